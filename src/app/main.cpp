@@ -1,0 +1,7 @@
+#include <cstdio>
+
+int main()
+{
+    std::printf("Velmar DataBase Export Utility %s\n", VELMAR_VERSION);
+    return 0;
+}
