@@ -1,0 +1,72 @@
+#pragma once
+
+#include "data/FieldType.h"
+#include "rtl/Value.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmar {
+
+// What a driver reports of one result column, read from the prepared statement without fetching rows.
+struct ZColumnInfo {
+    std::string Name;
+    TFieldType DataType = ftUnknown;
+    int Size = 0;       // characters for strings; decimals (scale) for exact numerics
+    int Precision = 0;  // total digits for exact numerics
+    bool Required = false;
+    bool ReadOnly = false;
+};
+
+// One row of a driver's table listing.
+struct ZTableInfo {
+    std::string Catalog;
+    std::string Schema;
+    std::string Name;
+    std::string Type;  // "TABLE", "VIEW", "SYSTEM TABLE", "SYSTEM VIEW", "LINK", ...
+};
+
+// A parameter value handed to a statement, with the type the caller gave it (ftUnknown: from the value).
+struct ZParamValue {
+    Value Data;
+    TFieldType DataType = ftUnknown;
+};
+
+// A prepared statement of one driver connection. SQL uses "?" for positional parameters.
+class ZStatement {
+public:
+    virtual ~ZStatement() = default;
+    virtual std::vector<ZColumnInfo> Describe() = 0;
+    // Binds the parameters by position and runs the statement; rows are then read with Fetch.
+    virtual void Execute(const std::vector<ZParamValue>& params) = 0;
+    // The next row, one value per described column, Null for SQL NULL; false after the last row.
+    virtual bool Fetch(std::vector<Value>& row) = 0;
+    virtual std::int64_t RowsAffected() const = 0;
+};
+
+struct ZConnectionSettings {
+    std::string Protocol;
+    std::string HostName;
+    int Port = 0;
+    std::string Database;
+    std::string User;
+    std::string Password;
+    std::string Catalog;
+    std::vector<std::string> Properties;  // "name=value" lines
+};
+
+// A live connection of one driver; closed by destruction.
+class ZDriverConnection {
+public:
+    virtual ~ZDriverConnection() = default;
+    virtual std::unique_ptr<ZStatement> Prepare(const std::string& sql) = 0;
+    // Tables and views of the current database. Empty patterns match everything; an empty type list
+    // means every type.
+    virtual std::vector<ZTableInfo> GetTables(const std::string& catalog, const std::string& schemaPattern,
+                                              const std::string& tableNamePattern,
+                                              const std::vector<std::string>& types) = 0;
+};
+
+} // namespace velmar

@@ -1,0 +1,42 @@
+#include "drivers/ZProtocols.h"
+
+#include "drivers/SQLiteDriver.h"
+#include "rtl/Exception.h"
+
+namespace velmar {
+
+const std::vector<ZProtocol>& ZProtocols()
+{
+    static const std::vector<ZProtocol> protocols = {
+        {"ado", "unixODBC", nullptr},
+        {"firebird-1.5", "Firebird client library", nullptr},
+        {"firebird-2.0", "Firebird client library", nullptr},
+        {"interbase-6", "Firebird client library", nullptr},
+        {"mssql", "FreeTDS", nullptr},
+        {"mysql-4.1", "MariaDB client library", nullptr},
+        {"oracle-9i", "Oracle client library", nullptr},
+        {"postgresql-7", "libpq", nullptr},
+        {"sqlite", "libsqlite3", &OpenSQLiteConnection},
+        {"sybase", "FreeTDS", nullptr},
+    };
+    return protocols;
+}
+
+const ZProtocol* FindZProtocol(const std::string& name)
+{
+    for (const ZProtocol& protocol : ZProtocols())
+        if (name == protocol.Name) return &protocol;
+    return nullptr;
+}
+
+std::unique_ptr<ZDriverConnection> OpenZDriverConnection(const ZConnectionSettings& settings)
+{
+    const ZProtocol* protocol = FindZProtocol(settings.Protocol);
+    if (!protocol) throw EDatabaseError("Unknown database protocol \"" + settings.Protocol + "\"");
+    if (!protocol->Factory)
+        throw EDatabaseError("No driver for the protocol \"" + settings.Protocol + "\" is available: it needs the " +
+                             std::string(protocol->ClientLibrary));
+    return protocol->Factory(settings);
+}
+
+} // namespace velmar
