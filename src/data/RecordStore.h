@@ -1,0 +1,56 @@
+#pragma once
+
+#include "rtl/Value.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmar {
+
+// The rows a dataset keeps, each packed into one byte buffer (a type tag and the bytes of each value),
+// in insertion order, with an optional view sorted by one column. Every row has an id that stays the
+// same while the row exists; bookmarks are these ids.
+class RecordStore {
+public:
+    std::size_t Count() const { return rows_.size(); }
+    void Clear();
+
+    // Positions are view positions: sorted when a sort column is set, else insertion order.
+    std::vector<Value> Row(std::size_t position) const;
+    std::uint64_t IdAt(std::size_t position) const;
+    // The view position of the row with that id; false when no row has it.
+    bool Find(std::uint64_t id, std::size_t& position) const;
+
+    // Each returns the row's view position afterwards.
+    std::size_t Append(const std::vector<Value>& row);
+    std::size_t InsertBefore(std::size_t position, const std::vector<Value>& row);
+    std::size_t Update(std::size_t position, const std::vector<Value>& row);
+    void Erase(std::size_t position);
+
+    // Sorts the view by the value of one column (stable: equal values keep insertion order);
+    // -1 returns to insertion order.
+    void SetSortColumn(int column);
+    int SortColumn() const { return sortColumn_; }
+
+    static std::string Pack(const std::vector<Value>& row);
+    static std::vector<Value> Unpack(const std::string& packed);
+
+private:
+    struct Entry {
+        std::uint64_t Id;
+        std::string Data;
+    };
+    std::size_t Physical(std::size_t position) const;
+    std::size_t PlaceInView(std::size_t physical);
+    void RemoveFromView(std::size_t physical);
+    Value SortKey(std::size_t physical) const;
+
+    std::vector<Entry> rows_;
+    std::vector<std::size_t> view_;  // physical indexes in sorted order; used when sortColumn_ >= 0
+    int sortColumn_ = -1;
+    std::uint64_t nextId_ = 1;
+};
+
+} // namespace velmar

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "data/Field.h"
+#include "data/FieldDefs.h"
+#include "data/RecordStore.h"
+#include "rtl/Value.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmar {
+
+class TDataSource;
+
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// A row's identity for GotoBookmark; 0 is no bookmark.
+using TBookmark = std::uint64_t;
+
+// A dataset reads rows on demand from a row source that a subclass implements (the four Internal
+// hooks). A normal dataset keeps every row it has fetched (packed, see RecordStore) so that it can move
+// back; a unidirectional one keeps only the current row.
+//
+// Errors (EDatabaseError): "Cannot perform this operation on a closed dataset", "Cannot perform this
+// operation on an open dataset", "Cannot modify a read-only dataset", "Dataset not in edit or insert
+// mode", "Operation not allowed on a unidirectional dataset", "Cannot perform this operation on an
+// empty dataset", "Field '%s' must have a value", "Field '%s' not found".
+//
+// A subclass calls Close() in its own destructor: the base destructor cannot reach the hooks.
+class TDataSet {
+public:
+    TDataSet();
+    virtual ~TDataSet();
+    TDataSet(const TDataSet&) = delete;
+    TDataSet& operator=(const TDataSet&) = delete;
+
+    void Open();
+    void Close();
+    bool Active() const { return state_ != dsInactive; }
+    void SetActive(bool active);
+    TDataSetState State() const { return state_; }
+
+    TFieldDefs& FieldDefs() { return fieldDefs_; }
+    const TFieldDefs& FieldDefs() const { return fieldDefs_; }
+    // The fields exist while the dataset is open.
+    const TFields& Fields() const { return fields_; }
+    int FieldCount() const { return fields_.Count(); }
+    TField* FieldByName(const std::string& name) const { return fields_.FieldByName(name); }
+    TField* FindField(const std::string& name) const { return fields_.FindField(name); }
+
+    // Navigation. Moving while editing posts a modified row first (or cancels an unmodified one).
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    // Moves up to distance rows (negative: back) and answers how many it moved.
+    int MoveBy(int distance);
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    // The number of rows: a normal dataset fetches the remaining rows to count them; a unidirectional
+    // one answers -1 (unknown) as it keeps no rows.
+    int RecordCount();
+    // The 1-based position of the current row; 0 with no current row.
+    int RecNo() const;
+    // Moves to the row at that 1-based position (fetching as needed), or as far as the rows go.
+    void SetRecNo(int recNo);
+    bool IsEmpty() const;
+
+    TBookmark GetBookmark() const;
+    // EDatabaseError "Record not found" when the row no longer exists.
+    void GotoBookmark(TBookmark bookmark);
+    void FreeBookmark(TBookmark& bookmark) { bookmark = 0; }
+    bool BookmarkValid(TBookmark bookmark) const;
+
+    // Nested: notifications to data sources stop until the outermost EnableControls, which sends one
+    // refresh.
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount_ > 0; }
+
+    // Editing. Edit on an empty dataset starts an insert. Delete removes the current row.
+    void Edit();
+    void Append();
+    void Insert();
+    void Post();
+    void Cancel();
+    void Delete();
+    bool Modified() const { return modified_; }
+    virtual bool CanModify() const { return false; }
+
+    // Only while closed.
+    void SetUniDirectional(bool value);
+    bool IsUniDirectional() const { return uniDirectional_; }
+    // Rows the dataset holds in memory right now (the current row of a unidirectional dataset counts).
+    std::size_t StoredRowCount() const;
+
+    void CheckActive() const;
+    void CheckInactive() const;
+
+protected:
+    // The row source.
+    virtual void InternalInitFieldDefs() = 0;   // fill FieldDefs from the source without fetching rows
+    virtual void InternalOpen() = 0;            // start the source (e.g. execute the statement); FieldDefs are set
+    // Next row: row arrives holding one Null per field def; set row[i] for each field def, in order;
+    // leave Null for SQL NULL. Answer false at the end of the rows.
+    virtual bool InternalFetch(std::vector<Value>& row) = 0;
+    virtual void InternalClose() = 0;           // release the source
+
+    // Fills FieldDefs before Open and for FieldDefs().Update(): clears them and calls
+    // InternalInitFieldDefs. A dataset whose definitions are set by its user overrides it.
+    virtual void InitFieldDefs();
+    // The kept rows, for datasets that add rows of their own or sort them.
+    RecordStore& Store() { return store_; }
+    // After a change of the store's order: shows the row with that id (or the first row) and notifies.
+    void Resync(TBookmark current);
+
+private:
+    friend class TField;
+    friend class TFieldDefs;
+    friend class TDataSource;
+
+    enum class Event { StateChange, DataSetChange, RecordChange, Scroll };
+
+    // The field's value in the current row buffer.
+    const Value& FieldValue(int index) const;
+    void SetFieldValue(TField& field, Value value);
+
+    void AddDataSource(TDataSource* source);
+    void RemoveDataSource(TDataSource* source);
+    void Notify(Event event, const TField* field = nullptr, int distance = 0);
+    void SetState(TDataSetState state);
+
+    void CheckBrowseMode();
+    void CheckBiDirectional() const;
+    void CheckCanModify() const;
+    bool FetchOne();
+    void FetchAll();
+    bool HasCurrent() const;
+    void LoadCurrent();
+    void ClearBuffer();
+    void CreateFields();
+
+    TFieldDefs fieldDefs_;
+    TFields fields_;
+    RecordStore store_;
+    std::vector<Value> buffer_;  // the current row, or the row being edited
+    std::vector<Value> fetchRow_;
+    TDataSetState state_ = dsInactive;
+    std::size_t position_ = 0;  // view position of the current row in the store
+    std::int64_t passed_ = 0;   // rows a unidirectional dataset has moved past
+    bool hasUniRow_ = false;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool fetchedAll_ = false;
+    bool modified_ = false;
+    bool uniDirectional_ = false;
+    bool insertAtEnd_ = false;
+    int disableCount_ = 0;
+    bool pendingStateChange_ = false;
+    bool pendingChange_ = false;
+    std::vector<TDataSource*> dataSources_;
+};
+
+} // namespace velmar
