@@ -10,15 +10,22 @@ function(velmar_layer_library name folder)
   target_link_libraries(${name} PRIVATE velmar_warnings ${ARGN})
 endfunction()
 
-# One GoogleTest executable per test folder, each test registered with CTest.
+# One GoogleTest executable per test folder, each test registered with CTest. The remaining arguments are
+# libraries to link; the option GUI runs the tests on Qt's offscreen platform, so they need no display.
 function(velmar_test_suite name folder)
+  cmake_parse_arguments(PARSE_ARGV 2 suite "GUI" "" "")
   file(GLOB sources CONFIGURE_DEPENDS "${folder}/*.cpp")
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE velmar_warnings GTest::gtest GTest::gmock GTest::gtest_main ${ARGN})
+  target_link_libraries(${name} PRIVATE velmar_warnings GTest::gtest GTest::gmock GTest::gtest_main
+    ${suite_UNPARSED_ARGUMENTS})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  set(gui_environment "")
+  if(suite_GUI)
+    set(gui_environment ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ENVIRONMENT "VELMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR}" DISCOVERY_TIMEOUT 60)
+    PROPERTIES ENVIRONMENT "VELMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${gui_environment} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,7 +1,21 @@
-#include <cstdio>
+#include "app/Form2.h"
+#include "app/MDIForm.h"
+#include "ui/Application.h"
+#include "ui/QtUserDialogs.h"
+#include "ui/ShellOpen.h"
 
-int main()
+#include <QApplication>
+
+int main(int argc, char* argv[])
 {
-    std::printf("Velmar DataBase Export Utility %s\n", VELMAR_VERSION);
-    return 0;
+    using namespace velmar;
+    QApplication application(argc, argv);
+    QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+
+    QtUserDialogs dialogs;
+    TForm2 aboutBox(ProgramFolder(), ShellOpen);
+    TMDIForm mainForm(dialogs, aboutBox);
+    dialogs.SetParent(&mainForm);
+    mainForm.showMaximized();
+    return QApplication::exec();
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ui/UserDialogs.h"
+
+class QWidget;
+
+namespace velmar {
+
+// The user dialogs as Qt's standard message and input boxes, modal over a parent window.
+class QtUserDialogs : public UserDialogs {
+public:
+    explicit QtUserDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    void SetParent(QWidget* parent) { parent_ = parent; }
+
+    MessageResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
+                             MessageButtons buttons, MessageResult defaultButton) override;
+    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+
+private:
+    QWidget* parent_;
+};
+
+} // namespace velmar

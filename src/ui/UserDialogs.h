@@ -1,0 +1,36 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace velmar {
+
+enum class MessageIcon { None, Error, Exclamation, Question, Information };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageResult { Ok, Yes, No };
+
+// The message boxes and input boxes the windows show. Windows talk to this interface only, so tests answer
+// the boxes in place of a user. Texts are UTF-8; "\r\n" in a text is a line break.
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+
+    // Shows a modal message box and returns the button the user chose; defaultButton is the button that
+    // Enter presses.
+    virtual MessageResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
+                                     MessageButtons buttons = MessageButtons::Ok,
+                                     MessageResult defaultButton = MessageResult::Ok) = 0;
+
+    // Asks for one line of text, starting from value. True with the new text in value when the user
+    // confirmed; false with value untouched when the user cancelled.
+    virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+
+    // The confirmed text, or defaultValue when the user cancelled.
+    std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultValue);
+
+    // What the application does with an error that ends an event handler: it shows the error's message
+    // and the program goes on.
+    void ShowException(const std::exception& error);
+};
+
+} // namespace velmar
