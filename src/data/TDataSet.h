@@ -137,6 +137,9 @@ private:
     void CheckCanModify() const;
     bool FetchOne();
     void FetchAll();
+    bool FetchCurrentOnly();
+    bool StepForward();
+    bool StepBack();
     bool HasCurrent() const;
     void LoadCurrent();
     void ClearBuffer();
@@ -158,8 +161,7 @@ private:
     bool uniDirectional_ = false;
     bool insertAtEnd_ = false;
     int disableCount_ = 0;
-    bool pendingStateChange_ = false;
-    bool pendingChange_ = false;
+    bool pendingStateChange_ = false;  // the state changed while controls were disabled
     std::vector<TDataSource*> dataSources_;
 };
 

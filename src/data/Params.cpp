@@ -1,0 +1,204 @@
+#include "data/Params.h"
+
+#include "rtl/Exception.h"
+#include "rtl/SysUtils.h"
+#include "rtl/Unicode.h"
+
+namespace velmar {
+
+namespace {
+
+TFieldType FieldTypeOfVariant(VarType type) {
+    switch (type) {
+    case VarType::Boolean: return ftBoolean;
+    case VarType::Integer: return ftInteger;
+    case VarType::LargeInt: return ftLargeint;
+    case VarType::Float: return ftFloat;
+    case VarType::Currency: return ftCurrency;
+    case VarType::DateTime: return ftDateTime;
+    case VarType::String: return ftString;
+    case VarType::Bytes: return ftBlob;
+    default: return ftUnknown;
+    }
+}
+
+bool IsNameByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+           c == '_' || c == '$' || c == '#' || byte >= 0x80;
+}
+
+// The end of a quoted run that starts at `start` (on the opening quote); a doubled closing quote stays
+// inside. Unterminated runs end with the text.
+std::size_t QuotedEnd(const std::string& sql, std::size_t start, char close) {
+    std::size_t i = start + 1;
+    while (i < sql.size()) {
+        if (sql[i] == close) {
+            if (i + 1 < sql.size() && sql[i + 1] == close) {
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        ++i;
+    }
+    return sql.size();
+}
+
+} // namespace
+
+// TParam
+
+void TParam::SetValue(const velmar::Value& value) {
+    value_ = value.IsEmpty() ? velmar::Value::Null() : value;
+    if (dataType_ == ftUnknown)
+        dataType_ = FieldTypeOfVariant(value.Type());
+}
+
+std::string TParam::AsString() const { return IsNull() ? std::string() : value_.AsString(); }
+std::int32_t TParam::AsInteger() const { return IsNull() ? 0 : value_.AsInteger(); }
+std::int64_t TParam::AsLargeInt() const { return IsNull() ? 0 : value_.AsLargeInt(); }
+double TParam::AsFloat() const { return IsNull() ? 0.0 : value_.AsFloat(); }
+bool TParam::AsBoolean() const { return IsNull() ? false : value_.AsBoolean(); }
+TDateTime TParam::AsDateTime() const { return IsNull() ? 0.0 : value_.AsDateTime(); }
+std::string TParam::AsBytes() const { return IsNull() ? std::string() : value_.AsBytes(); }
+
+void TParam::SetAsString(const std::string& value) {
+    value_ = value;
+    dataType_ = ftString;
+}
+
+void TParam::SetAsInteger(std::int32_t value) {
+    value_ = value;
+    dataType_ = ftInteger;
+}
+
+void TParam::SetAsLargeInt(std::int64_t value) {
+    value_ = value;
+    dataType_ = ftLargeint;
+}
+
+void TParam::SetAsFloat(double value) {
+    value_ = value;
+    dataType_ = ftFloat;
+}
+
+void TParam::SetAsBoolean(bool value) {
+    value_ = value;
+    dataType_ = ftBoolean;
+}
+
+void TParam::SetAsDateTime(TDateTime value) {
+    value_ = velmar::Value::FromDateTime(value);
+    dataType_ = ftDateTime;
+}
+
+void TParam::SetAsBytes(const std::string& bytes) {
+    value_ = velmar::Value::FromBytes(bytes);
+    dataType_ = ftBlob;
+}
+
+void TParam::Assign(const TParam& source) {
+    name_ = source.name_;
+    dataType_ = source.dataType_;
+    paramType_ = source.paramType_;
+    value_ = source.value_;
+}
+
+// TParams
+
+TParam& TParams::CreateParam(TFieldType dataType, const std::string& name, TParamType paramType) {
+    items_.push_back(std::make_unique<TParam>(name, dataType, paramType));
+    return *items_.back();
+}
+
+TParam& TParams::Items(int index) const {
+    if (index < 0 || index >= Count())
+        throw EListError(Format("List index out of bounds (%d)", {index}));
+    return *items_[static_cast<std::size_t>(index)];
+}
+
+TParam* TParams::FindParam(const std::string& name) const {
+    for (const auto& param : items_) {
+        if (AnsiSameText(param->Name(), name))
+            return param.get();
+    }
+    return nullptr;
+}
+
+TParam& TParams::ParamByName(const std::string& name) const {
+    TParam* param = FindParam(name);
+    if (param == nullptr)
+        throw EDatabaseError(Format("Parameter '%s' not found", {name}));
+    return *param;
+}
+
+void TParams::Clear() {
+    items_.clear();
+}
+
+void TParams::Assign(const TParams& source) {
+    if (&source == this)
+        return;
+    items_.clear();
+    for (const auto& param : source.items_) {
+        items_.push_back(std::make_unique<TParam>());
+        items_.back()->Assign(*param);
+    }
+}
+
+TParsedSQL TParams::ParseSQL(const std::string& sql, bool createParams) {
+    TParsedSQL result;
+    std::string& out = result.SQL;
+    const std::size_t n = sql.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = sql[i];
+        std::size_t end = i + 1;
+        if (c == '\'' || c == '"' || c == '`') {
+            end = QuotedEnd(sql, i, c);
+        } else if (c == '[') {
+            end = QuotedEnd(sql, i, ']');
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            end = sql.find('\n', i);
+            end = end == std::string::npos ? n : end;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            end = sql.find("*/", i + 2);
+            end = end == std::string::npos ? n : end + 2;
+        } else if (c == ':' && i + 1 < n && sql[i + 1] == ':') {
+            end = i + 2;
+        } else if (c == ':' && i + 1 < n && sql[i + 1] == '"') {
+            end = QuotedEnd(sql, i + 1, '"');
+            const std::size_t close = sql[end - 1] == '"' && end - 1 > i + 1 ? end - 1 : end;
+            std::string name;
+            for (std::size_t k = i + 2; k < close; ++k) {
+                name += sql[k];
+                if (sql[k] == '"')
+                    ++k;  // a doubled quote stands for one
+            }
+            result.Names.push_back(name);
+            out += '?';
+            i = end;
+            continue;
+        } else if (c == ':' && i + 1 < n && IsNameByte(sql[i + 1])) {
+            end = i + 1;
+            while (end < n && IsNameByte(sql[end]))
+                ++end;
+            result.Names.push_back(sql.substr(i + 1, end - i - 1));
+            out += '?';
+            i = end;
+            continue;
+        }
+        out.append(sql, i, end - i);
+        i = end;
+    }
+    if (createParams) {
+        for (const std::string& name : result.Names) {
+            if (FindParam(name) == nullptr)
+                CreateParam(ftUnknown, name, ptInput);
+        }
+    }
+    return result;
+}
+
+} // namespace velmar

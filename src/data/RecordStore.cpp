@@ -1,0 +1,226 @@
+#include "data/RecordStore.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace velmar {
+
+namespace {
+
+template <typename T> void PutRaw(std::string& out, T value) {
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    out.append(bytes, sizeof(T));
+}
+
+template <typename T> T GetRaw(const std::string& in, std::size_t& pos) {
+    T value;
+    std::memcpy(&value, in.data() + pos, sizeof(T));
+    pos += sizeof(T);
+    return value;
+}
+
+void PutLength(std::string& out, std::size_t length) {
+    while (length >= 0x80) {
+        out.push_back(static_cast<char>((length & 0x7F) | 0x80));
+        length >>= 7;
+    }
+    out.push_back(static_cast<char>(length));
+}
+
+std::size_t GetLength(const std::string& in, std::size_t& pos) {
+    std::size_t length = 0;
+    int shift = 0;
+    for (;;) {
+        const auto byte = static_cast<unsigned char>(in[pos++]);
+        length |= static_cast<std::size_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0)
+            return length;
+        shift += 7;
+    }
+}
+
+} // namespace
+
+std::string RecordStore::Pack(const std::vector<Value>& row) {
+    std::string out;
+    for (const Value& value : row) {
+        const VarType type = value.Type();
+        out.push_back(static_cast<char>(type));
+        switch (type) {
+        case VarType::Empty:
+        case VarType::Null:
+            break;
+        case VarType::Boolean:
+            out.push_back(value.AsBoolean() ? 1 : 0);
+            break;
+        case VarType::Integer:
+            PutRaw(out, value.AsInteger());
+            break;
+        case VarType::LargeInt:
+            PutRaw(out, value.AsLargeInt());
+            break;
+        case VarType::Float:
+            PutRaw(out, value.AsFloat());
+            break;
+        case VarType::Currency:
+            PutRaw(out, value.AsCurrency().Scaled);
+            break;
+        case VarType::DateTime:
+            PutRaw(out, value.AsDateTime());
+            break;
+        case VarType::String:
+        case VarType::Bytes: {
+            const std::string text = type == VarType::String ? value.AsString() : value.AsBytes();
+            PutLength(out, text.size());
+            out += text;
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+std::vector<Value> RecordStore::Unpack(const std::string& packed) {
+    std::vector<Value> row;
+    std::size_t pos = 0;
+    while (pos < packed.size()) {
+        const auto type = static_cast<VarType>(packed[pos++]);
+        switch (type) {
+        case VarType::Empty:
+            row.emplace_back();
+            break;
+        case VarType::Null:
+            row.push_back(Value::Null());
+            break;
+        case VarType::Boolean:
+            row.emplace_back(packed[pos++] != 0);
+            break;
+        case VarType::Integer:
+            row.emplace_back(GetRaw<std::int32_t>(packed, pos));
+            break;
+        case VarType::LargeInt:
+            row.emplace_back(GetRaw<std::int64_t>(packed, pos));
+            break;
+        case VarType::Float:
+            row.emplace_back(GetRaw<double>(packed, pos));
+            break;
+        case VarType::Currency:
+            row.emplace_back(Currency{GetRaw<std::int64_t>(packed, pos)});
+            break;
+        case VarType::DateTime:
+            row.push_back(Value::FromDateTime(GetRaw<double>(packed, pos)));
+            break;
+        case VarType::String:
+        case VarType::Bytes: {
+            const std::size_t length = GetLength(packed, pos);
+            std::string text = packed.substr(pos, length);
+            pos += length;
+            row.push_back(type == VarType::String ? Value(std::move(text)) : Value::FromBytes(std::move(text)));
+            break;
+        }
+        }
+    }
+    return row;
+}
+
+void RecordStore::Clear() {
+    rows_.clear();
+    rows_.shrink_to_fit();
+    view_.clear();
+}
+
+std::size_t RecordStore::Physical(std::size_t position) const {
+    return sortColumn_ >= 0 ? view_[position] : position;
+}
+
+std::vector<Value> RecordStore::Row(std::size_t position) const {
+    return Unpack(rows_[Physical(position)].Data);
+}
+
+std::uint64_t RecordStore::IdAt(std::size_t position) const {
+    return rows_[Physical(position)].Id;
+}
+
+bool RecordStore::Find(std::uint64_t id, std::size_t& position) const {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (IdAt(i) == id) {
+            position = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+Value RecordStore::SortKey(std::size_t physical) const {
+    std::vector<Value> row = Unpack(rows_[physical].Data);
+    return row[static_cast<std::size_t>(sortColumn_)];
+}
+
+std::size_t RecordStore::PlaceInView(std::size_t physical) {
+    if (sortColumn_ < 0)
+        return physical;
+    const Value key = SortKey(physical);
+    const auto at = std::upper_bound(view_.begin(), view_.end(), physical, [&](std::size_t a, std::size_t b) {
+        const Value& keyA = a == physical ? key : SortKey(a);
+        const auto order = keyA.Compare(b == physical ? key : SortKey(b));
+        return order < 0 || (order == 0 && a < b);
+    });
+    return static_cast<std::size_t>(view_.insert(at, physical) - view_.begin());
+}
+
+void RecordStore::RemoveFromView(std::size_t physical) {
+    if (sortColumn_ >= 0)
+        view_.erase(std::find(view_.begin(), view_.end(), physical));
+}
+
+std::size_t RecordStore::Append(const std::vector<Value>& row) {
+    rows_.push_back({nextId_++, Pack(row)});
+    return PlaceInView(rows_.size() - 1);
+}
+
+std::size_t RecordStore::InsertBefore(std::size_t position, const std::vector<Value>& row) {
+    if (position >= rows_.size())
+        return Append(row);
+    const std::size_t physical = Physical(position);
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(physical), {nextId_++, Pack(row)});
+    for (std::size_t& index : view_) {
+        if (index >= physical)
+            ++index;
+    }
+    return PlaceInView(physical);
+}
+
+std::size_t RecordStore::Update(std::size_t position, const std::vector<Value>& row) {
+    const std::size_t physical = Physical(position);
+    rows_[physical].Data = Pack(row);
+    RemoveFromView(physical);
+    return PlaceInView(physical);
+}
+
+void RecordStore::Erase(std::size_t position) {
+    const std::size_t physical = Physical(position);
+    RemoveFromView(physical);
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(physical));
+    for (std::size_t& index : view_) {
+        if (index > physical)
+            --index;
+    }
+}
+
+void RecordStore::SetSortColumn(int column) {
+    sortColumn_ = column;
+    view_.clear();
+    if (column < 0)
+        return;
+    std::vector<Value> keys;
+    keys.reserve(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        keys.push_back(SortKey(i));
+        view_.push_back(i);
+    }
+    std::stable_sort(view_.begin(), view_.end(),
+                     [&](std::size_t a, std::size_t b) { return keys[a].Compare(keys[b]) < 0; });
+}
+
+} // namespace velmar
