@@ -1,0 +1,346 @@
+#include "export/DBExportBaseComponent.h"
+
+#include "data/DataSource.h"
+#include "export/ExportShell.h"
+#include "export/SMEMessages.h"
+#include "rtl/Exception.h"
+#include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
+
+#include <filesystem>
+#include <utility>
+
+namespace velmar {
+
+namespace {
+
+std::string ProgramFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string() + "/";
+}
+
+} // namespace
+
+bool IsNumericField(const TField* field) {
+    if (!field) return false;
+    switch (field->DataType()) {
+    case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD: case ftAutoInc:
+    case ftLargeint: return true;
+    default: return false;
+    }
+}
+
+bool IsStringField(const TField* field) {
+    if (!field) return false;
+    const TFieldType type = field->DataType();
+    // Wide and fixed-length texts are texts as much as plain strings are.
+    return type == ftString || type == ftMemo || type == ftFmtMemo || dynamic_cast<const TStringField*>(field) ||
+           dynamic_cast<const TBlobField*>(field);
+}
+
+TDBExportBaseComponent::TDBExportBaseComponent() {
+    DataFormats.LoadRegionalSettings();
+    DataFormats.BooleanTrue = SMEBooleanTrue;
+    DataFormats.BooleanFalse = SMEBooleanFalse;
+    FileName = ProgramFolder() + "DBExport" + DefaultExt();
+}
+
+TDBExportBaseComponent::~TDBExportBaseComponent() = default;
+
+std::string TDBExportBaseComponent::GetExtensionByTableType(TTableTypeExport tableType) {
+    static constexpr const char* extensions[] = {".DB",  ".DBF", ".TXT", ".HTM", ".XLS", ".XLS", ".DOC",
+                                                 ".SLK", ".DIF", ".WK1", ".WQ1", ".SQL", ".XML", ".MDB",
+                                                 "",     ".RTF", ".SAV", ".PDF", ".LDIF", ""};
+    return extensions[tableType];
+}
+
+void TDBExportBaseComponent::SetTableType(TTableTypeExport value) {
+    if (!FileName.empty())
+        FileName = std::filesystem::path(FileName).replace_extension(GetExtensionByTableType(value)).string();
+    tableType_ = value;
+}
+
+std::string TDBExportBaseComponent::GetLanguageString(int id) {
+    std::string text = SMEMessageText(id);
+    if (OnGetLanguageString) OnGetLanguageString(*this, id, text);
+    return text;
+}
+
+void TDBExportBaseComponent::ShowMessage(const std::string& text, TSMEMessageIcon icon) const {
+    if (TSMEUserInterface* ui = SMEUserInterface()) ui->ShowMessage(text, icon);
+}
+
+void TDBExportBaseComponent::Execute() {
+    try {
+        Prepare();
+        ExportData();
+    } catch (const std::exception& e) {
+        Statistic.Result = erFailed;
+        if (Options.Contains(soShowMessage))
+            ShowMessage(GetLanguageString(SMsgExportError) + ": " + e.what(), miInformation);
+    } catch (...) {
+        Statistic.Result = erFailed;
+        Finish();
+        throw;
+    }
+    try {
+        Finish();
+    } catch (const std::exception& e) {
+        // Finish restores the settings first, so what remains to do is to report the failure.
+        Statistic.Result = erFailed;
+        if (Options.Contains(soShowMessage))
+            ShowMessage(GetLanguageString(SMsgExportError) + ": " + e.what(), miInformation);
+    }
+}
+
+void TDBExportBaseComponent::Prepare() {
+    Statistic.Result = erInProgress;
+    Statistic.RowsWritten = 0;
+    Statistic.CurrentColumn = 0;
+    UserColumns = !Columns.Empty();
+    if (OnBeforeExecute) OnBeforeExecute(*this);
+    ChooseDataEngine();
+    RecordCount = engine_->GetRecordCount();
+    if (DataFormats.UseRegionalSettings) DataFormats.LoadRegionalSettings();
+
+    FormatSettings& process = DefaultFormatSettings();
+    savedDecimalSeparator_ = std::exchange(process.DecimalSeparator, DataFormats.DecimalSeparator);
+    savedDateSeparator_ = std::exchange(process.DateSeparator, DataFormats.DateSeparator);
+    savedTimeSeparator_ = std::exchange(process.TimeSeparator, DataFormats.TimeSeparator);
+    savedThousandSeparator_ = std::exchange(process.ThousandSeparator, DataFormats.ThousandSeparator);
+    savedCurrencyString_ = std::exchange(process.CurrencyString, DataFormats.CurrencyString);
+    formatsSaved_ = true;
+
+    if (Options.Contains(soDisableControls)) {
+        engine_->DisableControls();
+        controlsDisabled_ = true;
+    }
+    if (Options.Contains(soWaitCursor)) {
+        if (TSMEUserInterface* ui = SMEUserInterface()) ui->SetWaitCursor(true);
+        waitCursor_ = true;
+    }
+    canceled_ = false;
+    if (AnimatedStatus) {
+        if (RecordCount < 0) RecordCount = 0;
+        ShowProgress(KeyGenerator, GetLanguageString(SMsgExporting), GetLanguageString(SMsgCancel), 0, RecordCount, 0);
+    }
+    if (!UserColumns) engine_->FillColumns(Columns, Bands, RightToLeft);
+    Statistic.TotalCount = 0;
+    VisibleColumnCount = 0;
+    for (int i = 0; i < Columns.Count(); ++i)
+        if (Columns[i].Visible) ++VisibleColumnCount;
+    if (!std::filesystem::path(FileName).has_extension()) FileName += GetExtensionByTableType(tableType_);
+}
+
+void TDBExportBaseComponent::RestoreFormats() {
+    if (!formatsSaved_) return;
+    formatsSaved_ = false;
+    FormatSettings& process = DefaultFormatSettings();
+    process.DecimalSeparator = savedDecimalSeparator_;
+    process.DateSeparator = savedDateSeparator_;
+    process.TimeSeparator = savedTimeSeparator_;
+    process.ThousandSeparator = savedThousandSeparator_;
+    process.CurrencyString = savedCurrencyString_;
+}
+
+void TDBExportBaseComponent::Finish() {
+    // Whatever fails below, the process-wide formats come back.
+    struct Restore {
+        TDBExportBaseComponent& self;
+        ~Restore() { self.RestoreFormats(); }
+    } restore{*this};
+
+    if (!UserColumns) {
+        Columns.Clear();
+        Bands.Clear();
+    }
+    std::string message;
+    if (Statistic.Result != erFailed) {
+        if (IsCanceled()) {
+            message = GetLanguageString(SMsgExportCanceled);
+            Statistic.Result = erCanceled;
+        } else {
+            Statistic.Result = erCompleted;
+            message = Format(GetLanguageString(SMsgFileGenerated), {FileName});
+        }
+    }
+    if (OnProgress) {
+        bool abort = false;
+        OnProgress(*this, RecordCount, RecordCount, abort);
+    }
+    if (AnimatedStatus) {
+        UpdateProgress(message, RecordCount, true);
+        CloseProgress();
+    }
+    if (Options.Contains(soShowMessage) && !message.empty() && !AnimatedStatus) ShowMessage(message, miInformation);
+    if (Statistic.Result != erFailed) DoActionAfterExport();
+    RestoreFormats();
+    if (waitCursor_) {
+        waitCursor_ = false;
+        if (TSMEUserInterface* ui = SMEUserInterface()) ui->SetWaitCursor(false);
+    }
+    if (controlsDisabled_) {
+        controlsDisabled_ = false;
+        engine_->EnableControls();
+    }
+    FreeDataEngine();
+    if (OnAfterExecute) OnAfterExecute(*this);
+}
+
+void TDBExportBaseComponent::ChooseDataEngine() {
+    const std::string missing = GetLanguageString(SMsgPropertyNotSpecified);
+    switch (ColumnSource) {
+    case csDBGrid: {
+        if (!DBGrid) throw Exception(Format(missing, {"DBGrid"}));
+        auto engine = std::make_unique<TSMEDBGridDataEngine>();
+        engine->DBGrid = DBGrid;
+        ownedEngine_ = std::move(engine);
+        engine_ = ownedEngine_.get();
+        break;
+    }
+    case csDataSet: {
+        if (!DataSet) throw Exception(Format(missing, {"Dataset"}));
+        auto engine = std::make_unique<TSMEDatasetDataEngine>();
+        engine->Dataset = DataSet;
+        ownedEngine_ = std::move(engine);
+        engine_ = ownedEngine_.get();
+        break;
+    }
+    case csDataEngine:
+        if (!DataEngine) throw Exception(Format(missing, {"DataEngine"}));
+        engine_ = DataEngine;
+        break;
+    }
+    engine_->SelectedRecords = SelectedRecord;
+}
+
+void TDBExportBaseComponent::FreeDataEngine() {
+    ownedEngine_.reset();
+    engine_ = nullptr;
+}
+
+TDataSet* TDBExportBaseComponent::GetSourceDataSet() const {
+    if (auto* db = dynamic_cast<TSMECustomDBDataEngine*>(engine_)) return db->GetDataset();
+    if (ColumnSource == csDataSet) return DataSet;
+    if (DBGrid && DBGrid->DataSource()) return DBGrid->DataSource()->DataSet();
+    return nullptr;
+}
+
+void TDBExportBaseComponent::FieldValueText(TField* field, std::string& text) {
+    if (!field) {
+        text.clear();
+        return;
+    }
+    if (!Options.Contains(soFieldMask)) text = field->AsString();
+    else if (field->DataType() == ftBoolean)
+        text = field->IsNull() ? std::string() : field->AsBoolean() ? DataFormats.BooleanTrue : DataFormats.BooleanFalse;
+    else text = field->DisplayText();
+    if (!BlankIfZero) return;
+    switch (field->DataType()) {
+    case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD: case ftAutoInc:
+    case ftLargeint: case ftDate: case ftTime: case ftDateTime:
+        if (field->IsNull() || field->AsFloat() == 0) text.clear();
+        break;
+    default:
+        if (field->IsNull()) text.clear();
+    }
+}
+
+TCellType TDBExportBaseComponent::GetFieldCellType(TField* field) const {
+    if (!field) return ctString;
+    // Only a blank-if-zero test needs the value itself.
+    return CellTypeOfValue(field->DataType(), BlankIfZero ? field->Value() : Value(), BlankIfZero);
+}
+
+Value TDBExportBaseComponent::GetSystemVariable(const std::string& name) const {
+    const std::string upper = UpperCase(name);
+    if (upper == "ROWNO") {
+        int row = Statistic.RowsWritten + 1 - static_cast<int>(Header.size());
+        if (AddTitle) {
+            --row;
+            if (Options.Contains(soBlankRowAfterCaptions)) --row;
+        }
+        return Value(row);
+    }
+    if (upper == "COLNO") return Value(Statistic.CurrentColumn);
+    if (upper == "COUNT") return Value(Statistic.TotalCount);
+    if (upper == "ERRCOUNT") return Value(Statistic.TotalErrors);
+    if (upper == "GENERATOR") return Value(KeyGenerator);
+    return Value();
+}
+
+bool TDBExportBaseComponent::ShowProgress(const std::string& caption, const std::string& status,
+                                          const std::string& cancelCaption, int minimum, int maximum,
+                                          int position) {
+    CloseProgress();
+    TSMEUserInterface* ui = SMEUserInterface();
+    if (!ui) return false;
+    try {
+        progressForm_ = ui->CreateProgressWindow();
+        ui->ProcessMessages();
+        progressForm_->SetCaption(caption);
+        progressForm_->SetStatus(status);
+        progressForm_->SetCancelCaption(cancelCaption);
+        progressForm_->SetRange(minimum, maximum);
+        progressForm_->SetPosition(position);
+        progressForm_->StartAnimation();
+        progressForm_->Show();
+        ui->ProcessMessages();
+        return true;
+    } catch (const std::exception&) {
+        ui->ShowMessage(SMEMessageText(SMsgCantCreateProcessDialog), miError);
+        progressForm_.reset();
+        return false;
+    }
+}
+
+bool TDBExportBaseComponent::UpdateProgress(const std::string& text, int number, bool force) {
+    if (!force && Statistic.UpdateStep > 0 && number % Statistic.UpdateStep != 0) return true;
+    if (!progressForm_) return false;
+    progressForm_->SetStatus(text + " (" + std::to_string(number) + "/" + std::to_string(progressForm_->Maximum()) +
+                             ")");
+    progressForm_->SetPosition(number);
+    progressForm_->Repaint();
+    if (TSMEUserInterface* ui = SMEUserInterface()) ui->ProcessMessages();
+    return true;
+}
+
+bool TDBExportBaseComponent::CloseProgress() {
+    if (!progressForm_) return false;
+    try {
+        // The cancel flag outlives the window: a run reads it after the window is gone.
+        canceled_ = canceled_ || progressForm_->Canceled();
+        progressForm_->StopAnimation();
+        progressForm_.reset();
+        if (TSMEUserInterface* ui = SMEUserInterface()) ui->ProcessMessages();
+        return true;
+    } catch (const std::exception&) {
+        progressForm_.reset();
+        return false;
+    }
+}
+
+bool TDBExportBaseComponent::IsCanceled() const { return progressForm_ ? progressForm_->Canceled() : canceled_; }
+
+void TDBExportBaseComponent::SetCanceled(bool value) {
+    if (progressForm_) progressForm_->SetCanceled(value);
+    else canceled_ = value;
+}
+
+void TDBExportBaseComponent::DoActionAfterExport() {
+    switch (ActionAfterExport) {
+    case aeOpenView: StartProgramDetached({"xdg-open", FileName}); break;
+    case aeEMail: SendFileByMail(FileName, ""); break;
+    case aeNone: break;
+    }
+}
+
+int TDBExportBaseComponent::SendFileByMail(const std::string& fileName, const std::string& bodyText) {
+    const int result = SendTo.Send(KeyGenerator, fileName, bodyText);
+    if (result != 0 && Options.Contains(soShowMessage))
+        ShowMessage("Error sending mail (" + std::to_string(result) + ")", miError);
+    return result;
+}
+
+} // namespace velmar

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "export/DBExportBaseComponent.h"
+#include "export/ExportStream.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace velmar {
+
+// The base of every file writer: opens the file, describes the table, writes the header lines, the band,
+// title and blank rows, one row of cells per record and the footer lines, and splits the output into
+// files of RowsPerFile records. Writers override the steps they need; the order and the numbering of
+// rows and columns (0-based) are fixed here.
+class TDBExportToCellFile : public TDBExportBaseComponent {
+public:
+    // The record loop. With a stream of the caller's, a complete run (Prepare and Finish included) that
+    // writes to that stream and never splits; without one, the body of Execute.
+    void ExportRecords(TSMEStream* stream);
+    // The row number of the first record as the data engine counts cell looks.
+    int FirstDataRow() const;
+
+    // Run state.
+    TSMEStream* OutputStream = nullptr;
+    bool OwnsStream = false;
+    bool InDataArea = false;
+    int DataRowCount = 0;
+    int TitleRowCount = 0;
+    int RowsSinceFlush = 0;
+    // The cell being prepared.
+    std::string CellText;
+    TCellType CellType = ctString;
+    TColor CellColor = clWhite;
+    TAlignment CellAlignment = taLeftJustify;
+    TFont CellFont;
+    TField* CellField = nullptr;
+
+protected:
+    void ExportData() override;
+
+    // True lets soMergeData append to an existing file.
+    virtual bool CanMerge() const { return false; }
+    // False suppresses the band, title and blank rows even with AddTitle.
+    virtual bool CanAddTitle() const { return true; }
+    virtual void CreateFileStream(const std::string& fileName);
+    virtual void WriteHeaderLines();
+    // Ends the data area, writes the footer lines, then EndFile.
+    virtual void WriteFooterLines();
+    virtual void WriteString(std::string_view s);
+    virtual void BeginFile();
+    virtual void EndFile() {}
+    virtual void BeginTable(int rowCount, int colCount) { (void)rowCount, (void)colCount; }
+    virtual void SetColumnWidth(int col, int width) { (void)col, (void)width; }
+    virtual void BeginData() { InDataArea = true; }
+    virtual void EndData() { InDataArea = false; }
+    virtual void BeginRow(bool headerRow) { (void)headerRow; }
+    virtual void EndRow(bool headerRow);
+    // font may be null.
+    virtual void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
+                           TAlignment alignment, const TFont* font, TColor color);
+    // A band cell spanning span columns.
+    virtual void WriteTitleCell(TCellType cellType, int row, int col, int span, const std::string& text,
+                                TAlignment alignment, const TFont* font, TColor color);
+    virtual void StartFile(const std::string& fileName, int fileNumber);
+    virtual void CloseFile();
+
+    // The cell text in the target's character set.
+    void ConvertCellText();
+
+private:
+    // Style colour, type, OnGetCellParams and conversion of a header, band or title cell.
+    void PrepareHeaderCell(int styleRow);
+    void WriteBandRow(int& headerRow);
+    void WriteTitleRow(int headerRow);
+    void WriteBlankRowAfterTitles(int headerRow);
+    void WriteRecord(int record, int& tabularRow);
+    void FireCellParams();
+    void WriteOneLineRow(const std::string& line, int row, bool styled);
+    void DropStream();
+
+    std::unique_ptr<TSMEStream> ownedStream_;
+    TSMEFileStream* fileStream_ = nullptr;
+    std::string exportingText_;
+};
+
+// A split part's file name: the number, at least three digits, before the extension.
+std::string PartFileName(const std::string& fileName, int fileNumber);
+
+} // namespace velmar

@@ -1,0 +1,88 @@
+#include "export/DBExportToText.h"
+
+#include "export/ExportConversions.h"
+#include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
+
+#include <cmath>
+
+namespace velmar {
+
+TDBExportToText::TDBExportToText() {
+    Options.Exclude(soBlankRowAfterCaptions);
+    SetTableType(teText);
+}
+
+void TDBExportToText::FieldValueText(TField* field, std::string& text) {
+    TDBExportToCellFile::FieldValueText(field, text);
+    if (!field || !Options.Contains(soFieldMask) || field->IsNull()) return;
+    const TFieldType type = field->DataType();
+    if (type != ftDate && type != ftTime && type != ftDateTime) return;
+    FormatSettings fs = DefaultFormatSettings();
+    fs.DateSeparator = DataFormats.DateSeparator;
+    fs.TimeSeparator = DataFormats.TimeSeparator;
+    const TDateTime value = field->AsDateTime();
+    std::string pattern;
+    if (type == ftDate) pattern = DataFormats.GetDateFormat();
+    else if (type == ftTime) pattern = DataFormats.GetTimeFormat();
+    else pattern = value - std::trunc(value) != 0 ? DataFormats.GetDateTimeFormat() : DataFormats.GetDateFormat();
+    text = FormatDateTime(pattern, value, fs);
+}
+
+void TDBExportToText::BeginTable(int, int colCount) { widths_.assign(static_cast<std::size_t>(std::max(colCount, 0)), 0); }
+
+void TDBExportToText::SetColumnWidth(int col, int width) {
+    if (col >= 0 && static_cast<std::size_t>(col) < widths_.size()) widths_[static_cast<std::size_t>(col)] = width;
+}
+
+void TDBExportToText::EndRow(bool headerRow) {
+    TDBExportToCellFile::EndRow(headerRow);
+    WriteString(RecordSeparator);
+}
+
+void TDBExportToText::WriteFooterLines() {
+    TDBExportToCellFile::WriteFooterLines();
+    if (AddCtrlZ) WriteString("\x1A");
+}
+
+bool TDBExportToText::NeedsQualifier(const TField* field, TCellType cellType, const std::string& text) const {
+    if (TextQualifying == tqAny) return true;
+    // A text that holds the separator, the qualifier or a line break cannot be read back unqualified.
+    if ((!Separator.empty() && text.find(Separator) != std::string::npos) ||
+        text.find(TextQualifier) != std::string::npos || text.find_first_of("\r\n") != std::string::npos)
+        return true;
+    if (!field) return cellType == ctString;
+    if (TextQualifying == tqStringOnly) return IsStringField(field);
+    return !dynamic_cast<const TNumericField*>(field);
+}
+
+void TDBExportToText::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
+                                TAlignment alignment, const TFont* font, TColor color) {
+    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
+    const std::string* out = &text;
+    if (Fixed) {
+        const int width = col >= 0 && static_cast<std::size_t>(col) < widths_.size() ? widths_[static_cast<std::size_t>(col)] : 0;
+        padded_ = IsNumericField(field) ? PadLeft(text, width) : PadRight(text, width);
+        out = &padded_;
+    }
+    if (!TextQualifier.empty() && NeedsQualifier(field, cellType, *out)) {
+        WriteString(TextQualifier);
+        std::size_t start = 0;
+        for (std::size_t q; (q = out->find(TextQualifier, start)) != std::string::npos;) {
+            const std::size_t end = q + TextQualifier.size();
+            WriteString(std::string_view(*out).substr(start, end - start));
+            WriteString(TextQualifier);
+            start = end;
+        }
+        WriteString(std::string_view(*out).substr(start));
+        WriteString(TextQualifier);
+    } else {
+        WriteString(*out);
+    }
+    const int lastColumn = Layout == elTabularForm ? TitleRowCount : VisibleColumnCount - 1;
+    const bool blankRowAfterTitles = AddTitle && Options.Contains(soBlankRowAfterCaptions) &&
+                                     row == static_cast<int>(Header.size()) + 1;
+    if (col < lastColumn && !Separator.empty() && InDataArea && !blankRowAfterTitles) WriteString(Separator);
+}
+
+} // namespace velmar

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "export/DBExportToCellFile.h"
+
+#include <vector>
+
+namespace velmar {
+
+enum TSMETextQualifying { tqAny, tqStringOnly, tqNoNumber };
+
+// Delimited or fixed-width text: one line per row, cells joined by Separator, each optionally between
+// text qualifiers.
+class TDBExportToText : public TDBExportToCellFile {
+public:
+    TDBExportToText();
+
+    TSMETextQualifying TextQualifying = tqStringOnly;
+    bool AddCtrlZ = false;  // end the file with byte 26
+
+    int GetTextType() const override { return Fixed ? 1 : 2; }
+    // With soFieldMask, dates and times through the data formats' patterns.
+    void FieldValueText(TField* field, std::string& text) override;
+
+protected:
+    std::string DefaultExt() const override { return Fixed ? ".TXT" : ".CSV"; }
+    bool CanMerge() const override { return true; }
+    void BeginTable(int rowCount, int colCount) override;
+    void SetColumnWidth(int col, int width) override;
+    void EndRow(bool headerRow) override;
+    void WriteFooterLines() override;
+    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
+                   TAlignment alignment, const TFont* font, TColor color) override;
+
+private:
+    bool NeedsQualifier(const TField* field, TCellType cellType, const std::string& text) const;
+
+    std::vector<int> widths_;
+    std::string padded_;
+};
+
+} // namespace velmar

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace velmar {
+
+// One byte through the fixed ANSI-to-EBCDIC table; ConvertToEBCDIC does it to every byte.
+std::uint8_t AnsiToEbcdic(std::uint8_t b);
+std::string ConvertToEBCDIC(const std::string& s);
+
+// Standard Base64 on one line, "=" padded.
+std::string EncodeBase64(const std::string& s);
+
+// Right- or left-aligned in width bytes with spaces; a longer text is not cut.
+std::string PadLeft(const std::string& s, int width);
+std::string PadRight(const std::string& s, int width);
+// Extended with "0" to length, in front or behind; a longer text is not cut.
+std::string PadZeros(const std::string& s, int length, bool atFront);
+
+// The markup writers' entity replacement of line breaks, quotes, markup characters and a few ANSI symbols.
+std::string EncodeEntities(const std::string& s);
+
+} // namespace velmar

@@ -1,0 +1,213 @@
+#include "export/SMEDataEngine.h"
+
+#include "data/DataSource.h"
+
+namespace velmar {
+
+void TSMECustomDataEngine::BeforeExecute() {
+    if (OnBeforeExecute) OnBeforeExecute(*this);
+}
+
+void TSMECustomDataEngine::AfterExecute() {
+    if (OnAfterExecute) OnAfterExecute(*this);
+}
+
+void TSMECustomDataEngine::FillColumns(TSMEColumns& columns, TSMEColumnBands& bands, bool) {
+    columns.Clear();
+    bands.Clear();
+    if (OnFillColumns) OnFillColumns(columns);
+}
+
+bool TSMECustomDataEngine::IsDataRow(int) const { return true; }
+
+bool TSMECustomDataEngine::Eof() { return true; }
+
+void TSMECustomDataEngine::First() {
+    if (OnFirst) OnFirst(*this);
+}
+
+void TSMECustomDataEngine::Next() {
+    if (OnNext) OnNext(*this, abort_);
+}
+
+void TSMECustomDataEngine::GetValue(const TSMEColumn& column, Value& value) {
+    value = Value::Null();
+    if (OnGetValue) OnGetValue(*this, column, value);
+}
+
+void TSMECustomDataEngine::GetCellLook(int, int, TAlignment&, TFont&, TColor&) {}
+
+int TSMECustomDataEngine::GetRecordCount() {
+    int count = 0;
+    if (OnCount) OnCount(*this, count);
+    return count;
+}
+
+TFieldType TSMECustomDataEngine::GetFieldType(const TSMEColumn& column) {
+    return FieldTypeOfCellType(column.DataType);
+}
+
+bool TSMECustomDataEngine::IsFieldRequired(const TSMEColumn&) { return false; }
+
+bool TSMECustomDataEngine::IsFieldReadOnly(const TSMEColumn&) { return false; }
+
+TField* TSMECustomDataEngine::FieldOfColumn(const TSMEColumn*) { return nullptr; }
+
+void TSMECustomDBDataEngine::EnableControls() {
+    TSMECustomDataEngine::EnableControls();
+    if (TDataSet* ds = GetDataset()) ds->EnableControls();
+}
+
+void TSMECustomDBDataEngine::DisableControls() {
+    TSMECustomDataEngine::DisableControls();
+    if (TDataSet* ds = GetDataset()) ds->DisableControls();
+}
+
+void TSMECustomDBDataEngine::BeforeExecute() {
+    TSMECustomDataEngine::BeforeExecute();
+    fieldCache_.clear();
+    fieldsOf_ = nullptr;
+    TDataSet* ds = GetDataset();
+    bookmark_ = ds && ds->Active() && !ds->IsUniDirectional() ? ds->GetBookmark() : 0;
+}
+
+void TSMECustomDBDataEngine::AfterExecute() {
+    TSMECustomDataEngine::AfterExecute();
+    fieldCache_.clear();
+    TDataSet* ds = GetDataset();
+    if (ds && bookmark_ != 0 && ds->BookmarkValid(bookmark_)) ds->GotoBookmark(bookmark_);
+    bookmark_ = 0;
+}
+
+void TSMECustomDBDataEngine::ColumnFromField(TSMEColumn& column, const TField& field) {
+    column.Alignment = field.Alignment();
+    column.Width = field.DisplayWidth();
+    column.Visible = field.Visible();
+    if (dynamic_cast<const TFloatField*>(&field)) column.Precision = field.Precision() == 15 ? 0 : field.Precision();
+    column.DataType = CellTypeOfValue(field.DataType(), Value(), false);
+    column.Title.Caption = field.DisplayLabel();
+    column.Title.Alignment = field.Alignment();
+}
+
+void TSMECustomDBDataEngine::FillColumns(TSMEColumns& columns, TSMEColumnBands& bands, bool rightToLeft) {
+    TSMECustomDataEngine::FillColumns(columns, bands, rightToLeft);
+    TDataSet* ds = GetDataset();
+    if (!ds) return;
+    const int count = ds->FieldCount();
+    for (int k = 0; k < count; ++k) {
+        const TField& field = *ds->Fields()[rightToLeft ? count - 1 - k : k];
+        TSMEColumn& column = columns.Add();
+        column.FieldName = field.FieldName();
+        column.Color = clWhite;
+        ColumnFromField(column, field);
+        column.Title.Font.Style |= fsBold;
+        column.Title.Color = clSilver;
+    }
+}
+
+bool TSMECustomDBDataEngine::Eof() {
+    TDataSet* ds = GetDataset();
+    return !ds || ds->Eof();
+}
+
+void TSMECustomDBDataEngine::First() {
+    TSMECustomDataEngine::First();
+    if (TDataSet* ds = GetDataset()) ds->First();
+}
+
+void TSMECustomDBDataEngine::Next() {
+    TSMECustomDataEngine::Next();
+    if (TDataSet* ds = GetDataset()) ds->Next();
+}
+
+void TSMECustomDBDataEngine::GetValue(const TSMEColumn& column, Value& value) {
+    const TField* field = FieldOfColumn(&column);
+    value = field ? field->Value() : Value::Null();
+}
+
+int TSMECustomDBDataEngine::GetRecordCount() {
+    TDataSet* ds = GetDataset();
+    return ds ? ds->RecordCount() : 0;
+}
+
+bool TSMECustomDBDataEngine::IsFieldRequired(const TSMEColumn& column) {
+    const TField* field = FieldOfColumn(&column);
+    return field && field->Required();
+}
+
+bool TSMECustomDBDataEngine::IsFieldReadOnly(const TSMEColumn& column) {
+    const TField* field = FieldOfColumn(&column);
+    return field && field->ReadOnly();
+}
+
+TField* TSMECustomDBDataEngine::FieldOfColumn(const TSMEColumn* column) {
+    TDataSet* ds = GetDataset();
+    if (!column || !ds) return nullptr;
+    // Fields live while the dataset is open, so a column's field is looked up once per run.
+    if (ds != fieldsOf_) {
+        fieldCache_.clear();
+        fieldsOf_ = ds;
+    }
+    auto [it, added] = fieldCache_.try_emplace(column, nullptr);
+    if (added) it->second = ds->FindField(column->FieldName);
+    return it->second;
+}
+
+TDataSet* TSMEDBGridDataEngine::GetDataset() const {
+    if (!DBGrid || !DBGrid->DataSource()) return nullptr;
+    return DBGrid->DataSource()->DataSet();
+}
+
+void TSMEDBGridDataEngine::FillColumns(TSMEColumns& columns, TSMEColumnBands& bands, bool rightToLeft) {
+    columns.Clear();
+    bands.Clear();
+    if (!DBGrid) return;
+    const std::vector<TSMEGridColumn> source = DBGrid->Columns();
+    const TDataSet* ds = GetDataset();
+    const std::size_t count = source.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const TSMEGridColumn& from = source[rightToLeft ? count - 1 - k : k];
+        TSMEColumn& column = columns.Add();
+        column.FieldName = from.FieldName;
+        column.Width = 10;
+        if (const TField* field = ds ? ds->FindField(from.FieldName) : nullptr) ColumnFromField(column, *field);
+        column.Alignment = from.Alignment;
+        column.Color = from.Color;
+        column.Font = from.Font;
+        column.Visible = from.Visible;
+        column.Title.Caption = from.TitleCaption;
+        column.Title.Alignment = from.TitleAlignment;
+        column.Title.Font = from.TitleFont;
+        column.Title.Color = from.TitleColor;
+    }
+}
+
+void TSMEDBGridDataEngine::GotoSelected() {
+    if (row_ < selected_.size())
+        if (TDataSet* ds = GetDataset()) ds->GotoBookmark(selected_[row_]);
+}
+
+bool TSMEDBGridDataEngine::Eof() {
+    if (!SelectedRecords) return TSMECustomDBDataEngine::Eof();
+    return row_ >= selected_.size();
+}
+
+void TSMEDBGridDataEngine::First() {
+    if (!SelectedRecords) return TSMECustomDBDataEngine::First();
+    selected_ = DBGrid ? DBGrid->SelectedRows() : std::vector<TBookmark>{};
+    row_ = 0;
+    GotoSelected();
+}
+
+void TSMEDBGridDataEngine::Next() {
+    if (!SelectedRecords) return TSMECustomDBDataEngine::Next();
+    ++row_;
+    GotoSelected();
+}
+
+int TSMEDBGridDataEngine::GetRecordCount() {
+    if (!SelectedRecords) return TSMECustomDBDataEngine::GetRecordCount();
+    return DBGrid ? static_cast<int>(DBGrid->SelectedRows().size()) : 0;
+}
+
+} // namespace velmar
