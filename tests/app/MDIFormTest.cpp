@@ -1,0 +1,201 @@
+#include "app/Form2.h"
+#include "app/MDIForm.h"
+#include "ui/ScriptedDialogs.h"
+#include "ui/TestApplication.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace velmar {
+namespace {
+
+class MDIFormTest : public testing::Test {
+protected:
+    MDIFormTest()
+    {
+        test::TestApplication();
+        about = std::make_unique<TForm2>("/nonexistent/", [](const std::string&) {});
+        form = std::make_unique<TMDIForm>(dialogs, *about);
+    }
+
+    template <typename Widget>
+    Widget* Find(const char* name) const
+    {
+        auto* widget = form->findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    QTabWidget* Pager() const { return Find<QTabWidget>("AdvToolBarPager1"); }
+    QString ActivePageName() const { return Pager()->currentWidget()->objectName(); }
+
+    void ClickTab(int index)
+    {
+        QTabBar* bar = Pager()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
+
+    test::ScriptedDialogs dialogs;
+    std::unique_ptr<TForm2> about;
+    std::unique_ptr<TMDIForm> form;
+};
+
+TEST_F(MDIFormTest, PagesAreInTabOrderWithTheirCaptions)
+{
+    const std::pair<const char*, const char*> pages[] = {{"AdvPage3", "Query"},
+                                                         {"AdvPage2", "Tables Exports"},
+                                                         {"AdvPage4", "Wizard Query"},
+                                                         {"AdvPage5", "Result Query"},
+                                                         {"AdvPage1", "Connection Settings"}};
+    QTabWidget* pager = Pager();
+    ASSERT_EQ(pager->count(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(pager->widget(i)->objectName().toStdString(), pages[i].first);
+        EXPECT_EQ(pager->tabText(i).toStdString(), pages[i].second);
+    }
+}
+
+TEST_F(MDIFormTest, MenusHoldTheirItemsInOrder)
+{
+    const auto captionsOf = [this](const char* menuName) {
+        std::vector<std::string> captions;
+        for (QAction* item : Find<QMenu>(menuName)->actions())
+            captions.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+        return captions;
+    };
+    EXPECT_EQ(Find<QMenu>("File1")->title(), "File");
+    EXPECT_EQ(captionsOf("File1"), (std::vector<std::string>{"New", "Open", "Save", "-", "Exit"}));
+    EXPECT_EQ(Find<QMenu>("Process1")->title(), "Process ");
+    EXPECT_EQ(captionsOf("Process1"),
+              (std::vector<std::string>{"Convert to :", "TXT", "XLS", "DOC", "HTML", "DBF", "SQL", "XML",
+                                        "MDB (Access)", "RTF", "SAV", "PDF", "Quattro", "SLK", "Lotus 1-2-3", "DIF"}));
+    EXPECT_FALSE(Find<QAction>("Convertto1")->isEnabled());
+    EXPECT_EQ(Find<QMenu>("About1")->title(), "About...");
+    EXPECT_EQ(captionsOf("About1"), (std::vector<std::string>{"About Us"}));
+    for (const char* name : {"New1", "Open1", "SaveAs1", "Exit1", "XT1", "XLS1", "DOC1", "HTML1", "DBF1", "SQL1",
+                             "XML1", "CSV1", "RTF1", "PPS1", "PDF1", "Quattro1", "SLK1", "Lottus1231", "DIF1",
+                             "AboutUs1"})
+        Find<QAction>(name);
+}
+
+struct ButtonCase {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+    bool Enabled;
+};
+
+TEST_F(MDIFormTest, ButtonsCarryTheirCaptionsAndHints)
+{
+    const ButtonCase buttons[] = {
+        {"AdvGlowButton1", nullptr, "Export all Tables\nfor Access File", true},
+        {"AdvGlowButton3", nullptr, "Export all Tables\nfor DBF File", true},
+        {"AdvGlowButton9", "Select", "Select all Tables", true},
+        {"AdvGlowButton10", "UnSelect", "UnSelect All Tables", true},
+        {"AdvGlowButton11", "Select", "Browse the folder", true},
+        {"AdvGlowButton5", "Connect", nullptr, true},
+        {"AdvGlowButton4", "disconnect", nullptr, false},
+        {"AdvGlowButton6", "Edit", nullptr, true},
+        {"AdvGlowButton7", "Open File", nullptr, true},
+        {"abrir", "...", nullptr, true},
+        {"AdvShapeButton6", nullptr, nullptr, true},
+    };
+    for (const ButtonCase& b : buttons) {
+        auto* button = Find<QToolButton>(b.Name);
+        ASSERT_NE(button, nullptr);
+        if (b.Caption) {
+            EXPECT_EQ(button->text().toStdString(), b.Caption) << b.Name;
+        }
+        if (b.Hint) {
+            EXPECT_EQ(button->toolTip().toStdString(), b.Hint) << b.Name;
+        }
+        EXPECT_EQ(button->isEnabled(), b.Enabled) << b.Name;
+    }
+}
+
+TEST_F(MDIFormTest, HiddenControlsStayHidden)
+{
+    form->show();
+    for (const char* name : {"AdvGlowButton2", "sbConnect", "sbEditMetadataContainer", "Button1"})
+        EXPECT_TRUE(Find<QWidget>(name)->isHidden()) << name;
+    EXPECT_TRUE(Find<QWidget>("AdvGlowButton1")->isVisible());
+}
+
+TEST_F(MDIFormTest, SyntaxProviderListIsDisplayOnly)
+{
+    auto* list = Find<QComboBox>("cbSyntaxProvider");
+    ASSERT_EQ(list->count(), 13);
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(list->itemText(0), "ANSI SQL/92");
+    EXPECT_EQ(list->itemText(9), "SQLite");
+    EXPECT_EQ(list->itemText(12), "Universal");
+    EXPECT_FALSE(list->isEnabled());
+}
+
+TEST_F(MDIFormTest, ShowOpensTheConnectionPage)
+{
+    Pager()->setCurrentIndex(0);
+    form->show();
+    EXPECT_EQ(ActivePageName(), "AdvPage1");
+}
+
+TEST_F(MDIFormTest, ResultPageWithoutResultSwitchesToTheBuilder)
+{
+    form->show();
+    ClickTab(3);
+    EXPECT_EQ(ActivePageName(), "AdvPage4");
+    EXPECT_TRUE(Find<QWidget>("QueryBuilder")->isVisible());
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST_F(MDIFormTest, PagesWithoutStepsJustSwitch)
+{
+    form->show();
+    ClickTab(0);
+    EXPECT_EQ(ActivePageName(), "AdvPage3");
+    ClickTab(4);
+    EXPECT_EQ(ActivePageName(), "AdvPage1");
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST_F(MDIFormTest, LayoutOnAnExactly800PixelScreenUsesTheSmallBlock)
+{
+    form->ApplyScreenLayout(800);
+    EXPECT_EQ(Find<QWidget>("QueryBuilder")->size(), QSize(740, 350));
+    EXPECT_EQ(Find<QWidget>("editSQL")->size(), QSize(740, 350));
+    EXPECT_EQ(Find<QWidget>("panelGrid")->size(), QSize(740, 350));
+    EXPECT_EQ(Find<QWidget>("Grid")->size(), QSize(740, 320));
+    EXPECT_EQ(Find<QWidget>("DBGrid1")->size(), QSize(740, 320));
+}
+
+TEST_F(MDIFormTest, LayoutOnA1024PixelScreenUsesTheLargeBlock)
+{
+    const QSize editorBefore = Find<QWidget>("editSQL")->maximumSize();
+    form->ApplyScreenLayout(1024);
+    EXPECT_EQ(Find<QWidget>("QueryBuilder")->size(), QSize(990, 500));
+    EXPECT_EQ(Find<QWidget>("Grid")->size(), QSize(1000, 500));
+    EXPECT_EQ(Find<QWidget>("editSQL")->maximumSize(), editorBefore);
+}
+
+TEST_F(MDIFormTest, ExitClosesTheWindow)
+{
+    form->show();
+    Find<QAction>("Exit1")->trigger();
+    EXPECT_FALSE(form->isVisible());
+}
+
+} // namespace
+} // namespace velmar
