@@ -1,19 +1,14 @@
 #include "data/ClientDataSet.h"
 
 #include "rtl/Exception.h"
+#include "rtl/Files.h"
 #include "rtl/SysUtils.h"
 
 #include <pugixml.hpp>
 
-#include <cerrno>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace velmar {
 
@@ -126,50 +121,6 @@ std::string PacketValue(TFieldType type, const Value& value) {
     }
 }
 
-[[noreturn]] void CreateError(const std::string& fileName, int error) {
-    throw EFCreateError(Format("Cannot create file \"%s\". %s", {fileName, std::string(std::strerror(error))}));
-}
-
-// Writes the bytes to a new file beside the target and renames it over the target, so that a failed
-// write leaves the previous file as it was.
-void ReplaceFile(const std::string& fileName, const std::string& content) {
-    namespace fs = std::filesystem;
-    const fs::path target(fileName);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        CreateError(fileName, errno);
-    struct stat existing {};
-    mode_t mode = 0;
-    if (::stat(fileName.c_str(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    std::size_t written = 0;
-    int error = 0;
-    while (written < content.size() && error == 0) {
-        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0 && errno != EINTR)
-            error = errno;
-        else if (n > 0)
-            written += static_cast<std::size_t>(n);
-    }
-    if (error == 0 && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0))
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && std::rename(temp.c_str(), fileName.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temp.c_str());
-        CreateError(fileName, error);
-    }
-}
-
 } // namespace
 
 TClientDataSet::~TClientDataSet() {
@@ -275,7 +226,7 @@ void TClientDataSet::SaveToFile(const std::string& fileName) {
     }
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-    ReplaceFile(fileName, out.str());
+    WriteFileBytes(fileName, out.str());
 }
 
 } // namespace velmar

@@ -229,6 +229,8 @@ TField::TField(TDataSet* dataSet, const TFieldDef& def, int index)
       required_(def.Required()), readOnly_(def.ReadOnly()), index_(index) {
     if (size_ == 0)
         size_ = FieldTypeDefaults(dataType_).DefaultSize;
+    if (precision_ == 0 && (dataType_ == ftFloat || dataType_ == ftCurrency))
+        precision_ = kFloatPrecision;
 }
 
 TField::~TField() = default;

@@ -124,14 +124,24 @@ void TDataSet::SetState(TDataSetState state) {
     Notify(Event::StateChange);
 }
 
-bool TDataSet::FetchOne() {
+bool TDataSet::FetchRow() {
     if (fetchedAll_)
         return false;
-    fetchRow_.assign(static_cast<std::size_t>(fieldDefs_.Count()), Value::Null());
+    const auto count = static_cast<std::size_t>(fieldDefs_.Count());
+    fetchRow_.assign(count, Value::Null());
     if (!InternalFetch(fetchRow_)) {
         fetchedAll_ = true;
         return false;
     }
+    if (fetchRow_.size() != count)
+        throw EDatabaseError(Format("The row source delivered %d values for %d fields",
+                                    {static_cast<std::int64_t>(fetchRow_.size()), static_cast<std::int64_t>(count)}));
+    return true;
+}
+
+bool TDataSet::FetchOne() {
+    if (!FetchRow())
+        return false;
     store_.Append(fetchRow_);
     return true;
 }
@@ -142,13 +152,8 @@ void TDataSet::FetchAll() {
 }
 
 bool TDataSet::FetchCurrentOnly() {
-    if (fetchedAll_)
+    if (!FetchRow())
         return false;
-    fetchRow_.assign(static_cast<std::size_t>(fieldDefs_.Count()), Value::Null());
-    if (!InternalFetch(fetchRow_)) {
-        fetchedAll_ = true;
-        return false;
-    }
     buffer_.swap(fetchRow_);
     hasUniRow_ = true;
     return true;
@@ -237,23 +242,21 @@ int TDataSet::MoveBy(int distance) {
         CheckBiDirectional();
     CheckBrowseMode();
     int moved = 0;
-    if (distance > 0) {
-        if (HasCurrent())
-            bof_ = false;
-        while (moved < distance && !eof_) {
-            if (StepForward())
-                ++moved;
-            else
+    if ((distance > 0 && !eof_) || (distance < 0 && !bof_)) {
+        bof_ = eof_ = false;
+        while (moved < distance) {
+            if (!StepForward()) {
                 eof_ = true;
+                break;
+            }
+            ++moved;
         }
-    } else if (distance < 0) {
-        if (HasCurrent())
-            eof_ = false;
-        while (moved > distance && !bof_) {
-            if (StepBack())
-                --moved;
-            else
+        while (moved > distance) {
+            if (!StepBack()) {
                 bof_ = true;
+                break;
+            }
+            --moved;
         }
     }
     if (moved != 0) {

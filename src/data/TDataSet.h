@@ -135,6 +135,7 @@ private:
     void CheckBrowseMode();
     void CheckBiDirectional() const;
     void CheckCanModify() const;
+    bool FetchRow();
     bool FetchOne();
     void FetchAll();
     bool FetchCurrentOnly();

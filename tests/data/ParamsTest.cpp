@@ -1,0 +1,119 @@
+#include "data/Params.h"
+#include "rtl/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velmar {
+namespace {
+
+struct ParseCase {
+    const char* Name;
+    std::string SQL;
+    std::string Parsed;
+    std::vector<std::string> Names;
+};
+
+TEST(ParamsParseSQL, FindsParametersOutsideLiteralsAndComments) {
+    const ParseCase cases[] = {
+        {"two parameters", "select * from t where a = :a and b=:b", "select * from t where a = ? and b=?", {"a", "b"}},
+        {"name at the end", "where id=:last_id", "where id=?", {"last_id"}},
+        {"string literal", "where a = ':x' and b = :y", "where a = ':x' and b = ?", {"y"}},
+        {"doubled quote inside a literal", "where s = 'it''s :no' and x = :yes", "where s = 'it''s :no' and x = ?",
+         {"yes"}},
+        {"quoted identifiers", "select \":a\", `:b`, [:c] from t where d = :d",
+         "select \":a\", `:b`, [:c] from t where d = ?", {"d"}},
+        {"line comment", "select 1 -- :a\nfrom t where c = :c", "select 1 -- :a\nfrom t where c = ?", {"c"}},
+        {"block comment", "select /* :b\n :c */ x from t where e = :e", "select /* :b\n :c */ x from t where e = ?",
+         {"e"}},
+        {"casts", "select x::int from t where y = :y::text", "select x::int from t where y = ?::text", {"y"}},
+        {"colon without a name", "select a : b, c := 1, d: from t", "select a : b, c := 1, d: from t", {}},
+        {"repeated name", "where a = :p or b = :P or c = :p", "where a = ? or b = ? or c = ?", {"p", "P", "p"}},
+        {"quoted parameter name", "where a = :\"my param\" and b = :\"say \"\"hi\"\"\"",
+         "where a = ? and b = ?", {"my param", "say \"hi\""}},
+        {"non-ASCII name", "where cidade = :ção", "where cidade = ?", {"ção"}},
+        {"numbered", "values (:1, :2)", "values (?, ?)", {"1", "2"}},
+        {"unterminated literal", "where a = 'open :x", "where a = 'open :x", {}},
+        {"unterminated comment", "select 1 /* :x", "select 1 /* :x", {}},
+        {"no parameters", "select 1", "select 1", {}},
+        {"empty", "", "", {}},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TParams params;
+        const TParsedSQL parsed = params.ParseSQL(c.SQL, false);
+        EXPECT_EQ(parsed.SQL, c.Parsed);
+        EXPECT_EQ(parsed.Names, c.Names);
+        EXPECT_EQ(params.Count(), 0);
+    }
+}
+
+TEST(ParamsParseSQL, CreatesEachNameOnceInOrder) {
+    TParams params;
+    params.CreateParam(ftInteger, "kept", ptInput).SetAsInteger(5);
+    params.ParseSQL("select :b, :a, :B, :kept", true);
+    ASSERT_EQ(params.Count(), 3);
+    EXPECT_EQ(params[0].Name(), "kept");
+    EXPECT_EQ(params[0].AsInteger(), 5);
+    EXPECT_EQ(params[1].Name(), "b");
+    EXPECT_EQ(params[2].Name(), "a");
+    EXPECT_EQ(params[2].ParamType(), ptInput);
+    EXPECT_TRUE(params[2].IsNull());
+}
+
+TEST(Params, ValuesTypesAndLookup) {
+    TParams params;
+    TParam& p = params.CreateParam(ftUnknown, "Amount", ptInput);
+    EXPECT_TRUE(p.IsNull());
+    EXPECT_TRUE(p.Value().IsNull());
+    EXPECT_EQ(p.AsInteger(), 0);
+    EXPECT_EQ(p.AsString(), "");
+
+    p.SetAsFloat(2.5);
+    EXPECT_EQ(p.DataType(), ftFloat);
+    EXPECT_DOUBLE_EQ(p.AsFloat(), 2.5);
+    p.SetAsLargeInt(5000000000LL);
+    EXPECT_EQ(p.DataType(), ftLargeint);
+    EXPECT_EQ(p.AsLargeInt(), 5000000000LL);
+    p.SetAsBytes(std::string("\0\1", 2));
+    EXPECT_EQ(p.DataType(), ftBlob);
+    EXPECT_EQ(p.AsBytes(), std::string("\0\1", 2));
+    p.SetAsBoolean(true);
+    EXPECT_TRUE(p.AsBoolean());
+    p.SetAsDateTime(45291.5);
+    EXPECT_EQ(p.DataType(), ftDateTime);
+    EXPECT_DOUBLE_EQ(p.AsDateTime(), 45291.5);
+    p.Clear();
+    EXPECT_TRUE(p.IsNull());
+    EXPECT_EQ(p.DataType(), ftDateTime);
+    p.SetValue(Value());
+    EXPECT_TRUE(p.Value().IsNull());
+
+    TParam& typed = params.CreateParam(ftUnknown, "Name", ptInput);
+    typed.SetValue(Value("x"));
+    EXPECT_EQ(typed.DataType(), ftString);
+
+    EXPECT_EQ(&params.ParamByName("AMOUNT"), &p);
+    EXPECT_EQ(params.FindParam("none"), nullptr);
+    try {
+        params.ParamByName("none");
+        ADD_FAILURE() << "found a missing parameter";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "Parameter 'none' not found");
+    }
+    EXPECT_THROW(params.Items(2), EListError);
+
+    TParams copy;
+    copy.Assign(params);
+    params[1].SetAsString("changed");
+    ASSERT_EQ(copy.Count(), 2);
+    EXPECT_EQ(copy[1].AsString(), "x");
+    EXPECT_EQ(copy[0].Name(), "Amount");
+    copy.Clear();
+    EXPECT_EQ(copy.Count(), 0);
+}
+
+} // namespace
+} // namespace velmar
