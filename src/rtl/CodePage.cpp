@@ -336,6 +336,14 @@ std::string AnsiToUtf8(std::string_view bytes)
     return CodePageToUtf8(bytes, AnsiCodePage());
 }
 
+std::string TextFileToUtf8(std::string_view bytes, int fallbackCodePage)
+{
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.substr(0, byteOrderMark.size()) == byteOrderMark)
+        bytes.remove_prefix(byteOrderMark.size());
+    return IsValidUtf8(bytes) ? std::string(bytes) : CodePageToUtf8(bytes, fallbackCodePage);
+}
+
 std::string AnsiToOem(std::string_view bytes, int ansiCodePage, int oemCodePage)
 {
     if (ansiCodePage == oemCodePage)

@@ -31,6 +31,10 @@ std::string CodePageToUtf8(std::string_view bytes, int codePage);
 std::string Utf8ToAnsi(std::string_view text);
 std::string AnsiToUtf8(std::string_view bytes);
 
+// The text of a file as UTF-8: a UTF-8 byte-order mark is dropped, and bytes that are not valid UTF-8
+// are taken as text in the fallback code page (the ANSI page, as Windows programs write files).
+std::string TextFileToUtf8(std::string_view bytes, int fallbackCodePage = AnsiCodePage());
+
 // Bytes of one code page to the bytes of another, byte for byte, so the length stays: a byte whose
 // character is not one byte in the target page becomes "?". Equal pages leave the bytes unchanged.
 std::string AnsiToOem(std::string_view bytes, int ansiCodePage, int oemCodePage);

@@ -230,5 +230,26 @@ INSTANTIATE_TEST_SUITE_P(
                     AnsiToOemCase{1256, 720, "\xD3\xE1", "\xAB\xE9"},
                     AnsiToOemCase{932, 932, "\x93\xFA\x96\x7B", "\x93\xFA\x96\x7B"}));
 
+struct TextFileCase {
+    const char* Name;
+    std::string Bytes;
+    std::string Text;
+};
+
+class TextFileToUtf8Test : public testing::TestWithParam<TextFileCase> {};
+
+TEST_P(TextFileToUtf8Test, ReadsUtf8OrFallbackPage)
+{
+    EXPECT_EQ(TextFileToUtf8(GetParam().Bytes, 1252), GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextFileToUtf8Test,
+    testing::Values(TextFileCase{"Utf8", "user=José", "user=José"},
+                    TextFileCase{"ByteOrderMarkDropped", "\xEF\xBB\xBFuser=José", "user=José"},
+                    TextFileCase{"AnsiFile", "user=Jos\xE9", "user=José"},
+                    TextFileCase{"Empty", "", ""}),
+    [](const auto& c) { return c.param.Name; });
+
 } // namespace
 } // namespace velmar
