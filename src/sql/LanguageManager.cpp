@@ -1,0 +1,48 @@
+#include "sql/LanguageManager.h"
+
+#include "sql/LanguageResources.h"
+
+#include "rtl/SysUtils.h"
+#include "rtl/Unicode.h"
+
+#include <algorithm>
+
+namespace velmar {
+
+void TacQBLanguageManager::AddLanguageResource(const std::u16string& displayName, const std::string& resourceName,
+                                               const std::string& resourceType, bool isDefault) {
+    AddSource(std::make_unique<TacQBLanguageSourceResource>(displayName, resourceName, resourceType), isDefault);
+}
+
+void TacQBLanguageManager::AddSource(std::unique_ptr<TacQBLanguageSourceBase> source, bool isDefault) {
+    sources_.push_back(std::move(source));
+    if (isDefault) {
+        defaultSource_ = sources_.back().get();
+    }
+}
+
+void TacQBLanguageManager::RegisterLocalizer(TacQBLocalizerBase* localizer) { localizers_.push_back(localizer); }
+
+void TacQBLanguageManager::UnregisterLocalizer(TacQBLocalizerBase* localizer) {
+    std::erase(localizers_, localizer);
+}
+
+TacQBLanguageSourceBase& TacQBLanguageManager::Source(int index) const {
+    if (index < 0 || index >= SourceCount()) {
+        throw EListError(Format("List index out of bounds (%d)", {index}));
+    }
+    return *sources_[index];
+}
+
+TacQBLanguageManager& GetLanguageManager() {
+    static const std::unique_ptr<TacQBLanguageManager> manager = [] {
+        auto result = std::make_unique<TacQBLanguageManager>();
+        for (const TacBuiltInLanguage& language : BuiltInLanguages()) {
+            result->AddLanguageResource(Utf8ToUtf16(language.DisplayName), language.ResourceName, "LANGUAGE", false);
+        }
+        return result;
+    }();
+    return *manager;
+}
+
+} // namespace velmar
