@@ -22,10 +22,11 @@ function(velmar_test_suite name folder)
   target_link_libraries(${name} PRIVATE velmar_warnings GTest::gtest GTest::gmock GTest::gtest_main
     ${suite_UNPARSED_ARGUMENTS})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  target_compile_definitions(${name} PRIVATE VELMAR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set(gui_environment "")
   if(suite_GUI)
     set(gui_environment ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ENVIRONMENT "VELMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${gui_environment} DISCOVERY_TIMEOUT 60)
+    PROPERTIES ${gui_environment} DISCOVERY_TIMEOUT 60)
 endfunction()
