@@ -1,5 +1,6 @@
 #include "sql/LanguageManager.h"
 #include "sql/QBLocalizer.h"
+#include "sql/QBMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,21 @@ TEST(QBLocalizerTest, WithNoLanguageCurrentEveryLookupGivesTheDefault) {
     EXPECT_EQ(destination, defaults);
     localizer.LocalizeStrings(u"list", destination, nullptr);
     EXPECT_TRUE(destination.empty());
+}
+
+TEST(QBLocalizerTest, MessagesOfTheSQLCoreGiveTheirBuiltInTexts) {
+    struct Case {
+        TacQBMessage message;
+        std::string text;
+    };
+    const Case cases[] = {
+        {acQBNoSyntaxProvider, "Syntax provider is not specified"},
+        {acQBBadSelectStatement, "Invalid SELECT statement."},
+        {acQBUnexpectedTokenAt, " Unexpected token \"%0:s\" at line %1:d, pos %2:d"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QBMessageText(c.message), c.text);
+    }
 }
 
 TEST(QBLocalizerTest, LocalizersRegisterForTheirLifetime) {
