@@ -1,0 +1,54 @@
+#pragma once
+
+#include "drivers/ZDriver.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmar {
+
+class TZQuery;
+
+// A connection to one database through the driver of its protocol ("sqlite", "postgresql-7", ...). The
+// settings are read when it connects. Disconnecting closes the queries that use it.
+class TZConnection {
+public:
+    TZConnection() = default;
+    ~TZConnection();
+    TZConnection(const TZConnection&) = delete;
+    TZConnection& operator=(const TZConnection&) = delete;
+
+    std::string Protocol;
+    std::string HostName;
+    int Port = 0;
+    std::string Database;
+    std::string User;
+    std::string Password;
+    std::string Catalog;
+    // Extra driver settings, one "name=value" line each.
+    std::vector<std::string> Properties;
+
+    // Raises EDatabaseError with the driver's message when the database cannot be reached; the connection
+    // then stays disconnected.
+    void Connect();
+    void Disconnect();
+    bool Connected() const { return driver_ != nullptr; }
+    void SetConnected(bool value) { value ? Connect() : Disconnect(); }
+
+    // The driver connection; EDatabaseError "Not connected" while disconnected.
+    ZDriverConnection& Driver() const;
+    // The tables and views of the current database (connecting first when needed).
+    std::vector<ZTableInfo> GetTables(const std::string& catalog, const std::string& schemaPattern,
+                                      const std::string& tableNamePattern, const std::vector<std::string>& types);
+
+private:
+    friend class TZQuery;
+    void AddQuery(TZQuery* query);
+    void RemoveQuery(TZQuery* query);
+
+    std::unique_ptr<ZDriverConnection> driver_;
+    std::vector<TZQuery*> queries_;
+};
+
+} // namespace velmar

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "data/Params.h"
+#include "data/TDataSet.h"
+#include "drivers/ZDriver.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace velmar {
+
+class TZConnection;
+
+// An SQL statement on a connection, read as a dataset. Parameters are written ":name" in the SQL text and
+// set through Params; a parameter never given a value is NULL. Opening connects the connection when it is
+// not connected yet. Result columns with the same name get "_1", "_2", ... so that every field has its own.
+class TZQuery : public TDataSet {
+public:
+    explicit TZQuery(TZConnection* connection = nullptr);
+    ~TZQuery() override;
+
+    TZConnection* Connection() const { return connection_; }
+    void SetConnection(TZConnection* connection);
+
+    const std::string& SQL() const { return sql_; }
+    // Closes the query and finds the text's parameters; those of the old text keep their values.
+    void SetSQL(const std::string& sql);
+    TParams& Params() { return params_; }
+    TParam& ParamByName(const std::string& name) { return params_.ParamByName(name); }
+
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool value) { readOnly_ = value; }
+
+    // Runs a statement that returns no rows.
+    void ExecSQL();
+    // Rows the last ExecSQL inserted, changed or deleted.
+    std::int64_t RowsAffected() const { return rowsAffected_; }
+
+protected:
+    void InternalInitFieldDefs() override;
+    void InternalOpen() override;
+    bool InternalFetch(std::vector<Value>& row) override;
+    void InternalClose() override;
+
+private:
+    friend class TZConnection;
+    // The connection is going away: close and forget the prepared statement.
+    void Disconnecting();
+    ZStatement& Prepared();
+    std::vector<ZParamValue> BoundValues() const;
+
+    TZConnection* connection_ = nullptr;
+    std::string sql_;
+    TParsedSQL parsed_;
+    TParams params_;
+    bool readOnly_ = false;
+    std::unique_ptr<ZStatement> statement_;
+    std::int64_t rowsAffected_ = 0;
+};
+
+// The read-only query of the driver pack.
+class TZReadOnlyQuery : public TZQuery {
+public:
+    explicit TZReadOnlyQuery(TZConnection* connection = nullptr) : TZQuery(connection) { SetReadOnly(true); }
+};
+
+} // namespace velmar

@@ -1,0 +1,249 @@
+#include "SampleDatabase.h"
+
+#include "drivers/ZProtocols.h"
+#include "rtl/Exception.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace velmar {
+namespace {
+
+using ::testing::HasSubstr;
+
+ZConnectionSettings SQLiteSettings(const std::string& file)
+{
+    ZConnectionSettings settings;
+    settings.Protocol = "sqlite";
+    settings.Database = file;
+    return settings;
+}
+
+std::vector<std::vector<Value>> FetchAll(ZStatement& statement)
+{
+    std::vector<std::vector<Value>> rows;
+    std::vector<Value> row;
+    while (statement.Fetch(row)) rows.push_back(row);
+    return rows;
+}
+
+TEST(SQLiteDriver, OpeningWhatIsNotADatabaseFileFailsNamingItAndCreatesNothing)
+{
+    test::SampleDatabase sample;
+    const std::string missing = sample.Folder() + "/missing.db";
+    const std::string text = sample.Folder() + "/notes.txt";
+    std::ofstream(text) << "this is not a database, just a few words of text to fill a page";
+
+    struct Case {
+        std::string file;
+        std::string fragment;
+    };
+    const Case cases[] = {
+        {missing, "\"" + missing + "\" does not exist"},
+        {sample.Folder(), "\"" + sample.Folder() + "\" does not exist"},
+        {text, "\"" + text + "\""},
+        {"", "No SQLite database file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            OpenZDriverConnection(SQLiteSettings(c.file));
+            FAIL() << "opened";
+        } catch (const EDatabaseError& e) {
+            EXPECT_THAT(e.Message(), HasSubstr(c.fragment));
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST(SQLiteDriver, ProtocolTableKnowsEveryConnectionType)
+{
+    for (const char* name : {"ado", "firebird-1.5", "firebird-2.0", "interbase-6", "mssql", "mysql-4.1", "oracle-9i",
+                             "postgresql-7", "sqlite", "sybase"})
+        EXPECT_NE(FindZProtocol(name), nullptr) << name;
+    EXPECT_EQ(FindZProtocol("SQLITE"), nullptr);
+
+    ZConnectionSettings settings;
+    settings.Protocol = "nosuch";
+    EXPECT_THROW(
+        {
+            try {
+                OpenZDriverConnection(settings);
+            } catch (const EDatabaseError& e) {
+                EXPECT_THAT(e.Message(), HasSubstr("\"nosuch\""));
+                throw;
+            }
+        },
+        EDatabaseError);
+}
+
+TEST(SQLiteDriver, DescribesColumnsWithoutFetchingRows)
+{
+    test::SampleDatabase sample;
+    auto connection = OpenZDriverConnection(SQLiteSettings(sample.FileName()));
+    auto statement = connection->Prepare("select id, name, born, vip, notes, id * 2 as twice from customers");
+    const auto columns = statement->Describe();
+    ASSERT_EQ(columns.size(), 6u);
+    EXPECT_EQ(columns[0].Name, "id");
+    EXPECT_EQ(columns[0].DataType, ftLargeint);
+    EXPECT_EQ(columns[1].DataType, ftString);
+    EXPECT_EQ(columns[1].Size, 60);
+    EXPECT_TRUE(columns[1].Required);
+    EXPECT_FALSE(columns[2].Required);
+    EXPECT_EQ(columns[2].DataType, ftDate);
+    EXPECT_EQ(columns[3].DataType, ftBoolean);
+    EXPECT_EQ(columns[4].DataType, ftMemo);
+    EXPECT_EQ(columns[5].Name, "twice");
+    EXPECT_EQ(columns[5].DataType, ftLargeint);
+    EXPECT_TRUE(columns[5].ReadOnly);
+
+    // Describing did not consume the rows.
+    statement->Execute({});
+    EXPECT_EQ(FetchAll(*statement).size(), 6u);
+}
+
+TEST(SQLiteDriver, ReadsEveryTypeIncludingNullsExtremesAndNonAsciiText)
+{
+    test::SampleDatabase sample;
+    auto connection = OpenZDriverConnection(SQLiteSettings(sample.FileName()));
+
+    auto products = connection->Prepare("select barcode, stock, price, list_price, weight_kg, picture from products "
+                                        "order by id");
+    products->Execute({});
+    const auto rows = FetchAll(*products);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1][0].AsLargeInt(), INT64_MAX);
+    EXPECT_EQ(rows[2][0].AsLargeInt(), INT64_MIN);
+    EXPECT_TRUE(rows[3][0].IsNull());
+    EXPECT_EQ(rows[2][1].AsInteger(), -32768);
+    EXPECT_DOUBLE_EQ(rows[0][2].AsFloat(), 89.90);
+    EXPECT_EQ(rows[0][3].Type(), VarType::Currency);
+    EXPECT_EQ(rows[0][3].AsCurrency().Scaled, 999900);
+    EXPECT_TRUE(rows[2][4].IsNull());
+    EXPECT_EQ(rows[0][5].Type(), VarType::Bytes);
+    EXPECT_EQ(rows[0][5].AsBytes().size(), 58u);
+    EXPECT_EQ(rows[0][5].AsBytes().substr(0, 2), "BM");
+    EXPECT_EQ(rows[2][5].Type(), VarType::Bytes);
+    EXPECT_EQ(rows[2][5].AsBytes(), "");
+
+    auto customers = connection->Prepare("select name, city, vip, born from customers order by id");
+    customers->Execute({});
+    const auto people = FetchAll(*customers);
+    ASSERT_EQ(people.size(), 6u);
+    EXPECT_EQ(people[0][0].AsString(), "Ana Conceição");
+    EXPECT_EQ(people[3][1].AsString(), "Москва");
+    EXPECT_EQ(people[4][0].AsString(), "田中 花子");
+    EXPECT_EQ(people[0][2].Type(), VarType::Boolean);
+    EXPECT_TRUE(people[0][2].AsBoolean());
+    EXPECT_TRUE(people[2][2].IsNull());
+    EXPECT_EQ(people[0][3].Type(), VarType::DateTime);
+    EXPECT_DOUBLE_EQ(people[4][3].AsDateTime(), 0.0);
+    EXPECT_TRUE(people[5][1].IsNull());
+
+    auto orders = connection->Prepare("select ordered_at, ship_time from orders where id = 2");
+    orders->Execute({});
+    const auto order = FetchAll(*orders);
+    ASSERT_EQ(order.size(), 1u);
+    EXPECT_NEAR(order[0][0].AsDateTime(), 45291.0 + 86399.999 / 86400.0, 1e-9);
+    EXPECT_NEAR(order[0][1].AsDateTime(), (17 * 3600 + 5 * 60 + 30) / 86400.0, 1e-9);
+}
+
+TEST(SQLiteDriver, KeepsStoredValuesThatDoNotFitTheDeclaredType)
+{
+    test::SampleDatabase sample;
+    sample.Exec("insert into customers (id, name, born, vip) values (7, 'Odd', 'sometime', 'maybe')");
+    auto connection = OpenZDriverConnection(SQLiteSettings(sample.FileName()));
+    auto statement = connection->Prepare("select born, vip from customers where id = 7");
+    statement->Execute({});
+    const auto rows = FetchAll(*statement);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].AsString(), "sometime");
+    EXPECT_EQ(rows[0][1].AsString(), "maybe");
+}
+
+TEST(SQLiteDriver, BindsParametersByPositionAndReportsChangedRows)
+{
+    test::SampleDatabase sample;
+    auto connection = OpenZDriverConnection(SQLiteSettings(sample.FileName()));
+
+    auto insert = connection->Prepare("insert into orders (id, customer_id, ordered_at, ship_time, discount, paid) "
+                                      "values (?, ?, ?, ?, ?, ?)");
+    insert->Execute({{Value(std::int64_t{10})},
+                     {Value(std::int32_t{3})},
+                     {Value::FromDateTime(45351.5), ftDateTime},
+                     {Value::FromDateTime(0.25), ftTime},
+                     {Value::Null()},
+                     {Value(true)}});
+    EXPECT_EQ(insert->RowsAffected(), 1);
+
+    auto select = connection->Prepare("select ordered_at, ship_time, discount, paid, typeof(ordered_at) "
+                                      "from orders where id = ? and customer_id = ?");
+    select->Execute({{Value(std::int64_t{10})}, {Value("3")}});
+    const auto rows = FetchAll(*select);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(rows[0][0].AsDateTime(), 45351.5);
+    EXPECT_DOUBLE_EQ(rows[0][1].AsDateTime(), 0.25);
+    EXPECT_TRUE(rows[0][2].IsNull());
+    EXPECT_TRUE(rows[0][3].AsBoolean());
+    EXPECT_EQ(rows[0][4].AsString(), "text");
+
+    // A missing parameter binds NULL; the statement can run again with other values.
+    select->Execute({});
+    EXPECT_TRUE(FetchAll(*select).empty());
+
+    auto update = connection->Prepare("update order_items set quantity = quantity + 1 where order_id = ?");
+    update->Execute({{Value(std::int32_t{4})}});
+    EXPECT_EQ(update->RowsAffected(), 2);
+}
+
+TEST(SQLiteDriver, ErrorsCarryTheServerMessage)
+{
+    test::SampleDatabase sample;
+    auto connection = OpenZDriverConnection(SQLiteSettings(sample.FileName()));
+    struct Case {
+        const char* sql;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"select * from nosuch", "no such table: nosuch"},
+        {"selec 1", "syntax error"},
+        {"insert into customers (id, name) values (1, 'again')", "UNIQUE constraint failed"},
+        {"   ", "no statement"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            auto statement = connection->Prepare(c.sql);
+            statement->Execute({});
+            FAIL() << "ran";
+        } catch (const EDatabaseError& e) {
+            EXPECT_THAT(e.Message(), HasSubstr(c.fragment));
+        }
+    }
+}
+
+TEST(SQLiteDriver, ListsTablesAndViewsWithTheirTypes)
+{
+    test::SampleDatabase sample;
+    sample.Exec("create table counter (id integer primary key autoincrement, n int); insert into counter (n) values (1)");
+    auto connection = OpenZDriverConnection(SQLiteSettings(sample.FileName()));
+
+    std::vector<std::pair<std::string, std::string>> listed;
+    for (const ZTableInfo& table : connection->GetTables("", "", "", {})) listed.emplace_back(table.Name, table.Type);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"counter", "TABLE"},     {"customers", "TABLE"}, {"order_items", "TABLE"},         {"order_totals", "VIEW"},
+        {"orders", "TABLE"},      {"products", "TABLE"},  {"sqlite_sequence", "SYSTEM TABLE"},
+    };
+    EXPECT_EQ(listed, expected);
+
+    const auto views = connection->GetTables("", "", "", {"VIEW"});
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0].Name, "order_totals");
+    EXPECT_EQ(connection->GetTables("", "", "ORDER%", {}).size(), 3u);
+}
+
+} // namespace
+} // namespace velmar
