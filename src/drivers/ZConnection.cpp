@@ -17,16 +17,7 @@ TZConnection::~TZConnection()
 void TZConnection::Connect()
 {
     if (Connected()) return;
-    ZConnectionSettings settings;
-    settings.Protocol = Protocol;
-    settings.HostName = HostName;
-    settings.Port = Port;
-    settings.Database = Database;
-    settings.User = User;
-    settings.Password = Password;
-    settings.Catalog = Catalog;
-    settings.Properties = Properties;
-    driver_ = OpenZDriverConnection(settings);
+    driver_ = OpenZDriverConnection(*this);
 }
 
 void TZConnection::Disconnect()

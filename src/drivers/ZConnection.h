@@ -11,23 +11,14 @@ namespace velmar {
 class TZQuery;
 
 // A connection to one database through the driver of its protocol ("sqlite", "postgresql-7", ...). The
-// settings are read when it connects. Disconnecting closes the queries that use it.
-class TZConnection {
+// settings (Protocol, HostName, Port, Database, User, Password, Catalog, Properties) are read when it
+// connects. Disconnecting closes the queries that use it.
+class TZConnection : public ZConnectionSettings {
 public:
     TZConnection() = default;
     ~TZConnection();
     TZConnection(const TZConnection&) = delete;
     TZConnection& operator=(const TZConnection&) = delete;
-
-    std::string Protocol;
-    std::string HostName;
-    int Port = 0;
-    std::string Database;
-    std::string User;
-    std::string Password;
-    std::string Catalog;
-    // Extra driver settings, one "name=value" line each.
-    std::vector<std::string> Properties;
 
     // Raises EDatabaseError with the driver's message when the database cannot be reached; the connection
     // then stays disconnected.
