@@ -88,6 +88,12 @@ void TDBExportToCellFile::WriteTitleCell(TCellType cellType, int row, int col, i
 void TDBExportToCellFile::ConvertCellText() {
     const bool ascii = std::all_of(CellText.begin(), CellText.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii && CharacterSet == csANSI_WINDOWS) return;
+    // Binary values are bytes, not text: they pass unchanged.
+    const bool binary = CellField && (dynamic_cast<const TBinaryField*>(CellField) ||
+                                      (dynamic_cast<const TBlobField*>(CellField) &&
+                                       !dynamic_cast<const TMemoField*>(CellField)));
+    if (binary) return;
     if (!ascii) CellText = Utf8ToAnsi(CellText);
     if (CharacterSet == csASCII_MSDOS) {
         if (!ascii) CellText = AnsiToOem(CellText);

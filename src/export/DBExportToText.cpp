@@ -80,7 +80,7 @@ void TDBExportToText::WriteCell(TField* field, TCellType cellType, int row, int 
         WriteString(*out);
     }
     const int lastColumn = Layout == elTabularForm ? TitleRowCount : VisibleColumnCount - 1;
-    const bool blankRowAfterTitles = AddTitle && Options.Contains(soBlankRowAfterCaptions) &&
+    const bool blankRowAfterTitles = Layout != elTabularForm && AddTitle && Options.Contains(soBlankRowAfterCaptions) &&
                                      row == static_cast<int>(Header.size()) + 1;
     if (col < lastColumn && !Separator.empty() && InDataArea && !blankRowAfterTitles) WriteString(Separator);
 }

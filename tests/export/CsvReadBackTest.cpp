@@ -1,0 +1,104 @@
+#include "ExportTestData.h"
+#include "data/FormatSettingsGuard.h"
+#include "export/DBExportToText.h"
+#include "rtl/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace velmar::test {
+namespace {
+
+// Reads a delimited file with Python's csv module (Debian's interpreter) and prints each row as its
+// cells' bytes in hex, separated by ",".
+constexpr const char* readerScript = R"(
+import csv, sys
+path, delimiter, quote = sys.argv[1], sys.argv[2], sys.argv[3]
+with open(path, newline='', encoding='latin-1') as f:
+    for row in csv.reader(f, delimiter=delimiter, quotechar=quote, doublequote=True, strict=True):
+        print(','.join(cell.encode('latin-1').hex() for cell in row))
+)";
+
+std::string Hex(const std::string& bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    for (const unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::string ShellQuote(const std::string& s) {
+    std::string out = "'";
+    for (const char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string ReadBack(const std::string& file, const std::string& delimiter, const std::string& quote) {
+    const std::string command = "/usr/bin/python3 -c " + ShellQuote(readerScript) + " " + ShellQuote(file) + " " +
+                                ShellQuote(delimiter) + " " + ShellQuote(quote);
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return "cannot run python3";
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+// The rows a reader must see: the field names, then each record's plain texts in the Western code page
+// (binary values as their bytes).
+std::string ExpectedRows(TDataSet& ds) {
+    std::ostringstream out;
+    for (int i = 0; i < ds.FieldCount(); ++i) out << (i ? "," : "") << Hex(ds.Fields()[i]->FieldName());
+    out << "\n";
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        for (int i = 0; i < ds.FieldCount(); ++i) {
+            const TField* field = ds.Fields()[i];
+            const std::string text = field->DataType() == ftGraphic ? field->AsBytes() : Utf8ToAnsi(field->AsString());
+            out << (i ? "," : "") << Hex(text);
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+struct DialectCase {
+    const char* name;
+    const char* separator;
+    const char* qualifier;
+    TSMETextQualifying qualifying;
+};
+
+class CsvReadBackTest : public testing::TestWithParam<DialectCase> {};
+
+TEST_P(CsvReadBackTest, PythonReadsBackEveryCell) {
+    const DialectCase& c = GetParam();
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenSampleDataSet();
+    TDBExportToText w;
+    UseDataSet(w, *ds);
+    w.FileName = dir.File("out.csv");
+    w.AddTitle = true;
+    w.Options.Include(soUseFieldNameAsCaption);
+    w.Separator = c.separator;
+    w.TextQualifier = c.qualifier;
+    w.TextQualifying = c.qualifying;
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+    EXPECT_EQ(ReadBack(w.FileName, c.separator, c.qualifier), ExpectedRows(*ds));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, CsvReadBackTest,
+                         testing::Values(DialectCase{"CommaDoubleQuote", ",", "\"", tqStringOnly},
+                                         DialectCase{"SemicolonApostropheAny", ";", "'", tqAny},
+                                         DialectCase{"TabDoubleQuote", "\t", "\"", tqStringOnly},
+                                         DialectCase{"BarNoNumber", "|", "\"", tqNoNumber}),
+                         [](const testing::TestParamInfo<DialectCase>& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace velmar::test

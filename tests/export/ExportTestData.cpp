@@ -1,0 +1,163 @@
+#include "ExportTestData.h"
+
+#include "rtl/Exception.h"
+#include "rtl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace velmar::test {
+
+namespace {
+
+// The process code pages are fixed at their first use: make them the Western ones on every machine.
+const bool westernLocale = [] { return ::setenv("LC_ALL", "en_US.UTF-8", 1) == 0; }();
+
+Value Date(int y, int m, int d) { return Value::FromDateTime(EncodeDate(y, m, d)); }
+Value Time(int h, int n, int s) { return Value::FromDateTime(EncodeTime(h, n, s, 0)); }
+Value Stamp(int y, int m, int d, int h, int n, int s) {
+    return Value::FromDateTime(EncodeDate(y, m, d) + EncodeTime(h, n, s, 0));
+}
+
+class FakeProgressWindow : public TSMEProgressWindow {
+public:
+    explicit FakeProgressWindow(RecordingUserInterface& ui) : ui_(ui) { ui_.WindowOpen = true; }
+    ~FakeProgressWindow() override { ui_.WindowOpen = false; }
+    void SetCaption(const std::string&) override {}
+    void SetStatus(const std::string& status) override {
+        ui_.Statuses.push_back(status);
+        if (ui_.CancelAfterUpdates >= 0 && static_cast<int>(ui_.Statuses.size()) > ui_.CancelAfterUpdates)
+            canceled_ = true;
+    }
+    void SetCancelCaption(const std::string&) override {}
+    void SetRange(int minimum, int maximum) override {
+        maximum_ = maximum;
+        ui_.BarVisible = minimum != 0 || maximum != 0;
+    }
+    int Maximum() const override { return maximum_; }
+    void SetPosition(int) override {}
+    void StartAnimation() override {}
+    void StopAnimation() override {}
+    void Show() override {}
+    void Repaint() override {}
+    bool Canceled() const override { return canceled_; }
+    void SetCanceled(bool canceled) override { canceled_ = canceled; }
+
+private:
+    RecordingUserInterface& ui_;
+    int maximum_ = 0;
+    bool canceled_ = false;
+};
+
+} // namespace
+
+std::vector<ListDataSet::Column> SampleColumns() {
+    return {{"ID", ftInteger},    {"BIG", ftLargeint},    {"AMOUNT", ftFloat},  {"PRICE", ftCurrency},
+            {"ACTIVE", ftBoolean}, {"DAY", ftDate},        {"CLOCK", ftTime},    {"STAMP", ftDateTime},
+            {"NOTE", ftMemo},      {"PICTURE", ftGraphic}, {"NAME", ftString, 40}};
+}
+
+std::string SmallBmp() {
+    // File header, info header, then two rows of two blue-green-red pixels padded to 8 bytes.
+    const unsigned char bytes[] = {
+        'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                                // file header
+        40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,     // info header
+        0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                    //
+        0, 0, 255, 255, 255, 255, 0, 0,                                                // red, white
+        255, 0, 0, 0, 255, 0, 0, 0};                                                   // blue, green
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+ListDataSet::Rows SampleRows() {
+    const Value null = Value::Null();
+    const Value picture = Value::FromBytes(SmallBmp());
+    return {
+        {1, std::int64_t{9007199254740993}, 1.5, Currency{123400}, true, Date(2024, 1, 31), Time(13, 45, 30),
+         Stamp(2024, 1, 31, 13, 45, 30), "plain memo", picture, "Alice"},
+        {null, null, null, null, null, null, null, null, null, null, null},
+        {3, std::int64_t{3}, 0.25, Currency{10000}, false, Date(1999, 12, 31), Time(0, 0, 1),
+         Stamp(1999, 12, 31, 23, 59, 59), "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m", null,
+         "a\xC3\xA7\xC3\xA3o \xD0\x96"},
+        {4, std::int64_t{4}, 2.0, Currency{20000}, true, Date(2000, 2, 29), Time(12, 0, 0),
+         Stamp(2000, 2, 29, 12, 0, 0), "a,b;c\td|e", null, "x,y;z\tw|v"},
+        {5, std::int64_t{5}, 3.0, Currency{30000}, true, Date(2001, 3, 1), Time(1, 2, 3), Stamp(2001, 3, 1, 1, 2, 3),
+         "He said \"hi\"", null, "it's \"quoted\""},
+        {6, std::int64_t{6}, 4.0, Currency{40000}, false, Date(2002, 4, 2), Time(2, 3, 4),
+         Stamp(2002, 4, 2, 2, 3, 4), "{x}\\y", null, "[z]\\{w}"},
+        {7, std::int64_t{7}, 5.0, Currency{50000}, true, Date(2003, 5, 3), Time(3, 4, 5), Stamp(2003, 5, 3, 3, 4, 5),
+         "line1\r\nline2\nline3", null, "two\nlines"},
+        {0, std::int64_t{0}, 0.0, Currency{0}, false, Date(1899, 12, 30), Time(0, 0, 0),
+         Stamp(2010, 6, 15, 0, 0, 0), "", null, ""},
+        {-9, std::int64_t{-9000000000}, -1.25, Currency{-12345}, false, Date(2020, 12, 1), Time(23, 59, 59),
+         Stamp(2020, 12, 1, 23, 59, 59), "minus", null, "Negative"},
+    };
+}
+
+std::unique_ptr<ListDataSet> OpenDataSet(std::vector<ListDataSet::Column> columns, ListDataSet::Rows rows) {
+    auto ds = std::make_unique<ListDataSet>(std::move(columns), std::move(rows));
+    ds->Open();
+    return ds;
+}
+
+std::unique_ptr<ListDataSet> OpenSampleDataSet(bool uniDirectional) {
+    auto ds = std::make_unique<ListDataSet>(SampleColumns(), SampleRows());
+    ds->SetUniDirectional(uniDirectional);
+    ds->Open();
+    return ds;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void UseDataSet(TDBExportBaseComponent& component, TDataSet& dataSet) {
+    component.ColumnSource = csDataSet;
+    component.DataSet = &dataSet;
+    component.AnimatedStatus = false;
+    component.Options = {};
+    TSMEDataFormats& f = component.DataFormats;
+    f.DateOrder = doMDY;
+    f.DateSeparator = "/";
+    f.TimeSeparator = ":";
+    f.FourDigitYear = true;
+    f.LeadingZerosInDate = true;
+    f.DecimalSeparator = ".";
+    f.ThousandSeparator = ",";
+    f.CurrencyString = "$";
+    f.CustomDateTimeFormat.clear();
+    f.UseRegionalSettings = false;
+}
+
+TempFolder::TempFolder() {
+    (void)westernLocale;
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name)
+        if (c == '/') c = '-';
+    path_ = std::filesystem::temp_directory_path() / ("velmar-export-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+RecordingUserInterface::RecordingUserInterface() { SetSMEUserInterface(this); }
+RecordingUserInterface::~RecordingUserInterface() { SetSMEUserInterface(nullptr); }
+
+std::unique_ptr<TSMEProgressWindow> RecordingUserInterface::CreateProgressWindow() {
+    if (FailToCreateWindow) throw Exception("no display");
+    ++WindowsCreated;
+    return std::make_unique<FakeProgressWindow>(*this);
+}
+
+} // namespace velmar::test

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "data/ListDataSet.h"
+#include "export/DBExportBaseComponent.h"
+#include "export/SMEUserInterface.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmar::test {
+
+// The dataset every writer's tests export: one row per interesting case over every kind of column.
+//   ID (ftInteger), BIG (ftLargeint), AMOUNT (ftFloat), PRICE (ftCurrency), ACTIVE (ftBoolean),
+//   DAY (ftDate), CLOCK (ftTime), STAMP (ftDateTime), NOTE (ftMemo), PICTURE (ftGraphic), NAME (ftString)
+// Rows: 1 plain values; 2 NULL in every column; 3 non-ASCII text (one character outside the Western
+// code page); 4 separators (comma, semicolon, tab, bar); 5 quotes; 6 braces, brackets and backslashes;
+// 7 line breaks; 8 zeros and a midnight date-time; 9 negative numbers.
+std::vector<ListDataSet::Column> SampleColumns();
+ListDataSet::Rows SampleRows();
+// An open dataset over the sample rows.
+std::unique_ptr<ListDataSet> OpenSampleDataSet(bool uniDirectional = false);
+// A dataset of the given columns and rows, opened.
+std::unique_ptr<ListDataSet> OpenDataSet(std::vector<ListDataSet::Column> columns, ListDataSet::Rows rows);
+// A 2 x 2 pixel 24-bit BMP file.
+std::string SmallBmp();
+
+std::string ReadFile(const std::filesystem::path& path);
+
+// English data formats (".", ",", "/", ":", "$", month-day-year with four digits and leading zeros),
+// the dataset as the column source, no progress window and no options.
+void UseDataSet(TDBExportBaseComponent& component, TDataSet& dataSet);
+
+// A fresh folder below the temporary folder, removed at the end of the test.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A desktop that records what a run shows, installed for the life of the object. The progress window
+// can be told to report Cancel after a number of status updates.
+class RecordingUserInterface : public TSMEUserInterface {
+public:
+    RecordingUserInterface();
+    ~RecordingUserInterface() override;
+
+    struct Message {
+        std::string Text;
+        TSMEMessageIcon Icon;
+    };
+    std::vector<Message> Messages;
+    std::vector<std::string> Statuses;  // every status line shown, in order
+    int WindowsCreated = 0;
+    bool WindowOpen = false;
+    bool BarVisible = false;
+    bool FailToCreateWindow = false;
+    int CancelAfterUpdates = -1;  // -1: never
+    int WaitCursorChanges = 0;
+
+    std::unique_ptr<TSMEProgressWindow> CreateProgressWindow() override;
+    void ProcessMessages() override {}
+    void ShowMessage(const std::string& text, TSMEMessageIcon icon) override { Messages.push_back({text, icon}); }
+    void SetWaitCursor(bool) override { ++WaitCursorChanges; }
+};
+
+} // namespace velmar::test
