@@ -1,0 +1,361 @@
+#include "sql/BaseParser.h"
+
+#include "rtl/Unicode.h"
+#include "sql/SQLError.h"
+
+#include <algorithm>
+
+namespace velmar {
+
+namespace {
+constexpr std::size_t kChunkSize = 4096;
+}
+
+// A path list borrowed from the parser's pool for the length of one construct.
+class TacBaseParser::ListLease {
+public:
+    explicit ListLease(TacBaseParser& parser) : Parser_(parser), List_(parser.AcquireList()) {}
+    ~ListLease() { Parser_.ReleaseList(List_); }
+    ListLease(const ListLease&) = delete;
+    ListLease& operator=(const ListLease&) = delete;
+    PathList& operator*() const { return *List_; }
+
+private:
+    TacBaseParser& Parser_;
+    PathList* List_;
+};
+
+TacBaseParser::TacBaseParser(const TacGrammar& grammar, const TacBaseScanner& scanner)
+    : Grammar_(grammar), Scanner_(scanner)
+{
+    if (!grammar.Problems().empty())
+        throw EInvalidOperation("The grammar " + grammar.Name() + " has faults: " + grammar.Problems().front());
+}
+
+TacBaseParser::~TacBaseParser() = default;
+
+TacWayPoint* TacBaseParser::NewWayPoint(const TacWayPoint* parent, int decision)
+{
+    if (Chunks_.empty() || ChunkUsed_ == kChunkSize) {
+        Chunks_.push_back(std::make_unique<TacWayPoint[]>(kChunkSize));
+        ChunkUsed_ = 0;
+    }
+    TacWayPoint* point = &Chunks_.back()[ChunkUsed_++];
+    point->Parent = parent;
+    point->TokenIndex = parent ? parent->TokenIndex : -1;
+    point->Decision = decision;
+    ++WayPointCount_;
+    return point;
+}
+
+TacBaseParser::PathList* TacBaseParser::AcquireList()
+{
+    if (FreeLists_.empty())
+        return new PathList();
+    PathList* list = FreeLists_.back().release();
+    FreeLists_.pop_back();
+    return list;
+}
+
+void TacBaseParser::ReleaseList(PathList* list)
+{
+    list->clear();
+    FreeLists_.emplace_back(list);
+}
+
+void TacBaseParser::KeepIf(PathList& paths, auto predicate)
+{
+    paths.erase(std::remove_if(paths.begin(), paths.end(), [&](TacWayPoint* p) { return !predicate(p); }),
+                paths.end());
+}
+
+void TacBaseParser::Expect(PathList& paths, int kind)
+{
+    if (paths.empty())
+        return;
+    PeakPaths_ = std::max(PeakPaths_, paths.size());
+    KeepIf(paths, [&](TacWayPoint* p) {
+        int index = ++p->TokenIndex;
+        if (KindAt(index) != kind)
+            return false;
+        FurthestTokenIndex_ = std::max(FurthestTokenIndex_, index);
+        return true;
+    });
+}
+
+bool TacBaseParser::ApplyGuard(const TacGuard& guard, PathList& paths) const
+{
+    bool allowed = !(guard.IfNotFullCondition && FullCondition) &&
+                   !(guard.IfConditionLeftOperand && !ConditionLeftOperand) &&
+                   !(guard.UnlessDenyIntoClause && DenyIntoClause);
+    switch (guard.Version) {
+    case TacGuard::VersionTest::None: break;
+    case TacGuard::VersionTest::Greater: allowed = allowed && ServerVersionNumber > guard.VersionNumber; break;
+    case TacGuard::VersionTest::GreaterOrEqual: allowed = allowed && ServerVersionNumber >= guard.VersionNumber; break;
+    case TacGuard::VersionTest::LessOrEqual: allowed = allowed && ServerVersionNumber <= guard.VersionNumber; break;
+    case TacGuard::VersionTest::Less: allowed = allowed && ServerVersionNumber < guard.VersionNumber; break;
+    }
+    if (!allowed) {
+        paths.clear();
+        return false;
+    }
+    if (guard.HasDropNext)
+        KeepIf(paths, [&](TacWayPoint* p) { return !guard.DropNext.Contains(KindAt(p->TokenIndex + 1)); });
+    if (guard.HasDropSecond)
+        KeepIf(paths, [&](TacWayPoint* p) { return !guard.DropSecond.Contains(KindAt(p->TokenIndex + 2)); });
+    if (!guard.DropNextText.empty())
+        KeepIf(paths, [&](TacWayPoint* p) {
+            const std::u16string& text = Scanner_.GetToken(p->TokenIndex + 1).Text;
+            return std::none_of(guard.DropNextText.begin(), guard.DropNextText.end(),
+                                [&](const std::u16string& t) { return WideSameText(text, t); });
+        });
+    if (guard.HasKeep)
+        KeepIf(paths, [&](TacWayPoint* p) { return guard.Keep.Contains(KindAt(p->TokenIndex + 1)); });
+    return !paths.empty();
+}
+
+void TacBaseParser::RecordDecision(PathList& paths, int decision)
+{
+    for (TacWayPoint*& p : paths)
+        p = NewWayPoint(p, decision);
+}
+
+void TacBaseParser::ForkInto(PathList& target, const PathList& source, int decision)
+{
+    for (TacWayPoint* p : source)
+        target.push_back(NewWayPoint(p, decision));
+}
+
+void TacBaseParser::MergeSameIndexes(PathList& paths)
+{
+    if (!MergeSameTokenIndex || paths.size() < 2)
+        return;
+    if (++Stamp_ == 0) {
+        std::fill(Stamps_.begin(), Stamps_.end(), 0u);
+        Stamp_ = 1;
+    }
+    KeepIf(paths, [&](TacWayPoint* p) {
+        unsigned& stamp = Stamps_[static_cast<std::size_t>(p->TokenIndex + 1)];
+        if (stamp == Stamp_)
+            return false;
+        stamp = Stamp_;
+        return true;
+    });
+}
+
+void TacBaseParser::MatchSequence(const std::vector<TacGrammarElement>& items, PathList& paths)
+{
+    for (const TacGrammarElement& element : items) {
+        if (paths.empty())
+            return;
+        MatchElement(element, paths);
+    }
+}
+
+void TacBaseParser::MatchElement(const TacGrammarElement& element, PathList& paths)
+{
+    if (element.SetsFlag) {
+        bool& flag = element.Flag == TacParserFlag::FullCondition ? FullCondition : ConditionLeftOperand;
+        struct Restore {
+            bool& Flag;
+            bool Saved;
+            ~Restore() { Flag = Saved; }
+        } restore{flag, flag};
+        flag = element.FlagValue;
+        MatchConstruct(element, paths);
+        return;
+    }
+    MatchConstruct(element, paths);
+}
+
+void TacBaseParser::MatchConstruct(const TacGrammarElement& element, PathList& paths)
+{
+    switch (element.ElementType) {
+    case TacGrammarElement::Type::Token:
+        Expect(paths, element.Token);
+        return;
+    case TacGrammarElement::Type::Production: {
+        if (++Depth_ > NestingLimit)
+            throw NestingTooDeep{paths.front()->TokenIndex + 1};
+        MatchSequence(Grammar_.Productions()[static_cast<std::size_t>(element.Production)].Body, paths);
+        --Depth_;
+        return;
+    }
+    case TacGrammarElement::Type::Option: {
+        const TacBranch& body = element.Branches[0];
+        ListLease skipped(*this);
+        *skipped = paths;
+        if (element.HasSkip)
+            KeepIf(*skipped, [&](TacWayPoint* p) { return element.Skip.Contains(KindAt(p->TokenIndex + 1)); });
+        RecordDecision(*skipped, 0);
+        if (ApplyGuard(body.Guard, paths)) {
+            RecordDecision(paths, 1);
+            MatchSequence(body.Items, paths);
+        }
+        paths.insert(paths.end(), (*skipped).begin(), (*skipped).end());
+        MergeSameIndexes(paths);
+        return;
+    }
+    case TacGrammarElement::Type::Repetition: {
+        const TacBranch& body = element.Branches[0];
+        ListLease done(*this);
+        *done = paths;
+        if (element.HasSkip)
+            KeepIf(*done, [&](TacWayPoint* p) { return element.Skip.Contains(KindAt(p->TokenIndex + 1)); });
+        RecordDecision(*done, 0);
+        while (!paths.empty() && ApplyGuard(body.Guard, paths)) {
+            RecordDecision(paths, 1);
+            MatchSequence(body.Items, paths);
+            ForkInto(*done, paths, 0);
+        }
+        paths.swap(*done);
+        MergeSameIndexes(paths);
+        return;
+    }
+    case TacGrammarElement::Type::Alternatives: {
+        ListLease saved(*this);
+        ListLease result(*this);
+        (*saved).swap(paths);
+        for (std::size_t k = 0; k < element.Branches.size(); ++k) {
+            const TacBranch& branch = element.Branches[k];
+            paths = *saved;
+            if (!ApplyGuard(branch.Guard, paths))
+                continue;
+            RecordDecision(paths, static_cast<int>(k));
+            MatchSequence(branch.Items, paths);
+            (*result).insert((*result).end(), paths.begin(), paths.end());
+        }
+        paths.swap(*result);
+        MergeSameIndexes(paths);
+        return;
+    }
+    }
+}
+
+bool TacBaseParser::Recognize(TacParseEntry entry)
+{
+    int production = Grammar_.EntryProduction(entry);
+    if (production < 0)
+        throw EInvalidOperation("The grammar " + Grammar_.Name() + " has no " + std::string(ParseEntryName(entry)) +
+                                " entry");
+    Entry_ = entry;
+    Winner_ = nullptr;
+    FurthestTokenIndex_ = -1;
+    NestingTokenIndex_ = -1;
+    Depth_ = 0;
+    Stamps_.assign(static_cast<std::size_t>(Scanner_.GetTokenCount()) + 2, 0u);
+    Stamp_ = 0;
+    ListLease paths(*this);
+    (*paths).push_back(NewWayPoint(nullptr, 0));
+    try {
+        ++Depth_;
+        MatchSequence(Grammar_.Productions()[static_cast<std::size_t>(production)].Body, *paths);
+        Expect(*paths, 0);
+    } catch (const NestingTooDeep& overflow) {
+        NestingTokenIndex_ = overflow.TokenIndex;
+        return false;
+    }
+    if ((*paths).empty())
+        return false;
+    Winner_ = (*paths).front();
+    return true;
+}
+
+void TacBaseParser::RecognizeOrRaise(TacParseEntry entry, const std::string& message)
+{
+    if (!Recognize(entry))
+        throw EacSQLError(message, UnexpectedToken());
+}
+
+int TacBaseParser::GetUnexpectedTokenIndex() const
+{
+    return NestingTokenIndex_ >= 0 ? NestingTokenIndex_ : FurthestTokenIndex_ + 1;
+}
+
+void TacBaseParser::LoadWinner()
+{
+    if (!Winner_)
+        throw EInvalidOperation("No complete parse to replay");
+    Decisions_.clear();
+    for (const TacWayPoint* p = Winner_; p; p = p->Parent)
+        Decisions_.push_back(p);
+    std::reverse(Decisions_.begin(), Decisions_.end());
+    DecisionIndex_ = 1; // the root
+    TokenIndex_ = -1;
+}
+
+int TacBaseParser::NextDecision()
+{
+    if (DecisionIndex_ >= Decisions_.size())
+        throw EListError("The replay asks for more decisions than the path recorded");
+    return Decisions_[DecisionIndex_++]->Decision;
+}
+
+void TacBaseParser::Replay(const std::vector<TacGrammarElement>& items, TacConcreteNode& node, std::string* trace)
+{
+    auto note = [&](const TacGrammarElement& element, int decision) {
+        node.Choices.push_back({element.ConstructNumber, decision});
+        if (trace) {
+            if (!trace->empty())
+                *trace += ' ';
+            *trace += element.ConstructName + "=" + std::to_string(decision);
+        }
+    };
+    for (const TacGrammarElement& element : items) {
+        switch (element.ElementType) {
+        case TacGrammarElement::Type::Token:
+            node.Items.push_back({++TokenIndex_, nullptr});
+            break;
+        case TacGrammarElement::Type::Production:
+            node.Items.push_back({-1, ReplayProduction(element.Production, trace)});
+            break;
+        case TacGrammarElement::Type::Option: {
+            int decision = NextDecision();
+            note(element, decision);
+            if (decision == 1)
+                Replay(element.Branches[0].Items, node, trace);
+            break;
+        }
+        case TacGrammarElement::Type::Repetition:
+            for (;;) {
+                int decision = NextDecision();
+                note(element, decision);
+                if (decision != 1)
+                    break;
+                Replay(element.Branches[0].Items, node, trace);
+            }
+            break;
+        case TacGrammarElement::Type::Alternatives: {
+            int decision = NextDecision();
+            note(element, decision);
+            Replay(element.Branches[static_cast<std::size_t>(decision)].Items, node, trace);
+            break;
+        }
+        }
+    }
+}
+
+std::unique_ptr<TacConcreteNode> TacBaseParser::ReplayProduction(int production, std::string* trace)
+{
+    auto node = std::make_unique<TacConcreteNode>();
+    node->Production = production;
+    node->Rule = &Grammar_.Productions()[static_cast<std::size_t>(production)];
+    Replay(node->Rule->Body, *node, trace);
+    return node;
+}
+
+std::unique_ptr<TacConcreteNode> TacBaseParser::BuildConcreteTree()
+{
+    LoadWinner();
+    return ReplayProduction(Grammar_.EntryProduction(Entry_), nullptr);
+}
+
+std::string TacBaseParser::DecisionTrace()
+{
+    LoadWinner();
+    std::string trace;
+    ReplayProduction(Grammar_.EntryProduction(Entry_), &trace);
+    return trace;
+}
+
+} // namespace velmar

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "sql/BaseScanner.h"
+#include "sql/ConcreteTree.h"
+#include "sql/Grammar.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmar {
+
+// One step of one parse path: the decision it recorded and the last token the path has consumed.
+struct TacWayPoint {
+    const TacWayPoint* Parent;
+    int TokenIndex;
+    int Decision;
+};
+
+// The recognizing engine shared by every dialect. It advances all live parse paths of a grammar together,
+// in the path order of the generated-parser pattern (taken option before skipped, fewer repetitions first,
+// alternatives in order), keeps the first path that reaches the end of the text and replays it into a
+// concrete tree. Way points live in a per-parse arena; nothing is shared between parsers.
+class TacBaseParser {
+public:
+    // Productions nested deeper than this make the parse fail with a syntax error at the token where the
+    // limit was reached.
+    static constexpr int kDefaultNestingLimit = 2000;
+
+    TacBaseParser(const TacGrammar& grammar, const TacBaseScanner& scanner);
+    virtual ~TacBaseParser();
+    TacBaseParser(const TacBaseParser&) = delete;
+    TacBaseParser& operator=(const TacBaseParser&) = delete;
+
+    bool FullCondition = true;
+    bool ConditionLeftOperand = false;
+    int ServerVersionNumber = 0;
+    bool DenyIntoClause = false;
+    // Keep one path per token index in every path list. The dropped paths stand at the same grammar point
+    // as an earlier path of the list, so they can neither win nor reach a further token.
+    bool MergeSameTokenIndex = true;
+    int NestingLimit = kDefaultNestingLimit;
+
+    // Recognizes the entry's start production from the first token, then the end of the text. True when a
+    // path reached the end; the first such path is the winner.
+    bool Recognize(TacParseEntry entry);
+    // As Recognize; without a complete path raises EacSQLError with the message and the unexpected token.
+    void RecognizeOrRaise(TacParseEntry entry, const std::string& message);
+
+    int GetUnexpectedTokenIndex() const;
+    const TacToken& UnexpectedToken() const { return Scanner_.GetToken(GetUnexpectedTokenIndex()); }
+    int FurthestTokenIndex() const { return FurthestTokenIndex_; }
+
+    // The winning path replayed: a tree of productions with their tokens, and the decisions in order as
+    // "<Prod><Opt|Rep|Alt><n>=<decision>" separated by blanks.
+    std::unique_ptr<TacConcreteNode> BuildConcreteTree();
+    std::string DecisionTrace();
+
+    std::size_t PeakPaths() const { return PeakPaths_; }
+    std::size_t WayPointCount() const { return WayPointCount_; }
+
+    const TacGrammar& Grammar() const { return Grammar_; }
+    const TacBaseScanner& Scanner() const { return Scanner_; }
+
+private:
+    using PathList = std::vector<TacWayPoint*>;
+    class ListLease;
+    struct NestingTooDeep {
+        int TokenIndex;
+    };
+
+    TacWayPoint* NewWayPoint(const TacWayPoint* parent, int decision);
+    PathList* AcquireList();
+    void ReleaseList(PathList* list);
+
+    int KindAt(int index) const { return Scanner_.GetToken(index).Kind; }
+    void Expect(PathList& paths, int kind);
+    bool ApplyGuard(const TacGuard& guard, PathList& paths) const;
+    static void KeepIf(PathList& paths, auto predicate);
+    void RecordDecision(PathList& paths, int decision);
+    void ForkInto(PathList& target, const PathList& source, int decision);
+    void MergeSameIndexes(PathList& paths);
+
+    void MatchSequence(const std::vector<TacGrammarElement>& items, PathList& paths);
+    void MatchElement(const TacGrammarElement& element, PathList& paths);
+    void MatchConstruct(const TacGrammarElement& element, PathList& paths);
+
+    int NextDecision();
+    void Replay(const std::vector<TacGrammarElement>& items, TacConcreteNode& node, std::string* trace);
+    std::unique_ptr<TacConcreteNode> ReplayProduction(int production, std::string* trace);
+    void LoadWinner();
+
+    const TacGrammar& Grammar_;
+    const TacBaseScanner& Scanner_;
+    std::vector<std::unique_ptr<TacWayPoint[]>> Chunks_;
+    std::size_t ChunkUsed_ = 0;
+    std::size_t WayPointCount_ = 0;
+    std::vector<std::unique_ptr<PathList>> FreeLists_;
+    std::vector<unsigned> Stamps_;
+    unsigned Stamp_ = 0;
+    int FurthestTokenIndex_ = -1;
+    int NestingTokenIndex_ = -1;
+    int Depth_ = 0;
+    std::size_t PeakPaths_ = 0;
+    TacParseEntry Entry_ = TacParseEntry::SelectStatement;
+    const TacWayPoint* Winner_ = nullptr;
+    std::vector<const TacWayPoint*> Decisions_;
+    std::size_t DecisionIndex_ = 0;
+    int TokenIndex_ = -1;
+};
+
+} // namespace velmar

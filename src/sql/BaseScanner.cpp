@@ -1,0 +1,146 @@
+#include "sql/BaseScanner.h"
+
+#include "rtl/Unicode.h"
+
+#include <algorithm>
+
+namespace velmar {
+
+void TacBuffer::SetText(std::u16string_view text)
+{
+    Chars_.assign(text);
+    Position_ = 0;
+}
+
+std::int32_t TacBuffer::Read()
+{
+    if (Position_ >= Length())
+        return TacBaseScanner::kEnd;
+    return Chars_[static_cast<std::size_t>(Position_++)];
+}
+
+std::int32_t TacBuffer::Peek() const
+{
+    if (Position_ >= Length())
+        return TacBaseScanner::kEnd;
+    return Chars_[static_cast<std::size_t>(Position_)];
+}
+
+void TacBuffer::SetPosition(std::int32_t value)
+{
+    Position_ = std::min(value, Length());
+}
+
+std::u16string TacBuffer::GetString(std::int32_t from, std::int32_t to) const
+{
+    return Chars_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+}
+
+int TacStartTable::IndexOf(char16_t c) const
+{
+    auto it = std::find(Keys_.begin(), Keys_.end(), c);
+    return it == Keys_.end() ? -1 : static_cast<int>(it - Keys_.begin());
+}
+
+std::uint16_t TacStartTable::GetState(char16_t c) const
+{
+    int index = IndexOf(c);
+    return index < 0 ? DefaultState : States_[static_cast<std::size_t>(index)];
+}
+
+int TacStartTable::SetState(char16_t c, std::uint16_t state)
+{
+    int index = IndexOf(c);
+    if (index < 0)
+        return Append(c, state);
+    States_[static_cast<std::size_t>(index)] = state;
+    return index;
+}
+
+int TacStartTable::Append(char16_t c, std::uint16_t state)
+{
+    Keys_.push_back(c);
+    States_.push_back(state);
+    return static_cast<int>(Keys_.size()) - 1;
+}
+
+char16_t LowerCaseChar(char16_t c)
+{
+    if (c < 128)
+        return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+    std::u16string lower = WideLowerCase(std::u16string(1, c));
+    return lower.empty() ? c : lower[0];
+}
+
+TacBaseScanner::TacBaseScanner()
+{
+    IgnoreSet.SetFlag(u' ', true);
+}
+
+void TacBaseScanner::Tokenize(std::u16string_view text)
+{
+    Buffer = std::make_unique<TacBuffer>();
+    Buffer->SetText(text);
+    Pos = -1;
+    Line = 1;
+    LineStart = 0;
+    PendingLineBreaks = 0;
+    NextChar();
+    Tokens_.clear();
+    do {
+        Tokens_.push_back(ReadToken());
+    } while (Tokens_.back().Kind != 0);
+    Tokens_.back().Text = u"EOF";
+    Buffer.reset();
+}
+
+const TacToken& TacBaseScanner::GetToken(int index) const
+{
+    if (index < 0 || index >= GetTokenCount())
+        return Tokens_.back();
+    return Tokens_[static_cast<std::size_t>(index)];
+}
+
+// Every line break reaches the token reader as one CR: CR LF, a lone CR and a lone LF each count once.
+// An LF directly followed by CR is no break of its own; the CR after it is.
+void TacBaseScanner::NextChar()
+{
+    if (PendingLineBreaks > 0) {
+        Ch = kLineBreak;
+        --PendingLineBreaks;
+    } else {
+        Ch = Buffer->Read();
+        ++Pos;
+        bool lineBreak = false;
+        if (Ch == 10) {
+            if (Buffer->Peek() != 13) {
+                Ch = kLineBreak;
+                lineBreak = true;
+            }
+        } else if (Ch == 13) {
+            if (Buffer->Peek() == 10) {
+                Buffer->Read();
+                ++Pos;
+            }
+            lineBreak = true;
+        }
+        if (lineBreak) {
+            ++Line;
+            LineStart = Pos + 1;
+        }
+    }
+    OriginalCh = static_cast<char16_t>(Ch & 0xFFFF);
+    if (Ch != kEnd)
+        Ch = LowerCaseChar(static_cast<char16_t>(Ch));
+}
+
+TacToken TacBaseScanner::StartToken() const
+{
+    TacToken token;
+    token.Pos = Pos;
+    token.Col = Pos - LineStart + 1;
+    token.Line = Line;
+    return token;
+}
+
+} // namespace velmar

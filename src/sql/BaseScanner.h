@@ -1,0 +1,102 @@
+#pragma once
+
+#include "sql/Token.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmar {
+
+// The character source of one Tokenize call.
+class TacBuffer {
+public:
+    void SetText(std::u16string_view text);
+    std::int32_t Read();
+    std::int32_t Peek() const;
+    void SetPosition(std::int32_t value);
+    std::int32_t Position() const { return Position_; }
+    std::int32_t Length() const { return static_cast<std::int32_t>(Chars_.size()); }
+    std::u16string GetString(std::int32_t from, std::int32_t to) const;
+
+private:
+    std::u16string Chars_;
+    std::int32_t Position_ = 0;
+};
+
+// One flag byte per UTF-16 code unit.
+class TacCharSet {
+public:
+    bool GetFlag(char16_t c) const { return Flags_[c] != 0; }
+    void SetFlag(char16_t c, bool value) { Flags_[c] = value ? 1 : 0; }
+
+private:
+    std::array<std::uint8_t, 65536> Flags_{};
+};
+
+// Maps the first character of a token to the automaton state that reads it.
+class TacStartTable {
+public:
+    std::uint16_t DefaultState = 0;
+
+    int IndexOf(char16_t c) const;
+    std::uint16_t GetState(char16_t c) const;
+    int SetState(char16_t c, std::uint16_t state);
+    int Append(char16_t c, std::uint16_t state);
+    int Count() const { return static_cast<int>(Keys_.size()); }
+
+private:
+    std::vector<char16_t> Keys_;
+    std::vector<std::uint16_t> States_;
+};
+
+// Base of the dialect scanners: turns a whole text into tokens before parsing starts. A dialect supplies
+// the keyword lookup, the reader of one token and the start tables; its constructor calls InitStartStates.
+class TacBaseScanner {
+public:
+    static constexpr std::int32_t kEnd = -1;
+    static constexpr char16_t kLineBreak = 13;
+
+    TacBaseScanner();
+    virtual ~TacBaseScanner() = default;
+    TacBaseScanner(const TacBaseScanner&) = delete;
+    TacBaseScanner& operator=(const TacBaseScanner&) = delete;
+
+    void Tokenize(std::u16string_view text);
+    int GetTokenCount() const { return static_cast<int>(Tokens_.size()); }
+    // An index outside the list yields the end token.
+    const TacToken& GetToken(int index) const;
+    const std::vector<TacToken>& Tokens() const { return Tokens_; }
+
+    bool SkipComments = true;
+    bool SkipWhitespace = true;
+
+protected:
+    virtual void LookupKeyword(TacToken& token) = 0;
+    virtual TacToken ReadToken() = 0;
+    virtual void InitStartStates() = 0;
+
+    void NextChar();
+    // A token starting at the current character, its text not yet read.
+    TacToken StartToken() const;
+
+    TacStartTable StartTable;
+    TacCharSet IgnoreSet;
+    std::unique_ptr<TacBuffer> Buffer;
+    std::int32_t Ch = kEnd;
+    char16_t OriginalCh = 0xFFFF;
+    std::int32_t Pos = -1;
+    std::int32_t Line = 1;
+    std::int32_t LineStart = 0;
+    std::int32_t PendingLineBreaks = 0;
+
+private:
+    std::vector<TacToken> Tokens_;
+};
+
+// Lower-cases one UTF-16 code unit; ASCII as ASCII lower-casing does.
+char16_t LowerCaseChar(char16_t c);
+
+} // namespace velmar

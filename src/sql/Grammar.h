@@ -1,0 +1,147 @@
+#pragma once
+
+#include "sql/TokenVocabulary.h"
+#include "rtl/Exception.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmar {
+
+// A grammar file that cannot be read: the message names the line.
+VELMAR_EXCEPTION_CLASS(EacGrammarError, Exception);
+
+// A set of token kinds.
+class TacKindSet {
+public:
+    TacKindSet() = default;
+    explicit TacKindSet(int kindCount) : Bits_(static_cast<std::size_t>((kindCount + 63) / 64)) {}
+    bool Contains(int kind) const
+    {
+        auto word = static_cast<std::size_t>(kind) / 64;
+        return kind >= 0 && word < Bits_.size() && (Bits_[word] >> (kind % 64) & 1u) != 0;
+    }
+    void Add(int kind);
+    bool AddAll(const TacKindSet& other); // whether anything was new
+    int Count() const;
+    bool operator==(const TacKindSet& other) const = default;
+    std::vector<int> Kinds() const;
+
+private:
+    std::vector<std::uint64_t> Bits_;
+};
+
+// Guards of one branch (the taken side of an option, an iteration of a repetition, an alternative), in the
+// order they are applied: parser conditions, negative look-ahead, then the kinds the next token may have.
+struct TacGuard {
+    bool IfNotFullCondition = false;
+    bool IfConditionLeftOperand = false;
+    bool UnlessDenyIntoClause = false;
+    enum class VersionTest { None, Greater, GreaterOrEqual, LessOrEqual, Less } Version = VersionTest::None;
+    int VersionNumber = 0;
+    bool HasDropNext = false;
+    TacKindSet DropNext;
+    bool HasDropSecond = false;
+    TacKindSet DropSecond;
+    std::vector<std::u16string> DropNextText;
+    bool HasWrittenKeep = false; // (if next: ...) as the grammar writes it
+    bool KeepChangesLanguage = false; // written as (only if next: ...): meant to differ from the computed set
+    TacKindSet WrittenKeep;
+    int WrittenKeepLine = 0;
+    bool HasKeep = false; // what the engine applies: the written set, else the computed one
+    TacKindSet Keep;
+};
+
+enum class TacParserFlag { FullCondition, ConditionLeftOperand };
+
+struct TacGrammarElement;
+
+struct TacBranch {
+    std::vector<TacGrammarElement> Items;
+    TacGuard Guard;
+};
+
+struct TacGrammarElement {
+    enum class Type { Token, Production, Option, Repetition, Alternatives } ElementType = Type::Token;
+    int Token = 0;
+    int Production = -1;
+    std::string ProductionName; // as written, for the check of undefined productions
+    std::vector<TacBranch> Branches; // one for an option or a repetition
+    int ConstructNumber = 0;         // 1-based within its production
+    std::string ConstructName;       // <Prod><Opt|Rep|Alt><n>
+    int Line = 0;
+    // (empty if next: ...) after an option or repetition: the copies that skip it or make no round.
+    bool HasWrittenSkip = false;
+    TacKindSet WrittenSkip;
+    bool HasSkip = false;
+    TacKindSet Skip;
+    // <FullCondition := True> before the element: the flag holds while the element runs, then is restored.
+    bool SetsFlag = false;
+    TacParserFlag Flag = TacParserFlag::FullCondition;
+    bool FlagValue = false;
+};
+
+struct TacProduction {
+    std::string Name;
+    std::vector<TacGrammarElement> Body;
+    int Line = 0;
+    int ConstructCount = 0;
+    bool Nullable = false;
+    TacKindSet First;
+};
+
+// The eight entry pairs of every dialect parser.
+enum class TacParseEntry {
+    SelectStatement, SubSelectStatement, DatabaseObject, Expression, SelectItem, SearchCondition, FromObject,
+    Identifier
+};
+constexpr int kParseEntryCount = 8;
+std::string_view ParseEntryName(TacParseEntry entry);
+
+// A dialect grammar read from its grammar file, with the look-ahead sets computed from its rules.
+class TacGrammar {
+public:
+    TacGrammar(std::string_view text, const TacTokenVocabulary& vocabulary);
+
+    // Everything wrong with the grammar: undefined productions, repetitions that can match nothing, counts
+    // that differ from the stated ones, written look-ahead sets that differ from the computed ones. Empty
+    // when the grammar is sound.
+    const std::vector<std::string>& Problems() const { return Problems_; }
+
+    const std::string& Name() const { return Name_; }
+    const std::vector<TacProduction>& Productions() const { return Productions_; }
+    int FindProduction(std::string_view name) const;
+    int EntryProduction(TacParseEntry entry) const { return Entries_[static_cast<int>(entry)]; }
+    int ConstructCount() const;
+    const TacTokenVocabulary& Vocabulary() const { return Vocabulary_; }
+
+private:
+    friend class TacGrammarReader;
+    void Resolve();
+    void ComputeFirstSets();
+    void ComputeGuards();
+    void Check();
+
+    const TacTokenVocabulary& Vocabulary_;
+    std::string Name_;
+    std::vector<TacProduction> Productions_;
+    std::map<std::string, int, std::less<>> ProductionIndex_;
+    int Entries_[kParseEntryCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    std::vector<std::string> EntryNames_ = std::vector<std::string>(kParseEntryCount);
+    int StatedProductions_ = -1;
+    int StatedConstructs_ = -1;
+    struct NamedSet {
+        std::string Name;
+        int StatedCount;
+        TacKindSet Kinds;
+        int Line;
+    };
+    std::vector<NamedSet> Sets_;
+    std::vector<std::string> Problems_;
+};
+
+} // namespace velmar

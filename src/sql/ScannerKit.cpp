@@ -1,0 +1,289 @@
+#include "sql/ScannerKit.h"
+
+#include "rtl/Unicode.h"
+
+namespace velmar {
+
+TacKeywordTable::TacKeywordTable(std::span<const TacKeyword> entries) : Entries_(entries)
+{
+    for (const TacKeyword& entry : entries)
+        Index_.emplace(entry.Word, entry.Kind);
+}
+
+int TacKeywordTable::Find(std::u16string_view lowerWord) const
+{
+    auto it = Index_.find(lowerWord);
+    return it == Index_.end() ? -1 : it->second;
+}
+
+TacScannerKit::TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKinds& kinds)
+    : Kinds(kinds), Keywords_(keywords)
+{
+}
+
+void TacScannerKit::InitCommonStates(std::uint16_t identifierState)
+{
+    for (char16_t c = 1; c <= 32; ++c) {
+        IgnoreSet.SetFlag(c, true);
+        StartTable.SetState(c, 0);
+    }
+    StartTable.DefaultState = identifierState;
+}
+
+bool TacScannerKit::IsIdentifierChar(std::int32_t c)
+{
+    return (c >= u'a' && c <= u'z') || IsDigit(c) || c == u'_' || c == u'$' || c == 0 || c >= 126;
+}
+
+void TacScannerKit::Take(TacToken& token)
+{
+    token.Text.push_back(OriginalCh);
+    NextChar();
+}
+
+bool TacScannerKit::TakeWhile(bool (*accepts)(std::int32_t), TacToken& token)
+{
+    bool any = false;
+    while (Ch != kEnd && accepts(Ch)) {
+        Take(token);
+        any = true;
+    }
+    return any;
+}
+
+bool TacScannerKit::TakeIf(char16_t c, TacToken& token)
+{
+    if (Ch != c)
+        return false;
+    Take(token);
+    return true;
+}
+
+TacToken TacScannerKit::ReadToken()
+{
+    for (;;) {
+        if (SkipWhitespace)
+            while (Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch)))
+                NextChar();
+        if (!SkipComments)
+            break;
+        if (Ch == u'/') {
+            TacToken unterminated;
+            CommentResult result = SkipBlockComment(unterminated);
+            if (result == CommentResult::Comment)
+                continue;
+            if (result == CommentResult::Unterminated)
+                return unterminated;
+        }
+        if (Ch == u'-' && SkipLineComment())
+            continue;
+        break;
+    }
+    TacToken token = StartToken();
+    if (Ch == kEnd) {
+        token.Kind = 0;
+        return token;
+    }
+    std::uint16_t state = StartTable.GetState(static_cast<char16_t>(Ch));
+    Take(token);
+    if (state == 0) {
+        token.Kind = Kinds.Unknown;
+        return token;
+    }
+    ReadStartState(state, token);
+    return token;
+}
+
+void TacScannerKit::LookupKeyword(TacToken& token)
+{
+    bool ascii = true;
+    std::u16string lower = token.Text;
+    for (char16_t& c : lower) {
+        if (c >= 128)
+            ascii = false;
+        else if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + 32);
+    }
+    if (!ascii)
+        lower = WideLowerCase(token.Text);
+    int kind = Keywords_.Find(lower);
+    if (kind >= 0)
+        token.Kind = kind;
+}
+
+void TacScannerKit::ReadIdentifier(TacToken& token)
+{
+    TakeWhile(IsIdentifierChar, token);
+    token.Kind = Kinds.Identifier;
+    LookupKeyword(token);
+}
+
+void TacScannerKit::ReadExponent(TacToken& token)
+{
+    Take(token); // the e
+    if (Ch == u'+' || Ch == u'-')
+        Take(token);
+    token.Kind = TakeWhile(IsDigit, token) ? Kinds.Real : Kinds.Unknown;
+}
+
+void TacScannerKit::ReadNumber(char16_t first, TacToken& token)
+{
+    if (first == u'0' && Ch == u'x') {
+        Take(token);
+        token.Kind = TakeWhile(IsHexDigit, token) ? Kinds.Hex : Kinds.Unknown;
+        return;
+    }
+    TakeWhile(IsDigit, token);
+    if (Ch == u'.') {
+        Take(token);
+        TakeWhile(IsDigit, token);
+        token.Kind = Kinds.Real;
+        if (Ch == u'e')
+            ReadExponent(token);
+        return;
+    }
+    if (Ch == u'e') {
+        ReadExponent(token);
+        return;
+    }
+    token.Kind = Kinds.Integer;
+}
+
+void TacScannerKit::ReadDot(TacToken& token)
+{
+    if (TakeWhile(IsDigit, token)) {
+        token.Kind = Kinds.Real;
+        if (Ch == u'e')
+            ReadExponent(token);
+        return;
+    }
+    token.Kind = TakeIf(u'*', token) ? Kinds.DotStar : Kinds.Dot;
+}
+
+void TacScannerKit::ReadQuoted(char16_t closing, int kind, TacToken& token)
+{
+    for (;;) {
+        if (Ch == kEnd) {
+            token.Kind = Kinds.Unknown;
+            return;
+        }
+        if (Ch == closing) {
+            Take(token);
+            if (Ch != closing) {
+                token.Kind = kind;
+                return;
+            }
+        }
+        Take(token);
+    }
+}
+
+bool TacScannerKit::TakeBlank(TacToken& token)
+{
+    if (Ch == u'\t' || Ch == 10 || Ch == 13 || Ch == u' ') {
+        Take(token);
+        return true;
+    }
+    return false;
+}
+
+void TacScannerKit::ReadEscapeLiteral(TacToken& token)
+{
+    token.Kind = Kinds.Unknown;
+    TakeBlank(token);
+    if (TakeIf(u't', token))
+        TakeIf(u's', token);
+    else if (!TakeIf(u'd', token))
+        return;
+    TakeBlank(token);
+    TakeIf(u'n', token);
+    if (!TakeIf(u'\'', token))
+        return;
+    ReadQuoted(u'\'', Kinds.String, token);
+    if (token.Kind != Kinds.String) {
+        token.Kind = Kinds.Unknown;
+        return;
+    }
+    token.Kind = Kinds.Unknown;
+    TakeBlank(token);
+    if (TakeIf(u'}', token))
+        token.Kind = Kinds.Escape;
+}
+
+TacScannerKit::SavedState TacScannerKit::Save() const
+{
+    return {Line, LineStart, Pos, Buffer->Position(), Ch, PendingLineBreaks, OriginalCh};
+}
+
+void TacScannerKit::Restore(const SavedState& state)
+{
+    Line = state.Line;
+    LineStart = state.LineStart;
+    Pos = state.Pos;
+    Buffer->SetPosition(state.BufferPosition);
+    Ch = state.Ch;
+    PendingLineBreaks = state.PendingLineBreaks;
+    OriginalCh = state.OriginalCh;
+}
+
+// The comment's line breaks are counted as they are read; the token reader gets them back as CRs,
+// which it skips as blanks.
+bool TacScannerKit::SkipLineComment()
+{
+    SavedState saved = Save();
+    NextChar();
+    if (Ch != u'-') {
+        Restore(saved);
+        return false;
+    }
+    while (Ch != kEnd && Ch != kLineBreak)
+        NextChar();
+    if (Ch == kEnd)
+        return false;
+    PendingLineBreaks = Line - saved.Line;
+    NextChar();
+    return true;
+}
+
+// A comment that is never closed becomes an unknown token holding the rest of the text, so that the
+// parser names the place where it opened.
+TacScannerKit::CommentResult TacScannerKit::SkipBlockComment(TacToken& unterminated)
+{
+    SavedState saved = Save();
+    NextChar();
+    if (Ch != u'*') {
+        Restore(saved);
+        return CommentResult::None;
+    }
+    int depth = 1;
+    NextChar();
+    while (Ch != kEnd) {
+        if (Ch == u'*') {
+            NextChar();
+            if (Ch == u'/') {
+                if (--depth == 0) {
+                    PendingLineBreaks = Line - saved.Line;
+                    NextChar();
+                    return CommentResult::Comment;
+                }
+                NextChar();
+            }
+        } else if (NestedBlockComments && Ch == u'/') {
+            NextChar();
+            if (Ch == u'*') {
+                ++depth;
+                NextChar();
+            }
+        } else {
+            NextChar();
+        }
+    }
+    unterminated.Kind = Kinds.Unknown;
+    unterminated.Pos = saved.Pos;
+    unterminated.Line = saved.Line;
+    unterminated.Col = saved.Pos - saved.LineStart + 1;
+    unterminated.Text = Buffer->GetString(saved.Pos, Buffer->Length());
+    return CommentResult::Unterminated;
+}
+
+} // namespace velmar

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "sql/ScannerKit.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace velmar {
+
+// The names a grammar file gives a dialect's tokens: keywords in capitals, punctuation in single quotes,
+// token classes in lower case.
+class TacTokenVocabulary {
+public:
+    struct Entry {
+        std::string Name;
+        int Kind;
+    };
+
+    // Every keyword of the table under its upper-case word, plus the named classes and punctuation.
+    TacTokenVocabulary(const TacKeywordTable& keywords, std::initializer_list<Entry> others, int unknownKind);
+
+    // -1 when the name is not a token of the dialect.
+    int Find(std::string_view name) const;
+    // The name of a kind for messages and dumps.
+    std::string NameOf(int kind) const;
+    int KindCount() const { return UnknownKind_ + 1; }
+
+private:
+    std::unordered_map<std::string, int> ByName_;
+    std::unordered_map<int, std::string> ByKind_;
+    int UnknownKind_;
+};
+
+} // namespace velmar

@@ -1,0 +1,230 @@
+#include "sql/SQLError.h"
+#include "ToyDialect.h"
+
+#include <gtest/gtest.h>
+
+namespace velmar::test {
+namespace {
+
+struct SetupFlags {
+    bool FullCondition = true;
+    bool ConditionLeftOperand = false;
+    int Version = 0;
+    bool DenyInto = false;
+};
+
+struct EngineCase {
+    const char* Name;
+    const char* Rules;
+    const char16_t* Text;
+    bool Accepted;
+    const char* TraceOrError; // the decision trace, or the index of the unexpected token
+    SetupFlags Flags = {};
+};
+
+// Each shape's path order, the winner rule and the guard kinds, on small grammars.
+const EngineCase kEngineCases[] = {
+    {"TakenOptionBeforeSkipped", "Start = Lead [ A ] ; Lead = ( A | nothing ) ;", u"a", true, "LeadAlt1=1 StartOpt1=1"},
+    {"LastConstructDecides", "Start = [ A ] ( A | nothing ) ;", u"a", true, "StartOpt1=0 StartAlt2=0"},
+    {"LastConstructDecidesBetweenOptions", "Start = [ A ] [ A ] ;", u"a", true, "StartOpt1=0 StartOpt2=1"},
+    {"FewerRoundsFirst", "Start = { A } { A } ;", u"a a", true, "StartRep1=1 StartRep1=1 StartRep1=0 StartRep2=0"},
+    {"EarlierAlternativeWins", "Start = ( One | Two ) ; One = A B ; Two = A B ;", u"a b", true, "StartAlt1=0"},
+    {"EmptyAlternativeNumbered", "Start = ( nothing | B ) A ;", u"a", true, "StartAlt1=0"},
+    {"NestedConstructsNumberedAsTheyOpen", "Start = ( [ A ] B | C ) { D } ;", u"a b d", true,
+     "StartAlt1=0 StartOpt2=1 StartRep3=1 StartRep3=0"},
+    {"FirstTokenFits", "Start = A B C ;", u"x", false, "0"},
+    {"WrongTokenInside", "Start = A B C ;", u"a b d", false, "2"},
+    {"ExtraTokenAtEnd", "Start = A B C ;", u"a b c d", false, "3"},
+    {"TextEndsEarly", "Start = A B C ;", u"a b", false, "2"},
+    {"EmptyText", "Start = A ;", u"", false, "0"},
+    {"FurthestPathNamesTheError", "Start = ( A B C | A D ) ;", u"a b x", false, "2"},
+    {"ConditionFalseHidesBranch", "Start = ( A (if not FullCondition) | B ) ;", u"a", false, "0"},
+    {"ConditionTrueOpensBranch", "Start = ( A (if not FullCondition) | B ) ;", u"a", true, "StartAlt1=0", {false}},
+    {"LeftOperandCondition", "Start = ( A (if ConditionLeftOperand) | B ) ;", u"a", true, "StartAlt1=0",
+     {false, true}},
+    {"LeftOperandConditionOff", "Start = ( A (if ConditionLeftOperand) | B ) ;", u"a", false, "0"},
+    {"VersionTooLow", "Start = A [ B (if version > 8) ] ;", u"a b", false, "1", {true, false, 8}},
+    {"VersionHighEnough", "Start = A [ B (if version > 8) ] ;", u"a b", true, "StartOpt1=1", {true, false, 9}},
+    {"VersionAtMost", "Start = A [ B (if version <= 8) ] ;", u"a b", false, "1", {true, false, 9}},
+    {"DenyIntoClause", "Start = A [ B (unless DenyIntoClause) ] ;", u"a b", false, "1", {true, false, 0, true}},
+    {"IntoClauseAllowed", "Start = A [ B (unless DenyIntoClause) ] ;", u"a b", true, "StartOpt1=1"},
+    {"NextButOneDrop", "Start = ( One (unless second: C) | A C ) ; One = A C ;", u"a c", true, "StartAlt1=1"},
+    {"NextDrop", "Start = ( One (unless next: A) | A ) ; One = A ;", u"a", true, "StartAlt1=1"},
+    {"TextTestFoldsUnicodeCase", "Start = ( identifier (unless next text: 'straße') | Name ) ; Name = identifier ;",
+     u"STRASSE", true, "StartAlt1=1"},
+    {"TextTestNonLatin", "Start = ( identifier (unless next text: 'ärger') | Name ) ; Name = identifier ;",
+     u"ÄRGER", true, "StartAlt1=1"},
+    {"TextTestOtherWord", "Start = ( identifier (unless next text: 'ärger') | Name ) ; Name = identifier ;",
+     u"ARGER", true, "StartAlt1=0"},
+    {"FlagRestoredAfterElement",
+     "Start = <FullCondition=False> Inner Inner ; Inner = ( B (if not FullCondition) | C ) ;", u"b b", false, "1"},
+    {"FlagHoldsInsideElement",
+     "Start = <FullCondition=False> Inner Inner ; Inner = ( B (if not FullCondition) | C ) ;", u"b c", true,
+     "InnerAlt1=0 InnerAlt1=1"},
+    {"AmbiguousListsStayLinear", "Start = { ( A | A | A ) } ( B | nothing ) ;", u"a a a a a a a a b", true,
+     "StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 "
+     "StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=0 StartAlt3=0"},
+};
+
+class EngineTest : public ::testing::TestWithParam<EngineCase> {};
+
+TEST_P(EngineTest, PathOrderGuardsAndErrorToken)
+{
+    const EngineCase& c = GetParam();
+    for (bool merge : {true, false}) {
+        SCOPED_TRACE(merge ? "one path per token index" : "every path kept");
+        auto grammar = std::make_unique<TacGrammar>("%entry Expression = Start ;\n" + std::string(c.Rules),
+                                                    ToyScanner::Vocabulary());
+        ASSERT_TRUE(grammar->Problems().empty()) << grammar->Problems().front();
+        ToyScanner scanner;
+        scanner.Tokenize(c.Text);
+        TacBaseParser parser(*grammar, scanner);
+        parser.MergeSameTokenIndex = merge;
+        parser.FullCondition = c.Flags.FullCondition;
+        parser.ConditionLeftOperand = c.Flags.ConditionLeftOperand;
+        parser.ServerVersionNumber = c.Flags.Version;
+        parser.DenyIntoClause = c.Flags.DenyInto;
+        bool accepted = parser.Recognize(TacParseEntry::Expression);
+        ASSERT_EQ(accepted, c.Accepted);
+        if (accepted)
+            EXPECT_EQ(parser.DecisionTrace(), c.TraceOrError);
+        else
+            EXPECT_EQ(parser.GetUnexpectedTokenIndex(), std::stoi(c.TraceOrError));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, EngineTest, ::testing::ValuesIn(kEngineCases),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+TEST(EngineTest, OnePathPerTokenIndexBoundsTheLists)
+{
+    // Every round of the repetition can be read three ways; without merging the paths triple each round.
+    std::u16string text;
+    for (int i = 0; i < 9; ++i)
+        text += u"a ";
+    ToyParse merged("Start = { ( A | A | A ) } ;", text, true);
+    ToyParse unmerged("Start = { ( A | A | A ) } ;", text, false);
+    ASSERT_TRUE(merged.Accepted);
+    ASSERT_TRUE(unmerged.Accepted);
+    EXPECT_EQ(merged.Parser->DecisionTrace(), unmerged.Parser->DecisionTrace());
+    EXPECT_LE(merged.Parser->PeakPaths(), static_cast<std::size_t>(merged.Scanner.GetTokenCount()));
+    EXPECT_GT(unmerged.Parser->PeakPaths(), 1000u);
+}
+
+TEST(EngineTest, DeepNestingIsASyntaxErrorNotACrash)
+{
+    const std::string rules = "Start = Nest ; Nest = ( '(' Nest ')' | A ) ;";
+    std::u16string deep(20000, u'(');
+    deep += u"a";
+    deep += std::u16string(20000, u')');
+    ToyParse parse(rules, deep);
+    EXPECT_FALSE(parse.Accepted);
+    int index = parse.Parser->GetUnexpectedTokenIndex();
+    EXPECT_GT(index, 0);
+    EXPECT_LT(index, 20000);
+    EXPECT_EQ(parse.Scanner.GetToken(index).Text, u"(");
+
+    std::u16string shallow = std::u16string(100, u'(') + u"a" + std::u16string(100, u')');
+    EXPECT_TRUE(ToyParse(rules, shallow).Accepted);
+}
+
+TEST(EngineTest, ConcreteTreeHoldsTokensAndSubProductionsInTextOrder)
+{
+    ToyParse parse("Start = A [ Pair ] { ',' Pair } ; Pair = '(' identifier ')' ;", u"a (p), (q)");
+    ASSERT_TRUE(parse.Accepted);
+    auto tree = parse.Parser->BuildConcreteTree();
+    EXPECT_EQ(tree->Rule->Name, "Start");
+    ASSERT_EQ(tree->Items.size(), 4u);
+    EXPECT_EQ(tree->Items[0].TokenIndex, 0);
+    ASSERT_TRUE(tree->Items[1].Node);
+    EXPECT_EQ(tree->Items[1].Node->Rule->Name, "Pair");
+    EXPECT_EQ(tree->Items[1].Node->Items[1].TokenIndex, 2);
+    EXPECT_EQ(tree->Items[2].TokenIndex, 4);
+    EXPECT_EQ(tree->Items[3].Node->Items[1].TokenIndex, 6);
+    ASSERT_EQ(tree->Choices.size(), 3u);
+    EXPECT_EQ(tree->Choices[0].Construct, 1);
+    EXPECT_EQ(tree->Choices[0].Decision, 1);
+    EXPECT_EQ(tree->Choices[2].Decision, 0);
+}
+
+TEST(EngineTest, RaisedErrorNamesTokenLineAndColumn)
+{
+    ToyParse parse("Start = A B ;", u"a\n  c");
+    try {
+        parse.Parser->RecognizeOrRaise(TacParseEntry::Expression, "Invalid SELECT statement.");
+        FAIL() << "no error";
+    } catch (const EacSQLError& e) {
+        EXPECT_EQ(std::string(e.what()), "Invalid SELECT statement.\r\n Unexpected token \"c\" at line 2, pos 3");
+        EXPECT_EQ(e.TokenText, u"c");
+        EXPECT_EQ(e.Line, 2);
+        EXPECT_EQ(e.Col, 3);
+        EXPECT_EQ(e.Pos, 4);
+    }
+}
+
+TEST(EngineTest, ErrorWithoutToken)
+{
+    EacSQLError e("Syntax provider is not specified");
+    EXPECT_EQ(std::string(e.what()), "Syntax provider is not specified");
+    EXPECT_EQ(e.Pos, -1);
+    EXPECT_EQ(e.Col, -1);
+    EXPECT_EQ(e.Line, 0);
+}
+
+struct CheckCase {
+    const char* Name;
+    const char* Grammar;
+    const char* Problem; // a part of the first problem; empty for a sound grammar
+};
+
+const CheckCase kCheckCases[] = {
+    {"Sound", "%productions 2\n%constructs 2\nStart = A [ Tail (if next: B, C) ] ; Tail = ( B | C ) ;", ""},
+    {"UndefinedProduction", "Start = A Missing ;", "production Missing used in Start is not defined"},
+    {"EmptyMatchingRepetition", "Start = { [ A ] } B ;", "the body of StartRep1 can match nothing"},
+    {"RepetitionOfNullableProduction", "Start = { Maybe } B ; Maybe = ( A | nothing ) ;",
+     "the body of StartRep1 can match nothing"},
+    {"ProductionCount", "%productions 2\nStart = A ;", "states 2 productions but defines 1"},
+    {"ConstructCount", "%constructs 3\nStart = [ A ] ;", "states 3 constructs but has 1"},
+    {"SetCount", "%set pair 3 = A B ;\nStart = A ;", "set pair states 3 kinds but holds 2"},
+    {"GuardMissesAKind", "Start = ( One (if next: A) | C ) ; One = ( A | B ) ;", "the rules also admit B"},
+    {"GuardAdmitsTooMuch", "Start = [ A (if next: A, B) ] C ;", "the rules never begin with B"},
+    {"GuardWhereTheEndFollows", "Start = A [ B ] (empty if next: C) ;", "the end of the production can follow"},
+    {"LanguageChangingGuardIsMarked", "Start = ( One (only if next: A) | C ) ; One = ( A | B ) ;", ""},
+    {"EntryOnUndefinedProduction", "%entry Identifier = Name ;\nStart = A ;", "undefined production Name"},
+};
+
+class GrammarCheckTest : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(GrammarCheckTest, ReportsFaults)
+{
+    const CheckCase& c = GetParam();
+    TacGrammar grammar(std::string("%entry Expression = Start ;\n") + c.Grammar, ToyScanner::Vocabulary());
+    if (std::string(c.Problem).empty()) {
+        EXPECT_TRUE(grammar.Problems().empty()) << grammar.Problems().front();
+        return;
+    }
+    ASSERT_FALSE(grammar.Problems().empty());
+    EXPECT_NE(grammar.Problems().front().find(c.Problem), std::string::npos) << grammar.Problems().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Grammars, GrammarCheckTest, ::testing::ValuesIn(kCheckCases),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+TEST(GrammarCheckTest, ParserRefusesAFaultyGrammar)
+{
+    TacGrammar grammar("%entry Expression = Start ;\nStart = Missing ;", ToyScanner::Vocabulary());
+    ToyScanner scanner;
+    scanner.Tokenize(u"a");
+    EXPECT_THROW(TacBaseParser(grammar, scanner), EInvalidOperation);
+}
+
+TEST(GrammarCheckTest, NotationErrorsNameTheLine)
+{
+    const char* broken[] = {"Start = a", "Start = A zz ;", "Start = [ ] ;", "Start = ( A | ) ;",
+                            "Start = A (if next: A) B ;", "start = A ;", "Start = A ; Start = B ;"};
+    for (const char* text : broken)
+        EXPECT_THROW(TacGrammar(text, ToyScanner::Vocabulary()), EacGrammarError) << text;
+}
+
+} // namespace
+} // namespace velmar::test

@@ -1,0 +1,105 @@
+#include "ToyDialect.h"
+
+#include <gtest/gtest.h>
+
+namespace velmar::test {
+namespace {
+
+struct Place {
+    std::u16string Text;
+    int Kind, Pos, Line, Col;
+};
+
+struct PlaceCase {
+    const char* Name;
+    std::u16string Input;
+    std::vector<Place> Tokens; // the end token included
+};
+
+const PlaceCase kPlaceCases[] = {
+    {"Empty", u"", {{u"EOF", toyEOF, 0, 1, 1}}},
+    {"CrLf", u"a\r\nb", {{u"a", toyA, 0, 1, 1}, {u"b", toyB, 3, 2, 1}, {u"EOF", 0, 4, 2, 2}}},
+    {"LoneLf", u"a\nb", {{u"a", toyA, 0, 1, 1}, {u"b", toyB, 2, 2, 1}, {u"EOF", 0, 3, 2, 2}}},
+    {"LoneCr", u"a\rb", {{u"a", toyA, 0, 1, 1}, {u"b", toyB, 2, 2, 1}, {u"EOF", 0, 3, 2, 2}}},
+    {"LfCrIsOneBreak", u"a\n\rb", {{u"a", toyA, 0, 1, 1}, {u"b", toyB, 3, 2, 1}, {u"EOF", 0, 4, 2, 2}}},
+    {"TwoLfAreTwoBreaks", u"a\n\nb", {{u"a", toyA, 0, 1, 1}, {u"b", toyB, 3, 3, 1}, {u"EOF", 0, 4, 3, 2}}},
+    {"CrLfCrLf", u"a\r\n\r\nb", {{u"a", toyA, 0, 1, 1}, {u"b", toyB, 5, 3, 1}, {u"EOF", 0, 6, 3, 2}}},
+    {"ColumnsCountFromLineStart", u"a\n  b  c", {{u"a", toyA, 0, 1, 1}, {u"b", toyB, 4, 2, 3}, {u"c", toyC, 7, 2, 6},
+                                                 {u"EOF", 0, 8, 2, 7}}},
+    {"BlockCommentOverTwoBreaks", u"a /* x\ny\n z */ b",
+     {{u"a", toyA, 0, 1, 1}, {u"b", toyB, 15, 3, 7}, {u"EOF", 0, 16, 3, 8}}},
+    {"LineComment", u"a -- note\nb", {{u"a", toyA, 0, 1, 1}, {u"b", toyB, 10, 2, 1}, {u"EOF", 0, 11, 2, 2}}},
+    {"LineCommentAtEnd", u"a -- note", {{u"a", toyA, 0, 1, 1}, {u"EOF", 0, 9, 1, 10}}},
+    {"SlashWithoutStar", u"a/b", {{u"a", toyA, 0, 1, 1}, {u"/", toyUnknown, 1, 1, 2}, {u"b", toyB, 2, 1, 3},
+                                  {u"EOF", 0, 3, 1, 4}}},
+    {"MinusAtLineEnd", u"a-\nb", {{u"a", toyA, 0, 1, 1}, {u"-", toyUnknown, 1, 1, 2}, {u"b", toyB, 3, 2, 1},
+                                   {u"EOF", 0, 4, 2, 2}}},
+    {"UnterminatedBlockCommentIsAToken", u"a\n /* open\n end",
+     {{u"a", toyA, 0, 1, 1}, {u"/* open\n end", toyUnknown, 3, 2, 2}, {u"EOF", 0, 15, 3, 5}}},
+    {"KeywordCaseKeptInText", u"A b", {{u"A", toyA, 0, 1, 1}, {u"b", toyB, 2, 1, 3}, {u"EOF", 0, 3, 1, 4}}},
+};
+
+class PlaceTest : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(PlaceTest, KindsTextsLinesAndColumns)
+{
+    ToyScanner scanner;
+    scanner.Tokenize(GetParam().Input);
+    const auto& expected = GetParam().Tokens;
+    ASSERT_EQ(scanner.GetTokenCount(), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const TacToken& t = scanner.GetToken(static_cast<int>(i));
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t.Text, expected[i].Text);
+        EXPECT_EQ(t.Kind, expected[i].Kind);
+        EXPECT_EQ(t.Pos, expected[i].Pos);
+        EXPECT_EQ(t.Line, expected[i].Line);
+        EXPECT_EQ(t.Col, expected[i].Col);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PlaceTest, ::testing::ValuesIn(kPlaceCases),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+TEST(BaseScannerTest, IndexOutsideTheListGivesTheEndToken)
+{
+    ToyScanner scanner;
+    scanner.Tokenize(u"a b");
+    EXPECT_EQ(scanner.GetToken(-1).Kind, toyEOF);
+    EXPECT_EQ(scanner.GetToken(scanner.GetTokenCount()).Text, u"EOF");
+}
+
+TEST(BaseScannerTest, WithoutSkippingBlanksAndCommentsTheyBecomeTokens)
+{
+    ToyScanner scanner;
+    scanner.SkipWhitespace = false;
+    scanner.SkipComments = false;
+    scanner.Tokenize(u"a --b");
+    ASSERT_EQ(scanner.GetTokenCount(), 6);
+    EXPECT_EQ(scanner.GetToken(1).Text, u" ");
+    EXPECT_EQ(scanner.GetToken(1).Kind, toyUnknown);
+    EXPECT_EQ(scanner.GetToken(2).Text, u"-");
+}
+
+TEST(BaseScannerTest, StartTableKeepsInsertionOrderAndReplacesStates)
+{
+    TacStartTable table;
+    table.DefaultState = 7;
+    EXPECT_EQ(table.SetState(u'x', 1), 0);
+    EXPECT_EQ(table.SetState(u'y', 2), 1);
+    EXPECT_EQ(table.SetState(u'x', 3), 0);
+    EXPECT_EQ(table.GetState(u'x'), 3);
+    EXPECT_EQ(table.GetState(u'z'), 7);
+    EXPECT_EQ(table.IndexOf(u'z'), -1);
+}
+
+TEST(BaseScannerTest, LowerCasingOfSingleCharacters)
+{
+    EXPECT_EQ(LowerCaseChar(u'Q'), u'q');
+    EXPECT_EQ(LowerCaseChar(u'['), u'[');
+    EXPECT_EQ(LowerCaseChar(u'Ä'), u'ä');
+    EXPECT_EQ(LowerCaseChar(u'Ж'), u'ж');
+}
+
+} // namespace
+} // namespace velmar::test
