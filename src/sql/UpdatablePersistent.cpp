@@ -77,11 +77,13 @@ void TacUpdatablePersistent::RemoveChangeHandler(int token) { changeEvent_.Remov
 int TacUpdatablePersistent::AddDestroyHandler(TNotifyEvent handler) { return destroyEvent_.Add(std::move(handler)); }
 void TacUpdatablePersistent::RemoveDestroyHandler(int token) { destroyEvent_.Remove(token); }
 
-TacStoredProperties TacUpdatablePersistent::WriteProperties() {
+TacStoredProperties TacUpdatablePersistent::WriteProperties() { return StoreProperties(false); }
+
+TacStoredProperties TacUpdatablePersistent::StoreProperties(bool all) {
     TacStoredProperties result;
     for (const auto& property : PublishedProperties()) {
         if (property.Object != nullptr) {
-            auto nested = property.Object->WriteProperties();
+            auto nested = property.Object->StoreProperties(all);
             if (!nested.empty()) {
                 result.push_back({property.Name, {}, std::move(nested)});
             }
@@ -93,7 +95,7 @@ TacStoredProperties TacUpdatablePersistent::WriteProperties() {
         // A value equal to the class default is still written when the object was created with another
         // value, or reading it back into a new object would lose it.
         const bool differsFromCreated = created != createdValues_.end() && created->second != value;
-        if (value != property.DefaultValue || differsFromCreated) {
+        if (all || value != property.DefaultValue || differsFromCreated) {
             result.push_back({property.Name, std::move(value), {}});
         }
     }
@@ -112,22 +114,31 @@ void TacUpdatablePersistent::RecordCreatedValues() {
 }
 
 void TacUpdatablePersistent::ReadProperties(const TacStoredProperties& properties) {
-    const auto published = PublishedProperties();
+    const TacStoredProperties previous = StoreProperties(true);
     WithinUpdate([&] {
-        for (const auto& stored : properties) {
-            const auto found = std::find_if(published.begin(), published.end(), [&stored](const auto& property) {
-                return property.Name == stored.Name;
-            });
-            if (found == published.end()) {
-                throw EReadError(Format("Property %s does not exist", {stored.Name}));
-            }
-            if (found->Object != nullptr) {
-                found->Object->ReadProperties(stored.Properties);
-            } else {
-                found->Set(stored.Value);
-            }
+        try {
+            ApplyProperties(properties);
+        } catch (...) {
+            ApplyProperties(previous);
+            throw;
         }
     });
+}
+
+void TacUpdatablePersistent::ApplyProperties(const TacStoredProperties& properties) {
+    const auto published = PublishedProperties();
+    for (const auto& stored : properties) {
+        const auto found = std::find_if(published.begin(), published.end(),
+                                        [&stored](const auto& property) { return property.Name == stored.Name; });
+        if (found == published.end()) {
+            throw EReadError(Format("Property %s does not exist", {stored.Name}));
+        }
+        if (found->Object != nullptr) {
+            found->Object->ApplyProperties(stored.Properties);
+        } else {
+            found->Set(stored.Value);
+        }
+    }
 }
 
 TacPublishedProperty TacUpdatablePersistent::BoolProperty(std::string name, bool& field, bool defaultValue) {

@@ -82,7 +82,8 @@ public:
     TacStoredProperties WriteProperties();
     // Records the present values, nested objects included, as the values the object was created with.
     void RecordCreatedValues();
-    // Applies stored options inside one update. An unknown name or a bad value raises EReadError.
+    // Applies stored options inside one update. An unknown name or a bad value raises EReadError and
+    // leaves every option as it was.
     void ReadProperties(const TacStoredProperties& properties);
 
 protected:
@@ -121,6 +122,10 @@ private:
         std::vector<std::pair<int, TNotifyEvent>> handlers_;
         int nextToken_ = 1;
     };
+
+    // With all set, every option; else those WriteProperties keeps.
+    TacStoredProperties StoreProperties(bool all);
+    void ApplyProperties(const TacStoredProperties& properties);
 
     TacUpdatablePersistent* owner_;
     std::vector<std::pair<std::string, std::string>> createdValues_;

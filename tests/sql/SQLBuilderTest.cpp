@@ -435,8 +435,16 @@ TEST(SQLBuilderTest, BadStoredOptionsRaiseReadErrors) {
     for (const auto& stored : cases) {
         SCOPED_TRACE(stored.front().Name);
         TSQLBuilderPiped builder;
-        EXPECT_THROW(builder.ReadProperties(stored), EReadError);
+        builder.SetKeywordFormat(TacKeywordFormat::akfUpperCase);
+        const TacStoredProperties before = builder.WriteProperties();
+        // Options read before the bad one are undone as well.
+        TacStoredProperties withGoodOnesFirst{{"RightMargin", "33", {}},
+                                              {"MainQueryFormat", "", {{"IndentInPart", "7", {}}}}};
+        withGoodOnesFirst.insert(withGoodOnesFirst.end(), stored.begin(), stored.end());
+        EXPECT_THROW(builder.ReadProperties(withGoodOnesFirst), EReadError);
         EXPECT_FALSE(builder.IsUpdating());
+        EXPECT_EQ(builder.WriteProperties(), before);
+        EXPECT_EQ(builder.LineWidth(), 80.0);
     }
 }
 
