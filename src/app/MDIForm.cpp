@@ -1,7 +1,9 @@
 #include "app/MDIForm.h"
 
 #include "app/Form2.h"
+#include "rtl/Files.h"
 #include "ui/Application.h"
+#include "ui/DBNavigator.h"
 #include "ui/UserDialogs.h"
 
 #include <Qsci/qscilexersql.h>
@@ -14,6 +16,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -95,6 +98,7 @@ TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), aboutBox_(aboutBox)
 {
     setObjectName(QStringLiteral("MDIForm"));
+    dstabelas.SetDataSet(&tabelas);
     setWindowTitle(QStringLiteral("VelMar Database Export Utility"));
     resize(804, 629);
 
@@ -207,6 +211,9 @@ QWidget* TMDIForm::CreateTablesExportsPage()
     Edit3 = MakeEdit("Edit3");
     AdvGlowButton11 = MakeButton("AdvGlowButton11", QStringLiteral("Select"), QStringLiteral("Browse the folder"));
     DBGrid1 = Named(new QTableView, "DBGrid1");
+    tablesModel_ = std::make_unique<DataSetTableModel>();
+    tablesModel_->SetDataSource(&dstabelas);
+    DBGrid1->setModel(tablesModel_.get());
 
     auto* top = new QHBoxLayout;
     top->addWidget(AdvGlowButton9);
@@ -279,17 +286,9 @@ QWidget* TMDIForm::CreateResultQueryPage()
     auto* page = Named(new QWidget, "AdvPage5");
     panelGrid = MakePanel("panelGrid");
     panelGridTop = MakePanel("panelGridTop");
-    DBNavigator = Named(new QToolBar, "DBNavigator");
-    static constexpr std::pair<const char*, QStyle::StandardPixmap> navigatorButtons[] = {
-        {"First", QStyle::SP_MediaSkipBackward}, {"Prior", QStyle::SP_MediaSeekBackward},
-        {"Next", QStyle::SP_MediaSeekForward},   {"Last", QStyle::SP_MediaSkipForward},
-        {"Post", QStyle::SP_DialogApplyButton},  {"Cancel", QStyle::SP_DialogCancelButton},
-        {"Refresh", QStyle::SP_BrowserReload},
-    };
-    for (const auto& [name, icon] : navigatorButtons) {
-        QAction* button = DBNavigator->addAction(style()->standardIcon(icon), QString::fromLatin1(name));
-        button->setObjectName(QStringLiteral("DBNavigator") + QString::fromLatin1(name));
-    }
+    DBNavigator = Named(new velmar::DBNavigator([this](const std::exception& error) { dialogs_.ShowException(error); }),
+                        "DBNavigator");
+    DBNavigator->SetDataSource(&DataSource);
     Button1 = Named(new QToolButton, "Button1");
     Button1->hide();
     auto* topLayout = new QHBoxLayout(panelGridTop);
@@ -299,6 +298,13 @@ QWidget* TMDIForm::CreateResultQueryPage()
     topLayout->addStretch();
 
     Grid = Named(new QTableView, "Grid");
+    gridModel_ = std::make_unique<DataSetTableModel>();
+    gridModel_->SetDataSource(&DataSource);
+    Grid->setModel(gridModel_.get());
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { Guarded([this, current] { gridModel_->SetCurrentRow(current.row()); }); });
+    gridModel_->OnCurrentRowChanged = [this](int row) { Grid->selectRow(row); };
     auto* gridLayout = new QVBoxLayout(panelGrid);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->addWidget(panelGridTop);
@@ -496,7 +502,7 @@ void TMDIForm::OpenQueryBuilder()
 
 bool TMDIForm::IsTableListEmpty()
 {
-    return true;
+    return tabelas.RecordCount() == 0;
 }
 
 void TMDIForm::BuildTableList()
@@ -505,7 +511,7 @@ void TMDIForm::BuildTableList()
 
 bool TMDIForm::ResultHasRecord()
 {
-    return false;
+    return DataSource.DataSet() != nullptr && !DataSource.DataSet()->Eof();
 }
 
 } // namespace velmar

@@ -2,11 +2,15 @@
 
 #include "app/MDIFormLayout.h"
 #include "app/PageChangeHost.h"
+#include "data/ClientDataSet.h"
+#include "data/DataSource.h"
+#include "ui/DataSetTableModel.h"
 #include "ui/ToolBarStyler.h"
 
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -20,7 +24,6 @@ class QStatusBar;
 class QTabWidget;
 class QTableView;
 class QTimer;
-class QToolBar;
 class QToolButton;
 class QWidget;
 class QsciLexerSQL;
@@ -28,6 +31,7 @@ class QsciScintilla;
 
 namespace velmar {
 
+class DBNavigator;
 class TForm2;
 class UserDialogs;
 
@@ -75,6 +79,13 @@ private:
 
     std::string FSQLFileName;
 
+    // The table list and the query result, each behind the data source of its grid.
+    TClientDataSet tabelas;
+    TDataSource dstabelas;
+    TDataSource DataSource;
+    std::unique_ptr<DataSetTableModel> tablesModel_;
+    std::unique_ptr<DataSetTableModel> gridModel_;
+
     ToolBarStyler AdvToolBarOfficeStyler1;
 
     QFrame* Panel2 = nullptr;
@@ -112,7 +123,7 @@ private:
 
     QFrame* panelGrid = nullptr;
     QFrame* panelGridTop = nullptr;
-    QToolBar* DBNavigator = nullptr;
+    velmar::DBNavigator* DBNavigator = nullptr;
     QToolButton* Button1 = nullptr;
     QTableView* Grid = nullptr;
 

@@ -1,5 +1,6 @@
 #include "app/Form2.h"
 #include "app/MDIForm.h"
+#include "rtl/Files.h"
 #include "ui/Application.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/ShellOpen.h"

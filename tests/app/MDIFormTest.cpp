@@ -161,6 +161,17 @@ TEST_F(MDIFormTest, ResultPageWithoutResultSwitchesToTheBuilder)
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
+// The table list is closed until a connection fills it: the page opens and the error is shown.
+TEST_F(MDIFormTest, TableListBeforeAnyConnectionReportsTheClosedList)
+{
+    form->show();
+    ClickTab(1);
+    EXPECT_EQ(ActivePageName(), "AdvPage2");
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Text, "Cannot perform this operation on a closed dataset");
+    EXPECT_EQ(dialogs.Messages[0].Icon, MessageIcon::Error);
+}
+
 TEST_F(MDIFormTest, PagesWithoutStepsJustSwitch)
 {
     form->show();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "data/DataSource.h"
+
+#include <QToolBar>
+
+#include <array>
+
+class QAction;
+
+namespace velmar {
+
+// A tool bar that moves through and edits the dataset of a data source: first, prior, next, last, post,
+// cancel and refresh. A button is enabled only where it can act. Errors of the dataset reach the caller of
+// Click (the buttons route them to onError).
+class DBNavigator : public QToolBar, private TDataLink {
+public:
+    enum Button { nbFirst, nbPrior, nbNext, nbLast, nbPost, nbCancel, nbRefresh };
+
+    explicit DBNavigator(std::function<void(const std::exception&)> onError, QWidget* parent = nullptr);
+    ~DBNavigator() override;
+
+    void SetDataSource(TDataSource* source);
+    QAction* ButtonAction(Button button) const { return actions_[button]; }
+    void Click(Button button);
+
+private:
+    void ActiveChanged() override { UpdateButtons(); }
+    void EditingChanged() override { UpdateButtons(); }
+    void DataSetChanged() override { UpdateButtons(); }
+    void DataSetScrolled(int) override { UpdateButtons(); }
+    void UpdateButtons();
+
+    std::array<QAction*, 7> actions_{};
+};
+
+} // namespace velmar

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "data/DataSource.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace velmar {
+
+class TField;
+
+// A read-only table model over the dataset of a data source, for a QTableView: one column per visible
+// field (its display label as header, its alignment), one row per record, cells as the fields' display
+// texts. Rows away from the current one are read by moving the dataset's cursor there and back, a block
+// at a time, and kept until the dataset changes; other rows are not read while the dataset is editing.
+class DataSetTableModel : public QAbstractTableModel, private TDataLink {
+public:
+    explicit DataSetTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    ~DataSetTableModel() override;
+
+    void SetDataSource(TDataSource* source);
+
+    // The 0-based row of the dataset's current record, -1 without one.
+    int CurrentRow() const;
+    // Makes the record of a 0-based row the dataset's current one.
+    void SetCurrentRow(int row);
+    // Fired after the dataset's current record moved.
+    std::function<void(int row)> OnCurrentRowChanged;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    void ActiveChanged() override;
+    void DataSetChanged() override;
+    void RecordChanged(const TField* field) override;
+    void DataSetScrolled(int distance) override;
+
+    void Reload();
+    std::vector<QString> CurrentRowTexts() const;
+    // Reads the block of rows around row into the cache, leaving the cursor where it was.
+    void ReadBlock(int row) const;
+
+    std::vector<TField*> columns_;
+    int rows_ = 0;
+    mutable std::unordered_map<int, std::vector<QString>> cache_;
+    mutable bool reading_ = false;
+};
+
+} // namespace velmar

@@ -1,0 +1,130 @@
+#include "ui/DataSetTableModel.h"
+
+#include "data/ClientDataSet.h"
+#include "data/Field.h"
+#include "ui/TestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velmar {
+namespace {
+
+// A client dataset of rows (id, name, note) with id 1..rows and name "row <id>", behind a data source.
+class DataSetTableModelTest : public testing::Test {
+protected:
+    void Fill(int rows)
+    {
+        test::TestApplication();
+        table.FieldDefs().Add("id", ftInteger);
+        table.FieldDefs().Add("name", ftString, 20);
+        table.FieldDefs().Add("note", ftString, 20);
+        table.CreateDataSet();
+        for (int id = 1; id <= rows; ++id) {
+            table.Append();
+            table.FieldByName("id")->SetAsInteger(id);
+            table.FieldByName("name")->SetAsString("row " + std::to_string(id));
+            table.Post();
+        }
+        table.First();
+        source.SetDataSet(&table);
+    }
+
+    QString Cell(int row, int column) const { return model.data(model.index(row, column)).toString(); }
+
+    TClientDataSet table;
+    TDataSource source;
+    DataSetTableModel model;
+};
+
+TEST_F(DataSetTableModelTest, ColumnsAreTheVisibleFieldsUnderTheirLabels)
+{
+    Fill(2);
+    table.FieldByName("note")->SetVisible(false);
+    table.FieldByName("name")->SetDisplayLabel("Name");
+    model.SetDataSource(&source);
+    ASSERT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "id");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+    EXPECT_EQ(model.data(model.index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+              Qt::AlignLeft);
+}
+
+// Rows on both sides of block boundaries, read while the cursor stands elsewhere.
+TEST_F(DataSetTableModelTest, EveryRowReadsItsOwnRecordAndTheCursorStays)
+{
+    Fill(150);
+    table.SetRecNo(70);
+    model.SetDataSource(&source);
+    ASSERT_EQ(model.rowCount(), 150);
+    for (int row : {0, 63, 64, 69, 70, 127, 128, 149})
+        EXPECT_EQ(Cell(row, 1), QString("row %1").arg(row + 1)) << row;
+    EXPECT_EQ(table.RecNo(), 70);
+}
+
+TEST_F(DataSetTableModelTest, AnEditInProgressIsNeitherPostedNorLost)
+{
+    Fill(100);
+    model.SetDataSource(&source);
+    table.SetRecNo(3);
+    table.Edit();
+    table.FieldByName("name")->SetAsString("changed");
+    EXPECT_EQ(Cell(2, 1), "changed");
+    Cell(90, 1);
+    EXPECT_EQ(table.State(), dsEdit);
+    EXPECT_EQ(table.RecNo(), 3);
+    table.Cancel();
+    EXPECT_EQ(Cell(2, 1), "row 3");
+}
+
+TEST_F(DataSetTableModelTest, FollowsChangesOfTheDataset)
+{
+    Fill(3);
+    model.SetDataSource(&source);
+    EXPECT_EQ(Cell(1, 1), "row 2");
+
+    table.SetRecNo(2);
+    table.Edit();
+    table.FieldByName("name")->SetAsString("second");
+    table.Post();
+    table.First();
+    EXPECT_EQ(Cell(1, 1), "second");
+
+    table.Append();
+    table.FieldByName("name")->SetAsString("fourth");
+    table.Post();
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(Cell(3, 1), "fourth");
+
+    table.Close();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
+}
+
+TEST_F(DataSetTableModelTest, CurrentRowFollowsTheCursorBothWays)
+{
+    Fill(5);
+    model.SetDataSource(&source);
+    std::vector<int> reported;
+    model.OnCurrentRowChanged = [&reported](int row) { reported.push_back(row); };
+    table.Next();
+    EXPECT_EQ(model.CurrentRow(), 1);
+    model.SetCurrentRow(4);
+    EXPECT_EQ(table.RecNo(), 5);
+    EXPECT_EQ(reported, (std::vector<int>{1, 4}));
+}
+
+TEST_F(DataSetTableModelTest, NoDataSetMeansAnEmptyGrid)
+{
+    test::TestApplication();
+    model.SetDataSource(&source);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
+    EXPECT_EQ(model.CurrentRow(), -1);
+}
+
+} // namespace
+} // namespace velmar
