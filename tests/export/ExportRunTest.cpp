@@ -1,0 +1,342 @@
+#include "ExportTestData.h"
+#include "data/FormatSettingsGuard.h"
+#include "export/DBExportToText.h"
+#include "export/SMEMessages.h"
+#include "export/SMEWizardDlg.h"
+#include "rtl/Exception.h"
+#include "rtl/FormatSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+namespace velmar::test {
+namespace {
+
+// A run over the sample dataset into a temporary folder, with a recording desktop.
+class ExportRunTest : public testing::Test {
+protected:
+    ExportRunTest() : ds_(OpenSampleDataSet()) { Reset(); }
+    void Reset() {
+        UseDataSet(w_, *ds_);
+        w_.FileName = dir_.File("out.txt");
+        w_.Options = {soShowMessage};
+        ui_.Messages.clear();
+        ui_.Statuses.clear();
+    }
+    std::unique_ptr<ListDataSet> Rows(int count) {
+        ListDataSet::Rows rows;
+        for (int i = 0; i < count; ++i) rows.push_back({i});
+        return OpenDataSet({{"N", ftInteger}}, rows);
+    }
+
+    FormatSettingsGuard guard_;
+    TempFolder dir_;
+    RecordingUserInterface ui_;
+    std::unique_ptr<ListDataSet> ds_;
+    TDBExportToText w_;
+};
+
+TEST_F(ExportRunTest, MissingSourceFailsWithTheMessageAndLeavesTheFormats) {
+    const struct {
+        TColumnSource source;
+        const char* word;
+    } cases[] = {{csDBGrid, "DBGrid"}, {csDataSet, "Dataset"}, {csDataEngine, "DataEngine"}};
+    for (const auto& c : cases) {
+        Reset();
+        w_.ColumnSource = c.source;
+        w_.DataSet = nullptr;
+        w_.DataFormats.DecimalSeparator = ",";
+        w_.Columns.Add().FieldName = "ID";
+        bool afterExecute = false;
+        w_.OnAfterExecute = [&](TDBExportBaseComponent&) { afterExecute = true; };
+        w_.Execute();
+        EXPECT_EQ(w_.Statistic.Result, erFailed) << c.word;
+        ASSERT_EQ(ui_.Messages.size(), 1u) << c.word;
+        EXPECT_EQ(ui_.Messages[0].Text, std::string("Error of data export.: Property ") + c.word + " is not specified.");
+        EXPECT_EQ(ui_.Messages[0].Icon, miInformation);
+        EXPECT_EQ(DefaultFormatSettings().DecimalSeparator, ".");
+        EXPECT_TRUE(afterExecute);
+        EXPECT_EQ(w_.Columns.Count(), 1) << "user columns survive a failed run";
+        EXPECT_FALSE(std::filesystem::exists(w_.FileName));
+        w_.Columns.Clear();
+    }
+}
+
+TEST_F(ExportRunTest, EndOfRunMessage) {
+    const std::string done = "The " + w_.FileName + " file was successfully generated with exported data.";
+    const struct {
+        const char* name;
+        bool animated;
+        bool cancel;
+        std::vector<std::string> messages;
+        std::string lastStatus;
+        TSMEResult result;
+    } cases[] = {
+        {"done without window", false, false, {done}, "", erCompleted},
+        {"done with window", true, false, {}, done + " (9/9)", erCompleted},
+        {"canceled without window", false, true, {"Data export was canceled by user."}, "", erCanceled},
+        {"canceled with window", true, true, {}, "Data export was canceled by user. (9/9)", erCanceled},
+    };
+    for (const auto& c : cases) {
+        Reset();
+        w_.AnimatedStatus = c.animated;
+        w_.OnAfterRecord = [&](TDBExportBaseComponent&, bool& abort) { abort = c.cancel; };
+        w_.Execute();
+        EXPECT_EQ(w_.Statistic.Result, c.result) << c.name;
+        std::vector<std::string> texts;
+        for (const auto& m : ui_.Messages) texts.push_back(m.Text);
+        EXPECT_EQ(texts, c.messages) << c.name;
+        EXPECT_EQ(ui_.Statuses.empty() ? "" : ui_.Statuses.back(), c.lastStatus) << c.name;
+        EXPECT_FALSE(ui_.WindowOpen) << c.name;
+    }
+}
+
+TEST_F(ExportRunTest, FileNameGetsTheExtensionOfItsTypeOnlyWhenItHasNone) {
+    const std::pair<std::string, std::string> cases[] = {{"plain", "plain.TXT"}, {"data.dat", "data.dat"}};
+    for (const auto& [name, expected] : cases) {
+        Reset();
+        w_.FileName = dir_.File(name);
+        w_.Execute();
+        EXPECT_EQ(w_.FileName, dir_.File(expected));
+        EXPECT_TRUE(std::filesystem::exists(dir_.File(expected)));
+    }
+}
+
+TEST(ExportComponentTest, TableTypeSetsTheExtension) {
+    const std::pair<TTableTypeExport, std::string> cases[] = {
+        {teParadox, "x.DB"}, {teXLS, "x.XLS"}, {teExcel, "x.XLS"}, {teSPSS, "x.SAV"},
+        {teLDIF, "x.LDIF"},  {teClipboard, "x"}, {teADO, "x"},     {teText, "x.TXT"}};
+    TDBExportToText w;
+    for (const auto& [type, expected] : cases) {
+        w.FileName = "x.old";
+        w.SetTableType(type);
+        EXPECT_EQ(w.FileName, expected) << type;
+        EXPECT_EQ(w.TableType(), type);
+    }
+    w.FileName.clear();
+    w.SetTableType(teRTF);
+    EXPECT_EQ(w.FileName, "");
+}
+
+TEST(ExportComponentTest, NewTextWriterDefaults) {
+    TDBExportToText w;
+    EXPECT_TRUE(std::filesystem::path(w.FileName).filename() == "DBExport.TXT");
+    EXPECT_FALSE(w.Options.Contains(soBlankRowAfterCaptions));
+    EXPECT_EQ(w.Options, (TSMOptions{soShowMessage, soWaitCursor, soDisableControls, soColLines, soRowLines}));
+    EXPECT_EQ(w.Separator, "\t");
+    EXPECT_EQ(w.RecordSeparator, "\r\n");
+    EXPECT_EQ(w.TextQualifying, tqStringOnly);
+    EXPECT_EQ(w.KeyGenerator, "TAMLO SOFTWARE");
+    EXPECT_EQ(w.DataFormats.BooleanTrue, "True");
+    EXPECT_EQ(w.GetTextType(), 2);
+    w.Fixed = true;
+    EXPECT_EQ(w.GetTextType(), 1);
+}
+
+TEST_F(ExportRunTest, ColumnsFromTheSourceLiveForOneRun) {
+    w_.Execute();
+    EXPECT_EQ(w_.Statistic.Result, erCompleted);
+    EXPECT_EQ(w_.Columns.Count(), 0);
+    w_.Columns.Add().FieldName = "NAME";
+    w_.Execute();
+    ASSERT_EQ(w_.Columns.Count(), 1);
+    EXPECT_EQ(w_.Columns[0].FieldName, "NAME");
+}
+
+TEST_F(ExportRunTest, RunFormatsAreInPlaceDuringTheRunOnly) {
+    w_.DataFormats.DecimalSeparator = ",";
+    w_.DataFormats.ThousandSeparator = " ";
+    w_.DataFormats.DateSeparator = ".";
+    w_.DataFormats.TimeSeparator = "-";
+    w_.DataFormats.CurrencyString = "EUR";
+    FormatSettings during;
+    w_.OnBeforeRecord = [&](TDBExportBaseComponent&, bool&) { during = DefaultFormatSettings(); };
+    w_.Execute();
+    EXPECT_EQ(during.DecimalSeparator, ",");
+    EXPECT_EQ(during.ThousandSeparator, " ");
+    EXPECT_EQ(during.DateSeparator, ".");
+    EXPECT_EQ(during.TimeSeparator, "-");
+    EXPECT_EQ(during.CurrencyString, "EUR");
+    EXPECT_EQ(during.ShortDateFormat, FormatSettings{}.ShortDateFormat);
+    const FormatSettings& after = DefaultFormatSettings();
+    EXPECT_EQ(after.DecimalSeparator, ".");
+    EXPECT_EQ(after.ThousandSeparator, ",");
+    EXPECT_EQ(after.DateSeparator, "/");
+    EXPECT_EQ(after.TimeSeparator, ":");
+    EXPECT_EQ(after.CurrencyString, "$");
+}
+
+TEST_F(ExportRunTest, RegionalSettingsAreReloadedAtTheStartOfARun) {
+    w_.DataFormats.DecimalSeparator = ",";
+    w_.DataFormats.UseRegionalSettings = true;
+    DefaultFormatSettings().DecimalSeparator = "'";
+    std::string during;
+    w_.OnBeforeRecord = [&](TDBExportBaseComponent&, bool&) { during = DefaultFormatSettings().DecimalSeparator; };
+    w_.Execute();
+    EXPECT_EQ(during, "'");
+    EXPECT_EQ(w_.DataFormats.DecimalSeparator, "'");
+}
+
+TEST_F(ExportRunTest, ProgressFollowsTheUpdateStep) {
+    auto rows = Rows(250);
+    w_.DataSet = rows.get();
+    w_.AnimatedStatus = true;
+    w_.Statistic.UpdateStep = 100;
+    w_.Execute();
+    const std::string done = "The " + w_.FileName + " file was successfully generated with exported data. (250/250)";
+    EXPECT_EQ(ui_.Statuses, (std::vector<std::string>{"Exporting...", "Exporting... (0/250)", "Exporting... (100/250)",
+                                                       "Exporting... (200/250)", done}));
+    EXPECT_TRUE(ui_.BarVisible);
+}
+
+TEST_F(ExportRunTest, EmptySourceHidesTheBar) {
+    auto rows = Rows(0);
+    w_.DataSet = rows.get();
+    w_.AnimatedStatus = true;
+    w_.Execute();
+    EXPECT_EQ(ui_.WindowsCreated, 1);
+    EXPECT_FALSE(ui_.BarVisible);
+}
+
+TEST_F(ExportRunTest, CancelInTheProgressWindowStopsBeforeTheNextRecord) {
+    auto rows = Rows(10);
+    w_.DataSet = rows.get();
+    w_.AnimatedStatus = true;
+    ui_.CancelAfterUpdates = 3;  // Cancel is pressed while record 2 is shown; it is still written
+    w_.Execute();
+    EXPECT_EQ(w_.Statistic.Result, erCanceled);
+    EXPECT_EQ(ReadFile(w_.FileName), "0\r\n1\r\n2\r\n");
+    EXPECT_EQ(ui_.Statuses.back(), "Data export was canceled by user. (10/10)");
+}
+
+TEST_F(ExportRunTest, OnProgressAbortCancels) {
+    w_.OnProgress = [](TDBExportBaseComponent&, int current, int, bool& abort) { abort = current == 1; };
+    w_.Execute();
+    EXPECT_EQ(w_.Statistic.Result, erCanceled);
+}
+
+TEST_F(ExportRunTest, AWindowThatCannotBeMadeIsReportedAndTheRunGoesOn) {
+    w_.AnimatedStatus = true;
+    ui_.FailToCreateWindow = true;
+    w_.Execute();
+    EXPECT_EQ(w_.Statistic.Result, erCompleted);
+    ASSERT_FALSE(ui_.Messages.empty());
+    EXPECT_EQ(ui_.Messages[0].Text, "Can't create a process dialog");
+    EXPECT_EQ(ui_.Messages[0].Icon, miError);
+}
+
+TEST_F(ExportRunTest, LanguageStringsComeThroughTheHandlerExceptTheWindowError) {
+    w_.OnGetLanguageString = [](TDBExportBaseComponent&, int id, std::string& text) {
+        if (id == SMsgExporting) text = "Working";
+        if (id == SMsgCantCreateProcessDialog) text = "changed";
+        if (id == 49) text = "forty-nine";
+    };
+    EXPECT_EQ(w_.GetLanguageString(49), "forty-nine");
+    EXPECT_EQ(w_.GetLanguageString(-1), "");
+    EXPECT_EQ(w_.GetLanguageString(146), "");
+    w_.AnimatedStatus = true;
+    w_.Statistic.UpdateStep = 0;
+    w_.Execute();
+    EXPECT_EQ(ui_.Statuses[0], "Working");
+    EXPECT_EQ(ui_.Statuses[1], "Working (0/9)");
+    ui_.FailToCreateWindow = true;
+    ui_.Messages.clear();
+    w_.Execute();
+    ASSERT_FALSE(ui_.Messages.empty());
+    EXPECT_EQ(ui_.Messages[0].Text, "Can't create a process dialog");
+}
+
+TEST_F(ExportRunTest, SystemVariableNames) {
+    w_.KeyGenerator = "Gen";
+    w_.Statistic.TotalCount = 12;
+    w_.Statistic.CurrentColumn = 3;
+    const std::pair<const char*, std::string> cases[] = {
+        {"generator", "Gen"}, {"COUNT", "12"}, {"ColNo", "3"}, {"ERRCOUNT", "0"}, {"OTHER", ""}};
+    for (const auto& [name, text] : cases) EXPECT_EQ(w_.GetSystemVariable(name).AsString(), text) << name;
+}
+
+// A stand-in for the desktop's programs on PATH that records how it was called.
+class DesktopProgramsTest : public ExportRunTest {
+protected:
+    DesktopProgramsTest() : savedPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {}
+    ~DesktopProgramsTest() override { ::setenv("PATH", savedPath_.c_str(), 1); }
+    void Install(const std::string& program) {
+        const std::string script = dir_.File(program);
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << dir_.File(program + ".args") << "\"\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        ::setenv("PATH", (dir_.Path().string() + ":/usr/bin:/bin").c_str(), 1);
+    }
+    std::string savedPath_;
+};
+
+TEST_F(DesktopProgramsTest, OpenViewOpensTheFile) {
+    Install("xdg-open");
+    w_.ActionAfterExport = aeOpenView;
+    w_.Execute();
+    const std::string args = dir_.File("xdg-open.args");
+    for (int i = 0; i < 500 && ReadFile(args).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ReadFile(args), w_.FileName + "\n");
+}
+
+TEST_F(DesktopProgramsTest, MailWithoutAMailProgramIsReported) {
+    ::setenv("PATH", dir_.Path().c_str(), 1);
+    w_.ActionAfterExport = aeEMail;
+    w_.Execute();
+    EXPECT_EQ(w_.Statistic.Result, erCompleted);
+    ASSERT_EQ(ui_.Messages.size(), 2u);
+    EXPECT_EQ(ui_.Messages[1].Text, "Error sending mail (-1)");
+    EXPECT_EQ(ui_.Messages[1].Icon, miError);
+}
+
+TEST_F(DesktopProgramsTest, NoActionAfterAFailedRun) {
+    Install("xdg-email");
+    w_.ActionAfterExport = aeEMail;
+    w_.OnBeforeRecord = [](TDBExportBaseComponent&, bool&) { throw EDatabaseError("gone"); };
+    w_.Execute();
+    EXPECT_EQ(w_.Statistic.Result, erFailed);
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("xdg-email.args")));
+    ASSERT_EQ(ui_.Messages.size(), 1u);
+    EXPECT_EQ(ui_.Messages[0].Text, "Error of data export.: gone");
+}
+
+TEST_F(DesktopProgramsTest, MailAfterACancelledRunAttachesTheFile) {
+    Install("xdg-email");
+    w_.ActionAfterExport = aeEMail;
+    w_.SendTo.EMailRecipient = "a@example.org";
+    w_.OnAfterRecord = [](TDBExportBaseComponent&, bool& abort) { abort = true; };
+    w_.Execute();
+    EXPECT_EQ(w_.Statistic.Result, erCanceled);
+    EXPECT_EQ(ReadFile(dir_.File("xdg-email.args")),
+              "--utf8\n--subject\nTAMLO SOFTWARE\n--attach\n" + w_.FileName + "\na@example.org\n");
+}
+
+TEST(SMEWizardDlgTest, Defaults) {
+    TSMEWizardDlg wizard;
+    for (TTableTypeExport t : {teParadox, teText, teClipboard, teADO}) EXPECT_TRUE(wizard.Formats.Contains(t)) << t;
+    EXPECT_EQ(wizard.UserAccess.KeyGenerator, erDisabled);
+    EXPECT_EQ(wizard.UserAccess.AccessVersion, erDisabled);
+    EXPECT_EQ(wizard.UserAccess.TableType, erReadWrite);
+    EXPECT_EQ(wizard.UserAccess.PageMargins, erReadWrite);
+    EXPECT_TRUE(wizard.UserAccess.Specification);
+    EXPECT_EQ(wizard.TableType(), teText);
+    EXPECT_EQ(std::filesystem::path(wizard.FileName).extension(), ".TXT");
+}
+
+TEST(SMEWizardDlgTest, RunWritesNothingAndCompletes) {
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenSampleDataSet();
+    TSMEWizardDlg wizard;
+    UseDataSet(wizard, *ds);
+    wizard.FileName = dir.File("never.txt");
+    wizard.Execute();
+    EXPECT_EQ(wizard.Statistic.Result, erCompleted);
+    EXPECT_FALSE(std::filesystem::exists(wizard.FileName));
+}
+
+} // namespace
+} // namespace velmar::test
