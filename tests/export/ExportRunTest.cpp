@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <thread>
 
 namespace velmar::test {
@@ -259,31 +257,23 @@ TEST_F(ExportRunTest, SystemVariableNames) {
     for (const auto& [name, text] : cases) EXPECT_EQ(w_.GetSystemVariable(name).AsString(), text) << name;
 }
 
-// A stand-in for the desktop's programs on PATH that records how it was called.
 class DesktopProgramsTest : public ExportRunTest {
 protected:
-    DesktopProgramsTest() : savedPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {}
-    ~DesktopProgramsTest() override { ::setenv("PATH", savedPath_.c_str(), 1); }
-    void Install(const std::string& program) {
-        const std::string script = dir_.File(program);
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << dir_.File(program + ".args") << "\"\n";
-        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        ::setenv("PATH", (dir_.Path().string() + ":/usr/bin:/bin").c_str(), 1);
-    }
-    std::string savedPath_;
+    FakePrograms programs_{dir_.Path()};
 };
 
 TEST_F(DesktopProgramsTest, OpenViewOpensTheFile) {
-    Install("xdg-open");
+    programs_.Install("xdg-open");
     w_.ActionAfterExport = aeOpenView;
     w_.Execute();
-    const std::string args = dir_.File("xdg-open.args");
-    for (int i = 0; i < 500 && ReadFile(args).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(ReadFile(args), w_.FileName + "\n");
+    // The program runs on its own; wait for it to have recorded its call.
+    for (int i = 0; i < 500 && programs_.Arguments("xdg-open").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(programs_.Arguments("xdg-open"), w_.FileName + "\n");
 }
 
 TEST_F(DesktopProgramsTest, MailWithoutAMailProgramIsReported) {
-    ::setenv("PATH", dir_.Path().c_str(), 1);
+    programs_.HideSystemPrograms();
     w_.ActionAfterExport = aeEMail;
     w_.Execute();
     EXPECT_EQ(w_.Statistic.Result, erCompleted);
@@ -293,7 +283,7 @@ TEST_F(DesktopProgramsTest, MailWithoutAMailProgramIsReported) {
 }
 
 TEST_F(DesktopProgramsTest, NoActionAfterAFailedRun) {
-    Install("xdg-email");
+    programs_.Install("xdg-email");
     w_.ActionAfterExport = aeEMail;
     w_.OnBeforeRecord = [](TDBExportBaseComponent&, bool&) { throw EDatabaseError("gone"); };
     w_.Execute();
@@ -304,13 +294,13 @@ TEST_F(DesktopProgramsTest, NoActionAfterAFailedRun) {
 }
 
 TEST_F(DesktopProgramsTest, MailAfterACancelledRunAttachesTheFile) {
-    Install("xdg-email");
+    programs_.Install("xdg-email");
     w_.ActionAfterExport = aeEMail;
     w_.SendTo.EMailRecipient = "a@example.org";
     w_.OnAfterRecord = [](TDBExportBaseComponent&, bool& abort) { abort = true; };
     w_.Execute();
     EXPECT_EQ(w_.Statistic.Result, erCanceled);
-    EXPECT_EQ(ReadFile(dir_.File("xdg-email.args")),
+    EXPECT_EQ(programs_.Arguments("xdg-email"),
               "--utf8\n--subject\nTAMLO SOFTWARE\n--attach\n" + w_.FileName + "\na@example.org\n");
 }
 

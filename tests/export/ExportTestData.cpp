@@ -151,6 +151,26 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ec);
 }
 
+FakePrograms::FakePrograms(std::filesystem::path folder)
+    : folder_(std::move(folder)), savedPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    ::setenv("PATH", (folder_.string() + ":" + savedPath_).c_str(), 1);
+}
+
+FakePrograms::~FakePrograms() { ::setenv("PATH", savedPath_.c_str(), 1); }
+
+void FakePrograms::Install(const std::string& program, int exitCode) {
+    const auto script = folder_ / program;
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << (folder_ / (program + ".args")).string()
+                          << "\"\nexit " << exitCode << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+}
+
+void FakePrograms::HideSystemPrograms() { ::setenv("PATH", folder_.c_str(), 1); }
+
+std::string FakePrograms::Arguments(const std::string& program) const {
+    return ReadFile(folder_ / (program + ".args"));
+}
+
 RecordingUserInterface::RecordingUserInterface() { SetSMEUserInterface(this); }
 RecordingUserInterface::~RecordingUserInterface() { SetSMEUserInterface(nullptr); }
 

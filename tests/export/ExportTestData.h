@@ -46,6 +46,24 @@ private:
     std::filesystem::path path_;
 };
 
+// Stand-ins for desktop programs: scripts in a folder put first on PATH (restored at the end) that write
+// their arguments, one a line, to <program>.args and exit with the given code.
+class FakePrograms {
+public:
+    explicit FakePrograms(std::filesystem::path folder);
+    ~FakePrograms();
+    FakePrograms(const FakePrograms&) = delete;
+    FakePrograms& operator=(const FakePrograms&) = delete;
+    void Install(const std::string& program, int exitCode = 0);
+    // PATH holds the folder only, so a program not installed there is missing.
+    void HideSystemPrograms();
+    std::string Arguments(const std::string& program) const;
+
+private:
+    std::filesystem::path folder_;
+    std::string savedPath_;
+};
+
 // A desktop that records what a run shows, installed for the life of the object. The progress window
 // can be told to report Cancel after a number of status updates.
 class RecordingUserInterface : public TSMEUserInterface {

@@ -1,12 +1,8 @@
+#include "ExportTestData.h"
 #include "export/SMESendTo.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace velmar {
 namespace {
@@ -54,62 +50,41 @@ TEST(SMESendToTest, PrefixesInTheMainListAreRecognisedAndLongAddressesCut) {
     EXPECT_EQ(recipients[2].Address.size(), 256u);
 }
 
-// Runs the sending with a stand-in mail program on PATH that records its arguments.
+// Sends with a stand-in mail program that records its arguments.
 class SendMailTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("velmar-h7-mail-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-    }
-    void TearDown() override {
-        ::setenv("PATH", savedPath_.c_str(), 1);
-        std::filesystem::remove_all(dir_);
-    }
-    void InstallMailProgram(int exitCode) {
-        const auto script = dir_ / "xdg-email";
-        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
-                                     (dir_ / "args").string() + "\"\nexit " + std::to_string(exitCode) + "\n";
-        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        ::setenv("PATH", (dir_.string() + ":/usr/bin:/bin").c_str(), 1);
-    }
-    std::string Arguments() const {
-        std::stringstream s;
-        s << std::ifstream(dir_ / "args").rdbuf();
-        return s.str();
-    }
-    std::filesystem::path dir_;
-    std::string savedPath_;
+    test::TempFolder dir_;
+    test::FakePrograms programs_{dir_.Path()};
 };
 
 TEST_F(SendMailTest, AttachesTheFileWithRecipientsOfEachKind) {
-    InstallMailProgram(0);
+    programs_.Install("xdg-email");
     TSMESendTo sendTo;
     sendTo.EMailRecipient = "a@x;b@x";
     sendTo.EMailCC = "c@x";
     sendTo.EMailBCC = "d@x";
     sendTo.EMailBody = "see attached";
     EXPECT_EQ(sendTo.Send("GEN", "/tmp/out.txt", ""), 0);
-    EXPECT_EQ(Arguments(), "--utf8\n--subject\nGEN\n--body\nsee attached\n--attach\n/tmp/out.txt\n"
+    EXPECT_EQ(programs_.Arguments("xdg-email"), "--utf8\n--subject\nGEN\n--body\nsee attached\n--attach\n/tmp/out.txt\n"
                            "--cc\nc@x\n--bcc\nd@x\na@x\nb@x\n");
 }
 
 TEST_F(SendMailTest, BodyTextReplacesTheAttachment) {
-    InstallMailProgram(0);
+    programs_.Install("xdg-email");
     TSMESendTo sendTo;
     sendTo.EMailSubject = "Report";
     sendTo.EMailBody = "Hello";
     EXPECT_EQ(sendTo.Send("GEN", "/tmp/out.txt", "the data"), 0);
-    EXPECT_EQ(Arguments(), "--utf8\n--subject\nReport\n--body\nHello\r\nthe data\n");
+    EXPECT_EQ(programs_.Arguments("xdg-email"), "--utf8\n--subject\nReport\n--body\nHello\r\nthe data\n");
 }
 
 TEST_F(SendMailTest, ResultIsTheMailProgramsExitCode) {
-    InstallMailProgram(3);
+    programs_.Install("xdg-email", 3);
     EXPECT_EQ(TSMESendTo{}.Send("GEN", "/tmp/out.txt", ""), 3);
 }
 
 TEST_F(SendMailTest, MissingMailProgramGivesMinusOne) {
-    ::setenv("PATH", dir_.c_str(), 1);
+    programs_.HideSystemPrograms();
     EXPECT_EQ(TSMESendTo{}.Send("GEN", "/tmp/out.txt", ""), -1);
 }
 
