@@ -4,23 +4,13 @@
 #include "export/ExportShell.h"
 #include "export/SMEMessages.h"
 #include "rtl/Exception.h"
+#include "rtl/Files.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
-#include <filesystem>
 #include <utility>
 
 namespace velmar {
-
-namespace {
-
-std::string ProgramFolder() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string() + "/";
-}
-
-} // namespace
 
 bool IsNumericField(const TField* field) {
     if (!field) return false;
@@ -56,8 +46,7 @@ std::string TDBExportBaseComponent::GetExtensionByTableType(TTableTypeExport tab
 }
 
 void TDBExportBaseComponent::SetTableType(TTableTypeExport value) {
-    if (!FileName.empty())
-        FileName = std::filesystem::path(FileName).replace_extension(GetExtensionByTableType(value)).string();
+    if (!FileName.empty()) FileName = ChangeFileExt(FileName, GetExtensionByTableType(value));
     tableType_ = value;
 }
 
@@ -130,7 +119,7 @@ void TDBExportBaseComponent::Prepare() {
     VisibleColumnCount = 0;
     for (int i = 0; i < Columns.Count(); ++i)
         if (Columns[i].Visible) ++VisibleColumnCount;
-    if (!std::filesystem::path(FileName).has_extension()) FileName += GetExtensionByTableType(tableType_);
+    if (ExtractFileExt(FileName).empty()) FileName += GetExtensionByTableType(tableType_);
 }
 
 void TDBExportBaseComponent::RestoreFormats() {

@@ -4,10 +4,10 @@
 #include "export/ExportFiles.h"
 #include "export/SMEMessages.h"
 #include "rtl/CodePage.h"
+#include "rtl/Files.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 namespace velmar {
 
@@ -15,11 +15,7 @@ std::string PartFileName(const std::string& fileName, int fileNumber) {
     if (fileNumber == 0) return fileName;
     char number[16];
     std::snprintf(number, sizeof number, "%03d", fileNumber);
-    const std::size_t slash = fileName.rfind('/');
-    const std::size_t dot = fileName.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    if (!hasExtension) return fileName + number;
-    return fileName.substr(0, dot) + number + fileName.substr(dot);
+    return ChangeFileExt(fileName, number + ExtractFileExt(fileName));
 }
 
 int TDBExportToCellFile::FirstDataRow() const {
@@ -44,9 +40,8 @@ void TDBExportToCellFile::ExportData() {
 
 void TDBExportToCellFile::CreateFileStream(const std::string& fileName) {
     if (!OwnsStream || fileName.empty()) return;
-    std::error_code ec;
     std::unique_ptr<TSMEFileStream> stream;
-    if (Options.Contains(soMergeData) && CanMerge() && std::filesystem::exists(fileName, ec)) {
+    if (Options.Contains(soMergeData) && CanMerge() && FileExists(fileName)) {
         stream = std::make_unique<TSMEFileStream>(fileName, TSMEFileStream::fmAppend);
     } else {
         ForceFileFolder(fileName);

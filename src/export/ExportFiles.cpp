@@ -1,22 +1,8 @@
 #include "export/ExportFiles.h"
 
-#include "rtl/Exception.h"
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
+#include "rtl/Files.h"
 
 namespace velmar {
-
-namespace fs = std::filesystem;
-
-bool FolderExists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && fs::is_directory(path, ec);
-}
 
 std::string StripTrailingDelimiter(const std::string& path) {
     if (!path.empty() && path.back() == '/') return path.substr(0, path.size() - 1);
@@ -26,15 +12,13 @@ std::string StripTrailingDelimiter(const std::string& path) {
 bool ForceFolders(const std::string& path) {
     if (path.empty()) return true;
     const std::string folder = StripTrailingDelimiter(path);
-    if (folder.size() <= 2 || FolderExists(folder)) return true;
-    const std::string parent = fs::path(folder).parent_path().string();
-    if (parent == folder) return true;
-    return ForceFolders(parent) && (::mkdir(folder.c_str(), 0777) == 0 || FolderExists(folder));
+    if (folder.size() <= 2 || DirectoryExists(folder)) return true;
+    return ForceDirectories(folder);
 }
 
 void ForceFileFolder(const std::string& fileName) {
-    const std::string folder = fs::path(fileName).parent_path().string();
-    if (!folder.empty() && !FolderExists(folder)) ForceFolders(folder);
+    const std::string folder = ExtractFilePath(fileName);
+    if (!folder.empty() && !DirectoryExists(folder)) ForceFolders(folder);
 }
 
 std::string GetPictureFileName(const std::string& fileName, int number, TPictureKind kind) {
@@ -42,17 +26,8 @@ std::string GetPictureFileName(const std::string& fileName, int number, TPicture
                       : kind == pkMetafile       ? ".wmf"
                       : kind == pkIcon           ? ".ico"
                                                  : ".bmp";
-    if (!fileName.empty()) {
-        const fs::path folder = fs::path(fileName).parent_path();
-        return (folder / ("img" + std::to_string(number))).string() + ext;
-    }
-    std::string pattern = (fs::temp_directory_path() / "SMEXXXXXX").string() + ext;
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int fd = ::mkstemps(buffer.data(), static_cast<int>(std::strlen(ext)));
-    if (fd < 0) throw EFCreateError("Cannot create file \"" + pattern + "\". " + std::strerror(errno));
-    ::close(fd);
-    return buffer.data();
+    if (fileName.empty()) return CreateTempFile("SME", ext);
+    return ExtractFilePath(fileName) + "img" + std::to_string(number) + ext;
 }
 
 } // namespace velmar

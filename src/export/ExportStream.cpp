@@ -1,9 +1,9 @@
 #include "export/ExportStream.h"
 
 #include "rtl/Exception.h"
+#include "rtl/Files.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,7 +17,7 @@ TSMEFileStream::TSMEFileStream(const std::string& fileName, Mode mode) : fileNam
     const int flags = mode == fmCreate ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY | O_APPEND;
     fd_ = ::open(fileName.c_str(), flags | O_CLOEXEC, 0666);
     if (fd_ < 0) {
-        const std::string reason = std::strerror(errno);
+        const std::string reason = SysErrorMessage(errno);
         if (mode == fmCreate) throw EFCreateError("Cannot create file \"" + fileName + "\". " + reason);
         throw EFOpenError("Cannot open file \"" + fileName + "\". " + reason);
     }
@@ -55,7 +55,7 @@ void TSMEFileStream::WriteThrough(const char* data, std::size_t size) {
         const ssize_t n = ::write(fd_, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw EWriteError("Stream write error on \"" + fileName_ + "\". " + std::strerror(errno));
+            throw EWriteError("Stream write error on \"" + fileName_ + "\". " + SysErrorMessage(errno));
         }
         data += n;
         size -= static_cast<std::size_t>(n);

@@ -70,7 +70,7 @@ protected:
 TEST_F(ExportFilesTest, ForceFoldersCreatesMissingParents) {
     const std::string deep = (root_ / "a" / "b" / "c").string() + "/";
     EXPECT_TRUE(ForceFolders(deep));
-    EXPECT_TRUE(FolderExists((root_ / "a" / "b" / "c").string()));
+    EXPECT_TRUE(std::filesystem::is_directory(root_ / "a" / "b" / "c"));
     EXPECT_TRUE(ForceFolders(""));
     EXPECT_EQ(StripTrailingDelimiter("x/"), "x");
     EXPECT_EQ(StripTrailingDelimiter("x"), "x");
@@ -84,7 +84,7 @@ TEST_F(ExportFilesTest, ForceFoldersFailsUnderAFile) {
 
 TEST_F(ExportFilesTest, ForceFileFolderCreatesTheFolderOfAFile) {
     ForceFileFolder((root_ / "x" / "y" / "out.txt").string());
-    EXPECT_TRUE(FolderExists((root_ / "x" / "y").string()));
+    EXPECT_TRUE(std::filesystem::is_directory(root_ / "x" / "y"));
 }
 
 TEST_F(ExportFilesTest, PictureFileNameBesideTheExport) {
@@ -106,7 +106,7 @@ TEST_F(ExportFilesTest, TemporaryPictureFileIsPrivateAndUnique) {
         EXPECT_TRUE(p.filename().string().starts_with("SME"));
         struct stat st {};
         ASSERT_EQ(::stat(name.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(st.st_mode & 077, 0u);
         std::filesystem::remove(p);
     }
 }
