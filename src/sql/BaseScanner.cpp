@@ -108,7 +108,9 @@ void TacBaseScanner::NextChar()
     if (PendingLineBreaks > 0) {
         Ch = kLineBreak;
         --PendingLineBreaks;
+        CharStart = -1;
     } else {
+        CharStart = Buffer->Position();
         Ch = Buffer->Read();
         ++Pos;
         bool lineBreak = false;

@@ -91,6 +91,9 @@ protected:
     std::int32_t Line = 1;
     std::int32_t LineStart = 0;
     std::int32_t PendingLineBreaks = 0;
+    // Where the current character starts in the text (a line break read as one CR may be two code units);
+    // -1 for a line break handed out after a comment.
+    std::int32_t CharStart = 0;
 
 private:
     std::vector<TacToken> Tokens_;

@@ -35,9 +35,13 @@ bool TacScannerKit::IsIdentifierChar(std::int32_t c)
     return (c >= u'a' && c <= u'z') || IsDigit(c) || c == u'_' || c == u'$' || c == 0 || c >= 126;
 }
 
+// Line breaks reach the automaton as CR, but a token keeps them as written.
 void TacScannerKit::Take(TacToken& token)
 {
-    token.Text.push_back(OriginalCh);
+    if (Ch == kLineBreak && CharStart >= 0)
+        token.Text += Buffer->GetString(CharStart, Buffer->Position());
+    else
+        token.Text.push_back(OriginalCh);
     NextChar();
 }
 
