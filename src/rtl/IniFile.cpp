@@ -115,32 +115,20 @@ void TIniFile::ReadSections(TStringList& strings) const
 void TIniFile::ReadSection(std::string_view section, TStringList& strings) const
 {
     strings.Clear();
-    Range range;
-    std::string key;
-    std::string value;
-    if (FindSection(section, range))
-        for (std::size_t i = range.Begin + 1; i < range.End; ++i)
-            if (ParseKey(lines_[i], key, value))
-                strings.Add(key);
+    for (const auto& [key, value] : SectionEntries(section))
+        strings.Add(key);
 }
 
 void TIniFile::ReadSectionValues(std::string_view section, TStringList& strings) const
 {
     strings.Clear();
-    Range range;
-    std::string key;
-    std::string value;
-    if (FindSection(section, range))
-        for (std::size_t i = range.Begin + 1; i < range.End; ++i)
-            if (ParseKey(lines_[i], key, value))
-                strings.Add(key + "=" + value);
+    for (const auto& [key, value] : SectionEntries(section))
+        strings.Add(key + "=" + value);
 }
 
 bool TIniFile::SectionExists(std::string_view section) const
 {
-    TStringList keys;
-    ReadSection(section, keys);
-    return keys.Count() > 0;
+    return !SectionEntries(section).empty();
 }
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view ident) const
@@ -233,6 +221,19 @@ bool TIniFile::FindSection(std::string_view section, Range& range) const
         }
     }
     return false;
+}
+
+std::vector<std::pair<std::string, std::string>> TIniFile::SectionEntries(std::string_view section) const
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    Range range;
+    std::string key;
+    std::string value;
+    if (FindSection(section, range))
+        for (std::size_t i = range.Begin + 1; i < range.End; ++i)
+            if (ParseKey(lines_[i], key, value))
+                entries.emplace_back(key, value);
+    return entries;
 }
 
 std::size_t TIniFile::FindKey(const Range& range, std::string_view ident) const

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmar {
@@ -58,6 +59,8 @@ private:
         std::size_t End;    // the next section line, or the end
     };
     bool FindSection(std::string_view section, Range& range) const;
+    // The keys and values of the first section of the name, in file order.
+    std::vector<std::pair<std::string, std::string>> SectionEntries(std::string_view section) const;
     // Index of the first line of the key in the range, or npos.
     std::size_t FindKey(const Range& range, std::string_view ident) const;
     void Save(std::vector<std::string> lines);
