@@ -127,7 +127,8 @@ TEST_F(FilesTest, FailuresNameTheFileAndTheSystemError)
         WriteFileBytes(Path("no/such/folder.txt"), "x");
         ADD_FAILURE();
     } catch (const EFCreateError& error) {
-        EXPECT_EQ(error.Message(), "Cannot create file \"" + Path("no/such/folder.txt") + "\". No such file or directory");
+        EXPECT_EQ(error.Message(),
+                  "Cannot create file \"" + Path("no/such/folder.txt") + "\". No such file or directory");
     }
 }
 

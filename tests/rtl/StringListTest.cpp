@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommaTextTest,
     testing::Values(CommaTextCase{"Empty", {}, ""}, CommaTextCase{"OneEmptyString", {""}, "\"\""},
                     CommaTextCase{"Plain", {"a", "b"}, "a,b"},
-                    CommaTextCase{"QuotesBlanksAndCommas", {"b c", "d,e", "tab\there"}, "\"b c\",\"d,e\",\"tab\there\""},
+                    CommaTextCase{"QuotesBlanksAndCommas", {"b c", "d,e", "tab\there"},
+                                  "\"b c\",\"d,e\",\"tab\there\""},
                     CommaTextCase{"DoublesInnerQuotes", {"say \"hi\""}, "\"say \"\"hi\"\"\""},
                     CommaTextCase{"EmptyInside", {"a", "", "b"}, "a,,b"},
                     CommaTextCase{"EmptyFirst", {"", "a"}, ",a"}, CommaTextCase{"EmptyLast", {"a", ""}, "a,"},
@@ -217,7 +218,8 @@ TEST(StringListTest, BadIndexesRaiseListError)
 
 TEST(StringListTest, NamesAndValues)
 {
-    const TStringList list = ListOf({"host=db.local", "port=5432", "flag", "empty=", "url=a=b", "HOST=other", "STRASSE=1"});
+    const TStringList list =
+        ListOf({"host=db.local", "port=5432", "flag", "empty=", "url=a=b", "HOST=other", "STRASSE=1"});
     struct Case {
         const char* Name;
         const char* Value;

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace velmar {
+
+// Names one handler of a MulticastEvent; tokens are never reused. 0 is never issued.
+using EventToken = std::uint64_t;
+
+// An event with any number of handlers, called in the order they were added. Handlers may add and
+// remove handlers (themselves included) and raise the event again while it runs: a handler removed
+// meanwhile is not called any more, one added meanwhile is called from the next raise on. The event
+// must outlive every call of it. Arguments are passed to each handler as they were received, so a
+// reference argument (a "cancel" flag) is shared by all of them.
+template <typename... Args>
+class MulticastEvent {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    MulticastEvent() = default;
+    MulticastEvent(const MulticastEvent&) = delete;
+    MulticastEvent& operator=(const MulticastEvent&) = delete;
+    MulticastEvent(MulticastEvent&&) = default;
+    MulticastEvent& operator=(MulticastEvent&&) = default;
+
+    EventToken Add(Handler handler)
+    {
+        entries_.push_back(Entry{++lastToken_, std::make_shared<Handler>(std::move(handler))});
+        return lastToken_;
+    }
+
+    // Removing a token that names no handler does nothing.
+    void Remove(EventToken token)
+    {
+        for (Entry& entry : entries_)
+            if (entry.Token == token)
+                entry.Call.reset();
+        Compact();
+    }
+
+    void Clear()
+    {
+        for (Entry& entry : entries_)
+            entry.Call.reset();
+        Compact();
+    }
+
+    int Count() const
+    {
+        return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.Call; }));
+    }
+
+    void operator()(Args... args)
+    {
+        const std::size_t count = entries_.size();
+        ++depth_;
+        const RaiseGuard guard{*this};
+        for (std::size_t i = 0; i < count; ++i) {
+            // The copy keeps a handler alive while it removes itself.
+            const std::shared_ptr<Handler> call = entries_[i].Call;
+            if (call)
+                (*call)(args...);
+        }
+    }
+
+private:
+    struct Entry {
+        EventToken Token;
+        std::shared_ptr<Handler> Call;
+    };
+
+    struct RaiseGuard {
+        MulticastEvent& Event;
+        ~RaiseGuard()
+        {
+            --Event.depth_;
+            Event.Compact();
+        }
+    };
+
+    // Entries are dropped only when no raise is running, so running raises keep their positions.
+    void Compact()
+    {
+        if (depth_ == 0)
+            std::erase_if(entries_, [](const Entry& entry) { return !entry.Call; });
+    }
+
+    std::vector<Entry> entries_;
+    EventToken lastToken_ = 0;
+    int depth_ = 0;
+};
+
+} // namespace velmar
