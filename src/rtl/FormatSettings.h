@@ -39,7 +39,7 @@ struct FormatSettings {
     static FormatSettings ForLocale(const std::string& localeName);
 };
 
-// The process-wide settings, initialised once from the user's locale (LC_ALL, LC_TIME/LC_NUMERIC, LANG).
+// The process-wide settings, initialised once from the user's locale (the first set of LC_ALL, LC_TIME, LANG).
 FormatSettings& DefaultFormatSettings();
 
 } // namespace velmar

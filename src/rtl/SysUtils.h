@@ -10,8 +10,10 @@
 namespace velmar {
 
 // Format with the class library's directives: %s %d %u %x %e %f %g %n %m %p, width, precision,
-// "*" and the index form "%0:s"; "%%" is a percent sign. A bad directive or a missing or mistyped
-// argument raises EConvertError ("Format '%s' invalid or incompatible with argument").
+// "*" and the index form "%0:s"; "%%" is a percent sign. A bad directive or a mistyped argument raises
+// EConvertError ("Format '%s' invalid or incompatible with argument"), a missing one EConvertError
+// ("No argument for format '%s'"). %s takes strings, %d %u %x %p integers, %e %f %g %n %m floats,
+// currency and dates.
 std::string Format(const std::string& format, std::initializer_list<Value> args);
 std::string Format(const std::string& format, std::initializer_list<Value> args, const FormatSettings& fs);
 
@@ -58,7 +60,12 @@ std::string TimeToStr(TDateTime value, const FormatSettings& fs);
 std::string DateTimeToStr(TDateTime value);
 std::string DateTimeToStr(TDateTime value, const FormatSettings& fs);
 
-// Text to date-time by the short date format's order. Errors: "'%s' is not a valid date",
+// The year a two-digit year stands for: the one within the hundred years that start `centuryWindow`
+// years before `currentYear` (no window, 0, puts it in the current century).
+int ExpandTwoDigitYear(int twoDigitYear, int currentYear, int centuryWindow);
+
+// Text to date-time by the short date format's order; a two-digit year goes through the settings'
+// TwoDigitYearCenturyWindow and a missing year is the current one. Errors: "'%s' is not a valid date",
 // "'%s' is not a valid time", "'%s' is not a valid date and time".
 TDateTime StrToDate(const std::string& text);
 TDateTime StrToDate(const std::string& text, const FormatSettings& fs);

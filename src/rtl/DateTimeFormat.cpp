@@ -1,0 +1,214 @@
+#include "rtl/SysUtils.h"
+
+#include <cctype>
+#include <string_view>
+
+namespace velmar {
+
+namespace {
+
+struct DateTimeParts {
+    int Year, Month, Day, DayOfWeek, Hour, Minute, Second, MSec;
+};
+
+char UpperLetter(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix)
+{
+    if (text.size() - at < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (UpperLetter(text[at + i]) != UpperLetter(prefix[i])) return false;
+    return true;
+}
+
+std::string Padded(int value, int digits)
+{
+    std::string text = std::to_string(value);
+    if (static_cast<int>(text.size()) < digits) text.insert(0, static_cast<std::size_t>(digits) - text.size(), '0');
+    return text;
+}
+
+// Whether an hour at `from` is shown on the 12-hour clock: an am/pm marker follows before the next hour.
+bool TwelveHourClock(std::string_view format, std::size_t from)
+{
+    for (std::size_t i = from; i < format.size(); ++i) {
+        const char c = format[i];
+        if (c == 'h' || c == 'H') return false;
+        if (c == '"' || c == '\'') {
+            const auto close = format.find(c, i + 1);
+            if (close == std::string_view::npos) return false;
+            i = close;
+        } else if (StartsWithNoCase(format, i, "am/pm") || StartsWithNoCase(format, i, "a/p") ||
+                   StartsWithNoCase(format, i, "ampm")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class DateTimeWriter {
+public:
+    DateTimeWriter(const DateTimeParts& parts, const FormatSettings& fs) : parts_(parts), fs_(fs) {}
+
+    // Patterns nest (ddddd, c, t...) at most two levels deep, so a format that names itself ends.
+    void Write(std::string& out, std::string_view format, int level = 0)
+    {
+        if (level > 2) return;
+        char lastToken = ' ';
+        std::size_t i = 0;
+        while (i < format.size()) {
+            const char c = format[i];
+            char token = UpperLetter(c);
+            if (token == 'A') {
+                i += AmPm(out, format, i);
+                lastToken = 'A';
+                continue;
+            }
+            if (c == '"' || c == '\'') {
+                const auto close = format.find(c, i + 1);
+                const auto end = close == std::string_view::npos ? format.size() : close;
+                out.append(format.substr(i + 1, end - i - 1));
+                i = end + 1;
+                continue;
+            }
+            std::size_t count = 1;
+            if (token >= 'A' && token <= 'Z') {
+                while (i + count < format.size() && UpperLetter(format[i + count]) == token) ++count;
+                if (token == 'M' && lastToken == 'H') token = 'N';
+                lastToken = token;
+            }
+            i += count;
+            const int n = static_cast<int>(count);
+            switch (token) {
+            case 'Y':
+                out += n <= 2 ? Padded(parts_.Year % 100, 2) : Padded(parts_.Year, 4);
+                break;
+            case 'M':
+                if (n <= 2)
+                    out += Padded(parts_.Month, n);
+                else
+                    out += (n == 3 ? fs_.ShortMonthNames : fs_.LongMonthNames)[static_cast<std::size_t>(parts_.Month - 1)];
+                break;
+            case 'D':
+                if (n <= 2)
+                    out += Padded(parts_.Day, n);
+                else if (n <= 4)
+                    out += (n == 3 ? fs_.ShortDayNames : fs_.LongDayNames)[static_cast<std::size_t>(parts_.DayOfWeek - 1)];
+                else
+                    Write(out, n == 5 ? fs_.ShortDateFormat : fs_.LongDateFormat, level + 1);
+                break;
+            case 'H': {
+                int hour = parts_.Hour;
+                if (TwelveHourClock(format, i)) hour = hour == 0 ? 12 : hour > 12 ? hour - 12 : hour;
+                out += Padded(hour, std::min(n, 2));
+                break;
+            }
+            case 'N':
+                out += Padded(parts_.Minute, std::min(n, 2));
+                break;
+            case 'S':
+                out += Padded(parts_.Second, std::min(n, 2));
+                break;
+            case 'Z':
+                out += Padded(parts_.MSec, std::min(n, 3));
+                break;
+            case 'T':
+                Write(out, n == 1 ? fs_.ShortTimeFormat : fs_.LongTimeFormat, level + 1);
+                break;
+            case 'C':
+                Write(out, fs_.ShortDateFormat, level + 1);
+                if (parts_.Hour != 0 || parts_.Minute != 0 || parts_.Second != 0) {
+                    out += ' ';
+                    Write(out, fs_.LongTimeFormat, level + 1);
+                }
+                break;
+            case '/':
+                out += fs_.DateSeparator;
+                break;
+            case ':':
+                out += fs_.TimeSeparator;
+                break;
+            default:
+                out.append(format.substr(i - count, count));
+                break;
+            }
+        }
+    }
+
+private:
+    const DateTimeParts& parts_;
+    const FormatSettings& fs_;
+
+    // Writes the am/pm marker at `at`, or the letter itself; returns the characters consumed.
+    std::size_t AmPm(std::string& out, std::string_view format, std::size_t at) const
+    {
+        const bool pm = parts_.Hour >= 12;
+        if (StartsWithNoCase(format, at, "am/pm")) {
+            out.append(format.substr(at + (pm ? 3 : 0), 2));
+            return 5;
+        }
+        if (StartsWithNoCase(format, at, "a/p")) {
+            out += format[at + (pm ? 2 : 0)];
+            return 3;
+        }
+        if (StartsWithNoCase(format, at, "ampm")) {
+            out += pm ? fs_.TimePMString : fs_.TimeAMString;
+            return 4;
+        }
+        out += format[at];
+        return 1;
+    }
+};
+
+} // namespace
+
+std::string FormatDateTime(const std::string& format, TDateTime value)
+{
+    return FormatDateTime(format, value, DefaultFormatSettings());
+}
+
+std::string FormatDateTime(const std::string& format, TDateTime value, const FormatSettings& fs)
+{
+    DateTimeParts parts{};
+    DecodeDate(value, parts.Year, parts.Month, parts.Day);
+    DecodeTime(value, parts.Hour, parts.Minute, parts.Second, parts.MSec);
+    parts.DayOfWeek = DayOfWeek(value);
+    std::string out;
+    DateTimeWriter(parts, fs).Write(out, format.empty() ? "c" : format);
+    return out;
+}
+
+std::string DateToStr(TDateTime value)
+{
+    return DateToStr(value, DefaultFormatSettings());
+}
+
+std::string DateToStr(TDateTime value, const FormatSettings& fs)
+{
+    return FormatDateTime("ddddd", value, fs);
+}
+
+std::string TimeToStr(TDateTime value)
+{
+    return TimeToStr(value, DefaultFormatSettings());
+}
+
+std::string TimeToStr(TDateTime value, const FormatSettings& fs)
+{
+    return FormatDateTime("tt", value, fs);
+}
+
+std::string DateTimeToStr(TDateTime value)
+{
+    return DateTimeToStr(value, DefaultFormatSettings());
+}
+
+std::string DateTimeToStr(TDateTime value, const FormatSettings& fs)
+{
+    return FormatDateTime("c", value, fs);
+}
+
+} // namespace velmar

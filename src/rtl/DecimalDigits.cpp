@@ -1,0 +1,142 @@
+#include "rtl/DecimalDigits.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace velmar {
+
+DecimalDigits DecimalDigits::FromDouble(double value, int significant)
+{
+    DecimalDigits result;
+    result.Negative = std::signbit(value);
+    if (value == 0) return result;
+    char buffer[64];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, significant - 1)
+            .ptr;
+    // "d.dddde+XX"
+    const std::string text(buffer, end);
+    const auto e = text.find('e');
+    for (std::size_t i = 0; i < e; ++i)
+        if (text[i] != '.') result.Digits += text[i];
+    result.Exponent = std::atoi(text.c_str() + e + 1) + 1;
+    result.StripTrailingZeros();
+    return result;
+}
+
+DecimalDigits DecimalDigits::FromScaled(std::uint64_t magnitude, bool negative, int scale)
+{
+    DecimalDigits result;
+    result.Negative = negative;
+    if (magnitude == 0) return result;
+    result.Digits = std::to_string(magnitude);
+    result.Exponent = static_cast<int>(result.Digits.size()) - scale;
+    result.StripTrailingZeros();
+    return result;
+}
+
+void DecimalDigits::StripTrailingZeros()
+{
+    const auto last = Digits.find_last_not_of('0');
+    Digits.erase(last == std::string::npos ? 0 : last + 1);
+}
+
+void DecimalDigits::RoundAt(int keep)
+{
+    if (keep >= static_cast<int>(Digits.size())) return;
+    if (keep < 0) {
+        Digits.clear();
+        return;
+    }
+    const bool up = Digits[static_cast<std::size_t>(keep)] >= '5';
+    Digits.erase(static_cast<std::size_t>(keep));
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && Digits[static_cast<std::size_t>(i)] == '9') Digits[static_cast<std::size_t>(i--)] = '0';
+        if (i >= 0) {
+            ++Digits[static_cast<std::size_t>(i)];
+        } else {
+            Digits.insert(Digits.begin(), '1');
+            ++Exponent;
+        }
+    }
+    StripTrailingZeros();
+}
+
+void DecimalDigits::RoundToDecimals(int decimals)
+{
+    RoundAt(Exponent + decimals);
+}
+
+void DecimalDigits::RoundToSignificant(int count)
+{
+    RoundAt(count);
+}
+
+std::string DecimalDigits::IntegerText(const std::string& thousandSeparator) const
+{
+    if (Exponent <= 0 || IsZero()) return {};
+    const auto length = static_cast<std::size_t>(Exponent);
+    std::string digits = Digits.substr(0, length);
+    digits.resize(length, '0');
+    if (thousandSeparator.empty()) return digits;
+    std::string result;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (i > 0 && (length - i) % 3 == 0) result += thousandSeparator;
+        result += digits[i];
+    }
+    return result;
+}
+
+std::string DecimalDigits::FractionText(int count) const
+{
+    std::string result;
+    for (int i = 0; i < count; ++i) {
+        const int index = Exponent + i;
+        result += index >= 0 && index < static_cast<int>(Digits.size()) ? Digits[static_cast<std::size_t>(index)] : '0';
+    }
+    return result;
+}
+
+namespace {
+
+std::string ExponentSuffix(int exponent, bool plusSign, int minDigits)
+{
+    std::string digits = std::to_string(std::abs(exponent));
+    if (static_cast<int>(digits.size()) < minDigits) digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
+    return std::string("E") + (exponent < 0 ? "-" : plusSign ? "+" : "") + digits;
+}
+
+} // namespace
+
+std::string DecimalDigits::GeneralText(int precision, const std::string& decimalSeparator, int minExponentDigits) const
+{
+    if (IsZero()) return "0";
+    if (Exponent > precision || Exponent < -4) {
+        std::string text(1, Digits[0]);
+        if (Digits.size() > 1) text += decimalSeparator + Digits.substr(1);
+        return text + ExponentSuffix(Exponent - 1, false, minExponentDigits);
+    }
+    std::string text = Exponent > 0 ? IntegerText() : "0";
+    const int fraction = static_cast<int>(Digits.size()) - Exponent;
+    if (fraction > 0) text += decimalSeparator + FractionText(fraction);
+    return text;
+}
+
+std::string DecimalDigits::ExponentText(int precision, const std::string& decimalSeparator, int exponentDigits) const
+{
+    std::string mantissa = IsZero() ? std::string(static_cast<std::size_t>(precision), '0') : Digits;
+    mantissa.resize(static_cast<std::size_t>(precision), '0');
+    std::string text(1, mantissa[0]);
+    if (precision > 1) text += decimalSeparator + mantissa.substr(1);
+    return text + ExponentSuffix(IsZero() ? 0 : Exponent - 1, true, exponentDigits);
+}
+
+std::string NonFiniteText(double value)
+{
+    if (std::isnan(value)) return "NAN";
+    return value < 0 ? "-INF" : "INF";
+}
+
+} // namespace velmar

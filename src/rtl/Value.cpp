@@ -1,0 +1,296 @@
+#include "rtl/Value.h"
+
+#include "rtl/Exception.h"
+#include "rtl/SysUtils.h"
+
+#include <cmath>
+#include <limits>
+
+namespace velmar {
+
+namespace {
+
+const char* TypeName(VarType type)
+{
+    switch (type) {
+    case VarType::Empty: return "Empty";
+    case VarType::Null: return "Null";
+    case VarType::Boolean: return "Boolean";
+    case VarType::Integer: return "Integer";
+    case VarType::LargeInt: return "Int64";
+    case VarType::Float: return "Double";
+    case VarType::Currency: return "Currency";
+    case VarType::DateTime: return "Date";
+    case VarType::String: return "String";
+    case VarType::Bytes: return "Array Byte";
+    }
+    return "Unknown";
+}
+
+[[noreturn]] void CastError(VarType from, const char* to)
+{
+    throw EVariantTypeCastError(std::string("Could not convert variant of type (") + TypeName(from) + ") into type (" +
+                                to + ")");
+}
+
+[[noreturn]] void OverflowError(VarType from, const char* to)
+{
+    throw EVariantTypeCastError(std::string("Overflow while converting variant of type (") + TypeName(from) +
+                                ") into type (" + to + ")");
+}
+
+// Floats become integers the way variants round them: to nearest, halves to the even neighbour.
+double RoundHalfEven(double value)
+{
+    const double rounded = std::round(value);
+    if (std::fabs(value - std::trunc(value)) == 0.5) return 2.0 * std::round(value / 2.0);
+    return rounded;
+}
+
+std::int64_t RoundHalfEven(Currency value)
+{
+    std::int64_t units = value.Scaled / 10000;
+    const std::int64_t rest = value.Scaled % 10000;
+    if (rest > 5000 || (rest == 5000 && units % 2 != 0)) ++units;
+    if (rest < -5000 || (rest == -5000 && units % 2 != 0)) --units;
+    return units;
+}
+
+} // namespace
+
+Value Value::Null()
+{
+    Value v;
+    v.data_ = NullTag{};
+    return v;
+}
+
+Value Value::FromDateTime(TDateTime v)
+{
+    Value result;
+    result.data_ = DateTimeTag{v};
+    return result;
+}
+
+Value Value::FromBytes(std::string bytes)
+{
+    Value result;
+    result.data_ = BytesTag{std::move(bytes)};
+    return result;
+}
+
+VarType Value::Type() const
+{
+    // The alternatives of data_ are declared in the order of VarType.
+    return static_cast<VarType>(data_.index());
+}
+
+bool Value::IsNumeric() const
+{
+    const VarType t = Type();
+    return t == VarType::Integer || t == VarType::LargeInt || t == VarType::Float || t == VarType::Currency;
+}
+
+bool Value::IsOrdinal() const
+{
+    const VarType t = Type();
+    return t == VarType::Boolean || t == VarType::Integer || t == VarType::LargeInt;
+}
+
+bool Value::AsBoolean() const
+{
+    switch (Type()) {
+    case VarType::Empty: return false;
+    case VarType::Boolean: return std::get<bool>(data_);
+    case VarType::Integer:
+    case VarType::LargeInt: return AsLargeInt() != 0;
+    case VarType::Currency: return std::get<Currency>(data_).Scaled != 0;
+    case VarType::Float:
+    case VarType::DateTime: return AsFloat() != 0;
+    case VarType::String: {
+        const std::string& text = std::get<std::string>(data_);
+        if (SameText(Trim(text), "True")) return true;
+        if (SameText(Trim(text), "False")) return false;
+        double number = 0;
+        if (TryStrToFloat(text, number, DefaultFormatSettings())) return number != 0;
+        break;
+    }
+    default: break;
+    }
+    CastError(Type(), "Boolean");
+}
+
+std::int32_t Value::AsInteger() const
+{
+    const std::int64_t value = AsLargeInt();
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        OverflowError(Type(), "Integer");
+    return static_cast<std::int32_t>(value);
+}
+
+std::int64_t Value::AsLargeInt() const
+{
+    switch (Type()) {
+    case VarType::Empty: return 0;
+    case VarType::Boolean: return std::get<bool>(data_) ? -1 : 0;
+    case VarType::Integer: return std::get<std::int32_t>(data_);
+    case VarType::LargeInt: return std::get<std::int64_t>(data_);
+    case VarType::Currency: return RoundHalfEven(std::get<Currency>(data_));
+    case VarType::Float:
+    case VarType::DateTime:
+    case VarType::String: {
+        if (const auto* text = std::get_if<std::string>(&data_)) {
+            std::int64_t integer = 0;
+            if (TryStrToInt64(*text, integer)) return integer;
+        }
+        const double rounded = RoundHalfEven(AsFloat());
+        // 2^63 is the first double above the range.
+        if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0)) OverflowError(Type(), "Int64");
+        return static_cast<std::int64_t>(rounded);
+    }
+    default: break;
+    }
+    CastError(Type(), "Int64");
+}
+
+double Value::AsFloat() const
+{
+    switch (Type()) {
+    case VarType::Empty: return 0;
+    case VarType::Boolean: return std::get<bool>(data_) ? -1 : 0;
+    case VarType::Integer: return std::get<std::int32_t>(data_);
+    case VarType::LargeInt: return static_cast<double>(std::get<std::int64_t>(data_));
+    case VarType::Float: return std::get<double>(data_);
+    case VarType::Currency: return std::get<Currency>(data_).ToDouble();
+    case VarType::DateTime: return std::get<DateTimeTag>(data_).Value;
+    case VarType::String: {
+        double number = 0;
+        if (TryStrToFloat(std::get<std::string>(data_), number, DefaultFormatSettings())) return number;
+        break;
+    }
+    default: break;
+    }
+    CastError(Type(), "Double");
+}
+
+Currency Value::AsCurrency() const
+{
+    switch (Type()) {
+    case VarType::Currency: return std::get<Currency>(data_);
+    case VarType::Empty:
+    case VarType::Boolean:
+    case VarType::Integer:
+    case VarType::LargeInt: {
+        const std::int64_t value = AsLargeInt();
+        constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 10000;
+        if (value > limit || value < -limit) OverflowError(Type(), "Currency");
+        return Currency{value * 10000};
+    }
+    case VarType::Float:
+    case VarType::DateTime: {
+        try {
+            return Currency::FromDouble(AsFloat());
+        } catch (const EConvertError&) {
+            OverflowError(Type(), "Currency");
+        }
+    }
+    case VarType::String: {
+        double number = 0;
+        if (!TryStrToFloat(std::get<std::string>(data_), number, DefaultFormatSettings())) break;
+        try {
+            return Currency::FromDouble(number);
+        } catch (const EConvertError&) {
+            OverflowError(Type(), "Currency");
+        }
+    }
+    default: break;
+    }
+    CastError(Type(), "Currency");
+}
+
+TDateTime Value::AsDateTime() const
+{
+    switch (Type()) {
+    case VarType::String:
+        try {
+            return StrToDateTime(std::get<std::string>(data_), DefaultFormatSettings());
+        } catch (const EConvertError&) {
+            CastError(VarType::String, "Date");
+        }
+    case VarType::Null:
+    case VarType::Bytes: CastError(Type(), "Date");
+    default: return AsFloat();
+    }
+}
+
+std::string Value::AsString() const
+{
+    switch (Type()) {
+    case VarType::Empty:
+    case VarType::Null: return {};
+    case VarType::Boolean: return std::get<bool>(data_) ? "True" : "False";
+    case VarType::Integer:
+    case VarType::LargeInt: return IntToStr(AsLargeInt());
+    case VarType::Float: return FloatToStr(std::get<double>(data_), DefaultFormatSettings());
+    case VarType::Currency: return CurrToStr(std::get<Currency>(data_), DefaultFormatSettings());
+    case VarType::DateTime: {
+        // A pure date shows no midnight and a pure time no 1899-12-30.
+        const TDateTime value = std::get<DateTimeTag>(data_).Value;
+        const FormatSettings& fs = DefaultFormatSettings();
+        if (std::trunc(value) == 0) return TimeToStr(value, fs);
+        return DateTimeToStr(value, fs);
+    }
+    case VarType::String: return std::get<std::string>(data_);
+    case VarType::Bytes: return std::get<BytesTag>(data_).Data;
+    }
+    return {};
+}
+
+std::string Value::AsBytes() const
+{
+    return AsString();
+}
+
+namespace {
+
+bool IsText(VarType t)
+{
+    return t == VarType::String || t == VarType::Bytes;
+}
+
+bool IsWholeNumber(VarType t)
+{
+    return t == VarType::Integer || t == VarType::LargeInt;
+}
+
+std::strong_ordering CompareNumbers(long double a, long double b)
+{
+    const bool aNan = std::isnan(a), bNan = std::isnan(b);
+    if (aNan || bNan) return bNan <=> aNan;  // NaN sorts before every number
+    if (a < b) return std::strong_ordering::less;
+    if (a > b) return std::strong_ordering::greater;
+    return std::strong_ordering::equal;
+}
+
+} // namespace
+
+std::strong_ordering Value::Compare(const Value& other) const
+{
+    const VarType a = Type(), b = other.Type();
+    const bool aNone = IsEmptyOrNull(), bNone = other.IsEmptyOrNull();
+    if (aNone || bNone) return bNone <=> aNone;
+    if (IsText(a) && IsText(b)) return AsBytes() <=> other.AsBytes();
+    if (a == VarType::Boolean && b == VarType::Boolean) return AsBoolean() <=> other.AsBoolean();
+    if (IsWholeNumber(a) && IsWholeNumber(b)) return AsLargeInt() <=> other.AsLargeInt();
+    if (a == VarType::Currency && b == VarType::Currency) return AsCurrency() <=> other.AsCurrency();
+    // A text against a date reads as a date, against anything else as a number.
+    auto number = [](const Value& v, VarType counterpart) -> long double {
+        if (IsWholeNumber(v.Type())) return static_cast<long double>(v.AsLargeInt());
+        if (v.Type() == VarType::Currency) return static_cast<long double>(v.AsCurrency().Scaled) / 10000.0L;
+        if (IsText(v.Type()) && counterpart == VarType::DateTime) return v.AsDateTime();
+        return v.AsFloat();
+    };
+    return CompareNumbers(number(*this, b), number(other, a));
+}
+
+} // namespace velmar
