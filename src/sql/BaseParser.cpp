@@ -120,10 +120,11 @@ void TacBaseParser::RecordDecision(PathList& paths, int decision)
         p = NewWayPoint(p, decision);
 }
 
-void TacBaseParser::ForkInto(PathList& target, const PathList& source, int decision)
+void TacBaseParser::ForkInto(PathList& target, const PathList& source, int decision, const TacKindSet& next)
 {
     for (TacWayPoint* p : source)
-        target.push_back(NewWayPoint(p, decision));
+        if (next.Contains(KindAt(p->TokenIndex + 1)))
+            target.push_back(NewWayPoint(p, decision));
 }
 
 void TacBaseParser::MergeSameIndexes(PathList& paths)
@@ -185,8 +186,8 @@ void TacBaseParser::MatchConstruct(const TacGrammarElement& element, PathList& p
         const TacBranch& body = element.Branches[0];
         ListLease skipped(*this);
         *skipped = paths;
-        if (element.HasSkip)
-            KeepIf(*skipped, [&](TacWayPoint* p) { return element.Skip.Contains(KindAt(p->TokenIndex + 1)); });
+        const TacKindSet& leave = element.HasSkip ? element.Skip : element.Exit;
+        KeepIf(*skipped, [&](TacWayPoint* p) { return leave.Contains(KindAt(p->TokenIndex + 1)); });
         RecordDecision(*skipped, 0);
         if (ApplyGuard(body.Guard, paths)) {
             RecordDecision(paths, 1);
@@ -200,13 +201,13 @@ void TacBaseParser::MatchConstruct(const TacGrammarElement& element, PathList& p
         const TacBranch& body = element.Branches[0];
         ListLease done(*this);
         *done = paths;
-        if (element.HasSkip)
-            KeepIf(*done, [&](TacWayPoint* p) { return element.Skip.Contains(KindAt(p->TokenIndex + 1)); });
+        const TacKindSet& leave = element.HasSkip ? element.Skip : element.Exit;
+        KeepIf(*done, [&](TacWayPoint* p) { return leave.Contains(KindAt(p->TokenIndex + 1)); });
         RecordDecision(*done, 0);
         while (!paths.empty() && ApplyGuard(body.Guard, paths)) {
             RecordDecision(paths, 1);
             MatchSequence(body.Items, paths);
-            ForkInto(*done, paths, 0);
+            ForkInto(*done, paths, 0, element.Exit);
         }
         paths.swap(*done);
         MergeSameIndexes(paths);

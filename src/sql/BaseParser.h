@@ -78,7 +78,8 @@ private:
     bool ApplyGuard(const TacGuard& guard, PathList& paths) const;
     static void KeepIf(PathList& paths, auto predicate);
     void RecordDecision(PathList& paths, int decision);
-    void ForkInto(PathList& target, const PathList& source, int decision);
+    // Stop copies only for the paths whose next token can follow.
+    void ForkInto(PathList& target, const PathList& source, int decision, const TacKindSet& next);
     void MergeSameIndexes(PathList& paths);
 
     void MatchSequence(const std::vector<TacGrammarElement>& items, PathList& paths);

@@ -510,6 +510,7 @@ TacGrammar::TacGrammar(std::string_view text, const TacTokenVocabulary& vocabula
     if (!Problems_.empty())
         return;
     ComputeFirstSets();
+    ComputeFollowSets();
     ComputeGuards();
     Check();
 }
@@ -694,7 +695,7 @@ struct GuardComputer {
         Problems.push_back(message);
     }
 
-    void Branch(TacBranch& branch, const Follow& after, int line)
+    void Branch(TacBranch& branch, const Follow& after, const TacKindSet& globalAfter, int line)
     {
         FirstInfo first = FirstOfSequence(Productions, branch.Items);
         Follow computed = Union(first.Kinds, first.Nullable, after);
@@ -708,47 +709,55 @@ struct GuardComputer {
             g.HasKeep = true;
             g.Keep = *computed;
         }
-        Sequence(branch.Items, after);
+        Sequence(branch.Items, after, globalAfter);
     }
 
-    void Sequence(std::vector<TacGrammarElement>& items, const Follow& after)
+    // after: what follows inside the production (nullopt when its end can follow); globalAfter: the same
+    // with the production's own follow set in place of its end.
+    void Sequence(std::vector<TacGrammarElement>& items, const Follow& after, const TacKindSet& globalAfter)
     {
         for (std::size_t i = 0; i < items.size(); ++i) {
             FirstInfo rest = FirstOfSequence(Productions, items, i + 1);
             Follow follow = Union(rest.Kinds, rest.Nullable, after);
-            Element(items[i], follow);
+            TacKindSet globalFollow = rest.Kinds;
+            if (rest.Nullable)
+                globalFollow.AddAll(globalAfter);
+            Element(items[i], follow, globalFollow);
         }
     }
 
-    void Element(TacGrammarElement& element, const Follow& follow)
+    void Element(TacGrammarElement& element, const Follow& follow, const TacKindSet& globalFollow)
     {
         switch (element.ElementType) {
         case TacGrammarElement::Type::Token:
         case TacGrammarElement::Type::Production:
             return;
         case TacGrammarElement::Type::Option:
-            Skip(element, follow);
-            Branch(element.Branches[0], follow, element.Line);
+            Skip(element, follow, globalFollow);
+            Branch(element.Branches[0], follow, globalFollow, element.Line);
             return;
         case TacGrammarElement::Type::Repetition: {
-            Skip(element, follow);
+            Skip(element, follow, globalFollow);
             FirstInfo body = FirstOfSequence(Productions, element.Branches[0].Items);
             if (body.Nullable)
                 Problems.push_back("line " + std::to_string(element.Line) + ": " + ProductionName + ": the body of " +
                                    element.ConstructName + " can match nothing");
             Follow inside = Union(body.Kinds, true, follow);
-            Branch(element.Branches[0], inside, element.Line);
+            TacKindSet insideGlobal = body.Kinds;
+            insideGlobal.AddAll(globalFollow);
+            Branch(element.Branches[0], inside, insideGlobal, element.Line);
             return;
         }
         case TacGrammarElement::Type::Alternatives:
             for (TacBranch& branch : element.Branches)
-                Branch(branch, follow, element.Line);
+                Branch(branch, follow, globalFollow, element.Line);
             return;
         }
     }
 
-    void Skip(TacGrammarElement& element, const Follow& follow)
+    void Skip(TacGrammarElement& element, const Follow& follow, const TacKindSet& globalFollow)
     {
+        element.Exit = globalFollow;
         if (element.HasWrittenSkip)
             Compare("(empty if next: ...)", element.Line, element.WrittenSkip, follow);
         if (element.HasWrittenSkip) {
@@ -763,11 +772,63 @@ struct GuardComputer {
 
 } // namespace
 
+namespace {
+
+// Adds to each production called in the items what can follow the call; false when nothing was new.
+bool SpreadFollow(std::vector<TacProduction>& productions, const std::vector<TacGrammarElement>& items,
+                  const TacKindSet& after)
+{
+    bool changed = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const TacGrammarElement& element = items[i];
+        FirstInfo rest = FirstOfSequence(productions, items, i + 1);
+        TacKindSet follow = rest.Kinds;
+        if (rest.Nullable)
+            follow.AddAll(after);
+        switch (element.ElementType) {
+        case TacGrammarElement::Type::Token:
+            break;
+        case TacGrammarElement::Type::Production:
+            changed = productions[static_cast<std::size_t>(element.Production)].Follow.AddAll(follow) || changed;
+            break;
+        case TacGrammarElement::Type::Repetition: {
+            TacKindSet inside = FirstOfSequence(productions, element.Branches[0].Items).Kinds;
+            inside.AddAll(follow);
+            changed = SpreadFollow(productions, element.Branches[0].Items, inside) || changed;
+            break;
+        }
+        case TacGrammarElement::Type::Option:
+        case TacGrammarElement::Type::Alternatives:
+            for (const TacBranch& branch : element.Branches)
+                changed = SpreadFollow(productions, branch.Items, follow) || changed;
+            break;
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+void TacGrammar::ComputeFollowSets()
+{
+    for (int entry : Entries_)
+        if (entry >= 0)
+            Productions_[static_cast<std::size_t>(entry)].Follow.Add(0);
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (std::size_t i = 0; i < Productions_.size(); ++i) {
+            TacKindSet after = Productions_[i].Follow;
+            changed = SpreadFollow(Productions_, Productions_[i].Body, after) || changed;
+        }
+    }
+}
+
 void TacGrammar::ComputeGuards()
 {
     for (TacProduction& p : Productions_) {
         GuardComputer computer{Productions_, Vocabulary_, Problems_, p.Name};
-        computer.Sequence(p.Body, std::nullopt);
+        computer.Sequence(p.Body, std::nullopt, p.Follow);
     }
 }
 

@@ -79,6 +79,9 @@ struct TacGrammarElement {
     TacKindSet WrittenSkip;
     bool HasSkip = false;
     TacKindSet Skip;
+    // Every kind that can come next once the construct is left, looking past the end of its production.
+    // A path leaving it before another token dies at its next token, so the engine drops it at once.
+    TacKindSet Exit;
     // <FullCondition := True> before the element: the flag holds while the element runs, then is restored.
     bool SetsFlag = false;
     TacParserFlag Flag = TacParserFlag::FullCondition;
@@ -92,6 +95,7 @@ struct TacProduction {
     int ConstructCount = 0;
     bool Nullable = false;
     TacKindSet First;
+    TacKindSet Follow; // what can come after the production anywhere, the end of the text included
 };
 
 // The eight entry pairs of every dialect parser.
@@ -123,6 +127,7 @@ private:
     friend class TacGrammarReader;
     void Resolve();
     void ComputeFirstSets();
+    void ComputeFollowSets();
     void ComputeGuards();
     void Check();
 
