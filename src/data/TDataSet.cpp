@@ -306,16 +306,16 @@ std::size_t TDataSet::StoredRowCount() const {
 }
 
 TBookmark TDataSet::GetBookmark() const {
-    CheckActive();
-    CheckBiDirectional();
-    return HasCurrent() ? store_.IdAt(position_) : 0;
+    return Active() && !uniDirectional_ && HasCurrent() ? store_.IdAt(position_) : 0;
 }
 
 void TDataSet::GotoBookmark(TBookmark bookmark) {
+    if (bookmark == 0)
+        return;
     CheckBiDirectional();
     CheckBrowseMode();
     std::size_t position = 0;
-    if (bookmark == 0 || !store_.Find(bookmark, position))
+    if (!store_.Find(bookmark, position))
         throw EDatabaseError("Record not found");
     position_ = position;
     LoadCurrent();

@@ -68,8 +68,9 @@ public:
     void SetRecNo(int recNo);
     bool IsEmpty() const;
 
+    // The current row's bookmark; 0 when there is none to give (closed, empty or unidirectional).
     TBookmark GetBookmark() const;
-    // EDatabaseError "Record not found" when the row no longer exists.
+    // Does nothing for 0; EDatabaseError "Record not found" when the row no longer exists.
     void GotoBookmark(TBookmark bookmark);
     void FreeBookmark(TBookmark& bookmark) { bookmark = 0; }
     bool BookmarkValid(TBookmark bookmark) const;
@@ -103,10 +104,11 @@ protected:
     // The row source.
     virtual void InternalInitFieldDefs() = 0;   // fill FieldDefs from the source without fetching rows
     virtual void InternalOpen() = 0;            // start the source (e.g. execute the statement); FieldDefs are set
-    // Next row: row arrives holding one Null per field def; set row[i] for each field def, in order;
+    // Next row: row arrives holding one Null per field def; set row[i] for each field def, in order,
+    // in the field's storage type (TFieldTypeDefaults::Storage) or a type the variant converts to it;
     // leave Null for SQL NULL. Answer false at the end of the rows.
     virtual bool InternalFetch(std::vector<Value>& row) = 0;
-    virtual void InternalClose() = 0;           // release the source
+    virtual void InternalClose() = 0;           // release the source; also called after a failed open
 
     // Fills FieldDefs before Open and for FieldDefs().Update(): clears them and calls
     // InternalInitFieldDefs. A dataset whose definitions are set by its user overrides it.

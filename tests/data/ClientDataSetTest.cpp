@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "FormatSettingsGuard.h"
 
 #include "data/ClientDataSet.h"
@@ -18,15 +19,7 @@ namespace velmar {
 namespace {
 
 namespace fs = std::filesystem;
-
-template <typename Action> std::string ErrorOf(Action action) {
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "no error";
-}
+using test::ErrorOf;
 
 // A folder of its own under the temporary folder, removed with its content afterwards.
 class TempFolder {
@@ -194,6 +187,12 @@ pugi::xml_document Load(const std::string& file) {
     return doc;
 }
 
+// The "exporta" value of the first row written to the file.
+std::string FirstRowMark(const std::string& file) {
+    const pugi::xml_document doc = Load(file);
+    return doc.child("DATAPACKET").child("ROWDATA").child("ROW").attribute("exporta").value();
+}
+
 TEST(ClientDataSetFile, CloseWritesTheWholeContentAsADataPacket) {
     test::FormatSettingsGuard english;
     TempFolder folder;
@@ -303,10 +302,7 @@ TEST(ClientDataSetFile, DestructionWritesTheFileAndAWriteErrorKeepsTheRows) {
         list.CreateDataSet();
         AppendRow(list, "orders", "S");
     }
-    {
-        const pugi::xml_document doc = Load(file);
-        EXPECT_STREQ(doc.child("DATAPACKET").child("ROWDATA").child("ROW").attribute("exporta").value(), "S");
-    }
+    EXPECT_EQ(FirstRowMark(file), "S");
 
     const std::string unwritable = folder.File("missing/list.xml");
     TClientDataSet list;
@@ -325,8 +321,7 @@ TEST(ClientDataSetFile, DestructionWritesTheFileAndAWriteErrorKeepsTheRows) {
     list.SetFileName(file);
     list.Close();
     EXPECT_FALSE(list.Active());
-    const pugi::xml_document doc = Load(file);
-    EXPECT_STREQ(doc.child("DATAPACKET").child("ROWDATA").child("ROW").attribute("exporta").value(), "N");
+    EXPECT_EQ(FirstRowMark(file), "N");
 }
 
 TEST(ClientDataSetFile, RecreatingStartsEmptyAndWithoutAFileNameNothingIsWritten) {

@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "ListDataSet.h"
 
 #include "data/DataSource.h"
@@ -15,6 +16,7 @@
 namespace velmar {
 namespace {
 
+using test::ErrorOf;
 using test::ListDataSet;
 
 ListDataSet::Rows NumberedRows(int count) {
@@ -27,15 +29,6 @@ ListDataSet::Rows NumberedRows(int count) {
 std::unique_ptr<ListDataSet> Numbered(int count) {
     return std::make_unique<ListDataSet>(
         std::vector<ListDataSet::Column>{{"Id", ftInteger}, {"Name", ftString, 20}}, NumberedRows(count));
-}
-
-template <typename Action> std::string ErrorOf(Action action) {
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "no error";
 }
 
 enum Move { First, Next, Prior, Last, Back2, Ahead10 };
@@ -210,13 +203,13 @@ TEST(DataSetErrors, ClosedDataSetRefusesEveryRowOperation) {
         {"Post", [&] { dataSet->Post(); }},
         {"Cancel", [&] { dataSet->Cancel(); }},
         {"Delete", [&] { dataSet->Delete(); }},
-        {"GetBookmark", [&] { dataSet->GetBookmark(); }},
         {"GotoBookmark", [&] { dataSet->GotoBookmark(1); }},
     };
     for (const auto& [name, operation] : operations) {
         SCOPED_TRACE(name);
         EXPECT_EQ(ErrorOf(operation), "Cannot perform this operation on a closed dataset");
     }
+    EXPECT_EQ(dataSet->GetBookmark(), TBookmark{0});
     EXPECT_EQ(dataSet->RecNo(), 0);
     EXPECT_TRUE(dataSet->IsEmpty());
 }
@@ -322,7 +315,7 @@ TEST(DataSetUniDirectional, RefusesToMoveBack) {
         {"Last", [&] { dataSet->Last(); }},
         {"MoveBy back", [&] { dataSet->MoveBy(-1); }},
         {"SetRecNo", [&] { dataSet->SetRecNo(1); }},
-        {"GetBookmark", [&] { dataSet->GetBookmark(); }},
+        {"GotoBookmark", [&] { dataSet->GotoBookmark(1); }},
     };
     for (const auto& [name, operation] : operations) {
         SCOPED_TRACE(name);
@@ -330,6 +323,11 @@ TEST(DataSetUniDirectional, RefusesToMoveBack) {
     }
     EXPECT_EQ(dataSet->RecNo(), 2);
     EXPECT_EQ(dataSet->FieldByName("Id")->AsInteger(), 2);
+    // An export brackets its walk with a bookmark; a unidirectional dataset has none to give.
+    const TBookmark none = dataSet->GetBookmark();
+    EXPECT_EQ(none, TBookmark{0});
+    dataSet->GotoBookmark(none);
+    EXPECT_EQ(dataSet->RecNo(), 2);
     dataSet->Modifiable = true;
     EXPECT_EQ(ErrorOf([&] { dataSet->Edit(); }), "Cannot modify a read-only dataset");
 }
