@@ -189,28 +189,24 @@ void TacQBLanguageSourceIniFile::DeleteWideKey(const std::u16string& section, co
 }
 
 void TacQBLanguageSourceIniFile::ReadStrings(const std::u16string& section, const std::u16string& key,
-                                             std::vector<std::string>& destination,
-                                             const std::vector<std::string>* defaults) {
+                                             TStringList& destination, const TStringList* defaults) {
     TacWideStrings lines = iniFile_.ReadSectionLines(section);
     KeepIndexedLines(lines, key + u".Item");
     lines.SortByName(CompareAsIntegers);
-    destination.clear();
+    destination.Clear();
     if (defaults == nullptr) {
         return;
     }
-    for (std::size_t i = 0; i < defaults->size(); ++i) {
-        destination.push_back(static_cast<int>(i) < lines.GetCount()
-                                  ? Utf16ToUtf8(lines.GetValueFromIndex(static_cast<int>(i)))
-                                  : (*defaults)[i]);
+    for (int i = 0; i < defaults->Count(); ++i) {
+        destination.Add(i < lines.GetCount() ? Utf16ToUtf8(lines.GetValueFromIndex(i)) : defaults->Strings(i));
     }
 }
 
 void TacQBLanguageSourceIniFile::WriteStrings(const std::u16string& section, const std::u16string& key,
-                                              const std::vector<std::string>& list) {
+                                              const TStringList& list) {
     DeleteStrings(section, key);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        WriteWideString(section, key + u".Item" + Utf8ToUtf16(IntToStr(static_cast<std::int64_t>(i))),
-                        Utf8ToUtf16(list[i]));
+    for (int i = 0; i < list.Count(); ++i) {
+        WriteWideString(section, key + u".Item" + Utf8ToUtf16(IntToStr(i)), Utf8ToUtf16(list.Strings(i)));
     }
 }
 

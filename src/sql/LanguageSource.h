@@ -3,6 +3,7 @@
 #include "sql/WideStringMemIniFile.h"
 
 #include "rtl/Exception.h"
+#include "rtl/StringList.h"
 
 #include <cstdint>
 #include <string>
@@ -73,13 +74,12 @@ public:
     virtual void WriteWideString(const std::u16string& section, const std::u16string& key,
                                  const std::u16string& value) = 0;
     virtual void DeleteWideKey(const std::u16string& section, const std::u16string& key) = 0;
-    // List items are UTF-8 texts. The destination gets as many items as the default list has (none without
+    // The destination gets as many items as the default list has (none without
     // one): the translated item where there is one, else the default item.
     virtual void ReadStrings(const std::u16string& /*section*/, const std::u16string& /*key*/,
-                             std::vector<std::string>& /*destination*/,
-                             const std::vector<std::string>* /*defaults*/) {}
+                             TStringList& /*destination*/, const TStringList* /*defaults*/) {}
     virtual void WriteStrings(const std::u16string& /*section*/, const std::u16string& /*key*/,
-                              const std::vector<std::string>& /*list*/) {}
+                              const TStringList& /*list*/) {}
     virtual void DeleteStrings(const std::u16string& /*section*/, const std::u16string& /*key*/) {}
 
 private:
@@ -101,10 +101,10 @@ public:
     void WriteWideString(const std::u16string& section, const std::u16string& key,
                          const std::u16string& value) override;
     void DeleteWideKey(const std::u16string& section, const std::u16string& key) override;
-    void ReadStrings(const std::u16string& section, const std::u16string& key, std::vector<std::string>& destination,
-                     const std::vector<std::string>* defaults) override;
+    void ReadStrings(const std::u16string& section, const std::u16string& key, TStringList& destination,
+                     const TStringList* defaults) override;
     void WriteStrings(const std::u16string& section, const std::u16string& key,
-                      const std::vector<std::string>& list) override;
+                      const TStringList& list) override;
     void DeleteStrings(const std::u16string& section, const std::u16string& key) override;
 
 private:

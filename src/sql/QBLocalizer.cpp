@@ -6,6 +6,17 @@
 
 namespace velmar {
 
+namespace {
+
+void CopyStrings(const TStringList& from, TStringList& to) {
+    to.Clear();
+    for (int i = 0; i < from.Count(); ++i) {
+        to.Add(from.Strings(i));
+    }
+}
+
+} // namespace
+
 template <class Text>
 void TacQBLocalizerBase::DefaultStore<Text>::Set(const std::u16string& key, const Text& text) {
     const std::u16string upper = WideUpperCase(key);
@@ -59,14 +70,16 @@ std::string TacQBLocalizerBase::LocalizeInCurrentLanguage(const std::u16string& 
     return source == nullptr ? defaultText : source->ReadString(GetSectionName(), key, defaultText);
 }
 
-void TacQBLocalizerBase::LocalizeStrings(const std::u16string& key, std::vector<std::string>& destination,
-                                         const std::vector<std::string>* defaults) const {
+void TacQBLocalizerBase::LocalizeStrings(const std::u16string& key, TStringList& destination,
+                                         const TStringList* defaults) const {
     if (TacQBLanguageSourceBase* source = manager_.CurrentSource()) {
         source->ReadStrings(GetSectionName(), key, destination, defaults);
-    } else if (defaults != nullptr) {
-        destination = *defaults;
+        return;
+    }
+    if (defaults != nullptr) {
+        CopyStrings(*defaults, destination);
     } else {
-        destination.clear();
+        destination.Clear();
     }
 }
 
@@ -84,11 +97,11 @@ std::u16string TacQBLocalizerBase::GetDefaultWideText(const std::u16string& key)
     return wideDefaults_.Get(key);
 }
 
-void TacQBLocalizerBase::SetDefaultStrings(const std::u16string& key, const std::vector<std::string>& list) {
-    listDefaults_[key] = list;
+void TacQBLocalizerBase::SetDefaultStrings(const std::u16string& key, const TStringList& list) {
+    CopyStrings(list, listDefaults_[key]);
 }
 
-const std::vector<std::string>* TacQBLocalizerBase::GetDefaultStrings(const std::u16string& key) const {
+const TStringList* TacQBLocalizerBase::GetDefaultStrings(const std::u16string& key) const {
     const auto found = listDefaults_.find(key);
     return found == listDefaults_.end() ? nullptr : &found->second;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rtl/StringList.h"
+
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -33,8 +35,7 @@ public:
     // The same in the current language's code page.
     std::string LocalizeInCurrentLanguage(const std::u16string& key, const std::string& defaultText) const;
     // Fills destination from the current language, or with a copy of defaults (cleared without defaults).
-    void LocalizeStrings(const std::u16string& key, std::vector<std::string>& destination,
-                         const std::vector<std::string>* defaults) const;
+    void LocalizeStrings(const std::u16string& key, TStringList& destination, const TStringList* defaults) const;
 
     // Defaults recorded by key; keys compare without regard to case.
     void SetDefaultText(const std::u16string& key, const std::string& text);
@@ -42,8 +43,8 @@ public:
     void SetDefaultWideText(const std::u16string& key, const std::u16string& text);
     std::u16string GetDefaultWideText(const std::u16string& key) const;
     // List defaults by exact key; GetDefaultStrings gives nullptr for a key never set.
-    void SetDefaultStrings(const std::u16string& key, const std::vector<std::string>& list);
-    const std::vector<std::string>* GetDefaultStrings(const std::u16string& key) const;
+    void SetDefaultStrings(const std::u16string& key, const TStringList& list);
+    const TStringList* GetDefaultStrings(const std::u16string& key) const;
 
     TNotifyEvent OnLocalize;
     void AddLocalizeHandler(TNotifyEvent handler);
@@ -60,7 +61,7 @@ private:
     TacQBLanguageManager& manager_;
     DefaultStore<std::string> ansiDefaults_;
     DefaultStore<std::u16string> wideDefaults_;
-    std::unordered_map<std::u16string, std::vector<std::string>> listDefaults_;
+    std::unordered_map<std::u16string, TStringList> listDefaults_;
     std::vector<TNotifyEvent> localizeHandlers_;
 };
 

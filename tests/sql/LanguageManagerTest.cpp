@@ -2,6 +2,8 @@
 #include "sql/QBLocalizer.h"
 #include "sql/QBMessages.h"
 
+#include "sql/StringListValues.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,12 +49,12 @@ TEST(QBLocalizerTest, WithNoLanguageCurrentEveryLookupGivesTheDefault) {
     EXPECT_EQ(localizer.Localize(u"acQBUnexpectedToken", u" Unexpected token \"%s\""), u" Unexpected token \"%s\"");
     EXPECT_EQ(localizer.LocalizeInCurrentLanguage(u"acQBBadObjectName", "Invalid object name"), "Invalid object name");
 
-    std::vector<std::string> destination{"stale"};
-    const std::vector<std::string> defaults{"a", "b"};
+    TStringList destination = MakeStringList({"stale"});
+    const TStringList defaults = MakeStringList({"a", "b"});
     localizer.LocalizeStrings(u"list", destination, &defaults);
-    EXPECT_EQ(destination, defaults);
+    EXPECT_EQ(StringListItems(destination), (std::vector<std::string>{"a", "b"}));
     localizer.LocalizeStrings(u"list", destination, nullptr);
-    EXPECT_TRUE(destination.empty());
+    EXPECT_EQ(destination.Count(), 0);
 }
 
 TEST(QBLocalizerTest, MessagesOfTheSQLCoreGiveTheirBuiltInTexts) {
@@ -89,15 +91,15 @@ TEST(QBLocalizerTest, DefaultStoresByKey) {
     localizer.SetDefaultText(u"pButtons.bOk.Caption", "OK");
     localizer.SetDefaultText(u"PBUTTONS.BOK.CAPTION", "Ok");
     localizer.SetDefaultWideText(u"Caption", u"Straße");
-    localizer.SetDefaultStrings(u"Items", {"one", "two"});
-    localizer.SetDefaultStrings(u"Items", {"three"});
+    localizer.SetDefaultStrings(u"Items", MakeStringList({"one", "two"}));
+    localizer.SetDefaultStrings(u"Items", MakeStringList({"three"}));
 
     EXPECT_EQ(localizer.GetDefaultText(u"pbuttons.bok.caption"), "Ok");
     EXPECT_EQ(localizer.GetDefaultText(u"Caption"), "") << "the ANSI and wide stores are separate";
     EXPECT_EQ(localizer.GetDefaultWideText(u"CAPTION"), u"Straße");
     EXPECT_EQ(localizer.GetDefaultWideText(u"missing"), u"");
     ASSERT_NE(localizer.GetDefaultStrings(u"Items"), nullptr);
-    EXPECT_EQ(*localizer.GetDefaultStrings(u"Items"), (std::vector<std::string>{"three"}));
+    EXPECT_EQ(StringListItems(*localizer.GetDefaultStrings(u"Items")), (std::vector<std::string>{"three"}));
     EXPECT_EQ(localizer.GetDefaultStrings(u"items"), nullptr) << "list keys compare exactly";
 }
 

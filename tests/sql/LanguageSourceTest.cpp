@@ -1,5 +1,7 @@
 #include "sql/LanguageSource.h"
 
+#include "sql/StringListValues.h"
+
 #include "rtl/Unicode.h"
 
 #include <gtest/gtest.h>
@@ -77,13 +79,14 @@ TEST_F(LanguageSourceTest, ReadsListsAgainstTheDefaultList) {
         SCOPED_TRACE(c.name);
         source.IniFile().Clear();
         Load("[S]\n" + c.lines);
-        std::vector<std::string> destination{"stale"};
-        source.ReadStrings(u"S", u"key", destination, &c.defaults);
-        EXPECT_EQ(destination, c.expected);
+        TStringList destination = MakeStringList({"stale"});
+        const TStringList defaults = MakeStringList(c.defaults);
+        source.ReadStrings(u"S", u"key", destination, &defaults);
+        EXPECT_EQ(StringListItems(destination), c.expected);
     }
-    std::vector<std::string> destination{"stale"};
+    TStringList destination = MakeStringList({"stale"});
     source.ReadStrings(u"S", u"key", destination, nullptr);
-    EXPECT_TRUE(destination.empty());
+    EXPECT_EQ(destination.Count(), 0);
 }
 
 TEST_F(LanguageSourceTest, GeneralSettings) {
@@ -142,16 +145,16 @@ TEST_F(LanguageSourceTest, WritesTextsAndLists) {
     EXPECT_EQ(Read("S", "key"), "single");
     EXPECT_EQ(Read("S", "keyboard"), "kept");
 
-    source.WriteStrings(u"S", u"list", {"a", "b", "c"});
-    source.WriteStrings(u"S", u"list", {"x"});
-    std::vector<std::string> destination;
-    const std::vector<std::string> defaults{"d0", "d1"};
+    source.WriteStrings(u"S", u"list", MakeStringList({"a", "b", "c"}));
+    source.WriteStrings(u"S", u"list", MakeStringList({"x"}));
+    TStringList destination;
+    const TStringList defaults = MakeStringList({"d0", "d1"});
     source.ReadStrings(u"S", u"list", destination, &defaults);
-    EXPECT_EQ(destination, (std::vector<std::string>{"x", "d1"}));
+    EXPECT_EQ(StringListItems(destination), (std::vector<std::string>{"x", "d1"}));
 
     source.DeleteStrings(u"S", u"list");
     source.ReadStrings(u"S", u"list", destination, &defaults);
-    EXPECT_EQ(destination, defaults);
+    EXPECT_EQ(StringListItems(destination), StringListItems(defaults));
 
     source.DeleteKey(u"S", u"key");
     EXPECT_EQ(Read("S", "key"), "?");
