@@ -51,14 +51,15 @@ void TDataSource::SetDataSet(TDataSet* dataSet) {
     dataSet_ = dataSet;
     if (dataSet_ != nullptr)
         dataSet_->AddDataSource(this);
-    StateChanged();
+    // Another open dataset in place of an open one is a new set of rows and fields for the links.
+    Announce(lastState_ != dsInactive && State() != dsInactive);
 }
 
 void TDataSource::SetEnabled(bool enabled) {
     if (enabled == enabled_)
         return;
     enabled_ = enabled;
-    StateChanged();
+    Announce(false);
 }
 
 template <typename Call> void TDataSource::ForEachLink(Call call) {
@@ -77,10 +78,14 @@ void TDataSource::RemoveLink(TDataLink* link) {
 }
 
 void TDataSource::StateChanged() {
+    Announce(false);
+}
+
+void TDataSource::Announce(bool dataSetReplaced) {
     const TDataSetState state = State();
-    if (state == lastState_)
+    if (state == lastState_ && !dataSetReplaced)
         return;
-    const bool activeChanged = (state == dsInactive) != (lastState_ == dsInactive);
+    const bool activeChanged = dataSetReplaced || (state == dsInactive) != (lastState_ == dsInactive);
     lastState_ = state;
     ForEachLink([&](TDataLink& link) {
         if (activeChanged)
@@ -120,7 +125,7 @@ void TDataSource::Scrolled(int distance) {
 
 void TDataSource::DataSetGone() {
     dataSet_ = nullptr;
-    StateChanged();
+    Announce(false);
 }
 
 } // namespace velmar

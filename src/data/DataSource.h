@@ -71,6 +71,7 @@ private:
     void AddLink(TDataLink* link);
     void RemoveLink(TDataLink* link);
     void StateChanged();
+    void Announce(bool dataSetReplaced);
     void DataSetChanged();
     void RecordChanged(const TField* field);
     void Scrolled(int distance);

@@ -275,6 +275,8 @@ int TDataSet::RecordCount() {
 }
 
 int TDataSet::RecNo() const {
+    if (state_ == dsInsert)
+        return static_cast<int>(insertAtEnd_ ? store_.Count() : position_) + 1;
     if (!Active() || !HasCurrent())
         return 0;
     return static_cast<int>(uniDirectional_ ? passed_ + 1 : static_cast<std::int64_t>(position_) + 1);

@@ -62,7 +62,8 @@ public:
     // The number of rows: a normal dataset fetches the remaining rows to count them; a unidirectional
     // one answers -1 (unknown) as it keeps no rows.
     int RecordCount();
-    // The 1-based position of the current row; 0 with no current row.
+    // The 1-based position of the current row; 0 with no current row. While inserting, the position
+    // the new row takes: before the row that was current, or after the last row when appending.
     int RecNo() const;
     // Moves to the row at that 1-based position (fetching as needed), or as far as the rows go.
     void SetRecNo(int recNo);

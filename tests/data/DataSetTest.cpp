@@ -135,6 +135,29 @@ TEST(DataSetFetching, FieldDefsUpdateReadsTheSourceWithoutOpeningOrFetching) {
     EXPECT_EQ(ErrorOf([&] { dataSet->FieldDefs().Find("Nope"); }), "Field 'Nope' not found");
 }
 
+TEST(DataSetFieldDefs, NamesAreUniqueAndCopiesAreIndependent) {
+    TFieldDefs defs;
+    TFieldDef& price = defs.Add("Price", ftBCD, 2, true);
+    price.SetPrecision(12);
+    defs.Add("Name", ftString, 40);
+    EXPECT_EQ(ErrorOf([&] { defs.Add("PRICE", ftInteger); }), "Duplicate field name 'PRICE'");
+    EXPECT_EQ(ErrorOf([&] { defs.Items(2); }), "List index out of bounds (2)");
+    EXPECT_EQ(defs.IndexOf("name"), 1);
+    EXPECT_EQ(defs[1].Index(), 1);
+    EXPECT_EQ(defs.FindDef("none"), nullptr);
+
+    TFieldDefs copy;
+    copy.Assign(defs);
+    defs.Clear();
+    ASSERT_EQ(copy.Count(), 2);
+    EXPECT_EQ(copy[0].Name(), "Price");
+    EXPECT_EQ(copy[0].DataType(), ftBCD);
+    EXPECT_EQ(copy[0].Size(), 2);
+    EXPECT_EQ(copy[0].Precision(), 12);
+    EXPECT_TRUE(copy[0].Required());
+    EXPECT_EQ(defs.Count(), 0);
+}
+
 TEST(DataSetFetching, CloseReleasesTheSourceAndReopenStartsOver) {
     auto dataSet = Numbered(3);
     dataSet->Open();
@@ -245,6 +268,7 @@ TEST(DataSetEditing, PostCancelDeleteAndRequiredFields) {
 
     dataSet.Insert();
     EXPECT_EQ(dataSet.State(), dsInsert);
+    EXPECT_EQ(dataSet.RecNo(), 2);
     EXPECT_TRUE(dataSet.FieldByName("Name")->IsNull());
     dataSet.FieldByName("Name")->SetAsString("new");
     EXPECT_EQ(ErrorOf([&] { dataSet.Post(); }), "Field 'Id' must have a value");
@@ -261,6 +285,7 @@ TEST(DataSetEditing, PostCancelDeleteAndRequiredFields) {
     EXPECT_EQ(dataSet.FieldByName("Name")->AsString(), "moved on");
 
     dataSet.Append();
+    EXPECT_EQ(dataSet.RecNo(), 5);
     dataSet.FieldByName("Id")->SetAsInteger(10);
     dataSet.Post();
     EXPECT_EQ(dataSet.RecNo(), 5);
@@ -425,6 +450,15 @@ TEST(DataLinks, DataSourceEventsAndLifetimes) {
     link.SetDataSource(source.get());
     EXPECT_EQ(link.DataSet(), dataSet.get());
     EXPECT_TRUE(link.Active());
+
+    auto other = Numbered(2);
+    other->Open();
+    link.Calls.clear();
+    source->SetDataSet(other.get());
+    source->SetDataSet(dataSet.get());
+    EXPECT_EQ(link.Calls, (std::vector<std::string>{"active on", "active on"}));
+    other->Next();
+    EXPECT_EQ(link.Calls.size(), 2u) << "the dataset that was replaced still notifies";
     dataSet.reset();
     EXPECT_EQ(source->DataSet(), nullptr);
     EXPECT_EQ(link.Calls.back(), "active off");
