@@ -19,7 +19,8 @@ public:
     // EDatabaseError "No fields defined. Cannot create dataset" without field definitions.
     void CreateDataSet();
 
-    // One field name shows the rows sorted by that field's value (equal values in insertion order);
+    // One field name shows the rows sorted by that field's value (texts without regard to case first,
+    // then by case; equal values in insertion order);
     // "" shows them in insertion order. EDatabaseError "Field '%s' not found" for an unknown name.
     const std::string& IndexFieldNames() const { return indexFieldNames_; }
     void SetIndexFieldNames(const std::string& names);

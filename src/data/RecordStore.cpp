@@ -1,5 +1,7 @@
 #include "data/RecordStore.h"
 
+#include "rtl/Unicode.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -38,6 +40,19 @@ std::size_t GetLength(const std::string& in, std::size_t& pos) {
             return length;
         shift += 7;
     }
+}
+
+// Texts sort as a reader expects a list of names: without regard to case first ("apple" before
+// "Banana"), then by case; other values by the variant comparison.
+int CompareKeys(const Value& a, const Value& b) {
+    if (a.Type() == VarType::String && b.Type() == VarType::String) {
+        const std::string textA = a.AsString();
+        const std::string textB = b.AsString();
+        const int order = AnsiCompareText(textA, textB);
+        return order != 0 ? order : AnsiCompareStr(textA, textB);
+    }
+    const auto order = a.Compare(b);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 } // namespace
@@ -162,8 +177,7 @@ std::size_t RecordStore::PlaceInView(std::size_t physical) {
         return physical;
     const Value key = SortKey(physical);
     const auto at = std::upper_bound(view_.begin(), view_.end(), physical, [&](std::size_t a, std::size_t b) {
-        const Value& keyA = a == physical ? key : SortKey(a);
-        const auto order = keyA.Compare(b == physical ? key : SortKey(b));
+        const int order = CompareKeys(a == physical ? key : SortKey(a), b == physical ? key : SortKey(b));
         return order < 0 || (order == 0 && a < b);
     });
     return static_cast<std::size_t>(view_.insert(at, physical) - view_.begin());
@@ -220,7 +234,7 @@ void RecordStore::SetSortColumn(int column) {
         view_.push_back(i);
     }
     std::stable_sort(view_.begin(), view_.end(),
-                     [&](std::size_t a, std::size_t b) { return keys[a].Compare(keys[b]) < 0; });
+                     [&](std::size_t a, std::size_t b) { return CompareKeys(keys[a], keys[b]) < 0; });
 }
 
 } // namespace velmar

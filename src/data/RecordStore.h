@@ -29,8 +29,8 @@ public:
     std::size_t Update(std::size_t position, const std::vector<Value>& row);
     void Erase(std::size_t position);
 
-    // Sorts the view by the value of one column (stable: equal values keep insertion order);
-    // -1 returns to insertion order.
+    // Sorts the view by the value of one column (stable: equal values keep insertion order); texts
+    // compare without regard to case first, then by case. -1 returns to insertion order.
     void SetSortColumn(int column);
     int SortColumn() const { return sortColumn_; }
 

@@ -108,8 +108,18 @@ TEST(ClientDataSet, IndexShowsRowsSortedByOneField) {
     AppendRow(list, "zeta", "N");
     AppendRow(list, "orders", "N");  // a view of the same name
     AppendRow(list, "", "N");
+    AppendRow(list, "Orders", "N");
+    AppendRow(list, "Zebra", "N");
     list.SetIndexFieldNames("name");
-    EXPECT_EQ(Column(list, "name"), (Names{"", "customers", "orders", "orders", "zeta"}));
+    EXPECT_EQ(Column(list, "name"), (Names{"", "customers", "Orders", "orders", "orders", "Zebra", "zeta"}));
+    list.Last();
+    list.Prior();
+    list.Delete();
+    EXPECT_EQ(list.FieldByName("name")->AsString(), "zeta");
+    list.First();
+    list.Next();
+    list.Next();
+    list.Delete();
 
     list.First();
     list.Append();
