@@ -134,6 +134,8 @@ TClientDataSet::~TClientDataSet() {
 void TClientDataSet::CreateDataSet() {
     if (FieldDefs().Count() == 0)
         throw EDatabaseError("No fields defined. Cannot create dataset");
+    if (!indexFieldNames_.empty())
+        FieldDefs().Find(indexFieldNames_);
     Close();
     creating_ = true;
     try {

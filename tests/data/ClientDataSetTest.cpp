@@ -67,8 +67,14 @@ TEST(ClientDataSet, NeedsFieldDefinitionsAndCreateDataSet) {
     TClientDataSet list;
     EXPECT_EQ(ErrorOf([&] { list.CreateDataSet(); }), "No fields defined. Cannot create dataset");
     DefineTableList(list);
+    list.FieldDefs().Update();
+    EXPECT_EQ(list.FieldDefs().Count(), 2) << "the user's definitions are the source";
     EXPECT_EQ(ErrorOf([&] { list.Open(); }), "Missing data provider or data packet");
     EXPECT_FALSE(list.Active());
+    list.SetIndexFieldNames("nome");
+    EXPECT_EQ(ErrorOf([&] { list.CreateDataSet(); }), "Field 'nome' not found");
+    EXPECT_FALSE(list.Active());
+    list.SetIndexFieldNames("name");
     const std::pair<const char*, std::function<void()>> closedOperations[] = {
         {"First", [&] { list.First(); }},
         {"Append", [&] { list.Append(); }},
