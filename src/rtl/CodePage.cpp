@@ -3,6 +3,7 @@
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -192,39 +193,34 @@ public:
         iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
         std::string output(input.size() * 2 + 16, '\0');
         std::size_t written = 0;
+        // Runs one iconv call over the rest of the input (or, with no input, writes out what the
+        // descriptor holds back), growing the output as needed; false on a unit it cannot convert.
+        const auto run = [&](char** in, std::size_t* inLeft) {
+            for (;;) {
+                char* out = output.data() + written;
+                std::size_t outLeft = output.size() - written;
+                const std::size_t result = iconv(descriptor, in, inLeft, &out, &outLeft);
+                written = static_cast<std::size_t>(out - output.data());
+                if (result != static_cast<std::size_t>(-1))
+                    return true;
+                if (errno != E2BIG)
+                    return false;
+                output.resize(output.size() * 2);
+            }
+        };
         char* in = const_cast<char*>(input.data());
         std::size_t inLeft = input.size();
-        while (inLeft > 0) {
-            char* out = output.data() + written;
-            std::size_t outLeft = output.size() - written;
-            const std::size_t result = iconv(descriptor, &in, &inLeft, &out, &outLeft);
-            written = static_cast<std::size_t>(out - output.data());
-            if (result != static_cast<std::size_t>(-1))
-                break;
-            if (errno == E2BIG) {
-                output.resize(output.size() * 2);
-                continue;
-            }
+        while (!run(&in, &inLeft)) {
             // EILSEQ or EINVAL: an input unit the other side cannot take, or one cut short at the end.
-            const std::size_t skipped =
-                std::min(inLeft, skip(input, static_cast<std::size_t>(in - input.data())));
+            // Pages with combining marks (1255, 1258) hold back the character before it: that goes first.
+            run(nullptr, nullptr);
+            const std::size_t skipped = std::min(inLeft, skip(input, static_cast<std::size_t>(in - input.data())));
             in += skipped;
             inLeft -= skipped;
             output.replace(written, replacement.size(), replacement);
             written += replacement.size();
-            if (output.size() < written + 16)
-                output.resize(output.size() * 2);
         }
-        // Pages with combining marks (1255, 1258) hold back the last character until the end.
-        for (;;) {
-            char* out = output.data() + written;
-            std::size_t outLeft = output.size() - written;
-            const std::size_t result = iconv(descriptor, nullptr, nullptr, &out, &outLeft);
-            written = static_cast<std::size_t>(out - output.data());
-            if (result != static_cast<std::size_t>(-1) || errno != E2BIG)
-                break;
-            output.resize(output.size() * 2);
-        }
+        run(nullptr, nullptr);
         output.resize(written);
         return output;
     }

@@ -163,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DecodeReplacementTest,
     testing::Values(ReplacementCase{"UndefinedWestern", 1252, "a\x81z", "a?z"},
                     ReplacementCase{"UndefinedGreek", 1253, "\xAA\xC1", "?Α"},
+                    ReplacementCase{"UndefinedAfterHeldBackCharacter", 1255, "\xF9\xFF\xEC", "ש?ל"},
                     ReplacementCase{"LeadByteAtEnd", 932, "\x93\xFA\x93", "日?"},
                     ReplacementCase{"LeadByteAtEndKorean", 949, "x\xC7", "x?"}),
     [](const auto& c) { return c.param.Name; });
