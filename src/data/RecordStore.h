@@ -32,7 +32,6 @@ public:
     // Sorts the view by the value of one column (stable: equal values keep insertion order); texts
     // compare without regard to case first, then by case. -1 returns to insertion order.
     void SetSortColumn(int column);
-    int SortColumn() const { return sortColumn_; }
 
     static std::string Pack(const std::vector<Value>& row);
     static std::vector<Value> Unpack(const std::string& packed);
