@@ -27,6 +27,6 @@ function(velmar_test_suite name folder)
   if(suite_GUI)
     set(gui_environment ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   endif()
-  gtest_discover_tests(${name} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" NO_PRETTY_VALUES
+  gtest_discover_tests(${name} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" NO_PRETTY_VALUES TEST_PREFIX "${folder}/"
     PROPERTIES ${gui_environment} DISCOVERY_TIMEOUT 60)
 endfunction()
