@@ -7,26 +7,9 @@
 
 namespace velmar {
 
-int TacUpdatablePersistent::NotificationEvent::Add(TNotifyEvent handler) {
-    handlers_.emplace_back(nextToken_, std::move(handler));
-    return nextToken_++;
-}
-
-void TacUpdatablePersistent::NotificationEvent::Remove(int token) {
-    std::erase_if(handlers_, [token](const auto& entry) { return entry.first == token; });
-}
-
-void TacUpdatablePersistent::NotificationEvent::Fire(TacUpdatablePersistent* sender) const {
-    // A copy, so that a handler may add or remove handlers while the event fires.
-    const auto handlers = handlers_;
-    for (const auto& entry : handlers) {
-        entry.second(sender);
-    }
-}
-
 TacUpdatablePersistent::TacUpdatablePersistent(TacUpdatablePersistent* owner) : owner_(owner) {}
 
-TacUpdatablePersistent::~TacUpdatablePersistent() { destroyEvent_.Fire(this); }
+TacUpdatablePersistent::~TacUpdatablePersistent() { destroyEvent_(this); }
 
 void TacUpdatablePersistent::Assign(const TacUpdatablePersistent& source) {
     throw EConvertError(Format("Cannot assign a %s to a %s", {source.ClassName(), ClassName()}));
@@ -66,16 +49,11 @@ void TacUpdatablePersistent::DoChange() {
     if (owner_ != nullptr) {
         owner_->Changed();
     }
-    changeEvent_.Fire(this);
+    changeEvent_(this);
     if (OnChange) {
         OnChange(this);
     }
 }
-
-int TacUpdatablePersistent::AddChangeHandler(TNotifyEvent handler) { return changeEvent_.Add(std::move(handler)); }
-void TacUpdatablePersistent::RemoveChangeHandler(int token) { changeEvent_.Remove(token); }
-int TacUpdatablePersistent::AddDestroyHandler(TNotifyEvent handler) { return destroyEvent_.Add(std::move(handler)); }
-void TacUpdatablePersistent::RemoveDestroyHandler(int token) { destroyEvent_.Remove(token); }
 
 TacStoredProperties TacUpdatablePersistent::WriteProperties() { return StoreProperties(false); }
 

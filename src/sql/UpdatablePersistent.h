@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rtl/Event.h"
+
 #include <array>
 #include <functional>
 #include <string>
@@ -8,6 +10,8 @@
 namespace velmar {
 
 class TacUpdatablePersistent;
+
+using TacNotificationEvent = MulticastEvent<TacUpdatablePersistent*>;
 
 // One stored option: a value option has Name and Value; an object option has Name and the nested options
 // that differ from their defaults.
@@ -70,10 +74,10 @@ public:
     }
 
     TNotifyEvent OnChange;
-    int AddChangeHandler(TNotifyEvent handler);
-    void RemoveChangeHandler(int token);
-    int AddDestroyHandler(TNotifyEvent handler);
-    void RemoveDestroyHandler(int token);
+    EventToken AddChangeHandler(TNotifyEvent handler) { return changeEvent_.Add(std::move(handler)); }
+    void RemoveChangeHandler(EventToken token) { changeEvent_.Remove(token); }
+    EventToken AddDestroyHandler(TNotifyEvent handler) { return destroyEvent_.Add(std::move(handler)); }
+    void RemoveDestroyHandler(EventToken token) { destroyEvent_.Remove(token); }
 
     // The published options in published order (empty for a class without options).
     virtual std::vector<TacPublishedProperty> PublishedProperties() { return {}; }
@@ -112,17 +116,6 @@ protected:
     }
 
 private:
-    class NotificationEvent {
-    public:
-        int Add(TNotifyEvent handler);
-        void Remove(int token);
-        void Fire(TacUpdatablePersistent* sender) const;
-
-    private:
-        std::vector<std::pair<int, TNotifyEvent>> handlers_;
-        int nextToken_ = 1;
-    };
-
     // With all set, every option; else those WriteProperties keeps.
     TacStoredProperties StoreProperties(bool all);
     void ApplyProperties(const TacStoredProperties& properties);
@@ -131,8 +124,8 @@ private:
     std::vector<std::pair<std::string, std::string>> createdValues_;
     int updateCount_ = 0;
     bool changePending_ = false;
-    NotificationEvent changeEvent_;
-    NotificationEvent destroyEvent_;
+    TacNotificationEvent changeEvent_;
+    TacNotificationEvent destroyEvent_;
 };
 
 // The Assign pattern of the option classes: when source is a Target, runs copy inside one update of

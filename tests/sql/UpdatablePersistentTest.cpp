@@ -121,7 +121,7 @@ TEST(UpdatablePersistentTest, HandlersCanBeRemoved) {
     TSQLBuilderItemsListFormat format(nullptr);
     int first = 0;
     int second = 0;
-    const int token = format.AddChangeHandler([&](TacUpdatablePersistent*) { ++first; });
+    const EventToken token = format.AddChangeHandler([&](TacUpdatablePersistent*) { ++first; });
     format.AddChangeHandler([&](TacUpdatablePersistent*) { ++second; });
     format.SetNewLineAfterItem(true);
     format.RemoveChangeHandler(token);
