@@ -177,6 +177,7 @@ TParsedSQL TParams::ParseSQL(const std::string& sql, bool createParams) {
                     ++k;  // a doubled quote stands for one
             }
             result.Names.push_back(name);
+            result.Markers.push_back(out.size());
             out += '?';
             i = end;
             continue;
@@ -185,6 +186,7 @@ TParsedSQL TParams::ParseSQL(const std::string& sql, bool createParams) {
             while (end < n && IsNameByte(sql[end]))
                 ++end;
             result.Names.push_back(sql.substr(i + 1, end - i - 1));
+            result.Markers.push_back(out.size());
             out += '?';
             i = end;
             continue;

@@ -62,11 +62,13 @@ private:
     velmar::Value value_ = velmar::Value::Null();
 };
 
-// The SQL text with each parameter marker replaced by "?", and the parameter names in order of
-// appearance (a name that appears twice is listed twice).
+// The SQL text with each parameter marker replaced by "?", the parameter names in order of appearance (a
+// name that appears twice is listed twice), and the offset in SQL of each of those "?" (a "?" the text
+// itself holds is not among them).
 struct TParsedSQL {
     std::string SQL;
     std::vector<std::string> Names;
+    std::vector<std::size_t> Markers;
 };
 
 // An ordered list of parameters. Names are compared without regard to case.

@@ -267,7 +267,8 @@ public:
     SQLiteConnection(const SQLiteConnection&) = delete;
     SQLiteConnection& operator=(const SQLiteConnection&) = delete;
 
-    std::unique_ptr<ZStatement> Prepare(const std::string& sql) override
+    // SQLite reads "?" as a positional parameter itself, so the markers need no rewriting.
+    std::unique_ptr<ZStatement> Prepare(const std::string& sql, const std::vector<std::size_t>&) override
     {
         return std::make_unique<SQLiteStatement>(db_, sql);
     }

@@ -34,7 +34,7 @@ struct ZParamValue {
     TFieldType DataType = ftUnknown;
 };
 
-// A prepared statement of one driver connection. SQL uses "?" for positional parameters.
+// A prepared statement of one driver connection.
 class ZStatement {
 public:
     virtual ~ZStatement() = default;
@@ -61,7 +61,11 @@ struct ZConnectionSettings {
 class ZDriverConnection {
 public:
     virtual ~ZDriverConnection() = default;
-    virtual std::unique_ptr<ZStatement> Prepare(const std::string& sql) = 0;
+    // Prepares SQL in which the parameters are the "?" at the offsets in markers, in order; any other "?" is
+    // the SQL's own.
+    virtual std::unique_ptr<ZStatement> Prepare(const std::string& sql, const std::vector<std::size_t>& markers) = 0;
+    // Prepares SQL written with the server's own parameter markers, if any.
+    std::unique_ptr<ZStatement> Prepare(const std::string& sql) { return Prepare(sql, {}); }
     // Tables and views of the current database. Empty patterns match everything; an empty type list
     // means every type.
     virtual std::vector<ZTableInfo> GetTables(const std::string& catalog, const std::string& schemaPattern,

@@ -72,7 +72,7 @@ ZStatement& TZQuery::Prepared()
     if (!connection_) throw EDatabaseError("The query has no connection");
     if (!statement_) {
         connection_->Connect();
-        statement_ = connection_->Driver().Prepare(parsed_.SQL);
+        statement_ = connection_->Driver().Prepare(parsed_.SQL, parsed_.Markers);
     }
     return *statement_;
 }

@@ -46,8 +46,17 @@ TEST(ParamsParseSQL, FindsParametersOutsideLiteralsAndComments) {
         const TParsedSQL parsed = params.ParseSQL(c.SQL, false);
         EXPECT_EQ(parsed.SQL, c.Parsed);
         EXPECT_EQ(parsed.Names, c.Names);
+        ASSERT_EQ(parsed.Markers.size(), c.Names.size());
+        for (std::size_t marker : parsed.Markers) EXPECT_EQ(parsed.SQL.at(marker), '?');
         EXPECT_EQ(params.Count(), 0);
     }
+}
+
+TEST(ParamsParseSQL, MarkersLeaveTheTextsOwnQuestionMarksOut) {
+    TParams params;
+    const TParsedSQL parsed = params.ParseSQL("select d ? 'k', '?' from t where id = :id and n = :\"n\"", false);
+    EXPECT_EQ(parsed.SQL, "select d ? 'k', '?' from t where id = ? and n = ?");
+    EXPECT_EQ(parsed.Markers, (std::vector<std::size_t>{38, 48}));
 }
 
 TEST(ParamsParseSQL, CreatesEachNameOnceInOrder) {
