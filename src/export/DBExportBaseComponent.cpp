@@ -21,12 +21,19 @@ bool IsNumericField(const TField* field) {
     }
 }
 
+bool IsNumericFieldClass(const TField* field) {
+    return field && (IsNumericField(field) || field->DataType() == ftFMTBcd);
+}
+
 bool IsStringField(const TField* field) {
     if (!field) return false;
-    const TFieldType type = field->DataType();
-    // Wide and fixed-length texts are texts as much as plain strings are.
-    return type == ftString || type == ftMemo || type == ftFmtMemo || dynamic_cast<const TStringField*>(field) ||
-           dynamic_cast<const TBlobField*>(field);
+    // Wide and fixed-length texts are texts as much as plain strings are; every blob field class counts.
+    switch (field->DataType()) {
+    case ftString: case ftMemo: case ftFmtMemo: case ftWideString: case ftFixedChar: case ftFixedWideChar:
+    case ftWideMemo: case ftGuid: case ftBlob: case ftGraphic: case ftParadoxOle: case ftDBaseOle: case ftTypedBinary:
+    case ftOraBlob: case ftOraClob: return true;
+    default: return false;
+    }
 }
 
 TDBExportBaseComponent::TDBExportBaseComponent() {

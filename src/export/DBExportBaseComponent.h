@@ -172,8 +172,10 @@ private:
     std::string savedCurrencyString_;
 };
 
-// Numeric and text fields as the writers tell them apart.
+// Numeric and text fields as the writers tell them apart: IsNumericField by the numeric field types,
+// IsNumericFieldClass also for decimals of any precision, IsStringField for text and blob fields.
 bool IsNumericField(const TField* field);
+bool IsNumericFieldClass(const TField* field);
 bool IsStringField(const TField* field);
 
 } // namespace velmar

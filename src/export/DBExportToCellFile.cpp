@@ -85,10 +85,13 @@ void TDBExportToCellFile::ConvertCellText() {
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii && CharacterSet == csANSI_WINDOWS) return;
     // Binary values are bytes, not text: they pass unchanged.
-    const bool binary = CellField && (dynamic_cast<const TBinaryField*>(CellField) ||
-                                      (dynamic_cast<const TBlobField*>(CellField) &&
-                                       !dynamic_cast<const TMemoField*>(CellField)));
-    if (binary) return;
+    if (CellField) {
+        switch (CellField->DataType()) {
+        case ftBytes: case ftVarBytes: case ftBlob: case ftGraphic: case ftParadoxOle: case ftDBaseOle:
+        case ftTypedBinary: case ftOraBlob: return;
+        default: break;
+        }
+    }
     if (!ascii) CellText = Utf8ToAnsi(CellText);
     if (CharacterSet == csASCII_MSDOS) {
         if (!ascii) CellText = AnsiToOem(CellText);

@@ -47,13 +47,29 @@ void TDBExportToText::WriteFooterLines() {
 
 bool TDBExportToText::NeedsQualifier(const TField* field, TCellType cellType, const std::string& text) const {
     if (TextQualifying == tqAny) return true;
+    bool qualify;
+    if (!field) qualify = cellType == ctString;
+    else if (TextQualifying == tqStringOnly) qualify = IsStringField(field);
+    else qualify = !IsNumericFieldClass(field);
     // A text that holds the separator, the qualifier or a line break cannot be read back unqualified.
-    if ((!Separator.empty() && text.find(Separator) != std::string::npos) ||
-        text.find(TextQualifier) != std::string::npos || text.find_first_of("\r\n") != std::string::npos)
-        return true;
-    if (!field) return cellType == ctString;
-    if (TextQualifying == tqStringOnly) return IsStringField(field);
-    return !dynamic_cast<const TNumericField*>(field);
+    return qualify || HoldsSpecialCharacter(text);
+}
+
+void TDBExportToText::BeginFile() {
+    TDBExportToCellFile::BeginFile();
+    special_.fill(false);
+    special_['\r'] = special_['\n'] = true;
+    for (const std::string* mark : {&Separator, &TextQualifier})
+        if (mark->size() == 1) special_[static_cast<unsigned char>((*mark)[0])] = true;
+}
+
+bool TDBExportToText::HoldsSpecialCharacter(const std::string& text) const {
+    // One-byte separators and qualifiers are in the table of special bytes; longer ones are searched for.
+    for (const std::string* mark : {&Separator, &TextQualifier})
+        if (mark->size() > 1 && text.find(*mark) != std::string::npos) return true;
+    for (const char c : text)
+        if (special_[static_cast<unsigned char>(c)]) return true;
+    return false;
 }
 
 void TDBExportToText::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,

@@ -2,6 +2,7 @@
 
 #include "export/DBExportToCellFile.h"
 
+#include <array>
 #include <vector>
 
 namespace velmar {
@@ -24,6 +25,7 @@ public:
 protected:
     std::string DefaultExt() const override { return Fixed ? ".TXT" : ".CSV"; }
     bool CanMerge() const override { return true; }
+    void BeginFile() override;
     void BeginTable(int rowCount, int colCount) override;
     void SetColumnWidth(int col, int width) override;
     void EndRow(bool headerRow) override;
@@ -33,8 +35,10 @@ protected:
 
 private:
     bool NeedsQualifier(const TField* field, TCellType cellType, const std::string& text) const;
+    bool HoldsSpecialCharacter(const std::string& text) const;
 
     std::vector<int> widths_;
+    std::array<bool, 256> special_{};  // bytes that make a cell need its qualifiers
     std::string padded_;
 };
 

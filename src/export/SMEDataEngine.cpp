@@ -65,15 +65,14 @@ void TSMECustomDBDataEngine::DisableControls() {
 
 void TSMECustomDBDataEngine::BeforeExecute() {
     TSMECustomDataEngine::BeforeExecute();
-    fieldCache_.clear();
-    fieldsOf_ = nullptr;
+    ForgetFields();
     TDataSet* ds = GetDataset();
     bookmark_ = ds && ds->Active() && !ds->IsUniDirectional() ? ds->GetBookmark() : 0;
 }
 
 void TSMECustomDBDataEngine::AfterExecute() {
     TSMECustomDataEngine::AfterExecute();
-    fieldCache_.clear();
+    ForgetFields();
     TDataSet* ds = GetDataset();
     if (ds && bookmark_ != 0 && ds->BookmarkValid(bookmark_)) ds->GotoBookmark(bookmark_);
     bookmark_ = 0;
@@ -140,17 +139,26 @@ bool TSMECustomDBDataEngine::IsFieldReadOnly(const TSMEColumn& column) {
     return field && field->ReadOnly();
 }
 
+void TSMECustomDBDataEngine::ForgetFields() {
+    fieldsOf_ = nullptr;
+    fieldOrder_.clear();
+    fieldIndex_.clear();
+    fieldCursor_ = 0;
+}
+
 TField* TSMECustomDBDataEngine::FieldOfColumn(const TSMEColumn* column) {
     TDataSet* ds = GetDataset();
     if (!column || !ds) return nullptr;
-    // Fields live while the dataset is open, so a column's field is looked up once per run.
     if (ds != fieldsOf_) {
-        fieldCache_.clear();
+        ForgetFields();
         fieldsOf_ = ds;
     }
-    auto [it, added] = fieldCache_.try_emplace(column, nullptr);
-    if (added) it->second = ds->FindField(column->FieldName);
-    return it->second;
+    if (fieldCursor_ < fieldOrder_.size() && fieldOrder_[fieldCursor_].first == column)
+        return fieldOrder_[fieldCursor_++].second;
+    auto [it, added] = fieldIndex_.try_emplace(column, fieldOrder_.size());
+    if (added) fieldOrder_.emplace_back(column, ds->FindField(column->FieldName));
+    fieldCursor_ = it->second + 1;
+    return fieldOrder_[it->second].second;
 }
 
 TDataSet* TSMEDBGridDataEngine::GetDataset() const {

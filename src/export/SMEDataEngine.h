@@ -78,9 +78,15 @@ protected:
     static void ColumnFromField(TSMEColumn& column, const TField& field);
 
 private:
+    void ForgetFields();
+
     TBookmark bookmark_ = 0;
-    TDataSet* fieldsOf_ = nullptr;  // the dataset whose fields the cache holds
-    std::unordered_map<const TSMEColumn*, TField*> fieldCache_;
+    // Fields live while the dataset is open, so a column's field is looked up once per run. The record
+    // loop asks for the columns in the same order on every row: the cursor finds them without hashing.
+    TDataSet* fieldsOf_ = nullptr;
+    std::vector<std::pair<const TSMEColumn*, TField*>> fieldOrder_;
+    std::unordered_map<const TSMEColumn*, std::size_t> fieldIndex_;
+    std::size_t fieldCursor_ = 0;
 };
 
 class TSMEDatasetDataEngine : public TSMECustomDBDataEngine {

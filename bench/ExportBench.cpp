@@ -1,0 +1,186 @@
+// Delimited-text export of a five-column SQLite table (integer, text, float, date, integer with NULLs)
+// through the whole export run, beside `sqlite3 -csv` writing the same table. Our export reads the table
+// through a unidirectional read-only query, as the table page does, and through the grid's data engine
+// over a query that keeps its rows, as the result grid does. Each run is a child process, so its peak
+// memory is its own. Prints the time ratio and the peak memory of both paths at each row count.
+#include "data/DataSource.h"
+#include "drivers/ZConnection.h"
+#include "drivers/ZQuery.h"
+#include "export/DBExportToText.h"
+#include "export/SMEDataGrid.h"
+
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace velmar;
+namespace fs = std::filesystem;
+
+void Check(int rc, sqlite3* db) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+void MakeTable(const std::string& file, int rows) {
+    fs::remove(file);
+    sqlite3* db = nullptr;
+    Check(sqlite3_open(file.c_str(), &db), db);
+    Check(sqlite3_exec(db, "CREATE TABLE t (id INTEGER, name TEXT, amount REAL, day DATE, spare INTEGER);"
+                           "BEGIN;", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt* insert = nullptr;
+    Check(sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?, ?, ?, ?, ?)", -1, &insert, nullptr), db);
+    char name[64];
+    char day[16];
+    for (int i = 0; i < rows; ++i) {
+        std::snprintf(name, sizeof name, "customer %d, \"north\" branch", i);
+        std::snprintf(day, sizeof day, "20%02d-%02d-%02d", i % 30, i % 12 + 1, i % 28 + 1);
+        sqlite3_bind_int(insert, 1, i);
+        sqlite3_bind_text(insert, 2, name, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(insert, 3, i * 1.25);
+        sqlite3_bind_text(insert, 4, day, -1, SQLITE_TRANSIENT);
+        if (i % 3 == 0) sqlite3_bind_null(insert, 5);
+        else sqlite3_bind_int(insert, 5, i % 1000);
+        Check(sqlite3_step(insert), db);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    Check(sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+}
+
+struct Measure {
+    double seconds;
+    long peakKiB;
+};
+
+// Runs the work in a child process: its wall time and its peak resident memory.
+Measure InChild(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "export failed: %s\n", e.what());
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("child run failed");
+    return {seconds, usage.ru_maxrss};
+}
+
+long BaselineKiB() {
+    return InChild([] {}).peakKiB;
+}
+
+void ConfigureCsv(TDBExportToText& w, const std::string& out) {
+    w.FileName = out;
+    w.AnimatedStatus = false;
+    w.Options = {};
+    w.Separator = ",";
+    w.TextQualifier = "\"";
+    w.AddTitle = true;
+    w.Options.Include(soUseFieldNameAsCaption);
+}
+
+void ExportUnidirectional(const std::string& database, const std::string& out) {
+    TZConnection connection;
+    connection.Protocol = "sqlite";
+    connection.Database = database;
+    connection.Connect();
+    TZReadOnlyQuery query(&connection);
+    query.SetSQL("SELECT * FROM t");
+    query.SetUniDirectional(true);
+    query.Open();
+    TDBExportToText w;
+    ConfigureCsv(w, out);
+    w.ColumnSource = csDataSet;
+    w.DataSet = &query;
+    w.Execute();
+    if (w.Statistic.Result != erCompleted) throw std::runtime_error("export did not complete");
+}
+
+class BenchGrid : public TSMEDataGrid {
+public:
+    explicit BenchGrid(TDataSource& source) : source_(source) {}
+    TDataSource* DataSource() const override { return &source_; }
+    std::vector<TSMEGridColumn> Columns() const override {
+        std::vector<TSMEGridColumn> columns;
+        for (const auto& field : source_.DataSet()->Fields()) {
+            TSMEGridColumn c;
+            c.FieldName = c.TitleCaption = field->FieldName();
+            columns.push_back(c);
+        }
+        return columns;
+    }
+    std::vector<TBookmark> SelectedRows() const override { return {}; }
+
+private:
+    TDataSource& source_;
+};
+
+void ExportThroughGrid(const std::string& database, const std::string& out) {
+    TZConnection connection;
+    connection.Protocol = "sqlite";
+    connection.Database = database;
+    connection.Connect();
+    TZReadOnlyQuery query(&connection);
+    query.SetSQL("SELECT * FROM t");
+    query.Open();
+    TDataSource source;
+    source.SetDataSet(&query);
+    BenchGrid grid(source);
+    TDBExportToText w;
+    ConfigureCsv(w, out);
+    w.ColumnSource = csDBGrid;
+    w.DBGrid = &grid;
+    w.Execute();
+    if (w.Statistic.Result != erCompleted) throw std::runtime_error("export did not complete");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const fs::path dir = fs::temp_directory_path() / ("velmar-export-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string database = (dir / "bench.db").string();
+    const long baseline = BaselineKiB();
+    std::printf("baseline process: %ld KiB\n", baseline);
+    std::printf("%9s %10s %10s %7s %14s %14s %12s %10s\n", "rows", "sqlite3 s", "export s", "ratio", "uni peak KiB",
+                "grid peak KiB", "raw KiB", "grid/raw");
+    const int counts[] = {100000, 1000000};
+    for (int i = 0; i < (argc > 1 ? 1 : 2); ++i) {
+        const int rows = argc > 1 ? std::atoi(argv[1]) : counts[i];
+        MakeTable(database, rows);
+        const std::string reference = (dir / "reference.csv").string();
+        const std::string ours = (dir / "ours.csv").string();
+        const std::string command = "sqlite3 -csv -header '" + database + "' 'SELECT * FROM t' > '" + reference + "'";
+        const Measure sqlite = InChild([&] {
+            if (std::system(command.c_str()) != 0) throw std::runtime_error("sqlite3 failed");
+        });
+        const Measure uni = InChild([&] { ExportUnidirectional(database, ours); });
+        const Measure grid = InChild([&] { ExportThroughGrid(database, (dir / "grid.csv").string()); });
+        // The table's data as text, the size a reader of the rows has to hold.
+        const long rawKiB = static_cast<long>(fs::file_size(reference) / 1024);
+        std::printf("%9d %10.3f %10.3f %7.2f %14ld %14ld %12ld %10.2f\n", rows, sqlite.seconds, uni.seconds,
+                    uni.seconds / sqlite.seconds, uni.peakKiB, grid.peakKiB, rawKiB,
+                    static_cast<double>(grid.peakKiB - baseline) / static_cast<double>(rawKiB));
+    }
+    fs::remove_all(dir);
+    return 0;
+}
