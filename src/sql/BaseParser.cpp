@@ -176,10 +176,23 @@ void TacBaseParser::MatchConstruct(const TacGrammarElement& element, PathList& p
         Expect(paths, element.Token);
         return;
     case TacGrammarElement::Type::Production: {
+        // What a production leaves of a path depends only on the path's token index and the parser flags,
+        // so a production that once left nothing of a path at an index will leave nothing there again.
+        const std::uint8_t flags = static_cast<std::uint8_t>(1u << ((FullCondition ? 2 : 0) + (ConditionLeftOperand ? 1 : 0)));
+        const std::size_t row = static_cast<std::size_t>(element.Production) * MemoStride_;
+        KeepIf(paths, [&](TacWayPoint* p) {
+            return (Failed_[row + static_cast<std::size_t>(p->TokenIndex + 1)] & flags) == 0;
+        });
+        if (paths.empty())
+            return;
         if (++Depth_ > NestingLimit)
             throw NestingTooDeep{paths.front()->TokenIndex + 1};
+        const bool single = paths.size() == 1;
+        const std::size_t start = static_cast<std::size_t>(paths.front()->TokenIndex + 1);
         MatchSequence(Grammar_.Productions()[static_cast<std::size_t>(element.Production)].Body, paths);
         --Depth_;
+        if (single && paths.empty())
+            Failed_[row + start] |= flags;
         return;
     }
     case TacGrammarElement::Type::Option: {
@@ -245,6 +258,8 @@ bool TacBaseParser::Recognize(TacParseEntry entry)
     NestingTokenIndex_ = -1;
     Depth_ = 0;
     Stamps_.assign(static_cast<std::size_t>(Scanner_.GetTokenCount()) + 2, 0u);
+    MemoStride_ = static_cast<std::size_t>(Scanner_.GetTokenCount()) + 2;
+    Failed_.assign(Grammar_.Productions().size() * MemoStride_, 0);
     Stamp_ = 0;
     ListLease paths(*this);
     (*paths).push_back(NewWayPoint(nullptr, 0));

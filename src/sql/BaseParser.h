@@ -98,6 +98,10 @@ private:
     std::size_t WayPointCount_ = 0;
     std::vector<std::unique_ptr<PathList>> FreeLists_;
     std::vector<unsigned> Stamps_;
+    // Per production and token index, one bit per combination of the condition flags: the production was
+    // entered there with those flags and left no path.
+    std::vector<std::uint8_t> Failed_;
+    std::size_t MemoStride_ = 0;
     unsigned Stamp_ = 0;
     int FurthestTokenIndex_ = -1;
     int NestingTokenIndex_ = -1;

@@ -162,3 +162,26 @@ TEST(SQL92GrammarTest, EntryPairs)
 
 } // namespace
 } // namespace velmar::test
+
+namespace velmar::test {
+namespace {
+
+// A '(' may open a condition, an expression or a sub-query; each reading is explored on its own, and
+// without sharing what failed the work grew with the cube of the depth.
+TEST(SQL92GrammarTest, WorkGrowsLinearlyWithBracketDepth)
+{
+    auto wayPoints = [](int depth) {
+        std::u16string text = u"SELECT a FROM t WHERE " + std::u16string(static_cast<std::size_t>(depth), u'(') +
+                              u"a = 1" + std::u16string(static_cast<std::size_t>(depth), u')');
+        SQL92Scanner scanner;
+        scanner.Tokenize(text);
+        SQL92Parser parser(scanner);
+        EXPECT_TRUE(parser.Recognize(TacParseEntry::SelectStatement));
+        return static_cast<double>(parser.WayPointCount());
+    };
+    EXPECT_LT(wayPoints(160) / wayPoints(80), 2.5);
+    EXPECT_LT(wayPoints(80) / wayPoints(40), 2.5);
+}
+
+} // namespace
+} // namespace velmar::test
