@@ -98,23 +98,6 @@ void ConfigureCsv(TDBExportToText& w, const std::string& out) {
     w.Options.Include(soUseFieldNameAsCaption);
 }
 
-void ExportUnidirectional(const std::string& database, const std::string& out) {
-    TZConnection connection;
-    connection.Protocol = "sqlite";
-    connection.Database = database;
-    connection.Connect();
-    TZReadOnlyQuery query(&connection);
-    query.SetSQL("SELECT * FROM t");
-    query.SetUniDirectional(true);
-    query.Open();
-    TDBExportToText w;
-    ConfigureCsv(w, out);
-    w.ColumnSource = csDataSet;
-    w.DataSet = &query;
-    w.Execute();
-    if (w.Statistic.Result != erCompleted) throw std::runtime_error("export did not complete");
-}
-
 class BenchGrid : public TSMEDataGrid {
 public:
     explicit BenchGrid(TDataSource& source) : source_(source) {}
@@ -134,21 +117,29 @@ private:
     TDataSource& source_;
 };
 
-void ExportThroughGrid(const std::string& database, const std::string& out) {
+// Reads the table through a unidirectional query (the table page's way), or through the grid's data
+// engine over a query that keeps its rows (the result grid's way).
+void Export(const std::string& database, const std::string& out, bool throughGrid) {
     TZConnection connection;
     connection.Protocol = "sqlite";
     connection.Database = database;
     connection.Connect();
     TZReadOnlyQuery query(&connection);
     query.SetSQL("SELECT * FROM t");
+    query.SetUniDirectional(!throughGrid);
     query.Open();
     TDataSource source;
     source.SetDataSet(&query);
     BenchGrid grid(source);
     TDBExportToText w;
     ConfigureCsv(w, out);
-    w.ColumnSource = csDBGrid;
-    w.DBGrid = &grid;
+    if (throughGrid) {
+        w.ColumnSource = csDBGrid;
+        w.DBGrid = &grid;
+    } else {
+        w.ColumnSource = csDataSet;
+        w.DataSet = &query;
+    }
     w.Execute();
     if (w.Statistic.Result != erCompleted) throw std::runtime_error("export did not complete");
 }
@@ -173,8 +164,8 @@ int main(int argc, char** argv) {
         const Measure sqlite = InChild([&] {
             if (std::system(command.c_str()) != 0) throw std::runtime_error("sqlite3 failed");
         });
-        const Measure uni = InChild([&] { ExportUnidirectional(database, ours); });
-        const Measure grid = InChild([&] { ExportThroughGrid(database, (dir / "grid.csv").string()); });
+        const Measure uni = InChild([&] { Export(database, ours, false); });
+        const Measure grid = InChild([&] { Export(database, (dir / "grid.csv").string(), true); });
         // The table's data as text, the size a reader of the rows has to hold.
         const long rawKiB = static_cast<long>(fs::file_size(reference) / 1024);
         std::printf("%9d %10.3f %10.3f %7.2f %14ld %14ld %12ld %10.2f\n", rows, sqlite.seconds, uni.seconds,

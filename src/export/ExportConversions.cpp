@@ -1,6 +1,7 @@
 #include "export/ExportConversions.h"
 
 #include <array>
+#include <string_view>
 
 namespace velmar {
 
@@ -93,6 +94,21 @@ std::string PadZeros(const std::string& s, int length, bool atFront) {
     if (size >= length) return s;
     const std::string zeros(static_cast<std::size_t>(length - size), '0');
     return atFront ? zeros + s : s + zeros;
+}
+
+std::string GetSourceTableName(const std::string& tableName, const std::string& sql) {
+    std::string name = tableName;
+    if (name.empty()) {
+        const std::size_t from = sql.find("FROM ");
+        const std::size_t start = from == std::string::npos ? 0 : from + 5;
+        std::size_t end = start;
+        static constexpr std::string_view delimiters = " \"'(),./:;[\\]`{}";
+        while (end < sql.size() && static_cast<unsigned char>(sql[end]) >= 32 &&
+               delimiters.find(sql[end]) == std::string_view::npos)
+            ++end;
+        name = sql.substr(start, end - start);
+    }
+    return name.substr(0, name.find('.'));
 }
 
 std::string EncodeEntities(const std::string& s) {

@@ -18,6 +18,10 @@ std::string PadRight(const std::string& s, int width);
 // Extended with "0" to length, in front or behind; a longer text is not cut.
 std::string PadZeros(const std::string& s, int length, bool atFront);
 
+// The table a dataset reads: its table name without extension, or else the first name after "FROM " in
+// its SQL text (the text's first word when it has no "FROM ").
+std::string GetSourceTableName(const std::string& tableName, const std::string& sql);
+
 // The markup writers' entity replacement of line breaks, quotes, markup characters and a few ANSI symbols.
 std::string EncodeEntities(const std::string& s);
 

@@ -54,6 +54,26 @@ TEST(EncodeEntitiesTest, ReplacesEachSpecialCharacter) {
     for (const auto& [in, out] : cases) EXPECT_EQ(EncodeEntities(in), out);
 }
 
+TEST(GetSourceTableNameTest, TableNameOrTheNameAfterFrom) {
+    const struct {
+        const char* tableName;
+        const char* sql;
+        const char* expected;
+    } cases[] = {
+        {"orders.db", "", "orders"},
+        {"orders", "SELECT * FROM other", "orders"},
+        {"", "SELECT * FROM customers", "customers"},
+        {"", "SELECT * FROM customers WHERE id = 1", "customers"},
+        {"", "SELECT a FROM dbo.customers", "dbo"},
+        {"", "SELECT a FROM \"quoted name\"", ""},
+        {"", "SELECT a FROM t1,t2", "t1"},
+        {"", "SELECT a FROM t\r\nWHERE 1", "t"},
+        {"", "select * from t", "select"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetSourceTableName(c.tableName, c.sql), c.expected) << c.sql;
+}
+
 class ExportFilesTest : public testing::Test {
 protected:
     void SetUp() override {
