@@ -56,6 +56,50 @@ std::int64_t RoundHalfEven(Currency value)
     return units;
 }
 
+// The number a text stands for: an integer (decimal or "$" hexadecimal) or a float written with the
+// process-wide settings.
+bool TextToNumber(const std::string& text, double& number)
+{
+    std::int64_t integer = 0;
+    if (TryStrToInt64(text, integer)) {
+        number = static_cast<double>(integer);
+        return true;
+    }
+    return TryStrToFloat(text, number, DefaultFormatSettings());
+}
+
+std::int64_t RoundToInt64(double value, VarType from, const char* to)
+{
+    const double rounded = RoundHalfEven(value);
+    // 2^63 is the first double above the range.
+    if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0)) OverflowError(from, to);
+    return static_cast<std::int64_t>(rounded);
+}
+
+// The whole number a value stands for, named `to` in errors.
+std::int64_t WholeNumber(const Value& value, const char* to)
+{
+    switch (value.Type()) {
+    case VarType::Empty: return 0;
+    case VarType::Boolean: return value.AsBoolean() ? -1 : 0;
+    case VarType::Integer:
+    case VarType::LargeInt: return value.AsLargeInt();
+    case VarType::Float:
+    case VarType::DateTime: return RoundToInt64(value.AsFloat(), value.Type(), to);
+    case VarType::Currency: return RoundHalfEven(value.AsCurrency());
+    case VarType::String: {
+        const std::string text = value.AsString();
+        std::int64_t integer = 0;
+        if (TryStrToInt64(text, integer)) return integer;
+        double number = 0;
+        if (TryStrToFloat(text, number, DefaultFormatSettings())) return RoundToInt64(number, VarType::String, to);
+        break;
+    }
+    default: break;
+    }
+    CastError(value.Type(), to);
+}
+
 } // namespace
 
 Value Value::Null()
@@ -108,11 +152,11 @@ bool Value::AsBoolean() const
     case VarType::Float:
     case VarType::DateTime: return AsFloat() != 0;
     case VarType::String: {
-        const std::string& text = std::get<std::string>(data_);
-        if (SameText(Trim(text), "True")) return true;
-        if (SameText(Trim(text), "False")) return false;
+        const std::string text = Trim(std::get<std::string>(data_));
+        if (SameText(text, "True")) return true;
+        if (SameText(text, "False")) return false;
         double number = 0;
-        if (TryStrToFloat(text, number, DefaultFormatSettings())) return number != 0;
+        if (TextToNumber(text, number)) return number != 0;
         break;
     }
     default: break;
@@ -122,7 +166,7 @@ bool Value::AsBoolean() const
 
 std::int32_t Value::AsInteger() const
 {
-    const std::int64_t value = AsLargeInt();
+    const std::int64_t value = WholeNumber(*this, "Integer");
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
         OverflowError(Type(), "Integer");
     return static_cast<std::int32_t>(value);
@@ -130,27 +174,9 @@ std::int32_t Value::AsInteger() const
 
 std::int64_t Value::AsLargeInt() const
 {
-    switch (Type()) {
-    case VarType::Empty: return 0;
-    case VarType::Boolean: return std::get<bool>(data_) ? -1 : 0;
-    case VarType::Integer: return std::get<std::int32_t>(data_);
-    case VarType::LargeInt: return std::get<std::int64_t>(data_);
-    case VarType::Currency: return RoundHalfEven(std::get<Currency>(data_));
-    case VarType::Float:
-    case VarType::DateTime:
-    case VarType::String: {
-        if (const auto* text = std::get_if<std::string>(&data_)) {
-            std::int64_t integer = 0;
-            if (TryStrToInt64(*text, integer)) return integer;
-        }
-        const double rounded = RoundHalfEven(AsFloat());
-        // 2^63 is the first double above the range.
-        if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0)) OverflowError(Type(), "Int64");
-        return static_cast<std::int64_t>(rounded);
-    }
-    default: break;
-    }
-    CastError(Type(), "Int64");
+    if (const auto* value = std::get_if<std::int32_t>(&data_)) return *value;
+    if (const auto* value = std::get_if<std::int64_t>(&data_)) return *value;
+    return WholeNumber(*this, "Int64");
 }
 
 double Value::AsFloat() const
@@ -165,7 +191,7 @@ double Value::AsFloat() const
     case VarType::DateTime: return std::get<DateTimeTag>(data_).Value;
     case VarType::String: {
         double number = 0;
-        if (TryStrToFloat(std::get<std::string>(data_), number, DefaultFormatSettings())) return number;
+        if (TextToNumber(std::get<std::string>(data_), number)) return number;
         break;
     }
     default: break;
@@ -196,7 +222,7 @@ Currency Value::AsCurrency() const
     }
     case VarType::String: {
         double number = 0;
-        if (!TryStrToFloat(std::get<std::string>(data_), number, DefaultFormatSettings())) break;
+        if (!TextToNumber(std::get<std::string>(data_), number)) break;
         try {
             return Currency::FromDouble(number);
         } catch (const EConvertError&) {
