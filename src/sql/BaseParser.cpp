@@ -8,8 +8,17 @@
 namespace velmar {
 
 namespace {
-constexpr std::size_t kChunkSize = 4096;
-}
+
+constexpr std::size_t kChunkSize = 8192;
+constexpr std::size_t kKeptChunks = 64;
+
+// Way-point chunks of finished parses on this thread, handed to the next parse so that its way points land
+// in memory that is already mapped. At most kKeptChunks are kept.
+thread_local std::vector<std::unique_ptr<TacWayPoint[]>> tFreeChunks;
+// Path lists lent to constructs, kept with their capacity for the next construct or parse on this thread.
+thread_local std::vector<std::unique_ptr<std::vector<TacWayPoint*>>> tFreeLists;
+
+} // namespace
 
 // A path list borrowed from the parser's pool for the length of one construct.
 class TacBaseParser::ListLease {
@@ -32,12 +41,22 @@ TacBaseParser::TacBaseParser(const TacGrammar& grammar, const TacBaseScanner& sc
         throw EInvalidOperation("The grammar " + grammar.Name() + " has faults: " + grammar.Problems().front());
 }
 
-TacBaseParser::~TacBaseParser() = default;
+TacBaseParser::~TacBaseParser()
+{
+    for (auto& chunk : Chunks_)
+        if (tFreeChunks.size() < kKeptChunks)
+            tFreeChunks.push_back(std::move(chunk));
+}
 
 TacWayPoint* TacBaseParser::NewWayPoint(const TacWayPoint* parent, int decision)
 {
     if (Chunks_.empty() || ChunkUsed_ == kChunkSize) {
-        Chunks_.push_back(std::make_unique<TacWayPoint[]>(kChunkSize));
+        if (tFreeChunks.empty()) {
+            Chunks_.push_back(std::make_unique_for_overwrite<TacWayPoint[]>(kChunkSize));
+        } else {
+            Chunks_.push_back(std::move(tFreeChunks.back()));
+            tFreeChunks.pop_back();
+        }
         ChunkUsed_ = 0;
     }
     TacWayPoint* point = &Chunks_.back()[ChunkUsed_++];
@@ -50,17 +69,17 @@ TacWayPoint* TacBaseParser::NewWayPoint(const TacWayPoint* parent, int decision)
 
 TacBaseParser::PathList* TacBaseParser::AcquireList()
 {
-    if (FreeLists_.empty())
+    if (tFreeLists.empty())
         return new PathList();
-    PathList* list = FreeLists_.back().release();
-    FreeLists_.pop_back();
+    PathList* list = tFreeLists.back().release();
+    tFreeLists.pop_back();
     return list;
 }
 
 void TacBaseParser::ReleaseList(PathList* list)
 {
     list->clear();
-    FreeLists_.emplace_back(list);
+    tFreeLists.emplace_back(list);
 }
 
 void TacBaseParser::KeepIf(PathList& paths, auto predicate)
@@ -83,34 +102,45 @@ void TacBaseParser::Expect(PathList& paths, int kind)
     });
 }
 
+bool TacBaseParser::ConditionsHold(const TacGuard& guard) const
+{
+    if ((guard.IfNotFullCondition && FullCondition) || (guard.IfConditionLeftOperand && !ConditionLeftOperand) ||
+        (guard.UnlessDenyIntoClause && DenyIntoClause))
+        return false;
+    switch (guard.Version) {
+    case TacGuard::VersionTest::None: return true;
+    case TacGuard::VersionTest::Greater: return ServerVersionNumber > guard.VersionNumber;
+    case TacGuard::VersionTest::GreaterOrEqual: return ServerVersionNumber >= guard.VersionNumber;
+    case TacGuard::VersionTest::LessOrEqual: return ServerVersionNumber <= guard.VersionNumber;
+    case TacGuard::VersionTest::Less: return ServerVersionNumber < guard.VersionNumber;
+    }
+    return true;
+}
+
+bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) const
+{
+    int next = KindAt(path->TokenIndex + 1);
+    if (guard.HasKeep && !guard.Keep.Contains(next))
+        return false;
+    if (guard.HasDropNext && guard.DropNext.Contains(next))
+        return false;
+    if (guard.HasDropSecond && guard.DropSecond.Contains(KindAt(path->TokenIndex + 2)))
+        return false;
+    if (!guard.DropNextText.empty()) {
+        const std::u16string& text = Scanner_.GetToken(path->TokenIndex + 1).Text;
+        return std::none_of(guard.DropNextText.begin(), guard.DropNextText.end(),
+                            [&](const std::u16string& t) { return WideSameText(text, t); });
+    }
+    return true;
+}
+
 bool TacBaseParser::ApplyGuard(const TacGuard& guard, PathList& paths) const
 {
-    bool allowed = !(guard.IfNotFullCondition && FullCondition) &&
-                   !(guard.IfConditionLeftOperand && !ConditionLeftOperand) &&
-                   !(guard.UnlessDenyIntoClause && DenyIntoClause);
-    switch (guard.Version) {
-    case TacGuard::VersionTest::None: break;
-    case TacGuard::VersionTest::Greater: allowed = allowed && ServerVersionNumber > guard.VersionNumber; break;
-    case TacGuard::VersionTest::GreaterOrEqual: allowed = allowed && ServerVersionNumber >= guard.VersionNumber; break;
-    case TacGuard::VersionTest::LessOrEqual: allowed = allowed && ServerVersionNumber <= guard.VersionNumber; break;
-    case TacGuard::VersionTest::Less: allowed = allowed && ServerVersionNumber < guard.VersionNumber; break;
-    }
-    if (!allowed) {
+    if (!ConditionsHold(guard)) {
         paths.clear();
         return false;
     }
-    if (guard.HasDropNext)
-        KeepIf(paths, [&](TacWayPoint* p) { return !guard.DropNext.Contains(KindAt(p->TokenIndex + 1)); });
-    if (guard.HasDropSecond)
-        KeepIf(paths, [&](TacWayPoint* p) { return !guard.DropSecond.Contains(KindAt(p->TokenIndex + 2)); });
-    if (!guard.DropNextText.empty())
-        KeepIf(paths, [&](TacWayPoint* p) {
-            const std::u16string& text = Scanner_.GetToken(p->TokenIndex + 1).Text;
-            return std::none_of(guard.DropNextText.begin(), guard.DropNextText.end(),
-                                [&](const std::u16string& t) { return WideSameText(text, t); });
-        });
-    if (guard.HasKeep)
-        KeepIf(paths, [&](TacWayPoint* p) { return guard.Keep.Contains(KindAt(p->TokenIndex + 1)); });
+    KeepIf(paths, [&](TacWayPoint* p) { return PathPasses(guard, p); });
     return !paths.empty();
 }
 
@@ -198,10 +228,7 @@ void TacBaseParser::MatchConstruct(const TacGrammarElement& element, PathList& p
     case TacGrammarElement::Type::Option: {
         const TacBranch& body = element.Branches[0];
         ListLease skipped(*this);
-        *skipped = paths;
-        const TacKindSet& leave = element.HasSkip ? element.Skip : element.Exit;
-        KeepIf(*skipped, [&](TacWayPoint* p) { return leave.Contains(KindAt(p->TokenIndex + 1)); });
-        RecordDecision(*skipped, 0);
+        ForkInto(*skipped, paths, 0, element.HasSkip ? element.Skip : element.Exit);
         if (ApplyGuard(body.Guard, paths)) {
             RecordDecision(paths, 1);
             MatchSequence(body.Items, paths);
@@ -213,10 +240,7 @@ void TacBaseParser::MatchConstruct(const TacGrammarElement& element, PathList& p
     case TacGrammarElement::Type::Repetition: {
         const TacBranch& body = element.Branches[0];
         ListLease done(*this);
-        *done = paths;
-        const TacKindSet& leave = element.HasSkip ? element.Skip : element.Exit;
-        KeepIf(*done, [&](TacWayPoint* p) { return leave.Contains(KindAt(p->TokenIndex + 1)); });
-        RecordDecision(*done, 0);
+        ForkInto(*done, paths, 0, element.HasSkip ? element.Skip : element.Exit);
         while (!paths.empty() && ApplyGuard(body.Guard, paths)) {
             RecordDecision(paths, 1);
             MatchSequence(body.Items, paths);
@@ -232,8 +256,13 @@ void TacBaseParser::MatchConstruct(const TacGrammarElement& element, PathList& p
         (*saved).swap(paths);
         for (std::size_t k = 0; k < element.Branches.size(); ++k) {
             const TacBranch& branch = element.Branches[k];
-            paths = *saved;
-            if (!ApplyGuard(branch.Guard, paths))
+            paths.clear();
+            if (!ConditionsHold(branch.Guard))
+                continue;
+            for (TacWayPoint* p : *saved)
+                if (PathPasses(branch.Guard, p))
+                    paths.push_back(p);
+            if (paths.empty())
                 continue;
             RecordDecision(paths, static_cast<int>(k));
             MatchSequence(branch.Items, paths);
@@ -257,6 +286,9 @@ bool TacBaseParser::Recognize(TacParseEntry entry)
     FurthestTokenIndex_ = -1;
     NestingTokenIndex_ = -1;
     Depth_ = 0;
+    Kinds_.clear();
+    for (const TacToken& token : Scanner_.Tokens())
+        Kinds_.push_back(token.Kind);
     Stamps_.assign(static_cast<std::size_t>(Scanner_.GetTokenCount()) + 2, 0u);
     MemoStride_ = static_cast<std::size_t>(Scanner_.GetTokenCount()) + 2;
     Failed_.assign(Grammar_.Productions().size() * MemoStride_, 0);

@@ -73,12 +73,18 @@ private:
     PathList* AcquireList();
     void ReleaseList(PathList* list);
 
-    int KindAt(int index) const { return Scanner_.GetToken(index).Kind; }
+    // The kind of the token at the index; the end token's kind outside the list.
+    int KindAt(int index) const
+    {
+        return static_cast<std::size_t>(index) < Kinds_.size() ? Kinds_[static_cast<std::size_t>(index)] : 0;
+    }
     void Expect(PathList& paths, int kind);
+    bool ConditionsHold(const TacGuard& guard) const;
+    bool PathPasses(const TacGuard& guard, const TacWayPoint* path) const;
     bool ApplyGuard(const TacGuard& guard, PathList& paths) const;
     static void KeepIf(PathList& paths, auto predicate);
     void RecordDecision(PathList& paths, int decision);
-    // Stop copies only for the paths whose next token can follow.
+    // A child way point with the decision for every path whose next token is one of the kinds.
     void ForkInto(PathList& target, const PathList& source, int decision, const TacKindSet& next);
     void MergeSameIndexes(PathList& paths);
 
@@ -96,7 +102,7 @@ private:
     std::vector<std::unique_ptr<TacWayPoint[]>> Chunks_;
     std::size_t ChunkUsed_ = 0;
     std::size_t WayPointCount_ = 0;
-    std::vector<std::unique_ptr<PathList>> FreeLists_;
+    std::vector<int> Kinds_;
     std::vector<unsigned> Stamps_;
     // Per production and token index, one bit per combination of the condition flags: the production was
     // entered there with those flags and left no path.

@@ -12,20 +12,6 @@ void TacBuffer::SetText(std::u16string_view text)
     Position_ = 0;
 }
 
-std::int32_t TacBuffer::Read()
-{
-    if (Position_ >= Length())
-        return TacBaseScanner::kEnd;
-    return Chars_[static_cast<std::size_t>(Position_++)];
-}
-
-std::int32_t TacBuffer::Peek() const
-{
-    if (Position_ >= Length())
-        return TacBaseScanner::kEnd;
-    return Chars_[static_cast<std::size_t>(Position_)];
-}
-
 void TacBuffer::SetPosition(std::int32_t value)
 {
     Position_ = std::min(value, Length());
@@ -38,6 +24,8 @@ std::u16string TacBuffer::GetString(std::int32_t from, std::int32_t to) const
 
 int TacStartTable::IndexOf(char16_t c) const
 {
+    if (c < 128)
+        return AsciiIndex_[c];
     auto it = std::find(Keys_.begin(), Keys_.end(), c);
     return it == Keys_.end() ? -1 : static_cast<int>(it - Keys_.begin());
 }
@@ -61,13 +49,14 @@ int TacStartTable::Append(char16_t c, std::uint16_t state)
 {
     Keys_.push_back(c);
     States_.push_back(state);
-    return static_cast<int>(Keys_.size()) - 1;
+    int index = static_cast<int>(Keys_.size()) - 1;
+    if (c < 128 && AsciiIndex_[c] < 0)
+        AsciiIndex_[c] = static_cast<std::int16_t>(index);
+    return index;
 }
 
-char16_t LowerCaseChar(char16_t c)
+char16_t LowerCaseNonAscii(char16_t c)
 {
-    if (c < 128)
-        return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
     std::u16string lower = WideLowerCase(std::u16string(1, c));
     return lower.empty() ? c : lower[0];
 }
@@ -87,18 +76,12 @@ void TacBaseScanner::Tokenize(std::u16string_view text)
     PendingLineBreaks = 0;
     NextChar();
     Tokens_.clear();
+    Tokens_.reserve(text.size() / 3 + 1);
     do {
         Tokens_.push_back(ReadToken());
     } while (Tokens_.back().Kind != 0);
     Tokens_.back().Text = u"EOF";
     Buffer.reset();
-}
-
-const TacToken& TacBaseScanner::GetToken(int index) const
-{
-    if (index < 0 || index >= GetTokenCount())
-        return Tokens_.back();
-    return Tokens_[static_cast<std::size_t>(index)];
 }
 
 // Every line break reaches the token reader as one CR: CR LF, a lone CR and a lone LF each count once.

@@ -14,8 +14,11 @@ namespace velmar {
 class TacBuffer {
 public:
     void SetText(std::u16string_view text);
-    std::int32_t Read();
-    std::int32_t Peek() const;
+    std::int32_t Read()
+    {
+        return Position_ >= Length() ? -1 : Chars_[static_cast<std::size_t>(Position_++)];
+    }
+    std::int32_t Peek() const { return Position_ >= Length() ? -1 : Chars_[static_cast<std::size_t>(Position_)]; }
     void SetPosition(std::int32_t value);
     std::int32_t Position() const { return Position_; }
     std::int32_t Length() const { return static_cast<std::int32_t>(Chars_.size()); }
@@ -50,6 +53,14 @@ public:
 private:
     std::vector<char16_t> Keys_;
     std::vector<std::uint16_t> States_;
+    // The entry index of each ASCII key, -1 for none: the same answer as the search in insertion order.
+    std::array<std::int16_t, 128> AsciiIndex_ = MakeEmptyIndex();
+    static constexpr std::array<std::int16_t, 128> MakeEmptyIndex()
+    {
+        std::array<std::int16_t, 128> index{};
+        index.fill(-1);
+        return index;
+    }
 };
 
 // Base of the dialect scanners: turns a whole text into tokens before parsing starts. A dialect supplies
@@ -67,7 +78,12 @@ public:
     void Tokenize(std::u16string_view text);
     int GetTokenCount() const { return static_cast<int>(Tokens_.size()); }
     // An index outside the list yields the end token.
-    const TacToken& GetToken(int index) const;
+    const TacToken& GetToken(int index) const
+    {
+        if (index < 0 || index >= static_cast<int>(Tokens_.size()))
+            return Tokens_.back();
+        return Tokens_[static_cast<std::size_t>(index)];
+    }
     const std::vector<TacToken>& Tokens() const { return Tokens_; }
 
     bool SkipComments = true;
@@ -99,7 +115,14 @@ private:
     std::vector<TacToken> Tokens_;
 };
 
+char16_t LowerCaseNonAscii(char16_t c);
+
 // Lower-cases one UTF-16 code unit; ASCII as ASCII lower-casing does.
-char16_t LowerCaseChar(char16_t c);
+inline char16_t LowerCaseChar(char16_t c)
+{
+    if (c < 128)
+        return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+    return LowerCaseNonAscii(c);
+}
 
 } // namespace velmar
