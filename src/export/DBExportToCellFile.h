@@ -65,8 +65,9 @@ protected:
     virtual void StartFile(const std::string& fileName, int fileNumber);
     virtual void CloseFile();
 
-    // The cell text in the target's character set.
-    void ConvertCellText();
+    // The cell text in the target's character set. Markup writers that carry any character keep UTF-8 here
+    // and convert as they write.
+    virtual void ConvertCellText();
 
 private:
     // Style colour, type, OnGetCellParams and conversion of a header, band or title cell.
