@@ -9,11 +9,13 @@
 #include "export/DBExportToText.h"
 #include "export/SMEDataGrid.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +84,16 @@ Measure InChild(const std::function<void()>& work) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("child run failed");
     return {seconds, usage.ru_maxrss};
+}
+
+// The machine may be busy: the fastest of three runs, and the largest peak memory among them.
+Measure Fastest(const std::function<void()>& work) {
+    Measure best = InChild(work);
+    for (int i = 0; i < 2; ++i) {
+        const Measure m = InChild(work);
+        best = {std::min(best.seconds, m.seconds), std::max(best.peakKiB, m.peakKiB)};
+    }
+    return best;
 }
 
 long BaselineKiB() {
@@ -160,11 +172,13 @@ int main(int argc, char** argv) {
         MakeTable(database, rows);
         const std::string reference = (dir / "reference.csv").string();
         const std::string ours = (dir / "ours.csv").string();
-        const std::string command = "sqlite3 -csv -header '" + database + "' 'SELECT * FROM t' > '" + reference + "'";
-        const Measure sqlite = InChild([&] {
-            if (std::system(command.c_str()) != 0) throw std::runtime_error("sqlite3 failed");
+        const Measure sqlite = Fastest([&] {
+            const int fd = open(reference.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) throw std::runtime_error("cannot write " + reference);
+            execlp("sqlite3", "sqlite3", "-csv", "-header", database.c_str(), "SELECT * FROM t", nullptr);
+            throw std::runtime_error("cannot run sqlite3");
         });
-        const Measure uni = InChild([&] { Export(database, ours, false); });
+        const Measure uni = Fastest([&] { Export(database, ours, false); });
         const Measure grid = InChild([&] { Export(database, (dir / "grid.csv").string(), true); });
         // The table's data as text, the size a reader of the rows has to hold.
         const long rawKiB = static_cast<long>(fs::file_size(reference) / 1024);

@@ -246,7 +246,7 @@ void TDBExportBaseComponent::FieldValueText(TField* field, std::string& text) {
 TCellType TDBExportBaseComponent::GetFieldCellType(TField* field) const {
     if (!field) return ctString;
     // Only a blank-if-zero test needs the value itself.
-    return CellTypeOfValue(field->DataType(), BlankIfZero ? field->Value() : Value(), BlankIfZero);
+    return BlankIfZero ? CellTypeOfValue(field->DataType(), field->Value(), true) : CellTypeOfFieldType(field->DataType());
 }
 
 Value TDBExportBaseComponent::GetSystemVariable(const std::string& name) const {

@@ -7,7 +7,9 @@
 #include "rtl/Files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace velmar {
 
@@ -17,6 +19,24 @@ std::string PartFileName(const std::string& fileName, int fileNumber) {
     std::snprintf(number, sizeof number, "%03d", fileNumber);
     return ChangeFileExt(fileName, number + ExtractFileExt(fileName));
 }
+
+namespace {
+
+// Eight bytes at a time: most cells are plain ASCII and need no conversion.
+bool IsAscii(const std::string& text) {
+    const char* p = text.data();
+    std::size_t n = text.size();
+    std::uint64_t high = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        high |= word;
+    }
+    for (; n > 0; ++p, --n) high |= static_cast<unsigned char>(*p);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+} // namespace
 
 int TDBExportToCellFile::FirstDataRow() const {
     int row = static_cast<int>(Header.size()) + 1;
@@ -81,8 +101,7 @@ void TDBExportToCellFile::WriteTitleCell(TCellType cellType, int row, int col, i
 }
 
 void TDBExportToCellFile::ConvertCellText() {
-    const bool ascii = std::all_of(CellText.begin(), CellText.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii = IsAscii(CellText);
     if (ascii && CharacterSet == csANSI_WINDOWS) return;
     // Binary values are bytes, not text: they pass unchanged.
     if (CellField) {

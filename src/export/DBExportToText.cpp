@@ -37,7 +37,9 @@ void TDBExportToText::SetColumnWidth(int col, int width) {
 
 void TDBExportToText::EndRow(bool headerRow) {
     TDBExportToCellFile::EndRow(headerRow);
-    WriteString(RecordSeparator);
+    line_ += RecordSeparator;
+    WriteString(line_);
+    line_.clear();
 }
 
 void TDBExportToText::WriteFooterLines() {
@@ -61,12 +63,14 @@ void TDBExportToText::BeginFile() {
     special_['\r'] = special_['\n'] = true;
     for (const std::string* mark : {&Separator, &TextQualifier})
         if (mark->size() == 1) special_[static_cast<unsigned char>((*mark)[0])] = true;
+    longMarks_ = Separator.size() > 1 || TextQualifier.size() > 1;
 }
 
 bool TDBExportToText::HoldsSpecialCharacter(const std::string& text) const {
     // One-byte separators and qualifiers are in the table of special bytes; longer ones are searched for.
-    for (const std::string* mark : {&Separator, &TextQualifier})
-        if (mark->size() > 1 && text.find(*mark) != std::string::npos) return true;
+    if (longMarks_ && ((Separator.size() > 1 && text.find(Separator) != std::string::npos) ||
+                       (TextQualifier.size() > 1 && text.find(TextQualifier) != std::string::npos)))
+        return true;
     for (const char c : text)
         if (special_[static_cast<unsigned char>(c)]) return true;
     return false;
@@ -82,23 +86,23 @@ void TDBExportToText::WriteCell(TField* field, TCellType cellType, int row, int 
         out = &padded_;
     }
     if (!TextQualifier.empty() && NeedsQualifier(field, cellType, *out)) {
-        WriteString(TextQualifier);
+        line_ += TextQualifier;
         std::size_t start = 0;
         for (std::size_t q; (q = out->find(TextQualifier, start)) != std::string::npos;) {
             const std::size_t end = q + TextQualifier.size();
-            WriteString(std::string_view(*out).substr(start, end - start));
-            WriteString(TextQualifier);
+            line_.append(*out, start, end - start);
+            line_ += TextQualifier;
             start = end;
         }
-        WriteString(std::string_view(*out).substr(start));
-        WriteString(TextQualifier);
+        line_.append(*out, start);
+        line_ += TextQualifier;
     } else {
-        WriteString(*out);
+        line_ += *out;
     }
     const int lastColumn = Layout == elTabularForm ? TitleRowCount : VisibleColumnCount - 1;
     const bool blankRowAfterTitles = Layout != elTabularForm && AddTitle && Options.Contains(soBlankRowAfterCaptions) &&
                                      row == static_cast<int>(Header.size()) + 1;
-    if (col < lastColumn && !Separator.empty() && InDataArea && !blankRowAfterTitles) WriteString(Separator);
+    if (col < lastColumn && !Separator.empty() && InDataArea && !blankRowAfterTitles) line_ += Separator;
 }
 
 } // namespace velmar

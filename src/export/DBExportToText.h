@@ -38,7 +38,9 @@ private:
     bool HoldsSpecialCharacter(const std::string& text) const;
 
     std::vector<int> widths_;
+    std::string line_;  // the row being written, handed on whole at its end
     std::array<bool, 256> special_{};  // bytes that make a cell need its qualifiers
+    bool longMarks_ = false;           // a separator or qualifier of more than one byte
     std::string padded_;
 };
 

@@ -35,20 +35,23 @@ bool IsBlankValue(const Value& value) {
 
 } // namespace
 
-TCellType CellTypeOfValue(TFieldType fieldType, const Value& value, bool blankIfZero) {
-    TCellType type;
+TCellType CellTypeOfFieldType(TFieldType fieldType) {
     switch (fieldType) {
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: type = ctInteger; break;
-    case ftFloat: case ftBCD: case ftFMTBcd: type = ctDouble; break;
-    case ftCurrency: type = ctCurrency; break;
-    case ftDate: type = ctDate; break;
-    case ftTime: type = ctTime; break;
-    case ftDateTime: type = ctDateTime; break;
+    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: return ctInteger;
+    case ftFloat: case ftBCD: case ftFMTBcd: return ctDouble;
+    case ftCurrency: return ctCurrency;
+    case ftDate: return ctDate;
+    case ftTime: return ctTime;
+    case ftDateTime: return ctDateTime;
     case ftBlob: case ftMemo: case ftFmtMemo: case ftParadoxOle: case ftDBaseOle: case ftTypedBinary: return ctMEMO;
     case ftGraphic: return ctGraphic;
     default: return ctString;
     }
-    if (!blankIfZero) return type;
+}
+
+TCellType CellTypeOfValue(TFieldType fieldType, const Value& value, bool blankIfZero) {
+    const TCellType type = CellTypeOfFieldType(fieldType);
+    if (!blankIfZero || type == ctString || type == ctMEMO || type == ctGraphic) return type;
     return IsBlankValue(value) ? ctBlank : ctString;
 }
 

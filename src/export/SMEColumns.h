@@ -100,6 +100,8 @@ struct TSMEPageSetup {
 // The cell kind of a field's value; with blankIfZero a null, empty or zero value is ctBlank and any other
 // number or date is written as text.
 TCellType CellTypeOfValue(TFieldType fieldType, const Value& value, bool blankIfZero);
+// The cell kind of a field type when blank-if-zero does not apply.
+TCellType CellTypeOfFieldType(TFieldType fieldType);
 TFieldType FieldTypeOfCellType(TCellType cellType);
 
 } // namespace velmar

@@ -83,7 +83,7 @@ void TSMECustomDBDataEngine::ColumnFromField(TSMEColumn& column, const TField& f
     column.Width = field.DisplayWidth();
     column.Visible = field.Visible();
     if (dynamic_cast<const TFloatField*>(&field)) column.Precision = field.Precision() == 15 ? 0 : field.Precision();
-    column.DataType = CellTypeOfValue(field.DataType(), Value(), false);
+    column.DataType = CellTypeOfFieldType(field.DataType());
     column.Title.Caption = field.DisplayLabel();
     column.Title.Alignment = field.Alignment();
 }
