@@ -143,6 +143,24 @@ std::string Utf8ToCodePage720(std::string_view validText)
     return result;
 }
 
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Pages whose bytes below 0x80 are ASCII, so that ASCII text passes through them unchanged.
+bool KeepsAscii(int codePage)
+{
+    switch (codePage) {
+    case 437: case 720: case 737: case 775: case 850: case 852: case 855: case 857: case 862: case 866:
+    case 874: case 932: case 936: case 949: case 950: case 1250: case 1251: case 1252: case 1253: case 1254:
+    case 1255: case 1256: case 1257: case 1258: case kCodePageUtf8:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // iconv names to try for a code page, best first.
 std::vector<std::string> IconvNames(int codePage)
 {
@@ -305,6 +323,8 @@ int OemCodePage()
 
 std::string Utf8ToCodePage(std::string_view text, int codePage)
 {
+    if (KeepsAscii(codePage) && IsAscii(text))
+        return std::string(text);
     std::string valid = IsValidUtf8(text) ? std::string(text) : ToValidUtf8(text);
     if (codePage == kCodePageUtf8)
         return valid;
@@ -315,6 +335,8 @@ std::string Utf8ToCodePage(std::string_view text, int codePage)
 
 std::string CodePageToUtf8(std::string_view bytes, int codePage)
 {
+    if (KeepsAscii(codePage) && IsAscii(bytes))
+        return std::string(bytes);
     if (codePage == kCodePageUtf8)
         return ToValidUtf8(bytes);
     if (codePage == 720)

@@ -120,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTripCase{775, "ąĄ", "\xD0\xB5"},
                     RoundTripCase{720, "سلام é", "\xAB\xE9\x9F\xEA\x20\x82"},
                     RoundTripCase{932, "日本ｶ", "\x93\xFA\x96\x7B\xB6"},
+                    RoundTripCase{932, "日\\a~", "\x93\xFA\\a~"},
                     RoundTripCase{936, "中文", "\xD6\xD0\xCE\xC4"},
                     RoundTripCase{949, "한국", "\xC7\xD1\xB1\xB9"},
                     RoundTripCase{950, "中文", "\xA4\xA4\xA4\xE5"},
