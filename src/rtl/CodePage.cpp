@@ -143,11 +143,6 @@ std::string Utf8ToCodePage720(std::string_view validText)
     return result;
 }
 
-bool IsAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Pages whose bytes below 0x80 are ASCII, so that ASCII text passes through them unchanged.
 bool KeepsAscii(int codePage)
 {

@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <climits>
 #include <stdexcept>
 
@@ -94,6 +95,7 @@ int Sign(int value)
     return (value > 0) - (value < 0);
 }
 
+
 } // namespace
 
 char32_t NextUtf8CodePoint(std::string_view text, std::size_t& pos)
@@ -121,6 +123,11 @@ void AppendUtf8(std::string& out, char32_t codePoint)
         out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (codePoint & 0x3F));
     }
+}
+
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool IsValidUtf8(std::string_view text)
@@ -212,7 +219,15 @@ std::string AnsiLowerCase(std::string_view text)
 
 int AnsiCompareText(std::string_view a, std::string_view b)
 {
-    return WideCompareText(Utf8ToUtf16(a), Utf8ToUtf16(b));
+    if (!IsAscii(a) || !IsAscii(b))
+        return WideCompareText(Utf8ToUtf16(a), Utf8ToUtf16(b));
+    // Folding ASCII is lowering A-Z, so names (the usual case) need no conversion.
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return lower(a[i]) < lower(b[i]) ? -1 : 1;
+    return Sign(static_cast<int>(a.size() > b.size()) - static_cast<int>(a.size() < b.size()));
 }
 
 bool AnsiSameText(std::string_view a, std::string_view b)

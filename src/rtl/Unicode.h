@@ -15,6 +15,7 @@ char32_t NextUtf8CodePoint(std::string_view text, std::size_t& pos);
 // Appends a code point as UTF-8; surrogates and values above U+10FFFF are written as U+FFFD.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+bool IsAscii(std::string_view text);
 bool IsValidUtf8(std::string_view text);
 // The text with every malformed sequence replaced by U+FFFD.
 std::string ToValidUtf8(std::string_view text);

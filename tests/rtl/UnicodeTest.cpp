@@ -134,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CompareTextCase{"Different", "abc", "abd", -1},
                     CompareTextCase{"PrefixFirst", "ab", "ABC", -1},
                     CompareTextCase{"CaseDoesNotOrder", "a", "B", -1},
+                    CompareTextCase{"FoldsToLowerCase", "[", "A", -1},
                     CompareTextCase{"CodePointOrder", "Z", "ä", -1},
                     CompareTextCase{"SupplementaryAfterBmp", "\xEF\xBC\xA1", "\xF0\x9F\x98\x80", -1}),
     [](const auto& c) { return c.param.Name; });
