@@ -134,17 +134,18 @@ std::string TStringList::Text() const
 
 void TStringList::SetText(std::string_view text)
 {
-    Clear();
+    TStringList lines = EmptyCopy();
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
-        Add(std::string(text.substr(pos, end - pos)));
+        lines.Add(std::string(text.substr(pos, end - pos)));
         pos = end;
         if (pos < text.size() && text[pos] == '\r')
             ++pos;
         if (pos < text.size() && text[pos] == '\n')
             ++pos;
     }
+    strings_ = std::move(lines.strings_);
 }
 
 std::string TStringList::CommaText() const
@@ -162,27 +163,28 @@ std::string TStringList::CommaText() const
 
 void TStringList::SetCommaText(std::string_view text)
 {
-    Clear();
+    TStringList items = EmptyCopy();
     std::size_t pos = 0;
     SkipBlanks(text, pos);
     while (pos < text.size()) {
         if (text[pos] == kQuote) {
-            Add(ExtractQuoted(text, pos));
+            items.Add(ExtractQuoted(text, pos));
         } else {
             const std::size_t start = pos;
             while (pos < text.size() && !IsBlank(text[pos]) && text[pos] != kDelimiter)
                 ++pos;
-            Add(std::string(text.substr(start, pos - start)));
+            items.Add(std::string(text.substr(start, pos - start)));
         }
         SkipBlanks(text, pos);
         if (pos < text.size() && text[pos] == kDelimiter) {
             // A comma at the very end stands before one more, empty string.
             if (pos + 1 == text.size())
-                Add(std::string());
+                items.Add(std::string());
             ++pos;
             SkipBlanks(text, pos);
         }
     }
+    strings_ = std::move(items.strings_);
 }
 
 std::string TStringList::Names(int index) const
@@ -281,6 +283,15 @@ void TStringList::Sort()
 {
     std::stable_sort(strings_.begin(), strings_.end(),
                      [this](const std::string& a, const std::string& b) { return Compare(a, b) < 0; });
+}
+
+TStringList TStringList::EmptyCopy() const
+{
+    TStringList list;
+    list.sorted_ = sorted_;
+    list.duplicates_ = duplicates_;
+    list.caseSensitive_ = caseSensitive_;
+    return list;
 }
 
 void TStringList::CheckIndex(int index, int limit) const

@@ -29,7 +29,8 @@ public:
     int IndexOf(std::string_view text) const;
 
     // Every string followed by CR LF. Setting it replaces the list with the lines of the text, split at
-    // CR LF, LF or CR; a line break at the very end makes no empty last line.
+    // CR LF, LF or CR; a line break at the very end makes no empty last line. When a line is refused
+    // (dupError) the list stays as it was.
     std::string Text() const;
     void SetText(std::string_view text);
 
@@ -65,6 +66,8 @@ private:
     // Index of the first string not before text in a sorted list, and whether it equals text.
     bool Find(std::string_view text, int& index) const;
     void Sort();
+    // An empty list with the same settings, which a text is split into before it replaces the strings.
+    TStringList EmptyCopy() const;
     void CheckIndex(int index, int limit) const;
     void CheckNotSorted() const;
 

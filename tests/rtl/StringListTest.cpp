@@ -146,6 +146,9 @@ TEST(StringListTest, DuplicateErrorLeavesListUnchanged)
         EXPECT_EQ(error.Message(), "String list does not allow duplicates");
     }
     EXPECT_EQ(LinesOf(list), Lines{"Orders"});
+    EXPECT_THROW(list.SetText("a\nb\nA\n"), EListError);
+    EXPECT_THROW(list.SetCommaText("a,b,A"), EListError);
+    EXPECT_EQ(LinesOf(list), Lines{"Orders"});
 }
 
 TEST(StringListTest, AddReturnsIndexAndIndexOfFindsIt)
