@@ -83,8 +83,13 @@ std::pair<int, int> PagesForLocale(std::string_view localeName)
     const LocaleParts parts = SplitLocaleName(localeName);
     if (parts.Language == "zh" && (parts.Territory == "tw" || parts.Territory == "hk" || parts.Territory == "mo"))
         return {950, 950};
-    if (parts.Language == "en" && (parts.Territory.empty() || parts.Territory == "us"))
-        return {kDefaultAnsi, kDefaultOem};
+    // English: the US DOS page in the countries whose Windows keeps it, the multilingual one elsewhere.
+    if (parts.Language == "en") {
+        constexpr std::string_view dosUsTerritories[] = {"", "us", "in", "my", "ph", "sg", "za", "zw"};
+        const bool dosUs = std::find(std::begin(dosUsTerritories), std::end(dosUsTerritories), parts.Territory) !=
+                           std::end(dosUsTerritories);
+        return {kDefaultAnsi, dosUs ? kDefaultOem : 850};
+    }
     if (parts.Language == "sr" && parts.Modifier == "latin")
         return {1250, 852};
     if ((parts.Language == "az" || parts.Language == "uz") && parts.Modifier == "cyrillic")
