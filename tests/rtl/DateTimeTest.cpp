@@ -1,5 +1,6 @@
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
+#include "rtl/RaisedBy.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +43,9 @@ TEST(EncodeDateTest, RejectsDatesThatDoNotExist)
         TDateTime value = 123;
         EXPECT_FALSE(TryEncodeDate(c.Year, c.Month, c.Day, value));
         EXPECT_EQ(value, 123);
-        try {
-            EncodeDate(c.Year, c.Month, c.Day);
-            ADD_FAILURE() << c.Year << "-" << c.Month << "-" << c.Day << " was encoded";
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), "Invalid argument to date encode");
-        }
+        EXPECT_EQ(test::RaisedBy<EConvertError>([&] { EncodeDate(c.Year, c.Month, c.Day); }),
+                  "Invalid argument to date encode")
+            << c.Year << "-" << c.Month << "-" << c.Day;
     }
 }
 
@@ -64,12 +62,9 @@ TEST(EncodeTimeTest, EncodesAndRejects)
         TDateTime value = 123;
         EXPECT_FALSE(TryEncodeTime(c.Hour, c.Minute, c.Second, c.MSec, value));
         EXPECT_EQ(value, 123);
-        try {
-            EncodeTime(c.Hour, c.Minute, c.Second, c.MSec);
-            ADD_FAILURE() << c.Hour << ":" << c.Minute << ":" << c.Second << "." << c.MSec << " was encoded";
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), "Invalid argument to time encode");
-        }
+        EXPECT_EQ(test::RaisedBy<EConvertError>([&] { EncodeTime(c.Hour, c.Minute, c.Second, c.MSec); }),
+                  "Invalid argument to time encode")
+            << c.Hour << ":" << c.Minute << ":" << c.Second << "." << c.MSec;
     }
 }
 
@@ -254,12 +249,8 @@ TEST(StrToDateTest, RejectsWhatIsNotADate)
     const FormatSettings en = FormatSettings::English();
     for (const char* text : {"", "abc", "2/29/2023", "13/1/2024", "3-5-2024", "3/5/2024/1", "3/5/12345", "3/5/2024 10:00",
                              "3/", "/5/2024", "3/5/", "0/5/2024"}) {
-        try {
-            StrToDate(text, en);
-            ADD_FAILURE() << text << " was read";
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), std::string("'") + text + "' is not a valid date");
-        }
+        EXPECT_EQ(test::RaisedBy<EConvertError>([&] { StrToDate(text, en); }),
+                  std::string("'") + text + "' is not a valid date");
     }
 }
 
@@ -298,12 +289,8 @@ TEST(StrToTimeTest, RejectsWhatIsNotATime)
     const FormatSettings en = FormatSettings::English();
     for (const char* text : {"", "abc", "24:00", "14:60", "14:07:60", "13:00 PM", "0:30 AM", "14", "14:", "14:07:",
                              "14:07:09.", "14:07 XM", "14:07 PM PM", "3/5/2024"}) {
-        try {
-            StrToTime(text, en);
-            ADD_FAILURE() << text << " was read";
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), std::string("'") + text + "' is not a valid time");
-        }
+        EXPECT_EQ(test::RaisedBy<EConvertError>([&] { StrToTime(text, en); }),
+                  std::string("'") + text + "' is not a valid time");
     }
 }
 
@@ -316,12 +303,8 @@ TEST(StrToDateTimeTest, ReadsDateTimeOrEither)
     EXPECT_DOUBLE_EQ(StrToDateTime("14:07", en), EncodeTime(14, 7, 0, 0));
     EXPECT_DOUBLE_EQ(StrToDateTime("12/29/1899 6:00", en), -1.25);
     for (const char* text : {"", "x", "3/5/2024 25:00", "3/5/2024 x", "2/30/2024 10:00"}) {
-        try {
-            StrToDateTime(text, en);
-            ADD_FAILURE() << text << " was read";
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), std::string("'") + text + "' is not a valid date and time");
-        }
+        EXPECT_EQ(test::RaisedBy<EConvertError>([&] { StrToDateTime(text, en); }),
+                  std::string("'") + text + "' is not a valid date and time");
     }
 }
 

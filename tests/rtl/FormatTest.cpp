@@ -1,4 +1,5 @@
 #include "rtl/Exception.h"
+#include "rtl/RaisedBy.h"
 #include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -103,13 +104,8 @@ TEST(FormatErrorTest, RaisesOnBadDirectivesAndMistypedArguments)
         {"%d", {}, "No argument for format '%d'"},
     };
     for (const auto& c : cases) {
-        FormatCase run{c.Format, c.Args, "", ""};
-        try {
-            FormatWith(run, FormatSettings::English());
-            ADD_FAILURE() << c.Format << " did not raise";
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), c.Message);
-        }
+        const FormatCase run{c.Format, c.Args, "", ""};
+        EXPECT_EQ(test::RaisedBy<EConvertError>([&] { FormatWith(run, FormatSettings::English()); }), c.Message);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "rtl/Exception.h"
+#include "rtl/RaisedBy.h"
 #include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -32,17 +33,14 @@ TEST_P(StrToIntTest, ReadsDecimalAndDollarHex)
     } else {
         EXPECT_EQ(value32, 77) << "a failed read leaves the value alone";
         EXPECT_EQ(StrToIntDef(c.Text, -5), -5);
-        try {
-            StrToInt(c.Text);
-            ADD_FAILURE() << c.Text << " was read";
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), std::string("'") + c.Text + "' is not a valid integer value");
-        }
+        EXPECT_EQ(test::RaisedBy<EConvertError>([&] { StrToInt(c.Text); }),
+                  std::string("'") + c.Text + "' is not a valid integer value");
     }
     if (c.Int64)
         EXPECT_EQ(StrToInt64(c.Text), *c.Int64);
     else
-        EXPECT_THROW(StrToInt64(c.Text), EConvertError);
+        EXPECT_EQ(test::RaisedBy<EConvertError>([&] { StrToInt64(c.Text); }),
+                  std::string("'") + c.Text + "' is not a valid integer value");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,12 +91,8 @@ TEST_P(StrToFloatTest, ReadsWithTheSettingsDecimalSeparator)
             EXPECT_DOUBLE_EQ(StrToFloat(text, *fs), *c.Expected);
         } else {
             EXPECT_EQ(value, 99) << text;
-            try {
-                StrToFloat(text, *fs);
-                ADD_FAILURE() << text << " was read";
-            } catch (const EConvertError& e) {
-                EXPECT_EQ(e.Message(), std::string("'") + text + "' is not a valid floating point value");
-            }
+            EXPECT_EQ(test::RaisedBy<EConvertError>([&] { StrToFloat(text, *fs); }),
+                      std::string("'") + text + "' is not a valid floating point value");
         }
     }
 }

@@ -1,4 +1,6 @@
+#include "data/FormatSettingsGuard.h"
 #include "rtl/Exception.h"
+#include "rtl/RaisedBy.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Value.h"
 
@@ -12,16 +14,8 @@ namespace {
 
 // Variant conversions read the process-wide settings; each test pins them and puts them back.
 class ValueTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved_ = DefaultFormatSettings();
-        DefaultFormatSettings() = FormatSettings::English();
-    }
-    void TearDown() override { DefaultFormatSettings() = saved_; }
-
 private:
-    FormatSettings saved_;
+    test::FormatSettingsGuard english_;
 };
 
 TEST_F(ValueTest, KnowsItsType)
@@ -176,14 +170,7 @@ TEST_F(ValueTest, RaisesWhenAValueCannotBeConverted)
         {Value(std::numeric_limits<std::int64_t>::max()), [](const Value& v) { v.AsCurrency(); },
          "Overflow while converting variant of type (Int64) into type (Currency)"},
     };
-    for (const auto& c : cases) {
-        try {
-            c.Convert(c.From);
-            ADD_FAILURE() << c.Message << ": no error";
-        } catch (const EVariantTypeCastError& e) {
-            EXPECT_EQ(e.Message(), c.Message);
-        }
-    }
+    for (const auto& c : cases) EXPECT_EQ(test::RaisedBy<EVariantTypeCastError>([&] { c.Convert(c.From); }), c.Message);
 }
 
 TEST_F(ValueTest, CompareOrdersNullsFirstThenByValue)
@@ -230,12 +217,8 @@ TEST_F(ValueTest, CompareOrdersNullsFirstThenByValue)
 
 TEST_F(ValueTest, CompareRaisesWhenTextIsNotANumber)
 {
-    try {
-        (void)Value("abc").Compare(Value(1));
-        ADD_FAILURE() << "no error";
-    } catch (const EVariantTypeCastError& e) {
-        EXPECT_EQ(e.Message(), "Could not convert variant of type (String) into type (Double)");
-    }
+    EXPECT_EQ(test::RaisedBy<EVariantTypeCastError>([] { (void)Value("abc").Compare(Value(1)); }),
+              "Could not convert variant of type (String) into type (Double)");
 }
 
 } // namespace
