@@ -5,11 +5,10 @@
 #include "export/SMEMessages.h"
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
+#include "rtl/Unicode.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 namespace velmar {
 
@@ -19,24 +18,6 @@ std::string PartFileName(const std::string& fileName, int fileNumber) {
     std::snprintf(number, sizeof number, "%03d", fileNumber);
     return ChangeFileExt(fileName, number + ExtractFileExt(fileName));
 }
-
-namespace {
-
-// Eight bytes at a time: most cells are plain ASCII and need no conversion.
-bool IsAscii(const std::string& text) {
-    const char* p = text.data();
-    std::size_t n = text.size();
-    std::uint64_t high = 0;
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        high |= word;
-    }
-    for (; n > 0; ++p, --n) high |= static_cast<unsigned char>(*p);
-    return (high & 0x8080808080808080ull) == 0;
-}
-
-} // namespace
 
 int TDBExportToCellFile::FirstDataRow() const {
     int row = static_cast<int>(Header.size()) + 1;
