@@ -13,12 +13,14 @@ struct DecimalDigits {
     std::string Digits;
     int Exponent = 0;
 
-    // A finite double (callers check) with at most `significant` digits, rounded to nearest.
-    static DecimalDigits FromDouble(double value, int significant = 15);
+    // A finite double (callers check) with the 15 significant digits a double holds, rounded to nearest.
+    static DecimalDigits FromDouble(double value);
     // The integer `magnitude` divided by 10^scale.
     static DecimalDigits FromScaled(std::uint64_t magnitude, bool negative, int scale);
 
     bool IsZero() const { return Digits.empty(); }
+    // "-" for a value below zero, "" otherwise (a zero is never negative in text).
+    std::string Sign() const { return Negative && !IsZero() ? "-" : ""; }
     // Round half away from zero so that no digit below 10^-decimals remains.
     void RoundToDecimals(int decimals);
     // Round half away from zero to at most `count` significant digits.

@@ -36,7 +36,7 @@ std::string FloatToStr(double value, const FormatSettings& fs)
 {
     if (!std::isfinite(value)) return NonFiniteText(value);
     const DecimalDigits digits = DecimalDigits::FromDouble(value);
-    return (digits.Negative && !digits.IsZero() ? "-" : "") + digits.GeneralText(15, fs.DecimalSeparator, 0);
+    return digits.Sign() + digits.GeneralText(15, fs.DecimalSeparator, 0);
 }
 
 std::string CurrToStr(Currency value)

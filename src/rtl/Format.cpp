@@ -169,7 +169,7 @@ private:
             const int significant = precision < 0 ? 15 : std::clamp(precision, 1, 18);
             DecimalDigits digits = DecimalDigits::FromDouble(value);
             digits.RoundToSignificant(significant);
-            return (digits.Negative && !digits.IsZero() ? "-" : "") + digits.GeneralText(significant, fs_.DecimalSeparator, 0);
+            return digits.Sign() + digits.GeneralText(significant, fs_.DecimalSeparator, 0);
         }
         if (type == 'e') return Exponent(value, precision < 0 ? 15 : std::clamp(precision, 1, 18));
         const int decimals = precision >= 0 ? std::min(precision, 18) : type == 'm' ? fs_.CurrencyDecimals : 2;
@@ -180,16 +180,15 @@ private:
         std::string number = digits.IntegerText(separator);
         if (number.empty()) number = "0";
         if (decimals > 0) number += fs_.DecimalSeparator + digits.FractionText(decimals);
-        const bool negative = digits.Negative && !digits.IsZero();
-        if (type == 'm') return Money(number, negative);
-        return negative ? "-" + number : number;
+        if (type == 'm') return Money(number, !digits.Sign().empty());
+        return digits.Sign() + number;
     }
 
     std::string Exponent(double value, int precision) const
     {
         DecimalDigits digits = DecimalDigits::FromDouble(value);
         digits.RoundToSignificant(precision);
-        return (digits.Negative && !digits.IsZero() ? "-" : "") + digits.ExponentText(precision, fs_.DecimalSeparator, 3);
+        return digits.Sign() + digits.ExponentText(precision, fs_.DecimalSeparator, 3);
     }
 
     // Places the number and the currency string by the settings' positive or negative money format.
