@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace velmar {
 namespace {
@@ -128,6 +129,11 @@ struct FormatDateCase {
     const char* English;
     const char* German;
 };
+
+void PrintTo(const FormatDateCase& c, std::ostream* os)
+{
+    *os << '"' << c.Format << '"';
+}
 
 class FormatDateTimeTest : public ::testing::TestWithParam<FormatDateCase> {
 protected:
@@ -258,6 +264,11 @@ struct TimeCase {
     const char* Text;
     int Hour, Minute, Second, MSec;
 };
+
+void PrintTo(const TimeCase& c, std::ostream* os)
+{
+    *os << '"' << c.Text << '"';
+}
 
 class StrToTimeTest : public ::testing::TestWithParam<TimeCase> {};
 

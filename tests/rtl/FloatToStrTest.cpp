@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
+#include <ostream>
 #include <limits>
 
 namespace velmar {
@@ -13,6 +15,11 @@ struct FloatCase {
     double Value;
     const char* Expected;
 };
+
+void PrintTo(const FloatCase& c, std::ostream* os)
+{
+    *os << std::setprecision(17) << c.Value << " -> " << c.Expected;
+}
 
 class FloatToStrTest : public ::testing::TestWithParam<FloatCase> {};
 
@@ -50,6 +57,11 @@ struct FormatFloatCase {
     const char* English;
     const char* German;
 };
+
+void PrintTo(const FormatFloatCase& c, std::ostream* os)
+{
+    *os << std::setprecision(17) << '"' << c.Format << "\" " << c.Value;
+}
 
 class FormatFloatTest : public ::testing::TestWithParam<FormatFloatCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <utility>
 
 namespace velmar {
@@ -20,6 +21,11 @@ struct LocaleCase {
     const char* March;  // the long name of the third month
     const char* Monday;
 };
+
+void PrintTo(const LocaleCase& c, std::ostream* os)
+{
+    *os << '"' << c.Locale << '"';
+}
 
 class FormatSettingsLocaleTest : public ::testing::TestWithParam<LocaleCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ std::string FormatWith(const FormatCase& c, const FormatSettings& fs)
     case 2: return Format(c.Format, {a[0], a[1]}, fs);
     default: return Format(c.Format, {a[0], a[1], a[2]}, fs);
     }
+}
+
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << '"' << c.Format << '"';
 }
 
 class FormatTest : public ::testing::TestWithParam<FormatCase> {};

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <ostream>
 
 namespace velmar {
 namespace {
@@ -16,6 +17,11 @@ struct IntCase {
     std::optional<std::int64_t> Int32;  // empty: not a valid 32-bit integer
     std::optional<std::int64_t> Int64;
 };
+
+void PrintTo(const IntCase& c, std::ostream* os)
+{
+    *os << '"' << c.Text << '"';
+}
 
 class StrToIntTest : public ::testing::TestWithParam<IntCase> {};
 
@@ -75,6 +81,11 @@ struct FloatTextCase {
     const char* German;
     std::optional<double> Expected;
 };
+
+void PrintTo(const FloatTextCase& c, std::ostream* os)
+{
+    *os << '"' << c.English << "\" / \"" << c.German << '"';
+}
 
 class StrToFloatTest : public ::testing::TestWithParam<FloatTextCase> {};
 
