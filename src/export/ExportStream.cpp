@@ -44,6 +44,22 @@ void TSMEFileStream::Write(std::string_view bytes) {
     buffer_.append(bytes);
 }
 
+void TSMEFileStream::WriteAt(std::size_t offset, std::string_view bytes) {
+    Flush();
+    const char* data = bytes.data();
+    std::size_t size = bytes.size();
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd_, data, size, static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw EWriteError("Stream write error on \"" + fileName_ + "\". " + SysErrorMessage(errno));
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<std::size_t>(n);
+    }
+}
+
 void TSMEFileStream::Flush() {
     if (buffer_.empty()) return;
     WriteThrough(buffer_.data(), buffer_.size());

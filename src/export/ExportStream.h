@@ -11,12 +11,15 @@ class TSMEStream {
 public:
     virtual ~TSMEStream() = default;
     virtual void Write(std::string_view bytes) = 0;
+    // Replaces bytes already written, for headers whose counts are known only at the end.
+    virtual void WriteAt(std::size_t offset, std::string_view bytes) = 0;
 };
 
 // Bytes collected in memory, for callers that hand their own stream to a run.
 class TSMEStringStream : public TSMEStream {
 public:
     void Write(std::string_view bytes) override { data_.append(bytes); }
+    void WriteAt(std::size_t offset, std::string_view bytes) override { data_.replace(offset, bytes.size(), bytes); }
     const std::string& DataString() const { return data_; }
 
 private:
@@ -35,6 +38,7 @@ public:
     TSMEFileStream& operator=(const TSMEFileStream&) = delete;
 
     void Write(std::string_view bytes) override;
+    void WriteAt(std::size_t offset, std::string_view bytes) override;
     void Flush();
     const std::string& FileName() const { return fileName_; }
 
