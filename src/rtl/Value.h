@@ -47,6 +47,10 @@ public:
 
     // Conversions with the variant rules: strings are parsed with the process-wide format settings,
     // Empty reads as 0 or "", Null raises EVariantTypeCastError except for AsString (which gives "").
+    // True reads as -1 and False as 0; floats become integers rounded half to even; a value outside
+    // the target's range raises EVariantTypeCastError ("Overflow while converting variant of type ...").
+    // A date-time reads as text with the date alone when there is no time and the time alone when the
+    // date part is zero.
     bool AsBoolean() const;
     std::int32_t AsInteger() const;
     std::int64_t AsLargeInt() const;
