@@ -3,6 +3,8 @@
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
+#include <cmath>
+
 namespace velmar {
 
 TSMEDateOrder DateOrderOfFormat(const std::string& shortDateFormat, const std::string& dateSeparator) {
@@ -55,5 +57,16 @@ std::string TSMEDataFormats::GetTimeFormat() const {
 }
 
 std::string TSMEDataFormats::GetDateTimeFormat() const { return GetDateFormat() + " " + GetTimeFormat(); }
+
+std::string TSMEDataFormats::FormatDateValue(TFieldType type, TDateTime value) const {
+    FormatSettings fs = DefaultFormatSettings();
+    fs.DateSeparator = DateSeparator;
+    fs.TimeSeparator = TimeSeparator;
+    std::string pattern;
+    if (type == ftDate) pattern = GetDateFormat();
+    else if (type == ftTime) pattern = GetTimeFormat();
+    else pattern = value - std::trunc(value) != 0 ? GetDateTimeFormat() : GetDateFormat();
+    return FormatDateTime(pattern, value, fs);
+}
 
 } // namespace velmar

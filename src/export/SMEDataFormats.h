@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/FieldType.h"
+#include "rtl/Value.h"
+
 #include <string>
 
 namespace velmar {
@@ -29,6 +32,10 @@ struct TSMEDataFormats {
     std::string GetDateFormat() const;
     std::string GetTimeFormat() const;
     std::string GetDateTimeFormat() const;
+
+    // A date, time or date-time value through these formats' patterns and separators; a date-time without
+    // a time part as a date.
+    std::string FormatDateValue(TFieldType type, TDateTime value) const;
 };
 
 // The date order a short date format spells, by its first letter and the first letters after its first
