@@ -1,0 +1,199 @@
+#include "export/DBExportToHTML.h"
+
+#include "export/ExportFiles.h"
+#include "export/ExportStream.h"
+#include "export/MarkupText.h"
+#include "export/VisibleColumns.h"
+#include "rtl/CodePage.h"
+#include "rtl/Files.h"
+#include "rtl/SysUtils.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace velmar {
+
+namespace {
+
+const char* const alignmentAttribute[] = {"", " align=\"right\"", " align=\"center\""};
+
+// Plain colours as they are; the system colours the export uses by their usual values.
+TColor PlainColor(TColor color) {
+    if (color >= 0) return color;
+    if (color == clWindowText) return clBlack;
+    return clWhite;
+}
+
+std::int32_t LittleEndian32(const std::string& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+    return static_cast<std::int32_t>(v);
+}
+
+} // namespace
+
+std::string ColorAttribute(TColor color, bool background) {
+    const TColor rgb = PlainColor(color);
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%.2x%.2x%.2x", rgb & 0xFF, rgb >> 8 & 0xFF, rgb >> 16 & 0xFF);
+    if (std::string(digits) == "000000") return "";
+    return std::string(background ? "bgcolor=\"#" : "color=\"#") + digits + "\"";
+}
+
+std::string FontSizeAttribute(int pointSize) {
+    if (pointSize >= 6 && pointSize <= 7) return "1";
+    if (pointSize >= 8 && pointSize <= 9) return "2";
+    if (pointSize >= 14 && pointSize <= 17) return "4";
+    if (pointSize >= 18 && pointSize <= 23) return "5";
+    if (pointSize >= 24 && pointSize <= 35) return "6";
+    return "-1";
+}
+
+TDBExportToHTML::TDBExportToHTML() {
+    AddTitle = true;
+    SetTableType(teHTML);
+}
+
+void TDBExportToHTML::FieldValueText(TField* field, std::string& text) {
+    TDBExportToCellFile::FieldValueText(field, text);
+    if (!field || !Options.Contains(soFieldMask) || field->IsNull()) return;
+    const TFieldType type = field->DataType();
+    if (type != ftDate && type != ftTime && type != ftDateTime) return;
+    text = DataFormats.FormatDateValue(type, field->AsDateTime());
+}
+
+void TDBExportToHTML::ConvertCellText() {
+    if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText();
+}
+
+std::string TDBExportToHTML::PageText(const std::string& text) const {
+    return CharacterSet == csANSI_WINDOWS ? ToCodePageWithReferences(text, AnsiCodePage()) : text;
+}
+
+void TDBExportToHTML::BeginFile() {
+    TDBExportToCellFile::BeginFile();
+    pictureNumber_ = 1;
+    generatedPattern_ = HTMLPattern.empty();
+    if (generatedPattern_) {
+        HTMLPattern.push_back("<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\"\r\ncontent=\"text/html; charset=windows-" +
+                              std::to_string(AnsiCodePage()) +
+                              "\">\r\n<meta name=\"GENERATOR\" content=\"TAMLO SOFTWARE\">\r\n<title>" +
+                              EncodeHTMLText(GetLanguageString(6)) +
+                              "</title>\r\n</head>\r\n\r\n<body bgcolor=\"#FFFFFF\">\r\n</body>\r\n</html>");
+    }
+    bodyEnd_ = std::string::npos;
+    for (patternItem_ = 0; patternItem_ < HTMLPattern.size(); ++patternItem_) {
+        const std::string& item = HTMLPattern[patternItem_];
+        bodyEnd_ = UpperCase(item).find("</BODY>");
+        WriteString(PageText(item.substr(0, bodyEnd_)) + "\r\n");
+        if (bodyEnd_ != std::string::npos) break;
+    }
+}
+
+void TDBExportToHTML::EndFile() {
+    TDBExportToCellFile::EndFile();
+    if (patternItem_ < HTMLPattern.size()) {
+        WriteString(PageText(HTMLPattern[patternItem_].substr(bodyEnd_)) + "\r\n");
+        for (std::size_t i = patternItem_ + 1; i < HTMLPattern.size(); ++i) WriteString(PageText(HTMLPattern[i]) + "\r\n");
+    }
+    if (generatedPattern_) HTMLPattern.clear();
+    generatedPattern_ = false;
+}
+
+void TDBExportToHTML::BeginData() {
+    TDBExportToCellFile::BeginData();
+    std::string attribute =
+        Options.Contains(soColLines) || Options.Contains(soRowLines) ? "border=\"1\"" : "border=\"0\"";
+    if (OnGetExtHTMLTableParamsEvent) OnGetExtHTMLTableParamsEvent(*this, attribute);
+    WriteString("<table " + attribute + ">\r\n");
+}
+
+void TDBExportToHTML::EndData() {
+    TDBExportToCellFile::EndData();
+    WriteString("</table>\r\n\r\n");
+}
+
+void TDBExportToHTML::BeginRow(bool headerRow) {
+    TDBExportToCellFile::BeginRow(headerRow);
+    if (InDataArea) WriteString("<tr>\r\n");
+}
+
+void TDBExportToHTML::EndRow(bool headerRow) {
+    TDBExportToCellFile::EndRow(headerRow);
+    if (InDataArea) WriteString("</tr>\r\n");
+}
+
+void TDBExportToHTML::BeginTable(int, int colCount) { widths_.assign(static_cast<std::size_t>(std::max(colCount, 0)), 0); }
+
+void TDBExportToHTML::SetColumnWidth(int col, int width) {
+    if (col >= 0 && static_cast<std::size_t>(col) < widths_.size()) widths_[static_cast<std::size_t>(col)] = width;
+}
+
+void TDBExportToHTML::WriteTitleCell(TCellType cellType, int row, int col, int span, const std::string& text,
+                                     TAlignment alignment, const TFont* font, TColor color) {
+    colspan_ = span >= 2 ? "colspan=\"" + std::to_string(span) + "\"" : std::string();
+    TDBExportToCellFile::WriteTitleCell(cellType, row, col, span, text, alignment, font, color);
+}
+
+std::string TDBExportToHTML::FormatCellText(const std::string& text, const TFont* font) const {
+    if (!font || !Options.Contains(soColorsFonts)) return text;
+    std::string wrapped = text;
+    if (font->Style & fsUnderline) wrapped = "<u>" + wrapped + "</u>";
+    if (font->Style & fsItalic) wrapped = "<i>" + wrapped + "</i>";
+    if (font->Style & fsBold) wrapped = "<b>" + wrapped + "</b>";
+    std::string markup = "<font ";
+    if (font->Name != "MS Sans Serif") markup += "face=\"" + EncodeHTMLText(font->Name) + "\" ";
+    const std::string size = FontSizeAttribute(font->Size);
+    if (size != "-1") markup += "size=" + size;
+    const std::string fontColor = ColorAttribute(font->Color, false);
+    markup += fontColor.empty() ? ">" : " " + fontColor + ">";
+    return markup + wrapped + "</font>";
+}
+
+std::string TDBExportToHTML::SavePicture(const std::string& bytes) {
+    // Bitmaps are the pictures a page can show with their size known.
+    if (bytes.size() < 26 || bytes.compare(0, 2, "BM") != 0) return "";
+    std::string name;
+    do name = GetPictureFileName(FileName, pictureNumber_++, pkBitmap);
+    while (!FileName.empty() && FileExists(name));
+    ForceFileFolder(name);
+    TSMEFileStream file(name, TSMEFileStream::fmCreate);
+    file.Write(bytes);
+    const std::int32_t height = LittleEndian32(bytes, 22);
+    return "<img src=\"" + EncodeHTMLText(ExtractFileName(name)) + "\" width=\"" +
+           std::to_string(LittleEndian32(bytes, 18)) + "\" height=\"" + std::to_string(height < 0 ? -height : height) +
+           "\">";
+}
+
+void TDBExportToHTML::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
+                                TAlignment alignment, const TFont* font, TColor color) {
+    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
+    std::string content;
+    if (HeaderFooterWithHTML && !InDataArea) content = text;
+    else content = FormatCellText(text.empty() ? "&nbsp;" : EncodeHTMLText(text), font);
+
+    std::string attributes;
+    if (Options.Contains(soColorsFonts) && color != -1) attributes += ColorAttribute(color, true) + " ";
+    if (InDataArea && col >= 0 && static_cast<std::size_t>(col) < widths_.size() && widths_[static_cast<std::size_t>(col)] > 0)
+        attributes += "width=\"" + std::to_string(16 * widths_[static_cast<std::size_t>(col)]) + "\"";
+    if (!colspan_.empty()) {
+        attributes += " " + colspan_;
+        colspan_.clear();
+    }
+    if (OnGetExtHTMLCellParamsEvent) OnGetExtHTMLCellParamsEvent(*this, VisibleColumnAt(Columns, col), attributes);
+    const char* align = alignmentAttribute[alignment == taRightJustify ? 1 : alignment == taCenter ? 2 : 0];
+
+    if (InDataArea) {
+        if (field && field->DataType() == ftGraphic && !field->IsNull()) {
+            const std::string image = SavePicture(field->AsBytes());
+            if (!image.empty()) content = image;
+        }
+        WriteString("  <td " + attributes + align + ">" + PageText(content) + "</td>\r\n");
+    } else if (HeaderFooterWithHTML) {
+        WriteString(PageText(content) + "\r\n");
+    } else {
+        WriteString("<p " + attributes + align + ">" + PageText(content) + "</p>\r\n");
+    }
+}
+
+} // namespace velmar

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "export/DBExportToCellFile.h"
+
+#include <functional>
+#include <vector>
+
+namespace velmar {
+
+// One HTML page: the records as the rows of a table and the header and footer lines as paragraphs around
+// it, set into a page template (HTMLPattern, or a plain page when it is empty). Pictures of graphic
+// fields are saved as files beside the page and linked from it.
+class TDBExportToHTML : public TDBExportToCellFile {
+public:
+    TDBExportToHTML();
+
+    bool HeaderFooterWithHTML = false;  // header and footer lines are HTML already
+    std::vector<std::string> HTMLPattern;
+    std::function<void(TDBExportToHTML& sender, const TSMEColumn* column, std::string& extTDText)>
+        OnGetExtHTMLCellParamsEvent;
+    std::function<void(TDBExportToHTML& sender, std::string& extTableText)> OnGetExtHTMLTableParamsEvent;
+
+    // With soFieldMask, dates and times through the data formats' patterns.
+    void FieldValueText(TField* field, std::string& text) override;
+
+protected:
+    std::string DefaultExt() const override { return ".HTM"; }
+    void ConvertCellText() override;
+    void BeginFile() override;
+    void EndFile() override;
+    void BeginData() override;
+    void EndData() override;
+    void BeginRow(bool headerRow) override;
+    void EndRow(bool headerRow) override;
+    void BeginTable(int rowCount, int colCount) override;
+    void SetColumnWidth(int col, int width) override;
+    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
+                   TAlignment alignment, const TFont* font, TColor color) override;
+    void WriteTitleCell(TCellType cellType, int row, int col, int span, const std::string& text,
+                        TAlignment alignment, const TFont* font, TColor color) override;
+
+private:
+    // Text in the bytes of the page: with the Windows character set UTF-8 is converted here, characters
+    // the code page lacks becoming references; other character sets were converted already.
+    std::string PageText(const std::string& text) const;
+    std::string FormatCellText(const std::string& text, const TFont* font) const;
+    // Saves the picture beside the page under a name no earlier file has; the image tag, or empty when the
+    // bytes are no picture.
+    std::string SavePicture(const std::string& bytes);
+
+    std::vector<int> widths_;
+    std::string colspan_;
+    int pictureNumber_ = 1;
+    std::size_t patternItem_ = 0;
+    std::size_t bodyEnd_ = std::string::npos;
+    bool generatedPattern_ = false;
+};
+
+// "bgcolor=\"#rrggbb\"" or "color=\"#rrggbb\""; empty for black.
+std::string ColorAttribute(TColor color, bool background);
+// The HTML font size of a point size; "-1" for sizes that need none.
+std::string FontSizeAttribute(int pointSize);
+
+} // namespace velmar

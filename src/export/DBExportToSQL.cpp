@@ -1,0 +1,243 @@
+#include "export/DBExportToSQL.h"
+
+#include "export/DBExportToXML.h"
+#include "export/ExportConversions.h"
+#include "export/VisibleColumns.h"
+#include "rtl/Files.h"
+#include "rtl/SysUtils.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace velmar {
+
+void TSMESQLTypes::Assign(const TSMESQLTypes& source) {
+    const bool checkRequired = CheckRequired;
+    const bool addPrimaryKey = AddPrimaryKey;
+    *this = source;
+    CheckRequired = checkRequired;
+    AddPrimaryKey = addPrimaryKey;
+}
+
+namespace {
+
+bool IsPlainIdentifier(const std::string& name) {
+    if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_')) return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+bool IsBinaryBlob(const TField* field) {
+    return dynamic_cast<const TBlobField*>(field) && !dynamic_cast<const TMemoField*>(field);
+}
+
+bool IsNumberText(const std::string& text) {
+    std::size_t i = text[0] == '-' ? 1 : 0;
+    if (i == text.size()) return false;
+    bool digits = false;
+    for (bool point = false; i < text.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(text[i]))) digits = true;
+        else if (text[i] == '.' && !point) point = true;
+        else return false;
+    }
+    return digits;
+}
+
+// Bytes as a hexadecimal string literal.
+std::string HexLiteral(const std::string& bytes) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out = "X'";
+    for (const unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out + "'";
+}
+
+} // namespace
+
+std::string QuoteSQLIdentifier(const std::string& name) {
+    if (IsPlainIdentifier(name)) return name;
+    return "\"" + ReplaceText(name, "\"", "\"\"") + "\"";
+}
+
+TDBExportToSQL::TDBExportToSQL() {
+    Options.Exclude(soBlankRowAfterCaptions);
+    SetTableType(teSQL);
+}
+
+std::string TDBExportToSQL::ApplyFieldNameCase(const std::string& name) const {
+    switch (FieldNameCharCase) {
+    case ecUpperCase: return UpperCase(name);
+    case ecLowerCase: return LowerCase(name);
+    case ecProper: {
+        std::string out = LowerCase(name);
+        if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+        return out;
+    }
+    default: return name;
+    }
+}
+
+void TDBExportToSQL::FieldValueText(TField* field, std::string& text) {
+    TDBExportToCellFile::FieldValueText(field, text);
+    if (!field) return;
+    // A missing value is NULL whatever its type, never a zero, False, the zero date or an empty text.
+    if (field->IsNull()) {
+        text = "NULL";
+        return;
+    }
+    const TFieldType type = field->DataType();
+    if (type == ftBoolean) {
+        const std::string& given = field->AsBoolean() ? DataFormats.BooleanTrue : DataFormats.BooleanFalse;
+        text = given.empty() ? (field->AsBoolean() ? "TRUE" : "FALSE") : given;
+    } else if (type == ftDate || type == ftTime || type == ftDateTime) {
+        // ISO dates and times are the ones every database reads the same way.
+        const TDateTime value = field->AsDateTime();
+        int h, n, s, ms;
+        DecodeTime(value, h, n, s, ms);
+        std::string pattern = type == ftDate ? "yyyy-mm-dd" : type == ftTime ? "hh:nn:ss" : "yyyy-mm-dd hh:nn:ss";
+        if (type != ftDate && ms) pattern += ".zzz";
+        FormatSettings fs = DefaultFormatSettings();
+        fs.DateSeparator = "-";
+        fs.TimeSeparator = ":";
+        text = FormatDateTime(pattern, value, fs);
+    } else if (IsNumericFieldClass(field) && text.empty()) {
+        text = "0";
+    } else if (IsBinaryBlob(field)) {
+        text = HexLiteral(field->AsBytes());
+    }
+}
+
+std::string TDBExportToSQL::FormatSQLType(const std::string& typeText, const TField* field) {
+    if (typeText.find("%d") == std::string::npos || !field) return typeText;
+    const int size = field->DataType() == ftString ? field->Size() + 1 : field->Size();
+    if (field->DataType() == ftFloat) return Format(typeText, {size, field->Precision()});
+    return Format(typeText, {size});
+}
+
+std::string TDBExportToSQL::SQLTypeOfField(const std::string& name, const TField* field) {
+    if (!field) return "#UNKNOWN#";
+    const TSMESQLTypes& t = SQLTypes;
+    const std::string* type = nullptr;
+    switch (field->DataType()) {
+    case ftString: type = &t.String; break;
+    case ftSmallint: type = &t.Smallint; break;
+    case ftInteger: type = &t.Integer; break;
+    case ftWord: type = &t.Word; break;
+    case ftBoolean: type = &t.Boolean; break;
+    case ftFloat: type = &t.Float; break;
+    case ftCurrency: type = &t.Currency; break;
+    case ftBCD: type = &t.BCD; break;
+    case ftDate: type = &t.Date; break;
+    case ftTime: type = &t.Time; break;
+    case ftDateTime: type = &t.DateTime; break;
+    case ftAutoInc: type = &t.AutoInc; break;
+    case ftGraphic: type = &t.Graphic; break;
+    case ftLargeint: type = &t.Largeint; break;
+    case ftMemo: case ftFmtMemo: type = &t.Memo; break;
+    default:
+        if (dynamic_cast<const TBlobField*>(field)) type = &t.Blob;
+    }
+    if (!type) return "#UNKNOWN#";
+    std::string text = FormatSQLType(*type, field);
+    if (t.CheckRequired) text += field->Required() ? " NOT NULL" : " NULL";
+    if (field->Required()) primaryKey_.push_back(name);
+    return text;
+}
+
+void TDBExportToSQL::BeginFile() {
+    TDBExportToCellFile::BeginFile();
+    sinceCommit_ = 0;
+    fieldNames_.clear();
+    primaryKey_.clear();
+    std::string body;
+    for (int c = 0; c < Columns.Count(); ++c) {
+        const TSMEColumn& column = Columns[c];
+        if (!column.Visible) continue;
+        const std::string name = QuoteSQLIdentifier(
+            ApplyFieldNameCase(Options.Contains(soUseFieldNameAsCaption) ? column.Title.Caption : column.FieldName));
+        fieldNames_ += (fieldNames_.empty() ? "" : ", ") + name;
+        if (AddCreateTable) body += "\r\n   " + name + " " + SQLTypeOfField(name, Engine()->FieldOfColumn(&column)) + ", ";
+    }
+    if (AddCreateTable && SQLTypes.AddPrimaryKey && !primaryKey_.empty()) {
+        std::string key;
+        for (const std::string& name : primaryKey_) key += (key.empty() ? "" : ", ") + name;
+        body += "\r\n   PRIMARY KEY (" + key + "), ";
+    }
+    if (body.size() >= 2) body.resize(body.size() - 2);
+
+    if (TableName.empty()) {
+        // The dataset model names no table of its own; the script's file name stands in.
+        std::string fileTable = ExtractFileName(FileName);
+        TableName = GetSourceTableName(fileTable, "");
+        if (TableName.empty()) TableName = "sql";
+    }
+    if (AddCreateTable) {
+        std::string prefix, suffix;
+        if (OnGetCreateTable) OnGetCreateTable(*this, body, prefix, suffix);
+        WriteString(prefix + "CREATE TABLE " + QuoteSQLIdentifier(TableName) + " (" + body + ")" + SQLTerm + suffix +
+                    "\r\n\r\n");
+    }
+}
+
+void TDBExportToSQL::BeginRow(bool headerRow) {
+    TDBExportToCellFile::BeginRow(headerRow);
+    if (InDataArea)
+        WriteString("INSERT INTO " + QuoteSQLIdentifier(TableName) + "\r\n  (" + fieldNames_ + ")\r\nVALUES\r\n  (");
+}
+
+void TDBExportToSQL::EndRow(bool headerRow) {
+    TDBExportToCellFile::EndRow(headerRow);
+    if (!InDataArea) {
+        WriteString("\r\n");
+        return;
+    }
+    WriteString(")" + SQLTerm + "\r\n\r\n");
+    if (!headerRow) WriteCommitIfDue();
+}
+
+void TDBExportToSQL::WriteCommitIfDue() {
+    if (++sinceCommit_ < BatchRecCount) return;
+    WriteString(CommitTerm + "\r\n\r\n");
+    sinceCommit_ = 0;
+}
+
+bool TDBExportToSQL::NeedsQuotes(const TField* field, TCellType cellType, const std::string& text) const {
+    if (!SQLQuote) return false;
+    const std::string& decimal = DataFormats.DecimalSeparator;
+    const bool commaDecimal = decimal == "," && text.find(',') != std::string::npos;
+    if (field) {
+        if (field->IsNull() || IsBinaryBlob(field)) return false;
+        // Booleans are written bare only as a literal the target reads as one.
+        if (field->DataType() == ftBoolean)
+            return !(IsNumberText(text) || SameText(text, "TRUE") || SameText(text, "FALSE"));
+        if (!IsNumericFieldClass(field)) return true;
+        return commaDecimal && cellType != ctBlank;
+    }
+    switch (cellType) {
+    case ctString: case ctDateTime: case ctDate: case ctCurrency: case ctTime: case ctMEMO: return true;
+    case ctDouble: return commaDecimal;
+    default: return false;
+    }
+}
+
+void TDBExportToSQL::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
+                               TAlignment alignment, const TFont* font, TColor color) {
+    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
+    if (!InDataArea) {
+        // A "*/" in the text would end the comment early.
+        WriteString("/* " + ReplaceText(text, "*/", "* /") + " */");
+        return;
+    }
+    if (NeedsQuotes(field, cellType, text)) {
+        const std::string quote(1, SQLQuote);
+        WriteString(quote + ReplaceText(text, quote, quote + quote) + quote);
+    } else {
+        WriteString(text);
+    }
+    const int lastColumn = Layout == elTabularForm ? TitleRowCount : VisibleColumnCount - 1;
+    if (col < lastColumn) WriteString(", ");
+}
+
+} // namespace velmar

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "export/DBExportToCellFile.h"
+
+#include <functional>
+
+namespace velmar {
+
+enum TFieldCharCase { ecNormal, ecUpperCase, ecLowerCase, ecProper };
+
+// The SQL type text of each field type in a CREATE TABLE statement; "%d" takes the field's size.
+struct TSMESQLTypes {
+    std::string String = "CHAR(%d)";
+    std::string Smallint = "INTEGER";
+    std::string Integer = "INTEGER";
+    std::string Word = "INTEGER";
+    std::string Boolean = "INTEGER";
+    std::string Float = "DECIMAL";
+    std::string Currency = "MONEY";
+    std::string BCD = "DECIMAL";
+    std::string Date = "DATETIME";
+    std::string Time = "DATETIME";
+    std::string DateTime = "DATETIME";
+    std::string AutoInc = "IDENTITY";
+    std::string Blob = "BLOB";
+    std::string Memo = "BLOB";
+    std::string Graphic = "IMAGE";
+    std::string Largeint = "INTEGER";
+    bool CheckRequired = true;
+    bool AddPrimaryKey = false;
+
+    // Copies the type texts, not the two flags.
+    void Assign(const TSMESQLTypes& source);
+};
+
+// The records as an SQL script: one INSERT statement per record, optionally a CREATE TABLE statement
+// first, a commit after every BatchRecCount records, and the header and footer lines as comments.
+class TDBExportToSQL : public TDBExportToCellFile {
+public:
+    TDBExportToSQL();
+
+    bool AddCreateTable = false;
+    std::string CommitTerm = "COMMIT;";
+    int BatchRecCount = 2147483647;
+    TFieldCharCase FieldNameCharCase = ecNormal;
+    char SQLQuote = '"';  // around text values; '\0' for none
+    std::string SQLTerm = ";";
+    TSMESQLTypes SQLTypes;
+    std::function<void(TDBExportToSQL& sender, std::string& sql, std::string& prefix, std::string& suffix)>
+        OnGetCreateTable;
+
+    void FieldValueText(TField* field, std::string& text) override;
+
+    std::string ApplyFieldNameCase(const std::string& name) const;
+    // The column's type in the CREATE TABLE statement; a required field is added to the primary key.
+    std::string SQLTypeOfField(const std::string& name, const TField* field);
+    static std::string FormatSQLType(const std::string& typeText, const TField* field);
+
+protected:
+    std::string DefaultExt() const override { return ".SQL"; }
+    bool CanMerge() const override { return true; }
+    bool CanAddTitle() const override { return false; }
+    void BeginFile() override;
+    void BeginRow(bool headerRow) override;
+    void EndRow(bool headerRow) override;
+    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
+                   TAlignment alignment, const TFont* font, TColor color) override;
+    virtual void WriteCommitIfDue();
+
+private:
+    bool NeedsQuotes(const TField* field, TCellType cellType, const std::string& text) const;
+
+    std::string fieldNames_;
+    std::vector<std::string> primaryKey_;
+    int sinceCommit_ = 0;
+};
+
+// A name as SQL reads it: a plain identifier as it is, anything else between double quotes.
+std::string QuoteSQLIdentifier(const std::string& name);
+
+} // namespace velmar

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "export/DBExportToCellFile.h"
+
+namespace velmar {
+
+enum TSMEXMLFormat { xmlIE, xmlIECompact, xmlClientDataset, xmlElement, xmlMSSQL };
+enum TSMEBLOBEncoding { beNone, beEncode64 };
+
+struct TSMEXMLTags {
+    std::string RecordsTag = "RECORDS";
+    std::string RecordTag = "RECORD";
+    std::string RowTag = "ROW";
+};
+
+// The records as XML in one of five dialects (values as attributes or as elements), optionally with a
+// description of the columns and an XSL stylesheet file that shows them as an HTML table.
+class TDBExportToXML : public TDBExportToCellFile {
+public:
+    TDBExportToXML();
+
+    TSMEXMLFormat Format = xmlIE;
+    bool GenerateXSL = false;
+    TSMEBLOBEncoding BLOBEncoding = beEncode64;
+    TSMEXMLTags XMLTags;
+    char QuoteTerm = '"';  // around every value; '\0' for none
+
+    void FieldValueText(TField* field, std::string& text) override;
+
+    // The column's type text in the column description.
+    std::string XMLFieldTypeText(TFieldType fieldType, int size, bool required, bool readOnly) const;
+    // The stylesheet for the current dialect and tags.
+    std::string StylesheetText() const;
+
+protected:
+    std::string DefaultExt() const override { return ".XML"; }
+    bool CanAddTitle() const override { return false; }
+    void ConvertCellText() override;
+    void BeginFile() override;
+    void EndFile() override;
+    void BeginRow(bool headerRow) override;
+    void EndRow(bool headerRow) override;
+    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
+                   TAlignment alignment, const TFont* font, TColor color) override;
+
+private:
+    // Names and values in the bytes of the file: with the Windows character set UTF-8 is converted here,
+    // characters the code page lacks becoming references; other character sets were converted already.
+    int TargetCodePage() const;
+    std::string TagName(const std::string& name) const;
+    std::string WriteStylesheet();
+    void WriteColumnDescription();
+};
+
+std::string PadNumber(int n, int width);
+// Blanks, "%", "(" and ")" become "_".
+std::string SanitizeTagName(const std::string& name);
+// Every occurrence of oldText (case counts) replaced by newText.
+std::string ReplaceText(const std::string& text, const std::string& oldText, const std::string& newText);
+
+} // namespace velmar

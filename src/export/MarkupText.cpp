@@ -1,0 +1,129 @@
+#include "export/MarkupText.h"
+
+#include "rtl/CodePage.h"
+#include "rtl/Unicode.h"
+
+namespace velmar {
+
+namespace {
+
+// The character's bytes in the code page; empty when the page lacks it.
+std::string InCodePage(char32_t c, int codePage) {
+    std::string utf8;
+    AppendUtf8(utf8, c);
+    std::string bytes = Utf8ToCodePage(utf8, codePage);
+    return bytes == "?" ? std::string() : bytes;
+}
+
+std::string Reference(char32_t c) { return "&#" + std::to_string(static_cast<std::uint32_t>(c)) + ";"; }
+
+bool IsNameStart(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool IsNameChar(char32_t c) {
+    return IsNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
+}
+
+} // namespace
+
+namespace {
+
+std::string EncodeMarkup(std::string_view text, const char* apostrophe, char forbiddenControl) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += apostrophe; break;
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        default: out += forbiddenControl && static_cast<unsigned char>(c) < 0x20 ? forbiddenControl : c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string EncodeXMLText(std::string_view text) { return EncodeMarkup(text, "&apos;", '?'); }
+
+// HTML 4 has no "&apos;".
+std::string EncodeHTMLText(std::string_view text) { return EncodeMarkup(text, "&#39;", '\0'); }
+
+std::string ToCodePageWithReferences(std::string_view text, int codePage) {
+    std::string whole = Utf8ToCodePage(text, codePage);
+    std::size_t marks = 0;
+    for (const char c : text) marks += c == '?';
+    std::size_t converted = 0;
+    for (const char c : whole) converted += c == '?';
+    if (converted == marks) return whole;
+    std::string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = NextUtf8CodePoint(text, pos);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        const std::string bytes = InCodePage(c, codePage);
+        out += bytes.empty() ? Reference(c) : bytes;
+    }
+    return out;
+}
+
+std::string CDATAText(std::string_view text, int codePage) {
+    std::string out = "<![CDATA[";
+    bool open = true;
+    const auto reopen = [&] {
+        if (!open) out += "<![CDATA[";
+        open = true;
+    };
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (text.compare(pos, 3, "]]>") == 0) {
+            reopen();
+            out += "]]]]><![CDATA[>";
+            pos += 3;
+            continue;
+        }
+        if (codePage == 0 || static_cast<unsigned char>(text[pos]) < 0x80) {
+            reopen();
+            out += text[pos++];
+            continue;
+        }
+        const char32_t c = NextUtf8CodePoint(text, pos);
+        const std::string bytes = InCodePage(c, codePage);
+        if (!bytes.empty()) {
+            reopen();
+            out += bytes;
+        } else {
+            if (open) out += "]]>";
+            open = false;
+            out += Reference(c);
+        }
+    }
+    if (open) out += "]]>";
+    return out;
+}
+
+std::string ValidXMLName(std::string_view name, int codePage) {
+    std::string out;
+    for (std::size_t pos = 0; pos < name.size();) {
+        char32_t c = NextUtf8CodePoint(name, pos);
+        if (c >= 0x80 && codePage != 0 && InCodePage(c, codePage).empty()) c = '_';
+        if (out.empty() && !IsNameStart(c) && IsNameChar(c)) out += '_';
+        if (IsNameChar(c)) AppendUtf8(out, c);
+        else out += '_';
+    }
+    return out.empty() ? "_" : out;
+}
+
+} // namespace velmar
