@@ -1,5 +1,7 @@
 #include "drivers/ZProtocols.h"
 
+#include "drivers/MySQLDriver.h"
+#include "drivers/PostgreSQLDriver.h"
 #include "drivers/SQLiteDriver.h"
 #include "rtl/Exception.h"
 
@@ -13,9 +15,9 @@ const std::vector<ZProtocol>& ZProtocols()
         {"firebird-2.0", "Firebird client library", nullptr},
         {"interbase-6", "Firebird client library", nullptr},
         {"mssql", "FreeTDS", nullptr},
-        {"mysql-4.1", "MariaDB client library", nullptr},
+        {"mysql-4.1", "MariaDB client library", &OpenMySQLConnection},
         {"oracle-9i", "Oracle client library", nullptr},
-        {"postgresql-7", "libpq", nullptr},
+        {"postgresql-7", "libpq", &OpenPostgreSQLConnection},
         {"sqlite", "libsqlite3", &OpenSQLiteConnection},
         {"sybase", "FreeTDS", nullptr},
     };

@@ -1,0 +1,81 @@
+#include "drivers/ZExactNumeric.h"
+
+#include <charconv>
+#include <limits>
+
+namespace velmar {
+
+namespace {
+
+constexpr int kCurrencyScale = 4;
+constexpr int kCurrencyIntegerDigits = 14;
+constexpr int kFloatDigits = 15;
+
+bool ParseCurrency(std::string_view text, Currency& result)
+{
+    std::size_t pos = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative || (!text.empty() && text[0] == '+')) ++pos;
+    std::int64_t scaled = 0;
+    int decimals = -1;
+    bool digits = false;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (c < '0' || c > '9') return false;
+        if (decimals >= kCurrencyScale) {
+            if (c != '0') return false;  // a fifth decimal a currency cannot keep
+            continue;
+        }
+        if (scaled > (std::numeric_limits<std::int64_t>::max() - 9) / 10) return false;
+        scaled = scaled * 10 + (c - '0');
+        digits = true;
+        if (decimals >= 0) ++decimals;
+    }
+    if (!digits) return false;
+    for (int d = decimals < 0 ? 0 : decimals; d < kCurrencyScale; ++d) {
+        if (scaled > std::numeric_limits<std::int64_t>::max() / 10) return false;
+        scaled *= 10;
+    }
+    result.Scaled = negative ? -scaled : scaled;
+    return true;
+}
+
+} // namespace
+
+ZColumnInfo ExactNumericColumn(int precision, int scale)
+{
+    ZColumnInfo info;
+    info.Precision = precision;
+    info.Size = scale;
+    if (precision > 0 && scale <= kCurrencyScale && precision - scale <= kCurrencyIntegerDigits) {
+        info.DataType = ftBCD;
+    } else if (precision > 0 && precision <= kFloatDigits) {
+        info.DataType = ftFMTBcd;
+    } else if (precision > 0) {
+        info.DataType = ftString;
+        info.Size = precision + 2;  // sign and point
+    } else {
+        info.DataType = ftMemo;
+        info.Size = 0;
+    }
+    return info;
+}
+
+Value ExactNumericValue(std::string_view text, TFieldType fieldType)
+{
+    if (fieldType == ftBCD) {
+        Currency value;
+        if (ParseCurrency(text, value)) return Value(value);
+    } else if (fieldType == ftFMTBcd) {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc() && end == text.data() + text.size()) return Value(value);
+    }
+    return Value(std::string(text));
+}
+
+} // namespace velmar
