@@ -1,0 +1,390 @@
+#include "export/DBExportToDBF.h"
+
+#include "rtl/CodePage.h"
+#include "rtl/Exception.h"
+#include "rtl/Files.h"
+#include "rtl/SysUtils.h"
+#include "rtl/Unicode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace velmar {
+
+namespace {
+
+constexpr std::size_t kBlockSize = 512;
+
+void PutLE32(std::string& s, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+void PutLE16(std::string& s, std::size_t at, std::uint32_t v) {
+    s[at] = static_cast<char>(v & 0xFF);
+    s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+void PutBE32(std::string& s, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * (3 - i))) & 0xFF);
+}
+
+std::string LE32(std::uint32_t v) {
+    std::string s(4, '\0');
+    PutLE32(s, 0, v);
+    return s;
+}
+
+// Types whose values live in the memo file.
+bool IsMemoFieldType(TFieldType type) {
+    return type == ftVarBytes || (type >= ftBlob && type <= ftCursor) || type == ftOraBlob || type == ftOraClob ||
+           type == ftWideMemo;
+}
+
+std::string RightAligned(const std::string& s, int width) {
+    return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
+}
+
+std::string LeftAligned(std::string s, int width) {
+    s.resize(static_cast<std::size_t>(width), ' ');
+    return s;
+}
+
+TDBFVersion MemoVariant(TDBFVersion v) {
+    switch (v) {
+    case dBase3: return dBase3Memo;
+    case FoxPro: return FoxProMemo;
+    case dBase4: return dBase4Memo;
+    default: return v;
+    }
+}
+
+void CheckFieldCount(int fields) {
+    if (fields > TDBExportToDBF::MaxFields)
+        throw EInvalidOperation(Format("A DBF table holds at most %d fields; this export has %d columns.",
+                                       {TDBExportToDBF::MaxFields, fields}));
+}
+
+} // namespace
+
+TDBExportToDBF::TDBExportToDBF() { SetTableType(teDBase); }
+
+void TDBExportToDBF::Prepare() {
+    TDBExportToCellFile::Prepare();
+    Header.clear();
+    Footer.clear();
+    AddTitle = false;
+    // Refused before any file is made.
+    if (Layout == elColumnar) CheckFieldCount(VisibleColumnCount);
+}
+
+std::uint8_t TDBExportToDBF::VersionByte() const {
+    static constexpr std::uint8_t bytes[] = {0x03, 0x83, 0x05, 0xF5, 0x03, 0x8B, 0x30};
+    return bytes[DBFVersion];
+}
+
+void TDBExportToDBF::CreateFileStream(const std::string& fileName) {
+    TDBExportToCellFile::CreateFileStream(fileName);
+    position_ = 0;
+    records_ = 0;
+    headerWritten_ = false;
+    inRecord_ = false;
+    if (fileName.empty()) return;
+    const bool foxPro = DBFVersion == FoxPro || DBFVersion == FoxProMemo;
+    const bool fpt = foxPro || DBFMemoType == dmFPT;
+    if (fpt) memoLayout_ = mlFoxPro;
+    else if (DBFVersion == dBase4 || DBFVersion == dBase4Memo || DBFVersion == VFP3) memoLayout_ = mlDBase4;
+    else memoLayout_ = mlDBase3;
+    memoTerminator_ = DBFVersion == dBase3 || DBFVersion == dBase3Memo || DBFVersion == VFP3;
+    // Each file of a split run has its own memo file, named after it.
+    memoFileName_ = ChangeFileExt(fileName, fpt ? ".fpt" : ".dbt");
+    nextBlock_ = 1;
+    memo_ = std::make_unique<TSMEFileStream>(memoFileName_, TSMEFileStream::fmCreate);
+    memo_->Write(MemoHeader());
+}
+
+std::string TDBExportToDBF::MemoHeader() const {
+    std::string h(kBlockSize, '\0');
+    if (memoLayout_ == mlFoxPro) {
+        PutBE32(h, 0, nextBlock_);
+        h[6] = static_cast<char>(kBlockSize >> 8);
+        h[7] = static_cast<char>(kBlockSize & 0xFF);
+    } else {
+        PutLE32(h, 0, nextBlock_);
+        h[16] = static_cast<char>(VersionByte());
+        PutLE16(h, 20, kBlockSize);
+    }
+    return h;
+}
+
+void TDBExportToDBF::WriteString(std::string_view s) {
+    TDBExportToCellFile::WriteString(s);
+    position_ += s.size();
+}
+
+const TSMEColumn* TDBExportToDBF::VisibleColumn(int index) const {
+    for (int c = 0, k = 0; c < Columns.Count(); ++c) {
+        if (!Columns[c].Visible) continue;
+        if (k++ == index) return &Columns[c];
+    }
+    return nullptr;
+}
+
+void TDBExportToDBF::BeginTable(int, int colCount) {
+    CheckFieldCount(colCount - 1);
+    columnCount_ = colCount;
+    fields_.assign(static_cast<std::size_t>(std::max(colCount - 1, 0)), FieldDescriptor{});
+}
+
+std::string TDBExportToDBF::FieldName(const TSMEColumn& column, int col) const {
+    std::string name = Options.Contains(soUseFieldNameAsCaption) ? column.FieldName : column.Title.Caption;
+    if (!IsAscii(name)) name = Utf8ToAnsi(name);
+    if (name.size() > 10) name.resize(10);
+    std::replace(name.begin(), name.end(), ' ', '_');
+    const auto taken = [&](const std::string& candidate) {
+        for (int i = 0; i < col; ++i)
+            if (fields_[static_cast<std::size_t>(i)].Name == candidate) return true;
+        return false;
+    };
+    while (taken(name)) {
+        std::size_t digits = name.size();
+        while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+        const std::string old = name.substr(digits);
+        const std::string number = std::to_string((old.empty() ? 0 : std::stoll(old.substr(0, 17))) + 1);
+        name = name.substr(0, std::min(digits, 10 - std::min<std::size_t>(number.size(), 10))) + number;
+        if (name.size() > 10) name = name.substr(name.size() - 10);
+    }
+    return name;
+}
+
+void TDBExportToDBF::FillDescriptor(FieldDescriptor& d, const TSMEColumn& column, int width) const {
+    const TField* field = column.ColumnKind == ckField ? Engine()->FieldOfColumn(&column) : nullptr;
+    const TFieldType type = field ? field->DataType() : Engine()->GetFieldType(column);
+    d.Type = 'C';
+    d.Width = width;
+    d.Decimals = 0;
+    // Memo columns stay memos with soFieldMask: their text does not fit a character field.
+    if (IsMemoFieldType(type) || column.DataType == ctMEMO || column.DataType == ctGraphic) {
+        d.Type = 'M';
+        d.Width = 10;
+        return;
+    }
+    if (Options.Contains(soFieldMask)) return;
+    switch (type) {
+    case ftSmallint: case ftWord:
+        d.Type = 'N';
+        d.Width = 5;
+        break;
+    case ftInteger: case ftAutoInc:
+        d.Type = 'N';
+        d.Width = width == 10 ? 11 : width;
+        break;
+    case ftLargeint:
+        d.Type = 'N';
+        d.Width = width == 10 ? 18 : width;
+        break;
+    case ftFloat: case ftCurrency: case ftBCD:
+        d.Type = 'N';
+        d.Width = width == 10 && column.ColumnKind == ckField ? 15 : width;
+        d.Decimals = column.Precision;
+        break;
+    case ftBoolean:
+        d.Type = 'L';
+        d.Width = 1;
+        break;
+    case ftDate: case ftDateTime:
+        d.Type = 'D';
+        d.Width = 8;
+        break;
+    case ftTime:
+        d.Width = 11;
+        break;
+    default:
+        break;
+    }
+}
+
+void TDBExportToDBF::SetColumnWidth(int col, int width) {
+    if (col < 0 || static_cast<std::size_t>(col) >= fields_.size()) return;
+    FieldDescriptor& d = fields_[static_cast<std::size_t>(col)];
+    width = width == 0 ? 10 : std::min(width, 255);
+    const TSMEColumn* column = Layout == elColumnar ? VisibleColumn(col) : nullptr;
+    if (column) {
+        d.Name = FieldName(*column, col);
+        FillDescriptor(d, *column, width);
+    } else {
+        TSMEColumn standIn;
+        standIn.Title.Caption = standIn.FieldName = "FIELD" + std::to_string(col + 1);
+        d.Name = FieldName(standIn, col);
+        d.Type = 'C';
+        d.Width = width;
+    }
+    d.Decimals = std::clamp(d.Decimals, 0, std::max(d.Width - 2, 0));
+    d.Offset = col == 0 ? 1 : fields_[static_cast<std::size_t>(col) - 1].Offset + fields_[static_cast<std::size_t>(col) - 1].Width;
+}
+
+void TDBExportToDBF::BeginData() {
+    TDBExportToCellFile::BeginData();
+    if (std::any_of(fields_.begin(), fields_.end(), [](const FieldDescriptor& d) { return d.Type == 'M'; }))
+        DBFVersion = MemoVariant(DBFVersion);
+    int day = 0, month = 0, year = 0;
+    DecodeDate(Date(), year, month, day);
+    int recordLength = 1;
+    for (const FieldDescriptor& d : fields_) recordLength += d.Width;
+    std::string h(32, '\0');
+    h[0] = static_cast<char>(VersionByte());
+    h[1] = static_cast<char>(year - 1900);
+    h[2] = static_cast<char>(month);
+    h[3] = static_cast<char>(day);
+    PutLE32(h, 4, 0);
+    PutLE16(h, 8, static_cast<std::uint32_t>(32 * (fields_.size() + 1) + 1));
+    PutLE16(h, 10, static_cast<std::uint32_t>(recordLength));
+    for (const FieldDescriptor& d : fields_) {
+        std::string f(32, '\0');
+        f.replace(0, d.Name.size(), d.Name);
+        f[11] = d.Type;
+        PutLE32(f, 12, static_cast<std::uint32_t>(d.Offset));
+        f[16] = static_cast<char>(d.Width);
+        f[17] = static_cast<char>(d.Decimals);
+        h += f;
+    }
+    h += '\x0D';
+    WriteString(h);
+    headerWritten_ = true;
+}
+
+void TDBExportToDBF::BeginRow(bool) {
+    recordStart_ = position_;
+    inRecord_ = true;
+    WriteString(" ");
+}
+
+void TDBExportToDBF::EndRow(bool headerRow) {
+    TDBExportToCellFile::EndRow(headerRow);
+    inRecord_ = false;
+    ++records_;
+}
+
+void TDBExportToDBF::EndFile() {
+    if (!OutputStream || !headerWritten_) return;
+    if (inRecord_) {
+        // A record cut short by an error is completed with blanks and marked deleted, so the file stays
+        // readable and its count stays true.
+        std::size_t length = 1;
+        for (const FieldDescriptor& d : fields_) length += static_cast<std::size_t>(d.Width);
+        WriteString(std::string(recordStart_ + length - position_, ' '));
+        OutputStream->WriteAt(recordStart_, "*");
+        inRecord_ = false;
+        ++records_;
+    }
+    OutputStream->WriteAt(4, LE32(records_));
+}
+
+std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, TField* field, TCellType cellType,
+                                        const std::string& text) {
+    switch (d.Type) {
+    case 'D': {
+        if (text.empty()) return std::string(8, ' ');
+        const bool dateField = field && !field->IsNull() &&
+                               (field->DataType() == ftDate || field->DataType() == ftDateTime);
+        const TDateTime value = dateField ? field->AsDateTime() : StrToDateTime(text);
+        int year = 0, month = 0, day = 0;
+        DecodeDate(value, year, month, day);
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%04d%02d%02d", year, month, day);
+        return LeftAligned(digits, 8);
+    }
+    case 'L':
+        if (field && field->DataType() == ftBoolean && !Options.Contains(soFieldMask))
+            return field->IsNull() ? " " : field->AsBoolean() ? "T" : "F";
+        if (text == DataFormats.BooleanTrue) return "T";
+        if (text == DataFormats.BooleanFalse) return "F";
+        return " ";
+    case 'N': {
+        std::string t = Trim(text);
+        // A missing number stays blank, which readers take as no value.
+        if (t.empty()) return std::string(static_cast<std::size_t>(d.Width), ' ');
+        if (d.Decimals > 0) {
+            FormatSettings fs = DefaultFormatSettings();
+            const double value = StrToFloat(t);
+            fs.DecimalSeparator = ".";
+            t = FormatFloat("0." + std::string(static_cast<std::size_t>(d.Decimals), '0'), value, fs);
+        } else if (const std::string& separator = DefaultFormatSettings().DecimalSeparator;
+                   separator != "." && !separator.empty()) {
+            if (const std::size_t at = t.find(separator); at != std::string::npos) t.replace(at, separator.size(), ".");
+        }
+        if (static_cast<int>(t.size()) > d.Width) {
+            ++Statistic.TotalErrors;
+            return std::string(static_cast<std::size_t>(d.Width), '*');
+        }
+        return RightAligned(t, d.Width);
+    }
+    default:
+        if (cellType == ctBlank) return std::string(static_cast<std::size_t>(d.Width), ' ');
+        return LeftAligned(text.substr(0, static_cast<std::size_t>(d.Width)), d.Width);
+    }
+}
+
+void TDBExportToDBF::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
+                               TAlignment alignment, const TFont* font, TColor color) {
+    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
+    if (!InDataArea || col < 0 || static_cast<std::size_t>(col) >= fields_.size()) return;
+    const FieldDescriptor& d = fields_[static_cast<std::size_t>(col)];
+    if (d.Type == 'M') {
+        if ((field && field->IsNull()) || Trim(text).empty() || !memo_) {
+            WriteString(std::string(10, ' '));
+            return;
+        }
+        WriteString(RightAligned(std::to_string(nextBlock_), 10));
+        AppendMemo(text);
+        return;
+    }
+    WriteString(FormatValue(d, field, cellType, text));
+}
+
+void TDBExportToDBF::AppendMemo(const std::string& text) {
+    std::string block;
+    switch (memoLayout_) {
+    case mlDBase4:
+        block = "\xFF\xFF\x08";
+        block += '\0';
+        block += LE32(static_cast<std::uint32_t>(text.size() + 8));
+        break;
+    case mlFoxPro:
+        block.assign(8, '\0');
+        PutBE32(block, 0, 1);
+        PutBE32(block, 4, static_cast<std::uint32_t>(text.size()));
+        break;
+    case mlDBase3:
+        break;
+    }
+    block += text;
+    if (memoTerminator_) block += "\x1A\x1A";
+    const std::size_t blocks = (block.size() + kBlockSize - 1) / kBlockSize;
+    block.resize(blocks * kBlockSize, '\0');
+    memo_->Write(block);
+    nextBlock_ += static_cast<std::uint32_t>(blocks);
+}
+
+void TDBExportToDBF::CloseMemoFile() {
+    if (!memo_) return;
+    const bool used = std::any_of(fields_.begin(), fields_.end(), [](const FieldDescriptor& d) { return d.Type == 'M'; });
+    std::unique_ptr<TSMEFileStream> memo = std::move(memo_);
+    if (used) {
+        memo->WriteAt(0, MemoHeader());
+        memo->Flush();
+        return;
+    }
+    memo.reset();
+    std::remove(memoFileName_.c_str());
+}
+
+void TDBExportToDBF::CloseFile() {
+    try {
+        TDBExportToCellFile::CloseFile();
+    } catch (...) {
+        memo_.reset();
+        throw;
+    }
+    CloseMemoFile();
+}
+
+} // namespace velmar

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "export/DBExportToCellFile.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmar {
+
+enum TDBFVersion { dBase3, dBase3Memo, FoxPro, FoxProMemo, dBase4, dBase4Memo, VFP3 };
+enum TDBFMemoType { dmDBT, dmFPT };
+
+// A dBase or FoxPro table: fixed-width records after a header of field descriptors, with the memo and
+// picture values in a memo file of 512-byte blocks beside it. The header's record count is completed
+// when a file is closed, so it counts exactly the records written.
+class TDBExportToDBF : public TDBExportToCellFile {
+public:
+    TDBExportToDBF();
+
+    TDBFVersion DBFVersion = dBase3;
+    TDBFMemoType DBFMemoType = dmDBT;
+
+    // The most fields one table holds.
+    static constexpr int MaxFields = 255;
+
+protected:
+    std::string DefaultExt() const override { return ".DBF"; }
+    void Prepare() override;
+    void CreateFileStream(const std::string& fileName) override;
+    void WriteString(std::string_view s) override;
+    void BeginTable(int rowCount, int colCount) override;
+    void SetColumnWidth(int col, int width) override;
+    void BeginData() override;
+    void BeginRow(bool headerRow) override;
+    void EndRow(bool headerRow) override;
+    void EndFile() override;
+    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
+                   TAlignment alignment, const TFont* font, TColor color) override;
+    void CloseFile() override;
+
+private:
+    struct FieldDescriptor {
+        std::string Name;
+        char Type = 'C';
+        int Offset = 0;
+        int Width = 0;
+        int Decimals = 0;
+    };
+    // How memo blocks are laid out: dBase III text ended by 1A 1A; dBase IV blocks starting FF FF 08 00
+    // and the little-endian length with those 8 bytes; FoxPro blocks starting with the big-endian type
+    // and text length, in a file whose header is big-endian too.
+    enum MemoLayout { mlDBase3, mlDBase4, mlFoxPro };
+
+    std::uint8_t VersionByte() const;
+    std::string FieldName(const TSMEColumn& column, int col) const;
+    void FillDescriptor(FieldDescriptor& d, const TSMEColumn& column, int width) const;
+    std::string FormatValue(const FieldDescriptor& d, TField* field, TCellType cellType, const std::string& text);
+    std::string MemoHeader() const;
+    void AppendMemo(const std::string& text);
+    void CloseMemoFile();
+
+    const TSMEColumn* VisibleColumn(int index) const;
+
+    std::vector<FieldDescriptor> fields_;
+    int columnCount_ = 0;
+    std::size_t position_ = 0;      // bytes written to the current DBF file
+    std::size_t recordStart_ = 0;   // where the open record began
+    bool inRecord_ = false;
+    bool headerWritten_ = false;
+    std::uint32_t records_ = 0;
+    std::string memoFileName_;
+    std::unique_ptr<TSMEFileStream> memo_;
+    MemoLayout memoLayout_ = mlDBase3;
+    bool memoTerminator_ = false;
+    std::uint32_t nextBlock_ = 1;
+};
+
+} // namespace velmar
