@@ -1,0 +1,213 @@
+#include "ExportTestData.h"
+#include "ReadBack.h"
+#include "data/FormatSettingsGuard.h"
+#include "export/DBExportToHTML.h"
+#include "export/DBExportToLDIF.h"
+#include "export/DBExportToXML.h"
+#include "rtl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace velmar::test {
+namespace {
+
+// Each reader prints one line per record: its values as NAME=hex, sorted by name (HTML: the cells'
+// hex in column order, pictures as the linked file's bytes).
+constexpr const char* xmlReader = R"(
+import sys, base64, xml.etree.ElementTree as ET
+path, dialect = sys.argv[1], sys.argv[2]
+root = ET.parse(path).getroot()
+if dialect in ('ie', 'compact'): rows = [r.attrib for r in root.findall('RECORD/ROW')]
+elif dialect == 'packet': rows = [r.attrib for r in root.findall('ROWDATA/ROW')]
+else: rows = [{c.tag: c.text or '' for c in r} for r in root.findall('RECORD')]
+for row in rows:
+    cells = []
+    for name in sorted(row):
+        value = row[name][1:-1] if dialect in ('element', 'mssql') else row[name]
+        data = base64.b64decode(value, validate=True) if name in ('NOTE', 'PICTURE') else value.encode('utf-8')
+        cells.append(name + '=' + data.hex())
+    print(' '.join(cells))
+)";
+
+constexpr const char* htmlReader = R"(
+import sys, os
+from html.parser import HTMLParser
+path = sys.argv[1]
+class Reader(HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.rows, self.cell = [], None
+    def handle_starttag(self, tag, attrs):
+        if tag == 'tr': self.rows.append([])
+        elif tag == 'td': self.cell = ''
+        elif tag == 'img' and self.cell is not None:
+            with open(os.path.join(os.path.dirname(path), dict(attrs)['src']), 'rb') as f: self.cell = f.read()
+    def handle_data(self, data):
+        if isinstance(self.cell, str): self.cell += data
+    def handle_endtag(self, tag):
+        if tag == 'td':
+            cell = self.cell if isinstance(self.cell, bytes) else ('' if self.cell == '\xa0' else self.cell).encode('utf-8')
+            self.rows[-1].append(cell.hex())
+            self.cell = None
+reader = Reader()
+with open(path, encoding='cp1252') as f: reader.feed(f.read())
+for row in reader.rows: print(' '.join(row))
+)";
+
+constexpr const char* ldifReader = R"(
+import sys, ldif
+class Reader(ldif.LDIFParser):
+    def handle(self, dn, entry):
+        assert dn == '' and entry['objectclass'] == [b'top', b'organization'], (dn, entry)
+        print(' '.join(k + '=' + b''.join(v).hex() for k, v in sorted(entry.items()) if k != 'objectclass'))
+with open(sys.argv[1], 'rb') as f: Reader(f).parse()
+)";
+
+std::string Digits(int n, int width) {
+    std::string s = std::to_string(n);
+    return std::string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(s.size()))), '0') + s;
+}
+
+// The value a reader must see for a field as the XML writer formats it; nothing when it is not written.
+std::optional<std::string> XmlValue(TField* f) {
+    if (f->IsNull()) return std::nullopt;
+    std::string text;
+    int y = 0, m = 0, d = 0, h = 0, n = 0, s = 0, ms = 0;
+    if (f->DataType() == ftDate || f->DataType() == ftTime || f->DataType() == ftDateTime) {
+        DecodeDate(f->AsDateTime(), y, m, d);
+        DecodeTime(f->AsDateTime(), h, n, s, ms);
+    }
+    switch (f->DataType()) {
+    case ftBoolean: text = f->AsBoolean() ? "yes" : "no"; break;
+    case ftDate: text = Digits(y, 4) + Digits(m, 2) + Digits(d, 2); break;
+    case ftTime: text = Digits(h, 2) + Digits(n, 2) + Digits(s, 2); break;
+    case ftDateTime:
+        text = Digits(y, 4) + Digits(m, 2) + Digits(d, 2);
+        if (h || n || s) text += "T" + Digits(h, 2) + ":" + Digits(n, 2) + ":" + Digits(s, 2) + "000";
+        break;
+    case ftGraphic: text = f->AsBytes(); break;
+    default: text = f->AsString();
+    }
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> LdifValue(TField* f) {
+    if (f->IsNull()) return std::nullopt;
+    const std::string text = f->DataType() == ftGraphic ? f->AsBytes() : f->AsString();
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+// One line per record of NAME=hex pairs sorted by name.
+std::string ExpectedRecords(TDataSet& ds, const std::function<std::optional<std::string>(TField*)>& value) {
+    std::string out;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        std::vector<std::string> cells;
+        for (int i = 0; i < ds.FieldCount(); ++i) {
+            TField* f = ds.Fields()[i];
+            if (const auto v = value(f)) cells.push_back(f->FieldName() + "=" + Hex(*v));
+        }
+        std::sort(cells.begin(), cells.end());
+        for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? " " : "") + cells[i];
+        out += "\n";
+    }
+    return out;
+}
+
+struct XmlCase {
+    const char* name;
+    TSMEXMLFormat format;
+    const char* dialect;  // how the reader finds the records
+};
+
+class XmlReadBackTest : public testing::TestWithParam<XmlCase> {};
+
+TEST_P(XmlReadBackTest, ReadersSeeEveryValue) {
+    const XmlCase& c = GetParam();
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenSampleDataSet();
+    TDBExportToXML w;
+    UseDataSet(w, *ds);
+    w.Format = c.format;
+    w.AddTitle = true;
+    w.Header = {"head <&> line", "Zo\xC3\xAB \xD0\x96"};
+    w.Footer = {"a ]]> b"};
+    w.DataFormats.BooleanTrue = "yes";
+    w.DataFormats.BooleanFalse = "no";
+    w.FileName = dir.File("out.xml");
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+
+    const CommandResult lint = RunCommand("xmllint --noout " + ShellQuote(w.FileName));
+    EXPECT_EQ(lint.ExitCode, 0) << lint.Output;
+    const CommandResult read = RunPython(xmlReader, {w.FileName, c.dialect});
+    ASSERT_EQ(read.ExitCode, 0) << read.Output;
+    // Header and footer lines are records of their own named LINE<row>.
+    const std::string lines = "LINE0=" + Hex("head <&> line") + "\nLINE1=" + Hex("Zo\xC3\xAB \xD0\x96") + "\n";
+    std::string expected = lines + ExpectedRecords(*ds, XmlValue);
+    expected += "LINE" + std::to_string(2 + static_cast<int>(SampleRows().size())) + "=" + Hex("a ]]> b") + "\n";
+    EXPECT_EQ(read.Output, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialects, XmlReadBackTest,
+    testing::Values(XmlCase{"attributes", xmlIE, "ie"}, XmlCase{"compact", xmlIECompact, "compact"},
+                    XmlCase{"data_packet", xmlClientDataset, "packet"},
+                    XmlCase{"elements", xmlElement, "element"}, XmlCase{"schema", xmlMSSQL, "mssql"}),
+    [](const testing::TestParamInfo<XmlCase>& info) { return std::string(info.param.name); });
+
+TEST(HtmlReadBackTest, ReadersSeeEveryValue) {
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenSampleDataSet();
+    TDBExportToHTML w;
+    UseDataSet(w, *ds);
+    w.Header = {"a <b> & \"c\""};
+    w.FileName = dir.File("page.htm");
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+
+    const CommandResult lint = RunCommand("xmllint --html --noout " + ShellQuote(w.FileName));
+    EXPECT_EQ(lint.ExitCode, 0) << lint.Output;
+    EXPECT_EQ(lint.Output, "");
+    const CommandResult read = RunPython(htmlReader, {w.FileName});
+    ASSERT_EQ(read.ExitCode, 0) << read.Output;
+    std::string expected;
+    for (int i = 0; i < ds->FieldCount(); ++i) expected += (i ? " " : "") + Hex(ds->Fields()[i]->FieldName());
+    expected += "\n";
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        for (int i = 0; i < ds->FieldCount(); ++i) {
+            TField* f = ds->Fields()[i];
+            expected += (i ? " " : "") + Hex(f->DataType() == ftGraphic ? f->AsBytes() : f->AsString());
+        }
+        expected += "\n";
+    }
+    EXPECT_EQ(read.Output, expected);
+    EXPECT_NE(ReadFile(w.FileName).find("<p >a &lt;b&gt; &amp; &quot;c&quot;</p>"), std::string::npos);
+}
+
+TEST(LdifReadBackTest, ReadersSeeEveryValue) {
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenSampleDataSet();
+    TDBExportToLDIF w;
+    UseDataSet(w, *ds);
+    w.AddTitle = true;
+    w.Header = {"first\r\nsecond"};
+    w.Footer = {"the end"};
+    w.FileName = dir.File("out.ldif");
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+
+    const CommandResult read = RunPython(ldifReader, {w.FileName});
+    ASSERT_EQ(read.ExitCode, 0) << read.Output;
+    EXPECT_EQ(read.Output, ExpectedRecords(*ds, LdifValue));
+}
+
+} // namespace
+} // namespace velmar::test
