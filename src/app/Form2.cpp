@@ -1,12 +1,12 @@
 #include "app/Form2.h"
 
 #include "app/AboutBoxStyle.h"
+#include "rtl/IniFile.h"
 #include "ui/ClickLabel.h"
 
 #include <QFont>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QSettings>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
@@ -25,12 +25,6 @@ QFont PixelFont(const QString& family, int pixels)
     QFont font(family);
     font.setPixelSize(pixels);
     return font;
-}
-
-std::string ReadWindowStyleName(const std::string& settingsFile)
-{
-    const QSettings settings(QString::fromStdString(settingsFile), QSettings::IniFormat);
-    return settings.value(QStringLiteral("styler/Window")).toString().toStdString();
 }
 
 } // namespace
@@ -104,7 +98,8 @@ void TForm2::showEvent(QShowEvent* event)
 
 void TForm2::FormShow()
 {
-    AdvToolBarOfficeStyler1.SetStyle(AboutBoxStyle(ReadWindowStyleName(settingsFolder_ + AboutBoxSettingsFile)));
+    const TIniFile settings(settingsFolder_ + AboutBoxSettingsFile);
+    AdvToolBarOfficeStyler1.SetStyle(AboutBoxStyle(settings.ReadString("styler", "Window", "")));
     AdvToolBarPager1->setStyleSheet(AdvToolBarOfficeStyler1.PagerStyleSheet());
     Label2->setText(QString::fromStdString("Ver. :" + GetFileVersionText()));
 }

@@ -199,7 +199,7 @@ QWidget* TMDIForm::CreateQueryPage()
     editSQL->setEolMode(QsciScintilla::EolWindows);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(editSQL);
+    layout->addWidget(editSQL, 1, Qt::AlignLeft | Qt::AlignTop);
     return page;
 }
 

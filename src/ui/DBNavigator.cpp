@@ -29,11 +29,6 @@ DBNavigator::DBNavigator(std::function<void(const std::exception&)> onError, QWi
     UpdateButtons();
 }
 
-DBNavigator::~DBNavigator()
-{
-    TDataLink::SetDataSource(nullptr);
-}
-
 void DBNavigator::SetDataSource(TDataSource* source)
 {
     TDataLink::SetDataSource(source);

@@ -18,7 +18,6 @@ public:
     enum Button { nbFirst, nbPrior, nbNext, nbLast, nbPost, nbCancel, nbRefresh };
 
     explicit DBNavigator(std::function<void(const std::exception&)> onError, QWidget* parent = nullptr);
-    ~DBNavigator() override;
 
     void SetDataSource(TDataSource* source);
     QAction* ButtonAction(Button button) const { return actions_[button]; }

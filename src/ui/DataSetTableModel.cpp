@@ -23,11 +23,6 @@ Qt::Alignment ToQtAlignment(TAlignment alignment)
 
 } // namespace
 
-DataSetTableModel::~DataSetTableModel()
-{
-    TDataLink::SetDataSource(nullptr);
-}
-
 void DataSetTableModel::SetDataSource(TDataSource* source)
 {
     TDataLink::SetDataSource(source);

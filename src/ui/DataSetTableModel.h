@@ -20,7 +20,6 @@ class TField;
 class DataSetTableModel : public QAbstractTableModel, private TDataLink {
 public:
     explicit DataSetTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
-    ~DataSetTableModel() override;
 
     void SetDataSource(TDataSource* source);
 

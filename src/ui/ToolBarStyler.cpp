@@ -22,7 +22,6 @@ SchemeColors ColorsOf(TToolBarStyle style)
     case bsOffice2007Obsidian: return {"#535353", "#6c6c6c", "#2e2e2e", "#ffffff"};
     case bsWindowsXP: return {"#ece9d8", "#fcfcfe", "#919b9c", "#000000"};
     case bsOffice2007Silver: return {"#d0d4dd", "#e8ebef", "#8b94a6", "#4c535c"};
-    case bsAquaBlue: return {"#a8d0f0", "#d0e8fa", "#3a78c0", "#0b3c71"};
     }
     return ColorsOf(bsOffice2007Luna);
 }
@@ -39,7 +38,8 @@ QString ToolBarStyler::PagerStyleSheet() const
     const SchemeColors c = ColorsOf(style_);
     return QStringLiteral("QTabWidget::pane { border: 1px solid %1; background: %2; }"
                           "QTabBar::tab { background: %3; color: %4; border: 1px solid %1; padding: 4px 12px; }"
-                          "QTabBar::tab:selected { background: %2; }")
+                          "QTabBar::tab:selected { background: %2; }"
+                          "QLabel { color: %4; }")
         .arg(QLatin1String(c.Border), QLatin1String(c.QuickAccess), QLatin1String(c.Tab), QLatin1String(c.Text));
 }
 

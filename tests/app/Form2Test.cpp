@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SettingsCase{"Obsidian", "[styler]\nWindow=psOffice2007Obsidian\n", bsOffice2007Obsidian},
                     SettingsCase{"WindowsXP", "[other]\nWindow=psOffice2003Blue\n[styler]\nWindow=psWindowsXP\n",
                                  bsWindowsXP},
+                    SettingsCase{"NamesIgnoreCase", "[Styler]\nWINDOW=psOffice2003Olive\n", bsOffice2003Olive},
+                    SettingsCase{"SpacesAroundValue", "[styler]\nWindow = psOffice2007Silver \n", bsOffice2007Silver},
                     SettingsCase{"NoFile", nullptr, bsOffice2007Luna},
                     SettingsCase{"NoKey", "[styler]\nColour=psWindowsXP\n", bsOffice2007Luna},
                     SettingsCase{"OtherSection", "[style]\nWindow=psWindowsXP\n", bsOffice2007Luna},
