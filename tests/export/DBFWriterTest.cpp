@@ -1,0 +1,411 @@
+#include "ExportTestData.h"
+#include "ReadBack.h"
+#include "ReaderRows.h"
+#include "data/FormatSettingsGuard.h"
+#include "export/DBExportToDBF.h"
+#include "rtl/CodePage.h"
+#include "rtl/Exception.h"
+#include "rtl/Files.h"
+#include "rtl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace velmar::test {
+namespace {
+
+// Prints the field names, then each record's values: "-" for none, T/F, integers, floats with 15
+// significant digits, ISO dates, and texts and memos as "s:" and their bytes in hex.
+constexpr const char* dbfReaderScript = R"(
+import sys, datetime
+from dbfread import DBF
+from dbfread.memo import DB4MemoFile, DB4MemoHeader
+
+# dbfread takes a dBase IV block's length for the text's; the format counts the 8 header bytes in it.
+def db4_memo(self, index):
+    if index <= 0:
+        return None
+    self._seek(index * 512)
+    header = DB4MemoHeader.read(self.file)
+    return self._read(header.length - 8)
+DB4MemoFile.__getitem__ = db4_memo
+
+def show(v):
+    if v is None: return '-'
+    if isinstance(v, bool): return 'T' if v else 'F'
+    if isinstance(v, int): return str(v)
+    if isinstance(v, float): return '%.15g' % v
+    if isinstance(v, datetime.date): return v.isoformat()
+    if isinstance(v, bytes): return 's:' + v.hex()
+    return 's:' + v.encode('latin-1').hex()
+
+table = DBF(sys.argv[1], encoding='latin-1', char_decode_errors='strict')
+print(','.join(table.field_names))
+for record in table:
+    print(','.join(show(v) for v in record.values()))
+)";
+
+std::string ReadWithDbfread(const std::string& file) {
+    const CommandResult r = RunPython(dbfReaderScript, {file});
+    return r.ExitCode == 0 ? r.Output : "dbfread failed: " + r.Output;
+}
+
+std::string Number(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15g", v);
+    return text;
+}
+
+std::string TrimTrailingBlanks(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    return s;
+}
+
+// What a reader must see of one value in its DBF field.
+std::string ExpectedValue(const TField& f) {
+    switch (f.DataType()) {
+    case ftInteger: case ftLargeint:
+        return f.IsNull() ? "-" : f.AsString();
+    case ftFloat: case ftCurrency:
+        return f.IsNull() ? "-" : Number(f.AsFloat());
+    case ftBoolean:
+        return f.IsNull() ? "-" : f.AsBoolean() ? "T" : "F";
+    case ftDate: case ftDateTime: {
+        if (f.IsNull()) return "-";
+        int y = 0, m = 0, d = 0;
+        DecodeDate(f.AsDateTime(), y, m, d);
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+        return text;
+    }
+    case ftMemo:
+        return f.IsNull() || f.AsString().empty() ? "-" : "s:" + Hex(Utf8ToAnsi(f.AsString()));
+    case ftGraphic:
+        return f.IsNull() ? "-" : "s:" + Hex(f.AsBytes());
+    default:
+        return "s:" + Hex(TrimTrailingBlanks(Utf8ToAnsi(f.AsString())));
+    }
+}
+
+std::string ExpectedTable(TDataSet& ds) {
+    std::ostringstream out;
+    for (int i = 0; i < ds.FieldCount(); ++i) out << (i ? "," : "") << ds.Fields()[i]->FieldName();
+    out << "\n";
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        for (int i = 0; i < ds.FieldCount(); ++i) out << (i ? "," : "") << ExpectedValue(*ds.Fields()[i]);
+        out << "\n";
+    }
+    return out.str();
+}
+
+std::uint32_t LE32At(const std::string& s, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s.at(at + static_cast<std::size_t>(i)));
+    return v;
+}
+std::uint32_t LE16At(const std::string& s, std::size_t at) {
+    return static_cast<unsigned char>(s.at(at)) | static_cast<unsigned>(static_cast<unsigned char>(s.at(at + 1))) << 8;
+}
+
+void UseColumns(TDBExportBaseComponent& w, std::initializer_list<std::pair<const char*, int>> columns) {
+    for (const auto& [name, width] : columns) {
+        TSMEColumn& c = w.Columns.Add();
+        c.FieldName = name;
+        c.Title.Caption = name;
+        c.Width = width;
+    }
+}
+
+struct VariantCase {
+    const char* name;
+    TDBFVersion version;
+    TDBFMemoType memoType;
+    const char* memoFile;
+    unsigned char versionByte;
+    TDBFVersion versionAfter;
+};
+
+class DBFReadBackTest : public testing::TestWithParam<VariantCase> {};
+
+TEST_P(DBFReadBackTest, DbfreadReadsEveryValueAndMemo) {
+    const VariantCase& c = GetParam();
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenDataSet(SampleColumns(), RowsForReaders());
+    TDBExportToDBF w;
+    UseDataSet(w, *ds);
+    w.Options.Include(soUseFieldNameAsCaption);
+    w.FileName = dir.File("out.DBF");
+    w.DBFVersion = c.version;
+    w.DBFMemoType = c.memoType;
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+    EXPECT_EQ(w.Statistic.TotalErrors, 0);
+    EXPECT_EQ(w.DBFVersion, c.versionAfter);
+    const std::string dbf = ReadFile(w.FileName);
+    ASSERT_GT(dbf.size(), 32u);
+    EXPECT_EQ(static_cast<unsigned char>(dbf[0]), c.versionByte);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / c.memoFile));
+    EXPECT_EQ(ReadWithDbfread(w.FileName), ExpectedTable(*ds));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, DBFReadBackTest,
+    testing::Values(VariantCase{"dBase3", dBase3, dmDBT, "out.dbt", 0x83, dBase3Memo},
+                    VariantCase{"dBase3WithFpt", dBase3, dmFPT, "out.fpt", 0x83, dBase3Memo},
+                    VariantCase{"dBase3Memo", dBase3Memo, dmDBT, "out.dbt", 0x83, dBase3Memo},
+                    VariantCase{"FoxPro", FoxPro, dmDBT, "out.fpt", 0xF5, FoxProMemo},
+                    VariantCase{"FoxProMemo", FoxProMemo, dmFPT, "out.fpt", 0xF5, FoxProMemo},
+                    VariantCase{"dBase4", dBase4, dmDBT, "out.dbt", 0x8B, dBase4Memo},
+                    VariantCase{"dBase4WithFpt", dBase4, dmFPT, "out.fpt", 0x8B, dBase4Memo},
+                    VariantCase{"VFP3", VFP3, dmDBT, "out.dbt", 0x30, VFP3},
+                    VariantCase{"VFP3WithFpt", VFP3, dmFPT, "out.fpt", 0x30, VFP3}),
+    [](const testing::TestParamInfo<VariantCase>& param) { return std::string(param.param.name); });
+
+// Small exports whose bytes are checked where the format's rules bite.
+struct ByteCase {
+    const char* name;
+    std::vector<ListDataSet::Column> columns;
+    ListDataSet::Rows rows;
+    std::function<void(TDBExportToDBF&)> configure;
+    std::function<void(const TDBExportToDBF&, const TempFolder&)> check;
+};
+
+class DBFBytesTest : public testing::TestWithParam<ByteCase> {};
+
+TEST_P(DBFBytesTest, WritesTheFormatsBytes) {
+    const ByteCase& c = GetParam();
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenDataSet(c.columns, c.rows);
+    TDBExportToDBF w;
+    UseDataSet(w, *ds);
+    w.FileName = dir.File("t.DBF");
+    c.configure(w);
+    w.Execute();
+    c.check(w, dir);
+}
+
+// The names of the field descriptors.
+std::vector<std::string> FieldNames(const std::string& dbf) {
+    std::vector<std::string> names;
+    for (std::size_t at = 32; at + 32 <= dbf.size() && dbf[at] != '\x0D'; at += 32)
+        names.push_back(dbf.substr(at, 11).c_str());
+    return names;
+}
+
+// The bytes of record i (0-based), deletion flag included.
+std::string Record(const std::string& dbf, int i) {
+    const std::size_t length = LE16At(dbf, 10);
+    return dbf.substr(LE16At(dbf, 8) + length * static_cast<std::size_t>(i), length);
+}
+
+const ByteCase byteCases[] = {
+    {"NamesStayUniqueAfterTheCut",
+     {{"A", ftString, 5}, {"B", ftString, 5}, {"C", ftString, 5}, {"D", ftString, 5}, {"E", ftString, 5},
+      {"F", ftString, 5}, {"G", ftString, 5}},
+     {{"a", "b", "c", "d", "e", "f", "g"}},
+     [](TDBExportToDBF& w) {
+         const char* captions[] = {"ORDER DATE", "ORDER DATES", "ORDER DATE X", "QTY9", "QTY9", "7", "7"};
+         for (int i = 0; i < 7; ++i) {
+             TSMEColumn& c = w.Columns.Add();
+             c.FieldName = std::string(1, static_cast<char>('A' + i));
+             c.Title.Caption = captions[i];
+         }
+     },
+     [](const TDBExportToDBF& w, const TempFolder&) {
+         const std::string dbf = ReadFile(w.FileName);
+         EXPECT_EQ(FieldNames(dbf), (std::vector<std::string>{"ORDER_DATE", "ORDER_DAT1", "ORDER_DAT2", "QTY9",
+                                                              "QTY10", "7", "8"}));
+         EXPECT_EQ(LE16At(dbf, 8), 32u * 8 + 1);
+     }},
+    {"HeaderOfThreeColumns",
+     {{"A", ftInteger}, {"B", ftFloat}, {"C", ftString, 3}},
+     {{1, 2.5, "xyz"}},
+     [](TDBExportToDBF&) {},
+     [](const TDBExportToDBF& w, const TempFolder&) {
+         const std::string dbf = ReadFile(w.FileName);
+         EXPECT_EQ(LE16At(dbf, 8), 129u);
+         EXPECT_EQ(dbf[32 + 11], 'N');
+         EXPECT_EQ(LE32At(dbf, 32 + 12), 1u);
+         EXPECT_EQ(dbf[64 + 11], 'N');
+         EXPECT_EQ(dbf[96 + 11], 'C');
+         EXPECT_EQ(LE16At(dbf, 10), 1u + static_cast<unsigned char>(dbf[32 + 16]) +
+                                        static_cast<unsigned char>(dbf[64 + 16]) + 3);
+         EXPECT_EQ(LE32At(dbf, 4), 1u);
+         EXPECT_EQ(dbf.size(), 129u + LE16At(dbf, 10));
+         EXPECT_FALSE(std::filesystem::exists(ChangeFileExt(w.FileName, ".dbt")));
+     }},
+    {"DefaultWidthsAndDecimals",
+     {{"I", ftInteger}, {"F", ftFloat}},
+     {{12, 12.5}},
+     [](TDBExportToDBF& w) {
+         UseColumns(w, {{"I", 10}, {"F", 10}});
+         w.Columns[1].Precision = 2;
+     },
+     [](const TDBExportToDBF& w, const TempFolder&) {
+         const std::string dbf = ReadFile(w.FileName);
+         EXPECT_EQ(static_cast<int>(dbf[32 + 16]), 11);
+         EXPECT_EQ(static_cast<int>(dbf[64 + 16]), 15);
+         EXPECT_EQ(static_cast<int>(dbf[64 + 17]), 2);
+         EXPECT_EQ(Record(dbf, 0), "          12          12.50");
+     }},
+    {"DecimalsWithACommaSeparator",
+     {{"F", ftFloat}, {"G", ftFloat}},
+     {{12.5, 3.25}},
+     [](TDBExportToDBF& w) {
+         UseColumns(w, {{"F", 8}, {"G", 6}});
+         w.Columns[0].Precision = 2;
+         w.DataFormats.DecimalSeparator = ",";
+         w.DataFormats.ThousandSeparator = ".";
+     },
+     [](const TDBExportToDBF& w, const TempFolder&) {
+         EXPECT_EQ(Record(ReadFile(w.FileName), 0), "    12.50  3.25");
+     }},
+    {"NumberTooWideIsMarkedAndCounted",
+     {{"I", ftInteger}, {"F", ftFloat}},
+     {{12345, 1.5}, {-12, 123456.75}, {Value::Null(), Value::Null()}},
+     [](TDBExportToDBF& w) {
+         UseColumns(w, {{"I", 3}, {"F", 6}});
+         w.Columns[1].Precision = 1;
+     },
+     [](const TDBExportToDBF& w, const TempFolder&) {
+         const std::string dbf = ReadFile(w.FileName);
+         EXPECT_EQ(Record(dbf, 0), " ***   1.5");
+         EXPECT_EQ(Record(dbf, 1), " -12******");
+         EXPECT_EQ(Record(dbf, 2), "          ");
+         EXPECT_EQ(w.Statistic.TotalErrors, 2);
+     }},
+    {"BooleansDatesAndBlanks",
+     {{"B", ftBoolean}, {"D", ftDate}, {"T", ftTime}},
+     {{true, Value::FromDateTime(EncodeDate(2024, 2, 9)), Value::FromDateTime(EncodeTime(9, 5, 0, 0))},
+      {Value::Null(), Value::Null(), Value::Null()}},
+     [](TDBExportToDBF& w) { w.DataFormats.BooleanTrue = "yes"; },
+     [](const TDBExportToDBF& w, const TempFolder&) {
+         const std::string dbf = ReadFile(w.FileName);
+         EXPECT_EQ(Record(dbf, 0).substr(0, 10), " T20240209");
+         EXPECT_EQ(Record(dbf, 1), std::string(21, ' '));
+     }},
+    {"DBase4MemoOfTwoBlocks",
+     {{"M", ftMemo}, {"N", ftMemo}},
+     {{std::string(600, 'm'), Value::Null()}, {"", "short"}},
+     [](TDBExportToDBF& w) { w.DBFVersion = dBase4Memo; },
+     [](const TDBExportToDBF& w, const TempFolder&) {
+         const std::string dbf = ReadFile(w.FileName);
+         EXPECT_EQ(Record(dbf, 0), "          1          ");
+         EXPECT_EQ(Record(dbf, 1), "                    3");
+         const std::string memo = ReadFile(ChangeFileExt(w.FileName, ".dbt"));
+         ASSERT_EQ(memo.size(), 4u * 512);
+         EXPECT_EQ(LE32At(memo, 0), 4u);
+         EXPECT_EQ(LE16At(memo, 20), 512u);
+         EXPECT_EQ(memo.substr(512, 4), std::string("\xFF\xFF\x08\x00", 4));
+         EXPECT_EQ(LE32At(memo, 516), 608u);
+         EXPECT_EQ(memo.substr(520, 600), std::string(600, 'm'));
+         EXPECT_EQ(memo.substr(1120, 416), std::string(416, '\0'));
+         EXPECT_EQ(LE32At(memo, 1536 + 4), 13u);
+     }},
+    {"FoxProMemoBlocksAreBigEndian",
+     {{"M", ftMemo}},
+     {{"abc"}},
+     [](TDBExportToDBF& w) { w.DBFVersion = FoxPro; },
+     [](const TDBExportToDBF& w, const TempFolder&) {
+         EXPECT_EQ(w.DBFVersion, FoxProMemo);
+         const std::string memo = ReadFile(ChangeFileExt(w.FileName, ".fpt"));
+         ASSERT_EQ(memo.size(), 1024u);
+         EXPECT_EQ(memo.substr(0, 8), std::string("\0\0\0\x02\0\0\x02\0", 8));
+         EXPECT_EQ(memo.substr(512, 11), std::string("\0\0\0\x01\0\0\0\x03" "abc", 11));
+     }},
+    {"DBase3MemoEndsWithTwoMarks",
+     {{"M", ftMemo}},
+     {{std::string(511, 'x')}},
+     [](TDBExportToDBF&) {},
+     [](const TDBExportToDBF& w, const TempFolder&) {
+         const std::string memo = ReadFile(ChangeFileExt(w.FileName, ".dbt"));
+         ASSERT_EQ(memo.size(), 3u * 512);
+         EXPECT_EQ(LE32At(memo, 0), 3u);
+         EXPECT_EQ(memo[16], '\x83');
+         EXPECT_EQ(memo.substr(512 + 511, 2), "\x1A\x1A");
+     }},
+    {"CancelKeepsTheCountTrue",
+     {{"I", ftInteger}},
+     {{1}, {2}, {3}, {4}},
+     [](TDBExportToDBF& w) {
+         int records = 0;
+         w.OnAfterRecord = [records](TDBExportBaseComponent&, bool& abort) mutable { abort = ++records == 2; };
+     },
+     [](const TDBExportToDBF& w, const TempFolder&) {
+         EXPECT_EQ(w.Statistic.Result, erCanceled);
+         const std::string dbf = ReadFile(w.FileName);
+         EXPECT_EQ(LE32At(dbf, 4), 2u);
+         EXPECT_EQ(dbf.size(), LE16At(dbf, 8) + 2u * LE16At(dbf, 10));
+         EXPECT_EQ(ReadWithDbfread(w.FileName), "I\n1\n2\n");
+     }},
+    {"SkippedRecordsAreNotCounted",
+     {{"I", ftInteger}},
+     {{1}, {2}, {3}, {4}, {5}},
+     [](TDBExportToDBF& w) {
+         int seen = 0;
+         w.OnBeforeRecord = [seen](TDBExportBaseComponent&, bool& accept) mutable { accept = seen++ % 2 == 0; };
+     },
+     [](const TDBExportToDBF& w, const TempFolder&) {
+         EXPECT_EQ(LE32At(ReadFile(w.FileName), 4), 3u);
+         EXPECT_EQ(ReadWithDbfread(w.FileName), "I\n1\n3\n5\n");
+     }},
+    {"ErrorInARecordLeavesItDeleted",
+     {{"I", ftInteger}, {"F", ftFloat}},
+     {{1, 1.5}, {2, 2.5}, {3, 3.5}},
+     [](TDBExportToDBF& w) {
+         UseColumns(w, {{"I", 0}, {"F", 0}});
+         w.Columns[1].Precision = 1;
+         w.OnGetCellParams = [](TDBExportBaseComponent&, TField* field, std::string& text, TFont&, TAlignment&,
+                                TColor&, TCellType&) {
+             if (field && field->FieldName() == "F" && text == "3.5") text = "three";
+         };
+     },
+     [](const TDBExportToDBF& w, const TempFolder&) {
+         EXPECT_EQ(w.Statistic.Result, erFailed);
+         const std::string dbf = ReadFile(w.FileName);
+         EXPECT_EQ(LE32At(dbf, 4), 3u);
+         EXPECT_EQ(dbf.size(), LE16At(dbf, 8) + 3u * LE16At(dbf, 10));
+         EXPECT_EQ(Record(dbf, 2)[0], '*');
+         EXPECT_EQ(ReadWithDbfread(w.FileName), "I,F\n1,1.5\n2,2.5\n");
+     }},
+    {"SplitRunGivesEveryPartItsMemoFile",
+     {{"I", ftInteger}, {"M", ftMemo}},
+     {{1, "one"}, {2, Value::Null()}, {3, "three"}, {4, "four"}, {5, "five"}},
+     [](TDBExportToDBF& w) { w.RowsPerFile = 2; },
+     [](const TDBExportToDBF& w, const TempFolder& dir) {
+         EXPECT_EQ(w.Statistic.Result, erCompleted);
+         EXPECT_EQ(ReadWithDbfread(dir.File("t.DBF")), "I,M\n1,s:6f6e65\n2,-\n");
+         EXPECT_EQ(ReadWithDbfread(dir.File("t001.DBF")), "I,M\n3,s:7468726565\n4,s:666f7572\n");
+         EXPECT_EQ(ReadWithDbfread(dir.File("t002.DBF")), "I,M\n5,s:66697665\n");
+         EXPECT_TRUE(std::filesystem::exists(dir.File("t001.dbt")));
+         EXPECT_TRUE(std::filesystem::exists(dir.File("t002.dbt")));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DBFBytesTest, testing::ValuesIn(byteCases),
+                         [](const testing::TestParamInfo<ByteCase>& param) { return std::string(param.param.name); });
+
+TEST(DBFWriterTest, MoreColumnsThanFieldsAreRefusedBeforeAnyFile) {
+    TempFolder dir;
+    std::vector<ListDataSet::Column> columns;
+    for (int i = 0; i < 300; ++i) columns.push_back({"C" + std::to_string(i), ftString, 1});
+    auto ds = OpenDataSet(columns, {});
+    RecordingUserInterface ui;
+    TDBExportToDBF w;
+    UseDataSet(w, *ds);
+    w.Options.Include(soShowMessage);
+    w.FileName = dir.File("t.DBF");
+    w.Execute();
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_NE(ui.Messages[0].Text.find("A DBF table holds at most 255 fields; this export has 300 columns."),
+              std::string::npos);
+    EXPECT_EQ(w.Statistic.Result, erFailed);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+} // namespace
+} // namespace velmar::test
