@@ -6,14 +6,14 @@
 
 namespace velmar {
 
-DecimalDigits DecimalDigits::FromDouble(double value)
+DecimalDigits DecimalDigits::FromDouble(double value, int significant)
 {
     DecimalDigits result;
     result.Negative = std::signbit(value);
     if (value == 0) return result;
     char buffer[64];
     const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14)
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, significant - 1)
             .ptr;
     // "d.dddde+XX"
     const std::string text(buffer, end);

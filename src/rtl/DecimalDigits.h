@@ -13,8 +13,9 @@ struct DecimalDigits {
     std::string Digits;
     int Exponent = 0;
 
-    // A finite double (callers check) with the 15 significant digits a double holds, rounded to nearest.
-    static DecimalDigits FromDouble(double value);
+    // A finite double (callers check) with at most `significant` digits (15, what a double holds, by
+    // default), rounded to nearest.
+    static DecimalDigits FromDouble(double value, int significant = 15);
     // The integer `magnitude` divided by 10^scale.
     static DecimalDigits FromScaled(std::uint64_t magnitude, bool negative, int scale);
 
