@@ -1,0 +1,364 @@
+#include "export/DBExportToSPSS.h"
+
+#include "rtl/CodePage.h"
+#include "rtl/Exception.h"
+#include "rtl/SysUtils.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+namespace velmar {
+
+namespace {
+
+constexpr std::uint8_t kEndOfData = 252;
+constexpr std::uint8_t kRawUnit = 253;
+constexpr std::uint8_t kBlankUnit = 254;
+constexpr std::uint8_t kSystemMissing = 255;
+constexpr double kBias = 100.0;
+constexpr double kSystemMissingValue = -DBL_MAX;
+// Days from 14 October 1582, where the format's dates count from, to 30 December 1899.
+constexpr double kGregorianToDateTime = 115859.0;
+// A long string takes one segment variable per 252 bytes of its width; each segment but the last is 255
+// bytes wide and holds the next 255 bytes of the text, the last is as wide as the rest of the width.
+constexpr int kSegmentBytes = 252;
+
+constexpr std::uint32_t FormatCode(int type, int width, int decimals) {
+    return static_cast<std::uint32_t>(type << 16 | width << 8 | decimals);
+}
+constexpr int fmtA = 1, fmtF = 5, fmtDate = 20, fmtTime = 21, fmtDateTime = 22;
+
+std::string Int32Bytes(std::int32_t v) {
+    std::string s(4, '\0');
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(i)] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    return s;
+}
+
+std::string DoubleBytes(double v) {
+    const auto u = std::bit_cast<std::uint64_t>(v);
+    std::string s(8, '\0');
+    for (int i = 0; i < 8; ++i) s[static_cast<std::size_t>(i)] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    return s;
+}
+
+bool IsNameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           c == '$' || c == '#' || c == '@';
+}
+
+bool IsReservedWord(const std::string& name) {
+    static const char* const words[] = {"ALL", "AND", "BY", "EQ", "GE", "GT", "LE", "LT", "NE", "NOT", "OR", "TO", "WITH"};
+    return std::any_of(std::begin(words), std::end(words), [&](const char* w) { return name == w; });
+}
+
+// Seconds of a date-time value in the format's count from 14 October 1582, to the millisecond.
+double GregorianSeconds(TDateTime value, bool wholeDay) {
+    const double day = std::trunc(value);
+    const double time = wholeDay ? 0.0 : std::fabs(value - day);
+    return std::round(((day + kGregorianToDateTime) + time) * 86400.0 * 1000.0) / 1000.0;
+}
+
+int SegmentCount(int width) { return width <= 255 ? 1 : (width + kSegmentBytes - 1) / kSegmentBytes; }
+
+} // namespace
+
+std::string PadOrCut(const std::string& s, std::size_t length) {
+    std::string out = s.substr(0, length);
+    out.resize(length, ' ');
+    return out;
+}
+
+int PadToMultiple(std::string& s) {
+    const std::size_t blocks = std::max<std::size_t>((s.size() + 7) / 8, 1);
+    s.resize(blocks * 8, ' ');
+    return static_cast<int>(blocks);
+}
+
+int WidthOrDefault(int width) { return width == 0 ? 10 : width; }
+
+std::string FormatSPSSDate(TDateTime date) {
+    static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    int year = 0, month = 0, day = 0;
+    DecodeDate(date, year, month, day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d %s %02d", day, months[month - 1], year % 100);
+    return text;
+}
+
+std::string MakeUniqueVariableName(const std::string& name, const std::vector<std::string>& taken) {
+    std::string base = UpperCase(name);
+    for (char& c : base)
+        if (!IsNameCharacter(c)) c = '_';
+    if (base.empty() || !(base[0] >= 'A' && base[0] <= 'Z')) base = "V" + base;
+    if (IsReservedWord(base)) base += "_";
+    base.resize(std::min<std::size_t>(base.size(), 8));
+    while (base.back() == '.') base.back() = '_';
+    std::string result = base;
+    while (std::find(taken.begin(), taken.end(), result) != taken.end()) {
+        std::size_t digits = result.size();
+        while (digits > 1 && result[digits - 1] >= '0' && result[digits - 1] <= '9') --digits;
+        const std::string old = result.substr(digits);
+        const std::string number = std::to_string((old.empty() ? 0 : std::stoll(old)) + 1);
+        result = result.substr(0, std::min(digits, 8 - number.size())) + number;
+    }
+    return result;
+}
+
+TDBExportToSPSS::TDBExportToSPSS() { SetTableType(teSPSS); }
+
+void TDBExportToSPSS::WriteInt(std::int32_t v) { WriteString(Int32Bytes(v)); }
+
+void TDBExportToSPSS::BeginFile() {
+    TDBExportToCellFile::BeginFile();
+    headerWritten_ = false;
+}
+
+void TDBExportToSPSS::BeginTable(int rowCount, int colCount) {
+    TDBExportToCellFile::BeginTable(rowCount, colCount);
+    variables_.clear();
+    std::vector<std::string> names;
+    int caseSize = 0;
+    for (int c = 0; c < Columns.Count(); ++c) {
+        const TSMEColumn& column = Columns[c];
+        if (!column.Visible) continue;
+        Variable v;
+        const TField* field = column.ColumnKind == ckField ? Engine()->FieldOfColumn(&column) : nullptr;
+        v.Kind = Options.Contains(soFieldMask) ? ctString
+                 : field                       ? CellTypeOfFieldType(field->DataType())
+                                               : column.DataType;
+        v.IsString = v.Kind == ctString || v.Kind == ctMEMO;
+        switch (v.Kind) {
+        case ctString: case ctMEMO:
+            v.Width = WidthOrDefault(column.Width);
+            break;
+        case ctInteger:
+            v.Format = FormatCode(fmtF, field && field->DataType() == ftLargeint ? 20 : 11, 0);
+            break;
+        case ctDateTime:
+            v.Format = FormatCode(fmtDateTime, 20, 0);
+            break;
+        case ctDate:
+            v.Format = FormatCode(fmtDate, 11, 0);
+            break;
+        case ctTime:
+            v.Format = FormatCode(fmtTime, 8, 0);
+            break;
+        default:
+            v.Format = FormatCode(fmtF, 8, 2);
+            break;
+        }
+        const int segments = v.IsString ? SegmentCount(v.Width) : 1;
+        for (int s = 0; s < segments; ++s) {
+            const int width = !v.IsString ? 0 : s < segments - 1 ? 255 : v.Width - s * kSegmentBytes;
+            names.push_back(MakeUniqueVariableName(column.FieldName, names));
+            v.SegmentNames.push_back(names.back());
+            v.SegmentWidths.push_back(width);
+            caseSize += v.IsString ? (width + 7) / 8 : 1;
+        }
+        variables_.push_back(std::move(v));
+    }
+
+    std::string product = "@(#) SPSS DATA FILE DBExport " + KeyGenerator;
+    const TDateTime now = Now();
+    WriteString("$FL2");
+    WriteString(PadOrCut(product, 60));
+    WriteInt(2);
+    WriteInt(caseSize);
+    WriteInt(1);
+    WriteInt(0);
+    WriteInt(rowCount);
+    WriteString(DoubleBytes(kBias));
+    WriteString(FormatSPSSDate(now));
+    WriteString(FormatDateTime("hh:nn:ss", now));
+    WriteString(std::string(64, ' '));
+    WriteString(std::string(3, '\0'));
+    cases_ = 0;
+    nextVariable_ = 0;
+    headerWritten_ = true;
+}
+
+void TDBExportToSPSS::WriteVariableRecord(std::int32_t type, std::uint32_t format, const std::string& name) {
+    WriteInt(2);
+    WriteInt(type);
+    WriteInt(0);
+    WriteInt(0);
+    WriteInt(static_cast<std::int32_t>(format));
+    WriteInt(static_cast<std::int32_t>(format));
+    WriteString(PadOrCut(name, 8));
+}
+
+void TDBExportToSPSS::BeginData() {
+    TDBExportToCellFile::BeginData();
+    std::string veryLong;
+    for (const Variable& v : variables_) {
+        for (std::size_t s = 0; s < v.SegmentNames.size(); ++s) {
+            if (!v.IsString) {
+                WriteVariableRecord(0, v.Format, v.SegmentNames[s]);
+                continue;
+            }
+            const int width = v.SegmentWidths[s];
+            WriteVariableRecord(width, FormatCode(fmtA, width, 0), v.SegmentNames[s]);
+            for (int k = 1; k < (width + 7) / 8; ++k) WriteVariableRecord(-1, 0, std::string(8, ' '));
+        }
+        if (v.IsString && v.Width > 255) {
+            char width[8];
+            std::snprintf(width, sizeof width, "%05d", v.Width);
+            veryLong += v.SegmentNames[0] + "=" + width + std::string(1, '\0') + "\t";
+        }
+    }
+    int codePage = 2;
+    if (CharacterSet == csANSI_WINDOWS) codePage = AnsiCodePage();
+    else if (CharacterSet == csASCII_MSDOS) codePage = OemCodePage();
+    else if (CharacterSet == csEBCDIC) codePage = 1;
+    for (const std::int32_t v : {7, 3, 4, 8, 7, 5, 0, 720, 1, 1, 2, codePage}) WriteInt(v);
+    if (!veryLong.empty()) {
+        for (const std::int32_t v : {7, 14, 1, static_cast<std::int32_t>(veryLong.size())}) WriteInt(v);
+        WriteString(veryLong);
+    }
+    WriteInt(999);
+    WriteInt(0);
+    ResetCaseBuffer();
+}
+
+void TDBExportToSPSS::ResetCaseBuffer() {
+    commands_.clear();
+    data_.clear();
+}
+
+void TDBExportToSPSS::FlushCaseBuffer() {
+    if (commands_.empty()) return;
+    // Command bytes after the last one used are padding, which readers skip.
+    commands_.resize(8, '\0');
+    WriteString(commands_);
+    WriteString(data_);
+    ResetCaseBuffer();
+}
+
+void TDBExportToSPSS::AddCommand(std::uint8_t code, const char* unit) {
+    commands_ += static_cast<char>(code);
+    if (unit) data_.append(unit, 8);
+    if (commands_.size() == 8) FlushCaseBuffer();
+}
+
+void TDBExportToSPSS::WriteMissing(const Variable& v) {
+    if (!v.IsString) {
+        AddCommand(kSystemMissing);
+        return;
+    }
+    for (const int width : v.SegmentWidths)
+        for (int k = 0; k < (width + 7) / 8; ++k) AddCommand(kBlankUnit);
+}
+
+void TDBExportToSPSS::WriteStringCell(const Variable& v, const std::string& text) {
+    const std::string value = PadOrCut(text, static_cast<std::size_t>(v.Width));
+    for (std::size_t s = 0; s < v.SegmentWidths.size(); ++s) {
+        std::string piece = value.substr(std::min(s * 255, value.size()), static_cast<std::size_t>(v.SegmentWidths[s]));
+        piece.resize(static_cast<std::size_t>(v.SegmentWidths[s]), ' ');
+        const int blocks = PadToMultiple(piece);
+        for (int k = 0; k < blocks; ++k) {
+            const char* unit = piece.data() + 8 * k;
+            if (std::string_view(unit, 8) == "        ") AddCommand(kBlankUnit);
+            else AddCommand(kRawUnit, unit);
+        }
+    }
+}
+
+void TDBExportToSPSS::WriteNumberCell(const Variable& v, TField* field, const std::string& text) {
+    const std::string t = Trim(text);
+    if ((field && field->IsNull()) || t.empty()) {
+        AddCommand(kSystemMissing);
+        return;
+    }
+    double value = 0;
+    bool known = true;
+    const bool useField = field && field->DataType() != ftString;
+    switch (v.Kind) {
+    case ctInteger: {
+        std::int64_t i = 0;
+        if (useField) i = field->AsLargeInt();
+        else if (!TryStrToInt64(t, i)) known = false;
+        if (known && i >= -99 && i <= 151) {
+            AddCommand(static_cast<std::uint8_t>(i + kBias));
+            return;
+        }
+        value = static_cast<double>(i);
+        break;
+    }
+    case ctDouble: case ctCurrency:
+        if (useField) value = field->AsFloat();
+        else known = TryStrToFloat(t, value, DefaultFormatSettings());
+        break;
+    case ctDateTime: case ctDate: case ctTime: {
+        TDateTime dt = 0;
+        if (useField) {
+            dt = field->AsDateTime();
+        } else {
+            try {
+                dt = v.Kind == ctDate ? StrToDate(t) : v.Kind == ctTime ? StrToTime(t) : StrToDateTime(t);
+            } catch (const EConvertError&) {
+                known = false;
+            }
+        }
+        // A time of day is a duration in seconds, not a point in the calendar.
+        value = v.Kind == ctTime ? std::round(std::fabs(dt - std::trunc(dt)) * 86400.0 * 1000.0) / 1000.0
+                                 : GregorianSeconds(dt, v.Kind == ctDate);
+        break;
+    }
+    default:
+        known = false;
+        break;
+    }
+    if (!known) {
+        AddCommand(kSystemMissing);
+        return;
+    }
+    const std::string unit = DoubleBytes(value);
+    AddCommand(kRawUnit, unit.data());
+}
+
+void TDBExportToSPSS::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
+                                TAlignment alignment, const TFont* font, TColor color) {
+    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
+    if (!InDataArea || col < nextVariable_ || col >= static_cast<int>(variables_.size())) return;
+    // Cells the run left out are missing values, so every case keeps its place.
+    while (nextVariable_ < col) WriteMissing(variables_[static_cast<std::size_t>(nextVariable_++)]);
+    const Variable& v = variables_[static_cast<std::size_t>(col)];
+    if (v.IsString) WriteStringCell(v, text);
+    else WriteNumberCell(v, field, text);
+    nextVariable_ = col + 1;
+}
+
+void TDBExportToSPSS::FinishCase() {
+    while (nextVariable_ < static_cast<int>(variables_.size()))
+        WriteMissing(variables_[static_cast<std::size_t>(nextVariable_++)]);
+    nextVariable_ = 0;
+    ++cases_;
+}
+
+void TDBExportToSPSS::EndRow(bool headerRow) {
+    TDBExportToCellFile::EndRow(headerRow);
+    if (InDataArea) FinishCase();
+}
+
+void TDBExportToSPSS::WriteFooterLines() {
+    EndData();
+    EndFile();
+}
+
+void TDBExportToSPSS::EndFile() {
+    if (!OutputStream || !headerWritten_) return;
+    // A case cut short by an error is completed with missing values.
+    if (nextVariable_ > 0) FinishCase();
+    FlushCaseBuffer();
+    WriteString(std::string(1, static_cast<char>(kEndOfData)) + std::string(7, '\0'));
+    OutputStream->WriteAt(80, Int32Bytes(cases_));
+    TDBExportToCellFile::EndFile();
+}
+
+} // namespace velmar

@@ -1,0 +1,370 @@
+#include "ExportTestData.h"
+#include "ReadBack.h"
+#include "ReaderRows.h"
+#include "data/FormatSettingsGuard.h"
+#include "export/DBExportToSPSS.h"
+#include "rtl/CodePage.h"
+#include "rtl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace velmar::test {
+namespace {
+
+// Prints each row of a CSV file as its cells' UTF-8 bytes in hex, separated by ",".
+constexpr const char* csvHexScript = R"(
+import csv, sys
+with open(sys.argv[1], newline='', encoding='utf-8') as f:
+    for row in csv.reader(f):
+        print(','.join(cell.encode('utf-8').hex() for cell in row))
+)";
+
+// A number as pspp writes it: the fewest of 15 to 17 significant digits that read back as the value.
+std::string Shortest(double v) {
+    char text[64];
+    for (int digits = 15; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, v);
+        if (std::strtod(text, nullptr) == v) break;
+    }
+    return text;
+}
+
+std::string TrimTrailingBlanks(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// What pspp-convert writes for one value: numbers in their shortest form, dates as mm/dd/yyyy, times as
+// hh:mm:ss, a system-missing value as one blank, texts through the Western code page.
+std::string ExpectedCell(const TField& f, std::size_t width) {
+    const auto dateText = [](TDateTime v) {
+        int y = 0, m = 0, d = 0;
+        DecodeDate(v, y, m, d);
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d/%02d/%04d", m, d, y);
+        return std::string(text);
+    };
+    const auto timeText = [](TDateTime v) {
+        int h = 0, n = 0, s = 0, z = 0;
+        DecodeTime(v, h, n, s, z);
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, n, s);
+        return std::string(text);
+    };
+    switch (f.DataType()) {
+    case ftInteger: case ftLargeint: case ftFloat: case ftCurrency:
+        return f.IsNull() ? " " : Shortest(f.DataType() == ftLargeint ? static_cast<double>(f.AsLargeInt()) : f.AsFloat());
+    case ftDate: return f.IsNull() ? " " : dateText(f.AsDateTime());
+    case ftTime: return f.IsNull() ? " " : timeText(f.AsDateTime());
+    case ftDateTime: return f.IsNull() ? " " : dateText(f.AsDateTime()) + " " + timeText(f.AsDateTime());
+    case ftGraphic: return " ";
+    default: {
+        // pspp-convert writes a line break inside a text as a line feed alone.
+        std::string text = TrimTrailingBlanks(AnsiToUtf8(Utf8ToAnsi(f.AsString()).substr(0, width)));
+        for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+        return text;
+    }
+    }
+}
+
+std::string ExpectedCsv(TDataSet& ds) {
+    std::ostringstream out;
+    for (int i = 0; i < ds.FieldCount(); ++i) out << (i ? "," : "") << Hex(LowerCase(ds.Fields()[i]->FieldName()));
+    out << "\n";
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        for (int i = 0; i < ds.FieldCount(); ++i) {
+            const TField& f = *ds.Fields()[i];
+            out << (i ? "," : "") << Hex(ExpectedCell(f, static_cast<std::size_t>(f.DisplayWidth())));
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+struct ReadBackCase {
+    const char* name;
+    int memoWidth;
+};
+
+class SPSSReadBackTest : public testing::TestWithParam<ReadBackCase> {};
+
+TEST_P(SPSSReadBackTest, PsppReadsEveryValueWithoutWarnings) {
+    const ReadBackCase& c = GetParam();
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenDataSet(SampleColumns(), RowsForReaders());
+    ds->FieldByName("NOTE")->SetDisplayWidth(c.memoWidth);
+    TDBExportToSPSS w;
+    UseDataSet(w, *ds);
+    w.FileName = dir.File("out.sav");
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+
+    const std::string syntax = dir.File("read.sps");
+    std::ofstream(syntax) << "GET FILE='" << w.FileName << "'.\nDISPLAY DICTIONARY.\nLIST.\n";
+    const CommandResult listed = RunCommand("pspp " + ShellQuote(syntax));
+    EXPECT_EQ(listed.ExitCode, 0) << listed.Output;
+    EXPECT_EQ(LowerCase(listed.Output).find("warning"), std::string::npos) << listed.Output;
+    EXPECT_EQ(LowerCase(listed.Output).find("error"), std::string::npos) << listed.Output;
+
+    const std::string csv = dir.File("out.csv");
+    const CommandResult converted = RunCommand("pspp-convert " + ShellQuote(w.FileName) + " " + ShellQuote(csv));
+    ASSERT_EQ(converted.ExitCode, 0) << converted.Output;
+    EXPECT_EQ(converted.Output, "");
+    EXPECT_EQ(RunPython(csvHexScript, {csv}).Output, ExpectedCsv(*ds));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SPSSReadBackTest,
+                         testing::Values(ReadBackCase{"MemoCutToTenBytes", 10}, ReadBackCase{"MemoOf255Bytes", 255},
+                                         ReadBackCase{"LongStringMemo", 2000}),
+                         [](const testing::TestParamInfo<ReadBackCase>& param) { return std::string(param.param.name); });
+
+// The parts of a system file the byte tests look at.
+struct SystemFile {
+    std::int32_t CaseSize = 0;
+    std::int32_t Cases = 0;
+    struct Record {
+        std::int32_t Type;
+        std::uint32_t Format;
+        std::string Name;
+    };
+    std::vector<Record> Variables;  // continuation records included
+    std::int32_t CharacterCode = 0;
+    std::string Data;  // after the end of the dictionary
+};
+
+std::int32_t Int32At(const std::string& s, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s.at(at + static_cast<std::size_t>(i)));
+    return static_cast<std::int32_t>(v);
+}
+
+double DoubleAt(const std::string& s, std::size_t at) {
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s.at(at + static_cast<std::size_t>(i)));
+    return std::bit_cast<double>(v);
+}
+
+SystemFile Parse(const std::string& bytes) {
+    SystemFile f;
+    f.CaseSize = Int32At(bytes, 68);
+    f.Cases = Int32At(bytes, 80);
+    std::size_t at = 176;
+    for (;;) {
+        const std::int32_t type = Int32At(bytes, at);
+        if (type == 2) {
+            f.Variables.push_back({Int32At(bytes, at + 4), static_cast<std::uint32_t>(Int32At(bytes, at + 16)),
+                                   bytes.substr(at + 24, 8)});
+            at += 32;
+        } else if (type == 7) {
+            if (Int32At(bytes, at + 4) == 3) f.CharacterCode = Int32At(bytes, at + 16 + 28);
+            at += 16 + static_cast<std::size_t>(Int32At(bytes, at + 8)) * static_cast<std::size_t>(Int32At(bytes, at + 12));
+        } else {
+            f.Data = bytes.substr(at + 8);
+            return f;
+        }
+    }
+}
+
+// Command blocks of the data as text: each command byte, and after a block its raw units as numbers
+// ("r5" for a double) or quoted text, e.g. "101 253 254 0 ... | r1.5".
+std::string Blocks(const std::string& data, bool unitsAsText) {
+    std::ostringstream out;
+    for (std::size_t at = 0; at + 8 <= data.size();) {
+        const std::string commands = data.substr(at, 8);
+        at += 8;
+        std::string units;
+        for (const char c : commands) {
+            out << static_cast<int>(static_cast<unsigned char>(c)) << " ";
+            if (static_cast<unsigned char>(c) == 253) {
+                units += unitsAsText ? "'" + data.substr(at, 8) + "'" : "r" + Shortest(DoubleAt(data, at));
+                units += " ";
+                at += 8;
+            }
+        }
+        out << "|" << (units.empty() ? "" : " " + units) << "\n";
+    }
+    return out.str();
+}
+
+struct ByteCase {
+    const char* name;
+    std::vector<ListDataSet::Column> columns;
+    ListDataSet::Rows rows;
+    std::function<void(TDBExportToSPSS&)> configure;
+    std::function<void(const TDBExportToSPSS&, const SystemFile&)> check;
+};
+
+class SPSSBytesTest : public testing::TestWithParam<ByteCase> {};
+
+TEST_P(SPSSBytesTest, WritesTheFormatsBytes) {
+    const ByteCase& c = GetParam();
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenDataSet(c.columns, c.rows);
+    TDBExportToSPSS w;
+    UseDataSet(w, *ds);
+    w.FileName = dir.File("t.sav");
+    c.configure(w);
+    w.Execute();
+    const std::string bytes = ReadFile(w.FileName);
+    ASSERT_GT(bytes.size(), 176u);
+    EXPECT_EQ(bytes.substr(0, 4), "$FL2");
+    EXPECT_EQ(bytes.substr(bytes.size() - 8), std::string("\xFC\0\0\0\0\0\0\0", 8));
+    c.check(w, Parse(bytes));
+}
+
+constexpr std::uint32_t F(int type, int width, int decimals) {
+    return static_cast<std::uint32_t>(type << 16 | width << 8 | decimals);
+}
+
+const ByteCase byteCases[] = {
+    {"IntegersCompressedWithinTheirRange",
+     {{"I", ftInteger}},
+     {{-99}, {0}, {151}, {152}, {-100}, {Value::Null()}, {7}, {8}},
+     [](TDBExportToSPSS&) {},
+     [](const TDBExportToSPSS&, const SystemFile& f) {
+         EXPECT_EQ(f.CaseSize, 1);
+         EXPECT_EQ(f.Cases, 8);
+         EXPECT_EQ(f.Variables.at(0).Format, F(5, 11, 0));
+         EXPECT_EQ(Blocks(f.Data, false), "1 100 251 253 253 255 107 108 | r152 r-100 \n252 0 0 0 0 0 0 0 |\n");
+     }},
+    {"DoublesAreRawEvenWhenWhole",
+     {{"D", ftFloat}, {"C", ftCurrency}},
+     {{5.0, Currency{12345}}},
+     [](TDBExportToSPSS&) {},
+     [](const TDBExportToSPSS&, const SystemFile& f) {
+         EXPECT_EQ(f.Variables.at(0).Format, F(5, 8, 2));
+         EXPECT_EQ(Blocks(f.Data, false), "253 253 0 0 0 0 0 0 | r5 r1.2345 \n252 0 0 0 0 0 0 0 |\n");
+     }},
+    {"StringOfWidthTen",
+     {{"S", ftString, 10}, {"M", ftMemo}},
+     {{"ABC", ""}},
+     [](TDBExportToSPSS&) {},
+     [](const TDBExportToSPSS&, const SystemFile& f) {
+         EXPECT_EQ(f.CaseSize, 4);
+         ASSERT_EQ(f.Variables.size(), 4u);
+         EXPECT_EQ(f.Variables[0].Type, 10);
+         EXPECT_EQ(f.Variables[0].Format, F(1, 10, 0));
+         EXPECT_EQ(f.Variables[1].Type, -1);
+         EXPECT_EQ(f.Variables[2].Type, 10);
+         EXPECT_EQ(f.Variables[2].Name, "M       ");
+         EXPECT_EQ(Blocks(f.Data, true), "253 254 254 254 0 0 0 0 | 'ABC     ' \n252 0 0 0 0 0 0 0 |\n");
+     }},
+    {"WidthZeroCountsAsTen",
+     {{"S", ftString, 4}},
+     {{"0123456789AB"}},
+     [](TDBExportToSPSS& w) {
+         TSMEColumn& c = w.Columns.Add();
+         c.FieldName = "S";
+         c.Width = 0;
+     },
+     [](const TDBExportToSPSS&, const SystemFile& f) {
+         EXPECT_EQ(f.CaseSize, 2);
+         EXPECT_EQ(f.Variables.at(0).Type, 10);
+         EXPECT_EQ(Blocks(f.Data, true), "253 253 0 0 0 0 0 0 | '01234567' '89      ' \n252 0 0 0 0 0 0 0 |\n");
+     }},
+    {"DatesCountFromTheGregorianStartTimesDoNot",
+     {{"D", ftDate}, {"T", ftTime}, {"S", ftDateTime}},
+     {{Value::FromDateTime(EncodeDate(2000, 1, 1)), Value::FromDateTime(EncodeTime(13, 45, 30, 0)),
+       Value::FromDateTime(EncodeDate(2000, 1, 1) + EncodeTime(12, 0, 0, 0))},
+      {Value::Null(), Value::Null(), Value::Null()}},
+     [](TDBExportToSPSS&) {},
+     [](const TDBExportToSPSS&, const SystemFile& f) {
+         EXPECT_EQ(f.Variables.at(0).Format, F(20, 11, 0));
+         EXPECT_EQ(f.Variables.at(1).Format, F(21, 8, 0));
+         EXPECT_EQ(f.Variables.at(2).Format, F(22, 20, 0));
+         EXPECT_EQ(Blocks(f.Data, false), "253 253 253 255 255 255 0 0 | r" + Shortest((36526.0 + 115859) * 86400) +
+                                              " r49530 r" + Shortest((36526.5 + 115859) * 86400) +
+                                              " \n252 0 0 0 0 0 0 0 |\n");
+     }},
+    {"VariableNamesUniqueAndValid",
+     {{"CUSTOMER NAME", ftInteger}, {"CUSTOMER NUMBER", ftInteger}, {"AMOUNT", ftInteger}, {"AMOUNT_1", ftInteger},
+      {"2nd", ftInteger}, {"by", ftInteger}, {"r\xC3\xA9sum\xC3\xA9", ftInteger}, {"CUSTOME1", ftInteger}},
+     {{1, 2, 3, 4, 5, 6, 7, 8}},
+     [](TDBExportToSPSS& w) {
+         for (const char* name : {"CUSTOMER NAME", "CUSTOMER NUMBER", "AMOUNT", "AMOUNT", "2nd", "by",
+                                  "r\xC3\xA9sum\xC3\xA9", "CUSTOME1"})
+             w.Columns.Add().FieldName = name;
+     },
+     [](const TDBExportToSPSS&, const SystemFile& f) {
+         std::vector<std::string> names;
+         for (const auto& v : f.Variables) names.push_back(v.Name);
+         EXPECT_EQ(names, (std::vector<std::string>{"CUSTOMER", "CUSTOME1", "AMOUNT  ", "AMOUNT1 ", "V2ND    ",
+                                                    "BY_     ", "R__SUM__", "CUSTOME2"}));
+     }},
+    {"FifteenCommandsFillOneBlockAndPadTheNext",
+     {{"A", ftFloat}, {"B", ftFloat}, {"C", ftFloat}},
+     {{1.5, 2.5, 3.5}, {1.5, 2.5, 3.5}, {1.5, 2.5, 3.5}, {1.5, 2.5, 3.5}, {1.5, 2.5, 3.5}},
+     [](TDBExportToSPSS&) {},
+     [](const TDBExportToSPSS&, const SystemFile& f) {
+         EXPECT_EQ(f.Cases, 5);
+         EXPECT_EQ(Blocks(f.Data, false),
+                   "253 253 253 253 253 253 253 253 | r1.5 r2.5 r3.5 r1.5 r2.5 r3.5 r1.5 r2.5 \n"
+                   "253 253 253 253 253 253 253 0 | r3.5 r1.5 r2.5 r3.5 r1.5 r2.5 r3.5 \n"
+                   "252 0 0 0 0 0 0 0 |\n");
+     }},
+    {"TitleHeaderAndFooterAreNoCases",
+     {{"I", ftInteger}},
+     {{1}, {2}},
+     [](TDBExportToSPSS& w) {
+         w.AddTitle = true;
+         w.Options.Include(soBlankRowAfterCaptions);
+         w.Header = {"head"};
+         w.Footer = {"foot"};
+     },
+     [](const TDBExportToSPSS&, const SystemFile& f) {
+         EXPECT_EQ(f.Cases, 2);
+         EXPECT_EQ(Blocks(f.Data, false), "101 102 0 0 0 0 0 0 |\n252 0 0 0 0 0 0 0 |\n");
+     }},
+    {"CancelKeepsTheCaseCountTrue",
+     {{"I", ftInteger}},
+     {{1}, {2}, {3}, {4}},
+     [](TDBExportToSPSS& w) {
+         int records = 0;
+         w.OnAfterRecord = [records](TDBExportBaseComponent&, bool& abort) mutable { abort = ++records == 2; };
+     },
+     [](const TDBExportToSPSS& w, const SystemFile& f) {
+         EXPECT_EQ(w.Statistic.Result, erCanceled);
+         EXPECT_EQ(f.Cases, 2);
+         EXPECT_EQ(Blocks(f.Data, false), "101 102 0 0 0 0 0 0 |\n252 0 0 0 0 0 0 0 |\n");
+     }},
+    {"CharacterCodeIsTheCodePage",
+     {{"S", ftString, 8}},
+     {{"\xC3\xA9t\xC3\xA9"}},
+     [](TDBExportToSPSS&) {},
+     [](const TDBExportToSPSS&, const SystemFile& f) {
+         EXPECT_EQ(f.CharacterCode, 1252);
+         EXPECT_EQ(Blocks(f.Data, true), "253 0 0 0 0 0 0 0 | '\xE9t\xE9     ' \n252 0 0 0 0 0 0 0 |\n");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SPSSBytesTest, testing::ValuesIn(byteCases),
+                         [](const testing::TestParamInfo<ByteCase>& param) { return std::string(param.param.name); });
+
+struct NameCase {
+    const char* name;
+    std::vector<std::string> taken;
+    const char* expected;
+};
+
+class VariableNameTest : public testing::TestWithParam<NameCase> {};
+
+TEST_P(VariableNameTest, MakesAValidUniqueName) {
+    const NameCase& c = GetParam();
+    EXPECT_EQ(MakeUniqueVariableName(c.name, c.taken), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, VariableNameTest,
+                         testing::Values(NameCase{"QTY9", {"QTY9"}, "QTY10"}, NameCase{"ORDER DATE", {}, "ORDER_DA"},
+                                         NameCase{"ORDER DATE", {"ORDER_DA", "ORDER_D1"}, "ORDER_D2"},
+                                         NameCase{"", {}, "V"}, NameCase{"with", {}, "WITH_"},
+                                         NameCase{"A.", {}, "A_"}, NameCase{"ABCDEFG9", {"ABCDEFG9"}, "ABCDEF10"}));
+
+} // namespace
+} // namespace velmar::test
