@@ -3,6 +3,7 @@
 #include "app/Form2.h"
 #include "rtl/Files.h"
 #include "ui/Application.h"
+#include "ui/DBGrid.h"
 #include "ui/DBNavigator.h"
 #include "ui/UserDialogs.h"
 
@@ -16,7 +17,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,7 +27,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
@@ -210,10 +209,8 @@ QWidget* TMDIForm::CreateTablesExportsPage()
     AdvGlowButton10 = MakeButton("AdvGlowButton10", QStringLiteral("UnSelect"), QStringLiteral("UnSelect All Tables"));
     Edit3 = MakeEdit("Edit3");
     AdvGlowButton11 = MakeButton("AdvGlowButton11", QStringLiteral("Select"), QStringLiteral("Browse the folder"));
-    DBGrid1 = Named(new QTableView, "DBGrid1");
-    tablesModel_ = std::make_unique<DataSetTableModel>();
-    tablesModel_->SetDataSource(&dstabelas);
-    DBGrid1->setModel(tablesModel_.get());
+    DBGrid1 = Named(new DBGrid(ShowError()), "DBGrid1");
+    DBGrid1->SetDataSource(&dstabelas);
 
     auto* top = new QHBoxLayout;
     top->addWidget(AdvGlowButton9);
@@ -286,8 +283,7 @@ QWidget* TMDIForm::CreateResultQueryPage()
     auto* page = Named(new QWidget, "AdvPage5");
     panelGrid = MakePanel("panelGrid");
     panelGridTop = MakePanel("panelGridTop");
-    DBNavigator = Named(new velmar::DBNavigator([this](const std::exception& error) { dialogs_.ShowException(error); }),
-                        "DBNavigator");
+    DBNavigator = Named(new velmar::DBNavigator(ShowError()), "DBNavigator");
     DBNavigator->SetDataSource(&DataSource);
     Button1 = Named(new QToolButton, "Button1");
     Button1->hide();
@@ -297,14 +293,8 @@ QWidget* TMDIForm::CreateResultQueryPage()
     topLayout->addWidget(Button1);
     topLayout->addStretch();
 
-    Grid = Named(new QTableView, "Grid");
-    gridModel_ = std::make_unique<DataSetTableModel>();
-    gridModel_->SetDataSource(&DataSource);
-    Grid->setModel(gridModel_.get());
-    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { Guarded([this, current] { gridModel_->SetCurrentRow(current.row()); }); });
-    gridModel_->OnCurrentRowChanged = [this](int row) { Grid->selectRow(row); };
+    Grid = Named(new DBGrid(ShowError()), "Grid");
+    Grid->SetDataSource(&DataSource);
     auto* gridLayout = new QVBoxLayout(panelGrid);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->addWidget(panelGridTop);
@@ -473,6 +463,11 @@ void TMDIForm::Exit1Click()
 void TMDIForm::AboutUs1Click()
 {
     aboutBox_.exec();
+}
+
+std::function<void(const std::exception&)> TMDIForm::ShowError()
+{
+    return [this](const std::exception& error) { dialogs_.ShowException(error); };
 }
 
 void TMDIForm::Guarded(const std::function<void()>& handler)

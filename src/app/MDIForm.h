@@ -4,13 +4,11 @@
 #include "app/PageChangeHost.h"
 #include "data/ClientDataSet.h"
 #include "data/DataSource.h"
-#include "ui/DataSetTableModel.h"
 #include "ui/ToolBarStyler.h"
 
 #include <QMainWindow>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 class QAction;
@@ -22,7 +20,6 @@ class QMenu;
 class QPlainTextEdit;
 class QStatusBar;
 class QTabWidget;
-class QTableView;
 class QTimer;
 class QToolButton;
 class QWidget;
@@ -31,6 +28,7 @@ class QsciScintilla;
 
 namespace velmar {
 
+class DBGrid;
 class DBNavigator;
 class TForm2;
 class UserDialogs;
@@ -64,6 +62,8 @@ private:
 
     // Runs an event handler the way the application does: an error ends the handler and its message is shown.
     void Guarded(const std::function<void()>& handler);
+    // Shows an error the way Guarded does, for widgets that report their own errors.
+    std::function<void(const std::exception&)> ShowError();
     void UpdateClock();
 
     void CreateMenu();
@@ -83,8 +83,6 @@ private:
     TClientDataSet tabelas;
     TDataSource dstabelas;
     TDataSource DataSource;
-    std::unique_ptr<DataSetTableModel> tablesModel_;
-    std::unique_ptr<DataSetTableModel> gridModel_;
 
     ToolBarStyler AdvToolBarOfficeStyler1;
 
@@ -107,7 +105,7 @@ private:
     QToolButton* AdvGlowButton10 = nullptr;
     QLineEdit* Edit3 = nullptr;
     QToolButton* AdvGlowButton11 = nullptr;
-    QTableView* DBGrid1 = nullptr;
+    DBGrid* DBGrid1 = nullptr;
 
     QFrame* panelBuilderTop = nullptr;
     QLabel* pnlServerVersion = nullptr;
@@ -125,7 +123,7 @@ private:
     QFrame* panelGridTop = nullptr;
     velmar::DBNavigator* DBNavigator = nullptr;
     QToolButton* Button1 = nullptr;
-    QTableView* Grid = nullptr;
+    DBGrid* Grid = nullptr;
 
     QComboBox* ComboBox1 = nullptr;
     QToolButton* AdvGlowButton5 = nullptr;

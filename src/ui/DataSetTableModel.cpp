@@ -45,6 +45,8 @@ void DataSetTableModel::Reload()
             rows_ = dataSet->RecNo();
     }
     endResetModel();
+    if (OnCurrentRowChanged)
+        OnCurrentRowChanged(CurrentRow());
 }
 
 int DataSetTableModel::CurrentRow() const

@@ -27,7 +27,7 @@ public:
     int CurrentRow() const;
     // Makes the record of a 0-based row the dataset's current one.
     void SetCurrentRow(int row);
-    // Fired after the dataset's current record moved.
+    // Fired after the dataset's current record moved, and after every reload of the rows.
     std::function<void(int row)> OnCurrentRowChanged;
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -1,8 +1,6 @@
 #include "ui/DBNavigator.h"
 
-#include "data/ClientDataSet.h"
-#include "data/Field.h"
-#include "ui/TestApplication.h"
+#include "ui/NameTable.h"
 
 #include <QAction>
 
@@ -14,19 +12,10 @@
 namespace velmar {
 namespace {
 
-class DBNavigatorTest : public testing::Test {
+class DBNavigatorTest : public testing::Test, protected test::NameTableFixture {
 protected:
-    DBNavigatorTest() : navigator([this](const std::exception& error) { errors.push_back(error.what()); })
+    DBNavigatorTest() : NameTableFixture({"a", "b", "c"}, false), navigator(RecordErrors())
     {
-        table.FieldDefs().Add("name", ftString, 20);
-        table.CreateDataSet();
-        for (const char* name : {"a", "b", "c"}) {
-            table.Append();
-            table.FieldByName("name")->SetAsString(name);
-            table.Post();
-        }
-        table.First();
-        source.SetDataSet(&table);
         navigator.SetDataSource(&source);
     }
 
@@ -39,10 +28,6 @@ protected:
         return flags;
     }
 
-    QApplication& app = test::TestApplication();
-    TClientDataSet table;
-    TDataSource source;
-    std::vector<std::string> errors;
     DBNavigator navigator;
 };
 
@@ -71,8 +56,7 @@ TEST_F(DBNavigatorTest, PostErrorsReachTheErrorHandler)
 {
     table.Close();
     table.FieldDefs().Clear();
-    table.FieldDefs().Add("name", ftString, 20, true);
-    table.CreateDataSet();
+    test::FillNameTable(table, {}, true);
     table.Append();
     navigator.ButtonAction(DBNavigator::nbPost)->trigger();
     ASSERT_EQ(errors.size(), 1u);
