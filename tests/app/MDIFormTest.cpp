@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -199,6 +200,19 @@ TEST_F(MDIFormTest, LayoutOnA1024PixelScreenUsesTheLargeBlock)
     EXPECT_EQ(Find<QWidget>("QueryBuilder")->size(), QSize(990, 500));
     EXPECT_EQ(Find<QWidget>("Grid")->size(), QSize(1000, 500));
     EXPECT_EQ(Find<QWidget>("editSQL")->maximumSize(), editorBefore);
+}
+
+TEST_F(MDIFormTest, AboutUsShowsTheAboutBoxModally)
+{
+    form->show();
+    QWidget* shown = nullptr;
+    QTimer::singleShot(0, [&shown] {
+        shown = QApplication::activeModalWidget();
+        if (shown)
+            shown->close();
+    });
+    Find<QAction>("AboutUs1")->trigger();
+    EXPECT_EQ(shown, about.get());
 }
 
 TEST_F(MDIFormTest, ExitClosesTheWindow)
