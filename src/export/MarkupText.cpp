@@ -81,8 +81,9 @@ std::string ToCodePageWithReferences(std::string_view text, int codePage) {
 }
 
 std::string CDATAText(std::string_view text, int codePage) {
-    std::string out = "<![CDATA[";
-    bool open = true;
+    if (text.empty()) return "<![CDATA[]]>";
+    std::string out;
+    bool open = false;
     const auto reopen = [&] {
         if (!open) out += "<![CDATA[";
         open = true;
