@@ -1,0 +1,124 @@
+#include "export/DBExportToWKS.h"
+
+#include "export/SpreadsheetRecords.h"
+#include "rtl/Exception.h"
+#include "rtl/FormatSettings.h"
+
+#include <algorithm>
+
+namespace velmar {
+
+namespace {
+
+constexpr int maxColumns = 256;
+constexpr int maxRows = 65536;
+constexpr std::size_t maxLabel = 255;
+
+char AlignmentPrefix(TAlignment alignment) {
+    switch (alignment) {
+    case taRightJustify: return '"';
+    case taCenter: return '^';
+    default: return '\'';
+    }
+}
+
+} // namespace
+
+TDBExportToWKS::TDBExportToWKS() { SetTableType(teWKS); }
+
+void TDBExportToWKS::BeginFile() {
+    TDBExportToCellFile::BeginFile();
+    BeginRecord(record_, opBOF, 2);
+    PutWord(record_, Version());
+    WriteString(record_);
+}
+
+void TDBExportToWKS::EndFile() {
+    TDBExportToCellFile::EndFile();
+    BeginRecord(record_, opEOF, 0);
+    WriteString(record_);
+}
+
+void TDBExportToWKS::BeginTable(int rowCount, int colCount) {
+    TDBExportToCellFile::BeginTable(rowCount, colCount);
+    BeginRecord(record_, opRange, 8);
+    PutWord(record_, 0);
+    PutWord(record_, 0);
+    PutWord(record_, static_cast<unsigned>(std::min(colCount, maxColumns - 1) - 1));
+    PutWord(record_, static_cast<unsigned>(std::clamp(LastRow(rowCount), 0, maxRows - 1)));
+    WriteString(record_);
+}
+
+unsigned TDBExportToWKS::FormatByte(unsigned opcode) const {
+    switch (opcode) {
+    case opBlank: return 0x22;
+    case opInteger: return 0x82;
+    default: return 0xF1;
+    }
+}
+
+void TDBExportToWKS::AppendLabel(char prefix, const std::string& text) {
+    record_ += prefix;
+    record_.append(text, 0, std::min(text.size(), maxLabel - 2));
+    record_ += '\0';
+}
+
+void TDBExportToWKS::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
+                               TAlignment alignment, const TFont* font, TColor color) {
+    // Row numbers are 16 bits: a larger sheet stops rather than overwrite its first rows.
+    if (row >= maxRows) throw Exception(TooManyRowsMessage());
+    if (col >= maxColumns) return;
+    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
+
+    const TCellType kind = Options.Contains(soFieldMask) ? ctString : cellType;
+    // A number text that does not read as one stays a label, and an empty one (a null) is blank, so no
+    // value is written as a made-up zero.
+    unsigned opcode = opLabel;
+    double number = 0;
+    switch (kind) {
+    case ctBlank:
+        opcode = opBlank;
+        break;
+    case ctInteger:
+        if (text.empty()) opcode = opBlank;
+        else if (ReadWholeNumber(text, number)) opcode = number >= -32767 && number <= 32767 ? opInteger : opNumber;
+        break;
+    case ctDouble: case ctCurrency:
+        if (text.empty()) opcode = opBlank;
+        else if (TryStrToFloat(text, number, DefaultFormatSettings())) opcode = opNumber;
+        break;
+    default:
+        break;
+    }
+
+    BeginRecord(record_, opcode, 0);  // the length is known once the label is cut
+    PutByte(record_, FormatByte(opcode));
+    PutWord(record_, static_cast<unsigned>(col));
+    PutWord(record_, static_cast<unsigned>(row));
+    if (opcode == opInteger) PutWord(record_, static_cast<unsigned>(static_cast<int>(number)));
+    else if (opcode == opNumber) PutDouble(record_, number);
+    else if (opcode == opLabel) AppendLabel(AlignmentPrefix(alignment), text);
+    SetRecordLength(record_);
+    WriteString(record_);
+}
+
+TDBExportToQuattro::TDBExportToQuattro() { SetTableType(teQuattro); }
+
+void TDBExportToQuattro::SetColumnWidth(int col, int width) {
+    if (width <= 0 || col >= maxColumns) return;
+    if (width == 10) width = 12;
+    BeginRecord(record_, opColW1, 3);
+    PutByte(record_, static_cast<unsigned>(col));
+    PutByte(record_, 0);
+    PutByte(record_, static_cast<unsigned>(std::min(width, 255)));
+    WriteString(record_);
+}
+
+void TDBExportToQuattro::AppendLabel(char prefix, const std::string& text) {
+    const std::size_t length = std::min(text.size(), maxLabel);
+    record_ += prefix;
+    PutByte(record_, static_cast<unsigned>(length));
+    record_.append(text, 0, length);
+}
+
+} // namespace velmar
