@@ -1,10 +1,6 @@
 #include "export/DBExportToText.h"
 
 #include "export/ExportConversions.h"
-#include "rtl/FormatSettings.h"
-#include "rtl/SysUtils.h"
-
-#include <cmath>
 
 namespace velmar {
 
@@ -17,16 +13,7 @@ void TDBExportToText::FieldValueText(TField* field, std::string& text) {
     TDBExportToCellFile::FieldValueText(field, text);
     if (!field || !Options.Contains(soFieldMask) || field->IsNull()) return;
     const TFieldType type = field->DataType();
-    if (type != ftDate && type != ftTime && type != ftDateTime) return;
-    FormatSettings fs = DefaultFormatSettings();
-    fs.DateSeparator = DataFormats.DateSeparator;
-    fs.TimeSeparator = DataFormats.TimeSeparator;
-    const TDateTime value = field->AsDateTime();
-    std::string pattern;
-    if (type == ftDate) pattern = DataFormats.GetDateFormat();
-    else if (type == ftTime) pattern = DataFormats.GetTimeFormat();
-    else pattern = value - std::trunc(value) != 0 ? DataFormats.GetDateTimeFormat() : DataFormats.GetDateFormat();
-    text = FormatDateTime(pattern, value, fs);
+    if (type == ftDate || type == ftTime || type == ftDateTime) text = DataFormats.FormatDateValue(type, field->AsDateTime());
 }
 
 void TDBExportToText::BeginTable(int, int colCount) { widths_.assign(static_cast<std::size_t>(std::max(colCount, 0)), 0); }

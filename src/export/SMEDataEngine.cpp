@@ -190,19 +190,31 @@ void TSMEDBGridDataEngine::FillColumns(TSMEColumns& columns, TSMEColumnBands& ba
     }
 }
 
+void TSMEDBGridDataEngine::BeforeExecute() {
+    TSMECustomDBDataEngine::BeforeExecute();
+    selectionRead_ = false;
+}
+
+const std::vector<TBookmark>& TSMEDBGridDataEngine::Selection() {
+    if (!selectionRead_) {
+        selected_ = DBGrid ? DBGrid->SelectedRows() : std::vector<TBookmark>{};
+        selectionRead_ = true;
+    }
+    return selected_;
+}
+
 void TSMEDBGridDataEngine::GotoSelected() {
-    if (row_ < selected_.size())
+    if (row_ < Selection().size())
         if (TDataSet* ds = GetDataset()) ds->GotoBookmark(selected_[row_]);
 }
 
 bool TSMEDBGridDataEngine::Eof() {
     if (!SelectedRecords) return TSMECustomDBDataEngine::Eof();
-    return row_ >= selected_.size();
+    return row_ >= Selection().size();
 }
 
 void TSMEDBGridDataEngine::First() {
     if (!SelectedRecords) return TSMECustomDBDataEngine::First();
-    selected_ = DBGrid ? DBGrid->SelectedRows() : std::vector<TBookmark>{};
     row_ = 0;
     GotoSelected();
 }
@@ -215,7 +227,7 @@ void TSMEDBGridDataEngine::Next() {
 
 int TSMEDBGridDataEngine::GetRecordCount() {
     if (!SelectedRecords) return TSMECustomDBDataEngine::GetRecordCount();
-    return DBGrid ? static_cast<int>(DBGrid->SelectedRows().size()) : 0;
+    return static_cast<int>(Selection().size());
 }
 
 } // namespace velmar

@@ -107,10 +107,15 @@ public:
     void Next() override;
     int GetRecordCount() override;
 
+    void BeforeExecute() override;
+
 private:
+    // The grid's selection, read once per run.
+    const std::vector<TBookmark>& Selection();
     void GotoSelected();
 
     std::vector<TBookmark> selected_;
+    bool selectionRead_ = false;
     std::size_t row_ = 0;
 };
 
