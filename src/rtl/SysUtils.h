@@ -37,7 +37,9 @@ double StrToFloat(const std::string& text, const FormatSettings& fs);
 bool TryStrToFloat(const std::string& text, double& value, const FormatSettings& fs);
 std::string IntToStr(std::int64_t value);
 
-// Dates and times, as days since 1899-12-30.
+// Dates and times, as days since 1899-12-30. Decoding rounds to the nearest millisecond, carrying into
+// the next day rather than showing 24:00; a value before 0001-01-01, after 9999-12-31 or not a number
+// raises EConvertError ("'%s' is not a valid date and time") wherever it is decoded or formatted.
 TDateTime EncodeDate(int year, int month, int day);                       // EConvertError on a bad date
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond);  // EConvertError on a bad time
 bool TryEncodeDate(int year, int month, int day, TDateTime& result);
