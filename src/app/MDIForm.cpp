@@ -424,6 +424,7 @@ void TMDIForm::FormShow()
 {
     AdvToolBarPager1->setCurrentWidget(AdvPage1);
     Edit3->setText(QString::fromStdString(ProgramFolder()));
+    VConnection.Database.clear();
     FSQLFileName.clear();
 
     const QString panelStyle = AdvToolBarOfficeStyler1.PanelStyleSheet();

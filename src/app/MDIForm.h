@@ -4,6 +4,7 @@
 #include "app/PageChangeHost.h"
 #include "data/ClientDataSet.h"
 #include "data/DataSource.h"
+#include "drivers/ZConnection.h"
 #include "ui/ToolBarStyler.h"
 
 #include <QMainWindow>
@@ -78,6 +79,8 @@ private:
     TForm2& aboutBox_;
 
     std::string FSQLFileName;
+
+    TZConnection VConnection;
 
     // The table list and the query result, each behind the data source of its grid.
     TClientDataSet tabelas;
