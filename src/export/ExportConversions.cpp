@@ -1,5 +1,7 @@
 #include "export/ExportConversions.h"
 
+#include "rtl/SysUtils.h"
+
 #include <array>
 #include <string_view>
 
@@ -99,8 +101,17 @@ std::string PadZeros(const std::string& s, int length, bool atFront) {
 std::string GetSourceTableName(const std::string& tableName, const std::string& sql) {
     std::string name = tableName;
     if (name.empty()) {
-        const std::size_t from = sql.find("FROM ");
-        const std::size_t start = from == std::string::npos ? 0 : from + 5;
+        // The keyword FROM in any case, as a word of its own.
+        const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+        std::size_t start = 0;
+        for (std::size_t at = 0; at + 5 <= sql.size(); ++at) {
+            if ((at == 0 || blank(sql[at - 1]) || sql[at - 1] == ')') && SameText(sql.substr(at, 4), "FROM") &&
+                blank(sql[at + 4])) {
+                start = at + 5;
+                while (start < sql.size() && blank(sql[start])) ++start;
+                break;
+            }
+        }
         std::size_t end = start;
         static constexpr std::string_view delimiters = " \"'(),./:;[\\]`{}";
         while (end < sql.size() && static_cast<unsigned char>(sql[end]) >= 32 &&

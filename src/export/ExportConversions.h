@@ -19,7 +19,7 @@ std::string PadRight(const std::string& s, int width);
 std::string PadZeros(const std::string& s, int length, bool atFront);
 
 // The table a dataset reads: its table name without extension, or else the first name after "FROM " in
-// its SQL text (the text's first word when it has no "FROM ").
+// its SQL text (the keyword in any case; the text's first word when it has none).
 std::string GetSourceTableName(const std::string& tableName, const std::string& sql);
 
 // The markup writers' entity replacement of line breaks, quotes, markup characters and a few ANSI symbols.

@@ -68,7 +68,9 @@ TEST(GetSourceTableNameTest, TableNameOrTheNameAfterFrom) {
         {"", "SELECT a FROM \"quoted name\"", ""},
         {"", "SELECT a FROM t1,t2", "t1"},
         {"", "SELECT a FROM t\r\nWHERE 1", "t"},
-        {"", "select * from t", "select"},
+        {"", "select * from t", "t"},
+        {"", "Select a\r\nFrom\r\n  Orders o", "Orders"},
+        {"", "SELECT fromage FROM cheese", "cheese"},
         {"", "", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(GetSourceTableName(c.tableName, c.sql), c.expected) << c.sql;
