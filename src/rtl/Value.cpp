@@ -76,6 +76,15 @@ std::int64_t RoundToInt64(double value, VarType from, const char* to)
     return static_cast<std::int64_t>(rounded);
 }
 
+Currency CurrencyOf(double number, VarType from)
+{
+    try {
+        return Currency::FromDouble(number);
+    } catch (const EConvertError&) {
+        OverflowError(from, "Currency");
+    }
+}
+
 // The whole number a value stands for, named `to` in errors.
 std::int64_t WholeNumber(const Value& value, const char* to)
 {
@@ -213,21 +222,11 @@ Currency Value::AsCurrency() const
         return Currency{value * 10000};
     }
     case VarType::Float:
-    case VarType::DateTime: {
-        try {
-            return Currency::FromDouble(AsFloat());
-        } catch (const EConvertError&) {
-            OverflowError(Type(), "Currency");
-        }
-    }
+    case VarType::DateTime: return CurrencyOf(AsFloat(), Type());
     case VarType::String: {
         double number = 0;
-        if (!TextToNumber(std::get<std::string>(data_), number)) break;
-        try {
-            return Currency::FromDouble(number);
-        } catch (const EConvertError&) {
-            OverflowError(Type(), "Currency");
-        }
+        if (TextToNumber(std::get<std::string>(data_), number)) return CurrencyOf(number, VarType::String);
+        break;
     }
     default: break;
     }
