@@ -63,11 +63,13 @@ std::string TrimTrailingBlanks(std::string s) {
     return s;
 }
 
-// What a reader must see of one value in its DBF field.
-std::string ExpectedValue(const TField& f) {
+// What a reader must see of one value in its DBF field. A spreadsheet holds every number as a double
+// and every line break in a text as a line feed.
+std::string ExpectedValue(const TField& f, bool spreadsheet) {
     switch (f.DataType()) {
     case ftInteger: case ftLargeint:
-        return f.IsNull() ? "-" : f.AsString();
+        if (f.IsNull()) return "-";
+        return spreadsheet ? Number(static_cast<double>(f.AsLargeInt())) : f.AsString();
     case ftFloat: case ftCurrency:
         return f.IsNull() ? "-" : Number(f.AsFloat());
     case ftBoolean:
@@ -80,8 +82,13 @@ std::string ExpectedValue(const TField& f) {
         std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
         return text;
     }
-    case ftMemo:
-        return f.IsNull() || f.AsString().empty() ? "-" : "s:" + Hex(Utf8ToAnsi(f.AsString()));
+    case ftMemo: {
+        if (f.IsNull() || f.AsString().empty()) return "-";
+        std::string text = Utf8ToAnsi(f.AsString());
+        if (spreadsheet)
+            for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+        return "s:" + Hex(text);
+    }
     case ftGraphic:
         return f.IsNull() ? "-" : "s:" + Hex(f.AsBytes());
     default:
@@ -89,12 +96,16 @@ std::string ExpectedValue(const TField& f) {
     }
 }
 
-std::string ExpectedTable(TDataSet& ds) {
+// The field names, then the records. A spreadsheet leaves out binary values, which it cannot show.
+std::string ExpectedTable(TDataSet& ds, bool spreadsheet = false) {
     std::ostringstream out;
-    for (int i = 0; i < ds.FieldCount(); ++i) out << (i ? "," : "") << ds.Fields()[i]->FieldName();
+    std::vector<const TField*> fields;
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        if (!spreadsheet || ds.Fields()[i]->DataType() != ftGraphic) fields.push_back(ds.Fields()[i]);
+    for (std::size_t i = 0; i < fields.size(); ++i) out << (i ? "," : "") << fields[i]->FieldName();
     out << "\n";
     for (ds.First(); !ds.Eof(); ds.Next()) {
-        for (int i = 0; i < ds.FieldCount(); ++i) out << (i ? "," : "") << ExpectedValue(*ds.Fields()[i]);
+        for (std::size_t i = 0; i < fields.size(); ++i) out << (i ? "," : "") << ExpectedValue(*fields[i], spreadsheet);
         out << "\n";
     }
     return out.str();
@@ -405,6 +416,59 @@ TEST(DBFWriterTest, MoreColumnsThanFieldsAreRefusedBeforeAnyFile) {
               std::string::npos);
     EXPECT_EQ(w.Statistic.Result, erFailed);
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+// Prints a spreadsheet's CSV of a DBF table in the notation of the dbfread script, leaving out the
+// picture column: numbers with 15 significant digits, T/F, ISO dates, texts in hex.
+constexpr const char* calcCsvScript = R"(
+import csv, sys
+with open(sys.argv[1], newline='', encoding='utf-8') as f:
+    rows = list(csv.reader(f))
+types = [name.split(',')[1] for name in rows[0]]
+keep = [i for i, name in enumerate(rows[0]) if not name.startswith('PICTURE,')]
+print(','.join(rows[0][i].split(',')[0] for i in keep))
+def show(kind, cell):
+    if kind == 'C': return 's:' + cell.encode('cp1252').hex()
+    if cell == '': return '-'
+    if kind == 'N': return '%.15g' % float(cell)
+    if kind == 'L': return {'TRUE': 'T', 'FALSE': 'F'}[cell]
+    if kind == 'D':
+        m, d, y = cell.split('/')
+        return '%s-%s-%s' % (y, m, d)
+    return 's:' + cell.encode('cp1252').hex()
+for row in rows[1:]:
+    print(','.join(show(types[i], row[i]) for i in keep))
+)";
+
+// LibreOffice opens the tables of the dBase III, dBase IV and FoxPro variants with their memo files.
+TEST(DBFCalcReadBackTest, LibreOfficeReadsEveryTextAndNumber) {
+    if (RunCommand("command -v soffice").ExitCode != 0) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenDataSet(SampleColumns(), RowsForReaders());
+    const std::pair<const char*, TDBFVersion> variants[] = {{"d3", dBase3}, {"d4", dBase4}, {"fox", FoxPro}};
+    std::string files;
+    for (const auto& [name, version] : variants) {
+        TDBExportToDBF w;
+        UseDataSet(w, *ds);
+        w.Options.Include(soUseFieldNameAsCaption);
+        w.FileName = dir.File(std::string(name) + ".DBF");
+        w.DBFVersion = version;
+        w.Execute();
+        ASSERT_EQ(w.Statistic.Result, erCompleted);
+        files += " " + ShellQuote(w.FileName);
+    }
+    const CommandResult converted = RunCommand(
+        "cd " + ShellQuote(dir.Path().string()) + " && soffice -env:UserInstallation=file://" + dir.File("profile") +
+        " --headless --infilter=dBase:ANSI --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false'" +
+        files);
+    ASSERT_EQ(converted.ExitCode, 0) << converted.Output;
+    const std::string expected = ExpectedTable(*ds, true);
+    for (const auto& [name, version] : variants) {
+        const CommandResult read = RunPython(calcCsvScript, {dir.File(std::string(name) + ".csv")});
+        EXPECT_EQ(read.ExitCode, 0) << read.Output;
+        EXPECT_EQ(read.Output, expected) << name;
+    }
 }
 
 } // namespace
