@@ -448,7 +448,7 @@ void TMDIForm::ApplyScreenLayout(int screenWidth)
     ApplySize(panelGrid, layout.PanelGrid);
     ApplySize(DBGrid1, layout.DBGrid1);
     if (layout.DBGrid1FirstColumnWidth)
-        DBGrid1->horizontalHeader()->resizeSection(0, *layout.DBGrid1FirstColumnWidth);
+        DBGrid1->SetColumnWidth(0, *layout.DBGrid1FirstColumnWidth);
 }
 
 void TMDIForm::AdvToolBarPager1Change()

@@ -1,5 +1,6 @@
 #include "ui/DBGrid.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 
 namespace velmar {
@@ -17,10 +18,24 @@ DBGrid::DBGrid(std::function<void(const std::exception&)> onError, QWidget* pare
                     onError(error);
                 }
             });
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { ApplyColumnWidths(); });
     model_.OnCurrentRowChanged = [this](int row) {
         if (row >= 0 && row != currentIndex().row())
             selectRow(row);
     };
+}
+
+void DBGrid::SetColumnWidth(int column, int width)
+{
+    columnWidths_[column] = width;
+    ApplyColumnWidths();
+}
+
+void DBGrid::ApplyColumnWidths()
+{
+    for (const auto& [column, width] : columnWidths_)
+        if (column < model_.columnCount())
+            setColumnWidth(column, width);
 }
 
 } // namespace velmar

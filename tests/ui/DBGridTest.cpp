@@ -56,5 +56,16 @@ TEST_F(DBGridTest, AMoveThatFailsIsReported)
     EXPECT_EQ(errors[0], "Field 'name' must have a value");
 }
 
+TEST_F(DBGridTest, ColumnWidthOutlivesReopening)
+{
+    table.Close();
+    grid.SetColumnWidth(0, 123);
+    table.CreateDataSet();
+    EXPECT_EQ(grid.columnWidth(0), 123);
+    table.Close();
+    table.CreateDataSet();
+    EXPECT_EQ(grid.columnWidth(0), 123);
+}
+
 } // namespace
 } // namespace velmar
