@@ -4,6 +4,7 @@
 #include "data/FormatSettingsGuard.h"
 #include "export/DBExportToSPSS.h"
 #include "rtl/CodePage.h"
+#include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,80 @@ INSTANTIATE_TEST_SUITE_P(Widths, SPSSReadBackTest,
                          testing::Values(ReadBackCase{"MemoCutToTenBytes", 10}, ReadBackCase{"MemoOf255Bytes", 255},
                                          ReadBackCase{"LongStringMemo", 2000}),
                          [](const testing::TestParamInfo<ReadBackCase>& param) { return std::string(param.param.name); });
+
+// Runs pspp over a system file: the listing must show no warning or error. Answers the number of cases
+// pspp-convert finds.
+int CasesReadByPspp(const TempFolder& dir, const std::string& file) {
+    const std::string syntax = dir.File("read.sps");
+    std::ofstream(syntax) << "GET FILE='" << file << "'.\nDISPLAY DICTIONARY.\nLIST.\n";
+    const CommandResult listed = RunCommand("pspp " + ShellQuote(syntax));
+    EXPECT_EQ(listed.ExitCode, 0) << listed.Output;
+    EXPECT_EQ(LowerCase(listed.Output).find("warning"), std::string::npos) << listed.Output;
+    EXPECT_EQ(LowerCase(listed.Output).find("error"), std::string::npos) << listed.Output;
+    const std::string csv = dir.File("cases.csv");
+    const CommandResult converted = RunCommand("pspp-convert " + ShellQuote(file) + " " + ShellQuote(csv));
+    EXPECT_EQ(converted.Output, "");
+    const CommandResult counted =
+        RunPython("import csv, sys\nprint(len(list(csv.reader(open(sys.argv[1], newline='')))) - 1)", {csv});
+    return std::atoi(counted.Output.c_str());
+}
+
+struct OptionCase {
+    const char* name;
+    std::function<void(TDBExportToSPSS&)> configure;
+    std::vector<std::pair<std::string, int>> files;  // each file written and its cases
+    TSMEResult result = erCompleted;
+};
+
+class SPSSOptionsTest : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(SPSSOptionsTest, PsppOpensEveryFileWithoutWarnings) {
+    const OptionCase& c = GetParam();
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenSampleDataSet();
+    TDBExportToSPSS w;
+    UseDataSet(w, *ds);
+    w.FileName = dir.File("out.sav");
+    c.configure(w);
+    w.Execute();
+    EXPECT_EQ(w.Statistic.Result, c.result);
+    for (const auto& [file, cases] : c.files) EXPECT_EQ(CasesReadByPspp(dir, dir.File(file)), cases) << file;
+}
+
+const OptionCase optionCases[] = {
+    {"FieldMaskWritesTexts", [](TDBExportToSPSS& w) { w.Options.Include(soFieldMask); }, {{"out.sav", 9}}},
+    {"BlankIfZero", [](TDBExportToSPSS& w) { w.BlankIfZero = true; }, {{"out.sav", 9}}},
+    {"TitleAndBlankRow",
+     [](TDBExportToSPSS& w) {
+         w.AddTitle = true;
+         w.Options.Include(soBlankRowAfterCaptions);
+     },
+     {{"out.sav", 9}}},
+    {"SplitIntoParts", [](TDBExportToSPSS& w) { w.RowsPerFile = 4; },
+     {{"out.sav", 4}, {"out001.sav", 4}, {"out002.sav", 1}}},
+    {"OemCharacterSet", [](TDBExportToSPSS& w) { w.CharacterSet = csASCII_MSDOS; }, {{"out.sav", 9}}},
+    {"CanceledAfterThreeRecords",
+     [](TDBExportToSPSS& w) {
+         int records = 0;
+         w.OnAfterRecord = [records](TDBExportBaseComponent&, bool& abort) mutable { abort = ++records == 3; };
+     },
+     {{"out.sav", 3}},
+     erCanceled},
+    {"FailedInTheFourthRecord",
+     [](TDBExportToSPSS& w) {
+         int records = 0;
+         w.OnGetCellParams = [records](TDBExportBaseComponent&, TField* field, std::string&, TFont&, TAlignment&,
+                                       TColor&, TCellType&) mutable {
+             if (field && field->FieldName() == "PRICE" && ++records == 4) throw EConvertError("bad price");
+         };
+     },
+     {{"out.sav", 4}},
+     erFailed},
+};
+
+INSTANTIATE_TEST_SUITE_P(Options, SPSSOptionsTest, testing::ValuesIn(optionCases),
+                         [](const testing::TestParamInfo<OptionCase>& param) { return std::string(param.param.name); });
 
 // The parts of a system file the byte tests look at.
 struct SystemFile {
