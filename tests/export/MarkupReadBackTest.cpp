@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(XmlCase{"attributes", xmlIE, "ie"}, XmlCase{"compact", xmlIECompact, "compact"},
                     XmlCase{"data_packet", xmlClientDataset, "packet"},
                     XmlCase{"elements", xmlElement, "element"}, XmlCase{"schema", xmlMSSQL, "mssql"}),
-    [](const testing::TestParamInfo<XmlCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<XmlCase>& param) { return std::string(param.param.name); });
 
 TEST(HtmlReadBackTest, ReadersSeeEveryValue) {
     FormatSettingsGuard guard;

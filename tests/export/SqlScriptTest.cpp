@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                     w.FileName = ExtractFilePath(w.FileName) + "orders.sql";
                 },
                 Insert("orders", "I", "1")}),
-    [](const testing::TestParamInfo<SqlCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SqlCase>& param) { return std::string(param.param.name); });
 
 // PostgreSQL runs the script with ON_ERROR_STOP, so a value it cannot read fails the test; then every
 // column is read back as hex of its text (pictures as their bits).
