@@ -23,6 +23,8 @@ protected:
         settings = *server;
         static_cast<ZConnectionSettings&>(connection) = settings;
         db = OpenZDriverConnection(settings);
+        // Time stamps are kept in UTC and read in the session's zone; the machine's zone stays out of it.
+        Run("set time_zone = '+00:00'");
     }
 
     void Run(const std::string& sql) const { db->Prepare(sql)->Execute({}); }
