@@ -141,8 +141,25 @@ MYSQL_TIME TemporalParam(TDateTime value, TFieldType type)
 
 class MySQLStatement final : public ZStatement {
 public:
-    MySQLStatement(std::shared_ptr<MySQLSession> session, const std::string& sql) : session_(std::move(session))
+    // markers: the offsets of the "?" that stand for the parameters, in order (none: every "?" the server
+    // reads, in order).
+    MySQLStatement(std::shared_ptr<MySQLSession> session, const std::string& sql,
+                   const std::vector<std::size_t>& markers)
+        : session_(std::move(session))
     {
+        // A marker the server does not read (in a "#" comment, say) takes no value from the others, and a "?"
+        // of the text's own gets NULL.
+        const std::vector<std::size_t> placeholders = MySQLPlaceholders(sql);
+        for (std::size_t k = 0; k < placeholders.size(); ++k) {
+            const auto marker = std::lower_bound(markers.begin(), markers.end(), placeholders[k]);
+            if (markers.empty())
+                sources_.push_back(static_cast<int>(k));
+            else if (marker != markers.end() && *marker == placeholders[k])
+                sources_.push_back(static_cast<int>(marker - markers.begin()));
+            else
+                sources_.push_back(-1);
+        }
+
         const LibMariaDB& my = My();
         session_->Claim(this);
         stmt_ = my.mysql_stmt_init(session_->Handle);
@@ -200,8 +217,12 @@ public:
         const std::size_t count = my.mysql_stmt_param_count(stmt_);
         std::vector<MYSQL_BIND> binds(count);
         std::vector<ParamData> data(count);
-        for (std::size_t i = 0; i < count; ++i)
-            BindParam(binds[i], data[i], i < params.size() ? params[i] : ZParamValue{Value::Null(), ftUnknown});
+        for (std::size_t i = 0; i < count; ++i) {
+            const int source = i < sources_.size() ? sources_[i] : static_cast<int>(i);
+            const bool given = source >= 0 && static_cast<std::size_t>(source) < params.size();
+            BindParam(binds[i], data[i],
+                      given ? params[static_cast<std::size_t>(source)] : ZParamValue{Value::Null(), ftUnknown});
+        }
         if (count > 0 && my.mysql_stmt_bind_param(stmt_, binds.data())) Raise();
         if (my.mysql_stmt_execute(stmt_) != 0) Raise();
         if (columns_.empty()) {
@@ -395,6 +416,7 @@ private:
 
     std::shared_ptr<MySQLSession> session_;
     MYSQL_STMT* stmt_ = nullptr;
+    std::vector<int> sources_;  // per parameter the server reads, the caller's value it takes (-1: NULL)
     std::vector<ResultColumn> columns_;
     std::vector<MYSQL_BIND> binds_;
     std::string long_;
@@ -427,10 +449,9 @@ public:
                                  my.mysql_error(session_->Handle));
     }
 
-    // The server reads every "?" as a parameter itself, in order.
-    std::unique_ptr<ZStatement> Prepare(const std::string& sql, const std::vector<std::size_t>&) override
+    std::unique_ptr<ZStatement> Prepare(const std::string& sql, const std::vector<std::size_t>& markers) override
     {
-        return std::make_unique<MySQLStatement>(session_, sql);
+        return std::make_unique<MySQLStatement>(session_, sql, markers);
     }
 
     // The tables and views of the catalog (a database of the server), or of the current database.
@@ -441,7 +462,8 @@ public:
         MySQLStatement statement(session_,
                                  "select table_schema, table_name, table_type from information_schema.tables "
                                  "where table_schema = ifnull(?, database()) and table_name like ? "
-                                 "order by table_name");
+                                 "order by table_name",
+                                 {});
         statement.Execute({{catalog.empty() ? Value::Null() : Value(catalog)},
                            {Value(tableNamePattern.empty() ? "%" : tableNamePattern)}});
         std::vector<ZTableInfo> tables;

@@ -62,4 +62,45 @@ ZColumnInfo MySQLColumnType(int type, unsigned long length, unsigned decimals, u
     }
 }
 
+std::vector<std::size_t> MySQLPlaceholders(const std::string& sql)
+{
+    std::vector<std::size_t> placeholders;
+    const std::size_t n = sql.size();
+    const auto skipToLineEnd = [&](std::size_t from) {
+        const std::size_t end = sql.find('\n', from);
+        return end == std::string::npos ? n : end;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '`') {
+            for (++i; i < n; ++i) {
+                if (sql[i] == '\\' && c != '`') {
+                    ++i;
+                } else if (sql[i] == c) {
+                    if (i + 1 < n && sql[i + 1] == c)
+                        ++i;
+                    else
+                        break;
+                }
+            }
+        } else if (c == '#') {
+            i = skipToLineEnd(i);
+        } else if (c == '-' && i + 2 < n && sql[i + 1] == '-' && static_cast<unsigned char>(sql[i + 2]) <= ' ') {
+            i = skipToLineEnd(i);
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            if (i + 2 < n && (sql[i + 2] == '!' || (sql[i + 2] == 'M' && i + 3 < n && sql[i + 3] == '!'))) {
+                i += sql[i + 2] == '!' ? 2 : 3;
+                continue;
+            }
+            const std::size_t end = sql.find("*/", i + 2);
+            i = end == std::string::npos ? n : end + 1;
+        } else if (c == '*' && i + 1 < n && sql[i + 1] == '/') {
+            ++i;  // the end of an executable comment
+        } else if (c == '?') {
+            placeholders.push_back(i);
+        }
+    }
+    return placeholders;
+}
+
 } // namespace velmar

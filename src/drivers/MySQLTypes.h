@@ -2,6 +2,10 @@
 
 #include "drivers/ZDriver.h"
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 namespace velmar {
 
 // Field type, size and precision of a result column as the server describes it (its type code, length in
@@ -10,5 +14,9 @@ namespace velmar {
 // Boolean, text sizes count characters of the four-byte UTF-8 the driver asks for, and byte strings are
 // told from text by the binary character set.
 ZColumnInfo MySQLColumnType(int type, unsigned long length, unsigned decimals, unsigned flags, unsigned charset);
+
+// The offsets of the "?" the server reads as parameters in this SQL text: those outside its string literals
+// (with backslash escapes), quoted names and comments ("#", "-- ", "/* */"; the text of "/*! */" is SQL).
+std::vector<std::size_t> MySQLPlaceholders(const std::string& sql);
 
 } // namespace velmar

@@ -1,5 +1,6 @@
 #include "TestServer.h"
 
+#include "drivers/MySQLTypes.h"
 #include "drivers/ZConnection.h"
 #include "drivers/ZProtocols.h"
 #include "drivers/ZQuery.h"
@@ -13,6 +14,28 @@ namespace {
 
 using test::DateTimeOf;
 using test::ExpectSameValue;
+
+TEST(MySQLPlaceholders, AreTheQuestionMarksTheServerReads)
+{
+    struct Case {
+        const char* SQL;
+        std::vector<std::size_t> Offsets;
+    };
+    const Case cases[] = {
+        {"select ?, ?", {7, 10}},
+        {"select '?', \"?\", `?`, ?", {22}},
+        {"select 'it\\'s ?', 'it''s ?', ?", {29}},
+        {"select ? # ?\n, ?", {7, 15}},
+        {"select ? -- ?\n, ?, 1--?", {7, 16, 22}},
+        {"select /* ? */ ?", {15}},
+        {"select /*! ? */ ?, /*M!100000 ? */ 1", {11, 16, 30}},
+        {"select 'open ?", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.SQL);
+        EXPECT_EQ(MySQLPlaceholders(c.SQL), c.Offsets);
+    }
+}
 
 class MySQLDriverTest : public ::testing::Test {
 protected:
@@ -130,6 +153,8 @@ TEST_F(MySQLDriverTest, NamedParametersBindByPosition)
         {"date time", "select cast(:t as datetime)", {{"t", Value::FromDateTime(DateTimeOf(1999, 12, 31, 23, 59, 58))}},
          {Value::FromDateTime(DateTimeOf(1999, 12, 31, 23, 59, 58))}},
         {"non-ASCII name and text", "select concat(:ção, '!')", {{"ção", "ação"}}, {Value("ação!")}},
+        {"parameter in a comment of the server's own", "select :a # :b\n, :c", {{"a", "A"}, {"b", "B"}, {"c", "C"}},
+         {Value("A"), Value("C")}},
     });
 }
 
