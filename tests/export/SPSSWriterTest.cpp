@@ -87,6 +87,22 @@ std::string ExpectedCsv(TDataSet& ds) {
     return out.str();
 }
 
+// Runs pspp over a system file, whose listing must show no warning or error, and converts it to CSV with
+// pspp-convert; answers the CSV file's name.
+std::string ReadWithPspp(const TempFolder& dir, const std::string& file) {
+    const std::string syntax = dir.File("read.sps");
+    std::ofstream(syntax) << "GET FILE='" << file << "'.\nDISPLAY DICTIONARY.\nLIST.\n";
+    const CommandResult listed = RunCommand("pspp " + ShellQuote(syntax));
+    EXPECT_EQ(listed.ExitCode, 0) << listed.Output;
+    EXPECT_EQ(LowerCase(listed.Output).find("warning"), std::string::npos) << listed.Output;
+    EXPECT_EQ(LowerCase(listed.Output).find("error"), std::string::npos) << listed.Output;
+    const std::string csv = dir.File("cases.csv");
+    const CommandResult converted = RunCommand("pspp-convert " + ShellQuote(file) + " " + ShellQuote(csv));
+    EXPECT_EQ(converted.ExitCode, 0) << converted.Output;
+    EXPECT_EQ(converted.Output, "");
+    return csv;
+}
+
 struct ReadBackCase {
     const char* name;
     int memoWidth;
@@ -106,18 +122,7 @@ TEST_P(SPSSReadBackTest, PsppReadsEveryValueWithoutWarnings) {
     w.Execute();
     ASSERT_EQ(w.Statistic.Result, erCompleted);
 
-    const std::string syntax = dir.File("read.sps");
-    std::ofstream(syntax) << "GET FILE='" << w.FileName << "'.\nDISPLAY DICTIONARY.\nLIST.\n";
-    const CommandResult listed = RunCommand("pspp " + ShellQuote(syntax));
-    EXPECT_EQ(listed.ExitCode, 0) << listed.Output;
-    EXPECT_EQ(LowerCase(listed.Output).find("warning"), std::string::npos) << listed.Output;
-    EXPECT_EQ(LowerCase(listed.Output).find("error"), std::string::npos) << listed.Output;
-
-    const std::string csv = dir.File("out.csv");
-    const CommandResult converted = RunCommand("pspp-convert " + ShellQuote(w.FileName) + " " + ShellQuote(csv));
-    ASSERT_EQ(converted.ExitCode, 0) << converted.Output;
-    EXPECT_EQ(converted.Output, "");
-    EXPECT_EQ(RunPython(csvHexScript, {csv}).Output, ExpectedCsv(*ds));
+    EXPECT_EQ(RunPython(csvHexScript, {ReadWithPspp(dir, w.FileName)}).Output, ExpectedCsv(*ds));
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, SPSSReadBackTest,
@@ -125,20 +130,10 @@ INSTANTIATE_TEST_SUITE_P(Widths, SPSSReadBackTest,
                                          ReadBackCase{"LongStringMemo", 2000}),
                          [](const testing::TestParamInfo<ReadBackCase>& param) { return std::string(param.param.name); });
 
-// Runs pspp over a system file: the listing must show no warning or error. Answers the number of cases
-// pspp-convert finds.
 int CasesReadByPspp(const TempFolder& dir, const std::string& file) {
-    const std::string syntax = dir.File("read.sps");
-    std::ofstream(syntax) << "GET FILE='" << file << "'.\nDISPLAY DICTIONARY.\nLIST.\n";
-    const CommandResult listed = RunCommand("pspp " + ShellQuote(syntax));
-    EXPECT_EQ(listed.ExitCode, 0) << listed.Output;
-    EXPECT_EQ(LowerCase(listed.Output).find("warning"), std::string::npos) << listed.Output;
-    EXPECT_EQ(LowerCase(listed.Output).find("error"), std::string::npos) << listed.Output;
-    const std::string csv = dir.File("cases.csv");
-    const CommandResult converted = RunCommand("pspp-convert " + ShellQuote(file) + " " + ShellQuote(csv));
-    EXPECT_EQ(converted.Output, "");
     const CommandResult counted =
-        RunPython("import csv, sys\nprint(len(list(csv.reader(open(sys.argv[1], newline='')))) - 1)", {csv});
+        RunPython("import csv, sys\nprint(len(list(csv.reader(open(sys.argv[1], newline='')))) - 1)",
+                  {ReadWithPspp(dir, file)});
     return std::atoi(counted.Output.c_str());
 }
 
