@@ -418,6 +418,45 @@ TEST(DBFWriterTest, MoreColumnsThanFieldsAreRefusedBeforeAnyFile) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
+const std::filesystem::path expectedDir = std::filesystem::path(__FILE__).parent_path() / "expected";
+
+struct ExpectedFileCase {
+    const char* name;  // folder below expected/
+    TDBFVersion version;
+    TDBFMemoType memoType;
+    std::vector<std::string> files;
+};
+
+class DBFExpectedFileTest : public testing::TestWithParam<ExpectedFileCase> {};
+
+// The files of the sample rows byte for byte, but for the export date in the table's header.
+TEST_P(DBFExpectedFileTest, MatchesTheExpectedFiles) {
+    const ExpectedFileCase& c = GetParam();
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenSampleDataSet();
+    TDBExportToDBF w;
+    UseDataSet(w, *ds);
+    w.FileName = dir.File("out.DBF");
+    w.DBFVersion = c.version;
+    w.DBFMemoType = c.memoType;
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+    for (const std::string& file : c.files) {
+        std::string bytes = ReadFile(dir.Path() / file);
+        if (file == "out.DBF" && bytes.size() > 4) bytes.replace(1, 3, 3, '\0');
+        EXPECT_EQ(Hex(bytes), Hex(ReadFile(expectedDir / c.name / file))) << c.name << "/" << file;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DBFExpectedFileTest,
+                         testing::Values(ExpectedFileCase{"dbf_dbase3", dBase3, dmDBT, {"out.DBF", "out.dbt"}},
+                                         ExpectedFileCase{"dbf_dbase4", dBase4, dmDBT, {"out.DBF", "out.dbt"}},
+                                         ExpectedFileCase{"dbf_foxpro", FoxPro, dmDBT, {"out.DBF", "out.fpt"}}),
+                         [](const testing::TestParamInfo<ExpectedFileCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
 // Prints a spreadsheet's CSV of a DBF table in the notation of the dbfread script, leaving out the
 // picture column: numbers with 15 significant digits, T/F, ISO dates, texts in hex.
 constexpr const char* calcCsvScript = R"(

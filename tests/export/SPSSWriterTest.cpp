@@ -194,6 +194,24 @@ const OptionCase optionCases[] = {
 INSTANTIATE_TEST_SUITE_P(Options, SPSSOptionsTest, testing::ValuesIn(optionCases),
                          [](const testing::TestParamInfo<OptionCase>& param) { return std::string(param.param.name); });
 
+// The sample rows with a long-string memo, byte for byte but for the creation date and time.
+TEST(SPSSExpectedFileTest, MatchesTheExpectedFile) {
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenSampleDataSet();
+    ds->FieldByName("NOTE")->SetDisplayWidth(300);
+    TDBExportToSPSS w;
+    UseDataSet(w, *ds);
+    w.FileName = dir.File("out.sav");
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+    std::string bytes = ReadFile(w.FileName);
+    ASSERT_GT(bytes.size(), 176u);
+    bytes.replace(92, 17, 17, ' ');
+    const auto expected = std::filesystem::path(__FILE__).parent_path() / "expected" / "sav_sample" / "out.sav";
+    EXPECT_EQ(Hex(bytes), Hex(ReadFile(expected)));
+}
+
 // The parts of a system file the byte tests look at.
 struct SystemFile {
     std::int32_t CaseSize = 0;
