@@ -1,0 +1,314 @@
+#include "ExportTestData.h"
+#include "data/FormatSettingsGuard.h"
+#include "export/DBExportToSYLK.h"
+#include "export/DBExportToWKS.h"
+#include "export/DBExportToXLS.h"
+#include "rtl/Exception.h"
+#include "rtl/FormatSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace velmar::test {
+namespace {
+
+std::string Hex(const std::string& bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    for (const unsigned char c : bytes) {
+        if (!out.empty()) out += ' ';
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::string HexOf(const std::string& text) { return Hex(text); }
+
+// Opens the writers' steps to the tests; every step's bytes go to a fresh stream.
+template <class Writer>
+class Probe : public Writer {
+public:
+    using Writer::BeginRow;
+    using Writer::BeginTable;
+    using Writer::SetColumnWidth;
+    using Writer::WriteCell;
+
+    // The bytes one step writes.
+    std::string Bytes(const std::function<void()>& step) {
+        TSMEStringStream stream;
+        this->OutputStream = &stream;
+        step();
+        this->OutputStream = nullptr;
+        return stream.DataString();
+    }
+    // The bytes of one cell at row 1, column 2.
+    std::string Cell(TCellType kind, const std::string& text, TAlignment alignment = taLeftJustify,
+                     int col = 2, int row = 1) {
+        return Bytes([&] { WriteCell(nullptr, kind, row, col, text, alignment, nullptr, clWhite); });
+    }
+};
+
+struct CellCase {
+    const char* name;
+    TCellType kind;
+    std::string text;
+    std::string expected;  // hex bytes
+    TAlignment alignment = taLeftJustify;
+    std::vector<TSMOption> options = {};
+    int col = 2;
+};
+
+class CellRecordTest : public testing::Test {
+protected:
+    void SetUp() override {
+        FormatSettings& fs = DefaultFormatSettings();
+        fs = FormatSettings::English();
+    }
+    FormatSettingsGuard guard_;
+};
+
+const std::string long300(300, 'x');
+const std::string hex253 = Hex(std::string(253, 'x'));
+const std::string hex255 = Hex(std::string(255, 'x'));
+
+// Head of an XLS cell at row 1, column 2: row, column, attribute 0.
+#define XLS_AT "01 00 02 00 00 "
+
+const CellCase xlsCases[] = {
+    {"IntegerInByteRange", ctInteger, "255", "02 00 09 00 " XLS_AT "01 01 ff 00"},
+    {"IntegerZero", ctInteger, "0", "02 00 09 00 " XLS_AT "01 01 00 00"},
+    {"IntegerAboveByteIsNumber", ctInteger, "256", "03 00 0f 00 " XLS_AT "02 01 00 00 00 00 00 00 70 40"},
+    {"NegativeIntegerIsNumber", ctInteger, "-1", "03 00 0f 00 " XLS_AT "02 01 00 00 00 00 00 00 f0 bf"},
+    {"LargeIntegerIsNumber", ctInteger, "70000", "03 00 0f 00 " XLS_AT "02 01 00 00 00 00 00 17 f1 40"},
+    {"IntegerTextWithLettersIsLabel", ctInteger, "12abc", "04 00 0d 00 " XLS_AT "00 01 05 " + HexOf("12abc")},
+    {"IntegerBeyondDoublePrecisionIsLabel", ctInteger, "9007199254740993",
+     "04 00 18 00 " XLS_AT "00 01 10 " + HexOf("9007199254740993")},
+    {"Double", ctDouble, "1.5", "03 00 0f 00 " XLS_AT "02 01 00 00 00 00 00 00 f8 3f"},
+    {"UnreadableDoubleIsLabel", ctDouble, "1,5x", "04 00 0c 00 " XLS_AT "00 01 04 " + HexOf("1,5x")},
+    {"Currency", ctCurrency, "12.5", "03 00 0f 00 " XLS_AT "07 01 00 00 00 00 00 00 29 40"},
+    {"Date", ctDate, "1/31/2024", "02 00 09 00 " XLS_AT "0e 01 0a b1"},
+    {"LastSixteenBitDate", ctDate, "6/4/2079", "02 00 09 00 " XLS_AT "0e 01 ff ff"},
+    {"LaterDateIsNumber", ctDate, "6/5/2079", "03 00 0f 00 " XLS_AT "0e 01 00 00 00 00 00 00 f0 40"},
+    {"DateBefore1900IsNumber", ctDate, "1/1/1800", "03 00 0f 00 " XLS_AT "0e 01 00 00 00 00 40 d5 e1 c0"},
+    {"DateTime", ctDateTime, "1/31/2024 12:00:00 PM", "03 00 0f 00 " XLS_AT "16 01 00 00 00 00 50 21 e6 40"},
+    {"Time", ctTime, "12:00:00 PM", "03 00 0f 00 " XLS_AT "12 01 00 00 00 00 00 00 e0 3f"},
+    {"UnreadableTimeIsLabel", ctTime, "noon", "04 00 0c 00 " XLS_AT "00 01 04 " + HexOf("noon")},
+    {"RightAligned", ctString, "abc", "04 00 0b 00 " XLS_AT "00 03 03 " + HexOf("abc"), taRightJustify},
+    {"Centred", ctString, "abc", "04 00 0b 00 " XLS_AT "00 02 03 " + HexOf("abc"), taCenter},
+    {"LongLabelCut", ctString, long300, "04 00 07 01 " XLS_AT "00 01 ff " + hex255},
+    {"EmptyTextWritesNothing", ctString, "", ""},
+    {"EmptyNumberWritesNothing", ctInteger, "", ""},
+    {"BlankWithBlankValues", ctString, "", "01 00 07 00 " XLS_AT "00 01", taLeftJustify, {soExportBlankValues}},
+    {"FieldMaskEmptyIsLabel", ctInteger, "", "04 00 08 00 " XLS_AT "00 01 00", taLeftJustify, {soFieldMask}},
+    {"FieldMaskNumberIsLabel", ctInteger, "7", "04 00 09 00 " XLS_AT "00 01 01 37", taLeftJustify, {soFieldMask}},
+    {"GraphicWritesNothing", ctGraphic, "BM", ""},
+    {"Column256WritesNothing", ctString, "abc", "", taLeftJustify, {}, 256},
+};
+
+class XlsCellTest : public CellRecordTest, public testing::WithParamInterface<CellCase> {};
+
+TEST_P(XlsCellTest, WritesTheRecord) {
+    const CellCase& c = GetParam();
+    Probe<TDBExportToXLS> w;
+    for (TSMOption o : c.options) w.Options.Include(o);
+    EXPECT_EQ(Hex(w.Cell(c.kind, c.text, c.alignment, c.col)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, XlsCellTest, testing::ValuesIn(xlsCases),
+                         [](const testing::TestParamInfo<CellCase>& p) { return std::string(p.param.name); });
+
+// Head of a WK1 or WQ1 cell at row 1, column 2 after its format byte: column, row.
+#define WKS_AT " 02 00 01 00"
+
+const CellCase wk1Cases[] = {
+    {"LargestInteger", ctInteger, "32767", "0d 00 07 00 82" WKS_AT " ff 7f"},
+    {"SmallestInteger", ctInteger, "-32767", "0d 00 07 00 82" WKS_AT " 01 80"},
+    {"AboveIntegerIsNumber", ctInteger, "32768", "0e 00 0d 00 f1" WKS_AT " 00 00 00 00 00 00 e0 40"},
+    {"BelowIntegerIsNumber", ctInteger, "-32768", "0e 00 0d 00 f1" WKS_AT " 00 00 00 00 00 00 e0 c0"},
+    {"IntegerTextWithLettersIsLabel", ctInteger, "12abc", "0f 00 0c 00 f1" WKS_AT " 27 " + HexOf("12abc") + " 00"},
+    {"EmptyIntegerIsBlank", ctInteger, "", "0c 00 05 00 22" WKS_AT},
+    {"Double", ctDouble, "1.5", "0e 00 0d 00 f1" WKS_AT " 00 00 00 00 00 00 f8 3f"},
+    {"UnreadableCurrencyIsLabel", ctCurrency, "$12", "0f 00 0a 00 f1" WKS_AT " 27 " + HexOf("$12") + " 00"},
+    {"DateIsLabel", ctDate, "1/31/2024", "0f 00 10 00 f1" WKS_AT " 27 " + HexOf("1/31/2024") + " 00"},
+    {"Blank", ctBlank, "", "0c 00 05 00 22" WKS_AT},
+    {"EmptyString", ctString, "", "0f 00 07 00 f1" WKS_AT " 27 00"},
+    {"Label", ctString, "abc", "0f 00 0a 00 f1" WKS_AT " 27 61 62 63 00"},
+    {"RightAligned", ctString, "abc", "0f 00 0a 00 f1" WKS_AT " 22 61 62 63 00", taRightJustify},
+    {"Centred", ctString, "abc", "0f 00 0a 00 f1" WKS_AT " 5e 61 62 63 00", taCenter},
+    {"LongLabelKeepsItsTerminator", ctString, long300, "0f 00 04 01 f1" WKS_AT " 27 " + hex253 + " 00"},
+    {"FieldMaskNumberIsLabel", ctInteger, "7", "0f 00 08 00 f1" WKS_AT " 27 37 00", taLeftJustify, {soFieldMask}},
+    {"Column256WritesNothing", ctString, "abc", "", taLeftJustify, {}, 256},
+};
+
+const CellCase wq1Cases[] = {
+    {"LargestInteger", ctInteger, "32767", "0d 00 07 00 00" WKS_AT " ff 7f"},
+    {"AboveIntegerIsNumber", ctInteger, "32768", "0e 00 0d 00 00" WKS_AT " 00 00 00 00 00 00 e0 40"},
+    {"IntegerTextWithLettersIsLabel", ctInteger, "12abc", "0f 00 0c 00 00" WKS_AT " 27 05 " + HexOf("12abc")},
+    {"Blank", ctBlank, "", "0c 00 05 00 00" WKS_AT},
+    {"Label", ctString, "abc", "0f 00 0a 00 00" WKS_AT " 27 03 61 62 63"},
+    {"RightAligned", ctString, "abc", "0f 00 0a 00 00" WKS_AT " 22 03 61 62 63", taRightJustify},
+    {"Centred", ctString, "abc", "0f 00 0a 00 00" WKS_AT " 5e 03 61 62 63", taCenter},
+    {"LongLabelCut", ctString, long300, "0f 00 06 01 00" WKS_AT " 27 ff " + hex255},
+    {"Column256WritesNothing", ctString, "abc", "", taLeftJustify, {}, 256},
+};
+
+template <class Writer>
+class WorksheetCellTest : public CellRecordTest, public testing::WithParamInterface<CellCase> {
+protected:
+    void Check() {
+        const CellCase& c = GetParam();
+        Probe<Writer> w;
+        for (TSMOption o : c.options) w.Options.Include(o);
+        EXPECT_EQ(Hex(w.Cell(c.kind, c.text, c.alignment, c.col)), c.expected);
+    }
+};
+
+using Wk1CellTest = WorksheetCellTest<TDBExportToWKS>;
+using Wq1CellTest = WorksheetCellTest<TDBExportToQuattro>;
+TEST_P(Wk1CellTest, WritesTheRecord) { Check(); }
+TEST_P(Wq1CellTest, WritesTheRecord) { Check(); }
+
+INSTANTIATE_TEST_SUITE_P(Cells, Wk1CellTest, testing::ValuesIn(wk1Cases),
+                         [](const testing::TestParamInfo<CellCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cells, Wq1CellTest, testing::ValuesIn(wq1Cases),
+                         [](const testing::TestParamInfo<CellCase>& p) { return std::string(p.param.name); });
+
+TEST(SpreadsheetTableTest, DimensionsRangesAndWidths) {
+    Probe<TDBExportToXLS> xls;
+    Probe<TDBExportToWKS> wk1;
+    Probe<TDBExportToQuattro> wq1;
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string expected;
+    } cases[] = {
+        {"xls dimensions", xls.Bytes([&] { xls.BeginTable(10, 3); }), "00 02 0a 00 00 00 0a 00 00 00 02 00 00 00"},
+        {"xls dimensions of 300 columns", xls.Bytes([&] { xls.BeginTable(10, 300); }),
+         "00 02 0a 00 00 00 0a 00 00 00 fe 00 00 00"},
+        {"xls width 10", xls.Bytes([&] { xls.SetColumnWidth(4, 10); }), "24 00 04 00 04 04 00 0c"},
+        {"xls width 11", xls.Bytes([&] { xls.SetColumnWidth(4, 11); }), "24 00 04 00 04 04 00 0b"},
+        {"xls width 0", xls.Bytes([&] { xls.SetColumnWidth(4, 0); }), ""},
+        {"xls column 256", xls.Bytes([&] { xls.SetColumnWidth(256, 8); }), ""},
+        {"wk1 range", wk1.Bytes([&] { wk1.BeginTable(10, 3); }), "06 00 08 00 00 00 00 00 02 00 09 00"},
+        {"wq1 range", wq1.Bytes([&] { wq1.BeginTable(10, 3); }), "06 00 08 00 00 00 00 00 02 00 0a 00"},
+        {"wk1 width", wk1.Bytes([&] { wk1.SetColumnWidth(1, 10); }), ""},
+        {"wq1 width 10", wq1.Bytes([&] { wq1.SetColumnWidth(1, 10); }), "08 00 03 00 01 00 0c"},
+        {"wq1 width 7", wq1.Bytes([&] { wq1.SetColumnWidth(1, 7); }), "08 00 03 00 01 00 07"},
+        {"wq1 width 0", wq1.Bytes([&] { wq1.SetColumnWidth(1, 0); }), ""},
+        {"wq1 column 256", wq1.Bytes([&] { wq1.SetColumnWidth(256, 7); }), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Hex(c.bytes), c.expected) << c.what;
+}
+
+TEST(XlsFontTest, FourFontsPerFileThenIndexZero) {
+    Probe<TDBExportToXLS> w;
+    const auto font = [](const char* name, int size, unsigned style) {
+        TFont f;
+        f.Name = name;
+        f.Size = size;
+        f.Style = style;
+        return f;
+    };
+    EXPECT_EQ(w.FontIndex(nullptr), -1);
+    const TFont fonts[] = {font("Arial", 8, 0), font("Arial", 8, fsBold), font("Arial", 10, 0),
+                           font("Courier", 8, 0), font("Times", 8, 0)};
+    const int expected[] = {0, 1, 2, 3, -1};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(w.FontIndex(&fonts[i]), expected[i]) << i;
+    EXPECT_EQ(w.FontIndex(&fonts[1]), 1) << "a known font keeps its index";
+
+    w.Options.Include(soColorsFonts);
+    const std::string fifth = w.Bytes([&] { w.WriteCell(nullptr, ctString, 0, 0, "a", taLeftJustify, &fonts[4], clWhite); });
+    const std::string second = w.Bytes([&] { w.WriteCell(nullptr, ctString, 0, 0, "a", taLeftJustify, &fonts[1], clWhite); });
+    EXPECT_EQ(Hex(fifth), "04 00 09 00 00 00 00 00 00 00 01 01 61") << "a font beyond four falls back to index 0";
+    EXPECT_EQ(Hex(second), "04 00 09 00 00 00 00 00 00 40 01 01 61") << "font index in the top bits";
+}
+
+TEST(SylkLineTest, LinesOfEachStep) {
+    Probe<TDBExportToSYLK> w;
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string expected;
+    } cases[] = {
+        {"empty top-left cell", w.Bytes([&] { w.WriteCell(nullptr, ctString, 0, 0, "", taLeftJustify, nullptr, clWhite); }),
+         "C;Y1;X1;K\"\"\r\nF;FG0L\r\n"},
+        {"right-aligned number", w.Bytes([&] { w.WriteCell(nullptr, ctInteger, 4, 2, "12", taRightJustify, nullptr, clWhite); }),
+         "C;Y5;X3;K\"12\"\r\nF;FG0R\r\n"},
+        {"centred", w.Bytes([&] { w.WriteCell(nullptr, ctString, 0, 0, "a", taCenter, nullptr, clWhite); }),
+         "C;Y1;X1;K\"a\"\r\nF;FG0C\r\n"},
+        {"semicolons doubled, quotes kept",
+         w.Bytes([&] { w.WriteCell(nullptr, ctString, 0, 0, "a;b \"c\";", taLeftJustify, nullptr, clWhite); }),
+         "C;Y1;X1;K\"a;;b \"c\";;\"\r\nF;FG0L\r\n"},
+        {"line breaks escaped",
+         w.Bytes([&] { w.WriteCell(nullptr, ctString, 0, 0, "1\r\n2\n3\r4", taLeftJustify, nullptr, clWhite); }),
+         "C;Y1;X1;K\"1\x1B :2\x1B :3\x1B :4\"\r\nF;FG0L\r\n"},
+        {"column width", w.Bytes([&] { w.SetColumnWidth(0, 15); }), "F;W1 1 15\r\n"},
+        {"bounds", w.Bytes([&] { w.BeginTable(10, 4); }), "B;Y11;X5\r\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.bytes, c.expected) << c.what;
+}
+
+// A dataset of one integer column with the given number of rows.
+std::unique_ptr<ListDataSet> Numbers(int rows) {
+    auto ds = std::make_unique<ListDataSet>(std::vector<ListDataSet::Column>{{"N", ftInteger}},
+                                            [rows](std::int64_t row, std::vector<Value>& values) {
+                                                if (row >= rows) return false;
+                                                values = {Value(static_cast<int>(row % 1000))};
+                                                return true;
+                                            });
+    ds->Open();
+    return ds;
+}
+
+struct RowLimitCase {
+    const char* name;
+    std::function<std::unique_ptr<TDBExportToCellFile>()> make;
+    const char* message;
+};
+
+class RowLimitTest : public testing::TestWithParam<RowLimitCase> {};
+
+TEST_P(RowLimitTest, TheRowAfterTheLastStopsTheRun) {
+    const RowLimitCase& c = GetParam();
+    FormatSettingsGuard guard;
+    RecordingUserInterface ui;
+    TempFolder dir;
+    for (const int rows : {65536, 65537}) {
+        ui.Messages.clear();
+        auto ds = Numbers(rows);
+        auto w = c.make();
+        UseDataSet(*w, *ds);
+        w->Options.Include(soShowMessage);
+        w->FileName = dir.File("rows" + std::to_string(rows));
+        w->Execute();
+        if (rows == 65536) {
+            EXPECT_EQ(w->Statistic.Result, erCompleted) << rows;
+        } else {
+            EXPECT_EQ(w->Statistic.Result, erFailed) << rows;
+            ASSERT_EQ(ui.Messages.size(), 1u);
+            EXPECT_EQ(ui.Messages[0].Text, std::string("Error of data export.: ") + c.message);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, RowLimitTest,
+    testing::Values(RowLimitCase{"XLS", [] { return std::make_unique<TDBExportToXLS>(); },
+                                 "MS Excel spreadsheet can not contain more than 65536 rows"},
+                    RowLimitCase{"WK1", [] { return std::make_unique<TDBExportToWKS>(); },
+                                 "Lotus 1-2-3 spreadsheet can not contain more than 65536 rows"},
+                    RowLimitCase{"WQ1", [] { return std::make_unique<TDBExportToQuattro>(); },
+                                 "Quattro Pro spreadsheet can not contain more than 65536 rows"}),
+    [](const testing::TestParamInfo<RowLimitCase>& p) { return std::string(p.param.name); });
+
+TEST(XlsDateTest, UnreadableDateFailsTheRun) {
+    FormatSettingsGuard guard;
+    DefaultFormatSettings() = FormatSettings::English();
+    Probe<TDBExportToXLS> w;
+    EXPECT_THROW(w.Cell(ctDate, "31 Jan"), EConvertError);
+}
+
+} // namespace
+} // namespace velmar::test
