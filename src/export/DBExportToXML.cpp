@@ -268,6 +268,7 @@ void TDBExportToXML::EndFile() {
 
 void TDBExportToXML::BeginRow(bool headerRow) {
     TDBExportToCellFile::BeginRow(headerRow);
+    rowNames_.clear();
     const TSMEXMLTags& t = XMLTags;
     switch (Format) {
     case xmlIE: WriteString("  <" + t.RecordTag + ">\r\n    <" + t.RowTag); break;
@@ -300,9 +301,14 @@ void TDBExportToXML::WriteCell(TField* field, TCellType cellType, int row, int c
     else if (const TSMEColumn* column = VisibleColumnAt(Columns, col))
         name = Options.Contains(soUseFieldNameAsCaption) ? column->Title.Caption : column->FieldName;
     name = TagName(name);
+    const bool elements = Format == xmlElement || Format == xmlMSSQL;
+    if (!elements) {
+        // Two columns whose names come out the same would make the element unreadable.
+        const std::string base = name;
+        for (int n = 2; !rowNames_.insert(name).second; ++n) name = base + "_" + std::to_string(n);
+    }
 
     const int codePage = TargetCodePage();
-    const bool elements = Format == xmlElement || Format == xmlMSSQL;
     std::string value;
     if (elements && IsBlobField(field) && !text.empty()) value = CDATAText(text, codePage);
     else value = codePage ? ToCodePageWithReferences(EncodeXMLText(text), codePage) : EncodeXMLText(text);

@@ -2,6 +2,8 @@
 
 #include "export/DBExportToCellFile.h"
 
+#include <unordered_set>
+
 namespace velmar {
 
 enum TSMEXMLFormat { xmlIE, xmlIECompact, xmlClientDataset, xmlElement, xmlMSSQL };
@@ -50,6 +52,8 @@ private:
     std::string TagName(const std::string& name) const;
     std::string WriteStylesheet();
     void WriteColumnDescription();
+
+    std::unordered_set<std::string> rowNames_;  // attribute names of the row being written
 };
 
 std::string PadNumber(int n, int width);

@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "fieldtype=\"i4\"/></FIELDS><PARAMS DEFAULT_ORDER=\"1\" PRIMARY_KEY=\"1\" LCID=\"1033\"/></METADATA>"
                 "<RECORD><ROW Unit_Price___=\"1\" _1st=\"2\" a_b=\"3\"/></RECORD>",
                 true},
+        XmlCase{"SameNamesMadeDistinct", {{"A B", ftInteger}, {"A_B", ftInteger}, {"A(B", ftInteger}}, {{1, 2, 3}},
+                [](TDBExportToXML& w) { w.Format = xmlIECompact; }, "<ROW A_B=\"1\" A_B_2=\"2\" A_B_3=\"3\"/>", true},
         XmlCase{"MemoInCDATA", {{"M", ftMemo}}, {{"plain"}}, [](TDBExportToXML& w) { w.Format = xmlElement; },
                 "<RECORD>\r\n      <M>\"<![CDATA[cGxhaW4=]]>\"</M>\r\n</RECORD>", true},
         XmlCase{"MemoTextSplitsItsEnd", {{"M", ftMemo}}, {{"a]]>b\xD0\x96"}},
