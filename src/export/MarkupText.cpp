@@ -95,7 +95,17 @@ std::string CDATAText(std::string_view text, int codePage) {
             pos += 3;
             continue;
         }
-        if (codePage == 0 || static_cast<unsigned char>(text[pos]) < 0x80) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x20 && byte != '\t' && byte != '\n') {
+            // A reader turns a carriage return inside a section into a line feed; other control characters
+            // cannot be in a document at all.
+            if (open) out += "]]>";
+            open = false;
+            out += byte == '\r' ? "&#13;" : "?";
+            ++pos;
+            continue;
+        }
+        if (codePage == 0 || byte < 0x80) {
             reopen();
             out += text[pos++];
             continue;

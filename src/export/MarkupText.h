@@ -17,8 +17,9 @@ std::string EncodeHTMLText(std::string_view text);
 
 // UTF-8 markup text in a code page; a character the page lacks becomes a numeric character reference.
 std::string ToCodePageWithReferences(std::string_view text, int codePage);
-// UTF-8 text as CDATA sections in a code page: "]]>" is split across two sections, and a character the
-// page lacks is written between sections as a character reference. codePage 0 leaves the bytes as they are.
+// UTF-8 text as CDATA sections in a code page: "]]>" is split across two sections, and a carriage return
+// or a character the page lacks is written between sections as a character reference (other control
+// characters as "?"). codePage 0 leaves the other bytes as they are.
 std::string CDATAText(std::string_view text, int codePage);
 
 // A valid XML name: characters that cannot be in a name, or that the code page lacks (codePage 0: no such

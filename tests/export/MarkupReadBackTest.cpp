@@ -18,7 +18,7 @@ namespace {
 // hex in column order, pictures as the linked file's bytes).
 constexpr const char* xmlReader = R"(
 import sys, base64, xml.etree.ElementTree as ET
-path, dialect = sys.argv[1], sys.argv[2]
+path, dialect, encoded = sys.argv[1], sys.argv[2], sys.argv[3].split(',')
 root = ET.parse(path).getroot()
 if dialect in ('ie', 'compact'): rows = [r.attrib for r in root.findall('RECORD/ROW')]
 elif dialect == 'packet': rows = [r.attrib for r in root.findall('ROWDATA/ROW')]
@@ -27,7 +27,7 @@ for row in rows:
     cells = []
     for name in sorted(row):
         value = row[name][1:-1] if dialect in ('element', 'mssql') else row[name]
-        data = base64.b64decode(value, validate=True) if name in ('NOTE', 'PICTURE') else value.encode('utf-8')
+        data = base64.b64decode(value, validate=True) if name in encoded else value.encode('utf-8')
         cells.append(name + '=' + data.hex())
     print(' '.join(cells))
 )";
@@ -122,6 +122,7 @@ struct XmlCase {
     const char* name;
     TSMEXMLFormat format;
     const char* dialect;  // how the reader finds the records
+    TSMEBLOBEncoding encoding = beEncode64;
 };
 
 class XmlReadBackTest : public testing::TestWithParam<XmlCase> {};
@@ -134,6 +135,7 @@ TEST_P(XmlReadBackTest, ReadersSeeEveryValue) {
     TDBExportToXML w;
     UseDataSet(w, *ds);
     w.Format = c.format;
+    w.BLOBEncoding = c.encoding;
     w.AddTitle = true;
     w.Header = {"head <&> line", "Zo\xC3\xAB \xD0\x96"};
     w.Footer = {"a ]]> b"};
@@ -145,7 +147,7 @@ TEST_P(XmlReadBackTest, ReadersSeeEveryValue) {
 
     const CommandResult lint = RunCommand("xmllint --noout " + ShellQuote(w.FileName));
     EXPECT_EQ(lint.ExitCode, 0) << lint.Output;
-    const CommandResult read = RunPython(xmlReader, {w.FileName, c.dialect});
+    const CommandResult read = RunPython(xmlReader, {w.FileName, c.dialect, c.encoding == beEncode64 ? "NOTE,PICTURE" : "PICTURE"});
     ASSERT_EQ(read.ExitCode, 0) << read.Output;
     // Header and footer lines are records of their own named LINE<row>.
     const std::string lines = "LINE0=" + Hex("head <&> line") + "\nLINE1=" + Hex("Zo\xC3\xAB \xD0\x96") + "\n";
@@ -158,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
     Dialects, XmlReadBackTest,
     testing::Values(XmlCase{"attributes", xmlIE, "ie"}, XmlCase{"compact", xmlIECompact, "compact"},
                     XmlCase{"data_packet", xmlClientDataset, "packet"},
-                    XmlCase{"elements", xmlElement, "element"}, XmlCase{"schema", xmlMSSQL, "mssql"}),
+                    XmlCase{"elements", xmlElement, "element"},
+                    // Memo text as it is (in CDATA sections in the element dialects); picture bytes still Base64.
+                    XmlCase{"plain_attributes", xmlIE, "ie", beNone}, XmlCase{"plain_elements", xmlElement, "element", beNone}, XmlCase{"schema", xmlMSSQL, "mssql"}),
     [](const testing::TestParamInfo<XmlCase>& param) { return std::string(param.param.name); });
 
 TEST(HtmlReadBackTest, ReadersSeeEveryValue) {

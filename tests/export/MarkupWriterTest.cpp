@@ -281,6 +281,7 @@ TEST(MarkupTextTest, CDATASectionsCarryAnyText) {
         {"\xD0\x96x", 1252, "&#1046;<![CDATA[x]]>"},
         {"x\xD0\x96", 1252, "<![CDATA[x]]>&#1046;"},
         {"\xC3\xA9", 1252, "<![CDATA[\xE9]]>"},
+        {"a\r\nb\x01", 0, "<![CDATA[a]]>&#13;<![CDATA[\nb]]>?"},
     };
     for (const auto& c : cases) EXPECT_EQ(CDATAText(c.text, c.codePage), c.expected) << c.text;
 }
