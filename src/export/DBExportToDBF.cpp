@@ -293,7 +293,8 @@ std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, TField* field,
         return LeftAligned(digits, 8);
     }
     case 'L':
-        if (field && field->DataType() == ftBoolean && !Options.Contains(soFieldMask))
+        // A Boolean field's value holds whatever texts the run gives true and false.
+        if (field && field->DataType() == ftBoolean)
             return field->IsNull() ? " " : field->AsBoolean() ? "T" : "F";
         if (text == DataFormats.BooleanTrue) return "T";
         if (text == DataFormats.BooleanFalse) return "F";

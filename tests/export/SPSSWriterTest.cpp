@@ -171,6 +171,9 @@ const OptionCase optionCases[] = {
      {{"out.sav", 9}}},
     {"SplitIntoParts", [](TDBExportToSPSS& w) { w.RowsPerFile = 4; },
      {{"out.sav", 4}, {"out001.sav", 4}, {"out002.sav", 1}}},
+    {"EveryRecordSkipped",
+     [](TDBExportToSPSS& w) { w.OnBeforeRecord = [](TDBExportBaseComponent&, bool& accept) { accept = false; }; },
+     {{"out.sav", 0}}},
     {"OemCharacterSet", [](TDBExportToSPSS& w) { w.CharacterSet = csASCII_MSDOS; }, {{"out.sav", 9}}},
     {"CanceledAfterThreeRecords",
      [](TDBExportToSPSS& w) {
