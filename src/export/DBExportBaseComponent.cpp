@@ -83,7 +83,7 @@ void TDBExportBaseComponent::Execute() {
     try {
         Finish();
     } catch (const std::exception& e) {
-        // Finish restores the settings first, so what remains to do is to report the failure.
+        // Finish has released the run on its way out; what remains is to report the failure.
         Statistic.Result = erFailed;
         if (Options.Contains(soShowMessage))
             ShowMessage(GetLanguageString(SMsgExportError) + ": " + e.what(), miInformation);
@@ -141,11 +141,11 @@ void TDBExportBaseComponent::RestoreFormats() {
 }
 
 void TDBExportBaseComponent::Finish() {
-    // Whatever fails below, the process-wide formats come back.
-    struct Restore {
+    // Whatever fails below, the window, the formats, the cursor, the controls and the engine come back.
+    struct Release {
         TDBExportBaseComponent& self;
-        ~Restore() { self.RestoreFormats(); }
-    } restore{*this};
+        ~Release() { self.ReleaseRun(); }
+    } release{*this};
 
     if (!UserColumns) {
         Columns.Clear();
@@ -171,6 +171,12 @@ void TDBExportBaseComponent::Finish() {
     }
     if (Options.Contains(soShowMessage) && !message.empty() && !AnimatedStatus) ShowMessage(message, miInformation);
     if (Statistic.Result != erFailed) DoActionAfterExport();
+    ReleaseRun();
+    if (OnAfterExecute) OnAfterExecute(*this);
+}
+
+void TDBExportBaseComponent::ReleaseRun() {
+    CloseProgress();
     RestoreFormats();
     if (waitCursor_) {
         waitCursor_ = false;
@@ -178,10 +184,13 @@ void TDBExportBaseComponent::Finish() {
     }
     if (controlsDisabled_) {
         controlsDisabled_ = false;
-        engine_->EnableControls();
+        try {
+            engine_->EnableControls();
+        } catch (const std::exception&) {
+            // The run's own outcome is what the caller hears about.
+        }
     }
     FreeDataEngine();
-    if (OnAfterExecute) OnAfterExecute(*this);
 }
 
 void TDBExportBaseComponent::ChooseDataEngine() {

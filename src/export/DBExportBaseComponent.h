@@ -156,6 +156,8 @@ protected:
 
 private:
     void RestoreFormats();
+    // Closes the window and gives back the formats, the cursor, the controls and the engine; idempotent.
+    void ReleaseRun();
 
     TTableTypeExport tableType_ = teParadox;
     TSMECustomDataEngine* engine_ = nullptr;

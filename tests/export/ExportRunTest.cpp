@@ -217,6 +217,21 @@ TEST_F(ExportRunTest, OnProgressAbortCancels) {
     EXPECT_EQ(w_.Statistic.Result, erCanceled);
 }
 
+TEST_F(ExportRunTest, AnErrorWhileFinishingFailsTheRunAndStillReleasesIt) {
+    w_.AnimatedStatus = true;
+    w_.DataFormats.DecimalSeparator = ",";
+    w_.OnProgress = [](TDBExportBaseComponent&, int current, int maximum, bool&) {
+        if (current == maximum) throw EInvalidOperation("late failure");
+    };
+    w_.Execute();
+    EXPECT_EQ(w_.Statistic.Result, erFailed);
+    ASSERT_EQ(ui_.Messages.size(), 1u);
+    EXPECT_EQ(ui_.Messages[0].Text, "Error of data export.: late failure");
+    EXPECT_FALSE(ui_.WindowOpen);
+    EXPECT_EQ(DefaultFormatSettings().DecimalSeparator, ".");
+    EXPECT_EQ(w_.Engine(), nullptr);
+}
+
 TEST_F(ExportRunTest, AWindowThatCannotBeMadeIsReportedAndTheRunGoesOn) {
     w_.AnimatedStatus = true;
     ui_.FailToCreateWindow = true;
