@@ -130,7 +130,6 @@ const TSMEColumn* TDBExportToDBF::VisibleColumn(int index) const {
 
 void TDBExportToDBF::BeginTable(int, int colCount) {
     CheckFieldCount(colCount - 1);
-    columnCount_ = colCount;
     fields_.assign(static_cast<std::size_t>(std::max(colCount - 1, 0)), FieldDescriptor{});
 }
 
@@ -293,7 +292,7 @@ std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, TField* field,
         return LeftAligned(digits, 8);
     }
     case 'L':
-        // A Boolean field's value holds whatever texts the run gives true and false.
+        // A Boolean field is written by its value, whatever texts the run gives true and false.
         if (field && field->DataType() == ftBoolean)
             return field->IsNull() ? " " : field->AsBoolean() ? "T" : "F";
         if (text == DataFormats.BooleanTrue) return "T";

@@ -64,7 +64,6 @@ private:
     const TSMEColumn* VisibleColumn(int index) const;
 
     std::vector<FieldDescriptor> fields_;
-    int columnCount_ = 0;
     std::size_t position_ = 0;      // bytes written to the current DBF file
     std::size_t recordStart_ = 0;   // where the open record began
     bool inRecord_ = false;
