@@ -35,11 +35,11 @@ TForm2::TForm2(std::string settingsFolder, std::function<void(const std::string&
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Velmar Database Export Utility - %1 - %2")
                        .arg(QLatin1String(MakerName), QLatin1String(WebAddress)));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(459, 304);
 
     AdvToolBarPager1 = new QTabWidget(this);
     AdvToolBarPager1->setObjectName(QStringLiteral("AdvToolBarPager1"));
-    AdvToolBarPager1->setMovable(true);
 
     auto* AdvPage1 = new QWidget;
     AdvPage1->setObjectName(QStringLiteral("AdvPage1"));
