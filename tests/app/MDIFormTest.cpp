@@ -156,9 +156,12 @@ TEST_F(MDIFormTest, ShowOpensTheConnectionPage)
 TEST_F(MDIFormTest, ResultPageWithoutResultSwitchesToTheBuilder)
 {
     form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     ClickTab(3);
     EXPECT_EQ(ActivePageName(), "AdvPage4");
     EXPECT_TRUE(Find<QWidget>("QueryBuilder")->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("QueryBuilder"));
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
