@@ -74,7 +74,7 @@ std::string PadOrCut(const std::string& s, std::size_t length) {
 }
 
 int PadToMultiple(std::string& s) {
-    const std::size_t blocks = std::max<std::size_t>((s.size() + 7) / 8, 1);
+    const std::size_t blocks = (s.size() + 7) / 8;
     s.resize(blocks * 8, ' ');
     return static_cast<int>(blocks);
 }

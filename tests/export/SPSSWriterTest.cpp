@@ -457,5 +457,15 @@ INSTANTIATE_TEST_SUITE_P(Names, VariableNameTest,
                                          NameCase{"", {}, "V"}, NameCase{"with", {}, "WITH_"},
                                          NameCase{"A.", {}, "A_"}, NameCase{"ABCDEFG9", {"ABCDEFG9"}, "ABCDEF10"}));
 
+TEST(SPSSHelpersTest, CreationDateAndPadding) {
+    EXPECT_EQ(FormatSPSSDate(EncodeDate(2024, 1, 5)), "05 JAN 24");
+    EXPECT_EQ(FormatSPSSDate(EncodeDate(1999, 12, 31)), "31 DEC 99");
+    std::string s = "ABCDEFGHI";
+    EXPECT_EQ(PadToMultiple(s), 2);
+    EXPECT_EQ(s, "ABCDEFGHI       ");
+    EXPECT_EQ(PadOrCut("ABCDEFGHIJ", 8), "ABCDEFGH");
+    EXPECT_EQ(PadOrCut("AB", 4), "AB  ");
+}
+
 } // namespace
 } // namespace velmar::test
