@@ -1,6 +1,8 @@
 #include "drivers/ZProtocols.h"
 
+#include "drivers/FirebirdDriver.h"
 #include "drivers/MySQLDriver.h"
+#include "drivers/OdbcDriver.h"
 #include "drivers/PostgreSQLDriver.h"
 #include "drivers/SQLiteDriver.h"
 #include "rtl/Exception.h"
@@ -10,10 +12,10 @@ namespace velmar {
 const std::vector<ZProtocol>& ZProtocols()
 {
     static const std::vector<ZProtocol> protocols = {
-        {"ado", "unixODBC", nullptr},
-        {"firebird-1.5", "Firebird client library", nullptr},
-        {"firebird-2.0", "Firebird client library", nullptr},
-        {"interbase-6", "Firebird client library", nullptr},
+        {"ado", "unixODBC", &OpenOdbcConnection},
+        {"firebird-1.5", "Firebird client library", &OpenFirebirdConnection},
+        {"firebird-2.0", "Firebird client library", &OpenFirebirdConnection},
+        {"interbase-6", "Firebird client library", &OpenFirebirdConnection},
         {"mssql", "FreeTDS", nullptr},
         {"mysql-4.1", "MariaDB client library", &OpenMySQLConnection},
         {"oracle-9i", "Oracle client library", nullptr},

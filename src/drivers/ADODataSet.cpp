@@ -1,0 +1,140 @@
+#include "drivers/ADODataSet.h"
+
+#include "data/Field.h"
+#include "drivers/ADOConnection.h"
+#include "drivers/OdbcDriver.h"
+#include "rtl/Exception.h"
+
+namespace velmar {
+
+TCustomADODataSet::~TCustomADODataSet()
+{
+    Close();
+    SetConnection(nullptr);
+}
+
+void TCustomADODataSet::SetConnection(TADOConnection* connection)
+{
+    if (connection == connection_) return;
+    Close();
+    statement_.reset();
+    if (connection_) connection_->RemoveDataSet(this);
+    connection_ = connection;
+    if (connection_) connection_->AddDataSet(this);
+}
+
+void TCustomADODataSet::SetCommandText(const std::string& sql)
+{
+    Close();
+    statement_.reset();
+    rowset_ = false;
+    sql_ = sql;
+    TParams previous = params_;
+    params_.Clear();
+    parsed_ = params_.ParseSQL(sql_, true);
+    for (int i = 0; i < params_.Count(); ++i)
+        if (const TParam* old = previous.FindParam(params_[i].Name())) params_[i].Assign(*old);
+}
+
+void TCustomADODataSet::SetCursorType(TCursorType value)
+{
+    CheckInactive();
+    cursorType_ = value;
+    SetUniDirectional(value == ctOpenForwardOnly);
+}
+
+void TCustomADODataSet::SetIndexFieldNames(const std::string& names)
+{
+    if (!names.empty() && Active()) {
+        if (IsUniDirectional()) throw EDatabaseError("Operation not allowed on a unidirectional dataset");
+        FieldByName(names);
+    }
+    indexFieldNames_ = names;
+    if (Active()) ApplyIndex();
+}
+
+void TCustomADODataSet::ApplyIndex()
+{
+    if (IsUniDirectional()) return;
+    int column = -1;
+    if (!indexFieldNames_.empty()) {
+        const TField* field = FieldByName(indexFieldNames_);
+        for (int i = 0; i < FieldCount(); ++i)
+            if (Fields()[i] == field) column = i;
+        RecordCount();
+    }
+    Store().SetSortColumn(column);
+    Resync(0);
+}
+
+void TCustomADODataSet::ExecSQL()
+{
+    CheckInactive();
+    rowset_ = false;
+    ZStatement& statement = Prepared();
+    statement.Execute(BoundValues());
+    rowsAffected_ = statement.RowsAffected();
+}
+
+void TCustomADODataSet::OpenRowset(std::unique_ptr<ZStatement> rowset)
+{
+    Close();
+    statement_ = std::move(rowset);
+    rowset_ = true;
+    indexFieldNames_.clear();
+    Open();
+}
+
+void TCustomADODataSet::InternalInitFieldDefs()
+{
+    for (const ZColumnInfo& column : Prepared().Describe()) {
+        std::string name = column.Name;
+        for (int suffix = 1; FieldDefs().IndexOf(name) >= 0; ++suffix) name = column.Name + "_" + std::to_string(suffix);
+        TFieldDef& def = FieldDefs().Add(name, column.DataType, column.Size, column.Required);
+        def.SetPrecision(column.Precision);
+        def.SetReadOnly(true);
+    }
+}
+
+void TCustomADODataSet::InternalOpen()
+{
+    if (!rowset_) Prepared().Execute(BoundValues());
+}
+
+bool TCustomADODataSet::InternalFetch(std::vector<Value>& row) { return statement_ && statement_->Fetch(row); }
+
+void TCustomADODataSet::InternalClose()
+{
+    // A rowset is read once; a command is prepared again on the next open.
+    if (rowset_) statement_.reset();
+}
+
+void TCustomADODataSet::Disconnecting()
+{
+    Close();
+    statement_.reset();
+}
+
+ZStatement& TCustomADODataSet::Prepared()
+{
+    if (statement_) return *statement_;
+    if (rowset_) throw EDatabaseError("The schema rowset is closed");
+    if (!connection_) throw EDatabaseError("Missing Connection or ConnectionString");
+    if (sql_.empty()) throw EDatabaseError("CommandText does not return a result set");
+    connection_->Open();
+    statement_ = connection_->Odbc().PrepareCommand(parsed_.SQL, commandTimeout_);
+    return *statement_;
+}
+
+std::vector<ZParamValue> TCustomADODataSet::BoundValues() const
+{
+    std::vector<ZParamValue> values;
+    values.reserve(parsed_.Names.size());
+    for (const std::string& name : parsed_.Names) {
+        const TParam& param = params_.ParamByName(name);
+        values.push_back({param.Value(), param.DataType()});
+    }
+    return values;
+}
+
+} // namespace velmar

@@ -1,0 +1,682 @@
+#include "drivers/OdbcDriver.h"
+
+#include "drivers/ClientLibrary.h"
+#include "drivers/DriverSupport.h"
+#include "drivers/ZExactNumeric.h"
+#include "rtl/Exception.h"
+#include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
+#include "rtl/Unicode.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace velmar {
+
+namespace {
+
+struct OdbcApi {
+    decltype(&SQLAllocHandle) allocHandle;
+    decltype(&SQLFreeHandle) freeHandle;
+    decltype(&SQLSetEnvAttr) setEnvAttr;
+    decltype(&SQLSetConnectAttrW) setConnectAttr;
+    decltype(&SQLGetConnectAttrW) getConnectAttr;
+    decltype(&SQLDriverConnectW) driverConnect;
+    decltype(&SQLDisconnect) disconnect;
+    decltype(&SQLGetDiagRecW) getDiagRec;
+    decltype(&SQLPrepareW) prepare;
+    decltype(&SQLNumParams) numParams;
+    decltype(&SQLBindParameter) bindParameter;
+    decltype(&SQLExecute) execute;
+    decltype(&SQLNumResultCols) numResultCols;
+    decltype(&SQLDescribeColW) describeCol;
+    decltype(&SQLFetch) fetch;
+    decltype(&SQLGetData) getData;
+    decltype(&SQLRowCount) rowCount;
+    decltype(&SQLFreeStmt) freeStmt;
+    decltype(&SQLTablesW) tables;
+    decltype(&SQLColumnsW) columns;
+    decltype(&SQLPrimaryKeysW) primaryKeys;
+    decltype(&SQLForeignKeysW) foreignKeys;
+    decltype(&SQLDataSourcesW) dataSources;
+    decltype(&SQLSetStmtAttrW) setStmtAttr;
+};
+
+const OdbcApi& Api()
+{
+    static ClientLibrary library("the ODBC driver manager unixODBC", {"libodbc.so.2", "libodbc.so"});
+    static const OdbcApi api = [] {
+        OdbcApi a{};
+        a.allocHandle = library.Resolve<decltype(a.allocHandle)>("SQLAllocHandle");
+        a.freeHandle = library.Resolve<decltype(a.freeHandle)>("SQLFreeHandle");
+        a.setEnvAttr = library.Resolve<decltype(a.setEnvAttr)>("SQLSetEnvAttr");
+        a.setConnectAttr = library.Resolve<decltype(a.setConnectAttr)>("SQLSetConnectAttrW");
+        a.getConnectAttr = library.Resolve<decltype(a.getConnectAttr)>("SQLGetConnectAttrW");
+        a.driverConnect = library.Resolve<decltype(a.driverConnect)>("SQLDriverConnectW");
+        a.disconnect = library.Resolve<decltype(a.disconnect)>("SQLDisconnect");
+        a.getDiagRec = library.Resolve<decltype(a.getDiagRec)>("SQLGetDiagRecW");
+        a.prepare = library.Resolve<decltype(a.prepare)>("SQLPrepareW");
+        a.numParams = library.Resolve<decltype(a.numParams)>("SQLNumParams");
+        a.bindParameter = library.Resolve<decltype(a.bindParameter)>("SQLBindParameter");
+        a.execute = library.Resolve<decltype(a.execute)>("SQLExecute");
+        a.numResultCols = library.Resolve<decltype(a.numResultCols)>("SQLNumResultCols");
+        a.describeCol = library.Resolve<decltype(a.describeCol)>("SQLDescribeColW");
+        a.fetch = library.Resolve<decltype(a.fetch)>("SQLFetch");
+        a.getData = library.Resolve<decltype(a.getData)>("SQLGetData");
+        a.rowCount = library.Resolve<decltype(a.rowCount)>("SQLRowCount");
+        a.freeStmt = library.Resolve<decltype(a.freeStmt)>("SQLFreeStmt");
+        a.tables = library.Resolve<decltype(a.tables)>("SQLTablesW");
+        a.columns = library.Resolve<decltype(a.columns)>("SQLColumnsW");
+        a.primaryKeys = library.Resolve<decltype(a.primaryKeys)>("SQLPrimaryKeysW");
+        a.foreignKeys = library.Resolve<decltype(a.foreignKeys)>("SQLForeignKeysW");
+        a.dataSources = library.Resolve<decltype(a.dataSources)>("SQLDataSourcesW");
+        a.setStmtAttr = library.Resolve<decltype(a.setStmtAttr)>("SQLSetStmtAttrW");
+        return a;
+    }();
+    return api;
+}
+
+bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+std::u16string Wide(const std::string& text) { return Utf8ToUtf16(text); }
+SQLWCHAR* WidePointer(std::u16string& text) { return reinterpret_cast<SQLWCHAR*>(text.data()); }
+
+std::string Narrow(const SQLWCHAR* text, std::size_t length)
+{
+    return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
+}
+
+// The driver's diagnostics for a handle, one "[state] text" per record.
+std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle)
+{
+    std::string text;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLWCHAR message[2048] = {};
+        SQLSMALLINT length = 0;
+        if (!Succeeded(Api().getDiagRec(type, handle, record, state, &native, message, 2048, &length))) break;
+        if (!text.empty()) text += "; ";
+        text += "[" + Narrow(state, 5) + "] " +
+                Narrow(message, static_cast<std::size_t>(std::clamp<SQLSMALLINT>(length, 0, 2047)));
+    }
+    return text.empty() ? "the ODBC call failed without a message" : text;
+}
+
+void Check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, const std::string& context = {})
+{
+    if (Succeeded(rc) || rc == SQL_NO_DATA) return;
+    const std::string text = Diagnostics(type, handle);
+    throw EDatabaseError(context.empty() ? text : context + ": " + text);
+}
+
+// Splits "key=value;key={va;lue}" into its pairs, keeping the values' text as written.
+std::vector<std::pair<std::string, std::string>> SplitConnectionString(const std::string& text)
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto equals = text.find('=', pos);
+        const auto semicolon = text.find(';', pos);
+        if (equals == std::string::npos || (semicolon != std::string::npos && semicolon < equals)) {
+            const std::string key = Trim(text.substr(pos, semicolon == std::string::npos ? std::string::npos : semicolon - pos));
+            if (!key.empty()) pairs.emplace_back(key, "");
+            if (semicolon == std::string::npos) break;
+            pos = semicolon + 1;
+            continue;
+        }
+        std::string key = Trim(text.substr(pos, equals - pos));
+        std::size_t valueStart = equals + 1;
+        while (valueStart < text.size() && text[valueStart] == ' ') ++valueStart;
+        std::string value;
+        std::size_t end = 0;
+        const char quote = valueStart < text.size() ? text[valueStart] : '\0';
+        if (quote == '{' || quote == '"' || quote == '\'') {
+            const char close = quote == '{' ? '}' : quote;
+            const auto closing = text.find(close, valueStart + 1);
+            end = closing == std::string::npos ? text.size() : closing + 1;
+            value = text.substr(valueStart, end - valueStart);
+            end = text.find(';', end);
+        } else {
+            end = text.find(';', valueStart);
+            value = Trim(text.substr(valueStart, end == std::string::npos ? std::string::npos : end - valueStart));
+        }
+        pairs.emplace_back(std::move(key), std::move(value));
+        if (end == std::string::npos) break;
+        pos = end + 1;
+    }
+    return pairs;
+}
+
+std::string Unquoted(const std::string& value)
+{
+    if (value.size() >= 2 && ((value.front() == '"' && value.back() == '"') ||
+                              (value.front() == '\'' && value.back() == '\'') ||
+                              (value.front() == '{' && value.back() == '}')))
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// A value braced when ODBC would read a ";" or a brace in it as syntax.
+std::string OdbcValue(const std::string& value)
+{
+    if (value.find_first_of(";{}") == std::string::npos && value == Trim(value)) return value;
+    return "{" + value + "}";
+}
+
+TFieldType FieldTypeOf(SQLSMALLINT type, SQLULEN size)
+{
+    switch (type) {
+    case SQL_CHAR:
+    case SQL_WCHAR: return size > 0 && size <= 8000 ? ftFixedChar : ftMemo;
+    case SQL_VARCHAR:
+    case SQL_WVARCHAR: return size > 0 && size <= 8000 ? ftString : ftMemo;
+    case SQL_LONGVARCHAR:
+    case SQL_WLONGVARCHAR: return ftMemo;
+    case SQL_TINYINT:
+    case SQL_SMALLINT: return ftSmallint;
+    case SQL_INTEGER: return ftInteger;
+    case SQL_BIGINT: return ftLargeint;
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE: return ftFloat;
+    case SQL_BIT: return ftBoolean;
+    case SQL_TYPE_DATE:
+    case SQL_DATE: return ftDate;
+    case SQL_TYPE_TIME:
+    case SQL_TIME: return ftTime;
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TIMESTAMP: return ftDateTime;
+    case SQL_BINARY: return size > 0 && size <= 255 ? ftBytes : ftBlob;
+    case SQL_VARBINARY: return size > 0 && size <= 255 ? ftVarBytes : ftBlob;
+    case SQL_LONGVARBINARY: return ftBlob;
+    case SQL_GUID: return ftGuid;
+    default: return ftMemo;
+    }
+}
+
+class OdbcStatement final : public ZStatement {
+public:
+    OdbcStatement(SQLHDBC dbc, const std::string& sql, int timeoutSeconds = 0) : OdbcStatement(dbc)
+    {
+        if (timeoutSeconds > 0)
+            Api().setStmtAttr(stmt_, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeoutSeconds)), 0);
+        std::u16string text = Wide(sql);
+        Check(Api().prepare(stmt_, WidePointer(text), static_cast<SQLINTEGER>(text.size())), SQL_HANDLE_STMT, stmt_);
+        DescribeResult();
+    }
+    // A statement for a catalogue call; Run makes the call.
+    explicit OdbcStatement(SQLHDBC dbc)
+    {
+        Check(Api().allocHandle(SQL_HANDLE_STMT, dbc, &stmt_), SQL_HANDLE_DBC, dbc);
+    }
+    ~OdbcStatement() override { Api().freeHandle(SQL_HANDLE_STMT, stmt_); }
+    OdbcStatement(const OdbcStatement&) = delete;
+    OdbcStatement& operator=(const OdbcStatement&) = delete;
+
+    std::vector<ZColumnInfo> Describe() override { return columns_; }
+
+    void Execute(const std::vector<ZParamValue>& params) override
+    {
+        Api().freeStmt(stmt_, SQL_CLOSE);
+        Api().freeStmt(stmt_, SQL_RESET_PARAMS);
+        SQLSMALLINT count = 0;
+        Check(Api().numParams(stmt_, &count), SQL_HANDLE_STMT, stmt_);
+        buffers_.assign(static_cast<std::size_t>(count), {});
+        indicators_.assign(static_cast<std::size_t>(count), 0);
+        for (SQLSMALLINT i = 0; i < count; ++i) {
+            const auto index = static_cast<std::size_t>(i);
+            Bind(i, index < params.size() ? params[index] : ZParamValue{});
+        }
+        const SQLRETURN rc = Api().execute(stmt_);
+        Check(rc, SQL_HANDLE_STMT, stmt_);
+        SQLLEN rows = 0;
+        rowsAffected_ = rc != SQL_NO_DATA && Succeeded(Api().rowCount(stmt_, &rows)) && rows > 0 ? rows : 0;
+        if (columns_.empty()) DescribeResult();
+        open_ = !columns_.empty();
+    }
+
+    // Makes a catalogue call; its rows are then read with Fetch.
+    template <typename Call>
+    void Run(Call call)
+    {
+        Check(call(stmt_), SQL_HANDLE_STMT, stmt_);
+        DescribeResult();
+        open_ = true;
+    }
+
+    bool Fetch(std::vector<Value>& row) override
+    {
+        if (!open_) return false;
+        const SQLRETURN rc = Api().fetch(stmt_);
+        if (rc == SQL_NO_DATA) {
+            open_ = false;
+            Api().freeStmt(stmt_, SQL_CLOSE);
+            return false;
+        }
+        Check(rc, SQL_HANDLE_STMT, stmt_);
+        row.resize(columns_.size());
+        for (std::size_t i = 0; i < columns_.size(); ++i) row[i] = Read(static_cast<SQLUSMALLINT>(i + 1), columns_[i]);
+        return true;
+    }
+
+    std::int64_t RowsAffected() const override { return rowsAffected_; }
+
+private:
+    void DescribeResult()
+    {
+        columns_.clear();
+        SQLSMALLINT count = 0;
+        Check(Api().numResultCols(stmt_, &count), SQL_HANDLE_STMT, stmt_);
+        for (SQLUSMALLINT i = 1; i <= count; ++i) {
+            SQLWCHAR name[512] = {};
+            SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+            SQLULEN size = 0;
+            Check(Api().describeCol(stmt_, i, name, 512, &nameLength, &type, &size, &digits, &nullable),
+                  SQL_HANDLE_STMT, stmt_);
+            ZColumnInfo column;
+            column.Name = Narrow(name, static_cast<std::size_t>(std::clamp<SQLSMALLINT>(nameLength, 0, 511)));
+            column.Required = nullable == SQL_NO_NULLS;
+            if (type == SQL_DECIMAL || type == SQL_NUMERIC) {
+                const ZColumnInfo exact = ExactNumericColumn(static_cast<int>(size), digits);
+                column.DataType = exact.DataType;
+                column.Size = exact.Size;
+                column.Precision = exact.Precision;
+            } else {
+                column.DataType = FieldTypeOf(type, size);
+                if (column.DataType == ftString || column.DataType == ftFixedChar || column.DataType == ftBytes ||
+                    column.DataType == ftVarBytes)
+                    column.Size = static_cast<int>(size);
+            }
+            columns_.push_back(column);
+        }
+    }
+
+    // Reads a long value in pieces: text as UTF-16 (without its terminator), bytes as they are.
+    bool ReadPieces(SQLUSMALLINT column, SQLSMALLINT type, std::string& out)
+    {
+        char piece[65536];
+        out.clear();
+        const std::size_t terminator = type == SQL_C_WCHAR ? sizeof(SQLWCHAR) : 0;
+        for (;;) {
+            SQLLEN indicator = 0;
+            const SQLRETURN rc = Api().getData(stmt_, column, type, piece, sizeof piece, &indicator);
+            if (rc == SQL_NO_DATA) break;
+            Check(rc, SQL_HANDLE_STMT, stmt_);
+            if (indicator == SQL_NULL_DATA) return false;
+            std::size_t got = sizeof piece - terminator;
+            if (indicator != SQL_NO_TOTAL && static_cast<std::size_t>(indicator) < got)
+                got = static_cast<std::size_t>(indicator);
+            if (type == SQL_C_WCHAR) got -= got % sizeof(SQLWCHAR);
+            out.append(piece, got);
+            if (rc == SQL_SUCCESS) break;
+        }
+        return true;
+    }
+
+    template <typename T>
+    bool ReadFixed(SQLUSMALLINT column, SQLSMALLINT type, T& value)
+    {
+        SQLLEN indicator = 0;
+        Check(Api().getData(stmt_, column, type, &value, sizeof value, &indicator), SQL_HANDLE_STMT, stmt_);
+        return indicator != SQL_NULL_DATA;
+    }
+
+    Value Read(SQLUSMALLINT column, const ZColumnInfo& info)
+    {
+        switch (info.DataType) {
+        case ftSmallint:
+        case ftInteger: {
+            SQLINTEGER v = 0;
+            return ReadFixed(column, SQL_C_SLONG, v) ? Value(static_cast<std::int32_t>(v)) : Value::Null();
+        }
+        case ftLargeint: {
+            SQLBIGINT v = 0;
+            return ReadFixed(column, SQL_C_SBIGINT, v) ? Value(static_cast<std::int64_t>(v)) : Value::Null();
+        }
+        case ftFloat: {
+            SQLDOUBLE v = 0;
+            return ReadFixed(column, SQL_C_DOUBLE, v) ? Value(static_cast<double>(v)) : Value::Null();
+        }
+        case ftBoolean: {
+            SQLCHAR v = 0;
+            return ReadFixed(column, SQL_C_BIT, v) ? Value(v != 0) : Value::Null();
+        }
+        case ftDate:
+        case ftTime:
+        case ftDateTime: {
+            SQL_TIMESTAMP_STRUCT v{};
+            if (!ReadFixed(column, SQL_C_TYPE_TIMESTAMP, v)) return Value::Null();
+            const std::int64_t ticks = ((v.hour * 60 + v.minute) * 60 + v.second) * std::int64_t{10000} + v.fraction / 100000;
+            if (info.DataType == ftTime) return Value::FromDateTime(static_cast<double>(ticks) / ZTicksPerDay);
+            return Value::FromDateTime(ZEncodeDateTime(v.year, v.month, v.day, info.DataType == ftDate ? 0 : ticks));
+        }
+        case ftBCD:
+        case ftFMTBcd: {
+            std::string text;
+            if (!ReadPieces(column, SQL_C_CHAR, text)) return Value::Null();
+            return ExactNumericValue(Trim(text), info.DataType);
+        }
+        case ftBytes:
+        case ftVarBytes:
+        case ftBlob: {
+            std::string bytes;
+            return ReadPieces(column, SQL_C_BINARY, bytes) ? Value::FromBytes(std::move(bytes)) : Value::Null();
+        }
+        default: {
+            std::string wide;
+            if (!ReadPieces(column, SQL_C_WCHAR, wide)) return Value::Null();
+            const auto* units = reinterpret_cast<const char16_t*>(wide.data());
+            std::string text = Utf16ToUtf8(std::u16string_view(units, wide.size() / sizeof(char16_t)));
+            if (info.DataType == ftString || info.DataType == ftFixedChar || info.DataType == ftGuid ||
+                info.DataType == ftMemo)
+                return Value(std::move(text));
+            return ExactNumericValue(text, info.DataType);
+        }
+        }
+    }
+
+    void Bind(SQLSMALLINT index, const ZParamValue& param)
+    {
+        std::string& buffer = buffers_[static_cast<std::size_t>(index)];
+        SQLLEN& indicator = indicators_[static_cast<std::size_t>(index)];
+        const Value& value = param.Data;
+        SQLSMALLINT cType = SQL_C_CHAR, sqlType = SQL_VARCHAR, digits = 0;
+        SQLULEN size = 1;
+        auto store = [&](const void* data, std::size_t length) {
+            buffer.assign(static_cast<const char*>(data), length);
+            indicator = static_cast<SQLLEN>(length);
+        };
+        switch (value.Type()) {
+        case VarType::Empty:
+        case VarType::Null: indicator = SQL_NULL_DATA; break;
+        case VarType::Boolean: {
+            const SQLCHAR v = value.AsBoolean() ? 1 : 0;
+            store(&v, sizeof v);
+            cType = SQL_C_BIT;
+            sqlType = SQL_BIT;
+            break;
+        }
+        case VarType::Integer:
+        case VarType::LargeInt: {
+            const SQLBIGINT v = value.AsLargeInt();
+            store(&v, sizeof v);
+            cType = SQL_C_SBIGINT;
+            sqlType = SQL_BIGINT;
+            size = 19;
+            break;
+        }
+        case VarType::Float: {
+            const SQLDOUBLE v = value.AsFloat();
+            store(&v, sizeof v);
+            cType = SQL_C_DOUBLE;
+            sqlType = SQL_DOUBLE;
+            size = 15;
+            break;
+        }
+        case VarType::Currency: {
+            const std::string text = CurrToStr(value.AsCurrency(), FormatSettings::English());
+            store(text.data(), text.size());
+            sqlType = SQL_DECIMAL;
+            size = 19;
+            digits = 4;
+            break;
+        }
+        case VarType::DateTime: {
+            int year = 0, month = 0, day = 0;
+            std::int64_t ticks = 0;
+            ZDecodeDateTime(value.AsDateTime(), year, month, day, ticks);
+            SQL_TIMESTAMP_STRUCT v{};
+            v.year = static_cast<SQLSMALLINT>(year);
+            v.month = static_cast<SQLUSMALLINT>(month);
+            v.day = static_cast<SQLUSMALLINT>(day);
+            v.hour = static_cast<SQLUSMALLINT>(ticks / 36000000);
+            v.minute = static_cast<SQLUSMALLINT>(ticks / 600000 % 60);
+            v.second = static_cast<SQLUSMALLINT>(ticks / 10000 % 60);
+            v.fraction = static_cast<SQLUINTEGER>(ticks % 10000 * 100000);
+            cType = SQL_C_TYPE_TIMESTAMP;
+            sqlType = param.DataType == ftDate ? SQL_TYPE_DATE : param.DataType == ftTime ? SQL_TYPE_TIME : SQL_TYPE_TIMESTAMP;
+            if (sqlType == SQL_TYPE_TIME) v.year = 1970, v.month = 1, v.day = 1;
+            if (sqlType == SQL_TYPE_DATE) v.hour = v.minute = v.second = 0, v.fraction = 0;
+            store(&v, sizeof v);
+            size = sqlType == SQL_TYPE_TIMESTAMP ? 23 : sqlType == SQL_TYPE_TIME ? 8 : 10;
+            digits = sqlType == SQL_TYPE_DATE ? 0 : 3;
+            break;
+        }
+        case VarType::String: {
+            const std::u16string text = Wide(value.AsString());
+            store(text.data(), text.size() * sizeof(char16_t));
+            cType = SQL_C_WCHAR;
+            sqlType = text.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
+            size = std::max<SQLULEN>(text.size(), 1);
+            break;
+        }
+        case VarType::Bytes: {
+            const std::string bytes = value.AsBytes();
+            store(bytes.data(), bytes.size());
+            cType = SQL_C_BINARY;
+            sqlType = bytes.size() > 8000 ? SQL_LONGVARBINARY : SQL_VARBINARY;
+            size = std::max<SQLULEN>(bytes.size(), 1);
+            break;
+        }
+        }
+        Check(Api().bindParameter(stmt_, static_cast<SQLUSMALLINT>(index + 1), SQL_PARAM_INPUT, cType, sqlType, size,
+                                  digits, buffer.empty() ? nullptr : buffer.data(),
+                                  static_cast<SQLLEN>(buffer.size()), &indicator),
+              SQL_HANDLE_STMT, stmt_);
+    }
+
+    SQLHSTMT stmt_ = nullptr;
+    std::vector<ZColumnInfo> columns_;
+    std::vector<std::string> buffers_;
+    std::vector<SQLLEN> indicators_;
+    bool open_ = false;
+    std::int64_t rowsAffected_ = 0;
+};
+
+// An argument of a catalogue call: null for no restriction.
+struct CatalogArgument {
+    explicit CatalogArgument(const std::string& text) : wide(Wide(text)), given(!text.empty()) {}
+    SQLWCHAR* get() { return given ? WidePointer(wide) : nullptr; }
+    SQLSMALLINT length() const { return given ? static_cast<SQLSMALLINT>(wide.size()) : 0; }
+    std::u16string wide;
+    bool given;
+};
+
+} // namespace
+
+std::string OleDbProvider(const std::string& connectionString)
+{
+    for (const auto& [key, value] : SplitConnectionString(connectionString))
+        if (SameText(key, "Provider")) return Unquoted(value);
+    return "MSDASQL";
+}
+
+std::string OdbcConnectionString(const std::string& connectionString, const std::string& user,
+                                 const std::string& password)
+{
+    const auto pairs = SplitConnectionString(connectionString);
+    const std::string provider = OleDbProvider(connectionString);
+    std::string result;
+    bool hasUser = false, hasPassword = false;
+    auto add = [&](const std::string& key, const std::string& value) {
+        if (!result.empty() && result.back() != ';') result += ';';
+        result += key + "=" + value;
+        hasUser = hasUser || SameText(key, "UID") || SameText(key, "User ID");
+        hasPassword = hasPassword || SameText(key, "PWD") || SameText(key, "Password");
+    };
+    const bool named = std::any_of(pairs.begin(), pairs.end(), [](const auto& pair) { return SameText(pair.first, "Provider"); });
+    if (!named) {
+        result = connectionString;
+        for (const auto& [key, value] : pairs) {
+            hasUser = hasUser || SameText(key, "UID");
+            hasPassword = hasPassword || SameText(key, "PWD");
+        }
+    } else if (UpperCase(provider).rfind("MSDASQL", 0) == 0) {
+        for (const auto& [key, value] : pairs) {
+            if (SameText(key, "Provider")) continue;
+            if (SameText(key, "Extended Properties")) {
+                for (const auto& [innerKey, innerValue] : SplitConnectionString(Unquoted(value))) add(innerKey, innerValue);
+            } else if (SameText(key, "User ID")) {
+                add("UID", value);
+            } else if (SameText(key, "Password")) {
+                add("PWD", value);
+            } else if (SameText(key, "Data Source")) {
+                add("DSN", value);
+            } else if (SameText(key, "Initial Catalog")) {
+                add("DATABASE", value);
+            } else {
+                add(key, value);
+            }
+        }
+    } else if (SameText(provider, "Microsoft.Jet.OLEDB.4.0")) {
+        std::string file;
+        for (const auto& [key, value] : pairs)
+            if (SameText(key, "Data Source")) file = Unquoted(value);
+        if (file.empty()) throw EDatabaseError("The Access connection string names no file (Data Source)");
+        add("DRIVER", "{MDBTools}");
+        add("DBQ", OdbcValue(file));
+        // MDBTools reads Access files and never writes them.
+        add("ReadOnly", "1");
+    } else {
+        throw EDatabaseError("The OLE DB provider \"" + provider +
+                             "\" is not available: connect through an ODBC data source or driver, or open an "
+                             "Access file with Microsoft.Jet.OLEDB.4.0");
+    }
+    if (!user.empty() && !hasUser) add("UID", OdbcValue(user));
+    if (!password.empty() && !hasPassword) add("PWD", OdbcValue(password));
+    return result;
+}
+
+OdbcConnection::OdbcConnection(const std::string& odbcConnectionString, const std::vector<std::string>& properties)
+{
+    Check(Api().allocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_), SQL_HANDLE_ENV, env_);
+    Api().setEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (!Succeeded(Api().allocHandle(SQL_HANDLE_DBC, env_, &dbc_))) {
+        const std::string text = Diagnostics(SQL_HANDLE_ENV, env_);
+        Api().freeHandle(SQL_HANDLE_ENV, env_);
+        throw EDatabaseError(text);
+    }
+    const auto timeout = static_cast<SQLULEN>(ZPropertySeconds(properties, "timeout", 15));
+    Api().setConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
+    Api().setConnectAttr(dbc_, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
+    std::u16string text = Wide(odbcConnectionString);
+    SQLWCHAR out[1024];
+    SQLSMALLINT outLength = 0;
+    const SQLRETURN rc = Api().driverConnect(dbc_, nullptr, WidePointer(text), static_cast<SQLSMALLINT>(text.size()),
+                                             out, 1024, &outLength, SQL_DRIVER_NOPROMPT);
+    if (!Succeeded(rc)) {
+        const std::string message = Diagnostics(SQL_HANDLE_DBC, dbc_);
+        Api().freeHandle(SQL_HANDLE_DBC, dbc_);
+        Api().freeHandle(SQL_HANDLE_ENV, env_);
+        throw EDatabaseError("Cannot connect to the ODBC data source: " + message);
+    }
+}
+
+OdbcConnection::~OdbcConnection()
+{
+    Api().disconnect(dbc_);
+    Api().freeHandle(SQL_HANDLE_DBC, dbc_);
+    Api().freeHandle(SQL_HANDLE_ENV, env_);
+}
+
+std::unique_ptr<ZStatement> OdbcConnection::Prepare(const std::string& sql, const std::vector<std::size_t>&)
+{
+    return std::make_unique<OdbcStatement>(dbc_, sql);
+}
+
+std::unique_ptr<ZStatement> OdbcConnection::PrepareCommand(const std::string& sql, int timeoutSeconds)
+{
+    return std::make_unique<OdbcStatement>(dbc_, sql, timeoutSeconds);
+}
+
+std::unique_ptr<ZStatement> OdbcConnection::Catalog(OdbcCatalog call, const std::vector<std::string>& arguments)
+{
+    std::vector<CatalogArgument> args;
+    for (std::size_t i = 0; i < 6; ++i) args.emplace_back(i < arguments.size() ? arguments[i] : std::string());
+    auto statement = std::make_unique<OdbcStatement>(dbc_);
+    statement->Run([&](SQLHSTMT stmt) -> SQLRETURN {
+        switch (call) {
+        case OdbcCatalog::Tables:
+            return Api().tables(stmt, args[0].get(), args[0].length(), args[1].get(), args[1].length(),
+                                args[2].get(), args[2].length(), args[3].get(), args[3].length());
+        case OdbcCatalog::Columns:
+            return Api().columns(stmt, args[0].get(), args[0].length(), args[1].get(), args[1].length(),
+                                 args[2].get(), args[2].length(), nullptr, 0);
+        case OdbcCatalog::PrimaryKeys:
+            return Api().primaryKeys(stmt, args[0].get(), args[0].length(), args[1].get(), args[1].length(),
+                                     args[2].get(), args[2].length());
+        case OdbcCatalog::ForeignKeys:
+            return Api().foreignKeys(stmt, args[0].get(), args[0].length(), args[1].get(), args[1].length(),
+                                     args[2].get(), args[2].length(), args[3].get(), args[3].length(),
+                                     args[4].get(), args[4].length(), args[5].get(), args[5].length());
+        }
+        return SQL_ERROR;
+    });
+    return statement;
+}
+
+std::vector<ZTableInfo> OdbcConnection::GetTables(const std::string& catalog, const std::string& schemaPattern,
+                                                  const std::string& tableNamePattern,
+                                                  const std::vector<std::string>& types)
+{
+    std::string typeList;
+    for (const std::string& type : types) typeList += (typeList.empty() ? "'" : ",'") + type + "'";
+    auto result = Catalog(OdbcCatalog::Tables, {catalog, schemaPattern, tableNamePattern, typeList});
+    std::vector<ZTableInfo> tables;
+    std::vector<Value> row;
+    while (result->Fetch(row)) {
+        if (row.size() < 4) break;
+        tables.push_back({row[0].AsString(), row[1].AsString(), row[2].AsString(), row[3].AsString()});
+    }
+    return tables;
+}
+
+std::string OdbcConnection::CurrentCatalog()
+{
+    SQLWCHAR name[512] = {};
+    SQLINTEGER length = 0;
+    Check(Api().getConnectAttr(dbc_, SQL_ATTR_CURRENT_CATALOG, name, sizeof name, &length), SQL_HANDLE_DBC, dbc_);
+    return Narrow(name, static_cast<std::size_t>(std::clamp<SQLINTEGER>(length, 0, sizeof name - 2)) / sizeof(SQLWCHAR));
+}
+
+void OdbcConnection::SetCurrentCatalog(const std::string& catalog)
+{
+    std::u16string text = Wide(catalog);
+    Check(Api().setConnectAttr(dbc_, SQL_ATTR_CURRENT_CATALOG, WidePointer(text),
+                               static_cast<SQLINTEGER>(text.size() * sizeof(char16_t))),
+          SQL_HANDLE_DBC, dbc_);
+}
+
+std::unique_ptr<ZDriverConnection> OpenOdbcConnection(const ZConnectionSettings& settings)
+{
+    return std::make_unique<OdbcConnection>(
+        OdbcConnectionString(settings.Database, settings.User, settings.Password), settings.Properties);
+}
+
+std::vector<std::string> OdbcDataSources()
+{
+    SQLHENV env = nullptr;
+    Check(Api().allocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env), SQL_HANDLE_ENV, env);
+    Api().setEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    std::vector<std::string> names;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    for (;;) {
+        SQLWCHAR name[256] = {};
+        SQLWCHAR description[512] = {};
+        SQLSMALLINT nameLength = 0, descriptionLength = 0;
+        if (!Succeeded(Api().dataSources(env, direction, name, 256, &nameLength, description, 512, &descriptionLength)))
+            break;
+        names.push_back(Narrow(name, static_cast<std::size_t>(std::clamp<SQLSMALLINT>(nameLength, 0, 255))));
+        direction = SQL_FETCH_NEXT;
+    }
+    Api().freeHandle(SQL_HANDLE_ENV, env);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace velmar

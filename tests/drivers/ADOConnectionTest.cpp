@@ -1,0 +1,339 @@
+#include "TestServer.h"
+
+#include "data/Field.h"
+#include "drivers/ADOConnection.h"
+#include "drivers/ADODataSet.h"
+#include "drivers/OdbcDriver.h"
+#include "drivers/ZProtocols.h"
+#include "rtl/Exception.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+namespace velmar {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+TEST(ADOConnectionString, OdbcStringsPassAndProvidersMapToOdbc)
+{
+    struct Case {
+        std::string connectionString;
+        std::string user, password;
+        std::string odbc;     // expected ODBC string, or
+        std::string failure;  // a fragment of the error
+        std::string provider;
+    };
+    const Case cases[] = {
+        {"DSN=sales;UID=me", "", "", "DSN=sales;UID=me", "", "MSDASQL"},
+        {"DRIVER={SQLite3};Database=/tmp/a;b.db", "", "", "DRIVER={SQLite3};Database=/tmp/a;b.db", "", "MSDASQL"},
+        {"Provider=MSDASQL.1;Persist Security Info=False;Extended Properties=\"DSN=sales;DATABASE=x\"", "", "",
+         "Persist Security Info=False;DSN=sales;DATABASE=x", "", "MSDASQL.1"},
+        {"Provider=MSDASQL;Data Source=sales;User ID=ann;Password=pw", "bob", "", "DSN=sales;UID=ann;PWD=pw", "",
+         "MSDASQL"},
+        {"DSN=sales", "bob", "x", "DSN=sales;UID=bob;PWD=x", "", "MSDASQL"},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/data/old.mdb", "admin", "s;cret",
+         "DRIVER={MDBTools};DBQ=/data/old.mdb;ReadOnly=1;UID=admin;PWD={s;cret}", "", "Microsoft.Jet.OLEDB.4.0"},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"/data/a;b.mdb\"", "", "",
+         "DRIVER={MDBTools};DBQ={/data/a;b.mdb};ReadOnly=1", "", "Microsoft.Jet.OLEDB.4.0"},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=", "", "", "", "names no file", "Microsoft.Jet.OLEDB.4.0"},
+        {"Provider=SQLOLEDB.1;Data Source=server", "", "", "", "\"SQLOLEDB.1\" is not available", "SQLOLEDB.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.connectionString);
+        EXPECT_EQ(OleDbProvider(c.connectionString), c.provider);
+        try {
+            EXPECT_EQ(OdbcConnectionString(c.connectionString, c.user, c.password), c.odbc);
+            EXPECT_TRUE(c.failure.empty());
+        } catch (const EDatabaseError& e) {
+            EXPECT_THAT(e.Message(), HasSubstr(c.failure));
+            EXPECT_FALSE(c.failure.empty()) << e.Message();
+        }
+    }
+}
+
+// A data source to run the same cases on: SQLite through its ODBC driver, or PostgreSQL through a DSN.
+struct Source {
+    std::string name;
+    std::string connectionString;
+};
+
+class ADOSourceTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == "sqlite") {
+            const std::string driver = Environment("VELMAR_ODBC_SQLITE_DRIVER");
+            if (driver.empty()) GTEST_SKIP() << "no SQLite ODBC driver: VELMAR_ODBC_SQLITE_DRIVER is not set (scripts/test registers it)";
+            folder_ = std::filesystem::temp_directory_path() / ("velmar-odbc-" + std::to_string(::getpid()));
+            std::filesystem::create_directories(folder_);
+            // StepAPI: the driver steps through results instead of reading them whole first.
+            connection_.SetConnectionString("DRIVER={" + driver + "};StepAPI=1;Database=" + (folder_ / "test.db").string());
+        } else {
+            const std::string dsn = Environment("VELMAR_ODBC_PG_DSN");
+            if (dsn.empty()) GTEST_SKIP() << "no PostgreSQL data source: VELMAR_ODBC_PG_DSN is not set (scripts/test registers it)";
+            connection_.SetConnectionString("Provider=MSDASQL.1;Extended Properties=\"DSN=" + dsn + ";UID=" +
+                                            Environment("VELMAR_PG_USER") + ";PWD=" + Environment("VELMAR_PG_PASSWORD") +
+                                            "\"");
+        }
+        connection_.Open();
+        for (const char* drop : {"drop view if exists ado_view", "drop table if exists ado_child",
+                                 "drop table if exists ado_parent", "drop table if exists round_trip"})
+            Exec(drop);
+    }
+    void TearDown() override
+    {
+        connection_.Close();
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
+
+    void Exec(const std::string& sql)
+    {
+        TADOQuery query(&connection_);
+        query.SetSQL(sql);
+        query.ExecSQL();
+    }
+    bool IsSQLite() const { return GetParam() == "sqlite"; }
+
+    TADOConnection connection_;
+    std::filesystem::path folder_;
+};
+
+TEST_P(ADOSourceTest, EveryTypeRoundTripsThroughParametersWithNullAndExtremes)
+{
+    struct Case {
+        std::string sqliteType, pgType;
+        Value in;
+        TFieldType fieldType;
+        Value out;
+        TFieldType paramType = ftUnknown;
+        // Where the SQLite driver reports its own type.
+        TFieldType sqliteFieldType = ftUnknown;
+        Value sqliteOut = Value();
+    };
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+    const std::string text = "Grüße, Москва, 日本語 " + std::string(9000, 'x');
+    const Case cases[] = {
+        {"bigint", "bigint", Value(INT64_MIN), ftLargeint, Value(INT64_MIN)},
+        {"bigint", "bigint", Value(INT64_MAX), ftLargeint, Value(INT64_MAX)},
+        {"integer", "integer", Value(std::int32_t{-2147483647 - 1}), ftInteger, Value(std::int32_t{-2147483647 - 1})},
+        {"double", "double precision", Value(-1.5e308), ftFloat, Value(-1.5e308)},
+        {"varchar(40)", "varchar(40)", Value("Grüße 日本 Москва"), ftString, Value("Grüße 日本 Москва")},
+        {"text", "text", Value(text), ftMemo, Value(text)},
+        // The SQLite driver reports a blob as a short binary column.
+        {"blob", "bytea", Value::FromBytes(bytes), ftBlob, Value::FromBytes(bytes), ftUnknown, ftBytes,
+         Value::FromBytes(bytes)},
+        {"date", "date", Value::FromDateTime(test::DateTimeOf(1, 1, 1)), ftDate,
+         Value::FromDateTime(test::DateTimeOf(1, 1, 1)), ftDate},
+        {"timestamp", "timestamp", Value::FromDateTime(test::DateTimeOf(2024, 2, 29, 23, 59, 59, 250)), ftDateTime,
+         Value::FromDateTime(test::DateTimeOf(2024, 2, 29, 23, 59, 59, 250)), ftDateTime},
+        {"numeric(10,2)", "numeric(10,2)", Value(Currency{-123456700}), ftBCD, Value(Currency{-123456700}), ftUnknown,
+         ftFloat, Value(-12345.67)},
+    };
+    for (const Case& c : cases) {
+        const std::string declared = IsSQLite() ? c.sqliteType : c.pgType;
+        SCOPED_TRACE(declared + " " + c.out.AsString().substr(0, 30));
+        Exec("drop table if exists round_trip");
+        Exec("create table round_trip (id integer, v " + declared + ")");
+        TADOQuery insert(&connection_);
+        insert.SetSQL("insert into round_trip (id, v) values (1, :v)");
+        insert.ParamByName("v").SetValue(c.in);
+        if (c.paramType != ftUnknown) insert.ParamByName("v").SetDataType(c.paramType);
+        insert.ExecSQL();
+        EXPECT_EQ(insert.RowsAffected(), 1);
+        // Never given a value: NULL.
+        Exec("insert into round_trip (id, v) values (2, null)");
+
+        TADOQuery select(&connection_);
+        select.SetSQL("select v from round_trip order by id");
+        select.Open();
+        ASSERT_EQ(select.FieldCount(), 1);
+        const bool sqliteOwn = IsSQLite() && c.sqliteFieldType != ftUnknown;
+        EXPECT_EQ(select.Fields()[0]->DataType(), sqliteOwn ? c.sqliteFieldType : c.fieldType);
+        const Value read = select.Fields()[0]->Value();
+        const Value& expected = sqliteOwn ? c.sqliteOut : c.out;
+        if (expected.Type() == VarType::DateTime)
+            EXPECT_NEAR(read.AsDateTime(), expected.AsDateTime(), 0.5 / 86400000.0);
+        else
+            test::ExpectSameValue(read, expected);
+        select.Next();
+        EXPECT_TRUE(select.Fields()[0]->IsNull());
+    }
+}
+
+TEST_P(ADOSourceTest, UnsetParametersAreNullAndLiteralsKeepTheirColons)
+{
+    TADOQuery query(&connection_);
+    query.SetSQL("select ':a' as lit, cast(:b as varchar(10)) as b, cast(:c as integer) as c /* :d */");
+    ASSERT_EQ(query.Parameters().Count(), 2);
+    query.ParamByName("b").SetValue(Value("ö:x"));
+    query.Open();
+    EXPECT_EQ(query.FieldByName("lit")->AsString(), ":a");
+    EXPECT_EQ(query.FieldByName("b")->AsString(), "ö:x");
+    EXPECT_TRUE(query.FieldByName("c")->IsNull());
+}
+
+TEST_P(ADOSourceTest, SchemaRowsetsCarryTheColumnsTheMetadataReaderNames)
+{
+    Exec("create table ado_parent (id integer not null primary key, name varchar(30) not null, note varchar(200))");
+    Exec("create table ado_child (id integer not null primary key, parent_id integer references ado_parent (id))");
+    Exec("create view ado_view as select id, name from ado_parent");
+
+    TADODataSet rowset;
+    connection_.OpenSchema(siTables, {}, rowset);
+    std::map<std::string, std::string> types;
+    while (!rowset.Eof()) {
+        types[rowset.FieldByName("TABLE_NAME")->AsString()] = rowset.FieldByName("TABLE_TYPE")->AsString();
+        ASSERT_NE(rowset.FindField("TABLE_SCHEMA"), nullptr);
+        rowset.Next();
+    }
+    EXPECT_EQ(types["ado_parent"], "TABLE");
+    EXPECT_EQ(types["ado_view"], "VIEW");
+
+    connection_.OpenSchema(siColumns, {Value::Null(), Value::Null(), Value("ado_parent")}, rowset);
+    if (IsSQLite()) rowset.SetIndexFieldNames("ORDINAL_POSITION");
+    struct ColumnCase {
+        std::string name;
+        int ordinal;
+        bool nullable;
+        int length;
+    };
+    const ColumnCase columns[] = {{"id", 1, false, 0}, {"name", 2, false, 30}, {"note", 3, true, 200}};
+    for (const ColumnCase& c : columns) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(rowset.Eof());
+        EXPECT_EQ(rowset.FieldByName("COLUMN_NAME")->AsString(), c.name);
+        EXPECT_EQ(rowset.FieldByName("ORDINAL_POSITION")->AsInteger(), c.ordinal);
+        EXPECT_EQ(rowset.FieldByName("IS_NULLABLE")->AsBoolean(), c.nullable);
+        if (c.length) {
+            EXPECT_EQ(rowset.FieldByName("CHARACTER_MAXIMUM_LENGTH")->AsInteger(), c.length);
+        }
+        for (const char* name : {"NUMERIC_PRECISION", "NUMERIC_SCALE", "COLUMN_DEFAULT", "DESCRIPTION"})
+            EXPECT_NE(rowset.FindField(name), nullptr) << name;
+        rowset.Next();
+    }
+    EXPECT_TRUE(rowset.Eof());
+
+    connection_.OpenSchema(siPrimaryKeys, {Value::Null(), Value::Null(), Value("ado_child")}, rowset);
+    ASSERT_FALSE(rowset.IsEmpty());
+    EXPECT_EQ(rowset.FieldByName("COLUMN_NAME")->AsString(), "id");
+
+    connection_.OpenSchema(siForeignKeys, {}, rowset);
+    bool found = false;
+    while (!rowset.Eof()) {
+        if (rowset.FieldByName("FK_TABLE_NAME")->AsString() == "ado_child") {
+            found = true;
+            EXPECT_EQ(rowset.FieldByName("PK_TABLE_NAME")->AsString(), "ado_parent");
+            EXPECT_EQ(rowset.FieldByName("PK_COLUMN_NAME")->AsString(), "id");
+            EXPECT_EQ(rowset.FieldByName("FK_COLUMN_NAME")->AsString(), "parent_id");
+            EXPECT_EQ(rowset.FieldByName("ORDINAL")->AsInteger(), 1);
+        }
+        rowset.Next();
+    }
+    EXPECT_TRUE(found);
+
+    for (TSchemaInfo schema : {siCatalogs, siSchemata}) {
+        connection_.OpenSchema(schema, {}, rowset);
+        EXPECT_NE(rowset.FindField(schema == siCatalogs ? "CATALOG_NAME" : "SCHEMA_NAME"), nullptr);
+    }
+    if (!IsSQLite()) {
+        connection_.OpenSchema(siSchemata, {}, rowset);
+        bool publicSchema = false;
+        for (; !rowset.Eof(); rowset.Next()) publicSchema = publicSchema || rowset.FieldByName("SCHEMA_NAME")->AsString() == "public";
+        EXPECT_TRUE(publicSchema);
+        EXPECT_EQ(connection_.DefaultDatabase(), Environment("VELMAR_PG_DATABASE"));
+    }
+}
+
+TEST_P(ADOSourceTest, ForwardOnlyResultsStreamWithFlatMemory)
+{
+    TADOQuery query(&connection_);
+    query.SetCursorType(ctOpenForwardOnly);
+    query.SetSQL(IsSQLite() ? "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300000) "
+                              "select i, printf('%.1000c', 'x') as filler from n"
+                            : "select i, repeat('x', 1000) as filler from generate_series(1, 300000) as g(i)");
+    const long before = test::PeakResidentKiB();
+    query.Open();
+    std::int64_t rows = 0;
+    for (; !query.Eof(); query.Next()) ++rows;
+    EXPECT_EQ(rows, 300000);
+    EXPECT_LE(query.StoredRowCount(), 1u);
+    EXPECT_LT(test::PeakResidentKiB() - before, 64 * 1024);
+}
+
+TEST_P(ADOSourceTest, ErrorsCarryTheDriversOwnText)
+{
+    TADOQuery query(&connection_);
+    query.SetSQL("select * from no_such_table");
+    try {
+        query.Open();
+        FAIL() << "opened";
+    } catch (const EDatabaseError& e) {
+        EXPECT_THAT(e.Message(), HasSubstr("no_such_table"));
+    }
+    EXPECT_FALSE(query.Active());
+}
+
+TEST_P(ADOSourceTest, TheAdoProtocolOfTheDriverPackListsTablesThroughOdbc)
+{
+    Exec("create table ado_parent (id integer)");
+    ZConnectionSettings settings;
+    settings.Protocol = "ado";
+    settings.Database = connection_.ConnectionString();
+    auto db = OpenZDriverConnection(settings);
+    bool found = false;
+    for (const ZTableInfo& table : db->GetTables("", "", "ado%", {}))
+        found = found || (table.Name == "ado_parent" && table.Type == "TABLE");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(test::RowsOf(*db, "select count(*) from ado_parent")[0][0].AsLargeInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ADOSourceTest, ::testing::Values("sqlite", "postgresql"));
+
+TEST(ADOConnection, ConnectionFailuresNameTheirCause)
+{
+    if (Environment("ODBCSYSINI").empty()) GTEST_SKIP() << "no private ODBC configuration: ODBCSYSINI is not set";
+    struct Case {
+        std::string connectionString;
+        std::string fragment;
+    };
+    const Case cases[] = {
+        {"DRIVER={No Such Driver};Database=x", "Cannot connect to the ODBC data source"},
+        {"DSN=no_such_dsn", "Data source name not found"},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/nonexistent/old.mdb", "Cannot connect to the ODBC data source"},
+        {"Provider=OraOLEDB.Oracle;Data Source=x", "\"OraOLEDB.Oracle\" is not available"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.connectionString);
+        TADOConnection connection;
+        connection.SetConnectionString(c.connectionString);
+        try {
+            connection.Open();
+            ADD_FAILURE() << "opened";
+        } catch (const EDatabaseError& e) {
+            EXPECT_THAT(e.Message(), HasSubstr(c.fragment));
+        }
+        EXPECT_FALSE(connection.Connected());
+    }
+}
+
+TEST(ADOConnection, ListsTheRegisteredDataSources)
+{
+    if (Environment("VELMAR_ODBC_PG_DSN").empty()) GTEST_SKIP() << "no PostgreSQL data source registered";
+    const auto sources = OdbcDataSources();
+    EXPECT_NE(std::find(sources.begin(), sources.end(), Environment("VELMAR_ODBC_PG_DSN")), sources.end());
+}
+
+} // namespace
+} // namespace velmar
