@@ -3,6 +3,8 @@
 #include "rtl/CodePage.h"
 #include "rtl/Unicode.h"
 
+#include <algorithm>
+
 namespace velmar {
 
 namespace {
@@ -61,6 +63,9 @@ std::string EncodeXMLText(std::string_view text) { return EncodeMarkup(text, "&a
 std::string EncodeHTMLText(std::string_view text) { return EncodeMarkup(text, "&#39;", '\0'); }
 
 std::string ToCodePageWithReferences(std::string_view text, int codePage) {
+    // Windows ANSI pages keep ASCII as it is, and most cells are ASCII.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(text);
     std::string whole = Utf8ToCodePage(text, codePage);
     std::size_t marks = 0;
     for (const char c : text) marks += c == '?';
