@@ -57,6 +57,53 @@ void TDBExportBaseComponent::SetTableType(TTableTypeExport value) {
     tableType_ = value;
 }
 
+void TDBExportBaseComponent::Assign(const TDBExportBaseComponent& source) {
+    if (&source == this) return;
+    AnimatedStatus = source.AnimatedStatus;
+    DataFormats = source.DataFormats;
+    KeyGenerator = source.KeyGenerator;
+    SelectedRecord = source.SelectedRecord;
+    BlankIfZero = source.BlankIfZero;
+    Options = source.Options;
+    RightToLeft = source.RightToLeft;
+    SendTo = source.SendTo;
+    ExportIfEmpty = source.ExportIfEmpty;
+    Statistic.TotalCount = source.Statistic.TotalCount;
+    Statistic.TotalErrors = source.Statistic.TotalErrors;
+    Statistic.UpdateStep = source.Statistic.UpdateStep;
+    Statistic.Result = source.Statistic.Result;
+    ActionAfterExport = source.ActionAfterExport;
+    FileName = source.FileName;
+    AddTitle = source.AddTitle;
+    CharacterSet = source.CharacterSet;
+    Header = source.Header;
+    Footer = source.Footer;
+    RowsPerFile = source.RowsPerFile;
+    Layout = source.Layout;
+    PageSetup = source.PageSetup;
+    ExportStyle = source.ExportStyle;
+    TableName = source.TableName;
+    tableType_ = source.tableType_;
+    TextQualifier = source.TextQualifier;
+    Separator = source.Separator;
+    RecordSeparator = source.RecordSeparator;
+    Fixed = source.Fixed;
+    Columns = source.Columns;
+    Bands = source.Bands;
+    DBGrid = source.DBGrid;
+    DataSet = source.DataSet;
+    DataEngine = source.DataEngine;
+    ColumnSource = source.ColumnSource;
+    OnGetLanguageString = source.OnGetLanguageString;
+    OnBeforeRecord = source.OnBeforeRecord;
+    OnAfterRecord = source.OnAfterRecord;
+    OnBeforeExecute = source.OnBeforeExecute;
+    OnAfterExecute = source.OnAfterExecute;
+    OnGetFileName = source.OnGetFileName;
+    OnProgress = source.OnProgress;
+    OnGetCellParams = source.OnGetCellParams;
+}
+
 std::string TDBExportBaseComponent::GetLanguageString(int id) {
     std::string text = SMEMessageText(id);
     if (OnGetLanguageString) OnGetLanguageString(*this, id, text);

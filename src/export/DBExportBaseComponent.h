@@ -114,6 +114,10 @@ public:
 
     void Execute();
 
+    // Copies every setting, the columns, the source and the event handlers of another component (the
+    // statistic's counters and result included, its run state not). Writers add their own settings.
+    virtual void Assign(const TDBExportBaseComponent& source);
+
     // The text and cell kind of a field's current value.
     virtual void FieldValueText(TField* field, std::string& text);
     TCellType GetFieldCellType(TField* field) const;

@@ -9,6 +9,14 @@ TDBExportToText::TDBExportToText() {
     SetTableType(teText);
 }
 
+void TDBExportToText::Assign(const TDBExportBaseComponent& source) {
+    TDBExportToCellFile::Assign(source);
+    if (const auto* text = dynamic_cast<const TDBExportToText*>(&source)) {
+        TextQualifying = text->TextQualifying;
+        AddCtrlZ = text->AddCtrlZ;
+    }
+}
+
 void TDBExportToText::FieldValueText(TField* field, std::string& text) {
     TDBExportToCellFile::FieldValueText(field, text);
     if (!field || !Options.Contains(soFieldMask) || field->IsNull()) return;

@@ -18,6 +18,7 @@ public:
     TSMETextQualifying TextQualifying = tqStringOnly;
     bool AddCtrlZ = false;  // end the file with byte 26
 
+    void Assign(const TDBExportBaseComponent& source) override;
     int GetTextType() const override { return Fixed ? 1 : 2; }
     // With soFieldMask, dates and times through the data formats' patterns.
     void FieldValueText(TField* field, std::string& text) override;

@@ -73,6 +73,8 @@ public:
     std::function<void(TSMEWizardDlg& sender)> OnShow;
     std::function<void(TSMEWizardDlg& sender, bool& allow)> OnStepChange;
 
+    void Assign(const TDBExportBaseComponent& source) override;
+
     // Every format; the table formats are always available here.
     static TExportFormatTypes GetAvailableFormats();
 };

@@ -319,6 +319,67 @@ TEST_F(DesktopProgramsTest, MailAfterACancelledRunAttachesTheFile) {
               "--utf8\n--subject\nTAMLO SOFTWARE\n--attach\n" + w_.FileName + "\na@example.org\n");
 }
 
+TEST(ExportComponentTest, AssignCopiesSettingsSourceAndHandlers) {
+    TDBExportToText from;
+    from.FileName = "/tmp/a.dat";
+    from.SetTableType(teXML);
+    from.FileName = "/tmp/keep.dat";
+    from.Separator = ";";
+    from.TextQualifier = "'";
+    from.TextQualifying = tqNoNumber;
+    from.AddCtrlZ = true;
+    from.Header = {"h"};
+    from.Options = {soFieldMask};
+    from.DataFormats.DecimalSeparator = ",";
+    from.ExportStyle.SetStyle(esRose);
+    from.Columns.Add().FieldName = "A";
+    from.ColumnSource = csDataEngine;
+    from.Statistic.UpdateStep = 50;
+    from.Statistic.RowsWritten = 7;
+    int fired = 0;
+    from.OnBeforeExecute = [&](TDBExportBaseComponent&) { ++fired; };
+
+    TSMEWizardDlg wizard;
+    wizard.Assign(from);
+    TDBExportToText to;
+    to.Assign(wizard);
+    for (const TDBExportBaseComponent* c : {static_cast<const TDBExportBaseComponent*>(&wizard),
+                                            static_cast<const TDBExportBaseComponent*>(&to)}) {
+        EXPECT_EQ(c->FileName, "/tmp/keep.dat");
+        EXPECT_EQ(c->TableType(), teXML);
+        EXPECT_EQ(c->Separator, ";");
+        EXPECT_EQ(c->Header, std::vector<std::string>{"h"});
+        EXPECT_EQ(c->Options, TSMOptions{soFieldMask});
+        EXPECT_EQ(c->DataFormats.DecimalSeparator, ",");
+        EXPECT_EQ(c->ExportStyle.Style(), esRose);
+        EXPECT_EQ(c->Columns.Count(), 1);
+        EXPECT_EQ(c->ColumnSource, csDataEngine);
+        EXPECT_EQ(c->Statistic.UpdateStep, 50);
+        EXPECT_EQ(c->Statistic.RowsWritten, 0);
+    }
+    // The text writer's own settings pass only between text writers.
+    EXPECT_EQ(to.TextQualifying, tqStringOnly);
+    EXPECT_FALSE(to.AddCtrlZ);
+    to.Assign(from);
+    EXPECT_EQ(to.TextQualifying, tqNoNumber);
+    EXPECT_TRUE(to.AddCtrlZ);
+    to.OnBeforeExecute(to);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(SMEWizardDlgTest, AssignCopiesTheWizardSettings) {
+    TSMEWizardDlg from;
+    from.Formats.Exclude(teParadox);
+    from.UserAccess.Layout = erReadOnly;
+    from.Title = "Export";
+    TSMEWizardDlg to;
+    to.Assign(from);
+    EXPECT_FALSE(to.Formats.Contains(teParadox));
+    EXPECT_TRUE(to.Formats.Contains(teText));
+    EXPECT_EQ(to.UserAccess.Layout, erReadOnly);
+    EXPECT_EQ(to.Title, "Export");
+}
+
 TEST(SMEWizardDlgTest, Defaults) {
     TSMEWizardDlg wizard;
     for (TTableTypeExport t : {teParadox, teText, teClipboard, teADO}) EXPECT_TRUE(wizard.Formats.Contains(t)) << t;
