@@ -1,0 +1,268 @@
+#include "export/DBExportToRTF.h"
+
+#include "export/Bitmap.h"
+#include "export/SystemColors.h"
+#include "rtl/CodePage.h"
+#include "rtl/Unicode.h"
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace velmar {
+
+namespace {
+
+const char* const kCRLF = "\r\n";
+
+void AppendHexByte(std::string& out, unsigned char b) {
+    static constexpr char digits[] = "0123456789abcdef";
+    out += "\\'";
+    out += digits[b >> 4];
+    out += digits[b & 15];
+}
+
+// The byte of a character in a single-byte code page, or -1 when the page lacks it.
+int CodePageByte(char32_t c, int codePage) {
+    static std::map<std::pair<int, char32_t>, int> known;
+    const auto key = std::make_pair(codePage, c);
+    if (const auto it = known.find(key); it != known.end()) return it->second;
+    std::string utf8;
+    AppendUtf8(utf8, c);
+    const std::string bytes = Utf8ToCodePage(utf8, codePage);
+    const int b = bytes.size() == 1 && bytes != "?" ? static_cast<unsigned char>(bytes[0]) : -1;
+    known.emplace(key, b);
+    return b;
+}
+
+void AppendUnicode(std::string& out, char32_t c) {
+    auto unit = [&out](unsigned u) { out += "\\u" + std::to_string(static_cast<std::int16_t>(u)) + "?"; };
+    if (c > 0xFFFF) {
+        c -= 0x10000;
+        unit(0xD800 + static_cast<unsigned>(c >> 10));
+        unit(0xDC00 + static_cast<unsigned>(c & 0x3FF));
+    } else {
+        unit(static_cast<unsigned>(c));
+    }
+}
+
+} // namespace
+
+std::string RTFText(std::string_view text, int codePage) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 128) {
+            ++pos;
+            switch (byte) {
+            case '\\': case '{': case '}':
+                out += '\\';
+                out += static_cast<char>(byte);
+                break;
+            case '\r':
+                if (pos < text.size() && text[pos] == '\n') ++pos;
+                out += "\\line ";
+                break;
+            case '\n': out += "\\line "; break;
+            case '\t': out += "\\tab "; break;
+            default: out += static_cast<char>(byte);
+            }
+        } else if (codePage == 0) {
+            ++pos;
+            AppendHexByte(out, byte);
+        } else {
+            const char32_t c = NextUtf8CodePoint(text, pos);
+            const int b = CodePageByte(c, codePage);
+            if (b >= 0) AppendHexByte(out, static_cast<unsigned char>(b));
+            else AppendUnicode(out, c);
+        }
+    }
+    return out;
+}
+
+TDBExportToRTF::TDBExportToRTF() { SetTableType(teRTF); }
+
+int TDBExportToRTF::MeasureToTwips(TSMEMeasure measure, float value) {
+    double perUnit = 20;
+    switch (measure) {
+    case emInch: perUnit = 1440; break;
+    case emCentimeters: perUnit = 1440 / 2.54; break;
+    case emPicas: perUnit = 240; break;
+    case emPoint: perUnit = 20; break;
+    }
+    return static_cast<int>(std::lround(static_cast<double>(value) * perUnit));
+}
+
+std::string TDBExportToRTF::FontStyleCodes(unsigned style) {
+    std::string codes;
+    if (style & fsItalic) codes += "\\i";
+    if (style & fsBold) codes += "\\b";
+    if (style & fsUnderline) codes += "\\ul";
+    return codes;
+}
+
+std::string TDBExportToRTF::FormatRTFDate(TDateTime moment) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
+    DecodeDate(moment, year, month, day);
+    std::string s = "yr" + std::to_string(year) + "\\mo" + std::to_string(month) + "\\dy" + std::to_string(day);
+    if (moment != std::floor(moment)) {
+        DecodeTime(moment, hour, minute, second, ms);
+        s += "\\hr" + std::to_string(hour) + "\\min" + std::to_string(minute);
+    }
+    return s;
+}
+
+std::string TDBExportToRTF::PictureToRTF(const TBitmap& bitmap) {
+    return "{\\pict\\dibitmap " + LowerHex(bitmap.DIB()) + " }";
+}
+
+void TDBExportToRTF::ConvertCellText() {
+    if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText();
+}
+
+std::string TDBExportToRTF::CellText(std::string_view text) const {
+    return RTFText(text, CharacterSet == csANSI_WINDOWS ? AnsiCodePage() : 0);
+}
+
+void TDBExportToRTF::WriteString(std::string_view s) {
+    if (toBody_) body_.append(s);
+    else TDBExportToCellFile::WriteString(s);
+}
+
+void TDBExportToRTF::BeginFile() {
+    fonts_.clear();
+    colors_.clear();
+    body_.clear();
+    toBody_ = false;
+    WriteString("{\\rtf1\\ansi\\ansicpg" + std::to_string(AnsiCodePage()) + "\\uc1" + kCRLF);
+    toBody_ = true;
+    const std::string generator = RTFText(KeyGenerator, AnsiCodePage());
+    WriteString("{\\*\\generator " + generator + ";}");
+    WriteString("{\\info{\\operator " + generator + "}");
+    WriteString("{\\*\\company TAMLO SOFTWARE}");
+    WriteString("{\\creatim\\" + FormatRTFDate(Now()) + "}");
+    WriteString("{\\title " + generator + "}");
+    WriteString(std::string("}") + kCRLF);
+    WriteString("{\\header \\pard\\plain {" + generator + " \\par }}" + kCRLF);
+    if (!PageSetup.UseDefault) {
+        auto twips = [this](float v) { return std::to_string(MeasureToTwips(PageSetup.Measure, v)); };
+        WriteString("\\margl" + twips(PageSetup.LeftMargin) + "\\margr" + twips(PageSetup.RightMargin) + "\\margt" +
+                    twips(PageSetup.TopMargin) + "\\margb" + twips(PageSetup.BottomMargin) + kCRLF);
+    }
+    if (PageSetup.Orientation == emPortrait) WriteString(std::string("\\paperw11907\\paperh16840") + kCRLF);
+    else if (PageSetup.Orientation == emLandscape) WriteString(std::string("\\paperw16840\\paperh11907") + kCRLF);
+    TDBExportToCellFile::BeginFile();
+}
+
+void TDBExportToRTF::BeginTable(int rowCount, int colCount) {
+    TDBExportToCellFile::BeginTable(rowCount, colCount);
+    widths_.assign(static_cast<std::size_t>(std::max(colCount, 0)), 0);
+}
+
+void TDBExportToRTF::SetColumnWidth(int col, int width) {
+    TDBExportToCellFile::SetColumnWidth(col, width);
+    if (col >= 0 && static_cast<std::size_t>(col) < widths_.size()) widths_[static_cast<std::size_t>(col)] = width * 13;
+}
+
+void TDBExportToRTF::BeginData() {
+    TDBExportToCellFile::BeginData();
+    WriteString(std::string("\\par") + kCRLF + "\\trowd\\irow\\trautofit1\\trql\\trgaph0\\trleft36" + kCRLF);
+    int x = 36;
+    for (std::size_t i = 0; i + 1 < widths_.size(); ++i) {
+        x += widths_[i] * 20 + 10;
+        WriteString("\\clbrdrl\\brdrth \\clbrdrr\\brdrth \\clbrdrt\\brdrth \\clbrdrb\\brdrth \\cellx" +
+                    std::to_string(x) + kCRLF);
+    }
+}
+
+void TDBExportToRTF::EndData() {
+    WriteString(std::string("\\pard") + kCRLF);
+    TDBExportToCellFile::EndData();
+}
+
+void TDBExportToRTF::EndRow(bool headerRow) {
+    WriteString(std::string(InDataArea ? "\\row" : " \\par") + kCRLF);
+    TDBExportToCellFile::EndRow(headerRow);
+}
+
+int TDBExportToRTF::FontNumber(const std::string& name) {
+    for (std::size_t i = 0; i < fonts_.size(); ++i)
+        if (fonts_[i] == name) return static_cast<int>(i);
+    fonts_.push_back(name);
+    return static_cast<int>(fonts_.size()) - 1;
+}
+
+int TDBExportToRTF::ColorNumber(TColor rgb) {
+    for (std::size_t i = 0; i < colors_.size(); ++i)
+        if (colors_[i] == rgb) return static_cast<int>(i) + 1;
+    colors_.push_back(rgb);
+    return static_cast<int>(colors_.size());
+}
+
+void TDBExportToRTF::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
+                               TAlignment alignment, const TFont* font, TColor color) {
+    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
+    if (!InDataArea) {
+        WriteString(CellText(text));
+        return;
+    }
+    if ((field && field->DataType() == ftGraphic && !field->IsNull()) || cellType == ctGraphic) {
+        // A cell whose bytes are no bitmap stays empty, so the row keeps one cell per column.
+        const auto bitmap = TBitmap::FromBMP(field ? field->AsBytes() : text);
+        WriteString("\\pard\\intbl " + (bitmap ? PictureToRTF(*bitmap) : std::string()) + "\\cell");
+        return;
+    }
+    std::string s = "\\pard\\intbl\\li30\\ri30";
+    if (alignment == taRightJustify) s += "\\qr";
+    else if (alignment == taCenter) s += "\\qc";
+    s += "{";
+    if (Options.Contains(soColorsFonts)) {
+        if (font) {
+            s += "\\f" + std::to_string(FontNumber(font->Name)) + "\\fs" + std::to_string(font->Size * 2) +
+                 FontStyleCodes(font->Style);
+        }
+        const TColor background = ColorToRGB(color);
+        if (background != clWhite) s += "\\highlight" + std::to_string(ColorNumber(background));
+        if (font) {
+            const TColor foreground = ColorToRGB(font->Color);
+            if (foreground != clWhite) s += "\\cf" + std::to_string(ColorNumber(foreground));
+        }
+    }
+    // The blank ends a control word; after the brace alone it would be a leading blank of the text.
+    if (s.back() != '{') s += ' ';
+    WriteString(s + CellText(text) + "}\\cell");
+}
+
+void TDBExportToRTF::WriteTable(const std::string& head, const std::vector<std::string>& entries) {
+    std::string line = head;
+    for (const std::string& entry : entries) {
+        if (line.size() + entry.size() >= 255) {
+            TDBExportToCellFile::WriteString(line + kCRLF);
+            line.clear();
+        }
+        line += entry;
+    }
+    TDBExportToCellFile::WriteString(line + "}" + kCRLF);
+}
+
+void TDBExportToRTF::EndFile() {
+    WriteString("\\par}");
+    toBody_ = false;
+    std::vector<std::string> entries;
+    for (std::size_t i = 0; i < fonts_.size(); ++i)
+        entries.push_back("{\\f" + std::to_string(i) + " " + RTFText(fonts_[i], AnsiCodePage()) + ";}");
+    WriteTable("{\\fonttbl", entries);
+    entries.clear();
+    for (const TColor rgb : colors_)
+        entries.push_back("\\red" + std::to_string(RedOf(rgb)) + "\\green" + std::to_string(GreenOf(rgb)) + "\\blue" +
+                          std::to_string(BlueOf(rgb)) + ";");
+    WriteTable("{\\colortbl;", entries);
+    TDBExportToCellFile::WriteString(body_);
+    body_.clear();
+    fonts_.clear();
+    colors_.clear();
+    TDBExportToCellFile::EndFile();
+}
+
+} // namespace velmar

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "export/DBExportToCellFile.h"
+#include "rtl/SysUtils.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmar {
+
+// A rich-text document: header and footer lines as paragraphs, the title and data rows as one table. The
+// font and colour tables must come before the body but are known only when the cells are written, so
+// everything after the first line is collected in memory and written behind the tables at the end.
+class TDBExportToRTF : public TDBExportToCellFile {
+public:
+    TDBExportToRTF();
+
+    // A margin in twips: the value in PageSetup.Measure units, rounded to a whole twip.
+    static int MeasureToTwips(TSMEMeasure measure, float value);
+    // "\i", "\b" and "\ul" for the style bits, in that order.
+    static std::string FontStyleCodes(unsigned style);
+    // "yr2024\mo1\dy31", with "\hr13\min45" when the moment has a time part.
+    static std::string FormatRTFDate(TDateTime moment);
+    // The picture group of a bitmap: "{\pict\dibitmap " + its DIB as lower-case hexadecimal digits + " }".
+    static std::string PictureToRTF(const class TBitmap& bitmap);
+
+protected:
+    std::string DefaultExt() const override { return ".RTF"; }
+    void ConvertCellText() override;
+    void WriteString(std::string_view s) override;
+    void BeginFile() override;
+    void EndFile() override;
+    void BeginTable(int rowCount, int colCount) override;
+    void SetColumnWidth(int col, int width) override;
+    void BeginData() override;
+    void EndData() override;
+    void EndRow(bool headerRow) override;
+    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
+                   TAlignment alignment, const TFont* font, TColor color) override;
+
+private:
+    std::string CellText(std::string_view text) const;
+    int FontNumber(const std::string& name);
+    int ColorNumber(TColor rgb);
+    void WriteTable(const std::string& head, const std::vector<std::string>& entries);
+
+    std::string body_;
+    bool toBody_ = false;
+    std::vector<std::string> fonts_;
+    std::vector<TColor> colors_;
+    std::vector<int> widths_;
+};
+
+// Text as RTF characters: "\", "{" and "}" escaped, line breaks as \line and tabs as \tab. UTF-8 text
+// (codePage > 0) has each character of the code page as its byte (\'hh above 127) and any other character
+// as \u with "?" for readers without Unicode; with codePage 0 the bytes are taken as they are and those
+// above 127 written as \'hh.
+std::string RTFText(std::string_view text, int codePage);
+
+} // namespace velmar

@@ -1,0 +1,134 @@
+#include "DocumentReadBack.h"
+
+#include "ReadBack.h"
+
+#include <filesystem>
+#include <sstream>
+
+namespace velmar::test {
+
+namespace {
+
+// Prints one line per block: "P <alignment> <hex>" for a paragraph, "R" + " <span>:<hex>" per cell for
+// a table row; cells with a picture read "<picture WxH>".
+constexpr const char* odtReader = R"(
+import sys, zipfile, xml.etree.ElementTree as ET
+T = 'urn:oasis:names:tc:opendocument:xmlns:text:1.0'
+TB = 'urn:oasis:names:tc:opendocument:xmlns:table:1.0'
+D = 'urn:oasis:names:tc:opendocument:xmlns:drawing:1.0'
+S = 'urn:oasis:names:tc:opendocument:xmlns:style:1.0'
+FO = 'urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0'
+z = zipfile.ZipFile(sys.argv[1])
+root = ET.fromstring(z.read('content.xml'))
+styles = {}
+for st in root.iter('{%s}style' % S):
+    props = st.find('{%s}paragraph-properties' % S)
+    styles[st.get('{%s}name' % S)] = (props.get('{%s}text-align' % FO) if props is not None else None) or ''
+def text(e):
+    out = e.text or ''
+    for c in e:
+        tag = c.tag.split('}')[1]
+        if tag == 's': out += ' ' * int(c.get('{%s}c' % T, '1'))
+        elif tag == 'tab': out += '\t'
+        elif tag == 'line-break': out += '\n'
+        elif tag == 'frame':
+            img = c.find('{%s}image' % D)
+            if img is not None:
+                import struct
+                data = z.read(img.get('{http://www.w3.org/1999/xlink}href'))
+                if data[:8] == b'\x89PNG\r\n\x1a\n': w, h = struct.unpack('>II', data[16:24])
+                elif data[:2] == b'BM': w, h = struct.unpack('<ii', data[18:26]); h = abs(h)
+                else: w = h = 0
+                out += '<picture %dx%d>' % (w, h)
+        else: out += text(c)
+        out += c.tail or ''
+    return out
+def cell(c):
+    return '\n'.join(text(p) for p in c if p.tag in ('{%s}p' % T, '{%s}h' % T))
+def walk(e):
+    for c in e:
+        if c.tag == '{%s}table' % TB:
+            for row in c.iter('{%s}table-row' % TB):
+                cells = []
+                for x in row:
+                    if x.tag == '{%s}table-cell' % TB:
+                        cells.append(x.get('{%s}number-columns-spanned' % TB, '1') + ':' + cell(x).encode('utf-8').hex())
+                    elif x.tag == '{%s}covered-table-cell' % TB:
+                        cells.append('1:' + b'<merged>'.hex())
+                print('R ' + ' '.join(cells))
+        elif c.tag in ('{%s}p' % T, '{%s}h' % T):
+            print('P ' + (styles.get(c.get('{%s}style-name' % T), '') or '-') + ' ' + (text(c).encode('utf-8').hex() or '-'))
+        else:
+            walk(c)
+walk(root.find('{urn:oasis:names:tc:opendocument:xmlns:office:1.0}body'))
+)";
+
+std::string FromHex(const std::string& hex) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return out;
+}
+
+} // namespace
+
+std::vector<std::vector<std::string>> DocumentReading::Rows() const {
+    std::vector<std::vector<std::string>> rows;
+    for (const DocumentBlock& b : Blocks)
+        if (b.TableRow) rows.push_back(b.Cells);
+    return rows;
+}
+
+std::vector<std::string> DocumentReading::Paragraphs() const {
+    std::vector<std::string> paragraphs;
+    for (const DocumentBlock& b : Blocks)
+        if (!b.TableRow && !b.Cells[0].empty()) paragraphs.push_back(b.Cells[0]);
+    return paragraphs;
+}
+
+bool HaveLibreOffice() { return RunCommand("command -v soffice").ExitCode == 0; }
+
+DocumentReading ReadDocument(const std::string& file, const std::string& workFolder) {
+    DocumentReading reading;
+    const std::filesystem::path out = std::filesystem::path(workFolder) / "odt";
+    std::filesystem::create_directories(out);
+    const CommandResult converted =
+        RunCommand("soffice -env:UserInstallation=file://" + workFolder + "/profile --headless --convert-to odt --outdir " +
+                   ShellQuote(out.string()) + " " + ShellQuote(file));
+    const std::filesystem::path odt = out / std::filesystem::path(file).filename().replace_extension(".odt");
+    if (converted.ExitCode != 0 || !std::filesystem::exists(odt)) {
+        reading.Error = converted.Output;
+        return reading;
+    }
+    const CommandResult read = RunPython(odtReader, {odt.string()});
+    if (read.ExitCode != 0) {
+        reading.Error = read.Output;
+        return reading;
+    }
+    std::istringstream lines(read.Output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string kind, word;
+        words >> kind;
+        DocumentBlock block;
+        if (kind == "P") {
+            std::string hex;
+            words >> block.Alignment >> hex;
+            if (block.Alignment == "-") block.Alignment.clear();
+            block.Cells.push_back(hex == "-" ? "" : FromHex(hex));
+            block.Spans.push_back(1);
+        } else {
+            block.TableRow = true;
+            while (words >> word) {
+                const std::size_t colon = word.find(':');
+                block.Spans.push_back(std::stoi(word.substr(0, colon)));
+                block.Cells.push_back(FromHex(word.substr(colon + 1)));
+            }
+        }
+        reading.Blocks.push_back(std::move(block));
+    }
+    reading.Ok = true;
+    return reading;
+}
+
+} // namespace velmar::test

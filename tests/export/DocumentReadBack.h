@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velmar::test {
+
+// What LibreOffice reads from a word-processor file (RTF, or a .doc written as RTF): the paragraphs
+// outside tables and the table rows, in document order.
+struct DocumentBlock {
+    bool TableRow = false;
+    // A paragraph: one entry, its text. A table row: one entry per cell, "<picture WxH>" for a cell that
+    // holds a picture of that many pixels, "<merged>" for a cell covered by a merge.
+    std::vector<std::string> Cells;
+    std::vector<int> Spans;  // columns spanned, per cell
+    std::string Alignment;   // the paragraph's alignment ("", "end", "center", ...)
+};
+
+struct DocumentReading {
+    bool Ok = false;
+    std::string Error;  // the converter's or reader's output when not Ok
+    std::vector<DocumentBlock> Blocks;
+    // The rows of all tables, in order.
+    std::vector<std::vector<std::string>> Rows() const;
+    // The texts of the paragraphs outside tables, in order, blank ones left out.
+    std::vector<std::string> Paragraphs() const;
+};
+
+// True when soffice is on PATH.
+bool HaveLibreOffice();
+// Converts the file with LibreOffice (a private profile in workFolder) to OpenDocument and reads it back.
+DocumentReading ReadDocument(const std::string& file, const std::string& workFolder);
+
+} // namespace velmar::test
