@@ -26,6 +26,7 @@ constexpr double kGregorianToDateTime = 115859.0;
 // A long string takes one segment variable per 252 bytes of its width; each segment but the last is 255
 // bytes wide and holds the next 255 bytes of the text, the last is as wide as the rest of the width.
 constexpr int kSegmentBytes = 252;
+constexpr int kMaxStringWidth = 32767;
 
 constexpr std::uint32_t FormatCode(int type, int width, int decimals) {
     return static_cast<std::uint32_t>(type << 16 | width << 8 | decimals);
@@ -135,7 +136,7 @@ void TDBExportToSPSS::BeginTable(int rowCount, int colCount) {
         v.IsString = v.Kind == ctString || v.Kind == ctMEMO;
         switch (v.Kind) {
         case ctString: case ctMEMO:
-            v.Width = WidthOrDefault(column.Width);
+            v.Width = std::min(WidthOrDefault(column.Width), kMaxStringWidth);
             break;
         case ctInteger:
             v.Format = FormatCode(fmtF, field && field->DataType() == ftLargeint ? 20 : 11, 0);
@@ -164,8 +165,12 @@ void TDBExportToSPSS::BeginTable(int rowCount, int colCount) {
         variables_.push_back(std::move(v));
     }
 
-    std::string product = "@(#) SPSS DATA FILE DBExport " + KeyGenerator;
+    const std::string product = "@(#) SPSS DATA FILE DBExport " + KeyGenerator;
     const TDateTime now = Now();
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    DecodeTime(now, hour, minute, second, millisecond);
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", hour, minute, second);
     WriteString("$FL2");
     WriteString(PadOrCut(product, 60));
     WriteInt(2);
@@ -175,7 +180,7 @@ void TDBExportToSPSS::BeginTable(int rowCount, int colCount) {
     WriteInt(rowCount);
     WriteString(DoubleBytes(kBias));
     WriteString(FormatSPSSDate(now));
-    WriteString(FormatDateTime("hh:nn:ss", now));
+    WriteString(time);
     WriteString(std::string(64, ' '));
     WriteString(std::string(3, '\0'));
     cases_ = 0;

@@ -217,6 +217,7 @@ TEST(SPSSExpectedFileTest, MatchesTheExpectedFile) {
 
 // The parts of a system file the byte tests look at.
 struct SystemFile {
+    std::string Header;  // the first 176 bytes
     std::int32_t CaseSize = 0;
     std::int32_t Cases = 0;
     struct Record {
@@ -243,6 +244,7 @@ double DoubleAt(const std::string& s, std::size_t at) {
 
 SystemFile Parse(const std::string& bytes) {
     SystemFile f;
+    f.Header = bytes.substr(0, 176);
     f.CaseSize = Int32At(bytes, 68);
     f.Cases = Int32At(bytes, 80);
     std::size_t at = 176;
@@ -424,6 +426,19 @@ const ByteCase byteCases[] = {
          EXPECT_EQ(w.Statistic.Result, erCanceled);
          EXPECT_EQ(f.Cases, 2);
          EXPECT_EQ(Blocks(f.Data, false), "101 102 0 0 0 0 0 0 |\n252 0 0 0 0 0 0 0 |\n");
+     }},
+    {"CreationTimeKeepsItsColons",
+     {{"I", ftInteger}},
+     {{1}},
+     [](TDBExportToSPSS& w) {
+         w.DataFormats.TimeSeparator = ".";
+         w.KeyGenerator = "KEY";
+     },
+     [](const TDBExportToSPSS&, const SystemFile& f) {
+         EXPECT_EQ(f.Header.substr(4, 60), PadOrCut("@(#) SPSS DATA FILE DBExport KEY", 60));
+         const std::string time = f.Header.substr(101, 8);
+         EXPECT_EQ(time.substr(2, 1) + time.substr(5, 1), "::") << time;
+         EXPECT_EQ(f.Header.substr(109, 67), std::string(64, ' ') + std::string(3, '\0'));
      }},
     {"CharacterCodeIsTheCodePage",
      {{"S", ftString, 8}},
