@@ -15,7 +15,7 @@ constexpr std::size_t kKeptChunks = 64;
 // Way-point chunks of finished parses on this thread, handed to the next parse so that its way points land
 // in memory that is already mapped. At most kKeptChunks are kept.
 thread_local std::vector<std::unique_ptr<TacWayPoint[]>> tFreeChunks;
-// Path lists lent to constructs, kept with their capacity for the next construct or parse on this thread.
+// The path lists of the last parser finished on this thread, handed with their capacity to the next one.
 thread_local std::vector<std::unique_ptr<std::vector<TacWayPoint*>>> tFreeLists;
 
 } // namespace
@@ -39,10 +39,13 @@ TacBaseParser::TacBaseParser(const TacGrammar& grammar, const TacBaseScanner& sc
 {
     if (!grammar.Problems().empty())
         throw EInvalidOperation("The grammar " + grammar.Name() + " has faults: " + grammar.Problems().front());
+    Lists_.swap(tFreeLists);
 }
 
 TacBaseParser::~TacBaseParser()
 {
+    if (Lists_.size() > tFreeLists.size())
+        tFreeLists.swap(Lists_);
     for (auto& chunk : Chunks_)
         if (tFreeChunks.size() < kKeptChunks)
             tFreeChunks.push_back(std::move(chunk));
@@ -67,19 +70,18 @@ TacWayPoint* TacBaseParser::NewWayPoint(const TacWayPoint* parent, int decision)
     return point;
 }
 
+// Leases end in the reverse order of their start, so the lists form a stack.
 TacBaseParser::PathList* TacBaseParser::AcquireList()
 {
-    if (tFreeLists.empty())
-        return new PathList();
-    PathList* list = tFreeLists.back().release();
-    tFreeLists.pop_back();
-    return list;
+    if (ListsLent_ == Lists_.size())
+        Lists_.push_back(std::make_unique<PathList>());
+    return Lists_[ListsLent_++].get();
 }
 
 void TacBaseParser::ReleaseList(PathList* list)
 {
     list->clear();
-    tFreeLists.emplace_back(list);
+    --ListsLent_;
 }
 
 void TacBaseParser::KeepIf(PathList& paths, auto predicate)
@@ -157,6 +159,25 @@ void TacBaseParser::ForkInto(PathList& target, const PathList& source, int decis
             target.push_back(NewWayPoint(p, decision));
 }
 
+// Most alternatives are open to one branch at a time; then the paths go through it as they are.
+int TacBaseParser::SoleBranch(const TacGrammarElement& element, const PathList& paths) const
+{
+    int sole = kNoBranch;
+    for (std::size_t k = 0; k < element.Branches.size(); ++k) {
+        const TacGuard& guard = element.Branches[k].Guard;
+        if (!ConditionsHold(guard))
+            continue;
+        const auto passing = std::count_if(paths.begin(), paths.end(),
+                                           [&](const TacWayPoint* p) { return PathPasses(guard, p); });
+        if (passing == 0)
+            continue;
+        if (sole != kNoBranch || static_cast<std::size_t>(passing) != paths.size())
+            return kSeveralBranches;
+        sole = static_cast<int>(k);
+    }
+    return sole;
+}
+
 void TacBaseParser::MergeSameIndexes(PathList& paths)
 {
     if (!MergeSameTokenIndex || paths.size() < 2)
@@ -209,20 +230,21 @@ void TacBaseParser::MatchConstruct(const TacGrammarElement& element, PathList& p
         // What a production leaves of a path depends only on the path's token index and the parser flags,
         // so a production that once left nothing of a path at an index will leave nothing there again.
         const std::uint8_t flags = static_cast<std::uint8_t>(1u << ((FullCondition ? 2 : 0) + (ConditionLeftOperand ? 1 : 0)));
-        const std::size_t row = static_cast<std::size_t>(element.Production) * MemoStride_;
-        KeepIf(paths, [&](TacWayPoint* p) {
-            return (Failed_[row + static_cast<std::size_t>(p->TokenIndex + 1)] & flags) == 0;
-        });
+        const auto production = static_cast<std::size_t>(element.Production);
+        auto memo = [&](int tokenIndex) -> std::uint8_t& {
+            return Failed_[static_cast<std::size_t>(tokenIndex) * MemoStride_ + production];
+        };
+        KeepIf(paths, [&](TacWayPoint* p) { return (memo(p->TokenIndex + 1) & flags) == 0; });
         if (paths.empty())
             return;
         if (++Depth_ > NestingLimit)
             throw NestingTooDeep{paths.front()->TokenIndex + 1};
         const bool single = paths.size() == 1;
-        const std::size_t start = static_cast<std::size_t>(paths.front()->TokenIndex + 1);
+        const int start = paths.front()->TokenIndex + 1;
         MatchSequence(Grammar_.Productions()[static_cast<std::size_t>(element.Production)].Body, paths);
         --Depth_;
         if (single && paths.empty())
-            Failed_[row + start] |= flags;
+            memo(start) |= flags;
         return;
     }
     case TacGrammarElement::Type::Option: {
@@ -251,6 +273,17 @@ void TacBaseParser::MatchConstruct(const TacGrammarElement& element, PathList& p
         return;
     }
     case TacGrammarElement::Type::Alternatives: {
+        const int sole = SoleBranch(element, paths);
+        if (sole == kNoBranch) {
+            paths.clear();
+            return;
+        }
+        if (sole >= 0) {
+            RecordDecision(paths, sole);
+            MatchSequence(element.Branches[static_cast<std::size_t>(sole)].Items, paths);
+            MergeSameIndexes(paths);
+            return;
+        }
         ListLease saved(*this);
         ListLease result(*this);
         (*saved).swap(paths);
@@ -290,8 +323,8 @@ bool TacBaseParser::Recognize(TacParseEntry entry)
     for (const TacToken& token : Scanner_.Tokens())
         Kinds_.push_back(token.Kind);
     Stamps_.assign(static_cast<std::size_t>(Scanner_.GetTokenCount()) + 2, 0u);
-    MemoStride_ = static_cast<std::size_t>(Scanner_.GetTokenCount()) + 2;
-    Failed_.assign(Grammar_.Productions().size() * MemoStride_, 0);
+    MemoStride_ = Grammar_.Productions().size();
+    Failed_.assign((static_cast<std::size_t>(Scanner_.GetTokenCount()) + 2) * MemoStride_, 0);
     Stamp_ = 0;
     ListLease paths(*this);
     (*paths).push_back(NewWayPoint(nullptr, 0));

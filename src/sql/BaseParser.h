@@ -87,6 +87,11 @@ private:
     // A child way point with the decision for every path whose next token is one of the kinds.
     void ForkInto(PathList& target, const PathList& source, int decision, const TacKindSet& next);
     void MergeSameIndexes(PathList& paths);
+    static constexpr int kNoBranch = -1;
+    static constexpr int kSeveralBranches = -2;
+    // The one branch of the alternatives that every path may enter and no path may enter another, else
+    // kNoBranch or kSeveralBranches.
+    int SoleBranch(const TacGrammarElement& element, const PathList& paths) const;
 
     void MatchSequence(const std::vector<TacGrammarElement>& items, PathList& paths);
     void MatchElement(const TacGrammarElement& element, PathList& paths);
@@ -102,10 +107,13 @@ private:
     std::vector<std::unique_ptr<TacWayPoint[]>> Chunks_;
     std::size_t ChunkUsed_ = 0;
     std::size_t WayPointCount_ = 0;
+    std::vector<std::unique_ptr<PathList>> Lists_;
+    std::size_t ListsLent_ = 0;
     std::vector<int> Kinds_;
     std::vector<unsigned> Stamps_;
-    // Per production and token index, one bit per combination of the condition flags: the production was
-    // entered there with those flags and left no path.
+    // Per token index and production, one bit per combination of the condition flags: the production was
+    // entered there with those flags and left no path. Token-major, so that the productions tried at one
+    // token share a cache line however long the text is.
     std::vector<std::uint8_t> Failed_;
     std::size_t MemoStride_ = 0;
     unsigned Stamp_ = 0;

@@ -22,6 +22,19 @@ std::u16string TacBuffer::GetString(std::int32_t from, std::int32_t to) const
     return Chars_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
 }
 
+void TacCharSet::SetFlag(char16_t c, bool value)
+{
+    if (c < 128) {
+        Ascii_[c] = value ? 1 : 0;
+        return;
+    }
+    auto it = std::find(Others_.begin(), Others_.end(), c);
+    if (value && it == Others_.end())
+        Others_.push_back(c);
+    else if (!value && it != Others_.end())
+        Others_.erase(it);
+}
+
 int TacStartTable::IndexOf(char16_t c) const
 {
     if (c < 128)

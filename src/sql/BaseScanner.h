@@ -2,6 +2,7 @@
 
 #include "sql/Token.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -29,14 +30,21 @@ private:
     std::int32_t Position_ = 0;
 };
 
-// One flag byte per UTF-16 code unit.
+// A set of UTF-16 code units: a flag per ASCII character and a list of the others, so that a scanner is
+// cheap to construct.
 class TacCharSet {
 public:
-    bool GetFlag(char16_t c) const { return Flags_[c] != 0; }
-    void SetFlag(char16_t c, bool value) { Flags_[c] = value ? 1 : 0; }
+    bool GetFlag(char16_t c) const
+    {
+        if (c < 128)
+            return Ascii_[c] != 0;
+        return !Others_.empty() && std::find(Others_.begin(), Others_.end(), c) != Others_.end();
+    }
+    void SetFlag(char16_t c, bool value);
 
 private:
-    std::array<std::uint8_t, 65536> Flags_{};
+    std::array<std::uint8_t, 128> Ascii_{};
+    std::vector<char16_t> Others_;
 };
 
 // Maps the first character of a token to the automaton state that reads it.

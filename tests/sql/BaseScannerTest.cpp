@@ -93,6 +93,19 @@ TEST(BaseScannerTest, StartTableKeepsInsertionOrderAndReplacesStates)
     EXPECT_EQ(table.IndexOf(u'z'), -1);
 }
 
+TEST(BaseScannerTest, CharSetHoldsAsciiAndOtherCodeUnits)
+{
+    TacCharSet set;
+    for (char16_t c : std::u16string_view(u" \u00A0\u3000\u00A0"))
+        set.SetFlag(c, true);
+    set.SetFlag(u'\u3000', false);
+    for (auto [c, expected] : {std::pair{u' ', true}, {u'\u00A0', true}, {u'\u3000', false}, {u'a', false},
+                               {u'\uFFFF', false}})
+        EXPECT_EQ(set.GetFlag(c), expected) << static_cast<int>(c);
+    set.SetFlag(u'\u00A0', false);
+    EXPECT_FALSE(set.GetFlag(u'\u00A0'));
+}
+
 TEST(BaseScannerTest, LowerCasingOfSingleCharacters)
 {
     EXPECT_EQ(LowerCaseChar(u'Q'), u'q');
