@@ -15,7 +15,7 @@ namespace {
 
 enum : unsigned {
     idBlank = 0x0001, idInteger = 0x0002, idNumber = 0x0003, idLabel = 0x0004, idEOF = 0x000A,
-    idColWidth = 0x0024, idFont = 0x0031, idDimensions = 0x0200, idFormat = 0x041E, idBOF = 0x0809
+    idColWidth = 0x0024, idFont = 0x0031, idXF = 0x0043, idDimensions = 0x0200, idFormat = 0x041E, idBOF = 0x0809
 };
 
 constexpr std::size_t maxLabel = 255;
@@ -88,6 +88,12 @@ void TDBExportToXLS::BeginFile() {
     PutWord(record_, 0x0DBB);
     WriteString(record_);
     WriteFormatTable();
+    // The cells' attribute bytes name cell format 0; some readers drop text cells whose format is not in
+    // the file.
+    BeginRecord(record_, idXF, 4);
+    PutWord(record_, 0);
+    PutWord(record_, 0);
+    WriteString(record_);
 }
 
 void TDBExportToXLS::WriteFormatRecord(int index, const std::string& text) {

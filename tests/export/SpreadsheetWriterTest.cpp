@@ -24,7 +24,6 @@ std::string Hex(const std::string& bytes) {
     return out;
 }
 
-std::string HexOf(const std::string& text) { return Hex(text); }
 
 // Opens the writers' steps to the tests; every step's bytes go to a fresh stream.
 template <class Writer>
@@ -82,11 +81,11 @@ const CellCase xlsCases[] = {
     {"IntegerAboveByteIsNumber", ctInteger, "256", "03 00 0f 00 " XLS_AT "02 01 00 00 00 00 00 00 70 40"},
     {"NegativeIntegerIsNumber", ctInteger, "-1", "03 00 0f 00 " XLS_AT "02 01 00 00 00 00 00 00 f0 bf"},
     {"LargeIntegerIsNumber", ctInteger, "70000", "03 00 0f 00 " XLS_AT "02 01 00 00 00 00 00 17 f1 40"},
-    {"IntegerTextWithLettersIsLabel", ctInteger, "12abc", "04 00 0d 00 " XLS_AT "00 01 05 " + HexOf("12abc")},
+    {"IntegerTextWithLettersIsLabel", ctInteger, "12abc", "04 00 0d 00 " XLS_AT "00 01 05 " + Hex("12abc")},
     {"IntegerBeyondDoublePrecisionIsLabel", ctInteger, "9007199254740993",
-     "04 00 18 00 " XLS_AT "00 01 10 " + HexOf("9007199254740993")},
+     "04 00 18 00 " XLS_AT "00 01 10 " + Hex("9007199254740993")},
     {"Double", ctDouble, "1.5", "03 00 0f 00 " XLS_AT "02 01 00 00 00 00 00 00 f8 3f"},
-    {"UnreadableDoubleIsLabel", ctDouble, "1,5x", "04 00 0c 00 " XLS_AT "00 01 04 " + HexOf("1,5x")},
+    {"UnreadableDoubleIsLabel", ctDouble, "1,5x", "04 00 0c 00 " XLS_AT "00 01 04 " + Hex("1,5x")},
     {"Currency", ctCurrency, "12.5", "03 00 0f 00 " XLS_AT "07 01 00 00 00 00 00 00 29 40"},
     {"Date", ctDate, "1/31/2024", "02 00 09 00 " XLS_AT "0e 01 0a b1"},
     {"LastSixteenBitDate", ctDate, "6/4/2079", "02 00 09 00 " XLS_AT "0e 01 ff ff"},
@@ -94,9 +93,9 @@ const CellCase xlsCases[] = {
     {"DateBefore1900IsNumber", ctDate, "1/1/1800", "03 00 0f 00 " XLS_AT "0e 01 00 00 00 00 40 d5 e1 c0"},
     {"DateTime", ctDateTime, "1/31/2024 12:00:00 PM", "03 00 0f 00 " XLS_AT "16 01 00 00 00 00 50 21 e6 40"},
     {"Time", ctTime, "12:00:00 PM", "03 00 0f 00 " XLS_AT "12 01 00 00 00 00 00 00 e0 3f"},
-    {"UnreadableTimeIsLabel", ctTime, "noon", "04 00 0c 00 " XLS_AT "00 01 04 " + HexOf("noon")},
-    {"RightAligned", ctString, "abc", "04 00 0b 00 " XLS_AT "00 03 03 " + HexOf("abc"), taRightJustify},
-    {"Centred", ctString, "abc", "04 00 0b 00 " XLS_AT "00 02 03 " + HexOf("abc"), taCenter},
+    {"UnreadableTimeIsLabel", ctTime, "noon", "04 00 0c 00 " XLS_AT "00 01 04 " + Hex("noon")},
+    {"RightAligned", ctString, "abc", "04 00 0b 00 " XLS_AT "00 03 03 " + Hex("abc"), taRightJustify},
+    {"Centred", ctString, "abc", "04 00 0b 00 " XLS_AT "00 02 03 " + Hex("abc"), taCenter},
     {"LongLabelCut", ctString, long300, "04 00 07 01 " XLS_AT "00 01 ff " + hex255},
     {"EmptyTextWritesNothing", ctString, "", ""},
     {"EmptyNumberWritesNothing", ctInteger, "", ""},
@@ -127,11 +126,11 @@ const CellCase wk1Cases[] = {
     {"SmallestInteger", ctInteger, "-32767", "0d 00 07 00 82" WKS_AT " 01 80"},
     {"AboveIntegerIsNumber", ctInteger, "32768", "0e 00 0d 00 f1" WKS_AT " 00 00 00 00 00 00 e0 40"},
     {"BelowIntegerIsNumber", ctInteger, "-32768", "0e 00 0d 00 f1" WKS_AT " 00 00 00 00 00 00 e0 c0"},
-    {"IntegerTextWithLettersIsLabel", ctInteger, "12abc", "0f 00 0c 00 f1" WKS_AT " 27 " + HexOf("12abc") + " 00"},
+    {"IntegerTextWithLettersIsLabel", ctInteger, "12abc", "0f 00 0c 00 f1" WKS_AT " 27 " + Hex("12abc") + " 00"},
     {"EmptyIntegerIsBlank", ctInteger, "", "0c 00 05 00 22" WKS_AT},
     {"Double", ctDouble, "1.5", "0e 00 0d 00 f1" WKS_AT " 00 00 00 00 00 00 f8 3f"},
-    {"UnreadableCurrencyIsLabel", ctCurrency, "$12", "0f 00 0a 00 f1" WKS_AT " 27 " + HexOf("$12") + " 00"},
-    {"DateIsLabel", ctDate, "1/31/2024", "0f 00 10 00 f1" WKS_AT " 27 " + HexOf("1/31/2024") + " 00"},
+    {"UnreadableCurrencyIsLabel", ctCurrency, "$12", "0f 00 0a 00 f1" WKS_AT " 27 " + Hex("$12") + " 00"},
+    {"DateIsLabel", ctDate, "1/31/2024", "0f 00 10 00 f1" WKS_AT " 27 " + Hex("1/31/2024") + " 00"},
     {"Blank", ctBlank, "", "0c 00 05 00 22" WKS_AT},
     {"EmptyString", ctString, "", "0f 00 07 00 f1" WKS_AT " 27 00"},
     {"Label", ctString, "abc", "0f 00 0a 00 f1" WKS_AT " 27 61 62 63 00"},
@@ -145,7 +144,7 @@ const CellCase wk1Cases[] = {
 const CellCase wq1Cases[] = {
     {"LargestInteger", ctInteger, "32767", "0d 00 07 00 00" WKS_AT " ff 7f"},
     {"AboveIntegerIsNumber", ctInteger, "32768", "0e 00 0d 00 00" WKS_AT " 00 00 00 00 00 00 e0 40"},
-    {"IntegerTextWithLettersIsLabel", ctInteger, "12abc", "0f 00 0c 00 00" WKS_AT " 27 05 " + HexOf("12abc")},
+    {"IntegerTextWithLettersIsLabel", ctInteger, "12abc", "0f 00 0c 00 00" WKS_AT " 27 05 " + Hex("12abc")},
     {"Blank", ctBlank, "", "0c 00 05 00 00" WKS_AT},
     {"Label", ctString, "abc", "0f 00 0a 00 00" WKS_AT " 27 03 61 62 63"},
     {"RightAligned", ctString, "abc", "0f 00 0a 00 00" WKS_AT " 22 03 61 62 63", taRightJustify},

@@ -1,0 +1,249 @@
+#include "ExportTestData.h"
+#include "data/FormatSettingsGuard.h"
+#include "export/DBExportToSYLK.h"
+#include "export/DBExportToWKS.h"
+#include "export/DBExportToXLS.h"
+#include "rtl/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <sstream>
+
+namespace velmar::test {
+namespace {
+
+const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
+const std::filesystem::path sheetJs = here.parent_path().parent_path() / ".cache/node/node_modules/xlsx";
+
+enum class Format { XLS, WK1, WQ1, SLK };
+enum class Reader { Xlrd, Gnumeric, LibreOffice, SheetJS };
+
+std::string ShellQuote(const std::string& s) {
+    std::string out = "'";
+    for (const char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string Output(const std::string& command) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return "cannot run " + command;
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+bool HasProgram(const std::string& program) { return Output("command -v " + program + " 2>/dev/null") != ""; }
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.12g", value);
+    return text;
+}
+
+// A text as the readers print it: a JSON string with line breaks as \n.
+std::string Json(const std::string& utf8) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c == '\r') {
+            if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+            out += "\\n";
+        } else if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else if (c == '"') out += "\\\"";
+        else if (c == '\\') out += "\\\\";
+        else if (c < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else out += static_cast<char>(c);
+    }
+    return out + "\"";
+}
+
+// Reader lines with every number rounded to 12 significant digits, as the expected lines are.
+std::string RoundNumbers(const std::string& lines) {
+    std::istringstream in(lines);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t kind = line.find("\tn\t");
+        if (kind != std::string::npos) line = line.substr(0, kind + 3) + Number(std::stod(line.substr(kind + 3)));
+        out += line + "\n";
+    }
+    return out;
+}
+
+std::string Cell(int row, int col, char kind, const std::string& value) {
+    return std::to_string(row) + "\t" + std::to_string(col) + "\t" + kind + "\t" + value + "\n";
+}
+
+// What a reader must find: the field names in row 0, then each record's non-empty values, as numbers where
+// the format holds a number and as their texts (through the Western code page) elsewhere.
+std::string ExpectedCells(Format format, TDataSet& ds, const std::set<std::string>& fields) {
+    std::string out;
+    int col = 0;
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        if (fields.count(ds.Fields()[i]->FieldName())) out += Cell(0, col++, 's', Json(ds.Fields()[i]->FieldName()));
+    int row = 1;
+    for (ds.First(); !ds.Eof(); ds.Next(), ++row) {
+        col = 0;
+        for (int i = 0; i < ds.FieldCount(); ++i) {
+            const TField* field = ds.Fields()[i];
+            if (!fields.count(field->FieldName())) continue;
+            const int c = col++;
+            const std::string text = AnsiToUtf8(Utf8ToAnsi(field->AsString()));
+            if (field->IsNull() || text.empty()) continue;
+            const TFieldType type = field->DataType();
+            const bool whole = type == ftInteger || type == ftLargeint;
+            const bool number = whole || type == ftFloat || type == ftCurrency;
+            const bool date = type == ftDate || type == ftTime || type == ftDateTime;
+            if (format == Format::SLK) out += Cell(row, c, 's', Json(text));
+            else if (whole && std::llabs(std::stoll(text)) > (std::int64_t{1} << 53)) out += Cell(row, c, 's', Json(text));
+            else if (number || (format == Format::XLS && date)) out += Cell(row, c, 'n', Number(field->AsFloat()));
+            else if (type == ftGraphic && format == Format::XLS) continue;
+            else out += Cell(row, c, 's', Json(text));
+        }
+    }
+    return out;
+}
+
+struct ReadBackCase {
+    const char* name;
+    Format format;
+    Reader reader;
+    // Cells ("row\tcol") this reader cannot give back, for the reader's own reason.
+    std::set<std::string> unreadable = {};
+    const char* why = "";
+};
+
+// Rows of the sample: 3 non-ASCII text, 4 tabs, 7 line breaks; columns 8 NOTE and 9 NAME once the
+// picture column is left out.
+const std::set<std::string> nonAscii = {"3\t8", "3\t9"};
+const std::set<std::string> nonAsciiTabsAndBreaks = {"3\t8", "3\t9", "4\t8", "4\t9", "7\t8", "7\t9"};
+const std::set<std::string> lineBreaks = {"7\t8", "7\t9"};
+
+std::unique_ptr<TDBExportToCellFile> MakeWriter(Format format) {
+    switch (format) {
+    case Format::XLS: return std::make_unique<TDBExportToXLS>();
+    case Format::WK1: return std::make_unique<TDBExportToWKS>();
+    case Format::WQ1: return std::make_unique<TDBExportToQuattro>();
+    case Format::SLK: break;
+    }
+    return std::make_unique<TDBExportToSYLK>();
+}
+
+std::string DropCells(const std::string& lines, const std::set<std::string>& cells) {
+    std::istringstream in(lines);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t second = line.find('\t', line.find('\t') + 1);
+        if (!cells.count(line.substr(0, second))) out += line + "\n";
+    }
+    return out;
+}
+
+std::set<std::string> Lines(const std::string& text) {
+    std::istringstream in(text);
+    std::set<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.insert(line);
+    return lines;
+}
+
+// The lines of a that b lacks, one a line.
+std::string Missing(const std::set<std::string>& a, const std::set<std::string>& b) {
+    std::string out;
+    for (const std::string& line : a)
+        if (!b.count(line)) out += line + "\n";
+    return out;
+}
+
+class SpreadsheetReadBackTest : public testing::TestWithParam<ReadBackCase> {};
+
+TEST_P(SpreadsheetReadBackTest, ReaderFindsEveryCell) {
+    const ReadBackCase& c = GetParam();
+    const std::string python = "/usr/bin/python3 " + ShellQuote((here / "readers/read_spreadsheet.py").string());
+    switch (c.reader) {
+    case Reader::Xlrd:
+        if (Output("/usr/bin/python3 -c 'import xlrd' 2>&1") != "") GTEST_SKIP() << "python3-xlrd is not installed";
+        break;
+    case Reader::Gnumeric:
+        if (!HasProgram("ssconvert")) GTEST_SKIP() << "ssconvert (gnumeric) is not installed";
+        break;
+    case Reader::LibreOffice:
+        if (!HasProgram("soffice")) GTEST_SKIP() << "soffice (LibreOffice) is not installed";
+        break;
+    case Reader::SheetJS:
+        if (!HasProgram("node") || !std::filesystem::exists(sheetJs))
+            GTEST_SKIP() << "node or the xlsx package (scripts/setup installs it in .cache/node) is missing";
+        break;
+    }
+
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenSampleDataSet();
+    // Pictures are bytes, not text: the worksheet and SYLK formats would carry them as labels.
+    std::set<std::string> fields;
+    for (const auto& column : SampleColumns())
+        if (c.format == Format::XLS || column.Type != ftGraphic) fields.insert(column.Name);
+    auto w = MakeWriter(c.format);
+    UseDataSet(*w, *ds);
+    for (const auto& column : SampleColumns()) {
+        if (!fields.count(column.Name)) continue;
+        TSMEColumn& col = w->Columns.Add();
+        col.FieldName = column.Name;
+        col.Title.Caption = column.Name;
+        col.Width = 12;
+    }
+    w->AddTitle = true;
+    w->FileName = dir.File("sample.dat");
+    w->Execute();
+    ASSERT_EQ(w->Statistic.Result, erCompleted);
+
+    const std::string file = ShellQuote(w->FileName);
+    const std::string work = ShellQuote(dir.Path().string());
+    std::string read;
+    switch (c.reader) {
+    case Reader::Xlrd: read = Output(python + " xlrd " + file + " 1252 " + work); break;
+    case Reader::Gnumeric: read = Output(python + " gnumeric " + file + " 1252 " + work); break;
+    case Reader::LibreOffice: read = Output(python + " libreoffice " + file + " 1252 " + work); break;
+    case Reader::SheetJS:
+        read = Output("node " + ShellQuote((here / "readers/read_sheetjs.js").string()) + " " +
+                   ShellQuote(sheetJs.string()) + " " + file + " 1252");
+        break;
+    }
+    const std::set<std::string> got = Lines(DropCells(RoundNumbers(read), c.unreadable));
+    const std::set<std::string> expected = Lines(DropCells(ExpectedCells(c.format, *ds, fields), c.unreadable));
+    if (!c.unreadable.empty()) std::printf("%s leaves %zu cells unchecked: it %s\n", c.name, c.unreadable.size(), c.why);
+    EXPECT_EQ(Missing(expected, got), "") << "cells the reader did not find";
+    EXPECT_EQ(Missing(got, expected), "") << "cells the reader found instead";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, SpreadsheetReadBackTest,
+    testing::Values(ReadBackCase{"XlsXlrd", Format::XLS, Reader::Xlrd},
+                    ReadBackCase{"XlsGnumeric", Format::XLS, Reader::Gnumeric},
+                    ReadBackCase{"XlsLibreOffice", Format::XLS, Reader::LibreOffice},
+                    ReadBackCase{"XlsSheetJS", Format::XLS, Reader::SheetJS},
+                    ReadBackCase{"Wk1Gnumeric", Format::WK1, Reader::Gnumeric, nonAscii,
+                                 "reads labels in code page 850 whatever it is told"},
+                    ReadBackCase{"Wk1LibreOffice", Format::WK1, Reader::LibreOffice, nonAsciiTabsAndBreaks,
+                                 "reads labels in code page 850 and drops tabs and line feeds"},
+                    ReadBackCase{"Wk1SheetJS", Format::WK1, Reader::SheetJS},
+                    ReadBackCase{"Wq1LibreOffice", Format::WQ1, Reader::LibreOffice, nonAsciiTabsAndBreaks,
+                                 "reads labels in code page 437 and drops tabs and line feeds"},
+                    ReadBackCase{"Wq1SheetJS", Format::WQ1, Reader::SheetJS, nonAscii,
+                                 "reads labels as UTF-8 whatever code page it is given"},
+                    ReadBackCase{"SylkGnumeric", Format::SLK, Reader::Gnumeric, lineBreaks,
+                                 "does not know the line-break escape and keeps its last two characters"},
+                    ReadBackCase{"SylkLibreOffice", Format::SLK, Reader::LibreOffice},
+                    ReadBackCase{"SylkSheetJS", Format::SLK, Reader::SheetJS}),
+    [](const testing::TestParamInfo<ReadBackCase>& p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace velmar::test
