@@ -163,19 +163,25 @@ void TacBaseParser::ForkInto(PathList& target, const PathList& source, int decis
 int TacBaseParser::SoleBranch(const TacGrammarElement& element, const PathList& paths) const
 {
     int sole = kNoBranch;
-    for (std::size_t k = 0; k < element.Branches.size(); ++k) {
-        const TacGuard& guard = element.Branches[k].Guard;
-        if (!ConditionsHold(guard))
-            continue;
-        const auto passing = std::count_if(paths.begin(), paths.end(),
-                                           [&](const TacWayPoint* p) { return PathPasses(guard, p); });
-        if (passing == 0)
-            continue;
-        if (sole != kNoBranch || static_cast<std::size_t>(passing) != paths.size())
+    bool someClosed = false;
+    for (const TacWayPoint* p : paths) {
+        int open = kNoBranch;
+        for (std::uint16_t k : element.BranchesAdmitting(KindAt(p->TokenIndex + 1))) {
+            const TacGuard& guard = element.Branches[k].Guard;
+            if (!ConditionsHold(guard) || !PathPasses(guard, p))
+                continue;
+            if (open != kNoBranch)
+                return kSeveralBranches;
+            open = k;
+        }
+        if (open == kNoBranch)
+            someClosed = true;
+        else if (sole == kNoBranch)
+            sole = open;
+        else if (sole != open)
             return kSeveralBranches;
-        sole = static_cast<int>(k);
     }
-    return sole;
+    return sole != kNoBranch && someClosed ? kSeveralBranches : sole;
 }
 
 void TacBaseParser::MergeSameIndexes(PathList& paths)

@@ -751,6 +751,7 @@ struct GuardComputer {
         case TacGrammarElement::Type::Alternatives:
             for (TacBranch& branch : element.Branches)
                 Branch(branch, follow, globalFollow, element.Line);
+            element.IndexBranchesByKind(Vocabulary.KindCount());
             return;
         }
     }
@@ -821,6 +822,22 @@ void TacGrammar::ComputeFollowSets()
             TacKindSet after = Productions_[i].Follow;
             changed = SpreadFollow(Productions_, Productions_[i].Body, after) || changed;
         }
+    }
+}
+
+// One row per kind, then a row for kinds outside the vocabulary, which only unguarded branches admit.
+void TacGrammarElement::IndexBranchesByKind(int kindCount)
+{
+    KindRows_ = kindCount;
+    AdmittingStart_.assign(1, 0);
+    AdmittingBranches_.clear();
+    for (int kind = 0; kind <= kindCount; ++kind) {
+        for (std::size_t k = 0; k < Branches.size(); ++k) {
+            const TacGuard& guard = Branches[k].Guard;
+            if (!guard.HasKeep || guard.Keep.Contains(kind))
+                AdmittingBranches_.push_back(static_cast<std::uint16_t>(k));
+        }
+        AdmittingStart_.push_back(static_cast<std::uint32_t>(AdmittingBranches_.size()));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,10 +83,23 @@ struct TacGrammarElement {
     // Every kind that can come next once the construct is left, looking past the end of its production.
     // A path leaving it before another token dies at its next token, so the engine drops it at once.
     TacKindSet Exit;
+    // Alternatives: the branches whose look-ahead guard admits a next token of the kind, in order; the
+    // branches without one for every kind.
+    std::span<const std::uint16_t> BranchesAdmitting(int kind) const
+    {
+        const auto row = static_cast<std::size_t>(kind >= 0 && kind < KindRows_ ? kind : KindRows_);
+        return std::span(AdmittingBranches_).subspan(AdmittingStart_[row], AdmittingStart_[row + 1] - AdmittingStart_[row]);
+    }
+    void IndexBranchesByKind(int kindCount);
     // <FullCondition := True> before the element: the flag holds while the element runs, then is restored.
     bool SetsFlag = false;
     TacParserFlag Flag = TacParserFlag::FullCondition;
     bool FlagValue = false;
+
+private:
+    int KindRows_ = 0;
+    std::vector<std::uint32_t> AdmittingStart_ = {0, 0};
+    std::vector<std::uint16_t> AdmittingBranches_;
 };
 
 struct TacProduction {
