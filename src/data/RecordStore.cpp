@@ -15,7 +15,9 @@ template <typename T> void PutRaw(std::string& out, T value) {
     out.append(bytes, sizeof(T));
 }
 
-template <typename T> T GetRaw(const std::string& in, std::size_t& pos) {
+constexpr std::size_t kBlockSize = 256 * 1024;
+
+template <typename T> T GetRaw(std::string_view in, std::size_t& pos) {
     T value;
     std::memcpy(&value, in.data() + pos, sizeof(T));
     pos += sizeof(T);
@@ -30,7 +32,7 @@ void PutLength(std::string& out, std::size_t length) {
     out.push_back(static_cast<char>(length));
 }
 
-std::size_t GetLength(const std::string& in, std::size_t& pos) {
+std::size_t GetLength(std::string_view in, std::size_t& pos) {
     std::size_t length = 0;
     int shift = 0;
     for (;;) {
@@ -96,7 +98,7 @@ std::string RecordStore::Pack(const std::vector<Value>& row) {
     return out;
 }
 
-std::vector<Value> RecordStore::Unpack(const std::string& packed) {
+std::vector<Value> RecordStore::Unpack(std::string_view packed) {
     std::vector<Value> row;
     std::size_t pos = 0;
     while (pos < packed.size()) {
@@ -129,7 +131,7 @@ std::vector<Value> RecordStore::Unpack(const std::string& packed) {
         case VarType::String:
         case VarType::Bytes: {
             const std::size_t length = GetLength(packed, pos);
-            std::string text = packed.substr(pos, length);
+            std::string text(packed.substr(pos, length));
             pos += length;
             row.push_back(type == VarType::String ? Value(std::move(text)) : Value::FromBytes(std::move(text)));
             break;
@@ -143,6 +145,29 @@ void RecordStore::Clear() {
     rows_.clear();
     rows_.shrink_to_fit();
     view_.clear();
+    blocks_.clear();
+    blockFree_ = 0;
+    idsAscending_ = true;
+}
+
+RecordStore::Entry RecordStore::Keep(std::uint64_t id, const std::vector<Value>& row) {
+    const std::string packed = Pack(row);
+    char* at = nullptr;
+    if (packed.size() > kBlockSize / 4) {
+        // A large row gets a block of its own, placed before the last block so that block stays open.
+        auto block = std::make_unique<char[]>(packed.size());
+        at = block.get();
+        blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, std::move(block));
+    } else {
+        if (packed.size() > blockFree_) {
+            blocks_.push_back(std::make_unique<char[]>(kBlockSize));
+            blockFree_ = kBlockSize;
+        }
+        at = blocks_.back().get() + (kBlockSize - blockFree_);
+        blockFree_ -= packed.size();
+    }
+    std::memcpy(at, packed.data(), packed.size());
+    return {id, at, packed.size()};
 }
 
 std::size_t RecordStore::Physical(std::size_t position) const {
@@ -150,7 +175,7 @@ std::size_t RecordStore::Physical(std::size_t position) const {
 }
 
 std::vector<Value> RecordStore::Row(std::size_t position) const {
-    return Unpack(rows_[Physical(position)].Data);
+    return Unpack(rows_[Physical(position)].Packed());
 }
 
 std::uint64_t RecordStore::IdAt(std::size_t position) const {
@@ -158,6 +183,14 @@ std::uint64_t RecordStore::IdAt(std::size_t position) const {
 }
 
 bool RecordStore::Find(std::uint64_t id, std::size_t& position) const {
+    if (idsAscending_ && sortColumn_ < 0) {
+        const auto at = std::lower_bound(rows_.begin(), rows_.end(), id,
+                                         [](const Entry& entry, std::uint64_t wanted) { return entry.Id < wanted; });
+        if (at == rows_.end() || at->Id != id)
+            return false;
+        position = static_cast<std::size_t>(at - rows_.begin());
+        return true;
+    }
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (IdAt(i) == id) {
             position = i;
@@ -168,7 +201,7 @@ bool RecordStore::Find(std::uint64_t id, std::size_t& position) const {
 }
 
 Value RecordStore::SortKey(std::size_t physical) const {
-    std::vector<Value> row = Unpack(rows_[physical].Data);
+    std::vector<Value> row = Unpack(rows_[physical].Packed());
     return row[static_cast<std::size_t>(sortColumn_)];
 }
 
@@ -189,7 +222,7 @@ void RecordStore::RemoveFromView(std::size_t physical) {
 }
 
 std::size_t RecordStore::Append(const std::vector<Value>& row) {
-    rows_.push_back({nextId_++, Pack(row)});
+    rows_.push_back(Keep(nextId_++, row));
     return PlaceInView(rows_.size() - 1);
 }
 
@@ -197,7 +230,8 @@ std::size_t RecordStore::InsertBefore(std::size_t position, const std::vector<Va
     if (position >= rows_.size())
         return Append(row);
     const std::size_t physical = Physical(position);
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(physical), {nextId_++, Pack(row)});
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(physical), Keep(nextId_++, row));
+    idsAscending_ = false;
     for (std::size_t& index : view_) {
         if (index >= physical)
             ++index;
@@ -207,7 +241,7 @@ std::size_t RecordStore::InsertBefore(std::size_t position, const std::vector<Va
 
 std::size_t RecordStore::Update(std::size_t position, const std::vector<Value>& row) {
     const std::size_t physical = Physical(position);
-    rows_[physical].Data = Pack(row);
+    rows_[physical] = Keep(rows_[physical].Id, row);
     RemoveFromView(physical);
     return PlaceInView(physical);
 }

@@ -4,16 +4,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmar {
 
-// The rows a dataset keeps, each packed into one byte buffer (a type tag and the bytes of each value),
-// in insertion order, with an optional view sorted by one column. Every row has an id that stays the
-// same while the row exists; bookmarks are these ids.
+// The rows a dataset keeps, each packed into a run of bytes (a type tag and the bytes of each value) in
+// large shared blocks, in insertion order, with an optional view sorted by one column. Every row has an
+// id that stays the same while the row exists; bookmarks are these ids.
 class RecordStore {
 public:
+    RecordStore() = default;
+    RecordStore(const RecordStore&) = delete;
+    RecordStore& operator=(const RecordStore&) = delete;
+
     std::size_t Count() const { return rows_.size(); }
     void Clear();
 
@@ -34,19 +40,26 @@ public:
     void SetSortColumn(int column);
 
     static std::string Pack(const std::vector<Value>& row);
-    static std::vector<Value> Unpack(const std::string& packed);
+    static std::vector<Value> Unpack(std::string_view packed);
 
 private:
     struct Entry {
         std::uint64_t Id;
-        std::string Data;
+        const char* Data;
+        std::size_t Size;
+        std::string_view Packed() const { return {Data, Size}; }
     };
+    // A packed row copied into the blocks. Space of replaced or erased rows is given back only by Clear.
+    Entry Keep(std::uint64_t id, const std::vector<Value>& row);
     std::size_t Physical(std::size_t position) const;
     std::size_t PlaceInView(std::size_t physical);
     void RemoveFromView(std::size_t physical);
     Value SortKey(std::size_t physical) const;
 
     std::vector<Entry> rows_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t blockFree_ = 0;  // bytes left at the end of the last block
+    bool idsAscending_ = true;   // rows_ in id order, so Find can search by halves
     std::vector<std::size_t> view_;  // physical indexes in sorted order; used when sortColumn_ >= 0
     int sortColumn_ = -1;
     std::uint64_t nextId_ = 1;
