@@ -51,17 +51,21 @@ TacBaseParser::~TacBaseParser()
             tFreeChunks.push_back(std::move(chunk));
 }
 
+void TacBaseParser::StartChunk()
+{
+    if (tFreeChunks.empty()) {
+        Chunks_.push_back(std::make_unique_for_overwrite<TacWayPoint[]>(kChunkSize));
+    } else {
+        Chunks_.push_back(std::move(tFreeChunks.back()));
+        tFreeChunks.pop_back();
+    }
+    ChunkUsed_ = 0;
+}
+
 TacWayPoint* TacBaseParser::NewWayPoint(const TacWayPoint* parent, int decision)
 {
-    if (Chunks_.empty() || ChunkUsed_ == kChunkSize) {
-        if (tFreeChunks.empty()) {
-            Chunks_.push_back(std::make_unique_for_overwrite<TacWayPoint[]>(kChunkSize));
-        } else {
-            Chunks_.push_back(std::move(tFreeChunks.back()));
-            tFreeChunks.pop_back();
-        }
-        ChunkUsed_ = 0;
-    }
+    if (Chunks_.empty() || ChunkUsed_ == kChunkSize)
+        StartChunk();
     TacWayPoint* point = &Chunks_.back()[ChunkUsed_++];
     point->Parent = parent;
     point->TokenIndex = parent ? parent->TokenIndex : -1;
@@ -229,89 +233,94 @@ void TacBaseParser::MatchElement(const TacGrammarElement& element, PathList& pat
 void TacBaseParser::MatchConstruct(const TacGrammarElement& element, PathList& paths)
 {
     switch (element.ElementType) {
-    case TacGrammarElement::Type::Token:
-        Expect(paths, element.Token);
+    case TacGrammarElement::Type::Token: Expect(paths, element.Token); return;
+    case TacGrammarElement::Type::Production: MatchProduction(element.Production, paths); return;
+    case TacGrammarElement::Type::Option: MatchOption(element, paths); return;
+    case TacGrammarElement::Type::Repetition: MatchRepetition(element, paths); return;
+    case TacGrammarElement::Type::Alternatives: MatchAlternatives(element, paths); return;
+    }
+}
+
+// What a production leaves of a path depends only on the path's token index and the parser flags, so a
+// production that once left nothing of a path at an index will leave nothing there again.
+void TacBaseParser::MatchProduction(int production, PathList& paths)
+{
+    const std::uint8_t flags = static_cast<std::uint8_t>(1u << ((FullCondition ? 2 : 0) + (ConditionLeftOperand ? 1 : 0)));
+    auto memo = [&](int tokenIndex) -> std::uint8_t& {
+        return Failed_[static_cast<std::size_t>(tokenIndex) * MemoStride_ + static_cast<std::size_t>(production)];
+    };
+    KeepIf(paths, [&](TacWayPoint* p) { return (memo(p->TokenIndex + 1) & flags) == 0; });
+    if (paths.empty())
         return;
-    case TacGrammarElement::Type::Production: {
-        // What a production leaves of a path depends only on the path's token index and the parser flags,
-        // so a production that once left nothing of a path at an index will leave nothing there again.
-        const std::uint8_t flags = static_cast<std::uint8_t>(1u << ((FullCondition ? 2 : 0) + (ConditionLeftOperand ? 1 : 0)));
-        const auto production = static_cast<std::size_t>(element.Production);
-        auto memo = [&](int tokenIndex) -> std::uint8_t& {
-            return Failed_[static_cast<std::size_t>(tokenIndex) * MemoStride_ + production];
-        };
-        KeepIf(paths, [&](TacWayPoint* p) { return (memo(p->TokenIndex + 1) & flags) == 0; });
+    if (++Depth_ > NestingLimit)
+        throw NestingTooDeep{paths.front()->TokenIndex + 1};
+    const bool single = paths.size() == 1;
+    const int start = paths.front()->TokenIndex + 1;
+    MatchSequence(Grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
+    --Depth_;
+    if (single && paths.empty())
+        memo(start) |= flags;
+}
+
+void TacBaseParser::MatchOption(const TacGrammarElement& element, PathList& paths)
+{
+    const TacBranch& body = element.Branches[0];
+    ListLease skipped(*this);
+    ForkInto(*skipped, paths, 0, element.HasSkip ? element.Skip : element.Exit);
+    if (ApplyGuard(body.Guard, paths)) {
+        RecordDecision(paths, 1);
+        MatchSequence(body.Items, paths);
+    }
+    paths.insert(paths.end(), (*skipped).begin(), (*skipped).end());
+    MergeSameIndexes(paths);
+}
+
+void TacBaseParser::MatchRepetition(const TacGrammarElement& element, PathList& paths)
+{
+    const TacBranch& body = element.Branches[0];
+    ListLease done(*this);
+    ForkInto(*done, paths, 0, element.HasSkip ? element.Skip : element.Exit);
+    while (!paths.empty() && ApplyGuard(body.Guard, paths)) {
+        RecordDecision(paths, 1);
+        MatchSequence(body.Items, paths);
+        ForkInto(*done, paths, 0, element.Exit);
+    }
+    paths.swap(*done);
+    MergeSameIndexes(paths);
+}
+
+void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList& paths)
+{
+    const int sole = SoleBranch(element, paths);
+    if (sole == kNoBranch) {
+        paths.clear();
+        return;
+    }
+    if (sole >= 0) {
+        RecordDecision(paths, sole);
+        MatchSequence(element.Branches[static_cast<std::size_t>(sole)].Items, paths);
+        MergeSameIndexes(paths);
+        return;
+    }
+    ListLease saved(*this);
+    ListLease result(*this);
+    (*saved).swap(paths);
+    for (std::size_t k = 0; k < element.Branches.size(); ++k) {
+        const TacBranch& branch = element.Branches[k];
+        paths.clear();
+        if (!ConditionsHold(branch.Guard))
+            continue;
+        for (TacWayPoint* p : *saved)
+            if (PathPasses(branch.Guard, p))
+                paths.push_back(p);
         if (paths.empty())
-            return;
-        if (++Depth_ > NestingLimit)
-            throw NestingTooDeep{paths.front()->TokenIndex + 1};
-        const bool single = paths.size() == 1;
-        const int start = paths.front()->TokenIndex + 1;
-        MatchSequence(Grammar_.Productions()[static_cast<std::size_t>(element.Production)].Body, paths);
-        --Depth_;
-        if (single && paths.empty())
-            memo(start) |= flags;
-        return;
+            continue;
+        RecordDecision(paths, static_cast<int>(k));
+        MatchSequence(branch.Items, paths);
+        (*result).insert((*result).end(), paths.begin(), paths.end());
     }
-    case TacGrammarElement::Type::Option: {
-        const TacBranch& body = element.Branches[0];
-        ListLease skipped(*this);
-        ForkInto(*skipped, paths, 0, element.HasSkip ? element.Skip : element.Exit);
-        if (ApplyGuard(body.Guard, paths)) {
-            RecordDecision(paths, 1);
-            MatchSequence(body.Items, paths);
-        }
-        paths.insert(paths.end(), (*skipped).begin(), (*skipped).end());
-        MergeSameIndexes(paths);
-        return;
-    }
-    case TacGrammarElement::Type::Repetition: {
-        const TacBranch& body = element.Branches[0];
-        ListLease done(*this);
-        ForkInto(*done, paths, 0, element.HasSkip ? element.Skip : element.Exit);
-        while (!paths.empty() && ApplyGuard(body.Guard, paths)) {
-            RecordDecision(paths, 1);
-            MatchSequence(body.Items, paths);
-            ForkInto(*done, paths, 0, element.Exit);
-        }
-        paths.swap(*done);
-        MergeSameIndexes(paths);
-        return;
-    }
-    case TacGrammarElement::Type::Alternatives: {
-        const int sole = SoleBranch(element, paths);
-        if (sole == kNoBranch) {
-            paths.clear();
-            return;
-        }
-        if (sole >= 0) {
-            RecordDecision(paths, sole);
-            MatchSequence(element.Branches[static_cast<std::size_t>(sole)].Items, paths);
-            MergeSameIndexes(paths);
-            return;
-        }
-        ListLease saved(*this);
-        ListLease result(*this);
-        (*saved).swap(paths);
-        for (std::size_t k = 0; k < element.Branches.size(); ++k) {
-            const TacBranch& branch = element.Branches[k];
-            paths.clear();
-            if (!ConditionsHold(branch.Guard))
-                continue;
-            for (TacWayPoint* p : *saved)
-                if (PathPasses(branch.Guard, p))
-                    paths.push_back(p);
-            if (paths.empty())
-                continue;
-            RecordDecision(paths, static_cast<int>(k));
-            MatchSequence(branch.Items, paths);
-            (*result).insert((*result).end(), paths.begin(), paths.end());
-        }
-        paths.swap(*result);
-        MergeSameIndexes(paths);
-        return;
-    }
-    }
+    paths.swap(*result);
+    MergeSameIndexes(paths);
 }
 
 bool TacBaseParser::Recognize(TacParseEntry entry)

@@ -70,6 +70,7 @@ private:
     };
 
     TacWayPoint* NewWayPoint(const TacWayPoint* parent, int decision);
+    void StartChunk();
     PathList* AcquireList();
     void ReleaseList(PathList* list);
 
@@ -96,6 +97,10 @@ private:
     void MatchSequence(const std::vector<TacGrammarElement>& items, PathList& paths);
     void MatchElement(const TacGrammarElement& element, PathList& paths);
     void MatchConstruct(const TacGrammarElement& element, PathList& paths);
+    void MatchProduction(int production, PathList& paths);
+    void MatchOption(const TacGrammarElement& element, PathList& paths);
+    void MatchRepetition(const TacGrammarElement& element, PathList& paths);
+    void MatchAlternatives(const TacGrammarElement& element, PathList& paths);
 
     int NextDecision();
     void Replay(const std::vector<TacGrammarElement>& items, TacConcreteNode& node, std::string* trace);
