@@ -15,10 +15,10 @@ constexpr std::size_t kKeptChunks = 64;
 // Way-point chunks of finished parses on this thread, handed to the next parse so that its way points land
 // in memory that is already mapped. At most kKeptChunks are kept.
 thread_local std::vector<std::unique_ptr<TacWayPoint[]>> tFreeChunks;
-// The path lists of the last parser finished on this thread, handed with their capacity to the next one.
-thread_local std::vector<std::unique_ptr<std::vector<TacWayPoint*>>> tFreeLists;
 
 } // namespace
+
+thread_local TacBaseParser::Workspace TacBaseParser::tSpareWork;
 
 // A path list borrowed from the parser's pool for the length of one construct.
 class TacBaseParser::ListLease {
@@ -39,13 +39,13 @@ TacBaseParser::TacBaseParser(const TacGrammar& grammar, const TacBaseScanner& sc
 {
     if (!grammar.Problems().empty())
         throw EInvalidOperation("The grammar " + grammar.Name() + " has faults: " + grammar.Problems().front());
-    Lists_.swap(tFreeLists);
+    std::swap(Work_, tSpareWork);
 }
 
 TacBaseParser::~TacBaseParser()
 {
-    if (Lists_.size() > tFreeLists.size())
-        tFreeLists.swap(Lists_);
+    if (Work_.Failed.capacity() >= tSpareWork.Failed.capacity())
+        std::swap(Work_, tSpareWork);
     for (auto& chunk : Chunks_)
         if (tFreeChunks.size() < kKeptChunks)
             tFreeChunks.push_back(std::move(chunk));
@@ -77,9 +77,9 @@ TacWayPoint* TacBaseParser::NewWayPoint(const TacWayPoint* parent, int decision)
 // Leases end in the reverse order of their start, so the lists form a stack.
 TacBaseParser::PathList* TacBaseParser::AcquireList()
 {
-    if (ListsLent_ == Lists_.size())
-        Lists_.push_back(std::make_unique<PathList>());
-    return Lists_[ListsLent_++].get();
+    if (ListsLent_ == Work_.Lists.size())
+        Work_.Lists.push_back(std::make_unique<PathList>());
+    return Work_.Lists[ListsLent_++].get();
 }
 
 void TacBaseParser::ReleaseList(PathList* list)
@@ -193,11 +193,11 @@ void TacBaseParser::MergeSameIndexes(PathList& paths)
     if (!MergeSameTokenIndex || paths.size() < 2)
         return;
     if (++Stamp_ == 0) {
-        std::fill(Stamps_.begin(), Stamps_.end(), 0u);
+        std::fill(Work_.Stamps.begin(), Work_.Stamps.end(), 0u);
         Stamp_ = 1;
     }
     KeepIf(paths, [&](TacWayPoint* p) {
-        unsigned& stamp = Stamps_[static_cast<std::size_t>(p->TokenIndex + 1)];
+        unsigned& stamp = Work_.Stamps[static_cast<std::size_t>(p->TokenIndex + 1)];
         if (stamp == Stamp_)
             return false;
         stamp = Stamp_;
@@ -247,7 +247,7 @@ void TacBaseParser::MatchProduction(int production, PathList& paths)
 {
     const std::uint8_t flags = static_cast<std::uint8_t>(1u << ((FullCondition ? 2 : 0) + (ConditionLeftOperand ? 1 : 0)));
     auto memo = [&](int tokenIndex) -> std::uint8_t& {
-        return Failed_[static_cast<std::size_t>(tokenIndex) * MemoStride_ + static_cast<std::size_t>(production)];
+        return Work_.Failed[static_cast<std::size_t>(tokenIndex) * MemoStride_ + static_cast<std::size_t>(production)];
     };
     KeepIf(paths, [&](TacWayPoint* p) { return (memo(p->TokenIndex + 1) & flags) == 0; });
     if (paths.empty())
@@ -334,12 +334,12 @@ bool TacBaseParser::Recognize(TacParseEntry entry)
     FurthestTokenIndex_ = -1;
     NestingTokenIndex_ = -1;
     Depth_ = 0;
-    Kinds_.clear();
+    Work_.Kinds.clear();
     for (const TacToken& token : Scanner_.Tokens())
-        Kinds_.push_back(token.Kind);
-    Stamps_.assign(static_cast<std::size_t>(Scanner_.GetTokenCount()) + 2, 0u);
+        Work_.Kinds.push_back(token.Kind);
+    Work_.Stamps.assign(static_cast<std::size_t>(Scanner_.GetTokenCount()) + 2, 0u);
     MemoStride_ = Grammar_.Productions().size();
-    Failed_.assign((static_cast<std::size_t>(Scanner_.GetTokenCount()) + 2) * MemoStride_, 0);
+    Work_.Failed.assign((static_cast<std::size_t>(Scanner_.GetTokenCount()) + 2) * MemoStride_, 0);
     Stamp_ = 0;
     ListLease paths(*this);
     (*paths).push_back(NewWayPoint(nullptr, 0));

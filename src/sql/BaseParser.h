@@ -77,7 +77,8 @@ private:
     // The kind of the token at the index; the end token's kind outside the list.
     int KindAt(int index) const
     {
-        return static_cast<std::size_t>(index) < Kinds_.size() ? Kinds_[static_cast<std::size_t>(index)] : 0;
+        const auto at = static_cast<std::size_t>(index);
+        return at < Work_.Kinds.size() ? Work_.Kinds[at] : 0;
     }
     void Expect(PathList& paths, int kind);
     bool ConditionsHold(const TacGuard& guard) const;
@@ -112,14 +113,20 @@ private:
     std::vector<std::unique_ptr<TacWayPoint[]>> Chunks_;
     std::size_t ChunkUsed_ = 0;
     std::size_t WayPointCount_ = 0;
-    std::vector<std::unique_ptr<PathList>> Lists_;
+    // The tables of one parse whose size follows the text. A parser takes them over from the last parser
+    // finished on its thread, so that long texts do not map and fault in fresh memory on every parse.
+    struct Workspace {
+        std::vector<std::unique_ptr<PathList>> Lists;
+        std::vector<int> Kinds;
+        std::vector<unsigned> Stamps;
+        // Per token index and production, one bit per combination of the condition flags: the production
+        // was entered there with those flags and left no path. Token-major, so that the productions tried
+        // at one token share a cache line however long the text is.
+        std::vector<std::uint8_t> Failed;
+    };
+    static thread_local Workspace tSpareWork;
+    Workspace Work_;
     std::size_t ListsLent_ = 0;
-    std::vector<int> Kinds_;
-    std::vector<unsigned> Stamps_;
-    // Per token index and production, one bit per combination of the condition flags: the production was
-    // entered there with those flags and left no path. Token-major, so that the productions tried at one
-    // token share a cache line however long the text is.
-    std::vector<std::uint8_t> Failed_;
     std::size_t MemoStride_ = 0;
     unsigned Stamp_ = 0;
     int FurthestTokenIndex_ = -1;

@@ -74,9 +74,25 @@ char16_t LowerCaseNonAscii(char16_t c)
     return lower.empty() ? c : lower[0];
 }
 
+namespace {
+
+// The token list of the last scanner destroyed on this thread, empty, kept for its capacity: a fresh list
+// for a long text would be mapped and faulted in on every scan.
+thread_local std::vector<TacToken> tSpareTokens;
+
+} // namespace
+
 TacBaseScanner::TacBaseScanner()
 {
     IgnoreSet.SetFlag(u' ', true);
+}
+
+TacBaseScanner::~TacBaseScanner()
+{
+    if (Tokens_.capacity() > tSpareTokens.capacity()) {
+        Tokens_.clear();
+        tSpareTokens.swap(Tokens_);
+    }
 }
 
 void TacBaseScanner::Tokenize(std::u16string_view text)
@@ -89,6 +105,8 @@ void TacBaseScanner::Tokenize(std::u16string_view text)
     PendingLineBreaks = 0;
     NextChar();
     Tokens_.clear();
+    if (Tokens_.capacity() < tSpareTokens.capacity())
+        Tokens_.swap(tSpareTokens);
     Tokens_.reserve(text.size() / 3 + 1);
     do {
         Tokens_.push_back(ReadToken());

@@ -79,7 +79,7 @@ public:
     static constexpr char16_t kLineBreak = 13;
 
     TacBaseScanner();
-    virtual ~TacBaseScanner() = default;
+    virtual ~TacBaseScanner();
     TacBaseScanner(const TacBaseScanner&) = delete;
     TacBaseScanner& operator=(const TacBaseScanner&) = delete;
 
