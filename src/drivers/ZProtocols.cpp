@@ -1,6 +1,7 @@
 #include "drivers/ZProtocols.h"
 
 #include "drivers/FirebirdDriver.h"
+#include "drivers/FreeTDSDriver.h"
 #include "drivers/MySQLDriver.h"
 #include "drivers/OdbcDriver.h"
 #include "drivers/PostgreSQLDriver.h"
@@ -16,12 +17,12 @@ const std::vector<ZProtocol>& ZProtocols()
         {"firebird-1.5", "Firebird client library", &OpenFirebirdConnection},
         {"firebird-2.0", "Firebird client library", &OpenFirebirdConnection},
         {"interbase-6", "Firebird client library", &OpenFirebirdConnection},
-        {"mssql", "FreeTDS", nullptr},
+        {"mssql", "FreeTDS", &OpenFreeTDSConnection},
         {"mysql-4.1", "MariaDB client library", &OpenMySQLConnection},
         {"oracle-9i", "Oracle client library", nullptr},
         {"postgresql-7", "libpq", &OpenPostgreSQLConnection},
         {"sqlite", "libsqlite3", &OpenSQLiteConnection},
-        {"sybase", "FreeTDS", nullptr},
+        {"sybase", "FreeTDS", &OpenFreeTDSConnection},
     };
     return protocols;
 }
