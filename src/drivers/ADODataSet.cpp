@@ -2,6 +2,7 @@
 
 #include "data/Field.h"
 #include "drivers/ADOConnection.h"
+#include "drivers/DriverSupport.h"
 #include "drivers/OdbcDriver.h"
 #include "rtl/Exception.h"
 
@@ -29,11 +30,7 @@ void TCustomADODataSet::SetCommandText(const std::string& sql)
     statement_.reset();
     rowset_ = false;
     sql_ = sql;
-    TParams previous = params_;
-    params_.Clear();
-    parsed_ = params_.ParseSQL(sql_, true);
-    for (int i = 0; i < params_.Count(); ++i)
-        if (const TParam* old = previous.FindParam(params_[i].Name())) params_[i].Assign(*old);
+    parsed_ = ZReparseParams(params_, sql_);
 }
 
 void TCustomADODataSet::SetCursorType(TCursorType value)
@@ -85,16 +82,7 @@ void TCustomADODataSet::OpenRowset(std::unique_ptr<ZStatement> rowset)
     Open();
 }
 
-void TCustomADODataSet::InternalInitFieldDefs()
-{
-    for (const ZColumnInfo& column : Prepared().Describe()) {
-        std::string name = column.Name;
-        for (int suffix = 1; FieldDefs().IndexOf(name) >= 0; ++suffix) name = column.Name + "_" + std::to_string(suffix);
-        TFieldDef& def = FieldDefs().Add(name, column.DataType, column.Size, column.Required);
-        def.SetPrecision(column.Precision);
-        def.SetReadOnly(true);
-    }
-}
+void TCustomADODataSet::InternalInitFieldDefs() { ZAddFieldDefs(FieldDefs(), Prepared().Describe(), true); }
 
 void TCustomADODataSet::InternalOpen()
 {
@@ -126,15 +114,6 @@ ZStatement& TCustomADODataSet::Prepared()
     return *statement_;
 }
 
-std::vector<ZParamValue> TCustomADODataSet::BoundValues() const
-{
-    std::vector<ZParamValue> values;
-    values.reserve(parsed_.Names.size());
-    for (const std::string& name : parsed_.Names) {
-        const TParam& param = params_.ParamByName(name);
-        values.push_back({param.Value(), param.DataType()});
-    }
-    return values;
-}
+std::vector<ZParamValue> TCustomADODataSet::BoundValues() const { return ZBoundValues(params_, parsed_); }
 
 } // namespace velmar

@@ -45,4 +45,36 @@ void ZDecodeDateTime(TDateTime value, int& year, int& month, int& day, std::int6
     DecodeDate(whole, year, month, day);
 }
 
+TParsedSQL ZReparseParams(TParams& params, const std::string& sql)
+{
+    TParams previous = params;
+    params.Clear();
+    TParsedSQL parsed = params.ParseSQL(sql, true);
+    for (int i = 0; i < params.Count(); ++i)
+        if (const TParam* old = previous.FindParam(params[i].Name())) params[i].Assign(*old);
+    return parsed;
+}
+
+std::vector<ZParamValue> ZBoundValues(const TParams& params, const TParsedSQL& parsed)
+{
+    std::vector<ZParamValue> values;
+    values.reserve(parsed.Names.size());
+    for (const std::string& name : parsed.Names) {
+        const TParam& param = params.ParamByName(name);
+        values.push_back({param.Value(), param.DataType()});
+    }
+    return values;
+}
+
+void ZAddFieldDefs(TFieldDefs& defs, const std::vector<ZColumnInfo>& columns, bool readOnly)
+{
+    for (const ZColumnInfo& column : columns) {
+        std::string name = column.Name;
+        for (int suffix = 1; defs.IndexOf(name) >= 0; ++suffix) name = column.Name + "_" + std::to_string(suffix);
+        TFieldDef& def = defs.Add(name, column.DataType, column.Size, column.Required);
+        def.SetPrecision(column.Precision);
+        def.SetReadOnly(readOnly || column.ReadOnly);
+    }
+}
+
 } // namespace velmar

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/FieldDefs.h"
+#include "data/Params.h"
+#include "drivers/ZDriver.h"
 #include "rtl/Value.h"
 
 #include <string>
@@ -19,5 +22,12 @@ TDateTime ZEncodeDateTime(int year, int month, int day, std::int64_t timeTicks);
 // The parts of a date-time the same way: the date and the time of day in ten-thousandths of a second.
 void ZDecodeDateTime(TDateTime value, int& year, int& month, int& day, std::int64_t& timeTicks);
 constexpr std::int64_t ZTicksPerDay = 864000000;
+
+// Finds the ":name" parameters of a query's new SQL text; parameters of the old text keep their values.
+TParsedSQL ZReparseParams(TParams& params, const std::string& sql);
+// The values of the parameters in the order of their markers.
+std::vector<ZParamValue> ZBoundValues(const TParams& params, const TParsedSQL& parsed);
+// One field definition per result column; columns with the same name get "_1", "_2", ...
+void ZAddFieldDefs(TFieldDefs& defs, const std::vector<ZColumnInfo>& columns, bool readOnly);
 
 } // namespace velmar

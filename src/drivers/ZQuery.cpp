@@ -1,5 +1,6 @@
 #include "drivers/ZQuery.h"
 
+#include "drivers/DriverSupport.h"
 #include "drivers/ZConnection.h"
 #include "rtl/Exception.h"
 
@@ -28,11 +29,7 @@ void TZQuery::SetSQL(const std::string& sql)
     Close();
     statement_.reset();
     sql_ = sql;
-    TParams previous = params_;
-    params_.Clear();
-    parsed_ = params_.ParseSQL(sql_, true);
-    for (int i = 0; i < params_.Count(); ++i)
-        if (const TParam* old = previous.FindParam(params_[i].Name())) params_[i].Assign(*old);
+    parsed_ = ZReparseParams(params_, sql_);
 }
 
 void TZQuery::ExecSQL()
@@ -43,17 +40,7 @@ void TZQuery::ExecSQL()
     rowsAffected_ = statement.RowsAffected();
 }
 
-void TZQuery::InternalInitFieldDefs()
-{
-    for (const ZColumnInfo& column : Prepared().Describe()) {
-        std::string name = column.Name;
-        for (int suffix = 1; FieldDefs().IndexOf(name) >= 0; ++suffix)
-            name = column.Name + "_" + std::to_string(suffix);
-        TFieldDef& def = FieldDefs().Add(name, column.DataType, column.Size, column.Required);
-        def.SetPrecision(column.Precision);
-        def.SetReadOnly(readOnly_ || column.ReadOnly);
-    }
-}
+void TZQuery::InternalInitFieldDefs() { ZAddFieldDefs(FieldDefs(), Prepared().Describe(), readOnly_); }
 
 void TZQuery::InternalOpen() { Prepared().Execute(BoundValues()); }
 
@@ -77,15 +64,6 @@ ZStatement& TZQuery::Prepared()
     return *statement_;
 }
 
-std::vector<ZParamValue> TZQuery::BoundValues() const
-{
-    std::vector<ZParamValue> values;
-    values.reserve(parsed_.Names.size());
-    for (const std::string& name : parsed_.Names) {
-        const TParam& param = params_.ParamByName(name);
-        values.push_back({param.Value(), param.DataType()});
-    }
-    return values;
-}
+std::vector<ZParamValue> TZQuery::BoundValues() const { return ZBoundValues(params_, parsed_); }
 
 } // namespace velmar
