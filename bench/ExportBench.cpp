@@ -3,6 +3,7 @@
 // through a unidirectional read-only query, as the table page does, and through the grid's data engine
 // over a query that keeps its rows, as the result grid does. Each run is a child process, so its peak
 // memory is its own. Prints the time ratio and the peak memory of both paths at each row count.
+#include "ChildProcess.h"
 #include "data/DataSource.h"
 #include "drivers/ZConnection.h"
 #include "drivers/ZQuery.h"
@@ -58,42 +59,6 @@ void MakeTable(const std::string& file, int rows) {
     sqlite3_finalize(insert);
     Check(sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr), db);
     sqlite3_close(db);
-}
-
-struct Measure {
-    double seconds;
-    long peakKiB;
-};
-
-// Runs the work in a child process: its wall time and its peak resident memory.
-Measure InChild(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        try {
-            work();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "export failed: %s\n", e.what());
-            _exit(1);
-        }
-        _exit(0);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("child run failed");
-    return {seconds, usage.ru_maxrss};
-}
-
-// The machine may be busy: the fastest of three runs, and the largest peak memory among them.
-Measure Fastest(const std::function<void()>& work) {
-    Measure best = InChild(work);
-    for (int i = 0; i < 2; ++i) {
-        const Measure m = InChild(work);
-        best = {std::min(best.seconds, m.seconds), std::max(best.peakKiB, m.peakKiB)};
-    }
-    return best;
 }
 
 long BaselineKiB() {

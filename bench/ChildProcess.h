@@ -1,0 +1,48 @@
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+
+// Benchmark runs in child processes, so each run's peak memory is its own.
+struct Measure {
+    double seconds;
+    long peakKiB;
+};
+
+// Runs the work in a child process: its wall time and its peak resident memory.
+inline Measure InChild(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "run failed: %s\n", e.what());
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("child run failed");
+    return {seconds, usage.ru_maxrss};
+}
+
+// The machine may be busy: the fastest of three runs, and the largest peak memory among them.
+inline Measure Fastest(const std::function<void()>& work) {
+    Measure best = InChild(work);
+    for (int i = 0; i < 2; ++i) {
+        const Measure m = InChild(work);
+        best = {std::min(best.seconds, m.seconds), std::max(best.peakKiB, m.peakKiB)};
+    }
+    return best;
+}
