@@ -163,7 +163,8 @@ void TacBaseParser::ForkInto(PathList& target, const PathList& source, int decis
             target.push_back(NewWayPoint(p, decision));
 }
 
-// Most alternatives are open to one branch at a time; then the paths go through it as they are.
+// Most alternatives are open to one branch at a time; then the paths go through it as they are. The
+// branches listed for the next token's kind have passed their look-ahead set already.
 int TacBaseParser::SoleBranch(const TacGrammarElement& element, const PathList& paths) const
 {
     int sole = kNoBranch;
@@ -172,7 +173,7 @@ int TacBaseParser::SoleBranch(const TacGrammarElement& element, const PathList& 
         int open = kNoBranch;
         for (std::uint16_t k : element.BranchesAdmitting(KindAt(p->TokenIndex + 1))) {
             const TacGuard& guard = element.Branches[k].Guard;
-            if (!ConditionsHold(guard) || !PathPasses(guard, p))
+            if (!guard.NextKindOnly && (!ConditionsHold(guard) || !PathPasses(guard, p)))
                 continue;
             if (open != kNoBranch)
                 return kSeveralBranches;

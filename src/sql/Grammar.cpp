@@ -709,6 +709,9 @@ struct GuardComputer {
             g.HasKeep = true;
             g.Keep = *computed;
         }
+        g.NextKindOnly = !g.IfNotFullCondition && !g.IfConditionLeftOperand && !g.UnlessDenyIntoClause &&
+                      g.Version == TacGuard::VersionTest::None && !g.HasDropNext && !g.HasDropSecond &&
+                      g.DropNextText.empty();
         Sequence(branch.Items, after, globalAfter);
     }
 

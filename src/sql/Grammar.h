@@ -55,6 +55,7 @@ struct TacGuard {
     int WrittenKeepLine = 0;
     bool HasKeep = false; // what the engine applies: the written set, else the computed one
     TacKindSet Keep;
+    bool NextKindOnly = false; // tests nothing but the kind of the next token
 };
 
 enum class TacParserFlag { FullCondition, ConditionLeftOperand };
