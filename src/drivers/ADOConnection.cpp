@@ -222,6 +222,8 @@ std::unique_ptr<RowsetStatement> ForeignKeys(OdbcConnection& odbc, const std::ve
 
 } // namespace
 
+TADOConnection::TADOConnection() = default;
+
 TADOConnection::~TADOConnection()
 {
     Close();

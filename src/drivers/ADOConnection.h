@@ -30,7 +30,7 @@ enum TSchemaInfo { siCatalogs, siSchemata, siTables, siColumns, siPrimaryKeys, s
 // A connection over unixODBC that takes ADO connection strings (see OdbcConnectionString).
 class TADOConnection {
 public:
-    TADOConnection() = default;
+    TADOConnection();
     ~TADOConnection();
     TADOConnection(const TADOConnection&) = delete;
     TADOConnection& operator=(const TADOConnection&) = delete;

@@ -78,7 +78,6 @@ void TCustomADODataSet::OpenRowset(std::unique_ptr<ZStatement> rowset)
     Close();
     statement_ = std::move(rowset);
     rowset_ = true;
-    indexFieldNames_.clear();
     Open();
 }
 
@@ -93,8 +92,11 @@ bool TCustomADODataSet::InternalFetch(std::vector<Value>& row) { return statemen
 
 void TCustomADODataSet::InternalClose()
 {
-    // A rowset is read once; a command is prepared again on the next open.
+    // A rowset is read once; a command is prepared again on the next open. The rows come back in their own
+    // order.
     if (rowset_) statement_.reset();
+    indexFieldNames_.clear();
+    Store().SetSortColumn(-1);
 }
 
 void TCustomADODataSet::Disconnecting()

@@ -40,8 +40,8 @@ public:
     TADOLockType LockType() const { return lockType_; }
     void SetLockType(TADOLockType value) { lockType_ = value; }
 
-    // Orders the rows of the open dataset by one field ("" for the order they came in); a new schema rowset
-    // starts in its own order. EDatabaseError for an unknown field or a forward-only cursor.
+    // Orders the rows of the open dataset by one field ("" for the order they came in) until it closes.
+    // EDatabaseError for an unknown field or a forward-only cursor.
     void SetIndexFieldNames(const std::string& names);
     const std::string& IndexFieldNames() const { return indexFieldNames_; }
 

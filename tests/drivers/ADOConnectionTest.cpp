@@ -202,7 +202,7 @@ TEST_P(ADOSourceTest, SchemaRowsetsCarryTheColumnsTheMetadataReaderNames)
     EXPECT_EQ(types["ado_view"], "VIEW");
 
     connection_.OpenSchema(siColumns, {Value::Null(), Value::Null(), Value("ado_parent")}, rowset);
-    if (IsSQLite()) rowset.SetIndexFieldNames("ORDINAL_POSITION");
+    rowset.SetIndexFieldNames("ORDINAL_POSITION");
     struct ColumnCase {
         std::string name;
         int ordinal;
