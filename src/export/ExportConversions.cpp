@@ -122,28 +122,4 @@ std::string GetSourceTableName(const std::string& tableName, const std::string& 
     return name.substr(0, name.find('.'));
 }
 
-std::string EncodeEntities(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (const char c : s) {
-        switch (static_cast<std::uint8_t>(c)) {
-        case 10: out += "&car;"; break;
-        case 13: out += "&ret;"; break;
-        case '"': out += "&quot;"; break;
-        case '&': out += "&amp;"; break;
-        case '\'': out += "&apos;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '|': out += "&brvbar;"; break;
-        case 0x99: out += "&trade;"; break;
-        case 0xA9: out += "&copy;"; break;
-        case 0xB0: out += "&deg;"; break;
-        case 0xB1: out += "&plusmn;"; break;
-        case 0xB6: out += "&para;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace velmar

@@ -22,7 +22,4 @@ std::string PadZeros(const std::string& s, int length, bool atFront);
 // its SQL text (the keyword in any case; the text's first word when it has none).
 std::string GetSourceTableName(const std::string& tableName, const std::string& sql);
 
-// The markup writers' entity replacement of line breaks, quotes, markup characters and a few ANSI symbols.
-std::string EncodeEntities(const std::string& s);
-
 } // namespace velmar

@@ -44,16 +44,6 @@ TEST(PaddingTest, PadsWithoutCutting) {
     EXPECT_EQ(PadZeros("123456", 5, true), "123456");
 }
 
-TEST(EncodeEntitiesTest, ReplacesEachSpecialCharacter) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"\r\n", "&ret;&car;"},
-        {"a<b>&\"c'|", "a&lt;b&gt;&amp;&quot;c&apos;&brvbar;"},
-        {"\x99\xA9\xB0\xB1\xB6", "&trade;&copy;&deg;&plusmn;&para;"},
-        {"plain \xE9", "plain \xE9"},
-    };
-    for (const auto& [in, out] : cases) EXPECT_EQ(EncodeEntities(in), out);
-}
-
 TEST(GetSourceTableNameTest, TableNameOrTheNameAfterFrom) {
     const struct {
         const char* tableName;
