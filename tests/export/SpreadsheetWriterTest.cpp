@@ -311,3 +311,60 @@ TEST(XlsDateTest, UnreadableDateFailsTheRun) {
 
 } // namespace
 } // namespace velmar::test
+
+namespace velmar::test {
+namespace {
+
+const std::filesystem::path expectedDir = std::filesystem::path(__FILE__).parent_path() / "expected";
+
+struct FileCase {
+    const char* name;  // the folder of the expected file
+    std::function<std::unique_ptr<TDBExportToCellFile>()> make;
+    const char* file;
+    std::function<void(TDBExportToCellFile&)> configure = [](TDBExportToCellFile&) {};
+};
+
+class SpreadsheetFileTest : public testing::TestWithParam<FileCase> {};
+
+TEST_P(SpreadsheetFileTest, WritesTheExpectedBytes) {
+    const FileCase& c = GetParam();
+    FormatSettingsGuard guard;
+    DefaultFormatSettings() = FormatSettings::English();
+    TempFolder dir;
+    auto ds = OpenSampleDataSet();
+    auto w = c.make();
+    UseDataSet(*w, *ds);
+    for (const auto& [name, width] : {std::pair{"ID", 4}, {"AMOUNT", 10}, {"DAY", 11}, {"NAME", 12}}) {
+        TSMEColumn& column = w->Columns.Add();
+        column.FieldName = name;
+        column.Title.Caption = name;
+        column.Width = width;
+    }
+    w->AddTitle = true;
+    w->Header = {"Report"};
+    w->Footer = {"end"};
+    w->FileName = dir.File(c.file);
+    c.configure(*w);
+    w->Execute();
+    ASSERT_EQ(w->Statistic.Result, erCompleted);
+    EXPECT_EQ(Hex(ReadFile(w->FileName)), Hex(ReadFile(expectedDir / c.name / c.file)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SpreadsheetFileTest,
+    testing::Values(
+        FileCase{"xls_title_header_footer", [] { return std::make_unique<TDBExportToXLS>(); }, "out.xls"},
+        FileCase{"xls_fonts_and_blanks", [] { return std::make_unique<TDBExportToXLS>(); }, "out.xls",
+                 [](TDBExportToCellFile& w) {
+                     w.Options.Include(soColorsFonts);
+                     w.Options.Include(soExportBlankValues);
+                     w.Columns[3].Font.Style = fsBold;
+                     w.Columns[0].Alignment = taRightJustify;
+                 }},
+        FileCase{"wk1_title_header_footer", [] { return std::make_unique<TDBExportToWKS>(); }, "out.wk1"},
+        FileCase{"wq1_title_header_footer", [] { return std::make_unique<TDBExportToQuattro>(); }, "out.wq1"},
+        FileCase{"sylk_title_header_footer", [] { return std::make_unique<TDBExportToSYLK>(); }, "out.slk"}),
+    [](const testing::TestParamInfo<FileCase>& p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace velmar::test
