@@ -67,6 +67,15 @@ void CheckFieldCount(int fields) {
 
 TDBExportToDBF::TDBExportToDBF() { SetTableType(teDBase); }
 
+void TDBExportToDBF::Assign(const TDBExportBaseComponent& source) {
+    TDBExportToCellFile::Assign(source);
+    if (const auto* dbf = dynamic_cast<const TDBExportToDBF*>(&source)) {
+        DBFVersion = dbf->DBFVersion;
+        DBFMemoType = dbf->DBFMemoType;
+    }
+    AddTitle = false;
+}
+
 void TDBExportToDBF::Prepare() {
     TDBExportToCellFile::Prepare();
     Header.clear();

@@ -22,6 +22,9 @@ public:
     TDBFVersion DBFVersion = dBase3;
     TDBFMemoType DBFMemoType = dmDBT;
 
+    // A table has no title row, so none is taken over.
+    void Assign(const TDBExportBaseComponent& source) override;
+
     // The most fields one table holds.
     static constexpr int MaxFields = 255;
 

@@ -400,6 +400,20 @@ const ByteCase byteCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, DBFBytesTest, testing::ValuesIn(byteCases),
                          [](const testing::TestParamInfo<ByteCase>& param) { return std::string(param.param.name); });
 
+TEST(DBFWriterTest, AssignTakesTheVariantButNoTitle) {
+    TDBExportToDBF source;
+    source.DBFVersion = FoxPro;
+    source.DBFMemoType = dmFPT;
+    source.AddTitle = true;
+    source.Separator = ";";
+    TDBExportToDBF copy;
+    copy.Assign(source);
+    EXPECT_EQ(copy.DBFVersion, FoxPro);
+    EXPECT_EQ(copy.DBFMemoType, dmFPT);
+    EXPECT_FALSE(copy.AddTitle);
+    EXPECT_EQ(copy.Separator, ";");
+}
+
 TEST(DBFWriterTest, MoreColumnsThanFieldsAreRefusedBeforeAnyFile) {
     TempFolder dir;
     std::vector<ListDataSet::Column> columns;
