@@ -13,6 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <regex>
+
+#include <unistd.h>
 
 namespace velmar {
 namespace {
@@ -100,10 +104,18 @@ protected:
     void Exec(const std::string& sql)
     {
         TADOQuery query(&connection_);
-        query.SetSQL(sql);
+        query.SetSQL(Q(sql));
         query.ExecSQL();
     }
     bool IsSQLite() const { return GetParam() == "sqlite"; }
+    // The PostgreSQL database is shared by the tests running at the same time: each process names its own
+    // tables.
+    std::string N(const std::string& table) const { return IsSQLite() ? table : table + "_" + std::to_string(::getpid()); }
+    std::string Q(const std::string& sql) const
+    {
+        static const std::regex tables(R"(\b(round_trip|ado_parent|ado_child|ado_view)\b)");
+        return IsSQLite() ? sql : std::regex_replace(sql, tables, "$1_" + std::to_string(::getpid()));
+    }
 
     TADOConnection connection_;
     std::filesystem::path folder_;
@@ -147,7 +159,7 @@ TEST_P(ADOSourceTest, EveryTypeRoundTripsThroughParametersWithNullAndExtremes)
         Exec("drop table if exists round_trip");
         Exec("create table round_trip (id integer, v " + declared + ")");
         TADOQuery insert(&connection_);
-        insert.SetSQL("insert into round_trip (id, v) values (1, :v)");
+        insert.SetSQL(Q("insert into round_trip (id, v) values (1, :v)"));
         insert.ParamByName("v").SetValue(c.in);
         if (c.paramType != ftUnknown) insert.ParamByName("v").SetDataType(c.paramType);
         insert.ExecSQL();
@@ -156,7 +168,7 @@ TEST_P(ADOSourceTest, EveryTypeRoundTripsThroughParametersWithNullAndExtremes)
         Exec("insert into round_trip (id, v) values (2, null)");
 
         TADOQuery select(&connection_);
-        select.SetSQL("select v from round_trip order by id");
+        select.SetSQL(Q("select v from round_trip order by id"));
         select.Open();
         ASSERT_EQ(select.FieldCount(), 1);
         const bool sqliteOwn = IsSQLite() && c.sqliteFieldType != ftUnknown;
@@ -198,10 +210,10 @@ TEST_P(ADOSourceTest, SchemaRowsetsCarryTheColumnsTheMetadataReaderNames)
         ASSERT_NE(rowset.FindField("TABLE_SCHEMA"), nullptr);
         rowset.Next();
     }
-    EXPECT_EQ(types["ado_parent"], "TABLE");
-    EXPECT_EQ(types["ado_view"], "VIEW");
+    EXPECT_EQ(types[N("ado_parent")], "TABLE");
+    EXPECT_EQ(types[N("ado_view")], "VIEW");
 
-    connection_.OpenSchema(siColumns, {Value::Null(), Value::Null(), Value("ado_parent")}, rowset);
+    connection_.OpenSchema(siColumns, {Value::Null(), Value::Null(), Value(N("ado_parent"))}, rowset);
     rowset.SetIndexFieldNames("ORDINAL_POSITION");
     struct ColumnCase {
         std::string name;
@@ -225,16 +237,16 @@ TEST_P(ADOSourceTest, SchemaRowsetsCarryTheColumnsTheMetadataReaderNames)
     }
     EXPECT_TRUE(rowset.Eof());
 
-    connection_.OpenSchema(siPrimaryKeys, {Value::Null(), Value::Null(), Value("ado_child")}, rowset);
+    connection_.OpenSchema(siPrimaryKeys, {Value::Null(), Value::Null(), Value(N("ado_child"))}, rowset);
     ASSERT_FALSE(rowset.IsEmpty());
     EXPECT_EQ(rowset.FieldByName("COLUMN_NAME")->AsString(), "id");
 
     connection_.OpenSchema(siForeignKeys, {}, rowset);
     bool found = false;
     while (!rowset.Eof()) {
-        if (rowset.FieldByName("FK_TABLE_NAME")->AsString() == "ado_child") {
+        if (rowset.FieldByName("FK_TABLE_NAME")->AsString() == N("ado_child")) {
             found = true;
-            EXPECT_EQ(rowset.FieldByName("PK_TABLE_NAME")->AsString(), "ado_parent");
+            EXPECT_EQ(rowset.FieldByName("PK_TABLE_NAME")->AsString(), N("ado_parent"));
             EXPECT_EQ(rowset.FieldByName("PK_COLUMN_NAME")->AsString(), "id");
             EXPECT_EQ(rowset.FieldByName("FK_COLUMN_NAME")->AsString(), "parent_id");
             EXPECT_EQ(rowset.FieldByName("ORDINAL")->AsInteger(), 1);
@@ -294,9 +306,9 @@ TEST_P(ADOSourceTest, TheAdoProtocolOfTheDriverPackListsTablesThroughOdbc)
     auto db = OpenZDriverConnection(settings);
     bool found = false;
     for (const ZTableInfo& table : db->GetTables("", "", "ado%", {}))
-        found = found || (table.Name == "ado_parent" && table.Type == "TABLE");
+        found = found || (table.Name == N("ado_parent") && table.Type == "TABLE");
     EXPECT_TRUE(found);
-    EXPECT_EQ(test::RowsOf(*db, "select count(*) from ado_parent")[0][0].AsLargeInt(), 0);
+    EXPECT_EQ(test::RowsOf(*db, Q("select count(*) from ado_parent"))[0][0].AsLargeInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ADOSourceTest, ::testing::Values("sqlite", "postgresql"));

@@ -10,32 +10,55 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
+
+#include <unistd.h>
 
 namespace velmar {
 namespace {
 
 using ::testing::HasSubstr;
 
-// The database scripts/services creates for the embedded engine.
-std::optional<ZConnectionSettings> FirebirdDatabase(const std::string& protocol = "firebird-2.0")
-{
-    const char* file = std::getenv("VELMAR_FB_DATABASE");
-    if (!file || !*file) return std::nullopt;
-    ZConnectionSettings settings;
-    settings.Protocol = protocol;
-    settings.Database = file;
-    const char* user = std::getenv("VELMAR_FB_USER");
-    settings.User = user ? user : "SYSDBA";
-    return settings;
-}
+// A private copy of the database scripts/services creates for the embedded engine: the embedded engine
+// holds a database file for one process, and the tests run in processes of their own at the same time.
+class FirebirdDatabase {
+public:
+    explicit FirebirdDatabase(const std::string& protocol = "firebird-2.0")
+    {
+        const char* file = std::getenv("VELMAR_FB_DATABASE");
+        if (!file || !*file) return;
+        copy_ = std::filesystem::temp_directory_path() /
+                ("velmar-fb-" + std::to_string(::getpid()) + "-" + std::to_string(++copies_) + ".fdb");
+        std::filesystem::copy_file(file, copy_, std::filesystem::copy_options::overwrite_existing);
+        ZConnectionSettings settings;
+        settings.Protocol = protocol;
+        settings.Database = copy_.string();
+        const char* user = std::getenv("VELMAR_FB_USER");
+        settings.User = user ? user : "SYSDBA";
+        settings_ = settings;
+    }
+    ~FirebirdDatabase()
+    {
+        if (!copy_.empty()) std::filesystem::remove(copy_);
+    }
+    FirebirdDatabase(const FirebirdDatabase&) = delete;
+    FirebirdDatabase& operator=(const FirebirdDatabase&) = delete;
+
+    const std::optional<ZConnectionSettings>& Settings() const { return settings_; }
+
+private:
+    static inline int copies_ = 0;
+    std::filesystem::path copy_;
+    std::optional<ZConnectionSettings> settings_;
+};
 
 class FirebirdDriverTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settings_ = FirebirdDatabase();
+        settings_ = database_.Settings();
         if (!settings_) GTEST_SKIP() << "no Firebird test database: VELMAR_FB_DATABASE is not set (scripts/test creates it)";
         db_ = OpenZDriverConnection(*settings_);
     }
@@ -51,6 +74,7 @@ protected:
              "')) then execute statement 'drop table " + table + "'; end");
     }
 
+    FirebirdDatabase database_;
     std::optional<ZConnectionSettings> settings_;
     std::unique_ptr<ZDriverConnection> db_;
 };
@@ -299,7 +323,8 @@ TEST(FirebirdProtocols, EveryFirebirdProtocolOpensThroughTheSameClient)
 {
     for (const char* protocol : {"firebird-1.5", "firebird-2.0", "interbase-6"}) {
         SCOPED_TRACE(protocol);
-        const auto settings = FirebirdDatabase(protocol);
+        const FirebirdDatabase database(protocol);
+        const auto& settings = database.Settings();
         if (!settings) GTEST_SKIP() << "no Firebird test database: VELMAR_FB_DATABASE is not set";
         auto db = OpenZDriverConnection(*settings);
         const auto rows = test::RowsOf(*db, "select 1 + 1 from rdb$database");
