@@ -35,6 +35,12 @@ void TacCharSet::SetFlag(char16_t c, bool value)
         Others_.erase(it);
 }
 
+TacStartTable::TacStartTable()
+{
+    Keys_.reserve(AsciiIndex_.size());
+    States_.reserve(AsciiIndex_.size());
+}
+
 int TacStartTable::IndexOf(char16_t c) const
 {
     if (c < 128)

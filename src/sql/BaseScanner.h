@@ -52,6 +52,8 @@ class TacStartTable {
 public:
     std::uint16_t DefaultState = 0;
 
+    // Room for every ASCII key, which is what the dialects set, so that filling the table allocates once.
+    TacStartTable();
     int IndexOf(char16_t c) const;
     std::uint16_t GetState(char16_t c) const;
     int SetState(char16_t c, std::uint16_t state);
