@@ -1,0 +1,58 @@
+#pragma once
+
+#include "export/DBExportBaseComponent.h"
+
+#include <string>
+#include <vector>
+
+namespace velmar {
+
+// The base of the writers that put the rows into a database table instead of a file. It runs its own
+// record loop through the steps below; the base steps do nothing.
+class TDBExportToADODOA : public TDBExportBaseComponent {
+public:
+    std::string UserName;
+    std::string Password;
+    bool UseCurrentInstance = false;
+
+    void Assign(const TDBExportBaseComponent& source) override;
+
+protected:
+    void ExportData() override;
+
+    virtual void OpenTarget() {}
+    virtual void CloseTarget() {}
+    virtual void OpenDatabaseFile(const std::string& fileName) { (void)fileName; }
+    virtual bool TableExists(const std::string& tableName) {
+        (void)tableName;
+        return false;
+    }
+    virtual void BeginCreateTable(const std::string& tableName) { (void)tableName; }
+    virtual void CreateTableFields() {}
+    virtual void OpenTable() {}
+    virtual void AppendRow() {}
+    // index counts the visible columns; field is null for a column without one.
+    virtual void SetFieldValue(int index, TField* field, const std::string& text) {
+        (void)index, (void)field, (void)text;
+    }
+    virtual void PostRow() {}
+
+    // A column's name in the table: its field name or its title caption, through OnGetCellParams.
+    std::string TargetColumnName(const TSMEColumn& column);
+    // Values stored as bytes: a blob field other than a memo, or without a field a memo or picture column.
+    static bool HoldsBytes(const TSMEColumn& column, const TField* field);
+    // The visible column of a SetFieldValue index.
+    const TSMEColumn& VisibleColumn(int index) const { return *visible_[static_cast<std::size_t>(index)]; }
+
+    TFont CellFont;
+
+private:
+    void ExportRecords();
+    void WriteRecord();
+
+    std::vector<const TSMEColumn*> visible_;
+};
+
+bool IsBlobField(const TField* field);
+
+} // namespace velmar
