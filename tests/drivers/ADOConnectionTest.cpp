@@ -326,7 +326,11 @@ TEST(ADOConnection, ConnectionFailuresNameTheirCause)
         {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/nonexistent/old.mdb", "Cannot connect to the ODBC data source"},
         {"Provider=OraOLEDB.Oracle;Data Source=x", "\"OraOLEDB.Oracle\" is not available"},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    if (const std::string dsn = Environment("VELMAR_ODBC_PG_DSN"); !dsn.empty())
+        all.push_back({"DSN=" + dsn + ";UID=" + Environment("VELMAR_PG_USER") + ";PWD=wrong-password",
+                       "password authentication failed"});
+    for (const Case& c : all) {
         SCOPED_TRACE(c.connectionString);
         TADOConnection connection;
         connection.SetConnectionString(c.connectionString);
@@ -338,6 +342,24 @@ TEST(ADOConnection, ConnectionFailuresNameTheirCause)
         }
         EXPECT_FALSE(connection.Connected());
     }
+}
+
+TEST(ADOConnection, ReadsAnAccessFileThroughMDBTools)
+{
+    // No program on Debian writes Access files, so the file comes from outside when there is one.
+    const std::string file = Environment("VELMAR_ACCESS_FILE");
+    if (file.empty()) GTEST_SKIP() << "no Access file to read: VELMAR_ACCESS_FILE is not set and nothing here writes .mdb files";
+    TADOConnection connection;
+    connection.SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
+    connection.Open();
+    EXPECT_EQ(connection.Provider(), "Microsoft.Jet.OLEDB.4.0");
+    TADODataSet tables;
+    connection.OpenSchema(siTables, {Value::Null(), Value::Null(), Value::Null(), Value("TABLE")}, tables);
+    ASSERT_FALSE(tables.IsEmpty());
+    TADOQuery query(&connection);
+    query.SetSQL("select * from [" + tables.FieldByName("TABLE_NAME")->AsString() + "]");
+    query.Open();
+    EXPECT_GT(query.FieldCount(), 0);
 }
 
 TEST(ADOConnection, ListsTheRegisteredDataSources)
