@@ -115,7 +115,7 @@ void Prepare(benchmark::State& state, const std::function<std::string(int)>& mak
 
 void Lengths(benchmark::internal::Benchmark* b)
 {
-    for (int n : {250, 500, 1000, 2000})
+    for (int n : {250, 500, 1000, 2000, 4000})
         b->Arg(n);
 }
 
