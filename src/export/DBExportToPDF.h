@@ -1,0 +1,81 @@
+#pragma once
+
+#include "export/Bitmap.h"
+#include "export/DBExportToCellFile.h"
+#include "export/PDFFonts.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmar {
+
+// A PDF 1.2 document of text pages: every cell a positioned string or picture, optionally on a coloured
+// rectangle with grid lines. The file is written in order, every byte counted for the cross-reference
+// table; a page's content is collected in memory and written as one stream when the page ends.
+class TDBExportToPDF : public TDBExportToCellFile, public TPDFObjectWriter {
+public:
+    TDBExportToPDF();
+
+    void WritePDFLine(std::string_view text) override { WriteString(text); }
+    std::string NewObjectNumber() override;
+    void RegisterObjectOffset(const std::string& number) override;
+
+    // The colour's red, green and blue as fractions with three decimals, then " RG" (stroke) or " rg" (fill).
+    static std::string ColorOperator(TColor color, bool fill);
+    // A text as a PDF string's content: "\", "(" and ")" escaped, line breaks as \r and \n.
+    static std::string PDFString(std::string_view text);
+
+protected:
+    std::string DefaultExt() const override { return ".PDF"; }
+    void WriteString(std::string_view s) override;
+    void BeginFile() override;
+    void EndFile() override;
+    void BeginTable(int rowCount, int colCount) override;
+    void SetColumnWidth(int col, int width) override;
+    void WriteHeaderLines() override;
+    void BeginRow(bool headerRow) override;
+    void EndRow(bool headerRow) override;
+    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
+                   TAlignment alignment, const TFont* font, TColor color) override;
+    void WriteTitleCell(TCellType cellType, int row, int col, int span, const std::string& text,
+                        TAlignment alignment, const TFont* font, TColor color) override;
+    void BeginPage();
+    void EndPage();
+    void WriteImage(int index, const std::string& number, const TBitmap& bitmap);
+    void WriteXRef();
+    void DrawCellRect(int x, int y, TColor stroke, TColor fill, int height, int width);
+    int ColumnOffset(int row) const;
+
+private:
+    struct Picture {
+        std::string Number;
+        TBitmap Bitmap;
+    };
+    struct PageNode {
+        std::string Number;
+        std::vector<std::string> Pages;
+    };
+
+    std::size_t byteCount_ = 0;
+    std::string buffer_;
+    bool toBuffer_ = false;
+    int nextObject_ = 4;
+    std::vector<std::string> xref_;
+    TPDFFonts fonts_;
+    std::vector<Picture> pictures_;
+    std::vector<PageNode> pageNodes_;
+    int pageCount_ = 0;
+    int rowsOnPage_ = 0;
+    int rowHeight_ = 20;
+    int y_ = 10;
+    bool pageOpen_ = false;
+    std::string contents_, length_, procSet_, resources_;
+    int pageWidth_ = 612;
+    int pageHeight_ = 792;
+    int baseWidth_ = 612;
+    std::vector<int> positions_;
+    int titleSpan_ = -1;
+};
+
+} // namespace velmar

@@ -1,0 +1,171 @@
+#include "ExportTestData.h"
+#include "ReadBack.h"
+#include "data/FormatSettingsGuard.h"
+#include "export/DBExportToPDF.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+
+namespace velmar::test {
+namespace {
+
+TEST(PDFWriterTest, ColorOperators) {
+    EXPECT_EQ(TDBExportToPDF::ColorOperator(RGB(255, 0, 0), true), "1.000 0.000 0.000 rg");
+    EXPECT_EQ(TDBExportToPDF::ColorOperator(RGB(255, 0, 0), false), "1.000 0.000 0.000 RG");
+    EXPECT_EQ(TDBExportToPDF::ColorOperator(clSilver, false), "0.753 0.753 0.753 RG");
+    EXPECT_EQ(TDBExportToPDF::ColorOperator(clWindowText, true), "0.000 0.000 0.000 rg");
+}
+
+TEST(PDFWriterTest, StringsAreEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain", "plain"},
+        {"a\\b", "a\\\\b"},
+        {"f(x) = (y)", "f\\(x\\) = \\(y\\)"},
+        {"unbalanced )(", "unbalanced \\)\\("},
+        {"two\r\nlines", "two\\r\\nlines"},
+        {"\xE9t\xE9", "\xE9t\xE9"},
+    };
+    for (const auto& [text, escaped] : cases) EXPECT_EQ(TDBExportToPDF::PDFString(text), escaped) << text;
+}
+
+struct Checked {
+    std::string bytes;
+    std::string text;  // pdftotext -layout
+    std::string info;  // pdfinfo
+    std::string fonts; // pdffonts
+};
+
+bool HaveReaders() {
+    return RunCommand("command -v qpdf && command -v pdftotext && command -v pdfinfo && command -v pdffonts").ExitCode == 0;
+}
+
+class PDFExportTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveReaders()) GTEST_SKIP() << "qpdf or poppler-utils is not installed";
+    }
+    // Exports the dataset, then has qpdf check the file (no error, no warning) and the poppler tools read it.
+    Checked Export(TDataSet& ds, const std::function<void(TDBExportToPDF&)>& setup = {}) {
+        TDBExportToPDF w;
+        UseDataSet(w, ds);
+        if (setup) setup(w);
+        w.FileName = dir_.File("out.pdf");
+        w.Execute();
+        EXPECT_EQ(w.Statistic.Result, erCompleted);
+        const std::string file = ShellQuote(w.FileName);
+        const CommandResult check = RunCommand("qpdf --check " + file);
+        EXPECT_EQ(check.ExitCode, 0) << check.Output;
+        EXPECT_EQ(check.Output.find("WARNING"), std::string::npos) << check.Output;
+        EXPECT_NE(check.Output.find("No syntax or stream encoding errors found"), std::string::npos) << check.Output;
+        Checked c;
+        c.bytes = ReadFile(w.FileName);
+        c.text = RunCommand("pdftotext -layout " + file + " -").Output;
+        c.info = RunCommand("pdfinfo " + file).Output;
+        c.fonts = RunCommand("pdffonts " + file).Output;
+        return c;
+    }
+    FormatSettingsGuard guard_;
+    TempFolder dir_;
+};
+
+std::vector<int> ObjectOrder(const std::string& bytes) {
+    std::vector<int> order;
+    const std::regex object("\r\n([0-9]+) 0 obj\r\n");
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), object); it != std::sregex_iterator(); ++it)
+        order.push_back(std::stoi((*it)[1]));
+    return order;
+}
+
+TEST_F(PDFExportTest, EveryValueIsReadBack) {
+    auto ds = OpenSampleDataSet();
+    const Checked c = Export(*ds, [](TDBExportToPDF& w) {
+        w.AddTitle = true;
+        w.Options.Include(soUseFieldNameAsCaption);
+        w.Options.Include(soColLines);
+        w.Options.Include(soRowLines);
+        w.Header = {"Report (draft) \\ 50%"};
+        w.Footer = {"The end"};
+    });
+    EXPECT_NE(c.text.find("Report (draft) \\ 50%"), std::string::npos) << c.text;
+    EXPECT_NE(c.text.find("The end"), std::string::npos);
+    for (const char* value : {"ID", "NAME", "9007199254740993", "Alice", "{x}\\y", "[z]\\{w}", "He said \"hi\"",
+                              "it's \"quoted\"", "x,y;z", "Negative", "-9000000000", "minus", "plain memo"})
+        EXPECT_NE(c.text.find(value), std::string::npos) << value << "\n" << c.text;
+    EXPECT_TRUE(std::regex_search(c.info, std::regex("Pages: +1\n"))) << c.info;
+    EXPECT_TRUE(std::regex_search(c.info, std::regex("PDF version: +1.2\n"))) << c.info;
+    EXPECT_NE(c.fonts.find("Helvetica"), std::string::npos) << c.fonts;
+    // A 2 x 2 picture of 24-bit pixels: 24 hexadecimal digits and the end mark.
+    EXPECT_NE(c.bytes.find("/Subtype /Image\r\n/Name /Im1\r\n/Width 2\r\n/Height 2\r\n"), std::string::npos);
+    const std::regex hexStream("stream\r\n([0-9A-F]{24}>)\r\nendstream");
+    EXPECT_TRUE(std::regex_search(c.bytes, hexStream));
+}
+
+TEST_F(PDFExportTest, ObjectsInFileOrder) {
+    auto ds = OpenDataSet({{"NAME", ftString, 10}}, {{"a"}, {"b"}});
+    const Checked c = Export(*ds);
+    EXPECT_EQ(ObjectOrder(c.bytes), (std::vector<int>{1, 5, 9, 6, 7, 8, 10, 2, 3, 4})) << c.bytes;
+    EXPECT_NE(c.bytes.find("3 0 obj\r\n<< /Type /Pages \r\n/Kids [ 4 0 R  ] \r\n/Count 1 >> "), std::string::npos);
+    // The content's length object holds its byte count less one.
+    const std::size_t start = c.bytes.find("stream\r\n", c.bytes.find("6 0 obj")) + 8;
+    const std::size_t end = c.bytes.find("endstream", start);
+    EXPECT_NE(c.bytes.find("7 0 obj\r\n" + std::to_string(end - start - 1) + "\r\nendobj"), std::string::npos);
+}
+
+TEST_F(PDFExportTest, PageWidthGrowsUntilTheColumnsFit) {
+    const std::pair<TSMEOrientation, const char*> cases[] = {
+        {emPortrait, "/MediaBox [0 0 1224 792] "}, {emLandscape, "/MediaBox [0 0 792 612] "}, {emDefault, "/MediaBox [0 0 1224 792] "}};
+    for (const auto& [orientation, box] : cases) {
+        auto ds = OpenDataSet({{"A", ftString, 30}, {"B", ftString, 30}, {"C", ftString, 30}}, {{"a", "b", "c"}});
+        const Checked c = Export(*ds, [&](TDBExportToPDF& w) { w.PageSetup.Orientation = orientation; });
+        EXPECT_NE(c.bytes.find(box), std::string::npos) << orientation;
+    }
+}
+
+// Many rows: page nodes of ten pages, and no text or line below the bottom margin.
+TEST_F(PDFExportTest, RowsStayOnThePage) {
+    ListDataSet::Rows rows;
+    for (int i = 0; i < 450; ++i) rows.push_back({i, "row " + std::to_string(i)});
+    auto ds = OpenDataSet({{"N", ftInteger}, {"TEXT", ftString, 20}}, rows);
+    const Checked c = Export(*ds, [](TDBExportToPDF& w) {
+        w.Options.Include(soRowLines);
+        w.Options.Include(soColorsFonts);
+    });
+    const std::regex pages("Pages: +([0-9]+)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(c.info, m, pages)) << c.info;
+    const int count = std::stoi(m[1]);
+    EXPECT_GT(count, 10);
+    EXPECT_NE(c.bytes.find("/Count " + std::to_string(count) + " >> "), std::string::npos);
+    EXPECT_NE(c.bytes.find("/Count 10 \r\n/Parent 3 0 R >> "), std::string::npos);
+    for (int i = 0; i < 450; ++i) EXPECT_NE(c.text.find("row " + std::to_string(i) + "\n"), std::string::npos) << i;
+    const std::regex text("\r\n[0-9]+ (-?[0-9]+) Td \\(");
+    for (auto it = std::sregex_iterator(c.bytes.begin(), c.bytes.end(), text); it != std::sregex_iterator(); ++it)
+        EXPECT_GE(std::stoi((*it)[1]) - 5, 10) << (*it)[0];
+    const std::regex rect("\r\n[0-9]+ (-?[0-9]+) [0-9]+ [0-9]+ re\r\n");
+    for (auto it = std::sregex_iterator(c.bytes.begin(), c.bytes.end(), rect); it != std::sregex_iterator(); ++it)
+        EXPECT_GE(std::stoi((*it)[1]), 10) << (*it)[0];
+}
+
+TEST_F(PDFExportTest, ColoursAndFonts) {
+    auto ds = OpenDataSet({{"NAME", ftString, 10}}, {{"red"}});
+    const Checked c = Export(*ds, [](TDBExportToPDF& w) {
+        w.Options.Include(soColorsFonts);
+        w.OnGetCellParams = [](TDBExportBaseComponent&, TField*, std::string&, TFont& font, TAlignment&,
+                               TColor& background, TCellType&) {
+            background = RGB(255, 0, 0);
+            font.Name = "Times New Roman";
+            font.Style = fsBold;
+            font.Color = RGB(0, 0, 255);
+            font.Size = 12;
+        };
+    });
+    EXPECT_NE(c.bytes.find("1.000 0.000 0.000 rg\r\n1.000 0.000 0.000 RG\r\n"), std::string::npos) << c.bytes;
+    EXPECT_NE(c.bytes.find("BT\r\n0.000 0.000 1.000 rg\r\n/F0 12 Tf\r\n14 TL\r\n"), std::string::npos);
+    EXPECT_NE(c.fonts.find("Times-Bold"), std::string::npos) << c.fonts;
+    EXPECT_NE(c.text.find("red"), std::string::npos);
+}
+
+} // namespace
+} // namespace velmar::test
