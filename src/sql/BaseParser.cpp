@@ -142,6 +142,11 @@ bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) c
 
 bool TacBaseParser::ApplyGuard(const TacGuard& guard, PathList& paths) const
 {
+    if (guard.NextKindOnly) {
+        if (guard.HasKeep)
+            KeepIf(paths, [&](TacWayPoint* p) { return guard.Keep.Contains(KindAt(p->TokenIndex + 1)); });
+        return !paths.empty();
+    }
     if (!ConditionsHold(guard)) {
         paths.clear();
         return false;
