@@ -88,10 +88,15 @@ void TacBaseParser::ReleaseList(PathList* list)
     --ListsLent_;
 }
 
+// A plain compaction: the lists hold one path most of the time, where the unrolled search of
+// std::remove_if costs more than the test itself.
 void TacBaseParser::KeepIf(PathList& paths, auto predicate)
 {
-    paths.erase(std::remove_if(paths.begin(), paths.end(), [&](TacWayPoint* p) { return !predicate(p); }),
-                paths.end());
+    auto kept = paths.begin();
+    for (TacWayPoint* p : paths)
+        if (predicate(p))
+            *kept++ = p;
+    paths.erase(kept, paths.end());
 }
 
 void TacBaseParser::Expect(PathList& paths, int kind)
