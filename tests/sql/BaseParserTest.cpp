@@ -111,6 +111,26 @@ TEST(EngineTest, OnePathPerTokenIndexBoundsTheLists)
     EXPECT_GT(unmerged.Parser->PeakPaths(), 1000u);
 }
 
+TEST(EngineTest, ParsesOnOneThreadKeepNothingOfEachOther)
+{
+    // Parsers and scanners on a thread hand their tables on to the next ones; a production that failed at
+    // a token index in one parse must not fail there in the next.
+    const std::string rules = "Start = Item { ',' Item } ; Item = ( '(' Start ')' | A ) ;";
+    const std::u16string good = u"(a, (a, (a)), a)";
+    const std::string trace = ToyParse(rules, good).Parser->DecisionTrace();
+    {
+        ToyParse failing(rules, u"(b, (b, (b)), b) " + std::u16string(2000, u'b'));
+        EXPECT_FALSE(failing.Accepted);
+        ToyParse alongside(rules, good);
+        ASSERT_TRUE(alongside.Accepted);
+        EXPECT_EQ(alongside.Parser->DecisionTrace(), trace);
+    }
+    ToyParse after(rules, good);
+    ASSERT_TRUE(after.Accepted);
+    EXPECT_EQ(after.Parser->DecisionTrace(), trace);
+    EXPECT_EQ(after.Scanner.GetTokenCount(), 14);
+}
+
 TEST(EngineTest, DeepNestingIsASyntaxErrorNotACrash)
 {
     const std::string rules = "Start = Nest ; Nest = ( '(' Nest ')' | A ) ;";
