@@ -1,0 +1,54 @@
+#pragma once
+
+#include "export/DBExportToADODOA.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmar {
+
+class TADOConnection;
+class TADOQuery;
+
+// Writes the rows into a table of any data source the ADO layer reaches; FileName is the connection string.
+// A missing table is created; an existing one (table, view or system table) is appended to. The rows go in
+// through one prepared INSERT, the n-th visible column into the table's n-th column.
+class TDBExportToADO : public TDBExportToADODOA {
+public:
+    TDBExportToADO();
+    ~TDBExportToADO() override;
+
+    // The column type of a CREATE TABLE statement.
+    static std::string ADOTypeOfField(TFieldType fieldType, int width, int precision, bool required);
+    // A table or column name as the statements write it: between double quotes, inner quotes doubled.
+    static std::string QuoteName(const std::string& name);
+
+    void FieldValueText(TField* field, std::string& text) override;
+
+protected:
+    std::string DefaultExt() const override { return ""; }
+    void OpenTarget() override;
+    void CloseTarget() override;
+    void OpenDatabaseFile(const std::string& fileName) override;
+    bool TableExists(const std::string& tableName) override;
+    void CreateTableFields() override;
+    void OpenTable() override;
+    void AppendRow() override;
+    void SetFieldValue(int index, TField* field, const std::string& text) override;
+    void PostRow() override;
+
+private:
+    TADOConnection& Connection();
+    // The type a visible column is created with and its values are stored as.
+    TFieldType TargetFieldType(const TSMEColumn& column);
+
+    std::string targetName_;  // TableName, or the existing table's name as the data source spells it
+    std::unique_ptr<TADOConnection> connection_;
+    std::unique_ptr<TADOQuery> insert_;
+    std::vector<TFieldType> types_;
+    std::vector<Value> row_;
+    bool rowPending_ = false;
+};
+
+} // namespace velmar

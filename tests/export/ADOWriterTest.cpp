@@ -1,0 +1,273 @@
+#include "ExportTestData.h"
+
+#include "data/Field.h"
+#include "drivers/ADOConnection.h"
+#include "drivers/ADODataSet.h"
+#include "export/DBExportToADO.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+namespace velmar {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string Hex(const std::string& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char b : bytes) hex += {digits[b >> 4], digits[b & 15]};
+    return hex;
+}
+
+TEST(ADOWriter, ColumnTypesByFieldType) {
+    struct Case {
+        TFieldType type;
+        int width, precision;
+        bool required;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {ftString, 30, 0, false, "VARCHAR(30) NULL"},
+        {ftWideString, 255, 0, true, "VARCHAR(255) NOT NULL"},
+        {ftString, 256, 0, false, "TEXT NULL"},
+        {ftString, 0, 0, false, "TEXT NULL"},
+        {ftInteger, 10, 0, true, "INTEGER NOT NULL"},
+        {ftBoolean, 5, 0, false, "INTEGER NULL"},
+        {ftLargeint, 20, 0, false, "BIGINT NULL"},
+        {ftFloat, 10, 2, false, "DECIMAL(10,2) NULL"},
+        {ftFloat, 10, 0, false, "NUMBER NULL"},
+        {ftCurrency, 10, 0, false, "MONEY NULL"},
+        {ftDate, 10, 0, false, "DATE NULL"},
+        {ftTime, 10, 0, false, "TIME NULL"},
+        {ftDateTime, 10, 0, false, "DATETIME NULL"},
+        {ftAutoInc, 10, 0, true, "IDENTITY NOT NULL"},
+        {ftBlob, 0, 0, false, "BLOB NULL"},
+        {ftMemo, 0, 0, false, "TEXT NULL"},
+        {ftGraphic, 0, 0, false, "IMAGE NULL"},
+        {ftGuid, 38, 0, false, "#UNKNOWN# NULL"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TDBExportToADO::ADOTypeOfField(c.type, c.width, c.precision, c.required), c.expected) << c.type;
+}
+
+TEST(ADOWriter, NamesAreQuoted) {
+    EXPECT_EQ(TDBExportToADO::QuoteName("Full Name"), "\"Full Name\"");
+    EXPECT_EQ(TDBExportToADO::QuoteName("a\"b"), "\"a\"\"b\"");
+}
+
+// The same cases on SQLite through its ODBC driver and on PostgreSQL through a data source.
+class ADOWriterTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        if (IsSQLite()) {
+            const std::string driver = Environment("VELMAR_ODBC_SQLITE_DRIVER");
+            if (driver.empty())
+                GTEST_SKIP() << "no SQLite ODBC driver: VELMAR_ODBC_SQLITE_DRIVER is not set (scripts/test registers it)";
+            connectionString_ = "DRIVER={" + driver + "};Database=" + folder_.File("target.db");
+        } else {
+            const std::string dsn = Environment("VELMAR_ODBC_PG_DSN");
+            if (dsn.empty())
+                GTEST_SKIP() << "no PostgreSQL data source: VELMAR_ODBC_PG_DSN is not set (scripts/test registers it)";
+            connectionString_ = "DSN=" + dsn;
+            user_ = Environment("VELMAR_PG_USER");
+            password_ = Environment("VELMAR_PG_PASSWORD");
+        }
+        connection_.SetConnectionString(connectionString_ + (user_.empty() ? "" : ";UID=" + user_ + ";PWD=" + password_));
+        connection_.SetLoginPrompt(false);
+        connection_.Open();
+        for (const char* drop : {"drop view if exists \"Export View\"", "drop table if exists \"Export Rows\""})
+            Exec(drop);
+    }
+    void TearDown() override { connection_.Close(); }
+
+    bool IsSQLite() const { return GetParam() == "sqlite"; }
+    void Exec(const std::string& sql) {
+        TADOQuery query(&connection_);
+        query.SetSQL(sql);
+        query.ExecSQL();
+    }
+    std::vector<std::vector<Value>> Rows(const std::string& sql) {
+        TADOQuery query(&connection_);
+        query.SetSQL(sql);
+        query.Open();
+        std::vector<std::vector<Value>> rows;
+        for (; !query.Eof(); query.Next()) {
+            std::vector<Value>& row = rows.emplace_back();
+            for (int i = 0; i < query.FieldCount(); ++i) row.push_back(query.Fields()[i]->Value());
+        }
+        return rows;
+    }
+    void Export(TDataSet& dataSet, const std::string& tableName, TSMOptions options = {}) {
+        writer_.Statistic = {};
+        test::UseDataSet(writer_, dataSet);
+        writer_.Options = options;
+        writer_.Options.Include(soShowMessage);
+        writer_.FileName = connectionString_;
+        writer_.UserName = user_;
+        writer_.Password = password_;
+        writer_.TableName = tableName;
+        ui_.Messages.clear();
+        writer_.Execute();
+    }
+    // The sample rows, each value compared as the column's type reads it back.
+    void ExpectSampleRows(const std::vector<std::vector<Value>>& rows) {
+        const test::ListDataSet::Rows expected = test::SampleRows();
+        const auto columns = test::SampleColumns();
+        ASSERT_EQ(rows.size(), expected.size());
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            ASSERT_EQ(rows[r].size(), columns.size());
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                SCOPED_TRACE(testing::Message() << "row " << r + 1 << " column " << columns[c].Name);
+                const Value& in = expected[r][c];
+                const Value& out = rows[r][c];
+                // An empty text is stored as Null.
+                if (in.IsNull() || (in.Type() == VarType::String && in.AsString().empty())) {
+                    EXPECT_TRUE(out.IsNull()) << out.AsString();
+                    continue;
+                }
+                ASSERT_FALSE(out.IsNull());
+                switch (columns[c].Type) {
+                case ftInteger: case ftLargeint: EXPECT_EQ(out.AsLargeInt(), in.AsLargeInt()); break;
+                case ftBoolean: EXPECT_EQ(out.AsLargeInt(), in.AsBoolean() ? 1 : 0); break;
+                case ftFloat: EXPECT_DOUBLE_EQ(out.AsFloat(), in.AsFloat()); break;
+                case ftCurrency: EXPECT_EQ(out.AsCurrency(), in.AsCurrency()); break;
+                case ftDate: case ftTime: case ftDateTime:
+                    EXPECT_NEAR(out.AsDateTime(), in.AsDateTime(), 1e-8);
+                    break;
+                case ftGraphic: EXPECT_EQ(IsSQLite() ? out.AsString() : Hex(out.AsBytes()), Hex(in.AsBytes())); break;
+                default: EXPECT_EQ(out.AsString(), in.AsString()); break;
+                }
+            }
+        }
+    }
+
+    test::TempFolder folder_;
+    test::RecordingUserInterface ui_;
+    std::string connectionString_, user_, password_;
+    TADOConnection connection_;
+    TDBExportToADO writer_;
+};
+
+TEST_P(ADOWriterTest, EverySampleValueReadsBackFromTheTable) {
+    auto dataSet = test::OpenSampleDataSet();
+    if (!IsSQLite()) {
+        // Several of the writer's type names are not PostgreSQL types: the rows go into a table made with
+        // PostgreSQL's own.
+        Exec("create table \"Export Rows\" (id integer, big bigint, amount double precision, price numeric(19,4), "
+             "active integer, day date, clock time(3), stamp timestamp(3), note text, picture bytea, "
+             "name varchar(40))");
+    }
+    Export(*dataSet, "Export Rows");
+    ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
+    // The SQLite driver reads a column typed IMAGE as text: its own hex() shows the stored bytes.
+    ExpectSampleRows(Rows(IsSQLite() ? "select ID, BIG, AMOUNT, PRICE, ACTIVE, DAY, CLOCK, STAMP, NOTE, "
+                                       "case when PICTURE is null then null else hex(PICTURE) end, "
+                                       "NAME from \"Export Rows\" order by rowid"
+                                     : "select * from \"Export Rows\" order by ctid"));
+}
+
+TEST_P(ADOWriterTest, CreatedTableHasQuotedNamesAndTypesThatHoldTheValues) {
+    const std::string longText(1000, 'w');
+    auto dataSet = test::OpenDataSet(
+        {{"ID", ftInteger, 0, true}, {"Full Name", ftString, 30}, {"BIG", ftLargeint}, {"NOTE", ftString, 2000}},
+        {{1, "Ann \"the\" First", std::int64_t{9007199254740993}, longText}, {2, Value::Null(), Value::Null(), "x"}});
+    Export(*dataSet, "Export Rows", {soUseFieldNameAsCaption});
+    ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
+    if (IsSQLite()) {
+        EXPECT_EQ(Rows("select sql from sqlite_master where name = 'Export Rows'").at(0).at(0).AsString(),
+                  "CREATE TABLE \"Export Rows\" ( \"ID\" INTEGER NOT NULL,  \"Full Name\" VARCHAR(30) NULL,  "
+                  "\"BIG\" BIGINT NULL,  \"NOTE\" TEXT NULL)");
+    }
+    const auto rows = Rows("select \"ID\", \"Full Name\", \"BIG\", \"NOTE\" from \"Export Rows\" order by \"ID\"");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][1].AsString(), "Ann \"the\" First");
+    EXPECT_EQ(rows[0][2].AsLargeInt(), 9007199254740993);
+    EXPECT_EQ(rows[0][3].AsString(), longText);
+    EXPECT_TRUE(rows[1][1].IsNull());
+    EXPECT_TRUE(rows[1][2].IsNull());
+}
+
+TEST_P(ADOWriterTest, AnExistingTableIsAppendedToByPosition) {
+    Exec("create table \"Export Rows\" (\"N\" integer, \"LABEL\" varchar(20), \"EXTRA\" varchar(5))");
+    Exec("insert into \"Export Rows\" values (1, 'before', 'kept')");
+    auto dataSet = test::OpenDataSet({{"ID", ftInteger}, {"NAME", ftString, 20}}, {{2, "second"}, {3, "third"}});
+    Export(*dataSet, "export rows");
+    ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
+    const auto rows = Rows("select \"N\", \"LABEL\", \"EXTRA\" from \"Export Rows\" order by \"N\"");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][1].AsString(), "second");
+    EXPECT_EQ(rows[2][0].AsLargeInt(), 3);
+    EXPECT_TRUE(rows[2][2].IsNull());
+}
+
+TEST_P(ADOWriterTest, AViewOfTheNameIsAppendedToNotCreated) {
+    if (IsSQLite()) GTEST_SKIP() << "SQLite views take no rows";
+    Exec("create table \"Export Rows\" (\"N\" integer, \"LABEL\" varchar(20))");
+    Exec("create view \"Export View\" as select * from \"Export Rows\"");
+    auto dataSet = test::OpenDataSet({{"ID", ftInteger}, {"NAME", ftString, 20}}, {{7, "through the view"}});
+    Export(*dataSet, "Export View");
+    ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
+    const auto rows = Rows("select \"N\", \"LABEL\" from \"Export Rows\"");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1].AsString(), "through the view");
+}
+
+TEST_P(ADOWriterTest, FailuresStopTheRunAndAreReported) {
+    struct Case {
+        std::string setup;
+        std::string tableName;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", "select * from \"Export Rows\"", "not to the rows of a SELECT statement"},
+        {"create table \"Export Rows\" (\"N\" integer)", "Export Rows", "fewer than the 2 exported"},
+        {"create table \"Export Rows\" (\"N\" integer not null, \"LABEL\" varchar(20))", "Export Rows", ""},
+    };
+    // The server's sessions show whether the run left its connection open.
+    const std::string sessions = "select count(*) from pg_stat_activity where datname = current_database()";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tableName + " " + c.setup);
+        Exec("drop table if exists \"Export Rows\"");
+        if (!c.setup.empty()) Exec(c.setup);
+        const std::int64_t before = IsSQLite() ? 0 : Rows(sessions).at(0).at(0).AsLargeInt();
+        auto dataSet = test::OpenDataSet({{"ID", ftInteger}, {"NAME", ftString, 20}}, {{1, "ok"}, {Value::Null(), "no id"}});
+        Export(*dataSet, c.tableName);
+        EXPECT_EQ(writer_.Statistic.Result, erFailed);
+        if (!IsSQLite()) {
+            // A server process ends a moment after its client has gone.
+            std::int64_t after = 0;
+            for (int attempt = 0; attempt < 100 && (after = Rows(sessions).at(0).at(0).AsLargeInt()) != before; ++attempt)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_EQ(after, before);
+        }
+        ASSERT_EQ(ui_.Messages.size(), 1u);
+        EXPECT_THAT(ui_.Messages[0].Text, HasSubstr(c.message));
+    }
+}
+
+TEST_P(ADOWriterTest, AnUnreachableSourceFailsTheRun) {
+    auto dataSet = test::OpenSampleDataSet();
+    connectionString_ = "DSN=velmar_no_such_source";
+    user_.clear();
+    Export(*dataSet, "Export Rows");
+    EXPECT_EQ(writer_.Statistic.Result, erFailed);
+    EXPECT_EQ(ui_.Messages.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ADOWriterTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
+} // namespace
+} // namespace velmar
