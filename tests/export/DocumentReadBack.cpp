@@ -85,6 +85,29 @@ std::vector<std::string> DocumentReading::Paragraphs() const {
     return paragraphs;
 }
 
+std::vector<std::vector<std::string>> ExpectedDocumentRows(TDBExportBaseComponent& writer, TDataSet& ds) {
+    std::vector<std::vector<std::string>> expected(1);
+    for (int i = 0; i < ds.FieldCount(); ++i) expected[0].push_back(ds.Fields()[i]->FieldName());
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        std::vector<std::string> row;
+        for (int i = 0; i < ds.FieldCount(); ++i) {
+            TField* f = ds.Fields()[i];
+            std::string text;
+            if (f->DataType() == ftGraphic) {
+                text = f->IsNull() ? "" : "<picture 2x2>";
+            } else {
+                writer.FieldValueText(f, text);
+                for (std::size_t p; (p = text.find("\r\n")) != std::string::npos;) text.replace(p, 2, "\n");
+                for (char& ch : text)
+                    if (ch == '\r') ch = '\n';
+            }
+            row.push_back(text);
+        }
+        expected.push_back(row);
+    }
+    return expected;
+}
+
 bool HaveLibreOffice() { return RunCommand("command -v soffice").ExitCode == 0; }
 
 DocumentReading ReadDocument(const std::string& file, const std::string& workFolder) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/TDataSet.h"
+#include "export/DBExportBaseComponent.h"
+
 #include <string>
 #include <vector>
 
@@ -25,6 +28,10 @@ struct DocumentReading {
     // The texts of the paragraphs outside tables, in order, blank ones left out.
     std::vector<std::string> Paragraphs() const;
 };
+
+// The rows a reader must find for an export with field names as titles: the names, then each record's
+// texts as the writer formats them, line breaks as "\n" and each picture as "<picture 2x2>" (the sample's).
+std::vector<std::vector<std::string>> ExpectedDocumentRows(TDBExportBaseComponent& writer, TDataSet& ds);
 
 // True when soffice is on PATH.
 bool HaveLibreOffice();

@@ -198,25 +198,7 @@ TEST(RTFReadBackTest, LibreOfficeReadsEveryCell) {
     w.Execute();
     ASSERT_EQ(w.Statistic.Result, erCompleted);
 
-    std::vector<std::vector<std::string>> expected(1);
-    for (int i = 0; i < ds->FieldCount(); ++i) expected[0].push_back(ds->Fields()[i]->FieldName());
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-        std::vector<std::string> row;
-        for (int i = 0; i < ds->FieldCount(); ++i) {
-            TField* f = ds->Fields()[i];
-            std::string text;
-            if (f->DataType() == ftGraphic) {
-                text = f->IsNull() ? "" : "<picture 2x2>";
-            } else {
-                w.FieldValueText(f, text);
-                for (std::size_t p; (p = text.find("\r\n")) != std::string::npos;) text.replace(p, 2, "\n");
-                for (char& c : text)
-                    if (c == '\r') c = '\n';
-            }
-            row.push_back(text);
-        }
-        expected.push_back(row);
-    }
+    const auto expected = ExpectedDocumentRows(w, *ds);
     const DocumentReading reading = ReadDocument(w.FileName, dir.Path().string());
     ASSERT_TRUE(reading.Ok) << reading.Error;
     EXPECT_EQ(reading.Rows(), expected);

@@ -1,0 +1,227 @@
+#include "export/DBExportToWord.h"
+
+#include "export/Bitmap.h"
+#include "export/ExportFiles.h"
+#include "export/SystemColors.h"
+#include "rtl/Files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+namespace velmar {
+
+namespace {
+
+int AlignmentCode(TAlignment alignment) {
+    switch (alignment) {
+    case taRightJustify: return 2;
+    case taCenter: return 1;
+    default: return 0;
+    }
+}
+
+constexpr int kMaxColumns = 63;
+constexpr const char* kDefaultFont = "Times New Roman";
+
+} // namespace
+
+TDBExportToWord::TDBExportToWord() { SetTableType(teWord); }
+
+double TDBExportToWord::MarginToPoints(TSMEMeasure measure, double value, const TWordApplication& application) {
+    switch (measure) {
+    case emInch: return value * 72;
+    case emCentimeters: return value * 567 * 72 / 1440;
+    case emPicas: return application.PicasToPoints(value);
+    default: return value;
+    }
+}
+
+int TDBExportToWord::ColorToWordIndex(TColor color) {
+    static constexpr TColor colors[] = {RGB(0, 0, 0),     RGB(0, 0, 255),     RGB(0, 255, 255),   RGB(0, 255, 0),
+                                        RGB(255, 0, 255), RGB(255, 0, 0),     RGB(255, 255, 0),   RGB(255, 255, 255),
+                                        RGB(0, 0, 128),   RGB(0, 128, 128),   RGB(0, 128, 0),     RGB(128, 0, 128),
+                                        RGB(128, 0, 0),   RGB(128, 128, 0),   RGB(128, 128, 128), RGB(192, 192, 192)};
+    const TColor rgb = ColorToRGB(color);
+    for (int i = 0; i < 16; ++i)
+        if (colors[i] == rgb) return i + 1;
+    return 0;
+}
+
+void TDBExportToWord::ConvertCellText() {
+    if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText();
+}
+
+void TDBExportToWord::CreateFileStream(const std::string& fileName) {
+    if (!application_) {
+        if (UseCurrentInstance) application_ = TWordApplication::Running();
+        if (!application_) {
+            application_ = TWordApplication::Create();
+            startedApplication_ = true;
+        }
+        application_->Visible = false;
+        application_->ScreenUpdating = false;
+        application_->CheckSpellingAsYouType = false;
+        application_->CheckGrammarAsYouType = false;
+    }
+    if (Options.Contains(soMergeData) && FileExists(fileName)) application_->OpenDocument(fileName);
+    else if (!TemplateFile.empty()) application_->OpenDocument(TemplateFile);
+    else application_->AddDocument();
+    document_ = application_->ActiveDocument();
+    table_ = nullptr;
+    if (!PageSetup.UseDefault) {
+        TWordPageSetup& setup = document_->PageSetup;
+        const auto points = [this](float v) { return MarginToPoints(PageSetup.Measure, v, *application_); };
+        if (PageSetup.TopMargin > 0) setup.TopMargin = points(PageSetup.TopMargin);
+        if (PageSetup.BottomMargin > 0) setup.BottomMargin = points(PageSetup.BottomMargin);
+        if (PageSetup.LeftMargin > 0) setup.LeftMargin = points(PageSetup.LeftMargin);
+        if (PageSetup.RightMargin > 0) setup.RightMargin = points(PageSetup.RightMargin);
+        if (PageSetup.Orientation == emPortrait) setup.Orientation = 0;
+        else if (PageSetup.Orientation == emLandscape) setup.Orientation = 1;
+    }
+    outputName_ = fileName;
+}
+
+void TDBExportToWord::BeginTable(int rowCount, int colCount) {
+    TDBExportToCellFile::BeginTable(rowCount, colCount);
+    widths_.assign(static_cast<std::size_t>(std::max(colCount, 0)), 0);
+    rowCount_ = rowCount;
+    colCount_ = colCount;
+}
+
+void TDBExportToWord::SetColumnWidth(int col, int width) {
+    if (width > 0 && col >= 0 && col < 64 && static_cast<std::size_t>(col) < widths_.size())
+        widths_[static_cast<std::size_t>(col)] = width * 4;
+}
+
+void TDBExportToWord::BeginData() {
+    TDBExportToCellFile::BeginData();
+    if (rowCount_ <= 0 || (colCount_ <= 1 && Layout != elTabularForm)) return;
+    colCount_ = std::min(colCount_, kMaxColumns);
+    merged_ = 0;
+    table_ = &document_->AddTable(1, colCount_ - 1);
+    const int vertical = Options.Contains(soColLines) ? 1 : 0;
+    const int horizontal = Options.Contains(soRowLines) ? 1 : 0;
+    for (const int index : {-2, -4, -6}) table_->SetBorder(index, vertical);
+    for (const int index : {-1, -3, -5}) table_->SetBorder(index, horizontal);
+    if (PageSetup.TableWidth != 0)
+        table_->SetColumnsWidth(MarginToPoints(PageSetup.Measure, PageSetup.TableWidth, *application_));
+    if (AutoFitColumns && !widths_.empty()) {
+        double sum = 0;
+        for (std::size_t i = 0; i + 1 < widths_.size(); ++i) sum += widths_[i];
+        const double tableWidth = table_->ColumnsWidth();
+        if (sum != 0 && tableWidth < sum)
+            for (std::size_t i = 0; i + 1 < widths_.size(); ++i) widths_[i] = widths_[i] * tableWidth / sum;
+    }
+    for (std::size_t i = 0; i + 1 < widths_.size(); ++i) {
+        if (widths_[i] == 0) continue;
+        try {
+            table_->SetColumnWidth(static_cast<int>(i) + 1, widths_[i]);
+        } catch (const EWordError&) {
+            // A column beyond the table keeps no width.
+        }
+    }
+}
+
+void TDBExportToWord::BeginRow(bool headerRow) {
+    TDBExportToCellFile::BeginRow(headerRow);
+    merged_ = 0;
+}
+
+void TDBExportToWord::WritePicture(TField* field, const std::string& text, TWordCell& cell) {
+    const std::string bytes = field ? field->AsBytes() : text;
+    // Only bitmaps are pictures the document takes; other kinds leave the cell empty.
+    if (!TBitmap::FromBMP(bytes)) return;
+    const std::string file = GetPictureFileName("", ++pictureNumber_, pkBitmap);
+    try {
+        TSMEFileStream stream(file, TSMEFileStream::fmCreate);
+        stream.Write(bytes);
+        stream.Flush();
+    } catch (...) {
+        std::remove(file.c_str());
+        throw;
+    }
+    try {
+        document_->AddPicture(file, cell);
+    } catch (...) {
+        std::remove(file.c_str());
+        throw;
+    }
+    std::remove(file.c_str());
+}
+
+void TDBExportToWord::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
+                                TAlignment alignment, const TFont* font, TColor color) {
+    if (col > 62) return;
+    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
+    if (!document_) return;
+    if (!InDataArea || !table_) {
+        // The alignment is the new paragraph's own, so each line keeps its alignment.
+        document_->SetParagraphAlignment(AlignmentCode(alignment));
+        document_->InsertAfter(text);
+        document_->InsertParagraphAfter();
+        return;
+    }
+    const int tableRow = row - static_cast<int>(Header.size()) + 1;
+    while (table_->RowCount() < tableRow) table_->AddRow();
+    if (text.empty()) return;
+    TWordCell& cell = table_->Cell(tableRow, col + 1 - merged_);
+    if ((field && field->DataType() == ftGraphic && !field->IsNull()) || cellType == ctGraphic) {
+        WritePicture(field, text, cell);
+        return;
+    }
+    if (Options.Contains(soColorsFonts) && font) {
+        if (font->Style & fsBold) cell.Format.Bold = true;
+        if (font->Style & fsItalic) cell.Format.Italic = true;
+        if (font->Style & fsUnderline) cell.Format.Underline = true;
+        if (const int index = ColorToWordIndex(font->Color)) cell.Format.ColorIndex = index;
+        if (font->Name != kDefaultFont) cell.Format.FontName = font->Name;
+    }
+    if (Options.Contains(soColorsFonts))
+        if (const int index = ColorToWordIndex(color)) cell.Format.HighlightColorIndex = index;
+    if (cell.Alignment != AlignmentCode(alignment)) cell.Alignment = AlignmentCode(alignment);
+    cell.Text += text;
+}
+
+void TDBExportToWord::WriteTitleCell(TCellType cellType, int row, int col, int span, const std::string& text,
+                                     TAlignment alignment, const TFont* font, TColor color) {
+    TDBExportToCellFile::WriteTitleCell(cellType, row, col, span, text, alignment, font, color);
+    if (span <= 1 || !table_ || col > 62) return;
+    const int tableRow = row - static_cast<int>(Header.size()) + 1;
+    const int first = col - merged_ + 1;
+    const int last = std::min(span + col - merged_, static_cast<int>(table_->Cells(tableRow).size()));
+    if (last > first) table_->Merge(tableRow, first, last);
+    merged_ += last - first;
+}
+
+void TDBExportToWord::Release() {
+    table_ = nullptr;
+    document_ = nullptr;
+    application_.reset();
+    startedApplication_ = false;
+}
+
+void TDBExportToWord::CloseFile() {
+    TDBExportToCellFile::CloseFile();
+    // Closing after a failed call: the document is neither saved nor closed.
+    if (std::current_exception()) {
+        Release();
+        return;
+    }
+    if (table_ && AutoFitColumns) table_->AutoFit();
+    if (document_) {
+        WriteFooterLines();
+        if (!Password.empty()) document_->Protect(Password);
+        document_->SaveAs(outputName_);
+        application_->CloseDocument(*document_);
+        table_ = nullptr;
+        document_ = nullptr;
+    }
+    if (application_) {
+        application_->ScreenUpdating = true;
+        if (startedApplication_) application_->Quit();
+    }
+    Release();
+}
+
+} // namespace velmar

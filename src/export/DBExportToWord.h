@@ -1,0 +1,59 @@
+#pragma once
+
+#include "export/DBExportToCellFile.h"
+#include "export/WordDocument.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmar {
+
+// A word-processor document made through the word processor's own calls: header and footer lines as
+// paragraphs, the title and data rows as one table, pictures inline in their cells. No file stream is
+// opened: the document is saved under the output name when the file closes.
+class TDBExportToWord : public TDBExportToCellFile {
+public:
+    TDBExportToWord();
+
+    bool UseCurrentInstance = false;
+    std::string TemplateFile;
+    bool AutoFitColumns = false;
+    std::string Password;
+
+    // A page-setup value in points.
+    static double MarginToPoints(TSMEMeasure measure, double value, const TWordApplication& application);
+    // The word processor's colour index of a colour; 0 for a colour without one.
+    static int ColorToWordIndex(TColor color);
+
+protected:
+    std::string DefaultExt() const override { return ".DOC"; }
+    void ConvertCellText() override;
+    void CreateFileStream(const std::string& fileName) override;
+    void BeginTable(int rowCount, int colCount) override;
+    void SetColumnWidth(int col, int width) override;
+    void BeginData() override;
+    void BeginRow(bool headerRow) override;
+    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
+                   TAlignment alignment, const TFont* font, TColor color) override;
+    void WriteTitleCell(TCellType cellType, int row, int col, int span, const std::string& text,
+                        TAlignment alignment, const TFont* font, TColor color) override;
+    void CloseFile() override;
+
+private:
+    void WritePicture(TField* field, const std::string& text, TWordCell& cell);
+    void Release();
+
+    std::shared_ptr<TWordApplication> application_;
+    TWordDocument* document_ = nullptr;
+    TWordTable* table_ = nullptr;
+    bool startedApplication_ = false;
+    std::string outputName_;
+    std::vector<double> widths_;
+    int rowCount_ = 0;
+    int colCount_ = 0;
+    int merged_ = 0;
+    int pictureNumber_ = 0;
+};
+
+} // namespace velmar

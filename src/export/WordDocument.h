@@ -1,0 +1,138 @@
+#pragma once
+
+#include "rtl/Exception.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmar {
+
+// The word processor the Word writer drives: an application with documents, each a run of paragraphs
+// and tables, saved as an RTF document (which word processors open under the .doc name too).
+
+class EWordError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Character formatting of a table cell's text.
+struct TWordCharFormat {
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    int ColorIndex = 0;      // 0: automatic
+    int HighlightColorIndex = 0;  // 0: none
+    std::string FontName;    // empty: the document's default font
+};
+
+struct TWordCell {
+    std::string Text;  // UTF-8
+    TWordCharFormat Format;
+    int Alignment = 0;  // 0 left, 1 centre, 2 right
+    std::vector<std::string> Pictures;  // bitmap files' bytes, in order
+    int Span = 1;  // table columns this cell covers
+};
+
+class TWordTable {
+public:
+    TWordTable(int rows, int columns, double defaultWidth);
+
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    int ColumnCount() const { return static_cast<int>(widths_.size()); }
+    void AddRow();
+    // The cell at a 1-based row and column; after a merge the row's later cells move left. EWordError when
+    // there is none.
+    TWordCell& Cell(int row, int column);
+    const TWordCell& Cell(int row, int column) const;
+    // Merges the cells of a row from one column to another (1-based, either order) into the first.
+    void Merge(int row, int fromColumn, int toColumn);
+    const std::vector<TWordCell>& Cells(int row) const { return rows_.at(static_cast<std::size_t>(row - 1)); }
+    // Borders by index: -1 top, -2 left, -3 bottom, -4 right, -5 inside horizontal, -6 inside vertical;
+    // line style 0 none, 1 single.
+    void SetBorder(int index, int lineStyle);
+    int Border(int index) const;
+    // Every column's width, in points; reading gives the first column's.
+    void SetColumnsWidth(double points);
+    double ColumnsWidth() const { return widths_.empty() ? 0 : widths_[0]; }
+    void SetColumnWidth(int column, double points);
+    double ColumnWidth(int column) const;
+    void AutoFit() { autoFit_ = true; }
+    bool AutoFitted() const { return autoFit_; }
+
+private:
+    std::vector<std::vector<TWordCell>> rows_;
+    std::vector<double> widths_;
+    std::array<int, 6> borders_{1, 1, 1, 1, 1, 1};
+    bool autoFit_ = false;
+};
+
+struct TWordPageSetup {
+    double TopMargin = 72, BottomMargin = 72, LeftMargin = 72, RightMargin = 72;  // points
+    int Orientation = 0;  // 0 portrait, 1 landscape
+    double PageWidth = 612, PageHeight = 792;  // portrait, points
+};
+
+class TWordDocument {
+public:
+    TWordPageSetup PageSetup;
+
+    // Paragraph calls act on the document's last paragraph, which a table at the end is followed by.
+    void SetParagraphAlignment(int alignment);
+    void InsertAfter(const std::string& text);
+    void InsertParagraphAfter();
+    // A table at the end of the document.
+    TWordTable& AddTable(int rows, int columns);
+    // Bitmap bytes from a picture file into a cell. EWordError when the file cannot be read or holds no
+    // bitmap.
+    void AddPicture(const std::string& fileName, TWordCell& cell);
+    void Protect(const std::string& password);
+    bool IsProtected() const { return protected_; }
+    void SaveAs(const std::string& fileName) const;
+    std::string ToRTF() const;
+
+    struct Paragraph {
+        std::string Text;
+        int Alignment = 0;
+    };
+    struct Block {
+        Paragraph Para;
+        std::unique_ptr<TWordTable> Table;  // set for a table
+    };
+    const std::vector<Block>& Blocks() const { return blocks_; }
+
+private:
+    Paragraph& LastParagraph();
+    std::vector<Block> blocks_;
+    bool protected_ = false;
+};
+
+class TWordApplication {
+public:
+    // A new instance; it counts as running until it quits.
+    static std::shared_ptr<TWordApplication> Create();
+    // The running instance, or none.
+    static std::shared_ptr<TWordApplication> Running();
+
+    bool Visible = true;
+    bool ScreenUpdating = true;
+    bool CheckSpellingAsYouType = true;
+    bool CheckGrammarAsYouType = true;
+
+    TWordDocument& AddDocument();
+    // Existing documents are not read: EWordError.
+    TWordDocument& OpenDocument(const std::string& fileName);
+    TWordDocument* ActiveDocument() const { return documents_.empty() ? nullptr : documents_.back().get(); }
+    void CloseDocument(TWordDocument& document);
+    int DocumentCount() const { return static_cast<int>(documents_.size()); }
+    double PicasToPoints(double picas) const { return picas * 12; }
+    void Quit();
+    bool Quitted() const { return quitted_; }
+
+private:
+    std::vector<std::unique_ptr<TWordDocument>> documents_;
+    bool quitted_ = false;
+};
+
+} // namespace velmar

@@ -1,0 +1,217 @@
+#include "DocumentReadBack.h"
+#include "ExportTestData.h"
+#include "data/FormatSettingsGuard.h"
+#include "export/DBExportToWord.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace velmar::test {
+namespace {
+
+TEST(WordWriterTest, ColourIndexes) {
+    const std::pair<TColor, int> cases[] = {
+        {clBlack, 1},           {RGB(0, 0, 255), 2},     {RGB(0, 255, 255), 3}, {RGB(0, 255, 0), 4},
+        {RGB(255, 0, 255), 5},  {RGB(255, 0, 0), 6},     {RGB(255, 255, 0), 7}, {clWhite, 8},
+        {RGB(0, 0, 128), 9},    {RGB(0, 128, 128), 10},  {RGB(0, 128, 0), 11},  {RGB(128, 0, 128), 12},
+        {RGB(128, 0, 0), 13},   {RGB(128, 128, 0), 14},  {RGB(128, 128, 128), 15}, {clSilver, 16},
+        {RGB(1, 2, 3), 0},      {clWindowText, 1},       {clWindow, 8},
+    };
+    for (const auto& [color, index] : cases) EXPECT_EQ(TDBExportToWord::ColorToWordIndex(color), index) << color;
+}
+
+TEST(WordWriterTest, PageSetupInPoints) {
+    TWordApplication application;
+    EXPECT_DOUBLE_EQ(TDBExportToWord::MarginToPoints(emInch, 1.5, application), 108);
+    EXPECT_DOUBLE_EQ(TDBExportToWord::MarginToPoints(emCentimeters, 2, application), 56.7);
+    EXPECT_DOUBLE_EQ(TDBExportToWord::MarginToPoints(emPicas, 3, application), 36);
+    EXPECT_DOUBLE_EQ(TDBExportToWord::MarginToPoints(emPoint, 20, application), 20);
+}
+
+TEST(WordDocumentTest, MergedCellsMoveTheRowsLaterCellsLeft) {
+    TWordTable table(1, 6, 50);
+    table.Cell(1, 1).Text = "A";
+    table.Merge(1, 3, 1);
+    EXPECT_EQ(table.Cells(1).size(), 4u);
+    EXPECT_EQ(table.Cell(1, 1).Span, 3);
+    table.Cell(1, 2).Text = "D";
+    table.Merge(1, 2, 3);
+    EXPECT_EQ(table.Cells(1).size(), 3u);
+    EXPECT_EQ(table.Cell(1, 2).Span, 2);
+    EXPECT_THROW(table.Cell(1, 4), EWordError);
+    EXPECT_THROW(table.Cell(2, 1), EWordError);
+    EXPECT_THROW(table.SetColumnWidth(7, 10), EWordError);
+}
+
+TEST(WordDocumentTest, ParagraphAlignmentIsTheParagraphsOwn) {
+    TWordDocument document;
+    document.SetParagraphAlignment(2);
+    document.InsertAfter("right");
+    document.InsertParagraphAfter();
+    document.SetParagraphAlignment(0);
+    document.InsertAfter("left");
+    document.InsertParagraphAfter();
+    const std::string rtf = document.ToRTF();
+    EXPECT_NE(rtf.find("\\pard\\plain\\qr right\\par\r\n\\pard\\plain\\ql left\\par\r\n"), std::string::npos) << rtf;
+}
+
+// Runs the writer's steps by hand, as the template calls them, on a document of the writer's own.
+class WordProbe : public TDBExportToWord {
+public:
+    using TDBExportToWord::BeginData;
+    using TDBExportToWord::BeginRow;
+    using TDBExportToWord::BeginTable;
+    using TDBExportToWord::CloseFile;
+    using TDBExportToWord::CreateFileStream;
+    using TDBExportToWord::SetColumnWidth;
+    using TDBExportToWord::WriteCell;
+    using TDBExportToWord::WriteTitleCell;
+};
+
+TEST(WordWriterTest, BandTitlesMergeAndFollowTheirColumns) {
+    TempFolder dir;
+    WordProbe w;
+    w.UseCurrentInstance = false;
+    w.CreateFileStream(dir.File("bands.doc"));
+    const auto application = TWordApplication::Running();
+    ASSERT_TRUE(application);
+    w.BeginTable(2, 7);
+    for (int c = 0; c < 6; ++c) w.SetColumnWidth(c, 10);
+    w.BeginData();
+    w.BeginRow(true);
+    w.WriteTitleCell(ctString, 0, 0, 3, "Band A", taCenter, nullptr, clWhite);
+    w.WriteTitleCell(ctString, 0, 3, 2, "Band B", taCenter, nullptr, clWhite);
+    w.WriteCell(nullptr, ctString, 0, 5, "Alone", taLeftJustify, nullptr, clWhite);
+    const TWordDocument& document = *application->ActiveDocument();
+    const TWordTable& table = *document.Blocks().back().Table;
+    ASSERT_EQ(table.Cells(1).size(), 3u);
+    EXPECT_EQ(table.Cell(1, 1).Text, "Band A");
+    EXPECT_EQ(table.Cell(1, 1).Span, 3);
+    EXPECT_EQ(table.Cell(1, 2).Text, "Band B");
+    EXPECT_EQ(table.Cell(1, 2).Span, 2);
+    EXPECT_EQ(table.Cell(1, 3).Text, "Alone");
+    EXPECT_DOUBLE_EQ(table.ColumnWidth(1), 40);
+    w.CloseFile();
+    EXPECT_TRUE(application->Quitted());
+    EXPECT_TRUE(std::filesystem::exists(dir.File("bands.doc")));
+}
+
+struct TableCase {
+    const char* name;
+    std::vector<ListDataSet::Column> columns;
+    ListDataSet::Rows rows;
+    bool addTitle;
+    TSMELayout layout;
+    bool table;
+};
+
+TEST(WordWriterTest, WhenATableIsMade) {
+    const TableCase cases[] = {
+        {"OneColumn", {{"A", ftString, 5}}, {{"x"}}, false, elColumnar, true},
+        {"NoRecordsNoTitle", {{"A", ftString, 5}}, {}, false, elColumnar, false},
+        {"TabularForm", {{"A", ftString, 5}}, {{"x"}}, true, elTabularForm, true},
+    };
+    for (const TableCase& c : cases) {
+        FormatSettingsGuard guard;
+        TempFolder dir;
+        auto ds = OpenDataSet(c.columns, c.rows);
+        TDBExportToWord w;
+        UseDataSet(w, *ds);
+        w.AddTitle = c.addTitle;
+        w.Layout = c.layout;
+        w.FileName = dir.File("t.doc");
+        w.Execute();
+        ASSERT_EQ(w.Statistic.Result, erCompleted) << c.name;
+        EXPECT_EQ(ReadFile(w.FileName).find("\\trowd") != std::string::npos, c.table) << c.name;
+    }
+}
+
+TEST(WordWriterTest, RunningWordProcessorIsNotQuit) {
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    const auto running = TWordApplication::Create();
+    auto ds = OpenDataSet({{"A", ftString, 5}}, {{"x"}});
+    for (const bool useCurrent : {true, false}) {
+        TDBExportToWord w;
+        UseDataSet(w, *ds);
+        w.UseCurrentInstance = useCurrent;
+        w.FileName = dir.File(useCurrent ? "current.doc" : "new.doc");
+        w.Execute();
+        ASSERT_EQ(w.Statistic.Result, erCompleted);
+        EXPECT_FALSE(running->Quitted()) << useCurrent;
+        EXPECT_FALSE(running->Visible);
+        EXPECT_EQ(running->DocumentCount(), 0);
+    }
+    running->Quit();
+}
+
+TEST(WordWriterTest, FailedCallStopsTheRunWithoutSaving) {
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    RecordingUserInterface ui;
+    auto ds = OpenDataSet({{"A", ftString, 5}}, {{"x"}});
+    TDBExportToWord w;
+    UseDataSet(w, *ds);
+    w.TemplateFile = dir.File("missing.dot");
+    w.FileName = dir.File("t.doc");
+    w.Execute();
+    EXPECT_EQ(w.Statistic.Result, erFailed);
+    EXPECT_FALSE(std::filesystem::exists(w.FileName));
+}
+
+TEST(WordWriterTest, PasswordProtectsTheDocument) {
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenDataSet({{"A", ftString, 5}}, {{"x"}});
+    TDBExportToWord w;
+    UseDataSet(w, *ds);
+    w.Password = "secret";
+    w.FileName = dir.File("t.doc");
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+    const std::string rtf = ReadFile(w.FileName);
+    EXPECT_NE(rtf.find("\\enforceprot1"), std::string::npos);
+    EXPECT_EQ(rtf.find("secret"), std::string::npos);
+}
+
+// LibreOffice opens the .doc and finds every cell, and each header line with its own alignment.
+TEST(WordReadBackTest, LibreOfficeReadsEveryCell) {
+    if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenSampleDataSet();
+    TDBExportToWord w;
+    UseDataSet(w, *ds);
+    w.Options.Include(soUseFieldNameAsCaption);
+    w.Options.Include(soColorsFonts);
+    w.Options.Include(soColLines);
+    w.AddTitle = true;
+    w.Header = {"Right {x} \\ \xC5\x81\xC3\xB3" "d\xC5\xBA", "Left"};
+    w.Footer = {"The end"};
+    w.OnGetCellParams = [](TDBExportBaseComponent&, TField* field, std::string& text, TFont&, TAlignment& alignment,
+                           TColor&, TCellType&) {
+        if (!field && text.rfind("Right", 0) == 0) alignment = taRightJustify;
+    };
+    w.FileName = dir.File("out.doc");
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+
+    const auto expected = ExpectedDocumentRows(w, *ds);
+    const DocumentReading reading = ReadDocument(w.FileName, dir.Path().string());
+    ASSERT_TRUE(reading.Ok) << reading.Error;
+    EXPECT_EQ(reading.Rows(), expected);
+    std::vector<std::pair<std::string, std::string>> paragraphs;
+    for (const DocumentBlock& b : reading.Blocks)
+        if (!b.TableRow && !b.Cells[0].empty()) paragraphs.emplace_back(b.Cells[0], b.Alignment);
+    ASSERT_EQ(paragraphs.size(), 3u);
+    EXPECT_EQ(paragraphs[0].first, w.Header[0]);
+    EXPECT_EQ(paragraphs[0].second, "end");
+    EXPECT_EQ(paragraphs[1].first, "Left");
+    EXPECT_NE(paragraphs[1].second, "end");
+    EXPECT_EQ(paragraphs[2].first, "The end");
+    EXPECT_NE(paragraphs[2].second, "end");
+}
+
+} // namespace
+} // namespace velmar::test
