@@ -91,7 +91,8 @@ TEST_F(PDFExportTest, EveryValueIsReadBack) {
     EXPECT_NE(c.text.find("Report (draft) \\ 50%"), std::string::npos) << c.text;
     EXPECT_NE(c.text.find("The end"), std::string::npos);
     for (const char* value : {"ID", "NAME", "9007199254740993", "Alice", "{x}\\y", "[z]\\{w}", "He said \"hi\"",
-                              "it's \"quoted\"", "x,y;z", "Negative", "-9000000000", "minus", "plain memo"})
+                              "it's \"quoted\"", "x,y;z", "Negative", "-9000000000", "minus", "plain memo",
+                              "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m"})
         EXPECT_NE(c.text.find(value), std::string::npos) << value << "\n" << c.text;
     EXPECT_TRUE(std::regex_search(c.info, std::regex("Pages: +1\n"))) << c.info;
     EXPECT_TRUE(std::regex_search(c.info, std::regex("PDF version: +1.2\n"))) << c.info;
@@ -165,6 +166,39 @@ TEST_F(PDFExportTest, ColoursAndFonts) {
     EXPECT_NE(c.bytes.find("BT\r\n0.000 0.000 1.000 rg\r\n/F0 12 Tf\r\n14 TL\r\n"), std::string::npos);
     EXPECT_NE(c.fonts.find("Times-Bold"), std::string::npos) << c.fonts;
     EXPECT_NE(c.text.find("red"), std::string::npos);
+}
+
+class PDFProbe : public TDBExportToPDF {
+public:
+    using TDBExportToPDF::BeginFile;
+    using TDBExportToPDF::BeginPage;
+    using TDBExportToPDF::BeginRow;
+    using TDBExportToPDF::BeginTable;
+    using TDBExportToPDF::EndPage;
+    using TDBExportToPDF::SetColumnWidth;
+    using TDBExportToPDF::WriteCell;
+    using TDBExportToPDF::WriteTitleCell;
+};
+
+TEST(PDFWriterTest, BandTitleDrawsNoColumnLine) {
+    PDFProbe w;
+    w.Options = {soColLines};
+    TSMEStringStream stream;
+    w.OutputStream = &stream;
+    w.BeginFile();
+    w.BeginTable(1, 5);
+    for (int c = 0; c < 4; ++c) w.SetColumnWidth(c, 10);
+    w.BeginPage();
+    w.BeginRow(true);
+    w.WriteTitleCell(ctString, 0, 0, 3, "band", taLeftJustify, nullptr, clWhite);
+    w.WriteCell(nullptr, ctString, 0, 3, "next", taLeftJustify, nullptr, clWhite);
+    w.EndPage();
+    w.OutputStream = nullptr;
+    const std::string& bytes = stream.DataString();
+    const std::string line = "0.753 0.753 0.753 rg";
+    const std::size_t first = bytes.find(line);
+    EXPECT_GT(first, bytes.find("(next) Tj"));
+    EXPECT_EQ(bytes.find(line, first + 1), std::string::npos) << bytes;
 }
 
 } // namespace
