@@ -89,7 +89,8 @@ struct TacGrammarElement {
     std::span<const std::uint16_t> BranchesAdmitting(int kind) const
     {
         const auto row = static_cast<std::size_t>(kind >= 0 && kind < KindRows_ ? kind : KindRows_);
-        return std::span(AdmittingBranches_).subspan(AdmittingStart_[row], AdmittingStart_[row + 1] - AdmittingStart_[row]);
+        const std::uint32_t from = AdmittingStart_[row];
+        return std::span(AdmittingBranches_).subspan(from, AdmittingStart_[row + 1] - from);
     }
     void IndexBranchesByKind(int kindCount);
     // <FullCondition := True> before the element: the flag holds while the element runs, then is restored.
