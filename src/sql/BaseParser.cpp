@@ -256,7 +256,7 @@ void TacBaseParser::MatchConstruct(const TacGrammarElement& element, PathList& p
 // production that once left nothing of a path at an index will leave nothing there again.
 void TacBaseParser::MatchProduction(int production, PathList& paths)
 {
-    const std::uint8_t flags = static_cast<std::uint8_t>(1u << ((FullCondition ? 2 : 0) + (ConditionLeftOperand ? 1 : 0)));
+    const auto flags = static_cast<std::uint8_t>(1u << ((FullCondition ? 2 : 0) + (ConditionLeftOperand ? 1 : 0)));
     auto memo = [&](int tokenIndex) -> std::uint8_t& {
         return Work_.Failed[static_cast<std::size_t>(tokenIndex) * MemoStride_ + static_cast<std::size_t>(production)];
     };
