@@ -168,6 +168,22 @@ TEST_F(PDFExportTest, ColoursAndFonts) {
     EXPECT_NE(c.text.find("red"), std::string::npos);
 }
 
+// Each part file of a split export is a document of its own.
+TEST_F(PDFExportTest, EveryPartFileIsComplete) {
+    ListDataSet::Rows rows;
+    for (int i = 0; i < 7; ++i) rows.push_back({"value " + std::to_string(i)});
+    auto ds = OpenDataSet({{"NAME", ftString, 10}}, rows);
+    const Checked first = Export(*ds, [](TDBExportToPDF& w) { w.RowsPerFile = 3; });
+    EXPECT_NE(first.text.find("value 2"), std::string::npos);
+    EXPECT_EQ(first.text.find("value 3"), std::string::npos);
+    for (const auto& [part, value] : {std::pair{"out001.pdf", "value 5"}, std::pair{"out002.pdf", "value 6"}}) {
+        const std::string file = ShellQuote(dir_.File(part));
+        const CommandResult check = RunCommand("qpdf --check " + file);
+        EXPECT_EQ(check.ExitCode, 0) << part << check.Output;
+        EXPECT_NE(RunCommand("pdftotext -layout " + file + " -").Output.find(value), std::string::npos) << part;
+    }
+}
+
 class PDFProbe : public TDBExportToPDF {
 public:
     using TDBExportToPDF::BeginFile;

@@ -181,6 +181,26 @@ TEST_F(RTFDocumentTest, FontsAndColoursAreNumberedAsUsed) {
     EXPECT_NE(rtf.find("{\\f1\\fs20\\i\\b\\highlight2\\cf1 a\\{b\\}}\\cell"), std::string::npos);
 }
 
+// Each part of a split export is a document of its own, with its own tables.
+TEST(RTFWriterTest, EveryPartFileIsComplete) {
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenDataSet({{"NAME", ftString, 10}}, {{"first"}, {"second"}});
+    TDBExportToRTF w;
+    UseDataSet(w, *ds);
+    w.RowsPerFile = 1;
+    w.FileName = dir.File("out.rtf");
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+    for (const auto& [file, value] : {std::pair{"out.rtf", "first"}, std::pair{"out001.rtf", "second"}}) {
+        const std::string rtf = ReadFile(dir.File(file));
+        EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\uc1\r\n{\\fonttbl}\r\n{\\colortbl;}\r\n{\\*\\generator", 0), 0u) << file;
+        EXPECT_EQ(rtf.substr(rtf.size() - 5), "\\par}") << file;
+        EXPECT_NE(rtf.find("{" + std::string(value) + "}\\cell"), std::string::npos) << file;
+        EXPECT_EQ(rtf.find("\\rtf1", 2), std::string::npos) << file;
+    }
+}
+
 // The title row and every record as LibreOffice reads them, cell by cell.
 TEST(RTFReadBackTest, LibreOfficeReadsEveryCell) {
     if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
