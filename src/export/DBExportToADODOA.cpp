@@ -23,16 +23,6 @@ bool TDBExportToADODOA::HoldsBytes(const TSMEColumn& column, const TField* field
     return column.DataType == ctMEMO || column.DataType == ctGraphic;
 }
 
-std::string TDBExportToADODOA::TargetColumnName(const TSMEColumn& column) {
-    std::string name = Options.Contains(soUseFieldNameAsCaption) ? column.FieldName : column.Title.Caption;
-    TColor color = column.Title.Color;
-    TFont font = column.Title.Font;
-    TAlignment alignment = column.Title.Alignment;
-    TCellType cellType = column.DataType;
-    if (OnGetCellParams) OnGetCellParams(*this, nullptr, name, font, alignment, color, cellType);
-    return name;
-}
-
 void TDBExportToADODOA::ExportData() {
     if (TableName.empty()) throw Exception(Format(GetLanguageString(SMsgPropertyNotSpecified), {"TableName"}));
     visible_.clear();

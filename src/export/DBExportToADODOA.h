@@ -37,8 +37,10 @@ protected:
     }
     virtual void PostRow() {}
 
-    // A column's name in the table: its field name or its title caption, through OnGetCellParams.
-    std::string TargetColumnName(const TSMEColumn& column);
+    // A column's name in the table: its field name or its title caption.
+    std::string TargetColumnName(const TSMEColumn& column) const {
+        return Options.Contains(soUseFieldNameAsCaption) ? column.FieldName : column.Title.Caption;
+    }
     // Values stored as bytes: a blob field other than a memo, or without a field a memo or picture column.
     static bool HoldsBytes(const TSMEColumn& column, const TField* field);
     // The visible column of a SetFieldValue index.

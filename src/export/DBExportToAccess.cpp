@@ -132,7 +132,12 @@ void TDBExportToAccess::CreateTableFields() {
     for (int c = 0; c < Columns.Count(); ++c) {
         const TSMEColumn& column = Columns[c];
         if (!column.Visible) continue;
-        const std::string name = TargetColumnName(column);
+        std::string name = TargetColumnName(column);
+        TColor color = column.Title.Color;
+        TFont font = column.Title.Font;
+        TAlignment alignment = column.Title.Alignment;
+        TCellType cellType = column.DataType;
+        if (OnGetCellParams) OnGetCellParams(*this, nullptr, name, font, alignment, color, cellType);
         const TField* field = column.ColumnKind == ckField ? engine.FieldOfColumn(&column) : nullptr;
         TDAOField daoField;
         if (column.DataType == ctMEMO || column.DataType == ctGraphic || IsBlobField(field)) {
