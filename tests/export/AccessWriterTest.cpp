@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -280,6 +281,47 @@ TEST_F(AccessWriterTest, FieldNamesAndTypesFollowTheOptions) {
         EXPECT_EQ(fields[0].Type, c.idType);
         EXPECT_EQ(fields[1].Name, c.name);
         EXPECT_EQ(fields[1].Type, c.nameType);
+    }
+}
+
+TEST_F(AccessWriterTest, RecordHandlersSkipAndCancelRows) {
+    struct Case {
+        std::string name;
+        std::function<void(TDBExportToAccess&)> install;
+        std::vector<std::string> ids;  // the ID of every posted row
+        TSMEResult result;
+    };
+    int seen = 0;
+    const Case cases[] = {
+        {"skip odd records",
+         [&](TDBExportToAccess& w) {
+             w.OnBeforeRecord = [&](TDBExportBaseComponent&, bool& accept) { accept = seen++ % 2 == 1; };
+         },
+         {"", "4", "6", "0"}, erCompleted},  // records 2 and 8 hold a Null and a zero ID
+        {"progress cancels before the third",
+         [&](TDBExportToAccess& w) {
+             w.OnProgress = [&](TDBExportBaseComponent&, int current, int, bool& abort) { abort = current == 2; };
+         },
+         {"1", ""}, erCanceled},
+        {"cancel after the first",
+         [&](TDBExportToAccess& w) { w.OnAfterRecord = [&](TDBExportBaseComponent&, bool& abort) { abort = true; }; },
+         {"1"}, erCanceled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_ = {};
+        log_.installedEngines = {"DAO.DBEngine.36"};
+        seen = 0;
+        writer_.OnBeforeRecord = nullptr;
+        writer_.OnProgress = nullptr;
+        writer_.OnAfterRecord = nullptr;
+        c.install(writer_);
+        writer_.Execute();
+        EXPECT_EQ(writer_.Statistic.Result, c.result);
+        std::vector<std::string> ids;
+        for (const auto& row : log_.rows) ids.push_back(row.at(0).IsNull() ? "" : row.at(0).AsString());
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_THAT(CallsFrom("Recordset.Close"), ElementsAre("Recordset.Close", "Database.Close"));
     }
 }
 
