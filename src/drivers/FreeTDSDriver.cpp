@@ -7,6 +7,8 @@
 
 #include <sybdb.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 
 namespace velmar {
@@ -24,6 +26,7 @@ struct FreeTDSApi {
     decltype(&tdsdbopen) open;
     decltype(&dbuse) use;
     decltype(&dbclose) close;
+    decltype(&dbiordesc) socket;
     decltype(&dbcmd) command;
     decltype(&dbsqlexec) execute;
     decltype(&dbresults) results;
@@ -44,12 +47,27 @@ struct FreeTDSApi {
 // The last messages of the library and the server, per thread, for the error that follows them.
 thread_local std::string lastMessages;
 
-int OnError(DBPROCESS*, int, int, int, char* text, char* systemText)
+const FreeTDSApi& Api();
+
+// Where this thread's login stands: a time-out while logging in ends the login, not a running query.
+enum class LoginState { None, Waiting, TimedOut };
+thread_local LoginState loginState = LoginState::None;
+
+int OnError(DBPROCESS* db, int, int number, int, char* text, char* systemText)
 {
+    // What the library reports once the login has timed out is only the result of closing the socket.
+    if (loginState == LoginState::TimedOut) return INT_CANCEL;
     if (!lastMessages.empty()) lastMessages += "; ";
     lastMessages += text ? text : "";
     if (systemText && *systemText) lastMessages += std::string(" (") + systemText + ")";
-    return INT_CANCEL;
+    // Cancelling a timed-out TDS 5.0 login makes the library send a logout and wait for its answer while it
+    // still holds the connection, which never ends when the server is silent. So the socket is shut down and
+    // the library is told to read on: it meets the end of the stream at once and fails the login.
+    const int socket = number == SYBETIME && loginState == LoginState::Waiting && db ? Api().socket(db) : -1;
+    if (socket < 0) return INT_CANCEL;
+    ::shutdown(socket, SHUT_RDWR);
+    loginState = LoginState::TimedOut;
+    return INT_TIMEOUT;
 }
 
 int OnMessage(DBPROCESS*, DBINT number, int, int severity, char* text, char*, char*, int)
@@ -76,6 +94,7 @@ const FreeTDSApi& Api()
         a.open = library.Resolve<decltype(a.open)>("tdsdbopen");
         a.use = library.Resolve<decltype(a.use)>("dbuse");
         a.close = library.Resolve<decltype(a.close)>("dbclose");
+        a.socket = library.Resolve<decltype(a.socket)>("dbiordesc");
         a.command = library.Resolve<decltype(a.command)>("dbcmd");
         a.execute = library.Resolve<decltype(a.execute)>("dbsqlexec");
         a.results = library.Resolve<decltype(a.results)>("dbresults");
@@ -215,7 +234,9 @@ public:
         // The login time-out covers the socket's connect; the server's answer to the login is a read, which
         // only the query time-out ends. Queries themselves run without a limit.
         api.setTime(timeout);
+        loginState = LoginState::Waiting;
         db_ = api.open(login, server.c_str(), national_ ? 1 : 0);
+        loginState = LoginState::None;
         api.setTime(0);
         api.loginFree(login);
         if (!db_) Raise("Cannot connect to the server \"" + server + "\"");
