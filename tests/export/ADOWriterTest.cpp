@@ -93,14 +93,23 @@ protected:
     void TearDown() override { connection_.Close(); }
 
     bool IsSQLite() const { return GetParam() == "sqlite"; }
+    // The texts name the table "Export Rows" and the view "Export View"; each test process has its own, as
+    // tests run side by side on one server.
+    std::string Named(std::string text) const {
+        const std::string suffix = " " + std::to_string(::getpid());
+        for (const std::string name : {"Export Rows", "export rows", "Export View"})
+            for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + name.size()))
+                text.insert(at + name.size(), suffix);
+        return text;
+    }
     void Exec(const std::string& sql) {
         TADOQuery query(&connection_);
-        query.SetSQL(sql);
+        query.SetSQL(Named(sql));
         query.ExecSQL();
     }
     std::vector<std::vector<Value>> Rows(const std::string& sql) {
         TADOQuery query(&connection_);
-        query.SetSQL(sql);
+        query.SetSQL(Named(sql));
         query.Open();
         std::vector<std::vector<Value>> rows;
         for (; !query.Eof(); query.Next()) {
@@ -117,7 +126,7 @@ protected:
         writer_.FileName = connectionString_;
         writer_.UserName = user_;
         writer_.Password = password_;
-        writer_.TableName = tableName;
+        writer_.TableName = Named(tableName);
         ui_.Messages.clear();
         writer_.Execute();
     }
@@ -187,8 +196,8 @@ TEST_P(ADOWriterTest, CreatedTableHasQuotedNamesAndTypesThatHoldTheValues) {
     ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
     if (IsSQLite()) {
         EXPECT_EQ(Rows("select sql from sqlite_master where name = 'Export Rows'").at(0).at(0).AsString(),
-                  "CREATE TABLE \"Export Rows\" ( \"ID\" INTEGER NOT NULL,  \"Full Name\" VARCHAR(30) NULL,  "
-                  "\"BIG\" BIGINT NULL,  \"NOTE\" TEXT NULL)");
+                  Named("CREATE TABLE \"Export Rows\" ( \"ID\" INTEGER NOT NULL,  \"Full Name\" VARCHAR(30) NULL,  "
+                        "\"BIG\" BIGINT NULL,  \"NOTE\" TEXT NULL)"));
     }
     const auto rows = Rows("select \"ID\", \"Full Name\", \"BIG\", \"NOTE\" from \"Export Rows\" order by \"ID\"");
     ASSERT_EQ(rows.size(), 2u);
@@ -235,22 +244,23 @@ TEST_P(ADOWriterTest, FailuresStopTheRunAndAreReported) {
         {"create table \"Export Rows\" (\"N\" integer)", "Export Rows", "fewer than the 2 exported"},
         {"create table \"Export Rows\" (\"N\" integer not null, \"LABEL\" varchar(20))", "Export Rows", ""},
     };
-    // The server's sessions show whether the run left its connection open.
-    const std::string sessions = "select count(*) from pg_stat_activity where datname = current_database()";
+    // The server's sessions of the writer's own application name show whether the run left its connection open.
+    const std::string application = "velmar-export-" + std::to_string(::getpid());
+    if (!IsSQLite()) connectionString_ += ";pqopt={application_name=" + application + "}";
+    const std::string sessions = "select count(*) from pg_stat_activity where application_name = '" + application + "'";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tableName + " " + c.setup);
         Exec("drop table if exists \"Export Rows\"");
         if (!c.setup.empty()) Exec(c.setup);
-        const std::int64_t before = IsSQLite() ? 0 : Rows(sessions).at(0).at(0).AsLargeInt();
         auto dataSet = test::OpenDataSet({{"ID", ftInteger}, {"NAME", ftString, 20}}, {{1, "ok"}, {Value::Null(), "no id"}});
         Export(*dataSet, c.tableName);
         EXPECT_EQ(writer_.Statistic.Result, erFailed);
         if (!IsSQLite()) {
             // A server process ends a moment after its client has gone.
-            std::int64_t after = 0;
-            for (int attempt = 0; attempt < 100 && (after = Rows(sessions).at(0).at(0).AsLargeInt()) != before; ++attempt)
+            std::int64_t open = 0;
+            for (int attempt = 0; attempt < 100 && (open = Rows(sessions).at(0).at(0).AsLargeInt()) != 0; ++attempt)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            EXPECT_EQ(after, before);
+            EXPECT_EQ(open, 0);
         }
         ASSERT_EQ(ui_.Messages.size(), 1u);
         EXPECT_THAT(ui_.Messages[0].Text, HasSubstr(c.message));
