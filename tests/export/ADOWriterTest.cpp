@@ -1,4 +1,5 @@
 #include "ExportTestData.h"
+#include "ReadBack.h"
 
 #include "data/Field.h"
 #include "drivers/ADOConnection.h"
@@ -22,13 +23,6 @@ using ::testing::HasSubstr;
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-std::string Hex(const std::string& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char b : bytes) hex += {digits[b >> 4], digits[b & 15]};
-    return hex;
 }
 
 TEST(ADOWriter, ColumnTypesByFieldType) {
@@ -155,11 +149,46 @@ protected:
                 case ftDate: case ftTime: case ftDateTime:
                     EXPECT_NEAR(out.AsDateTime(), in.AsDateTime(), 1e-8);
                     break;
-                case ftGraphic: EXPECT_EQ(IsSQLite() ? out.AsString() : Hex(out.AsBytes()), Hex(in.AsBytes())); break;
+                case ftGraphic: EXPECT_EQ(IsSQLite() ? out.AsString() : test::Hex(out.AsBytes()), test::Hex(in.AsBytes())); break;
                 default: EXPECT_EQ(out.AsString(), in.AsString()); break;
                 }
             }
         }
+    }
+
+    // Names, 64-bit integers and pictures of the sample rows as the database's own client reads them: one
+    // line per row, UTF-8 bytes and picture bytes in hex, NULL for a null.
+    void ExpectIndependentReadBack() {
+        const std::string table = Named("Export Rows");
+        test::CommandResult result;
+        if (IsSQLite()) {
+            result = test::RunPython(
+                "import sqlite3, sys\n"
+                "h = lambda v: 'NULL' if v is None else (v.encode() if isinstance(v, str) else v).hex()\n"
+                "for name, big, picture in sqlite3.connect(sys.argv[1]).execute(\n"
+                "        'select NAME, BIG, PICTURE from \"%s\" order by rowid' % sys.argv[2]):\n"
+                "    print('%s|%s|%s' % (h(name), 'NULL' if big is None else big, h(picture)))\n",
+                {folder_.File("target.db"), table});
+        } else {
+            result = test::RunCommand(
+                "LC_ALL=C.UTF-8 PGPASSWORD=" + test::ShellQuote(password_) + " psql -X -At -h " + Environment("VELMAR_PG_HOST") +
+                " -p " + Environment("VELMAR_PG_PORT") + " -U " + test::ShellQuote(user_) + " -d " +
+                test::ShellQuote(Environment("VELMAR_PG_DATABASE")) + " -c " +
+                test::ShellQuote("select coalesce(encode(convert_to(name, 'UTF8'), 'hex'), 'NULL') || '|' || "
+                                 "coalesce(big::text, 'NULL') || '|' || coalesce(encode(picture, 'hex'), 'NULL') "
+                                 "from \"" + table + "\" order by ctid"));
+        }
+        ASSERT_EQ(result.ExitCode, 0) << result.Output;
+        std::string expected;
+        for (const std::vector<Value>& row : test::SampleRows()) {
+            auto hex = [](const Value& v, bool bytes) {
+                const std::string s = v.IsNull() ? std::string() : bytes ? v.AsBytes() : v.AsString();
+                return s.empty() ? std::string("NULL") : test::Hex(s);
+            };
+            expected += hex(row[10], false) + "|" + (row[1].IsNull() ? "NULL" : row[1].AsString()) + "|" +
+                        hex(row[9], true) + "\n";
+        }
+        EXPECT_EQ(result.Output, expected);
     }
 
     test::TempFolder folder_;
@@ -180,9 +209,10 @@ TEST_P(ADOWriterTest, EverySampleValueReadsBackFromTheTable) {
     }
     Export(*dataSet, "Export Rows");
     ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
+    ExpectIndependentReadBack();
     // The SQLite driver reads a column typed IMAGE as text: its own hex() shows the stored bytes.
     ExpectSampleRows(Rows(IsSQLite() ? "select ID, BIG, AMOUNT, PRICE, ACTIVE, DAY, CLOCK, STAMP, NOTE, "
-                                       "case when PICTURE is null then null else hex(PICTURE) end, "
+                                       "case when PICTURE is null then null else lower(hex(PICTURE)) end, "
                                        "NAME from \"Export Rows\" order by rowid"
                                      : "select * from \"Export Rows\" order by ctid"));
 }
