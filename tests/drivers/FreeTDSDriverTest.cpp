@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 
 namespace velmar {
 namespace {
@@ -19,9 +20,20 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// The message of the error that connecting raises ("connected" when it does not fail), found in a child
-// process that is killed when it has not ended within limitSeconds: a login that hangs fails the test
-// instead of stopping the suite.
+// The sockets this process holds open.
+int OpenSockets()
+{
+    int sockets = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        sockets += std::filesystem::read_symlink(entry.path(), error).string().rfind("socket:", 0) == 0;
+    }
+    return sockets;
+}
+
+// The message of the error that connecting raises ("connected" when it does not fail; a socket the failed
+// login leaves open is named after it), found in a child process that is killed when it has not ended within
+// limitSeconds: a login that hangs fails the test instead of stopping the suite.
 std::string ConnectionErrorWithin(const ZConnectionSettings& settings, int limitSeconds)
 {
     int channel[2];
@@ -29,12 +41,14 @@ std::string ConnectionErrorWithin(const ZConnectionSettings& settings, int limit
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
+        const int socketsBefore = OpenSockets();
         std::string outcome = "connected";
         try {
             OpenZDriverConnection(settings);
         } catch (const Exception& e) {
             outcome = e.Message();
         }
+        if (OpenSockets() > socketsBefore) outcome += " (a socket was left open)";
         for (std::size_t written = 0; written < outcome.size();) {
             const ssize_t n = ::write(channel[1], outcome.data() + written, outcome.size() - written);
             if (n <= 0) break;
@@ -94,6 +108,7 @@ TEST(FreeTDSDriver, ConnectionFailuresAreReportedAndNeverHang)
         const std::string message = ConnectionErrorWithin(settings, 10);
         EXPECT_THAT(message, HasSubstr(c.fragment));
         EXPECT_THAT(message, Not(HasSubstr("Unexpected EOF")));
+        EXPECT_THAT(message, Not(HasSubstr("left open")));
     }
 }
 
