@@ -1,11 +1,11 @@
 #include "ExportTestData.h"
+#include "ReadBack.h"
 #include "data/FormatSettingsGuard.h"
 #include "export/DBExportToText.h"
 #include "rtl/CodePage.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 
 namespace velmar::test {
@@ -21,32 +21,9 @@ with open(path, newline='', encoding='latin-1') as f:
         print(','.join(cell.encode('latin-1').hex() for cell in row))
 )";
 
-std::string Hex(const std::string& bytes) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    for (const unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-std::string ShellQuote(const std::string& s) {
-    std::string out = "'";
-    for (const char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 std::string ReadBack(const std::string& file, const std::string& delimiter, const std::string& quote) {
-    const std::string command = "/usr/bin/python3 -c " + ShellQuote(readerScript) + " " + ShellQuote(file) + " " +
-                                ShellQuote(delimiter) + " " + ShellQuote(quote);
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return "cannot run python3";
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    ::pclose(pipe);
-    return out;
+    const CommandResult result = RunPython(readerScript, {file, delimiter, quote});
+    return result.Output;
 }
 
 // The rows a reader must see: the field names, then each record's plain texts in the Western code page

@@ -120,15 +120,6 @@ std::uint32_t LE16At(const std::string& s, std::size_t at) {
     return static_cast<unsigned char>(s.at(at)) | static_cast<unsigned>(static_cast<unsigned char>(s.at(at + 1))) << 8;
 }
 
-void UseColumns(TDBExportBaseComponent& w, std::initializer_list<std::pair<const char*, int>> columns) {
-    for (const auto& [name, width] : columns) {
-        TSMEColumn& c = w.Columns.Add();
-        c.FieldName = name;
-        c.Title.Caption = name;
-        c.Width = width;
-    }
-}
-
 struct VariantCase {
     const char* name;
     TDBFVersion version;

@@ -117,6 +117,15 @@ std::string ReadFile(const std::filesystem::path& path) {
     return s.str();
 }
 
+void UseColumns(TDBExportBaseComponent& w, std::initializer_list<std::pair<const char*, int>> columns) {
+    for (const auto& [name, width] : columns) {
+        TSMEColumn& c = w.Columns.Add();
+        c.FieldName = name;
+        c.Title.Caption = name;
+        c.Width = width;
+    }
+}
+
 void UseDataSet(TDBExportBaseComponent& component, TDataSet& dataSet) {
     component.ColumnSource = csDataSet;
     component.DataSet = &dataSet;

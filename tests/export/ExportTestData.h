@@ -5,6 +5,7 @@
 #include "export/SMEUserInterface.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ std::string ReadFile(const std::filesystem::path& path);
 // English data formats (".", ",", "/", ":", "$", month-day-year with four digits and leading zeros),
 // the dataset as the column source, no progress window and no options.
 void UseDataSet(TDBExportBaseComponent& component, TDataSet& dataSet);
+// User-defined columns over the named fields, each titled with its name and given a width.
+void UseColumns(TDBExportBaseComponent& w, std::initializer_list<std::pair<const char*, int>> columns);
 
 // A fresh folder below the temporary folder, removed at the end of the test.
 class TempFolder {

@@ -13,16 +13,6 @@ namespace {
 
 const std::filesystem::path expectedDir = std::filesystem::path(__FILE__).parent_path() / "expected";
 
-// User-defined columns over the named fields, each titled with its name and given a width.
-void UseColumns(TDBExportBaseComponent& w, std::initializer_list<std::pair<const char*, int>> columns) {
-    for (const auto& [name, width] : columns) {
-        TSMEColumn& c = w.Columns.Add();
-        c.FieldName = name;
-        c.Title.Caption = name;
-        c.Width = width;
-    }
-}
-
 void SmallColumns(TDBExportBaseComponent& w) { UseColumns(w, {{"ID", 4}, {"AMOUNT", 7}, {"DAY", 10}, {"NAME", 12}}); }
 
 struct TextCase {
