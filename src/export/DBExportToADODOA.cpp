@@ -1,7 +1,9 @@
 #include "export/DBExportToADODOA.h"
 
 #include "data/Field.h"
+#include "export/ExportConversions.h"
 #include "export/SMEMessages.h"
+#include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 
@@ -21,6 +23,17 @@ void TDBExportToADODOA::Assign(const TDBExportBaseComponent& source) {
 bool TDBExportToADODOA::HoldsBytes(const TSMEColumn& column, const TField* field) {
     if (field) return IsBlobField(field) && field->DataType() != ftMemo;
     return column.DataType == ctMEMO || column.DataType == ctGraphic;
+}
+
+void TDBExportToADODOA::ConvertCellText(const TField* field, std::string& text) const {
+    if (CharacterSet == csANSI_WINDOWS || (field && IsBlobField(field) && field->DataType() != ftMemo)) return;
+    switch (field ? field->DataType() : ftUnknown) {
+    case ftBytes: case ftVarBytes: return;
+    default: break;
+    }
+    const std::string bytes = CharacterSet == csASCII_MSDOS ? Utf8ToCodePage(text, OemCodePage())
+                                                            : ConvertToEBCDIC(Utf8ToAnsi(text));
+    text = AnsiToUtf8(bytes);
 }
 
 void TDBExportToADODOA::ExportData() {
@@ -115,6 +128,7 @@ void TDBExportToADODOA::WriteRecord() {
             text = value.AsString();
         }
         if (OnGetCellParams) OnGetCellParams(*this, field, text, CellFont, alignment, color, cellType);
+        ConvertCellText(field, text);
         Statistic.CurrentColumn = k;
         SetFieldValue(k, field, text);
         ++k;

@@ -43,6 +43,10 @@ protected:
     }
     // Values stored as bytes: a blob field other than a memo, or without a field a memo or picture column.
     static bool HoldsBytes(const TSMEColumn& column, const TField* field);
+    // The cell text in CharacterSet. The targets store characters, not bytes: with the Windows character
+    // set the text keeps every character; the MS-DOS and EBCDIC bytes are stored as the ANSI characters
+    // they are. Binary values are left alone.
+    void ConvertCellText(const TField* field, std::string& text) const;
     // The visible column of a SetFieldValue index.
     const TSMEColumn& VisibleColumn(int index) const { return *visible_[static_cast<std::size_t>(index)]; }
 

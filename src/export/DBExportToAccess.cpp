@@ -138,6 +138,7 @@ void TDBExportToAccess::CreateTableFields() {
         TAlignment alignment = column.Title.Alignment;
         TCellType cellType = column.DataType;
         if (OnGetCellParams) OnGetCellParams(*this, nullptr, name, font, alignment, color, cellType);
+        ConvertCellText(nullptr, name);
         const TField* field = column.ColumnKind == ckField ? engine.FieldOfColumn(&column) : nullptr;
         TDAOField daoField;
         if (column.DataType == ctMEMO || column.DataType == ctGraphic || IsBlobField(field)) {

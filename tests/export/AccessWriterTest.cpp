@@ -325,6 +325,36 @@ TEST_F(AccessWriterTest, RecordHandlersSkipAndCancelRows) {
     }
 }
 
+TEST_F(AccessWriterTest, TextsAndNamesGoThroughTheCharacterSetButPicturesDoNot) {
+    struct Case {
+        TCharacterSet characterSet;
+        std::string name;  // the stored text of the name "Café" and the field name "PLACE"
+        std::string field;
+    };
+    const Case cases[] = {
+        {csANSI_WINDOWS, "Café", "PLACE"},
+        // The MS-DOS page's byte for é (0x82) is the Windows page's low double quote.
+        {csASCII_MSDOS, "Caf\u201A", "PLACE"},
+        // The EBCDIC bytes of "Café" are the Windows page's Ã, an undefined byte, † and K.
+        {csEBCDIC, "\u00C3?\u2020K", "\u00D7\u00D3\u00C1\u00C3\u00C5"},
+    };
+    auto dataSet = test::OpenDataSet({{"PLACE", ftString, 10}, {"PICTURE", ftGraphic}},
+                                     {{"Café", Value::FromBytes(test::SmallBmp())}});
+    UseDataSet(writer_, *dataSet);
+    writer_.Options = {soUseFieldNameAsCaption};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.characterSet);
+        log_.rows.clear();
+        log_.created.clear();
+        writer_.CharacterSet = c.characterSet;
+        writer_.Execute();
+        ASSERT_EQ(log_.rows.size(), 1u);
+        EXPECT_EQ(log_.rows[0].at(0).AsString(), c.name);
+        EXPECT_EQ(log_.rows[0].at(1).AsBytes(), test::SmallBmp());
+        EXPECT_EQ(log_.created.at(0).Fields.at(0).Name, c.field);
+    }
+}
+
 TEST_F(AccessWriterTest, FailedPostStopsTheRunAndStillClosesEverything) {
     log_.failUpdateAt = 1;
     test::RecordingUserInterface ui;
