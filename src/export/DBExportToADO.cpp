@@ -102,12 +102,12 @@ void TDBExportToADO::FieldValueText(TField* field, std::string& text) {
 TFieldType TDBExportToADO::TargetFieldType(const TSMEColumn& column) {
     if (Options.Contains(soFieldMask)) return ftString;
     if (column.ColumnKind == ckField)
-        if (const TField* field = TDBExportBaseComponent::Engine()->FieldOfColumn(&column)) return field->DataType();
+        if (const TField* field = Engine()->FieldOfColumn(&column)) return field->DataType();
     return FieldTypeOfCellType(column.DataType);
 }
 
 void TDBExportToADO::CreateTableFields() {
-    TSMECustomDataEngine& engine = *TDBExportBaseComponent::Engine();
+    TSMECustomDataEngine& engine = *Engine();
     std::string list;
     for (int k = 0; k < VisibleColumnCount; ++k) {
         const TSMEColumn& column = VisibleColumn(k);

@@ -80,7 +80,7 @@ void TDBExportToAccess::OpenTarget() {
     }
 }
 
-TDAOEngine& TDBExportToAccess::Engine() {
+TDAOEngine& TDBExportToAccess::DBEngine() {
     if (!engine_) throw Exception(SDAOUnavailable);
     return *engine_;
 }
@@ -96,7 +96,7 @@ TDAORecordset& TDBExportToAccess::Recordset() {
 }
 
 void TDBExportToAccess::OpenDatabaseFile(const std::string& fileName) {
-    TDAOEngine& engine = Engine();
+    TDAOEngine& engine = DBEngine();
     if (FileExists(fileName)) {
         try {
             database_ = engine.OpenDatabase(fileName, Password.empty() ? std::string() : ";PWD=" + Password);
@@ -128,7 +128,7 @@ void TDBExportToAccess::BeginCreateTable(const std::string& tableName) {
 void TDBExportToAccess::CreateTableFields() {
     TDAODatabase& database = Database();
     TDAOTableDef tableDef = database.CreateTableDef(TableName, 0, "", "");
-    TSMECustomDataEngine& engine = *TDBExportBaseComponent::Engine();
+    TSMECustomDataEngine& engine = *Engine();
     for (int c = 0; c < Columns.Count(); ++c) {
         const TSMEColumn& column = Columns[c];
         if (!column.Visible) continue;

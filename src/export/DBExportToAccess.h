@@ -37,7 +37,7 @@ protected:
     void PostRow() override;
 
 private:
-    TDAOEngine& Engine();
+    TDAOEngine& DBEngine();
     TDAODatabase& Database();
     TDAORecordset& Recordset();
     bool HasTableDef(const std::string& name);
