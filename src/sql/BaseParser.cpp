@@ -175,18 +175,24 @@ void TacBaseParser::ForkInto(PathList& target, const PathList& source, int decis
 
 // Most alternatives are open to one branch at a time; then the paths go through it as they are. The
 // branches listed for the next token's kind have passed their look-ahead set already.
-int TacBaseParser::SoleBranch(const TacGrammarElement& element, const PathList& paths) const
+int TacBaseParser::SoleBranch(const TacGrammarElement& element, const PathList& paths)
 {
     int sole = kNoBranch;
     bool someClosed = false;
     for (const TacWayPoint* p : paths) {
         int open = kNoBranch;
         for (std::uint16_t k : element.BranchesAdmitting(KindAt(p->TokenIndex + 1))) {
-            const TacGuard& guard = element.Branches[k].Guard;
+            const TacBranch& branch = element.Branches[k];
+            const TacGuard& guard = branch.Guard;
             if (!guard.NextKindOnly && (!ConditionsHold(guard) || !PathPasses(guard, p)))
                 continue;
-            if (open != kNoBranch)
-                return kSeveralBranches;
+            if (open != kNoBranch) {
+                // Two branches fit the next token: the token after it may still rule out one of them.
+                if (DiesAfterFirstToken(branch, p->TokenIndex))
+                    continue;
+                if (!DiesAfterFirstToken(element.Branches[static_cast<std::size_t>(open)], p->TokenIndex))
+                    return kSeveralBranches;
+            }
             open = k;
         }
         if (open == kNoBranch)
@@ -197,6 +203,20 @@ int TacBaseParser::SoleBranch(const TacGrammarElement& element, const PathList& 
             return kSeveralBranches;
     }
     return sole != kNoBranch && someClosed ? kSeveralBranches : sole;
+}
+
+// A path entering the branch would take its first token and die before the next one. The token it took
+// counts for the furthest-token error all the same. Without consuming, a path cannot nest deeper than the
+// grammar has productions, so away from the nesting limit leaving the branch out cannot hide that error.
+bool TacBaseParser::DiesAfterFirstToken(const TacBranch& branch, int tokenIndex)
+{
+    if (!branch.HasSecond || KindAt(tokenIndex + 1) != branch.Items.front().Token)
+        return false;
+    if (branch.Second.Contains(KindAt(tokenIndex + 2)) ||
+        Depth_ + static_cast<int>(Grammar_.Productions().size()) > NestingLimit)
+        return false;
+    FurthestTokenIndex_ = std::max(FurthestTokenIndex_, tokenIndex + 1);
+    return true;
 }
 
 void TacBaseParser::MergeSameIndexes(PathList& paths)

@@ -93,7 +93,8 @@ private:
     static constexpr int kSeveralBranches = -2;
     // The one branch of the alternatives that every path may enter and no path may enter another, else
     // kNoBranch or kSeveralBranches.
-    int SoleBranch(const TacGrammarElement& element, const PathList& paths) const;
+    int SoleBranch(const TacGrammarElement& element, const PathList& paths);
+    bool DiesAfterFirstToken(const TacBranch& branch, int tokenIndex);
 
     void MatchSequence(const std::vector<TacGrammarElement>& items, PathList& paths);
     void MatchElement(const TacGrammarElement& element, PathList& paths);

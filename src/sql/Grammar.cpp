@@ -709,6 +709,13 @@ struct GuardComputer {
             g.HasKeep = true;
             g.Keep = *computed;
         }
+        if (!branch.Items.empty() && branch.Items.front().ElementType == TacGrammarElement::Type::Token) {
+            FirstInfo rest = FirstOfSequence(Productions, branch.Items, 1);
+            if (Follow second = Union(rest.Kinds, rest.Nullable, after)) {
+                branch.HasSecond = true;
+                branch.Second = *second;
+            }
+        }
         g.NextKindOnly = !g.IfNotFullCondition && !g.IfConditionLeftOperand && !g.UnlessDenyIntoClause &&
                       g.Version == TacGuard::VersionTest::None && !g.HasDropNext && !g.HasDropSecond &&
                       g.DropNextText.empty();

@@ -65,6 +65,10 @@ struct TacGrammarElement;
 struct TacBranch {
     std::vector<TacGrammarElement> Items;
     TacGuard Guard;
+    // A branch that begins with a token and cannot end right after it: the kinds the token after that one
+    // may have. A path whose next-but-one token is not among them dies inside the branch.
+    bool HasSecond = false;
+    TacKindSet Second;
 };
 
 struct TacGrammarElement {

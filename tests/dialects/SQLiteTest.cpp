@@ -172,6 +172,11 @@ const GrammarCase kExpressions[] = {
     {u"> 5", false, ">", Mode::FullOnly},
     {u"NOT LIKE 'a%'", false, "NOT", Mode::FullOnly},
     {u"x IN ()", true, "PredicateAlt10=1", Mode::CriteriaOnly},
+    {u"((SELECT 1)) + (2)", true, "PrimaryAlt1=0 ExpressionNotAlt1=1 PredicateAlt1=1"},
+    {u"((SELECT 1)) + (2)", true, "PrimaryAlt1=4"},
+    {u"(, a)", false, ","},
+    {u"((SELECT", false, "EOF"},
+    {u"EXISTS (a)", false, "a"},
 };
 
 TEST(SQLiteGrammarTest, GrammarIsSound)

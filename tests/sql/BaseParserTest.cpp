@@ -11,6 +11,7 @@ struct SetupFlags {
     bool ConditionLeftOperand = false;
     int Version = 0;
     bool DenyInto = false;
+    int NestingLimit = TacBaseParser::kDefaultNestingLimit;
 };
 
 struct EngineCase {
@@ -61,6 +62,13 @@ const EngineCase kEngineCases[] = {
     {"FlagHoldsInsideElement",
      "Start = <FullCondition=False> Inner Inner ; Inner = ( B (if not FullCondition) | C ) ;", u"b c", true,
      "InnerAlt1=0 InnerAlt1=1"},
+    {"NextButOneTokenPicksTheBranch", "Start = ( '(' A ')' | '(' B ')' ) ;", u"(b)", true, "StartAlt1=1"},
+    {"NextButOneTokenFitsNoBranch", "Start = ( '(' A ')' | '(' B ')' ) ;", u"(c)", false, "1"},
+    {"TokenOfAClosedBranchCountsForTheError", "Start = ( D (only if next: '(') | '(' A | '(' B ) ;", u"(c", false,
+     "1"},
+    {"BranchThatMayEndAfterItsToken", "Start = ( '(' [ A ] | '(' B ) ;", u"(", true, "StartAlt1=0 StartOpt2=0"},
+    {"NestingLimitInsideAClosedBranch", "Start = ( '(' Deep | '(' A ) ; Deep = Deeper ; Deeper = B ;", u"(a", false,
+     "1", {true, false, 0, false, 2}},
     {"AmbiguousListsStayLinear", "Start = { ( A | A | A ) } ( B | nothing ) ;", u"a a a a a a a a b", true,
      "StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 "
      "StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=0 StartAlt3=0"},
@@ -84,6 +92,7 @@ TEST_P(EngineTest, PathOrderGuardsAndErrorToken)
         parser.ConditionLeftOperand = c.Flags.ConditionLeftOperand;
         parser.ServerVersionNumber = c.Flags.Version;
         parser.DenyIntoClause = c.Flags.DenyInto;
+        parser.NestingLimit = c.Flags.NestingLimit;
         bool accepted = parser.Recognize(TacParseEntry::Expression);
         ASSERT_EQ(accepted, c.Accepted);
         if (accepted)
