@@ -141,6 +141,7 @@ void TDBExportBaseComponent::Prepare() {
     Statistic.Result = erInProgress;
     Statistic.RowsWritten = 0;
     Statistic.CurrentColumn = 0;
+    Statistic.PicturesSkipped = 0;
     UserColumns = !Columns.Empty();
     if (OnBeforeExecute) OnBeforeExecute(*this);
     ChooseDataEngine();

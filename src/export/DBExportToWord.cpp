@@ -131,7 +131,10 @@ void TDBExportToWord::BeginRow(bool headerRow) {
 void TDBExportToWord::WritePicture(TField* field, const std::string& text, TWordCell& cell) {
     const std::string bytes = field ? field->AsBytes() : text;
     // Only bitmaps are pictures the document takes; other kinds leave the cell empty.
-    if (!TBitmap::FromBMP(bytes)) return;
+    if (!TBitmap::FromBMP(bytes)) {
+        ++Statistic.PicturesSkipped;
+        return;
+    }
     const std::string file = GetPictureFileName("", ++pictureNumber_, pkBitmap);
     try {
         TSMEFileStream stream(file, TSMEFileStream::fmCreate);

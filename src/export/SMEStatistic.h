@@ -12,6 +12,7 @@ struct TSMEStatistic {
     TSMEResult Result = erInProgress;
     int RowsWritten = 0;    // rows ended in the current output file
     int CurrentColumn = 0;  // column of the last cell written
+    int PicturesSkipped = 0;  // pictures of a kind the target cannot hold, left out of their cells
 };
 
 } // namespace velmar

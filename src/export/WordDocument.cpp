@@ -5,6 +5,7 @@
 #include "export/ExportStream.h"
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
+#include "rtl/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,12 @@ const char* AlignmentCode(int alignment) {
     case 2: return "\\qr";
     default: return "\\ql";
     }
+}
+
+long PackedRGB(const int (&c)[3]) { return (static_cast<long>(c[0]) << 16) | (c[1] << 8) | c[2]; }
+
+TRTFDocumentContent::Color ColorEntry(const int (&c)[3]) {
+    return {"\\red" + std::to_string(c[0]) + "\\green" + std::to_string(c[1]) + "\\blue" + std::to_string(c[2]), PackedRGB(c)};
 }
 
 std::string BorderCode(const char* side, int lineStyle) {
@@ -87,6 +94,15 @@ void TWordTable::SetColumnWidth(int column, double points) {
 
 double TWordTable::ColumnWidth(int column) const { return widths_.at(static_cast<std::size_t>(column - 1)); }
 
+TWordDocument::TWordDocument() {
+    opened_.Fonts.push_back({0, "Times New Roman", ""});
+    opened_.Colors.emplace_back();
+    for (const auto& c : kColors) opened_.Colors.push_back(ColorEntry(c));
+}
+
+TWordDocument::TWordDocument(const std::string& fileName, std::string_view rtf)
+    : opened_(ReadRTFDocument(fileName, rtf, PageSetup)) {}
+
 TWordDocument::Paragraph& TWordDocument::LastParagraph() {
     if (blocks_.empty() || blocks_.back().Table) blocks_.emplace_back();
     return blocks_.back().Para;
@@ -126,13 +142,27 @@ void TWordDocument::AddPicture(const std::string& fileName, TWordCell& cell) {
 void TWordDocument::Protect(const std::string&) { protected_ = true; }
 
 std::string TWordDocument::ToRTF() const {
-    const int codePage = AnsiCodePage();
-    std::vector<std::string> fonts{"Times New Roman"};
+    const int codePage = opened_.CodePage ? opened_.CodePage : AnsiCodePage();
+    // The opened document's fonts and colours keep their numbers; those the added text needs are found
+    // among them by name or colour, or added after them.
+    std::vector<TRTFDocumentContent::Font> fonts = opened_.Fonts;
     auto fontNumber = [&fonts](const std::string& name) {
-        const auto it = std::find(fonts.begin(), fonts.end(), name);
-        if (it != fonts.end()) return static_cast<int>(it - fonts.begin());
-        fonts.push_back(name);
-        return static_cast<int>(fonts.size()) - 1;
+        const auto it = std::find_if(fonts.begin(), fonts.end(), [&](const TRTFDocumentContent::Font& f) { return SameText(f.Name, name); });
+        if (it != fonts.end()) return it->Number;
+        int number = 0;
+        for (const auto& f : fonts) number = std::max(number, f.Number + 1);
+        fonts.push_back({number, name, ""});
+        return number;
+    };
+    std::vector<TRTFDocumentContent::Color> colors = opened_.Colors;
+    auto colorNumber = [&colors](int wordIndex) {
+        const long rgb = PackedRGB(kColors[wordIndex - 1]);
+        const auto it = std::find_if(colors.begin() + std::min<std::ptrdiff_t>(1, std::ssize(colors)), colors.end(),
+                                     [&](const TRTFDocumentContent::Color& c) { return c.RGB == rgb; });
+        if (it != colors.end()) return static_cast<int>(it - colors.begin());
+        if (colors.empty()) colors.emplace_back();
+        colors.push_back(ColorEntry(kColors[wordIndex - 1]));
+        return static_cast<int>(colors.size()) - 1;
     };
 
     std::string body;
@@ -167,8 +197,8 @@ std::string TWordDocument::ToRTF() const {
                 if (cell.Format.Bold) codes += "\\b";
                 if (cell.Format.Italic) codes += "\\i";
                 if (cell.Format.Underline) codes += "\\ul";
-                if (cell.Format.ColorIndex > 0) codes += "\\cf" + std::to_string(cell.Format.ColorIndex);
-                if (cell.Format.HighlightColorIndex > 0) codes += "\\highlight" + std::to_string(cell.Format.HighlightColorIndex);
+                if (cell.Format.ColorIndex > 0) codes += "\\cf" + std::to_string(colorNumber(cell.Format.ColorIndex));
+                if (cell.Format.HighlightColorIndex > 0) codes += "\\highlight" + std::to_string(colorNumber(cell.Format.HighlightColorIndex));
                 row += std::string("\\pard\\plain\\intbl") + AlignmentCode(cell.Alignment) + "{" + codes;
                 if (!codes.empty()) row += " ";
                 for (const std::string& picture : cell.Pictures)
@@ -180,18 +210,22 @@ std::string TWordDocument::ToRTF() const {
         body += "\\pard\r\n";
     }
 
-    std::string rtf = "{\\rtf1\\ansi\\ansicpg" + std::to_string(codePage) + "\\uc1\\deff0\r\n{\\fonttbl";
-    for (std::size_t i = 0; i < fonts.size(); ++i) rtf += "{\\f" + std::to_string(i) + " " + RTFText(fonts[i], codePage) + ";}";
-    rtf += "}\r\n{\\colortbl;";
-    for (const auto& c : kColors)
-        rtf += "\\red" + std::to_string(c[0]) + "\\green" + std::to_string(c[1]) + "\\blue" + std::to_string(c[2]) + ";";
-    rtf += "}\r\n";
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg" + std::to_string(codePage) + "\\uc" + std::to_string(opened_.UnicodeSkip) + "\\deff" +
+                      std::to_string(opened_.DefaultFont) + "\r\n{\\fonttbl";
+    for (const auto& f : fonts)
+        rtf += f.Group.empty() ? "{\\f" + std::to_string(f.Number) + " " + RTFText(f.Name, codePage) + ";}" : f.Group;
+    rtf += "}\r\n{\\colortbl";
+    for (const auto& c : colors) rtf += c.Entry + ";";
+    rtf += "}\r\n" + opened_.HeaderGroups;
     const bool landscape = PageSetup.Orientation == 1;
     rtf += "\\paperw" + Twips(landscape ? PageSetup.PageHeight : PageSetup.PageWidth) + "\\paperh" +
            Twips(landscape ? PageSetup.PageWidth : PageSetup.PageHeight) + (landscape ? "\\landscape" : "") + "\\margl" +
            Twips(PageSetup.LeftMargin) + "\\margr" + Twips(PageSetup.RightMargin) + "\\margt" + Twips(PageSetup.TopMargin) +
            "\\margb" + Twips(PageSetup.BottomMargin) + "\r\n";
     if (protected_) rtf += "\\enforceprot1\\protlevel3\r\n";
+    rtf += opened_.Body;
+    // The added text follows each Unicode character with one stand-in for readers without Unicode.
+    if (opened_.UnicodeSkip != 1) rtf += "\\uc1\r\n";
     return rtf + body + "}";
 }
 
@@ -215,7 +249,14 @@ TWordDocument& TWordApplication::AddDocument() {
 }
 
 TWordDocument& TWordApplication::OpenDocument(const std::string& fileName) {
-    throw EWordError("The document \"" + fileName + "\" cannot be opened: only new documents are made.");
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(fileName);
+    } catch (const Exception& e) {
+        throw EWordError(e.what());
+    }
+    documents_.push_back(std::make_unique<TWordDocument>(fileName, bytes));
+    return *documents_.back();
 }
 
 void TWordApplication::CloseDocument(TWordDocument& document) {

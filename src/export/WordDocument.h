@@ -1,10 +1,12 @@
 #pragma once
 
+#include "export/RTFDocumentReader.h"
 #include "rtl/Exception.h"
 
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmar {
@@ -76,6 +78,11 @@ struct TWordPageSetup {
 
 class TWordDocument {
 public:
+    TWordDocument();
+    // A document holding what an RTF file holds; what is added goes after it. EWordError naming the file
+    // when it is not an RTF document.
+    TWordDocument(const std::string& fileName, std::string_view rtf);
+
     TWordPageSetup PageSetup;
 
     // Paragraph calls act on the document's last paragraph, which a table at the end is followed by.
@@ -100,10 +107,12 @@ public:
         Paragraph Para;
         std::unique_ptr<TWordTable> Table;  // set for a table
     };
+    // What was added to the document, after what it was opened with.
     const std::vector<Block>& Blocks() const { return blocks_; }
 
 private:
     Paragraph& LastParagraph();
+    TRTFDocumentContent opened_;
     std::vector<Block> blocks_;
     bool protected_ = false;
 };
@@ -121,7 +130,7 @@ public:
     bool CheckGrammarAsYouType = true;
 
     TWordDocument& AddDocument();
-    // Existing documents are not read: EWordError.
+    // An RTF document; EWordError naming the file when it cannot be read or is not RTF.
     TWordDocument& OpenDocument(const std::string& fileName);
     TWordDocument* ActiveDocument() const { return documents_.empty() ? nullptr : documents_.back().get(); }
     void CloseDocument(TWordDocument& document);
