@@ -293,8 +293,28 @@ void TacBaseParser::MatchProduction(int production, PathList& paths)
         memo(start) |= flags;
 }
 
+// Most rounds of an expression chain end here: one path whose next token the body cannot take. It leaves
+// the option or repetition with decision 0 if the next token may follow, else it dies.
+bool TacBaseParser::LeavesAtOnce(const TacGrammarElement& element, PathList& paths)
+{
+    const TacGuard& guard = element.Branches[0].Guard;
+    if (paths.size() != 1 || !guard.NextKindOnly || !guard.HasKeep)
+        return false;
+    TacWayPoint* path = paths.front();
+    const int next = KindAt(path->TokenIndex + 1);
+    if (guard.Keep.Contains(next))
+        return false;
+    if ((element.HasSkip ? element.Skip : element.Exit).Contains(next))
+        paths.front() = NewWayPoint(path, 0);
+    else
+        paths.clear();
+    return true;
+}
+
 void TacBaseParser::MatchOption(const TacGrammarElement& element, PathList& paths)
 {
+    if (LeavesAtOnce(element, paths))
+        return;
     const TacBranch& body = element.Branches[0];
     ListLease skipped(*this);
     ForkInto(*skipped, paths, 0, element.HasSkip ? element.Skip : element.Exit);
@@ -308,6 +328,8 @@ void TacBaseParser::MatchOption(const TacGrammarElement& element, PathList& path
 
 void TacBaseParser::MatchRepetition(const TacGrammarElement& element, PathList& paths)
 {
+    if (LeavesAtOnce(element, paths))
+        return;
     const TacBranch& body = element.Branches[0];
     ListLease done(*this);
     ForkInto(*done, paths, 0, element.HasSkip ? element.Skip : element.Exit);

@@ -100,6 +100,7 @@ private:
     void MatchElement(const TacGrammarElement& element, PathList& paths);
     void MatchConstruct(const TacGrammarElement& element, PathList& paths);
     void MatchProduction(int production, PathList& paths);
+    bool LeavesAtOnce(const TacGrammarElement& element, PathList& paths);
     void MatchOption(const TacGrammarElement& element, PathList& paths);
     void MatchRepetition(const TacGrammarElement& element, PathList& paths);
     void MatchAlternatives(const TacGrammarElement& element, PathList& paths);
