@@ -280,9 +280,16 @@ void TacBaseParser::MatchProduction(int production, PathList& paths)
     auto memo = [&](int tokenIndex) -> std::uint8_t& {
         return Work_.Failed[static_cast<std::size_t>(tokenIndex) * MemoStride_ + static_cast<std::size_t>(production)];
     };
-    KeepIf(paths, [&](TacWayPoint* p) { return (memo(p->TokenIndex + 1) & flags) == 0; });
-    if (paths.empty())
-        return;
+    if (paths.size() == 1) {
+        if ((memo(paths.front()->TokenIndex + 1) & flags) != 0) {
+            paths.clear();
+            return;
+        }
+    } else {
+        KeepIf(paths, [&](TacWayPoint* p) { return (memo(p->TokenIndex + 1) & flags) == 0; });
+        if (paths.empty())
+            return;
+    }
     if (++Depth_ > NestingLimit)
         throw NestingTooDeep{paths.front()->TokenIndex + 1};
     const bool single = paths.size() == 1;
