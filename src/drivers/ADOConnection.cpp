@@ -279,6 +279,20 @@ void TADOConnection::OpenSchema(TSchemaInfo schema, const std::vector<Value>& re
     dataSet.OpenRowset(std::move(rowset));
 }
 
+std::vector<TADOTypeName> TADOConnection::GetTypeNames()
+{
+    Open();
+    auto result = odbc_->Catalog(OdbcCatalog::TypeInfo, {});
+    std::vector<TADOTypeName> types;
+    std::vector<Value> row;
+    while (result->Fetch(row)) {
+        const Value dataType = At(row, 1);
+        if (dataType.IsNull()) continue;
+        types.push_back({At(row, 0).AsString(), static_cast<int>(dataType.AsLargeInt()), At(row, 5).AsString()});
+    }
+    return types;
+}
+
 OdbcConnection& TADOConnection::Odbc() const
 {
     if (!odbc_) throw EDatabaseError("Connection is closed");

@@ -27,6 +27,14 @@ class TADODataSet;
 // (restrictions: the primary key's catalog, schema and table, then the foreign key's).
 enum TSchemaInfo { siCatalogs, siSchemata, siTables, siColumns, siPrimaryKeys, siForeignKeys };
 
+// A column type the data source offers: its name, its ODBC SQL type and the parameters its declaration takes,
+// as the driver lists them (for example "max. length" or "precision,scale"; empty when it takes none).
+struct TADOTypeName {
+    std::string Name;
+    int DataType = 0;
+    std::string CreateParams;
+};
+
 // A connection over unixODBC that takes ADO connection strings (see OdbcConnectionString).
 class TADOConnection {
 public:
@@ -59,6 +67,8 @@ public:
 
     // Opens a schema rowset into the dataset (closed first). Empty or Null restrictions restrict nothing.
     void OpenSchema(TSchemaInfo schema, const std::vector<Value>& restrictions, TADODataSet& dataSet);
+    // The column types of the data source, in the driver's order (closest match of an ODBC type first).
+    std::vector<TADOTypeName> GetTypeNames();
 
     // The open ODBC connection; EDatabaseError "Connection is closed" while closed.
     OdbcConnection& Odbc() const;

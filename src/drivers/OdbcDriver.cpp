@@ -42,6 +42,7 @@ struct OdbcApi {
     decltype(&SQLColumnsW) columns;
     decltype(&SQLPrimaryKeysW) primaryKeys;
     decltype(&SQLForeignKeysW) foreignKeys;
+    decltype(&SQLGetTypeInfoW) getTypeInfo;
     decltype(&SQLDataSourcesW) dataSources;
     decltype(&SQLSetStmtAttrW) setStmtAttr;
 };
@@ -73,6 +74,7 @@ const OdbcApi& Api()
         a.columns = library.Resolve<decltype(a.columns)>("SQLColumnsW");
         a.primaryKeys = library.Resolve<decltype(a.primaryKeys)>("SQLPrimaryKeysW");
         a.foreignKeys = library.Resolve<decltype(a.foreignKeys)>("SQLForeignKeysW");
+        a.getTypeInfo = library.Resolve<decltype(a.getTypeInfo)>("SQLGetTypeInfoW");
         a.dataSources = library.Resolve<decltype(a.dataSources)>("SQLDataSourcesW");
         a.setStmtAttr = library.Resolve<decltype(a.setStmtAttr)>("SQLSetStmtAttrW");
         return a;
@@ -614,6 +616,7 @@ std::unique_ptr<ZStatement> OdbcConnection::Catalog(OdbcCatalog call, const std:
             return Api().foreignKeys(stmt, args[0].get(), args[0].length(), args[1].get(), args[1].length(),
                                      args[2].get(), args[2].length(), args[3].get(), args[3].length(),
                                      args[4].get(), args[4].length(), args[5].get(), args[5].length());
+        case OdbcCatalog::TypeInfo: return Api().getTypeInfo(stmt, SQL_ALL_TYPES);
         }
         return SQL_ERROR;
     });

@@ -17,8 +17,9 @@ std::string OdbcConnectionString(const std::string& connectionString, const std:
 // The OLE DB provider an ADO connection string names ("MSDASQL" when it names none).
 std::string OleDbProvider(const std::string& connectionString);
 
-// The catalogue calls of ODBC, each a result set with the columns the ODBC standard gives it.
-enum class OdbcCatalog { Tables, Columns, PrimaryKeys, ForeignKeys };
+// The catalogue calls of ODBC, each a result set with the columns the ODBC standard gives it. TypeInfo lists
+// every type the driver offers and takes no arguments.
+enum class OdbcCatalog { Tables, Columns, PrimaryKeys, ForeignKeys, TypeInfo };
 
 // A connection through unixODBC. Text is exchanged as UTF-16 with the driver and as UTF-8 with the caller.
 class OdbcConnection : public ZDriverConnection {

@@ -7,6 +7,11 @@
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+
 namespace velmar {
 
 namespace {
@@ -17,6 +22,46 @@ constexpr int MaxSizedTextWidth = 255;
 
 bool IsSelectText(const std::string& tableName) { return UpperCase(tableName.substr(0, 7)) == "SELECT "; }
 
+// A column type of the created table: its name, the parameters that may follow it (the first `written` of them
+// follow this name) and the ODBC types, closest first, whose names a data source without this one uses.
+struct ColumnType {
+    std::string name;
+    std::vector<int> parameters;
+    std::size_t written = 0;
+    std::vector<int> odbcTypes;
+};
+
+ColumnType ColumnTypeOfField(TFieldType fieldType, int width, int precision) {
+    switch (fieldType) {
+    case ftString: case ftWideString:
+        if (width > 0 && width <= MaxSizedTextWidth) return {"VARCHAR", {width}, 1, {SQL_VARCHAR, SQL_WVARCHAR}};
+        return {"TEXT", {}, 0, {SQL_LONGVARCHAR, SQL_WLONGVARCHAR}};
+    case ftSmallint: case ftInteger: case ftWord: case ftBoolean: return {"INTEGER", {}, 0, {SQL_INTEGER}};
+    case ftLargeint: return {"BIGINT", {}, 0, {SQL_BIGINT}};
+    case ftFloat: case ftBCD:
+        if (precision != 0) return {"DECIMAL", {width, precision}, 2, {SQL_DECIMAL, SQL_NUMERIC}};
+        return {"NUMBER", {}, 0, {SQL_DOUBLE, SQL_FLOAT}};
+    // A currency value is a 64-bit count of ten-thousandths: 19 digits with 4 places hold every one.
+    case ftCurrency: return {"MONEY", {19, 4}, 0, {SQL_DECIMAL, SQL_NUMERIC}};
+    case ftDate: return {"DATE", {}, 0, {SQL_TYPE_DATE}};
+    case ftTime: return {"TIME", {}, 0, {SQL_TYPE_TIME}};
+    case ftDateTime: return {"DATETIME", {}, 0, {SQL_TYPE_TIMESTAMP}};
+    case ftAutoInc: return {"IDENTITY", {}, 0, {SQL_INTEGER}};
+    case ftBlob: return {"BLOB", {}, 0, {SQL_LONGVARBINARY, SQL_VARBINARY}};
+    case ftMemo: case ftFmtMemo: return {"TEXT", {}, 0, {SQL_LONGVARCHAR, SQL_WLONGVARCHAR}};
+    case ftGraphic: return {"IMAGE", {}, 0, {SQL_LONGVARBINARY, SQL_VARBINARY}};
+    default: return {"#UNKNOWN#", {}, 0, {}};
+    }
+}
+
+// A type name followed by the first `count` parameters in parentheses.
+std::string Declaration(const std::string& name, const std::vector<int>& parameters, std::size_t count) {
+    std::string text = name;
+    for (std::size_t k = 0; k < std::min(count, parameters.size()); ++k)
+        text += (k ? "," : "(") + std::to_string(parameters[k]);
+    return count && !parameters.empty() ? text + ")" : text;
+}
+
 } // namespace
 
 TDBExportToADO::TDBExportToADO() { SetTableType(teADO); }
@@ -24,27 +69,31 @@ TDBExportToADO::TDBExportToADO() { SetTableType(teADO); }
 TDBExportToADO::~TDBExportToADO() = default;
 
 std::string TDBExportToADO::ADOTypeOfField(TFieldType fieldType, int width, int precision, bool required) {
-    std::string type;
-    switch (fieldType) {
-    case ftString: case ftWideString:
-        type = width > 0 && width <= MaxSizedTextWidth ? "VARCHAR(" + std::to_string(width) + ")" : "TEXT";
-        break;
-    case ftSmallint: case ftInteger: case ftWord: case ftBoolean: type = "INTEGER"; break;
-    case ftLargeint: type = "BIGINT"; break;
-    case ftFloat: case ftBCD:
-        type = precision != 0 ? "DECIMAL(" + std::to_string(width) + "," + std::to_string(precision) + ")" : "NUMBER";
-        break;
-    case ftCurrency: type = "MONEY"; break;
-    case ftDate: type = "DATE"; break;
-    case ftTime: type = "TIME"; break;
-    case ftDateTime: type = "DATETIME"; break;
-    case ftAutoInc: type = "IDENTITY"; break;
-    case ftBlob: type = "BLOB"; break;
-    case ftMemo: case ftFmtMemo: type = "TEXT"; break;
-    case ftGraphic: type = "IMAGE"; break;
-    default: type = "#UNKNOWN#"; break;
+    return ADOTypeOfField({}, fieldType, width, precision, required);
+}
+
+std::string TDBExportToADO::ADOTypeOfField(const std::vector<TADOTypeName>& targetTypes, TFieldType fieldType,
+                                           int width, int precision, bool required) {
+    const ColumnType type = ColumnTypeOfField(fieldType, width, precision);
+    std::string declaration = Declaration(type.name, type.parameters, type.written);
+    const bool known = std::any_of(targetTypes.begin(), targetTypes.end(),
+                                   [&](const TADOTypeName& target) { return SameText(target.Name, type.name); });
+    if (!known) {
+        // The target's own name for the same ODBC type, with as many of the parameters as it takes.
+        const TADOTypeName* match = nullptr;
+        for (auto odbcType = type.odbcTypes.begin(); !match && odbcType != type.odbcTypes.end(); ++odbcType)
+            for (const TADOTypeName& target : targetTypes)
+                if (target.DataType == *odbcType) {
+                    match = &target;
+                    break;
+                }
+        if (match) {
+            const std::string params = Trim(match->CreateParams);
+            const std::size_t taken = params.empty() ? 0 : 1 + std::count(params.begin(), params.end(), ',');
+            declaration = Declaration(match->Name, type.parameters, taken);
+        }
     }
-    return type + (required ? " NOT NULL" : " NULL");
+    return declaration + (required ? " NOT NULL" : " NULL");
 }
 
 std::string TDBExportToADO::QuoteName(const std::string& name) {
@@ -108,11 +157,13 @@ TFieldType TDBExportToADO::TargetFieldType(const TSMEColumn& column) {
 
 void TDBExportToADO::CreateTableFields() {
     TSMECustomDataEngine& engine = *Engine();
+    const std::vector<TADOTypeName> targetTypes = Connection().GetTypeNames();
     std::string list;
     for (int k = 0; k < VisibleColumnCount; ++k) {
         const TSMEColumn& column = VisibleColumn(k);
         list += " " + QuoteName(TargetColumnName(column)) + " " +
-                ADOTypeOfField(TargetFieldType(column), column.Width, column.Precision, engine.IsFieldRequired(column)) +
+                ADOTypeOfField(targetTypes, TargetFieldType(column), column.Width, column.Precision,
+                               engine.IsFieldRequired(column)) +
                 ", ";
     }
     if (list.empty()) return;

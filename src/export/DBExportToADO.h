@@ -10,6 +10,7 @@ namespace velmar {
 
 class TADOConnection;
 class TADOQuery;
+struct TADOTypeName;
 
 // Writes the rows into a table of any data source the ADO layer reaches; FileName is the connection string.
 // A missing table is created; an existing one (table, view or system table) is appended to. The rows go in
@@ -21,6 +22,10 @@ public:
 
     // The column type of a CREATE TABLE statement.
     static std::string ADOTypeOfField(TFieldType fieldType, int width, int precision, bool required);
+    // The same for a data source with these column types: a type name it does not offer becomes its own name for
+    // the same ODBC type, with the parameters that name takes.
+    static std::string ADOTypeOfField(const std::vector<TADOTypeName>& targetTypes, TFieldType fieldType, int width,
+                                      int precision, bool required);
     // A table or column name as the statements write it: between double quotes, inner quotes doubled.
     static std::string QuoteName(const std::string& name);
 

@@ -56,6 +56,52 @@ TEST(ADOWriter, ColumnTypesByFieldType) {
         EXPECT_EQ(TDBExportToADO::ADOTypeOfField(c.type, c.width, c.precision, c.required), c.expected) << c.type;
 }
 
+TEST(ADOWriter, ColumnTypesTakeTheTargetsNameWhereItLacksTheirs) {
+    // ODBC SQL type codes: 12 VARCHAR, -9 WVARCHAR, -1 LONGVARCHAR, 3 DECIMAL, 2 NUMERIC, 8 DOUBLE, 4 INTEGER,
+    // 91 DATE, 93 TIMESTAMP, -4 LONGVARBINARY, -3 VARBINARY.
+    const std::vector<TADOTypeName> server = {
+        {"int4", 4, ""},       {"numeric", 2, "precision, scale"}, {"numeric", 3, "precision, scale"},
+        {"float8", 8, ""},     {"date", 91, ""},                  {"timestamp", 93, ""},
+        {"varchar", 12, "max. length"}, {"text", -1, ""},         {"bytea", -3, ""},
+    };
+    const std::vector<TADOTypeName> wideOnly = {{"nvarchar", -9, "max length"}, {"money", 3, ""},
+                                                {"image", -4, ""}, {"float", 8, "precision"}};
+    struct Case {
+        const std::vector<TADOTypeName>* types;
+        TFieldType type;
+        int width, precision;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {&server, ftString, 30, 0, "VARCHAR(30) NULL"},
+        {&server, ftMemo, 0, 0, "TEXT NULL"},
+        {&server, ftDate, 10, 0, "DATE NULL"},
+        {&server, ftInteger, 10, 0, "int4 NULL"},
+        {&server, ftAutoInc, 10, 0, "int4 NULL"},
+        {&server, ftFloat, 10, 2, "numeric(10,2) NULL"},
+        {&server, ftFloat, 10, 0, "float8 NULL"},
+        {&server, ftCurrency, 10, 0, "numeric(19,4) NULL"},
+        {&server, ftDateTime, 10, 0, "timestamp NULL"},
+        {&server, ftGraphic, 0, 0, "bytea NULL"},
+        {&server, ftBlob, 0, 0, "bytea NULL"},
+        // No type of the same ODBC type: the name stays.
+        {&server, ftLargeint, 20, 0, "BIGINT NULL"},
+        {&server, ftTime, 10, 0, "TIME NULL"},
+        {&server, ftGuid, 38, 0, "#UNKNOWN# NULL"},
+        // The next ODBC type of the list, a name without parameters, and a name the type already has.
+        {&wideOnly, ftString, 30, 0, "nvarchar(30) NULL"},
+        {&wideOnly, ftFloat, 10, 2, "money NULL"},
+        {&wideOnly, ftFloat, 10, 0, "float NULL"},
+        {&wideOnly, ftGraphic, 0, 0, "IMAGE NULL"},
+        {&wideOnly, ftCurrency, 10, 0, "MONEY NULL"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TDBExportToADO::ADOTypeOfField(*c.types, c.type, c.width, c.precision, false), c.expected) << c.type;
+    }
+    EXPECT_EQ(TDBExportToADO::ADOTypeOfField(server, ftInteger, 10, 0, true), "int4 NOT NULL");
+    EXPECT_EQ(TDBExportToADO::ADOTypeOfField({}, ftDateTime, 10, 0, false), "DATETIME NULL");
+}
+
 TEST(ADOWriter, NamesAreQuoted) {
     EXPECT_EQ(TDBExportToADO::QuoteName("Full Name"), "\"Full Name\"");
     EXPECT_EQ(TDBExportToADO::QuoteName("a\"b"), "\"a\"\"b\"");
@@ -174,8 +220,8 @@ protected:
                 "LC_ALL=C.UTF-8 PGPASSWORD=" + test::ShellQuote(password_) + " psql -X -At -h " + Environment("VELMAR_PG_HOST") +
                 " -p " + Environment("VELMAR_PG_PORT") + " -U " + test::ShellQuote(user_) + " -d " +
                 test::ShellQuote(Environment("VELMAR_PG_DATABASE")) + " -c " +
-                test::ShellQuote("select coalesce(encode(convert_to(name, 'UTF8'), 'hex'), 'NULL') || '|' || "
-                                 "coalesce(big::text, 'NULL') || '|' || coalesce(encode(picture, 'hex'), 'NULL') "
+                test::ShellQuote("select coalesce(encode(convert_to(\"NAME\", 'UTF8'), 'hex'), 'NULL') || '|' || "
+                                 "coalesce(\"BIG\"::text, 'NULL') || '|' || coalesce(encode(\"PICTURE\", 'hex'), 'NULL') "
                                  "from \"" + table + "\" order by ctid"));
         }
         ASSERT_EQ(result.ExitCode, 0) << result.Output;
@@ -199,22 +245,27 @@ protected:
 };
 
 TEST_P(ADOWriterTest, EverySampleValueReadsBackFromTheTable) {
-    auto dataSet = test::OpenSampleDataSet();
-    if (!IsSQLite()) {
-        // Several of the writer's type names are not PostgreSQL types: the rows go into a table made with
-        // PostgreSQL's own.
-        Exec("create table \"Export Rows\" (id integer, big bigint, amount double precision, price numeric(19,4), "
-             "active integer, day date, clock time(3), stamp timestamp(3), note text, picture bytea, "
-             "name varchar(40))");
+    // An empty setup leaves the table to the writer.
+    const std::string pgOwnTable =
+        "create table \"Export Rows\" (\"ID\" integer, \"BIG\" bigint, \"AMOUNT\" double precision, "
+        "\"PRICE\" numeric(19,4), \"ACTIVE\" integer, \"DAY\" date, \"CLOCK\" time(3), \"STAMP\" timestamp(3), "
+        "\"NOTE\" text, \"PICTURE\" bytea, \"NAME\" varchar(40))";
+    const std::vector<std::string> setups =
+        IsSQLite() ? std::vector<std::string>{""} : std::vector<std::string>{"", pgOwnTable};
+    for (const std::string& setup : setups) {
+        SCOPED_TRACE(setup.empty() ? "table created by the writer" : setup);
+        Exec("drop table if exists \"Export Rows\"");
+        if (!setup.empty()) Exec(setup);
+        auto dataSet = test::OpenSampleDataSet();
+        Export(*dataSet, "Export Rows");
+        ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
+        ExpectIndependentReadBack();
+        // The SQLite driver reads a column typed IMAGE as text: its own hex() shows the stored bytes.
+        ExpectSampleRows(Rows(IsSQLite() ? "select ID, BIG, AMOUNT, PRICE, ACTIVE, DAY, CLOCK, STAMP, NOTE, "
+                                           "case when PICTURE is null then null else lower(hex(PICTURE)) end, "
+                                           "NAME from \"Export Rows\" order by rowid"
+                                         : "select * from \"Export Rows\" order by ctid"));
     }
-    Export(*dataSet, "Export Rows");
-    ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
-    ExpectIndependentReadBack();
-    // The SQLite driver reads a column typed IMAGE as text: its own hex() shows the stored bytes.
-    ExpectSampleRows(Rows(IsSQLite() ? "select ID, BIG, AMOUNT, PRICE, ACTIVE, DAY, CLOCK, STAMP, NOTE, "
-                                       "case when PICTURE is null then null else lower(hex(PICTURE)) end, "
-                                       "NAME from \"Export Rows\" order by rowid"
-                                     : "select * from \"Export Rows\" order by ctid"));
 }
 
 TEST_P(ADOWriterTest, CreatedTableHasQuotedNamesAndTypesThatHoldTheValues) {
