@@ -212,7 +212,7 @@ void TDBExportToSPSS::BeginData() {
             for (int k = 1; k < (width + 7) / 8; ++k) WriteVariableRecord(-1, 0, std::string(8, ' '));
         }
         if (v.IsString && v.Width > 255) {
-            char width[8];
+            char width[16];
             std::snprintf(width, sizeof width, "%05d", v.Width);
             veryLong += v.SegmentNames[0] + "=" + width + std::string(1, '\0') + "\t";
         }

@@ -310,6 +310,6 @@ void TSQLBuilderPiped::LayoutElements() {
     }
 }
 
-TSQLBuilderFast::TSQLBuilderFast(TacUpdatablePersistent* owner) : TSQLBuilder(owner) { lineBreakText_ = u" "; }
+TSQLBuilderFast::TSQLBuilderFast(TacUpdatablePersistent* owner) : TSQLBuilder(owner) { lineBreakText_.assign(1, u' '); }
 
 } // namespace velmar

@@ -104,7 +104,9 @@ void ExpectFailures(const ZConnectionSettings& settings, const std::vector<Failu
             }
         });
         EXPECT_THAT(message, ::testing::HasSubstr(c.Message));
-        if (!c.SQL) EXPECT_THAT(message, ::testing::HasSubstr(connectText));
+        if (!c.SQL) {
+            EXPECT_THAT(message, ::testing::HasSubstr(connectText));
+        }
     }
 }
 

@@ -358,7 +358,7 @@ TEST_P(ADOWriterTest, AnUnreachableSourceFailsTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ADOWriterTest, ::testing::Values("sqlite", "postgresql"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& testInfo) { return testInfo.param; });
 
 } // namespace
 } // namespace velmar

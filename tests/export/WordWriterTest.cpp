@@ -83,8 +83,11 @@ TEST(WordWriterTest, BandTitlesMergeAndFollowTheirColumns) {
     w.WriteTitleCell(ctString, 0, 0, 3, "Band A", taCenter, nullptr, clWhite);
     w.WriteTitleCell(ctString, 0, 3, 2, "Band B", taCenter, nullptr, clWhite);
     w.WriteCell(nullptr, ctString, 0, 5, "Alone", taLeftJustify, nullptr, clWhite);
-    const TWordDocument& document = *application->ActiveDocument();
-    const TWordTable& table = *document.Blocks().back().Table;
+    const TWordDocument* document = application->ActiveDocument();
+    ASSERT_NE(document, nullptr);
+    const auto& blocks = document->Blocks();
+    ASSERT_FALSE(blocks.empty());
+    const TWordTable& table = *blocks.back().Table;
     ASSERT_EQ(table.Cells(1).size(), 3u);
     EXPECT_EQ(table.Cell(1, 1).Text, "Band A");
     EXPECT_EQ(table.Cell(1, 1).Span, 3);
