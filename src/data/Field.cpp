@@ -86,22 +86,20 @@ std::string CutToCharacters(const std::string& text, int characters) {
     return text;
 }
 
-std::string GeneralFloatText(double value, int precision) {
+std::string GeneralFloatText(double value, int precision, const FormatSettings& fs) {
     if (precision <= 0 || precision > kFloatPrecision)
         precision = kFloatPrecision;
     if (!std::isfinite(value))
         return NonFiniteText(value);
-    const FormatSettings& fs = DefaultFormatSettings();
     const DecimalDigits digits = DecimalDigits::FromDouble(value, precision);
     return (digits.Negative && !digits.IsZero() ? "-" : "") + digits.GeneralText(precision, fs.DecimalSeparator, 0);
 }
 
 // A money amount as the format settings write it: currency string, grouping, CurrencyDecimals and the
 // positive and negative currency formats.
-std::string CurrencyText(double value) {
+std::string CurrencyText(double value, const FormatSettings& fs) {
     if (!std::isfinite(value))
         return NonFiniteText(value);
-    const FormatSettings& fs = DefaultFormatSettings();
     DecimalDigits digits = DecimalDigits::FromDouble(value);
     digits.RoundToDecimals(fs.CurrencyDecimals);
     std::string number = digits.IntegerText(fs.ThousandSeparator);
@@ -262,9 +260,11 @@ void TField::AccessError(const char* typeName) const {
     throw EDatabaseError(Format("Cannot access field '%s' as type %s", {fieldName_, typeName}));
 }
 
-std::string TField::AsString() const {
+std::string TField::AsString() const { return AsString(DefaultFormatSettings()); }
+
+std::string TField::AsString(const FormatSettings& fs) const {
     const velmar::Value& stored = Stored();
-    return stored.IsEmptyOrNull() ? std::string() : GetAsString(stored);
+    return stored.IsEmptyOrNull() ? std::string() : GetAsString(stored, fs);
 }
 
 std::int32_t TField::AsInteger() const {
@@ -307,9 +307,11 @@ velmar::Value TField::Value() const {
     return stored.IsEmptyOrNull() ? velmar::Value::Null() : stored;
 }
 
-std::string TField::DisplayText() const {
+std::string TField::DisplayText() const { return DisplayText(DefaultFormatSettings()); }
+
+std::string TField::DisplayText(const FormatSettings& fs) const {
     const velmar::Value& stored = Stored();
-    return stored.IsEmptyOrNull() ? GetNullDisplayText() : GetDisplayText(stored);
+    return stored.IsEmptyOrNull() ? GetNullDisplayText() : GetDisplayText(stored, fs);
 }
 
 void TField::SetAsString(const std::string& value) { DoSetAsString(value); }
@@ -336,15 +338,15 @@ void TField::SetValue(const velmar::Value& value) {
     }
 }
 
-std::string TField::GetAsString(const velmar::Value&) const { AccessError("String"); }
+std::string TField::GetAsString(const velmar::Value&, const FormatSettings&) const { AccessError("String"); }
 std::int32_t TField::GetAsInteger(const velmar::Value&) const { AccessError("Integer"); }
 std::int64_t TField::GetAsLargeInt(const velmar::Value&) const { AccessError("LargeInt"); }
 double TField::GetAsFloat(const velmar::Value&) const { AccessError("Float"); }
 Currency TField::GetAsCurrency(const velmar::Value&) const { AccessError("Currency"); }
 bool TField::GetAsBoolean(const velmar::Value&) const { AccessError("Boolean"); }
 TDateTime TField::GetAsDateTime(const velmar::Value&) const { AccessError("DateTime"); }
-std::string TField::GetAsBytes(const velmar::Value& stored) const { return GetAsString(stored); }
-std::string TField::GetDisplayText(const velmar::Value& stored) const { return GetAsString(stored); }
+std::string TField::GetAsBytes(const velmar::Value& stored) const { return GetAsString(stored, DefaultFormatSettings()); }
+std::string TField::GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const { return GetAsString(stored, fs); }
 
 void TField::DoSetAsString(const std::string&) { AccessError("String"); }
 void TField::DoSetAsInteger(std::int32_t) { AccessError("Integer"); }
@@ -357,7 +359,7 @@ void TField::DoSetAsBytes(const std::string& value) { DoSetAsString(value); }
 
 // TStringField
 
-std::string TStringField::GetAsString(const velmar::Value& stored) const { return stored.AsString(); }
+std::string TStringField::GetAsString(const velmar::Value& stored, const FormatSettings&) const { return stored.AsString(); }
 std::int32_t TStringField::GetAsInteger(const velmar::Value& stored) const { return StrToInt(stored.AsString()); }
 std::int64_t TStringField::GetAsLargeInt(const velmar::Value& stored) const { return StrToInt64(stored.AsString()); }
 double TStringField::GetAsFloat(const velmar::Value& stored) const { return StrToFloat(stored.AsString()); }
@@ -382,10 +384,10 @@ void TStringField::DoSetAsBytes(const std::string& value) { DoSetAsString(value)
 
 // TNumericField
 
-std::string TNumericField::GetDisplayText(const velmar::Value& stored) const {
+std::string TNumericField::GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const {
     if (!displayFormat_.empty())
-        return FormatFloat(displayFormat_, GetAsFloat(stored));
-    return GetAsString(stored);
+        return FormatFloat(displayFormat_, GetAsFloat(stored), fs);
+    return GetAsString(stored, fs);
 }
 
 void TNumericField::DoSetAsString(const std::string& value) {
@@ -399,7 +401,7 @@ void TNumericField::DoSetAsCurrency(Currency value) { DoSetAsFloat(value.ToDoubl
 
 // TIntegerField
 
-std::string TIntegerField::GetAsString(const velmar::Value& stored) const { return IntToStr(stored.AsInteger()); }
+std::string TIntegerField::GetAsString(const velmar::Value& stored, const FormatSettings&) const { return IntToStr(stored.AsInteger()); }
 std::int32_t TIntegerField::GetAsInteger(const velmar::Value& stored) const { return stored.AsInteger(); }
 std::int64_t TIntegerField::GetAsLargeInt(const velmar::Value& stored) const { return stored.AsInteger(); }
 double TIntegerField::GetAsFloat(const velmar::Value& stored) const { return stored.AsInteger(); }
@@ -420,7 +422,7 @@ std::int64_t TIntegerField::MaxValue() const { return std::numeric_limits<std::i
 
 // TLargeintField
 
-std::string TLargeintField::GetAsString(const velmar::Value& stored) const { return IntToStr(stored.AsLargeInt()); }
+std::string TLargeintField::GetAsString(const velmar::Value& stored, const FormatSettings&) const { return IntToStr(stored.AsLargeInt()); }
 std::int32_t TLargeintField::GetAsInteger(const velmar::Value& stored) const { return NarrowToInt32(stored.AsLargeInt()); }
 std::int64_t TLargeintField::GetAsLargeInt(const velmar::Value& stored) const { return stored.AsLargeInt(); }
 double TLargeintField::GetAsFloat(const velmar::Value& stored) const { return static_cast<double>(stored.AsLargeInt()); }
@@ -434,8 +436,8 @@ void TLargeintField::DoSetAsFloat(double value) { Store(RoundToInt64(value)); }
 
 // TFloatField
 
-std::string TFloatField::GetAsString(const velmar::Value& stored) const {
-    return GeneralFloatText(stored.AsFloat(), Precision());
+std::string TFloatField::GetAsString(const velmar::Value& stored, const FormatSettings& fs) const {
+    return GeneralFloatText(stored.AsFloat(), Precision(), fs);
 }
 std::int32_t TFloatField::GetAsInteger(const velmar::Value& stored) const { return RoundToInt32(stored.AsFloat()); }
 std::int64_t TFloatField::GetAsLargeInt(const velmar::Value& stored) const { return RoundToInt64(stored.AsFloat()); }
@@ -443,10 +445,10 @@ double TFloatField::GetAsFloat(const velmar::Value& stored) const { return store
 velmar::Currency TFloatField::GetAsCurrency(const velmar::Value& stored) const {
     return velmar::Currency::FromDouble(stored.AsFloat());
 }
-std::string TFloatField::GetDisplayText(const velmar::Value& stored) const {
+std::string TFloatField::GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const {
     if (DisplayFormat().empty() && currency_)
-        return CurrencyText(stored.AsFloat());
-    return TNumericField::GetDisplayText(stored);
+        return CurrencyText(stored.AsFloat(), fs);
+    return TNumericField::GetDisplayText(stored, fs);
 }
 void TFloatField::SetFromText(const std::string& text) { DoSetAsFloat(StrToFloat(text)); }
 void TFloatField::DoSetAsInteger(std::int32_t value) { Store(static_cast<double>(value)); }
@@ -459,15 +461,15 @@ TCurrencyField::TCurrencyField(TDataSet* dataSet, const TFieldDef& def, int inde
 
 // TBCDField
 
-std::string TBCDField::GetAsString(const velmar::Value& stored) const { return CurrToStr(stored.AsCurrency()); }
+std::string TBCDField::GetAsString(const velmar::Value& stored, const FormatSettings& fs) const { return CurrToStr(stored.AsCurrency(), fs); }
 std::int32_t TBCDField::GetAsInteger(const velmar::Value& stored) const { return RoundToInt32(stored.AsCurrency().ToDouble()); }
 std::int64_t TBCDField::GetAsLargeInt(const velmar::Value& stored) const { return RoundToInt64(stored.AsCurrency().ToDouble()); }
 double TBCDField::GetAsFloat(const velmar::Value& stored) const { return stored.AsCurrency().ToDouble(); }
 velmar::Currency TBCDField::GetAsCurrency(const velmar::Value& stored) const { return stored.AsCurrency(); }
-std::string TBCDField::GetDisplayText(const velmar::Value& stored) const {
+std::string TBCDField::GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const {
     if (DisplayFormat().empty() && currency_)
-        return CurrencyText(stored.AsCurrency().ToDouble());
-    return TNumericField::GetDisplayText(stored);
+        return CurrencyText(stored.AsCurrency().ToDouble(), fs);
+    return TNumericField::GetDisplayText(stored, fs);
 }
 void TBCDField::SetFromText(const std::string& text) { DoSetAsFloat(StrToFloat(text)); }
 void TBCDField::DoSetAsInteger(std::int32_t value) { Store(velmar::Currency{static_cast<std::int64_t>(value) * 10000}); }
@@ -477,7 +479,7 @@ void TBCDField::DoSetAsCurrency(velmar::Currency value) { Store(value); }
 
 // TBooleanField
 
-std::string TBooleanField::GetAsString(const velmar::Value& stored) const { return stored.AsBoolean() ? "True" : "False"; }
+std::string TBooleanField::GetAsString(const velmar::Value& stored, const FormatSettings&) const { return stored.AsBoolean() ? "True" : "False"; }
 bool TBooleanField::GetAsBoolean(const velmar::Value& stored) const { return stored.AsBoolean(); }
 void TBooleanField::DoSetAsString(const std::string& value) {
     if (value.empty()) {
@@ -496,13 +498,13 @@ void TBooleanField::DoSetAsBoolean(bool value) { Store(value); }
 
 // TDateTimeField
 
-std::string TDateTimeField::GetAsString(const velmar::Value& stored) const {
-    return FormatDateTime(DefaultFormat(), stored.AsDateTime());
+std::string TDateTimeField::GetAsString(const velmar::Value& stored, const FormatSettings& fs) const {
+    return FormatDateTime(DefaultFormat(fs), stored.AsDateTime(), fs);
 }
 double TDateTimeField::GetAsFloat(const velmar::Value& stored) const { return stored.AsDateTime(); }
 TDateTime TDateTimeField::GetAsDateTime(const velmar::Value& stored) const { return stored.AsDateTime(); }
-std::string TDateTimeField::GetDisplayText(const velmar::Value& stored) const {
-    return FormatDateTime(displayFormat_.empty() ? DefaultFormat() : displayFormat_, stored.AsDateTime());
+std::string TDateTimeField::GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const {
+    return FormatDateTime(displayFormat_.empty() ? DefaultFormat(fs) : displayFormat_, stored.AsDateTime(), fs);
 }
 void TDateTimeField::DoSetAsString(const std::string& value) {
     if (value.empty())
@@ -512,29 +514,29 @@ void TDateTimeField::DoSetAsString(const std::string& value) {
 }
 void TDateTimeField::DoSetAsFloat(double value) { DoSetAsDateTime(value); }
 void TDateTimeField::DoSetAsDateTime(TDateTime value) { Store(velmar::Value::FromDateTime(Normalize(value))); }
-std::string TDateTimeField::DefaultFormat() const { return "c"; }
+std::string TDateTimeField::DefaultFormat(const FormatSettings&) const { return "c"; }
 TDateTime TDateTimeField::ParseText(const std::string& text) const { return StrToDateTime(text); }
 
-std::string TDateField::DefaultFormat() const { return DefaultFormatSettings().ShortDateFormat; }
+std::string TDateField::DefaultFormat(const FormatSettings& fs) const { return fs.ShortDateFormat; }
 TDateTime TDateField::ParseText(const std::string& text) const { return StrToDate(text); }
 TDateTime TDateField::Normalize(TDateTime value) const { return std::trunc(value); }
 
-std::string TTimeField::DefaultFormat() const { return DefaultFormatSettings().LongTimeFormat; }
+std::string TTimeField::DefaultFormat(const FormatSettings& fs) const { return fs.LongTimeFormat; }
 TDateTime TTimeField::ParseText(const std::string& text) const { return StrToTime(text); }
 TDateTime TTimeField::Normalize(TDateTime value) const { return std::fabs(value - std::trunc(value)); }
 
 // TBinaryField
 
-std::string TBinaryField::GetAsString(const velmar::Value& stored) const { return stored.AsBytes(); }
+std::string TBinaryField::GetAsString(const velmar::Value& stored, const FormatSettings&) const { return stored.AsBytes(); }
 std::string TBinaryField::GetAsBytes(const velmar::Value& stored) const { return stored.AsBytes(); }
 void TBinaryField::DoSetAsString(const std::string& value) { DoSetAsBytes(value); }
 void TBinaryField::DoSetAsBytes(const std::string& value) { Store(velmar::Value::FromBytes(value)); }
 
 // TBlobField
 
-std::string TBlobField::GetAsString(const velmar::Value& stored) const { return stored.AsBytes(); }
+std::string TBlobField::GetAsString(const velmar::Value& stored, const FormatSettings&) const { return stored.AsBytes(); }
 std::string TBlobField::GetAsBytes(const velmar::Value& stored) const { return stored.AsBytes(); }
-std::string TBlobField::GetDisplayText(const velmar::Value&) const { return "(" + BlobKindName(DataType()) + ")"; }
+std::string TBlobField::GetDisplayText(const velmar::Value&, const FormatSettings&) const { return "(" + BlobKindName(DataType()) + ")"; }
 std::string TBlobField::GetNullDisplayText() const { return "(" + LowerCase(BlobKindName(DataType())) + ")"; }
 void TBlobField::DoSetAsString(const std::string& value) {
     if (FieldTypeDefaults(DataType()).Storage == VarType::String)

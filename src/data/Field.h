@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/FieldType.h"
+#include "rtl/FormatSettings.h"
 #include "rtl/Value.h"
 
 #include <cstdint>
@@ -77,7 +78,9 @@ public:
     bool IsNull() const;
     void Clear();  // sets NULL
 
+    // The texts below use the process-wide format settings unless settings are given.
     std::string AsString() const;
+    std::string AsString(const FormatSettings& fs) const;
     void SetAsString(const std::string& value);
     std::int32_t AsInteger() const;
     void SetAsInteger(std::int32_t value);
@@ -100,15 +103,18 @@ public:
     // Assigns by the variant's own type: Null and Empty clear, strings go through SetAsString, numbers,
     // dates and Booleans through the matching setter.
     void SetValue(const velmar::Value& value);
+    // The stored value in place, without a copy (Empty or Null for NULL); valid until the row changes.
+    const velmar::Value& Stored() const;
 
     // The text a grid shows: the display format where one is set, else the type's display rendering.
     std::string DisplayText() const;
+    std::string DisplayText(const FormatSettings& fs) const;
 
     TField(TDataSet* dataSet, const TFieldDef& def, int index);
 
 protected:
     // Reading a non-null stored value; the defaults raise the access error.
-    virtual std::string GetAsString(const velmar::Value& stored) const;
+    virtual std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const;
     virtual std::int32_t GetAsInteger(const velmar::Value& stored) const;
     virtual std::int64_t GetAsLargeInt(const velmar::Value& stored) const;
     virtual double GetAsFloat(const velmar::Value& stored) const;
@@ -116,7 +122,7 @@ protected:
     virtual bool GetAsBoolean(const velmar::Value& stored) const;
     virtual TDateTime GetAsDateTime(const velmar::Value& stored) const;
     virtual std::string GetAsBytes(const velmar::Value& stored) const;
-    virtual std::string GetDisplayText(const velmar::Value& stored) const;
+    virtual std::string GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const;
     virtual std::string GetNullDisplayText() const { return {}; }
 
     // Writing: each converts to the storage type and calls Store; the defaults raise the access error.
@@ -133,8 +139,6 @@ protected:
     void Store(velmar::Value value);
 
 private:
-    const velmar::Value& Stored() const;
-
     TDataSet* dataSet_;
     std::string fieldName_;
     TFieldType dataType_;
@@ -158,7 +162,7 @@ public:
     using TField::TField;
 
 protected:
-    std::string GetAsString(const velmar::Value& stored) const override;
+    std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const override;
     std::int32_t GetAsInteger(const velmar::Value& stored) const override;
     std::int64_t GetAsLargeInt(const velmar::Value& stored) const override;
     double GetAsFloat(const velmar::Value& stored) const override;
@@ -195,7 +199,7 @@ public:
     void SetDisplayFormat(std::string format) { displayFormat_ = std::move(format); }
 
 protected:
-    std::string GetDisplayText(const velmar::Value& stored) const override;
+    std::string GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const override;
     // An empty text sets NULL.
     void DoSetAsString(const std::string& value) override;
     void DoSetAsCurrency(Currency value) override;
@@ -211,7 +215,7 @@ public:
     using TNumericField::TNumericField;
 
 protected:
-    std::string GetAsString(const velmar::Value& stored) const override;
+    std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const override;
     std::int32_t GetAsInteger(const velmar::Value& stored) const override;
     std::int64_t GetAsLargeInt(const velmar::Value& stored) const override;
     double GetAsFloat(const velmar::Value& stored) const override;
@@ -253,7 +257,7 @@ public:
     using TNumericField::TNumericField;
 
 protected:
-    std::string GetAsString(const velmar::Value& stored) const override;
+    std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const override;
     std::int32_t GetAsInteger(const velmar::Value& stored) const override;
     std::int64_t GetAsLargeInt(const velmar::Value& stored) const override;
     double GetAsFloat(const velmar::Value& stored) const override;
@@ -273,12 +277,12 @@ public:
     void SetCurrency(bool currency) { currency_ = currency; }
 
 protected:
-    std::string GetAsString(const velmar::Value& stored) const override;
+    std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const override;
     std::int32_t GetAsInteger(const velmar::Value& stored) const override;
     std::int64_t GetAsLargeInt(const velmar::Value& stored) const override;
     double GetAsFloat(const velmar::Value& stored) const override;
     velmar::Currency GetAsCurrency(const velmar::Value& stored) const override;
-    std::string GetDisplayText(const velmar::Value& stored) const override;
+    std::string GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const override;
     void SetFromText(const std::string& text) override;
     void DoSetAsInteger(std::int32_t value) override;
     void DoSetAsLargeInt(std::int64_t value) override;
@@ -301,12 +305,12 @@ public:
     void SetCurrency(bool currency) { currency_ = currency; }
 
 protected:
-    std::string GetAsString(const velmar::Value& stored) const override;
+    std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const override;
     std::int32_t GetAsInteger(const velmar::Value& stored) const override;
     std::int64_t GetAsLargeInt(const velmar::Value& stored) const override;
     double GetAsFloat(const velmar::Value& stored) const override;
     velmar::Currency GetAsCurrency(const velmar::Value& stored) const override;
-    std::string GetDisplayText(const velmar::Value& stored) const override;
+    std::string GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const override;
     void SetFromText(const std::string& text) override;
     void DoSetAsInteger(std::int32_t value) override;
     void DoSetAsLargeInt(std::int64_t value) override;
@@ -328,7 +332,7 @@ public:
     using TField::TField;
 
 protected:
-    std::string GetAsString(const velmar::Value& stored) const override;  // "True" / "False"
+    std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const override;  // "True" / "False"
     bool GetAsBoolean(const velmar::Value& stored) const override;
     // "" sets NULL; a beginning of "True" or "False" (any case) sets the value; else EConvertError
     // "'%s' is not a valid boolean value".
@@ -345,14 +349,14 @@ public:
     void SetDisplayFormat(std::string format) { displayFormat_ = std::move(format); }
 
 protected:
-    std::string GetAsString(const velmar::Value& stored) const override;
+    std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const override;
     double GetAsFloat(const velmar::Value& stored) const override;
     TDateTime GetAsDateTime(const velmar::Value& stored) const override;
-    std::string GetDisplayText(const velmar::Value& stored) const override;
+    std::string GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const override;
     void DoSetAsString(const std::string& value) override;
     void DoSetAsFloat(double value) override;
     void DoSetAsDateTime(TDateTime value) override;
-    virtual std::string DefaultFormat() const;
+    virtual std::string DefaultFormat(const FormatSettings& fs) const;
     virtual TDateTime ParseText(const std::string& text) const;
     virtual TDateTime Normalize(TDateTime value) const { return value; }
 
@@ -366,7 +370,7 @@ public:
     using TDateTimeField::TDateTimeField;
 
 protected:
-    std::string DefaultFormat() const override;
+    std::string DefaultFormat(const FormatSettings& fs) const override;
     TDateTime ParseText(const std::string& text) const override;
     TDateTime Normalize(TDateTime value) const override;
 };
@@ -377,7 +381,7 @@ public:
     using TDateTimeField::TDateTimeField;
 
 protected:
-    std::string DefaultFormat() const override;
+    std::string DefaultFormat(const FormatSettings& fs) const override;
     TDateTime ParseText(const std::string& text) const override;
     TDateTime Normalize(TDateTime value) const override;
 };
@@ -393,7 +397,7 @@ public:
     using TField::TField;
 
 protected:
-    std::string GetAsString(const velmar::Value& stored) const override;
+    std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const override;
     std::string GetAsBytes(const velmar::Value& stored) const override;
     void DoSetAsString(const std::string& value) override;
     void DoSetAsBytes(const std::string& value) override;
@@ -416,9 +420,9 @@ public:
     using TField::TField;
 
 protected:
-    std::string GetAsString(const velmar::Value& stored) const override;
+    std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const override;
     std::string GetAsBytes(const velmar::Value& stored) const override;
-    std::string GetDisplayText(const velmar::Value& stored) const override;
+    std::string GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const override;
     std::string GetNullDisplayText() const override;
     void DoSetAsString(const std::string& value) override;
     void DoSetAsBytes(const std::string& value) override;

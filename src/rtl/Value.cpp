@@ -250,18 +250,22 @@ TDateTime Value::AsDateTime() const
 
 std::string Value::AsString() const
 {
+    return AsString(DefaultFormatSettings());
+}
+
+std::string Value::AsString(const FormatSettings& fs) const
+{
     switch (Type()) {
     case VarType::Empty:
     case VarType::Null: return {};
     case VarType::Boolean: return std::get<bool>(data_) ? "True" : "False";
     case VarType::Integer:
     case VarType::LargeInt: return IntToStr(AsLargeInt());
-    case VarType::Float: return FloatToStr(std::get<double>(data_), DefaultFormatSettings());
-    case VarType::Currency: return CurrToStr(std::get<Currency>(data_), DefaultFormatSettings());
+    case VarType::Float: return FloatToStr(std::get<double>(data_), fs);
+    case VarType::Currency: return CurrToStr(std::get<Currency>(data_), fs);
     case VarType::DateTime: {
         // A pure date shows no midnight and a pure time no 1899-12-30.
         const TDateTime value = std::get<DateTimeTag>(data_).Value;
-        const FormatSettings& fs = DefaultFormatSettings();
         if (std::trunc(value) == 0) return TimeToStr(value, fs);
         return DateTimeToStr(value, fs);
     }

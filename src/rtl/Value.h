@@ -7,6 +7,8 @@
 
 namespace velmar {
 
+struct FormatSettings;
+
 // Days since 1899-12-30; the fraction is the time of day. Negative values count back from that day,
 // with the fraction still the time of day.
 using TDateTime = double;
@@ -58,6 +60,7 @@ public:
     Currency AsCurrency() const;
     TDateTime AsDateTime() const;
     std::string AsString() const;
+    std::string AsString(const FormatSettings& fs) const;
     // The raw bytes of a Bytes value, or the text of any other value.
     std::string AsBytes() const;
 

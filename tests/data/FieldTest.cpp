@@ -183,6 +183,41 @@ TEST(FieldRendering, FollowsTheProcessWideFormatSettings) {
     EXPECT_EQ(dates->Fields()[0]->AsString(), "31.12.2023");
 }
 
+TEST(FieldRendering, GivenSettingsRuleAndTheProcessWideOnesStayAsTheyAre) {
+    test::FormatSettingsGuard english;
+    FormatSettings german = DefaultFormatSettings();
+    german.DecimalSeparator = ",";
+    german.ThousandSeparator = ".";
+    german.CurrencyString = "EUR";
+    german.CurrencyFormat = 3;
+    german.ShortDateFormat = "dd.MM.yyyy";
+    german.LongTimeFormat = "hh:nn:ss";
+    german.DateSeparator = ".";
+    const struct {
+        const char* Name;
+        TFieldType Type;
+        Value Stored;
+        std::string AsString;
+        std::string DisplayText;
+    } cases[] = {
+        {"float", ftFloat, Value(1.5), "1,5", "1,5"},
+        {"currency", ftCurrency, Value(1234.5), "1234,5", "1.234,50 EUR"},
+        {"bcd", ftBCD, Value(Currency{123400}), "12,34", "12,34"},
+        {"date", ftDate, Value::FromDateTime(45291), "31.12.2023", "31.12.2023"},
+        {"time", ftTime, Value::FromDateTime(0.75), "18:00:00", "18:00:00"},
+        {"date and time", ftDateTime, Value::FromDateTime(45291.75), "31.12.2023 18:00:00", "31.12.2023 18:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto dataSet = OneValue(c.Type, 0, c.Stored);
+        const TField& field = *dataSet->Fields()[0];
+        EXPECT_EQ(field.AsString(german), c.AsString);
+        EXPECT_EQ(field.DisplayText(german), c.DisplayText);
+        EXPECT_EQ(field.AsString().find(','), std::string::npos) << field.AsString();
+        EXPECT_EQ(Value(c.Stored).AsString(german), c.AsString);
+    }
+}
+
 struct WriteCase {
     const char* Name;
     TFieldType Type;
