@@ -1,14 +1,18 @@
 #include "export/DBExportBaseComponent.h"
 
 #include "data/DataSource.h"
+#include "export/ExportConversions.h"
 #include "export/ExportShell.h"
 #include "export/SMEMessages.h"
 #include "rtl/Exception.h"
+#include "rtl/CodePage.h"
 #include "rtl/Files.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
+#include "rtl/Unicode.h"
 
 #include <utility>
+
 
 namespace velmar {
 
@@ -40,7 +44,8 @@ TDBExportBaseComponent::TDBExportBaseComponent() {
     DataFormats.LoadRegionalSettings();
     DataFormats.BooleanTrue = SMEBooleanTrue;
     DataFormats.BooleanFalse = SMEBooleanFalse;
-    FileName = ProgramFolder() + "DBExport" + DefaultExt();
+    // The writers' constructors set their table type, which gives the name their extension.
+    FileName = ProgramFolder() + "DBExport";
 }
 
 TDBExportBaseComponent::~TDBExportBaseComponent() = default;
@@ -59,49 +64,12 @@ void TDBExportBaseComponent::SetTableType(TTableTypeExport value) {
 
 void TDBExportBaseComponent::Assign(const TDBExportBaseComponent& source) {
     if (&source == this) return;
-    AnimatedStatus = source.AnimatedStatus;
-    DataFormats = source.DataFormats;
-    KeyGenerator = source.KeyGenerator;
-    SelectedRecord = source.SelectedRecord;
-    BlankIfZero = source.BlankIfZero;
-    Options = source.Options;
-    RightToLeft = source.RightToLeft;
-    SendTo = source.SendTo;
-    ExportIfEmpty = source.ExportIfEmpty;
+    static_cast<TSMEExportSettings&>(*this) = source;
+    tableType_ = source.tableType_;
     Statistic.TotalCount = source.Statistic.TotalCount;
     Statistic.TotalErrors = source.Statistic.TotalErrors;
     Statistic.UpdateStep = source.Statistic.UpdateStep;
     Statistic.Result = source.Statistic.Result;
-    ActionAfterExport = source.ActionAfterExport;
-    FileName = source.FileName;
-    AddTitle = source.AddTitle;
-    CharacterSet = source.CharacterSet;
-    Header = source.Header;
-    Footer = source.Footer;
-    RowsPerFile = source.RowsPerFile;
-    Layout = source.Layout;
-    PageSetup = source.PageSetup;
-    ExportStyle = source.ExportStyle;
-    TableName = source.TableName;
-    tableType_ = source.tableType_;
-    TextQualifier = source.TextQualifier;
-    Separator = source.Separator;
-    RecordSeparator = source.RecordSeparator;
-    Fixed = source.Fixed;
-    Columns = source.Columns;
-    Bands = source.Bands;
-    DBGrid = source.DBGrid;
-    DataSet = source.DataSet;
-    DataEngine = source.DataEngine;
-    ColumnSource = source.ColumnSource;
-    OnGetLanguageString = source.OnGetLanguageString;
-    OnBeforeRecord = source.OnBeforeRecord;
-    OnAfterRecord = source.OnAfterRecord;
-    OnBeforeExecute = source.OnBeforeExecute;
-    OnAfterExecute = source.OnAfterExecute;
-    OnGetFileName = source.OnGetFileName;
-    OnProgress = source.OnProgress;
-    OnGetCellParams = source.OnGetCellParams;
 }
 
 std::string TDBExportBaseComponent::GetLanguageString(int id) {
@@ -147,14 +115,12 @@ void TDBExportBaseComponent::Prepare() {
     ChooseDataEngine();
     RecordCount = engine_->GetRecordCount();
     if (DataFormats.UseRegionalSettings) DataFormats.LoadRegionalSettings();
-
-    FormatSettings& process = DefaultFormatSettings();
-    savedDecimalSeparator_ = std::exchange(process.DecimalSeparator, DataFormats.DecimalSeparator);
-    savedDateSeparator_ = std::exchange(process.DateSeparator, DataFormats.DateSeparator);
-    savedTimeSeparator_ = std::exchange(process.TimeSeparator, DataFormats.TimeSeparator);
-    savedThousandSeparator_ = std::exchange(process.ThousandSeparator, DataFormats.ThousandSeparator);
-    savedCurrencyString_ = std::exchange(process.CurrencyString, DataFormats.CurrencyString);
-    formatsSaved_ = true;
+    runFormats_ = DefaultFormatSettings();
+    runFormats_.DecimalSeparator = DataFormats.DecimalSeparator;
+    runFormats_.DateSeparator = DataFormats.DateSeparator;
+    runFormats_.TimeSeparator = DataFormats.TimeSeparator;
+    runFormats_.ThousandSeparator = DataFormats.ThousandSeparator;
+    runFormats_.CurrencyString = DataFormats.CurrencyString;
 
     if (Options.Contains(soDisableControls)) {
         engine_->DisableControls();
@@ -164,10 +130,10 @@ void TDBExportBaseComponent::Prepare() {
         if (TSMEUserInterface* ui = SMEUserInterface()) ui->SetWaitCursor(true);
         waitCursor_ = true;
     }
-    canceled_ = false;
+    progress_.SetCanceled(false);
     if (AnimatedStatus) {
         if (RecordCount < 0) RecordCount = 0;
-        ShowProgress(KeyGenerator, GetLanguageString(SMsgExporting), GetLanguageString(SMsgCancel), 0, RecordCount, 0);
+        progress_.ShowProgress(KeyGenerator, GetLanguageString(SMsgExporting), GetLanguageString(SMsgCancel), 0, RecordCount, 0);
     }
     if (!UserColumns) engine_->FillColumns(Columns, Bands, RightToLeft);
     Statistic.TotalCount = 0;
@@ -177,19 +143,8 @@ void TDBExportBaseComponent::Prepare() {
     if (ExtractFileExt(FileName).empty()) FileName += GetExtensionByTableType(tableType_);
 }
 
-void TDBExportBaseComponent::RestoreFormats() {
-    if (!formatsSaved_) return;
-    formatsSaved_ = false;
-    FormatSettings& process = DefaultFormatSettings();
-    process.DecimalSeparator = savedDecimalSeparator_;
-    process.DateSeparator = savedDateSeparator_;
-    process.TimeSeparator = savedTimeSeparator_;
-    process.ThousandSeparator = savedThousandSeparator_;
-    process.CurrencyString = savedCurrencyString_;
-}
-
 void TDBExportBaseComponent::Finish() {
-    // Whatever fails below, the window, the formats, the cursor, the controls and the engine come back.
+    // Whatever fails below, the window, the cursor, the controls and the engine come back.
     struct Release {
         TDBExportBaseComponent& self;
         ~Release() { self.ReleaseRun(); }
@@ -214,8 +169,8 @@ void TDBExportBaseComponent::Finish() {
         OnProgress(*this, RecordCount, RecordCount, abort);
     }
     if (AnimatedStatus) {
-        UpdateProgress(message, RecordCount, true);
-        CloseProgress();
+        progress_.UpdateProgress(message, RecordCount, true);
+        progress_.CloseProgress();
     }
     if (Options.Contains(soShowMessage) && !message.empty() && !AnimatedStatus) ShowMessage(message, miInformation);
     if (Statistic.Result != erFailed) DoActionAfterExport();
@@ -224,8 +179,7 @@ void TDBExportBaseComponent::Finish() {
 }
 
 void TDBExportBaseComponent::ReleaseRun() {
-    CloseProgress();
-    RestoreFormats();
+    progress_.CloseProgress();
     if (waitCursor_) {
         waitCursor_ = false;
         if (TSMEUserInterface* ui = SMEUserInterface()) ui->SetWaitCursor(false);
@@ -285,10 +239,10 @@ void TDBExportBaseComponent::FieldValueText(TField* field, std::string& text) {
         text.clear();
         return;
     }
-    if (!Options.Contains(soFieldMask)) text = field->AsString();
+    if (!Options.Contains(soFieldMask)) text = field->AsString(runFormats_);
     else if (field->DataType() == ftBoolean)
         text = field->IsNull() ? std::string() : field->AsBoolean() ? DataFormats.BooleanTrue : DataFormats.BooleanFalse;
-    else text = field->DisplayText();
+    else text = field->DisplayText(runFormats_);
     if (!BlankIfZero) return;
     switch (field->DataType()) {
     case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD: case ftAutoInc:
@@ -297,6 +251,99 @@ void TDBExportBaseComponent::FieldValueText(TField* field, std::string& text) {
         break;
     default:
         if (field->IsNull()) text.clear();
+    }
+}
+
+void TDBExportBaseComponent::WalkRecords() {
+    TSMECustomDataEngine& engine = *engine_;
+    const std::string exporting = GetLanguageString(SMsgExporting);
+    for (int record = 0; !IsCanceled() && !engine.Eof();) {
+        if (AnimatedStatus) progress_.UpdateProgress(exporting, record);
+        bool accept = true;
+        if (OnBeforeRecord) OnBeforeRecord(*this, accept);
+        if (accept) {
+            if (OnProgress) {
+                bool abort = false;
+                OnProgress(*this, record, engine.GetRecordCount(), abort);
+                if (abort) {
+                    SetCanceled(true);
+                    break;
+                }
+            }
+            ExportRecord(record);
+            ++record;
+        }
+        engine.Next();
+        RecordPassed();
+        bool abort = false;
+        if (OnAfterRecord) OnAfterRecord(*this, abort);
+        if (abort) SetCanceled(true);
+    }
+}
+
+void TDBExportBaseComponent::FillDataCell(const TSMEColumn& column, int record, TSMECell& cell) {
+    TSMECustomDataEngine& engine = *engine_;
+    cell.Color = column.Color;
+    cell.Font = column.Font;
+    cell.HasFont = true;
+    cell.Alignment = column.Alignment;
+    cell.Span = 1;
+    cell.TextEdited = false;
+    cell.Field = column.ColumnKind == ckField && engine.IsDataRow(record) ? engine.FieldOfColumn(&column) : nullptr;
+    switch (column.ColumnKind) {
+    case ckConstant:
+        cell.Text = column.FieldName;
+        cell.Type = column.DataType;
+        cell.ClearValue();
+        break;
+    case ckSysVar: {
+        Value value = GetSystemVariable(column.FieldName);
+        cell.Text = value.AsString(runFormats_);
+        cell.Type = column.DataType;
+        cell.SetValue(std::move(value));
+        break;
+    }
+    case ckField:
+        if (cell.Field) {
+            FieldValueText(cell.Field, cell.Text);
+            cell.Type = GetFieldCellType(cell.Field);
+            cell.ReferValue(cell.Field->Stored());
+        } else {
+            Value value;
+            engine.GetValue(column, value);
+            cell.Text = value.AsString(runFormats_);
+            cell.Type = CellTypeOfValue(engine.GetFieldType(column), Value(cell.Text), BlankIfZero);
+            cell.SetValue(std::move(value));
+        }
+        break;
+    }
+}
+
+void TDBExportBaseComponent::FinishCell(TSMECell& cell) {
+    if (OnGetCellParams) {
+        textBeforeEvent_ = cell.Text;
+        OnGetCellParams(*this, cell.Field, cell.Text, cell.Font, cell.Alignment, cell.Color, cell.Type);
+        cell.TextEdited = cell.TextEdited || cell.Text != textBeforeEvent_;
+    }
+    ConvertCellText(cell);
+}
+
+void TDBExportBaseComponent::ConvertCellText(TSMECell& cell) const {
+    const bool ascii = IsAscii(cell.Text);
+    if (ascii && CharacterSet == csANSI_WINDOWS) return;
+    // Binary values are bytes, not text: they pass unchanged.
+    if (cell.Field) {
+        switch (cell.Field->DataType()) {
+        case ftBytes: case ftVarBytes: case ftBlob: case ftGraphic: case ftParadoxOle: case ftDBaseOle:
+        case ftTypedBinary: case ftOraBlob: return;
+        default: break;
+        }
+    }
+    if (!ascii) cell.Text = Utf8ToAnsi(cell.Text);
+    if (CharacterSet == csASCII_MSDOS) {
+        if (!ascii) cell.Text = AnsiToOem(cell.Text);
+    } else if (CharacterSet == csEBCDIC) {
+        cell.Text = ConvertToEBCDIC(cell.Text);
     }
 }
 
@@ -321,64 +368,6 @@ Value TDBExportBaseComponent::GetSystemVariable(const std::string& name) const {
     if (upper == "ERRCOUNT") return Value(Statistic.TotalErrors);
     if (upper == "GENERATOR") return Value(KeyGenerator);
     return Value();
-}
-
-bool TDBExportBaseComponent::ShowProgress(const std::string& caption, const std::string& status,
-                                          const std::string& cancelCaption, int minimum, int maximum,
-                                          int position) {
-    CloseProgress();
-    TSMEUserInterface* ui = SMEUserInterface();
-    if (!ui) return false;
-    try {
-        progressForm_ = ui->CreateProgressWindow();
-        ui->ProcessMessages();
-        progressForm_->SetCaption(caption);
-        progressForm_->SetStatus(status);
-        progressForm_->SetCancelCaption(cancelCaption);
-        progressForm_->SetRange(minimum, maximum);
-        progressForm_->SetPosition(position);
-        progressForm_->StartAnimation();
-        progressForm_->Show();
-        ui->ProcessMessages();
-        return true;
-    } catch (const std::exception&) {
-        ui->ShowMessage(SMEMessageText(SMsgCantCreateProcessDialog), miError);
-        progressForm_.reset();
-        return false;
-    }
-}
-
-bool TDBExportBaseComponent::UpdateProgress(const std::string& text, int number, bool force) {
-    if (!force && Statistic.UpdateStep > 0 && number % Statistic.UpdateStep != 0) return true;
-    if (!progressForm_) return false;
-    progressForm_->SetStatus(text + " (" + std::to_string(number) + "/" + std::to_string(progressForm_->Maximum()) +
-                             ")");
-    progressForm_->SetPosition(number);
-    progressForm_->Repaint();
-    if (TSMEUserInterface* ui = SMEUserInterface()) ui->ProcessMessages();
-    return true;
-}
-
-bool TDBExportBaseComponent::CloseProgress() {
-    if (!progressForm_) return false;
-    try {
-        // The cancel flag outlives the window: a run reads it after the window is gone.
-        canceled_ = canceled_ || progressForm_->Canceled();
-        progressForm_->StopAnimation();
-        progressForm_.reset();
-        if (TSMEUserInterface* ui = SMEUserInterface()) ui->ProcessMessages();
-        return true;
-    } catch (const std::exception&) {
-        progressForm_.reset();
-        return false;
-    }
-}
-
-bool TDBExportBaseComponent::IsCanceled() const { return progressForm_ ? progressForm_->Canceled() : canceled_; }
-
-void TDBExportBaseComponent::SetCanceled(bool value) {
-    if (progressForm_) progressForm_->SetCanceled(value);
-    else canceled_ = value;
 }
 
 void TDBExportBaseComponent::DoActionAfterExport() {

@@ -1,108 +1,27 @@
 #pragma once
 
-#include "data/TDataSet.h"
-#include "export/DBExportStyle.h"
-#include "export/SMEColumns.h"
-#include "export/SMEDataEngine.h"
-#include "export/SMEDataFormats.h"
-#include "export/SMESendTo.h"
+#include "export/SMECell.h"
+#include "export/SMEExportSettings.h"
+#include "export/SMEProgress.h"
 #include "export/SMEStatistic.h"
-#include "export/SMEUserInterface.h"
+#include "rtl/FormatSettings.h"
 
-#include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace velmar {
-
-enum TSMOption {
-    soFieldMask, soShowMessage, soBlankRowAfterCaptions, soMergeData, soWaitCursor, soDisableControls,
-    soUseFieldNameAsCaption, soColLines, soRowLines, soColorsFonts, soExportBlankValues, soExportBands
-};
-
-class TSMOptions {
-public:
-    TSMOptions(std::initializer_list<TSMOption> options = {}) {
-        for (TSMOption o : options) Include(o);
-    }
-    bool Contains(TSMOption o) const { return (bits_ & Bit(o)) != 0; }
-    void Include(TSMOption o) { bits_ |= Bit(o); }
-    void Exclude(TSMOption o) { bits_ &= ~Bit(o); }
-    bool operator==(const TSMOptions&) const = default;
-
-private:
-    static unsigned Bit(TSMOption o) { return 1u << static_cast<unsigned>(o); }
-    unsigned bits_ = 0;
-};
-
-enum TTableTypeExport {
-    teParadox, teDBase, teText, teHTML, teXLS, teExcel, teWord, teSYLK, teDIF, teWKS, teQuattro, teSQL, teXML,
-    teAccess, teClipboard, teRTF, teSPSS, tePDF, teLDIF, teADO
-};
-enum TActionAfterExport { aeNone, aeOpenView, aeEMail };
-enum TCharacterSet { csANSI_WINDOWS, csASCII_MSDOS, csEBCDIC };
-enum TSMELayout { elColumnar, elReversedColumnar, elTabularForm };
-enum TColumnSource { csDBGrid, csDataSet, csDataEngine };
 
 // The base of every export target: settings, the column source, the column model and the export run.
 // Execute never raises: the outcome is Statistic.Result, and with soShowMessage a message on the
 // installed user interface.
-class TDBExportBaseComponent {
+class TDBExportBaseComponent : public TSMEExportSettings {
 public:
     TDBExportBaseComponent();
     virtual ~TDBExportBaseComponent();
     TDBExportBaseComponent(const TDBExportBaseComponent&) = delete;
     TDBExportBaseComponent& operator=(const TDBExportBaseComponent&) = delete;
 
-    // Settings shared by every target.
-    bool AnimatedStatus = true;
-    TSMEDataFormats DataFormats;
-    std::string KeyGenerator = "TAMLO SOFTWARE";
-    bool SelectedRecord = false;
-    bool BlankIfZero = false;
-    TSMOptions Options{soShowMessage, soWaitCursor, soDisableControls, soColLines, soRowLines};
-    bool RightToLeft = false;
-    TSMESendTo SendTo;
-    bool ExportIfEmpty = true;
     TSMEStatistic Statistic;
-
-    // Settings the writers use.
-    TActionAfterExport ActionAfterExport = aeNone;
-    std::string FileName;
-    bool AddTitle = false;
-    TCharacterSet CharacterSet = csANSI_WINDOWS;
-    std::vector<std::string> Header;
-    std::vector<std::string> Footer;
-    int RowsPerFile = 0;
-    TSMELayout Layout = elColumnar;
-    TSMEPageSetup PageSetup;
-    TDBExportStyle ExportStyle;
-    std::string TableName;
-    std::string TextQualifier;  // one character; empty for none
-    std::string Separator = "\t";
-    std::string RecordSeparator = "\r\n";
-    bool Fixed = false;
-
-    // The column source.
-    TSMEColumns Columns;
-    TSMEColumnBands Bands;
-    TSMEDataGrid* DBGrid = nullptr;
-    TDataSet* DataSet = nullptr;
-    TSMECustomDataEngine* DataEngine = nullptr;
-    TColumnSource ColumnSource = csDBGrid;
-
-    std::function<void(TDBExportBaseComponent& sender, int id, std::string& text)> OnGetLanguageString;
-    std::function<void(TDBExportBaseComponent& sender, bool& accept)> OnBeforeRecord;
-    std::function<void(TDBExportBaseComponent& sender, bool& abort)> OnAfterRecord;
-    std::function<void(TDBExportBaseComponent& sender)> OnBeforeExecute;
-    std::function<void(TDBExportBaseComponent& sender)> OnAfterExecute;
-    std::function<void(TDBExportBaseComponent& sender, int curFileNumber, std::string& fileName)> OnGetFileName;
-    std::function<void(TDBExportBaseComponent& sender, int curValue, int maxValue, bool& abort)> OnProgress;
-    std::function<void(TDBExportBaseComponent& sender, TField* field, std::string& text, TFont& font,
-                       TAlignment& alignment, TColor& background, TCellType& cellType)>
-        OnGetCellParams;
 
     TTableTypeExport TableType() const { return tableType_; }
     // Also replaces the extension of a non-empty FileName by the one of the type.
@@ -118,7 +37,7 @@ public:
     // statistic's counters and result included, its run state not). Writers add their own settings.
     virtual void Assign(const TDBExportBaseComponent& source);
 
-    // The text and cell kind of a field's current value.
+    // The text of a field's current value, made with the run's format settings.
     virtual void FieldValueText(TField* field, std::string& text);
     TCellType GetFieldCellType(TField* field) const;
     void GetStyleColor(int row, TColor& color) const { ExportStyle.GetStyleColor(row, color); }
@@ -127,15 +46,14 @@ public:
     Value GetSystemVariable(const std::string& name) const;
     // The dataset behind the run (or behind the configured source between runs).
     TDataSet* GetSourceDataSet() const;
+    // The number and date formats of the run: the process's settings with DataFormats' separators and
+    // currency string. Texts of a run are made with these; the process-wide settings stay untouched.
+    const FormatSettings& RunFormats() const { return runFormats_; }
 
     std::string GetLanguageString(int id);
-    bool ShowProgress(const std::string& caption, const std::string& status, const std::string& cancelCaption,
-                      int minimum, int maximum, int position);
-    // The status line and bar for record number; only every UpdateStep-th record unless forced.
-    bool UpdateProgress(const std::string& text, int number, bool force = false);
-    bool CloseProgress();
-    bool IsCanceled() const;
-    void SetCanceled(bool value);
+    TSMEProgress& Progress() { return progress_; }
+    bool IsCanceled() const { return progress_.IsCanceled(); }
+    void SetCanceled(bool value) { progress_.SetCanceled(value); }
 
     // Mails a file (or, with a body text, that text) through the desktop's mail program; 0 on success.
     int SendFileByMail(const std::string& fileName, const std::string& bodyText);
@@ -149,33 +67,40 @@ public:
 protected:
     // The format's body, run between Prepare and Finish.
     virtual void ExportData() {}
-    virtual std::string DefaultExt() const { return ".EXP"; }
     virtual void ChooseDataEngine();
     virtual void FreeDataEngine();
     virtual void Prepare();
     virtual void Finish();
     virtual void DoActionAfterExport();
 
+    // The record loop every target shares: progress, cancel, OnBeforeRecord, OnProgress and OnAfterRecord
+    // around ExportRecord, which gets the number of the record among those accepted. RecordPassed follows
+    // every record the loop moves past, accepted or not.
+    void WalkRecords();
+    virtual void ExportRecord(int record) { (void)record; }
+    virtual void RecordPassed() {}
+
+    // A data column's cell of the current record: value, text, type and look, without the events.
+    void FillDataCell(const TSMEColumn& column, int record, TSMECell& cell);
+    // OnGetCellParams (TextEdited tells whether it changed the text), then the target's character set.
+    void FinishCell(TSMECell& cell);
+    // The cell text in the target's character set; binary values pass unchanged.
+    virtual void ConvertCellText(TSMECell& cell) const;
+
     void ShowMessage(const std::string& text, TSMEMessageIcon icon) const;
 
 private:
-    void RestoreFormats();
-    // Closes the window and gives back the formats, the cursor, the controls and the engine; idempotent.
+    // Closes the window and gives back the cursor, the controls and the engine; idempotent.
     void ReleaseRun();
 
     TTableTypeExport tableType_ = teParadox;
     TSMECustomDataEngine* engine_ = nullptr;
     std::unique_ptr<TSMECustomDataEngine> ownedEngine_;
-    std::unique_ptr<TSMEProgressWindow> progressForm_;
-    bool canceled_ = false;
+    TSMEProgress progress_{Statistic.UpdateStep};
+    FormatSettings runFormats_;
+    std::string textBeforeEvent_;
     bool controlsDisabled_ = false;
     bool waitCursor_ = false;
-    bool formatsSaved_ = false;
-    std::string savedDecimalSeparator_;
-    std::string savedDateSeparator_;
-    std::string savedTimeSeparator_;
-    std::string savedThousandSeparator_;
-    std::string savedCurrencyString_;
 };
 
 // Numeric and text fields as the writers tell them apart: IsNumericField by the numeric field types,

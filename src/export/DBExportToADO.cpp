@@ -199,27 +199,45 @@ void TDBExportToADO::AppendRow() {
     rowPending_ = true;
 }
 
-void TDBExportToADO::SetFieldValue(int index, TField* field, const std::string& text) {
+void TDBExportToADO::SetFieldValue(int index, const TSMECell& cell) {
     Value& value = row_.at(static_cast<std::size_t>(index));
-    if (text.empty()) {
+    if (cell.Text.empty()) {
         value = Value::Null();
         return;
     }
-    if (HoldsBytes(VisibleColumn(index), field)) {
-        value = Value::FromBytes(text);
+    if (HoldsBytes(VisibleColumn(index), cell.Field)) {
+        value = Value::FromBytes(cell.Text);
         return;
     }
-    // The text becomes a value of the column's type, read in the run's formats as it was written in them.
-    const Value t(text);
-    switch (types_[static_cast<std::size_t>(index)]) {
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: value = Value(t.AsLargeInt()); break;
-    case ftBoolean: value = Value(std::int64_t{t.AsBoolean() ? 1 : 0}); break;
-    case ftFloat: case ftBCD: value = Value(t.AsFloat()); break;
-    case ftCurrency: value = Value(t.AsCurrency()); break;
-    case ftDate: case ftDateTime: value = Value::FromDateTime(t.AsDateTime()); break;
+    const TFieldType type = types_[static_cast<std::size_t>(index)];
+    if (!cell.WritesText()) {
+        value = TargetValue(cell.Value(), type, cell.Text);
+        return;
+    }
+    // An edited text is read in the run's formats, as the texts of the run are written in them.
+    const FormatSettings& fs = RunFormats();
+    switch (type) {
+    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint:
+        value = Value(StrToInt64(cell.Text));
+        break;
+    case ftFloat: case ftBCD: case ftCurrency: value = TargetValue(Value(StrToFloat(cell.Text, fs)), type, cell.Text); break;
+    case ftDate: case ftDateTime: case ftTime:
+        value = TargetValue(Value::FromDateTime(StrToDateTime(cell.Text, fs)), type, cell.Text);
+        break;
+    default: value = TargetValue(Value(cell.Text), type, cell.Text); break;
+    }
+}
+
+Value TDBExportToADO::TargetValue(const Value& source, TFieldType type, const std::string& text) {
+    switch (type) {
+    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: return Value(source.AsLargeInt());
+    case ftBoolean: return Value(std::int64_t{source.AsBoolean() ? 1 : 0});
+    case ftFloat: case ftBCD: return Value(source.AsFloat());
+    case ftCurrency: return Value(source.AsCurrency());
+    case ftDate: case ftDateTime: return Value::FromDateTime(source.AsDateTime());
     // A time of day goes as text: some drivers cut the seconds off a time bound as a time stamp.
-    case ftTime: value = Value(FormatDateTime("hh:nn:ss.zzz", t.AsDateTime())); break;
-    default: value = t; break;
+    case ftTime: return Value(FormatDateTime("hh:nn:ss.zzz", source.AsDateTime()));
+    default: return Value(text);
     }
 }
 

@@ -32,7 +32,6 @@ public:
     void FieldValueText(TField* field, std::string& text) override;
 
 protected:
-    std::string DefaultExt() const override { return ""; }
     void OpenTarget() override;
     void CloseTarget() override;
     void OpenDatabaseFile(const std::string& fileName) override;
@@ -40,13 +39,15 @@ protected:
     void CreateTableFields() override;
     void OpenTable() override;
     void AppendRow() override;
-    void SetFieldValue(int index, TField* field, const std::string& text) override;
+    void SetFieldValue(int index, const TSMECell& cell) override;
     void PostRow() override;
 
 private:
     TADOConnection& Connection();
     // The type a visible column is created with and its values are stored as.
     TFieldType TargetFieldType(const TSMEColumn& column);
+    // A value as a column of the type stores it; text is the cell's text, for the types stored as text.
+    static Value TargetValue(const Value& source, TFieldType type, const std::string& text);
 
     std::string targetName_;  // TableName, or the existing table's name as the data source spells it
     std::unique_ptr<TADOConnection> connection_;

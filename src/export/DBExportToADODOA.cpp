@@ -25,15 +25,16 @@ bool TDBExportToADODOA::HoldsBytes(const TSMEColumn& column, const TField* field
     return column.DataType == ctMEMO || column.DataType == ctGraphic;
 }
 
-void TDBExportToADODOA::ConvertCellText(const TField* field, std::string& text) const {
+void TDBExportToADODOA::ConvertCellText(TSMECell& cell) const {
+    const TField* field = cell.Field;
     if (CharacterSet == csANSI_WINDOWS || (field && IsBlobField(field) && field->DataType() != ftMemo)) return;
     switch (field ? field->DataType() : ftUnknown) {
     case ftBytes: case ftVarBytes: return;
     default: break;
     }
-    const std::string bytes = CharacterSet == csASCII_MSDOS ? Utf8ToCodePage(text, OemCodePage())
-                                                            : ConvertToEBCDIC(Utf8ToAnsi(text));
-    text = AnsiToUtf8(bytes);
+    const std::string bytes = CharacterSet == csASCII_MSDOS ? Utf8ToCodePage(cell.Text, OemCodePage())
+                                                            : ConvertToEBCDIC(Utf8ToAnsi(cell.Text));
+    cell.Text = AnsiToUtf8(bytes);
 }
 
 void TDBExportToADODOA::ExportData() {
@@ -42,7 +43,7 @@ void TDBExportToADODOA::ExportData() {
     for (int c = 0; c < Columns.Count(); ++c)
         if (Columns[c].Visible) visible_.push_back(&Columns[c]);
     OpenTarget();
-    CellFont = TFont();
+    cell_ = TSMECell();
     try {
         std::string fileName = FileName;
         if (OnGetFileName) OnGetFileName(*this, 0, fileName);
@@ -52,9 +53,16 @@ void TDBExportToADODOA::ExportData() {
             CreateTableFields();
         }
         OpenTable();
-        ExportRecords();
+        TSMECustomDataEngine& engine = *Engine();
+        engine.DisableControls();
+        engine.BeforeExecute();
+        engine.First();
+        Statistic.TotalCount = 0;
+        Statistic.RowsWritten = 0;
+        WalkRecords();
+        engine.AfterExecute();
+        engine.EnableControls();
     } catch (...) {
-        CellFont = TFont();
         try {
             CloseTarget();
         } catch (const std::exception&) {
@@ -62,76 +70,17 @@ void TDBExportToADODOA::ExportData() {
         }
         throw;
     }
-    CellFont = TFont();
     CloseTarget();
 }
 
-void TDBExportToADODOA::ExportRecords() {
-    TSMECustomDataEngine& engine = *Engine();
-    engine.DisableControls();
-    engine.BeforeExecute();
-    engine.First();
-    Statistic.TotalCount = 0;
-    Statistic.RowsWritten = 0;
-    const std::string exporting = GetLanguageString(SMsgExporting);
-    while (!IsCanceled() && !engine.Eof()) {
-        if (AnimatedStatus) UpdateProgress(exporting, Statistic.TotalCount);
-        bool accept = true;
-        if (OnBeforeRecord) OnBeforeRecord(*this, accept);
-        if (accept) {
-            if (OnProgress) {
-                bool abort = false;
-                OnProgress(*this, Statistic.TotalCount, engine.GetRecordCount(), abort);
-                if (abort) {
-                    SetCanceled(true);
-                    break;
-                }
-            }
-            ++Statistic.TotalCount;
-            WriteRecord();
-        }
-        engine.Next();
-        ++Statistic.RowsWritten;
-        bool abort = false;
-        if (OnAfterRecord) OnAfterRecord(*this, abort);
-        if (abort) SetCanceled(true);
-    }
-    engine.AfterExecute();
-    engine.EnableControls();
-}
-
-void TDBExportToADODOA::WriteRecord() {
-    TSMECustomDataEngine& engine = *Engine();
+void TDBExportToADODOA::ExportRecord(int record) {
+    ++Statistic.TotalCount;
     AppendRow();
-    int k = 0;
-    for (int c = 0; c < Columns.Count(); ++c) {
-        const TSMEColumn& column = Columns[c];
-        if (!column.Visible) continue;
-        TColor color = column.Color;
-        CellFont = column.Font;
-        TAlignment alignment = column.Alignment;
-        TCellType cellType = column.DataType;
-        TField* field = column.ColumnKind == ckField && engine.IsDataRow(Statistic.RowsWritten)
-                            ? engine.FieldOfColumn(&column)
-                            : nullptr;
-        std::string text;
-        if (field) {
-            FieldValueText(field, text);
-            cellType = GetFieldCellType(field);
-        } else if (column.ColumnKind == ckConstant) {
-            text = column.FieldName;
-        } else if (column.ColumnKind == ckSysVar) {
-            text = GetSystemVariable(column.FieldName).AsString();
-        } else {
-            Value value;
-            engine.GetValue(column, value);
-            text = value.AsString();
-        }
-        if (OnGetCellParams) OnGetCellParams(*this, field, text, CellFont, alignment, color, cellType);
-        ConvertCellText(field, text);
-        Statistic.CurrentColumn = k;
-        SetFieldValue(k, field, text);
-        ++k;
+    for (std::size_t k = 0; k < visible_.size(); ++k) {
+        FillDataCell(*visible_[k], record, cell_);
+        FinishCell(cell_);
+        Statistic.CurrentColumn = static_cast<int>(k);
+        SetFieldValue(static_cast<int>(k), cell_);
     }
     PostRow();
 }

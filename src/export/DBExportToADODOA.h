@@ -31,10 +31,8 @@ protected:
     virtual void CreateTableFields() {}
     virtual void OpenTable() {}
     virtual void AppendRow() {}
-    // index counts the visible columns; field is null for a column without one.
-    virtual void SetFieldValue(int index, TField* field, const std::string& text) {
-        (void)index, (void)field, (void)text;
-    }
+    // index counts the visible columns.
+    virtual void SetFieldValue(int index, const TSMECell& cell) { (void)index, (void)cell; }
     virtual void PostRow() {}
 
     // A column's name in the table: its field name or its title caption.
@@ -46,17 +44,16 @@ protected:
     // The cell text in CharacterSet. The targets store characters, not bytes: with the Windows character
     // set the text keeps every character; the MS-DOS and EBCDIC bytes are stored as the ANSI characters
     // they are. Binary values are left alone.
-    void ConvertCellText(const TField* field, std::string& text) const;
+    void ConvertCellText(TSMECell& cell) const override;
     // The visible column of a SetFieldValue index.
     const TSMEColumn& VisibleColumn(int index) const { return *visible_[static_cast<std::size_t>(index)]; }
 
-    TFont CellFont;
+    void ExportRecord(int record) override;
+    void RecordPassed() override { ++Statistic.RowsWritten; }
 
 private:
-    void ExportRecords();
-    void WriteRecord();
-
     std::vector<const TSMEColumn*> visible_;
+    TSMECell cell_;
 };
 
 bool IsBlobField(const TField* field);

@@ -132,13 +132,14 @@ void TDBExportToAccess::CreateTableFields() {
     for (int c = 0; c < Columns.Count(); ++c) {
         const TSMEColumn& column = Columns[c];
         if (!column.Visible) continue;
-        std::string name = TargetColumnName(column);
-        TColor color = column.Title.Color;
-        TFont font = column.Title.Font;
-        TAlignment alignment = column.Title.Alignment;
-        TCellType cellType = column.DataType;
-        if (OnGetCellParams) OnGetCellParams(*this, nullptr, name, font, alignment, color, cellType);
-        ConvertCellText(nullptr, name);
+        TSMECell title;
+        title.Text = TargetColumnName(column);
+        title.Color = column.Title.Color;
+        title.Font = column.Title.Font;
+        title.Alignment = column.Title.Alignment;
+        title.Type = column.DataType;
+        FinishCell(title);
+        const std::string& name = title.Text;
         const TField* field = column.ColumnKind == ckField ? engine.FieldOfColumn(&column) : nullptr;
         TDAOField daoField;
         if (column.DataType == ctMEMO || column.DataType == ctGraphic || IsBlobField(field)) {
@@ -160,10 +161,11 @@ void TDBExportToAccess::OpenTable() { recordset_ = Database().OpenRecordset(Tabl
 
 void TDBExportToAccess::AppendRow() { Recordset().AddNew(); }
 
-void TDBExportToAccess::SetFieldValue(int index, TField* field, const std::string& text) {
-    if (text.empty()) Recordset().SetFieldValue(index, Value::Null());
-    else if (HoldsBytes(VisibleColumn(index), field)) Recordset().SetFieldValue(index, Value::FromBytes(text));
-    else Recordset().SetFieldValue(index, Value(text));
+void TDBExportToAccess::SetFieldValue(int index, const TSMECell& cell) {
+    // The engine reads texts in the formats they were written in; binary values go as their bytes.
+    if (cell.Text.empty()) Recordset().SetFieldValue(index, Value::Null());
+    else if (HoldsBytes(VisibleColumn(index), cell.Field)) Recordset().SetFieldValue(index, Value::FromBytes(cell.Text));
+    else Recordset().SetFieldValue(index, Value(cell.Text));
 }
 
 void TDBExportToAccess::PostRow() { Recordset().Update(1, false); }

@@ -24,7 +24,6 @@ public:
     static int DAOFieldType(TFieldType fieldType);
 
 protected:
-    std::string DefaultExt() const override { return ".MDB"; }
     void OpenTarget() override;
     void CloseTarget() override;
     void OpenDatabaseFile(const std::string& fileName) override;
@@ -33,7 +32,7 @@ protected:
     void CreateTableFields() override;
     void OpenTable() override;
     void AppendRow() override;
-    void SetFieldValue(int index, TField* field, const std::string& text) override;
+    void SetFieldValue(int index, const TSMECell& cell) override;
     void PostRow() override;
 
 private:

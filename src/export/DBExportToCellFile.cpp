@@ -1,11 +1,8 @@
 #include "export/DBExportToCellFile.h"
 
-#include "export/ExportConversions.h"
 #include "export/ExportFiles.h"
 #include "export/SMEMessages.h"
-#include "rtl/CodePage.h"
 #include "rtl/Files.h"
-#include "rtl/Unicode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,29 +25,17 @@ int TDBExportToCellFile::FirstDataRow() const {
     return row;
 }
 
-void TDBExportToCellFile::ExportData() {
-    OwnsStream = true;
-    try {
-        ExportRecords(nullptr);
-    } catch (...) {
-        OwnsStream = false;
-        throw;
-    }
-    OwnsStream = false;
-}
+void TDBExportToCellFile::ExportData() { ExportRecords(nullptr); }
 
 void TDBExportToCellFile::CreateFileStream(const std::string& fileName) {
-    if (!OwnsStream || fileName.empty()) return;
-    std::unique_ptr<TSMEFileStream> stream;
+    if (callerStream_ || fileName.empty()) return;
     if (Options.Contains(soMergeData) && CanMerge() && FileExists(fileName)) {
-        stream = std::make_unique<TSMEFileStream>(fileName, TSMEFileStream::fmAppend);
+        file_ = std::make_unique<TSMEFileStream>(fileName, TSMEFileStream::fmAppend);
     } else {
         ForceFileFolder(fileName);
-        stream = std::make_unique<TSMEFileStream>(fileName, TSMEFileStream::fmCreate);
+        file_ = std::make_unique<TSMEFileStream>(fileName, TSMEFileStream::fmCreate);
     }
-    fileStream_ = stream.get();
-    ownedStream_ = std::move(stream);
-    OutputStream = ownedStream_.get();
+    OutputStream = file_.get();
 }
 
 void TDBExportToCellFile::WriteString(std::string_view s) {
@@ -64,65 +49,59 @@ void TDBExportToCellFile::BeginFile() {
 
 void TDBExportToCellFile::EndRow(bool) {
     ++RowsSinceFlush;
-    if (fileStream_ && OutputStream == fileStream_ && RowsSinceFlush > 1024) {
-        fileStream_->Flush();
+    if (file_ && OutputStream == file_.get() && RowsSinceFlush > 1024) {
+        file_->Flush();
         RowsSinceFlush = 0;
     }
     ++Statistic.RowsWritten;
 }
 
-void TDBExportToCellFile::WriteCell(TField*, TCellType, int, int col, const std::string&, TAlignment,
-                                    const TFont*, TColor) {
-    Statistic.CurrentColumn = col;
-}
+void TDBExportToCellFile::WriteCell(const TSMECell& cell) { Statistic.CurrentColumn = cell.Col; }
 
-void TDBExportToCellFile::WriteTitleCell(TCellType cellType, int row, int col, int, const std::string& text,
+void TDBExportToCellFile::WriteTitleCell(const TSMECell& cell) { WriteCell(cell); }
+
+void TDBExportToCellFile::WritePlainCell(TCellType type, int row, int col, const std::string& text,
                                          TAlignment alignment, const TFont* font, TColor color) {
-    WriteCell(nullptr, cellType, row, col, text, alignment, font, color);
-}
-
-void TDBExportToCellFile::ConvertCellText() {
-    const bool ascii = IsAscii(CellText);
-    if (ascii && CharacterSet == csANSI_WINDOWS) return;
-    // Binary values are bytes, not text: they pass unchanged.
-    if (CellField) {
-        switch (CellField->DataType()) {
-        case ftBytes: case ftVarBytes: case ftBlob: case ftGraphic: case ftParadoxOle: case ftDBaseOle:
-        case ftTypedBinary: case ftOraBlob: return;
-        default: break;
-        }
-    }
-    if (!ascii) CellText = Utf8ToAnsi(CellText);
-    if (CharacterSet == csASCII_MSDOS) {
-        if (!ascii) CellText = AnsiToOem(CellText);
-    } else if (CharacterSet == csEBCDIC) {
-        CellText = ConvertToEBCDIC(CellText);
-    }
-}
-
-void TDBExportToCellFile::FireCellParams() {
-    if (OnGetCellParams) OnGetCellParams(*this, CellField, CellText, CellFont, CellAlignment, CellColor, CellType);
+    plainCell_.Text = text;
+    plainCell_.TextEdited = false;
+    plainCell_.ClearValue();
+    plainCell_.Type = type;
+    plainCell_.Field = nullptr;
+    plainCell_.HasFont = font != nullptr;
+    if (font) plainCell_.Font = *font;
+    plainCell_.Alignment = alignment;
+    plainCell_.Color = color;
+    plainCell_.Row = row;
+    plainCell_.Col = col;
+    plainCell_.Span = 1;
+    WriteCell(plainCell_);
 }
 
 void TDBExportToCellFile::PrepareHeaderCell(int styleRow) {
-    GetStyleColor(styleRow, CellColor);
-    CellType = ctString;
-    CellField = nullptr;
-    FireCellParams();
-    ConvertCellText();
+    GetStyleColor(styleRow, cell_.Color);
+    FinishTextCell();
+}
+
+void TDBExportToCellFile::FinishTextCell() {
+    cell_.Type = ctString;
+    cell_.Field = nullptr;
+    cell_.ClearValue();
+    cell_.TextEdited = false;
+    cell_.HasFont = true;
+    cell_.Span = 1;
+    FinishCell(cell_);
 }
 
 void TDBExportToCellFile::WriteOneLineRow(const std::string& line, int row, bool styled) {
     BeginRow(true);
-    CellColor = clWhite;
-    CellAlignment = taLeftJustify;
-    CellText = line;
-    if (styled) GetStyleColor(row, CellColor);
-    CellType = ctString;
-    CellField = nullptr;
-    FireCellParams();
-    ConvertCellText();
-    WriteCell(nullptr, CellType, row, 1, CellText, CellAlignment, &CellFont, CellColor);
+    cell_.Color = clWhite;
+    cell_.Alignment = taLeftJustify;
+    cell_.Text = line;
+    if (styled) GetStyleColor(row, cell_.Color);
+    FinishTextCell();
+    cell_.Row = row;
+    cell_.Col = 1;
+    WriteCell(cell_);
     EndRow(true);
 }
 
@@ -148,23 +127,28 @@ void TDBExportToCellFile::WriteBandRow(int& headerRow) {
         const int band = column.BandIndex;
         if (band >= 0 && band < Bands.Count() && Bands[band].Visible) {
             const TSMEColumnBand& b = Bands[band];
-            CellColor = b.Color;
-            CellFont = b.Font;
-            CellAlignment = b.Alignment;
-            CellText = b.Caption;
+            cell_.Color = b.Color;
+            cell_.Font = b.Font;
+            cell_.Alignment = b.Alignment;
+            cell_.Text = b.Caption;
             const int span = std::max(1, Columns.BandColumnCount(band, c));
             PrepareHeaderCell(headerRow + 1);
-            if (Layout == elReversedColumnar)
-                WriteCell(nullptr, CellType, visibleIndex, headerRow, CellText, CellAlignment, &CellFont, CellColor);
-            else
-                WriteTitleCell(CellType, headerRow, visibleIndex, span, CellText, CellAlignment, &CellFont,
-                               CellColor);
+            if (Layout == elReversedColumnar) {
+                cell_.Row = visibleIndex;
+                cell_.Col = headerRow;
+                WriteCell(cell_);
+            } else {
+                cell_.Row = headerRow;
+                cell_.Col = visibleIndex;
+                cell_.Span = span;
+                WriteTitleCell(cell_);
+            }
             c += span;
             visibleIndex += span;
         } else {
             const int row = Layout == elReversedColumnar ? visibleIndex : headerRow;
             const int col = Layout == elReversedColumnar ? headerRow : visibleIndex;
-            WriteCell(nullptr, ctBlank, row, col, "", column.Alignment, &column.Font, column.Color);
+            WritePlainCell(ctBlank, row, col, "", column.Alignment, &column.Font, column.Color);
             ++c;
             ++visibleIndex;
         }
@@ -179,15 +163,14 @@ void TDBExportToCellFile::WriteTitleRow(int headerRow) {
     for (int c = 0; c < Columns.Count(); ++c) {
         const TSMEColumn& column = Columns[c];
         if (!column.Visible) continue;
-        CellColor = column.Title.Color;
-        CellFont = column.Title.Font;
-        CellAlignment = column.Title.Alignment;
-        CellText = Options.Contains(soUseFieldNameAsCaption) ? column.FieldName : column.Title.Caption;
+        cell_.Color = column.Title.Color;
+        cell_.Font = column.Title.Font;
+        cell_.Alignment = column.Title.Alignment;
+        cell_.Text = Options.Contains(soUseFieldNameAsCaption) ? column.FieldName : column.Title.Caption;
         PrepareHeaderCell(headerRow + 1);
-        if (Layout == elReversedColumnar)
-            WriteCell(nullptr, CellType, k, headerRow, CellText, CellAlignment, &CellFont, CellColor);
-        else
-            WriteCell(nullptr, CellType, headerRow, k, CellText, CellAlignment, &CellFont, CellColor);
+        cell_.Row = Layout == elReversedColumnar ? k : headerRow;
+        cell_.Col = Layout == elReversedColumnar ? headerRow : k;
+        WriteCell(cell_);
         ++k;
     }
     EndRow(true);
@@ -195,12 +178,13 @@ void TDBExportToCellFile::WriteTitleRow(int headerRow) {
 
 void TDBExportToCellFile::WriteBlankRowAfterTitles(int headerRow) {
     BeginRow(true);
-    GetStyleColor(headerRow + 2, CellColor);
+    TColor color = cell_.Color;
+    GetStyleColor(headerRow + 2, color);
     for (int k = 0; k < VisibleColumnCount; ++k) {
         if (Layout == elReversedColumnar)
-            WriteCell(nullptr, ctBlank, k, Statistic.RowsWritten - 1, "", taCenter, nullptr, CellColor);
+            WritePlainCell(ctBlank, k, Statistic.RowsWritten - 1, "", taCenter, nullptr, color);
         else
-            WriteCell(nullptr, ctBlank, Statistic.RowsWritten, k, "", taCenter, nullptr, CellColor);
+            WritePlainCell(ctBlank, Statistic.RowsWritten, k, "", taCenter, nullptr, color);
     }
     EndRow(true);
 }
@@ -249,19 +233,20 @@ void TDBExportToCellFile::StartFile(const std::string& fileName, int fileNumber)
 void TDBExportToCellFile::CloseFile() {
     if (!OutputStream) return;
     WriteFooterLines();
-    if (OwnsStream) {
-        if (fileStream_) fileStream_->Flush();
-        DropStream();
-    }
+    if (file_) file_->Flush();
+    DropStream();
 }
 
 void TDBExportToCellFile::DropStream() {
-    fileStream_ = nullptr;
     OutputStream = nullptr;
-    ownedStream_.reset();
+    file_.reset();
 }
 
-void TDBExportToCellFile::WriteRecord(int record, int& tabularRow) {
+void TDBExportToCellFile::ExportRecord(int record) {
+    if (RowsPerFile > 0 && record > 0 && record % RowsPerFile == 0) {
+        ++fileNumber_;
+        if (!callerStream_) StartFile(FileName, fileNumber_);
+    }
     TSMECustomDataEngine& engine = *Engine();
     if (Layout != elTabularForm) BeginRow(false);
     const int styleRow = static_cast<int>(Header.size()) + TitleRowCount + record + 1;
@@ -269,56 +254,37 @@ void TDBExportToCellFile::WriteRecord(int record, int& tabularRow) {
     for (int c = 0; c < Columns.Count(); ++c) {
         const TSMEColumn& column = Columns[c];
         if (!column.Visible) continue;
-        CellColor = column.Color;
-        CellFont = column.Font;
-        CellAlignment = column.Alignment;
-        CellField = column.ColumnKind == ckField && engine.IsDataRow(record) ? engine.FieldOfColumn(&column) : nullptr;
-        switch (column.ColumnKind) {
-        case ckConstant:
-            CellText = column.FieldName;
-            CellType = column.DataType;
-            break;
-        case ckSysVar:
-            CellText = GetSystemVariable(column.FieldName).AsString();
-            CellType = column.DataType;
-            break;
-        case ckField:
-            if (CellField) {
-                FieldValueText(CellField, CellText);
-                CellType = GetFieldCellType(CellField);
-            } else {
-                Value value;
-                engine.GetValue(column, value);
-                CellText = value.AsString();
-                CellType = CellTypeOfValue(engine.GetFieldType(column), Value(CellText), BlankIfZero);
-            }
-            break;
-        }
-        GetStyleColor(styleRow, CellColor);
-        FireCellParams();
-        ConvertCellText();
+        FillDataCell(column, record, cell_);
+        GetStyleColor(styleRow, cell_.Color);
+        FinishCell(cell_);
         switch (Layout) {
         case elColumnar:
-            engine.GetCellLook(Statistic.RowsWritten - FirstDataRow() + 1, k, CellAlignment, CellFont, CellColor);
-            WriteCell(CellField, CellType, Statistic.RowsWritten, k, CellText, CellAlignment, &CellFont, CellColor);
+            engine.GetCellLook(Statistic.RowsWritten - FirstDataRow() + 1, k, cell_.Alignment, cell_.Font, cell_.Color);
+            cell_.Row = Statistic.RowsWritten;
+            cell_.Col = k;
+            WriteCell(cell_);
             break;
         case elReversedColumnar:
-            WriteCell(CellField, CellType, k, Statistic.RowsWritten, CellText, CellAlignment, &CellFont, CellColor);
+            cell_.Row = k;
+            cell_.Col = Statistic.RowsWritten;
+            WriteCell(cell_);
             break;
         case elTabularForm: {
             BeginRow(false);
             if (AddTitle) {
-                const std::string title =
+                const std::string& title =
                     Options.Contains(soUseFieldNameAsCaption) ? column.FieldName : column.Title.Caption;
-                WriteCell(nullptr, ctString, tabularRow, 0, title, column.Title.Alignment, &column.Title.Font,
-                          column.Title.Color);
+                WritePlainCell(ctString, tabularRow_, 0, title, column.Title.Alignment, &column.Title.Font,
+                               column.Title.Color);
                 if (Options.Contains(soBlankRowAfterCaptions))
-                    WriteCell(nullptr, ctBlank, tabularRow, 1, "", column.Title.Alignment, &column.Title.Font,
-                              column.Title.Color);
+                    WritePlainCell(ctBlank, tabularRow_, 1, "", column.Title.Alignment, &column.Title.Font,
+                                   column.Title.Color);
             }
-            WriteCell(CellField, CellType, tabularRow, TitleRowCount, CellText, CellAlignment, &CellFont, CellColor);
+            cell_.Row = tabularRow_;
+            cell_.Col = TitleRowCount;
+            WriteCell(cell_);
             EndRow(false);
-            ++tabularRow;
+            ++tabularRow_;
             break;
         }
         }
@@ -329,16 +295,17 @@ void TDBExportToCellFile::WriteRecord(int record, int& tabularRow) {
     } else if (Options.Contains(soBlankRowAfterCaptions) && (TableType() == teText || TableType() == teClipboard)) {
         BeginRow(false);
         EndRow(false);
-        ++tabularRow;
+        ++tabularRow_;
     }
 }
 
 void TDBExportToCellFile::ExportRecords(TSMEStream* stream) {
-    int fileNumber = 0;
+    callerStream_ = stream != nullptr;
+    fileNumber_ = 0;
     try {
         if (stream) Prepare();
         OutputStream = stream;
-        CellFont = TFont();
+        cell_ = TSMECell();
         TSMECustomDataEngine& engine = *Engine();
         engine.BeforeExecute();
         engine.First();
@@ -356,34 +323,8 @@ void TDBExportToCellFile::ExportRecords(TSMEStream* stream) {
             Statistic.TotalCount =
                 static_cast<int>(Header.size()) + TitleRowCount + DataRowCount + static_cast<int>(Footer.size());
             StartFile(FileName, 0);
-            int tabularRow = Statistic.RowsWritten;
-            exportingText_ = GetLanguageString(SMsgExporting);
-            for (int i = 0; !IsCanceled() && !engine.Eof();) {
-                if (AnimatedStatus) UpdateProgress(exportingText_, i);
-                bool accept = true;
-                if (OnBeforeRecord) OnBeforeRecord(*this, accept);
-                if (accept) {
-                    if (OnProgress) {
-                        bool abort = false;
-                        OnProgress(*this, i, engine.GetRecordCount(), abort);
-                        if (abort) {
-                            SetCanceled(true);
-                            break;
-                        }
-                    }
-                    if (RowsPerFile > 0 && i > 0 && i % RowsPerFile == 0) {
-                        ++fileNumber;
-                        if (!stream) StartFile(FileName, fileNumber);
-                    }
-                    WriteRecord(i, tabularRow);
-                    ++i;
-                }
-                engine.Next();
-                ++tabularRow;
-                bool abort = false;
-                if (OnAfterRecord) OnAfterRecord(*this, abort);
-                if (abort) SetCanceled(true);
-            }
+            tabularRow_ = Statistic.RowsWritten;
+            WalkRecords();
         }
         engine.AfterExecute();
         CloseFile();
@@ -398,9 +339,11 @@ void TDBExportToCellFile::ExportRecords(TSMEStream* stream) {
             Statistic.Result = erFailed;
             Finish();
         }
+        callerStream_ = false;
         throw;
     }
     OutputStream = nullptr;
+    callerStream_ = false;
     if (stream) Finish();
 }
 

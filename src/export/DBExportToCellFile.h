@@ -21,20 +21,12 @@ public:
     // The row number of the first record as the data engine counts cell looks.
     int FirstDataRow() const;
 
-    // Run state.
+    // Run state. OutputStream is where the writers write: the run's own file, or the caller's stream.
     TSMEStream* OutputStream = nullptr;
-    bool OwnsStream = false;
     bool InDataArea = false;
     int DataRowCount = 0;
     int TitleRowCount = 0;
     int RowsSinceFlush = 0;
-    // The cell being prepared.
-    std::string CellText;
-    TCellType CellType = ctString;
-    TColor CellColor = clWhite;
-    TAlignment CellAlignment = taLeftJustify;
-    TFont CellFont;
-    TField* CellField = nullptr;
 
 protected:
     void ExportData() override;
@@ -56,33 +48,36 @@ protected:
     virtual void EndData() { InDataArea = false; }
     virtual void BeginRow(bool headerRow) { (void)headerRow; }
     virtual void EndRow(bool headerRow);
-    // font may be null.
-    virtual void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                           TAlignment alignment, const TFont* font, TColor color);
-    // A band cell spanning span columns.
-    virtual void WriteTitleCell(TCellType cellType, int row, int col, int span, const std::string& text,
-                                TAlignment alignment, const TFont* font, TColor color);
+    virtual void WriteCell(const TSMECell& cell);
+    // A band cell spanning cell.Span columns.
+    virtual void WriteTitleCell(const TSMECell& cell);
     virtual void StartFile(const std::string& fileName, int fileNumber);
     virtual void CloseFile();
 
-    // The cell text in the target's character set. Markup writers that carry any character keep UTF-8 here
-    // and convert as they write.
-    virtual void ConvertCellText();
+    void ExportRecord(int record) override;
+    void RecordPassed() override { ++tabularRow_; }
 
 private:
     // Style colour, type, OnGetCellParams and conversion of a header, band or title cell.
     void PrepareHeaderCell(int styleRow);
+    // A text cell without a value (header and footer lines, titles): OnGetCellParams and conversion.
+    void FinishTextCell();
     void WriteBandRow(int& headerRow);
     void WriteTitleRow(int headerRow);
     void WriteBlankRowAfterTitles(int headerRow);
-    void WriteRecord(int record, int& tabularRow);
-    void FireCellParams();
+    // A cell that carries no value and passes no event: blanks, and the titles of the tabular layout.
+    // font may be null.
+    void WritePlainCell(TCellType type, int row, int col, const std::string& text, TAlignment alignment,
+                        const TFont* font, TColor color);
     void WriteOneLineRow(const std::string& line, int row, bool styled);
     void DropStream();
 
-    std::unique_ptr<TSMEStream> ownedStream_;
-    TSMEFileStream* fileStream_ = nullptr;
-    std::string exportingText_;
+    std::unique_ptr<TSMEFileStream> file_;
+    bool callerStream_ = false;
+    int fileNumber_ = 0;
+    int tabularRow_ = 0;
+    TSMECell cell_;
+    TSMECell plainCell_;
 };
 
 // A split part's file name: the number, at least three digits, before the extension.

@@ -1,5 +1,6 @@
 #include "export/DBExportToDBF.h"
 
+#include "export/SpreadsheetRecords.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
@@ -286,14 +287,12 @@ void TDBExportToDBF::EndFile() {
     OutputStream->WriteAt(4, LE32(records_));
 }
 
-std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, TField* field, TCellType cellType,
-                                        const std::string& text) {
+std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, const TSMECell& cell) {
+    const std::string& text = cell.Text;
     switch (d.Type) {
     case 'D': {
         if (text.empty()) return std::string(8, ' ');
-        const bool dateField = field && !field->IsNull() &&
-                               (field->DataType() == ftDate || field->DataType() == ftDateTime);
-        const TDateTime value = dateField ? field->AsDateTime() : StrToDateTime(text);
+        const TDateTime value = HasTypedNumber(cell) ? cell.Value().AsDateTime() : StrToDateTime(text, RunFormats());
         int year = 0, month = 0, day = 0;
         DecodeDate(value, year, month, day);
         char digits[16];
@@ -301,9 +300,8 @@ std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, TField* field,
         return LeftAligned(digits, 8);
     }
     case 'L':
-        // A Boolean field is written by its value, whatever texts the run gives true and false.
-        if (field && field->DataType() == ftBoolean)
-            return field->IsNull() ? " " : field->AsBoolean() ? "T" : "F";
+        // A Boolean value is written as itself, whatever texts the run gives true and false.
+        if (!cell.WritesText() && cell.Value().Type() == VarType::Boolean) return cell.Value().AsBoolean() ? "T" : "F";
         if (text == DataFormats.BooleanTrue) return "T";
         if (text == DataFormats.BooleanFalse) return "F";
         return " ";
@@ -311,13 +309,13 @@ std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, TField* field,
         std::string t = Trim(text);
         // A missing number stays blank, which readers take as no value.
         if (t.empty()) return std::string(static_cast<std::size_t>(d.Width), ' ');
+        const std::string& separator = RunFormats().DecimalSeparator;
         if (d.Decimals > 0) {
-            FormatSettings fs = DefaultFormatSettings();
-            const double value = StrToFloat(t);
+            const double value = HasTypedNumber(cell) ? cell.Value().AsFloat() : StrToFloat(t, RunFormats());
+            FormatSettings fs = RunFormats();
             fs.DecimalSeparator = ".";
             t = FormatFloat("0." + std::string(static_cast<std::size_t>(d.Decimals), '0'), value, fs);
-        } else if (const std::string& separator = DefaultFormatSettings().DecimalSeparator;
-                   separator != "." && !separator.empty()) {
+        } else if (separator != "." && !separator.empty()) {
             if (const std::size_t at = t.find(separator); at != std::string::npos) t.replace(at, separator.size(), ".");
         }
         if (static_cast<int>(t.size()) > d.Width) {
@@ -327,26 +325,25 @@ std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, TField* field,
         return RightAligned(t, d.Width);
     }
     default:
-        if (cellType == ctBlank) return std::string(static_cast<std::size_t>(d.Width), ' ');
+        if (cell.Type == ctBlank) return std::string(static_cast<std::size_t>(d.Width), ' ');
         return LeftAligned(text.substr(0, static_cast<std::size_t>(d.Width)), d.Width);
     }
 }
 
-void TDBExportToDBF::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                               TAlignment alignment, const TFont* font, TColor color) {
-    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
-    if (!InDataArea || col < 0 || static_cast<std::size_t>(col) >= fields_.size()) return;
-    const FieldDescriptor& d = fields_[static_cast<std::size_t>(col)];
+void TDBExportToDBF::WriteCell(const TSMECell& cell) {
+    TDBExportToCellFile::WriteCell(cell);
+    if (!InDataArea || cell.Col < 0 || static_cast<std::size_t>(cell.Col) >= fields_.size()) return;
+    const FieldDescriptor& d = fields_[static_cast<std::size_t>(cell.Col)];
     if (d.Type == 'M') {
-        if ((field && field->IsNull()) || Trim(text).empty() || !memo_) {
+        if ((!cell.WritesText() && cell.Value().IsEmptyOrNull()) || Trim(cell.Text).empty() || !memo_) {
             WriteString(std::string(10, ' '));
             return;
         }
         WriteString(RightAligned(std::to_string(nextBlock_), 10));
-        AppendMemo(text);
+        AppendMemo(cell.Text);
         return;
     }
-    WriteString(FormatValue(d, field, cellType, text));
+    WriteString(FormatValue(d, cell));
 }
 
 void TDBExportToDBF::AppendMemo(const std::string& text) {

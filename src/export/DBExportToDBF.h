@@ -29,7 +29,6 @@ public:
     static constexpr int MaxFields = 255;
 
 protected:
-    std::string DefaultExt() const override { return ".DBF"; }
     void Prepare() override;
     void CreateFileStream(const std::string& fileName) override;
     void WriteString(std::string_view s) override;
@@ -39,8 +38,7 @@ protected:
     void BeginRow(bool headerRow) override;
     void EndRow(bool headerRow) override;
     void EndFile() override;
-    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                   TAlignment alignment, const TFont* font, TColor color) override;
+    void WriteCell(const TSMECell& cell) override;
     void CloseFile() override;
 
 private:
@@ -59,7 +57,7 @@ private:
     std::uint8_t VersionByte() const;
     std::string FieldName(const TSMEColumn& column, int col) const;
     void FillDescriptor(FieldDescriptor& d, const TSMEColumn& column, int width) const;
-    std::string FormatValue(const FieldDescriptor& d, TField* field, TCellType cellType, const std::string& text);
+    std::string FormatValue(const FieldDescriptor& d, const TSMECell& cell);
     std::string MemoHeader() const;
     void AppendMemo(const std::string& text);
     void CloseMemoFile();

@@ -62,8 +62,8 @@ void TDBExportToHTML::FieldValueText(TField* field, std::string& text) {
     text = DataFormats.FormatDateValue(type, field->AsDateTime());
 }
 
-void TDBExportToHTML::ConvertCellText() {
-    if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText();
+void TDBExportToHTML::ConvertCellText(TSMECell& cell) const {
+    if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText(cell);
 }
 
 std::string TDBExportToHTML::PageText(const std::string& text) const {
@@ -129,10 +129,9 @@ void TDBExportToHTML::SetColumnWidth(int col, int width) {
     if (col >= 0 && static_cast<std::size_t>(col) < widths_.size()) widths_[static_cast<std::size_t>(col)] = width;
 }
 
-void TDBExportToHTML::WriteTitleCell(TCellType cellType, int row, int col, int span, const std::string& text,
-                                     TAlignment alignment, const TFont* font, TColor color) {
-    colspan_ = span >= 2 ? "colspan=\"" + std::to_string(span) + "\"" : std::string();
-    TDBExportToCellFile::WriteTitleCell(cellType, row, col, span, text, alignment, font, color);
+void TDBExportToHTML::WriteTitleCell(const TSMECell& cell) {
+    colspan_ = cell.Span >= 2 ? "colspan=\"" + std::to_string(cell.Span) + "\"" : std::string();
+    TDBExportToCellFile::WriteTitleCell(cell);
 }
 
 std::string TDBExportToHTML::FormatCellText(const std::string& text, const TFont* font) const {
@@ -165,15 +164,16 @@ std::string TDBExportToHTML::SavePicture(const std::string& bytes) {
            "\">";
 }
 
-void TDBExportToHTML::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                                TAlignment alignment, const TFont* font, TColor color) {
-    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
+void TDBExportToHTML::WriteCell(const TSMECell& cell) {
+    TDBExportToCellFile::WriteCell(cell);
+    const std::string& text = cell.Text;
+    const int col = cell.Col;
     std::string content;
     if (HeaderFooterWithHTML && !InDataArea) content = text;
-    else content = FormatCellText(text.empty() ? "&nbsp;" : EncodeHTMLText(text), font);
+    else content = FormatCellText(text.empty() ? "&nbsp;" : EncodeHTMLText(text), cell.FontOrNull());
 
     std::string attributes;
-    if (Options.Contains(soColorsFonts) && color != -1) attributes += ColorAttribute(color, true) + " ";
+    if (Options.Contains(soColorsFonts) && cell.Color != -1) attributes += ColorAttribute(cell.Color, true) + " ";
     if (InDataArea && col >= 0 && static_cast<std::size_t>(col) < widths_.size() && widths_[static_cast<std::size_t>(col)] > 0)
         attributes += "width=\"" + std::to_string(16 * widths_[static_cast<std::size_t>(col)]) + "\"";
     if (!colspan_.empty()) {
@@ -181,11 +181,12 @@ void TDBExportToHTML::WriteCell(TField* field, TCellType cellType, int row, int 
         colspan_.clear();
     }
     if (OnGetExtHTMLCellParamsEvent) OnGetExtHTMLCellParamsEvent(*this, VisibleColumnAt(Columns, col), attributes);
-    const char* align = alignmentAttribute[alignment == taRightJustify ? 1 : alignment == taCenter ? 2 : 0];
+    const char* align = alignmentAttribute[cell.Alignment == taRightJustify ? 1 : cell.Alignment == taCenter ? 2 : 0];
 
     if (InDataArea) {
-        if (field && field->DataType() == ftGraphic && !field->IsNull()) {
-            const std::string image = SavePicture(field->AsBytes());
+        // A text the event gave a picture cell replaces the picture.
+        if (cell.Field && cell.Field->DataType() == ftGraphic && !cell.TextEdited && !cell.Value().IsEmptyOrNull()) {
+            const std::string image = SavePicture(cell.Value().AsBytes());
             if (!image.empty()) content = image;
         }
         WriteString("  <td " + attributes + align + ">" + PageText(content) + "</td>\r\n");

@@ -24,8 +24,7 @@ public:
     void FieldValueText(TField* field, std::string& text) override;
 
 protected:
-    std::string DefaultExt() const override { return ".HTM"; }
-    void ConvertCellText() override;
+    void ConvertCellText(TSMECell& cell) const override;
     void BeginFile() override;
     void EndFile() override;
     void BeginData() override;
@@ -34,10 +33,8 @@ protected:
     void EndRow(bool headerRow) override;
     void BeginTable(int rowCount, int colCount) override;
     void SetColumnWidth(int col, int width) override;
-    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                   TAlignment alignment, const TFont* font, TColor color) override;
-    void WriteTitleCell(TCellType cellType, int row, int col, int span, const std::string& text,
-                        TAlignment alignment, const TFont* font, TColor color) override;
+    void WriteCell(const TSMECell& cell) override;
+    void WriteTitleCell(const TSMECell& cell) override;
 
 private:
     // Text in the bytes of the page: with the Windows character set UTF-8 is converted here, characters

@@ -37,9 +37,9 @@ std::string LDIFAttributeName(const std::string& name) {
 
 TDBExportToLDIF::TDBExportToLDIF() { SetTableType(teLDIF); }
 
-void TDBExportToLDIF::ConvertCellText() {
+void TDBExportToLDIF::ConvertCellText(TSMECell& cell) const {
     // Directory values are UTF-8 text.
-    if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText();
+    if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText(cell);
 }
 
 void TDBExportToLDIF::FieldValueText(TField* field, std::string& text) {
@@ -65,14 +65,14 @@ void TDBExportToLDIF::EndRow(bool headerRow) {
     inRecord_ = false;
 }
 
-void TDBExportToLDIF::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                                TAlignment alignment, const TFont* font, TColor color) {
-    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
+void TDBExportToLDIF::WriteCell(const TSMECell& cell) {
+    TDBExportToCellFile::WriteCell(cell);
+    const std::string& text = cell.Text;
     if (text.empty()) return;
     std::string name;
-    if (field) name = field->FieldName();
-    else if (!InDataArea) name = "LINE" + std::to_string(row);
-    else if (const TSMEColumn* column = VisibleColumnAt(Columns, col)) name = column->FieldName;
+    if (cell.Field) name = cell.Field->FieldName();
+    else if (!InDataArea) name = "LINE" + std::to_string(cell.Row);
+    else if (const TSMEColumn* column = VisibleColumnAt(Columns, cell.Col)) name = column->FieldName;
     name = LDIFAttributeName(name);
     if (!inRecord_) {
         // Lines outside a record would be read as an entry without a name: they are comments, one a line.
@@ -89,7 +89,7 @@ void TDBExportToLDIF::WriteCell(TField* field, TCellType cellType, int row, int 
         WriteString(line + "\r\n");
         return;
     }
-    WriteString(name + ":" + (field ? text : LDIFValue(text, false)) + "\r\n");
+    WriteString(name + ":" + (cell.Field ? text : LDIFValue(text, false)) + "\r\n");
 }
 
 } // namespace velmar

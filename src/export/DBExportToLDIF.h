@@ -16,13 +16,11 @@ public:
     void FieldValueText(TField* field, std::string& text) override;
 
 protected:
-    std::string DefaultExt() const override { return ".LDIF"; }
-    void ConvertCellText() override;
+    void ConvertCellText(TSMECell& cell) const override;
     void BeginFile() override;
     void BeginRow(bool headerRow) override;
     void EndRow(bool headerRow) override;
-    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                   TAlignment alignment, const TFont* font, TColor color) override;
+    void WriteCell(const TSMECell& cell) override;
 
 private:
     bool inRecord_ = false;

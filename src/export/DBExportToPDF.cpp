@@ -26,8 +26,8 @@ std::string Padded(std::size_t value, int width) {
     return digits;
 }
 
-bool IsGraphicCell(TField* field, TCellType cellType) {
-    return (field && field->DataType() == ftGraphic && !field->IsNull()) || cellType == ctGraphic;
+bool IsGraphicCell(const TSMECell& cell) {
+    return (cell.Field && cell.Field->DataType() == ftGraphic && !cell.Field->IsNull()) || cell.Type == ctGraphic;
 }
 
 } // namespace
@@ -82,7 +82,6 @@ void TDBExportToPDF::BeginFile() {
     pageCount_ = 0;
     nextObject_ = 4;
     byteCount_ = 0;
-    titleSpan_ = -1;
     WriteString("%PDF-1.2");
     RegisterObjectOffset("1");
     WriteString("1 0 obj");
@@ -143,26 +142,22 @@ void TDBExportToPDF::DrawCellRect(int x, int y, TColor stroke, TColor fill, int 
     if (fillSet) WriteString(ColorOperator(clBlack, true));
 }
 
-void TDBExportToPDF::WriteTitleCell(TCellType cellType, int row, int col, int span, const std::string& text,
-                                    TAlignment alignment, const TFont* font, TColor color) {
-    titleSpan_ = span >= 2 ? span : -1;
-    TDBExportToCellFile::WriteTitleCell(cellType, row, col, span, text, alignment, font, color);
-}
-
-void TDBExportToPDF::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                               TAlignment alignment, const TFont* font, TColor color) {
-    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
+void TDBExportToPDF::WriteCell(const TSMECell& cell) {
+    TDBExportToCellFile::WriteCell(cell);
     const int h = pageHeight_;
-    const int y = ColumnOffset(row);
+    const int y = ColumnOffset(cell.Row);
+    const int col = cell.Col;
     const int slots = static_cast<int>(positions_.size());
     const int x = col >= 0 && col < slots ? positions_[static_cast<std::size_t>(col)] : 10;
-    const int last = col + (titleSpan_ > 0 ? titleSpan_ - 1 : 0);
+    // A band title spanning columns is drawn over all of them and gets no column line of its own.
+    const bool spans = cell.Span >= 2;
+    const int last = col + (spans ? cell.Span - 1 : 0);
     const int right = last >= slots - 2 || last + 1 >= slots ? pageWidth_ - 10 : positions_[static_cast<std::size_t>(last + 1)];
-    if (Options.Contains(soColorsFonts)) DrawCellRect(x, h - y_ - 5, color, color, rowHeight_, right - x + 1);
+    if (Options.Contains(soColorsFonts)) DrawCellRect(x, h - y_ - 5, cell.Color, cell.Color, rowHeight_, right - x + 1);
 
-    if (IsGraphicCell(field, cellType)) {
+    if (IsGraphicCell(cell)) {
         // Only bitmaps are drawn; other picture kinds leave the cell empty.
-        if (auto bitmap = TBitmap::FromBMP(field ? field->AsBytes() : text)) {
+        if (auto bitmap = TBitmap::FromBMP(cell.WritesText() ? cell.Text : cell.Value().AsBytes())) {
             rowHeight_ = std::max(rowHeight_, bitmap->Height());
             const int width = bitmap->Width();
             pictures_.push_back({NewObjectNumber(), std::move(*bitmap)});
@@ -174,19 +169,18 @@ void TDBExportToPDF::WriteCell(TField* field, TCellType cellType, int row, int c
         }
     } else {
         // Every text is shown in a font: a cell without one uses the default screen font.
-        const TFont cellFont = font ? *font : TFont();
+        const TFont cellFont = cell.HasFont ? cell.Font : TFont();
         WriteString("BT");
         const bool colored = Options.Contains(soColorsFonts) && ColorToRGB(cellFont.Color) != clBlack;
         if (colored) WriteString(ColorOperator(cellFont.Color, true));
         const int index = fonts_.AddFont(*this, cellFont);
         WriteString("/F" + std::to_string(index) + " " + std::to_string(cellFont.Size) + " Tf");
         WriteString(std::to_string(cellFont.Size + 2) + " TL");
-        WriteString(std::to_string(x + 1) + " " + std::to_string(h - y) + " Td (" + PDFString(text) + ") Tj ");
+        WriteString(std::to_string(x + 1) + " " + std::to_string(h - y) + " Td (" + PDFString(cell.Text) + ") Tj ");
         if (colored) WriteString(ColorOperator(clBlack, true));
         WriteString("ET");
     }
-    if (Options.Contains(soColLines) && titleSpan_ < 0) DrawCellRect(x, h - y - 4, clSilver, clSilver, rowHeight_ + 1, 1);
-    titleSpan_ = -1;
+    if (Options.Contains(soColLines) && !spans) DrawCellRect(x, h - y - 4, clSilver, clSilver, rowHeight_ + 1, 1);
 }
 
 void TDBExportToPDF::EndRow(bool headerRow) {
@@ -322,7 +316,7 @@ void TDBExportToPDF::EndFile() {
     RegisterObjectOffset("2");
     WriteString("2 0 obj");
     WriteString("<< /Creator (Velmar DataBase)");
-    WriteString("/CreationDate (D:" + FormatDateTime("yyyymmddhhnnss", Now()) + ")");
+    WriteString("/CreationDate (D:" + FormatDateTime("yyyymmddhhnnss", Now(), RunFormats()) + ")");
     WriteString("/Title (" + PDFString(KeyGenerator) + ")");
     WriteString("/Author (Velmar DataBase)");
     WriteString("/Producer (Velmar DataBase Export Utility)");

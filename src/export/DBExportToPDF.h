@@ -27,7 +27,6 @@ public:
     static std::string PDFString(std::string_view text);
 
 protected:
-    std::string DefaultExt() const override { return ".PDF"; }
     void WriteString(std::string_view s) override;
     void BeginFile() override;
     void EndFile() override;
@@ -36,10 +35,7 @@ protected:
     void WriteHeaderLines() override;
     void BeginRow(bool headerRow) override;
     void EndRow(bool headerRow) override;
-    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                   TAlignment alignment, const TFont* font, TColor color) override;
-    void WriteTitleCell(TCellType cellType, int row, int col, int span, const std::string& text,
-                        TAlignment alignment, const TFont* font, TColor color) override;
+    void WriteCell(const TSMECell& cell) override;
     void BeginPage();
     void EndPage();
     void WriteImage(int index, const std::string& number, const TBitmap& bitmap);
@@ -75,7 +71,6 @@ private:
     int pageHeight_ = 792;
     int baseWidth_ = 612;
     std::vector<int> positions_;
-    int titleSpan_ = -1;
 };
 
 } // namespace velmar

@@ -117,8 +117,8 @@ std::string TDBExportToRTF::PictureToRTF(const TBitmap& bitmap) {
     return "{\\pict\\dibitmap " + LowerHex(bitmap.DIB()) + " }";
 }
 
-void TDBExportToRTF::ConvertCellText() {
-    if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText();
+void TDBExportToRTF::ConvertCellText(TSMECell& cell) const {
+    if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText(cell);
 }
 
 std::string TDBExportToRTF::CellText(std::string_view text) const {
@@ -200,29 +200,30 @@ int TDBExportToRTF::ColorNumber(TColor rgb) {
     return static_cast<int>(colors_.size());
 }
 
-void TDBExportToRTF::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                               TAlignment alignment, const TFont* font, TColor color) {
-    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
+void TDBExportToRTF::WriteCell(const TSMECell& cell) {
+    TDBExportToCellFile::WriteCell(cell);
     if (!InDataArea) {
-        WriteString(CellText(text));
+        WriteString(CellText(cell.Text));
         return;
     }
-    if ((field && field->DataType() == ftGraphic && !field->IsNull()) || cellType == ctGraphic) {
+    const TField* field = cell.Field;
+    if ((field && field->DataType() == ftGraphic && !field->IsNull()) || cell.Type == ctGraphic) {
         // A cell whose bytes are no bitmap stays empty, so the row keeps one cell per column.
-        const auto bitmap = TBitmap::FromBMP(field ? field->AsBytes() : text);
+        const auto bitmap = TBitmap::FromBMP(cell.WritesText() ? cell.Text : cell.Value().AsBytes());
         WriteString("\\pard\\intbl " + (bitmap ? PictureToRTF(*bitmap) : std::string()) + "\\cell");
         return;
     }
     std::string s = "\\pard\\intbl\\li30\\ri30";
-    if (alignment == taRightJustify) s += "\\qr";
-    else if (alignment == taCenter) s += "\\qc";
+    if (cell.Alignment == taRightJustify) s += "\\qr";
+    else if (cell.Alignment == taCenter) s += "\\qc";
     s += "{";
     if (Options.Contains(soColorsFonts)) {
+        const TFont* font = cell.FontOrNull();
         if (font) {
             s += "\\f" + std::to_string(FontNumber(font->Name)) + "\\fs" + std::to_string(font->Size * 2) +
                  FontStyleCodes(font->Style);
         }
-        const TColor background = ColorToRGB(color);
+        const TColor background = ColorToRGB(cell.Color);
         if (background != clWhite) s += "\\highlight" + std::to_string(ColorNumber(background));
         if (font) {
             const TColor foreground = ColorToRGB(font->Color);
@@ -231,7 +232,7 @@ void TDBExportToRTF::WriteCell(TField* field, TCellType cellType, int row, int c
     }
     // The blank ends a control word; after the brace alone it would be a leading blank of the text.
     if (s.back() != '{') s += ' ';
-    WriteString(s + CellText(text) + "}\\cell");
+    WriteString(s + CellText(cell.Text) + "}\\cell");
 }
 
 void TDBExportToRTF::WriteTable(const std::string& head, const std::vector<std::string>& entries) {

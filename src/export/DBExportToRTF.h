@@ -26,8 +26,7 @@ public:
     static std::string PictureToRTF(const class TBitmap& bitmap);
 
 protected:
-    std::string DefaultExt() const override { return ".RTF"; }
-    void ConvertCellText() override;
+    void ConvertCellText(TSMECell& cell) const override;
     void WriteString(std::string_view s) override;
     void BeginFile() override;
     void EndFile() override;
@@ -36,8 +35,7 @@ protected:
     void BeginData() override;
     void EndData() override;
     void EndRow(bool headerRow) override;
-    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                   TAlignment alignment, const TFont* font, TColor color) override;
+    void WriteCell(const TSMECell& cell) override;
 
 private:
     std::string CellText(std::string_view text) const;

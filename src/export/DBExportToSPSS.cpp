@@ -1,5 +1,6 @@
 #include "export/DBExportToSPSS.h"
 
+#include "export/SpreadsheetRecords.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
@@ -274,19 +275,19 @@ void TDBExportToSPSS::WriteStringCell(const Variable& v, const std::string& text
     }
 }
 
-void TDBExportToSPSS::WriteNumberCell(const Variable& v, TField* field, const std::string& text) {
-    const std::string t = Trim(text);
-    if ((field && field->IsNull()) || t.empty()) {
+void TDBExportToSPSS::WriteNumberCell(const Variable& v, const TSMECell& cell) {
+    const std::string t = Trim(cell.Text);
+    if ((!cell.WritesText() && cell.Value().IsEmptyOrNull()) || t.empty()) {
         AddCommand(kSystemMissing);
         return;
     }
     double value = 0;
     bool known = true;
-    const bool useField = field && field->DataType() != ftString;
+    const bool typed = HasTypedNumber(cell);
     switch (v.Kind) {
     case ctInteger: {
         std::int64_t i = 0;
-        if (useField) i = field->AsLargeInt();
+        if (typed) i = cell.Value().AsLargeInt();
         else if (!TryStrToInt64(t, i)) known = false;
         if (known && i >= -99 && i <= 151) {
             AddCommand(static_cast<std::uint8_t>(i + kBias));
@@ -296,16 +297,17 @@ void TDBExportToSPSS::WriteNumberCell(const Variable& v, TField* field, const st
         break;
     }
     case ctDouble: case ctCurrency:
-        if (useField) value = field->AsFloat();
-        else known = TryStrToFloat(t, value, DefaultFormatSettings());
+        if (typed) value = cell.Value().AsFloat();
+        else known = TryStrToFloat(t, value, RunFormats());
         break;
     case ctDateTime: case ctDate: case ctTime: {
         TDateTime dt = 0;
-        if (useField) {
-            dt = field->AsDateTime();
+        if (typed) {
+            dt = cell.Value().AsDateTime();
         } else {
+            const FormatSettings& fs = RunFormats();
             try {
-                dt = v.Kind == ctDate ? StrToDate(t) : v.Kind == ctTime ? StrToTime(t) : StrToDateTime(t);
+                dt = v.Kind == ctDate ? StrToDate(t, fs) : v.Kind == ctTime ? StrToTime(t, fs) : StrToDateTime(t, fs);
             } catch (const EConvertError&) {
                 known = false;
             }
@@ -327,16 +329,15 @@ void TDBExportToSPSS::WriteNumberCell(const Variable& v, TField* field, const st
     AddCommand(kRawUnit, unit.data());
 }
 
-void TDBExportToSPSS::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                                TAlignment alignment, const TFont* font, TColor color) {
-    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
-    if (!InDataArea || col < nextVariable_ || col >= static_cast<int>(variables_.size())) return;
+void TDBExportToSPSS::WriteCell(const TSMECell& cell) {
+    TDBExportToCellFile::WriteCell(cell);
+    if (!InDataArea || cell.Col < nextVariable_ || cell.Col >= static_cast<int>(variables_.size())) return;
     // Cells the run left out are missing values, so every case keeps its place.
-    while (nextVariable_ < col) WriteMissing(variables_[static_cast<std::size_t>(nextVariable_++)]);
-    const Variable& v = variables_[static_cast<std::size_t>(col)];
-    if (v.IsString) WriteStringCell(v, text);
-    else WriteNumberCell(v, field, text);
-    nextVariable_ = col + 1;
+    while (nextVariable_ < cell.Col) WriteMissing(variables_[static_cast<std::size_t>(nextVariable_++)]);
+    const Variable& v = variables_[static_cast<std::size_t>(cell.Col)];
+    if (v.IsString) WriteStringCell(v, cell.Text);
+    else WriteNumberCell(v, cell);
+    nextVariable_ = cell.Col + 1;
 }
 
 void TDBExportToSPSS::FinishCase() {

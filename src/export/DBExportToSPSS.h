@@ -29,7 +29,6 @@ public:
     TDBExportToSPSS();
 
 protected:
-    std::string DefaultExt() const override { return ".SAV"; }
     // A case holds data only: no title, header or footer rows.
     bool CanAddTitle() const override { return false; }
     void WriteHeaderLines() override {}
@@ -39,8 +38,7 @@ protected:
     void BeginData() override;
     void EndRow(bool headerRow) override;
     void EndFile() override;
-    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                   TAlignment alignment, const TFont* font, TColor color) override;
+    void WriteCell(const TSMECell& cell) override;
 
 private:
     // One visible column. A string of more than 255 bytes has several segments, each a variable of the
@@ -57,7 +55,7 @@ private:
     void WriteInt(std::int32_t v);
     void WriteVariableRecord(std::int32_t type, std::uint32_t format, const std::string& name);
     void WriteStringCell(const Variable& v, const std::string& text);
-    void WriteNumberCell(const Variable& v, TField* field, const std::string& text);
+    void WriteNumberCell(const Variable& v, const TSMECell& cell);
     void WriteMissing(const Variable& v);
     void AddCommand(std::uint8_t code, const char* unit = nullptr);
     void FinishCase();

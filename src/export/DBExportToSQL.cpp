@@ -98,7 +98,7 @@ void TDBExportToSQL::FieldValueText(TField* field, std::string& text) {
         DecodeTime(value, h, n, s, ms);
         std::string pattern = type == ftDate ? "yyyy-mm-dd" : type == ftTime ? "hh:nn:ss" : "yyyy-mm-dd hh:nn:ss";
         if (type != ftDate && ms) pattern += ".zzz";
-        FormatSettings fs = DefaultFormatSettings();
+        FormatSettings fs = RunFormats();
         fs.DateSeparator = "-";
         fs.TimeSeparator = ":";
         text = FormatDateTime(pattern, value, fs);
@@ -222,22 +222,22 @@ bool TDBExportToSQL::NeedsQuotes(const TField* field, TCellType cellType, const 
     }
 }
 
-void TDBExportToSQL::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                               TAlignment alignment, const TFont* font, TColor color) {
-    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
+void TDBExportToSQL::WriteCell(const TSMECell& cell) {
+    TDBExportToCellFile::WriteCell(cell);
+    const std::string& text = cell.Text;
     if (!InDataArea) {
         // A "*/" in the text would end the comment early.
         WriteString("/* " + ReplaceText(text, "*/", "* /") + " */");
         return;
     }
-    if (NeedsQuotes(field, cellType, text)) {
+    if (NeedsQuotes(cell.Field, cell.Type, text)) {
         const std::string quote(1, SQLQuote);
         WriteString(quote + ReplaceText(text, quote, quote + quote) + quote);
     } else {
         WriteString(text);
     }
     const int lastColumn = Layout == elTabularForm ? TitleRowCount : VisibleColumnCount - 1;
-    if (col < lastColumn) WriteString(", ");
+    if (cell.Col < lastColumn) WriteString(", ");
 }
 
 } // namespace velmar

@@ -57,14 +57,12 @@ public:
     static std::string FormatSQLType(const std::string& typeText, const TField* field);
 
 protected:
-    std::string DefaultExt() const override { return ".SQL"; }
     bool CanMerge() const override { return true; }
     bool CanAddTitle() const override { return false; }
     void BeginFile() override;
     void BeginRow(bool headerRow) override;
     void EndRow(bool headerRow) override;
-    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                   TAlignment alignment, const TFont* font, TColor color) override;
+    void WriteCell(const TSMECell& cell) override;
     virtual void WriteCommitIfDue();
 
 private:

@@ -60,11 +60,11 @@ void TDBExportToSYLK::SetColumnWidth(int col, int width) {
     WriteString("F;W" + column + " " + column + " " + std::to_string(width));
 }
 
-void TDBExportToSYLK::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                                TAlignment alignment, const TFont* font, TColor color) {
-    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
-    WriteString("C;Y" + std::to_string(row + 1) + ";X" + std::to_string(col + 1) + ";K\"" + SylkFieldText(text) + "\"");
-    WriteString(AlignmentFormat(alignment));
+void TDBExportToSYLK::WriteCell(const TSMECell& cell) {
+    TDBExportToCellFile::WriteCell(cell);
+    WriteString("C;Y" + std::to_string(cell.Row + 1) + ";X" + std::to_string(cell.Col + 1) + ";K\"" +
+                SylkFieldText(cell.Text) + "\"");
+    WriteString(AlignmentFormat(cell.Alignment));
 }
 
 } // namespace velmar

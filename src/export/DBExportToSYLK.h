@@ -13,15 +13,13 @@ public:
     TDBExportToSYLK();
 
 protected:
-    std::string DefaultExt() const override { return ".SLK"; }
     // The text and CR LF.
     void WriteString(std::string_view s) override;
     void BeginFile() override;
     void EndFile() override;
     void BeginTable(int rowCount, int colCount) override;
     void SetColumnWidth(int col, int width) override;
-    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                   TAlignment alignment, const TFont* font, TColor color) override;
+    void WriteCell(const TSMECell& cell) override;
 
 private:
     std::string line_;

@@ -71,16 +71,16 @@ bool TDBExportToText::HoldsSpecialCharacter(const std::string& text) const {
     return false;
 }
 
-void TDBExportToText::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                                TAlignment alignment, const TFont* font, TColor color) {
-    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
-    const std::string* out = &text;
+void TDBExportToText::WriteCell(const TSMECell& cell) {
+    TDBExportToCellFile::WriteCell(cell);
+    const int col = cell.Col;
+    const std::string* out = &cell.Text;
     if (Fixed) {
         const int width = col >= 0 && static_cast<std::size_t>(col) < widths_.size() ? widths_[static_cast<std::size_t>(col)] : 0;
-        padded_ = IsNumericField(field) ? PadLeft(text, width) : PadRight(text, width);
+        padded_ = IsNumericField(cell.Field) ? PadLeft(cell.Text, width) : PadRight(cell.Text, width);
         out = &padded_;
     }
-    if (!TextQualifier.empty() && NeedsQualifier(field, cellType, *out)) {
+    if (!TextQualifier.empty() && NeedsQualifier(cell.Field, cell.Type, *out)) {
         line_ += TextQualifier;
         std::size_t start = 0;
         for (std::size_t q; (q = out->find(TextQualifier, start)) != std::string::npos;) {
@@ -96,7 +96,7 @@ void TDBExportToText::WriteCell(TField* field, TCellType cellType, int row, int 
     }
     const int lastColumn = Layout == elTabularForm ? TitleRowCount : VisibleColumnCount - 1;
     const bool blankRowAfterTitles = Layout != elTabularForm && AddTitle && Options.Contains(soBlankRowAfterCaptions) &&
-                                     row == static_cast<int>(Header.size()) + 1;
+                                     cell.Row == static_cast<int>(Header.size()) + 1;
     if (col < lastColumn && !Separator.empty() && InDataArea && !blankRowAfterTitles) line_ += Separator;
 }
 

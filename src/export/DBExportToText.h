@@ -24,15 +24,13 @@ public:
     void FieldValueText(TField* field, std::string& text) override;
 
 protected:
-    std::string DefaultExt() const override { return Fixed ? ".TXT" : ".CSV"; }
     bool CanMerge() const override { return true; }
     void BeginFile() override;
     void BeginTable(int rowCount, int colCount) override;
     void SetColumnWidth(int col, int width) override;
     void EndRow(bool headerRow) override;
     void WriteFooterLines() override;
-    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                   TAlignment alignment, const TFont* font, TColor color) override;
+    void WriteCell(const TSMECell& cell) override;
 
 private:
     bool NeedsQualifier(const TField* field, TCellType cellType, const std::string& text) const;

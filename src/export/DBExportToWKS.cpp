@@ -63,14 +63,13 @@ void TDBExportToWKS::AppendLabel(char prefix, const std::string& text) {
     record_ += '\0';
 }
 
-void TDBExportToWKS::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                               TAlignment alignment, const TFont* font, TColor color) {
+void TDBExportToWKS::WriteCell(const TSMECell& cell) {
     // Row numbers are 16 bits: a larger sheet stops rather than overwrite its first rows.
-    if (row >= maxRows) throw Exception(TooManyRowsMessage());
-    if (col >= maxColumns) return;
-    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
+    if (cell.Row >= maxRows) throw Exception(TooManyRowsMessage());
+    if (cell.Col >= maxColumns) return;
+    TDBExportToCellFile::WriteCell(cell);
 
-    const TCellType kind = Options.Contains(soFieldMask) ? ctString : cellType;
+    const TCellType kind = Options.Contains(soFieldMask) ? ctString : cell.Type;
     // A number text that does not read as one stays a label, and an empty one (a null) is blank, so no
     // value is written as a made-up zero.
     unsigned opcode = opLabel;
@@ -80,12 +79,18 @@ void TDBExportToWKS::WriteCell(TField* field, TCellType cellType, int row, int c
         opcode = opBlank;
         break;
     case ctInteger:
-        if (text.empty()) opcode = opBlank;
-        else if (ReadWholeNumber(text, number)) opcode = number >= -32767 && number <= 32767 ? opInteger : opNumber;
+        if (cell.Text.empty()) opcode = opBlank;
+        else if (ReadWholeNumber(cell, number)) opcode = number >= -32767 && number <= 32767 ? opInteger : opNumber;
         break;
     case ctDouble: case ctCurrency:
-        if (text.empty()) opcode = opBlank;
-        else if (TryStrToFloat(text, number, DefaultFormatSettings())) opcode = opNumber;
+        if (cell.Text.empty()) {
+            opcode = opBlank;
+        } else if (HasTypedNumber(cell)) {
+            number = cell.Value().AsFloat();
+            opcode = opNumber;
+        } else if (TryStrToFloat(cell.Text, number, RunFormats())) {
+            opcode = opNumber;
+        }
         break;
     default:
         break;
@@ -93,11 +98,11 @@ void TDBExportToWKS::WriteCell(TField* field, TCellType cellType, int row, int c
 
     BeginRecord(record_, opcode, 0);  // the length is known once the label is cut
     PutByte(record_, FormatByte(opcode));
-    PutWord(record_, static_cast<unsigned>(col));
-    PutWord(record_, static_cast<unsigned>(row));
+    PutWord(record_, static_cast<unsigned>(cell.Col));
+    PutWord(record_, static_cast<unsigned>(cell.Row));
     if (opcode == opInteger) PutWord(record_, static_cast<unsigned>(static_cast<int>(number)));
     else if (opcode == opNumber) PutDouble(record_, number);
-    else if (opcode == opLabel) AppendLabel(AlignmentPrefix(alignment), text);
+    else if (opcode == opLabel) AppendLabel(AlignmentPrefix(cell.Alignment), cell.Text);
     SetRecordLength(record_);
     WriteString(record_);
 }

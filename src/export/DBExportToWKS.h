@@ -17,12 +17,10 @@ protected:
     enum : unsigned { opBOF = 0x0000, opEOF = 0x0001, opRange = 0x0006, opColW1 = 0x0008, opBlank = 0x000C,
                       opInteger = 0x000D, opNumber = 0x000E, opLabel = 0x000F };
 
-    std::string DefaultExt() const override { return ".WK1"; }
     void BeginFile() override;
     void EndFile() override;
     void BeginTable(int rowCount, int colCount) override;
-    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                   TAlignment alignment, const TFont* font, TColor color) override;
+    void WriteCell(const TSMECell& cell) override;
 
     // The differences between the two formats.
     virtual unsigned Version() const { return 0x0404; }
@@ -42,7 +40,6 @@ public:
     TDBExportToQuattro();
 
 protected:
-    std::string DefaultExt() const override { return ".WQ1"; }
     void SetColumnWidth(int col, int width) override;
     unsigned Version() const override { return 0x5120; }
     unsigned FormatByte(unsigned) const override { return 0x00; }

@@ -48,8 +48,8 @@ int TDBExportToWord::ColorToWordIndex(TColor color) {
     return 0;
 }
 
-void TDBExportToWord::ConvertCellText() {
-    if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText();
+void TDBExportToWord::ConvertCellText(TSMECell& cell) const {
+    if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText(cell);
 }
 
 void TDBExportToWord::CreateFileStream(const std::string& fileName) {
@@ -128,8 +128,8 @@ void TDBExportToWord::BeginRow(bool headerRow) {
     merged_ = 0;
 }
 
-void TDBExportToWord::WritePicture(TField* field, const std::string& text, TWordCell& cell) {
-    const std::string bytes = field ? field->AsBytes() : text;
+void TDBExportToWord::WritePicture(const TSMECell& cell, TWordCell& target) {
+    const std::string bytes = cell.WritesText() ? cell.Text : cell.Value().AsBytes();
     // Only bitmaps are pictures the document takes; other kinds leave the cell empty.
     if (!TBitmap::FromBMP(bytes)) {
         ++Statistic.PicturesSkipped;
@@ -145,7 +145,7 @@ void TDBExportToWord::WritePicture(TField* field, const std::string& text, TWord
         throw;
     }
     try {
-        document_->AddPicture(file, cell);
+        document_->AddPicture(file, target);
     } catch (...) {
         std::remove(file.c_str());
         throw;
@@ -153,46 +153,46 @@ void TDBExportToWord::WritePicture(TField* field, const std::string& text, TWord
     std::remove(file.c_str());
 }
 
-void TDBExportToWord::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                                TAlignment alignment, const TFont* font, TColor color) {
-    if (col > 62) return;
-    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
+void TDBExportToWord::WriteCell(const TSMECell& cell) {
+    if (cell.Col > 62) return;
+    TDBExportToCellFile::WriteCell(cell);
     if (!document_) return;
     if (!InDataArea || !table_) {
         // The alignment is the new paragraph's own, so each line keeps its alignment.
-        document_->SetParagraphAlignment(AlignmentCode(alignment));
-        document_->InsertAfter(text);
+        document_->SetParagraphAlignment(AlignmentCode(cell.Alignment));
+        document_->InsertAfter(cell.Text);
         document_->InsertParagraphAfter();
         return;
     }
-    const int tableRow = row - static_cast<int>(Header.size()) + 1;
+    const int tableRow = cell.Row - static_cast<int>(Header.size()) + 1;
     while (table_->RowCount() < tableRow) table_->AddRow();
-    if (text.empty()) return;
-    TWordCell& cell = table_->Cell(tableRow, col + 1 - merged_);
-    if ((field && field->DataType() == ftGraphic && !field->IsNull()) || cellType == ctGraphic) {
-        WritePicture(field, text, cell);
+    if (cell.Text.empty()) return;
+    TWordCell& target = table_->Cell(tableRow, cell.Col + 1 - merged_);
+    const TField* field = cell.Field;
+    if ((field && field->DataType() == ftGraphic && !field->IsNull()) || cell.Type == ctGraphic) {
+        WritePicture(cell, target);
         return;
     }
+    const TFont* font = cell.FontOrNull();
     if (Options.Contains(soColorsFonts) && font) {
-        if (font->Style & fsBold) cell.Format.Bold = true;
-        if (font->Style & fsItalic) cell.Format.Italic = true;
-        if (font->Style & fsUnderline) cell.Format.Underline = true;
-        if (const int index = ColorToWordIndex(font->Color)) cell.Format.ColorIndex = index;
-        if (font->Name != kDefaultFont) cell.Format.FontName = font->Name;
+        if (font->Style & fsBold) target.Format.Bold = true;
+        if (font->Style & fsItalic) target.Format.Italic = true;
+        if (font->Style & fsUnderline) target.Format.Underline = true;
+        if (const int index = ColorToWordIndex(font->Color)) target.Format.ColorIndex = index;
+        if (font->Name != kDefaultFont) target.Format.FontName = font->Name;
     }
     if (Options.Contains(soColorsFonts))
-        if (const int index = ColorToWordIndex(color)) cell.Format.HighlightColorIndex = index;
-    if (cell.Alignment != AlignmentCode(alignment)) cell.Alignment = AlignmentCode(alignment);
-    cell.Text += text;
+        if (const int index = ColorToWordIndex(cell.Color)) target.Format.HighlightColorIndex = index;
+    if (target.Alignment != AlignmentCode(cell.Alignment)) target.Alignment = AlignmentCode(cell.Alignment);
+    target.Text += cell.Text;
 }
 
-void TDBExportToWord::WriteTitleCell(TCellType cellType, int row, int col, int span, const std::string& text,
-                                     TAlignment alignment, const TFont* font, TColor color) {
-    TDBExportToCellFile::WriteTitleCell(cellType, row, col, span, text, alignment, font, color);
-    if (span <= 1 || !table_ || col > 62) return;
-    const int tableRow = row - static_cast<int>(Header.size()) + 1;
-    const int first = col - merged_ + 1;
-    const int last = std::min(span + col - merged_, static_cast<int>(table_->Cells(tableRow).size()));
+void TDBExportToWord::WriteTitleCell(const TSMECell& cell) {
+    TDBExportToCellFile::WriteTitleCell(cell);
+    if (cell.Span <= 1 || !table_ || cell.Col > 62) return;
+    const int tableRow = cell.Row - static_cast<int>(Header.size()) + 1;
+    const int first = cell.Col - merged_ + 1;
+    const int last = std::min(cell.Span + cell.Col - merged_, static_cast<int>(table_->Cells(tableRow).size()));
     if (last > first) table_->Merge(tableRow, first, last);
     merged_ += last - first;
 }

@@ -27,21 +27,18 @@ public:
     static int ColorToWordIndex(TColor color);
 
 protected:
-    std::string DefaultExt() const override { return ".DOC"; }
-    void ConvertCellText() override;
+    void ConvertCellText(TSMECell& cell) const override;
     void CreateFileStream(const std::string& fileName) override;
     void BeginTable(int rowCount, int colCount) override;
     void SetColumnWidth(int col, int width) override;
     void BeginData() override;
     void BeginRow(bool headerRow) override;
-    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                   TAlignment alignment, const TFont* font, TColor color) override;
-    void WriteTitleCell(TCellType cellType, int row, int col, int span, const std::string& text,
-                        TAlignment alignment, const TFont* font, TColor color) override;
+    void WriteCell(const TSMECell& cell) override;
+    void WriteTitleCell(const TSMECell& cell) override;
     void CloseFile() override;
 
 private:
-    void WritePicture(TField* field, const std::string& text, TWordCell& cell);
+    void WritePicture(const TSMECell& cell, TWordCell& target);
     void Release();
 
     std::shared_ptr<TWordApplication> application_;

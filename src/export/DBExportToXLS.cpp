@@ -52,11 +52,15 @@ std::string CurrencyFormatText(const FormatSettings& fs) {
     }
 }
 
-// False when the text does not read as a date and time (ctDateTime) or a time.
-bool ReadDateTime(TCellType cellType, const std::string& text, double& value) {
+// A date and time (ctDateTime) or a time from the cell's typed value or else its text; false when the
+// text does not read as one.
+bool ReadDateTime(const TSMECell& cell, TCellType kind, const FormatSettings& fs, double& value) {
+    if (HasTypedNumber(cell)) {
+        value = cell.Value().AsDateTime();
+        return true;
+    }
     try {
-        if (cellType == ctDateTime) value = StrToDateTime(text);
-        else value = StrToTime(text);
+        value = kind == ctDateTime ? StrToDateTime(cell.Text, fs) : StrToTime(cell.Text, fs);
         return true;
     } catch (const EConvertError&) {
         return false;
@@ -106,7 +110,7 @@ void TDBExportToXLS::WriteFormatRecord(int index, const std::string& text) {
 }
 
 void TDBExportToXLS::WriteFormatTable() {
-    const FormatSettings& fs = DefaultFormatSettings();
+    const FormatSettings& fs = RunFormats();
     const std::string shortDate = Utf8ToAnsi(fs.ShortDateFormat);
     const std::string shortTime = Utf8ToAnsi(fs.ShortTimeFormat);
     const std::pair<int, std::string> formats[] = {
@@ -194,16 +198,15 @@ int TDBExportToXLS::FontIndex(const TFont* font) {
     return static_cast<int>(fonts_.size() - 1);
 }
 
-void TDBExportToXLS::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                               TAlignment alignment, const TFont* font, TColor color) {
-    if (col >= maxColumns) return;
-    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
+void TDBExportToXLS::WriteCell(const TSMECell& cell) {
+    if (cell.Col >= maxColumns) return;
+    TDBExportToCellFile::WriteCell(cell);
     // Pictures have no cell record in this format.
-    if ((field && field->DataType() == ftGraphic && !field->IsNull()) || cellType == ctGraphic) return;
+    if ((cell.Field && cell.Field->DataType() == ftGraphic && !cell.Field->IsNull()) || cell.Type == ctGraphic) return;
 
-    TCellType kind = cellType;
+    TCellType kind = cell.Type;
     if (Options.Contains(soFieldMask)) kind = ctString;
-    else if (text.empty()) kind = ctBlank;
+    else if (cell.Text.empty()) kind = ctBlank;
     if (kind == ctBlank && !Options.Contains(soExportBlankValues)) return;
 
     // A text that does not read as the value its kind promises is written as a label, so no value
@@ -215,19 +218,24 @@ void TDBExportToXLS::WriteCell(TField* field, TCellType cellType, int row, int c
         id = idBlank;
         break;
     case ctInteger:
-        if (ReadWholeNumber(text, number)) id = number >= 0 && number <= 255 ? idInteger : idNumber;
+        if (ReadWholeNumber(cell, number)) id = number >= 0 && number <= 255 ? idInteger : idNumber;
         if (id == idNumber) kind = ctDouble;
         break;
     case ctDouble: case ctCurrency:
-        if (TryStrToFloat(text, number, DefaultFormatSettings())) id = idNumber;
+        if (HasTypedNumber(cell)) {
+            number = cell.Value().AsFloat();
+            id = idNumber;
+        } else if (TryStrToFloat(cell.Text, number, RunFormats())) {
+            id = idNumber;
+        }
         break;
     case ctDate:
         // The 16-bit integer holds the days from 1900 to mid-2079 only; other dates are numbers.
-        number = std::trunc(static_cast<double>(StrToDate(text)));
+        number = std::trunc(HasTypedNumber(cell) ? cell.Value().AsDateTime() : StrToDate(cell.Text, RunFormats()));
         id = number >= 0 && number <= 65535 ? idInteger : idNumber;
         break;
     case ctDateTime: case ctTime:
-        if (ReadDateTime(kind, text, number)) id = idNumber;
+        if (ReadDateTime(cell, kind, RunFormats(), number)) id = idNumber;
         break;
     default:
         break;
@@ -235,21 +243,21 @@ void TDBExportToXLS::WriteCell(TField* field, TCellType cellType, int row, int c
     if (id == idLabel) kind = ctString;
 
     int fontIndex = 0;
-    if (Options.Contains(soColorsFonts)) fontIndex = std::max(FontIndex(font), 0);
+    if (Options.Contains(soColorsFonts)) fontIndex = std::max(FontIndex(cell.FontOrNull()), 0);
     BeginRecord(record_, id, 0);
-    PutWord(record_, static_cast<unsigned>(row));
-    PutWord(record_, static_cast<unsigned>(col));
+    PutWord(record_, static_cast<unsigned>(cell.Row));
+    PutWord(record_, static_cast<unsigned>(cell.Col));
     PutByte(record_, 0);
     PutByte(record_, (static_cast<unsigned>(fontIndex) << 6) | FormatIndexOf(kind));
-    PutByte(record_, AlignmentCode(alignment));
+    PutByte(record_, AlignmentCode(cell.Alignment));
     if (id == idInteger) {
         PutWord(record_, static_cast<unsigned>(number));
     } else if (id == idNumber) {
         PutDouble(record_, number);
     } else if (id == idLabel) {
-        const std::size_t length = std::min(text.size(), maxLabel);
+        const std::size_t length = std::min(cell.Text.size(), maxLabel);
         PutByte(record_, static_cast<unsigned>(length));
-        record_.append(text, 0, length);
+        record_.append(cell.Text, 0, length);
     }
     SetRecordLength(record_);
     WriteString(record_);

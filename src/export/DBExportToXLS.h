@@ -18,7 +18,6 @@ public:
     int FontIndex(const TFont* font);
 
 protected:
-    std::string DefaultExt() const override { return ".XLS"; }
     void Prepare() override;
     void Finish() override;
     void BeginFile() override;
@@ -26,8 +25,7 @@ protected:
     void BeginTable(int rowCount, int colCount) override;
     void SetColumnWidth(int col, int width) override;
     void BeginRow(bool headerRow) override;
-    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                   TAlignment alignment, const TFont* font, TColor color) override;
+    void WriteCell(const TSMECell& cell) override;
 
     void WriteFormatTable();
     void WriteFormatRecord(int index, const std::string& text);

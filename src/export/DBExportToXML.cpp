@@ -54,8 +54,8 @@ TDBExportToXML::TDBExportToXML() {
 
 int TDBExportToXML::TargetCodePage() const { return CharacterSet == csANSI_WINDOWS ? AnsiCodePage() : 0; }
 
-void TDBExportToXML::ConvertCellText() {
-    if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText();
+void TDBExportToXML::ConvertCellText(TSMECell& cell) const {
+    if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText(cell);
 }
 
 void TDBExportToXML::FieldValueText(TField* field, std::string& text) {
@@ -291,14 +291,14 @@ void TDBExportToXML::EndRow(bool headerRow) {
     }
 }
 
-void TDBExportToXML::WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                               TAlignment alignment, const TFont* font, TColor color) {
-    TDBExportToCellFile::WriteCell(field, cellType, row, col, text, alignment, font, color);
+void TDBExportToXML::WriteCell(const TSMECell& cell) {
+    TDBExportToCellFile::WriteCell(cell);
+    const std::string& text = cell.Text;
     if (text.empty() && !Options.Contains(soExportBlankValues)) return;
     std::string name;
-    if (field) name = field->DisplayLabel();
-    else if (!InDataArea) name = "LINE" + std::to_string(row);
-    else if (const TSMEColumn* column = VisibleColumnAt(Columns, col))
+    if (cell.Field) name = cell.Field->DisplayLabel();
+    else if (!InDataArea) name = "LINE" + std::to_string(cell.Row);
+    else if (const TSMEColumn* column = VisibleColumnAt(Columns, cell.Col))
         name = Options.Contains(soUseFieldNameAsCaption) ? column->Title.Caption : column->FieldName;
     name = TagName(name);
     const bool elements = Format == xmlElement || Format == xmlMSSQL;
@@ -310,7 +310,7 @@ void TDBExportToXML::WriteCell(TField* field, TCellType cellType, int row, int c
 
     const int codePage = TargetCodePage();
     std::string value;
-    if (elements && IsBlobField(field) && !text.empty()) value = CDATAText(text, codePage);
+    if (elements && IsBlobField(cell.Field) && !text.empty()) value = CDATAText(text, codePage);
     else value = codePage ? ToCodePageWithReferences(EncodeXMLText(text), codePage) : EncodeXMLText(text);
     // An attribute value needs quotes of one of the two XML kinds.
     const char quote = elements ? QuoteTerm : QuoteTerm == '\'' ? '\'' : '"';

@@ -35,15 +35,13 @@ public:
     std::string StylesheetText() const;
 
 protected:
-    std::string DefaultExt() const override { return ".XML"; }
     bool CanAddTitle() const override { return false; }
-    void ConvertCellText() override;
+    void ConvertCellText(TSMECell& cell) const override;
     void BeginFile() override;
     void EndFile() override;
     void BeginRow(bool headerRow) override;
     void EndRow(bool headerRow) override;
-    void WriteCell(TField* field, TCellType cellType, int row, int col, const std::string& text,
-                   TAlignment alignment, const TFont* font, TColor color) override;
+    void WriteCell(const TSMECell& cell) override;
 
 private:
     // Names and values in the bytes of the file: with the Windows character set UTF-8 is converted here,

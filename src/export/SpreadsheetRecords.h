@@ -1,7 +1,9 @@
 #pragma once
 
+#include "export/SMECell.h"
 #include "rtl/SysUtils.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -36,12 +38,29 @@ inline void SetRecordLength(std::string& out) {
     out[3] = static_cast<char>((length >> 8) & 0xFF);
 }
 
-// A whole-number text as the double that holds it exactly; false for other texts and for whole numbers
-// beyond 2^53, which a double would round.
-inline bool ReadWholeNumber(const std::string& text, double& value) {
-    std::int64_t whole = 0;
+// True when a cell is written as its typed value and that value is a number or a date, which
+// cell.Value().AsFloat() and AsDateTime() then give; false when the cell's text is to be read instead.
+inline bool HasTypedNumber(const TSMECell& cell) {
+    const Value& value = cell.Value();
+    return !cell.WritesText() && (value.IsNumeric() || value.Type() == VarType::DateTime);
+}
+
+// A cell's whole number, from its typed value or else its text, as the double that holds it exactly; false
+// for other values and texts and for whole numbers beyond 2^53, which a double would round.
+inline bool ReadWholeNumber(const TSMECell& cell, double& value) {
     constexpr std::int64_t exact = std::int64_t{1} << 53;
-    if (!TryStrToInt64(text, whole) || whole > exact || whole < -exact) return false;
+    std::int64_t whole = 0;
+    if (!HasTypedNumber(cell)) {
+        if (!TryStrToInt64(cell.Text, whole)) return false;
+    } else if (cell.Value().IsOrdinal()) {
+        whole = cell.Value().AsLargeInt();
+    } else {
+        const double number = cell.Value().AsFloat();
+        if (number != std::trunc(number) || !(std::fabs(number) <= static_cast<double>(exact))) return false;
+        value = number;
+        return true;
+    }
+    if (whole > exact || whole < -exact) return false;
     value = static_cast<double>(whole);
     return true;
 }

@@ -45,16 +45,16 @@ protected:
     void BeginTable(int rows, int cols) override { log << "[table " << rows << "x" << cols << "]"; }
     void SetColumnWidth(int col, int width) override { log << "[w" << col << "=" << width << "]"; }
     void BeginRow(bool header) override { log << (header ? "\nH:" : "\nR:"); }
-    void WriteCell(TField* field, TCellType type, int row, int col, const std::string& text, TAlignment alignment,
-                   const TFont* font, TColor color) override {
-        TDBExportToCellFile::WriteCell(field, type, row, col, text, alignment, font, color);
-        log << " (" << row << "," << col << ")" << (field ? "f" : "") << "t" << type << "'" << text << "'";
-        if (color != clWhite) log << "#" << color;
-        WriteString(text);
+    void WriteCell(const TSMECell& cell) override {
+        TDBExportToCellFile::WriteCell(cell);
+        log << " (" << cell.Row << "," << cell.Col << ")" << (cell.Field ? "f" : "") << "t" << cell.Type << "'"
+            << cell.Text << "'";
+        if (cell.Color != clWhite) log << "#" << cell.Color;
+        WriteString(cell.Text);
     }
-    void WriteTitleCell(TCellType, int row, int col, int span, const std::string& text, TAlignment alignment,
-                        const TFont*, TColor) override {
-        log << " band(" << row << "," << col << ")x" << span << "'" << text << "'" << (alignment == taCenter ? "c" : "");
+    void WriteTitleCell(const TSMECell& cell) override {
+        log << " band(" << cell.Row << "," << cell.Col << ")x" << cell.Span << "'" << cell.Text << "'"
+            << (cell.Alignment == taCenter ? "c" : "");
     }
 };
 

@@ -6,6 +6,7 @@
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
+#include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -390,6 +391,77 @@ const ByteCase byteCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DBFBytesTest, testing::ValuesIn(byteCases),
                          [](const testing::TestParamInfo<ByteCase>& param) { return std::string(param.param.name); });
+
+// A text OnGetCellParams gives a field's cell: the field, the text the run made and the text to write.
+struct CellEdit {
+    const char* field;
+    const char* before;
+    const char* after;
+};
+
+struct TypedValueCase {
+    const char* name;
+    const char* decimalSeparator;
+    std::vector<CellEdit> edits;
+    const char* expected;  // as dbfread reads it
+};
+
+class DBFTypedValueTest : public testing::TestWithParam<TypedValueCase> {};
+
+// The run's separators are in every text while the process's settings keep a decimal point: a value the
+// event leaves alone is written as itself, a text it edits is read with the run's separators.
+TEST_P(DBFTypedValueTest, DbfreadReadsTheValuesAndTheEditedTexts) {
+    const TypedValueCase& c = GetParam();
+    FormatSettingsGuard guard;
+    DefaultFormatSettings() = FormatSettings::English();
+    TempFolder dir;
+    auto ds = OpenDataSet({{"I", ftInteger}, {"F", ftFloat}, {"G", ftFloat}, {"D", ftDate}, {"B", ftBoolean},
+                           {"S", ftString, 6}},
+                          {{1, 1234.75, 3.25, Value::FromDateTime(EncodeDate(2024, 1, 31)), true, "one"},
+                           {2, 2.5, -0.5, Value::FromDateTime(EncodeDate(2024, 2, 9)), false, "two"},
+                           {3, -0.5, 10.0, Value::Null(), true, "three"}});
+    TDBExportToDBF w;
+    UseDataSet(w, *ds);
+    UseColumns(w, {{"I", 4}, {"F", 10}, {"G", 8}, {"D", 10}, {"B", 1}, {"S", 6}});
+    w.Columns[1].Precision = 2;
+    w.Options.Include(soUseFieldNameAsCaption);
+    w.DataFormats.DecimalSeparator = c.decimalSeparator;
+    w.DataFormats.ThousandSeparator = c.decimalSeparator == std::string(",") ? "." : ",";
+    w.DataFormats.BooleanTrue = "yes";
+    w.OnGetCellParams = [&c](TDBExportBaseComponent&, TField* field, std::string& text, TFont&, TAlignment&, TColor&,
+                             TCellType&) {
+        for (const CellEdit& e : c.edits)
+            if (field && field->FieldName() == e.field && text == e.before) text = e.after;
+    };
+    w.FileName = dir.File("typed.DBF");
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+    EXPECT_EQ(w.Statistic.TotalErrors, 0);
+    EXPECT_EQ(ReadWithDbfread(w.FileName), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DBFTypedValueTest,
+    testing::Values(
+        TypedValueCase{"ValuesWithADecimalComma", ",", {},
+                       "I,F,G,D,B,S\n"
+                       "1,1234.75,3.25,2024-01-31,T,s:6f6e65\n"
+                       "2,2.5,-0.5,2024-02-09,F,s:74776f\n"
+                       "3,-0.5,10,-,T,s:7468726565\n"},
+        TypedValueCase{"EditedTextsWithADecimalComma", ",",
+                       {{"I", "3", "30"}, {"F", "2,5", "7,25"}, {"G", "-0,5", "-1,5"}, {"D", "2/9/2024", "2/29/2024"},
+                        {"D", "", "1/2/2000"}, {"B", "False", "yes"}, {"S", "two", "zwei"}},
+                       "I,F,G,D,B,S\n"
+                       "1,1234.75,3.25,2024-01-31,T,s:6f6e65\n"
+                       "2,7.25,-1.5,2024-02-29,T,s:7a776569\n"
+                       "30,-0.5,10,2000-01-02,T,s:7468726565\n"},
+        TypedValueCase{"EditedTextsWithADecimalPoint", ".",
+                       {{"F", "2.5", "7.25"}, {"G", "-0.5", "-1.5"}, {"B", "False", "yes"}},
+                       "I,F,G,D,B,S\n"
+                       "1,1234.75,3.25,2024-01-31,T,s:6f6e65\n"
+                       "2,7.25,-1.5,2024-02-09,T,s:74776f\n"
+                       "3,-0.5,10,-,T,s:7468726565\n"}),
+    [](const testing::TestParamInfo<TypedValueCase>& param) { return std::string(param.param.name); });
 
 TEST(DBFWriterTest, AssignTakesTheVariantButNoTitle) {
     TDBExportToDBF source;

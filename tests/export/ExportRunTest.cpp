@@ -145,15 +145,21 @@ TEST_F(ExportRunTest, ColumnsFromTheSourceLiveForOneRun) {
     EXPECT_EQ(w_.Columns[0].FieldName, "NAME");
 }
 
-TEST_F(ExportRunTest, RunFormatsAreInPlaceDuringTheRunOnly) {
+TEST_F(ExportRunTest, RunFormatsAreTheRunsOwnAndTheProcessSettingsStayUntouched) {
     w_.DataFormats.DecimalSeparator = ",";
     w_.DataFormats.ThousandSeparator = " ";
     w_.DataFormats.DateSeparator = ".";
     w_.DataFormats.TimeSeparator = "-";
     w_.DataFormats.CurrencyString = "EUR";
     FormatSettings during;
-    w_.OnBeforeRecord = [&](TDBExportBaseComponent&, bool&) { during = DefaultFormatSettings(); };
+    FormatSettings processDuring;
+    w_.OnBeforeRecord = [&](TDBExportBaseComponent& sender, bool&) {
+        during = sender.RunFormats();
+        processDuring = DefaultFormatSettings();
+    };
     w_.Execute();
+    EXPECT_EQ(processDuring.DecimalSeparator, ".") << "a grid repainted during the run keeps its own formats";
+    EXPECT_EQ(processDuring.CurrencyString, "$");
     EXPECT_EQ(during.DecimalSeparator, ",");
     EXPECT_EQ(during.ThousandSeparator, " ");
     EXPECT_EQ(during.DateSeparator, ".");
@@ -173,7 +179,7 @@ TEST_F(ExportRunTest, RegionalSettingsAreReloadedAtTheStartOfARun) {
     w_.DataFormats.UseRegionalSettings = true;
     DefaultFormatSettings().DecimalSeparator = "'";
     std::string during;
-    w_.OnBeforeRecord = [&](TDBExportBaseComponent&, bool&) { during = DefaultFormatSettings().DecimalSeparator; };
+    w_.OnBeforeRecord = [&](TDBExportBaseComponent& sender, bool&) { during = sender.RunFormats().DecimalSeparator; };
     w_.Execute();
     EXPECT_EQ(during, "'");
     EXPECT_EQ(w_.DataFormats.DecimalSeparator, "'");

@@ -189,4 +189,19 @@ std::unique_ptr<TSMEProgressWindow> RecordingUserInterface::CreateProgressWindow
     return std::make_unique<FakeProgressWindow>(*this);
 }
 
+TSMECell TextCell(TCellType type, int row, int col, const std::string& text, TAlignment alignment, const TFont* font,
+                  TColor color, int span) {
+    TSMECell cell;
+    cell.Type = type;
+    cell.Row = row;
+    cell.Col = col;
+    cell.Text = text;
+    cell.Alignment = alignment;
+    cell.HasFont = font != nullptr;
+    if (font) cell.Font = *font;
+    cell.Color = color;
+    cell.Span = span;
+    return cell;
+}
+
 } // namespace velmar::test

@@ -35,6 +35,10 @@ void UseDataSet(TDBExportBaseComponent& component, TDataSet& dataSet);
 // User-defined columns over the named fields, each titled with its name and given a width.
 void UseColumns(TDBExportBaseComponent& w, std::initializer_list<std::pair<const char*, int>> columns);
 
+// A cell without a value, as the run hands titles and plain texts to a writer; font may be null.
+TSMECell TextCell(TCellType type, int row, int col, const std::string& text, TAlignment alignment = taLeftJustify,
+                  const TFont* font = nullptr, TColor color = clWhite, int span = 1);
+
 // A fresh folder below the temporary folder, removed at the end of the test.
 class TempFolder {
 public:

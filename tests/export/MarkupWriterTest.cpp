@@ -203,7 +203,14 @@ INSTANTIATE_TEST_SUITE_P(
                      w.HeaderFooterWithHTML = true;
                  },
                  "<body bgcolor=\"#FFFFFF\">\r\n\r\na<b\r\n<table border=\"0\">\r\n</table>\r\n\r\n<i>c</i>\r\n</body>",
-                 true}),
+                 true},
+        HtmlCase{"EditedPictureTextInsteadOfThePicture", {{"P", ftGraphic}}, {{Value::FromBytes(SmallBmp())}},
+                 [](TDBExportToHTML& w) {
+                     w.AddTitle = false;
+                     w.OnGetCellParams = [](TDBExportBaseComponent&, TField*, std::string& text, TFont&, TAlignment&,
+                                            TColor&, TCellType&) { text = "see <photo>"; };
+                 },
+                 ">see &lt;photo&gt;</td>", true}),
     CaseName<TDBExportToHTML>);
 
 TEST(HtmlPictureTest, PicturesBesideThePageNeverReplaceEarlierOnes) {

@@ -206,8 +206,8 @@ TEST(PDFWriterTest, BandTitleDrawsNoColumnLine) {
     for (int c = 0; c < 4; ++c) w.SetColumnWidth(c, 10);
     w.BeginPage();
     w.BeginRow(true);
-    w.WriteTitleCell(ctString, 0, 0, 3, "band", taLeftJustify, nullptr, clWhite);
-    w.WriteCell(nullptr, ctString, 0, 3, "next", taLeftJustify, nullptr, clWhite);
+    w.WriteTitleCell(TextCell(ctString, 0, 0, "band", taLeftJustify, nullptr, clWhite, 3));
+    w.WriteCell(TextCell(ctString, 0, 3, "next"));
     w.EndPage();
     w.OutputStream = nullptr;
     const std::string& bytes = stream.DataString();
@@ -215,6 +215,39 @@ TEST(PDFWriterTest, BandTitleDrawsNoColumnLine) {
     const std::size_t first = bytes.find(line);
     EXPECT_GT(first, bytes.find("(next) Tj"));
     EXPECT_EQ(bytes.find(line, first + 1), std::string::npos) << bytes;
+}
+
+// A picture cell draws its typed value's bitmap unless OnGetCellParams edited its text, and a cell without
+// a value draws the bitmap its text holds.
+TEST(PDFWriterTest, PictureCellsDrawTheValueUnlessTheTextWasEdited) {
+    const struct {
+        const char* name;
+        Value value;
+        std::string text;
+        bool edited;
+        bool drawn;
+    } cases[] = {
+        {"Value", Value::FromBytes(SmallBmp()), "(graphic)", false, true},
+        {"EditedText", Value::FromBytes(SmallBmp()), "(graphic)", true, false},
+        {"TextWithoutValue", Value(), SmallBmp(), false, true},
+    };
+    for (const auto& c : cases) {
+        PDFProbe w;
+        TSMEStringStream stream;
+        w.OutputStream = &stream;
+        w.BeginFile();
+        w.BeginTable(1, 2);
+        w.SetColumnWidth(0, 10);
+        w.BeginPage();
+        w.BeginRow(false);
+        TSMECell cell = TextCell(ctGraphic, 0, 0, c.text);
+        cell.SetValue(c.value);
+        cell.TextEdited = c.edited;
+        w.WriteCell(cell);
+        w.EndPage();
+        w.OutputStream = nullptr;
+        EXPECT_EQ(stream.DataString().find("/Im1 Do") != std::string::npos, c.drawn) << c.name;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace velmar::test {
 namespace {
@@ -198,6 +199,36 @@ TEST(RTFWriterTest, EveryPartFileIsComplete) {
         EXPECT_EQ(rtf.substr(rtf.size() - 5), "\\par}") << file;
         EXPECT_NE(rtf.find("{" + std::string(value) + "}\\cell"), std::string::npos) << file;
         EXPECT_EQ(rtf.find("\\rtf1", 2), std::string::npos) << file;
+    }
+}
+
+// A picture cell shows the field's picture, or the bytes of a text OnGetCellParams gave it.
+TEST(RTFWriterTest, PictureCellsTakeAnEditedText) {
+    FormatSettingsGuard guard;
+    const std::string picture = "\\pard\\intbl " + TDBExportToRTF::PictureToRTF(*TBitmap::FromBMP(SmallBmp())) + "\\cell";
+    const std::string empty = "\\pard\\intbl \\cell";
+    const struct {
+        const char* name;
+        Value stored;
+        std::optional<std::string> edited;
+        std::string cell;
+    } cases[] = {
+        {"Untouched", Value::FromBytes(SmallBmp()), std::nullopt, picture},
+        {"EditedToNoBitmap", Value::FromBytes(SmallBmp()), "gone", empty},
+        {"BitmapGivenToANull", Value(), SmallBmp(), picture},
+    };
+    for (const auto& c : cases) {
+        auto ds = OpenDataSet({{"P", ftGraphic}}, {{c.stored}});
+        TDBExportToRTF w;
+        UseDataSet(w, *ds);
+        w.OnGetCellParams = [&](TDBExportBaseComponent&, TField*, std::string& text, TFont&, TAlignment&, TColor&,
+                                TCellType&) {
+            if (c.edited) text = *c.edited;
+        };
+        TSMEStringStream stream;
+        w.ExportRecords(&stream);
+        EXPECT_EQ(w.Statistic.Result, erCompleted) << c.name;
+        EXPECT_NE(stream.DataString().find(c.cell + "\\row"), std::string::npos) << c.name << "\n" << stream.DataString();
     }
 }
 

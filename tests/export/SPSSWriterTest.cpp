@@ -5,6 +5,7 @@
 #include "export/DBExportToSPSS.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
+#include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,73 @@ INSTANTIATE_TEST_SUITE_P(Widths, SPSSReadBackTest,
                          testing::Values(ReadBackCase{"MemoCutToTenBytes", 10}, ReadBackCase{"MemoOf255Bytes", 255},
                                          ReadBackCase{"LongStringMemo", 2000}),
                          [](const testing::TestParamInfo<ReadBackCase>& param) { return std::string(param.param.name); });
+
+// A text OnGetCellParams gives a field's cell: the field, the text the run made and the text to write.
+struct CellEdit {
+    const char* field;
+    const char* before;
+    const char* after;
+};
+
+struct TypedValueCase {
+    const char* name;
+    const char* decimalSeparator;
+    std::vector<CellEdit> edits;
+    std::vector<std::vector<std::string>> expected;  // the cases as pspp-convert writes them
+};
+
+class SPSSTypedValueTest : public testing::TestWithParam<TypedValueCase> {};
+
+// The run's separators are in every text while the process's settings keep a decimal point: a value the
+// event leaves alone is written as itself, a text it edits is read with the run's separators.
+TEST_P(SPSSTypedValueTest, PsppReadsTheValuesAndTheEditedTexts) {
+    const TypedValueCase& c = GetParam();
+    FormatSettingsGuard guard;
+    DefaultFormatSettings() = FormatSettings::English();
+    TempFolder dir;
+    auto ds = OpenDataSet({{"I", ftInteger}, {"F", ftFloat}, {"P", ftCurrency}, {"D", ftDate}, {"S", ftString, 6}},
+                          {{1, 1234.75, Currency{125000}, Value::FromDateTime(EncodeDate(2024, 1, 31)), "one"},
+                           {2, 2.5, Currency{-5000}, Value::FromDateTime(EncodeDate(2024, 2, 9)), "two"},
+                           {300, -0.125, Currency{0}, Value::Null(), "three"}});
+    TDBExportToSPSS w;
+    UseDataSet(w, *ds);
+    w.DataFormats.DecimalSeparator = c.decimalSeparator;
+    w.DataFormats.ThousandSeparator = c.decimalSeparator == std::string(",") ? "." : ",";
+    w.OnGetCellParams = [&c](TDBExportBaseComponent&, TField* field, std::string& text, TFont&, TAlignment&, TColor&,
+                             TCellType&) {
+        for (const CellEdit& e : c.edits)
+            if (field && field->FieldName() == e.field && text == e.before) text = e.after;
+    };
+    w.FileName = dir.File("typed.sav");
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+
+    std::string expected = Hex("i") + "," + Hex("f") + "," + Hex("p") + "," + Hex("d") + "," + Hex("s") + "\n";
+    for (const auto& row : c.expected) {
+        for (std::size_t i = 0; i < row.size(); ++i) expected += (i ? "," : "") + Hex(row[i]);
+        expected += "\n";
+    }
+    EXPECT_EQ(RunPython(csvHexScript, {ReadWithPspp(dir, w.FileName)}).Output, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SPSSTypedValueTest,
+    testing::Values(
+        TypedValueCase{"ValuesWithADecimalComma", ",", {},
+                       {{"1", "1234.75", "12.5", "01/31/2024", "one"},
+                        {"2", "2.5", "-0.5", "02/09/2024", "two"},
+                        {"300", "-0.125", "0", " ", "three"}}},
+        TypedValueCase{"EditedTextsWithADecimalComma", ",",
+                       {{"I", "300", "12"}, {"I", "2", "n/a"}, {"F", "2,5", "7,25"}, {"P", "12,5", ""},
+                        {"D", "2/9/2024", "2/29/2024"}, {"D", "", "1/2/2000"}, {"S", "two", "zwei"}},
+                       {{"1", "1234.75", " ", "01/31/2024", "one"},
+                        {" ", "7.25", "-0.5", "02/29/2024", "zwei"},
+                        {"12", "-0.125", "0", "01/02/2000", "three"}}},
+        TypedValueCase{"EditedTextsWithADecimalPoint", ".", {{"F", "2.5", "7.25"}, {"P", "-0.5", "1000000.5"}},
+                       {{"1", "1234.75", "12.5", "01/31/2024", "one"},
+                        {"2", "7.25", "1000000.5", "02/09/2024", "two"},
+                        {"300", "-0.125", "0", " ", "three"}}}),
+    [](const testing::TestParamInfo<TypedValueCase>& param) { return std::string(param.param.name); });
 
 int CasesReadByPspp(const TempFolder& dir, const std::string& file) {
     const CommandResult counted =

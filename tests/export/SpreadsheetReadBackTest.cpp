@@ -4,6 +4,7 @@
 #include "export/DBExportToWKS.h"
 #include "export/DBExportToXLS.h"
 #include "rtl/CodePage.h"
+#include "rtl/FormatSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -163,26 +164,47 @@ std::string Missing(const std::set<std::string>& a, const std::set<std::string>&
     return out;
 }
 
+// Why a reader cannot run on this machine; empty when it can.
+std::string MissingReader(Reader reader) {
+    switch (reader) {
+    case Reader::Xlrd:
+        if (Output("/usr/bin/python3 -c 'import xlrd' 2>&1") != "") return "python3-xlrd is not installed";
+        break;
+    case Reader::Gnumeric:
+        if (!HasProgram("ssconvert")) return "ssconvert (gnumeric) is not installed";
+        break;
+    case Reader::LibreOffice:
+        if (!HasProgram("soffice")) return "soffice (LibreOffice) is not installed";
+        break;
+    case Reader::SheetJS:
+        if (!HasProgram("node") || !std::filesystem::exists(sheetJs))
+            return "node or the xlsx package (scripts/setup installs it in .cache/node) is missing";
+        break;
+    }
+    return "";
+}
+
+// The cells a reader finds in a file of the Western code page, one a line, numbers rounded as the
+// expected lines are.
+std::string ReadCells(Reader reader, const std::string& fileName, const TempFolder& dir) {
+    const std::string python = "/usr/bin/python3 " + ShellQuote((here / "readers/read_spreadsheet.py").string());
+    const std::string file = ShellQuote(fileName);
+    const std::string work = ShellQuote(dir.Path().string());
+    switch (reader) {
+    case Reader::Xlrd: return RoundNumbers(Output(python + " xlrd " + file + " 1252 " + work));
+    case Reader::Gnumeric: return RoundNumbers(Output(python + " gnumeric " + file + " 1252 " + work));
+    case Reader::LibreOffice: return RoundNumbers(Output(python + " libreoffice " + file + " 1252 " + work));
+    case Reader::SheetJS: break;
+    }
+    return RoundNumbers(Output("node " + ShellQuote((here / "readers/read_sheetjs.js").string()) + " " +
+                               ShellQuote(sheetJs.string()) + " " + file + " 1252"));
+}
+
 class SpreadsheetReadBackTest : public testing::TestWithParam<ReadBackCase> {};
 
 TEST_P(SpreadsheetReadBackTest, ReaderFindsEveryCell) {
     const ReadBackCase& c = GetParam();
-    const std::string python = "/usr/bin/python3 " + ShellQuote((here / "readers/read_spreadsheet.py").string());
-    switch (c.reader) {
-    case Reader::Xlrd:
-        if (Output("/usr/bin/python3 -c 'import xlrd' 2>&1") != "") GTEST_SKIP() << "python3-xlrd is not installed";
-        break;
-    case Reader::Gnumeric:
-        if (!HasProgram("ssconvert")) GTEST_SKIP() << "ssconvert (gnumeric) is not installed";
-        break;
-    case Reader::LibreOffice:
-        if (!HasProgram("soffice")) GTEST_SKIP() << "soffice (LibreOffice) is not installed";
-        break;
-    case Reader::SheetJS:
-        if (!HasProgram("node") || !std::filesystem::exists(sheetJs))
-            GTEST_SKIP() << "node or the xlsx package (scripts/setup installs it in .cache/node) is missing";
-        break;
-    }
+    if (const std::string missing = MissingReader(c.reader); !missing.empty()) GTEST_SKIP() << missing;
 
     FormatSettingsGuard guard;
     TempFolder dir;
@@ -205,19 +227,7 @@ TEST_P(SpreadsheetReadBackTest, ReaderFindsEveryCell) {
     w->Execute();
     ASSERT_EQ(w->Statistic.Result, erCompleted);
 
-    const std::string file = ShellQuote(w->FileName);
-    const std::string work = ShellQuote(dir.Path().string());
-    std::string read;
-    switch (c.reader) {
-    case Reader::Xlrd: read = Output(python + " xlrd " + file + " 1252 " + work); break;
-    case Reader::Gnumeric: read = Output(python + " gnumeric " + file + " 1252 " + work); break;
-    case Reader::LibreOffice: read = Output(python + " libreoffice " + file + " 1252 " + work); break;
-    case Reader::SheetJS:
-        read = Output("node " + ShellQuote((here / "readers/read_sheetjs.js").string()) + " " +
-                   ShellQuote(sheetJs.string()) + " " + file + " 1252");
-        break;
-    }
-    const std::set<std::string> got = Lines(DropCells(RoundNumbers(read), c.unreadable));
+    const std::set<std::string> got = Lines(DropCells(ReadCells(c.reader, w->FileName, dir), c.unreadable));
     const std::set<std::string> expected = Lines(DropCells(ExpectedCells(c.format, *ds, fields), c.unreadable));
     if (!c.unreadable.empty()) std::printf("%s leaves %zu cells unchecked: it %s\n", c.name, c.unreadable.size(), c.why);
     EXPECT_EQ(Missing(expected, got), "") << "cells the reader did not find";
@@ -244,6 +254,58 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadBackCase{"SylkLibreOffice", Format::SLK, Reader::LibreOffice},
                     ReadBackCase{"SylkSheetJS", Format::SLK, Reader::SheetJS}),
     [](const testing::TestParamInfo<ReadBackCase>& p) { return std::string(p.param.name); });
+
+struct TypedValueCase {
+    const char* name;
+    Format format;
+    Reader reader;
+};
+
+class SpreadsheetTypedValueTest : public testing::TestWithParam<TypedValueCase> {};
+
+// The run's decimal comma is in every text, the process's settings have a decimal point: the numbers
+// are read back as themselves all the same, and the texts OnGetCellParams edits are what the cells hold.
+TEST_P(SpreadsheetTypedValueTest, NumbersSurviveTheRunsSeparatorsAndEditsAreWritten) {
+    const TypedValueCase& c = GetParam();
+    if (const std::string missing = MissingReader(c.reader); !missing.empty()) GTEST_SKIP() << missing;
+    FormatSettingsGuard guard;
+    DefaultFormatSettings() = FormatSettings::English();
+    TempFolder dir;
+    auto ds = OpenDataSet({{"ID", ftInteger}, {"AMOUNT", ftFloat}, {"PRICE", ftCurrency}, {"NAME", ftString, 8}},
+                          {{1, 1234.75, Currency{125000}, "one"},
+                           {2, 2.5, Currency{-5000}, "two"},
+                           {3, -0.125, Currency{0}, "three"}});
+    auto w = MakeWriter(c.format);
+    UseDataSet(*w, *ds);
+    w->DataFormats.DecimalSeparator = ",";
+    w->DataFormats.ThousandSeparator = ".";
+    w->OnGetCellParams = [](TDBExportBaseComponent&, TField* field, std::string& text, TFont&, TAlignment&,
+                            TColor&, TCellType&) {
+        const std::pair<const char*, const char*> edits[] = {
+            {"2,5", "7,25"}, {"-0,5", ""}, {"3", "n/a"}, {"two", "zwei"}};
+        for (const auto& [before, after] : edits)
+            if (field && text == before) text = after;
+    };
+    w->FileName = dir.File("typed.dat");
+    w->Execute();
+    ASSERT_EQ(w->Statistic.Result, erCompleted);
+
+    const std::string expected = Cell(0, 0, 'n', "1") + Cell(0, 1, 'n', "1234.75") + Cell(0, 2, 'n', "12.5") +
+                                 Cell(0, 3, 's', Json("one")) + Cell(1, 0, 'n', "2") + Cell(1, 1, 'n', "7.25") +
+                                 Cell(1, 3, 's', Json("zwei")) + Cell(2, 0, 's', Json("n/a")) +
+                                 Cell(2, 1, 'n', "-0.125") + Cell(2, 2, 'n', "0") + Cell(2, 3, 's', Json("three"));
+    const std::set<std::string> got = Lines(ReadCells(c.reader, w->FileName, dir));
+    EXPECT_EQ(Missing(Lines(expected), got), "") << "cells the reader did not find";
+    EXPECT_EQ(Missing(got, Lines(expected)), "") << "cells the reader found instead";
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, SpreadsheetTypedValueTest,
+                         testing::Values(TypedValueCase{"XlsXlrd", Format::XLS, Reader::Xlrd},
+                                         TypedValueCase{"XlsGnumeric", Format::XLS, Reader::Gnumeric},
+                                         TypedValueCase{"Wk1Gnumeric", Format::WK1, Reader::Gnumeric},
+                                         TypedValueCase{"Wk1SheetJS", Format::WK1, Reader::SheetJS},
+                                         TypedValueCase{"Wq1SheetJS", Format::WQ1, Reader::SheetJS}),
+                         [](const testing::TestParamInfo<TypedValueCase>& p) { return std::string(p.param.name); });
 
 } // namespace
 } // namespace velmar::test

@@ -45,7 +45,7 @@ public:
     // The bytes of one cell at row 1, column 2.
     std::string Cell(TCellType kind, const std::string& text, TAlignment alignment = taLeftJustify,
                      int col = 2, int row = 1) {
-        return Bytes([&] { WriteCell(nullptr, kind, row, col, text, alignment, nullptr, clWhite); });
+        return Bytes([&] { WriteCell(TextCell(kind, row, col, text, alignment)); });
     }
 };
 
@@ -218,8 +218,8 @@ TEST(XlsFontTest, FourFontsPerFileThenIndexZero) {
     EXPECT_EQ(w.FontIndex(&fonts[1]), 1) << "a known font keeps its index";
 
     w.Options.Include(soColorsFonts);
-    const std::string fifth = w.Bytes([&] { w.WriteCell(nullptr, ctString, 0, 0, "a", taLeftJustify, &fonts[4], clWhite); });
-    const std::string second = w.Bytes([&] { w.WriteCell(nullptr, ctString, 0, 0, "a", taLeftJustify, &fonts[1], clWhite); });
+    const std::string fifth = w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "a", taLeftJustify, &fonts[4])); });
+    const std::string second = w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "a", taLeftJustify, &fonts[1])); });
     EXPECT_EQ(Hex(fifth), "04 00 09 00 00 00 00 00 00 00 01 01 61") << "a font beyond four falls back to index 0";
     EXPECT_EQ(Hex(second), "04 00 09 00 00 00 00 00 00 40 01 01 61") << "font index in the top bits";
 }
@@ -231,17 +231,17 @@ TEST(SylkLineTest, LinesOfEachStep) {
         std::string bytes;
         std::string expected;
     } cases[] = {
-        {"empty top-left cell", w.Bytes([&] { w.WriteCell(nullptr, ctString, 0, 0, "", taLeftJustify, nullptr, clWhite); }),
+        {"empty top-left cell", w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "")); }),
          "C;Y1;X1;K\"\"\r\nF;FG0L\r\n"},
-        {"right-aligned number", w.Bytes([&] { w.WriteCell(nullptr, ctInteger, 4, 2, "12", taRightJustify, nullptr, clWhite); }),
+        {"right-aligned number", w.Bytes([&] { w.WriteCell(TextCell(ctInteger, 4, 2, "12", taRightJustify)); }),
          "C;Y5;X3;K\"12\"\r\nF;FG0R\r\n"},
-        {"centred", w.Bytes([&] { w.WriteCell(nullptr, ctString, 0, 0, "a", taCenter, nullptr, clWhite); }),
+        {"centred", w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "a", taCenter)); }),
          "C;Y1;X1;K\"a\"\r\nF;FG0C\r\n"},
         {"semicolons doubled, quotes kept",
-         w.Bytes([&] { w.WriteCell(nullptr, ctString, 0, 0, "a;b \"c\";", taLeftJustify, nullptr, clWhite); }),
+         w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "a;b \"c\";")); }),
          "C;Y1;X1;K\"a;;b \"c\";;\"\r\nF;FG0L\r\n"},
         {"line breaks escaped",
-         w.Bytes([&] { w.WriteCell(nullptr, ctString, 0, 0, "1\r\n2\n3\r4", taLeftJustify, nullptr, clWhite); }),
+         w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "1\r\n2\n3\r4")); }),
          "C;Y1;X1;K\"1\x1B :2\x1B :3\x1B :4\"\r\nF;FG0L\r\n"},
         {"column width", w.Bytes([&] { w.SetColumnWidth(0, 15); }), "F;W1 1 15\r\n"},
         {"bounds", w.Bytes([&] { w.BeginTable(10, 4); }), "B;Y11;X5\r\n"},

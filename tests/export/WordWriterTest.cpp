@@ -80,9 +80,9 @@ TEST(WordWriterTest, BandTitlesMergeAndFollowTheirColumns) {
     for (int c = 0; c < 6; ++c) w.SetColumnWidth(c, 10);
     w.BeginData();
     w.BeginRow(true);
-    w.WriteTitleCell(ctString, 0, 0, 3, "Band A", taCenter, nullptr, clWhite);
-    w.WriteTitleCell(ctString, 0, 3, 2, "Band B", taCenter, nullptr, clWhite);
-    w.WriteCell(nullptr, ctString, 0, 5, "Alone", taLeftJustify, nullptr, clWhite);
+    w.WriteTitleCell(TextCell(ctString, 0, 0, "Band A", taCenter, nullptr, clWhite, 3));
+    w.WriteTitleCell(TextCell(ctString, 0, 3, "Band B", taCenter, nullptr, clWhite, 2));
+    w.WriteCell(TextCell(ctString, 0, 5, "Alone"));
     const TWordDocument* document = application->ActiveDocument();
     ASSERT_NE(document, nullptr);
     const auto& blocks = document->Blocks();
