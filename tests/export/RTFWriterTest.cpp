@@ -3,6 +3,7 @@
 #include "data/FormatSettingsGuard.h"
 #include "export/Bitmap.h"
 #include "export/DBExportToRTF.h"
+#include "export/RTFText.h"
 #include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ TEST(RTFWriterTest, CellDefinitionsFollowColumnWidths) {
 TEST(RTFWriterTest, PictureGroupHoldsTheBitmapAsHex) {
     const auto bitmap = TBitmap::FromBMP(SmallBmp());
     ASSERT_TRUE(bitmap);
-    const std::string group = TDBExportToRTF::PictureToRTF(*bitmap);
+    const std::string group = PictureToRTF(*bitmap);
     EXPECT_EQ(group, "{\\pict\\dibitmap " + LowerHex(bitmap->DIB()) + " }");
     EXPECT_EQ(group.find('\n'), std::string::npos);
 }
