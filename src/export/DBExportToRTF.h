@@ -22,8 +22,6 @@ public:
     static std::string FontStyleCodes(unsigned style);
     // "yr2024\mo1\dy31", with "\hr13\min45" when the moment has a time part.
     static std::string FormatRTFDate(TDateTime moment);
-    // The picture group of a bitmap: "{\pict\dibitmap " + its DIB as lower-case hexadecimal digits + " }".
-    static std::string PictureToRTF(const class TBitmap& bitmap);
 
 protected:
     void ConvertCellText(TSMECell& cell) const override;
@@ -49,11 +47,5 @@ private:
     std::vector<TColor> colors_;
     std::vector<int> widths_;
 };
-
-// Text as RTF characters: "\", "{" and "}" escaped, line breaks as \line and tabs as \tab. UTF-8 text
-// (codePage > 0) has each character of the code page as its byte (\'hh above 127) and any other character
-// as \u with "?" for readers without Unicode; with codePage 0 the bytes are taken as they are and those
-// above 127 written as \'hh.
-std::string RTFText(std::string_view text, int codePage);
 
 } // namespace velmar

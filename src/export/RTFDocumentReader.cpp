@@ -1,6 +1,6 @@
 #include "export/RTFDocumentReader.h"
 
-#include "export/WordDocument.h"
+#include "export/RTFText.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,6 @@
 #include "export/WordDocument.h"
 
 #include "export/Bitmap.h"
-#include "export/DBExportToRTF.h"
 #include "export/ExportStream.h"
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
@@ -202,7 +201,7 @@ std::string TWordDocument::ToRTF() const {
                 row += std::string("\\pard\\plain\\intbl") + AlignmentCode(cell.Alignment) + "{" + codes;
                 if (!codes.empty()) row += " ";
                 for (const std::string& picture : cell.Pictures)
-                    if (auto bitmap = TBitmap::FromBMP(picture)) row += TDBExportToRTF::PictureToRTF(*bitmap);
+                    if (auto bitmap = TBitmap::FromBMP(picture)) row += PictureToRTF(*bitmap);
                 row += RTFText(cell.Text, codePage) + "}\\cell\r\n";
             }
             body += row + "\\row\r\n";

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export/RTFDocumentReader.h"
-#include "rtl/Exception.h"
+#include "export/RTFText.h"
 
 #include <array>
 #include <memory>
@@ -13,11 +13,6 @@ namespace velmar {
 
 // The word processor the Word writer drives: an application with documents, each a run of paragraphs
 // and tables, saved as an RTF document (which word processors open under the .doc name too).
-
-class EWordError : public Exception {
-public:
-    using Exception::Exception;
-};
 
 // Character formatting of a table cell's text.
 struct TWordCharFormat {
@@ -68,12 +63,6 @@ private:
     std::vector<double> widths_;
     std::array<int, 6> borders_{1, 1, 1, 1, 1, 1};
     bool autoFit_ = false;
-};
-
-struct TWordPageSetup {
-    double TopMargin = 72, BottomMargin = 72, LeftMargin = 72, RightMargin = 72;  // points
-    int Orientation = 0;  // 0 portrait, 1 landscape
-    double PageWidth = 612, PageHeight = 792;  // portrait, points
 };
 
 class TWordDocument {

@@ -3,6 +3,7 @@
 #include "data/FormatSettingsGuard.h"
 #include "export/Bitmap.h"
 #include "export/DBExportToRTF.h"
+#include "export/RTFText.h"
 #include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ TEST(RTFWriterTest, CellDefinitionsFollowColumnWidths) {
 TEST(RTFWriterTest, PictureGroupHoldsTheBitmapAsHex) {
     const auto bitmap = TBitmap::FromBMP(SmallBmp());
     ASSERT_TRUE(bitmap);
-    const std::string group = TDBExportToRTF::PictureToRTF(*bitmap);
+    const std::string group = PictureToRTF(*bitmap);
     EXPECT_EQ(group, "{\\pict\\dibitmap " + LowerHex(bitmap->DIB()) + " }");
     EXPECT_EQ(group.find('\n'), std::string::npos);
 }
@@ -205,7 +206,7 @@ TEST(RTFWriterTest, EveryPartFileIsComplete) {
 // A picture cell shows the field's picture, or the bytes of a text OnGetCellParams gave it.
 TEST(RTFWriterTest, PictureCellsTakeAnEditedText) {
     FormatSettingsGuard guard;
-    const std::string picture = "\\pard\\intbl " + TDBExportToRTF::PictureToRTF(*TBitmap::FromBMP(SmallBmp())) + "\\cell";
+    const std::string picture = "\\pard\\intbl " + PictureToRTF(*TBitmap::FromBMP(SmallBmp())) + "\\cell";
     const std::string empty = "\\pard\\intbl \\cell";
     const struct {
         const char* name;

@@ -1,4 +1,4 @@
-#include "export/DBExportToADODOA.h"
+#include "export/db/DBExportToADODOA.h"
 
 #include "data/Field.h"
 #include "export/ExportConversions.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export/DAOEngine.h"
-#include "export/DBExportToADODOA.h"
+#include "export/db/DAOEngine.h"
+#include "export/db/DBExportToADODOA.h"
 
 #include <memory>
 

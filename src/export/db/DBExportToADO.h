@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/DBExportToADODOA.h"
+#include "export/db/DBExportToADODOA.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "export/DBExportToAccess.h"
+#include "export/db/DBExportToAccess.h"
 
 #include "data/Field.h"
 #include "rtl/CodePage.h"

@@ -1,4 +1,4 @@
-#include "export/DBExportToADO.h"
+#include "export/db/DBExportToADO.h"
 
 #include "data/Field.h"
 #include "drivers/ADOConnection.h"

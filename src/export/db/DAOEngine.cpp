@@ -1,4 +1,4 @@
-#include "export/DAOEngine.h"
+#include "export/db/DAOEngine.h"
 
 namespace velmar {
 

@@ -1,6 +1,6 @@
 #include "ExportTestData.h"
 
-#include "export/DBExportToAccess.h"
+#include "export/db/DBExportToAccess.h"
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 

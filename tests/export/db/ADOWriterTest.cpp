@@ -4,7 +4,7 @@
 #include "data/Field.h"
 #include "drivers/ADOConnection.h"
 #include "drivers/ADODataSet.h"
-#include "export/DBExportToADO.h"
+#include "export/db/DBExportToADO.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
