@@ -236,7 +236,7 @@ TEST_F(CellFileTest, ACallersStreamGetsACompleteRunWithoutSplitting) {
     EXPECT_TRUE(std::filesystem::is_empty(dir_.Path()));
 }
 
-TEST_F(CellFileTest, AFailureWithACallersStreamStillRestoresTheFormats) {
+TEST_F(CellFileTest, AFailureWithACallersStreamLeavesTheProcessFormatsAlone) {
     TDBExportToText w;
     UseDataSet(w, *ds_);
     w.DataFormats.DecimalSeparator = ",";

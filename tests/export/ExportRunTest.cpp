@@ -1,6 +1,18 @@
 #include "ExportTestData.h"
 #include "data/FormatSettingsGuard.h"
+#include "export/DBExportToDBF.h"
+#include "export/DBExportToHTML.h"
+#include "export/DBExportToLDIF.h"
+#include "export/DBExportToPDF.h"
+#include "export/DBExportToRTF.h"
+#include "export/DBExportToSPSS.h"
+#include "export/DBExportToSQL.h"
+#include "export/DBExportToSYLK.h"
 #include "export/DBExportToText.h"
+#include "export/DBExportToWKS.h"
+#include "export/DBExportToWord.h"
+#include "export/DBExportToXLS.h"
+#include "export/DBExportToXML.h"
 #include "export/SMEMessages.h"
 #include "export/SMEWizardDlg.h"
 #include "rtl/Exception.h"
@@ -118,6 +130,66 @@ TEST(ExportComponentTest, TableTypeSetsTheExtension) {
     w.FileName.clear();
     w.SetTableType(teRTF);
     EXPECT_EQ(w.FileName, "");
+}
+
+TEST(ExportComponentTest, EveryWriterNamesItsDefaultFileWithItsOwnExtension) {
+    const auto name = [](const TDBExportBaseComponent& w) { return std::filesystem::path(w.FileName).filename().string(); };
+    const std::pair<std::string, std::string> cases[] = {
+        {name(TDBExportToText()), "DBExport.TXT"},    {name(TDBExportToHTML()), "DBExport.HTM"},
+        {name(TDBExportToXML()), "DBExport.XML"},     {name(TDBExportToSQL()), "DBExport.SQL"},
+        {name(TDBExportToLDIF()), "DBExport.LDIF"},   {name(TDBExportToSYLK()), "DBExport.SLK"},
+        {name(TDBExportToXLS()), "DBExport.XLS"},     {name(TDBExportToWKS()), "DBExport.WK1"},
+        {name(TDBExportToQuattro()), "DBExport.WQ1"}, {name(TDBExportToDBF()), "DBExport.DBF"},
+        {name(TDBExportToSPSS()), "DBExport.SAV"},    {name(TDBExportToRTF()), "DBExport.RTF"},
+        {name(TDBExportToPDF()), "DBExport.PDF"},     {name(TDBExportToWord()), "DBExport.DOC"},
+    };
+    for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
+}
+
+TEST(ExportComponentTest, AssignCopiesEverySettingAndTheWritersOwn) {
+    TDBExportToText source;
+    source.FileName = "out.csv";
+    source.Separator = ";";
+    source.TextQualifier = "'";
+    source.Header = {"head"};
+    source.Footer = {"foot"};
+    source.RowsPerFile = 7;
+    source.Layout = elTabularForm;
+    source.CharacterSet = csEBCDIC;
+    source.DataFormats.DecimalSeparator = ",";
+    source.Options = {soFieldMask};
+    source.BlankIfZero = true;
+    source.TableName = "T";
+    source.Columns.Add().FieldName = "A";
+    source.TextQualifying = tqAny;
+    source.AddCtrlZ = true;
+    source.Statistic.UpdateStep = 5;
+    int fired = 0;
+    source.OnBeforeRecord = [&](TDBExportBaseComponent&, bool&) { ++fired; };
+    TDBExportToText copy;
+    copy.Assign(source);
+    EXPECT_EQ(copy.FileName, "out.csv");
+    EXPECT_EQ(copy.Separator, ";");
+    EXPECT_EQ(copy.TextQualifier, "'");
+    EXPECT_EQ(copy.Header, source.Header);
+    EXPECT_EQ(copy.Footer, source.Footer);
+    EXPECT_EQ(copy.RowsPerFile, 7);
+    EXPECT_EQ(copy.Layout, elTabularForm);
+    EXPECT_EQ(copy.CharacterSet, csEBCDIC);
+    EXPECT_EQ(copy.DataFormats.DecimalSeparator, ",");
+    EXPECT_EQ(copy.Options, TSMOptions{soFieldMask});
+    EXPECT_TRUE(copy.BlankIfZero);
+    EXPECT_EQ(copy.TableName, "T");
+    ASSERT_EQ(copy.Columns.Count(), 1);
+    EXPECT_EQ(copy.TextQualifying, tqAny);
+    EXPECT_TRUE(copy.AddCtrlZ);
+    EXPECT_EQ(copy.Statistic.UpdateStep, 5);
+    bool accept = true;
+    copy.OnBeforeRecord(copy, accept);
+    EXPECT_EQ(fired, 1);
+    TDBExportToXLS other;
+    other.Assign(source);
+    EXPECT_EQ(other.Separator, ";") << "settings every target shares pass between writers of different kinds";
 }
 
 TEST(ExportComponentTest, NewTextWriterDefaults) {
