@@ -154,6 +154,15 @@ void TDBExportBaseComponent::Finish() {
         Columns.Clear();
         Bands.Clear();
     }
+    if (Statistic.Result != erFailed) {
+        try {
+            runFiles_.CommitAll();
+        } catch (const std::exception& e) {
+            Statistic.Result = erFailed;
+            if (Options.Contains(soShowMessage))
+                ShowMessage(GetLanguageString(SMsgExportError) + ": " + e.what(), miInformation);
+        }
+    }
     std::string message;
     if (Statistic.Result != erFailed) {
         if (IsCanceled()) {
@@ -179,6 +188,7 @@ void TDBExportBaseComponent::Finish() {
 }
 
 void TDBExportBaseComponent::ReleaseRun() {
+    runFiles_.DiscardAll();
     progress_.CloseProgress();
     if (waitCursor_) {
         waitCursor_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ExportRunFiles.h"
 #include "export/SMECell.h"
 #include "export/SMEExportSettings.h"
 #include "export/SMEProgress.h"
@@ -88,15 +89,19 @@ protected:
     virtual void ConvertCellText(TSMECell& cell) const;
 
     void ShowMessage(const std::string& text, TSMEMessageIcon icon) const;
+    // Every file the run writes, opened through here; Finish commits them unless the run failed.
+    TSMERunFiles& RunFiles() { return runFiles_; }
 
 private:
-    // Closes the window and gives back the cursor, the controls and the engine; idempotent.
+    // Discards the files not committed, closes the window and gives back the cursor, the controls and the
+    // engine; idempotent.
     void ReleaseRun();
 
     TTableTypeExport tableType_ = teParadox;
     TSMECustomDataEngine* engine_ = nullptr;
     std::unique_ptr<TSMECustomDataEngine> ownedEngine_;
     TSMEProgress progress_{Statistic.UpdateStep};
+    TSMERunFiles runFiles_;
     FormatSettings runFormats_;
     std::string textBeforeEvent_;
     bool controlsDisabled_ = false;
