@@ -1,6 +1,5 @@
 #include "export/DBExportToCellFile.h"
 
-#include "export/ExportFiles.h"
 #include "export/SMEMessages.h"
 #include "rtl/Files.h"
 
@@ -29,12 +28,9 @@ void TDBExportToCellFile::ExportData() { ExportRecords(nullptr); }
 
 void TDBExportToCellFile::CreateFileStream(const std::string& fileName) {
     if (callerStream_ || fileName.empty()) return;
-    if (Options.Contains(soMergeData) && CanMerge() && FileExists(fileName)) {
-        file_ = std::make_unique<TSMEFileStream>(fileName, TSMEFileStream::fmAppend);
-    } else {
-        ForceFileFolder(fileName);
-        file_ = std::make_unique<TSMEFileStream>(fileName, TSMEFileStream::fmCreate);
-    }
+    const bool merge = Options.Contains(soMergeData) && CanMerge();
+    file_ = std::make_unique<TSMEFileStream>(RunFiles().Add(fileName, merge),
+                                             merge ? TSMEFileStream::fmAppend : TSMEFileStream::fmCreate);
     OutputStream = file_.get();
 }
 

@@ -36,6 +36,8 @@ protected:
     // False suppresses the band, title and blank rows even with AddTitle.
     virtual bool CanAddTitle() const { return true; }
     virtual void CreateFileStream(const std::string& fileName);
+    // True while the run writes to a stream of the caller's; such a run makes no files.
+    bool WritesToCallersStream() const { return callerStream_; }
     virtual void WriteHeaderLines();
     // Ends the data area, writes the footer lines, then EndFile.
     virtual void WriteFooterLines();

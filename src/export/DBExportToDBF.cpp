@@ -97,7 +97,8 @@ void TDBExportToDBF::CreateFileStream(const std::string& fileName) {
     records_ = 0;
     headerWritten_ = false;
     inRecord_ = false;
-    if (fileName.empty()) return;
+    memoFileName_.clear();
+    if (WritesToCallersStream() || fileName.empty()) return;
     const bool foxPro = DBFVersion == FoxPro || DBFVersion == FoxProMemo;
     const bool fpt = foxPro || DBFMemoType == dmFPT;
     if (fpt) memoLayout_ = mlFoxPro;
@@ -107,8 +108,6 @@ void TDBExportToDBF::CreateFileStream(const std::string& fileName) {
     // Each file of a split run has its own memo file, named after it.
     memoFileName_ = ChangeFileExt(fileName, fpt ? ".fpt" : ".dbt");
     nextBlock_ = 1;
-    memo_ = std::make_unique<TSMEFileStream>(memoFileName_, TSMEFileStream::fmCreate);
-    memo_->Write(MemoHeader());
 }
 
 std::string TDBExportToDBF::MemoHeader() const {
@@ -232,8 +231,13 @@ void TDBExportToDBF::SetColumnWidth(int col, int width) {
 
 void TDBExportToDBF::BeginData() {
     TDBExportToCellFile::BeginData();
-    if (std::any_of(fields_.begin(), fields_.end(), [](const FieldDescriptor& d) { return d.Type == 'M'; }))
+    if (std::any_of(fields_.begin(), fields_.end(), [](const FieldDescriptor& d) { return d.Type == 'M'; })) {
         DBFVersion = MemoVariant(DBFVersion);
+        if (!memoFileName_.empty()) {
+            memo_ = std::make_unique<TSMEFileStream>(RunFiles().Add(memoFileName_, false), TSMEFileStream::fmCreate);
+            memo_->Write(MemoHeader());
+        }
+    }
     int day = 0, month = 0, year = 0;
     DecodeDate(Date(), year, month, day);
     int recordLength = 1;
@@ -372,15 +376,9 @@ void TDBExportToDBF::AppendMemo(const std::string& text) {
 
 void TDBExportToDBF::CloseMemoFile() {
     if (!memo_) return;
-    const bool used = std::any_of(fields_.begin(), fields_.end(), [](const FieldDescriptor& d) { return d.Type == 'M'; });
     std::unique_ptr<TSMEFileStream> memo = std::move(memo_);
-    if (used) {
-        memo->WriteAt(0, MemoHeader());
-        memo->Flush();
-        return;
-    }
-    memo.reset();
-    std::remove(memoFileName_.c_str());
+    memo->WriteAt(0, MemoHeader());
+    memo->Flush();
 }
 
 void TDBExportToDBF::CloseFile() {

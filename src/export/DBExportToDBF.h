@@ -70,7 +70,7 @@ private:
     bool inRecord_ = false;
     bool headerWritten_ = false;
     std::uint32_t records_ = 0;
-    std::string memoFileName_;
+    std::string memoFileName_;  // empty when the run writes to a stream of the caller's
     std::unique_ptr<TSMEFileStream> memo_;
     MemoLayout memoLayout_ = mlDBase3;
     bool memoTerminator_ = false;

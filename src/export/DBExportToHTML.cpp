@@ -150,14 +150,15 @@ std::string TDBExportToHTML::FormatCellText(const std::string& text, const TFont
 }
 
 std::string TDBExportToHTML::SavePicture(const std::string& bytes) {
+    if (WritesToCallersStream() || FileName.empty()) return "";
     // Bitmaps are the pictures a page can show with their size known.
     if (bytes.size() < 26 || bytes.compare(0, 2, "BM") != 0) return "";
     std::string name;
     do name = GetPictureFileName(FileName, pictureNumber_++, pkBitmap);
-    while (!FileName.empty() && FileExists(name));
-    ForceFileFolder(name);
-    TSMEFileStream file(name, TSMEFileStream::fmCreate);
+    while (FileExists(name) || RunFiles().Holds(name));
+    TSMEFileStream file(RunFiles().Add(name, false), TSMEFileStream::fmCreate);
     file.Write(bytes);
+    file.Flush();
     const std::int32_t height = LittleEndian32(bytes, 22);
     return "<img src=\"" + EncodeHTMLText(ExtractFileName(name)) + "\" width=\"" +
            std::to_string(LittleEndian32(bytes, 18)) + "\" height=\"" + std::to_string(height < 0 ? -height : height) +

@@ -41,8 +41,8 @@ private:
     // the code page lacks becoming references; other character sets were converted already.
     std::string PageText(const std::string& text) const;
     std::string FormatCellText(const std::string& text, const TFont* font) const;
-    // Saves the picture beside the page under a name no earlier file has; the image tag, or empty when the
-    // bytes are no picture.
+    // Saves the picture beside the page under a name no earlier file and no other picture of the run has;
+    // the image tag, or empty when the bytes are no picture or the run writes to a stream of the caller's.
     std::string SavePicture(const std::string& bytes);
 
     std::vector<int> widths_;

@@ -79,7 +79,7 @@ void TDBExportToWord::CreateFileStream(const std::string& fileName) {
         if (PageSetup.Orientation == emPortrait) setup.Orientation = 0;
         else if (PageSetup.Orientation == emLandscape) setup.Orientation = 1;
     }
-    outputName_ = fileName;
+    outputName_ = WritesToCallersStream() || fileName.empty() ? std::string() : RunFiles().Add(fileName, false);
 }
 
 void TDBExportToWord::BeginTable(int rowCount, int colCount) {
@@ -205,7 +205,6 @@ void TDBExportToWord::Release() {
 }
 
 void TDBExportToWord::CloseFile() {
-    TDBExportToCellFile::CloseFile();
     // Closing after a failed call: the document is neither saved nor closed.
     if (std::current_exception()) {
         Release();
@@ -215,7 +214,8 @@ void TDBExportToWord::CloseFile() {
     if (document_) {
         WriteFooterLines();
         if (!Password.empty()) document_->Protect(Password);
-        document_->SaveAs(outputName_);
+        if (!outputName_.empty()) document_->SaveAs(outputName_);
+        else if (OutputStream) OutputStream->Write(document_->ToRTF());
         application_->CloseDocument(*document_);
         table_ = nullptr;
         document_ = nullptr;

@@ -11,7 +11,8 @@ namespace velmar {
 
 // A word-processor document made through the word processor's own calls: header and footer lines as
 // paragraphs, the title and data rows as one table, pictures inline in their cells. No file stream is
-// opened: the document is saved under the output name when the file closes.
+// opened: the document is saved for the output name when the file closes, or written to a stream of the
+// caller's.
 class TDBExportToWord : public TDBExportToCellFile {
 public:
     TDBExportToWord();
@@ -45,7 +46,7 @@ private:
     TWordDocument* document_ = nullptr;
     TWordTable* table_ = nullptr;
     bool startedApplication_ = false;
-    std::string outputName_;
+    std::string outputName_;  // the run's file for the output name; empty with a stream of the caller's
     std::vector<double> widths_;
     int rowCount_ = 0;
     int colCount_ = 0;

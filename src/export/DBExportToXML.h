@@ -22,7 +22,7 @@ public:
     TDBExportToXML();
 
     TSMEXMLFormat Format = xmlIE;
-    bool GenerateXSL = false;
+    bool GenerateXSL = false;  // beside the output file; a stream of the caller's gets none
     TSMEBLOBEncoding BLOBEncoding = beEncode64;
     TSMEXMLTags XMLTags;
     char QuoteTerm = '"';  // around every value; '\0' for none

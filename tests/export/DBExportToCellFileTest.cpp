@@ -256,8 +256,9 @@ TEST_F(CellFileTest, RowsReachTheFileEvery1025Rows) {
     w.FileName = dir_.File("big.txt");
     std::vector<std::uintmax_t> sizes;
     w.OnBeforeRecord = [&](TDBExportBaseComponent&, bool&) {
+        // The run writes a file of its own beside big.txt, the folder's only file until the run ends.
         if (w.Statistic.RowsWritten == 1024 || w.Statistic.RowsWritten == 1025)
-            sizes.push_back(std::filesystem::file_size(w.FileName));
+            sizes.push_back(std::filesystem::directory_iterator(dir_.Path())->file_size());
     };
     w.Execute();
     ASSERT_EQ(sizes.size(), 2u);

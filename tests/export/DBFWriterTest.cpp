@@ -356,25 +356,6 @@ const ByteCase byteCases[] = {
          EXPECT_EQ(LE32At(ReadFile(w.FileName), 4), 3u);
          EXPECT_EQ(ReadWithDbfread(w.FileName), "I\n1\n3\n5\n");
      }},
-    {"ErrorInARecordLeavesItDeleted",
-     {{"I", ftInteger}, {"F", ftFloat}},
-     {{1, 1.5}, {2, 2.5}, {3, 3.5}},
-     [](TDBExportToDBF& w) {
-         UseColumns(w, {{"I", 0}, {"F", 0}});
-         w.Columns[1].Precision = 1;
-         w.OnGetCellParams = [](TDBExportBaseComponent&, TField* field, std::string& text, TFont&, TAlignment&,
-                                TColor&, TCellType&) {
-             if (field && field->FieldName() == "F" && text == "3.5") text = "three";
-         };
-     },
-     [](const TDBExportToDBF& w, const TempFolder&) {
-         EXPECT_EQ(w.Statistic.Result, erFailed);
-         const std::string dbf = ReadFile(w.FileName);
-         EXPECT_EQ(LE32At(dbf, 4), 3u);
-         EXPECT_EQ(dbf.size(), LE16At(dbf, 8) + 3u * LE16At(dbf, 10));
-         EXPECT_EQ(Record(dbf, 2)[0], '*');
-         EXPECT_EQ(ReadWithDbfread(w.FileName), "I,F\n1,1.5\n2,2.5\n");
-     }},
     {"SplitRunGivesEveryPartItsMemoFile",
      {{"I", ftInteger}, {"M", ftMemo}},
      {{1, "one"}, {2, Value::Null()}, {3, "three"}, {4, "four"}, {5, "five"}},
@@ -493,6 +474,32 @@ TEST(DBFWriterTest, MoreColumnsThanFieldsAreRefusedBeforeAnyFile) {
               std::string::npos);
     EXPECT_EQ(w.Statistic.Result, erFailed);
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+// A failed run leaves no file, but a stream of the caller's keeps what was written: the record an error cut
+// short is completed and marked deleted, so the table stays readable and its count true.
+TEST(DBFWriterTest, ErrorInARecordLeavesItDeletedInACallersStream) {
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenDataSet({{"I", ftInteger}, {"F", ftFloat}}, {{1, 1.5}, {2, 2.5}, {3, 3.5}});
+    TDBExportToDBF w;
+    UseDataSet(w, *ds);
+    UseColumns(w, {{"I", 0}, {"F", 0}});
+    w.Columns[1].Precision = 1;
+    w.OnGetCellParams = [](TDBExportBaseComponent&, TField* field, std::string& text, TFont&, TAlignment&, TColor&,
+                           TCellType&) {
+        if (field && field->FieldName() == "F" && text == "3.5") text = "three";
+    };
+    TSMEStringStream stream;
+    EXPECT_THROW(w.ExportRecords(&stream), EConvertError);
+    EXPECT_EQ(w.Statistic.Result, erFailed);
+    const std::string& dbf = stream.DataString();
+    EXPECT_EQ(LE32At(dbf, 4), 3u);
+    EXPECT_EQ(dbf.size(), LE16At(dbf, 8) + 3u * LE16At(dbf, 10));
+    EXPECT_EQ(Record(dbf, 2)[0], '*');
+    const std::string file = dir.File("t.DBF");
+    WriteFileBytes(file, dbf);
+    EXPECT_EQ(ReadWithDbfread(file), "I,F\n1,1.5\n2,2.5\n");
 }
 
 const std::filesystem::path expectedDir = std::filesystem::path(__FILE__).parent_path() / "expected";

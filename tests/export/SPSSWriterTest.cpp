@@ -258,7 +258,7 @@ const OptionCase optionCases[] = {
              if (field && field->FieldName() == "PRICE" && ++records == 4) throw EConvertError("bad price");
          };
      },
-     {{"out.sav", 4}},
+     {},
      erFailed},
 };
 

@@ -194,7 +194,7 @@ const TextCase textCases[] = {
              if (++records == 3) throw EDatabaseError("lost connection");
          };
      },
-     {"out.txt"},
+     {},
      erFailed},
     {"system_variables",
      [](TDBExportToText& w) {

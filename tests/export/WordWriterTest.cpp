@@ -64,6 +64,7 @@ public:
     using TDBExportToWord::BeginTable;
     using TDBExportToWord::CloseFile;
     using TDBExportToWord::CreateFileStream;
+    using TDBExportToWord::RunFiles;
     using TDBExportToWord::SetColumnWidth;
     using TDBExportToWord::WriteCell;
     using TDBExportToWord::WriteTitleCell;
@@ -97,6 +98,7 @@ TEST(WordWriterTest, BandTitlesMergeAndFollowTheirColumns) {
     EXPECT_DOUBLE_EQ(table.ColumnWidth(1), 40);
     w.CloseFile();
     EXPECT_TRUE(application->Quitted());
+    w.RunFiles().CommitAll();
     EXPECT_TRUE(std::filesystem::exists(dir.File("bands.doc")));
 }
 
