@@ -1,8 +1,10 @@
 // Delimited-text export of a five-column SQLite table (integer, text, float, date, integer with NULLs)
 // through the whole export run, beside `sqlite3 -csv` writing the same table. Our export reads the table
-// through a unidirectional read-only query, as the table page does, and through the grid's data engine
-// over a query that keeps its rows, as the result grid does. Each run is a child process, so its peak
-// memory is its own. Prints the time ratio and the peak memory of both paths at each row count.
+// through a unidirectional read-only query, as the table page does; through a query that keeps its rows,
+// handed to the run as a dataset; and through the grid's data engine over a query that keeps its rows, as
+// the result grid does. Each run is a child process, so its peak memory is its own. Prints the time ratio
+// of the unidirectional path, the time and peak memory of the others, and how long the run over the
+// query that keeps its rows takes to reach its first record.
 #include "ChildProcess.h"
 #include "data/DataSource.h"
 #include "drivers/ZConnection.h"
@@ -94,31 +96,36 @@ private:
     TDataSource& source_;
 };
 
-// Reads the table through a unidirectional query (the table page's way), or through the grid's data
-// engine over a query that keeps its rows (the result grid's way).
-void Export(const std::string& database, const std::string& out, bool throughGrid) {
+enum class Path { Unidirectional, KeepsRows, Grid };
+
+// Reads the table through a unidirectional query (the table page's way), through a query that keeps its
+// rows, or through the grid's data engine over such a query (the result grid's way). firstRecordOnly
+// cancels the run as it reaches its first record.
+void Export(const std::string& database, const std::string& out, Path path, bool firstRecordOnly = false) {
     TZConnection connection;
     connection.Protocol = "sqlite";
     connection.Database = database;
     connection.Connect();
     TZReadOnlyQuery query(&connection);
     query.SetSQL("SELECT * FROM t");
-    query.SetUniDirectional(!throughGrid);
+    query.SetUniDirectional(path == Path::Unidirectional);
     query.Open();
     TDataSource source;
     source.SetDataSet(&query);
     BenchGrid grid(source);
     TDBExportToText w;
     ConfigureCsv(w, out);
-    if (throughGrid) {
+    if (path == Path::Grid) {
         w.ColumnSource = csDBGrid;
         w.DBGrid = &grid;
     } else {
         w.ColumnSource = csDataSet;
         w.DataSet = &query;
     }
+    if (firstRecordOnly) w.OnProgress = [](TDBExportBaseComponent&, int, int, bool& abort) { abort = true; };
     w.Execute();
-    if (w.Statistic.Result != erCompleted) throw std::runtime_error("export did not complete");
+    if (w.Statistic.Result != (firstRecordOnly ? erCanceled : erCompleted))
+        throw std::runtime_error("export did not end as expected");
 }
 
 } // namespace
@@ -129,8 +136,8 @@ int main(int argc, char** argv) {
     const std::string database = (dir / "bench.db").string();
     const long baseline = BaselineKiB();
     std::printf("baseline process: %ld KiB\n", baseline);
-    std::printf("%9s %10s %10s %7s %14s %14s %12s %10s\n", "rows", "sqlite3 s", "export s", "ratio", "uni peak KiB",
-                "grid peak KiB", "raw KiB", "grid/raw");
+    std::printf("%9s %10s %10s %7s %14s %10s %14s %12s %14s %12s %10s\n", "rows", "sqlite3 s", "export s", "ratio",
+                "uni peak KiB", "2-way s", "2-way peak KiB", "2-way 1st s", "grid peak KiB", "raw KiB", "grid/raw");
     const int counts[] = {100000, 1000000};
     for (int i = 0; i < (argc > 1 ? 1 : 2); ++i) {
         const int rows = argc > 1 ? std::atoi(argv[1]) : counts[i];
@@ -143,12 +150,16 @@ int main(int argc, char** argv) {
             execlp("sqlite3", "sqlite3", "-csv", "-header", database.c_str(), "SELECT * FROM t", nullptr);
             throw std::runtime_error("cannot run sqlite3");
         });
-        const Measure uni = Fastest([&] { Export(database, ours, false); });
-        const Measure grid = InChild([&] { Export(database, (dir / "grid.csv").string(), true); });
+        const Measure uni = Fastest([&] { Export(database, ours, Path::Unidirectional); });
+        const std::string twoWayFile = (dir / "two-way.csv").string();
+        const Measure twoWay = Fastest([&] { Export(database, twoWayFile, Path::KeepsRows); });
+        const Measure firstRecord = Fastest([&] { Export(database, twoWayFile, Path::KeepsRows, true); });
+        const Measure grid = InChild([&] { Export(database, (dir / "grid.csv").string(), Path::Grid); });
         // The table's data as text, the size a reader of the rows has to hold.
         const long rawKiB = static_cast<long>(fs::file_size(reference) / 1024);
-        std::printf("%9d %10.3f %10.3f %7.2f %14ld %14ld %12ld %10.2f\n", rows, sqlite.seconds, uni.seconds,
-                    uni.seconds / sqlite.seconds, uni.peakKiB, grid.peakKiB, rawKiB,
+        std::printf("%9d %10.3f %10.3f %7.2f %14ld %10.3f %14ld %12.3f %14ld %12ld %10.2f\n", rows, sqlite.seconds,
+                    uni.seconds, uni.seconds / sqlite.seconds, uni.peakKiB, twoWay.seconds, twoWay.peakKiB,
+                    firstRecord.seconds, grid.peakKiB, rawKiB,
                     static_cast<double>(grid.peakKiB - baseline) / static_cast<double>(rawKiB));
     }
     fs::remove_all(dir);
