@@ -274,6 +274,16 @@ int TDataSet::RecordCount() {
     return static_cast<int>(store_.Count());
 }
 
+int TDataSet::KnownRecordCount() const {
+    CheckActive();
+    if (uniDirectional_)
+        return -1;
+    if (fetchedAll_)
+        return static_cast<int>(store_.Count());
+    const std::int64_t left = InternalRowsLeft();
+    return left < 0 ? -1 : static_cast<int>(static_cast<std::int64_t>(store_.Count()) + left);
+}
+
 int TDataSet::RecNo() const {
     if (state_ == dsInsert)
         return static_cast<int>(insertAtEnd_ ? store_.Count() : position_) + 1;

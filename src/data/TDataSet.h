@@ -62,6 +62,10 @@ public:
     // The number of rows: a normal dataset fetches the remaining rows to count them; a unidirectional
     // one answers -1 (unknown) as it keeps no rows.
     int RecordCount();
+    // The number of rows as far as it is known without fetching: when every row has been fetched (as a
+    // client dataset's always are) or the row source can tell how many it has yet to deliver; -1
+    // (unknown) otherwise, and for a unidirectional dataset as with RecordCount.
+    int KnownRecordCount() const;
     // The 1-based position of the current row; 0 with no current row. While inserting, the position
     // the new row takes: before the row that was current, or after the last row when appending.
     int RecNo() const;
@@ -110,6 +114,8 @@ protected:
     // leave Null for SQL NULL. Answer false at the end of the rows.
     virtual bool InternalFetch(std::vector<Value>& row) = 0;
     virtual void InternalClose() = 0;           // release the source; also called after a failed open
+    // Rows InternalFetch has yet to deliver, when the source knows without reading them; -1 when it does not.
+    virtual std::int64_t InternalRowsLeft() const { return -1; }
 
     // Fills FieldDefs before Open and for FieldDefs().Update(): clears them and calls
     // InternalInitFieldDefs. A dataset whose definitions are set by its user overrides it.

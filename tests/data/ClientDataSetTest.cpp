@@ -105,6 +105,16 @@ TEST(ClientDataSet, EditingAnEmptyListInsertsARow) {
     EXPECT_TRUE(list.FieldByName("name")->IsNull());
 }
 
+TEST(ClientDataSet, ItsRecordCountIsKnownWithoutFetching) {
+    TClientDataSet list;
+    DefineTableList(list);
+    list.CreateDataSet();
+    EXPECT_EQ(list.KnownRecordCount(), 0);
+    AppendRow(list, "customers", "S");
+    AppendRow(list, "orders", "N");
+    EXPECT_EQ(list.KnownRecordCount(), 2);
+}
+
 TEST(ClientDataSet, IndexShowsRowsSortedByOneField) {
     TClientDataSet list;
     DefineTableList(list);

@@ -116,6 +116,62 @@ TEST(DataSetFetching, RowsAreFetchedOnDemandAndKeptForScrollingBack) {
     EXPECT_EQ(dataSet->FetchCalls, 1001);
 }
 
+TEST(DataSetFetching, KnownRecordCountFetchesNoRow) {
+    enum Step { Next, Last, Count, AppendRow, DeleteRow };
+    const struct {
+        const char* Name;
+        int Rows;
+        bool UniDirectional;
+        bool TellsRowsLeft;
+        std::vector<Step> Steps;
+        int Known;
+    } cases[] = {
+        {"just opened", 5, false, false, {}, -1},
+        {"partway", 5, false, false, {Next, Next}, -1},
+        {"on the last row, its end not seen yet", 5, false, false, {Next, Next, Next, Next}, -1},
+        {"moved past the last row", 5, false, false, {Next, Next, Next, Next, Next}, 5},
+        {"after Last", 5, false, false, {Last}, 5},
+        {"after RecordCount", 5, false, false, {Count}, 5},
+        {"empty", 0, false, false, {}, 0},
+        {"a row appended", 5, false, false, {AppendRow}, 6},
+        {"the source tells the rows left", 5, false, true, {}, 5},
+        {"the source tells, partway", 5, false, true, {Next, Next}, 5},
+        {"the source tells, a row deleted", 5, false, true, {DeleteRow}, 4},
+        {"unidirectional", 5, true, false, {}, -1},
+        {"unidirectional past the last row", 5, true, false, {Next, Next, Next, Next, Next}, -1},
+        {"unidirectional, the source tells", 5, true, true, {}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto dataSet = Numbered(c.Rows);
+        dataSet->Modifiable = true;
+        dataSet->TellsRowsLeft = c.TellsRowsLeft;
+        dataSet->SetUniDirectional(c.UniDirectional);
+        dataSet->Open();
+        for (Step step : c.Steps) {
+            switch (step) {
+            case Next: dataSet->Next(); break;
+            case Last: dataSet->Last(); break;
+            case Count: dataSet->RecordCount(); break;
+            case AppendRow:
+                dataSet->Append();
+                dataSet->FieldByName("Id")->SetAsInteger(6);
+                dataSet->Post();
+                break;
+            case DeleteRow: dataSet->Delete(); break;
+            }
+        }
+        const std::int64_t fetches = dataSet->FetchCalls;
+        const std::size_t stored = dataSet->StoredRowCount();
+        EXPECT_EQ(dataSet->KnownRecordCount(), c.Known);
+        EXPECT_EQ(dataSet->FetchCalls, fetches);
+        EXPECT_EQ(dataSet->StoredRowCount(), stored);
+        if (c.Known >= 0) {
+            EXPECT_EQ(dataSet->RecordCount(), c.Known);
+        }
+    }
+}
+
 TEST(DataSetFetching, FieldDefsUpdateReadsTheSourceWithoutOpeningOrFetching) {
     auto dataSet = Numbered(3);
     dataSet->FieldDefs().Update();
@@ -220,6 +276,7 @@ TEST(DataSetErrors, ClosedDataSetRefusesEveryRowOperation) {
         {"Last", [&] { dataSet->Last(); }},
         {"MoveBy", [&] { dataSet->MoveBy(3); }},
         {"RecordCount", [&] { dataSet->RecordCount(); }},
+        {"KnownRecordCount", [&] { dataSet->KnownRecordCount(); }},
         {"Edit", [&] { dataSet->Edit(); }},
         {"Append", [&] { dataSet->Append(); }},
         {"Insert", [&] { dataSet->Insert(); }},

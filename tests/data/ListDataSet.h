@@ -28,6 +28,8 @@ public:
     ~ListDataSet() override { Close(); }
 
     bool Modifiable = false;
+    // The source tells how many of its rows it has yet to deliver (rows held by the test only).
+    bool TellsRowsLeft = false;
     int InitDefsCalls = 0;
     int OpenCalls = 0;
     int CloseCalls = 0;
@@ -57,6 +59,9 @@ protected:
         return true;
     }
     void InternalClose() override { ++CloseCalls; }
+    std::int64_t InternalRowsLeft() const override {
+        return TellsRowsLeft && !generator_ ? static_cast<std::int64_t>(rows_.size()) - next_ : -1;
+    }
 
 private:
     std::vector<Column> columns_;
