@@ -26,6 +26,7 @@ public:
         return true;
     }
     std::int64_t RowsAffected() const override { return 0; }
+    std::int64_t RowsLeft() const override { return static_cast<std::int64_t>(rows_.size() - next_); }
     void Add(std::vector<Value> row) { rows_.push_back(std::move(row)); }
 
 private:

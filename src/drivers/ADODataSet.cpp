@@ -99,6 +99,8 @@ void TCustomADODataSet::InternalClose()
     Store().SetSortColumn(-1);
 }
 
+std::int64_t TCustomADODataSet::InternalRowsLeft() const { return statement_ ? statement_->RowsLeft() : -1; }
+
 void TCustomADODataSet::Disconnecting()
 {
     Close();

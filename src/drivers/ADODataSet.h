@@ -55,6 +55,7 @@ protected:
     void InternalOpen() override;
     bool InternalFetch(std::vector<Value>& row) override;
     void InternalClose() override;
+    std::int64_t InternalRowsLeft() const override;
 
 private:
     friend class TADOConnection;

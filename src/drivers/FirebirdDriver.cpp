@@ -248,6 +248,8 @@ public:
     void Execute(const std::vector<ZParamValue>& params) override;
     bool Fetch(std::vector<Value>& row) override;
     std::int64_t RowsAffected() const override { return rowsAffected_; }
+    // An executed procedure's one row is at hand; an open cursor's rows are the server's until fetched.
+    std::int64_t RowsLeft() const override { return singletonRow_ ? 1 : cursorOpen_ ? -1 : 0; }
 
 private:
     void CloseCursor();

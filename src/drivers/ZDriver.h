@@ -44,6 +44,9 @@ public:
     // The next row, one value per described column, Null for SQL NULL; false after the last row.
     virtual bool Fetch(std::vector<Value>& row) = 0;
     virtual std::int64_t RowsAffected() const = 0;
+    // The rows Fetch has yet to deliver when the statement knows without reading them; -1 when it does not,
+    // as with a cursor whose rows the server sends as they are read.
+    virtual std::int64_t RowsLeft() const { return -1; }
 };
 
 struct ZConnectionSettings {

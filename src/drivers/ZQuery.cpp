@@ -48,6 +48,8 @@ bool TZQuery::InternalFetch(std::vector<Value>& row) { return statement_ && stat
 
 void TZQuery::InternalClose() { statement_.reset(); }
 
+std::int64_t TZQuery::InternalRowsLeft() const { return statement_ ? statement_->RowsLeft() : -1; }
+
 void TZQuery::Disconnecting()
 {
     Close();

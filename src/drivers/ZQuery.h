@@ -42,6 +42,7 @@ protected:
     void InternalOpen() override;
     bool InternalFetch(std::vector<Value>& row) override;
     void InternalClose() override;
+    std::int64_t InternalRowsLeft() const override;
 
 private:
     friend class TZConnection;

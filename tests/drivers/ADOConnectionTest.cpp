@@ -268,6 +268,56 @@ TEST_P(ADOSourceTest, SchemaRowsetsCarryTheColumnsTheMetadataReaderNames)
     }
 }
 
+TEST_P(ADOSourceTest, OnlyRowsHeldInMemoryAreCountedWithoutFetching)
+{
+    Exec("create table ado_parent (id integer not null primary key, name varchar(30) not null, note varchar(200))");
+    for (int id = 1; id <= 4; ++id) Exec("insert into ado_parent values (" + std::to_string(id) + ", 'n', null)");
+
+    TADODataSet rowset;
+    TADOQuery keyset(&connection_);
+    keyset.SetSQL(Q("select id from ado_parent"));
+    TADOQuery forwardOnly(&connection_);
+    forwardOnly.SetCursorType(ctOpenForwardOnly);
+    forwardOnly.SetSQL(Q("select id from ado_parent"));
+    const struct {
+        const char* name;
+        std::function<TDataSet&()> open;
+        bool known;  // else -1
+    } cases[] = {
+        {"schema rowset",
+         [&]() -> TDataSet& {
+             connection_.OpenSchema(siColumns, {Value::Null(), Value::Null(), Value(N("ado_parent"))}, rowset);
+             return rowset;
+         },
+         true},
+        {"command",
+         [&]() -> TDataSet& {
+             keyset.Open();
+             return keyset;
+         },
+         false},
+        {"forward-only command",
+         [&]() -> TDataSet& {
+             forwardOnly.Open();
+             return forwardOnly;
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDataSet& dataSet = c.open();
+        const std::size_t stored = dataSet.StoredRowCount();
+        const int known = dataSet.KnownRecordCount();
+        EXPECT_EQ(dataSet.StoredRowCount(), stored);
+        if (c.known) {
+            EXPECT_EQ(known, 3);
+            EXPECT_EQ(dataSet.RecordCount(), 3);
+        } else {
+            EXPECT_EQ(known, -1);
+        }
+    }
+}
+
 TEST_P(ADOSourceTest, ForwardOnlyResultsStreamWithFlatMemory)
 {
     TADOQuery query(&connection_);

@@ -220,6 +220,29 @@ TEST_F(FirebirdDriverTest, LargeResultsStreamWithFlatMemory)
     EXPECT_LT(test::PeakResidentKiB() - before, 64 * 1024);
 }
 
+TEST_F(FirebirdDriverTest, AnExecutedProceduresRowIsCountedWithoutFetchingACursorsRowsAreNot)
+{
+    Exec("create or alter procedure one_row returns (n integer) as begin n = 7; end");
+    TZConnection connection;
+    static_cast<ZConnectionSettings&>(connection) = *settings_;
+    const struct {
+        const char* sql;
+        int known;
+    } cases[] = {
+        {"execute procedure one_row", 1},
+        {"select rdb$relation_name from rdb$relations", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TZQuery query(&connection);
+        query.SetSQL(c.sql);
+        query.Open();
+        const std::size_t stored = query.StoredRowCount();
+        EXPECT_EQ(query.KnownRecordCount(), c.known);
+        EXPECT_EQ(query.StoredRowCount(), stored);
+    }
+}
+
 TEST_F(FirebirdDriverTest, ListsTablesAndViewsWithTheirTypes)
 {
     Drop("LISTED");
