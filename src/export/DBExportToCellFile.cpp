@@ -2,6 +2,7 @@
 
 #include "export/SMEMessages.h"
 #include "rtl/Files.h"
+#include "rtl/SysUtils.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +26,19 @@ int TDBExportToCellFile::FirstDataRow() const {
 }
 
 void TDBExportToCellFile::ExportData() { ExportRecords(nullptr); }
+
+void TDBExportToCellFile::ChooseDataEngine() {
+    TDBExportBaseComponent::ChooseDataEngine();
+    Engine()->ExactRecordCount = NeedsRecordCount();
+}
+
+bool TDBExportToCellFile::NeedsRecordCount() const {
+    for (int c = 0; c < Columns.Count(); ++c) {
+        const TSMEColumn& column = Columns[c];
+        if (column.Visible && column.ColumnKind == ckSysVar && SameText(column.FieldName, "COUNT")) return true;
+    }
+    return false;
+}
 
 void TDBExportToCellFile::CreateFileStream(const std::string& fileName) {
     if (callerStream_ || fileName.empty()) return;

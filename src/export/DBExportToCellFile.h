@@ -30,6 +30,12 @@ public:
 
 protected:
     void ExportData() override;
+    // Asks the data engine for the exact number of records when NeedsRecordCount.
+    void ChooseDataEngine() override;
+    // True when the file depends on the number of records before the first is written: a format that
+    // states it up front, or a COUNT column. Otherwise a source that cannot tell without fetching every
+    // row is read as the records are written.
+    virtual bool NeedsRecordCount() const;
 
     // True lets soMergeData append to an existing file.
     virtual bool CanMerge() const { return false; }

@@ -15,6 +15,8 @@ public:
 protected:
     // The text and CR LF.
     void WriteString(std::string_view s) override;
+    // The bounds record gives the rows before the first cell.
+    bool NeedsRecordCount() const override { return true; }
     void BeginFile() override;
     void EndFile() override;
     void BeginTable(int rowCount, int colCount) override;

@@ -17,6 +17,8 @@ protected:
     enum : unsigned { opBOF = 0x0000, opEOF = 0x0001, opRange = 0x0006, opColW1 = 0x0008, opBlank = 0x000C,
                       opInteger = 0x000D, opNumber = 0x000E, opLabel = 0x000F };
 
+    // The range record gives the last row before the first cell.
+    bool NeedsRecordCount() const override { return true; }
     void BeginFile() override;
     void EndFile() override;
     void BeginTable(int rowCount, int colCount) override;

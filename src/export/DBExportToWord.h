@@ -30,6 +30,8 @@ public:
 protected:
     void ConvertCellText(TSMECell& cell) const override;
     void CreateFileStream(const std::string& fileName) override;
+    // The table is made only when there are rows to fill it.
+    bool NeedsRecordCount() const override { return true; }
     void BeginTable(int rowCount, int colCount) override;
     void SetColumnWidth(int col, int width) override;
     void BeginData() override;

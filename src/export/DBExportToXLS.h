@@ -20,6 +20,8 @@ public:
 protected:
     void Prepare() override;
     void Finish() override;
+    // The dimensions record gives the rows before the first cell.
+    bool NeedsRecordCount() const override { return true; }
     void BeginFile() override;
     void EndFile() override;
     void BeginTable(int rowCount, int colCount) override;

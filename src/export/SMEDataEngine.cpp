@@ -126,7 +126,8 @@ void TSMECustomDBDataEngine::GetValue(const TSMEColumn& column, Value& value) {
 
 int TSMECustomDBDataEngine::GetRecordCount() {
     TDataSet* ds = GetDataset();
-    return ds ? ds->RecordCount() : 0;
+    if (!ds) return 0;
+    return ExactRecordCount ? ds->RecordCount() : ds->KnownRecordCount();
 }
 
 bool TSMECustomDBDataEngine::IsFieldRequired(const TSMEColumn& column) {

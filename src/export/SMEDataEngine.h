@@ -29,6 +29,9 @@ public:
 
     // Export only the selected rows (set by the export component from its SelectedRecord).
     bool SelectedRecords = false;
+    // The run needs the number of rows before the first (set by the export component): a dataset engine
+    // then fetches every row of a dataset that keeps its rows to count them.
+    bool ExactRecordCount = false;
 
     virtual bool SupportsSelectedRecords() const { return false; }
     virtual void EnableControls() {}
@@ -42,7 +45,8 @@ public:
     virtual void Next();
     virtual void GetValue(const TSMEColumn& column, Value& value);
     virtual void GetCellLook(int row, int col, TAlignment& alignment, TFont& font, TColor& color);
-    // The number of rows; negative when the source cannot tell without reading them all.
+    // The number of rows; negative when the source cannot tell without reading them all (with
+    // ExactRecordCount: when it cannot tell at all, as a unidirectional dataset).
     virtual int GetRecordCount();
     virtual TFieldType GetFieldType(const TSMEColumn& column);
     virtual bool IsFieldRequired(const TSMEColumn& column);

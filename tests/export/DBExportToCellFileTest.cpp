@@ -32,11 +32,14 @@ public:
     RecordingWriter() { SetTableType(teText); }
     bool canAddTitle = true;
     bool canMerge = false;
+    // It logs the table's size as the formats that state it before the first row.
+    bool needsRecordCount = true;
     std::ostringstream log;
 
 protected:
     bool CanAddTitle() const override { return canAddTitle; }
     bool CanMerge() const override { return canMerge; }
+    bool NeedsRecordCount() const override { return needsRecordCount; }
     void BeginFile() override {
         TDBExportToCellFile::BeginFile();
         log << "[file]";
@@ -162,6 +165,13 @@ const TemplateCase templateCases[] = {
          };
      },
      "[file][table 2x3][w0=3][w1=6]\nR: (0,0)ft1'1' (0,1)ft8'<x>'#0\nR: (1,0)ft1'2' (1,1)ft8'<y>'#0[end]"},
+    {"table_size_without_the_records_the_source_has_not_counted",
+     [](RecordingWriter& w) {
+         w.needsRecordCount = false;
+         w.AddTitle = true;
+     },
+     "[file][table 1x3][w0=3][w1=6]\nH: (0,0)t3'A'#12632256 (0,1)t3'B'#12632256"
+     "\nR: (1,0)ft1'1' (1,1)ft3'x'\nR: (2,0)ft1'2' (2,1)ft3'y'[end]"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, TemplateStepsTest, testing::ValuesIn(templateCases),

@@ -26,10 +26,14 @@
 namespace velmar::test {
 namespace {
 
-// A run over the sample dataset into a temporary folder, with a recording desktop.
+// A run over the sample dataset into a temporary folder, with a recording desktop. The datasets have
+// fetched every row, so the runs know their number.
 class ExportRunTest : public testing::Test {
 protected:
-    ExportRunTest() : ds_(OpenSampleDataSet()) { Reset(); }
+    ExportRunTest() : ds_(OpenSampleDataSet()) {
+        ds_->RecordCount();
+        Reset();
+    }
     void Reset() {
         UseDataSet(w_, *ds_);
         w_.FileName = dir_.File("out.txt");
@@ -37,10 +41,15 @@ protected:
         ui_.Messages.clear();
         ui_.Statuses.clear();
     }
-    std::unique_ptr<ListDataSet> Rows(int count) {
+    static ListDataSet::Rows Numbers(int count) {
         ListDataSet::Rows rows;
         for (int i = 0; i < count; ++i) rows.push_back({i});
-        return OpenDataSet({{"N", ftInteger}}, rows);
+        return rows;
+    }
+    std::unique_ptr<ListDataSet> Rows(int count) {
+        auto ds = OpenDataSet({{"N", ftInteger}}, Numbers(count));
+        ds->RecordCount();
+        return ds;
     }
 
     FormatSettingsGuard guard_;
@@ -258,15 +267,40 @@ TEST_F(ExportRunTest, RegionalSettingsAreReloadedAtTheStartOfARun) {
 }
 
 TEST_F(ExportRunTest, ProgressFollowsTheUpdateStep) {
-    auto rows = Rows(250);
-    w_.DataSet = rows.get();
-    w_.AnimatedStatus = true;
-    w_.Statistic.UpdateStep = 100;
-    w_.Execute();
-    const std::string done = "The " + w_.FileName + " file was successfully generated with exported data. (250/250)";
-    EXPECT_EQ(ui_.Statuses, (std::vector<std::string>{"Exporting...", "Exporting... (0/250)", "Exporting... (100/250)",
-                                                       "Exporting... (200/250)", done}));
-    EXPECT_TRUE(ui_.BarVisible);
+    // A dataset that has not fetched every row does not know their number: the window shows no total, as
+    // for a unidirectional one.
+    const struct {
+        const char* name;
+        bool fetched;
+        bool uniDirectional;
+        std::string total;
+        std::string done;
+    } cases[] = {
+        {"every row fetched", true, false, "250", "250/250"},
+        {"rows not fetched yet", false, false, "0", "0/0"},
+        {"unidirectional", false, true, "0", "0/0"},
+    };
+    std::string every;
+    for (int i = 0; i < 250; ++i) every += std::to_string(i) + "\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListDataSet rows({{"N", ftInteger}}, Numbers(250));
+        rows.SetUniDirectional(c.uniDirectional);
+        rows.Open();
+        if (c.fetched) rows.RecordCount();
+        ui_.Statuses.clear();
+        w_.DataSet = &rows;
+        w_.AnimatedStatus = true;
+        w_.Statistic.UpdateStep = 100;
+        w_.Execute();
+        const std::string done =
+            "The " + w_.FileName + " file was successfully generated with exported data. (" + c.done + ")";
+        EXPECT_EQ(ui_.Statuses, (std::vector<std::string>{"Exporting...", "Exporting... (0/" + c.total + ")",
+                                                           "Exporting... (100/" + c.total + ")",
+                                                           "Exporting... (200/" + c.total + ")", done}));
+        EXPECT_EQ(ui_.BarVisible, c.fetched);
+        EXPECT_EQ(ReadFile(w_.FileName), every);
+    }
 }
 
 TEST_F(ExportRunTest, EmptySourceHidesTheBar) {

@@ -1,4 +1,5 @@
 #include "ExportTestData.h"
+#include "data/ClientDataSet.h"
 #include "data/DataSource.h"
 #include "data/FormatSettingsGuard.h"
 #include "export/DBExportToText.h"
@@ -96,7 +97,6 @@ TEST(DatasetDataEngineTest, ColumnFieldsAndTheirFlags) {
     EXPECT_TRUE(value.IsNull());
     engine.GetValue(name, value);
     EXPECT_EQ(value.AsString(), "Alice");
-    EXPECT_EQ(engine.GetRecordCount(), 9);
 }
 
 class EngineRunTest : public testing::Test {
@@ -223,6 +223,67 @@ public:
     std::vector<TSMEGridColumn> columns;
     std::vector<TBookmark> selected;
 };
+
+TEST(DataEngineRecordCountTest, KnownWithoutFetchingUnlessTheRunNeedsItExact) {
+    enum Source { TwoWay, Fetched, UniDirectional, Client, Grid, GridSelection };
+    const struct {
+        const char* name;
+        Source source;
+        bool exact;
+        int count;
+        bool fetches;
+    } cases[] = {
+        {"two-way, rows not fetched yet", TwoWay, false, -1, false},
+        {"two-way, every row fetched", Fetched, false, 9, false},
+        {"unidirectional", UniDirectional, false, -1, false},
+        {"client dataset", Client, false, 2, false},
+        {"grid over a two-way dataset", Grid, false, -1, false},
+        {"grid's selected rows", GridSelection, false, 2, false},
+        {"two-way, exact", TwoWay, true, 9, true},
+        {"unidirectional, exact", UniDirectional, true, -1, false},
+        {"grid over a two-way dataset, exact", Grid, true, 9, true},
+        {"grid's selected rows, exact", GridSelection, true, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rows = OpenSampleDataSet(c.source == UniDirectional);
+        TClientDataSet client;
+        TDataSet* ds = rows.get();
+        if (c.source == Fetched) rows->RecordCount();
+        if (c.source == Client) {
+            client.FieldDefs().Add("N", ftInteger);
+            client.CreateDataSet();
+            for (int n : {1, 2}) {
+                client.Append();
+                client.Fields()[0]->SetAsInteger(n);
+                client.Post();
+            }
+            ds = &client;
+        }
+        TDataSource source;
+        source.SetDataSet(ds);
+        FakeGrid grid;
+        grid.source = &source;
+        if (c.source == GridSelection) {
+            for (int recNo : {2, 1}) {
+                rows->SetRecNo(recNo);
+                grid.selected.push_back(rows->GetBookmark());
+            }
+        }
+        TSMEDatasetDataEngine datasetEngine;
+        datasetEngine.Dataset = ds;
+        TSMEDBGridDataEngine gridEngine;
+        gridEngine.DBGrid = &grid;
+        gridEngine.SelectedRecords = c.source == GridSelection;
+        TSMECustomDataEngine& engine = c.source == Grid || c.source == GridSelection
+                                           ? static_cast<TSMECustomDataEngine&>(gridEngine)
+                                           : datasetEngine;
+        engine.ExactRecordCount = c.exact;
+        const std::size_t stored = ds->StoredRowCount();
+        EXPECT_EQ(engine.GetRecordCount(), c.count);
+        EXPECT_EQ(ds->StoredRowCount() != stored, c.fetches);
+    }
+}
 
 class GridEngineTest : public EngineRunTest {
 protected:
