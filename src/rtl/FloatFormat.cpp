@@ -39,6 +39,14 @@ std::string FloatToStr(double value, const FormatSettings& fs)
     return digits.Sign() + digits.GeneralText(15, fs.DecimalSeparator, 0);
 }
 
+std::string ExactFloatText(double value)
+{
+    if (!std::isfinite(value)) return NonFiniteText(value);
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
 std::string CurrToStr(Currency value)
 {
     return CurrToStr(value, DefaultFormatSettings());

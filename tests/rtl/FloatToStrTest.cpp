@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <iomanip>
 #include <ostream>
 #include <limits>
@@ -96,6 +97,26 @@ INSTANTIATE_TEST_SUITE_P(
         FormatFloatCase{"'a;b' 0", 3, "a;b 3", "a;b 3"}, FormatFloatCase{"0 \"kg\"", -3, "-3 kg", "-3 kg"},
         FormatFloatCase{"0%", 45, "45%", "45%"}, FormatFloatCase{"", 0.1, "0.1", "0,1"},
         FormatFloatCase{"0.00", std::numeric_limits<double>::infinity(), "INF", "INF"}));
+
+TEST(ExactFloatTextTest, ReadsBackAsTheSameDouble)
+{
+    const double max = std::numeric_limits<double>::max();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const struct {
+        double Value;
+        const char* Text;
+    } cases[] = {
+        {0.1 + 0.2, "0.30000000000000004"}, {max, "1.7976931348623157e+308"}, {-max, "-1.7976931348623157e+308"},
+        {tiny, "5e-324"}, {9007199254740993.0, "9007199254740992"}, {1e16, "1e+16"}, {0.5, "0.5"}, {-2, "-2"},
+        {0, "0"}, {123.456, "123.456"}, {std::numeric_limits<double>::infinity(), "INF"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExactFloatText(c.Value), c.Text);
+        if (std::isfinite(c.Value)) {
+            EXPECT_EQ(std::strtod(ExactFloatText(c.Value).c_str(), nullptr), c.Value);
+        }
+    }
+}
 
 TEST(CurrToStrTest, ShowsUpToFourDecimalsWithoutGrouping)
 {
