@@ -110,6 +110,7 @@ void TDBExportBaseComponent::Prepare() {
     Statistic.RowsWritten = 0;
     Statistic.CurrentColumn = 0;
     Statistic.PicturesSkipped = 0;
+    Statistic.ValuesNotWritten = 0;
     UserColumns = !Columns.Empty();
     if (OnBeforeExecute) OnBeforeExecute(*this);
     ChooseDataEngine();
@@ -170,7 +171,10 @@ void TDBExportBaseComponent::Finish() {
             Statistic.Result = erCanceled;
         } else {
             Statistic.Result = erCompleted;
-            message = Format(GetLanguageString(SMsgFileGenerated), {FileName});
+            // A run that had to leave values out says so instead of claiming success.
+            message = Statistic.ValuesNotWritten > 0
+                          ? Format(GetLanguageString(SMsgValuesNotWritten), {FileName, Statistic.ValuesNotWritten})
+                          : Format(GetLanguageString(SMsgFileGenerated), {FileName});
         }
     }
     if (OnProgress) {
@@ -262,6 +266,11 @@ void TDBExportBaseComponent::FieldValueText(TField* field, std::string& text) {
     default:
         if (field->IsNull()) text.clear();
     }
+}
+
+void TDBExportBaseComponent::ValueNotWritten() {
+    ++Statistic.ValuesNotWritten;
+    ++Statistic.TotalErrors;
 }
 
 void TDBExportBaseComponent::WalkRecords() {

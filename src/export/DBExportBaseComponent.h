@@ -85,6 +85,8 @@ protected:
     void FillDataCell(const TSMEColumn& column, int record, TSMECell& cell);
     // OnGetCellParams (TextEdited tells whether it changed the text), then the target's character set.
     void FinishCell(TSMECell& cell);
+    // Counts a value the target could not hold whole; the run then ends with a message saying how many.
+    void ValueNotWritten();
     // The cell text in the target's character set; binary values pass unchanged.
     virtual void ConvertCellText(TSMECell& cell) const;
 

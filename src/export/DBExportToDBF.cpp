@@ -323,7 +323,7 @@ std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, const TSMECell
             if (const std::size_t at = t.find(separator); at != std::string::npos) t.replace(at, separator.size(), ".");
         }
         if (static_cast<int>(t.size()) > d.Width) {
-            ++Statistic.TotalErrors;
+            ValueNotWritten();
             return std::string(static_cast<std::size_t>(d.Width), '*');
         }
         return RightAligned(t, d.Width);

@@ -151,6 +151,7 @@ const char* const messages[SMEMessageCount] = {
     /* 143 */ "total row count",
     /* 144 */ "error number",
     /* 145 */ "sheet name (generator)",
+    /* 146 */ "The %s file was generated, but %d values could not be written.",
 };
 
 } // namespace

@@ -14,9 +14,10 @@ enum TSMEMessageId {
     SMsgCantCreateProcessDialog = 9,
     SMsgCancel = 12,
     SMsgExportCanceled = 16,
+    SMsgValuesNotWritten = 146,
 };
 
-constexpr int SMEMessageCount = 146;
+constexpr int SMEMessageCount = 147;
 
 // The English text of an export message; empty for an id outside the table.
 std::string SMEMessageText(int id);

@@ -13,6 +13,7 @@ struct TSMEStatistic {
     int RowsWritten = 0;    // rows ended in the current output file
     int CurrentColumn = 0;  // column of the last cell written
     int PicturesSkipped = 0;  // pictures of a kind the target cannot hold, left out of their cells
+    int ValuesNotWritten = 0;  // values the target could not hold whole, also counted in TotalErrors
 };
 
 } // namespace velmar

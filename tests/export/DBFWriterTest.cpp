@@ -476,6 +476,26 @@ TEST(DBFWriterTest, MoreColumnsThanFieldsAreRefusedBeforeAnyFile) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
+TEST(DBFWriterTest, ValuesThatDoNotFitAreCountedAndTheEndMessageSaysSo) {
+    TempFolder dir;
+    auto ds = OpenDataSet({{"I", ftInteger}}, {{12345}, {7}, {-100}});
+    RecordingUserInterface ui;
+    TDBExportToDBF w;
+    UseDataSet(w, *ds);
+    UseColumns(w, {{"I", 3}});
+    w.AnimatedStatus = false;
+    w.Options.Include(soShowMessage);
+    w.FileName = dir.File("t.DBF");
+    w.Execute();
+    EXPECT_EQ(w.Statistic.Result, erCompleted);
+    EXPECT_EQ(w.Statistic.ValuesNotWritten, 2);
+    EXPECT_EQ(w.GetSystemVariable("ERRCOUNT").AsInteger(), 2);
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text, "The " + w.FileName + " file was generated, but 2 values could not be written.");
+    w.Execute();
+    EXPECT_EQ(w.Statistic.ValuesNotWritten, 2) << "each run counts its own";
+}
+
 // A failed run leaves no file, but a stream of the caller's keeps what was written: the record an error cut
 // short is completed and marked deleted, so the table stays readable and its count true.
 TEST(DBFWriterTest, ErrorInARecordLeavesItDeletedInACallersStream) {

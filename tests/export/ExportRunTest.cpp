@@ -362,7 +362,7 @@ TEST_F(ExportRunTest, LanguageStringsComeThroughTheHandlerExceptTheWindowError) 
     };
     EXPECT_EQ(w_.GetLanguageString(49), "forty-nine");
     EXPECT_EQ(w_.GetLanguageString(-1), "");
-    EXPECT_EQ(w_.GetLanguageString(146), "");
+    EXPECT_EQ(w_.GetLanguageString(SMEMessageCount), "");
     w_.AnimatedStatus = true;
     w_.Statistic.UpdateStep = 0;
     w_.Execute();

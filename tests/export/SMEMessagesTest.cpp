@@ -21,7 +21,8 @@ TEST(SMEMessageTextTest, TableTextsAndGaps) {
         {50, "File Origin:"},
         {145, "sheet name (generator)"},
         {-1, ""},
-        {146, ""},
+        {146, "The %s file was generated, but %d values could not be written."},
+        {147, ""},
     };
     for (const auto& [id, text] : cases) EXPECT_EQ(SMEMessageText(id), text) << id;
 }
