@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <unistd.h>
 
@@ -96,6 +97,66 @@ ListDataSet::Rows SampleRows() {
          Stamp(2020, 12, 1, 23, 59, 59), "minus", null, "Negative"},
     };
 }
+
+const char* const AdversarialColumnName = "Prix \"unit\" l'\xCE\xB1\xCE\xB2";
+
+std::vector<ListDataSet::Column> AdversarialColumns() {
+    return {{"ID", ftInteger},   {"SMALL", ftSmallint}, {"BIG", ftLargeint}, {"REAL", ftFloat},
+            {"NUM", ftBCD},      {"MONEY", ftCurrency}, {"STAMP", ftDateTime}, {"DAY", ftDate},
+            {"CLOCK", ftTime},   {"TEXT", ftString, 100}, {"LONG", ftMemo},   {"BIN", ftBlob},
+            {AdversarialColumnName, ftString, 20}};
+}
+
+ListDataSet::Rows AdversarialRows() {
+    const Value null = Value::Null();
+    const double max = std::numeric_limits<double>::max();
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto stamp = [](int y, int m, int d, int h, int n, int s, int ms) {
+        const TDateTime day = EncodeDate(y, m, d);
+        const TDateTime time = EncodeTime(h, n, s, ms);
+        // Before 1899-12-30 the day counts down while the time of day still counts up.
+        return Value::FromDateTime(day < 0 ? day - time : day + time);
+    };
+    std::string longText;
+    for (int i = 0; longText.size() < 70000; ++i) longText += "line " + std::to_string(i) + " \xCE\xB1\r\n";
+    longText.resize(70000);
+    return {
+        {std::numeric_limits<std::int32_t>::max(), std::int16_t{32767}, std::numeric_limits<std::int64_t>::max(), max,
+         Currency{999999999999999999}, Currency{std::numeric_limits<std::int64_t>::max()},
+         stamp(9999, 12, 31, 23, 59, 59, 999), Date(9999, 12, 31), stamp(1899, 12, 30, 23, 59, 59, 999),
+         "max", "max", Value::FromBytes(std::string("\xFF\x00\xFE", 3)), "max"},
+        {std::numeric_limits<std::int32_t>::min(), std::int16_t{-32768}, std::numeric_limits<std::int64_t>::min(), -max,
+         Currency{-999999999999999999}, Currency{std::numeric_limits<std::int64_t>::min()},
+         stamp(1899, 12, 29, 0, 0, 0, 1), Date(1899, 12, 29), stamp(1899, 12, 30, 0, 0, 0, 1), "min", "min",
+         Value::FromBytes(std::string("\x00", 1)), "min"},
+        {null, null, null, null, null, null, null, null, null, null, null, null, null},
+        {0, std::int16_t{0}, std::int64_t{0}, 0.0, Currency{0}, Currency{0}, stamp(1899, 12, 30, 0, 0, 0, 0),
+         Date(1899, 12, 30), stamp(1899, 12, 30, 0, 0, 0, 0), "", "", Value::FromBytes(""), ""},
+        {5, std::int16_t{5}, std::int64_t{5}, 5.5, Currency{55000}, Currency{55000}, stamp(2024, 2, 29, 12, 0, 0, 500),
+         Date(2024, 2, 29), stamp(1899, 12, 30, 12, 0, 0, 500),
+         "a,b;c\td|e \"q\" 'a' \\ {x} <y> &z\r\nnext\rcr\x01\x1F\x7F", "\x1A" "end",
+         Value::FromBytes(std::string("\x00\x1A\r\n\t,\"", 7)), "\"'"},
+        {6, std::int16_t{6}, std::int64_t{6}, 6.0, Currency{60000}, Currency{60000}, stamp(2000, 1, 1, 0, 0, 0, 0),
+         Date(2000, 1, 1), stamp(1899, 12, 30, 6, 0, 0, 0),
+         "\xCE\xA9\xCE\xB1 \xD0\x96\xD0\xB8 \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80 "
+         "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85",
+         "\xF0\x9F\x98\x80", Value::FromBytes("\xCE\xA9"), "\xCE\xB1\xCE\xB2"},
+        {7, std::int16_t{7}, std::int64_t{7}, 7.0, Currency{70000}, Currency{70000}, stamp(2001, 1, 1, 0, 0, 0, 0),
+         Date(2001, 1, 1), stamp(1899, 12, 30, 7, 0, 0, 0), "long", longText, null, "long"},
+        {8, std::int16_t{8}, std::int64_t{8}, inf, Currency{80000}, Currency{80000}, stamp(2002, 1, 1, 0, 0, 0, 0),
+         Date(2002, 1, 1), stamp(1899, 12, 30, 8, 0, 0, 0), "inf", "inf", null, "inf"},
+        {9, std::int16_t{9}, std::int64_t{9007199254740993}, 0.1 + 0.2, Currency{12345678901234}, Currency{1},
+         stamp(2003, 1, 1, 0, 0, 0, 0), Date(2003, 1, 1), stamp(1899, 12, 30, 9, 0, 0, 0), "rounding", "rounding",
+         null, "rounding"},
+        {10, std::int16_t{10}, std::int64_t{10}, std::numeric_limits<double>::denorm_min(), Currency{-1}, Currency{-1},
+         stamp(1900, 3, 1, 0, 0, 0, 1), Date(1900, 2, 28), stamp(1899, 12, 30, 0, 0, 0, 999), "tiny", "tiny", null,
+         "tiny"},
+        {11, std::int16_t{11}, std::int64_t{11}, -inf, Currency{0}, Currency{0}, null, null, null, "-inf", "-inf",
+         null, "-inf"},
+    };
+}
+
+std::unique_ptr<ListDataSet> OpenAdversarialDataSet() { return OpenDataSet(AdversarialColumns(), AdversarialRows()); }
 
 std::unique_ptr<ListDataSet> OpenDataSet(std::vector<ListDataSet::Column> columns, ListDataSet::Rows rows) {
     auto ds = std::make_unique<ListDataSet>(std::move(columns), std::move(rows));

@@ -22,6 +22,20 @@ std::vector<ListDataSet::Column> SampleColumns();
 ListDataSet::Rows SampleRows();
 // An open dataset over the sample rows.
 std::unique_ptr<ListDataSet> OpenSampleDataSet(bool uniDirectional = false);
+// Values that are hard to write and read back exactly, one kind of trouble a row:
+//   ID (ftInteger), SMALL (ftSmallint), BIG (ftLargeint), REAL (ftFloat), NUM (ftBCD, NUMERIC(18,4)),
+//   MONEY (ftCurrency), STAMP (ftDateTime), DAY (ftDate), CLOCK (ftTime), TEXT (ftString 100),
+//   LONG (ftMemo), BIN (ftBlob), and a text column named with quotes, an apostrophe and Greek letters.
+// Rows: 1 the types' largest values; 2 their smallest; 3 NULL everywhere; 4 empty texts and zeros;
+// 5 separators, quotes and control characters; 6 Greek, Cyrillic, CJK, an emoji and right-to-left text;
+// 7 a 70,000-character text; 8 infinities; 9 NaN-free values that 15 digits round (0.1 + 0.2, 2^53 + 1,
+// the smallest double); 10 the earliest and latest date-times, with milliseconds.
+std::vector<ListDataSet::Column> AdversarialColumns();
+ListDataSet::Rows AdversarialRows();
+std::unique_ptr<ListDataSet> OpenAdversarialDataSet();
+// The name of the adversarial dataset's last column.
+extern const char* const AdversarialColumnName;
+
 // A dataset of the given columns and rows, opened.
 std::unique_ptr<ListDataSet> OpenDataSet(std::vector<ListDataSet::Column> columns, ListDataSet::Rows rows);
 // A 2 x 2 pixel 24-bit BMP file.
