@@ -111,8 +111,13 @@ void TDBExportBaseComponent::Prepare() {
     Statistic.CurrentColumn = 0;
     Statistic.PicturesSkipped = 0;
     Statistic.ValuesNotWritten = 0;
+    // Columns the host sets in OnBeforeExecute are its own as much as those set before; a failing handler
+    // still leaves the earlier ones to the host.
     UserColumns = !Columns.Empty();
-    if (OnBeforeExecute) OnBeforeExecute(*this);
+    if (OnBeforeExecute) {
+        OnBeforeExecute(*this);
+        UserColumns = !Columns.Empty();
+    }
     ChooseDataEngine();
     RecordCount = engine_->GetRecordCount();
     if (DataFormats.UseRegionalSettings) DataFormats.LoadRegionalSettings();
@@ -344,7 +349,9 @@ void TDBExportBaseComponent::FinishCell(TSMECell& cell) {
         OnGetCellParams(*this, cell.Field, cell.Text, cell.Font, cell.Alignment, cell.Color, cell.Type);
         cell.TextEdited = cell.TextEdited || cell.Text != textBeforeEvent_;
     }
+    cell.CharactersLost = false;
     ConvertCellText(cell);
+    if (cell.CharactersLost) ValueNotWritten();
 }
 
 void TDBExportBaseComponent::ConvertCellText(TSMECell& cell) const {
@@ -358,12 +365,14 @@ void TDBExportBaseComponent::ConvertCellText(TSMECell& cell) const {
         default: break;
         }
     }
-    if (!ascii) cell.Text = Utf8ToAnsi(cell.Text);
-    if (CharacterSet == csASCII_MSDOS) {
-        if (!ascii) cell.Text = AnsiToOem(cell.Text);
-    } else if (CharacterSet == csEBCDIC) {
-        cell.Text = ConvertToEBCDIC(cell.Text);
+    if (!ascii) {
+        // Straight from Unicode to the target's page, so that no character the page has is lost on the way.
+        const int page = CharacterSet == csASCII_MSDOS ? OemCodePage() : AnsiCodePage();
+        std::string bytes = Utf8ToCodePage(cell.Text, page);
+        cell.CharactersLost = CodePageToUtf8(bytes, page) != cell.Text;
+        cell.Text = std::move(bytes);
     }
+    if (CharacterSet == csEBCDIC) cell.Text = ConvertToEBCDIC(cell.Text);
 }
 
 TCellType TDBExportBaseComponent::GetFieldCellType(TField* field) const {

@@ -70,9 +70,9 @@ void TDBExportToCellFile::WriteCell(const TSMECell& cell) { Statistic.CurrentCol
 
 void TDBExportToCellFile::WriteTitleCell(const TSMECell& cell) { WriteCell(cell); }
 
-void TDBExportToCellFile::WritePlainCell(TCellType type, int row, int col, const std::string& text,
-                                         TAlignment alignment, const TFont* font, TColor color) {
-    plainCell_.Text = text;
+TSMECell& TDBExportToCellFile::PlainCell(TCellType type, int row, int col, TAlignment alignment, const TFont* font,
+                                         TColor color) {
+    plainCell_.Text.clear();
     plainCell_.TextEdited = false;
     plainCell_.ClearValue();
     plainCell_.Type = type;
@@ -84,7 +84,18 @@ void TDBExportToCellFile::WritePlainCell(TCellType type, int row, int col, const
     plainCell_.Row = row;
     plainCell_.Col = col;
     plainCell_.Span = 1;
-    WriteCell(plainCell_);
+    return plainCell_;
+}
+
+void TDBExportToCellFile::WriteBlankCell(int row, int col, TAlignment alignment, const TFont* font, TColor color) {
+    WriteCell(PlainCell(ctBlank, row, col, alignment, font, color));
+}
+
+void TDBExportToCellFile::WriteTabularTitle(const std::string& text, const TSMEColumnTitle& title, int row) {
+    TSMECell& cell = PlainCell(ctString, row, 0, title.Alignment, &title.Font, title.Color);
+    cell.Text = text;
+    FinishCell(cell);
+    WriteCell(cell);
 }
 
 void TDBExportToCellFile::PrepareHeaderCell(int styleRow) {
@@ -158,7 +169,7 @@ void TDBExportToCellFile::WriteBandRow(int& headerRow) {
         } else {
             const int row = Layout == elReversedColumnar ? visibleIndex : headerRow;
             const int col = Layout == elReversedColumnar ? headerRow : visibleIndex;
-            WritePlainCell(ctBlank, row, col, "", column.Alignment, &column.Font, column.Color);
+            WriteBlankCell(row, col, column.Alignment, &column.Font, column.Color);
             ++c;
             ++visibleIndex;
         }
@@ -192,9 +203,9 @@ void TDBExportToCellFile::WriteBlankRowAfterTitles(int headerRow) {
     GetStyleColor(headerRow + 2, color);
     for (int k = 0; k < VisibleColumnCount; ++k) {
         if (Layout == elReversedColumnar)
-            WritePlainCell(ctBlank, k, Statistic.RowsWritten - 1, "", taCenter, nullptr, color);
+            WriteBlankCell(k, Statistic.RowsWritten - 1, taCenter, nullptr, color);
         else
-            WritePlainCell(ctBlank, Statistic.RowsWritten, k, "", taCenter, nullptr, color);
+            WriteBlankCell(Statistic.RowsWritten, k, taCenter, nullptr, color);
     }
     EndRow(true);
 }
@@ -284,10 +295,9 @@ void TDBExportToCellFile::ExportRecord(int record) {
             if (AddTitle) {
                 const std::string& title =
                     Options.Contains(soUseFieldNameAsCaption) ? column.FieldName : column.Title.Caption;
-                WritePlainCell(ctString, tabularRow_, 0, title, column.Title.Alignment, &column.Title.Font,
-                               column.Title.Color);
+                WriteTabularTitle(title, column.Title, tabularRow_);
                 if (Options.Contains(soBlankRowAfterCaptions))
-                    WritePlainCell(ctBlank, tabularRow_, 1, "", column.Title.Alignment, &column.Title.Font,
+                    WriteBlankCell(tabularRow_, 1, column.Title.Alignment, &column.Title.Font,
                                    column.Title.Color);
             }
             cell_.Row = tabularRow_;

@@ -68,15 +68,17 @@ protected:
 private:
     // Style colour, type, OnGetCellParams and conversion of a header, band or title cell.
     void PrepareHeaderCell(int styleRow);
+    // A title beside a value in the tabular layout, through OnGetCellParams and conversion like every cell.
+    void WriteTabularTitle(const std::string& text, const TSMEColumnTitle& title, int row);
     // A text cell without a value (header and footer lines, titles): OnGetCellParams and conversion.
     void FinishTextCell();
     void WriteBandRow(int& headerRow);
     void WriteTitleRow(int headerRow);
     void WriteBlankRowAfterTitles(int headerRow);
-    // A cell that carries no value and passes no event: blanks, and the titles of the tabular layout.
-    // font may be null.
-    void WritePlainCell(TCellType type, int row, int col, const std::string& text, TAlignment alignment,
-                        const TFont* font, TColor color);
+    // A cell without a value or text, of the given look; font may be null.
+    TSMECell& PlainCell(TCellType type, int row, int col, TAlignment alignment, const TFont* font, TColor color);
+    // An empty cell; it passes no event.
+    void WriteBlankCell(int row, int col, TAlignment alignment, const TFont* font, TColor color);
     void WriteOneLineRow(const std::string& line, int row, bool styled);
     void DropStream();
 

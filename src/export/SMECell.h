@@ -18,6 +18,8 @@ class TSMECell {
 public:
     std::string Text;
     bool TextEdited = false;
+    // Set by the character-set conversion when the target's code page lacks a character of the text.
+    bool CharactersLost = false;
     TCellType Type = ctString;
     TFont Font;
     bool HasFont = true;

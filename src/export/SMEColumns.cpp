@@ -26,6 +26,8 @@ namespace {
 bool IsBlankValue(const Value& value) {
     if (value.IsEmptyOrNull()) return true;
     if (value.Type() == VarType::String && value.AsString().empty()) return true;
+    // A zero date and a midnight time are the zero of their kind, as the blank-if-zero text rule reads them.
+    if (value.Type() == VarType::DateTime) return value.AsDateTime() == 0;
     try {
         return value.Compare(Value("0")) == 0;
     } catch (const Exception&) {

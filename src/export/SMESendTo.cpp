@@ -46,7 +46,8 @@ int TSMESendTo::Send(const std::string& defaultSubject, const std::string& fileN
     for (const Recipient& r : Recipients()) {
         if (r.Kind == rkCC) argv.insert(argv.end(), {"--cc", r.Address});
         else if (r.Kind == rkBCC) argv.insert(argv.end(), {"--bcc", r.Address});
-        else mainRecipients.push_back(r.Address);
+        // As a mail link, an address that begins with "-" cannot be taken for an option.
+        else mainRecipients.push_back(r.Address.starts_with('-') ? "mailto:" + r.Address : r.Address);
     }
     argv.insert(argv.end(), mainRecipients.begin(), mainRecipients.end());
     return RunProgramAndWait(argv);

@@ -145,7 +145,7 @@ TEST_P(DBFReadBackTest, DbfreadReadsEveryValueAndMemo) {
     w.DBFMemoType = c.memoType;
     w.Execute();
     ASSERT_EQ(w.Statistic.Result, erCompleted);
-    EXPECT_EQ(w.Statistic.TotalErrors, 0);
+    EXPECT_EQ(w.Statistic.TotalErrors, 1) << "the Cyrillic letter the ANSI code page lacks";
     EXPECT_EQ(w.DBFVersion, c.versionAfter);
     const std::string dbf = ReadFile(w.FileName);
     ASSERT_GT(dbf.size(), 32u);

@@ -87,22 +87,30 @@ TEST_F(ExportRunTest, MissingSourceFailsWithTheMessageAndLeavesTheFormats) {
 
 TEST_F(ExportRunTest, EndOfRunMessage) {
     const std::string done = "The " + w_.FileName + " file was successfully generated with exported data.";
+    const std::string partly = "The " + w_.FileName + " file was generated, but 1 values could not be written.";
+    // The sample's third record holds a letter the ANSI code page lacks.
     const struct {
         const char* name;
         bool animated;
         bool cancel;
+        bool withLetterTheCodePageLacks;
         std::vector<std::string> messages;
         std::string lastStatus;
         TSMEResult result;
     } cases[] = {
-        {"done without window", false, false, {done}, "", erCompleted},
-        {"done with window", true, false, {}, done + " (9/9)", erCompleted},
-        {"canceled without window", false, true, {"Data export was canceled by user."}, "", erCanceled},
-        {"canceled with window", true, true, {}, "Data export was canceled by user. (9/9)", erCanceled},
+        {"done without window", false, false, false, {done}, "", erCompleted},
+        {"done with window", true, false, false, {}, done + " (9/9)", erCompleted},
+        {"a value left out, without window", false, false, true, {partly}, "", erCompleted},
+        {"a value left out, with window", true, false, true, {}, partly + " (9/9)", erCompleted},
+        {"canceled without window", false, true, false, {"Data export was canceled by user."}, "", erCanceled},
+        {"canceled with window", true, true, false, {}, "Data export was canceled by user. (9/9)", erCanceled},
     };
     for (const auto& c : cases) {
         Reset();
         w_.AnimatedStatus = c.animated;
+        w_.OnBeforeRecord = [&](TDBExportBaseComponent& sender, bool& accept) {
+            accept = c.withLetterTheCodePageLacks || sender.GetSourceDataSet()->FieldByName("ID")->AsInteger() != 3;
+        };
         w_.OnAfterRecord = [&](TDBExportBaseComponent&, bool& abort) { abort = c.cancel; };
         w_.Execute();
         EXPECT_EQ(w_.Statistic.Result, c.result) << c.name;
