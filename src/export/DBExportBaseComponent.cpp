@@ -1,5 +1,6 @@
 #include "export/DBExportBaseComponent.h"
 
+#include "export/Bitmap.h"
 #include "data/DataSource.h"
 #include "export/ExportConversions.h"
 #include "export/ExportShell.h"
@@ -39,6 +40,16 @@ bool IsStringField(const TField* field) {
     default: return false;
     }
 }
+
+bool IsBinaryFieldType(TFieldType type) {
+    switch (type) {
+    case ftBytes: case ftVarBytes: case ftBlob: case ftGraphic: case ftParadoxOle: case ftDBaseOle: case ftTypedBinary:
+    case ftOraBlob: return true;
+    default: return false;
+    }
+}
+
+bool IsBinaryField(const TField* field) { return field && IsBinaryFieldType(field->DataType()); }
 
 TDBExportBaseComponent::TDBExportBaseComponent() {
     DataFormats.LoadRegionalSettings();
@@ -258,7 +269,13 @@ void TDBExportBaseComponent::FieldValueText(TField* field, std::string& text) {
         text.clear();
         return;
     }
-    if (!Options.Contains(soFieldMask)) text = field->AsString(runFormats_);
+    // Raw bytes would be cut at the first zero byte or end-of-file mark by the readers of text formats.
+    if (IsBinaryField(field)) {
+        text = field->IsNull() ? std::string() : UpperHex(field->AsBytes());
+        return;
+    }
+    // A memo's display text is a placeholder, not its value.
+    if (!Options.Contains(soFieldMask) || dynamic_cast<const TBlobField*>(field)) text = field->AsString(runFormats_);
     else if (field->DataType() == ftBoolean)
         text = field->IsNull() ? std::string() : field->AsBoolean() ? DataFormats.BooleanTrue : DataFormats.BooleanFalse;
     else text = field->DisplayText(runFormats_);
@@ -313,6 +330,7 @@ void TDBExportBaseComponent::FillDataCell(const TSMEColumn& column, int record, 
     cell.Alignment = column.Alignment;
     cell.Span = 1;
     cell.TextEdited = false;
+    cell.Binary = false;
     cell.Field = column.ColumnKind == ckField && engine.IsDataRow(record) ? engine.FieldOfColumn(&column) : nullptr;
     switch (column.ColumnKind) {
     case ckConstant:
@@ -329,13 +347,16 @@ void TDBExportBaseComponent::FillDataCell(const TSMEColumn& column, int record, 
     }
     case ckField:
         if (cell.Field) {
+            cell.Binary = IsBinaryField(cell.Field);
             FieldValueText(cell.Field, cell.Text);
             cell.Type = GetFieldCellType(cell.Field);
             cell.ReferValue(cell.Field->Stored());
         } else {
             Value value;
             engine.GetValue(column, value);
-            cell.Text = value.AsString(runFormats_);
+            cell.Binary = IsBinaryFieldType(engine.GetFieldType(column));
+            cell.Text = cell.Binary ? UpperHex(value.IsEmptyOrNull() ? std::string() : value.AsBytes())
+                                    : value.AsString(runFormats_);
             cell.Type = CellTypeOfValue(engine.GetFieldType(column), Value(cell.Text), BlankIfZero);
             cell.SetValue(std::move(value));
         }
@@ -357,14 +378,6 @@ void TDBExportBaseComponent::FinishCell(TSMECell& cell) {
 void TDBExportBaseComponent::ConvertCellText(TSMECell& cell) const {
     const bool ascii = IsAscii(cell.Text);
     if (ascii && CharacterSet == csANSI_WINDOWS) return;
-    // Binary values are bytes, not text: they pass unchanged.
-    if (cell.Field) {
-        switch (cell.Field->DataType()) {
-        case ftBytes: case ftVarBytes: case ftBlob: case ftGraphic: case ftParadoxOle: case ftDBaseOle:
-        case ftTypedBinary: case ftOraBlob: return;
-        default: break;
-        }
-    }
     if (!ascii) {
         // Straight from Unicode to the target's page, so that no character the page has is lost on the way.
         const int page = CharacterSet == csASCII_MSDOS ? OemCodePage() : AnsiCodePage();

@@ -111,9 +111,12 @@ private:
 };
 
 // Numeric and text fields as the writers tell them apart: IsNumericField by the numeric field types,
-// IsNumericFieldClass also for decimals of any precision, IsStringField for text and blob fields.
+// IsNumericFieldClass also for decimals of any precision, IsStringField for text and blob fields,
+// IsBinaryField for bytes that are not text (pictures among them).
 bool IsNumericField(const TField* field);
 bool IsNumericFieldClass(const TField* field);
 bool IsStringField(const TField* field);
+bool IsBinaryField(const TField* field);
+bool IsBinaryFieldType(TFieldType type);
 
 } // namespace velmar

@@ -199,6 +199,7 @@ void TDBExportToCellFile::WriteTitleRow(int headerRow) {
 
 void TDBExportToCellFile::WriteBlankRowAfterTitles(int headerRow) {
     BeginRow(true);
+    InBlankRowAfterTitles = true;
     TColor color = cell_.Color;
     GetStyleColor(headerRow + 2, color);
     for (int k = 0; k < VisibleColumnCount; ++k) {
@@ -207,6 +208,7 @@ void TDBExportToCellFile::WriteBlankRowAfterTitles(int headerRow) {
         else
             WriteBlankCell(Statistic.RowsWritten, k, taCenter, nullptr, color);
     }
+    InBlankRowAfterTitles = false;
     EndRow(true);
 }
 

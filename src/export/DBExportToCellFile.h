@@ -24,6 +24,7 @@ public:
     // Run state. OutputStream is where the writers write: the run's own file, or the caller's stream.
     TSMEStream* OutputStream = nullptr;
     bool InDataArea = false;
+    bool InBlankRowAfterTitles = false;
     int DataRowCount = 0;
     int TitleRowCount = 0;
     int RowsSinceFlush = 0;

@@ -44,6 +44,8 @@ void TDBExportToLDIF::ConvertCellText(TSMECell& cell) const {
 
 void TDBExportToLDIF::FieldValueText(TField* field, std::string& text) {
     TDBExportToCellFile::FieldValueText(field, text);
+    // A directory takes the bytes themselves, encoded, not their hexadecimal text.
+    if (IsBinaryField(field) && !field->IsNull()) text = field->AsBytes();
     if (field) text = LDIFValue(text, dynamic_cast<const TBlobField*>(field) != nullptr);
 }
 

@@ -157,7 +157,7 @@ void TDBExportToPDF::WriteCell(const TSMECell& cell) {
 
     if (IsGraphicCell(cell)) {
         // Only bitmaps are drawn; other picture kinds leave the cell empty.
-        if (auto bitmap = TBitmap::FromBMP(cell.WritesText() ? cell.Text : cell.Value().AsBytes())) {
+        if (auto bitmap = TBitmap::FromBMP(cell.PictureBytes())) {
             rowHeight_ = std::max(rowHeight_, bitmap->Height());
             const int width = bitmap->Width();
             pictures_.push_back({NewObjectNumber(), std::move(*bitmap)});

@@ -139,7 +139,7 @@ void TDBExportToRTF::WriteCell(const TSMECell& cell) {
     const TField* field = cell.Field;
     if ((field && field->DataType() == ftGraphic && !field->IsNull()) || cell.Type == ctGraphic) {
         // A cell whose bytes are no bitmap stays empty, so the row keeps one cell per column.
-        const auto bitmap = TBitmap::FromBMP(cell.WritesText() ? cell.Text : cell.Value().AsBytes());
+        const auto bitmap = TBitmap::FromBMP(cell.PictureBytes());
         WriteString("\\pard\\intbl " + (bitmap ? PictureToRTF(*bitmap) : std::string()) + "\\cell");
         return;
     }

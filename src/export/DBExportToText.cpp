@@ -19,7 +19,8 @@ void TDBExportToText::Assign(const TDBExportBaseComponent& source) {
 
 void TDBExportToText::FieldValueText(TField* field, std::string& text) {
     TDBExportToCellFile::FieldValueText(field, text);
-    if (!field || !Options.Contains(soFieldMask) || field->IsNull()) return;
+    // An empty text is a value the blank-if-zero rule cleared.
+    if (!field || !Options.Contains(soFieldMask) || field->IsNull() || text.empty()) return;
     const TFieldType type = field->DataType();
     if (type == ftDate || type == ftTime || type == ftDateTime) text = DataFormats.FormatDateValue(type, field->AsDateTime());
 }
@@ -32,9 +33,19 @@ void TDBExportToText::SetColumnWidth(int col, int width) {
 
 void TDBExportToText::EndRow(bool headerRow) {
     TDBExportToCellFile::EndRow(headerRow);
-    line_ += RecordSeparator;
-    WriteString(line_);
-    line_.clear();
+    if (Layout == elReversedColumnar && InDataArea) return;
+    line_.Text += RecordSeparator;
+    WriteString(line_.Text);
+    line_ = Line();
+}
+
+void TDBExportToText::EndData() {
+    for (Line& line : columnLines_) {
+        line.Text += RecordSeparator;
+        WriteString(line.Text);
+    }
+    columnLines_.clear();
+    TDBExportToCellFile::EndData();
 }
 
 void TDBExportToText::WriteFooterLines() {
@@ -43,17 +54,24 @@ void TDBExportToText::WriteFooterLines() {
 }
 
 bool TDBExportToText::NeedsQualifier(const TField* field, TCellType cellType, const std::string& text) const {
+    // Fixed-width columns are read by position: only the user's qualifier goes around their texts.
+    if (Fixed && TextQualifier.empty()) return false;
+    // A text that holds the separator, the qualifier or a line break cannot be read back unqualified, nor,
+    // without a qualifier of the user's, one that a reader would take for quoted.
+    if (HoldsSpecialCharacter(text) || (TextQualifier.empty() && !text.empty() && text[0] == '"')) return true;
+    if (TextQualifier.empty()) return false;
     if (TextQualifying == tqAny) return true;
-    bool qualify;
-    if (!field) qualify = cellType == ctString;
-    else if (TextQualifying == tqStringOnly) qualify = IsStringField(field);
-    else qualify = !IsNumericFieldClass(field);
-    // A text that holds the separator, the qualifier or a line break cannot be read back unqualified.
-    return qualify || HoldsSpecialCharacter(text);
+    if (!field) return cellType == ctString;
+    if (TextQualifying == tqStringOnly) return IsStringField(field);
+    return !IsNumericFieldClass(field);
 }
 
 void TDBExportToText::BeginFile() {
     TDBExportToCellFile::BeginFile();
+    // Nothing of a run that failed in the middle of a row may start this file.
+    line_ = Line();
+    columnLines_.clear();
+    qualifier_ = TextQualifier.empty() ? "\"" : TextQualifier;
     special_.fill(false);
     special_['\r'] = special_['\n'] = true;
     for (const std::string* mark : {&Separator, &TextQualifier})
@@ -71,33 +89,56 @@ bool TDBExportToText::HoldsSpecialCharacter(const std::string& text) const {
     return false;
 }
 
+const std::string& TDBExportToText::FixedWidthText(const TSMECell& cell) {
+    const int col = cell.Col;
+    const int width = col >= 0 && static_cast<std::size_t>(col) < widths_.size() ? widths_[static_cast<std::size_t>(col)] : 0;
+    bool cut = false;
+    padded_ = cell.Text;
+    // Header and footer lines are not columns: they are padded, never cut.
+    if (InDataArea && TextQualifier.empty()) {
+        // Without qualifiers a line break would end the row early: it becomes a blank.
+        for (char& c : padded_)
+            if (c == '\r' || c == '\n') {
+                c = ' ';
+                cut = true;
+            }
+    }
+    if (InDataArea && width > 0 && padded_.size() > static_cast<std::size_t>(width)) {
+        padded_.resize(static_cast<std::size_t>(width));
+        cut = true;
+    }
+    if (cut && cell.HasValue()) ValueNotWritten();
+    padded_ = IsNumericField(cell.Field) ? PadLeft(padded_, width) : PadRight(padded_, width);
+    return padded_;
+}
+
+void TDBExportToText::AppendQualified(std::string& line, const std::string& text) const {
+    line += qualifier_;
+    std::size_t start = 0;
+    for (std::size_t q; (q = text.find(qualifier_, start)) != std::string::npos;) {
+        const std::size_t end = q + qualifier_.size();
+        line.append(text, start, end - start);
+        line += qualifier_;
+        start = end;
+    }
+    line.append(text, start);
+    line += qualifier_;
+}
+
 void TDBExportToText::WriteCell(const TSMECell& cell) {
     TDBExportToCellFile::WriteCell(cell);
-    const int col = cell.Col;
-    const std::string* out = &cell.Text;
-    if (Fixed) {
-        const int width = col >= 0 && static_cast<std::size_t>(col) < widths_.size() ? widths_[static_cast<std::size_t>(col)] : 0;
-        padded_ = IsNumericField(cell.Field) ? PadLeft(cell.Text, width) : PadRight(cell.Text, width);
-        out = &padded_;
+    // The blank row after the titles is an empty line.
+    if (InBlankRowAfterTitles) return;
+    Line* line = &line_;
+    if (Layout == elReversedColumnar && InDataArea && cell.Row >= 0) {
+        if (static_cast<std::size_t>(cell.Row) >= columnLines_.size()) columnLines_.resize(static_cast<std::size_t>(cell.Row) + 1);
+        line = &columnLines_[static_cast<std::size_t>(cell.Row)];
     }
-    if (!TextQualifier.empty() && NeedsQualifier(cell.Field, cell.Type, *out)) {
-        line_ += TextQualifier;
-        std::size_t start = 0;
-        for (std::size_t q; (q = out->find(TextQualifier, start)) != std::string::npos;) {
-            const std::size_t end = q + TextQualifier.size();
-            line_.append(*out, start, end - start);
-            line_ += TextQualifier;
-            start = end;
-        }
-        line_.append(*out, start);
-        line_ += TextQualifier;
-    } else {
-        line_ += *out;
-    }
-    const int lastColumn = Layout == elTabularForm ? TitleRowCount : VisibleColumnCount - 1;
-    const bool blankRowAfterTitles = Layout != elTabularForm && AddTitle && Options.Contains(soBlankRowAfterCaptions) &&
-                                     cell.Row == static_cast<int>(Header.size()) + 1;
-    if (col < lastColumn && !Separator.empty() && InDataArea && !blankRowAfterTitles) line_ += Separator;
+    if (line->HasCell) line->Text += Separator;
+    line->HasCell = true;
+    const std::string& out = Fixed ? FixedWidthText(cell) : cell.Text;
+    if (NeedsQualifier(cell.Field, cell.Type, out)) AppendQualified(line->Text, out);
+    else line->Text += out;
 }
 
 } // namespace velmar

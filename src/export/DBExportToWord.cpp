@@ -129,7 +129,7 @@ void TDBExportToWord::BeginRow(bool headerRow) {
 }
 
 void TDBExportToWord::WritePicture(const TSMECell& cell, TWordCell& target) {
-    const std::string bytes = cell.WritesText() ? cell.Text : cell.Value().AsBytes();
+    const std::string bytes = cell.PictureBytes();
     // Only bitmaps are pictures the document takes; other kinds leave the cell empty.
     if (!TBitmap::FromBMP(bytes)) {
         ++Statistic.PicturesSkipped;

@@ -64,6 +64,8 @@ void TDBExportToXML::FieldValueText(TField* field, std::string& text) {
         return;
     }
     const TFieldType type = field->DataType();
+    // The document carries the bytes themselves, not their hexadecimal text.
+    if (IsBinaryField(field)) text = field->AsBytes();
     if (type == ftBoolean) {
         text = field->IsNull() ? std::string() : field->AsBoolean() ? DataFormats.BooleanTrue : DataFormats.BooleanFalse;
     } else if (type == ftDate || type == ftTime || type == ftDateTime) {

@@ -12,14 +12,16 @@ namespace velmar {
 // One cell on its way from the record loop to a writer. The loop fills it once per cell and hands it on
 // by const reference. A data cell carries the typed value it was made from; Text is that value as text
 // in the target's character set, or what OnGetCellParams made of it. Writers write the typed value
-// unless WritesText(): a cell without a value (titles, header lines, constants, blanks) or a text the
-// event edited.
+// unless WritesText(): a cell without a value (titles, header lines, constants, blanks), a text the
+// event edited, or the hexadecimal text of bytes.
 class TSMECell {
 public:
     std::string Text;
     bool TextEdited = false;
     // Set by the character-set conversion when the target's code page lacks a character of the text.
     bool CharactersLost = false;
+    // A value of bytes: its text is their hexadecimal digits, which the writers write instead of the bytes.
+    bool Binary = false;
     TCellType Type = ctString;
     TFont Font;
     bool HasFont = true;
@@ -33,7 +35,9 @@ public:
     // Null unless the cell carries a value.
     const velmar::Value& Value() const { return valueRef_ ? *valueRef_ : value_; }
     bool HasValue() const { return valueRef_ != nullptr || !value_.IsEmptyOrNull(); }
-    bool WritesText() const { return TextEdited || !HasValue(); }
+    bool WritesText() const { return TextEdited || Binary || !HasValue(); }
+    // The bytes of a picture: the value's, unless the event put a picture of its own into the text.
+    std::string PictureBytes() const { return TextEdited || !HasValue() ? Text : Value().AsBytes(); }
     const TFont* FontOrNull() const { return HasFont ? &Font : nullptr; }
 
     // The value of a field's current row, read in place (valid until the dataset moves).
@@ -45,7 +49,10 @@ public:
         valueRef_ = nullptr;
         value_ = std::move(value);
     }
-    void ClearValue() { SetValue(velmar::Value()); }
+    void ClearValue() {
+        SetValue(velmar::Value());
+        Binary = false;
+    }
 
 private:
     const velmar::Value* valueRef_ = nullptr;

@@ -35,8 +35,12 @@ std::string FloatToStr(double value)
 std::string FloatToStr(double value, const FormatSettings& fs)
 {
     if (!std::isfinite(value)) return NonFiniteText(value);
-    const DecimalDigits digits = DecimalDigits::FromDouble(value);
-    return digits.Sign() + digits.GeneralText(15, fs.DecimalSeparator, 0);
+    // Rounded to 15 digits, the largest doubles would read back as infinity: they keep the digits that
+    // read back as themselves.
+    constexpr double largestFifteenDigits = 1.79769313486231e308;
+    const int precision = std::fabs(value) > largestFifteenDigits ? 17 : 15;
+    const DecimalDigits digits = DecimalDigits::FromDouble(value, precision);
+    return digits.Sign() + digits.GeneralText(precision, fs.DecimalSeparator, 0);
 }
 
 std::string ExactFloatText(double value)

@@ -1,6 +1,7 @@
 #include "ExportTestData.h"
 #include "ReadBack.h"
 #include "data/FormatSettingsGuard.h"
+#include "export/Bitmap.h"
 #include "export/DBExportToText.h"
 #include "rtl/CodePage.h"
 
@@ -27,7 +28,7 @@ std::string ReadBack(const std::string& file, const std::string& delimiter, cons
 }
 
 // The rows a reader must see: the field names, then each record's plain texts in the Western code page
-// (binary values as their bytes).
+// (binary values as their hexadecimal digits).
 std::string ExpectedRows(TDataSet& ds) {
     std::ostringstream out;
     for (int i = 0; i < ds.FieldCount(); ++i) out << (i ? "," : "") << Hex(ds.Fields()[i]->FieldName());
@@ -35,7 +36,7 @@ std::string ExpectedRows(TDataSet& ds) {
     for (ds.First(); !ds.Eof(); ds.Next()) {
         for (int i = 0; i < ds.FieldCount(); ++i) {
             const TField* field = ds.Fields()[i];
-            const std::string text = field->DataType() == ftGraphic ? field->AsBytes() : Utf8ToAnsi(field->AsString());
+            const std::string text = field->DataType() == ftGraphic ? UpperHex(field->AsBytes()) : Utf8ToAnsi(field->AsString());
             out << (i ? "," : "") << Hex(text);
         }
         out << "\n";
@@ -67,13 +68,16 @@ TEST_P(CsvReadBackTest, PythonReadsBackEveryCell) {
     w.TextQualifying = c.qualifying;
     w.Execute();
     ASSERT_EQ(w.Statistic.Result, erCompleted);
-    EXPECT_EQ(ReadBack(w.FileName, c.separator, c.qualifier), ExpectedRows(*ds));
+    // Without a qualifier of the user's, the texts that need one are between double quotes.
+    EXPECT_EQ(ReadBack(w.FileName, c.separator, *c.qualifier ? c.qualifier : "\""), ExpectedRows(*ds));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, CsvReadBackTest,
                          testing::Values(DialectCase{"CommaDoubleQuote", ",", "\"", tqStringOnly},
                                          DialectCase{"SemicolonApostropheAny", ";", "'", tqAny},
                                          DialectCase{"TabDoubleQuote", "\t", "\"", tqStringOnly},
+                                         DialectCase{"TabWithoutQualifier", "\t", "", tqStringOnly},
+                                         DialectCase{"CommaWithoutQualifier", ",", "", tqStringOnly},
                                          DialectCase{"BarNoNumber", "|", "\"", tqNoNumber}),
                          [](const testing::TestParamInfo<DialectCase>& param) { return std::string(param.param.name); });
 

@@ -150,6 +150,17 @@ const TemplateCase templateCases[] = {
      },
      "[file][table 6x3][w0=6][w1=6]\nR: (0,0)t3'A'#12632256 (0,1)ft1'1'\nR: (1,0)t3'B'#12632256 (1,1)ft3'x'"
      "\nR: (3,0)t3'A'#12632256 (3,1)ft1'2'\nR: (4,0)t3'B'#12632256 (4,1)ft3'y'[end]"},
+    {"tabular_titles_pass_the_cell_event",
+     [](RecordingWriter& w) {
+         w.AddTitle = true;
+         w.Layout = elTabularForm;
+         w.OnGetCellParams = [](TDBExportBaseComponent&, TField* field, std::string& text, TFont&, TAlignment&,
+                                TColor&, TCellType&) {
+             if (!field) text = "[" + text + "]";
+         };
+     },
+     "[file][table 6x3][w0=6][w1=6]\nR: (0,0)t3'[A]'#12632256 (0,1)ft1'1'\nR: (1,0)t3'[B]'#12632256 (1,1)ft3'x'"
+     "\nR: (3,0)t3'[A]'#12632256 (3,1)ft1'2'\nR: (4,0)t3'[B]'#12632256 (4,1)ft3'y'[end]"},
     {"split_table_size",
      [](RecordingWriter& w) { w.RowsPerFile = 1; },
      "[file][table 1x3][w0=3][w1=6]\nR: (0,0)ft1'1' (0,1)ft3'x'[end][file][table 1x3][w0=3][w1=6]\nR: (0,0)ft1'2' (0,1)ft3'y'[end]"},

@@ -2,6 +2,7 @@
 #include "ReadBack.h"
 #include "ReaderRows.h"
 #include "data/FormatSettingsGuard.h"
+#include "export/Bitmap.h"
 #include "export/DBExportToDBF.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
@@ -91,7 +92,7 @@ std::string ExpectedValue(const TField& f, bool spreadsheet) {
         return "s:" + Hex(text);
     }
     case ftGraphic:
-        return f.IsNull() ? "-" : "s:" + Hex(f.AsBytes());
+        return f.IsNull() ? "-" : "s:" + Hex(UpperHex(f.AsBytes()));
     default:
         return "s:" + Hex(TrimTrailingBlanks(Utf8ToAnsi(f.AsString())));
     }

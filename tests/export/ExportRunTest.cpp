@@ -85,6 +85,18 @@ TEST_F(ExportRunTest, MissingSourceFailsWithTheMessageAndLeavesTheFormats) {
     }
 }
 
+TEST_F(ExportRunTest, ColumnsSetInOnBeforeExecuteAreTheRunsAndStayTheHosts) {
+    w_.Options = {};
+    w_.OnBeforeExecute = [](TDBExportBaseComponent& sender) {
+        if (sender.Columns.Empty()) sender.Columns.Add().FieldName = "ID";
+    };
+    w_.Execute();
+    ASSERT_EQ(w_.Statistic.Result, erCompleted);
+    EXPECT_EQ(ReadFile(w_.FileName), "1\r\n\r\n3\r\n4\r\n5\r\n6\r\n7\r\n0\r\n-9\r\n");
+    ASSERT_EQ(w_.Columns.Count(), 1);
+    EXPECT_EQ(w_.Columns[0].FieldName, "ID");
+}
+
 TEST_F(ExportRunTest, EndOfRunMessage) {
     const std::string done = "The " + w_.FileName + " file was successfully generated with exported data.";
     const std::string partly = "The " + w_.FileName + " file was generated, but 1 values could not be written.";

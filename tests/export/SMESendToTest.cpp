@@ -69,6 +69,14 @@ TEST_F(SendMailTest, AttachesTheFileWithRecipientsOfEachKind) {
                            "--cc\nc@x\n--bcc\nd@x\na@x\nb@x\n");
 }
 
+TEST_F(SendMailTest, AMainRecipientThatLooksLikeAnOptionIsAMailLink) {
+    programs_.Install("xdg-email");
+    TSMESendTo sendTo;
+    sendTo.EMailRecipient = "--help;a@x";
+    EXPECT_EQ(sendTo.Send("GEN", "/tmp/out.txt", ""), 0);
+    EXPECT_EQ(programs_.Arguments("xdg-email"), "--utf8\n--subject\nGEN\n--attach\n/tmp/out.txt\nmailto:--help\na@x\n");
+}
+
 TEST_F(SendMailTest, BodyTextReplacesTheAttachment) {
     programs_.Install("xdg-email");
     TSMESendTo sendTo;

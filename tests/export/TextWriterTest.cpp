@@ -21,6 +21,7 @@ struct TextCase {
     std::vector<std::string> files;  // written files, compared with expected/<name>/<file>
     TSMEResult result = erCompleted;
     bool emptyDataSet = false;
+    int valuesNotWritten = -1;  // -1: not checked
 };
 
 class TextWriterTest : public testing::TestWithParam<TextCase> {};
@@ -37,6 +38,7 @@ TEST_P(TextWriterTest, WritesTheExpectedBytes) {
     c.configure(w);
     w.Execute();
     EXPECT_EQ(w.Statistic.Result, c.result);
+    if (c.valuesNotWritten >= 0) EXPECT_EQ(w.Statistic.ValuesNotWritten, c.valuesNotWritten);
     const FormatSettings& after = DefaultFormatSettings();
     EXPECT_EQ(after.DecimalSeparator, before.DecimalSeparator);
     EXPECT_EQ(after.ThousandSeparator, before.ThousandSeparator);
@@ -52,6 +54,26 @@ TEST_P(TextWriterTest, WritesTheExpectedBytes) {
     for (const std::string& file : c.files) {
         EXPECT_EQ(ReadFile(dir.Path() / file), ReadFile(expectedDir / c.name / file)) << c.name << "/" << file;
     }
+}
+
+TEST(TextWriterRunsTest, ARowCutOffByAFailureDoesNotStartTheNextRunsFile) {
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenSampleDataSet();
+    TDBExportToText w;
+    UseDataSet(w, *ds);
+    UseColumns(w, {{"ID", 0}, {"NAME", 0}});
+    w.FileName = dir.File("out.txt");
+    w.OnGetCellParams = [](TDBExportBaseComponent&, TField*, std::string& text, TFont&, TAlignment&, TColor&,
+                           TCellType&) {
+        if (text == "Alice") throw EDatabaseError("lost connection");
+    };
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erFailed);
+    w.OnGetCellParams = nullptr;
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+    EXPECT_TRUE(ReadFile(w.FileName).starts_with("1\tAlice\r\n\t\r\n")) << ReadFile(w.FileName);
 }
 
 const TextCase textCases[] = {
@@ -98,12 +120,26 @@ const TextCase textCases[] = {
          w.Header = {"head"};
          w.Footer = {"foot"};
      },
-     {"out.txt"}},
+     {"out.txt"},
+     erCompleted,
+     false,
+     3},  // a name wider than its column is cut, one with a line break has a blank instead; a letter lost
     {"fixed_width_no_separator",
      [](TDBExportToText& w) {
          SmallColumns(w);
          w.Fixed = true;
          w.Separator.clear();
+     },
+     {"out.txt"},
+     erCompleted,
+     false,
+     3},
+    {"fixed_width_with_qualifier_keeps_line_breaks",
+     [](TDBExportToText& w) {
+         UseColumns(w, {{"ID", 2}, {"NAME", 20}});
+         w.Fixed = true;
+         w.Separator = ",";
+         w.TextQualifier = "\"";
      },
      {"out.txt"}},
     {"ctrl_z_after_footer",
@@ -122,6 +158,33 @@ const TextCase textCases[] = {
          w.DataFormats.TimeSeparator = ".";
          w.DataFormats.BooleanTrue = "yes";
          w.DataFormats.BooleanFalse = "no";
+     },
+     {"out.txt"}},
+    {"field_mask_blank_if_zero_and_memo",
+     [](TDBExportToText& w) {
+         UseColumns(w, {{"DAY", 0}, {"CLOCK", 0}, {"NOTE", 0}});
+         w.Options.Include(soFieldMask);
+         w.BlankIfZero = true;
+     },
+     {"out.txt"}},
+    {"reversed_columnar",
+     [](TDBExportToText& w) {
+         UseColumns(w, {{"ID", 0}, {"NAME", 0}});
+         w.Layout = elReversedColumnar;
+         w.AddTitle = true;
+         w.Header = {"head"};
+         w.Footer = {"foot"};
+     },
+     {"out.txt"}},
+    {"bands_and_blank_row_after_titles",
+     [](TDBExportToText& w) {
+         UseColumns(w, {{"ID", 0}, {"NAME", 0}});
+         w.AddTitle = true;
+         w.Options.Include(soExportBands);
+         w.Options.Include(soBlankRowAfterCaptions);
+         w.Bands.Add().Caption = "Both";
+         w.Columns[0].BandIndex = 0;
+         w.Columns[1].BandIndex = 0;
      },
      {"out.txt"}},
     {"blank_if_zero",
