@@ -76,6 +76,34 @@ TEST(TextWriterRunsTest, ARowCutOffByAFailureDoesNotStartTheNextRunsFile) {
     EXPECT_TRUE(ReadFile(w.FileName).starts_with("1\tAlice\r\n\t\r\n")) << ReadFile(w.FileName);
 }
 
+TEST(TextWriterRunsTest, TextGoesStraightToTheTargetsCodePageAndWhatItLacksIsCounted) {
+    const struct {
+        const char* name;
+        TCharacterSet characterSet;
+        const char* text;
+        const char* bytes;
+        int notWritten;
+    } cases[] = {
+        {"Greek the MS-DOS page has", csASCII_MSDOS, "\xCE\xA9\xCE\xB1", "\xEA\xE0", 0},
+        {"Greek the Windows page lacks", csANSI_WINDOWS, "\xCE\xA9\xCE\xB1", "??", 1},
+        {"Western letters in both", csANSI_WINDOWS, "\xC3\xA9", "\xE9", 0},
+        {"a letter the MS-DOS page lacks", csASCII_MSDOS, "\xC5\x93", "?", 1},
+    };
+    for (const auto& c : cases) {
+        FormatSettingsGuard guard;
+        TempFolder dir;
+        auto ds = OpenDataSet({{"T", ftString, 10}}, {{c.text}});
+        TDBExportToText w;
+        UseDataSet(w, *ds);
+        w.FileName = dir.File("out.txt");
+        w.CharacterSet = c.characterSet;
+        w.Execute();
+        EXPECT_EQ(w.Statistic.Result, erCompleted) << c.name;
+        EXPECT_EQ(ReadFile(w.FileName), std::string(c.bytes) + "\r\n") << c.name;
+        EXPECT_EQ(w.Statistic.ValuesNotWritten, c.notWritten) << c.name;
+    }
+}
+
 const TextCase textCases[] = {
     {"tab_defaults",
      [](TDBExportToText& w) {
