@@ -72,7 +72,8 @@ constexpr std::int64_t kMillisecondsPerDay = 86400000;
 std::string DateTimeFieldBytes(TDateTime value) {
     // Before 30 December 1899 the day counts down while the time of day still counts up.
     std::int64_t day = static_cast<std::int64_t>(std::trunc(value));
-    auto milliseconds = static_cast<std::int64_t>(std::llround(std::fabs(value - std::trunc(value)) * kMillisecondsPerDay));
+    const double timeOfDay = std::fabs(value - std::trunc(value));
+    auto milliseconds = static_cast<std::int64_t>(std::llround(timeOfDay * kMillisecondsPerDay));
     if (milliseconds >= kMillisecondsPerDay) {
         milliseconds -= kMillisecondsPerDay;
         ++day;
@@ -104,8 +105,8 @@ std::string NumberInField(const std::string& exact, int width, int decimals) {
         const std::size_t point = exact.find('.');
         const int places = point == std::string::npos ? 0 : static_cast<int>(exact.size() - point - 1);
         if (places < decimals) {
-            const std::string filled =
-                exact + (point == std::string::npos ? "." : "") + std::string(static_cast<std::size_t>(decimals - places), '0');
+            const std::string zeros(static_cast<std::size_t>(decimals - places), '0');
+            const std::string filled = exact + (point == std::string::npos ? "." : "") + zeros;
             if (static_cast<int>(filled.size()) <= width) return filled;
         }
     }
@@ -417,7 +418,8 @@ std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, const TSMECell
         if (std::isfinite(number)) {
             FormatSettings point = RunFormats();
             point.DecimalSeparator = ".";
-            const std::string pattern = d.Decimals > 0 ? "0." + std::string(static_cast<std::size_t>(d.Decimals), '0') : "0";
+            const std::string pattern =
+                d.Decimals > 0 ? "0." + std::string(static_cast<std::size_t>(d.Decimals), '0') : "0";
             if (std::string rounded = FormatFloat(pattern, number, point); static_cast<int>(rounded.size()) <= d.Width)
                 return RightAligned(rounded, d.Width);
         }

@@ -418,7 +418,7 @@ void TDBExportToSPSS::WriteCases() {
             } else {
                 const std::string length = spool_->Read(4);
                 std::uint32_t size = 0;
-                for (int i = 3; i >= 0; --i) size = size << 8 | static_cast<unsigned char>(length[static_cast<std::size_t>(i)]);
+                for (auto i = length.rbegin(); i != length.rend(); ++i) size = size << 8 | static_cast<unsigned char>(*i);
                 WriteStringCell(v, spool_->Read(size));
             }
         }

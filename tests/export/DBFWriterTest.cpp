@@ -640,14 +640,9 @@ TEST_P(DBFExactReadBackTest, DbfreadReadsEveryNumberAndDateExactly) {
     for (ds->First(); !ds->Eof(); ds->Next()) {
         for (const char* number : {"ID", "SMALL", "BIG", "REAL", "NUM", "MONEY"})
             expected << ExactNumber(*ds->FieldByName(number)) << ",";
-        const TField& stamp = *ds->FieldByName("STAMP");
-        const TField& day = *ds->FieldByName("DAY");
-        const std::string dayText = ExpectedValue(day, false);
-        expected << (stamp.IsNull()                ? std::string("-")
-                     : c.version == VFP3           ? IsoDateTime(stamp.AsDateTime())
-                                                   : ExpectedValue(stamp, false))
-                 << "," << dayText << "," << TrimTrailingBlanks(Utf8ToAnsi(ds->FieldByName(AdversarialColumnName)->AsString()))
-                 << "\n";
+        expected << ExpectedValue(*ds->FieldByName("STAMP"), false, c.version == VFP3) << ","
+                 << ExpectedValue(*ds->FieldByName("DAY"), false) << ","
+                 << TrimTrailingBlanks(Utf8ToAnsi(ds->FieldByName(AdversarialColumnName)->AsString())) << "\n";
     }
     const CommandResult read = RunPython(exactDbfReaderScript, {w.FileName});
     EXPECT_EQ(read.Output, expected.str());

@@ -127,7 +127,8 @@ TEST_P(SPSSReadBackTest, PsppReadsEveryValueWithoutWarnings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, SPSSReadBackTest,
-                         testing::Values(ReadBackCase{"MemoWiderThanItsColumn", 10}, ReadBackCase{"MemoOf255Bytes", 255},
+                         testing::Values(ReadBackCase{"MemoWiderThanItsColumn", 10},
+                                         ReadBackCase{"MemoOf255Bytes", 255},
                                          ReadBackCase{"LongStringMemo", 2000}),
                          [](const testing::TestParamInfo<ReadBackCase>& param) { return std::string(param.param.name); });
 
