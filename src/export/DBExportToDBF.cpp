@@ -16,6 +16,12 @@ namespace velmar {
 namespace {
 
 constexpr std::size_t kBlockSize = 512;
+// A currency amount: sign, 15 digits, point and 4 decimals.
+constexpr int kCurrencyWidth = 21;
+// The longest shortest text of a double, "-2.2250738585072014e-308", with room for 15 decimals where the
+// value has no more.
+constexpr int kDoubleWidth = 24;
+constexpr int kDoubleDecimals = 15;
 
 void PutLE32(std::string& s, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -56,6 +62,68 @@ TDBFVersion MemoVariant(TDBFVersion v) {
     case dBase4: return dBase4Memo;
     default: return v;
     }
+}
+
+// Days from the start of the Julian day count to 30 December 1899, where TDateTime counts from.
+constexpr std::int64_t kJulianDayOfDateTimeZero = 2415019;
+constexpr std::int64_t kMillisecondsPerDay = 86400000;
+
+// The Julian day and the milliseconds since midnight of a date-time, as a date-time field stores them.
+std::string DateTimeFieldBytes(TDateTime value) {
+    // Before 30 December 1899 the day counts down while the time of day still counts up.
+    std::int64_t day = static_cast<std::int64_t>(std::trunc(value));
+    const double timeOfDay = std::fabs(value - std::trunc(value));
+    auto milliseconds = static_cast<std::int64_t>(std::llround(timeOfDay * kMillisecondsPerDay));
+    if (milliseconds >= kMillisecondsPerDay) {
+        milliseconds -= kMillisecondsPerDay;
+        ++day;
+    }
+    std::string bytes(8, '\0');
+    PutLE32(bytes, 0, static_cast<std::uint32_t>(day + kJulianDayOfDateTimeZero));
+    PutLE32(bytes, 4, static_cast<std::uint32_t>(milliseconds));
+    return bytes;
+}
+
+// The exact text of a number without trailing zeros in its fraction: what a numeric field is to hold.
+std::string ExactNumberText(const Value& value) {
+    switch (value.Type()) {
+    case VarType::Integer: case VarType::LargeInt: return std::to_string(value.AsLargeInt());
+    case VarType::Currency: {
+        FormatSettings point;
+        point.DecimalSeparator = ".";
+        return CurrToStr(value.AsCurrency(), point);
+    }
+    default: return ExactFloatText(value.AsFloat());
+    }
+}
+
+// The text in a numeric field of the given width and decimals: the exact text with its fraction filled
+// with zeros to the declared decimals, or as it is where those do not fit; empty when it does not fit.
+std::string NumberInField(const std::string& exact, int width, int decimals) {
+    const bool plain = exact.find_first_not_of("-0123456789.") == std::string::npos;
+    if (plain && decimals > 0) {
+        const std::size_t point = exact.find('.');
+        const int places = point == std::string::npos ? 0 : static_cast<int>(exact.size() - point - 1);
+        if (places < decimals) {
+            const std::string zeros(static_cast<std::size_t>(decimals - places), '0');
+            const std::string filled = exact + (point == std::string::npos ? "." : "") + zeros;
+            if (static_cast<int>(filled.size()) <= width) return filled;
+        }
+    }
+    if (!plain && exact.find_first_of("0123456789") == std::string::npos) return {};  // no infinities in a number field
+    return static_cast<int>(exact.size()) <= width ? exact : std::string();
+}
+
+// A field name of the characters every DBF reader takes: ASCII letters, digits and underscores, with
+// one underscore for each other character of the UTF-8 name.
+std::string FieldNameCharacters(const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        const bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+        if (!continuation) out += allowed ? c : '_';
+    }
+    return out;
 }
 
 void CheckFieldCount(int fields) {
@@ -144,9 +212,9 @@ void TDBExportToDBF::BeginTable(int, int colCount) {
 
 std::string TDBExportToDBF::FieldName(const TSMEColumn& column, int col) const {
     std::string name = Options.Contains(soUseFieldNameAsCaption) ? column.FieldName : column.Title.Caption;
-    if (!IsAscii(name)) name = Utf8ToAnsi(name);
+    name = FieldNameCharacters(name);
     if (name.size() > 10) name.resize(10);
-    std::replace(name.begin(), name.end(), ' ', '_');
+    if (name.empty()) name = "FIELD" + std::to_string(col + 1);
     const auto taken = [&](const std::string& candidate) {
         for (int i = 0; i < col; ++i)
             if (fields_[static_cast<std::size_t>(i)].Name == candidate) return true;
@@ -176,29 +244,41 @@ void TDBExportToDBF::FillDescriptor(FieldDescriptor& d, const TSMEColumn& column
         return;
     }
     if (Options.Contains(soFieldMask)) return;
+    // A width of 10 is the default every field class gives: a numeric field then gets the width that
+    // holds every value of its type, sign included, or of its declared precision and scale.
+    const bool defaultWidth = width == 10 && column.ColumnKind == ckField;
+    const auto numeric = [&](int widthOfType, int decimals) {
+        d.Type = 'N';
+        d.Width = defaultWidth ? widthOfType : width;
+        d.Decimals = decimals;
+    };
+    const int precision = field ? field->Precision() : 0;
+    const int scale = field ? field->Size() : 0;
     switch (type) {
-    case ftSmallint: case ftWord:
-        d.Type = 'N';
-        d.Width = 5;
+    case ftSmallint: numeric(6, 0); break;
+    case ftWord: numeric(5, 0); break;
+    case ftInteger: case ftAutoInc: numeric(11, 0); break;
+    case ftLargeint: numeric(20, 0); break;
+    case ftBCD: case ftFMTBcd:
+        // Sign and digits, and the point and a leading zero where there are decimals.
+        if (precision > 0) numeric(1 + precision + (scale > 0 ? 1 : 0) + (scale >= precision ? 1 : 0), scale);
+        else if (type == ftBCD) numeric(kCurrencyWidth, 4);
+        else numeric(kDoubleWidth, kDoubleDecimals);
         break;
-    case ftInteger: case ftAutoInc:
-        d.Type = 'N';
-        d.Width = width == 10 ? 11 : width;
-        break;
-    case ftLargeint:
-        d.Type = 'N';
-        d.Width = width == 10 ? 18 : width;
-        break;
-    case ftFloat: case ftCurrency: case ftBCD:
-        d.Type = 'N';
-        d.Width = width == 10 && column.ColumnKind == ckField ? 15 : width;
-        d.Decimals = column.Precision;
-        break;
+    case ftCurrency: numeric(kCurrencyWidth, column.Precision > 0 ? column.Precision : 4); break;
+    case ftFloat: numeric(kDoubleWidth, column.Precision > 0 ? column.Precision : kDoubleDecimals); break;
     case ftBoolean:
         d.Type = 'L';
         d.Width = 1;
         break;
-    case ftDate: case ftDateTime:
+    case ftDateTime:
+        if (DBFVersion == VFP3) {
+            d.Type = 'T';
+            d.Width = 8;
+            break;
+        }
+        [[fallthrough]];
+    case ftDate:
         d.Type = 'D';
         d.Width = 8;
         break;
@@ -232,11 +312,13 @@ void TDBExportToDBF::SetColumnWidth(int col, int width) {
 void TDBExportToDBF::BeginData() {
     TDBExportToCellFile::BeginData();
     if (std::any_of(fields_.begin(), fields_.end(), [](const FieldDescriptor& d) { return d.Type == 'M'; })) {
+        // Memo values live in a file named after the table's; without a file name they would be lost.
+        if (memoFileName_.empty())
+            throw EInvalidOperation("A DBF table with memo fields needs a file name: its memo values are written to "
+                                    "a memo file beside the table.");
         DBFVersion = MemoVariant(DBFVersion);
-        if (!memoFileName_.empty()) {
-            memo_ = std::make_unique<TSMEFileStream>(RunFiles().Add(memoFileName_, false), TSMEFileStream::fmCreate);
-            memo_->Write(MemoHeader());
-        }
+        memo_ = std::make_unique<TSMEFileStream>(RunFiles().Add(memoFileName_, false), TSMEFileStream::fmCreate);
+        memo_->Write(MemoHeader());
     }
     int day = 0, month = 0, year = 0;
     DecodeDate(Date(), year, month, day);
@@ -294,9 +376,12 @@ void TDBExportToDBF::EndFile() {
 std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, const TSMECell& cell) {
     const std::string& text = cell.Text;
     switch (d.Type) {
-    case 'D': {
-        if (text.empty()) return std::string(8, ' ');
+    case 'D': case 'T': {
+        if (text.empty()) return std::string(static_cast<std::size_t>(d.Width), d.Type == 'T' ? '\0' : ' ');
         const TDateTime value = HasTypedNumber(cell) ? cell.Value().AsDateTime() : StrToDateTime(text, RunFormats());
+        if (d.Type == 'T') return DateTimeFieldBytes(value);
+        // A date field has no time of day to keep.
+        if (value != std::trunc(value)) ValueNotWritten();
         int year = 0, month = 0, day = 0;
         DecodeDate(value, year, month, day);
         char digits[16];
@@ -310,26 +395,42 @@ std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, const TSMECell
         if (text == DataFormats.BooleanFalse) return "F";
         return " ";
     case 'N': {
-        std::string t = Trim(text);
+        const std::string t = Trim(text);
         // A missing number stays blank, which readers take as no value.
         if (t.empty()) return std::string(static_cast<std::size_t>(d.Width), ' ');
-        const std::string& separator = RunFormats().DecimalSeparator;
-        if (d.Decimals > 0) {
-            const double value = HasTypedNumber(cell) ? cell.Value().AsFloat() : StrToFloat(t, RunFormats());
-            FormatSettings fs = RunFormats();
-            fs.DecimalSeparator = ".";
-            t = FormatFloat("0." + std::string(static_cast<std::size_t>(d.Decimals), '0'), value, fs);
-        } else if (separator != "." && !separator.empty()) {
-            if (const std::size_t at = t.find(separator); at != std::string::npos) t.replace(at, separator.size(), ".");
+        double number = 0;
+        std::string exact;
+        if (!cell.WritesText() && cell.Value().IsNumeric()) {
+            number = cell.Value().AsFloat();
+            exact = ExactNumberText(cell.Value());
+        } else if (std::int64_t whole = 0; TryStrToInt64(t, whole)) {
+            number = static_cast<double>(whole);
+            exact = std::to_string(whole);
+        } else {
+            number = StrToFloat(t, RunFormats());
+            exact = ExactFloatText(number);
         }
-        if (static_cast<int>(t.size()) > d.Width) {
-            ValueNotWritten();
-            return std::string(static_cast<std::size_t>(d.Width), '*');
+        if (std::string fitting = NumberInField(exact, d.Width, d.Decimals); !fitting.empty())
+            return RightAligned(fitting, d.Width);
+        // What does not fit whole is counted: rounded to the declared decimals where that fits, else
+        // marked as an overflow the way dBase marks one.
+        ValueNotWritten();
+        if (std::isfinite(number)) {
+            FormatSettings point = RunFormats();
+            point.DecimalSeparator = ".";
+            const std::string pattern =
+                d.Decimals > 0 ? "0." + std::string(static_cast<std::size_t>(d.Decimals), '0') : "0";
+            if (std::string rounded = FormatFloat(pattern, number, point); static_cast<int>(rounded.size()) <= d.Width)
+                return RightAligned(rounded, d.Width);
         }
-        return RightAligned(t, d.Width);
+        return std::string(static_cast<std::size_t>(d.Width), '*');
     }
     default:
         if (cell.Type == ctBlank) return std::string(static_cast<std::size_t>(d.Width), ' ');
+        // Trailing blanks are the field's padding in every reader; anything else cut off is lost.
+        if (text.size() > static_cast<std::size_t>(d.Width) &&
+            text.find_first_not_of(' ', static_cast<std::size_t>(d.Width)) != std::string::npos)
+            ValueNotWritten();
         return LeftAligned(text.substr(0, static_cast<std::size_t>(d.Width)), d.Width);
     }
 }
@@ -339,7 +440,7 @@ void TDBExportToDBF::WriteCell(const TSMECell& cell) {
     if (!InDataArea || cell.Col < 0 || static_cast<std::size_t>(cell.Col) >= fields_.size()) return;
     const FieldDescriptor& d = fields_[static_cast<std::size_t>(cell.Col)];
     if (d.Type == 'M') {
-        if ((!cell.WritesText() && cell.Value().IsEmptyOrNull()) || Trim(cell.Text).empty() || !memo_) {
+        if ((!cell.WritesText() && cell.Value().IsEmptyOrNull()) || cell.Text.empty()) {
             WriteString(std::string(10, ' '));
             return;
         }

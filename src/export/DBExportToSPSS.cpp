@@ -28,6 +28,10 @@ constexpr double kGregorianToDateTime = 115859.0;
 // bytes wide and holds the next 255 bytes of the text, the last is as wide as the rest of the width.
 constexpr int kSegmentBytes = 252;
 constexpr int kMaxStringWidth = 32767;
+constexpr std::size_t kMaxLabelLength = 255;
+// How a value waits in the spool: missing; a compressed code (one byte); a double (eight bytes); a string
+// (its 32-bit length and bytes).
+constexpr char kSpoolMissing = 0, kSpoolCode = 1, kSpoolNumber = 2, kSpoolString = 3;
 
 constexpr std::uint32_t FormatCode(int type, int width, int decimals) {
     return static_cast<std::uint32_t>(type << 16 | width << 8 | decimals);
@@ -118,14 +122,12 @@ void TDBExportToSPSS::WriteInt(std::int32_t v) { WriteString(Int32Bytes(v)); }
 
 void TDBExportToSPSS::BeginFile() {
     TDBExportToCellFile::BeginFile();
-    headerWritten_ = false;
+    tableOpen_ = false;
 }
 
 void TDBExportToSPSS::BeginTable(int rowCount, int colCount) {
     TDBExportToCellFile::BeginTable(rowCount, colCount);
     variables_.clear();
-    std::vector<std::string> names;
-    int caseSize = 0;
     for (int c = 0; c < Columns.Count(); ++c) {
         const TSMEColumn& column = Columns[c];
         if (!column.Visible) continue;
@@ -135,37 +137,40 @@ void TDBExportToSPSS::BeginTable(int rowCount, int colCount) {
                  : field                       ? CellTypeOfFieldType(field->DataType())
                                                : column.DataType;
         v.IsString = v.Kind == ctString || v.Kind == ctMEMO;
+        v.Name = column.FieldName;
+        v.Label = Options.Contains(soUseFieldNameAsCaption) ? column.FieldName : column.Title.Caption;
         switch (v.Kind) {
         case ctString: case ctMEMO:
+            // The column's width is the least; a longer value widens the variable when the file ends.
             v.Width = std::min(WidthOrDefault(column.Width), kMaxStringWidth);
             break;
         case ctInteger:
             v.Format = FormatCode(fmtF, field && field->DataType() == ftLargeint ? 20 : 11, 0);
             break;
         case ctDateTime:
-            v.Format = FormatCode(fmtDateTime, 20, 0);
+            v.Format = FormatCode(fmtDateTime, 24, 3);
             break;
         case ctDate:
             v.Format = FormatCode(fmtDate, 11, 0);
             break;
         case ctTime:
-            v.Format = FormatCode(fmtTime, 8, 0);
+            v.Format = FormatCode(fmtTime, 12, 3);
             break;
         default:
             v.Format = FormatCode(fmtF, 8, 2);
             break;
         }
-        const int segments = v.IsString ? SegmentCount(v.Width) : 1;
-        for (int s = 0; s < segments; ++s) {
-            const int width = !v.IsString ? 0 : s < segments - 1 ? 255 : v.Width - s * kSegmentBytes;
-            names.push_back(MakeUniqueVariableName(column.FieldName, names));
-            v.SegmentNames.push_back(names.back());
-            v.SegmentWidths.push_back(width);
-            caseSize += v.IsString ? (width + 7) / 8 : 1;
-        }
         variables_.push_back(std::move(v));
     }
+    cases_ = 0;
+    nextVariable_ = 0;
+    tableOpen_ = true;
+}
 
+void TDBExportToSPSS::WriteHeader() {
+    int caseSize = 0;
+    for (const Variable& v : variables_)
+        for (const int width : v.SegmentWidths) caseSize += v.IsString ? (width + 7) / 8 : 1;
     const std::string product = "@(#) SPSS DATA FILE DBExport " + KeyGenerator;
     const TDateTime now = Now();
     int hour = 0, minute = 0, second = 0, millisecond = 0;
@@ -178,38 +183,58 @@ void TDBExportToSPSS::BeginTable(int rowCount, int colCount) {
     WriteInt(caseSize);
     WriteInt(1);
     WriteInt(0);
-    WriteInt(rowCount);
+    WriteInt(cases_);
     WriteString(DoubleBytes(kBias));
     WriteString(FormatSPSSDate(now));
     WriteString(time);
     WriteString(std::string(64, ' '));
     WriteString(std::string(3, '\0'));
-    cases_ = 0;
-    nextVariable_ = 0;
-    headerWritten_ = true;
 }
 
-void TDBExportToSPSS::WriteVariableRecord(std::int32_t type, std::uint32_t format, const std::string& name) {
+void TDBExportToSPSS::WriteVariableRecord(std::int32_t type, std::uint32_t format, const std::string& name,
+                                          const std::string* label) {
     WriteInt(2);
     WriteInt(type);
-    WriteInt(0);
+    WriteInt(label ? 1 : 0);
     WriteInt(0);
     WriteInt(static_cast<std::int32_t>(format));
     WriteInt(static_cast<std::int32_t>(format));
     WriteString(PadOrCut(name, 8));
+    if (!label) return;
+    WriteInt(static_cast<std::int32_t>(label->size()));
+    WriteString(*label + std::string((4 - label->size() % 4) % 4, ' '));
 }
 
-void TDBExportToSPSS::BeginData() {
-    TDBExportToCellFile::BeginData();
+void TDBExportToSPSS::WriteDictionary() {
+    std::vector<std::string> names;
+    for (Variable& v : variables_) {
+        const int segments = v.IsString ? SegmentCount(v.Width) : 1;
+        for (int s = 0; s < segments; ++s) {
+            names.push_back(MakeUniqueVariableName(v.Name, names));
+            v.SegmentNames.push_back(names.back());
+            v.SegmentWidths.push_back(!v.IsString ? 0 : s < segments - 1 ? 255 : v.Width - s * kSegmentBytes);
+        }
+    }
+    WriteHeader();
     std::string veryLong;
     for (const Variable& v : variables_) {
+        // The label in the file's characters; the format holds 255 bytes of it.
+        TSMECell title;
+        title.Text = v.Label;
+        ConvertCellText(title);
+        std::string label = std::move(title.Text);
+        if (label.size() > kMaxLabelLength) {
+            label.resize(kMaxLabelLength);
+            ValueNotWritten();
+        }
+        const std::string* firstLabel = label.empty() ? nullptr : &label;
         for (std::size_t s = 0; s < v.SegmentNames.size(); ++s) {
             if (!v.IsString) {
-                WriteVariableRecord(0, v.Format, v.SegmentNames[s]);
+                WriteVariableRecord(0, v.Format, v.SegmentNames[s], firstLabel);
                 continue;
             }
             const int width = v.SegmentWidths[s];
-            WriteVariableRecord(width, FormatCode(fmtA, width, 0), v.SegmentNames[s]);
+            WriteVariableRecord(width, FormatCode(fmtA, width, 0), v.SegmentNames[s], s == 0 ? firstLabel : nullptr);
             for (int k = 1; k < (width + 7) / 8; ++k) WriteVariableRecord(-1, 0, std::string(8, ' '));
         }
         if (v.IsString && v.Width > 255) {
@@ -229,7 +254,11 @@ void TDBExportToSPSS::BeginData() {
     }
     WriteInt(999);
     WriteInt(0);
-    ResetCaseBuffer();
+}
+
+void TDBExportToSPSS::BeginData() {
+    TDBExportToCellFile::BeginData();
+    spool_ = std::make_unique<TSMESpool>();
 }
 
 void TDBExportToSPSS::ResetCaseBuffer() {
@@ -275,10 +304,12 @@ void TDBExportToSPSS::WriteStringCell(const Variable& v, const std::string& text
     }
 }
 
-void TDBExportToSPSS::WriteNumberCell(const Variable& v, const TSMECell& cell) {
+void TDBExportToSPSS::SpoolMissing() { spool_->Write(std::string(1, kSpoolMissing)); }
+
+void TDBExportToSPSS::SpoolNumberCell(const Variable& v, const TSMECell& cell) {
     const std::string t = Trim(cell.Text);
     if ((!cell.WritesText() && cell.Value().IsEmptyOrNull()) || t.empty()) {
-        AddCommand(kSystemMissing);
+        SpoolMissing();
         return;
     }
     double value = 0;
@@ -290,7 +321,7 @@ void TDBExportToSPSS::WriteNumberCell(const Variable& v, const TSMECell& cell) {
         if (typed) i = cell.Value().AsLargeInt();
         else if (!TryStrToInt64(t, i)) known = false;
         if (known && i >= -99 && i <= 151) {
-            AddCommand(static_cast<std::uint8_t>(i + kBias));
+            spool_->Write(std::string{kSpoolCode, static_cast<char>(i + kBias)});
             return;
         }
         value = static_cast<double>(i);
@@ -322,27 +353,42 @@ void TDBExportToSPSS::WriteNumberCell(const Variable& v, const TSMECell& cell) {
         break;
     }
     if (!known) {
-        AddCommand(kSystemMissing);
+        SpoolMissing();
         return;
     }
-    const std::string unit = DoubleBytes(value);
-    AddCommand(kRawUnit, unit.data());
+    spool_->Write(std::string(1, kSpoolNumber) + DoubleBytes(value));
 }
 
 void TDBExportToSPSS::WriteCell(const TSMECell& cell) {
     TDBExportToCellFile::WriteCell(cell);
     if (!InDataArea || cell.Col < nextVariable_ || cell.Col >= static_cast<int>(variables_.size())) return;
     // Cells the run left out are missing values, so every case keeps its place.
-    while (nextVariable_ < cell.Col) WriteMissing(variables_[static_cast<std::size_t>(nextVariable_++)]);
-    const Variable& v = variables_[static_cast<std::size_t>(cell.Col)];
-    if (v.IsString) WriteStringCell(v, cell.Text);
-    else WriteNumberCell(v, cell);
+    while (nextVariable_ < cell.Col) {
+        SpoolMissing();
+        ++nextVariable_;
+    }
+    Variable& v = variables_[static_cast<std::size_t>(cell.Col)];
     nextVariable_ = cell.Col + 1;
+    if (!v.IsString) {
+        SpoolNumberCell(v, cell);
+        return;
+    }
+    std::string text = cell.Text;
+    if (text.size() > static_cast<std::size_t>(kMaxStringWidth)) {
+        text.resize(static_cast<std::size_t>(kMaxStringWidth));
+        ValueNotWritten();
+    }
+    // Trailing blanks are the padding of every string value.
+    text.erase(text.find_last_not_of(' ') + 1);
+    v.Width = std::max(v.Width, static_cast<int>(text.size()));
+    spool_->Write(std::string(1, kSpoolString) + Int32Bytes(static_cast<std::int32_t>(text.size())) + text);
 }
 
 void TDBExportToSPSS::FinishCase() {
-    while (nextVariable_ < static_cast<int>(variables_.size()))
-        WriteMissing(variables_[static_cast<std::size_t>(nextVariable_++)]);
+    while (nextVariable_ < static_cast<int>(variables_.size())) {
+        SpoolMissing();
+        ++nextVariable_;
+    }
     nextVariable_ = 0;
     ++cases_;
 }
@@ -357,13 +403,38 @@ void TDBExportToSPSS::WriteFooterLines() {
     EndFile();
 }
 
+void TDBExportToSPSS::WriteCases() {
+    spool_->Rewind();
+    ResetCaseBuffer();
+    for (std::int32_t c = 0; c < cases_; ++c) {
+        for (const Variable& v : variables_) {
+            const char kind = spool_->Read(1)[0];
+            if (kind == kSpoolMissing) {
+                WriteMissing(v);
+            } else if (kind == kSpoolCode) {
+                AddCommand(static_cast<std::uint8_t>(spool_->Read(1)[0]));
+            } else if (kind == kSpoolNumber) {
+                AddCommand(kRawUnit, spool_->Read(8).data());
+            } else {
+                const std::string length = spool_->Read(4);
+                std::uint32_t size = 0;
+                for (auto i = length.rbegin(); i != length.rend(); ++i) size = size << 8 | static_cast<unsigned char>(*i);
+                WriteStringCell(v, spool_->Read(size));
+            }
+        }
+    }
+    FlushCaseBuffer();
+}
+
 void TDBExportToSPSS::EndFile() {
-    if (!OutputStream || !headerWritten_) return;
+    if (!OutputStream || !tableOpen_) return;
+    tableOpen_ = false;
     // A case cut short by an error is completed with missing values.
     if (nextVariable_ > 0) FinishCase();
-    FlushCaseBuffer();
+    WriteDictionary();
+    if (spool_) WriteCases();
+    spool_.reset();
     WriteString(std::string(1, static_cast<char>(kEndOfData)) + std::string(7, '\0'));
-    OutputStream->WriteAt(80, Int32Bytes(cases_));
     TDBExportToCellFile::EndFile();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "export/DBExportToCellFile.h"
+#include "export/ExportSpool.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,10 @@ std::string FormatSPSSDate(TDateTime date);
 std::string MakeUniqueVariableName(const std::string& name, const std::vector<std::string>& taken);
 
 // A system file: dictionary records for the visible columns, then the cases in bytecode compression.
-// Strings longer than 255 bytes are stored the format's way, in segments of 255-byte variables tied
-// together by a very-long-string record. Empty and NULL numbers are system-missing.
+// A string variable is as wide as its column or its longest value, up to the format's 32767 bytes; one of
+// more than 255 bytes is stored the format's way, in segments of 255-byte variables tied together by a
+// very-long-string record. The cases are put aside until the file ends, when the widths are known.
+// Empty and NULL numbers are system-missing.
 class TDBExportToSPSS : public TDBExportToCellFile {
 public:
     TDBExportToSPSS();
@@ -48,14 +52,21 @@ private:
         bool IsString = false;
         int Width = 0;  // bytes of a string
         std::uint32_t Format = 0;
+        std::string Name;   // the column's field name
+        std::string Label;  // its title, or with soUseFieldNameAsCaption its field name
         std::vector<std::string> SegmentNames;
         std::vector<int> SegmentWidths;
     };
 
     void WriteInt(std::int32_t v);
-    void WriteVariableRecord(std::int32_t type, std::uint32_t format, const std::string& name);
+    void WriteHeader();
+    void WriteDictionary();
+    void WriteVariableRecord(std::int32_t type, std::uint32_t format, const std::string& name,
+                             const std::string* label = nullptr);
+    void SpoolNumberCell(const Variable& v, const TSMECell& cell);
+    void SpoolMissing();
+    void WriteCases();
     void WriteStringCell(const Variable& v, const std::string& text);
-    void WriteNumberCell(const Variable& v, const TSMECell& cell);
     void WriteMissing(const Variable& v);
     void AddCommand(std::uint8_t code, const char* unit = nullptr);
     void FinishCase();
@@ -63,11 +74,12 @@ private:
     void FlushCaseBuffer();
 
     std::vector<Variable> variables_;
+    std::unique_ptr<TSMESpool> spool_;  // the cases of the open file, until it ends
     std::string commands_;  // the command bytes of the block being filled
     std::string data_;      // the data units of the block being filled
     std::int32_t cases_ = 0;
     int nextVariable_ = 0;  // the variable the next cell of the case fills
-    bool headerWritten_ = false;
+    bool tableOpen_ = false;
 };
 
 } // namespace velmar

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -65,9 +66,20 @@ std::string TrimTrailingBlanks(std::string s) {
     return s;
 }
 
+// A date-time as dbfread shows a date-time field's value.
+std::string IsoDateTime(TDateTime value) {
+    int y = 0, m = 0, d = 0, h = 0, n = 0, s = 0, z = 0;
+    DecodeDate(value, y, m, d);
+    DecodeTime(value, h, n, s, z);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", y, m, d, h, n, s);
+    return z == 0 ? text : text + Format(".%.3d000", {z});
+}
+
 // What a reader must see of one value in its DBF field. A spreadsheet holds every number as a double
-// and every line break in a text as a line feed.
-std::string ExpectedValue(const TField& f, bool spreadsheet) {
+// and every line break in a text as a line feed. A table with a date-time type keeps the time of day.
+std::string ExpectedValue(const TField& f, bool spreadsheet, bool dateTimeType = false) {
+    if (f.DataType() == ftDateTime && dateTimeType) return f.IsNull() ? "-" : IsoDateTime(f.AsDateTime());
     switch (f.DataType()) {
     case ftInteger: case ftLargeint:
         if (f.IsNull()) return "-";
@@ -99,7 +111,7 @@ std::string ExpectedValue(const TField& f, bool spreadsheet) {
 }
 
 // The field names, then the records. A spreadsheet leaves out binary values, which it cannot show.
-std::string ExpectedTable(TDataSet& ds, bool spreadsheet = false) {
+std::string ExpectedTable(TDataSet& ds, bool spreadsheet = false, bool dateTimeType = false) {
     std::ostringstream out;
     std::vector<const TField*> fields;
     for (int i = 0; i < ds.FieldCount(); ++i)
@@ -107,7 +119,8 @@ std::string ExpectedTable(TDataSet& ds, bool spreadsheet = false) {
     for (std::size_t i = 0; i < fields.size(); ++i) out << (i ? "," : "") << fields[i]->FieldName();
     out << "\n";
     for (ds.First(); !ds.Eof(); ds.Next()) {
-        for (std::size_t i = 0; i < fields.size(); ++i) out << (i ? "," : "") << ExpectedValue(*fields[i], spreadsheet);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            out << (i ? "," : "") << ExpectedValue(*fields[i], spreadsheet, dateTimeType);
         out << "\n";
     }
     return out.str();
@@ -146,13 +159,20 @@ TEST_P(DBFReadBackTest, DbfreadReadsEveryValueAndMemo) {
     w.DBFMemoType = c.memoType;
     w.Execute();
     ASSERT_EQ(w.Statistic.Result, erCompleted);
-    EXPECT_EQ(w.Statistic.TotalErrors, 1) << "the Cyrillic letter the ANSI code page lacks";
+    // Only Visual FoxPro has a date-time type: the other tables lose every time of day but midnight.
+    const bool dateTimeType = c.version == VFP3;
+    int timesLost = 0;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const TDateTime stamp = ds->FieldByName("STAMP")->AsDateTime();
+        if (!dateTimeType && stamp != std::trunc(stamp)) ++timesLost;
+    }
+    EXPECT_EQ(w.Statistic.TotalErrors, 1 + timesLost) << "the Cyrillic letter the ANSI code page lacks";
     EXPECT_EQ(w.DBFVersion, c.versionAfter);
     const std::string dbf = ReadFile(w.FileName);
     ASSERT_GT(dbf.size(), 32u);
     EXPECT_EQ(static_cast<unsigned char>(dbf[0]), c.versionByte);
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / c.memoFile));
-    EXPECT_EQ(ReadWithDbfread(w.FileName), ExpectedTable(*ds));
+    EXPECT_EQ(ReadWithDbfread(w.FileName), ExpectedTable(*ds, false, dateTimeType));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -252,9 +272,9 @@ const ByteCase byteCases[] = {
      [](const TDBExportToDBF& w, const TempFolder&) {
          const std::string dbf = ReadFile(w.FileName);
          EXPECT_EQ(static_cast<int>(dbf[32 + 16]), 11);
-         EXPECT_EQ(static_cast<int>(dbf[64 + 16]), 15);
+         EXPECT_EQ(static_cast<int>(dbf[64 + 16]), 24);
          EXPECT_EQ(static_cast<int>(dbf[64 + 17]), 2);
-         EXPECT_EQ(Record(dbf, 0), "          12          12.50");
+         EXPECT_EQ(Record(dbf, 0), "          12" + std::string(19, ' ') + "12.50");
      }},
     {"DecimalsWithACommaSeparator",
      {{"F", ftFloat}, {"G", ftFloat}},
@@ -266,7 +286,7 @@ const ByteCase byteCases[] = {
          w.DataFormats.ThousandSeparator = ".";
      },
      [](const TDBExportToDBF& w, const TempFolder&) {
-         EXPECT_EQ(Record(ReadFile(w.FileName), 0), "    12.50  3.25");
+         EXPECT_EQ(Record(ReadFile(w.FileName), 0), "    12.503.2500");
      }},
     {"NumberTooWideIsMarkedAndCounted",
      {{"I", ftInteger}, {"F", ftFloat}},
@@ -331,6 +351,23 @@ const ByteCase byteCases[] = {
          EXPECT_EQ(LE32At(memo, 0), 3u);
          EXPECT_EQ(memo[16], '\x83');
          EXPECT_EQ(memo.substr(512 + 511, 2), "\x1A\x1A");
+     }},
+    {"VisualFoxProDateTimeIsJulianDayAndMilliseconds",
+     {{"S", ftDateTime}},
+     {{Value::FromDateTime(EncodeDate(2000, 1, 1) + EncodeTime(12, 0, 0, 500))},
+      {Value::FromDateTime(EncodeDate(1899, 12, 29) - EncodeTime(6, 0, 0, 0))},
+      {Value::Null()}},
+     [](TDBExportToDBF& w) { w.DBFVersion = VFP3; },
+     [](const TDBExportToDBF& w, const TempFolder&) {
+         const std::string dbf = ReadFile(w.FileName);
+         EXPECT_EQ(dbf[32 + 11], 'T');
+         EXPECT_EQ(static_cast<int>(dbf[32 + 16]), 8);
+         EXPECT_EQ(LE32At(Record(dbf, 0), 1), 2451545u);
+         EXPECT_EQ(LE32At(Record(dbf, 0), 5), 12u * 3600 * 1000 + 500);
+         EXPECT_EQ(LE32At(Record(dbf, 1), 1), 2415018u);
+         EXPECT_EQ(LE32At(Record(dbf, 1), 5), 6u * 3600 * 1000);
+         EXPECT_EQ(Record(dbf, 2), " " + std::string(8, '\0'));
+         EXPECT_EQ(w.Statistic.TotalErrors, 0);
      }},
     {"CancelKeepsTheCountTrue",
      {{"I", ftInteger}},
@@ -521,6 +558,120 @@ TEST(DBFWriterTest, ErrorInARecordLeavesItDeletedInACallersStream) {
     const std::string file = dir.File("t.DBF");
     WriteFileBytes(file, dbf);
     EXPECT_EQ(ReadWithDbfread(file), "I,F\n1,1.5\n2,2.5\n");
+}
+
+// Prints the field names, then each record's numbers and dates exactly: whole numbers as "i:" and their
+// digits, other numbers as "x:" and their decimal digits, or "f:" and the double's hexadecimal form where
+// the field holds an exponent, "*" for an overflow mark; dates and date-times in ISO form.
+constexpr const char* exactDbfReaderScript = R"(
+import sys, datetime
+from decimal import Decimal
+from dbfread import DBF, FieldParser
+
+class ExactNumbers(FieldParser):
+    def parseN(self, field, data):
+        text = data.strip().decode('ascii')
+        if text == '': return None
+        if set(text) == {'*'}: return '*'
+        if '.' not in text and 'e' not in text.lower(): return 'i:' + str(int(text))
+        if 'e' in text.lower(): return 'f:' + float(text).hex()
+        return 'x:' + format(Decimal(text).normalize(), 'f')
+
+def show(v):
+    if v is None: return '-'
+    if isinstance(v, str): return v
+    return v.isoformat()
+
+table = DBF(sys.argv[1], encoding='latin-1', parserclass=ExactNumbers)
+print(','.join(table.field_names))
+for record in table:
+    print(','.join(show(v) for v in record.values()))
+)";
+
+// A number of the adversarial dataset as the exact reader prints it.
+std::string ExactNumber(const TField& f) {
+    if (f.IsNull()) return "-";
+    switch (f.Value().Type()) {
+    case VarType::Integer: case VarType::LargeInt: return "i:" + std::to_string(f.AsLargeInt());
+    case VarType::Currency: {
+        FormatSettings point;
+        point.DecimalSeparator = ".";
+        return "x:" + CurrToStr(f.Value().AsCurrency(), point);
+    }
+    default: {
+        const double v = f.AsFloat();
+        if (!std::isfinite(v)) return "*";
+        const std::string shortest = ExactFloatText(v);
+        if (shortest.find('e') == std::string::npos) return "x:" + shortest;
+        char hex[64];
+        std::snprintf(hex, sizeof hex, "%a", v);
+        return std::string("f:") + hex;
+    }
+    }
+}
+
+struct ExactCase {
+    const char* name;
+    TDBFVersion version;
+    int valuesNotWritten;
+};
+
+class DBFExactReadBackTest : public testing::TestWithParam<ExactCase> {};
+
+// Every value of every numeric type is read back as itself: no width too narrow for the type, no
+// fraction dropped, no double rounded to 15 digits. Infinities have no place in a numeric field and are
+// counted with the times of day a date field cannot keep and the Greek letters of the name column.
+TEST_P(DBFExactReadBackTest, DbfreadReadsEveryNumberAndDateExactly) {
+    const ExactCase& c = GetParam();
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenAdversarialDataSet();
+    for (const char* hidden : {"CLOCK", "TEXT", "LONG", "BIN"}) ds->FieldByName(hidden)->SetVisible(false);
+    TDBExportToDBF w;
+    UseDataSet(w, *ds);
+    w.Options.Include(soUseFieldNameAsCaption);
+    w.DBFVersion = c.version;
+    w.FileName = dir.File("exact.DBF");
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+    EXPECT_EQ(w.Statistic.ValuesNotWritten, c.valuesNotWritten);
+
+    std::ostringstream expected;
+    expected << "ID,SMALL,BIG,REAL,NUM,MONEY,STAMP,DAY,Prix__unit\n";
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        for (const char* number : {"ID", "SMALL", "BIG", "REAL", "NUM", "MONEY"})
+            expected << ExactNumber(*ds->FieldByName(number)) << ",";
+        expected << ExpectedValue(*ds->FieldByName("STAMP"), false, c.version == VFP3) << ","
+                 << ExpectedValue(*ds->FieldByName("DAY"), false) << ","
+                 << TrimTrailingBlanks(Utf8ToAnsi(ds->FieldByName(AdversarialColumnName)->AsString())) << "\n";
+    }
+    const CommandResult read = RunPython(exactDbfReaderScript, {w.FileName});
+    EXPECT_EQ(read.Output, expected.str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, DBFExactReadBackTest,
+                         testing::Values(ExactCase{"dBase3", dBase3, 7}, ExactCase{"FoxPro", FoxPro, 7},
+                                         ExactCase{"VFP3", VFP3, 3}),
+                         [](const testing::TestParamInfo<ExactCase>& param) { return std::string(param.param.name); });
+
+// Memo values go to a file beside the table, which a stream of the caller's does not have: the run fails
+// with a message saying so rather than dropping them.
+TEST(DBFWriterTest, MemosWithoutAFileNameFailTheRun) {
+    TempFolder dir;
+    auto ds = OpenDataSet({{"I", ftInteger}, {"M", ftMemo}}, {{1, "kept nowhere"}});
+    TDBExportToDBF w;
+    UseDataSet(w, *ds);
+    w.FileName = dir.File("t.DBF");
+    TSMEStringStream stream;
+    try {
+        w.ExportRecords(&stream);
+        ADD_FAILURE() << "the run went through";
+    } catch (const EInvalidOperation& e) {
+        EXPECT_STREQ(e.what(), "A DBF table with memo fields needs a file name: its memo values are written to a "
+                               "memo file beside the table.");
+    }
+    EXPECT_EQ(w.Statistic.Result, erFailed);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
 const std::filesystem::path expectedDir = std::filesystem::path(__FILE__).parent_path() / "expected";

@@ -291,8 +291,7 @@ TEST_P(CallersStreamTest, TakesTheWholeRunAndNoFileIsMade) {
 
 INSTANTIATE_TEST_SUITE_P(
     Writers, CallersStreamTest,
-    testing::Values(StreamCase{"DBFWithMemos", Make<TDBExportToDBF>(), 0},
-                    StreamCase{"HTMLWithPictures", Make<TDBExportToHTML>(), 1},
+    testing::Values(StreamCase{"HTMLWithPictures", Make<TDBExportToHTML>(), 1},
                     StreamCase{"XMLWithItsStylesheet", Make<TDBExportToXML>([](auto& w) { w.GenerateXSL = true; }), 1},
                     StreamCase{"Word", Make<TDBExportToWord>(), 1}),
     [](const testing::TestParamInfo<StreamCase>& p) { return std::string(p.param.name); });

@@ -42,8 +42,8 @@ std::string TrimTrailingBlanks(std::string s) {
 }
 
 // What pspp-convert writes for one value: numbers in their shortest form, dates as mm/dd/yyyy, times as
-// hh:mm:ss, a system-missing value as one blank, texts through the Western code page.
-std::string ExpectedCell(const TField& f, std::size_t width) {
+// hh:mm:ss, a system-missing value as one blank, texts through the Western code page and whole.
+std::string ExpectedCell(const TField& f) {
     const auto dateText = [](TDateTime v) {
         int y = 0, m = 0, d = 0;
         DecodeDate(v, y, m, d);
@@ -67,7 +67,7 @@ std::string ExpectedCell(const TField& f, std::size_t width) {
     case ftGraphic: return " ";
     default: {
         // pspp-convert writes a line break inside a text as a line feed alone.
-        std::string text = TrimTrailingBlanks(AnsiToUtf8(Utf8ToAnsi(f.AsString()).substr(0, width)));
+        std::string text = TrimTrailingBlanks(AnsiToUtf8(Utf8ToAnsi(f.AsString())));
         for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
         return text;
     }
@@ -81,7 +81,7 @@ std::string ExpectedCsv(TDataSet& ds) {
     for (ds.First(); !ds.Eof(); ds.Next()) {
         for (int i = 0; i < ds.FieldCount(); ++i) {
             const TField& f = *ds.Fields()[i];
-            out << (i ? "," : "") << Hex(ExpectedCell(f, static_cast<std::size_t>(f.DisplayWidth())));
+            out << (i ? "," : "") << Hex(ExpectedCell(f));
         }
         out << "\n";
     }
@@ -127,9 +127,31 @@ TEST_P(SPSSReadBackTest, PsppReadsEveryValueWithoutWarnings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, SPSSReadBackTest,
-                         testing::Values(ReadBackCase{"MemoCutToTenBytes", 10}, ReadBackCase{"MemoOf255Bytes", 255},
+                         testing::Values(ReadBackCase{"MemoWiderThanItsColumn", 10},
+                                         ReadBackCase{"MemoOf255Bytes", 255},
                                          ReadBackCase{"LongStringMemo", 2000}),
                          [](const testing::TestParamInfo<ReadBackCase>& param) { return std::string(param.param.name); });
+
+// A string variable is as wide as its longest value, over several segments past 255 bytes, up to the
+// format's 32767 bytes; a longer value is cut there and counted. pspp reads every value whole.
+TEST(SPSSLongStringTest, PsppReadsEveryValueUpToTheFormatsLimit) {
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenDataSet({{"M", ftMemo}, {"S", ftString, 5}},
+                          {{std::string(300, 'a') + "end", "ab"}, {std::string(40000, 'b'), "abcdefg"}, {"", ""}});
+    TDBExportToSPSS w;
+    UseDataSet(w, *ds);
+    w.FileName = dir.File("long.sav");
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+    EXPECT_EQ(w.Statistic.ValuesNotWritten, 1);
+    const CommandResult lengths = RunPython(
+        "import csv, sys\n"
+        "for row in csv.reader(open(sys.argv[1], newline='')):\n"
+        "    print(','.join(str(len(cell)) if len(cell) > 9 or not cell.isalpha() else cell for cell in row))\n",
+        {ReadWithPspp(dir, w.FileName)});
+    EXPECT_EQ(lengths.Output, "m,s\n303,ab\n32767,abcdefg\n0,0\n");
+}
 
 // A text OnGetCellParams gives a field's cell: the field, the text the run made and the text to write.
 struct CellEdit {
@@ -292,6 +314,7 @@ struct SystemFile {
         std::int32_t Type;
         std::uint32_t Format;
         std::string Name;
+        std::string Label;
     };
     std::vector<Record> Variables;  // continuation records included
     std::int32_t CharacterCode = 0;
@@ -320,8 +343,14 @@ SystemFile Parse(const std::string& bytes) {
         const std::int32_t type = Int32At(bytes, at);
         if (type == 2) {
             f.Variables.push_back({Int32At(bytes, at + 4), static_cast<std::uint32_t>(Int32At(bytes, at + 16)),
-                                   bytes.substr(at + 24, 8)});
+                                   bytes.substr(at + 24, 8), ""});
+            const bool labelled = Int32At(bytes, at + 8) == 1;
             at += 32;
+            if (labelled) {
+                const auto length = static_cast<std::size_t>(Int32At(bytes, at));
+                f.Variables.back().Label = bytes.substr(at + 4, length);
+                at += 4 + (length + 3) / 4 * 4;
+            }
         } else if (type == 7) {
             if (Int32At(bytes, at + 4) == 3) f.CharacterCode = Int32At(bytes, at + 16 + 28);
             at += 16 + static_cast<std::size_t>(Int32At(bytes, at + 8)) * static_cast<std::size_t>(Int32At(bytes, at + 12));
@@ -417,18 +446,53 @@ const ByteCase byteCases[] = {
          EXPECT_EQ(f.Variables[2].Name, "M       ");
          EXPECT_EQ(Blocks(f.Data, true), "253 254 254 254 0 0 0 0 | 'ABC     ' \n252 0 0 0 0 0 0 0 |\n");
      }},
-    {"WidthZeroCountsAsTen",
-     {{"S", ftString, 4}},
-     {{"0123456789AB"}},
+    {"WidthZeroIsTenAndALongerValueWidensIt",
+     {{"S", ftString, 4}, {"T", ftString, 4}},
+     {{"0123456789AB", "xy"}},
+     [](TDBExportToSPSS& w) {
+         for (const char* name : {"S", "T"}) {
+             TSMEColumn& c = w.Columns.Add();
+             c.FieldName = name;
+             c.Width = 0;
+         }
+     },
+     [](const TDBExportToSPSS& w, const SystemFile& f) {
+         EXPECT_EQ(f.CaseSize, 4);
+         EXPECT_EQ(f.Variables.at(0).Type, 12);
+         EXPECT_EQ(f.Variables.at(2).Type, 10);
+         EXPECT_EQ(Blocks(f.Data, true), "253 253 253 254 0 0 0 0 | '01234567' '89AB    ' 'xy      ' \n"
+                                         "252 0 0 0 0 0 0 0 |\n");
+         EXPECT_EQ(w.Statistic.ValuesNotWritten, 0);
+     }},
+    {"LabelsAreTheTitlesCutTo255Bytes",
+     {{"A", ftInteger}, {"B", ftInteger}, {"C", ftInteger}},
+     {{1, 2, 3}},
+     [](TDBExportToSPSS& w) {
+         const std::string captions[] = {"Amount in \xE2\x82\xAC", std::string(300, 'L'), ""};
+         for (int i = 0; i < 3; ++i) {
+             TSMEColumn& c = w.Columns.Add();
+             c.FieldName = std::string(1, static_cast<char>('A' + i));
+             c.Title.Caption = captions[i];
+         }
+     },
+     [](const TDBExportToSPSS& w, const SystemFile& f) {
+         EXPECT_EQ(f.Variables.at(0).Label, "Amount in \x80");
+         EXPECT_EQ(f.Variables.at(1).Label, std::string(255, 'L'));
+         EXPECT_EQ(f.Variables.at(2).Label, "");
+         EXPECT_EQ(w.Statistic.ValuesNotWritten, 1);
+     }},
+    {"FieldNameAsCaptionLabelsWithTheFieldName",
+     {{"AMOUNT_IN_EUROS", ftInteger}},
+     {{1}},
      [](TDBExportToSPSS& w) {
          TSMEColumn& c = w.Columns.Add();
-         c.FieldName = "S";
-         c.Width = 0;
+         c.FieldName = "AMOUNT_IN_EUROS";
+         c.Title.Caption = "Amount";
+         w.Options.Include(soUseFieldNameAsCaption);
      },
      [](const TDBExportToSPSS&, const SystemFile& f) {
-         EXPECT_EQ(f.CaseSize, 2);
-         EXPECT_EQ(f.Variables.at(0).Type, 10);
-         EXPECT_EQ(Blocks(f.Data, true), "253 253 0 0 0 0 0 0 | '01234567' '89      ' \n252 0 0 0 0 0 0 0 |\n");
+         EXPECT_EQ(f.Variables.at(0).Name, "AMOUNT_I");
+         EXPECT_EQ(f.Variables.at(0).Label, "AMOUNT_IN_EUROS");
      }},
     {"DatesCountFromTheGregorianStartTimesDoNot",
      {{"D", ftDate}, {"T", ftTime}, {"S", ftDateTime}},
@@ -438,11 +502,20 @@ const ByteCase byteCases[] = {
      [](TDBExportToSPSS&) {},
      [](const TDBExportToSPSS&, const SystemFile& f) {
          EXPECT_EQ(f.Variables.at(0).Format, F(20, 11, 0));
-         EXPECT_EQ(f.Variables.at(1).Format, F(21, 8, 0));
-         EXPECT_EQ(f.Variables.at(2).Format, F(22, 20, 0));
+         EXPECT_EQ(f.Variables.at(1).Format, F(21, 12, 3));
+         EXPECT_EQ(f.Variables.at(2).Format, F(22, 24, 3));
          EXPECT_EQ(Blocks(f.Data, false), "253 253 253 255 255 255 0 0 | r" + Shortest((36526.0 + 115859) * 86400) +
                                               " r49530 r" + Shortest((36526.5 + 115859) * 86400) +
                                               " \n252 0 0 0 0 0 0 0 |\n");
+     }},
+    {"MillisecondsAreKept",
+     {{"S", ftDateTime}, {"T", ftTime}},
+     {{Value::FromDateTime(EncodeDate(2000, 1, 1) + EncodeTime(12, 0, 0, 500)),
+       Value::FromDateTime(EncodeTime(0, 0, 0, 1))}},
+     [](TDBExportToSPSS&) {},
+     [](const TDBExportToSPSS&, const SystemFile& f) {
+         EXPECT_EQ(Blocks(f.Data, false), "253 253 0 0 0 0 0 0 | r" + Shortest((36526.0 + 115859) * 86400 + 43200.5) +
+                                              " r0.001 \n252 0 0 0 0 0 0 0 |\n");
      }},
     {"VariableNamesUniqueAndValid",
      {{"CUSTOMER NAME", ftInteger}, {"CUSTOMER NUMBER", ftInteger}, {"AMOUNT", ftInteger}, {"AMOUNT_1", ftInteger},
