@@ -18,50 +18,47 @@ struct TADOTypeName;
 // prepared INSERT, the n-th visible column into the table's n-th column.
 class TDBExportToADO : public TDBExportToADODOA {
 public:
-  TDBExportToADO();
-  ~TDBExportToADO() override;
+    TDBExportToADO();
+    ~TDBExportToADO() override;
 
-  // The column type of a CREATE TABLE statement.
-  static std::string ADOTypeOfField(TFieldType fieldType, int width,
-                                    int precision, bool required);
-  // The same for a data source with these column types: a type name it does not
-  // offer becomes its own name for the same ODBC type, with the parameters that
-  // name takes.
-  static std::string
-  ADOTypeOfField(const std::vector<TADOTypeName> &targetTypes,
-                 TFieldType fieldType, int width, int precision, bool required);
+    // The column type of a CREATE TABLE statement.
+    static std::string ADOTypeOfField(TFieldType fieldType, int width, int precision, bool required);
+    // The same for a data source with these column types: a type name it does not
+    // offer becomes its own name for the same ODBC type, with the parameters that
+    // name takes.
+    static std::string ADOTypeOfField(const std::vector<TADOTypeName>& targetTypes, TFieldType fieldType, int width,
+                                      int precision, bool required);
 
 protected:
-  void OpenTarget() override;
-  void CloseTarget() override;
-  void OpenDatabaseFile(const std::string &fileName) override;
-  bool TableExists(const std::string &tableName) override;
-  void CreateTableFields(const std::string &tableName) override;
-  void OpenTable(const std::string &tableName) override;
-  void AppendRow() override;
-  void SetFieldValue(int index, const TSMECell &cell) override;
-  void PostRow() override;
+    void OpenTarget() override;
+    void CloseTarget() override;
+    void OpenDatabaseFile(const std::string& fileName) override;
+    bool TableExists(const std::string& tableName) override;
+    void CreateTableFields(const std::string& tableName) override;
+    void OpenTable(const std::string& tableName) override;
+    void AppendRow() override;
+    void SetFieldValue(int index, const TSMECell& cell) override;
+    void PostRow() override;
 
 private:
-  TADOConnection &Connection();
-  // The type a visible column is created with and its values are stored as.
-  TFieldType TargetFieldType(const TSMEColumn &column);
-  // A value as a column of the type stores it; text is the cell's text, for the
-  // types stored as text.
-  static Value TargetValue(const Value &source, TFieldType type,
-                           const std::string &text);
-  // Runs the INSERT with these values.
-  void Insert(const std::vector<Value> &row);
+    TADOConnection& Connection();
+    // The type a visible column is created with and its values are stored as.
+    TFieldType TargetFieldType(const TSMEColumn& column);
+    // A value as a column of the type stores it; text is the cell's text, for the
+    // types stored as text.
+    static Value TargetValue(const Value& source, TFieldType type, const std::string& text);
+    // Runs the INSERT with these values.
+    void Insert(const std::vector<Value>& row);
 
-  std::string tableName_;  // the table as the user named it
-  std::string targetName_; // the same quoted part by part, spelled as the data
-                           // source does when it exists
-  std::unique_ptr<TADOConnection> connection_;
-  std::unique_ptr<TADOQuery> insert_;
-  std::vector<TFieldType> types_;
-  std::vector<Value> row_;
-  bool rowPending_ = false;
-  int rowsInserted_ = 0;
+    std::string tableName_; // the table as the user named it
+    std::string targetName_; // the same quoted part by part, spelled as the data
+        // source does when it exists
+    std::unique_ptr<TADOConnection> connection_;
+    std::unique_ptr<TADOQuery> insert_;
+    std::vector<TFieldType> types_;
+    std::vector<Value> row_;
+    bool rowPending_ = false;
+    int rowsInserted_ = 0;
 };
 
 } // namespace velmar

@@ -12,52 +12,41 @@
 
 namespace velmar {
 
-bool IsBlobField(const TField *field) {
-  return dynamic_cast<const TBlobField *>(field) != nullptr;
+bool IsBlobField(const TField* field) { return dynamic_cast<const TBlobField*>(field) != nullptr; }
+
+void TDBExportToADODOA::Assign(const TDBExportBaseComponent& source) {
+    TDBExportBaseComponent::Assign(source);
+    if (const auto* other = dynamic_cast<const TDBExportToADODOA*>(&source)) {
+        UserName = other->UserName;
+        Password = other->Password;
+        UseCurrentInstance = other->UseCurrentInstance;
+    }
 }
 
-void TDBExportToADODOA::Assign(const TDBExportBaseComponent &source) {
-  TDBExportBaseComponent::Assign(source);
-  if (const auto *other = dynamic_cast<const TDBExportToADODOA *>(&source)) {
-    UserName = other->UserName;
-    Password = other->Password;
-    UseCurrentInstance = other->UseCurrentInstance;
-  }
+bool TDBExportToADODOA::HoldsBytes(const TSMEColumn& column, const TField* field) {
+    if (field) return IsBlobField(field) && field->DataType() != ftMemo;
+    return column.DataType == ctMEMO || column.DataType == ctGraphic;
 }
 
-bool TDBExportToADODOA::HoldsBytes(const TSMEColumn &column,
-                                   const TField *field) {
-  if (field)
-    return IsBlobField(field) && field->DataType() != ftMemo;
-  return column.DataType == ctMEMO || column.DataType == ctGraphic;
+std::string TDBExportToADODOA::CellBytes(const TSMECell& cell) {
+    // The cell's text shows the bytes for reading; the table takes the bytes
+    // themselves.
+    if (cell.TextEdited) return cell.Text;
+    if (cell.Field) return cell.Field->AsBytes();
+    return cell.HasValue() ? cell.Value().AsBytes() : cell.Text;
 }
 
-std::string TDBExportToADODOA::CellBytes(const TSMECell &cell) {
-  // The cell's text shows the bytes for reading; the table takes the bytes
-  // themselves.
-  if (cell.TextEdited)
-    return cell.Text;
-  if (cell.Field)
-    return cell.Field->AsBytes();
-  return cell.HasValue() ? cell.Value().AsBytes() : cell.Text;
-}
-
-void TDBExportToADODOA::ConvertCellText(TSMECell &cell) const {
-  const TField *field = cell.Field;
-  if (CharacterSet == csANSI_WINDOWS ||
-      (field && IsBlobField(field) && field->DataType() != ftMemo))
-    return;
-  switch (field ? field->DataType() : ftUnknown) {
-  case ftBytes:
-  case ftVarBytes:
-    return;
-  default:
-    break;
-  }
-  const std::string bytes = CharacterSet == csASCII_MSDOS
-                                ? Utf8ToCodePage(cell.Text, OemCodePage())
-                                : ConvertToEBCDIC(Utf8ToAnsi(cell.Text));
-  cell.Text = AnsiToUtf8(bytes);
+void TDBExportToADODOA::ConvertCellText(TSMECell& cell) const {
+    const TField* field = cell.Field;
+    if (CharacterSet == csANSI_WINDOWS || (field && IsBlobField(field) && field->DataType() != ftMemo)) return;
+    switch (field ? field->DataType() : ftUnknown) {
+    case ftBytes:
+    case ftVarBytes: return;
+    default: break;
+    }
+    const std::string bytes = CharacterSet == csASCII_MSDOS ? Utf8ToCodePage(cell.Text, OemCodePage())
+                                                            : ConvertToEBCDIC(Utf8ToAnsi(cell.Text));
+    cell.Text = AnsiToUtf8(bytes);
 }
 
 namespace {
@@ -67,108 +56,101 @@ namespace {
 // controls are enabled again.
 class SourceHold {
 public:
-  explicit SourceHold(TSMECustomDataEngine &engine) : engine_(engine) {
-    engine_.DisableControls();
-    try {
-      engine_.BeforeExecute();
-    } catch (...) {
-      engine_.EnableControls();
-      throw;
+    explicit SourceHold(TSMECustomDataEngine& engine) : engine_(engine) {
+        engine_.DisableControls();
+        try {
+            engine_.BeforeExecute();
+        } catch (...) {
+            engine_.EnableControls();
+            throw;
+        }
     }
-  }
-  SourceHold(const SourceHold &) = delete;
-  SourceHold &operator=(const SourceHold &) = delete;
-  ~SourceHold() {
-    try {
-      if (holding_)
+    SourceHold(const SourceHold&) = delete;
+    SourceHold& operator=(const SourceHold&) = delete;
+    ~SourceHold() {
+        try {
+            if (holding_) engine_.AfterExecute();
+        } catch (const std::exception&) {
+            // The failure that ended the loop is the one to report.
+        }
+        try {
+            engine_.EnableControls();
+        } catch (const std::exception&) {}
+    }
+    // The loop ended well: a failure to restore the cursor is the run's own.
+    void Release() {
+        holding_ = false;
         engine_.AfterExecute();
-    } catch (const std::exception &) {
-      // The failure that ended the loop is the one to report.
     }
-    try {
-      engine_.EnableControls();
-    } catch (const std::exception &) {
-    }
-  }
-  // The loop ended well: a failure to restore the cursor is the run's own.
-  void Release() {
-    holding_ = false;
-    engine_.AfterExecute();
-  }
 
 private:
-  TSMECustomDataEngine &engine_;
-  bool holding_ = true;
+    TSMECustomDataEngine& engine_;
+    bool holding_ = true;
 };
 
 // The table a query reads, as its FROM clause names it; empty for a dataset
 // without a statement.
-std::string QueryTableName(TDataSet *dataSet) {
-  std::string sql;
-  if (const auto *query = dynamic_cast<const TZQuery *>(dataSet))
-    sql = query->SQL();
-  else if (const auto *ado = dynamic_cast<const TCustomADODataSet *>(dataSet))
-    sql = ado->CommandText();
-  const std::size_t from = PositionAfterFrom(sql);
-  return from == std::string::npos ? std::string()
-                                   : LeadingQualifiedName(sql.substr(from));
+std::string QueryTableName(TDataSet* dataSet) {
+    std::string sql;
+    if (const auto* query = dynamic_cast<const TZQuery*>(dataSet))
+        sql = query->SQL();
+    else if (const auto* ado = dynamic_cast<const TCustomADODataSet*>(dataSet))
+        sql = ado->CommandText();
+    const std::size_t from = PositionAfterFrom(sql);
+    return from == std::string::npos ? std::string() : LeadingQualifiedName(sql.substr(from));
 }
 
 } // namespace
 
 std::string TDBExportToADODOA::TargetTableName() const {
-  return TableName.empty() ? QueryTableName(GetSourceDataSet()) : TableName;
+    return TableName.empty() ? QueryTableName(GetSourceDataSet()) : TableName;
 }
 
 void TDBExportToADODOA::ExportData() {
-  const std::string tableName = TargetTableName();
-  if (tableName.empty())
-    throw Exception(
-        Format(GetLanguageString(SMsgPropertyNotSpecified), {"TableName"}));
-  visible_.clear();
-  for (int c = 0; c < Columns.Count(); ++c)
-    if (Columns[c].Visible)
-      visible_.push_back(&Columns[c]);
-  OpenTarget();
-  cell_ = TSMECell();
-  try {
-    std::string fileName = FileName;
-    if (OnGetFileName)
-      OnGetFileName(*this, 0, fileName);
-    OpenDatabaseFile(fileName);
-    if (!TableExists(tableName)) {
-      BeginCreateTable(tableName);
-      CreateTableFields(tableName);
-    }
-    OpenTable(tableName);
-    TSMECustomDataEngine &engine = *Engine();
-    SourceHold source(engine);
-    engine.First();
-    Statistic.TotalCount = 0;
-    Statistic.RowsWritten = 0;
-    WalkRecords();
-    source.Release();
-  } catch (...) {
+    const std::string tableName = TargetTableName();
+    if (tableName.empty()) throw Exception(Format(GetLanguageString(SMsgPropertyNotSpecified), {"TableName"}));
+    visible_.clear();
+    for (int c = 0; c < Columns.Count(); ++c)
+        if (Columns[c].Visible) visible_.push_back(&Columns[c]);
+    OpenTarget();
+    cell_ = TSMECell();
     try {
-      CloseTarget();
-    } catch (const std::exception &) {
-      // The first error is the one to report.
+        std::string fileName = FileName;
+        if (OnGetFileName) OnGetFileName(*this, 0, fileName);
+        OpenDatabaseFile(fileName);
+        if (!TableExists(tableName)) {
+            BeginCreateTable(tableName);
+            CreateTableFields(tableName);
+        }
+        OpenTable(tableName);
+        TSMECustomDataEngine& engine = *Engine();
+        SourceHold source(engine);
+        engine.First();
+        Statistic.TotalCount = 0;
+        Statistic.RowsWritten = 0;
+        WalkRecords();
+        source.Release();
+    } catch (...) {
+        try {
+            CloseTarget();
+        } catch (const std::exception&) {
+            // The first error is the one to report.
+        }
+        throw;
     }
-    throw;
-  }
-  CloseTarget();
+    CloseTarget();
 }
 
 void TDBExportToADODOA::ExportRecord(int record) {
-  ++Statistic.TotalCount;
-  AppendRow();
-  for (std::size_t k = 0; k < visible_.size(); ++k) {
-    FillDataCell(*visible_[k], record, cell_);
-    FinishCell(cell_);
-    Statistic.CurrentColumn = static_cast<int>(k);
-    SetFieldValue(static_cast<int>(k), cell_);
-  }
-  PostRow();
+    ++Statistic.TotalCount;
+    AppendRow();
+    for (std::size_t k = 0; k < visible_.size(); ++k) {
+        FillDataCell(*visible_[k], record, cell_);
+        FinishCell(cell_);
+        Statistic.CurrentColumn = static_cast<int>(k);
+        SetFieldValue(static_cast<int>(k), cell_);
+    }
+    PostRow();
 }
 
 } // namespace velmar

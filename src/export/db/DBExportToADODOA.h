@@ -12,67 +12,58 @@ namespace velmar {
 // nothing.
 class TDBExportToADODOA : public TDBExportBaseComponent {
 public:
-  std::string UserName;
-  std::string Password;
-  bool UseCurrentInstance = false;
+    std::string UserName;
+    std::string Password;
+    bool UseCurrentInstance = false;
 
-  void Assign(const TDBExportBaseComponent &source) override;
+    void Assign(const TDBExportBaseComponent& source) override;
 
 protected:
-  void ExportData() override;
+    void ExportData() override;
 
-  virtual void OpenTarget() {}
-  virtual void CloseTarget() {}
-  virtual void OpenDatabaseFile(const std::string &fileName) { (void)fileName; }
-  virtual bool TableExists(const std::string &tableName) {
-    (void)tableName;
-    return false;
-  }
-  virtual void BeginCreateTable(const std::string &tableName) {
-    (void)tableName;
-  }
-  virtual void CreateTableFields(const std::string &tableName) {
-    (void)tableName;
-  }
-  virtual void OpenTable(const std::string &tableName) { (void)tableName; }
-  virtual void AppendRow() {}
-  // index counts the visible columns.
-  virtual void SetFieldValue(int index, const TSMECell &cell) {
-    (void)index, (void)cell;
-  }
-  virtual void PostRow() {}
+    virtual void OpenTarget() {}
+    virtual void CloseTarget() {}
+    virtual void OpenDatabaseFile(const std::string& fileName) { (void)fileName; }
+    virtual bool TableExists(const std::string& tableName) {
+        (void)tableName;
+        return false;
+    }
+    virtual void BeginCreateTable(const std::string& tableName) { (void)tableName; }
+    virtual void CreateTableFields(const std::string& tableName) { (void)tableName; }
+    virtual void OpenTable(const std::string& tableName) { (void)tableName; }
+    virtual void AppendRow() {}
+    // index counts the visible columns.
+    virtual void SetFieldValue(int index, const TSMECell& cell) { (void)index, (void)cell; }
+    virtual void PostRow() {}
 
-  // TableName, or when it is empty the table the source query reads.
-  std::string TargetTableName() const;
-  // A column's name in the table: its field name or its title caption.
-  std::string TargetColumnName(const TSMEColumn &column) const {
-    return Options.Contains(soUseFieldNameAsCaption) ? column.FieldName
-                                                     : column.Title.Caption;
-  }
-  // Values stored as bytes: a blob field other than a memo, or without a field
-  // a memo or picture column.
-  static bool HoldsBytes(const TSMEColumn &column, const TField *field);
-  // The bytes a cell of such a column stores: its field's value, or the text an
-  // event gave it.
-  static std::string CellBytes(const TSMECell &cell);
-  // The cell text in CharacterSet. The targets store characters, not bytes:
-  // with the Windows character set the text keeps every character; the MS-DOS
-  // and EBCDIC bytes are stored as the ANSI characters they are. Binary values
-  // are left alone.
-  void ConvertCellText(TSMECell &cell) const override;
-  // The visible column of a SetFieldValue index.
-  const TSMEColumn &VisibleColumn(int index) const {
-    return *visible_[static_cast<std::size_t>(index)];
-  }
+    // TableName, or when it is empty the table the source query reads.
+    std::string TargetTableName() const;
+    // A column's name in the table: its field name or its title caption.
+    std::string TargetColumnName(const TSMEColumn& column) const {
+        return Options.Contains(soUseFieldNameAsCaption) ? column.FieldName : column.Title.Caption;
+    }
+    // Values stored as bytes: a blob field other than a memo, or without a field
+    // a memo or picture column.
+    static bool HoldsBytes(const TSMEColumn& column, const TField* field);
+    // The bytes a cell of such a column stores: its field's value, or the text an
+    // event gave it.
+    static std::string CellBytes(const TSMECell& cell);
+    // The cell text in CharacterSet. The targets store characters, not bytes:
+    // with the Windows character set the text keeps every character; the MS-DOS
+    // and EBCDIC bytes are stored as the ANSI characters they are. Binary values
+    // are left alone.
+    void ConvertCellText(TSMECell& cell) const override;
+    // The visible column of a SetFieldValue index.
+    const TSMEColumn& VisibleColumn(int index) const { return *visible_[static_cast<std::size_t>(index)]; }
 
-  void ExportRecord(int record) override;
-  void RecordPassed() override { ++Statistic.RowsWritten; }
+    void ExportRecord(int record) override;
+    void RecordPassed() override { ++Statistic.RowsWritten; }
 
 private:
-  std::vector<const TSMEColumn *> visible_;
-  TSMECell cell_;
+    std::vector<const TSMEColumn*> visible_;
+    TSMECell cell_;
 };
 
-bool IsBlobField(const TField *field);
+bool IsBlobField(const TField* field);
 
 } // namespace velmar

@@ -13,38 +13,38 @@ enum TMSAccessVersion { avAuto, avAccess97, avAccess2000 };
 // engine.
 class TDBExportToAccess : public TDBExportToADODOA {
 public:
-  TDBExportToAccess();
-  ~TDBExportToAccess() override;
+    TDBExportToAccess();
+    ~TDBExportToAccess() override;
 
-  TMSAccessVersion MSAccessVersion = avAuto;
+    TMSAccessVersion MSAccessVersion = avAuto;
 
-  void Assign(const TDBExportBaseComponent &source) override;
-  void FieldValueText(TField *field, std::string &text) override;
+    void Assign(const TDBExportBaseComponent& source) override;
+    void FieldValueText(TField* field, std::string& text) override;
 
-  // The DAO field type of a field type.
-  static int DAOFieldType(TFieldType fieldType);
+    // The DAO field type of a field type.
+    static int DAOFieldType(TFieldType fieldType);
 
 protected:
-  void OpenTarget() override;
-  void CloseTarget() override;
-  void OpenDatabaseFile(const std::string &fileName) override;
-  bool TableExists(const std::string &tableName) override;
-  void BeginCreateTable(const std::string &tableName) override;
-  void CreateTableFields(const std::string &tableName) override;
-  void OpenTable(const std::string &tableName) override;
-  void AppendRow() override;
-  void SetFieldValue(int index, const TSMECell &cell) override;
-  void PostRow() override;
+    void OpenTarget() override;
+    void CloseTarget() override;
+    void OpenDatabaseFile(const std::string& fileName) override;
+    bool TableExists(const std::string& tableName) override;
+    void BeginCreateTable(const std::string& tableName) override;
+    void CreateTableFields(const std::string& tableName) override;
+    void OpenTable(const std::string& tableName) override;
+    void AppendRow() override;
+    void SetFieldValue(int index, const TSMECell& cell) override;
+    void PostRow() override;
 
 private:
-  TDAOEngine &DBEngine();
-  TDAODatabase &Database();
-  TDAORecordset &Recordset();
-  bool HasTableDef(const std::string &name);
+    TDAOEngine& DBEngine();
+    TDAODatabase& Database();
+    TDAORecordset& Recordset();
+    bool HasTableDef(const std::string& name);
 
-  std::unique_ptr<TDAOEngine> engine_;
-  std::unique_ptr<TDAODatabase> database_;
-  std::unique_ptr<TDAORecordset> recordset_;
+    std::unique_ptr<TDAOEngine> engine_;
+    std::unique_ptr<TDAODatabase> database_;
+    std::unique_ptr<TDAORecordset> recordset_;
 };
 
 } // namespace velmar
