@@ -13,8 +13,8 @@ constexpr std::array<std::uint8_t, 256> MakeEbcdicTable() {
     std::array<std::uint8_t, 256> t{};
     for (int i = 0; i < 0x20; ++i) t[i] = static_cast<std::uint8_t>(i);
     for (int i = 0x7F; i < 0x100; ++i) t[i] = 0x4B;
-    constexpr std::uint8_t punctuation[] = {0x40, 0x5A, 0x7F, 0x7B, 0x5B, 0x6C, 0x50, 0x7D, 0x4D, 0x5D, 0x5C, 0x4E,
-                                            0x6B, 0x60, 0x4B, 0x61};
+    constexpr std::uint8_t punctuation[] = {0x40, 0x5A, 0x7F, 0x7B, 0x5B, 0x6C, 0x50, 0x7D,
+                                            0x4D, 0x5D, 0x5C, 0x4E, 0x6B, 0x60, 0x4B, 0x61};
     for (int i = 0; i < 16; ++i) t[0x20 + i] = punctuation[i];
     for (int i = 0; i < 10; ++i) t[0x30 + i] = static_cast<std::uint8_t>(0xF0 + i);
     constexpr std::uint8_t symbols[] = {0x7A, 0x5E, 0x4C, 0x7E, 0x6E, 0x6F, 0x7C};
@@ -98,20 +98,25 @@ std::string PadZeros(const std::string& s, int length, bool atFront) {
     return atFront ? zeros + s : s + zeros;
 }
 
+std::size_t PositionAfterFrom(const std::string& sql) {
+    // The keyword FROM in any case, as a word of its own.
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    for (std::size_t at = 0; at + 5 <= sql.size(); ++at) {
+        if ((at == 0 || blank(sql[at - 1]) || sql[at - 1] == ')') && SameText(sql.substr(at, 4), "FROM") &&
+            blank(sql[at + 4])) {
+            std::size_t start = at + 5;
+            while (start < sql.size() && blank(sql[start])) ++start;
+            return start;
+        }
+    }
+    return std::string::npos;
+}
+
 std::string GetSourceTableName(const std::string& tableName, const std::string& sql) {
     std::string name = tableName;
     if (name.empty()) {
-        // The keyword FROM in any case, as a word of its own.
-        const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-        std::size_t start = 0;
-        for (std::size_t at = 0; at + 5 <= sql.size(); ++at) {
-            if ((at == 0 || blank(sql[at - 1]) || sql[at - 1] == ')') && SameText(sql.substr(at, 4), "FROM") &&
-                blank(sql[at + 4])) {
-                start = at + 5;
-                while (start < sql.size() && blank(sql[start])) ++start;
-                break;
-            }
-        }
+        const std::size_t from = PositionAfterFrom(sql);
+        const std::size_t start = from == std::string::npos ? 0 : from;
         std::size_t end = start;
         static constexpr std::string_view delimiters = " \"'(),./:;[\\]`{}";
         while (end < sql.size() && static_cast<unsigned char>(sql[end]) >= 32 &&

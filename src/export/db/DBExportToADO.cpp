@@ -4,6 +4,7 @@
 #include "drivers/ADOConnection.h"
 #include "drivers/ADODataSet.h"
 #include "drivers/OdbcDriver.h"
+#include "export/QualifiedNames.h"
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 
@@ -11,19 +12,21 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmar {
 
 namespace {
 
-// Wider texts go into the long-text type: most servers cap their sized text types at this width or not far
-// above it.
+// Wider texts go into the long-text type: most servers cap their sized text
+// types at this width or not far above it.
 constexpr int MaxSizedTextWidth = 255;
 
 bool IsSelectText(const std::string& tableName) { return UpperCase(tableName.substr(0, 7)) == "SELECT "; }
 
-// A column type of the created table: its name, the parameters that may follow it (the first `written` of them
-// follow this name) and the ODBC types, closest first, whose names a data source without this one uses.
+// A column type of the created table: its name, the parameters that may follow
+// it (the first `written` of them follow this name) and the ODBC types, closest
+// first, whose names a data source without this one uses.
 struct ColumnType {
     std::string name;
     std::vector<int> parameters;
@@ -33,22 +36,29 @@ struct ColumnType {
 
 ColumnType ColumnTypeOfField(TFieldType fieldType, int width, int precision) {
     switch (fieldType) {
-    case ftString: case ftWideString:
+    case ftString:
+    case ftWideString:
         if (width > 0 && width <= MaxSizedTextWidth) return {"VARCHAR", {width}, 1, {SQL_VARCHAR, SQL_WVARCHAR}};
         return {"TEXT", {}, 0, {SQL_LONGVARCHAR, SQL_WLONGVARCHAR}};
-    case ftSmallint: case ftInteger: case ftWord: case ftBoolean: return {"INTEGER", {}, 0, {SQL_INTEGER}};
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftBoolean: return {"INTEGER", {}, 0, {SQL_INTEGER}};
     case ftLargeint: return {"BIGINT", {}, 0, {SQL_BIGINT}};
-    case ftFloat: case ftBCD:
+    case ftFloat:
+    case ftBCD:
         if (precision != 0) return {"DECIMAL", {width, precision}, 2, {SQL_DECIMAL, SQL_NUMERIC}};
         return {"NUMBER", {}, 0, {SQL_DOUBLE, SQL_FLOAT}};
-    // A currency value is a 64-bit count of ten-thousandths: 19 digits with 4 places hold every one.
+    // A currency value is a 64-bit count of ten-thousandths: 19 digits with 4
+    // places hold every one.
     case ftCurrency: return {"MONEY", {19, 4}, 0, {SQL_DECIMAL, SQL_NUMERIC}};
     case ftDate: return {"DATE", {}, 0, {SQL_TYPE_DATE}};
     case ftTime: return {"TIME", {}, 0, {SQL_TYPE_TIME}};
     case ftDateTime: return {"DATETIME", {}, 0, {SQL_TYPE_TIMESTAMP}};
     case ftAutoInc: return {"IDENTITY", {}, 0, {SQL_INTEGER}};
     case ftBlob: return {"BLOB", {}, 0, {SQL_LONGVARBINARY, SQL_VARBINARY}};
-    case ftMemo: case ftFmtMemo: return {"TEXT", {}, 0, {SQL_LONGVARCHAR, SQL_WLONGVARCHAR}};
+    case ftMemo:
+    case ftFmtMemo: return {"TEXT", {}, 0, {SQL_LONGVARCHAR, SQL_WLONGVARCHAR}};
     case ftGraphic: return {"IMAGE", {}, 0, {SQL_LONGVARBINARY, SQL_VARBINARY}};
     default: return {"#UNKNOWN#", {}, 0, {}};
     }
@@ -79,7 +89,8 @@ std::string TDBExportToADO::ADOTypeOfField(const std::vector<TADOTypeName>& targ
     const bool known = std::any_of(targetTypes.begin(), targetTypes.end(),
                                    [&](const TADOTypeName& target) { return SameText(target.Name, type.name); });
     if (!known) {
-        // The target's own name for the same ODBC type, with as many of the parameters as it takes.
+        // The target's own name for the same ODBC type, with as many of the
+        // parameters as it takes.
         const TADOTypeName* match = nullptr;
         for (auto odbcType = type.odbcTypes.begin(); !match && odbcType != type.odbcTypes.end(); ++odbcType)
             for (const TADOTypeName& target : targetTypes)
@@ -96,56 +107,61 @@ std::string TDBExportToADO::ADOTypeOfField(const std::vector<TADOTypeName>& targ
     return declaration + (required ? " NOT NULL" : " NULL");
 }
 
-std::string TDBExportToADO::QuoteName(const std::string& name) {
-    std::string quoted = "\"";
-    for (char c : name) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
 TADOConnection& TDBExportToADO::Connection() {
     if (!connection_) throw EDatabaseError("Connection is closed");
     return *connection_;
 }
 
 void TDBExportToADO::OpenTarget() {
-    // No ADO objects run outside this program, so attaching to a running one always ends in creating one.
+    // No ADO objects run outside this program, so attaching to a running one
+    // always ends in creating one.
     connection_ = std::make_unique<TADOConnection>();
     connection_->SetLoginPrompt(false);
 }
 
 void TDBExportToADO::OpenDatabaseFile(const std::string& fileName) {
-    targetName_ = TableName;
     TADOConnection& connection = Connection();
     connection.SetConnectionString(OdbcConnectionString(fileName, UserName, Password));
     connection.Open();
 }
 
 bool TDBExportToADO::TableExists(const std::string& tableName) {
-    // A statement's rows cannot take new ones here; without this check it would become a table's name.
+    // A statement's rows cannot take new ones here; without this check it would
+    // become a table's name.
     if (IsSelectText(tableName))
-        throw EDatabaseError("Rows can only be appended to a table, not to the rows of a SELECT statement");
+        throw EDatabaseError("Rows can only be appended to a table, not to the "
+                             "rows of a SELECT statement");
+    targetName_ = QuoteQualifiedName(tableName);
+    const std::vector<std::string> parts = SplitQualifiedName(tableName);
+    const std::string& tablePart = parts.back();
+    const std::string* schemaPart = parts.size() > 1 ? &parts[parts.size() - 2] : nullptr;
+    // A quoted part names exactly; a plain one in any case, as servers fold plain
+    // names to their own case.
+    auto names = [](const std::string& part, const std::string& catalogName) {
+        return IsQuotedNamePart(part) ? UnquotedNamePart(part) == catalogName : SameText(part, catalogName);
+    };
     TADODataSet tables;
     Connection().OpenSchema(siTables, {}, tables);
+    TField* schema = tables.FieldByName("TABLE_SCHEMA");
     TField* name = tables.FieldByName("TABLE_NAME");
     TField* type = tables.FieldByName("TABLE_TYPE");
     bool exists = false;
     for (tables.First(); !exists && !tables.Eof(); tables.Next()) {
         const std::string kind = type->AsString();
-        exists = SameText(name->AsString(), tableName) && (kind == "TABLE" || kind == "VIEW" || kind == "SYSTEM TABLE");
-        // The statements quote the name, so they must spell it as the data source does.
-        if (exists) targetName_ = name->AsString();
+        const std::string schemaName = schema->AsString();
+        // A data source without schemas has every table in the one a qualified name
+        // gives.
+        exists = names(tablePart, name->AsString()) &&
+                 (!schemaPart || schemaName.empty() || names(*schemaPart, schemaName)) &&
+                 (kind == "TABLE" || kind == "VIEW" || kind == "SYSTEM TABLE");
+        // The statements quote the name, so they must spell it as the data source
+        // does.
+        if (exists)
+            targetName_ = (schemaPart && !schemaName.empty() ? QuoteIdentifier(schemaName) + "." : std::string()) +
+                          QuoteIdentifier(name->AsString());
     }
     tables.Close();
     return exists;
-}
-
-void TDBExportToADO::FieldValueText(TField* field, std::string& text) {
-    // A binary value goes in as its bytes, not as the text that shows them.
-    if (field && !field->IsNull() && IsBlobField(field) && field->DataType() != ftMemo) text = field->AsBytes();
-    else TDBExportToADODOA::FieldValueText(field, text);
 }
 
 TFieldType TDBExportToADO::TargetFieldType(const TSMEColumn& column) {
@@ -155,13 +171,14 @@ TFieldType TDBExportToADO::TargetFieldType(const TSMEColumn& column) {
     return FieldTypeOfCellType(column.DataType);
 }
 
-void TDBExportToADO::CreateTableFields() {
+void TDBExportToADO::CreateTableFields(const std::string& tableName) {
+    (void)tableName;
     TSMECustomDataEngine& engine = *Engine();
     const std::vector<TADOTypeName> targetTypes = Connection().GetTypeNames();
     std::string list;
     for (int k = 0; k < VisibleColumnCount; ++k) {
         const TSMEColumn& column = VisibleColumn(k);
-        list += " " + QuoteName(TargetColumnName(column)) + " " +
+        list += " " + QuoteIdentifier(TargetColumnName(column)) + " " +
                 ADOTypeOfField(targetTypes, TargetFieldType(column), column.Width, column.Precision,
                                engine.IsFieldRequired(column)) +
                 ", ";
@@ -169,29 +186,31 @@ void TDBExportToADO::CreateTableFields() {
     if (list.empty()) return;
     list.resize(list.size() - 2);
     TADOQuery create(&Connection());
-    create.SetSQL("CREATE TABLE " + QuoteName(TableName) + " (" + list + ");");
+    create.SetSQL("CREATE TABLE " + targetName_ + " (" + list + ");");
     create.ExecSQL();
 }
 
-void TDBExportToADO::OpenTable() {
+void TDBExportToADO::OpenTable(const std::string& tableName) {
     TADOConnection& connection = Connection();
     // The n-th value goes into the table's n-th column, whatever its name.
     TADOQuery columns(&connection);
-    columns.SetSQL("SELECT * FROM " + QuoteName(targetName_) + " WHERE 1 = 0");
+    columns.SetSQL("SELECT * FROM " + targetName_ + " WHERE 1 = 0");
     columns.Open();
     if (columns.FieldCount() < VisibleColumnCount)
         throw EDatabaseError(Format("The table %s has %d columns, fewer than the %d exported",
-                                    {targetName_, columns.FieldCount(), VisibleColumnCount}));
+                                    {tableName, columns.FieldCount(), VisibleColumnCount}));
     std::string names, markers;
     types_.clear();
     for (int k = 0; k < VisibleColumnCount; ++k) {
-        names += (k ? ", " : "") + QuoteName(columns.Fields()[k]->FieldName());
+        names += (k ? ", " : "") + QuoteIdentifier(columns.Fields()[k]->FieldName());
         markers += (k ? ", :p" : ":p") + std::to_string(k);
         types_.push_back(TargetFieldType(VisibleColumn(k)));
     }
     columns.Close();
     insert_ = std::make_unique<TADOQuery>(&connection);
-    insert_->SetSQL("INSERT INTO " + QuoteName(targetName_) + " (" + names + ") VALUES (" + markers + ")");
+    insert_->SetSQL("INSERT INTO " + targetName_ + " (" + names + ") VALUES (" + markers + ")");
+    tableName_ = tableName;
+    rowsInserted_ = 0;
 }
 
 void TDBExportToADO::AppendRow() {
@@ -201,12 +220,14 @@ void TDBExportToADO::AppendRow() {
 
 void TDBExportToADO::SetFieldValue(int index, const TSMECell& cell) {
     Value& value = row_.at(static_cast<std::size_t>(index));
+    // An empty text is stored as Null: a blank value, an empty string or, under
+    // BlankIfZero, a zero.
     if (cell.Text.empty()) {
         value = Value::Null();
         return;
     }
     if (HoldsBytes(VisibleColumn(index), cell.Field)) {
-        value = Value::FromBytes(cell.Text);
+        value = Value::FromBytes(CellBytes(cell));
         return;
     }
     const TFieldType type = types_[static_cast<std::size_t>(index)];
@@ -214,43 +235,90 @@ void TDBExportToADO::SetFieldValue(int index, const TSMECell& cell) {
         value = TargetValue(cell.Value(), type, cell.Text);
         return;
     }
-    // An edited text is read in the run's formats, as the texts of the run are written in them.
+    // An edited text is read in the run's formats, as the texts of the run are
+    // written in them.
     const FormatSettings& fs = RunFormats();
     switch (type) {
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint:
-        value = Value(StrToInt64(cell.Text));
-        break;
-    case ftFloat: case ftBCD: case ftCurrency: value = TargetValue(Value(StrToFloat(cell.Text, fs)), type, cell.Text); break;
-    case ftDate: case ftDateTime: case ftTime:
-        value = TargetValue(Value::FromDateTime(StrToDateTime(cell.Text, fs)), type, cell.Text);
-        break;
-    default: value = TargetValue(Value(cell.Text), type, cell.Text); break;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint: value = Value(StrToInt64(cell.Text)); break;
+    case ftFloat:
+    case ftBCD: value = Value(StrToFloat(cell.Text, fs)); break;
+    case ftCurrency: value = Value(Currency::FromDouble(StrToFloat(cell.Text, fs))); break;
+    case ftDate:
+    case ftDateTime:
+    case ftTime: value = TargetValue(Value::FromDateTime(StrToDateTime(cell.Text, fs)), type, cell.Text); break;
+    default: value = Value(cell.Text); break;
     }
 }
 
 Value TDBExportToADO::TargetValue(const Value& source, TFieldType type, const std::string& text) {
     switch (type) {
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: return Value(source.AsLargeInt());
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint: return Value(source.AsLargeInt());
     case ftBoolean: return Value(std::int64_t{source.AsBoolean() ? 1 : 0});
-    case ftFloat: case ftBCD: return Value(source.AsFloat());
+    // A decimal held as a currency value keeps its four places; a double would
+    // round its nineteenth digit.
+    case ftBCD: return source.Type() == VarType::Currency ? Value(source.AsCurrency()) : Value(source.AsFloat());
+    case ftFloat: return Value(source.AsFloat());
     case ftCurrency: return Value(source.AsCurrency());
-    case ftDate: case ftDateTime: return Value::FromDateTime(source.AsDateTime());
-    // A time of day goes as text: some drivers cut the seconds off a time bound as a time stamp.
+    case ftDate:
+    case ftDateTime: return Value::FromDateTime(source.AsDateTime());
+    // A time of day goes as text: ODBC's time type has no fraction, and some
+    // drivers cut the seconds off a time bound as a time stamp.
     case ftTime: return Value(FormatDateTime("hh:nn:ss.zzz", source.AsDateTime()));
     default: return Value(text);
     }
 }
 
-void TDBExportToADO::PostRow() {
-    if (!rowPending_) return;
-    rowPending_ = false;
+void TDBExportToADO::Insert(const std::vector<Value>& row) {
     TParams& params = insert_->Parameters();
     for (int k = 0; k < VisibleColumnCount; ++k) {
         TParam& param = params.ParamByName("p" + std::to_string(k));
-        param.SetValue(row_[static_cast<std::size_t>(k)]);
+        param.SetValue(row[static_cast<std::size_t>(k)]);
         param.SetDataType(types_[static_cast<std::size_t>(k)]);
     }
     insert_->ExecSQL();
+    ++rowsInserted_;
+}
+
+void TDBExportToADO::PostRow() {
+    if (!rowPending_) return;
+    rowPending_ = false;
+    try {
+        Insert(row_);
+        return;
+    } catch (const std::exception& refused) {
+        // A column without infinities refuses the row for them: it takes the row
+        // with them left empty.
+        std::vector<Value> finite = row_;
+        int leftOut = 0;
+        for (Value& value : finite)
+            if (value.Type() == VarType::Float && !std::isfinite(value.AsFloat())) {
+                value = Value::Null();
+                ++leftOut;
+            }
+        bool written = false;
+        if (leftOut > 0) {
+            try {
+                Insert(finite);
+                written = true;
+            } catch (const std::exception&) {
+                // The first refusal says why the row could not be written.
+            }
+        }
+        if (!written)
+            throw EDatabaseError(
+                Format("Row %d could not be written to the table %s (%d rows before it were "
+                       "written): %s",
+                       {Statistic.TotalCount, tableName_, rowsInserted_, std::string(refused.what())}));
+        for (int k = 0; k < leftOut; ++k) ValueNotWritten();
+    }
 }
 
 void TDBExportToADO::CloseTarget() {

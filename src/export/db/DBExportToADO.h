@@ -12,9 +12,10 @@ class TADOConnection;
 class TADOQuery;
 struct TADOTypeName;
 
-// Writes the rows into a table of any data source the ADO layer reaches; FileName is the connection string.
-// A missing table is created; an existing one (table, view or system table) is appended to. The rows go in
-// through one prepared INSERT, the n-th visible column into the table's n-th column.
+// Writes the rows into a table of any data source the ADO layer reaches;
+// FileName is the connection string. A missing table is created; an existing
+// one (table, view or system table) is appended to. The rows go in through one
+// prepared INSERT, the n-th visible column into the table's n-th column.
 class TDBExportToADO : public TDBExportToADODOA {
 public:
     TDBExportToADO();
@@ -22,22 +23,19 @@ public:
 
     // The column type of a CREATE TABLE statement.
     static std::string ADOTypeOfField(TFieldType fieldType, int width, int precision, bool required);
-    // The same for a data source with these column types: a type name it does not offer becomes its own name for
-    // the same ODBC type, with the parameters that name takes.
+    // The same for a data source with these column types: a type name it does not
+    // offer becomes its own name for the same ODBC type, with the parameters that
+    // name takes.
     static std::string ADOTypeOfField(const std::vector<TADOTypeName>& targetTypes, TFieldType fieldType, int width,
                                       int precision, bool required);
-    // A table or column name as the statements write it: between double quotes, inner quotes doubled.
-    static std::string QuoteName(const std::string& name);
-
-    void FieldValueText(TField* field, std::string& text) override;
 
 protected:
     void OpenTarget() override;
     void CloseTarget() override;
     void OpenDatabaseFile(const std::string& fileName) override;
     bool TableExists(const std::string& tableName) override;
-    void CreateTableFields() override;
-    void OpenTable() override;
+    void CreateTableFields(const std::string& tableName) override;
+    void OpenTable(const std::string& tableName) override;
     void AppendRow() override;
     void SetFieldValue(int index, const TSMECell& cell) override;
     void PostRow() override;
@@ -46,15 +44,21 @@ private:
     TADOConnection& Connection();
     // The type a visible column is created with and its values are stored as.
     TFieldType TargetFieldType(const TSMEColumn& column);
-    // A value as a column of the type stores it; text is the cell's text, for the types stored as text.
+    // A value as a column of the type stores it; text is the cell's text, for the
+    // types stored as text.
     static Value TargetValue(const Value& source, TFieldType type, const std::string& text);
+    // Runs the INSERT with these values.
+    void Insert(const std::vector<Value>& row);
 
-    std::string targetName_;  // TableName, or the existing table's name as the data source spells it
+    std::string tableName_; // the table as the user named it
+    std::string targetName_; // the same quoted part by part, spelled as the data
+        // source does when it exists
     std::unique_ptr<TADOConnection> connection_;
     std::unique_ptr<TADOQuery> insert_;
     std::vector<TFieldType> types_;
     std::vector<Value> row_;
     bool rowPending_ = false;
+    int rowsInserted_ = 0;
 };
 
 } // namespace velmar

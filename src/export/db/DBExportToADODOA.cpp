@@ -1,7 +1,10 @@
 #include "export/db/DBExportToADODOA.h"
 
 #include "data/Field.h"
+#include "drivers/ADODataSet.h"
+#include "drivers/ZQuery.h"
 #include "export/ExportConversions.h"
+#include "export/QualifiedNames.h"
 #include "export/SMEMessages.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
@@ -25,11 +28,20 @@ bool TDBExportToADODOA::HoldsBytes(const TSMEColumn& column, const TField* field
     return column.DataType == ctMEMO || column.DataType == ctGraphic;
 }
 
+std::string TDBExportToADODOA::CellBytes(const TSMECell& cell) {
+    // The cell's text shows the bytes for reading; the table takes the bytes
+    // themselves.
+    if (cell.TextEdited) return cell.Text;
+    if (cell.Field) return cell.Field->AsBytes();
+    return cell.HasValue() ? cell.Value().AsBytes() : cell.Text;
+}
+
 void TDBExportToADODOA::ConvertCellText(TSMECell& cell) const {
     const TField* field = cell.Field;
     if (CharacterSet == csANSI_WINDOWS || (field && IsBlobField(field) && field->DataType() != ftMemo)) return;
     switch (field ? field->DataType() : ftUnknown) {
-    case ftBytes: case ftVarBytes: return;
+    case ftBytes:
+    case ftVarBytes: return;
     default: break;
     }
     const std::string bytes = CharacterSet == csASCII_MSDOS ? Utf8ToCodePage(cell.Text, OemCodePage())
@@ -37,8 +49,66 @@ void TDBExportToADODOA::ConvertCellText(TSMECell& cell) const {
     cell.Text = AnsiToUtf8(bytes);
 }
 
+namespace {
+
+// The source as the record loop holds it: controls disabled, cursor saved.
+// Whichever way the loop ends, the cursor goes back where it was and the
+// controls are enabled again.
+class SourceHold {
+public:
+    explicit SourceHold(TSMECustomDataEngine& engine) : engine_(engine) {
+        engine_.DisableControls();
+        try {
+            engine_.BeforeExecute();
+        } catch (...) {
+            engine_.EnableControls();
+            throw;
+        }
+    }
+    SourceHold(const SourceHold&) = delete;
+    SourceHold& operator=(const SourceHold&) = delete;
+    ~SourceHold() {
+        try {
+            if (holding_) engine_.AfterExecute();
+        } catch (const std::exception&) {
+            // The failure that ended the loop is the one to report.
+        }
+        try {
+            engine_.EnableControls();
+        } catch (const std::exception&) {}
+    }
+    // The loop ended well: a failure to restore the cursor is the run's own.
+    void Release() {
+        holding_ = false;
+        engine_.AfterExecute();
+    }
+
+private:
+    TSMECustomDataEngine& engine_;
+    bool holding_ = true;
+};
+
+// The table a query reads, as its FROM clause names it; empty for a dataset
+// without a statement.
+std::string QueryTableName(TDataSet* dataSet) {
+    std::string sql;
+    if (const auto* query = dynamic_cast<const TZQuery*>(dataSet))
+        sql = query->SQL();
+    else if (const auto* ado = dynamic_cast<const TCustomADODataSet*>(dataSet))
+        sql = ado->CommandText();
+    const std::size_t from = PositionAfterFrom(sql);
+    return from == std::string::npos ? std::string() : LeadingQualifiedName(sql.substr(from));
+}
+
+} // namespace
+
+std::string TDBExportToADODOA::TargetTableName() const {
+    return TableName.empty() ? QueryTableName(GetSourceDataSet()) : TableName;
+}
+
 void TDBExportToADODOA::ExportData() {
-    if (TableName.empty()) throw Exception(Format(GetLanguageString(SMsgPropertyNotSpecified), {"TableName"}));
+    const std::string tableName = TargetTableName();
+    if (tableName.empty()) throw Exception(Format(GetLanguageString(SMsgPropertyNotSpecified), {"TableName"}));
     visible_.clear();
     for (int c = 0; c < Columns.Count(); ++c)
         if (Columns[c].Visible) visible_.push_back(&Columns[c]);
@@ -48,20 +118,18 @@ void TDBExportToADODOA::ExportData() {
         std::string fileName = FileName;
         if (OnGetFileName) OnGetFileName(*this, 0, fileName);
         OpenDatabaseFile(fileName);
-        if (!TableExists(TableName)) {
-            BeginCreateTable(TableName);
-            CreateTableFields();
+        if (!TableExists(tableName)) {
+            BeginCreateTable(tableName);
+            CreateTableFields(tableName);
         }
-        OpenTable();
+        OpenTable(tableName);
         TSMECustomDataEngine& engine = *Engine();
-        engine.DisableControls();
-        engine.BeforeExecute();
+        SourceHold source(engine);
         engine.First();
         Statistic.TotalCount = 0;
         Statistic.RowsWritten = 0;
         WalkRecords();
-        engine.AfterExecute();
-        engine.EnableControls();
+        source.Release();
     } catch (...) {
         try {
             CloseTarget();

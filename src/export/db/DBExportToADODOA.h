@@ -7,8 +7,9 @@
 
 namespace velmar {
 
-// The base of the writers that put the rows into a database table instead of a file. It runs its own
-// record loop through the steps below; the base steps do nothing.
+// The base of the writers that put the rows into a database table instead of a
+// file. It runs its own record loop through the steps below; the base steps do
+// nothing.
 class TDBExportToADODOA : public TDBExportBaseComponent {
 public:
     std::string UserName;
@@ -28,22 +29,29 @@ protected:
         return false;
     }
     virtual void BeginCreateTable(const std::string& tableName) { (void)tableName; }
-    virtual void CreateTableFields() {}
-    virtual void OpenTable() {}
+    virtual void CreateTableFields(const std::string& tableName) { (void)tableName; }
+    virtual void OpenTable(const std::string& tableName) { (void)tableName; }
     virtual void AppendRow() {}
     // index counts the visible columns.
     virtual void SetFieldValue(int index, const TSMECell& cell) { (void)index, (void)cell; }
     virtual void PostRow() {}
 
+    // TableName, or when it is empty the table the source query reads.
+    std::string TargetTableName() const;
     // A column's name in the table: its field name or its title caption.
     std::string TargetColumnName(const TSMEColumn& column) const {
         return Options.Contains(soUseFieldNameAsCaption) ? column.FieldName : column.Title.Caption;
     }
-    // Values stored as bytes: a blob field other than a memo, or without a field a memo or picture column.
+    // Values stored as bytes: a blob field other than a memo, or without a field
+    // a memo or picture column.
     static bool HoldsBytes(const TSMEColumn& column, const TField* field);
-    // The cell text in CharacterSet. The targets store characters, not bytes: with the Windows character
-    // set the text keeps every character; the MS-DOS and EBCDIC bytes are stored as the ANSI characters
-    // they are. Binary values are left alone.
+    // The bytes a cell of such a column stores: its field's value, or the text an
+    // event gave it.
+    static std::string CellBytes(const TSMECell& cell);
+    // The cell text in CharacterSet. The targets store characters, not bytes:
+    // with the Windows character set the text keeps every character; the MS-DOS
+    // and EBCDIC bytes are stored as the ANSI characters they are. Binary values
+    // are left alone.
     void ConvertCellText(TSMECell& cell) const override;
     // The visible column of a SetFieldValue index.
     const TSMEColumn& VisibleColumn(int index) const { return *visible_[static_cast<std::size_t>(index)]; }

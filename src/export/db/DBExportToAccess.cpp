@@ -26,15 +26,29 @@ void TDBExportToAccess::Assign(const TDBExportBaseComponent& source) {
 
 int TDBExportToAccess::DAOFieldType(TFieldType fieldType) {
     switch (fieldType) {
-    case ftSmallint: case ftWord: return dbInteger;
-    case ftInteger: case ftAutoInc: return dbLong;
+    case ftSmallint:
+    case ftWord: return dbInteger;
+    case ftInteger:
+    case ftAutoInc: return dbLong;
     case ftBoolean: return dbBoolean;
-    case ftFloat: case ftBCD: return dbDouble;
+    case ftFloat:
+    case ftBCD: return dbDouble;
     case ftCurrency: return dbCurrency;
-    case ftDate: case ftTime: case ftDateTime: case ftOraTimeStamp: return dbDate;
-    case ftBytes: case ftVarBytes: case ftBlob: case ftGraphic: case ftParadoxOle: case ftDBaseOle: case ftOraBlob:
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftOraTimeStamp: return dbDate;
+    case ftBytes:
+    case ftVarBytes:
+    case ftBlob:
+    case ftGraphic:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftOraBlob:
     case ftOraClob: return dbLongBinary;
-    case ftMemo: case ftFmtMemo: case ftWideMemo: return dbMemo;
+    case ftMemo:
+    case ftFmtMemo:
+    case ftWideMemo: return dbMemo;
     case ftTypedBinary: return dbBinary;
     case ftLargeint: return dbBigInt;
     case ftGuid: return dbGUID;
@@ -49,11 +63,12 @@ void TDBExportToAccess::FieldValueText(TField* field, std::string& text) {
     }
     switch (field->DataType()) {
     case ftBoolean: text = field->AsBoolean() ? "True" : "False"; return;
-    case ftDate: case ftTime: case ftDateTime: text = DataFormats.FormatDateValue(field->DataType(), field->AsDateTime()); return;
+    case ftDate:
+    case ftTime:
+    case ftDateTime: text = DataFormats.FormatDateValue(field->DataType(), field->AsDateTime()); return;
     default: break;
     }
-    if (IsBlobField(field)) text = field->AsBytes();
-    else TDBExportToADODOA::FieldValueText(field, text);
+    TDBExportToADODOA::FieldValueText(field, text);
 }
 
 void TDBExportToAccess::OpenTarget() {
@@ -105,8 +120,8 @@ void TDBExportToAccess::OpenDatabaseFile(const std::string& fileName) {
         }
     }
     if (!database_)
-        database_ = engine.CreateDatabase(
-            fileName, ";LANGID=0x0409;CP=" + std::to_string(AnsiCodePage()) + ";COUNTRY=0", 0);
+        database_ =
+            engine.CreateDatabase(fileName, ";LANGID=0x0409;CP=" + std::to_string(AnsiCodePage()) + ";COUNTRY=0", 0);
 }
 
 bool TDBExportToAccess::HasTableDef(const std::string& name) {
@@ -125,9 +140,9 @@ void TDBExportToAccess::BeginCreateTable(const std::string& tableName) {
     if (HasTableDef(tableName)) Database().DeleteTableDef(tableName);
 }
 
-void TDBExportToAccess::CreateTableFields() {
+void TDBExportToAccess::CreateTableFields(const std::string& tableName) {
     TDAODatabase& database = Database();
-    TDAOTableDef tableDef = database.CreateTableDef(TableName, 0, "", "");
+    TDAOTableDef tableDef = database.CreateTableDef(tableName, 0, "", "");
     TSMECustomDataEngine& engine = *Engine();
     for (int c = 0; c < Columns.Count(); ++c) {
         const TSMEColumn& column = Columns[c];
@@ -144,7 +159,11 @@ void TDBExportToAccess::CreateTableFields() {
         TDAOField daoField;
         if (column.DataType == ctMEMO || column.DataType == ctGraphic || IsBlobField(field)) {
             const TFieldType type = field ? field->DataType() : ftUnknown;
-            daoField = tableDef.CreateField(name, type == ftMemo ? dbMemo : type == ftGraphic ? dbLongBinary : dbBinary, 0);
+            daoField = tableDef.CreateField(name,
+                                            type == ftMemo      ? dbMemo
+                                            : type == ftGraphic ? dbLongBinary
+                                                                : dbBinary,
+                                            0);
         } else {
             int type = dbText;
             if (!Options.Contains(soFieldMask))
@@ -157,15 +176,21 @@ void TDBExportToAccess::CreateTableFields() {
     database.AppendTableDef(tableDef);
 }
 
-void TDBExportToAccess::OpenTable() { recordset_ = Database().OpenRecordset(TableName, 1, 0, 2); }
+void TDBExportToAccess::OpenTable(const std::string& tableName) {
+    recordset_ = Database().OpenRecordset(tableName, 1, 0, 2);
+}
 
 void TDBExportToAccess::AppendRow() { Recordset().AddNew(); }
 
 void TDBExportToAccess::SetFieldValue(int index, const TSMECell& cell) {
-    // The engine reads texts in the formats they were written in; binary values go as their bytes.
-    if (cell.Text.empty()) Recordset().SetFieldValue(index, Value::Null());
-    else if (HoldsBytes(VisibleColumn(index), cell.Field)) Recordset().SetFieldValue(index, Value::FromBytes(cell.Text));
-    else Recordset().SetFieldValue(index, Value(cell.Text));
+    // The engine reads texts in the formats they were written in; binary values
+    // go as their bytes.
+    if (cell.Text.empty())
+        Recordset().SetFieldValue(index, Value::Null());
+    else if (HoldsBytes(VisibleColumn(index), cell.Field))
+        Recordset().SetFieldValue(index, Value::FromBytes(CellBytes(cell)));
+    else
+        Recordset().SetFieldValue(index, Value(cell.Text));
 }
 
 void TDBExportToAccess::PostRow() { Recordset().Update(1, false); }
@@ -177,11 +202,11 @@ void TDBExportToAccess::CloseTarget() {
     try {
         if (recordset) recordset->Close();
     } catch (...) {
-        // The database is closed even when closing the recordset fails; that failure is the one to report.
+        // The database is closed even when closing the recordset fails; that
+        // failure is the one to report.
         try {
             if (database) database->Close();
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         throw;
     }
     if (database) database->Close();

@@ -9,7 +9,8 @@ namespace velmar {
 
 enum TMSAccessVersion { avAuto, avAccess97, avAccess2000 };
 
-// Writes the rows into a table of an Access database through the DAO database engine.
+// Writes the rows into a table of an Access database through the DAO database
+// engine.
 class TDBExportToAccess : public TDBExportToADODOA {
 public:
     TDBExportToAccess();
@@ -29,8 +30,8 @@ protected:
     void OpenDatabaseFile(const std::string& fileName) override;
     bool TableExists(const std::string& tableName) override;
     void BeginCreateTable(const std::string& tableName) override;
-    void CreateTableFields() override;
-    void OpenTable() override;
+    void CreateTableFields(const std::string& tableName) override;
+    void OpenTable(const std::string& tableName) override;
     void AppendRow() override;
     void SetFieldValue(int index, const TSMECell& cell) override;
     void PostRow() override;

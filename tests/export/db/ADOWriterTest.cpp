@@ -4,14 +4,22 @@
 #include "data/Field.h"
 #include "drivers/ADOConnection.h"
 #include "drivers/ADODataSet.h"
+#include "export/QualifiedNames.h"
 #include "export/db/DBExportToADO.h"
+#include "rtl/SysUtils.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cctype>
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <optional>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -33,39 +41,37 @@ TEST(ADOWriter, ColumnTypesByFieldType) {
         std::string expected;
     };
     const Case cases[] = {
-        {ftString, 30, 0, false, "VARCHAR(30) NULL"},
-        {ftWideString, 255, 0, true, "VARCHAR(255) NOT NULL"},
-        {ftString, 256, 0, false, "TEXT NULL"},
-        {ftString, 0, 0, false, "TEXT NULL"},
-        {ftInteger, 10, 0, true, "INTEGER NOT NULL"},
-        {ftBoolean, 5, 0, false, "INTEGER NULL"},
-        {ftLargeint, 20, 0, false, "BIGINT NULL"},
-        {ftFloat, 10, 2, false, "DECIMAL(10,2) NULL"},
-        {ftFloat, 10, 0, false, "NUMBER NULL"},
-        {ftCurrency, 10, 0, false, "MONEY NULL"},
-        {ftDate, 10, 0, false, "DATE NULL"},
-        {ftTime, 10, 0, false, "TIME NULL"},
-        {ftDateTime, 10, 0, false, "DATETIME NULL"},
-        {ftAutoInc, 10, 0, true, "IDENTITY NOT NULL"},
-        {ftBlob, 0, 0, false, "BLOB NULL"},
-        {ftMemo, 0, 0, false, "TEXT NULL"},
-        {ftGraphic, 0, 0, false, "IMAGE NULL"},
-        {ftGuid, 38, 0, false, "#UNKNOWN# NULL"},
+        {ftString, 30, 0, false, "VARCHAR(30) NULL"}, {ftWideString, 255, 0, true, "VARCHAR(255) NOT NULL"},
+        {ftString, 256, 0, false, "TEXT NULL"},       {ftString, 0, 0, false, "TEXT NULL"},
+        {ftInteger, 10, 0, true, "INTEGER NOT NULL"}, {ftBoolean, 5, 0, false, "INTEGER NULL"},
+        {ftLargeint, 20, 0, false, "BIGINT NULL"},    {ftFloat, 10, 2, false, "DECIMAL(10,2) NULL"},
+        {ftFloat, 10, 0, false, "NUMBER NULL"},       {ftCurrency, 10, 0, false, "MONEY NULL"},
+        {ftDate, 10, 0, false, "DATE NULL"},          {ftTime, 10, 0, false, "TIME NULL"},
+        {ftDateTime, 10, 0, false, "DATETIME NULL"},  {ftAutoInc, 10, 0, true, "IDENTITY NOT NULL"},
+        {ftBlob, 0, 0, false, "BLOB NULL"},           {ftMemo, 0, 0, false, "TEXT NULL"},
+        {ftGraphic, 0, 0, false, "IMAGE NULL"},       {ftGuid, 38, 0, false, "#UNKNOWN# NULL"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TDBExportToADO::ADOTypeOfField(c.type, c.width, c.precision, c.required), c.expected) << c.type;
 }
 
 TEST(ADOWriter, ColumnTypesTakeTheTargetsNameWhereItLacksTheirs) {
-    // ODBC SQL type codes: 12 VARCHAR, -9 WVARCHAR, -1 LONGVARCHAR, 3 DECIMAL, 2 NUMERIC, 8 DOUBLE, 4 INTEGER,
-    // 91 DATE, 93 TIMESTAMP, -4 LONGVARBINARY, -3 VARBINARY.
+    // ODBC SQL type codes: 12 VARCHAR, -9 WVARCHAR, -1 LONGVARCHAR, 3 DECIMAL, 2
+    // NUMERIC, 8 DOUBLE, 4 INTEGER, 91 DATE, 93 TIMESTAMP, -4 LONGVARBINARY, -3
+    // VARBINARY.
     const std::vector<TADOTypeName> server = {
-        {"int4", 4, ""},       {"numeric", 2, "precision, scale"}, {"numeric", 3, "precision, scale"},
-        {"float8", 8, ""},     {"date", 91, ""},                  {"timestamp", 93, ""},
-        {"varchar", 12, "max. length"}, {"text", -1, ""},         {"bytea", -3, ""},
+        {"int4", 4, ""},
+        {"numeric", 2, "precision, scale"},
+        {"numeric", 3, "precision, scale"},
+        {"float8", 8, ""},
+        {"date", 91, ""},
+        {"timestamp", 93, ""},
+        {"varchar", 12, "max. length"},
+        {"text", -1, ""},
+        {"bytea", -3, ""},
     };
-    const std::vector<TADOTypeName> wideOnly = {{"nvarchar", -9, "max length"}, {"money", 3, ""},
-                                                {"image", -4, ""}, {"float", 8, "precision"}};
+    const std::vector<TADOTypeName> wideOnly = {
+        {"nvarchar", -9, "max length"}, {"money", 3, ""}, {"image", -4, ""}, {"float", 8, "precision"}};
     struct Case {
         const std::vector<TADOTypeName>* types;
         TFieldType type;
@@ -88,7 +94,8 @@ TEST(ADOWriter, ColumnTypesTakeTheTargetsNameWhereItLacksTheirs) {
         {&server, ftLargeint, 20, 0, "BIGINT NULL"},
         {&server, ftTime, 10, 0, "TIME NULL"},
         {&server, ftGuid, 38, 0, "#UNKNOWN# NULL"},
-        // The next ODBC type of the list, a name without parameters, and a name the type already has.
+        // The next ODBC type of the list, a name without parameters, and a name
+        // the type already has.
         {&wideOnly, ftString, 30, 0, "nvarchar(30) NULL"},
         {&wideOnly, ftFloat, 10, 2, "money NULL"},
         {&wideOnly, ftFloat, 10, 0, "float NULL"},
@@ -102,29 +109,28 @@ TEST(ADOWriter, ColumnTypesTakeTheTargetsNameWhereItLacksTheirs) {
     EXPECT_EQ(TDBExportToADO::ADOTypeOfField({}, ftDateTime, 10, 0, false), "DATETIME NULL");
 }
 
-TEST(ADOWriter, NamesAreQuoted) {
-    EXPECT_EQ(TDBExportToADO::QuoteName("Full Name"), "\"Full Name\"");
-    EXPECT_EQ(TDBExportToADO::QuoteName("a\"b"), "\"a\"\"b\"");
-}
-
-// The same cases on SQLite through its ODBC driver and on PostgreSQL through a data source.
+// The same cases on SQLite through its ODBC driver and on PostgreSQL through a
+// data source.
 class ADOWriterTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         if (IsSQLite()) {
             const std::string driver = Environment("VELMAR_ODBC_SQLITE_DRIVER");
             if (driver.empty())
-                GTEST_SKIP() << "no SQLite ODBC driver: VELMAR_ODBC_SQLITE_DRIVER is not set (scripts/test registers it)";
+                GTEST_SKIP() << "no SQLite ODBC driver: VELMAR_ODBC_SQLITE_DRIVER is "
+                                "not set (scripts/test registers it)";
             connectionString_ = "DRIVER={" + driver + "};Database=" + folder_.File("target.db");
         } else {
             const std::string dsn = Environment("VELMAR_ODBC_PG_DSN");
             if (dsn.empty())
-                GTEST_SKIP() << "no PostgreSQL data source: VELMAR_ODBC_PG_DSN is not set (scripts/test registers it)";
+                GTEST_SKIP() << "no PostgreSQL data source: VELMAR_ODBC_PG_DSN is not "
+                                "set (scripts/test registers it)";
             connectionString_ = "DSN=" + dsn;
             user_ = Environment("VELMAR_PG_USER");
             password_ = Environment("VELMAR_PG_PASSWORD");
         }
-        connection_.SetConnectionString(connectionString_ + (user_.empty() ? "" : ";UID=" + user_ + ";PWD=" + password_));
+        connection_.SetConnectionString(connectionString_ +
+                                        (user_.empty() ? "" : ";UID=" + user_ + ";PWD=" + password_));
         connection_.SetLoginPrompt(false);
         connection_.Open();
         for (const char* drop : {"drop view if exists \"Export View\"", "drop table if exists \"Export Rows\""})
@@ -133,8 +139,8 @@ protected:
     void TearDown() override { connection_.Close(); }
 
     bool IsSQLite() const { return GetParam() == "sqlite"; }
-    // The texts name the table "Export Rows" and the view "Export View"; each test process has its own, as
-    // tests run side by side on one server.
+    // The texts name the table "Export Rows" and the view "Export View"; each
+    // test process has its own, as tests run side by side on one server.
     std::string Named(std::string text) const {
         const std::string suffix = " " + std::to_string(::getpid());
         for (const std::string name : {"Export Rows", "export rows", "Export View"})
@@ -188,41 +194,50 @@ protected:
                 }
                 ASSERT_FALSE(out.IsNull());
                 switch (columns[c].Type) {
-                case ftInteger: case ftLargeint: EXPECT_EQ(out.AsLargeInt(), in.AsLargeInt()); break;
+                case ftInteger:
+                case ftLargeint: EXPECT_EQ(out.AsLargeInt(), in.AsLargeInt()); break;
                 case ftBoolean: EXPECT_EQ(out.AsLargeInt(), in.AsBoolean() ? 1 : 0); break;
                 case ftFloat: EXPECT_DOUBLE_EQ(out.AsFloat(), in.AsFloat()); break;
                 case ftCurrency: EXPECT_EQ(out.AsCurrency(), in.AsCurrency()); break;
-                case ftDate: case ftTime: case ftDateTime:
-                    EXPECT_NEAR(out.AsDateTime(), in.AsDateTime(), 1e-8);
+                case ftDate:
+                case ftTime:
+                case ftDateTime: EXPECT_NEAR(out.AsDateTime(), in.AsDateTime(), 1e-8); break;
+                case ftGraphic:
+                    EXPECT_EQ(IsSQLite() ? out.AsString() : test::Hex(out.AsBytes()), test::Hex(in.AsBytes()));
                     break;
-                case ftGraphic: EXPECT_EQ(IsSQLite() ? out.AsString() : test::Hex(out.AsBytes()), test::Hex(in.AsBytes())); break;
                 default: EXPECT_EQ(out.AsString(), in.AsString()); break;
                 }
             }
         }
     }
 
-    // Names, 64-bit integers and pictures of the sample rows as the database's own client reads them: one
-    // line per row, UTF-8 bytes and picture bytes in hex, NULL for a null.
+    // Names, 64-bit integers and pictures of the sample rows as the database's
+    // own client reads them: one line per row, UTF-8 bytes and picture bytes in
+    // hex, NULL for a null.
     void ExpectIndependentReadBack() {
         const std::string table = Named("Export Rows");
         test::CommandResult result;
         if (IsSQLite()) {
-            result = test::RunPython(
-                "import sqlite3, sys\n"
-                "h = lambda v: 'NULL' if v is None else (v.encode() if isinstance(v, str) else v).hex()\n"
-                "for name, big, picture in sqlite3.connect(sys.argv[1]).execute(\n"
-                "        'select NAME, BIG, PICTURE from \"%s\" order by rowid' % sys.argv[2]):\n"
-                "    print('%s|%s|%s' % (h(name), 'NULL' if big is None else big, h(picture)))\n",
-                {folder_.File("target.db"), table});
+            result = test::RunPython("import sqlite3, sys\n"
+                                     "h = lambda v: 'NULL' if v is None else (v.encode() if isinstance(v, "
+                                     "str) else v).hex()\n"
+                                     "for name, big, picture in sqlite3.connect(sys.argv[1]).execute(\n"
+                                     "        'select NAME, BIG, PICTURE from \"%s\" order by rowid' % "
+                                     "sys.argv[2]):\n"
+                                     "    print('%s|%s|%s' % (h(name), 'NULL' if big is None else big, "
+                                     "h(picture)))\n",
+                                     {folder_.File("target.db"), table});
         } else {
-            result = test::RunCommand(
-                "LC_ALL=C.UTF-8 PGPASSWORD=" + test::ShellQuote(password_) + " psql -X -At -h " + Environment("VELMAR_PG_HOST") +
-                " -p " + Environment("VELMAR_PG_PORT") + " -U " + test::ShellQuote(user_) + " -d " +
-                test::ShellQuote(Environment("VELMAR_PG_DATABASE")) + " -c " +
-                test::ShellQuote("select coalesce(encode(convert_to(\"NAME\", 'UTF8'), 'hex'), 'NULL') || '|' || "
-                                 "coalesce(\"BIG\"::text, 'NULL') || '|' || coalesce(encode(\"PICTURE\", 'hex'), 'NULL') "
-                                 "from \"" + table + "\" order by ctid"));
+            result = test::RunCommand("LC_ALL=C.UTF-8 PGPASSWORD=" + test::ShellQuote(password_) + " psql -X -At -h " +
+                                      Environment("VELMAR_PG_HOST") + " -p " + Environment("VELMAR_PG_PORT") + " -U " +
+                                      test::ShellQuote(user_) + " -d " +
+                                      test::ShellQuote(Environment("VELMAR_PG_DATABASE")) + " -c " +
+                                      test::ShellQuote("select coalesce(encode(convert_to(\"NAME\", "
+                                                       "'UTF8'), 'hex'), 'NULL') || '|' || "
+                                                       "coalesce(\"BIG\"::text, 'NULL') || '|' || "
+                                                       "coalesce(encode(\"PICTURE\", 'hex'), 'NULL') "
+                                                       "from \"" +
+                                                       table + "\" order by ctid"));
         }
         ASSERT_EQ(result.ExitCode, 0) << result.Output;
         std::string expected;
@@ -237,6 +252,38 @@ protected:
         EXPECT_EQ(result.Output, expected);
     }
 
+    // The rows of a query as the database's own client prints them: one line a
+    // row, values between bars, NULL for a null; Python prints a double as repr()
+    // does and bytes in hex.
+    std::string Client(const std::string& sql) {
+        test::CommandResult result;
+        if (IsSQLite()) {
+            result = test::RunPython("import sqlite3, sys\n"
+                                     "text = lambda v: 'NULL' if v is None else v.hex() if isinstance(v, "
+                                     "bytes) else repr(v) "
+                                     "if isinstance(v, float) else str(v)\n"
+                                     "for row in sqlite3.connect(sys.argv[1]).execute(sys.argv[2]):\n"
+                                     "    print('|'.join(text(v) for v in row))\n",
+                                     {folder_.File("target.db"), Named(sql)});
+        } else {
+            result = test::RunCommand("LC_ALL=C.UTF-8 PGPASSWORD=" + test::ShellQuote(password_) +
+                                      " psql -X -At -F '|' -P null=NULL -h " + Environment("VELMAR_PG_HOST") + " -p " +
+                                      Environment("VELMAR_PG_PORT") + " -U " + test::ShellQuote(user_) + " -d " +
+                                      test::ShellQuote(Environment("VELMAR_PG_DATABASE")) + " -c " +
+                                      test::ShellQuote(Named(sql)));
+        }
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        return result.Output;
+    }
+    // The names of a table's columns as the database lists them, between bars.
+    std::string ColumnNames(const std::string& table) {
+        return Client(IsSQLite() ? "select group_concat(name, '|') from pragma_table_info('" + table + "')"
+                                 : "select string_agg(column_name, '|' order by "
+                                   "ordinal_position) from "
+                                   "information_schema.columns where table_name = '" +
+                                       table + "'");
+    }
+
     test::TempFolder folder_;
     test::RecordingUserInterface ui_;
     std::string connectionString_, user_, password_;
@@ -246,10 +293,11 @@ protected:
 
 TEST_P(ADOWriterTest, EverySampleValueReadsBackFromTheTable) {
     // An empty setup leaves the table to the writer.
-    const std::string pgOwnTable =
-        "create table \"Export Rows\" (\"ID\" integer, \"BIG\" bigint, \"AMOUNT\" double precision, "
-        "\"PRICE\" numeric(19,4), \"ACTIVE\" integer, \"DAY\" date, \"CLOCK\" time(3), \"STAMP\" timestamp(3), "
-        "\"NOTE\" text, \"PICTURE\" bytea, \"NAME\" varchar(40))";
+    const std::string pgOwnTable = "create table \"Export Rows\" (\"ID\" integer, \"BIG\" bigint, "
+                                   "\"AMOUNT\" double precision, "
+                                   "\"PRICE\" numeric(19,4), \"ACTIVE\" integer, \"DAY\" date, \"CLOCK\" "
+                                   "time(3), \"STAMP\" timestamp(3), "
+                                   "\"NOTE\" text, \"PICTURE\" bytea, \"NAME\" varchar(40))";
     const std::vector<std::string> setups =
         IsSQLite() ? std::vector<std::string>{""} : std::vector<std::string>{"", pgOwnTable};
     for (const std::string& setup : setups) {
@@ -260,11 +308,197 @@ TEST_P(ADOWriterTest, EverySampleValueReadsBackFromTheTable) {
         Export(*dataSet, "Export Rows");
         ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
         ExpectIndependentReadBack();
-        // The SQLite driver reads a column typed IMAGE as text: its own hex() shows the stored bytes.
+        // The SQLite driver reads a column typed IMAGE as text: its own hex() shows
+        // the stored bytes.
         ExpectSampleRows(Rows(IsSQLite() ? "select ID, BIG, AMOUNT, PRICE, ACTIVE, DAY, CLOCK, STAMP, NOTE, "
-                                           "case when PICTURE is null then null else lower(hex(PICTURE)) end, "
+                                           "case when PICTURE is null then null else lower(hex(PICTURE)) "
+                                           "end, "
                                            "NAME from \"Export Rows\" order by rowid"
                                          : "select * from \"Export Rows\" order by ctid"));
+    }
+}
+
+// A time stamp or time of day as the client prints it, with exactly three
+// places of seconds.
+std::string Milliseconds(const std::string& text, std::size_t secondsEnd) {
+    if (text == "NULL" || text.size() < secondsEnd) return text;
+    std::string fraction;
+    if (text.size() > secondsEnd && text[secondsEnd] == '.')
+        for (std::size_t at = secondsEnd + 1; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]));
+             ++at)
+            fraction += text[at];
+    fraction.resize(3, '0');
+    return text.substr(0, secondsEnd) + "." + fraction;
+}
+
+// A decimal text (digits, a point, up to four places) as the currency value it
+// writes; nullopt otherwise.
+std::optional<std::int64_t> TenThousandths(const std::string& text) {
+    const std::size_t point = text.find('.');
+    const std::string places = point == std::string::npos ? "" : text.substr(point + 1);
+    if (places.size() > 4 || text.find_first_of("eE") != std::string::npos) return std::nullopt;
+    const std::string digits = text.substr(0, point) + places + std::string(4 - places.size(), '0');
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+TEST_P(ADOWriterTest, HardValuesReadBackExactlyThroughTheDatabasesOwnClient) {
+    auto dataSet = test::OpenAdversarialDataSet();
+    Export(*dataSet, "Export Rows");
+    ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
+    EXPECT_EQ(writer_.Statistic.ValuesNotWritten, 0);
+    // The names in UTF-8, every one whole. The SQLite driver takes statements
+    // only through the narrow interface, which the driver manager fills from
+    // UTF-16 through Latin-1: a name outside it cannot reach it.
+    const bool wholeNames = !IsSQLite();
+    std::string names;
+    for (const auto& column : test::AdversarialColumns()) names += (names.empty() ? "" : "|") + column.Name;
+    if (wholeNames) {
+        EXPECT_EQ(ColumnNames("Export Rows"), names + "\n");
+    }
+
+    const std::string named = QuoteIdentifier(test::AdversarialColumnName);
+    const std::string output = Client(IsSQLite() ? "select ID, BIG, REAL, MONEY, STAMP, CLOCK, BIN, cast(TEXT as "
+                                                   "blob), cast(" +
+                                                       named + " as blob) from \"Export Rows\" order by rowid"
+                                                 : "select \"ID\", \"BIG\", \"REAL\", \"MONEY\", \"STAMP\", "
+                                                   "\"CLOCK\", encode(\"BIN\", 'hex'), "
+                                                   "encode(convert_to(\"TEXT\", 'UTF8'), 'hex'), encode(convert_to(" +
+                                                       named + ", 'UTF8'), 'hex') from \"Export Rows\" order by ctid");
+    const test::ListDataSet::Rows rows = test::AdversarialRows();
+    std::istringstream lines(output);
+    std::string line;
+    for (const auto& row : rows) {
+        ASSERT_TRUE(std::getline(lines, line)) << output;
+        SCOPED_TRACE(line);
+        std::vector<std::string> got;
+        for (std::size_t at = 0, bar; at <= line.size(); at = bar + 1) {
+            bar = std::min(line.find('|', at), line.size());
+            got.push_back(line.substr(at, bar - at));
+        }
+        ASSERT_EQ(got.size(), 9u);
+        auto text = [](const Value& v, bool bytes = false) {
+            if (v.IsNull()) return std::string("NULL");
+            const std::string s = bytes ? v.AsBytes() : v.AsString();
+            return s.empty() ? std::string("NULL") : test::Hex(s);
+        };
+        EXPECT_EQ(got[0], row[0].IsNull() ? "NULL" : row[0].AsString());
+        EXPECT_EQ(got[1], row[2].IsNull() ? "NULL" : std::to_string(row[2].AsLargeInt()));
+        if (row[3].IsNull()) {
+            EXPECT_EQ(got[2], "NULL");
+        } else {
+            EXPECT_EQ(std::strtod(got[2].c_str(), nullptr), row[3].AsFloat()) << got[2];
+        }
+        // SQLite keeps a decimal as a double: only the values a double holds to
+        // four places come back whole.
+        const std::int64_t money = row[5].IsNull() ? 0 : row[5].AsCurrency().Scaled;
+        if (row[5].IsNull()) {
+            EXPECT_EQ(got[3], "NULL");
+        } else if (!IsSQLite() || (money > -(std::int64_t{1} << 50) && money < (std::int64_t{1} << 50))) {
+            EXPECT_EQ(TenThousandths(got[3]), money) << got[3];
+        }
+        EXPECT_EQ(Milliseconds(got[4], 19),
+                  row[6].IsNull() ? "NULL" : FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", row[6].AsDateTime()));
+        EXPECT_EQ(Milliseconds(got[5], 8),
+                  row[8].IsNull() ? "NULL" : FormatDateTime("hh:nn:ss.zzz", row[8].AsDateTime()));
+        EXPECT_EQ(got[6], text(row[11], true));
+        EXPECT_EQ(got[7], text(row[9]));
+        if (wholeNames) {
+            EXPECT_EQ(got[8], text(row[12]));
+        }
+    }
+}
+
+TEST_P(ADOWriterTest, InfinitiesGoWhereTheColumnHoldsThemAndAreLeftEmptyAndCountedWhereNot) {
+    // PostgreSQL's decimals of a given precision hold no infinity; SQLite keeps
+    // one in any column.
+    Exec(IsSQLite() ? "create table \"Export Rows\" (\"ID\" integer, \"REAL\" "
+                      "decimal(30,4))"
+                    : "create table \"Export Rows\" (\"ID\" integer, \"REAL\" "
+                      "numeric(30,4))");
+    const double inf = std::numeric_limits<double>::infinity();
+    auto dataSet = test::OpenDataSet({{"ID", ftInteger}, {"REAL", ftFloat}}, {{1, 1.5}, {2, inf}, {3, -inf}, {4, 2.5}});
+    Export(*dataSet, "Export Rows");
+    ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
+    const int notWritten = IsSQLite() ? 0 : 2;
+    EXPECT_EQ(writer_.Statistic.ValuesNotWritten, notWritten);
+    if (notWritten) {
+        EXPECT_THAT(ui_.Messages.at(0).Text, HasSubstr("2 values could not be written"));
+    }
+    const std::string stored = Client("select \"REAL\" from \"Export Rows\" order by \"ID\"");
+    EXPECT_EQ(stored, IsSQLite() ? "1.5\ninf\n-inf\n2.5\n" : "1.5000\nNULL\nNULL\n2.5000\n");
+}
+
+TEST_P(ADOWriterTest, QualifiedQuotedAndReservedNamesNameWhatTheySay) {
+    const std::string schema = IsSQLite() ? "main" : "public";
+    struct Case {
+        std::string tableName; // as the user writes it
+        std::string stored; // the table the rows are found in
+    };
+    const Case cases[] = {
+        {schema + ".Export Rows", "Export Rows"},
+        // The second run finds the table by its parts and appends to it.
+        {schema + ".Export Rows", "Export Rows"},
+        {"\"Export Rows.v\"", "Export Rows.v"},
+    };
+    Exec("drop table if exists \"Export Rows.v\"");
+    auto dataSet = test::OpenDataSet({{"ORDER", ftInteger}, {"DATE", ftDate}}, {{1, Value::FromDateTime(45000)}});
+    int runs = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tableName);
+        Export(*dataSet, c.tableName);
+        ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
+        const int expected = c.stored == "Export Rows" ? ++runs : 1;
+        EXPECT_EQ(Client("select count(*) from \"" + c.stored + "\" where \"ORDER\" = 1"),
+                  std::to_string(expected) + "\n");
+        EXPECT_EQ(ColumnNames(c.stored), "ORDER|DATE\n");
+    }
+    Exec("drop table if exists \"Export Rows.v\"");
+}
+
+TEST_P(ADOWriterTest, WithoutATableNameTheRowsGoToTheTableTheSourceQueryReads) {
+    const std::string driver = Environment("VELMAR_ODBC_SQLITE_DRIVER");
+    if (driver.empty()) GTEST_SKIP() << "no SQLite ODBC driver for the source";
+    TADOConnection source;
+    source.SetConnectionString("DRIVER={" + driver + "};Database=" + folder_.File("source.db"));
+    source.SetLoginPrompt(false);
+    source.Open();
+    TADOQuery query(&source);
+    for (const std::string sql :
+         {"create table \"Export Rows\" (\"ID\" integer)", "insert into \"Export Rows\" values (7)"}) {
+        query.SetSQL(Named(sql));
+        query.ExecSQL();
+    }
+    query.SetSQL(Named("select \"ID\" from \"Export Rows\" where \"ID\" > 0"));
+    query.Open();
+    Export(query, "");
+    ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
+    EXPECT_EQ(Client("select \"ID\" from \"Export Rows\""), "7\n");
+    query.Close();
+    source.Close();
+}
+
+TEST_P(ADOWriterTest, ColumnsAreNamedByFieldNameOrCaptionAsTheOptionSays) {
+    struct Case {
+        TSMOptions options;
+        std::string names;
+    };
+    const Case cases[] = {{{}, "Number|Full Name\n"}, {{soUseFieldNameAsCaption}, "ID|NAME\n"}};
+    auto dataSet = test::OpenDataSet({{"ID", ftInteger}, {"NAME", ftString, 20}}, {{1, "one"}});
+    for (const Case& c : cases) {
+        Exec("drop table if exists \"Export Rows\"");
+        writer_.Columns.Clear();
+        for (const auto& [field, caption] : {std::pair{"ID", "Number"}, std::pair{"NAME", "Full Name"}}) {
+            TSMEColumn& column = writer_.Columns.Add();
+            column.FieldName = field;
+            column.Title.Caption = caption;
+            column.Width = 20;
+        }
+        Export(*dataSet, "Export Rows", c.options);
+        ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
+        EXPECT_EQ(ColumnNames("Export Rows"), c.names);
     }
 }
 
@@ -277,10 +511,12 @@ TEST_P(ADOWriterTest, CreatedTableHasQuotedNamesAndTypesThatHoldTheValues) {
     ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
     if (IsSQLite()) {
         EXPECT_EQ(Rows("select sql from sqlite_master where name = 'Export Rows'").at(0).at(0).AsString(),
-                  Named("CREATE TABLE \"Export Rows\" ( \"ID\" INTEGER NOT NULL,  \"Full Name\" VARCHAR(30) NULL,  "
+                  Named("CREATE TABLE \"Export Rows\" ( \"ID\" INTEGER NOT NULL,  "
+                        "\"Full Name\" VARCHAR(30) NULL,  "
                         "\"BIG\" BIGINT NULL,  \"NOTE\" TEXT NULL)"));
     }
-    const auto rows = Rows("select \"ID\", \"Full Name\", \"BIG\", \"NOTE\" from \"Export Rows\" order by \"ID\"");
+    const auto rows = Rows("select \"ID\", \"Full Name\", \"BIG\", \"NOTE\" from "
+                           "\"Export Rows\" order by \"ID\"");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][1].AsString(), "Ann \"the\" First");
     EXPECT_EQ(rows[0][2].AsLargeInt(), 9007199254740993);
@@ -290,7 +526,8 @@ TEST_P(ADOWriterTest, CreatedTableHasQuotedNamesAndTypesThatHoldTheValues) {
 }
 
 TEST_P(ADOWriterTest, AnExistingTableIsAppendedToByPosition) {
-    Exec("create table \"Export Rows\" (\"N\" integer, \"LABEL\" varchar(20), \"EXTRA\" varchar(5))");
+    Exec("create table \"Export Rows\" (\"N\" integer, \"LABEL\" varchar(20), "
+         "\"EXTRA\" varchar(5))");
     Exec("insert into \"Export Rows\" values (1, 'before', 'kept')");
     auto dataSet = test::OpenDataSet({{"ID", ftInteger}, {"NAME", ftString, 20}}, {{2, "second"}, {3, "third"}});
     Export(*dataSet, "export rows");
@@ -323,9 +560,12 @@ TEST_P(ADOWriterTest, FailuresStopTheRunAndAreReported) {
     const Case cases[] = {
         {"", "select * from \"Export Rows\"", "not to the rows of a SELECT statement"},
         {"create table \"Export Rows\" (\"N\" integer)", "Export Rows", "fewer than the 2 exported"},
-        {"create table \"Export Rows\" (\"N\" integer not null, \"LABEL\" varchar(20))", "Export Rows", ""},
+        {"create table \"Export Rows\" (\"N\" integer not null, \"LABEL\" "
+         "varchar(20))",
+         "Export Rows", "Row 2 could not be written to the table Export Rows"},
     };
-    // The server's sessions of the writer's own application name show whether the run left its connection open.
+    // The server's sessions of the writer's own application name show whether the
+    // run left its connection open.
     const std::string application = "velmar-export-" + std::to_string(::getpid());
     if (!IsSQLite()) connectionString_ += ";pqopt={application_name=" + application + "}";
     const std::string sessions = "select count(*) from pg_stat_activity where application_name = '" + application + "'";
@@ -333,9 +573,14 @@ TEST_P(ADOWriterTest, FailuresStopTheRunAndAreReported) {
         SCOPED_TRACE(c.tableName + " " + c.setup);
         Exec("drop table if exists \"Export Rows\"");
         if (!c.setup.empty()) Exec(c.setup);
-        auto dataSet = test::OpenDataSet({{"ID", ftInteger}, {"NAME", ftString, 20}}, {{1, "ok"}, {Value::Null(), "no id"}});
+        auto dataSet = test::OpenDataSet({{"ID", ftInteger}, {"NAME", ftString, 20}},
+                                         {{1, "ok"}, {Value::Null(), "no id"}, {3, "after"}});
+        dataSet->Last();
         Export(*dataSet, c.tableName);
         EXPECT_EQ(writer_.Statistic.Result, erFailed);
+        // The source is given back as the run found it.
+        EXPECT_FALSE(dataSet->ControlsDisabled());
+        EXPECT_EQ(dataSet->RecNo(), 3);
         if (!IsSQLite()) {
             // A server process ends a moment after its client has gone.
             std::int64_t open = 0;
@@ -344,8 +589,9 @@ TEST_P(ADOWriterTest, FailuresStopTheRunAndAreReported) {
             EXPECT_EQ(open, 0);
         }
         ASSERT_EQ(ui_.Messages.size(), 1u);
-        EXPECT_THAT(ui_.Messages[0].Text, HasSubstr(c.message));
+        EXPECT_THAT(ui_.Messages[0].Text, HasSubstr(Named(c.message)));
     }
+    EXPECT_THAT(ui_.Messages[0].Text, HasSubstr("(1 rows before it were written)"));
 }
 
 TEST_P(ADOWriterTest, AnUnreachableSourceFailsTheRun) {

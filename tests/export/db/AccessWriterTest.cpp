@@ -22,16 +22,17 @@ using test::UseDataSet;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-// A DAO engine that records every call in one log and keeps the tables and rows it is given.
+// A DAO engine that records every call in one log and keeps the tables and rows
+// it is given.
 struct DAOLog {
     std::vector<std::string> calls;
-    std::vector<std::string> tables;           // table definitions the database holds
+    std::vector<std::string> tables; // table definitions the database holds
     std::vector<TDAOTableDef> created;
-    std::vector<std::map<int, Value>> rows;    // posted rows, by field index
-    std::set<std::string> runningEngines;      // program ids that can be attached to
-    std::set<std::string> installedEngines;    // program ids that can be created
+    std::vector<std::map<int, Value>> rows; // posted rows, by field index
+    std::set<std::string> runningEngines; // program ids that can be attached to
+    std::set<std::string> installedEngines; // program ids that can be created
     bool failOpen = false;
-    int failUpdateAt = -1;                     // the posted row whose Update fails
+    int failUpdateAt = -1; // the posted row whose Update fails
 };
 
 class FakeRecordset : public TDAORecordset {
@@ -188,8 +189,9 @@ TEST_F(AccessWriterTest, AnExistingTableIsReplacedUnlessRowsAreMerged) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {false, {"TableDefs.Delete(Orders)", "CreateTableDef(Orders,0,,)", "TableDefs.Append(Orders)",
-                 "OpenRecordset(Orders,1,0,2)"}},
+        {false,
+         {"TableDefs.Delete(Orders)", "CreateTableDef(Orders,0,,)", "TableDefs.Append(Orders)",
+          "OpenRecordset(Orders,1,0,2)"}},
         {true, {"OpenRecordset(Orders,1,0,2)"}},
     };
     std::ofstream(writer_.FileName) << "existing";
@@ -223,7 +225,7 @@ TEST_F(AccessWriterTest, EngineIsChosenByVersionAndCurrentInstance) {
         TMSAccessVersion version;
         bool current;
         std::set<std::string> running, installed;
-        std::vector<std::string> expected;  // the engine calls before the database is opened
+        std::vector<std::string> expected; // the engine calls before the database is opened
     };
     const std::string v35 = "DAO.DBEngine.35", v36 = "DAO.DBEngine.36";
     const Case cases[] = {
@@ -288,7 +290,7 @@ TEST_F(AccessWriterTest, RecordHandlersSkipAndCancelRows) {
     struct Case {
         std::string name;
         std::function<void(TDBExportToAccess&)> install;
-        std::vector<std::string> ids;  // the ID of every posted row
+        std::vector<std::string> ids; // the ID of every posted row
         TSMEResult result;
     };
     int seen = 0;
@@ -297,15 +299,18 @@ TEST_F(AccessWriterTest, RecordHandlersSkipAndCancelRows) {
          [&](TDBExportToAccess& w) {
              w.OnBeforeRecord = [&](TDBExportBaseComponent&, bool& accept) { accept = seen++ % 2 == 1; };
          },
-         {"", "4", "6", "0"}, erCompleted},  // records 2 and 8 hold a Null and a zero ID
+         {"", "4", "6", "0"},
+         erCompleted}, // records 2 and 8 hold a Null and a zero ID
         {"progress cancels before the third",
          [&](TDBExportToAccess& w) {
              w.OnProgress = [&](TDBExportBaseComponent&, int current, int, bool& abort) { abort = current == 2; };
          },
-         {"1", ""}, erCanceled},
+         {"1", ""},
+         erCanceled},
         {"cancel after the first",
          [&](TDBExportToAccess& w) { w.OnAfterRecord = [&](TDBExportBaseComponent&, bool& abort) { abort = true; }; },
-         {"1"}, erCanceled},
+         {"1"},
+         erCanceled},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,14 +333,16 @@ TEST_F(AccessWriterTest, RecordHandlersSkipAndCancelRows) {
 TEST_F(AccessWriterTest, TextsAndNamesGoThroughTheCharacterSetButPicturesDoNot) {
     struct Case {
         TCharacterSet characterSet;
-        std::string name;  // the stored text of the name "Café" and the field name "PLACE"
+        std::string name; // the stored text of the name "Café" and the field name "PLACE"
         std::string field;
     };
     const Case cases[] = {
         {csANSI_WINDOWS, "Café", "PLACE"},
-        // The MS-DOS page's byte for é (0x82) is the Windows page's low double quote.
+        // The MS-DOS page's byte for é (0x82) is the Windows page's low double
+        // quote.
         {csASCII_MSDOS, "Caf\u201A", "PLACE"},
-        // The EBCDIC bytes of "Café" are the Windows page's Ã, an undefined byte, † and K.
+        // The EBCDIC bytes of "Café" are the Windows page's Ã, an undefined byte,
+        // † and K.
         {csEBCDIC, "\u00C3?\u2020K", "\u00D7\u00D3\u00C1\u00C3\u00C5"},
     };
     auto dataSet = test::OpenDataSet({{"PLACE", ftString, 10}, {"PICTURE", ftGraphic}},
@@ -355,13 +362,18 @@ TEST_F(AccessWriterTest, TextsAndNamesGoThroughTheCharacterSetButPicturesDoNot) 
     }
 }
 
-TEST_F(AccessWriterTest, FailedPostStopsTheRunAndStillClosesEverything) {
+TEST_F(AccessWriterTest, FailedPostStopsTheRunAndStillClosesEverythingAndGivesTheSourceBack) {
     log_.failUpdateAt = 1;
     test::RecordingUserInterface ui;
     writer_.Options.Include(soShowMessage);
+    dataSet_->Last();
+    const int recNo = dataSet_->RecNo();
     writer_.Execute();
     EXPECT_EQ(writer_.Statistic.Result, erFailed);
     EXPECT_EQ(log_.rows.size(), 1u);
+    // The source is given back as the run found it.
+    EXPECT_FALSE(dataSet_->ControlsDisabled());
+    EXPECT_EQ(dataSet_->RecNo(), recNo);
     EXPECT_THAT(CallsFrom("Recordset.Close"), ElementsAre("Recordset.Close", "Database.Close"));
     ASSERT_EQ(ui.Messages.size(), 1u);
     EXPECT_THAT(ui.Messages[0].Text, HasSubstr("The field is too small"));
