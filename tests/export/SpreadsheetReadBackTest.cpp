@@ -124,12 +124,12 @@ std::string ExpectedCells(Format format, Reader reader, TDataSet& ds, const std:
             const bool whole = type == ftInteger || type == ftLargeint;
             const bool number = whole || type == ftFloat || type == ftCurrency;
             const bool date = type == ftDate || type == ftTime || type == ftDateTime;
-            const double value = field->AsFloat();
+            const double value = number || date ? field->AsFloat() : 0;
+            const bool sheetDate = format == Format::XLS && date && (type == ftTime || value >= firstSheetDay);
             if (whole && std::llabs(std::stoll(text)) > (std::int64_t{1} << 53)) out += Cell(row, c, 's', Json(text));
             else if (number) out += Cell(row, c, 'n', Number(value));
-            else if (format == Format::XLS && date && type != ftTime && value < firstSheetDay) out += Cell(row, c, 's', Json(text));
-            else if (format == Format::XLS && date && reader == Reader::SheetJS) out += Cell(row, c, 'n', Number(value));
-            else if (format == Format::XLS && date) out += Cell(row, c, 'd', Moment(value, type == ftTime));
+            else if (sheetDate && reader == Reader::SheetJS) out += Cell(row, c, 'n', Number(value));
+            else if (sheetDate) out += Cell(row, c, 'd', Moment(value, type == ftTime));
             else if (type == ftGraphic && format == Format::XLS) continue;
             else out += Cell(row, c, 's', Json(text));
         }
@@ -365,7 +365,8 @@ std::string ExpectedAdversarialCells(Format format, TDataSet& ds, const std::vec
             const Value value = field->Value();
             switch (field->DataType()) {
             case ftLargeint:
-                if (std::llabs(value.AsLargeInt()) > (std::int64_t{1} << 53)) out += Cell(row, c, 's', Json(text));
+                if (value.AsLargeInt() > (std::int64_t{1} << 53) || value.AsLargeInt() < -(std::int64_t{1} << 53))
+                    out += Cell(row, c, 's', Json(text));
                 else out += Cell(row, c, 'n', ExactFloatText(value.AsFloat()));
                 break;
             case ftBCD: case ftCurrency: {

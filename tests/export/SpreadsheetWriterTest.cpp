@@ -249,7 +249,14 @@ TEST(SylkLineTest, LinesOfEachStep) {
         {"empty top-left cell", w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "")); }),
          "C;Y1;X1;K\"\"\r\nF;FG0L\r\n"},
         {"right-aligned number", w.Bytes([&] { w.WriteCell(TextCell(ctInteger, 4, 2, "12", taRightJustify)); }),
-         "C;Y5;X3;K\"12\"\r\nF;FG0R\r\n"},
+         "C;Y5;X3;K12\r\nF;FG0R\r\n"},
+        {"number as the shortest text of its double",
+         w.Bytes([&] { w.WriteCell(TextCell(ctDouble, 0, 0, "0.30000000000000004")); }),
+         "C;Y1;X1;K0.30000000000000004\r\nF;FG0L\r\n"},
+        {"whole number beyond 2^53 as text", w.Bytes([&] { w.WriteCell(TextCell(ctInteger, 0, 0, "9007199254740993")); }),
+         "C;Y1;X1;K\"9007199254740993\"\r\nF;FG0L\r\n"},
+        {"unreadable number as text", w.Bytes([&] { w.WriteCell(TextCell(ctDouble, 0, 0, "n/a")); }),
+         "C;Y1;X1;K\"n/a\"\r\nF;FG0L\r\n"},
         {"centred", w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "a", taCenter)); }),
          "C;Y1;X1;K\"a\"\r\nF;FG0C\r\n"},
         {"semicolons doubled, quotes kept",
@@ -360,7 +367,6 @@ TEST_P(SpreadsheetFileTest, WritesTheExpectedBytes) {
     c.configure(*w);
     w->Execute();
     ASSERT_EQ(w->Statistic.Result, erCompleted);
-    if (std::getenv("I16_UPDATE")) std::filesystem::copy_file(w->FileName, expectedDir / c.name / c.file, std::filesystem::copy_options::overwrite_existing); // TEMP
     EXPECT_EQ(Hex(ReadFile(w->FileName)), Hex(ReadFile(expectedDir / c.name / c.file)));
 }
 
