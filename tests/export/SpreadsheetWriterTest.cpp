@@ -112,6 +112,7 @@ const CellCase xlsCases[] = {
     {"FieldMaskEmptyIsLabel", ctInteger, "", "04 00 08 00 " XLS_AT "00 00 01 00", taLeftJustify, {soFieldMask}},
     {"FieldMaskNumberIsLabel", ctInteger, "7", "04 00 09 00 " XLS_AT "00 00 01 01 37", taLeftJustify, {soFieldMask}},
     {"GraphicWritesNothing", ctGraphic, "BM", ""},
+    {"TextKeepsItsZeroByte", ctMEMO, std::string("ab\0cd", 5), "04 00 0d 00 " XLS_AT "00 00 01 05 61 62 00 63 64"},
     {"Column256WritesNothing", ctString, "abc", "", taLeftJustify, {}, 256},
 };
 
@@ -146,6 +147,7 @@ const CellCase wk1Cases[] = {
     {"RightAligned", ctString, "abc", "0f 00 0a 00 f1" WKS_AT " 22 61 62 63 00", taRightJustify},
     {"Centred", ctString, "abc", "0f 00 0a 00 f1" WKS_AT " 5e 61 62 63 00", taCenter},
     {"LongLabelKeepsItsTerminator", ctString, long300, "0f 00 04 01 f1" WKS_AT " 27 " + hex253 + " 00"},
+    {"TextEndsAtItsZeroByte", ctMEMO, std::string("ab\0cd", 5), "0f 00 09 00 f1" WKS_AT " 27 61 62 00"},
     {"FieldMaskNumberIsLabel", ctInteger, "7", "0f 00 08 00 f1" WKS_AT " 27 37 00", taLeftJustify, {soFieldMask}},
     {"Column256WritesNothing", ctString, "abc", "", taLeftJustify, {}, 256},
 };
@@ -159,6 +161,7 @@ const CellCase wq1Cases[] = {
     {"RightAligned", ctString, "abc", "0f 00 0a 00 00" WKS_AT " 22 03 61 62 63", taRightJustify},
     {"Centred", ctString, "abc", "0f 00 0a 00 00" WKS_AT " 5e 03 61 62 63", taCenter},
     {"LongLabelCut", ctString, long300, "0f 00 06 01 00" WKS_AT " 27 ff " + hex255},
+    {"TextKeepsItsZeroByte", ctMEMO, std::string("ab\0cd", 5), "0f 00 0c 00 00" WKS_AT " 27 05 61 62 00 63 64"},
     {"Column256WritesNothing", ctString, "abc", "", taLeftJustify, {}, 256},
 };
 
