@@ -130,7 +130,8 @@ void WriteXlsx(const std::string& database, const std::string& out) {
 std::uintmax_t PartsSize(const fs::path& dir, const std::string& stem) {
     std::uintmax_t size = 0;
     for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().stem().string().rfind(stem, 0) == 0 && entry.path().extension() == ".xls") size += entry.file_size();
+        if (entry.path().stem().string().rfind(stem, 0) == 0 && entry.path().extension() == ".xls")
+            size += entry.file_size();
     return size;
 }
 

@@ -298,10 +298,11 @@ void TDBExportToXLS::WriteCell(const TSMECell& cell) {
         if (cell.Text.size() > maxLabel) ValueNotWritten();
     }
 
-    const unsigned font = Options.Contains(soColorsFonts) ? static_cast<unsigned>(std::max(FontIndex(cell.FontOrNull()), 0)) : 0;
+    const int fontIndex = Options.Contains(soColorsFonts) ? FontIndex(cell.FontOrNull()) : 0;
+    const unsigned font = static_cast<unsigned>(std::max(fontIndex, 0));
     const unsigned alignment = AlignmentCode(cell.Alignment);
-    // XF records run left, centre, right for each format of each font.
-    const unsigned xf = font * xfsPerFont + FormatSlot(kind) * alignmentCount + (alignment == 1 ? 0 : alignment == 2 ? 1 : 2);
+    // XF records run left, centre, right (alignment codes 1 to 3) for each format of each font.
+    const unsigned xf = font * xfsPerFont + FormatSlot(kind) * alignmentCount + alignment - 1;
     if (xf >= xfInCell) {
         BeginRecord(record_, idXFIndex, 2);
         PutWord(record_, xf);
