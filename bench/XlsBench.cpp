@@ -126,6 +126,15 @@ void WriteXlsx(const std::string& database, const std::string& out) {
     if (workbook_close(book) != LXW_NO_ERROR) throw std::runtime_error("libxlsxwriter could not write " + out);
 }
 
+// The bytes of every file of a run: past 16,384 rows an XLS run goes on in further files (ours001.xls, ...).
+std::uintmax_t PartsSize(const fs::path& dir, const std::string& stem) {
+    std::uintmax_t size = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().stem().string().rfind(stem, 0) == 0 && entry.path().extension() == ".xls")
+            size += entry.file_size();
+    return size;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -141,7 +150,7 @@ int main(int argc, char** argv) {
     std::printf("%.0f cells (%d rows x %d columns); baseline process %ld KiB\n", cells, rows, columns, baseline);
     std::printf("%-34s %9s %14s %14s %12s\n", "writer", "seconds", "cells/second", "peak KiB", "file KiB");
     std::printf("%-34s %9.3f %14.0f %14ld %12ld\n", "export run to .XLS", ours.seconds, cells / ours.seconds,
-                ours.peakKiB, static_cast<long>(fs::file_size(dir / "ours.xls") / 1024));
+                ours.peakKiB, static_cast<long>(PartsSize(dir, "ours") / 1024));
     std::printf("%-34s %9.3f %14.0f %14ld %12ld\n", "libxlsxwriter .xlsx constant memory", reference.seconds,
                 cells / reference.seconds, reference.peakKiB,
                 static_cast<long>(fs::file_size(dir / "reference.xlsx") / 1024));

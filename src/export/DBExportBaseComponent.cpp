@@ -171,6 +171,12 @@ void TDBExportBaseComponent::Finish() {
         Columns.Clear();
         Bands.Clear();
     }
+    // A run split into several files names them all; the commit forgets them.
+    std::string generated = FileName;
+    if (const std::vector<std::string> names = runFiles_.FinalNames(); names.size() > 1) {
+        generated = names[0];
+        for (std::size_t i = 1; i < names.size(); ++i) generated += ", " + names[i];
+    }
     if (Statistic.Result != erFailed) {
         try {
             runFiles_.CommitAll();
@@ -189,8 +195,8 @@ void TDBExportBaseComponent::Finish() {
             Statistic.Result = erCompleted;
             // A run that had to leave values out says so instead of claiming success.
             message = Statistic.ValuesNotWritten > 0
-                          ? Format(GetLanguageString(SMsgValuesNotWritten), {FileName, Statistic.ValuesNotWritten})
-                          : Format(GetLanguageString(SMsgFileGenerated), {FileName});
+                          ? Format(GetLanguageString(SMsgValuesNotWritten), {generated, Statistic.ValuesNotWritten})
+                          : Format(GetLanguageString(SMsgFileGenerated), {generated});
         }
     }
     if (OnProgress) {

@@ -40,6 +40,18 @@ bool TDBExportToCellFile::NeedsRecordCount() const {
     return false;
 }
 
+int TDBExportToCellFile::RecordsPerFile() const {
+    const int perFile = std::max(RowsPerFile, 0);
+    if (MaxRowsPerFile() <= 0 || callerStream_ || Layout == elReversedColumnar) return perFile;
+    int fixedRows = static_cast<int>(Header.size() + Footer.size());
+    int rowsPerRecord = 1;
+    if (Layout == elTabularForm) rowsPerRecord = std::max(VisibleColumnCount, 1);
+    else fixedRows += TitleRowCount;
+    // A sheet that the header lines fill alone still gets one record a file; the row check then stops it.
+    const int room = std::max((MaxRowsPerFile() - fixedRows) / rowsPerRecord, 1);
+    return perFile > 0 ? std::min(perFile, room) : room;
+}
+
 void TDBExportToCellFile::CreateFileStream(const std::string& fileName) {
     if (callerStream_ || fileName.empty()) return;
     const bool merge = Options.Contains(soMergeData) && CanMerge();
@@ -219,7 +231,9 @@ void TDBExportToCellFile::StartFile(const std::string& fileName, int fileNumber)
     CreateFileStream(name);
     BeginFile();
 
-    const int records = RowsPerFile > 0 ? std::min(RowsPerFile, DataRowCount) : DataRowCount;
+    const int records = recordsPerFile_ > 0
+                            ? std::clamp(DataRowCount - fileNumber * recordsPerFile_, 0, recordsPerFile_)
+                            : DataRowCount;
     const int n = TitleRowCount + records;
     const int v = VisibleColumnCount;
     int widest = 0;
@@ -251,6 +265,7 @@ void TDBExportToCellFile::StartFile(const std::string& fileName, int fileNumber)
         WriteTitleRow(headerRow);
         if (Options.Contains(soBlankRowAfterCaptions)) WriteBlankRowAfterTitles(headerRow);
     }
+    tabularRow_ = Statistic.RowsWritten;
 }
 
 void TDBExportToCellFile::CloseFile() {
@@ -266,7 +281,7 @@ void TDBExportToCellFile::DropStream() {
 }
 
 void TDBExportToCellFile::ExportRecord(int record) {
-    if (RowsPerFile > 0 && record > 0 && record % RowsPerFile == 0) {
+    if (recordsPerFile_ > 0 && record > 0 && record % recordsPerFile_ == 0) {
         ++fileNumber_;
         if (!callerStream_) StartFile(FileName, fileNumber_);
     }
@@ -344,8 +359,8 @@ void TDBExportToCellFile::ExportRecords(TSMEStream* stream) {
             }
             Statistic.TotalCount =
                 static_cast<int>(Header.size()) + TitleRowCount + DataRowCount + static_cast<int>(Footer.size());
+            recordsPerFile_ = RecordsPerFile();
             StartFile(FileName, 0);
-            tabularRow_ = Statistic.RowsWritten;
             WalkRecords();
         }
         engine.AfterExecute();

@@ -38,6 +38,10 @@ protected:
     // row is read as the records are written.
     virtual bool NeedsRecordCount() const;
 
+    // The most rows one file of the format holds; 0 for no limit. A run with more records goes on in further
+    // files, named and split as RowsPerFile splits them.
+    virtual int MaxRowsPerFile() const { return 0; }
+
     // True lets soMergeData append to an existing file.
     virtual bool CanMerge() const { return false; }
     // False suppresses the band, title and blank rows even with AddTitle.
@@ -82,11 +86,14 @@ private:
     void WriteBlankCell(int row, int col, TAlignment alignment, const TFont* font, TColor color);
     void WriteOneLineRow(const std::string& line, int row, bool styled);
     void DropStream();
+    // The records each file holds: RowsPerFile, or fewer where the format's row limit needs it; 0 for all.
+    int RecordsPerFile() const;
 
     std::unique_ptr<TSMEFileStream> file_;
     bool callerStream_ = false;
     int fileNumber_ = 0;
     int tabularRow_ = 0;
+    int recordsPerFile_ = 0;
     TSMECell cell_;
     TSMECell plainCell_;
 };

@@ -1,5 +1,7 @@
 #include "export/DBExportToSYLK.h"
 
+#include "export/SpreadsheetRecords.h"
+
 namespace velmar {
 
 namespace {
@@ -62,8 +64,18 @@ void TDBExportToSYLK::SetColumnWidth(int col, int width) {
 
 void TDBExportToSYLK::WriteCell(const TSMECell& cell) {
     TDBExportToCellFile::WriteCell(cell);
-    WriteString("C;Y" + std::to_string(cell.Row + 1) + ";X" + std::to_string(cell.Col + 1) + ";K\"" +
-                SylkFieldText(cell.Text) + "\"");
+    // Numbers as the shortest text that reads back as the same double; a value that no number holds whole
+    // stays a quoted text.
+    std::string value;
+    double number = 0;
+    const TCellType kind = Options.Contains(soFieldMask) || cell.Text.empty() ? ctString : cell.Type;
+    if (kind == ctInteger || kind == ctDouble || kind == ctCurrency) {
+        const TSheetNumber read = ReadSheetNumber(cell, kind, RunFormats(), number);
+        if (read == TSheetNumber::Number) value = ExactFloatText(number);
+        else if (read == TSheetNumber::Lost) ValueNotWritten();
+    }
+    if (value.empty()) value = "\"" + SylkFieldText(cell.Text) + "\"";
+    WriteString("C;Y" + std::to_string(cell.Row + 1) + ";X" + std::to_string(cell.Col + 1) + ";K" + value);
     WriteString(AlignmentFormat(cell.Alignment));
 }
 

@@ -41,11 +41,14 @@ void TDBExportToWKS::EndFile() {
 
 void TDBExportToWKS::BeginTable(int rowCount, int colCount) {
     TDBExportToCellFile::BeginTable(rowCount, colCount);
+    // The last column and row written: colCount counts one column more than the table has, and the header
+    // and footer lines are rows of their own.
+    const int rows = rowCount + static_cast<int>(Header.size() + Footer.size());
     BeginRecord(record_, opRange, 8);
     PutWord(record_, 0);
     PutWord(record_, 0);
-    PutWord(record_, static_cast<unsigned>(std::min(colCount, maxColumns - 1) - 1));
-    PutWord(record_, static_cast<unsigned>(std::clamp(LastRow(rowCount), 0, maxRows - 1)));
+    PutWord(record_, static_cast<unsigned>(std::clamp(colCount - 2, 0, maxColumns - 1)));
+    PutWord(record_, static_cast<unsigned>(std::clamp(rows - 1, 0, maxRows - 1)));
     WriteString(record_);
 }
 
@@ -57,10 +60,13 @@ unsigned TDBExportToWKS::FormatByte(unsigned opcode) const {
     }
 }
 
-void TDBExportToWKS::AppendLabel(char prefix, const std::string& text) {
+bool TDBExportToWKS::AppendLabel(char prefix, const std::string& text) {
+    // The terminator ends the text at its first zero byte too.
+    const std::size_t length = std::min({text.size(), maxLabel - 2, text.find('\0')});
     record_ += prefix;
-    record_.append(text, 0, std::min(text.size(), maxLabel - 2));
+    record_.append(text, 0, length);
     record_ += '\0';
+    return length == text.size();
 }
 
 void TDBExportToWKS::WriteCell(const TSMECell& cell) {
@@ -70,28 +76,25 @@ void TDBExportToWKS::WriteCell(const TSMECell& cell) {
     TDBExportToCellFile::WriteCell(cell);
 
     const TCellType kind = Options.Contains(soFieldMask) ? ctString : cell.Type;
-    // A number text that does not read as one stays a label, and an empty one (a null) is blank, so no
-    // value is written as a made-up zero.
+    // A value that no number holds whole stays a label, and an empty one (a null) is blank, so no value is
+    // written as a made-up zero or loses a digit.
     unsigned opcode = opLabel;
     double number = 0;
     switch (kind) {
     case ctBlank:
         opcode = opBlank;
         break;
-    case ctInteger:
-        if (cell.Text.empty()) opcode = opBlank;
-        else if (ReadWholeNumber(cell, number)) opcode = number >= -32767 && number <= 32767 ? opInteger : opNumber;
-        break;
-    case ctDouble: case ctCurrency:
+    case ctInteger: case ctDouble: case ctCurrency: {
         if (cell.Text.empty()) {
             opcode = opBlank;
-        } else if (HasTypedNumber(cell)) {
-            number = cell.Value().AsFloat();
-            opcode = opNumber;
-        } else if (TryStrToFloat(cell.Text, number, RunFormats())) {
-            opcode = opNumber;
+            break;
         }
+        const TSheetNumber read = ReadSheetNumber(cell, kind, RunFormats(), number);
+        if (read == TSheetNumber::Number)
+            opcode = kind == ctInteger && number >= -32767 && number <= 32767 ? opInteger : opNumber;
+        else if (read == TSheetNumber::Lost) ValueNotWritten();
         break;
+    }
     default:
         break;
     }
@@ -102,7 +105,7 @@ void TDBExportToWKS::WriteCell(const TSMECell& cell) {
     PutWord(record_, static_cast<unsigned>(cell.Row));
     if (opcode == opInteger) PutWord(record_, static_cast<unsigned>(static_cast<int>(number)));
     else if (opcode == opNumber) PutDouble(record_, number);
-    else if (opcode == opLabel) AppendLabel(AlignmentPrefix(cell.Alignment), cell.Text);
+    else if (opcode == opLabel && !AppendLabel(AlignmentPrefix(cell.Alignment), cell.Text)) ValueNotWritten();
     SetRecordLength(record_);
     WriteString(record_);
 }
@@ -119,11 +122,12 @@ void TDBExportToQuattro::SetColumnWidth(int col, int width) {
     WriteString(record_);
 }
 
-void TDBExportToQuattro::AppendLabel(char prefix, const std::string& text) {
+bool TDBExportToQuattro::AppendLabel(char prefix, const std::string& text) {
     const std::size_t length = std::min(text.size(), maxLabel);
     record_ += prefix;
     PutByte(record_, static_cast<unsigned>(length));
     record_.append(text, 0, length);
+    return length == text.size();
 }
 
 } // namespace velmar

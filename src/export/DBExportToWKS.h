@@ -7,8 +7,8 @@
 namespace velmar {
 
 // One worksheet per file as little-endian records of the 1-2-3 worksheet format: BOF, the range, one
-// record per cell and EOF. TDBExportToQuattro changes the version, the cell format byte, the range's last
-// row, the label layout and adds column widths.
+// record per cell and EOF. TDBExportToQuattro changes the version, the cell format byte and the label
+// layout and adds column widths.
 class TDBExportToWKS : public TDBExportToCellFile {
 public:
     TDBExportToWKS();
@@ -27,10 +27,9 @@ protected:
     // The differences between the two formats.
     virtual unsigned Version() const { return 0x0404; }
     virtual unsigned FormatByte(unsigned opcode) const;
-    virtual int LastRow(int rowCount) const { return rowCount - 1; }
     // Appends the label bytes that follow the cell head: prefix, text and terminator, together at most
-    // 255 bytes, the text cut so the terminator stays.
-    virtual void AppendLabel(char prefix, const std::string& text);
+    // 255 bytes, the text cut so the terminator stays; false when the text was cut.
+    virtual bool AppendLabel(char prefix, const std::string& text);
     virtual const char* TooManyRowsMessage() const { return "Lotus 1-2-3 spreadsheet can not contain more than 65536 rows"; }
 
     std::string record_;  // the record being built, handed on whole
@@ -45,9 +44,8 @@ protected:
     void SetColumnWidth(int col, int width) override;
     unsigned Version() const override { return 0x5120; }
     unsigned FormatByte(unsigned) const override { return 0x00; }
-    int LastRow(int rowCount) const override { return rowCount; }
     // Prefix, an 8-bit length and the text, cut to 255 bytes.
-    void AppendLabel(char prefix, const std::string& text) override;
+    bool AppendLabel(char prefix, const std::string& text) override;
     const char* TooManyRowsMessage() const override { return "Quattro Pro spreadsheet can not contain more than 65536 rows"; }
 };
 

@@ -8,28 +8,48 @@
 
 #include <algorithm>
 #include <cmath>
+#include <strings.h>
 
 namespace velmar {
 
 namespace {
 
 enum : unsigned {
-    idBlank = 0x0001, idInteger = 0x0002, idNumber = 0x0003, idLabel = 0x0004, idEOF = 0x000A,
-    idColWidth = 0x0024, idFont = 0x0031, idXF = 0x0043, idDimensions = 0x0200, idFormat = 0x041E, idBOF = 0x0809
+    idDimensions = 0x0000, idBlank = 0x0001, idInteger = 0x0002, idNumber = 0x0003, idLabel = 0x0004,
+    idBOF = 0x0009, idEOF = 0x000A, idFormat = 0x001E, idColWidth = 0x0024, idFont = 0x0031,
+    idCodePage = 0x0042, idXF = 0x0043, idXFIndex = 0x0044
 };
 
 constexpr std::size_t maxLabel = 255;
-constexpr int maxRowsPerFile = 65536;
+// The row numbers are 16 bits, but readers of these records stop at 16,384 rows.
+constexpr int maxRowsPerFile = 16384;
 constexpr int maxColumns = 256;
+constexpr std::size_t maxFonts = 4;
 
-unsigned FormatIndexOf(TCellType cellType) {
+// The number formats the cells use, one for each kind of value (General for texts and blanks). The XF
+// records hold every font with every one of them and every alignment.
+constexpr unsigned cellFormats[] = {0, 1, 2, 7, 14, 18, 22};
+constexpr unsigned formatCount = std::size(cellFormats);
+constexpr unsigned alignmentCount = 3;
+constexpr unsigned xfsPerFont = formatCount * alignmentCount;
+// A cell names XF records up to 62 itself; a later one goes in an XF index record before the cell.
+constexpr unsigned xfInCell = 63;
+
+TFont SheetDefaultFont() {
+    TFont arial;
+    arial.Name = "Arial";
+    arial.Size = 8;
+    return arial;
+}
+
+unsigned FormatSlot(TCellType cellType) {
     switch (cellType) {
     case ctInteger: return 1;
     case ctDouble: return 2;
-    case ctCurrency: return 7;
-    case ctDate: return 14;
-    case ctTime: return 18;
-    case ctDateTime: return 22;
+    case ctCurrency: return 3;
+    case ctDate: return 4;
+    case ctTime: return 5;
+    case ctDateTime: return 6;
     default: return 0;
     }
 }
@@ -52,11 +72,29 @@ std::string CurrencyFormatText(const FormatSettings& fs) {
     }
 }
 
-// A date and time (ctDateTime) or a time from the cell's typed value or else its text; false when the
-// text does not read as one.
+// A date or time format of the run as a spreadsheet number format: the same letters, but "AM/PM".
+std::string SheetDateFormat(const std::string& format) {
+    std::string out;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format.size() - i >= 4 && strncasecmp(format.c_str() + i, "AMPM", 4) == 0) {
+            out += "AM/PM";
+            i += 3;
+        } else {
+            out += format[i];
+        }
+    }
+    return Utf8ToAnsi(out);
+}
+
+// The date, time or date and time of a cell from its typed value or else its text; false when a text
+// does not read as a time or a date and time. A date text that does not read as one fails the run.
 bool ReadDateTime(const TSMECell& cell, TCellType kind, const FormatSettings& fs, double& value) {
     if (HasTypedNumber(cell)) {
         value = cell.Value().AsDateTime();
+        return true;
+    }
+    if (kind == ctDate) {
+        value = StrToDate(cell.Text, fs);
         return true;
     }
     try {
@@ -84,84 +122,101 @@ void TDBExportToXLS::Finish() {
     record_.shrink_to_fit();
 }
 
+int TDBExportToXLS::MaxRowsPerFile() const { return maxRowsPerFile; }
+
 void TDBExportToXLS::BeginFile() {
     TDBExportToCellFile::BeginFile();
-    BeginRecord(record_, idBOF, 6);
-    PutWord(record_, 0x0000);
+    BeginRecord(record_, idBOF, 4);
+    PutWord(record_, 0x0002);
     PutWord(record_, 0x0010);
-    PutWord(record_, 0x0DBB);
     WriteString(record_);
+    // Texts are in the target's code page; readers take a file without this record for another one.
+    BeginRecord(record_, idCodePage, 2);
+    PutWord(record_, static_cast<unsigned>(CharacterSet == csASCII_MSDOS ? OemCodePage() : AnsiCodePage()));
+    WriteString(record_);
+    // Cells name their fonts before the first cell, so the list is made of what the columns show.
+    fonts_.clear();
+    if (Options.Contains(soColorsFonts)) AddColumnFonts();
+    if (fonts_.empty()) fonts_.push_back(SheetDefaultFont());
+    for (const TFont& font : fonts_) WriteFontRecord(font);
     WriteFormatTable();
-    // The cells' attribute bytes name cell format 0; some readers drop text cells whose format is not in
-    // the file.
-    BeginRecord(record_, idXF, 4);
-    PutWord(record_, 0);
-    PutWord(record_, 0);
-    WriteString(record_);
+    WriteCellFormats();
 }
 
-void TDBExportToXLS::WriteFormatRecord(int index, const std::string& text) {
+void TDBExportToXLS::AddColumnFonts() {
+    for (int c = 0; c < Columns.Count(); ++c) {
+        const TSMEColumn& column = Columns[c];
+        if (!column.Visible) continue;
+        if (AddTitle) AddFont(&column.Title.Font);
+        AddFont(&column.Font);
+    }
+    if (Options.Contains(soExportBands))
+        for (int b = 0; b < Bands.Count(); ++b)
+            if (Bands[b].Visible) AddFont(&Bands[b].Font);
+}
+
+void TDBExportToXLS::WriteFormatRecord(const std::string& text) {
     const std::size_t length = std::min(text.size(), maxLabel);
-    BeginRecord(record_, idFormat, length + 3);
-    PutWord(record_, static_cast<unsigned>(index));
+    BeginRecord(record_, idFormat, length + 1);
     PutByte(record_, static_cast<unsigned>(length));
     record_.append(text, 0, length);
     WriteString(record_);
 }
 
+// The formats are numbered by their place in the file, so the list keeps the built-in numbering.
 void TDBExportToXLS::WriteFormatTable() {
     const FormatSettings& fs = RunFormats();
-    const std::string shortDate = Utf8ToAnsi(fs.ShortDateFormat);
-    const std::string shortTime = Utf8ToAnsi(fs.ShortTimeFormat);
-    const std::pair<int, std::string> formats[] = {
-        {0, "General"},
-        {1, "0"},
-        {2, "0.00"},
-        {3, "#,##0"},
-        {4, "#,##0.00"},
-        {5, "($#,##0_);($#,##0)"},
-        {6, "($#,##0_);[Red]($#,##0)"},
-        {7, CurrencyFormatText(fs)},
-        {8, "$#,##0.00_);[Red]($#,##0.00)"},
-        {9, "0%"},
-        {10, "0.00%"},
-        {11, "0.00E+00"},
-        {12, "# ?/?"},
-        {13, "# ?\?/?\?"},
-        {14, shortDate},
-        {15, "d-mmm-yy"},
-        {16, "d-mmm"},
-        {17, "mmm-yy"},
-        {18, shortTime},
-        {19, "h:mm:ss AM/PM"},
-        {20, "h:mm"},
-        {21, "h:mm:ss"},
-        {22, shortDate},
-        {37, "(#,##0_);(#,##0)"},
-        {38, "(#,##0_);[Red](#,##0)"},
-        {39, "(#,##0.00_);(#,##0.00)"},
-        {40, "(#,##0.00_);[Red](#,##0.00)"},
-        {41, "_(* #,##0_);_(* (#,##0);_(* \"-\"_);_(@_)"},
-        {42, "_($* #,##0_);_($* (#,##0);_($* \"-\"_);_(@_)"},
-        {43, "_(* #,##0.00_);_(* (#,##0.00);_(* \"-\"??_);_(@_)"},
-        {44, "_($* #,##0.00_);_($* (#,##0.00);_($* \"-\"??_);_(@_)"},
-        {45, "mm:ss"},
-        {46, "[h]:mm:ss"},
-        {47, "mm:ss.0"},
-        {48, "##0.0E+0"},
-        {49, "@"},
+    const std::string shortDate = SheetDateFormat(fs.ShortDateFormat);
+    const std::string longTime = SheetDateFormat(fs.LongTimeFormat);
+    const std::string formats[] = {
+        "General",
+        "0",
+        "0.00",
+        "#,##0",
+        "#,##0.00",
+        "($#,##0_);($#,##0)",
+        "($#,##0_);[Red]($#,##0)",
+        CurrencyFormatText(fs),
+        "$#,##0.00_);[Red]($#,##0.00)",
+        "0%",
+        "0.00%",
+        "0.00E+00",
+        "# ?/?",
+        "# ?\?/?\?",
+        shortDate,
+        "d-mmm-yy",
+        "d-mmm",
+        "mmm-yy",
+        longTime,
+        "h:mm:ss AM/PM",
+        "h:mm",
+        "h:mm:ss",
+        shortDate + " " + longTime,
     };
-    for (const auto& [index, text] : formats) WriteFormatRecord(index, text);
+    for (const std::string& text : formats) WriteFormatRecord(text);
+}
+
+void TDBExportToXLS::WriteCellFormats() {
+    for (std::size_t font = 0; font < fonts_.size(); ++font)
+        for (const unsigned format : cellFormats)
+            for (const TAlignment alignment : {taLeftJustify, taCenter, taRightJustify}) {
+                BeginRecord(record_, idXF, 4);
+                PutByte(record_, static_cast<unsigned>(font));
+                PutByte(record_, 0);
+                PutByte(record_, 0x40 | format);  // locked, as the cells are
+                PutByte(record_, AlignmentCode(alignment));
+                WriteString(record_);
+            }
 }
 
 void TDBExportToXLS::BeginTable(int rowCount, int colCount) {
     TDBExportToCellFile::BeginTable(rowCount, colCount);
-    BeginRecord(record_, idDimensions, 10);
+    const int rows = std::min(rowCount + static_cast<int>(Header.size() + Footer.size()), maxRowsPerFile);
+    BeginRecord(record_, idDimensions, 8);
     PutWord(record_, 0);
-    PutWord(record_, static_cast<unsigned>(rowCount));
+    PutWord(record_, static_cast<unsigned>(rows));
     PutWord(record_, 0);
-    PutWord(record_, static_cast<unsigned>(std::min(colCount, maxColumns - 1) - 1));
-    PutWord(record_, 0);
+    PutWord(record_, static_cast<unsigned>(std::clamp(colCount - 1, 0, maxColumns)));
     WriteString(record_);
 }
 
@@ -178,24 +233,25 @@ void TDBExportToXLS::SetColumnWidth(int col, int width) {
 void TDBExportToXLS::BeginRow(bool headerRow) {
     TDBExportToCellFile::BeginRow(headerRow);
     if (Statistic.RowsWritten >= maxRowsPerFile)
-        throw Exception("MS Excel spreadsheet can not contain more than 65536 rows");
+        throw Exception("MS Excel spreadsheet can not contain more than 16384 rows");
 }
 
-int TDBExportToXLS::FontIndex(const TFont* font) {
+int TDBExportToXLS::AddFont(const TFont* font) {
     if (!font) return -1;
-    if (fonts_.empty()) {
-        TFont arial;
-        arial.Name = "Arial";
-        arial.Size = 8;
-        fonts_.push_back(arial);
-    }
+    if (fonts_.empty()) fonts_.push_back(SheetDefaultFont());
+    const int known = FontIndex(font);
+    if (known >= 0 || fonts_.size() >= maxFonts) return known;
+    fonts_.push_back(*font);
+    return static_cast<int>(fonts_.size() - 1);
+}
+
+int TDBExportToXLS::FontIndex(const TFont* font) const {
+    if (!font) return -1;
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
         const TFont& f = fonts_[i];
         if (f.Name == font->Name && f.Style == font->Style && f.Size == font->Size) return static_cast<int>(i);
     }
-    if (fonts_.size() >= 4) return -1;
-    fonts_.push_back(*font);
-    return static_cast<int>(fonts_.size() - 1);
+    return -1;
 }
 
 void TDBExportToXLS::WriteCell(const TSMECell& cell) {
@@ -209,47 +265,55 @@ void TDBExportToXLS::WriteCell(const TSMECell& cell) {
     else if (cell.Text.empty()) kind = ctBlank;
     if (kind == ctBlank && !Options.Contains(soExportBlankValues)) return;
 
-    // A text that does not read as the value its kind promises is written as a label, so no value
-    // becomes a made-up zero.
+    // A value that no number holds whole is written as its text, so no value becomes a made-up zero or
+    // loses a digit.
     unsigned id = idLabel;
     double number = 0;
     switch (kind) {
     case ctBlank:
         id = idBlank;
         break;
-    case ctInteger:
-        if (ReadWholeNumber(cell, number)) id = number >= 0 && number <= 255 ? idInteger : idNumber;
-        if (id == idNumber) kind = ctDouble;
-        break;
-    case ctDouble: case ctCurrency:
-        if (HasTypedNumber(cell)) {
-            number = cell.Value().AsFloat();
-            id = idNumber;
-        } else if (TryStrToFloat(cell.Text, number, RunFormats())) {
-            id = idNumber;
+    case ctInteger: case ctDouble: case ctCurrency: {
+        const TSheetNumber read = ReadSheetNumber(cell, kind, RunFormats(), number);
+        if (read == TSheetNumber::Number) {
+            id = kind == ctInteger && number >= 0 && number <= 255 ? idInteger : idNumber;
+            if (kind == ctInteger && id == idNumber) kind = ctDouble;
+        } else if (read == TSheetNumber::Lost) {
+            ValueNotWritten();
         }
         break;
-    case ctDate:
-        // The 16-bit integer holds the days from 1900 to mid-2079 only; other dates are numbers.
-        number = std::trunc(HasTypedNumber(cell) ? cell.Value().AsDateTime() : StrToDate(cell.Text, RunFormats()));
-        id = number >= 0 && number <= 65535 ? idInteger : idNumber;
+    }
+    case ctDate: case ctDateTime: case ctTime: {
+        double dateTime = 0;
+        if (ReadDateTime(cell, kind, RunFormats(), dateTime) && SheetDateSerial(dateTime, kind, number))
+            // The 16-bit integer holds the days up to mid-2079 only; later dates are numbers.
+            id = kind == ctDate && number <= 65535 ? idInteger : idNumber;
         break;
-    case ctDateTime: case ctTime:
-        if (ReadDateTime(cell, kind, RunFormats(), number)) id = idNumber;
-        break;
+    }
     default:
         break;
     }
-    if (id == idLabel) kind = ctString;
+    if (id == idLabel) {
+        kind = ctString;
+        if (cell.Text.size() > maxLabel) ValueNotWritten();
+    }
 
-    int fontIndex = 0;
-    if (Options.Contains(soColorsFonts)) fontIndex = std::max(FontIndex(cell.FontOrNull()), 0);
+    const int fontIndex = Options.Contains(soColorsFonts) ? FontIndex(cell.FontOrNull()) : 0;
+    const unsigned font = static_cast<unsigned>(std::max(fontIndex, 0));
+    const unsigned alignment = AlignmentCode(cell.Alignment);
+    // XF records run left, centre, right (alignment codes 1 to 3) for each format of each font.
+    const unsigned xf = font * xfsPerFont + FormatSlot(kind) * alignmentCount + alignment - 1;
+    if (xf >= xfInCell) {
+        BeginRecord(record_, idXFIndex, 2);
+        PutWord(record_, xf);
+        WriteString(record_);
+    }
     BeginRecord(record_, id, 0);
     PutWord(record_, static_cast<unsigned>(cell.Row));
     PutWord(record_, static_cast<unsigned>(cell.Col));
-    PutByte(record_, 0);
-    PutByte(record_, (static_cast<unsigned>(fontIndex) << 6) | FormatIndexOf(kind));
-    PutByte(record_, AlignmentCode(cell.Alignment));
+    PutByte(record_, std::min(xf, xfInCell));
+    PutByte(record_, (font << 6) | cellFormats[FormatSlot(kind)]);
+    PutByte(record_, alignment);
     if (id == idInteger) {
         PutWord(record_, static_cast<unsigned>(number));
     } else if (id == idNumber) {
@@ -275,8 +339,6 @@ void TDBExportToXLS::WriteFontRecord(const TFont& font) {
 
 void TDBExportToXLS::EndFile() {
     TDBExportToCellFile::EndFile();
-    for (const TFont& font : fonts_) WriteFontRecord(font);
-    fonts_.clear();
     BeginRecord(record_, idEOF, 0);
     WriteString(record_);
 }

@@ -7,21 +7,25 @@
 
 namespace velmar {
 
-// One worksheet per file as little-endian cell records: BOF, the number formats, the dimensions, column
-// widths, one record per cell, the fonts the cells used and EOF.
+// One worksheet per file as little-endian cell records: BOF, the code page, the fonts, the number formats,
+// the cell formats (XF), the dimensions, column widths, one record per cell and EOF. The cell records hold
+// at most 16,384 rows, so a longer run goes on in further files.
 class TDBExportToXLS : public TDBExportToCellFile {
 public:
     TDBExportToXLS();
 
-    // The index of a font in this file's font list, adding it while the list holds fewer than four;
-    // -1 for no font or a full list. The first font asked for puts Arial 8 at index 0.
-    int FontIndex(const TFont* font);
+    // Adds a font to this file's font list while it holds fewer than four and returns its index; -1 for no
+    // font or a full list. The first font added puts Arial 8 at index 0.
+    int AddFont(const TFont* font);
+    // The index of a font in the list; -1 when it is not there.
+    int FontIndex(const TFont* font) const;
 
 protected:
     void Prepare() override;
     void Finish() override;
     // The dimensions record gives the rows before the first cell.
     bool NeedsRecordCount() const override { return true; }
+    int MaxRowsPerFile() const override;
     void BeginFile() override;
     void EndFile() override;
     void BeginTable(int rowCount, int colCount) override;
@@ -30,10 +34,14 @@ protected:
     void WriteCell(const TSMECell& cell) override;
 
     void WriteFormatTable();
-    void WriteFormatRecord(int index, const std::string& text);
+    void WriteFormatRecord(const std::string& text);
     void WriteFontRecord(const TFont& font);
+    void WriteCellFormats();
 
 private:
+    // The fonts a file's cells may use: every font of the columns, their titles and bands, the first four.
+    void AddColumnFonts();
+
     std::vector<TFont> fonts_;
     std::string record_;  // the record being built, handed on whole
 };

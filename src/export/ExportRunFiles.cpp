@@ -128,6 +128,13 @@ bool TSMERunFiles::Holds(const std::string& finalName) const {
     return std::any_of(files_.begin(), files_.end(), [&](const RunFile& f) { return f.FinalName == finalName; });
 }
 
+std::vector<std::string> TSMERunFiles::FinalNames() const {
+    std::vector<std::string> names;
+    names.reserve(files_.size());
+    for (const RunFile& file : files_) names.push_back(file.FinalName);
+    return names;
+}
+
 void TSMERunFiles::CommitAll() {
     std::vector<std::string> backups;
     std::size_t renamed = 0;

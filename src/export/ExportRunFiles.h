@@ -23,6 +23,8 @@ public:
     std::string Add(const std::string& finalName, bool keepExisting);
     // True when the run has a file for finalName.
     bool Holds(const std::string& finalName) const;
+    // The final names of the run's files, in the order they were added.
+    std::vector<std::string> FinalNames() const;
     // Renames every file over its final name. When one cannot be renamed, the files renamed before it
     // are put back as they were, the run's files are removed and EFCreateError names the final name.
     void CommitAll();

@@ -96,8 +96,9 @@ TEST_P(FailedRunTest, LeavesEarlierFilesAsTheyWereAndNothingElse) {
     EXPECT_EQ(FolderContent(dir), earlier);
 }
 
+// More records than one XLS file holds.
 std::unique_ptr<ListDataSet> OverTheSheetsRows() {
-    ListDataSet::Rows rows(65537, {Value(1)});
+    ListDataSet::Rows rows(16400, {Value(1)});
     return OpenDataSet({{"I", ftInteger}}, rows);
 }
 
@@ -108,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"TextInItsThirdFile", Make<TDBExportToText>([](auto& w) { w.RowsPerFile = 2; }),
                     {"out.txt", "out001.txt", "out002.txt"}, 5},
         FailureCase{"XLS", Make<TDBExportToXLS>(), {"out.xls"}},
-        FailureCase{"XLSOverItsRowLimit", Make<TDBExportToXLS>(), {"out.xls"}, 0, OverTheSheetsRows},
+        FailureCase{"XLSInTheFileAfterItsRowLimit", Make<TDBExportToXLS>(), {"out.xls", "out001.xls"}, 16390,
+                    OverTheSheetsRows},
         FailureCase{"DBFWithMemos", Make<TDBExportToDBF>(), {"out.DBF", "out.dbt"}},
         FailureCase{"HTMLWithPictures", Make<TDBExportToHTML>(), {"out.htm"}},
         FailureCase{"XMLWithItsStylesheet", Make<TDBExportToXML>([](auto& w) { w.GenerateXSL = true; }),

@@ -5,8 +5,12 @@
 #include "export/DBExportToXLS.h"
 #include "rtl/CodePage.h"
 #include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
 
 #include <cstdlib>
 #include <cstdio>
@@ -68,6 +72,18 @@ std::string Json(const std::string& utf8) {
     return out + "\"";
 }
 
+// A date and time as the readers print one: with milliseconds, and a time of day alone without a date.
+std::string Moment(TDateTime value, bool timeOfDay) {
+    int year, month, day, hour, minute, second, millisecond;
+    DecodeDate(value, year, month, day);
+    DecodeTime(value, hour, minute, second, millisecond);
+    char text[40];
+    if (timeOfDay) std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", hour, minute, second, millisecond);
+    else std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", year, month, day, hour, minute, second,
+                       millisecond);
+    return text;
+}
+
 // Reader lines with every number rounded to 12 significant digits, as the expected lines are.
 std::string RoundNumbers(const std::string& lines) {
     std::istringstream in(lines);
@@ -84,9 +100,13 @@ std::string Cell(int row, int col, char kind, const std::string& value) {
     return std::to_string(row) + "\t" + std::to_string(col) + "\t" + kind + "\t" + value + "\n";
 }
 
+// The first day of the spreadsheets' 1900 date system, 1900-01-01, as a TDateTime.
+constexpr double firstSheetDay = 2;
+
 // What a reader must find: the field names in row 0, then each record's non-empty values, as numbers where
-// the format holds a number and as their texts (through the Western code page) elsewhere.
-std::string ExpectedCells(Format format, TDataSet& ds, const std::set<std::string>& fields) {
+// the format holds a number, XLS dates as dates (or, for a reader that shows none, as their serial
+// numbers), and as their texts (through the Western code page) elsewhere.
+std::string ExpectedCells(Format format, Reader reader, TDataSet& ds, const std::set<std::string>& fields) {
     std::string out;
     int col = 0;
     for (int i = 0; i < ds.FieldCount(); ++i)
@@ -104,9 +124,12 @@ std::string ExpectedCells(Format format, TDataSet& ds, const std::set<std::strin
             const bool whole = type == ftInteger || type == ftLargeint;
             const bool number = whole || type == ftFloat || type == ftCurrency;
             const bool date = type == ftDate || type == ftTime || type == ftDateTime;
-            if (format == Format::SLK) out += Cell(row, c, 's', Json(text));
-            else if (whole && std::llabs(std::stoll(text)) > (std::int64_t{1} << 53)) out += Cell(row, c, 's', Json(text));
-            else if (number || (format == Format::XLS && date)) out += Cell(row, c, 'n', Number(field->AsFloat()));
+            const double value = number || date ? field->AsFloat() : 0;
+            const bool sheetDate = format == Format::XLS && date && (type == ftTime || value >= firstSheetDay);
+            if (whole && std::llabs(std::stoll(text)) > (std::int64_t{1} << 53)) out += Cell(row, c, 's', Json(text));
+            else if (number) out += Cell(row, c, 'n', Number(value));
+            else if (sheetDate && reader == Reader::SheetJS) out += Cell(row, c, 'n', Number(value));
+            else if (sheetDate) out += Cell(row, c, 'd', Moment(value, type == ftTime));
             else if (type == ftGraphic && format == Format::XLS) continue;
             else out += Cell(row, c, 's', Json(text));
         }
@@ -184,20 +207,24 @@ std::string MissingReader(Reader reader) {
     return "";
 }
 
-// The cells a reader finds in a file of the Western code page, one a line, numbers rounded as the
-// expected lines are.
-std::string ReadCells(Reader reader, const std::string& fileName, const TempFolder& dir) {
+// The cells a reader finds in a file of the Western code page, one a line, as the reader prints them.
+std::string ReadCellsAsPrinted(Reader reader, const std::string& fileName, const TempFolder& dir) {
     const std::string python = "/usr/bin/python3 " + ShellQuote((here / "readers/read_spreadsheet.py").string());
     const std::string file = ShellQuote(fileName);
     const std::string work = ShellQuote(dir.Path().string());
     switch (reader) {
-    case Reader::Xlrd: return RoundNumbers(Output(python + " xlrd " + file + " 1252 " + work));
-    case Reader::Gnumeric: return RoundNumbers(Output(python + " gnumeric " + file + " 1252 " + work));
-    case Reader::LibreOffice: return RoundNumbers(Output(python + " libreoffice " + file + " 1252 " + work));
+    case Reader::Xlrd: return Output(python + " xlrd " + file + " 1252 " + work);
+    case Reader::Gnumeric: return Output(python + " gnumeric " + file + " 1252 " + work);
+    case Reader::LibreOffice: return Output(python + " libreoffice " + file + " 1252 " + work);
     case Reader::SheetJS: break;
     }
-    return RoundNumbers(Output("node " + ShellQuote((here / "readers/read_sheetjs.js").string()) + " " +
-                               ShellQuote(sheetJs.string()) + " " + file + " 1252"));
+    return Output("node " + ShellQuote((here / "readers/read_sheetjs.js").string()) + " " + ShellQuote(sheetJs.string()) +
+                  " " + file + " 1252");
+}
+
+// The same with numbers rounded as the expected lines of the sample are.
+std::string ReadCells(Reader reader, const std::string& fileName, const TempFolder& dir) {
+    return RoundNumbers(ReadCellsAsPrinted(reader, fileName, dir));
 }
 
 class SpreadsheetReadBackTest : public testing::TestWithParam<ReadBackCase> {};
@@ -228,7 +255,7 @@ TEST_P(SpreadsheetReadBackTest, ReaderFindsEveryCell) {
     ASSERT_EQ(w->Statistic.Result, erCompleted);
 
     const std::set<std::string> got = Lines(DropCells(ReadCells(c.reader, w->FileName, dir), c.unreadable));
-    const std::set<std::string> expected = Lines(DropCells(ExpectedCells(c.format, *ds, fields), c.unreadable));
+    const std::set<std::string> expected = Lines(DropCells(ExpectedCells(c.format, c.reader, *ds, fields), c.unreadable));
     if (!c.unreadable.empty()) std::printf("%s leaves %zu cells unchecked: it %s\n", c.name, c.unreadable.size(), c.why);
     EXPECT_EQ(Missing(expected, got), "") << "cells the reader did not find";
     EXPECT_EQ(Missing(got, expected), "") << "cells the reader found instead";
@@ -306,6 +333,142 @@ INSTANTIATE_TEST_SUITE_P(Readers, SpreadsheetTypedValueTest,
                                          TypedValueCase{"Wk1SheetJS", Format::WK1, Reader::SheetJS},
                                          TypedValueCase{"Wq1SheetJS", Format::WQ1, Reader::SheetJS}),
                          [](const testing::TestParamInfo<TypedValueCase>& p) { return std::string(p.param.name); });
+
+// Reader lines with each number as the shortest text of the double it reads as, so that numbers compare
+// bit for bit whatever digits a reader prints.
+std::string ExactNumbers(const std::string& lines) {
+    std::istringstream in(lines);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t kind = line.find("\tn\t");
+        if (kind != std::string::npos)
+            line = line.substr(0, kind + 3) + ExactFloatText(std::strtod(line.c_str() + kind + 3, nullptr));
+        out += line + "\n";
+    }
+    return out;
+}
+
+// The adversarial dataset's numbers, dates and times as a reader must find them: every number that a
+// double holds exactly as that double; whole numbers beyond 2^53 and decimals of more than 15 significant
+// digits as their texts, so no digit is lost; infinities as their texts (counted as not written); XLS
+// dates from 1900-01-01 on as dates with their milliseconds and earlier ones as texts.
+std::string ExpectedAdversarialCells(Format format, TDataSet& ds, const std::vector<std::string>& fields) {
+    std::string out;
+    for (std::size_t c = 0; c < fields.size(); ++c) out += Cell(0, static_cast<int>(c), 's', Json(fields[c]));
+    int row = 1;
+    for (ds.First(); !ds.Eof(); ds.Next(), ++row) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const TField* field = ds.FieldByName(fields[i]);
+            const int c = static_cast<int>(i);
+            if (field->IsNull()) continue;
+            const std::string text = field->AsString();
+            const Value value = field->Value();
+            switch (field->DataType()) {
+            case ftLargeint:
+                if (value.AsLargeInt() > (std::int64_t{1} << 53) || value.AsLargeInt() < -(std::int64_t{1} << 53))
+                    out += Cell(row, c, 's', Json(text));
+                else out += Cell(row, c, 'n', ExactFloatText(value.AsFloat()));
+                break;
+            case ftBCD: case ftCurrency: {
+                const std::string digits = std::to_string(value.AsCurrency().Scaled);
+                const std::size_t significant = digits.find_last_not_of('0') + 1 - (digits[0] == '-' ? 1 : 0);
+                if (significant > 15) out += Cell(row, c, 's', Json(text));
+                else out += Cell(row, c, 'n', ExactFloatText(value.AsFloat()));
+                break;
+            }
+            case ftSmallint: case ftInteger: case ftFloat:
+                if (std::isfinite(value.AsFloat())) out += Cell(row, c, 'n', ExactFloatText(value.AsFloat()));
+                else out += Cell(row, c, 's', Json(text));
+                break;
+            default: {
+                const double moment = value.AsDateTime();
+                const bool time = field->DataType() == ftTime;
+                if (format != Format::XLS || (!time && moment < firstSheetDay)) out += Cell(row, c, 's', Json(text));
+                else out += Cell(row, c, 'd', Moment(moment, time));
+            }
+            }
+        }
+    }
+    return out;
+}
+
+class SpreadsheetExactValueTest : public testing::TestWithParam<TypedValueCase> {};
+
+TEST_P(SpreadsheetExactValueTest, NumbersDatesAndTimesReadBackExactly) {
+    const TypedValueCase& c = GetParam();
+    if (const std::string missing = MissingReader(c.reader); !missing.empty()) GTEST_SKIP() << missing;
+    FormatSettingsGuard guard;
+    DefaultFormatSettings() = FormatSettings::English();
+    TempFolder dir;
+    auto ds = OpenAdversarialDataSet();
+    const std::vector<std::string> fields = {"ID", "SMALL", "BIG", "REAL", "NUM", "MONEY", "STAMP", "DAY", "CLOCK"};
+    auto w = MakeWriter(c.format);
+    UseDataSet(*w, *ds);
+    for (const std::string& name : fields) {
+        TSMEColumn& column = w->Columns.Add();
+        column.FieldName = name;
+        column.Title.Caption = name;
+        column.Width = 12;
+    }
+    w->AddTitle = true;
+    w->FileName = dir.File("exact.dat");
+    w->Execute();
+    ASSERT_EQ(w->Statistic.Result, erCompleted);
+    EXPECT_EQ(w->Statistic.ValuesNotWritten, 2) << "the two infinities";
+
+    const std::set<std::string> got = Lines(ExactNumbers(ReadCellsAsPrinted(c.reader, w->FileName, dir)));
+    const std::set<std::string> expected = Lines(ExpectedAdversarialCells(c.format, *ds, fields));
+    EXPECT_EQ(Missing(expected, got), "") << "cells the reader did not find";
+    EXPECT_EQ(Missing(got, expected), "") << "cells the reader found instead";
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, SpreadsheetExactValueTest,
+                         testing::Values(TypedValueCase{"XlsXlrd", Format::XLS, Reader::Xlrd},
+                                         TypedValueCase{"XlsGnumeric", Format::XLS, Reader::Gnumeric},
+                                         TypedValueCase{"Wk1Gnumeric", Format::WK1, Reader::Gnumeric},
+                                         TypedValueCase{"Wk1SheetJS", Format::WK1, Reader::SheetJS},
+                                         TypedValueCase{"Wq1SheetJS", Format::WQ1, Reader::SheetJS},
+                                         TypedValueCase{"SylkGnumeric", Format::SLK, Reader::Gnumeric},
+                                         TypedValueCase{"SylkSheetJS", Format::SLK, Reader::SheetJS}),
+                         [](const testing::TestParamInfo<TypedValueCase>& p) { return std::string(p.param.name); });
+
+// The cell records reach 16,384 rows, and readers show no more: a longer run goes on in further files named
+// as RowsPerFile names its parts, each with its title row, and the end message names them all.
+TEST(XlsRowLimitTest, RowsPastTheReadersLimitGoOnInFurtherFiles) {
+    if (const std::string missing = MissingReader(Reader::Xlrd); !missing.empty()) GTEST_SKIP() << missing;
+    FormatSettingsGuard guard;
+    RecordingUserInterface ui;
+    TempFolder dir;
+    const int records = 40000;
+    auto ds = OpenDataSet({{"N", ftInteger}}, [] {
+        ListDataSet::Rows rows;
+        for (int i = 0; i < 40000; ++i) rows.push_back({i});
+        return rows;
+    }());
+    TDBExportToXLS w;
+    UseDataSet(w, *ds);
+    w.AddTitle = true;
+    w.Options.Include(soShowMessage);
+    w.FileName = dir.File("rows.xls");
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+
+    const std::string files[] = {w.FileName, dir.File("rows001.xls"), dir.File("rows002.xls")};
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text,
+              "The " + files[0] + ", " + files[1] + ", " + files[2] + " file was successfully generated with exported data.");
+    const std::string count =
+        "/usr/bin/python3 -c 'import sys, xlrd; s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0); "
+        "print(s.nrows, s.cell_value(0, 0), int(s.cell_value(1, 0)), int(s.cell_value(s.nrows - 1, 0)))' ";
+    const int perFile = 16383;
+    for (int i = 0; i < 3; ++i) {
+        const int first = i * perFile;
+        const int last = std::min(first + perFile, records) - 1;
+        EXPECT_EQ(Output(count + ShellQuote(files[i]) + " 2>&1"),
+                  std::to_string(last - first + 2) + " N " + std::to_string(first) + " " + std::to_string(last) + "\n")
+            << files[i];
+    }
+}
 
 } // namespace
 } // namespace velmar::test

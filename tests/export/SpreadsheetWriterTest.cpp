@@ -72,37 +72,47 @@ const std::string long300(300, 'x');
 const std::string hex253 = Hex(std::string(253, 'x'));
 const std::string hex255 = Hex(std::string(255, 'x'));
 
-// Head of an XLS cell at row 1, column 2: row, column, attribute 0.
-#define XLS_AT "01 00 02 00 00 "
+// Head of an XLS cell at row 1, column 2: row, column; the XF record, the number format and the
+// alignment follow. The XF records run left, centre, right for each of General, 0, 0.00, currency, date,
+// time and date-time.
+#define XLS_AT "01 00 02 00 "
 
 const CellCase xlsCases[] = {
-    {"IntegerInByteRange", ctInteger, "255", "02 00 09 00 " XLS_AT "01 01 ff 00"},
-    {"IntegerZero", ctInteger, "0", "02 00 09 00 " XLS_AT "01 01 00 00"},
-    {"IntegerAboveByteIsNumber", ctInteger, "256", "03 00 0f 00 " XLS_AT "02 01 00 00 00 00 00 00 70 40"},
-    {"NegativeIntegerIsNumber", ctInteger, "-1", "03 00 0f 00 " XLS_AT "02 01 00 00 00 00 00 00 f0 bf"},
-    {"LargeIntegerIsNumber", ctInteger, "70000", "03 00 0f 00 " XLS_AT "02 01 00 00 00 00 00 17 f1 40"},
-    {"IntegerTextWithLettersIsLabel", ctInteger, "12abc", "04 00 0d 00 " XLS_AT "00 01 05 " + Hex("12abc")},
+    {"IntegerInByteRange", ctInteger, "255", "02 00 09 00 " XLS_AT "03 01 01 ff 00"},
+    {"IntegerZero", ctInteger, "0", "02 00 09 00 " XLS_AT "03 01 01 00 00"},
+    {"IntegerAboveByteIsNumber", ctInteger, "256", "03 00 0f 00 " XLS_AT "06 02 01 00 00 00 00 00 00 70 40"},
+    {"NegativeIntegerIsNumber", ctInteger, "-1", "03 00 0f 00 " XLS_AT "06 02 01 00 00 00 00 00 00 f0 bf"},
+    {"LargeIntegerIsNumber", ctInteger, "70000", "03 00 0f 00 " XLS_AT "06 02 01 00 00 00 00 00 17 f1 40"},
+    {"IntegerTextWithLettersIsLabel", ctInteger, "12abc", "04 00 0d 00 " XLS_AT "00 00 01 05 " + Hex("12abc")},
     {"IntegerBeyondDoublePrecisionIsLabel", ctInteger, "9007199254740993",
-     "04 00 18 00 " XLS_AT "00 01 10 " + Hex("9007199254740993")},
-    {"Double", ctDouble, "1.5", "03 00 0f 00 " XLS_AT "02 01 00 00 00 00 00 00 f8 3f"},
-    {"UnreadableDoubleIsLabel", ctDouble, "1,5x", "04 00 0c 00 " XLS_AT "00 01 04 " + Hex("1,5x")},
-    {"Currency", ctCurrency, "12.5", "03 00 0f 00 " XLS_AT "07 01 00 00 00 00 00 00 29 40"},
-    {"Date", ctDate, "1/31/2024", "02 00 09 00 " XLS_AT "0e 01 0a b1"},
-    {"LastSixteenBitDate", ctDate, "6/4/2079", "02 00 09 00 " XLS_AT "0e 01 ff ff"},
-    {"LaterDateIsNumber", ctDate, "6/5/2079", "03 00 0f 00 " XLS_AT "0e 01 00 00 00 00 00 00 f0 40"},
-    {"DateBefore1900IsNumber", ctDate, "1/1/1800", "03 00 0f 00 " XLS_AT "0e 01 00 00 00 00 40 d5 e1 c0"},
-    {"DateTime", ctDateTime, "1/31/2024 12:00:00 PM", "03 00 0f 00 " XLS_AT "16 01 00 00 00 00 50 21 e6 40"},
-    {"Time", ctTime, "12:00:00 PM", "03 00 0f 00 " XLS_AT "12 01 00 00 00 00 00 00 e0 3f"},
-    {"UnreadableTimeIsLabel", ctTime, "noon", "04 00 0c 00 " XLS_AT "00 01 04 " + Hex("noon")},
-    {"RightAligned", ctString, "abc", "04 00 0b 00 " XLS_AT "00 03 03 " + Hex("abc"), taRightJustify},
-    {"Centred", ctString, "abc", "04 00 0b 00 " XLS_AT "00 02 03 " + Hex("abc"), taCenter},
-    {"LongLabelCut", ctString, long300, "04 00 07 01 " XLS_AT "00 01 ff " + hex255},
+     "04 00 18 00 " XLS_AT "00 00 01 10 " + Hex("9007199254740993")},
+    {"Double", ctDouble, "1.5", "03 00 0f 00 " XLS_AT "06 02 01 00 00 00 00 00 00 f8 3f"},
+    {"DoubleKeepsEveryBit", ctDouble, "0.30000000000000004", "03 00 0f 00 " XLS_AT "06 02 01 34 33 33 33 33 33 d3 3f"},
+    {"UnreadableDoubleIsLabel", ctDouble, "1,5x", "04 00 0c 00 " XLS_AT "00 00 01 04 " + Hex("1,5x")},
+    {"Currency", ctCurrency, "12.5", "03 00 0f 00 " XLS_AT "09 07 01 00 00 00 00 00 00 29 40"},
+    {"Date", ctDate, "1/31/2024", "02 00 09 00 " XLS_AT "0c 0e 01 0a b1"},
+    {"LastSixteenBitDate", ctDate, "6/4/2079", "02 00 09 00 " XLS_AT "0c 0e 01 ff ff"},
+    {"LaterDateIsNumber", ctDate, "6/5/2079", "03 00 0f 00 " XLS_AT "0c 0e 01 00 00 00 00 00 00 f0 40"},
+    {"FirstDayOf1900IsDayOne", ctDate, "1/1/1900", "02 00 09 00 " XLS_AT "0c 0e 01 01 00"},
+    {"LastDayBeforeTheLeapDayThatNeverWas", ctDate, "2/28/1900", "02 00 09 00 " XLS_AT "0c 0e 01 3b 00"},
+    {"FirstDayAfterIt", ctDate, "3/1/1900", "02 00 09 00 " XLS_AT "0c 0e 01 3d 00"},
+    {"DateBefore1900IsText", ctDate, "12/31/1899", "04 00 12 00 " XLS_AT "00 00 01 0a " + Hex("12/31/1899")},
+    {"DateTime", ctDateTime, "1/31/2024 12:00:00 PM", "03 00 0f 00 " XLS_AT "12 16 01 00 00 00 00 50 21 e6 40"},
+    {"DateTimeBefore1900IsText", ctDateTime, "12/29/1899 6:00:00 AM",
+     "04 00 1d 00 " XLS_AT "00 00 01 15 " + Hex("12/29/1899 6:00:00 AM")},
+    {"Time", ctTime, "12:00:00 PM", "03 00 0f 00 " XLS_AT "0f 12 01 00 00 00 00 00 00 e0 3f"},
+    {"UnreadableTimeIsLabel", ctTime, "noon", "04 00 0c 00 " XLS_AT "00 00 01 04 " + Hex("noon")},
+    {"RightAligned", ctString, "abc", "04 00 0b 00 " XLS_AT "02 00 03 03 " + Hex("abc"), taRightJustify},
+    {"Centred", ctString, "abc", "04 00 0b 00 " XLS_AT "01 00 02 03 " + Hex("abc"), taCenter},
+    {"RightAlignedNumber", ctDouble, "1.5", "03 00 0f 00 " XLS_AT "08 02 03 00 00 00 00 00 00 f8 3f", taRightJustify},
+    {"LongLabelCut", ctString, long300, "04 00 07 01 " XLS_AT "00 00 01 ff " + hex255},
     {"EmptyTextWritesNothing", ctString, "", ""},
     {"EmptyNumberWritesNothing", ctInteger, "", ""},
-    {"BlankWithBlankValues", ctString, "", "01 00 07 00 " XLS_AT "00 01", taLeftJustify, {soExportBlankValues}},
-    {"FieldMaskEmptyIsLabel", ctInteger, "", "04 00 08 00 " XLS_AT "00 01 00", taLeftJustify, {soFieldMask}},
-    {"FieldMaskNumberIsLabel", ctInteger, "7", "04 00 09 00 " XLS_AT "00 01 01 37", taLeftJustify, {soFieldMask}},
+    {"BlankWithBlankValues", ctString, "", "01 00 07 00 " XLS_AT "00 00 01", taLeftJustify, {soExportBlankValues}},
+    {"FieldMaskEmptyIsLabel", ctInteger, "", "04 00 08 00 " XLS_AT "00 00 01 00", taLeftJustify, {soFieldMask}},
+    {"FieldMaskNumberIsLabel", ctInteger, "7", "04 00 09 00 " XLS_AT "00 00 01 01 37", taLeftJustify, {soFieldMask}},
     {"GraphicWritesNothing", ctGraphic, "BM", ""},
+    {"TextKeepsItsZeroByte", ctMEMO, std::string("ab\0cd", 5), "04 00 0d 00 " XLS_AT "00 00 01 05 61 62 00 63 64"},
     {"Column256WritesNothing", ctString, "abc", "", taLeftJustify, {}, 256},
 };
 
@@ -137,6 +147,7 @@ const CellCase wk1Cases[] = {
     {"RightAligned", ctString, "abc", "0f 00 0a 00 f1" WKS_AT " 22 61 62 63 00", taRightJustify},
     {"Centred", ctString, "abc", "0f 00 0a 00 f1" WKS_AT " 5e 61 62 63 00", taCenter},
     {"LongLabelKeepsItsTerminator", ctString, long300, "0f 00 04 01 f1" WKS_AT " 27 " + hex253 + " 00"},
+    {"TextEndsAtItsZeroByte", ctMEMO, std::string("ab\0cd", 5), "0f 00 09 00 f1" WKS_AT " 27 61 62 00"},
     {"FieldMaskNumberIsLabel", ctInteger, "7", "0f 00 08 00 f1" WKS_AT " 27 37 00", taLeftJustify, {soFieldMask}},
     {"Column256WritesNothing", ctString, "abc", "", taLeftJustify, {}, 256},
 };
@@ -150,6 +161,7 @@ const CellCase wq1Cases[] = {
     {"RightAligned", ctString, "abc", "0f 00 0a 00 00" WKS_AT " 22 03 61 62 63", taRightJustify},
     {"Centred", ctString, "abc", "0f 00 0a 00 00" WKS_AT " 5e 03 61 62 63", taCenter},
     {"LongLabelCut", ctString, long300, "0f 00 06 01 00" WKS_AT " 27 ff " + hex255},
+    {"TextKeepsItsZeroByte", ctMEMO, std::string("ab\0cd", 5), "0f 00 0c 00 00" WKS_AT " 27 05 61 62 00 63 64"},
     {"Column256WritesNothing", ctString, "abc", "", taLeftJustify, {}, 256},
 };
 
@@ -183,15 +195,17 @@ TEST(SpreadsheetTableTest, DimensionsRangesAndWidths) {
         std::string bytes;
         std::string expected;
     } cases[] = {
-        {"xls dimensions", xls.Bytes([&] { xls.BeginTable(10, 3); }), "00 02 0a 00 00 00 0a 00 00 00 02 00 00 00"},
+        {"xls dimensions", xls.Bytes([&] { xls.BeginTable(10, 3); }), "00 00 08 00 00 00 0a 00 00 00 02 00"},
         {"xls dimensions of 300 columns", xls.Bytes([&] { xls.BeginTable(10, 300); }),
-         "00 02 0a 00 00 00 0a 00 00 00 fe 00 00 00"},
+         "00 00 08 00 00 00 0a 00 00 00 00 01"},
         {"xls width 10", xls.Bytes([&] { xls.SetColumnWidth(4, 10); }), "24 00 04 00 04 04 00 0c"},
         {"xls width 11", xls.Bytes([&] { xls.SetColumnWidth(4, 11); }), "24 00 04 00 04 04 00 0b"},
         {"xls width 0", xls.Bytes([&] { xls.SetColumnWidth(4, 0); }), ""},
         {"xls column 256", xls.Bytes([&] { xls.SetColumnWidth(256, 8); }), ""},
-        {"wk1 range", wk1.Bytes([&] { wk1.BeginTable(10, 3); }), "06 00 08 00 00 00 00 00 02 00 09 00"},
-        {"wq1 range", wq1.Bytes([&] { wq1.BeginTable(10, 3); }), "06 00 08 00 00 00 00 00 02 00 0a 00"},
+        // Two columns (the count is one more) and ten rows: the last cell is column 1, row 9.
+        {"wk1 range", wk1.Bytes([&] { wk1.BeginTable(10, 3); }), "06 00 08 00 00 00 00 00 01 00 09 00"},
+        {"wq1 range", wq1.Bytes([&] { wq1.BeginTable(10, 3); }), "06 00 08 00 00 00 00 00 01 00 09 00"},
+        {"wk1 range of 300 columns", wk1.Bytes([&] { wk1.BeginTable(10, 301); }), "06 00 08 00 00 00 00 00 ff 00 09 00"},
         {"wk1 width", wk1.Bytes([&] { wk1.SetColumnWidth(1, 10); }), ""},
         {"wq1 width 10", wq1.Bytes([&] { wq1.SetColumnWidth(1, 10); }), "08 00 03 00 01 00 0c"},
         {"wq1 width 7", wq1.Bytes([&] { wq1.SetColumnWidth(1, 7); }), "08 00 03 00 01 00 07"},
@@ -210,18 +224,22 @@ TEST(XlsFontTest, FourFontsPerFileThenIndexZero) {
         f.Style = style;
         return f;
     };
-    EXPECT_EQ(w.FontIndex(nullptr), -1);
+    EXPECT_EQ(w.AddFont(nullptr), -1);
     const TFont fonts[] = {font("Arial", 8, 0), font("Arial", 8, fsBold), font("Arial", 10, 0),
                            font("Courier", 8, 0), font("Times", 8, 0)};
     const int expected[] = {0, 1, 2, 3, -1};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(w.FontIndex(&fonts[i]), expected[i]) << i;
-    EXPECT_EQ(w.FontIndex(&fonts[1]), 1) << "a known font keeps its index";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(w.AddFont(&fonts[i]), expected[i]) << i;
+    EXPECT_EQ(w.AddFont(&fonts[1]), 1) << "a known font keeps its index";
+    EXPECT_EQ(w.FontIndex(&fonts[4]), -1);
 
     w.Options.Include(soColorsFonts);
-    const std::string fifth = w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "a", taLeftJustify, &fonts[4])); });
-    const std::string second = w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "a", taLeftJustify, &fonts[1])); });
-    EXPECT_EQ(Hex(fifth), "04 00 09 00 00 00 00 00 00 00 01 01 61") << "a font beyond four falls back to index 0";
-    EXPECT_EQ(Hex(second), "04 00 09 00 00 00 00 00 00 40 01 01 61") << "font index in the top bits";
+    const auto label = [&](int font) {
+        return Hex(w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "a", taLeftJustify, &fonts[font])); }));
+    };
+    EXPECT_EQ(label(4), "04 00 09 00 00 00 00 00 00 00 01 01 61") << "a font beyond four falls back to index 0";
+    EXPECT_EQ(label(1), "04 00 09 00 00 00 00 00 15 40 01 01 61") << "font index in the top bits, its own XF";
+    EXPECT_EQ(label(3), "44 00 02 00 3f 00 04 00 09 00 00 00 00 00 3f c0 01 01 61")
+        << "an XF beyond 62 goes in an XF index record before the cell";
 }
 
 TEST(SylkLineTest, LinesOfEachStep) {
@@ -234,7 +252,14 @@ TEST(SylkLineTest, LinesOfEachStep) {
         {"empty top-left cell", w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "")); }),
          "C;Y1;X1;K\"\"\r\nF;FG0L\r\n"},
         {"right-aligned number", w.Bytes([&] { w.WriteCell(TextCell(ctInteger, 4, 2, "12", taRightJustify)); }),
-         "C;Y5;X3;K\"12\"\r\nF;FG0R\r\n"},
+         "C;Y5;X3;K12\r\nF;FG0R\r\n"},
+        {"number as the shortest text of its double",
+         w.Bytes([&] { w.WriteCell(TextCell(ctDouble, 0, 0, "0.30000000000000004")); }),
+         "C;Y1;X1;K0.30000000000000004\r\nF;FG0L\r\n"},
+        {"whole number beyond 2^53 as text", w.Bytes([&] { w.WriteCell(TextCell(ctInteger, 0, 0, "9007199254740993")); }),
+         "C;Y1;X1;K\"9007199254740993\"\r\nF;FG0L\r\n"},
+        {"unreadable number as text", w.Bytes([&] { w.WriteCell(TextCell(ctDouble, 0, 0, "n/a")); }),
+         "C;Y1;X1;K\"n/a\"\r\nF;FG0L\r\n"},
         {"centred", w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "a", taCenter)); }),
          "C;Y1;X1;K\"a\"\r\nF;FG0C\r\n"},
         {"semicolons doubled, quotes kept",
@@ -294,9 +319,7 @@ TEST_P(RowLimitTest, TheRowAfterTheLastStopsTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Writers, RowLimitTest,
-    testing::Values(RowLimitCase{"XLS", [] { return std::make_unique<TDBExportToXLS>(); },
-                                 "MS Excel spreadsheet can not contain more than 65536 rows"},
-                    RowLimitCase{"WK1", [] { return std::make_unique<TDBExportToWKS>(); },
+    testing::Values(RowLimitCase{"WK1", [] { return std::make_unique<TDBExportToWKS>(); },
                                  "Lotus 1-2-3 spreadsheet can not contain more than 65536 rows"},
                     RowLimitCase{"WQ1", [] { return std::make_unique<TDBExportToQuattro>(); },
                                  "Quattro Pro spreadsheet can not contain more than 65536 rows"}),

@@ -1,6 +1,8 @@
 """Prints every non-empty cell of a spreadsheet file as it is read by an independent reader:
-one line per cell, "row<TAB>column<TAB>type<TAB>value", type n (number) or s (text), the value of a number
-as %.12g and a text as a JSON string. Line breaks in texts are given as \n.
+one line per cell, "row<TAB>column<TAB>type<TAB>value", type n (number), d (a number the reader shows as a
+date or time) or s (text), the value of a number as the shortest text that reads back as the same double,
+of a date as YYYY-MM-DDTHH:MM:SS.mmm in the reader's own calendar (a time alone as HH:MM:SS.mmm) and of a
+text as a JSON string. Line breaks in texts are given as \n.
 
 usage: read_spreadsheet.py xlrd|gnumeric|libreoffice FILE CODEPAGE WORKFOLDER
 """
@@ -17,7 +19,28 @@ EPOCH = datetime.datetime(1899, 12, 30)
 
 
 def number(v):
-    return ('n', '%.12g' % v)
+    return ('n', repr(float(v)))
+
+
+def moment(d):
+    """A date and time rounded to the millisecond; 1899-12-30 (or 31) alone stands for a time alone."""
+    d = EPOCH + datetime.timedelta(milliseconds=round((d - EPOCH) / datetime.timedelta(milliseconds=1)))
+    text = d.strftime('%H:%M:%S') + '.%03d' % (d.microsecond // 1000)
+    if d < datetime.datetime(1900, 1, 1):
+        return ('d', text)
+    return ('d', '%04d-%02d-%02dT' % (d.year, d.month, d.day) + text)
+
+
+def serial_moment(v):
+    """A serial number of the 1900 date system, whose day 60 is 1900-02-29, as its date and time."""
+    if v < 1:
+        return moment(EPOCH + datetime.timedelta(days=v))
+    return moment((EPOCH if v >= 61 else EPOCH + datetime.timedelta(days=1)) + datetime.timedelta(days=v))
+
+
+def is_date_format(f):
+    f = re.sub(r'"[^"]*"|\[[^\]]*\]|\\.', '', f or '')
+    return f != 'General' and re.search('[dmyhs]', f.lower()) is not None
 
 
 def text(v):
@@ -32,7 +55,9 @@ def read_xlrd(path, codepage, work):
     for r in range(sheet.nrows):
         for c in range(sheet.ncols):
             cell = sheet.cell(r, c)
-            if cell.ctype in (xlrd.XL_CELL_NUMBER, xlrd.XL_CELL_DATE):
+            if cell.ctype == xlrd.XL_CELL_DATE:
+                yield r, c, serial_moment(cell.value)
+            elif cell.ctype == xlrd.XL_CELL_NUMBER:
                 yield r, c, number(cell.value)
             elif cell.ctype == xlrd.XL_CELL_TEXT:
                 yield r, c, text(cell.value)
@@ -46,9 +71,15 @@ def read_gnumeric(path, codepage, work):
         root = ET.parse(f).getroot()
     ns = {'gnm': 'http://www.gnumeric.org/v10.dtd'}
     sheet = root.find('gnm:Sheets/gnm:Sheet', ns)
+    dates = []
+    for region in sheet.findall('gnm:Styles/gnm:StyleRegion', ns):
+        if is_date_format(region.find('gnm:Style', ns).get('Format')):
+            dates.append([int(region.get(k)) for k in ('startRow', 'endRow', 'startCol', 'endCol')])
     for cell in sheet.findall('gnm:Cells/gnm:Cell', ns):
         r, c, kind = int(cell.get('Row')), int(cell.get('Col')), cell.get('ValueType')
-        if kind == '40':
+        if kind == '40' and any(r0 <= r <= r1 and c0 <= c <= c1 for r0, r1, c0, c1 in dates):
+            yield r, c, serial_moment(float(cell.text))
+        elif kind == '40':
             yield r, c, number(float(cell.text))
         elif kind == '60':
             yield r, c, text(cell.text or '')
@@ -96,10 +127,9 @@ def read_libreoffice(path, codepage, work):
             if kind in ('float', 'percentage', 'currency'):
                 value = number(float(cell.get('{%s}value' % o)))
             elif kind == 'date':
-                d = datetime.datetime.fromisoformat(cell.get('{%s}date-value' % o))
-                value = number((d - EPOCH).total_seconds() / 86400)
+                value = moment(datetime.datetime.fromisoformat(cell.get('{%s}date-value' % o)))
             elif kind == 'time':
-                value = number(duration(cell.get('{%s}time-value' % o)))
+                value = moment(EPOCH + datetime.timedelta(days=duration(cell.get('{%s}time-value' % o))))
             elif kind == 'string':
                 lines = [paragraph(p, tx) for p in cell.findall('{%s}p' % tx)]
                 value = text('\n'.join(lines))
