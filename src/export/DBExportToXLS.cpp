@@ -257,8 +257,12 @@ int TDBExportToXLS::FontIndex(const TFont* font) const {
 void TDBExportToXLS::WriteCell(const TSMECell& cell) {
     if (cell.Col >= maxColumns) return;
     TDBExportToCellFile::WriteCell(cell);
-    // Pictures have no cell record in this format.
-    if ((cell.Field && cell.Field->DataType() == ftGraphic && !cell.Field->IsNull()) || cell.Type == ctGraphic) return;
+    // Pictures have no cell record in this format: the run says how many were left out.
+    const bool picture = cell.Field && cell.Field->DataType() == ftGraphic && !cell.Field->IsNull();
+    if (picture || cell.Type == ctGraphic) {
+        if (picture) ValueNotWritten();
+        return;
+    }
 
     TCellType kind = cell.Type;
     if (Options.Contains(soFieldMask)) kind = ctString;
