@@ -72,6 +72,12 @@ void TDBExportBaseComponent::Assign(const TDBExportBaseComponent& source) {
     Statistic.Result = source.Statistic.Result;
 }
 
+std::string TDBExportBaseComponent::CompletedMessage() {
+    // A run that had to leave values out says so instead of claiming success.
+    return Statistic.ValuesNotWritten > 0 ? Format(GetLanguageString(SMsgValuesNotWritten), {FileName, Statistic.ValuesNotWritten})
+                                          : Format(GetLanguageString(SMsgFileGenerated), {FileName});
+}
+
 std::string TDBExportBaseComponent::GetLanguageString(int id) {
     std::string text = SMEMessageText(id);
     if (OnGetLanguageString) OnGetLanguageString(*this, id, text);
@@ -176,10 +182,7 @@ void TDBExportBaseComponent::Finish() {
             Statistic.Result = erCanceled;
         } else {
             Statistic.Result = erCompleted;
-            // A run that had to leave values out says so instead of claiming success.
-            message = Statistic.ValuesNotWritten > 0
-                          ? Format(GetLanguageString(SMsgValuesNotWritten), {FileName, Statistic.ValuesNotWritten})
-                          : Format(GetLanguageString(SMsgFileGenerated), {FileName});
+            message = CompletedMessage();
         }
     }
     if (OnProgress) {

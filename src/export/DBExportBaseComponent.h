@@ -73,6 +73,8 @@ protected:
     virtual void Prepare();
     virtual void Finish();
     virtual void DoActionAfterExport();
+    // The end message of a completed run; a writer adds what the user must know of its file.
+    virtual std::string CompletedMessage();
 
     // The record loop every target shares: progress, cancel, OnBeforeRecord, OnProgress and OnAfterRecord
     // around ExportRecord, which gets the number of the record among those accepted. RecordPassed follows
