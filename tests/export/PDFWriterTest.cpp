@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iterator>
 #include <sstream>
 #include <regex>
 
@@ -150,13 +149,14 @@ RenderedPage RenderFirstPage(const std::string& file, const std::string& folder)
     const std::string prefix = folder + "/page";
     const CommandResult drawn = RunCommand("pdftoppm -r 72 -gray -f 1 -l 1 -singlefile " + ShellQuote(file) + " " + ShellQuote(prefix));
     EXPECT_EQ(drawn.ExitCode, 0) << drawn.Output;
-    std::istringstream in(ReadFile(prefix + ".pgm"));
+    const std::string bytes = ReadFile(prefix + ".pgm");
+    std::istringstream in(bytes);
     std::string magic;
     int maxValue = 0;
     RenderedPage page;
     in >> magic >> page.Width >> page.Height >> maxValue;
-    in.get();
-    page.Gray.assign(std::istreambuf_iterator<char>(in), {});
+    // One blank ends the header.
+    page.Gray = bytes.substr(static_cast<std::size_t>(in.tellg()) + 1);
     EXPECT_EQ(magic, "P5");
     EXPECT_EQ(page.Gray.size(), static_cast<std::size_t>(page.Width * page.Height));
     return page;
