@@ -5,15 +5,13 @@
 // the result grid does. Each run is a child process, so its peak memory is its own. Prints the time ratio
 // of the unidirectional path, the time and peak memory of the others, and how long the run over the
 // query that keeps its rows takes to reach its first record.
+#include "BenchTable.h"
 #include "ChildProcess.h"
 #include "data/DataSource.h"
-#include "drivers/ZConnection.h"
-#include "drivers/ZQuery.h"
 #include "export/DBExportToText.h"
 #include "export/SMEDataGrid.h"
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,37 +29,6 @@ namespace {
 
 using namespace velmar;
 namespace fs = std::filesystem;
-
-void Check(int rc, sqlite3* db) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
-}
-
-void MakeTable(const std::string& file, int rows) {
-    fs::remove(file);
-    sqlite3* db = nullptr;
-    Check(sqlite3_open(file.c_str(), &db), db);
-    Check(sqlite3_exec(db, "CREATE TABLE t (id INTEGER, name TEXT, amount REAL, day DATE, spare INTEGER);"
-                           "BEGIN;", nullptr, nullptr, nullptr), db);
-    sqlite3_stmt* insert = nullptr;
-    Check(sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?, ?, ?, ?, ?)", -1, &insert, nullptr), db);
-    char name[64];
-    char day[16];
-    for (int i = 0; i < rows; ++i) {
-        std::snprintf(name, sizeof name, "customer %d, \"north\" branch", i);
-        std::snprintf(day, sizeof day, "20%02d-%02d-%02d", i % 30, i % 12 + 1, i % 28 + 1);
-        sqlite3_bind_int(insert, 1, i);
-        sqlite3_bind_text(insert, 2, name, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(insert, 3, i * 1.25);
-        sqlite3_bind_text(insert, 4, day, -1, SQLITE_TRANSIENT);
-        if (i % 3 == 0) sqlite3_bind_null(insert, 5);
-        else sqlite3_bind_int(insert, 5, i % 1000);
-        Check(sqlite3_step(insert), db);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    Check(sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr), db);
-    sqlite3_close(db);
-}
 
 long BaselineKiB() {
     return InChild([] {}).peakKiB;
@@ -102,14 +69,8 @@ enum class Path { Unidirectional, KeepsRows, Grid };
 // rows, or through the grid's data engine over such a query (the result grid's way). firstRecordOnly
 // cancels the run as it reaches its first record.
 void Export(const std::string& database, const std::string& out, Path path, bool firstRecordOnly = false) {
-    TZConnection connection;
-    connection.Protocol = "sqlite";
-    connection.Database = database;
-    connection.Connect();
-    TZReadOnlyQuery query(&connection);
-    query.SetSQL("SELECT * FROM t");
-    query.SetUniDirectional(path == Path::Unidirectional);
-    query.Open();
+    BenchQuery table(database, path == Path::Unidirectional);
+    TZReadOnlyQuery& query = table.Query;
     TDataSource source;
     source.SetDataSet(&query);
     BenchGrid grid(source);
@@ -141,7 +102,7 @@ int main(int argc, char** argv) {
     const int counts[] = {100000, 1000000};
     for (int i = 0; i < (argc > 1 ? 1 : 2); ++i) {
         const int rows = argc > 1 ? std::atoi(argv[1]) : counts[i];
-        MakeTable(database, rows);
+        MakeBenchTable(database, rows);
         const std::string reference = (dir / "reference.csv").string();
         const std::string ours = (dir / "ours.csv").string();
         const Measure sqlite = Fastest([&] {

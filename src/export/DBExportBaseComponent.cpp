@@ -83,6 +83,12 @@ void TDBExportBaseComponent::Assign(const TDBExportBaseComponent& source) {
     Statistic.Result = source.Statistic.Result;
 }
 
+std::string TDBExportBaseComponent::CompletedMessage(const std::string& generated) {
+    // A run that had to leave values out says so instead of claiming success.
+    return Statistic.ValuesNotWritten > 0 ? Format(GetLanguageString(SMsgValuesNotWritten), {generated, Statistic.ValuesNotWritten})
+                                          : Format(GetLanguageString(SMsgFileGenerated), {generated});
+}
+
 std::string TDBExportBaseComponent::GetLanguageString(int id) {
     std::string text = SMEMessageText(id);
     if (OnGetLanguageString) OnGetLanguageString(*this, id, text);
@@ -193,10 +199,7 @@ void TDBExportBaseComponent::Finish() {
             Statistic.Result = erCanceled;
         } else {
             Statistic.Result = erCompleted;
-            // A run that had to leave values out says so instead of claiming success.
-            message = Statistic.ValuesNotWritten > 0
-                          ? Format(GetLanguageString(SMsgValuesNotWritten), {generated, Statistic.ValuesNotWritten})
-                          : Format(GetLanguageString(SMsgFileGenerated), {generated});
+            message = CompletedMessage(generated);
         }
     }
     if (OnProgress) {

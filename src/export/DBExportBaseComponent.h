@@ -73,6 +73,9 @@ protected:
     virtual void Prepare();
     virtual void Finish();
     virtual void DoActionAfterExport();
+    // The end message of a completed run; a writer adds what the user must know of its file.
+    // generated names the files the run wrote.
+    virtual std::string CompletedMessage(const std::string& generated);
 
     // The record loop every target shares: progress, cancel, OnBeforeRecord, OnProgress and OnAfterRecord
     // around ExportRecord, which gets the number of the record among those accepted. RecordPassed follows

@@ -50,7 +50,17 @@ std::string TDBExportToPDF::PDFString(std::string_view text) {
             break;
         case '\r': out += "\\r"; break;
         case '\n': out += "\\n"; break;
-        default: out += c;
+        default:
+            // Other control characters as octal codes, so no raw byte of a binary value reaches the file.
+            if (static_cast<unsigned char>(c) < 0x20) {
+                const int code = static_cast<unsigned char>(c);
+                out += '\\';
+                out += static_cast<char>('0' + (code >> 6));
+                out += static_cast<char>('0' + ((code >> 3) & 7));
+                out += static_cast<char>('0' + (code & 7));
+            } else {
+                out += c;
+            }
         }
     }
     return out;
@@ -126,6 +136,7 @@ void TDBExportToPDF::BeginRow(bool headerRow) {
         BeginPage();
     }
     rowHeight_ = 20;
+    rowCells_.clear();
 }
 
 int TDBExportToPDF::ColumnOffset(int row) const { return Layout == elReversedColumnar ? row * 20 + 10 : y_; }
@@ -144,49 +155,85 @@ void TDBExportToPDF::DrawCellRect(int x, int y, TColor stroke, TColor fill, int 
 
 void TDBExportToPDF::WriteCell(const TSMECell& cell) {
     TDBExportToCellFile::WriteCell(cell);
-    const int h = pageHeight_;
-    const int y = ColumnOffset(cell.Row);
     const int col = cell.Col;
     const int slots = static_cast<int>(positions_.size());
-    const int x = col >= 0 && col < slots ? positions_[static_cast<std::size_t>(col)] : 10;
+    RowCell entry;
+    entry.Row = cell.Row;
+    entry.X = col >= 0 && col < slots ? positions_[static_cast<std::size_t>(col)] : 10;
     // A band title spanning columns is drawn over all of them and gets no column line of its own.
     const bool spans = cell.Span >= 2;
     const int last = col + (spans ? cell.Span - 1 : 0);
-    const int right = last >= slots - 2 || last + 1 >= slots ? pageWidth_ - 10 : positions_[static_cast<std::size_t>(last + 1)];
-    if (Options.Contains(soColorsFonts)) DrawCellRect(x, h - y_ - 5, cell.Color, cell.Color, rowHeight_, right - x + 1);
+    entry.Right = last >= slots - 2 || last + 1 >= slots ? pageWidth_ - 10 : positions_[static_cast<std::size_t>(last + 1)];
+    entry.Background = cell.Color;
+    entry.ColumnLine = Options.Contains(soColLines) && !spans;
+    entry.Clip = InDataArea;
 
     if (IsGraphicCell(cell)) {
         // Only bitmaps are drawn; other picture kinds leave the cell empty.
         if (auto bitmap = TBitmap::FromBMP(cell.PictureBytes())) {
-            rowHeight_ = std::max(rowHeight_, bitmap->Height());
-            const int width = bitmap->Width();
+            // Rows of the reversed layout stand at fixed places, so a picture is scaled to its row there;
+            // elsewhere the row grows to the picture's height, up to what a page holds.
+            const int room = Layout == elReversedColumnar ? 20 : pageHeight_ - 20 - kBottomMargin;
+            const double scale = std::min(1.0, static_cast<double>(room) / std::max(bitmap->Height(), 1));
+            entry.Width = std::max(1, static_cast<int>(bitmap->Width() * scale));
+            entry.Height = std::max(1, static_cast<int>(bitmap->Height() * scale));
+            rowHeight_ = std::max(rowHeight_, entry.Height);
             pictures_.push_back({NewObjectNumber(), std::move(*bitmap)});
-            WriteString("q");
-            WriteString(std::to_string(width) + " 0 0 " + std::to_string(rowHeight_) + " " + std::to_string(x + 1) +
-                        " " + std::to_string(h - y - 5) + " cm");
-            WriteString("/Im" + std::to_string(pictures_.size()) + " Do");
-            WriteString("Q");
+            entry.Picture = static_cast<int>(pictures_.size());
         }
     } else {
+        entry.IsText = true;
         // Every text is shown in a font: a cell without one uses the default screen font.
         const TFont cellFont = cell.HasFont ? cell.Font : TFont();
-        WriteString("BT");
-        const bool colored = Options.Contains(soColorsFonts) && ColorToRGB(cellFont.Color) != clBlack;
-        if (colored) WriteString(ColorOperator(cellFont.Color, true));
-        const int index = fonts_.AddFont(*this, cellFont);
-        WriteString("/F" + std::to_string(index) + " " + std::to_string(cellFont.Size) + " Tf");
-        WriteString(std::to_string(cellFont.Size + 2) + " TL");
-        WriteString(std::to_string(x + 1) + " " + std::to_string(h - y) + " Td (" + PDFString(cell.Text) + ") Tj ");
-        if (colored) WriteString(ColorOperator(clBlack, true));
-        WriteString("ET");
+        entry.Colored = Options.Contains(soColorsFonts) && ColorToRGB(cellFont.Color) != clBlack;
+        entry.FontColor = cellFont.Color;
+        entry.FontIndex = fonts_.AddFont(*this, cellFont);
+        entry.FontSize = cellFont.Size;
+        entry.Text = PDFString(cell.Text);
     }
-    if (Options.Contains(soColLines) && !spans) DrawCellRect(x, h - y - 4, clSilver, clSilver, rowHeight_ + 1, 1);
+    rowCells_.push_back(std::move(entry));
+}
+
+void TDBExportToPDF::DrawRowCell(const RowCell& cell, int top, int height) {
+    if (Options.Contains(soColorsFonts)) DrawCellRect(cell.X, top - height, cell.Background, cell.Background, height, cell.Right - cell.X + 1);
+    if (cell.IsText || cell.Picture > 0) {
+        WriteString("q");
+        // A value wider than its cell stays whole in the file, for text extraction, but is not drawn
+        // over the next cell.
+        if (cell.Clip) {
+            WriteString(std::to_string(cell.X) + " " + std::to_string(top - height) + " " + std::to_string(cell.Right - cell.X) +
+                        " " + std::to_string(height) + " re");
+            WriteString("W n");
+        }
+        if (cell.Picture > 0) {
+            WriteString(std::to_string(cell.Width) + " 0 0 " + std::to_string(cell.Height) + " " + std::to_string(cell.X + 1) +
+                        " " + std::to_string(top - cell.Height) + " cm");
+            WriteString("/Im" + std::to_string(cell.Picture) + " Do");
+        } else {
+            WriteString("BT");
+            if (cell.Colored) WriteString(ColorOperator(cell.FontColor, true));
+            WriteString("/F" + std::to_string(cell.FontIndex) + " " + std::to_string(cell.FontSize) + " Tf");
+            WriteString(std::to_string(cell.FontSize + 2) + " TL");
+            WriteString(std::to_string(cell.X + 1) + " " + std::to_string(top - 15) + " Td (" + cell.Text + ") Tj ");
+            if (cell.Colored) WriteString(ColorOperator(clBlack, true));
+            WriteString("ET");
+        }
+        WriteString("Q");
+    }
+    if (cell.ColumnLine) DrawCellRect(cell.X, top - height + 1, clSilver, clSilver, height + 1, 1);
 }
 
 void TDBExportToPDF::EndRow(bool headerRow) {
+    // A row grown by a picture that would pass the bottom margin goes to a new page whole.
+    if (Layout != elReversedColumnar && pageOpen_ && rowsOnPage_ > 0 && pageHeight_ - y_ + 15 - rowHeight_ < kBottomMargin) {
+        EndPage();
+        BeginPage();
+    }
+    for (const RowCell& cell : rowCells_) DrawRowCell(cell, pageHeight_ - ColumnOffset(cell.Row) + 15, rowHeight_);
+    rowCells_.clear();
     if (Options.Contains(soRowLines) &&
         (Layout != elReversedColumnar || Statistic.RowsWritten < static_cast<int>(positions_.size())))
-        DrawCellRect(10, pageHeight_ - y_ - 5, clSilver, clBlack, 1, pageWidth_ - 20);
+        DrawCellRect(10, pageHeight_ - y_ + 15 - rowHeight_, clSilver, clBlack, 1, pageWidth_ - 20);
     ++rowsOnPage_;
     y_ += rowHeight_;
     TDBExportToCellFile::EndRow(headerRow);

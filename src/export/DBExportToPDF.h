@@ -23,7 +23,8 @@ public:
 
     // The colour's red, green and blue as fractions with three decimals, then " RG" (stroke) or " rg" (fill).
     static std::string ColorOperator(TColor color, bool fill);
-    // A text as a PDF string's content: "\", "(" and ")" escaped, line breaks as \r and \n.
+    // A text as a PDF string's content: "\", "(" and ")" escaped, line breaks as \r and \n, other
+    // control characters as octal codes.
     static std::string PDFString(std::string_view text);
 
 protected:
@@ -44,6 +45,26 @@ protected:
     int ColumnOffset(int row) const;
 
 private:
+    // A cell of the row being written. The row is drawn when it ends, once its height is known: a
+    // picture taller than the row makes the row grow.
+    struct RowCell {
+        int Row = 0;
+        int X = 0;
+        int Right = 0;
+        TColor Background = clWhite;
+        bool ColumnLine = false;
+        // Table cells are clipped to their box; header and footer lines run across the page.
+        bool Clip = false;
+        bool IsText = false;
+        int Picture = 0;  // the picture's resource number; 0 for none
+        int Width = 0, Height = 0;  // the picture's drawn size
+        int FontIndex = 0, FontSize = 0;
+        TColor FontColor = clBlack;
+        bool Colored = false;
+        std::string Text;  // escaped for a PDF string
+    };
+    void DrawRowCell(const RowCell& cell, int top, int height);
+
     struct Picture {
         std::string Number;
         TBitmap Bitmap;
@@ -71,6 +92,7 @@ private:
     int pageHeight_ = 792;
     int baseWidth_ = 612;
     std::vector<int> positions_;
+    std::vector<RowCell> rowCells_;
 };
 
 } // namespace velmar

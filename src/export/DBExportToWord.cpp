@@ -2,6 +2,7 @@
 
 #include "export/Bitmap.h"
 #include "export/ExportFiles.h"
+#include "export/SMEMessages.h"
 #include "export/SystemColors.h"
 #include "rtl/Files.h"
 
@@ -121,6 +122,8 @@ void TDBExportToWord::BeginData() {
             // A column beyond the table keeps no width.
         }
     }
+    // Rows go to the file as they are finished, so they are told to fit their contents before the first.
+    if (AutoFitColumns) table_->AutoFit();
 }
 
 void TDBExportToWord::BeginRow(bool headerRow) {
@@ -197,6 +200,13 @@ void TDBExportToWord::WriteTitleCell(const TSMECell& cell) {
     merged_ += last - first;
 }
 
+// The document's protection keeps no password: readers of RTF documents take none from the file, so the
+// user is told that anyone can lift it.
+std::string TDBExportToWord::CompletedMessage(const std::string& generated) {
+    const std::string message = TDBExportToCellFile::CompletedMessage(generated);
+    return Password.empty() ? message : message + " " + GetLanguageString(SMsgProtectedWithoutPassword);
+}
+
 void TDBExportToWord::Release() {
     table_ = nullptr;
     document_ = nullptr;
@@ -210,12 +220,11 @@ void TDBExportToWord::CloseFile() {
         Release();
         return;
     }
-    if (table_ && AutoFitColumns) table_->AutoFit();
     if (document_) {
         WriteFooterLines();
         if (!Password.empty()) document_->Protect(Password);
         if (!outputName_.empty()) document_->SaveAs(outputName_);
-        else if (OutputStream) OutputStream->Write(document_->ToRTF());
+        else if (OutputStream) document_->WriteRTF(*OutputStream);
         application_->CloseDocument(*document_);
         table_ = nullptr;
         document_ = nullptr;

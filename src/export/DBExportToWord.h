@@ -39,6 +39,7 @@ protected:
     void WriteCell(const TSMECell& cell) override;
     void WriteTitleCell(const TSMECell& cell) override;
     void CloseFile() override;
+    std::string CompletedMessage(const std::string& generated) override;
 
 private:
     void WritePicture(const TSMECell& cell, TWordCell& target);

@@ -63,7 +63,10 @@ std::string RTFText(std::string_view text, int codePage) {
                 break;
             case '\n': out += "\\line "; break;
             case '\t': out += "\\tab "; break;
-            default: out += static_cast<char>(byte);
+            default:
+                // Other control characters as their codes, so no raw byte of a binary value reaches the file.
+                if (byte < 0x20) AppendHexByte(out, byte);
+                else out += static_cast<char>(byte);
             }
         } else if (codePage == 0) {
             ++pos;

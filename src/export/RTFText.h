@@ -22,7 +22,8 @@ struct TWordPageSetup {
     double PageWidth = 612, PageHeight = 792;  // portrait, points
 };
 
-// Text as RTF characters: "\", "{" and "}" escaped, line breaks as \line and tabs as \tab. UTF-8 text
+// Text as RTF characters: "\", "{" and "}" escaped, line breaks as \line, tabs as \tab and other control
+// characters as \'hh. UTF-8 text
 // (codePage > 0) has each character of the code page as its byte (\'hh above 127) and any other character
 // as \u with "?" for readers without Unicode; with codePage 0 the bytes are taken as they are and those
 // above 127 written as \'hh.

@@ -152,6 +152,7 @@ const char* const messages[SMEMessageCount] = {
     /* 144 */ "error number",
     /* 145 */ "sheet name (generator)",
     /* 146 */ "The %s file was generated, but %d values could not be written.",
+    /* 147 */ "The document is protected without its password: anyone can lift the protection.",
 };
 
 } // namespace

@@ -15,9 +15,10 @@ enum TSMEMessageId {
     SMsgCancel = 12,
     SMsgExportCanceled = 16,
     SMsgValuesNotWritten = 146,
+    SMsgProtectedWithoutPassword = 147,
 };
 
-constexpr int SMEMessageCount = 147;
+constexpr int SMEMessageCount = 148;
 
 // The English text of an export message; empty for an id outside the table.
 std::string SMEMessageText(int id);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <regex>
 
 namespace velmar::test {
@@ -26,6 +27,7 @@ TEST(PDFWriterTest, StringsAreEscaped) {
         {"unbalanced )(", "unbalanced \\)\\("},
         {"two\r\nlines", "two\\r\\nlines"},
         {"\xE9t\xE9", "\xE9t\xE9"},
+        {std::string("a\0b\x01\x1F", 5), "a\\000b\\001\\037"},
     };
     for (const auto& [text, escaped] : cases) EXPECT_EQ(TDBExportToPDF::PDFString(text), escaped) << text;
 }
@@ -124,6 +126,79 @@ TEST_F(PDFExportTest, PageWidthGrowsUntilTheColumnsFit) {
     }
 }
 
+// The first page as poppler draws it at 72 dots an inch, so a pixel is a point from the top left.
+struct RenderedPage {
+    int Width = 0, Height = 0;
+    std::string Gray;  // a byte per pixel, rows from the top
+
+    // The rows from the top (first, last) that hold a dark pixel between the columns x0 and x1; {-1, -1}
+    // when none does.
+    std::pair<int, int> DarkRows(int x0, int x1) const {
+        std::pair<int, int> rows{-1, -1};
+        for (int y = 0; y < Height; ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, Width); ++x)
+                if (static_cast<unsigned char>(Gray[static_cast<std::size_t>(y * Width + x)]) < 128) {
+                    if (rows.first < 0) rows.first = y;
+                    rows.second = y;
+                }
+        return rows;
+    }
+};
+
+RenderedPage RenderFirstPage(const std::string& file, const std::string& folder) {
+    const std::string prefix = folder + "/page";
+    const CommandResult drawn = RunCommand("pdftoppm -r 72 -gray -f 1 -l 1 -singlefile " + ShellQuote(file) + " " + ShellQuote(prefix));
+    EXPECT_EQ(drawn.ExitCode, 0) << drawn.Output;
+    const std::string bytes = ReadFile(prefix + ".pgm");
+    std::istringstream in(bytes);
+    std::string magic;
+    int maxValue = 0;
+    RenderedPage page;
+    in >> magic >> page.Width >> page.Height >> maxValue;
+    // One blank ends the header.
+    page.Gray = bytes.substr(static_cast<std::size_t>(in.tellg()) + 1);
+    EXPECT_EQ(magic, "P5");
+    EXPECT_EQ(page.Gray.size(), static_cast<std::size_t>(page.Width * page.Height));
+    return page;
+}
+
+// The top and bottom of a word as pdftotext places it, in points from the page's top.
+std::pair<double, double> WordRows(const std::string& file, const std::string& word) {
+    const std::string boxes = RunCommand("pdftotext -bbox " + ShellQuote(file) + " -").Output;
+    std::smatch m;
+    const std::regex box("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">" + word + "</word>");
+    if (!std::regex_search(boxes, m, box)) {
+        ADD_FAILURE() << word << " not found\n" << boxes;
+        return {0, 0};
+    }
+    return {std::stod(m[1]), std::stod(m[2])};
+}
+
+// A value wider than its column stays whole for text extraction but draws nothing over the next column.
+TEST_F(PDFExportTest, WideValueIsClippedToItsCell) {
+    auto ds = OpenDataSet({{"A", ftString, 3}, {"B", ftString, 3}}, {{"WWWWWWWWWWWWWWWW", ""}});
+    const Checked c = Export(*ds);
+    EXPECT_NE(c.text.find("WWWWWWWWWWWWWWWW"), std::string::npos) << c.text;
+    // Column A is 24 points wide from x = 10; B starts at 34 and is empty.
+    const RenderedPage page = RenderFirstPage(dir_.File("out.pdf"), dir_.Path().string());
+    EXPECT_NE(page.DarkRows(11, 33).first, -1);
+    EXPECT_EQ(page.DarkRows(35, page.Width), std::make_pair(-1, -1));
+}
+
+// A picture taller than the row makes the row grow: it covers neither the row above nor the row below.
+TEST_F(PDFExportTest, TallPictureGrowsItsRow) {
+    TBitmap tall(4, 60);
+    auto ds = OpenDataSet({{"NAME", ftString, 10}, {"PICTURE", ftGraphic}},
+                          {{"above", Value::Null()}, {"tall", Value::FromBytes(tall.BMP())}, {"below", Value::Null()}});
+    const Checked c = Export(*ds);
+    const std::string file = dir_.File("out.pdf");
+    // NAME is 80 points wide from x = 10, so the picture stands at x = 91.
+    const auto [pictureTop, pictureBottom] = RenderFirstPage(file, dir_.Path().string()).DarkRows(90, 100);
+    EXPECT_EQ(pictureBottom - pictureTop + 1, 60);
+    EXPECT_GE(pictureTop, WordRows(file, "above").second);
+    EXPECT_LE(pictureBottom, WordRows(file, "below").first);
+}
+
 // Many rows: page nodes of ten pages, and no text or line below the bottom margin.
 TEST_F(PDFExportTest, RowsStayOnThePage) {
     ListDataSet::Rows rows;
@@ -191,6 +266,7 @@ public:
     using TDBExportToPDF::BeginRow;
     using TDBExportToPDF::BeginTable;
     using TDBExportToPDF::EndPage;
+    using TDBExportToPDF::EndRow;
     using TDBExportToPDF::SetColumnWidth;
     using TDBExportToPDF::WriteCell;
     using TDBExportToPDF::WriteTitleCell;
@@ -208,6 +284,7 @@ TEST(PDFWriterTest, BandTitleDrawsNoColumnLine) {
     w.BeginRow(true);
     w.WriteTitleCell(TextCell(ctString, 0, 0, "band", taLeftJustify, nullptr, clWhite, 3));
     w.WriteCell(TextCell(ctString, 0, 3, "next"));
+    w.EndRow(true);
     w.EndPage();
     w.OutputStream = nullptr;
     const std::string& bytes = stream.DataString();
@@ -244,6 +321,7 @@ TEST(PDFWriterTest, PictureCellsDrawTheValueUnlessTheTextWasEdited) {
         cell.SetValue(c.value);
         cell.TextEdited = c.edited;
         w.WriteCell(cell);
+        w.EndRow(false);
         w.EndPage();
         w.OutputStream = nullptr;
         EXPECT_EQ(stream.DataString().find("/Im1 Do") != std::string::npos, c.drawn) << c.name;

@@ -62,6 +62,7 @@ TEST(RTFWriterTest, TextIsEscaped) {
         {"OutsideBasicPlane", "\xF0\x9F\x98\x80", 1252, "\\u-10179?\\u-8704?"},
         {"LineBreaksAndTab", "a\r\nb\nc\rd\te", 1252, "a\\line b\\line c\\line d\\tab e"},
         {"BytesOfAnotherPage", "\xE9", 0, "\\'e9"},
+        {"ControlCharacters", std::string("a\0b\x01\x1F", 5), 1252, "a\\'00b\\'01\\'1f"},
     };
     for (const TextCase& c : cases) EXPECT_EQ(RTFText(c.text, c.codePage), c.rtf) << c.name;
 }

@@ -22,7 +22,8 @@ TEST(SMEMessageTextTest, TableTextsAndGaps) {
         {145, "sheet name (generator)"},
         {-1, ""},
         {146, "The %s file was generated, but %d values could not be written."},
-        {147, ""},
+        {147, "The document is protected without its password: anyone can lift the protection."},
+        {148, ""},
     };
     for (const auto& [id, text] : cases) EXPECT_EQ(SMEMessageText(id), text) << id;
 }

@@ -56,6 +56,42 @@ TEST(WordDocumentTest, ParagraphAlignmentIsTheParagraphsOwn) {
     EXPECT_NE(rtf.find("\\pard\\plain\\qr right\\par\r\n\\pard\\plain\\ql left\\par\r\n"), std::string::npos) << rtf;
 }
 
+// Rows go to the file as they are finished: a finished row can no longer be reached, the document stays
+// whole when it is saved more than once, and borders and fitting reach every row.
+TEST(WordDocumentTest, FinishedRowsAreWrittenOut) {
+    TWordDocument document;
+    document.InsertAfter("Before");
+    TWordTable& table = document.AddTable(1, 2);
+    table.SetBorder(-1, 0);
+    table.SetBorder(-5, 0);
+    table.AutoFit();
+    for (int row = 1; row <= 3; ++row) {
+        if (row > 1) table.AddRow();
+        table.Cell(row, 1).Text = "r" + std::to_string(row);
+    }
+    EXPECT_EQ(table.RowCount(), 3);
+    EXPECT_THROW(table.Cell(2, 1), EWordError);
+    table.Cell(3, 2).Text = "last";
+    const std::string saved = document.ToRTF();
+    EXPECT_EQ(document.ToRTF(), saved);
+    document.InsertAfter("After");
+    const std::string rtf = document.ToRTF();
+    EXPECT_EQ(rtf.rfind("}"), rtf.size() - 1);
+    std::vector<std::size_t> rows;
+    for (std::size_t at = rtf.find("\\trowd"); at != std::string::npos; at = rtf.find("\\trowd", at + 1)) rows.push_back(at);
+    ASSERT_EQ(rows.size(), 3u) << rtf;
+    EXPECT_LT(rtf.find("Before\\par"), rows[0]);
+    EXPECT_GT(rtf.find("After\\par"), rtf.find("last}\\cell"));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string row = rtf.substr(rows[i], i + 1 < rows.size() ? rows[i + 1] - rows[i] : std::string::npos);
+        EXPECT_EQ(row.rfind("\\trowd\\trgaph108\\trleft0\\trautofit1\r\n", 0), 0u) << row;
+        EXPECT_NE(row.find("{r" + std::to_string(i + 1) + "}\\cell"), std::string::npos) << row;
+        // Only the last row has a bottom line; no row has a top line or one between rows.
+        EXPECT_EQ(row.find("\\clbrdrb") != std::string::npos, i == 2) << row;
+        EXPECT_EQ(row.find("\\clbrdrt"), std::string::npos) << row;
+    }
+}
+
 // Runs the writer's steps by hand, as the template calls them, on a document of the writer's own.
 class WordProbe : public TDBExportToWord {
 public:
@@ -165,19 +201,31 @@ TEST(WordWriterTest, FailedCallStopsTheRunWithoutSaving) {
     EXPECT_FALSE(std::filesystem::exists(w.FileName));
 }
 
-TEST(WordWriterTest, PasswordProtectsTheDocument) {
+// The document is protected, but readers of RTF take no password from it, so the end message says that
+// anyone can lift the protection; the password itself is never written.
+TEST(WordWriterTest, PasswordProtectionIsReportedWithoutThePassword) {
     FormatSettingsGuard guard;
     TempFolder dir;
+    RecordingUserInterface ui;
     auto ds = OpenDataSet({{"A", ftString, 5}}, {{"x"}});
-    TDBExportToWord w;
-    UseDataSet(w, *ds);
-    w.Password = "secret";
-    w.FileName = dir.File("t.doc");
-    w.Execute();
-    ASSERT_EQ(w.Statistic.Result, erCompleted);
-    const std::string rtf = ReadFile(w.FileName);
-    EXPECT_NE(rtf.find("\\enforceprot1"), std::string::npos);
-    EXPECT_EQ(rtf.find("secret"), std::string::npos);
+    for (const std::string password : {"secret", ""}) {
+        ui.Messages.clear();
+        TDBExportToWord w;
+        UseDataSet(w, *ds);
+        w.Options.Include(soShowMessage);
+        w.Password = password;
+        w.FileName = dir.File("t.doc");
+        w.Execute();
+        ASSERT_EQ(w.Statistic.Result, erCompleted);
+        const std::string rtf = ReadFile(w.FileName);
+        EXPECT_EQ(rtf.find("\\enforceprot1") != std::string::npos, !password.empty()) << password;
+        EXPECT_EQ(rtf.find("secret"), std::string::npos);
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        const std::string generated = "The " + w.FileName + " file was successfully generated with exported data.";
+        EXPECT_EQ(ui.Messages[0].Text,
+                  password.empty() ? generated
+                                   : generated + " The document is protected without its password: anyone can lift the protection.");
+    }
 }
 
 // LibreOffice opens the .doc and finds every cell, and each header line with its own alignment.

@@ -1,0 +1,83 @@
+#include "ExportTestData.h"
+#include "data/FormatSettingsGuard.h"
+#include "export/DBExportToPDF.h"
+#include "export/DBExportToRTF.h"
+#include "export/DBExportToWord.h"
+#include "rtl/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace velmar::test {
+namespace {
+
+// The writers that lay values out as document text: what a value becomes in the file is its cell text,
+// written as the format writes text.
+struct DocumentCase {
+    const char* name;
+    std::function<std::unique_ptr<TDBExportToCellFile>()> make;
+    const char* file;
+    std::function<std::string(const std::string&)> written;
+};
+
+const DocumentCase kDocuments[] = {
+    {"PDF", [] { return std::make_unique<TDBExportToPDF>(); }, "out.pdf",
+     [](const std::string& text) { return "(" + TDBExportToPDF::PDFString(text) + ") Tj"; }},
+    {"Word", [] { return std::make_unique<TDBExportToWord>(); }, "out.doc",
+     [](const std::string& text) { return RTFText(text, AnsiCodePage()) + "}\\cell"; }},
+    {"RTF", [] { return std::make_unique<TDBExportToRTF>(); }, "out.rtf",
+     [](const std::string& text) { return RTFText(text, AnsiCodePage()) + "}\\cell"; }},
+};
+
+class DocumentValuesTest : public testing::Test {
+protected:
+    // The adversarial dataset through the writer; the file's bytes.
+    std::string Export(const DocumentCase& c) {
+        writer_ = c.make();
+        UseDataSet(*writer_, *ds_);
+        writer_->FileName = dir_.File(c.file);
+        writer_->Execute();
+        EXPECT_EQ(writer_->Statistic.Result, erCompleted) << c.name;
+        return ReadFile(writer_->FileName);
+    }
+    FormatSettingsGuard guard_;
+    TempFolder dir_;
+    std::unique_ptr<ListDataSet> ds_ = OpenAdversarialDataSet();
+    std::unique_ptr<TDBExportToCellFile> writer_;
+};
+
+// Binary values and texts with control characters leave no raw control byte in the file: the RTF file
+// held thousands of NUL bytes from a blob.
+TEST_F(DocumentValuesTest, NoRawControlBytes) {
+    for (const DocumentCase& c : kDocuments) {
+        const std::string bytes = Export(c);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            if (b < 0x20 && b != '\r' && b != '\n') {
+                ADD_FAILURE() << c.name << ": byte " << int(b) << " at " << i << ": " << bytes.substr(i > 40 ? i - 40 : 0, 80);
+                break;
+            }
+        }
+    }
+}
+
+// A number is written as its cell text, with the run's display rules, never as another rendering of the
+// typed value.
+TEST_F(DocumentValuesTest, NumbersAreTheirCellTexts) {
+    for (const DocumentCase& c : kDocuments) {
+        const std::string bytes = Export(c);
+        for (ds_->First(); !ds_->Eof(); ds_->Next())
+            for (const char* name : {"ID", "SMALL", "BIG", "REAL", "NUM", "MONEY"}) {
+                TField* field = ds_->FieldByName(name);
+                if (field->IsNull()) continue;
+                std::string text;
+                writer_->FieldValueText(field, text);
+                EXPECT_NE(bytes.find(c.written(text)), std::string::npos) << c.name << " " << name << ": " << text;
+            }
+    }
+}
+
+} // namespace
+} // namespace velmar::test
