@@ -29,6 +29,15 @@ bool IsNumericFieldClass(const TField* field) {
     return field && (IsNumericField(field) || field->DataType() == ftFMTBcd);
 }
 
+bool IsBinaryField(const TField* field) {
+    if (!field) return false;
+    switch (field->DataType()) {
+    case ftBytes: case ftVarBytes: case ftBlob: case ftGraphic: case ftParadoxOle: case ftDBaseOle: case ftTypedBinary:
+    case ftOraBlob: return true;
+    default: return false;
+    }
+}
+
 bool IsStringField(const TField* field) {
     if (!field) return false;
     // Wide and fixed-length texts are texts as much as plain strings are; every blob field class counts.
@@ -358,13 +367,7 @@ void TDBExportBaseComponent::ConvertCellText(TSMECell& cell) const {
     const bool ascii = IsAscii(cell.Text);
     if (ascii && CharacterSet == csANSI_WINDOWS) return;
     // Binary values are bytes, not text: they pass unchanged.
-    if (cell.Field) {
-        switch (cell.Field->DataType()) {
-        case ftBytes: case ftVarBytes: case ftBlob: case ftGraphic: case ftParadoxOle: case ftDBaseOle:
-        case ftTypedBinary: case ftOraBlob: return;
-        default: break;
-        }
-    }
+    if (IsBinaryField(cell.Field)) return;
     if (!ascii) {
         // Straight from Unicode to the target's page, so that no character the page has is lost on the way.
         const int page = CharacterSet == csASCII_MSDOS ? OemCodePage() : AnsiCodePage();
@@ -379,6 +382,10 @@ TCellType TDBExportBaseComponent::GetFieldCellType(TField* field) const {
     if (!field) return ctString;
     // Only a blank-if-zero test needs the value itself.
     return BlankIfZero ? CellTypeOfValue(field->DataType(), field->Value(), true) : CellTypeOfFieldType(field->DataType());
+}
+
+std::string TDBExportBaseComponent::ColumnName(const TSMEColumn& column) const {
+    return Options.Contains(soUseFieldNameAsCaption) ? column.FieldName : column.Title.Caption;
 }
 
 Value TDBExportBaseComponent::GetSystemVariable(const std::string& name) const {

@@ -1,5 +1,6 @@
 #include "export/ExportConversions.h"
 
+#include "export/SQLNames.h"
 #include "rtl/SysUtils.h"
 
 #include <array>
@@ -99,27 +100,32 @@ std::string PadZeros(const std::string& s, int length, bool atFront) {
 }
 
 std::string GetSourceTableName(const std::string& tableName, const std::string& sql) {
-    std::string name = tableName;
-    if (name.empty()) {
-        // The keyword FROM in any case, as a word of its own.
-        const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-        std::size_t start = 0;
-        for (std::size_t at = 0; at + 5 <= sql.size(); ++at) {
-            if ((at == 0 || blank(sql[at - 1]) || sql[at - 1] == ')') && SameText(sql.substr(at, 4), "FROM") &&
-                blank(sql[at + 4])) {
-                start = at + 5;
-                while (start < sql.size() && blank(sql[start])) ++start;
-                break;
-            }
+    if (!tableName.empty()) return tableName.substr(0, tableName.find('.'));
+    // The keyword FROM in any case, as a word of its own.
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t start = 0;
+    for (std::size_t at = 0; at + 5 <= sql.size(); ++at) {
+        if ((at == 0 || blank(sql[at - 1]) || sql[at - 1] == ')') && SameText(sql.substr(at, 4), "FROM") &&
+            blank(sql[at + 4])) {
+            start = at + 5;
+            while (start < sql.size() && blank(sql[start])) ++start;
+            break;
         }
-        std::size_t end = start;
-        static constexpr std::string_view delimiters = " \"'(),./:;[\\]`{}";
-        while (end < sql.size() && static_cast<unsigned char>(sql[end]) >= 32 &&
-               delimiters.find(sql[end]) == std::string_view::npos)
-            ++end;
-        name = sql.substr(start, end - start);
     }
-    return name.substr(0, name.find('.'));
+    // A qualified name ("dbo.orders") whole, each part plain or quoted.
+    static constexpr std::string_view delimiters = " \"'(),./:;[\\]`{}";
+    std::size_t end = start;
+    for (;;) {
+        const std::size_t quotedEnd = QuotedSQLPartEnd(sql, end);
+        if (quotedEnd != std::string::npos) end = quotedEnd;
+        else
+            while (end < sql.size() && static_cast<unsigned char>(sql[end]) >= 32 &&
+                   delimiters.find(sql[end]) == std::string_view::npos)
+                ++end;
+        if (end + 1 >= sql.size() || sql[end] != '.') break;
+        ++end;
+    }
+    return sql.substr(start, end - start);
 }
 
 } // namespace velmar

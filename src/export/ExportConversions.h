@@ -19,7 +19,8 @@ std::string PadRight(const std::string& s, int width);
 std::string PadZeros(const std::string& s, int length, bool atFront);
 
 // The table a dataset reads: its table name without extension, or else the first name after "FROM " in
-// its SQL text (the keyword in any case; the text's first word when it has none).
+// its SQL text, qualified and quoted parts as written (the keyword in any case; the text's first word
+// when it has none).
 std::string GetSourceTableName(const std::string& tableName, const std::string& sql);
 
 } // namespace velmar
