@@ -54,6 +54,7 @@ private:
     std::string WriteStylesheet();
     void WriteColumnDescription();
 
+    TSMEXMLTags fileTags_;                      // XMLTags in the file's bytes
     std::vector<std::string> columnNames_;      // the visible columns' tag names
     std::unordered_set<std::string> rowNames_;  // attribute names of the row being written
 };

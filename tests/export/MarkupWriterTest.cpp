@@ -117,6 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "fieldtype=\"i4\"/></FIELDS><PARAMS DEFAULT_ORDER=\"1\" PRIMARY_KEY=\"1\" LCID=\"1033\"/></METADATA>"
                 "<RECORD><ROW Pr\xE9""cis=\"1\" __=\"2\"/></RECORD>",
                 true},
+        XmlCase{"TagsInTheFileCodePage", ab, {{1, "x"}},
+                [](TDBExportToXML& w) {
+                    w.Format = xmlElement;
+                    w.XMLTags.RecordsTag = "Donn\xC3\xA9""es";
+                    w.XMLTags.RecordTag = "Ligne_\xC3\xA9";
+                },
+                "  \r\n<Donn\xE9""es>\r\n<Ligne_\xE9>\r\n      <A>1</A>\r\n      <B>x</B>\r\n</Ligne_\xE9>\r\n</Donn\xE9""es>",
+                true},
         // MS-DOS bytes declared as what they are; a character the page lacks is a reference.
         XmlCase{"MSDOSPageDeclared", ab, {{1, "\xC3\xA9\xD0\x96"}},
                 [](TDBExportToXML& w) {
