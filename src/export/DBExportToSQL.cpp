@@ -23,7 +23,6 @@ void TSMESQLTypes::Assign(const TSMESQLTypes& source) {
 
 namespace {
 
-
 bool IsNonFinite(const TSMECell& cell) {
     const Value& value = cell.Value();
     return value.Type() == VarType::Float && !std::isfinite(value.AsFloat());
