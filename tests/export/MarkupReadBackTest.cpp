@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -258,6 +259,56 @@ TEST(LdifReadBackTest, ReadersSeeEveryValue) {
     const CommandResult read = RunPython(ldifReader, {w.FileName});
     ASSERT_EQ(read.ExitCode, 0) << read.Output;
     EXPECT_EQ(read.Output, ExpectedRecords(*ds, LdifValue));
+}
+
+// The readers print the integers as they read them and the doubles as their IEEE bytes, so a digit too
+// few shows as another double.
+constexpr const char* numbersReader = R"(
+import sys, struct, ldif, xml.etree.ElementTree as ET
+def show(row):
+    return ' '.join([row.get('BIG', '-'), 'd' + struct.pack('<d', float(row['REAL'])).hex() if 'REAL' in row else '-'])
+if sys.argv[2] == 'xml':
+    for r in ET.parse(sys.argv[1]).getroot().findall('RECORD/ROW'): print(show(r.attrib))
+else:
+    class Reader(ldif.LDIFParser):
+        def handle(self, dn, entry): print(show({k: v[0].decode() for k, v in entry.items()}))
+    with open(sys.argv[1], 'rb') as f: Reader(f).parse()
+)";
+
+TEST(MarkupReadBackTest, ReadersGetTheExactNumbers) {
+    const auto exportTo = [](TDBExportToCellFile& w, TDataSet& ds, const std::string& fileName) {
+        UseDataSet(w, ds);
+        UseColumns(w, {{"BIG", 5}, {"REAL", 5}});
+        w.FileName = fileName;
+        w.Execute();
+        return w.Statistic.Result;
+    };
+    for (const std::string kind : {"xml", "ldif"}) {
+        FormatSettingsGuard guard;
+        TempFolder dir;
+        auto ds = OpenAdversarialDataSet();
+        TDBExportToXML xml;
+        xml.Format = xmlIECompact;
+        TDBExportToLDIF ldif;
+        TDBExportToCellFile& w = kind == "xml" ? static_cast<TDBExportToCellFile&>(xml) : ldif;
+        ASSERT_EQ(exportTo(w, *ds, dir.File("out." + kind)), erCompleted);
+        const CommandResult read = RunPython(numbersReader, {w.FileName, kind});
+        ASSERT_EQ(read.ExitCode, 0) << read.Output;
+        std::string expected;
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            TField* big = ds->FieldByName("BIG");
+            TField* real = ds->FieldByName("REAL");
+            if (big->IsNull()) {
+                expected += "- -\n";
+                continue;
+            }
+            const double value = real->AsFloat();
+            std::string bytes(sizeof value, '\0');
+            std::memcpy(bytes.data(), &value, sizeof value);
+            expected += IntToStr(big->AsLargeInt()) + " d" + Hex(bytes) + "\n";
+        }
+        EXPECT_EQ(read.Output, expected) << kind;
+    }
 }
 
 } // namespace
