@@ -95,6 +95,9 @@ public:
     void Delete();
     bool Modified() const { return modified_; }
     virtual bool CanModify() const { return false; }
+    // The statement the rows come from, for a writer that names its target after the source's table;
+    // empty for a dataset without one.
+    virtual std::string SourceSQL() const { return {}; }
 
     // Only while closed.
     void SetUniDirectional(bool value);

@@ -28,6 +28,7 @@ public:
     // Closes the dataset and finds the text's parameters; those of the old text keep their values.
     void SetCommandText(const std::string& sql);
     const std::string& CommandText() const { return sql_; }
+    std::string SourceSQL() const override { return rowset_ ? std::string() : sql_; }
     TParams& Parameters() { return params_; }
 
     int CommandTimeout() const { return commandTimeout_; }

@@ -24,6 +24,7 @@ public:
     void SetConnection(TZConnection* connection);
 
     const std::string& SQL() const { return sql_; }
+    std::string SourceSQL() const override { return sql_; }
     // Closes the query and finds the text's parameters; those of the old text keep their values.
     void SetSQL(const std::string& sql);
     TParams& Params() { return params_; }

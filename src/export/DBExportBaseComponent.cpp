@@ -403,6 +403,10 @@ TCellType TDBExportBaseComponent::GetFieldCellType(TField* field) const {
     return BlankIfZero ? CellTypeOfValue(field->DataType(), field->Value(), true) : CellTypeOfFieldType(field->DataType());
 }
 
+std::string TDBExportBaseComponent::ColumnName(const TSMEColumn& column) const {
+    return Options.Contains(soUseFieldNameAsCaption) ? column.FieldName : column.Title.Caption;
+}
+
 Value TDBExportBaseComponent::GetSystemVariable(const std::string& name) const {
     const std::string upper = UpperCase(name);
     if (upper == "ROWNO") {

@@ -41,6 +41,8 @@ public:
     // The text of a field's current value, made with the run's format settings.
     virtual void FieldValueText(TField* field, std::string& text);
     TCellType GetFieldCellType(TField* field) const;
+    // The name a file gives a column: its field name with soUseFieldNameAsCaption, else its title caption.
+    std::string ColumnName(const TSMEColumn& column) const;
     void GetStyleColor(int row, TColor& color) const { ExportStyle.GetStyleColor(row, color); }
     // The value of a system variable ("ROWNO", "COLNO", "COUNT", "ERRCOUNT", "GENERATOR"), any case;
     // empty for another name.
@@ -115,7 +117,7 @@ private:
 
 // Numeric and text fields as the writers tell them apart: IsNumericField by the numeric field types,
 // IsNumericFieldClass also for decimals of any precision, IsStringField for text and blob fields,
-// IsBinaryField for bytes that are not text (pictures among them).
+// IsBinaryField for bytes that are not text (blobs that are not memos, OLE, typed binary, pictures).
 bool IsNumericField(const TField* field);
 bool IsNumericFieldClass(const TField* field);
 bool IsStringField(const TField* field);

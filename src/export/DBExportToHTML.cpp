@@ -3,6 +3,7 @@
 #include "export/ExportFiles.h"
 #include "export/ExportStream.h"
 #include "export/MarkupText.h"
+#include "export/SystemColors.h"
 #include "export/VisibleColumns.h"
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
@@ -17,13 +18,6 @@ namespace {
 
 const char* const alignmentAttribute[] = {"", " align=\"right\"", " align=\"center\""};
 
-// Plain colours as they are; the system colours the export uses by their usual values.
-TColor PlainColor(TColor color) {
-    if (color >= 0) return color;
-    if (color == clWindowText) return clBlack;
-    return clWhite;
-}
-
 std::int32_t LittleEndian32(const std::string& bytes, std::size_t at) {
     std::uint32_t v = 0;
     for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
@@ -33,9 +27,9 @@ std::int32_t LittleEndian32(const std::string& bytes, std::size_t at) {
 } // namespace
 
 std::string ColorAttribute(TColor color, bool background) {
-    const TColor rgb = PlainColor(color);
+    const TColor rgb = ColorToRGB(color);
     char digits[8];
-    std::snprintf(digits, sizeof digits, "%.2x%.2x%.2x", rgb & 0xFF, rgb >> 8 & 0xFF, rgb >> 16 & 0xFF);
+    std::snprintf(digits, sizeof digits, "%.2x%.2x%.2x", RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
     if (std::string(digits) == "000000") return "";
     return std::string(background ? "bgcolor=\"#" : "color=\"#") + digits + "\"";
 }
@@ -63,11 +57,12 @@ void TDBExportToHTML::FieldValueText(TField* field, std::string& text) {
 }
 
 void TDBExportToHTML::ConvertCellText(TSMECell& cell) const {
-    if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText(cell);
+    if (!MarkupCodePage(CharacterSet)) TDBExportToCellFile::ConvertCellText(cell);
 }
 
 std::string TDBExportToHTML::PageText(const std::string& text) const {
-    return CharacterSet == csANSI_WINDOWS ? ToCodePageWithReferences(text, AnsiCodePage()) : text;
+    const int codePage = MarkupCodePage(CharacterSet);
+    return codePage ? ToCodePageWithReferences(text, codePage) : text;
 }
 
 void TDBExportToHTML::BeginFile() {
@@ -75,9 +70,8 @@ void TDBExportToHTML::BeginFile() {
     pictureNumber_ = 1;
     generatedPattern_ = HTMLPattern.empty();
     if (generatedPattern_) {
-        HTMLPattern.push_back("<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\"\r\ncontent=\"text/html; charset=windows-" +
-                              std::to_string(AnsiCodePage()) +
-                              "\">\r\n<meta name=\"GENERATOR\" content=\"TAMLO SOFTWARE\">\r\n<title>" +
+        HTMLPattern.push_back("<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\"\r\ncontent=\"text/html; charset=" +
+                              MarkupCharsetName(CharacterSet) + "\">\r\n<meta name=\"GENERATOR\" content=\"TAMLO SOFTWARE\">\r\n<title>" +
                               EncodeHTMLText(GetLanguageString(6)) +
                               "</title>\r\n</head>\r\n\r\n<body bgcolor=\"#FFFFFF\">\r\n</body>\r\n</html>");
     }
@@ -151,18 +145,22 @@ std::string TDBExportToHTML::FormatCellText(const std::string& text, const TFont
 
 std::string TDBExportToHTML::SavePicture(const std::string& bytes) {
     if (WritesToCallersStream() || FileName.empty()) return "";
-    // Bitmaps are the pictures a page can show with their size known.
-    if (bytes.size() < 26 || bytes.compare(0, 2, "BM") != 0) return "";
+    // The kinds of picture a browser shows.
+    const TPictureKind kind = PictureKindOf(bytes);
+    if (kind != pkBitmap && kind != pkPNG && kind != pkJPEG && kind != pkGIF) return "";
     std::string name;
-    do name = GetPictureFileName(FileName, pictureNumber_++, pkBitmap);
+    do name = GetPictureFileName(FileName, pictureNumber_++, kind);
     while (FileExists(name) || RunFiles().Holds(name));
     TSMEFileStream file(RunFiles().Add(name, false), TSMEFileStream::fmCreate);
     file.Write(bytes);
     file.Flush();
-    const std::int32_t height = LittleEndian32(bytes, 22);
-    return "<img src=\"" + EncodeHTMLText(ExtractFileName(name)) + "\" width=\"" +
-           std::to_string(LittleEndian32(bytes, 18)) + "\" height=\"" + std::to_string(height < 0 ? -height : height) +
-           "\">";
+    std::string image = "<img src=\"" + EncodeHTMLText(ExtractFileName(name)) + "\"";
+    if (kind == pkBitmap) {
+        const std::int32_t height = LittleEndian32(bytes, 22);
+        image += " width=\"" + std::to_string(LittleEndian32(bytes, 18)) + "\" height=\"" +
+                 std::to_string(height < 0 ? -height : height) + "\"";
+    }
+    return image + ">";
 }
 
 void TDBExportToHTML::WriteCell(const TSMECell& cell) {

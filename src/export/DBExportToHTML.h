@@ -37,12 +37,13 @@ protected:
     void WriteTitleCell(const TSMECell& cell) override;
 
 private:
-    // Text in the bytes of the page: with the Windows character set UTF-8 is converted here, characters
-    // the code page lacks becoming references; other character sets were converted already.
+    // Text in the bytes of the page: with the Windows and MS-DOS character sets UTF-8 is converted here,
+    // characters the code page lacks becoming references; EBCDIC was converted already.
     std::string PageText(const std::string& text) const;
     std::string FormatCellText(const std::string& text, const TFont* font) const;
     // Saves the picture beside the page under a name no earlier file and no other picture of the run has;
-    // the image tag, or empty when the bytes are no picture or the run writes to a stream of the caller's.
+    // the image tag, or empty when the bytes are no picture a browser shows (bitmap, PNG, JPEG, GIF) or
+    // the run writes to a stream of the caller's.
     std::string SavePicture(const std::string& bytes);
 
     std::vector<int> widths_;

@@ -2,6 +2,8 @@
 
 #include "export/DBExportToCellFile.h"
 
+#include <vector>
+
 namespace velmar {
 
 // Each record as one directory entry of an LDAP data interchange file: an empty distinguished name, two
@@ -23,6 +25,7 @@ protected:
     void WriteCell(const TSMECell& cell) override;
 
 private:
+    std::vector<std::string> attributeNames_;  // the visible columns' names
     bool inRecord_ = false;
 };
 

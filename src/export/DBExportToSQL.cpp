@@ -1,13 +1,15 @@
 #include "export/DBExportToSQL.h"
 
 #include "export/DBExportToXML.h"
+#include "export/ExactNumberText.h"
 #include "export/ExportConversions.h"
-#include "export/VisibleColumns.h"
+#include "export/SQLNames.h"
 #include "rtl/Files.h"
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace velmar {
 
@@ -21,14 +23,9 @@ void TSMESQLTypes::Assign(const TSMESQLTypes& source) {
 
 namespace {
 
-bool IsPlainIdentifier(const std::string& name) {
-    if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_')) return false;
-    return std::all_of(name.begin(), name.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-}
-
-bool IsBinaryBlob(const TField* field) {
-    return dynamic_cast<const TBlobField*>(field) && !dynamic_cast<const TMemoField*>(field);
+bool IsNonFinite(const TSMECell& cell) {
+    const Value& value = cell.Value();
+    return value.Type() == VarType::Float && !std::isfinite(value.AsFloat());
 }
 
 bool IsNumberText(const std::string& text) {
@@ -55,11 +52,6 @@ std::string HexLiteral(const std::string& bytes) {
 }
 
 } // namespace
-
-std::string QuoteSQLIdentifier(const std::string& name) {
-    if (IsPlainIdentifier(name)) return name;
-    return "\"" + ReplaceText(name, "\"", "\"\"") + "\"";
-}
 
 TDBExportToSQL::TDBExportToSQL() {
     Options.Exclude(soBlankRowAfterCaptions);
@@ -102,10 +94,12 @@ void TDBExportToSQL::FieldValueText(TField* field, std::string& text) {
         fs.DateSeparator = "-";
         fs.TimeSeparator = ":";
         text = FormatDateTime(pattern, value, fs);
-    } else if (IsNumericFieldClass(field) && text.empty()) {
-        text = "0";
-    } else if (IsBinaryBlob(field)) {
+    } else if (IsBinaryField(field)) {
         text = HexLiteral(field->AsBytes());
+    } else if (IsNumericFieldClass(field)) {
+        // A script is data for a database: every digit of the value, whatever the display rounds. SQL has
+        // no literal for an infinity or NaN; WriteCell counts the NULL written instead.
+        text = std::isfinite(field->AsFloat()) ? ExactNumberText(*field, DataFormats.DecimalSeparator) : "NULL";
     }
 }
 
@@ -155,8 +149,7 @@ void TDBExportToSQL::BeginFile() {
     for (int c = 0; c < Columns.Count(); ++c) {
         const TSMEColumn& column = Columns[c];
         if (!column.Visible) continue;
-        const std::string name = QuoteSQLIdentifier(
-            ApplyFieldNameCase(Options.Contains(soUseFieldNameAsCaption) ? column.Title.Caption : column.FieldName));
+        const std::string name = ScriptText(QuoteSQLIdentifier(ApplyFieldNameCase(ColumnName(column))));
         fieldNames_ += (fieldNames_.empty() ? "" : ", ") + name;
         if (AddCreateTable) body += "\r\n   " + name + " " + SQLTypeOfField(name, Engine()->FieldOfColumn(&column)) + ", ";
     }
@@ -167,24 +160,33 @@ void TDBExportToSQL::BeginFile() {
     }
     if (body.size() >= 2) body.resize(body.size() - 2);
 
-    if (TableName.empty()) {
-        // The dataset model names no table of its own; the script's file name stands in.
-        std::string fileTable = ExtractFileName(FileName);
-        TableName = GetSourceTableName(fileTable, "");
-        if (TableName.empty()) TableName = "sql";
-    }
+    tableName_ = ScriptText(QuoteSQLTableName(TargetTableName()));
     if (AddCreateTable) {
         std::string prefix, suffix;
         if (OnGetCreateTable) OnGetCreateTable(*this, body, prefix, suffix);
-        WriteString(prefix + "CREATE TABLE " + QuoteSQLIdentifier(TableName) + " (" + body + ")" + SQLTerm + suffix +
-                    "\r\n\r\n");
+        WriteString(prefix + "CREATE TABLE " + tableName_ + " (" + body + ")" + SQLTerm + suffix + "\r\n\r\n");
     }
+}
+
+std::string TDBExportToSQL::TargetTableName() const {
+    if (!TableName.empty()) return TableName;
+    const TDataSet* source = GetSourceDataSet();
+    std::string name = GetSourceTableName("", source ? source->SourceSQL() : "");
+    if (name.empty()) name = GetSourceTableName(ExtractFileName(FileName), "");
+    return name.empty() ? "sql" : name;
+}
+
+std::string TDBExportToSQL::ScriptText(const std::string& name) {
+    TSMECell cell;
+    cell.Text = name;
+    ConvertCellText(cell);
+    if (cell.CharactersLost) ValueNotWritten();
+    return cell.Text;
 }
 
 void TDBExportToSQL::BeginRow(bool headerRow) {
     TDBExportToCellFile::BeginRow(headerRow);
-    if (InDataArea)
-        WriteString("INSERT INTO " + QuoteSQLIdentifier(TableName) + "\r\n  (" + fieldNames_ + ")\r\nVALUES\r\n  (");
+    if (InDataArea) WriteString("INSERT INTO " + tableName_ + "\r\n  (" + fieldNames_ + ")\r\nVALUES\r\n  (");
 }
 
 void TDBExportToSQL::EndRow(bool headerRow) {
@@ -208,7 +210,7 @@ bool TDBExportToSQL::NeedsQuotes(const TField* field, TCellType cellType, const 
     const std::string& decimal = DataFormats.DecimalSeparator;
     const bool commaDecimal = decimal == "," && text.find(',') != std::string::npos;
     if (field) {
-        if (field->IsNull() || IsBinaryBlob(field)) return false;
+        if (field->IsNull() || IsBinaryField(field)) return false;
         // Booleans are written bare only as a literal the target reads as one.
         if (field->DataType() == ftBoolean)
             return !(IsNumberText(text) || SameText(text, "TRUE") || SameText(text, "FALSE"));
@@ -230,6 +232,7 @@ void TDBExportToSQL::WriteCell(const TSMECell& cell) {
         WriteString("/* " + ReplaceText(text, "*/", "* /") + " */");
         return;
     }
+    if (!cell.WritesText() && IsNonFinite(cell)) ValueNotWritten();
     if (NeedsQuotes(cell.Field, cell.Type, text)) {
         const std::string quote(1, SQLQuote);
         WriteString(quote + ReplaceText(text, quote, quote + quote) + quote);

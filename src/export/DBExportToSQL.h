@@ -67,13 +67,15 @@ protected:
 
 private:
     bool NeedsQuotes(const TField* field, TCellType cellType, const std::string& text) const;
+    // A name in the script's character set, as the values are.
+    std::string ScriptText(const std::string& name);
+    // TableName, or the source's table, the file's name or "sql" when it is empty.
+    std::string TargetTableName() const;
 
     std::string fieldNames_;
+    std::string tableName_;  // as the statements write it
     std::vector<std::string> primaryKey_;
     int sinceCommit_ = 0;
 };
-
-// A name as SQL reads it: a plain identifier as it is, anything else between double quotes.
-std::string QuoteSQLIdentifier(const std::string& name);
 
 } // namespace velmar

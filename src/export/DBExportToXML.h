@@ -3,6 +3,7 @@
 #include "export/DBExportToCellFile.h"
 
 #include <unordered_set>
+#include <vector>
 
 namespace velmar {
 
@@ -25,7 +26,7 @@ public:
     bool GenerateXSL = false;  // beside the output file; a stream of the caller's gets none
     TSMEBLOBEncoding BLOBEncoding = beEncode64;
     TSMEXMLTags XMLTags;
-    char QuoteTerm = '"';  // around every value; '\0' for none
+    char QuoteTerm = '"';  // around attribute values: '\'' or '"'
 
     void FieldValueText(TField* field, std::string& text) override;
 
@@ -44,13 +45,17 @@ protected:
     void WriteCell(const TSMECell& cell) override;
 
 private:
-    // Names and values in the bytes of the file: with the Windows character set UTF-8 is converted here,
-    // characters the code page lacks becoming references; other character sets were converted already.
+    // Names and values in the bytes of the file: with the Windows and MS-DOS character sets UTF-8 is
+    // converted here, characters the code page lacks becoming references; EBCDIC was converted already.
     int TargetCodePage() const;
+    std::string FileText(const std::string& text) const;
+    // A valid name, as UTF-8, made of the characters the file's code page has.
     std::string TagName(const std::string& name) const;
     std::string WriteStylesheet();
     void WriteColumnDescription();
 
+    TSMEXMLTags fileTags_;                      // XMLTags in the file's bytes
+    std::vector<std::string> columnNames_;      // the visible columns' tag names
     std::unordered_set<std::string> rowNames_;  // attribute names of the row being written
 };
 

@@ -1,5 +1,6 @@
 #include "export/ExportConversions.h"
 
+#include "export/SQLNames.h"
 #include "rtl/SysUtils.h"
 
 #include <array>
@@ -113,18 +114,23 @@ std::size_t PositionAfterFrom(const std::string& sql) {
 }
 
 std::string GetSourceTableName(const std::string& tableName, const std::string& sql) {
-    std::string name = tableName;
-    if (name.empty()) {
-        const std::size_t from = PositionAfterFrom(sql);
-        const std::size_t start = from == std::string::npos ? 0 : from;
-        std::size_t end = start;
-        static constexpr std::string_view delimiters = " \"'(),./:;[\\]`{}";
-        while (end < sql.size() && static_cast<unsigned char>(sql[end]) >= 32 &&
-               delimiters.find(sql[end]) == std::string_view::npos)
-            ++end;
-        name = sql.substr(start, end - start);
+    if (!tableName.empty()) return tableName.substr(0, tableName.find('.'));
+    const std::size_t from = PositionAfterFrom(sql);
+    const std::size_t start = from == std::string::npos ? 0 : from;
+    // A qualified name ("dbo.orders") whole, each part plain or quoted.
+    static constexpr std::string_view delimiters = " \"'(),./:;[\\]`{}";
+    std::size_t end = start;
+    for (;;) {
+        const std::size_t quotedEnd = QuotedSQLPartEnd(sql, end);
+        if (quotedEnd != std::string::npos) end = quotedEnd;
+        else
+            while (end < sql.size() && static_cast<unsigned char>(sql[end]) >= 32 &&
+                   delimiters.find(sql[end]) == std::string_view::npos)
+                ++end;
+        if (end + 1 >= sql.size() || sql[end] != '.') break;
+        ++end;
     }
-    return name.substr(0, name.find('.'));
+    return sql.substr(start, end - start);
 }
 
 } // namespace velmar

@@ -19,12 +19,12 @@ std::string PadRight(const std::string& s, int width);
 // Extended with "0" to length, in front or behind; a longer text is not cut.
 std::string PadZeros(const std::string& s, int length, bool atFront);
 
-// Where the name after the keyword FROM (any case, a word of its own) starts in
-// an SQL text; npos without one.
+// Where the name after the keyword FROM (any case, a word of its own) starts in an SQL text; npos without
+// one.
 std::size_t PositionAfterFrom(const std::string& sql);
-// The table a dataset reads: its table name without extension, or else the
-// first name after "FROM " in its SQL text (the keyword in any case; the text's
-// first word when it has none).
+// The table a dataset reads: its table name without extension, or else the first name after "FROM " in
+// its SQL text, qualified and quoted parts as written (the keyword in any case; the text's first word
+// when it has none).
 std::string GetSourceTableName(const std::string& tableName, const std::string& sql);
 
 } // namespace velmar

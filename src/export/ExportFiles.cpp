@@ -21,10 +21,23 @@ void ForceFileFolder(const std::string& fileName) {
     if (!folder.empty() && !DirectoryExists(folder)) ForceFolders(folder);
 }
 
+TPictureKind PictureKindOf(std::string_view bytes) {
+    const auto startsWith = [bytes](std::string_view signature) { return bytes.substr(0, signature.size()) == signature; };
+    // A bitmap's file and information headers hold its size, which a reader takes from there.
+    if (startsWith("BM") && bytes.size() >= 26) return pkBitmap;
+    if (startsWith("\x89PNG\r\n\x1A\n")) return pkPNG;
+    if (startsWith("\xFF\xD8\xFF")) return pkJPEG;
+    if (startsWith("GIF87a") || startsWith("GIF89a")) return pkGIF;
+    return pkOther;
+}
+
 std::string GetPictureFileName(const std::string& fileName, int number, TPictureKind kind) {
     const char* ext = kind == pkEnhancedMetafile ? ".emf"
                       : kind == pkMetafile       ? ".wmf"
                       : kind == pkIcon           ? ".ico"
+                      : kind == pkPNG            ? ".png"
+                      : kind == pkJPEG           ? ".jpg"
+                      : kind == pkGIF            ? ".gif"
                                                  : ".bmp";
     if (fileName.empty()) return CreateTempFile("SME", ext);
     return ExtractFilePath(fileName) + "img" + std::to_string(number) + ext;

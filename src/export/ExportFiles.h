@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace velmar {
 
@@ -11,7 +12,11 @@ bool ForceFolders(const std::string& path);
 // Creates the folder of a file name when it does not exist.
 void ForceFileFolder(const std::string& fileName);
 
-enum TPictureKind { pkBitmap, pkEnhancedMetafile, pkMetafile, pkIcon, pkOther };
+enum TPictureKind { pkBitmap, pkEnhancedMetafile, pkMetafile, pkIcon, pkPNG, pkJPEG, pkGIF, pkOther };
+
+// The kind of picture file the bytes are, told by their signature (the bitmap, PNG, JPEG and GIF kinds
+// only); pkOther for anything else.
+TPictureKind PictureKindOf(std::string_view bytes);
 
 // The name of a picture file written beside an export: the export's folder + "img" + number, or, without
 // an export file name, a new private file in the temporary folder (created empty, so no other process can

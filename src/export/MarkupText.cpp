@@ -62,8 +62,22 @@ std::string EncodeXMLText(std::string_view text) { return EncodeMarkup(text, "&a
 // HTML 4 has no "&apos;".
 std::string EncodeHTMLText(std::string_view text) { return EncodeMarkup(text, "&#39;", '\0'); }
 
+int MarkupCodePage(TCharacterSet characterSet) {
+    switch (characterSet) {
+    case csANSI_WINDOWS: return AnsiCodePage();
+    case csASCII_MSDOS: return OemCodePage();
+    default: return 0;
+    }
+}
+
+std::string MarkupCharsetName(TCharacterSet characterSet) {
+    // EBCDIC bytes are no encoding a reader knows: the page they were made from is the nearest.
+    const int codePage = MarkupCodePage(characterSet);
+    return CodePageCharsetName(codePage ? codePage : AnsiCodePage());
+}
+
 std::string ToCodePageWithReferences(std::string_view text, int codePage) {
-    // Windows ANSI pages keep ASCII as it is, and most cells are ASCII.
+    // The ANSI and OEM pages keep ASCII as it is, and most cells are ASCII.
     if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return std::string(text);
     std::string whole = Utf8ToCodePage(text, codePage);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/SMEExportSettings.h"
+
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,12 @@ namespace velmar {
 std::string EncodeXMLText(std::string_view text);
 // HTML text: the HTML entities for the markup characters and numeric references for tab and line breaks.
 std::string EncodeHTMLText(std::string_view text);
+
+// The code page a markup file of the character set is written in: the Windows ANSI or the MS-DOS OEM
+// page, where references carry the characters the page lacks; 0 for EBCDIC, whose bytes the run makes.
+int MarkupCodePage(TCharacterSet characterSet);
+// The code page a file of the character set declares.
+std::string MarkupCharsetName(TCharacterSet characterSet);
 
 // UTF-8 markup text in a code page; a character the page lacks becomes a numeric character reference.
 std::string ToCodePageWithReferences(std::string_view text, int codePage);

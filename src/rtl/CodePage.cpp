@@ -321,6 +321,28 @@ int OemCodePage()
     return codePage;
 }
 
+std::string CodePageCharsetName(int codePage)
+{
+    switch (codePage) {
+    case kCodePageUtf8:
+        return "UTF-8";
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        return "GBK";
+    case 949:
+        return "EUC-KR";
+    case 950:
+        return "Big5";
+    case 720: case 737:
+        // MS-DOS pages without an IANA name.
+        return "cp" + std::to_string(codePage);
+    default:
+        // The Windows pages are 874 and 1250 up; the lower ones are IBM (MS-DOS) pages.
+        return (codePage == 874 || codePage >= 1250 ? "windows-" : "IBM") + std::to_string(codePage);
+    }
+}
+
 std::string Utf8ToCodePage(std::string_view text, int codePage)
 {
     if (KeepsAscii(codePage) && IsAscii(text))

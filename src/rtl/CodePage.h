@@ -21,6 +21,10 @@ int OemCodePageForLocale(std::string_view localeName);
 int AnsiCodePage();
 int OemCodePage();
 
+// The name a document declares its encoding by when it is written in the code page: "windows-1252",
+// "IBM850", "Shift_JIS", "UTF-8", ... (IANA names where there is one, so that any reader knows it).
+std::string CodePageCharsetName(int codePage);
+
 // UTF-8 text to the bytes of a code page and back. A character the page lacks, malformed UTF-8 and a
 // byte sequence the page does not define each become "?". Code page 65001 is UTF-8 itself (malformed
 // sequences become U+FFFD). A code page that cannot be converted raises EConvertError.

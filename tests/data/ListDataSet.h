@@ -35,7 +35,9 @@ public:
     int CloseCalls = 0;
     std::int64_t FetchCalls = 0;
 
+    std::string SQL;  // the statement it stands for
     bool CanModify() const override { return Modifiable; }
+    std::string SourceSQL() const override { return SQL; }
 
 protected:
     void InternalInitFieldDefs() override {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -26,14 +27,14 @@ else: rows = [{c.tag: c.text or '' for c in r} for r in root.findall('RECORD')]
 for row in rows:
     cells = []
     for name in sorted(row):
-        value = row[name][1:-1] if dialect in ('element', 'mssql') else row[name]
+        value = row[name]
         data = base64.b64decode(value, validate=True) if name in encoded else value.encode('utf-8')
         cells.append(name + '=' + data.hex())
     print(' '.join(cells))
 )";
 
 constexpr const char* htmlReader = R"(
-import sys, os
+import sys, os, re
 from html.parser import HTMLParser
 path = sys.argv[1]
 class Reader(HTMLParser):
@@ -53,7 +54,9 @@ class Reader(HTMLParser):
             self.rows[-1].append(cell.hex())
             self.cell = None
 reader = Reader()
-with open(path, encoding='cp1252') as f: reader.feed(f.read())
+# The page is read in the character set it declares.
+with open(path, 'rb') as f: page = f.read()
+reader.feed(page.decode(re.search(rb'charset=([\w-]+)', page).group(1).decode('ascii')))
 for row in reader.rows: print(' '.join(row))
 )";
 
@@ -89,6 +92,7 @@ std::optional<std::string> XmlValue(TField* f) {
         if (h || n || s) text += "T" + Digits(h, 2) + ":" + Digits(n, 2) + ":" + Digits(s, 2) + "000";
         break;
     case ftGraphic: text = f->AsBytes(); break;
+    case ftCurrency: text = FormatFloat("0.0000", f->AsFloat()); break;
     default: text = f->AsString();
     }
     if (text.empty()) return std::nullopt;
@@ -97,7 +101,9 @@ std::optional<std::string> XmlValue(TField* f) {
 
 std::optional<std::string> LdifValue(TField* f) {
     if (f->IsNull()) return std::nullopt;
-    const std::string text = f->DataType() == ftGraphic ? f->AsBytes() : f->AsString();
+    const std::string text = f->DataType() == ftGraphic    ? f->AsBytes()
+                             : f->DataType() == ftCurrency ? FormatFloat("0.0000", f->AsFloat())
+                                                           : f->AsString();
     if (text.empty()) return std::nullopt;
     return text;
 }
@@ -123,6 +129,7 @@ struct XmlCase {
     TSMEXMLFormat format;
     const char* dialect;  // how the reader finds the records
     TSMEBLOBEncoding encoding = beEncode64;
+    TCharacterSet characterSet = csANSI_WINDOWS;
 };
 
 class XmlReadBackTest : public testing::TestWithParam<XmlCase> {};
@@ -136,6 +143,7 @@ TEST_P(XmlReadBackTest, ReadersSeeEveryValue) {
     UseDataSet(w, *ds);
     w.Format = c.format;
     w.BLOBEncoding = c.encoding;
+    w.CharacterSet = c.characterSet;
     w.AddTitle = true;
     w.Header = {"head <&> line", "Zo\xC3\xAB \xD0\x96"};
     w.Footer = {"a ]]> b"};
@@ -162,15 +170,20 @@ INSTANTIATE_TEST_SUITE_P(
                     XmlCase{"data_packet", xmlClientDataset, "packet"},
                     XmlCase{"elements", xmlElement, "element"},
                     // Memo text as it is (in CDATA sections in the element dialects); picture bytes still Base64.
-                    XmlCase{"plain_attributes", xmlIE, "ie", beNone}, XmlCase{"plain_elements", xmlElement, "element", beNone}, XmlCase{"schema", xmlMSSQL, "mssql"}),
+                    XmlCase{"plain_attributes", xmlIE, "ie", beNone}, XmlCase{"plain_elements", xmlElement, "element", beNone}, XmlCase{"schema", xmlMSSQL, "mssql"},
+                    XmlCase{"msdos_attributes", xmlIE, "ie", beEncode64, csASCII_MSDOS},
+                    XmlCase{"msdos_plain_elements", xmlElement, "element", beNone, csASCII_MSDOS}),
     [](const testing::TestParamInfo<XmlCase>& param) { return std::string(param.param.name); });
 
-TEST(HtmlReadBackTest, ReadersSeeEveryValue) {
+class HtmlReadBackTest : public testing::TestWithParam<TCharacterSet> {};
+
+TEST_P(HtmlReadBackTest, ReadersSeeEveryValue) {
     FormatSettingsGuard guard;
     TempFolder dir;
     auto ds = OpenSampleDataSet();
     TDBExportToHTML w;
     UseDataSet(w, *ds);
+    w.CharacterSet = GetParam();
     w.Header = {"a <b> & \"c\""};
     w.FileName = dir.File("page.htm");
     w.Execute();
@@ -195,6 +208,41 @@ TEST(HtmlReadBackTest, ReadersSeeEveryValue) {
     EXPECT_NE(ReadFile(w.FileName).find("<p >a &lt;b&gt; &amp; &quot;c&quot;</p>"), std::string::npos);
 }
 
+INSTANTIATE_TEST_SUITE_P(CharacterSets, HtmlReadBackTest, testing::Values(csANSI_WINDOWS, csASCII_MSDOS),
+                         [](const testing::TestParamInfo<TCharacterSet>& param) {
+                             return std::string(param.param == csANSI_WINDOWS ? "windows" : "msdos");
+                         });
+
+// Names with letters outside ASCII are in the file's code page like the values, so both readers take them.
+TEST(XmlReadBackTest, NamesOutsideAscii) {
+    const struct {
+        TSMEXMLFormat format;
+        const char* dialect;
+        TCharacterSet characterSet;
+    } cases[] = {
+        {xmlIECompact, "compact", csANSI_WINDOWS}, {xmlElement, "element", csANSI_WINDOWS},
+        {xmlMSSQL, "mssql", csASCII_MSDOS},        {xmlClientDataset, "packet", csASCII_MSDOS},
+    };
+    for (const auto& c : cases) {
+        FormatSettingsGuard guard;
+        TempFolder dir;
+        auto ds = OpenDataSet({{"Pr\xC3\xA9""cis", ftInteger}, {"Gr\xC3\xB6\xC3\x9F""e", ftString, 10}}, {{1, "\xC3\xA9t\xC3\xA9"}});
+        TDBExportToXML w;
+        UseDataSet(w, *ds);
+        w.Format = c.format;
+        w.CharacterSet = c.characterSet;
+        w.AddTitle = true;
+        w.FileName = dir.File("out.xml");
+        w.Execute();
+        ASSERT_EQ(w.Statistic.Result, erCompleted);
+        const CommandResult lint = RunCommand("xmllint --noout " + ShellQuote(w.FileName));
+        EXPECT_EQ(lint.ExitCode, 0) << c.dialect << ": " << lint.Output;
+        const CommandResult read = RunPython(xmlReader, {w.FileName, c.dialect, ""});
+        EXPECT_EQ(read.Output, "Gr\xC3\xB6\xC3\x9F""e=" + Hex("\xC3\xA9t\xC3\xA9") + " Pr\xC3\xA9""cis=" + Hex("1") + "\n")
+            << c.dialect;
+    }
+}
+
 TEST(LdifReadBackTest, ReadersSeeEveryValue) {
     FormatSettingsGuard guard;
     TempFolder dir;
@@ -211,6 +259,56 @@ TEST(LdifReadBackTest, ReadersSeeEveryValue) {
     const CommandResult read = RunPython(ldifReader, {w.FileName});
     ASSERT_EQ(read.ExitCode, 0) << read.Output;
     EXPECT_EQ(read.Output, ExpectedRecords(*ds, LdifValue));
+}
+
+// The readers print the integers as they read them and the doubles as their IEEE bytes, so a digit too
+// few shows as another double.
+constexpr const char* numbersReader = R"(
+import sys, struct, ldif, xml.etree.ElementTree as ET
+def show(row):
+    return ' '.join([row.get('BIG', '-'), 'd' + struct.pack('<d', float(row['REAL'])).hex() if 'REAL' in row else '-'])
+if sys.argv[2] == 'xml':
+    for r in ET.parse(sys.argv[1]).getroot().findall('RECORD/ROW'): print(show(r.attrib))
+else:
+    class Reader(ldif.LDIFParser):
+        def handle(self, dn, entry): print(show({k: v[0].decode() for k, v in entry.items()}))
+    with open(sys.argv[1], 'rb') as f: Reader(f).parse()
+)";
+
+TEST(MarkupReadBackTest, ReadersGetTheExactNumbers) {
+    const auto exportTo = [](TDBExportToCellFile& w, TDataSet& ds, const std::string& fileName) {
+        UseDataSet(w, ds);
+        UseColumns(w, {{"BIG", 5}, {"REAL", 5}});
+        w.FileName = fileName;
+        w.Execute();
+        return w.Statistic.Result;
+    };
+    for (const std::string kind : {"xml", "ldif"}) {
+        FormatSettingsGuard guard;
+        TempFolder dir;
+        auto ds = OpenAdversarialDataSet();
+        TDBExportToXML xml;
+        xml.Format = xmlIECompact;
+        TDBExportToLDIF ldif;
+        TDBExportToCellFile& w = kind == "xml" ? static_cast<TDBExportToCellFile&>(xml) : ldif;
+        ASSERT_EQ(exportTo(w, *ds, dir.File("out." + kind)), erCompleted);
+        const CommandResult read = RunPython(numbersReader, {w.FileName, kind});
+        ASSERT_EQ(read.ExitCode, 0) << read.Output;
+        std::string expected;
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            TField* big = ds->FieldByName("BIG");
+            TField* real = ds->FieldByName("REAL");
+            if (big->IsNull()) {
+                expected += "- -\n";
+                continue;
+            }
+            const double value = real->AsFloat();
+            std::string bytes(sizeof value, '\0');
+            std::memcpy(bytes.data(), &value, sizeof value);
+            expected += IntToStr(big->AsLargeInt()) + " d" + Hex(bytes) + "\n";
+        }
+        EXPECT_EQ(read.Output, expected) << kind;
+    }
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 namespace velmar::test {
 namespace {
@@ -27,6 +29,7 @@ struct SqlCase {
     ListDataSet::Rows rows;
     std::function<void(TDBExportToSQL&)> configure;
     std::string expected;  // the whole script
+    int notWritten = 0;    // values the script could not hold
 };
 
 class SqlScriptTest : public testing::TestWithParam<SqlCase> {};
@@ -44,6 +47,7 @@ TEST_P(SqlScriptTest, WritesTheExpectedScript) {
     w.Execute();
     ASSERT_EQ(w.Statistic.Result, erCompleted);
     EXPECT_EQ(ReadFile(w.FileName), c.expected);
+    EXPECT_EQ(w.Statistic.ValuesNotWritten, c.notWritten);
 }
 
 const Value null = Value::Null();
@@ -129,11 +133,121 @@ INSTANTIATE_TEST_SUITE_P(
                     w.TableName.clear();
                     w.FileName = ExtractFilePath(w.FileName) + "orders.sql";
                 },
-                Insert("orders", "I", "1")}),
+                Insert("orders", "I", "1")},
+        // The table the rows come from comes before the file's name.
+        SqlCase{"TableNameFromTheSource", {{"I", ftInteger}}, {{1}},
+                [](TDBExportToSQL& w) {
+                    w.TableName.clear();
+                    w.FileName = ExtractFilePath(w.FileName) + "orders.sql";
+                    static_cast<ListDataSet*>(w.DataSet)->SQL = "SELECT * FROM sales.\"order lines\" WHERE I > 0";
+                },
+                Insert("sales.\"order lines\"", "I", "1")},
+        // Each part of a qualified name is quoted on its own; a part quoted already stays as it is.
+        SqlCase{"QualifiedTableNames", {{"I", ftInteger}}, {{1}},
+                [](TDBExportToSQL& w) { w.TableName = "dbo.order lines"; }, Insert("dbo.\"order lines\"", "I", "1")},
+        SqlCase{"QuotedTableNameAsWritten", {{"I", ftInteger}}, {{1}},
+                [](TDBExportToSQL& w) { w.TableName = "[my db].dbo.\"Order\"\"s\""; },
+                Insert("[my db].dbo.\"Order\"\"s\"", "I", "1")},
+        SqlCase{"ReservedWordsQuoted", {{"ORDER", ftInteger}, {"Date", ftDate}, {"AMOUNT", ftInteger}}, {{1, null, 2}},
+                [](TDBExportToSQL& w) { w.TableName = "select"; },
+                Insert("\"select\"", "\"ORDER\", \"Date\", AMOUNT", "1, NULL, 2")},
+        SqlCase{"FieldNameOrCaption", idAndName, {{1, "a"}},
+                [](TDBExportToSQL& w) {
+                    UseColumns(w, {{"ID", 5}, {"NAME", 5}});
+                    w.Columns[0].Title.Caption = "Number";
+                    w.Options.Include(soUseFieldNameAsCaption);
+                },
+                Insert("T", "ID, NAME", "1, \"a\"")},
+        SqlCase{"CaptionWithoutTheOption", idAndName, {{1, "a"}},
+                [](TDBExportToSQL& w) {
+                    UseColumns(w, {{"ID", 5}, {"NAME", 5}});
+                    w.Columns[0].Title.Caption = "Item No";
+                },
+                Insert("T", "\"Item No\", NAME", "1, \"a\"")},
+        // Names in the code page of the values; a letter it lacks is counted like a value's.
+        SqlCase{"NamesInTheScriptCodePage", {{"Pr\xC3\xA9""cis", ftInteger}, {"\xCE\xB1", ftString, 5}}, {{1, "\xC3\xA9"}},
+                [](TDBExportToSQL& w) { w.TableName = "Donn\xC3\xA9""es"; },
+                Insert("\"Donn\xE9""es\"", "\"Pr\xE9""cis\", \"?\"", "1, \"\xE9\""), 1},
+        // Every digit a database needs to get the same value back.
+        SqlCase{"NumbersExact", {{"R", ftFloat}, {"C", ftCurrency}, {"N", ftBCD}, {"L", ftLargeint}},
+                {{0.1 + 0.2, 12.34, Currency{-999999999999999999}, std::int64_t{9007199254740993}}},
+                [](TDBExportToSQL&) {},
+                Insert("T", "R, C, N, L", "0.30000000000000004, 12.3400, -99999999999999.9999, 9007199254740993")},
+        // SQL has no infinity or NaN: such a value is NULL and counted.
+        SqlCase{"InfinityAndNaNAreNull", {{"F", ftFloat}},
+                {{std::numeric_limits<double>::infinity()}, {-std::numeric_limits<double>::infinity()},
+                 {std::numeric_limits<double>::quiet_NaN()}, {2.5}},
+                [](TDBExportToSQL&) {},
+                Insert("T", "F", "NULL") + Insert("T", "F", "NULL") + Insert("T", "F", "NULL") + Insert("T", "F", "2.5"), 3}),
     [](const testing::TestParamInfo<SqlCase>& param) { return std::string(param.param.name); });
 
+// SQLite runs the script (with its own CREATE TABLE, reserved and qualified names included) and prints
+// each record's values: integers and texts as they are, doubles as their IEEE bytes, blobs as hex.
+constexpr const char* sqliteReader = R"(
+import sys, sqlite3, struct
+db = sqlite3.connect(':memory:')
+with open(sys.argv[1], encoding='cp1252') as f: db.executescript(f.read())
+def show(v):
+    if v is None: return 'NULL'
+    if isinstance(v, float): return 'd' + struct.pack('<d', v).hex()
+    if isinstance(v, bytes): return 'x' + v.hex()
+    return repr(v)
+for row in db.execute('SELECT * FROM main."ORDER"'): print(' '.join(show(v) for v in row))
+)";
+
+std::string DoubleBytes(double value) {
+    std::string bytes(sizeof value, '\0');
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return "d" + Hex(bytes);
+}
+
+TEST(SqlScriptReadBackTest, SQLiteReadsEveryValueExactly) {
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenAdversarialDataSet();
+    TDBExportToSQL w;
+    UseDataSet(w, *ds);
+    w.SQLQuote = '\'';
+    w.TableName = "main.ORDER";
+    w.AddCreateTable = true;
+    w.SQLTypes.Float = "REAL";
+    w.SQLTypes.Largeint = "INTEGER";
+    w.SQLTypes.String = "TEXT";
+    w.SQLTypes.Memo = "TEXT";
+    w.SQLTypes.Date = w.SQLTypes.Time = w.SQLTypes.DateTime = "TEXT";
+    UseColumns(w, {{"ID", 5}, {"BIG", 5}, {"REAL", 5}, {"STAMP", 5}, {"CLOCK", 5}, {"BIN", 5}});
+    w.Columns[0].Title.Caption = "ORDER";  // a reserved word
+    w.FileName = dir.File("out.sql");
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+    // The two infinities.
+    EXPECT_EQ(w.Statistic.ValuesNotWritten, 2);
+
+    const CommandResult read = RunPython(sqliteReader, {w.FileName});
+    ASSERT_EQ(read.ExitCode, 0) << read.Output;
+    const double max = std::numeric_limits<double>::max();
+    const std::vector<std::string> expected = {
+        "2147483647 9223372036854775807 " + DoubleBytes(max) + " '9999-12-31 23:59:59.999' '23:59:59.999' xff00fe",
+        "-2147483648 -9223372036854775808 " + DoubleBytes(-max) + " '1899-12-29 00:00:00.001' '00:00:00.001' x00",
+        "NULL NULL NULL NULL NULL NULL",
+        "0 0 " + DoubleBytes(0.0) + " '1899-12-30 00:00:00' '00:00:00' x",
+        "5 5 " + DoubleBytes(5.5) + " '2024-02-29 12:00:00.500' '12:00:00.500' x001a0d0a092c22",
+        "6 6 " + DoubleBytes(6.0) + " '2000-01-01 00:00:00' '06:00:00' xcea9",
+        "7 7 " + DoubleBytes(7.0) + " '2001-01-01 00:00:00' '07:00:00' NULL",
+        "8 8 NULL '2002-01-01 00:00:00' '08:00:00' NULL",
+        "9 9007199254740993 " + DoubleBytes(0.1 + 0.2) + " '2003-01-01 00:00:00' '09:00:00' NULL",
+        "10 10 " + DoubleBytes(std::numeric_limits<double>::denorm_min()) +
+            " '1900-03-01 00:00:00.001' '00:00:00.999' NULL",
+        "11 11 NULL NULL NULL NULL",
+    };
+    std::string lines;
+    for (const std::string& line : expected) lines += line + "\n";
+    EXPECT_EQ(read.Output, lines);
+}
+
 // PostgreSQL runs the script with ON_ERROR_STOP, so a value it cannot read fails the test; then every
-// column is read back as hex of its text (pictures as their bits).
+// column is read back as hex of its text (pictures as their bits). DAY is a reserved word, which the
+// script quotes, so its column keeps its case.
 TEST(SqlScriptReadBackTest, PostgreSQLReadsEveryValue) {
     const char* host = std::getenv("VELMAR_PG_HOST");
     const char* port = std::getenv("VELMAR_PG_PORT");
@@ -161,14 +275,14 @@ TEST(SqlScriptReadBackTest, PostgreSQLReadsEveryValue) {
         std::ofstream out(script, std::ios::binary);
         out << "DROP TABLE IF EXISTS velmar_sql_readback;\n"
                "CREATE TABLE velmar_sql_readback (seq serial, id integer, big bigint, amount double precision,"
-               " price numeric(19,4), active boolean, day date, clock time, stamp timestamp,"
+               " price numeric(19,4), active boolean, \"DAY\" date, clock time, stamp timestamp,"
                " note text, picture bit varying, name varchar(40));\n"
                "BEGIN;\n\\i "
             << w.FileName
             << "\nCOMMIT;\n"
                "SELECT concat_ws(' ', VARIADIC ARRAY(SELECT coalesce(encode(convert_to(v, 'UTF8'), 'hex'), 'NULL')"
                " FROM unnest(ARRAY[id::text, big::text, amount::text, price::text, active::text,"
-               " day::text, clock::text, stamp::text, note, picture::text, name]) AS v))"
+               " \"DAY\"::text, clock::text, stamp::text, note, picture::text, name]) AS v))"
                " FROM velmar_sql_readback ORDER BY seq;\n"
                "DROP TABLE velmar_sql_readback;\n";
     }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "data/Field.h"
+
+#include <string>
+
+namespace velmar {
+
+// A numeric field's value as data for another program rather than for a reader: a double as the
+// shortest text that reads back as the same double, currency and fixed-point values with their four
+// decimals, integers whole, whatever the display would round. decimal is the decimal separator. Empty
+// for a NULL; infinities and NaN give ExactFloatText's words.
+std::string ExactNumberText(const TField& field, const std::string& decimal = ".");
+
+} // namespace velmar
