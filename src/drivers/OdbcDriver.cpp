@@ -222,6 +222,43 @@ std::string Unquoted(const std::string& value)
     return value;
 }
 
+// The driver library a connection string names, as unixODBC finds it: DRIVER names a section of odbcinst.ini
+// or the file itself, DSN a section of odbc.ini whose Driver does the same. Empty when that is not known.
+std::string DriverLibraryOf(const std::string& connectionString) {
+    std::string driver, dsn;
+    for (const auto& [key, value] : SplitConnectionString(connectionString)) {
+        if (SameText(key, "DRIVER")) driver = Unquoted(value);
+        if (SameText(key, "DSN")) dsn = Unquoted(value);
+    }
+    static ClientLibrary configuration("the ODBC configuration library of unixODBC",
+                                       {"libodbcinst.so.2", "libodbcinst.so"});
+    using ProfileString = int (*)(const char*, const char*, const char*, char*, int, const char*);
+    ProfileString profileString = nullptr;
+    try {
+        profileString = configuration.Resolve<ProfileString>("SQLGetPrivateProfileString");
+    } catch (const EDatabaseError&) {
+        return {};
+    }
+    auto driverOf = [&](const std::string& section, const char* file) {
+        char value[4096] = {};
+        profileString(section.c_str(), "Driver", "", value, sizeof value, file);
+        return std::string(value);
+    };
+    if (driver.empty() && !dsn.empty()) driver = driverOf(dsn, "odbc.ini");
+    if (driver.empty() || driver.find('/') != std::string::npos) return driver;
+    return driverOf(driver, "odbcinst.ini");
+}
+
+// Whether a driver library has the UTF-16 entry points; true when it cannot be read, as the driver manager then
+// decides.
+bool LibraryHasWideCalls(const std::string& file) {
+    void* library = file.empty() ? nullptr : dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (!library) return true;
+    const bool wide = dlsym(library, "SQLPrepareW") != nullptr;
+    dlclose(library);
+    return wide;
+}
+
 // A value braced when ODBC would read a ";" or a brace in it as syntax.
 std::string OdbcValue(const std::string& value)
 {
@@ -625,26 +662,29 @@ std::string OdbcConnectionString(const std::string& connectionString, const std:
 
 OdbcConnection::OdbcConnection(const std::string& odbcConnectionString, const std::vector<std::string>& properties)
 {
-    // Until the driver is known, text goes through the driver manager's wide calls.
-    const OdbcTextCalls& manager = TextCalls(true);
-    Check(manager, Api().allocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_), SQL_HANDLE_ENV, env_);
+    // Which calls the driver has is known for certain once connected. Until then text goes through the wide
+    // calls, except that a connection string outside ASCII, often a file name, goes in the form the library of
+    // the driver it names takes.
+    const OdbcTextCalls& connecting =
+        TextCalls(IsAscii(odbcConnectionString) || LibraryHasWideCalls(DriverLibraryOf(odbcConnectionString)));
+    Check(connecting, Api().allocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_), SQL_HANDLE_ENV, env_);
     Api().setEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     if (!Succeeded(Api().allocHandle(SQL_HANDLE_DBC, env_, &dbc_))) {
-        const std::string text = Diagnostics(manager, SQL_HANDLE_ENV, env_);
+        const std::string text = Diagnostics(connecting, SQL_HANDLE_ENV, env_);
         Api().freeHandle(SQL_HANDLE_ENV, env_);
         throw EDatabaseError(text);
     }
     const auto timeout = static_cast<SQLULEN>(ZPropertySeconds(properties, "timeout", 15));
-    manager.setConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
-    manager.setConnectAttr(dbc_, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
-    std::string text = manager.Encode(odbcConnectionString);
+    connecting.setConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
+    connecting.setConnectAttr(dbc_, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
+    std::string text = connecting.Encode(odbcConnectionString);
     alignas(SQLWCHAR) char out[1024 * sizeof(SQLWCHAR)];
     SQLSMALLINT outLength = 0;
     const SQLRETURN rc =
-        manager.driverConnect(dbc_, nullptr, text.data(), static_cast<SQLSMALLINT>(text.size() / manager.Unit()), out,
-                              1024, &outLength, SQL_DRIVER_NOPROMPT);
+        connecting.driverConnect(dbc_, nullptr, text.data(), static_cast<SQLSMALLINT>(text.size() / connecting.Unit()),
+                                 out, 1024, &outLength, SQL_DRIVER_NOPROMPT);
     if (!Succeeded(rc)) {
-        const std::string message = Diagnostics(manager, SQL_HANDLE_DBC, dbc_);
+        const std::string message = Diagnostics(connecting, SQL_HANDLE_DBC, dbc_);
         Api().freeHandle(SQL_HANDLE_DBC, dbc_);
         Api().freeHandle(SQL_HANDLE_ENV, env_);
         throw EDatabaseError("Cannot connect to the ODBC data source: " + message);

@@ -447,6 +447,28 @@ TEST(ADOConnection, ConnectionFailuresNameTheirCause)
     }
 }
 
+// The connection string goes to the driver before the connection can tell which calls the driver has.
+TEST(ADOConnection, AFileNameOutsideLatin1ReachesADriverWithoutUtf16Calls) {
+    const std::string driver = Environment("VELMAR_ODBC_SQLITE_DRIVER");
+    if (driver.empty()) GTEST_SKIP() << "no SQLite ODBC driver: VELMAR_ODBC_SQLITE_DRIVER is not set";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("velmar-odbc-name-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "données τιμή 表.db";
+    {
+        TADOConnection connection;
+        connection.SetConnectionString("DRIVER={" + driver + "};Database=" + file.string());
+        connection.Open();
+        TADOQuery query(&connection);
+        query.SetSQL("create table t (id integer)");
+        query.ExecSQL();
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::filesystem::remove_all(folder);
+    EXPECT_THAT(names, ::testing::ElementsAre(file.filename().string()));
+}
+
 TEST(ADOConnection, ReadsAnAccessFileThroughMDBTools)
 {
     // No program on Debian writes Access files, so the file comes from outside when there is one.
