@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+
+#include <dlfcn.h>
 
 namespace velmar {
 
@@ -23,97 +26,153 @@ struct OdbcApi {
     decltype(&SQLAllocHandle) allocHandle;
     decltype(&SQLFreeHandle) freeHandle;
     decltype(&SQLSetEnvAttr) setEnvAttr;
-    decltype(&SQLSetConnectAttrW) setConnectAttr;
-    decltype(&SQLGetConnectAttrW) getConnectAttr;
-    decltype(&SQLDriverConnectW) driverConnect;
     decltype(&SQLDisconnect) disconnect;
-    decltype(&SQLGetDiagRecW) getDiagRec;
-    decltype(&SQLPrepareW) prepare;
+    decltype(&SQLGetInfo) getInfo;
     decltype(&SQLNumParams) numParams;
     decltype(&SQLBindParameter) bindParameter;
     decltype(&SQLExecute) execute;
     decltype(&SQLNumResultCols) numResultCols;
-    decltype(&SQLDescribeColW) describeCol;
     decltype(&SQLFetch) fetch;
     decltype(&SQLGetData) getData;
     decltype(&SQLRowCount) rowCount;
     decltype(&SQLFreeStmt) freeStmt;
-    decltype(&SQLTablesW) tables;
-    decltype(&SQLColumnsW) columns;
-    decltype(&SQLPrimaryKeysW) primaryKeys;
-    decltype(&SQLForeignKeysW) foreignKeys;
-    decltype(&SQLGetTypeInfoW) getTypeInfo;
     decltype(&SQLDataSourcesW) dataSources;
-    decltype(&SQLSetStmtAttrW) setStmtAttr;
 };
 
-const OdbcApi& Api()
-{
+ClientLibrary& OdbcLibrary() {
     static ClientLibrary library("the ODBC driver manager unixODBC", {"libodbc.so.2", "libodbc.so"});
+    return library;
+}
+
+const OdbcApi& Api() {
     static const OdbcApi api = [] {
+        ClientLibrary& library = OdbcLibrary();
         OdbcApi a{};
         a.allocHandle = library.Resolve<decltype(a.allocHandle)>("SQLAllocHandle");
         a.freeHandle = library.Resolve<decltype(a.freeHandle)>("SQLFreeHandle");
         a.setEnvAttr = library.Resolve<decltype(a.setEnvAttr)>("SQLSetEnvAttr");
-        a.setConnectAttr = library.Resolve<decltype(a.setConnectAttr)>("SQLSetConnectAttrW");
-        a.getConnectAttr = library.Resolve<decltype(a.getConnectAttr)>("SQLGetConnectAttrW");
-        a.driverConnect = library.Resolve<decltype(a.driverConnect)>("SQLDriverConnectW");
         a.disconnect = library.Resolve<decltype(a.disconnect)>("SQLDisconnect");
-        a.getDiagRec = library.Resolve<decltype(a.getDiagRec)>("SQLGetDiagRecW");
-        a.prepare = library.Resolve<decltype(a.prepare)>("SQLPrepareW");
+        a.getInfo = library.Resolve<decltype(a.getInfo)>("SQLGetInfo");
         a.numParams = library.Resolve<decltype(a.numParams)>("SQLNumParams");
         a.bindParameter = library.Resolve<decltype(a.bindParameter)>("SQLBindParameter");
         a.execute = library.Resolve<decltype(a.execute)>("SQLExecute");
         a.numResultCols = library.Resolve<decltype(a.numResultCols)>("SQLNumResultCols");
-        a.describeCol = library.Resolve<decltype(a.describeCol)>("SQLDescribeColW");
         a.fetch = library.Resolve<decltype(a.fetch)>("SQLFetch");
         a.getData = library.Resolve<decltype(a.getData)>("SQLGetData");
         a.rowCount = library.Resolve<decltype(a.rowCount)>("SQLRowCount");
         a.freeStmt = library.Resolve<decltype(a.freeStmt)>("SQLFreeStmt");
-        a.tables = library.Resolve<decltype(a.tables)>("SQLTablesW");
-        a.columns = library.Resolve<decltype(a.columns)>("SQLColumnsW");
-        a.primaryKeys = library.Resolve<decltype(a.primaryKeys)>("SQLPrimaryKeysW");
-        a.foreignKeys = library.Resolve<decltype(a.foreignKeys)>("SQLForeignKeysW");
-        a.getTypeInfo = library.Resolve<decltype(a.getTypeInfo)>("SQLGetTypeInfoW");
         a.dataSources = library.Resolve<decltype(a.dataSources)>("SQLDataSourcesW");
-        a.setStmtAttr = library.Resolve<decltype(a.setStmtAttr)>("SQLSetStmtAttrW");
         return a;
     }();
     return api;
 }
 
+template <typename... Parameters>
+using OdbcCall = SQLRETURN (*)(Parameters...);
+
+// The calls that pass text, taking and giving it as bytes in the form the driver reads: UTF-16 through the
+// wide entry points, UTF-8 through the plain ones. Text lengths and buffer sizes count units of that form;
+// attribute lengths count bytes either way.
+struct OdbcTextCalls {
+    bool wide;
+    OdbcCall<SQLHDBC, SQLHWND, void*, SQLSMALLINT, void*, SQLSMALLINT, SQLSMALLINT*, SQLUSMALLINT> driverConnect;
+    OdbcCall<SQLSMALLINT, SQLHANDLE, SQLSMALLINT, void*, SQLINTEGER*, void*, SQLSMALLINT, SQLSMALLINT*> getDiagRec;
+    OdbcCall<SQLHDBC, SQLINTEGER, SQLPOINTER, SQLINTEGER> setConnectAttr;
+    OdbcCall<SQLHDBC, SQLINTEGER, SQLPOINTER, SQLINTEGER, SQLINTEGER*> getConnectAttr;
+    OdbcCall<SQLHSTMT, SQLINTEGER, SQLPOINTER, SQLINTEGER> setStmtAttr;
+    OdbcCall<SQLHSTMT, void*, SQLINTEGER> prepare;
+    OdbcCall<SQLHSTMT, SQLUSMALLINT, void*, SQLSMALLINT, SQLSMALLINT*, SQLSMALLINT*, SQLULEN*, SQLSMALLINT*,
+             SQLSMALLINT*>
+        describeCol;
+    OdbcCall<SQLHSTMT, void*, SQLSMALLINT, void*, SQLSMALLINT, void*, SQLSMALLINT, void*, SQLSMALLINT> tables;
+    OdbcCall<SQLHSTMT, void*, SQLSMALLINT, void*, SQLSMALLINT, void*, SQLSMALLINT, void*, SQLSMALLINT> columns;
+    OdbcCall<SQLHSTMT, void*, SQLSMALLINT, void*, SQLSMALLINT, void*, SQLSMALLINT> primaryKeys;
+    OdbcCall<SQLHSTMT, void*, SQLSMALLINT, void*, SQLSMALLINT, void*, SQLSMALLINT, void*, SQLSMALLINT, void*,
+             SQLSMALLINT, void*, SQLSMALLINT>
+        foreignKeys;
+    OdbcCall<SQLHSTMT, SQLSMALLINT> getTypeInfo;
+
+    std::size_t Unit() const { return wide ? sizeof(SQLWCHAR) : 1; }
+    SQLSMALLINT CharType() const { return wide ? SQL_C_WCHAR : SQL_C_CHAR; }
+    std::string Encode(const std::string& utf8) const {
+        if (!wide) return utf8;
+        const std::u16string units = Utf8ToUtf16(utf8);
+        return std::string(reinterpret_cast<const char*>(units.data()), units.size() * sizeof(char16_t));
+    }
+    std::string Decode(const void* text, std::size_t units) const {
+        if (!wide) return std::string(static_cast<const char*>(text), units);
+        return Utf16ToUtf8(std::u16string_view(static_cast<const char16_t*>(text), units));
+    }
+};
+
+OdbcTextCalls ResolveTextCalls(bool wide) {
+    ClientLibrary& library = OdbcLibrary();
+    auto resolve = [&](auto& call, const std::string& name) {
+        call = library.Resolve<std::remove_reference_t<decltype(call)>>((name + (wide ? "W" : "")).c_str());
+    };
+    OdbcTextCalls c{};
+    c.wide = wide;
+    resolve(c.driverConnect, "SQLDriverConnect");
+    resolve(c.getDiagRec, "SQLGetDiagRec");
+    resolve(c.setConnectAttr, "SQLSetConnectAttr");
+    resolve(c.getConnectAttr, "SQLGetConnectAttr");
+    resolve(c.setStmtAttr, "SQLSetStmtAttr");
+    resolve(c.prepare, "SQLPrepare");
+    resolve(c.describeCol, "SQLDescribeCol");
+    resolve(c.tables, "SQLTables");
+    resolve(c.columns, "SQLColumns");
+    resolve(c.primaryKeys, "SQLPrimaryKeys");
+    resolve(c.foreignKeys, "SQLForeignKeys");
+    resolve(c.getTypeInfo, "SQLGetTypeInfo");
+    return c;
+}
+
+const OdbcTextCalls& TextCalls(bool wide) {
+    static const OdbcTextCalls wideCalls = ResolveTextCalls(true);
+    static const OdbcTextCalls plainCalls = ResolveTextCalls(false);
+    return wide ? wideCalls : plainCalls;
+}
+
 bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
-std::u16string Wide(const std::string& text) { return Utf8ToUtf16(text); }
-SQLWCHAR* WidePointer(std::u16string& text) { return reinterpret_cast<SQLWCHAR*>(text.data()); }
-
-std::string Narrow(const SQLWCHAR* text, std::size_t length)
-{
-    return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
+// Whether the driver of a connection has the UTF-16 entry points. For a driver without them, unixODBC passes
+// wide text on through Latin-1 and keeps only the low byte of a character Latin-1 lacks. It tells the driver's
+// library as the libltdl handle it loaded it with; when it gives none, or loads drivers without libltdl, the
+// wide calls stay, as nothing better is known.
+bool DriverHasWideCalls(SQLHDBC dbc) {
+    void* ltdl = dlopen("libltdl.so.7", RTLD_LAZY | RTLD_NOLOAD);
+    if (!ltdl) return true;
+    using LtDlSym = void* (*)(void*, const char*);
+    const auto ltDlSym = reinterpret_cast<LtDlSym>(dlsym(ltdl, "lt_dlsym"));
+    void* driver = nullptr;
+    const bool known =
+        ltDlSym && Succeeded(Api().getInfo(dbc, SQL_DRIVER_HLIB, &driver, sizeof driver, nullptr)) && driver != nullptr;
+    const bool wide = !known || ltDlSym(driver, "SQLPrepareW") != nullptr;
+    dlclose(ltdl);
+    return wide;
 }
 
 // The driver's diagnostics for a handle, one "[state] text" per record.
-std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle)
-{
-    std::string text;
+std::string Diagnostics(const OdbcTextCalls& text, SQLSMALLINT type, SQLHANDLE handle) {
+    std::string result;
     for (SQLSMALLINT record = 1;; ++record) {
-        SQLWCHAR state[6] = {};
+        alignas(SQLWCHAR) char state[6 * sizeof(SQLWCHAR)] = {};
         SQLINTEGER native = 0;
-        SQLWCHAR message[2048] = {};
+        alignas(SQLWCHAR) char message[2048 * sizeof(SQLWCHAR)] = {};
         SQLSMALLINT length = 0;
-        if (!Succeeded(Api().getDiagRec(type, handle, record, state, &native, message, 2048, &length))) break;
-        if (!text.empty()) text += "; ";
-        text += "[" + Narrow(state, 5) + "] " +
-                Narrow(message, static_cast<std::size_t>(std::clamp<SQLSMALLINT>(length, 0, 2047)));
+        if (!Succeeded(text.getDiagRec(type, handle, record, state, &native, message, 2048, &length))) break;
+        if (!result.empty()) result += "; ";
+        result += "[" + text.Decode(state, 5) + "] " +
+                  text.Decode(message, static_cast<std::size_t>(std::clamp<SQLSMALLINT>(length, 0, 2047)));
     }
-    return text.empty() ? "the ODBC call failed without a message" : text;
+    return result.empty() ? "the ODBC call failed without a message" : result;
 }
 
-void Check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, const std::string& context = {})
-{
+void Check(const OdbcTextCalls& text, SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle,
+           const std::string& context = {}) {
     if (Succeeded(rc) || rc == SQL_NO_DATA) return;
-    const std::string text = Diagnostics(type, handle);
-    throw EDatabaseError(context.empty() ? text : context + ": " + text);
+    const std::string message = Diagnostics(text, type, handle);
+    throw EDatabaseError(context.empty() ? message : context + ": " + message);
 }
 
 // Splits "key=value;key={va;lue}" into its pairs, keeping the values' text as written.
@@ -163,6 +222,43 @@ std::string Unquoted(const std::string& value)
     return value;
 }
 
+// The driver library a connection string names, as unixODBC finds it: DRIVER names a section of odbcinst.ini
+// or the file itself, DSN a section of odbc.ini whose Driver does the same. Empty when that is not known.
+std::string DriverLibraryOf(const std::string& connectionString) {
+    std::string driver, dsn;
+    for (const auto& [key, value] : SplitConnectionString(connectionString)) {
+        if (SameText(key, "DRIVER")) driver = Unquoted(value);
+        if (SameText(key, "DSN")) dsn = Unquoted(value);
+    }
+    static ClientLibrary configuration("the ODBC configuration library of unixODBC",
+                                       {"libodbcinst.so.2", "libodbcinst.so"});
+    using ProfileString = int (*)(const char*, const char*, const char*, char*, int, const char*);
+    ProfileString profileString = nullptr;
+    try {
+        profileString = configuration.Resolve<ProfileString>("SQLGetPrivateProfileString");
+    } catch (const EDatabaseError&) {
+        return {};
+    }
+    auto driverOf = [&](const std::string& section, const char* file) {
+        char value[4096] = {};
+        profileString(section.c_str(), "Driver", "", value, sizeof value, file);
+        return std::string(value);
+    };
+    if (driver.empty() && !dsn.empty()) driver = driverOf(dsn, "odbc.ini");
+    if (driver.empty() || driver.find('/') != std::string::npos) return driver;
+    return driverOf(driver, "odbcinst.ini");
+}
+
+// Whether a driver library has the UTF-16 entry points; true when it cannot be read, as the driver manager then
+// decides.
+bool LibraryHasWideCalls(const std::string& file) {
+    void* library = file.empty() ? nullptr : dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (!library) return true;
+    const bool wide = dlsym(library, "SQLPrepareW") != nullptr;
+    dlclose(library);
+    return wide;
+}
+
 // A value braced when ODBC would read a ";" or a brace in it as syntax.
 std::string OdbcValue(const std::string& value)
 {
@@ -203,18 +299,19 @@ TFieldType FieldTypeOf(SQLSMALLINT type, SQLULEN size)
 
 class OdbcStatement final : public ZStatement {
 public:
-    OdbcStatement(SQLHDBC dbc, const std::string& sql, int timeoutSeconds = 0) : OdbcStatement(dbc)
-    {
+    OdbcStatement(const OdbcTextCalls& text, SQLHDBC dbc, const std::string& sql, int timeoutSeconds = 0)
+        : OdbcStatement(text, dbc) {
         if (timeoutSeconds > 0)
-            Api().setStmtAttr(stmt_, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeoutSeconds)), 0);
-        std::u16string text = Wide(sql);
-        Check(Api().prepare(stmt_, WidePointer(text), static_cast<SQLINTEGER>(text.size())), SQL_HANDLE_STMT, stmt_);
+            text_.setStmtAttr(stmt_, SQL_ATTR_QUERY_TIMEOUT,
+                              reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeoutSeconds)), 0);
+        std::string encoded = text_.Encode(sql);
+        Check(text_, text_.prepare(stmt_, encoded.data(), static_cast<SQLINTEGER>(encoded.size() / text_.Unit())),
+              SQL_HANDLE_STMT, stmt_);
         DescribeResult();
     }
     // A statement for a catalogue call; Run makes the call.
-    explicit OdbcStatement(SQLHDBC dbc)
-    {
-        Check(Api().allocHandle(SQL_HANDLE_STMT, dbc, &stmt_), SQL_HANDLE_DBC, dbc);
+    OdbcStatement(const OdbcTextCalls& text, SQLHDBC dbc) : text_(text) {
+        Check(text_, Api().allocHandle(SQL_HANDLE_STMT, dbc, &stmt_), SQL_HANDLE_DBC, dbc);
     }
     ~OdbcStatement() override { Api().freeHandle(SQL_HANDLE_STMT, stmt_); }
     OdbcStatement(const OdbcStatement&) = delete;
@@ -227,7 +324,7 @@ public:
         Api().freeStmt(stmt_, SQL_CLOSE);
         Api().freeStmt(stmt_, SQL_RESET_PARAMS);
         SQLSMALLINT count = 0;
-        Check(Api().numParams(stmt_, &count), SQL_HANDLE_STMT, stmt_);
+        Check(text_, Api().numParams(stmt_, &count), SQL_HANDLE_STMT, stmt_);
         buffers_.assign(static_cast<std::size_t>(count), {});
         indicators_.assign(static_cast<std::size_t>(count), 0);
         for (SQLSMALLINT i = 0; i < count; ++i) {
@@ -235,7 +332,7 @@ public:
             Bind(i, index < params.size() ? params[index] : ZParamValue{});
         }
         const SQLRETURN rc = Api().execute(stmt_);
-        Check(rc, SQL_HANDLE_STMT, stmt_);
+        Check(text_, rc, SQL_HANDLE_STMT, stmt_);
         SQLLEN rows = 0;
         rowsAffected_ = rc != SQL_NO_DATA && Succeeded(Api().rowCount(stmt_, &rows)) && rows > 0 ? rows : 0;
         if (columns_.empty()) DescribeResult();
@@ -246,7 +343,7 @@ public:
     template <typename Call>
     void Run(Call call)
     {
-        Check(call(stmt_), SQL_HANDLE_STMT, stmt_);
+        Check(text_, call(stmt_), SQL_HANDLE_STMT, stmt_);
         DescribeResult();
         open_ = true;
     }
@@ -260,7 +357,7 @@ public:
             Api().freeStmt(stmt_, SQL_CLOSE);
             return false;
         }
-        Check(rc, SQL_HANDLE_STMT, stmt_);
+        Check(text_, rc, SQL_HANDLE_STMT, stmt_);
         row.resize(columns_.size());
         for (std::size_t i = 0; i < columns_.size(); ++i) row[i] = Read(static_cast<SQLUSMALLINT>(i + 1), columns_[i]);
         return true;
@@ -273,15 +370,15 @@ private:
     {
         columns_.clear();
         SQLSMALLINT count = 0;
-        Check(Api().numResultCols(stmt_, &count), SQL_HANDLE_STMT, stmt_);
+        Check(text_, Api().numResultCols(stmt_, &count), SQL_HANDLE_STMT, stmt_);
         for (SQLUSMALLINT i = 1; i <= count; ++i) {
-            SQLWCHAR name[512] = {};
+            alignas(SQLWCHAR) char name[512 * sizeof(SQLWCHAR)] = {};
             SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
             SQLULEN size = 0;
-            Check(Api().describeCol(stmt_, i, name, 512, &nameLength, &type, &size, &digits, &nullable),
+            Check(text_, text_.describeCol(stmt_, i, name, 512, &nameLength, &type, &size, &digits, &nullable),
                   SQL_HANDLE_STMT, stmt_);
             ZColumnInfo column;
-            column.Name = Narrow(name, static_cast<std::size_t>(std::clamp<SQLSMALLINT>(nameLength, 0, 511)));
+            column.Name = text_.Decode(name, static_cast<std::size_t>(std::clamp<SQLSMALLINT>(nameLength, 0, 511)));
             column.Required = nullable == SQL_NO_NULLS;
             if (type == SQL_DECIMAL || type == SQL_NUMERIC) {
                 const ZColumnInfo exact = ExactNumericColumn(static_cast<int>(size), digits);
@@ -298,17 +395,19 @@ private:
         }
     }
 
-    // Reads a long value in pieces: text as UTF-16 (without its terminator), bytes as they are.
+    // Reads a long value in pieces: text as UTF-16 or UTF-8 (without its terminator), bytes as they are.
     bool ReadPieces(SQLUSMALLINT column, SQLSMALLINT type, std::string& out)
     {
         char piece[65536];
         out.clear();
-        const std::size_t terminator = type == SQL_C_WCHAR ? sizeof(SQLWCHAR) : 0;
+        const std::size_t terminator = type == SQL_C_WCHAR  ? sizeof(SQLWCHAR)
+                                       : type == SQL_C_CHAR ? sizeof(SQLCHAR)
+                                                            : 0;
         for (;;) {
             SQLLEN indicator = 0;
             const SQLRETURN rc = Api().getData(stmt_, column, type, piece, sizeof piece, &indicator);
             if (rc == SQL_NO_DATA) break;
-            Check(rc, SQL_HANDLE_STMT, stmt_);
+            Check(text_, rc, SQL_HANDLE_STMT, stmt_);
             if (indicator == SQL_NULL_DATA) return false;
             std::size_t got = sizeof piece - terminator;
             if (indicator != SQL_NO_TOTAL && static_cast<std::size_t>(indicator) < got)
@@ -324,7 +423,7 @@ private:
     bool ReadFixed(SQLUSMALLINT column, SQLSMALLINT type, T& value)
     {
         SQLLEN indicator = 0;
-        Check(Api().getData(stmt_, column, type, &value, sizeof value, &indicator), SQL_HANDLE_STMT, stmt_);
+        Check(text_, Api().getData(stmt_, column, type, &value, sizeof value, &indicator), SQL_HANDLE_STMT, stmt_);
         return indicator != SQL_NULL_DATA;
     }
 
@@ -370,10 +469,9 @@ private:
             return ReadPieces(column, SQL_C_BINARY, bytes) ? Value::FromBytes(std::move(bytes)) : Value::Null();
         }
         default: {
-            std::string wide;
-            if (!ReadPieces(column, SQL_C_WCHAR, wide)) return Value::Null();
-            const auto* units = reinterpret_cast<const char16_t*>(wide.data());
-            std::string text = Utf16ToUtf8(std::u16string_view(units, wide.size() / sizeof(char16_t)));
+            std::string encoded;
+            if (!ReadPieces(column, text_.CharType(), encoded)) return Value::Null();
+            std::string text = text_.Decode(encoded.data(), encoded.size() / text_.Unit());
             if (info.DataType == ftString || info.DataType == ftFixedChar || info.DataType == ftGuid ||
                 info.DataType == ftMemo)
                 return Value(std::move(text));
@@ -450,11 +548,15 @@ private:
             break;
         }
         case VarType::String: {
-            const std::u16string text = Wide(value.AsString());
-            store(text.data(), text.size() * sizeof(char16_t));
-            cType = SQL_C_WCHAR;
-            sqlType = text.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
-            size = std::max<SQLULEN>(text.size(), 1);
+            const std::string text = text_.Encode(value.AsString());
+            store(text.data(), text.size());
+            cType = text_.CharType();
+            const bool isLong = text.size() > 8000;
+            if (text_.wide)
+                sqlType = isLong ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
+            else
+                sqlType = isLong ? SQL_LONGVARCHAR : SQL_VARCHAR;
+            size = std::max<SQLULEN>(text.size() / text_.Unit(), 1);
             break;
         }
         case VarType::Bytes: {
@@ -466,12 +568,14 @@ private:
             break;
         }
         }
-        Check(Api().bindParameter(stmt_, static_cast<SQLUSMALLINT>(index + 1), SQL_PARAM_INPUT, cType, sqlType, size,
-                                  digits, buffer.empty() ? nullptr : buffer.data(),
-                                  static_cast<SQLLEN>(buffer.size()), &indicator),
+        Check(text_,
+              Api().bindParameter(stmt_, static_cast<SQLUSMALLINT>(index + 1), SQL_PARAM_INPUT, cType, sqlType, size,
+                                  digits, buffer.empty() ? nullptr : buffer.data(), static_cast<SQLLEN>(buffer.size()),
+                                  &indicator),
               SQL_HANDLE_STMT, stmt_);
     }
 
+    const OdbcTextCalls& text_;
     SQLHSTMT stmt_ = nullptr;
     std::vector<ZColumnInfo> columns_;
     std::vector<std::string> buffers_;
@@ -482,10 +586,12 @@ private:
 
 // An argument of a catalogue call: null for no restriction.
 struct CatalogArgument {
-    explicit CatalogArgument(const std::string& text) : wide(Wide(text)), given(!text.empty()) {}
-    SQLWCHAR* get() { return given ? WidePointer(wide) : nullptr; }
-    SQLSMALLINT length() const { return given ? static_cast<SQLSMALLINT>(wide.size()) : 0; }
-    std::u16string wide;
+    CatalogArgument(const OdbcTextCalls& text, const std::string& argument)
+        : encoded(text.Encode(argument)), units(encoded.size() / text.Unit()), given(!argument.empty()) {}
+    void* get() { return given ? encoded.data() : nullptr; }
+    SQLSMALLINT length() const { return given ? static_cast<SQLSMALLINT>(units) : 0; }
+    std::string encoded;
+    std::size_t units;
     bool given;
 };
 
@@ -556,27 +662,34 @@ std::string OdbcConnectionString(const std::string& connectionString, const std:
 
 OdbcConnection::OdbcConnection(const std::string& odbcConnectionString, const std::vector<std::string>& properties)
 {
-    Check(Api().allocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_), SQL_HANDLE_ENV, env_);
+    // Which calls the driver has is known for certain once connected. Until then text goes through the wide
+    // calls, except that a connection string outside ASCII, often a file name, goes in the form the library of
+    // the driver it names takes.
+    const OdbcTextCalls& connecting =
+        TextCalls(IsAscii(odbcConnectionString) || LibraryHasWideCalls(DriverLibraryOf(odbcConnectionString)));
+    Check(connecting, Api().allocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_), SQL_HANDLE_ENV, env_);
     Api().setEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     if (!Succeeded(Api().allocHandle(SQL_HANDLE_DBC, env_, &dbc_))) {
-        const std::string text = Diagnostics(SQL_HANDLE_ENV, env_);
+        const std::string text = Diagnostics(connecting, SQL_HANDLE_ENV, env_);
         Api().freeHandle(SQL_HANDLE_ENV, env_);
         throw EDatabaseError(text);
     }
     const auto timeout = static_cast<SQLULEN>(ZPropertySeconds(properties, "timeout", 15));
-    Api().setConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
-    Api().setConnectAttr(dbc_, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
-    std::u16string text = Wide(odbcConnectionString);
-    SQLWCHAR out[1024];
+    connecting.setConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
+    connecting.setConnectAttr(dbc_, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
+    std::string text = connecting.Encode(odbcConnectionString);
+    alignas(SQLWCHAR) char out[1024 * sizeof(SQLWCHAR)];
     SQLSMALLINT outLength = 0;
-    const SQLRETURN rc = Api().driverConnect(dbc_, nullptr, WidePointer(text), static_cast<SQLSMALLINT>(text.size()),
-                                             out, 1024, &outLength, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc =
+        connecting.driverConnect(dbc_, nullptr, text.data(), static_cast<SQLSMALLINT>(text.size() / connecting.Unit()),
+                                 out, 1024, &outLength, SQL_DRIVER_NOPROMPT);
     if (!Succeeded(rc)) {
-        const std::string message = Diagnostics(SQL_HANDLE_DBC, dbc_);
+        const std::string message = Diagnostics(connecting, SQL_HANDLE_DBC, dbc_);
         Api().freeHandle(SQL_HANDLE_DBC, dbc_);
         Api().freeHandle(SQL_HANDLE_ENV, env_);
         throw EDatabaseError("Cannot connect to the ODBC data source: " + message);
     }
+    wideCalls_ = DriverHasWideCalls(dbc_);
 }
 
 OdbcConnection::~OdbcConnection()
@@ -588,35 +701,36 @@ OdbcConnection::~OdbcConnection()
 
 std::unique_ptr<ZStatement> OdbcConnection::Prepare(const std::string& sql, const std::vector<std::size_t>&)
 {
-    return std::make_unique<OdbcStatement>(dbc_, sql);
+    return std::make_unique<OdbcStatement>(TextCalls(wideCalls_), dbc_, sql);
 }
 
 std::unique_ptr<ZStatement> OdbcConnection::PrepareCommand(const std::string& sql, int timeoutSeconds)
 {
-    return std::make_unique<OdbcStatement>(dbc_, sql, timeoutSeconds);
+    return std::make_unique<OdbcStatement>(TextCalls(wideCalls_), dbc_, sql, timeoutSeconds);
 }
 
 std::unique_ptr<ZStatement> OdbcConnection::Catalog(OdbcCatalog call, const std::vector<std::string>& arguments)
 {
+    const OdbcTextCalls& text = TextCalls(wideCalls_);
     std::vector<CatalogArgument> args;
-    for (std::size_t i = 0; i < 6; ++i) args.emplace_back(i < arguments.size() ? arguments[i] : std::string());
-    auto statement = std::make_unique<OdbcStatement>(dbc_);
+    for (std::size_t i = 0; i < 6; ++i) args.emplace_back(text, i < arguments.size() ? arguments[i] : std::string());
+    auto statement = std::make_unique<OdbcStatement>(text, dbc_);
     statement->Run([&](SQLHSTMT stmt) -> SQLRETURN {
         switch (call) {
         case OdbcCatalog::Tables:
-            return Api().tables(stmt, args[0].get(), args[0].length(), args[1].get(), args[1].length(),
-                                args[2].get(), args[2].length(), args[3].get(), args[3].length());
+            return text.tables(stmt, args[0].get(), args[0].length(), args[1].get(), args[1].length(), args[2].get(),
+                               args[2].length(), args[3].get(), args[3].length());
         case OdbcCatalog::Columns:
-            return Api().columns(stmt, args[0].get(), args[0].length(), args[1].get(), args[1].length(),
-                                 args[2].get(), args[2].length(), nullptr, 0);
+            return text.columns(stmt, args[0].get(), args[0].length(), args[1].get(), args[1].length(), args[2].get(),
+                                args[2].length(), nullptr, 0);
         case OdbcCatalog::PrimaryKeys:
-            return Api().primaryKeys(stmt, args[0].get(), args[0].length(), args[1].get(), args[1].length(),
-                                     args[2].get(), args[2].length());
+            return text.primaryKeys(stmt, args[0].get(), args[0].length(), args[1].get(), args[1].length(),
+                                    args[2].get(), args[2].length());
         case OdbcCatalog::ForeignKeys:
-            return Api().foreignKeys(stmt, args[0].get(), args[0].length(), args[1].get(), args[1].length(),
-                                     args[2].get(), args[2].length(), args[3].get(), args[3].length(),
-                                     args[4].get(), args[4].length(), args[5].get(), args[5].length());
-        case OdbcCatalog::TypeInfo: return Api().getTypeInfo(stmt, SQL_ALL_TYPES);
+            return text.foreignKeys(stmt, args[0].get(), args[0].length(), args[1].get(), args[1].length(),
+                                    args[2].get(), args[2].length(), args[3].get(), args[3].length(), args[4].get(),
+                                    args[4].length(), args[5].get(), args[5].length());
+        case OdbcCatalog::TypeInfo: return text.getTypeInfo(stmt, SQL_ALL_TYPES);
         }
         return SQL_ERROR;
     });
@@ -641,17 +755,20 @@ std::vector<ZTableInfo> OdbcConnection::GetTables(const std::string& catalog, co
 
 std::string OdbcConnection::CurrentCatalog()
 {
-    SQLWCHAR name[512] = {};
+    const OdbcTextCalls& text = TextCalls(wideCalls_);
+    alignas(SQLWCHAR) char name[512 * sizeof(SQLWCHAR)] = {};
     SQLINTEGER length = 0;
-    Check(Api().getConnectAttr(dbc_, SQL_ATTR_CURRENT_CATALOG, name, sizeof name, &length), SQL_HANDLE_DBC, dbc_);
-    return Narrow(name, static_cast<std::size_t>(std::clamp<SQLINTEGER>(length, 0, sizeof name - 2)) / sizeof(SQLWCHAR));
+    Check(text, text.getConnectAttr(dbc_, SQL_ATTR_CURRENT_CATALOG, name, sizeof name, &length), SQL_HANDLE_DBC, dbc_);
+    const auto bytes = static_cast<std::size_t>(std::clamp<SQLINTEGER>(length, 0, sizeof name - sizeof(SQLWCHAR)));
+    return text.Decode(name, bytes / text.Unit());
 }
 
 void OdbcConnection::SetCurrentCatalog(const std::string& catalog)
 {
-    std::u16string text = Wide(catalog);
-    Check(Api().setConnectAttr(dbc_, SQL_ATTR_CURRENT_CATALOG, WidePointer(text),
-                               static_cast<SQLINTEGER>(text.size() * sizeof(char16_t))),
+    const OdbcTextCalls& text = TextCalls(wideCalls_);
+    std::string encoded = text.Encode(catalog);
+    Check(text,
+          text.setConnectAttr(dbc_, SQL_ATTR_CURRENT_CATALOG, encoded.data(), static_cast<SQLINTEGER>(encoded.size())),
           SQL_HANDLE_DBC, dbc_);
 }
 
@@ -664,7 +781,7 @@ std::unique_ptr<ZDriverConnection> OpenOdbcConnection(const ZConnectionSettings&
 std::vector<std::string> OdbcDataSources()
 {
     SQLHENV env = nullptr;
-    Check(Api().allocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env), SQL_HANDLE_ENV, env);
+    Check(TextCalls(true), Api().allocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env), SQL_HANDLE_ENV, env);
     Api().setEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     std::vector<std::string> names;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
@@ -674,7 +791,8 @@ std::vector<std::string> OdbcDataSources()
         SQLSMALLINT nameLength = 0, descriptionLength = 0;
         if (!Succeeded(Api().dataSources(env, direction, name, 256, &nameLength, description, 512, &descriptionLength)))
             break;
-        names.push_back(Narrow(name, static_cast<std::size_t>(std::clamp<SQLSMALLINT>(nameLength, 0, 255))));
+        names.push_back(
+            TextCalls(true).Decode(name, static_cast<std::size_t>(std::clamp<SQLSMALLINT>(nameLength, 0, 255))));
         direction = SQL_FETCH_NEXT;
     }
     Api().freeHandle(SQL_HANDLE_ENV, env);

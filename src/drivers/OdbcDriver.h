@@ -21,7 +21,8 @@ std::string OleDbProvider(const std::string& connectionString);
 // every type the driver offers and takes no arguments.
 enum class OdbcCatalog { Tables, Columns, PrimaryKeys, ForeignKeys, TypeInfo };
 
-// A connection through unixODBC. Text is exchanged as UTF-16 with the driver and as UTF-8 with the caller.
+// A connection through unixODBC. Text goes to and from the driver as UTF-16 where it has the wide entry points
+// and as UTF-8 where it has only the plain ones; the caller always gets UTF-8.
 class OdbcConnection : public ZDriverConnection {
 public:
     // Connects with an ODBC connection string; the extra property "timeout" is the login time-out in seconds
@@ -51,6 +52,7 @@ public:
 private:
     void* env_ = nullptr;
     void* dbc_ = nullptr;
+    bool wideCalls_ = true;
 };
 
 // Opens the ADO connection string in the settings' Database (protocol "ado"), with the settings' user and

@@ -135,7 +135,9 @@ TEST_P(ADOSourceTest, EveryTypeRoundTripsThroughParametersWithNullAndExtremes)
     };
     std::string bytes;
     for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
-    const std::string text = "Grüße, Москва, 日本語 " + std::string(9000, 'x');
+    // Longer than a piece the driver hands over, with characters cut at the pieces' ends.
+    std::string text = "Grüße, Москва, 日本語 ";
+    while (text.size() < 200000) text += "αβ日";
     const Case cases[] = {
         {"bigint", "bigint", Value(INT64_MIN), ftLargeint, Value(INT64_MIN)},
         {"bigint", "bigint", Value(INT64_MAX), ftLargeint, Value(INT64_MAX)},
@@ -361,6 +363,57 @@ TEST_P(ADOSourceTest, TheAdoProtocolOfTheDriverPackListsTablesThroughOdbc)
     EXPECT_EQ(test::RowsOf(*db, Q("select count(*) from ado_parent"))[0][0].AsLargeInt(), 0);
 }
 
+// The SQLite driver has no UTF-16 entry points: what the driver manager hands it from them keeps one byte of
+// each character.
+TEST_P(ADOSourceTest, NamesAndTextsOutsideLatin1RoundTrip) {
+    auto quoted = [](const std::string& name) {
+        return "\"" + std::regex_replace(name, std::regex("\""), "\"\"") + "\"";
+    };
+    const std::string table = N("ado_τιμή_表");
+    const std::string column = "Prix \"unit\" l'αβ 価格 🙂";
+    const std::string texts[] = {"αβγ δέκα", "日本語の文字", "🙂 and 🎉", "Grüße"};
+    Exec("drop table if exists " + quoted(table));
+    Exec("create table " + quoted(table) + " (id integer, " + quoted(column) + " varchar(100))");
+    TADOQuery insert(&connection_);
+    insert.SetSQL("insert into " + quoted(table) + " (id, " + quoted(column) + ") values (:id, :v)");
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        insert.ParamByName("id").SetValue(Value(static_cast<std::int32_t>(i)));
+        insert.ParamByName("v").SetValue(Value(texts[i]));
+        insert.ExecSQL();
+    }
+    // The text also goes into the statement itself, not only into a parameter.
+    Exec("insert into " + quoted(table) + " values (" + std::to_string(std::size(texts)) + ", '" + texts[0] + "')");
+
+    TADOQuery select(&connection_);
+    select.SetSQL("select " + quoted(column) + " from " + quoted(table) + " order by id");
+    select.Open();
+    ASSERT_EQ(select.FieldCount(), 1);
+    EXPECT_EQ(select.Fields()[0]->FieldName(), column);
+    std::vector<std::string> read;
+    for (; !select.Eof(); select.Next()) read.push_back(select.Fields()[0]->AsString());
+    EXPECT_THAT(read, ::testing::ElementsAre(texts[0], texts[1], texts[2], texts[3], texts[0]));
+
+    TADODataSet rowset;
+    connection_.OpenSchema(siTables, {Value::Null(), Value::Null(), Value(table)}, rowset);
+    ASSERT_FALSE(rowset.Eof());
+    EXPECT_EQ(rowset.FieldByName("TABLE_NAME")->AsString(), table);
+    connection_.OpenSchema(siColumns, {Value::Null(), Value::Null(), Value(table)}, rowset);
+    rowset.SetIndexFieldNames("ORDINAL_POSITION");
+    std::vector<std::string> columns;
+    for (; !rowset.Eof(); rowset.Next()) columns.push_back(rowset.FieldByName("COLUMN_NAME")->AsString());
+    EXPECT_THAT(columns, ::testing::ElementsAre("id", column));
+
+    TADOQuery missing(&connection_);
+    missing.SetSQL("select * from " + quoted(N("ado_λείπει")));
+    try {
+        missing.Open();
+        ADD_FAILURE() << "opened";
+    } catch (const EDatabaseError& e) {
+        EXPECT_THAT(e.Message(), HasSubstr(N("ado_λείπει")));
+    }
+    Exec("drop table " + quoted(table));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, ADOSourceTest, ::testing::Values("sqlite", "postgresql"));
 
 TEST(ADOConnection, ConnectionFailuresNameTheirCause)
@@ -392,6 +445,28 @@ TEST(ADOConnection, ConnectionFailuresNameTheirCause)
         }
         EXPECT_FALSE(connection.Connected());
     }
+}
+
+// The connection string goes to the driver before the connection can tell which calls the driver has.
+TEST(ADOConnection, AFileNameOutsideLatin1ReachesADriverWithoutUtf16Calls) {
+    const std::string driver = Environment("VELMAR_ODBC_SQLITE_DRIVER");
+    if (driver.empty()) GTEST_SKIP() << "no SQLite ODBC driver: VELMAR_ODBC_SQLITE_DRIVER is not set";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("velmar-odbc-name-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "données τιμή 表.db";
+    {
+        TADOConnection connection;
+        connection.SetConnectionString("DRIVER={" + driver + "};Database=" + file.string());
+        connection.Open();
+        TADOQuery query(&connection);
+        query.SetSQL("create table t (id integer)");
+        query.ExecSQL();
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::filesystem::remove_all(folder);
+    EXPECT_THAT(names, ::testing::ElementsAre(file.filename().string()));
 }
 
 TEST(ADOConnection, ReadsAnAccessFileThroughMDBTools)

@@ -349,15 +349,10 @@ TEST_P(ADOWriterTest, HardValuesReadBackExactlyThroughTheDatabasesOwnClient) {
     Export(*dataSet, "Export Rows");
     ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
     EXPECT_EQ(writer_.Statistic.ValuesNotWritten, 0);
-    // The names in UTF-8, every one whole. The SQLite driver takes statements
-    // only through the narrow interface, which the driver manager fills from
-    // UTF-16 through Latin-1: a name outside it cannot reach it.
-    const bool wholeNames = !IsSQLite();
+    // The names in UTF-8, every one whole.
     std::string names;
     for (const auto& column : test::AdversarialColumns()) names += (names.empty() ? "" : "|") + column.Name;
-    if (wholeNames) {
-        EXPECT_EQ(ColumnNames("Export Rows"), names + "\n");
-    }
+    EXPECT_EQ(ColumnNames("Export Rows"), names + "\n");
 
     const std::string named = QuoteIdentifier(test::AdversarialColumnName);
     const std::string output = Client(IsSQLite() ? "select ID, BIG, REAL, MONEY, STAMP, CLOCK, BIN, cast(TEXT as "
@@ -405,9 +400,7 @@ TEST_P(ADOWriterTest, HardValuesReadBackExactlyThroughTheDatabasesOwnClient) {
                   row[8].IsNull() ? "NULL" : FormatDateTime("hh:nn:ss.zzz", row[8].AsDateTime()));
         EXPECT_EQ(got[6], text(row[11], true));
         EXPECT_EQ(got[7], text(row[9]));
-        if (wholeNames) {
-            EXPECT_EQ(got[8], text(row[12]));
-        }
+        EXPECT_EQ(got[8], text(row[12]));
     }
 }
 
