@@ -199,7 +199,7 @@ void TDBExportToCellFile::WriteTitleRow(int headerRow) {
         cell_.Color = column.Title.Color;
         cell_.Font = column.Title.Font;
         cell_.Alignment = column.Title.Alignment;
-        cell_.Text = Options.Contains(soUseFieldNameAsCaption) ? column.FieldName : column.Title.Caption;
+        cell_.Text = ColumnName(column);
         PrepareHeaderCell(headerRow + 1);
         cell_.Row = Layout == elReversedColumnar ? k : headerRow;
         cell_.Col = Layout == elReversedColumnar ? headerRow : k;
@@ -310,9 +310,7 @@ void TDBExportToCellFile::ExportRecord(int record) {
         case elTabularForm: {
             BeginRow(false);
             if (AddTitle) {
-                const std::string& title =
-                    Options.Contains(soUseFieldNameAsCaption) ? column.FieldName : column.Title.Caption;
-                WriteTabularTitle(title, column.Title, tabularRow_);
+                WriteTabularTitle(ColumnName(column), column.Title, tabularRow_);
                 if (Options.Contains(soBlankRowAfterCaptions))
                     WriteBlankCell(tabularRow_, 1, column.Title.Alignment, &column.Title.Font,
                                    column.Title.Color);

@@ -211,7 +211,7 @@ void TDBExportToDBF::BeginTable(int, int colCount) {
 }
 
 std::string TDBExportToDBF::FieldName(const TSMEColumn& column, int col) const {
-    std::string name = Options.Contains(soUseFieldNameAsCaption) ? column.FieldName : column.Title.Caption;
+    std::string name = ColumnName(column);
     name = FieldNameCharacters(name);
     if (name.size() > 10) name.resize(10);
     if (name.empty()) name = "FIELD" + std::to_string(col + 1);

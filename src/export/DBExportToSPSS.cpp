@@ -138,7 +138,7 @@ void TDBExportToSPSS::BeginTable(int rowCount, int colCount) {
                                                : column.DataType;
         v.IsString = v.Kind == ctString || v.Kind == ctMEMO;
         v.Name = column.FieldName;
-        v.Label = Options.Contains(soUseFieldNameAsCaption) ? column.FieldName : column.Title.Caption;
+        v.Label = ColumnName(column);
         switch (v.Kind) {
         case ctString: case ctMEMO:
             // The column's width is the least; a longer value widens the variable when the file ends.

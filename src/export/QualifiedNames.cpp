@@ -82,22 +82,4 @@ std::string UnquotedNamePart(const std::string& part) {
     return name;
 }
 
-std::string QuoteIdentifier(const std::string& name) {
-    std::string quoted = "\"";
-    for (char c : name) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
-std::string QuoteNamePart(const std::string& part) { return IsQuotedNamePart(part) ? part : QuoteIdentifier(part); }
-
-std::string QuoteQualifiedName(const std::string& name) {
-    std::string quoted;
-    for (const std::string& part : SplitQualifiedName(name))
-        quoted += (quoted.empty() ? "" : ".") + QuoteNamePart(part);
-    return quoted;
-}
-
 } // namespace velmar

@@ -1,4 +1,5 @@
 #include "export/QualifiedNames.h"
+#include "export/SQLNames.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ TEST(QualifiedNames, EachPartIsQuotedOnItsOwnAndQuotedPartsStayAsWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_THAT(SplitQualifiedName(c.name), ElementsAreArray(c.parts));
-        EXPECT_EQ(QuoteQualifiedName(c.name), c.quoted);
+        EXPECT_EQ(QuoteSQLTableName(c.name, true), c.quoted);
     }
 }
 
@@ -64,9 +65,9 @@ TEST(QualifiedNames, AStatementsTableNameEndsWhereTheNameDoes) {
 }
 
 TEST(QualifiedNames, AColumnNameIsOneIdentifierWhateverItHolds) {
-    EXPECT_EQ(QuoteIdentifier("ORDER"), "\"ORDER\"");
-    EXPECT_EQ(QuoteIdentifier("a.b"), "\"a.b\"");
-    EXPECT_EQ(QuoteIdentifier("\"x\""), "\"\"\"x\"\"\"");
+    EXPECT_EQ(QuoteSQLIdentifier("ORDER", true), "\"ORDER\"");
+    EXPECT_EQ(QuoteSQLIdentifier("a.b", true), "\"a.b\"");
+    EXPECT_EQ(QuoteSQLIdentifier("\"x\"", true), "\"\"\"x\"\"\"");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "drivers/ADODataSet.h"
 #include "drivers/OdbcDriver.h"
 #include "export/QualifiedNames.h"
+#include "export/SQLNames.h"
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 
@@ -131,7 +132,7 @@ bool TDBExportToADO::TableExists(const std::string& tableName) {
     if (IsSelectText(tableName))
         throw EDatabaseError("Rows can only be appended to a table, not to the "
                              "rows of a SELECT statement");
-    targetName_ = QuoteQualifiedName(tableName);
+    targetName_ = QuoteSQLTableName(tableName, true);
     const std::vector<std::string> parts = SplitQualifiedName(tableName);
     const std::string& tablePart = parts.back();
     const std::string* schemaPart = parts.size() > 1 ? &parts[parts.size() - 2] : nullptr;
@@ -157,8 +158,8 @@ bool TDBExportToADO::TableExists(const std::string& tableName) {
         // The statements quote the name, so they must spell it as the data source
         // does.
         if (exists)
-            targetName_ = (schemaPart && !schemaName.empty() ? QuoteIdentifier(schemaName) + "." : std::string()) +
-                          QuoteIdentifier(name->AsString());
+            targetName_ = (schemaPart && !schemaName.empty() ? QuoteSQLIdentifier(schemaName, true) + "." : std::string()) +
+                          QuoteSQLIdentifier(name->AsString(), true);
     }
     tables.Close();
     return exists;
@@ -178,7 +179,7 @@ void TDBExportToADO::CreateTableFields(const std::string& tableName) {
     std::string list;
     for (int k = 0; k < VisibleColumnCount; ++k) {
         const TSMEColumn& column = VisibleColumn(k);
-        list += " " + QuoteIdentifier(TargetColumnName(column)) + " " +
+        list += " " + QuoteSQLIdentifier(ColumnName(column), true) + " " +
                 ADOTypeOfField(targetTypes, TargetFieldType(column), column.Width, column.Precision,
                                engine.IsFieldRequired(column)) +
                 ", ";
@@ -202,7 +203,7 @@ void TDBExportToADO::OpenTable(const std::string& tableName) {
     std::string names, markers;
     types_.clear();
     for (int k = 0; k < VisibleColumnCount; ++k) {
-        names += (k ? ", " : "") + QuoteIdentifier(columns.Fields()[k]->FieldName());
+        names += (k ? ", " : "") + QuoteSQLIdentifier(columns.Fields()[k]->FieldName(), true);
         markers += (k ? ", :p" : ":p") + std::to_string(k);
         types_.push_back(TargetFieldType(VisibleColumn(k)));
     }

@@ -1,8 +1,6 @@
 #include "export/db/DBExportToADODOA.h"
 
 #include "data/Field.h"
-#include "drivers/ADODataSet.h"
-#include "drivers/ZQuery.h"
 #include "export/ExportConversions.h"
 #include "export/QualifiedNames.h"
 #include "export/SMEMessages.h"
@@ -90,12 +88,8 @@ private:
 
 // The table a query reads, as its FROM clause names it; empty for a dataset
 // without a statement.
-std::string QueryTableName(TDataSet* dataSet) {
-    std::string sql;
-    if (const auto* query = dynamic_cast<const TZQuery*>(dataSet))
-        sql = query->SQL();
-    else if (const auto* ado = dynamic_cast<const TCustomADODataSet*>(dataSet))
-        sql = ado->CommandText();
+std::string QueryTableName(const TDataSet* dataSet) {
+    const std::string sql = dataSet ? dataSet->SourceSQL() : std::string();
     const std::size_t from = PositionAfterFrom(sql);
     return from == std::string::npos ? std::string() : LeadingQualifiedName(sql.substr(from));
 }

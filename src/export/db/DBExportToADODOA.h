@@ -38,10 +38,6 @@ protected:
 
     // TableName, or when it is empty the table the source query reads.
     std::string TargetTableName() const;
-    // A column's name in the table: its field name or its title caption.
-    std::string TargetColumnName(const TSMEColumn& column) const {
-        return Options.Contains(soUseFieldNameAsCaption) ? column.FieldName : column.Title.Caption;
-    }
     // Values stored as bytes: a blob field other than a memo, or without a field
     // a memo or picture column.
     static bool HoldsBytes(const TSMEColumn& column, const TField* field);

@@ -148,7 +148,7 @@ void TDBExportToAccess::CreateTableFields(const std::string& tableName) {
         const TSMEColumn& column = Columns[c];
         if (!column.Visible) continue;
         TSMECell title;
-        title.Text = TargetColumnName(column);
+        title.Text = ColumnName(column);
         title.Color = column.Title.Color;
         title.Font = column.Title.Font;
         title.Alignment = column.Title.Alignment;

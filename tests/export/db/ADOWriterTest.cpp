@@ -5,6 +5,7 @@
 #include "drivers/ADOConnection.h"
 #include "drivers/ADODataSet.h"
 #include "export/QualifiedNames.h"
+#include "export/SQLNames.h"
 #include "export/db/DBExportToADO.h"
 #include "rtl/SysUtils.h"
 
@@ -354,7 +355,7 @@ TEST_P(ADOWriterTest, HardValuesReadBackExactlyThroughTheDatabasesOwnClient) {
     for (const auto& column : test::AdversarialColumns()) names += (names.empty() ? "" : "|") + column.Name;
     EXPECT_EQ(ColumnNames("Export Rows"), names + "\n");
 
-    const std::string named = QuoteIdentifier(test::AdversarialColumnName);
+    const std::string named = QuoteSQLIdentifier(test::AdversarialColumnName, true);
     const std::string output = Client(IsSQLite() ? "select ID, BIG, REAL, MONEY, STAMP, CLOCK, BIN, cast(TEXT as "
                                                    "blob), cast(" +
                                                        named + " as blob) from \"Export Rows\" order by rowid"
