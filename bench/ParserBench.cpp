@@ -2,16 +2,15 @@
 // text, with sqlite3_prepare_v2 of the same SQLite text on a matching schema as the reference. Each
 // benchmark reports tokens per second and the most paths alive in one list. Time should grow linearly
 // with the argument (the length or the depth).
-#include "dialects/sql92/SQL92Parser.h"
-#include "dialects/sql92/SQL92Scanner.h"
-#include "dialects/sqlite/SQLiteParser.h"
-#include "dialects/sqlite/SQLiteScanner.h"
+#include "dialects/sql92/SQL92Dialect.h"
+#include "dialects/sqlite/SQLiteDialect.h"
 #include "rtl/Unicode.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -64,22 +63,20 @@ std::string FunctionCalls(int depth)
     return "SELECT " + inner + " FROM t";
 }
 
-template <typename Scanner, typename Parser>
-void Recognize(benchmark::State& state, const std::function<std::string(int)>& make)
-{
+void Recognize(benchmark::State& state, const TacDialect& dialect, const std::function<std::string(int)>& make) {
     std::u16string text = Utf8ToUtf16(make(static_cast<int>(state.range(0))));
     std::size_t tokens = 0;
     std::size_t peak = 0;
     for (auto _ : state) {
-        Scanner scanner;
-        scanner.Tokenize(text);
-        Parser parser(scanner);
-        if (!parser.Recognize(TacParseEntry::SelectStatement)) {
+        std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
+        scanner->Tokenize(text);
+        std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
+        if (!parser->Recognize(TacParseEntry::SelectStatement)) {
             state.SkipWithError("the statement was not recognized");
             return;
         }
-        tokens = static_cast<std::size_t>(scanner.GetTokenCount());
-        peak = parser.PeakPaths();
+        tokens = static_cast<std::size_t>(scanner->GetTokenCount());
+        peak = parser->PeakPaths();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * tokens));
     state.counters["tokens"] = static_cast<double>(tokens);
@@ -88,12 +85,12 @@ void Recognize(benchmark::State& state, const std::function<std::string(int)>& m
 
 void RecognizeSQLite(benchmark::State& state, const std::function<std::string(int)>& make)
 {
-    Recognize<SQLiteScanner, SQLiteParser>(state, make);
+    Recognize(state, kSQLiteDialect, make);
 }
 
 void RecognizeSQL92(benchmark::State& state, const std::function<std::string(int)>& make)
 {
-    Recognize<SQL92Scanner, SQL92Parser>(state, make);
+    Recognize(state, kSQL92Dialect, make);
 }
 
 void Prepare(benchmark::State& state, const std::function<std::string(int)>& make)

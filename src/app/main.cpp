@@ -1,7 +1,7 @@
+#include "app/ApplicationName.h"
 #include "app/Form2.h"
 #include "app/MDIForm.h"
 #include "rtl/Files.h"
-#include "ui/Application.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/ShellOpen.h"
 
@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
 {
     using namespace velmar;
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+    NameApplication();
 
     QtUserDialogs dialogs;
     TForm2 aboutBox(ProgramFolder(), ShellOpen);

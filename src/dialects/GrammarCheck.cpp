@@ -1,6 +1,5 @@
 // Checks a dialect's grammar file against the dialect's tokens; used by the build.
-#include "dialects/sql92/SQL92Scanner.h"
-#include "dialects/sqlite/SQLiteScanner.h"
+#include "dialects/DialectRegistry.h"
 #include "sql/Grammar.h"
 
 #include <fstream>
@@ -11,15 +10,7 @@ int main(int argc, char** argv)
 {
     using namespace velmar;
     if (argc != 3) {
-        std::cerr << "usage: velmar_grammar_check sql92|sqlite GRAMMAR-FILE\n";
-        return 2;
-    }
-    std::string dialect = argv[1];
-    const TacTokenVocabulary* vocabulary = dialect == "sql92"    ? &SQL92Scanner::Vocabulary()
-                                           : dialect == "sqlite" ? &SQLiteScanner::Vocabulary()
-                                                                 : nullptr;
-    if (!vocabulary) {
-        std::cerr << "unknown dialect " << dialect << "\n";
+        std::cerr << "usage: velmar_grammar_check DIALECT GRAMMAR-FILE\n";
         return 2;
     }
     std::ifstream file(argv[2]);
@@ -30,11 +21,16 @@ int main(int argc, char** argv)
     std::stringstream text;
     text << file.rdbuf();
     try {
-        TacGrammar grammar(text.str(), *vocabulary);
+        const TacDialect* dialect = FindDialect(argv[1]);
+        if (!dialect) {
+            std::cerr << "no registered dialect is named " << argv[1] << "\n";
+            return 2;
+        }
+        TacGrammar grammar(text.str(), dialect->Vocabulary());
         for (const std::string& problem : grammar.Problems())
             std::cerr << argv[2] << ": " << problem << "\n";
         return grammar.Problems().empty() ? 0 : 1;
-    } catch (const EacGrammarError& e) {
+    } catch (const Exception& e) {
         std::cerr << argv[2] << ": " << e.what() << "\n";
         return 1;
     }

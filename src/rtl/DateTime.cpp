@@ -1,5 +1,6 @@
+#include "rtl/DateTime.h"
 #include "rtl/Exception.h"
-#include "rtl/SysUtils.h"
+#include "rtl/FloatFormat.h"
 
 #include <cmath>
 #include <cstdint>

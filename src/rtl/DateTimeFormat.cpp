@@ -1,4 +1,5 @@
-#include "rtl/SysUtils.h"
+#include "rtl/DateTimeFormat.h"
+#include "rtl/DateTime.h"
 
 #include <cctype>
 #include <string_view>

@@ -1,5 +1,7 @@
+#include "rtl/DateTimeParse.h"
+#include "rtl/DateTime.h"
 #include "rtl/Exception.h"
-#include "rtl/SysUtils.h"
+#include "rtl/StringUtils.h"
 
 #include <cmath>
 #include <string_view>

@@ -1,6 +1,6 @@
+#include "rtl/FloatFormat.h"
 #include "rtl/DecimalDigits.h"
 #include "rtl/Exception.h"
-#include "rtl/SysUtils.h"
 
 #include <algorithm>
 #include <charconv>

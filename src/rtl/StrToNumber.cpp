@@ -1,5 +1,5 @@
+#include "rtl/StrToNumber.h"
 #include "rtl/Exception.h"
-#include "rtl/SysUtils.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "rtl/SysUtils.h"
+#include "rtl/StringUtils.h"
 
 #include <algorithm>
 

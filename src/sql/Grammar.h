@@ -1,7 +1,8 @@
 #pragma once
 
-#include "sql/TokenVocabulary.h"
 #include "rtl/Exception.h"
+#include "sql/KindSet.h"
+#include "sql/TokenVocabulary.h"
 
 #include <cstdint>
 #include <map>
@@ -15,26 +16,6 @@ namespace velmar {
 
 // A grammar file that cannot be read: the message names the line.
 VELMAR_EXCEPTION_CLASS(EacGrammarError, Exception);
-
-// A set of token kinds.
-class TacKindSet {
-public:
-    TacKindSet() = default;
-    explicit TacKindSet(int kindCount) : Bits_(static_cast<std::size_t>((kindCount + 63) / 64)) {}
-    bool Contains(int kind) const
-    {
-        auto word = static_cast<std::size_t>(kind) / 64;
-        return kind >= 0 && word < Bits_.size() && (Bits_[word] >> (kind % 64) & 1u) != 0;
-    }
-    void Add(int kind);
-    bool AddAll(const TacKindSet& other); // whether anything was new
-    int Count() const;
-    bool operator==(const TacKindSet& other) const = default;
-    std::vector<int> Kinds() const;
-
-private:
-    std::vector<std::uint64_t> Bits_;
-};
 
 // Guards of one branch (the taken side of an option, an iteration of a repetition, an alternative), in the
 // order they are applied: parser conditions, negative look-ahead, then the kinds the next token may have.
@@ -145,6 +126,7 @@ public:
 
 private:
     friend class TacGrammarReader;
+    void Read(std::string_view text);
     void Resolve();
     void ComputeFirstSets();
     void ComputeFollowSets();

@@ -2,7 +2,7 @@
 
 #include "sql/LanguageResources.h"
 
-#include "rtl/SysUtils.h"
+#include "rtl/Format.h"
 #include "rtl/Unicode.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "sql/LanguageResources.h"
 
-#include "rtl/SysUtils.h"
+#include "rtl/StringUtils.h"
 
 namespace velmar {
 

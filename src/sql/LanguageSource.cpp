@@ -3,7 +3,8 @@
 #include "sql/LanguageResources.h"
 
 #include "rtl/CodePage.h"
-#include "rtl/SysUtils.h"
+#include "rtl/Format.h"
+#include "rtl/StrToNumber.h"
 #include "rtl/Unicode.h"
 
 #include <sstream>

@@ -1,7 +1,8 @@
 #include "sql/UpdatablePersistent.h"
 
 #include "rtl/Exception.h"
-#include "rtl/SysUtils.h"
+#include "rtl/Format.h"
+#include "rtl/StrToNumber.h"
 
 #include <algorithm>
 

@@ -1,7 +1,8 @@
 #include "sql/WideStrings.h"
 
 #include "rtl/Exception.h"
-#include "rtl/SysUtils.h"
+#include "rtl/Format.h"
+#include "rtl/StrToNumber.h"
 #include "rtl/Unicode.h"
 
 namespace velmar {

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "sql/BaseParser.h"
 #include "rtl/Unicode.h"
+#include "sql/Dialect.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,36 +31,32 @@ struct Outcome {
     std::string ErrorText;
 };
 
-template <typename Scanner>
-Outcome RunGrammarCase(const TacGrammar& grammar, const GrammarCase& c, bool fullCondition, bool merge)
-{
-    Scanner scanner;
-    scanner.Tokenize(c.Text);
-    TacBaseParser parser(grammar, scanner);
-    parser.FullCondition = fullCondition;
-    parser.MergeSameTokenIndex = merge;
-    Outcome o{parser.Recognize(c.Entry), {}, -1, {}};
+inline Outcome RunGrammarCase(const TacDialect& dialect, const GrammarCase& c, bool fullCondition, bool merge) {
+    std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
+    scanner->Tokenize(c.Text);
+    std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
+    parser->FullCondition = fullCondition;
+    parser->MergeSameTokenIndex = merge;
+    Outcome o{parser->Recognize(c.Entry), {}, -1, {}};
     if (o.Accepted) {
-        o.Trace = parser.DecisionTrace();
+        o.Trace = parser->DecisionTrace();
     } else {
-        o.ErrorIndex = parser.GetUnexpectedTokenIndex();
-        o.ErrorText = Utf16ToUtf8(parser.UnexpectedToken().Text);
+        o.ErrorIndex = parser->GetUnexpectedTokenIndex();
+        o.ErrorText = Utf16ToUtf8(parser->UnexpectedToken().Text);
     }
     return o;
 }
 
 // Runs a case in each mode it names, with and without the one-path-per-token-index rule: both runs must
 // give the same winner or the same error.
-template <typename Scanner>
-void CheckGrammarCase(const TacGrammar& grammar, const GrammarCase& c)
-{
+inline void CheckGrammarCase(const TacDialect& dialect, const GrammarCase& c) {
     SCOPED_TRACE(Utf16ToUtf8(c.Text));
     for (bool full : {true, false}) {
         if ((c.Modes == Mode::FullOnly && !full) || (c.Modes == Mode::CriteriaOnly && full))
             continue;
         SCOPED_TRACE(full ? "FullCondition" : "criteria cell");
-        Outcome merged = RunGrammarCase<Scanner>(grammar, c, full, true);
-        Outcome unmerged = RunGrammarCase<Scanner>(grammar, c, full, false);
+        Outcome merged = RunGrammarCase(dialect, c, full, true);
+        Outcome unmerged = RunGrammarCase(dialect, c, full, false);
         EXPECT_EQ(merged.Accepted, unmerged.Accepted);
         EXPECT_EQ(merged.Trace, unmerged.Trace);
         EXPECT_EQ(merged.ErrorIndex, unmerged.ErrorIndex);
@@ -76,18 +73,16 @@ struct ScanCase {
     std::vector<std::pair<int, std::u16string>> Tokens; // kinds and texts, the end token left out
 };
 
-template <typename Scanner>
-void CheckScanCase(const ScanCase& c)
-{
+inline void CheckScanCase(const TacDialect& dialect, const ScanCase& c) {
     SCOPED_TRACE(Utf16ToUtf8(c.Text));
-    Scanner scanner;
-    scanner.Tokenize(c.Text);
-    ASSERT_EQ(scanner.GetTokenCount(), static_cast<int>(c.Tokens.size()) + 1);
+    std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
+    scanner->Tokenize(c.Text);
+    ASSERT_EQ(scanner->GetTokenCount(), static_cast<int>(c.Tokens.size()) + 1);
     for (std::size_t i = 0; i < c.Tokens.size(); ++i) {
-        EXPECT_EQ(scanner.GetToken(static_cast<int>(i)).Kind, c.Tokens[i].first) << i;
-        EXPECT_EQ(scanner.GetToken(static_cast<int>(i)).Text, c.Tokens[i].second) << i;
+        EXPECT_EQ(scanner->GetToken(static_cast<int>(i)).Kind, c.Tokens[i].first) << i;
+        EXPECT_EQ(scanner->GetToken(static_cast<int>(i)).Text, c.Tokens[i].second) << i;
     }
-    EXPECT_EQ(scanner.GetToken(static_cast<int>(c.Tokens.size())).Kind, 0);
+    EXPECT_EQ(scanner->GetToken(static_cast<int>(c.Tokens.size())).Kind, 0);
 }
 
 } // namespace velmar::test

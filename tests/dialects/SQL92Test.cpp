@@ -1,6 +1,6 @@
 #include "GrammarCase.h"
 
-#include "dialects/sql92/SQL92Parser.h"
+#include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sql92/SQL92Scanner.h"
 
 namespace velmar::test {
@@ -43,8 +43,7 @@ const ScanCase kScanCases[] = {
 
 TEST(SQL92ScannerTest, KindsAndTexts)
 {
-    for (const ScanCase& c : kScanCases)
-        CheckScanCase<SQL92Scanner>(c);
+    for (const ScanCase& c : kScanCases) CheckScanCase(kSQL92Dialect, c);
 }
 
 TEST(SQL92ScannerTest, LinesAndColumnsAfterAThreeLineComment)
@@ -143,21 +142,19 @@ const GrammarCase kParts[] = {
 
 TEST(SQL92GrammarTest, GrammarIsSound)
 {
-    const TacGrammar& grammar = SQL92Parser::SQL92Grammar();
+    const TacGrammar& grammar = kSQL92Dialect.Grammar();
     EXPECT_TRUE(grammar.Problems().empty());
     EXPECT_EQ(grammar.Productions().size(), 53u);
 }
 
 TEST(SQL92GrammarTest, Statements)
 {
-    for (const GrammarCase& c : kStatements)
-        CheckGrammarCase<SQL92Scanner>(SQL92Parser::SQL92Grammar(), c);
+    for (const GrammarCase& c : kStatements) CheckGrammarCase(kSQL92Dialect, c);
 }
 
 TEST(SQL92GrammarTest, EntryPairs)
 {
-    for (const GrammarCase& c : kParts)
-        CheckGrammarCase<SQL92Scanner>(SQL92Parser::SQL92Grammar(), c);
+    for (const GrammarCase& c : kParts) CheckGrammarCase(kSQL92Dialect, c);
 }
 
 } // namespace
@@ -175,9 +172,9 @@ TEST(SQL92GrammarTest, WorkGrowsLinearlyWithBracketDepth)
                               u"a = 1" + std::u16string(static_cast<std::size_t>(depth), u')');
         SQL92Scanner scanner;
         scanner.Tokenize(text);
-        SQL92Parser parser(scanner);
-        EXPECT_TRUE(parser.Recognize(TacParseEntry::SelectStatement));
-        return static_cast<double>(parser.WayPointCount());
+        auto parser = kSQL92Dialect.CreateParser(scanner);
+        EXPECT_TRUE(parser->Recognize(TacParseEntry::SelectStatement));
+        return static_cast<double>(parser->WayPointCount());
     };
     EXPECT_LT(wayPoints(160) / wayPoints(80), 2.5);
     EXPECT_LT(wayPoints(80) / wayPoints(40), 2.5);

@@ -1,6 +1,6 @@
 #include "GrammarCase.h"
 
-#include "dialects/sqlite/SQLiteParser.h"
+#include "dialects/sqlite/SQLiteDialect.h"
 #include "dialects/sqlite/SQLiteScanner.h"
 
 namespace velmar::test {
@@ -34,17 +34,16 @@ const ScanCase kScanCases[] = {
 
 TEST(SQLiteScannerTest, KindsAndTexts)
 {
-    for (const ScanCase& c : kScanCases)
-        CheckScanCase<SQLiteScanner>(c);
+    for (const ScanCase& c : kScanCases) CheckScanCase(kSQLiteDialect, c);
 }
 
 TEST(SQLiteScannerTest, UnterminatedCommentIsNamedWhereItOpens)
 {
     SQLiteScanner scanner;
     scanner.Tokenize(u"SELECT a\n  FROM t /* forgot\n to close");
-    SQLiteParser parser(scanner);
-    EXPECT_FALSE(parser.Recognize(TacParseEntry::SelectStatement));
-    const TacToken& token = parser.UnexpectedToken();
+    auto parser = kSQLiteDialect.CreateParser(scanner);
+    EXPECT_FALSE(parser->Recognize(TacParseEntry::SelectStatement));
+    const TacToken& token = parser->UnexpectedToken();
     EXPECT_EQ(token.Line, 2);
     EXPECT_EQ(token.Col, 10);
     EXPECT_EQ(token.Text, u"/* forgot\n to close");
@@ -181,7 +180,7 @@ const GrammarCase kExpressions[] = {
 
 TEST(SQLiteGrammarTest, GrammarIsSound)
 {
-    const TacGrammar& grammar = SQLiteParser::SQLiteGrammar();
+    const TacGrammar& grammar = kSQLiteDialect.Grammar();
     EXPECT_TRUE(grammar.Problems().empty());
     EXPECT_EQ(grammar.Productions().size(), 46u);
     EXPECT_EQ(grammar.ConstructCount(), 100);
@@ -189,15 +188,14 @@ TEST(SQLiteGrammarTest, GrammarIsSound)
 
 TEST(SQLiteGrammarTest, Statements)
 {
-    for (const GrammarCase& c : kStatements)
-        CheckGrammarCase<SQLiteScanner>(SQLiteParser::SQLiteGrammar(), c);
+    for (const GrammarCase& c : kStatements) CheckGrammarCase(kSQLiteDialect, c);
 }
 
 TEST(SQLiteGrammarTest, Expressions)
 {
     for (GrammarCase c : kExpressions) {
         c.Entry = TacParseEntry::Expression;
-        CheckGrammarCase<SQLiteScanner>(SQLiteParser::SQLiteGrammar(), c);
+        CheckGrammarCase(kSQLiteDialect, c);
     }
 }
 
@@ -213,8 +211,7 @@ TEST(SQLiteGrammarTest, OtherEntryPairs)
         {u"SELECT 1 LIMIT 1", true, "SubSelectStatementOpt2=1", Mode::Both, TacParseEntry::SubSelectStatement},
         {u"SELECT 1;", false, ";", Mode::Both, TacParseEntry::SubSelectStatement},
     };
-    for (const GrammarCase& c : cases)
-        CheckGrammarCase<SQLiteScanner>(SQLiteParser::SQLiteGrammar(), c);
+    for (const GrammarCase& c : cases) CheckGrammarCase(kSQLiteDialect, c);
 }
 
 } // namespace

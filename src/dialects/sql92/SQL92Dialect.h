@@ -1,0 +1,10 @@
+#pragma once
+
+#include "sql/Dialect.h"
+
+namespace velmar {
+
+// ANSI SQL-92.
+extern const TacDialect kSQL92Dialect;
+
+} // namespace velmar

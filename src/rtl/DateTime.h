@@ -1,0 +1,25 @@
+#pragma once
+
+#include "rtl/Value.h"
+
+namespace velmar {
+
+// Dates and times, as days since 1899-12-30. Decoding rounds to the nearest millisecond, carrying into
+// the next day rather than showing 24:00; a value before 0001-01-01, after 9999-12-31 or not a number
+// raises EConvertError ("'%s' is not a valid date and time") wherever it is decoded or formatted.
+TDateTime EncodeDate(int year, int month, int day); // EConvertError on a bad date
+TDateTime EncodeTime(int hour, int minute, int second, int millisecond); // EConvertError on a bad time
+bool TryEncodeDate(int year, int month, int day, TDateTime& result);
+bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& result);
+void DecodeDate(TDateTime value, int& year, int& month, int& day);
+void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& millisecond);
+int DayOfWeek(TDateTime value); // 1 = Sunday
+bool IsLeapYear(int year);
+TDateTime Now();
+TDateTime Date();
+
+// The year a two-digit year stands for: the one within the hundred years that start `centuryWindow`
+// years before `currentYear` (no window, 0, puts it in the current century).
+int ExpandTwoDigitYear(int twoDigitYear, int currentYear, int centuryWindow);
+
+} // namespace velmar

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "sql/BaseParser.h"
+#include "sql/BaseScanner.h"
+#include "sql/Grammar.h"
+#include "sql/TokenVocabulary.h"
+
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+namespace velmar {
+
+// What the program knows of one SQL dialect: its name, its rank, its scanner and its grammar. Each dialect
+// defines one as a constant; the dialect registry collects them, and the build checks each grammar through
+// it. The rank is the dialect's place in automatic detection: lower ranks are asked first.
+class TacDialect {
+public:
+    using VocabularyFunction = const TacTokenVocabulary& (*)();
+    using ScannerFactory = std::unique_ptr<TacBaseScanner> (*)();
+
+    constexpr TacDialect(std::string_view name, int rank, const char* grammarText, VocabularyFunction vocabulary,
+                         ScannerFactory createScanner)
+        : Name_(name), Rank_(rank), GrammarText_(grammarText), Vocabulary_(vocabulary), CreateScanner_(createScanner) {}
+    TacDialect(const TacDialect&) = delete;
+    TacDialect& operator=(const TacDialect&) = delete;
+
+    std::string_view Name() const { return Name_; }
+    int Rank() const { return Rank_; }
+    const TacTokenVocabulary& Vocabulary() const { return Vocabulary_(); }
+    std::unique_ptr<TacBaseScanner> CreateScanner() const { return CreateScanner_(); }
+    // The grammar file's text as compiled into the program.
+    const char* GrammarText() const { return GrammarText_; }
+    // Read at first use and kept; a grammar that cannot be read raises EacGrammarError on every call.
+    const TacGrammar& Grammar() const;
+    // A parser on the dialect's grammar over the scanner's tokens.
+    std::unique_ptr<TacBaseParser> CreateParser(const TacBaseScanner& scanner) const;
+
+    template <typename Scanner>
+    static std::unique_ptr<TacBaseScanner> MakeScanner() {
+        return std::make_unique<Scanner>();
+    }
+
+private:
+    std::string_view Name_;
+    int Rank_;
+    const char* GrammarText_;
+    VocabularyFunction Vocabulary_;
+    ScannerFactory CreateScanner_;
+    mutable std::once_flag GrammarRead_;
+    mutable std::unique_ptr<const TacGrammar> Grammar_;
+};
+
+} // namespace velmar

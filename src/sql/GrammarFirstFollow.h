@@ -1,0 +1,20 @@
+#pragma once
+
+#include "sql/Grammar.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace velmar {
+
+// The kinds a stretch of rules can begin with, and whether it can match nothing.
+struct TacFirstInfo {
+    TacKindSet Kinds;
+    bool Nullable = true;
+};
+
+// The start of the items from the given one on, read with the productions' first sets as computed so far.
+TacFirstInfo FirstOfSequence(const std::vector<TacProduction>& productions, const std::vector<TacGrammarElement>& items,
+                             std::size_t from = 0);
+
+} // namespace velmar

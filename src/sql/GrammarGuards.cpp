@@ -1,0 +1,182 @@
+#include "sql/Grammar.h"
+#include "sql/GrammarFirstFollow.h"
+
+#include <optional>
+
+namespace velmar {
+
+namespace {
+
+bool SameKinds(const TacKindSet& a, const TacKindSet& b)
+{
+    return a.Kinds() == b.Kinds();
+}
+
+std::string KindNames(const TacTokenVocabulary& vocabulary, const std::vector<int>& kinds)
+{
+    std::string text;
+    for (int kind : kinds) {
+        if (!text.empty())
+            text += ", ";
+        text += vocabulary.NameOf(kind);
+    }
+    return text.empty() ? "nothing" : text;
+}
+
+// What can follow a point inside one production; nullopt when the end of the production can follow.
+using Follow = std::optional<TacKindSet>;
+
+struct GuardComputer {
+    const std::vector<TacProduction>& Productions;
+    const TacTokenVocabulary& Vocabulary;
+    std::vector<std::string>& Problems;
+    const std::string& ProductionName;
+
+    Follow Union(const TacKindSet& first, bool nullable, const Follow& after) const
+    {
+        if (!nullable)
+            return first;
+        if (!after)
+            return std::nullopt;
+        TacKindSet set = first;
+        set.AddAll(*after);
+        return set;
+    }
+
+    void Compare(const char* what, int line, const TacKindSet& written, const Follow& computed) const
+    {
+        if (computed && SameKinds(written, *computed))
+            return;
+        std::string message = "line " + std::to_string(line) + ": " + ProductionName + ": " + what + " admits " +
+                              KindNames(Vocabulary, written.Kinds());
+        if (!computed) {
+            message += ", but the end of the production can follow, so the rules give no guard";
+        } else {
+            std::vector<int> missing, extra;
+            for (int k : computed->Kinds())
+                if (!written.Contains(k))
+                    missing.push_back(k);
+            for (int k : written.Kinds())
+                if (!computed->Contains(k))
+                    extra.push_back(k);
+            if (!missing.empty())
+                message += "; the rules also admit " + KindNames(Vocabulary, missing);
+            if (!extra.empty())
+                message += "; the rules never begin with " + KindNames(Vocabulary, extra);
+        }
+        Problems.push_back(message);
+    }
+
+    void Branch(TacBranch& branch, const Follow& after, const TacKindSet& globalAfter, int line)
+    {
+        TacFirstInfo first = FirstOfSequence(Productions, branch.Items);
+        Follow computed = Union(first.Kinds, first.Nullable, after);
+        TacGuard& g = branch.Guard;
+        if (g.HasWrittenKeep && !g.KeepChangesLanguage)
+            Compare("(if next: ...)", g.WrittenKeepLine ? g.WrittenKeepLine : line, g.WrittenKeep, computed);
+        if (g.HasWrittenKeep) {
+            g.HasKeep = true;
+            g.Keep = g.WrittenKeep;
+        } else if (computed) {
+            g.HasKeep = true;
+            g.Keep = *computed;
+        }
+        if (!branch.Items.empty() && branch.Items.front().ElementType == TacGrammarElement::Type::Token) {
+            TacFirstInfo rest = FirstOfSequence(Productions, branch.Items, 1);
+            if (Follow second = Union(rest.Kinds, rest.Nullable, after)) {
+                branch.HasSecond = true;
+                branch.Second = *second;
+            }
+        }
+        g.NextKindOnly = !g.IfNotFullCondition && !g.IfConditionLeftOperand && !g.UnlessDenyIntoClause &&
+                      g.Version == TacGuard::VersionTest::None && !g.HasDropNext && !g.HasDropSecond &&
+                      g.DropNextText.empty();
+        Sequence(branch.Items, after, globalAfter);
+    }
+
+    // after: what follows inside the production (nullopt when its end can follow); globalAfter: the same
+    // with the production's own follow set in place of its end.
+    void Sequence(std::vector<TacGrammarElement>& items, const Follow& after, const TacKindSet& globalAfter)
+    {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            TacFirstInfo rest = FirstOfSequence(Productions, items, i + 1);
+            Follow follow = Union(rest.Kinds, rest.Nullable, after);
+            TacKindSet globalFollow = rest.Kinds;
+            if (rest.Nullable)
+                globalFollow.AddAll(globalAfter);
+            Element(items[i], follow, globalFollow);
+        }
+    }
+
+    void Element(TacGrammarElement& element, const Follow& follow, const TacKindSet& globalFollow)
+    {
+        switch (element.ElementType) {
+        case TacGrammarElement::Type::Token:
+        case TacGrammarElement::Type::Production:
+            return;
+        case TacGrammarElement::Type::Option:
+            Skip(element, follow, globalFollow);
+            Branch(element.Branches[0], follow, globalFollow, element.Line);
+            return;
+        case TacGrammarElement::Type::Repetition: {
+            Skip(element, follow, globalFollow);
+            TacFirstInfo body = FirstOfSequence(Productions, element.Branches[0].Items);
+            if (body.Nullable)
+                Problems.push_back("line " + std::to_string(element.Line) + ": " + ProductionName + ": the body of " +
+                                   element.ConstructName + " can match nothing");
+            Follow inside = Union(body.Kinds, true, follow);
+            TacKindSet insideGlobal = body.Kinds;
+            insideGlobal.AddAll(globalFollow);
+            Branch(element.Branches[0], inside, insideGlobal, element.Line);
+            return;
+        }
+        case TacGrammarElement::Type::Alternatives:
+            for (TacBranch& branch : element.Branches)
+                Branch(branch, follow, globalFollow, element.Line);
+            element.IndexBranchesByKind(Vocabulary.KindCount());
+            return;
+        }
+    }
+
+    void Skip(TacGrammarElement& element, const Follow& follow, const TacKindSet& globalFollow)
+    {
+        element.Exit = globalFollow;
+        if (element.HasWrittenSkip)
+            Compare("(empty if next: ...)", element.Line, element.WrittenSkip, follow);
+        if (element.HasWrittenSkip) {
+            element.HasSkip = true;
+            element.Skip = element.WrittenSkip;
+        } else if (follow) {
+            element.HasSkip = true;
+            element.Skip = *follow;
+        }
+    }
+};
+
+} // namespace
+
+// One row per kind, then a row for kinds outside the vocabulary, which only unguarded branches admit.
+void TacGrammarElement::IndexBranchesByKind(int kindCount)
+{
+    KindRows_ = kindCount;
+    AdmittingStart_.assign(1, 0);
+    AdmittingBranches_.clear();
+    for (int kind = 0; kind <= kindCount; ++kind) {
+        for (std::size_t k = 0; k < Branches.size(); ++k) {
+            const TacGuard& guard = Branches[k].Guard;
+            if (!guard.HasKeep || guard.Keep.Contains(kind))
+                AdmittingBranches_.push_back(static_cast<std::uint16_t>(k));
+        }
+        AdmittingStart_.push_back(static_cast<std::uint32_t>(AdmittingBranches_.size()));
+    }
+}
+
+void TacGrammar::ComputeGuards()
+{
+    for (TacProduction& p : Productions_) {
+        GuardComputer computer{Productions_, Vocabulary_, Problems_, p.Name};
+        computer.Sequence(p.Body, std::nullopt, p.Follow);
+    }
+}
+
+} // namespace velmar

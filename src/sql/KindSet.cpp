@@ -1,0 +1,45 @@
+#include "sql/KindSet.h"
+
+#include <bit>
+
+namespace velmar {
+
+void TacKindSet::Add(int kind)
+{
+    auto word = static_cast<std::size_t>(kind) / 64;
+    if (word >= Bits_.size())
+        Bits_.resize(word + 1);
+    Bits_[word] |= std::uint64_t{1} << (kind % 64);
+}
+
+bool TacKindSet::AddAll(const TacKindSet& other)
+{
+    if (other.Bits_.size() > Bits_.size())
+        Bits_.resize(other.Bits_.size());
+    bool changed = false;
+    for (std::size_t i = 0; i < other.Bits_.size(); ++i) {
+        std::uint64_t merged = Bits_[i] | other.Bits_[i];
+        changed = changed || merged != Bits_[i];
+        Bits_[i] = merged;
+    }
+    return changed;
+}
+
+int TacKindSet::Count() const
+{
+    int count = 0;
+    for (std::uint64_t word : Bits_)
+        count += std::popcount(word);
+    return count;
+}
+
+std::vector<int> TacKindSet::Kinds() const
+{
+    std::vector<int> kinds;
+    for (std::size_t i = 0; i < Bits_.size() * 64; ++i)
+        if (Contains(static_cast<int>(i)))
+            kinds.push_back(static_cast<int>(i));
+    return kinds;
+}
+
+} // namespace velmar

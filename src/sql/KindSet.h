@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace velmar {
+
+// A set of token kinds.
+class TacKindSet {
+public:
+    TacKindSet() = default;
+    explicit TacKindSet(int kindCount) : Bits_(static_cast<std::size_t>((kindCount + 63) / 64)) {}
+    bool Contains(int kind) const
+    {
+        auto word = static_cast<std::size_t>(kind) / 64;
+        return kind >= 0 && word < Bits_.size() && (Bits_[word] >> (kind % 64) & 1u) != 0;
+    }
+    void Add(int kind);
+    bool AddAll(const TacKindSet& other); // whether anything was new
+    int Count() const;
+    bool operator==(const TacKindSet& other) const = default;
+    std::vector<int> Kinds() const;
+
+private:
+    std::vector<std::uint64_t> Bits_;
+};
+
+} // namespace velmar

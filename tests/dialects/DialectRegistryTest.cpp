@@ -1,0 +1,79 @@
+#include "dialects/DialectRegistry.h"
+#include "rtl/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velmar::test {
+namespace {
+
+std::vector<std::string> NamesOf(std::span<const TacDialect* const> dialects) {
+    std::vector<std::string> names;
+    for (const TacDialect* dialect : dialects) names.emplace_back(dialect->Name());
+    return names;
+}
+
+// The build links the dialect folders in the order it finds them; detection must still ask by rank.
+TEST(DialectRegistryTest, ListsTheBuiltDialectsByRank) {
+    EXPECT_EQ(NamesOf(RegisteredDialects()), (std::vector<std::string>{"sql92", "sqlite"}));
+    for (const char* name : {"sql92", "sqlite"}) {
+        ASSERT_NE(FindDialect(name), nullptr) << name;
+        EXPECT_EQ(FindDialect(name)->Name(), name);
+    }
+    EXPECT_EQ(FindDialect("SQLite"), nullptr);
+    EXPECT_EQ(FindDialect(""), nullptr);
+}
+
+const TacDialect kRank7("seventh", 7, "", nullptr, nullptr);
+const TacDialect kRank2("second", 2, "", nullptr, nullptr);
+const TacDialect kRank10("tenth", 10, "", nullptr, nullptr);
+const TacDialect kAlsoRank7("other", 7, "", nullptr, nullptr);
+const TacDialect kAlsoNamedSecond("second", 3, "", nullptr, nullptr);
+
+struct RankCase {
+    std::vector<const TacDialect*> Linked;
+    std::vector<std::string> Ranked; // empty: refused
+};
+
+const RankCase kRankCases[] = {
+    {{&kRank7, &kRank2, &kRank10}, {"second", "seventh", "tenth"}},
+    {{&kRank10, &kRank7}, {"seventh", "tenth"}},
+    {{&kRank2}, {"second"}},
+    {{&kRank7, &kRank2, &kAlsoRank7}, {}},
+    {{&kAlsoNamedSecond, &kRank10, &kRank2}, {}},
+};
+
+TEST(DialectRegistryTest, RanksAndRefusesTwoDialectsInOnePlace) {
+    for (const RankCase& c : kRankCases) {
+        SCOPED_TRACE(c.Linked.size());
+        if (c.Ranked.empty()) {
+            EXPECT_THROW(RankDialects(c.Linked), EListError);
+        } else {
+            EXPECT_EQ(NamesOf(RankDialects(c.Linked)), c.Ranked);
+        }
+    }
+}
+
+class RegisteredDialectTest : public ::testing::TestWithParam<const TacDialect*> {};
+
+TEST_P(RegisteredDialectTest, ParsesASampleAndRejectsABrokenOne) {
+    const TacDialect& dialect = *GetParam();
+    EXPECT_TRUE(dialect.Grammar().Problems().empty());
+    for (auto [text, accepted] :
+         {std::pair{u"SELECT a, b FROM t WHERE a = 1 ORDER BY b", true}, std::pair{u"SELECT a FROM t WHERE", false}}) {
+        std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
+        scanner->Tokenize(text);
+        EXPECT_EQ(dialect.CreateParser(*scanner)->Recognize(TacParseEntry::SelectStatement), accepted);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, RegisteredDialectTest, ::testing::ValuesIn(RegisteredDialects()),
+                         [](const auto& param) { return std::string(param.param->Name()); });
+
+} // namespace
+} // namespace velmar::test
