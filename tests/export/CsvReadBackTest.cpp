@@ -1,6 +1,6 @@
 #include "ExportTestData.h"
 #include "ReadBack.h"
-#include "data/FormatSettingsGuard.h"
+#include "support/FormatSettingsGuard.h"
 #include "export/Bitmap.h"
 #include "export/DBExportToText.h"
 #include "rtl/CodePage.h"

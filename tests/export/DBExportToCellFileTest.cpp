@@ -1,5 +1,5 @@
 #include "ExportTestData.h"
-#include "data/FormatSettingsGuard.h"
+#include "support/FormatSettingsGuard.h"
 #include "export/DBExportToCellFile.h"
 #include "export/DBExportToText.h"
 #include "rtl/Exception.h"

@@ -1,5 +1,5 @@
 #include "ExportTestData.h"
-#include "data/FormatSettingsGuard.h"
+#include "support/FormatSettingsGuard.h"
 #include "export/DBExportToPDF.h"
 #include "export/DBExportToRTF.h"
 #include "export/DBExportToWord.h"

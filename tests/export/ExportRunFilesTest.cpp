@@ -1,5 +1,5 @@
 #include "ExportTestData.h"
-#include "data/FormatSettingsGuard.h"
+#include "support/FormatSettingsGuard.h"
 #include "export/DBExportToDBF.h"
 #include "export/DBExportToHTML.h"
 #include "export/DBExportToSPSS.h"

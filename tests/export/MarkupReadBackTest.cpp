@@ -1,6 +1,6 @@
 #include "ExportTestData.h"
 #include "ReadBack.h"
-#include "data/FormatSettingsGuard.h"
+#include "support/FormatSettingsGuard.h"
 #include "export/DBExportToHTML.h"
 #include "export/DBExportToLDIF.h"
 #include "export/DBExportToXML.h"

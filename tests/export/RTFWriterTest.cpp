@@ -1,6 +1,6 @@
 #include "DocumentReadBack.h"
 #include "ExportTestData.h"
-#include "data/FormatSettingsGuard.h"
+#include "support/FormatSettingsGuard.h"
 #include "export/Bitmap.h"
 #include "export/DBExportToRTF.h"
 #include "export/RTFText.h"

@@ -1,7 +1,7 @@
 #include "ExportTestData.h"
 #include "data/ClientDataSet.h"
 #include "data/DataSource.h"
-#include "data/FormatSettingsGuard.h"
+#include "support/FormatSettingsGuard.h"
 #include "export/DBExportToText.h"
 #include "export/SMEDataEngine.h"
 

@@ -1,7 +1,7 @@
 #include "ExportTestData.h"
 #include "ReadBack.h"
 #include "ReaderRows.h"
-#include "data/FormatSettingsGuard.h"
+#include "support/FormatSettingsGuard.h"
 #include "export/DBExportToSPSS.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"

@@ -1,5 +1,5 @@
 #include "ExportTestData.h"
-#include "data/FormatSettingsGuard.h"
+#include "support/FormatSettingsGuard.h"
 #include "export/DBExportToSYLK.h"
 #include "export/DBExportToWKS.h"
 #include "export/DBExportToXLS.h"

@@ -1,6 +1,6 @@
 #include "ExportTestData.h"
 #include "ReadBack.h"
-#include "data/FormatSettingsGuard.h"
+#include "support/FormatSettingsGuard.h"
 #include "export/DBExportToSQL.h"
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"

@@ -1,6 +1,6 @@
 #include "DocumentReadBack.h"
 #include "ExportTestData.h"
-#include "data/FormatSettingsGuard.h"
+#include "support/FormatSettingsGuard.h"
 #include "export/DBExportToWord.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "rtl/Exception.h"
-#include "rtl/RaisedBy.h"
+#include "support/RaisedBy.h"
 #include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "data/FormatSettingsGuard.h"
+#include "support/FormatSettingsGuard.h"
 #include "rtl/Exception.h"
-#include "rtl/RaisedBy.h"
+#include "support/RaisedBy.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Value.h"
 

@@ -1,5 +1,5 @@
-#include "data/FormatSettingsGuard.h"
-#include "data/ListDataSet.h"
+#include "support/FormatSettingsGuard.h"
+#include "support/ListDataSet.h"
 #include "export/DBExportToText.h"
 #include "ui/Application.h"
 #include "ui/ExportProgressForm.h"

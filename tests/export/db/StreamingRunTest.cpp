@@ -1,5 +1,5 @@
 #include "ExportTestData.h"
-#include "data/FormatSettingsGuard.h"
+#include "support/FormatSettingsGuard.h"
 #include "drivers/ZConnection.h"
 #include "drivers/ZQuery.h"
 #include "export/DBExportToDBF.h"

@@ -1,12 +1,11 @@
-#include "TestServer.h"
+#include "DriverTestSupport.h"
 
-#include "data/ErrorOf.h"
+#include "support/RaisedBy.h"
 #include "drivers/ZProtocols.h"
 #include "drivers/ZQuery.h"
 #include "rtl/SysUtils.h"
 
 #include <gmock/gmock.h>
-
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -14,30 +13,21 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdlib>
 
 namespace velmar::test {
 
-std::optional<ZConnectionSettings> TestServer(const std::string& prefix, const std::string& protocol)
+std::optional<ZConnectionSettings> ServerSettings(const std::string& prefix, const std::string& protocol)
 {
-    const auto variable = [&](const char* name) -> std::string {
-        const char* value = std::getenv(("VELMAR_" + prefix + "_" + name).c_str());
-        return value ? value : "";
-    };
-    if (variable("HOST").empty() || variable("PORT").empty()) return std::nullopt;
+    const std::optional<TestServerAddress> address = TestServer(prefix);
+    if (!address) return std::nullopt;
     ZConnectionSettings settings;
     settings.Protocol = protocol;
-    settings.HostName = variable("HOST");
-    settings.Port = std::atoi(variable("PORT").c_str());
-    settings.User = variable("USER");
-    settings.Password = variable("PASSWORD");
-    settings.Database = variable("DATABASE");
+    settings.HostName = address->Host;
+    settings.Port = address->Port;
+    settings.User = address->User;
+    settings.Password = address->Password;
+    settings.Database = address->Database;
     return settings;
-}
-
-std::string NoTestServer(const std::string& prefix)
-{
-    return "no test server: VELMAR_" + prefix + "_HOST and _PORT are not set (scripts/test starts the servers)";
 }
 
 long PeakResidentKiB()
@@ -97,14 +87,15 @@ void ExpectFailures(const ZConnectionSettings& settings, const std::vector<Failu
         if (c.Change) c.Change(changed);
         const std::string message = ErrorOf([&] {
             auto db = OpenZDriverConnection(changed);
-            if (!c.SQL) return;
-            auto statement = db->Prepare(c.SQL);
-            statement->Execute({});
-            for (std::vector<Value> row; statement->Fetch(row);) {
+            for (const std::string& sql : c.SQL) {
+                auto statement = db->Prepare(sql);
+                statement->Execute({});
+                for (std::vector<Value> row; statement->Fetch(row);) {
+                }
             }
         });
         EXPECT_THAT(message, ::testing::HasSubstr(c.Message));
-        if (!c.SQL) {
+        if (c.SQL.empty()) {
             EXPECT_THAT(message, ::testing::HasSubstr(connectText));
         }
     }

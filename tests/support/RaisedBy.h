@@ -13,12 +13,18 @@ std::string RaisedBy(Action action)
 {
     try {
         action();
-    } catch (const E& e) {
-        return e.Message();
     } catch (const Exception& e) {
+        if (dynamic_cast<const E*>(&e)) return e.Message();
         return "another class: " + e.Message();
     }
     return "no error";
+}
+
+// The message of whatever error the action raises, or "no error".
+template <typename Action>
+std::string ErrorOf(Action action)
+{
+    return RaisedBy<Exception>(action);
 }
 
 } // namespace velmar::test
