@@ -13,7 +13,6 @@ namespace velmar {
 namespace {
 
 using test::DateTimeOf;
-using test::ExpectSameValue;
 
 TEST(MySQLPlaceholders, AreTheQuestionMarksTheServerReads)
 {

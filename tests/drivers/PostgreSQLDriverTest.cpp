@@ -1,5 +1,4 @@
 #include "DriverTestSupport.h"
-#include "support/RaisedBy.h"
 
 #include "drivers/ZConnection.h"
 #include "drivers/ZProtocols.h"
@@ -13,9 +12,7 @@
 namespace velmar {
 namespace {
 
-using ::testing::HasSubstr;
 using test::DateTimeOf;
-using test::ExpectSameValue;
 
 class PostgreSQLDriverTest : public ::testing::Test {
 protected:

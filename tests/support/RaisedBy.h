@@ -3,6 +3,7 @@
 #include "rtl/Exception.h"
 
 #include <string>
+#include <type_traits>
 
 namespace velmar::test {
 
@@ -14,8 +15,10 @@ std::string RaisedBy(Action action)
     try {
         action();
     } catch (const Exception& e) {
-        if (dynamic_cast<const E*>(&e)) return e.Message();
-        return "another class: " + e.Message();
+        if constexpr (std::is_same_v<E, Exception>)
+            return e.Message();
+        else
+            return dynamic_cast<const E*>(&e) ? e.Message() : "another class: " + e.Message();
     }
     return "no error";
 }
