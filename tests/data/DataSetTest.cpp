@@ -1,5 +1,5 @@
-#include "support/RaisedBy.h"
 #include "support/ListDataSet.h"
+#include "support/RaisedBy.h"
 
 #include "data/DataSource.h"
 #include "data/TDataSet.h"

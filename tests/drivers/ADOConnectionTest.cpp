@@ -80,9 +80,9 @@ protected:
         } else {
             const std::string dsn = test::EnvironmentValue("VELMAR_ODBC_PG_DSN");
             if (dsn.empty()) GTEST_SKIP() << "no PostgreSQL data source: VELMAR_ODBC_PG_DSN is not set (scripts/test registers it)";
-            connection_.SetConnectionString("Provider=MSDASQL.1;Extended Properties=\"DSN=" + dsn + ";UID=" +
-                                            test::EnvironmentValue("VELMAR_PG_USER") + ";PWD=" + test::EnvironmentValue("VELMAR_PG_PASSWORD") +
-                                            "\"");
+            connection_.SetConnectionString("Provider=MSDASQL.1;Extended Properties=\"DSN=" + dsn +
+                                            ";UID=" + test::EnvironmentValue("VELMAR_PG_USER") +
+                                            ";PWD=" + test::EnvironmentValue("VELMAR_PG_PASSWORD") + "\"");
         }
         connection_.Open();
         for (const char* drop : {"drop view if exists ado_view", "drop table if exists ado_child",
@@ -359,7 +359,8 @@ INSTANTIATE_TEST_SUITE_P(Sources, ADOSourceTest, ::testing::Values("sqlite", "po
 
 TEST(ADOConnection, ConnectionFailuresNameTheirCause)
 {
-    if (test::EnvironmentValue("ODBCSYSINI").empty()) GTEST_SKIP() << "no private ODBC configuration: ODBCSYSINI is not set";
+    if (test::EnvironmentValue("ODBCSYSINI").empty())
+        GTEST_SKIP() << "no private ODBC configuration: ODBCSYSINI is not set";
     struct Case {
         std::string connectionString;
         std::string fragment;

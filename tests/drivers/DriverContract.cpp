@@ -14,9 +14,8 @@ const DriverContract& OdbcPostgreSQLContract();
 
 std::string OwnName(const std::string& name) { return name + "_" + std::to_string(::getpid()); }
 
-std::vector<const DriverContract*> DriverContracts()
-{
-    return {&SQLiteContract(),   &PostgreSQLContract(),     &MySQLContract(),          &FirebirdContract(),
+std::vector<const DriverContract*> DriverContracts() {
+    return {&SQLiteContract(),  &PostgreSQLContract(), &MySQLContract(),         &FirebirdContract(),
             &FreeTDSContract(), &OdbcSQLiteContract(), &OdbcPostgreSQLContract()};
 }
 

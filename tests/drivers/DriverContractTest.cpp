@@ -16,8 +16,7 @@ using test::DriverContract;
 
 class DriverContractTest : public ::testing::TestWithParam<const DriverContract*> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string whyNot;
         const auto settings = Contract().Settings(sample_, whyNot);
         if (!settings) GTEST_SKIP() << whyNot;
@@ -28,8 +27,7 @@ protected:
 
     const DriverContract& Contract() const { return *GetParam(); }
     void Run(const std::string& sql) const { db_->Prepare(sql)->Execute({}); }
-    void RunAll(const std::vector<std::string>& statements) const
-    {
+    void RunAll(const std::vector<std::string>& statements) const {
         for (const std::string& sql : statements) Run(sql);
     }
 
@@ -38,8 +36,7 @@ protected:
     std::unique_ptr<ZDriverConnection> db_;
 };
 
-std::string Label(const ZTableInfo& table)
-{
+std::string Label(const ZTableInfo& table) {
     std::string label;
     for (const std::string* part : {&table.Catalog, &table.Schema, &table.Name}) {
         if (part->empty()) continue;
@@ -49,8 +46,7 @@ std::string Label(const ZTableInfo& table)
     return label + ":" + table.Type;
 }
 
-TEST_P(DriverContractTest, ListsTablesAndViewsWithTheirTypes)
-{
+TEST_P(DriverContractTest, ListsTablesAndViewsWithTheirTypes) {
     RunAll(Contract().ListingSetup());
     for (const DriverContract::Listing& listing : Contract().Listings(settings_)) {
         SCOPED_TRACE(listing.Schema + " " + listing.Pattern + " " + ::testing::PrintToString(listing.Types));
@@ -58,22 +54,20 @@ TEST_P(DriverContractTest, ListsTablesAndViewsWithTheirTypes)
         for (const ZTableInfo& table : db_->GetTables(listing.Catalog, listing.Schema, listing.Pattern, listing.Types))
             labels.push_back(Label(table));
         switch (listing.Kind) {
-        case DriverContract::Listing::Match::Exactly:
-            EXPECT_EQ(labels, listing.Labels);
-            break;
+        case DriverContract::Listing::Match::Exactly: EXPECT_EQ(labels, listing.Labels); break;
         case DriverContract::Listing::Match::Contains:
             for (const std::string& label : listing.Labels) EXPECT_THAT(labels, ::testing::Contains(label));
             break;
         case DriverContract::Listing::Match::Lacks:
-            for (const std::string& label : listing.Labels) EXPECT_THAT(labels, ::testing::Not(::testing::Contains(label)));
+            for (const std::string& label : listing.Labels)
+                EXPECT_THAT(labels, ::testing::Not(::testing::Contains(label)));
             break;
         }
     }
     RunAll(Contract().ListingTeardown());
 }
 
-TEST_P(DriverContractTest, DescribesColumnsWithoutFetchingRows)
-{
+TEST_P(DriverContractTest, DescribesColumnsWithoutFetchingRows) {
     const DriverContract::Describing described = Contract().Described();
     RunAll(described.Setup);
     auto statement = db_->Prepare(described.SQL);
@@ -104,14 +98,12 @@ TEST_P(DriverContractTest, DescribesColumnsWithoutFetchingRows)
     RunAll(described.Teardown);
 }
 
-TEST_P(DriverContractTest, ErrorsCarryTheServersOwnMessage)
-{
+TEST_P(DriverContractTest, ErrorsCarryTheServersOwnMessage) {
     const test::SilentServer silent;
     test::ExpectFailures(settings_, Contract().Failures(silent.Port()), Contract().ConnectText());
 }
 
-TEST_P(DriverContractTest, LargeResultsStreamInFlatMemory)
-{
+TEST_P(DriverContractTest, LargeResultsStreamInFlatMemory) {
     const DriverContract::LargeResult large = Contract().Large();
     TZConnection connection;
     static_cast<ZConnectionSettings&>(connection) = settings_;
@@ -131,8 +123,7 @@ TEST_P(DriverContractTest, LargeResultsStreamInFlatMemory)
     EXPECT_LT(test::PeakResidentKiB() - before, 64 * 1024);
 }
 
-TEST_P(DriverContractTest, AStatementStillReadingKeepsItsRowsWhenAnotherRuns)
-{
+TEST_P(DriverContractTest, AStatementStillReadingKeepsItsRowsWhenAnotherRuns) {
     auto first = db_->Prepare(Contract().Numbers(1000, 0));
     first->Execute({});
     std::vector<Value> row;
@@ -152,15 +143,15 @@ TEST_P(DriverContractTest, AStatementStillReadingKeepsItsRowsWhenAnotherRuns)
 
 // Each value is stored from a literal and from a parameter, read back with its field type, and NULL of each
 // type stays NULL.
-TEST_P(DriverContractTest, EveryTypeRoundTripsWithItsFieldType)
-{
+TEST_P(DriverContractTest, EveryTypeRoundTripsWithItsFieldType) {
     const std::string table = test::OwnName("contract_types");
     for (const DriverContract::TypeCase& c : Contract().Types()) {
         SCOPED_TRACE(c.Declared + " " + c.Out.AsString().substr(0, 40));
         Run(Contract().DropTable(table));
         Run("create table " + table + " (id integer not null, v " + c.Declared + ")");
         if (!c.Literal.empty()) Run("insert into " + table + " (id, v) values (1, " + c.Literal + ")");
-        auto insert = db_->Prepare("insert into " + table + " (id, v) values (2, ?)");
+        const std::string sql = "insert into " + table + " (id, v) values (2, ?)";
+        auto insert = db_->Prepare(sql, {sql.find('?')});
         insert->Execute({c.In});
         EXPECT_EQ(insert->RowsAffected(), 1);
         Run("insert into " + table + " (id, v) values (3, null)");
@@ -190,7 +181,9 @@ TEST_P(DriverContractTest, EveryTypeRoundTripsWithItsFieldType)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DriverContractTest, ::testing::ValuesIn(test::DriverContracts()),
-                         [](const ::testing::TestParamInfo<const DriverContract*>& info) { return info.param->Name(); });
+                         [](const ::testing::TestParamInfo<const DriverContract*>& info) {
+                             return info.param->Name();
+                         });
 
 } // namespace
 } // namespace velmar

@@ -1,9 +1,9 @@
 #include "DriverTestSupport.h"
 
-#include "support/RaisedBy.h"
 #include "drivers/ZProtocols.h"
 #include "drivers/ZQuery.h"
 #include "rtl/SysUtils.h"
+#include "support/RaisedBy.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,11 +13,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-
 namespace velmar::test {
 
-std::optional<ZConnectionSettings> ServerSettings(const std::string& prefix, const std::string& protocol)
-{
+std::optional<ZConnectionSettings> ServerSettings(const std::string& prefix, const std::string& protocol) {
     const std::optional<TestServerAddress> address = TestServer(prefix);
     if (!address) return std::nullopt;
     ZConnectionSettings settings;
@@ -30,22 +28,19 @@ std::optional<ZConnectionSettings> ServerSettings(const std::string& prefix, con
     return settings;
 }
 
-long PeakResidentKiB()
-{
+long PeakResidentKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
-TDateTime DateTimeOf(int year, int month, int day, int hour, int minute, int second, int ms)
-{
+TDateTime DateTimeOf(int year, int month, int day, int hour, int minute, int second, int ms) {
     const TDateTime date = EncodeDate(year, month, day);
     const TDateTime time = EncodeTime(hour, minute, second, ms);
     return date < 0 ? date - time : date + time;
 }
 
-void ExpectSameValue(const Value& actual, const Value& expected)
-{
+void ExpectSameValue(const Value& actual, const Value& expected) {
     ASSERT_EQ(actual.Type(), expected.Type()) << actual.AsString();
     if (expected.Type() == VarType::Bytes)
         EXPECT_EQ(actual.AsBytes(), expected.AsBytes());
@@ -55,8 +50,7 @@ void ExpectSameValue(const Value& actual, const Value& expected)
         EXPECT_TRUE(actual == expected) << actual.AsString() << " <> " << expected.AsString();
 }
 
-std::vector<std::vector<Value>> RowsOf(ZDriverConnection& db, const std::string& sql)
-{
+std::vector<std::vector<Value>> RowsOf(ZDriverConnection& db, const std::string& sql) {
     auto statement = db.Prepare(sql);
     statement->Execute({});
     std::vector<std::vector<Value>> rows;
@@ -64,8 +58,7 @@ std::vector<std::vector<Value>> RowsOf(ZDriverConnection& db, const std::string&
     return rows;
 }
 
-void ExpectQueryRows(TZConnection& connection, const std::vector<QueryCase>& cases)
-{
+void ExpectQueryRows(TZConnection& connection, const std::vector<QueryCase>& cases) {
     for (const QueryCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TZQuery query(&connection);
@@ -79,8 +72,7 @@ void ExpectQueryRows(TZConnection& connection, const std::vector<QueryCase>& cas
 }
 
 void ExpectFailures(const ZConnectionSettings& settings, const std::vector<FailureCase>& cases,
-                    const std::string& connectText)
-{
+                    const std::string& connectText) {
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.Name);
         ZConnectionSettings changed = settings;
@@ -90,8 +82,7 @@ void ExpectFailures(const ZConnectionSettings& settings, const std::vector<Failu
             for (const std::string& sql : c.SQL) {
                 auto statement = db->Prepare(sql);
                 statement->Execute({});
-                for (std::vector<Value> row; statement->Fetch(row);) {
-                }
+                for (std::vector<Value> row; statement->Fetch(row);) {}
             }
         });
         EXPECT_THAT(message, ::testing::HasSubstr(c.Message));
@@ -101,8 +92,7 @@ void ExpectFailures(const ZConnectionSettings& settings, const std::vector<Failu
     }
 }
 
-SilentServer::SilentServer()
-{
+SilentServer::SilentServer() {
     socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;

@@ -42,7 +42,7 @@ void ExpectQueryRows(TZConnection& connection, const std::vector<QueryCase>& cas
 struct FailureCase {
     std::string Name;
     std::function<void(ZConnectionSettings&)> Change;
-    std::vector<std::string> SQL;  // none: the connection fails
+    std::vector<std::string> SQL; // none: the connection fails
     std::string Message;
 };
 // Expects each case to raise an error holding its text; one raised while connecting also holds connectText.

@@ -78,8 +78,7 @@ protected:
     std::unique_ptr<ZDriverConnection> db_;
 };
 
-TEST_F(FirebirdDriverTest, CountsChangedRows)
-{
+TEST_F(FirebirdDriverTest, CountsChangedRows) {
     Drop("PEOPLE");
     Exec("create table people (id bigint not null primary key, name varchar(30) character set utf8 not null, "
          "born date)");

@@ -120,7 +120,8 @@ TEST_F(FilesTest, FailuresNameTheFileAndTheSystemError)
         std::string Path;
         std::string Message;
     };
-    for (const Case& c : {Case{dir.File("missing.txt"), "No such file or directory"}, Case{dir.Path().string(), "Is a directory"}}) {
+    for (const Case& c :
+         {Case{dir.File("missing.txt"), "No such file or directory"}, Case{dir.Path().string(), "Is a directory"}}) {
         try {
             ReadFileBytes(c.Path);
             ADD_FAILURE() << c.Path;

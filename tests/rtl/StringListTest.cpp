@@ -288,7 +288,8 @@ TEST_F(StringListFileTest, FileErrorsNameTheFile)
         list.SaveToFile(dir.File("none/out.txt"));
         ADD_FAILURE();
     } catch (const EFCreateError& error) {
-        EXPECT_EQ(error.Message(), "Cannot create file \"" + dir.File("none/out.txt") + "\". No such file or directory");
+        EXPECT_EQ(error.Message(),
+                  "Cannot create file \"" + dir.File("none/out.txt") + "\". No such file or directory");
     }
 }
 

@@ -10,8 +10,7 @@ namespace velmar::test {
 // The message of the error of class E that the action raises; "no error", or the message marked as
 // raised by another class, otherwise. One comparison checks both the class and the text.
 template <typename E, typename Action>
-std::string RaisedBy(Action action)
-{
+std::string RaisedBy(Action action) {
     try {
         action();
     } catch (const Exception& e) {
@@ -25,8 +24,7 @@ std::string RaisedBy(Action action)
 
 // The message of whatever error the action raises, or "no error".
 template <typename Action>
-std::string ErrorOf(Action action)
-{
+std::string ErrorOf(Action action) {
     return RaisedBy<Exception>(action);
 }
 

@@ -8,8 +8,7 @@
 
 namespace velmar::test {
 
-TempFolder::TempFolder()
-{
+TempFolder::TempFolder() {
     std::string name = "velmar";
     if (const auto* info = testing::UnitTest::GetInstance()->current_test_info())
         name += std::string("-") + info->test_suite_name() + "-" + info->name();
@@ -21,8 +20,7 @@ TempFolder::TempFolder()
     path_ = pattern;
 }
 
-TempFolder::~TempFolder()
-{
+TempFolder::~TempFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }

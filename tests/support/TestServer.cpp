@@ -6,8 +6,7 @@
 
 namespace velmar::test {
 
-std::optional<TestServerAddress> TestServer(const std::string& prefix)
-{
+std::optional<TestServerAddress> TestServer(const std::string& prefix) {
     const auto variable = [&](const char* name) { return EnvironmentValue("VELMAR_" + prefix + "_" + name); };
     if (variable("HOST").empty() || variable("PORT").empty()) return std::nullopt;
     TestServerAddress address;
@@ -19,8 +18,7 @@ std::optional<TestServerAddress> TestServer(const std::string& prefix)
     return address;
 }
 
-std::string NoTestServer(const std::string& prefix)
-{
+std::string NoTestServer(const std::string& prefix) {
     return "no test server: VELMAR_" + prefix + "_HOST and _PORT are not set (scripts/test starts the servers)";
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "support/ListDataSet.h"
-#include "support/TempFolder.h"
 #include "export/DBExportBaseComponent.h"
 #include "export/SMEUserInterface.h"
+#include "support/ListDataSet.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <initializer_list>
