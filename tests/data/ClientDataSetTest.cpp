@@ -1,5 +1,5 @@
-#include "ErrorOf.h"
-#include "FormatSettingsGuard.h"
+#include "support/FormatSettingsGuard.h"
+#include "support/RaisedBy.h"
 
 #include "data/ClientDataSet.h"
 #include "rtl/Exception.h"

@@ -1,5 +1,5 @@
-#include "ErrorOf.h"
-#include "ListDataSet.h"
+#include "support/ListDataSet.h"
+#include "support/RaisedBy.h"
 
 #include "data/DataSource.h"
 #include "data/TDataSet.h"

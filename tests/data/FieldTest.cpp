@@ -1,5 +1,5 @@
-#include "FormatSettingsGuard.h"
-#include "ListDataSet.h"
+#include "support/FormatSettingsGuard.h"
+#include "support/ListDataSet.h"
 
 #include "data/Field.h"
 #include "rtl/Exception.h"

@@ -1,4 +1,4 @@
-#include "TestServer.h"
+#include "DriverTestSupport.h"
 
 #include "data/Field.h"
 #include "drivers/ADOConnection.h"
@@ -6,11 +6,11 @@
 #include "drivers/OdbcDriver.h"
 #include "drivers/ZProtocols.h"
 #include "rtl/Exception.h"
+#include "support/EnvironmentVariable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -22,12 +22,6 @@ namespace velmar {
 namespace {
 
 using ::testing::HasSubstr;
-
-std::string Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 TEST(ADOConnectionString, OdbcStringsPassAndProvidersMapToOdbc)
 {
@@ -77,18 +71,18 @@ protected:
     void SetUp() override
     {
         if (GetParam() == "sqlite") {
-            const std::string driver = Environment("VELMAR_ODBC_SQLITE_DRIVER");
+            const std::string driver = test::EnvironmentValue("VELMAR_ODBC_SQLITE_DRIVER");
             if (driver.empty()) GTEST_SKIP() << "no SQLite ODBC driver: VELMAR_ODBC_SQLITE_DRIVER is not set (scripts/test registers it)";
             folder_ = std::filesystem::temp_directory_path() / ("velmar-odbc-" + std::to_string(::getpid()));
             std::filesystem::create_directories(folder_);
             // StepAPI: the driver steps through results instead of reading them whole first.
             connection_.SetConnectionString("DRIVER={" + driver + "};StepAPI=1;Database=" + (folder_ / "test.db").string());
         } else {
-            const std::string dsn = Environment("VELMAR_ODBC_PG_DSN");
+            const std::string dsn = test::EnvironmentValue("VELMAR_ODBC_PG_DSN");
             if (dsn.empty()) GTEST_SKIP() << "no PostgreSQL data source: VELMAR_ODBC_PG_DSN is not set (scripts/test registers it)";
-            connection_.SetConnectionString("Provider=MSDASQL.1;Extended Properties=\"DSN=" + dsn + ";UID=" +
-                                            Environment("VELMAR_PG_USER") + ";PWD=" + Environment("VELMAR_PG_PASSWORD") +
-                                            "\"");
+            connection_.SetConnectionString("Provider=MSDASQL.1;Extended Properties=\"DSN=" + dsn +
+                                            ";UID=" + test::EnvironmentValue("VELMAR_PG_USER") +
+                                            ";PWD=" + test::EnvironmentValue("VELMAR_PG_PASSWORD") + "\"");
         }
         connection_.Open();
         for (const char* drop : {"drop view if exists ado_view", "drop table if exists ado_child",
@@ -266,7 +260,7 @@ TEST_P(ADOSourceTest, SchemaRowsetsCarryTheColumnsTheMetadataReaderNames)
         bool publicSchema = false;
         for (; !rowset.Eof(); rowset.Next()) publicSchema = publicSchema || rowset.FieldByName("SCHEMA_NAME")->AsString() == "public";
         EXPECT_TRUE(publicSchema);
-        EXPECT_EQ(connection_.DefaultDatabase(), Environment("VELMAR_PG_DATABASE"));
+        EXPECT_EQ(connection_.DefaultDatabase(), test::EnvironmentValue("VELMAR_PG_DATABASE"));
     }
 }
 
@@ -418,7 +412,8 @@ INSTANTIATE_TEST_SUITE_P(Sources, ADOSourceTest, ::testing::Values("sqlite", "po
 
 TEST(ADOConnection, ConnectionFailuresNameTheirCause)
 {
-    if (Environment("ODBCSYSINI").empty()) GTEST_SKIP() << "no private ODBC configuration: ODBCSYSINI is not set";
+    if (test::EnvironmentValue("ODBCSYSINI").empty())
+        GTEST_SKIP() << "no private ODBC configuration: ODBCSYSINI is not set";
     struct Case {
         std::string connectionString;
         std::string fragment;
@@ -430,8 +425,8 @@ TEST(ADOConnection, ConnectionFailuresNameTheirCause)
         {"Provider=OraOLEDB.Oracle;Data Source=x", "\"OraOLEDB.Oracle\" is not available"},
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
-    if (const std::string dsn = Environment("VELMAR_ODBC_PG_DSN"); !dsn.empty())
-        all.push_back({"DSN=" + dsn + ";UID=" + Environment("VELMAR_PG_USER") + ";PWD=wrong-password",
+    if (const std::string dsn = test::EnvironmentValue("VELMAR_ODBC_PG_DSN"); !dsn.empty())
+        all.push_back({"DSN=" + dsn + ";UID=" + test::EnvironmentValue("VELMAR_PG_USER") + ";PWD=wrong-password",
                        "password authentication failed"});
     for (const Case& c : all) {
         SCOPED_TRACE(c.connectionString);
@@ -472,7 +467,7 @@ TEST(ADOConnection, AFileNameOutsideLatin1ReachesADriverWithoutUtf16Calls) {
 TEST(ADOConnection, ReadsAnAccessFileThroughMDBTools)
 {
     // No program on Debian writes Access files, so the file comes from outside when there is one.
-    const std::string file = Environment("VELMAR_ACCESS_FILE");
+    const std::string file = test::EnvironmentValue("VELMAR_ACCESS_FILE");
     if (file.empty()) GTEST_SKIP() << "no Access file to read: VELMAR_ACCESS_FILE is not set and nothing here writes .mdb files";
     TADOConnection connection;
     connection.SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
@@ -489,9 +484,9 @@ TEST(ADOConnection, ReadsAnAccessFileThroughMDBTools)
 
 TEST(ADOConnection, ListsTheRegisteredDataSources)
 {
-    if (Environment("VELMAR_ODBC_PG_DSN").empty()) GTEST_SKIP() << "no PostgreSQL data source registered";
+    if (test::EnvironmentValue("VELMAR_ODBC_PG_DSN").empty()) GTEST_SKIP() << "no PostgreSQL data source registered";
     const auto sources = OdbcDataSources();
-    EXPECT_NE(std::find(sources.begin(), sources.end(), Environment("VELMAR_ODBC_PG_DSN")), sources.end());
+    EXPECT_NE(std::find(sources.begin(), sources.end(), test::EnvironmentValue("VELMAR_ODBC_PG_DSN")), sources.end());
 }
 
 } // namespace

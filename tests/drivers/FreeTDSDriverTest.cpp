@@ -1,4 +1,4 @@
-#include "TestServer.h"
+#include "DriverTestSupport.h"
 
 #include "drivers/ZProtocols.h"
 #include "rtl/Exception.h"

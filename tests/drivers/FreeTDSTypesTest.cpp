@@ -1,4 +1,4 @@
-#include "TestServer.h"
+#include "DriverTestSupport.h"
 
 #include "drivers/FreeTDSTypes.h"
 #include "drivers/ZProtocols.h"

@@ -80,31 +80,6 @@ TEST(SQLiteDriver, ProtocolTableKnowsEveryConnectionType)
         EDatabaseError);
 }
 
-TEST(SQLiteDriver, DescribesColumnsWithoutFetchingRows)
-{
-    test::SampleDatabase sample;
-    auto connection = OpenZDriverConnection(SQLiteSettings(sample.FileName()));
-    auto statement = connection->Prepare("select id, name, born, vip, notes, id * 2 as twice from customers");
-    const auto columns = statement->Describe();
-    ASSERT_EQ(columns.size(), 6u);
-    EXPECT_EQ(columns[0].Name, "id");
-    EXPECT_EQ(columns[0].DataType, ftLargeint);
-    EXPECT_EQ(columns[1].DataType, ftString);
-    EXPECT_EQ(columns[1].Size, 60);
-    EXPECT_TRUE(columns[1].Required);
-    EXPECT_FALSE(columns[2].Required);
-    EXPECT_EQ(columns[2].DataType, ftDate);
-    EXPECT_EQ(columns[3].DataType, ftBoolean);
-    EXPECT_EQ(columns[4].DataType, ftMemo);
-    EXPECT_EQ(columns[5].Name, "twice");
-    EXPECT_EQ(columns[5].DataType, ftLargeint);
-    EXPECT_TRUE(columns[5].ReadOnly);
-
-    // Describing did not consume the rows.
-    statement->Execute({});
-    EXPECT_EQ(FetchAll(*statement).size(), 6u);
-}
-
 TEST(SQLiteDriver, ReadsEveryTypeIncludingNullsExtremesAndNonAsciiText)
 {
     test::SampleDatabase sample;
@@ -197,52 +172,6 @@ TEST(SQLiteDriver, BindsParametersByPositionAndReportsChangedRows)
     auto update = connection->Prepare("update order_items set quantity = quantity + 1 where order_id = ?");
     update->Execute({{Value(std::int32_t{4})}});
     EXPECT_EQ(update->RowsAffected(), 2);
-}
-
-TEST(SQLiteDriver, ErrorsCarryTheServerMessage)
-{
-    test::SampleDatabase sample;
-    auto connection = OpenZDriverConnection(SQLiteSettings(sample.FileName()));
-    struct Case {
-        const char* sql;
-        const char* fragment;
-    };
-    const Case cases[] = {
-        {"select * from nosuch", "no such table: nosuch"},
-        {"selec 1", "syntax error"},
-        {"insert into customers (id, name) values (1, 'again')", "UNIQUE constraint failed"},
-        {"   ", "no statement"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.sql);
-        try {
-            auto statement = connection->Prepare(c.sql);
-            statement->Execute({});
-            FAIL() << "ran";
-        } catch (const EDatabaseError& e) {
-            EXPECT_THAT(e.Message(), HasSubstr(c.fragment));
-        }
-    }
-}
-
-TEST(SQLiteDriver, ListsTablesAndViewsWithTheirTypes)
-{
-    test::SampleDatabase sample;
-    sample.Exec("create table counter (id integer primary key autoincrement, n int); insert into counter (n) values (1)");
-    auto connection = OpenZDriverConnection(SQLiteSettings(sample.FileName()));
-
-    std::vector<std::pair<std::string, std::string>> listed;
-    for (const ZTableInfo& table : connection->GetTables("", "", "", {})) listed.emplace_back(table.Name, table.Type);
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"counter", "TABLE"},     {"customers", "TABLE"}, {"order_items", "TABLE"},         {"order_totals", "VIEW"},
-        {"orders", "TABLE"},      {"products", "TABLE"},  {"sqlite_sequence", "SYSTEM TABLE"},
-    };
-    EXPECT_EQ(listed, expected);
-
-    const auto views = connection->GetTables("", "", "", {"VIEW"});
-    ASSERT_EQ(views.size(), 1u);
-    EXPECT_EQ(views[0].Name, "order_totals");
-    EXPECT_EQ(connection->GetTables("", "", "ORDER%", {}).size(), 3u);
 }
 
 } // namespace

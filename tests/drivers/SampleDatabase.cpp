@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <stdlib.h>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -36,20 +34,7 @@ void ExecOn(const std::string& file, const std::string& sql)
 
 } // namespace
 
-SampleDatabase::SampleDatabase()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmar-sample-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    folder_ = pattern;
-    file_ = folder_ + "/sample.db";
-    ExecOn(file_, ReadSampleScript());
-}
-
-SampleDatabase::~SampleDatabase()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-}
+SampleDatabase::SampleDatabase() : file_(folder_.File("sample.db")) { ExecOn(file_, ReadSampleScript()); }
 
 void SampleDatabase::Exec(const std::string& sql) const { ExecOn(file_, sql); }
 

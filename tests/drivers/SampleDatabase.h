@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <string>
 
 namespace velmar::test {
@@ -9,17 +11,14 @@ namespace velmar::test {
 class SampleDatabase {
 public:
     SampleDatabase();
-    ~SampleDatabase();
-    SampleDatabase(const SampleDatabase&) = delete;
-    SampleDatabase& operator=(const SampleDatabase&) = delete;
 
-    const std::string& Folder() const { return folder_; }
+    std::string Folder() const { return folder_.Path().string(); }
     const std::string& FileName() const { return file_; }
     // Runs SQL on the file directly, outside the code under test.
     void Exec(const std::string& sql) const;
 
 private:
-    std::string folder_;
+    TempFolder folder_;
     std::string file_;
 };
 

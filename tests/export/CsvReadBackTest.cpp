@@ -1,9 +1,9 @@
 #include "ExportTestData.h"
 #include "ReadBack.h"
-#include "data/FormatSettingsGuard.h"
 #include "export/Bitmap.h"
 #include "export/DBExportToText.h"
 #include "rtl/CodePage.h"
+#include "support/FormatSettingsGuard.h"
 
 #include <gtest/gtest.h>
 

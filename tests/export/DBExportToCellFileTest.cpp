@@ -1,10 +1,10 @@
-#include "ExportTestData.h"
-#include "data/FormatSettingsGuard.h"
 #include "export/DBExportToCellFile.h"
+#include "ExportTestData.h"
 #include "export/DBExportToText.h"
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
 #include "rtl/FormatSettings.h"
+#include "support/FormatSettingsGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 #include "ExportTestData.h"
 #include "ReadBack.h"
 #include "ReaderRows.h"
-#include "data/FormatSettingsGuard.h"
 #include "export/Bitmap.h"
 #include "export/DBExportToDBF.h"
 #include "rtl/CodePage.h"
@@ -9,6 +8,7 @@
 #include "rtl/Files.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
+#include "support/FormatSettingsGuard.h"
 
 #include <gtest/gtest.h>
 

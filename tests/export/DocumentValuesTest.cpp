@@ -1,9 +1,9 @@
 #include "ExportTestData.h"
-#include "data/FormatSettingsGuard.h"
 #include "export/DBExportToPDF.h"
 #include "export/DBExportToRTF.h"
 #include "export/DBExportToWord.h"
 #include "rtl/CodePage.h"
+#include "support/FormatSettingsGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
 #include "ExportTestData.h"
-#include "data/FormatSettingsGuard.h"
 #include "export/DBExportToDBF.h"
 #include "export/DBExportToHTML.h"
 #include "export/DBExportToSPSS.h"
@@ -9,6 +8,7 @@
 #include "export/DBExportToXML.h"
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
+#include "support/FormatSettingsGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
 #include "ExportTestData.h"
-#include "data/FormatSettingsGuard.h"
 #include "export/DBExportToDBF.h"
 #include "export/DBExportToHTML.h"
 #include "export/DBExportToLDIF.h"
@@ -17,6 +16,7 @@
 #include "export/SMEWizardDlg.h"
 #include "rtl/Exception.h"
 #include "rtl/FormatSettings.h"
+#include "support/FormatSettingsGuard.h"
 
 #include <gtest/gtest.h>
 

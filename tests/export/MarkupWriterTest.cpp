@@ -1,12 +1,12 @@
 #include "ExportTestData.h"
 #include "ReadBack.h"
-#include "data/FormatSettingsGuard.h"
 #include "export/DBExportToHTML.h"
 #include "export/DBExportToLDIF.h"
 #include "export/DBExportToXML.h"
 #include "export/ExportConversions.h"
 #include "export/MarkupText.h"
 #include "rtl/SysUtils.h"
+#include "support/FormatSettingsGuard.h"
 
 #include <gtest/gtest.h>
 

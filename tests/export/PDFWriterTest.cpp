@@ -1,7 +1,7 @@
 #include "ExportTestData.h"
 #include "ReadBack.h"
-#include "data/FormatSettingsGuard.h"
 #include "export/DBExportToPDF.h"
+#include "support/FormatSettingsGuard.h"
 
 #include <gtest/gtest.h>
 

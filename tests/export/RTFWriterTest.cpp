@@ -1,10 +1,10 @@
 #include "DocumentReadBack.h"
 #include "ExportTestData.h"
-#include "data/FormatSettingsGuard.h"
 #include "export/Bitmap.h"
 #include "export/DBExportToRTF.h"
 #include "export/RTFText.h"
 #include "rtl/SysUtils.h"
+#include "support/FormatSettingsGuard.h"
 
 #include <gtest/gtest.h>
 

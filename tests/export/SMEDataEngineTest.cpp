@@ -1,9 +1,9 @@
+#include "export/SMEDataEngine.h"
 #include "ExportTestData.h"
 #include "data/ClientDataSet.h"
 #include "data/DataSource.h"
-#include "data/FormatSettingsGuard.h"
 #include "export/DBExportToText.h"
-#include "export/SMEDataEngine.h"
+#include "support/FormatSettingsGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "ExportTestData.h"
 #include "ReadBack.h"
 #include "ReaderRows.h"
-#include "data/FormatSettingsGuard.h"
 #include "export/DBExportToSPSS.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
+#include "support/FormatSettingsGuard.h"
 
 #include <gtest/gtest.h>
 

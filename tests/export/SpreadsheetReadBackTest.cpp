@@ -1,11 +1,11 @@
 #include "ExportTestData.h"
-#include "data/FormatSettingsGuard.h"
 #include "export/DBExportToSYLK.h"
 #include "export/DBExportToWKS.h"
 #include "export/DBExportToXLS.h"
 #include "rtl/CodePage.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
+#include "support/FormatSettingsGuard.h"
 
 #include <gtest/gtest.h>
 

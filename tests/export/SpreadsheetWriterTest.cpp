@@ -1,10 +1,10 @@
 #include "ExportTestData.h"
-#include "data/FormatSettingsGuard.h"
 #include "export/DBExportToSYLK.h"
 #include "export/DBExportToWKS.h"
 #include "export/DBExportToXLS.h"
 #include "rtl/Exception.h"
 #include "rtl/FormatSettings.h"
+#include "support/FormatSettingsGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "ExportTestData.h"
 #include "ReadBack.h"
-#include "data/FormatSettingsGuard.h"
 #include "export/DBExportToSQL.h"
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
 #include "rtl/SysUtils.h"
+#include "support/FormatSettingsGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ExportTestData.h"
-#include "data/FormatSettingsGuard.h"
 #include "export/DBExportToText.h"
 #include "rtl/Exception.h"
 #include "rtl/FormatSettings.h"
+#include "support/FormatSettingsGuard.h"
 
 #include <gtest/gtest.h>
 

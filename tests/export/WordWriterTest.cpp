@@ -1,7 +1,7 @@
 #include "DocumentReadBack.h"
 #include "ExportTestData.h"
-#include "data/FormatSettingsGuard.h"
 #include "export/DBExportToWord.h"
+#include "support/FormatSettingsGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "rtl/Files.h"
 
 #include "rtl/Exception.h"
-#include "rtl/TestFolder.h"
+#include "support/EnvironmentVariable.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,14 +54,18 @@ TEST(ProgramFolderTest, IsTheExecutablesFolderWithSlash)
     EXPECT_EQ(folder, std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/");
 }
 
-class FilesTest : public TestFolder {};
+class FilesTest : public testing::Test {
+protected:
+    test::TempFolder dir;
+    test::EnvironmentVariable tempFolder{"TMPDIR"};
+};
 
 TEST_F(FilesTest, ExistenceTellsFilesFromFolders)
 {
-    WriteFileBytes(Path("file"), "x");
-    ForceDirectories(Path("folder"));
-    ASSERT_EQ(::symlink(Path("file").c_str(), Path("link").c_str()), 0);
-    ASSERT_EQ(::symlink(Path("missing").c_str(), Path("dangling").c_str()), 0);
+    WriteFileBytes(dir.File("file"), "x");
+    ForceDirectories(dir.File("folder"));
+    ASSERT_EQ(::symlink(dir.File("file").c_str(), dir.File("link").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.File("missing").c_str(), dir.File("dangling").c_str()), 0);
 
     struct Case {
         const char* Name;
@@ -69,44 +74,44 @@ TEST_F(FilesTest, ExistenceTellsFilesFromFolders)
     };
     for (const Case& c : {Case{"file", true, false}, Case{"folder", false, true}, Case{"link", true, false},
                           Case{"dangling", false, false}, Case{"missing", false, false}}) {
-        EXPECT_EQ(FileExists(Path(c.Name)), c.File) << c.Name;
-        EXPECT_EQ(DirectoryExists(Path(c.Name)), c.Directory) << c.Name;
+        EXPECT_EQ(FileExists(dir.File(c.Name)), c.File) << c.Name;
+        EXPECT_EQ(DirectoryExists(dir.File(c.Name)), c.Directory) << c.Name;
     }
 }
 
 TEST_F(FilesTest, ForceDirectoriesMakesEveryParent)
 {
-    EXPECT_TRUE(ForceDirectories(Path("a/b/c")));
-    EXPECT_TRUE(DirectoryExists(Path("a/b/c")));
-    EXPECT_TRUE(ForceDirectories(Path("a/b/c/")));
-    WriteFileBytes(Path("plain"), "");
-    EXPECT_FALSE(ForceDirectories(Path("plain/sub")));
+    EXPECT_TRUE(ForceDirectories(dir.File("a/b/c")));
+    EXPECT_TRUE(DirectoryExists(dir.File("a/b/c")));
+    EXPECT_TRUE(ForceDirectories(dir.File("a/b/c/")));
+    WriteFileBytes(dir.File("plain"), "");
+    EXPECT_FALSE(ForceDirectories(dir.File("plain/sub")));
     EXPECT_THROW(ForceDirectories(""), EInOutError);
 }
 
 TEST_F(FilesTest, WrittenBytesReadBackUnchanged)
 {
     const std::string bytes("line\r\n\0\xFF end", 12);
-    WriteFileBytes(Path("data.bin"), bytes);
-    EXPECT_EQ(ReadFileBytes(Path("data.bin")), bytes);
-    WriteFileBytes(Path("data.bin"), "short");
-    EXPECT_EQ(ReadFileBytes(Path("data.bin")), "short");
+    WriteFileBytes(dir.File("data.bin"), bytes);
+    EXPECT_EQ(ReadFileBytes(dir.File("data.bin")), bytes);
+    WriteFileBytes(dir.File("data.bin"), "short");
+    EXPECT_EQ(ReadFileBytes(dir.File("data.bin")), "short");
 }
 
 TEST_F(FilesTest, ReplacingKeepsPermissionsAndLinks)
 {
-    WriteFileBytes(Path("target.txt"), "old");
-    ASSERT_EQ(::chmod(Path("target.txt").c_str(), 0640), 0);
-    ASSERT_EQ(::symlink(Path("target.txt").c_str(), Path("link.txt").c_str()), 0);
+    WriteFileBytes(dir.File("target.txt"), "old");
+    ASSERT_EQ(::chmod(dir.File("target.txt").c_str(), 0640), 0);
+    ASSERT_EQ(::symlink(dir.File("target.txt").c_str(), dir.File("link.txt").c_str()), 0);
 
-    WriteFileBytes(Path("link.txt"), "new");
+    WriteFileBytes(dir.File("link.txt"), "new");
 
-    EXPECT_TRUE(std::filesystem::is_symlink(Path("link.txt")));
-    EXPECT_EQ(ReadFileBytes(Path("target.txt")), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.txt")));
+    EXPECT_EQ(ReadFileBytes(dir.File("target.txt")), "new");
     struct stat info;
-    ASSERT_EQ(::stat(Path("target.txt").c_str(), &info), 0);
+    ASSERT_EQ(::stat(dir.File("target.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), {}), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path().string()), {}), 2);
 }
 
 TEST_F(FilesTest, FailuresNameTheFileAndTheSystemError)
@@ -115,7 +120,8 @@ TEST_F(FilesTest, FailuresNameTheFileAndTheSystemError)
         std::string Path;
         std::string Message;
     };
-    for (const Case& c : {Case{Path("missing.txt"), "No such file or directory"}, Case{Folder(), "Is a directory"}}) {
+    for (const Case& c :
+         {Case{dir.File("missing.txt"), "No such file or directory"}, Case{dir.Path().string(), "Is a directory"}}) {
         try {
             ReadFileBytes(c.Path);
             ADD_FAILURE() << c.Path;
@@ -124,22 +130,22 @@ TEST_F(FilesTest, FailuresNameTheFileAndTheSystemError)
         }
     }
     try {
-        WriteFileBytes(Path("no/such/folder.txt"), "x");
+        WriteFileBytes(dir.File("no/such/folder.txt"), "x");
         ADD_FAILURE();
     } catch (const EFCreateError& error) {
         EXPECT_EQ(error.Message(),
-                  "Cannot create file \"" + Path("no/such/folder.txt") + "\". No such file or directory");
+                  "Cannot create file \"" + dir.File("no/such/folder.txt") + "\". No such file or directory");
     }
 }
 
 TEST_F(FilesTest, TempFilesAreNewEmptyFilesThatStay)
 {
-    SetTempFolder(Folder());
+    tempFolder.Set(dir.Path().string());
     const std::string first = CreateTempFile("SME", ".bmp");
     const std::string second = CreateTempFile("SME", ".bmp");
     EXPECT_NE(first, second);
     for (const std::string& path : {first, second}) {
-        EXPECT_EQ(ExtractFilePath(path), Folder() + "/");
+        EXPECT_EQ(ExtractFilePath(path), dir.Path().string() + "/");
         EXPECT_EQ(ExtractFileName(path).substr(0, 3), "SME");
         EXPECT_EQ(ExtractFileName(path).size(), 3u + 6u + 4u);
         EXPECT_EQ(ExtractFileExt(path), ".bmp");
@@ -150,13 +156,13 @@ TEST_F(FilesTest, TempFilesAreNewEmptyFilesThatStay)
 
 TEST_F(FilesTest, TempFileInMissingFolderRaisesCreateError)
 {
-    SetTempFolder(Path("gone"));
+    tempFolder.Set(dir.File("gone"));
     EXPECT_THROW(CreateTempFile("SME", ".tmp"), EFCreateError);
 }
 
 TEST_F(FilesTest, TempFileObjectRemovesItsFileOnce)
 {
-    SetTempFolder(Folder());
+    tempFolder.Set(dir.Path().string());
     std::string firstPath;
     std::string secondPath;
     {

@@ -2,7 +2,7 @@
 
 #include "rtl/Files.h"
 #include "rtl/StringList.h"
-#include "rtl/TestFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -41,12 +41,14 @@ std::vector<std::string> LinesOf(const TStringList& list)
     return lines;
 }
 
-class IniFileTest : public TestFolder {
+class IniFileTest : public testing::Test {
 protected:
+    test::TempFolder dir;
+
     std::string WriteSample(const std::string& text = kSample)
     {
-        WriteFileBytes(Path("VelmarmailX.ini"), text);
-        return Path("VelmarmailX.ini");
+        WriteFileBytes(dir.File("VelmarmailX.ini"), text);
+        return dir.File("VelmarmailX.ini");
     }
 };
 
@@ -98,7 +100,7 @@ TEST_F(IniFileTest, ReadsEveryKindOfFile)
 
 TEST_F(IniFileTest, MissingOrUnreadableFileReadsAsEmpty)
 {
-    for (const std::string& path : {Path("missing.ini"), Folder()}) {
+    for (const std::string& path : {dir.File("missing.ini"), dir.Path().string()}) {
         const TIniFile ini(path);
         EXPECT_EQ(ini.ReadString("styler", "Window", ""), "");
         EXPECT_FALSE(ini.SectionExists("styler"));
@@ -149,9 +151,9 @@ TEST_F(IniFileTest, WritingKeepsCommentsOrderAndLineBreaks)
 
 TEST_F(IniFileTest, NewFileUsesCrLf)
 {
-    TIniFile ini(Path("new.ini"));
+    TIniFile ini(dir.File("new.ini"));
     ini.WriteString("styler", "Window", "psWindowsXP");
-    EXPECT_EQ(ReadFileBytes(Path("new.ini")), "[styler]\r\nWindow=psWindowsXP\r\n");
+    EXPECT_EQ(ReadFileBytes(dir.File("new.ini")), "[styler]\r\nWindow=psWindowsXP\r\n");
 }
 
 TEST_F(IniFileTest, ErasesSectionsAndDeletesKeys)
@@ -183,10 +185,10 @@ TEST_F(IniFileTest, RefusesWritesThatWouldBreakTheFile)
 
 TEST_F(IniFileTest, FailedSaveLeavesContentAsItWas)
 {
-    ForceDirectories(Path("sub"));
-    WriteFileBytes(Path("sub/VelmarmailX.ini"), kSample);
-    TIniFile ini(Path("sub/VelmarmailX.ini"));
-    std::filesystem::remove_all(Path("sub"));
+    ForceDirectories(dir.File("sub"));
+    WriteFileBytes(dir.File("sub/VelmarmailX.ini"), kSample);
+    TIniFile ini(dir.File("sub/VelmarmailX.ini"));
+    std::filesystem::remove_all(dir.File("sub"));
     EXPECT_THROW(ini.WriteString("styler", "Window", "changed"), EFCreateError);
     EXPECT_EQ(ini.ReadString("styler", "Window", ""), "psOffice2007Luna");
 }

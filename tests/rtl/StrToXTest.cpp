@@ -1,6 +1,6 @@
 #include "rtl/Exception.h"
-#include "rtl/RaisedBy.h"
 #include "rtl/SysUtils.h"
+#include "support/RaisedBy.h"
 
 #include <gtest/gtest.h>
 

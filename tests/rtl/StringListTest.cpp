@@ -2,7 +2,7 @@
 
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
-#include "rtl/TestFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -254,38 +254,42 @@ TEST(StringListTest, SettingValuesReplacesAddsAndDeletes)
     EXPECT_EQ(LinesOf(sorted), (Lines{"a=9", "b=1", "c=0"}));
 }
 
-class StringListFileTest : public TestFolder {};
+class StringListFileTest : public testing::Test {
+protected:
+    test::TempFolder dir;
+};
 
 TEST_F(StringListFileTest, LoadsParameterFileAsNameValuePairs)
 {
-    WriteFileBytes(Path("param.txt"), "\xEF\xBB\xBFhost=db.local\r\nport=5432\ncodepage=UTF8\n");
+    WriteFileBytes(dir.File("param.txt"), "\xEF\xBB\xBFhost=db.local\r\nport=5432\ncodepage=UTF8\n");
     TStringList list = ListOf({"stale=1"});
-    list.LoadFromFile(Path("param.txt"));
+    list.LoadFromFile(dir.File("param.txt"));
     EXPECT_EQ(LinesOf(list), (Lines{"host=db.local", "port=5432", "codepage=UTF8"}));
     EXPECT_EQ(list.Values("port"), "5432");
 }
 
 TEST_F(StringListFileTest, SavesLinesWithCrLf)
 {
-    ListOf({"x", "", "Grüße"}).SaveToFile(Path("out.txt"));
-    EXPECT_EQ(ReadFileBytes(Path("out.txt")), "x\r\n\r\nGrüße\r\n");
+    ListOf({"x", "", "Grüße"}).SaveToFile(dir.File("out.txt"));
+    EXPECT_EQ(ReadFileBytes(dir.File("out.txt")), "x\r\n\r\nGrüße\r\n");
 }
 
 TEST_F(StringListFileTest, FileErrorsNameTheFile)
 {
     TStringList list = ListOf({"kept"});
     try {
-        list.LoadFromFile(Path("param.txt"));
+        list.LoadFromFile(dir.File("param.txt"));
         ADD_FAILURE();
     } catch (const EFOpenError& error) {
-        EXPECT_EQ(error.Message(), "Cannot open file \"" + Path("param.txt") + "\". No such file or directory");
+        EXPECT_EQ(error.Message(), "Cannot open file \"" + dir.File("param.txt") + "\". No such file or directory");
     }
     EXPECT_EQ(LinesOf(list), Lines{"kept"});
     try {
-        list.SaveToFile(Path("none/out.txt"));
+        list.SaveToFile(dir.File("none/out.txt"));
         ADD_FAILURE();
     } catch (const EFCreateError& error) {
-        EXPECT_EQ(error.Message(), "Cannot create file \"" + Path("none/out.txt") + "\". No such file or directory");
+        EXPECT_EQ(error.Message(),
+                  "Cannot create file \"" + dir.File("none/out.txt") + "\". No such file or directory");
     }
 }
 

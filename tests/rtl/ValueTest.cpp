@@ -1,8 +1,8 @@
-#include "data/FormatSettingsGuard.h"
-#include "rtl/Exception.h"
-#include "rtl/RaisedBy.h"
-#include "rtl/SysUtils.h"
 #include "rtl/Value.h"
+#include "rtl/Exception.h"
+#include "rtl/SysUtils.h"
+#include "support/FormatSettingsGuard.h"
+#include "support/RaisedBy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
 #include "ExportTestData.h"
-#include "data/FormatSettingsGuard.h"
 #include "drivers/ZConnection.h"
 #include "drivers/ZQuery.h"
 #include "export/DBExportToDBF.h"
@@ -15,6 +14,7 @@
 #include "export/DBExportToWord.h"
 #include "export/DBExportToXLS.h"
 #include "export/DBExportToXML.h"
+#include "support/FormatSettingsGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@ namespace velmar::test {
 namespace {
 
 // The process code pages are fixed at their first use: make them the Western ones on every machine.
-const bool westernLocale = [] { return ::setenv("LC_ALL", "en_US.UTF-8", 1) == 0; }();
+[[maybe_unused]] const bool westernLocale = [] { return ::setenv("LC_ALL", "en_US.UTF-8", 1) == 0; }();
 
 Value Date(int y, int m, int d) { return Value::FromDateTime(EncodeDate(y, m, d)); }
 Value Time(int h, int n, int s) { return Value::FromDateTime(EncodeTime(h, n, s, 0)); }
@@ -203,22 +203,6 @@ void UseDataSet(TDBExportBaseComponent& component, TDataSet& dataSet) {
     f.CurrencyString = "$";
     f.CustomDateTimeFormat.clear();
     f.UseRegionalSettings = false;
-}
-
-TempFolder::TempFolder() {
-    (void)westernLocale;
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '-';
-    path_ = std::filesystem::temp_directory_path() / ("velmar-export-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
 }
 
 FakePrograms::FakePrograms(std::filesystem::path folder)

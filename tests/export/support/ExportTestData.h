@@ -1,8 +1,9 @@
 #pragma once
 
-#include "data/ListDataSet.h"
 #include "export/DBExportBaseComponent.h"
 #include "export/SMEUserInterface.h"
+#include "support/ListDataSet.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <initializer_list>
@@ -52,20 +53,6 @@ void UseColumns(TDBExportBaseComponent& w, std::initializer_list<std::pair<const
 // A cell without a value, as the run hands titles and plain texts to a writer; font may be null.
 TSMECell TextCell(TCellType type, int row, int col, const std::string& text, TAlignment alignment = taLeftJustify,
                   const TFont* font = nullptr, TColor color = clWhite, int span = 1);
-
-// A fresh folder below the temporary folder, removed at the end of the test.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Stand-ins for desktop programs: scripts in a folder put first on PATH (restored at the end) that write
 // their arguments, one a line, to <program>.args and exit with the given code.

@@ -2,21 +2,18 @@
 
 #include "drivers/ZConnection.h"
 #include "drivers/ZDriver.h"
+#include "support/TestServer.h"
 
 #include <functional>
-
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace velmar::test {
 
-// The settings of a server that scripts/services started, read from its variables VELMAR_<prefix>_HOST,
-// _PORT, _USER, _PASSWORD and _DATABASE; nothing when they are not set.
-std::optional<ZConnectionSettings> TestServer(const std::string& prefix, const std::string& protocol);
-
-// The message the test prints when it skips for want of the server.
-std::string NoTestServer(const std::string& prefix);
+// The settings for the protocol of a server that scripts/services started (see TestServer); nothing when
+// its variables are not set.
+std::optional<ZConnectionSettings> ServerSettings(const std::string& prefix, const std::string& protocol);
 
 // The most memory the process has held at once, in KiB.
 long PeakResidentKiB();
@@ -40,12 +37,13 @@ struct QueryCase {
 // Opens each case's query on the connection with its parameter values and expects its row.
 void ExpectQueryRows(TZConnection& connection, const std::vector<QueryCase>& cases);
 
-// A way to fail: settings changed from working ones, or SQL run to its last row; and a text of the message.
+// A way to fail: settings changed from working ones, or statements run in turn, each to its last row; and a
+// text of the message.
 struct FailureCase {
-    const char* Name;
+    std::string Name;
     std::function<void(ZConnectionSettings&)> Change;
-    const char* SQL;
-    const char* Message;
+    std::vector<std::string> SQL; // none: the connection fails
+    std::string Message;
 };
 // Expects each case to raise an error holding its text; one raised while connecting also holds connectText.
 void ExpectFailures(const ZConnectionSettings& settings, const std::vector<FailureCase>& cases,

@@ -1,12 +1,11 @@
-#include "TestServer.h"
+#include "DriverTestSupport.h"
 
-#include "data/ErrorOf.h"
 #include "drivers/ZProtocols.h"
 #include "drivers/ZQuery.h"
 #include "rtl/SysUtils.h"
+#include "support/RaisedBy.h"
 
 #include <gmock/gmock.h>
-
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -14,48 +13,34 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 namespace velmar::test {
 
-std::optional<ZConnectionSettings> TestServer(const std::string& prefix, const std::string& protocol)
-{
-    const auto variable = [&](const char* name) -> std::string {
-        const char* value = std::getenv(("VELMAR_" + prefix + "_" + name).c_str());
-        return value ? value : "";
-    };
-    if (variable("HOST").empty() || variable("PORT").empty()) return std::nullopt;
+std::optional<ZConnectionSettings> ServerSettings(const std::string& prefix, const std::string& protocol) {
+    const std::optional<TestServerAddress> address = TestServer(prefix);
+    if (!address) return std::nullopt;
     ZConnectionSettings settings;
     settings.Protocol = protocol;
-    settings.HostName = variable("HOST");
-    settings.Port = std::atoi(variable("PORT").c_str());
-    settings.User = variable("USER");
-    settings.Password = variable("PASSWORD");
-    settings.Database = variable("DATABASE");
+    settings.HostName = address->Host;
+    settings.Port = address->Port;
+    settings.User = address->User;
+    settings.Password = address->Password;
+    settings.Database = address->Database;
     return settings;
 }
 
-std::string NoTestServer(const std::string& prefix)
-{
-    return "no test server: VELMAR_" + prefix + "_HOST and _PORT are not set (scripts/test starts the servers)";
-}
-
-long PeakResidentKiB()
-{
+long PeakResidentKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
-TDateTime DateTimeOf(int year, int month, int day, int hour, int minute, int second, int ms)
-{
+TDateTime DateTimeOf(int year, int month, int day, int hour, int minute, int second, int ms) {
     const TDateTime date = EncodeDate(year, month, day);
     const TDateTime time = EncodeTime(hour, minute, second, ms);
     return date < 0 ? date - time : date + time;
 }
 
-void ExpectSameValue(const Value& actual, const Value& expected)
-{
+void ExpectSameValue(const Value& actual, const Value& expected) {
     ASSERT_EQ(actual.Type(), expected.Type()) << actual.AsString();
     if (expected.Type() == VarType::Bytes)
         EXPECT_EQ(actual.AsBytes(), expected.AsBytes());
@@ -65,8 +50,7 @@ void ExpectSameValue(const Value& actual, const Value& expected)
         EXPECT_TRUE(actual == expected) << actual.AsString() << " <> " << expected.AsString();
 }
 
-std::vector<std::vector<Value>> RowsOf(ZDriverConnection& db, const std::string& sql)
-{
+std::vector<std::vector<Value>> RowsOf(ZDriverConnection& db, const std::string& sql) {
     auto statement = db.Prepare(sql);
     statement->Execute({});
     std::vector<std::vector<Value>> rows;
@@ -74,8 +58,7 @@ std::vector<std::vector<Value>> RowsOf(ZDriverConnection& db, const std::string&
     return rows;
 }
 
-void ExpectQueryRows(TZConnection& connection, const std::vector<QueryCase>& cases)
-{
+void ExpectQueryRows(TZConnection& connection, const std::vector<QueryCase>& cases) {
     for (const QueryCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TZQuery query(&connection);
@@ -89,29 +72,27 @@ void ExpectQueryRows(TZConnection& connection, const std::vector<QueryCase>& cas
 }
 
 void ExpectFailures(const ZConnectionSettings& settings, const std::vector<FailureCase>& cases,
-                    const std::string& connectText)
-{
+                    const std::string& connectText) {
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.Name);
         ZConnectionSettings changed = settings;
         if (c.Change) c.Change(changed);
         const std::string message = ErrorOf([&] {
             auto db = OpenZDriverConnection(changed);
-            if (!c.SQL) return;
-            auto statement = db->Prepare(c.SQL);
-            statement->Execute({});
-            for (std::vector<Value> row; statement->Fetch(row);) {
+            for (const std::string& sql : c.SQL) {
+                auto statement = db->Prepare(sql);
+                statement->Execute({});
+                for (std::vector<Value> row; statement->Fetch(row);) {}
             }
         });
         EXPECT_THAT(message, ::testing::HasSubstr(c.Message));
-        if (!c.SQL) {
+        if (c.SQL.empty()) {
             EXPECT_THAT(message, ::testing::HasSubstr(connectText));
         }
     }
 }
 
-SilentServer::SilentServer()
-{
+SilentServer::SilentServer() {
     socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
