@@ -7,6 +7,7 @@
 #include "drivers/ZProtocols.h"
 #include "rtl/Exception.h"
 #include "support/EnvironmentVariable.h"
+#include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -444,12 +445,10 @@ TEST(ADOConnection, ConnectionFailuresNameTheirCause)
 
 // The connection string goes to the driver before the connection can tell which calls the driver has.
 TEST(ADOConnection, AFileNameOutsideLatin1ReachesADriverWithoutUtf16Calls) {
-    const std::string driver = Environment("VELMAR_ODBC_SQLITE_DRIVER");
+    const std::string driver = test::EnvironmentValue("VELMAR_ODBC_SQLITE_DRIVER");
     if (driver.empty()) GTEST_SKIP() << "no SQLite ODBC driver: VELMAR_ODBC_SQLITE_DRIVER is not set";
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("velmar-odbc-name-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / "données τιμή 表.db";
+    const test::TempFolder folder;
+    const std::filesystem::path file = folder.Path() / "données τιμή 表.db";
     {
         TADOConnection connection;
         connection.SetConnectionString("DRIVER={" + driver + "};Database=" + file.string());
@@ -459,8 +458,7 @@ TEST(ADOConnection, AFileNameOutsideLatin1ReachesADriverWithoutUtf16Calls) {
         query.ExecSQL();
     }
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::filesystem::remove_all(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) names.push_back(entry.path().filename());
     EXPECT_THAT(names, ::testing::ElementsAre(file.filename().string()));
 }
 
