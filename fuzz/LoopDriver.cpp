@@ -5,6 +5,8 @@
 //
 // When an input crashes the target, it is written to "crash-input" in the working folder first.
 
+#include "rtl/Files.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
@@ -12,9 +14,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -50,11 +50,6 @@ void Run(const Input& input) {
     current = &input;
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
     current = nullptr;
-}
-
-Input ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Input(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Bytes that separate or quote something in one reader or another.
@@ -139,9 +134,9 @@ int main(int argc, char** argv) {
                 if (entry.is_regular_file()) files.push_back(entry.path());
             // Directory order differs between file systems; the run must not.
             std::sort(files.begin(), files.end());
-            for (const auto& file : files) seeds.push_back(ReadFile(file));
+            for (const auto& file : files) seeds.push_back(velmar::ReadFileBytes(file));
         } else {
-            seeds.push_back(ReadFile(path));
+            seeds.push_back(velmar::ReadFileBytes(path));
         }
     }
     for (const Input& input : seeds) Run(input);
