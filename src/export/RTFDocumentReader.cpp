@@ -2,6 +2,8 @@
 
 #include "export/RTFText.h"
 
+#include "rtl/CodePage.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -171,6 +173,14 @@ public:
         if (paperWidth_ > 0) (landscape ? setup_.PageHeight : setup_.PageWidth) = paperWidth_ / 20.0;
         if (paperHeight_ > 0) (landscape ? setup_.PageWidth : setup_.PageHeight) = paperHeight_ / 20.0;
         if (content_.CodePage == 0) content_.CodePage = 1252;
+        // What the merge adds is written in the document's code page, so a page that cannot be converted to
+        // is refused now rather than when the first text is added.
+        try {
+            Utf8ToCodePage("\xC3\xA9", content_.CodePage);
+        } catch (const EConvertError&) {
+            throw EWordError("The document \"" + fileName_ + "\" cannot be opened: its code page " +
+                             std::to_string(content_.CodePage) + " is not supported.");
+        }
         return std::move(content_);
     }
 

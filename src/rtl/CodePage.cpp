@@ -173,6 +173,7 @@ std::vector<std::string> IconvNames(int codePage)
         return {"CP949", "UHC", "EUC-KR"};
     case 950:
         return {"CP950", "BIG5"};
+    case 10000: return {"MACINTOSH"};
     default:
         return {"CP" + std::to_string(codePage), "WINDOWS-" + std::to_string(codePage)};
     }

@@ -16,6 +16,10 @@ namespace {
 
 const std::u16string kGeneralSettings = u"General Settings";
 
+// The highest line index of a text: every missing line up to the highest one is an empty line, so one entry
+// with a huge index would otherwise make a text of billions of empty lines.
+constexpr int kMaxLineIndex = 9999;
+
 struct CharsetName {
     const char16_t* Name;
     std::uint8_t Charset;
@@ -151,6 +155,11 @@ std::u16string TacQBLanguageSourceIniFile::ReadWideString(const std::u16string& 
         }
     }
     KeepIndexedLines(lines, key + u".");
+    for (int i = lines.GetCount() - 1; i >= 0; --i) {
+        if (IndexOfLine(lines, i) > kMaxLineIndex) {
+            lines.Delete(i);
+        }
+    }
     if (lines.GetCount() == 0) {
         return defaultText;
     }

@@ -88,8 +88,8 @@ private:
     std::uint8_t charSet_ = DEFAULT_CHARSET;
 };
 
-// A language held as an ini text in memory. A text of several lines is stored as key.0, key.1, ...;
-// a list as key.Item0, key.Item1, ...
+// A language held as an ini text in memory. A text of several lines is stored as key.0, key.1, ... (up to
+// key.9999); a list as key.Item0, key.Item1, ...
 class TacQBLanguageSourceIniFile : public TacQBLanguageSourceBase {
 public:
     explicit TacQBLanguageSourceIniFile(std::u16string name) : TacQBLanguageSourceBase(std::move(name)) {}

@@ -123,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTripCase{932, "日本ｶ", "\x93\xFA\x96\x7B\xB6"},
                     RoundTripCase{932, "日\\a~", "\x93\xFA\\a~"},
                     RoundTripCase{936, "中文", "\xD6\xD0\xCE\xC4"},
+                    // Mac Roman: the character set of RTF documents written on a Macintosh.
+                    RoundTripCase{10000, "Café €ﬁ", "Caf\x8E \xDB\xDE"},
                     RoundTripCase{949, "한국", "\xC7\xD1\xB1\xB9"},
                     RoundTripCase{950, "中文", "\xA4\xA4\xA4\xE5"},
                     RoundTripCase{65001, "Grüße 😀", "Grüße 😀"}));

@@ -54,6 +54,16 @@ TEST_F(LanguageSourceTest, ReadsEntriesAndNumberedLines) {
     }
 }
 
+// Missing lines up to the highest index are empty lines; an index past the last a text may have is no line,
+// so a language file cannot make a text of billions of them.
+TEST_F(LanguageSourceTest, LineIndexesEndAt9999) {
+    Load("[S]\nkey.0=a\nkey.9999=b\nkey.10000=c\nkey.2000000000=d");
+    const std::string text = Read("S", "key");
+    std::string expected = "a";
+    for (int i = 0; i < 9999; ++i) expected += "\r\n";
+    EXPECT_EQ(text, expected + "b");
+}
+
 TEST_F(LanguageSourceTest, AMissingSectionGivesTheDefault) {
     Load("[S]\nkey=1");
     EXPECT_EQ(Read("s", "key", "default"), "default");

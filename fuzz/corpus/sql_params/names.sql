@@ -1,0 +1,1 @@
+UPDATE t SET a=:a1,b=:$b,c=:#c,d=:été WHERE e=: AND f=:"un""closed
