@@ -3,6 +3,7 @@
 #include "rtl/Unicode.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace velmar {
@@ -171,6 +172,8 @@ RecordStore::Entry RecordStore::Keep(std::uint64_t id, const std::vector<Value>&
 }
 
 std::size_t RecordStore::Physical(std::size_t position) const {
+    assert(position < rows_.size());
+    assert(sortColumn_ < 0 || view_.size() == rows_.size());
     return sortColumn_ >= 0 ? view_[position] : position;
 }
 
@@ -213,7 +216,9 @@ std::size_t RecordStore::PlaceInView(std::size_t physical) {
         const int order = CompareKeys(a == physical ? key : SortKey(a), b == physical ? key : SortKey(b));
         return order < 0 || (order == 0 && a < b);
     });
-    return static_cast<std::size_t>(view_.insert(at, physical) - view_.begin());
+    const auto placed = static_cast<std::size_t>(view_.insert(at, physical) - view_.begin());
+    assert(view_.size() == rows_.size());
+    return placed;
 }
 
 void RecordStore::RemoveFromView(std::size_t physical) {

@@ -5,6 +5,7 @@
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace velmar {
 
@@ -166,10 +167,13 @@ bool TDataSet::HasCurrent() const {
 void TDataSet::LoadCurrent() {
     if (uniDirectional_)
         return;
+    // Past the last row only when there is none.
+    assert(position_ < store_.Count() || position_ == 0);
     if (position_ < store_.Count())
         buffer_ = store_.Row(position_);
     else
         ClearBuffer();
+    assert(buffer_.size() == static_cast<std::size_t>(fields_.Count()));
 }
 
 bool TDataSet::StepForward() {
@@ -392,6 +396,7 @@ void TDataSet::RemoveDataSource(TDataSource* source) {
 
 const Value& TDataSet::FieldValue(int index) const {
     CheckActive();
+    assert(index >= 0 && static_cast<std::size_t>(index) < buffer_.size());
     return buffer_[static_cast<std::size_t>(index)];
 }
 
@@ -447,6 +452,7 @@ void TDataSet::Post() {
         if (field->Required() && buffer_[static_cast<std::size_t>(field->Index())].IsEmptyOrNull())
             throw EDatabaseError(Format("Field '%s' must have a value", {field->FieldName()}));
     }
+    assert(buffer_.size() == static_cast<std::size_t>(fields_.Count()));
     if (state_ == dsEdit)
         position_ = store_.Update(position_, buffer_);
     else if (insertAtEnd_)

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -21,7 +20,6 @@ constexpr std::uint8_t kRawUnit = 253;
 constexpr std::uint8_t kBlankUnit = 254;
 constexpr std::uint8_t kSystemMissing = 255;
 constexpr double kBias = 100.0;
-constexpr double kSystemMissingValue = -DBL_MAX;
 // Days from 14 October 1582, where the format's dates count from, to 30 December 1899.
 constexpr double kGregorianToDateTime = 115859.0;
 // A long string takes one segment variable per 252 bytes of its width; each segment but the last is 255

@@ -2,6 +2,8 @@
 
 #include "data/DataSource.h"
 
+#include <cassert>
+
 namespace velmar {
 
 void TSMECustomDataEngine::BeforeExecute() {
@@ -154,6 +156,7 @@ TField* TSMECustomDBDataEngine::FieldOfColumn(const TSMEColumn* column) {
         ForgetFields();
         fieldsOf_ = ds;
     }
+    assert(fieldIndex_.size() == fieldOrder_.size() && fieldCursor_ <= fieldOrder_.size());
     if (fieldCursor_ < fieldOrder_.size() && fieldOrder_[fieldCursor_].first == column)
         return fieldOrder_[fieldCursor_++].second;
     auto [it, added] = fieldIndex_.try_emplace(column, fieldOrder_.size());

@@ -4,6 +4,7 @@
 #include "sql/SQLError.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace velmar {
 
@@ -15,6 +16,13 @@ constexpr std::size_t kKeptChunks = 64;
 // Way-point chunks of finished parses on this thread, handed to the next parse so that its way points land
 // in memory that is already mapped. At most kKeptChunks are kept.
 thread_local std::vector<std::unique_ptr<TacWayPoint[]>> tFreeChunks;
+
+[[maybe_unused]] bool OnePathPerTokenIndex(const std::vector<TacWayPoint*>& paths) {
+    std::vector<int> indexes;
+    for (const TacWayPoint* p : paths) indexes.push_back(p->TokenIndex);
+    std::sort(indexes.begin(), indexes.end());
+    return std::adjacent_find(indexes.begin(), indexes.end()) == indexes.end();
+}
 
 } // namespace
 
@@ -228,6 +236,7 @@ void TacBaseParser::MergeSameIndexes(PathList& paths)
         Stamp_ = 1;
     }
     KeepIf(paths, [&](TacWayPoint* p) {
+        assert(static_cast<std::size_t>(p->TokenIndex + 1) < Work_.Stamps.size());
         unsigned& stamp = Work_.Stamps[static_cast<std::size_t>(p->TokenIndex + 1)];
         if (stamp == Stamp_)
             return false;
@@ -247,6 +256,8 @@ void TacBaseParser::MatchSequence(const std::vector<TacGrammarElement>& items, P
 
 void TacBaseParser::MatchElement(const TacGrammarElement& element, PathList& paths)
 {
+    // Every list stands at one grammar point; merging keeps it to one path per token index.
+    assert(!MergeSameTokenIndex || paths.size() < 2 || OnePathPerTokenIndex(paths));
     if (element.SetsFlag) {
         bool& flag = element.Flag == TacParserFlag::FullCondition ? FullCondition : ConditionLeftOperand;
         struct Restore {

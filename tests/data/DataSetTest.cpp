@@ -117,7 +117,7 @@ TEST(DataSetFetching, RowsAreFetchedOnDemandAndKeptForScrollingBack) {
 }
 
 TEST(DataSetFetching, KnownRecordCountFetchesNoRow) {
-    enum Step { Next, Last, Count, AppendRow, DeleteRow };
+    enum Step { Forward, ToLast, Count, AppendRow, DeleteRow };
     const struct {
         const char* Name;
         int Rows;
@@ -127,18 +127,18 @@ TEST(DataSetFetching, KnownRecordCountFetchesNoRow) {
         int Known;
     } cases[] = {
         {"just opened", 5, false, false, {}, -1},
-        {"partway", 5, false, false, {Next, Next}, -1},
-        {"on the last row, its end not seen yet", 5, false, false, {Next, Next, Next, Next}, -1},
-        {"moved past the last row", 5, false, false, {Next, Next, Next, Next, Next}, 5},
-        {"after Last", 5, false, false, {Last}, 5},
+        {"partway", 5, false, false, {Forward, Forward}, -1},
+        {"on the last row, its end not seen yet", 5, false, false, {Forward, Forward, Forward, Forward}, -1},
+        {"moved past the last row", 5, false, false, {Forward, Forward, Forward, Forward, Forward}, 5},
+        {"after Last", 5, false, false, {ToLast}, 5},
         {"after RecordCount", 5, false, false, {Count}, 5},
         {"empty", 0, false, false, {}, 0},
         {"a row appended", 5, false, false, {AppendRow}, 6},
         {"the source tells the rows left", 5, false, true, {}, 5},
-        {"the source tells, partway", 5, false, true, {Next, Next}, 5},
+        {"the source tells, partway", 5, false, true, {Forward, Forward}, 5},
         {"the source tells, a row deleted", 5, false, true, {DeleteRow}, 4},
         {"unidirectional", 5, true, false, {}, -1},
-        {"unidirectional past the last row", 5, true, false, {Next, Next, Next, Next, Next}, -1},
+        {"unidirectional past the last row", 5, true, false, {Forward, Forward, Forward, Forward, Forward}, -1},
         {"unidirectional, the source tells", 5, true, true, {}, -1},
     };
     for (const auto& c : cases) {
@@ -150,8 +150,8 @@ TEST(DataSetFetching, KnownRecordCountFetchesNoRow) {
         dataSet->Open();
         for (Step step : c.Steps) {
             switch (step) {
-            case Next: dataSet->Next(); break;
-            case Last: dataSet->Last(); break;
+            case Forward: dataSet->Next(); break;
+            case ToLast: dataSet->Last(); break;
             case Count: dataSet->RecordCount(); break;
             case AppendRow:
                 dataSet->Append();

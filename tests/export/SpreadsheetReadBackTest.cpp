@@ -254,7 +254,9 @@ TEST_P(SpreadsheetReadBackTest, ReaderFindsEveryCell) {
     w->Execute();
     ASSERT_EQ(w->Statistic.Result, erCompleted);
     // The picture has no cell in XLS, and the Cyrillic letter no byte in the Western code page.
-    if (c.format == Format::XLS) EXPECT_EQ(w->Statistic.ValuesNotWritten, 2);
+    if (c.format == Format::XLS) {
+        EXPECT_EQ(w->Statistic.ValuesNotWritten, 2);
+    }
 
     const std::set<std::string> got = Lines(DropCells(ReadCells(c.reader, w->FileName, dir), c.unreadable));
     const std::set<std::string> expected = Lines(DropCells(ExpectedCells(c.format, c.reader, *ds, fields), c.unreadable));

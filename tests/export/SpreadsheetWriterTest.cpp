@@ -233,8 +233,8 @@ TEST(XlsFontTest, FourFontsPerFileThenIndexZero) {
     EXPECT_EQ(w.FontIndex(&fonts[4]), -1);
 
     w.Options.Include(soColorsFonts);
-    const auto label = [&](int font) {
-        return Hex(w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "a", taLeftJustify, &fonts[font])); }));
+    const auto label = [&](int fontIndex) {
+        return Hex(w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "a", taLeftJustify, &fonts[fontIndex])); }));
     };
     EXPECT_EQ(label(4), "04 00 09 00 00 00 00 00 00 00 01 01 61") << "a font beyond four falls back to index 0";
     EXPECT_EQ(label(1), "04 00 09 00 00 00 00 00 15 40 01 01 61") << "font index in the top bits, its own XF";

@@ -38,7 +38,9 @@ TEST_P(TextWriterTest, WritesTheExpectedBytes) {
     c.configure(w);
     w.Execute();
     EXPECT_EQ(w.Statistic.Result, c.result);
-    if (c.valuesNotWritten >= 0) EXPECT_EQ(w.Statistic.ValuesNotWritten, c.valuesNotWritten);
+    if (c.valuesNotWritten >= 0) {
+        EXPECT_EQ(w.Statistic.ValuesNotWritten, c.valuesNotWritten);
+    }
     const FormatSettings& after = DefaultFormatSettings();
     EXPECT_EQ(after.DecimalSeparator, before.DecimalSeparator);
     EXPECT_EQ(after.ThousandSeparator, before.ThousandSeparator);
