@@ -76,12 +76,24 @@ TEST_P(DriverContractTest, DescribesColumnsWithoutFetchingRows) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
         SCOPED_TRACE("column " + std::to_string(i + 1));
         const DriverContract::ExpectedColumn& expected = described.Columns[i];
-        if (!expected.Name.empty()) EXPECT_EQ(columns[i].Name, expected.Name);
-        if (expected.DataType >= 0) EXPECT_EQ(columns[i].DataType, expected.DataType);
-        if (expected.Size >= 0) EXPECT_EQ(columns[i].Size, expected.Size);
-        if (expected.Precision >= 0) EXPECT_EQ(columns[i].Precision, expected.Precision);
-        if (expected.Required >= 0) EXPECT_EQ(columns[i].Required, expected.Required != 0);
-        if (expected.ReadOnly >= 0) EXPECT_EQ(columns[i].ReadOnly, expected.ReadOnly != 0);
+        if (!expected.Name.empty()) {
+            EXPECT_EQ(columns[i].Name, expected.Name);
+        }
+        if (expected.DataType >= 0) {
+            EXPECT_EQ(columns[i].DataType, expected.DataType);
+        }
+        if (expected.Size >= 0) {
+            EXPECT_EQ(columns[i].Size, expected.Size);
+        }
+        if (expected.Precision >= 0) {
+            EXPECT_EQ(columns[i].Precision, expected.Precision);
+        }
+        if (expected.Required >= 0) {
+            EXPECT_EQ(columns[i].Required, expected.Required != 0);
+        }
+        if (expected.ReadOnly >= 0) {
+            EXPECT_EQ(columns[i].ReadOnly, expected.ReadOnly != 0);
+        }
     }
     if (!described.NotRunProbe.empty()) {
         EXPECT_TRUE(test::RowsOf(*db_, described.NotRunProbe)[0][0].IsNull());
@@ -161,8 +173,12 @@ TEST_P(DriverContractTest, EveryTypeRoundTripsWithItsFieldType) {
         ASSERT_EQ(columns.size(), 1u);
         EXPECT_EQ(columns[0].Name, Contract().ValueColumn());
         EXPECT_EQ(columns[0].DataType, c.FieldType);
-        if (c.Size >= 0) EXPECT_EQ(columns[0].Size, c.Size);
-        if (c.Precision >= 0) EXPECT_EQ(columns[0].Precision, c.Precision);
+        if (c.Size >= 0) {
+            EXPECT_EQ(columns[0].Size, c.Size);
+        }
+        if (c.Precision >= 0) {
+            EXPECT_EQ(columns[0].Precision, c.Precision);
+        }
         select->Execute({});
         std::vector<Value> row;
         for (int id = c.Literal.empty() ? 2 : 1; id <= 2; ++id) {
@@ -181,8 +197,8 @@ TEST_P(DriverContractTest, EveryTypeRoundTripsWithItsFieldType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DriverContractTest, ::testing::ValuesIn(test::DriverContracts()),
-                         [](const ::testing::TestParamInfo<const DriverContract*>& info) {
-                             return info.param->Name();
+                         [](const ::testing::TestParamInfo<const DriverContract*>& param) {
+                             return param.param->Name();
                          });
 
 } // namespace
