@@ -128,7 +128,9 @@ bool TDataSet::FetchRow() {
     if (fetchedAll_)
         return false;
     const auto count = static_cast<std::size_t>(fieldDefs_.Count());
-    fetchRow_.assign(count, Value::Null());
+    // Set to Null in place: the values keep their text buffers for the row source to fill again.
+    fetchRow_.resize(count);
+    for (Value& value : fetchRow_) value.SetNull();
     if (!InternalFetch(fetchRow_)) {
         fetchedAll_ = true;
         return false;
@@ -167,7 +169,7 @@ void TDataSet::LoadCurrent() {
     if (uniDirectional_)
         return;
     if (position_ < store_.Count())
-        buffer_ = store_.Row(position_);
+        store_.ReadRow(position_, buffer_);
     else
         ClearBuffer();
 }

@@ -258,7 +258,7 @@ void TDBExportBaseComponent::FieldValueText(TField* field, std::string& text) {
         text.clear();
         return;
     }
-    if (!Options.Contains(soFieldMask)) text = field->AsString(runFormats_);
+    if (!Options.Contains(soFieldMask)) field->AsString(text, runFormats_);
     else if (field->DataType() == ftBoolean)
         text = field->IsNull() ? std::string() : field->AsBoolean() ? DataFormats.BooleanTrue : DataFormats.BooleanFalse;
     else text = field->DisplayText(runFormats_);

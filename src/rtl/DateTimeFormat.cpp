@@ -1,6 +1,7 @@
 #include "rtl/SysUtils.h"
 
 #include <cctype>
+#include <charconv>
 #include <string_view>
 
 namespace velmar {
@@ -24,11 +25,14 @@ bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view pr
     return true;
 }
 
-std::string Padded(int value, int digits)
+// The number with zeros before it up to `digits` digits.
+void AppendPadded(std::string& out, int value, int digits)
 {
-    std::string text = std::to_string(value);
-    if (static_cast<int>(text.size()) < digits) text.insert(0, static_cast<std::size_t>(digits) - text.size(), '0');
-    return text;
+    char text[16];
+    const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+    const auto length = static_cast<int>(end - text);
+    if (length < digits) out.append(static_cast<std::size_t>(digits - length), '0');
+    out.append(text, static_cast<std::size_t>(end - text));
 }
 
 // Whether an hour at `from` is shown on the 12-hour clock: an am/pm marker follows before the next hour.
@@ -84,17 +88,17 @@ public:
             const int n = static_cast<int>(count);
             switch (token) {
             case 'Y':
-                out += n <= 2 ? Padded(parts_.Year % 100, 2) : Padded(parts_.Year, 4);
+                AppendPadded(out, n <= 2 ? parts_.Year % 100 : parts_.Year, n <= 2 ? 2 : 4);
                 break;
             case 'M':
                 if (n <= 2)
-                    out += Padded(parts_.Month, n);
+                    AppendPadded(out, parts_.Month, n);
                 else
                     out += (n == 3 ? fs_.ShortMonthNames : fs_.LongMonthNames)[static_cast<std::size_t>(parts_.Month - 1)];
                 break;
             case 'D':
                 if (n <= 2)
-                    out += Padded(parts_.Day, n);
+                    AppendPadded(out, parts_.Day, n);
                 else if (n <= 4)
                     out += (n == 3 ? fs_.ShortDayNames : fs_.LongDayNames)[static_cast<std::size_t>(parts_.DayOfWeek - 1)];
                 else
@@ -103,17 +107,17 @@ public:
             case 'H': {
                 int hour = parts_.Hour;
                 if (TwelveHourClock(format, i)) hour = hour == 0 ? 12 : hour > 12 ? hour - 12 : hour;
-                out += Padded(hour, std::min(n, 2));
+                AppendPadded(out, hour, std::min(n, 2));
                 break;
             }
             case 'N':
-                out += Padded(parts_.Minute, std::min(n, 2));
+                AppendPadded(out, parts_.Minute, std::min(n, 2));
                 break;
             case 'S':
-                out += Padded(parts_.Second, std::min(n, 2));
+                AppendPadded(out, parts_.Second, std::min(n, 2));
                 break;
             case 'Z':
-                out += Padded(parts_.MSec, std::min(n, 3));
+                AppendPadded(out, parts_.MSec, std::min(n, 3));
                 break;
             case 'T':
                 Write(out, n == 1 ? fs_.ShortTimeFormat : fs_.LongTimeFormat, level + 1);
@@ -172,13 +176,19 @@ std::string FormatDateTime(const std::string& format, TDateTime value)
 
 std::string FormatDateTime(const std::string& format, TDateTime value, const FormatSettings& fs)
 {
+    std::string out;
+    FormatDateTime(format, value, fs, out);
+    return out;
+}
+
+void FormatDateTime(const std::string& format, TDateTime value, const FormatSettings& fs, std::string& text)
+{
     DateTimeParts parts{};
     DecodeDate(value, parts.Year, parts.Month, parts.Day);
     DecodeTime(value, parts.Hour, parts.Minute, parts.Second, parts.MSec);
     parts.DayOfWeek = DayOfWeek(value);
-    std::string out;
-    DateTimeWriter(parts, fs).Write(out, format.empty() ? "c" : format);
-    return out;
+    text.clear();
+    DateTimeWriter(parts, fs).Write(text, format.empty() ? "c" : format);
 }
 
 std::string DateToStr(TDateTime value)
