@@ -99,6 +99,14 @@ void GeneralFloatText(double value, int precision, const FormatSettings& fs, std
     text += digits.GeneralText(precision, fs.DecimalSeparator, 0);
 }
 
+// The stored text or bytes copied into text's own buffer; the variant's text of any other value.
+void StoredText(const Value& stored, std::string& text) {
+    if (stored.Type() == VarType::String || stored.Type() == VarType::Bytes)
+        text.assign(stored.Text());
+    else
+        text = stored.AsString();
+}
+
 void IntegerText(std::int64_t value, std::string& text) {
     char digits[24];
     text.assign(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
@@ -384,10 +392,7 @@ void TField::DoSetAsBytes(const std::string& value) { DoSetAsString(value); }
 // TStringField
 
 void TStringField::GetAsString(const velmar::Value& stored, const FormatSettings&, std::string& text) const {
-    if (stored.Type() == VarType::String || stored.Type() == VarType::Bytes)
-        text.assign(stored.Text());
-    else
-        text = stored.AsString();
+    StoredText(stored, text);
 }
 std::int32_t TStringField::GetAsInteger(const velmar::Value& stored) const { return StrToInt(stored.AsString()); }
 std::int64_t TStringField::GetAsLargeInt(const velmar::Value& stored) const { return StrToInt64(stored.AsString()); }
@@ -565,7 +570,7 @@ TDateTime TTimeField::Normalize(TDateTime value) const { return std::fabs(value 
 // TBinaryField
 
 void TBinaryField::GetAsString(const velmar::Value& stored, const FormatSettings&, std::string& text) const {
-    text = stored.AsBytes();
+    StoredText(stored, text);
 }
 std::string TBinaryField::GetAsBytes(const velmar::Value& stored) const { return stored.AsBytes(); }
 void TBinaryField::DoSetAsString(const std::string& value) { DoSetAsBytes(value); }
@@ -574,7 +579,7 @@ void TBinaryField::DoSetAsBytes(const std::string& value) { Store(velmar::Value:
 // TBlobField
 
 void TBlobField::GetAsString(const velmar::Value& stored, const FormatSettings&, std::string& text) const {
-    text = stored.AsBytes();
+    StoredText(stored, text);
 }
 std::string TBlobField::GetAsBytes(const velmar::Value& stored) const { return stored.AsBytes(); }
 std::string TBlobField::GetDisplayText(const velmar::Value&, const FormatSettings&) const { return "(" + BlobKindName(DataType()) + ")"; }

@@ -32,12 +32,15 @@ constexpr std::size_t kShortTextLimit = 256 - kShortText;
 
 constexpr std::size_t kBlockSize = 256 * 1024;
 
-void PutVarint(std::string& out, std::uint64_t value) {
+// Values are packed at `out`, which has room for them (see PackedSizeBound), and `out` moves past them.
+constexpr std::size_t kLongestVarint = 10;
+
+void PutVarint(char*& out, std::uint64_t value) {
     while (value >= 0x80) {
-        out.push_back(static_cast<char>((value & 0x7F) | 0x80));
+        *out++ = static_cast<char>((value & 0x7F) | 0x80);
         value >>= 7;
     }
-    out.push_back(static_cast<char>(value));
+    *out++ = static_cast<char>(value);
 }
 
 std::uint64_t GetVarint(const char*& in) {
@@ -50,7 +53,7 @@ std::uint64_t GetVarint(const char*& in) {
     }
 }
 
-void PutSigned(std::string& out, std::int64_t value) {
+void PutSigned(char*& out, std::int64_t value) {
     PutVarint(out, (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63));
 }
 
@@ -59,10 +62,9 @@ std::int64_t GetSigned(const char*& in) {
     return static_cast<std::int64_t>(zigzag >> 1) ^ -static_cast<std::int64_t>(zigzag & 1);
 }
 
-void PutDouble(std::string& out, double value) {
-    char bytes[sizeof value];
-    std::memcpy(bytes, &value, sizeof value);
-    out.append(bytes, sizeof value);
+void PutDouble(char*& out, double value) {
+    std::memcpy(out, &value, sizeof value);
+    out += sizeof value;
 }
 
 double GetDouble(const char*& in) {
@@ -77,27 +79,40 @@ bool IsWhole(double value) {
     return value == std::trunc(value) && std::fabs(value) < 9007199254740992.0 && !(value == 0 && std::signbit(value));
 }
 
-void PutText(std::string& out, Tag tag, std::string_view text) {
-    if (tag == kString && text.size() < kShortTextLimit) {
-        out.push_back(static_cast<char>(kShortText + text.size()));
-    } else {
-        out.push_back(static_cast<char>(tag));
-        PutVarint(out, text.size());
-    }
-    out.append(text);
+void PutTag(char*& out, Tag tag) {
+    *out++ = static_cast<char>(tag);
 }
 
-void PackValue(std::string& out, const Value& value) {
+void PutText(char*& out, Tag tag, std::string_view text) {
+    if (tag == kString && text.size() < kShortTextLimit) {
+        *out++ = static_cast<char>(kShortText + text.size());
+    } else {
+        PutTag(out, tag);
+        PutVarint(out, text.size());
+    }
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+}
+
+// Room enough for a packed row: its id and count, and each value's tag, number and text.
+std::size_t PackedSizeBound(const std::vector<Value>& row) {
+    std::size_t bound = 2 * kLongestVarint;
+    for (const Value& value : row)
+        bound += 1 + kLongestVarint + value.Text().size();
+    return bound;
+}
+
+void PackValue(char*& out, const Value& value) {
     switch (value.Type()) {
-    case VarType::Empty: out.push_back(kEmpty); break;
-    case VarType::Null: out.push_back(kNull); break;
-    case VarType::Boolean: out.push_back(value.AsBoolean() ? kTrue : kFalse); break;
+    case VarType::Empty: PutTag(out, kEmpty); break;
+    case VarType::Null: PutTag(out, kNull); break;
+    case VarType::Boolean: PutTag(out, value.AsBoolean() ? kTrue : kFalse); break;
     case VarType::Integer:
-        out.push_back(kInteger);
+        PutTag(out, kInteger);
         PutSigned(out, value.AsLargeInt());
         break;
     case VarType::LargeInt:
-        out.push_back(kLargeInt);
+        PutTag(out, kLargeInt);
         PutSigned(out, value.AsLargeInt());
         break;
     case VarType::Float:
@@ -105,16 +120,16 @@ void PackValue(std::string& out, const Value& value) {
         const bool date = value.Type() == VarType::DateTime;
         const double number = value.AsFloat();
         if (IsWhole(number)) {
-            out.push_back(date ? kWholeDate : kWholeFloat);
+            PutTag(out, date ? kWholeDate : kWholeFloat);
             PutSigned(out, static_cast<std::int64_t>(number));
         } else {
-            out.push_back(date ? kDateTime : kFloat);
+            PutTag(out, date ? kDateTime : kFloat);
             PutDouble(out, number);
         }
         break;
     }
     case VarType::Currency:
-        out.push_back(kCurrency);
+        PutTag(out, kCurrency);
         PutSigned(out, value.AsCurrency().Scaled);
         break;
     case VarType::String: PutText(out, kString, value.Text()); break;
@@ -196,26 +211,30 @@ void RecordStore::Clear() {
 }
 
 const char* RecordStore::Keep(std::uint64_t id, const std::vector<Value>& row) {
-    packed_.clear();
-    PutVarint(packed_, id);
-    PutVarint(packed_, row.size());
+    const std::size_t bound = PackedSizeBound(row);
+    if (packed_.size() < bound)
+        packed_.resize(bound);
+    char* out = packed_.data();
+    PutVarint(out, id);
+    PutVarint(out, row.size());
     for (const Value& value : row)
-        PackValue(packed_, value);
+        PackValue(out, value);
+    const auto size = static_cast<std::size_t>(out - packed_.data());
     char* at = nullptr;
-    if (packed_.size() > kBlockSize / 4) {
+    if (size > kBlockSize / 4) {
         // A large row gets a block of its own, placed before the last block so that block stays open.
-        auto block = std::make_unique<char[]>(packed_.size());
+        auto block = std::make_unique<char[]>(size);
         at = block.get();
         blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, std::move(block));
     } else {
-        if (packed_.size() > blockFree_) {
+        if (size > blockFree_) {
             blocks_.push_back(std::make_unique<char[]>(kBlockSize));
             blockFree_ = kBlockSize;
         }
         at = blocks_.back().get() + (kBlockSize - blockFree_);
-        blockFree_ -= packed_.size();
+        blockFree_ -= size;
     }
-    std::memcpy(at, packed_.data(), packed_.size());
+    std::memcpy(at, packed_.data(), size);
     return at;
 }
 

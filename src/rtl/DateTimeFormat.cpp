@@ -8,9 +8,6 @@ namespace velmar {
 
 namespace {
 
-struct DateTimeParts {
-    int Year, Month, Day, DayOfWeek, Hour, Minute, Second, MSec;
-};
 
 char UpperLetter(char c)
 {
@@ -55,7 +52,7 @@ bool TwelveHourClock(std::string_view format, std::size_t from)
 
 class DateTimeWriter {
 public:
-    DateTimeWriter(const DateTimeParts& parts, const FormatSettings& fs) : parts_(parts), fs_(fs) {}
+    DateTimeWriter(TDateTime value, const FormatSettings& fs) : value_(value), fs_(fs) {}
 
     // Patterns nest (ddddd, c, t...) at most two levels deep, so a format that names itself ends.
     void Write(std::string& out, std::string_view format, int level = 0)
@@ -88,43 +85,43 @@ public:
             const int n = static_cast<int>(count);
             switch (token) {
             case 'Y':
-                AppendPadded(out, n <= 2 ? parts_.Year % 100 : parts_.Year, n <= 2 ? 2 : 4);
+                AppendPadded(out, n <= 2 ? Date().Year % 100 : Date().Year, n <= 2 ? 2 : 4);
                 break;
             case 'M':
                 if (n <= 2)
-                    AppendPadded(out, parts_.Month, n);
+                    AppendPadded(out, Date().Month, n);
                 else
-                    out += (n == 3 ? fs_.ShortMonthNames : fs_.LongMonthNames)[static_cast<std::size_t>(parts_.Month - 1)];
+                    out += (n == 3 ? fs_.ShortMonthNames : fs_.LongMonthNames)[static_cast<std::size_t>(Date().Month - 1)];
                 break;
             case 'D':
                 if (n <= 2)
-                    AppendPadded(out, parts_.Day, n);
+                    AppendPadded(out, Date().Day, n);
                 else if (n <= 4)
-                    out += (n == 3 ? fs_.ShortDayNames : fs_.LongDayNames)[static_cast<std::size_t>(parts_.DayOfWeek - 1)];
+                    out += (n == 3 ? fs_.ShortDayNames : fs_.LongDayNames)[static_cast<std::size_t>(DayOfWeek(value_) - 1)];
                 else
                     Write(out, n == 5 ? fs_.ShortDateFormat : fs_.LongDateFormat, level + 1);
                 break;
             case 'H': {
-                int hour = parts_.Hour;
+                int hour = Time().Hour;
                 if (TwelveHourClock(format, i)) hour = hour == 0 ? 12 : hour > 12 ? hour - 12 : hour;
                 AppendPadded(out, hour, std::min(n, 2));
                 break;
             }
             case 'N':
-                AppendPadded(out, parts_.Minute, std::min(n, 2));
+                AppendPadded(out, Time().Minute, std::min(n, 2));
                 break;
             case 'S':
-                AppendPadded(out, parts_.Second, std::min(n, 2));
+                AppendPadded(out, Time().Second, std::min(n, 2));
                 break;
             case 'Z':
-                AppendPadded(out, parts_.MSec, std::min(n, 3));
+                AppendPadded(out, Time().MSec, std::min(n, 3));
                 break;
             case 'T':
                 Write(out, n == 1 ? fs_.ShortTimeFormat : fs_.LongTimeFormat, level + 1);
                 break;
             case 'C':
                 Write(out, fs_.ShortDateFormat, level + 1);
-                if (parts_.Hour != 0 || parts_.Minute != 0 || parts_.Second != 0) {
+                if (Time().Hour != 0 || Time().Minute != 0 || Time().Second != 0) {
                     out += ' ';
                     Write(out, fs_.LongTimeFormat, level + 1);
                 }
@@ -143,13 +140,42 @@ public:
     }
 
 private:
-    const DateTimeParts& parts_;
+    struct DateParts {
+        int Year = 0, Month = 0, Day = 0;
+    };
+    struct TimeParts {
+        int Hour = 0, Minute = 0, Second = 0, MSec = 0;
+    };
+
+    // Decoded when the format first asks: most formats show only a date or only a time.
+    const DateParts& Date()
+    {
+        if (!dateDecoded_) {
+            DecodeDate(value_, date_.Year, date_.Month, date_.Day);
+            dateDecoded_ = true;
+        }
+        return date_;
+    }
+    const TimeParts& Time()
+    {
+        if (!timeDecoded_) {
+            DecodeTime(value_, time_.Hour, time_.Minute, time_.Second, time_.MSec);
+            timeDecoded_ = true;
+        }
+        return time_;
+    }
+
+    TDateTime value_;
     const FormatSettings& fs_;
+    DateParts date_;
+    TimeParts time_;
+    bool dateDecoded_ = false;
+    bool timeDecoded_ = false;
 
     // Writes the am/pm marker at `at`, or the letter itself; returns the characters consumed.
-    std::size_t AmPm(std::string& out, std::string_view format, std::size_t at) const
+    std::size_t AmPm(std::string& out, std::string_view format, std::size_t at)
     {
-        const bool pm = parts_.Hour >= 12;
+        const bool pm = Time().Hour >= 12;
         if (StartsWithNoCase(format, at, "am/pm")) {
             out.append(format.substr(at + (pm ? 3 : 0), 2));
             return 5;
@@ -183,12 +209,8 @@ std::string FormatDateTime(const std::string& format, TDateTime value, const For
 
 void FormatDateTime(const std::string& format, TDateTime value, const FormatSettings& fs, std::string& text)
 {
-    DateTimeParts parts{};
-    DecodeDate(value, parts.Year, parts.Month, parts.Day);
-    DecodeTime(value, parts.Hour, parts.Minute, parts.Second, parts.MSec);
-    parts.DayOfWeek = DayOfWeek(value);
     text.clear();
-    DateTimeWriter(parts, fs).Write(text, format.empty() ? "c" : format);
+    DateTimeWriter(value, fs).Write(text, format.empty() ? "c" : format);
 }
 
 std::string DateToStr(TDateTime value)

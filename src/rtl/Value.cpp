@@ -111,27 +111,6 @@ std::int64_t WholeNumber(const Value& value, const char* to)
 
 } // namespace
 
-Value& Value::operator=(const Value& other)
-{
-    if (this != &other) {
-        type_ = other.type_;
-        number_ = other.number_;
-        if (other.HoldsText()) text_ = other.text_;
-    }
-    return *this;
-}
-
-Value& Value::operator=(Value&& other) noexcept
-{
-    if (this != &other) {
-        type_ = other.type_;
-        number_ = other.number_;
-        // A text is taken over; any other value leaves this value's buffer where it is.
-        if (other.HoldsText()) text_.swap(other.text_);
-    }
-    return *this;
-}
-
 Value Value::Null()
 {
     Value v;

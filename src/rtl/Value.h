@@ -45,8 +45,19 @@ public:
     Value(Value&& other) noexcept : type_(other.type_), number_(other.number_) {
         if (other.HoldsText()) text_ = std::move(other.text_);
     }
-    Value& operator=(const Value& other);
-    Value& operator=(Value&& other) noexcept;
+    Value& operator=(const Value& other) {
+        type_ = other.type_;
+        number_ = other.number_;
+        if (other.HoldsText() && this != &other) text_ = other.text_;
+        return *this;
+    }
+    // A text is taken over; any other value leaves this value's buffer where it is.
+    Value& operator=(Value&& other) noexcept {
+        type_ = other.type_;
+        number_ = other.number_;
+        if (other.HoldsText() && this != &other) text_.swap(other.text_);
+        return *this;
+    }
     ~Value() = default;
 
     static Value Null();
