@@ -14,6 +14,9 @@
 struct Measure {
     double seconds;
     long peakKiB;
+    // Processor time of the run (user and system): on a machine busy with other work it varies far less
+    // than the wall time.
+    double cpuSeconds;
 };
 
 // Runs the work in a child process: its wall time and its peak resident memory.
@@ -34,15 +37,18 @@ inline Measure InChild(const std::function<void()>& work) {
     wait4(pid, &status, 0, &usage);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("child run failed");
-    return {seconds, usage.ru_maxrss};
+    const auto cpu = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return {seconds, usage.ru_maxrss, cpu(usage.ru_utime) + cpu(usage.ru_stime)};
 }
 
-// The machine may be busy: the fastest of three runs, and the largest peak memory among them.
+// The machine may be busy: the fastest of three runs (wall and processor time each), and the largest peak
+// memory among them.
 inline Measure Fastest(const std::function<void()>& work) {
     Measure best = InChild(work);
     for (int i = 0; i < 2; ++i) {
         const Measure m = InChild(work);
-        best = {std::min(best.seconds, m.seconds), std::max(best.peakKiB, m.peakKiB)};
+        best = {std::min(best.seconds, m.seconds), std::max(best.peakKiB, m.peakKiB),
+                std::min(best.cpuSeconds, m.cpuSeconds)};
     }
     return best;
 }

@@ -2,9 +2,9 @@
 // through the whole export run, beside `sqlite3 -csv` writing the same table. Our export reads the table
 // through a unidirectional read-only query, as the table page does; through a query that keeps its rows,
 // handed to the run as a dataset; and through the grid's data engine over a query that keeps its rows, as
-// the result grid does. Each run is a child process, so its peak memory is its own. Prints the time ratio
-// of the unidirectional path, the time and peak memory of the others, and how long the run over the
-// query that keeps its rows takes to reach its first record.
+// the result grid does. Each run is a child process, so its peak memory is its own. Prints for each path
+// its wall and processor time beside sqlite3's and their ratios, its peak memory and the bytes it holds
+// per row, and how long the run over the query that keeps its rows takes to reach its first record.
 #include "BenchTable.h"
 #include "ChildProcess.h"
 #include "data/DataSource.h"
@@ -89,6 +89,12 @@ void Export(const std::string& database, const std::string& out, Path path, bool
         throw std::runtime_error("export did not end as expected");
 }
 
+void PrintPath(const char* name, const Measure& m, const Measure& sqlite, long baseline, int rows) {
+    std::printf("%-22s %8.3f %7.2f %8.3f %7.2f %10ld %10.1f\n", name, m.seconds, m.seconds / sqlite.seconds,
+                m.cpuSeconds, m.cpuSeconds / sqlite.cpuSeconds, m.peakKiB,
+                static_cast<double>(m.peakKiB - baseline) * 1024.0 / rows);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -96,9 +102,6 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     const std::string database = (dir / "bench.db").string();
     const long baseline = BaselineKiB();
-    std::printf("baseline process: %ld KiB\n", baseline);
-    std::printf("%9s %10s %10s %7s %14s %10s %14s %12s %14s %12s %10s\n", "rows", "sqlite3 s", "export s", "ratio",
-                "uni peak KiB", "2-way s", "2-way peak KiB", "2-way 1st s", "grid peak KiB", "raw KiB", "grid/raw");
     const int counts[] = {100000, 1000000};
     for (int i = 0; i < (argc > 1 ? 1 : 2); ++i) {
         const int rows = argc > 1 ? std::atoi(argv[1]) : counts[i];
@@ -115,13 +118,19 @@ int main(int argc, char** argv) {
         const std::string twoWayFile = (dir / "two-way.csv").string();
         const Measure twoWay = Fastest([&] { Export(database, twoWayFile, Path::KeepsRows); });
         const Measure firstRecord = Fastest([&] { Export(database, twoWayFile, Path::KeepsRows, true); });
-        const Measure grid = InChild([&] { Export(database, (dir / "grid.csv").string(), Path::Grid); });
+        const Measure grid = Fastest([&] { Export(database, (dir / "grid.csv").string(), Path::Grid); });
         // The table's data as text, the size a reader of the rows has to hold.
         const long rawKiB = static_cast<long>(fs::file_size(reference) / 1024);
-        std::printf("%9d %10.3f %10.3f %7.2f %14ld %10.3f %14ld %12.3f %14ld %12ld %10.2f\n", rows, sqlite.seconds,
-                    uni.seconds, uni.seconds / sqlite.seconds, uni.peakKiB, twoWay.seconds, twoWay.peakKiB,
-                    firstRecord.seconds, grid.peakKiB, rawKiB,
-                    static_cast<double>(grid.peakKiB - baseline) / static_cast<double>(rawKiB));
+        std::printf("\n%d rows, %ld KiB as text; a process that does nothing peaks at %ld KiB\n", rows, rawKiB,
+                    baseline);
+        std::printf("%-22s %8s %7s %8s %7s %10s %10s\n", "path", "wall s", "ratio", "cpu s", "ratio", "peak KiB",
+                    "bytes/row");
+        PrintPath("sqlite3 -csv", sqlite, sqlite, baseline, rows);
+        PrintPath("unidirectional query", uni, sqlite, baseline, rows);
+        PrintPath("query keeping rows", twoWay, sqlite, baseline, rows);
+        PrintPath("grid engine", grid, sqlite, baseline, rows);
+        std::printf("first record over the query keeping rows: %.3f s; grid peak / text size: %.2f\n",
+                    firstRecord.seconds, static_cast<double>(grid.peakKiB - baseline) / static_cast<double>(rawKiB));
     }
     fs::remove_all(dir);
     return 0;

@@ -1,7 +1,7 @@
 // One million cells (50,000 rows of 20 columns: integers, floats, texts, dates and small integers) exported
 // from a SQLite table to .XLS through the whole export run, beside libxlsxwriter writing the same cells from
 // the same table to .xlsx in its constant-memory mode. Each writer runs in a child process, so its peak
-// memory is its own. Prints seconds, cells per second and peak memory of both.
+// memory is its own. Prints seconds, cells per second and peak memory of both, and the ratio of their times.
 #include "ChildProcess.h"
 #include "drivers/ZConnection.h"
 #include "drivers/ZQuery.h"
@@ -154,6 +154,8 @@ int main(int argc, char** argv) {
     std::printf("%-34s %9.3f %14.0f %14ld %12ld\n", "libxlsxwriter .xlsx constant memory", reference.seconds,
                 cells / reference.seconds, reference.peakKiB,
                 static_cast<long>(fs::file_size(dir / "reference.xlsx") / 1024));
+    std::printf("time of the export run / time of libxlsxwriter: wall %.2f, processor %.2f\n",
+                ours.seconds / reference.seconds, ours.cpuSeconds / reference.cpuSeconds);
     fs::remove_all(dir);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "rtl/Unicode.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -86,13 +87,29 @@ std::string CutToCharacters(const std::string& text, int characters) {
     return text;
 }
 
-std::string GeneralFloatText(double value, int precision, const FormatSettings& fs) {
+void GeneralFloatText(double value, int precision, const FormatSettings& fs, std::string& text) {
     if (precision <= 0 || precision > kFloatPrecision)
         precision = kFloatPrecision;
-    if (!std::isfinite(value))
-        return NonFiniteText(value);
+    if (!std::isfinite(value)) {
+        text = NonFiniteText(value);
+        return;
+    }
     const DecimalDigits digits = DecimalDigits::FromDouble(value, precision);
-    return (digits.Negative && !digits.IsZero() ? "-" : "") + digits.GeneralText(precision, fs.DecimalSeparator, 0);
+    text = digits.Sign();
+    text += digits.GeneralText(precision, fs.DecimalSeparator, 0);
+}
+
+// The stored text or bytes copied into text's own buffer; the variant's text of any other value.
+void StoredText(const Value& stored, std::string& text) {
+    if (stored.Type() == VarType::String || stored.Type() == VarType::Bytes)
+        text.assign(stored.Text());
+    else
+        text = stored.AsString();
+}
+
+void IntegerText(std::int64_t value, std::string& text) {
+    char digits[24];
+    text.assign(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 // A money amount as the format settings write it: currency string, grouping, CurrencyDecimals and the
@@ -256,6 +273,12 @@ void TField::Store(velmar::Value value) {
     dataSet_->SetFieldValue(*this, std::move(value));
 }
 
+std::string TField::TextOf(const velmar::Value& stored, const FormatSettings& fs) const {
+    std::string text;
+    GetAsString(stored, fs, text);
+    return text;
+}
+
 void TField::AccessError(const char* typeName) const {
     throw EDatabaseError(Format("Cannot access field '%s' as type %s", {fieldName_, typeName}));
 }
@@ -263,8 +286,17 @@ void TField::AccessError(const char* typeName) const {
 std::string TField::AsString() const { return AsString(DefaultFormatSettings()); }
 
 std::string TField::AsString(const FormatSettings& fs) const {
+    std::string text;
+    AsString(text, fs);
+    return text;
+}
+
+void TField::AsString(std::string& text, const FormatSettings& fs) const {
     const velmar::Value& stored = Stored();
-    return stored.IsEmptyOrNull() ? std::string() : GetAsString(stored, fs);
+    if (stored.IsEmptyOrNull())
+        text.clear();
+    else
+        GetAsString(stored, fs, text);
 }
 
 std::int32_t TField::AsInteger() const {
@@ -338,15 +370,15 @@ void TField::SetValue(const velmar::Value& value) {
     }
 }
 
-std::string TField::GetAsString(const velmar::Value&, const FormatSettings&) const { AccessError("String"); }
+void TField::GetAsString(const velmar::Value&, const FormatSettings&, std::string&) const { AccessError("String"); }
 std::int32_t TField::GetAsInteger(const velmar::Value&) const { AccessError("Integer"); }
 std::int64_t TField::GetAsLargeInt(const velmar::Value&) const { AccessError("LargeInt"); }
 double TField::GetAsFloat(const velmar::Value&) const { AccessError("Float"); }
 Currency TField::GetAsCurrency(const velmar::Value&) const { AccessError("Currency"); }
 bool TField::GetAsBoolean(const velmar::Value&) const { AccessError("Boolean"); }
 TDateTime TField::GetAsDateTime(const velmar::Value&) const { AccessError("DateTime"); }
-std::string TField::GetAsBytes(const velmar::Value& stored) const { return GetAsString(stored, DefaultFormatSettings()); }
-std::string TField::GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const { return GetAsString(stored, fs); }
+std::string TField::GetAsBytes(const velmar::Value& stored) const { return TextOf(stored, DefaultFormatSettings()); }
+std::string TField::GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const { return TextOf(stored, fs); }
 
 void TField::DoSetAsString(const std::string&) { AccessError("String"); }
 void TField::DoSetAsInteger(std::int32_t) { AccessError("Integer"); }
@@ -359,7 +391,9 @@ void TField::DoSetAsBytes(const std::string& value) { DoSetAsString(value); }
 
 // TStringField
 
-std::string TStringField::GetAsString(const velmar::Value& stored, const FormatSettings&) const { return stored.AsString(); }
+void TStringField::GetAsString(const velmar::Value& stored, const FormatSettings&, std::string& text) const {
+    StoredText(stored, text);
+}
 std::int32_t TStringField::GetAsInteger(const velmar::Value& stored) const { return StrToInt(stored.AsString()); }
 std::int64_t TStringField::GetAsLargeInt(const velmar::Value& stored) const { return StrToInt64(stored.AsString()); }
 double TStringField::GetAsFloat(const velmar::Value& stored) const { return StrToFloat(stored.AsString()); }
@@ -387,7 +421,7 @@ void TStringField::DoSetAsBytes(const std::string& value) { DoSetAsString(value)
 std::string TNumericField::GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const {
     if (!displayFormat_.empty())
         return FormatFloat(displayFormat_, GetAsFloat(stored), fs);
-    return GetAsString(stored, fs);
+    return TextOf(stored, fs);
 }
 
 void TNumericField::DoSetAsString(const std::string& value) {
@@ -401,7 +435,9 @@ void TNumericField::DoSetAsCurrency(Currency value) { DoSetAsFloat(value.ToDoubl
 
 // TIntegerField
 
-std::string TIntegerField::GetAsString(const velmar::Value& stored, const FormatSettings&) const { return IntToStr(stored.AsInteger()); }
+void TIntegerField::GetAsString(const velmar::Value& stored, const FormatSettings&, std::string& text) const {
+    IntegerText(stored.AsInteger(), text);
+}
 std::int32_t TIntegerField::GetAsInteger(const velmar::Value& stored) const { return stored.AsInteger(); }
 std::int64_t TIntegerField::GetAsLargeInt(const velmar::Value& stored) const { return stored.AsInteger(); }
 double TIntegerField::GetAsFloat(const velmar::Value& stored) const { return stored.AsInteger(); }
@@ -422,7 +458,9 @@ std::int64_t TIntegerField::MaxValue() const { return std::numeric_limits<std::i
 
 // TLargeintField
 
-std::string TLargeintField::GetAsString(const velmar::Value& stored, const FormatSettings&) const { return IntToStr(stored.AsLargeInt()); }
+void TLargeintField::GetAsString(const velmar::Value& stored, const FormatSettings&, std::string& text) const {
+    IntegerText(stored.AsLargeInt(), text);
+}
 std::int32_t TLargeintField::GetAsInteger(const velmar::Value& stored) const { return NarrowToInt32(stored.AsLargeInt()); }
 std::int64_t TLargeintField::GetAsLargeInt(const velmar::Value& stored) const { return stored.AsLargeInt(); }
 double TLargeintField::GetAsFloat(const velmar::Value& stored) const { return static_cast<double>(stored.AsLargeInt()); }
@@ -436,8 +474,8 @@ void TLargeintField::DoSetAsFloat(double value) { Store(RoundToInt64(value)); }
 
 // TFloatField
 
-std::string TFloatField::GetAsString(const velmar::Value& stored, const FormatSettings& fs) const {
-    return GeneralFloatText(stored.AsFloat(), Precision(), fs);
+void TFloatField::GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const {
+    GeneralFloatText(stored.AsFloat(), Precision(), fs, text);
 }
 std::int32_t TFloatField::GetAsInteger(const velmar::Value& stored) const { return RoundToInt32(stored.AsFloat()); }
 std::int64_t TFloatField::GetAsLargeInt(const velmar::Value& stored) const { return RoundToInt64(stored.AsFloat()); }
@@ -461,7 +499,9 @@ TCurrencyField::TCurrencyField(TDataSet* dataSet, const TFieldDef& def, int inde
 
 // TBCDField
 
-std::string TBCDField::GetAsString(const velmar::Value& stored, const FormatSettings& fs) const { return CurrToStr(stored.AsCurrency(), fs); }
+void TBCDField::GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const {
+    text = CurrToStr(stored.AsCurrency(), fs);
+}
 std::int32_t TBCDField::GetAsInteger(const velmar::Value& stored) const { return RoundToInt32(stored.AsCurrency().ToDouble()); }
 std::int64_t TBCDField::GetAsLargeInt(const velmar::Value& stored) const { return RoundToInt64(stored.AsCurrency().ToDouble()); }
 double TBCDField::GetAsFloat(const velmar::Value& stored) const { return stored.AsCurrency().ToDouble(); }
@@ -479,7 +519,9 @@ void TBCDField::DoSetAsCurrency(velmar::Currency value) { Store(value); }
 
 // TBooleanField
 
-std::string TBooleanField::GetAsString(const velmar::Value& stored, const FormatSettings&) const { return stored.AsBoolean() ? "True" : "False"; }
+void TBooleanField::GetAsString(const velmar::Value& stored, const FormatSettings&, std::string& text) const {
+    text = stored.AsBoolean() ? "True" : "False";
+}
 bool TBooleanField::GetAsBoolean(const velmar::Value& stored) const { return stored.AsBoolean(); }
 void TBooleanField::DoSetAsString(const std::string& value) {
     if (value.empty()) {
@@ -498,8 +540,8 @@ void TBooleanField::DoSetAsBoolean(bool value) { Store(value); }
 
 // TDateTimeField
 
-std::string TDateTimeField::GetAsString(const velmar::Value& stored, const FormatSettings& fs) const {
-    return FormatDateTime(DefaultFormat(fs), stored.AsDateTime(), fs);
+void TDateTimeField::GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const {
+    FormatDateTime(DefaultFormat(fs), stored.AsDateTime(), fs, text);
 }
 double TDateTimeField::GetAsFloat(const velmar::Value& stored) const { return stored.AsDateTime(); }
 TDateTime TDateTimeField::GetAsDateTime(const velmar::Value& stored) const { return stored.AsDateTime(); }
@@ -527,14 +569,18 @@ TDateTime TTimeField::Normalize(TDateTime value) const { return std::fabs(value 
 
 // TBinaryField
 
-std::string TBinaryField::GetAsString(const velmar::Value& stored, const FormatSettings&) const { return stored.AsBytes(); }
+void TBinaryField::GetAsString(const velmar::Value& stored, const FormatSettings&, std::string& text) const {
+    StoredText(stored, text);
+}
 std::string TBinaryField::GetAsBytes(const velmar::Value& stored) const { return stored.AsBytes(); }
 void TBinaryField::DoSetAsString(const std::string& value) { DoSetAsBytes(value); }
 void TBinaryField::DoSetAsBytes(const std::string& value) { Store(velmar::Value::FromBytes(value)); }
 
 // TBlobField
 
-std::string TBlobField::GetAsString(const velmar::Value& stored, const FormatSettings&) const { return stored.AsBytes(); }
+void TBlobField::GetAsString(const velmar::Value& stored, const FormatSettings&, std::string& text) const {
+    StoredText(stored, text);
+}
 std::string TBlobField::GetAsBytes(const velmar::Value& stored) const { return stored.AsBytes(); }
 std::string TBlobField::GetDisplayText(const velmar::Value&, const FormatSettings&) const { return "(" + BlobKindName(DataType()) + ")"; }
 std::string TBlobField::GetNullDisplayText() const { return "(" + LowerCase(BlobKindName(DataType())) + ")"; }

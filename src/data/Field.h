@@ -81,6 +81,8 @@ public:
     // The texts below use the process-wide format settings unless settings are given.
     std::string AsString() const;
     std::string AsString(const FormatSettings& fs) const;
+    // AsString written into text, reusing its buffer (the export writes every cell's text this way).
+    void AsString(std::string& text, const FormatSettings& fs) const;
     void SetAsString(const std::string& value);
     std::int32_t AsInteger() const;
     void SetAsInteger(std::int32_t value);
@@ -113,8 +115,8 @@ public:
     TField(TDataSet* dataSet, const TFieldDef& def, int index);
 
 protected:
-    // Reading a non-null stored value; the defaults raise the access error.
-    virtual std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const;
+    // Reading a non-null stored value; the defaults raise the access error. The text replaces what text held.
+    virtual void GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const;
     virtual std::int32_t GetAsInteger(const velmar::Value& stored) const;
     virtual std::int64_t GetAsLargeInt(const velmar::Value& stored) const;
     virtual double GetAsFloat(const velmar::Value& stored) const;
@@ -136,6 +138,8 @@ protected:
     virtual void DoSetAsBytes(const std::string& value);
 
     [[noreturn]] void AccessError(const char* typeName) const;
+    // GetAsString's text as a string of its own.
+    std::string TextOf(const velmar::Value& stored, const FormatSettings& fs) const;
     void Store(velmar::Value value);
 
 private:
@@ -162,7 +166,7 @@ public:
     using TField::TField;
 
 protected:
-    std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const override;
+    void GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const override;
     std::int32_t GetAsInteger(const velmar::Value& stored) const override;
     std::int64_t GetAsLargeInt(const velmar::Value& stored) const override;
     double GetAsFloat(const velmar::Value& stored) const override;
@@ -215,7 +219,7 @@ public:
     using TNumericField::TNumericField;
 
 protected:
-    std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const override;
+    void GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const override;
     std::int32_t GetAsInteger(const velmar::Value& stored) const override;
     std::int64_t GetAsLargeInt(const velmar::Value& stored) const override;
     double GetAsFloat(const velmar::Value& stored) const override;
@@ -257,7 +261,7 @@ public:
     using TNumericField::TNumericField;
 
 protected:
-    std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const override;
+    void GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const override;
     std::int32_t GetAsInteger(const velmar::Value& stored) const override;
     std::int64_t GetAsLargeInt(const velmar::Value& stored) const override;
     double GetAsFloat(const velmar::Value& stored) const override;
@@ -277,7 +281,7 @@ public:
     void SetCurrency(bool currency) { currency_ = currency; }
 
 protected:
-    std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const override;
+    void GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const override;
     std::int32_t GetAsInteger(const velmar::Value& stored) const override;
     std::int64_t GetAsLargeInt(const velmar::Value& stored) const override;
     double GetAsFloat(const velmar::Value& stored) const override;
@@ -305,7 +309,7 @@ public:
     void SetCurrency(bool currency) { currency_ = currency; }
 
 protected:
-    std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const override;
+    void GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const override;
     std::int32_t GetAsInteger(const velmar::Value& stored) const override;
     std::int64_t GetAsLargeInt(const velmar::Value& stored) const override;
     double GetAsFloat(const velmar::Value& stored) const override;
@@ -332,7 +336,8 @@ public:
     using TField::TField;
 
 protected:
-    std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const override;  // "True" / "False"
+    // "True" / "False"
+    void GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const override;
     bool GetAsBoolean(const velmar::Value& stored) const override;
     // "" sets NULL; a beginning of "True" or "False" (any case) sets the value; else EConvertError
     // "'%s' is not a valid boolean value".
@@ -349,7 +354,7 @@ public:
     void SetDisplayFormat(std::string format) { displayFormat_ = std::move(format); }
 
 protected:
-    std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const override;
+    void GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const override;
     double GetAsFloat(const velmar::Value& stored) const override;
     TDateTime GetAsDateTime(const velmar::Value& stored) const override;
     std::string GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const override;
@@ -397,7 +402,7 @@ public:
     using TField::TField;
 
 protected:
-    std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const override;
+    void GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const override;
     std::string GetAsBytes(const velmar::Value& stored) const override;
     void DoSetAsString(const std::string& value) override;
     void DoSetAsBytes(const std::string& value) override;
@@ -420,7 +425,7 @@ public:
     using TField::TField;
 
 protected:
-    std::string GetAsString(const velmar::Value& stored, const FormatSettings& fs) const override;
+    void GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const override;
     std::string GetAsBytes(const velmar::Value& stored) const override;
     std::string GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const override;
     std::string GetNullDisplayText() const override;

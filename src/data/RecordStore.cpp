@@ -4,45 +4,185 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace velmar {
 
 namespace {
 
-template <typename T> void PutRaw(std::string& out, T value) {
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    out.append(bytes, sizeof(T));
-}
+// How a packed value starts. A text shorter than kShortTextLimit has its length in the tag itself.
+enum Tag : unsigned char {
+    kEmpty,
+    kNull,
+    kFalse,
+    kTrue,
+    kInteger,    // zigzag variable-length integer
+    kLargeInt,   // zigzag variable-length integer
+    kFloat,      // eight bytes
+    kWholeFloat, // a float without fraction, as a zigzag variable-length integer
+    kCurrency,   // the scaled integer, zigzag variable-length
+    kDateTime,   // eight bytes
+    kWholeDate,  // a date-time without time of day, its day as a zigzag variable-length integer
+    kBytes,      // length, then the bytes
+    kString,     // length, then the text
+    kShortText,  // kShortText + length, then the text
+};
+constexpr std::size_t kShortTextLimit = 256 - kShortText;
 
 constexpr std::size_t kBlockSize = 256 * 1024;
 
-template <typename T> T GetRaw(std::string_view in, std::size_t& pos) {
-    T value;
-    std::memcpy(&value, in.data() + pos, sizeof(T));
-    pos += sizeof(T);
+// Values are packed at `out`, which has room for them (see PackedSizeBound), and `out` moves past them.
+constexpr std::size_t kLongestVarint = 10;
+
+void PutVarint(char*& out, std::uint64_t value) {
+    while (value >= 0x80) {
+        *out++ = static_cast<char>((value & 0x7F) | 0x80);
+        value >>= 7;
+    }
+    *out++ = static_cast<char>(value);
+}
+
+std::uint64_t GetVarint(const char*& in) {
+    std::uint64_t value = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(*in++);
+        value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0)
+            return value;
+    }
+}
+
+void PutSigned(char*& out, std::int64_t value) {
+    PutVarint(out, (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63));
+}
+
+std::int64_t GetSigned(const char*& in) {
+    const std::uint64_t zigzag = GetVarint(in);
+    return static_cast<std::int64_t>(zigzag >> 1) ^ -static_cast<std::int64_t>(zigzag & 1);
+}
+
+void PutDouble(char*& out, double value) {
+    std::memcpy(out, &value, sizeof value);
+    out += sizeof value;
+}
+
+double GetDouble(const char*& in) {
+    double value;
+    std::memcpy(&value, in, sizeof value);
+    in += sizeof value;
     return value;
 }
 
-void PutLength(std::string& out, std::size_t length) {
-    while (length >= 0x80) {
-        out.push_back(static_cast<char>((length & 0x7F) | 0x80));
-        length >>= 7;
-    }
-    out.push_back(static_cast<char>(length));
+// A double that an integer of at most 53 bits gives back exactly (not -0, which has a sign of its own).
+bool IsWhole(double value) {
+    return value == std::trunc(value) && std::fabs(value) < 9007199254740992.0 && !(value == 0 && std::signbit(value));
 }
 
-std::size_t GetLength(std::string_view in, std::size_t& pos) {
-    std::size_t length = 0;
-    int shift = 0;
-    for (;;) {
-        const auto byte = static_cast<unsigned char>(in[pos++]);
-        length |= static_cast<std::size_t>(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0)
-            return length;
-        shift += 7;
+void PutTag(char*& out, Tag tag) {
+    *out++ = static_cast<char>(tag);
+}
+
+void PutText(char*& out, Tag tag, std::string_view text) {
+    if (tag == kString && text.size() < kShortTextLimit) {
+        *out++ = static_cast<char>(kShortText + text.size());
+    } else {
+        PutTag(out, tag);
+        PutVarint(out, text.size());
     }
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+}
+
+// Room enough for a packed row: its id and count, and each value's tag, number and text.
+std::size_t PackedSizeBound(const std::vector<Value>& row) {
+    std::size_t bound = 2 * kLongestVarint;
+    for (const Value& value : row)
+        bound += 1 + kLongestVarint + value.Text().size();
+    return bound;
+}
+
+void PackValue(char*& out, const Value& value) {
+    switch (value.Type()) {
+    case VarType::Empty: PutTag(out, kEmpty); break;
+    case VarType::Null: PutTag(out, kNull); break;
+    case VarType::Boolean: PutTag(out, value.AsBoolean() ? kTrue : kFalse); break;
+    case VarType::Integer:
+        PutTag(out, kInteger);
+        PutSigned(out, value.AsLargeInt());
+        break;
+    case VarType::LargeInt:
+        PutTag(out, kLargeInt);
+        PutSigned(out, value.AsLargeInt());
+        break;
+    case VarType::Float:
+    case VarType::DateTime: {
+        const bool date = value.Type() == VarType::DateTime;
+        const double number = value.AsFloat();
+        if (IsWhole(number)) {
+            PutTag(out, date ? kWholeDate : kWholeFloat);
+            PutSigned(out, static_cast<std::int64_t>(number));
+        } else {
+            PutTag(out, date ? kDateTime : kFloat);
+            PutDouble(out, number);
+        }
+        break;
+    }
+    case VarType::Currency:
+        PutTag(out, kCurrency);
+        PutSigned(out, value.AsCurrency().Scaled);
+        break;
+    case VarType::String: PutText(out, kString, value.Text()); break;
+    case VarType::Bytes: PutText(out, kBytes, value.Text()); break;
+    }
+}
+
+// Sets `value` in place from the packed bytes at `in` and moves past them.
+void UnpackValue(const char*& in, Value& value) {
+    const auto tag = static_cast<unsigned char>(*in++);
+    if (tag >= kShortText) {
+        const std::size_t length = tag - kShortText;
+        value.SetString({in, length});
+        in += length;
+        return;
+    }
+    switch (static_cast<Tag>(tag)) {
+    case kEmpty: value = Value(); break;
+    case kNull: value.SetNull(); break;
+    case kFalse: value = Value(false); break;
+    case kTrue: value = Value(true); break;
+    case kInteger: value = Value(static_cast<std::int32_t>(GetSigned(in))); break;
+    case kLargeInt: value.SetLargeInt(GetSigned(in)); break;
+    case kFloat: value.SetFloat(GetDouble(in)); break;
+    case kWholeFloat: value.SetFloat(static_cast<double>(GetSigned(in))); break;
+    case kCurrency: value = Value(Currency{GetSigned(in)}); break;
+    case kDateTime: value.SetDateTime(GetDouble(in)); break;
+    case kWholeDate: value.SetDateTime(static_cast<double>(GetSigned(in))); break;
+    case kBytes:
+    case kString: {
+        const std::size_t length = GetVarint(in);
+        if (tag == kBytes)
+            value.SetBytes({in, length});
+        else
+            value.SetString({in, length});
+        in += length;
+        break;
+    }
+    case kShortText: break;
+    }
+}
+
+// A packed row starts with its id and its number of values.
+std::uint64_t PackedId(const char* packed) {
+    return GetVarint(packed);
+}
+
+void UnpackRow(const char* in, std::vector<Value>& row) {
+    GetVarint(in);
+    row.resize(GetVarint(in));
+    for (Value& value : row)
+        UnpackValue(in, value);
 }
 
 // Texts sort as a reader expects a list of names: without regard to case first ("apple" before
@@ -60,115 +200,43 @@ int CompareKeys(const Value& a, const Value& b) {
 
 } // namespace
 
-std::string RecordStore::Pack(const std::vector<Value>& row) {
-    std::string out;
-    for (const Value& value : row) {
-        const VarType type = value.Type();
-        out.push_back(static_cast<char>(type));
-        switch (type) {
-        case VarType::Empty:
-        case VarType::Null:
-            break;
-        case VarType::Boolean:
-            out.push_back(value.AsBoolean() ? 1 : 0);
-            break;
-        case VarType::Integer:
-            PutRaw(out, value.AsInteger());
-            break;
-        case VarType::LargeInt:
-            PutRaw(out, value.AsLargeInt());
-            break;
-        case VarType::Float:
-            PutRaw(out, value.AsFloat());
-            break;
-        case VarType::Currency:
-            PutRaw(out, value.AsCurrency().Scaled);
-            break;
-        case VarType::DateTime:
-            PutRaw(out, value.AsDateTime());
-            break;
-        case VarType::String:
-        case VarType::Bytes: {
-            const std::string text = type == VarType::String ? value.AsString() : value.AsBytes();
-            PutLength(out, text.size());
-            out += text;
-            break;
-        }
-        }
-    }
-    return out;
-}
-
-std::vector<Value> RecordStore::Unpack(std::string_view packed) {
-    std::vector<Value> row;
-    std::size_t pos = 0;
-    while (pos < packed.size()) {
-        const auto type = static_cast<VarType>(packed[pos++]);
-        switch (type) {
-        case VarType::Empty:
-            row.emplace_back();
-            break;
-        case VarType::Null:
-            row.push_back(Value::Null());
-            break;
-        case VarType::Boolean:
-            row.emplace_back(packed[pos++] != 0);
-            break;
-        case VarType::Integer:
-            row.emplace_back(GetRaw<std::int32_t>(packed, pos));
-            break;
-        case VarType::LargeInt:
-            row.emplace_back(GetRaw<std::int64_t>(packed, pos));
-            break;
-        case VarType::Float:
-            row.emplace_back(GetRaw<double>(packed, pos));
-            break;
-        case VarType::Currency:
-            row.emplace_back(Currency{GetRaw<std::int64_t>(packed, pos)});
-            break;
-        case VarType::DateTime:
-            row.push_back(Value::FromDateTime(GetRaw<double>(packed, pos)));
-            break;
-        case VarType::String:
-        case VarType::Bytes: {
-            const std::size_t length = GetLength(packed, pos);
-            std::string text(packed.substr(pos, length));
-            pos += length;
-            row.push_back(type == VarType::String ? Value(std::move(text)) : Value::FromBytes(std::move(text)));
-            break;
-        }
-        }
-    }
-    return row;
-}
-
 void RecordStore::Clear() {
     rows_.clear();
     rows_.shrink_to_fit();
+    packed_.clear();
+    packed_.shrink_to_fit();
     view_.clear();
     blocks_.clear();
     blockFree_ = 0;
     idsAscending_ = true;
 }
 
-RecordStore::Entry RecordStore::Keep(std::uint64_t id, const std::vector<Value>& row) {
-    const std::string packed = Pack(row);
+const char* RecordStore::Keep(std::uint64_t id, const std::vector<Value>& row) {
+    const std::size_t bound = PackedSizeBound(row);
+    if (packed_.size() < bound)
+        packed_.resize(bound);
+    char* out = packed_.data();
+    PutVarint(out, id);
+    PutVarint(out, row.size());
+    for (const Value& value : row)
+        PackValue(out, value);
+    const auto size = static_cast<std::size_t>(out - packed_.data());
     char* at = nullptr;
-    if (packed.size() > kBlockSize / 4) {
+    if (size > kBlockSize / 4) {
         // A large row gets a block of its own, placed before the last block so that block stays open.
-        auto block = std::make_unique<char[]>(packed.size());
+        auto block = std::make_unique<char[]>(size);
         at = block.get();
         blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, std::move(block));
     } else {
-        if (packed.size() > blockFree_) {
+        if (size > blockFree_) {
             blocks_.push_back(std::make_unique<char[]>(kBlockSize));
             blockFree_ = kBlockSize;
         }
         at = blocks_.back().get() + (kBlockSize - blockFree_);
-        blockFree_ -= packed.size();
+        blockFree_ -= size;
     }
-    std::memcpy(at, packed.data(), packed.size());
-    return {id, at, packed.size()};
+    std::memcpy(at, packed_.data(), size);
+    return at;
 }
 
 std::size_t RecordStore::Physical(std::size_t position) const {
@@ -178,18 +246,25 @@ std::size_t RecordStore::Physical(std::size_t position) const {
 }
 
 std::vector<Value> RecordStore::Row(std::size_t position) const {
-    return Unpack(rows_[Physical(position)].Packed());
+    std::vector<Value> row;
+    ReadRow(position, row);
+    return row;
+}
+
+void RecordStore::ReadRow(std::size_t position, std::vector<Value>& row) const {
+    UnpackRow(rows_[Physical(position)], row);
 }
 
 std::uint64_t RecordStore::IdAt(std::size_t position) const {
-    return rows_[Physical(position)].Id;
+    return PackedId(rows_[Physical(position)]);
 }
 
 bool RecordStore::Find(std::uint64_t id, std::size_t& position) const {
     if (idsAscending_ && sortColumn_ < 0) {
-        const auto at = std::lower_bound(rows_.begin(), rows_.end(), id,
-                                         [](const Entry& entry, std::uint64_t wanted) { return entry.Id < wanted; });
-        if (at == rows_.end() || at->Id != id)
+        const auto at = std::lower_bound(rows_.begin(), rows_.end(), id, [](const char* packed, std::uint64_t wanted) {
+            return PackedId(packed) < wanted;
+        });
+        if (at == rows_.end() || PackedId(*at) != id)
             return false;
         position = static_cast<std::size_t>(at - rows_.begin());
         return true;
@@ -204,7 +279,8 @@ bool RecordStore::Find(std::uint64_t id, std::size_t& position) const {
 }
 
 Value RecordStore::SortKey(std::size_t physical) const {
-    std::vector<Value> row = Unpack(rows_[physical].Packed());
+    std::vector<Value> row;
+    UnpackRow(rows_[physical], row);
     return row[static_cast<std::size_t>(sortColumn_)];
 }
 
@@ -246,7 +322,7 @@ std::size_t RecordStore::InsertBefore(std::size_t position, const std::vector<Va
 
 std::size_t RecordStore::Update(std::size_t position, const std::vector<Value>& row) {
     const std::size_t physical = Physical(position);
-    rows_[physical] = Keep(rows_[physical].Id, row);
+    rows_[physical] = Keep(PackedId(rows_[physical]), row);
     RemoveFromView(physical);
     return PlaceInView(physical);
 }

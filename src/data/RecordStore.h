@@ -4,16 +4,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace velmar {
 
-// The rows a dataset keeps, each packed into a run of bytes (a type tag and the bytes of each value) in
-// large shared blocks, in insertion order, with an optional view sorted by one column. Every row has an
-// id that stays the same while the row exists; bookmarks are these ids.
+// The rows a dataset keeps, each packed into a run of bytes in large shared blocks, in insertion order,
+// with an optional view sorted by one column. Every row has an id that stays the same while the row exists;
+// bookmarks are these ids. A packed row is its id and its number of values, then each value as a tag and
+// as few bytes as give it back exactly: whole numbers, whole days and whole floats as variable-length
+// integers, short texts with their length in the tag.
 class RecordStore {
 public:
     RecordStore() = default;
@@ -25,6 +27,8 @@ public:
 
     // Positions are view positions: sorted when a sort column is set, else insertion order.
     std::vector<Value> Row(std::size_t position) const;
+    // The row into `row`, whose values keep their text buffers.
+    void ReadRow(std::size_t position, std::vector<Value>& row) const;
     std::uint64_t IdAt(std::size_t position) const;
     // The view position of the row with that id; false when no row has it.
     bool Find(std::uint64_t id, std::size_t& position) const;
@@ -39,26 +43,20 @@ public:
     // compare without regard to case first, then by case. -1 returns to insertion order.
     void SetSortColumn(int column);
 
-    static std::string Pack(const std::vector<Value>& row);
-    static std::vector<Value> Unpack(std::string_view packed);
-
 private:
-    struct Entry {
-        std::uint64_t Id;
-        const char* Data;
-        std::size_t Size;
-        std::string_view Packed() const { return {Data, Size}; }
-    };
     // A packed row copied into the blocks. Space of replaced or erased rows is given back only by Clear.
-    Entry Keep(std::uint64_t id, const std::vector<Value>& row);
+    const char* Keep(std::uint64_t id, const std::vector<Value>& row);
     std::size_t Physical(std::size_t position) const;
     std::size_t PlaceInView(std::size_t physical);
     void RemoveFromView(std::size_t physical);
     Value SortKey(std::size_t physical) const;
 
-    std::vector<Entry> rows_;
+    // Packed rows, found by where they start. A deque grows without moving what it holds, so a store of
+    // many rows never holds its index twice.
+    std::deque<const char*> rows_;
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t blockFree_ = 0;  // bytes left at the end of the last block
+    std::string packed_;         // the row being packed, reused
     bool idsAscending_ = true;   // rows_ in id order, so Find can search by halves
     std::vector<std::size_t> view_;  // physical indexes in sorted order; used when sortColumn_ >= 0
     int sortColumn_ = -1;

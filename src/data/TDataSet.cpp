@@ -129,7 +129,9 @@ bool TDataSet::FetchRow() {
     if (fetchedAll_)
         return false;
     const auto count = static_cast<std::size_t>(fieldDefs_.Count());
-    fetchRow_.assign(count, Value::Null());
+    // Set to Null in place: the values keep their text buffers for the row source to fill again.
+    fetchRow_.resize(count);
+    for (Value& value : fetchRow_) value.SetNull();
     if (!InternalFetch(fetchRow_)) {
         fetchedAll_ = true;
         return false;
@@ -170,7 +172,7 @@ void TDataSet::LoadCurrent() {
     // Past the last row only when there is none.
     assert(position_ < store_.Count() || position_ == 0);
     if (position_ < store_.Count())
-        buffer_ = store_.Row(position_);
+        store_.ReadRow(position_, buffer_);
     else
         ClearBuffer();
     assert(buffer_.size() == static_cast<std::size_t>(fields_.Count()));

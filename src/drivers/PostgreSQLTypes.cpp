@@ -65,7 +65,7 @@ Value ReadDateTime(std::string_view text)
         const std::size_t zone = local.find_first_of("+-", time);
         if (zone != std::string_view::npos) local = local.substr(0, zone);
     }
-    if (auto value = SQLiteParseDateTime(std::string(local))) return Value::FromDateTime(*value);
+    if (auto value = SQLiteParseDateTime(local)) return Value::FromDateTime(*value);
     return Value(std::string(text));
 }
 

@@ -74,7 +74,7 @@ public:
         if (!hasRow_) return false;
         const int count = sqlite3_column_count(stmt_);
         row.resize(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) row[static_cast<std::size_t>(i)] = Read(i);
+        for (int i = 0; i < count; ++i) Read(i, row[static_cast<std::size_t>(i)]);
         Step();
         return true;
     }
@@ -167,63 +167,77 @@ private:
         if (rc != SQLITE_OK) RaiseSQLiteError(db_);
     }
 
-    std::string Text(int i) const
+    static std::string_view Text(sqlite3_value* value)
     {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i))) : std::string();
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value))) : std::string_view();
     }
 
-    // The value of column i for the column's field type. A stored value that does not fit the declared type
-    // (SQLite does not enforce declarations) is handed on as it is stored, so nothing is lost.
-    Value Read(int i) const
+    static std::string_view BlobBytes(sqlite3_value* value)
     {
-        const int storage = sqlite3_column_type(stmt_, i);
-        if (storage == SQLITE_NULL) return Value::Null();
+        const void* data = sqlite3_value_blob(value);
+        const int size = sqlite3_value_bytes(value);
+        return data ? std::string_view(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string_view();
+    }
+
+    // The value of column i for the column's field type, set in place so that the row's text buffers serve
+    // again. A stored value that does not fit the declared type (SQLite does not enforce declarations) is
+    // handed on as it is stored, so nothing is lost.
+    void Read(int i, Value& out) const
+    {
+        // The column's value is read once; each sqlite3_column_* call would look it up again.
+        sqlite3_value* value = sqlite3_column_value(stmt_, i);
+        const int storage = sqlite3_value_type(value);
+        if (storage == SQLITE_NULL) {
+            out.SetNull();
+            return;
+        }
         const TFieldType type = columns_[static_cast<std::size_t>(i)].DataType;
         switch (type) {
         case ftBoolean:
-            if (storage == SQLITE_INTEGER) return Value(sqlite3_column_int64(stmt_, i) != 0);
-            break;
-        case ftSmallint:
-        case ftInteger:
-        case ftLargeint:
-            if (storage == SQLITE_INTEGER) return Value(static_cast<std::int64_t>(sqlite3_column_int64(stmt_, i)));
+            if (storage == SQLITE_INTEGER) {
+                out = Value(sqlite3_value_int64(value) != 0);
+                return;
+            }
             break;
         case ftFloat:
         case ftBCD:
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Value(sqlite3_column_double(stmt_, i));
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+                out.SetFloat(sqlite3_value_double(value));
+                return;
+            }
             break;
         case ftCurrency:
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-                return Value(Currency::FromDouble(sqlite3_column_double(stmt_, i)));
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+                out = Value(Currency::FromDouble(sqlite3_value_double(value)));
+                return;
+            }
             break;
         case ftDate:
         case ftTime:
         case ftDateTime:
             if (storage == SQLITE_TEXT) {
-                if (auto parsed = SQLiteParseDateTime(Text(i))) return Value::FromDateTime(*parsed);
+                if (auto parsed = SQLiteParseDateTime(Text(value))) {
+                    out.SetDateTime(*parsed);
+                    return;
+                }
             } else if (storage == SQLITE_FLOAT) {
                 // A Julian day number, as SQLite's julianday() gives.
-                return Value::FromDateTime(sqlite3_column_double(stmt_, i) - 2415018.5);
+                out.SetDateTime(sqlite3_value_double(value) - 2415018.5);
+                return;
             }
             break;
         case ftBlob:
-            return Value::FromBytes(BlobBytes(i));
+            out.SetBytes(BlobBytes(value));
+            return;
         default: break;
         }
         switch (storage) {
-        case SQLITE_INTEGER: return Value(static_cast<std::int64_t>(sqlite3_column_int64(stmt_, i)));
-        case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt_, i));
-        case SQLITE_BLOB: return Value::FromBytes(BlobBytes(i));
-        default: return Value(Text(i));
+        case SQLITE_INTEGER: out.SetLargeInt(sqlite3_value_int64(value)); break;
+        case SQLITE_FLOAT: out.SetFloat(sqlite3_value_double(value)); break;
+        case SQLITE_BLOB: out.SetBytes(BlobBytes(value)); break;
+        default: out.SetString(Text(value)); break;
         }
-    }
-
-    std::string BlobBytes(int i) const
-    {
-        const void* data = sqlite3_column_blob(stmt_, i);
-        const int size = sqlite3_column_bytes(stmt_, i);
-        return data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
     }
 
     sqlite3* db_;
@@ -242,11 +256,13 @@ public:
         if (fileName.empty()) throw EDatabaseError("No SQLite database file is given");
         if (::stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             throw EDatabaseError("The SQLite database file \"" + fileName + "\" does not exist");
-        int rc = sqlite3_open_v2(fileName.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        // One thread uses a connection at a time, so SQLite need not lock it around every call (a column
+        // read included).
+        int rc = sqlite3_open_v2(fileName.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc == SQLITE_CANTOPEN || rc == SQLITE_READONLY || rc == SQLITE_PERM) {
             sqlite3_close(db_);
             db_ = nullptr;
-            rc = sqlite3_open_v2(fileName.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+            rc = sqlite3_open_v2(fileName.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         }
         if (rc != SQLITE_OK) {
             const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";

@@ -29,7 +29,7 @@ void ReadTypeArguments(const std::string& name, int& first, int& second)
 }
 
 // Reads digits at pos; false unless exactly count digits stand there.
-bool ReadDigits(const std::string& text, std::size_t& pos, int count, int& value)
+bool ReadDigits(std::string_view text, std::size_t& pos, int count, int& value)
 {
     value = 0;
     for (int i = 0; i < count; ++i, ++pos) {
@@ -39,7 +39,7 @@ bool ReadDigits(const std::string& text, std::size_t& pos, int count, int& value
     return true;
 }
 
-bool ParseTime(const std::string& text, std::size_t& pos, TDateTime& result)
+bool ParseTime(std::string_view text, std::size_t& pos, TDateTime& result)
 {
     int hour = 0, minute = 0, second = 0, millisecond = 0;
     if (!ReadDigits(text, pos, 2, hour) || pos >= text.size() || text[pos++] != ':') return false;
@@ -112,7 +112,7 @@ ZColumnInfo SQLiteDeclaredType(const std::string& declaredType)
     return info;
 }
 
-std::optional<TDateTime> SQLiteParseDateTime(const std::string& text)
+std::optional<TDateTime> SQLiteParseDateTime(std::string_view text)
 {
     std::size_t pos = 0;
     TDateTime result = 0;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace velmar {
 
@@ -15,7 +16,7 @@ ZColumnInfo SQLiteDeclaredType(const std::string& declaredType);
 
 // Date and time texts as SQLite stores them: "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" (also with "T"
 // and a trailing "Z"), "HH:MM[:SS[.fff]]". Nothing for any other text.
-std::optional<TDateTime> SQLiteParseDateTime(const std::string& text);
+std::optional<TDateTime> SQLiteParseDateTime(std::string_view text);
 // The text SQLite's date functions read: the date, the time or both, by the field type.
 std::string SQLiteFormatDateTime(TDateTime value, TFieldType type);
 

@@ -284,7 +284,7 @@ void TDBExportBaseComponent::FieldValueText(TField* field, std::string& text) {
         return;
     }
     // A memo's display text is a placeholder, not its value.
-    if (!Options.Contains(soFieldMask) || dynamic_cast<const TBlobField*>(field)) text = field->AsString(runFormats_);
+    if (!Options.Contains(soFieldMask) || dynamic_cast<const TBlobField*>(field)) field->AsString(text, runFormats_);
     else if (field->DataType() == ftBoolean)
         text = field->IsNull() ? std::string() : field->AsBoolean() ? DataFormats.BooleanTrue : DataFormats.BooleanFalse;
     else text = field->DisplayText(runFormats_);

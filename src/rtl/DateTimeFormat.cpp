@@ -2,15 +2,13 @@
 #include "rtl/DateTime.h"
 
 #include <cctype>
+#include <charconv>
 #include <string_view>
 
 namespace velmar {
 
 namespace {
 
-struct DateTimeParts {
-    int Year, Month, Day, DayOfWeek, Hour, Minute, Second, MSec;
-};
 
 char UpperLetter(char c)
 {
@@ -25,11 +23,14 @@ bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view pr
     return true;
 }
 
-std::string Padded(int value, int digits)
+// The number with zeros before it up to `digits` digits.
+void AppendPadded(std::string& out, int value, int digits)
 {
-    std::string text = std::to_string(value);
-    if (static_cast<int>(text.size()) < digits) text.insert(0, static_cast<std::size_t>(digits) - text.size(), '0');
-    return text;
+    char text[16];
+    const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+    const auto length = static_cast<int>(end - text);
+    if (length < digits) out.append(static_cast<std::size_t>(digits - length), '0');
+    out.append(text, static_cast<std::size_t>(end - text));
 }
 
 // Whether an hour at `from` is shown on the 12-hour clock: an am/pm marker follows before the next hour.
@@ -52,7 +53,7 @@ bool TwelveHourClock(std::string_view format, std::size_t from)
 
 class DateTimeWriter {
 public:
-    DateTimeWriter(const DateTimeParts& parts, const FormatSettings& fs) : parts_(parts), fs_(fs) {}
+    DateTimeWriter(TDateTime value, const FormatSettings& fs) : value_(value), fs_(fs) {}
 
     // Patterns nest (ddddd, c, t...) at most two levels deep, so a format that names itself ends.
     void Write(std::string& out, std::string_view format, int level = 0)
@@ -85,43 +86,43 @@ public:
             const int n = static_cast<int>(count);
             switch (token) {
             case 'Y':
-                out += n <= 2 ? Padded(parts_.Year % 100, 2) : Padded(parts_.Year, 4);
+                AppendPadded(out, n <= 2 ? Date().Year % 100 : Date().Year, n <= 2 ? 2 : 4);
                 break;
             case 'M':
                 if (n <= 2)
-                    out += Padded(parts_.Month, n);
+                    AppendPadded(out, Date().Month, n);
                 else
-                    out += (n == 3 ? fs_.ShortMonthNames : fs_.LongMonthNames)[static_cast<std::size_t>(parts_.Month - 1)];
+                    out += (n == 3 ? fs_.ShortMonthNames : fs_.LongMonthNames)[static_cast<std::size_t>(Date().Month - 1)];
                 break;
             case 'D':
                 if (n <= 2)
-                    out += Padded(parts_.Day, n);
+                    AppendPadded(out, Date().Day, n);
                 else if (n <= 4)
-                    out += (n == 3 ? fs_.ShortDayNames : fs_.LongDayNames)[static_cast<std::size_t>(parts_.DayOfWeek - 1)];
+                    out += (n == 3 ? fs_.ShortDayNames : fs_.LongDayNames)[static_cast<std::size_t>(DayOfWeek(value_) - 1)];
                 else
                     Write(out, n == 5 ? fs_.ShortDateFormat : fs_.LongDateFormat, level + 1);
                 break;
             case 'H': {
-                int hour = parts_.Hour;
+                int hour = Time().Hour;
                 if (TwelveHourClock(format, i)) hour = hour == 0 ? 12 : hour > 12 ? hour - 12 : hour;
-                out += Padded(hour, std::min(n, 2));
+                AppendPadded(out, hour, std::min(n, 2));
                 break;
             }
             case 'N':
-                out += Padded(parts_.Minute, std::min(n, 2));
+                AppendPadded(out, Time().Minute, std::min(n, 2));
                 break;
             case 'S':
-                out += Padded(parts_.Second, std::min(n, 2));
+                AppendPadded(out, Time().Second, std::min(n, 2));
                 break;
             case 'Z':
-                out += Padded(parts_.MSec, std::min(n, 3));
+                AppendPadded(out, Time().MSec, std::min(n, 3));
                 break;
             case 'T':
                 Write(out, n == 1 ? fs_.ShortTimeFormat : fs_.LongTimeFormat, level + 1);
                 break;
             case 'C':
                 Write(out, fs_.ShortDateFormat, level + 1);
-                if (parts_.Hour != 0 || parts_.Minute != 0 || parts_.Second != 0) {
+                if (Time().Hour != 0 || Time().Minute != 0 || Time().Second != 0) {
                     out += ' ';
                     Write(out, fs_.LongTimeFormat, level + 1);
                 }
@@ -140,13 +141,42 @@ public:
     }
 
 private:
-    const DateTimeParts& parts_;
+    struct DateParts {
+        int Year = 0, Month = 0, Day = 0;
+    };
+    struct TimeParts {
+        int Hour = 0, Minute = 0, Second = 0, MSec = 0;
+    };
+
+    // Decoded when the format first asks: most formats show only a date or only a time.
+    const DateParts& Date()
+    {
+        if (!dateDecoded_) {
+            DecodeDate(value_, date_.Year, date_.Month, date_.Day);
+            dateDecoded_ = true;
+        }
+        return date_;
+    }
+    const TimeParts& Time()
+    {
+        if (!timeDecoded_) {
+            DecodeTime(value_, time_.Hour, time_.Minute, time_.Second, time_.MSec);
+            timeDecoded_ = true;
+        }
+        return time_;
+    }
+
+    TDateTime value_;
     const FormatSettings& fs_;
+    DateParts date_;
+    TimeParts time_;
+    bool dateDecoded_ = false;
+    bool timeDecoded_ = false;
 
     // Writes the am/pm marker at `at`, or the letter itself; returns the characters consumed.
-    std::size_t AmPm(std::string& out, std::string_view format, std::size_t at) const
+    std::size_t AmPm(std::string& out, std::string_view format, std::size_t at)
     {
-        const bool pm = parts_.Hour >= 12;
+        const bool pm = Time().Hour >= 12;
         if (StartsWithNoCase(format, at, "am/pm")) {
             out.append(format.substr(at + (pm ? 3 : 0), 2));
             return 5;
@@ -173,13 +203,15 @@ std::string FormatDateTime(const std::string& format, TDateTime value)
 
 std::string FormatDateTime(const std::string& format, TDateTime value, const FormatSettings& fs)
 {
-    DateTimeParts parts{};
-    DecodeDate(value, parts.Year, parts.Month, parts.Day);
-    DecodeTime(value, parts.Hour, parts.Minute, parts.Second, parts.MSec);
-    parts.DayOfWeek = DayOfWeek(value);
     std::string out;
-    DateTimeWriter(parts, fs).Write(out, format.empty() ? "c" : format);
+    FormatDateTime(format, value, fs, out);
     return out;
+}
+
+void FormatDateTime(const std::string& format, TDateTime value, const FormatSettings& fs, std::string& text)
+{
+    text.clear();
+    DateTimeWriter(value, fs).Write(text, format.empty() ? "c" : format);
 }
 
 std::string DateToStr(TDateTime value)

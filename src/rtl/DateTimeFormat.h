@@ -11,6 +11,8 @@ namespace velmar {
 // yy yyyy h hh n nn s ss z zzz t tt am/pm a/p ampm c / : "quoted" 'quoted').
 std::string FormatDateTime(const std::string& format, TDateTime value);
 std::string FormatDateTime(const std::string& format, TDateTime value, const FormatSettings& fs);
+// FormatDateTime written into text, reusing its buffer.
+void FormatDateTime(const std::string& format, TDateTime value, const FormatSettings& fs, std::string& text);
 std::string DateToStr(TDateTime value);
 std::string DateToStr(TDateTime value, const FormatSettings& fs);
 std::string TimeToStr(TDateTime value);

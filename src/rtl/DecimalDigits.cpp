@@ -1,26 +1,57 @@
 #include "rtl/DecimalDigits.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 namespace velmar {
 
+namespace {
+
+// The digits of a value that is a whole number of a power of ten no smaller than 10^-15 with at most
+// `significant` (up to 15) digits, as most values people store are; false for any other. Such a value
+// times that power rounds to the whole number N, off by at most N * 2^-53, which is less than half a step
+// between decimals of 15 digits: N is then the value rounded to `significant` digits. Far quicker than
+// rounding the exact binary value.
+bool ShortDecimal(double magnitude, int significant, DecimalDigits& result)
+{
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    for (int k = 0; k < 16; ++k) {
+        const double scaled = magnitude * powers[k];
+        if (scaled >= 1e15) return false;
+        if (scaled != std::floor(scaled)) continue;
+        char digits[24] = {};
+        const char* end = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(scaled)).ptr;
+        result.Exponent = static_cast<int>(end - digits) - k;
+        while (end[-1] == '0') --end;
+        if (end - digits > significant) return false;
+        result.Digits.assign(digits, static_cast<std::size_t>(end - digits));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 DecimalDigits DecimalDigits::FromDouble(double value, int significant)
 {
     DecimalDigits result;
     result.Negative = std::signbit(value);
     if (value == 0) return result;
+    if (significant <= 15 && std::isnormal(value) && ShortDecimal(std::fabs(value), significant, result)) return result;
     char buffer[64];
-    const auto end =
+    const char* end =
         std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, significant - 1)
             .ptr;
     // "d.dddde+XX"
-    const std::string text(buffer, end);
-    const auto e = text.find('e');
-    for (std::size_t i = 0; i < e; ++i)
-        if (text[i] != '.') result.Digits += text[i];
-    result.Exponent = std::atoi(text.c_str() + e + 1) + 1;
+    const char* e = std::find(static_cast<const char*>(buffer), end, 'e');
+    result.Digits.assign(1, buffer[0]);
+    if (e - buffer > 2) result.Digits.append(buffer + 2, static_cast<std::size_t>(e - buffer - 2));
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+    result.Exponent = exponent + 1;
     result.StripTrailingZeros();
     return result;
 }

@@ -114,28 +114,23 @@ std::int64_t WholeNumber(const Value& value, const char* to)
 Value Value::Null()
 {
     Value v;
-    v.data_ = NullTag{};
+    v.type_ = VarType::Null;
     return v;
 }
 
 Value Value::FromDateTime(TDateTime v)
 {
     Value result;
-    result.data_ = DateTimeTag{v};
+    result.SetDateTime(v);
     return result;
 }
 
 Value Value::FromBytes(std::string bytes)
 {
     Value result;
-    result.data_ = BytesTag{std::move(bytes)};
+    result.type_ = VarType::Bytes;
+    result.text_ = std::move(bytes);
     return result;
-}
-
-VarType Value::Type() const
-{
-    // The alternatives of data_ are declared in the order of VarType.
-    return static_cast<VarType>(data_.index());
 }
 
 bool Value::IsNumeric() const
@@ -154,14 +149,14 @@ bool Value::AsBoolean() const
 {
     switch (Type()) {
     case VarType::Empty: return false;
-    case VarType::Boolean: return std::get<bool>(data_);
+    case VarType::Boolean:
     case VarType::Integer:
-    case VarType::LargeInt: return AsLargeInt() != 0;
-    case VarType::Currency: return std::get<Currency>(data_).Scaled != 0;
+    case VarType::LargeInt:
+    case VarType::Currency: return number_.Integer != 0;
     case VarType::Float:
     case VarType::DateTime: return AsFloat() != 0;
     case VarType::String: {
-        const std::string text = Trim(std::get<std::string>(data_));
+        const std::string text = Trim(text_);
         if (SameText(text, "True")) return true;
         if (SameText(text, "False")) return false;
         double number = 0;
@@ -183,8 +178,7 @@ std::int32_t Value::AsInteger() const
 
 std::int64_t Value::AsLargeInt() const
 {
-    if (const auto* value = std::get_if<std::int32_t>(&data_)) return *value;
-    if (const auto* value = std::get_if<std::int64_t>(&data_)) return *value;
+    if (type_ == VarType::Integer || type_ == VarType::LargeInt) return number_.Integer;
     return WholeNumber(*this, "Int64");
 }
 
@@ -192,15 +186,15 @@ double Value::AsFloat() const
 {
     switch (Type()) {
     case VarType::Empty: return 0;
-    case VarType::Boolean: return std::get<bool>(data_) ? -1 : 0;
-    case VarType::Integer: return std::get<std::int32_t>(data_);
-    case VarType::LargeInt: return static_cast<double>(std::get<std::int64_t>(data_));
-    case VarType::Float: return std::get<double>(data_);
-    case VarType::Currency: return std::get<Currency>(data_).ToDouble();
-    case VarType::DateTime: return std::get<DateTimeTag>(data_).Value;
+    case VarType::Boolean: return number_.Integer != 0 ? -1 : 0;
+    case VarType::Integer:
+    case VarType::LargeInt: return static_cast<double>(number_.Integer);
+    case VarType::Float:
+    case VarType::DateTime: return number_.Float;
+    case VarType::Currency: return Currency{number_.Integer}.ToDouble();
     case VarType::String: {
         double number = 0;
-        if (TextToNumber(std::get<std::string>(data_), number)) return number;
+        if (TextToNumber(text_, number)) return number;
         break;
     }
     default: break;
@@ -211,7 +205,7 @@ double Value::AsFloat() const
 Currency Value::AsCurrency() const
 {
     switch (Type()) {
-    case VarType::Currency: return std::get<Currency>(data_);
+    case VarType::Currency: return Currency{number_.Integer};
     case VarType::Empty:
     case VarType::Boolean:
     case VarType::Integer:
@@ -225,7 +219,7 @@ Currency Value::AsCurrency() const
     case VarType::DateTime: return CurrencyOf(AsFloat(), Type());
     case VarType::String: {
         double number = 0;
-        if (TextToNumber(std::get<std::string>(data_), number)) return CurrencyOf(number, VarType::String);
+        if (TextToNumber(text_, number)) return CurrencyOf(number, VarType::String);
         break;
     }
     default: break;
@@ -238,7 +232,7 @@ TDateTime Value::AsDateTime() const
     switch (Type()) {
     case VarType::String:
         try {
-            return StrToDateTime(std::get<std::string>(data_), DefaultFormatSettings());
+            return StrToDateTime(text_, DefaultFormatSettings());
         } catch (const EConvertError&) {
             CastError(VarType::String, "Date");
         }
@@ -258,19 +252,19 @@ std::string Value::AsString(const FormatSettings& fs) const
     switch (Type()) {
     case VarType::Empty:
     case VarType::Null: return {};
-    case VarType::Boolean: return std::get<bool>(data_) ? "True" : "False";
+    case VarType::Boolean: return number_.Integer != 0 ? "True" : "False";
     case VarType::Integer:
-    case VarType::LargeInt: return IntToStr(AsLargeInt());
-    case VarType::Float: return FloatToStr(std::get<double>(data_), fs);
-    case VarType::Currency: return CurrToStr(std::get<Currency>(data_), fs);
+    case VarType::LargeInt: return IntToStr(number_.Integer);
+    case VarType::Float: return FloatToStr(number_.Float, fs);
+    case VarType::Currency: return CurrToStr(Currency{number_.Integer}, fs);
     case VarType::DateTime: {
         // A pure date shows no midnight and a pure time no 1899-12-30.
-        const TDateTime value = std::get<DateTimeTag>(data_).Value;
+        const TDateTime value = number_.Float;
         if (std::trunc(value) == 0) return TimeToStr(value, fs);
         return DateTimeToStr(value, fs);
     }
-    case VarType::String: return std::get<std::string>(data_);
-    case VarType::Bytes: return std::get<BytesTag>(data_).Data;
+    case VarType::String:
+    case VarType::Bytes: return text_;
     }
     return {};
 }
@@ -308,7 +302,7 @@ std::strong_ordering Value::Compare(const Value& other) const
     const VarType a = Type(), b = other.Type();
     const bool aNone = IsEmptyOrNull(), bNone = other.IsEmptyOrNull();
     if (aNone || bNone) return bNone <=> aNone;
-    if (IsText(a) && IsText(b)) return AsBytes() <=> other.AsBytes();
+    if (IsText(a) && IsText(b)) return Text() <=> other.Text();
     if (a == VarType::Boolean && b == VarType::Boolean) return AsBoolean() <=> other.AsBoolean();
     if (IsWholeNumber(a) && IsWholeNumber(b)) return AsLargeInt() <=> other.AsLargeInt();
     if (a == VarType::Currency && b == VarType::Currency) return AsCurrency() <=> other.AsCurrency();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 namespace velmar {
@@ -26,6 +29,56 @@ TEST(RecordStore, RowsRoundTripAcrossBlocksIncludingOneLargerThanABlock)
         EXPECT_EQ(row[1].AsString(), i == 7000 ? large : "row " + std::to_string(i));
         EXPECT_TRUE(row[2].IsNull());
         EXPECT_EQ(row[3].AsBytes(), std::string("\0\x01", 2));
+    }
+}
+
+// Values are packed in as few bytes as give them back: each must come back with its type and its exact
+// value, also when read into a row whose values held other things before.
+TEST(RecordStore, EveryKindOfValueComesBackExactly)
+{
+    const std::string longText(300, 'l');
+    const struct {
+        const char* Name;
+        Value Stored;
+    } cases[] = {
+        {"empty", Value()},
+        {"null", Value::Null()},
+        {"false", Value(false)},
+        {"true", Value(true)},
+        {"integer", Value(std::int32_t{-2147483647 - 1})},
+        {"large integer", Value(std::int64_t{-9223372036854775807 - 1})},
+        {"largest integer", Value(std::int64_t{9223372036854775807})},
+        {"whole float", Value(-123456.0)},
+        {"float beyond a whole integer's bits", Value(1e300)},
+        {"negative zero", Value(-0.0)},
+        {"float with fraction", Value(0.1)},
+        {"not a number", Value(std::nan(""))},
+        {"currency", Value(Currency{-12345})},
+        {"whole date", Value::FromDateTime(45000)},
+        {"date before 1899", Value::FromDateTime(-36522.25)},
+        {"date and time", Value::FromDateTime(45000.75)},
+        {"empty text", Value(std::string())},
+        {"text", Value("café")},
+        {"text longer than a short tag holds", Value(longText)},
+        {"bytes", Value::FromBytes(std::string("\0\xff", 2))},
+    };
+    RecordStore store;
+    for (const auto& c : cases) store.Append({c.Stored, Value(c.Name)});
+    std::vector<Value> row(3, Value(longText));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].Name);
+        store.ReadRow(i, row);
+        ASSERT_EQ(row.size(), 2u);
+        const Value& stored = cases[i].Stored;
+        const Value& back = row[0];
+        EXPECT_EQ(back.Type(), stored.Type());
+        EXPECT_EQ(back.AsString(), stored.AsString());
+        EXPECT_EQ(back.Text(), stored.Text());
+        if (stored.Type() == VarType::Float || stored.Type() == VarType::DateTime) {
+            const double a = stored.AsFloat(), b = back.AsFloat();
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+        }
+        EXPECT_EQ(row[1].AsString(), cases[i].Name);
     }
 }
 

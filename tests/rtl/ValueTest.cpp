@@ -38,6 +38,50 @@ TEST_F(ValueTest, KnowsItsType)
     EXPECT_TRUE(Value().IsEmptyOrNull());
 }
 
+// A value keeps its text buffer across changes of type: what it held before must never show through.
+TEST_F(ValueTest, AValueFilledAgainShowsOnlyItsLatestValue)
+{
+    const std::string earlier = "an earlier text, longer than any short-string buffer";
+    const struct {
+        const char* Name;
+        std::function<void(Value&)> Set;
+        VarType Type;
+        std::string Text;
+    } cases[] = {
+        {"set null", [](Value& v) { v.SetNull(); }, VarType::Null, ""},
+        {"set integer", [](Value& v) { v.SetLargeInt(-7); }, VarType::LargeInt, "-7"},
+        {"set float", [](Value& v) { v.SetFloat(2.5); }, VarType::Float, "2.5"},
+        {"set date", [](Value& v) { v.SetDateTime(EncodeDate(2024, 3, 5)); }, VarType::DateTime, "3/5/2024"},
+        {"set bytes", [](Value& v) { v.SetBytes(std::string("\0b", 2)); }, VarType::Bytes, std::string("\0b", 2)},
+        {"set shorter text", [](Value& v) { v.SetString("c"); }, VarType::String, "c"},
+        {"copy a Boolean", [](Value& v) { const Value t(true); v = t; }, VarType::Boolean, "True"},
+        {"move a currency", [](Value& v) { v = Value(Currency{25000}); }, VarType::Currency, "2.5"},
+        {"move a text", [](Value& v) { v = Value(std::string("d")); }, VarType::String, "d"},
+        {"move empty", [](Value& v) { v = Value(); }, VarType::Empty, ""},
+        {"copy a number that held a text",
+         [&](Value& v) {
+             Value source(earlier + " too");
+             source.SetLargeInt(3);
+             v = source;
+         },
+         VarType::LargeInt, "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Value value(earlier);
+        c.Set(value);
+        EXPECT_EQ(value.Type(), c.Type);
+        EXPECT_EQ(value.AsString(), c.Text);
+        const bool text = c.Type == VarType::String || c.Type == VarType::Bytes;
+        EXPECT_EQ(value.Text(), text ? c.Text : "");
+        const Value copy(value);
+        EXPECT_EQ(copy.Type(), c.Type);
+        EXPECT_EQ(copy.AsString(), c.Text);
+        Value moved(std::move(value));
+        EXPECT_EQ(moved.AsString(), c.Text);
+    }
+}
+
 TEST_F(ValueTest, AsStringWritesEachType)
 {
     const TDateTime date = EncodeDate(2024, 3, 5);
