@@ -31,30 +31,30 @@ thread_local TacBaseParser::Workspace TacBaseParser::tSpareWork;
 // A path list borrowed from the parser's pool for the length of one construct.
 class TacBaseParser::ListLease {
 public:
-    explicit ListLease(TacBaseParser& parser) : Parser_(parser), List_(parser.AcquireList()) {}
-    ~ListLease() { Parser_.ReleaseList(List_); }
+    explicit ListLease(TacBaseParser& parser) : parser_(parser), list_(parser.AcquireList()) {}
+    ~ListLease() { parser_.ReleaseList(list_); }
     ListLease(const ListLease&) = delete;
     ListLease& operator=(const ListLease&) = delete;
-    PathList& operator*() const { return *List_; }
+    PathList& operator*() const { return *list_; }
 
 private:
-    TacBaseParser& Parser_;
-    PathList* List_;
+    TacBaseParser& parser_;
+    PathList* list_;
 };
 
 TacBaseParser::TacBaseParser(const TacGrammar& grammar, const TacBaseScanner& scanner)
-    : Grammar_(grammar), Scanner_(scanner)
+    : grammar_(grammar), scanner_(scanner)
 {
     if (!grammar.Problems().empty())
         throw EInvalidOperation("The grammar " + grammar.Name() + " has faults: " + grammar.Problems().front());
-    std::swap(Work_, tSpareWork);
+    std::swap(work_, tSpareWork);
 }
 
 TacBaseParser::~TacBaseParser()
 {
-    if (Work_.Failed.capacity() >= tSpareWork.Failed.capacity())
-        std::swap(Work_, tSpareWork);
-    for (auto& chunk : Chunks_)
+    if (work_.Failed.capacity() >= tSpareWork.Failed.capacity())
+        std::swap(work_, tSpareWork);
+    for (auto& chunk : chunks_)
         if (tFreeChunks.size() < kKeptChunks)
             tFreeChunks.push_back(std::move(chunk));
 }
@@ -62,38 +62,38 @@ TacBaseParser::~TacBaseParser()
 void TacBaseParser::StartChunk()
 {
     if (tFreeChunks.empty()) {
-        Chunks_.push_back(std::make_unique_for_overwrite<TacWayPoint[]>(kChunkSize));
+        chunks_.push_back(std::make_unique_for_overwrite<TacWayPoint[]>(kChunkSize));
     } else {
-        Chunks_.push_back(std::move(tFreeChunks.back()));
+        chunks_.push_back(std::move(tFreeChunks.back()));
         tFreeChunks.pop_back();
     }
-    ChunkUsed_ = 0;
+    chunkUsed_ = 0;
 }
 
 TacWayPoint* TacBaseParser::NewWayPoint(const TacWayPoint* parent, int decision)
 {
-    if (Chunks_.empty() || ChunkUsed_ == kChunkSize)
+    if (chunks_.empty() || chunkUsed_ == kChunkSize)
         StartChunk();
-    TacWayPoint* point = &Chunks_.back()[ChunkUsed_++];
+    TacWayPoint* point = &chunks_.back()[chunkUsed_++];
     point->Parent = parent;
     point->TokenIndex = parent ? parent->TokenIndex : -1;
     point->Decision = decision;
-    ++WayPointCount_;
+    ++wayPointCount_;
     return point;
 }
 
 // Leases end in the reverse order of their start, so the lists form a stack.
 TacBaseParser::PathList* TacBaseParser::AcquireList()
 {
-    if (ListsLent_ == Work_.Lists.size())
-        Work_.Lists.push_back(std::make_unique<PathList>());
-    return Work_.Lists[ListsLent_++].get();
+    if (listsLent_ == work_.Lists.size())
+        work_.Lists.push_back(std::make_unique<PathList>());
+    return work_.Lists[listsLent_++].get();
 }
 
 void TacBaseParser::ReleaseList(PathList* list)
 {
     list->clear();
-    --ListsLent_;
+    --listsLent_;
 }
 
 // A plain compaction: the lists hold one path most of the time, where the unrolled search of
@@ -111,12 +111,12 @@ void TacBaseParser::Expect(PathList& paths, int kind)
 {
     if (paths.empty())
         return;
-    PeakPaths_ = std::max(PeakPaths_, paths.size());
+    peakPaths_ = std::max(peakPaths_, paths.size());
     KeepIf(paths, [&](TacWayPoint* p) {
         int index = ++p->TokenIndex;
         if (KindAt(index) != kind)
             return false;
-        FurthestTokenIndex_ = std::max(FurthestTokenIndex_, index);
+        furthestTokenIndex_ = std::max(furthestTokenIndex_, index);
         return true;
     });
 }
@@ -146,7 +146,7 @@ bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) c
     if (guard.HasDropSecond && guard.DropSecond.Contains(KindAt(path->TokenIndex + 2)))
         return false;
     if (!guard.DropNextText.empty()) {
-        const std::u16string& text = Scanner_.GetToken(path->TokenIndex + 1).Text;
+        const std::u16string& text = scanner_.GetToken(path->TokenIndex + 1).Text;
         return std::none_of(guard.DropNextText.begin(), guard.DropNextText.end(),
                             [&](const std::u16string& t) { return WideSameText(text, t); });
     }
@@ -221,9 +221,9 @@ bool TacBaseParser::DiesAfterFirstToken(const TacBranch& branch, int tokenIndex)
     if (!branch.HasSecond || KindAt(tokenIndex + 1) != branch.Items.front().Token)
         return false;
     if (branch.Second.Contains(KindAt(tokenIndex + 2)) ||
-        Depth_ + static_cast<int>(Grammar_.Productions().size()) > NestingLimit)
+        depth_ + static_cast<int>(grammar_.Productions().size()) > NestingLimit)
         return false;
-    FurthestTokenIndex_ = std::max(FurthestTokenIndex_, tokenIndex + 1);
+    furthestTokenIndex_ = std::max(furthestTokenIndex_, tokenIndex + 1);
     return true;
 }
 
@@ -231,16 +231,16 @@ void TacBaseParser::MergeSameIndexes(PathList& paths)
 {
     if (!MergeSameTokenIndex || paths.size() < 2)
         return;
-    if (++Stamp_ == 0) {
-        std::fill(Work_.Stamps.begin(), Work_.Stamps.end(), 0u);
-        Stamp_ = 1;
+    if (++stamp_ == 0) {
+        std::fill(work_.Stamps.begin(), work_.Stamps.end(), 0u);
+        stamp_ = 1;
     }
     KeepIf(paths, [&](TacWayPoint* p) {
-        assert(static_cast<std::size_t>(p->TokenIndex + 1) < Work_.Stamps.size());
-        unsigned& stamp = Work_.Stamps[static_cast<std::size_t>(p->TokenIndex + 1)];
-        if (stamp == Stamp_)
+        assert(static_cast<std::size_t>(p->TokenIndex + 1) < work_.Stamps.size());
+        unsigned& stamp = work_.Stamps[static_cast<std::size_t>(p->TokenIndex + 1)];
+        if (stamp == stamp_)
             return false;
-        stamp = Stamp_;
+        stamp = stamp_;
         return true;
     });
 }
@@ -289,7 +289,7 @@ void TacBaseParser::MatchProduction(int production, PathList& paths)
 {
     const auto flags = static_cast<std::uint8_t>(1u << ((FullCondition ? 2 : 0) + (ConditionLeftOperand ? 1 : 0)));
     auto memo = [&](int tokenIndex) -> std::uint8_t& {
-        return Work_.Failed[static_cast<std::size_t>(tokenIndex) * MemoStride_ + static_cast<std::size_t>(production)];
+        return work_.Failed[static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production)];
     };
     if (paths.size() == 1) {
         if ((memo(paths.front()->TokenIndex + 1) & flags) != 0) {
@@ -301,12 +301,12 @@ void TacBaseParser::MatchProduction(int production, PathList& paths)
         if (paths.empty())
             return;
     }
-    if (++Depth_ > NestingLimit)
+    if (++depth_ > NestingLimit)
         throw NestingTooDeep{paths.front()->TokenIndex + 1};
     const bool single = paths.size() == 1;
     const int start = paths.front()->TokenIndex + 1;
-    MatchSequence(Grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
-    --Depth_;
+    MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
+    --depth_;
     if (single && paths.empty())
         memo(start) |= flags;
 }
@@ -396,35 +396,35 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
 
 bool TacBaseParser::Recognize(TacParseEntry entry)
 {
-    int production = Grammar_.EntryProduction(entry);
+    int production = grammar_.EntryProduction(entry);
     if (production < 0)
-        throw EInvalidOperation("The grammar " + Grammar_.Name() + " has no " + std::string(ParseEntryName(entry)) +
+        throw EInvalidOperation("The grammar " + grammar_.Name() + " has no " + std::string(ParseEntryName(entry)) +
                                 " entry");
-    Entry_ = entry;
-    Winner_ = nullptr;
-    FurthestTokenIndex_ = -1;
-    NestingTokenIndex_ = -1;
-    Depth_ = 0;
-    Work_.Kinds.clear();
-    for (const TacToken& token : Scanner_.Tokens())
-        Work_.Kinds.push_back(token.Kind);
-    Work_.Stamps.assign(static_cast<std::size_t>(Scanner_.GetTokenCount()) + 2, 0u);
-    MemoStride_ = Grammar_.Productions().size();
-    Work_.Failed.assign((static_cast<std::size_t>(Scanner_.GetTokenCount()) + 2) * MemoStride_, 0);
-    Stamp_ = 0;
+    entry_ = entry;
+    winner_ = nullptr;
+    furthestTokenIndex_ = -1;
+    nestingTokenIndex_ = -1;
+    depth_ = 0;
+    work_.Kinds.clear();
+    for (const TacToken& token : scanner_.Tokens())
+        work_.Kinds.push_back(token.Kind);
+    work_.Stamps.assign(static_cast<std::size_t>(scanner_.GetTokenCount()) + 2, 0u);
+    memoStride_ = grammar_.Productions().size();
+    work_.Failed.assign((static_cast<std::size_t>(scanner_.GetTokenCount()) + 2) * memoStride_, 0);
+    stamp_ = 0;
     ListLease paths(*this);
     (*paths).push_back(NewWayPoint(nullptr, 0));
     try {
-        ++Depth_;
-        MatchSequence(Grammar_.Productions()[static_cast<std::size_t>(production)].Body, *paths);
+        ++depth_;
+        MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, *paths);
         Expect(*paths, 0);
     } catch (const NestingTooDeep& overflow) {
-        NestingTokenIndex_ = overflow.TokenIndex;
+        nestingTokenIndex_ = overflow.TokenIndex;
         return false;
     }
     if ((*paths).empty())
         return false;
-    Winner_ = (*paths).front();
+    winner_ = (*paths).front();
     return true;
 }
 
@@ -436,26 +436,26 @@ void TacBaseParser::RecognizeOrRaise(TacParseEntry entry, const std::string& mes
 
 int TacBaseParser::GetUnexpectedTokenIndex() const
 {
-    return NestingTokenIndex_ >= 0 ? NestingTokenIndex_ : FurthestTokenIndex_ + 1;
+    return nestingTokenIndex_ >= 0 ? nestingTokenIndex_ : furthestTokenIndex_ + 1;
 }
 
 void TacBaseParser::LoadWinner()
 {
-    if (!Winner_)
+    if (!winner_)
         throw EInvalidOperation("No complete parse to replay");
-    Decisions_.clear();
-    for (const TacWayPoint* p = Winner_; p; p = p->Parent)
-        Decisions_.push_back(p);
-    std::reverse(Decisions_.begin(), Decisions_.end());
-    DecisionIndex_ = 1; // the root
-    TokenIndex_ = -1;
+    decisions_.clear();
+    for (const TacWayPoint* p = winner_; p; p = p->Parent)
+        decisions_.push_back(p);
+    std::reverse(decisions_.begin(), decisions_.end());
+    decisionIndex_ = 1; // the root
+    tokenIndex_ = -1;
 }
 
 int TacBaseParser::NextDecision()
 {
-    if (DecisionIndex_ >= Decisions_.size())
+    if (decisionIndex_ >= decisions_.size())
         throw EListError("The replay asks for more decisions than the path recorded");
-    return Decisions_[DecisionIndex_++]->Decision;
+    return decisions_[decisionIndex_++]->Decision;
 }
 
 void TacBaseParser::Replay(const std::vector<TacGrammarElement>& items, TacConcreteNode& node, std::string* trace)
@@ -471,7 +471,7 @@ void TacBaseParser::Replay(const std::vector<TacGrammarElement>& items, TacConcr
     for (const TacGrammarElement& element : items) {
         switch (element.ElementType) {
         case TacGrammarElement::Type::Token:
-            node.Items.push_back({++TokenIndex_, nullptr});
+            node.Items.push_back({++tokenIndex_, nullptr});
             break;
         case TacGrammarElement::Type::Production:
             node.Items.push_back({-1, ReplayProduction(element.Production, trace)});
@@ -506,7 +506,7 @@ std::unique_ptr<TacConcreteNode> TacBaseParser::ReplayProduction(int production,
 {
     auto node = std::make_unique<TacConcreteNode>();
     node->Production = production;
-    node->Rule = &Grammar_.Productions()[static_cast<std::size_t>(production)];
+    node->Rule = &grammar_.Productions()[static_cast<std::size_t>(production)];
     Replay(node->Rule->Body, *node, trace);
     return node;
 }
@@ -514,14 +514,14 @@ std::unique_ptr<TacConcreteNode> TacBaseParser::ReplayProduction(int production,
 std::unique_ptr<TacConcreteNode> TacBaseParser::BuildConcreteTree()
 {
     LoadWinner();
-    return ReplayProduction(Grammar_.EntryProduction(Entry_), nullptr);
+    return ReplayProduction(grammar_.EntryProduction(entry_), nullptr);
 }
 
 std::string TacBaseParser::DecisionTrace()
 {
     LoadWinner();
     std::string trace;
-    ReplayProduction(Grammar_.EntryProduction(Entry_), &trace);
+    ReplayProduction(grammar_.EntryProduction(entry_), &trace);
     return trace;
 }
 

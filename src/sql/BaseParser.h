@@ -48,19 +48,19 @@ public:
     void RecognizeOrRaise(TacParseEntry entry, const std::string& message);
 
     int GetUnexpectedTokenIndex() const;
-    const TacToken& UnexpectedToken() const { return Scanner_.GetToken(GetUnexpectedTokenIndex()); }
-    int FurthestTokenIndex() const { return FurthestTokenIndex_; }
+    const TacToken& UnexpectedToken() const { return scanner_.GetToken(GetUnexpectedTokenIndex()); }
+    int FurthestTokenIndex() const { return furthestTokenIndex_; }
 
     // The winning path replayed: a tree of productions with their tokens, and the decisions in order as
     // "<Prod><Opt|Rep|Alt><n>=<decision>" separated by blanks.
     std::unique_ptr<TacConcreteNode> BuildConcreteTree();
     std::string DecisionTrace();
 
-    std::size_t PeakPaths() const { return PeakPaths_; }
-    std::size_t WayPointCount() const { return WayPointCount_; }
+    std::size_t PeakPaths() const { return peakPaths_; }
+    std::size_t WayPointCount() const { return wayPointCount_; }
 
-    const TacGrammar& Grammar() const { return Grammar_; }
-    const TacBaseScanner& Scanner() const { return Scanner_; }
+    const TacGrammar& Grammar() const { return grammar_; }
+    const TacBaseScanner& Scanner() const { return scanner_; }
 
 private:
     using PathList = std::vector<TacWayPoint*>;
@@ -78,7 +78,7 @@ private:
     int KindAt(int index) const
     {
         const auto at = static_cast<std::size_t>(index);
-        return at < Work_.Kinds.size() ? Work_.Kinds[at] : 0;
+        return at < work_.Kinds.size() ? work_.Kinds[at] : 0;
     }
     void Expect(PathList& paths, int kind);
     bool ConditionsHold(const TacGuard& guard) const;
@@ -110,11 +110,11 @@ private:
     std::unique_ptr<TacConcreteNode> ReplayProduction(int production, std::string* trace);
     void LoadWinner();
 
-    const TacGrammar& Grammar_;
-    const TacBaseScanner& Scanner_;
-    std::vector<std::unique_ptr<TacWayPoint[]>> Chunks_;
-    std::size_t ChunkUsed_ = 0;
-    std::size_t WayPointCount_ = 0;
+    const TacGrammar& grammar_;
+    const TacBaseScanner& scanner_;
+    std::vector<std::unique_ptr<TacWayPoint[]>> chunks_;
+    std::size_t chunkUsed_ = 0;
+    std::size_t wayPointCount_ = 0;
     // The tables of one parse whose size follows the text. A parser takes them over from the last parser
     // finished on its thread, so that long texts do not map and fault in fresh memory on every parse.
     struct Workspace {
@@ -127,19 +127,19 @@ private:
         std::vector<std::uint8_t> Failed;
     };
     static thread_local Workspace tSpareWork;
-    Workspace Work_;
-    std::size_t ListsLent_ = 0;
-    std::size_t MemoStride_ = 0;
-    unsigned Stamp_ = 0;
-    int FurthestTokenIndex_ = -1;
-    int NestingTokenIndex_ = -1;
-    int Depth_ = 0;
-    std::size_t PeakPaths_ = 0;
-    TacParseEntry Entry_ = TacParseEntry::SelectStatement;
-    const TacWayPoint* Winner_ = nullptr;
-    std::vector<const TacWayPoint*> Decisions_;
-    std::size_t DecisionIndex_ = 0;
-    int TokenIndex_ = -1;
+    Workspace work_;
+    std::size_t listsLent_ = 0;
+    std::size_t memoStride_ = 0;
+    unsigned stamp_ = 0;
+    int furthestTokenIndex_ = -1;
+    int nestingTokenIndex_ = -1;
+    int depth_ = 0;
+    std::size_t peakPaths_ = 0;
+    TacParseEntry entry_ = TacParseEntry::SelectStatement;
+    const TacWayPoint* winner_ = nullptr;
+    std::vector<const TacWayPoint*> decisions_;
+    std::size_t decisionIndex_ = 0;
+    int tokenIndex_ = -1;
 };
 
 } // namespace velmar

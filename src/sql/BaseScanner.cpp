@@ -8,51 +8,51 @@ namespace velmar {
 
 void TacBuffer::SetText(std::u16string_view text)
 {
-    Chars_.assign(text);
-    Position_ = 0;
+    chars_.assign(text);
+    position_ = 0;
 }
 
 void TacBuffer::SetPosition(std::int32_t value)
 {
-    Position_ = std::min(value, Length());
+    position_ = std::min(value, Length());
 }
 
 std::u16string TacBuffer::GetString(std::int32_t from, std::int32_t to) const
 {
-    return Chars_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    return chars_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
 }
 
 void TacCharSet::SetFlag(char16_t c, bool value)
 {
     if (c < 128) {
-        Ascii_[c] = value ? 1 : 0;
+        ascii_[c] = value ? 1 : 0;
         return;
     }
-    auto it = std::find(Others_.begin(), Others_.end(), c);
-    if (value && it == Others_.end())
-        Others_.push_back(c);
-    else if (!value && it != Others_.end())
-        Others_.erase(it);
+    auto it = std::find(others_.begin(), others_.end(), c);
+    if (value && it == others_.end())
+        others_.push_back(c);
+    else if (!value && it != others_.end())
+        others_.erase(it);
 }
 
 TacStartTable::TacStartTable()
 {
-    Keys_.reserve(AsciiIndex_.size());
-    States_.reserve(AsciiIndex_.size());
+    keys_.reserve(asciiIndex_.size());
+    states_.reserve(asciiIndex_.size());
 }
 
 int TacStartTable::IndexOf(char16_t c) const
 {
     if (c < 128)
-        return AsciiIndex_[c];
-    auto it = std::find(Keys_.begin(), Keys_.end(), c);
-    return it == Keys_.end() ? -1 : static_cast<int>(it - Keys_.begin());
+        return asciiIndex_[c];
+    auto it = std::find(keys_.begin(), keys_.end(), c);
+    return it == keys_.end() ? -1 : static_cast<int>(it - keys_.begin());
 }
 
 std::uint16_t TacStartTable::GetState(char16_t c) const
 {
     int index = IndexOf(c);
-    return index < 0 ? DefaultState : States_[static_cast<std::size_t>(index)];
+    return index < 0 ? DefaultState : states_[static_cast<std::size_t>(index)];
 }
 
 int TacStartTable::SetState(char16_t c, std::uint16_t state)
@@ -60,17 +60,17 @@ int TacStartTable::SetState(char16_t c, std::uint16_t state)
     int index = IndexOf(c);
     if (index < 0)
         return Append(c, state);
-    States_[static_cast<std::size_t>(index)] = state;
+    states_[static_cast<std::size_t>(index)] = state;
     return index;
 }
 
 int TacStartTable::Append(char16_t c, std::uint16_t state)
 {
-    Keys_.push_back(c);
-    States_.push_back(state);
-    int index = static_cast<int>(Keys_.size()) - 1;
-    if (c < 128 && AsciiIndex_[c] < 0)
-        AsciiIndex_[c] = static_cast<std::int16_t>(index);
+    keys_.push_back(c);
+    states_.push_back(state);
+    int index = static_cast<int>(keys_.size()) - 1;
+    if (c < 128 && asciiIndex_[c] < 0)
+        asciiIndex_[c] = static_cast<std::int16_t>(index);
     return index;
 }
 
@@ -95,9 +95,9 @@ TacBaseScanner::TacBaseScanner()
 
 TacBaseScanner::~TacBaseScanner()
 {
-    if (Tokens_.capacity() > tSpareTokens.capacity()) {
-        Tokens_.clear();
-        tSpareTokens.swap(Tokens_);
+    if (tokens_.capacity() > tSpareTokens.capacity()) {
+        tokens_.clear();
+        tSpareTokens.swap(tokens_);
     }
 }
 
@@ -110,14 +110,14 @@ void TacBaseScanner::Tokenize(std::u16string_view text)
     LineStart = 0;
     PendingLineBreaks = 0;
     NextChar();
-    Tokens_.clear();
-    if (Tokens_.capacity() < tSpareTokens.capacity())
-        Tokens_.swap(tSpareTokens);
-    Tokens_.reserve(text.size() / 3 + 1);
+    tokens_.clear();
+    if (tokens_.capacity() < tSpareTokens.capacity())
+        tokens_.swap(tSpareTokens);
+    tokens_.reserve(text.size() / 3 + 1);
     do {
-        Tokens_.push_back(ReadToken());
-    } while (Tokens_.back().Kind != 0);
-    Tokens_.back().Text = u"EOF";
+        tokens_.push_back(ReadToken());
+    } while (tokens_.back().Kind != 0);
+    tokens_.back().Text = u"EOF";
     Buffer.reset();
 }
 

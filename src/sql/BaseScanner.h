@@ -17,17 +17,17 @@ public:
     void SetText(std::u16string_view text);
     std::int32_t Read()
     {
-        return Position_ >= Length() ? -1 : Chars_[static_cast<std::size_t>(Position_++)];
+        return position_ >= Length() ? -1 : chars_[static_cast<std::size_t>(position_++)];
     }
-    std::int32_t Peek() const { return Position_ >= Length() ? -1 : Chars_[static_cast<std::size_t>(Position_)]; }
+    std::int32_t Peek() const { return position_ >= Length() ? -1 : chars_[static_cast<std::size_t>(position_)]; }
     void SetPosition(std::int32_t value);
-    std::int32_t Position() const { return Position_; }
-    std::int32_t Length() const { return static_cast<std::int32_t>(Chars_.size()); }
+    std::int32_t Position() const { return position_; }
+    std::int32_t Length() const { return static_cast<std::int32_t>(chars_.size()); }
     std::u16string GetString(std::int32_t from, std::int32_t to) const;
 
 private:
-    std::u16string Chars_;
-    std::int32_t Position_ = 0;
+    std::u16string chars_;
+    std::int32_t position_ = 0;
 };
 
 // A set of UTF-16 code units: a flag per ASCII character and a list of the others, so that a scanner is
@@ -37,14 +37,14 @@ public:
     bool GetFlag(char16_t c) const
     {
         if (c < 128)
-            return Ascii_[c] != 0;
-        return !Others_.empty() && std::find(Others_.begin(), Others_.end(), c) != Others_.end();
+            return ascii_[c] != 0;
+        return !others_.empty() && std::find(others_.begin(), others_.end(), c) != others_.end();
     }
     void SetFlag(char16_t c, bool value);
 
 private:
-    std::array<std::uint8_t, 128> Ascii_{};
-    std::vector<char16_t> Others_;
+    std::array<std::uint8_t, 128> ascii_{};
+    std::vector<char16_t> others_;
 };
 
 // Maps the first character of a token to the automaton state that reads it.
@@ -58,13 +58,13 @@ public:
     std::uint16_t GetState(char16_t c) const;
     int SetState(char16_t c, std::uint16_t state);
     int Append(char16_t c, std::uint16_t state);
-    int Count() const { return static_cast<int>(Keys_.size()); }
+    int Count() const { return static_cast<int>(keys_.size()); }
 
 private:
-    std::vector<char16_t> Keys_;
-    std::vector<std::uint16_t> States_;
+    std::vector<char16_t> keys_;
+    std::vector<std::uint16_t> states_;
     // The entry index of each ASCII key, -1 for none: the same answer as the search in insertion order.
-    std::array<std::int16_t, 128> AsciiIndex_ = MakeEmptyIndex();
+    std::array<std::int16_t, 128> asciiIndex_ = MakeEmptyIndex();
     static constexpr std::array<std::int16_t, 128> MakeEmptyIndex()
     {
         std::array<std::int16_t, 128> index{};
@@ -86,15 +86,15 @@ public:
     TacBaseScanner& operator=(const TacBaseScanner&) = delete;
 
     void Tokenize(std::u16string_view text);
-    int GetTokenCount() const { return static_cast<int>(Tokens_.size()); }
+    int GetTokenCount() const { return static_cast<int>(tokens_.size()); }
     // An index outside the list yields the end token.
     const TacToken& GetToken(int index) const
     {
-        if (index < 0 || index >= static_cast<int>(Tokens_.size()))
-            return Tokens_.back();
-        return Tokens_[static_cast<std::size_t>(index)];
+        if (index < 0 || index >= static_cast<int>(tokens_.size()))
+            return tokens_.back();
+        return tokens_[static_cast<std::size_t>(index)];
     }
-    const std::vector<TacToken>& Tokens() const { return Tokens_; }
+    const std::vector<TacToken>& Tokens() const { return tokens_; }
 
     bool SkipComments = true;
     bool SkipWhitespace = true;
@@ -122,7 +122,7 @@ protected:
     std::int32_t CharStart = 0;
 
 private:
-    std::vector<TacToken> Tokens_;
+    std::vector<TacToken> tokens_;
 };
 
 char16_t LowerCaseNonAscii(char16_t c);

@@ -3,8 +3,8 @@
 namespace velmar {
 
 const TacGrammar& TacDialect::Grammar() const {
-    std::call_once(GrammarRead_, [this] { Grammar_ = std::make_unique<const TacGrammar>(GrammarText_, Vocabulary()); });
-    return *Grammar_;
+    std::call_once(grammarRead_, [this] { grammar_ = std::make_unique<const TacGrammar>(grammarText_, Vocabulary()); });
+    return *grammar_;
 }
 
 std::unique_ptr<TacBaseParser> TacDialect::CreateParser(const TacBaseScanner& scanner) const {

@@ -21,16 +21,16 @@ public:
 
     constexpr TacDialect(std::string_view name, int rank, const char* grammarText, VocabularyFunction vocabulary,
                          ScannerFactory createScanner)
-        : Name_(name), Rank_(rank), GrammarText_(grammarText), Vocabulary_(vocabulary), CreateScanner_(createScanner) {}
+        : name_(name), rank_(rank), grammarText_(grammarText), vocabulary_(vocabulary), createScanner_(createScanner) {}
     TacDialect(const TacDialect&) = delete;
     TacDialect& operator=(const TacDialect&) = delete;
 
-    std::string_view Name() const { return Name_; }
-    int Rank() const { return Rank_; }
-    const TacTokenVocabulary& Vocabulary() const { return Vocabulary_(); }
-    std::unique_ptr<TacBaseScanner> CreateScanner() const { return CreateScanner_(); }
+    std::string_view Name() const { return name_; }
+    int Rank() const { return rank_; }
+    const TacTokenVocabulary& Vocabulary() const { return vocabulary_(); }
+    std::unique_ptr<TacBaseScanner> CreateScanner() const { return createScanner_(); }
     // The grammar file's text as compiled into the program.
-    const char* GrammarText() const { return GrammarText_; }
+    const char* GrammarText() const { return grammarText_; }
     // Read at first use and kept; a grammar that cannot be read raises EacGrammarError on every call.
     const TacGrammar& Grammar() const;
     // A parser on the dialect's grammar over the scanner's tokens.
@@ -42,13 +42,13 @@ public:
     }
 
 private:
-    std::string_view Name_;
-    int Rank_;
-    const char* GrammarText_;
-    VocabularyFunction Vocabulary_;
-    ScannerFactory CreateScanner_;
-    mutable std::once_flag GrammarRead_;
-    mutable std::unique_ptr<const TacGrammar> Grammar_;
+    std::string_view name_;
+    int rank_;
+    const char* grammarText_;
+    VocabularyFunction vocabulary_;
+    ScannerFactory createScanner_;
+    mutable std::once_flag grammarRead_;
+    mutable std::unique_ptr<const TacGrammar> grammar_;
 };
 
 } // namespace velmar

@@ -14,11 +14,11 @@ std::string_view ParseEntryName(TacParseEntry entry)
     return kEntryNames[static_cast<int>(entry)];
 }
 
-TacGrammar::TacGrammar(std::string_view text, const TacTokenVocabulary& vocabulary) : Vocabulary_(vocabulary)
+TacGrammar::TacGrammar(std::string_view text, const TacTokenVocabulary& vocabulary) : vocabulary_(vocabulary)
 {
     Read(text);
     Resolve();
-    if (!Problems_.empty())
+    if (!problems_.empty())
         return;
     ComputeFirstSets();
     ComputeFollowSets();
@@ -28,14 +28,14 @@ TacGrammar::TacGrammar(std::string_view text, const TacTokenVocabulary& vocabula
 
 int TacGrammar::FindProduction(std::string_view name) const
 {
-    auto it = ProductionIndex_.find(name);
-    return it == ProductionIndex_.end() ? -1 : it->second;
+    auto it = productionIndex_.find(name);
+    return it == productionIndex_.end() ? -1 : it->second;
 }
 
 int TacGrammar::ConstructCount() const
 {
     int count = 0;
-    for (const TacProduction& p : Productions_)
+    for (const TacProduction& p : productions_)
         count += p.ConstructCount;
     return count;
 }
@@ -56,37 +56,37 @@ void ForEachElement(std::vector<TacGrammarElement>& items, const F& f)
 
 void TacGrammar::Resolve()
 {
-    for (TacProduction& production : Productions_) {
+    for (TacProduction& production : productions_) {
         ForEachElement(production.Body, [&](TacGrammarElement& element) {
             if (element.ElementType != TacGrammarElement::Type::Production)
                 return;
             element.Production = FindProduction(element.ProductionName);
             if (element.Production < 0)
-                Problems_.push_back("line " + std::to_string(element.Line) + ": production " +
+                problems_.push_back("line " + std::to_string(element.Line) + ": production " +
                                     element.ProductionName + " used in " + production.Name + " is not defined");
         });
     }
     for (int i = 0; i < kParseEntryCount; ++i) {
-        if (EntryNames_[static_cast<std::size_t>(i)].empty())
+        if (entryNames_[static_cast<std::size_t>(i)].empty())
             continue;
-        Entries_[i] = FindProduction(EntryNames_[static_cast<std::size_t>(i)]);
-        if (Entries_[i] < 0)
-            Problems_.push_back("entry pair " + std::string(kEntryNames[i]) + " names the undefined production " +
-                                EntryNames_[static_cast<std::size_t>(i)]);
+        entries_[i] = FindProduction(entryNames_[static_cast<std::size_t>(i)]);
+        if (entries_[i] < 0)
+            problems_.push_back("entry pair " + std::string(kEntryNames[i]) + " names the undefined production " +
+                                entryNames_[static_cast<std::size_t>(i)]);
     }
 }
 
 void TacGrammar::Check()
 {
-    if (StatedProductions_ >= 0 && StatedProductions_ != static_cast<int>(Productions_.size()))
-        Problems_.push_back("the grammar states " + std::to_string(StatedProductions_) + " productions but defines " +
-                            std::to_string(Productions_.size()));
-    if (StatedConstructs_ >= 0 && StatedConstructs_ != ConstructCount())
-        Problems_.push_back("the grammar states " + std::to_string(StatedConstructs_) + " constructs but has " +
+    if (statedProductions_ >= 0 && statedProductions_ != static_cast<int>(productions_.size()))
+        problems_.push_back("the grammar states " + std::to_string(statedProductions_) + " productions but defines " +
+                            std::to_string(productions_.size()));
+    if (statedConstructs_ >= 0 && statedConstructs_ != ConstructCount())
+        problems_.push_back("the grammar states " + std::to_string(statedConstructs_) + " constructs but has " +
                             std::to_string(ConstructCount()));
-    for (const NamedSet& set : Sets_)
+    for (const NamedSet& set : sets_)
         if (set.Kinds.Count() != set.StatedCount)
-            Problems_.push_back("line " + std::to_string(set.Line) + ": set " + set.Name + " states " +
+            problems_.push_back("line " + std::to_string(set.Line) + ": set " + set.Name + " states " +
                                 std::to_string(set.StatedCount) + " kinds but holds " +
                                 std::to_string(set.Kinds.Count()));
 }

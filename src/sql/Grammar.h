@@ -73,9 +73,9 @@ struct TacGrammarElement {
     // branches without one for every kind.
     std::span<const std::uint16_t> BranchesAdmitting(int kind) const
     {
-        const auto row = static_cast<std::size_t>(kind >= 0 && kind < KindRows_ ? kind : KindRows_);
-        const std::uint32_t from = AdmittingStart_[row];
-        return std::span(AdmittingBranches_).subspan(from, AdmittingStart_[row + 1] - from);
+        const auto row = static_cast<std::size_t>(kind >= 0 && kind < kindRows_ ? kind : kindRows_);
+        const std::uint32_t from = admittingStart_[row];
+        return std::span(admittingBranches_).subspan(from, admittingStart_[row + 1] - from);
     }
     void IndexBranchesByKind(int kindCount);
     // <FullCondition := True> before the element: the flag holds while the element runs, then is restored.
@@ -84,9 +84,9 @@ struct TacGrammarElement {
     bool FlagValue = false;
 
 private:
-    int KindRows_ = 0;
-    std::vector<std::uint32_t> AdmittingStart_ = {0, 0};
-    std::vector<std::uint16_t> AdmittingBranches_;
+    int kindRows_ = 0;
+    std::vector<std::uint32_t> admittingStart_ = {0, 0};
+    std::vector<std::uint16_t> admittingBranches_;
 };
 
 struct TacProduction {
@@ -115,14 +115,14 @@ public:
     // Everything wrong with the grammar: undefined productions, repetitions that can match nothing, counts
     // that differ from the stated ones, written look-ahead sets that differ from the computed ones. Empty
     // when the grammar is sound.
-    const std::vector<std::string>& Problems() const { return Problems_; }
+    const std::vector<std::string>& Problems() const { return problems_; }
 
-    const std::string& Name() const { return Name_; }
-    const std::vector<TacProduction>& Productions() const { return Productions_; }
+    const std::string& Name() const { return name_; }
+    const std::vector<TacProduction>& Productions() const { return productions_; }
     int FindProduction(std::string_view name) const;
-    int EntryProduction(TacParseEntry entry) const { return Entries_[static_cast<int>(entry)]; }
+    int EntryProduction(TacParseEntry entry) const { return entries_[static_cast<int>(entry)]; }
     int ConstructCount() const;
-    const TacTokenVocabulary& Vocabulary() const { return Vocabulary_; }
+    const TacTokenVocabulary& Vocabulary() const { return vocabulary_; }
 
 private:
     friend class TacGrammarReader;
@@ -133,22 +133,22 @@ private:
     void ComputeGuards();
     void Check();
 
-    const TacTokenVocabulary& Vocabulary_;
-    std::string Name_;
-    std::vector<TacProduction> Productions_;
-    std::map<std::string, int, std::less<>> ProductionIndex_;
-    int Entries_[kParseEntryCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
-    std::vector<std::string> EntryNames_ = std::vector<std::string>(kParseEntryCount);
-    int StatedProductions_ = -1;
-    int StatedConstructs_ = -1;
+    const TacTokenVocabulary& vocabulary_;
+    std::string name_;
+    std::vector<TacProduction> productions_;
+    std::map<std::string, int, std::less<>> productionIndex_;
+    int entries_[kParseEntryCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    std::vector<std::string> entryNames_ = std::vector<std::string>(kParseEntryCount);
+    int statedProductions_ = -1;
+    int statedConstructs_ = -1;
     struct NamedSet {
         std::string Name;
         int StatedCount;
         TacKindSet Kinds;
         int Line;
     };
-    std::vector<NamedSet> Sets_;
-    std::vector<std::string> Problems_;
+    std::vector<NamedSet> sets_;
+    std::vector<std::string> problems_;
 };
 
 } // namespace velmar

@@ -56,8 +56,8 @@ void TacGrammar::ComputeFirstSets()
     bool changed = true;
     while (changed) {
         changed = false;
-        for (TacProduction& p : Productions_) {
-            TacFirstInfo info = FirstOfSequence(Productions_, p.Body);
+        for (TacProduction& p : productions_) {
+            TacFirstInfo info = FirstOfSequence(productions_, p.Body);
             changed = p.First.AddAll(info.Kinds) || changed;
             if (info.Nullable && !p.Nullable) {
                 p.Nullable = true;
@@ -106,15 +106,15 @@ bool SpreadFollow(std::vector<TacProduction>& productions, const std::vector<Tac
 
 void TacGrammar::ComputeFollowSets()
 {
-    for (int entry : Entries_)
+    for (int entry : entries_)
         if (entry >= 0)
-            Productions_[static_cast<std::size_t>(entry)].Follow.Add(0);
+            productions_[static_cast<std::size_t>(entry)].Follow.Add(0);
     bool changed = true;
     while (changed) {
         changed = false;
-        for (std::size_t i = 0; i < Productions_.size(); ++i) {
-            TacKindSet after = Productions_[i].Follow;
-            changed = SpreadFollow(Productions_, Productions_[i].Body, after) || changed;
+        for (std::size_t i = 0; i < productions_.size(); ++i) {
+            TacKindSet after = productions_[i].Follow;
+            changed = SpreadFollow(productions_, productions_[i].Body, after) || changed;
         }
     }
 }

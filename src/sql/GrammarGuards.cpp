@@ -158,23 +158,23 @@ struct GuardComputer {
 // One row per kind, then a row for kinds outside the vocabulary, which only unguarded branches admit.
 void TacGrammarElement::IndexBranchesByKind(int kindCount)
 {
-    KindRows_ = kindCount;
-    AdmittingStart_.assign(1, 0);
-    AdmittingBranches_.clear();
+    kindRows_ = kindCount;
+    admittingStart_.assign(1, 0);
+    admittingBranches_.clear();
     for (int kind = 0; kind <= kindCount; ++kind) {
         for (std::size_t k = 0; k < Branches.size(); ++k) {
             const TacGuard& guard = Branches[k].Guard;
             if (!guard.HasKeep || guard.Keep.Contains(kind))
-                AdmittingBranches_.push_back(static_cast<std::uint16_t>(k));
+                admittingBranches_.push_back(static_cast<std::uint16_t>(k));
         }
-        AdmittingStart_.push_back(static_cast<std::uint32_t>(AdmittingBranches_.size()));
+        admittingStart_.push_back(static_cast<std::uint32_t>(admittingBranches_.size()));
     }
 }
 
 void TacGrammar::ComputeGuards()
 {
-    for (TacProduction& p : Productions_) {
-        GuardComputer computer{Productions_, Vocabulary_, Problems_, p.Name};
+    for (TacProduction& p : productions_) {
+        GuardComputer computer{productions_, vocabulary_, problems_, p.Name};
         computer.Sequence(p.Body, std::nullopt, p.Follow);
     }
 }

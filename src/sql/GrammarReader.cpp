@@ -12,13 +12,13 @@ namespace velmar {
 // %set and %entry. '#' starts a comment.
 class TacGrammarReader {
 public:
-    TacGrammarReader(TacGrammar& grammar, std::string_view text) : G_(grammar), Text_(text) {}
+    TacGrammarReader(TacGrammar& grammar, std::string_view text) : G_(grammar), text_(text) {}
 
     void Read()
     {
         Advance();
-        while (Kind_ != Lex::End) {
-            if (Kind_ == Lex::Directive)
+        while (kind_ != Lex::End) {
+            if (kind_ == Lex::Directive)
                 ReadDirective();
             else
                 ReadProduction();
@@ -30,96 +30,96 @@ private:
 
     [[noreturn]] void Fail(const std::string& message) const
     {
-        throw EacGrammarError("line " + std::to_string(TokenLine_) + ": " + message);
+        throw EacGrammarError("line " + std::to_string(tokenLine_) + ": " + message);
     }
 
     void Advance()
     {
         for (;;) {
-            while (Pos_ < Text_.size() && std::isspace(static_cast<unsigned char>(Text_[Pos_]))) {
-                if (Text_[Pos_] == '\n')
-                    ++Line_;
-                ++Pos_;
+            while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) {
+                if (text_[pos_] == '\n')
+                    ++line_;
+                ++pos_;
             }
-            if (Pos_ < Text_.size() && Text_[Pos_] == '#') {
-                while (Pos_ < Text_.size() && Text_[Pos_] != '\n')
-                    ++Pos_;
+            if (pos_ < text_.size() && text_[pos_] == '#') {
+                while (pos_ < text_.size() && text_[pos_] != '\n')
+                    ++pos_;
                 continue;
             }
             break;
         }
-        TokenLine_ = Line_;
-        if (Pos_ >= Text_.size()) {
-            Kind_ = Lex::End;
-            Value_.clear();
+        tokenLine_ = line_;
+        if (pos_ >= text_.size()) {
+            kind_ = Lex::End;
+            value_.clear();
             return;
         }
-        char c = Text_[Pos_];
-        std::size_t start = Pos_;
+        char c = text_[pos_];
+        std::size_t start = pos_;
         auto isWordChar = [](char ch) {
             return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-';
         };
         if (c == '\'') {
-            std::size_t close = Text_.find('\'', Pos_ + 1);
-            if (close == std::string_view::npos || close == Pos_ + 1)
+            std::size_t close = text_.find('\'', pos_ + 1);
+            if (close == std::string_view::npos || close == pos_ + 1)
                 Fail("unclosed quote");
-            Pos_ = close + 1;
-            Kind_ = Lex::Quoted;
-            Value_ = std::string(Text_.substr(start, Pos_ - start));
+            pos_ = close + 1;
+            kind_ = Lex::Quoted;
+            value_ = std::string(text_.substr(start, pos_ - start));
         } else if (c == '%' || c == '@') {
-            ++Pos_;
-            while (Pos_ < Text_.size() && isWordChar(Text_[Pos_]))
-                ++Pos_;
-            Kind_ = c == '%' ? Lex::Directive : Lex::SetRef;
-            Value_ = std::string(Text_.substr(start + 1, Pos_ - start - 1));
+            ++pos_;
+            while (pos_ < text_.size() && isWordChar(text_[pos_]))
+                ++pos_;
+            kind_ = c == '%' ? Lex::Directive : Lex::SetRef;
+            value_ = std::string(text_.substr(start + 1, pos_ - start - 1));
         } else if (std::isdigit(static_cast<unsigned char>(c))) {
-            while (Pos_ < Text_.size() && std::isdigit(static_cast<unsigned char>(Text_[Pos_])))
-                ++Pos_;
-            Kind_ = Lex::Number;
-            Value_ = std::string(Text_.substr(start, Pos_ - start));
+            while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_])))
+                ++pos_;
+            kind_ = Lex::Number;
+            value_ = std::string(text_.substr(start, pos_ - start));
         } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-            while (Pos_ < Text_.size() && isWordChar(Text_[Pos_]))
-                ++Pos_;
-            Kind_ = Lex::Word;
-            Value_ = std::string(Text_.substr(start, Pos_ - start));
+            while (pos_ < text_.size() && isWordChar(text_[pos_]))
+                ++pos_;
+            kind_ = Lex::Word;
+            value_ = std::string(text_.substr(start, pos_ - start));
         } else {
-            ++Pos_;
-            Kind_ = Lex::Symbol;
-            Value_ = std::string(1, c);
+            ++pos_;
+            kind_ = Lex::Symbol;
+            value_ = std::string(1, c);
         }
     }
 
-    bool IsSymbol(char c) const { return Kind_ == Lex::Symbol && Value_[0] == c; }
-    bool IsWord(std::string_view w) const { return Kind_ == Lex::Word && Value_ == w; }
+    bool IsSymbol(char c) const { return kind_ == Lex::Symbol && value_[0] == c; }
+    bool IsWord(std::string_view w) const { return kind_ == Lex::Word && value_ == w; }
 
     void ExpectSymbol(char c)
     {
         if (!IsSymbol(c))
-            Fail(std::string("'") + c + "' expected, found \"" + Value_ + "\"");
+            Fail(std::string("'") + c + "' expected, found \"" + value_ + "\"");
         Advance();
     }
 
     void ExpectWord(std::string_view w)
     {
         if (!IsWord(w))
-            Fail("\"" + std::string(w) + "\" expected, found \"" + Value_ + "\"");
+            Fail("\"" + std::string(w) + "\" expected, found \"" + value_ + "\"");
         Advance();
     }
 
     int ReadNumber()
     {
-        if (Kind_ != Lex::Number)
+        if (kind_ != Lex::Number)
             Fail("number expected");
-        int n = std::stoi(Value_);
+        int n = std::stoi(value_);
         Advance();
         return n;
     }
 
     std::string ReadWord()
     {
-        if (Kind_ != Lex::Word)
+        if (kind_ != Lex::Word)
             Fail("name expected");
-        std::string w = Value_;
+        std::string w = value_;
         Advance();
         return w;
     }
@@ -132,7 +132,7 @@ private:
 
     int TokenKind(const std::string& name) const
     {
-        int kind = G_.Vocabulary_.Find(name);
+        int kind = G_.vocabulary_.Find(name);
         if (kind < 0)
             Fail("unknown token " + name);
         return kind;
@@ -141,18 +141,18 @@ private:
     // Token names and @sets, separated by blanks or commas, up to the given closing symbol.
     TacKindSet ReadKindList(char closing)
     {
-        TacKindSet set(G_.Vocabulary_.KindCount());
+        TacKindSet set(G_.vocabulary_.KindCount());
         while (!IsSymbol(closing)) {
-            if (Kind_ == Lex::SetRef) {
-                auto it = std::find_if(G_.Sets_.begin(), G_.Sets_.end(),
-                                       [&](const TacGrammar::NamedSet& s) { return s.Name == Value_; });
-                if (it == G_.Sets_.end())
-                    Fail("unknown set @" + Value_);
+            if (kind_ == Lex::SetRef) {
+                auto it = std::find_if(G_.sets_.begin(), G_.sets_.end(),
+                                       [&](const TacGrammar::NamedSet& s) { return s.Name == value_; });
+                if (it == G_.sets_.end())
+                    Fail("unknown set @" + value_);
                 set.AddAll(it->Kinds);
-            } else if (Kind_ == Lex::Word || Kind_ == Lex::Quoted) {
-                set.Add(TokenKind(Value_));
+            } else if (kind_ == Lex::Word || kind_ == Lex::Quoted) {
+                set.Add(TokenKind(value_));
             } else if (!IsSymbol(',')) {
-                Fail("token name expected, found \"" + Value_ + "\"");
+                Fail("token name expected, found \"" + value_ + "\"");
             }
             Advance();
         }
@@ -162,20 +162,20 @@ private:
 
     void ReadDirective()
     {
-        std::string name = Value_;
+        std::string name = value_;
         Advance();
         if (name == "grammar") {
-            G_.Name_ = ReadWord();
+            G_.name_ = ReadWord();
         } else if (name == "productions") {
-            G_.StatedProductions_ = ReadNumber();
+            G_.statedProductions_ = ReadNumber();
         } else if (name == "constructs") {
-            G_.StatedConstructs_ = ReadNumber();
+            G_.statedConstructs_ = ReadNumber();
         } else if (name == "set") {
-            TacGrammar::NamedSet set{ReadWord(), 0, {}, TokenLine_};
+            TacGrammar::NamedSet set{ReadWord(), 0, {}, tokenLine_};
             set.StatedCount = ReadNumber();
             ExpectSymbol('=');
             set.Kinds = ReadKindList(';');
-            G_.Sets_.push_back(std::move(set));
+            G_.sets_.push_back(std::move(set));
         } else if (name == "entry") {
             std::string entry = ReadWord();
             int index = 0;
@@ -184,7 +184,7 @@ private:
             if (index == kParseEntryCount)
                 Fail("unknown entry pair " + entry);
             ExpectSymbol('=');
-            G_.EntryNames_[static_cast<std::size_t>(index)] = ReadWord();
+            G_.entryNames_[static_cast<std::size_t>(index)] = ReadWord();
             ExpectSymbol(';');
         } else {
             Fail("unknown directive %" + name);
@@ -194,25 +194,25 @@ private:
     void ReadProduction()
     {
         TacProduction production;
-        production.Line = TokenLine_;
+        production.Line = tokenLine_;
         production.Name = ReadWord();
         if (!IsProductionName(production.Name))
             Fail("production names are written in mixed case: " + production.Name);
-        if (G_.ProductionIndex_.count(production.Name))
+        if (G_.productionIndex_.count(production.Name))
             Fail("production " + production.Name + " is defined twice");
         ExpectSymbol('=');
-        Production_ = &production;
-        Counter_ = 0;
+        production_ = &production;
+        counter_ = 0;
         TacBranch body = ReadSequence();
         if (!IsSymbol(';'))
-            Fail("';' expected at the end of " + production.Name + ", found \"" + Value_ + "\"");
+            Fail("';' expected at the end of " + production.Name + ", found \"" + value_ + "\"");
         Advance();
         if (HasBranchGuard(body.Guard))
             Fail("a guard stands behind the whole rule of " + production.Name);
         production.Body = std::move(body.Items);
-        production.ConstructCount = Counter_;
-        G_.ProductionIndex_.emplace(production.Name, static_cast<int>(G_.Productions_.size()));
-        G_.Productions_.push_back(std::move(production));
+        production.ConstructCount = counter_;
+        G_.productionIndex_.emplace(production.Name, static_cast<int>(G_.productions_.size()));
+        G_.productions_.push_back(std::move(production));
     }
 
     static bool HasBranchGuard(const TacGuard& g)
@@ -226,11 +226,11 @@ private:
     {
         if (!IsSymbol('('))
             return false;
-        std::size_t p = Pos_;
-        while (p < Text_.size() && std::isspace(static_cast<unsigned char>(Text_[p])))
+        std::size_t p = pos_;
+        while (p < text_.size() && std::isspace(static_cast<unsigned char>(text_[p])))
             ++p;
         for (std::string_view w : {"if ", "unless ", "empty ", "only "})
-            if (Text_.substr(p, w.size()) == w)
+            if (text_.substr(p, w.size()) == w)
                 return true;
         return false;
     }
@@ -263,7 +263,7 @@ private:
                 }
                 continue;
             }
-            if (Kind_ == Lex::End || IsSymbol(']') || IsSymbol('}') || IsSymbol(')') || IsSymbol('|') ||
+            if (kind_ == Lex::End || IsSymbol(']') || IsSymbol('}') || IsSymbol(')') || IsSymbol('|') ||
                 IsSymbol(';'))
                 return branch;
             if (guarded)
@@ -274,7 +274,7 @@ private:
 
     void ReadBranchGuard(TacGuard& g)
     {
-        int line = TokenLine_;
+        int line = tokenLine_;
         if (IsWord("only")) {
             Advance();
             ExpectWord("if");
@@ -331,8 +331,8 @@ private:
                     Advance();
                     ExpectSymbol(':');
                     while (!IsSymbol(')')) {
-                        if (Kind_ == Lex::Quoted)
-                            g.DropNextText.push_back(Utf8ToUtf16(Value_.substr(1, Value_.size() - 2)));
+                        if (kind_ == Lex::Quoted)
+                            g.DropNextText.push_back(Utf8ToUtf16(value_.substr(1, value_.size() - 2)));
                         else if (!IsSymbol(','))
                             Fail("quoted text expected");
                         Advance();
@@ -359,14 +359,14 @@ private:
 
     void NameConstruct(TacGrammarElement& element, std::string_view kind)
     {
-        element.ConstructNumber = ++Counter_;
-        element.ConstructName = Production_->Name + std::string(kind) + std::to_string(element.ConstructNumber);
+        element.ConstructNumber = ++counter_;
+        element.ConstructName = production_->Name + std::string(kind) + std::to_string(element.ConstructNumber);
     }
 
     TacGrammarElement ReadElement()
     {
         TacGrammarElement element;
-        element.Line = TokenLine_;
+        element.Line = tokenLine_;
         if (IsSymbol('<')) {
             Advance();
             std::string flag = ReadWord();
@@ -422,30 +422,30 @@ private:
             Advance();
             return element;
         }
-        if (Kind_ == Lex::Quoted || (Kind_ == Lex::Word && !IsProductionName(Value_))) {
+        if (kind_ == Lex::Quoted || (kind_ == Lex::Word && !IsProductionName(value_))) {
             element.ElementType = TacGrammarElement::Type::Token;
-            element.Token = TokenKind(Value_);
+            element.Token = TokenKind(value_);
             Advance();
             return element;
         }
-        if (Kind_ == Lex::Word) {
+        if (kind_ == Lex::Word) {
             element.ElementType = TacGrammarElement::Type::Production;
-            element.ProductionName = Value_;
+            element.ProductionName = value_;
             Advance();
             return element;
         }
-        Fail("unexpected \"" + Value_ + "\"");
+        Fail("unexpected \"" + value_ + "\"");
     }
 
     TacGrammar& G_;
-    std::string_view Text_;
-    std::size_t Pos_ = 0;
-    int Line_ = 1;
-    int TokenLine_ = 1;
-    Lex Kind_ = Lex::End;
-    std::string Value_;
-    TacProduction* Production_ = nullptr;
-    int Counter_ = 0;
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+    int tokenLine_ = 1;
+    Lex kind_ = Lex::End;
+    std::string value_;
+    TacProduction* production_ = nullptr;
+    int counter_ = 0;
 };
 
 void TacGrammar::Read(std::string_view text)

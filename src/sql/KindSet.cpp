@@ -7,20 +7,20 @@ namespace velmar {
 void TacKindSet::Add(int kind)
 {
     auto word = static_cast<std::size_t>(kind) / 64;
-    if (word >= Bits_.size())
-        Bits_.resize(word + 1);
-    Bits_[word] |= std::uint64_t{1} << (kind % 64);
+    if (word >= bits_.size())
+        bits_.resize(word + 1);
+    bits_[word] |= std::uint64_t{1} << (kind % 64);
 }
 
 bool TacKindSet::AddAll(const TacKindSet& other)
 {
-    if (other.Bits_.size() > Bits_.size())
-        Bits_.resize(other.Bits_.size());
+    if (other.bits_.size() > bits_.size())
+        bits_.resize(other.bits_.size());
     bool changed = false;
-    for (std::size_t i = 0; i < other.Bits_.size(); ++i) {
-        std::uint64_t merged = Bits_[i] | other.Bits_[i];
-        changed = changed || merged != Bits_[i];
-        Bits_[i] = merged;
+    for (std::size_t i = 0; i < other.bits_.size(); ++i) {
+        std::uint64_t merged = bits_[i] | other.bits_[i];
+        changed = changed || merged != bits_[i];
+        bits_[i] = merged;
     }
     return changed;
 }
@@ -28,7 +28,7 @@ bool TacKindSet::AddAll(const TacKindSet& other)
 int TacKindSet::Count() const
 {
     int count = 0;
-    for (std::uint64_t word : Bits_)
+    for (std::uint64_t word : bits_)
         count += std::popcount(word);
     return count;
 }
@@ -36,7 +36,7 @@ int TacKindSet::Count() const
 std::vector<int> TacKindSet::Kinds() const
 {
     std::vector<int> kinds;
-    for (std::size_t i = 0; i < Bits_.size() * 64; ++i)
+    for (std::size_t i = 0; i < bits_.size() * 64; ++i)
         if (Contains(static_cast<int>(i)))
             kinds.push_back(static_cast<int>(i));
     return kinds;

@@ -10,11 +10,11 @@ namespace velmar {
 class TacKindSet {
 public:
     TacKindSet() = default;
-    explicit TacKindSet(int kindCount) : Bits_(static_cast<std::size_t>((kindCount + 63) / 64)) {}
+    explicit TacKindSet(int kindCount) : bits_(static_cast<std::size_t>((kindCount + 63) / 64)) {}
     bool Contains(int kind) const
     {
         auto word = static_cast<std::size_t>(kind) / 64;
-        return kind >= 0 && word < Bits_.size() && (Bits_[word] >> (kind % 64) & 1u) != 0;
+        return kind >= 0 && word < bits_.size() && (bits_[word] >> (kind % 64) & 1u) != 0;
     }
     void Add(int kind);
     bool AddAll(const TacKindSet& other); // whether anything was new
@@ -23,7 +23,7 @@ public:
     std::vector<int> Kinds() const;
 
 private:
-    std::vector<std::uint64_t> Bits_;
+    std::vector<std::uint64_t> bits_;
 };
 
 } // namespace velmar

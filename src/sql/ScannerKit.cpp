@@ -4,20 +4,20 @@
 
 namespace velmar {
 
-TacKeywordTable::TacKeywordTable(std::span<const TacKeyword> entries) : Entries_(entries)
+TacKeywordTable::TacKeywordTable(std::span<const TacKeyword> entries) : entries_(entries)
 {
     for (const TacKeyword& entry : entries)
-        Index_.emplace(entry.Word, entry.Kind);
+        index_.emplace(entry.Word, entry.Kind);
 }
 
 int TacKeywordTable::Find(std::u16string_view lowerWord) const
 {
-    auto it = Index_.find(lowerWord);
-    return it == Index_.end() ? -1 : it->second;
+    auto it = index_.find(lowerWord);
+    return it == index_.end() ? -1 : it->second;
 }
 
 TacScannerKit::TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKinds& kinds)
-    : Kinds(kinds), Keywords_(keywords)
+    : Kinds(kinds), keywords_(keywords)
 {
 }
 
@@ -110,7 +110,7 @@ void TacScannerKit::LookupKeyword(TacToken& token)
     }
     if (!ascii)
         lower = WideLowerCase(token.Text);
-    int kind = Keywords_.Find(lower);
+    int kind = keywords_.Find(lower);
     if (kind >= 0)
         token.Kind = kind;
 }

@@ -19,11 +19,11 @@ public:
     explicit TacKeywordTable(std::span<const TacKeyword> entries);
     // The kind of a lower-cased word, or -1.
     int Find(std::u16string_view lowerWord) const;
-    std::span<const TacKeyword> Entries() const { return Entries_; }
+    std::span<const TacKeyword> Entries() const { return entries_; }
 
 private:
-    std::span<const TacKeyword> Entries_;
-    std::unordered_map<std::u16string_view, int> Index_;
+    std::span<const TacKeyword> entries_;
+    std::unordered_map<std::u16string_view, int> index_;
 };
 
 // The kinds of the literal classes and dot tokens that the shared readers produce.
@@ -86,7 +86,7 @@ private:
     void ReadExponent(TacToken& token);
     bool TakeBlank(TacToken& token);
 
-    const TacKeywordTable& Keywords_;
+    const TacKeywordTable& keywords_;
 };
 
 } // namespace velmar

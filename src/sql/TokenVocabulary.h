@@ -26,12 +26,12 @@ public:
     int Find(std::string_view name) const;
     // The name of a kind for messages and dumps.
     std::string NameOf(int kind) const;
-    int KindCount() const { return UnknownKind_ + 1; }
+    int KindCount() const { return unknownKind_ + 1; }
 
 private:
-    std::unordered_map<std::string, int> ByName_;
-    std::unordered_map<int, std::string> ByKind_;
-    int UnknownKind_;
+    std::unordered_map<std::string, int> byName_;
+    std::unordered_map<int, std::string> byKind_;
+    int unknownKind_;
 };
 
 } // namespace velmar

@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StyleCase{"PSWINDOWSXP", bsOffice2007Luna}, StyleCase{"bsOffice2003Blue", bsOffice2007Luna},
                     StyleCase{" psWindowsXP", bsOffice2007Luna}),
     [](const auto& test) {
-        std::string name = std::string("Value_") + test.param.Value;
+        std::string name = std::string("value_") + test.param.Value;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '_';
