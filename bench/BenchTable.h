@@ -19,8 +19,11 @@ inline void MakeBenchTable(const std::string& file, int rows) {
     std::filesystem::remove(file);
     sqlite3* db = nullptr;
     check(sqlite3_open(file.c_str(), &db), db);
-    check(sqlite3_exec(db, "CREATE TABLE t (id INTEGER, name TEXT, amount REAL, day DATE, spare INTEGER);"
-                           "BEGIN;", nullptr, nullptr, nullptr), db);
+    check(sqlite3_exec(db,
+                       "CREATE TABLE t (id INTEGER, name TEXT, amount REAL, day DATE, spare INTEGER);"
+                       "BEGIN;",
+                       nullptr, nullptr, nullptr),
+          db);
     sqlite3_stmt* insert = nullptr;
     check(sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?, ?, ?, ?, ?)", -1, &insert, nullptr), db);
     char name[64];
@@ -32,8 +35,10 @@ inline void MakeBenchTable(const std::string& file, int rows) {
         sqlite3_bind_text(insert, 2, name, -1, SQLITE_TRANSIENT);
         sqlite3_bind_double(insert, 3, i * 1.25);
         sqlite3_bind_text(insert, 4, day, -1, SQLITE_TRANSIENT);
-        if (i % 3 == 0) sqlite3_bind_null(insert, 5);
-        else sqlite3_bind_int(insert, 5, i % 1000);
+        if (i % 3 == 0)
+            sqlite3_bind_null(insert, 5);
+        else
+            sqlite3_bind_int(insert, 5, i % 1000);
         check(sqlite3_step(insert), db);
         sqlite3_reset(insert);
     }

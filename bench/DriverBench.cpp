@@ -10,8 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace velmar;
     if (argc != 8) {
         std::fprintf(stderr, "usage: %s PROTOCOL HOST PORT USER PASSWORD DATABASE SQL\n", argv[0]);

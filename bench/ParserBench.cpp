@@ -17,49 +17,38 @@ namespace {
 
 using namespace velmar;
 
-std::string SelectList(int n)
-{
+std::string SelectList(int n) {
     std::string sql = "SELECT ";
-    for (int i = 0; i < n; ++i)
-        sql += (i ? ", a + " : "a + ") + std::to_string(i);
+    for (int i = 0; i < n; ++i) sql += (i ? ", a + " : "a + ") + std::to_string(i);
     return sql + " FROM t";
 }
 
-std::string OrChain(int n)
-{
+std::string OrChain(int n) {
     std::string sql = "SELECT a FROM t WHERE ";
-    for (int i = 0; i < n; ++i)
-        sql += (i ? " OR a = " : "a = ") + std::to_string(i);
+    for (int i = 0; i < n; ++i) sql += (i ? " OR a = " : "a = ") + std::to_string(i);
     return sql;
 }
 
-std::string InList(int n)
-{
+std::string InList(int n) {
     std::string sql = "SELECT a FROM t WHERE a IN (";
-    for (int i = 0; i < n; ++i)
-        sql += (i ? ", " : "") + std::to_string(i);
+    for (int i = 0; i < n; ++i) sql += (i ? ", " : "") + std::to_string(i);
     return sql + ")";
 }
 
-std::string Brackets(int depth)
-{
+std::string Brackets(int depth) {
     return "SELECT " + std::string(static_cast<std::size_t>(depth), '(') + "a + 1" +
            std::string(static_cast<std::size_t>(depth), ')') + " FROM t";
 }
 
-std::string SubQueries(int depth)
-{
+std::string SubQueries(int depth) {
     std::string inner = "a";
-    for (int i = 0; i < depth; ++i)
-        inner = "(SELECT " + inner + " FROM t)";
+    for (int i = 0; i < depth; ++i) inner = "(SELECT " + inner + " FROM t)";
     return "SELECT " + inner + " FROM t";
 }
 
-std::string FunctionCalls(int depth)
-{
+std::string FunctionCalls(int depth) {
     std::string inner = "a";
-    for (int i = 0; i < depth; ++i)
-        inner = "abs(" + inner + ")";
+    for (int i = 0; i < depth; ++i) inner = "abs(" + inner + ")";
     return "SELECT " + inner + " FROM t";
 }
 
@@ -83,18 +72,15 @@ void Recognize(benchmark::State& state, const TacDialect& dialect, const std::fu
     state.counters["paths_alive"] = static_cast<double>(peak);
 }
 
-void RecognizeSQLite(benchmark::State& state, const std::function<std::string(int)>& make)
-{
+void RecognizeSQLite(benchmark::State& state, const std::function<std::string(int)>& make) {
     Recognize(state, kSQLiteDialect, make);
 }
 
-void RecognizeSQL92(benchmark::State& state, const std::function<std::string(int)>& make)
-{
+void RecognizeSQL92(benchmark::State& state, const std::function<std::string(int)>& make) {
     Recognize(state, kSQL92Dialect, make);
 }
 
-void Prepare(benchmark::State& state, const std::function<std::string(int)>& make)
-{
+void Prepare(benchmark::State& state, const std::function<std::string(int)>& make) {
     std::string sql = make(static_cast<int>(state.range(0)));
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
@@ -110,21 +96,17 @@ void Prepare(benchmark::State& state, const std::function<std::string(int)>& mak
     sqlite3_close(db);
 }
 
-void Lengths(benchmark::internal::Benchmark* b)
-{
-    for (int n : {250, 500, 1000, 2000, 4000})
-        b->Arg(n);
+void Lengths(benchmark::internal::Benchmark* b) {
+    for (int n : {250, 500, 1000, 2000, 4000}) b->Arg(n);
 }
 
-void Depths(benchmark::internal::Benchmark* b)
-{
-    for (int n : {5, 10, 20, 40, 80})
-        b->Arg(n);
+void Depths(benchmark::internal::Benchmark* b) {
+    for (int n : {5, 10, 20, 40, 80}) b->Arg(n);
 }
 
-#define VELMAR_PARSER_BENCH(shape, args)                                \
-    BENCHMARK_CAPTURE(RecognizeSQLite, shape, shape)->Apply(args);      \
-    BENCHMARK_CAPTURE(Prepare, SQLite_##shape, shape)->Apply(args);     \
+#define VELMAR_PARSER_BENCH(shape, args)                                                                               \
+    BENCHMARK_CAPTURE(RecognizeSQLite, shape, shape)->Apply(args);                                                     \
+    BENCHMARK_CAPTURE(Prepare, SQLite_##shape, shape)->Apply(args);                                                    \
     BENCHMARK_CAPTURE(RecognizeSQL92, shape, shape)->Apply(args)
 
 VELMAR_PARSER_BENCH(SelectList, Lengths);

@@ -108,7 +108,8 @@ void WriteXlsx(const std::string& database, const std::string& out) {
         for (int c = 0; c < columns; ++c) {
             switch (c % 5) {
             case 2:
-                worksheet_write_string(sheet, row, c, reinterpret_cast<const char*>(sqlite3_column_text(statement, c)), nullptr);
+                worksheet_write_string(sheet, row, c, reinterpret_cast<const char*>(sqlite3_column_text(statement, c)),
+                                       nullptr);
                 break;
             case 3: {
                 lxw_datetime date{};

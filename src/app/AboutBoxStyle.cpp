@@ -5,8 +5,7 @@
 
 namespace velmar {
 
-std::optional<TToolBarStyle> ToolBarStyleFromName(std::string_view name)
-{
+std::optional<TToolBarStyle> ToolBarStyleFromName(std::string_view name) {
     static constexpr std::array<std::pair<std::string_view, TToolBarStyle>, 8> styles{{
         {"psOffice2003Blue", bsOffice2003Blue},
         {"psOffice2003Silver", bsOffice2003Silver},
@@ -18,13 +17,11 @@ std::optional<TToolBarStyle> ToolBarStyleFromName(std::string_view name)
         {"psOffice2007Silver", bsOffice2007Silver},
     }};
     for (const auto& [styleName, style] : styles)
-        if (styleName == name)
-            return style;
+        if (styleName == name) return style;
     return std::nullopt;
 }
 
-TToolBarStyle AboutBoxStyle(std::string_view windowValue)
-{
+TToolBarStyle AboutBoxStyle(std::string_view windowValue) {
     return ToolBarStyleFromName(windowValue).value_or(bsOffice2007Luna);
 }
 

@@ -20,8 +20,7 @@ constexpr const char* MakerName = "Velmar Software";
 constexpr const char* SupportMail = "support@velmar.example";
 constexpr const char* WebAddress = "www.velmar.example";
 
-QFont PixelFont(const QString& family, int pixels)
-{
+QFont PixelFont(const QString& family, int pixels) {
     QFont font(family);
     font.setPixelSize(pixels);
     return font;
@@ -30,8 +29,7 @@ QFont PixelFont(const QString& family, int pixels)
 } // namespace
 
 TForm2::TForm2(std::string settingsFolder, std::function<void(const std::string&)> shellOpen, QWidget* parent)
-    : QDialog(parent), settingsFolder_(std::move(settingsFolder)), shellOpen_(std::move(shellOpen))
-{
+    : QDialog(parent), settingsFolder_(std::move(settingsFolder)), shellOpen_(std::move(shellOpen)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Velmar Database Export Utility - %1 - %2")
                        .arg(QLatin1String(MakerName), QLatin1String(WebAddress)));
@@ -47,12 +45,12 @@ TForm2::TForm2(std::string settingsFolder, std::function<void(const std::string&
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setPlainText(QStringLiteral(
-                            "%1 makes tools that move data between databases and the files people work with.\n\n"
-                            "The Velmar DataBase Export Utility reads any table or query of your database and "
-                            "writes it to the format you need.\n\n"
-                            "Questions, ideas and bug reports are welcome: write to %2 or visit %3.")
-                            .arg(QLatin1String(MakerName), QLatin1String(SupportMail), QLatin1String(WebAddress)));
+    Memo1->setPlainText(
+        QStringLiteral("%1 makes tools that move data between databases and the files people work with.\n\n"
+                       "The Velmar DataBase Export Utility reads any table or query of your database and "
+                       "writes it to the format you need.\n\n"
+                       "Questions, ideas and bug reports are welcome: write to %2 or visit %3.")
+            .arg(QLatin1String(MakerName), QLatin1String(SupportMail), QLatin1String(WebAddress)));
     AdvGlowButton3 = new QToolButton(AdvPage1);
     AdvGlowButton3->setObjectName(QStringLiteral("AdvGlowButton3"));
     AdvGlowButton3->setText(QStringLiteral("OK"));
@@ -89,39 +87,24 @@ TForm2::TForm2(std::string settingsFolder, std::function<void(const std::string&
     layout->addWidget(AdvToolBarPager1);
 }
 
-void TForm2::showEvent(QShowEvent* event)
-{
+void TForm2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (!event->spontaneous()) FormShow();
 }
 
-void TForm2::FormShow()
-{
+void TForm2::FormShow() {
     const TIniFile settings(settingsFolder_ + AboutBoxSettingsFile);
     AdvToolBarOfficeStyler1.SetStyle(AboutBoxStyle(settings.ReadString("styler", "Window", "")));
     AdvToolBarPager1->setStyleSheet(AdvToolBarOfficeStyler1.PagerStyleSheet());
     Label2->setText(QString::fromStdString("Ver. :" + GetFileVersionText()));
 }
 
-std::string TForm2::GetFileVersionText()
-{
-    return VELMAR_FILE_VERSION;
-}
+std::string TForm2::GetFileVersionText() { return VELMAR_FILE_VERSION; }
 
-void TForm2::AdvGlowButton3Click()
-{
-    close();
-}
+void TForm2::AdvGlowButton3Click() { close(); }
 
-void TForm2::Label1Click()
-{
-    shellOpen_(std::string("mailto:") + SupportMail + "?subject=Velmar%20mail%20");
-}
+void TForm2::Label1Click() { shellOpen_(std::string("mailto:") + SupportMail + "?subject=Velmar%20mail%20"); }
 
-void TForm2::Label3Click()
-{
-    shellOpen_(std::string("http://") + WebAddress);
-}
+void TForm2::Label3Click() { shellOpen_(std::string("http://") + WebAddress); }
 
 } // namespace velmar

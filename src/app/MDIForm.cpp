@@ -41,14 +41,12 @@ namespace {
 constexpr const char* SupportContact = "Support: support@velmar.example";
 
 template <typename Widget>
-Widget* Named(Widget* widget, const char* name)
-{
+Widget* Named(Widget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
 
-QToolButton* MakeButton(const char* name, const QString& caption, const QString& hint = {})
-{
+QToolButton* MakeButton(const char* name, const QString& caption, const QString& hint = {}) {
     auto* button = Named(new QToolButton, name);
     button->setText(caption);
     button->setToolTip(hint);
@@ -56,16 +54,14 @@ QToolButton* MakeButton(const char* name, const QString& caption, const QString&
     return button;
 }
 
-QFrame* MakePanel(const char* name)
-{
+QFrame* MakePanel(const char* name) {
     auto* panel = Named(new QFrame, name);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setAutoFillBackground(true);
     return panel;
 }
 
-QLineEdit* MakeEdit(const char* name, const QString& text = {}, bool masked = false)
-{
+QLineEdit* MakeEdit(const char* name, const QString& text = {}, bool masked = false) {
     auto* edit = Named(new QLineEdit(text), name);
     if (masked) {
         edit->setEchoMode(QLineEdit::Password);
@@ -74,27 +70,18 @@ QLineEdit* MakeEdit(const char* name, const QString& text = {}, bool masked = fa
     return edit;
 }
 
-QLabel* MakeLabel(const char* name, const QString& caption)
-{
-    return Named(new QLabel(caption), name);
-}
+QLabel* MakeLabel(const char* name, const QString& caption) { return Named(new QLabel(caption), name); }
 
-QLabel* MakeCaption(const QString& caption)
-{
-    return new QLabel(caption);
-}
+QLabel* MakeCaption(const QString& caption) { return new QLabel(caption); }
 
-void ApplySize(QWidget* widget, const std::optional<ControlSize>& size)
-{
-    if (size)
-        widget->setFixedSize(size->Width, size->Height);
+void ApplySize(QWidget* widget, const std::optional<ControlSize>& size) {
+    if (size) widget->setFixedSize(size->Width, size->Height);
 }
 
 } // namespace
 
 TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs), aboutBox_(aboutBox)
-{
+    : QMainWindow(parent), dialogs_(dialogs), aboutBox_(aboutBox) {
     setObjectName(QStringLiteral("MDIForm"));
     dstabelas.SetDataSet(&tabelas);
     setWindowTitle(QStringLiteral("VelMar Database Export Utility"));
@@ -113,8 +100,8 @@ TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
                                 QStringLiteral("Export all Tables\nfor Access File"));
     AdvGlowButton2 = MakeButton("AdvGlowButton2", QString());
     AdvGlowButton2->hide();
-    AdvGlowButton3 = MakeButton("AdvGlowButton3", QStringLiteral("DBF File"),
-                                QStringLiteral("Export all Tables\nfor DBF File"));
+    AdvGlowButton3 =
+        MakeButton("AdvGlowButton3", QStringLiteral("DBF File"), QStringLiteral("Export all Tables\nfor DBF File"));
     auto* toolLayout = new QHBoxLayout(Panel2);
     toolLayout->addWidget(AdvGlowButton1);
     toolLayout->addWidget(AdvGlowButton2);
@@ -136,7 +123,8 @@ TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
     AdvToolBarPager1->addTab(AdvPage1, QStringLiteral("Connection Settings"));
     AdvToolBarPager1->setCurrentWidget(AdvPage1);
     AdvToolBarPager1->setStyleSheet(AdvToolBarOfficeStyler1.PagerStyleSheet());
-    connect(AdvToolBarPager1, &QTabWidget::currentChanged, this, [this] { Guarded([this] { AdvToolBarPager1Change(); }); });
+    connect(AdvToolBarPager1, &QTabWidget::currentChanged, this,
+            [this] { Guarded([this] { AdvToolBarPager1Change(); }); });
     auto* pagerLayout = new QVBoxLayout(Panel3);
     pagerLayout->setContentsMargins(0, 0, 0, 0);
     pagerLayout->addWidget(AdvToolBarPager1);
@@ -151,8 +139,7 @@ TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
 
 TMDIForm::~TMDIForm() = default;
 
-void TMDIForm::CreateMenu()
-{
+void TMDIForm::CreateMenu() {
     QMenuBar* MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     const auto addItem = [](QMenu* menu, const char* name, const QString& caption) {
@@ -172,21 +159,23 @@ void TMDIForm::CreateMenu()
     QMenu* Process1 = Named(MainMenu1->addMenu(QStringLiteral("Process ")), "Process1");
     addItem(Process1, "Convertto1", QStringLiteral("Convert to :"))->setEnabled(false);
     static constexpr std::pair<const char*, const char*> exportItems[] = {
-        {"XT1", "TXT"},       {"XLS1", "XLS"},   {"DOC1", "DOC"},          {"HTML1", "HTML"},
-        {"DBF1", "DBF"},      {"SQL1", "SQL"},   {"XML1", "XML"},          {"CSV1", "MDB (Access)"},
-        {"RTF1", "RTF"},      {"PPS1", "SAV"},   {"PDF1", "PDF"},          {"Quattro1", "Quattro"},
-        {"SLK1", "SLK"},      {"Lottus1231", "Lotus 1-2-3"},               {"DIF1", "DIF"},
+        {"XT1", "TXT"},  {"XLS1", "XLS"},
+        {"DOC1", "DOC"}, {"HTML1", "HTML"},
+        {"DBF1", "DBF"}, {"SQL1", "SQL"},
+        {"XML1", "XML"}, {"CSV1", "MDB (Access)"},
+        {"RTF1", "RTF"}, {"PPS1", "SAV"},
+        {"PDF1", "PDF"}, {"Quattro1", "Quattro"},
+        {"SLK1", "SLK"}, {"Lottus1231", "Lotus 1-2-3"},
+        {"DIF1", "DIF"},
     };
-    for (const auto& [name, caption] : exportItems)
-        addItem(Process1, name, QString::fromLatin1(caption));
+    for (const auto& [name, caption] : exportItems) addItem(Process1, name, QString::fromLatin1(caption));
 
     QMenu* About1 = Named(MainMenu1->addMenu(QStringLiteral("About...")), "About1");
     QAction* AboutUs1 = addItem(About1, "AboutUs1", QStringLiteral("About Us"));
     connect(AboutUs1, &QAction::triggered, this, [this] { Guarded([this] { AboutUs1Click(); }); });
 }
 
-QWidget* TMDIForm::CreateQueryPage()
-{
+QWidget* TMDIForm::CreateQueryPage() {
     auto* page = Named(new QWidget, "AdvPage3");
     editSQL = Named(new QsciScintilla, "editSQL");
     SynSQLSyn1 = Named(new QsciLexerSQL(editSQL), "SynSQLSyn1");
@@ -201,8 +190,7 @@ QWidget* TMDIForm::CreateQueryPage()
     return page;
 }
 
-QWidget* TMDIForm::CreateTablesExportsPage()
-{
+QWidget* TMDIForm::CreateTablesExportsPage() {
     auto* page = Named(new QWidget, "AdvPage2");
     AdvGlowButton9 = MakeButton("AdvGlowButton9", QStringLiteral("Select"), QStringLiteral("Select all Tables"));
     AdvGlowButton10 = MakeButton("AdvGlowButton10", QStringLiteral("UnSelect"), QStringLiteral("UnSelect All Tables"));
@@ -223,8 +211,7 @@ QWidget* TMDIForm::CreateTablesExportsPage()
     return page;
 }
 
-QWidget* TMDIForm::CreateWizardQueryPage()
-{
+QWidget* TMDIForm::CreateWizardQueryPage() {
     auto* page = Named(new QWidget, "AdvPage4");
 
     panelBuilderTop = MakePanel("panelBuilderTop");
@@ -277,8 +264,7 @@ QWidget* TMDIForm::CreateWizardQueryPage()
     return page;
 }
 
-QWidget* TMDIForm::CreateResultQueryPage()
-{
+QWidget* TMDIForm::CreateResultQueryPage() {
     auto* page = Named(new QWidget, "AdvPage5");
     panelGrid = MakePanel("panelGrid");
     panelGridTop = MakePanel("panelGridTop");
@@ -305,8 +291,7 @@ QWidget* TMDIForm::CreateResultQueryPage()
     return page;
 }
 
-QWidget* TMDIForm::CreateConnectionSettingsPage()
-{
+QWidget* TMDIForm::CreateConnectionSettingsPage() {
     auto* page = Named(new QWidget, "AdvPage1");
 
     ComboBox1 = Named(new QComboBox, "ComboBox1");
@@ -346,7 +331,8 @@ QWidget* TMDIForm::CreateConnectionSettingsPage()
     auto* Label6 = MakeLabel("Label6", QStringLiteral("Schema Name"));
     auto* schema = MakeEdit("schema");
     auto* serverLayout = new QFormLayout(DataBasePanel);
-    serverLayout->addRow(MakeCaption(QStringLiteral("Server Name or IP :")), MakeEdit("ip", QStringLiteral("localhost")));
+    serverLayout->addRow(MakeCaption(QStringLiteral("Server Name or IP :")),
+                         MakeEdit("ip", QStringLiteral("localhost")));
     serverLayout->addRow(MakeCaption(QStringLiteral("DataBase")), baseRow);
     serverLayout->addRow(MakeCaption(QStringLiteral("Port")), MakeEdit("vPorta", QStringLiteral("0")));
     serverLayout->addRow(Label6, schema);
@@ -376,8 +362,7 @@ QWidget* TMDIForm::CreateConnectionSettingsPage()
     return page;
 }
 
-QFrame* TMDIForm::CreateStatusBox()
-{
+QFrame* TMDIForm::CreateStatusBox() {
     auto* box = MakePanel("StatusBox");
     box->setFixedHeight(30);
     ProgressBar1 = Named(new QStatusBar, "ProgressBar1");
@@ -397,13 +382,9 @@ QFrame* TMDIForm::CreateStatusBox()
     return box;
 }
 
-void TMDIForm::UpdateClock()
-{
-    clockPanel->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
-}
+void TMDIForm::UpdateClock() { clockPanel->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))); }
 
-void TMDIForm::FormCreate()
-{
+void TMDIForm::FormCreate() {
     cbSyntaxProvider->addItems({QStringLiteral("ANSI SQL/92"), QStringLiteral("Microsoft SQL Server"),
                                 QStringLiteral("Microsoft Access"), QStringLiteral("Oracle"), QStringLiteral("MySQL"),
                                 QStringLiteral("PostgreSQL"), QStringLiteral("InterBase"), QStringLiteral("Firebird"),
@@ -412,66 +393,49 @@ void TMDIForm::FormCreate()
     cbSyntaxProvider->setCurrentIndex(0);
 }
 
-void TMDIForm::showEvent(QShowEvent* event)
-{
+void TMDIForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
+    if (!event->spontaneous()) Guarded([this] { FormShow(); });
 }
 
-void TMDIForm::FormShow()
-{
+void TMDIForm::FormShow() {
     AdvToolBarPager1->setCurrentWidget(AdvPage1);
     Edit3->setText(QString::fromStdString(ProgramFolder()));
     VConnection.Database.clear();
     FSQLFileName.clear();
 
     const QString panelStyle = AdvToolBarOfficeStyler1.PanelStyleSheet();
-    for (QWidget* panel : std::initializer_list<QWidget*>{Panel2, Panel3, panelGrid, panelGridTop, QueryBuilder,
-                                                           panelBuilder, pnlServerVersion, panelBuilderTop,
-                                                           panelBuilderLeft, StatusBox, AdvGlowButton1,
-                                                           AdvGlowButton2, AdvGlowButton3, AdvGlowButton5,
-                                                           AdvGlowButton4, AdvGlowButton6})
+    for (QWidget* panel : std::initializer_list<QWidget*>{
+             Panel2, Panel3, panelGrid, panelGridTop, QueryBuilder, panelBuilder, pnlServerVersion, panelBuilderTop,
+             panelBuilderLeft, StatusBox, AdvGlowButton1, AdvGlowButton2, AdvGlowButton3, AdvGlowButton5,
+             AdvGlowButton4, AdvGlowButton6})
         panel->setStyleSheet(panelStyle);
 
     const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
     ApplyScreenLayout(display->geometry().width());
 }
 
-void TMDIForm::ApplyScreenLayout(int screenWidth)
-{
+void TMDIForm::ApplyScreenLayout(int screenWidth) {
     const TMDIFormLayout layout = TMDIFormLayout::ForScreenWidth(screenWidth);
     ApplySize(Grid, layout.Grid);
     ApplySize(QueryBuilder, layout.QueryBuilder);
     ApplySize(editSQL, layout.EditSQL);
     ApplySize(panelGrid, layout.PanelGrid);
     ApplySize(DBGrid1, layout.DBGrid1);
-    if (layout.DBGrid1FirstColumnWidth)
-        DBGrid1->SetColumnWidth(0, *layout.DBGrid1FirstColumnWidth);
+    if (layout.DBGrid1FirstColumnWidth) DBGrid1->SetColumnWidth(0, *layout.DBGrid1FirstColumnWidth);
 }
 
-void TMDIForm::AdvToolBarPager1Change()
-{
-    DispatchPageChange(*this);
-}
+void TMDIForm::AdvToolBarPager1Change() { DispatchPageChange(*this); }
 
-void TMDIForm::Exit1Click()
-{
-    close();
-}
+void TMDIForm::Exit1Click() { close(); }
 
-void TMDIForm::AboutUs1Click()
-{
-    aboutBox_.exec();
-}
+void TMDIForm::AboutUs1Click() { aboutBox_.exec(); }
 
-std::function<void(const std::exception&)> TMDIForm::ShowError()
-{
+std::function<void(const std::exception&)> TMDIForm::ShowError() {
     return [this](const std::exception& error) { dialogs_.ShowException(error); };
 }
 
-void TMDIForm::Guarded(const std::function<void()>& handler)
-{
+void TMDIForm::Guarded(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
@@ -479,34 +443,19 @@ void TMDIForm::Guarded(const std::function<void()>& handler)
     }
 }
 
-TMDIPage TMDIForm::ActivePage() const
-{
-    return static_cast<TMDIPage>(AdvToolBarPager1->currentIndex());
-}
+TMDIPage TMDIForm::ActivePage() const { return static_cast<TMDIPage>(AdvToolBarPager1->currentIndex()); }
 
-void TMDIForm::SetActivePage(TMDIPage page)
-{
-    AdvToolBarPager1->setCurrentIndex(static_cast<int>(page));
-}
+void TMDIForm::SetActivePage(TMDIPage page) { AdvToolBarPager1->setCurrentIndex(static_cast<int>(page)); }
 
-void TMDIForm::OpenQueryBuilder()
-{
+void TMDIForm::OpenQueryBuilder() {
     QueryBuilder->show();
     QueryBuilder->setFocus();
 }
 
-bool TMDIForm::IsTableListEmpty()
-{
-    return tabelas.RecordCount() == 0;
-}
+bool TMDIForm::IsTableListEmpty() { return tabelas.RecordCount() == 0; }
 
-void TMDIForm::BuildTableList()
-{
-}
+void TMDIForm::BuildTableList() {}
 
-bool TMDIForm::ResultHasRecord()
-{
-    return DataSource.DataSet() != nullptr && !DataSource.DataSet()->Eof();
-}
+bool TMDIForm::ResultHasRecord() { return DataSource.DataSet() != nullptr && !DataSource.DataSet()->Eof(); }
 
 } // namespace velmar

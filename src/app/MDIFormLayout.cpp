@@ -2,8 +2,7 @@
 
 namespace velmar {
 
-TMDIFormLayout TMDIFormLayout::ForScreenWidth(int screenWidth)
-{
+TMDIFormLayout TMDIFormLayout::ForScreenWidth(int screenWidth) {
     TMDIFormLayout layout;
     if (screenWidth >= 800) {
         layout.Grid = ControlSize{1000, 500};

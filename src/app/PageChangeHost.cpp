@@ -2,12 +2,9 @@
 
 namespace velmar {
 
-void DispatchPageChange(PageChangeHost& host)
-{
-    if (host.ActivePage() == TMDIPage::WizardQuery)
-        host.OpenQueryBuilder();
-    if (host.ActivePage() == TMDIPage::TablesExports && host.IsTableListEmpty())
-        host.BuildTableList();
+void DispatchPageChange(PageChangeHost& host) {
+    if (host.ActivePage() == TMDIPage::WizardQuery) host.OpenQueryBuilder();
+    if (host.ActivePage() == TMDIPage::TablesExports && host.IsTableListEmpty()) host.BuildTableList();
     if (host.ActivePage() == TMDIPage::ResultQuery && !host.ResultHasRecord())
         host.SetActivePage(TMDIPage::WizardQuery);
 }

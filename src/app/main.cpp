@@ -7,8 +7,7 @@
 
 #include <QApplication>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     using namespace velmar;
     QApplication application(argc, argv);
     NameApplication();

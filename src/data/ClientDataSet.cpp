@@ -16,7 +16,7 @@ namespace {
 
 struct PacketType {
     const char* FieldType;
-    const char* SubType;  // nullptr: none
+    const char* SubType; // nullptr: none
 };
 
 PacketType PacketTypeOf(TFieldType type) {
@@ -63,10 +63,8 @@ std::string Base64(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
         const std::size_t left = bytes.size() - i;
         std::uint32_t chunk = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
-        if (left > 1)
-            chunk |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
-        if (left > 2)
-            chunk |= static_cast<unsigned char>(bytes[i + 2]);
+        if (left > 1) chunk |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (left > 2) chunk |= static_cast<unsigned char>(bytes[i + 2]);
         out += kAlphabet[(chunk >> 18) & 63];
         out += kAlphabet[(chunk >> 12) & 63];
         out += left > 1 ? kAlphabet[(chunk >> 6) & 63] : '=';
@@ -116,8 +114,7 @@ std::string PacketValue(TFieldType type, const Value& value) {
     case ftDateTime:
     case ftTimeStamp:
     case ftOraTimeStamp: return PacketDate(value.AsDateTime()) + "T" + PacketTime(value.AsDateTime());
-    default:
-        return PacketTypeOf(type).FieldType == std::string("bin.hex") ? Base64(value.AsBytes()) : value.AsString();
+    default: return PacketTypeOf(type).FieldType == std::string("bin.hex") ? Base64(value.AsBytes()) : value.AsString();
     }
 }
 
@@ -132,10 +129,8 @@ TClientDataSet::~TClientDataSet() {
 }
 
 void TClientDataSet::CreateDataSet() {
-    if (FieldDefs().Count() == 0)
-        throw EDatabaseError("No fields defined. Cannot create dataset");
-    if (!indexFieldNames_.empty())
-        FieldDefs().Find(indexFieldNames_);
+    if (FieldDefs().Count() == 0) throw EDatabaseError("No fields defined. Cannot create dataset");
+    if (!indexFieldNames_.empty()) FieldDefs().Find(indexFieldNames_);
     Close();
     creating_ = true;
     try {
@@ -149,25 +144,19 @@ void TClientDataSet::CreateDataSet() {
 }
 
 void TClientDataSet::InternalOpen() {
-    if (!creating_)
-        throw EDatabaseError("Missing data provider or data packet");
+    if (!creating_) throw EDatabaseError("Missing data provider or data packet");
 }
 
-bool TClientDataSet::InternalFetch(std::vector<Value>&) {
-    return false;
-}
+bool TClientDataSet::InternalFetch(std::vector<Value>&) { return false; }
 
 void TClientDataSet::InternalClose() {
-    if (!fileName_.empty())
-        SaveToFile(fileName_);
+    if (!fileName_.empty()) SaveToFile(fileName_);
 }
 
 void TClientDataSet::SetIndexFieldNames(const std::string& names) {
-    if (Active() && !names.empty())
-        FieldDefs().Find(names);
+    if (Active() && !names.empty()) FieldDefs().Find(names);
     indexFieldNames_ = names;
-    if (Active())
-        ApplyIndex();
+    if (Active()) ApplyIndex();
 }
 
 void TClientDataSet::ApplyIndex() {
@@ -207,12 +196,9 @@ void TClientDataSet::SaveToFile(const std::string& fileName) {
                    field->DataType() == ftBytes || field->DataType() == ftVarBytes) {
             node.append_attribute("WIDTH") = field->Size();
         }
-        if (type.SubType != nullptr)
-            node.append_attribute("SUBTYPE") = type.SubType;
-        if (field->Required())
-            node.append_attribute("required") = "true";
-        if (field->ReadOnly())
-            node.append_attribute("readonly") = "true";
+        if (type.SubType != nullptr) node.append_attribute("SUBTYPE") = type.SubType;
+        if (field->Required()) node.append_attribute("required") = "true";
+        if (field->ReadOnly()) node.append_attribute("readonly") = "true";
     }
     metadata.append_child("PARAMS");
     pugi::xml_node rowData = packet.append_child("ROWDATA");
@@ -221,8 +207,7 @@ void TClientDataSet::SaveToFile(const std::string& fileName) {
         pugi::xml_node node = rowData.append_child("ROW");
         for (const auto& field : Fields()) {
             const Value& value = row[static_cast<std::size_t>(field->Index())];
-            if (value.IsEmptyOrNull())
-                continue;
+            if (value.IsEmptyOrNull()) continue;
             node.append_attribute(field->FieldName().c_str()) = PacketValue(field->DataType(), value).c_str();
         }
     }

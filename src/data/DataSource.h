@@ -76,7 +76,8 @@ private:
     void RecordChanged(const TField* field);
     void Scrolled(int distance);
     void DataSetGone();
-    template <typename Call> void ForEachLink(Call call);
+    template <typename Call>
+    void ForEachLink(Call call);
 
     TDataSet* dataSet_ = nullptr;
     bool enabled_ = true;

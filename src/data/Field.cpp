@@ -66,8 +66,7 @@ constexpr std::array kDefaults{
 
 constexpr bool TableFollowsEnumOrder() {
     for (std::size_t i = 0; i < kDefaults.size(); ++i) {
-        if (static_cast<std::size_t>(kDefaults[i].DataType) != i)
-            return false;
+        if (static_cast<std::size_t>(kDefaults[i].DataType) != i) return false;
     }
     return kDefaults.size() == ftOraInterval + 1;
 }
@@ -77,19 +76,16 @@ constexpr int kFloatPrecision = 15;
 
 // Cuts UTF-8 text to at most `characters` code points.
 std::string CutToCharacters(const std::string& text, int characters) {
-    if (characters <= 0)
-        return text;
+    if (characters <= 0) return text;
     int count = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && count++ == characters)
-            return text.substr(0, i);
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && count++ == characters) return text.substr(0, i);
     }
     return text;
 }
 
 void GeneralFloatText(double value, int precision, const FormatSettings& fs, std::string& text) {
-    if (precision <= 0 || precision > kFloatPrecision)
-        precision = kFloatPrecision;
+    if (precision <= 0 || precision > kFloatPrecision) precision = kFloatPrecision;
     if (!std::isfinite(value)) {
         text = NonFiniteText(value);
         return;
@@ -115,15 +111,12 @@ void IntegerText(std::int64_t value, std::string& text) {
 // A money amount as the format settings write it: currency string, grouping, CurrencyDecimals and the
 // positive and negative currency formats.
 std::string CurrencyText(double value, const FormatSettings& fs) {
-    if (!std::isfinite(value))
-        return NonFiniteText(value);
+    if (!std::isfinite(value)) return NonFiniteText(value);
     DecimalDigits digits = DecimalDigits::FromDouble(value);
     digits.RoundToDecimals(fs.CurrencyDecimals);
     std::string number = digits.IntegerText(fs.ThousandSeparator);
-    if (number.empty())
-        number = "0";
-    if (fs.CurrencyDecimals > 0)
-        number += fs.DecimalSeparator + digits.FractionText(fs.CurrencyDecimals);
+    if (number.empty()) number = "0";
+    if (fs.CurrencyDecimals > 0) number += fs.DecimalSeparator + digits.FractionText(fs.CurrencyDecimals);
     const std::string& cur = fs.CurrencyString;
     if (!digits.Negative || digits.IsZero()) {
         switch (fs.CurrencyFormat) {
@@ -194,9 +187,7 @@ const TFieldTypeDefaults& FieldTypeDefaults(TFieldType dataType) {
     return index < kDefaults.size() ? kDefaults[index] : kDefaults[0];
 }
 
-bool IsSupportedFieldType(TFieldType dataType) {
-    return FieldTypeDefaults(dataType).Storage != VarType::Empty;
-}
+bool IsSupportedFieldType(TFieldType dataType) { return FieldTypeDefaults(dataType).Storage != VarType::Empty; }
 
 std::unique_ptr<TField> CreateField(TDataSet* dataSet, const TFieldDef& def, int index) {
     switch (def.DataType()) {
@@ -240,38 +231,27 @@ std::unique_ptr<TField> CreateField(TDataSet* dataSet, const TFieldDef& def, int
 
 TField::TField(TDataSet* dataSet, const TFieldDef& def, int index)
     : dataSet_(dataSet), fieldName_(def.Name()), dataType_(def.DataType()), size_(def.Size()),
-      precision_(def.Precision()), alignment_(FieldTypeDefaults(def.DataType()).Alignment),
-      required_(def.Required()), readOnly_(def.ReadOnly()), index_(index) {
-    if (size_ == 0)
-        size_ = FieldTypeDefaults(dataType_).DefaultSize;
-    if (precision_ == 0 && (dataType_ == ftFloat || dataType_ == ftCurrency))
-        precision_ = kFloatPrecision;
+      precision_(def.Precision()), alignment_(FieldTypeDefaults(def.DataType()).Alignment), required_(def.Required()),
+      readOnly_(def.ReadOnly()), index_(index) {
+    if (size_ == 0) size_ = FieldTypeDefaults(dataType_).DefaultSize;
+    if (precision_ == 0 && (dataType_ == ftFloat || dataType_ == ftCurrency)) precision_ = kFloatPrecision;
 }
 
 TField::~TField() = default;
 
 int TField::DisplayWidth() const {
-    if (displayWidth_ >= 0)
-        return displayWidth_;
+    if (displayWidth_ >= 0) return displayWidth_;
     const TFieldTypeDefaults& defaults = FieldTypeDefaults(dataType_);
     return defaults.WidthRule == TDisplayWidthRule::Size ? size_ : defaults.DisplayWidth;
 }
 
-const velmar::Value& TField::Stored() const {
-    return dataSet_->FieldValue(index_);
-}
+const velmar::Value& TField::Stored() const { return dataSet_->FieldValue(index_); }
 
-bool TField::IsNull() const {
-    return Stored().IsEmptyOrNull();
-}
+bool TField::IsNull() const { return Stored().IsEmptyOrNull(); }
 
-void TField::Clear() {
-    Store(velmar::Value::Null());
-}
+void TField::Clear() { Store(velmar::Value::Null()); }
 
-void TField::Store(velmar::Value value) {
-    dataSet_->SetFieldValue(*this, std::move(value));
-}
+void TField::Store(velmar::Value value) { dataSet_->SetFieldValue(*this, std::move(value)); }
 
 std::string TField::TextOf(const velmar::Value& stored, const FormatSettings& fs) const {
     std::string text;
@@ -378,7 +358,9 @@ Currency TField::GetAsCurrency(const velmar::Value&) const { AccessError("Curren
 bool TField::GetAsBoolean(const velmar::Value&) const { AccessError("Boolean"); }
 TDateTime TField::GetAsDateTime(const velmar::Value&) const { AccessError("DateTime"); }
 std::string TField::GetAsBytes(const velmar::Value& stored) const { return TextOf(stored, DefaultFormatSettings()); }
-std::string TField::GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const { return TextOf(stored, fs); }
+std::string TField::GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const {
+    return TextOf(stored, fs);
+}
 
 void TField::DoSetAsString(const std::string&) { AccessError("String"); }
 void TField::DoSetAsInteger(std::int32_t) { AccessError("Integer"); }
@@ -419,8 +401,7 @@ void TStringField::DoSetAsBytes(const std::string& value) { DoSetAsString(value)
 // TNumericField
 
 std::string TNumericField::GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const {
-    if (!displayFormat_.empty())
-        return FormatFloat(displayFormat_, GetAsFloat(stored), fs);
+    if (!displayFormat_.empty()) return FormatFloat(displayFormat_, GetAsFloat(stored), fs);
     return TextOf(stored, fs);
 }
 
@@ -461,9 +442,13 @@ std::int64_t TIntegerField::MaxValue() const { return std::numeric_limits<std::i
 void TLargeintField::GetAsString(const velmar::Value& stored, const FormatSettings&, std::string& text) const {
     IntegerText(stored.AsLargeInt(), text);
 }
-std::int32_t TLargeintField::GetAsInteger(const velmar::Value& stored) const { return NarrowToInt32(stored.AsLargeInt()); }
+std::int32_t TLargeintField::GetAsInteger(const velmar::Value& stored) const {
+    return NarrowToInt32(stored.AsLargeInt());
+}
 std::int64_t TLargeintField::GetAsLargeInt(const velmar::Value& stored) const { return stored.AsLargeInt(); }
-double TLargeintField::GetAsFloat(const velmar::Value& stored) const { return static_cast<double>(stored.AsLargeInt()); }
+double TLargeintField::GetAsFloat(const velmar::Value& stored) const {
+    return static_cast<double>(stored.AsLargeInt());
+}
 Currency TLargeintField::GetAsCurrency(const velmar::Value& stored) const {
     return Currency::FromDouble(static_cast<double>(stored.AsLargeInt()));
 }
@@ -484,8 +469,7 @@ velmar::Currency TFloatField::GetAsCurrency(const velmar::Value& stored) const {
     return velmar::Currency::FromDouble(stored.AsFloat());
 }
 std::string TFloatField::GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const {
-    if (DisplayFormat().empty() && currency_)
-        return CurrencyText(stored.AsFloat(), fs);
+    if (DisplayFormat().empty() && currency_) return CurrencyText(stored.AsFloat(), fs);
     return TNumericField::GetDisplayText(stored, fs);
 }
 void TFloatField::SetFromText(const std::string& text) { DoSetAsFloat(StrToFloat(text)); }
@@ -502,17 +486,22 @@ TCurrencyField::TCurrencyField(TDataSet* dataSet, const TFieldDef& def, int inde
 void TBCDField::GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const {
     text = CurrToStr(stored.AsCurrency(), fs);
 }
-std::int32_t TBCDField::GetAsInteger(const velmar::Value& stored) const { return RoundToInt32(stored.AsCurrency().ToDouble()); }
-std::int64_t TBCDField::GetAsLargeInt(const velmar::Value& stored) const { return RoundToInt64(stored.AsCurrency().ToDouble()); }
+std::int32_t TBCDField::GetAsInteger(const velmar::Value& stored) const {
+    return RoundToInt32(stored.AsCurrency().ToDouble());
+}
+std::int64_t TBCDField::GetAsLargeInt(const velmar::Value& stored) const {
+    return RoundToInt64(stored.AsCurrency().ToDouble());
+}
 double TBCDField::GetAsFloat(const velmar::Value& stored) const { return stored.AsCurrency().ToDouble(); }
 velmar::Currency TBCDField::GetAsCurrency(const velmar::Value& stored) const { return stored.AsCurrency(); }
 std::string TBCDField::GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const {
-    if (DisplayFormat().empty() && currency_)
-        return CurrencyText(stored.AsCurrency().ToDouble(), fs);
+    if (DisplayFormat().empty() && currency_) return CurrencyText(stored.AsCurrency().ToDouble(), fs);
     return TNumericField::GetDisplayText(stored, fs);
 }
 void TBCDField::SetFromText(const std::string& text) { DoSetAsFloat(StrToFloat(text)); }
-void TBCDField::DoSetAsInteger(std::int32_t value) { Store(velmar::Currency{static_cast<std::int64_t>(value) * 10000}); }
+void TBCDField::DoSetAsInteger(std::int32_t value) {
+    Store(velmar::Currency{static_cast<std::int64_t>(value) * 10000});
+}
 void TBCDField::DoSetAsLargeInt(std::int64_t value) { Store(velmar::Currency::FromDouble(static_cast<double>(value))); }
 void TBCDField::DoSetAsFloat(double value) { Store(velmar::Currency::FromDouble(value)); }
 void TBCDField::DoSetAsCurrency(velmar::Currency value) { Store(value); }
@@ -582,7 +571,9 @@ void TBlobField::GetAsString(const velmar::Value& stored, const FormatSettings&,
     StoredText(stored, text);
 }
 std::string TBlobField::GetAsBytes(const velmar::Value& stored) const { return stored.AsBytes(); }
-std::string TBlobField::GetDisplayText(const velmar::Value&, const FormatSettings&) const { return "(" + BlobKindName(DataType()) + ")"; }
+std::string TBlobField::GetDisplayText(const velmar::Value&, const FormatSettings&) const {
+    return "(" + BlobKindName(DataType()) + ")";
+}
 std::string TBlobField::GetNullDisplayText() const { return "(" + LowerCase(BlobKindName(DataType())) + ")"; }
 void TBlobField::DoSetAsString(const std::string& value) {
     if (FieldTypeDefaults(DataType()).Storage == VarType::String)
@@ -595,23 +586,20 @@ void TBlobField::DoSetAsBytes(const std::string& value) { DoSetAsString(value); 
 // TFields
 
 TField* TFields::Fields(int index) const {
-    if (index < 0 || index >= Count())
-        throw EListError(Format("List index out of bounds (%d)", {index}));
+    if (index < 0 || index >= Count()) throw EListError(Format("List index out of bounds (%d)", {index}));
     return items_[static_cast<std::size_t>(index)].get();
 }
 
 TField* TFields::FindField(const std::string& name) const {
     for (const auto& field : items_) {
-        if (AnsiSameText(field->FieldName(), name))
-            return field.get();
+        if (AnsiSameText(field->FieldName(), name)) return field.get();
     }
     return nullptr;
 }
 
 TField* TFields::FieldByName(const std::string& name) const {
     TField* field = FindField(name);
-    if (field == nullptr)
-        throw EDatabaseError(Format("Field '%s' not found", {name}));
+    if (field == nullptr) throw EDatabaseError(Format("Field '%s' not found", {name}));
     return field;
 }
 

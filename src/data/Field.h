@@ -18,8 +18,8 @@ enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 // How a field class sizes its default display width.
 enum class TDisplayWidthRule {
-    Fixed,  // the table's width
-    Size    // the field's Size (characters of a string field)
+    Fixed, // the table's width
+    Size // the field's Size (characters of a string field)
 };
 
 // The class library's defaults per field type, in one place: the field class made for the type, the
@@ -28,10 +28,10 @@ struct TFieldTypeDefaults {
     TFieldType DataType;
     const char* ClassName;
     TDisplayWidthRule WidthRule;
-    int DisplayWidth;  // used with TDisplayWidthRule::Fixed
+    int DisplayWidth; // used with TDisplayWidthRule::Fixed
     TAlignment Alignment;
-    VarType Storage;   // VarType::Empty for types that have no field class
-    int DefaultSize;   // Size given to a definition of size 0
+    VarType Storage; // VarType::Empty for types that have no field class
+    int DefaultSize; // Size given to a definition of size 0
 };
 
 // The defaults of a field type; types without a field class answer the ftUnknown row.
@@ -76,7 +76,7 @@ public:
     TDataSet* DataSet() const { return dataSet_; }
 
     bool IsNull() const;
-    void Clear();  // sets NULL
+    void Clear(); // sets NULL
 
     // The texts below use the process-wide format settings unless settings are given.
     std::string AsString() const;
@@ -148,7 +148,7 @@ private:
     TFieldType dataType_;
     int size_;
     int precision_;
-    int displayWidth_ = -1;  // -1: the class default
+    int displayWidth_ = -1; // -1: the class default
     std::string displayLabel_;
     TAlignment alignment_;
     bool visible_ = true;
@@ -456,7 +456,7 @@ public:
     // EListError "List index out of bounds (%d)" outside 0..Count()-1.
     TField* Fields(int index) const;
     TField* operator[](int index) const { return Fields(index); }
-    TField* FindField(const std::string& name) const;  // nullptr when absent
+    TField* FindField(const std::string& name) const; // nullptr when absent
     // EDatabaseError "Field '%s' not found".
     TField* FieldByName(const std::string& name) const;
     auto begin() const { return items_.begin(); }

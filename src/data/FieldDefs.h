@@ -56,7 +56,7 @@ public:
     // EListError "List index out of bounds (%d)" outside 0..Count()-1.
     TFieldDef& Items(int index) const;
     TFieldDef& operator[](int index) const { return Items(index); }
-    int IndexOf(const std::string& name) const;  // -1 when absent
+    int IndexOf(const std::string& name) const; // -1 when absent
     TFieldDef* FindDef(const std::string& name) const;
     // EDatabaseError "Field '%s' not found".
     TFieldDef& Find(const std::string& name) const;

@@ -24,8 +24,8 @@ TFieldType FieldTypeOfVariant(VarType type) {
 
 bool IsNameByte(char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-           c == '_' || c == '$' || c == '#' || byte >= 0x80;
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || c == '_' ||
+           c == '$' || c == '#' || byte >= 0x80;
 }
 
 // The end of a quoted run that starts at `start` (on the opening quote); a doubled closing quote stays
@@ -51,8 +51,7 @@ std::size_t QuotedEnd(const std::string& sql, std::size_t start, char close) {
 
 void TParam::SetValue(const velmar::Value& value) {
     value_ = value.IsEmpty() ? velmar::Value::Null() : value;
-    if (dataType_ == ftUnknown)
-        dataType_ = FieldTypeOfVariant(value.Type());
+    if (dataType_ == ftUnknown) dataType_ = FieldTypeOfVariant(value.Type());
 }
 
 std::string TParam::AsString() const { return IsNull() ? std::string() : value_.AsString(); }
@@ -113,33 +112,27 @@ TParam& TParams::CreateParam(TFieldType dataType, const std::string& name, TPara
 }
 
 TParam& TParams::Items(int index) const {
-    if (index < 0 || index >= Count())
-        throw EListError(Format("List index out of bounds (%d)", {index}));
+    if (index < 0 || index >= Count()) throw EListError(Format("List index out of bounds (%d)", {index}));
     return *items_[static_cast<std::size_t>(index)];
 }
 
 TParam* TParams::FindParam(const std::string& name) const {
     for (const auto& param : items_) {
-        if (AnsiSameText(param->Name(), name))
-            return param.get();
+        if (AnsiSameText(param->Name(), name)) return param.get();
     }
     return nullptr;
 }
 
 TParam& TParams::ParamByName(const std::string& name) const {
     TParam* param = FindParam(name);
-    if (param == nullptr)
-        throw EDatabaseError(Format("Parameter '%s' not found", {name}));
+    if (param == nullptr) throw EDatabaseError(Format("Parameter '%s' not found", {name}));
     return *param;
 }
 
-void TParams::Clear() {
-    items_.clear();
-}
+void TParams::Clear() { items_.clear(); }
 
 void TParams::Assign(const TParams& source) {
-    if (&source == this)
-        return;
+    if (&source == this) return;
     items_.clear();
     for (const auto& param : source.items_) {
         items_.push_back(std::make_unique<TParam>());
@@ -173,8 +166,7 @@ TParsedSQL TParams::ParseSQL(const std::string& sql, bool createParams) {
             std::string name;
             for (std::size_t k = i + 2; k < close; ++k) {
                 name += sql[k];
-                if (sql[k] == '"')
-                    ++k;  // a doubled quote stands for one
+                if (sql[k] == '"') ++k; // a doubled quote stands for one
             }
             result.Names.push_back(name);
             result.Markers.push_back(out.size());
@@ -183,8 +175,7 @@ TParsedSQL TParams::ParseSQL(const std::string& sql, bool createParams) {
             continue;
         } else if (c == ':' && i + 1 < n && IsNameByte(sql[i + 1])) {
             end = i + 1;
-            while (end < n && IsNameByte(sql[end]))
-                ++end;
+            while (end < n && IsNameByte(sql[end])) ++end;
             result.Names.push_back(sql.substr(i + 1, end - i - 1));
             result.Markers.push_back(out.size());
             out += '?';
@@ -196,8 +187,7 @@ TParsedSQL TParams::ParseSQL(const std::string& sql, bool createParams) {
     }
     if (createParams) {
         for (const std::string& name : result.Names) {
-            if (FindParam(name) == nullptr)
-                CreateParam(ftUnknown, name, ptInput);
+            if (FindParam(name) == nullptr) CreateParam(ftUnknown, name, ptInput);
         }
     }
     return result;

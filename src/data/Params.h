@@ -77,8 +77,7 @@ public:
     TParams() = default;
     TParams(const TParams& other) { Assign(other); }
     TParams& operator=(const TParams& other) {
-        if (this != &other)
-            Assign(other);
+        if (this != &other) Assign(other);
         return *this;
     }
 
@@ -87,7 +86,7 @@ public:
     // EListError "List index out of bounds (%d)" outside 0..Count()-1.
     TParam& Items(int index) const;
     TParam& operator[](int index) const { return Items(index); }
-    TParam* FindParam(const std::string& name) const;  // nullptr when absent
+    TParam* FindParam(const std::string& name) const; // nullptr when absent
     // EDatabaseError "Parameter '%s' not found".
     TParam& ParamByName(const std::string& name) const;
     void Clear();

@@ -18,16 +18,16 @@ enum Tag : unsigned char {
     kNull,
     kFalse,
     kTrue,
-    kInteger,    // zigzag variable-length integer
-    kLargeInt,   // zigzag variable-length integer
-    kFloat,      // eight bytes
+    kInteger, // zigzag variable-length integer
+    kLargeInt, // zigzag variable-length integer
+    kFloat, // eight bytes
     kWholeFloat, // a float without fraction, as a zigzag variable-length integer
-    kCurrency,   // the scaled integer, zigzag variable-length
-    kDateTime,   // eight bytes
-    kWholeDate,  // a date-time without time of day, its day as a zigzag variable-length integer
-    kBytes,      // length, then the bytes
-    kString,     // length, then the text
-    kShortText,  // kShortText + length, then the text
+    kCurrency, // the scaled integer, zigzag variable-length
+    kDateTime, // eight bytes
+    kWholeDate, // a date-time without time of day, its day as a zigzag variable-length integer
+    kBytes, // length, then the bytes
+    kString, // length, then the text
+    kShortText, // kShortText + length, then the text
 };
 constexpr std::size_t kShortTextLimit = 256 - kShortText;
 
@@ -49,8 +49,7 @@ std::uint64_t GetVarint(const char*& in) {
     for (int shift = 0;; shift += 7) {
         const auto byte = static_cast<unsigned char>(*in++);
         value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0)
-            return value;
+        if ((byte & 0x80) == 0) return value;
     }
 }
 
@@ -80,9 +79,7 @@ bool IsWhole(double value) {
     return value == std::trunc(value) && std::fabs(value) < 9007199254740992.0 && !(value == 0 && std::signbit(value));
 }
 
-void PutTag(char*& out, Tag tag) {
-    *out++ = static_cast<char>(tag);
-}
+void PutTag(char*& out, Tag tag) { *out++ = static_cast<char>(tag); }
 
 void PutText(char*& out, Tag tag, std::string_view text) {
     if (tag == kString && text.size() < kShortTextLimit) {
@@ -98,8 +95,7 @@ void PutText(char*& out, Tag tag, std::string_view text) {
 // Room enough for a packed row: its id and count, and each value's tag, number and text.
 std::size_t PackedSizeBound(const std::vector<Value>& row) {
     std::size_t bound = 2 * kLongestVarint;
-    for (const Value& value : row)
-        bound += 1 + kLongestVarint + value.Text().size();
+    for (const Value& value : row) bound += 1 + kLongestVarint + value.Text().size();
     return bound;
 }
 
@@ -174,15 +170,12 @@ void UnpackValue(const char*& in, Value& value) {
 }
 
 // A packed row starts with its id and its number of values.
-std::uint64_t PackedId(const char* packed) {
-    return GetVarint(packed);
-}
+std::uint64_t PackedId(const char* packed) { return GetVarint(packed); }
 
 void UnpackRow(const char* in, std::vector<Value>& row) {
     GetVarint(in);
     row.resize(GetVarint(in));
-    for (Value& value : row)
-        UnpackValue(in, value);
+    for (Value& value : row) UnpackValue(in, value);
 }
 
 // Texts sort as a reader expects a list of names: without regard to case first ("apple" before
@@ -213,13 +206,11 @@ void RecordStore::Clear() {
 
 const char* RecordStore::Keep(std::uint64_t id, const std::vector<Value>& row) {
     const std::size_t bound = PackedSizeBound(row);
-    if (packed_.size() < bound)
-        packed_.resize(bound);
+    if (packed_.size() < bound) packed_.resize(bound);
     char* out = packed_.data();
     PutVarint(out, id);
     PutVarint(out, row.size());
-    for (const Value& value : row)
-        PackValue(out, value);
+    for (const Value& value : row) PackValue(out, value);
     const auto size = static_cast<std::size_t>(out - packed_.data());
     char* at = nullptr;
     if (size > kBlockSize / 4) {
@@ -255,17 +246,14 @@ void RecordStore::ReadRow(std::size_t position, std::vector<Value>& row) const {
     UnpackRow(rows_[Physical(position)], row);
 }
 
-std::uint64_t RecordStore::IdAt(std::size_t position) const {
-    return PackedId(rows_[Physical(position)]);
-}
+std::uint64_t RecordStore::IdAt(std::size_t position) const { return PackedId(rows_[Physical(position)]); }
 
 bool RecordStore::Find(std::uint64_t id, std::size_t& position) const {
     if (idsAscending_ && sortColumn_ < 0) {
         const auto at = std::lower_bound(rows_.begin(), rows_.end(), id, [](const char* packed, std::uint64_t wanted) {
             return PackedId(packed) < wanted;
         });
-        if (at == rows_.end() || PackedId(*at) != id)
-            return false;
+        if (at == rows_.end() || PackedId(*at) != id) return false;
         position = static_cast<std::size_t>(at - rows_.begin());
         return true;
     }
@@ -285,8 +273,7 @@ Value RecordStore::SortKey(std::size_t physical) const {
 }
 
 std::size_t RecordStore::PlaceInView(std::size_t physical) {
-    if (sortColumn_ < 0)
-        return physical;
+    if (sortColumn_ < 0) return physical;
     const Value key = SortKey(physical);
     const auto at = std::upper_bound(view_.begin(), view_.end(), physical, [&](std::size_t a, std::size_t b) {
         const int order = CompareKeys(a == physical ? key : SortKey(a), b == physical ? key : SortKey(b));
@@ -298,8 +285,7 @@ std::size_t RecordStore::PlaceInView(std::size_t physical) {
 }
 
 void RecordStore::RemoveFromView(std::size_t physical) {
-    if (sortColumn_ >= 0)
-        view_.erase(std::find(view_.begin(), view_.end(), physical));
+    if (sortColumn_ >= 0) view_.erase(std::find(view_.begin(), view_.end(), physical));
 }
 
 std::size_t RecordStore::Append(const std::vector<Value>& row) {
@@ -308,14 +294,12 @@ std::size_t RecordStore::Append(const std::vector<Value>& row) {
 }
 
 std::size_t RecordStore::InsertBefore(std::size_t position, const std::vector<Value>& row) {
-    if (position >= rows_.size())
-        return Append(row);
+    if (position >= rows_.size()) return Append(row);
     const std::size_t physical = Physical(position);
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(physical), Keep(nextId_++, row));
     idsAscending_ = false;
     for (std::size_t& index : view_) {
-        if (index >= physical)
-            ++index;
+        if (index >= physical) ++index;
     }
     return PlaceInView(physical);
 }
@@ -332,16 +316,14 @@ void RecordStore::Erase(std::size_t position) {
     RemoveFromView(physical);
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(physical));
     for (std::size_t& index : view_) {
-        if (index > physical)
-            --index;
+        if (index > physical) --index;
     }
 }
 
 void RecordStore::SetSortColumn(int column) {
     sortColumn_ = column;
     view_.clear();
-    if (column < 0)
-        return;
+    if (column < 0) return;
     std::vector<Value> keys;
     keys.reserve(rows_.size());
     for (std::size_t i = 0; i < rows_.size(); ++i) {

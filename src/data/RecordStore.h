@@ -55,10 +55,10 @@ private:
     // many rows never holds its index twice.
     std::deque<const char*> rows_;
     std::vector<std::unique_ptr<char[]>> blocks_;
-    std::size_t blockFree_ = 0;  // bytes left at the end of the last block
-    std::string packed_;         // the row being packed, reused
-    bool idsAscending_ = true;   // rows_ in id order, so Find can search by halves
-    std::vector<std::size_t> view_;  // physical indexes in sorted order; used when sortColumn_ >= 0
+    std::size_t blockFree_ = 0; // bytes left at the end of the last block
+    std::string packed_; // the row being packed, reused
+    bool idsAscending_ = true; // rows_ in id order, so Find can search by halves
+    std::vector<std::size_t> view_; // physical indexes in sorted order; used when sortColumn_ >= 0
     int sortColumn_ = -1;
     std::uint64_t nextId_ = 1;
 };

@@ -11,37 +11,30 @@ namespace velmar {
 
 namespace {
 
-[[noreturn]] void UniDirectionalError() {
-    throw EDatabaseError("Operation not allowed on a unidirectional dataset");
-}
+[[noreturn]] void UniDirectionalError() { throw EDatabaseError("Operation not allowed on a unidirectional dataset"); }
 
 } // namespace
 
 TDataSet::TDataSet() : fieldDefs_(this) {}
 
 TDataSet::~TDataSet() {
-    for (TDataSource* source : std::vector<TDataSource*>(dataSources_))
-        source->DataSetGone();
+    for (TDataSource* source : std::vector<TDataSource*>(dataSources_)) source->DataSetGone();
 }
 
 void TDataSet::CheckActive() const {
-    if (!Active())
-        throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
 }
 
 void TDataSet::CheckInactive() const {
-    if (Active())
-        throw EDatabaseError("Cannot perform this operation on an open dataset");
+    if (Active()) throw EDatabaseError("Cannot perform this operation on an open dataset");
 }
 
 void TDataSet::CheckBiDirectional() const {
-    if (uniDirectional_)
-        UniDirectionalError();
+    if (uniDirectional_) UniDirectionalError();
 }
 
 void TDataSet::CheckCanModify() const {
-    if (uniDirectional_ || !CanModify())
-        throw EDatabaseError("Cannot modify a read-only dataset");
+    if (uniDirectional_ || !CanModify()) throw EDatabaseError("Cannot modify a read-only dataset");
 }
 
 void TDataSet::InitFieldDefs() {
@@ -51,14 +44,11 @@ void TDataSet::InitFieldDefs() {
 
 void TDataSet::CreateFields() {
     fields_.items_.clear();
-    for (int i = 0; i < fieldDefs_.Count(); ++i)
-        fields_.items_.push_back(CreateField(this, fieldDefs_[i], i));
+    for (int i = 0; i < fieldDefs_.Count(); ++i) fields_.items_.push_back(CreateField(this, fieldDefs_[i], i));
     ClearBuffer();
 }
 
-void TDataSet::ClearBuffer() {
-    buffer_.assign(static_cast<std::size_t>(fieldDefs_.Count()), Value::Null());
-}
+void TDataSet::ClearBuffer() { buffer_.assign(static_cast<std::size_t>(fieldDefs_.Count()), Value::Null()); }
 
 void TDataSet::SetActive(bool active) {
     if (active)
@@ -68,8 +58,7 @@ void TDataSet::SetActive(bool active) {
 }
 
 void TDataSet::Open() {
-    if (Active())
-        return;
+    if (Active()) return;
     try {
         InitFieldDefs();
         InternalOpen();
@@ -101,8 +90,7 @@ void TDataSet::Open() {
 }
 
 void TDataSet::Close() {
-    if (!Active())
-        return;
+    if (!Active()) return;
     if (state_ != dsBrowse) {
         state_ = dsBrowse;
         modified_ = false;
@@ -126,8 +114,7 @@ void TDataSet::SetState(TDataSetState state) {
 }
 
 bool TDataSet::FetchRow() {
-    if (fetchedAll_)
-        return false;
+    if (fetchedAll_) return false;
     const auto count = static_cast<std::size_t>(fieldDefs_.Count());
     // Set to Null in place: the values keep their text buffers for the row source to fill again.
     fetchRow_.resize(count);
@@ -143,32 +130,26 @@ bool TDataSet::FetchRow() {
 }
 
 bool TDataSet::FetchOne() {
-    if (!FetchRow())
-        return false;
+    if (!FetchRow()) return false;
     store_.Append(fetchRow_);
     return true;
 }
 
 void TDataSet::FetchAll() {
-    while (FetchOne()) {
-    }
+    while (FetchOne()) {}
 }
 
 bool TDataSet::FetchCurrentOnly() {
-    if (!FetchRow())
-        return false;
+    if (!FetchRow()) return false;
     buffer_.swap(fetchRow_);
     hasUniRow_ = true;
     return true;
 }
 
-bool TDataSet::HasCurrent() const {
-    return uniDirectional_ ? hasUniRow_ : position_ < store_.Count();
-}
+bool TDataSet::HasCurrent() const { return uniDirectional_ ? hasUniRow_ : position_ < store_.Count(); }
 
 void TDataSet::LoadCurrent() {
-    if (uniDirectional_)
-        return;
+    if (uniDirectional_) return;
     // Past the last row only when there is none.
     assert(position_ < store_.Count() || position_ == 0);
     if (position_ < store_.Count())
@@ -180,20 +161,17 @@ void TDataSet::LoadCurrent() {
 
 bool TDataSet::StepForward() {
     if (uniDirectional_) {
-        if (!FetchCurrentOnly())
-            return false;
+        if (!FetchCurrentOnly()) return false;
         ++passed_;
         return true;
     }
-    if (position_ + 1 >= store_.Count() && !FetchOne())
-        return false;
+    if (position_ + 1 >= store_.Count() && !FetchOne()) return false;
     ++position_;
     return true;
 }
 
 bool TDataSet::StepBack() {
-    if (position_ == 0)
-        return false;
+    if (position_ == 0) return false;
     --position_;
     return true;
 }
@@ -211,12 +189,10 @@ void TDataSet::CheckBrowseMode() {
 void TDataSet::First() {
     CheckBrowseMode();
     if (uniDirectional_) {
-        if (passed_ > 0)
-            UniDirectionalError();
+        if (passed_ > 0) UniDirectionalError();
     } else {
         position_ = 0;
-        if (store_.Count() == 0)
-            FetchOne();
+        if (store_.Count() == 0) FetchOne();
         LoadCurrent();
     }
     bof_ = true;
@@ -235,17 +211,12 @@ void TDataSet::Last() {
     Notify(Event::DataSetChange);
 }
 
-void TDataSet::Next() {
-    MoveBy(1);
-}
+void TDataSet::Next() { MoveBy(1); }
 
-void TDataSet::Prior() {
-    MoveBy(-1);
-}
+void TDataSet::Prior() { MoveBy(-1); }
 
 int TDataSet::MoveBy(int distance) {
-    if (distance < 0)
-        CheckBiDirectional();
+    if (distance < 0) CheckBiDirectional();
     CheckBrowseMode();
     int moved = 0;
     if ((distance > 0 && !eof_) || (distance < 0 && !bof_)) {
@@ -274,27 +245,22 @@ int TDataSet::MoveBy(int distance) {
 
 int TDataSet::RecordCount() {
     CheckActive();
-    if (uniDirectional_)
-        return -1;
+    if (uniDirectional_) return -1;
     FetchAll();
     return static_cast<int>(store_.Count());
 }
 
 int TDataSet::KnownRecordCount() const {
     CheckActive();
-    if (uniDirectional_)
-        return -1;
-    if (fetchedAll_)
-        return static_cast<int>(store_.Count());
+    if (uniDirectional_) return -1;
+    if (fetchedAll_) return static_cast<int>(store_.Count());
     const std::int64_t left = InternalRowsLeft();
     return left < 0 ? -1 : static_cast<int>(static_cast<std::int64_t>(store_.Count()) + left);
 }
 
 int TDataSet::RecNo() const {
-    if (state_ == dsInsert)
-        return static_cast<int>(insertAtEnd_ ? store_.Count() : position_) + 1;
-    if (!Active() || !HasCurrent())
-        return 0;
+    if (state_ == dsInsert) return static_cast<int>(insertAtEnd_ ? store_.Count() : position_) + 1;
+    if (!Active() || !HasCurrent()) return 0;
     return static_cast<int>(uniDirectional_ ? passed_ + 1 : static_cast<std::int64_t>(position_) + 1);
 }
 
@@ -302,39 +268,30 @@ void TDataSet::SetRecNo(int recNo) {
     CheckBiDirectional();
     CheckBrowseMode();
     const auto wanted = static_cast<std::size_t>(std::max(recNo, 1));
-    while (store_.Count() < wanted && FetchOne()) {
-    }
-    if (store_.Count() == 0)
-        return;
+    while (store_.Count() < wanted && FetchOne()) {}
+    if (store_.Count() == 0) return;
     const std::size_t target = std::min(wanted, store_.Count()) - 1;
     const int distance = static_cast<int>(target) - static_cast<int>(position_);
     position_ = target;
     LoadCurrent();
     bof_ = eof_ = false;
-    if (distance != 0)
-        Notify(Event::Scroll, nullptr, distance);
+    if (distance != 0) Notify(Event::Scroll, nullptr, distance);
 }
 
-bool TDataSet::IsEmpty() const {
-    return !Active() || (!HasCurrent() && state_ != dsInsert);
-}
+bool TDataSet::IsEmpty() const { return !Active() || (!HasCurrent() && state_ != dsInsert); }
 
-std::size_t TDataSet::StoredRowCount() const {
-    return uniDirectional_ ? (hasUniRow_ ? 1 : 0) : store_.Count();
-}
+std::size_t TDataSet::StoredRowCount() const { return uniDirectional_ ? (hasUniRow_ ? 1 : 0) : store_.Count(); }
 
 TBookmark TDataSet::GetBookmark() const {
     return Active() && !uniDirectional_ && HasCurrent() ? store_.IdAt(position_) : 0;
 }
 
 void TDataSet::GotoBookmark(TBookmark bookmark) {
-    if (bookmark == 0)
-        return;
+    if (bookmark == 0) return;
     CheckBiDirectional();
     CheckBrowseMode();
     std::size_t position = 0;
-    if (!store_.Find(bookmark, position))
-        throw EDatabaseError("Record not found");
+    if (!store_.Find(bookmark, position)) throw EDatabaseError("Record not found");
     position_ = position;
     LoadCurrent();
     bof_ = eof_ = false;
@@ -356,25 +313,21 @@ void TDataSet::Resync(TBookmark current) {
 }
 
 void TDataSet::DisableControls() {
-    if (disableCount_++ == 0)
-        pendingStateChange_ = false;
+    if (disableCount_++ == 0) pendingStateChange_ = false;
 }
 
 void TDataSet::EnableControls() {
-    if (disableCount_ == 0 || --disableCount_ > 0)
-        return;
+    if (disableCount_ == 0 || --disableCount_ > 0) return;
     if (pendingStateChange_) {
         pendingStateChange_ = false;
         Notify(Event::StateChange);
     }
-    if (Active())
-        Notify(Event::DataSetChange);
+    if (Active()) Notify(Event::DataSetChange);
 }
 
 void TDataSet::Notify(Event event, const TField* field, int distance) {
     if (disableCount_ > 0) {
-        if (event == Event::StateChange)
-            pendingStateChange_ = true;
+        if (event == Event::StateChange) pendingStateChange_ = true;
         return;
     }
     for (TDataSource* source : std::vector<TDataSource*>(dataSources_)) {
@@ -403,10 +356,8 @@ const Value& TDataSet::FieldValue(int index) const {
 }
 
 void TDataSet::SetFieldValue(TField& field, Value value) {
-    if (state_ != dsEdit && state_ != dsInsert)
-        throw EDatabaseError("Dataset not in edit or insert mode");
-    if (field.ReadOnly())
-        throw EDatabaseError(Format("Field '%s' cannot be modified", {field.FieldName()}));
+    if (state_ != dsEdit && state_ != dsInsert) throw EDatabaseError("Dataset not in edit or insert mode");
+    if (field.ReadOnly()) throw EDatabaseError(Format("Field '%s' cannot be modified", {field.FieldName()}));
     buffer_[static_cast<std::size_t>(field.Index())] = std::move(value);
     modified_ = true;
     Notify(Event::RecordChange, &field);
@@ -414,8 +365,7 @@ void TDataSet::SetFieldValue(TField& field, Value value) {
 
 void TDataSet::Edit() {
     CheckActive();
-    if (state_ == dsEdit || state_ == dsInsert)
-        return;
+    if (state_ == dsEdit || state_ == dsInsert) return;
     CheckCanModify();
     if (!HasCurrent()) {
         Insert();
@@ -448,8 +398,7 @@ void TDataSet::Insert() {
 
 void TDataSet::Post() {
     CheckActive();
-    if (state_ != dsEdit && state_ != dsInsert)
-        throw EDatabaseError("Dataset not in edit or insert mode");
+    if (state_ != dsEdit && state_ != dsInsert) throw EDatabaseError("Dataset not in edit or insert mode");
     for (const auto& field : fields_) {
         if (field->Required() && buffer_[static_cast<std::size_t>(field->Index())].IsEmptyOrNull())
             throw EDatabaseError(Format("Field '%s' must have a value", {field->FieldName()}));
@@ -470,12 +419,10 @@ void TDataSet::Post() {
 
 void TDataSet::Cancel() {
     CheckActive();
-    if (state_ != dsEdit && state_ != dsInsert)
-        return;
+    if (state_ != dsEdit && state_ != dsInsert) return;
     modified_ = false;
     LoadCurrent();
-    if (!HasCurrent())
-        eof_ = bof_ = true;
+    if (!HasCurrent()) eof_ = bof_ = true;
     SetState(dsBrowse);
     Notify(Event::DataSetChange);
 }
@@ -487,19 +434,16 @@ void TDataSet::Delete() {
         return;
     }
     CheckCanModify();
-    if (!HasCurrent())
-        throw EDatabaseError("Cannot perform this operation on an empty dataset");
+    if (!HasCurrent()) throw EDatabaseError("Cannot perform this operation on an empty dataset");
     const bool wasEditing = state_ == dsEdit;
     state_ = dsBrowse;
     modified_ = false;
     store_.Erase(position_);
-    if (position_ >= store_.Count() && !FetchOne() && position_ > 0)
-        --position_;
+    if (position_ >= store_.Count() && !FetchOne() && position_ > 0) --position_;
     LoadCurrent();
     eof_ = !HasCurrent();
     bof_ = eof_ || position_ == 0;
-    if (wasEditing)
-        Notify(Event::StateChange);
+    if (wasEditing) Notify(Event::StateChange);
     Notify(Event::DataSetChange);
 }
 

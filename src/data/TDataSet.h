@@ -110,13 +110,13 @@ public:
 
 protected:
     // The row source.
-    virtual void InternalInitFieldDefs() = 0;   // fill FieldDefs from the source without fetching rows
-    virtual void InternalOpen() = 0;            // start the source (e.g. execute the statement); FieldDefs are set
+    virtual void InternalInitFieldDefs() = 0; // fill FieldDefs from the source without fetching rows
+    virtual void InternalOpen() = 0; // start the source (e.g. execute the statement); FieldDefs are set
     // Next row: row arrives holding one Null per field def; set row[i] for each field def, in order,
     // in the field's storage type (TFieldTypeDefaults::Storage) or a type the variant converts to it;
     // leave Null for SQL NULL. Answer false at the end of the rows.
     virtual bool InternalFetch(std::vector<Value>& row) = 0;
-    virtual void InternalClose() = 0;           // release the source; also called after a failed open
+    virtual void InternalClose() = 0; // release the source; also called after a failed open
     // Rows InternalFetch has yet to deliver, when the source knows without reading them; -1 when it does not.
     virtual std::int64_t InternalRowsLeft() const { return -1; }
 
@@ -161,11 +161,11 @@ private:
     TFieldDefs fieldDefs_;
     TFields fields_;
     RecordStore store_;
-    std::vector<Value> buffer_;  // the current row, or the row being edited
+    std::vector<Value> buffer_; // the current row, or the row being edited
     std::vector<Value> fetchRow_;
     TDataSetState state_ = dsInactive;
-    std::size_t position_ = 0;  // view position of the current row in the store
-    std::int64_t passed_ = 0;   // rows a unidirectional dataset has moved past
+    std::size_t position_ = 0; // view position of the current row in the store
+    std::int64_t passed_ = 0; // rows a unidirectional dataset has moved past
     bool hasUniRow_ = false;
     bool eof_ = true;
     bool bof_ = true;
@@ -174,7 +174,7 @@ private:
     bool uniDirectional_ = false;
     bool insertAtEnd_ = false;
     int disableCount_ = 0;
-    bool pendingStateChange_ = false;  // the state changed while controls were disabled
+    bool pendingStateChange_ = false; // the state changed while controls were disabled
     std::vector<TDataSource*> dataSources_;
 };
 

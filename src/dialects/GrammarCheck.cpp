@@ -6,8 +6,7 @@
 #include <iostream>
 #include <sstream>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace velmar;
     if (argc != 3) {
         std::cerr << "usage: velmar_grammar_check DIALECT GRAMMAR-FILE\n";
@@ -27,8 +26,7 @@ int main(int argc, char** argv)
             return 2;
         }
         TacGrammar grammar(text.str(), dialect->Vocabulary());
-        for (const std::string& problem : grammar.Problems())
-            std::cerr << argv[2] << ": " << problem << "\n";
+        for (const std::string& problem : grammar.Problems()) std::cerr << argv[2] << ": " << problem << "\n";
         return grammar.Problems().empty() ? 0 : 1;
     } catch (const Exception& e) {
         std::cerr << argv[2] << ": " << e.what() << "\n";

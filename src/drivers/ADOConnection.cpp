@@ -19,8 +19,7 @@ public:
     explicit RowsetStatement(std::vector<ZColumnInfo> columns) : columns_(std::move(columns)) {}
     std::vector<ZColumnInfo> Describe() override { return columns_; }
     void Execute(const std::vector<ZParamValue>&) override { next_ = 0; }
-    bool Fetch(std::vector<Value>& row) override
-    {
+    bool Fetch(std::vector<Value>& row) override {
         if (next_ >= rows_.size()) return false;
         row = rows_[next_++];
         return true;
@@ -38,8 +37,7 @@ private:
 ZColumnInfo Column(const char* name, TFieldType type, int size = 0) { return {name, type, size, 0, false, true}; }
 ZColumnInfo Text(const char* name) { return Column(name, ftWideString, 128); }
 
-std::string Restriction(const std::vector<Value>& restrictions, std::size_t index)
-{
+std::string Restriction(const std::vector<Value>& restrictions, std::size_t index) {
     return index < restrictions.size() ? restrictions[index].AsString() : std::string();
 }
 
@@ -47,8 +45,7 @@ std::string Restriction(const std::vector<Value>& restrictions, std::size_t inde
 Value NullIfEmpty(const Value& value) { return value.IsNull() || value.AsString().empty() ? Value::Null() : value; }
 
 // The OLE DB type code of an ODBC SQL type.
-int OleDbType(std::int64_t odbcType)
-{
+int OleDbType(std::int64_t odbcType) {
     switch (odbcType) {
     case SQL_SMALLINT: return 2;
     case SQL_INTEGER: return 3;
@@ -73,12 +70,11 @@ int OleDbType(std::int64_t odbcType)
     case SQL_WVARCHAR:
     case SQL_WLONGVARCHAR: return 130;
     case SQL_GUID: return 72;
-    default: return 129;   // character types and anything else as text
+    default: return 129; // character types and anything else as text
     }
 }
 
-bool IsCharacterType(std::int64_t odbcType)
-{
+bool IsCharacterType(std::int64_t odbcType) {
     switch (odbcType) {
     case SQL_CHAR:
     case SQL_VARCHAR:
@@ -93,17 +89,15 @@ bool IsCharacterType(std::int64_t odbcType)
     }
 }
 
-bool IsNumericType(std::int64_t odbcType)
-{
-    return odbcType == SQL_DECIMAL || odbcType == SQL_NUMERIC || odbcType == SQL_SMALLINT ||
-           odbcType == SQL_INTEGER || odbcType == SQL_REAL || odbcType == SQL_FLOAT || odbcType == SQL_DOUBLE ||
-           odbcType == SQL_BIGINT || odbcType == SQL_TINYINT;
+bool IsNumericType(std::int64_t odbcType) {
+    return odbcType == SQL_DECIMAL || odbcType == SQL_NUMERIC || odbcType == SQL_SMALLINT || odbcType == SQL_INTEGER ||
+           odbcType == SQL_REAL || odbcType == SQL_FLOAT || odbcType == SQL_DOUBLE || odbcType == SQL_BIGINT ||
+           odbcType == SQL_TINYINT;
 }
 
 Value At(const std::vector<Value>& row, std::size_t index) { return index < row.size() ? row[index] : Value::Null(); }
 
-std::unique_ptr<RowsetStatement> Catalogs(OdbcConnection& odbc, const std::vector<Value>& restrictions)
-{
+std::unique_ptr<RowsetStatement> Catalogs(OdbcConnection& odbc, const std::vector<Value>& restrictions) {
     auto rowset = std::make_unique<RowsetStatement>(std::vector{Text("CATALOG_NAME"), Text("DESCRIPTION")});
     const std::string wanted = Restriction(restrictions, 0);
     auto result = odbc.Catalog(OdbcCatalog::Tables, {std::string(SQL_ALL_CATALOGS), "", ""});
@@ -119,10 +113,9 @@ std::unique_ptr<RowsetStatement> Catalogs(OdbcConnection& odbc, const std::vecto
     return rowset;
 }
 
-std::unique_ptr<RowsetStatement> Schemata(OdbcConnection& odbc, const std::vector<Value>& restrictions)
-{
-    auto rowset = std::make_unique<RowsetStatement>(
-        std::vector{Text("CATALOG_NAME"), Text("SCHEMA_NAME"), Text("SCHEMA_OWNER")});
+std::unique_ptr<RowsetStatement> Schemata(OdbcConnection& odbc, const std::vector<Value>& restrictions) {
+    auto rowset =
+        std::make_unique<RowsetStatement>(std::vector{Text("CATALOG_NAME"), Text("SCHEMA_NAME"), Text("SCHEMA_OWNER")});
     const std::string catalog = Restriction(restrictions, 0);
     const std::string schema = Restriction(restrictions, 1);
     auto result = odbc.Catalog(OdbcCatalog::Tables, {"", std::string(SQL_ALL_SCHEMAS), ""});
@@ -137,29 +130,29 @@ std::unique_ptr<RowsetStatement> Schemata(OdbcConnection& odbc, const std::vecto
     return rowset;
 }
 
-std::unique_ptr<RowsetStatement> Tables(OdbcConnection& odbc, const std::vector<Value>& restrictions)
-{
+std::unique_ptr<RowsetStatement> Tables(OdbcConnection& odbc, const std::vector<Value>& restrictions) {
     auto rowset = std::make_unique<RowsetStatement>(std::vector{
         Text("TABLE_CATALOG"), Text("TABLE_SCHEMA"), Text("TABLE_NAME"), Text("TABLE_TYPE"), Text("DESCRIPTION")});
     const std::string type = Restriction(restrictions, 3);
-    auto result = odbc.Catalog(OdbcCatalog::Tables, {Restriction(restrictions, 0), Restriction(restrictions, 1),
-                                                     Restriction(restrictions, 2), type.empty() ? "" : "'" + type + "'"});
+    auto result =
+        odbc.Catalog(OdbcCatalog::Tables, {Restriction(restrictions, 0), Restriction(restrictions, 1),
+                                           Restriction(restrictions, 2), type.empty() ? "" : "'" + type + "'"});
     std::vector<Value> row;
     while (result->Fetch(row))
-        rowset->Add({NullIfEmpty(At(row, 0)), NullIfEmpty(At(row, 1)), At(row, 2), At(row, 3), NullIfEmpty(At(row, 4))});
+        rowset->Add(
+            {NullIfEmpty(At(row, 0)), NullIfEmpty(At(row, 1)), At(row, 2), At(row, 3), NullIfEmpty(At(row, 4))});
     return rowset;
 }
 
-std::unique_ptr<RowsetStatement> Columns(OdbcConnection& odbc, const std::vector<Value>& restrictions)
-{
-    auto rowset = std::make_unique<RowsetStatement>(std::vector{
-        Text("TABLE_CATALOG"), Text("TABLE_SCHEMA"), Text("TABLE_NAME"), Text("COLUMN_NAME"),
-        Column("ORDINAL_POSITION", ftInteger), Text("COLUMN_DEFAULT"), Column("IS_NULLABLE", ftBoolean),
-        Column("DATA_TYPE", ftSmallint), Column("CHARACTER_MAXIMUM_LENGTH", ftInteger),
-        Column("NUMERIC_PRECISION", ftSmallint), Column("NUMERIC_SCALE", ftSmallint), Text("DESCRIPTION")});
+std::unique_ptr<RowsetStatement> Columns(OdbcConnection& odbc, const std::vector<Value>& restrictions) {
+    auto rowset = std::make_unique<RowsetStatement>(
+        std::vector{Text("TABLE_CATALOG"), Text("TABLE_SCHEMA"), Text("TABLE_NAME"), Text("COLUMN_NAME"),
+                    Column("ORDINAL_POSITION", ftInteger), Text("COLUMN_DEFAULT"), Column("IS_NULLABLE", ftBoolean),
+                    Column("DATA_TYPE", ftSmallint), Column("CHARACTER_MAXIMUM_LENGTH", ftInteger),
+                    Column("NUMERIC_PRECISION", ftSmallint), Column("NUMERIC_SCALE", ftSmallint), Text("DESCRIPTION")});
     const std::string column = Restriction(restrictions, 3);
-    auto result = odbc.Catalog(OdbcCatalog::Columns,
-                               {Restriction(restrictions, 0), Restriction(restrictions, 1), Restriction(restrictions, 2)});
+    auto result = odbc.Catalog(OdbcCatalog::Columns, {Restriction(restrictions, 0), Restriction(restrictions, 1),
+                                                      Restriction(restrictions, 2)});
     std::vector<Value> row;
     int ordinal = 0;
     while (result->Fetch(row)) {
@@ -168,30 +161,29 @@ std::unique_ptr<RowsetStatement> Columns(OdbcConnection& odbc, const std::vector
         const std::int64_t type = At(row, 4).IsNull() ? 0 : At(row, 4).AsLargeInt();
         const Value size = At(row, 6);
         const Value position = At(row, 16).IsNull() ? Value(std::int32_t{ordinal}) : At(row, 16);
-        rowset->Add({NullIfEmpty(At(row, 0)), NullIfEmpty(At(row, 1)), At(row, 2), At(row, 3), position,
-                     At(row, 12), Value(At(row, 10).IsNull() || At(row, 10).AsLargeInt() != SQL_NO_NULLS),
+        rowset->Add({NullIfEmpty(At(row, 0)), NullIfEmpty(At(row, 1)), At(row, 2), At(row, 3), position, At(row, 12),
+                     Value(At(row, 10).IsNull() || At(row, 10).AsLargeInt() != SQL_NO_NULLS),
                      Value(std::int32_t{OleDbType(type)}), IsCharacterType(type) ? size : Value::Null(),
                      IsNumericType(type) ? size : Value::Null(),
-                     type == SQL_DECIMAL || type == SQL_NUMERIC ? At(row, 8) : Value::Null(), NullIfEmpty(At(row, 11))});
+                     type == SQL_DECIMAL || type == SQL_NUMERIC ? At(row, 8) : Value::Null(),
+                     NullIfEmpty(At(row, 11))});
     }
     return rowset;
 }
 
-std::unique_ptr<RowsetStatement> PrimaryKeys(OdbcConnection& odbc, const std::vector<Value>& restrictions)
-{
+std::unique_ptr<RowsetStatement> PrimaryKeys(OdbcConnection& odbc, const std::vector<Value>& restrictions) {
     auto rowset = std::make_unique<RowsetStatement>(std::vector{Text("TABLE_CATALOG"), Text("TABLE_SCHEMA"),
                                                                 Text("TABLE_NAME"), Text("COLUMN_NAME"),
                                                                 Column("ORDINAL", ftInteger), Text("PK_NAME")});
-    auto result = odbc.Catalog(OdbcCatalog::PrimaryKeys,
-                               {Restriction(restrictions, 0), Restriction(restrictions, 1), Restriction(restrictions, 2)});
+    auto result = odbc.Catalog(OdbcCatalog::PrimaryKeys, {Restriction(restrictions, 0), Restriction(restrictions, 1),
+                                                          Restriction(restrictions, 2)});
     std::vector<Value> row;
     while (result->Fetch(row))
         rowset->Add({NullIfEmpty(At(row, 0)), NullIfEmpty(At(row, 1)), At(row, 2), At(row, 3), At(row, 4), At(row, 5)});
     return rowset;
 }
 
-std::unique_ptr<RowsetStatement> ForeignKeys(OdbcConnection& odbc, const std::vector<Value>& restrictions)
-{
+std::unique_ptr<RowsetStatement> ForeignKeys(OdbcConnection& odbc, const std::vector<Value>& restrictions) {
     auto rowset = std::make_unique<RowsetStatement>(std::vector{
         Text("PK_TABLE_CATALOG"), Text("PK_TABLE_SCHEMA"), Text("PK_TABLE_NAME"), Text("PK_COLUMN_NAME"),
         Text("FK_TABLE_CATALOG"), Text("FK_TABLE_SCHEMA"), Text("FK_TABLE_NAME"), Text("FK_COLUMN_NAME"),
@@ -225,29 +217,26 @@ std::unique_ptr<RowsetStatement> ForeignKeys(OdbcConnection& odbc, const std::ve
 
 TADOConnection::TADOConnection() = default;
 
-TADOConnection::~TADOConnection()
-{
+TADOConnection::~TADOConnection() {
     Close();
     for (TCustomADODataSet* dataSet : std::vector<TCustomADODataSet*>(dataSets_)) dataSet->SetConnection(nullptr);
 }
 
-void TADOConnection::SetConnectionString(const std::string& value)
-{
+void TADOConnection::SetConnectionString(const std::string& value) {
     Close();
     connectionString_ = value;
 }
 
-void TADOConnection::Open()
-{
+void TADOConnection::Open() {
     if (Connected()) return;
-    auto odbc = std::make_unique<OdbcConnection>(OdbcConnectionString(connectionString_),
-                                                 std::vector<std::string>{"timeout=" + std::to_string(connectionTimeout_)});
+    auto odbc =
+        std::make_unique<OdbcConnection>(OdbcConnectionString(connectionString_),
+                                         std::vector<std::string>{"timeout=" + std::to_string(connectionTimeout_)});
     if (!defaultDatabase_.empty()) odbc->SetCurrentCatalog(defaultDatabase_);
     odbc_ = std::move(odbc);
 }
 
-void TADOConnection::Close()
-{
+void TADOConnection::Close() {
     if (!Connected()) return;
     for (TCustomADODataSet* dataSet : std::vector<TCustomADODataSet*>(dataSets_)) dataSet->Disconnecting();
     odbc_.reset();
@@ -255,16 +244,14 @@ void TADOConnection::Close()
 
 std::string TADOConnection::DefaultDatabase() const { return Connected() ? odbc_->CurrentCatalog() : defaultDatabase_; }
 
-void TADOConnection::SetDefaultDatabase(const std::string& value)
-{
+void TADOConnection::SetDefaultDatabase(const std::string& value) {
     if (Connected()) odbc_->SetCurrentCatalog(value);
     defaultDatabase_ = value;
 }
 
 std::string TADOConnection::Provider() const { return OleDbProvider(connectionString_); }
 
-void TADOConnection::OpenSchema(TSchemaInfo schema, const std::vector<Value>& restrictions, TADODataSet& dataSet)
-{
+void TADOConnection::OpenSchema(TSchemaInfo schema, const std::vector<Value>& restrictions, TADODataSet& dataSet) {
     dataSet.Close();
     Open();
     std::unique_ptr<RowsetStatement> rowset;
@@ -280,8 +267,7 @@ void TADOConnection::OpenSchema(TSchemaInfo schema, const std::vector<Value>& re
     dataSet.OpenRowset(std::move(rowset));
 }
 
-std::vector<TADOTypeName> TADOConnection::GetTypeNames()
-{
+std::vector<TADOTypeName> TADOConnection::GetTypeNames() {
     Open();
     auto result = odbc_->Catalog(OdbcCatalog::TypeInfo, {});
     std::vector<TADOTypeName> types;
@@ -294,8 +280,7 @@ std::vector<TADOTypeName> TADOConnection::GetTypeNames()
     return types;
 }
 
-OdbcConnection& TADOConnection::Odbc() const
-{
+OdbcConnection& TADOConnection::Odbc() const {
     if (!odbc_) throw EDatabaseError("Connection is closed");
     return *odbc_;
 }

@@ -8,14 +8,12 @@
 
 namespace velmar {
 
-TCustomADODataSet::~TCustomADODataSet()
-{
+TCustomADODataSet::~TCustomADODataSet() {
     Close();
     SetConnection(nullptr);
 }
 
-void TCustomADODataSet::SetConnection(TADOConnection* connection)
-{
+void TCustomADODataSet::SetConnection(TADOConnection* connection) {
     if (connection == connection_) return;
     Close();
     statement_.reset();
@@ -24,8 +22,7 @@ void TCustomADODataSet::SetConnection(TADOConnection* connection)
     if (connection_) connection_->AddDataSet(this);
 }
 
-void TCustomADODataSet::SetCommandText(const std::string& sql)
-{
+void TCustomADODataSet::SetCommandText(const std::string& sql) {
     Close();
     statement_.reset();
     rowset_ = false;
@@ -33,15 +30,13 @@ void TCustomADODataSet::SetCommandText(const std::string& sql)
     parsed_ = ZReparseParams(params_, sql_);
 }
 
-void TCustomADODataSet::SetCursorType(TCursorType value)
-{
+void TCustomADODataSet::SetCursorType(TCursorType value) {
     CheckInactive();
     cursorType_ = value;
     SetUniDirectional(value == ctOpenForwardOnly);
 }
 
-void TCustomADODataSet::SetIndexFieldNames(const std::string& names)
-{
+void TCustomADODataSet::SetIndexFieldNames(const std::string& names) {
     if (!names.empty() && Active()) {
         if (IsUniDirectional()) throw EDatabaseError("Operation not allowed on a unidirectional dataset");
         FieldByName(names);
@@ -50,8 +45,7 @@ void TCustomADODataSet::SetIndexFieldNames(const std::string& names)
     if (Active()) ApplyIndex();
 }
 
-void TCustomADODataSet::ApplyIndex()
-{
+void TCustomADODataSet::ApplyIndex() {
     if (IsUniDirectional()) return;
     int column = -1;
     if (!indexFieldNames_.empty()) {
@@ -64,8 +58,7 @@ void TCustomADODataSet::ApplyIndex()
     Resync(0);
 }
 
-void TCustomADODataSet::ExecSQL()
-{
+void TCustomADODataSet::ExecSQL() {
     CheckInactive();
     rowset_ = false;
     ZStatement& statement = Prepared();
@@ -73,8 +66,7 @@ void TCustomADODataSet::ExecSQL()
     rowsAffected_ = statement.RowsAffected();
 }
 
-void TCustomADODataSet::OpenRowset(std::unique_ptr<ZStatement> rowset)
-{
+void TCustomADODataSet::OpenRowset(std::unique_ptr<ZStatement> rowset) {
     Close();
     statement_ = std::move(rowset);
     rowset_ = true;
@@ -83,15 +75,13 @@ void TCustomADODataSet::OpenRowset(std::unique_ptr<ZStatement> rowset)
 
 void TCustomADODataSet::InternalInitFieldDefs() { ZAddFieldDefs(FieldDefs(), Prepared().Describe(), true); }
 
-void TCustomADODataSet::InternalOpen()
-{
+void TCustomADODataSet::InternalOpen() {
     if (!rowset_) Prepared().Execute(BoundValues());
 }
 
 bool TCustomADODataSet::InternalFetch(std::vector<Value>& row) { return statement_ && statement_->Fetch(row); }
 
-void TCustomADODataSet::InternalClose()
-{
+void TCustomADODataSet::InternalClose() {
     // A rowset is read once; a command is prepared again on the next open. The rows come back in their own
     // order.
     if (rowset_) statement_.reset();
@@ -101,14 +91,12 @@ void TCustomADODataSet::InternalClose()
 
 std::int64_t TCustomADODataSet::InternalRowsLeft() const { return statement_ ? statement_->RowsLeft() : -1; }
 
-void TCustomADODataSet::Disconnecting()
-{
+void TCustomADODataSet::Disconnecting() {
     Close();
     statement_.reset();
 }
 
-ZStatement& TCustomADODataSet::Prepared()
-{
+ZStatement& TCustomADODataSet::Prepared() {
     if (statement_) return *statement_;
     if (rowset_) throw EDatabaseError("The schema rowset is closed");
     if (!connection_) throw EDatabaseError("Missing Connection or ConnectionString");

@@ -7,17 +7,13 @@
 namespace velmar {
 
 ClientLibrary::ClientLibrary(std::string description, std::vector<std::string> fileNames)
-    : description_(std::move(description)), fileNames_(std::move(fileNames))
-{
-}
+    : description_(std::move(description)), fileNames_(std::move(fileNames)) {}
 
-ClientLibrary::~ClientLibrary()
-{
+ClientLibrary::~ClientLibrary() {
     if (handle_) dlclose(handle_);
 }
 
-void ClientLibrary::Load()
-{
+void ClientLibrary::Load() {
     if (handle_) return;
     std::string tried;
     std::string reason;
@@ -30,8 +26,7 @@ void ClientLibrary::Load()
     throw EDatabaseError("Cannot load " + description_ + " (" + tried + "): " + reason);
 }
 
-void* ClientLibrary::Symbol(const char* name)
-{
+void* ClientLibrary::Symbol(const char* name) {
     Load();
     dlerror();
     void* symbol = dlsym(handle_, name);

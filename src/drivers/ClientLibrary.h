@@ -21,8 +21,7 @@ public:
 
     // The function of that name; EDatabaseError naming library and function when it lacks it.
     template <typename Function>
-    Function Resolve(const char* name)
-    {
+    Function Resolve(const char* name) {
         return reinterpret_cast<Function>(Symbol(name));
     }
 

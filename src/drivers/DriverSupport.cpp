@@ -7,33 +7,28 @@
 namespace velmar {
 
 std::string ZPropertyValue(const std::vector<std::string>& properties, const std::string& name,
-                           const std::string& fallback)
-{
+                           const std::string& fallback) {
     for (const std::string& line : properties) {
         const auto equals = line.find('=');
-        if (equals != std::string::npos && SameText(Trim(line.substr(0, equals)), name))
-            return line.substr(equals + 1);
+        if (equals != std::string::npos && SameText(Trim(line.substr(0, equals)), name)) return line.substr(equals + 1);
     }
     return fallback;
 }
 
-int ZPropertySeconds(const std::vector<std::string>& properties, const std::string& name, int fallback)
-{
+int ZPropertySeconds(const std::vector<std::string>& properties, const std::string& name, int fallback) {
     std::int32_t seconds = 0;
     if (TryStrToInt(Trim(ZPropertyValue(properties, name)), seconds) && seconds > 0) return seconds;
     return fallback;
 }
 
-TDateTime ZEncodeDateTime(int year, int month, int day, std::int64_t timeTicks)
-{
+TDateTime ZEncodeDateTime(int year, int month, int day, std::int64_t timeTicks) {
     TDateTime date = 0;
     if (!TryEncodeDate(year, month, day, date)) date = 0;
     const double time = static_cast<double>(timeTicks) / static_cast<double>(ZTicksPerDay);
     return date < 0 ? date - time : date + time;
 }
 
-void ZDecodeDateTime(TDateTime value, int& year, int& month, int& day, std::int64_t& timeTicks)
-{
+void ZDecodeDateTime(TDateTime value, int& year, int& month, int& day, std::int64_t& timeTicks) {
     double whole = std::trunc(value);
     timeTicks = std::llround(std::fabs(value - whole) * static_cast<double>(ZTicksPerDay));
     // Keep the time on millisecond steps, as the runtime's date-times carry no finer time.
@@ -45,8 +40,7 @@ void ZDecodeDateTime(TDateTime value, int& year, int& month, int& day, std::int6
     DecodeDate(whole, year, month, day);
 }
 
-TParsedSQL ZReparseParams(TParams& params, const std::string& sql)
-{
+TParsedSQL ZReparseParams(TParams& params, const std::string& sql) {
     TParams previous = params;
     params.Clear();
     TParsedSQL parsed = params.ParseSQL(sql, true);
@@ -55,8 +49,7 @@ TParsedSQL ZReparseParams(TParams& params, const std::string& sql)
     return parsed;
 }
 
-std::vector<ZParamValue> ZBoundValues(const TParams& params, const TParsedSQL& parsed)
-{
+std::vector<ZParamValue> ZBoundValues(const TParams& params, const TParsedSQL& parsed) {
     std::vector<ZParamValue> values;
     values.reserve(parsed.Names.size());
     for (const std::string& name : parsed.Names) {
@@ -66,8 +59,7 @@ std::vector<ZParamValue> ZBoundValues(const TParams& params, const TParsedSQL& p
     return values;
 }
 
-void ZAddFieldDefs(TFieldDefs& defs, const std::vector<ZColumnInfo>& columns, bool readOnly)
-{
+void ZAddFieldDefs(TFieldDefs& defs, const std::vector<ZColumnInfo>& columns, bool readOnly) {
     for (const ZColumnInfo& column : columns) {
         std::string name = column.Name;
         for (int suffix = 1; defs.IndexOf(name) >= 0; ++suffix) name = column.Name + "_" + std::to_string(suffix);

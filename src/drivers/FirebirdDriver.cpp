@@ -42,8 +42,7 @@ struct FirebirdApi {
     decltype(&isc_vax_integer) vaxInteger;
 };
 
-const FirebirdApi& Api()
-{
+const FirebirdApi& Api() {
     static ClientLibrary library("the Firebird client library", {"libfbclient.so.2", "libfbclient.so", "libgds.so"});
     static const FirebirdApi api = [] {
         FirebirdApi a{};
@@ -87,8 +86,7 @@ public:
     bool Failed() const { return vector_[0] == 1 && vector_[1] != 0; }
     ISC_STATUS Code() const { return vector_[1]; }
     // The server's message lines, joined.
-    std::string Text()
-    {
+    std::string Text() {
         std::string text;
         const ISC_STATUS* cursor = vector_;
         char line[1024];
@@ -98,8 +96,7 @@ public:
         }
         return text;
     }
-    void Check(const std::string& context = {})
-    {
+    void Check(const std::string& context = {}) {
         if (!Failed()) return;
         const std::string text = Text();
         throw EDatabaseError(context.empty() ? text : context + ": " + text);
@@ -109,15 +106,13 @@ private:
     ISC_STATUS vector_[ISC_STATUS_LENGTH] = {};
 };
 
-void AddText(std::string& block, char tag, const std::string& text)
-{
+void AddText(std::string& block, char tag, const std::string& text) {
     block += tag;
     block += static_cast<char>(std::min<std::size_t>(text.size(), 255));
     block.append(text, 0, 255);
 }
 
-int BytesPerCharacter(short charset)
-{
+int BytesPerCharacter(short charset) {
     switch (charset) {
     case CharsetUtf8: return 4;
     case CharsetUnicodeFss: return 3;
@@ -126,8 +121,7 @@ int BytesPerCharacter(short charset)
 }
 
 // Cuts text to count characters (UTF-8), as a CHAR column's value comes padded to its byte length.
-std::string KeepCharacters(const char* data, std::size_t size, int count)
-{
+std::string KeepCharacters(const char* data, std::size_t size, int count) {
     std::size_t pos = 0;
     for (int seen = 0; pos < size && seen < count; ++seen) {
         ++pos;
@@ -137,8 +131,7 @@ std::string KeepCharacters(const char* data, std::size_t size, int count)
 }
 
 // The decimal text of a scaled integer: value times ten to the power of -scale.
-std::string DecimalText(std::int64_t value, int scale)
-{
+std::string DecimalText(std::int64_t value, int scale) {
     const bool negative = value < 0;
     // Digits of the magnitude, without overflow at the smallest value.
     std::string digits;
@@ -149,8 +142,7 @@ std::string DecimalText(std::int64_t value, int scale)
     return negative ? "-" + digits : digits;
 }
 
-ZColumnInfo ColumnInfo(const XSQLVAR& var)
-{
+ZColumnInfo ColumnInfo(const XSQLVAR& var) {
     ZColumnInfo info;
     info.Name.assign(var.aliasname, static_cast<std::size_t>(var.aliasname_length));
     info.Required = (var.sqltype & 1) == 0;
@@ -173,7 +165,10 @@ ZColumnInfo ColumnInfo(const XSQLVAR& var)
         if (var.sqlscale == 0) {
             info.DataType = type == SQL_SHORT ? ftSmallint : type == SQL_LONG ? ftInteger : ftLargeint;
         } else {
-            const ZColumnInfo exact = ExactNumericColumn(type == SQL_SHORT ? 4 : type == SQL_LONG ? 9 : 18, -var.sqlscale);
+            const ZColumnInfo exact = ExactNumericColumn(type == SQL_SHORT  ? 4
+                                                         : type == SQL_LONG ? 9
+                                                                            : 18,
+                                                         -var.sqlscale);
             info.DataType = exact.DataType;
             info.Size = exact.Size;
             info.Precision = exact.Precision;
@@ -202,8 +197,7 @@ public:
     short Count() { return get()->sqld; }
     XSQLVAR& operator[](int i) { return get()->sqlvar[i]; }
 
-    void Resize(short count)
-    {
+    void Resize(short count) {
         area_.assign(XSQLDA_LENGTH(std::max<short>(count, 1)), 0);
         get()->version = SQLDA_VERSION1;
         get()->sqln = std::max<short>(count, 1);
@@ -211,16 +205,14 @@ public:
     bool NeedsMore() { return get()->sqld > get()->sqln; }
 
     // Gives every variable a buffer of its described size.
-    void Allocate()
-    {
+    void Allocate() {
         const short count = Count();
         buffers_.assign(static_cast<std::size_t>(count), {});
         nulls_.assign(static_cast<std::size_t>(count), 0);
         for (short i = 0; i < count; ++i) Point(i, static_cast<std::size_t>((*this)[i].sqllen));
     }
     // A buffer of size bytes for variable i (for parameters whose type the statement changes).
-    char* Point(int i, std::size_t size)
-    {
+    char* Point(int i, std::size_t size) {
         auto& buffer = buffers_[static_cast<std::size_t>(i)];
         buffer.assign(size + sizeof(short), 0);
         XSQLVAR& var = (*this)[i];
@@ -273,8 +265,7 @@ private:
 
 class FirebirdConnection final : public ZDriverConnection {
 public:
-    explicit FirebirdConnection(const ZConnectionSettings& settings)
-    {
+    explicit FirebirdConnection(const ZConnectionSettings& settings) {
         std::string target = settings.Database;
         if (!settings.HostName.empty()) {
             target = settings.HostName;
@@ -293,13 +284,12 @@ public:
         for (int shift = 0; shift < 32; shift += 8) dpb += static_cast<char>((timeout >> shift) & 0xFF);
 
         Status status;
-        Api().attach(&status, static_cast<short>(target.size()), target.c_str(), &db_,
-                     static_cast<short>(dpb.size()), dpb.data());
+        Api().attach(&status, static_cast<short>(target.size()), target.c_str(), &db_, static_cast<short>(dpb.size()),
+                     dpb.data());
         status.Check("Cannot connect to the Firebird database \"" + target + "\"");
         StartTransaction();
     }
-    ~FirebirdConnection() override
-    {
+    ~FirebirdConnection() override {
         Status status;
         if (trans_) Api().commit(&status, &trans_);
         if (trans_) Api().rollback(&status, &trans_);
@@ -309,14 +299,12 @@ public:
     FirebirdConnection& operator=(const FirebirdConnection&) = delete;
 
     // The client reads "?" as a positional parameter itself.
-    std::unique_ptr<ZStatement> Prepare(const std::string& sql, const std::vector<std::size_t>&) override
-    {
+    std::unique_ptr<ZStatement> Prepare(const std::string& sql, const std::vector<std::size_t>&) override {
         return std::make_unique<FirebirdStatement>(*this, sql);
     }
 
     std::vector<ZTableInfo> GetTables(const std::string&, const std::string&, const std::string& tableNamePattern,
-                                      const std::vector<std::string>& types) override
-    {
+                                      const std::vector<std::string>& types) override {
         FirebirdStatement statement(
             *this, "select trim(rdb$relation_name), coalesce(rdb$system_flag, 0), rdb$view_blr is not null "
                    "from rdb$relations where trim(rdb$relation_name) like ? escape '\\' order by 1");
@@ -339,16 +327,14 @@ public:
     isc_tr_handle* Transaction() { return &trans_; }
 
     // Statements commit as they run; the transaction stays open so that open cursors stay readable.
-    void CommitWork()
-    {
+    void CommitWork() {
         Status status;
         Api().commitRetaining(&status, &trans_);
         status.Check();
     }
 
 private:
-    void StartTransaction()
-    {
+    void StartTransaction() {
         static char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                              isc_tpb_nowait};
         struct {
@@ -365,9 +351,7 @@ private:
     isc_tr_handle trans_ = 0;
 };
 
-FirebirdStatement::FirebirdStatement(FirebirdConnection& connection, const std::string& sql)
-    : connection_(connection)
-{
+FirebirdStatement::FirebirdStatement(FirebirdConnection& connection, const std::string& sql) : connection_(connection) {
     Status status;
     Api().allocateStatement(&status, connection_.Database(), &stmt_);
     status.Check();
@@ -397,14 +381,12 @@ FirebirdStatement::FirebirdStatement(FirebirdConnection& connection, const std::
     type_ = StatementType();
 }
 
-FirebirdStatement::~FirebirdStatement()
-{
+FirebirdStatement::~FirebirdStatement() {
     Status status;
     Api().freeStatement(&status, &stmt_, DSQL_drop);
 }
 
-int FirebirdStatement::StatementType()
-{
+int FirebirdStatement::StatementType() {
     const char item = isc_info_sql_stmt_type;
     char buffer[16] = {};
     Status status;
@@ -415,8 +397,7 @@ int FirebirdStatement::StatementType()
     return static_cast<int>(Api().vaxInteger(buffer + 3, length));
 }
 
-std::int64_t FirebirdStatement::CountAffected()
-{
+std::int64_t FirebirdStatement::CountAffected() {
     const char item = isc_info_sql_records;
     char buffer[128] = {};
     Status status;
@@ -437,16 +418,14 @@ std::int64_t FirebirdStatement::CountAffected()
     return count;
 }
 
-void FirebirdStatement::CloseCursor()
-{
+void FirebirdStatement::CloseCursor() {
     if (!cursorOpen_) return;
     cursorOpen_ = false;
     Status status;
     Api().freeStatement(&status, &stmt_, DSQL_close);
 }
 
-void FirebirdStatement::Execute(const std::vector<ZParamValue>& params)
-{
+void FirebirdStatement::Execute(const std::vector<ZParamValue>& params) {
     CloseCursor();
     singletonRow_ = false;
     rowsAffected_ = 0;
@@ -470,8 +449,7 @@ void FirebirdStatement::Execute(const std::vector<ZParamValue>& params)
     connection_.CommitWork();
 }
 
-bool FirebirdStatement::Fetch(std::vector<Value>& row)
-{
+bool FirebirdStatement::Fetch(std::vector<Value>& row) {
     if (singletonRow_) {
         singletonRow_ = false;
     } else {
@@ -493,8 +471,7 @@ bool FirebirdStatement::Fetch(std::vector<Value>& row)
     return true;
 }
 
-Value FirebirdStatement::Read(int index)
-{
+Value FirebirdStatement::Read(int index) {
     XSQLVAR& var = out_[index];
     if ((var.sqltype & 1) && *var.sqlind < 0) return Value::Null();
     const short type = static_cast<short>(var.sqltype & ~1);
@@ -521,7 +498,8 @@ Value FirebirdStatement::Read(int index)
     };
     switch (type) {
     case SQL_TEXT:
-        if (column.DataType == ftBytes) return Value::FromBytes(std::string(data, static_cast<std::size_t>(var.sqllen)));
+        if (column.DataType == ftBytes)
+            return Value::FromBytes(std::string(data, static_cast<std::size_t>(var.sqllen)));
         return Value(KeepCharacters(data, static_cast<std::size_t>(var.sqllen), column.Size));
     case SQL_VARYING: {
         unsigned short length;
@@ -577,8 +555,7 @@ Value FirebirdStatement::Read(int index)
     }
 }
 
-std::string FirebirdStatement::ReadBlob(ISC_QUAD id)
-{
+std::string FirebirdStatement::ReadBlob(ISC_QUAD id) {
     isc_blob_handle blob = 0;
     Status status;
     Api().openBlob(&status, connection_.Database(), connection_.Transaction(), &blob, &id, 0, nullptr);
@@ -599,8 +576,7 @@ std::string FirebirdStatement::ReadBlob(ISC_QUAD id)
     return bytes;
 }
 
-ISC_QUAD FirebirdStatement::WriteBlob(const std::string& bytes)
-{
+ISC_QUAD FirebirdStatement::WriteBlob(const std::string& bytes) {
     isc_blob_handle blob = 0;
     ISC_QUAD id{};
     Status status;
@@ -618,8 +594,7 @@ ISC_QUAD FirebirdStatement::WriteBlob(const std::string& bytes)
     return id;
 }
 
-void FirebirdStatement::Bind(int index, const ZParamValue& param)
-{
+void FirebirdStatement::Bind(int index, const ZParamValue& param) {
     XSQLVAR& var = in_[index];
     const Value& value = param.Data;
     const short target = static_cast<short>(var.sqltype & ~1);
@@ -637,7 +612,8 @@ void FirebirdStatement::Bind(int index, const ZParamValue& param)
             std::memcpy(set(SQL_BLOB, sizeof id), &id, sizeof id);
             return;
         }
-        if (bytes.size() > 32765) throw EDatabaseError("A parameter value of more than 32765 bytes needs a blob column");
+        if (bytes.size() > 32765)
+            throw EDatabaseError("A parameter value of more than 32765 bytes needs a blob column");
         char* buffer = set(SQL_VARYING, bytes.size() + sizeof(unsigned short));
         var.sqlsubtype = charset;
         const auto length = static_cast<unsigned short>(bytes.size());
@@ -683,9 +659,9 @@ void FirebirdStatement::Bind(int index, const ZParamValue& param)
         const auto date = static_cast<ISC_DATE>(std::lround(EncodeDate(year, month, day)) + DayOffset);
         const auto time = static_cast<ISC_TIME>(ticks);
         const TFieldType kind = param.DataType != ftUnknown ? param.DataType
-                                : target == SQL_TYPE_DATE  ? ftDate
-                                : target == SQL_TYPE_TIME  ? ftTime
-                                                           : ftDateTime;
+                                : target == SQL_TYPE_DATE   ? ftDate
+                                : target == SQL_TYPE_TIME   ? ftTime
+                                                            : ftDateTime;
         if (kind == ftDate) {
             std::memcpy(set(SQL_TYPE_DATE, sizeof date), &date, sizeof date);
         } else if (kind == ftTime) {
@@ -703,8 +679,7 @@ void FirebirdStatement::Bind(int index, const ZParamValue& param)
 
 } // namespace
 
-std::unique_ptr<ZDriverConnection> OpenFirebirdConnection(const ZConnectionSettings& settings)
-{
+std::unique_ptr<ZDriverConnection> OpenFirebirdConnection(const ZConnectionSettings& settings) {
     return std::make_unique<FirebirdConnection>(settings);
 }
 

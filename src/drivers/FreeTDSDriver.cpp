@@ -53,8 +53,7 @@ const FreeTDSApi& Api();
 enum class LoginState { None, Waiting, TimedOut };
 thread_local LoginState loginState = LoginState::None;
 
-int OnError(DBPROCESS* db, int, int number, int, char* text, char* systemText)
-{
+int OnError(DBPROCESS* db, int, int number, int, char* text, char* systemText) {
     // What the library reports once the login has timed out is only the result of closing the socket.
     if (loginState == LoginState::TimedOut) return INT_CANCEL;
     if (!lastMessages.empty()) lastMessages += "; ";
@@ -70,8 +69,7 @@ int OnError(DBPROCESS* db, int, int number, int, char* text, char* systemText)
     return INT_TIMEOUT;
 }
 
-int OnMessage(DBPROCESS*, DBINT number, int, int severity, char* text, char*, char*, int)
-{
+int OnMessage(DBPROCESS*, DBINT number, int, int severity, char* text, char*, char*, int) {
     // Severity 10 and below are information (such as "Changed database context").
     if (severity <= 10 || number == 5701 || number == 5703) return 0;
     if (!lastMessages.empty()) lastMessages += "; ";
@@ -79,8 +77,7 @@ int OnMessage(DBPROCESS*, DBINT number, int, int severity, char* text, char*, ch
     return 0;
 }
 
-const FreeTDSApi& Api()
-{
+const FreeTDSApi& Api() {
     static ClientLibrary library("the FreeTDS client library (DB-Library)", {"libsybdb.so.5", "libsybdb.so"});
     static const FreeTDSApi api = [] {
         FreeTDSApi a{};
@@ -118,8 +115,7 @@ const FreeTDSApi& Api()
     return api;
 }
 
-[[noreturn]] void Raise(const std::string& context)
-{
+[[noreturn]] void Raise(const std::string& context) {
     std::string text = lastMessages.empty() ? "no message from the server" : lastMessages;
     lastMessages.clear();
     throw EDatabaseError(context.empty() ? text : context + ": " + text);
@@ -128,19 +124,15 @@ const FreeTDSApi& Api()
 class FreeTDSStatement final : public ZStatement {
 public:
     FreeTDSStatement(DBPROCESS* db, const std::string& sql, const std::vector<std::size_t>& markers, bool national)
-        : db_(db), sql_(sql), markers_(markers), national_(national)
-    {
-    }
+        : db_(db), sql_(sql), markers_(markers), national_(national) {}
 
     // DB-Library describes a result only once the statement has run: describing runs it without parameters.
-    std::vector<ZColumnInfo> Describe() override
-    {
+    std::vector<ZColumnInfo> Describe() override {
         if (!executed_) Execute({});
         return columns_;
     }
 
-    void Execute(const std::vector<ZParamValue>& params) override
-    {
+    void Execute(const std::vector<ZParamValue>& params) override {
         Api().cancel(db_);
         std::string text;
         std::size_t from = 0;
@@ -168,8 +160,7 @@ public:
         }
     }
 
-    bool Fetch(std::vector<Value>& row) override
-    {
+    bool Fetch(std::vector<Value>& row) override {
         if (!hasRows_) return false;
         const STATUS status = Api().nextRow(db_);
         if (status == NO_MORE_ROWS) {
@@ -192,8 +183,7 @@ public:
     std::int64_t RowsAffected() const override { return rowsAffected_; }
 
 private:
-    void DescribeResult()
-    {
+    void DescribeResult() {
         for (int i = 1; i <= Api().numColumns(db_); ++i) {
             const DBTYPEINFO* info = Api().columnTypeInfo(db_, i);
             ZColumnInfo column = FreeTDSColumn(Api().columnType(db_, i), Api().columnLength(db_, i),
@@ -216,8 +206,7 @@ private:
 
 class FreeTDSConnection final : public ZDriverConnection {
 public:
-    explicit FreeTDSConnection(const ZConnectionSettings& settings) : national_(settings.Protocol == "mssql")
-    {
+    explicit FreeTDSConnection(const ZConnectionSettings& settings) : national_(settings.Protocol == "mssql") {
         const FreeTDSApi& api = Api();
         LOGINREC* login = api.login();
         if (!login) Raise("Cannot connect");
@@ -249,14 +238,12 @@ public:
     FreeTDSConnection(const FreeTDSConnection&) = delete;
     FreeTDSConnection& operator=(const FreeTDSConnection&) = delete;
 
-    std::unique_ptr<ZStatement> Prepare(const std::string& sql, const std::vector<std::size_t>& markers) override
-    {
+    std::unique_ptr<ZStatement> Prepare(const std::string& sql, const std::vector<std::size_t>& markers) override {
         return std::make_unique<FreeTDSStatement>(db_, sql, markers, national_);
     }
 
     std::vector<ZTableInfo> GetTables(const std::string&, const std::string&, const std::string& tableNamePattern,
-                                      const std::vector<std::string>& types) override
-    {
+                                      const std::vector<std::string>& types) override {
         static const std::string sql =
             "select name, type from sysobjects where type in ('U', 'V', 'S') and name like ? order by name";
         FreeTDSStatement statement(db_, sql, {sql.find('?')}, national_);
@@ -266,7 +253,9 @@ public:
         while (statement.Fetch(row)) {
             const std::string type = row[1].AsString();
             ZTableInfo table{"", "", row[0].AsString(),
-                             type.rfind('V', 0) == 0 ? "VIEW" : type.rfind('S', 0) == 0 ? "SYSTEM TABLE" : "TABLE"};
+                             type.rfind('V', 0) == 0   ? "VIEW"
+                             : type.rfind('S', 0) == 0 ? "SYSTEM TABLE"
+                                                       : "TABLE"};
             if (!types.empty() && std::find(types.begin(), types.end(), table.Type) == types.end()) continue;
             tables.push_back(std::move(table));
         }
@@ -280,8 +269,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<ZDriverConnection> OpenFreeTDSConnection(const ZConnectionSettings& settings)
-{
+std::unique_ptr<ZDriverConnection> OpenFreeTDSConnection(const ZConnectionSettings& settings) {
     return std::make_unique<FreeTDSConnection>(settings);
 }
 

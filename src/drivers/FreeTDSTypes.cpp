@@ -16,16 +16,14 @@ namespace velmar {
 namespace {
 
 template <typename T>
-T Read(const unsigned char* data)
-{
+T Read(const unsigned char* data) {
     T value;
     std::memcpy(&value, data, sizeof value);
     return value;
 }
 
 // The decimal digits of a big-endian unsigned magnitude.
-std::string MagnitudeDigits(const unsigned char* bytes, std::size_t count)
-{
+std::string MagnitudeDigits(const unsigned char* bytes, std::size_t count) {
     std::vector<unsigned char> number(bytes, bytes + count);
     std::string digits;
     for (;;) {
@@ -42,15 +40,13 @@ std::string MagnitudeDigits(const unsigned char* bytes, std::size_t count)
     }
 }
 
-TDateTime Combine(std::int64_t days, std::int64_t ticks)
-{
+TDateTime Combine(std::int64_t days, std::int64_t ticks) {
     const double date = static_cast<double>(days);
     const double time = static_cast<double>(ticks) / static_cast<double>(ZTicksPerDay);
     return date < 0 ? date - time : date + time;
 }
 
-std::string Quoted(const std::string& text)
-{
+std::string Quoted(const std::string& text) {
     std::string result = "'";
     for (char c : text) {
         result += c;
@@ -61,8 +57,7 @@ std::string Quoted(const std::string& text)
 
 } // namespace
 
-ZColumnInfo FreeTDSColumn(int tdsType, int size, int precision, int scale)
-{
+ZColumnInfo FreeTDSColumn(int tdsType, int size, int precision, int scale) {
     ZColumnInfo info;
     switch (tdsType) {
     case SYBINT1:
@@ -111,8 +106,7 @@ ZColumnInfo FreeTDSColumn(int tdsType, int size, int precision, int scale)
     return info;
 }
 
-Value FreeTDSValue(int tdsType, const unsigned char* data, std::size_t length, TFieldType fieldType)
-{
+Value FreeTDSValue(int tdsType, const unsigned char* data, std::size_t length, TFieldType fieldType) {
     switch (tdsType) {
     case SYBINT1: return Value(static_cast<std::int32_t>(data[0]));
     case SYBINT2: return Value(static_cast<std::int32_t>(Read<std::int16_t>(data)));
@@ -163,8 +157,7 @@ Value FreeTDSValue(int tdsType, const unsigned char* data, std::size_t length, T
     }
 }
 
-std::string FreeTDSLiteral(const ZParamValue& param, bool nationalText)
-{
+std::string FreeTDSLiteral(const ZParamValue& param, bool nationalText) {
     const Value& value = param.Data;
     switch (value.Type()) {
     case VarType::Empty:
@@ -186,7 +179,8 @@ std::string FreeTDSLiteral(const ZParamValue& param, bool nationalText)
         char text[40];
         if (param.DataType == ftTime)
             std::snprintf(text, sizeof text, "'%02d:%02d:%02d.%03d'", static_cast<int>(ms / 3600000),
-                          static_cast<int>(ms / 60000 % 60), static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000));
+                          static_cast<int>(ms / 60000 % 60), static_cast<int>(ms / 1000 % 60),
+                          static_cast<int>(ms % 1000));
         else if (param.DataType == ftDate)
             std::snprintf(text, sizeof text, "'%04d%02d%02d'", year, month, day);
         else

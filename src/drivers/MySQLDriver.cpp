@@ -17,13 +17,32 @@ namespace velmar {
 
 namespace {
 
-#define VELMAR_MARIADB_FUNCTIONS(X)                                                                                  \
-    X(mysql_init) X(mysql_options) X(mysql_real_connect) X(mysql_error) X(mysql_close) X(mysql_stmt_init)          \
-    X(mysql_stmt_prepare) X(mysql_stmt_error) X(mysql_stmt_close) X(mysql_stmt_result_metadata)                    \
-    X(mysql_fetch_fields) X(mysql_num_fields) X(mysql_free_result) X(mysql_stmt_param_count)                       \
-    X(mysql_stmt_bind_param) X(mysql_stmt_bind_result) X(mysql_stmt_execute) X(mysql_stmt_fetch)                   \
-    X(mysql_stmt_fetch_column) X(mysql_stmt_store_result) X(mysql_stmt_free_result) X(mysql_stmt_affected_rows)    \
+// clang-format off
+#define VELMAR_MARIADB_FUNCTIONS(X) \
+    X(mysql_init) \
+    X(mysql_options) \
+    X(mysql_real_connect) \
+    X(mysql_error) \
+    X(mysql_close) \
+    X(mysql_stmt_init) \
+    X(mysql_stmt_prepare) \
+    X(mysql_stmt_error) \
+    X(mysql_stmt_close) \
+    X(mysql_stmt_result_metadata) \
+    X(mysql_fetch_fields) \
+    X(mysql_num_fields) \
+    X(mysql_free_result) \
+    X(mysql_stmt_param_count) \
+    X(mysql_stmt_bind_param) \
+    X(mysql_stmt_bind_result) \
+    X(mysql_stmt_execute) \
+    X(mysql_stmt_fetch) \
+    X(mysql_stmt_fetch_column) \
+    X(mysql_stmt_store_result) \
+    X(mysql_stmt_free_result) \
+    X(mysql_stmt_affected_rows) \
     X(mysql_stmt_field_count)
+// clang-format on
 
 // The functions of the MariaDB client library the driver calls, loaded with the library.
 struct LibMariaDB {
@@ -31,8 +50,7 @@ struct LibMariaDB {
     VELMAR_MARIADB_FUNCTIONS(VELMAR_DECLARE)
 #undef VELMAR_DECLARE
 
-    LibMariaDB()
-    {
+    LibMariaDB() {
         static ClientLibrary library("the MariaDB client library", {"libmariadb.so.3", "libmariadb.so"});
         library.Load();
 #define VELMAR_LOAD(name) name = library.Resolve<decltype(&::name)>(#name);
@@ -41,8 +59,7 @@ struct LibMariaDB {
     }
 };
 
-const LibMariaDB& My()
-{
+const LibMariaDB& My() {
     static const LibMariaDB api;
     return api;
 }
@@ -80,8 +97,7 @@ struct ResultColumn {
     my_bool Error = 0;
 };
 
-ValueKind KindOf(const MYSQL_FIELD& field, const ZColumnInfo& info)
-{
+ValueKind KindOf(const MYSQL_FIELD& field, const ZColumnInfo& info) {
     switch (field.type) {
     case MYSQL_TYPE_TINY:
     case MYSQL_TYPE_SHORT:
@@ -105,8 +121,7 @@ ValueKind KindOf(const MYSQL_FIELD& field, const ZColumnInfo& info)
 
 // A date, time or time stamp; a zero date ("0000-00-00", the server's stand-in for none) reads as NULL. A
 // time may run past a day or be negative: it is a length of time then.
-Value TemporalValue(const MYSQL_TIME& time, enum_field_types type)
-{
+Value TemporalValue(const MYSQL_TIME& time, enum_field_types type) {
     TDateTime clock = 0;
     if (!TryEncodeTime(static_cast<int>(time.hour), static_cast<int>(time.minute), static_cast<int>(time.second),
                        static_cast<int>(time.second_part / 1000), clock))
@@ -118,8 +133,7 @@ Value TemporalValue(const MYSQL_TIME& time, enum_field_types type)
     return Value::FromDateTime(date < 0 ? date - clock : date + clock);
 }
 
-MYSQL_TIME TemporalParam(TDateTime value, TFieldType type)
-{
+MYSQL_TIME TemporalParam(TDateTime value, TFieldType type) {
     MYSQL_TIME time{};
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
     DecodeDate(value, year, month, day);
@@ -145,8 +159,7 @@ public:
     // reads, in order).
     MySQLStatement(std::shared_ptr<MySQLSession> session, const std::string& sql,
                    const std::vector<std::size_t>& markers)
-        : session_(std::move(session))
-    {
+        : session_(std::move(session)) {
         // A marker the server does not read (in a "#" comment, say) takes no value from the others, and a "?"
         // of the text's own gets NULL.
         const std::vector<std::size_t> placeholders = MySQLPlaceholders(sql);
@@ -192,23 +205,20 @@ public:
         for (std::size_t i = 0; i < columns_.size(); ++i) BindResult(binds_[i], columns_[i]);
     }
 
-    ~MySQLStatement() override
-    {
+    ~MySQLStatement() override {
         EndStream();
         My().mysql_stmt_close(stmt_);
     }
     MySQLStatement(const MySQLStatement&) = delete;
     MySQLStatement& operator=(const MySQLStatement&) = delete;
 
-    std::vector<ZColumnInfo> Describe() override
-    {
+    std::vector<ZColumnInfo> Describe() override {
         std::vector<ZColumnInfo> infos;
         for (const ResultColumn& column : columns_) infos.push_back(column.Info);
         return infos;
     }
 
-    void Execute(const std::vector<ZParamValue>& params) override
-    {
+    void Execute(const std::vector<ZParamValue>& params) override {
         const LibMariaDB& my = My();
         EndStream();
         session_->Claim(this);
@@ -234,8 +244,7 @@ public:
         session_->Streaming = this;
     }
 
-    bool Fetch(std::vector<Value>& row) override
-    {
+    bool Fetch(std::vector<Value>& row) override {
         if (!streaming_) return false;
         const LibMariaDB& my = My();
         const int rc = my.mysql_stmt_fetch(stmt_);
@@ -256,8 +265,7 @@ public:
     std::int64_t RowsAffected() const override { return rowsAffected_; }
 
     // Another command needs the server: the client library reads the rest of the rows now.
-    void TakeRest()
-    {
+    void TakeRest() {
         My().mysql_stmt_store_result(stmt_);
         if (session_->Streaming == this) session_->Streaming = nullptr;
     }
@@ -272,24 +280,21 @@ private:
     };
 
     // The statement's error; an error among streamed rows is the connection's.
-    std::string Error() const
-    {
+    std::string Error() const {
         const char* message = My().mysql_stmt_error(stmt_);
         return message && *message ? message : My().mysql_error(session_->Handle);
     }
 
     [[noreturn]] void Raise() const { throw EDatabaseError(Error()); }
 
-    void EndStream()
-    {
+    void EndStream() {
         if (!streaming_) return;
         My().mysql_stmt_free_result(stmt_);
         streaming_ = false;
         if (session_->Streaming == this) session_->Streaming = nullptr;
     }
 
-    static void BindResult(MYSQL_BIND& bind, ResultColumn& column)
-    {
+    static void BindResult(MYSQL_BIND& bind, ResultColumn& column) {
         bind = MYSQL_BIND{};
         bind.is_null = &column.IsNull;
         bind.error = &column.Error;
@@ -316,7 +321,7 @@ private:
             break;
         default:
             bind.buffer_type = column.Kind == ValueKind::Text || column.Kind == ValueKind::Decimal ? MYSQL_TYPE_STRING
-                                                                                                  : MYSQL_TYPE_BLOB;
+                                                                                                   : MYSQL_TYPE_BLOB;
             bind.buffer = column.Buffer.data();
             bind.buffer_length = column.Buffer.size();
             break;
@@ -324,8 +329,7 @@ private:
     }
 
     // The bytes of column i, read on their own when they did not fit the column's buffer.
-    std::string_view Bytes(unsigned i)
-    {
+    std::string_view Bytes(unsigned i) {
         ResultColumn& column = columns_[i];
         if (column.Length <= column.Buffer.size()) return {column.Buffer.data(), column.Length};
         long_.resize(column.Length);
@@ -339,8 +343,7 @@ private:
         return {long_.data(), long_.size()};
     }
 
-    Value Read(unsigned i)
-    {
+    Value Read(unsigned i) {
         ResultColumn& column = columns_[i];
         if (column.IsNull) return Value::Null();
         switch (column.Kind) {
@@ -373,8 +376,7 @@ private:
         return Value::Null();
     }
 
-    static void BindParam(MYSQL_BIND& bind, ParamData& data, const ZParamValue& param)
-    {
+    static void BindParam(MYSQL_BIND& bind, ParamData& data, const ZParamValue& param) {
         bind = MYSQL_BIND{};
         const Value& value = param.Data;
         switch (value.Type()) {
@@ -416,7 +418,7 @@ private:
 
     std::shared_ptr<MySQLSession> session_;
     MYSQL_STMT* stmt_ = nullptr;
-    std::vector<int> sources_;  // per parameter the server reads, the caller's value it takes (-1: NULL)
+    std::vector<int> sources_; // per parameter the server reads, the caller's value it takes (-1: NULL)
     std::vector<ResultColumn> columns_;
     std::vector<MYSQL_BIND> binds_;
     std::string long_;
@@ -424,15 +426,13 @@ private:
     std::int64_t rowsAffected_ = 0;
 };
 
-void MySQLSession::Claim(MySQLStatement* by)
-{
+void MySQLSession::Claim(MySQLStatement* by) {
     if (Streaming && Streaming != by) Streaming->TakeRest();
 }
 
 class MySQLConnection final : public ZDriverConnection {
 public:
-    explicit MySQLConnection(const ZConnectionSettings& settings) : session_(std::make_shared<MySQLSession>())
-    {
+    explicit MySQLConnection(const ZConnectionSettings& settings) : session_(std::make_shared<MySQLSession>()) {
         const LibMariaDB& my = My();
         session_->Handle = my.mysql_init(nullptr);
         if (!session_->Handle) throw EDatabaseError("Cannot connect to the MySQL server: out of memory");
@@ -449,16 +449,14 @@ public:
                                  my.mysql_error(session_->Handle));
     }
 
-    std::unique_ptr<ZStatement> Prepare(const std::string& sql, const std::vector<std::size_t>& markers) override
-    {
+    std::unique_ptr<ZStatement> Prepare(const std::string& sql, const std::vector<std::size_t>& markers) override {
         return std::make_unique<MySQLStatement>(session_, sql, markers);
     }
 
     // The tables and views of the catalog (a database of the server), or of the current database.
     std::vector<ZTableInfo> GetTables(const std::string& catalog, const std::string&,
                                       const std::string& tableNamePattern,
-                                      const std::vector<std::string>& types) override
-    {
+                                      const std::vector<std::string>& types) override {
         MySQLStatement statement(session_,
                                  "select table_schema, table_name, table_type from information_schema.tables "
                                  "where table_schema = ifnull(?, database()) and table_name like ? "
@@ -485,8 +483,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<ZDriverConnection> OpenMySQLConnection(const ZConnectionSettings& settings)
-{
+std::unique_ptr<ZDriverConnection> OpenMySQLConnection(const ZConnectionSettings& settings) {
     return std::make_unique<MySQLConnection>(settings);
 }
 

@@ -11,8 +11,7 @@ namespace {
 constexpr unsigned kBinaryCharset = 63;
 constexpr unsigned long kUtf8mb4MaxBytes = 4;
 
-ZColumnInfo Column(TFieldType type, int size = 0)
-{
+ZColumnInfo Column(TFieldType type, int size = 0) {
     ZColumnInfo info;
     info.DataType = type;
     info.Size = size;
@@ -21,8 +20,7 @@ ZColumnInfo Column(TFieldType type, int size = 0)
 
 } // namespace
 
-ZColumnInfo MySQLColumnType(int type, unsigned long length, unsigned decimals, unsigned flags, unsigned charset)
-{
+ZColumnInfo MySQLColumnType(int type, unsigned long length, unsigned decimals, unsigned flags, unsigned charset) {
     const bool isUnsigned = (flags & UNSIGNED_FLAG) != 0;
     const bool binary = charset == kBinaryCharset;
     switch (type) {
@@ -62,8 +60,7 @@ ZColumnInfo MySQLColumnType(int type, unsigned long length, unsigned decimals, u
     }
 }
 
-std::vector<std::size_t> MySQLPlaceholders(const std::string& sql)
-{
+std::vector<std::size_t> MySQLPlaceholders(const std::string& sql) {
     std::vector<std::size_t> placeholders;
     const std::size_t n = sql.size();
     const auto skipToLineEnd = [&](std::size_t from) {
@@ -95,7 +92,7 @@ std::vector<std::size_t> MySQLPlaceholders(const std::string& sql)
             const std::size_t end = sql.find("*/", i + 2);
             i = end == std::string::npos ? n : end + 1;
         } else if (c == '*' && i + 1 < n && sql[i + 1] == '/') {
-            ++i;  // the end of an executable comment
+            ++i; // the end of an executable comment
         } else if (c == '?') {
             placeholders.push_back(i);
         }

@@ -176,15 +176,15 @@ void Check(const OdbcTextCalls& text, SQLRETURN rc, SQLSMALLINT type, SQLHANDLE 
 }
 
 // Splits "key=value;key={va;lue}" into its pairs, keeping the values' text as written.
-std::vector<std::pair<std::string, std::string>> SplitConnectionString(const std::string& text)
-{
+std::vector<std::pair<std::string, std::string>> SplitConnectionString(const std::string& text) {
     std::vector<std::pair<std::string, std::string>> pairs;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const auto equals = text.find('=', pos);
         const auto semicolon = text.find(';', pos);
         if (equals == std::string::npos || (semicolon != std::string::npos && semicolon < equals)) {
-            const std::string key = Trim(text.substr(pos, semicolon == std::string::npos ? std::string::npos : semicolon - pos));
+            const std::string key =
+                Trim(text.substr(pos, semicolon == std::string::npos ? std::string::npos : semicolon - pos));
             if (!key.empty()) pairs.emplace_back(key, "");
             if (semicolon == std::string::npos) break;
             pos = semicolon + 1;
@@ -213,11 +213,10 @@ std::vector<std::pair<std::string, std::string>> SplitConnectionString(const std
     return pairs;
 }
 
-std::string Unquoted(const std::string& value)
-{
-    if (value.size() >= 2 && ((value.front() == '"' && value.back() == '"') ||
-                              (value.front() == '\'' && value.back() == '\'') ||
-                              (value.front() == '{' && value.back() == '}')))
+std::string Unquoted(const std::string& value) {
+    if (value.size() >= 2 &&
+        ((value.front() == '"' && value.back() == '"') || (value.front() == '\'' && value.back() == '\'') ||
+         (value.front() == '{' && value.back() == '}')))
         return value.substr(1, value.size() - 2);
     return value;
 }
@@ -260,14 +259,12 @@ bool LibraryHasWideCalls(const std::string& file) {
 }
 
 // A value braced when ODBC would read a ";" or a brace in it as syntax.
-std::string OdbcValue(const std::string& value)
-{
+std::string OdbcValue(const std::string& value) {
     if (value.find_first_of(";{}") == std::string::npos && value == Trim(value)) return value;
     return "{" + value + "}";
 }
 
-TFieldType FieldTypeOf(SQLSMALLINT type, SQLULEN size)
-{
+TFieldType FieldTypeOf(SQLSMALLINT type, SQLULEN size) {
     switch (type) {
     case SQL_CHAR:
     case SQL_WCHAR: return size > 0 && size <= 8000 ? ftFixedChar : ftMemo;
@@ -319,8 +316,7 @@ public:
 
     std::vector<ZColumnInfo> Describe() override { return columns_; }
 
-    void Execute(const std::vector<ZParamValue>& params) override
-    {
+    void Execute(const std::vector<ZParamValue>& params) override {
         Api().freeStmt(stmt_, SQL_CLOSE);
         Api().freeStmt(stmt_, SQL_RESET_PARAMS);
         SQLSMALLINT count = 0;
@@ -341,15 +337,13 @@ public:
 
     // Makes a catalogue call; its rows are then read with Fetch.
     template <typename Call>
-    void Run(Call call)
-    {
+    void Run(Call call) {
         Check(text_, call(stmt_), SQL_HANDLE_STMT, stmt_);
         DescribeResult();
         open_ = true;
     }
 
-    bool Fetch(std::vector<Value>& row) override
-    {
+    bool Fetch(std::vector<Value>& row) override {
         if (!open_) return false;
         const SQLRETURN rc = Api().fetch(stmt_);
         if (rc == SQL_NO_DATA) {
@@ -366,8 +360,7 @@ public:
     std::int64_t RowsAffected() const override { return rowsAffected_; }
 
 private:
-    void DescribeResult()
-    {
+    void DescribeResult() {
         columns_.clear();
         SQLSMALLINT count = 0;
         Check(text_, Api().numResultCols(stmt_, &count), SQL_HANDLE_STMT, stmt_);
@@ -396,8 +389,7 @@ private:
     }
 
     // Reads a long value in pieces: text as UTF-16 or UTF-8 (without its terminator), bytes as they are.
-    bool ReadPieces(SQLUSMALLINT column, SQLSMALLINT type, std::string& out)
-    {
+    bool ReadPieces(SQLUSMALLINT column, SQLSMALLINT type, std::string& out) {
         char piece[65536];
         out.clear();
         const std::size_t terminator = type == SQL_C_WCHAR  ? sizeof(SQLWCHAR)
@@ -420,15 +412,13 @@ private:
     }
 
     template <typename T>
-    bool ReadFixed(SQLUSMALLINT column, SQLSMALLINT type, T& value)
-    {
+    bool ReadFixed(SQLUSMALLINT column, SQLSMALLINT type, T& value) {
         SQLLEN indicator = 0;
         Check(text_, Api().getData(stmt_, column, type, &value, sizeof value, &indicator), SQL_HANDLE_STMT, stmt_);
         return indicator != SQL_NULL_DATA;
     }
 
-    Value Read(SQLUSMALLINT column, const ZColumnInfo& info)
-    {
+    Value Read(SQLUSMALLINT column, const ZColumnInfo& info) {
         switch (info.DataType) {
         case ftSmallint:
         case ftInteger: {
@@ -452,7 +442,8 @@ private:
         case ftDateTime: {
             SQL_TIMESTAMP_STRUCT v{};
             if (!ReadFixed(column, SQL_C_TYPE_TIMESTAMP, v)) return Value::Null();
-            const std::int64_t ticks = ((v.hour * 60 + v.minute) * 60 + v.second) * std::int64_t{10000} + v.fraction / 100000;
+            const std::int64_t ticks =
+                ((v.hour * 60 + v.minute) * 60 + v.second) * std::int64_t{10000} + v.fraction / 100000;
             if (info.DataType == ftTime) return Value::FromDateTime(static_cast<double>(ticks) / ZTicksPerDay);
             return Value::FromDateTime(ZEncodeDateTime(v.year, v.month, v.day, info.DataType == ftDate ? 0 : ticks));
         }
@@ -480,8 +471,7 @@ private:
         }
     }
 
-    void Bind(SQLSMALLINT index, const ZParamValue& param)
-    {
+    void Bind(SQLSMALLINT index, const ZParamValue& param) {
         std::string& buffer = buffers_[static_cast<std::size_t>(index)];
         SQLLEN& indicator = indicators_[static_cast<std::size_t>(index)];
         const Value& value = param.Data;
@@ -539,7 +529,9 @@ private:
             v.second = static_cast<SQLUSMALLINT>(ticks / 10000 % 60);
             v.fraction = static_cast<SQLUINTEGER>(ticks % 10000 * 100000);
             cType = SQL_C_TYPE_TIMESTAMP;
-            sqlType = param.DataType == ftDate ? SQL_TYPE_DATE : param.DataType == ftTime ? SQL_TYPE_TIME : SQL_TYPE_TIMESTAMP;
+            sqlType = param.DataType == ftDate   ? SQL_TYPE_DATE
+                      : param.DataType == ftTime ? SQL_TYPE_TIME
+                                                 : SQL_TYPE_TIMESTAMP;
             if (sqlType == SQL_TYPE_TIME) v.year = 1970, v.month = 1, v.day = 1;
             if (sqlType == SQL_TYPE_DATE) v.hour = v.minute = v.second = 0, v.fraction = 0;
             store(&v, sizeof v);
@@ -597,16 +589,14 @@ struct CatalogArgument {
 
 } // namespace
 
-std::string OleDbProvider(const std::string& connectionString)
-{
+std::string OleDbProvider(const std::string& connectionString) {
     for (const auto& [key, value] : SplitConnectionString(connectionString))
         if (SameText(key, "Provider")) return Unquoted(value);
     return "MSDASQL";
 }
 
 std::string OdbcConnectionString(const std::string& connectionString, const std::string& user,
-                                 const std::string& password)
-{
+                                 const std::string& password) {
     const auto pairs = SplitConnectionString(connectionString);
     const std::string provider = OleDbProvider(connectionString);
     std::string result;
@@ -617,7 +607,8 @@ std::string OdbcConnectionString(const std::string& connectionString, const std:
         hasUser = hasUser || SameText(key, "UID") || SameText(key, "User ID");
         hasPassword = hasPassword || SameText(key, "PWD") || SameText(key, "Password");
     };
-    const bool named = std::any_of(pairs.begin(), pairs.end(), [](const auto& pair) { return SameText(pair.first, "Provider"); });
+    const bool named =
+        std::any_of(pairs.begin(), pairs.end(), [](const auto& pair) { return SameText(pair.first, "Provider"); });
     if (!named) {
         result = connectionString;
         for (const auto& [key, value] : pairs) {
@@ -628,7 +619,8 @@ std::string OdbcConnectionString(const std::string& connectionString, const std:
         for (const auto& [key, value] : pairs) {
             if (SameText(key, "Provider")) continue;
             if (SameText(key, "Extended Properties")) {
-                for (const auto& [innerKey, innerValue] : SplitConnectionString(Unquoted(value))) add(innerKey, innerValue);
+                for (const auto& [innerKey, innerValue] : SplitConnectionString(Unquoted(value)))
+                    add(innerKey, innerValue);
             } else if (SameText(key, "User ID")) {
                 add("UID", value);
             } else if (SameText(key, "Password")) {
@@ -660,8 +652,7 @@ std::string OdbcConnectionString(const std::string& connectionString, const std:
     return result;
 }
 
-OdbcConnection::OdbcConnection(const std::string& odbcConnectionString, const std::vector<std::string>& properties)
-{
+OdbcConnection::OdbcConnection(const std::string& odbcConnectionString, const std::vector<std::string>& properties) {
     // Which calls the driver has is known for certain once connected. Until then text goes through the wide
     // calls, except that a connection string outside ASCII, often a file name, goes in the form the library of
     // the driver it names takes.
@@ -692,25 +683,21 @@ OdbcConnection::OdbcConnection(const std::string& odbcConnectionString, const st
     wideCalls_ = DriverHasWideCalls(dbc_);
 }
 
-OdbcConnection::~OdbcConnection()
-{
+OdbcConnection::~OdbcConnection() {
     Api().disconnect(dbc_);
     Api().freeHandle(SQL_HANDLE_DBC, dbc_);
     Api().freeHandle(SQL_HANDLE_ENV, env_);
 }
 
-std::unique_ptr<ZStatement> OdbcConnection::Prepare(const std::string& sql, const std::vector<std::size_t>&)
-{
+std::unique_ptr<ZStatement> OdbcConnection::Prepare(const std::string& sql, const std::vector<std::size_t>&) {
     return std::make_unique<OdbcStatement>(TextCalls(wideCalls_), dbc_, sql);
 }
 
-std::unique_ptr<ZStatement> OdbcConnection::PrepareCommand(const std::string& sql, int timeoutSeconds)
-{
+std::unique_ptr<ZStatement> OdbcConnection::PrepareCommand(const std::string& sql, int timeoutSeconds) {
     return std::make_unique<OdbcStatement>(TextCalls(wideCalls_), dbc_, sql, timeoutSeconds);
 }
 
-std::unique_ptr<ZStatement> OdbcConnection::Catalog(OdbcCatalog call, const std::vector<std::string>& arguments)
-{
+std::unique_ptr<ZStatement> OdbcConnection::Catalog(OdbcCatalog call, const std::vector<std::string>& arguments) {
     const OdbcTextCalls& text = TextCalls(wideCalls_);
     std::vector<CatalogArgument> args;
     for (std::size_t i = 0; i < 6; ++i) args.emplace_back(text, i < arguments.size() ? arguments[i] : std::string());
@@ -739,8 +726,7 @@ std::unique_ptr<ZStatement> OdbcConnection::Catalog(OdbcCatalog call, const std:
 
 std::vector<ZTableInfo> OdbcConnection::GetTables(const std::string& catalog, const std::string& schemaPattern,
                                                   const std::string& tableNamePattern,
-                                                  const std::vector<std::string>& types)
-{
+                                                  const std::vector<std::string>& types) {
     std::string typeList;
     for (const std::string& type : types) typeList += (typeList.empty() ? "'" : ",'") + type + "'";
     auto result = Catalog(OdbcCatalog::Tables, {catalog, schemaPattern, tableNamePattern, typeList});
@@ -753,8 +739,7 @@ std::vector<ZTableInfo> OdbcConnection::GetTables(const std::string& catalog, co
     return tables;
 }
 
-std::string OdbcConnection::CurrentCatalog()
-{
+std::string OdbcConnection::CurrentCatalog() {
     const OdbcTextCalls& text = TextCalls(wideCalls_);
     alignas(SQLWCHAR) char name[512 * sizeof(SQLWCHAR)] = {};
     SQLINTEGER length = 0;
@@ -763,8 +748,7 @@ std::string OdbcConnection::CurrentCatalog()
     return text.Decode(name, bytes / text.Unit());
 }
 
-void OdbcConnection::SetCurrentCatalog(const std::string& catalog)
-{
+void OdbcConnection::SetCurrentCatalog(const std::string& catalog) {
     const OdbcTextCalls& text = TextCalls(wideCalls_);
     std::string encoded = text.Encode(catalog);
     Check(text,
@@ -772,14 +756,12 @@ void OdbcConnection::SetCurrentCatalog(const std::string& catalog)
           SQL_HANDLE_DBC, dbc_);
 }
 
-std::unique_ptr<ZDriverConnection> OpenOdbcConnection(const ZConnectionSettings& settings)
-{
-    return std::make_unique<OdbcConnection>(
-        OdbcConnectionString(settings.Database, settings.User, settings.Password), settings.Properties);
+std::unique_ptr<ZDriverConnection> OpenOdbcConnection(const ZConnectionSettings& settings) {
+    return std::make_unique<OdbcConnection>(OdbcConnectionString(settings.Database, settings.User, settings.Password),
+                                            settings.Properties);
 }
 
-std::vector<std::string> OdbcDataSources()
-{
+std::vector<std::string> OdbcDataSources() {
     SQLHENV env = nullptr;
     Check(TextCalls(true), Api().allocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env), SQL_HANDLE_ENV, env);
     Api().setEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);

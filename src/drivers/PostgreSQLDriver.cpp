@@ -1,7 +1,7 @@
 #include "drivers/PostgreSQLDriver.h"
 
-#include "drivers/PostgreSQLTypes.h"
 #include "drivers/ClientLibrary.h"
+#include "drivers/PostgreSQLTypes.h"
 #include "rtl/Exception.h"
 
 #include <libpq-fe.h>
@@ -17,12 +17,40 @@ namespace velmar {
 
 namespace {
 
-#define VELMAR_LIBPQ_FUNCTIONS(X)                                                                                    \
-    X(PQconnectdbParams) X(PQconndefaults) X(PQconninfoFree) X(PQstatus) X(PQerrorMessage) X(PQfinish)            \
-    X(PQprepare) X(PQdescribePrepared) X(PQsendQueryPrepared) X(PQsetSingleRowMode) X(PQgetResult) X(PQexec)      \
-    X(PQresultStatus) X(PQresultErrorField) X(PQresultErrorMessage) X(PQclear) X(PQnfields) X(PQfname)            \
-    X(PQftype) X(PQfmod) X(PQftable) X(PQnparams) X(PQparamtype) X(PQgetisnull) X(PQgetvalue) X(PQgetlength)     \
-    X(PQcmdTuples) X(PQgetCancel) X(PQcancel) X(PQfreeCancel) X(PQsetNoticeProcessor)
+// clang-format off
+#define VELMAR_LIBPQ_FUNCTIONS(X) \
+    X(PQconnectdbParams) \
+    X(PQconndefaults) \
+    X(PQconninfoFree) \
+    X(PQstatus) \
+    X(PQerrorMessage) \
+    X(PQfinish) \
+    X(PQprepare) \
+    X(PQdescribePrepared) \
+    X(PQsendQueryPrepared) \
+    X(PQsetSingleRowMode) \
+    X(PQgetResult) \
+    X(PQexec) \
+    X(PQresultStatus) \
+    X(PQresultErrorField) \
+    X(PQresultErrorMessage) \
+    X(PQclear) \
+    X(PQnfields) \
+    X(PQfname) \
+    X(PQftype) \
+    X(PQfmod) \
+    X(PQftable) \
+    X(PQnparams) \
+    X(PQparamtype) \
+    X(PQgetisnull) \
+    X(PQgetvalue) \
+    X(PQgetlength) \
+    X(PQcmdTuples) \
+    X(PQgetCancel) \
+    X(PQcancel) \
+    X(PQfreeCancel) \
+    X(PQsetNoticeProcessor)
+// clang-format on
 
 // The functions of libpq the driver calls, loaded with the library.
 struct LibPQ {
@@ -30,8 +58,7 @@ struct LibPQ {
     VELMAR_LIBPQ_FUNCTIONS(VELMAR_DECLARE)
 #undef VELMAR_DECLARE
 
-    LibPQ()
-    {
+    LibPQ() {
         static ClientLibrary library("the PostgreSQL client library libpq", {"libpq.so.5", "libpq.so"});
         library.Load();
 #define VELMAR_LOAD(name) name = library.Resolve<decltype(&::name)>(#name);
@@ -40,26 +67,24 @@ struct LibPQ {
     }
 };
 
-const LibPQ& PQ()
-{
+const LibPQ& PQ() {
     static const LibPQ api;
     return api;
 }
 
-std::string Trimmed(std::string text)
-{
+std::string Trimmed(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     return text;
 }
 
 // The server's message for a failed command: its primary text and, when given, its detail.
-std::string ResultError(PGresult* result, PGconn* conn)
-{
+std::string ResultError(PGresult* result, PGconn* conn) {
     const LibPQ& pq = PQ();
     const char* primary = result ? pq.PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     if (!primary) return Trimmed(result ? pq.PQresultErrorMessage(result) : pq.PQerrorMessage(conn));
     std::string message = primary;
-    if (const char* detail = pq.PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL)) message += "\n" + std::string(detail);
+    if (const char* detail = pq.PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL))
+        message += "\n" + std::string(detail);
     return message;
 }
 
@@ -82,8 +107,7 @@ class PostgreSQLStatement final : public ZStatement {
 public:
     PostgreSQLStatement(std::shared_ptr<PostgreSQLSession> session, const std::string& sql,
                         const std::vector<std::size_t>& markers)
-        : session_(std::move(session)), name_("velmar_" + std::to_string(++session_->PreparedCount))
-    {
+        : session_(std::move(session)), name_("velmar_" + std::to_string(++session_->PreparedCount)) {
         const LibPQ& pq = PQ();
         session_->Claim(this);
         const std::string text = NumberedMarkers(sql, markers);
@@ -118,8 +142,7 @@ public:
         pq.PQclear(description);
     }
 
-    ~PostgreSQLStatement() override
-    {
+    ~PostgreSQLStatement() override {
         if (streaming_) EndStream(true);
         buffered_.clear();
         Deallocate();
@@ -129,8 +152,7 @@ public:
 
     std::vector<ZColumnInfo> Describe() override { return columns_; }
 
-    void Execute(const std::vector<ZParamValue>& params) override
-    {
+    void Execute(const std::vector<ZParamValue>& params) override {
         const LibPQ& pq = PQ();
         if (streaming_) EndStream(true);
         session_->Claim(this);
@@ -159,8 +181,7 @@ public:
         Advance();
     }
 
-    bool Fetch(std::vector<Value>& row) override
-    {
+    bool Fetch(std::vector<Value>& row) override {
         if (!buffered_.empty()) {
             row = std::move(buffered_.front());
             buffered_.pop_front();
@@ -177,8 +198,7 @@ public:
 
     // Another command needs the server: the rest of the rows are read now and kept until fetched. An error
     // among them is raised by the fetch that reaches it.
-    void TakeRest()
-    {
+    void TakeRest() {
         try {
             while (current_) {
                 ReadRow(buffered_.emplace_back());
@@ -191,8 +211,7 @@ public:
 
 private:
     // "$1", "$2", ... in place of the markers.
-    static std::string NumberedMarkers(const std::string& sql, const std::vector<std::size_t>& markers)
-    {
+    static std::string NumberedMarkers(const std::string& sql, const std::vector<std::size_t>& markers) {
         std::string text;
         std::size_t from = 0;
         for (std::size_t i = 0; i < markers.size(); ++i) {
@@ -205,8 +224,7 @@ private:
     }
 
     // The number of the parameter named by an "indeterminate data type" error, else 0.
-    static std::size_t UndeterminedParameter(PGresult* result)
-    {
+    static std::size_t UndeterminedParameter(PGresult* result) {
         const LibPQ& pq = PQ();
         const char* state = pq.PQresultErrorField(result, PG_DIAG_SQLSTATE);
         const char* message = pq.PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
@@ -215,8 +233,7 @@ private:
         return dollar ? static_cast<std::size_t>(std::atoi(dollar + 1)) : 0;
     }
 
-    void Check(PGresult* result)
-    {
+    void Check(PGresult* result) {
         const LibPQ& pq = PQ();
         const ExecStatusType status = pq.PQresultStatus(result);
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
@@ -228,15 +245,13 @@ private:
         throw EDatabaseError(message);
     }
 
-    void Deallocate()
-    {
+    void Deallocate() {
         if (PQ().PQstatus(session_->Conn) != CONNECTION_OK) return;
         session_->Claim(this);
         PQ().PQclear(session_->Exec("DEALLOCATE " + name_));
     }
 
-    void ReadRow(std::vector<Value>& row) const
-    {
+    void ReadRow(std::vector<Value>& row) const {
         const LibPQ& pq = PQ();
         row.resize(columns_.size());
         for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
@@ -251,8 +266,7 @@ private:
     }
 
     // The next result of the running command: one row, or its end.
-    void Advance()
-    {
+    void Advance() {
         const LibPQ& pq = PQ();
         pq.PQclear(current_);
         current_ = pq.PQgetResult(session_->Conn);
@@ -270,8 +284,7 @@ private:
 
     // Reads what is left of the command's results, after asking the server to stop sending rows when
     // they are not wanted.
-    void EndStream(bool cancel)
-    {
+    void EndStream(bool cancel) {
         const LibPQ& pq = PQ();
         if (cancel && current_) {
             if (PGcancel* handle = pq.PQgetCancel(session_->Conn)) {
@@ -298,15 +311,13 @@ private:
     std::int64_t rowsAffected_ = 0;
 };
 
-void PostgreSQLSession::Claim(PostgreSQLStatement* by)
-{
+void PostgreSQLSession::Claim(PostgreSQLStatement* by) {
     if (Streaming && Streaming != by) Streaming->TakeRest();
 }
 
 PGresult* PostgreSQLSession::Exec(const std::string& sql) { return PQ().PQexec(Conn, sql.c_str()); }
 
-bool IsConnectionKeyword(const std::string& name)
-{
+bool IsConnectionKeyword(const std::string& name) {
     const LibPQ& pq = PQ();
     PQconninfoOption* options = pq.PQconndefaults();
     bool found = false;
@@ -318,8 +329,8 @@ bool IsConnectionKeyword(const std::string& name)
 
 class PostgreSQLConnection final : public ZDriverConnection {
 public:
-    explicit PostgreSQLConnection(const ZConnectionSettings& settings) : session_(std::make_shared<PostgreSQLSession>())
-    {
+    explicit PostgreSQLConnection(const ZConnectionSettings& settings)
+        : session_(std::make_shared<PostgreSQLSession>()) {
         const LibPQ& pq = PQ();
         std::vector<std::pair<std::string, std::string>> keywords = {{"connect_timeout", "5"}};
         std::string options = "-c DateStyle=ISO -c extra_float_digits=3 -c bytea_output=hex";
@@ -354,19 +365,18 @@ public:
             throw EDatabaseError("Cannot connect to the PostgreSQL server: " +
                                  Trimmed(pq.PQerrorMessage(session_->Conn)));
         // Notices ("table does not exist, skipping") are not errors, and not for the program's output.
-        pq.PQsetNoticeProcessor(session_->Conn, [](void*, const char*) {}, nullptr);
+        pq.PQsetNoticeProcessor(
+            session_->Conn, [](void*, const char*) {}, nullptr);
     }
 
-    std::unique_ptr<ZStatement> Prepare(const std::string& sql, const std::vector<std::size_t>& markers) override
-    {
+    std::unique_ptr<ZStatement> Prepare(const std::string& sql, const std::vector<std::size_t>& markers) override {
         return std::make_unique<PostgreSQLStatement>(session_, sql, markers);
     }
 
     // Schemas pg_catalog and information_schema hold the system's tables and views.
     std::vector<ZTableInfo> GetTables(const std::string&, const std::string& schemaPattern,
                                       const std::string& tableNamePattern,
-                                      const std::vector<std::string>& types) override
-    {
+                                      const std::vector<std::string>& types) override {
         PostgreSQLStatement statement(
             session_,
             "select current_database(), n.nspname, c.relname, case when c.relkind in ('v', 'm') then 'VIEW' "
@@ -395,8 +405,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<ZDriverConnection> OpenPostgreSQLConnection(const ZConnectionSettings& settings)
-{
+std::unique_ptr<ZDriverConnection> OpenPostgreSQLConnection(const ZConnectionSettings& settings) {
     return std::make_unique<PostgreSQLConnection>(settings);
 }
 

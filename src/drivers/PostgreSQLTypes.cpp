@@ -12,10 +12,9 @@ namespace velmar {
 
 namespace {
 
-constexpr int kVarHeader = 4;  // type modifiers of sized types count the length word
+constexpr int kVarHeader = 4; // type modifiers of sized types count the length word
 
-ZColumnInfo Column(TFieldType type, int size = 0)
-{
+ZColumnInfo Column(TFieldType type, int size = 0) {
     ZColumnInfo info;
     info.DataType = type;
     info.Size = size;
@@ -23,13 +22,11 @@ ZColumnInfo Column(TFieldType type, int size = 0)
 }
 
 // Sized text: its length when declared, else text of any length.
-ZColumnInfo TextColumn(int modifier)
-{
+ZColumnInfo TextColumn(int modifier) {
     return modifier > kVarHeader ? Column(ftString, modifier - kVarHeader) : Column(ftMemo);
 }
 
-int HexDigit(char c)
-{
+int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -37,8 +34,7 @@ int HexDigit(char c)
 }
 
 // bytea in the hex output form, "\x0a1b...".
-std::string DecodeBytea(std::string_view text)
-{
+std::string DecodeBytea(std::string_view text) {
     std::string bytes;
     if (text.size() < 2 || text[0] != '\\' || text[1] != 'x') return std::string(text);
     bytes.reserve((text.size() - 2) / 2);
@@ -48,8 +44,7 @@ std::string DecodeBytea(std::string_view text)
 }
 
 template <typename Integer>
-Value ReadInteger(std::string_view text)
-{
+Value ReadInteger(std::string_view text) {
     Integer value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return Value(value);
@@ -57,8 +52,7 @@ Value ReadInteger(std::string_view text)
 
 // Dates, times and time stamps in the ISO style; a zone offset after the time is the session's own zone,
 // in which the server has already written the value, so it is dropped.
-Value ReadDateTime(std::string_view text)
-{
+Value ReadDateTime(std::string_view text) {
     std::string_view local = text;
     const std::size_t time = local.find(':');
     if (time != std::string_view::npos) {
@@ -69,8 +63,7 @@ Value ReadDateTime(std::string_view text)
     return Value(std::string(text));
 }
 
-std::string DateTimeParam(TDateTime value, unsigned type, TFieldType fieldType)
-{
+std::string DateTimeParam(TDateTime value, unsigned type, TFieldType fieldType) {
     switch (type) {
     case pgDate: return SQLiteFormatDateTime(value, ftDate);
     case pgTime:
@@ -81,16 +74,14 @@ std::string DateTimeParam(TDateTime value, unsigned type, TFieldType fieldType)
     }
 }
 
-bool IsNumericType(unsigned type)
-{
+bool IsNumericType(unsigned type) {
     return type == pgInt2 || type == pgInt4 || type == pgInt8 || type == pgNumeric || type == pgFloat4 ||
            type == pgFloat8 || type == pgOid;
 }
 
 } // namespace
 
-ZColumnInfo PostgreSQLColumnType(unsigned type, int modifier)
-{
+ZColumnInfo PostgreSQLColumnType(unsigned type, int modifier) {
     switch (type) {
     case pgBool: return Column(ftBoolean);
     case pgInt2: return Column(ftSmallint);
@@ -102,7 +93,7 @@ ZColumnInfo PostgreSQLColumnType(unsigned type, int modifier)
     case pgNumeric:
         if (modifier < kVarHeader) return ExactNumericColumn(0, 0);
         return ExactNumericColumn(((modifier - kVarHeader) >> 16) & 0xffff, (modifier - kVarHeader) & 0xffff);
-    case pgMoney: return Column(ftString, 24);  // formatted by the server's monetary locale
+    case pgMoney: return Column(ftString, 24); // formatted by the server's monetary locale
     case pgDate: return Column(ftDate);
     case pgTime:
     case pgTimetz: return Column(ftTime);
@@ -120,8 +111,7 @@ ZColumnInfo PostgreSQLColumnType(unsigned type, int modifier)
     }
 }
 
-Value PostgreSQLReadValue(const char* text, int length, TFieldType fieldType)
-{
+Value PostgreSQLReadValue(const char* text, int length, TFieldType fieldType) {
     const std::string_view view(text, static_cast<std::size_t>(length));
     switch (fieldType) {
     case ftBoolean: return Value(view == "t");
@@ -144,8 +134,7 @@ Value PostgreSQLReadValue(const char* text, int length, TFieldType fieldType)
     }
 }
 
-std::string PostgreSQLParamText(const ZParamValue& param, unsigned type, bool& binary)
-{
+std::string PostgreSQLParamText(const ZParamValue& param, unsigned type, bool& binary) {
     const Value& value = param.Data;
     binary = false;
     switch (value.Type()) {
@@ -159,9 +148,7 @@ std::string PostgreSQLParamText(const ZParamValue& param, unsigned type, bool& b
     }
     case VarType::Currency: return CurrToStr(value.AsCurrency(), FormatSettings::English());
     case VarType::DateTime: return DateTimeParam(value.AsDateTime(), type, param.DataType);
-    case VarType::Bytes:
-        binary = true;
-        return value.AsBytes();
+    case VarType::Bytes: binary = true; return value.AsBytes();
     default: return value.AsString();
     }
 }

@@ -9,10 +9,29 @@ namespace velmar {
 
 // Type identifiers of the PostgreSQL built-in types the driver reads and binds.
 enum PostgreSQLType : unsigned {
-    pgBool = 16, pgBytea = 17, pgChar = 18, pgName = 19, pgInt8 = 20, pgInt2 = 21, pgInt4 = 23, pgText = 25,
-    pgOid = 26, pgFloat4 = 700, pgFloat8 = 701, pgMoney = 790, pgBpchar = 1042, pgVarchar = 1043, pgDate = 1082,
-    pgTime = 1083, pgTimestamp = 1114, pgTimestamptz = 1184, pgTimetz = 1266, pgBit = 1560, pgVarbit = 1562,
-    pgNumeric = 1700, pgUuid = 2950
+    pgBool = 16,
+    pgBytea = 17,
+    pgChar = 18,
+    pgName = 19,
+    pgInt8 = 20,
+    pgInt2 = 21,
+    pgInt4 = 23,
+    pgText = 25,
+    pgOid = 26,
+    pgFloat4 = 700,
+    pgFloat8 = 701,
+    pgMoney = 790,
+    pgBpchar = 1042,
+    pgVarchar = 1043,
+    pgDate = 1082,
+    pgTime = 1083,
+    pgTimestamp = 1114,
+    pgTimestamptz = 1184,
+    pgTimetz = 1266,
+    pgBit = 1560,
+    pgVarbit = 1562,
+    pgNumeric = 1700,
+    pgUuid = 2950
 };
 
 // Field type, size and precision of a result column of that type and type modifier. Exact numerics become

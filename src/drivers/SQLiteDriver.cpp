@@ -14,22 +14,19 @@ namespace velmar {
 
 namespace {
 
-[[noreturn]] void RaiseSQLiteError(sqlite3* db, const std::string& context = {})
-{
+[[noreturn]] void RaiseSQLiteError(sqlite3* db, const std::string& context = {}) {
     std::string message = db ? sqlite3_errmsg(db) : "out of memory";
     if (!context.empty()) message = context + ": " + message;
     throw EDatabaseError(message);
 }
 
-bool LikeMatch(const std::string& pattern, const std::string& text)
-{
+bool LikeMatch(const std::string& pattern, const std::string& text) {
     return pattern.empty() || sqlite3_strlike(pattern.c_str(), text.c_str(), 0) == 0;
 }
 
 class SQLiteStatement final : public ZStatement {
 public:
-    SQLiteStatement(sqlite3* db, const std::string& sql) : db_(db)
-    {
+    SQLiteStatement(sqlite3* db, const std::string& sql) : db_(db) {
         const char* tail = nullptr;
         if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK)
             RaiseSQLiteError(db_);
@@ -40,8 +37,7 @@ public:
     SQLiteStatement(const SQLiteStatement&) = delete;
     SQLiteStatement& operator=(const SQLiteStatement&) = delete;
 
-    std::vector<ZColumnInfo> Describe() override
-    {
+    std::vector<ZColumnInfo> Describe() override {
         // A column without a declared type (an expression) takes its type from the first row's value.
         bool typeless = false;
         for (const ZColumnInfo& column : columns_) typeless = typeless || column.DataType == ftUnknown;
@@ -56,8 +52,7 @@ public:
         return columns_;
     }
 
-    void Execute(const std::vector<ZParamValue>& params) override
-    {
+    void Execute(const std::vector<ZParamValue>& params) override {
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
         const int count = sqlite3_bind_parameter_count(stmt_);
@@ -69,8 +64,7 @@ public:
         if (!hasRow_ && sqlite3_column_count(stmt_) == 0) rowsAffected_ = sqlite3_changes64(db_);
     }
 
-    bool Fetch(std::vector<Value>& row) override
-    {
+    bool Fetch(std::vector<Value>& row) override {
         if (!hasRow_) return false;
         const int count = sqlite3_column_count(stmt_);
         row.resize(static_cast<std::size_t>(count));
@@ -82,8 +76,7 @@ public:
     std::int64_t RowsAffected() const override { return rowsAffected_; }
 
 private:
-    std::vector<ZColumnInfo> DescribeDeclared() const
-    {
+    std::vector<ZColumnInfo> DescribeDeclared() const {
         std::vector<ZColumnInfo> columns;
         const int count = sqlite3_column_count(stmt_);
         for (int i = 0; i < count; ++i) {
@@ -104,8 +97,7 @@ private:
         return columns;
     }
 
-    void TypeFromValues()
-    {
+    void TypeFromValues() {
         for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
             ZColumnInfo& column = columns_[static_cast<std::size_t>(i)];
             if (column.DataType != ftUnknown) continue;
@@ -118,8 +110,7 @@ private:
         }
     }
 
-    void Step()
-    {
+    void Step() {
         const int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_ROW) {
             hasRow_ = true;
@@ -131,8 +122,7 @@ private:
         }
     }
 
-    void Bind(int index, const ZParamValue& param)
-    {
+    void Bind(int index, const ZParamValue& param) {
         const Value& value = param.Data;
         int rc = SQLITE_OK;
         switch (value.Type()) {
@@ -167,24 +157,22 @@ private:
         if (rc != SQLITE_OK) RaiseSQLiteError(db_);
     }
 
-    static std::string_view Text(sqlite3_value* value)
-    {
+    static std::string_view Text(sqlite3_value* value) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
         return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value))) : std::string_view();
     }
 
-    static std::string_view BlobBytes(sqlite3_value* value)
-    {
+    static std::string_view BlobBytes(sqlite3_value* value) {
         const void* data = sqlite3_value_blob(value);
         const int size = sqlite3_value_bytes(value);
-        return data ? std::string_view(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string_view();
+        return data ? std::string_view(static_cast<const char*>(data), static_cast<std::size_t>(size))
+                    : std::string_view();
     }
 
     // The value of column i for the column's field type, set in place so that the row's text buffers serve
     // again. A stored value that does not fit the declared type (SQLite does not enforce declarations) is
     // handed on as it is stored, so nothing is lost.
-    void Read(int i, Value& out) const
-    {
+    void Read(int i, Value& out) const {
         // The column's value is read once; each sqlite3_column_* call would look it up again.
         sqlite3_value* value = sqlite3_column_value(stmt_, i);
         const int storage = sqlite3_value_type(value);
@@ -227,9 +215,7 @@ private:
                 return;
             }
             break;
-        case ftBlob:
-            out.SetBytes(BlobBytes(value));
-            return;
+        case ftBlob: out.SetBytes(BlobBytes(value)); return;
         default: break;
         }
         switch (storage) {
@@ -250,8 +236,7 @@ private:
 
 class SQLiteConnection final : public ZDriverConnection {
 public:
-    explicit SQLiteConnection(const std::string& fileName)
-    {
+    explicit SQLiteConnection(const std::string& fileName) {
         struct stat info {};
         if (fileName.empty()) throw EDatabaseError("No SQLite database file is given");
         if (::stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
@@ -284,14 +269,12 @@ public:
     SQLiteConnection& operator=(const SQLiteConnection&) = delete;
 
     // SQLite reads "?" as a positional parameter itself, so the markers need no rewriting.
-    std::unique_ptr<ZStatement> Prepare(const std::string& sql, const std::vector<std::size_t>&) override
-    {
+    std::unique_ptr<ZStatement> Prepare(const std::string& sql, const std::vector<std::size_t>&) override {
         return std::make_unique<SQLiteStatement>(db_, sql);
     }
 
     std::vector<ZTableInfo> GetTables(const std::string&, const std::string&, const std::string& tableNamePattern,
-                                      const std::vector<std::string>& types) override
-    {
+                                      const std::vector<std::string>& types) override {
         SQLiteStatement statement(db_, "select name, type from sqlite_schema where type in ('table', 'view') "
                                        "order by name");
         statement.Execute({});
@@ -301,8 +284,8 @@ public:
             ZTableInfo table;
             table.Name = row[0].AsString();
             const bool system = table.Name.rfind("sqlite_", 0) == 0;
-            table.Type = row[1].AsString() == "view" ? (system ? "SYSTEM VIEW" : "VIEW")
-                                                     : (system ? "SYSTEM TABLE" : "TABLE");
+            table.Type =
+                row[1].AsString() == "view" ? (system ? "SYSTEM VIEW" : "VIEW") : (system ? "SYSTEM TABLE" : "TABLE");
             if (!LikeMatch(tableNamePattern, table.Name)) continue;
             if (!types.empty() && std::find(types.begin(), types.end(), table.Type) == types.end()) continue;
             tables.push_back(std::move(table));
@@ -316,8 +299,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<ZDriverConnection> OpenSQLiteConnection(const ZConnectionSettings& settings)
-{
+std::unique_ptr<ZDriverConnection> OpenSQLiteConnection(const ZConnectionSettings& settings) {
     return std::make_unique<SQLiteConnection>(settings.Database);
 }
 

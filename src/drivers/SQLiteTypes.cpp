@@ -10,8 +10,7 @@ namespace velmar {
 
 namespace {
 
-std::string Upper(const std::string& text)
-{
+std::string Upper(const std::string& text) {
     std::string result = text;
     for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return result;
@@ -20,8 +19,7 @@ std::string Upper(const std::string& text)
 bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
 // The numbers in brackets after the type name: "(40)" or "(10,2)".
-void ReadTypeArguments(const std::string& name, int& first, int& second)
-{
+void ReadTypeArguments(const std::string& name, int& first, int& second) {
     first = second = 0;
     const auto open = name.find('(');
     if (open == std::string::npos) return;
@@ -29,8 +27,7 @@ void ReadTypeArguments(const std::string& name, int& first, int& second)
 }
 
 // Reads digits at pos; false unless exactly count digits stand there.
-bool ReadDigits(std::string_view text, std::size_t& pos, int count, int& value)
-{
+bool ReadDigits(std::string_view text, std::size_t& pos, int count, int& value) {
     value = 0;
     for (int i = 0; i < count; ++i, ++pos) {
         if (pos >= text.size() || !std::isdigit(static_cast<unsigned char>(text[pos]))) return false;
@@ -39,8 +36,7 @@ bool ReadDigits(std::string_view text, std::size_t& pos, int count, int& value)
     return true;
 }
 
-bool ParseTime(std::string_view text, std::size_t& pos, TDateTime& result)
-{
+bool ParseTime(std::string_view text, std::size_t& pos, TDateTime& result) {
     int hour = 0, minute = 0, second = 0, millisecond = 0;
     if (!ReadDigits(text, pos, 2, hour) || pos >= text.size() || text[pos++] != ':') return false;
     if (!ReadDigits(text, pos, 2, minute)) return false;
@@ -64,8 +60,7 @@ bool ParseTime(std::string_view text, std::size_t& pos, TDateTime& result)
 
 } // namespace
 
-ZColumnInfo SQLiteDeclaredType(const std::string& declaredType)
-{
+ZColumnInfo SQLiteDeclaredType(const std::string& declaredType) {
     ZColumnInfo info;
     const std::string name = Upper(declaredType);
     int first = 0, second = 0;
@@ -112,8 +107,7 @@ ZColumnInfo SQLiteDeclaredType(const std::string& declaredType)
     return info;
 }
 
-std::optional<TDateTime> SQLiteParseDateTime(std::string_view text)
-{
+std::optional<TDateTime> SQLiteParseDateTime(std::string_view text) {
     std::size_t pos = 0;
     TDateTime result = 0;
     if (text.size() >= 5 && text[2] == ':') {
@@ -136,8 +130,7 @@ std::optional<TDateTime> SQLiteParseDateTime(std::string_view text)
     return result;
 }
 
-std::string SQLiteFormatDateTime(TDateTime value, TFieldType type)
-{
+std::string SQLiteFormatDateTime(TDateTime value, TFieldType type) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
     DecodeDate(value, year, month, day);
     DecodeTime(value, hour, minute, second, millisecond);

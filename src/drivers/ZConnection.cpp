@@ -8,35 +8,30 @@
 
 namespace velmar {
 
-TZConnection::~TZConnection()
-{
+TZConnection::~TZConnection() {
     Disconnect();
     for (TZQuery* query : std::vector<TZQuery*>(queries_)) query->SetConnection(nullptr);
 }
 
-void TZConnection::Connect()
-{
+void TZConnection::Connect() {
     if (Connected()) return;
     driver_ = OpenZDriverConnection(*this);
 }
 
-void TZConnection::Disconnect()
-{
+void TZConnection::Disconnect() {
     if (!Connected()) return;
     for (TZQuery* query : std::vector<TZQuery*>(queries_)) query->Disconnecting();
     driver_.reset();
 }
 
-ZDriverConnection& TZConnection::Driver() const
-{
+ZDriverConnection& TZConnection::Driver() const {
     if (!driver_) throw EDatabaseError("Not connected");
     return *driver_;
 }
 
 std::vector<ZTableInfo> TZConnection::GetTables(const std::string& catalog, const std::string& schemaPattern,
                                                 const std::string& tableNamePattern,
-                                                const std::vector<std::string>& types)
-{
+                                                const std::vector<std::string>& types) {
     Connect();
     return driver_->GetTables(catalog, schemaPattern, tableNamePattern, types);
 }

@@ -14,8 +14,8 @@ namespace velmar {
 struct ZColumnInfo {
     std::string Name;
     TFieldType DataType = ftUnknown;
-    int Size = 0;       // characters for strings; decimals (scale) for exact numerics
-    int Precision = 0;  // total digits for exact numerics
+    int Size = 0; // characters for strings; decimals (scale) for exact numerics
+    int Precision = 0; // total digits for exact numerics
     bool Required = false;
     bool ReadOnly = false;
 };
@@ -25,7 +25,7 @@ struct ZTableInfo {
     std::string Catalog;
     std::string Schema;
     std::string Name;
-    std::string Type;  // "TABLE", "VIEW", "SYSTEM TABLE", "SYSTEM VIEW", "LINK", ...
+    std::string Type; // "TABLE", "VIEW", "SYSTEM TABLE", "SYSTEM VIEW", "LINK", ...
 };
 
 // A parameter value handed to a statement, with the type the caller gave it (ftUnknown: from the value).
@@ -57,7 +57,7 @@ struct ZConnectionSettings {
     std::string User;
     std::string Password;
     std::string Catalog;
-    std::vector<std::string> Properties;  // "name=value" lines
+    std::vector<std::string> Properties; // "name=value" lines
 };
 
 // A live connection of one driver; closed by destruction.

@@ -11,8 +11,7 @@ constexpr int kCurrencyScale = 4;
 constexpr int kCurrencyIntegerDigits = 14;
 constexpr int kFloatDigits = 15;
 
-bool ParseCurrency(std::string_view text, Currency& result)
-{
+bool ParseCurrency(std::string_view text, Currency& result) {
     std::size_t pos = 0;
     const bool negative = !text.empty() && text[0] == '-';
     if (negative || (!text.empty() && text[0] == '+')) ++pos;
@@ -27,7 +26,7 @@ bool ParseCurrency(std::string_view text, Currency& result)
         }
         if (c < '0' || c > '9') return false;
         if (decimals >= kCurrencyScale) {
-            if (c != '0') return false;  // a fifth decimal a currency cannot keep
+            if (c != '0') return false; // a fifth decimal a currency cannot keep
             continue;
         }
         if (scaled > (std::numeric_limits<std::int64_t>::max() - 9) / 10) return false;
@@ -46,8 +45,7 @@ bool ParseCurrency(std::string_view text, Currency& result)
 
 } // namespace
 
-ZColumnInfo ExactNumericColumn(int precision, int scale)
-{
+ZColumnInfo ExactNumericColumn(int precision, int scale) {
     ZColumnInfo info;
     info.Precision = precision;
     info.Size = scale;
@@ -57,7 +55,7 @@ ZColumnInfo ExactNumericColumn(int precision, int scale)
         info.DataType = ftFMTBcd;
     } else if (precision > 0) {
         info.DataType = ftString;
-        info.Size = precision + 2;  // sign and point
+        info.Size = precision + 2; // sign and point
     } else {
         info.DataType = ftMemo;
         info.Size = 0;
@@ -65,8 +63,7 @@ ZColumnInfo ExactNumericColumn(int precision, int scale)
     return info;
 }
 
-Value ExactNumericValue(std::string_view text, TFieldType fieldType)
-{
+Value ExactNumericValue(std::string_view text, TFieldType fieldType) {
     if (fieldType == ftBCD) {
         Currency value;
         if (ParseCurrency(text, value)) return Value(value);

@@ -10,8 +10,7 @@
 
 namespace velmar {
 
-const std::vector<ZProtocol>& ZProtocols()
-{
+const std::vector<ZProtocol>& ZProtocols() {
     static const std::vector<ZProtocol> protocols = {
         {"ado", "unixODBC", &OpenOdbcConnection},
         {"firebird-1.5", "Firebird client library", &OpenFirebirdConnection},
@@ -27,15 +26,13 @@ const std::vector<ZProtocol>& ZProtocols()
     return protocols;
 }
 
-const ZProtocol* FindZProtocol(const std::string& name)
-{
+const ZProtocol* FindZProtocol(const std::string& name) {
     for (const ZProtocol& protocol : ZProtocols())
         if (name == protocol.Name) return &protocol;
     return nullptr;
 }
 
-std::unique_ptr<ZDriverConnection> OpenZDriverConnection(const ZConnectionSettings& settings)
-{
+std::unique_ptr<ZDriverConnection> OpenZDriverConnection(const ZConnectionSettings& settings) {
     const ZProtocol* protocol = FindZProtocol(settings.Protocol);
     if (!protocol) throw EDatabaseError("Unknown database protocol \"" + settings.Protocol + "\"");
     if (!protocol->Factory)

@@ -8,14 +8,12 @@ namespace velmar {
 
 TZQuery::TZQuery(TZConnection* connection) { SetConnection(connection); }
 
-TZQuery::~TZQuery()
-{
+TZQuery::~TZQuery() {
     Close();
     SetConnection(nullptr);
 }
 
-void TZQuery::SetConnection(TZConnection* connection)
-{
+void TZQuery::SetConnection(TZConnection* connection) {
     if (connection == connection_) return;
     Close();
     statement_.reset();
@@ -24,16 +22,14 @@ void TZQuery::SetConnection(TZConnection* connection)
     if (connection_) connection_->AddQuery(this);
 }
 
-void TZQuery::SetSQL(const std::string& sql)
-{
+void TZQuery::SetSQL(const std::string& sql) {
     Close();
     statement_.reset();
     sql_ = sql;
     parsed_ = ZReparseParams(params_, sql_);
 }
 
-void TZQuery::ExecSQL()
-{
+void TZQuery::ExecSQL() {
     CheckInactive();
     ZStatement& statement = Prepared();
     statement.Execute(BoundValues());
@@ -50,14 +46,12 @@ void TZQuery::InternalClose() { statement_.reset(); }
 
 std::int64_t TZQuery::InternalRowsLeft() const { return statement_ ? statement_->RowsLeft() : -1; }
 
-void TZQuery::Disconnecting()
-{
+void TZQuery::Disconnecting() {
     Close();
     statement_.reset();
 }
 
-ZStatement& TZQuery::Prepared()
-{
+ZStatement& TZQuery::Prepared() {
     if (!connection_) throw EDatabaseError("The query has no connection");
     if (!statement_) {
         connection_->Connect();

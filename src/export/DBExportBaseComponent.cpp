@@ -1,12 +1,12 @@
 #include "export/DBExportBaseComponent.h"
 
-#include "export/Bitmap.h"
 #include "data/DataSource.h"
+#include "export/Bitmap.h"
 #include "export/ExportConversions.h"
 #include "export/ExportShell.h"
 #include "export/SMEMessages.h"
-#include "rtl/Exception.h"
 #include "rtl/CodePage.h"
+#include "rtl/Exception.h"
 #include "rtl/Files.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
@@ -14,13 +14,18 @@
 
 #include <utility>
 
-
 namespace velmar {
 
 bool IsNumericField(const TField* field) {
     if (!field) return false;
     switch (field->DataType()) {
-    case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD: case ftAutoInc:
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftAutoInc:
     case ftLargeint: return true;
     default: return false;
     }
@@ -34,16 +39,34 @@ bool IsStringField(const TField* field) {
     if (!field) return false;
     // Wide and fixed-length texts are texts as much as plain strings are; every blob field class counts.
     switch (field->DataType()) {
-    case ftString: case ftMemo: case ftFmtMemo: case ftWideString: case ftFixedChar: case ftFixedWideChar:
-    case ftWideMemo: case ftGuid: case ftBlob: case ftGraphic: case ftParadoxOle: case ftDBaseOle: case ftTypedBinary:
-    case ftOraBlob: case ftOraClob: return true;
+    case ftString:
+    case ftMemo:
+    case ftFmtMemo:
+    case ftWideString:
+    case ftFixedChar:
+    case ftFixedWideChar:
+    case ftWideMemo:
+    case ftGuid:
+    case ftBlob:
+    case ftGraphic:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftTypedBinary:
+    case ftOraBlob:
+    case ftOraClob: return true;
     default: return false;
     }
 }
 
 bool IsBinaryFieldType(TFieldType type) {
     switch (type) {
-    case ftBytes: case ftVarBytes: case ftBlob: case ftGraphic: case ftParadoxOle: case ftDBaseOle: case ftTypedBinary:
+    case ftBytes:
+    case ftVarBytes:
+    case ftBlob:
+    case ftGraphic:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftTypedBinary:
     case ftOraBlob: return true;
     default: return false;
     }
@@ -62,8 +85,8 @@ TDBExportBaseComponent::TDBExportBaseComponent() {
 TDBExportBaseComponent::~TDBExportBaseComponent() = default;
 
 std::string TDBExportBaseComponent::GetExtensionByTableType(TTableTypeExport tableType) {
-    static constexpr const char* extensions[] = {".DB",  ".DBF", ".TXT", ".HTM", ".XLS", ".XLS", ".DOC",
-                                                 ".SLK", ".DIF", ".WK1", ".WQ1", ".SQL", ".XML", ".MDB",
+    static constexpr const char* extensions[] = {".DB",  ".DBF", ".TXT", ".HTM", ".XLS",  ".XLS", ".DOC",
+                                                 ".SLK", ".DIF", ".WK1", ".WQ1", ".SQL",  ".XML", ".MDB",
                                                  "",     ".RTF", ".SAV", ".PDF", ".LDIF", ""};
     return extensions[tableType];
 }
@@ -85,8 +108,9 @@ void TDBExportBaseComponent::Assign(const TDBExportBaseComponent& source) {
 
 std::string TDBExportBaseComponent::CompletedMessage(const std::string& generated) {
     // A run that had to leave values out says so instead of claiming success.
-    return Statistic.ValuesNotWritten > 0 ? Format(GetLanguageString(SMsgValuesNotWritten), {generated, Statistic.ValuesNotWritten})
-                                          : Format(GetLanguageString(SMsgFileGenerated), {generated});
+    return Statistic.ValuesNotWritten > 0
+               ? Format(GetLanguageString(SMsgValuesNotWritten), {generated, Statistic.ValuesNotWritten})
+               : Format(GetLanguageString(SMsgFileGenerated), {generated});
 }
 
 std::string TDBExportBaseComponent::GetLanguageString(int id) {
@@ -156,7 +180,8 @@ void TDBExportBaseComponent::Prepare() {
     progress_.SetCanceled(false);
     if (AnimatedStatus) {
         if (RecordCount < 0) RecordCount = 0;
-        progress_.ShowProgress(KeyGenerator, GetLanguageString(SMsgExporting), GetLanguageString(SMsgCancel), 0, RecordCount, 0);
+        progress_.ShowProgress(KeyGenerator, GetLanguageString(SMsgExporting), GetLanguageString(SMsgCancel), 0,
+                               RecordCount, 0);
     }
     if (!UserColumns) engine_->FillColumns(Columns, Bands, RightToLeft);
     Statistic.TotalCount = 0;
@@ -284,14 +309,27 @@ void TDBExportBaseComponent::FieldValueText(TField* field, std::string& text) {
         return;
     }
     // A memo's display text is a placeholder, not its value.
-    if (!Options.Contains(soFieldMask) || dynamic_cast<const TBlobField*>(field)) field->AsString(text, runFormats_);
+    if (!Options.Contains(soFieldMask) || dynamic_cast<const TBlobField*>(field))
+        field->AsString(text, runFormats_);
     else if (field->DataType() == ftBoolean)
-        text = field->IsNull() ? std::string() : field->AsBoolean() ? DataFormats.BooleanTrue : DataFormats.BooleanFalse;
-    else text = field->DisplayText(runFormats_);
+        text = field->IsNull()      ? std::string()
+               : field->AsBoolean() ? DataFormats.BooleanTrue
+                                    : DataFormats.BooleanFalse;
+    else
+        text = field->DisplayText(runFormats_);
     if (!BlankIfZero) return;
     switch (field->DataType()) {
-    case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD: case ftAutoInc:
-    case ftLargeint: case ftDate: case ftTime: case ftDateTime:
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
         if (field->IsNull() || field->AsFloat() == 0) text.clear();
         break;
     default:
@@ -400,7 +438,8 @@ void TDBExportBaseComponent::ConvertCellText(TSMECell& cell) const {
 TCellType TDBExportBaseComponent::GetFieldCellType(TField* field) const {
     if (!field) return ctString;
     // Only a blank-if-zero test needs the value itself.
-    return BlankIfZero ? CellTypeOfValue(field->DataType(), field->Value(), true) : CellTypeOfFieldType(field->DataType());
+    return BlankIfZero ? CellTypeOfValue(field->DataType(), field->Value(), true)
+                       : CellTypeOfFieldType(field->DataType());
 }
 
 std::string TDBExportBaseComponent::ColumnName(const TSMEColumn& column) const {

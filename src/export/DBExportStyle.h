@@ -5,7 +5,17 @@
 namespace velmar {
 
 enum TSMEStyle {
-    esNormal, esPriceList, esMSMoney, esBrick, esDesert, esEggplant, esLilac, esMaple, esMarine, esRose, esSpruce,
+    esNormal,
+    esPriceList,
+    esMSMoney,
+    esBrick,
+    esDesert,
+    esEggplant,
+    esLilac,
+    esMaple,
+    esMarine,
+    esRose,
+    esSpruce,
     esWheat
 };
 

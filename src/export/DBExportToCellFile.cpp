@@ -45,8 +45,10 @@ int TDBExportToCellFile::RecordsPerFile() const {
     if (MaxRowsPerFile() <= 0 || callerStream_ || Layout == elReversedColumnar) return perFile;
     int fixedRows = static_cast<int>(Header.size() + Footer.size());
     int rowsPerRecord = 1;
-    if (Layout == elTabularForm) rowsPerRecord = std::max(VisibleColumnCount, 1);
-    else fixedRows += TitleRowCount;
+    if (Layout == elTabularForm)
+        rowsPerRecord = std::max(VisibleColumnCount, 1);
+    else
+        fixedRows += TitleRowCount;
     // A sheet that the header lines fill alone still gets one record a file; the row check then stops it.
     const int room = std::max((MaxRowsPerFile() - fixedRows) / rowsPerRecord, 1);
     return perFile > 0 ? std::min(perFile, room) : room;
@@ -312,8 +314,7 @@ void TDBExportToCellFile::ExportRecord(int record) {
             if (AddTitle) {
                 WriteTabularTitle(ColumnName(column), column.Title, tabularRow_);
                 if (Options.Contains(soBlankRowAfterCaptions))
-                    WriteBlankCell(tabularRow_, 1, column.Title.Alignment, &column.Title.Font,
-                                   column.Title.Color);
+                    WriteBlankCell(tabularRow_, 1, column.Title.Alignment, &column.Title.Font, column.Title.Color);
             }
             cell_.Row = tabularRow_;
             cell_.Col = TitleRowCount;

@@ -87,7 +87,8 @@ std::string DateTimeFieldBytes(TDateTime value) {
 // The exact text of a number without trailing zeros in its fraction: what a numeric field is to hold.
 std::string ExactNumberText(const Value& value) {
     switch (value.Type()) {
-    case VarType::Integer: case VarType::LargeInt: return std::to_string(value.AsLargeInt());
+    case VarType::Integer:
+    case VarType::LargeInt: return std::to_string(value.AsLargeInt());
     case VarType::Currency: {
         FormatSettings point;
         point.DecimalSeparator = ".";
@@ -110,7 +111,7 @@ std::string NumberInField(const std::string& exact, int width, int decimals) {
             if (static_cast<int>(filled.size()) <= width) return filled;
         }
     }
-    if (!plain && exact.find_first_of("0123456789") == std::string::npos) return {};  // no infinities in a number field
+    if (!plain && exact.find_first_of("0123456789") == std::string::npos) return {}; // no infinities in a number field
     return static_cast<int>(exact.size()) <= width ? exact : std::string();
 }
 
@@ -169,9 +170,12 @@ void TDBExportToDBF::CreateFileStream(const std::string& fileName) {
     if (WritesToCallersStream() || fileName.empty()) return;
     const bool foxPro = DBFVersion == FoxPro || DBFVersion == FoxProMemo;
     const bool fpt = foxPro || DBFMemoType == dmFPT;
-    if (fpt) memoLayout_ = mlFoxPro;
-    else if (DBFVersion == dBase4 || DBFVersion == dBase4Memo || DBFVersion == VFP3) memoLayout_ = mlDBase4;
-    else memoLayout_ = mlDBase3;
+    if (fpt)
+        memoLayout_ = mlFoxPro;
+    else if (DBFVersion == dBase4 || DBFVersion == dBase4Memo || DBFVersion == VFP3)
+        memoLayout_ = mlDBase4;
+    else
+        memoLayout_ = mlDBase3;
     memoTerminator_ = DBFVersion == dBase3 || DBFVersion == dBase3Memo || DBFVersion == VFP3;
     // Each file of a split run has its own memo file, named after it.
     memoFileName_ = ChangeFileExt(fileName, fpt ? ".fpt" : ".dbt");
@@ -257,13 +261,18 @@ void TDBExportToDBF::FillDescriptor(FieldDescriptor& d, const TSMEColumn& column
     switch (type) {
     case ftSmallint: numeric(6, 0); break;
     case ftWord: numeric(5, 0); break;
-    case ftInteger: case ftAutoInc: numeric(11, 0); break;
+    case ftInteger:
+    case ftAutoInc: numeric(11, 0); break;
     case ftLargeint: numeric(20, 0); break;
-    case ftBCD: case ftFMTBcd:
+    case ftBCD:
+    case ftFMTBcd:
         // Sign and digits, and the point and a leading zero where there are decimals.
-        if (precision > 0) numeric(1 + precision + (scale > 0 ? 1 : 0) + (scale >= precision ? 1 : 0), scale);
-        else if (type == ftBCD) numeric(kCurrencyWidth, 4);
-        else numeric(kDoubleWidth, kDoubleDecimals);
+        if (precision > 0)
+            numeric(1 + precision + (scale > 0 ? 1 : 0) + (scale >= precision ? 1 : 0), scale);
+        else if (type == ftBCD)
+            numeric(kCurrencyWidth, 4);
+        else
+            numeric(kDoubleWidth, kDoubleDecimals);
         break;
     case ftCurrency: numeric(kCurrencyWidth, column.Precision > 0 ? column.Precision : 4); break;
     case ftFloat: numeric(kDoubleWidth, column.Precision > 0 ? column.Precision : kDoubleDecimals); break;
@@ -282,11 +291,8 @@ void TDBExportToDBF::FillDescriptor(FieldDescriptor& d, const TSMEColumn& column
         d.Type = 'D';
         d.Width = 8;
         break;
-    case ftTime:
-        d.Width = 11;
-        break;
-    default:
-        break;
+    case ftTime: d.Width = 11; break;
+    default: break;
     }
 }
 
@@ -306,7 +312,9 @@ void TDBExportToDBF::SetColumnWidth(int col, int width) {
         d.Width = width;
     }
     d.Decimals = std::clamp(d.Decimals, 0, std::max(d.Width - 2, 0));
-    d.Offset = col == 0 ? 1 : fields_[static_cast<std::size_t>(col) - 1].Offset + fields_[static_cast<std::size_t>(col) - 1].Width;
+    d.Offset =
+        col == 0 ? 1
+                 : fields_[static_cast<std::size_t>(col) - 1].Offset + fields_[static_cast<std::size_t>(col) - 1].Width;
 }
 
 void TDBExportToDBF::BeginData() {
@@ -376,7 +384,8 @@ void TDBExportToDBF::EndFile() {
 std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, const TSMECell& cell) {
     const std::string& text = cell.Text;
     switch (d.Type) {
-    case 'D': case 'T': {
+    case 'D':
+    case 'T': {
         if (text.empty()) return std::string(static_cast<std::size_t>(d.Width), d.Type == 'T' ? '\0' : ' ');
         const TDateTime value = HasTypedNumber(cell) ? cell.Value().AsDateTime() : StrToDateTime(text, RunFormats());
         if (d.Type == 'T') return DateTimeFieldBytes(value);
@@ -464,8 +473,7 @@ void TDBExportToDBF::AppendMemo(const std::string& text) {
         PutBE32(block, 0, 1);
         PutBE32(block, 4, static_cast<std::uint32_t>(text.size()));
         break;
-    case mlDBase3:
-        break;
+    case mlDBase3: break;
     }
     block += text;
     if (memoTerminator_) block += "\x1A\x1A";

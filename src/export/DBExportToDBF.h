@@ -65,12 +65,12 @@ private:
     const TSMEColumn* VisibleColumn(int index) const;
 
     std::vector<FieldDescriptor> fields_;
-    std::size_t position_ = 0;      // bytes written to the current DBF file
-    std::size_t recordStart_ = 0;   // where the open record began
+    std::size_t position_ = 0; // bytes written to the current DBF file
+    std::size_t recordStart_ = 0; // where the open record began
     bool inRecord_ = false;
     bool headerWritten_ = false;
     std::uint32_t records_ = 0;
-    std::string memoFileName_;  // empty when the run writes to a stream of the caller's
+    std::string memoFileName_; // empty when the run writes to a stream of the caller's
     std::unique_ptr<TSMEFileStream> memo_;
     MemoLayout memoLayout_ = mlDBase3;
     bool memoTerminator_ = false;

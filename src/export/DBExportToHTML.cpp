@@ -71,7 +71,8 @@ void TDBExportToHTML::BeginFile() {
     generatedPattern_ = HTMLPattern.empty();
     if (generatedPattern_) {
         HTMLPattern.push_back("<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\"\r\ncontent=\"text/html; charset=" +
-                              MarkupCharsetName(CharacterSet) + "\">\r\n<meta name=\"GENERATOR\" content=\"TAMLO SOFTWARE\">\r\n<title>" +
+                              MarkupCharsetName(CharacterSet) +
+                              "\">\r\n<meta name=\"GENERATOR\" content=\"TAMLO SOFTWARE\">\r\n<title>" +
                               EncodeHTMLText(GetLanguageString(6)) +
                               "</title>\r\n</head>\r\n\r\n<body bgcolor=\"#FFFFFF\">\r\n</body>\r\n</html>");
     }
@@ -88,7 +89,8 @@ void TDBExportToHTML::EndFile() {
     TDBExportToCellFile::EndFile();
     if (patternItem_ < HTMLPattern.size()) {
         WriteString(PageText(HTMLPattern[patternItem_].substr(bodyEnd_)) + "\r\n");
-        for (std::size_t i = patternItem_ + 1; i < HTMLPattern.size(); ++i) WriteString(PageText(HTMLPattern[i]) + "\r\n");
+        for (std::size_t i = patternItem_ + 1; i < HTMLPattern.size(); ++i)
+            WriteString(PageText(HTMLPattern[i]) + "\r\n");
     }
     if (generatedPattern_) HTMLPattern.clear();
     generatedPattern_ = false;
@@ -117,7 +119,9 @@ void TDBExportToHTML::EndRow(bool headerRow) {
     if (InDataArea) WriteString("</tr>\r\n");
 }
 
-void TDBExportToHTML::BeginTable(int, int colCount) { widths_.assign(static_cast<std::size_t>(std::max(colCount, 0)), 0); }
+void TDBExportToHTML::BeginTable(int, int colCount) {
+    widths_.assign(static_cast<std::size_t>(std::max(colCount, 0)), 0);
+}
 
 void TDBExportToHTML::SetColumnWidth(int col, int width) {
     if (col >= 0 && static_cast<std::size_t>(col) < widths_.size()) widths_[static_cast<std::size_t>(col)] = width;
@@ -168,12 +172,15 @@ void TDBExportToHTML::WriteCell(const TSMECell& cell) {
     const std::string& text = cell.Text;
     const int col = cell.Col;
     std::string content;
-    if (HeaderFooterWithHTML && !InDataArea) content = text;
-    else content = FormatCellText(text.empty() ? "&nbsp;" : EncodeHTMLText(text), cell.FontOrNull());
+    if (HeaderFooterWithHTML && !InDataArea)
+        content = text;
+    else
+        content = FormatCellText(text.empty() ? "&nbsp;" : EncodeHTMLText(text), cell.FontOrNull());
 
     std::string attributes;
     if (Options.Contains(soColorsFonts) && cell.Color != -1) attributes += ColorAttribute(cell.Color, true) + " ";
-    if (InDataArea && col >= 0 && static_cast<std::size_t>(col) < widths_.size() && widths_[static_cast<std::size_t>(col)] > 0)
+    if (InDataArea && col >= 0 && static_cast<std::size_t>(col) < widths_.size() &&
+        widths_[static_cast<std::size_t>(col)] > 0)
         attributes += "width=\"" + std::to_string(16 * widths_[static_cast<std::size_t>(col)]) + "\"";
     if (!colspan_.empty()) {
         attributes += " " + colspan_;

@@ -14,7 +14,7 @@ class TDBExportToHTML : public TDBExportToCellFile {
 public:
     TDBExportToHTML();
 
-    bool HeaderFooterWithHTML = false;  // header and footer lines are HTML already
+    bool HeaderFooterWithHTML = false; // header and footer lines are HTML already
     std::vector<std::string> HTMLPattern;
     std::function<void(TDBExportToHTML& sender, const TSMEColumn* column, std::string& extTDText)>
         OnGetExtHTMLCellParamsEvent;

@@ -25,7 +25,7 @@ protected:
     void WriteCell(const TSMECell& cell) override;
 
 private:
-    std::vector<std::string> attributeNames_;  // the visible columns' names
+    std::vector<std::string> attributeNames_; // the visible columns' names
     bool inRecord_ = false;
 };
 

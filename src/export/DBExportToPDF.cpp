@@ -44,7 +44,9 @@ std::string TDBExportToPDF::PDFString(std::string_view text) {
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '\\': case '(': case ')':
+        case '\\':
+        case '(':
+        case ')':
             out += '\\';
             out += c;
             break;
@@ -76,8 +78,10 @@ void TDBExportToPDF::WriteString(std::string_view s) {
     std::string line(s);
     line += "\r\n";
     byteCount_ += line.size();
-    if (toBuffer_) buffer_ += line;
-    else TDBExportToCellFile::WriteString(line);
+    if (toBuffer_)
+        buffer_ += line;
+    else
+        TDBExportToCellFile::WriteString(line);
 }
 
 void TDBExportToPDF::BeginFile() {
@@ -163,7 +167,8 @@ void TDBExportToPDF::WriteCell(const TSMECell& cell) {
     // A band title spanning columns is drawn over all of them and gets no column line of its own.
     const bool spans = cell.Span >= 2;
     const int last = col + (spans ? cell.Span - 1 : 0);
-    entry.Right = last >= slots - 2 || last + 1 >= slots ? pageWidth_ - 10 : positions_[static_cast<std::size_t>(last + 1)];
+    entry.Right =
+        last >= slots - 2 || last + 1 >= slots ? pageWidth_ - 10 : positions_[static_cast<std::size_t>(last + 1)];
     entry.Background = cell.Color;
     entry.ColumnLine = Options.Contains(soColLines) && !spans;
     entry.Clip = InDataArea;
@@ -195,19 +200,20 @@ void TDBExportToPDF::WriteCell(const TSMECell& cell) {
 }
 
 void TDBExportToPDF::DrawRowCell(const RowCell& cell, int top, int height) {
-    if (Options.Contains(soColorsFonts)) DrawCellRect(cell.X, top - height, cell.Background, cell.Background, height, cell.Right - cell.X + 1);
+    if (Options.Contains(soColorsFonts))
+        DrawCellRect(cell.X, top - height, cell.Background, cell.Background, height, cell.Right - cell.X + 1);
     if (cell.IsText || cell.Picture > 0) {
         WriteString("q");
         // A value wider than its cell stays whole in the file, for text extraction, but is not drawn
         // over the next cell.
         if (cell.Clip) {
-            WriteString(std::to_string(cell.X) + " " + std::to_string(top - height) + " " + std::to_string(cell.Right - cell.X) +
-                        " " + std::to_string(height) + " re");
+            WriteString(std::to_string(cell.X) + " " + std::to_string(top - height) + " " +
+                        std::to_string(cell.Right - cell.X) + " " + std::to_string(height) + " re");
             WriteString("W n");
         }
         if (cell.Picture > 0) {
-            WriteString(std::to_string(cell.Width) + " 0 0 " + std::to_string(cell.Height) + " " + std::to_string(cell.X + 1) +
-                        " " + std::to_string(top - cell.Height) + " cm");
+            WriteString(std::to_string(cell.Width) + " 0 0 " + std::to_string(cell.Height) + " " +
+                        std::to_string(cell.X + 1) + " " + std::to_string(top - cell.Height) + " cm");
             WriteString("/Im" + std::to_string(cell.Picture) + " Do");
         } else {
             WriteString("BT");
@@ -225,7 +231,8 @@ void TDBExportToPDF::DrawRowCell(const RowCell& cell, int top, int height) {
 
 void TDBExportToPDF::EndRow(bool headerRow) {
     // A row grown by a picture that would pass the bottom margin goes to a new page whole.
-    if (Layout != elReversedColumnar && pageOpen_ && rowsOnPage_ > 0 && pageHeight_ - y_ + 15 - rowHeight_ < kBottomMargin) {
+    if (Layout != elReversedColumnar && pageOpen_ && rowsOnPage_ > 0 &&
+        pageHeight_ - y_ + 15 - rowHeight_ < kBottomMargin) {
         EndPage();
         BeginPage();
     }

@@ -56,12 +56,12 @@ private:
         // Table cells are clipped to their box; header and footer lines run across the page.
         bool Clip = false;
         bool IsText = false;
-        int Picture = 0;  // the picture's resource number; 0 for none
-        int Width = 0, Height = 0;  // the picture's drawn size
+        int Picture = 0; // the picture's resource number; 0 for none
+        int Width = 0, Height = 0; // the picture's drawn size
         int FontIndex = 0, FontSize = 0;
         TColor FontColor = clBlack;
         bool Colored = false;
-        std::string Text;  // escaped for a PDF string
+        std::string Text; // escaped for a PDF string
     };
     void DrawRowCell(const RowCell& cell, int top, int height);
 

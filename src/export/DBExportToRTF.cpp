@@ -56,8 +56,10 @@ std::string TDBExportToRTF::CellText(std::string_view text) const {
 }
 
 void TDBExportToRTF::WriteString(std::string_view s) {
-    if (toBody_) body_.append(s);
-    else TDBExportToCellFile::WriteString(s);
+    if (toBody_)
+        body_.append(s);
+    else
+        TDBExportToCellFile::WriteString(s);
 }
 
 void TDBExportToRTF::BeginFile() {
@@ -80,8 +82,10 @@ void TDBExportToRTF::BeginFile() {
         WriteString("\\margl" + twips(PageSetup.LeftMargin) + "\\margr" + twips(PageSetup.RightMargin) + "\\margt" +
                     twips(PageSetup.TopMargin) + "\\margb" + twips(PageSetup.BottomMargin) + kCRLF);
     }
-    if (PageSetup.Orientation == emPortrait) WriteString(std::string("\\paperw11907\\paperh16840") + kCRLF);
-    else if (PageSetup.Orientation == emLandscape) WriteString(std::string("\\paperw16840\\paperh11907") + kCRLF);
+    if (PageSetup.Orientation == emPortrait)
+        WriteString(std::string("\\paperw11907\\paperh16840") + kCRLF);
+    else if (PageSetup.Orientation == emLandscape)
+        WriteString(std::string("\\paperw16840\\paperh11907") + kCRLF);
     TDBExportToCellFile::BeginFile();
 }
 
@@ -144,8 +148,10 @@ void TDBExportToRTF::WriteCell(const TSMECell& cell) {
         return;
     }
     std::string s = "\\pard\\intbl\\li30\\ri30";
-    if (cell.Alignment == taRightJustify) s += "\\qr";
-    else if (cell.Alignment == taCenter) s += "\\qc";
+    if (cell.Alignment == taRightJustify)
+        s += "\\qr";
+    else if (cell.Alignment == taCenter)
+        s += "\\qc";
     s += "{";
     if (Options.Contains(soColorsFonts)) {
         const TFont* font = cell.FontOrNull();

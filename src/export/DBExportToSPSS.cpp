@@ -56,7 +56,8 @@ bool IsNameCharacter(char c) {
 }
 
 bool IsReservedWord(const std::string& name) {
-    static const char* const words[] = {"ALL", "AND", "BY", "EQ", "GE", "GT", "LE", "LT", "NE", "NOT", "OR", "TO", "WITH"};
+    static const char* const words[] = {"ALL", "AND", "BY",  "EQ", "GE", "GT",  "LE",
+                                        "LT",  "NE",  "NOT", "OR", "TO", "WITH"};
     return std::any_of(std::begin(words), std::end(words), [&](const char* w) { return name == w; });
 }
 
@@ -138,25 +139,16 @@ void TDBExportToSPSS::BeginTable(int rowCount, int colCount) {
         v.Name = column.FieldName;
         v.Label = ColumnName(column);
         switch (v.Kind) {
-        case ctString: case ctMEMO:
+        case ctString:
+        case ctMEMO:
             // The column's width is the least; a longer value widens the variable when the file ends.
             v.Width = std::min(WidthOrDefault(column.Width), kMaxStringWidth);
             break;
-        case ctInteger:
-            v.Format = FormatCode(fmtF, field && field->DataType() == ftLargeint ? 20 : 11, 0);
-            break;
-        case ctDateTime:
-            v.Format = FormatCode(fmtDateTime, 24, 3);
-            break;
-        case ctDate:
-            v.Format = FormatCode(fmtDate, 11, 0);
-            break;
-        case ctTime:
-            v.Format = FormatCode(fmtTime, 12, 3);
-            break;
-        default:
-            v.Format = FormatCode(fmtF, 8, 2);
-            break;
+        case ctInteger: v.Format = FormatCode(fmtF, field && field->DataType() == ftLargeint ? 20 : 11, 0); break;
+        case ctDateTime: v.Format = FormatCode(fmtDateTime, 24, 3); break;
+        case ctDate: v.Format = FormatCode(fmtDate, 11, 0); break;
+        case ctTime: v.Format = FormatCode(fmtTime, 12, 3); break;
+        default: v.Format = FormatCode(fmtF, 8, 2); break;
         }
         variables_.push_back(std::move(v));
     }
@@ -242,9 +234,12 @@ void TDBExportToSPSS::WriteDictionary() {
         }
     }
     int codePage = 2;
-    if (CharacterSet == csANSI_WINDOWS) codePage = AnsiCodePage();
-    else if (CharacterSet == csASCII_MSDOS) codePage = OemCodePage();
-    else if (CharacterSet == csEBCDIC) codePage = 1;
+    if (CharacterSet == csANSI_WINDOWS)
+        codePage = AnsiCodePage();
+    else if (CharacterSet == csASCII_MSDOS)
+        codePage = OemCodePage();
+    else if (CharacterSet == csEBCDIC)
+        codePage = 1;
     for (const std::int32_t v : {7, 3, 4, 8, 7, 5, 0, 720, 1, 1, 2, codePage}) WriteInt(v);
     if (!veryLong.empty()) {
         for (const std::int32_t v : {7, 14, 1, static_cast<std::int32_t>(veryLong.size())}) WriteInt(v);
@@ -296,8 +291,10 @@ void TDBExportToSPSS::WriteStringCell(const Variable& v, const std::string& text
         const int blocks = PadToMultiple(piece);
         for (int k = 0; k < blocks; ++k) {
             const char* unit = piece.data() + 8 * k;
-            if (std::string_view(unit, 8) == "        ") AddCommand(kBlankUnit);
-            else AddCommand(kRawUnit, unit);
+            if (std::string_view(unit, 8) == "        ")
+                AddCommand(kBlankUnit);
+            else
+                AddCommand(kRawUnit, unit);
         }
     }
 }
@@ -316,8 +313,10 @@ void TDBExportToSPSS::SpoolNumberCell(const Variable& v, const TSMECell& cell) {
     switch (v.Kind) {
     case ctInteger: {
         std::int64_t i = 0;
-        if (typed) i = cell.Value().AsLargeInt();
-        else if (!TryStrToInt64(t, i)) known = false;
+        if (typed)
+            i = cell.Value().AsLargeInt();
+        else if (!TryStrToInt64(t, i))
+            known = false;
         if (known && i >= -99 && i <= 151) {
             spool_->Write(std::string{kSpoolCode, static_cast<char>(i + kBias)});
             return;
@@ -325,11 +324,16 @@ void TDBExportToSPSS::SpoolNumberCell(const Variable& v, const TSMECell& cell) {
         value = static_cast<double>(i);
         break;
     }
-    case ctDouble: case ctCurrency:
-        if (typed) value = cell.Value().AsFloat();
-        else known = TryStrToFloat(t, value, RunFormats());
+    case ctDouble:
+    case ctCurrency:
+        if (typed)
+            value = cell.Value().AsFloat();
+        else
+            known = TryStrToFloat(t, value, RunFormats());
         break;
-    case ctDateTime: case ctDate: case ctTime: {
+    case ctDateTime:
+    case ctDate:
+    case ctTime: {
         TDateTime dt = 0;
         if (typed) {
             dt = cell.Value().AsDateTime();
@@ -346,9 +350,7 @@ void TDBExportToSPSS::SpoolNumberCell(const Variable& v, const TSMECell& cell) {
                                  : GregorianSeconds(dt, v.Kind == ctDate);
         break;
     }
-    default:
-        known = false;
-        break;
+    default: known = false; break;
     }
     if (!known) {
         SpoolMissing();
@@ -416,7 +418,8 @@ void TDBExportToSPSS::WriteCases() {
             } else {
                 const std::string length = spool_->Read(4);
                 std::uint32_t size = 0;
-                for (auto i = length.rbegin(); i != length.rend(); ++i) size = size << 8 | static_cast<unsigned char>(*i);
+                for (auto i = length.rbegin(); i != length.rend(); ++i)
+                    size = size << 8 | static_cast<unsigned char>(*i);
                 WriteStringCell(v, spool_->Read(size));
             }
         }

@@ -50,10 +50,10 @@ private:
     struct Variable {
         TCellType Kind = ctString;
         bool IsString = false;
-        int Width = 0;  // bytes of a string
+        int Width = 0; // bytes of a string
         std::uint32_t Format = 0;
-        std::string Name;   // the column's field name
-        std::string Label;  // its title, or with soUseFieldNameAsCaption its field name
+        std::string Name; // the column's field name
+        std::string Label; // its title, or with soUseFieldNameAsCaption its field name
         std::vector<std::string> SegmentNames;
         std::vector<int> SegmentWidths;
     };
@@ -74,11 +74,11 @@ private:
     void FlushCaseBuffer();
 
     std::vector<Variable> variables_;
-    std::unique_ptr<TSMESpool> spool_;  // the cases of the open file, until it ends
-    std::string commands_;  // the command bytes of the block being filled
-    std::string data_;      // the data units of the block being filled
+    std::unique_ptr<TSMESpool> spool_; // the cases of the open file, until it ends
+    std::string commands_; // the command bytes of the block being filled
+    std::string data_; // the data units of the block being filled
     std::int32_t cases_ = 0;
-    int nextVariable_ = 0;  // the variable the next cell of the case fills
+    int nextVariable_ = 0; // the variable the next cell of the case fills
     bool tableOpen_ = false;
 };
 

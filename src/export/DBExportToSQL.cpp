@@ -33,9 +33,12 @@ bool IsNumberText(const std::string& text) {
     if (i == text.size()) return false;
     bool digits = false;
     for (bool point = false; i < text.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(text[i]))) digits = true;
-        else if (text[i] == '.' && !point) point = true;
-        else return false;
+        if (std::isdigit(static_cast<unsigned char>(text[i])))
+            digits = true;
+        else if (text[i] == '.' && !point)
+            point = true;
+        else
+            return false;
     }
     return digits;
 }
@@ -129,7 +132,8 @@ std::string TDBExportToSQL::SQLTypeOfField(const std::string& name, const TField
     case ftAutoInc: type = &t.AutoInc; break;
     case ftGraphic: type = &t.Graphic; break;
     case ftLargeint: type = &t.Largeint; break;
-    case ftMemo: case ftFmtMemo: type = &t.Memo; break;
+    case ftMemo:
+    case ftFmtMemo: type = &t.Memo; break;
     default:
         if (dynamic_cast<const TBlobField*>(field)) type = &t.Blob;
     }
@@ -151,7 +155,8 @@ void TDBExportToSQL::BeginFile() {
         if (!column.Visible) continue;
         const std::string name = ScriptText(QuoteSQLIdentifier(ApplyFieldNameCase(ColumnName(column))));
         fieldNames_ += (fieldNames_.empty() ? "" : ", ") + name;
-        if (AddCreateTable) body += "\r\n   " + name + " " + SQLTypeOfField(name, Engine()->FieldOfColumn(&column)) + ", ";
+        if (AddCreateTable)
+            body += "\r\n   " + name + " " + SQLTypeOfField(name, Engine()->FieldOfColumn(&column)) + ", ";
     }
     if (AddCreateTable && SQLTypes.AddPrimaryKey && !primaryKey_.empty()) {
         std::string key;
@@ -218,7 +223,12 @@ bool TDBExportToSQL::NeedsQuotes(const TField* field, TCellType cellType, const 
         return commaDecimal && cellType != ctBlank;
     }
     switch (cellType) {
-    case ctString: case ctDateTime: case ctDate: case ctCurrency: case ctTime: case ctMEMO: return true;
+    case ctString:
+    case ctDateTime:
+    case ctDate:
+    case ctCurrency:
+    case ctTime:
+    case ctMEMO: return true;
     case ctDouble: return commaDecimal;
     default: return false;
     }

@@ -43,7 +43,7 @@ public:
     std::string CommitTerm = "COMMIT;";
     int BatchRecCount = 2147483647;
     TFieldCharCase FieldNameCharCase = ecNormal;
-    char SQLQuote = '"';  // around text values; '\0' for none
+    char SQLQuote = '"'; // around text values; '\0' for none
     std::string SQLTerm = ";";
     TSMESQLTypes SQLTypes;
     std::function<void(TDBExportToSQL& sender, std::string& sql, std::string& prefix, std::string& suffix)>
@@ -73,7 +73,7 @@ private:
     std::string TargetTableName() const;
 
     std::string fieldNames_;
-    std::string tableName_;  // as the statements write it
+    std::string tableName_; // as the statements write it
     std::vector<std::string> primaryKey_;
     int sinceCommit_ = 0;
 };

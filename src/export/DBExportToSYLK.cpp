@@ -71,8 +71,10 @@ void TDBExportToSYLK::WriteCell(const TSMECell& cell) {
     const TCellType kind = Options.Contains(soFieldMask) || cell.Text.empty() ? ctString : cell.Type;
     if (kind == ctInteger || kind == ctDouble || kind == ctCurrency) {
         const TSheetNumber read = ReadSheetNumber(cell, kind, RunFormats(), number);
-        if (read == TSheetNumber::Number) value = ExactFloatText(number);
-        else if (read == TSheetNumber::Lost) ValueNotWritten();
+        if (read == TSheetNumber::Number)
+            value = ExactFloatText(number);
+        else if (read == TSheetNumber::Lost)
+            ValueNotWritten();
     }
     if (value.empty()) value = "\"" + SylkFieldText(cell.Text) + "\"";
     WriteString("C;Y" + std::to_string(cell.Row + 1) + ";X" + std::to_string(cell.Col + 1) + ";K" + value);

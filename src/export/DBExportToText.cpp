@@ -22,10 +22,13 @@ void TDBExportToText::FieldValueText(TField* field, std::string& text) {
     // An empty text is a value the blank-if-zero rule cleared.
     if (!field || !Options.Contains(soFieldMask) || field->IsNull() || text.empty()) return;
     const TFieldType type = field->DataType();
-    if (type == ftDate || type == ftTime || type == ftDateTime) text = DataFormats.FormatDateValue(type, field->AsDateTime());
+    if (type == ftDate || type == ftTime || type == ftDateTime)
+        text = DataFormats.FormatDateValue(type, field->AsDateTime());
 }
 
-void TDBExportToText::BeginTable(int, int colCount) { widths_.assign(static_cast<std::size_t>(std::max(colCount, 0)), 0); }
+void TDBExportToText::BeginTable(int, int colCount) {
+    widths_.assign(static_cast<std::size_t>(std::max(colCount, 0)), 0);
+}
 
 void TDBExportToText::SetColumnWidth(int col, int width) {
     if (col >= 0 && static_cast<std::size_t>(col) < widths_.size()) widths_[static_cast<std::size_t>(col)] = width;
@@ -91,7 +94,8 @@ bool TDBExportToText::HoldsSpecialCharacter(const std::string& text) const {
 
 const std::string& TDBExportToText::FixedWidthText(const TSMECell& cell) {
     const int col = cell.Col;
-    const int width = col >= 0 && static_cast<std::size_t>(col) < widths_.size() ? widths_[static_cast<std::size_t>(col)] : 0;
+    const int width =
+        col >= 0 && static_cast<std::size_t>(col) < widths_.size() ? widths_[static_cast<std::size_t>(col)] : 0;
     bool cut = false;
     padded_ = cell.Text;
     // Header and footer lines are not columns: they are padded, never cut.
@@ -131,14 +135,17 @@ void TDBExportToText::WriteCell(const TSMECell& cell) {
     if (InBlankRowAfterTitles) return;
     Line* line = &line_;
     if (Layout == elReversedColumnar && InDataArea && cell.Row >= 0) {
-        if (static_cast<std::size_t>(cell.Row) >= columnLines_.size()) columnLines_.resize(static_cast<std::size_t>(cell.Row) + 1);
+        if (static_cast<std::size_t>(cell.Row) >= columnLines_.size())
+            columnLines_.resize(static_cast<std::size_t>(cell.Row) + 1);
         line = &columnLines_[static_cast<std::size_t>(cell.Row)];
     }
     if (line->HasCell) line->Text += Separator;
     line->HasCell = true;
     const std::string& out = Fixed ? FixedWidthText(cell) : cell.Text;
-    if (NeedsQualifier(cell.Field, cell.Type, out)) AppendQualified(line->Text, out);
-    else line->Text += out;
+    if (NeedsQualifier(cell.Field, cell.Type, out))
+        AppendQualified(line->Text, out);
+    else
+        line->Text += out;
 }
 
 } // namespace velmar

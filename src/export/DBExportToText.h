@@ -16,7 +16,7 @@ public:
     TDBExportToText();
 
     TSMETextQualifying TextQualifying = tqStringOnly;
-    bool AddCtrlZ = false;  // end the file with byte 26
+    bool AddCtrlZ = false; // end the file with byte 26
 
     void Assign(const TDBExportBaseComponent& source) override;
     int GetTextType() const override { return Fixed ? 1 : 2; }
@@ -47,12 +47,12 @@ private:
     void AppendQualified(std::string& line, const std::string& text) const;
 
     std::vector<int> widths_;
-    Line line_;  // the row being written, handed on whole at its end
+    Line line_; // the row being written, handed on whole at its end
     // The reversed layout writes a line per column, so its lines are complete only at the end of the data.
     std::vector<Line> columnLines_;
-    std::string qualifier_;  // TextQualifier, or the double quote where a text needs one and none is set
-    std::array<bool, 256> special_{};  // bytes that make a cell need its qualifiers
-    bool longMarks_ = false;           // a separator or qualifier of more than one byte
+    std::string qualifier_; // TextQualifier, or the double quote where a text needs one and none is set
+    std::array<bool, 256> special_{}; // bytes that make a cell need its qualifiers
+    bool longMarks_ = false; // a separator or qualifier of more than one byte
     std::string padded_;
 };
 

@@ -81,10 +81,10 @@ void TDBExportToWKS::WriteCell(const TSMECell& cell) {
     unsigned opcode = opLabel;
     double number = 0;
     switch (kind) {
-    case ctBlank:
-        opcode = opBlank;
-        break;
-    case ctInteger: case ctDouble: case ctCurrency: {
+    case ctBlank: opcode = opBlank; break;
+    case ctInteger:
+    case ctDouble:
+    case ctCurrency: {
         if (cell.Text.empty()) {
             opcode = opBlank;
             break;
@@ -92,20 +92,23 @@ void TDBExportToWKS::WriteCell(const TSMECell& cell) {
         const TSheetNumber read = ReadSheetNumber(cell, kind, RunFormats(), number);
         if (read == TSheetNumber::Number)
             opcode = kind == ctInteger && number >= -32767 && number <= 32767 ? opInteger : opNumber;
-        else if (read == TSheetNumber::Lost) ValueNotWritten();
+        else if (read == TSheetNumber::Lost)
+            ValueNotWritten();
         break;
     }
-    default:
-        break;
+    default: break;
     }
 
-    BeginRecord(record_, opcode, 0);  // the length is known once the label is cut
+    BeginRecord(record_, opcode, 0); // the length is known once the label is cut
     PutByte(record_, FormatByte(opcode));
     PutWord(record_, static_cast<unsigned>(cell.Col));
     PutWord(record_, static_cast<unsigned>(cell.Row));
-    if (opcode == opInteger) PutWord(record_, static_cast<unsigned>(static_cast<int>(number)));
-    else if (opcode == opNumber) PutDouble(record_, number);
-    else if (opcode == opLabel && !AppendLabel(AlignmentPrefix(cell.Alignment), cell.Text)) ValueNotWritten();
+    if (opcode == opInteger)
+        PutWord(record_, static_cast<unsigned>(static_cast<int>(number)));
+    else if (opcode == opNumber)
+        PutDouble(record_, number);
+    else if (opcode == opLabel && !AppendLabel(AlignmentPrefix(cell.Alignment), cell.Text))
+        ValueNotWritten();
     SetRecordLength(record_);
     WriteString(record_);
 }

@@ -14,8 +14,16 @@ public:
     TDBExportToWKS();
 
 protected:
-    enum : unsigned { opBOF = 0x0000, opEOF = 0x0001, opRange = 0x0006, opColW1 = 0x0008, opBlank = 0x000C,
-                      opInteger = 0x000D, opNumber = 0x000E, opLabel = 0x000F };
+    enum : unsigned {
+        opBOF = 0x0000,
+        opEOF = 0x0001,
+        opRange = 0x0006,
+        opColW1 = 0x0008,
+        opBlank = 0x000C,
+        opInteger = 0x000D,
+        opNumber = 0x000E,
+        opLabel = 0x000F
+    };
 
     // The range record gives the last row before the first cell.
     bool NeedsRecordCount() const override { return true; }
@@ -30,9 +38,11 @@ protected:
     // Appends the label bytes that follow the cell head: prefix, text and terminator, together at most
     // 255 bytes, the text cut so the terminator stays; false when the text was cut.
     virtual bool AppendLabel(char prefix, const std::string& text);
-    virtual const char* TooManyRowsMessage() const { return "Lotus 1-2-3 spreadsheet can not contain more than 65536 rows"; }
+    virtual const char* TooManyRowsMessage() const {
+        return "Lotus 1-2-3 spreadsheet can not contain more than 65536 rows";
+    }
 
-    std::string record_;  // the record being built, handed on whole
+    std::string record_; // the record being built, handed on whole
 };
 
 // Quattro Pro WQ1 files.
@@ -46,7 +56,9 @@ protected:
     unsigned FormatByte(unsigned) const override { return 0x00; }
     // Prefix, an 8-bit length and the text, cut to 255 bytes.
     bool AppendLabel(char prefix, const std::string& text) override;
-    const char* TooManyRowsMessage() const override { return "Quattro Pro spreadsheet can not contain more than 65536 rows"; }
+    const char* TooManyRowsMessage() const override {
+        return "Quattro Pro spreadsheet can not contain more than 65536 rows";
+    }
 };
 
 } // namespace velmar

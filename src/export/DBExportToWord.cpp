@@ -39,10 +39,10 @@ double TDBExportToWord::MarginToPoints(TSMEMeasure measure, double value, const 
 }
 
 int TDBExportToWord::ColorToWordIndex(TColor color) {
-    static constexpr TColor colors[] = {RGB(0, 0, 0),     RGB(0, 0, 255),     RGB(0, 255, 255),   RGB(0, 255, 0),
-                                        RGB(255, 0, 255), RGB(255, 0, 0),     RGB(255, 255, 0),   RGB(255, 255, 255),
-                                        RGB(0, 0, 128),   RGB(0, 128, 128),   RGB(0, 128, 0),     RGB(128, 0, 128),
-                                        RGB(128, 0, 0),   RGB(128, 128, 0),   RGB(128, 128, 128), RGB(192, 192, 192)};
+    static constexpr TColor colors[] = {RGB(0, 0, 0),     RGB(0, 0, 255),   RGB(0, 255, 255),   RGB(0, 255, 0),
+                                        RGB(255, 0, 255), RGB(255, 0, 0),   RGB(255, 255, 0),   RGB(255, 255, 255),
+                                        RGB(0, 0, 128),   RGB(0, 128, 128), RGB(0, 128, 0),     RGB(128, 0, 128),
+                                        RGB(128, 0, 0),   RGB(128, 128, 0), RGB(128, 128, 128), RGB(192, 192, 192)};
     const TColor rgb = ColorToRGB(color);
     for (int i = 0; i < 16; ++i)
         if (colors[i] == rgb) return i + 1;
@@ -65,9 +65,12 @@ void TDBExportToWord::CreateFileStream(const std::string& fileName) {
         application_->CheckSpellingAsYouType = false;
         application_->CheckGrammarAsYouType = false;
     }
-    if (Options.Contains(soMergeData) && FileExists(fileName)) application_->OpenDocument(fileName);
-    else if (!TemplateFile.empty()) application_->OpenDocument(TemplateFile);
-    else application_->AddDocument();
+    if (Options.Contains(soMergeData) && FileExists(fileName))
+        application_->OpenDocument(fileName);
+    else if (!TemplateFile.empty())
+        application_->OpenDocument(TemplateFile);
+    else
+        application_->AddDocument();
     document_ = application_->ActiveDocument();
     table_ = nullptr;
     if (!PageSetup.UseDefault) {
@@ -77,8 +80,10 @@ void TDBExportToWord::CreateFileStream(const std::string& fileName) {
         if (PageSetup.BottomMargin > 0) setup.BottomMargin = points(PageSetup.BottomMargin);
         if (PageSetup.LeftMargin > 0) setup.LeftMargin = points(PageSetup.LeftMargin);
         if (PageSetup.RightMargin > 0) setup.RightMargin = points(PageSetup.RightMargin);
-        if (PageSetup.Orientation == emPortrait) setup.Orientation = 0;
-        else if (PageSetup.Orientation == emLandscape) setup.Orientation = 1;
+        if (PageSetup.Orientation == emPortrait)
+            setup.Orientation = 0;
+        else if (PageSetup.Orientation == emLandscape)
+            setup.Orientation = 1;
     }
     outputName_ = WritesToCallersStream() || fileName.empty() ? std::string() : RunFiles().Add(fileName, false);
 }
@@ -223,8 +228,10 @@ void TDBExportToWord::CloseFile() {
     if (document_) {
         WriteFooterLines();
         if (!Password.empty()) document_->Protect(Password);
-        if (!outputName_.empty()) document_->SaveAs(outputName_);
-        else if (OutputStream) document_->WriteRTF(*OutputStream);
+        if (!outputName_.empty())
+            document_->SaveAs(outputName_);
+        else if (OutputStream)
+            document_->WriteRTF(*OutputStream);
         application_->CloseDocument(*document_);
         table_ = nullptr;
         document_ = nullptr;

@@ -49,7 +49,7 @@ private:
     TWordDocument* document_ = nullptr;
     TWordTable* table_ = nullptr;
     bool startedApplication_ = false;
-    std::string outputName_;  // the run's file for the output name; empty with a stream of the caller's
+    std::string outputName_; // the run's file for the output name; empty with a stream of the caller's
     std::vector<double> widths_;
     int rowCount_ = 0;
     int colCount_ = 0;

@@ -15,9 +15,19 @@ namespace velmar {
 namespace {
 
 enum : unsigned {
-    idDimensions = 0x0000, idBlank = 0x0001, idInteger = 0x0002, idNumber = 0x0003, idLabel = 0x0004,
-    idBOF = 0x0009, idEOF = 0x000A, idFormat = 0x001E, idColWidth = 0x0024, idFont = 0x0031,
-    idCodePage = 0x0042, idXF = 0x0043, idXFIndex = 0x0044
+    idDimensions = 0x0000,
+    idBlank = 0x0001,
+    idInteger = 0x0002,
+    idNumber = 0x0003,
+    idLabel = 0x0004,
+    idBOF = 0x0009,
+    idEOF = 0x000A,
+    idFormat = 0x001E,
+    idColWidth = 0x0024,
+    idFont = 0x0031,
+    idCodePage = 0x0042,
+    idXF = 0x0043,
+    idXFIndex = 0x0044
 };
 
 constexpr std::size_t maxLabel = 255;
@@ -203,7 +213,7 @@ void TDBExportToXLS::WriteCellFormats() {
                 BeginRecord(record_, idXF, 4);
                 PutByte(record_, static_cast<unsigned>(font));
                 PutByte(record_, 0);
-                PutByte(record_, 0x40 | format);  // locked, as the cells are
+                PutByte(record_, 0x40 | format); // locked, as the cells are
                 PutByte(record_, AlignmentCode(alignment));
                 WriteString(record_);
             }
@@ -265,8 +275,10 @@ void TDBExportToXLS::WriteCell(const TSMECell& cell) {
     }
 
     TCellType kind = cell.Type;
-    if (Options.Contains(soFieldMask)) kind = ctString;
-    else if (cell.Text.empty()) kind = ctBlank;
+    if (Options.Contains(soFieldMask))
+        kind = ctString;
+    else if (cell.Text.empty())
+        kind = ctBlank;
     if (kind == ctBlank && !Options.Contains(soExportBlankValues)) return;
 
     // A value that no number holds whole is written as its text, so no value becomes a made-up zero or
@@ -274,10 +286,10 @@ void TDBExportToXLS::WriteCell(const TSMECell& cell) {
     unsigned id = idLabel;
     double number = 0;
     switch (kind) {
-    case ctBlank:
-        id = idBlank;
-        break;
-    case ctInteger: case ctDouble: case ctCurrency: {
+    case ctBlank: id = idBlank; break;
+    case ctInteger:
+    case ctDouble:
+    case ctCurrency: {
         const TSheetNumber read = ReadSheetNumber(cell, kind, RunFormats(), number);
         if (read == TSheetNumber::Number) {
             id = kind == ctInteger && number >= 0 && number <= 255 ? idInteger : idNumber;
@@ -287,15 +299,16 @@ void TDBExportToXLS::WriteCell(const TSMECell& cell) {
         }
         break;
     }
-    case ctDate: case ctDateTime: case ctTime: {
+    case ctDate:
+    case ctDateTime:
+    case ctTime: {
         double dateTime = 0;
         if (ReadDateTime(cell, kind, RunFormats(), dateTime) && SheetDateSerial(dateTime, kind, number))
             // The 16-bit integer holds the days up to mid-2079 only; later dates are numbers.
             id = kind == ctDate && number <= 65535 ? idInteger : idNumber;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     if (id == idLabel) {
         kind = ctString;

@@ -43,7 +43,7 @@ private:
     void AddColumnFonts();
 
     std::vector<TFont> fonts_;
-    std::string record_;  // the record being built, handed on whole
+    std::string record_; // the record being built, handed on whole
 };
 
 } // namespace velmar

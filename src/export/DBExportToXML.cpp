@@ -72,7 +72,9 @@ void TDBExportToXML::FieldValueText(TField* field, std::string& text) {
     // The document carries the bytes themselves, not their hexadecimal text.
     if (IsBinaryField(field)) text = field->AsBytes();
     if (type == ftBoolean) {
-        text = field->IsNull() ? std::string() : field->AsBoolean() ? DataFormats.BooleanTrue : DataFormats.BooleanFalse;
+        text = field->IsNull()      ? std::string()
+               : field->AsBoolean() ? DataFormats.BooleanTrue
+                                    : DataFormats.BooleanFalse;
     } else if (IsNumericFieldClass(field)) {
         // The values are data for another program: every digit, whatever the display rounds.
         if (!text.empty()) text = ExactNumberText(*field);
@@ -83,8 +85,10 @@ void TDBExportToXML::FieldValueText(TField* field, std::string& text) {
         DecodeDate(field->AsDateTime(), y, m, d);
         DecodeTime(field->AsDateTime(), h, n, s, ms);
         const std::string date = PadNumber(y, 4) + PadNumber(m, 2) + PadNumber(d, 2);
-        if (type == ftDate) text = date;
-        else if (type == ftTime) text = PadNumber(h, 2) + PadNumber(n, 2) + PadNumber(s, 2) + (ms ? PadNumber(ms, 3) : "");
+        if (type == ftDate)
+            text = date;
+        else if (type == ftTime)
+            text = PadNumber(h, 2) + PadNumber(n, 2) + PadNumber(s, 2) + (ms ? PadNumber(ms, 3) : "");
         else {
             text = date;
             if (h || n || s || ms)
@@ -94,8 +98,10 @@ void TDBExportToXML::FieldValueText(TField* field, std::string& text) {
         // Bytes that are not text would make the document unreadable, so they are encoded even without
         // beEncode64.
         const std::string bytes = IsMemoField(field) ? text : field->AsBytes();
-        if (BLOBEncoding == beEncode64 || (!IsMemoField(field) && !IsMarkupText(bytes))) text = EncodeBase64(bytes);
-        else text = bytes;
+        if (BLOBEncoding == beEncode64 || (!IsMemoField(field) && !IsMarkupText(bytes)))
+            text = EncodeBase64(bytes);
+        else
+            text = bytes;
     }
 }
 
@@ -111,9 +117,12 @@ std::string TDBExportToXML::XMLFieldTypeText(TFieldType fieldType, int size, boo
         switch (fieldType) {
         case ftString: return restricted(std::to_string(size));
         case ftMemo: return restricted("2147483647");
-        case ftSmallint: case ftInteger: case ftWord: return simple("int");
+        case ftSmallint:
+        case ftInteger:
+        case ftWord: return simple("int");
         case ftBoolean: return simple("boolean");
-        case ftFloat: case ftBCD: return simple("r8");
+        case ftFloat:
+        case ftBCD: return simple("r8");
         case ftCurrency: return simple("money");
         case ftDate: return simple("date");
         case ftTime: return simple("time");
@@ -128,7 +137,8 @@ std::string TDBExportToXML::XMLFieldTypeText(TFieldType fieldType, int size, boo
     case ftInteger: text = "\"i4\""; break;
     case ftWord: text = "\"ui2\""; break;
     case ftBoolean: text = "\"boolean\""; break;
-    case ftFloat: case ftBCD: text = "\"r8\""; break;
+    case ftFloat:
+    case ftBCD: text = "\"r8\""; break;
     case ftCurrency: text = "\"r8\" SUBTYPE=\"Money\""; break;
     case ftDate: text = "\"date\""; break;
     case ftTime: text = "\"time\""; break;
@@ -148,42 +158,49 @@ std::string TDBExportToXML::StylesheetText() const {
     const char* rows = packet ? "ROWDATA/ROW" : Format == xmlElement ? "RECORD" : "RECORD/ROW";
     const char* row = packet ? "ROWDATA/ROW" : Format == xmlElement ? "RECORD" : "ROW";
     const char* cells = Format == xmlElement ? "<xsl:for-each>" : "<xsl:for-each select=\"@*\">";
-    std::string text =
-        "<?xml version=\"1.0\"?>\r\n"
-        "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/TR/WD-xsl\">\r\n"
-        "  <xsl:template match=\"/\">\r\n"
-        "    <xsl:apply-templates/>\r\n"
-        "  </xsl:template>\r\n"
-        "\r\n"
-        "  <xsl:template match=\"" + std::string(root) + "\">\r\n"
-        "    <table border=\"1\">\r\n"
-        "      <xsl:apply-templates select=\"METADATA/FIELDS\"/>\r\n"
-        "      <xsl:apply-templates select=\"" + rows + "\"/>\r\n"
-        "    </table>\r\n"
-        "  </xsl:template>\r\n"
-        "\r\n"
-        "  <xsl:template match=\"FIELDS\">\r\n"
-        "    <tr>\r\n"
-        "      <xsl:apply-templates/>\r\n"
-        "    </tr>\r\n"
-        "  </xsl:template>\r\n"
-        "\r\n"
-        "  <xsl:template match=\"FIELD\">\r\n"
-        "    <th>\r\n"
-        "      <xsl:value-of select=\"@attrname\"/>\r\n"
-        "    </th>\r\n"
-        "  </xsl:template>\r\n"
-        "\r\n"
-        "  <xsl:template match=\"" + row + "\">\r\n"
-        "    <tr>\r\n"
-        "      " + cells + "\r\n"
-        "        <td>\r\n"
-        "          <xsl:value-of/>\r\n"
-        "        </td>\r\n"
-        "      </xsl:for-each>\r\n"
-        "    </tr>\r\n"
-        "  </xsl:template>\r\n"
-        "</xsl:stylesheet>\r\n";
+    std::string text = "<?xml version=\"1.0\"?>\r\n"
+                       "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/TR/WD-xsl\">\r\n"
+                       "  <xsl:template match=\"/\">\r\n"
+                       "    <xsl:apply-templates/>\r\n"
+                       "  </xsl:template>\r\n"
+                       "\r\n"
+                       "  <xsl:template match=\"" +
+                       std::string(root) +
+                       "\">\r\n"
+                       "    <table border=\"1\">\r\n"
+                       "      <xsl:apply-templates select=\"METADATA/FIELDS\"/>\r\n"
+                       "      <xsl:apply-templates select=\"" +
+                       rows +
+                       "\"/>\r\n"
+                       "    </table>\r\n"
+                       "  </xsl:template>\r\n"
+                       "\r\n"
+                       "  <xsl:template match=\"FIELDS\">\r\n"
+                       "    <tr>\r\n"
+                       "      <xsl:apply-templates/>\r\n"
+                       "    </tr>\r\n"
+                       "  </xsl:template>\r\n"
+                       "\r\n"
+                       "  <xsl:template match=\"FIELD\">\r\n"
+                       "    <th>\r\n"
+                       "      <xsl:value-of select=\"@attrname\"/>\r\n"
+                       "    </th>\r\n"
+                       "  </xsl:template>\r\n"
+                       "\r\n"
+                       "  <xsl:template match=\"" +
+                       row +
+                       "\">\r\n"
+                       "    <tr>\r\n"
+                       "      " +
+                       cells +
+                       "\r\n"
+                       "        <td>\r\n"
+                       "          <xsl:value-of/>\r\n"
+                       "        </td>\r\n"
+                       "      </xsl:for-each>\r\n"
+                       "    </tr>\r\n"
+                       "  </xsl:template>\r\n"
+                       "</xsl:stylesheet>\r\n";
     // Element names only: the tags are replaced inside match and select values.
     const auto tag = [&text](const std::string& name, const std::string& value) {
         for (const char* pattern : {"\"%s\"", "\"%s/", "/%s\""}) {
@@ -220,10 +237,13 @@ void TDBExportToXML::BeginFile() {
     std::string prologue =
         "<?xml version=\"1.0\" encoding=\"" + MarkupCharsetName(CharacterSet) + "\" standalone=\"yes\"?>";
     if (GenerateXSL && Format != xmlMSSQL && !WritesToCallersStream() && !FileName.empty())
-        prologue += "\r\n<?xml-stylesheet type=\"text/xsl\" href=\"" + FileText(EncodeXMLText(WriteStylesheet())) + "\"?>";
-    if (Format != xmlClientDataset) prologue += "<!-- Generated by " + FileText(ReplaceText(KeyGenerator, "--", "- -")) + "-->";
+        prologue +=
+            "\r\n<?xml-stylesheet type=\"text/xsl\" href=\"" + FileText(EncodeXMLText(WriteStylesheet())) + "\"?>";
+    if (Format != xmlClientDataset)
+        prologue += "<!-- Generated by " + FileText(ReplaceText(KeyGenerator, "--", "- -")) + "-->";
     switch (Format) {
-    case xmlIE: case xmlElement: prologue += "  \r\n<" + fileTags_.RecordsTag + ">\r\n"; break;
+    case xmlIE:
+    case xmlElement: prologue += "  \r\n<" + fileTags_.RecordsTag + ">\r\n"; break;
     case xmlIECompact: prologue += "  <" + fileTags_.RecordsTag + ">"; break;
     case xmlClientDataset: prologue += "  <DATAPACKET Version=\"2.0\">"; break;
     case xmlMSSQL: prologue += "<VFPData>\r\n"; break;
@@ -242,7 +262,9 @@ void TDBExportToXML::WriteColumnDescription() {
                "\t\t<xsd:element name=\"VFPData\" msdata:IsDataSet=\"true\">\r\n"
                "\t\t\t<xsd:complexType>\r\n"
                "\t\t\t\t<xsd:choice maxOccurs=\"unbounded\">\r\n"
-               "\t\t\t\t\t<xsd:element name=\"" + XMLTags.RecordTag + "\">\r\n"
+               "\t\t\t\t\t<xsd:element name=\"" +
+               XMLTags.RecordTag +
+               "\">\r\n"
                "\t\t\t\t\t\t<xsd:complexType>\r\n"
                "\t\t\t\t\t\t\t<xsd:sequence>\r\n";
         for (int c = 0, k = 0; c < Columns.Count(); ++c) {
@@ -276,9 +298,12 @@ void TDBExportToXML::WriteColumnDescription() {
 
 void TDBExportToXML::EndFile() {
     TDBExportToCellFile::EndFile();
-    if (Format == xmlClientDataset) WriteString("</ROWDATA></DATAPACKET>");
-    else if (Format == xmlMSSQL) WriteString("</VFPData>");
-    else WriteString("</" + fileTags_.RecordsTag + ">");
+    if (Format == xmlClientDataset)
+        WriteString("</ROWDATA></DATAPACKET>");
+    else if (Format == xmlMSSQL)
+        WriteString("</VFPData>");
+    else
+        WriteString("</" + fileTags_.RecordsTag + ">");
 }
 
 void TDBExportToXML::BeginRow(bool headerRow) {
@@ -311,10 +336,12 @@ void TDBExportToXML::WriteCell(const TSMECell& cell) {
     const std::string& text = cell.Text;
     if (text.empty() && !Options.Contains(soExportBlankValues)) return;
     std::string name;
-    if (!InDataArea) name = "LINE" + std::to_string(cell.Row);
+    if (!InDataArea)
+        name = "LINE" + std::to_string(cell.Row);
     else if (cell.Col >= 0 && static_cast<std::size_t>(cell.Col) < columnNames_.size())
         name = columnNames_[static_cast<std::size_t>(cell.Col)];
-    else name = TagName("");
+    else
+        name = TagName("");
     const bool elements = Format == xmlElement || Format == xmlMSSQL;
     if (!elements) {
         // Two columns whose names come out the same would make the element unreadable.
@@ -323,8 +350,10 @@ void TDBExportToXML::WriteCell(const TSMECell& cell) {
     }
 
     std::string value;
-    if (elements && IsBlobField(cell.Field) && !text.empty()) value = CDATAText(text, TargetCodePage());
-    else value = FileText(EncodeXMLText(text));
+    if (elements && IsBlobField(cell.Field) && !text.empty())
+        value = CDATAText(text, TargetCodePage());
+    else
+        value = FileText(EncodeXMLText(text));
     // An attribute value needs quotes of one of the two XML kinds; an element's content has none.
     if (!elements) {
         const char quote = QuoteTerm == '\'' ? '\'' : '"';
@@ -333,7 +362,8 @@ void TDBExportToXML::WriteCell(const TSMECell& cell) {
     name = FileText(name);
 
     switch (Format) {
-    case xmlClientDataset: case xmlIECompact: WriteString(" " + name + "=" + value); break;
+    case xmlClientDataset:
+    case xmlIECompact: WriteString(" " + name + "=" + value); break;
     case xmlIE: WriteString("\r\n      " + name + "=" + value); break;
     case xmlElement: WriteString("\r\n      <" + name + ">" + value + "</" + name + ">"); break;
     case xmlMSSQL: WriteString("\r\n\t\t<" + name + ">" + value + "</" + name + ">"); break;

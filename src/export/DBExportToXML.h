@@ -23,10 +23,10 @@ public:
     TDBExportToXML();
 
     TSMEXMLFormat Format = xmlIE;
-    bool GenerateXSL = false;  // beside the output file; a stream of the caller's gets none
+    bool GenerateXSL = false; // beside the output file; a stream of the caller's gets none
     TSMEBLOBEncoding BLOBEncoding = beEncode64;
     TSMEXMLTags XMLTags;
-    char QuoteTerm = '"';  // around attribute values: '\'' or '"'
+    char QuoteTerm = '"'; // around attribute values: '\'' or '"'
 
     void FieldValueText(TField* field, std::string& text) override;
 
@@ -54,9 +54,9 @@ private:
     std::string WriteStylesheet();
     void WriteColumnDescription();
 
-    TSMEXMLTags fileTags_;                      // XMLTags in the file's bytes
-    std::vector<std::string> columnNames_;      // the visible columns' tag names
-    std::unordered_set<std::string> rowNames_;  // attribute names of the row being written
+    TSMEXMLTags fileTags_; // XMLTags in the file's bytes
+    std::vector<std::string> columnNames_; // the visible columns' tag names
+    std::unordered_set<std::string> rowNames_; // attribute names of the row being written
 };
 
 std::string PadNumber(int n, int width);

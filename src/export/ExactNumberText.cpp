@@ -30,7 +30,11 @@ std::string FourDecimals(Currency value) {
 std::string ExactNumberText(const TField& field, const std::string& decimal) {
     if (field.IsNull()) return "";
     switch (field.DataType()) {
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: return IntToStr(field.AsLargeInt());
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint: return IntToStr(field.AsLargeInt());
     case ftBCD: return WithDecimal(FourDecimals(field.AsCurrency()), decimal);
     case ftCurrency: {
         // Money held as a double: its four decimals, as long as it is a number.

@@ -122,7 +122,8 @@ std::string GetSourceTableName(const std::string& tableName, const std::string& 
     std::size_t end = start;
     for (;;) {
         const std::size_t quotedEnd = QuotedSQLPartEnd(sql, end);
-        if (quotedEnd != std::string::npos) end = quotedEnd;
+        if (quotedEnd != std::string::npos)
+            end = quotedEnd;
         else
             while (end < sql.size() && static_cast<unsigned char>(sql[end]) >= 32 &&
                    delimiters.find(sql[end]) == std::string_view::npos)

@@ -22,7 +22,9 @@ void ForceFileFolder(const std::string& fileName) {
 }
 
 TPictureKind PictureKindOf(std::string_view bytes) {
-    const auto startsWith = [bytes](std::string_view signature) { return bytes.substr(0, signature.size()) == signature; };
+    const auto startsWith = [bytes](std::string_view signature) {
+        return bytes.substr(0, signature.size()) == signature;
+    };
     // A bitmap's file and information headers hold its size, which a reader takes from there.
     if (startsWith("BM") && bytes.size() >= 26) return pkBitmap;
     if (startsWith("\x89PNG\r\n\x1A\n")) return pkPNG;

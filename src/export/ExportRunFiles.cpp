@@ -150,8 +150,10 @@ void TSMERunFiles::CommitAll() {
             --renamed;
             const std::string& target = files_[renamed].Target;
             std::string& backup = backups[renamed];
-            if (backup.empty()) ::unlink(target.c_str());
-            else if (::rename(backup.c_str(), target.c_str()) == 0) backup.clear();
+            if (backup.empty())
+                ::unlink(target.c_str());
+            else if (::rename(backup.c_str(), target.c_str()) == 0)
+                backup.clear();
         }
         RemoveFiles(backups);
         DiscardAll();

@@ -34,7 +34,7 @@ public:
 private:
     struct RunFile {
         std::string FinalName;
-        std::string Target;  // the final name with its links followed: the file a rename replaces
+        std::string Target; // the final name with its links followed: the file a rename replaces
         std::string Path;
     };
 

@@ -24,7 +24,7 @@ enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrike
 struct TFont {
     std::string Name = "MS Sans Serif";
     int Size = 8;
-    unsigned Style = 0;  // TFontStyle bits
+    unsigned Style = 0; // TFontStyle bits
     TColor Color = clWindowText;
 
     bool operator==(const TFont&) const = default;

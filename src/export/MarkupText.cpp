@@ -150,8 +150,10 @@ std::string ValidXMLName(std::string_view name, int codePage) {
         char32_t c = NextUtf8CodePoint(name, pos);
         if (c >= 0x80 && codePage != 0 && InCodePage(c, codePage).empty()) c = '_';
         if (out.empty() && !IsNameStart(c) && IsNameChar(c)) out += '_';
-        if (IsNameChar(c)) AppendUtf8(out, c);
-        else out += '_';
+        if (IsNameChar(c))
+            AppendUtf8(out, c);
+        else
+            out += '_';
     }
     return out.empty() ? "_" : out;
 }

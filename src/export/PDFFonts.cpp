@@ -20,18 +20,78 @@ namespace velmar {
 namespace {
 
 const TPDFGlyph differences1253[] = {
-    {161, "dieresistonos"}, {162, "Alphatonos"}, {175, "afii00208"}, {180, "tonos"}, {184, "Epsilontonos"},
-    {185, "Etatonos"}, {186, "Iotatonos"}, {188, "Omicrontonos"}, {190, "Upsilontonos"}, {191, "Omegatonos"},
-    {192, "iotadieresistonos"}, {193, "Alpha"}, {194, "Beta"}, {195, "Gamma"}, {196, "Delta"}, {197, "Epsilon"},
-    {198, "Zeta"}, {199, "Eta"}, {200, "Theta"}, {201, "Iota"}, {202, "Kappa"}, {203, "Lambda"}, {204, "Mu"},
-    {205, "Nu"}, {206, "Xi"}, {207, "Omicron"}, {208, "Pi"}, {209, "Rho"}, {211, "Sigma"}, {212, "Tau"},
-    {213, "Upsilon"}, {214, "Phi"}, {215, "Chi"}, {216, "Psi"}, {217, "Omega"}, {218, "Iotadieresis"},
-    {219, "Upsilondieresis"}, {220, "alphatonos"}, {221, "epsilontonos"}, {222, "etatonos"}, {223, "iotatonos"},
-    {224, "upsilondieresistonos"}, {225, "alpha"}, {226, "beta"}, {227, "gamma"}, {228, "delta"}, {229, "epsilon"},
-    {230, "zeta"}, {231, "eta"}, {232, "theta"}, {233, "iota"}, {234, "kappa"}, {235, "lambda"}, {236, "mu"},
-    {237, "nu"}, {238, "xi"}, {239, "omicron"}, {240, "pi"}, {241, "rho"}, {242, "sigma1"}, {243, "sigma"},
-    {244, "tau"}, {245, "upsilon"}, {246, "phi"}, {247, "chi"}, {248, "psi"}, {249, "omega"}, {250, "iotadieresis"},
-    {251, "upsilondieresis"}, {252, "omicrontonos"}, {253, "upsilontonos"}, {254, "omegatonos"},
+    {161, "dieresistonos"},
+    {162, "Alphatonos"},
+    {175, "afii00208"},
+    {180, "tonos"},
+    {184, "Epsilontonos"},
+    {185, "Etatonos"},
+    {186, "Iotatonos"},
+    {188, "Omicrontonos"},
+    {190, "Upsilontonos"},
+    {191, "Omegatonos"},
+    {192, "iotadieresistonos"},
+    {193, "Alpha"},
+    {194, "Beta"},
+    {195, "Gamma"},
+    {196, "Delta"},
+    {197, "Epsilon"},
+    {198, "Zeta"},
+    {199, "Eta"},
+    {200, "Theta"},
+    {201, "Iota"},
+    {202, "Kappa"},
+    {203, "Lambda"},
+    {204, "Mu"},
+    {205, "Nu"},
+    {206, "Xi"},
+    {207, "Omicron"},
+    {208, "Pi"},
+    {209, "Rho"},
+    {211, "Sigma"},
+    {212, "Tau"},
+    {213, "Upsilon"},
+    {214, "Phi"},
+    {215, "Chi"},
+    {216, "Psi"},
+    {217, "Omega"},
+    {218, "Iotadieresis"},
+    {219, "Upsilondieresis"},
+    {220, "alphatonos"},
+    {221, "epsilontonos"},
+    {222, "etatonos"},
+    {223, "iotatonos"},
+    {224, "upsilondieresistonos"},
+    {225, "alpha"},
+    {226, "beta"},
+    {227, "gamma"},
+    {228, "delta"},
+    {229, "epsilon"},
+    {230, "zeta"},
+    {231, "eta"},
+    {232, "theta"},
+    {233, "iota"},
+    {234, "kappa"},
+    {235, "lambda"},
+    {236, "mu"},
+    {237, "nu"},
+    {238, "xi"},
+    {239, "omicron"},
+    {240, "pi"},
+    {241, "rho"},
+    {242, "sigma1"},
+    {243, "sigma"},
+    {244, "tau"},
+    {245, "upsilon"},
+    {246, "phi"},
+    {247, "chi"},
+    {248, "psi"},
+    {249, "omega"},
+    {250, "iotadieresis"},
+    {251, "upsilondieresis"},
+    {252, "omicrontonos"},
+    {253, "upsilontonos"},
+    {254, "omegatonos"},
 };
 
 const TPDFGlyph differences1254[] = {
@@ -39,7 +99,7 @@ const TPDFGlyph differences1254[] = {
 };
 
 const TPDFGlyph differences1255[] = {
-    {164, "afii57636"}, {170, "multiply"}, {186, "divide"}, {192, "afii57799"}, {193, "afii57801"},
+    {164, "afii57636"}, {170, "multiply"},  {186, "divide"},    {192, "afii57799"}, {193, "afii57801"},
     {194, "afii57800"}, {195, "afii57802"}, {196, "afii57793"}, {197, "afii57794"}, {198, "afii57795"},
     {199, "afii57798"}, {200, "afii57797"}, {201, "afii57806"}, {203, "afii57796"}, {204, "afii57807"},
     {205, "afii57839"}, {206, "afii57645"}, {207, "afii57841"}, {208, "afii57842"}, {209, "afii57804"},
@@ -49,12 +109,12 @@ const TPDFGlyph differences1255[] = {
     {234, "afii57674"}, {235, "afii57675"}, {236, "afii57676"}, {237, "afii57677"}, {238, "afii57678"},
     {239, "afii57679"}, {240, "afii57680"}, {241, "afii57681"}, {242, "afii57682"}, {243, "afii57683"},
     {244, "afii57684"}, {245, "afii57685"}, {246, "afii57686"}, {247, "afii57687"}, {248, "afii57688"},
-    {249, "afii57689"}, {250, "afii57690"}, {253, "afii299"}, {254, "afii300"},
+    {249, "afii57689"}, {250, "afii57690"}, {253, "afii299"},   {254, "afii300"},
 };
 
 const TPDFGlyph differences1256[] = {
     {129, "afii57506"}, {138, "afii57511"}, {141, "afii57507"}, {142, "afii57508"}, {143, "afii57512"},
-    {144, "afii57509"}, {154, "afii57513"}, {157, "afii61664"}, {158, "afii301"}, {159, "afii57514"},
+    {144, "afii57509"}, {154, "afii57513"}, {157, "afii61664"}, {158, "afii301"},   {159, "afii57514"},
     {161, "afii57388"}, {186, "afii57403"}, {191, "afii57407"}, {193, "afii57409"}, {194, "afii57410"},
     {195, "afii57411"}, {196, "afii57412"}, {197, "afii57413"}, {198, "afii57414"}, {199, "afii57415"},
     {200, "afii57416"}, {201, "afii57417"}, {202, "afii57418"}, {203, "afii57419"}, {204, "afii57420"},
@@ -64,26 +124,27 @@ const TPDFGlyph differences1256[] = {
     {221, "afii57441"}, {222, "afii57442"}, {223, "afii57443"}, {225, "afii57444"}, {227, "afii57445"},
     {228, "afii57446"}, {229, "afii57447"}, {230, "afii57448"}, {236, "afii57449"}, {237, "afii57450"},
     {240, "afii57451"}, {241, "afii57452"}, {242, "afii57453"}, {243, "afii57454"}, {245, "afii57455"},
-    {246, "afii57456"}, {248, "afii57457"}, {250, "afii57458"}, {253, "afii299"}, {254, "afii300"},
+    {246, "afii57456"}, {248, "afii57457"}, {250, "afii57458"}, {253, "afii299"},   {254, "afii300"},
     {255, "afii57519"},
 };
 
 const TPDFGlyph differences1257[] = {
-    {141, "dieresis"}, {142, "caron"}, {143, "cedilla"}, {157, "macron"}, {158, "ogonek"}, {168, "Oslash"},
-    {170, "Rcommaaccent"}, {175, "AE"}, {184, "oslash"}, {186, "rcommaaccent"}, {191, "ae"}, {192, "Aogonek"},
-    {193, "Iogonek"}, {194, "Amacron"}, {195, "Cacute"}, {198, "Eogonek"}, {199, "Emacron"}, {200, "Ccaron"},
-    {202, "Zacute"}, {203, "Edotaccent"}, {204, "Gcommaaccent"}, {205, "Kcommaaccent"}, {206, "Imacron"},
-    {207, "Lcommaaccent"}, {208, "Scaron"}, {209, "Nacute"}, {210, "Ncommaaccent"}, {212, "Omacron"},
-    {216, "Uogonek"}, {217, "Lslash"}, {218, "Sacute"}, {219, "Umacron"}, {221, "Zdotaccent"}, {222, "Zcaron"},
-    {224, "aogonek"}, {225, "iogonek"}, {226, "amacron"}, {227, "cacute"}, {230, "eogonek"}, {231, "emacron"},
-    {232, "ccaron"}, {234, "zacute"}, {235, "edotaccent"}, {236, "gcommaaccent"}, {237, "kcommaaccent"},
-    {238, "imacron"}, {239, "lcommaaccent"}, {240, "scaron"}, {241, "nacute"}, {242, "ncommaaccent"},
-    {244, "omacron"}, {248, "uogonek"}, {249, "lslash"}, {250, "sacute"}, {251, "umacron"}, {253, "zdotaccent"},
-    {254, "zcaron"}, {255, "dotaccent"},
+    {141, "dieresis"},     {142, "caron"},        {143, "cedilla"},    {157, "macron"},       {158, "ogonek"},
+    {168, "Oslash"},       {170, "Rcommaaccent"}, {175, "AE"},         {184, "oslash"},       {186, "rcommaaccent"},
+    {191, "ae"},           {192, "Aogonek"},      {193, "Iogonek"},    {194, "Amacron"},      {195, "Cacute"},
+    {198, "Eogonek"},      {199, "Emacron"},      {200, "Ccaron"},     {202, "Zacute"},       {203, "Edotaccent"},
+    {204, "Gcommaaccent"}, {205, "Kcommaaccent"}, {206, "Imacron"},    {207, "Lcommaaccent"}, {208, "Scaron"},
+    {209, "Nacute"},       {210, "Ncommaaccent"}, {212, "Omacron"},    {216, "Uogonek"},      {217, "Lslash"},
+    {218, "Sacute"},       {219, "Umacron"},      {221, "Zdotaccent"}, {222, "Zcaron"},       {224, "aogonek"},
+    {225, "iogonek"},      {226, "amacron"},      {227, "cacute"},     {230, "eogonek"},      {231, "emacron"},
+    {232, "ccaron"},       {234, "zacute"},       {235, "edotaccent"}, {236, "gcommaaccent"}, {237, "kcommaaccent"},
+    {238, "imacron"},      {239, "lcommaaccent"}, {240, "scaron"},     {241, "nacute"},       {242, "ncommaaccent"},
+    {244, "omacron"},      {248, "uogonek"},      {249, "lslash"},     {250, "sacute"},       {251, "umacron"},
+    {253, "zdotaccent"},   {254, "zcaron"},       {255, "dotaccent"},
 };
 
 const TPDFGlyph differences1251[] = {
-    {128, "afii10051"}, {129, "afii10052"}, {131, "afii10100"}, {136, "Euro"}, {138, "afii10058"},
+    {128, "afii10051"}, {129, "afii10052"}, {131, "afii10100"}, {136, "Euro"},      {138, "afii10058"},
     {140, "afii10059"}, {141, "afii10061"}, {142, "afii10060"}, {143, "afii10145"}, {144, "afii10099"},
     {154, "afii10106"}, {156, "afii10107"}, {157, "afii10109"}, {158, "afii10108"}, {159, "afii10193"},
     {161, "afii10062"}, {162, "afii10110"}, {163, "afii10057"}, {165, "afii10050"}, {168, "afii10023"},
@@ -106,16 +167,17 @@ const TPDFGlyph differences1251[] = {
 };
 
 const TPDFGlyph differences1250[] = {
-    {140, "Sacute"}, {141, "Tcaron"}, {143, "Zacute"}, {156, "sacute"}, {157, "tcaron"}, {159, "zacute"},
-    {161, "caron"}, {162, "breve"}, {163, "Lslash"}, {165, "Aogonek"}, {170, "Scedilla"}, {175, "Zdotaccent"},
-    {178, "ogonek"}, {179, "lslash"}, {185, "aogonek"}, {186, "scedilla"}, {188, "Lcaron"}, {189, "hungarumlaut"},
-    {190, "lcaron"}, {191, "zdotaccent"}, {192, "Racute"}, {195, "Abreve"}, {197, "Lacute"}, {198, "Cacute"},
-    {200, "Ccaron"}, {202, "Eogonek"}, {204, "Ecaron"}, {207, "Dcaron"}, {208, "Dcroat"}, {209, "Nacute"},
-    {210, "Ncaron"}, {213, "Ohungarumlaut"}, {216, "Rcaron"}, {217, "Uring"}, {219, "Uhungarumlaut"},
-    {222, "Tcommaaccent"}, {224, "racute"}, {227, "abreve"}, {229, "lacute"}, {230, "cacute"}, {232, "ccaron"},
-    {234, "eogonek"}, {236, "ecaron"}, {239, "dcaron"}, {240, "dcroat"}, {241, "nacute"}, {242, "ncaron"},
-    {245, "ohungarumlaut"}, {248, "rcaron"}, {249, "uring"}, {251, "uhungarumlaut"}, {254, "tcommaaccent"},
-    {255, "dotaccent"},
+    {140, "Sacute"},        {141, "Tcaron"},        {143, "Zacute"},        {156, "sacute"}, {157, "tcaron"},
+    {159, "zacute"},        {161, "caron"},         {162, "breve"},         {163, "Lslash"}, {165, "Aogonek"},
+    {170, "Scedilla"},      {175, "Zdotaccent"},    {178, "ogonek"},        {179, "lslash"}, {185, "aogonek"},
+    {186, "scedilla"},      {188, "Lcaron"},        {189, "hungarumlaut"},  {190, "lcaron"}, {191, "zdotaccent"},
+    {192, "Racute"},        {195, "Abreve"},        {197, "Lacute"},        {198, "Cacute"}, {200, "Ccaron"},
+    {202, "Eogonek"},       {204, "Ecaron"},        {207, "Dcaron"},        {208, "Dcroat"}, {209, "Nacute"},
+    {210, "Ncaron"},        {213, "Ohungarumlaut"}, {216, "Rcaron"},        {217, "Uring"},  {219, "Uhungarumlaut"},
+    {222, "Tcommaaccent"},  {224, "racute"},        {227, "abreve"},        {229, "lacute"}, {230, "cacute"},
+    {232, "ccaron"},        {234, "eogonek"},       {236, "ecaron"},        {239, "dcaron"}, {240, "dcroat"},
+    {241, "nacute"},        {242, "ncaron"},        {245, "ohungarumlaut"}, {248, "rcaron"}, {249, "uring"},
+    {251, "uhungarumlaut"}, {254, "tcommaaccent"},  {255, "dotaccent"},
 };
 
 template <std::size_t N>
@@ -248,8 +310,10 @@ void TPDFFont::ReadFontInfo() {
     const int unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     int family = 0x20;
-    if (FT_IS_FIXED_WIDTH(face)) family = 0x30;
-    else if (os2 && os2->panose[0] == 2 && os2->panose[1] >= 2 && os2->panose[1] <= 10) family = 0x10;
+    if (FT_IS_FIXED_WIDTH(face))
+        family = 0x30;
+    else if (os2 && os2->panose[0] == 2 && os2->panose[1] >= 2 && os2->panose[1] <= 10)
+        family = 0x10;
     Metrics.PitchAndFamily = family | (Metrics.TrueType ? 0x04 : 0);
     if (os2) {
         Metrics.Embeddable = (os2->fsType & 0x0002) == 0;
@@ -301,14 +365,17 @@ std::string TPDFFonts::GetBaseFontName(const TFont& font, int charset) {
     }
     const std::string face = UpperCase(font.Name);
     std::string name = "Times-Roman";
-    if (Contains(face, "ARIAL") || Contains(face, "MS SANS SERIF")) name = "Helvetica" + StyleSuffix(font.Style, "Oblique");
+    if (Contains(face, "ARIAL") || Contains(face, "MS SANS SERIF"))
+        name = "Helvetica" + StyleSuffix(font.Style, "Oblique");
     if (Contains(face, "COURIER")) name = "Courier" + StyleSuffix(font.Style, "Oblique");
     if (Contains(face, "TIMES")) {
         const bool bold = font.Style & fsBold, italic = font.Style & fsItalic;
         name = std::string("Times-") + (bold ? (italic ? "BoldItalic" : "Bold") : (italic ? "Italic" : "Roman"));
     }
-    if (Contains(face, "SYMBOL")) name = "Symbol";
-    else if (Contains(face, "ZAPFDINGBATS") || Contains(face, "WINGDINGS")) name = "ZapfDingbats";
+    if (Contains(face, "SYMBOL"))
+        name = "Symbol";
+    else if (Contains(face, "ZAPFDINGBATS") || Contains(face, "WINGDINGS"))
+        name = "ZapfDingbats";
     return name;
 }
 
@@ -337,7 +404,8 @@ TPDFFont* TPDFFonts::GetFont(int index) const {
 
 int TPDFFonts::IndexOfFont(const std::string& baseName, int charset) const {
     for (int i = 0; i < Count(); ++i)
-        if (fonts_[static_cast<std::size_t>(i)]->BaseName == baseName && fonts_[static_cast<std::size_t>(i)]->Charset == charset)
+        if (fonts_[static_cast<std::size_t>(i)]->BaseName == baseName &&
+            fonts_[static_cast<std::size_t>(i)]->Charset == charset)
             return i;
     return -1;
 }
@@ -441,7 +509,8 @@ void TPDFFonts::WriteFonts(TPDFObjectWriter& writer) {
         writer.RegisterObjectOffset(fontFile);
         writer.WritePDFLine(fontFile + " 0 obj");
         writer.WritePDFLine("<< /Filter /ASCIIHexDecode ");
-        writer.WritePDFLine("/Length " + std::to_string(hex.size() + 2) + " /Length1 " + std::to_string(program.size()));
+        writer.WritePDFLine("/Length " + std::to_string(hex.size() + 2) + " /Length1 " +
+                            std::to_string(program.size()));
         writer.WritePDFLine(">>");
         writer.WritePDFLine("stream");
         writer.WritePDFLine(hex);

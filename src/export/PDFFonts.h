@@ -36,7 +36,7 @@ struct TPDFFontMetrics {
     int Height = 0;
     int FirstChar = 32;
     int LastChar = 255;
-    std::vector<int> Widths;  // FirstChar to LastChar
+    std::vector<int> Widths; // FirstChar to LastChar
     std::string FilePath;
 };
 

@@ -15,8 +15,8 @@ namespace {
 
 struct Token {
     enum Kind { Open, Close, Word, Symbol, Text, End } kind = End;
-    std::size_t begin = 0, end = 0;  // the token's bytes, a control word's delimiting space included
-    std::string_view word;           // a control word's letters; a control symbol's character
+    std::size_t begin = 0, end = 0; // the token's bytes, a control word's delimiting space included
+    std::string_view word; // a control word's letters; a control symbol's character
     int param = 0;
     bool hasParam = false;
 };
@@ -49,7 +49,8 @@ public:
         }
         ++pos_;
         std::size_t start = pos_;
-        while (pos_ < text_.size() && pos_ - start < 32 && std::isalpha(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        while (pos_ < text_.size() && pos_ - start < 32 && std::isalpha(static_cast<unsigned char>(text_[pos_])))
+            ++pos_;
         if (pos_ == start) {
             t.kind = Token::Symbol;
             if (pos_ < text_.size()) ++pos_;
@@ -63,7 +64,8 @@ public:
         const std::size_t number = pos_;
         if (pos_ < text_.size() && text_[pos_] == '-') ++pos_;
         const std::size_t digits = pos_;
-        while (pos_ < text_.size() && pos_ - digits < 10 && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        while (pos_ < text_.size() && pos_ - digits < 10 && std::isdigit(static_cast<unsigned char>(text_[pos_])))
+            ++pos_;
         if (pos_ > digits) {
             t.hasParam = true;
             t.param = std::atoi(std::string(text_.substr(number, pos_ - number)).c_str());
@@ -82,8 +84,10 @@ public:
         for (int depth = 1; depth > 0;) {
             const Token t = Next();
             if (t.kind == Token::End) return false;
-            if (t.kind == Token::Open) ++depth;
-            else if (t.kind == Token::Close) --depth;
+            if (t.kind == Token::Open)
+                ++depth;
+            else if (t.kind == Token::Close)
+                --depth;
         }
         return true;
     }
@@ -95,12 +99,12 @@ private:
 
 // Header groups kept apart from the body, besides the "\*" ones.
 const std::set<std::string_view> kHeaderGroups = {"filetbl", "stylesheet", "listtable", "listoverridetable",
-                                                   "revtbl",  "info",       "generator", "latentstyles"};
+                                                  "revtbl",  "info",       "generator", "latentstyles"};
 
 // Groups whose text is not part of the body's own paragraphs.
-const std::set<std::string_view> kOtherText = {"header",  "headerl",  "headerr", "headerf",    "footer", "footerl",
-                                                "footerr", "footerf",  "footnote", "annotation", "pict",   "fldinst",
-                                                "object",  "shp",      "nonshppict", "xe",       "tc",     "info"};
+const std::set<std::string_view> kOtherText = {"header",  "headerl", "headerr",    "headerf",    "footer", "footerl",
+                                               "footerr", "footerf", "footnote",   "annotation", "pict",   "fldinst",
+                                               "object",  "shp",     "nonshppict", "xe",         "tc",     "info"};
 
 constexpr int kMaxDepth = 1000;
 
@@ -186,21 +190,32 @@ public:
 
 private:
     [[noreturn]] void Incomplete() const {
-        throw EWordError("The document \"" + fileName_ + "\" cannot be opened: its RTF text ends before the document does.");
+        throw EWordError("The document \"" + fileName_ +
+                         "\" cannot be opened: its RTF text ends before the document does.");
     }
 
-    std::string_view Bytes(std::size_t begin, std::size_t end) const { return rtf_.substr(offset_ + begin, end - begin); }
+    std::string_view Bytes(std::size_t begin, std::size_t end) const {
+        return rtf_.substr(offset_ + begin, end - begin);
+    }
 
     bool PageSetupWord(const Token& t) {
         const double points = t.param / 20.0;
-        if (t.word == "paperw") paperWidth_ = t.param;
-        else if (t.word == "paperh") paperHeight_ = t.param;
-        else if (t.word == "margl") setup_.LeftMargin = points;
-        else if (t.word == "margr") setup_.RightMargin = points;
-        else if (t.word == "margt") setup_.TopMargin = points;
-        else if (t.word == "margb") setup_.BottomMargin = points;
-        else if (t.word == "landscape") setup_.Orientation = 1;
-        else return false;
+        if (t.word == "paperw")
+            paperWidth_ = t.param;
+        else if (t.word == "paperh")
+            paperHeight_ = t.param;
+        else if (t.word == "margl")
+            setup_.LeftMargin = points;
+        else if (t.word == "margr")
+            setup_.RightMargin = points;
+        else if (t.word == "margt")
+            setup_.TopMargin = points;
+        else if (t.word == "margb")
+            setup_.BottomMargin = points;
+        else if (t.word == "landscape")
+            setup_.Orientation = 1;
+        else
+            return false;
         return true;
     }
 
@@ -224,16 +239,21 @@ private:
         if (t.kind == Token::Text) {
             if (t.word.find_first_not_of("\r\n") != std::string_view::npos) openParagraph_ = true;
         } else if (t.kind == Token::Word) {
-            if (kParagraphEnds.count(t.word)) openParagraph_ = false;
-            else if (t.word == "u" || t.word == "tab" || t.word == "line") openParagraph_ = true;
+            if (kParagraphEnds.count(t.word))
+                openParagraph_ = false;
+            else if (t.word == "u" || t.word == "tab" || t.word == "line")
+                openParagraph_ = true;
         } else if (t.kind == Token::Symbol) {
-            if (t.word == "\r" || t.word == "\n") openParagraph_ = false;
-            else if (t.word != "*") openParagraph_ = true;
+            if (t.word == "\r" || t.word == "\n")
+                openParagraph_ = false;
+            else if (t.word != "*")
+                openParagraph_ = true;
         }
     }
 
     static bool OtherText(const Token& first) {
-        return (first.kind == Token::Symbol && first.word == "*") || (first.kind == Token::Word && kOtherText.count(first.word));
+        return (first.kind == Token::Symbol && first.word == "*") ||
+               (first.kind == Token::Word && kOtherText.count(first.word));
     }
 
     // Follows the paragraphs of a body group whose "{" and first token were read, unless its text is not
@@ -247,8 +267,10 @@ private:
         }
         for (Token t = first; t.kind != Token::Close; t = scanner_.Next()) {
             if (t.kind == Token::End) Incomplete();
-            if (t.kind == Token::Open) BodyGroup(scanner_.Next(), depth + 1);
-            else Track(t);
+            if (t.kind == Token::Open)
+                BodyGroup(scanner_.Next(), depth + 1);
+            else
+                Track(t);
         }
     }
 

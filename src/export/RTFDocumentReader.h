@@ -13,20 +13,20 @@ struct TWordPageSetup;
 struct TRTFDocumentContent {
     struct Font {
         int Number = 0;
-        std::string Name;   // as written in the file's code page
-        std::string Group;  // the whole table entry; empty for a font the model adds
+        std::string Name; // as written in the file's code page
+        std::string Group; // the whole table entry; empty for a font the model adds
     };
     struct Color {
-        std::string Entry;  // the entry's control words, without its ";"
-        long RGB = -1;      // -1: the automatic colour
+        std::string Entry; // the entry's control words, without its ";"
+        long RGB = -1; // -1: the automatic colour
     };
 
-    int CodePage = 0;  // 0: the process's ANSI code page
+    int CodePage = 0; // 0: the process's ANSI code page
     int DefaultFont = 0;
-    int UnicodeSkip = 1;  // characters after \u that readers without Unicode take
+    int UnicodeSkip = 1; // characters after \u that readers without Unicode take
     std::vector<Font> Fonts;
     std::vector<Color> Colors;
-    std::string HeaderGroups;  // style sheet, information and other header groups
+    std::string HeaderGroups; // style sheet, information and other header groups
     std::string Body;
 };
 

@@ -53,7 +53,9 @@ std::string RTFText(std::string_view text, int codePage) {
         if (byte < 128) {
             ++pos;
             switch (byte) {
-            case '\\': case '{': case '}':
+            case '\\':
+            case '{':
+            case '}':
                 out += '\\';
                 out += static_cast<char>(byte);
                 break;
@@ -65,8 +67,10 @@ std::string RTFText(std::string_view text, int codePage) {
             case '\t': out += "\\tab "; break;
             default:
                 // Other control characters as their codes, so no raw byte of a binary value reaches the file.
-                if (byte < 0x20) AppendHexByte(out, byte);
-                else out += static_cast<char>(byte);
+                if (byte < 0x20)
+                    AppendHexByte(out, byte);
+                else
+                    out += static_cast<char>(byte);
             }
         } else if (codePage == 0) {
             ++pos;
@@ -74,15 +78,15 @@ std::string RTFText(std::string_view text, int codePage) {
         } else {
             const char32_t c = NextUtf8CodePoint(text, pos);
             const int b = CodePageByte(c, codePage);
-            if (b >= 0) AppendHexByte(out, static_cast<unsigned char>(b));
-            else AppendUnicode(out, c);
+            if (b >= 0)
+                AppendHexByte(out, static_cast<unsigned char>(b));
+            else
+                AppendUnicode(out, c);
         }
     }
     return out;
 }
 
-std::string PictureToRTF(const TBitmap& bitmap) {
-    return "{\\pict\\dibitmap " + LowerHex(bitmap.DIB()) + " }";
-}
+std::string PictureToRTF(const TBitmap& bitmap) { return "{\\pict\\dibitmap " + LowerHex(bitmap.DIB()) + " }"; }
 
 } // namespace velmar

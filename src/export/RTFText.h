@@ -17,9 +17,9 @@ public:
 };
 
 struct TWordPageSetup {
-    double TopMargin = 72, BottomMargin = 72, LeftMargin = 72, RightMargin = 72;  // points
-    int Orientation = 0;  // 0 portrait, 1 landscape
-    double PageWidth = 612, PageHeight = 792;  // portrait, points
+    double TopMargin = 72, BottomMargin = 72, LeftMargin = 72, RightMargin = 72; // points
+    int Orientation = 0; // 0 portrait, 1 landscape
+    double PageWidth = 612, PageHeight = 792; // portrait, points
 };
 
 // Text as RTF characters: "\", "{" and "}" escaped, line breaks as \line, tabs as \tab and other control

@@ -30,7 +30,7 @@ public:
     TField* Field = nullptr;
     int Row = 0;
     int Col = 0;
-    int Span = 1;  // band cells: the columns the cell spans
+    int Span = 1; // band cells: the columns the cell spans
 
     // Null unless the cell carries a value.
     const velmar::Value& Value() const { return valueRef_ ? *valueRef_ : value_; }

@@ -39,13 +39,24 @@ bool IsBlankValue(const Value& value) {
 
 TCellType CellTypeOfFieldType(TFieldType fieldType) {
     switch (fieldType) {
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: return ctInteger;
-    case ftFloat: case ftBCD: case ftFMTBcd: return ctDouble;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint: return ctInteger;
+    case ftFloat:
+    case ftBCD:
+    case ftFMTBcd: return ctDouble;
     case ftCurrency: return ctCurrency;
     case ftDate: return ctDate;
     case ftTime: return ctTime;
     case ftDateTime: return ctDateTime;
-    case ftBlob: case ftMemo: case ftFmtMemo: case ftParadoxOle: case ftDBaseOle: case ftTypedBinary: return ctMEMO;
+    case ftBlob:
+    case ftMemo:
+    case ftFmtMemo:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftTypedBinary: return ctMEMO;
     case ftGraphic: return ctGraphic;
     default: return ctString;
     }
@@ -67,7 +78,8 @@ TFieldType FieldTypeOfCellType(TCellType cellType) {
     case ctTime: return ftTime;
     case ctMEMO: return ftMemo;
     case ctGraphic: return ftGraphic;
-    case ctBlank: case ctString: break;
+    case ctBlank:
+    case ctString: break;
     }
     return ftString;
 }

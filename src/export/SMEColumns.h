@@ -29,13 +29,13 @@ struct TSMEColumn {
     TColor Color = clWhite;
     std::string FieldName;
     TFont Font;
-    int Width = 0;      // in characters
-    int Precision = 0;  // decimals of a floating-point field; 0 = not given
+    int Width = 0; // in characters
+    int Precision = 0; // decimals of a floating-point field; 0 = not given
     bool Visible = true;
     TSMEColumnTitle Title;
     TCellType DataType = ctString;
     TSMEColumnKind ColumnKind = ckField;
-    int BandIndex = -1;  // index in the component's bands; -1 = none
+    int BandIndex = -1; // index in the component's bands; -1 = none
 };
 
 // A caption spanning adjacent columns. A new band is left-aligned, which is also what a stored layout
@@ -88,7 +88,7 @@ enum TSMEOrientation { emDefault, emPortrait, emLandscape };
 
 struct TSMEPageSetup {
     TSMEMeasure Measure = emPoint;
-    bool UseDefault = true;  // the writer's own page defaults apply
+    bool UseDefault = true; // the writer's own page defaults apply
     float TopMargin = 0;
     float BottomMargin = 0;
     float LeftMargin = 0;

@@ -45,9 +45,7 @@ int TSMECustomDataEngine::GetRecordCount() {
     return count;
 }
 
-TFieldType TSMECustomDataEngine::GetFieldType(const TSMEColumn& column) {
-    return FieldTypeOfCellType(column.DataType);
-}
+TFieldType TSMECustomDataEngine::GetFieldType(const TSMEColumn& column) { return FieldTypeOfCellType(column.DataType); }
 
 bool TSMECustomDataEngine::IsFieldRequired(const TSMEColumn&) { return false; }
 

@@ -52,9 +52,7 @@ std::string TSMEDataFormats::GetDateFormat() const {
     return part(order[0]) + DateSeparator + part(order[1]) + DateSeparator + part(order[2]);
 }
 
-std::string TSMEDataFormats::GetTimeFormat() const {
-    return "HH" + TimeSeparator + "NN" + TimeSeparator + "SS";
-}
+std::string TSMEDataFormats::GetTimeFormat() const { return "HH" + TimeSeparator + "NN" + TimeSeparator + "SS"; }
 
 std::string TSMEDataFormats::GetDateTimeFormat() const { return GetDateFormat() + " " + GetTimeFormat(); }
 
@@ -63,9 +61,12 @@ std::string TSMEDataFormats::FormatDateValue(TFieldType type, TDateTime value) c
     fs.DateSeparator = DateSeparator;
     fs.TimeSeparator = TimeSeparator;
     std::string pattern;
-    if (type == ftDate) pattern = GetDateFormat();
-    else if (type == ftTime) pattern = GetTimeFormat();
-    else pattern = value - std::trunc(value) != 0 ? GetDateTimeFormat() : GetDateFormat();
+    if (type == ftDate)
+        pattern = GetDateFormat();
+    else if (type == ftTime)
+        pattern = GetTimeFormat();
+    else
+        pattern = value - std::trunc(value) != 0 ? GetDateTimeFormat() : GetDateFormat();
     return FormatDateTime(pattern, value, fs);
 }
 

@@ -20,10 +20,10 @@ struct TSMEDataFormats {
     std::string ThousandSeparator;
     std::string DecimalSeparator;
     std::string CurrencyString;
-    std::string CustomDateTimeFormat;  // when not empty, replaces the composed date format
+    std::string CustomDateTimeFormat; // when not empty, replaces the composed date format
     std::string BooleanTrue;
     std::string BooleanFalse;
-    bool UseRegionalSettings = false;  // reload from the process settings at the start of every run
+    bool UseRegionalSettings = false; // reload from the process settings at the start of every run
 
     // Separators, currency string, date order and date flags from the process-wide format settings.
     void LoadRegionalSettings();

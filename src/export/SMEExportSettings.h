@@ -17,8 +17,18 @@ namespace velmar {
 class TDBExportBaseComponent;
 
 enum TSMOption {
-    soFieldMask, soShowMessage, soBlankRowAfterCaptions, soMergeData, soWaitCursor, soDisableControls,
-    soUseFieldNameAsCaption, soColLines, soRowLines, soColorsFonts, soExportBlankValues, soExportBands
+    soFieldMask,
+    soShowMessage,
+    soBlankRowAfterCaptions,
+    soMergeData,
+    soWaitCursor,
+    soDisableControls,
+    soUseFieldNameAsCaption,
+    soColLines,
+    soRowLines,
+    soColorsFonts,
+    soExportBlankValues,
+    soExportBands
 };
 
 class TSMOptions {
@@ -37,8 +47,26 @@ private:
 };
 
 enum TTableTypeExport {
-    teParadox, teDBase, teText, teHTML, teXLS, teExcel, teWord, teSYLK, teDIF, teWKS, teQuattro, teSQL, teXML,
-    teAccess, teClipboard, teRTF, teSPSS, tePDF, teLDIF, teADO
+    teParadox,
+    teDBase,
+    teText,
+    teHTML,
+    teXLS,
+    teExcel,
+    teWord,
+    teSYLK,
+    teDIF,
+    teWKS,
+    teQuattro,
+    teSQL,
+    teXML,
+    teAccess,
+    teClipboard,
+    teRTF,
+    teSPSS,
+    tePDF,
+    teLDIF,
+    teADO
 };
 enum TActionAfterExport { aeNone, aeOpenView, aeEMail };
 enum TCharacterSet { csANSI_WINDOWS, csASCII_MSDOS, csEBCDIC };
@@ -69,7 +97,7 @@ struct TSMEExportSettings {
     TSMEPageSetup PageSetup;
     TDBExportStyle ExportStyle;
     std::string TableName;
-    std::string TextQualifier;  // one character; empty for none
+    std::string TextQualifier; // one character; empty for none
     std::string Separator = "\t";
     std::string RecordSeparator = "\r\n";
     bool Fixed = false;

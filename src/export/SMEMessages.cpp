@@ -25,7 +25,8 @@ const char* const messages[SMEMessageCount] = {
     /*  17 */ "Export Wizard",
     /*  18 */ "Step %d of %d",
     /*  19 */ "Wizard is incomplete. If you quit the Wizard now, the new export will not be created. Abort wizard?",
-    /*  20 */ "This wizard allows you to specify details of how to export your data. Which export format would you like?",
+    /*  20 */
+    "This wizard allows you to specify details of how to export your data. Which export format would you like?",
     /*  21 */ "Specify custom options for data exporting",
     /*  22 */ "Select the appropriate delimiter to separate your fields.",
     /*  23 */ "You can define custom properties for the exported columns.",

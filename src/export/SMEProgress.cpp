@@ -6,8 +6,8 @@
 
 namespace velmar {
 
-bool TSMEProgress::ShowProgress(const std::string& caption, const std::string& status,
-                                const std::string& cancelCaption, int minimum, int maximum, int position) {
+bool TSMEProgress::ShowProgress(const std::string& caption, const std::string& status, const std::string& cancelCaption,
+                                int minimum, int maximum, int position) {
     CloseProgress();
     TSMEUserInterface* ui = SMEUserInterface();
     if (!ui) return false;
@@ -57,8 +57,10 @@ bool TSMEProgress::CloseProgress() {
 bool TSMEProgress::IsCanceled() const { return window_ ? window_->Canceled() : canceled_; }
 
 void TSMEProgress::SetCanceled(bool value) {
-    if (window_) window_->SetCanceled(value);
-    else canceled_ = value;
+    if (window_)
+        window_->SetCanceled(value);
+    else
+        canceled_ = value;
 }
 
 } // namespace velmar

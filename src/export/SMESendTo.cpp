@@ -27,8 +27,10 @@ std::vector<TSMESendTo::Recipient> TSMESendTo::Recipients() const {
     for (const std::string& entry : entries) {
         const std::string upper = UpperCase(entry);
         Recipient r{rkTo, entry};
-        if (upper.starts_with("CC:")) r = {rkCC, entry.substr(3)};
-        else if (upper.starts_with("BCC:")) r = {rkBCC, entry.substr(4)};
+        if (upper.starts_with("CC:"))
+            r = {rkCC, entry.substr(3)};
+        else if (upper.starts_with("BCC:"))
+            r = {rkBCC, entry.substr(4)};
         if (r.Address.size() > maxLength) r.Address.resize(maxLength);
         recipients.push_back(r);
     }
@@ -44,10 +46,13 @@ int TSMESendTo::Send(const std::string& defaultSubject, const std::string& fileN
     if (bodyText.empty()) argv.insert(argv.end(), {"--attach", fileName});
     std::vector<std::string> mainRecipients;
     for (const Recipient& r : Recipients()) {
-        if (r.Kind == rkCC) argv.insert(argv.end(), {"--cc", r.Address});
-        else if (r.Kind == rkBCC) argv.insert(argv.end(), {"--bcc", r.Address});
+        if (r.Kind == rkCC)
+            argv.insert(argv.end(), {"--cc", r.Address});
+        else if (r.Kind == rkBCC)
+            argv.insert(argv.end(), {"--bcc", r.Address});
         // As a mail link, an address that begins with "-" cannot be taken for an option.
-        else mainRecipients.push_back(r.Address.starts_with('-') ? "mailto:" + r.Address : r.Address);
+        else
+            mainRecipients.push_back(r.Address.starts_with('-') ? "mailto:" + r.Address : r.Address);
     }
     argv.insert(argv.end(), mainRecipients.begin(), mainRecipients.end());
     return RunProgramAndWait(argv);

@@ -8,12 +8,12 @@ namespace velmar {
 // The e-mail settings of an export and the sending of a finished file through the desktop's mail
 // program (xdg-email).
 struct TSMESendTo {
-    std::string EMailRecipient;  // several addresses separated by ";"
+    std::string EMailRecipient; // several addresses separated by ";"
     std::string EMailCC;
     std::string EMailBCC;
     std::string EMailSubject;
     std::string EMailBody;
-    bool EMailOpenBeforeSend = true;  // the mail program always shows its window before sending
+    bool EMailOpenBeforeSend = true; // the mail program always shows its window before sending
 
     enum RecipientKind { rkTo, rkCC, rkBCC };
     struct Recipient {

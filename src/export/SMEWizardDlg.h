@@ -57,9 +57,9 @@ public:
     int HelpContext = 0;
     TExportFormatTypes Formats;
     std::string Title;
-    std::string Picture;  // image bytes
+    std::string Picture; // image bytes
     bool ShowPicture = true;
-    std::string Icon;  // icon bytes
+    std::string Icon; // icon bytes
     bool ConfirmCancelExit = true;
     bool ConfirmFileOverwrite = false;
     bool ConfirmExecuteStart = false;

@@ -74,8 +74,8 @@ enum class TSheetNumber { Number, Text, Lost };
 
 // True when a currency or decimal value has more significant digits than a double keeps.
 inline bool HasMoreDigitsThanDouble(Currency value) {
-    std::uint64_t digits = value.Scaled < 0 ? 0 - static_cast<std::uint64_t>(value.Scaled)
-                                            : static_cast<std::uint64_t>(value.Scaled);
+    std::uint64_t digits =
+        value.Scaled < 0 ? 0 - static_cast<std::uint64_t>(value.Scaled) : static_cast<std::uint64_t>(value.Scaled);
     while (digits != 0 && digits % 10 == 0) digits /= 10;
     return digits >= 1000000000000000ULL;
 }
@@ -106,8 +106,8 @@ inline bool SheetDateSerial(double dateTime, TCellType kind, double& serial) {
         serial = time;
         return true;
     }
-    constexpr double firstDay = 2;   // 1900-01-01
-    constexpr double march1900 = 61;  // the first day the system counts as TDateTime does
+    constexpr double firstDay = 2; // 1900-01-01
+    constexpr double march1900 = 61; // the first day the system counts as TDateTime does
     if (!(day >= firstDay)) return false;
     serial = (kind == ctDate ? day : day + time) - (day < march1900 ? 1 : 0);
     return true;

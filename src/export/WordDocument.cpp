@@ -16,8 +16,9 @@ namespace velmar {
 namespace {
 
 // The word processor's colour indexes 1 to 16 as RGB.
-constexpr int kColors[16][3] = {{0, 0, 0},     {0, 0, 255},   {0, 255, 255},   {0, 255, 0},    {255, 0, 255}, {255, 0, 0},
-                                {255, 255, 0}, {255, 255, 255}, {0, 0, 128},   {0, 128, 128},  {0, 128, 0},   {128, 0, 128},
+constexpr int kColors[16][3] = {{0, 0, 0},     {0, 0, 255},   {0, 255, 255},   {0, 255, 0},
+                                {255, 0, 255}, {255, 0, 0},   {255, 255, 0},   {255, 255, 255},
+                                {0, 0, 128},   {0, 128, 128}, {0, 128, 0},     {128, 0, 128},
                                 {128, 0, 0},   {128, 128, 0}, {128, 128, 128}, {192, 192, 192}};
 
 std::weak_ptr<TWordApplication>& RunningInstance() {
@@ -38,7 +39,8 @@ const char* AlignmentCode(int alignment) {
 long PackedRGB(const int (&c)[3]) { return (static_cast<long>(c[0]) << 16) | (c[1] << 8) | c[2]; }
 
 TRTFDocumentContent::Color ColorEntry(const int (&c)[3]) {
-    return {"\\red" + std::to_string(c[0]) + "\\green" + std::to_string(c[1]) + "\\blue" + std::to_string(c[2]), PackedRGB(c)};
+    return {"\\red" + std::to_string(c[0]) + "\\green" + std::to_string(c[1]) + "\\blue" + std::to_string(c[2]),
+            PackedRGB(c)};
 }
 
 std::string BorderCode(const char* side, int lineStyle) {
@@ -48,7 +50,8 @@ std::string BorderCode(const char* side, int lineStyle) {
 } // namespace
 
 TWordTable::TWordTable(int rows, int columns, double defaultWidth, RowSink sink)
-    : rows_(static_cast<std::size_t>(std::max(rows, 0)), std::vector<TWordCell>(static_cast<std::size_t>(std::max(columns, 1)))),
+    : rows_(static_cast<std::size_t>(std::max(rows, 0)),
+            std::vector<TWordCell>(static_cast<std::size_t>(std::max(columns, 1)))),
       widths_(static_cast<std::size_t>(std::max(columns, 1)), defaultWidth), sink_(std::move(sink)) {}
 
 void TWordTable::AddRow() {
@@ -69,11 +72,13 @@ void TWordTable::Finish() {
 }
 
 void TWordTable::ShowHeldRows(const RowSink& sink) const {
-    for (std::size_t i = 0; i < rows_.size(); ++i) sink(*this, rows_[i], firstHeldRow_ + static_cast<int>(i), i + 1 == rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        sink(*this, rows_[i], firstHeldRow_ + static_cast<int>(i), i + 1 == rows_.size());
 }
 
 const std::vector<TWordCell>& TWordTable::Cells(int row) const {
-    if (row < firstHeldRow_ || row > RowCount()) throw EWordError("The requested member of the collection does not exist.");
+    if (row < firstHeldRow_ || row > RowCount())
+        throw EWordError("The requested member of the collection does not exist.");
     return rows_[static_cast<std::size_t>(row - firstHeldRow_)];
 }
 
@@ -83,7 +88,8 @@ TWordCell& TWordTable::Cell(int row, int column) {
 
 const TWordCell& TWordTable::Cell(int row, int column) const {
     const std::vector<TWordCell>& cells = Cells(row);
-    if (column < 1 || column > static_cast<int>(cells.size())) throw EWordError("The requested member of the collection does not exist.");
+    if (column < 1 || column > static_cast<int>(cells.size()))
+        throw EWordError("The requested member of the collection does not exist.");
     return cells[static_cast<std::size_t>(column - 1)];
 }
 
@@ -110,7 +116,8 @@ int TWordTable::Border(int index) const { return borders_[static_cast<std::size_
 void TWordTable::SetColumnsWidth(double points) { std::fill(widths_.begin(), widths_.end(), points); }
 
 void TWordTable::SetColumnWidth(int column, double points) {
-    if (column < 1 || column > ColumnCount()) throw EWordError("The requested member of the collection does not exist.");
+    if (column < 1 || column > ColumnCount())
+        throw EWordError("The requested member of the collection does not exist.");
     if (points <= 0) throw EWordError("The measurement must be between 0 pt and 1584 pt.");
     widths_[static_cast<std::size_t>(column - 1)] = points;
 }
@@ -175,11 +182,9 @@ TWordTable& TWordDocument::AddTable(int rows, int columns) {
     // An empty last paragraph is where the table goes.
     if (!blocks_.empty() && !blocks_.back().Table && blocks_.back().Para.Text.empty()) blocks_.pop_back();
     Block block;
-    block.Table = std::make_unique<TWordTable>(
-        rows, columns, textWidth / std::max(columns, 1),
-        [this](const TWordTable& table, const std::vector<TWordCell>& cells, int row, bool last) {
-            Spool(RowRTF(table, cells, row, last));
-        });
+    block.Table = std::make_unique<TWordTable>(rows, columns, textWidth / std::max(columns, 1),
+                                               [this](const TWordTable& table, const std::vector<TWordCell>& cells,
+                                                      int row, bool last) { Spool(RowRTF(table, cells, row, last)); });
     OpenBlock(std::move(block));
     return *blocks_.back().Table;
 }
@@ -198,7 +203,8 @@ void TWordDocument::AddPicture(const std::string& fileName, TWordCell& cell) {
 void TWordDocument::Protect(const std::string&) { protected_ = true; }
 
 int TWordDocument::FontNumber(const std::string& name) {
-    const auto it = std::find_if(fonts_.begin(), fonts_.end(), [&](const TRTFDocumentContent::Font& f) { return SameText(f.Name, name); });
+    const auto it = std::find_if(fonts_.begin(), fonts_.end(),
+                                 [&](const TRTFDocumentContent::Font& f) { return SameText(f.Name, name); });
     if (it != fonts_.end()) return it->Number;
     int number = 0;
     for (const auto& f : fonts_) number = std::max(number, f.Number + 1);
@@ -218,7 +224,8 @@ int TWordDocument::ColorNumber(int wordIndex) {
 
 std::string TWordDocument::ParagraphRTF(const Paragraph& paragraph) const {
     const int codePage = opened_.CodePage ? opened_.CodePage : AnsiCodePage();
-    return std::string("\\pard\\plain") + AlignmentCode(paragraph.Alignment) + " " + RTFText(paragraph.Text, codePage) + "\\par\r\n";
+    return std::string("\\pard\\plain") + AlignmentCode(paragraph.Alignment) + " " + RTFText(paragraph.Text, codePage) +
+           "\\par\r\n";
 }
 
 std::string TWordDocument::RowRTF(const TWordTable& table, const std::vector<TWordCell>& cells, int row, bool last) {
@@ -245,7 +252,8 @@ std::string TWordDocument::RowRTF(const TWordTable& table, const std::vector<TWo
         if (cell.Format.Italic) codes += "\\i";
         if (cell.Format.Underline) codes += "\\ul";
         if (cell.Format.ColorIndex > 0) codes += "\\cf" + std::to_string(ColorNumber(cell.Format.ColorIndex));
-        if (cell.Format.HighlightColorIndex > 0) codes += "\\highlight" + std::to_string(ColorNumber(cell.Format.HighlightColorIndex));
+        if (cell.Format.HighlightColorIndex > 0)
+            codes += "\\highlight" + std::to_string(ColorNumber(cell.Format.HighlightColorIndex));
         rtf += std::string("\\pard\\plain\\intbl") + AlignmentCode(cell.Alignment) + "{" + codes;
         if (!codes.empty()) rtf += " ";
         for (const std::string& picture : cell.Pictures)
@@ -264,15 +272,15 @@ void TWordDocument::WriteRTF(TSMEStream& out) {
             open += ParagraphRTF(block.Para);
             continue;
         }
-        block.Table->ShowHeldRows([&](const TWordTable& table, const std::vector<TWordCell>& cells, int row, bool last) {
-            open += RowRTF(table, cells, row, last);
-        });
+        block.Table->ShowHeldRows([&](const TWordTable& table, const std::vector<TWordCell>& cells, int row,
+                                      bool last) { open += RowRTF(table, cells, row, last); });
         open += "\\pard\r\n";
     }
 
     const int codePage = opened_.CodePage ? opened_.CodePage : AnsiCodePage();
-    std::string head = "{\\rtf1\\ansi\\ansicpg" + std::to_string(codePage) + "\\uc" + std::to_string(opened_.UnicodeSkip) + "\\deff" +
-                       std::to_string(opened_.DefaultFont) + "\r\n{\\fonttbl";
+    std::string head = "{\\rtf1\\ansi\\ansicpg" + std::to_string(codePage) + "\\uc" +
+                       std::to_string(opened_.UnicodeSkip) + "\\deff" + std::to_string(opened_.DefaultFont) +
+                       "\r\n{\\fonttbl";
     for (const auto& f : fonts_)
         head += f.Group.empty() ? "{\\f" + std::to_string(f.Number) + " " + RTFText(f.Name, codePage) + ";}" : f.Group;
     head += "}\r\n{\\colortbl";
@@ -280,9 +288,9 @@ void TWordDocument::WriteRTF(TSMEStream& out) {
     head += "}\r\n" + opened_.HeaderGroups;
     const bool landscape = PageSetup.Orientation == 1;
     head += "\\paperw" + Twips(landscape ? PageSetup.PageHeight : PageSetup.PageWidth) + "\\paperh" +
-            Twips(landscape ? PageSetup.PageWidth : PageSetup.PageHeight) + (landscape ? "\\landscape" : "") + "\\margl" +
-            Twips(PageSetup.LeftMargin) + "\\margr" + Twips(PageSetup.RightMargin) + "\\margt" + Twips(PageSetup.TopMargin) +
-            "\\margb" + Twips(PageSetup.BottomMargin) + "\r\n";
+            Twips(landscape ? PageSetup.PageWidth : PageSetup.PageHeight) + (landscape ? "\\landscape" : "") +
+            "\\margl" + Twips(PageSetup.LeftMargin) + "\\margr" + Twips(PageSetup.RightMargin) + "\\margt" +
+            Twips(PageSetup.TopMargin) + "\\margb" + Twips(PageSetup.BottomMargin) + "\r\n";
     if (protected_) head += "\\enforceprot1\\protlevel3\r\n";
     out.Write(head);
     out.Write(opened_.Body);
@@ -294,7 +302,8 @@ void TWordDocument::WriteRTF(TSMEStream& out) {
         std::string chunk(1 << 16, '\0');
         while (spooled.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || spooled.gcount() > 0)
             out.Write(std::string_view(chunk.data(), static_cast<std::size_t>(spooled.gcount())));
-        if (spooled.bad()) throw EWordError("The document's text cannot be read back from \"" + spoolFile_->Path() + "\".");
+        if (spooled.bad())
+            throw EWordError("The document's text cannot be read back from \"" + spoolFile_->Path() + "\".");
     }
     out.Write(open);
     out.Write("}");

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export/RTFDocumentReader.h"
 #include "export/ExportStream.h"
+#include "export/RTFDocumentReader.h"
 #include "export/RTFText.h"
 #include "rtl/Files.h"
 
@@ -23,17 +23,17 @@ struct TWordCharFormat {
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
-    int ColorIndex = 0;      // 0: automatic
-    int HighlightColorIndex = 0;  // 0: none
-    std::string FontName;    // empty: the document's default font
+    int ColorIndex = 0; // 0: automatic
+    int HighlightColorIndex = 0; // 0: none
+    std::string FontName; // empty: the document's default font
 };
 
 struct TWordCell {
-    std::string Text;  // UTF-8
+    std::string Text; // UTF-8
     TWordCharFormat Format;
-    int Alignment = 0;  // 0 left, 1 centre, 2 right
-    std::vector<std::string> Pictures;  // bitmap files' bytes, in order
-    int Span = 1;  // table columns this cell covers
+    int Alignment = 0; // 0 left, 1 centre, 2 right
+    std::vector<std::string> Pictures; // bitmap files' bytes, in order
+    int Span = 1; // table columns this cell covers
 };
 
 // A table whose rows go to the document as they are finished: it holds its last row, which later calls
@@ -73,7 +73,7 @@ public:
     void ShowHeldRows(const RowSink& sink) const;
 
 private:
-    std::deque<std::vector<TWordCell>> rows_;  // the rows not yet finished
+    std::deque<std::vector<TWordCell>> rows_; // the rows not yet finished
     int firstHeldRow_ = 1;
     std::vector<double> widths_;
     std::array<int, 6> borders_{1, 1, 1, 1, 1, 1};
@@ -117,7 +117,7 @@ public:
     };
     struct Block {
         Paragraph Para;
-        std::unique_ptr<TWordTable> Table;  // set for a table
+        std::unique_ptr<TWordTable> Table; // set for a table
     };
     // The last paragraph or table, which later calls still change; what came before is in the spool.
     const std::vector<Block>& Blocks() const { return blocks_; }

@@ -30,28 +30,82 @@ constexpr int kDefaultOem = 437;
 
 constexpr LanguagePages kLanguagePages[] = {
     // Western European
-    {"af", 1252, 850}, {"ca", 1252, 850}, {"cy", 1252, 850}, {"da", 1252, 850}, {"de", 1252, 850},
-    {"en", 1252, 850}, {"es", 1252, 850}, {"eu", 1252, 850}, {"fi", 1252, 850}, {"fo", 1252, 850},
-    {"fr", 1252, 850}, {"fy", 1252, 850}, {"ga", 1252, 850}, {"gd", 1252, 850}, {"gl", 1252, 850},
-    {"id", 1252, 850}, {"is", 1252, 850}, {"it", 1252, 850}, {"lb", 1252, 850}, {"ms", 1252, 850},
-    {"nb", 1252, 850}, {"nl", 1252, 850}, {"nn", 1252, 850}, {"no", 1252, 850}, {"oc", 1252, 850},
-    {"pt", 1252, 850}, {"sv", 1252, 850}, {"sw", 1252, 850},
+    {"af", 1252, 850},
+    {"ca", 1252, 850},
+    {"cy", 1252, 850},
+    {"da", 1252, 850},
+    {"de", 1252, 850},
+    {"en", 1252, 850},
+    {"es", 1252, 850},
+    {"eu", 1252, 850},
+    {"fi", 1252, 850},
+    {"fo", 1252, 850},
+    {"fr", 1252, 850},
+    {"fy", 1252, 850},
+    {"ga", 1252, 850},
+    {"gd", 1252, 850},
+    {"gl", 1252, 850},
+    {"id", 1252, 850},
+    {"is", 1252, 850},
+    {"it", 1252, 850},
+    {"lb", 1252, 850},
+    {"ms", 1252, 850},
+    {"nb", 1252, 850},
+    {"nl", 1252, 850},
+    {"nn", 1252, 850},
+    {"no", 1252, 850},
+    {"oc", 1252, 850},
+    {"pt", 1252, 850},
+    {"sv", 1252, 850},
+    {"sw", 1252, 850},
     // Central European
-    {"bs", 1250, 852}, {"cs", 1250, 852}, {"hr", 1250, 852}, {"hu", 1250, 852}, {"pl", 1250, 852},
-    {"ro", 1250, 852}, {"sk", 1250, 852}, {"sl", 1250, 852}, {"sq", 1250, 852}, {"tk", 1250, 852},
+    {"bs", 1250, 852},
+    {"cs", 1250, 852},
+    {"hr", 1250, 852},
+    {"hu", 1250, 852},
+    {"pl", 1250, 852},
+    {"ro", 1250, 852},
+    {"sk", 1250, 852},
+    {"sl", 1250, 852},
+    {"sq", 1250, 852},
+    {"tk", 1250, 852},
     // Cyrillic
-    {"ba", 1251, 866}, {"be", 1251, 866}, {"bg", 1251, 866}, {"kk", 1251, 866}, {"ky", 1251, 866},
-    {"mk", 1251, 866}, {"mn", 1251, 866}, {"ru", 1251, 866}, {"sah", 1251, 866}, {"sr", 1251, 866},
-    {"tg", 1251, 866}, {"tt", 1251, 866}, {"uk", 1251, 866},
+    {"ba", 1251, 866},
+    {"be", 1251, 866},
+    {"bg", 1251, 866},
+    {"kk", 1251, 866},
+    {"ky", 1251, 866},
+    {"mk", 1251, 866},
+    {"mn", 1251, 866},
+    {"ru", 1251, 866},
+    {"sah", 1251, 866},
+    {"sr", 1251, 866},
+    {"tg", 1251, 866},
+    {"tt", 1251, 866},
+    {"uk", 1251, 866},
     // Greek, Turkish, Hebrew, Arabic, Baltic
     {"el", 1253, 737},
-    {"az", 1254, 857}, {"tr", 1254, 857}, {"uz", 1254, 857},
-    {"he", 1255, 862}, {"iw", 1255, 862}, {"yi", 1255, 862},
-    {"ar", 1256, 720}, {"ckb", 1256, 720}, {"fa", 1256, 720}, {"ps", 1256, 720}, {"ug", 1256, 720},
+    {"az", 1254, 857},
+    {"tr", 1254, 857},
+    {"uz", 1254, 857},
+    {"he", 1255, 862},
+    {"iw", 1255, 862},
+    {"yi", 1255, 862},
+    {"ar", 1256, 720},
+    {"ckb", 1256, 720},
+    {"fa", 1256, 720},
+    {"ps", 1256, 720},
+    {"ug", 1256, 720},
     {"ur", 1256, 720},
-    {"et", 1257, 775}, {"lt", 1257, 775}, {"lv", 1257, 775},
+    {"et", 1257, 775},
+    {"lt", 1257, 775},
+    {"lv", 1257, 775},
     // Thai, Vietnamese and the East Asian double-byte pages
-    {"th", 874, 874}, {"vi", 1258, 1258}, {"ja", 932, 932}, {"ko", 949, 949}, {"zh", 936, 936},
+    {"th", 874, 874},
+    {"vi", 1258, 1258},
+    {"ja", 932, 932},
+    {"ko", 949, 949},
+    {"zh", 936, 936},
 };
 
 struct LocaleParts {
@@ -61,8 +115,7 @@ struct LocaleParts {
 };
 
 // "ll_TT.codeset@modifier", every part but the language optional.
-LocaleParts SplitLocaleName(std::string_view name)
-{
+LocaleParts SplitLocaleName(std::string_view name) {
     LocaleParts parts;
     std::string* current = &parts.Language;
     for (char c : name) {
@@ -78,8 +131,7 @@ LocaleParts SplitLocaleName(std::string_view name)
     return parts;
 }
 
-std::pair<int, int> PagesForLocale(std::string_view localeName)
-{
+std::pair<int, int> PagesForLocale(std::string_view localeName) {
     const LocaleParts parts = SplitLocaleName(localeName);
     if (parts.Language == "zh" && (parts.Territory == "tw" || parts.Territory == "hk" || parts.Territory == "mo"))
         return {950, 950};
@@ -90,13 +142,10 @@ std::pair<int, int> PagesForLocale(std::string_view localeName)
                            std::end(dosUsTerritories);
         return {kDefaultAnsi, dosUs ? kDefaultOem : 850};
     }
-    if (parts.Language == "sr" && parts.Modifier == "latin")
-        return {1250, 852};
-    if ((parts.Language == "az" || parts.Language == "uz") && parts.Modifier == "cyrillic")
-        return {1251, 866};
+    if (parts.Language == "sr" && parts.Modifier == "latin") return {1250, 852};
+    if ((parts.Language == "az" || parts.Language == "uz") && parts.Modifier == "cyrillic") return {1251, 866};
     for (const LanguagePages& entry : kLanguagePages)
-        if (entry.Language == parts.Language)
-            return {entry.Ansi, entry.Oem};
+        if (entry.Language == parts.Language) return {entry.Ansi, entry.Oem};
     return {kDefaultAnsi, kDefaultOem};
 }
 
@@ -114,8 +163,7 @@ constexpr char16_t kCodePage720High[128] = {
     0x064F, 0x0650, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-std::string CodePage720ToUtf8(std::string_view bytes)
-{
+std::string CodePage720ToUtf8(std::string_view bytes) {
     std::string result;
     result.reserve(bytes.size());
     for (char byte : bytes) {
@@ -125,12 +173,10 @@ std::string CodePage720ToUtf8(std::string_view bytes)
     return result;
 }
 
-std::string Utf8ToCodePage720(std::string_view validText)
-{
+std::string Utf8ToCodePage720(std::string_view validText) {
     static const std::unordered_map<char32_t, char> encode = [] {
         std::unordered_map<char32_t, char> table;
-        for (int i = 0; i < 128; ++i)
-            table.emplace(kCodePage720High[i], static_cast<char>(0x80 + i));
+        for (int i = 0; i < 128; ++i) table.emplace(kCodePage720High[i], static_cast<char>(0x80 + i));
         return table;
     }();
     std::string result;
@@ -149,64 +195,70 @@ std::string Utf8ToCodePage720(std::string_view validText)
 }
 
 // Pages whose bytes below 0x80 are ASCII, so that ASCII text passes through them unchanged.
-bool KeepsAscii(int codePage)
-{
+bool KeepsAscii(int codePage) {
     switch (codePage) {
-    case 437: case 720: case 737: case 775: case 850: case 852: case 855: case 857: case 862: case 866:
-    case 874: case 932: case 936: case 949: case 950: case 1250: case 1251: case 1252: case 1253: case 1254:
-    case 1255: case 1256: case 1257: case 1258: case kCodePageUtf8:
-        return true;
-    default:
-        return false;
+    case 437:
+    case 720:
+    case 737:
+    case 775:
+    case 850:
+    case 852:
+    case 855:
+    case 857:
+    case 862:
+    case 866:
+    case 874:
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+    case 1250:
+    case 1251:
+    case 1252:
+    case 1253:
+    case 1254:
+    case 1255:
+    case 1256:
+    case 1257:
+    case 1258:
+    case kCodePageUtf8: return true;
+    default: return false;
     }
 }
 
 // iconv names to try for a code page, best first.
-std::vector<std::string> IconvNames(int codePage)
-{
+std::vector<std::string> IconvNames(int codePage) {
     switch (codePage) {
-    case 932:
-        return {"CP932", "SHIFT_JIS"};
-    case 936:
-        return {"CP936", "GBK"};
-    case 949:
-        return {"CP949", "UHC", "EUC-KR"};
-    case 950:
-        return {"CP950", "BIG5"};
+    case 932: return {"CP932", "SHIFT_JIS"};
+    case 936: return {"CP936", "GBK"};
+    case 949: return {"CP949", "UHC", "EUC-KR"};
+    case 950: return {"CP950", "BIG5"};
     case 10000: return {"MACINTOSH"};
-    default:
-        return {"CP" + std::to_string(codePage), "WINDOWS-" + std::to_string(codePage)};
+    default: return {"CP" + std::to_string(codePage), "WINDOWS-" + std::to_string(codePage)};
     }
 }
 
 // How far to move past an input unit that cannot be converted.
 using SkipFunction = std::size_t (*)(std::string_view input, std::size_t pos);
 
-std::size_t SkipUtf8CodePoint(std::string_view input, std::size_t pos)
-{
+std::size_t SkipUtf8CodePoint(std::string_view input, std::size_t pos) {
     const std::size_t start = pos;
     NextUtf8CodePoint(input, pos);
     return pos - start;
 }
 
-std::size_t SkipByte(std::string_view, std::size_t)
-{
-    return 1;
-}
+std::size_t SkipByte(std::string_view, std::size_t) { return 1; }
 
 // Open descriptors by (from, to) iconv name. A descriptor is used by one conversion at a time, so the
 // whole conversion runs under the lock.
 class IconvCache {
 public:
-    ~IconvCache()
-    {
-        for (auto& [names, descriptor] : descriptors_)
-            iconv_close(descriptor);
+    ~IconvCache() {
+        for (auto& [names, descriptor] : descriptors_) iconv_close(descriptor);
     }
 
     std::string Convert(int codePage, bool toCodePage, std::string_view input, SkipFunction skip,
-                        std::string_view replacement)
-    {
+                        std::string_view replacement) {
         std::lock_guard lock(mutex_);
         const iconv_t descriptor = Descriptor(codePage, toCodePage);
         iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
@@ -220,10 +272,8 @@ public:
                 std::size_t outLeft = output.size() - written;
                 const std::size_t result = iconv(descriptor, in, inLeft, &out, &outLeft);
                 written = static_cast<std::size_t>(out - output.data());
-                if (result != static_cast<std::size_t>(-1))
-                    return true;
-                if (errno != E2BIG)
-                    return false;
+                if (result != static_cast<std::size_t>(-1)) return true;
+                if (errno != E2BIG) return false;
                 output.resize(output.size() * 2);
             }
         };
@@ -245,16 +295,13 @@ public:
     }
 
 private:
-    iconv_t Descriptor(int codePage, bool toCodePage)
-    {
+    iconv_t Descriptor(int codePage, bool toCodePage) {
         const auto key = std::make_pair(codePage, toCodePage);
-        if (const auto found = descriptors_.find(key); found != descriptors_.end())
-            return found->second;
+        if (const auto found = descriptors_.find(key); found != descriptors_.end()) return found->second;
         for (const std::string& name : IconvNames(codePage)) {
             const iconv_t descriptor =
                 toCodePage ? iconv_open(name.c_str(), "UTF-8") : iconv_open("UTF-8", name.c_str());
-            if (descriptor != reinterpret_cast<iconv_t>(-1))
-                return descriptors_.emplace(key, descriptor).first->second;
+            if (descriptor != reinterpret_cast<iconv_t>(-1)) return descriptors_.emplace(key, descriptor).first->second;
         }
         throw EConvertError("Code page " + std::to_string(codePage) + " is not supported");
     }
@@ -263,22 +310,19 @@ private:
     std::map<std::pair<int, bool>, iconv_t> descriptors_;
 };
 
-IconvCache& Iconv()
-{
+IconvCache& Iconv() {
     static IconvCache cache;
     return cache;
 }
 
 using ByteTable = std::array<char, 256>;
 
-const ByteTable& RecodeTable(int fromCodePage, int toCodePage)
-{
+const ByteTable& RecodeTable(int fromCodePage, int toCodePage) {
     static std::mutex mutex;
     static std::map<std::pair<int, int>, ByteTable> tables;
     std::lock_guard lock(mutex);
     const auto key = std::make_pair(fromCodePage, toCodePage);
-    if (const auto found = tables.find(key); found != tables.end())
-        return found->second;
+    if (const auto found = tables.find(key); found != tables.end()) return found->second;
     ByteTable table;
     for (int b = 0; b < 256; ++b) {
         const std::string character = CodePageToUtf8(std::string(1, static_cast<char>(b)), fromCodePage);
@@ -290,52 +334,37 @@ const ByteTable& RecodeTable(int fromCodePage, int toCodePage)
 
 } // namespace
 
-std::string CodePageLocaleName()
-{
+std::string CodePageLocaleName() {
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(variable);
-        if (value && *value)
-            return value;
+        if (value && *value) return value;
     }
     return "";
 }
 
-int AnsiCodePageForLocale(std::string_view localeName)
-{
-    return PagesForLocale(localeName).first;
-}
+int AnsiCodePageForLocale(std::string_view localeName) { return PagesForLocale(localeName).first; }
 
-int OemCodePageForLocale(std::string_view localeName)
-{
-    return PagesForLocale(localeName).second;
-}
+int OemCodePageForLocale(std::string_view localeName) { return PagesForLocale(localeName).second; }
 
-int AnsiCodePage()
-{
+int AnsiCodePage() {
     static const int codePage = AnsiCodePageForLocale(CodePageLocaleName());
     return codePage;
 }
 
-int OemCodePage()
-{
+int OemCodePage() {
     static const int codePage = OemCodePageForLocale(CodePageLocaleName());
     return codePage;
 }
 
-std::string CodePageCharsetName(int codePage)
-{
+std::string CodePageCharsetName(int codePage) {
     switch (codePage) {
-    case kCodePageUtf8:
-        return "UTF-8";
-    case 932:
-        return "Shift_JIS";
-    case 936:
-        return "GBK";
-    case 949:
-        return "EUC-KR";
-    case 950:
-        return "Big5";
-    case 720: case 737:
+    case kCodePageUtf8: return "UTF-8";
+    case 932: return "Shift_JIS";
+    case 936: return "GBK";
+    case 949: return "EUC-KR";
+    case 950: return "Big5";
+    case 720:
+    case 737:
         // MS-DOS pages without an IANA name.
         return "cp" + std::to_string(codePage);
     default:
@@ -344,61 +373,39 @@ std::string CodePageCharsetName(int codePage)
     }
 }
 
-std::string Utf8ToCodePage(std::string_view text, int codePage)
-{
-    if (KeepsAscii(codePage) && IsAscii(text))
-        return std::string(text);
+std::string Utf8ToCodePage(std::string_view text, int codePage) {
+    if (KeepsAscii(codePage) && IsAscii(text)) return std::string(text);
     std::string valid = IsValidUtf8(text) ? std::string(text) : ToValidUtf8(text);
-    if (codePage == kCodePageUtf8)
-        return valid;
-    if (codePage == 720)
-        return Utf8ToCodePage720(valid);
+    if (codePage == kCodePageUtf8) return valid;
+    if (codePage == 720) return Utf8ToCodePage720(valid);
     return Iconv().Convert(codePage, true, valid, SkipUtf8CodePoint, "?");
 }
 
-std::string CodePageToUtf8(std::string_view bytes, int codePage)
-{
-    if (KeepsAscii(codePage) && IsAscii(bytes))
-        return std::string(bytes);
-    if (codePage == kCodePageUtf8)
-        return ToValidUtf8(bytes);
-    if (codePage == 720)
-        return CodePage720ToUtf8(bytes);
+std::string CodePageToUtf8(std::string_view bytes, int codePage) {
+    if (KeepsAscii(codePage) && IsAscii(bytes)) return std::string(bytes);
+    if (codePage == kCodePageUtf8) return ToValidUtf8(bytes);
+    if (codePage == 720) return CodePage720ToUtf8(bytes);
     return Iconv().Convert(codePage, false, bytes, SkipByte, "?");
 }
 
-std::string Utf8ToAnsi(std::string_view text)
-{
-    return Utf8ToCodePage(text, AnsiCodePage());
-}
+std::string Utf8ToAnsi(std::string_view text) { return Utf8ToCodePage(text, AnsiCodePage()); }
 
-std::string AnsiToUtf8(std::string_view bytes)
-{
-    return CodePageToUtf8(bytes, AnsiCodePage());
-}
+std::string AnsiToUtf8(std::string_view bytes) { return CodePageToUtf8(bytes, AnsiCodePage()); }
 
-std::string TextFileToUtf8(std::string_view bytes, int fallbackCodePage)
-{
+std::string TextFileToUtf8(std::string_view bytes, int fallbackCodePage) {
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    if (bytes.substr(0, byteOrderMark.size()) == byteOrderMark)
-        bytes.remove_prefix(byteOrderMark.size());
+    if (bytes.substr(0, byteOrderMark.size()) == byteOrderMark) bytes.remove_prefix(byteOrderMark.size());
     return IsValidUtf8(bytes) ? std::string(bytes) : CodePageToUtf8(bytes, fallbackCodePage);
 }
 
-std::string AnsiToOem(std::string_view bytes, int ansiCodePage, int oemCodePage)
-{
-    if (ansiCodePage == oemCodePage)
-        return std::string(bytes);
+std::string AnsiToOem(std::string_view bytes, int ansiCodePage, int oemCodePage) {
+    if (ansiCodePage == oemCodePage) return std::string(bytes);
     const ByteTable& table = RecodeTable(ansiCodePage, oemCodePage);
     std::string result(bytes.size(), '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        result[i] = table[static_cast<unsigned char>(bytes[i])];
+    for (std::size_t i = 0; i < bytes.size(); ++i) result[i] = table[static_cast<unsigned char>(bytes[i])];
     return result;
 }
 
-std::string AnsiToOem(std::string_view bytes)
-{
-    return AnsiToOem(bytes, AnsiCodePage(), OemCodePage());
-}
+std::string AnsiToOem(std::string_view bytes) { return AnsiToOem(bytes, AnsiCodePage(), OemCodePage()); }
 
 } // namespace velmar

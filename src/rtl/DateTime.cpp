@@ -13,11 +13,10 @@ namespace {
 constexpr std::int64_t kMSecsPerDay = 86'400'000;
 // Days from 1970-01-01 back to 1899-12-30.
 constexpr std::int64_t kUnixDateDelta = 25'569;
-constexpr double kMinDateTime = -693'593.0;  // 0001-01-01
+constexpr double kMinDateTime = -693'593.0; // 0001-01-01
 constexpr double kMaxDateTime = 2'958'466.0; // the day after 9999-12-31
 
-std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day)
-{
+std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
     year -= month <= 2;
     const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
     const auto yearOfEra = static_cast<unsigned>(year - era * 400);
@@ -26,8 +25,7 @@ std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day)
     return era * 146'097 + static_cast<std::int64_t>(dayOfEra) - 719'468;
 }
 
-void CivilFromDays(std::int64_t days, int& year, int& month, int& day)
-{
+void CivilFromDays(std::int64_t days, int& year, int& month, int& day) {
     days += 719'468;
     const std::int64_t era = (days >= 0 ? days : days - 146'096) / 146'097;
     const auto dayOfEra = static_cast<unsigned>(days - era * 146'097);
@@ -46,8 +44,7 @@ struct DayAndTime {
     std::int64_t MSec;
 };
 
-DayAndTime Split(TDateTime value)
-{
+DayAndTime Split(TDateTime value) {
     if (!(value > kMinDateTime - 1 && value < kMaxDateTime))
         throw EConvertError("'" + FloatToStr(value) + "' is not a valid date and time");
     DayAndTime result{static_cast<std::int64_t>(std::trunc(value)), 0};
@@ -63,13 +60,9 @@ const int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 } // namespace
 
-bool IsLeapYear(int year)
-{
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
+bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
-bool TryEncodeDate(int year, int month, int day, TDateTime& result)
-{
+bool TryEncodeDate(int year, int month, int day, TDateTime& result) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
     const int last = kDaysInMonth[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
     if (day > last) return false;
@@ -78,8 +71,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& result)
     return true;
 }
 
-bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& result)
-{
+bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& result) {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
         millisecond > 999)
         return false;
@@ -88,27 +80,24 @@ bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime&
     return true;
 }
 
-TDateTime EncodeDate(int year, int month, int day)
-{
+TDateTime EncodeDate(int year, int month, int day) {
     TDateTime result = 0;
     if (!TryEncodeDate(year, month, day, result)) throw EConvertError("Invalid argument to date encode");
     return result;
 }
 
-TDateTime EncodeTime(int hour, int minute, int second, int millisecond)
-{
+TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
     TDateTime result = 0;
-    if (!TryEncodeTime(hour, minute, second, millisecond, result)) throw EConvertError("Invalid argument to time encode");
+    if (!TryEncodeTime(hour, minute, second, millisecond, result))
+        throw EConvertError("Invalid argument to time encode");
     return result;
 }
 
-void DecodeDate(TDateTime value, int& year, int& month, int& day)
-{
+void DecodeDate(TDateTime value, int& year, int& month, int& day) {
     CivilFromDays(Split(value).Day - kUnixDateDelta, year, month, day);
 }
 
-void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& millisecond)
-{
+void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& millisecond) {
     const std::int64_t msec = Split(value).MSec;
     hour = static_cast<int>(msec / 3'600'000);
     minute = static_cast<int>(msec / 60'000 % 60);
@@ -116,30 +105,25 @@ void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& milli
     millisecond = static_cast<int>(msec % 1000);
 }
 
-int DayOfWeek(TDateTime value)
-{
+int DayOfWeek(TDateTime value) {
     // Day 0, 1899-12-30, was a Saturday.
     const std::int64_t day = Split(value).Day;
     return static_cast<int>(((day + 6) % 7 + 7) % 7) + 1;
 }
 
-TDateTime Now()
-{
+TDateTime Now() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     tm local{};
     localtime_r(&now.tv_sec, &local);
     return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
-           EncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), static_cast<int>(now.tv_nsec / 1'000'000));
+           EncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
+                      static_cast<int>(now.tv_nsec / 1'000'000));
 }
 
-TDateTime Date()
-{
-    return std::trunc(Now());
-}
+TDateTime Date() { return std::trunc(Now()); }
 
-int ExpandTwoDigitYear(int year, int currentYear, int centuryWindow)
-{
+int ExpandTwoDigitYear(int year, int currentYear, int centuryWindow) {
     const int pivot = currentYear - centuryWindow;
     int result = year + pivot / 100 * 100;
     if (centuryWindow > 0 && result < pivot) result += 100;

@@ -13,8 +13,7 @@ namespace {
 enum class DateOrder { MDY, DMY, YMD };
 
 // The order of day, month and year is the order of their first letters in the short date format.
-DateOrder OrderOf(const std::string& shortDateFormat)
-{
+DateOrder OrderOf(const std::string& shortDateFormat) {
     char quote = 0;
     for (const char c : shortDateFormat) {
         if (quote) {
@@ -23,20 +22,14 @@ DateOrder OrderOf(const std::string& shortDateFormat)
         }
         switch (c) {
         case '"':
-        case '\'':
-            quote = c;
-            break;
+        case '\'': quote = c; break;
         case 'd':
-        case 'D':
-            return DateOrder::DMY;
+        case 'D': return DateOrder::DMY;
         case 'y':
-        case 'Y':
-            return DateOrder::YMD;
+        case 'Y': return DateOrder::YMD;
         case 'm':
-        case 'M':
-            return DateOrder::MDY;
-        default:
-            break;
+        case 'M': return DateOrder::MDY;
+        default: break;
         }
     }
     return DateOrder::MDY;
@@ -46,14 +39,12 @@ class DateTimeScanner {
 public:
     DateTimeScanner(std::string_view text, const FormatSettings& fs) : text_(text), fs_(fs) {}
 
-    bool AtEnd()
-    {
+    bool AtEnd() {
         SkipBlanks();
         return pos_ == text_.size();
     }
 
-    bool Date(TDateTime& value)
-    {
+    bool Date(TDateTime& value) {
         int first = 0, second = 0, third = 0;
         int firstDigits = 0, thirdDigits = 0, unused = 0;
         if (!Number(first, firstDigits) || !Separator(fs_.DateSeparator) || !Number(second, unused)) return false;
@@ -82,8 +73,7 @@ public:
     }
 
     // hour[:minute[:second[.fraction]]] with an am/pm marker before or after; an hour alone needs the marker.
-    bool Time(TDateTime& value)
-    {
+    bool Time(TDateTime& value) {
         int baseHour = Marker();
         int hour = 0, minute = 0, second = 0, msec = 0, digits = 0;
         if (!Number(hour, digits)) return false;
@@ -110,13 +100,11 @@ private:
     const FormatSettings& fs_;
     std::size_t pos_ = 0;
 
-    void SkipBlanks()
-    {
+    void SkipBlanks() {
         while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) <= ' ') ++pos_;
     }
 
-    bool Number(int& value, int& digits)
-    {
+    bool Number(int& value, int& digits) {
         SkipBlanks();
         value = 0;
         digits = 0;
@@ -128,8 +116,7 @@ private:
     }
 
     // Digits after the decimal separator, as milliseconds: ".5" is 500.
-    bool Fraction(int& msec)
-    {
+    bool Fraction(int& msec) {
         int digits = 0;
         msec = 0;
         while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') {
@@ -140,16 +127,14 @@ private:
         return digits > 0;
     }
 
-    bool Separator(const std::string& separator)
-    {
+    bool Separator(const std::string& separator) {
         SkipBlanks();
         if (separator.empty() || text_.substr(pos_, separator.size()) != separator) return false;
         pos_ += separator.size();
         return true;
     }
 
-    bool Word(const std::string& word)
-    {
+    bool Word(const std::string& word) {
         if (word.empty() || text_.size() - pos_ < word.size()) return false;
         if (!SameText(std::string(text_.substr(pos_, word.size())), word)) return false;
         pos_ += word.size();
@@ -157,8 +142,7 @@ private:
     }
 
     // 0 after an am marker, 12 after a pm marker, -1 when there is none.
-    int Marker()
-    {
+    int Marker() {
         SkipBlanks();
         if (Word(fs_.TimeAMString) || Word("AM")) return 0;
         if (Word(fs_.TimePMString) || Word("PM")) return 12;
@@ -166,51 +150,35 @@ private:
     }
 };
 
-TDateTime Compose(TDateTime date, TDateTime time)
-{
-    return date < 0 ? date - time : date + time;
-}
+TDateTime Compose(TDateTime date, TDateTime time) { return date < 0 ? date - time : date + time; }
 
-[[noreturn]] void Invalid(const char* what, const std::string& text)
-{
+[[noreturn]] void Invalid(const char* what, const std::string& text) {
     throw EConvertError("'" + text + "' is not a valid " + what);
 }
 
 } // namespace
 
-TDateTime StrToDate(const std::string& text)
-{
-    return StrToDate(text, DefaultFormatSettings());
-}
+TDateTime StrToDate(const std::string& text) { return StrToDate(text, DefaultFormatSettings()); }
 
-TDateTime StrToDate(const std::string& text, const FormatSettings& fs)
-{
+TDateTime StrToDate(const std::string& text, const FormatSettings& fs) {
     DateTimeScanner scanner(text, fs);
     TDateTime value = 0;
     if (!scanner.Date(value) || !scanner.AtEnd()) Invalid("date", text);
     return value;
 }
 
-TDateTime StrToTime(const std::string& text)
-{
-    return StrToTime(text, DefaultFormatSettings());
-}
+TDateTime StrToTime(const std::string& text) { return StrToTime(text, DefaultFormatSettings()); }
 
-TDateTime StrToTime(const std::string& text, const FormatSettings& fs)
-{
+TDateTime StrToTime(const std::string& text, const FormatSettings& fs) {
     DateTimeScanner scanner(text, fs);
     TDateTime value = 0;
     if (!scanner.Time(value) || !scanner.AtEnd()) Invalid("time", text);
     return value;
 }
 
-TDateTime StrToDateTime(const std::string& text)
-{
-    return StrToDateTime(text, DefaultFormatSettings());
-}
+TDateTime StrToDateTime(const std::string& text) { return StrToDateTime(text, DefaultFormatSettings()); }
 
-TDateTime StrToDateTime(const std::string& text, const FormatSettings& fs)
-{
+TDateTime StrToDateTime(const std::string& text, const FormatSettings& fs) {
     DateTimeScanner scanner(text, fs);
     TDateTime date = 0;
     TDateTime time = 0;

@@ -14,8 +14,7 @@ namespace {
 // times that power rounds to the whole number N, off by at most N * 2^-53, which is less than half a step
 // between decimals of 15 digits: N is then the value rounded to `significant` digits. Far quicker than
 // rounding the exact binary value.
-bool ShortDecimal(double magnitude, int significant, DecimalDigits& result)
-{
+bool ShortDecimal(double magnitude, int significant, DecimalDigits& result) {
     static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     for (int k = 0; k < 16; ++k) {
@@ -35,8 +34,7 @@ bool ShortDecimal(double magnitude, int significant, DecimalDigits& result)
 
 } // namespace
 
-DecimalDigits DecimalDigits::FromDouble(double value, int significant)
-{
+DecimalDigits DecimalDigits::FromDouble(double value, int significant) {
     DecimalDigits result;
     result.Negative = std::signbit(value);
     if (value == 0) return result;
@@ -56,8 +54,7 @@ DecimalDigits DecimalDigits::FromDouble(double value, int significant)
     return result;
 }
 
-DecimalDigits DecimalDigits::FromScaled(std::uint64_t magnitude, bool negative, int scale)
-{
+DecimalDigits DecimalDigits::FromScaled(std::uint64_t magnitude, bool negative, int scale) {
     DecimalDigits result;
     result.Negative = negative;
     if (magnitude == 0) return result;
@@ -67,14 +64,12 @@ DecimalDigits DecimalDigits::FromScaled(std::uint64_t magnitude, bool negative, 
     return result;
 }
 
-void DecimalDigits::StripTrailingZeros()
-{
+void DecimalDigits::StripTrailingZeros() {
     const auto last = Digits.find_last_not_of('0');
     Digits.erase(last == std::string::npos ? 0 : last + 1);
 }
 
-void DecimalDigits::RoundAt(int keep)
-{
+void DecimalDigits::RoundAt(int keep) {
     if (keep >= static_cast<int>(Digits.size())) return;
     if (keep < 0) {
         Digits.clear();
@@ -95,18 +90,11 @@ void DecimalDigits::RoundAt(int keep)
     StripTrailingZeros();
 }
 
-void DecimalDigits::RoundToDecimals(int decimals)
-{
-    RoundAt(Exponent + decimals);
-}
+void DecimalDigits::RoundToDecimals(int decimals) { RoundAt(Exponent + decimals); }
 
-void DecimalDigits::RoundToSignificant(int count)
-{
-    RoundAt(count);
-}
+void DecimalDigits::RoundToSignificant(int count) { RoundAt(count); }
 
-std::string DecimalDigits::IntegerText(const std::string& thousandSeparator) const
-{
+std::string DecimalDigits::IntegerText(const std::string& thousandSeparator) const {
     if (Exponent <= 0 || IsZero()) return {};
     const auto length = static_cast<std::size_t>(Exponent);
     std::string digits = Digits.substr(0, length);
@@ -120,8 +108,7 @@ std::string DecimalDigits::IntegerText(const std::string& thousandSeparator) con
     return result;
 }
 
-std::string DecimalDigits::FractionText(int count) const
-{
+std::string DecimalDigits::FractionText(int count) const {
     std::string result;
     for (int i = 0; i < count; ++i) {
         const int index = Exponent + i;
@@ -132,17 +119,17 @@ std::string DecimalDigits::FractionText(int count) const
 
 namespace {
 
-std::string ExponentSuffix(int exponent, bool plusSign, int minDigits)
-{
+std::string ExponentSuffix(int exponent, bool plusSign, int minDigits) {
     std::string digits = std::to_string(std::abs(exponent));
-    if (static_cast<int>(digits.size()) < minDigits) digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < minDigits)
+        digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
     return std::string("E") + (exponent < 0 ? "-" : plusSign ? "+" : "") + digits;
 }
 
 } // namespace
 
-std::string DecimalDigits::GeneralText(int precision, const std::string& decimalSeparator, int minExponentDigits) const
-{
+std::string DecimalDigits::GeneralText(int precision, const std::string& decimalSeparator,
+                                       int minExponentDigits) const {
     if (IsZero()) return "0";
     if (Exponent > precision || Exponent < -4) {
         std::string text(1, Digits[0]);
@@ -155,8 +142,7 @@ std::string DecimalDigits::GeneralText(int precision, const std::string& decimal
     return text;
 }
 
-std::string DecimalDigits::ExponentText(int precision, const std::string& decimalSeparator, int exponentDigits) const
-{
+std::string DecimalDigits::ExponentText(int precision, const std::string& decimalSeparator, int exponentDigits) const {
     std::string mantissa = IsZero() ? std::string(static_cast<std::size_t>(precision), '0') : Digits;
     mantissa.resize(static_cast<std::size_t>(precision), '0');
     std::string text(1, mantissa[0]);
@@ -164,8 +150,7 @@ std::string DecimalDigits::ExponentText(int precision, const std::string& decima
     return text + ExponentSuffix(IsZero() ? 0 : Exponent - 1, true, exponentDigits);
 }
 
-std::string NonFiniteText(double value)
-{
+std::string NonFiniteText(double value) {
     if (std::isnan(value)) return "NAN";
     return value < 0 ? "-INF" : "INF";
 }

@@ -28,43 +28,35 @@ public:
     MulticastEvent(MulticastEvent&&) = default;
     MulticastEvent& operator=(MulticastEvent&&) = default;
 
-    EventToken Add(Handler handler)
-    {
+    EventToken Add(Handler handler) {
         entries_.push_back(Entry{++lastToken_, std::make_shared<Handler>(std::move(handler))});
         return lastToken_;
     }
 
     // Removing a token that names no handler does nothing.
-    void Remove(EventToken token)
-    {
+    void Remove(EventToken token) {
         for (Entry& entry : entries_)
-            if (entry.Token == token)
-                entry.Call.reset();
+            if (entry.Token == token) entry.Call.reset();
         Compact();
     }
 
-    void Clear()
-    {
-        for (Entry& entry : entries_)
-            entry.Call.reset();
+    void Clear() {
+        for (Entry& entry : entries_) entry.Call.reset();
         Compact();
     }
 
-    int Count() const
-    {
+    int Count() const {
         return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.Call; }));
     }
 
-    void operator()(Args... args)
-    {
+    void operator()(Args... args) {
         const std::size_t count = entries_.size();
         ++depth_;
         const RaiseGuard guard{*this};
         for (std::size_t i = 0; i < count; ++i) {
             // The copy keeps a handler alive while it removes itself.
             const std::shared_ptr<Handler> call = entries_[i].Call;
-            if (call)
-                (*call)(args...);
+            if (call) (*call)(args...);
         }
     }
 
@@ -76,18 +68,15 @@ private:
 
     struct RaiseGuard {
         MulticastEvent& Event;
-        ~RaiseGuard()
-        {
+        ~RaiseGuard() {
             --Event.depth_;
             Event.Compact();
         }
     };
 
     // Entries are dropped only when no raise is running, so running raises keep their positions.
-    void Compact()
-    {
-        if (depth_ == 0)
-            std::erase_if(entries_, [](const Entry& entry) { return !entry.Call; });
+    void Compact() {
+        if (depth_ == 0) std::erase_if(entries_, [](const Entry& entry) { return !entry.Call; });
     }
 
     std::vector<Entry> entries_;

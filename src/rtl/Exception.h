@@ -13,10 +13,10 @@ public:
     std::string Message() const { return what(); }
 };
 
-#define VELMAR_EXCEPTION_CLASS(Name, Base)                                   \
-    class Name : public Base {                                               \
-    public:                                                                  \
-        explicit Name(const std::string& message) : Base(message) {}         \
+#define VELMAR_EXCEPTION_CLASS(Name, Base)                                                                             \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        explicit Name(const std::string& message) : Base(message) {}                                                   \
     }
 
 // A text that is not a number, date or time of the expected form.

@@ -11,29 +11,24 @@
 
 namespace velmar {
 
-Currency Currency::FromDouble(double value)
-{
+Currency Currency::FromDouble(double value) {
     if (!std::isfinite(value)) throw EConvertError("Floating point overflow");
     DecimalDigits digits = DecimalDigits::FromDouble(value);
     digits.RoundToDecimals(4);
     const std::string text = digits.IntegerText() + digits.FractionText(4);
     std::uint64_t magnitude = 0;
     const auto parsed = std::from_chars(text.data(), text.data() + text.size(), magnitude);
-    const std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (digits.Negative ? 1 : 0);
-    if (parsed.ec != std::errc() || magnitude > limit)
-        throw EConvertError("Floating point overflow");
+    const std::uint64_t limit =
+        static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (digits.Negative ? 1 : 0);
+    if (parsed.ec != std::errc() || magnitude > limit) throw EConvertError("Floating point overflow");
     Currency result;
     result.Scaled = digits.Negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
     return result;
 }
 
-std::string FloatToStr(double value)
-{
-    return FloatToStr(value, DefaultFormatSettings());
-}
+std::string FloatToStr(double value) { return FloatToStr(value, DefaultFormatSettings()); }
 
-std::string FloatToStr(double value, const FormatSettings& fs)
-{
+std::string FloatToStr(double value, const FormatSettings& fs) {
     if (!std::isfinite(value)) return NonFiniteText(value);
     // Rounded to 15 digits, the largest doubles would read back as infinity: they keep the digits that
     // read back as themselves.
@@ -43,23 +38,19 @@ std::string FloatToStr(double value, const FormatSettings& fs)
     return digits.Sign() + digits.GeneralText(precision, fs.DecimalSeparator, 0);
 }
 
-std::string ExactFloatText(double value)
-{
+std::string ExactFloatText(double value) {
     if (!std::isfinite(value)) return NonFiniteText(value);
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
-std::string CurrToStr(Currency value)
-{
-    return CurrToStr(value, DefaultFormatSettings());
-}
+std::string CurrToStr(Currency value) { return CurrToStr(value, DefaultFormatSettings()); }
 
-std::string CurrToStr(Currency value, const FormatSettings& fs)
-{
+std::string CurrToStr(Currency value, const FormatSettings& fs) {
     const bool negative = value.Scaled < 0;
-    const auto magnitude = negative ? 0 - static_cast<std::uint64_t>(value.Scaled) : static_cast<std::uint64_t>(value.Scaled);
+    const auto magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value.Scaled) : static_cast<std::uint64_t>(value.Scaled);
     const DecimalDigits digits = DecimalDigits::FromScaled(magnitude, negative, 4);
     return (negative ? "-" : "") + digits.GeneralText(19, fs.DecimalSeparator, 0);
 }
@@ -71,7 +62,7 @@ struct FloatSection {
     enum class Kind { Literal, IntegerDigit, DecimalPoint, FractionDigit, Exponent };
     struct Element {
         Kind What;
-        std::string Text;  // literal text, or "E+"/"e-" for the exponent
+        std::string Text; // literal text, or "E+"/"e-" for the exponent
     };
     std::vector<Element> Elements;
     int IntegerPlaces = 0;
@@ -84,8 +75,7 @@ struct FloatSection {
 
     bool HasDigits() const { return IntegerPlaces + FractionPlaces > 0 || Scientific; }
 
-    explicit FloatSection(const std::string& text)
-    {
+    explicit FloatSection(const std::string& text) {
         bool afterPoint = false;
         int firstIntegerZero = -1;
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -126,8 +116,7 @@ struct FloatSection {
         MinIntegerDigits = firstIntegerZero < 0 ? 0 : IntegerPlaces - firstIntegerZero;
     }
 
-    void AddLiteral(const std::string& text)
-    {
+    void AddLiteral(const std::string& text) {
         if (!Elements.empty() && Elements.back().What == Kind::Literal)
             Elements.back().Text += text;
         else
@@ -135,8 +124,7 @@ struct FloatSection {
     }
 };
 
-std::vector<std::string> SplitSections(const std::string& format)
-{
+std::vector<std::string> SplitSections(const std::string& format) {
     std::vector<std::string> sections(1);
     char quote = 0;
     for (const char c : format) {
@@ -154,8 +142,7 @@ std::vector<std::string> SplitSections(const std::string& format)
 }
 
 // The digits a section shows for a value, rounded the way the section asks.
-DecimalDigits RoundForSection(const FloatSection& section, double value)
-{
+DecimalDigits RoundForSection(const FloatSection& section, double value) {
     DecimalDigits digits = DecimalDigits::FromDouble(value);
     if (section.Scientific)
         digits.RoundToSignificant(std::max(1, section.IntegerPlaces + section.FractionPlaces));
@@ -164,8 +151,8 @@ DecimalDigits RoundForSection(const FloatSection& section, double value)
     return digits;
 }
 
-std::string ApplySection(const FloatSection& section, const DecimalDigits& digits, bool minus, const FormatSettings& fs)
-{
+std::string ApplySection(const FloatSection& section, const DecimalDigits& digits, bool minus,
+                         const FormatSettings& fs) {
     std::string integer;
     std::string fraction;
     int exponent = 0;
@@ -200,9 +187,7 @@ std::string ApplySection(const FloatSection& section, const DecimalDigits& digit
     bool integerDone = section.IntegerPlaces > 0;
     for (const auto& element : section.Elements) {
         switch (element.What) {
-        case FloatSection::Kind::Literal:
-            out += element.Text;
-            break;
+        case FloatSection::Kind::Literal: out += element.Text; break;
         case FloatSection::Kind::IntegerDigit:
             appendIntegerDigits(out, integerPlace == 0 ? 0 : integerPlace + extra, integerPlace + extra + 1);
             ++integerPlace;
@@ -235,20 +220,16 @@ std::string ApplySection(const FloatSection& section, const DecimalDigits& digit
 
 } // namespace
 
-std::string FormatFloat(const std::string& format, double value)
-{
+std::string FormatFloat(const std::string& format, double value) {
     return FormatFloat(format, value, DefaultFormatSettings());
 }
 
-std::string FormatFloat(const std::string& format, double value, const FormatSettings& fs)
-{
+std::string FormatFloat(const std::string& format, double value, const FormatSettings& fs) {
     if (!std::isfinite(value)) return NonFiniteText(value);
     if (format.empty()) return FloatToStr(value, fs);
     std::vector<FloatSection> sections;
     for (const auto& text : SplitSections(format)) sections.emplace_back(text);
-    auto usable = [&](std::size_t index) {
-        return index < sections.size() && !sections[index].Elements.empty();
-    };
+    auto usable = [&](std::size_t index) { return index < sections.size() && !sections[index].Elements.empty(); };
 
     std::size_t index = 0;
     if (value == 0 && usable(2))

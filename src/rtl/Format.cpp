@@ -15,12 +15,9 @@ namespace {
 class Formatter {
 public:
     Formatter(const std::string& format, std::initializer_list<Value> args, const FormatSettings& fs)
-        : format_(format), args_(args), fs_(fs)
-    {
-    }
+        : format_(format), args_(args), fs_(fs) {}
 
-    std::string Run()
-    {
+    std::string Run() {
         std::string out;
         std::size_t i = 0;
         while (i < format_.size()) {
@@ -47,8 +44,7 @@ private:
     [[noreturn]] void Invalid() const;
 
     // A number written in the directive, or "*" taking it from the arguments; -1 when absent.
-    int Number(std::size_t& i)
-    {
+    int Number(std::size_t& i) {
         if (i < format_.size() && format_[i] == '*') {
             ++i;
             const Value& arg = Argument();
@@ -64,14 +60,12 @@ private:
         return value;
     }
 
-    const Value& Argument()
-    {
+    const Value& Argument() {
         if (next_ >= args_.size()) throw EConvertError("No argument for format '" + format_ + "'");
         return args_[next_++];
     }
 
-    std::string Directive(std::size_t& i)
-    {
+    std::string Directive(std::size_t& i) {
         int number = Number(i);
         if (i < format_.size() && format_[i] == ':') {
             ++i;
@@ -103,20 +97,17 @@ private:
         return text;
     }
 
-    std::string Convert(char type, int precision, const Value& arg)
-    {
+    std::string Convert(char type, int precision, const Value& arg) {
         switch (type) {
         case 'd':
         case 'u':
         case 'x':
-        case 'p':
-            return Integer(type, precision, arg);
+        case 'p': return Integer(type, precision, arg);
         case 'e':
         case 'f':
         case 'g':
         case 'n':
-        case 'm':
-            return Float(type, precision, arg);
+        case 'm': return Float(type, precision, arg);
         case 's': {
             if (arg.Type() != VarType::String) Invalid();
             std::string text = arg.AsString();
@@ -129,13 +120,11 @@ private:
             }
             return text;
         }
-        default:
-            Invalid();
+        default: Invalid();
         }
     }
 
-    std::string Integer(char type, int precision, const Value& arg)
-    {
+    std::string Integer(char type, int precision, const Value& arg) {
         const VarType kind = arg.Type();
         if (kind != VarType::Integer && kind != VarType::LargeInt) Invalid();
         const std::int64_t value = arg.AsLargeInt();
@@ -144,23 +133,25 @@ private:
         bool negative = false;
         if (type == 'd') {
             negative = value < 0;
-            digits = std::to_string(negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
+            digits =
+                std::to_string(negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
         } else {
             const std::uint64_t bits = wide ? static_cast<std::uint64_t>(value) : static_cast<std::uint32_t>(value);
             if (type == 'u') {
                 digits = std::to_string(bits);
             } else {
                 static constexpr char hex[] = "0123456789ABCDEF";
-                for (std::uint64_t rest = bits; rest != 0 || digits.empty(); rest >>= 4) digits.insert(digits.begin(), hex[rest & 15]);
+                for (std::uint64_t rest = bits; rest != 0 || digits.empty(); rest >>= 4)
+                    digits.insert(digits.begin(), hex[rest & 15]);
                 if (type == 'p') precision = bits > 0xFFFFFFFFu ? 16 : 8;
             }
         }
-        if (precision > static_cast<int>(digits.size())) digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
+        if (precision > static_cast<int>(digits.size()))
+            digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
         return negative ? "-" + digits : digits;
     }
 
-    std::string Float(char type, int precision, const Value& arg)
-    {
+    std::string Float(char type, int precision, const Value& arg) {
         const VarType kind = arg.Type();
         if (kind != VarType::Float && kind != VarType::Currency && kind != VarType::DateTime) Invalid();
         const double value = arg.AsFloat();
@@ -184,19 +175,18 @@ private:
         return digits.Sign() + number;
     }
 
-    std::string Exponent(double value, int precision) const
-    {
+    std::string Exponent(double value, int precision) const {
         DecimalDigits digits = DecimalDigits::FromDouble(value);
         digits.RoundToSignificant(precision);
         return digits.Sign() + digits.ExponentText(precision, fs_.DecimalSeparator, 3);
     }
 
     // Places the number and the currency string by the settings' positive or negative money format.
-    std::string Money(const std::string& number, bool negative) const
-    {
+    std::string Money(const std::string& number, bool negative) const {
         static constexpr std::array<const char*, 4> positive{"$1", "1$", "$ 1", "1 $"};
-        static constexpr std::array<const char*, 16> negatives{"($1)", "-$1", "$-1", "$1-", "(1$)", "-1$", "1-$", "1$-",
-                                                               "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
+        static constexpr std::array<const char*, 16> negatives{"($1)", "-$1",  "$-1",   "$1-",  "(1$)", "-1$",
+                                                               "1-$",  "1$-",  "-1 $",  "-$ 1", "1 $-", "$ 1-",
+                                                               "$ -1", "1- $", "($ 1)", "(1 $)"};
         const std::string pattern = negative ? negatives[static_cast<std::size_t>(std::clamp(fs_.NegCurrFormat, 0, 15))]
                                              : positive[static_cast<std::size_t>(std::clamp(fs_.CurrencyFormat, 0, 3))];
         std::string out;
@@ -212,20 +202,17 @@ private:
     }
 };
 
-void Formatter::Invalid() const
-{
+void Formatter::Invalid() const {
     throw EConvertError("Format '" + format_ + "' invalid or incompatible with argument");
 }
 
 } // namespace
 
-std::string Format(const std::string& format, std::initializer_list<Value> args)
-{
+std::string Format(const std::string& format, std::initializer_list<Value> args) {
     return Format(format, args, DefaultFormatSettings());
 }
 
-std::string Format(const std::string& format, std::initializer_list<Value> args, const FormatSettings& fs)
-{
+std::string Format(const std::string& format, std::initializer_list<Value> args, const FormatSettings& fs) {
     return Formatter(format, args, fs).Run();
 }
 

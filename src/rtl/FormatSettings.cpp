@@ -20,7 +20,7 @@ struct LanguageNames {
 
 // Separators and patterns of one language in one territory.
 struct LocaleFormats {
-    std::string_view Name;  // language_TERRITORY
+    std::string_view Name; // language_TERRITORY
     const char* Decimal;
     const char* Thousand;
     const char* Currency;
@@ -154,15 +154,13 @@ constexpr LocaleFormats kLocales[] = {
 #undef NBSP
 
 template <std::size_t N>
-std::array<std::string, N> Names(const std::array<const char*, N>& names)
-{
+std::array<std::string, N> Names(const std::array<const char*, N>& names) {
     std::array<std::string, N> result;
     for (std::size_t i = 0; i < N; ++i) result[i] = names[i];
     return result;
 }
 
-FormatSettings Build(const LocaleFormats& formats)
-{
+FormatSettings Build(const LocaleFormats& formats) {
     FormatSettings fs;
     fs.DecimalSeparator = formats.Decimal;
     fs.ThousandSeparator = formats.Thousand;
@@ -191,13 +189,9 @@ FormatSettings Build(const LocaleFormats& formats)
 
 } // namespace
 
-FormatSettings FormatSettings::English()
-{
-    return FormatSettings();
-}
+FormatSettings FormatSettings::English() { return FormatSettings(); }
 
-FormatSettings FormatSettings::ForLocale(const std::string& localeName)
-{
+FormatSettings FormatSettings::ForLocale(const std::string& localeName) {
     // "de_DE.UTF-8@euro": the language and territory stand before the code set and the modifier.
     const std::string_view name(localeName);
     const std::string_view base = name.substr(0, name.find_first_of(".@"));
@@ -210,8 +204,7 @@ FormatSettings FormatSettings::ForLocale(const std::string& localeName)
     return fallback ? Build(*fallback) : English();
 }
 
-FormatSettings& DefaultFormatSettings()
-{
+FormatSettings& DefaultFormatSettings() {
     static FormatSettings settings = [] {
         for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
             const char* value = std::getenv(variable);

@@ -12,8 +12,8 @@ struct FormatSettings {
     std::string DecimalSeparator = ".";
     std::string ThousandSeparator = ",";
     std::string CurrencyString = "$";
-    int CurrencyFormat = 0;     // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
-    int NegCurrFormat = 0;      // 0 "($1)" ... 15 "(1 $)", in the class library's numbering
+    int CurrencyFormat = 0; // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
+    int NegCurrFormat = 0; // 0 "($1)" ... 15 "(1 $)", in the class library's numbering
     int CurrencyDecimals = 2;
     std::string DateSeparator = "/";
     std::string TimeSeparator = ":";
@@ -29,7 +29,8 @@ struct FormatSettings {
     std::array<std::string, 12> LongMonthNames{"January", "February", "March",     "April",   "May",      "June",
                                                "July",    "August",   "September", "October", "November", "December"};
     std::array<std::string, 7> ShortDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    std::array<std::string, 7> LongDayNames{"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    std::array<std::string, 7> LongDayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                            "Thursday", "Friday", "Saturday"};
     int TwoDigitYearCenturyWindow = 50;
 
     // English (United States) settings, the defaults above.

@@ -55,8 +55,8 @@ public:
 
 private:
     struct Range {
-        std::size_t Begin;  // the section line
-        std::size_t End;    // the next section line, or the end
+        std::size_t Begin; // the section line
+        std::size_t End; // the next section line, or the end
     };
     bool FindSection(std::string_view section, Range& range) const;
     // The keys and values of the first section of the name, in file order.

@@ -10,8 +10,7 @@ namespace velmar {
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view text)
-{
+std::string_view TrimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
@@ -20,8 +19,7 @@ std::string_view TrimBlanks(std::string_view text)
 // Decimal, or hexadecimal after "$", with an optional sign. Hexadecimal fills the type's bits, so
 // "$FFFFFFFF" reads as -1 for a 32-bit integer.
 template <typename Int>
-bool ParseInteger(const std::string& text, Int& value)
-{
+bool ParseInteger(const std::string& text, Int& value) {
     using Unsigned = std::make_unsigned_t<Int>;
     std::string_view rest = TrimBlanks(text);
     bool negative = false;
@@ -44,14 +42,12 @@ bool ParseInteger(const std::string& text, Int& value)
 }
 
 // Whether a plain decimal text ("-12.5e-7") lies below one in magnitude.
-bool IsTiny(const std::string& plain)
-{
+bool IsTiny(const std::string& plain) {
     const auto e = plain.find('e');
     long long exponent = 0;
     if (e != std::string::npos) {
         const char* first = plain.data() + e + 1 + (plain[e + 1] == '+');
-        if (std::from_chars(first, plain.data() + plain.size(), exponent).ec != std::errc())
-            return plain[e + 1] == '-';
+        if (std::from_chars(first, plain.data() + plain.size(), exponent).ec != std::errc()) return plain[e + 1] == '-';
     }
     const std::string mantissa = plain.substr(0, e);
     const auto point = std::min(mantissa.find('.'), mantissa.size());
@@ -62,50 +58,36 @@ bool IsTiny(const std::string& plain)
     return order + exponent <= 0;
 }
 
-[[noreturn]] void InvalidInteger(const std::string& text)
-{
+[[noreturn]] void InvalidInteger(const std::string& text) {
     throw EConvertError("'" + text + "' is not a valid integer value");
 }
 
 } // namespace
 
-bool TryStrToInt(const std::string& text, std::int32_t& value)
-{
-    return ParseInteger(text, value);
-}
+bool TryStrToInt(const std::string& text, std::int32_t& value) { return ParseInteger(text, value); }
 
-bool TryStrToInt64(const std::string& text, std::int64_t& value)
-{
-    return ParseInteger(text, value);
-}
+bool TryStrToInt64(const std::string& text, std::int64_t& value) { return ParseInteger(text, value); }
 
-std::int32_t StrToInt(const std::string& text)
-{
+std::int32_t StrToInt(const std::string& text) {
     std::int32_t value = 0;
     if (!ParseInteger(text, value)) InvalidInteger(text);
     return value;
 }
 
-std::int64_t StrToInt64(const std::string& text)
-{
+std::int64_t StrToInt64(const std::string& text) {
     std::int64_t value = 0;
     if (!ParseInteger(text, value)) InvalidInteger(text);
     return value;
 }
 
-std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback)
-{
+std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback) {
     std::int32_t value = 0;
     return ParseInteger(text, value) ? value : fallback;
 }
 
-std::string IntToStr(std::int64_t value)
-{
-    return std::to_string(value);
-}
+std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 
-bool TryStrToFloat(const std::string& text, double& value, const FormatSettings& fs)
-{
+bool TryStrToFloat(const std::string& text, double& value, const FormatSettings& fs) {
     // Rewritten into the one spelling from_chars reads: sign, digits, ".", digits, "e", exponent.
     std::string_view rest = TrimBlanks(text);
     std::string plain;
@@ -154,13 +136,9 @@ bool TryStrToFloat(const std::string& text, double& value, const FormatSettings&
     return true;
 }
 
-double StrToFloat(const std::string& text)
-{
-    return StrToFloat(text, DefaultFormatSettings());
-}
+double StrToFloat(const std::string& text) { return StrToFloat(text, DefaultFormatSettings()); }
 
-double StrToFloat(const std::string& text, const FormatSettings& fs)
-{
+double StrToFloat(const std::string& text, const FormatSettings& fs) {
     double value = 0;
     if (!TryStrToFloat(text, value, fs)) throw EConvertError("'" + text + "' is not a valid floating point value");
     return value;

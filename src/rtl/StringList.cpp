@@ -15,23 +15,16 @@ namespace {
 constexpr char kQuote = '"';
 constexpr char kDelimiter = ',';
 
-bool IsBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ';
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+bool NeedsQuotes(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return IsBlank(c) || c == kQuote || c == kDelimiter; });
 }
 
-bool NeedsQuotes(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return IsBlank(c) || c == kQuote || c == kDelimiter; });
-}
-
-std::string Quoted(std::string_view text)
-{
+std::string Quoted(std::string_view text) {
     std::string result(1, kQuote);
     for (char c : text) {
-        if (c == kQuote)
-            result += kQuote;
+        if (c == kQuote) result += kQuote;
         result += c;
     }
     result += kQuote;
@@ -40,8 +33,7 @@ std::string Quoted(std::string_view text)
 
 // Reads a quoted string starting at the opening quote; doubled quotes stand for one. Without a closing
 // quote the rest of the text is taken.
-std::string ExtractQuoted(std::string_view text, std::size_t& pos)
-{
+std::string ExtractQuoted(std::string_view text, std::size_t& pos) {
     std::string result;
     ++pos;
     while (pos < text.size()) {
@@ -59,71 +51,59 @@ std::string ExtractQuoted(std::string_view text, std::size_t& pos)
     return result;
 }
 
-void SkipBlanks(std::string_view text, std::size_t& pos)
-{
-    while (pos < text.size() && IsBlank(text[pos]))
-        ++pos;
+void SkipBlanks(std::string_view text, std::size_t& pos) {
+    while (pos < text.size() && IsBlank(text[pos])) ++pos;
 }
 
 } // namespace
 
-const std::string& TStringList::Strings(int index) const
-{
+const std::string& TStringList::Strings(int index) const {
     CheckIndex(index, Count() - 1);
     return strings_[static_cast<std::size_t>(index)];
 }
 
-void TStringList::SetStrings(int index, std::string text)
-{
+void TStringList::SetStrings(int index, std::string text) {
     CheckNotSorted();
     CheckIndex(index, Count() - 1);
     strings_[static_cast<std::size_t>(index)] = std::move(text);
 }
 
-int TStringList::Add(std::string text)
-{
+int TStringList::Add(std::string text) {
     if (!sorted_) {
         strings_.push_back(std::move(text));
         return Count() - 1;
     }
     int index;
     if (Find(text, index)) {
-        if (duplicates_ == dupIgnore)
-            return index;
-        if (duplicates_ == dupError)
-            throw EListError("String list does not allow duplicates");
+        if (duplicates_ == dupIgnore) return index;
+        if (duplicates_ == dupError) throw EListError("String list does not allow duplicates");
     }
     strings_.insert(strings_.begin() + index, std::move(text));
     return index;
 }
 
-void TStringList::Insert(int index, std::string text)
-{
+void TStringList::Insert(int index, std::string text) {
     CheckNotSorted();
     CheckIndex(index, Count());
     strings_.insert(strings_.begin() + index, std::move(text));
 }
 
-void TStringList::Delete(int index)
-{
+void TStringList::Delete(int index) {
     CheckIndex(index, Count() - 1);
     strings_.erase(strings_.begin() + index);
 }
 
-int TStringList::IndexOf(std::string_view text) const
-{
+int TStringList::IndexOf(std::string_view text) const {
     if (sorted_) {
         int index;
         return Find(text, index) ? index : -1;
     }
     for (int i = 0; i < Count(); ++i)
-        if (Compare(strings_[static_cast<std::size_t>(i)], text) == 0)
-            return i;
+        if (Compare(strings_[static_cast<std::size_t>(i)], text) == 0) return i;
     return -1;
 }
 
-std::string TStringList::Text() const
-{
+std::string TStringList::Text() const {
     std::string result;
     for (const std::string& line : strings_) {
         result += line;
@@ -132,37 +112,30 @@ std::string TStringList::Text() const
     return result;
 }
 
-void TStringList::SetText(std::string_view text)
-{
+void TStringList::SetText(std::string_view text) {
     TStringList lines = EmptyCopy();
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
         lines.Add(std::string(text.substr(pos, end - pos)));
         pos = end;
-        if (pos < text.size() && text[pos] == '\r')
-            ++pos;
-        if (pos < text.size() && text[pos] == '\n')
-            ++pos;
+        if (pos < text.size() && text[pos] == '\r') ++pos;
+        if (pos < text.size() && text[pos] == '\n') ++pos;
     }
     strings_ = std::move(lines.strings_);
 }
 
-std::string TStringList::CommaText() const
-{
-    if (Count() == 1 && strings_[0].empty())
-        return std::string(2, kQuote);
+std::string TStringList::CommaText() const {
+    if (Count() == 1 && strings_[0].empty()) return std::string(2, kQuote);
     std::string result;
     for (std::size_t i = 0; i < strings_.size(); ++i) {
-        if (i > 0)
-            result += kDelimiter;
+        if (i > 0) result += kDelimiter;
         result += NeedsQuotes(strings_[i]) ? Quoted(strings_[i]) : strings_[i];
     }
     return result;
 }
 
-void TStringList::SetCommaText(std::string_view text)
-{
+void TStringList::SetCommaText(std::string_view text) {
     TStringList items = EmptyCopy();
     std::size_t pos = 0;
     SkipBlanks(text, pos);
@@ -171,15 +144,13 @@ void TStringList::SetCommaText(std::string_view text)
             items.Add(ExtractQuoted(text, pos));
         } else {
             const std::size_t start = pos;
-            while (pos < text.size() && !IsBlank(text[pos]) && text[pos] != kDelimiter)
-                ++pos;
+            while (pos < text.size() && !IsBlank(text[pos]) && text[pos] != kDelimiter) ++pos;
             items.Add(std::string(text.substr(start, pos - start)));
         }
         SkipBlanks(text, pos);
         if (pos < text.size() && text[pos] == kDelimiter) {
             // A comma at the very end stands before one more, empty string.
-            if (pos + 1 == text.size())
-                items.Add(std::string());
+            if (pos + 1 == text.size()) items.Add(std::string());
             ++pos;
             SkipBlanks(text, pos);
         }
@@ -187,50 +158,42 @@ void TStringList::SetCommaText(std::string_view text)
     strings_ = std::move(items.strings_);
 }
 
-std::string TStringList::Names(int index) const
-{
+std::string TStringList::Names(int index) const {
     const std::string& line = Strings(index);
     const std::size_t equals = line.find('=');
     return equals == std::string::npos ? std::string() : line.substr(0, equals);
 }
 
-std::string TStringList::ValueFromIndex(int index) const
-{
+std::string TStringList::ValueFromIndex(int index) const {
     const std::string& line = Strings(index);
     const std::size_t equals = line.find('=');
     return equals == std::string::npos ? std::string() : line.substr(equals + 1);
 }
 
-int TStringList::IndexOfName(std::string_view name) const
-{
+int TStringList::IndexOfName(std::string_view name) const {
     for (int i = 0; i < Count(); ++i) {
         const std::string_view line = strings_[static_cast<std::size_t>(i)];
         const std::size_t equals = line.find('=');
-        if (equals != std::string_view::npos && Compare(line.substr(0, equals), name) == 0)
-            return i;
+        if (equals != std::string_view::npos && Compare(line.substr(0, equals), name) == 0) return i;
     }
     return -1;
 }
 
-std::string TStringList::Values(std::string_view name) const
-{
+std::string TStringList::Values(std::string_view name) const {
     const int index = IndexOfName(name);
     return index < 0 ? std::string() : ValueFromIndex(index);
 }
 
-void TStringList::SetValues(std::string_view name, std::string_view value)
-{
+void TStringList::SetValues(std::string_view name, std::string_view value) {
     int index = IndexOfName(name);
     if (value.empty()) {
-        if (index >= 0)
-            Delete(index);
+        if (index >= 0) Delete(index);
         return;
     }
     std::string line = std::string(name) + "=" + std::string(value);
     if (sorted_) {
         // The new line may belong elsewhere in the order.
-        if (index >= 0)
-            Delete(index);
+        if (index >= 0) Delete(index);
         Add(std::move(line));
     } else if (index >= 0) {
         strings_[static_cast<std::size_t>(index)] = std::move(line);
@@ -239,54 +202,41 @@ void TStringList::SetValues(std::string_view name, std::string_view value)
     }
 }
 
-void TStringList::SetSorted(bool sorted)
-{
-    if (sorted && !sorted_)
-        Sort();
+void TStringList::SetSorted(bool sorted) {
+    if (sorted && !sorted_) Sort();
     sorted_ = sorted;
 }
 
-void TStringList::SetCaseSensitive(bool caseSensitive)
-{
-    if (caseSensitive == caseSensitive_)
-        return;
+void TStringList::SetCaseSensitive(bool caseSensitive) {
+    if (caseSensitive == caseSensitive_) return;
     caseSensitive_ = caseSensitive;
-    if (sorted_)
-        Sort();
+    if (sorted_) Sort();
 }
 
-void TStringList::LoadFromFile(const std::string& fileName)
-{
+void TStringList::LoadFromFile(const std::string& fileName) {
     const std::string text = TextFileToUtf8(ReadFileBytes(fileName));
     SetText(text);
 }
 
-void TStringList::SaveToFile(const std::string& fileName) const
-{
-    WriteFileBytes(fileName, Text());
-}
+void TStringList::SaveToFile(const std::string& fileName) const { WriteFileBytes(fileName, Text()); }
 
-int TStringList::Compare(std::string_view a, std::string_view b) const
-{
+int TStringList::Compare(std::string_view a, std::string_view b) const {
     return caseSensitive_ ? AnsiCompareStr(a, b) : AnsiCompareText(a, b);
 }
 
-bool TStringList::Find(std::string_view text, int& index) const
-{
+bool TStringList::Find(std::string_view text, int& index) const {
     const auto found = std::lower_bound(strings_.begin(), strings_.end(), text,
                                         [this](const std::string& a, std::string_view b) { return Compare(a, b) < 0; });
     index = static_cast<int>(found - strings_.begin());
     return found != strings_.end() && Compare(*found, text) == 0;
 }
 
-void TStringList::Sort()
-{
+void TStringList::Sort() {
     std::stable_sort(strings_.begin(), strings_.end(),
                      [this](const std::string& a, const std::string& b) { return Compare(a, b) < 0; });
 }
 
-TStringList TStringList::EmptyCopy() const
-{
+TStringList TStringList::EmptyCopy() const {
     TStringList list;
     list.sorted_ = sorted_;
     list.duplicates_ = duplicates_;
@@ -294,16 +244,12 @@ TStringList TStringList::EmptyCopy() const
     return list;
 }
 
-void TStringList::CheckIndex(int index, int limit) const
-{
-    if (index < 0 || index > limit)
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+void TStringList::CheckIndex(int index, int limit) const {
+    if (index < 0 || index > limit) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
-void TStringList::CheckNotSorted() const
-{
-    if (sorted_)
-        throw EListError("Operation not allowed on sorted list");
+void TStringList::CheckNotSorted() const {
+    if (sorted_) throw EListError("Operation not allowed on sorted list");
 }
 
 } // namespace velmar

@@ -13,20 +13,13 @@ namespace velmar {
 
 namespace {
 
-bool InRange(unsigned char byte, unsigned char low, unsigned char high)
-{
-    return byte >= low && byte <= high;
-}
+bool InRange(unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; }
 
-bool IsSurrogate(char32_t c)
-{
-    return c >= 0xD800 && c <= 0xDFFF;
-}
+bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // Reads one code point; false for a malformed sequence, which pos then skips (its longest
 // well-formed beginning, at least one byte).
-bool ReadUtf8(std::string_view text, std::size_t& pos, char32_t& value)
-{
+bool ReadUtf8(std::string_view text, std::size_t& pos, char32_t& value) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(pos++);
     if (lead < 0x80) {
@@ -58,25 +51,21 @@ bool ReadUtf8(std::string_view text, std::size_t& pos, char32_t& value)
     }
     for (int i = 0; i < continuations; ++i) {
         // Only the first continuation byte has a narrowed range.
-        if (pos >= text.size() || !InRange(byte(pos), i == 0 ? low : 0x80, i == 0 ? high : 0xBF))
-            return false;
+        if (pos >= text.size() || !InRange(byte(pos), i == 0 ? low : 0x80, i == 0 ? high : 0xBF)) return false;
         value = (value << 6) | (byte(pos) & 0x3F);
         ++pos;
     }
     return true;
 }
 
-int32_t IcuLength(std::size_t length)
-{
-    if (length > static_cast<std::size_t>(INT32_MAX))
-        throw std::length_error("text too long for case mapping");
+int32_t IcuLength(std::size_t length) {
+    if (length > static_cast<std::size_t>(INT32_MAX)) throw std::length_error("text too long for case mapping");
     return static_cast<int32_t>(length);
 }
 
 using IcuCaseMapper = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
 
-std::u16string MapCase(std::u16string_view text, IcuCaseMapper mapper)
-{
+std::u16string MapCase(std::u16string_view text, IcuCaseMapper mapper) {
     const int32_t length = IcuLength(text.size());
     std::u16string result(text.size(), u'\0');
     UErrorCode status = U_ZERO_ERROR;
@@ -86,30 +75,22 @@ std::u16string MapCase(std::u16string_view text, IcuCaseMapper mapper)
         status = U_ZERO_ERROR;
         needed = mapper(result.data(), needed, text.data(), length, "", &status);
     }
-    if (U_FAILURE(status))
-        throw std::runtime_error(std::string("case mapping failed: ") + u_errorName(status));
+    if (U_FAILURE(status)) throw std::runtime_error(std::string("case mapping failed: ") + u_errorName(status));
     result.resize(static_cast<std::size_t>(needed));
     return result;
 }
 
-int Sign(int value)
-{
-    return (value > 0) - (value < 0);
-}
-
+int Sign(int value) { return (value > 0) - (value < 0); }
 
 } // namespace
 
-char32_t NextUtf8CodePoint(std::string_view text, std::size_t& pos)
-{
+char32_t NextUtf8CodePoint(std::string_view text, std::size_t& pos) {
     char32_t value;
     return ReadUtf8(text, pos, value) ? value : kReplacementCharacter;
 }
 
-void AppendUtf8(std::string& out, char32_t codePoint)
-{
-    if (IsSurrogate(codePoint) || codePoint > 0x10FFFF)
-        codePoint = kReplacementCharacter;
+void AppendUtf8(std::string& out, char32_t codePoint) {
+    if (IsSurrogate(codePoint) || codePoint > 0x10FFFF) codePoint = kReplacementCharacter;
     if (codePoint < 0x80) {
         out += static_cast<char>(codePoint);
     } else if (codePoint < 0x800) {
@@ -127,8 +108,7 @@ void AppendUtf8(std::string& out, char32_t codePoint)
     }
 }
 
-bool IsAscii(std::string_view text)
-{
+bool IsAscii(std::string_view text) {
     // Eight bytes at a time: every cell's text is tested.
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
@@ -141,28 +121,23 @@ bool IsAscii(std::string_view text)
     return true;
 }
 
-bool IsValidUtf8(std::string_view text)
-{
+bool IsValidUtf8(std::string_view text) {
     std::size_t pos = 0;
     char32_t value;
     while (pos < text.size())
-        if (!ReadUtf8(text, pos, value))
-            return false;
+        if (!ReadUtf8(text, pos, value)) return false;
     return true;
 }
 
-std::string ToValidUtf8(std::string_view text)
-{
+std::string ToValidUtf8(std::string_view text) {
     std::string result;
     result.reserve(text.size());
     std::size_t pos = 0;
-    while (pos < text.size())
-        AppendUtf8(result, NextUtf8CodePoint(text, pos));
+    while (pos < text.size()) AppendUtf8(result, NextUtf8CodePoint(text, pos));
     return result;
 }
 
-std::u16string Utf8ToUtf16(std::string_view text)
-{
+std::u16string Utf8ToUtf16(std::string_view text) {
     std::u16string result;
     result.reserve(text.size());
     std::size_t pos = 0;
@@ -178,8 +153,7 @@ std::u16string Utf8ToUtf16(std::string_view text)
     return result;
 }
 
-std::string Utf16ToUtf8(std::u16string_view text)
-{
+std::string Utf16ToUtf8(std::u16string_view text) {
     std::string result;
     result.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -193,18 +167,11 @@ std::string Utf16ToUtf8(std::u16string_view text)
     return result;
 }
 
-std::u16string WideUpperCase(std::u16string_view text)
-{
-    return MapCase(text, u_strToUpper);
-}
+std::u16string WideUpperCase(std::u16string_view text) { return MapCase(text, u_strToUpper); }
 
-std::u16string WideLowerCase(std::u16string_view text)
-{
-    return MapCase(text, u_strToLower);
-}
+std::u16string WideLowerCase(std::u16string_view text) { return MapCase(text, u_strToLower); }
 
-int WideCompareText(std::u16string_view a, std::u16string_view b)
-{
+int WideCompareText(std::u16string_view a, std::u16string_view b) {
     UErrorCode status = U_ZERO_ERROR;
     const int result = u_strCaseCompare(a.data(), IcuLength(a.size()), b.data(), IcuLength(b.size()),
                                         U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER, &status);
@@ -213,42 +180,24 @@ int WideCompareText(std::u16string_view a, std::u16string_view b)
     return Sign(result);
 }
 
-bool WideSameText(std::u16string_view a, std::u16string_view b)
-{
-    return WideCompareText(a, b) == 0;
-}
+bool WideSameText(std::u16string_view a, std::u16string_view b) { return WideCompareText(a, b) == 0; }
 
-std::string AnsiUpperCase(std::string_view text)
-{
-    return Utf16ToUtf8(WideUpperCase(Utf8ToUtf16(text)));
-}
+std::string AnsiUpperCase(std::string_view text) { return Utf16ToUtf8(WideUpperCase(Utf8ToUtf16(text))); }
 
-std::string AnsiLowerCase(std::string_view text)
-{
-    return Utf16ToUtf8(WideLowerCase(Utf8ToUtf16(text)));
-}
+std::string AnsiLowerCase(std::string_view text) { return Utf16ToUtf8(WideLowerCase(Utf8ToUtf16(text))); }
 
-int AnsiCompareText(std::string_view a, std::string_view b)
-{
-    if (!IsAscii(a) || !IsAscii(b))
-        return WideCompareText(Utf8ToUtf16(a), Utf8ToUtf16(b));
+int AnsiCompareText(std::string_view a, std::string_view b) {
+    if (!IsAscii(a) || !IsAscii(b)) return WideCompareText(Utf8ToUtf16(a), Utf8ToUtf16(b));
     // Folding ASCII is lowering A-Z, so names (the usual case) need no conversion.
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return lower(a[i]) < lower(b[i]) ? -1 : 1;
+        if (lower(a[i]) != lower(b[i])) return lower(a[i]) < lower(b[i]) ? -1 : 1;
     return Sign(static_cast<int>(a.size() > b.size()) - static_cast<int>(a.size() < b.size()));
 }
 
-bool AnsiSameText(std::string_view a, std::string_view b)
-{
-    return AnsiCompareText(a, b) == 0;
-}
+bool AnsiSameText(std::string_view a, std::string_view b) { return AnsiCompareText(a, b) == 0; }
 
-int AnsiCompareStr(std::string_view a, std::string_view b)
-{
-    return Sign(a.compare(b));
-}
+int AnsiCompareStr(std::string_view a, std::string_view b) { return Sign(a.compare(b)); }
 
 } // namespace velmar

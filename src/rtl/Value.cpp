@@ -10,8 +10,7 @@ namespace velmar {
 
 namespace {
 
-const char* TypeName(VarType type)
-{
+const char* TypeName(VarType type) {
     switch (type) {
     case VarType::Empty: return "Empty";
     case VarType::Null: return "Null";
@@ -27,28 +26,24 @@ const char* TypeName(VarType type)
     return "Unknown";
 }
 
-[[noreturn]] void CastError(VarType from, const char* to)
-{
+[[noreturn]] void CastError(VarType from, const char* to) {
     throw EVariantTypeCastError(std::string("Could not convert variant of type (") + TypeName(from) + ") into type (" +
                                 to + ")");
 }
 
-[[noreturn]] void OverflowError(VarType from, const char* to)
-{
+[[noreturn]] void OverflowError(VarType from, const char* to) {
     throw EVariantTypeCastError(std::string("Overflow while converting variant of type (") + TypeName(from) +
                                 ") into type (" + to + ")");
 }
 
 // Floats become integers the way variants round them: to nearest, halves to the even neighbour.
-double RoundHalfEven(double value)
-{
+double RoundHalfEven(double value) {
     const double rounded = std::round(value);
     if (std::fabs(value - std::trunc(value)) == 0.5) return 2.0 * std::round(value / 2.0);
     return rounded;
 }
 
-std::int64_t RoundHalfEven(Currency value)
-{
+std::int64_t RoundHalfEven(Currency value) {
     std::int64_t units = value.Scaled / 10000;
     const std::int64_t rest = value.Scaled % 10000;
     if (rest > 5000 || (rest == 5000 && units % 2 != 0)) ++units;
@@ -58,8 +53,7 @@ std::int64_t RoundHalfEven(Currency value)
 
 // The number a text stands for: an integer (decimal or "$" hexadecimal) or a float written with the
 // process-wide settings.
-bool TextToNumber(const std::string& text, double& number)
-{
+bool TextToNumber(const std::string& text, double& number) {
     std::int64_t integer = 0;
     if (TryStrToInt64(text, integer)) {
         number = static_cast<double>(integer);
@@ -68,16 +62,14 @@ bool TextToNumber(const std::string& text, double& number)
     return TryStrToFloat(text, number, DefaultFormatSettings());
 }
 
-std::int64_t RoundToInt64(double value, VarType from, const char* to)
-{
+std::int64_t RoundToInt64(double value, VarType from, const char* to) {
     const double rounded = RoundHalfEven(value);
     // 2^63 is the first double above the range.
     if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0)) OverflowError(from, to);
     return static_cast<std::int64_t>(rounded);
 }
 
-Currency CurrencyOf(double number, VarType from)
-{
+Currency CurrencyOf(double number, VarType from) {
     try {
         return Currency::FromDouble(number);
     } catch (const EConvertError&) {
@@ -86,8 +78,7 @@ Currency CurrencyOf(double number, VarType from)
 }
 
 // The whole number a value stands for, named `to` in errors.
-std::int64_t WholeNumber(const Value& value, const char* to)
-{
+std::int64_t WholeNumber(const Value& value, const char* to) {
     switch (value.Type()) {
     case VarType::Empty: return 0;
     case VarType::Boolean: return value.AsBoolean() ? -1 : 0;
@@ -111,42 +102,36 @@ std::int64_t WholeNumber(const Value& value, const char* to)
 
 } // namespace
 
-Value Value::Null()
-{
+Value Value::Null() {
     Value v;
     v.type_ = VarType::Null;
     return v;
 }
 
-Value Value::FromDateTime(TDateTime v)
-{
+Value Value::FromDateTime(TDateTime v) {
     Value result;
     result.SetDateTime(v);
     return result;
 }
 
-Value Value::FromBytes(std::string bytes)
-{
+Value Value::FromBytes(std::string bytes) {
     Value result;
     result.type_ = VarType::Bytes;
     result.text_ = std::move(bytes);
     return result;
 }
 
-bool Value::IsNumeric() const
-{
+bool Value::IsNumeric() const {
     const VarType t = Type();
     return t == VarType::Integer || t == VarType::LargeInt || t == VarType::Float || t == VarType::Currency;
 }
 
-bool Value::IsOrdinal() const
-{
+bool Value::IsOrdinal() const {
     const VarType t = Type();
     return t == VarType::Boolean || t == VarType::Integer || t == VarType::LargeInt;
 }
 
-bool Value::AsBoolean() const
-{
+bool Value::AsBoolean() const {
     switch (Type()) {
     case VarType::Empty: return false;
     case VarType::Boolean:
@@ -168,22 +153,19 @@ bool Value::AsBoolean() const
     CastError(Type(), "Boolean");
 }
 
-std::int32_t Value::AsInteger() const
-{
+std::int32_t Value::AsInteger() const {
     const std::int64_t value = WholeNumber(*this, "Integer");
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
         OverflowError(Type(), "Integer");
     return static_cast<std::int32_t>(value);
 }
 
-std::int64_t Value::AsLargeInt() const
-{
+std::int64_t Value::AsLargeInt() const {
     if (type_ == VarType::Integer || type_ == VarType::LargeInt) return number_.Integer;
     return WholeNumber(*this, "Int64");
 }
 
-double Value::AsFloat() const
-{
+double Value::AsFloat() const {
     switch (Type()) {
     case VarType::Empty: return 0;
     case VarType::Boolean: return number_.Integer != 0 ? -1 : 0;
@@ -202,8 +184,7 @@ double Value::AsFloat() const
     CastError(Type(), "Double");
 }
 
-Currency Value::AsCurrency() const
-{
+Currency Value::AsCurrency() const {
     switch (Type()) {
     case VarType::Currency: return Currency{number_.Integer};
     case VarType::Empty:
@@ -227,12 +208,9 @@ Currency Value::AsCurrency() const
     CastError(Type(), "Currency");
 }
 
-TDateTime Value::AsDateTime() const
-{
+TDateTime Value::AsDateTime() const {
     switch (Type()) {
-    case VarType::String:
-        try {
-            return StrToDateTime(text_, DefaultFormatSettings());
+    case VarType::String: try { return StrToDateTime(text_, DefaultFormatSettings());
         } catch (const EConvertError&) {
             CastError(VarType::String, "Date");
         }
@@ -242,13 +220,9 @@ TDateTime Value::AsDateTime() const
     }
 }
 
-std::string Value::AsString() const
-{
-    return AsString(DefaultFormatSettings());
-}
+std::string Value::AsString() const { return AsString(DefaultFormatSettings()); }
 
-std::string Value::AsString(const FormatSettings& fs) const
-{
+std::string Value::AsString(const FormatSettings& fs) const {
     switch (Type()) {
     case VarType::Empty:
     case VarType::Null: return {};
@@ -269,27 +243,17 @@ std::string Value::AsString(const FormatSettings& fs) const
     return {};
 }
 
-std::string Value::AsBytes() const
-{
-    return AsString();
-}
+std::string Value::AsBytes() const { return AsString(); }
 
 namespace {
 
-bool IsText(VarType t)
-{
-    return t == VarType::String || t == VarType::Bytes;
-}
+bool IsText(VarType t) { return t == VarType::String || t == VarType::Bytes; }
 
-bool IsWholeNumber(VarType t)
-{
-    return t == VarType::Integer || t == VarType::LargeInt;
-}
+bool IsWholeNumber(VarType t) { return t == VarType::Integer || t == VarType::LargeInt; }
 
-std::strong_ordering CompareNumbers(long double a, long double b)
-{
+std::strong_ordering CompareNumbers(long double a, long double b) {
     const bool aNan = std::isnan(a), bNan = std::isnan(b);
-    if (aNan || bNan) return bNan <=> aNan;  // NaN sorts before every number
+    if (aNan || bNan) return bNan <=> aNan; // NaN sorts before every number
     if (a < b) return std::strong_ordering::less;
     if (a > b) return std::strong_ordering::greater;
     return std::strong_ordering::equal;
@@ -297,8 +261,7 @@ std::strong_ordering CompareNumbers(long double a, long double b)
 
 } // namespace
 
-std::strong_ordering Value::Compare(const Value& other) const
-{
+std::strong_ordering Value::Compare(const Value& other) const {
     const VarType a = Type(), b = other.Type();
     const bool aNone = IsEmptyOrNull(), bNone = other.IsEmptyOrNull();
     if (aNone || bNone) return bNone <=> aNone;

@@ -91,8 +91,8 @@ public:
     bool IsEmpty() const { return type_ == VarType::Empty; }
     bool IsNull() const { return type_ == VarType::Null; }
     bool IsEmptyOrNull() const { return IsEmpty() || IsNull(); }
-    bool IsNumeric() const;    // Integer, LargeInt, Float, Currency
-    bool IsOrdinal() const;    // Boolean, Integer, LargeInt
+    bool IsNumeric() const; // Integer, LargeInt, Float, Currency
+    bool IsOrdinal() const; // Boolean, Integer, LargeInt
 
     // Conversions with the variant rules: strings are parsed with the process-wide format settings,
     // Empty reads as 0 or "", Null raises EVariantTypeCastError except for AsString (which gives "").
@@ -128,7 +128,7 @@ private:
         std::int64_t Integer;
         double Float;
     } number_{0};
-    std::string text_;  // String and Bytes; any other type leaves it as it was
+    std::string text_; // String and Bytes; any other type leaves it as it was
 };
 
 } // namespace velmar

@@ -43,24 +43,19 @@ private:
 };
 
 TacBaseParser::TacBaseParser(const TacGrammar& grammar, const TacBaseScanner& scanner)
-    : grammar_(grammar), scanner_(scanner)
-{
+    : grammar_(grammar), scanner_(scanner) {
     if (!grammar.Problems().empty())
         throw EInvalidOperation("The grammar " + grammar.Name() + " has faults: " + grammar.Problems().front());
     std::swap(work_, tSpareWork);
 }
 
-TacBaseParser::~TacBaseParser()
-{
-    if (work_.Failed.capacity() >= tSpareWork.Failed.capacity())
-        std::swap(work_, tSpareWork);
+TacBaseParser::~TacBaseParser() {
+    if (work_.Failed.capacity() >= tSpareWork.Failed.capacity()) std::swap(work_, tSpareWork);
     for (auto& chunk : chunks_)
-        if (tFreeChunks.size() < kKeptChunks)
-            tFreeChunks.push_back(std::move(chunk));
+        if (tFreeChunks.size() < kKeptChunks) tFreeChunks.push_back(std::move(chunk));
 }
 
-void TacBaseParser::StartChunk()
-{
+void TacBaseParser::StartChunk() {
     if (tFreeChunks.empty()) {
         chunks_.push_back(std::make_unique_for_overwrite<TacWayPoint[]>(kChunkSize));
     } else {
@@ -70,10 +65,8 @@ void TacBaseParser::StartChunk()
     chunkUsed_ = 0;
 }
 
-TacWayPoint* TacBaseParser::NewWayPoint(const TacWayPoint* parent, int decision)
-{
-    if (chunks_.empty() || chunkUsed_ == kChunkSize)
-        StartChunk();
+TacWayPoint* TacBaseParser::NewWayPoint(const TacWayPoint* parent, int decision) {
+    if (chunks_.empty() || chunkUsed_ == kChunkSize) StartChunk();
     TacWayPoint* point = &chunks_.back()[chunkUsed_++];
     point->Parent = parent;
     point->TokenIndex = parent ? parent->TokenIndex : -1;
@@ -83,46 +76,37 @@ TacWayPoint* TacBaseParser::NewWayPoint(const TacWayPoint* parent, int decision)
 }
 
 // Leases end in the reverse order of their start, so the lists form a stack.
-TacBaseParser::PathList* TacBaseParser::AcquireList()
-{
-    if (listsLent_ == work_.Lists.size())
-        work_.Lists.push_back(std::make_unique<PathList>());
+TacBaseParser::PathList* TacBaseParser::AcquireList() {
+    if (listsLent_ == work_.Lists.size()) work_.Lists.push_back(std::make_unique<PathList>());
     return work_.Lists[listsLent_++].get();
 }
 
-void TacBaseParser::ReleaseList(PathList* list)
-{
+void TacBaseParser::ReleaseList(PathList* list) {
     list->clear();
     --listsLent_;
 }
 
 // A plain compaction: the lists hold one path most of the time, where the unrolled search of
 // std::remove_if costs more than the test itself.
-void TacBaseParser::KeepIf(PathList& paths, auto predicate)
-{
+void TacBaseParser::KeepIf(PathList& paths, auto predicate) {
     auto kept = paths.begin();
     for (TacWayPoint* p : paths)
-        if (predicate(p))
-            *kept++ = p;
+        if (predicate(p)) *kept++ = p;
     paths.erase(kept, paths.end());
 }
 
-void TacBaseParser::Expect(PathList& paths, int kind)
-{
-    if (paths.empty())
-        return;
+void TacBaseParser::Expect(PathList& paths, int kind) {
+    if (paths.empty()) return;
     peakPaths_ = std::max(peakPaths_, paths.size());
     KeepIf(paths, [&](TacWayPoint* p) {
         int index = ++p->TokenIndex;
-        if (KindAt(index) != kind)
-            return false;
+        if (KindAt(index) != kind) return false;
         furthestTokenIndex_ = std::max(furthestTokenIndex_, index);
         return true;
     });
 }
 
-bool TacBaseParser::ConditionsHold(const TacGuard& guard) const
-{
+bool TacBaseParser::ConditionsHold(const TacGuard& guard) const {
     if ((guard.IfNotFullCondition && FullCondition) || (guard.IfConditionLeftOperand && !ConditionLeftOperand) ||
         (guard.UnlessDenyIntoClause && DenyIntoClause))
         return false;
@@ -136,15 +120,11 @@ bool TacBaseParser::ConditionsHold(const TacGuard& guard) const
     return true;
 }
 
-bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) const
-{
+bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) const {
     int next = KindAt(path->TokenIndex + 1);
-    if (guard.HasKeep && !guard.Keep.Contains(next))
-        return false;
-    if (guard.HasDropNext && guard.DropNext.Contains(next))
-        return false;
-    if (guard.HasDropSecond && guard.DropSecond.Contains(KindAt(path->TokenIndex + 2)))
-        return false;
+    if (guard.HasKeep && !guard.Keep.Contains(next)) return false;
+    if (guard.HasDropNext && guard.DropNext.Contains(next)) return false;
+    if (guard.HasDropSecond && guard.DropSecond.Contains(KindAt(path->TokenIndex + 2))) return false;
     if (!guard.DropNextText.empty()) {
         const std::u16string& text = scanner_.GetToken(path->TokenIndex + 1).Text;
         return std::none_of(guard.DropNextText.begin(), guard.DropNextText.end(),
@@ -153,8 +133,7 @@ bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) c
     return true;
 }
 
-bool TacBaseParser::ApplyGuard(const TacGuard& guard, PathList& paths) const
-{
+bool TacBaseParser::ApplyGuard(const TacGuard& guard, PathList& paths) const {
     if (guard.NextKindOnly) {
         if (guard.HasKeep)
             KeepIf(paths, [&](TacWayPoint* p) { return guard.Keep.Contains(KindAt(p->TokenIndex + 1)); });
@@ -168,23 +147,18 @@ bool TacBaseParser::ApplyGuard(const TacGuard& guard, PathList& paths) const
     return !paths.empty();
 }
 
-void TacBaseParser::RecordDecision(PathList& paths, int decision)
-{
-    for (TacWayPoint*& p : paths)
-        p = NewWayPoint(p, decision);
+void TacBaseParser::RecordDecision(PathList& paths, int decision) {
+    for (TacWayPoint*& p : paths) p = NewWayPoint(p, decision);
 }
 
-void TacBaseParser::ForkInto(PathList& target, const PathList& source, int decision, const TacKindSet& next)
-{
+void TacBaseParser::ForkInto(PathList& target, const PathList& source, int decision, const TacKindSet& next) {
     for (TacWayPoint* p : source)
-        if (next.Contains(KindAt(p->TokenIndex + 1)))
-            target.push_back(NewWayPoint(p, decision));
+        if (next.Contains(KindAt(p->TokenIndex + 1))) target.push_back(NewWayPoint(p, decision));
 }
 
 // Most alternatives are open to one branch at a time; then the paths go through it as they are. The
 // branches listed for the next token's kind have passed their look-ahead set already.
-int TacBaseParser::SoleBranch(const TacGrammarElement& element, const PathList& paths)
-{
+int TacBaseParser::SoleBranch(const TacGrammarElement& element, const PathList& paths) {
     int sole = kNoBranch;
     bool someClosed = false;
     for (const TacWayPoint* p : paths) {
@@ -192,12 +166,10 @@ int TacBaseParser::SoleBranch(const TacGrammarElement& element, const PathList& 
         for (std::uint16_t k : element.BranchesAdmitting(KindAt(p->TokenIndex + 1))) {
             const TacBranch& branch = element.Branches[k];
             const TacGuard& guard = branch.Guard;
-            if (!guard.NextKindOnly && (!ConditionsHold(guard) || !PathPasses(guard, p)))
-                continue;
+            if (!guard.NextKindOnly && (!ConditionsHold(guard) || !PathPasses(guard, p))) continue;
             if (open != kNoBranch) {
                 // Two branches fit the next token: the token after it may still rule out one of them.
-                if (DiesAfterFirstToken(branch, p->TokenIndex))
-                    continue;
+                if (DiesAfterFirstToken(branch, p->TokenIndex)) continue;
                 if (!DiesAfterFirstToken(element.Branches[static_cast<std::size_t>(open)], p->TokenIndex))
                     return kSeveralBranches;
             }
@@ -216,10 +188,8 @@ int TacBaseParser::SoleBranch(const TacGrammarElement& element, const PathList& 
 // A path entering the branch would take its first token and die before the next one. The token it took
 // counts for the furthest-token error all the same. Without consuming, a path cannot nest deeper than the
 // grammar has productions, so away from the nesting limit leaving the branch out cannot hide that error.
-bool TacBaseParser::DiesAfterFirstToken(const TacBranch& branch, int tokenIndex)
-{
-    if (!branch.HasSecond || KindAt(tokenIndex + 1) != branch.Items.front().Token)
-        return false;
+bool TacBaseParser::DiesAfterFirstToken(const TacBranch& branch, int tokenIndex) {
+    if (!branch.HasSecond || KindAt(tokenIndex + 1) != branch.Items.front().Token) return false;
     if (branch.Second.Contains(KindAt(tokenIndex + 2)) ||
         depth_ + static_cast<int>(grammar_.Productions().size()) > NestingLimit)
         return false;
@@ -227,10 +197,8 @@ bool TacBaseParser::DiesAfterFirstToken(const TacBranch& branch, int tokenIndex)
     return true;
 }
 
-void TacBaseParser::MergeSameIndexes(PathList& paths)
-{
-    if (!MergeSameTokenIndex || paths.size() < 2)
-        return;
+void TacBaseParser::MergeSameIndexes(PathList& paths) {
+    if (!MergeSameTokenIndex || paths.size() < 2) return;
     if (++stamp_ == 0) {
         std::fill(work_.Stamps.begin(), work_.Stamps.end(), 0u);
         stamp_ = 1;
@@ -238,24 +206,20 @@ void TacBaseParser::MergeSameIndexes(PathList& paths)
     KeepIf(paths, [&](TacWayPoint* p) {
         assert(static_cast<std::size_t>(p->TokenIndex + 1) < work_.Stamps.size());
         unsigned& stamp = work_.Stamps[static_cast<std::size_t>(p->TokenIndex + 1)];
-        if (stamp == stamp_)
-            return false;
+        if (stamp == stamp_) return false;
         stamp = stamp_;
         return true;
     });
 }
 
-void TacBaseParser::MatchSequence(const std::vector<TacGrammarElement>& items, PathList& paths)
-{
+void TacBaseParser::MatchSequence(const std::vector<TacGrammarElement>& items, PathList& paths) {
     for (const TacGrammarElement& element : items) {
-        if (paths.empty())
-            return;
+        if (paths.empty()) return;
         MatchElement(element, paths);
     }
 }
 
-void TacBaseParser::MatchElement(const TacGrammarElement& element, PathList& paths)
-{
+void TacBaseParser::MatchElement(const TacGrammarElement& element, PathList& paths) {
     // Every list stands at one grammar point; merging keeps it to one path per token index.
     assert(!MergeSameTokenIndex || paths.size() < 2 || OnePathPerTokenIndex(paths));
     if (element.SetsFlag) {
@@ -272,8 +236,7 @@ void TacBaseParser::MatchElement(const TacGrammarElement& element, PathList& pat
     MatchConstruct(element, paths);
 }
 
-void TacBaseParser::MatchConstruct(const TacGrammarElement& element, PathList& paths)
-{
+void TacBaseParser::MatchConstruct(const TacGrammarElement& element, PathList& paths) {
     switch (element.ElementType) {
     case TacGrammarElement::Type::Token: Expect(paths, element.Token); return;
     case TacGrammarElement::Type::Production: MatchProduction(element.Production, paths); return;
@@ -285,8 +248,7 @@ void TacBaseParser::MatchConstruct(const TacGrammarElement& element, PathList& p
 
 // What a production leaves of a path depends only on the path's token index and the parser flags, so a
 // production that once left nothing of a path at an index will leave nothing there again.
-void TacBaseParser::MatchProduction(int production, PathList& paths)
-{
+void TacBaseParser::MatchProduction(int production, PathList& paths) {
     const auto flags = static_cast<std::uint8_t>(1u << ((FullCondition ? 2 : 0) + (ConditionLeftOperand ? 1 : 0)));
     auto memo = [&](int tokenIndex) -> std::uint8_t& {
         return work_.Failed[static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production)];
@@ -298,30 +260,24 @@ void TacBaseParser::MatchProduction(int production, PathList& paths)
         }
     } else {
         KeepIf(paths, [&](TacWayPoint* p) { return (memo(p->TokenIndex + 1) & flags) == 0; });
-        if (paths.empty())
-            return;
+        if (paths.empty()) return;
     }
-    if (++depth_ > NestingLimit)
-        throw NestingTooDeep{paths.front()->TokenIndex + 1};
+    if (++depth_ > NestingLimit) throw NestingTooDeep{paths.front()->TokenIndex + 1};
     const bool single = paths.size() == 1;
     const int start = paths.front()->TokenIndex + 1;
     MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
     --depth_;
-    if (single && paths.empty())
-        memo(start) |= flags;
+    if (single && paths.empty()) memo(start) |= flags;
 }
 
 // Most rounds of an expression chain end here: one path whose next token the body cannot take. It leaves
 // the option or repetition with decision 0 if the next token may follow, else it dies.
-bool TacBaseParser::LeavesAtOnce(const TacGrammarElement& element, PathList& paths)
-{
+bool TacBaseParser::LeavesAtOnce(const TacGrammarElement& element, PathList& paths) {
     const TacGuard& guard = element.Branches[0].Guard;
-    if (paths.size() != 1 || !guard.NextKindOnly || !guard.HasKeep)
-        return false;
+    if (paths.size() != 1 || !guard.NextKindOnly || !guard.HasKeep) return false;
     TacWayPoint* path = paths.front();
     const int next = KindAt(path->TokenIndex + 1);
-    if (guard.Keep.Contains(next))
-        return false;
+    if (guard.Keep.Contains(next)) return false;
     if ((element.HasSkip ? element.Skip : element.Exit).Contains(next))
         paths.front() = NewWayPoint(path, 0);
     else
@@ -329,10 +285,8 @@ bool TacBaseParser::LeavesAtOnce(const TacGrammarElement& element, PathList& pat
     return true;
 }
 
-void TacBaseParser::MatchOption(const TacGrammarElement& element, PathList& paths)
-{
-    if (LeavesAtOnce(element, paths))
-        return;
+void TacBaseParser::MatchOption(const TacGrammarElement& element, PathList& paths) {
+    if (LeavesAtOnce(element, paths)) return;
     const TacBranch& body = element.Branches[0];
     ListLease skipped(*this);
     ForkInto(*skipped, paths, 0, element.HasSkip ? element.Skip : element.Exit);
@@ -344,10 +298,8 @@ void TacBaseParser::MatchOption(const TacGrammarElement& element, PathList& path
     MergeSameIndexes(paths);
 }
 
-void TacBaseParser::MatchRepetition(const TacGrammarElement& element, PathList& paths)
-{
-    if (LeavesAtOnce(element, paths))
-        return;
+void TacBaseParser::MatchRepetition(const TacGrammarElement& element, PathList& paths) {
+    if (LeavesAtOnce(element, paths)) return;
     const TacBranch& body = element.Branches[0];
     ListLease done(*this);
     ForkInto(*done, paths, 0, element.HasSkip ? element.Skip : element.Exit);
@@ -360,8 +312,7 @@ void TacBaseParser::MatchRepetition(const TacGrammarElement& element, PathList& 
     MergeSameIndexes(paths);
 }
 
-void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList& paths)
-{
+void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList& paths) {
     const int sole = SoleBranch(element, paths);
     if (sole == kNoBranch) {
         paths.clear();
@@ -379,13 +330,10 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
     for (std::size_t k = 0; k < element.Branches.size(); ++k) {
         const TacBranch& branch = element.Branches[k];
         paths.clear();
-        if (!ConditionsHold(branch.Guard))
-            continue;
+        if (!ConditionsHold(branch.Guard)) continue;
         for (TacWayPoint* p : *saved)
-            if (PathPasses(branch.Guard, p))
-                paths.push_back(p);
-        if (paths.empty())
-            continue;
+            if (PathPasses(branch.Guard, p)) paths.push_back(p);
+        if (paths.empty()) continue;
         RecordDecision(paths, static_cast<int>(k));
         MatchSequence(branch.Items, paths);
         (*result).insert((*result).end(), paths.begin(), paths.end());
@@ -394,8 +342,7 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
     MergeSameIndexes(paths);
 }
 
-bool TacBaseParser::Recognize(TacParseEntry entry)
-{
+bool TacBaseParser::Recognize(TacParseEntry entry) {
     int production = grammar_.EntryProduction(entry);
     if (production < 0)
         throw EInvalidOperation("The grammar " + grammar_.Name() + " has no " + std::string(ParseEntryName(entry)) +
@@ -406,8 +353,7 @@ bool TacBaseParser::Recognize(TacParseEntry entry)
     nestingTokenIndex_ = -1;
     depth_ = 0;
     work_.Kinds.clear();
-    for (const TacToken& token : scanner_.Tokens())
-        work_.Kinds.push_back(token.Kind);
+    for (const TacToken& token : scanner_.Tokens()) work_.Kinds.push_back(token.Kind);
     work_.Stamps.assign(static_cast<std::size_t>(scanner_.GetTokenCount()) + 2, 0u);
     memoStride_ = grammar_.Productions().size();
     work_.Failed.assign((static_cast<std::size_t>(scanner_.GetTokenCount()) + 2) * memoStride_, 0);
@@ -422,73 +368,59 @@ bool TacBaseParser::Recognize(TacParseEntry entry)
         nestingTokenIndex_ = overflow.TokenIndex;
         return false;
     }
-    if ((*paths).empty())
-        return false;
+    if ((*paths).empty()) return false;
     winner_ = (*paths).front();
     return true;
 }
 
-void TacBaseParser::RecognizeOrRaise(TacParseEntry entry, const std::string& message)
-{
-    if (!Recognize(entry))
-        throw EacSQLError(message, UnexpectedToken());
+void TacBaseParser::RecognizeOrRaise(TacParseEntry entry, const std::string& message) {
+    if (!Recognize(entry)) throw EacSQLError(message, UnexpectedToken());
 }
 
-int TacBaseParser::GetUnexpectedTokenIndex() const
-{
+int TacBaseParser::GetUnexpectedTokenIndex() const {
     return nestingTokenIndex_ >= 0 ? nestingTokenIndex_ : furthestTokenIndex_ + 1;
 }
 
-void TacBaseParser::LoadWinner()
-{
-    if (!winner_)
-        throw EInvalidOperation("No complete parse to replay");
+void TacBaseParser::LoadWinner() {
+    if (!winner_) throw EInvalidOperation("No complete parse to replay");
     decisions_.clear();
-    for (const TacWayPoint* p = winner_; p; p = p->Parent)
-        decisions_.push_back(p);
+    for (const TacWayPoint* p = winner_; p; p = p->Parent) decisions_.push_back(p);
     std::reverse(decisions_.begin(), decisions_.end());
     decisionIndex_ = 1; // the root
     tokenIndex_ = -1;
 }
 
-int TacBaseParser::NextDecision()
-{
+int TacBaseParser::NextDecision() {
     if (decisionIndex_ >= decisions_.size())
         throw EListError("The replay asks for more decisions than the path recorded");
     return decisions_[decisionIndex_++]->Decision;
 }
 
-void TacBaseParser::Replay(const std::vector<TacGrammarElement>& items, TacConcreteNode& node, std::string* trace)
-{
+void TacBaseParser::Replay(const std::vector<TacGrammarElement>& items, TacConcreteNode& node, std::string* trace) {
     auto note = [&](const TacGrammarElement& element, int decision) {
         node.Choices.push_back({element.ConstructNumber, decision});
         if (trace) {
-            if (!trace->empty())
-                *trace += ' ';
+            if (!trace->empty()) *trace += ' ';
             *trace += element.ConstructName + "=" + std::to_string(decision);
         }
     };
     for (const TacGrammarElement& element : items) {
         switch (element.ElementType) {
-        case TacGrammarElement::Type::Token:
-            node.Items.push_back({++tokenIndex_, nullptr});
-            break;
+        case TacGrammarElement::Type::Token: node.Items.push_back({++tokenIndex_, nullptr}); break;
         case TacGrammarElement::Type::Production:
             node.Items.push_back({-1, ReplayProduction(element.Production, trace)});
             break;
         case TacGrammarElement::Type::Option: {
             int decision = NextDecision();
             note(element, decision);
-            if (decision == 1)
-                Replay(element.Branches[0].Items, node, trace);
+            if (decision == 1) Replay(element.Branches[0].Items, node, trace);
             break;
         }
         case TacGrammarElement::Type::Repetition:
             for (;;) {
                 int decision = NextDecision();
                 note(element, decision);
-                if (decision != 1)
-                    break;
+                if (decision != 1) break;
                 Replay(element.Branches[0].Items, node, trace);
             }
             break;
@@ -502,8 +434,7 @@ void TacBaseParser::Replay(const std::vector<TacGrammarElement>& items, TacConcr
     }
 }
 
-std::unique_ptr<TacConcreteNode> TacBaseParser::ReplayProduction(int production, std::string* trace)
-{
+std::unique_ptr<TacConcreteNode> TacBaseParser::ReplayProduction(int production, std::string* trace) {
     auto node = std::make_unique<TacConcreteNode>();
     node->Production = production;
     node->Rule = &grammar_.Productions()[static_cast<std::size_t>(production)];
@@ -511,14 +442,12 @@ std::unique_ptr<TacConcreteNode> TacBaseParser::ReplayProduction(int production,
     return node;
 }
 
-std::unique_ptr<TacConcreteNode> TacBaseParser::BuildConcreteTree()
-{
+std::unique_ptr<TacConcreteNode> TacBaseParser::BuildConcreteTree() {
     LoadWinner();
     return ReplayProduction(grammar_.EntryProduction(entry_), nullptr);
 }
 
-std::string TacBaseParser::DecisionTrace()
-{
+std::string TacBaseParser::DecisionTrace() {
     LoadWinner();
     std::string trace;
     ReplayProduction(grammar_.EntryProduction(entry_), &trace);

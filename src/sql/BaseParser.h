@@ -75,8 +75,7 @@ private:
     void ReleaseList(PathList* list);
 
     // The kind of the token at the index; the end token's kind outside the list.
-    int KindAt(int index) const
-    {
+    int KindAt(int index) const {
         const auto at = static_cast<std::size_t>(index);
         return at < work_.Kinds.size() ? work_.Kinds[at] : 0;
     }

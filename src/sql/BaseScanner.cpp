@@ -6,24 +6,18 @@
 
 namespace velmar {
 
-void TacBuffer::SetText(std::u16string_view text)
-{
+void TacBuffer::SetText(std::u16string_view text) {
     chars_.assign(text);
     position_ = 0;
 }
 
-void TacBuffer::SetPosition(std::int32_t value)
-{
-    position_ = std::min(value, Length());
-}
+void TacBuffer::SetPosition(std::int32_t value) { position_ = std::min(value, Length()); }
 
-std::u16string TacBuffer::GetString(std::int32_t from, std::int32_t to) const
-{
+std::u16string TacBuffer::GetString(std::int32_t from, std::int32_t to) const {
     return chars_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
 }
 
-void TacCharSet::SetFlag(char16_t c, bool value)
-{
+void TacCharSet::SetFlag(char16_t c, bool value) {
     if (c < 128) {
         ascii_[c] = value ? 1 : 0;
         return;
@@ -35,47 +29,38 @@ void TacCharSet::SetFlag(char16_t c, bool value)
         others_.erase(it);
 }
 
-TacStartTable::TacStartTable()
-{
+TacStartTable::TacStartTable() {
     keys_.reserve(asciiIndex_.size());
     states_.reserve(asciiIndex_.size());
 }
 
-int TacStartTable::IndexOf(char16_t c) const
-{
-    if (c < 128)
-        return asciiIndex_[c];
+int TacStartTable::IndexOf(char16_t c) const {
+    if (c < 128) return asciiIndex_[c];
     auto it = std::find(keys_.begin(), keys_.end(), c);
     return it == keys_.end() ? -1 : static_cast<int>(it - keys_.begin());
 }
 
-std::uint16_t TacStartTable::GetState(char16_t c) const
-{
+std::uint16_t TacStartTable::GetState(char16_t c) const {
     int index = IndexOf(c);
     return index < 0 ? DefaultState : states_[static_cast<std::size_t>(index)];
 }
 
-int TacStartTable::SetState(char16_t c, std::uint16_t state)
-{
+int TacStartTable::SetState(char16_t c, std::uint16_t state) {
     int index = IndexOf(c);
-    if (index < 0)
-        return Append(c, state);
+    if (index < 0) return Append(c, state);
     states_[static_cast<std::size_t>(index)] = state;
     return index;
 }
 
-int TacStartTable::Append(char16_t c, std::uint16_t state)
-{
+int TacStartTable::Append(char16_t c, std::uint16_t state) {
     keys_.push_back(c);
     states_.push_back(state);
     int index = static_cast<int>(keys_.size()) - 1;
-    if (c < 128 && asciiIndex_[c] < 0)
-        asciiIndex_[c] = static_cast<std::int16_t>(index);
+    if (c < 128 && asciiIndex_[c] < 0) asciiIndex_[c] = static_cast<std::int16_t>(index);
     return index;
 }
 
-char16_t LowerCaseNonAscii(char16_t c)
-{
+char16_t LowerCaseNonAscii(char16_t c) {
     std::u16string lower = WideLowerCase(std::u16string(1, c));
     return lower.empty() ? c : lower[0];
 }
@@ -88,21 +73,16 @@ thread_local std::vector<TacToken> tSpareTokens;
 
 } // namespace
 
-TacBaseScanner::TacBaseScanner()
-{
-    IgnoreSet.SetFlag(u' ', true);
-}
+TacBaseScanner::TacBaseScanner() { IgnoreSet.SetFlag(u' ', true); }
 
-TacBaseScanner::~TacBaseScanner()
-{
+TacBaseScanner::~TacBaseScanner() {
     if (tokens_.capacity() > tSpareTokens.capacity()) {
         tokens_.clear();
         tSpareTokens.swap(tokens_);
     }
 }
 
-void TacBaseScanner::Tokenize(std::u16string_view text)
-{
+void TacBaseScanner::Tokenize(std::u16string_view text) {
     Buffer = std::make_unique<TacBuffer>();
     Buffer->SetText(text);
     Pos = -1;
@@ -111,8 +91,7 @@ void TacBaseScanner::Tokenize(std::u16string_view text)
     PendingLineBreaks = 0;
     NextChar();
     tokens_.clear();
-    if (tokens_.capacity() < tSpareTokens.capacity())
-        tokens_.swap(tSpareTokens);
+    if (tokens_.capacity() < tSpareTokens.capacity()) tokens_.swap(tSpareTokens);
     tokens_.reserve(text.size() / 3 + 1);
     do {
         tokens_.push_back(ReadToken());
@@ -123,8 +102,7 @@ void TacBaseScanner::Tokenize(std::u16string_view text)
 
 // Every line break reaches the token reader as one CR: CR LF, a lone CR and a lone LF each count once.
 // An LF directly followed by CR is no break of its own; the CR after it is.
-void TacBaseScanner::NextChar()
-{
+void TacBaseScanner::NextChar() {
     if (PendingLineBreaks > 0) {
         Ch = kLineBreak;
         --PendingLineBreaks;
@@ -152,12 +130,10 @@ void TacBaseScanner::NextChar()
         }
     }
     OriginalCh = static_cast<char16_t>(Ch & 0xFFFF);
-    if (Ch != kEnd)
-        Ch = LowerCaseChar(static_cast<char16_t>(Ch));
+    if (Ch != kEnd) Ch = LowerCaseChar(static_cast<char16_t>(Ch));
 }
 
-TacToken TacBaseScanner::StartToken() const
-{
+TacToken TacBaseScanner::StartToken() const {
     TacToken token;
     token.Pos = Pos;
     token.Col = Pos - LineStart + 1;

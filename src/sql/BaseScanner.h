@@ -15,10 +15,7 @@ namespace velmar {
 class TacBuffer {
 public:
     void SetText(std::u16string_view text);
-    std::int32_t Read()
-    {
-        return position_ >= Length() ? -1 : chars_[static_cast<std::size_t>(position_++)];
-    }
+    std::int32_t Read() { return position_ >= Length() ? -1 : chars_[static_cast<std::size_t>(position_++)]; }
     std::int32_t Peek() const { return position_ >= Length() ? -1 : chars_[static_cast<std::size_t>(position_)]; }
     void SetPosition(std::int32_t value);
     std::int32_t Position() const { return position_; }
@@ -34,10 +31,8 @@ private:
 // cheap to construct.
 class TacCharSet {
 public:
-    bool GetFlag(char16_t c) const
-    {
-        if (c < 128)
-            return ascii_[c] != 0;
+    bool GetFlag(char16_t c) const {
+        if (c < 128) return ascii_[c] != 0;
         return !others_.empty() && std::find(others_.begin(), others_.end(), c) != others_.end();
     }
     void SetFlag(char16_t c, bool value);
@@ -65,8 +60,7 @@ private:
     std::vector<std::uint16_t> states_;
     // The entry index of each ASCII key, -1 for none: the same answer as the search in insertion order.
     std::array<std::int16_t, 128> asciiIndex_ = MakeEmptyIndex();
-    static constexpr std::array<std::int16_t, 128> MakeEmptyIndex()
-    {
+    static constexpr std::array<std::int16_t, 128> MakeEmptyIndex() {
         std::array<std::int16_t, 128> index{};
         index.fill(-1);
         return index;
@@ -88,10 +82,8 @@ public:
     void Tokenize(std::u16string_view text);
     int GetTokenCount() const { return static_cast<int>(tokens_.size()); }
     // An index outside the list yields the end token.
-    const TacToken& GetToken(int index) const
-    {
-        if (index < 0 || index >= static_cast<int>(tokens_.size()))
-            return tokens_.back();
+    const TacToken& GetToken(int index) const {
+        if (index < 0 || index >= static_cast<int>(tokens_.size())) return tokens_.back();
         return tokens_[static_cast<std::size_t>(index)];
     }
     const std::vector<TacToken>& Tokens() const { return tokens_; }
@@ -128,10 +120,8 @@ private:
 char16_t LowerCaseNonAscii(char16_t c);
 
 // Lower-cases one UTF-16 code unit; ASCII as ASCII lower-casing does.
-inline char16_t LowerCaseChar(char16_t c)
-{
-    if (c < 128)
-        return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+inline char16_t LowerCaseChar(char16_t c) {
+    if (c < 128) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
     return LowerCaseNonAscii(c);
 }
 

@@ -4,71 +4,59 @@ namespace velmar {
 
 namespace {
 
-constexpr std::string_view kEntryNames[kParseEntryCount] = {"SelectStatement", "SubSelectStatement",
-    "DatabaseObject", "Expression", "SelectItem", "SearchCondition", "FromObject", "Identifier"};
+constexpr std::string_view kEntryNames[kParseEntryCount] = {"SelectStatement", "SubSelectStatement", "DatabaseObject",
+                                                            "Expression",      "SelectItem",         "SearchCondition",
+                                                            "FromObject",      "Identifier"};
 
 } // namespace
 
-std::string_view ParseEntryName(TacParseEntry entry)
-{
-    return kEntryNames[static_cast<int>(entry)];
-}
+std::string_view ParseEntryName(TacParseEntry entry) { return kEntryNames[static_cast<int>(entry)]; }
 
-TacGrammar::TacGrammar(std::string_view text, const TacTokenVocabulary& vocabulary) : vocabulary_(vocabulary)
-{
+TacGrammar::TacGrammar(std::string_view text, const TacTokenVocabulary& vocabulary) : vocabulary_(vocabulary) {
     Read(text);
     Resolve();
-    if (!problems_.empty())
-        return;
+    if (!problems_.empty()) return;
     ComputeFirstSets();
     ComputeFollowSets();
     ComputeGuards();
     Check();
 }
 
-int TacGrammar::FindProduction(std::string_view name) const
-{
+int TacGrammar::FindProduction(std::string_view name) const {
     auto it = productionIndex_.find(name);
     return it == productionIndex_.end() ? -1 : it->second;
 }
 
-int TacGrammar::ConstructCount() const
-{
+int TacGrammar::ConstructCount() const {
     int count = 0;
-    for (const TacProduction& p : productions_)
-        count += p.ConstructCount;
+    for (const TacProduction& p : productions_) count += p.ConstructCount;
     return count;
 }
 
 namespace {
 
 template <typename F>
-void ForEachElement(std::vector<TacGrammarElement>& items, const F& f)
-{
+void ForEachElement(std::vector<TacGrammarElement>& items, const F& f) {
     for (TacGrammarElement& element : items) {
         f(element);
-        for (TacBranch& branch : element.Branches)
-            ForEachElement(branch.Items, f);
+        for (TacBranch& branch : element.Branches) ForEachElement(branch.Items, f);
     }
 }
 
 } // namespace
 
-void TacGrammar::Resolve()
-{
+void TacGrammar::Resolve() {
     for (TacProduction& production : productions_) {
         ForEachElement(production.Body, [&](TacGrammarElement& element) {
-            if (element.ElementType != TacGrammarElement::Type::Production)
-                return;
+            if (element.ElementType != TacGrammarElement::Type::Production) return;
             element.Production = FindProduction(element.ProductionName);
             if (element.Production < 0)
-                problems_.push_back("line " + std::to_string(element.Line) + ": production " +
-                                    element.ProductionName + " used in " + production.Name + " is not defined");
+                problems_.push_back("line " + std::to_string(element.Line) + ": production " + element.ProductionName +
+                                    " used in " + production.Name + " is not defined");
         });
     }
     for (int i = 0; i < kParseEntryCount; ++i) {
-        if (entryNames_[static_cast<std::size_t>(i)].empty())
-            continue;
+        if (entryNames_[static_cast<std::size_t>(i)].empty()) continue;
         entries_[i] = FindProduction(entryNames_[static_cast<std::size_t>(i)]);
         if (entries_[i] < 0)
             problems_.push_back("entry pair " + std::string(kEntryNames[i]) + " names the undefined production " +
@@ -76,8 +64,7 @@ void TacGrammar::Resolve()
     }
 }
 
-void TacGrammar::Check()
-{
+void TacGrammar::Check() {
     if (statedProductions_ >= 0 && statedProductions_ != static_cast<int>(productions_.size()))
         problems_.push_back("the grammar states " + std::to_string(statedProductions_) + " productions but defines " +
                             std::to_string(productions_.size()));

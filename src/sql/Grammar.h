@@ -58,8 +58,8 @@ struct TacGrammarElement {
     int Production = -1;
     std::string ProductionName; // as written, for the check of undefined productions
     std::vector<TacBranch> Branches; // one for an option or a repetition
-    int ConstructNumber = 0;         // 1-based within its production
-    std::string ConstructName;       // <Prod><Opt|Rep|Alt><n>
+    int ConstructNumber = 0; // 1-based within its production
+    std::string ConstructName; // <Prod><Opt|Rep|Alt><n>
     int Line = 0;
     // (empty if next: ...) after an option or repetition: the copies that skip it or make no round.
     bool HasWrittenSkip = false;
@@ -71,8 +71,7 @@ struct TacGrammarElement {
     TacKindSet Exit;
     // Alternatives: the branches whose look-ahead guard admits a next token of the kind, in order; the
     // branches without one for every kind.
-    std::span<const std::uint16_t> BranchesAdmitting(int kind) const
-    {
+    std::span<const std::uint16_t> BranchesAdmitting(int kind) const {
         const auto row = static_cast<std::size_t>(kind >= 0 && kind < kindRows_ ? kind : kindRows_);
         const std::uint32_t from = admittingStart_[row];
         return std::span(admittingBranches_).subspan(from, admittingStart_[row + 1] - from);
@@ -101,7 +100,13 @@ struct TacProduction {
 
 // The eight entry pairs of every dialect parser.
 enum class TacParseEntry {
-    SelectStatement, SubSelectStatement, DatabaseObject, Expression, SelectItem, SearchCondition, FromObject,
+    SelectStatement,
+    SubSelectStatement,
+    DatabaseObject,
+    Expression,
+    SelectItem,
+    SearchCondition,
+    FromObject,
     Identifier
 };
 constexpr int kParseEntryCount = 8;

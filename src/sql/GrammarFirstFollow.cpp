@@ -4,8 +4,7 @@ namespace velmar {
 
 namespace {
 
-TacFirstInfo FirstOfElement(const std::vector<TacProduction>& productions, const TacGrammarElement& element)
-{
+TacFirstInfo FirstOfElement(const std::vector<TacProduction>& productions, const TacGrammarElement& element) {
     TacFirstInfo info;
     switch (element.ElementType) {
     case TacGrammarElement::Type::Token:
@@ -37,8 +36,7 @@ TacFirstInfo FirstOfElement(const std::vector<TacProduction>& productions, const
 } // namespace
 
 TacFirstInfo FirstOfSequence(const std::vector<TacProduction>& productions, const std::vector<TacGrammarElement>& items,
-                          std::size_t from)
-{
+                             std::size_t from) {
     TacFirstInfo info;
     for (std::size_t i = from; i < items.size(); ++i) {
         TacFirstInfo e = FirstOfElement(productions, items[i]);
@@ -51,8 +49,7 @@ TacFirstInfo FirstOfSequence(const std::vector<TacProduction>& productions, cons
     return info;
 }
 
-void TacGrammar::ComputeFirstSets()
-{
+void TacGrammar::ComputeFirstSets() {
     bool changed = true;
     while (changed) {
         changed = false;
@@ -71,18 +68,15 @@ namespace {
 
 // Adds to each production called in the items what can follow the call; false when nothing was new.
 bool SpreadFollow(std::vector<TacProduction>& productions, const std::vector<TacGrammarElement>& items,
-                  const TacKindSet& after)
-{
+                  const TacKindSet& after) {
     bool changed = false;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const TacGrammarElement& element = items[i];
         TacFirstInfo rest = FirstOfSequence(productions, items, i + 1);
         TacKindSet follow = rest.Kinds;
-        if (rest.Nullable)
-            follow.AddAll(after);
+        if (rest.Nullable) follow.AddAll(after);
         switch (element.ElementType) {
-        case TacGrammarElement::Type::Token:
-            break;
+        case TacGrammarElement::Type::Token: break;
         case TacGrammarElement::Type::Production:
             changed = productions[static_cast<std::size_t>(element.Production)].Follow.AddAll(follow) || changed;
             break;
@@ -104,11 +98,9 @@ bool SpreadFollow(std::vector<TacProduction>& productions, const std::vector<Tac
 
 } // namespace
 
-void TacGrammar::ComputeFollowSets()
-{
+void TacGrammar::ComputeFollowSets() {
     for (int entry : entries_)
-        if (entry >= 0)
-            productions_[static_cast<std::size_t>(entry)].Follow.Add(0);
+        if (entry >= 0) productions_[static_cast<std::size_t>(entry)].Follow.Add(0);
     bool changed = true;
     while (changed) {
         changed = false;

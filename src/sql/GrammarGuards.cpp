@@ -7,17 +7,12 @@ namespace velmar {
 
 namespace {
 
-bool SameKinds(const TacKindSet& a, const TacKindSet& b)
-{
-    return a.Kinds() == b.Kinds();
-}
+bool SameKinds(const TacKindSet& a, const TacKindSet& b) { return a.Kinds() == b.Kinds(); }
 
-std::string KindNames(const TacTokenVocabulary& vocabulary, const std::vector<int>& kinds)
-{
+std::string KindNames(const TacTokenVocabulary& vocabulary, const std::vector<int>& kinds) {
     std::string text;
     for (int kind : kinds) {
-        if (!text.empty())
-            text += ", ";
+        if (!text.empty()) text += ", ";
         text += vocabulary.NameOf(kind);
     }
     return text.empty() ? "nothing" : text;
@@ -32,21 +27,16 @@ struct GuardComputer {
     std::vector<std::string>& Problems;
     const std::string& ProductionName;
 
-    Follow Union(const TacKindSet& first, bool nullable, const Follow& after) const
-    {
-        if (!nullable)
-            return first;
-        if (!after)
-            return std::nullopt;
+    Follow Union(const TacKindSet& first, bool nullable, const Follow& after) const {
+        if (!nullable) return first;
+        if (!after) return std::nullopt;
         TacKindSet set = first;
         set.AddAll(*after);
         return set;
     }
 
-    void Compare(const char* what, int line, const TacKindSet& written, const Follow& computed) const
-    {
-        if (computed && SameKinds(written, *computed))
-            return;
+    void Compare(const char* what, int line, const TacKindSet& written, const Follow& computed) const {
+        if (computed && SameKinds(written, *computed)) return;
         std::string message = "line " + std::to_string(line) + ": " + ProductionName + ": " + what + " admits " +
                               KindNames(Vocabulary, written.Kinds());
         if (!computed) {
@@ -54,21 +44,16 @@ struct GuardComputer {
         } else {
             std::vector<int> missing, extra;
             for (int k : computed->Kinds())
-                if (!written.Contains(k))
-                    missing.push_back(k);
+                if (!written.Contains(k)) missing.push_back(k);
             for (int k : written.Kinds())
-                if (!computed->Contains(k))
-                    extra.push_back(k);
-            if (!missing.empty())
-                message += "; the rules also admit " + KindNames(Vocabulary, missing);
-            if (!extra.empty())
-                message += "; the rules never begin with " + KindNames(Vocabulary, extra);
+                if (!computed->Contains(k)) extra.push_back(k);
+            if (!missing.empty()) message += "; the rules also admit " + KindNames(Vocabulary, missing);
+            if (!extra.empty()) message += "; the rules never begin with " + KindNames(Vocabulary, extra);
         }
         Problems.push_back(message);
     }
 
-    void Branch(TacBranch& branch, const Follow& after, const TacKindSet& globalAfter, int line)
-    {
+    void Branch(TacBranch& branch, const Follow& after, const TacKindSet& globalAfter, int line) {
         TacFirstInfo first = FirstOfSequence(Productions, branch.Items);
         Follow computed = Union(first.Kinds, first.Nullable, after);
         TacGuard& g = branch.Guard;
@@ -89,31 +74,27 @@ struct GuardComputer {
             }
         }
         g.NextKindOnly = !g.IfNotFullCondition && !g.IfConditionLeftOperand && !g.UnlessDenyIntoClause &&
-                      g.Version == TacGuard::VersionTest::None && !g.HasDropNext && !g.HasDropSecond &&
-                      g.DropNextText.empty();
+                         g.Version == TacGuard::VersionTest::None && !g.HasDropNext && !g.HasDropSecond &&
+                         g.DropNextText.empty();
         Sequence(branch.Items, after, globalAfter);
     }
 
     // after: what follows inside the production (nullopt when its end can follow); globalAfter: the same
     // with the production's own follow set in place of its end.
-    void Sequence(std::vector<TacGrammarElement>& items, const Follow& after, const TacKindSet& globalAfter)
-    {
+    void Sequence(std::vector<TacGrammarElement>& items, const Follow& after, const TacKindSet& globalAfter) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             TacFirstInfo rest = FirstOfSequence(Productions, items, i + 1);
             Follow follow = Union(rest.Kinds, rest.Nullable, after);
             TacKindSet globalFollow = rest.Kinds;
-            if (rest.Nullable)
-                globalFollow.AddAll(globalAfter);
+            if (rest.Nullable) globalFollow.AddAll(globalAfter);
             Element(items[i], follow, globalFollow);
         }
     }
 
-    void Element(TacGrammarElement& element, const Follow& follow, const TacKindSet& globalFollow)
-    {
+    void Element(TacGrammarElement& element, const Follow& follow, const TacKindSet& globalFollow) {
         switch (element.ElementType) {
         case TacGrammarElement::Type::Token:
-        case TacGrammarElement::Type::Production:
-            return;
+        case TacGrammarElement::Type::Production: return;
         case TacGrammarElement::Type::Option:
             Skip(element, follow, globalFollow);
             Branch(element.Branches[0], follow, globalFollow, element.Line);
@@ -131,18 +112,15 @@ struct GuardComputer {
             return;
         }
         case TacGrammarElement::Type::Alternatives:
-            for (TacBranch& branch : element.Branches)
-                Branch(branch, follow, globalFollow, element.Line);
+            for (TacBranch& branch : element.Branches) Branch(branch, follow, globalFollow, element.Line);
             element.IndexBranchesByKind(Vocabulary.KindCount());
             return;
         }
     }
 
-    void Skip(TacGrammarElement& element, const Follow& follow, const TacKindSet& globalFollow)
-    {
+    void Skip(TacGrammarElement& element, const Follow& follow, const TacKindSet& globalFollow) {
         element.Exit = globalFollow;
-        if (element.HasWrittenSkip)
-            Compare("(empty if next: ...)", element.Line, element.WrittenSkip, follow);
+        if (element.HasWrittenSkip) Compare("(empty if next: ...)", element.Line, element.WrittenSkip, follow);
         if (element.HasWrittenSkip) {
             element.HasSkip = true;
             element.Skip = element.WrittenSkip;
@@ -156,8 +134,7 @@ struct GuardComputer {
 } // namespace
 
 // One row per kind, then a row for kinds outside the vocabulary, which only unguarded branches admit.
-void TacGrammarElement::IndexBranchesByKind(int kindCount)
-{
+void TacGrammarElement::IndexBranchesByKind(int kindCount) {
     kindRows_ = kindCount;
     admittingStart_.assign(1, 0);
     admittingBranches_.clear();
@@ -171,8 +148,7 @@ void TacGrammarElement::IndexBranchesByKind(int kindCount)
     }
 }
 
-void TacGrammar::ComputeGuards()
-{
+void TacGrammar::ComputeGuards() {
     for (TacProduction& p : productions_) {
         GuardComputer computer{productions_, vocabulary_, problems_, p.Name};
         computer.Sequence(p.Body, std::nullopt, p.Follow);

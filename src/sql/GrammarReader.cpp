@@ -14,8 +14,7 @@ class TacGrammarReader {
 public:
     TacGrammarReader(TacGrammar& grammar, std::string_view text) : G_(grammar), text_(text) {}
 
-    void Read()
-    {
+    void Read() {
         Advance();
         while (kind_ != Lex::End) {
             if (kind_ == Lex::Directive)
@@ -28,22 +27,18 @@ public:
 private:
     enum class Lex { End, Word, Quoted, Number, Symbol, Directive, SetRef };
 
-    [[noreturn]] void Fail(const std::string& message) const
-    {
+    [[noreturn]] void Fail(const std::string& message) const {
         throw EacGrammarError("line " + std::to_string(tokenLine_) + ": " + message);
     }
 
-    void Advance()
-    {
+    void Advance() {
         for (;;) {
             while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) {
-                if (text_[pos_] == '\n')
-                    ++line_;
+                if (text_[pos_] == '\n') ++line_;
                 ++pos_;
             }
             if (pos_ < text_.size() && text_[pos_] == '#') {
-                while (pos_ < text_.size() && text_[pos_] != '\n')
-                    ++pos_;
+                while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
                 continue;
             }
             break;
@@ -61,25 +56,21 @@ private:
         };
         if (c == '\'') {
             std::size_t close = text_.find('\'', pos_ + 1);
-            if (close == std::string_view::npos || close == pos_ + 1)
-                Fail("unclosed quote");
+            if (close == std::string_view::npos || close == pos_ + 1) Fail("unclosed quote");
             pos_ = close + 1;
             kind_ = Lex::Quoted;
             value_ = std::string(text_.substr(start, pos_ - start));
         } else if (c == '%' || c == '@') {
             ++pos_;
-            while (pos_ < text_.size() && isWordChar(text_[pos_]))
-                ++pos_;
+            while (pos_ < text_.size() && isWordChar(text_[pos_])) ++pos_;
             kind_ = c == '%' ? Lex::Directive : Lex::SetRef;
             value_ = std::string(text_.substr(start + 1, pos_ - start - 1));
         } else if (std::isdigit(static_cast<unsigned char>(c))) {
-            while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_])))
-                ++pos_;
+            while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
             kind_ = Lex::Number;
             value_ = std::string(text_.substr(start, pos_ - start));
         } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-            while (pos_ < text_.size() && isWordChar(text_[pos_]))
-                ++pos_;
+            while (pos_ < text_.size() && isWordChar(text_[pos_])) ++pos_;
             kind_ = Lex::Word;
             value_ = std::string(text_.substr(start, pos_ - start));
         } else {
@@ -92,62 +83,49 @@ private:
     bool IsSymbol(char c) const { return kind_ == Lex::Symbol && value_[0] == c; }
     bool IsWord(std::string_view w) const { return kind_ == Lex::Word && value_ == w; }
 
-    void ExpectSymbol(char c)
-    {
-        if (!IsSymbol(c))
-            Fail(std::string("'") + c + "' expected, found \"" + value_ + "\"");
+    void ExpectSymbol(char c) {
+        if (!IsSymbol(c)) Fail(std::string("'") + c + "' expected, found \"" + value_ + "\"");
         Advance();
     }
 
-    void ExpectWord(std::string_view w)
-    {
-        if (!IsWord(w))
-            Fail("\"" + std::string(w) + "\" expected, found \"" + value_ + "\"");
+    void ExpectWord(std::string_view w) {
+        if (!IsWord(w)) Fail("\"" + std::string(w) + "\" expected, found \"" + value_ + "\"");
         Advance();
     }
 
-    int ReadNumber()
-    {
-        if (kind_ != Lex::Number)
-            Fail("number expected");
+    int ReadNumber() {
+        if (kind_ != Lex::Number) Fail("number expected");
         int n = std::stoi(value_);
         Advance();
         return n;
     }
 
-    std::string ReadWord()
-    {
-        if (kind_ != Lex::Word)
-            Fail("name expected");
+    std::string ReadWord() {
+        if (kind_ != Lex::Word) Fail("name expected");
         std::string w = value_;
         Advance();
         return w;
     }
 
-    static bool IsProductionName(std::string_view w)
-    {
+    static bool IsProductionName(std::string_view w) {
         return std::isupper(static_cast<unsigned char>(w[0])) &&
                std::any_of(w.begin(), w.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
     }
 
-    int TokenKind(const std::string& name) const
-    {
+    int TokenKind(const std::string& name) const {
         int kind = G_.vocabulary_.Find(name);
-        if (kind < 0)
-            Fail("unknown token " + name);
+        if (kind < 0) Fail("unknown token " + name);
         return kind;
     }
 
     // Token names and @sets, separated by blanks or commas, up to the given closing symbol.
-    TacKindSet ReadKindList(char closing)
-    {
+    TacKindSet ReadKindList(char closing) {
         TacKindSet set(G_.vocabulary_.KindCount());
         while (!IsSymbol(closing)) {
             if (kind_ == Lex::SetRef) {
                 auto it = std::find_if(G_.sets_.begin(), G_.sets_.end(),
                                        [&](const TacGrammar::NamedSet& s) { return s.Name == value_; });
-                if (it == G_.sets_.end())
-                    Fail("unknown set @" + value_);
+                if (it == G_.sets_.end()) Fail("unknown set @" + value_);
                 set.AddAll(it->Kinds);
             } else if (kind_ == Lex::Word || kind_ == Lex::Quoted) {
                 set.Add(TokenKind(value_));
@@ -160,8 +138,7 @@ private:
         return set;
     }
 
-    void ReadDirective()
-    {
+    void ReadDirective() {
         std::string name = value_;
         Advance();
         if (name == "grammar") {
@@ -179,10 +156,8 @@ private:
         } else if (name == "entry") {
             std::string entry = ReadWord();
             int index = 0;
-            while (index < kParseEntryCount && ParseEntryName(static_cast<TacParseEntry>(index)) != entry)
-                ++index;
-            if (index == kParseEntryCount)
-                Fail("unknown entry pair " + entry);
+            while (index < kParseEntryCount && ParseEntryName(static_cast<TacParseEntry>(index)) != entry) ++index;
+            if (index == kParseEntryCount) Fail("unknown entry pair " + entry);
             ExpectSymbol('=');
             G_.entryNames_[static_cast<std::size_t>(index)] = ReadWord();
             ExpectSymbol(';');
@@ -191,53 +166,42 @@ private:
         }
     }
 
-    void ReadProduction()
-    {
+    void ReadProduction() {
         TacProduction production;
         production.Line = tokenLine_;
         production.Name = ReadWord();
-        if (!IsProductionName(production.Name))
-            Fail("production names are written in mixed case: " + production.Name);
-        if (G_.productionIndex_.count(production.Name))
-            Fail("production " + production.Name + " is defined twice");
+        if (!IsProductionName(production.Name)) Fail("production names are written in mixed case: " + production.Name);
+        if (G_.productionIndex_.count(production.Name)) Fail("production " + production.Name + " is defined twice");
         ExpectSymbol('=');
         production_ = &production;
         counter_ = 0;
         TacBranch body = ReadSequence();
-        if (!IsSymbol(';'))
-            Fail("';' expected at the end of " + production.Name + ", found \"" + value_ + "\"");
+        if (!IsSymbol(';')) Fail("';' expected at the end of " + production.Name + ", found \"" + value_ + "\"");
         Advance();
-        if (HasBranchGuard(body.Guard))
-            Fail("a guard stands behind the whole rule of " + production.Name);
+        if (HasBranchGuard(body.Guard)) Fail("a guard stands behind the whole rule of " + production.Name);
         production.Body = std::move(body.Items);
         production.ConstructCount = counter_;
         G_.productionIndex_.emplace(production.Name, static_cast<int>(G_.productions_.size()));
         G_.productions_.push_back(std::move(production));
     }
 
-    static bool HasBranchGuard(const TacGuard& g)
-    {
+    static bool HasBranchGuard(const TacGuard& g) {
         return g.IfNotFullCondition || g.IfConditionLeftOperand || g.UnlessDenyIntoClause ||
                g.Version != TacGuard::VersionTest::None || g.HasDropNext || g.HasDropSecond ||
                !g.DropNextText.empty() || g.HasWrittenKeep;
     }
 
-    bool AtGuard()
-    {
-        if (!IsSymbol('('))
-            return false;
+    bool AtGuard() {
+        if (!IsSymbol('(')) return false;
         std::size_t p = pos_;
-        while (p < text_.size() && std::isspace(static_cast<unsigned char>(text_[p])))
-            ++p;
+        while (p < text_.size() && std::isspace(static_cast<unsigned char>(text_[p]))) ++p;
         for (std::string_view w : {"if ", "unless ", "empty ", "only "})
-            if (text_.substr(p, w.size()) == w)
-                return true;
+            if (text_.substr(p, w.size()) == w) return true;
         return false;
     }
 
     // One branch: elements, then the guards written behind it.
-    TacBranch ReadSequence()
-    {
+    TacBranch ReadSequence() {
         TacBranch branch;
         bool guarded = false;
         for (;;) {
@@ -253,8 +217,7 @@ private:
                          branch.Items.back().ElementType != TacGrammarElement::Type::Repetition))
                         Fail("(empty if next: ...) must follow an option or a repetition");
                     TacGrammarElement& element = branch.Items.back();
-                    if (element.HasWrittenSkip)
-                        Fail("two (empty if next: ...) guards on one construct");
+                    if (element.HasWrittenSkip) Fail("two (empty if next: ...) guards on one construct");
                     element.HasWrittenSkip = true;
                     element.WrittenSkip = ReadKindList(')');
                 } else {
@@ -263,17 +226,14 @@ private:
                 }
                 continue;
             }
-            if (kind_ == Lex::End || IsSymbol(']') || IsSymbol('}') || IsSymbol(')') || IsSymbol('|') ||
-                IsSymbol(';'))
+            if (kind_ == Lex::End || IsSymbol(']') || IsSymbol('}') || IsSymbol(')') || IsSymbol('|') || IsSymbol(';'))
                 return branch;
-            if (guarded)
-                Fail("a guard must stand at the end of its branch");
+            if (guarded) Fail("a guard must stand at the end of its branch");
             branch.Items.push_back(ReadElement());
         }
     }
 
-    void ReadBranchGuard(TacGuard& g)
-    {
+    void ReadBranchGuard(TacGuard& g) {
         int line = tokenLine_;
         if (IsWord("only")) {
             Advance();
@@ -302,10 +262,10 @@ private:
                     bool greater = IsSymbol('>');
                     Advance();
                     bool orEqual = IsSymbol('=');
-                    if (orEqual)
-                        Advance();
-                    g.Version = greater ? (orEqual ? TacGuard::VersionTest::GreaterOrEqual : TacGuard::VersionTest::Greater)
-                                        : (orEqual ? TacGuard::VersionTest::LessOrEqual : TacGuard::VersionTest::Less);
+                    if (orEqual) Advance();
+                    g.Version = greater
+                                    ? (orEqual ? TacGuard::VersionTest::GreaterOrEqual : TacGuard::VersionTest::Greater)
+                                    : (orEqual ? TacGuard::VersionTest::LessOrEqual : TacGuard::VersionTest::Less);
                 } else {
                     Fail("version test expected");
                 }
@@ -347,24 +307,20 @@ private:
         }
     }
 
-    void SetKeep(TacGuard& g, int line, bool changesLanguage)
-    {
-        if (g.HasWrittenKeep)
-            Fail("two (if next: ...) guards on one branch");
+    void SetKeep(TacGuard& g, int line, bool changesLanguage) {
+        if (g.HasWrittenKeep) Fail("two (if next: ...) guards on one branch");
         g.HasWrittenKeep = true;
         g.KeepChangesLanguage = changesLanguage;
         g.WrittenKeepLine = line;
         g.WrittenKeep = ReadKindList(')');
     }
 
-    void NameConstruct(TacGrammarElement& element, std::string_view kind)
-    {
+    void NameConstruct(TacGrammarElement& element, std::string_view kind) {
         element.ConstructNumber = ++counter_;
         element.ConstructName = production_->Name + std::string(kind) + std::to_string(element.ConstructNumber);
     }
 
-    TacGrammarElement ReadElement()
-    {
+    TacGrammarElement ReadElement() {
         TacGrammarElement element;
         element.Line = tokenLine_;
         if (IsSymbol('<')) {
@@ -378,8 +334,7 @@ private:
                 Fail("unknown parser flag " + flag);
             ExpectSymbol('=');
             std::string value = ReadWord();
-            if (value != "True" && value != "False")
-                Fail("True or False expected");
+            if (value != "True" && value != "False") Fail("True or False expected");
             ExpectSymbol('>');
             TacGrammarElement inner = ReadElement();
             inner.SetsFlag = true;
@@ -393,8 +348,7 @@ private:
             NameConstruct(element, option ? "Opt" : "Rep");
             Advance();
             element.Branches.push_back(ReadSequence());
-            if (element.Branches[0].Items.empty())
-                Fail("empty brackets");
+            if (element.Branches[0].Items.empty()) Fail("empty brackets");
             ExpectSymbol(option ? ']' : '}');
             return element;
         }
@@ -406,17 +360,14 @@ private:
                 if (IsWord("nothing")) {
                     Advance();
                     TacBranch branch = ReadSequence();
-                    if (!branch.Items.empty())
-                        Fail("nothing must stand alone in its branch");
+                    if (!branch.Items.empty()) Fail("nothing must stand alone in its branch");
                     element.Branches.push_back(std::move(branch));
                 } else {
                     TacBranch branch = ReadSequence();
-                    if (branch.Items.empty())
-                        Fail("an empty branch is written as nothing");
+                    if (branch.Items.empty()) Fail("an empty branch is written as nothing");
                     element.Branches.push_back(std::move(branch));
                 }
-                if (IsSymbol(')'))
-                    break;
+                if (IsSymbol(')')) break;
                 ExpectSymbol('|');
             }
             Advance();
@@ -448,9 +399,6 @@ private:
     int counter_ = 0;
 };
 
-void TacGrammar::Read(std::string_view text)
-{
-    TacGrammarReader(*this, text).Read();
-}
+void TacGrammar::Read(std::string_view text) { TacGrammarReader(*this, text).Read(); }
 
 } // namespace velmar

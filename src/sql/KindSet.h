@@ -11,8 +11,7 @@ class TacKindSet {
 public:
     TacKindSet() = default;
     explicit TacKindSet(int kindCount) : bits_(static_cast<std::size_t>((kindCount + 63) / 64)) {}
-    bool Contains(int kind) const
-    {
+    bool Contains(int kind) const {
         auto word = static_cast<std::size_t>(kind) / 64;
         return kind >= 0 && word < bits_.size() && (bits_[word] >> (kind % 64) & 1u) != 0;
     }

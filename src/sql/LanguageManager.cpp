@@ -23,9 +23,7 @@ void TacQBLanguageManager::AddSource(std::unique_ptr<TacQBLanguageSourceBase> so
 
 void TacQBLanguageManager::RegisterLocalizer(TacQBLocalizerBase* localizer) { localizers_.push_back(localizer); }
 
-void TacQBLanguageManager::UnregisterLocalizer(TacQBLocalizerBase* localizer) {
-    std::erase(localizers_, localizer);
-}
+void TacQBLanguageManager::UnregisterLocalizer(TacQBLocalizerBase* localizer) { std::erase(localizers_, localizer); }
 
 TacQBLanguageSourceBase& TacQBLanguageManager::Source(int index) const {
     if (index < 0 || index >= SourceCount()) {

@@ -20,8 +20,7 @@ std::string LanguageFile(const std::string& charset, const std::string& sections
 
 const std::vector<Resource>& Resources() {
     static const std::vector<Resource> resources{
-        {"ENGLISH.LNG", "LANGUAGE",
-         LanguageFile("ANSI_CHARSET", R"([Query Builder]
+        {"ENGLISH.LNG", "LANGUAGE", LanguageFile("ANSI_CHARSET", R"([Query Builder]
 acQBBadObjectName=Invalid object name
 acQBBadSelectStatement=Invalid SELECT statement
 acQBBadFromObjectExpression=Invalid FROM object expression
@@ -64,13 +63,19 @@ const std::string* FindResource(const std::string& name, const std::string& type
 
 const std::vector<TacBuiltInLanguage>& BuiltInLanguages() {
     static const std::vector<TacBuiltInLanguage> languages{
-        {"English", "ENGLISH.LNG"},   {"German", "GERMAN.LNG"},
-        {"Spanish", "SPANISH.LNG"},   {"Italian", "ITALIAN.LNG"},
-        {"Chinese", "CHINESE.LNG"},   {"Czech", "CZECH.LNG"},
+        {"English", "ENGLISH.LNG"},
+        {"German", "GERMAN.LNG"},
+        {"Spanish", "SPANISH.LNG"},
+        {"Italian", "ITALIAN.LNG"},
+        {"Chinese", "CHINESE.LNG"},
+        {"Czech", "CZECH.LNG"},
         {"Portuguese(Brazil)", "PORTUGUESE_BRAZIL.LNG"},
-        {"Turkish", "TURKISH.LNG"},   {"Japanese", "JAPANESE.LNG"},
-        {"Russian", "RUSSIAN.LNG"},   {"Swedish", "SWEDISH.LNG"},
-        {"French", "FRENCH.LNG"},     {"Bulgarian", "BULGARIAN.LNG"},
+        {"Turkish", "TURKISH.LNG"},
+        {"Japanese", "JAPANESE.LNG"},
+        {"Russian", "RUSSIAN.LNG"},
+        {"Swedish", "SWEDISH.LNG"},
+        {"French", "FRENCH.LNG"},
+        {"Bulgarian", "BULGARIAN.LNG"},
     };
     return languages;
 }

@@ -103,8 +103,7 @@ public:
     void DeleteWideKey(const std::u16string& section, const std::u16string& key) override;
     void ReadStrings(const std::u16string& section, const std::u16string& key, TStringList& destination,
                      const TStringList* defaults) override;
-    void WriteStrings(const std::u16string& section, const std::u16string& key,
-                      const TStringList& list) override;
+    void WriteStrings(const std::u16string& section, const std::u16string& key, const TStringList& list) override;
     void DeleteStrings(const std::u16string& section, const std::u16string& key) override;
 
 private:

@@ -12,8 +12,7 @@ struct TacQBMessage {
 };
 
 inline constexpr TacQBMessage acQBNoSyntaxProvider{u"acQBNoSyntaxProvider", u"Syntax provider is not specified"};
-inline constexpr TacQBMessage acQBNoMetadataProvider{u"acQBNoMetadataProvider",
-                                                     u"Metadata provider is not specified"};
+inline constexpr TacQBMessage acQBNoMetadataProvider{u"acQBNoMetadataProvider", u"Metadata provider is not specified"};
 inline constexpr TacQBMessage acQBNoConnectionObject{
     u"acQBNoConnectionObject", u"Connection object is not specified (property %s is not assigned)"};
 inline constexpr TacQBMessage acQBBadObjectName{u"acQBBadObjectName", u"Invalid object name"};

@@ -18,8 +18,7 @@ double LineWidthFor(int rightMargin) { return rightMargin > 0 ? rightMargin : 21
 } // namespace
 
 TSQLBuilder::TSQLBuilder(TacUpdatablePersistent* owner)
-    : TacUpdatablePersistent(owner),
-      mainQueryFormat_(std::make_unique<TSQLBuilderSelectFormat>(this)),
+    : TacUpdatablePersistent(owner), mainQueryFormat_(std::make_unique<TSQLBuilderSelectFormat>(this)),
       expressionsSubQueryFormat_(std::make_unique<TSQLBuilderSelectFormat>(this)),
       fromSubQueryFormat_(std::make_unique<TSQLBuilderSelectFormat>(this)),
       cteSubQueryFormat_(std::make_unique<TSQLBuilderSelectFormat>(this)) {
@@ -58,28 +57,27 @@ void TSQLBuilder::Assign(const TacUpdatablePersistent& source) {
 std::vector<TacPublishedProperty> TSQLBuilder::PublishedProperties() {
     TacPublishedProperty rightMargin = IntProperty("RightMargin", rightMargin_, 80);
     rightMargin.Set = [this](const std::string& text) { SetRightMargin(IntFromPropertyText(text)); };
-    return {std::move(rightMargin),
-            EnumProperty("KeywordFormat", keywordFormat_, TacKeywordFormat::akfFirstUpper, KeywordFormatNames),
-            EnumProperty("QuoteIdentifiers", quoteIdentifiers_, TacIdentQuotation::icIfNeed, IdentQuotationNames),
-            ObjectProperty("MainQueryFormat", *mainQueryFormat_),
-            ObjectProperty("ExpressionsSubQueryFormat", *expressionsSubQueryFormat_),
-            ObjectProperty("FromSubQueryFormat", *fromSubQueryFormat_),
-            ObjectProperty("CTESubQueryFormat", *cteSubQueryFormat_),
-            EnumProperty("ObjectPrefixSkipping", objectPrefixSkipping_, TacObjectPrefixSkipping::opsSkipAll,
-                         ObjectPrefixSkippingNames),
-            BoolProperty("UseAltNames", useAltNames_, true),
-            BoolProperty("ExpandVirtualFields", expandVirtualFields_, false),
-            BoolProperty("ExpandVirtualObjects", expandVirtualObjects_, false),
-            EnumProperty("OuterKeywordInLinks", outerKeywordInLinks_, TacSkipKeywordMode::skDontCare,
-                         SkipKeywordModeNames),
-            EnumProperty("InnerKeywordInLinks", innerKeywordInLinks_, TacSkipKeywordMode::skDontCare,
-                         SkipKeywordModeNames),
-            EnumProperty("AsKeywordInExpressionAlias", asKeywordInExpressionAlias_, TacSkipKeywordMode::skDontCare,
-                         SkipKeywordModeNames),
-            EnumProperty("AsKeywordInObjectAlias", asKeywordInObjectAlias_, TacSkipKeywordMode::skDontCare,
-                         SkipKeywordModeNames),
-            BoolProperty("ParenthesizeANDGroups", parenthesizeANDGroups_, true),
-            BoolProperty("ParenthesizeSingleCriterion", parenthesizeSingleCriterion_, false)};
+    return {
+        std::move(rightMargin),
+        EnumProperty("KeywordFormat", keywordFormat_, TacKeywordFormat::akfFirstUpper, KeywordFormatNames),
+        EnumProperty("QuoteIdentifiers", quoteIdentifiers_, TacIdentQuotation::icIfNeed, IdentQuotationNames),
+        ObjectProperty("MainQueryFormat", *mainQueryFormat_),
+        ObjectProperty("ExpressionsSubQueryFormat", *expressionsSubQueryFormat_),
+        ObjectProperty("FromSubQueryFormat", *fromSubQueryFormat_),
+        ObjectProperty("CTESubQueryFormat", *cteSubQueryFormat_),
+        EnumProperty("ObjectPrefixSkipping", objectPrefixSkipping_, TacObjectPrefixSkipping::opsSkipAll,
+                     ObjectPrefixSkippingNames),
+        BoolProperty("UseAltNames", useAltNames_, true),
+        BoolProperty("ExpandVirtualFields", expandVirtualFields_, false),
+        BoolProperty("ExpandVirtualObjects", expandVirtualObjects_, false),
+        EnumProperty("OuterKeywordInLinks", outerKeywordInLinks_, TacSkipKeywordMode::skDontCare, SkipKeywordModeNames),
+        EnumProperty("InnerKeywordInLinks", innerKeywordInLinks_, TacSkipKeywordMode::skDontCare, SkipKeywordModeNames),
+        EnumProperty("AsKeywordInExpressionAlias", asKeywordInExpressionAlias_, TacSkipKeywordMode::skDontCare,
+                     SkipKeywordModeNames),
+        EnumProperty("AsKeywordInObjectAlias", asKeywordInObjectAlias_, TacSkipKeywordMode::skDontCare,
+                     SkipKeywordModeNames),
+        BoolProperty("ParenthesizeANDGroups", parenthesizeANDGroups_, true),
+        BoolProperty("ParenthesizeSingleCriterion", parenthesizeSingleCriterion_, false)};
 }
 
 void TSQLBuilder::SetRightMargin(int value) {
@@ -98,19 +96,15 @@ void TSQLBuilder::AppendThrough(void (TSQLBuilder::*write)(const std::u16string&
 
 void TSQLBuilder::AppendKeyword(const std::u16string& text) {
     switch (keywordFormat_) {
-    case TacKeywordFormat::akfUpperCase:
-        AppendThrough(&TSQLBuilder::WriteKeyword, WideUpperCase(text));
-        break;
-    case TacKeywordFormat::akfLowerCase:
-        AppendThrough(&TSQLBuilder::WriteKeyword, WideLowerCase(text));
-        break;
-    case TacKeywordFormat::akfFirstUpper:
-        AppendThrough(&TSQLBuilder::WriteKeyword, text);
-        break;
+    case TacKeywordFormat::akfUpperCase: AppendThrough(&TSQLBuilder::WriteKeyword, WideUpperCase(text)); break;
+    case TacKeywordFormat::akfLowerCase: AppendThrough(&TSQLBuilder::WriteKeyword, WideLowerCase(text)); break;
+    case TacKeywordFormat::akfFirstUpper: AppendThrough(&TSQLBuilder::WriteKeyword, text); break;
     }
 }
 
-void TSQLBuilder::AppendFunctionName(const std::u16string& text) { AppendThrough(&TSQLBuilder::WriteFunctionName, text); }
+void TSQLBuilder::AppendFunctionName(const std::u16string& text) {
+    AppendThrough(&TSQLBuilder::WriteFunctionName, text);
+}
 void TSQLBuilder::AppendIdentifier(const std::u16string& text) { AppendThrough(&TSQLBuilder::WriteIdentifier, text); }
 void TSQLBuilder::AppendSymbol(const std::u16string& text) { AppendThrough(&TSQLBuilder::WriteSymbol, text); }
 void TSQLBuilder::AppendNumber(const std::u16string& text) { AppendThrough(&TSQLBuilder::WriteNumber, text); }
@@ -287,17 +281,10 @@ void TSQLBuilderPiped::LayoutElements() {
             const TSQLBuilderElement& element = elements_.front();
             switch (element.Kind) {
             case TSQLBuilderElement::ekText:
-            case TSQLBuilderElement::ekSpace:
-                WriteText(element.Text);
-                break;
-            case TSQLBuilderElement::ekBreakPoint:
-                break;
-            case TSQLBuilderElement::ekBeginBlock:
-                PushIndent(element.Indent);
-                break;
-            case TSQLBuilderElement::ekEndBlock:
-                PopIndent();
-                break;
+            case TSQLBuilderElement::ekSpace: WriteText(element.Text); break;
+            case TSQLBuilderElement::ekBreakPoint: break;
+            case TSQLBuilderElement::ekBeginBlock: PushIndent(element.Indent); break;
+            case TSQLBuilderElement::ekEndBlock: PopIndent(); break;
             }
             elements_.pop_front();
         }

@@ -44,7 +44,9 @@ public:
     TSQLBuilderSelectFormat& MainQueryFormat() const { return *mainQueryFormat_; }
     void SetMainQueryFormat(const TSQLBuilderSelectFormat& value) { mainQueryFormat_->Assign(value); }
     TSQLBuilderSelectFormat& ExpressionsSubQueryFormat() const { return *expressionsSubQueryFormat_; }
-    void SetExpressionsSubQueryFormat(const TSQLBuilderSelectFormat& value) { expressionsSubQueryFormat_->Assign(value); }
+    void SetExpressionsSubQueryFormat(const TSQLBuilderSelectFormat& value) {
+        expressionsSubQueryFormat_->Assign(value);
+    }
     TSQLBuilderSelectFormat& FromSubQueryFormat() const { return *fromSubQueryFormat_; }
     void SetFromSubQueryFormat(const TSQLBuilderSelectFormat& value) { fromSubQueryFormat_->Assign(value); }
     TSQLBuilderSelectFormat& CTESubQueryFormat() const { return *cteSubQueryFormat_; }

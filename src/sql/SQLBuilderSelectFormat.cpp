@@ -17,14 +17,14 @@ void TSQLBuilderConditionFormat::Assign(const TacUpdatablePersistent& source) {
 }
 
 std::vector<TacPublishedProperty> TSQLBuilderConditionFormat::PublishedProperties() {
-    return {EnumProperty("NewLineAfter", newLineAfter_, TSQLBuilderConditionFormatNL::nlTopmostOr,
-                         ConditionFormatNLNames),
-            IntProperty("IndentNestedConditions", indentNestedConditions_, 2)};
+    return {
+        EnumProperty("NewLineAfter", newLineAfter_, TSQLBuilderConditionFormatNL::nlTopmostOr, ConditionFormatNLNames),
+        IntProperty("IndentNestedConditions", indentNestedConditions_, 2)};
 }
 
 void TSQLBuilderItemsListFormat::Assign(const TacUpdatablePersistent& source) {
     AssignOptions(*this, source,
-               [this](const TSQLBuilderItemsListFormat& from) { SetNewLineAfterItem(from.NewLineAfterItem()); });
+                  [this](const TSQLBuilderItemsListFormat& from) { SetNewLineAfterItem(from.NewLineAfterItem()); });
 }
 
 std::vector<TacPublishedProperty> TSQLBuilderItemsListFormat::PublishedProperties() {
@@ -48,8 +48,7 @@ std::vector<TacPublishedProperty> TSQLBuilderFromClauseFormat::PublishedProperti
 }
 
 TSQLBuilderSelectFormat::TSQLBuilderSelectFormat(TacUpdatablePersistent* owner)
-    : TacUpdatablePersistent(owner),
-      selectListFormat_(std::make_unique<TSQLBuilderItemsListFormat>(this)),
+    : TacUpdatablePersistent(owner), selectListFormat_(std::make_unique<TSQLBuilderItemsListFormat>(this)),
       fromClauseFormat_(std::make_unique<TSQLBuilderFromClauseFormat>(this)),
       whereFormat_(std::make_unique<TSQLBuilderConditionFormat>(this)),
       groupByFormat_(std::make_unique<TSQLBuilderItemsListFormat>(this)),

@@ -5,21 +5,16 @@
 namespace velmar {
 
 EacSQLError::EacSQLError(const std::string& fullMessage, int pos, int col, int line, std::u16string text)
-    : Exception(fullMessage), Pos(pos), Col(col), Line(line), TokenText(std::move(text))
-{
-}
+    : Exception(fullMessage), Pos(pos), Col(col), Line(line), TokenText(std::move(text)) {}
 
 EacSQLError::EacSQLError(const std::string& message, const TacToken& token)
     : EacSQLError(message + "\r\n Unexpected token \"" + Utf16ToUtf8(token.Text) + "\" at line " +
                       std::to_string(token.Line) + ", pos " + std::to_string(token.Col),
-                  token.Pos, token.Col, token.Line, token.Text)
-{
-}
+                  token.Pos, token.Col, token.Line, token.Text) {}
 
 EacSQLError::EacSQLError(const std::string& message) : EacSQLError(message, -1, -1, 0, {}) {}
 
-EacSQLError EacSQLError::CreateWithText(const std::string& message, const std::u16string& tokenText)
-{
+EacSQLError EacSQLError::CreateWithText(const std::string& message, const std::u16string& tokenText) {
     return EacSQLError(message + "\r\n Unexpected token \"" + Utf16ToUtf8(tokenText) + "\"", -1, -1, 0, tokenText);
 }
 

@@ -4,25 +4,19 @@
 
 namespace velmar {
 
-TacKeywordTable::TacKeywordTable(std::span<const TacKeyword> entries) : entries_(entries)
-{
-    for (const TacKeyword& entry : entries)
-        index_.emplace(entry.Word, entry.Kind);
+TacKeywordTable::TacKeywordTable(std::span<const TacKeyword> entries) : entries_(entries) {
+    for (const TacKeyword& entry : entries) index_.emplace(entry.Word, entry.Kind);
 }
 
-int TacKeywordTable::Find(std::u16string_view lowerWord) const
-{
+int TacKeywordTable::Find(std::u16string_view lowerWord) const {
     auto it = index_.find(lowerWord);
     return it == index_.end() ? -1 : it->second;
 }
 
 TacScannerKit::TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKinds& kinds)
-    : Kinds(kinds), keywords_(keywords)
-{
-}
+    : Kinds(kinds), keywords_(keywords) {}
 
-void TacScannerKit::InitCommonStates(std::uint16_t identifierState)
-{
+void TacScannerKit::InitCommonStates(std::uint16_t identifierState) {
     for (char16_t c = 1; c <= 32; ++c) {
         IgnoreSet.SetFlag(c, true);
         StartTable.SetState(c, 0);
@@ -30,14 +24,12 @@ void TacScannerKit::InitCommonStates(std::uint16_t identifierState)
     StartTable.DefaultState = identifierState;
 }
 
-bool TacScannerKit::IsIdentifierChar(std::int32_t c)
-{
+bool TacScannerKit::IsIdentifierChar(std::int32_t c) {
     return (c >= u'a' && c <= u'z') || IsDigit(c) || c == u'_' || c == u'$' || c == 0 || c >= 126;
 }
 
 // Line breaks reach the automaton as CR, but a token keeps them as written.
-void TacScannerKit::Take(TacToken& token)
-{
+void TacScannerKit::Take(TacToken& token) {
     if (Ch == kLineBreak && CharStart >= 0)
         token.Text += Buffer->GetString(CharStart, Buffer->Position());
     else
@@ -45,8 +37,7 @@ void TacScannerKit::Take(TacToken& token)
     NextChar();
 }
 
-bool TacScannerKit::TakeWhile(bool (*accepts)(std::int32_t), TacToken& token)
-{
+bool TacScannerKit::TakeWhile(bool (*accepts)(std::int32_t), TacToken& token) {
     bool any = false;
     while (Ch != kEnd && accepts(Ch)) {
         Take(token);
@@ -55,32 +46,24 @@ bool TacScannerKit::TakeWhile(bool (*accepts)(std::int32_t), TacToken& token)
     return any;
 }
 
-bool TacScannerKit::TakeIf(char16_t c, TacToken& token)
-{
-    if (Ch != c)
-        return false;
+bool TacScannerKit::TakeIf(char16_t c, TacToken& token) {
+    if (Ch != c) return false;
     Take(token);
     return true;
 }
 
-TacToken TacScannerKit::ReadToken()
-{
+TacToken TacScannerKit::ReadToken() {
     for (;;) {
         if (SkipWhitespace)
-            while (Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch)))
-                NextChar();
-        if (!SkipComments)
-            break;
+            while (Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch))) NextChar();
+        if (!SkipComments) break;
         if (Ch == u'/') {
             TacToken unterminated;
             CommentResult result = SkipBlockComment(unterminated);
-            if (result == CommentResult::Comment)
-                continue;
-            if (result == CommentResult::Unterminated)
-                return unterminated;
+            if (result == CommentResult::Comment) continue;
+            if (result == CommentResult::Unterminated) return unterminated;
         }
-        if (Ch == u'-' && SkipLineComment())
-            continue;
+        if (Ch == u'-' && SkipLineComment()) continue;
         break;
     }
     TacToken token = StartToken();
@@ -98,8 +81,7 @@ TacToken TacScannerKit::ReadToken()
     return token;
 }
 
-void TacScannerKit::LookupKeyword(TacToken& token)
-{
+void TacScannerKit::LookupKeyword(TacToken& token) {
     bool ascii = true;
     std::u16string lower = token.Text;
     for (char16_t& c : lower) {
@@ -108,30 +90,24 @@ void TacScannerKit::LookupKeyword(TacToken& token)
         else if (c >= u'A' && c <= u'Z')
             c = static_cast<char16_t>(c + 32);
     }
-    if (!ascii)
-        lower = WideLowerCase(token.Text);
+    if (!ascii) lower = WideLowerCase(token.Text);
     int kind = keywords_.Find(lower);
-    if (kind >= 0)
-        token.Kind = kind;
+    if (kind >= 0) token.Kind = kind;
 }
 
-void TacScannerKit::ReadIdentifier(TacToken& token)
-{
+void TacScannerKit::ReadIdentifier(TacToken& token) {
     TakeWhile(IsIdentifierChar, token);
     token.Kind = Kinds.Identifier;
     LookupKeyword(token);
 }
 
-void TacScannerKit::ReadExponent(TacToken& token)
-{
+void TacScannerKit::ReadExponent(TacToken& token) {
     Take(token); // the e
-    if (Ch == u'+' || Ch == u'-')
-        Take(token);
+    if (Ch == u'+' || Ch == u'-') Take(token);
     token.Kind = TakeWhile(IsDigit, token) ? Kinds.Real : Kinds.Unknown;
 }
 
-void TacScannerKit::ReadNumber(char16_t first, TacToken& token)
-{
+void TacScannerKit::ReadNumber(char16_t first, TacToken& token) {
     if (first == u'0' && Ch == u'x') {
         Take(token);
         token.Kind = TakeWhile(IsHexDigit, token) ? Kinds.Hex : Kinds.Unknown;
@@ -142,8 +118,7 @@ void TacScannerKit::ReadNumber(char16_t first, TacToken& token)
         Take(token);
         TakeWhile(IsDigit, token);
         token.Kind = Kinds.Real;
-        if (Ch == u'e')
-            ReadExponent(token);
+        if (Ch == u'e') ReadExponent(token);
         return;
     }
     if (Ch == u'e') {
@@ -153,19 +128,16 @@ void TacScannerKit::ReadNumber(char16_t first, TacToken& token)
     token.Kind = Kinds.Integer;
 }
 
-void TacScannerKit::ReadDot(TacToken& token)
-{
+void TacScannerKit::ReadDot(TacToken& token) {
     if (TakeWhile(IsDigit, token)) {
         token.Kind = Kinds.Real;
-        if (Ch == u'e')
-            ReadExponent(token);
+        if (Ch == u'e') ReadExponent(token);
         return;
     }
     token.Kind = TakeIf(u'*', token) ? Kinds.DotStar : Kinds.Dot;
 }
 
-void TacScannerKit::ReadQuoted(char16_t closing, int kind, TacToken& token)
-{
+void TacScannerKit::ReadQuoted(char16_t closing, int kind, TacToken& token) {
     for (;;) {
         if (Ch == kEnd) {
             token.Kind = Kinds.Unknown;
@@ -182,8 +154,7 @@ void TacScannerKit::ReadQuoted(char16_t closing, int kind, TacToken& token)
     }
 }
 
-bool TacScannerKit::TakeBlank(TacToken& token)
-{
+bool TacScannerKit::TakeBlank(TacToken& token) {
     if (Ch == u'\t' || Ch == 10 || Ch == 13 || Ch == u' ') {
         Take(token);
         return true;
@@ -191,8 +162,7 @@ bool TacScannerKit::TakeBlank(TacToken& token)
     return false;
 }
 
-void TacScannerKit::ReadEscapeLiteral(TacToken& token)
-{
+void TacScannerKit::ReadEscapeLiteral(TacToken& token) {
     token.Kind = Kinds.Unknown;
     TakeBlank(token);
     if (TakeIf(u't', token))
@@ -201,8 +171,7 @@ void TacScannerKit::ReadEscapeLiteral(TacToken& token)
         return;
     TakeBlank(token);
     TakeIf(u'n', token);
-    if (!TakeIf(u'\'', token))
-        return;
+    if (!TakeIf(u'\'', token)) return;
     ReadQuoted(u'\'', Kinds.String, token);
     if (token.Kind != Kinds.String) {
         token.Kind = Kinds.Unknown;
@@ -210,17 +179,14 @@ void TacScannerKit::ReadEscapeLiteral(TacToken& token)
     }
     token.Kind = Kinds.Unknown;
     TakeBlank(token);
-    if (TakeIf(u'}', token))
-        token.Kind = Kinds.Escape;
+    if (TakeIf(u'}', token)) token.Kind = Kinds.Escape;
 }
 
-TacScannerKit::SavedState TacScannerKit::Save() const
-{
+TacScannerKit::SavedState TacScannerKit::Save() const {
     return {Line, LineStart, Pos, Buffer->Position(), Ch, PendingLineBreaks, OriginalCh};
 }
 
-void TacScannerKit::Restore(const SavedState& state)
-{
+void TacScannerKit::Restore(const SavedState& state) {
     Line = state.Line;
     LineStart = state.LineStart;
     Pos = state.Pos;
@@ -232,18 +198,15 @@ void TacScannerKit::Restore(const SavedState& state)
 
 // The comment's line breaks are counted as they are read; the token reader gets them back as CRs,
 // which it skips as blanks.
-bool TacScannerKit::SkipLineComment()
-{
+bool TacScannerKit::SkipLineComment() {
     SavedState saved = Save();
     NextChar();
     if (Ch != u'-') {
         Restore(saved);
         return false;
     }
-    while (Ch != kEnd && Ch != kLineBreak)
-        NextChar();
-    if (Ch == kEnd)
-        return false;
+    while (Ch != kEnd && Ch != kLineBreak) NextChar();
+    if (Ch == kEnd) return false;
     PendingLineBreaks = Line - saved.Line;
     NextChar();
     return true;
@@ -251,8 +214,7 @@ bool TacScannerKit::SkipLineComment()
 
 // A comment that is never closed becomes an unknown token holding the rest of the text, so that the
 // parser names the place where it opened.
-TacScannerKit::CommentResult TacScannerKit::SkipBlockComment(TacToken& unterminated)
-{
+TacScannerKit::CommentResult TacScannerKit::SkipBlockComment(TacToken& unterminated) {
     SavedState saved = Save();
     NextChar();
     if (Ch != u'*') {

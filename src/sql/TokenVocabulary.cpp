@@ -6,16 +6,14 @@ namespace velmar {
 
 TacTokenVocabulary::TacTokenVocabulary(const TacKeywordTable& keywords, std::initializer_list<Entry> others,
                                        int unknownKind)
-    : unknownKind_(unknownKind)
-{
+    : unknownKind_(unknownKind) {
     for (const Entry& entry : others) {
         byName_.emplace(entry.Name, entry.Kind);
         byKind_.emplace(entry.Kind, entry.Name);
     }
     for (const TacKeyword& keyword : keywords.Entries()) {
         std::string word = AnsiUpperCase(Utf16ToUtf8(keyword.Word));
-        if (byKind_.count(keyword.Kind))
-            continue;
+        if (byKind_.count(keyword.Kind)) continue;
         byName_.emplace(word, keyword.Kind);
         byKind_.emplace(keyword.Kind, word);
     }
@@ -23,14 +21,12 @@ TacTokenVocabulary::TacTokenVocabulary(const TacKeywordTable& keywords, std::ini
     byKind_.emplace(0, "EOF");
 }
 
-int TacTokenVocabulary::Find(std::string_view name) const
-{
+int TacTokenVocabulary::Find(std::string_view name) const {
     auto it = byName_.find(std::string(name));
     return it == byName_.end() ? -1 : it->second;
 }
 
-std::string TacTokenVocabulary::NameOf(int kind) const
-{
+std::string TacTokenVocabulary::NameOf(int kind) const {
     auto it = byKind_.find(kind);
     return it == byKind_.end() ? "#" + std::to_string(kind) : it->second;
 }

@@ -2,7 +2,6 @@
 
 #include "rtl/Unicode.h"
 
-
 namespace velmar {
 
 namespace {

@@ -133,16 +133,13 @@ int LineBreakLength(const std::u16string& text, std::size_t pos) {
         return 0;
     }
     switch (text[pos]) {
-    case u'\r':
-        return pos + 1 < text.size() && text[pos + 1] == u'\n' ? 2 : 1;
+    case u'\r': return pos + 1 < text.size() && text[pos + 1] == u'\n' ? 2 : 1;
     case u'\n':
     case u'\f':
     case u'\u0085':
     case u'\u2028':
-    case u'\u2029':
-        return 1;
-    default:
-        return 0;
+    case u'\u2029': return 1;
+    default: return 0;
     }
 }
 

@@ -5,8 +5,7 @@
 
 namespace velmar {
 
-DBGrid::DBGrid(std::function<void(const std::exception&)> onError, QWidget* parent) : QTableView(parent)
-{
+DBGrid::DBGrid(std::function<void(const std::exception&)> onError, QWidget* parent) : QTableView(parent) {
     setModel(&model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -20,22 +19,18 @@ DBGrid::DBGrid(std::function<void(const std::exception&)> onError, QWidget* pare
             });
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] { ApplyColumnWidths(); });
     model_.OnCurrentRowChanged = [this](int row) {
-        if (row >= 0 && row != currentIndex().row())
-            selectRow(row);
+        if (row >= 0 && row != currentIndex().row()) selectRow(row);
     };
 }
 
-void DBGrid::SetColumnWidth(int column, int width)
-{
+void DBGrid::SetColumnWidth(int column, int width) {
     columnWidths_[column] = width;
     ApplyColumnWidths();
 }
 
-void DBGrid::ApplyColumnWidths()
-{
+void DBGrid::ApplyColumnWidths() {
     for (const auto& [column, width] : columnWidths_)
-        if (column < model_.columnCount())
-            setColumnWidth(column, width);
+        if (column < model_.columnCount()) setColumnWidth(column, width);
 }
 
 } // namespace velmar

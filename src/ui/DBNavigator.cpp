@@ -5,8 +5,7 @@
 
 namespace velmar {
 
-DBNavigator::DBNavigator(std::function<void(const std::exception&)> onError, QWidget* parent) : QToolBar(parent)
-{
+DBNavigator::DBNavigator(std::function<void(const std::exception&)> onError, QWidget* parent) : QToolBar(parent) {
     static constexpr std::pair<const char*, QStyle::StandardPixmap> buttons[] = {
         {"First", QStyle::SP_MediaSkipBackward}, {"Prior", QStyle::SP_MediaSeekBackward},
         {"Next", QStyle::SP_MediaSeekForward},   {"Last", QStyle::SP_MediaSkipForward},
@@ -29,16 +28,13 @@ DBNavigator::DBNavigator(std::function<void(const std::exception&)> onError, QWi
     UpdateButtons();
 }
 
-void DBNavigator::SetDataSource(TDataSource* source)
-{
+void DBNavigator::SetDataSource(TDataSource* source) {
     TDataLink::SetDataSource(source);
     UpdateButtons();
 }
 
-void DBNavigator::Click(Button button)
-{
-    if (!Active())
-        return;
+void DBNavigator::Click(Button button) {
+    if (!Active()) return;
     TDataSet& dataSet = *DataSet();
     switch (button) {
     case nbFirst: dataSet.First(); break;
@@ -51,8 +47,7 @@ void DBNavigator::Click(Button button)
     }
 }
 
-void DBNavigator::UpdateButtons()
-{
+void DBNavigator::UpdateButtons() {
     const bool active = Active();
     const TDataSet* dataSet = DataSet();
     const bool editing = active && (dataSet->State() == dsEdit || dataSet->State() == dsInsert);

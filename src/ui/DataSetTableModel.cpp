@@ -11,8 +11,7 @@ namespace {
 
 constexpr int BlockRows = 64;
 
-Qt::Alignment ToQtAlignment(TAlignment alignment)
-{
+Qt::Alignment ToQtAlignment(TAlignment alignment) {
     switch (alignment) {
     case taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
     case taCenter: return Qt::AlignCenter;
@@ -23,14 +22,12 @@ Qt::Alignment ToQtAlignment(TAlignment alignment)
 
 } // namespace
 
-void DataSetTableModel::SetDataSource(TDataSource* source)
-{
+void DataSetTableModel::SetDataSource(TDataSource* source) {
     TDataLink::SetDataSource(source);
     Reload();
 }
 
-void DataSetTableModel::Reload()
-{
+void DataSetTableModel::Reload() {
     beginResetModel();
     columns_.clear();
     cache_.clear();
@@ -38,63 +35,45 @@ void DataSetTableModel::Reload()
     if (Active()) {
         TDataSet* dataSet = DataSet();
         for (const auto& field : dataSet->Fields())
-            if (field->Visible())
-                columns_.push_back(field.get());
+            if (field->Visible()) columns_.push_back(field.get());
         rows_ = std::max(dataSet->RecordCount(), 0);
-        if (dataSet->State() == dsInsert && dataSet->RecNo() > rows_)
-            rows_ = dataSet->RecNo();
+        if (dataSet->State() == dsInsert && dataSet->RecNo() > rows_) rows_ = dataSet->RecNo();
     }
     endResetModel();
-    if (OnCurrentRowChanged)
-        OnCurrentRowChanged(CurrentRow());
+    if (OnCurrentRowChanged) OnCurrentRowChanged(CurrentRow());
 }
 
-int DataSetTableModel::CurrentRow() const
-{
-    return Active() ? DataSet()->RecNo() - 1 : -1;
+int DataSetTableModel::CurrentRow() const { return Active() ? DataSet()->RecNo() - 1 : -1; }
+
+void DataSetTableModel::SetCurrentRow(int row) {
+    if (Active() && row >= 0 && row != CurrentRow()) DataSet()->SetRecNo(row + 1);
 }
 
-void DataSetTableModel::SetCurrentRow(int row)
-{
-    if (Active() && row >= 0 && row != CurrentRow())
-        DataSet()->SetRecNo(row + 1);
-}
+int DataSetTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
-int DataSetTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : rows_;
-}
-
-int DataSetTableModel::columnCount(const QModelIndex& parent) const
-{
+int DataSetTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
-std::vector<QString> DataSetTableModel::CurrentRowTexts() const
-{
+std::vector<QString> DataSetTableModel::CurrentRowTexts() const {
     std::vector<QString> texts;
     texts.reserve(columns_.size());
-    for (const TField* field : columns_)
-        texts.push_back(QString::fromStdString(field->DisplayText()));
+    for (const TField* field : columns_) texts.push_back(QString::fromStdString(field->DisplayText()));
     return texts;
 }
 
-void DataSetTableModel::ReadBlock(int row) const
-{
+void DataSetTableModel::ReadBlock(int row) const {
     TDataSet* dataSet = DataSet();
-    if (dataSet->State() != dsBrowse)
-        return;
+    if (dataSet->State() != dsBrowse) return;
     // The moves below notify nobody; the one refresh at the end is this model's own and is ignored.
     struct ReadingScope {
         TDataSet* DataSet;
         bool& Reading;
-        ReadingScope(TDataSet* dataSet, bool& reading) : DataSet(dataSet), Reading(reading)
-        {
+        ReadingScope(TDataSet* dataSet, bool& reading) : DataSet(dataSet), Reading(reading) {
             Reading = true;
             DataSet->DisableControls();
         }
-        ~ReadingScope()
-        {
+        ~ReadingScope() {
             DataSet->EnableControls();
             Reading = false;
         }
@@ -110,16 +89,12 @@ void DataSetTableModel::ReadBlock(int row) const
     dataSet->SetRecNo(back);
 }
 
-QVariant DataSetTableModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || !Active() || index.column() >= static_cast<int>(columns_.size()))
-        return {};
+QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !Active() || index.column() >= static_cast<int>(columns_.size())) return {};
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(ToQtAlignment(columns_[static_cast<std::size_t>(index.column())]->Alignment()));
-    if (role != Qt::DisplayRole)
-        return {};
-    if (index.row() == CurrentRow())
-        return CurrentRowTexts()[static_cast<std::size_t>(index.column())];
+    if (role != Qt::DisplayRole) return {};
+    if (index.row() == CurrentRow()) return CurrentRowTexts()[static_cast<std::size_t>(index.column())];
     auto found = cache_.find(index.row());
     if (found == cache_.end()) {
         // A view asks while painting, where an error has nowhere to go: the cell stays blank.
@@ -129,43 +104,32 @@ QVariant DataSetTableModel::data(const QModelIndex& index, int role) const
             return {};
         }
         found = cache_.find(index.row());
-        if (found == cache_.end())
-            return {};
+        if (found == cache_.end()) return {};
     }
     return found->second[static_cast<std::size_t>(index.column())];
 }
 
-QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section >= static_cast<int>(columns_.size()))
         return QAbstractTableModel::headerData(section, orientation, role);
     return QString::fromStdString(columns_[static_cast<std::size_t>(section)]->DisplayLabel());
 }
 
-void DataSetTableModel::ActiveChanged()
-{
-    Reload();
+void DataSetTableModel::ActiveChanged() { Reload(); }
+
+void DataSetTableModel::DataSetChanged() {
+    if (!reading_) Reload();
 }
 
-void DataSetTableModel::DataSetChanged()
-{
-    if (!reading_)
-        Reload();
-}
-
-void DataSetTableModel::RecordChanged(const TField*)
-{
+void DataSetTableModel::RecordChanged(const TField*) {
     const int row = CurrentRow();
-    if (reading_ || row < 0)
-        return;
+    if (reading_ || row < 0) return;
     cache_.erase(row);
     emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole});
 }
 
-void DataSetTableModel::DataSetScrolled(int)
-{
-    if (!reading_ && OnCurrentRowChanged)
-        OnCurrentRowChanged(CurrentRow());
+void DataSetTableModel::DataSetScrolled(int) {
+    if (!reading_ && OnCurrentRowChanged) OnCurrentRowChanged(CurrentRow());
 }
 
 } // namespace velmar

@@ -20,8 +20,10 @@ void QtExportUserInterface::ShowMessage(const std::string& text, TSMEMessageIcon
 }
 
 void QtExportUserInterface::SetWaitCursor(bool wait) {
-    if (wait) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    else QApplication::restoreOverrideCursor();
+    if (wait)
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 } // namespace velmar

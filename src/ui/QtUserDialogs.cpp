@@ -7,13 +7,11 @@ namespace velmar {
 
 namespace {
 
-QString DisplayText(const std::string& text)
-{
+QString DisplayText(const std::string& text) {
     return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-QMessageBox::Icon ToQtIcon(MessageIcon icon)
-{
+QMessageBox::Icon ToQtIcon(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::Error: return QMessageBox::Critical;
     case MessageIcon::Exclamation: return QMessageBox::Warning;
@@ -27,8 +25,7 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon)
 } // namespace
 
 MessageResult QtUserDialogs::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
-                                        MessageButtons buttons, MessageResult defaultButton)
-{
+                                        MessageButtons buttons, MessageResult defaultButton) {
     QMessageBox box(ToQtIcon(icon), DisplayText(caption), DisplayText(text), QMessageBox::NoButton, parent_);
     if (buttons == MessageButtons::Ok) {
         box.setStandardButtons(QMessageBox::Ok);
@@ -41,13 +38,11 @@ MessageResult QtUserDialogs::MessageBox(const std::string& text, const std::stri
     return box.exec() == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
 }
 
-bool QtUserDialogs::InputQuery(const std::string& caption, const std::string& prompt, std::string& value)
-{
+bool QtUserDialogs::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
     bool confirmed = false;
     const QString text = QInputDialog::getText(parent_, DisplayText(caption), DisplayText(prompt), QLineEdit::Normal,
                                                QString::fromStdString(value), &confirmed);
-    if (confirmed)
-        value = text.toStdString();
+    if (confirmed) value = text.toStdString();
     return confirmed;
 }
 

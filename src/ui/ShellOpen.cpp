@@ -6,8 +6,7 @@
 
 namespace velmar {
 
-void ShellOpen(const std::string& target)
-{
+void ShellOpen(const std::string& target) {
     QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{QString::fromStdString(target)});
 }
 

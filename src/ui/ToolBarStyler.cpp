@@ -11,8 +11,7 @@ struct SchemeColors {
     const char* Text;
 };
 
-SchemeColors ColorsOf(TToolBarStyle style)
-{
+SchemeColors ColorsOf(TToolBarStyle style) {
     switch (style) {
     case bsOffice2003Blue: return {"#c3daf9", "#9ebef5", "#3b619c", "#000000"};
     case bsOffice2003Silver: return {"#e3e2ec", "#c8c7d8", "#7c7c94", "#000000"};
@@ -28,13 +27,11 @@ SchemeColors ColorsOf(TToolBarStyle style)
 
 } // namespace
 
-QColor ToolBarStyler::QuickAccessToolBarColor() const
-{
+QColor ToolBarStyler::QuickAccessToolBarColor() const {
     return QColor(QString::fromLatin1(ColorsOf(style_).QuickAccess));
 }
 
-QString ToolBarStyler::PagerStyleSheet() const
-{
+QString ToolBarStyler::PagerStyleSheet() const {
     const SchemeColors c = ColorsOf(style_);
     return QStringLiteral("QTabWidget::pane { border: 1px solid %1; background: %2; }"
                           "QTabBar::tab { background: %3; color: %4; border: 1px solid %1; padding: 4px 12px; }"
@@ -43,8 +40,7 @@ QString ToolBarStyler::PagerStyleSheet() const
         .arg(QLatin1String(c.Border), QLatin1String(c.QuickAccess), QLatin1String(c.Tab), QLatin1String(c.Text));
 }
 
-QString ToolBarStyler::PanelStyleSheet() const
-{
+QString ToolBarStyler::PanelStyleSheet() const {
     const SchemeColors c = ColorsOf(style_);
     return QStringLiteral("background-color: %1; color: %2;").arg(QLatin1String(c.QuickAccess), QLatin1String(c.Text));
 }

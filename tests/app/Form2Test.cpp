@@ -22,13 +22,9 @@ protected:
 
     std::string Folder() const { return dir.path().toStdString() + "/"; }
 
-    void WriteSettings(const std::string& text) const
-    {
-        std::ofstream(Folder() + "VelmarmailX.ini") << text;
-    }
+    void WriteSettings(const std::string& text) const { std::ofstream(Folder() + "VelmarmailX.ini") << text; }
 
-    std::unique_ptr<TForm2> MakeForm()
-    {
+    std::unique_ptr<TForm2> MakeForm() {
         return std::make_unique<TForm2>(Folder(), [this](const std::string& target) { opened.push_back(target); });
     }
 
@@ -38,16 +34,14 @@ protected:
 
 struct SettingsCase {
     const char* Name;
-    const char* Settings;  // nullptr: no settings file
+    const char* Settings; // nullptr: no settings file
     TToolBarStyle Expected;
 };
 
 class Form2StyleTest : public Form2Test, public testing::WithParamInterface<SettingsCase> {};
 
-TEST_P(Form2StyleTest, ShowReadsTheStyleFromTheSettingsFile)
-{
-    if (GetParam().Settings)
-        WriteSettings(GetParam().Settings);
+TEST_P(Form2StyleTest, ShowReadsTheStyleFromTheSettingsFile) {
+    if (GetParam().Settings) WriteSettings(GetParam().Settings);
     auto form = MakeForm();
     form->show();
     EXPECT_EQ(form->Styler().Style(), GetParam().Expected);
@@ -69,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SettingsCase{"WrongCase", "[styler]\nWindow=psoffice2003olive\n", bsOffice2007Luna}),
     [](const auto& test) { return std::string(test.param.Name); });
 
-TEST_F(Form2Test, StyleIsReadAgainOnEveryShow)
-{
+TEST_F(Form2Test, StyleIsReadAgainOnEveryShow) {
     WriteSettings("[styler]\nWindow=psOffice2003Silver\n");
     auto form = MakeForm();
     form->show();
@@ -80,16 +73,14 @@ TEST_F(Form2Test, StyleIsReadAgainOnEveryShow)
     EXPECT_EQ(form->Styler().Style(), bsOffice2003Classic);
 }
 
-TEST_F(Form2Test, VersionLabelFollowsItsPrefixWithoutASpace)
-{
+TEST_F(Form2Test, VersionLabelFollowsItsPrefixWithoutASpace) {
     auto form = MakeForm();
     form->show();
     const std::string text = form->findChild<QLabel*>("Label2")->text().toStdString();
     EXPECT_TRUE(std::regex_match(text, std::regex(R"(Ver\. :\d+\.\d+\.\d+\.\d+)"))) << text;
 }
 
-TEST_F(Form2Test, LinksOpenMailAndWebPage)
-{
+TEST_F(Form2Test, LinksOpenMailAndWebPage) {
     auto form = MakeForm();
     form->show();
     QTest::mouseClick(form->findChild<QLabel*>("Label1"), Qt::LeftButton);
@@ -99,16 +90,14 @@ TEST_F(Form2Test, LinksOpenMailAndWebPage)
     EXPECT_EQ(opened[1], "http://www.velmar.example");
 }
 
-TEST_F(Form2Test, OkClosesTheBox)
-{
+TEST_F(Form2Test, OkClosesTheBox) {
     auto form = MakeForm();
     form->show();
     QTest::mouseClick(form->findChild<QToolButton*>("AdvGlowButton3"), Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(Form2Test, PagesAndCaptions)
-{
+TEST_F(Form2Test, PagesAndCaptions) {
     auto form = MakeForm();
     auto* pager = form->findChild<QTabWidget*>("AdvToolBarPager1");
     ASSERT_EQ(pager->count(), 2);

@@ -1,5 +1,5 @@
-#include "app/Form2.h"
 #include "app/MDIForm.h"
+#include "app/Form2.h"
 #include "ui/ScriptedDialogs.h"
 #include "ui/TestApplication.h"
 
@@ -25,16 +25,14 @@ namespace {
 
 class MDIFormTest : public testing::Test {
 protected:
-    MDIFormTest()
-    {
+    MDIFormTest() {
         test::TestApplication();
         about = std::make_unique<TForm2>("/nonexistent/", [](const std::string&) {});
         form = std::make_unique<TMDIForm>(dialogs, *about);
     }
 
     template <typename Widget>
-    Widget* Find(const char* name) const
-    {
+    Widget* Find(const char* name) const {
         auto* widget = form->findChild<Widget*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
@@ -43,8 +41,7 @@ protected:
     QTabWidget* Pager() const { return Find<QTabWidget>("AdvToolBarPager1"); }
     QString ActivePageName() const { return Pager()->currentWidget()->objectName(); }
 
-    void ClickTab(int index)
-    {
+    void ClickTab(int index) {
         QTabBar* bar = Pager()->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     }
@@ -54,8 +51,7 @@ protected:
     std::unique_ptr<TMDIForm> form;
 };
 
-TEST_F(MDIFormTest, PagesAreInTabOrderWithTheirCaptions)
-{
+TEST_F(MDIFormTest, PagesAreInTabOrderWithTheirCaptions) {
     const std::pair<const char*, const char*> pages[] = {{"AdvPage3", "Query"},
                                                          {"AdvPage2", "Tables Exports"},
                                                          {"AdvPage4", "Wizard Query"},
@@ -69,8 +65,7 @@ TEST_F(MDIFormTest, PagesAreInTabOrderWithTheirCaptions)
     }
 }
 
-TEST_F(MDIFormTest, MenusHoldTheirItemsInOrder)
-{
+TEST_F(MDIFormTest, MenusHoldTheirItemsInOrder) {
     const auto captionsOf = [this](const char* menuName) {
         std::vector<std::string> captions;
         for (QAction* item : Find<QMenu>(menuName)->actions())
@@ -86,9 +81,9 @@ TEST_F(MDIFormTest, MenusHoldTheirItemsInOrder)
     EXPECT_FALSE(Find<QAction>("Convertto1")->isEnabled());
     EXPECT_EQ(Find<QMenu>("About1")->title(), "About...");
     EXPECT_EQ(captionsOf("About1"), (std::vector<std::string>{"About Us"}));
-    for (const char* name : {"New1", "Open1", "SaveAs1", "Exit1", "XT1", "XLS1", "DOC1", "HTML1", "DBF1", "SQL1",
-                             "XML1", "CSV1", "RTF1", "PPS1", "PDF1", "Quattro1", "SLK1", "Lottus1231", "DIF1",
-                             "AboutUs1"})
+    for (const char* name :
+         {"New1", "Open1", "SaveAs1", "Exit1", "XT1",  "XLS1",     "DOC1", "HTML1",      "DBF1", "SQL1",
+          "XML1", "CSV1",  "RTF1",    "PPS1",  "PDF1", "Quattro1", "SLK1", "Lottus1231", "DIF1", "AboutUs1"})
         Find<QAction>(name);
 }
 
@@ -99,8 +94,7 @@ struct ButtonCase {
     bool Enabled;
 };
 
-TEST_F(MDIFormTest, ButtonsCarryTheirCaptionsAndHints)
-{
+TEST_F(MDIFormTest, ButtonsCarryTheirCaptionsAndHints) {
     const ButtonCase buttons[] = {
         {"AdvGlowButton1", nullptr, "Export all Tables\nfor Access File", true},
         {"AdvGlowButton3", nullptr, "Export all Tables\nfor DBF File", true},
@@ -127,16 +121,14 @@ TEST_F(MDIFormTest, ButtonsCarryTheirCaptionsAndHints)
     }
 }
 
-TEST_F(MDIFormTest, HiddenControlsStayHidden)
-{
+TEST_F(MDIFormTest, HiddenControlsStayHidden) {
     form->show();
     for (const char* name : {"AdvGlowButton2", "sbConnect", "sbEditMetadataContainer", "Button1"})
         EXPECT_TRUE(Find<QWidget>(name)->isHidden()) << name;
     EXPECT_TRUE(Find<QWidget>("AdvGlowButton1")->isVisible());
 }
 
-TEST_F(MDIFormTest, SyntaxProviderListIsDisplayOnly)
-{
+TEST_F(MDIFormTest, SyntaxProviderListIsDisplayOnly) {
     auto* list = Find<QComboBox>("cbSyntaxProvider");
     ASSERT_EQ(list->count(), 13);
     EXPECT_EQ(list->currentIndex(), 0);
@@ -146,15 +138,13 @@ TEST_F(MDIFormTest, SyntaxProviderListIsDisplayOnly)
     EXPECT_FALSE(list->isEnabled());
 }
 
-TEST_F(MDIFormTest, ShowOpensTheConnectionPage)
-{
+TEST_F(MDIFormTest, ShowOpensTheConnectionPage) {
     Pager()->setCurrentIndex(0);
     form->show();
     EXPECT_EQ(ActivePageName(), "AdvPage1");
 }
 
-TEST_F(MDIFormTest, ResultPageWithoutResultSwitchesToTheBuilder)
-{
+TEST_F(MDIFormTest, ResultPageWithoutResultSwitchesToTheBuilder) {
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -166,8 +156,7 @@ TEST_F(MDIFormTest, ResultPageWithoutResultSwitchesToTheBuilder)
 }
 
 // The table list is closed until a connection fills it: the page opens and the error is shown.
-TEST_F(MDIFormTest, TableListBeforeAnyConnectionReportsTheClosedList)
-{
+TEST_F(MDIFormTest, TableListBeforeAnyConnectionReportsTheClosedList) {
     form->show();
     ClickTab(1);
     EXPECT_EQ(ActivePageName(), "AdvPage2");
@@ -176,8 +165,7 @@ TEST_F(MDIFormTest, TableListBeforeAnyConnectionReportsTheClosedList)
     EXPECT_EQ(dialogs.Messages[0].Icon, MessageIcon::Error);
 }
 
-TEST_F(MDIFormTest, PagesWithoutStepsJustSwitch)
-{
+TEST_F(MDIFormTest, PagesWithoutStepsJustSwitch) {
     form->show();
     ClickTab(0);
     EXPECT_EQ(ActivePageName(), "AdvPage3");
@@ -186,8 +174,7 @@ TEST_F(MDIFormTest, PagesWithoutStepsJustSwitch)
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
-TEST_F(MDIFormTest, LayoutOnAnExactly800PixelScreenUsesTheSmallBlock)
-{
+TEST_F(MDIFormTest, LayoutOnAnExactly800PixelScreenUsesTheSmallBlock) {
     form->ApplyScreenLayout(800);
     EXPECT_EQ(Find<QWidget>("QueryBuilder")->size(), QSize(740, 350));
     EXPECT_EQ(Find<QWidget>("editSQL")->size(), QSize(740, 350));
@@ -196,8 +183,7 @@ TEST_F(MDIFormTest, LayoutOnAnExactly800PixelScreenUsesTheSmallBlock)
     EXPECT_EQ(Find<QWidget>("DBGrid1")->size(), QSize(740, 320));
 }
 
-TEST_F(MDIFormTest, LayoutOnA1024PixelScreenUsesTheLargeBlock)
-{
+TEST_F(MDIFormTest, LayoutOnA1024PixelScreenUsesTheLargeBlock) {
     const QSize editorBefore = Find<QWidget>("editSQL")->maximumSize();
     form->ApplyScreenLayout(1024);
     EXPECT_EQ(Find<QWidget>("QueryBuilder")->size(), QSize(990, 500));
@@ -205,21 +191,18 @@ TEST_F(MDIFormTest, LayoutOnA1024PixelScreenUsesTheLargeBlock)
     EXPECT_EQ(Find<QWidget>("editSQL")->maximumSize(), editorBefore);
 }
 
-TEST_F(MDIFormTest, AboutUsShowsTheAboutBoxModally)
-{
+TEST_F(MDIFormTest, AboutUsShowsTheAboutBoxModally) {
     form->show();
     QWidget* shown = nullptr;
     QTimer::singleShot(0, [&shown] {
         shown = QApplication::activeModalWidget();
-        if (shown)
-            shown->close();
+        if (shown) shown->close();
     });
     Find<QAction>("AboutUs1")->trigger();
     EXPECT_EQ(shown, about.get());
 }
 
-TEST_F(MDIFormTest, ExitClosesTheWindow)
-{
+TEST_F(MDIFormTest, ExitClosesTheWindow) {
     form->show();
     Find<QAction>("Exit1")->trigger();
     EXPECT_FALSE(form->isVisible());

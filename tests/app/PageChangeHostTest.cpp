@@ -20,29 +20,23 @@ public:
     bool HasRecord = false;
     std::vector<std::string> Calls;
 
-    void Select(TMDIPage page)
-    {
-        if (page == Page)
-            return;
+    void Select(TMDIPage page) {
+        if (page == Page) return;
         Page = page;
         DispatchPageChange(*this);
     }
 
     TMDIPage ActivePage() const override { return Page; }
-    void SetActivePage(TMDIPage page) override
-    {
+    void SetActivePage(TMDIPage page) override {
         Calls.push_back("SetActivePage");
         Select(page);
     }
     void OpenQueryBuilder() override { Calls.push_back("OpenQueryBuilder"); }
-    bool IsTableListEmpty() override
-    {
-        if (Tables == TableList::Closed)
-            throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    bool IsTableListEmpty() override {
+        if (Tables == TableList::Closed) throw EDatabaseError("Cannot perform this operation on a closed dataset");
         return Tables == TableList::Empty;
     }
-    void BuildTableList() override
-    {
+    void BuildTableList() override {
         Calls.push_back("BuildTableList");
         Tables = TableList::Filled;
     }
@@ -61,8 +55,7 @@ struct DispatchCase {
 
 class PageChangeDispatchTest : public testing::TestWithParam<DispatchCase> {};
 
-TEST_P(PageChangeDispatchTest, RunsTheStepsOfThePageThatIsActive)
-{
+TEST_P(PageChangeDispatchTest, RunsTheStepsOfThePageThatIsActive) {
     const DispatchCase& c = GetParam();
     FakePager pager;
     pager.Page = c.From;
@@ -79,13 +72,23 @@ const std::vector<std::string> None;
 INSTANTIATE_TEST_SUITE_P(
     Pages, PageChangeDispatchTest,
     testing::Values(
-        DispatchCase{"WizardOpensTheBuilder", ConnectionSettings, WizardQuery, TableList::Empty, false,
-                     {"OpenQueryBuilder"}, WizardQuery},
-        DispatchCase{"EmptyTableListIsBuilt", Query, TablesExports, TableList::Empty, false, {"BuildTableList"},
-                     TablesExports},
+        DispatchCase{"WizardOpensTheBuilder",
+                     ConnectionSettings,
+                     WizardQuery,
+                     TableList::Empty,
+                     false,
+                     {"OpenQueryBuilder"},
+                     WizardQuery},
+        DispatchCase{
+            "EmptyTableListIsBuilt", Query, TablesExports, TableList::Empty, false, {"BuildTableList"}, TablesExports},
         DispatchCase{"FilledTableListIsKept", Query, TablesExports, TableList::Filled, false, None, TablesExports},
-        DispatchCase{"ResultWithoutRecordGoesToTheBuilder", Query, ResultQuery, TableList::Empty, false,
-                     {"SetActivePage", "OpenQueryBuilder"}, WizardQuery},
+        DispatchCase{"ResultWithoutRecordGoesToTheBuilder",
+                     Query,
+                     ResultQuery,
+                     TableList::Empty,
+                     false,
+                     {"SetActivePage", "OpenQueryBuilder"},
+                     WizardQuery},
         DispatchCase{"ResultWithRecordStays", Query, ResultQuery, TableList::Empty, true, None, ResultQuery},
         DispatchCase{"QueryPageDoesNothing", ConnectionSettings, Query, TableList::Closed, false, None, Query},
         DispatchCase{"ConnectionPageDoesNothing", Query, ConnectionSettings, TableList::Closed, false, None,
@@ -93,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"SamePageFiresNothing", WizardQuery, WizardQuery, TableList::Empty, false, None, WizardQuery}),
     [](const auto& test) { return std::string(test.param.Name); });
 
-TEST(PageChangeDispatchTest, ClosedTableListEndsTheStepWithTheDatasetError)
-{
+TEST(PageChangeDispatchTest, ClosedTableListEndsTheStepWithTheDatasetError) {
     FakePager pager;
     pager.Tables = TableList::Closed;
     pager.Page = TMDIPage::TablesExports;

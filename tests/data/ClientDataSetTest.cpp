@@ -54,10 +54,8 @@ void AppendRow(TClientDataSet& list, const std::string& name, const std::string&
 std::vector<std::string> Column(TClientDataSet& list, const std::string& field) {
     std::vector<std::string> values;
     const TBookmark here = list.GetBookmark();
-    for (list.First(); !list.Eof(); list.Next())
-        values.push_back(list.FieldByName(field)->AsString());
-    if (here != 0)
-        list.GotoBookmark(here);
+    for (list.First(); !list.Eof(); list.Next()) values.push_back(list.FieldByName(field)->AsString());
+    if (here != 0) list.GotoBookmark(here);
     return values;
 }
 
@@ -122,7 +120,7 @@ TEST(ClientDataSet, IndexShowsRowsSortedByOneField) {
     AppendRow(list, "orders", "N");
     AppendRow(list, "customers", "N");
     AppendRow(list, "zeta", "N");
-    AppendRow(list, "orders", "N");  // a view of the same name
+    AppendRow(list, "orders", "N"); // a view of the same name
     AppendRow(list, "", "N");
     AppendRow(list, "Orders", "N");
     AppendRow(list, "Zebra", "N");
@@ -146,7 +144,7 @@ TEST(ClientDataSet, IndexShowsRowsSortedByOneField) {
     list.Edit();
     list.FieldByName("name")->SetAsString("accounts");
     list.Post();
-    EXPECT_EQ(list.RecNo(), 2);  // moved to its sorted place and still current
+    EXPECT_EQ(list.RecNo(), 2); // moved to its sorted place and still current
     EXPECT_EQ(Column(list, "name"), (Names{"", "accounts", "customers", "orders", "orders", "zeta"}));
 
     list.SetIndexFieldNames("");
@@ -159,8 +157,7 @@ TEST(ClientDataSet, MarkAllThenToggleOneAsTheTableListDoes) {
     TClientDataSet list;
     DefineTableList(list);
     list.CreateDataSet();
-    for (const char* name : {"b", "a", "c"})
-        AppendRow(list, name, "N");
+    for (const char* name : {"b", "a", "c"}) AppendRow(list, name, "N");
     list.SetIndexFieldNames("name");
     for (list.First(); !list.Eof(); list.Next()) {
         list.Edit();
@@ -268,18 +265,17 @@ TEST(ClientDataSetFile, CloseWritesTheWholeContentAsADataPacket) {
     struct FieldCase {
         const char* Name;
         const char* Type;
-        const char* Width;    // "" when absent
-        const char* SubType;  // "" when absent
+        const char* Width; // "" when absent
+        const char* SubType; // "" when absent
     };
     const FieldCase fields[] = {
-        {"name", "string", "150", ""}, {"count", "i4", "", ""},        {"big", "i8", "", ""},
-        {"ratio", "r8", "", ""},       {"ok", "boolean", "", ""},      {"day", "date", "", ""},
-        {"at", "time", "", ""},        {"stamp", "dateTime", "", ""},  {"notes", "bin.hex", "", "Text"},
+        {"name", "string", "150", ""},    {"count", "i4", "", ""},       {"big", "i8", "", ""},
+        {"ratio", "r8", "", ""},          {"ok", "boolean", "", ""},     {"day", "date", "", ""},
+        {"at", "time", "", ""},           {"stamp", "dateTime", "", ""}, {"notes", "bin.hex", "", "Text"},
         {"raw", "bin.hex", "", "Binary"}, {"price", "fixed", "10", ""},
     };
     std::vector<pugi::xml_node> written;
-    for (pugi::xml_node node : metadata.child("FIELDS").children("FIELD"))
-        written.push_back(node);
+    for (pugi::xml_node node : metadata.child("FIELDS").children("FIELD")) written.push_back(node);
     ASSERT_EQ(written.size(), std::size(fields));
     for (std::size_t i = 0; i < written.size(); ++i) {
         SCOPED_TRACE(fields[i].Name);
@@ -291,8 +287,7 @@ TEST(ClientDataSetFile, CloseWritesTheWholeContentAsADataPacket) {
     EXPECT_STREQ(written.back().attribute("DECIMALS").value(), "2");
 
     std::vector<pugi::xml_node> rows;
-    for (pugi::xml_node node : packet.child("ROWDATA").children("ROW"))
-        rows.push_back(node);
+    for (pugi::xml_node node : packet.child("ROWDATA").children("ROW")) rows.push_back(node);
     ASSERT_EQ(rows.size(), 2u);
     const std::pair<const char*, const char*> values[] = {
         {"name", "Zürich – 東京 & <\"co\">"},

@@ -21,14 +21,13 @@ using test::ListDataSet;
 
 ListDataSet::Rows NumberedRows(int count) {
     ListDataSet::Rows rows;
-    for (int i = 1; i <= count; ++i)
-        rows.push_back({Value(std::int32_t{i}), Value("row " + std::to_string(i))});
+    for (int i = 1; i <= count; ++i) rows.push_back({Value(std::int32_t{i}), Value("row " + std::to_string(i))});
     return rows;
 }
 
 std::unique_ptr<ListDataSet> Numbered(int count) {
-    return std::make_unique<ListDataSet>(
-        std::vector<ListDataSet::Column>{{"Id", ftInteger}, {"Name", ftString, 20}}, NumberedRows(count));
+    return std::make_unique<ListDataSet>(std::vector<ListDataSet::Column>{{"Id", ftInteger}, {"Name", ftString, 20}},
+                                         NumberedRows(count));
 }
 
 enum Move { First, Next, Prior, Last, Back2, Ahead10 };
@@ -40,7 +39,7 @@ struct NavigationCase {
     int RecNo;
     bool Bof;
     bool Eof;
-    int LastMoved;  // the result of the last MoveBy
+    int LastMoved; // the result of the last MoveBy
 };
 
 TEST(DataSetNavigation, MovesAndTheEndFlags) {
@@ -183,7 +182,7 @@ TEST(DataSetFetching, FieldDefsUpdateReadsTheSourceWithoutOpeningOrFetching) {
     EXPECT_EQ(dataSet->FetchCalls, 0);
     EXPECT_FALSE(dataSet->Active());
     dataSet->FieldDefs().Update();
-    EXPECT_EQ(dataSet->FieldDefs().Count(), 2);  // refreshed, not appended to
+    EXPECT_EQ(dataSet->FieldDefs().Count(), 2); // refreshed, not appended to
     dataSet->Open();
     const int calls = dataSet->InitDefsCalls;
     dataSet->FieldDefs().Update();
@@ -253,7 +252,7 @@ TEST(DataSetBookmarks, ReturnToTheMarkedRow) {
     EXPECT_EQ(dataSet->FieldByName("Id")->AsInteger(), 3);
     EXPECT_FALSE(dataSet->Eof());
 
-    dataSet->Delete();  // row 3 goes; row 4 becomes current
+    dataSet->Delete(); // row 3 goes; row 4 becomes current
     EXPECT_FALSE(dataSet->BookmarkValid(mark));
     EXPECT_EQ(ErrorOf([&] { dataSet->GotoBookmark(mark); }), "Record not found");
     dataSet->First();
@@ -331,12 +330,12 @@ TEST(DataSetEditing, PostCancelDeleteAndRequiredFields) {
     EXPECT_EQ(ErrorOf([&] { dataSet.Post(); }), "Field 'Id' must have a value");
     dataSet.FieldByName("Id")->SetAsInteger(9);
     dataSet.Post();
-    EXPECT_EQ(dataSet.RecNo(), 2);  // inserted before the row that was current
+    EXPECT_EQ(dataSet.RecNo(), 2); // inserted before the row that was current
     EXPECT_EQ(dataSet.RecordCount(), 4);
 
     dataSet.Edit();
     dataSet.FieldByName("Name")->SetAsString("moved on");
-    dataSet.Next();  // posts the change
+    dataSet.Next(); // posts the change
     EXPECT_EQ(dataSet.State(), dsBrowse);
     dataSet.Prior();
     EXPECT_EQ(dataSet.FieldByName("Name")->AsString(), "moved on");
@@ -348,10 +347,9 @@ TEST(DataSetEditing, PostCancelDeleteAndRequiredFields) {
     EXPECT_EQ(dataSet.RecNo(), 5);
     dataSet.Delete();
     EXPECT_EQ(dataSet.RecordCount(), 4);
-    EXPECT_EQ(dataSet.FieldByName("Id")->AsInteger(), 3);  // the new last row
+    EXPECT_EQ(dataSet.FieldByName("Id")->AsInteger(), 3); // the new last row
     std::vector<int> ids;
-    for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
-        ids.push_back(dataSet.FieldByName("Id")->AsInteger());
+    for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) ids.push_back(dataSet.FieldByName("Id")->AsInteger());
     EXPECT_EQ(ids, (std::vector<int>{1, 9, 2, 3}));
 }
 
@@ -359,8 +357,7 @@ TEST(DataSetUniDirectional, WalksAMillionRowsHoldingOnlyTheCurrentOne) {
     constexpr std::int64_t kRows = 1'000'000;
     ListDataSet dataSet({{"N", ftLargeint}, {"Text", ftString, 30}, {"X", ftFloat}},
                         [](std::int64_t n, std::vector<Value>& row) {
-                            if (n >= kRows)
-                                return false;
+                            if (n >= kRows) return false;
                             row[0] = Value(n);
                             row[1] = Value("value number " + std::to_string(n));
                             row[2] = Value(static_cast<double>(n) / 4);
@@ -381,23 +378,20 @@ TEST(DataSetUniDirectional, WalksAMillionRowsHoldingOnlyTheCurrentOne) {
     EXPECT_EQ(sum, kRows * (kRows - 1) / 2);
     EXPECT_EQ(mostStored, 1u);
     EXPECT_EQ(dataSet.RecordCount(), -1);
-    EXPECT_EQ(dataSet.Fields()[1]->AsString(), "value number 999999");  // the last row stays current
+    EXPECT_EQ(dataSet.Fields()[1]->AsString(), "value number 999999"); // the last row stays current
 }
 
 TEST(DataSetUniDirectional, RefusesToMoveBack) {
     auto dataSet = Numbered(5);
     dataSet->SetUniDirectional(true);
     dataSet->Open();
-    dataSet->First();  // still on the first row: allowed
+    dataSet->First(); // still on the first row: allowed
     EXPECT_EQ(dataSet->RecNo(), 1);
     dataSet->Next();
     const std::pair<const char*, std::function<void()>> operations[] = {
-        {"Prior", [&] { dataSet->Prior(); }},
-        {"First", [&] { dataSet->First(); }},
-        {"Last", [&] { dataSet->Last(); }},
-        {"MoveBy back", [&] { dataSet->MoveBy(-1); }},
-        {"SetRecNo", [&] { dataSet->SetRecNo(1); }},
-        {"GotoBookmark", [&] { dataSet->GotoBookmark(1); }},
+        {"Prior", [&] { dataSet->Prior(); }},        {"First", [&] { dataSet->First(); }},
+        {"Last", [&] { dataSet->Last(); }},          {"MoveBy back", [&] { dataSet->MoveBy(-1); }},
+        {"SetRecNo", [&] { dataSet->SetRecNo(1); }}, {"GotoBookmark", [&] { dataSet->GotoBookmark(1); }},
     };
     for (const auto& [name, operation] : operations) {
         SCOPED_TRACE(name);
@@ -440,7 +434,12 @@ TEST(DataLinks, NotificationsPerOperation) {
     const LinkCase cases[] = {
         {"scroll", [](ListDataSet& d, TDataSource&) { d.Next(); }, Calls{"scrolled 1"}},
         {"move by", [](ListDataSet& d, TDataSource&) { d.MoveBy(2); }, Calls{"scrolled 2"}},
-        {"no move at the end", [](ListDataSet& d, TDataSource&) { d.Last(); d.Next(); }, Calls{"changed"}},
+        {"no move at the end",
+         [](ListDataSet& d, TDataSource&) {
+             d.Last();
+             d.Next();
+         },
+         Calls{"changed"}},
         {"edit and post",
          [](ListDataSet& d, TDataSource&) {
              d.Edit();
@@ -471,7 +470,11 @@ TEST(DataLinks, NotificationsPerOperation) {
              d.EnableControls();
          },
          Calls{"editing", "changed"}},
-        {"disabled source", [](ListDataSet& d, TDataSource& s) { s.SetEnabled(false); d.Next(); },
+        {"disabled source",
+         [](ListDataSet& d, TDataSource& s) {
+             s.SetEnabled(false);
+             d.Next();
+         },
          Calls{"active off"}},
     };
     for (const LinkCase& c : cases) {

@@ -17,8 +17,8 @@ using test::ListDataSet;
 
 // An open, editable dataset of one column "F" holding one row with the given value.
 std::unique_ptr<ListDataSet> OneValue(TFieldType type, int size, const Value& value) {
-    auto dataSet = std::make_unique<ListDataSet>(std::vector<ListDataSet::Column>{{"F", type, size}},
-                                                 ListDataSet::Rows{{value}});
+    auto dataSet =
+        std::make_unique<ListDataSet>(std::vector<ListDataSet::Column>{{"F", type, size}}, ListDataSet::Rows{{value}});
     dataSet->Modifiable = true;
     dataSet->Open();
     return dataSet;
@@ -33,7 +33,10 @@ struct DefaultsCase {
     TAlignment Alignment;
 };
 
-template <typename T> bool Is(const TField* field) { return dynamic_cast<const T*>(field) != nullptr; }
+template <typename T>
+bool Is(const TField* field) {
+    return dynamic_cast<const T*>(field) != nullptr;
+}
 
 TEST(FieldDefaults, ClassWidthAndAlignmentPerType) {
     const DefaultsCase cases[] = {
@@ -116,7 +119,7 @@ struct RenderCase {
 
 TEST(FieldRendering, AsStringAndDisplayTextPerType) {
     test::FormatSettingsGuard english;
-    const TDateTime dec31 = 45291;  // 2023-12-31
+    const TDateTime dec31 = 45291; // 2023-12-31
     const auto none = [](TField&) {};
     const RenderCase cases[] = {
         {"string", ftString, Value("abc"), none, "abc", "abc"},
@@ -130,8 +133,7 @@ TEST(FieldRendering, AsStringAndDisplayTextPerType) {
         {"float", ftFloat, Value(1.5), none, "1.5", "1.5"},
         {"float to fifteen digits", ftFloat, Value(1.0 / 3.0), none, "0.333333333333333", "0.333333333333333"},
         {"float sum", ftFloat, Value(0.1 + 0.2), none, "0.3", "0.3"},
-        {"float with precision 4", ftFloat, Value(3.14159),
-         [](TField& f) { f.SetPrecision(4); }, "3.142", "3.142"},
+        {"float with precision 4", ftFloat, Value(3.14159), [](TField& f) { f.SetPrecision(4); }, "3.142", "3.142"},
         {"float with display format", ftFloat, Value(1234.5),
          [](TField& f) { dynamic_cast<TNumericField&>(f).SetDisplayFormat("#,##0.00"); }, "1234.5", "1,234.50"},
         {"currency", ftCurrency, Value(1234.5), none, "1234.5", "$1,234.50"},
@@ -266,7 +268,10 @@ TEST(FieldConversion, WritesConvertToTheFieldType) {
         {"large integer beyond 32 bits", ftLargeint, 0, [](TField& f) { f.SetAsString("5000000000"); },
          [](const TField& f) { EXPECT_EQ(f.AsLargeInt(), 5000000000LL); }},
         {"Boolean from a beginning of False", ftBoolean, 0, [](TField& f) { f.SetAsString("f"); },
-         [](const TField& f) { EXPECT_FALSE(f.AsBoolean()); EXPECT_FALSE(f.IsNull()); }},
+         [](const TField& f) {
+             EXPECT_FALSE(f.AsBoolean());
+             EXPECT_FALSE(f.IsNull());
+         }},
         {"Boolean from text", ftBoolean, 0, [](TField& f) { f.SetAsString("TRUE"); },
          [](const TField& f) { EXPECT_TRUE(f.AsBoolean()); }},
         {"date keeps the day only", ftDate, 0, [](TField& f) { f.SetAsDateTime(45291.75); },
@@ -308,7 +313,10 @@ struct ErrorCase {
     std::string Message;
 };
 
-template <typename T> bool Raised(const Exception& e) { return dynamic_cast<const T*>(&e) != nullptr; }
+template <typename T>
+bool Raised(const Exception& e) {
+    return dynamic_cast<const T*>(&e) != nullptr;
+}
 
 TEST(FieldConversion, ErrorsNameTheValueOrTheField) {
     test::FormatSettingsGuard english;
@@ -317,24 +325,24 @@ TEST(FieldConversion, ErrorsNameTheValueOrTheField) {
          "'abc' is not a valid integer value"},
         {"text as float", ftString, Value("1.5x"), [](TField& f) { (void)f.AsFloat(); }, Raised<EConvertError>,
          "'1.5x' is not a valid floating point value"},
-        {"text as date", ftString, Value("yesterday"), [](TField& f) { (void)f.AsDateTime(); },
-         Raised<EConvertError>, "'yesterday' is not a valid date and time"},
-        {"integer from text", ftInteger, Value::Null(), [](TField& f) { f.SetAsString("abc"); },
-         Raised<EConvertError>, "'abc' is not a valid integer value"},
+        {"text as date", ftString, Value("yesterday"), [](TField& f) { (void)f.AsDateTime(); }, Raised<EConvertError>,
+         "'yesterday' is not a valid date and time"},
+        {"integer from text", ftInteger, Value::Null(), [](TField& f) { f.SetAsString("abc"); }, Raised<EConvertError>,
+         "'abc' is not a valid integer value"},
         {"float from text", ftFloat, Value::Null(), [](TField& f) { f.SetAsString("x1"); }, Raised<EConvertError>,
          "'x1' is not a valid floating point value"},
         {"Boolean from text", ftBoolean, Value::Null(), [](TField& f) { f.SetAsString("maybe"); },
          Raised<EConvertError>, "'maybe' is not a valid boolean value"},
-        {"date from text", ftDate, Value::Null(), [](TField& f) { f.SetAsString("13/45/2023"); },
-         Raised<EConvertError>, "'13/45/2023' is not a valid date"},
+        {"date from text", ftDate, Value::Null(), [](TField& f) { f.SetAsString("13/45/2023"); }, Raised<EConvertError>,
+         "'13/45/2023' is not a valid date"},
         {"smallint out of range", ftSmallint, Value::Null(), [](TField& f) { f.SetAsInteger(40000); },
          Raised<EDatabaseError>, "40000 is not a valid value for field 'F'. The allowed range is -32768 to 32767"},
         {"word below zero", ftWord, Value::Null(), [](TField& f) { f.SetAsInteger(-1); }, Raised<EDatabaseError>,
          "-1 is not a valid value for field 'F'. The allowed range is 0 to 65535"},
         {"integer as Boolean", ftInteger, Value(std::int32_t{1}), [](TField& f) { (void)f.AsBoolean(); },
          Raised<EDatabaseError>, "Cannot access field 'F' as type Boolean"},
-        {"Boolean as date", ftBoolean, Value(true), [](TField& f) { (void)f.AsDateTime(); },
-         Raised<EDatabaseError>, "Cannot access field 'F' as type DateTime"},
+        {"Boolean as date", ftBoolean, Value(true), [](TField& f) { (void)f.AsDateTime(); }, Raised<EDatabaseError>,
+         "Cannot access field 'F' as type DateTime"},
         {"date as integer", ftDate, Value::FromDateTime(1), [](TField& f) { (void)f.AsInteger(); },
          Raised<EDatabaseError>, "Cannot access field 'F' as type Integer"},
         {"large integer as 32 bits", ftLargeint, Value(std::int64_t{5000000000}),

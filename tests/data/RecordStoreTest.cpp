@@ -10,13 +10,11 @@
 namespace velmar {
 namespace {
 
-std::vector<Value> RowOf(std::int64_t n, std::string text)
-{
+std::vector<Value> RowOf(std::int64_t n, std::string text) {
     return {Value(n), Value(std::move(text)), Value::Null(), Value::FromBytes(std::string("\0\x01", 2))};
 }
 
-TEST(RecordStore, RowsRoundTripAcrossBlocksIncludingOneLargerThanABlock)
-{
+TEST(RecordStore, RowsRoundTripAcrossBlocksIncludingOneLargerThanABlock) {
     RecordStore store;
     const std::string large(1 << 20, 'x');
     for (std::int64_t i = 0; i < 20000; ++i) store.Append(RowOf(i, i == 7000 ? large : "row " + std::to_string(i)));
@@ -34,8 +32,7 @@ TEST(RecordStore, RowsRoundTripAcrossBlocksIncludingOneLargerThanABlock)
 
 // Values are packed in as few bytes as give them back: each must come back with its type and its exact
 // value, also when read into a row whose values held other things before.
-TEST(RecordStore, EveryKindOfValueComesBackExactly)
-{
+TEST(RecordStore, EveryKindOfValueComesBackExactly) {
     const std::string longText(300, 'l');
     const struct {
         const char* Name;
@@ -82,8 +79,7 @@ TEST(RecordStore, EveryKindOfValueComesBackExactly)
     }
 }
 
-TEST(RecordStore, IdsFindTheirRowsAfterInsertUpdateEraseAndSort)
-{
+TEST(RecordStore, IdsFindTheirRowsAfterInsertUpdateEraseAndSort) {
     RecordStore store;
     for (std::int64_t i = 0; i < 5; ++i) store.Append(RowOf(i, "r" + std::to_string(i)));
     const std::uint64_t third = store.IdAt(2);

@@ -52,8 +52,7 @@ inline Outcome RunGrammarCase(const TacDialect& dialect, const GrammarCase& c, b
 inline void CheckGrammarCase(const TacDialect& dialect, const GrammarCase& c) {
     SCOPED_TRACE(Utf16ToUtf8(c.Text));
     for (bool full : {true, false}) {
-        if ((c.Modes == Mode::FullOnly && !full) || (c.Modes == Mode::CriteriaOnly && full))
-            continue;
+        if ((c.Modes == Mode::FullOnly && !full) || (c.Modes == Mode::CriteriaOnly && full)) continue;
         SCOPED_TRACE(full ? "FullCondition" : "criteria cell");
         Outcome merged = RunGrammarCase(dialect, c, full, true);
         Outcome unmerged = RunGrammarCase(dialect, c, full, false);

@@ -15,8 +15,8 @@ const ScanCase kScanCases[] = {
     {u"/* /* */", {}},
     {u"a**/b", {{sql92Ident, u"a"}, {sql92Star, u"*"}, {sql92Star, u"*"}, {sql92Slash, u"/"}, {sql92Ident, u"b"}}},
     {u"/***/x", {{sql92Ident, u"x"}}},
-    {u"1. .5 1.5e-3 7e2 1.e5", {{sql92Real, u"1."}, {sql92Real, u".5"}, {sql92Real, u"1.5e-3"}, {sql92Real, u"7e2"},
-                                {sql92Real, u"1.e5"}}},
+    {u"1. .5 1.5e-3 7e2 1.e5",
+     {{sql92Real, u"1."}, {sql92Real, u".5"}, {sql92Real, u"1.5e-3"}, {sql92Real, u"7e2"}, {sql92Real, u"1.e5"}}},
     {u"007 0x1F", {{sql92Integer, u"007"}, {sql92Hex, u"0x1F"}}},
     {u"1e", {{sql92Unknown, u"1e"}}},
     {u"1e+", {{sql92Unknown, u"1e+"}}},
@@ -34,20 +34,26 @@ const ScanCase kScanCases[] = {
     {u"~ ~x # [", {{sql92Tilde, u"~"}, {sql92Ident, u"~x"}, {sql92Unknown, u"#"}, {sql92Unknown, u"["}}},
     {u"a.*", {{sql92Ident, u"a"}, {sql92DotStar, u".*"}}},
     {u"<> != !< !> <= >= < > = ||",
-     {{sql92Ne, u"<>"}, {sql92BangEq, u"!="}, {sql92NotLt, u"!<"}, {sql92NotGt, u"!>"}, {sql92Le, u"<="},
-      {sql92Ge, u">="}, {sql92Lt, u"<"}, {sql92Gt, u">"}, {sql92Eq, u"="}, {sql92Concat, u"||"}}},
+     {{sql92Ne, u"<>"},
+      {sql92BangEq, u"!="},
+      {sql92NotLt, u"!<"},
+      {sql92NotGt, u"!>"},
+      {sql92Le, u"<="},
+      {sql92Ge, u">="},
+      {sql92Lt, u"<"},
+      {sql92Gt, u">"},
+      {sql92Eq, u"="},
+      {sql92Concat, u"||"}}},
     {u"! |", {{sql92Unknown, u"!"}, {sql92Unknown, u"|"}}},
     {u"avg count zone", {{10, u"avg"}, {14, u"count"}, {236, u"zone"}}},
     {u"Ärger straße", {{sql92Ident, u"Ärger"}, {sql92Ident, u"straße"}}},
 };
 
-TEST(SQL92ScannerTest, KindsAndTexts)
-{
+TEST(SQL92ScannerTest, KindsAndTexts) {
     for (const ScanCase& c : kScanCases) CheckScanCase(kSQL92Dialect, c);
 }
 
-TEST(SQL92ScannerTest, LinesAndColumnsAfterAThreeLineComment)
-{
+TEST(SQL92ScannerTest, LinesAndColumnsAfterAThreeLineComment) {
     SQL92Scanner scanner;
     scanner.Tokenize(u"a /* one\r\ntwo\rthree */  b\nc");
     ASSERT_EQ(scanner.GetTokenCount(), 4);
@@ -140,20 +146,17 @@ const GrammarCase kParts[] = {
     {u"SELECT a FROM t;", false, ";", Mode::Both, TacParseEntry::SubSelectStatement},
 };
 
-TEST(SQL92GrammarTest, GrammarIsSound)
-{
+TEST(SQL92GrammarTest, GrammarIsSound) {
     const TacGrammar& grammar = kSQL92Dialect.Grammar();
     EXPECT_TRUE(grammar.Problems().empty());
     EXPECT_EQ(grammar.Productions().size(), 53u);
 }
 
-TEST(SQL92GrammarTest, Statements)
-{
+TEST(SQL92GrammarTest, Statements) {
     for (const GrammarCase& c : kStatements) CheckGrammarCase(kSQL92Dialect, c);
 }
 
-TEST(SQL92GrammarTest, EntryPairs)
-{
+TEST(SQL92GrammarTest, EntryPairs) {
     for (const GrammarCase& c : kParts) CheckGrammarCase(kSQL92Dialect, c);
 }
 
@@ -165,8 +168,7 @@ namespace {
 
 // A '(' may open a condition, an expression or a sub-query; each reading is explored on its own, and
 // without sharing what failed the work grew with the cube of the depth.
-TEST(SQL92GrammarTest, WorkGrowsLinearlyWithBracketDepth)
-{
+TEST(SQL92GrammarTest, WorkGrowsLinearlyWithBracketDepth) {
     auto wayPoints = [](int depth) {
         std::u16string text = u"SELECT a FROM t WHERE " + std::u16string(static_cast<std::size_t>(depth), u'(') +
                               u"a = 1" + std::u16string(static_cast<std::size_t>(depth), u')');

@@ -9,36 +9,56 @@ namespace {
 const ScanCase kScanCases[] = {
     {u"a==b", {{sqliteIdent, u"a"}, {sqliteEqEq, u"=="}, {sqliteIdent, u"b"}}},
     {u"a=b", {{sqliteIdent, u"a"}, {sqliteEq, u"="}, {sqliteIdent, u"b"}}},
-    {u"x<<2 x>>2 x<>y x!=y", {{sqliteIdent, u"x"}, {sqliteShiftLeft, u"<<"}, {sqliteInteger, u"2"}, {sqliteIdent, u"x"},
-                              {sqliteShiftRight, u">>"}, {sqliteInteger, u"2"}, {sqliteIdent, u"x"}, {sqliteNe, u"<>"},
-                              {sqliteIdent, u"y"}, {sqliteIdent, u"x"}, {sqliteBangEq, u"!="}, {sqliteIdent, u"y"}}},
+    {u"x<<2 x>>2 x<>y x!=y",
+     {{sqliteIdent, u"x"},
+      {sqliteShiftLeft, u"<<"},
+      {sqliteInteger, u"2"},
+      {sqliteIdent, u"x"},
+      {sqliteShiftRight, u">>"},
+      {sqliteInteger, u"2"},
+      {sqliteIdent, u"x"},
+      {sqliteNe, u"<>"},
+      {sqliteIdent, u"y"},
+      {sqliteIdent, u"x"},
+      {sqliteBangEq, u"!="},
+      {sqliteIdent, u"y"}}},
     {u"!x", {{sqliteBang, u"!"}, {sqliteIdent, u"x"}}},
-    {u"< <= > >= | || & % ;", {{sqliteLt, u"<"}, {sqliteLe, u"<="}, {sqliteGt, u">"}, {sqliteGe, u">="},
-                                {sqliteBar, u"|"}, {sqliteConcat, u"||"}, {sqliteAmp, u"&"}, {sqlitePercent, u"%"},
-                                {sqliteSemicolon, u";"}}},
+    {u"< <= > >= | || & % ;",
+     {{sqliteLt, u"<"},
+      {sqliteLe, u"<="},
+      {sqliteGt, u">"},
+      {sqliteGe, u">="},
+      {sqliteBar, u"|"},
+      {sqliteConcat, u"||"},
+      {sqliteAmp, u"&"},
+      {sqlitePercent, u"%"},
+      {sqliteSemicolon, u";"}}},
     {u"[my col] [a]]b]", {{sqliteBracketIdent, u"[my col]"}, {sqliteBracketIdent, u"[a]]b]"}}},
     {u"[abc", {{sqliteUnknown, u"[abc"}}},
     {u"@p1 @ ? :", {{sqliteAtName, u"@p1"}, {sqliteAtName, u"@"}, {sqliteParam, u"?"}, {sqliteColon, u":"}}},
     {u"$ $a ~ ~a", {{sqliteDollar, u"$"}, {sqliteIdent, u"$a"}, {sqliteTilde, u"~"}, {sqliteIdent, u"~a"}}},
     {u"NotNull _ROWID_ ROWID oid", {{63, u"NotNull"}, {142, u"_ROWID_"}, {140, u"ROWID"}, {141, u"oid"}}},
-    {u"GLOB REGEXP MATCH limit offset datetime", {{59, u"GLOB"}, {60, u"REGEXP"}, {61, u"MATCH"}, {29, u"limit"},
-                                                  {30, u"offset"}, {143, u"datetime"}}},
+    {u"GLOB REGEXP MATCH limit offset datetime",
+     {{59, u"GLOB"}, {60, u"REGEXP"}, {61, u"MATCH"}, {29, u"limit"}, {30, u"offset"}, {143, u"datetime"}}},
     {u"/* /* */ # end-exec", {{sqliteUnknown, u"#"}, {84, u"end"}, {sqliteMinus, u"-"}, {sqliteIdent, u"exec"}}},
-    {u"\"q\"\"x\" 'it''s' 0x1f 1.5e3 .5 t.*", {{sqliteQuotedIdent, u"\"q\"\"x\""}, {sqliteString, u"'it''s'"},
-                                            {sqliteHex, u"0x1f"}, {sqliteReal, u"1.5e3"}, {sqliteReal, u".5"},
-                                            {sqliteIdent, u"t"}, {sqliteDotStar, u".*"}}},
+    {u"\"q\"\"x\" 'it''s' 0x1f 1.5e3 .5 t.*",
+     {{sqliteQuotedIdent, u"\"q\"\"x\""},
+      {sqliteString, u"'it''s'"},
+      {sqliteHex, u"0x1f"},
+      {sqliteReal, u"1.5e3"},
+      {sqliteReal, u".5"},
+      {sqliteIdent, u"t"},
+      {sqliteDotStar, u".*"}}},
     {u"{d '2001-01-01'}", {{sqliteEscape, u"{d '2001-01-01'}"}}},
     {u"a -- note", {{sqliteIdent, u"a"}}},
     {u"a /* open", {{sqliteIdent, u"a"}, {sqliteUnknown, u"/* open"}}},
 };
 
-TEST(SQLiteScannerTest, KindsAndTexts)
-{
+TEST(SQLiteScannerTest, KindsAndTexts) {
     for (const ScanCase& c : kScanCases) CheckScanCase(kSQLiteDialect, c);
 }
 
-TEST(SQLiteScannerTest, UnterminatedCommentIsNamedWhereItOpens)
-{
+TEST(SQLiteScannerTest, UnterminatedCommentIsNamedWhereItOpens) {
     SQLiteScanner scanner;
     scanner.Tokenize(u"SELECT a\n  FROM t /* forgot\n to close");
     auto parser = kSQLiteDialect.CreateParser(scanner);
@@ -64,7 +84,8 @@ const GrammarCase kStatements[] = {
     {u"SELECT a FROM t OFFSET 5", false, "OFFSET"},
     {u"SELECT a FROM t LIMIT 5 ORDER BY a", false, "ORDER"},
     {u"SELECT FROM t", true, "SelectItemsOpt1=0", Mode::FullOnly},
-    {u"SELECT FROM t", true, "SelectItemsOpt1=1 SelectItemAlt1=2 ExpressionNotAlt1=1 PredicateAlt1=0", Mode::CriteriaOnly},
+    {u"SELECT FROM t", true, "SelectItemsOpt1=1 SelectItemAlt1=2 ExpressionNotAlt1=1 PredicateAlt1=0",
+     Mode::CriteriaOnly},
     {u"SELECT", true, "SelectClauseAlt1=0"},
     {u"SELECT a FROM WHERE a = 1", true, "FromClauseOpt1=0"},
     {u"SELECT a FROM t UNION SELECT b FROM u UNION ALL SELECT c FROM v", true, "SubQueryExpressionsOpt3=1"},
@@ -178,29 +199,25 @@ const GrammarCase kExpressions[] = {
     {u"EXISTS (a)", false, "a"},
 };
 
-TEST(SQLiteGrammarTest, GrammarIsSound)
-{
+TEST(SQLiteGrammarTest, GrammarIsSound) {
     const TacGrammar& grammar = kSQLiteDialect.Grammar();
     EXPECT_TRUE(grammar.Problems().empty());
     EXPECT_EQ(grammar.Productions().size(), 46u);
     EXPECT_EQ(grammar.ConstructCount(), 100);
 }
 
-TEST(SQLiteGrammarTest, Statements)
-{
+TEST(SQLiteGrammarTest, Statements) {
     for (const GrammarCase& c : kStatements) CheckGrammarCase(kSQLiteDialect, c);
 }
 
-TEST(SQLiteGrammarTest, Expressions)
-{
+TEST(SQLiteGrammarTest, Expressions) {
     for (GrammarCase c : kExpressions) {
         c.Entry = TacParseEntry::Expression;
         CheckGrammarCase(kSQLiteDialect, c);
     }
 }
 
-TEST(SQLiteGrammarTest, OtherEntryPairs)
-{
+TEST(SQLiteGrammarTest, OtherEntryPairs) {
     const GrammarCase cases[] = {
         {u"main.t", true, "DatabaseObjectOpt1=1", Mode::Both, TacParseEntry::DatabaseObject},
         {u"a.b.c", false, ".", Mode::Both, TacParseEntry::DatabaseObject},

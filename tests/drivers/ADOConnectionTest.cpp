@@ -24,13 +24,12 @@ namespace {
 
 using ::testing::HasSubstr;
 
-TEST(ADOConnectionString, OdbcStringsPassAndProvidersMapToOdbc)
-{
+TEST(ADOConnectionString, OdbcStringsPassAndProvidersMapToOdbc) {
     struct Case {
         std::string connectionString;
         std::string user, password;
-        std::string odbc;     // expected ODBC string, or
-        std::string failure;  // a fragment of the error
+        std::string odbc; // expected ODBC string, or
+        std::string failure; // a fragment of the error
         std::string provider;
     };
     const Case cases[] = {
@@ -69,18 +68,21 @@ struct Source {
 
 class ADOSourceTest : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (GetParam() == "sqlite") {
             const std::string driver = test::EnvironmentValue("VELMAR_ODBC_SQLITE_DRIVER");
-            if (driver.empty()) GTEST_SKIP() << "no SQLite ODBC driver: VELMAR_ODBC_SQLITE_DRIVER is not set (scripts/test registers it)";
+            if (driver.empty())
+                GTEST_SKIP()
+                    << "no SQLite ODBC driver: VELMAR_ODBC_SQLITE_DRIVER is not set (scripts/test registers it)";
             folder_ = std::filesystem::temp_directory_path() / ("velmar-odbc-" + std::to_string(::getpid()));
             std::filesystem::create_directories(folder_);
             // StepAPI: the driver steps through results instead of reading them whole first.
-            connection_.SetConnectionString("DRIVER={" + driver + "};StepAPI=1;Database=" + (folder_ / "test.db").string());
+            connection_.SetConnectionString("DRIVER={" + driver +
+                                            "};StepAPI=1;Database=" + (folder_ / "test.db").string());
         } else {
             const std::string dsn = test::EnvironmentValue("VELMAR_ODBC_PG_DSN");
-            if (dsn.empty()) GTEST_SKIP() << "no PostgreSQL data source: VELMAR_ODBC_PG_DSN is not set (scripts/test registers it)";
+            if (dsn.empty())
+                GTEST_SKIP() << "no PostgreSQL data source: VELMAR_ODBC_PG_DSN is not set (scripts/test registers it)";
             connection_.SetConnectionString("Provider=MSDASQL.1;Extended Properties=\"DSN=" + dsn +
                                             ";UID=" + test::EnvironmentValue("VELMAR_PG_USER") +
                                             ";PWD=" + test::EnvironmentValue("VELMAR_PG_PASSWORD") + "\"");
@@ -90,14 +92,12 @@ protected:
                                  "drop table if exists ado_parent", "drop table if exists round_trip"})
             Exec(drop);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         connection_.Close();
         if (!folder_.empty()) std::filesystem::remove_all(folder_);
     }
 
-    void Exec(const std::string& sql)
-    {
+    void Exec(const std::string& sql) {
         TADOQuery query(&connection_);
         query.SetSQL(Q(sql));
         query.ExecSQL();
@@ -105,9 +105,10 @@ protected:
     bool IsSQLite() const { return GetParam() == "sqlite"; }
     // The PostgreSQL database is shared by the tests running at the same time: each process names its own
     // tables.
-    std::string N(const std::string& table) const { return IsSQLite() ? table : table + "_" + std::to_string(::getpid()); }
-    std::string Q(const std::string& sql) const
-    {
+    std::string N(const std::string& table) const {
+        return IsSQLite() ? table : table + "_" + std::to_string(::getpid());
+    }
+    std::string Q(const std::string& sql) const {
         static const std::regex tables(R"(\b(round_trip|ado_parent|ado_child|ado_view)\b)");
         return IsSQLite() ? sql : std::regex_replace(sql, tables, "$1_" + std::to_string(::getpid()));
     }
@@ -116,8 +117,7 @@ protected:
     std::filesystem::path folder_;
 };
 
-TEST_P(ADOSourceTest, EveryTypeRoundTripsThroughParametersWithNullAndExtremes)
-{
+TEST_P(ADOSourceTest, EveryTypeRoundTripsThroughParametersWithNullAndExtremes) {
     struct Case {
         std::string sqliteType, pgType;
         Value in;
@@ -181,8 +181,7 @@ TEST_P(ADOSourceTest, EveryTypeRoundTripsThroughParametersWithNullAndExtremes)
     }
 }
 
-TEST_P(ADOSourceTest, UnsetParametersAreNullAndLiteralsKeepTheirColons)
-{
+TEST_P(ADOSourceTest, UnsetParametersAreNullAndLiteralsKeepTheirColons) {
     TADOQuery query(&connection_);
     query.SetSQL("select ':a' as lit, cast(:b as varchar(10)) as b, cast(:c as integer) as c /* :d */");
     ASSERT_EQ(query.Parameters().Count(), 2);
@@ -193,8 +192,7 @@ TEST_P(ADOSourceTest, UnsetParametersAreNullAndLiteralsKeepTheirColons)
     EXPECT_TRUE(query.FieldByName("c")->IsNull());
 }
 
-TEST_P(ADOSourceTest, SchemaRowsetsCarryTheColumnsTheMetadataReaderNames)
-{
+TEST_P(ADOSourceTest, SchemaRowsetsCarryTheColumnsTheMetadataReaderNames) {
     Exec("create table ado_parent (id integer not null primary key, name varchar(30) not null, note varchar(200))");
     Exec("create table ado_child (id integer not null primary key, parent_id integer references ado_parent (id))");
     Exec("create view ado_view as select id, name from ado_parent");
@@ -259,14 +257,14 @@ TEST_P(ADOSourceTest, SchemaRowsetsCarryTheColumnsTheMetadataReaderNames)
     if (!IsSQLite()) {
         connection_.OpenSchema(siSchemata, {}, rowset);
         bool publicSchema = false;
-        for (; !rowset.Eof(); rowset.Next()) publicSchema = publicSchema || rowset.FieldByName("SCHEMA_NAME")->AsString() == "public";
+        for (; !rowset.Eof(); rowset.Next())
+            publicSchema = publicSchema || rowset.FieldByName("SCHEMA_NAME")->AsString() == "public";
         EXPECT_TRUE(publicSchema);
         EXPECT_EQ(connection_.DefaultDatabase(), test::EnvironmentValue("VELMAR_PG_DATABASE"));
     }
 }
 
-TEST_P(ADOSourceTest, OnlyRowsHeldInMemoryAreCountedWithoutFetching)
-{
+TEST_P(ADOSourceTest, OnlyRowsHeldInMemoryAreCountedWithoutFetching) {
     Exec("create table ado_parent (id integer not null primary key, name varchar(30) not null, note varchar(200))");
     for (int id = 1; id <= 4; ++id) Exec("insert into ado_parent values (" + std::to_string(id) + ", 'n', null)");
 
@@ -279,7 +277,7 @@ TEST_P(ADOSourceTest, OnlyRowsHeldInMemoryAreCountedWithoutFetching)
     const struct {
         const char* name;
         std::function<TDataSet&()> open;
-        bool known;  // else -1
+        bool known; // else -1
     } cases[] = {
         {"schema rowset",
          [&]() -> TDataSet& {
@@ -315,8 +313,7 @@ TEST_P(ADOSourceTest, OnlyRowsHeldInMemoryAreCountedWithoutFetching)
     }
 }
 
-TEST_P(ADOSourceTest, ForwardOnlyResultsStreamWithFlatMemory)
-{
+TEST_P(ADOSourceTest, ForwardOnlyResultsStreamWithFlatMemory) {
     TADOQuery query(&connection_);
     query.SetCursorType(ctOpenForwardOnly);
     query.SetSQL(IsSQLite() ? "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300000) "
@@ -331,8 +328,7 @@ TEST_P(ADOSourceTest, ForwardOnlyResultsStreamWithFlatMemory)
     EXPECT_LT(test::PeakResidentKiB() - before, 64 * 1024);
 }
 
-TEST_P(ADOSourceTest, ErrorsCarryTheDriversOwnText)
-{
+TEST_P(ADOSourceTest, ErrorsCarryTheDriversOwnText) {
     TADOQuery query(&connection_);
     query.SetSQL("select * from no_such_table");
     try {
@@ -344,8 +340,7 @@ TEST_P(ADOSourceTest, ErrorsCarryTheDriversOwnText)
     EXPECT_FALSE(query.Active());
 }
 
-TEST_P(ADOSourceTest, TheAdoProtocolOfTheDriverPackListsTablesThroughOdbc)
-{
+TEST_P(ADOSourceTest, TheAdoProtocolOfTheDriverPackListsTablesThroughOdbc) {
     Exec("create table ado_parent (id integer)");
     ZConnectionSettings settings;
     settings.Protocol = "ado";
@@ -411,8 +406,7 @@ TEST_P(ADOSourceTest, NamesAndTextsOutsideLatin1RoundTrip) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, ADOSourceTest, ::testing::Values("sqlite", "postgresql"));
 
-TEST(ADOConnection, ConnectionFailuresNameTheirCause)
-{
+TEST(ADOConnection, ConnectionFailuresNameTheirCause) {
     if (test::EnvironmentValue("ODBCSYSINI").empty())
         GTEST_SKIP() << "no private ODBC configuration: ODBCSYSINI is not set";
     struct Case {
@@ -458,15 +452,16 @@ TEST(ADOConnection, AFileNameOutsideLatin1ReachesADriverWithoutUtf16Calls) {
         query.ExecSQL();
     }
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename());
     EXPECT_THAT(names, ::testing::ElementsAre(file.filename().string()));
 }
 
-TEST(ADOConnection, ReadsAnAccessFileThroughMDBTools)
-{
+TEST(ADOConnection, ReadsAnAccessFileThroughMDBTools) {
     // No program on Debian writes Access files, so the file comes from outside when there is one.
     const std::string file = test::EnvironmentValue("VELMAR_ACCESS_FILE");
-    if (file.empty()) GTEST_SKIP() << "no Access file to read: VELMAR_ACCESS_FILE is not set and nothing here writes .mdb files";
+    if (file.empty())
+        GTEST_SKIP() << "no Access file to read: VELMAR_ACCESS_FILE is not set and nothing here writes .mdb files";
     TADOConnection connection;
     connection.SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
     connection.Open();
@@ -480,8 +475,7 @@ TEST(ADOConnection, ReadsAnAccessFileThroughMDBTools)
     EXPECT_GT(query.FieldCount(), 0);
 }
 
-TEST(ADOConnection, ListsTheRegisteredDataSources)
-{
+TEST(ADOConnection, ListsTheRegisteredDataSources) {
     if (test::EnvironmentValue("VELMAR_ODBC_PG_DSN").empty()) GTEST_SKIP() << "no PostgreSQL data source registered";
     const auto sources = OdbcDataSources();
     EXPECT_NE(std::find(sources.begin(), sources.end(), test::EnvironmentValue("VELMAR_ODBC_PG_DSN")), sources.end());

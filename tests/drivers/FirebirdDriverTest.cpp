@@ -24,8 +24,7 @@ using ::testing::HasSubstr;
 // holds a database file for one process, and the tests run in processes of their own at the same time.
 class FirebirdDatabase {
 public:
-    explicit FirebirdDatabase(const std::string& protocol = "firebird-2.0")
-    {
+    explicit FirebirdDatabase(const std::string& protocol = "firebird-2.0") {
         const std::string file = test::EnvironmentValue("VELMAR_FB_DATABASE");
         if (file.empty()) return;
         copy_ = std::filesystem::temp_directory_path() /
@@ -38,8 +37,7 @@ public:
         settings.User = user.empty() ? "SYSDBA" : user;
         settings_ = settings;
     }
-    ~FirebirdDatabase()
-    {
+    ~FirebirdDatabase() {
         if (!copy_.empty()) std::filesystem::remove(copy_);
     }
     FirebirdDatabase(const FirebirdDatabase&) = delete;
@@ -55,20 +53,18 @@ private:
 
 class FirebirdDriverTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         settings_ = database_.Settings();
-        if (!settings_) GTEST_SKIP() << "no Firebird test database: VELMAR_FB_DATABASE is not set (scripts/test creates it)";
+        if (!settings_)
+            GTEST_SKIP() << "no Firebird test database: VELMAR_FB_DATABASE is not set (scripts/test creates it)";
         db_ = OpenZDriverConnection(*settings_);
     }
 
-    void Exec(const std::string& sql, const std::vector<ZParamValue>& params = {})
-    {
+    void Exec(const std::string& sql, const std::vector<ZParamValue>& params = {}) {
         db_->Prepare(sql)->Execute(params);
     }
     // Drops the table when it exists, so that every test starts clean.
-    void Drop(const std::string& table)
-    {
+    void Drop(const std::string& table) {
         Exec("execute block as begin if (exists(select 1 from rdb$relations where rdb$relation_name = '" + table +
              "')) then execute statement 'drop table " + table + "'; end");
     }
@@ -95,8 +91,7 @@ TEST_F(FirebirdDriverTest, CountsChangedRows) {
     Drop("PEOPLE");
 }
 
-TEST_F(FirebirdDriverTest, NamedParametersSkipLiteralsCommentsAndUnsetOnesAreNull)
-{
+TEST_F(FirebirdDriverTest, NamedParametersSkipLiteralsCommentsAndUnsetOnesAreNull) {
     TZConnection connection;
     static_cast<ZConnectionSettings&>(connection) = *settings_;
     TZQuery query(&connection);
@@ -110,8 +105,7 @@ TEST_F(FirebirdDriverTest, NamedParametersSkipLiteralsCommentsAndUnsetOnesAreNul
     EXPECT_TRUE(query.FieldByName("C")->IsNull());
 }
 
-TEST_F(FirebirdDriverTest, AnExecutedProceduresRowIsCountedWithoutFetchingACursorsRowsAreNot)
-{
+TEST_F(FirebirdDriverTest, AnExecutedProceduresRowIsCountedWithoutFetchingACursorsRowsAreNot) {
     Exec("create or alter procedure one_row returns (n integer) as begin n = 7; end");
     TZConnection connection;
     static_cast<ZConnectionSettings&>(connection) = *settings_;
@@ -133,8 +127,7 @@ TEST_F(FirebirdDriverTest, AnExecutedProceduresRowIsCountedWithoutFetchingACurso
     }
 }
 
-TEST(FirebirdClientLibrary, AMissingClientLibraryIsNamed)
-{
+TEST(FirebirdClientLibrary, AMissingClientLibraryIsNamed) {
     ClientLibrary library("the Firebird client library", {"libfbclient-missing.so.9"});
     try {
         library.Load();
@@ -144,8 +137,7 @@ TEST(FirebirdClientLibrary, AMissingClientLibraryIsNamed)
     }
 }
 
-TEST(FirebirdProtocols, EveryFirebirdProtocolOpensThroughTheSameClient)
-{
+TEST(FirebirdProtocols, EveryFirebirdProtocolOpensThroughTheSameClient) {
     for (const char* protocol : {"firebird-1.5", "firebird-2.0", "interbase-6"}) {
         SCOPED_TRACE(protocol);
         const FirebirdDatabase database(protocol);

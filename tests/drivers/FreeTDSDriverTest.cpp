@@ -21,8 +21,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 // The sockets this process holds open.
-int OpenSockets()
-{
+int OpenSockets() {
     int sockets = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
         std::error_code error;
@@ -34,8 +33,7 @@ int OpenSockets()
 // The message of the error that connecting raises ("connected" when it does not fail; a socket the failed
 // login leaves open is named after it), found in a child process that is killed when it has not ended within
 // limitSeconds: a login that hangs fails the test instead of stopping the suite.
-std::string ConnectionErrorWithin(const ZConnectionSettings& settings, int limitSeconds)
-{
+std::string ConnectionErrorWithin(const ZConnectionSettings& settings, int limitSeconds) {
     int channel[2];
     if (::pipe(channel) != 0) return "no pipe";
     const pid_t child = ::fork();
@@ -82,8 +80,7 @@ std::string ConnectionErrorWithin(const ZConnectionSettings& settings, int limit
 // No SQL Server or Sybase server runs here: what can be checked is that failing connections are reported
 // with the library's own text and end within the time-out, also when the server accepts the connection and
 // never answers the login.
-TEST(FreeTDSDriver, ConnectionFailuresAreReportedAndNeverHang)
-{
+TEST(FreeTDSDriver, ConnectionFailuresAreReportedAndNeverHang) {
     const test::SilentServer silent;
     struct Case {
         std::string protocol;

@@ -17,15 +17,13 @@ namespace {
 using ::testing::HasSubstr;
 
 template <typename T>
-std::string Bytes(T value)
-{
+std::string Bytes(T value) {
     std::string bytes(sizeof value, '\0');
     std::memcpy(bytes.data(), &value, sizeof value);
     return bytes;
 }
 
-TEST(FreeTDSTypes, ServerTypesMapToFieldsAndWireValuesDecodeWithoutLoss)
-{
+TEST(FreeTDSTypes, ServerTypesMapToFieldsAndWireValuesDecodeWithoutLoss) {
     struct Case {
         std::string what;
         int type, size, precision, scale;
@@ -69,8 +67,8 @@ TEST(FreeTDSTypes, ServerTypesMapToFieldsAndWireValuesDecodeWithoutLoss)
         SCOPED_TRACE(c.what);
         const ZColumnInfo column = FreeTDSColumn(c.type, c.size, c.precision, c.scale);
         EXPECT_EQ(column.DataType, c.fieldType);
-        const Value value = FreeTDSValue(c.type, reinterpret_cast<const unsigned char*>(c.wire.data()), c.wire.size(),
-                                         column.DataType);
+        const Value value =
+            FreeTDSValue(c.type, reinterpret_cast<const unsigned char*>(c.wire.data()), c.wire.size(), column.DataType);
         if (c.expected.Type() == VarType::DateTime)
             EXPECT_NEAR(value.AsDateTime(), c.expected.AsDateTime(), 0.5 / 86400000.0);
         else
@@ -78,8 +76,7 @@ TEST(FreeTDSTypes, ServerTypesMapToFieldsAndWireValuesDecodeWithoutLoss)
     }
 }
 
-TEST(FreeTDSTypes, ParametersBecomeLiteralsThatKeepTheirValue)
-{
+TEST(FreeTDSTypes, ParametersBecomeLiteralsThatKeepTheirValue) {
     struct Case {
         ZParamValue param;
         bool national;
@@ -94,7 +91,9 @@ TEST(FreeTDSTypes, ParametersBecomeLiteralsThatKeepTheirValue)
         {{Value("plain")}, false, "'plain'"},
         {{Value::FromBytes(std::string("\0\xab", 2))}, true, "0x00AB"},
         {{Value(true)}, true, "1"},
-        {{Value::FromDateTime(test::DateTimeOf(1899, 12, 29, 6, 30, 0, 5)), ftDateTime}, true, "'18991229 06:30:00.005'"},
+        {{Value::FromDateTime(test::DateTimeOf(1899, 12, 29, 6, 30, 0, 5)), ftDateTime},
+         true,
+         "'18991229 06:30:00.005'"},
         {{Value::FromDateTime(test::DateTimeOf(2024, 2, 29)), ftDate}, true, "'20240229'"},
         {{Value::FromDateTime(test::DateTimeOf(1899, 12, 30, 23, 59, 59, 999)), ftTime}, true, "'23:59:59.999'"},
     };
@@ -104,8 +103,7 @@ TEST(FreeTDSTypes, ParametersBecomeLiteralsThatKeepTheirValue)
     }
 }
 
-TEST(OracleProtocol, ConnectingNamesTheMissingClientLibrary)
-{
+TEST(OracleProtocol, ConnectingNamesTheMissingClientLibrary) {
     ZConnectionSettings settings;
     settings.Protocol = "oracle-9i";
     settings.HostName = "localhost";

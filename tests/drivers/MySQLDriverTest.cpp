@@ -8,14 +8,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-
 namespace velmar {
 namespace {
 
 using test::DateTimeOf;
 
-TEST(MySQLPlaceholders, AreTheQuestionMarksTheServerReads)
-{
+TEST(MySQLPlaceholders, AreTheQuestionMarksTheServerReads) {
     struct Case {
         const char* SQL;
         std::vector<std::size_t> Offsets;
@@ -38,8 +36,7 @@ TEST(MySQLPlaceholders, AreTheQuestionMarksTheServerReads)
 
 class MySQLDriverTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const auto server = test::ServerSettings("MYSQL", "mysql-4.1");
         if (!server) GTEST_SKIP() << test::NoTestServer("MYSQL");
         settings = *server;
@@ -56,21 +53,29 @@ protected:
     std::unique_ptr<ZDriverConnection> db;
 };
 
-TEST_F(MySQLDriverTest, NamedParametersBindByPosition)
-{
-    test::ExpectQueryRows(connection, {
-        {"literals and comments stay", "select :a + 1, ':b', `:c` from (select 1 as `:c`) t -- :d\n",
-         {{"a", 41}}, {Value(42.0), Value(":b"), Value(std::int32_t{1})}},
-        {"unset parameter is null", "select :never is null", {}, {Value(std::int32_t{1})}},
-        {"repeated name", "select :p * :p", {{"p", 12}}, {Value(144.0)}},
-        {"string converted by the server", "select date_add(:d, interval 1 day)", {{"d", "2024-02-28"}},
-         {Value("2024-02-29")}},
-        {"date time", "select cast(:t as datetime)", {{"t", Value::FromDateTime(DateTimeOf(1999, 12, 31, 23, 59, 58))}},
-         {Value::FromDateTime(DateTimeOf(1999, 12, 31, 23, 59, 58))}},
-        {"non-ASCII name and text", "select concat(:ção, '!')", {{"ção", "ação"}}, {Value("ação!")}},
-        {"parameter in a comment of the server's own", "select :a # :b\n, :c", {{"a", "A"}, {"b", "B"}, {"c", "C"}},
-         {Value("A"), Value("C")}},
-    });
+TEST_F(MySQLDriverTest, NamedParametersBindByPosition) {
+    test::ExpectQueryRows(
+        connection, {
+                        {"literals and comments stay",
+                         "select :a + 1, ':b', `:c` from (select 1 as `:c`) t -- :d\n",
+                         {{"a", 41}},
+                         {Value(42.0), Value(":b"), Value(std::int32_t{1})}},
+                        {"unset parameter is null", "select :never is null", {}, {Value(std::int32_t{1})}},
+                        {"repeated name", "select :p * :p", {{"p", 12}}, {Value(144.0)}},
+                        {"string converted by the server",
+                         "select date_add(:d, interval 1 day)",
+                         {{"d", "2024-02-28"}},
+                         {Value("2024-02-29")}},
+                        {"date time",
+                         "select cast(:t as datetime)",
+                         {{"t", Value::FromDateTime(DateTimeOf(1999, 12, 31, 23, 59, 58))}},
+                         {Value::FromDateTime(DateTimeOf(1999, 12, 31, 23, 59, 58))}},
+                        {"non-ASCII name and text", "select concat(:ção, '!')", {{"ção", "ação"}}, {Value("ação!")}},
+                        {"parameter in a comment of the server's own",
+                         "select :a # :b\n, :c",
+                         {{"a", "A"}, {"b", "B"}, {"c", "C"}},
+                         {Value("A"), Value("C")}},
+                    });
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-
 namespace velmar {
 namespace {
 
@@ -16,8 +15,7 @@ using test::DateTimeOf;
 
 class PostgreSQLDriverTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const auto server = test::ServerSettings("PG", "postgresql-7");
         if (!server) GTEST_SKIP() << test::NoTestServer("PG");
         settings = *server;
@@ -31,28 +29,36 @@ protected:
     TZConnection connection;
 };
 
-TEST_F(PostgreSQLDriverTest, NamedParametersBindByPosition)
-{
-    test::ExpectQueryRows(connection, {
-        {"casts and literals stay", "select :a::int + 1, ':b', '?', $$x$$, :c::text || '::'", {{"a", 41}, {"c", "z"}},
-         {Value(std::int32_t{42}), Value(":b"), Value("?"), Value("x"), Value("z::")}},
-        {"question mark operator", "select '{\"k\": 1}'::jsonb ? :key", {{"key", "k"}}, {Value(true)}},
-        {"unset parameter is null", "select :never is null", {}, {Value(true)}},
-        {"repeated name", "select :p::int * :p::int", {{"p", 12}}, {Value(std::int32_t{144})}},
-        {"string converted by the server", "select :d::date + 1", {{"d", "2024-02-28"}},
-         {Value::FromDateTime(DateTimeOf(2024, 2, 29))}},
-        {"date time to a timestamp", "select :t::timestamp", {{"t", Value::FromDateTime(DateTimeOf(1999, 12, 31, 23, 59, 58))}},
-         {Value::FromDateTime(DateTimeOf(1999, 12, 31, 23, 59, 58))}},
-        {"large integer", "select :i::bigint - 1", {{"i", Value(std::int64_t{INT64_MAX})}},
-         {Value(std::int64_t{INT64_MAX - 1})}},
-        {"boolean to an integer", "select 1 + :b::int", {{"b", true}}, {Value(std::int32_t{2})}},
-        {"non-ASCII name and text", "select :ção || '!'", {{"ção", "ação"}}, {Value("ação!")}},
-        {"line comment", "select 1 -- :x\n, :y::int", {{"y", 5}}, {Value(std::int32_t{1}), Value(std::int32_t{5})}},
-    });
+TEST_F(PostgreSQLDriverTest, NamedParametersBindByPosition) {
+    test::ExpectQueryRows(
+        connection,
+        {
+            {"casts and literals stay",
+             "select :a::int + 1, ':b', '?', $$x$$, :c::text || '::'",
+             {{"a", 41}, {"c", "z"}},
+             {Value(std::int32_t{42}), Value(":b"), Value("?"), Value("x"), Value("z::")}},
+            {"question mark operator", "select '{\"k\": 1}'::jsonb ? :key", {{"key", "k"}}, {Value(true)}},
+            {"unset parameter is null", "select :never is null", {}, {Value(true)}},
+            {"repeated name", "select :p::int * :p::int", {{"p", 12}}, {Value(std::int32_t{144})}},
+            {"string converted by the server",
+             "select :d::date + 1",
+             {{"d", "2024-02-28"}},
+             {Value::FromDateTime(DateTimeOf(2024, 2, 29))}},
+            {"date time to a timestamp",
+             "select :t::timestamp",
+             {{"t", Value::FromDateTime(DateTimeOf(1999, 12, 31, 23, 59, 58))}},
+             {Value::FromDateTime(DateTimeOf(1999, 12, 31, 23, 59, 58))}},
+            {"large integer",
+             "select :i::bigint - 1",
+             {{"i", Value(std::int64_t{INT64_MAX})}},
+             {Value(std::int64_t{INT64_MAX - 1})}},
+            {"boolean to an integer", "select 1 + :b::int", {{"b", true}}, {Value(std::int32_t{2})}},
+            {"non-ASCII name and text", "select :ção || '!'", {{"ção", "ação"}}, {Value("ação!")}},
+            {"line comment", "select 1 -- :x\n, :y::int", {{"y", 5}}, {Value(std::int32_t{1}), Value(std::int32_t{5})}},
+        });
 }
 
-TEST_F(PostgreSQLDriverTest, ChangesAndReadsTablesThroughQueries)
-{
+TEST_F(PostgreSQLDriverTest, ChangesAndReadsTablesThroughQueries) {
     auto db = Open();
     db->Prepare("drop table if exists pg_people")->Execute({});
     db->Prepare("create table pg_people (id serial primary key, name varchar(40) not null, photo bytea)")->Execute({});

@@ -14,24 +14,21 @@ namespace {
 
 using ::testing::HasSubstr;
 
-ZConnectionSettings SQLiteSettings(const std::string& file)
-{
+ZConnectionSettings SQLiteSettings(const std::string& file) {
     ZConnectionSettings settings;
     settings.Protocol = "sqlite";
     settings.Database = file;
     return settings;
 }
 
-std::vector<std::vector<Value>> FetchAll(ZStatement& statement)
-{
+std::vector<std::vector<Value>> FetchAll(ZStatement& statement) {
     std::vector<std::vector<Value>> rows;
     std::vector<Value> row;
     while (statement.Fetch(row)) rows.push_back(row);
     return rows;
 }
 
-TEST(SQLiteDriver, OpeningWhatIsNotADatabaseFileFailsNamingItAndCreatesNothing)
-{
+TEST(SQLiteDriver, OpeningWhatIsNotADatabaseFileFailsNamingItAndCreatesNothing) {
     test::SampleDatabase sample;
     const std::string missing = sample.Folder() + "/missing.db";
     const std::string text = sample.Folder() + "/notes.txt";
@@ -59,8 +56,7 @@ TEST(SQLiteDriver, OpeningWhatIsNotADatabaseFileFailsNamingItAndCreatesNothing)
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
-TEST(SQLiteDriver, ProtocolTableKnowsEveryConnectionType)
-{
+TEST(SQLiteDriver, ProtocolTableKnowsEveryConnectionType) {
     for (const char* name : {"ado", "firebird-1.5", "firebird-2.0", "interbase-6", "mssql", "mysql-4.1", "oracle-9i",
                              "postgresql-7", "sqlite", "sybase"})
         EXPECT_NE(FindZProtocol(name), nullptr) << name;
@@ -80,8 +76,7 @@ TEST(SQLiteDriver, ProtocolTableKnowsEveryConnectionType)
         EDatabaseError);
 }
 
-TEST(SQLiteDriver, ReadsEveryTypeIncludingNullsExtremesAndNonAsciiText)
-{
+TEST(SQLiteDriver, ReadsEveryTypeIncludingNullsExtremesAndNonAsciiText) {
     test::SampleDatabase sample;
     auto connection = OpenZDriverConnection(SQLiteSettings(sample.FileName()));
 
@@ -126,8 +121,7 @@ TEST(SQLiteDriver, ReadsEveryTypeIncludingNullsExtremesAndNonAsciiText)
     EXPECT_NEAR(order[0][1].AsDateTime(), (17 * 3600 + 5 * 60 + 30) / 86400.0, 1e-9);
 }
 
-TEST(SQLiteDriver, KeepsStoredValuesThatDoNotFitTheDeclaredType)
-{
+TEST(SQLiteDriver, KeepsStoredValuesThatDoNotFitTheDeclaredType) {
     test::SampleDatabase sample;
     sample.Exec("insert into customers (id, name, born, vip) values (7, 'Odd', 'sometime', 'maybe')");
     auto connection = OpenZDriverConnection(SQLiteSettings(sample.FileName()));
@@ -139,8 +133,7 @@ TEST(SQLiteDriver, KeepsStoredValuesThatDoNotFitTheDeclaredType)
     EXPECT_EQ(rows[0][1].AsString(), "maybe");
 }
 
-TEST(SQLiteDriver, BindsParametersByPositionAndReportsChangedRows)
-{
+TEST(SQLiteDriver, BindsParametersByPositionAndReportsChangedRows) {
     test::SampleDatabase sample;
     auto connection = OpenZDriverConnection(SQLiteSettings(sample.FileName()));
 

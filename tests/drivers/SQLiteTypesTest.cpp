@@ -16,23 +16,36 @@ struct DeclaredCase {
     int precision;
 };
 
-TEST(SQLiteTypes, DeclaredTypeNamesMapToFieldTypes)
-{
+TEST(SQLiteTypes, DeclaredTypeNamesMapToFieldTypes) {
     const DeclaredCase cases[] = {
-        {"INTEGER", ftLargeint, 0, 0},        {"int", ftLargeint, 0, 0},
-        {"BIGINT", ftLargeint, 0, 0},         {"UNSIGNED BIG INT", ftLargeint, 0, 0},
-        {"SMALLINT", ftSmallint, 0, 0},       {"TINYINT", ftSmallint, 0, 0},
-        {"MEDIUMINT", ftInteger, 0, 0},       {"BOOLEAN", ftBoolean, 0, 0},
-        {"REAL", ftFloat, 0, 0},              {"DOUBLE PRECISION", ftFloat, 0, 0},
-        {"FLOAT", ftFloat, 0, 0},             {"NUMERIC(10,2)", ftBCD, 2, 10},
-        {"DECIMAL(18, 4)", ftBCD, 4, 18},     {"NUMERIC", ftFloat, 0, 0},
-        {"MONEY", ftCurrency, 0, 0},          {"DATE", ftDate, 0, 0},
-        {"TIME", ftTime, 0, 0},               {"DATETIME", ftDateTime, 0, 0},
-        {"TIMESTAMP", ftDateTime, 0, 0},      {"VARCHAR(40)", ftString, 40, 0},
-        {"NVARCHAR(7)", ftString, 7, 0},      {"CHAR(2)", ftString, 2, 0},
-        {"VARCHAR", ftMemo, 0, 0},            {"TEXT", ftMemo, 0, 0},
-        {"CLOB", ftMemo, 0, 0},               {"BLOB", ftBlob, 0, 0},
-        {"", ftUnknown, 0, 0},                {"WHATEVER", ftMemo, 0, 0},
+        {"INTEGER", ftLargeint, 0, 0},
+        {"int", ftLargeint, 0, 0},
+        {"BIGINT", ftLargeint, 0, 0},
+        {"UNSIGNED BIG INT", ftLargeint, 0, 0},
+        {"SMALLINT", ftSmallint, 0, 0},
+        {"TINYINT", ftSmallint, 0, 0},
+        {"MEDIUMINT", ftInteger, 0, 0},
+        {"BOOLEAN", ftBoolean, 0, 0},
+        {"REAL", ftFloat, 0, 0},
+        {"DOUBLE PRECISION", ftFloat, 0, 0},
+        {"FLOAT", ftFloat, 0, 0},
+        {"NUMERIC(10,2)", ftBCD, 2, 10},
+        {"DECIMAL(18, 4)", ftBCD, 4, 18},
+        {"NUMERIC", ftFloat, 0, 0},
+        {"MONEY", ftCurrency, 0, 0},
+        {"DATE", ftDate, 0, 0},
+        {"TIME", ftTime, 0, 0},
+        {"DATETIME", ftDateTime, 0, 0},
+        {"TIMESTAMP", ftDateTime, 0, 0},
+        {"VARCHAR(40)", ftString, 40, 0},
+        {"NVARCHAR(7)", ftString, 7, 0},
+        {"CHAR(2)", ftString, 2, 0},
+        {"VARCHAR", ftMemo, 0, 0},
+        {"TEXT", ftMemo, 0, 0},
+        {"CLOB", ftMemo, 0, 0},
+        {"BLOB", ftBlob, 0, 0},
+        {"", ftUnknown, 0, 0},
+        {"WHATEVER", ftMemo, 0, 0},
     };
     for (const DeclaredCase& c : cases) {
         SCOPED_TRACE(c.declared);
@@ -43,8 +56,7 @@ TEST(SQLiteTypes, DeclaredTypeNamesMapToFieldTypes)
     }
 }
 
-TEST(SQLiteTypes, DateTimeTextsParseToDaysSince1899)
-{
+TEST(SQLiteTypes, DateTimeTextsParseToDaysSince1899) {
     struct Case {
         const char* text;
         bool ok;
@@ -78,8 +90,7 @@ TEST(SQLiteTypes, DateTimeTextsParseToDaysSince1899)
     }
 }
 
-TEST(SQLiteTypes, DateTimeFormatsByFieldType)
-{
+TEST(SQLiteTypes, DateTimeFormatsByFieldType) {
     const TDateTime value = EncodeDate(2024, 2, 29) + EncodeTime(13, 45, 10, 0);
     EXPECT_EQ(SQLiteFormatDateTime(value, ftDate), "2024-02-29");
     EXPECT_EQ(SQLiteFormatDateTime(value, ftTime), "13:45:10");

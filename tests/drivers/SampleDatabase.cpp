@@ -10,8 +10,7 @@ namespace velmar::test {
 
 namespace {
 
-std::string ReadSampleScript()
-{
+std::string ReadSampleScript() {
     const std::string path = std::string(VELMAR_SOURCE_DIR) + "/scripts/sample-db.sql";
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
@@ -20,8 +19,7 @@ std::string ReadSampleScript()
     return text.str();
 }
 
-void ExecOn(const std::string& file, const std::string& sql)
-{
+void ExecOn(const std::string& file, const std::string& sql) {
     sqlite3* db = nullptr;
     if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot open " + file);
     char* error = nullptr;

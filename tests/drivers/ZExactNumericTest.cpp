@@ -5,16 +5,15 @@
 namespace velmar {
 namespace {
 
-TEST(ExactNumericColumn, TakesTheSmallestFieldThatKeepsEveryDigit)
-{
+TEST(ExactNumericColumn, TakesTheSmallestFieldThatKeepsEveryDigit) {
     struct Case {
         int Precision, Scale;
         TFieldType Type;
         int Size;
     };
     const Case cases[] = {
-        {10, 2, ftBCD, 2},       {18, 4, ftBCD, 4},      {19, 4, ftString, 21}, {15, 0, ftFMTBcd, 0},
-        {16, 0, ftString, 18},   {65, 30, ftString, 67}, {0, 0, ftMemo, 0},    {1, 0, ftBCD, 0},
+        {10, 2, ftBCD, 2},     {18, 4, ftBCD, 4},      {19, 4, ftString, 21}, {15, 0, ftFMTBcd, 0},
+        {16, 0, ftString, 18}, {65, 30, ftString, 67}, {0, 0, ftMemo, 0},     {1, 0, ftBCD, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Precision) + "," + std::to_string(c.Scale));
@@ -25,8 +24,7 @@ TEST(ExactNumericColumn, TakesTheSmallestFieldThatKeepsEveryDigit)
     }
 }
 
-TEST(ExactNumericValue, ReadsDecimalTextExactlyOrKeepsTheText)
-{
+TEST(ExactNumericValue, ReadsDecimalTextExactlyOrKeepsTheText) {
     struct Case {
         const char* Text;
         TFieldType Type;

@@ -16,8 +16,7 @@ using ::testing::HasSubstr;
 
 class ZQueryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         connection.Protocol = "sqlite";
         connection.Database = sample.FileName();
     }
@@ -26,8 +25,7 @@ protected:
     TZConnection connection;
 };
 
-TEST_F(ZQueryTest, OpensAndReadsFieldsThroughTheDataset)
-{
+TEST_F(ZQueryTest, OpensAndReadsFieldsThroughTheDataset) {
     TZReadOnlyQuery query(&connection);
     query.SetSQL("select id, name, born, vip, notes from customers order by id");
     query.Open();
@@ -45,8 +43,7 @@ TEST_F(ZQueryTest, OpensAndReadsFieldsThroughTheDataset)
     EXPECT_FALSE(query.CanModify());
 }
 
-TEST_F(ZQueryTest, FieldDefinitionsComeWithoutOpeningTheQuery)
-{
+TEST_F(ZQueryTest, FieldDefinitionsComeWithoutOpeningTheQuery) {
     TZQuery query(&connection);
     query.SetSQL("select o.id, c.id, o.ordered_at, count(*) as n from orders o join customers c on c.id = "
                  "o.customer_id group by o.id, c.id, o.ordered_at");
@@ -62,8 +59,7 @@ TEST_F(ZQueryTest, FieldDefinitionsComeWithoutOpeningTheQuery)
     EXPECT_EQ(query.RecordCount(), 4);
 }
 
-TEST_F(ZQueryTest, NamedParametersBindAndKeepTheirValuesAcrossTexts)
-{
+TEST_F(ZQueryTest, NamedParametersBindAndKeepTheirValuesAcrossTexts) {
     TZQuery query(&connection);
     query.SetSQL("select name from customers where country = :country and name <> ':not_a_param' -- :nor_this\n"
                  "and id >= :min_id order by id");
@@ -82,8 +78,7 @@ TEST_F(ZQueryTest, NamedParametersBindAndKeepTheirValuesAcrossTexts)
     EXPECT_EQ(query.FieldByName("n")->AsInteger(), 6);
 }
 
-TEST_F(ZQueryTest, ExecSQLChangesRowsAndCountsThem)
-{
+TEST_F(ZQueryTest, ExecSQLChangesRowsAndCountsThem) {
     TZQuery update(&connection);
     update.SetSQL("update products set stock = stock + :delta where stock >= 0");
     update.ParamByName("delta").SetAsInteger(5);
@@ -96,8 +91,7 @@ TEST_F(ZQueryTest, ExecSQLChangesRowsAndCountsThem)
     EXPECT_EQ(check.FieldByName("total")->AsInteger(), 40 + 0 - 32768 + 32767 + 15);
 }
 
-TEST_F(ZQueryTest, ErrorsNameTheirCause)
-{
+TEST_F(ZQueryTest, ErrorsNameTheirCause) {
     struct Case {
         std::string protocol;
         std::string database;
@@ -133,8 +127,7 @@ TEST_F(ZQueryTest, ErrorsNameTheirCause)
     EXPECT_THROW(orphan.Open(), EDatabaseError);
 }
 
-TEST_F(ZQueryTest, DisconnectClosesTheQueriesOfTheConnection)
-{
+TEST_F(ZQueryTest, DisconnectClosesTheQueriesOfTheConnection) {
     TZQuery query(&connection);
     query.SetSQL("select * from customers");
     query.Open();
@@ -145,8 +138,7 @@ TEST_F(ZQueryTest, DisconnectClosesTheQueriesOfTheConnection)
     EXPECT_EQ(query.RecordCount(), 6);
 }
 
-TEST_F(ZQueryTest, UnidirectionalQueryKeepsOneRowHoweverManyPass)
-{
+TEST_F(ZQueryTest, UnidirectionalQueryKeepsOneRowHoweverManyPass) {
     sample.Exec("create table numbers (n integer, label varchar(20));"
                 "with recursive c(x) as (select 1 union all select x + 1 from c where x < 200000) "
                 "insert into numbers select x, 'row ' || x from c;");
@@ -166,8 +158,7 @@ TEST_F(ZQueryTest, UnidirectionalQueryKeepsOneRowHoweverManyPass)
     EXPECT_EQ(mostStored, 1u);
 }
 
-TEST_F(ZQueryTest, ListsTablesThroughTheConnection)
-{
+TEST_F(ZQueryTest, ListsTablesThroughTheConnection) {
     const auto tables = connection.GetTables("", "", "", {"TABLE"});
     EXPECT_TRUE(connection.Connected());
     std::vector<std::string> names;

@@ -36,7 +36,8 @@ std::string ExpectedRows(TDataSet& ds) {
     for (ds.First(); !ds.Eof(); ds.Next()) {
         for (int i = 0; i < ds.FieldCount(); ++i) {
             const TField* field = ds.Fields()[i];
-            const std::string text = field->DataType() == ftGraphic ? UpperHex(field->AsBytes()) : Utf8ToAnsi(field->AsString());
+            const std::string text =
+                field->DataType() == ftGraphic ? UpperHex(field->AsBytes()) : Utf8ToAnsi(field->AsString());
             out << (i ? "," : "") << Hex(text);
         }
         out << "\n";
@@ -79,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(Dialects, CsvReadBackTest,
                                          DialectCase{"TabWithoutQualifier", "\t", "", tqStringOnly},
                                          DialectCase{"CommaWithoutQualifier", ",", "", tqStringOnly},
                                          DialectCase{"BarNoNumber", "|", "\"", tqNoNumber}),
-                         [](const testing::TestParamInfo<DialectCase>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<DialectCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 } // namespace
 } // namespace velmar::test

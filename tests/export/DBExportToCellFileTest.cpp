@@ -19,10 +19,10 @@ TEST(PartFileNameTest, NumberBeforeTheExtension) {
         const char* name;
         int number;
         const char* expected;
-    } cases[] = {{"data.txt", 0, "data.txt"},       {"data.txt", 1, "data001.txt"},
-                 {"data.txt", 12, "data012.txt"},   {"data.txt", 123, "data123.txt"},
+    } cases[] = {{"data.txt", 0, "data.txt"},        {"data.txt", 1, "data001.txt"},
+                 {"data.txt", 12, "data012.txt"},    {"data.txt", 123, "data123.txt"},
                  {"data.txt", 1234, "data1234.txt"}, {"/tmp/data", 2, "/tmp/data002"},
-                 {"/a.b/data", 3, "/a.b/data003"},  {"/x/d.tar.gz", 1, "/x/d.tar001.gz"}};
+                 {"/a.b/data", 3, "/a.b/data003"},   {"/x/d.tar.gz", 1, "/x/d.tar001.gz"}};
     for (const auto& c : cases) EXPECT_EQ(PartFileName(c.name, c.number), c.expected) << c.name << " " << c.number;
 }
 
@@ -89,7 +89,8 @@ TEST_P(TemplateStepsTest, StepsInOrder) {
 }
 
 const TemplateCase templateCases[] = {
-    {"plain", [](RecordingWriter&) {}, "[file][table 2x3][w0=3][w1=6]\nR: (0,0)ft1'1' (0,1)ft3'x'\nR: (1,0)ft1'2' (1,1)ft3'y'[end]"},
+    {"plain", [](RecordingWriter&) {},
+     "[file][table 2x3][w0=3][w1=6]\nR: (0,0)ft1'1' (0,1)ft3'x'\nR: (1,0)ft1'2' (1,1)ft3'y'[end]"},
     {"titles_and_header_lines",
      [](RecordingWriter& w) {
          w.AddTitle = true;
@@ -154,16 +155,16 @@ const TemplateCase templateCases[] = {
      [](RecordingWriter& w) {
          w.AddTitle = true;
          w.Layout = elTabularForm;
-         w.OnGetCellParams = [](TDBExportBaseComponent&, TField* field, std::string& text, TFont&, TAlignment&,
-                                TColor&, TCellType&) {
+         w.OnGetCellParams = [](TDBExportBaseComponent&, TField* field, std::string& text, TFont&, TAlignment&, TColor&,
+                                TCellType&) {
              if (!field) text = "[" + text + "]";
          };
      },
      "[file][table 6x3][w0=6][w1=6]\nR: (0,0)t3'[A]'#12632256 (0,1)ft1'1'\nR: (1,0)t3'[B]'#12632256 (1,1)ft3'x'"
      "\nR: (3,0)t3'[A]'#12632256 (3,1)ft1'2'\nR: (4,0)t3'[B]'#12632256 (4,1)ft3'y'[end]"},
-    {"split_table_size",
-     [](RecordingWriter& w) { w.RowsPerFile = 1; },
-     "[file][table 1x3][w0=3][w1=6]\nR: (0,0)ft1'1' (0,1)ft3'x'[end][file][table 1x3][w0=3][w1=6]\nR: (0,0)ft1'2' (0,1)ft3'y'[end]"},
+    {"split_table_size", [](RecordingWriter& w) { w.RowsPerFile = 1; },
+     "[file][table 1x3][w0=3][w1=6]\nR: (0,0)ft1'1' (0,1)ft3'x'[end][file][table 1x3][w0=3][w1=6]\nR: (0,0)ft1'2' "
+     "(0,1)ft3'y'[end]"},
     {"cell_params_change_text_and_type",
      [](RecordingWriter& w) {
          w.OnGetCellParams = [](TDBExportBaseComponent&, TField* field, std::string& text, TFont&, TAlignment&,
@@ -186,7 +187,9 @@ const TemplateCase templateCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, TemplateStepsTest, testing::ValuesIn(templateCases),
-                         [](const testing::TestParamInfo<TemplateCase>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<TemplateCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 class CellFileTest : public testing::Test {
 protected:

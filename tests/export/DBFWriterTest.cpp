@@ -81,14 +81,15 @@ std::string IsoDateTime(TDateTime value) {
 std::string ExpectedValue(const TField& f, bool spreadsheet, bool dateTimeType = false) {
     if (f.DataType() == ftDateTime && dateTimeType) return f.IsNull() ? "-" : IsoDateTime(f.AsDateTime());
     switch (f.DataType()) {
-    case ftInteger: case ftLargeint:
+    case ftInteger:
+    case ftLargeint:
         if (f.IsNull()) return "-";
         return spreadsheet ? Number(static_cast<double>(f.AsLargeInt())) : f.AsString();
-    case ftFloat: case ftCurrency:
-        return f.IsNull() ? "-" : Number(f.AsFloat());
-    case ftBoolean:
-        return f.IsNull() ? "-" : f.AsBoolean() ? "T" : "F";
-    case ftDate: case ftDateTime: {
+    case ftFloat:
+    case ftCurrency: return f.IsNull() ? "-" : Number(f.AsFloat());
+    case ftBoolean: return f.IsNull() ? "-" : f.AsBoolean() ? "T" : "F";
+    case ftDate:
+    case ftDateTime: {
         if (f.IsNull()) return "-";
         int y = 0, m = 0, d = 0;
         DecodeDate(f.AsDateTime(), y, m, d);
@@ -103,10 +104,8 @@ std::string ExpectedValue(const TField& f, bool spreadsheet, bool dateTimeType =
             for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
         return "s:" + Hex(text);
     }
-    case ftGraphic:
-        return f.IsNull() ? "-" : "s:" + Hex(UpperHex(f.AsBytes()));
-    default:
-        return "s:" + Hex(TrimTrailingBlanks(Utf8ToAnsi(f.AsString())));
+    case ftGraphic: return f.IsNull() ? "-" : "s:" + Hex(UpperHex(f.AsBytes()));
+    default: return "s:" + Hex(TrimTrailingBlanks(Utf8ToAnsi(f.AsString())));
     }
 }
 
@@ -175,18 +174,19 @@ TEST_P(DBFReadBackTest, DbfreadReadsEveryValueAndMemo) {
     EXPECT_EQ(ReadWithDbfread(w.FileName), ExpectedTable(*ds, false, dateTimeType));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Variants, DBFReadBackTest,
-    testing::Values(VariantCase{"dBase3", dBase3, dmDBT, "out.dbt", 0x83, dBase3Memo},
-                    VariantCase{"dBase3WithFpt", dBase3, dmFPT, "out.fpt", 0x83, dBase3Memo},
-                    VariantCase{"dBase3Memo", dBase3Memo, dmDBT, "out.dbt", 0x83, dBase3Memo},
-                    VariantCase{"FoxPro", FoxPro, dmDBT, "out.fpt", 0xF5, FoxProMemo},
-                    VariantCase{"FoxProMemo", FoxProMemo, dmFPT, "out.fpt", 0xF5, FoxProMemo},
-                    VariantCase{"dBase4", dBase4, dmDBT, "out.dbt", 0x8B, dBase4Memo},
-                    VariantCase{"dBase4WithFpt", dBase4, dmFPT, "out.fpt", 0x8B, dBase4Memo},
-                    VariantCase{"VFP3", VFP3, dmDBT, "out.dbt", 0x30, VFP3},
-                    VariantCase{"VFP3WithFpt", VFP3, dmFPT, "out.fpt", 0x30, VFP3}),
-    [](const testing::TestParamInfo<VariantCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Variants, DBFReadBackTest,
+                         testing::Values(VariantCase{"dBase3", dBase3, dmDBT, "out.dbt", 0x83, dBase3Memo},
+                                         VariantCase{"dBase3WithFpt", dBase3, dmFPT, "out.fpt", 0x83, dBase3Memo},
+                                         VariantCase{"dBase3Memo", dBase3Memo, dmDBT, "out.dbt", 0x83, dBase3Memo},
+                                         VariantCase{"FoxPro", FoxPro, dmDBT, "out.fpt", 0xF5, FoxProMemo},
+                                         VariantCase{"FoxProMemo", FoxProMemo, dmFPT, "out.fpt", 0xF5, FoxProMemo},
+                                         VariantCase{"dBase4", dBase4, dmDBT, "out.dbt", 0x8B, dBase4Memo},
+                                         VariantCase{"dBase4WithFpt", dBase4, dmFPT, "out.fpt", 0x8B, dBase4Memo},
+                                         VariantCase{"VFP3", VFP3, dmDBT, "out.dbt", 0x30, VFP3},
+                                         VariantCase{"VFP3WithFpt", VFP3, dmFPT, "out.fpt", 0x30, VFP3}),
+                         [](const testing::TestParamInfo<VariantCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // Small exports whose bytes are checked where the format's rules bite.
 struct ByteCase {
@@ -228,8 +228,13 @@ std::string Record(const std::string& dbf, int i) {
 
 const ByteCase byteCases[] = {
     {"NamesStayUniqueAfterTheCut",
-     {{"A", ftString, 5}, {"B", ftString, 5}, {"C", ftString, 5}, {"D", ftString, 5}, {"E", ftString, 5},
-      {"F", ftString, 5}, {"G", ftString, 5}},
+     {{"A", ftString, 5},
+      {"B", ftString, 5},
+      {"C", ftString, 5},
+      {"D", ftString, 5},
+      {"E", ftString, 5},
+      {"F", ftString, 5},
+      {"G", ftString, 5}},
      {{"a", "b", "c", "d", "e", "f", "g"}},
      [](TDBExportToDBF& w) {
          const char* captions[] = {"ORDER DATE", "ORDER DATES", "ORDER DATE X", "QTY9", "QTY9", "7", "7"};
@@ -241,8 +246,8 @@ const ByteCase byteCases[] = {
      },
      [](const TDBExportToDBF& w, const TempFolder&) {
          const std::string dbf = ReadFile(w.FileName);
-         EXPECT_EQ(FieldNames(dbf), (std::vector<std::string>{"ORDER_DATE", "ORDER_DAT1", "ORDER_DAT2", "QTY9",
-                                                              "QTY10", "7", "8"}));
+         EXPECT_EQ(FieldNames(dbf),
+                   (std::vector<std::string>{"ORDER_DATE", "ORDER_DAT1", "ORDER_DAT2", "QTY9", "QTY10", "7", "8"}));
          EXPECT_EQ(LE16At(dbf, 8), 32u * 8 + 1);
      }},
     {"HeaderOfThreeColumns",
@@ -256,8 +261,8 @@ const ByteCase byteCases[] = {
          EXPECT_EQ(LE32At(dbf, 32 + 12), 1u);
          EXPECT_EQ(dbf[64 + 11], 'N');
          EXPECT_EQ(dbf[96 + 11], 'C');
-         EXPECT_EQ(LE16At(dbf, 10), 1u + static_cast<unsigned char>(dbf[32 + 16]) +
-                                        static_cast<unsigned char>(dbf[64 + 16]) + 3);
+         EXPECT_EQ(LE16At(dbf, 10),
+                   1u + static_cast<unsigned char>(dbf[32 + 16]) + static_cast<unsigned char>(dbf[64 + 16]) + 3);
          EXPECT_EQ(LE32At(dbf, 4), 1u);
          EXPECT_EQ(dbf.size(), 129u + LE16At(dbf, 10));
          EXPECT_FALSE(std::filesystem::exists(ChangeFileExt(w.FileName, ".dbt")));
@@ -285,9 +290,7 @@ const ByteCase byteCases[] = {
          w.DataFormats.DecimalSeparator = ",";
          w.DataFormats.ThousandSeparator = ".";
      },
-     [](const TDBExportToDBF& w, const TempFolder&) {
-         EXPECT_EQ(Record(ReadFile(w.FileName), 0), "    12.503.2500");
-     }},
+     [](const TDBExportToDBF& w, const TempFolder&) { EXPECT_EQ(Record(ReadFile(w.FileName), 0), "    12.503.2500"); }},
     {"NumberTooWideIsMarkedAndCounted",
      {{"I", ftInteger}, {"F", ftFloat}},
      {{12345, 1.5}, {-12, 123456.75}, {Value::Null(), Value::Null()}},
@@ -339,7 +342,9 @@ const ByteCase byteCases[] = {
          const std::string memo = ReadFile(ChangeFileExt(w.FileName, ".fpt"));
          ASSERT_EQ(memo.size(), 1024u);
          EXPECT_EQ(memo.substr(0, 8), std::string("\0\0\0\x02\0\0\x02\0", 8));
-         EXPECT_EQ(memo.substr(512, 11), std::string("\0\0\0\x01\0\0\0\x03" "abc", 11));
+         EXPECT_EQ(memo.substr(512, 11), std::string("\0\0\0\x01\0\0\0\x03"
+                                                     "abc",
+                                                     11));
      }},
     {"DBase3MemoEndsWithTwoMarks",
      {{"M", ftMemo}},
@@ -422,7 +427,7 @@ struct TypedValueCase {
     const char* name;
     const char* decimalSeparator;
     std::vector<CellEdit> edits;
-    const char* expected;  // as dbfread reads it
+    const char* expected; // as dbfread reads it
 };
 
 class DBFTypedValueTest : public testing::TestWithParam<TypedValueCase> {};
@@ -434,11 +439,11 @@ TEST_P(DBFTypedValueTest, DbfreadReadsTheValuesAndTheEditedTexts) {
     FormatSettingsGuard guard;
     DefaultFormatSettings() = FormatSettings::English();
     TempFolder dir;
-    auto ds = OpenDataSet({{"I", ftInteger}, {"F", ftFloat}, {"G", ftFloat}, {"D", ftDate}, {"B", ftBoolean},
-                           {"S", ftString, 6}},
-                          {{1, 1234.75, 3.25, Value::FromDateTime(EncodeDate(2024, 1, 31)), true, "one"},
-                           {2, 2.5, -0.5, Value::FromDateTime(EncodeDate(2024, 2, 9)), false, "two"},
-                           {3, -0.5, 10.0, Value::Null(), true, "three"}});
+    auto ds = OpenDataSet(
+        {{"I", ftInteger}, {"F", ftFloat}, {"G", ftFloat}, {"D", ftDate}, {"B", ftBoolean}, {"S", ftString, 6}},
+        {{1, 1234.75, 3.25, Value::FromDateTime(EncodeDate(2024, 1, 31)), true, "one"},
+         {2, 2.5, -0.5, Value::FromDateTime(EncodeDate(2024, 2, 9)), false, "two"},
+         {3, -0.5, 10.0, Value::Null(), true, "three"}});
     TDBExportToDBF w;
     UseDataSet(w, *ds);
     UseColumns(w, {{"I", 4}, {"F", 10}, {"G", 8}, {"D", 10}, {"B", 1}, {"S", 6}});
@@ -461,25 +466,33 @@ TEST_P(DBFTypedValueTest, DbfreadReadsTheValuesAndTheEditedTexts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DBFTypedValueTest,
-    testing::Values(
-        TypedValueCase{"ValuesWithADecimalComma", ",", {},
-                       "I,F,G,D,B,S\n"
-                       "1,1234.75,3.25,2024-01-31,T,s:6f6e65\n"
-                       "2,2.5,-0.5,2024-02-09,F,s:74776f\n"
-                       "3,-0.5,10,-,T,s:7468726565\n"},
-        TypedValueCase{"EditedTextsWithADecimalComma", ",",
-                       {{"I", "3", "30"}, {"F", "2,5", "7,25"}, {"G", "-0,5", "-1,5"}, {"D", "2/9/2024", "2/29/2024"},
-                        {"D", "", "1/2/2000"}, {"B", "False", "yes"}, {"S", "two", "zwei"}},
-                       "I,F,G,D,B,S\n"
-                       "1,1234.75,3.25,2024-01-31,T,s:6f6e65\n"
-                       "2,7.25,-1.5,2024-02-29,T,s:7a776569\n"
-                       "30,-0.5,10,2000-01-02,T,s:7468726565\n"},
-        TypedValueCase{"EditedTextsWithADecimalPoint", ".",
-                       {{"F", "2.5", "7.25"}, {"G", "-0.5", "-1.5"}, {"B", "False", "yes"}},
-                       "I,F,G,D,B,S\n"
-                       "1,1234.75,3.25,2024-01-31,T,s:6f6e65\n"
-                       "2,7.25,-1.5,2024-02-09,T,s:74776f\n"
-                       "3,-0.5,10,-,T,s:7468726565\n"}),
+    testing::Values(TypedValueCase{"ValuesWithADecimalComma",
+                                   ",",
+                                   {},
+                                   "I,F,G,D,B,S\n"
+                                   "1,1234.75,3.25,2024-01-31,T,s:6f6e65\n"
+                                   "2,2.5,-0.5,2024-02-09,F,s:74776f\n"
+                                   "3,-0.5,10,-,T,s:7468726565\n"},
+                    TypedValueCase{"EditedTextsWithADecimalComma",
+                                   ",",
+                                   {{"I", "3", "30"},
+                                    {"F", "2,5", "7,25"},
+                                    {"G", "-0,5", "-1,5"},
+                                    {"D", "2/9/2024", "2/29/2024"},
+                                    {"D", "", "1/2/2000"},
+                                    {"B", "False", "yes"},
+                                    {"S", "two", "zwei"}},
+                                   "I,F,G,D,B,S\n"
+                                   "1,1234.75,3.25,2024-01-31,T,s:6f6e65\n"
+                                   "2,7.25,-1.5,2024-02-29,T,s:7a776569\n"
+                                   "30,-0.5,10,2000-01-02,T,s:7468726565\n"},
+                    TypedValueCase{"EditedTextsWithADecimalPoint",
+                                   ".",
+                                   {{"F", "2.5", "7.25"}, {"G", "-0.5", "-1.5"}, {"B", "False", "yes"}},
+                                   "I,F,G,D,B,S\n"
+                                   "1,1234.75,3.25,2024-01-31,T,s:6f6e65\n"
+                                   "2,7.25,-1.5,2024-02-09,T,s:74776f\n"
+                                   "3,-0.5,10,-,T,s:7468726565\n"}),
     [](const testing::TestParamInfo<TypedValueCase>& param) { return std::string(param.param.name); });
 
 TEST(DBFWriterTest, AssignTakesTheVariantButNoTitle) {
@@ -592,7 +605,8 @@ for record in table:
 std::string ExactNumber(const TField& f) {
     if (f.IsNull()) return "-";
     switch (f.Value().Type()) {
-    case VarType::Integer: case VarType::LargeInt: return "i:" + std::to_string(f.AsLargeInt());
+    case VarType::Integer:
+    case VarType::LargeInt: return "i:" + std::to_string(f.AsLargeInt());
     case VarType::Currency: {
         FormatSettings point;
         point.DecimalSeparator = ".";
@@ -677,7 +691,7 @@ TEST(DBFWriterTest, MemosWithoutAFileNameFailTheRun) {
 const std::filesystem::path expectedDir = std::filesystem::path(__FILE__).parent_path() / "expected";
 
 struct ExpectedFileCase {
-    const char* name;  // folder below expected/
+    const char* name; // folder below expected/
     TDBFVersion version;
     TDBFMemoType memoType;
     std::vector<std::string> files;
@@ -753,10 +767,11 @@ TEST(DBFCalcReadBackTest, LibreOfficeReadsEveryTextAndNumber) {
         ASSERT_EQ(w.Statistic.Result, erCompleted);
         files += " " + ShellQuote(w.FileName);
     }
-    const CommandResult converted = RunCommand(
-        "cd " + ShellQuote(dir.Path().string()) + " && soffice -env:UserInstallation=file://" + dir.File("profile") +
-        " --headless --infilter=dBase:ANSI --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false'" +
-        files);
+    const CommandResult converted = RunCommand("cd " + ShellQuote(dir.Path().string()) +
+                                               " && soffice -env:UserInstallation=file://" + dir.File("profile") +
+                                               " --headless --infilter=dBase:ANSI --convert-to 'csv:Text - txt - csv "
+                                               "(StarCalc):44,34,76,1,,0,false,true,false,false'" +
+                                               files);
     ASSERT_EQ(converted.ExitCode, 0) << converted.Output;
     const std::string expected = ExpectedTable(*ds, true);
     for (const auto& [name, version] : variants) {

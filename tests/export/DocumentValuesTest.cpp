@@ -56,7 +56,8 @@ TEST_F(DocumentValuesTest, NoRawControlBytes) {
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             const auto b = static_cast<unsigned char>(bytes[i]);
             if (b < 0x20 && b != '\r' && b != '\n') {
-                ADD_FAILURE() << c.name << ": byte " << int(b) << " at " << i << ": " << bytes.substr(i > 40 ? i - 40 : 0, 80);
+                ADD_FAILURE() << c.name << ": byte " << int(b) << " at " << i << ": "
+                              << bytes.substr(i > 40 ? i - 40 : 0, 80);
                 break;
             }
         }

@@ -13,8 +13,8 @@ namespace {
 
 TEST(EncodeBase64Test, Rfc4648Vectors) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""}, {"a", "YQ=="}, {"ab", "YWI="}, {"abc", "YWJj"}, {"foobar", "Zm9vYmFy"},
-        {std::string("\x00\xff\xfe", 3), "AP/+"}};
+        {"", ""},        {"a", "YQ=="},          {"ab", "YWI="},
+        {"abc", "YWJj"}, {"foobar", "Zm9vYmFy"}, {std::string("\x00\xff\xfe", 3), "AP/+"}};
     for (const auto& [in, out] : cases) EXPECT_EQ(EncodeBase64(in), out) << in;
     EXPECT_EQ(EncodeBase64(std::string(60, 'x')).find('\n'), std::string::npos);
 }
@@ -71,9 +71,9 @@ TEST(GetSourceTableNameTest, TableNameOrTheNameAfterFrom) {
 class ExportFilesTest : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("velmar-h7-files-" + std::to_string(::getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ =
+            std::filesystem::temp_directory_path() / ("velmar-h7-files-" + std::to_string(::getpid()) + "-" +
+                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
     }

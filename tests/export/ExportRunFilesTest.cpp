@@ -75,8 +75,8 @@ void FailInRecord(TDBExportBaseComponent& w, int record) {
 struct FailureCase {
     const char* name;
     MakeWriter make;
-    std::vector<std::string> earlier;  // files the run would write; the first is the output file
-    int failingRecord = 3;             // 0: the data itself fails the run
+    std::vector<std::string> earlier; // files the run would write; the first is the output file
+    int failingRecord = 3; // 0: the data itself fails the run
     std::function<std::unique_ptr<ListDataSet>()> data = Records;
 };
 
@@ -102,28 +102,32 @@ std::unique_ptr<ListDataSet> OverTheSheetsRows() {
     return OpenDataSet({{"I", ftInteger}}, rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Writers, FailedRunTest,
-    testing::Values(
-        FailureCase{"Text", Make<TDBExportToText>(), {"out.txt"}},
-        FailureCase{"TextInItsThirdFile", Make<TDBExportToText>([](auto& w) { w.RowsPerFile = 2; }),
-                    {"out.txt", "out001.txt", "out002.txt"}, 5},
-        FailureCase{"XLS", Make<TDBExportToXLS>(), {"out.xls"}},
-        FailureCase{"XLSInTheFileAfterItsRowLimit", Make<TDBExportToXLS>(), {"out.xls", "out001.xls"}, 16390,
-                    OverTheSheetsRows},
-        FailureCase{"DBFWithMemos", Make<TDBExportToDBF>(), {"out.DBF", "out.dbt"}},
-        FailureCase{"HTMLWithPictures", Make<TDBExportToHTML>(), {"out.htm"}},
-        FailureCase{"XMLWithItsStylesheet", Make<TDBExportToXML>([](auto& w) { w.GenerateXSL = true; }),
-                    {"out.xml", "out.xsl"}},
-        FailureCase{"SPSS", Make<TDBExportToSPSS>(), {"out.sav"}},
-        FailureCase{"Word", Make<TDBExportToWord>(), {"out.doc"}}),
-    [](const testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Writers, FailedRunTest,
+                         testing::Values(FailureCase{"Text", Make<TDBExportToText>(), {"out.txt"}},
+                                         FailureCase{"TextInItsThirdFile",
+                                                     Make<TDBExportToText>([](auto& w) { w.RowsPerFile = 2; }),
+                                                     {"out.txt", "out001.txt", "out002.txt"},
+                                                     5},
+                                         FailureCase{"XLS", Make<TDBExportToXLS>(), {"out.xls"}},
+                                         FailureCase{"XLSInTheFileAfterItsRowLimit",
+                                                     Make<TDBExportToXLS>(),
+                                                     {"out.xls", "out001.xls"},
+                                                     16390,
+                                                     OverTheSheetsRows},
+                                         FailureCase{"DBFWithMemos", Make<TDBExportToDBF>(), {"out.DBF", "out.dbt"}},
+                                         FailureCase{"HTMLWithPictures", Make<TDBExportToHTML>(), {"out.htm"}},
+                                         FailureCase{"XMLWithItsStylesheet",
+                                                     Make<TDBExportToXML>([](auto& w) { w.GenerateXSL = true; }),
+                                                     {"out.xml", "out.xsl"}},
+                                         FailureCase{"SPSS", Make<TDBExportToSPSS>(), {"out.sav"}},
+                                         FailureCase{"Word", Make<TDBExportToWord>(), {"out.doc"}}),
+                         [](const testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
 
 struct CancelCase {
     const char* name;
     MakeWriter make;
-    std::vector<std::string> replaced;  // earlier files the run replaces; the first is the output file
-    std::vector<std::string> added;     // pictures the first two records add
+    std::vector<std::string> replaced; // earlier files the run replaces; the first is the output file
+    std::vector<std::string> added; // pictures the first two records add
 };
 
 class CancelledRunTest : public testing::TestWithParam<CancelCase> {};
@@ -153,8 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CancelCase{"Text", Make<TDBExportToText>(), {"out.txt"}, {}},
                     CancelCase{"DBFWithMemos", Make<TDBExportToDBF>(), {"out.DBF", "out.dbt"}, {}},
                     CancelCase{"HTMLWithPictures", Make<TDBExportToHTML>(), {"out.htm"}, {"img1.bmp", "img2.bmp"}},
-                    CancelCase{"XMLWithItsStylesheet", Make<TDBExportToXML>([](auto& w) { w.GenerateXSL = true; }),
-                               {"out.xml", "out.xsl"}, {}},
+                    CancelCase{"XMLWithItsStylesheet",
+                               Make<TDBExportToXML>([](auto& w) { w.GenerateXSL = true; }),
+                               {"out.xml", "out.xsl"},
+                               {}},
                     CancelCase{"Word", Make<TDBExportToWord>(), {"out.doc"}, {}}),
     [](const testing::TestParamInfo<CancelCase>& p) { return std::string(p.param.name); });
 
@@ -266,7 +272,7 @@ TEST(RunFilesTest, FilesKeepTheirPermissionsAndLinks) {
 struct StreamCase {
     const char* name;
     MakeWriter make;
-    int footers;  // times the footer line is in the stream
+    int footers; // times the footer line is in the stream
 };
 
 class CallersStreamTest : public testing::TestWithParam<StreamCase> {};
@@ -291,12 +297,12 @@ TEST_P(CallersStreamTest, TakesTheWholeRunAndNoFileIsMade) {
     EXPECT_FALSE(bytes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Writers, CallersStreamTest,
-    testing::Values(StreamCase{"HTMLWithPictures", Make<TDBExportToHTML>(), 1},
-                    StreamCase{"XMLWithItsStylesheet", Make<TDBExportToXML>([](auto& w) { w.GenerateXSL = true; }), 1},
-                    StreamCase{"Word", Make<TDBExportToWord>(), 1}),
-    [](const testing::TestParamInfo<StreamCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Writers, CallersStreamTest,
+                         testing::Values(StreamCase{"HTMLWithPictures", Make<TDBExportToHTML>(), 1},
+                                         StreamCase{"XMLWithItsStylesheet",
+                                                    Make<TDBExportToXML>([](auto& w) { w.GenerateXSL = true; }), 1},
+                                         StreamCase{"Word", Make<TDBExportToWord>(), 1}),
+                         [](const testing::TestParamInfo<StreamCase>& p) { return std::string(p.param.name); });
 
 } // namespace
 } // namespace velmar::test

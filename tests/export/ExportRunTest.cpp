@@ -75,7 +75,8 @@ TEST_F(ExportRunTest, MissingSourceFailsWithTheMessageAndLeavesTheFormats) {
         w_.Execute();
         EXPECT_EQ(w_.Statistic.Result, erFailed) << c.word;
         ASSERT_EQ(ui_.Messages.size(), 1u) << c.word;
-        EXPECT_EQ(ui_.Messages[0].Text, std::string("Error of data export.: Property ") + c.word + " is not specified.");
+        EXPECT_EQ(ui_.Messages[0].Text,
+                  std::string("Error of data export.: Property ") + c.word + " is not specified.");
         EXPECT_EQ(ui_.Messages[0].Icon, miInformation);
         EXPECT_EQ(DefaultFormatSettings().DecimalSeparator, ".");
         EXPECT_TRUE(afterExecute);
@@ -147,8 +148,8 @@ TEST_F(ExportRunTest, FileNameGetsTheExtensionOfItsTypeOnlyWhenItHasNone) {
 
 TEST(ExportComponentTest, TableTypeSetsTheExtension) {
     const std::pair<TTableTypeExport, std::string> cases[] = {
-        {teParadox, "x.DB"}, {teXLS, "x.XLS"}, {teExcel, "x.XLS"}, {teSPSS, "x.SAV"},
-        {teLDIF, "x.LDIF"},  {teClipboard, "x"}, {teADO, "x"},     {teText, "x.TXT"}};
+        {teParadox, "x.DB"}, {teXLS, "x.XLS"},   {teExcel, "x.XLS"}, {teSPSS, "x.SAV"},
+        {teLDIF, "x.LDIF"},  {teClipboard, "x"}, {teADO, "x"},       {teText, "x.TXT"}};
     TDBExportToText w;
     for (const auto& [type, expected] : cases) {
         w.FileName = "x.old";
@@ -162,7 +163,9 @@ TEST(ExportComponentTest, TableTypeSetsTheExtension) {
 }
 
 TEST(ExportComponentTest, EveryWriterNamesItsDefaultFileWithItsOwnExtension) {
-    const auto name = [](const TDBExportBaseComponent& w) { return std::filesystem::path(w.FileName).filename().string(); };
+    const auto name = [](const TDBExportBaseComponent& w) {
+        return std::filesystem::path(w.FileName).filename().string();
+    };
     const std::pair<std::string, std::string> cases[] = {
         {name(TDBExportToText()), "DBExport.TXT"},    {name(TDBExportToHTML()), "DBExport.HTM"},
         {name(TDBExportToXML()), "DBExport.XML"},     {name(TDBExportToSQL()), "DBExport.SQL"},
@@ -316,8 +319,8 @@ TEST_F(ExportRunTest, ProgressFollowsTheUpdateStep) {
         const std::string done =
             "The " + w_.FileName + " file was successfully generated with exported data. (" + c.done + ")";
         EXPECT_EQ(ui_.Statuses, (std::vector<std::string>{"Exporting...", "Exporting... (0/" + c.total + ")",
-                                                           "Exporting... (100/" + c.total + ")",
-                                                           "Exporting... (200/" + c.total + ")", done}));
+                                                          "Exporting... (100/" + c.total + ")",
+                                                          "Exporting... (200/" + c.total + ")", done}));
         EXPECT_EQ(ui_.BarVisible, c.fetched);
         EXPECT_EQ(ReadFile(w_.FileName), every);
     }
@@ -336,7 +339,7 @@ TEST_F(ExportRunTest, CancelInTheProgressWindowStopsBeforeTheNextRecord) {
     auto rows = Rows(10);
     w_.DataSet = rows.get();
     w_.AnimatedStatus = true;
-    ui_.CancelAfterUpdates = 3;  // Cancel is pressed while record 2 is shown; it is still written
+    ui_.CancelAfterUpdates = 3; // Cancel is pressed while record 2 is shown; it is still written
     w_.Execute();
     EXPECT_EQ(w_.Statistic.Result, erCanceled);
     EXPECT_EQ(ReadFile(w_.FileName), "0\r\n1\r\n2\r\n");
@@ -475,8 +478,8 @@ TEST(ExportComponentTest, AssignCopiesSettingsSourceAndHandlers) {
     wizard.Assign(from);
     TDBExportToText to;
     to.Assign(wizard);
-    for (const TDBExportBaseComponent* c : {static_cast<const TDBExportBaseComponent*>(&wizard),
-                                            static_cast<const TDBExportBaseComponent*>(&to)}) {
+    for (const TDBExportBaseComponent* c :
+         {static_cast<const TDBExportBaseComponent*>(&wizard), static_cast<const TDBExportBaseComponent*>(&to)}) {
         EXPECT_EQ(c->FileName, "/tmp/keep.dat");
         EXPECT_EQ(c->TableType(), teXML);
         EXPECT_EQ(c->Separator, ";");

@@ -127,7 +127,7 @@ std::string ExpectedRecords(TDataSet& ds, const std::function<std::optional<std:
 struct XmlCase {
     const char* name;
     TSMEXMLFormat format;
-    const char* dialect;  // how the reader finds the records
+    const char* dialect; // how the reader finds the records
     TSMEBLOBEncoding encoding = beEncode64;
     TCharacterSet characterSet = csANSI_WINDOWS;
 };
@@ -155,7 +155,8 @@ TEST_P(XmlReadBackTest, ReadersSeeEveryValue) {
 
     const CommandResult lint = RunCommand("xmllint --noout " + ShellQuote(w.FileName));
     EXPECT_EQ(lint.ExitCode, 0) << lint.Output;
-    const CommandResult read = RunPython(xmlReader, {w.FileName, c.dialect, c.encoding == beEncode64 ? "NOTE,PICTURE" : "PICTURE"});
+    const CommandResult read =
+        RunPython(xmlReader, {w.FileName, c.dialect, c.encoding == beEncode64 ? "NOTE,PICTURE" : "PICTURE"});
     ASSERT_EQ(read.ExitCode, 0) << read.Output;
     // Header and footer lines are records of their own named LINE<row>.
     const std::string lines = "LINE0=" + Hex("head <&> line") + "\nLINE1=" + Hex("Zo\xC3\xAB \xD0\x96") + "\n";
@@ -167,10 +168,10 @@ TEST_P(XmlReadBackTest, ReadersSeeEveryValue) {
 INSTANTIATE_TEST_SUITE_P(
     Dialects, XmlReadBackTest,
     testing::Values(XmlCase{"attributes", xmlIE, "ie"}, XmlCase{"compact", xmlIECompact, "compact"},
-                    XmlCase{"data_packet", xmlClientDataset, "packet"},
-                    XmlCase{"elements", xmlElement, "element"},
+                    XmlCase{"data_packet", xmlClientDataset, "packet"}, XmlCase{"elements", xmlElement, "element"},
                     // Memo text as it is (in CDATA sections in the element dialects); picture bytes still Base64.
-                    XmlCase{"plain_attributes", xmlIE, "ie", beNone}, XmlCase{"plain_elements", xmlElement, "element", beNone}, XmlCase{"schema", xmlMSSQL, "mssql"},
+                    XmlCase{"plain_attributes", xmlIE, "ie", beNone},
+                    XmlCase{"plain_elements", xmlElement, "element", beNone}, XmlCase{"schema", xmlMSSQL, "mssql"},
                     XmlCase{"msdos_attributes", xmlIE, "ie", beEncode64, csASCII_MSDOS},
                     XmlCase{"msdos_plain_elements", xmlElement, "element", beNone, csASCII_MSDOS}),
     [](const testing::TestParamInfo<XmlCase>& param) { return std::string(param.param.name); });
@@ -220,13 +221,21 @@ TEST(XmlReadBackTest, NamesOutsideAscii) {
         const char* dialect;
         TCharacterSet characterSet;
     } cases[] = {
-        {xmlIECompact, "compact", csANSI_WINDOWS}, {xmlElement, "element", csANSI_WINDOWS},
-        {xmlMSSQL, "mssql", csASCII_MSDOS},        {xmlClientDataset, "packet", csASCII_MSDOS},
+        {xmlIECompact, "compact", csANSI_WINDOWS},
+        {xmlElement, "element", csANSI_WINDOWS},
+        {xmlMSSQL, "mssql", csASCII_MSDOS},
+        {xmlClientDataset, "packet", csASCII_MSDOS},
     };
     for (const auto& c : cases) {
         FormatSettingsGuard guard;
         TempFolder dir;
-        auto ds = OpenDataSet({{"Pr\xC3\xA9""cis", ftInteger}, {"Gr\xC3\xB6\xC3\x9F""e", ftString, 10}}, {{1, "\xC3\xA9t\xC3\xA9"}});
+        auto ds = OpenDataSet({{"Pr\xC3\xA9"
+                                "cis",
+                                ftInteger},
+                               {"Gr\xC3\xB6\xC3\x9F"
+                                "e",
+                                ftString, 10}},
+                              {{1, "\xC3\xA9t\xC3\xA9"}});
         TDBExportToXML w;
         UseDataSet(w, *ds);
         w.Format = c.format;
@@ -238,7 +247,12 @@ TEST(XmlReadBackTest, NamesOutsideAscii) {
         const CommandResult lint = RunCommand("xmllint --noout " + ShellQuote(w.FileName));
         EXPECT_EQ(lint.ExitCode, 0) << c.dialect << ": " << lint.Output;
         const CommandResult read = RunPython(xmlReader, {w.FileName, c.dialect, ""});
-        EXPECT_EQ(read.Output, "Gr\xC3\xB6\xC3\x9F""e=" + Hex("\xC3\xA9t\xC3\xA9") + " Pr\xC3\xA9""cis=" + Hex("1") + "\n")
+        EXPECT_EQ(read.Output, "Gr\xC3\xB6\xC3\x9F"
+                               "e=" +
+                                   Hex("\xC3\xA9t\xC3\xA9") +
+                                   " Pr\xC3\xA9"
+                                   "cis=" +
+                                   Hex("1") + "\n")
             << c.dialect;
     }
 }

@@ -21,8 +21,9 @@ const std::vector<ListDataSet::Column> ab = {{"A", ftInteger}, {"B", ftString, 5
 
 // Exports the rows with a writer of type W set up by configure; the file's bytes.
 template <class W>
-std::string Export(const TempFolder& dir, const std::vector<ListDataSet::Column>& columns, const ListDataSet::Rows& rows,
-                   const std::function<void(W&)>& configure, const std::string& fileName = "out") {
+std::string Export(const TempFolder& dir, const std::vector<ListDataSet::Column>& columns,
+                   const ListDataSet::Rows& rows, const std::function<void(W&)>& configure,
+                   const std::string& fileName = "out") {
     auto ds = OpenDataSet(columns, rows);
     W w;
     UseDataSet(w, *ds);
@@ -39,7 +40,7 @@ struct WriterCase {
     std::vector<ListDataSet::Column> columns;
     ListDataSet::Rows rows;
     std::function<void(W&)> configure;
-    std::string expected;  // the whole file, or with contains a part of it
+    std::string expected; // the whole file, or with contains a part of it
     bool contains = false;
 };
 
@@ -53,8 +54,10 @@ void ExpectFile(const WriterCase<W>& c) {
     FormatSettingsGuard guard;
     TempFolder dir;
     const std::string file = Export<W>(dir, c.columns, c.rows, c.configure);
-    if (c.contains) EXPECT_NE(file.find(c.expected), std::string::npos) << file;
-    else EXPECT_EQ(file, c.expected);
+    if (c.contains)
+        EXPECT_NE(file.find(c.expected), std::string::npos) << file;
+    else
+        EXPECT_EQ(file, c.expected);
 }
 
 const std::string xmlPrologue = "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>";
@@ -67,11 +70,16 @@ TEST_P(XmlWriterTest, WritesTheExpectedBytes) { ExpectFile(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(
     Cases, XmlWriterTest,
     testing::Values(
-        XmlCase{"AttributesOnTheirOwnLines", ab, {{1, "x"}}, [](TDBExportToXML&) {},
+        XmlCase{"AttributesOnTheirOwnLines",
+                ab,
+                {{1, "x"}},
+                [](TDBExportToXML&) {},
                 xmlPrologue + xmlComment +
                     "  \r\n<RECORDS>\r\n  <RECORD>\r\n    <ROW\r\n      A=\"1\"\r\n      B=\"x\"\r\n    />\r\n  "
                     "</RECORD>\r\n</RECORDS>"},
-        XmlCase{"DataPacketWithFields", ab, {{1, "x"}, {2, "y"}},
+        XmlCase{"DataPacketWithFields",
+                ab,
+                {{1, "x"}, {2, "y"}},
                 [](TDBExportToXML& w) {
                     w.Format = xmlClientDataset;
                     w.AddTitle = true;
@@ -81,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "<FIELD attrname=\"B\" fieldtype=\"string\" WIDTH=\"5\"/></FIELDS><PARAMS DEFAULT_ORDER=\"1\" "
                     "PRIMARY_KEY=\"1\" LCID=\"1033\"/></METADATA><ROWDATA><ROW A=\"1\" B=\"x\"/><ROW A=\"2\" "
                     "B=\"y\"/></ROWDATA></DATAPACKET>"},
-        XmlCase{"NamesMadeValid", {{"Unit Price(%)", ftInteger}, {"1st", ftInteger}, {"a<b", ftInteger}},
+        XmlCase{"NamesMadeValid",
+                {{"Unit Price(%)", ftInteger}, {"1st", ftInteger}, {"a<b", ftInteger}},
                 {{1, 2, 3}},
                 [](TDBExportToXML& w) {
                     w.Format = xmlIECompact;
@@ -92,41 +101,74 @@ INSTANTIATE_TEST_SUITE_P(
                 "fieldtype=\"i4\"/></FIELDS><PARAMS DEFAULT_ORDER=\"1\" PRIMARY_KEY=\"1\" LCID=\"1033\"/></METADATA>"
                 "<RECORD><ROW Unit_Price___=\"1\" _1st=\"2\" a_b=\"3\"/></RECORD>",
                 true},
-        XmlCase{"SameNamesMadeDistinct", {{"A B", ftInteger}, {"A_B", ftInteger}, {"A(B", ftInteger}}, {{1, 2, 3}},
-                [](TDBExportToXML& w) { w.Format = xmlIECompact; }, "<ROW A_B=\"1\" A_B_2=\"2\" A_B_3=\"3\"/>", true},
-        XmlCase{"MemoInCDATA", {{"M", ftMemo}}, {{"plain"}}, [](TDBExportToXML& w) { w.Format = xmlElement; },
-                "<RECORD>\r\n      <M><![CDATA[cGxhaW4=]]></M>\r\n</RECORD>", true},
+        XmlCase{"SameNamesMadeDistinct",
+                {{"A B", ftInteger}, {"A_B", ftInteger}, {"A(B", ftInteger}},
+                {{1, 2, 3}},
+                [](TDBExportToXML& w) { w.Format = xmlIECompact; },
+                "<ROW A_B=\"1\" A_B_2=\"2\" A_B_3=\"3\"/>",
+                true},
+        XmlCase{"MemoInCDATA",
+                {{"M", ftMemo}},
+                {{"plain"}},
+                [](TDBExportToXML& w) { w.Format = xmlElement; },
+                "<RECORD>\r\n      <M><![CDATA[cGxhaW4=]]></M>\r\n</RECORD>",
+                true},
         // The quote character is for attribute values; in an element it would be part of the value.
-        XmlCase{"ElementValuesWithoutQuotes", ab, {{1, "x"}}, [](TDBExportToXML& w) { w.Format = xmlElement; },
-                "<RECORD>\r\n      <A>1</A>\r\n      <B>x</B>\r\n</RECORD>", true},
-        XmlCase{"SchemaValuesWithoutQuotes", ab, {{1, "x"}}, [](TDBExportToXML& w) { w.Format = xmlMSSQL; },
-                "\t<RECORD>\r\n\t\t<A>1</A>\r\n\t\t<B>x</B>\r\n\t</RECORD>", true},
-        XmlCase{"ApostrophesAroundAttributes", ab, {{1, "x"}},
+        XmlCase{"ElementValuesWithoutQuotes",
+                ab,
+                {{1, "x"}},
+                [](TDBExportToXML& w) { w.Format = xmlElement; },
+                "<RECORD>\r\n      <A>1</A>\r\n      <B>x</B>\r\n</RECORD>",
+                true},
+        XmlCase{"SchemaValuesWithoutQuotes",
+                ab,
+                {{1, "x"}},
+                [](TDBExportToXML& w) { w.Format = xmlMSSQL; },
+                "\t<RECORD>\r\n\t\t<A>1</A>\r\n\t\t<B>x</B>\r\n\t</RECORD>",
+                true},
+        XmlCase{"ApostrophesAroundAttributes",
+                ab,
+                {{1, "x"}},
                 [](TDBExportToXML& w) {
                     w.Format = xmlIECompact;
                     w.QuoteTerm = '\'';
                 },
-                "<ROW A='1' B='x'/>", true},
+                "<ROW A='1' B='x'/>",
+                true},
         // Names are in the file's code page like the values; a letter the page lacks becomes "_".
-        XmlCase{"NamesInTheFileCodePage", {{"Pr\xC3\xA9""cis", ftInteger}, {"\xCE\xB1\xCE\xB2", ftInteger}}, {{1, 2}},
+        XmlCase{"NamesInTheFileCodePage",
+                {{"Pr\xC3\xA9"
+                  "cis",
+                  ftInteger},
+                 {"\xCE\xB1\xCE\xB2", ftInteger}},
+                {{1, 2}},
                 [](TDBExportToXML& w) {
                     w.Format = xmlIECompact;
                     w.AddTitle = true;
                 },
-                "<FIELD attrname=\"Pr\xE9""cis\" fieldtype=\"i4\"/><FIELD fieldname=\"&#945;&#946;\" attrname=\"__\" "
+                "<FIELD attrname=\"Pr\xE9"
+                "cis\" fieldtype=\"i4\"/><FIELD fieldname=\"&#945;&#946;\" attrname=\"__\" "
                 "fieldtype=\"i4\"/></FIELDS><PARAMS DEFAULT_ORDER=\"1\" PRIMARY_KEY=\"1\" LCID=\"1033\"/></METADATA>"
-                "<RECORD><ROW Pr\xE9""cis=\"1\" __=\"2\"/></RECORD>",
+                "<RECORD><ROW Pr\xE9"
+                "cis=\"1\" __=\"2\"/></RECORD>",
                 true},
-        XmlCase{"TagsInTheFileCodePage", ab, {{1, "x"}},
+        XmlCase{"TagsInTheFileCodePage",
+                ab,
+                {{1, "x"}},
                 [](TDBExportToXML& w) {
                     w.Format = xmlElement;
-                    w.XMLTags.RecordsTag = "Donn\xC3\xA9""es";
+                    w.XMLTags.RecordsTag = "Donn\xC3\xA9"
+                                           "es";
                     w.XMLTags.RecordTag = "Ligne_\xC3\xA9";
                 },
-                "  \r\n<Donn\xE9""es>\r\n<Ligne_\xE9>\r\n      <A>1</A>\r\n      <B>x</B>\r\n</Ligne_\xE9>\r\n</Donn\xE9""es>",
+                "  \r\n<Donn\xE9"
+                "es>\r\n<Ligne_\xE9>\r\n      <A>1</A>\r\n      <B>x</B>\r\n</Ligne_\xE9>\r\n</Donn\xE9"
+                "es>",
                 true},
         // MS-DOS bytes declared as what they are; a character the page lacks is a reference.
-        XmlCase{"MSDOSPageDeclared", ab, {{1, "\xC3\xA9\xD0\x96"}},
+        XmlCase{"MSDOSPageDeclared",
+                ab,
+                {{1, "\xC3\xA9\xD0\x96"}},
                 [](TDBExportToXML& w) {
                     w.Format = xmlIECompact;
                     w.CharacterSet = csASCII_MSDOS;
@@ -142,7 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "<ROW R=\"0.30000000000000004\" C=\"12.3400\" N=\"-99999999999999.9999\" L=\"9007199254740993\" "
                 "T=\"130509007\"/>",
                 true},
-        XmlCase{"FieldNameOrCaption", ab, {{1, "x"}},
+        XmlCase{"FieldNameOrCaption",
+                ab,
+                {{1, "x"}},
                 [](TDBExportToXML& w) {
                     w.Format = xmlIECompact;
                     w.AddTitle = true;
@@ -155,53 +199,77 @@ INSTANTIATE_TEST_SUITE_P(
                 "WIDTH=\"5\"/></FIELDS><PARAMS DEFAULT_ORDER=\"1\" PRIMARY_KEY=\"1\" LCID=\"1033\"/></METADATA><RECORD>"
                 "<ROW A=\"1\" B=\"x\"/></RECORD>",
                 true},
-        XmlCase{"CaptionWithoutTheOption", ab, {{1, "x"}},
+        XmlCase{"CaptionWithoutTheOption",
+                ab,
+                {{1, "x"}},
                 [](TDBExportToXML& w) {
                     w.Format = xmlIECompact;
                     UseColumns(w, {{"A", 5}, {"B", 5}});
                     w.Columns[0].Title.Caption = "Amount";
                     w.Columns[1].Title.Caption = "Buyer";
                 },
-                "<ROW Amount=\"1\" Buyer=\"x\"/>", true},
-        XmlCase{"MemoTextSplitsItsEnd", {{"M", ftMemo}}, {{"a]]>b\xD0\x96"}},
+                "<ROW Amount=\"1\" Buyer=\"x\"/>",
+                true},
+        XmlCase{"MemoTextSplitsItsEnd",
+                {{"M", ftMemo}},
+                {{"a]]>b\xD0\x96"}},
                 [](TDBExportToXML& w) {
                     w.Format = xmlMSSQL;
                     w.BLOBEncoding = beNone;
                     w.QuoteTerm = '\0';
                 },
-                "<M><![CDATA[a]]]]><![CDATA[>b]]>&#1046;</M>", true},
-        XmlCase{"MemoBase64InAnAttribute", {{"M", ftMemo}}, {{"plain"}}, [](TDBExportToXML&) {},
-                "M=\"cGxhaW4=\"", true},
-        XmlCase{"BinaryWithoutEncodingStillBase64", {{"P", ftGraphic}}, {{Value::FromBytes(std::string("\0\x01<", 3))}},
-                [](TDBExportToXML& w) { w.BLOBEncoding = beNone; }, "P=\"AAE8\"", true},
-        XmlCase{"DatesAndTimes", {{"D", ftDate}, {"T", ftTime}, {"S", ftDateTime}, {"M", ftDateTime}},
+                "<M><![CDATA[a]]]]><![CDATA[>b]]>&#1046;</M>",
+                true},
+        XmlCase{
+            "MemoBase64InAnAttribute", {{"M", ftMemo}}, {{"plain"}}, [](TDBExportToXML&) {}, "M=\"cGxhaW4=\"", true},
+        XmlCase{"BinaryWithoutEncodingStillBase64",
+                {{"P", ftGraphic}},
+                {{Value::FromBytes(std::string("\0\x01<", 3))}},
+                [](TDBExportToXML& w) { w.BLOBEncoding = beNone; },
+                "P=\"AAE8\"",
+                true},
+        XmlCase{"DatesAndTimes",
+                {{"D", ftDate}, {"T", ftTime}, {"S", ftDateTime}, {"M", ftDateTime}},
                 {{Value::FromDateTime(EncodeDate(2024, 1, 31)), Value::FromDateTime(EncodeTime(13, 5, 9, 0)),
                   Value::FromDateTime(EncodeDate(2024, 1, 31)),
                   Value::FromDateTime(EncodeDate(2024, 1, 31) + EncodeTime(13, 5, 9, 7))}},
                 [](TDBExportToXML& w) { w.Format = xmlIECompact; },
-                "<ROW D=\"20240131\" T=\"130509\" S=\"20240131\" M=\"20240131T13:05:09007\"/>", true},
-        XmlCase{"MarkupAndForeignCharacters", ab, {{1, "<\"&'\xD0\x96\xC3\xA9\r\n"}},
+                "<ROW D=\"20240131\" T=\"130509\" S=\"20240131\" M=\"20240131T13:05:09007\"/>",
+                true},
+        XmlCase{"MarkupAndForeignCharacters",
+                ab,
+                {{1, "<\"&'\xD0\x96\xC3\xA9\r\n"}},
                 [](TDBExportToXML& w) { w.Format = xmlIECompact; },
-                "B=\"&lt;&quot;&amp;&apos;&#1046;\xE9&#13;&#10;\"", true},
-        XmlCase{"BlankValuesAreEmpty", ab, {{null, null}},
+                "B=\"&lt;&quot;&amp;&apos;&#1046;\xE9&#13;&#10;\"",
+                true},
+        XmlCase{"BlankValuesAreEmpty",
+                ab,
+                {{null, null}},
                 [](TDBExportToXML& w) {
                     w.Format = xmlIECompact;
                     w.BlankIfZero = true;
                     w.Options.Include(soExportBlankValues);
                 },
-                "<ROW A=\"\" B=\"\"/>", true},
-        XmlCase{"SchemaLineOfAnInteger", ab, {},
+                "<ROW A=\"\" B=\"\"/>",
+                true},
+        XmlCase{"SchemaLineOfAnInteger",
+                ab,
+                {},
                 [](TDBExportToXML& w) {
                     w.Format = xmlMSSQL;
                     w.AddTitle = true;
                 },
-                "\r\n\t\t\t\t\t\t\t\t<xsd:element name=\"A\" type=\"xsd:int\" minOccurs=\"0\"/>\r\n", true},
-        XmlCase{"HeaderLinesAreRecords", ab, {},
+                "\r\n\t\t\t\t\t\t\t\t<xsd:element name=\"A\" type=\"xsd:int\" minOccurs=\"0\"/>\r\n",
+                true},
+        XmlCase{"HeaderLinesAreRecords",
+                ab,
+                {},
                 [](TDBExportToXML& w) {
                     w.Format = xmlIECompact;
                     w.Header = {"made <here>"};
                 },
-                "<RECORD><ROW LINE0=\"made &lt;here&gt;\"/></RECORD>", true}),
+                "<RECORD><ROW LINE0=\"made &lt;here&gt;\"/></RECORD>",
+                true}),
     CaseName<TDBExportToXML>);
 
 TEST(XmlStylesheetTest, FollowsTheTagsAndIsLinked) {
@@ -232,14 +300,24 @@ TEST_P(HtmlWriterTest, WritesTheExpectedBytes) { ExpectFile(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(
     Cases, HtmlWriterTest,
     testing::Values(
-        HtmlCase{"GeneratedPage", ab, {{1, "x"}}, [](TDBExportToHTML& w) { w.AddTitle = false; },
+        HtmlCase{"GeneratedPage",
+                 ab,
+                 {{1, "x"}},
+                 [](TDBExportToHTML& w) { w.AddTitle = false; },
                  "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\"\r\ncontent=\"text/html; charset=windows-1252\">"
                  "\r\n<meta name=\"GENERATOR\" content=\"TAMLO SOFTWARE\">\r\n<title>Data exported by Velmar DataBase"
                  "</title>\r\n</head>\r\n\r\n<body bgcolor=\"#FFFFFF\">\r\n\r\n<table border=\"0\">\r\n<tr>\r\n  <td "
-                 "width=\"160\" align=\"right\">1</td>\r\n  <td width=\"80\">x</td>\r\n</tr>\r\n</table>\r\n\r\n</body>\r\n</html>\r\n"},
-        HtmlCase{"EntitiesAndEmptyCells", ab, {{null, "<&\"\xD0\x96\xC3\xA9\n"}}, [](TDBExportToHTML& w) { w.AddTitle = false; },
-                 "&nbsp;</td>\r\n  <td width=\"80\">&lt;&amp;&quot;&#1046;\xE9&#10;</td>", true},
-        HtmlCase{"BoldFontWithItsFace", ab, {{1, "x"}},
+                 "width=\"160\" align=\"right\">1</td>\r\n  <td "
+                 "width=\"80\">x</td>\r\n</tr>\r\n</table>\r\n\r\n</body>\r\n</html>\r\n"},
+        HtmlCase{"EntitiesAndEmptyCells",
+                 ab,
+                 {{null, "<&\"\xD0\x96\xC3\xA9\n"}},
+                 [](TDBExportToHTML& w) { w.AddTitle = false; },
+                 "&nbsp;</td>\r\n  <td width=\"80\">&lt;&amp;&quot;&#1046;\xE9&#10;</td>",
+                 true},
+        HtmlCase{"BoldFontWithItsFace",
+                 ab,
+                 {{1, "x"}},
                  [](TDBExportToHTML& w) {
                      w.AddTitle = false;
                      w.Options.Include(soColorsFonts);
@@ -248,22 +326,30 @@ INSTANTIATE_TEST_SUITE_P(
                      c.Font = TFont{"Arial", 10, fsBold, clBlack};
                      c.Color = RGB(255, 0, 0);
                  },
-                 "<td bgcolor=\"#ff0000\" ><font face=\"Arial\" ><b>x</b></font></td>", true},
-        HtmlCase{"PatternSplitAtTheBodyEnd", ab, {},
+                 "<td bgcolor=\"#ff0000\" ><font face=\"Arial\" ><b>x</b></font></td>",
+                 true},
+        HtmlCase{"PatternSplitAtTheBodyEnd",
+                 ab,
+                 {},
                  [](TDBExportToHTML& w) {
                      w.AddTitle = false;
                      w.HTMLPattern = {"<html><body>", "<p>before</p></body>", "</html>"};
                  },
                  "<html><body>\r\n<p>before</p>\r\n<table border=\"0\">\r\n</table>\r\n\r\n</body>\r\n</html>\r\n"},
-        HtmlCase{"WidthOfSizedColumns", ab, {{1, "x"}},
+        HtmlCase{"WidthOfSizedColumns",
+                 ab,
+                 {{1, "x"}},
                  [](TDBExportToHTML& w) {
                      w.AddTitle = false;
                      w.Columns.Add().FieldName = "A";
                      w.Columns.Add().FieldName = "B";
                      w.Columns[0].Width = 10;
                  },
-                 "<tr>\r\n  <td width=\"160\">1</td>\r\n  <td >x</td>\r\n</tr>", true},
-        HtmlCase{"HeaderParagraphs", ab, {},
+                 "<tr>\r\n  <td width=\"160\">1</td>\r\n  <td >x</td>\r\n</tr>",
+                 true},
+        HtmlCase{"HeaderParagraphs",
+                 ab,
+                 {},
                  [](TDBExportToHTML& w) {
                      w.AddTitle = false;
                      w.Header = {"a<b"};
@@ -272,14 +358,19 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "<body bgcolor=\"#FFFFFF\">\r\n\r\na<b\r\n<table border=\"0\">\r\n</table>\r\n\r\n<i>c</i>\r\n</body>",
                  true},
-        HtmlCase{"EditedPictureTextInsteadOfThePicture", {{"P", ftGraphic}}, {{Value::FromBytes(SmallBmp())}},
+        HtmlCase{"EditedPictureTextInsteadOfThePicture",
+                 {{"P", ftGraphic}},
+                 {{Value::FromBytes(SmallBmp())}},
                  [](TDBExportToHTML& w) {
                      w.AddTitle = false;
                      w.OnGetCellParams = [](TDBExportBaseComponent&, TField*, std::string& text, TFont&, TAlignment&,
                                             TColor&, TCellType&) { text = "see <photo>"; };
                  },
-                 ">see &lt;photo&gt;</td>", true},
-        HtmlCase{"MSDOSPageDeclared", ab, {{1, "\xC3\xA9\xD0\x96"}},
+                 ">see &lt;photo&gt;</td>",
+                 true},
+        HtmlCase{"MSDOSPageDeclared",
+                 ab,
+                 {{1, "\xC3\xA9\xD0\x96"}},
                  [](TDBExportToHTML& w) {
                      w.AddTitle = false;
                      w.CharacterSet = csASCII_MSDOS;
@@ -287,26 +378,30 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "charset=IBM437\">\r\n<meta name=\"GENERATOR\" content=\"TAMLO SOFTWARE\">\r\n<title>Data exported by "
                  "Velmar DataBase</title>\r\n</head>\r\n\r\n<body bgcolor=\"#FFFFFF\">\r\n\r\n<p >\x82</p>\r\n<table "
-                 "border=\"0\">\r\n<tr>\r\n  <td width=\"160\" align=\"right\">1</td>\r\n  <td width=\"80\">\x82&#1046;</td>",
+                 "border=\"0\">\r\n<tr>\r\n  <td width=\"160\" align=\"right\">1</td>\r\n  <td "
+                 "width=\"80\">\x82&#1046;</td>",
                  true},
         // System colours as the other documents show them, not white.
-        HtmlCase{"SystemColors", ab, {{1, "x"}},
+        HtmlCase{"SystemColors",
+                 ab,
+                 {{1, "x"}},
                  [](TDBExportToHTML& w) {
                      w.AddTitle = false;
                      w.Options.Include(soColorsFonts);
                      w.Columns.Add().FieldName = "B";
                      TSMEColumn& c = w.Columns[0];
-                     c.Font = TFont{"MS Sans Serif", 10, 0, static_cast<TColor>(0x80000011u)};  // grey text
+                     c.Font = TFont{"MS Sans Serif", 10, 0, static_cast<TColor>(0x80000011u)}; // grey text
                      c.Color = cl3DLight;
                  },
-                 "<td bgcolor=\"#dfdfdf\" ><font  color=\"#808080\">x</font></td>", true}),
+                 "<td bgcolor=\"#dfdfdf\" ><font  color=\"#808080\">x</font></td>",
+                 true}),
     CaseName<TDBExportToHTML>);
 
 // Pictures a browser shows are saved as files of their kind; other bytes are no picture.
 TEST(HtmlPictureTest, PicturesAreSavedAsTheirKind) {
     const struct {
         std::string bytes;
-        const char* file;  // nullptr: no picture
+        const char* file; // nullptr: no picture
     } cases[] = {
         {std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "img1.png"},
         {"\xFF\xD8\xFF\xE0\0\x10JFIF", "img1.jpg"},
@@ -316,8 +411,9 @@ TEST(HtmlPictureTest, PicturesAreSavedAsTheirKind) {
     for (const auto& c : cases) {
         FormatSettingsGuard guard;
         TempFolder dir;
-        const std::string page = Export<TDBExportToHTML>(dir, {{"P", ftGraphic}}, {{Value::FromBytes(c.bytes)}},
-                                                         [](TDBExportToHTML& w) { w.AddTitle = false; }, "page.htm");
+        const std::string page = Export<TDBExportToHTML>(
+            dir, {{"P", ftGraphic}}, {{Value::FromBytes(c.bytes)}}, [](TDBExportToHTML& w) { w.AddTitle = false; },
+            "page.htm");
         if (c.file) {
             EXPECT_NE(page.find("<img src=\"" + std::string(c.file) + "\"></td>"), std::string::npos) << page;
             EXPECT_EQ(ReadFile(dir.File(c.file)), c.bytes);
@@ -352,53 +448,77 @@ TEST_P(LdifWriterTest, WritesTheExpectedBytes) { ExpectFile(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LdifWriterTest,
-    testing::Values(
-        LdifCase{"EmptyValueLeftOut", {{"CN", ftString, 10}, {"MAIL", ftString, 10}}, {{"Smith", ""}},
-                 [](TDBExportToLDIF&) {}, ldifStart + entry + "CN:Smith\r\n\r\n\r\n"},
-        LdifCase{"ValuesAReaderWouldChangeAreBase64",
-                 {{"A", ftString, 10}, {"B", ftString, 10}, {"C", ftString, 10}, {"D", ftString, 10},
-                  {"E", ftString, 10}, {"F", ftString, 10}},
-                 {{"\xC3\xA9t\xC3\xA9", " x", ":x", "<x", "x ", "a\nb"}}, [](TDBExportToLDIF&) {},
-                 ldifStart + entry + "A::" + EncodeBase64("\xC3\xA9t\xC3\xA9") + "\r\nB::IHg=\r\nC::Ong=\r\nD::PHg=\r\n" +
-                     "E::eCA=\r\nF::YQpi\r\n\r\n\r\n"},
-        LdifCase{"MemoAlwaysBase64", {{"M", ftMemo}}, {{"plain"}}, [](TDBExportToLDIF&) {},
-                 ldifStart + entry + "M::cGxhaW4=\r\n\r\n\r\n"},
-        LdifCase{"ObjectClassChanged", {{"CN", ftString, 10}}, {{"x"}},
-                 [](TDBExportToLDIF& w) { w.ObjectClass = "person"; },
-                 ldifStart + "dn:\r\nobjectclass: top\r\nobjectclass: person\r\nCN:x\r\n\r\n\r\n"},
-        // Lines before the first entry and after the last would be read as entries without a name.
-        LdifCase{"HeaderTitlesAndFooterAreComments", {{"Unit Price", ftString, 10}}, {{"x"}},
-                 [](TDBExportToLDIF& w) {
-                     w.AddTitle = true;
-                     w.Header = {"one\r\ntwo"};
-                     w.Footer = {"end"};
-                 },
-                 ldifStart + "# LINE0: one\r\n# two\r\n# Unit-Price: Unit Price\r\n" + entry +
-                     "Unit-Price:x\r\n\r\n\r\n# LINE3: end\r\n"},
-        // A text the event gave is a value like any other.
-        LdifCase{"EditedTextEncoded", {{"CN", ftString, 10}}, {{"x"}},
-                 [](TDBExportToLDIF& w) {
-                     w.OnGetCellParams = [](TDBExportBaseComponent&, TField*, std::string& text, TFont&, TAlignment&,
-                                            TColor&, TCellType&) { text = " \xC3\xA9t\xC3\xA9"; };
-                 },
-                 ldifStart + entry + "CN::" + EncodeBase64(" \xC3\xA9t\xC3\xA9") + "\r\n\r\n\r\n"},
-        LdifCase{"NumbersExact", {{"R", ftFloat}, {"C", ftCurrency}, {"L", ftLargeint}},
-                 {{0.1 + 0.2, 12.34, std::int64_t{9007199254740993}}}, [](TDBExportToLDIF&) {},
-                 ldifStart + entry + "R:0.30000000000000004\r\nC:12.3400\r\nL:9007199254740993\r\n\r\n\r\n"},
-        LdifCase{"FieldNameOrCaption", {{"CN", ftString, 10}, {"MAIL", ftString, 10}}, {{"x", "y"}},
-                 [](TDBExportToLDIF& w) {
-                     UseColumns(w, {{"CN", 5}, {"MAIL", 5}});
-                     w.Columns[0].Title.Caption = "Common Name";
-                     w.Options.Include(soUseFieldNameAsCaption);
-                     w.Columns[1].Title.Caption = "Mail";
-                 },
-                 ldifStart + entry + "CN:x\r\nMAIL:y\r\n\r\n\r\n"},
-        LdifCase{"CaptionWithoutTheOption", {{"CN", ftString, 10}}, {{"x"}},
-                 [](TDBExportToLDIF& w) {
-                     UseColumns(w, {{"CN", 5}});
-                     w.Columns[0].Title.Caption = "Common Name";
-                 },
-                 ldifStart + entry + "Common-Name:x\r\n\r\n\r\n"}),
+    testing::Values(LdifCase{"EmptyValueLeftOut",
+                             {{"CN", ftString, 10}, {"MAIL", ftString, 10}},
+                             {{"Smith", ""}},
+                             [](TDBExportToLDIF&) {},
+                             ldifStart + entry + "CN:Smith\r\n\r\n\r\n"},
+                    LdifCase{"ValuesAReaderWouldChangeAreBase64",
+                             {{"A", ftString, 10},
+                              {"B", ftString, 10},
+                              {"C", ftString, 10},
+                              {"D", ftString, 10},
+                              {"E", ftString, 10},
+                              {"F", ftString, 10}},
+                             {{"\xC3\xA9t\xC3\xA9", " x", ":x", "<x", "x ", "a\nb"}},
+                             [](TDBExportToLDIF&) {},
+                             ldifStart + entry + "A::" + EncodeBase64("\xC3\xA9t\xC3\xA9") +
+                                 "\r\nB::IHg=\r\nC::Ong=\r\nD::PHg=\r\n" + "E::eCA=\r\nF::YQpi\r\n\r\n\r\n"},
+                    LdifCase{"MemoAlwaysBase64",
+                             {{"M", ftMemo}},
+                             {{"plain"}},
+                             [](TDBExportToLDIF&) {},
+                             ldifStart + entry + "M::cGxhaW4=\r\n\r\n\r\n"},
+                    LdifCase{"ObjectClassChanged",
+                             {{"CN", ftString, 10}},
+                             {{"x"}},
+                             [](TDBExportToLDIF& w) { w.ObjectClass = "person"; },
+                             ldifStart + "dn:\r\nobjectclass: top\r\nobjectclass: person\r\nCN:x\r\n\r\n\r\n"},
+                    // Lines before the first entry and after the last would be read as entries without a name.
+                    LdifCase{"HeaderTitlesAndFooterAreComments",
+                             {{"Unit Price", ftString, 10}},
+                             {{"x"}},
+                             [](TDBExportToLDIF& w) {
+                                 w.AddTitle = true;
+                                 w.Header = {"one\r\ntwo"};
+                                 w.Footer = {"end"};
+                             },
+                             ldifStart + "# LINE0: one\r\n# two\r\n# Unit-Price: Unit Price\r\n" + entry +
+                                 "Unit-Price:x\r\n\r\n\r\n# LINE3: end\r\n"},
+                    // A text the event gave is a value like any other.
+                    LdifCase{"EditedTextEncoded",
+                             {{"CN", ftString, 10}},
+                             {{"x"}},
+                             [](TDBExportToLDIF& w) {
+                                 w.OnGetCellParams = [](TDBExportBaseComponent&, TField*, std::string& text, TFont&,
+                                                        TAlignment&, TColor&,
+                                                        TCellType&) { text = " \xC3\xA9t\xC3\xA9"; };
+                             },
+                             ldifStart + entry + "CN::" + EncodeBase64(" \xC3\xA9t\xC3\xA9") + "\r\n\r\n\r\n"},
+                    LdifCase{"NumbersExact",
+                             {{"R", ftFloat}, {"C", ftCurrency}, {"L", ftLargeint}},
+                             {{0.1 + 0.2, 12.34, std::int64_t{9007199254740993}}},
+                             [](TDBExportToLDIF&) {},
+                             ldifStart + entry +
+                                 "R:0.30000000000000004\r\nC:12.3400\r\nL:9007199254740993\r\n\r\n\r\n"},
+                    LdifCase{"FieldNameOrCaption",
+                             {{"CN", ftString, 10}, {"MAIL", ftString, 10}},
+                             {{"x", "y"}},
+                             [](TDBExportToLDIF& w) {
+                                 UseColumns(w, {{"CN", 5}, {"MAIL", 5}});
+                                 w.Columns[0].Title.Caption = "Common Name";
+                                 w.Options.Include(soUseFieldNameAsCaption);
+                                 w.Columns[1].Title.Caption = "Mail";
+                             },
+                             ldifStart + entry + "CN:x\r\nMAIL:y\r\n\r\n\r\n"},
+                    LdifCase{"CaptionWithoutTheOption",
+                             {{"CN", ftString, 10}},
+                             {{"x"}},
+                             [](TDBExportToLDIF& w) {
+                                 UseColumns(w, {{"CN", 5}});
+                                 w.Columns[0].Title.Caption = "Common Name";
+                             },
+                             ldifStart + entry + "Common-Name:x\r\n\r\n\r\n"}),
     CaseName<TDBExportToLDIF>);
 
 TEST(MarkupTextTest, CharactersOutsideTheCodePageBecomeReferences) {

@@ -76,9 +76,12 @@ TEST(PDFFontsTest, FullAndEncodingNames) {
         const char* encoding;
     };
     const Case cases[] = {
-        {"Arial", 0, "Helvetica", "WinAnsiEncoding"},     {"Arial", 204, "Helvetica-Russian", "WinAnsiEncoding"},
-        {"Arial", 238, "Helvetica-EastEurope", "WinAnsiEncoding"}, {"Arial", 77, "Helvetica-MAC", "MacRomanEncoding"},
-        {"Arial", 2, "Helvetica-Symbol", "StandardEncoding"}, {"Symbol", 0, "Symbol", "StandardEncoding"},
+        {"Arial", 0, "Helvetica", "WinAnsiEncoding"},
+        {"Arial", 204, "Helvetica-Russian", "WinAnsiEncoding"},
+        {"Arial", 238, "Helvetica-EastEurope", "WinAnsiEncoding"},
+        {"Arial", 77, "Helvetica-MAC", "MacRomanEncoding"},
+        {"Arial", 2, "Helvetica-Symbol", "StandardEncoding"},
+        {"Symbol", 0, "Symbol", "StandardEncoding"},
         {"Arial", 177, "Helvetica-177", "WinAnsiEncoding"},
     };
     for (const Case& c : cases) {
@@ -99,7 +102,14 @@ TEST(PDFFontsTest, DifferencesOfEachCodePage) {
     };
     const Case cases[] = {
         {161, 72, {{161, "dieresistonos"}, {162, "Alphatonos"}, {175, "afii00208"}}},
-        {162, 6, {{208, "Gbreve"}, {221, "Idotaccent"}, {222, "Scedilla"}, {240, "gbreve"}, {253, "dotlessi"}, {254, "scedilla"}}},
+        {162,
+         6,
+         {{208, "Gbreve"},
+          {221, "Idotaccent"},
+          {222, "Scedilla"},
+          {240, "gbreve"},
+          {253, "dotlessi"},
+          {254, "scedilla"}}},
         {177, 54, {{164, "afii57636"}, {170, "multiply"}, {186, "divide"}}},
         {178, 61, {{129, "afii57506"}, {138, "afii57511"}, {141, "afii57507"}}},
         {186, 58, {{141, "dieresis"}, {142, "caron"}, {143, "cedilla"}}},
@@ -149,8 +159,9 @@ TEST(PDFFontsTest, StandardFontIsOneObject) {
     TPDFFonts fonts;
     fonts.AddFont(writer, Font("Arial"), 0);
     fonts.WriteFonts(writer);
-    EXPECT_EQ(writer.Lines, (std::vector<std::string>{"10 0 obj", "<< /Type /Font ", "/Name /F0 ", "/BaseFont /Helvetica ",
-                                                      "/Encoding /WinAnsiEncoding ", "/Subtype /Type1 >>", "endobj"}));
+    EXPECT_EQ(writer.Lines,
+              (std::vector<std::string>{"10 0 obj", "<< /Type /Font ", "/Name /F0 ", "/BaseFont /Helvetica ",
+                                        "/Encoding /WinAnsiEncoding ", "/Subtype /Type1 >>", "endobj"}));
     EXPECT_EQ(writer.Registered, std::vector<std::string>{"10"});
 }
 
@@ -162,10 +173,12 @@ TEST(PDFFontsTest, TrueTypeFontHasWidthsAndDescriptor) {
     if (!font.Metrics.Found || !font.Metrics.TrueType) GTEST_SKIP() << "no TrueType font stands in for Arial";
     fonts.WriteFonts(writer);
     const std::string text = writer.Text();
-    EXPECT_NE(text.find("/BaseFont /Helvetica-BoldOblique \n/Encoding 11 0 R\n/Subtype /TrueType \n/FirstChar 32\n/LastChar 255\n/Widths ["),
+    EXPECT_NE(text.find("/BaseFont /Helvetica-BoldOblique \n/Encoding 11 0 R\n/Subtype /TrueType \n/FirstChar "
+                        "32\n/LastChar 255\n/Widths ["),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("11 0 obj\n<</Type /Encoding \n/BaseEncoding /WinAnsiEncoding \n>>\nendobj\n"), std::string::npos);
+    EXPECT_NE(text.find("11 0 obj\n<</Type /Encoding \n/BaseEncoding /WinAnsiEncoding \n>>\nendobj\n"),
+              std::string::npos);
     EXPECT_NE(text.find("/FontDescriptor 12 0 R >>"), std::string::npos);
     EXPECT_NE(text.find("12 0 obj\n<< /Type /FontDescriptor \n/FontName /Helvetica-BoldOblique\n"), std::string::npos);
     EXPECT_NE(text.find("/Flags 96\n"), std::string::npos);

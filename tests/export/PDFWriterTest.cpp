@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <regex>
+#include <sstream>
 
 namespace velmar::test {
 namespace {
@@ -34,13 +34,14 @@ TEST(PDFWriterTest, StringsAreEscaped) {
 
 struct Checked {
     std::string bytes;
-    std::string text;  // pdftotext -layout
-    std::string info;  // pdfinfo
+    std::string text; // pdftotext -layout
+    std::string info; // pdfinfo
     std::string fonts; // pdffonts
 };
 
 bool HaveReaders() {
-    return RunCommand("command -v qpdf && command -v pdftotext && command -v pdfinfo && command -v pdffonts").ExitCode == 0;
+    return RunCommand("command -v qpdf && command -v pdftotext && command -v pdfinfo && command -v pdffonts")
+               .ExitCode == 0;
 }
 
 class PDFExportTest : public testing::Test {
@@ -92,9 +93,9 @@ TEST_F(PDFExportTest, EveryValueIsReadBack) {
     });
     EXPECT_NE(c.text.find("Report (draft) \\ 50%"), std::string::npos) << c.text;
     EXPECT_NE(c.text.find("The end"), std::string::npos);
-    for (const char* value : {"ID", "NAME", "9007199254740993", "Alice", "{x}\\y", "[z]\\{w}", "He said \"hi\"",
-                              "it's \"quoted\"", "x,y;z", "Negative", "-9000000000", "minus", "plain memo",
-                              "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m"})
+    for (const char* value :
+         {"ID", "NAME", "9007199254740993", "Alice", "{x}\\y", "[z]\\{w}", "He said \"hi\"", "it's \"quoted\"", "x,y;z",
+          "Negative", "-9000000000", "minus", "plain memo", "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m"})
         EXPECT_NE(c.text.find(value), std::string::npos) << value << "\n" << c.text;
     EXPECT_TRUE(std::regex_search(c.info, std::regex("Pages: +1\n"))) << c.info;
     EXPECT_TRUE(std::regex_search(c.info, std::regex("PDF version: +1.2\n"))) << c.info;
@@ -117,8 +118,9 @@ TEST_F(PDFExportTest, ObjectsInFileOrder) {
 }
 
 TEST_F(PDFExportTest, PageWidthGrowsUntilTheColumnsFit) {
-    const std::pair<TSMEOrientation, const char*> cases[] = {
-        {emPortrait, "/MediaBox [0 0 1224 792] "}, {emLandscape, "/MediaBox [0 0 792 612] "}, {emDefault, "/MediaBox [0 0 1224 792] "}};
+    const std::pair<TSMEOrientation, const char*> cases[] = {{emPortrait, "/MediaBox [0 0 1224 792] "},
+                                                             {emLandscape, "/MediaBox [0 0 792 612] "},
+                                                             {emDefault, "/MediaBox [0 0 1224 792] "}};
     for (const auto& [orientation, box] : cases) {
         auto ds = OpenDataSet({{"A", ftString, 30}, {"B", ftString, 30}, {"C", ftString, 30}}, {{"a", "b", "c"}});
         const Checked c = Export(*ds, [&](TDBExportToPDF& w) { w.PageSetup.Orientation = orientation; });
@@ -129,7 +131,7 @@ TEST_F(PDFExportTest, PageWidthGrowsUntilTheColumnsFit) {
 // The first page as poppler draws it at 72 dots an inch, so a pixel is a point from the top left.
 struct RenderedPage {
     int Width = 0, Height = 0;
-    std::string Gray;  // a byte per pixel, rows from the top
+    std::string Gray; // a byte per pixel, rows from the top
 
     // The rows from the top (first, last) that hold a dark pixel between the columns x0 and x1; {-1, -1}
     // when none does.
@@ -147,7 +149,8 @@ struct RenderedPage {
 
 RenderedPage RenderFirstPage(const std::string& file, const std::string& folder) {
     const std::string prefix = folder + "/page";
-    const CommandResult drawn = RunCommand("pdftoppm -r 72 -gray -f 1 -l 1 -singlefile " + ShellQuote(file) + " " + ShellQuote(prefix));
+    const CommandResult drawn =
+        RunCommand("pdftoppm -r 72 -gray -f 1 -l 1 -singlefile " + ShellQuote(file) + " " + ShellQuote(prefix));
     EXPECT_EQ(drawn.ExitCode, 0) << drawn.Output;
     const std::string bytes = ReadFile(prefix + ".pgm");
     std::istringstream in(bytes);

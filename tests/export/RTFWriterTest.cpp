@@ -56,8 +56,14 @@ TEST(RTFWriterTest, TextIsEscaped) {
         {"Plain", "abc 123", 1252, "abc 123"},
         {"BackslashAndBraces", "{x}\\y", 1252, "\\{x\\}\\\\y"},
         {"WesternLetterAsByte", "Zo\xC3\xAB", 1252, "Zo\\'eb"},
-        {"LetterOutsidePage", "\xC5\x81\xC3\xB3" "d\xC5\xBA", 1252, "\\u321?\\'f3d\\u378?"},
-        {"SameLetterInCentralEurope", "\xC5\x81\xC3\xB3" "d\xC5\xBA", 1250, "\\'a3\\'f3d\\'9f"},
+        {"LetterOutsidePage",
+         "\xC5\x81\xC3\xB3"
+         "d\xC5\xBA",
+         1252, "\\u321?\\'f3d\\u378?"},
+        {"SameLetterInCentralEurope",
+         "\xC5\x81\xC3\xB3"
+         "d\xC5\xBA",
+         1250, "\\'a3\\'f3d\\'9f"},
         {"NegativeUnicodeNumber", "\xEF\xBC\xA1", 1252, "\\u-223?"},
         {"OutsideBasicPlane", "\xF0\x9F\x98\x80", 1252, "\\u-10179?\\u-8704?"},
         {"LineBreaksAndTab", "a\r\nb\nc\rd\te", 1252, "a\\line b\\line c\\line d\\tab e"},
@@ -98,8 +104,7 @@ TEST(RTFWriterTest, PictureGroupHoldsTheBitmapAsHex) {
 class RTFDocumentTest : public testing::Test {
 protected:
     std::string Export(const std::function<void(TDBExportToRTF&)>& setup) {
-        auto ds = OpenDataSet({{"ID", ftInteger}, {"NAME", ftString, 20}},
-                              {{1, "a{b}"}, {2, "c\\d"}});
+        auto ds = OpenDataSet({{"ID", ftInteger}, {"NAME", ftString, 20}}, {{1, "a{b}"}, {2, "c\\d"}});
         TDBExportToRTF w;
         UseDataSet(w, *ds);
         setup(w);
@@ -112,8 +117,14 @@ protected:
 };
 
 TEST_F(RTFDocumentTest, TablesPrecedeTheBody) {
-    const std::string rtf = Export([](TDBExportToRTF& w) { w.Header = {"Top {1}"}; w.Footer = {"End"}; });
-    EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\uc1\r\n{\\fonttbl}\r\n{\\colortbl;}\r\n{\\*\\generator TAMLO SOFTWARE;}", 0), 0u)
+    const std::string rtf = Export([](TDBExportToRTF& w) {
+        w.Header = {"Top {1}"};
+        w.Footer = {"End"};
+    });
+    EXPECT_EQ(
+        rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\uc1\r\n{\\fonttbl}\r\n{\\colortbl;}\r\n{\\*\\generator TAMLO SOFTWARE;}",
+                  0),
+        0u)
         << rtf;
     const std::size_t header = rtf.find("Top \\{1\\} \\par\r\n");
     const std::size_t table = rtf.find("\\trowd");
@@ -148,7 +159,8 @@ TEST_F(RTFDocumentTest, PageSetup) {
     TSMEPageSetup defaults;
     const PageCase cases[] = {
         {"Landscape", landscape, "\\paperw16840\\paperh11907\r\n", "\\margl"},
-        {"PortraitWithMargins", portraitCm, "\\margl1134\\margr1417\\margt567\\margb0\r\n\\paperw11907\\paperh16840\r\n", "\\paperw16840"},
+        {"PortraitWithMargins", portraitCm,
+         "\\margl1134\\margr1417\\margt567\\margb0\r\n\\paperw11907\\paperh16840\r\n", "\\paperw16840"},
         {"Default", defaults, "{\\header \\pard\\plain {TAMLO SOFTWARE \\par }}\r\n\\par\r\n", "\\paperw"},
     };
     for (const PageCase& c : cases) {
@@ -197,7 +209,9 @@ TEST(RTFWriterTest, EveryPartFileIsComplete) {
     ASSERT_EQ(w.Statistic.Result, erCompleted);
     for (const auto& [file, value] : {std::pair{"out.rtf", "first"}, std::pair{"out001.rtf", "second"}}) {
         const std::string rtf = ReadFile(dir.File(file));
-        EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\uc1\r\n{\\fonttbl}\r\n{\\colortbl;}\r\n{\\*\\generator", 0), 0u) << file;
+        EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\uc1\r\n{\\fonttbl}\r\n{\\colortbl;}\r\n{\\*\\generator", 0),
+                  0u)
+            << file;
         EXPECT_EQ(rtf.substr(rtf.size() - 5), "\\par}") << file;
         EXPECT_NE(rtf.find("{" + std::string(value) + "}\\cell"), std::string::npos) << file;
         EXPECT_EQ(rtf.find("\\rtf1", 2), std::string::npos) << file;
@@ -230,7 +244,8 @@ TEST(RTFWriterTest, PictureCellsTakeAnEditedText) {
         TSMEStringStream stream;
         w.ExportRecords(&stream);
         EXPECT_EQ(w.Statistic.Result, erCompleted) << c.name;
-        EXPECT_NE(stream.DataString().find(c.cell + "\\row"), std::string::npos) << c.name << "\n" << stream.DataString();
+        EXPECT_NE(stream.DataString().find(c.cell + "\\row"), std::string::npos) << c.name << "\n"
+                                                                                 << stream.DataString();
     }
 }
 
@@ -245,7 +260,8 @@ TEST(RTFReadBackTest, LibreOfficeReadsEveryCell) {
     w.Options.Include(soUseFieldNameAsCaption);
     w.Options.Include(soColorsFonts);
     w.AddTitle = true;
-    w.Header = {"Report {x} \\ 50% \xC5\x81\xC3\xB3" "d\xC5\xBA"};
+    w.Header = {"Report {x} \\ 50% \xC5\x81\xC3\xB3"
+                "d\xC5\xBA"};
     w.Footer = {"The end"};
     w.FileName = dir.File("out.rtf");
     w.Execute();

@@ -48,9 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FieldTypeOfCellTypeTest, MapsEveryCellType) {
     const std::pair<TCellType, TFieldType> cases[] = {
-        {ctBlank, ftString}, {ctInteger, ftInteger}, {ctDouble, ftFloat},     {ctString, ftString},
-        {ctDateTime, ftDateTime}, {ctDate, ftDate}, {ctCurrency, ftCurrency}, {ctTime, ftTime},
-        {ctMEMO, ftMemo},    {ctGraphic, ftGraphic}};
+        {ctBlank, ftString},      {ctInteger, ftInteger}, {ctDouble, ftFloat},      {ctString, ftString},
+        {ctDateTime, ftDateTime}, {ctDate, ftDate},       {ctCurrency, ftCurrency}, {ctTime, ftTime},
+        {ctMEMO, ftMemo},         {ctGraphic, ftGraphic}};
     for (const auto& [cell, field] : cases) EXPECT_EQ(FieldTypeOfCellType(cell), field) << cell;
 }
 

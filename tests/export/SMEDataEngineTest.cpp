@@ -28,13 +28,13 @@ TEST(DatasetDataEngineTest, FillColumnsFromTheFields) {
     bands.Add();
     engine.FillColumns(columns, bands, false);
     EXPECT_EQ(FieldNames(columns), (std::vector<std::string>{"ID", "BIG", "AMOUNT", "PRICE", "ACTIVE", "DAY", "CLOCK",
-                                                              "STAMP", "NOTE", "PICTURE", "NAME"}));
+                                                             "STAMP", "NOTE", "PICTURE", "NAME"}));
     EXPECT_TRUE(bands.Empty());
     const struct {
         int index;
         TCellType type;
-    } types[] = {{0, ctInteger}, {1, ctInteger}, {2, ctDouble}, {3, ctCurrency}, {4, ctString}, {5, ctDate},
-                 {6, ctTime},    {7, ctDateTime}, {8, ctMEMO},  {9, ctGraphic},  {10, ctString}};
+    } types[] = {{0, ctInteger}, {1, ctInteger},  {2, ctDouble}, {3, ctCurrency}, {4, ctString}, {5, ctDate},
+                 {6, ctTime},    {7, ctDateTime}, {8, ctMEMO},   {9, ctGraphic},  {10, ctString}};
     for (const auto& t : types) EXPECT_EQ(columns[t.index].DataType, t.type) << columns[t.index].FieldName;
     const TSMEColumn& name = columns[10];
     EXPECT_EQ(name.Title.Caption, "Customer");
@@ -125,7 +125,7 @@ TEST_F(EngineRunTest, UnidirectionalDatasets) {
         const char* name;
         bool rows;
         bool exportIfEmpty;
-        const char* expected;  // nullptr: no file
+        const char* expected; // nullptr: no file
     } cases[] = {{"rows", true, false, "1\r\n\r\n3\r\n4\r\n5\r\n6\r\n7\r\n0\r\n-9\r\n"},
                  {"empty, export if empty", false, true, ""},
                  {"empty, not if empty", false, false, nullptr}};
@@ -172,8 +172,10 @@ TEST_F(EngineRunTest, CellsOfAnEngineWithoutFieldsComeFromGetValue) {
     for (const auto& c : cases) {
         CountingEngine engine;
         engine.OnGetValue = [&engine](TSMECustomDataEngine&, const TSMEColumn& column, Value& value) {
-            if (column.FieldName == "N") value = Value(engine.row_ * 5);
-            else value = Value("row " + std::to_string(engine.row_));
+            if (column.FieldName == "N")
+                value = Value(engine.row_ * 5);
+            else
+                value = Value("row " + std::to_string(engine.row_));
         };
         engine.OnFillColumns = [](TSMEColumns& columns) {
             TSMEColumn& n = columns.Add();
@@ -338,8 +340,7 @@ TEST_F(GridEngineTest, FillColumnsFromTheGridColumns) {
 TEST_F(GridEngineTest, ExportsTheVisibleGridColumns) {
     w_.Execute();
     EXPECT_EQ(w_.Statistic.Result, erCompleted);
-    EXPECT_EQ(ReadFile(w_.FileName),
-              "Number\tGone\r\n1\t\r\n\t\r\n3\t\r\n4\t\r\n5\t\r\n6\t\r\n7\t\r\n0\t\r\n-9\t\r\n");
+    EXPECT_EQ(ReadFile(w_.FileName), "Number\tGone\r\n1\t\r\n\t\r\n3\t\r\n4\t\r\n5\t\r\n6\t\r\n7\t\r\n0\t\r\n-9\t\r\n");
     EXPECT_EQ(w_.GetSourceDataSet(), ds_.get());
 }
 

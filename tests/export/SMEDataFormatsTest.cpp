@@ -1,5 +1,5 @@
-#include "export/DBExportStyle.h"
 #include "export/SMEDataFormats.h"
+#include "export/DBExportStyle.h"
 
 #include "rtl/FormatSettings.h"
 
@@ -30,12 +30,9 @@ TEST(SMEDataFormatsTest, GetDateFormatComposesTheParts) {
         const char* custom;
         const char* expected;
     } cases[] = {
-        {doDMY, "/", true, true, "", "DD/MM/YYYY"},
-        {doMDY, "-", false, false, "", "M-D-Y"},
-        {doYMD, ".", true, false, "", "YYYY.M.D"},
-        {doYDM, "/", false, true, "", "YY/DD/MM"},
-        {doMYD, "", false, false, "", "MYD"},
-        {doDMY, "/", true, true, "yyyy mm dd", "YYYY MM DD"},
+        {doDMY, "/", true, true, "", "DD/MM/YYYY"}, {doMDY, "-", false, false, "", "M-D-Y"},
+        {doYMD, ".", true, false, "", "YYYY.M.D"},  {doYDM, "/", false, true, "", "YY/DD/MM"},
+        {doMYD, "", false, false, "", "MYD"},       {doDMY, "/", true, true, "yyyy mm dd", "YYYY MM DD"},
     };
     for (const auto& c : cases) {
         TSMEDataFormats formats;
@@ -105,7 +102,7 @@ TEST(DBExportStyleTest, GetStyleColor) {
         int row;
         TColor expected;
     } cases[] = {
-        {esNormal, 1, clBlack},           {esNormal, 2, clBlack},           {esWheat, 1, RGB(224, 224, 160)},
+        {esNormal, 1, clBlack},           {esNormal, 2, clBlack},          {esWheat, 1, RGB(224, 224, 160)},
         {esWheat, 0, RGB(192, 188, 64)},  {esWheat, 2, RGB(192, 188, 64)}, {esWheat, -1, RGB(224, 224, 160)},
         {esWheat, -2, RGB(192, 188, 64)},
     };

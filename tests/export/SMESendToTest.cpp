@@ -1,8 +1,7 @@
-#include "ExportTestData.h"
 #include "export/SMESendTo.h"
+#include "ExportTestData.h"
 
 #include <gtest/gtest.h>
-
 
 namespace velmar {
 namespace {
@@ -66,7 +65,7 @@ TEST_F(SendMailTest, AttachesTheFileWithRecipientsOfEachKind) {
     sendTo.EMailBody = "see attached";
     EXPECT_EQ(sendTo.Send("GEN", "/tmp/out.txt", ""), 0);
     EXPECT_EQ(programs_.Arguments("xdg-email"), "--utf8\n--subject\nGEN\n--body\nsee attached\n--attach\n/tmp/out.txt\n"
-                           "--cc\nc@x\n--bcc\nd@x\na@x\nb@x\n");
+                                                "--cc\nc@x\n--bcc\nd@x\na@x\nb@x\n");
 }
 
 TEST_F(SendMailTest, AMainRecipientThatLooksLikeAnOptionIsAMailLink) {

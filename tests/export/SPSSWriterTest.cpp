@@ -59,8 +59,12 @@ std::string ExpectedCell(const TField& f) {
         return std::string(text);
     };
     switch (f.DataType()) {
-    case ftInteger: case ftLargeint: case ftFloat: case ftCurrency:
-        return f.IsNull() ? " " : Shortest(f.DataType() == ftLargeint ? static_cast<double>(f.AsLargeInt()) : f.AsFloat());
+    case ftInteger:
+    case ftLargeint:
+    case ftFloat:
+    case ftCurrency:
+        return f.IsNull() ? " "
+                          : Shortest(f.DataType() == ftLargeint ? static_cast<double>(f.AsLargeInt()) : f.AsFloat());
     case ftDate: return f.IsNull() ? " " : dateText(f.AsDateTime());
     case ftTime: return f.IsNull() ? " " : timeText(f.AsDateTime());
     case ftDateTime: return f.IsNull() ? " " : dateText(f.AsDateTime()) + " " + timeText(f.AsDateTime());
@@ -128,9 +132,10 @@ TEST_P(SPSSReadBackTest, PsppReadsEveryValueWithoutWarnings) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, SPSSReadBackTest,
                          testing::Values(ReadBackCase{"MemoWiderThanItsColumn", 10},
-                                         ReadBackCase{"MemoOf255Bytes", 255},
-                                         ReadBackCase{"LongStringMemo", 2000}),
-                         [](const testing::TestParamInfo<ReadBackCase>& param) { return std::string(param.param.name); });
+                                         ReadBackCase{"MemoOf255Bytes", 255}, ReadBackCase{"LongStringMemo", 2000}),
+                         [](const testing::TestParamInfo<ReadBackCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // A string variable is as wide as its longest value, over several segments past 255 bytes, up to the
 // format's 32767 bytes; a longer value is cut there and counted. pspp reads every value whole.
@@ -164,7 +169,7 @@ struct TypedValueCase {
     const char* name;
     const char* decimalSeparator;
     std::vector<CellEdit> edits;
-    std::vector<std::vector<std::string>> expected;  // the cases as pspp-convert writes them
+    std::vector<std::vector<std::string>> expected; // the cases as pspp-convert writes them
 };
 
 class SPSSTypedValueTest : public testing::TestWithParam<TypedValueCase> {};
@@ -201,36 +206,45 @@ TEST_P(SPSSTypedValueTest, PsppReadsTheValuesAndTheEditedTexts) {
     EXPECT_EQ(RunPython(csvHexScript, {ReadWithPspp(dir, w.FileName)}).Output, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SPSSTypedValueTest,
-    testing::Values(
-        TypedValueCase{"ValuesWithADecimalComma", ",", {},
-                       {{"1", "1234.75", "12.5", "01/31/2024", "one"},
-                        {"2", "2.5", "-0.5", "02/09/2024", "two"},
-                        {"300", "-0.125", "0", " ", "three"}}},
-        TypedValueCase{"EditedTextsWithADecimalComma", ",",
-                       {{"I", "300", "12"}, {"I", "2", "n/a"}, {"F", "2,5", "7,25"}, {"P", "12,5", ""},
-                        {"D", "2/9/2024", "2/29/2024"}, {"D", "", "1/2/2000"}, {"S", "two", "zwei"}},
-                       {{"1", "1234.75", " ", "01/31/2024", "one"},
-                        {" ", "7.25", "-0.5", "02/29/2024", "zwei"},
-                        {"12", "-0.125", "0", "01/02/2000", "three"}}},
-        TypedValueCase{"EditedTextsWithADecimalPoint", ".", {{"F", "2.5", "7.25"}, {"P", "-0.5", "1000000.5"}},
-                       {{"1", "1234.75", "12.5", "01/31/2024", "one"},
-                        {"2", "7.25", "1000000.5", "02/09/2024", "two"},
-                        {"300", "-0.125", "0", " ", "three"}}}),
-    [](const testing::TestParamInfo<TypedValueCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SPSSTypedValueTest,
+                         testing::Values(TypedValueCase{"ValuesWithADecimalComma",
+                                                        ",",
+                                                        {},
+                                                        {{"1", "1234.75", "12.5", "01/31/2024", "one"},
+                                                         {"2", "2.5", "-0.5", "02/09/2024", "two"},
+                                                         {"300", "-0.125", "0", " ", "three"}}},
+                                         TypedValueCase{"EditedTextsWithADecimalComma",
+                                                        ",",
+                                                        {{"I", "300", "12"},
+                                                         {"I", "2", "n/a"},
+                                                         {"F", "2,5", "7,25"},
+                                                         {"P", "12,5", ""},
+                                                         {"D", "2/9/2024", "2/29/2024"},
+                                                         {"D", "", "1/2/2000"},
+                                                         {"S", "two", "zwei"}},
+                                                        {{"1", "1234.75", " ", "01/31/2024", "one"},
+                                                         {" ", "7.25", "-0.5", "02/29/2024", "zwei"},
+                                                         {"12", "-0.125", "0", "01/02/2000", "three"}}},
+                                         TypedValueCase{"EditedTextsWithADecimalPoint",
+                                                        ".",
+                                                        {{"F", "2.5", "7.25"}, {"P", "-0.5", "1000000.5"}},
+                                                        {{"1", "1234.75", "12.5", "01/31/2024", "one"},
+                                                         {"2", "7.25", "1000000.5", "02/09/2024", "two"},
+                                                         {"300", "-0.125", "0", " ", "three"}}}),
+                         [](const testing::TestParamInfo<TypedValueCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 int CasesReadByPspp(const TempFolder& dir, const std::string& file) {
-    const CommandResult counted =
-        RunPython("import csv, sys\nprint(len(list(csv.reader(open(sys.argv[1], newline='')))) - 1)",
-                  {ReadWithPspp(dir, file)});
+    const CommandResult counted = RunPython(
+        "import csv, sys\nprint(len(list(csv.reader(open(sys.argv[1], newline='')))) - 1)", {ReadWithPspp(dir, file)});
     return std::atoi(counted.Output.c_str());
 }
 
 struct OptionCase {
     const char* name;
     std::function<void(TDBExportToSPSS&)> configure;
-    std::vector<std::pair<std::string, int>> files;  // each file written and its cases
+    std::vector<std::pair<std::string, int>> files; // each file written and its cases
     TSMEResult result = erCompleted;
 };
 
@@ -259,7 +273,8 @@ const OptionCase optionCases[] = {
          w.Options.Include(soBlankRowAfterCaptions);
      },
      {{"out.sav", 9}}},
-    {"SplitIntoParts", [](TDBExportToSPSS& w) { w.RowsPerFile = 4; },
+    {"SplitIntoParts",
+     [](TDBExportToSPSS& w) { w.RowsPerFile = 4; },
      {{"out.sav", 4}, {"out001.sav", 4}, {"out002.sav", 1}}},
     {"EveryRecordSkipped",
      [](TDBExportToSPSS& w) { w.OnBeforeRecord = [](TDBExportBaseComponent&, bool& accept) { accept = false; }; },
@@ -307,7 +322,7 @@ TEST(SPSSExpectedFileTest, MatchesTheExpectedFile) {
 
 // The parts of a system file the byte tests look at.
 struct SystemFile {
-    std::string Header;  // the first 176 bytes
+    std::string Header; // the first 176 bytes
     std::int32_t CaseSize = 0;
     std::int32_t Cases = 0;
     struct Record {
@@ -316,9 +331,9 @@ struct SystemFile {
         std::string Name;
         std::string Label;
     };
-    std::vector<Record> Variables;  // continuation records included
+    std::vector<Record> Variables; // continuation records included
     std::int32_t CharacterCode = 0;
-    std::string Data;  // after the end of the dictionary
+    std::string Data; // after the end of the dictionary
 };
 
 std::int32_t Int32At(const std::string& s, std::size_t at) {
@@ -353,7 +368,8 @@ SystemFile Parse(const std::string& bytes) {
             }
         } else if (type == 7) {
             if (Int32At(bytes, at + 4) == 3) f.CharacterCode = Int32At(bytes, at + 16 + 28);
-            at += 16 + static_cast<std::size_t>(Int32At(bytes, at + 8)) * static_cast<std::size_t>(Int32At(bytes, at + 12));
+            at += 16 +
+                  static_cast<std::size_t>(Int32At(bytes, at + 8)) * static_cast<std::size_t>(Int32At(bytes, at + 12));
         } else {
             f.Data = bytes.substr(at + 8);
             return f;
@@ -518,12 +534,18 @@ const ByteCase byteCases[] = {
                                               " r0.001 \n252 0 0 0 0 0 0 0 |\n");
      }},
     {"VariableNamesUniqueAndValid",
-     {{"CUSTOMER NAME", ftInteger}, {"CUSTOMER NUMBER", ftInteger}, {"AMOUNT", ftInteger}, {"AMOUNT_1", ftInteger},
-      {"2nd", ftInteger}, {"by", ftInteger}, {"r\xC3\xA9sum\xC3\xA9", ftInteger}, {"CUSTOME1", ftInteger}},
+     {{"CUSTOMER NAME", ftInteger},
+      {"CUSTOMER NUMBER", ftInteger},
+      {"AMOUNT", ftInteger},
+      {"AMOUNT_1", ftInteger},
+      {"2nd", ftInteger},
+      {"by", ftInteger},
+      {"r\xC3\xA9sum\xC3\xA9", ftInteger},
+      {"CUSTOME1", ftInteger}},
      {{1, 2, 3, 4, 5, 6, 7, 8}},
      [](TDBExportToSPSS& w) {
-         for (const char* name : {"CUSTOMER NAME", "CUSTOMER NUMBER", "AMOUNT", "AMOUNT", "2nd", "by",
-                                  "r\xC3\xA9sum\xC3\xA9", "CUSTOME1"})
+         for (const char* name :
+              {"CUSTOMER NAME", "CUSTOMER NUMBER", "AMOUNT", "AMOUNT", "2nd", "by", "r\xC3\xA9sum\xC3\xA9", "CUSTOME1"})
              w.Columns.Add().FieldName = name;
      },
      [](const TDBExportToSPSS&, const SystemFile& f) {
@@ -538,10 +560,9 @@ const ByteCase byteCases[] = {
      [](TDBExportToSPSS&) {},
      [](const TDBExportToSPSS&, const SystemFile& f) {
          EXPECT_EQ(f.Cases, 5);
-         EXPECT_EQ(Blocks(f.Data, false),
-                   "253 253 253 253 253 253 253 253 | r1.5 r2.5 r3.5 r1.5 r2.5 r3.5 r1.5 r2.5 \n"
-                   "253 253 253 253 253 253 253 0 | r3.5 r1.5 r2.5 r3.5 r1.5 r2.5 r3.5 \n"
-                   "252 0 0 0 0 0 0 0 |\n");
+         EXPECT_EQ(Blocks(f.Data, false), "253 253 253 253 253 253 253 253 | r1.5 r2.5 r3.5 r1.5 r2.5 r3.5 r1.5 r2.5 \n"
+                                          "253 253 253 253 253 253 253 0 | r3.5 r1.5 r2.5 r3.5 r1.5 r2.5 r3.5 \n"
+                                          "252 0 0 0 0 0 0 0 |\n");
      }},
     {"TitleHeaderAndFooterAreNoCases",
      {{"I", ftInteger}},
@@ -610,8 +631,8 @@ TEST_P(VariableNameTest, MakesAValidUniqueName) {
 INSTANTIATE_TEST_SUITE_P(Names, VariableNameTest,
                          testing::Values(NameCase{"QTY9", {"QTY9"}, "QTY10"}, NameCase{"ORDER DATE", {}, "ORDER_DA"},
                                          NameCase{"ORDER DATE", {"ORDER_DA", "ORDER_D1"}, "ORDER_D2"},
-                                         NameCase{"", {}, "V"}, NameCase{"with", {}, "WITH_"},
-                                         NameCase{"A.", {}, "A_"}, NameCase{"ABCDEFG9", {"ABCDEFG9"}, "ABCDEF10"}));
+                                         NameCase{"", {}, "V"}, NameCase{"with", {}, "WITH_"}, NameCase{"A.", {}, "A_"},
+                                         NameCase{"ABCDEFG9", {"ABCDEFG9"}, "ABCDEF10"}));
 
 TEST(SPSSHelpersTest, CreationDateAndPadding) {
     EXPECT_EQ(FormatSPSSDate(EncodeDate(2024, 1, 5)), "05 JAN 24");

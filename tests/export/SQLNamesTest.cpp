@@ -9,8 +9,8 @@ TEST(SQLNamesTest, QuotesWhatSQLWouldReadOtherwise) {
     const struct {
         const char* name;
         bool always;
-        const char* identifier;  // one name
-        const char* table;       // the same as a table name
+        const char* identifier; // one name
+        const char* table; // the same as a table name
     } cases[] = {
         {"orders", false, "orders", "orders"},
         {"orders", true, "\"orders\"", "\"orders\""},

@@ -12,8 +12,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -59,15 +59,20 @@ std::string Json(const std::string& utf8) {
         if (c == '\r') {
             if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
             out += "\\n";
-        } else if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else if (c == '"') out += "\\\"";
-        else if (c == '\\') out += "\\\\";
+        } else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '"')
+            out += "\\\"";
+        else if (c == '\\')
+            out += "\\\\";
         else if (c < 0x20) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04x", c);
             out += escape;
-        } else out += static_cast<char>(c);
+        } else
+            out += static_cast<char>(c);
     }
     return out + "\"";
 }
@@ -78,9 +83,11 @@ std::string Moment(TDateTime value, bool timeOfDay) {
     DecodeDate(value, year, month, day);
     DecodeTime(value, hour, minute, second, millisecond);
     char text[40];
-    if (timeOfDay) std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", hour, minute, second, millisecond);
-    else std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", year, month, day, hour, minute, second,
-                       millisecond);
+    if (timeOfDay)
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", hour, minute, second, millisecond);
+    else
+        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", year, month, day, hour, minute, second,
+                      millisecond);
     return text;
 }
 
@@ -126,12 +133,18 @@ std::string ExpectedCells(Format format, Reader reader, TDataSet& ds, const std:
             const bool date = type == ftDate || type == ftTime || type == ftDateTime;
             const double value = number || date ? field->AsFloat() : 0;
             const bool sheetDate = format == Format::XLS && date && (type == ftTime || value >= firstSheetDay);
-            if (whole && std::llabs(std::stoll(text)) > (std::int64_t{1} << 53)) out += Cell(row, c, 's', Json(text));
-            else if (number) out += Cell(row, c, 'n', Number(value));
-            else if (sheetDate && reader == Reader::SheetJS) out += Cell(row, c, 'n', Number(value));
-            else if (sheetDate) out += Cell(row, c, 'd', Moment(value, type == ftTime));
-            else if (type == ftGraphic && format == Format::XLS) continue;
-            else out += Cell(row, c, 's', Json(text));
+            if (whole && std::llabs(std::stoll(text)) > (std::int64_t{1} << 53))
+                out += Cell(row, c, 's', Json(text));
+            else if (number)
+                out += Cell(row, c, 'n', Number(value));
+            else if (sheetDate && reader == Reader::SheetJS)
+                out += Cell(row, c, 'n', Number(value));
+            else if (sheetDate)
+                out += Cell(row, c, 'd', Moment(value, type == ftTime));
+            else if (type == ftGraphic && format == Format::XLS)
+                continue;
+            else
+                out += Cell(row, c, 's', Json(text));
         }
     }
     return out;
@@ -218,8 +231,8 @@ std::string ReadCellsAsPrinted(Reader reader, const std::string& fileName, const
     case Reader::LibreOffice: return Output(python + " libreoffice " + file + " 1252 " + work);
     case Reader::SheetJS: break;
     }
-    return Output("node " + ShellQuote((here / "readers/read_sheetjs.js").string()) + " " + ShellQuote(sheetJs.string()) +
-                  " " + file + " 1252");
+    return Output("node " + ShellQuote((here / "readers/read_sheetjs.js").string()) + " " +
+                  ShellQuote(sheetJs.string()) + " " + file + " 1252");
 }
 
 // The same with numbers rounded as the expected lines of the sample are.
@@ -259,8 +272,10 @@ TEST_P(SpreadsheetReadBackTest, ReaderFindsEveryCell) {
     }
 
     const std::set<std::string> got = Lines(DropCells(ReadCells(c.reader, w->FileName, dir), c.unreadable));
-    const std::set<std::string> expected = Lines(DropCells(ExpectedCells(c.format, c.reader, *ds, fields), c.unreadable));
-    if (!c.unreadable.empty()) std::printf("%s leaves %zu cells unchecked: it %s\n", c.name, c.unreadable.size(), c.why);
+    const std::set<std::string> expected =
+        Lines(DropCells(ExpectedCells(c.format, c.reader, *ds, fields), c.unreadable));
+    if (!c.unreadable.empty())
+        std::printf("%s leaves %zu cells unchecked: it %s\n", c.name, c.unreadable.size(), c.why);
     EXPECT_EQ(Missing(expected, got), "") << "cells the reader did not find";
     EXPECT_EQ(Missing(got, expected), "") << "cells the reader found instead";
 }
@@ -302,16 +317,15 @@ TEST_P(SpreadsheetTypedValueTest, NumbersSurviveTheRunsSeparatorsAndEditsAreWrit
     FormatSettingsGuard guard;
     DefaultFormatSettings() = FormatSettings::English();
     TempFolder dir;
-    auto ds = OpenDataSet({{"ID", ftInteger}, {"AMOUNT", ftFloat}, {"PRICE", ftCurrency}, {"NAME", ftString, 8}},
-                          {{1, 1234.75, Currency{125000}, "one"},
-                           {2, 2.5, Currency{-5000}, "two"},
-                           {3, -0.125, Currency{0}, "three"}});
+    auto ds = OpenDataSet(
+        {{"ID", ftInteger}, {"AMOUNT", ftFloat}, {"PRICE", ftCurrency}, {"NAME", ftString, 8}},
+        {{1, 1234.75, Currency{125000}, "one"}, {2, 2.5, Currency{-5000}, "two"}, {3, -0.125, Currency{0}, "three"}});
     auto w = MakeWriter(c.format);
     UseDataSet(*w, *ds);
     w->DataFormats.DecimalSeparator = ",";
     w->DataFormats.ThousandSeparator = ".";
-    w->OnGetCellParams = [](TDBExportBaseComponent&, TField* field, std::string& text, TFont&, TAlignment&,
-                            TColor&, TCellType&) {
+    w->OnGetCellParams = [](TDBExportBaseComponent&, TField* field, std::string& text, TFont&, TAlignment&, TColor&,
+                            TCellType&) {
         const std::pair<const char*, const char*> edits[] = {
             {"2,5", "7,25"}, {"-0,5", ""}, {"3", "n/a"}, {"two", "zwei"}};
         for (const auto& [before, after] : edits)
@@ -371,24 +385,34 @@ std::string ExpectedAdversarialCells(Format format, TDataSet& ds, const std::vec
             case ftLargeint:
                 if (value.AsLargeInt() > (std::int64_t{1} << 53) || value.AsLargeInt() < -(std::int64_t{1} << 53))
                     out += Cell(row, c, 's', Json(text));
-                else out += Cell(row, c, 'n', ExactFloatText(value.AsFloat()));
+                else
+                    out += Cell(row, c, 'n', ExactFloatText(value.AsFloat()));
                 break;
-            case ftBCD: case ftCurrency: {
+            case ftBCD:
+            case ftCurrency: {
                 const std::string digits = std::to_string(value.AsCurrency().Scaled);
                 const std::size_t significant = digits.find_last_not_of('0') + 1 - (digits[0] == '-' ? 1 : 0);
-                if (significant > 15) out += Cell(row, c, 's', Json(text));
-                else out += Cell(row, c, 'n', ExactFloatText(value.AsFloat()));
+                if (significant > 15)
+                    out += Cell(row, c, 's', Json(text));
+                else
+                    out += Cell(row, c, 'n', ExactFloatText(value.AsFloat()));
                 break;
             }
-            case ftSmallint: case ftInteger: case ftFloat:
-                if (std::isfinite(value.AsFloat())) out += Cell(row, c, 'n', ExactFloatText(value.AsFloat()));
-                else out += Cell(row, c, 's', Json(text));
+            case ftSmallint:
+            case ftInteger:
+            case ftFloat:
+                if (std::isfinite(value.AsFloat()))
+                    out += Cell(row, c, 'n', ExactFloatText(value.AsFloat()));
+                else
+                    out += Cell(row, c, 's', Json(text));
                 break;
             default: {
                 const double moment = value.AsDateTime();
                 const bool time = field->DataType() == ftTime;
-                if (format != Format::XLS || (!time && moment < firstSheetDay)) out += Cell(row, c, 's', Json(text));
-                else out += Cell(row, c, 'd', Moment(moment, time));
+                if (format != Format::XLS || (!time && moment < firstSheetDay))
+                    out += Cell(row, c, 's', Json(text));
+                else
+                    out += Cell(row, c, 'd', Moment(moment, time));
             }
             }
         }
@@ -459,8 +483,8 @@ TEST(XlsRowLimitTest, RowsPastTheReadersLimitGoOnInFurtherFiles) {
 
     const std::string files[] = {w.FileName, dir.File("rows001.xls"), dir.File("rows002.xls")};
     ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0].Text,
-              "The " + files[0] + ", " + files[1] + ", " + files[2] + " file was successfully generated with exported data.");
+    EXPECT_EQ(ui.Messages[0].Text, "The " + files[0] + ", " + files[1] + ", " + files[2] +
+                                       " file was successfully generated with exported data.");
     const std::string count =
         "/usr/bin/python3 -c 'import sys, xlrd; s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0); "
         "print(s.nrows, s.cell_value(0, 0), int(s.cell_value(1, 0)), int(s.cell_value(s.nrows - 1, 0)))' ";

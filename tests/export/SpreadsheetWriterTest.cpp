@@ -24,7 +24,6 @@ std::string Hex(const std::string& bytes) {
     return out;
 }
 
-
 // Opens the writers' steps to the tests; every step's bytes go to a fresh stream.
 template <class Writer>
 class Probe : public Writer {
@@ -43,8 +42,8 @@ public:
         return stream.DataString();
     }
     // The bytes of one cell at row 1, column 2.
-    std::string Cell(TCellType kind, const std::string& text, TAlignment alignment = taLeftJustify,
-                     int col = 2, int row = 1) {
+    std::string Cell(TCellType kind, const std::string& text, TAlignment alignment = taLeftJustify, int col = 2,
+                     int row = 1) {
         return Bytes([&] { WriteCell(TextCell(kind, row, col, text, alignment)); });
     }
 };
@@ -53,7 +52,7 @@ struct CellCase {
     const char* name;
     TCellType kind;
     std::string text;
-    std::string expected;  // hex bytes
+    std::string expected; // hex bytes
     TAlignment alignment = taLeftJustify;
     std::vector<TSMOption> options = {};
     int col = 2;
@@ -205,7 +204,8 @@ TEST(SpreadsheetTableTest, DimensionsRangesAndWidths) {
         // Two columns (the count is one more) and ten rows: the last cell is column 1, row 9.
         {"wk1 range", wk1.Bytes([&] { wk1.BeginTable(10, 3); }), "06 00 08 00 00 00 00 00 01 00 09 00"},
         {"wq1 range", wq1.Bytes([&] { wq1.BeginTable(10, 3); }), "06 00 08 00 00 00 00 00 01 00 09 00"},
-        {"wk1 range of 300 columns", wk1.Bytes([&] { wk1.BeginTable(10, 301); }), "06 00 08 00 00 00 00 00 ff 00 09 00"},
+        {"wk1 range of 300 columns", wk1.Bytes([&] { wk1.BeginTable(10, 301); }),
+         "06 00 08 00 00 00 00 00 ff 00 09 00"},
         {"wk1 width", wk1.Bytes([&] { wk1.SetColumnWidth(1, 10); }), ""},
         {"wq1 width 10", wq1.Bytes([&] { wq1.SetColumnWidth(1, 10); }), "08 00 03 00 01 00 0c"},
         {"wq1 width 7", wq1.Bytes([&] { wq1.SetColumnWidth(1, 7); }), "08 00 03 00 01 00 07"},
@@ -225,8 +225,8 @@ TEST(XlsFontTest, FourFontsPerFileThenIndexZero) {
         return f;
     };
     EXPECT_EQ(w.AddFont(nullptr), -1);
-    const TFont fonts[] = {font("Arial", 8, 0), font("Arial", 8, fsBold), font("Arial", 10, 0),
-                           font("Courier", 8, 0), font("Times", 8, 0)};
+    const TFont fonts[] = {font("Arial", 8, 0), font("Arial", 8, fsBold), font("Arial", 10, 0), font("Courier", 8, 0),
+                           font("Times", 8, 0)};
     const int expected[] = {0, 1, 2, 3, -1};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(w.AddFont(&fonts[i]), expected[i]) << i;
     EXPECT_EQ(w.AddFont(&fonts[1]), 1) << "a known font keeps its index";
@@ -256,17 +256,16 @@ TEST(SylkLineTest, LinesOfEachStep) {
         {"number as the shortest text of its double",
          w.Bytes([&] { w.WriteCell(TextCell(ctDouble, 0, 0, "0.30000000000000004")); }),
          "C;Y1;X1;K0.30000000000000004\r\nF;FG0L\r\n"},
-        {"whole number beyond 2^53 as text", w.Bytes([&] { w.WriteCell(TextCell(ctInteger, 0, 0, "9007199254740993")); }),
+        {"whole number beyond 2^53 as text",
+         w.Bytes([&] { w.WriteCell(TextCell(ctInteger, 0, 0, "9007199254740993")); }),
          "C;Y1;X1;K\"9007199254740993\"\r\nF;FG0L\r\n"},
         {"unreadable number as text", w.Bytes([&] { w.WriteCell(TextCell(ctDouble, 0, 0, "n/a")); }),
          "C;Y1;X1;K\"n/a\"\r\nF;FG0L\r\n"},
         {"centred", w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "a", taCenter)); }),
          "C;Y1;X1;K\"a\"\r\nF;FG0C\r\n"},
-        {"semicolons doubled, quotes kept",
-         w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "a;b \"c\";")); }),
+        {"semicolons doubled, quotes kept", w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "a;b \"c\";")); }),
          "C;Y1;X1;K\"a;;b \"c\";;\"\r\nF;FG0L\r\n"},
-        {"line breaks escaped",
-         w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "1\r\n2\n3\r4")); }),
+        {"line breaks escaped", w.Bytes([&] { w.WriteCell(TextCell(ctString, 0, 0, "1\r\n2\n3\r4")); }),
          "C;Y1;X1;K\"1\x1B :2\x1B :3\x1B :4\"\r\nF;FG0L\r\n"},
         {"column width", w.Bytes([&] { w.SetColumnWidth(0, 15); }), "F;W1 1 15\r\n"},
         {"bounds", w.Bytes([&] { w.BeginTable(10, 4); }), "B;Y11;X5\r\n"},
@@ -317,13 +316,12 @@ TEST_P(RowLimitTest, TheRowAfterTheLastStopsTheRun) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Writers, RowLimitTest,
-    testing::Values(RowLimitCase{"WK1", [] { return std::make_unique<TDBExportToWKS>(); },
-                                 "Lotus 1-2-3 spreadsheet can not contain more than 65536 rows"},
-                    RowLimitCase{"WQ1", [] { return std::make_unique<TDBExportToQuattro>(); },
-                                 "Quattro Pro spreadsheet can not contain more than 65536 rows"}),
-    [](const testing::TestParamInfo<RowLimitCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Writers, RowLimitTest,
+                         testing::Values(RowLimitCase{"WK1", [] { return std::make_unique<TDBExportToWKS>(); },
+                                                      "Lotus 1-2-3 spreadsheet can not contain more than 65536 rows"},
+                                         RowLimitCase{"WQ1", [] { return std::make_unique<TDBExportToQuattro>(); },
+                                                      "Quattro Pro spreadsheet can not contain more than 65536 rows"}),
+                         [](const testing::TestParamInfo<RowLimitCase>& p) { return std::string(p.param.name); });
 
 TEST(XlsDateTest, UnreadableDateFailsTheRun) {
     FormatSettingsGuard guard;
@@ -341,7 +339,7 @@ namespace {
 const std::filesystem::path expectedDir = std::filesystem::path(__FILE__).parent_path() / "expected";
 
 struct FileCase {
-    const char* name;  // the folder of the expected file
+    const char* name; // the folder of the expected file
     std::function<std::unique_ptr<TDBExportToCellFile>()> make;
     const char* file;
     std::function<void(TDBExportToCellFile&)> configure = [](TDBExportToCellFile&) {};

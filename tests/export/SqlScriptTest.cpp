@@ -28,8 +28,8 @@ struct SqlCase {
     std::vector<ListDataSet::Column> columns;
     ListDataSet::Rows rows;
     std::function<void(TDBExportToSQL&)> configure;
-    std::string expected;  // the whole script
-    int notWritten = 0;    // values the script could not hold
+    std::string expected; // the whole script
+    int notWritten = 0; // values the script could not hold
 };
 
 class SqlScriptTest : public testing::TestWithParam<SqlCase> {};
@@ -216,7 +216,7 @@ TEST(SqlScriptReadBackTest, SQLiteReadsEveryValueExactly) {
     w.SQLTypes.Memo = "TEXT";
     w.SQLTypes.Date = w.SQLTypes.Time = w.SQLTypes.DateTime = "TEXT";
     UseColumns(w, {{"ID", 5}, {"BIG", 5}, {"REAL", 5}, {"STAMP", 5}, {"CLOCK", 5}, {"BIN", 5}});
-    w.Columns[0].Title.Caption = "ORDER";  // a reserved word
+    w.Columns[0].Title.Caption = "ORDER"; // a reserved word
     w.FileName = dir.File("out.sql");
     w.Execute();
     ASSERT_EQ(w.Statistic.Result, erCompleted);
@@ -251,7 +251,8 @@ TEST(SqlScriptReadBackTest, SQLiteReadsEveryValueExactly) {
 TEST(SqlScriptReadBackTest, PostgreSQLReadsEveryValue) {
     const char* host = std::getenv("VELMAR_PG_HOST");
     const char* port = std::getenv("VELMAR_PG_PORT");
-    if (!host || !port) GTEST_SKIP() << "no test server: VELMAR_PG_HOST and _PORT are not set (scripts/test starts the servers)";
+    if (!host || !port)
+        GTEST_SKIP() << "no test server: VELMAR_PG_HOST and _PORT are not set (scripts/test starts the servers)";
     const auto variable = [](const char* name) {
         const char* value = std::getenv(name);
         return std::string(value ? value : "");

@@ -18,10 +18,10 @@ void SmallColumns(TDBExportBaseComponent& w) { UseColumns(w, {{"ID", 4}, {"AMOUN
 struct TextCase {
     const char* name;
     std::function<void(TDBExportToText&)> configure;
-    std::vector<std::string> files;  // written files, compared with expected/<name>/<file>
+    std::vector<std::string> files; // written files, compared with expected/<name>/<file>
     TSMEResult result = erCompleted;
     bool emptyDataSet = false;
-    int valuesNotWritten = -1;  // -1: not checked
+    int valuesNotWritten = -1; // -1: not checked
 };
 
 class TextWriterTest : public testing::TestWithParam<TextCase> {};
@@ -153,7 +153,7 @@ const TextCase textCases[] = {
      {"out.txt"},
      erCompleted,
      false,
-     3},  // a name wider than its column is cut, one with a line break has a blank instead; a letter lost
+     3}, // a name wider than its column is cut, one with a line break has a blank instead; a letter lost
     {"fixed_width_no_separator",
      [](TDBExportToText& w) {
          SmallColumns(w);

@@ -12,11 +12,13 @@ namespace {
 
 TEST(WordWriterTest, ColourIndexes) {
     const std::pair<TColor, int> cases[] = {
-        {clBlack, 1},           {RGB(0, 0, 255), 2},     {RGB(0, 255, 255), 3}, {RGB(0, 255, 0), 4},
-        {RGB(255, 0, 255), 5},  {RGB(255, 0, 0), 6},     {RGB(255, 255, 0), 7}, {clWhite, 8},
-        {RGB(0, 0, 128), 9},    {RGB(0, 128, 128), 10},  {RGB(0, 128, 0), 11},  {RGB(128, 0, 128), 12},
-        {RGB(128, 0, 0), 13},   {RGB(128, 128, 0), 14},  {RGB(128, 128, 128), 15}, {clSilver, 16},
-        {RGB(1, 2, 3), 0},      {clWindowText, 1},       {clWindow, 8},
+        {clBlack, 1},           {RGB(0, 0, 255), 2},    {RGB(0, 255, 255), 3},
+        {RGB(0, 255, 0), 4},    {RGB(255, 0, 255), 5},  {RGB(255, 0, 0), 6},
+        {RGB(255, 255, 0), 7},  {clWhite, 8},           {RGB(0, 0, 128), 9},
+        {RGB(0, 128, 128), 10}, {RGB(0, 128, 0), 11},   {RGB(128, 0, 128), 12},
+        {RGB(128, 0, 0), 13},   {RGB(128, 128, 0), 14}, {RGB(128, 128, 128), 15},
+        {clSilver, 16},         {RGB(1, 2, 3), 0},      {clWindowText, 1},
+        {clWindow, 8},
     };
     for (const auto& [color, index] : cases) EXPECT_EQ(TDBExportToWord::ColorToWordIndex(color), index) << color;
 }
@@ -78,7 +80,8 @@ TEST(WordDocumentTest, FinishedRowsAreWrittenOut) {
     const std::string rtf = document.ToRTF();
     EXPECT_EQ(rtf.rfind("}"), rtf.size() - 1);
     std::vector<std::size_t> rows;
-    for (std::size_t at = rtf.find("\\trowd"); at != std::string::npos; at = rtf.find("\\trowd", at + 1)) rows.push_back(at);
+    for (std::size_t at = rtf.find("\\trowd"); at != std::string::npos; at = rtf.find("\\trowd", at + 1))
+        rows.push_back(at);
     ASSERT_EQ(rows.size(), 3u) << rtf;
     EXPECT_LT(rtf.find("Before\\par"), rows[0]);
     EXPECT_GT(rtf.find("After\\par"), rtf.find("last}\\cell"));
@@ -223,8 +226,9 @@ TEST(WordWriterTest, PasswordProtectionIsReportedWithoutThePassword) {
         ASSERT_EQ(ui.Messages.size(), 1u);
         const std::string generated = "The " + w.FileName + " file was successfully generated with exported data.";
         EXPECT_EQ(ui.Messages[0].Text,
-                  password.empty() ? generated
-                                   : generated + " The document is protected without its password: anyone can lift the protection.");
+                  password.empty()
+                      ? generated
+                      : generated + " The document is protected without its password: anyone can lift the protection.");
     }
 }
 
@@ -240,7 +244,9 @@ TEST(WordReadBackTest, LibreOfficeReadsEveryCell) {
     w.Options.Include(soColorsFonts);
     w.Options.Include(soColLines);
     w.AddTitle = true;
-    w.Header = {"Right {x} \\ \xC5\x81\xC3\xB3" "d\xC5\xBA", "Left"};
+    w.Header = {"Right {x} \\ \xC5\x81\xC3\xB3"
+                "d\xC5\xBA",
+                "Left"};
     w.Footer = {"The end"};
     w.OnGetCellParams = [](TDBExportBaseComponent&, TField* field, std::string& text, TFont&, TAlignment& alignment,
                            TColor&, TCellType&) {

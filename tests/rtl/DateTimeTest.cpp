@@ -13,17 +13,15 @@ namespace {
 
 constexpr double kOneMSec = 1.0 / 86'400'000;
 
-TEST(EncodeDateTest, CountsDaysFromTheEndOf1899)
-{
+TEST(EncodeDateTest, CountsDaysFromTheEndOf1899) {
     const struct {
         int Year, Month, Day;
         double Serial;
         int DayOfWeek;
     } cases[] = {
-        {1899, 12, 30, 0, 7},     {1899, 12, 31, 1, 1},     {1900, 1, 1, 2, 2},
-        {1900, 3, 1, 61, 5},      {1970, 1, 1, 25569, 5},   {2000, 1, 1, 36526, 7},
-        {2024, 2, 29, 45351, 5},  {1, 1, 1, -693593, 2},    {9999, 12, 31, 2958465, 6},
-        {1899, 12, 29, -1, 6},    {1600, 2, 29, -109512, 3},
+        {1899, 12, 30, 0, 7},       {1899, 12, 31, 1, 1},   {1900, 1, 1, 2, 2},        {1900, 3, 1, 61, 5},
+        {1970, 1, 1, 25569, 5},     {2000, 1, 1, 36526, 7}, {2024, 2, 29, 45351, 5},   {1, 1, 1, -693593, 2},
+        {9999, 12, 31, 2958465, 6}, {1899, 12, 29, -1, 6},  {1600, 2, 29, -109512, 3},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeDate(c.Year, c.Month, c.Day), c.Serial) << c.Year << "-" << c.Month << "-" << c.Day;
@@ -34,11 +32,10 @@ TEST(EncodeDateTest, CountsDaysFromTheEndOf1899)
     }
 }
 
-TEST(EncodeDateTest, RejectsDatesThatDoNotExist)
-{
+TEST(EncodeDateTest, RejectsDatesThatDoNotExist) {
     const struct {
         int Year, Month, Day;
-    } cases[] = {{2023, 2, 29}, {1900, 2, 29}, {0, 1, 1}, {10000, 1, 1}, {2024, 13, 1},
+    } cases[] = {{2023, 2, 29}, {1900, 2, 29}, {0, 1, 1},    {10000, 1, 1}, {2024, 13, 1},
                  {2024, 0, 1},  {2024, 4, 31}, {2024, 1, 0}, {2024, 1, 32}, {-5, 1, 1}};
     for (const auto& c : cases) {
         TDateTime value = 123;
@@ -50,8 +47,7 @@ TEST(EncodeDateTest, RejectsDatesThatDoNotExist)
     }
 }
 
-TEST(EncodeTimeTest, EncodesAndRejects)
-{
+TEST(EncodeTimeTest, EncodesAndRejects) {
     EXPECT_EQ(EncodeTime(0, 0, 0, 0), 0);
     EXPECT_EQ(EncodeTime(12, 0, 0, 0), 0.5);
     EXPECT_EQ(EncodeTime(6, 0, 0, 0), 0.25);
@@ -69,8 +65,7 @@ TEST(EncodeTimeTest, EncodesAndRejects)
     }
 }
 
-TEST(DecodeTest, RoundsToTheMillisecondWithoutReaching60SecondsOr24Hours)
-{
+TEST(DecodeTest, RoundsToTheMillisecondWithoutReaching60SecondsOr24Hours) {
     const double day = EncodeDate(2024, 12, 31);
     const struct {
         double Value;
@@ -96,8 +91,7 @@ TEST(DecodeTest, RoundsToTheMillisecondWithoutReaching60SecondsOr24Hours)
     }
 }
 
-TEST(DecodeTest, RejectsValuesOutsideTheCalendar)
-{
+TEST(DecodeTest, RejectsValuesOutsideTheCalendar) {
     for (const double value : {-693594.0, 2958466.0, 1e300, std::numeric_limits<double>::quiet_NaN(),
                                std::numeric_limits<double>::infinity()}) {
         int year = 0, month = 0, day = 0;
@@ -106,16 +100,14 @@ TEST(DecodeTest, RejectsValuesOutsideTheCalendar)
     }
 }
 
-TEST(IsLeapYearTest, FollowsTheGregorianRule)
-{
+TEST(IsLeapYearTest, FollowsTheGregorianRule) {
     EXPECT_TRUE(IsLeapYear(2024));
     EXPECT_TRUE(IsLeapYear(2000));
     EXPECT_FALSE(IsLeapYear(1900));
     EXPECT_FALSE(IsLeapYear(2023));
 }
 
-TEST(NowTest, DateIsTheWholeDayOfNow)
-{
+TEST(NowTest, DateIsTheWholeDayOfNow) {
     const TDateTime now = Now();
     const TDateTime today = Date();
     EXPECT_EQ(today, std::trunc(today));
@@ -130,10 +122,7 @@ struct FormatDateCase {
     const char* German;
 };
 
-void PrintTo(const FormatDateCase& c, std::ostream* os)
-{
-    *os << '"' << c.Format << '"';
-}
+void PrintTo(const FormatDateCase& c, std::ostream* os) { *os << '"' << c.Format << '"'; }
 
 class FormatDateTimeTest : public ::testing::TestWithParam<FormatDateCase> {
 protected:
@@ -141,8 +130,7 @@ protected:
     const TDateTime value_ = EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 45);
 };
 
-TEST_P(FormatDateTimeTest, WritesThePattern)
-{
+TEST_P(FormatDateTimeTest, WritesThePattern) {
     const auto& c = GetParam();
     EXPECT_EQ(FormatDateTime(c.Format, value_, FormatSettings::English()), c.English) << c.Format;
     EXPECT_EQ(FormatDateTime(c.Format, value_, FormatSettings::ForLocale("de_DE")), c.German) << c.Format;
@@ -150,29 +138,29 @@ TEST_P(FormatDateTimeTest, WritesThePattern)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormatDateTimeTest,
-    ::testing::Values(
-        FormatDateCase{"yyyy-mm-dd hh:nn:ss.zzz", "2024-03-05 14:07:09.045", "2024-03-05 14:07:09.045"},
-        FormatDateCase{"d/m/yy", "5/3/24", "5.3.24"}, FormatDateCase{"y yyy", "24 2024", "24 2024"},
-        FormatDateCase{"dd mmm yyyy", "05 Mar 2024", "05 Mär 2024"},
-        FormatDateCase{"dddd, mmmm d", "Tuesday, March 5", "Dienstag, März 5"},
-        FormatDateCase{"ddd", "Tue", "Di"}, FormatDateCase{"ddddd", "3/5/2024", "05.03.2024"},
-        FormatDateCase{"dddddd", "Tuesday, March 5, 2024", "Dienstag, 5. März 2024"},
-        FormatDateCase{"h:mm", "14:07", "14:07"}, FormatDateCase{"hh:mm:ss", "14:07:09", "14:07:09"},
-        FormatDateCase{"h'h'm", "14h7", "14h7"}, FormatDateCase{"yyyy-mm", "2024-03", "2024-03"},
-        FormatDateCase{"mm/dd hh", "03/05 14", "03.05 14"}, FormatDateCase{"HH:MM", "14:07", "14:07"},
-        FormatDateCase{"YYYY-MM-DD", "2024-03-05", "2024-03-05"},
-        FormatDateCase{"n nn s ss z zz zzz", "7 07 9 09 45 45 045", "7 07 9 09 45 45 045"},
-        FormatDateCase{"hh:mm am/pm", "02:07 pm", "02:07 pm"}, FormatDateCase{"h:mm AM/PM", "2:07 PM", "2:07 PM"},
-        FormatDateCase{"h a/p", "2 p", "2 p"}, FormatDateCase{"h:nn ampm", "2:07 PM", "2:07 "},
-        FormatDateCase{"hh 'o''clock'", "14 oclock", "14 oclock"},
-        FormatDateCase{"am", "a3", "a3"}, FormatDateCase{"t", "2:07 PM", "14:07"},
-        FormatDateCase{"tt", "2:07:09 PM", "14:07:09"}, FormatDateCase{"c", "3/5/2024 2:07:09 PM", "05.03.2024 14:07:09"},
-        FormatDateCase{"", "3/5/2024 2:07:09 PM", "05.03.2024 14:07:09"},
-        FormatDateCase{"\"d\" d 'yyyy'", "d 5 yyyy", "d 5 yyyy"},
-        FormatDateCase{"yyyy年m月d日", "2024年3月5日", "2024年3月5日"}, FormatDateCase{"x q", "x q", "x q"}));
+    ::testing::Values(FormatDateCase{"yyyy-mm-dd hh:nn:ss.zzz", "2024-03-05 14:07:09.045", "2024-03-05 14:07:09.045"},
+                      FormatDateCase{"d/m/yy", "5/3/24", "5.3.24"}, FormatDateCase{"y yyy", "24 2024", "24 2024"},
+                      FormatDateCase{"dd mmm yyyy", "05 Mar 2024", "05 Mär 2024"},
+                      FormatDateCase{"dddd, mmmm d", "Tuesday, March 5", "Dienstag, März 5"},
+                      FormatDateCase{"ddd", "Tue", "Di"}, FormatDateCase{"ddddd", "3/5/2024", "05.03.2024"},
+                      FormatDateCase{"dddddd", "Tuesday, March 5, 2024", "Dienstag, 5. März 2024"},
+                      FormatDateCase{"h:mm", "14:07", "14:07"}, FormatDateCase{"hh:mm:ss", "14:07:09", "14:07:09"},
+                      FormatDateCase{"h'h'm", "14h7", "14h7"}, FormatDateCase{"yyyy-mm", "2024-03", "2024-03"},
+                      FormatDateCase{"mm/dd hh", "03/05 14", "03.05 14"}, FormatDateCase{"HH:MM", "14:07", "14:07"},
+                      FormatDateCase{"YYYY-MM-DD", "2024-03-05", "2024-03-05"},
+                      FormatDateCase{"n nn s ss z zz zzz", "7 07 9 09 45 45 045", "7 07 9 09 45 45 045"},
+                      FormatDateCase{"hh:mm am/pm", "02:07 pm", "02:07 pm"},
+                      FormatDateCase{"h:mm AM/PM", "2:07 PM", "2:07 PM"}, FormatDateCase{"h a/p", "2 p", "2 p"},
+                      FormatDateCase{"h:nn ampm", "2:07 PM", "2:07 "},
+                      FormatDateCase{"hh 'o''clock'", "14 oclock", "14 oclock"}, FormatDateCase{"am", "a3", "a3"},
+                      FormatDateCase{"t", "2:07 PM", "14:07"}, FormatDateCase{"tt", "2:07:09 PM", "14:07:09"},
+                      FormatDateCase{"c", "3/5/2024 2:07:09 PM", "05.03.2024 14:07:09"},
+                      FormatDateCase{"", "3/5/2024 2:07:09 PM", "05.03.2024 14:07:09"},
+                      FormatDateCase{"\"d\" d 'yyyy'", "d 5 yyyy", "d 5 yyyy"},
+                      FormatDateCase{"yyyy年m月d日", "2024年3月5日", "2024年3月5日"},
+                      FormatDateCase{"x q", "x q", "x q"}));
 
-TEST(FormatDateTimeTest, ShowsTwelveOClockForMidnightAndNoon)
-{
+TEST(FormatDateTimeTest, ShowsTwelveOClockForMidnightAndNoon) {
     const FormatSettings en = FormatSettings::English();
     EXPECT_EQ(FormatDateTime("h:nn AM/PM", EncodeTime(0, 30, 0, 0), en), "12:30 AM");
     EXPECT_EQ(FormatDateTime("h:nn AM/PM", EncodeTime(12, 15, 0, 0), en), "12:15 PM");
@@ -181,24 +169,21 @@ TEST(FormatDateTimeTest, ShowsTwelveOClockForMidnightAndNoon)
     EXPECT_EQ(FormatDateTime("hh-hh AM/PM", EncodeTime(13, 0, 0, 0), en), "13-01 PM");
 }
 
-TEST(FormatDateTimeTest, MapsSlashAndColonToTheSeparators)
-{
+TEST(FormatDateTimeTest, MapsSlashAndColonToTheSeparators) {
     FormatSettings fs = FormatSettings::English();
     fs.DateSeparator = "-";
     fs.TimeSeparator = ".";
     EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn", EncodeDate(2024, 3, 5) + 0.5, fs), "2024-03-05 12.00");
 }
 
-TEST(FormatDateTimeTest, StopsOnAFormatThatNamesItself)
-{
+TEST(FormatDateTimeTest, StopsOnAFormatThatNamesItself) {
     FormatSettings fs = FormatSettings::English();
     fs.ShortDateFormat = "ddddd|";
     fs.LongTimeFormat = "c";
     EXPECT_NO_THROW(FormatDateTime("c", EncodeDate(2024, 3, 5) + 0.5, fs));
 }
 
-TEST(DateTimeToStrTest, ShowsTheTimeOnlyWhenThereIsOne)
-{
+TEST(DateTimeToStrTest, ShowsTheTimeOnlyWhenThereIsOne) {
     const FormatSettings en = FormatSettings::English();
     const FormatSettings de = FormatSettings::ForLocale("de_DE");
     const TDateTime date = EncodeDate(2024, 3, 5);
@@ -211,8 +196,7 @@ TEST(DateTimeToStrTest, ShowsTheTimeOnlyWhenThereIsOne)
     EXPECT_EQ(TimeToStr(0, en), "12:00:00 AM");
 }
 
-TEST(ExpandTwoDigitYearTest, PlacesTheYearInTheWindow)
-{
+TEST(ExpandTwoDigitYearTest, PlacesTheYearInTheWindow) {
     const struct {
         int Year, Current, Window, Expected;
     } cases[] = {{24, 2026, 50, 2024}, {80, 2026, 50, 1980}, {76, 2026, 50, 1976}, {75, 2026, 50, 2075},
@@ -221,15 +205,13 @@ TEST(ExpandTwoDigitYearTest, PlacesTheYearInTheWindow)
     for (const auto& c : cases) EXPECT_EQ(ExpandTwoDigitYear(c.Year, c.Current, c.Window), c.Expected) << c.Year;
 }
 
-int CurrentYear()
-{
+int CurrentYear() {
     int year = 0, month = 0, day = 0;
     DecodeDate(Date(), year, month, day);
     return year;
 }
 
-TEST(StrToDateTest, ReadsInTheShortDateFormatsOrder)
-{
+TEST(StrToDateTest, ReadsInTheShortDateFormatsOrder) {
     FormatSettings ymd = FormatSettings::ForLocale("ja_JP");
     const struct {
         const char* Text;
@@ -250,11 +232,10 @@ TEST(StrToDateTest, ReadsInTheShortDateFormatsOrder)
     for (const auto& c : cases) EXPECT_EQ(StrToDate(c.Text, c.Settings), EncodeDate(c.Year, c.Month, c.Day)) << c.Text;
 }
 
-TEST(StrToDateTest, RejectsWhatIsNotADate)
-{
+TEST(StrToDateTest, RejectsWhatIsNotADate) {
     const FormatSettings en = FormatSettings::English();
-    for (const char* text : {"", "abc", "2/29/2023", "13/1/2024", "3-5-2024", "3/5/2024/1", "3/5/12345", "3/5/2024 10:00",
-                             "3/", "/5/2024", "3/5/", "0/5/2024"}) {
+    for (const char* text : {"", "abc", "2/29/2023", "13/1/2024", "3-5-2024", "3/5/2024/1", "3/5/12345",
+                             "3/5/2024 10:00", "3/", "/5/2024", "3/5/", "0/5/2024"}) {
         EXPECT_EQ(test::RaisedBy<EConvertError>([&] { StrToDate(text, en); }),
                   std::string("'") + text + "' is not a valid date");
     }
@@ -265,15 +246,11 @@ struct TimeCase {
     int Hour, Minute, Second, MSec;
 };
 
-void PrintTo(const TimeCase& c, std::ostream* os)
-{
-    *os << '"' << c.Text << '"';
-}
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << '"' << c.Text << '"'; }
 
 class StrToTimeTest : public ::testing::TestWithParam<TimeCase> {};
 
-TEST_P(StrToTimeTest, ReadsHoursMinutesSecondsAndMarkers)
-{
+TEST_P(StrToTimeTest, ReadsHoursMinutesSecondsAndMarkers) {
     const auto& c = GetParam();
     EXPECT_DOUBLE_EQ(StrToTime(c.Text, FormatSettings::English()), EncodeTime(c.Hour, c.Minute, c.Second, c.MSec))
         << c.Text;
@@ -288,25 +265,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrToTimeTest,
                                            TimeCase{"14:07:09.045", 14, 7, 9, 45},
                                            TimeCase{"14:07:09.0456", 14, 7, 9, 45}));
 
-TEST(StrToTimeTest, ReadsTheSettingsSeparators)
-{
+TEST(StrToTimeTest, ReadsTheSettingsSeparators) {
     const FormatSettings de = FormatSettings::ForLocale("de_DE");
     EXPECT_DOUBLE_EQ(StrToTime("14:07:09,5", de), EncodeTime(14, 7, 9, 500));
     EXPECT_DOUBLE_EQ(StrToTime("2:07 PM", de), EncodeTime(14, 7, 0, 0));
 }
 
-TEST(StrToTimeTest, RejectsWhatIsNotATime)
-{
+TEST(StrToTimeTest, RejectsWhatIsNotATime) {
     const FormatSettings en = FormatSettings::English();
-    for (const char* text : {"", "abc", "24:00", "14:60", "14:07:60", "13:00 PM", "0:30 AM", "14", "14:", "14:07:",
-                             "14:07:09.", "14:07 XM", "14:07 PM PM", "3/5/2024"}) {
+    for (const char* text : {"", "abc", "24:00", "14:60", "14:07:60", "13:00 PM", "0:30 AM", "14",
+                             "14:", "14:07:", "14:07:09.", "14:07 XM", "14:07 PM PM", "3/5/2024"}) {
         EXPECT_EQ(test::RaisedBy<EConvertError>([&] { StrToTime(text, en); }),
                   std::string("'") + text + "' is not a valid time");
     }
 }
 
-TEST(StrToDateTimeTest, ReadsDateTimeOrEither)
-{
+TEST(StrToDateTimeTest, ReadsDateTimeOrEither) {
     const FormatSettings en = FormatSettings::English();
     const TDateTime date = EncodeDate(2024, 3, 5);
     EXPECT_DOUBLE_EQ(StrToDateTime("3/5/2024 2:07:09 PM", en), date + EncodeTime(14, 7, 9, 0));
@@ -319,8 +293,7 @@ TEST(StrToDateTimeTest, ReadsDateTimeOrEither)
     }
 }
 
-TEST(StrToDateTimeTest, ReadsBackWhatDateTimeToStrWrote)
-{
+TEST(StrToDateTimeTest, ReadsBackWhatDateTimeToStrWrote) {
     const TDateTime value = EncodeDate(2031, 11, 30) + EncodeTime(23, 59, 58, 0);
     for (const char* locale : {"en_US", "en_GB", "de_DE", "fr_FR", "nl_NL", "ru_RU", "pl_PL", "ja_JP", "zh_CN"}) {
         const FormatSettings fs = FormatSettings::ForLocale(locale);

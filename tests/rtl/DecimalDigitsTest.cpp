@@ -15,8 +15,7 @@ namespace {
 
 // The value rounded to `significant` digits as the C library's printf writes it, as digits without
 // trailing zeros and the exponent of DecimalDigits (0.D1D2... * 10^Exponent).
-void PrintfDigits(double value, int significant, std::string& digits, int& exponent)
-{
+void PrintfDigits(double value, int significant, std::string& digits, int& exponent) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*e", significant - 1, std::fabs(value));
     digits.clear();
@@ -29,8 +28,7 @@ void PrintfDigits(double value, int significant, std::string& digits, int& expon
 
 // Values people store (amounts, fractions with few decimals) take a quicker way to their digits than
 // the others; both must round exactly as the C library does.
-TEST(DecimalDigitsTest, DigitsAreTheValueRoundedToTheSignificantDigits)
-{
+TEST(DecimalDigitsTest, DigitsAreTheValueRoundedToTheSignificantDigits) {
     std::vector<double> values = {0.1,
                                   0.3,
                                   0.1 + 0.2,
@@ -61,7 +59,8 @@ TEST(DecimalDigitsTest, DigitsAreTheValueRoundedToTheSignificantDigits)
     for (int i = 0; i < 2000; ++i) {
         values.push_back(std::uniform_real_distribution<double>(-1e6, 1e6)(random));
         // Random decimals of up to 15 digits.
-        values.push_back(static_cast<double>(random() % 1000000000000000) / std::pow(10.0, static_cast<int>(random() % 16)));
+        values.push_back(static_cast<double>(random() % 1000000000000000) /
+                         std::pow(10.0, static_cast<int>(random() % 16)));
     }
     for (const double value : values) {
         for (const int significant : {15, 7, 2}) {

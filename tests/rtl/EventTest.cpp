@@ -9,8 +9,7 @@
 namespace velmar {
 namespace {
 
-TEST(MulticastEventTest, CallsHandlersInOrderWithSharedReferenceArguments)
-{
+TEST(MulticastEventTest, CallsHandlersInOrderWithSharedReferenceArguments) {
     MulticastEvent<const std::string&, bool&> event;
     std::string log;
     event.Add([&](const std::string& text, bool&) { log += "1" + text; });
@@ -22,8 +21,7 @@ TEST(MulticastEventTest, CallsHandlersInOrderWithSharedReferenceArguments)
     EXPECT_TRUE(cancel);
 }
 
-TEST(MulticastEventTest, RemovesByTokenAndNeverReusesTokens)
-{
+TEST(MulticastEventTest, RemovesByTokenAndNeverReusesTokens) {
     MulticastEvent<> event;
     std::string log;
     const EventToken a = event.Add([&] { log += "a"; });
@@ -51,8 +49,7 @@ struct ChangeWhileRunningCase {
 
 class ChangeWhileRunningTest : public testing::TestWithParam<ChangeWhileRunningCase> {};
 
-TEST_P(ChangeWhileRunningTest, AffectsOnlyWhatHasNotRunYet)
-{
+TEST_P(ChangeWhileRunningTest, AffectsOnlyWhatHasNotRunYet) {
     MulticastEvent<> event;
     std::string log;
     std::vector<EventToken> tokens;
@@ -73,28 +70,17 @@ TEST_P(ChangeWhileRunningTest, AffectsOnlyWhatHasNotRunYet)
     EXPECT_EQ(log, GetParam().SecondRaise);
 }
 
-void RemoveA(MulticastEvent<>& event, const std::vector<EventToken>& ids)
-{
-    event.Remove(ids[0]);
-}
+void RemoveA(MulticastEvent<>& event, const std::vector<EventToken>& ids) { event.Remove(ids[0]); }
 
-void RemoveB(MulticastEvent<>& event, const std::vector<EventToken>& ids)
-{
-    event.Remove(ids[1]);
-}
+void RemoveB(MulticastEvent<>& event, const std::vector<EventToken>& ids) { event.Remove(ids[1]); }
 
-void ClearAll(MulticastEvent<>& event, const std::vector<EventToken>&)
-{
-    event.Clear();
-}
+void ClearAll(MulticastEvent<>& event, const std::vector<EventToken>&) { event.Clear(); }
 
-void AddOne(MulticastEvent<>& event, const std::vector<EventToken>&)
-{
+void AddOne(MulticastEvent<>& event, const std::vector<EventToken>&) {
     event.Add([] {});
 }
 
-void RemoveCAndRaiseAgain(MulticastEvent<>& event, const std::vector<EventToken>& ids)
-{
+void RemoveCAndRaiseAgain(MulticastEvent<>& event, const std::vector<EventToken>& ids) {
     event.Remove(ids[2]);
     event();
 }
@@ -108,14 +94,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChangeWhileRunningTest,
                                          ChangeWhileRunningCase{"RaiseAgain", 0, RemoveCAndRaiseAgain, "aabb", "ab"}),
                          [](const auto& c) { return c.param.Name; });
 
-TEST(MulticastEventTest, HandlerAddedWhileRunningIsCalledNextTime)
-{
+TEST(MulticastEventTest, HandlerAddedWhileRunningIsCalledNextTime) {
     MulticastEvent<> event;
     std::string log;
     event.Add([&] {
         log += "a";
-        if (log == "a")
-            event.Add([&] { log += "new"; });
+        if (log == "a") event.Add([&] { log += "new"; });
     });
     event();
     EXPECT_EQ(log, "a");
@@ -123,13 +107,11 @@ TEST(MulticastEventTest, HandlerAddedWhileRunningIsCalledNextTime)
     EXPECT_EQ(log, "aanew");
 }
 
-TEST(MulticastEventTest, ThrowingHandlerLeavesEventUsable)
-{
+TEST(MulticastEventTest, ThrowingHandlerLeavesEventUsable) {
     MulticastEvent<int> event;
     std::vector<int> seen;
     const EventToken thrower = event.Add([](int value) {
-        if (value == 1)
-            throw std::runtime_error("boom");
+        if (value == 1) throw std::runtime_error("boom");
     });
     event.Add([&](int value) { seen.push_back(value); });
     EXPECT_THROW(event(1), std::runtime_error);

@@ -25,8 +25,7 @@ struct PathPartsCase {
 
 class PathPartsTest : public testing::TestWithParam<PathPartsCase> {};
 
-TEST_P(PathPartsTest, SplitsLikeTheClassLibrary)
-{
+TEST_P(PathPartsTest, SplitsLikeTheClassLibrary) {
     const PathPartsCase& c = GetParam();
     EXPECT_EQ(ExtractFilePath(c.Path), c.Folder);
     EXPECT_EQ(ExtractFileName(c.Path), c.Name);
@@ -42,11 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PathPartsCase{"/tmp/archive.tar.gz", "/tmp/", "archive.tar.gz", ".gz", "/tmp/archive.tar.txt"},
                     PathPartsCase{"/home/u/.profile", "/home/u/", ".profile", ".profile", "/home/u/.txt"},
                     PathPartsCase{"/home/u/", "/home/u/", "", "", "/home/u/.txt"},
-                    PathPartsCase{"name.", "", "name.", ".", "name.txt"},
-                    PathPartsCase{"", "", "", "", ".txt"}));
+                    PathPartsCase{"name.", "", "name.", ".", "name.txt"}, PathPartsCase{"", "", "", "", ".txt"}));
 
-TEST(ProgramFolderTest, IsTheExecutablesFolderWithSlash)
-{
+TEST(ProgramFolderTest, IsTheExecutablesFolderWithSlash) {
     const std::string folder = ProgramFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.front(), '/');
@@ -60,8 +57,7 @@ protected:
     test::EnvironmentVariable tempFolder{"TMPDIR"};
 };
 
-TEST_F(FilesTest, ExistenceTellsFilesFromFolders)
-{
+TEST_F(FilesTest, ExistenceTellsFilesFromFolders) {
     WriteFileBytes(dir.File("file"), "x");
     ForceDirectories(dir.File("folder"));
     ASSERT_EQ(::symlink(dir.File("file").c_str(), dir.File("link").c_str()), 0);
@@ -79,8 +75,7 @@ TEST_F(FilesTest, ExistenceTellsFilesFromFolders)
     }
 }
 
-TEST_F(FilesTest, ForceDirectoriesMakesEveryParent)
-{
+TEST_F(FilesTest, ForceDirectoriesMakesEveryParent) {
     EXPECT_TRUE(ForceDirectories(dir.File("a/b/c")));
     EXPECT_TRUE(DirectoryExists(dir.File("a/b/c")));
     EXPECT_TRUE(ForceDirectories(dir.File("a/b/c/")));
@@ -89,8 +84,7 @@ TEST_F(FilesTest, ForceDirectoriesMakesEveryParent)
     EXPECT_THROW(ForceDirectories(""), EInOutError);
 }
 
-TEST_F(FilesTest, WrittenBytesReadBackUnchanged)
-{
+TEST_F(FilesTest, WrittenBytesReadBackUnchanged) {
     const std::string bytes("line\r\n\0\xFF end", 12);
     WriteFileBytes(dir.File("data.bin"), bytes);
     EXPECT_EQ(ReadFileBytes(dir.File("data.bin")), bytes);
@@ -98,8 +92,7 @@ TEST_F(FilesTest, WrittenBytesReadBackUnchanged)
     EXPECT_EQ(ReadFileBytes(dir.File("data.bin")), "short");
 }
 
-TEST_F(FilesTest, ReplacingKeepsPermissionsAndLinks)
-{
+TEST_F(FilesTest, ReplacingKeepsPermissionsAndLinks) {
     WriteFileBytes(dir.File("target.txt"), "old");
     ASSERT_EQ(::chmod(dir.File("target.txt").c_str(), 0640), 0);
     ASSERT_EQ(::symlink(dir.File("target.txt").c_str(), dir.File("link.txt").c_str()), 0);
@@ -114,8 +107,7 @@ TEST_F(FilesTest, ReplacingKeepsPermissionsAndLinks)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path().string()), {}), 2);
 }
 
-TEST_F(FilesTest, FailuresNameTheFileAndTheSystemError)
-{
+TEST_F(FilesTest, FailuresNameTheFileAndTheSystemError) {
     struct Case {
         std::string Path;
         std::string Message;
@@ -138,8 +130,7 @@ TEST_F(FilesTest, FailuresNameTheFileAndTheSystemError)
     }
 }
 
-TEST_F(FilesTest, TempFilesAreNewEmptyFilesThatStay)
-{
+TEST_F(FilesTest, TempFilesAreNewEmptyFilesThatStay) {
     tempFolder.Set(dir.Path().string());
     const std::string first = CreateTempFile("SME", ".bmp");
     const std::string second = CreateTempFile("SME", ".bmp");
@@ -154,14 +145,12 @@ TEST_F(FilesTest, TempFilesAreNewEmptyFilesThatStay)
     }
 }
 
-TEST_F(FilesTest, TempFileInMissingFolderRaisesCreateError)
-{
+TEST_F(FilesTest, TempFileInMissingFolderRaisesCreateError) {
     tempFolder.Set(dir.File("gone"));
     EXPECT_THROW(CreateTempFile("SME", ".tmp"), EFCreateError);
 }
 
-TEST_F(FilesTest, TempFileObjectRemovesItsFileOnce)
-{
+TEST_F(FilesTest, TempFileObjectRemovesItsFileOnce) {
     tempFolder.Set(dir.Path().string());
     std::string firstPath;
     std::string secondPath;

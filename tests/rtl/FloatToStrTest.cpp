@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
-#include <ostream>
 #include <limits>
+#include <ostream>
 
 namespace velmar {
 namespace {
@@ -17,15 +17,11 @@ struct FloatCase {
     const char* Expected;
 };
 
-void PrintTo(const FloatCase& c, std::ostream* os)
-{
-    *os << std::setprecision(17) << c.Value << " -> " << c.Expected;
-}
+void PrintTo(const FloatCase& c, std::ostream* os) { *os << std::setprecision(17) << c.Value << " -> " << c.Expected; }
 
 class FloatToStrTest : public ::testing::TestWithParam<FloatCase> {};
 
-TEST_P(FloatToStrTest, WritesFifteenSignificantDigits)
-{
+TEST_P(FloatToStrTest, WritesFifteenSignificantDigits) {
     EXPECT_EQ(FloatToStr(GetParam().Value, FormatSettings::English()), GetParam().Expected);
 }
 
@@ -33,8 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FloatToStrTest,
     ::testing::Values(FloatCase{0, "0"}, FloatCase{-0.0, "0"}, FloatCase{1, "1"}, FloatCase{-1.5, "-1.5"},
                       FloatCase{0.1, "0.1"}, FloatCase{1.0 / 3, "0.333333333333333"},
-                      FloatCase{2.0 / 3, "0.666666666666667"}, FloatCase{0.1 + 0.2, "0.3"},
-                      FloatCase{1e20, "1E20"}, FloatCase{-1e20, "-1E20"}, FloatCase{1.5e-7, "1.5E-7"},
+                      FloatCase{2.0 / 3, "0.666666666666667"}, FloatCase{0.1 + 0.2, "0.3"}, FloatCase{1e20, "1E20"},
+                      FloatCase{-1e20, "-1E20"}, FloatCase{1.5e-7, "1.5E-7"},
                       FloatCase{123456789012345678.0, "1.23456789012346E17"},
                       FloatCase{123456789012345.0, "123456789012345"}, FloatCase{999999999999999.0, "999999999999999"},
                       FloatCase{1e15, "1E15"}, FloatCase{9999999999999999.0, "1E16"}, FloatCase{0.0001, "0.0001"},
@@ -43,13 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatCase{-1.7976931348623157e308, "-1.7976931348623157E308"},
                       FloatCase{1.797693134862315e308, "1.7976931348623149E308"},
                       FloatCase{1.79769313486231e308, "1.79769313486231E308"}, FloatCase{100, "100"},
-                      FloatCase{1234.5678, "1234.5678"},
-                      FloatCase{std::numeric_limits<double>::infinity(), "INF"},
+                      FloatCase{1234.5678, "1234.5678"}, FloatCase{std::numeric_limits<double>::infinity(), "INF"},
                       FloatCase{-std::numeric_limits<double>::infinity(), "-INF"},
                       FloatCase{std::numeric_limits<double>::quiet_NaN(), "NAN"}));
 
-TEST(FloatToStrSeparatorTest, UsesTheSettingsDecimalSeparatorAndNoThousands)
-{
+TEST(FloatToStrSeparatorTest, UsesTheSettingsDecimalSeparatorAndNoThousands) {
     const FormatSettings german = FormatSettings::ForLocale("de_DE.UTF-8");
     EXPECT_EQ(FloatToStr(1234567.25, german), "1234567,25");
     EXPECT_EQ(FloatToStr(1.5e-7, german), "1,5E-7");
@@ -62,15 +56,13 @@ struct FormatFloatCase {
     const char* German;
 };
 
-void PrintTo(const FormatFloatCase& c, std::ostream* os)
-{
+void PrintTo(const FormatFloatCase& c, std::ostream* os) {
     *os << std::setprecision(17) << '"' << c.Format << "\" " << c.Value;
 }
 
 class FormatFloatTest : public ::testing::TestWithParam<FormatFloatCase> {};
 
-TEST_P(FormatFloatTest, AppliesThePattern)
-{
+TEST_P(FormatFloatTest, AppliesThePattern) {
     const auto& c = GetParam();
     EXPECT_EQ(FormatFloat(c.Format, c.Value, FormatSettings::English()), c.English) << c.Format;
     EXPECT_EQ(FormatFloat(c.Format, c.Value, FormatSettings::ForLocale("de_DE")), c.German) << c.Format;
@@ -87,31 +79,38 @@ INSTANTIATE_TEST_SUITE_P(
         FormatFloatCase{"#,##0.00", 1234567.891, "1,234,567.89", "1.234.567,89"},
         FormatFloatCase{"#,##0.00", -1234.5, "-1,234.50", "-1.234,50"},
         FormatFloatCase{"#,##0", 999.6, "1,000", "1.000"}, FormatFloatCase{"000", 7, "007", "007"},
-        FormatFloatCase{"#0.##", 0.999, "1", "1"}, FormatFloatCase{"0.00", 1e20, "100000000000000000000.00", "100000000000000000000,00"},
+        FormatFloatCase{"#0.##", 0.999, "1", "1"},
+        FormatFloatCase{"0.00", 1e20, "100000000000000000000.00", "100000000000000000000,00"},
         FormatFloatCase{"0.000E+00", 12345, "1.235E+04", "1,235E+04"},
         FormatFloatCase{"0.###E-0", 0.00012345, "1.235E-4", "1,235E-4"},
         FormatFloatCase{"0.##E-00", 1500, "1.5E03", "1,5E03"}, FormatFloatCase{"00.0E+0", 12345, "12.3E+3", "12,3E+3"},
         FormatFloatCase{"0.0E+0", 9.96, "1.0E+1", "1,0E+1"}, FormatFloatCase{"0.0E+0", 0, "0.0E+0", "0,0E+0"},
         FormatFloatCase{"0.00;(0.00)", -12.5, "(12.50)", "(12,50)"},
         FormatFloatCase{"0.00;(0.00);'zero'", 0, "zero", "zero"},
-        FormatFloatCase{"0.00;(0.00);zero", -0.001, "zero", "zero"},
-        FormatFloatCase{"0;;'nothing'", -5, "-5", "-5"}, FormatFloatCase{"0;(0)", -0.2, "0", "0"},
-        FormatFloatCase{"\"$\"#,##0.00", 1234.5, "$1,234.50", "$1.234,50"},
+        FormatFloatCase{"0.00;(0.00);zero", -0.001, "zero", "zero"}, FormatFloatCase{"0;;'nothing'", -5, "-5", "-5"},
+        FormatFloatCase{"0;(0)", -0.2, "0", "0"}, FormatFloatCase{"\"$\"#,##0.00", 1234.5, "$1,234.50", "$1.234,50"},
         FormatFloatCase{"'a;b' 0", 3, "a;b 3", "a;b 3"}, FormatFloatCase{"0 \"kg\"", -3, "-3 kg", "-3 kg"},
         FormatFloatCase{"0%", 45, "45%", "45%"}, FormatFloatCase{"", 0.1, "0.1", "0,1"},
         FormatFloatCase{"0.00", std::numeric_limits<double>::infinity(), "INF", "INF"}));
 
-TEST(ExactFloatTextTest, ReadsBackAsTheSameDouble)
-{
+TEST(ExactFloatTextTest, ReadsBackAsTheSameDouble) {
     const double max = std::numeric_limits<double>::max();
     const double tiny = std::numeric_limits<double>::denorm_min();
     const struct {
         double Value;
         const char* Text;
     } cases[] = {
-        {0.1 + 0.2, "0.30000000000000004"}, {max, "1.7976931348623157e+308"}, {-max, "-1.7976931348623157e+308"},
-        {tiny, "5e-324"}, {9007199254740993.0, "9007199254740992"}, {1e16, "1e+16"}, {0.5, "0.5"}, {-2, "-2"},
-        {0, "0"}, {123.456, "123.456"}, {std::numeric_limits<double>::infinity(), "INF"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {max, "1.7976931348623157e+308"},
+        {-max, "-1.7976931348623157e+308"},
+        {tiny, "5e-324"},
+        {9007199254740993.0, "9007199254740992"},
+        {1e16, "1e+16"},
+        {0.5, "0.5"},
+        {-2, "-2"},
+        {0, "0"},
+        {123.456, "123.456"},
+        {std::numeric_limits<double>::infinity(), "INF"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ExactFloatText(c.Value), c.Text);
@@ -121,8 +120,7 @@ TEST(ExactFloatTextTest, ReadsBackAsTheSameDouble)
     }
 }
 
-TEST(CurrToStrTest, ShowsUpToFourDecimalsWithoutGrouping)
-{
+TEST(CurrToStrTest, ShowsUpToFourDecimalsWithoutGrouping) {
     const struct {
         std::int64_t Scaled;
         const char* English;
@@ -142,21 +140,18 @@ TEST(CurrToStrTest, ShowsUpToFourDecimalsWithoutGrouping)
     }
 }
 
-TEST(CurrencyTest, FromDoubleRoundsHalfAwayFromZeroToFourDecimals)
-{
+TEST(CurrencyTest, FromDoubleRoundsHalfAwayFromZeroToFourDecimals) {
     const struct {
         double Value;
         std::int64_t Scaled;
     } cases[] = {
-        {0, 0},           {1.5, 15000},          {0.00005, 1},           {-0.00005, -1},
-        {1.00005, 10001}, {0.00015, 2},          {2.00025, 20003},       {0.000049, 0},
-        {-1.23456, -12346}, {922337203685477.0, 9223372036854770000},
+        {0, 0},       {1.5, 15000},     {0.00005, 1},  {-0.00005, -1},     {1.00005, 10001},
+        {0.00015, 2}, {2.00025, 20003}, {0.000049, 0}, {-1.23456, -12346}, {922337203685477.0, 9223372036854770000},
     };
     for (const auto& c : cases) EXPECT_EQ(Currency::FromDouble(c.Value).Scaled, c.Scaled) << c.Value;
 }
 
-TEST(CurrencyTest, FromDoubleRejectsValuesOutsideTheRange)
-{
+TEST(CurrencyTest, FromDoubleRejectsValuesOutsideTheRange) {
     for (const double value : {1e16, -1e16, 922337203685478.0, std::numeric_limits<double>::quiet_NaN(),
                                std::numeric_limits<double>::infinity()}) {
         EXPECT_THROW(Currency::FromDouble(value), EConvertError) << value;

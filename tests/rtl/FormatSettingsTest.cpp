@@ -18,19 +18,15 @@ struct LocaleCase {
     const char* Currency;
     const char* DateSeparator;
     const char* ShortDate;
-    const char* March;  // the long name of the third month
+    const char* March; // the long name of the third month
     const char* Monday;
 };
 
-void PrintTo(const LocaleCase& c, std::ostream* os)
-{
-    *os << '"' << c.Locale << '"';
-}
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << '"' << c.Locale << '"'; }
 
 class FormatSettingsLocaleTest : public ::testing::TestWithParam<LocaleCase> {};
 
-TEST_P(FormatSettingsLocaleTest, TakesTheLanguageAndTerritory)
-{
+TEST_P(FormatSettingsLocaleTest, TakesTheLanguageAndTerritory) {
     const auto& c = GetParam();
     const FormatSettings fs = FormatSettings::ForLocale(c.Locale);
     EXPECT_EQ(fs.DecimalSeparator, c.Decimal);
@@ -70,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{"POSIX", ".", ",", "$", "/", "M/d/yyyy", "March", "Monday"},
         LocaleCase{"", ".", ",", "$", "/", "M/d/yyyy", "March", "Monday"}));
 
-TEST(FormatSettingsTest, EveryLocaleFormatsAndReadsItsOwnNumbersAndDates)
-{
+TEST(FormatSettingsTest, EveryLocaleFormatsAndReadsItsOwnNumbersAndDates) {
     const TDateTime value = EncodeDate(2024, 9, 1) + EncodeTime(8, 5, 3, 0);
     for (const char* locale : {"en_US", "en_GB", "de_DE", "fr_FR", "es_ES", "it_IT", "pt_BR", "pt_PT", "nl_NL", "ru_RU",
                                "pl_PL", "cs_CZ", "ja_JP", "zh_CN"}) {
@@ -83,8 +78,7 @@ TEST(FormatSettingsTest, EveryLocaleFormatsAndReadsItsOwnNumbersAndDates)
     }
 }
 
-TEST(FormatSettingsTest, GermanLongDateAndMoney)
-{
+TEST(FormatSettingsTest, GermanLongDateAndMoney) {
     const FormatSettings de = FormatSettings::ForLocale("de_DE.UTF-8");
     EXPECT_EQ(FormatDateTime("dddddd", EncodeDate(2024, 3, 5), de), "Dienstag, 5. März 2024");
     EXPECT_EQ(Format("%m", {-1234.5}, de), "-1.234,50 €");
@@ -94,14 +88,13 @@ TEST(FormatSettingsTest, GermanLongDateAndMoney)
 
 // DefaultFormatSettings() is read once per process, so each environment is tried in a fresh child
 // process that sets it before the first read.
-TEST(DefaultFormatSettingsTest, ComesFromLcAllThenLcTimeThenLang)
-{
+TEST(DefaultFormatSettingsTest, ComesFromLcAllThenLcTimeThenLang) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const struct {
         const char* LcAll;
         const char* LcTime;
         const char* Lang;
-        const char* Expected;  // pattern of the decimal separator printed by the child
+        const char* Expected; // pattern of the decimal separator printed by the child
     } cases[] = {
         {"de_DE.UTF-8", "en_US.UTF-8", "en_US.UTF-8", "decimal=\\[,\\]"},
         {"", "de_DE.UTF-8", "en_US.UTF-8", "decimal=\\[,\\]"},
@@ -112,8 +105,8 @@ TEST(DefaultFormatSettingsTest, ComesFromLcAllThenLcTimeThenLang)
     for (const auto& c : cases) {
         EXPECT_EXIT(
             {
-                for (const auto& [name, value] : {std::pair{"LC_ALL", c.LcAll}, std::pair{"LC_TIME", c.LcTime},
-                                                  std::pair{"LANG", c.Lang}}) {
+                for (const auto& [name, value] :
+                     {std::pair{"LC_ALL", c.LcAll}, std::pair{"LC_TIME", c.LcTime}, std::pair{"LANG", c.Lang}}) {
                     if (value)
                         setenv(name, value, 1);
                     else

@@ -19,8 +19,7 @@ struct FormatCase {
 };
 
 // Format takes an initializer list; the cases hold at most three arguments.
-std::string FormatWith(const FormatCase& c, const FormatSettings& fs)
-{
+std::string FormatWith(const FormatCase& c, const FormatSettings& fs) {
     const auto& a = c.Args;
     switch (a.size()) {
     case 0: return Format(c.Format, {}, fs);
@@ -30,15 +29,11 @@ std::string FormatWith(const FormatCase& c, const FormatSettings& fs)
     }
 }
 
-void PrintTo(const FormatCase& c, std::ostream* os)
-{
-    *os << '"' << c.Format << '"';
-}
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.Format << '"'; }
 
 class FormatTest : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(FormatTest, WritesTheDirective)
-{
+TEST_P(FormatTest, WritesTheDirective) {
     const auto& c = GetParam();
     EXPECT_EQ(FormatWith(c, FormatSettings::English()), c.English) << c.Format;
     EXPECT_EQ(FormatWith(c, FormatSettings::ForLocale("de_DE")), c.German) << c.Format;
@@ -49,47 +44,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FormatCase{"plain text", {}, "plain text", "plain text"},
         FormatCase{"100%% sure", {}, "100% sure", "100% sure"},
-        FormatCase{"'%s' is not a valid integer value", {"x1"}, "'x1' is not a valid integer value",
+        FormatCase{"'%s' is not a valid integer value",
+                   {"x1"},
+                   "'x1' is not a valid integer value",
                    "'x1' is not a valid integer value"},
-        FormatCase{"%s-%s", {"a", "b"}, "a-b", "a-b"},
-        FormatCase{"%1:s %0:s %s", {"a", "b"}, "b a b", "b a b"},
-        FormatCase{"%0:s%0:s", {"ab"}, "abab", "abab"},
-        FormatCase{"[%5s]", {"ab"}, "[   ab]", "[   ab]"},
-        FormatCase{"[%-5s]", {"ab"}, "[ab   ]", "[ab   ]"},
-        FormatCase{"[%.2s]", {"abc"}, "[ab]", "[ab]"},
-        FormatCase{"[%.2s]", {"äöü"}, "[äö]", "[äö]"},
-        FormatCase{"[%4s]", {"äö"}, "[  äö]", "[  äö]"},
-        FormatCase{"[%*s]", {4, "ab"}, "[  ab]", "[  ab]"},
-        FormatCase{"[%-*.*s]", {5, 1, "abc"}, "[a    ]", "[a    ]"},
-        FormatCase{"%d", {-42}, "-42", "-42"},
-        FormatCase{"%d", {std::int64_t{9000000000}}, "9000000000", "9000000000"},
-        FormatCase{"%.5d", {-42}, "-00042", "-00042"},
-        FormatCase{"[%6.3d]", {7}, "[   007]", "[   007]"},
-        FormatCase{"%D", {3}, "3", "3"},
-        FormatCase{"%u", {-1}, "4294967295", "4294967295"},
-        FormatCase{"%x", {255}, "FF", "FF"},
-        FormatCase{"%.4x", {255}, "00FF", "00FF"},
+        FormatCase{"%s-%s", {"a", "b"}, "a-b", "a-b"}, FormatCase{"%1:s %0:s %s", {"a", "b"}, "b a b", "b a b"},
+        FormatCase{"%0:s%0:s", {"ab"}, "abab", "abab"}, FormatCase{"[%5s]", {"ab"}, "[   ab]", "[   ab]"},
+        FormatCase{"[%-5s]", {"ab"}, "[ab   ]", "[ab   ]"}, FormatCase{"[%.2s]", {"abc"}, "[ab]", "[ab]"},
+        FormatCase{"[%.2s]", {"äöü"}, "[äö]", "[äö]"}, FormatCase{"[%4s]", {"äö"}, "[  äö]", "[  äö]"},
+        FormatCase{"[%*s]", {4, "ab"}, "[  ab]", "[  ab]"}, FormatCase{"[%-*.*s]", {5, 1, "abc"}, "[a    ]", "[a    ]"},
+        FormatCase{"%d", {-42}, "-42", "-42"}, FormatCase{"%d", {std::int64_t{9000000000}}, "9000000000", "9000000000"},
+        FormatCase{"%.5d", {-42}, "-00042", "-00042"}, FormatCase{"[%6.3d]", {7}, "[   007]", "[   007]"},
+        FormatCase{"%D", {3}, "3", "3"}, FormatCase{"%u", {-1}, "4294967295", "4294967295"},
+        FormatCase{"%x", {255}, "FF", "FF"}, FormatCase{"%.4x", {255}, "00FF", "00FF"},
         FormatCase{"%x", {-1}, "FFFFFFFF", "FFFFFFFF"},
         FormatCase{"%x", {std::int64_t{-1}}, "FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFF"},
-        FormatCase{"%p", {4096}, "00001000", "00001000"},
-        FormatCase{"%f", {1234.5}, "1234.50", "1234,50"},
-        FormatCase{"%.0f", {2.5}, "3", "3"},
-        FormatCase{"%.3f", {-0.0004}, "0.000", "0,000"},
+        FormatCase{"%p", {4096}, "00001000", "00001000"}, FormatCase{"%f", {1234.5}, "1234.50", "1234,50"},
+        FormatCase{"%.0f", {2.5}, "3", "3"}, FormatCase{"%.3f", {-0.0004}, "0.000", "0,000"},
         FormatCase{"%f", {1e20}, "1.00000000000000E+020", "1,00000000000000E+020"},
         FormatCase{"%n", {1234567.891}, "1,234,567.89", "1.234.567,89"},
         FormatCase{"%.0n", {-1234.5}, "-1,235", "-1.235"},
         FormatCase{"%e", {1234.5}, "1.23450000000000E+003", "1,23450000000000E+003"},
-        FormatCase{"%.3e", {-0.00012345}, "-1.23E-004", "-1,23E-004"},
-        FormatCase{"%g", {0.1}, "0.1", "0,1"},
-        FormatCase{"%g", {1e20}, "1E20", "1E20"},
-        FormatCase{"%.3g", {1234.5}, "1.23E3", "1,23E3"},
+        FormatCase{"%.3e", {-0.00012345}, "-1.23E-004", "-1,23E-004"}, FormatCase{"%g", {0.1}, "0.1", "0,1"},
+        FormatCase{"%g", {1e20}, "1E20", "1E20"}, FormatCase{"%.3g", {1234.5}, "1.23E3", "1,23E3"},
         FormatCase{"%m", {1234.5}, "$1,234.50", "1.234,50 €"},
-        FormatCase{"%m", {-1234.5}, "($1,234.50)", "-1.234,50 €"},
-        FormatCase{"%.0m", {Currency{25000}}, "$3", "3 €"},
+        FormatCase{"%m", {-1234.5}, "($1,234.50)", "-1.234,50 €"}, FormatCase{"%.0m", {Currency{25000}}, "$3", "3 €"},
         FormatCase{"%8.1f|%-8.1f|", {1.25, 1.25}, "     1.3|1.3     |", "     1,3|1,3     |"}));
 
-TEST(FormatErrorTest, RaisesOnBadDirectivesAndMistypedArguments)
-{
+TEST(FormatErrorTest, RaisesOnBadDirectivesAndMistypedArguments) {
     const struct {
         const char* Format;
         std::vector<Value> Args;

@@ -13,31 +13,28 @@
 namespace velmar {
 namespace {
 
-const std::string kSample =
-    "; about box settings\r\n"
-    "[styler]\r\n"
-    "Window = psOffice2007Luna\r\n"
-    "Quoted=\"  spaced  \"\r\n"
-    "Single='x'\r\n"
-    "Count=42\r\n"
-    "Hex=0x1F\r\n"
-    "Dollar=$10\r\n"
-    "Bad=12abc\r\n"
-    "Flag=1\r\n"
-    "Off=0\r\n"
-    "\r\n"
-    "[Other]\r\n"
-    "; a comment = not a key\r\n"
-    "key=value\r\n"
-    "[Empty]\r\n"
-    "[STYLER]\r\n"
-    "Window=second\r\n";
+const std::string kSample = "; about box settings\r\n"
+                            "[styler]\r\n"
+                            "Window = psOffice2007Luna\r\n"
+                            "Quoted=\"  spaced  \"\r\n"
+                            "Single='x'\r\n"
+                            "Count=42\r\n"
+                            "Hex=0x1F\r\n"
+                            "Dollar=$10\r\n"
+                            "Bad=12abc\r\n"
+                            "Flag=1\r\n"
+                            "Off=0\r\n"
+                            "\r\n"
+                            "[Other]\r\n"
+                            "; a comment = not a key\r\n"
+                            "key=value\r\n"
+                            "[Empty]\r\n"
+                            "[STYLER]\r\n"
+                            "Window=second\r\n";
 
-std::vector<std::string> LinesOf(const TStringList& list)
-{
+std::vector<std::string> LinesOf(const TStringList& list) {
     std::vector<std::string> lines;
-    for (int i = 0; i < list.Count(); ++i)
-        lines.push_back(list.Strings(i));
+    for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Strings(i));
     return lines;
 }
 
@@ -45,15 +42,13 @@ class IniFileTest : public testing::Test {
 protected:
     test::TempFolder dir;
 
-    std::string WriteSample(const std::string& text = kSample)
-    {
+    std::string WriteSample(const std::string& text = kSample) {
         WriteFileBytes(dir.File("VelmarmailX.ini"), text);
         return dir.File("VelmarmailX.ini");
     }
 };
 
-TEST_F(IniFileTest, ReadsStringsIgnoringCaseOfNames)
-{
+TEST_F(IniFileTest, ReadsStringsIgnoringCaseOfNames) {
     const TIniFile ini(WriteSample());
     struct Case {
         const char* Section;
@@ -67,8 +62,7 @@ TEST_F(IniFileTest, ReadsStringsIgnoringCaseOfNames)
         EXPECT_EQ(ini.ReadString(c.Section, c.Ident, "default"), c.Expected) << c.Section << "/" << c.Ident;
 }
 
-TEST_F(IniFileTest, ReadsIntegersAndBooleans)
-{
+TEST_F(IniFileTest, ReadsIntegersAndBooleans) {
     const TIniFile ini(WriteSample());
     struct Case {
         const char* Ident;
@@ -85,8 +79,7 @@ TEST_F(IniFileTest, ReadsIntegersAndBooleans)
     }
 }
 
-TEST_F(IniFileTest, ReadsEveryKindOfFile)
-{
+TEST_F(IniFileTest, ReadsEveryKindOfFile) {
     struct Case {
         const char* Name;
         std::string Bytes;
@@ -98,8 +91,7 @@ TEST_F(IniFileTest, ReadsEveryKindOfFile)
     }
 }
 
-TEST_F(IniFileTest, MissingOrUnreadableFileReadsAsEmpty)
-{
+TEST_F(IniFileTest, MissingOrUnreadableFileReadsAsEmpty) {
     for (const std::string& path : {dir.File("missing.ini"), dir.Path().string()}) {
         const TIniFile ini(path);
         EXPECT_EQ(ini.ReadString("styler", "Window", ""), "");
@@ -111,8 +103,7 @@ TEST_F(IniFileTest, MissingOrUnreadableFileReadsAsEmpty)
     }
 }
 
-TEST_F(IniFileTest, ListsSectionsKeysAndValues)
-{
+TEST_F(IniFileTest, ListsSectionsKeysAndValues) {
     const TIniFile ini(WriteSample());
     TStringList list;
     list.Add("stale");
@@ -135,8 +126,7 @@ TEST_F(IniFileTest, ListsSectionsKeysAndValues)
     EXPECT_FALSE(ini.ValueExists("nosuch", "Window"));
 }
 
-TEST_F(IniFileTest, WritingKeepsCommentsOrderAndLineBreaks)
-{
+TEST_F(IniFileTest, WritingKeepsCommentsOrderAndLineBreaks) {
     const std::string path = WriteSample("; top\n[a]\nx=1\n; note\n\n[b]\ny=2\n");
     TIniFile ini(path);
     ini.WriteString("A", "X", "one");
@@ -149,15 +139,13 @@ TEST_F(IniFileTest, WritingKeepsCommentsOrderAndLineBreaks)
     EXPECT_TRUE(reread.ReadBool("C", "ON", false));
 }
 
-TEST_F(IniFileTest, NewFileUsesCrLf)
-{
+TEST_F(IniFileTest, NewFileUsesCrLf) {
     TIniFile ini(dir.File("new.ini"));
     ini.WriteString("styler", "Window", "psWindowsXP");
     EXPECT_EQ(ReadFileBytes(dir.File("new.ini")), "[styler]\r\nWindow=psWindowsXP\r\n");
 }
 
-TEST_F(IniFileTest, ErasesSectionsAndDeletesKeys)
-{
+TEST_F(IniFileTest, ErasesSectionsAndDeletesKeys) {
     const std::string path = WriteSample("[a]\nx=1\nX=2\ny=3\n[B]\nz=4\n[b]\nw=5\n");
     TIniFile ini(path);
     ini.DeleteKey("A", "x");
@@ -168,8 +156,7 @@ TEST_F(IniFileTest, ErasesSectionsAndDeletesKeys)
     EXPECT_FALSE(TIniFile(path).SectionExists("B"));
 }
 
-TEST_F(IniFileTest, RefusesWritesThatWouldBreakTheFile)
-{
+TEST_F(IniFileTest, RefusesWritesThatWouldBreakTheFile) {
     const std::string path = WriteSample("[a]\nx=1\n");
     TIniFile ini(path);
     struct Case {
@@ -183,8 +170,7 @@ TEST_F(IniFileTest, RefusesWritesThatWouldBreakTheFile)
     EXPECT_EQ(ReadFileBytes(path), "[a]\nx=1\n");
 }
 
-TEST_F(IniFileTest, FailedSaveLeavesContentAsItWas)
-{
+TEST_F(IniFileTest, FailedSaveLeavesContentAsItWas) {
     ForceDirectories(dir.File("sub"));
     WriteFileBytes(dir.File("sub/VelmarmailX.ini"), kSample);
     TIniFile ini(dir.File("sub/VelmarmailX.ini"));

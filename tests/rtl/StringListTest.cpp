@@ -14,19 +14,15 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TStringList ListOf(const Lines& lines)
-{
+TStringList ListOf(const Lines& lines) {
     TStringList list;
-    for (const std::string& line : lines)
-        list.Add(line);
+    for (const std::string& line : lines) list.Add(line);
     return list;
 }
 
-Lines LinesOf(const TStringList& list)
-{
+Lines LinesOf(const TStringList& list) {
     Lines lines;
-    for (int i = 0; i < list.Count(); ++i)
-        lines.push_back(list.Strings(i));
+    for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Strings(i));
     return lines;
 }
 
@@ -38,24 +34,22 @@ struct SplitCase {
 
 class SetTextTest : public testing::TestWithParam<SplitCase> {};
 
-TEST_P(SetTextTest, SplitsAtEveryKindOfLineBreak)
-{
+TEST_P(SetTextTest, SplitsAtEveryKindOfLineBreak) {
     TStringList list = ListOf({"old"});
     list.SetText(GetParam().Text);
     EXPECT_EQ(LinesOf(list), GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SetTextTest,
-    testing::Values(SplitCase{"CrLf", "a\r\nb", {"a", "b"}}, SplitCase{"Lf", "a\nb\n", {"a", "b"}},
-                    SplitCase{"Cr", "a\rb", {"a", "b"}}, SplitCase{"EmptyLine", "a\r\n\r\nb", {"a", "", "b"}},
-                    SplitCase{"LfThenCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
-                    SplitCase{"OnlyBreak", "\r\n", {""}}, SplitCase{"NoBreak", "a", {"a"}},
-                    SplitCase{"Empty", "", {}}, SplitCase{"KeepsBlanks", " a \t\n", {" a \t"}}),
-    [](const auto& c) { return c.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SetTextTest,
+                         testing::Values(SplitCase{"CrLf", "a\r\nb", {"a", "b"}}, SplitCase{"Lf", "a\nb\n", {"a", "b"}},
+                                         SplitCase{"Cr", "a\rb", {"a", "b"}},
+                                         SplitCase{"EmptyLine", "a\r\n\r\nb", {"a", "", "b"}},
+                                         SplitCase{"LfThenCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
+                                         SplitCase{"OnlyBreak", "\r\n", {""}}, SplitCase{"NoBreak", "a", {"a"}},
+                                         SplitCase{"Empty", "", {}}, SplitCase{"KeepsBlanks", " a \t\n", {" a \t"}}),
+                         [](const auto& c) { return c.param.Name; });
 
-TEST(StringListTest, TextEndsEveryLineWithCrLf)
-{
+TEST(StringListTest, TextEndsEveryLineWithCrLf) {
     EXPECT_EQ(ListOf({"a", "", "b"}).Text(), "a\r\n\r\nb\r\n");
     EXPECT_EQ(ListOf({}).Text(), "");
 }
@@ -68,43 +62,41 @@ struct CommaTextCase {
 
 class CommaTextTest : public testing::TestWithParam<CommaTextCase> {};
 
-TEST_P(CommaTextTest, JoinsAndSplitsBack)
-{
+TEST_P(CommaTextTest, JoinsAndSplitsBack) {
     EXPECT_EQ(ListOf(GetParam().List).CommaText(), GetParam().Text);
     TStringList list;
     list.SetCommaText(GetParam().Text);
     EXPECT_EQ(LinesOf(list), GetParam().List);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CommaTextTest,
-    testing::Values(CommaTextCase{"Empty", {}, ""}, CommaTextCase{"OneEmptyString", {""}, "\"\""},
-                    CommaTextCase{"Plain", {"a", "b"}, "a,b"},
-                    CommaTextCase{"QuotesBlanksAndCommas", {"b c", "d,e", "tab\there"},
-                                  "\"b c\",\"d,e\",\"tab\there\""},
-                    CommaTextCase{"DoublesInnerQuotes", {"say \"hi\""}, "\"say \"\"hi\"\"\""},
-                    CommaTextCase{"EmptyInside", {"a", "", "b"}, "a,,b"},
-                    CommaTextCase{"EmptyFirst", {"", "a"}, ",a"}, CommaTextCase{"EmptyLast", {"a", ""}, "a,"},
-                    CommaTextCase{"NonAscii", {"Łódź", "Grüße"}, "Łódź,Grüße"}),
-    [](const auto& c) { return c.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Cases, CommaTextTest,
+                         testing::Values(CommaTextCase{"Empty", {}, ""}, CommaTextCase{"OneEmptyString", {""}, "\"\""},
+                                         CommaTextCase{"Plain", {"a", "b"}, "a,b"},
+                                         CommaTextCase{"QuotesBlanksAndCommas",
+                                                       {"b c", "d,e", "tab\there"},
+                                                       "\"b c\",\"d,e\",\"tab\there\""},
+                                         CommaTextCase{"DoublesInnerQuotes", {"say \"hi\""}, "\"say \"\"hi\"\"\""},
+                                         CommaTextCase{"EmptyInside", {"a", "", "b"}, "a,,b"},
+                                         CommaTextCase{"EmptyFirst", {"", "a"}, ",a"},
+                                         CommaTextCase{"EmptyLast", {"a", ""}, "a,"},
+                                         CommaTextCase{"NonAscii", {"Łódź", "Grüße"}, "Łódź,Grüße"}),
+                         [](const auto& c) { return c.param.Name; });
 
 class SetCommaTextTest : public testing::TestWithParam<SplitCase> {};
 
-TEST_P(SetCommaTextTest, SplitsLikeTheClassLibrary)
-{
+TEST_P(SetCommaTextTest, SplitsLikeTheClassLibrary) {
     TStringList list;
     list.SetCommaText(GetParam().Text);
     EXPECT_EQ(LinesOf(list), GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SetCommaTextTest,
-    testing::Values(SplitCase{"BlankSeparates", "a b", {"a", "b"}},
-                    SplitCase{"BlanksAroundCommas", "  a , b  ", {"a", "b"}},
-                    SplitCase{"TextAfterClosingQuoteIsNextString", "\"ab\"cd", {"ab", "cd"}},
-                    SplitCase{"UnclosedQuoteTakesTheRest", "x,\"open, end", {"x", "open, end"}},
-                    SplitCase{"OnlyBlanks", "   ", {}}),
-    [](const auto& c) { return c.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SetCommaTextTest,
+                         testing::Values(SplitCase{"BlankSeparates", "a b", {"a", "b"}},
+                                         SplitCase{"BlanksAroundCommas", "  a , b  ", {"a", "b"}},
+                                         SplitCase{"TextAfterClosingQuoteIsNextString", "\"ab\"cd", {"ab", "cd"}},
+                                         SplitCase{"UnclosedQuoteTakesTheRest", "x,\"open, end", {"x", "open, end"}},
+                                         SplitCase{"OnlyBlanks", "   ", {}}),
+                         [](const auto& c) { return c.param.Name; });
 
 struct SortedAddCase {
     const char* Name;
@@ -115,14 +107,12 @@ struct SortedAddCase {
 
 class SortedAddTest : public testing::TestWithParam<SortedAddCase> {};
 
-TEST_P(SortedAddTest, KeepsOrderAndAppliesDuplicates)
-{
+TEST_P(SortedAddTest, KeepsOrderAndAppliesDuplicates) {
     TStringList list;
     list.SetSorted(true);
     list.SetDuplicates(GetParam().Duplicates);
     list.SetCaseSensitive(GetParam().CaseSensitive);
-    for (const char* text : {"b", "A", "a", "C", "ä"})
-        list.Add(text);
+    for (const char* text : {"b", "A", "a", "C", "ä"}) list.Add(text);
     EXPECT_EQ(LinesOf(list), GetParam().Expected);
 }
 
@@ -133,8 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SortedAddCase{"IgnoreCaseSensitive", dupIgnore, true, {"A", "C", "a", "b", "ä"}}),
     [](const auto& c) { return c.param.Name; });
 
-TEST(StringListTest, DuplicateErrorLeavesListUnchanged)
-{
+TEST(StringListTest, DuplicateErrorLeavesListUnchanged) {
     TStringList list;
     list.SetSorted(true);
     list.SetDuplicates(dupError);
@@ -151,8 +140,7 @@ TEST(StringListTest, DuplicateErrorLeavesListUnchanged)
     EXPECT_EQ(LinesOf(list), Lines{"Orders"});
 }
 
-TEST(StringListTest, AddReturnsIndexAndIndexOfFindsIt)
-{
+TEST(StringListTest, AddReturnsIndexAndIndexOfFindsIt) {
     for (bool sorted : {false, true}) {
         TStringList list;
         list.SetSorted(sorted);
@@ -165,8 +153,7 @@ TEST(StringListTest, AddReturnsIndexAndIndexOfFindsIt)
     }
 }
 
-TEST(StringListTest, SortingFollowsSettingsChanges)
-{
+TEST(StringListTest, SortingFollowsSettingsChanges) {
     TStringList list = ListOf({"b", "a", "B"});
     list.SetSorted(true);
     EXPECT_EQ(LinesOf(list), (Lines{"a", "b", "B"}));
@@ -175,8 +162,7 @@ TEST(StringListTest, SortingFollowsSettingsChanges)
     EXPECT_EQ(list.IndexOf("b"), 2);
 }
 
-TEST(StringListTest, SortedListRefusesPositionalChanges)
-{
+TEST(StringListTest, SortedListRefusesPositionalChanges) {
     TStringList list = ListOf({"a"});
     list.SetSorted(true);
     for (auto change : {+[](TStringList& l) { l.Insert(0, "x"); }, +[](TStringList& l) { l.SetStrings(0, "x"); }}) {
@@ -190,8 +176,7 @@ TEST(StringListTest, SortedListRefusesPositionalChanges)
     EXPECT_EQ(LinesOf(list), Lines{"a"});
 }
 
-TEST(StringListTest, BadIndexesRaiseListError)
-{
+TEST(StringListTest, BadIndexesRaiseListError) {
     TStringList list = ListOf({"a", "b", "c"});
     struct Case {
         const char* Name;
@@ -219,8 +204,7 @@ TEST(StringListTest, BadIndexesRaiseListError)
     EXPECT_EQ(list.Strings(3), "d");
 }
 
-TEST(StringListTest, NamesAndValues)
-{
+TEST(StringListTest, NamesAndValues) {
     const TStringList list =
         ListOf({"host=db.local", "port=5432", "flag", "empty=", "url=a=b", "HOST=other", "STRASSE=1"});
     struct Case {
@@ -238,8 +222,7 @@ TEST(StringListTest, NamesAndValues)
     EXPECT_EQ(list.IndexOfName("flag"), -1);
 }
 
-TEST(StringListTest, SettingValuesReplacesAddsAndDeletes)
-{
+TEST(StringListTest, SettingValuesReplacesAddsAndDeletes) {
     TStringList list = ListOf({"host=db", "port=5432", "user=sa"});
     list.SetValues("PORT", "6000");
     list.SetValues("password", "secret");
@@ -259,8 +242,7 @@ protected:
     test::TempFolder dir;
 };
 
-TEST_F(StringListFileTest, LoadsParameterFileAsNameValuePairs)
-{
+TEST_F(StringListFileTest, LoadsParameterFileAsNameValuePairs) {
     WriteFileBytes(dir.File("param.txt"), "\xEF\xBB\xBFhost=db.local\r\nport=5432\ncodepage=UTF8\n");
     TStringList list = ListOf({"stale=1"});
     list.LoadFromFile(dir.File("param.txt"));
@@ -268,14 +250,12 @@ TEST_F(StringListFileTest, LoadsParameterFileAsNameValuePairs)
     EXPECT_EQ(list.Values("port"), "5432");
 }
 
-TEST_F(StringListFileTest, SavesLinesWithCrLf)
-{
+TEST_F(StringListFileTest, SavesLinesWithCrLf) {
     ListOf({"x", "", "Grüße"}).SaveToFile(dir.File("out.txt"));
     EXPECT_EQ(ReadFileBytes(dir.File("out.txt")), "x\r\n\r\nGrüße\r\n");
 }
 
-TEST_F(StringListFileTest, FileErrorsNameTheFile)
-{
+TEST_F(StringListFileTest, FileErrorsNameTheFile) {
     TStringList list = ListOf({"kept"});
     try {
         list.LoadFromFile(dir.File("param.txt"));

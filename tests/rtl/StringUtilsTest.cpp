@@ -5,8 +5,7 @@
 namespace velmar {
 namespace {
 
-TEST(StringUtilsTest, ChangesTheCaseOfAsciiLettersOnly)
-{
+TEST(StringUtilsTest, ChangesTheCaseOfAsciiLettersOnly) {
     const struct {
         const char* Text;
         const char* Upper;
@@ -23,8 +22,7 @@ TEST(StringUtilsTest, ChangesTheCaseOfAsciiLettersOnly)
     }
 }
 
-TEST(StringUtilsTest, SameTextIgnoresAsciiCaseOnly)
-{
+TEST(StringUtilsTest, SameTextIgnoresAsciiCaseOnly) {
     EXPECT_TRUE(SameText("Select", "SELECT"));
     EXPECT_TRUE(SameText("", ""));
     EXPECT_FALSE(SameText("abc", "abcd"));
@@ -32,8 +30,7 @@ TEST(StringUtilsTest, SameTextIgnoresAsciiCaseOnly)
     EXPECT_FALSE(SameText("@", "`"));
 }
 
-TEST(StringUtilsTest, TrimRemovesControlCharactersAndSpaces)
-{
+TEST(StringUtilsTest, TrimRemovesControlCharactersAndSpaces) {
     using namespace std::string_literals;
     const struct {
         std::string Text, Both, Left, Right;

@@ -15,13 +15,9 @@ struct Utf8DecodeCase {
 
 class Utf8DecodeTest : public testing::TestWithParam<Utf8DecodeCase> {};
 
-TEST_P(Utf8DecodeTest, ConvertsToUtf16)
-{
-    EXPECT_EQ(Utf8ToUtf16(GetParam().Utf8), GetParam().Utf16);
-}
+TEST_P(Utf8DecodeTest, ConvertsToUtf16) { EXPECT_EQ(Utf8ToUtf16(GetParam().Utf8), GetParam().Utf16); }
 
-TEST_P(Utf8DecodeTest, ValidityMatchesReplacements)
-{
+TEST_P(Utf8DecodeTest, ValidityMatchesReplacements) {
     const bool replaced = GetParam().Utf16.find(u'\uFFFD') != std::u16string::npos &&
                           GetParam().Utf8.find("\xEF\xBF\xBD") == std::string::npos;
     EXPECT_EQ(IsValidUtf8(GetParam().Utf8), !replaced);
@@ -56,19 +52,19 @@ struct Utf16EncodeCase {
 
 class Utf16EncodeTest : public testing::TestWithParam<Utf16EncodeCase> {};
 
-TEST_P(Utf16EncodeTest, ConvertsToUtf8)
-{
-    EXPECT_EQ(Utf16ToUtf8(GetParam().Utf16), GetParam().Utf8);
-}
+TEST_P(Utf16EncodeTest, ConvertsToUtf8) { EXPECT_EQ(Utf16ToUtf8(GetParam().Utf16), GetParam().Utf8); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf16EncodeTest,
     testing::Values(Utf16EncodeCase{"Pair", u"x\U0001F600", "x\xF0\x9F\x98\x80"},
-                    Utf16EncodeCase{"LoneHigh", std::u16string{u'a', 0xD83D, u'b'}, "a\xEF\xBF\xBD" "b"},
+                    Utf16EncodeCase{"LoneHigh", std::u16string{u'a', 0xD83D, u'b'},
+                                    "a\xEF\xBF\xBD"
+                                    "b"},
                     Utf16EncodeCase{"LoneHighAtEnd", std::u16string{u'a', 0xD83D}, "a\xEF\xBF\xBD"},
-                    Utf16EncodeCase{"LoneLow", std::u16string{0xDE00, u'b'}, "\xEF\xBF\xBD" "b"},
-                    Utf16EncodeCase{"ReversedPair", std::u16string{0xDE00, 0xD83D},
-                                    "\xEF\xBF\xBD\xEF\xBF\xBD"}),
+                    Utf16EncodeCase{"LoneLow", std::u16string{0xDE00, u'b'},
+                                    "\xEF\xBF\xBD"
+                                    "b"},
+                    Utf16EncodeCase{"ReversedPair", std::u16string{0xDE00, 0xD83D}, "\xEF\xBF\xBD\xEF\xBF\xBD"}),
     [](const auto& c) { return c.param.Name; });
 
 struct CaseMappingCase {
@@ -80,14 +76,12 @@ struct CaseMappingCase {
 
 class CaseMappingTest : public testing::TestWithParam<CaseMappingCase> {};
 
-TEST_P(CaseMappingTest, MapsUtf8)
-{
+TEST_P(CaseMappingTest, MapsUtf8) {
     EXPECT_EQ(AnsiUpperCase(GetParam().Text), GetParam().Upper);
     EXPECT_EQ(AnsiLowerCase(GetParam().Text), GetParam().Lower);
 }
 
-TEST_P(CaseMappingTest, MapsUtf16)
-{
+TEST_P(CaseMappingTest, MapsUtf16) {
     EXPECT_EQ(WideUpperCase(Utf8ToUtf16(GetParam().Text)), Utf8ToUtf16(GetParam().Upper));
     EXPECT_EQ(WideLowerCase(Utf8ToUtf16(GetParam().Text)), Utf8ToUtf16(GetParam().Lower));
 }
@@ -115,8 +109,7 @@ struct CompareTextCase {
 
 class CompareTextTest : public testing::TestWithParam<CompareTextCase> {};
 
-TEST_P(CompareTextTest, ComparesIgnoringCase)
-{
+TEST_P(CompareTextTest, ComparesIgnoringCase) {
     const CompareTextCase& c = GetParam();
     EXPECT_EQ(AnsiCompareText(c.A, c.B), c.Sign);
     EXPECT_EQ(AnsiCompareText(c.B, c.A), -c.Sign);
@@ -131,16 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
                     CompareTextCase{"Accented", "ÉCOLE", "école", 0},
                     CompareTextCase{"FullFolding", "Straße", "STRASSE", 0},
                     CompareTextCase{"Cyrillic", "ТАБЛИЦА", "таблица", 0},
-                    CompareTextCase{"Different", "abc", "abd", -1},
-                    CompareTextCase{"PrefixFirst", "ab", "ABC", -1},
+                    CompareTextCase{"Different", "abc", "abd", -1}, CompareTextCase{"PrefixFirst", "ab", "ABC", -1},
                     CompareTextCase{"CaseDoesNotOrder", "a", "B", -1},
-                    CompareTextCase{"FoldsToLowerCase", "[", "A", -1},
-                    CompareTextCase{"CodePointOrder", "Z", "ä", -1},
+                    CompareTextCase{"FoldsToLowerCase", "[", "A", -1}, CompareTextCase{"CodePointOrder", "Z", "ä", -1},
                     CompareTextCase{"SupplementaryAfterBmp", "\xEF\xBC\xA1", "\xF0\x9F\x98\x80", -1}),
     [](const auto& c) { return c.param.Name; });
 
-TEST(AnsiCompareStrTest, OrdersByCodePointWithCase)
-{
+TEST(AnsiCompareStrTest, OrdersByCodePointWithCase) {
     EXPECT_LT(AnsiCompareStr("Z", "a"), 0);
     EXPECT_LT(AnsiCompareStr("z", "é"), 0);
     EXPECT_GT(AnsiCompareStr("b", "a"), 0);

@@ -18,8 +18,7 @@ private:
     test::FormatSettingsGuard english_;
 };
 
-TEST_F(ValueTest, KnowsItsType)
-{
+TEST_F(ValueTest, KnowsItsType) {
     EXPECT_EQ(Value().Type(), VarType::Empty);
     EXPECT_EQ(Value::Null().Type(), VarType::Null);
     EXPECT_EQ(Value(true).Type(), VarType::Boolean);
@@ -39,8 +38,7 @@ TEST_F(ValueTest, KnowsItsType)
 }
 
 // A value keeps its text buffer across changes of type: what it held before must never show through.
-TEST_F(ValueTest, AValueFilledAgainShowsOnlyItsLatestValue)
-{
+TEST_F(ValueTest, AValueFilledAgainShowsOnlyItsLatestValue) {
     const std::string earlier = "an earlier text, longer than any short-string buffer";
     const struct {
         const char* Name;
@@ -54,7 +52,12 @@ TEST_F(ValueTest, AValueFilledAgainShowsOnlyItsLatestValue)
         {"set date", [](Value& v) { v.SetDateTime(EncodeDate(2024, 3, 5)); }, VarType::DateTime, "3/5/2024"},
         {"set bytes", [](Value& v) { v.SetBytes(std::string("\0b", 2)); }, VarType::Bytes, std::string("\0b", 2)},
         {"set shorter text", [](Value& v) { v.SetString("c"); }, VarType::String, "c"},
-        {"copy a Boolean", [](Value& v) { const Value t(true); v = t; }, VarType::Boolean, "True"},
+        {"copy a Boolean",
+         [](Value& v) {
+             const Value t(true);
+             v = t;
+         },
+         VarType::Boolean, "True"},
         {"move a currency", [](Value& v) { v = Value(Currency{25000}); }, VarType::Currency, "2.5"},
         {"move a text", [](Value& v) { v = Value(std::string("d")); }, VarType::String, "d"},
         {"move empty", [](Value& v) { v = Value(); }, VarType::Empty, ""},
@@ -82,8 +85,7 @@ TEST_F(ValueTest, AValueFilledAgainShowsOnlyItsLatestValue)
     }
 }
 
-TEST_F(ValueTest, AsStringWritesEachType)
-{
+TEST_F(ValueTest, AsStringWritesEachType) {
     const TDateTime date = EncodeDate(2024, 3, 5);
     const struct {
         Value From;
@@ -111,8 +113,7 @@ TEST_F(ValueTest, AsStringWritesEachType)
     EXPECT_EQ(Value(7).AsBytes(), "7");
 }
 
-TEST_F(ValueTest, AsStringUsesTheProcessWideSettings)
-{
+TEST_F(ValueTest, AsStringUsesTheProcessWideSettings) {
     DefaultFormatSettings() = FormatSettings::ForLocale("de_DE");
     EXPECT_EQ(Value(1.5).AsString(), "1,5");
     EXPECT_EQ(Value(Currency{15000}).AsString(), "1,5");
@@ -122,8 +123,7 @@ TEST_F(ValueTest, AsStringUsesTheProcessWideSettings)
     EXPECT_DOUBLE_EQ(Value("05.03.2024").AsDateTime(), EncodeDate(2024, 3, 5));
 }
 
-TEST_F(ValueTest, NumericConversions)
-{
+TEST_F(ValueTest, NumericConversions) {
     const struct {
         Value From;
         std::int64_t Integer;
@@ -162,16 +162,14 @@ TEST_F(ValueTest, NumericConversions)
     }
 }
 
-TEST_F(ValueTest, BooleanText)
-{
+TEST_F(ValueTest, BooleanText) {
     EXPECT_TRUE(Value("True").AsBoolean());
     EXPECT_TRUE(Value("TRUE").AsBoolean());
     EXPECT_FALSE(Value("false").AsBoolean());
     EXPECT_TRUE(Value("-1").AsBoolean());
 }
 
-TEST_F(ValueTest, DateTimeConversions)
-{
+TEST_F(ValueTest, DateTimeConversions) {
     EXPECT_DOUBLE_EQ(Value::FromDateTime(45351.5).AsDateTime(), 45351.5);
     EXPECT_DOUBLE_EQ(Value(45351.5).AsDateTime(), 45351.5);
     EXPECT_DOUBLE_EQ(Value(10).AsDateTime(), 10);
@@ -180,49 +178,64 @@ TEST_F(ValueTest, DateTimeConversions)
     EXPECT_DOUBLE_EQ(Value("18:00").AsDateTime(), 0.75);
 }
 
-TEST_F(ValueTest, RaisesWhenAValueCannotBeConverted)
-{
+TEST_F(ValueTest, RaisesWhenAValueCannotBeConverted) {
     using Conversion = std::function<void(const Value&)>;
     const struct {
         Value From;
         Conversion Convert;
         const char* Message;
     } cases[] = {
-        {Value("abc"), [](const Value& v) { v.AsFloat(); }, "Could not convert variant of type (String) into type (Double)"},
-        {Value("abc"), [](const Value& v) { v.AsInteger(); }, "Could not convert variant of type (String) into type (Integer)"},
-        {Value("abc"), [](const Value& v) { v.AsLargeInt(); }, "Could not convert variant of type (String) into type (Int64)"},
-        {Value("1e10"), [](const Value& v) { v.AsInteger(); }, "Overflow while converting variant of type (String) into type (Integer)"},
-        {Value("abc"), [](const Value& v) { v.AsBoolean(); }, "Could not convert variant of type (String) into type (Boolean)"},
-        {Value("abc"), [](const Value& v) { v.AsCurrency(); }, "Could not convert variant of type (String) into type (Currency)"},
-        {Value("abc"), [](const Value& v) { v.AsDateTime(); }, "Could not convert variant of type (String) into type (Date)"},
-        {Value(""), [](const Value& v) { v.AsFloat(); }, "Could not convert variant of type (String) into type (Double)"},
-        {Value::Null(), [](const Value& v) { v.AsFloat(); }, "Could not convert variant of type (Null) into type (Double)"},
-        {Value::Null(), [](const Value& v) { v.AsLargeInt(); }, "Could not convert variant of type (Null) into type (Int64)"},
-        {Value::Null(), [](const Value& v) { v.AsInteger(); }, "Could not convert variant of type (Null) into type (Integer)"},
-        {Value::Null(), [](const Value& v) { v.AsBoolean(); }, "Could not convert variant of type (Null) into type (Boolean)"},
-        {Value::Null(), [](const Value& v) { v.AsCurrency(); }, "Could not convert variant of type (Null) into type (Currency)"},
-        {Value::Null(), [](const Value& v) { v.AsDateTime(); }, "Could not convert variant of type (Null) into type (Date)"},
+        {Value("abc"), [](const Value& v) { v.AsFloat(); },
+         "Could not convert variant of type (String) into type (Double)"},
+        {Value("abc"), [](const Value& v) { v.AsInteger(); },
+         "Could not convert variant of type (String) into type (Integer)"},
+        {Value("abc"), [](const Value& v) { v.AsLargeInt(); },
+         "Could not convert variant of type (String) into type (Int64)"},
+        {Value("1e10"), [](const Value& v) { v.AsInteger(); },
+         "Overflow while converting variant of type (String) into type (Integer)"},
+        {Value("abc"), [](const Value& v) { v.AsBoolean(); },
+         "Could not convert variant of type (String) into type (Boolean)"},
+        {Value("abc"), [](const Value& v) { v.AsCurrency(); },
+         "Could not convert variant of type (String) into type (Currency)"},
+        {Value("abc"), [](const Value& v) { v.AsDateTime(); },
+         "Could not convert variant of type (String) into type (Date)"},
+        {Value(""), [](const Value& v) { v.AsFloat(); },
+         "Could not convert variant of type (String) into type (Double)"},
+        {Value::Null(), [](const Value& v) { v.AsFloat(); },
+         "Could not convert variant of type (Null) into type (Double)"},
+        {Value::Null(), [](const Value& v) { v.AsLargeInt(); },
+         "Could not convert variant of type (Null) into type (Int64)"},
+        {Value::Null(), [](const Value& v) { v.AsInteger(); },
+         "Could not convert variant of type (Null) into type (Integer)"},
+        {Value::Null(), [](const Value& v) { v.AsBoolean(); },
+         "Could not convert variant of type (Null) into type (Boolean)"},
+        {Value::Null(), [](const Value& v) { v.AsCurrency(); },
+         "Could not convert variant of type (Null) into type (Currency)"},
+        {Value::Null(), [](const Value& v) { v.AsDateTime(); },
+         "Could not convert variant of type (Null) into type (Date)"},
         {Value::FromBytes("1"), [](const Value& v) { v.AsFloat(); },
          "Could not convert variant of type (Array Byte) into type (Double)"},
-        {Value(3e9), [](const Value& v) { v.AsInteger(); }, "Overflow while converting variant of type (Double) into type (Integer)"},
+        {Value(3e9), [](const Value& v) { v.AsInteger(); },
+         "Overflow while converting variant of type (Double) into type (Integer)"},
         {Value(std::int64_t{3000000000}), [](const Value& v) { v.AsInteger(); },
          "Overflow while converting variant of type (Int64) into type (Integer)"},
-        {Value(1e19), [](const Value& v) { v.AsLargeInt(); }, "Overflow while converting variant of type (Double) into type (Int64)"},
+        {Value(1e19), [](const Value& v) { v.AsLargeInt(); },
+         "Overflow while converting variant of type (Double) into type (Int64)"},
         {Value(std::numeric_limits<double>::quiet_NaN()), [](const Value& v) { v.AsLargeInt(); },
          "Overflow while converting variant of type (Double) into type (Int64)"},
-        {Value(1e16), [](const Value& v) { v.AsCurrency(); }, "Overflow while converting variant of type (Double) into type (Currency)"},
+        {Value(1e16), [](const Value& v) { v.AsCurrency(); },
+         "Overflow while converting variant of type (Double) into type (Currency)"},
         {Value(std::numeric_limits<std::int64_t>::max()), [](const Value& v) { v.AsCurrency(); },
          "Overflow while converting variant of type (Int64) into type (Currency)"},
     };
     for (const auto& c : cases) EXPECT_EQ(test::RaisedBy<EVariantTypeCastError>([&] { c.Convert(c.From); }), c.Message);
 }
 
-TEST_F(ValueTest, CompareOrdersNullsFirstThenByValue)
-{
+TEST_F(ValueTest, CompareOrdersNullsFirstThenByValue) {
     const TDateTime date = EncodeDate(2024, 3, 5);
     const struct {
         Value A, B;
-        int Expected;  // sign of A compared with B
+        int Expected; // sign of A compared with B
     } cases[] = {
         {Value(), Value::Null(), 0},
         {Value::Null(), Value(0), -1},
@@ -259,8 +272,7 @@ TEST_F(ValueTest, CompareOrdersNullsFirstThenByValue)
     EXPECT_FALSE(Value::Null() == Value(0));
 }
 
-TEST_F(ValueTest, CompareRaisesWhenTextIsNotANumber)
-{
+TEST_F(ValueTest, CompareRaisesWhenTextIsNotANumber) {
     EXPECT_EQ(test::RaisedBy<EVariantTypeCastError>([] { (void)Value("abc").Compare(Value(1)); }),
               "Could not convert variant of type (String) into type (Double)");
 }

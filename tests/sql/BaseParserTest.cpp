@@ -1,5 +1,5 @@
-#include "sql/SQLError.h"
 #include "ToyDialect.h"
+#include "sql/SQLError.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,7 @@ const EngineCase kEngineCases[] = {
     {"FurthestPathNamesTheError", "Start = ( A B C | A D ) ;", u"a b x", false, "2"},
     {"ConditionFalseHidesBranch", "Start = ( A (if not FullCondition) | B ) ;", u"a", false, "0"},
     {"ConditionTrueOpensBranch", "Start = ( A (if not FullCondition) | B ) ;", u"a", true, "StartAlt1=0", {false}},
-    {"LeftOperandCondition", "Start = ( A (if ConditionLeftOperand) | B ) ;", u"a", true, "StartAlt1=0",
-     {false, true}},
+    {"LeftOperandCondition", "Start = ( A (if ConditionLeftOperand) | B ) ;", u"a", true, "StartAlt1=0", {false, true}},
     {"LeftOperandConditionOff", "Start = ( A (if ConditionLeftOperand) | B ) ;", u"a", false, "0"},
     {"VersionTooLow", "Start = A [ B (if version > 8) ] ;", u"a b", false, "1", {true, false, 8}},
     {"VersionHighEnough", "Start = A [ B (if version > 8) ] ;", u"a b", true, "StartOpt1=1", {true, false, 9}},
@@ -53,22 +52,24 @@ const EngineCase kEngineCases[] = {
     {"NextDrop", "Start = ( One (unless next: A) | A ) ; One = A ;", u"a", true, "StartAlt1=1"},
     {"TextTestFoldsUnicodeCase", "Start = ( identifier (unless next text: 'straße') | Name ) ; Name = identifier ;",
      u"STRASSE", true, "StartAlt1=1"},
-    {"TextTestNonLatin", "Start = ( identifier (unless next text: 'ärger') | Name ) ; Name = identifier ;",
-     u"ÄRGER", true, "StartAlt1=1"},
-    {"TextTestOtherWord", "Start = ( identifier (unless next text: 'ärger') | Name ) ; Name = identifier ;",
-     u"ARGER", true, "StartAlt1=0"},
+    {"TextTestNonLatin", "Start = ( identifier (unless next text: 'ärger') | Name ) ; Name = identifier ;", u"ÄRGER",
+     true, "StartAlt1=1"},
+    {"TextTestOtherWord", "Start = ( identifier (unless next text: 'ärger') | Name ) ; Name = identifier ;", u"ARGER",
+     true, "StartAlt1=0"},
     {"FlagRestoredAfterElement",
      "Start = <FullCondition=False> Inner Inner ; Inner = ( B (if not FullCondition) | C ) ;", u"b b", false, "1"},
-    {"FlagHoldsInsideElement",
-     "Start = <FullCondition=False> Inner Inner ; Inner = ( B (if not FullCondition) | C ) ;", u"b c", true,
-     "InnerAlt1=0 InnerAlt1=1"},
+    {"FlagHoldsInsideElement", "Start = <FullCondition=False> Inner Inner ; Inner = ( B (if not FullCondition) | C ) ;",
+     u"b c", true, "InnerAlt1=0 InnerAlt1=1"},
     {"NextButOneTokenPicksTheBranch", "Start = ( '(' A ')' | '(' B ')' ) ;", u"(b)", true, "StartAlt1=1"},
     {"NextButOneTokenFitsNoBranch", "Start = ( '(' A ')' | '(' B ')' ) ;", u"(c)", false, "1"},
-    {"TokenOfAClosedBranchCountsForTheError", "Start = ( D (only if next: '(') | '(' A | '(' B ) ;", u"(c", false,
-     "1"},
+    {"TokenOfAClosedBranchCountsForTheError", "Start = ( D (only if next: '(') | '(' A | '(' B ) ;", u"(c", false, "1"},
     {"BranchThatMayEndAfterItsToken", "Start = ( '(' [ A ] | '(' B ) ;", u"(", true, "StartAlt1=0 StartOpt2=0"},
-    {"NestingLimitInsideAClosedBranch", "Start = ( '(' Deep | '(' A ) ; Deep = Deeper ; Deeper = B ;", u"(a", false,
-     "1", {true, false, 0, false, 2}},
+    {"NestingLimitInsideAClosedBranch",
+     "Start = ( '(' Deep | '(' A ) ; Deep = Deeper ; Deeper = B ;",
+     u"(a",
+     false,
+     "1",
+     {true, false, 0, false, 2}},
     {"AmbiguousListsStayLinear", "Start = { ( A | A | A ) } ( B | nothing ) ;", u"a a a a a a a a b", true,
      "StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 "
      "StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=0 StartAlt3=0"},
@@ -76,8 +77,7 @@ const EngineCase kEngineCases[] = {
 
 class EngineTest : public ::testing::TestWithParam<EngineCase> {};
 
-TEST_P(EngineTest, PathOrderGuardsAndErrorToken)
-{
+TEST_P(EngineTest, PathOrderGuardsAndErrorToken) {
     const EngineCase& c = GetParam();
     for (bool merge : {true, false}) {
         SCOPED_TRACE(merge ? "one path per token index" : "every path kept");
@@ -105,12 +105,10 @@ TEST_P(EngineTest, PathOrderGuardsAndErrorToken)
 INSTANTIATE_TEST_SUITE_P(Shapes, EngineTest, ::testing::ValuesIn(kEngineCases),
                          [](const auto& param) { return std::string(param.param.Name); });
 
-TEST(EngineTest, OnePathPerTokenIndexBoundsTheLists)
-{
+TEST(EngineTest, OnePathPerTokenIndexBoundsTheLists) {
     // Every round of the repetition can be read three ways; without merging the paths triple each round.
     std::u16string text;
-    for (int i = 0; i < 9; ++i)
-        text += u"a ";
+    for (int i = 0; i < 9; ++i) text += u"a ";
     ToyParse merged("Start = { ( A | A | A ) } ;", text, true);
     ToyParse unmerged("Start = { ( A | A | A ) } ;", text, false);
     ASSERT_TRUE(merged.Accepted);
@@ -120,8 +118,7 @@ TEST(EngineTest, OnePathPerTokenIndexBoundsTheLists)
     EXPECT_GT(unmerged.Parser->PeakPaths(), 1000u);
 }
 
-TEST(EngineTest, ParsesOnOneThreadKeepNothingOfEachOther)
-{
+TEST(EngineTest, ParsesOnOneThreadKeepNothingOfEachOther) {
     // Parsers and scanners on a thread hand their tables on to the next ones; a production that failed at
     // a token index in one parse must not fail there in the next.
     const std::string rules = "Start = Item { ',' Item } ; Item = ( '(' Start ')' | A ) ;";
@@ -140,8 +137,7 @@ TEST(EngineTest, ParsesOnOneThreadKeepNothingOfEachOther)
     EXPECT_EQ(after.Scanner.GetTokenCount(), 14);
 }
 
-TEST(EngineTest, DeepNestingIsASyntaxErrorNotACrash)
-{
+TEST(EngineTest, DeepNestingIsASyntaxErrorNotACrash) {
     const std::string rules = "Start = Nest ; Nest = ( '(' Nest ')' | A ) ;";
     std::u16string deep(20000, u'(');
     deep += u"a";
@@ -157,8 +153,7 @@ TEST(EngineTest, DeepNestingIsASyntaxErrorNotACrash)
     EXPECT_TRUE(ToyParse(rules, shallow).Accepted);
 }
 
-TEST(EngineTest, ConcreteTreeHoldsTokensAndSubProductionsInTextOrder)
-{
+TEST(EngineTest, ConcreteTreeHoldsTokensAndSubProductionsInTextOrder) {
     ToyParse parse("Start = A [ Pair ] { ',' Pair } ; Pair = '(' identifier ')' ;", u"a (p), (q)");
     ASSERT_TRUE(parse.Accepted);
     auto tree = parse.Parser->BuildConcreteTree();
@@ -176,8 +171,7 @@ TEST(EngineTest, ConcreteTreeHoldsTokensAndSubProductionsInTextOrder)
     EXPECT_EQ(tree->Choices[2].Decision, 0);
 }
 
-TEST(EngineTest, RaisedErrorNamesTokenLineAndColumn)
-{
+TEST(EngineTest, RaisedErrorNamesTokenLineAndColumn) {
     ToyParse parse("Start = A B ;", u"a\n  c");
     try {
         parse.Parser->RecognizeOrRaise(TacParseEntry::Expression, "Invalid SELECT statement.");
@@ -191,8 +185,7 @@ TEST(EngineTest, RaisedErrorNamesTokenLineAndColumn)
     }
 }
 
-TEST(EngineTest, ErrorWithoutToken)
-{
+TEST(EngineTest, ErrorWithoutToken) {
     EacSQLError e("Syntax provider is not specified");
     EXPECT_EQ(std::string(e.what()), "Syntax provider is not specified");
     EXPECT_EQ(e.Pos, -1);
@@ -224,8 +217,7 @@ const CheckCase kCheckCases[] = {
 
 class GrammarCheckTest : public ::testing::TestWithParam<CheckCase> {};
 
-TEST_P(GrammarCheckTest, ReportsFaults)
-{
+TEST_P(GrammarCheckTest, ReportsFaults) {
     const CheckCase& c = GetParam();
     TacGrammar grammar(std::string("%entry Expression = Start ;\n") + c.Grammar, ToyScanner::Vocabulary());
     if (std::string(c.Problem).empty()) {
@@ -239,20 +231,18 @@ TEST_P(GrammarCheckTest, ReportsFaults)
 INSTANTIATE_TEST_SUITE_P(Grammars, GrammarCheckTest, ::testing::ValuesIn(kCheckCases),
                          [](const auto& param) { return std::string(param.param.Name); });
 
-TEST(GrammarCheckTest, ParserRefusesAFaultyGrammar)
-{
+TEST(GrammarCheckTest, ParserRefusesAFaultyGrammar) {
     TacGrammar grammar("%entry Expression = Start ;\nStart = Missing ;", ToyScanner::Vocabulary());
     ToyScanner scanner;
     scanner.Tokenize(u"a");
     EXPECT_THROW(TacBaseParser(grammar, scanner), EInvalidOperation);
 }
 
-TEST(GrammarCheckTest, NotationErrorsNameTheLine)
-{
-    const char* broken[] = {"Start = a", "Start = A zz ;", "Start = [ ] ;", "Start = ( A | ) ;",
-                            "Start = A (if next: A) B ;", "start = A ;", "Start = A ; Start = B ;"};
-    for (const char* text : broken)
-        EXPECT_THROW(TacGrammar(text, ToyScanner::Vocabulary()), EacGrammarError) << text;
+TEST(GrammarCheckTest, NotationErrorsNameTheLine) {
+    const char* broken[] = {
+        "Start = a",   "Start = A zz ;",         "Start = [ ] ;", "Start = ( A | ) ;", "Start = A (if next: A) B ;",
+        "start = A ;", "Start = A ; Start = B ;"};
+    for (const char* text : broken) EXPECT_THROW(TacGrammar(text, ToyScanner::Vocabulary()), EacGrammarError) << text;
 }
 
 } // namespace

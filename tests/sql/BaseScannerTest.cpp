@@ -24,25 +24,29 @@ const PlaceCase kPlaceCases[] = {
     {"LfCrIsOneBreak", u"a\n\rb", {{u"a", toyA, 0, 1, 1}, {u"b", toyB, 3, 2, 1}, {u"EOF", 0, 4, 2, 2}}},
     {"TwoLfAreTwoBreaks", u"a\n\nb", {{u"a", toyA, 0, 1, 1}, {u"b", toyB, 3, 3, 1}, {u"EOF", 0, 4, 3, 2}}},
     {"CrLfCrLf", u"a\r\n\r\nb", {{u"a", toyA, 0, 1, 1}, {u"b", toyB, 5, 3, 1}, {u"EOF", 0, 6, 3, 2}}},
-    {"ColumnsCountFromLineStart", u"a\n  b  c", {{u"a", toyA, 0, 1, 1}, {u"b", toyB, 4, 2, 3}, {u"c", toyC, 7, 2, 6},
-                                                 {u"EOF", 0, 8, 2, 7}}},
-    {"BlockCommentOverTwoBreaks", u"a /* x\ny\n z */ b",
+    {"ColumnsCountFromLineStart",
+     u"a\n  b  c",
+     {{u"a", toyA, 0, 1, 1}, {u"b", toyB, 4, 2, 3}, {u"c", toyC, 7, 2, 6}, {u"EOF", 0, 8, 2, 7}}},
+    {"BlockCommentOverTwoBreaks",
+     u"a /* x\ny\n z */ b",
      {{u"a", toyA, 0, 1, 1}, {u"b", toyB, 15, 3, 7}, {u"EOF", 0, 16, 3, 8}}},
     {"LineComment", u"a -- note\nb", {{u"a", toyA, 0, 1, 1}, {u"b", toyB, 10, 2, 1}, {u"EOF", 0, 11, 2, 2}}},
     {"LineCommentAtEnd", u"a -- note", {{u"a", toyA, 0, 1, 1}, {u"EOF", 0, 9, 1, 10}}},
-    {"SlashWithoutStar", u"a/b", {{u"a", toyA, 0, 1, 1}, {u"/", toyUnknown, 1, 1, 2}, {u"b", toyB, 2, 1, 3},
-                                  {u"EOF", 0, 3, 1, 4}}},
-    {"MinusAtLineEnd", u"a-\nb", {{u"a", toyA, 0, 1, 1}, {u"-", toyUnknown, 1, 1, 2}, {u"b", toyB, 3, 2, 1},
-                                   {u"EOF", 0, 4, 2, 2}}},
-    {"UnterminatedBlockCommentIsAToken", u"a\n /* open\n end",
+    {"SlashWithoutStar",
+     u"a/b",
+     {{u"a", toyA, 0, 1, 1}, {u"/", toyUnknown, 1, 1, 2}, {u"b", toyB, 2, 1, 3}, {u"EOF", 0, 3, 1, 4}}},
+    {"MinusAtLineEnd",
+     u"a-\nb",
+     {{u"a", toyA, 0, 1, 1}, {u"-", toyUnknown, 1, 1, 2}, {u"b", toyB, 3, 2, 1}, {u"EOF", 0, 4, 2, 2}}},
+    {"UnterminatedBlockCommentIsAToken",
+     u"a\n /* open\n end",
      {{u"a", toyA, 0, 1, 1}, {u"/* open\n end", toyUnknown, 3, 2, 2}, {u"EOF", 0, 15, 3, 5}}},
     {"KeywordCaseKeptInText", u"A b", {{u"A", toyA, 0, 1, 1}, {u"b", toyB, 2, 1, 3}, {u"EOF", 0, 3, 1, 4}}},
 };
 
 class PlaceTest : public ::testing::TestWithParam<PlaceCase> {};
 
-TEST_P(PlaceTest, KindsTextsLinesAndColumns)
-{
+TEST_P(PlaceTest, KindsTextsLinesAndColumns) {
     ToyScanner scanner;
     scanner.Tokenize(GetParam().Input);
     const auto& expected = GetParam().Tokens;
@@ -61,16 +65,14 @@ TEST_P(PlaceTest, KindsTextsLinesAndColumns)
 INSTANTIATE_TEST_SUITE_P(Texts, PlaceTest, ::testing::ValuesIn(kPlaceCases),
                          [](const auto& param) { return std::string(param.param.Name); });
 
-TEST(BaseScannerTest, IndexOutsideTheListGivesTheEndToken)
-{
+TEST(BaseScannerTest, IndexOutsideTheListGivesTheEndToken) {
     ToyScanner scanner;
     scanner.Tokenize(u"a b");
     EXPECT_EQ(scanner.GetToken(-1).Kind, toyEOF);
     EXPECT_EQ(scanner.GetToken(scanner.GetTokenCount()).Text, u"EOF");
 }
 
-TEST(BaseScannerTest, WithoutSkippingBlanksAndCommentsTheyBecomeTokens)
-{
+TEST(BaseScannerTest, WithoutSkippingBlanksAndCommentsTheyBecomeTokens) {
     ToyScanner scanner;
     scanner.SkipWhitespace = false;
     scanner.SkipComments = false;
@@ -81,8 +83,7 @@ TEST(BaseScannerTest, WithoutSkippingBlanksAndCommentsTheyBecomeTokens)
     EXPECT_EQ(scanner.GetToken(2).Text, u"-");
 }
 
-TEST(BaseScannerTest, StartTableKeepsInsertionOrderAndReplacesStates)
-{
+TEST(BaseScannerTest, StartTableKeepsInsertionOrderAndReplacesStates) {
     TacStartTable table;
     table.DefaultState = 7;
     EXPECT_EQ(table.SetState(u'x', 1), 0);
@@ -93,21 +94,18 @@ TEST(BaseScannerTest, StartTableKeepsInsertionOrderAndReplacesStates)
     EXPECT_EQ(table.IndexOf(u'z'), -1);
 }
 
-TEST(BaseScannerTest, CharSetHoldsAsciiAndOtherCodeUnits)
-{
+TEST(BaseScannerTest, CharSetHoldsAsciiAndOtherCodeUnits) {
     TacCharSet set;
-    for (char16_t c : std::u16string_view(u" \u00A0\u3000\u00A0"))
-        set.SetFlag(c, true);
+    for (char16_t c : std::u16string_view(u" \u00A0\u3000\u00A0")) set.SetFlag(c, true);
     set.SetFlag(u'\u3000', false);
-    for (auto [c, expected] : {std::pair{u' ', true}, {u'\u00A0', true}, {u'\u3000', false}, {u'a', false},
-                               {u'\uFFFF', false}})
+    for (auto [c, expected] :
+         {std::pair{u' ', true}, {u'\u00A0', true}, {u'\u3000', false}, {u'a', false}, {u'\uFFFF', false}})
         EXPECT_EQ(set.GetFlag(c), expected) << static_cast<int>(c);
     set.SetFlag(u'\u00A0', false);
     EXPECT_FALSE(set.GetFlag(u'\u00A0'));
 }
 
-TEST(BaseScannerTest, LowerCasingOfSingleCharacters)
-{
+TEST(BaseScannerTest, LowerCasingOfSingleCharacters) {
     EXPECT_EQ(LowerCaseChar(u'Q'), u'q');
     EXPECT_EQ(LowerCaseChar(u'['), u'[');
     EXPECT_EQ(LowerCaseChar(u'Ä'), u'ä');

@@ -14,10 +14,18 @@ namespace {
 TEST(LanguageManagerTest, RegistersTheBuiltInLanguagesWithNoneCurrent) {
     const TacQBLanguageManager& manager = GetLanguageManager();
     const std::pair<std::u16string, std::uint8_t> expected[] = {
-        {u"English", ANSI_CHARSET},          {u"German", ANSI_CHARSET},      {u"Spanish", ANSI_CHARSET},
-        {u"Italian", ANSI_CHARSET},          {u"Chinese", GB2312_CHARSET},   {u"Czech", EASTEUROPE_CHARSET},
-        {u"Portuguese(Brazil)", ANSI_CHARSET}, {u"Turkish", TURKISH_CHARSET}, {u"Japanese", SHIFTJIS_CHARSET},
-        {u"Russian", RUSSIAN_CHARSET},       {u"Swedish", ANSI_CHARSET},     {u"French", ANSI_CHARSET},
+        {u"English", ANSI_CHARSET},
+        {u"German", ANSI_CHARSET},
+        {u"Spanish", ANSI_CHARSET},
+        {u"Italian", ANSI_CHARSET},
+        {u"Chinese", GB2312_CHARSET},
+        {u"Czech", EASTEUROPE_CHARSET},
+        {u"Portuguese(Brazil)", ANSI_CHARSET},
+        {u"Turkish", TURKISH_CHARSET},
+        {u"Japanese", SHIFTJIS_CHARSET},
+        {u"Russian", RUSSIAN_CHARSET},
+        {u"Swedish", ANSI_CHARSET},
+        {u"French", ANSI_CHARSET},
         {u"Bulgarian", RUSSIAN_CHARSET},
     };
     ASSERT_EQ(manager.SourceCount(), static_cast<int>(std::size(expected)));

@@ -78,8 +78,14 @@ TEST_F(LanguageSourceTest, ReadsListsAgainstTheDefaultList) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"items by index, the rest from the defaults", "key.Item1=B\nkey.Item0=A", {"d0", "d1", "d2"}, {"A", "B", "d2"}},
-        {"items beyond the default list are dropped", "key.Item0=A\nkey.Item1=B\nkey.Item2=C", {"d0", "d1"}, {"A", "B"}},
+        {"items by index, the rest from the defaults",
+         "key.Item1=B\nkey.Item0=A",
+         {"d0", "d1", "d2"},
+         {"A", "B", "d2"}},
+        {"items beyond the default list are dropped",
+         "key.Item0=A\nkey.Item1=B\nkey.Item2=C",
+         {"d0", "d1"},
+         {"A", "B"}},
         {"items fill positions in index order", "key.Item5=F\nkey.Item2=C", {"d0", "d1", "d2"}, {"C", "F", "d2"}},
         {"no items", "key=plain", {"d0"}, {"d0"}},
         {"no default list", "key.Item0=A", {}, {}},

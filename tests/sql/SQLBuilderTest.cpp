@@ -79,31 +79,28 @@ TEST(SQLBuilderTest, LaysOutLines) {
     const LayoutCase cases[] = {
         {"the level-1 space scores above the level-3 space", 10, Words({u"AAAA", 3, u"BBBB", 1, u"CCCC"}),
          "AAAA BBBB|CCCC", "AAAA BBBB CCCC"},
-        {"levels swapped: the level-1 space still wins", 10, Words({u"AAAA", 1, u"BBBB", 3, u"CCCC"}),
-         "AAAA|BBBB CCCC", "AAAA BBBB CCCC"},
+        {"levels swapped: the level-1 space still wins", 10, Words({u"AAAA", 1, u"BBBB", 3, u"CCCC"}), "AAAA|BBBB CCCC",
+         "AAAA BBBB CCCC"},
         {"a level-0 place wins over a later place of a higher level", 14,
          Words({u"AA", 0, u"BB", 1, u"CCCCCC", 1, u"DDDD"}), "AA|BB CCCCCC DDDD", "AA BB CCCCCC DDDD"},
         {"of equal scores the later place wins", 10, Words({u"AA", 0, u"BB", 0, u"CC", 1, u"DDDDDD"}),
          "AA BB|CC DDDDDD", "AA BB CC DDDDDD"},
         {"a text that ends at the margin fits", 10, Words({u"AAAA", 1, u"BBBBB"}), "AAAA BBBBB", "AAAA BBBBB"},
         {"one code unit more overflows", 10, Words({u"AAAA", 1, u"BBBBBB"}), "AAAA|BBBBBB", "AAAA BBBBBB"},
-        {"a surrogate pair is two code units wide", 10, Words({u"AAAA", 1, u"BBB\U0001F600"}),
-         "AAAA BBB\U0001F600", "AAAA BBB\U0001F600"},
-        {"a surrogate pair that passes the margin", 10, Words({u"AAAA", 1, u"BBBB\U0001F600"}),
-         "AAAA|BBBB\U0001F600", "AAAA BBBB\U0001F600"},
-        {"a space of level -1 is never a break", 10, Words({u"AAAA", -1, u"BBBBBBB"}), "AAAA BBBBBBB",
-         "AAAA BBBBBBB"},
-        {"a space that crosses the margin is itself the break", 4, Words({u"AAAA", 2, u"BB"}), "AAAA|BB",
-         "AAAA BB"},
-        {"a long text at the line start keeps the rest of the line with it", 5,
-         Words({u"ABCDEFGH", 1, u"X", 1, u"Y"}), "ABCDEFGH X Y", "ABCDEFGH X Y"},
+        {"a surrogate pair is two code units wide", 10, Words({u"AAAA", 1, u"BBB\U0001F600"}), "AAAA BBB\U0001F600",
+         "AAAA BBB\U0001F600"},
+        {"a surrogate pair that passes the margin", 10, Words({u"AAAA", 1, u"BBBB\U0001F600"}), "AAAA|BBBB\U0001F600",
+         "AAAA BBBB\U0001F600"},
+        {"a space of level -1 is never a break", 10, Words({u"AAAA", -1, u"BBBBBBB"}), "AAAA BBBBBBB", "AAAA BBBBBBB"},
+        {"a space that crosses the margin is itself the break", 4, Words({u"AAAA", 2, u"BB"}), "AAAA|BB", "AAAA BB"},
+        {"a long text at the line start keeps the rest of the line with it", 5, Words({u"ABCDEFGH", 1, u"X", 1, u"Y"}),
+         "ABCDEFGH X Y", "ABCDEFGH X Y"},
         {"a long text after a break place moves to its own line", 5, Words({u"X", 1, u"ABCDEFGH", 1, u"Y"}),
          "X|ABCDEFGH Y", "X ABCDEFGH Y"},
-        {"lines keep breaking while they overflow", 9,
-         Words({u"AAAA", 2, u"BBBB", 2, u"CCCC", 2, u"DDDD", 2, u"EEEE"}), "AAAA BBBB|CCCC DDDD|EEEE",
-         "AAAA BBBB CCCC DDDD EEEE"},
-        {"a block opened before the break indents the continuation", 20, selectList,
-         "Select column_one,|  column_two", "Select column_one, column_two"},
+        {"lines keep breaking while they overflow", 9, Words({u"AAAA", 2, u"BBBB", 2, u"CCCC", 2, u"DDDD", 2, u"EEEE"}),
+         "AAAA BBBB|CCCC DDDD|EEEE", "AAAA BBBB CCCC DDDD EEEE"},
+        {"a block opened before the break indents the continuation", 20, selectList, "Select column_one,|  column_two",
+         "Select column_one, column_two"},
         {"margin 0 never breaks", 0, selectList, "Select column_one, column_two", "Select column_one, column_two"},
         {"a negative margin never breaks", -5, Words({u"AAAA", 0, u"BBBB", 0, u"CCCC"}), "AAAA BBBB CCCC",
          "AAAA BBBB CCCC"},
@@ -316,8 +313,8 @@ TEST(SQLBuilderTest, Defaults) {
     EXPECT_TRUE(builder.UseAltNames());
     EXPECT_TRUE(builder.ParenthesizeANDGroups());
     EXPECT_FALSE(builder.ParenthesizeSingleCriterion());
-    for (TSQLBuilderSelectFormat* format : {&builder.MainQueryFormat(), &builder.FromSubQueryFormat(),
-                                            &builder.CTESubQueryFormat()}) {
+    for (TSQLBuilderSelectFormat* format :
+         {&builder.MainQueryFormat(), &builder.FromSubQueryFormat(), &builder.CTESubQueryFormat()}) {
         EXPECT_TRUE(format->MainPartsFromNewLine());
         EXPECT_TRUE(format->FromClauseFormat().NewLineAfterJoin());
         EXPECT_EQ(format->IndentInPart(), 2);

@@ -11,49 +11,60 @@ namespace velmar::test {
 
 // A small dialect for grammar tests: the words a to f and x are keywords (A to F and X in rules), anything
 // else of letters is an identifier, '(' ')' ',' are punctuation, '/' and '-' unknown.
-enum ToyKind { toyEOF = 0, toyInteger = 1, toyReal = 2, toyIdent = 3, toyLParen = 4, toyRParen = 5, toyComma = 6,
-               toyA = 10, toyB, toyC, toyD, toyE, toyF, toyX, toyUnknown = 17 };
+enum ToyKind {
+    toyEOF = 0,
+    toyInteger = 1,
+    toyReal = 2,
+    toyIdent = 3,
+    toyLParen = 4,
+    toyRParen = 5,
+    toyComma = 6,
+    toyA = 10,
+    toyB,
+    toyC,
+    toyD,
+    toyE,
+    toyF,
+    toyX,
+    toyUnknown = 17
+};
 
 class ToyScanner : public TacScannerKit {
 public:
     ToyScanner() : TacScannerKit(Keywords(), Kinds()) { InitStartStates(); }
 
-    static const TacKeywordTable& Keywords()
-    {
+    static const TacKeywordTable& Keywords() {
         static const TacKeyword entries[] = {{u"a", toyA}, {u"b", toyB}, {u"c", toyC}, {u"d", toyD},
                                              {u"e", toyE}, {u"f", toyF}, {u"x", toyX}};
         static const TacKeywordTable table(entries);
         return table;
     }
-    static const TacTokenVocabulary& Vocabulary()
-    {
+    static const TacTokenVocabulary& Vocabulary() {
         static const TacTokenVocabulary vocabulary(Keywords(),
-            {{"integer", toyInteger}, {"identifier", toyIdent}, {"'('", toyLParen}, {"')'", toyRParen},
-             {"','", toyComma}},
-            toyUnknown);
+                                                   {{"integer", toyInteger},
+                                                    {"identifier", toyIdent},
+                                                    {"'('", toyLParen},
+                                                    {"')'", toyRParen},
+                                                    {"','", toyComma}},
+                                                   toyUnknown);
         return vocabulary;
     }
 
 protected:
-    static TacLiteralKinds Kinds()
-    {
+    static TacLiteralKinds Kinds() {
         TacLiteralKinds kinds;
         kinds.Identifier = toyIdent;
         kinds.Unknown = toyUnknown;
         return kinds;
     }
-    void InitStartStates() override
-    {
+    void InitStartStates() override {
         InitCommonStates(1);
-        for (char16_t c = u'0'; c <= u'9'; ++c)
-            StartTable.SetState(c, 2);
-        for (char16_t c : std::u16string_view(u"(),"))
-            StartTable.SetState(c, 3);
+        for (char16_t c = u'0'; c <= u'9'; ++c) StartTable.SetState(c, 2);
+        for (char16_t c : std::u16string_view(u"(),")) StartTable.SetState(c, 3);
         StartTable.SetState(u'/', 0);
         StartTable.SetState(u'-', 0);
     }
-    void ReadStartState(std::uint16_t state, TacToken& token) override
-    {
+    void ReadStartState(std::uint16_t state, TacToken& token) override {
         if (state == 2)
             ReadNumber(token.Text[0], token);
         else if (state == 3)
@@ -71,8 +82,7 @@ struct ToyParse {
     bool Accepted = false;
 
     ToyParse(const std::string& rules, const std::u16string& text, bool merge = true)
-        : Grammar(std::make_unique<TacGrammar>("%entry Expression = Start ;\n" + rules, ToyScanner::Vocabulary()))
-    {
+        : Grammar(std::make_unique<TacGrammar>("%entry Expression = Start ;\n" + rules, ToyScanner::Vocabulary())) {
         Scanner.Tokenize(text);
         Parser = std::make_unique<TacBaseParser>(*Grammar, Scanner);
         Parser->MergeSameTokenIndex = merge;

@@ -35,15 +35,14 @@ public:
     int CloseCalls = 0;
     std::int64_t FetchCalls = 0;
 
-    std::string SQL;  // the statement it stands for
+    std::string SQL; // the statement it stands for
     bool CanModify() const override { return Modifiable; }
     std::string SourceSQL() const override { return SQL; }
 
 protected:
     void InternalInitFieldDefs() override {
         ++InitDefsCalls;
-        for (const Column& column : columns_)
-            FieldDefs().Add(column.Name, column.Type, column.Size, column.Required);
+        for (const Column& column : columns_) FieldDefs().Add(column.Name, column.Type, column.Size, column.Required);
     }
     void InternalOpen() override {
         ++OpenCalls;
@@ -51,13 +50,10 @@ protected:
     }
     bool InternalFetch(std::vector<Value>& row) override {
         ++FetchCalls;
-        if (generator_)
-            return generator_(next_++, row);
-        if (next_ >= static_cast<std::int64_t>(rows_.size()))
-            return false;
+        if (generator_) return generator_(next_++, row);
+        if (next_ >= static_cast<std::int64_t>(rows_.size())) return false;
         const std::vector<Value>& source = rows_[static_cast<std::size_t>(next_++)];
-        for (std::size_t i = 0; i < source.size(); ++i)
-            row[i] = source[i];
+        for (std::size_t i = 0; i < source.size(); ++i) row[i] = source[i];
         return true;
     }
     void InternalClose() override { ++CloseCalls; }

@@ -14,15 +14,13 @@ namespace {
 
 class DBGridTest : public testing::Test, protected test::NameTableFixture {
 protected:
-    DBGridTest() : NameTableFixture({"a", "b", "c", "d"}, true), grid(RecordErrors())
-    {
+    DBGridTest() : NameTableFixture({"a", "b", "c", "d"}, true), grid(RecordErrors()) {
         grid.SetDataSource(&source);
         grid.resize(300, 200);
         grid.show();
     }
 
-    void ClickRow(int row)
-    {
+    void ClickRow(int row) {
         const QRect cell = grid.visualRect(grid.model()->index(row, 0));
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
     }
@@ -30,15 +28,13 @@ protected:
     DBGrid grid;
 };
 
-TEST_F(DBGridTest, ClickingARowMakesItsRecordCurrent)
-{
+TEST_F(DBGridTest, ClickingARowMakesItsRecordCurrent) {
     ClickRow(2);
     EXPECT_EQ(table.FieldByName("name")->AsString(), "c");
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(DBGridTest, SelectionFollowsTheDataset)
-{
+TEST_F(DBGridTest, SelectionFollowsTheDataset) {
     table.Last();
     EXPECT_EQ(grid.currentIndex().row(), 3);
     table.Prior();
@@ -46,8 +42,7 @@ TEST_F(DBGridTest, SelectionFollowsTheDataset)
 }
 
 // Leaving a row whose edit cannot be posted keeps the dataset on it and reports the error.
-TEST_F(DBGridTest, AMoveThatFailsIsReported)
-{
+TEST_F(DBGridTest, AMoveThatFailsIsReported) {
     table.Edit();
     table.FieldByName("name")->Clear();
     ClickRow(1);
@@ -56,8 +51,7 @@ TEST_F(DBGridTest, AMoveThatFailsIsReported)
     EXPECT_EQ(errors[0], "Field 'name' must have a value");
 }
 
-TEST_F(DBGridTest, ColumnWidthOutlivesReopening)
-{
+TEST_F(DBGridTest, ColumnWidthOutlivesReopening) {
     table.Close();
     grid.SetColumnWidth(0, 123);
     table.CreateDataSet();

@@ -14,14 +14,12 @@ namespace {
 
 class DBNavigatorTest : public testing::Test, protected test::NameTableFixture {
 protected:
-    DBNavigatorTest() : NameTableFixture({"a", "b", "c"}, false), navigator(RecordErrors())
-    {
+    DBNavigatorTest() : NameTableFixture({"a", "b", "c"}, false), navigator(RecordErrors()) {
         navigator.SetDataSource(&source);
     }
 
     // The enabled state of first, prior, next, last, post, cancel, refresh as a string of 0 and 1.
-    std::string Enabled() const
-    {
+    std::string Enabled() const {
         std::string flags;
         for (int b = DBNavigator::nbFirst; b <= DBNavigator::nbRefresh; ++b)
             flags += navigator.ButtonAction(static_cast<DBNavigator::Button>(b))->isEnabled() ? '1' : '0';
@@ -31,8 +29,7 @@ protected:
     DBNavigator navigator;
 };
 
-TEST_F(DBNavigatorTest, ButtonsFollowThePositionAndState)
-{
+TEST_F(DBNavigatorTest, ButtonsFollowThePositionAndState) {
     EXPECT_EQ(Enabled(), "0011000");
     navigator.ButtonAction(DBNavigator::nbNext)->trigger();
     EXPECT_EQ(table.FieldByName("name")->AsString(), "b");
@@ -52,8 +49,7 @@ TEST_F(DBNavigatorTest, ButtonsFollowThePositionAndState)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(DBNavigatorTest, PostErrorsReachTheErrorHandler)
-{
+TEST_F(DBNavigatorTest, PostErrorsReachTheErrorHandler) {
     table.Close();
     table.FieldDefs().Clear();
     test::FillNameTable(table, {}, true);

@@ -14,8 +14,7 @@ namespace {
 // A client dataset of rows (id, name, note) with id 1..rows and name "row <id>", behind a data source.
 class DataSetTableModelTest : public testing::Test {
 protected:
-    void Fill(int rows)
-    {
+    void Fill(int rows) {
         test::TestApplication();
         table.FieldDefs().Add("id", ftInteger);
         table.FieldDefs().Add("name", ftString, 20);
@@ -38,8 +37,7 @@ protected:
     DataSetTableModel model;
 };
 
-TEST_F(DataSetTableModelTest, ColumnsAreTheVisibleFieldsUnderTheirLabels)
-{
+TEST_F(DataSetTableModelTest, ColumnsAreTheVisibleFieldsUnderTheirLabels) {
     Fill(2);
     table.FieldByName("note")->SetVisible(false);
     table.FieldByName("name")->SetDisplayLabel("Name");
@@ -54,19 +52,16 @@ TEST_F(DataSetTableModelTest, ColumnsAreTheVisibleFieldsUnderTheirLabels)
 }
 
 // Rows on both sides of block boundaries, read while the cursor stands elsewhere.
-TEST_F(DataSetTableModelTest, EveryRowReadsItsOwnRecordAndTheCursorStays)
-{
+TEST_F(DataSetTableModelTest, EveryRowReadsItsOwnRecordAndTheCursorStays) {
     Fill(150);
     table.SetRecNo(70);
     model.SetDataSource(&source);
     ASSERT_EQ(model.rowCount(), 150);
-    for (int row : {0, 63, 64, 69, 70, 127, 128, 149})
-        EXPECT_EQ(Cell(row, 1), QString("row %1").arg(row + 1)) << row;
+    for (int row : {0, 63, 64, 69, 70, 127, 128, 149}) EXPECT_EQ(Cell(row, 1), QString("row %1").arg(row + 1)) << row;
     EXPECT_EQ(table.RecNo(), 70);
 }
 
-TEST_F(DataSetTableModelTest, AnEditInProgressIsNeitherPostedNorLost)
-{
+TEST_F(DataSetTableModelTest, AnEditInProgressIsNeitherPostedNorLost) {
     Fill(100);
     model.SetDataSource(&source);
     table.SetRecNo(3);
@@ -80,8 +75,7 @@ TEST_F(DataSetTableModelTest, AnEditInProgressIsNeitherPostedNorLost)
     EXPECT_EQ(Cell(2, 1), "row 3");
 }
 
-TEST_F(DataSetTableModelTest, FollowsChangesOfTheDataset)
-{
+TEST_F(DataSetTableModelTest, FollowsChangesOfTheDataset) {
     Fill(3);
     model.SetDataSource(&source);
     EXPECT_EQ(Cell(1, 1), "row 2");
@@ -104,8 +98,7 @@ TEST_F(DataSetTableModelTest, FollowsChangesOfTheDataset)
     EXPECT_EQ(model.columnCount(), 0);
 }
 
-TEST_F(DataSetTableModelTest, CurrentRowFollowsTheCursorBothWays)
-{
+TEST_F(DataSetTableModelTest, CurrentRowFollowsTheCursorBothWays) {
     Fill(5);
     model.SetDataSource(&source);
     std::vector<int> reported;
@@ -117,8 +110,7 @@ TEST_F(DataSetTableModelTest, CurrentRowFollowsTheCursorBothWays)
     EXPECT_EQ(reported, (std::vector<int>{1, 4}));
 }
 
-TEST_F(DataSetTableModelTest, NoDataSetMeansAnEmptyGrid)
-{
+TEST_F(DataSetTableModelTest, NoDataSetMeansAnEmptyGrid) {
     test::TestApplication();
     model.SetDataSource(&source);
     EXPECT_EQ(model.rowCount(), 0);

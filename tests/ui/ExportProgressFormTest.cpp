@@ -58,7 +58,8 @@ TEST_F(ExportProgressFormTest, CancelEscAndClosingRaiseTheFlagAndKeepTheWindow) 
         const char* name;
         void (*act)(TfrmSMEProcess&);
     } cases[] = {
-        {"Cancel button", [](TfrmSMEProcess& f) { QTest::mouseClick(f.findChild<QPushButton*>("btnCancel"), Qt::LeftButton); }},
+        {"Cancel button",
+         [](TfrmSMEProcess& f) { QTest::mouseClick(f.findChild<QPushButton*>("btnCancel"), Qt::LeftButton); }},
         {"Esc", [](TfrmSMEProcess& f) { QTest::keyClick(&f, Qt::Key_Escape); }},
         {"closing", [](TfrmSMEProcess& f) { f.close(); }},
     };
@@ -92,7 +93,8 @@ TEST_F(ExportProgressFormTest, ARunShowsTheWindowAndReportsThroughTheDialogs) {
     SetSMEUserInterface(&ui);
     test::ListDataSet ds({{"N", ftInteger}}, test::ListDataSet::Rows{{1}, {2}, {3}});
     ds.Open();
-    const std::string file = std::filesystem::temp_directory_path() / ("velmar-ui-progress-" + std::to_string(::getpid()) + ".txt");
+    const std::string file =
+        std::filesystem::temp_directory_path() / ("velmar-ui-progress-" + std::to_string(::getpid()) + ".txt");
     TDBExportToText w;
     w.ColumnSource = csDataSet;
     w.DataSet = &ds;

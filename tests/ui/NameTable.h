@@ -14,8 +14,7 @@
 namespace velmar::test {
 
 // Opens table with one string field "name" (required or not) holding the names in order, on the first row.
-inline void FillNameTable(TClientDataSet& table, std::initializer_list<const char*> names, bool required)
-{
+inline void FillNameTable(TClientDataSet& table, std::initializer_list<const char*> names, bool required) {
     table.FieldDefs().Add("name", ftString, 20, required);
     table.CreateDataSet();
     for (const char* name : names) {
@@ -29,15 +28,13 @@ inline void FillNameTable(TClientDataSet& table, std::initializer_list<const cha
 // A table of names behind a data source, for widgets over data sources, and the errors they report.
 class NameTableFixture {
 protected:
-    NameTableFixture(std::initializer_list<const char*> names, bool required)
-    {
+    NameTableFixture(std::initializer_list<const char*> names, bool required) {
         TestApplication();
         FillNameTable(table, names, required);
         source.SetDataSet(&table);
     }
 
-    std::function<void(const std::exception&)> RecordErrors()
-    {
+    std::function<void(const std::exception&)> RecordErrors() {
         return [this](const std::exception& error) { errors.push_back(error.what()); };
     }
 

@@ -27,26 +27,22 @@ public:
     std::vector<Shown> Inputs;
 
     MessageResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
-                             MessageButtons buttons, MessageResult defaultButton) override
-    {
+                             MessageButtons buttons, MessageResult defaultButton) override {
         Messages.push_back({text, caption, icon, buttons});
-        if (MessageAnswers.empty())
-            return defaultButton;
+        if (MessageAnswers.empty()) return defaultButton;
         const MessageResult answer = MessageAnswers.front();
         MessageAnswers.pop_front();
         return answer;
     }
 
-    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override
-    {
+    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
         Inputs.push_back({prompt, caption, MessageIcon::None, MessageButtons::Ok});
         std::optional<std::string> answer;
         if (!InputAnswers.empty()) {
             answer = InputAnswers.front();
             InputAnswers.pop_front();
         }
-        if (!answer)
-            return false;
+        if (!answer) return false;
         value = *answer;
         return true;
     }

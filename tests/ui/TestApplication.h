@@ -6,8 +6,7 @@ namespace velmar::test {
 
 // The one application object of a GUI test process, made on first use (not while tests are listed). It is
 // never destroyed: destroying it among the static objects at exit crashes inside Qt.
-inline QApplication& TestApplication()
-{
+inline QApplication& TestApplication() {
     static int argc = 1;
     static char name[] = "velmar-tests";
     static char* argv[] = {name, nullptr};

@@ -22,8 +22,7 @@ struct InputBoxCase {
 
 class InputBoxTest : public testing::TestWithParam<InputBoxCase> {};
 
-TEST_P(InputBoxTest, GivesTheConfirmedTextOrTheDefault)
-{
+TEST_P(InputBoxTest, GivesTheConfirmedTextOrTheDefault) {
     test::ScriptedDialogs dialogs;
     dialogs.InputAnswers.push_back(GetParam().Answer);
     EXPECT_EQ(dialogs.InputBox("Enter the name of the table to create", "Please type ", "ConsultResult"),
@@ -38,8 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, InputBoxTest,
                                          InputBoxCase{"Cancelled", std::nullopt, "ConsultResult"}),
                          [](const auto& test) { return std::string(test.param.Name); });
 
-TEST(UserDialogsTest, AnErrorThatEndsAHandlerIsShownWithTheApplicationTitle)
-{
+TEST(UserDialogsTest, AnErrorThatEndsAHandlerIsShownWithTheApplicationTitle) {
     test::ScriptedDialogs dialogs;
     dialogs.ShowException(std::runtime_error("Cannot open file \"a.sql\""));
     ASSERT_EQ(dialogs.Messages.size(), 1u);
@@ -58,8 +56,7 @@ struct KeyCase {
 class QtMessageBoxKeyTest : public testing::TestWithParam<KeyCase> {};
 
 // The real box, answered from the keyboard: Enter presses the default button, Escape means No.
-TEST_P(QtMessageBoxKeyTest, KeyboardAnswersTheQuestion)
-{
+TEST_P(QtMessageBoxKeyTest, KeyboardAnswersTheQuestion) {
     test::TestApplication();
     QtUserDialogs dialogs;
     const Qt::Key key = GetParam().Key;
@@ -73,11 +70,12 @@ TEST_P(QtMessageBoxKeyTest, KeyboardAnswersTheQuestion)
               GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, QtMessageBoxKeyTest,
-                         testing::Values(KeyCase{"EnterWithDefaultNo", MessageResult::No, Qt::Key_Return, MessageResult::No},
-                                         KeyCase{"EnterWithDefaultYes", MessageResult::Yes, Qt::Key_Return, MessageResult::Yes},
-                                         KeyCase{"Escape", MessageResult::Yes, Qt::Key_Escape, MessageResult::No}),
-                         [](const auto& test) { return std::string(test.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, QtMessageBoxKeyTest,
+    testing::Values(KeyCase{"EnterWithDefaultNo", MessageResult::No, Qt::Key_Return, MessageResult::No},
+                    KeyCase{"EnterWithDefaultYes", MessageResult::Yes, Qt::Key_Return, MessageResult::Yes},
+                    KeyCase{"Escape", MessageResult::Yes, Qt::Key_Escape, MessageResult::No}),
+    [](const auto& test) { return std::string(test.param.Name); });
 
 } // namespace
 } // namespace velmar

@@ -249,17 +249,20 @@ const TacKeyword kKeywords[] = {
     {u"~", 248},
 };
 
-const TacKeywordTable& Keywords()
-{
+const TacKeywordTable& Keywords() {
     static const TacKeywordTable table(kKeywords);
     return table;
 }
 
-constexpr TacLiteralKinds kLiteralKinds{.Escape = sql92Escape, .Hex = sql92Hex, .String = sql92String,
-    .Dot = sql92Dot, .DotStar = sql92DotStar, .Identifier = sql92Ident, .Unknown = sql92Unknown};
+constexpr TacLiteralKinds kLiteralKinds{.Escape = sql92Escape,
+                                        .Hex = sql92Hex,
+                                        .String = sql92String,
+                                        .Dot = sql92Dot,
+                                        .DotStar = sql92DotStar,
+                                        .Identifier = sql92Ident,
+                                        .Unknown = sql92Unknown};
 
-int SingleCharKind(char16_t c)
-{
+int SingleCharKind(char16_t c) {
     switch (c) {
     case u'(': return sql92LParen;
     case u')': return sql92RParen;
@@ -279,32 +282,49 @@ int SingleCharKind(char16_t c)
 
 } // namespace
 
-SQL92Scanner::SQL92Scanner() : TacScannerKit(Keywords(), kLiteralKinds)
-{
-    InitStartStates();
-}
+SQL92Scanner::SQL92Scanner() : TacScannerKit(Keywords(), kLiteralKinds) { InitStartStates(); }
 
-const TacTokenVocabulary& SQL92Scanner::Vocabulary()
-{
+const TacTokenVocabulary& SQL92Scanner::Vocabulary() {
     static const TacTokenVocabulary vocabulary(Keywords(),
-        {{"integer", sql92Integer}, {"real", sql92Real}, {"escape_literal", sql92Escape},
-         {"identifier", sql92Ident}, {"quoted_identifier", sql92QuotedIdent}, {"hex_literal", sql92Hex},
-         {"string", sql92String}, {"'.'", sql92Dot}, {"','", sql92Comma}, {"END-EXEC", sql92EndExec},
-         {"';'", sql92Semicolon}, {"'('", sql92LParen}, {"')'", sql92RParen}, {"'*'", sql92Star},
-         {"'='", sql92Eq}, {"'.*'", sql92DotStar}, {"'+'", sql92Plus}, {"'-'", sql92Minus},
-         {"'||'", sql92Concat}, {"'/'", sql92Slash}, {"'%'", sql92Percent}, {"'~'", sql92Tilde},
-         {"'?'", sql92Param}, {"':'", sql92Colon}, {"'<>'", sql92Ne}, {"'!='", sql92BangEq},
-         {"'<='", sql92Le}, {"'!>'", sql92NotGt}, {"'<'", sql92Lt}, {"'>='", sql92Ge}, {"'!<'", sql92NotLt},
-         {"'>'", sql92Gt}},
-        sql92Unknown);
+                                               {{"integer", sql92Integer},
+                                                {"real", sql92Real},
+                                                {"escape_literal", sql92Escape},
+                                                {"identifier", sql92Ident},
+                                                {"quoted_identifier", sql92QuotedIdent},
+                                                {"hex_literal", sql92Hex},
+                                                {"string", sql92String},
+                                                {"'.'", sql92Dot},
+                                                {"','", sql92Comma},
+                                                {"END-EXEC", sql92EndExec},
+                                                {"';'", sql92Semicolon},
+                                                {"'('", sql92LParen},
+                                                {"')'", sql92RParen},
+                                                {"'*'", sql92Star},
+                                                {"'='", sql92Eq},
+                                                {"'.*'", sql92DotStar},
+                                                {"'+'", sql92Plus},
+                                                {"'-'", sql92Minus},
+                                                {"'||'", sql92Concat},
+                                                {"'/'", sql92Slash},
+                                                {"'%'", sql92Percent},
+                                                {"'~'", sql92Tilde},
+                                                {"'?'", sql92Param},
+                                                {"':'", sql92Colon},
+                                                {"'<>'", sql92Ne},
+                                                {"'!='", sql92BangEq},
+                                                {"'<='", sql92Le},
+                                                {"'!>'", sql92NotGt},
+                                                {"'<'", sql92Lt},
+                                                {"'>='", sql92Ge},
+                                                {"'!<'", sql92NotLt},
+                                                {"'>'", sql92Gt}},
+                                               sql92Unknown);
     return vocabulary;
 }
 
-void SQL92Scanner::InitStartStates()
-{
+void SQL92Scanner::InitStartStates() {
     InitCommonStates(stIdentifier);
-    for (char16_t c = u'0'; c <= u'9'; ++c)
-        StartTable.SetState(c, stNumber);
+    for (char16_t c = u'0'; c <= u'9'; ++c) StartTable.SetState(c, stNumber);
     StartTable.SetState(u'.', stDot);
     StartTable.SetState(u'e', stE);
     StartTable.SetState(u'"', stQuotedIdent);
@@ -314,27 +334,22 @@ void SQL92Scanner::InitStartStates()
     StartTable.SetState(u'<', stLess);
     StartTable.SetState(u'>', stGreater);
     StartTable.SetState(u'|', stBar);
-    for (char16_t c : std::u16string_view(u"()*+,-/%:;=?"))
-        StartTable.SetState(c, stSingle);
-    for (char16_t c : std::u16string_view(u"#&[\\]^}`@"))
-        StartTable.SetState(c, 0);
+    for (char16_t c : std::u16string_view(u"()*+,-/%:;=?")) StartTable.SetState(c, stSingle);
+    for (char16_t c : std::u16string_view(u"#&[\\]^}`@")) StartTable.SetState(c, 0);
 }
 
-void SQL92Scanner::ReadEndExec(TacToken& token)
-{
+void SQL92Scanner::ReadEndExec(TacToken& token) {
     if (!TakeIf(u'n', token) || !TakeIf(u'd', token) || !TakeIf(u'-', token)) {
         ReadIdentifier(token);
         return;
     }
     token.Kind = sql92Unknown;
     for (char16_t c : std::u16string_view(u"exec"))
-        if (!TakeIf(c, token))
-            return;
+        if (!TakeIf(c, token)) return;
     token.Kind = sql92EndExec;
 }
 
-void SQL92Scanner::ReadStartState(std::uint16_t state, TacToken& token)
-{
+void SQL92Scanner::ReadStartState(std::uint16_t state, TacToken& token) {
     char16_t first = token.Text[0];
     switch (state) {
     case stNumber: ReadNumber(first, token); break;
@@ -344,15 +359,22 @@ void SQL92Scanner::ReadStartState(std::uint16_t state, TacToken& token)
     case stString: ReadQuoted(u'\'', sql92String, token); break;
     case stEscape: ReadEscapeLiteral(token); break;
     case stBang:
-        if (TakeIf(u'=', token)) token.Kind = sql92BangEq;
-        else if (TakeIf(u'<', token)) token.Kind = sql92NotLt;
-        else if (TakeIf(u'>', token)) token.Kind = sql92NotGt;
-        else token.Kind = sql92Unknown;
+        if (TakeIf(u'=', token))
+            token.Kind = sql92BangEq;
+        else if (TakeIf(u'<', token))
+            token.Kind = sql92NotLt;
+        else if (TakeIf(u'>', token))
+            token.Kind = sql92NotGt;
+        else
+            token.Kind = sql92Unknown;
         break;
     case stLess:
-        if (TakeIf(u'>', token)) token.Kind = sql92Ne;
-        else if (TakeIf(u'=', token)) token.Kind = sql92Le;
-        else token.Kind = sql92Lt;
+        if (TakeIf(u'>', token))
+            token.Kind = sql92Ne;
+        else if (TakeIf(u'=', token))
+            token.Kind = sql92Le;
+        else
+            token.Kind = sql92Lt;
         break;
     case stGreater: token.Kind = TakeIf(u'=', token) ? sql92Ge : sql92Gt; break;
     case stBar: token.Kind = TakeIf(u'|', token) ? sql92Concat : sql92Unknown; break;

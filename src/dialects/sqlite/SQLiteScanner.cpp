@@ -22,130 +22,45 @@ enum State : std::uint16_t {
 };
 
 const TacKeyword kKeywords[] = {
-    {u"avg", 14},
-    {u"min", 15},
-    {u"max", 16},
-    {u"sum", 17},
-    {u"count", 18},
-    {u"like", 19},
-    {u"between", 20},
-    {u"in", 21},
-    {u"order", 23},
-    {u"by", 24},
-    {u"collate", 26},
-    {u"asc", 27},
-    {u"desc", 28},
-    {u"limit", 29},
-    {u"offset", 30},
-    {u"union", 31},
-    {u"all", 32},
-    {u"except", 33},
-    {u"intersect", 34},
-    {u"where", 35},
-    {u"having", 36},
-    {u"select", 37},
-    {u"distinct", 38},
-    {u"group", 39},
-    {u"as", 42},
-    {u"from", 43},
-    {u"cross", 46},
-    {u"join", 47},
-    {u"inner", 48},
-    {u"left", 49},
-    {u"right", 50},
-    {u"full", 51},
-    {u"outer", 52},
-    {u"on", 53},
-    {u"or", 54},
-    {u"and", 55},
-    {u"not", 56},
-    {u"is", 57},
-    {u"null", 58},
-    {u"glob", 59},
-    {u"regexp", 60},
-    {u"match", 61},
-    {u"escape", 62},
-    {u"notnull", 63},
-    {u"isnull", 64},
-    {u"~", 75},
-    {u"exists", 76},
-    {u"$", 79},
-    {u"case", 80},
-    {u"when", 81},
-    {u"then", 82},
-    {u"else", 83},
-    {u"end", 84},
-    {u"bigint", 85},
-    {u"int8", 86},
-    {u"bigserial", 87},
-    {u"serial8", 88},
-    {u"int", 89},
-    {u"int4", 90},
-    {u"integer", 91},
-    {u"bool", 92},
-    {u"boolean", 93},
-    {u"box", 94},
-    {u"bytea", 95},
-    {u"cidr", 96},
-    {u"circle", 97},
-    {u"date", 98},
-    {u"double", 99},
-    {u"precision", 100},
-    {u"float8", 101},
-    {u"inet", 102},
-    {u"line", 103},
-    {u"lseg", 104},
-    {u"macaddr", 105},
-    {u"money", 106},
-    {u"path", 107},
-    {u"point", 108},
-    {u"polygon", 109},
-    {u"real", 110},
-    {u"float4", 111},
-    {u"smallint", 112},
-    {u"int2", 113},
-    {u"serial", 114},
-    {u"serial4", 115},
-    {u"text", 116},
-    {u"time", 117},
-    {u"timetz", 118},
-    {u"timestamp", 119},
-    {u"timestamptz", 120},
-    {u"bit", 121},
-    {u"varying", 122},
-    {u"varbit", 123},
-    {u"char", 124},
-    {u"character", 125},
-    {u"varchar", 126},
-    {u"interval", 127},
-    {u"float", 128},
-    {u"nchar", 129},
-    {u"nvarchar", 130},
-    {u"binary", 131},
-    {u"varbinary", 132},
-    {u"decimal", 133},
-    {u"numeric", 134},
-    {u"without", 135},
-    {u"with", 136},
-    {u"zone", 137},
-    {u"cast", 138},
-    {u"rowid", 140},
-    {u"oid", 141},
-    {u"_rowid_", 142},
+    {u"avg", 14},        {u"min", 15},      {u"max", 16},        {u"sum", 17},          {u"count", 18},
+    {u"like", 19},       {u"between", 20},  {u"in", 21},         {u"order", 23},        {u"by", 24},
+    {u"collate", 26},    {u"asc", 27},      {u"desc", 28},       {u"limit", 29},        {u"offset", 30},
+    {u"union", 31},      {u"all", 32},      {u"except", 33},     {u"intersect", 34},    {u"where", 35},
+    {u"having", 36},     {u"select", 37},   {u"distinct", 38},   {u"group", 39},        {u"as", 42},
+    {u"from", 43},       {u"cross", 46},    {u"join", 47},       {u"inner", 48},        {u"left", 49},
+    {u"right", 50},      {u"full", 51},     {u"outer", 52},      {u"on", 53},           {u"or", 54},
+    {u"and", 55},        {u"not", 56},      {u"is", 57},         {u"null", 58},         {u"glob", 59},
+    {u"regexp", 60},     {u"match", 61},    {u"escape", 62},     {u"notnull", 63},      {u"isnull", 64},
+    {u"~", 75},          {u"exists", 76},   {u"$", 79},          {u"case", 80},         {u"when", 81},
+    {u"then", 82},       {u"else", 83},     {u"end", 84},        {u"bigint", 85},       {u"int8", 86},
+    {u"bigserial", 87},  {u"serial8", 88},  {u"int", 89},        {u"int4", 90},         {u"integer", 91},
+    {u"bool", 92},       {u"boolean", 93},  {u"box", 94},        {u"bytea", 95},        {u"cidr", 96},
+    {u"circle", 97},     {u"date", 98},     {u"double", 99},     {u"precision", 100},   {u"float8", 101},
+    {u"inet", 102},      {u"line", 103},    {u"lseg", 104},      {u"macaddr", 105},     {u"money", 106},
+    {u"path", 107},      {u"point", 108},   {u"polygon", 109},   {u"real", 110},        {u"float4", 111},
+    {u"smallint", 112},  {u"int2", 113},    {u"serial", 114},    {u"serial4", 115},     {u"text", 116},
+    {u"time", 117},      {u"timetz", 118},  {u"timestamp", 119}, {u"timestamptz", 120}, {u"bit", 121},
+    {u"varying", 122},   {u"varbit", 123},  {u"char", 124},      {u"character", 125},   {u"varchar", 126},
+    {u"interval", 127},  {u"float", 128},   {u"nchar", 129},     {u"nvarchar", 130},    {u"binary", 131},
+    {u"varbinary", 132}, {u"decimal", 133}, {u"numeric", 134},   {u"without", 135},     {u"with", 136},
+    {u"zone", 137},      {u"cast", 138},    {u"rowid", 140},     {u"oid", 141},         {u"_rowid_", 142},
     {u"datetime", 143},
 };
 
-const TacKeywordTable& Keywords()
-{
+const TacKeywordTable& Keywords() {
     static const TacKeywordTable table(kKeywords);
     return table;
 }
 
-constexpr TacLiteralKinds kLiteralKinds{.Escape = sqliteEscape, .Hex = sqliteHex, .String = sqliteString,
-    .Dot = sqliteDot, .DotStar = sqliteDotStar, .Identifier = sqliteIdent, .Unknown = sqliteUnknown};
+constexpr TacLiteralKinds kLiteralKinds{.Escape = sqliteEscape,
+                                        .Hex = sqliteHex,
+                                        .String = sqliteString,
+                                        .Dot = sqliteDot,
+                                        .DotStar = sqliteDotStar,
+                                        .Identifier = sqliteIdent,
+                                        .Unknown = sqliteUnknown};
 
-int SingleCharKind(char16_t c)
-{
+int SingleCharKind(char16_t c) {
     switch (c) {
     case u'%': return sqlitePercent;
     case u'&': return sqliteAmp;
@@ -165,33 +80,55 @@ int SingleCharKind(char16_t c)
 
 } // namespace
 
-SQLiteScanner::SQLiteScanner() : TacScannerKit(Keywords(), kLiteralKinds)
-{
-    InitStartStates();
-}
+SQLiteScanner::SQLiteScanner() : TacScannerKit(Keywords(), kLiteralKinds) { InitStartStates(); }
 
-const TacTokenVocabulary& SQLiteScanner::Vocabulary()
-{
+const TacTokenVocabulary& SQLiteScanner::Vocabulary() {
     static const TacTokenVocabulary vocabulary(Keywords(),
-        {{"integer", sqliteInteger}, {"real", sqliteReal}, {"escape_literal", sqliteEscape},
-         {"identifier", sqliteIdent}, {"bracketed_identifier", sqliteBracketIdent},
-         {"quoted_identifier", sqliteQuotedIdent}, {"hex_literal", sqliteHex}, {"string", sqliteString},
-         {"at_name", sqliteAtName}, {"'>'", sqliteGt}, {"'<'", sqliteLt}, {"'<='", sqliteLe}, {"'>='", sqliteGe},
-         {"';'", sqliteSemicolon}, {"','", sqliteComma}, {"'*'", sqliteStar}, {"'.*'", sqliteDotStar},
-         {"'('", sqliteLParen}, {"')'", sqliteRParen}, {"'&'", sqliteAmp}, {"'|'", sqliteBar},
-         {"'<<'", sqliteShiftLeft}, {"'>>'", sqliteShiftRight}, {"'+'", sqlitePlus}, {"'-'", sqliteMinus},
-         {"'||'", sqliteConcat}, {"'/'", sqliteSlash}, {"'%'", sqlitePercent}, {"'!'", sqliteBang},
-         {"'~'", sqliteTilde}, {"'?'", sqliteParam}, {"':'", sqliteColon}, {"'$'", sqliteDollar},
-         {"'.'", sqliteDot}, {"'='", sqliteEq}, {"'=='", sqliteEqEq}, {"'<>'", sqliteNe}, {"'!='", sqliteBangEq}},
-        sqliteUnknown);
+                                               {{"integer", sqliteInteger},
+                                                {"real", sqliteReal},
+                                                {"escape_literal", sqliteEscape},
+                                                {"identifier", sqliteIdent},
+                                                {"bracketed_identifier", sqliteBracketIdent},
+                                                {"quoted_identifier", sqliteQuotedIdent},
+                                                {"hex_literal", sqliteHex},
+                                                {"string", sqliteString},
+                                                {"at_name", sqliteAtName},
+                                                {"'>'", sqliteGt},
+                                                {"'<'", sqliteLt},
+                                                {"'<='", sqliteLe},
+                                                {"'>='", sqliteGe},
+                                                {"';'", sqliteSemicolon},
+                                                {"','", sqliteComma},
+                                                {"'*'", sqliteStar},
+                                                {"'.*'", sqliteDotStar},
+                                                {"'('", sqliteLParen},
+                                                {"')'", sqliteRParen},
+                                                {"'&'", sqliteAmp},
+                                                {"'|'", sqliteBar},
+                                                {"'<<'", sqliteShiftLeft},
+                                                {"'>>'", sqliteShiftRight},
+                                                {"'+'", sqlitePlus},
+                                                {"'-'", sqliteMinus},
+                                                {"'||'", sqliteConcat},
+                                                {"'/'", sqliteSlash},
+                                                {"'%'", sqlitePercent},
+                                                {"'!'", sqliteBang},
+                                                {"'~'", sqliteTilde},
+                                                {"'?'", sqliteParam},
+                                                {"':'", sqliteColon},
+                                                {"'$'", sqliteDollar},
+                                                {"'.'", sqliteDot},
+                                                {"'='", sqliteEq},
+                                                {"'=='", sqliteEqEq},
+                                                {"'<>'", sqliteNe},
+                                                {"'!='", sqliteBangEq}},
+                                               sqliteUnknown);
     return vocabulary;
 }
 
-void SQLiteScanner::InitStartStates()
-{
+void SQLiteScanner::InitStartStates() {
     InitCommonStates(stIdentifier);
-    for (char16_t c = u'0'; c <= u'9'; ++c)
-        StartTable.SetState(c, stNumber);
+    for (char16_t c = u'0'; c <= u'9'; ++c) StartTable.SetState(c, stNumber);
     StartTable.SetState(u'.', stDot);
     StartTable.SetState(u'"', stQuotedIdent);
     StartTable.SetState(u'[', stBracketIdent);
@@ -203,14 +140,11 @@ void SQLiteScanner::InitStartStates()
     StartTable.SetState(u'>', stGreater);
     StartTable.SetState(u'=', stEquals);
     StartTable.SetState(u'|', stBar);
-    for (char16_t c : std::u16string_view(u"%&()*+,-/:;?"))
-        StartTable.SetState(c, stSingle);
-    for (char16_t c : std::u16string_view(u"#\\]^}`"))
-        StartTable.SetState(c, 0);
+    for (char16_t c : std::u16string_view(u"%&()*+,-/:;?")) StartTable.SetState(c, stSingle);
+    for (char16_t c : std::u16string_view(u"#\\]^}`")) StartTable.SetState(c, 0);
 }
 
-void SQLiteScanner::ReadStartState(std::uint16_t state, TacToken& token)
-{
+void SQLiteScanner::ReadStartState(std::uint16_t state, TacToken& token) {
     char16_t first = token.Text[0];
     switch (state) {
     case stNumber: ReadNumber(first, token); break;
@@ -225,15 +159,22 @@ void SQLiteScanner::ReadStartState(std::uint16_t state, TacToken& token)
         break;
     case stBang: token.Kind = TakeIf(u'=', token) ? sqliteBangEq : sqliteBang; break;
     case stLess:
-        if (TakeIf(u'=', token)) token.Kind = sqliteLe;
-        else if (TakeIf(u'<', token)) token.Kind = sqliteShiftLeft;
-        else if (TakeIf(u'>', token)) token.Kind = sqliteNe;
-        else token.Kind = sqliteLt;
+        if (TakeIf(u'=', token))
+            token.Kind = sqliteLe;
+        else if (TakeIf(u'<', token))
+            token.Kind = sqliteShiftLeft;
+        else if (TakeIf(u'>', token))
+            token.Kind = sqliteNe;
+        else
+            token.Kind = sqliteLt;
         break;
     case stGreater:
-        if (TakeIf(u'=', token)) token.Kind = sqliteGe;
-        else if (TakeIf(u'>', token)) token.Kind = sqliteShiftRight;
-        else token.Kind = sqliteGt;
+        if (TakeIf(u'=', token))
+            token.Kind = sqliteGe;
+        else if (TakeIf(u'>', token))
+            token.Kind = sqliteShiftRight;
+        else
+            token.Kind = sqliteGt;
         break;
     case stEquals: token.Kind = TakeIf(u'=', token) ? sqliteEqEq : sqliteEq; break;
     case stBar: token.Kind = TakeIf(u'|', token) ? sqliteConcat : sqliteBar; break;

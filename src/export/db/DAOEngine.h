@@ -11,8 +11,18 @@ namespace velmar {
 // The DAO database engine as the Access writer drives it: exactly the calls it makes, nothing more.
 
 enum TDAOFieldType {
-    dbBoolean = 1, dbInteger = 3, dbLong = 4, dbCurrency = 5, dbDouble = 7, dbDate = 8, dbBinary = 9,
-    dbText = 10, dbLongBinary = 11, dbMemo = 12, dbGUID = 15, dbBigInt = 16
+    dbBoolean = 1,
+    dbInteger = 3,
+    dbLong = 4,
+    dbCurrency = 5,
+    dbDouble = 7,
+    dbDate = 8,
+    dbBinary = 9,
+    dbText = 10,
+    dbLongBinary = 11,
+    dbMemo = 12,
+    dbGUID = 15,
+    dbBigInt = 16
 };
 
 struct TDAOField {

@@ -158,8 +158,9 @@ bool TDBExportToADO::TableExists(const std::string& tableName) {
         // The statements quote the name, so they must spell it as the data source
         // does.
         if (exists)
-            targetName_ = (schemaPart && !schemaName.empty() ? QuoteSQLIdentifier(schemaName, true) + "." : std::string()) +
-                          QuoteSQLIdentifier(name->AsString(), true);
+            targetName_ =
+                (schemaPart && !schemaName.empty() ? QuoteSQLIdentifier(schemaName, true) + "." : std::string()) +
+                QuoteSQLIdentifier(name->AsString(), true);
     }
     tables.Close();
     return exists;

@@ -71,7 +71,7 @@ struct WriterCase {
     const char* name;
     std::function<std::unique_ptr<TDBExportBaseComponent>()> make;
     const char* file;
-    bool streams;  // else the file needs the number of rows before the first
+    bool streams; // else the file needs the number of rows before the first
 };
 
 template <class Writer>

@@ -65,7 +65,8 @@ walk(root.find('{urn:oasis:names:tc:opendocument:xmlns:office:1.0}body'))
 
 std::string FromHex(const std::string& hex) {
     std::string out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
     return out;
 }
 
@@ -114,9 +115,9 @@ DocumentReading ReadDocument(const std::string& file, const std::string& workFol
     DocumentReading reading;
     const std::filesystem::path out = std::filesystem::path(workFolder) / "odt";
     std::filesystem::create_directories(out);
-    const CommandResult converted =
-        RunCommand("soffice -env:UserInstallation=file://" + workFolder + "/profile --headless --convert-to odt --outdir " +
-                   ShellQuote(out.string()) + " " + ShellQuote(file));
+    const CommandResult converted = RunCommand("soffice -env:UserInstallation=file://" + workFolder +
+                                               "/profile --headless --convert-to odt --outdir " +
+                                               ShellQuote(out.string()) + " " + ShellQuote(file));
     const std::filesystem::path odt = out / std::filesystem::path(file).filename().replace_extension(".odt");
     if (converted.ExitCode != 0 || !std::filesystem::exists(odt)) {
         reading.Error = converted.Output;

@@ -15,13 +15,13 @@ struct DocumentBlock {
     // A paragraph: one entry, its text. A table row: one entry per cell, "<picture WxH>" for a cell that
     // holds a picture of that many pixels, "<merged>" for a cell covered by a merge.
     std::vector<std::string> Cells;
-    std::vector<int> Spans;  // columns spanned, per cell
-    std::string Alignment;   // the paragraph's alignment ("", "end", "center", ...)
+    std::vector<int> Spans; // columns spanned, per cell
+    std::string Alignment; // the paragraph's alignment ("", "end", "center", ...)
 };
 
 struct DocumentReading {
     bool Ok = false;
-    std::string Error;  // the converter's or reader's output when not Ok
+    std::string Error; // the converter's or reader's output when not Ok
     std::vector<DocumentBlock> Blocks;
     // The rows of all tables, in order.
     std::vector<std::vector<std::string>> Rows() const;

@@ -57,19 +57,19 @@ private:
 } // namespace
 
 std::vector<ListDataSet::Column> SampleColumns() {
-    return {{"ID", ftInteger},    {"BIG", ftLargeint},    {"AMOUNT", ftFloat},  {"PRICE", ftCurrency},
-            {"ACTIVE", ftBoolean}, {"DAY", ftDate},        {"CLOCK", ftTime},    {"STAMP", ftDateTime},
+    return {{"ID", ftInteger},     {"BIG", ftLargeint},    {"AMOUNT", ftFloat},   {"PRICE", ftCurrency},
+            {"ACTIVE", ftBoolean}, {"DAY", ftDate},        {"CLOCK", ftTime},     {"STAMP", ftDateTime},
             {"NOTE", ftMemo},      {"PICTURE", ftGraphic}, {"NAME", ftString, 40}};
 }
 
 std::string SmallBmp() {
     // File header, info header, then two rows of two blue-green-red pixels padded to 8 bytes.
-    const unsigned char bytes[] = {
-        'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                                // file header
-        40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,     // info header
-        0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                    //
-        0, 0, 255, 255, 255, 255, 0, 0,                                                // red, white
-        255, 0, 0, 0, 255, 0, 0, 0};                                                   // blue, green
+    const unsigned char bytes[] = {'B',  'M',  70,  0,   0,    0,    0, 0, 0, 0, 54, 0, 0, 0, // file header
+                                   40,   0,    0,   0,   2,    0,    0, 0, 2, 0, 0,  0, 1, 0, 24, 0,
+                                   0,    0,    0,   0,   16,   0,    0, 0, // info header
+                                   0x13, 0x0B, 0,   0,   0x13, 0x0B, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0, //
+                                   0,    0,    255, 255, 255,  255,  0, 0, // red, white
+                                   255,  0,    0,   0,   255,  0,    0, 0}; // blue, green
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
@@ -81,18 +81,17 @@ ListDataSet::Rows SampleRows() {
          Stamp(2024, 1, 31, 13, 45, 30), "plain memo", picture, "Alice"},
         {null, null, null, null, null, null, null, null, null, null, null},
         {3, std::int64_t{3}, 0.25, Currency{10000}, false, Date(1999, 12, 31), Time(0, 0, 1),
-         Stamp(1999, 12, 31, 23, 59, 59), "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m", null,
-         "a\xC3\xA7\xC3\xA3o \xD0\x96"},
+         Stamp(1999, 12, 31, 23, 59, 59), "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m", null, "a\xC3\xA7\xC3\xA3o \xD0\x96"},
         {4, std::int64_t{4}, 2.0, Currency{20000}, true, Date(2000, 2, 29), Time(12, 0, 0),
          Stamp(2000, 2, 29, 12, 0, 0), "a,b;c\td|e", null, "x,y;z\tw|v"},
         {5, std::int64_t{5}, 3.0, Currency{30000}, true, Date(2001, 3, 1), Time(1, 2, 3), Stamp(2001, 3, 1, 1, 2, 3),
          "He said \"hi\"", null, "it's \"quoted\""},
-        {6, std::int64_t{6}, 4.0, Currency{40000}, false, Date(2002, 4, 2), Time(2, 3, 4),
-         Stamp(2002, 4, 2, 2, 3, 4), "{x}\\y", null, "[z]\\{w}"},
+        {6, std::int64_t{6}, 4.0, Currency{40000}, false, Date(2002, 4, 2), Time(2, 3, 4), Stamp(2002, 4, 2, 2, 3, 4),
+         "{x}\\y", null, "[z]\\{w}"},
         {7, std::int64_t{7}, 5.0, Currency{50000}, true, Date(2003, 5, 3), Time(3, 4, 5), Stamp(2003, 5, 3, 3, 4, 5),
          "line1\r\nline2\nline3", null, "two\nlines"},
-        {0, std::int64_t{0}, 0.0, Currency{0}, false, Date(1899, 12, 30), Time(0, 0, 0),
-         Stamp(2010, 6, 15, 0, 0, 0), "", null, ""},
+        {0, std::int64_t{0}, 0.0, Currency{0}, false, Date(1899, 12, 30), Time(0, 0, 0), Stamp(2010, 6, 15, 0, 0, 0),
+         "", null, ""},
         {-9, std::int64_t{-9000000000}, -1.25, Currency{-12345}, false, Date(2020, 12, 1), Time(23, 59, 59),
          Stamp(2020, 12, 1, 23, 59, 59), "minus", null, "Negative"},
     };
@@ -101,9 +100,18 @@ ListDataSet::Rows SampleRows() {
 const char* const AdversarialColumnName = "Prix \"unit\" l'\xCE\xB1\xCE\xB2";
 
 std::vector<ListDataSet::Column> AdversarialColumns() {
-    return {{"ID", ftInteger},   {"SMALL", ftSmallint}, {"BIG", ftLargeint}, {"REAL", ftFloat},
-            {"NUM", ftBCD},      {"MONEY", ftCurrency}, {"STAMP", ftDateTime}, {"DAY", ftDate},
-            {"CLOCK", ftTime},   {"TEXT", ftString, 100}, {"LONG", ftMemo},   {"BIN", ftBlob},
+    return {{"ID", ftInteger},
+            {"SMALL", ftSmallint},
+            {"BIG", ftLargeint},
+            {"REAL", ftFloat},
+            {"NUM", ftBCD},
+            {"MONEY", ftCurrency},
+            {"STAMP", ftDateTime},
+            {"DAY", ftDate},
+            {"CLOCK", ftTime},
+            {"TEXT", ftString, 100},
+            {"LONG", ftMemo},
+            {"BIN", ftBlob},
             {AdversarialColumnName, ftString, 20}};
 }
 
@@ -123,8 +131,8 @@ ListDataSet::Rows AdversarialRows() {
     return {
         {std::numeric_limits<std::int32_t>::max(), std::int16_t{32767}, std::numeric_limits<std::int64_t>::max(), max,
          Currency{999999999999999999}, Currency{std::numeric_limits<std::int64_t>::max()},
-         stamp(9999, 12, 31, 23, 59, 59, 999), Date(9999, 12, 31), stamp(1899, 12, 30, 23, 59, 59, 999),
-         "max", "max", Value::FromBytes(std::string("\xFF\x00\xFE", 3)), "max"},
+         stamp(9999, 12, 31, 23, 59, 59, 999), Date(9999, 12, 31), stamp(1899, 12, 30, 23, 59, 59, 999), "max", "max",
+         Value::FromBytes(std::string("\xFF\x00\xFE", 3)), "max"},
         {std::numeric_limits<std::int32_t>::min(), std::int16_t{-32768}, std::numeric_limits<std::int64_t>::min(), -max,
          Currency{-999999999999999999}, Currency{std::numeric_limits<std::int64_t>::min()},
          stamp(1899, 12, 29, 0, 0, 0, 1), Date(1899, 12, 29), stamp(1899, 12, 30, 0, 0, 0, 1), "min", "min",
@@ -134,7 +142,9 @@ ListDataSet::Rows AdversarialRows() {
          Date(1899, 12, 30), stamp(1899, 12, 30, 0, 0, 0, 0), "", "", Value::FromBytes(""), ""},
         {5, std::int16_t{5}, std::int64_t{5}, 5.5, Currency{55000}, Currency{55000}, stamp(2024, 2, 29, 12, 0, 0, 500),
          Date(2024, 2, 29), stamp(1899, 12, 30, 12, 0, 0, 500),
-         "a,b;c\td|e \"q\" 'a' \\ {x} <y> &z\r\nnext\rcr\x01\x1F\x7F", "\x1A" "end",
+         "a,b;c\td|e \"q\" 'a' \\ {x} <y> &z\r\nnext\rcr\x01\x1F\x7F",
+         "\x1A"
+         "end",
          Value::FromBytes(std::string("\x00\x1A\r\n\t,\"", 7)), "\"'"},
         {6, std::int16_t{6}, std::int64_t{6}, 6.0, Currency{60000}, Currency{60000}, stamp(2000, 1, 1, 0, 0, 0, 0),
          Date(2000, 1, 1), stamp(1899, 12, 30, 6, 0, 0, 0),
@@ -146,13 +156,13 @@ ListDataSet::Rows AdversarialRows() {
         {8, std::int16_t{8}, std::int64_t{8}, inf, Currency{80000}, Currency{80000}, stamp(2002, 1, 1, 0, 0, 0, 0),
          Date(2002, 1, 1), stamp(1899, 12, 30, 8, 0, 0, 0), "inf", "inf", null, "inf"},
         {9, std::int16_t{9}, std::int64_t{9007199254740993}, 0.1 + 0.2, Currency{12345678901234}, Currency{1},
-         stamp(2003, 1, 1, 0, 0, 0, 0), Date(2003, 1, 1), stamp(1899, 12, 30, 9, 0, 0, 0), "rounding", "rounding",
-         null, "rounding"},
+         stamp(2003, 1, 1, 0, 0, 0, 0), Date(2003, 1, 1), stamp(1899, 12, 30, 9, 0, 0, 0), "rounding", "rounding", null,
+         "rounding"},
         {10, std::int16_t{10}, std::int64_t{10}, std::numeric_limits<double>::denorm_min(), Currency{-1}, Currency{-1},
          stamp(1900, 3, 1, 0, 0, 0, 1), Date(1900, 2, 28), stamp(1899, 12, 30, 0, 0, 0, 999), "tiny", "tiny", null,
          "tiny"},
-        {11, std::int16_t{11}, std::int64_t{11}, -inf, Currency{0}, Currency{0}, null, null, null, "-inf", "-inf",
-         null, "-inf"},
+        {11, std::int16_t{11}, std::int64_t{11}, -inf, Currency{0}, Currency{0}, null, null, null, "-inf", "-inf", null,
+         "-inf"},
     };
 }
 

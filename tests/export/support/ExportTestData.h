@@ -84,12 +84,12 @@ public:
         TSMEMessageIcon Icon;
     };
     std::vector<Message> Messages;
-    std::vector<std::string> Statuses;  // every status line shown, in order
+    std::vector<std::string> Statuses; // every status line shown, in order
     int WindowsCreated = 0;
     bool WindowOpen = false;
     bool BarVisible = false;
     bool FailToCreateWindow = false;
-    int CancelAfterUpdates = -1;  // -1: never
+    int CancelAfterUpdates = -1; // -1: never
     int WaitCursorChanges = 0;
 
     std::unique_ptr<TSMEProgressWindow> CreateProgressWindow() override;

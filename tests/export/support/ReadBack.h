@@ -12,7 +12,7 @@ std::string ShellQuote(const std::string& s);
 
 struct CommandResult {
     int ExitCode = -1;
-    std::string Output;  // standard output and standard error together
+    std::string Output; // standard output and standard error together
 };
 // Runs a shell command and collects what it prints.
 CommandResult RunCommand(const std::string& command);

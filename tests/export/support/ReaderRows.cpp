@@ -7,7 +7,8 @@ namespace velmar::test {
 ListDataSet::Rows RowsForReaders() {
     ListDataSet::Rows rows = SampleRows();
     std::string longMemo;
-    while (longMemo.size() < 1500) longMemo += "Memo line \xC3\xA9t\xC3\xA9 " + std::to_string(longMemo.size()) + "\r\n";
+    while (longMemo.size() < 1500)
+        longMemo += "Memo line \xC3\xA9t\xC3\xA9 " + std::to_string(longMemo.size()) + "\r\n";
     const Value null = Value::Null();
     rows.push_back({2147483647, std::int64_t{999999999999999999}, 1e300, Currency{999999999999}, true,
                     Value::FromDateTime(EncodeDate(9999, 12, 31)), Value::FromDateTime(EncodeTime(23, 59, 59, 0)),
