@@ -57,16 +57,20 @@ void TDBExportToText::WriteFooterLines() {
 }
 
 bool TDBExportToText::NeedsQualifier(const TField* field, TCellType cellType, const std::string& text) const {
-    // Fixed-width columns are read by position: only the user's qualifier goes around their texts.
-    if (Fixed && TextQualifier.empty()) return false;
-    // A text that holds the separator, the qualifier or a line break cannot be read back unqualified, nor,
-    // without a qualifier of the user's, one that a reader would take for quoted.
-    if (HoldsSpecialCharacter(text) || (TextQualifier.empty() && !text.empty() && text[0] == '"')) return true;
-    if (TextQualifier.empty()) return false;
-    if (TextQualifying == tqAny) return true;
-    if (!field) return cellType == ctString;
-    if (TextQualifying == tqStringOnly) return IsStringField(field);
-    return !IsNumericFieldClass(field);
+    if (TextQualifier.empty()) {
+        // Fixed-width columns are read by position: only the user's qualifier goes around their texts.
+        if (Fixed) return false;
+        // Without a qualifier of the user's, a text a reader would take for quoted needs one too.
+        if (!text.empty() && text[0] == '"') return true;
+    } else if (TextQualifying == tqAny) {
+        return true;
+    } else if (!field                           ? cellType == ctString
+               : TextQualifying == tqStringOnly ? IsStringField(field)
+                                                : !IsNumericFieldClass(field)) {
+        return true;
+    }
+    // A text that holds the separator, the qualifier or a line break cannot be read back unqualified.
+    return HoldsSpecialCharacter(text);
 }
 
 void TDBExportToText::BeginFile() {
