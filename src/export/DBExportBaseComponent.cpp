@@ -72,6 +72,8 @@ bool IsBinaryFieldType(TFieldType type) {
     }
 }
 
+bool IsBlobField(const TField* field) { return dynamic_cast<const TBlobField*>(field) != nullptr; }
+
 bool IsBinaryField(const TField* field) { return field && IsBinaryFieldType(field->DataType()); }
 
 TDBExportBaseComponent::TDBExportBaseComponent() {
@@ -309,7 +311,7 @@ void TDBExportBaseComponent::FieldValueText(TField* field, std::string& text) {
         return;
     }
     // A memo's display text is a placeholder, not its value.
-    if (!Options.Contains(soFieldMask) || dynamic_cast<const TBlobField*>(field))
+    if (!Options.Contains(soFieldMask) || IsBlobField(field))
         field->AsString(text, runFormats_);
     else if (field->DataType() == ftBoolean)
         text = field->IsNull()      ? std::string()

@@ -121,6 +121,8 @@ private:
 bool IsNumericField(const TField* field);
 bool IsNumericFieldClass(const TField* field);
 bool IsStringField(const TField* field);
+// A field of the blob classes: memos and binary values alike.
+bool IsBlobField(const TField* field);
 bool IsBinaryField(const TField* field);
 bool IsBinaryFieldType(TFieldType type);
 

@@ -1,5 +1,6 @@
 #include "export/DBExportToDBF.h"
 
+#include "export/ExactNumberText.h"
 #include "export/SpreadsheetRecords.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
@@ -82,20 +83,6 @@ std::string DateTimeFieldBytes(TDateTime value) {
     PutLE32(bytes, 0, static_cast<std::uint32_t>(day + kJulianDayOfDateTimeZero));
     PutLE32(bytes, 4, static_cast<std::uint32_t>(milliseconds));
     return bytes;
-}
-
-// The exact text of a number without trailing zeros in its fraction: what a numeric field is to hold.
-std::string ExactNumberText(const Value& value) {
-    switch (value.Type()) {
-    case VarType::Integer:
-    case VarType::LargeInt: return std::to_string(value.AsLargeInt());
-    case VarType::Currency: {
-        FormatSettings point;
-        point.DecimalSeparator = ".";
-        return CurrToStr(value.AsCurrency(), point);
-    }
-    default: return ExactFloatText(value.AsFloat());
-    }
 }
 
 // The text in a numeric field of the given width and decimals: the exact text with its fraction filled

@@ -100,7 +100,7 @@ void TDBExportToLDIF::WriteCell(const TSMECell& cell) {
         return;
     }
     // Memos and pictures are always Base64, as directories keep them; a text the event gave is text.
-    const bool binary = !cell.TextEdited && dynamic_cast<const TBlobField*>(cell.Field) != nullptr;
+    const bool binary = !cell.TextEdited && IsBlobField(cell.Field);
     WriteString(name + ":" + LDIFValue(text, binary) + "\r\n");
 }
 

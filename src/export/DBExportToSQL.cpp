@@ -135,7 +135,7 @@ std::string TDBExportToSQL::SQLTypeOfField(const std::string& name, const TField
     case ftMemo:
     case ftFmtMemo: type = &t.Memo; break;
     default:
-        if (dynamic_cast<const TBlobField*>(field)) type = &t.Blob;
+        if (IsBlobField(field)) type = &t.Blob;
     }
     if (!type) return "#UNKNOWN#";
     std::string text = FormatSQLType(*type, field);

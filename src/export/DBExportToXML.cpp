@@ -30,7 +30,6 @@ std::string ReplaceText(const std::string& text, const std::string& oldText, con
 
 namespace {
 
-bool IsBlobField(const TField* field) { return dynamic_cast<const TBlobField*>(field) != nullptr; }
 bool IsMemoField(const TField* field) { return dynamic_cast<const TMemoField*>(field) != nullptr; }
 
 // Text a markup file can carry as it is: valid UTF-8 without the control characters XML forbids.

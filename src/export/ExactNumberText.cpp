@@ -50,4 +50,17 @@ std::string ExactNumberText(const TField& field, const std::string& decimal) {
     }
 }
 
+std::string ExactNumberText(const Value& value) {
+    switch (value.Type()) {
+    case VarType::Integer:
+    case VarType::LargeInt: return IntToStr(value.AsLargeInt());
+    case VarType::Currency: {
+        FormatSettings point;
+        point.DecimalSeparator = ".";
+        return CurrToStr(value.AsCurrency(), point);
+    }
+    default: return ExactFloatText(value.AsFloat());
+    }
+}
+
 } // namespace velmar

@@ -11,5 +11,8 @@ namespace velmar {
 // decimals, integers whole, whatever the display would round. decimal is the decimal separator. Empty
 // for a NULL; infinities and NaN give ExactFloatText's words.
 std::string ExactNumberText(const TField& field, const std::string& decimal = ".");
+// A numeric value's shortest exact text with "." as its decimal point, no trailing zeros in its fraction:
+// integers whole, currency from its scaled integer, doubles as ExactFloatText writes them.
+std::string ExactNumberText(const Value& value);
 
 } // namespace velmar

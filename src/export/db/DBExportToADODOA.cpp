@@ -10,8 +10,6 @@
 
 namespace velmar {
 
-bool IsBlobField(const TField* field) { return dynamic_cast<const TBlobField*>(field) != nullptr; }
-
 void TDBExportToADODOA::Assign(const TDBExportBaseComponent& source) {
     TDBExportBaseComponent::Assign(source);
     if (const auto* other = dynamic_cast<const TDBExportToADODOA*>(&source)) {

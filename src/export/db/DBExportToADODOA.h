@@ -60,6 +60,4 @@ private:
     TSMECell cell_;
 };
 
-bool IsBlobField(const TField* field);
-
 } // namespace velmar
