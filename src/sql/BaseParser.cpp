@@ -1,6 +1,7 @@
 #include "sql/BaseParser.h"
 
 #include "rtl/Unicode.h"
+#include "sql/KeywordText.h"
 #include "sql/SQLError.h"
 
 #include <algorithm>
@@ -128,7 +129,7 @@ bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) c
     if (!guard.DropNextText.empty()) {
         const std::u16string& text = scanner_.GetToken(path->TokenIndex + 1).Text;
         return std::none_of(guard.DropNextText.begin(), guard.DropNextText.end(),
-                            [&](const std::u16string& t) { return WideSameText(text, t); });
+                            [&](const std::u16string& t) { return KeywordSameText(text, t); });
     }
     return true;
 }

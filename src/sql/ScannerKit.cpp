@@ -1,6 +1,6 @@
 #include "sql/ScannerKit.h"
 
-#include "rtl/Unicode.h"
+#include "sql/KeywordText.h"
 
 namespace velmar {
 
@@ -82,16 +82,7 @@ TacToken TacScannerKit::ReadToken() {
 }
 
 void TacScannerKit::LookupKeyword(TacToken& token) {
-    bool ascii = true;
-    std::u16string lower = token.Text;
-    for (char16_t& c : lower) {
-        if (c >= 128)
-            ascii = false;
-        else if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c + 32);
-    }
-    if (!ascii) lower = WideLowerCase(token.Text);
-    int kind = keywords_.Find(lower);
+    int kind = keywords_.Find(KeywordLowerCase(token.Text));
     if (kind >= 0) token.Kind = kind;
 }
 
