@@ -117,9 +117,10 @@ class TacGrammar {
 public:
     TacGrammar(std::string_view text, const TacTokenVocabulary& vocabulary);
 
-    // Everything wrong with the grammar: undefined productions, repetitions that can match nothing, counts
-    // that differ from the stated ones, written look-ahead sets that differ from the computed ones. Empty
-    // when the grammar is sound.
+    // Everything wrong with the grammar: undefined productions, the end of the text named in a rule,
+    // productions no entry pair reaches, left recursion, repetitions that can match nothing, counts that
+    // differ from the stated ones, named sets or written look-ahead sets that differ from the computed
+    // ones, keywords no rule uses where the grammar states that all are used. Empty when it is sound.
     const std::vector<std::string>& Problems() const { return problems_; }
 
     const std::string& Name() const { return name_; }
@@ -137,6 +138,9 @@ private:
     void ComputeFollowSets();
     void ComputeGuards();
     void Check();
+    void CheckReachable();
+    void CheckLeftRecursion();
+    void CheckKeywordUse();
 
     const TacTokenVocabulary& vocabulary_;
     std::string name_;
@@ -146,11 +150,22 @@ private:
     std::vector<std::string> entryNames_ = std::vector<std::string>(kParseEntryCount);
     int statedProductions_ = -1;
     int statedConstructs_ = -1;
+    struct StatedCount {
+        std::string Production;
+        int Count;
+        int Line;
+    };
+    std::vector<StatedCount> statedProductionConstructs_;
+    // %keywords used all, or the number of keyword kinds the rules use; -1 when the grammar states nothing.
+    static constexpr int kAllKeywordsUsed = -2;
+    int statedKeywordsUsed_ = -1;
+    int keywordsLine_ = 0;
     struct NamedSet {
         std::string Name;
         int StatedCount;
         TacKindSet Kinds;
         int Line;
+        std::string FirstOf; // the production whose first set the set is, if the grammar says so
     };
     std::vector<NamedSet> sets_;
     std::vector<std::string> problems_;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace velmar::test {
 namespace {
 
@@ -50,11 +52,27 @@ const EngineCase kEngineCases[] = {
     {"IntoClauseAllowed", "Start = A [ B (unless DenyIntoClause) ] ;", u"a b", true, "StartOpt1=1"},
     {"NextButOneDrop", "Start = ( One (unless second: C) | A C ) ; One = A C ;", u"a c", true, "StartAlt1=1"},
     {"NextDrop", "Start = ( One (unless next: A) | A ) ; One = A ;", u"a", true, "StartAlt1=1"},
-    {"TextTestFoldsUnicodeCase", "Start = ( identifier (unless next text: 'straße') | Name ) ; Name = identifier ;",
-     u"STRASSE", true, "StartAlt1=1"},
-    {"TextTestNonLatin", "Start = ( identifier (unless next text: 'ärger') | Name ) ; Name = identifier ;", u"ÄRGER",
-     true, "StartAlt1=1"},
+    // Token texts compare ASCII letters without case and every other character as written.
+    {"TextTestAsciiWithoutCase", "Start = ( identifier (unless next text: 'like') | Name ) ; Name = identifier ;",
+     u"LiKe", true, "StartAlt1=1"},
+    {"TextTestNonAsciiSameSpelling", "Start = ( identifier (unless next text: 'ärger') | Name ) ; Name = identifier ;",
+     u"ärger", true, "StartAlt1=1"},
+    {"TextTestNonAsciiLetterKeepsCase",
+     "Start = ( identifier (unless next text: 'ärger') | Name ) ; Name = identifier ;", u"ÄRGER", true, "StartAlt1=0"},
     {"TextTestOtherWord", "Start = ( identifier (unless next text: 'ärger') | Name ) ; Name = identifier ;", u"ARGER",
+     true, "StartAlt1=0"},
+    {"TextTestSharpSIsNoDoubleS", "Start = ( identifier (unless next text: 'strasse') | Name ) ; Name = identifier ;",
+     u"STRAßE", true, "StartAlt1=0"},
+    {"TextTestKelvinSignIsNoK", "Start = ( identifier (unless next text: 'like') | Name ) ; Name = identifier ;",
+     u"LI\u212aE", true, "StartAlt1=0"},
+    {"TextTestLongSIsNoS", "Start = ( identifier (unless next text: 'size') | Name ) ; Name = identifier ;",
+     u"\u017fize", true, "StartAlt1=0"},
+    {"TextTestDottedCapitalIIsNoI", "Start = ( identifier (unless next text: 'like') | Name ) ; Name = identifier ;",
+     u"L\u0130KE", true, "StartAlt1=0"},
+    {"TextTestDotlessIIsNoI", "Start = ( identifier (unless next text: 'like') | Name ) ; Name = identifier ;",
+     u"l\u0131ke", true, "StartAlt1=0"},
+    {"TextTestFullwidthLettersAreNoAscii",
+     "Start = ( identifier (unless next text: 'like') | Name ) ; Name = identifier ;", u"\uff2c\uff29\uff2b\uff25",
      true, "StartAlt1=0"},
     {"FlagRestoredAfterElement",
      "Start = <FullCondition=False> Inner Inner ; Inner = ( B (if not FullCondition) | C ) ;", u"b b", false, "1"},
@@ -196,7 +214,7 @@ TEST(EngineTest, ErrorWithoutToken) {
 struct CheckCase {
     const char* Name;
     const char* Grammar;
-    const char* Problem; // a part of the first problem; empty for a sound grammar
+    const char* Problem; // a part of one of the problems; empty for a sound grammar
 };
 
 const CheckCase kCheckCases[] = {
@@ -212,6 +230,30 @@ const CheckCase kCheckCases[] = {
     {"GuardAdmitsTooMuch", "Start = [ A (if next: A, B) ] C ;", "the rules never begin with B"},
     {"GuardWhereTheEndFollows", "Start = A [ B ] (empty if next: C) ;", "the end of the production can follow"},
     {"LanguageChangingGuardIsMarked", "Start = ( One (only if next: A) | C ) ; One = ( A | B ) ;", ""},
+    {"EndTokenInARule", "Start = A { EOF } ;", "the end of the text cannot be named"},
+    {"EndTokenInAGuard", "Start = A [ B ] (empty if next: EOF) ;", "the end of the text cannot be named"},
+    {"UnreachedProduction", "Start = A ; Lonely = B ;", "production Lonely is reached from no entry pair"},
+    {"DirectLeftRecursion", "Start = ( Start A | B ) ;", "production Start is left-recursive: Start -> Start"},
+    {"IndirectLeftRecursion", "Start = One A ; One = [ B ] Two ; Two = ( Start | C ) ;",
+     "production Start is left-recursive: Start -> One -> Two -> Start"},
+    {"LeftRecursionBehindANullableProduction", "Start = Maybe Inner ; Maybe = [ B ] ; Inner = ( Start A | C ) ;",
+     "production Start is left-recursive: Start -> Inner -> Start"},
+    {"LeftRecursionInsideARepetition", "Start = A Loop ; Loop = { Loop B } C ;",
+     "production Loop is left-recursive: Loop -> Loop"},
+    {"RecursionAfterATokenIsSound", "Start = ( A Start | B ) ;", ""},
+    {"ProductionConstructCount", "%constructs Start 2\nStart = [ A ] ;", "states 2 constructs in Start but it has 1"},
+    {"ProductionConstructCountHolds", "%constructs Start 2\nStart = [ A ] ( B | C ) ;", ""},
+    {"ConstructCountOfUndefinedProduction", "%constructs Other 1\nStart = A ;", "undefined production Other"},
+    {"SetOfFirstKindsSound", "%set starters 2 first Start = C A ;\nStart = ( A | C ) ;", ""},
+    {"SetLacksAFirstKind", "%set starters 1 first Start = A ;\nStart = ( A | C ) ;",
+     "set starters lacks C, which Start can begin with"},
+    {"SetHoldsAnExtraKind", "%set starters 3 first Start = A B C ;\nStart = ( A | C ) ;",
+     "set starters holds B, which Start never begins with"},
+    {"SetOfUndefinedProduction", "%set starters 1 first Other = A ;\nStart = A ;", "undefined production Other"},
+    {"EveryKeywordUsed", "%keywords used all\nStart = A B C D E F X ;", ""},
+    {"KeywordNoRuleUses", "%keywords used all\nStart = A B C [ D (unless next: X) ] E F ;", "no rule uses X"},
+    {"UsedKeywordCountHolds", "%keywords used 2\nStart = A B A ;", ""},
+    {"UsedKeywordCountDiffers", "%keywords used 3\nStart = A B ;", "rules use 3 keywords, but they use 2"},
     {"EntryOnUndefinedProduction", "%entry Identifier = Name ;\nStart = A ;", "undefined production Name"},
 };
 
@@ -225,7 +267,9 @@ TEST_P(GrammarCheckTest, ReportsFaults) {
         return;
     }
     ASSERT_FALSE(grammar.Problems().empty());
-    EXPECT_NE(grammar.Problems().front().find(c.Problem), std::string::npos) << grammar.Problems().front();
+    EXPECT_TRUE(std::ranges::any_of(grammar.Problems(), [&](const std::string& p) {
+        return p.find(c.Problem) != std::string::npos;
+    })) << grammar.Problems().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammars, GrammarCheckTest, ::testing::ValuesIn(kCheckCases),
