@@ -374,8 +374,8 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     return true;
 }
 
-void TacBaseParser::RecognizeOrRaise(TacParseEntry entry, const std::string& message) {
-    if (!Recognize(entry)) throw EacSQLError(message, UnexpectedToken());
+void TacBaseParser::RecognizeOrRaise(TacParseEntry entry, const TacQBMessage& statementMessage) {
+    if (!Recognize(entry)) throw EacSQLError(statementMessage, UnexpectedToken());
 }
 
 int TacBaseParser::GetUnexpectedTokenIndex() const {

@@ -3,6 +3,7 @@
 #include "sql/BaseScanner.h"
 #include "sql/ConcreteTree.h"
 #include "sql/Grammar.h"
+#include "sql/QBMessages.h"
 
 #include <memory>
 #include <string>
@@ -44,8 +45,9 @@ public:
     // Recognizes the entry's start production from the first token, then the end of the text. True when a
     // path reached the end; the first such path is the winner.
     bool Recognize(TacParseEntry entry);
-    // As Recognize; without a complete path raises EacSQLError with the message and the unexpected token.
-    void RecognizeOrRaise(TacParseEntry entry, const std::string& message);
+    // As Recognize; without a complete path raises EacSQLError with the statement's message and the
+    // unexpected token, both in the current language.
+    void RecognizeOrRaise(TacParseEntry entry, const TacQBMessage& statementMessage);
 
     int GetUnexpectedTokenIndex() const;
     const TacToken& UnexpectedToken() const { return scanner_.GetToken(GetUnexpectedTokenIndex()); }

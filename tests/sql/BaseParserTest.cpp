@@ -1,4 +1,5 @@
 #include "ToyDialect.h"
+#include "sql/LanguageManager.h"
 #include "sql/SQLError.h"
 
 #include <gtest/gtest.h>
@@ -192,7 +193,7 @@ TEST(EngineTest, ConcreteTreeHoldsTokensAndSubProductionsInTextOrder) {
 TEST(EngineTest, RaisedErrorNamesTokenLineAndColumn) {
     ToyParse parse("Start = A B ;", u"a\n  c");
     try {
-        parse.Parser->RecognizeOrRaise(TacParseEntry::Expression, "Invalid SELECT statement.");
+        parse.Parser->RecognizeOrRaise(TacParseEntry::Expression, acQBBadSelectStatement);
         FAIL() << "no error";
     } catch (const EacSQLError& e) {
         EXPECT_EQ(std::string(e.what()), "Invalid SELECT statement.\r\n Unexpected token \"c\" at line 2, pos 3");
@@ -201,6 +202,49 @@ TEST(EngineTest, RaisedErrorNamesTokenLineAndColumn) {
         EXPECT_EQ(e.Col, 3);
         EXPECT_EQ(e.Pos, 4);
     }
+}
+
+// One of the built-in languages made current with the syntax error's texts translated; afterwards no
+// language is current again and the texts are gone.
+class TranslatedSyntaxErrorTest : public ::testing::Test {
+protected:
+    static constexpr int kFrench = 11;
+    static constexpr const char16_t* kSection = u"Query Builder";
+    void SetUp() override {
+        TacQBLanguageSourceBase& french = GetLanguageManager().Source(kFrench);
+        ASSERT_EQ(french.Name(), u"French");
+        french.WriteWideString(kSection, acQBBadSelectStatement.Key, u"Instruction SELECT invalide.");
+        french.WriteWideString(kSection, acQBBadFromObjectExpression.Key, u"Objet FROM invalide");
+        // The arguments in another order than the English text has them.
+        french.WriteWideString(kSection, acQBUnexpectedTokenAt.Key,
+                               u"Ligne %1:d, colonne %2:d : symbole \u00ab %0:s \u00bb inattendu");
+        GetLanguageManager().SetCurrentIndex(kFrench);
+    }
+    void TearDown() override {
+        GetLanguageManager().SetCurrentIndex(-1);
+        TacQBLanguageSourceBase& french = GetLanguageManager().Source(kFrench);
+        for (const TacQBMessage& message : {acQBBadSelectStatement, acQBBadFromObjectExpression, acQBUnexpectedTokenAt})
+            french.DeleteKey(kSection, message.Key);
+    }
+    static std::string ErrorText(const TacQBMessage& statementMessage) {
+        ToyParse parse("Start = A B ;", u"a\n  c");
+        try {
+            parse.Parser->RecognizeOrRaise(TacParseEntry::Expression, statementMessage);
+        } catch (const EacSQLError& e) {
+            return e.what();
+        }
+        return "no error";
+    }
+};
+
+TEST_F(TranslatedSyntaxErrorTest, MessageComesFromTheCurrentLanguage) {
+    EXPECT_EQ(ErrorText(acQBBadSelectStatement),
+              "Instruction SELECT invalide.\r\nLigne 2, colonne 3 : symbole \u00ab c \u00bb inattendu");
+    EXPECT_EQ(ErrorText(acQBBadFromObjectExpression),
+              "Objet FROM invalide\r\nLigne 2, colonne 3 : symbole \u00ab c \u00bb inattendu");
+    GetLanguageManager().SetCurrentIndex(-1);
+    EXPECT_EQ(ErrorText(acQBBadFromObjectExpression),
+              "Invalid FROM object expression\r\n Unexpected token \"c\" at line 2, pos 3");
 }
 
 TEST(EngineTest, ErrorWithoutToken) {
