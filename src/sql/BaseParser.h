@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmar {
@@ -41,6 +42,10 @@ public:
     // as an earlier path of the list, so they can neither win nor reach a further token.
     bool MergeSameTokenIndex = true;
     int NestingLimit = kDefaultNestingLimit;
+
+    // Fills a token-text list that the grammar's guards name; a list the grammar does not name is ignored.
+    // Every list the grammar names must be filled before Recognize, even if with no text.
+    void SetTextList(std::string_view name, std::vector<std::u16string> texts);
 
     // Recognizes the entry's start production from the first token, then the end of the text. True when a
     // path reached the end; the first such path is the winner.
@@ -83,6 +88,7 @@ private:
     }
     void Expect(PathList& paths, int kind);
     bool ConditionsHold(const TacGuard& guard) const;
+    void RequireTextLists() const;
     bool PathPasses(const TacGuard& guard, const TacWayPoint* path) const;
     bool ApplyGuard(const TacGuard& guard, PathList& paths) const;
     static void KeepIf(PathList& paths, auto predicate);
@@ -113,6 +119,8 @@ private:
 
     const TacGrammar& grammar_;
     const TacBaseScanner& scanner_;
+    std::vector<std::vector<std::u16string>> textLists_;
+    std::vector<bool> textListFilled_;
     std::vector<std::unique_ptr<TacWayPoint[]>> chunks_;
     std::size_t chunkUsed_ = 0;
     std::size_t wayPointCount_ = 0;

@@ -30,6 +30,8 @@ struct TacGuard {
     bool HasDropSecond = false;
     TacKindSet DropSecond;
     std::vector<std::u16string> DropNextText;
+    // (unless next text: list Name): the grammar's text lists, by index, that the parser is given at run time.
+    std::vector<int> DropNextTextLists;
     bool HasWrittenKeep = false; // (if next: ...) as the grammar writes it
     bool KeepChangesLanguage = false; // written as (only if next: ...): meant to differ from the computed set
     TacKindSet WrittenKeep;
@@ -129,6 +131,8 @@ public:
     int EntryProduction(TacParseEntry entry) const { return entries_[static_cast<int>(entry)]; }
     int ConstructCount() const;
     const TacTokenVocabulary& Vocabulary() const { return vocabulary_; }
+    // The token-text lists the guards name, filled per parser by the dialect's parser configuration.
+    const std::vector<std::string>& TextListNames() const { return textListNames_; }
 
 private:
     friend class TacGrammarReader;
@@ -168,6 +172,7 @@ private:
         std::string FirstOf; // the production whose first set the set is, if the grammar says so
     };
     std::vector<NamedSet> sets_;
+    std::vector<std::string> textListNames_;
     std::vector<std::string> problems_;
 };
 

@@ -213,7 +213,7 @@ private:
     static bool HasBranchGuard(const TacGuard& g) {
         return g.IfNotFullCondition || g.IfConditionLeftOperand || g.UnlessDenyIntoClause ||
                g.Version != TacGuard::VersionTest::None || g.HasDropNext || g.HasDropSecond ||
-               !g.DropNextText.empty() || g.HasWrittenKeep;
+               !g.DropNextText.empty() || !g.DropNextTextLists.empty() || g.HasWrittenKeep;
     }
 
     bool AtGuard() {
@@ -316,10 +316,15 @@ private:
                     Advance();
                     ExpectSymbol(':');
                     while (!IsSymbol(')')) {
+                        if (IsWord("list")) {
+                            Advance();
+                            g.DropNextTextLists.push_back(TextList(ReadWord()));
+                            continue;
+                        }
                         if (kind_ == Lex::Quoted)
                             g.DropNextText.push_back(Utf8ToUtf16(value_.substr(1, value_.size() - 2)));
                         else if (!IsSymbol(','))
-                            Fail("quoted text expected");
+                            Fail("quoted text or list expected");
                         Advance();
                     }
                     Advance();
@@ -330,6 +335,14 @@ private:
                 }
             }
         }
+    }
+
+    int TextList(const std::string& name) {
+        auto& names = G_.textListNames_;
+        auto it = std::find(names.begin(), names.end(), name);
+        if (it != names.end()) return static_cast<int>(it - names.begin());
+        names.push_back(name);
+        return static_cast<int>(names.size()) - 1;
     }
 
     void SetKeep(TacGuard& g, int line, bool changesLanguage) {

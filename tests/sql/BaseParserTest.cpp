@@ -1,10 +1,13 @@
 #include "ToyDialect.h"
+#include "sql/Dialect.h"
 #include "sql/LanguageManager.h"
 #include "sql/SQLError.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace velmar::test {
 namespace {
@@ -123,6 +126,77 @@ TEST_P(EngineTest, PathOrderGuardsAndErrorToken) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, EngineTest, ::testing::ValuesIn(kEngineCases),
                          [](const auto& param) { return std::string(param.param.Name); });
+
+// Token-text lists that the dialect gives the parser at run time, such as the provider's comparison
+// operators: the plain-operand branch is not tried at a token whose text is one of them.
+struct TextListCase {
+    const char* Name;
+    std::vector<std::u16string> Operators;
+    const char16_t* Text;
+    const char* Trace;
+};
+
+const TextListCase kTextListCases[] = {
+    {"TextOfTheListSkipsTheBranch", {u"eq", u"ne"}, u"ne", "StartAlt1=2"},
+    {"ListComparesAsciiWithoutCase", {u"eq", u"ne"}, u"NE", "StartAlt1=2"},
+    {"ListKeepsNonAsciiExact", {u"\u00e9gal"}, u"\u00c9GAL", "StartAlt1=0"},
+    {"OtherTextTakesTheBranch", {u"eq", u"ne"}, u"name", "StartAlt1=0"},
+    {"WrittenTextBesideTheList", {u"eq"}, u"lt", "StartAlt1=2"},
+    {"EmptyListDropsNothing", {}, u"eq", "StartAlt1=0"},
+};
+
+constexpr const char* kTextListGrammar =
+    "%entry Expression = Start ;\n"
+    "Start = ( identifier (unless next text: 'lt', list ComparisonOperators) | integer | Operator ) ;\n"
+    "Operator = identifier ;";
+
+void FillComparisonOperators(TacBaseParser& parser, std::vector<std::u16string> operators) {
+    parser.SetTextList("ComparisonOperators", std::move(operators));
+    parser.SetTextList("NotNamedByTheGrammar", {u"eq"});
+}
+
+class TextListTest : public ::testing::TestWithParam<TextListCase> {};
+
+TEST_P(TextListTest, ListFromTheParserConfiguration) {
+    const TextListCase& c = GetParam();
+    TacGrammar grammar(kTextListGrammar, ToyScanner::Vocabulary());
+    ASSERT_TRUE(grammar.Problems().empty()) << grammar.Problems().front();
+    ToyScanner scanner;
+    scanner.Tokenize(c.Text);
+    TacBaseParser parser(grammar, scanner);
+    FillComparisonOperators(parser, c.Operators);
+    ASSERT_TRUE(parser.Recognize(TacParseEntry::Expression));
+    EXPECT_EQ(parser.DecisionTrace(), c.Trace);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, TextListTest, ::testing::ValuesIn(kTextListCases),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+TEST(TextListTest, ListNobodyFilledStopsTheParse) {
+    TacGrammar grammar(kTextListGrammar, ToyScanner::Vocabulary());
+    ToyScanner scanner;
+    scanner.Tokenize(u"name");
+    TacBaseParser parser(grammar, scanner);
+    try {
+        parser.Recognize(TacParseEntry::Expression);
+        FAIL() << "parsed without the list";
+    } catch (const EInvalidOperation& e) {
+        EXPECT_NE(std::string(e.what()).find("ComparisonOperators"), std::string::npos) << e.what();
+    }
+}
+
+TEST(TextListTest, DialectConfigurationFillsTheList) {
+    static const TacDialect toy("toy", 99, kTextListGrammar, &ToyScanner::Vocabulary,
+                                &TacDialect::MakeScanner<ToyScanner>,
+                                [](TacBaseParser& parser) { FillComparisonOperators(parser, {u"eq"}); });
+    for (auto [text, trace] : {std::pair{u"eq", "StartAlt1=2"}, std::pair{u"ne", "StartAlt1=0"}}) {
+        std::unique_ptr<TacBaseScanner> scanner = toy.CreateScanner();
+        scanner->Tokenize(text);
+        std::unique_ptr<TacBaseParser> parser = toy.CreateParser(*scanner);
+        ASSERT_TRUE(parser->Recognize(TacParseEntry::Expression));
+        EXPECT_EQ(parser->DecisionTrace(), trace);
+    }
+}
 
 TEST(EngineTest, OnePathPerTokenIndexBoundsTheLists) {
     // Every round of the repetition can be read three ways; without merging the paths triple each round.
@@ -327,9 +401,14 @@ TEST(GrammarCheckTest, ParserRefusesAFaultyGrammar) {
 }
 
 TEST(GrammarCheckTest, NotationErrorsNameTheLine) {
-    const char* broken[] = {
-        "Start = a",   "Start = A zz ;",         "Start = [ ] ;", "Start = ( A | ) ;", "Start = A (if next: A) B ;",
-        "start = A ;", "Start = A ; Start = B ;"};
+    const char* broken[] = {"Start = a",
+                            "Start = A zz ;",
+                            "Start = [ ] ;",
+                            "Start = ( A | ) ;",
+                            "Start = A (if next: A) B ;",
+                            "start = A ;",
+                            "Start = A ; Start = B ;",
+                            "Start = ( identifier (unless next text: list) | B ) ;"};
     for (const char* text : broken) EXPECT_THROW(TacGrammar(text, ToyScanner::Vocabulary()), EacGrammarError) << text;
 }
 
