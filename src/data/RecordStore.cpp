@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
+
+#include <sys/mman.h>
 
 namespace velmar {
 
@@ -31,7 +35,12 @@ enum Tag : unsigned char {
 };
 constexpr std::size_t kShortTextLimit = 256 - kShortText;
 
-constexpr std::size_t kBlockSize = 256 * 1024;
+// Blocks grow from kFirstBlock to kLargestBlock, so that a dataset of a few rows stays small. The largest
+// are huge pages: faulting in a large store page by page costs more than packing its rows.
+constexpr std::size_t kFirstBlock = 64 * 1024;
+constexpr std::size_t kLargestBlock = 2 * 1024 * 1024;
+// A row larger than this gets a block of its own.
+constexpr std::size_t kLargeRow = kLargestBlock / 4;
 
 // Values are packed at `out`, which has room for them (see PackedSizeBound), and `out` moves past them.
 constexpr std::size_t kLongestVarint = 10;
@@ -200,30 +209,57 @@ void RecordStore::Clear() {
     packed_.shrink_to_fit();
     view_.clear();
     blocks_.clear();
+    blockSize_ = 0;
     blockFree_ = 0;
     idsAscending_ = true;
 }
 
+void RecordStore::FreeBlock::operator()(char* block) const { std::free(block); }
+
+void RecordStore::OpenBlock(std::size_t size) {
+    std::size_t blockSize = blockSize_ == 0 ? kFirstBlock : std::min(2 * blockSize_, kLargestBlock);
+    while (blockSize < size) blockSize *= 2;
+    void* memory = nullptr;
+    if (blockSize == kLargestBlock) {
+        memory = std::aligned_alloc(kLargestBlock, kLargestBlock);
+        // Only a hint: without huge pages the block works the same.
+        if (memory) madvise(memory, kLargestBlock, MADV_HUGEPAGE);
+    } else {
+        memory = std::malloc(blockSize);
+    }
+    if (!memory) throw std::bad_alloc();
+    blocks_.emplace_back(static_cast<char*>(memory));
+    blockSize_ = blockSize;
+    blockFree_ = blockSize;
+}
+
 const char* RecordStore::Keep(std::uint64_t id, const std::vector<Value>& row) {
+    const auto pack = [&](char* out) {
+        char* const start = out;
+        PutVarint(out, id);
+        PutVarint(out, row.size());
+        for (const Value& value : row) PackValue(out, value);
+        return static_cast<std::size_t>(out - start);
+    };
     const std::size_t bound = PackedSizeBound(row);
+    // Most rows are packed straight into the last block; the others through packed_.
+    if (bound <= blockFree_) {
+        char* at = blocks_.back().get() + (blockSize_ - blockFree_);
+        blockFree_ -= pack(at);
+        return at;
+    }
     if (packed_.size() < bound) packed_.resize(bound);
-    char* out = packed_.data();
-    PutVarint(out, id);
-    PutVarint(out, row.size());
-    for (const Value& value : row) PackValue(out, value);
-    const auto size = static_cast<std::size_t>(out - packed_.data());
+    const std::size_t size = pack(packed_.data());
     char* at = nullptr;
-    if (size > kBlockSize / 4) {
+    if (size > kLargeRow) {
         // A large row gets a block of its own, placed before the last block so that block stays open.
-        auto block = std::make_unique<char[]>(size);
+        Block block(static_cast<char*>(std::malloc(size)));
+        if (!block) throw std::bad_alloc();
         at = block.get();
         blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, std::move(block));
     } else {
-        if (size > blockFree_) {
-            blocks_.push_back(std::make_unique<char[]>(kBlockSize));
-            blockFree_ = kBlockSize;
-        }
-        at = blocks_.back().get() + (kBlockSize - blockFree_);
+        if (size > blockFree_) OpenBlock(size);
+        at = blocks_.back().get() + (blockSize_ - blockFree_);
         blockFree_ -= size;
     }
     std::memcpy(at, packed_.data(), size);
