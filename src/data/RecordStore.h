@@ -1,11 +1,11 @@
 #pragma once
 
+#include "data/PagedMemory.h"
+#include "data/RowIndex.h"
 #include "rtl/Value.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +22,7 @@ public:
     RecordStore(const RecordStore&) = delete;
     RecordStore& operator=(const RecordStore&) = delete;
 
-    std::size_t Count() const { return rows_.size(); }
+    std::size_t Count() const { return rows_.Size(); }
     void Clear();
 
     // Positions are view positions: sorted when a sort column is set, else insertion order.
@@ -46,12 +46,6 @@ public:
     void SetSortColumn(int column);
 
 private:
-    // Frees what std::malloc and std::aligned_alloc give.
-    struct FreeBlock {
-        void operator()(char* block) const;
-    };
-    using Block = std::unique_ptr<char[], FreeBlock>;
-
     // A packed row placed in the blocks. Space of replaced or erased rows is given back only by Clear.
     const char* Keep(std::uint64_t id, const std::vector<Value>& row);
     // A new last block with room for at least `size` bytes.
@@ -61,10 +55,8 @@ private:
     void RemoveFromView(std::size_t physical);
     Value SortKey(std::size_t physical) const;
 
-    // Packed rows, found by where they start. A deque grows without moving what it holds, so a store of
-    // many rows never holds its index twice.
-    std::deque<const char*> rows_;
-    std::vector<Block> blocks_;
+    RowIndex rows_;
+    std::vector<PagedMemory<char>> blocks_;
     std::size_t blockSize_ = 0; // of the last block
     std::size_t blockFree_ = 0; // bytes left at the end of the last block
     std::string packed_; // the row being packed, reused
