@@ -31,7 +31,11 @@ enum Tag : unsigned char {
 };
 constexpr std::size_t kShortTextLimit = 256 - kShortText;
 
-constexpr std::size_t kBlockSize = 256 * 1024;
+// Blocks grow from kFirstBlock to kLargestBlock, so that a dataset of a few rows stays small.
+constexpr std::size_t kFirstBlock = 64 * 1024;
+constexpr std::size_t kLargestBlock = kHugePageSize;
+// A row larger than this gets a block of its own.
+constexpr std::size_t kLargeRow = kLargestBlock / 4;
 
 // Values are packed at `out`, which has room for them (see PackedSizeBound), and `out` moves past them.
 constexpr std::size_t kLongestVarint = 10;
@@ -194,36 +198,50 @@ int CompareKeys(const Value& a, const Value& b) {
 } // namespace
 
 void RecordStore::Clear() {
-    rows_.clear();
-    rows_.shrink_to_fit();
+    rows_.Clear();
     packed_.clear();
     packed_.shrink_to_fit();
     view_.clear();
     blocks_.clear();
+    blockSize_ = 0;
     blockFree_ = 0;
     idsAscending_ = true;
 }
 
+void RecordStore::OpenBlock(std::size_t size) {
+    std::size_t blockSize = blockSize_ == 0 ? kFirstBlock : std::min(2 * blockSize_, kLargestBlock);
+    while (blockSize < size) blockSize *= 2;
+    blocks_.push_back(MakePaged<char>(blockSize));
+    blockSize_ = blockSize;
+    blockFree_ = blockSize;
+}
+
 const char* RecordStore::Keep(std::uint64_t id, const std::vector<Value>& row) {
+    const auto pack = [&](char* out) {
+        char* const start = out;
+        PutVarint(out, id);
+        PutVarint(out, row.size());
+        for (const Value& value : row) PackValue(out, value);
+        return static_cast<std::size_t>(out - start);
+    };
     const std::size_t bound = PackedSizeBound(row);
+    // Most rows are packed straight into the last block; the others through packed_.
+    if (bound <= blockFree_) {
+        char* at = blocks_.back().get() + (blockSize_ - blockFree_);
+        blockFree_ -= pack(at);
+        return at;
+    }
     if (packed_.size() < bound) packed_.resize(bound);
-    char* out = packed_.data();
-    PutVarint(out, id);
-    PutVarint(out, row.size());
-    for (const Value& value : row) PackValue(out, value);
-    const auto size = static_cast<std::size_t>(out - packed_.data());
+    const std::size_t size = pack(packed_.data());
     char* at = nullptr;
-    if (size > kBlockSize / 4) {
+    if (size > kLargeRow) {
         // A large row gets a block of its own, placed before the last block so that block stays open.
-        auto block = std::make_unique<char[]>(size);
+        PagedMemory<char> block = MakePaged<char>(size);
         at = block.get();
         blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, std::move(block));
     } else {
-        if (size > blockFree_) {
-            blocks_.push_back(std::make_unique<char[]>(kBlockSize));
-            blockFree_ = kBlockSize;
-        }
-        at = blocks_.back().get() + (kBlockSize - blockFree_);
+        if (size > blockFree_) OpenBlock(size);
+        at = blocks_.back().get() + (blockSize_ - blockFree_);
         blockFree_ -= size;
     }
     std::memcpy(at, packed_.data(), size);
@@ -231,8 +249,8 @@ const char* RecordStore::Keep(std::uint64_t id, const std::vector<Value>& row) {
 }
 
 std::size_t RecordStore::Physical(std::size_t position) const {
-    assert(position < rows_.size());
-    assert(sortColumn_ < 0 || view_.size() == rows_.size());
+    assert(position < rows_.Size());
+    assert(sortColumn_ < 0 || view_.size() == rows_.Size());
     return sortColumn_ >= 0 ? view_[position] : position;
 }
 
@@ -250,14 +268,20 @@ std::uint64_t RecordStore::IdAt(std::size_t position) const { return PackedId(ro
 
 bool RecordStore::Find(std::uint64_t id, std::size_t& position) const {
     if (idsAscending_ && sortColumn_ < 0) {
-        const auto at = std::lower_bound(rows_.begin(), rows_.end(), id, [](const char* packed, std::uint64_t wanted) {
-            return PackedId(packed) < wanted;
-        });
-        if (at == rows_.end() || PackedId(*at) != id) return false;
-        position = static_cast<std::size_t>(at - rows_.begin());
+        std::size_t low = 0;
+        std::size_t high = rows_.Size();
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (PackedId(rows_[middle]) < id)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (low == rows_.Size() || PackedId(rows_[low]) != id) return false;
+        position = low;
         return true;
     }
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
+    for (std::size_t i = 0; i < rows_.Size(); ++i) {
         if (IdAt(i) == id) {
             position = i;
             return true;
@@ -280,7 +304,7 @@ std::size_t RecordStore::PlaceInView(std::size_t physical) {
         return order < 0 || (order == 0 && a < b);
     });
     const auto placed = static_cast<std::size_t>(view_.insert(at, physical) - view_.begin());
-    assert(view_.size() == rows_.size());
+    assert(view_.size() == rows_.Size());
     return placed;
 }
 
@@ -289,14 +313,14 @@ void RecordStore::RemoveFromView(std::size_t physical) {
 }
 
 std::size_t RecordStore::Append(const std::vector<Value>& row) {
-    rows_.push_back(Keep(nextId_++, row));
-    return PlaceInView(rows_.size() - 1);
+    rows_.PushBack(Keep(nextId_++, row));
+    return PlaceInView(rows_.Size() - 1);
 }
 
 std::size_t RecordStore::InsertBefore(std::size_t position, const std::vector<Value>& row) {
-    if (position >= rows_.size()) return Append(row);
+    if (position >= rows_.Size()) return Append(row);
     const std::size_t physical = Physical(position);
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(physical), Keep(nextId_++, row));
+    rows_.Insert(physical, Keep(nextId_++, row));
     idsAscending_ = false;
     for (std::size_t& index : view_) {
         if (index >= physical) ++index;
@@ -314,7 +338,7 @@ std::size_t RecordStore::Update(std::size_t position, const std::vector<Value>& 
 void RecordStore::Erase(std::size_t position) {
     const std::size_t physical = Physical(position);
     RemoveFromView(physical);
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(physical));
+    rows_.Erase(physical);
     for (std::size_t& index : view_) {
         if (index > physical) --index;
     }
@@ -325,8 +349,8 @@ void RecordStore::SetSortColumn(int column) {
     view_.clear();
     if (column < 0) return;
     std::vector<Value> keys;
-    keys.reserve(rows_.size());
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
+    keys.reserve(rows_.Size());
+    for (std::size_t i = 0; i < rows_.Size(); ++i) {
         keys.push_back(SortKey(i));
         view_.push_back(i);
     }

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "data/PagedMemory.h"
+#include "data/RowIndex.h"
 #include "rtl/Value.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace velmar {
 
-// The rows a dataset keeps, each packed into a run of bytes in large shared blocks, in insertion order,
+// The rows a dataset keeps, each packed into a run of bytes in shared blocks, in insertion order,
 // with an optional view sorted by one column. Every row has an id that stays the same while the row exists;
 // bookmarks are these ids. A packed row is its id and its number of values, then each value as a tag and
 // as few bytes as give it back exactly: whole numbers, whole days and whole floats as variable-length
@@ -22,7 +22,7 @@ public:
     RecordStore(const RecordStore&) = delete;
     RecordStore& operator=(const RecordStore&) = delete;
 
-    std::size_t Count() const { return rows_.size(); }
+    std::size_t Count() const { return rows_.Size(); }
     void Clear();
 
     // Positions are view positions: sorted when a sort column is set, else insertion order.
@@ -30,6 +30,8 @@ public:
     // The row into `row`, whose values keep their text buffers.
     void ReadRow(std::size_t position, std::vector<Value>& row) const;
     std::uint64_t IdAt(std::size_t position) const;
+    // The id of the row appended or inserted last; 0 before the first.
+    std::uint64_t NewestId() const { return nextId_ - 1; }
     // The view position of the row with that id; false when no row has it.
     bool Find(std::uint64_t id, std::size_t& position) const;
 
@@ -44,17 +46,18 @@ public:
     void SetSortColumn(int column);
 
 private:
-    // A packed row copied into the blocks. Space of replaced or erased rows is given back only by Clear.
+    // A packed row placed in the blocks. Space of replaced or erased rows is given back only by Clear.
     const char* Keep(std::uint64_t id, const std::vector<Value>& row);
+    // A new last block with room for at least `size` bytes.
+    void OpenBlock(std::size_t size);
     std::size_t Physical(std::size_t position) const;
     std::size_t PlaceInView(std::size_t physical);
     void RemoveFromView(std::size_t physical);
     Value SortKey(std::size_t physical) const;
 
-    // Packed rows, found by where they start. A deque grows without moving what it holds, so a store of
-    // many rows never holds its index twice.
-    std::deque<const char*> rows_;
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    RowIndex rows_;
+    std::vector<PagedMemory<char>> blocks_;
+    std::size_t blockSize_ = 0; // of the last block
     std::size_t blockFree_ = 0; // bytes left at the end of the last block
     std::string packed_; // the row being packed, reused
     bool idsAscending_ = true; // rows_ in id order, so Find can search by halves

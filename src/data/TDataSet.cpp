@@ -114,6 +114,8 @@ void TDataSet::SetState(TDataSetState state) {
 }
 
 bool TDataSet::FetchRow() {
+    // fetchRow_ is about to change: the row it held is found only in the store.
+    fetchedId_ = 0;
     if (fetchedAll_) return false;
     const auto count = static_cast<std::size_t>(fieldDefs_.Count());
     // Set to Null in place: the values keep their text buffers for the row source to fill again.
@@ -132,6 +134,7 @@ bool TDataSet::FetchRow() {
 bool TDataSet::FetchOne() {
     if (!FetchRow()) return false;
     store_.Append(fetchRow_);
+    fetchedId_ = store_.NewestId();
     return true;
 }
 
@@ -152,10 +155,13 @@ void TDataSet::LoadCurrent() {
     if (uniDirectional_) return;
     // Past the last row only when there is none.
     assert(position_ < store_.Count() || position_ == 0);
-    if (position_ < store_.Count())
+    if (position_ < store_.Count() && fetchedId_ != 0 && store_.IdAt(position_) == fetchedId_)
+        buffer_.swap(fetchRow_);
+    else if (position_ < store_.Count())
         store_.ReadRow(position_, buffer_);
     else
         ClearBuffer();
+    fetchedId_ = 0;
     assert(buffer_.size() == static_cast<std::size_t>(fields_.Count()));
 }
 

@@ -124,7 +124,10 @@ protected:
     // InternalInitFieldDefs. A dataset whose definitions are set by its user overrides it.
     virtual void InitFieldDefs();
     // The kept rows, for datasets that add rows of their own or sort them.
-    RecordStore& Store() { return store_; }
+    RecordStore& Store() {
+        fetchedId_ = 0;
+        return store_;
+    }
     // After a change of the store's order: shows the row with that id (or the first row) and notifies.
     void Resync(TBookmark current);
 
@@ -163,6 +166,9 @@ private:
     RecordStore store_;
     std::vector<Value> buffer_; // the current row, or the row being edited
     std::vector<Value> fetchRow_;
+    // The row fetchRow_ holds as the store kept it, until the store or the buffer moves on; 0 for none.
+    // Moving onto that row takes its values from there instead of unpacking them again.
+    TBookmark fetchedId_ = 0;
     TDataSetState state_ = dsInactive;
     std::size_t position_ = 0; // view position of the current row in the store
     std::int64_t passed_ = 0; // rows a unidirectional dataset has moved past

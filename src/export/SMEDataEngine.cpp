@@ -164,8 +164,9 @@ TField* TSMECustomDBDataEngine::FieldOfColumn(const TSMEColumn* column) {
 }
 
 TDataSet* TSMEDBGridDataEngine::GetDataset() const {
-    if (!DBGrid || !DBGrid->DataSource()) return nullptr;
-    return DBGrid->DataSource()->DataSet();
+    // Asked for every cell: the grid is asked for its source once.
+    TDataSource* source = DBGrid ? DBGrid->DataSource() : nullptr;
+    return source ? source->DataSet() : nullptr;
 }
 
 void TSMEDBGridDataEngine::FillColumns(TSMEColumns& columns, TSMEColumnBands& bands, bool rightToLeft) {

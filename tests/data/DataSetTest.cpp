@@ -171,6 +171,58 @@ TEST(DataSetFetching, KnownRecordCountFetchesNoRow) {
     }
 }
 
+// A row just fetched is shown without unpacking it from the store again: whichever way the dataset
+// reaches a row, it must show that row's own values, never those of another fetch.
+TEST(DataSetFetching, TheCurrentRowShowsItsOwnValuesHoweverItWasReached) {
+    enum Step { Forward, Ahead3, Back, ToLast, Count, ToRecNo4, DeleteRow, AppendThenCancel, EditName };
+    const struct {
+        const char* Name;
+        std::vector<Step> Steps;
+        int Id;
+        const char* Text;
+    } cases[] = {
+        {"just opened", {}, 1, "row 1"},
+        {"stepped onto a row as it is fetched", {Forward, Forward}, 3, "row 3"},
+        {"several rows fetched in one move", {Ahead3}, 4, "row 4"},
+        {"every row counted, then the last", {Count, ToLast}, 5, "row 5"},
+        {"the last row, then back", {ToLast, Back}, 4, "row 4"},
+        {"fetched up to a position", {ToRecNo4}, 4, "row 4"},
+        {"the row after a deleted one, fetched by the delete", {Forward, DeleteRow}, 3, "row 3"},
+        {"an append canceled after fetching every row", {Forward, AppendThenCancel}, 2, "row 2"},
+        {"a row edited as fetched, left and reached again", {Forward, EditName, Forward, Back}, 2, "edited"},
+        {"past the last row", {Ahead3, Forward, Forward}, 5, "row 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto dataSet = Numbered(5);
+        dataSet->Modifiable = true;
+        dataSet->Open();
+        for (Step step : c.Steps) {
+            switch (step) {
+            case Forward: dataSet->Next(); break;
+            case Ahead3: dataSet->MoveBy(3); break;
+            case Back: dataSet->Prior(); break;
+            case ToLast: dataSet->Last(); break;
+            case Count: dataSet->RecordCount(); break;
+            case ToRecNo4: dataSet->SetRecNo(4); break;
+            case DeleteRow: dataSet->Delete(); break;
+            case AppendThenCancel:
+                dataSet->Append();
+                dataSet->FieldByName("Id")->SetAsInteger(6);
+                dataSet->Cancel();
+                break;
+            case EditName:
+                dataSet->Edit();
+                dataSet->FieldByName("Name")->SetAsString("edited");
+                dataSet->Post();
+                break;
+            }
+        }
+        EXPECT_EQ(dataSet->FieldByName("Id")->AsInteger(), c.Id);
+        EXPECT_EQ(dataSet->FieldByName("Name")->AsString(), c.Text);
+    }
+}
+
 TEST(DataSetFetching, FieldDefsUpdateReadsTheSourceWithoutOpeningOrFetching) {
     auto dataSet = Numbered(3);
     dataSet->FieldDefs().Update();

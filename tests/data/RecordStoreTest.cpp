@@ -14,19 +14,23 @@ std::vector<Value> RowOf(std::int64_t n, std::string text) {
     return {Value(n), Value(std::move(text)), Value::Null(), Value::FromBytes(std::string("\0\x01", 2))};
 }
 
+// Blocks grow as rows come, up to the largest size; rows packed straight into a block and rows moved into
+// a new one must all come back.
 TEST(RecordStore, RowsRoundTripAcrossBlocksIncludingOneLargerThanABlock) {
     RecordStore store;
     const std::string large(1 << 20, 'x');
-    for (std::int64_t i = 0; i < 20000; ++i) store.Append(RowOf(i, i == 7000 ? large : "row " + std::to_string(i)));
-    ASSERT_EQ(store.Count(), 20000u);
-    for (std::size_t i : {0u, 6999u, 7000u, 7001u, 19999u}) {
-        SCOPED_TRACE(i);
-        const std::vector<Value> row = store.Row(i);
-        ASSERT_EQ(row.size(), 4u);
-        EXPECT_EQ(row[0].AsLargeInt(), static_cast<std::int64_t>(i));
-        EXPECT_EQ(row[1].AsString(), i == 7000 ? large : "row " + std::to_string(i));
-        EXPECT_TRUE(row[2].IsNull());
-        EXPECT_EQ(row[3].AsBytes(), std::string("\0\x01", 2));
+    const std::size_t count = 200000; // several megabytes: blocks of every size
+    for (std::size_t i = 0; i < count; ++i)
+        store.Append(RowOf(static_cast<std::int64_t>(i), i == 7000 ? large : "row " + std::to_string(i)));
+    ASSERT_EQ(store.Count(), count);
+    std::vector<Value> row;
+    for (std::size_t i = 0; i < count; ++i) {
+        store.ReadRow(i, row);
+        ASSERT_EQ(row.size(), 4u) << i;
+        ASSERT_EQ(row[0].AsLargeInt(), static_cast<std::int64_t>(i));
+        ASSERT_EQ(row[1].AsString(), i == 7000 ? large : "row " + std::to_string(i));
+        ASSERT_TRUE(row[2].IsNull()) << i;
+        ASSERT_EQ(row[3].AsBytes(), std::string("\0\x01", 2)) << i;
     }
 }
 

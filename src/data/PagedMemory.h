@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace velmar {
+
+// Memory for the large arrays a dataset keeps, not zeroed. A piece of kHugePageSize bytes or more starts
+// on a huge-page boundary and asks for huge pages: faulting in a large store page by page costs more
+// than filling it.
+constexpr std::size_t kHugePageSize = 2 * 1024 * 1024;
+
+struct FreePagedMemory {
+    void operator()(void* memory) const;
+};
+template <class T>
+using PagedMemory = std::unique_ptr<T[], FreePagedMemory>;
+
+// Raises std::bad_alloc when there is no memory.
+void* AllocatePaged(std::size_t bytes);
+
+template <class T>
+PagedMemory<T> MakePaged(std::size_t count) {
+    return PagedMemory<T>(static_cast<T*>(AllocatePaged(count * sizeof(T))));
+}
+
+} // namespace velmar
