@@ -1,10 +1,12 @@
 #pragma once
 
 #include "sql/BaseScanner.h"
-#include "sql/ConcreteTree.h"
 #include "sql/Grammar.h"
+#include "sql/ParseRecords.h"
+#include "sql/RecordView.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,8 @@ struct TacWayPoint {
 
 // The recognizing engine shared by every dialect. It advances all live parse paths of a grammar together,
 // in the path order of the generated-parser pattern (taken option before skipped, fewer repetitions first,
-// alternatives in order), keeps the first path that reaches the end of the text and replays it into a
-// concrete tree. Way points live in a per-parse arena; nothing is shared between parsers.
+// alternatives in order), keeps the first path that reaches the end of the text and replays it into
+// nested construct records. Way points live in a per-parse arena; nothing is shared between parsers.
 class TacBaseParser {
 public:
     // Productions nested deeper than this make the parse fail with a syntax error at the token where the
@@ -51,9 +53,11 @@ public:
     const TacToken& UnexpectedToken() const { return scanner_.GetToken(GetUnexpectedTokenIndex()); }
     int FurthestTokenIndex() const { return furthestTokenIndex_; }
 
-    // The winning path replayed: a tree of productions with their tokens, and the decisions in order as
-    // "<Prod><Opt|Rep|Alt><n>=<decision>" separated by blanks.
-    std::unique_ptr<TacConcreteNode> BuildConcreteTree();
+    // The winning path replayed into nested construct records; the view of the start production. The
+    // records stay valid until the next replay or the end of the parser.
+    TacRecordView BuildRecords();
+    // The decisions of the winning path in order as "<Prod><Opt|Rep|Alt><n>=<decision>" separated by
+    // blanks.
     std::string DecisionTrace();
 
     std::size_t PeakPaths() const { return peakPaths_; }
@@ -104,10 +108,8 @@ private:
     void MatchRepetition(const TacGrammarElement& element, PathList& paths);
     void MatchAlternatives(const TacGrammarElement& element, PathList& paths);
 
-    int NextDecision();
-    void Replay(const std::vector<TacGrammarElement>& items, TacConcreteNode& node, std::string* trace);
-    std::unique_ptr<TacConcreteNode> ReplayProduction(int production, std::string* trace);
-    void LoadWinner();
+    // The decisions of the winning path from the first token on, root first.
+    std::span<const TacWayPoint* const> LoadWinner();
 
     const TacGrammar& grammar_;
     const TacBaseScanner& scanner_;
@@ -137,8 +139,7 @@ private:
     TacParseEntry entry_ = TacParseEntry::SelectStatement;
     const TacWayPoint* winner_ = nullptr;
     std::vector<const TacWayPoint*> decisions_;
-    std::size_t decisionIndex_ = 0;
-    int tokenIndex_ = -1;
+    TacParseRecords records_;
 };
 
 } // namespace velmar
