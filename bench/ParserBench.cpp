@@ -127,8 +127,15 @@ void Replay(benchmark::State& state, const TacDialect& dialect, const std::funct
         state.SkipWithError("the statement was not recognized");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(parser->BuildRecords());
+    std::size_t records = 0;
+    for (auto _ : state) {
+        TacRecordView root = parser->BuildRecords();
+        benchmark::DoNotOptimize(root);
+        records = parser->Records().RecordCount();
+    }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * scanner->GetTokenCount());
+    state.counters["tokens"] = static_cast<double>(scanner->GetTokenCount());
+    state.counters["records"] = static_cast<double>(records);
 }
 
 BENCHMARK_CAPTURE(Replay, SQLite_SelectList, kSQLiteDialect, SelectList)->Apply(Lengths);

@@ -59,6 +59,7 @@ public:
     // The decisions of the winning path in order as "<Prod><Opt|Rep|Alt><n>=<decision>" separated by
     // blanks.
     std::string DecisionTrace();
+    const TacParseRecords& Records() const { return records_; }
 
     std::size_t PeakPaths() const { return peakPaths_; }
     std::size_t WayPointCount() const { return wayPointCount_; }

@@ -2,6 +2,7 @@
 
 #include "rtl/Exception.h"
 #include "sql/KindSet.h"
+#include "sql/ReplayProgram.h"
 #include "sql/TokenVocabulary.h"
 
 #include <cstdint>
@@ -128,6 +129,7 @@ public:
     int EntryProduction(TacParseEntry entry) const { return entries_[static_cast<int>(entry)]; }
     int ConstructCount() const;
     const TacTokenVocabulary& Vocabulary() const { return vocabulary_; }
+    const TacReplayProgram& ReplayProgram() const { return replayProgram_; }
 
 private:
     friend class TacGrammarReader;
@@ -154,6 +156,7 @@ private:
     };
     std::vector<NamedSet> sets_;
     std::vector<std::string> problems_;
+    TacReplayProgram replayProgram_;
 };
 
 } // namespace velmar
