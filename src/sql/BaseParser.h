@@ -127,6 +127,8 @@ private:
         // was entered there with those flags and left no path. Token-major, so that the productions tried
         // at one token share a cache line however long the text is.
         std::vector<std::uint8_t> Failed;
+        // The winning path root first, for the replay.
+        std::vector<const TacWayPoint*> Decisions;
     };
     static thread_local Workspace tSpareWork;
     Workspace work_;
@@ -139,7 +141,6 @@ private:
     std::size_t peakPaths_ = 0;
     TacParseEntry entry_ = TacParseEntry::SelectStatement;
     const TacWayPoint* winner_ = nullptr;
-    std::vector<const TacWayPoint*> decisions_;
     TacParseRecords records_;
 };
 

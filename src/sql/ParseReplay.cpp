@@ -155,6 +155,12 @@ void TacParseRecords::Replay(const TacGrammar& grammar, const TacBaseScanner& sc
     scanner_ = &scanner;
     records_.clear();
     items_.clear();
+    // A decision opens at most two records (a repetition and its first round), and a production seldom
+    // passes no construct, so the arrays rarely grow during the replay: growing would copy them and fault
+    // in twice the memory. Reserved pages that stay untouched cost nothing.
+    const std::size_t tokens = static_cast<std::size_t>(scanner.GetTokenCount());
+    records_.reserve(2 * decisions.size() + tokens + 1);
+    items_.reserve(records_.capacity() + tokens);
     if (trace)
         ReplayRun<true>(grammar.ReplayProgram(), decisions, trace, records_, items_).Run(production);
     else
