@@ -23,11 +23,13 @@ struct TacRecord {
     std::int32_t Decision;
 };
 
-// The winning path of a parse as nested construct records, for the builders of syntax-tree nodes. An
-// option that was skipped and a repetition without rounds leave no record, since they hold nothing; every
-// other construct the path passed has one. An item code is a token index when it is not negative, else
-// the complement of a record index. The records of one parse lie in two arrays, kept between parses on
-// the thread so that long texts do not fault in fresh memory on every parse.
+// The winning path of a parse as nested construct records, for the builders of syntax-tree nodes. The
+// items of a production, a branch or a round are the elements of its rule in order, one item each: a
+// token, a sub-production or a construct; a repetition's items are its rounds. Skipped options and
+// repetitions without rounds of one construct number share one record without items. An item code is a
+// token index when it is not negative, else the complement of a record index. The records of one parse
+// lie in two arrays, kept between parses on the thread so that long texts do not fault in fresh memory on
+// every parse.
 class TacParseRecords {
 public:
     TacParseRecords();

@@ -63,12 +63,17 @@ public:
                           OpenRecord::Kind::Sequence);
                 break;
             case Step::Type::Option:
-                if (Decide(here) == 1) at = Open(at, step.Target, here, -step.Construct, 1, OpenRecord::Kind::Sequence);
+                if (Decide(here) == 1)
+                    at = Open(at, step.Target, here, -step.Construct, 1, OpenRecord::Kind::Sequence);
+                else
+                    pending_.push_back(Unpassed(step.Construct));
                 break;
             case Step::Type::Repetition:
                 if (Decide(here) == 1) {
                     Open(at, 0, here, -step.Construct, 1, OpenRecord::Kind::Repetition);
                     at = Open(at, step.Target, here, -step.Construct, 1, OpenRecord::Kind::Round);
+                } else {
+                    pending_.push_back(Unpassed(step.Construct));
                 }
                 break;
             case Step::Type::Alternatives: {
@@ -93,6 +98,18 @@ private:
             *trace_ += std::to_string(decision);
         }
         return decision;
+    }
+
+    // A skipped option or a repetition without rounds: a record without items and with decision 0, the
+    // same for every such construct of one number, so that it costs an item and no record.
+    std::int32_t Unpassed(std::int16_t construct) {
+        const auto number = static_cast<std::size_t>(construct);
+        if (number >= unpassed_.size()) unpassed_.resize(number + 1, 0);
+        if (unpassed_[number] == 0) {
+            records_.push_back({0, 0, -construct, 0});
+            unpassed_[number] = ~static_cast<std::int32_t>(records_.size() - 1);
+        }
+        return unpassed_[number];
     }
 
     // Opens a record whose body begins at the step; returns that step.
@@ -143,6 +160,7 @@ private:
     std::vector<std::int32_t>& items_;
     std::vector<OpenRecord> open_;
     std::vector<std::int32_t> pending_;
+    std::vector<std::int32_t> unpassed_; // per construct number, its shared record's item, or 0
     std::size_t next_ = 0;
     std::int32_t tokenIndex_ = -1;
 };

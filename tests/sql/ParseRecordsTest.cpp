@@ -17,16 +17,16 @@ struct RecordCase {
 // Which items belong to which option, branch and round, with the path order deciding between readings.
 const RecordCase kRecordCases[] = {
     {"OptionTaken", "Start = A [ B C ] D ;", u"a b c d", "Start(a #1=1[b c] d)"},
-    {"SkippedOptionLeavesNoRecord", "Start = A [ B C ] D ;", u"a d", "Start(a d)"},
+    {"SkippedOptionHoldsNothing", "Start = A [ B C ] D ;", u"a d", "Start(a #1=0[] d)"},
     {"RoundsHoldTheirOwnItems", "Start = { A B } C ;", u"a b a b c", "Start(#1=2[{a b} {a b}] c)"},
-    {"NoRoundsLeaveNoRecord", "Start = { A B } C ;", u"c", "Start(c)"},
+    {"NoRoundsHoldNothing", "Start = { A B } C ;", u"c", "Start(#1=0[] c)"},
     {"BranchHoldsItsItems", "Start = ( A | B C | nothing ) D ;", u"b c d", "Start(#1=1[b c] d)"},
     {"EmptyBranchKeepsItsNumber", "Start = ( A | B C | nothing ) D ;", u"d", "Start(#1=2[] d)"},
     {"ConstructsNestAsTheRuleNests", "Start = ( [ A ] B | C ) { D } ;", u"a b d d",
      "Start(#1=0[#2=1[a] b] #3=2[{d} {d}])"},
-    {"OptionInsideARound", "Start = { A [ B ] } ;", u"a b a a b", "Start(#1=3[{a #2=1[b]} {a} {a #2=1[b]}])"},
-    {"RepetitionInsideARound", "Start = { A { B } } ;", u"a b b a", "Start(#1=2[{a #2=2[{b} {b}]} {a}])"},
-    {"FirstRepetitionTakesTheRounds", "Start = { A } { A } ;", u"a a", "Start(#1=2[{a} {a}])"},
+    {"OptionInsideARound", "Start = { A [ B ] } ;", u"a b a a b", "Start(#1=3[{a #2=1[b]} {a #2=0[]} {a #2=1[b]}])"},
+    {"RepetitionInsideARound", "Start = { A { B } } ;", u"a b b a", "Start(#1=2[{a #2=2[{b} {b}]} {a #2=0[]}])"},
+    {"FirstRepetitionTakesTheRounds", "Start = { A } { A } ;", u"a a", "Start(#1=2[{a} {a}] #2=0[])"},
     {"SubProductionsInBranchesAndRounds", "Start = Item { ',' Item } ; Item = ( '(' Start ')' | A ) ;", u"(a, a), a",
      "Start(Item(#1=0[( Start(Item(#1=1[a]) #1=1[{, Item(#1=1[a])}]) )]) #1=1[{, Item(#1=1[a])}])"},
     {"EarlierAlternativeWinsItsItems", "Start = ( One | Two ) ; One = A B ; Two = A B ;", u"a b",
@@ -78,9 +78,11 @@ TEST(RecordViewTest, ReadsConstructsByNumber) {
     TacRecordView plain = bare.Parser->BuildRecords();
     EXPECT_FALSE(plain.Taken(1));
     EXPECT_EQ(plain.Rounds(2), 0);
-    EXPECT_FALSE(plain.Construct(2));
+    EXPECT_TRUE(plain.Construct(2).Empty());
     EXPECT_EQ(plain.Branch(3), 0);
-    EXPECT_EQ(plain.Size(), 2u);
+    // One item per element of the rule, whatever the path took.
+    EXPECT_EQ(plain.Size(), 4u);
+    EXPECT_EQ(plain.Sub(3).Text(0), u"b");
 }
 
 TEST(RecordViewTest, AlternativesNotPassedHaveNoBranch) {
@@ -111,7 +113,8 @@ TEST(RecordViewTest, RecordsOfParsersAliveTogetherStayApart) {
     {
         ToyParse second(rules, u"a a a b a b a");
         ASSERT_TRUE(second.Accepted);
-        EXPECT_EQ(DumpRecords(second.Parser->BuildRecords()), "Start(#1=5[{a} {a} {a #2=1[b]} {a #2=1[b]} {a}])");
+        EXPECT_EQ(DumpRecords(second.Parser->BuildRecords()),
+                  "Start(#1=5[{a #2=0[]} {a #2=0[]} {a #2=1[b]} {a #2=1[b]} {a #2=0[]}])");
         EXPECT_EQ(second.Parser->DecisionTrace(),
                   "StartRep1=1 StartOpt2=0 StartRep1=1 StartOpt2=0 StartRep1=1 StartOpt2=1 StartRep1=1 StartOpt2=1 "
                   "StartRep1=1 StartOpt2=0 StartRep1=0");
@@ -119,7 +122,7 @@ TEST(RecordViewTest, RecordsOfParsersAliveTogetherStayApart) {
     EXPECT_EQ(DumpRecords(records), before);
     ToyParse third(rules, u"a");
     ASSERT_TRUE(third.Accepted);
-    EXPECT_EQ(DumpRecords(third.Parser->BuildRecords()), "Start(#1=1[{a}])");
+    EXPECT_EQ(DumpRecords(third.Parser->BuildRecords()), "Start(#1=1[{a #2=0[]}])");
     EXPECT_EQ(DumpRecords(records), before);
 }
 
