@@ -11,27 +11,20 @@ class TacBaseScanner;
 class TacGrammar;
 struct TacWayPoint;
 
-// One record of a replayed parse: a production, one occurrence of a construct in it, or one round of a
-// repetition. Its items are the codes Items[First, First + Count) of its TacParseRecords, in text order.
-struct TacRecord {
-    std::uint32_t First;
-    std::uint32_t Count;
-    // A production's index; for a construct and for each of its rounds, minus the construct's number.
-    std::int32_t Tag;
-    // An option 1, alternatives the branch from 0, a repetition its number of rounds, a round its number
-    // from 1, a production 0.
-    std::int32_t Decision;
-};
-
-// The winning path of a parse as nested construct records, for the builders of syntax-tree nodes. The
-// items of a production, a branch or a round are the elements of its rule in order, one item each: a
-// token, a sub-production or a construct; a repetition's items are its rounds. Skipped options and
-// repetitions without rounds of one construct number share one record without items. An item code is a
-// token index when it is not negative, else the complement of a record index. The records of one parse
-// lie in two arrays, kept between parses on the thread so that long texts do not fault in fresh memory on
-// every parse.
+// The winning path of a parse as nested construct records, for the builders of syntax-tree nodes. A
+// record is a production, one occurrence of a construct in it, or one round of a repetition. The items of
+// a production, a branch or a round are the elements of its rule in order, one item each: a token, a
+// sub-production or a construct; a repetition's items are its rounds. Skipped options and repetitions
+// without rounds of one construct number share one record without items.
+//
+// All records of a parse lie in one array of 32-bit cells, each record as its tag, its number of items and
+// its item codes; a record is named by the index of its tag. An item code is a token index when it is not
+// negative, else the complement of a record's index. The array is kept between parses on the thread so
+// that long texts do not fault in fresh memory on every parse.
 class TacParseRecords {
 public:
+    enum class Kind : std::uint8_t { Production, Construct, Repetition, Round };
+
     TacParseRecords();
     ~TacParseRecords();
     TacParseRecords(const TacParseRecords&) = delete;
@@ -42,21 +35,33 @@ public:
     void Replay(const TacGrammar& grammar, const TacBaseScanner& scanner, int production,
                 std::span<const TacWayPoint* const> decisions, std::string* trace);
 
-    bool Empty() const { return records_.empty(); }
+    // A production's tag is its index. A construct's packs its number (below 8192), its kind and its
+    // decision (an option's 0 or 1, the branch of alternatives) into a negative number.
+    static std::int32_t ConstructTag(int number, Kind kind, int decision) {
+        return -1 - (number | static_cast<int>(kind) << 13 | decision << 15);
+    }
+    static Kind KindOf(std::int32_t tag) {
+        return tag >= 0 ? Kind::Production : static_cast<Kind>((-1 - tag) >> 13 & 3);
+    }
+    static int NumberOf(std::int32_t tag) { return tag >= 0 ? 0 : (-1 - tag) & 8191; }
+    static int DecisionOf(std::int32_t tag) { return tag >= 0 ? 0 : (-1 - tag) >> 15; }
+
+    bool Empty() const { return cells_.empty(); }
+    // The tag, the item count and the items of the record at the index.
+    const std::int32_t* Record(std::int32_t index) const { return cells_.data() + index; }
     // The start production's record; the replay closes it last.
-    const TacRecord& Root() const { return records_.back(); }
-    const TacRecord& Record(std::int32_t index) const { return records_[static_cast<std::size_t>(index)]; }
-    std::int32_t Item(std::uint32_t at) const { return items_[at]; }
-    std::size_t RecordCount() const { return records_.size(); }
-    std::size_t ItemCount() const { return items_.size(); }
+    const std::int32_t* Root() const { return Record(root_); }
+    std::size_t RecordCount() const { return recordCount_; }
+    std::size_t Bytes() const { return cells_.size() * sizeof(std::int32_t); }
     const TacGrammar& Grammar() const { return *grammar_; }
     const TacBaseScanner& Scanner() const { return *scanner_; }
 
 private:
     const TacGrammar* grammar_ = nullptr;
     const TacBaseScanner* scanner_ = nullptr;
-    std::vector<TacRecord> records_;
-    std::vector<std::int32_t> items_;
+    std::vector<std::int32_t> cells_;
+    std::int32_t root_ = 0;
+    std::size_t recordCount_ = 0;
 };
 
 } // namespace velmar

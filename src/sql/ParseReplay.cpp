@@ -9,16 +9,15 @@ namespace {
 
 using Step = TacReplayProgram::Step;
 
+using Kind = TacParseRecords::Kind;
+
 // One record the replay has opened and not closed yet. The replay keeps them on a stack of its own rather
 // than recursing, so that the deepest text the recognizer accepts replays in any thread's stack.
 struct OpenRecord {
-    enum class Kind : std::uint8_t { Sequence, Repetition, Round };
     std::uint32_t Resume; // where its body goes on once the record above it closes
     std::uint32_t Construct; // the construct's step; for a production unused
     std::uint32_t PendingStart; // where its items begin on the pending stack
     std::int32_t Tag;
-    std::int32_t Decision;
-    Kind What;
 };
 
 // The replay's stacks, kept between parses on the thread.
@@ -30,8 +29,8 @@ template <bool kTraced>
 class ReplayRun {
 public:
     ReplayRun(const TacReplayProgram& program, std::span<const TacWayPoint* const> decisions, std::string* trace,
-              std::vector<TacRecord>& records, std::vector<std::int32_t>& items)
-        : program_(program), decisions_(decisions), trace_(trace), records_(records), items_(items) {
+              std::vector<std::int32_t>& cells)
+        : program_(program), decisions_(decisions), trace_(trace), cells_(cells) {
         open_.swap(tOpen);
         pending_.swap(tPending);
         open_.clear();
@@ -45,42 +44,41 @@ public:
     ReplayRun& operator=(const ReplayRun&) = delete;
 
     // The step being replayed is kept apart from the stack and saved there only when a record opens.
-    void Run(int production) {
+    // Returns the root's index and the number of records.
+    std::pair<std::int32_t, std::size_t> Run(int production) {
         const Step* steps = program_.Steps.data();
-        std::uint32_t at = Open(0, program_.BodyOf[static_cast<std::size_t>(production)], 0, production, 0,
-                                OpenRecord::Kind::Sequence);
+        std::uint32_t at = Open(0, program_.BodyOf[static_cast<std::size_t>(production)], 0, production);
         for (;;) {
             const std::uint32_t here = at++;
             const Step step = steps[here];
             switch (step.What) {
             case Step::Type::End:
-                if (Close()) return;
+                if (Close()) return {~pending_.back(), records_};
                 at = open_.back().Resume;
                 break;
             case Step::Type::Token: pending_.push_back(++tokenIndex_); break;
             case Step::Type::Production:
-                at = Open(at, program_.BodyOf[step.Target], 0, static_cast<std::int32_t>(step.Target), 0,
-                          OpenRecord::Kind::Sequence);
+                at = Open(at, program_.BodyOf[step.Target], 0, static_cast<std::int32_t>(step.Target));
                 break;
             case Step::Type::Option:
                 if (Decide(here) == 1)
-                    at = Open(at, step.Target, here, -step.Construct, 1, OpenRecord::Kind::Sequence);
+                    at = Open(at, step.Target, here, TacParseRecords::ConstructTag(step.Construct, Kind::Construct, 1));
                 else
-                    pending_.push_back(Unpassed(step.Construct));
+                    pending_.push_back(Unpassed(step.Construct, Kind::Construct));
                 break;
             case Step::Type::Repetition:
                 if (Decide(here) == 1) {
-                    Open(at, 0, here, -step.Construct, 1, OpenRecord::Kind::Repetition);
-                    at = Open(at, step.Target, here, -step.Construct, 1, OpenRecord::Kind::Round);
+                    Open(at, 0, here, TacParseRecords::ConstructTag(step.Construct, Kind::Repetition, 0));
+                    at = Open(at, step.Target, here, TacParseRecords::ConstructTag(step.Construct, Kind::Round, 0));
                 } else {
-                    pending_.push_back(Unpassed(step.Construct));
+                    pending_.push_back(Unpassed(step.Construct, Kind::Repetition));
                 }
                 break;
             case Step::Type::Alternatives: {
                 const int branch = Decide(here);
                 assert(branch >= 0 && static_cast<std::size_t>(branch) < program_.Elements[here]->Branches.size());
                 at = Open(at, program_.Branches[step.Target + static_cast<std::uint32_t>(branch)], here,
-                          -step.Construct, branch, OpenRecord::Kind::Sequence);
+                          TacParseRecords::ConstructTag(step.Construct, Kind::Construct, branch));
                 break;
             }
             }
@@ -102,53 +100,55 @@ private:
 
     // A skipped option or a repetition without rounds: a record without items and with decision 0, the
     // same for every such construct of one number, so that it costs an item and no record.
-    std::int32_t Unpassed(std::int16_t construct) {
-        const auto number = static_cast<std::size_t>(construct);
-        if (number >= unpassed_.size()) unpassed_.resize(number + 1, 0);
-        if (unpassed_[number] == 0) {
-            records_.push_back({0, 0, -construct, 0});
-            unpassed_[number] = ~static_cast<std::int32_t>(records_.size() - 1);
+    std::int32_t Unpassed(std::int16_t construct, Kind kind) {
+        const auto key = static_cast<std::size_t>(construct) * 2 + (kind == Kind::Repetition ? 1 : 0);
+        if (key >= unpassed_.size()) unpassed_.resize(key + 1, 0);
+        if (unpassed_[key] == 0) {
+            unpassed_[key] = ~static_cast<std::int32_t>(cells_.size());
+            cells_.push_back(TacParseRecords::ConstructTag(construct, kind, 0));
+            cells_.push_back(0);
+            ++records_;
         }
-        return unpassed_[number];
+        return unpassed_[key];
     }
 
     // Opens a record whose body begins at the step; returns that step.
-    std::uint32_t Open(std::uint32_t resume, std::uint32_t body, std::uint32_t construct, std::int32_t tag,
-                       std::int32_t decision, OpenRecord::Kind what) {
+    std::uint32_t Open(std::uint32_t resume, std::uint32_t body, std::uint32_t construct, std::int32_t tag) {
         if (!open_.empty()) open_.back().Resume = resume;
-        open_.push_back({0, construct, static_cast<std::uint32_t>(pending_.size()), tag, decision, what});
+        open_.push_back({0, construct, static_cast<std::uint32_t>(pending_.size()), tag});
         return body;
     }
 
-    // The items a record gathered move from the pending stack to the record's own run of items, and the
+    // The items a record gathered move from the pending stack to the record's own run of cells, and the
     // record takes their place, so every item is moved once, when its record closes.
-    void Gather(const OpenRecord& done) {
-        const auto first = static_cast<std::uint32_t>(items_.size());
-        const std::size_t from = done.PendingStart;
+    void Gather() {
+        const std::size_t from = open_.back().PendingStart;
         const std::size_t count = pending_.size() - from;
-        items_.resize(first + count);
-        for (std::size_t i = 0; i < count; ++i) items_[first + i] = pending_[from + i];
+        const std::size_t at = cells_.size();
+        cells_.resize(at + 2 + count);
+        std::int32_t* record = cells_.data() + at;
+        record[0] = open_.back().Tag;
+        record[1] = static_cast<std::int32_t>(count);
+        for (std::size_t i = 0; i < count; ++i) record[2 + i] = pending_[from + i];
         pending_.resize(from);
-        records_.push_back({first, static_cast<std::uint32_t>(count), done.Tag, done.Decision});
-        pending_.push_back(~static_cast<std::int32_t>(records_.size() - 1));
+        pending_.push_back(~static_cast<std::int32_t>(at));
+        ++records_;
         open_.pop_back();
     }
 
     // Closes the record at the end of its body; after a round the path decides whether another one follows,
     // else the repetition closes too. True when the start production has closed.
     bool Close() {
-        const OpenRecord::Kind what = open_.back().What;
+        const std::int32_t tag = open_.back().Tag;
         const std::uint32_t construct = open_.back().Construct;
-        Gather(open_.back());
-        if (what == OpenRecord::Kind::Round) {
+        Gather();
+        if (TacParseRecords::KindOf(tag) == Kind::Round) {
             if (Decide(construct) == 1) {
-                OpenRecord& repetition = open_.back();
-                open_.push_back({0, construct, static_cast<std::uint32_t>(pending_.size()), repetition.Tag,
-                                 ++repetition.Decision, OpenRecord::Kind::Round});
+                Open(0, 0, construct, tag);
                 open_.back().Resume = program_.Steps[construct].Target;
                 return false;
             }
-            Gather(open_.back());
+            Gather();
         }
         return open_.empty();
     }
@@ -156,12 +156,12 @@ private:
     const TacReplayProgram& program_;
     std::span<const TacWayPoint* const> decisions_;
     std::string* trace_;
-    std::vector<TacRecord>& records_;
-    std::vector<std::int32_t>& items_;
+    std::vector<std::int32_t>& cells_;
     std::vector<OpenRecord> open_;
     std::vector<std::int32_t> pending_;
-    std::vector<std::int32_t> unpassed_; // per construct number, its shared record's item, or 0
+    std::vector<std::int32_t> unpassed_; // per construct number and kind, its shared record's item, or 0
     std::size_t next_ = 0;
+    std::size_t records_ = 0;
     std::int32_t tokenIndex_ = -1;
 };
 
@@ -171,18 +171,18 @@ void TacParseRecords::Replay(const TacGrammar& grammar, const TacBaseScanner& sc
                              std::span<const TacWayPoint* const> decisions, std::string* trace) {
     grammar_ = &grammar;
     scanner_ = &scanner;
-    records_.clear();
-    items_.clear();
+    cells_.clear();
     // A decision opens at most two records (a repetition and its first round), and a production seldom
-    // passes no construct, so the arrays rarely grow during the replay: growing would copy them and fault
-    // in twice the memory. Reserved pages that stay untouched cost nothing.
-    const std::size_t tokens = static_cast<std::size_t>(scanner.GetTokenCount());
-    records_.reserve(2 * decisions.size() + tokens + 1);
-    items_.reserve(records_.capacity() + tokens);
-    if (trace)
-        ReplayRun<true>(grammar.ReplayProgram(), decisions, trace, records_, items_).Run(production);
-    else
-        ReplayRun<false>(grammar.ReplayProgram(), decisions, nullptr, records_, items_).Run(production);
+    // passes no construct; a record takes two cells and one in its parent, a token one. So the array
+    // rarely grows during the replay: growing would copy it and fault in twice the memory. Reserved pages
+    // that stay untouched cost nothing.
+    const auto tokens = static_cast<std::size_t>(scanner.GetTokenCount());
+    cells_.reserve(3 * (2 * decisions.size() + tokens) + tokens);
+    const auto [root, count] =
+        trace ? ReplayRun<true>(grammar.ReplayProgram(), decisions, trace, cells_).Run(production)
+              : ReplayRun<false>(grammar.ReplayProgram(), decisions, nullptr, cells_).Run(production);
+    root_ = root;
+    recordCount_ = count;
 }
 
 } // namespace velmar

@@ -13,17 +13,26 @@ const TacToken& TacRecordItem::Token() const {
 
 TacRecordView TacRecordItem::Record() const {
     if (IsToken()) throw EInvalidOperation("The item is a token, not a record");
-    return {*records_, &records_->Record(~code_)};
+    return {*records_, records_->Record(~code_)};
 }
 
 const std::string& TacRecordView::ProductionName() const {
     static const std::string kNone;
-    return IsProduction() ? records_->Grammar().Productions()[static_cast<std::size_t>(record_->Tag)].Name : kNone;
+    return IsProduction() ? records_->Grammar().Productions()[static_cast<std::size_t>(record_[0])].Name : kNone;
+}
+
+int TacRecordView::Decision() const {
+    if (!record_) return 0;
+    switch (TacParseRecords::KindOf(record_[0])) {
+    case TacParseRecords::Kind::Repetition: return record_[1];
+    case TacParseRecords::Kind::Round: return 1;
+    default: return TacParseRecords::DecisionOf(record_[0]);
+    }
 }
 
 std::int32_t TacRecordView::Code(std::size_t at) const {
     if (at >= Size()) throw EListError("Record item index out of bounds (" + std::to_string(at) + ")");
-    return records_->Item(record_->First + static_cast<std::uint32_t>(at));
+    return record_[2 + at];
 }
 
 TacRecordView TacRecordView::Construct(int number) const {

@@ -18,8 +18,8 @@ public:
     TacRecordItem(const TacParseRecords& records, std::int32_t code) : records_(&records), code_(code) {}
 
     bool IsToken() const { return code_ >= 0; }
-    bool IsProduction() const { return !IsToken() && records_->Record(~code_).Tag >= 0; }
-    bool IsConstruct() const { return !IsToken() && records_->Record(~code_).Tag < 0; }
+    bool IsProduction() const { return !IsToken() && *records_->Record(~code_) >= 0; }
+    bool IsConstruct() const { return !IsToken() && *records_->Record(~code_) < 0; }
     // The token's index in the scanner's list; -1 for a record.
     int TokenIndex() const { return IsToken() ? code_ : -1; }
     // These raise EInvalidOperation when the item is of the other sort.
@@ -42,23 +42,25 @@ private:
 class TacRecordView {
 public:
     TacRecordView() = default;
-    TacRecordView(const TacParseRecords& records, const TacRecord* record) : records_(&records), record_(record) {}
+    TacRecordView(const TacParseRecords& records, const std::int32_t* record) : records_(&records), record_(record) {}
     // The start production of the records.
     explicit TacRecordView(const TacParseRecords& records)
-        : records_(&records), record_(records.Empty() ? nullptr : &records.Root()) {}
+        : records_(&records), record_(records.Empty() ? nullptr : records.Root()) {}
 
     explicit operator bool() const { return record_ != nullptr; }
-    bool IsProduction() const { return record_ && record_->Tag >= 0; }
+    bool IsProduction() const { return record_ && record_[0] >= 0; }
+    // A round of a repetition: a record of the repetition's body, with the repetition's number.
+    bool IsRound() const { return record_ && TacParseRecords::KindOf(record_[0]) == TacParseRecords::Kind::Round; }
     // The production's index in its grammar, or -1 for a construct or a round.
-    int Production() const { return IsProduction() ? record_->Tag : -1; }
+    int Production() const { return IsProduction() ? record_[0] : -1; }
     // "" for a construct or a round.
     const std::string& ProductionName() const;
     // The construct's number within its production, 0 for a production.
-    int ConstructNumber() const { return record_ && record_->Tag < 0 ? -record_->Tag : 0; }
-    // An option 1, alternatives the branch from 0, a repetition its rounds, a round its number from 1.
-    int Decision() const { return record_ ? record_->Decision : 0; }
+    int ConstructNumber() const { return record_ ? TacParseRecords::NumberOf(record_[0]) : 0; }
+    // An option 1 (0 skipped), alternatives the branch from 0, a repetition its number of rounds, a round 1.
+    int Decision() const;
 
-    std::size_t Size() const { return record_ ? record_->Count : 0; }
+    std::size_t Size() const { return record_ ? static_cast<std::size_t>(record_[1]) : 0; }
     bool Empty() const { return Size() == 0; }
     // Positions outside the items raise EListError.
     TacRecordItem operator[](std::size_t at) const { return {*records_, Code(at)}; }
@@ -82,8 +84,8 @@ public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = TacRecordItem;
         using difference_type = std::ptrdiff_t;
-        Iterator(const TacParseRecords* records, std::uint32_t at) : records_(records), at_(at) {}
-        TacRecordItem operator*() const { return {*records_, records_->Item(at_)}; }
+        Iterator(const TacParseRecords* records, const std::int32_t* at) : records_(records), at_(at) {}
+        TacRecordItem operator*() const { return {*records_, *at_}; }
         Iterator& operator++() {
             ++at_;
             return *this;
@@ -92,16 +94,16 @@ public:
 
     private:
         const TacParseRecords* records_;
-        std::uint32_t at_;
+        const std::int32_t* at_;
     };
-    Iterator begin() const { return {records_, record_ ? record_->First : 0}; }
-    Iterator end() const { return {records_, record_ ? record_->First + record_->Count : 0}; }
+    Iterator begin() const { return {records_, record_ ? record_ + 2 : nullptr}; }
+    Iterator end() const { return {records_, record_ ? record_ + 2 + record_[1] : nullptr}; }
 
 private:
     std::int32_t Code(std::size_t at) const;
 
     const TacParseRecords* records_ = nullptr;
-    const TacRecord* record_ = nullptr;
+    const std::int32_t* record_ = nullptr; // the tag, the item count, the items
 };
 
 } // namespace velmar

@@ -10,7 +10,7 @@ namespace velmar::test {
 
 // Every item under a view in text order, without recursion so that the deepest texts read too: a
 // production as Name(...), a construct as #<number>=<decision>[...], a round of a repetition as {...}, a
-// token as its text. A round is the record inside a construct that carries the construct's own number.
+// token as its text.
 inline std::string DumpRecords(TacRecordView root) {
     struct Open {
         TacRecordView View;
@@ -20,13 +20,13 @@ inline std::string DumpRecords(TacRecordView root) {
     std::string out;
     bool first = true; // of the items of a record: no blank before it
     std::vector<Open> open;
-    auto enter = [&](TacRecordView view, int enclosing) {
+    auto enter = [&](TacRecordView view) {
         if (!first) out += ' ';
         first = true;
         char close = ')';
         if (view.IsProduction()) {
             out += view.ProductionName() + "(";
-        } else if (view.ConstructNumber() == enclosing) {
+        } else if (view.IsRound()) {
             out += "{";
             close = '}';
         } else {
@@ -35,7 +35,7 @@ inline std::string DumpRecords(TacRecordView root) {
         }
         open.push_back({view, view.begin(), close});
     };
-    enter(root, -1);
+    enter(root);
     while (!open.empty()) {
         Open& top = open.back();
         if (top.Next == top.View.end()) {
@@ -51,7 +51,7 @@ inline std::string DumpRecords(TacRecordView root) {
             first = false;
             out += Utf16ToUtf8(item.Text());
         } else {
-            enter(item.Record(), top.View.ConstructNumber());
+            enter(item.Record());
         }
     }
     return out;
