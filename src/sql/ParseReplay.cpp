@@ -125,11 +125,9 @@ private:
         const std::size_t from = open_.back().PendingStart;
         const std::size_t count = pending_.size() - from;
         const std::size_t at = cells_.size();
-        cells_.resize(at + 2 + count);
-        std::int32_t* record = cells_.data() + at;
-        record[0] = open_.back().Tag;
-        record[1] = static_cast<std::int32_t>(count);
-        for (std::size_t i = 0; i < count; ++i) record[2 + i] = pending_[from + i];
+        cells_.push_back(open_.back().Tag);
+        cells_.push_back(static_cast<std::int32_t>(count));
+        for (std::size_t i = from; i < pending_.size(); ++i) cells_.push_back(pending_[i]);
         pending_.resize(from);
         pending_.push_back(~static_cast<std::int32_t>(at));
         ++records_;

@@ -126,6 +126,39 @@ TEST(RecordViewTest, RecordsOfParsersAliveTogetherStayApart) {
     EXPECT_EQ(DumpRecords(records), before);
 }
 
+// Every token and every record is stored once however the records nest: twice the text, at most twice
+// the memory, for long lists as for deep nesting.
+TEST(RecordViewTest, RecordsGrowLinearlyWithTheText) {
+    const char* rules = "Start = Item { ',' Item } ; Item = ( '(' Start ')' | A ) ;";
+    struct Shape {
+        const char* Name;
+        std::u16string (*Make)(int);
+    };
+    const Shape shapes[] = {
+        {"list",
+         [](int n) {
+             std::u16string text = u"a";
+             for (int i = 1; i < n; ++i) text += u", a";
+             return text;
+         }},
+        {"nesting",
+         [](int n) {
+             const auto depth = static_cast<std::size_t>(n);
+             return std::u16string(depth, u'(') + u"a, a" + std::u16string(depth, u')');
+         }},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.Name);
+        auto bytes = [&](int n) {
+            ToyParse parse(rules, shape.Make(n));
+            EXPECT_TRUE(parse.Accepted);
+            parse.Parser->BuildRecords();
+            return parse.Parser->Records().Bytes();
+        };
+        EXPECT_LE(bytes(400), 2 * bytes(200));
+    }
+}
+
 TEST(RecordViewTest, NoRecordsWithoutAWinner) {
     ToyParse parse("Start = A ;", u"b");
     ASSERT_FALSE(parse.Accepted);
