@@ -2,13 +2,15 @@
 #include "sql/ParseRecords.h"
 
 #include <cassert>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace velmar {
 
 namespace {
 
 using Step = TacReplayProgram::Step;
-
 using Kind = TacParseRecords::Kind;
 
 // One record the replay has opened and not closed yet. The replay keeps them on a stack of its own rather

@@ -34,11 +34,14 @@ private:
 
 // A cursor on one record of a replayed parse for the builders of syntax-tree nodes: the items of a
 // production, a branch, an option or a round, one per element of its rule, so that a position names an
-// element; and the constructs among them by their number within the production (as in the decision trace:
-// StartOpt2 is construct 2 of Start). Constructs are looked up among the view's own items only; one nested
-// in a branch, round or option is read through that record. A construct the path did not pass there reads
-// as a view without a record: no items and decision 0. Views are two pointers: copy them freely; they stay
-// valid while the records are not replayed again.
+// element (a repetition's items are its rounds); and the constructs among them by their number within the
+// production (as in the decision trace: StartOpt2 is construct 2 of Start). Constructs are looked up among
+// the view's own items only; one nested in a branch, round or option is read through that record. A
+// construct the path did not pass there reads as a view without a record: no items and decision 0. For
+// SelectItems = [ SelectItem { ',' SelectItem } ] a builder reads
+//     TacRecordView list = items.Construct(1);      // SelectItem, then the repetition
+//     first = list.Sub(0); for k in 1..list.Rounds(2): next = list.Round(2, k).Sub(1);
+// Views are two pointers: copy them freely; they stay valid while the records are not replayed again.
 class TacRecordView {
 public:
     TacRecordView() = default;
