@@ -383,11 +383,10 @@ int TacBaseParser::GetUnexpectedTokenIndex() const {
 
 std::span<const TacWayPoint* const> TacBaseParser::LoadWinner() {
     if (!winner_) throw EInvalidOperation("No complete parse to replay");
-    std::vector<const TacWayPoint*>& decisions = work_.Decisions;
-    decisions.clear();
-    for (const TacWayPoint* p = winner_; p; p = p->Parent) decisions.push_back(p);
-    std::reverse(decisions.begin(), decisions.end());
-    return std::span(decisions).subspan(1); // after the root
+    decisions_.clear();
+    for (const TacWayPoint* p = winner_; p; p = p->Parent) decisions_.push_back(p);
+    std::reverse(decisions_.begin(), decisions_.end());
+    return std::span(decisions_).subspan(1); // after the root
 }
 
 TacRecordView TacBaseParser::BuildRecords() {

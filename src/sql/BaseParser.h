@@ -141,6 +141,7 @@ private:
     std::size_t peakPaths_ = 0;
     TacParseEntry entry_ = TacParseEntry::SelectStatement;
     const TacWayPoint* winner_ = nullptr;
+    std::vector<const TacWayPoint*>& decisions_ = work_.Decisions;
     TacParseRecords records_;
 };
 
