@@ -3,11 +3,13 @@
 #include "sql/BaseScanner.h"
 #include "sql/Grammar.h"
 #include "sql/ParseRecords.h"
+#include "sql/QBMessages.h"
 #include "sql/RecordView.h"
 
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmar {
@@ -43,11 +45,16 @@ public:
     bool MergeSameTokenIndex = true;
     int NestingLimit = kDefaultNestingLimit;
 
+    // Fills a token-text list that the grammar's guards name; a list the grammar does not name is ignored.
+    // Every list the grammar names must be filled before Recognize, even if with no text.
+    void SetTextList(std::string_view name, std::vector<std::u16string> texts);
+
     // Recognizes the entry's start production from the first token, then the end of the text. True when a
     // path reached the end; the first such path is the winner.
     bool Recognize(TacParseEntry entry);
-    // As Recognize; without a complete path raises EacSQLError with the message and the unexpected token.
-    void RecognizeOrRaise(TacParseEntry entry, const std::string& message);
+    // As Recognize; without a complete path raises EacSQLError with the statement's message and the
+    // unexpected token, both in the current language.
+    void RecognizeOrRaise(TacParseEntry entry, const TacQBMessage& statementMessage);
 
     int GetUnexpectedTokenIndex() const;
     const TacToken& UnexpectedToken() const { return scanner_.GetToken(GetUnexpectedTokenIndex()); }
@@ -86,6 +93,7 @@ private:
     }
     void Expect(PathList& paths, int kind);
     bool ConditionsHold(const TacGuard& guard) const;
+    void RequireTextLists() const;
     bool PathPasses(const TacGuard& guard, const TacWayPoint* path) const;
     bool ApplyGuard(const TacGuard& guard, PathList& paths) const;
     static void KeepIf(PathList& paths, auto predicate);
@@ -114,6 +122,8 @@ private:
 
     const TacGrammar& grammar_;
     const TacBaseScanner& scanner_;
+    std::vector<std::vector<std::u16string>> textLists_;
+    std::vector<bool> textListFilled_;
     std::vector<std::unique_ptr<TacWayPoint[]>> chunks_;
     std::size_t chunkUsed_ = 0;
     std::size_t wayPointCount_ = 0;
