@@ -147,6 +147,78 @@ const PartsCase kSQL92Cases[] = {
      {"JOIN t2 ON t1 . a = t2 . a", "CROSS JOIN t4"}},
 };
 
+// A builder of SQLite's Predicate: the operand, then each operator round by its branch, with NOT, ESCAPE
+// and the IN list read from the constructs, never from token kinds.
+std::string SQLitePredicate(TacRecordView predicate) {
+    std::string text = predicate.Branch(1) == 1 ? RecordText(predicate.Construct(1).Sub(0)) : "";
+    for (int round = 1; round <= predicate.Rounds(2); ++round) {
+        TacRecordView step = predicate.Round(2, round);
+        TacRecordView op = step.Construct(3);
+        switch (step.Branch(3)) {
+        case 0: text += " " + RecordText(op.Sub(0)) + " " + RecordText(op.Sub(1)); break;
+        case 1: text += std::string(" IS") + (op.Taken(4) ? " NOT" : "") + " NULL"; break;
+        case 2:
+            text += (op.Taken(5) ? " NOT " : " ") + Utf16ToUtf8(op.Construct(6).Text(0)) + " " + RecordText(op.Sub(2));
+            if (op.Taken(7)) text += " ESCAPE " + RecordText(op.Construct(7).Sub(1));
+            break;
+        case 3:
+            text += std::string(op.Taken(8) ? " NOT" : "") + " BETWEEN " + RecordText(op.Sub(2)) + " AND " +
+                    RecordText(op.Sub(4));
+            break;
+        case 4: {
+            text += op.Taken(9) ? " NOT IN " : " IN ";
+            TacRecordView in = op.Construct(10);
+            if (op.Branch(10) == 1) {
+                // ExpressionsList = Expression { ',' Expression } ;
+                TacRecordView list = in.Sub(0);
+                text += "[" + RecordText(list.Sub(0));
+                for (int k = 1; k <= list.Rounds(1); ++k) text += "|" + RecordText(list.Round(1, k).Sub(1));
+                text += "]";
+            } else {
+                text += (op.Branch(10) == 0 ? "query " : "table ") + RecordText(in.Sub(0));
+            }
+            break;
+        }
+        default: text += " " + Utf16ToUtf8(op.Text(0)); break;
+        }
+    }
+    return text;
+}
+
+struct PredicateCase {
+    const char16_t* Condition;
+    const char* Parts;
+};
+
+const PredicateCase kSQLitePredicates[] = {
+    {u"a = 1", "a = 1"},
+    {u"a IN (1, b + 2, 3)", "a IN [1|b + 2|3]"},
+    {u"a NOT IN (SELECT b FROM u)", "a NOT IN query SELECT b FROM u"},
+    {u"a IN (u)", "a IN [u]"},
+    {u"a NOT BETWEEN 1 AND 2", "a NOT BETWEEN 1 AND 2"},
+    {u"a IS NOT NULL", "a IS NOT NULL"},
+    {u"a IS NULL NOTNULL", "a IS NULL NOTNULL"},
+    {u"a NOT LIKE 'x%' ESCAPE '!'", "a NOT LIKE 'x%' ESCAPE '!'"},
+    {u"a GLOB 'x*' = 0", "a GLOB 'x*' = 0"},
+};
+
+TEST(StatementRecordsTest, SQLitePredicateByItsConstructs) {
+    for (const PredicateCase& c : kSQLitePredicates) {
+        const std::u16string text = u"SELECT a FROM t WHERE " + std::u16string(c.Condition);
+        SCOPED_TRACE(Utf16ToUtf8(text));
+        std::unique_ptr<TacBaseScanner> scanner = kSQLiteDialect.CreateScanner();
+        scanner->Tokenize(text);
+        std::unique_ptr<TacBaseParser> parser = kSQLiteDialect.CreateParser(*scanner);
+        ASSERT_TRUE(parser->Recognize(TacParseEntry::SelectStatement));
+        // WHERE SearchCondition; SearchCondition = Expression ; Expression = ExpressionAnd { OR ... } ;
+        // ExpressionAnd = ExpressionNot { AND ... } ; ExpressionNot = ( NOT ExpressionNot | Predicate ) ;
+        TacRecordView select = parser->BuildRecords().Sub(0).Sub(0).Sub(0);
+        TacRecordView notExpression = select.Construct(2).Sub(1).Sub(0).Sub(0).Sub(0);
+        ASSERT_EQ(notExpression.Branch(1), 1);
+        EXPECT_EQ(SQLitePredicate(notExpression.Construct(1).Sub(0)), c.Parts);
+    }
+}
+
 TEST(StatementRecordsTest, SQLiteSelectListAndJoins) {
     for (const PartsCase& c : kSQLiteCases) CheckParts(kSQLiteDialect, SQLiteParts, c);
 }
