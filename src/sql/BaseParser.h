@@ -64,7 +64,7 @@ public:
     // records stay valid until the next replay or the end of the parser.
     TacRecordView BuildRecords();
     // The decisions of the winning path in order as "<Prod><Opt|Rep|Alt><n>=<decision>" separated by
-    // blanks.
+    // blanks; the records are replayed along.
     std::string DecisionTrace();
     const TacParseRecords& Records() const { return records_; }
 
