@@ -15,12 +15,13 @@ struct TacWayPoint;
 // record is a production, one occurrence of a construct in it, or one round of a repetition. The items of
 // a production, a branch or a round are the elements of its rule in order, one item each: a token, a
 // sub-production or a construct; a repetition's items are its rounds. Skipped options and repetitions
-// without rounds of one construct number share one record without items.
+// without rounds of one construct share one record without items.
 //
-// All records of a parse lie in one array of 32-bit cells, each record as its tag, its number of items and
-// its item codes; a record is named by the index of its tag. An item code is a token index when it is not
-// negative, else the complement of a record's index. The array is kept between parses on the thread so
-// that long texts do not fault in fresh memory on every parse.
+// All records of a parse lie in one array of 32-bit cells, each record as its tag, for a repetition its
+// number of rounds, and its item codes; the other records' item counts follow from their rules. A record
+// is named by the index of its tag. An item code is a token index when it is not negative, else the
+// complement of a record's index. The array is kept between parses on the thread so that long texts do
+// not fault in fresh memory on every parse.
 class TacParseRecords {
 public:
     enum class Kind : std::uint8_t { Production, Construct, Repetition, Round };
@@ -35,19 +36,24 @@ public:
     void Replay(const TacGrammar& grammar, const TacBaseScanner& scanner, int production,
                 std::span<const TacWayPoint* const> decisions, std::string* trace);
 
-    // A production's tag is its index. A construct's packs its number (below 8192), its kind and its
-    // decision (an option's 0 or 1, the branch of alternatives) into a negative number.
-    static std::int32_t ConstructTag(int number, Kind kind, int decision) {
-        return -1 - (number | static_cast<int>(kind) << 13 | decision << 15);
+    // A production's tag is its index. A construct's packs the replay step of its element, its kind and
+    // its decision (an option's 0 or 1, the branch of alternatives, below 8192) into a negative number.
+    static std::int32_t ConstructTag(std::uint32_t step, Kind kind, int decision) {
+        return -1 - static_cast<std::int32_t>(step | static_cast<std::uint32_t>(kind) << 16 |
+                                              static_cast<std::uint32_t>(decision) << 18);
     }
     static Kind KindOf(std::int32_t tag) {
-        return tag >= 0 ? Kind::Production : static_cast<Kind>((-1 - tag) >> 13 & 3);
+        return tag >= 0 ? Kind::Production : static_cast<Kind>((-1 - tag) >> 16 & 3);
     }
-    static int NumberOf(std::int32_t tag) { return tag >= 0 ? 0 : (-1 - tag) & 8191; }
-    static int DecisionOf(std::int32_t tag) { return tag >= 0 ? 0 : (-1 - tag) >> 15; }
+    static std::uint32_t StepOf(std::int32_t tag) { return static_cast<std::uint32_t>(-1 - tag) & 0xFFFF; }
+    static int DecisionOf(std::int32_t tag) { return tag >= 0 ? 0 : (-1 - tag) >> 18; }
+    // The construct's number within its production; 0 for a production.
+    int ConstructNumber(std::int32_t tag) const;
+    // The item codes of the record.
+    std::span<const std::int32_t> Items(const std::int32_t* record) const;
 
     bool Empty() const { return cells_.empty(); }
-    // The tag, the item count and the items of the record at the index.
+    // The cells of the record at the index, from its tag.
     const std::int32_t* Record(std::int32_t index) const { return cells_.data() + index; }
     // The start production's record; the replay closes it last.
     const std::int32_t* Root() const { return Record(root_); }

@@ -64,23 +64,24 @@ public:
                 break;
             case Step::Type::Option:
                 if (Decide(here) == 1)
-                    at = Open(at, step.Target, here, TacParseRecords::ConstructTag(step.Construct, Kind::Construct, 1));
+                    at = Open(at, step.Target, here, TacParseRecords::ConstructTag(here, Kind::Construct, 1));
                 else
-                    pending_.push_back(Unpassed(step.Construct, Kind::Construct));
+                    pending_.push_back(Unpassed(here, Kind::Construct));
                 break;
             case Step::Type::Repetition:
                 if (Decide(here) == 1) {
-                    Open(at, 0, here, TacParseRecords::ConstructTag(step.Construct, Kind::Repetition, 0));
-                    at = Open(at, step.Target, here, TacParseRecords::ConstructTag(step.Construct, Kind::Round, 0));
+                    Open(at, 0, here, TacParseRecords::ConstructTag(here, Kind::Repetition, 0));
+                    at = Open(at, step.Target, here, TacParseRecords::ConstructTag(here, Kind::Round, 0));
                 } else {
-                    pending_.push_back(Unpassed(step.Construct, Kind::Repetition));
+                    pending_.push_back(Unpassed(here, Kind::Repetition));
                 }
                 break;
             case Step::Type::Alternatives: {
                 const int branch = Decide(here);
-                assert(branch >= 0 && static_cast<std::size_t>(branch) < program_.Elements[here]->Branches.size());
+                assert(branch >= 0 && static_cast<std::size_t>(branch) < program_.Elements[here]->Branches.size() &&
+                       branch < 8192);
                 at = Open(at, program_.Branches[step.Target + static_cast<std::uint32_t>(branch)], here,
-                          TacParseRecords::ConstructTag(step.Construct, Kind::Construct, branch));
+                          TacParseRecords::ConstructTag(here, Kind::Construct, branch));
                 break;
             }
             }
@@ -101,17 +102,16 @@ private:
     }
 
     // A skipped option or a repetition without rounds: a record without items and with decision 0, the
-    // same for every such construct of one number, so that it costs an item and no record.
-    std::int32_t Unpassed(std::int16_t construct, Kind kind) {
-        const auto key = static_cast<std::size_t>(construct) * 2 + (kind == Kind::Repetition ? 1 : 0);
-        if (key >= unpassed_.size()) unpassed_.resize(key + 1, 0);
-        if (unpassed_[key] == 0) {
-            unpassed_[key] = ~static_cast<std::int32_t>(cells_.size());
-            cells_.push_back(TacParseRecords::ConstructTag(construct, kind, 0));
-            cells_.push_back(0);
+    // same for every occurrence of the construct, so that it costs an item and no record.
+    std::int32_t Unpassed(std::uint32_t step, Kind kind) {
+        if (step >= unpassed_.size()) unpassed_.resize(step + 1, 0);
+        if (unpassed_[step] == 0) {
+            unpassed_[step] = ~static_cast<std::int32_t>(cells_.size());
+            cells_.push_back(TacParseRecords::ConstructTag(step, kind, 0));
+            if (kind == Kind::Repetition) cells_.push_back(0);
             ++records_;
         }
-        return unpassed_[key];
+        return unpassed_[step];
     }
 
     // Opens a record whose body begins at the step; returns that step.
@@ -128,7 +128,8 @@ private:
         const std::size_t count = pending_.size() - from;
         const std::size_t at = cells_.size();
         cells_.push_back(open_.back().Tag);
-        cells_.push_back(static_cast<std::int32_t>(count));
+        if (TacParseRecords::KindOf(open_.back().Tag) == Kind::Repetition)
+            cells_.push_back(static_cast<std::int32_t>(count));
         for (std::size_t i = from; i < pending_.size(); ++i) cells_.push_back(pending_[i]);
         pending_.resize(from);
         pending_.push_back(~static_cast<std::int32_t>(at));
@@ -159,7 +160,7 @@ private:
     std::vector<std::int32_t>& cells_;
     std::vector<OpenRecord> open_;
     std::vector<std::int32_t> pending_;
-    std::vector<std::int32_t> unpassed_; // per construct number and kind, its shared record's item, or 0
+    std::vector<std::int32_t> unpassed_; // per construct step, its shared record's item, or 0
     std::size_t next_ = 0;
     std::size_t records_ = 0;
     std::int32_t tokenIndex_ = -1;
@@ -173,8 +174,8 @@ void TacParseRecords::Replay(const TacGrammar& grammar, const TacBaseScanner& sc
     scanner_ = &scanner;
     cells_.clear();
     // A decision opens at most two records (a repetition and its first round), and a production seldom
-    // passes no construct; a record takes two cells and one in its parent, a token one. So the array
-    // rarely grows during the replay: growing would copy it and fault in twice the memory. Reserved pages
+    // passes no construct; a record takes at most two cells and one in its parent, a token one. So the
+    // array rarely grows during the replay: growing would copy it and fault in twice the memory. Reserved pages
     // that stay untouched cost nothing.
     const auto tokens = static_cast<std::size_t>(scanner.GetTokenCount());
     cells_.reserve(3 * (2 * decisions.size() + tokens) + tokens);

@@ -18,29 +18,29 @@ TacRecordView TacRecordItem::Record() const {
 
 const std::string& TacRecordView::ProductionName() const {
     static const std::string kNone;
-    return IsProduction() ? records_->Grammar().Productions()[static_cast<std::size_t>(record_[0])].Name : kNone;
+    return IsProduction() ? records_->Grammar().Productions()[static_cast<std::size_t>(tag_)].Name : kNone;
 }
 
 int TacRecordView::Decision() const {
-    if (!record_) return 0;
-    switch (TacParseRecords::KindOf(record_[0])) {
-    case TacParseRecords::Kind::Repetition: return record_[1];
+    if (!present_) return 0;
+    switch (TacParseRecords::KindOf(tag_)) {
+    case TacParseRecords::Kind::Repetition: return static_cast<int>(items_.size());
     case TacParseRecords::Kind::Round: return 1;
-    default: return TacParseRecords::DecisionOf(record_[0]);
+    default: return TacParseRecords::DecisionOf(tag_);
     }
 }
 
 std::int32_t TacRecordView::Code(std::size_t at) const {
     if (at >= Size()) throw EListError("Record item index out of bounds (" + std::to_string(at) + ")");
-    return record_[2 + at];
+    return items_[at];
 }
 
 TacRecordView TacRecordView::Construct(int number) const {
-    for (TacRecordItem item : *this)
-        if (item.IsConstruct()) {
-            TacRecordView record = item.Record();
-            if (record.ConstructNumber() == number) return record;
-        }
+    for (std::int32_t code : items_) {
+        if (code >= 0) continue;
+        const std::int32_t* record = records_->Record(~code);
+        if (record[0] < 0 && records_->ConstructNumber(record[0]) == number) return {*records_, record};
+    }
     return {};
 }
 

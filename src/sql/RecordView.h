@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <string>
 
 namespace velmar {
@@ -41,29 +42,31 @@ private:
 // SelectItems = [ SelectItem { ',' SelectItem } ] a builder reads
 //     TacRecordView list = items.Construct(1);      // SelectItem, then the repetition
 //     first = list.Sub(0); for k in 1..list.Rounds(2): next = list.Round(2, k).Sub(1);
-// Views are two pointers: copy them freely; they stay valid while the records are not replayed again.
+// Views are small: copy them freely; they stay valid while the records are not replayed again.
 class TacRecordView {
 public:
     TacRecordView() = default;
-    TacRecordView(const TacParseRecords& records, const std::int32_t* record) : records_(&records), record_(record) {}
+    TacRecordView(const TacParseRecords& records, const std::int32_t* record)
+        : records_(&records), items_(records.Items(record)), tag_(record[0]), present_(true) {}
     // The start production of the records.
-    explicit TacRecordView(const TacParseRecords& records)
-        : records_(&records), record_(records.Empty() ? nullptr : records.Root()) {}
+    explicit TacRecordView(const TacParseRecords& records) {
+        if (!records.Empty()) *this = TacRecordView(records, records.Root());
+    }
 
-    explicit operator bool() const { return record_ != nullptr; }
-    bool IsProduction() const { return record_ && record_[0] >= 0; }
+    explicit operator bool() const { return present_; }
+    bool IsProduction() const { return present_ && tag_ >= 0; }
     // A round of a repetition: a record of the repetition's body, with the repetition's number.
-    bool IsRound() const { return record_ && TacParseRecords::KindOf(record_[0]) == TacParseRecords::Kind::Round; }
+    bool IsRound() const { return present_ && TacParseRecords::KindOf(tag_) == TacParseRecords::Kind::Round; }
     // The production's index in its grammar, or -1 for a construct or a round.
-    int Production() const { return IsProduction() ? record_[0] : -1; }
+    int Production() const { return IsProduction() ? tag_ : -1; }
     // "" for a construct or a round.
     const std::string& ProductionName() const;
     // The construct's number within its production, 0 for a production.
-    int ConstructNumber() const { return record_ ? TacParseRecords::NumberOf(record_[0]) : 0; }
+    int ConstructNumber() const { return present_ ? records_->ConstructNumber(tag_) : 0; }
     // An option 1 (0 skipped), alternatives the branch from 0, a repetition its number of rounds, a round 1.
     int Decision() const;
 
-    std::size_t Size() const { return record_ ? static_cast<std::size_t>(record_[1]) : 0; }
+    std::size_t Size() const { return items_.size(); }
     bool Empty() const { return Size() == 0; }
     // Positions outside the items raise EListError.
     TacRecordItem operator[](std::size_t at) const { return {*records_, Code(at)}; }
@@ -99,14 +102,16 @@ public:
         const TacParseRecords* records_;
         const std::int32_t* at_;
     };
-    Iterator begin() const { return {records_, record_ ? record_ + 2 : nullptr}; }
-    Iterator end() const { return {records_, record_ ? record_ + 2 + record_[1] : nullptr}; }
+    Iterator begin() const { return {records_, items_.data()}; }
+    Iterator end() const { return {records_, items_.data() + items_.size()}; }
 
 private:
     std::int32_t Code(std::size_t at) const;
 
     const TacParseRecords* records_ = nullptr;
-    const std::int32_t* record_ = nullptr; // the tag, the item count, the items
+    std::span<const std::int32_t> items_;
+    std::int32_t tag_ = 0;
+    bool present_ = false;
 };
 
 } // namespace velmar

@@ -25,9 +25,12 @@ std::uint32_t LayOut(TacReplayProgram& program, const std::vector<TacGrammarElem
         }
         program.Steps.push_back(step);
         program.Elements.push_back(&element);
+        program.Length.push_back(0);
     }
     program.Steps.push_back({Step::Type::End, 0, 0});
     program.Elements.push_back(nullptr);
+    program.Length.push_back(0);
+    program.Length[start] = static_cast<std::uint32_t>(items.size());
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         const TacGrammarElement& element = items[i];
         if (element.ElementType == TacGrammarElement::Type::Option ||
@@ -51,6 +54,9 @@ std::uint32_t LayOut(TacReplayProgram& program, const std::vector<TacGrammarElem
 
 TacReplayProgram::TacReplayProgram(const std::vector<TacProduction>& productions) {
     for (const TacProduction& production : productions) BodyOf.push_back(LayOut(*this, production.Body));
+    if (Steps.size() > kMaxSteps)
+        throw EacGrammarError("The grammar has " + std::to_string(Steps.size()) + " replay steps, more than " +
+                              std::to_string(kMaxSteps));
 }
 
 } // namespace velmar

@@ -21,13 +21,18 @@ struct TacReplayProgram {
         std::uint32_t Target;
     };
 
+    // Records name a construct by its step in 16 bits.
+    static constexpr std::size_t kMaxSteps = 65536;
+
     TacReplayProgram() = default;
+    // Raises EacGrammarError for a grammar of more than kMaxSteps steps.
     explicit TacReplayProgram(const std::vector<TacProduction>& productions);
 
     // Each body, of a production, an option, a repetition or a branch, is a run of steps ending with End.
     std::vector<Step> Steps;
     std::vector<std::uint32_t> BodyOf; // per production, its first step
     std::vector<std::uint32_t> Branches; // the first step of each branch of each alternatives
+    std::vector<std::uint32_t> Length; // per step that begins a body, the body's number of elements
     std::vector<const TacGrammarElement*> Elements; // per step, its element, for the decision trace
 };
 
