@@ -2,6 +2,8 @@
 
 #include "sql/Grammar.h"
 
+#include <string>
+
 namespace velmar {
 
 namespace {
