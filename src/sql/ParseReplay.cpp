@@ -140,18 +140,17 @@ private:
     // Closes the record at the end of its body; after a round the path decides whether another one follows,
     // else the repetition closes too. True when the start production has closed.
     bool Close() {
-        const std::int32_t tag = open_.back().Tag;
-        const std::uint32_t construct = open_.back().Construct;
-        Gather();
-        if (TacParseRecords::KindOf(tag) == Kind::Round) {
+        for (;;) {
+            const std::int32_t tag = open_.back().Tag;
+            const std::uint32_t construct = open_.back().Construct;
+            Gather();
+            if (TacParseRecords::KindOf(tag) != Kind::Round) return open_.empty();
             if (Decide(construct) == 1) {
                 Open(0, 0, construct, tag);
                 open_.back().Resume = program_.Steps[construct].Target;
                 return false;
             }
-            Gather();
         }
-        return open_.empty();
     }
 
     const TacReplayProgram& program_;
