@@ -403,76 +403,22 @@ int TacBaseParser::GetUnexpectedTokenIndex() const {
     return nestingTokenIndex_ >= 0 ? nestingTokenIndex_ : furthestTokenIndex_ + 1;
 }
 
-void TacBaseParser::LoadWinner() {
+std::span<const TacWayPoint* const> TacBaseParser::LoadWinner() {
     if (!winner_) throw EInvalidOperation("No complete parse to replay");
     decisions_.clear();
     for (const TacWayPoint* p = winner_; p; p = p->Parent) decisions_.push_back(p);
     std::reverse(decisions_.begin(), decisions_.end());
-    decisionIndex_ = 1; // the root
-    tokenIndex_ = -1;
+    return std::span(decisions_).subspan(1); // after the root
 }
 
-int TacBaseParser::NextDecision() {
-    if (decisionIndex_ >= decisions_.size())
-        throw EListError("The replay asks for more decisions than the path recorded");
-    return decisions_[decisionIndex_++]->Decision;
-}
-
-void TacBaseParser::Replay(const std::vector<TacGrammarElement>& items, TacConcreteNode& node, std::string* trace) {
-    auto note = [&](const TacGrammarElement& element, int decision) {
-        node.Choices.push_back({element.ConstructNumber, decision});
-        if (trace) {
-            if (!trace->empty()) *trace += ' ';
-            *trace += element.ConstructName + "=" + std::to_string(decision);
-        }
-    };
-    for (const TacGrammarElement& element : items) {
-        switch (element.ElementType) {
-        case TacGrammarElement::Type::Token: node.Items.push_back({++tokenIndex_, nullptr}); break;
-        case TacGrammarElement::Type::Production:
-            node.Items.push_back({-1, ReplayProduction(element.Production, trace)});
-            break;
-        case TacGrammarElement::Type::Option: {
-            int decision = NextDecision();
-            note(element, decision);
-            if (decision == 1) Replay(element.Branches[0].Items, node, trace);
-            break;
-        }
-        case TacGrammarElement::Type::Repetition:
-            for (;;) {
-                int decision = NextDecision();
-                note(element, decision);
-                if (decision != 1) break;
-                Replay(element.Branches[0].Items, node, trace);
-            }
-            break;
-        case TacGrammarElement::Type::Alternatives: {
-            int decision = NextDecision();
-            note(element, decision);
-            Replay(element.Branches[static_cast<std::size_t>(decision)].Items, node, trace);
-            break;
-        }
-        }
-    }
-}
-
-std::unique_ptr<TacConcreteNode> TacBaseParser::ReplayProduction(int production, std::string* trace) {
-    auto node = std::make_unique<TacConcreteNode>();
-    node->Production = production;
-    node->Rule = &grammar_.Productions()[static_cast<std::size_t>(production)];
-    Replay(node->Rule->Body, *node, trace);
-    return node;
-}
-
-std::unique_ptr<TacConcreteNode> TacBaseParser::BuildConcreteTree() {
-    LoadWinner();
-    return ReplayProduction(grammar_.EntryProduction(entry_), nullptr);
+TacRecordView TacBaseParser::BuildRecords() {
+    records_.Replay(grammar_, scanner_, grammar_.EntryProduction(entry_), LoadWinner(), nullptr);
+    return TacRecordView(records_);
 }
 
 std::string TacBaseParser::DecisionTrace() {
-    LoadWinner();
     std::string trace;
-    ReplayProduction(grammar_.EntryProduction(entry_), &trace);
+    records_.Replay(grammar_, scanner_, grammar_.EntryProduction(entry_), LoadWinner(), &trace);
     return trace;
 }
 

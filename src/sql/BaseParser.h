@@ -1,11 +1,13 @@
 #pragma once
 
 #include "sql/BaseScanner.h"
-#include "sql/ConcreteTree.h"
 #include "sql/Grammar.h"
+#include "sql/ParseRecords.h"
 #include "sql/QBMessages.h"
+#include "sql/RecordView.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +23,8 @@ struct TacWayPoint {
 
 // The recognizing engine shared by every dialect. It advances all live parse paths of a grammar together,
 // in the path order of the generated-parser pattern (taken option before skipped, fewer repetitions first,
-// alternatives in order), keeps the first path that reaches the end of the text and replays it into a
-// concrete tree. Way points live in a per-parse arena; nothing is shared between parsers.
+// alternatives in order), keeps the first path that reaches the end of the text and replays it into
+// nested construct records. Way points live in a per-parse arena; nothing is shared between parsers.
 class TacBaseParser {
 public:
     // Productions nested deeper than this make the parse fail with a syntax error at the token where the
@@ -58,10 +60,13 @@ public:
     const TacToken& UnexpectedToken() const { return scanner_.GetToken(GetUnexpectedTokenIndex()); }
     int FurthestTokenIndex() const { return furthestTokenIndex_; }
 
-    // The winning path replayed: a tree of productions with their tokens, and the decisions in order as
-    // "<Prod><Opt|Rep|Alt><n>=<decision>" separated by blanks.
-    std::unique_ptr<TacConcreteNode> BuildConcreteTree();
+    // The winning path replayed into nested construct records; the view of the start production. The
+    // records stay valid until the next replay or the end of the parser.
+    TacRecordView BuildRecords();
+    // The decisions of the winning path in order as "<Prod><Opt|Rep|Alt><n>=<decision>" separated by
+    // blanks; the records are replayed along.
     std::string DecisionTrace();
+    const TacParseRecords& Records() const { return records_; }
 
     std::size_t PeakPaths() const { return peakPaths_; }
     std::size_t WayPointCount() const { return wayPointCount_; }
@@ -112,10 +117,8 @@ private:
     void MatchRepetition(const TacGrammarElement& element, PathList& paths);
     void MatchAlternatives(const TacGrammarElement& element, PathList& paths);
 
-    int NextDecision();
-    void Replay(const std::vector<TacGrammarElement>& items, TacConcreteNode& node, std::string* trace);
-    std::unique_ptr<TacConcreteNode> ReplayProduction(int production, std::string* trace);
-    void LoadWinner();
+    // The decisions of the winning path from the first token on, root first.
+    std::span<const TacWayPoint* const> LoadWinner();
 
     const TacGrammar& grammar_;
     const TacBaseScanner& scanner_;
@@ -134,6 +137,8 @@ private:
         // was entered there with those flags and left no path. Token-major, so that the productions tried
         // at one token share a cache line however long the text is.
         std::vector<std::uint8_t> Failed;
+        // The winning path root first, for the replay.
+        std::vector<const TacWayPoint*> Decisions;
     };
     static thread_local Workspace tSpareWork;
     Workspace work_;
@@ -146,9 +151,8 @@ private:
     std::size_t peakPaths_ = 0;
     TacParseEntry entry_ = TacParseEntry::SelectStatement;
     const TacWayPoint* winner_ = nullptr;
-    std::vector<const TacWayPoint*> decisions_;
-    std::size_t decisionIndex_ = 0;
-    int tokenIndex_ = -1;
+    std::vector<const TacWayPoint*>& decisions_ = work_.Decisions;
+    TacParseRecords records_;
 };
 
 } // namespace velmar

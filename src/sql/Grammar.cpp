@@ -20,6 +20,7 @@ TacGrammar::TacGrammar(std::string_view text, const TacTokenVocabulary& vocabula
     ComputeFollowSets();
     ComputeGuards();
     Check();
+    replayProgram_ = TacReplayProgram(productions_);
 }
 
 int TacGrammar::FindProduction(std::string_view name) const {

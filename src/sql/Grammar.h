@@ -2,6 +2,7 @@
 
 #include "rtl/Exception.h"
 #include "sql/KindSet.h"
+#include "sql/ReplayProgram.h"
 #include "sql/TokenVocabulary.h"
 
 #include <cstdint>
@@ -131,6 +132,7 @@ public:
     int EntryProduction(TacParseEntry entry) const { return entries_[static_cast<int>(entry)]; }
     int ConstructCount() const;
     const TacTokenVocabulary& Vocabulary() const { return vocabulary_; }
+    const TacReplayProgram& ReplayProgram() const { return replayProgram_; }
     // The token-text lists the guards name, filled per parser by the dialect's parser configuration.
     const std::vector<std::string>& TextListNames() const { return textListNames_; }
 
@@ -174,6 +176,7 @@ private:
     std::vector<NamedSet> sets_;
     std::vector<std::string> textListNames_;
     std::vector<std::string> problems_;
+    TacReplayProgram replayProgram_;
 };
 
 } // namespace velmar

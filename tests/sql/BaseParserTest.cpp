@@ -246,24 +246,6 @@ TEST(EngineTest, DeepNestingIsASyntaxErrorNotACrash) {
     EXPECT_TRUE(ToyParse(rules, shallow).Accepted);
 }
 
-TEST(EngineTest, ConcreteTreeHoldsTokensAndSubProductionsInTextOrder) {
-    ToyParse parse("Start = A [ Pair ] { ',' Pair } ; Pair = '(' identifier ')' ;", u"a (p), (q)");
-    ASSERT_TRUE(parse.Accepted);
-    auto tree = parse.Parser->BuildConcreteTree();
-    EXPECT_EQ(tree->Rule->Name, "Start");
-    ASSERT_EQ(tree->Items.size(), 4u);
-    EXPECT_EQ(tree->Items[0].TokenIndex, 0);
-    ASSERT_TRUE(tree->Items[1].Node);
-    EXPECT_EQ(tree->Items[1].Node->Rule->Name, "Pair");
-    EXPECT_EQ(tree->Items[1].Node->Items[1].TokenIndex, 2);
-    EXPECT_EQ(tree->Items[2].TokenIndex, 4);
-    EXPECT_EQ(tree->Items[3].Node->Items[1].TokenIndex, 6);
-    ASSERT_EQ(tree->Choices.size(), 3u);
-    EXPECT_EQ(tree->Choices[0].Construct, 1);
-    EXPECT_EQ(tree->Choices[0].Decision, 1);
-    EXPECT_EQ(tree->Choices[2].Decision, 0);
-}
-
 TEST(EngineTest, RaisedErrorNamesTokenLineAndColumn) {
     ToyParse parse("Start = A B ;", u"a\n  c");
     try {

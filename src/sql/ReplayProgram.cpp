@@ -1,0 +1,64 @@
+#include "sql/ReplayProgram.h"
+
+#include "sql/Grammar.h"
+
+#include <string>
+
+namespace velmar {
+
+namespace {
+
+// Lays out a body and then, after its End, the bodies of its constructs. Grammars nest their constructs a
+// few levels deep at most, so the recursion stays shallow.
+std::uint32_t LayOut(TacReplayProgram& program, const std::vector<TacGrammarElement>& items) {
+    using Step = TacReplayProgram::Step;
+    const auto start = static_cast<std::uint32_t>(program.Steps.size());
+    for (const TacGrammarElement& element : items) {
+        Step step{Step::Type::Token, static_cast<std::int16_t>(element.ConstructNumber), 0};
+        switch (element.ElementType) {
+        case TacGrammarElement::Type::Token: break;
+        case TacGrammarElement::Type::Production:
+            step.What = Step::Type::Production;
+            step.Target = static_cast<std::uint32_t>(element.Production);
+            break;
+        case TacGrammarElement::Type::Option: step.What = Step::Type::Option; break;
+        case TacGrammarElement::Type::Repetition: step.What = Step::Type::Repetition; break;
+        case TacGrammarElement::Type::Alternatives: step.What = Step::Type::Alternatives; break;
+        }
+        program.Steps.push_back(step);
+        program.Elements.push_back(&element);
+        program.Length.push_back(0);
+    }
+    program.Steps.push_back({Step::Type::End, 0, 0});
+    program.Elements.push_back(nullptr);
+    program.Length.push_back(0);
+    program.Length[start] = static_cast<std::uint32_t>(items.size());
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        const TacGrammarElement& element = items[i];
+        if (element.ElementType == TacGrammarElement::Type::Option ||
+            element.ElementType == TacGrammarElement::Type::Repetition) {
+            const std::uint32_t body = LayOut(program, element.Branches[0].Items);
+            program.Steps[start + i].Target = body;
+        } else if (element.ElementType == TacGrammarElement::Type::Alternatives) {
+            const auto first = static_cast<std::uint32_t>(program.Branches.size());
+            program.Branches.resize(first + element.Branches.size());
+            program.Steps[start + i].Target = first;
+            for (std::size_t k = 0; k < element.Branches.size(); ++k) {
+                const std::uint32_t body = LayOut(program, element.Branches[k].Items);
+                program.Branches[first + k] = body;
+            }
+        }
+    }
+    return start;
+}
+
+} // namespace
+
+TacReplayProgram::TacReplayProgram(const std::vector<TacProduction>& productions) {
+    for (const TacProduction& production : productions) BodyOf.push_back(LayOut(*this, production.Body));
+    if (Steps.size() > kMaxSteps)
+        throw EacGrammarError("The grammar has " + std::to_string(Steps.size()) + " replay steps, more than " +
+                              std::to_string(kMaxSteps));
+}
+
+} // namespace velmar

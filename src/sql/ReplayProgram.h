@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace velmar {
+
+struct TacGrammarElement;
+struct TacProduction;
+
+// The rules of a grammar flattened into one array of small steps for the replay of a winning path. A walk
+// over it stays within a few kilobytes, where the rule elements with their look-ahead sets spread over a
+// hundred.
+struct TacReplayProgram {
+    struct Step {
+        enum class Type : std::uint8_t { End, Token, Production, Option, Repetition, Alternatives };
+        Type What;
+        std::int16_t Construct; // the construct's number within its production
+        // A production's index; an option's or repetition's first body step; for alternatives, where their
+        // branches begin in Branches.
+        std::uint32_t Target;
+    };
+
+    // Records name a construct by its step in 16 bits.
+    static constexpr std::size_t kMaxSteps = 65536;
+
+    TacReplayProgram() = default;
+    // Raises EacGrammarError for a grammar of more than kMaxSteps steps.
+    explicit TacReplayProgram(const std::vector<TacProduction>& productions);
+
+    // Each body, of a production, an option, a repetition or a branch, is a run of steps ending with End.
+    std::vector<Step> Steps;
+    std::vector<std::uint32_t> BodyOf; // per production, its first step
+    std::vector<std::uint32_t> Branches; // the first step of each branch of each alternatives
+    std::vector<std::uint32_t> Length; // per step that begins a body, the body's number of elements
+    std::vector<const TacGrammarElement*> Elements; // per step, its element, for the decision trace
+};
+
+} // namespace velmar

@@ -1,0 +1,169 @@
+#include "ToyDialect.h"
+#include "support/RaisedBy.h"
+#include "support/RecordDump.h"
+
+#include <gtest/gtest.h>
+
+namespace velmar::test {
+namespace {
+
+struct RecordCase {
+    const char* Name;
+    const char* Rules;
+    const char16_t* Text;
+    const char* Records;
+};
+
+// Which items belong to which option, branch and round, with the path order deciding between readings.
+const RecordCase kRecordCases[] = {
+    {"OptionTaken", "Start = A [ B C ] D ;", u"a b c d", "Start(a #1=1[b c] d)"},
+    {"SkippedOptionHoldsNothing", "Start = A [ B C ] D ;", u"a d", "Start(a #1=0[] d)"},
+    {"RoundsHoldTheirOwnItems", "Start = { A B } C ;", u"a b a b c", "Start(#1=2[{a b} {a b}] c)"},
+    {"NoRoundsHoldNothing", "Start = { A B } C ;", u"c", "Start(#1=0[] c)"},
+    {"BranchHoldsItsItems", "Start = ( A | B C | nothing ) D ;", u"b c d", "Start(#1=1[b c] d)"},
+    {"EmptyBranchKeepsItsNumber", "Start = ( A | B C | nothing ) D ;", u"d", "Start(#1=2[] d)"},
+    {"ConstructsNestAsTheRuleNests", "Start = ( [ A ] B | C ) { D } ;", u"a b d d",
+     "Start(#1=0[#2=1[a] b] #3=2[{d} {d}])"},
+    {"OptionInsideARound", "Start = { A [ B ] } ;", u"a b a a b", "Start(#1=3[{a #2=1[b]} {a #2=0[]} {a #2=1[b]}])"},
+    {"RepetitionInsideARound", "Start = { A { B } } ;", u"a b b a", "Start(#1=2[{a #2=2[{b} {b}]} {a #2=0[]}])"},
+    {"FirstRepetitionTakesTheRounds", "Start = { A } { A } ;", u"a a", "Start(#1=2[{a} {a}] #2=0[])"},
+    {"SubProductionsInBranchesAndRounds", "Start = Item { ',' Item } ; Item = ( '(' Start ')' | A ) ;", u"(a, a), a",
+     "Start(Item(#1=0[( Start(Item(#1=1[a]) #1=1[{, Item(#1=1[a])}]) )]) #1=1[{, Item(#1=1[a])}])"},
+    {"EarlierAlternativeWinsItsItems", "Start = ( One | Two ) ; One = A B ; Two = A B ;", u"a b",
+     "Start(#1=0[One(a b)])"},
+};
+
+class RecordShapeTest : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(RecordShapeTest, ItemsBelongToTheirConstruct) {
+    const RecordCase& c = GetParam();
+    for (bool merge : {true, false}) {
+        SCOPED_TRACE(merge ? "one path per token index" : "every path kept");
+        ToyParse parse(c.Rules, c.Text, merge);
+        ASSERT_TRUE(parse.Grammar->Problems().empty()) << parse.Grammar->Problems().front();
+        ASSERT_TRUE(parse.Accepted);
+        EXPECT_EQ(DumpRecords(parse.Parser->BuildRecords()), c.Records);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RecordShapeTest, ::testing::ValuesIn(kRecordCases),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+// A builder's reading of one production: the option, the rounds, the branch, tokens by position.
+TEST(RecordViewTest, ReadsConstructsByNumber) {
+    const char* rules = "Start = A [ Pair ] { ',' Pair } ( B | C ) ; Pair = '(' identifier ')' ;";
+    ToyParse parse(rules, u"a (p), (q), (r) c");
+    ASSERT_TRUE(parse.Accepted);
+    TacRecordView start = parse.Parser->BuildRecords();
+    EXPECT_EQ(start.ProductionName(), "Start");
+    EXPECT_EQ(start.Text(0), u"a");
+    EXPECT_EQ(start.Token(0).Pos, 0);
+
+    ASSERT_TRUE(start.Taken(1));
+    TacRecordView first = start.Construct(1).Sub(0);
+    EXPECT_EQ(first.ProductionName(), "Pair");
+    EXPECT_EQ(first.Text(1), u"p");
+    EXPECT_EQ(first[1].TokenIndex(), 2);
+
+    ASSERT_EQ(start.Rounds(2), 2);
+    EXPECT_EQ(start.Round(2, 1).Text(0), u",");
+    EXPECT_EQ(start.Round(2, 1).Sub(1).Text(1), u"q");
+    EXPECT_EQ(start.Round(2, 2).Sub(1).Text(1), u"r");
+
+    EXPECT_EQ(start.Branch(3), 1);
+    EXPECT_EQ(start.Construct(3).Text(0), u"c");
+
+    ToyParse bare(rules, u"a b");
+    ASSERT_TRUE(bare.Accepted);
+    TacRecordView plain = bare.Parser->BuildRecords();
+    EXPECT_FALSE(plain.Taken(1));
+    EXPECT_EQ(plain.Rounds(2), 0);
+    EXPECT_TRUE(plain.Construct(2).Empty());
+    EXPECT_EQ(plain.Branch(3), 0);
+    // One item per element of the rule, whatever the path took.
+    EXPECT_EQ(plain.Size(), 4u);
+    EXPECT_EQ(plain.Sub(3).Text(0), u"b");
+}
+
+TEST(RecordViewTest, AlternativesNotPassedHaveNoBranch) {
+    ToyParse parse("Start = ( A ( B | C ) | D ) ;", u"d");
+    ASSERT_TRUE(parse.Accepted);
+    TacRecordView branch = parse.Parser->BuildRecords().Construct(1);
+    EXPECT_EQ(branch.Decision(), 1);
+    EXPECT_EQ(branch.Branch(2), -1);
+}
+
+TEST(RecordViewTest, ReadingTheWrongSortOfItemRaises) {
+    ToyParse parse("Start = A Pair ; Pair = '(' identifier ')' ;", u"a (p)");
+    ASSERT_TRUE(parse.Accepted);
+    TacRecordView start = parse.Parser->BuildRecords();
+    EXPECT_EQ(RaisedBy<EInvalidOperation>([&] { start.Sub(0); }), "The item is a token, not a record");
+    EXPECT_EQ(RaisedBy<EInvalidOperation>([&] { start.Text(1); }), "The item is a record, not a token");
+    EXPECT_EQ(RaisedBy<EListError>([&] { start.Text(2); }), "Record item index out of bounds (2)");
+    EXPECT_EQ(RaisedBy<EListError>([&] { start.Round(1, 1); }), "Repetition 1 has no round 1");
+}
+
+TEST(RecordViewTest, RecordsOfParsersAliveTogetherStayApart) {
+    // Records reuse the memory of parsers finished before them on the thread, never of a live one.
+    const char* rules = "Start = { A [ B ] } ;";
+    ToyParse first(rules, u"a b a");
+    ASSERT_TRUE(first.Accepted);
+    TacRecordView records = first.Parser->BuildRecords();
+    const std::string before = DumpRecords(records);
+    {
+        ToyParse second(rules, u"a a a b a b a");
+        ASSERT_TRUE(second.Accepted);
+        EXPECT_EQ(DumpRecords(second.Parser->BuildRecords()),
+                  "Start(#1=5[{a #2=0[]} {a #2=0[]} {a #2=1[b]} {a #2=1[b]} {a #2=0[]}])");
+        EXPECT_EQ(second.Parser->DecisionTrace(),
+                  "StartRep1=1 StartOpt2=0 StartRep1=1 StartOpt2=0 StartRep1=1 StartOpt2=1 StartRep1=1 StartOpt2=1 "
+                  "StartRep1=1 StartOpt2=0 StartRep1=0");
+    }
+    EXPECT_EQ(DumpRecords(records), before);
+    ToyParse third(rules, u"a");
+    ASSERT_TRUE(third.Accepted);
+    EXPECT_EQ(DumpRecords(third.Parser->BuildRecords()), "Start(#1=1[{a #2=0[]}])");
+    EXPECT_EQ(DumpRecords(records), before);
+}
+
+// Every token and every record is stored once however the records nest: twice the text, at most twice
+// the memory, for long lists as for deep nesting.
+TEST(RecordViewTest, RecordsGrowLinearlyWithTheText) {
+    const char* rules = "Start = Item { ',' Item } ; Item = ( '(' Start ')' | A ) ;";
+    struct Shape {
+        const char* Name;
+        std::u16string (*Make)(int);
+    };
+    const Shape shapes[] = {
+        {"list",
+         [](int n) {
+             std::u16string text = u"a";
+             for (int i = 1; i < n; ++i) text += u", a";
+             return text;
+         }},
+        {"nesting",
+         [](int n) {
+             const auto depth = static_cast<std::size_t>(n);
+             return std::u16string(depth, u'(') + u"a, a" + std::u16string(depth, u')');
+         }},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.Name);
+        auto bytes = [&](int n) {
+            ToyParse parse(rules, shape.Make(n));
+            EXPECT_TRUE(parse.Accepted);
+            parse.Parser->BuildRecords();
+            return parse.Parser->Records().Bytes();
+        };
+        EXPECT_LE(bytes(400), 2 * bytes(200));
+    }
+}
+
+TEST(RecordViewTest, NoRecordsWithoutAWinner) {
+    ToyParse parse("Start = A ;", u"b");
+    ASSERT_FALSE(parse.Accepted);
+    EXPECT_EQ(RaisedBy<EInvalidOperation>([&] { parse.Parser->BuildRecords(); }), "No complete parse to replay");
+}
+
+} // namespace
+} // namespace velmar::test
