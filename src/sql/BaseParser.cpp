@@ -1,10 +1,13 @@
 #include "sql/BaseParser.h"
 
+#include "rtl/Format.h"
 #include "rtl/Unicode.h"
+#include "sql/QBMessages.h"
 #include "sql/SQLError.h"
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 
 namespace velmar {
 
@@ -23,6 +26,11 @@ thread_local std::vector<std::unique_ptr<TacWayPoint[]>> tFreeChunks;
     std::sort(indexes.begin(), indexes.end());
     return std::adjacent_find(indexes.begin(), indexes.end()) == indexes.end();
 }
+
+constexpr unsigned FlagBit(TacParserFlag flag) { return 1u << static_cast<unsigned>(flag); }
+
+// The dense memo holds two bits of state for each flags word below this.
+constexpr unsigned kDenseFlagWords = 4;
 
 } // namespace
 
@@ -50,7 +58,7 @@ TacBaseParser::TacBaseParser(const TacGrammar& grammar, const TacBaseScanner& sc
 }
 
 TacBaseParser::~TacBaseParser() {
-    if (work_.Failed.capacity() >= tSpareWork.Failed.capacity()) std::swap(work_, tSpareWork);
+    if (work_.Memo.capacity() >= tSpareWork.Memo.capacity()) std::swap(work_, tSpareWork);
     for (auto& chunk : chunks_)
         if (tFreeChunks.size() < kKeptChunks) tFreeChunks.push_back(std::move(chunk));
 }
@@ -72,6 +80,13 @@ TacWayPoint* TacBaseParser::NewWayPoint(const TacWayPoint* parent, int decision)
     point->TokenIndex = parent ? parent->TokenIndex : -1;
     point->Decision = decision;
     ++wayPointCount_;
+    return point;
+}
+
+TacWayPoint* TacBaseParser::NewSplice(const TacWayPoint* caller, const TacWayPoint* segmentEnd) {
+    work_.Segments.push_back(segmentEnd);
+    TacWayPoint* point = NewWayPoint(caller, kFirstSplice - static_cast<int>(work_.Segments.size() - 1));
+    point->TokenIndex = segmentEnd->TokenIndex;
     return point;
 }
 
@@ -107,7 +122,9 @@ void TacBaseParser::Expect(PathList& paths, int kind) {
 }
 
 bool TacBaseParser::ConditionsHold(const TacGuard& guard) const {
-    if ((guard.IfNotFullCondition && FullCondition) || (guard.IfConditionLeftOperand && !ConditionLeftOperand) ||
+    const bool full = (flags_ & FlagBit(TacParserFlag::FullCondition)) != 0;
+    const bool leftOperand = (flags_ & FlagBit(TacParserFlag::ConditionLeftOperand)) != 0;
+    if ((guard.IfNotFullCondition && full) || (guard.IfConditionLeftOperand && !leftOperand) ||
         (guard.UnlessDenyIntoClause && DenyIntoClause))
         return false;
     switch (guard.Version) {
@@ -186,13 +203,13 @@ int TacBaseParser::SoleBranch(const TacGrammarElement& element, const PathList& 
 }
 
 // A path entering the branch would take its first token and die before the next one. The token it took
-// counts for the furthest-token error all the same. Without consuming, a path cannot nest deeper than the
-// grammar has productions, so away from the nesting limit leaving the branch out cannot hide that error.
+// counts for the furthest-token error all the same. Taking one token, the branch can open one nesting level
+// at most, so away from the nesting limit leaving the branch out cannot hide that error. A remembered
+// production counts that level as reached, so that it is not reused where the branch would be entered.
 bool TacBaseParser::DiesAfterFirstToken(const TacBranch& branch, int tokenIndex) {
     if (!branch.HasSecond || KindAt(tokenIndex + 1) != branch.Items.front().Token) return false;
-    if (branch.Second.Contains(KindAt(tokenIndex + 2)) ||
-        depth_ + static_cast<int>(grammar_.Productions().size()) > NestingLimit)
-        return false;
+    peakDepth_ = std::max(peakDepth_, depth_ + 1);
+    if (branch.Second.Contains(KindAt(tokenIndex + 2)) || depth_ + 1 > NestingLimit) return false;
     furthestTokenIndex_ = std::max(furthestTokenIndex_, tokenIndex + 1);
     return true;
 }
@@ -223,14 +240,10 @@ void TacBaseParser::MatchElement(const TacGrammarElement& element, PathList& pat
     // Every list stands at one grammar point; merging keeps it to one path per token index.
     assert(!MergeSameTokenIndex || paths.size() < 2 || OnePathPerTokenIndex(paths));
     if (element.SetsFlag) {
-        bool& flag = element.Flag == TacParserFlag::FullCondition ? FullCondition : ConditionLeftOperand;
-        struct Restore {
-            bool& Flag;
-            bool Saved;
-            ~Restore() { Flag = Saved; }
-        } restore{flag, flag};
-        flag = element.FlagValue;
+        const unsigned saved = flags_;
+        flags_ = element.FlagValue ? flags_ | FlagBit(element.Flag) : flags_ & ~FlagBit(element.Flag);
         MatchConstruct(element, paths);
+        flags_ = saved;
         return;
     }
     MatchConstruct(element, paths);
@@ -246,28 +259,111 @@ void TacBaseParser::MatchConstruct(const TacGrammarElement& element, PathList& p
     }
 }
 
-// What a production leaves of a path depends only on the path's token index and the parser flags, so a
-// production that once left nothing of a path at an index will leave nothing there again.
+// The memo key holds every flag a grammar element can set; the state fixed for a whole parse (server
+// version, DenyIntoClause, token-text lists) needs none, as the memo lives for one parse.
+std::uint64_t TacBaseParser::MemoKey(int production, int tokenIndex) const {
+    return (static_cast<std::uint64_t>(flags_) << 48) | (static_cast<std::uint64_t>(production) << 32) |
+           static_cast<std::uint32_t>(tokenIndex);
+}
+
+TacBaseParser::MemoState TacBaseParser::GetMemoState(int production, int tokenIndex) const {
+    if (flags_ < kDenseFlagWords) {
+        const std::uint8_t bits =
+            work_.Memo[static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production)];
+        return static_cast<MemoState>((bits >> (2 * flags_)) & 3u);
+    }
+    auto found = work_.WideMemo.find(MemoKey(production, tokenIndex));
+    return found == work_.WideMemo.end() ? kUnseen : found->second;
+}
+
+void TacBaseParser::SetMemoState(int production, int tokenIndex, MemoState state) {
+    if (flags_ >= kDenseFlagWords) {
+        work_.WideMemo[MemoKey(production, tokenIndex)] = state;
+        return;
+    }
+    std::uint8_t& bits =
+        work_.Memo[static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production)];
+    bits = static_cast<std::uint8_t>((bits & ~(3u << (2 * flags_))) | (static_cast<unsigned>(state) << (2 * flags_)));
+}
+
+void TacBaseParser::EnterLevel(int start) {
+    if (start <= levelStart_) return;
+    levelStart_ = start;
+    if (++depth_ > NestingLimit) throw NestingTooDeep{start};
+    peakDepth_ = std::max(peakDepth_, depth_);
+}
+
+// What a production leaves of a single path depends only on the path's token index and the parser flags:
+// the caller's path only goes in front. A production that left nothing there leaves nothing again. One that
+// left paths is matched a second time from a sentinel way point, and its paths are kept for every later
+// entry: that way the common production entered once at a token costs no more than before. Several paths
+// entering together interleave in the production's order, so they go through the body as they are.
 void TacBaseParser::MatchProduction(int production, PathList& paths) {
-    const auto flags = static_cast<std::uint8_t>(1u << ((FullCondition ? 2 : 0) + (ConditionLeftOperand ? 1 : 0)));
-    auto memo = [&](int tokenIndex) -> std::uint8_t& {
-        return work_.Failed[static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production)];
-    };
-    if (paths.size() == 1) {
-        if ((memo(paths.front()->TokenIndex + 1) & flags) != 0) {
+    const bool single = paths.size() == 1;
+    MemoState state = kUnseen;
+    if (single) {
+        state = GetMemoState(production, paths.front()->TokenIndex + 1);
+        if (state == kFailed) {
             paths.clear();
             return;
         }
     } else {
-        KeepIf(paths, [&](TacWayPoint* p) { return (memo(p->TokenIndex + 1) & flags) == 0; });
+        KeepIf(paths, [&](TacWayPoint* p) { return GetMemoState(production, p->TokenIndex + 1) != kFailed; });
         if (paths.empty()) return;
     }
-    if (++depth_ > NestingLimit) throw NestingTooDeep{paths.front()->TokenIndex + 1};
-    const bool single = paths.size() == 1;
-    const int start = paths.front()->TokenIndex + 1;
+    int start = INT_MAX;
+    for (const TacWayPoint* p : paths) start = std::min(start, p->TokenIndex + 1);
+    const int outerDepth = depth_;
+    const int outerLevelStart = levelStart_;
+    EnterLevel(start);
+    const MemoResult* remembered = nullptr;
+    if (state == kStored && RememberProductions) {
+        remembered = &work_.Results.at(MemoKey(production, start));
+        // Deeper down than where it was made, the production may reach the nesting limit: match it again.
+        if (depth_ + remembered->ExtraLevels > NestingLimit) remembered = nullptr;
+    }
+    if (remembered) {
+        SpliceRemembered(*remembered, paths);
+    } else if (state == kSeen && RememberProductions) {
+        RememberProduction(production, paths);
+    } else {
+        ++productionRuns_;
+        MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
+        if (single && state == kUnseen) SetMemoState(production, start, paths.empty() ? kFailed : kSeen);
+    }
+    depth_ = outerDepth;
+    levelStart_ = outerLevelStart;
+}
+
+void TacBaseParser::RememberProduction(int production, PathList& paths) {
+    const TacWayPoint* caller = paths.front();
+    const int start = caller->TokenIndex + 1;
+    TacWayPoint* sentinel = NewWayPoint(nullptr, kSentinel);
+    sentinel->TokenIndex = caller->TokenIndex;
+    paths.front() = sentinel;
+    const int outerPeak = peakDepth_;
+    peakDepth_ = depth_;
+    ++productionRuns_;
     MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
-    --depth_;
-    if (single && paths.empty()) memo(start) |= flags;
+    MemoResult result{static_cast<std::uint32_t>(work_.Ends.size()), static_cast<std::uint32_t>(paths.size()),
+                      peakDepth_ - depth_};
+    peakDepth_ = std::max(outerPeak, peakDepth_);
+    if (paths.empty()) {
+        SetMemoState(production, start, kFailed);
+        return;
+    }
+    work_.Ends.insert(work_.Ends.end(), paths.begin(), paths.end());
+    work_.Results[MemoKey(production, start)] = result;
+    SetMemoState(production, start, kStored);
+    // The segment ends stay out of every path list: a token advances the last way point of a path in place.
+    for (TacWayPoint*& p : paths) p = NewSplice(caller, p);
+}
+
+void TacBaseParser::SpliceRemembered(const MemoResult& result, PathList& paths) {
+    const TacWayPoint* caller = paths.front();
+    peakDepth_ = std::max(peakDepth_, depth_ + result.ExtraLevels);
+    paths.clear();
+    for (std::uint32_t k = 0; k < result.Count; ++k) paths.push_back(NewSplice(caller, work_.Ends[result.First + k]));
 }
 
 // Most rounds of an expression chain end here: one path whose next token the body cannot take. It leaves
@@ -351,17 +447,25 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     winner_ = nullptr;
     furthestTokenIndex_ = -1;
     nestingTokenIndex_ = -1;
-    depth_ = 0;
+    flags_ = (FullCondition ? FlagBit(TacParserFlag::FullCondition) : 0u) |
+             (ConditionLeftOperand ? FlagBit(TacParserFlag::ConditionLeftOperand) : 0u);
+    depth_ = 1;
+    levelStart_ = 0;
+    peakDepth_ = 1;
+    productionRuns_ = 0;
     work_.Kinds.clear();
     for (const TacToken& token : scanner_.Tokens()) work_.Kinds.push_back(token.Kind);
     work_.Stamps.assign(static_cast<std::size_t>(scanner_.GetTokenCount()) + 2, 0u);
     memoStride_ = grammar_.Productions().size();
-    work_.Failed.assign((static_cast<std::size_t>(scanner_.GetTokenCount()) + 2) * memoStride_, 0);
+    work_.Memo.assign((static_cast<std::size_t>(scanner_.GetTokenCount()) + 2) * memoStride_, 0);
+    work_.WideMemo.clear();
+    work_.Results.clear();
+    work_.Ends.clear();
+    work_.Segments.clear();
     stamp_ = 0;
     ListLease paths(*this);
     (*paths).push_back(NewWayPoint(nullptr, 0));
     try {
-        ++depth_;
         MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, *paths);
         Expect(*paths, 0);
     } catch (const NestingTooDeep& overflow) {
@@ -374,7 +478,11 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
 }
 
 void TacBaseParser::RecognizeOrRaise(TacParseEntry entry, const std::string& message) {
-    if (!Recognize(entry)) throw EacSQLError(message, UnexpectedToken());
+    if (Recognize(entry)) return;
+    const TacToken& token = UnexpectedToken();
+    if (!NestingTooDeepAt()) throw EacSQLError(message, token);
+    throw EacSQLError::AtToken(message + "\r\n " + Format(QBMessageText(acQBNestingTooDeep), {Utf16ToUtf8(token.Text)}),
+                               token);
 }
 
 int TacBaseParser::GetUnexpectedTokenIndex() const {
@@ -384,7 +492,20 @@ int TacBaseParser::GetUnexpectedTokenIndex() const {
 void TacBaseParser::LoadWinner() {
     if (!winner_) throw EInvalidOperation("No complete parse to replay");
     decisions_.clear();
-    for (const TacWayPoint* p = winner_; p; p = p->Parent) decisions_.push_back(p);
+    // A splice continues with its remembered segment back to the sentinel, then with its caller's path.
+    std::vector<const TacWayPoint*> callers;
+    for (const TacWayPoint* p = winner_; p;) {
+        if (p->Decision == kSentinel) {
+            p = callers.back();
+            callers.pop_back();
+        } else if (p->Decision <= kFirstSplice) {
+            callers.push_back(p->Parent);
+            p = SpliceSegment(p);
+        } else {
+            decisions_.push_back(p);
+            p = p->Parent;
+        }
+    }
     std::reverse(decisions_.begin(), decisions_.end());
     decisionIndex_ = 1; // the root
     tokenIndex_ = -1;

@@ -69,7 +69,7 @@ const EngineCase kEngineCases[] = {
      u"(a",
      false,
      "1",
-     {true, false, 0, false, 2}},
+     {true, false, 0, false, 1}},
     {"AmbiguousListsStayLinear", "Start = { ( A | A | A ) } ( B | nothing ) ;", u"a a a a a a a a b", true,
      "StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 "
      "StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=0 StartAlt3=0"},
@@ -79,15 +79,22 @@ class EngineTest : public ::testing::TestWithParam<EngineCase> {};
 
 TEST_P(EngineTest, PathOrderGuardsAndErrorToken) {
     const EngineCase& c = GetParam();
-    for (bool merge : {true, false}) {
-        SCOPED_TRACE(merge ? "one path per token index" : "every path kept");
+    struct Pruning {
+        bool Merge;
+        bool Remember;
+        const char* Name;
+    };
+    for (Pruning pruning : {Pruning{true, true, "all prunings"}, Pruning{false, true, "every path kept"},
+                            Pruning{true, false, "no remembered productions"}}) {
+        SCOPED_TRACE(pruning.Name);
         auto grammar = std::make_unique<TacGrammar>("%entry Expression = Start ;\n" + std::string(c.Rules),
                                                     ToyScanner::Vocabulary());
         ASSERT_TRUE(grammar->Problems().empty()) << grammar->Problems().front();
         ToyScanner scanner;
         scanner.Tokenize(c.Text);
         TacBaseParser parser(*grammar, scanner);
-        parser.MergeSameTokenIndex = merge;
+        parser.MergeSameTokenIndex = pruning.Merge;
+        parser.RememberProductions = pruning.Remember;
         parser.FullCondition = c.Flags.FullCondition;
         parser.ConditionLeftOperand = c.Flags.ConditionLeftOperand;
         parser.ServerVersionNumber = c.Flags.Version;
