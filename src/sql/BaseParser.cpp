@@ -399,13 +399,33 @@ void TacBaseParser::MatchRepetition(const TacGrammarElement& element, PathList& 
     const TacBranch& body = element.Branches[0];
     ListLease done(*this);
     ForkInto(*done, paths, 0, element.HasSkip ? element.Skip : element.Exit);
+    std::vector<int> heads;
+    DropRepeatedRoundStarts(paths, heads);
     while (!paths.empty() && ApplyGuard(body.Guard, paths)) {
         RecordDecision(paths, 1);
         MatchSequence(body.Items, paths);
+        DropRepeatedRoundStarts(paths, heads);
         ForkInto(*done, paths, 0, element.Exit);
     }
     paths.swap(*done);
     MergeSameIndexes(paths);
+}
+
+// A path that starts a round at a token index where a path of this repetition started a round before stands
+// at the same grammar point with the same continuation, after as many rounds or more: whatever it leads to,
+// the earlier one leads to first, at the same token. Rounds that read one stretch of text in two ways (an
+// operator that is also a name) would otherwise keep one path per way through every later round. A round
+// takes a token at least, so while each round starts from a single path no start repeats, and once the
+// lowest start has passed a token index no later round can start there: the starts kept stay few.
+void TacBaseParser::DropRepeatedRoundStarts(PathList& paths, std::vector<int>& heads) {
+    if (!MergeSameTokenIndex || (paths.size() < 2 && heads.empty())) return;
+    KeepIf(paths, [&](TacWayPoint* p) { return !std::binary_search(heads.begin(), heads.end(), p->TokenIndex); });
+    if (paths.empty()) return;
+    int lowest = INT_MAX;
+    for (const TacWayPoint* p : paths) lowest = std::min(lowest, p->TokenIndex);
+    heads.erase(heads.begin(), std::lower_bound(heads.begin(), heads.end(), lowest));
+    for (const TacWayPoint* p : paths)
+        heads.insert(std::lower_bound(heads.begin(), heads.end(), p->TokenIndex), p->TokenIndex);
 }
 
 void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList& paths) {

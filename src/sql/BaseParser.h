@@ -31,7 +31,7 @@ public:
     // was reached. A level is a token at which a production of the active chain starts that no outer
     // production started at: a bracket, a sub-query, a prefix sign or NOT each open one, while the chain of
     // productions that reads one operand shares it.
-    static constexpr int kDefaultNestingLimit = 2000;
+    static constexpr int kDefaultNestingLimit = 500;
 
     TacBaseParser(const TacGrammar& grammar, const TacBaseScanner& scanner);
     virtual ~TacBaseParser();
@@ -141,6 +141,7 @@ private:
     bool LeavesAtOnce(const TacGrammarElement& element, PathList& paths);
     void MatchOption(const TacGrammarElement& element, PathList& paths);
     void MatchRepetition(const TacGrammarElement& element, PathList& paths);
+    void DropRepeatedRoundStarts(PathList& paths, std::vector<int>& heads);
     void MatchAlternatives(const TacGrammarElement& element, PathList& paths);
 
     int NextDecision();

@@ -70,6 +70,11 @@ const EngineCase kEngineCases[] = {
      false,
      "1",
      {true, false, 0, false, 1}},
+    {"CallReadTwoWays", kToyCallRules, u"g(g(h))", true, "ExprAlt1=0 ExprAlt1=0 ExprAlt1=2"},
+    {"CastReadThreeWays", kToyCastRules, u"c(c(h a t) a t)", true, "ExprAlt1=0 ExprAlt1=0 ExprAlt1=3"},
+    {"CastReadAsCall", kToyCastRules, u"c(c(h))", true, "ExprAlt1=1 NameAlt1=1 ExprAlt1=1 NameAlt1=1 ExprAlt1=3"},
+    {"WindowedCallInsideCast", kToyCastRules, u"c(g(h) x () a t)", true, "ExprAlt1=0 ExprAlt1=2 NameAlt1=0 ExprAlt1=3"},
+    {"CastFailsInside", kToyCastRules, u"c(c(h a t) a)", false, "9"},
     {"AmbiguousListsStayLinear", "Start = { ( A | A | A ) } ( B | nothing ) ;", u"a a a a a a a a b", true,
      "StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 "
      "StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=0 StartAlt3=0"},
