@@ -29,8 +29,8 @@ thread_local std::vector<std::unique_ptr<TacWayPoint[]>> tFreeChunks;
 
 constexpr unsigned FlagBit(TacParserFlag flag) { return 1u << static_cast<unsigned>(flag); }
 
-// The dense memo holds two bits of state for each flags word below this.
-constexpr unsigned kDenseFlagWords = 4;
+// Every flags word has its two bits of memo state in one byte per production and token index.
+static_assert(2 * (1u << kParserFlagCount) <= 8, "the memo's byte holds the states of four flags words at most");
 
 } // namespace
 
@@ -267,23 +267,24 @@ std::uint64_t TacBaseParser::MemoKey(int production, int tokenIndex) const {
 }
 
 TacBaseParser::MemoState TacBaseParser::GetMemoState(int production, int tokenIndex) const {
-    if (flags_ < kDenseFlagWords) {
-        const std::uint8_t bits =
-            work_.Memo[static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production)];
-        return static_cast<MemoState>((bits >> (2 * flags_)) & 3u);
-    }
-    auto found = work_.WideMemo.find(MemoKey(production, tokenIndex));
-    return found == work_.WideMemo.end() ? kUnseen : found->second;
+    const std::uint8_t bits =
+        work_.Memo[static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production)];
+    return static_cast<MemoState>((bits >> (2 * flags_)) & 3u);
 }
 
 void TacBaseParser::SetMemoState(int production, int tokenIndex, MemoState state) {
-    if (flags_ >= kDenseFlagWords) {
-        work_.WideMemo[MemoKey(production, tokenIndex)] = state;
-        return;
-    }
     std::uint8_t& bits =
         work_.Memo[static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production)];
     bits = static_cast<std::uint8_t>((bits & ~(3u << (2 * flags_))) | (static_cast<unsigned>(state) << (2 * flags_)));
+}
+
+// Each level a production opens starts at a token it reached, so it cannot have gone deeper than the
+// furthest token allows; only near the limit the recorded depth is looked up.
+bool TacBaseParser::FailsAgain(int production, int tokenIndex, int entryDepth) const {
+    if (GetMemoState(production, tokenIndex) != kFailed) return false;
+    if (entryDepth + furthestTokenIndex_ + 1 - tokenIndex <= NestingLimit) return true;
+    auto found = work_.Results.find(MemoKey(production, tokenIndex));
+    return entryDepth + (found == work_.Results.end() ? 0 : found->second.ExtraLevels) <= NestingLimit;
 }
 
 void TacBaseParser::EnterLevel(int start) {
@@ -297,42 +298,55 @@ void TacBaseParser::EnterLevel(int start) {
 // the caller's path only goes in front. A production that left nothing there leaves nothing again. One that
 // left paths is matched a second time from a sentinel way point, and its paths are kept for every later
 // entry: that way the common production entered once at a token costs no more than before. Several paths
-// entering together interleave in the production's order, so they go through the body as they are.
+// entering together interleave in the production's order, so they go through the body as they are. A
+// remembered result is used only where matching again could not reach the nesting limit, so the limit
+// ends a parse where it would without the memo.
 void TacBaseParser::MatchProduction(int production, PathList& paths) {
-    const bool single = paths.size() == 1;
-    MemoState state = kUnseen;
-    if (single) {
-        state = GetMemoState(production, paths.front()->TokenIndex + 1);
-        if (state == kFailed) {
-            paths.clear();
-            return;
-        }
-    } else {
-        KeepIf(paths, [&](TacWayPoint* p) { return GetMemoState(production, p->TokenIndex + 1) != kFailed; });
-        if (paths.empty()) return;
-    }
     int start = INT_MAX;
     for (const TacWayPoint* p : paths) start = std::min(start, p->TokenIndex + 1);
     const int outerDepth = depth_;
     const int outerLevelStart = levelStart_;
     EnterLevel(start);
-    const MemoResult* remembered = nullptr;
-    if (state == kStored && RememberProductions) {
-        remembered = &work_.Results.at(MemoKey(production, start));
-        // Deeper down than where it was made, the production may reach the nesting limit: match it again.
-        if (depth_ + remembered->ExtraLevels > NestingLimit) remembered = nullptr;
-    }
-    if (remembered) {
-        SpliceRemembered(*remembered, paths);
-    } else if (state == kSeen && RememberProductions) {
-        RememberProduction(production, paths);
+    const bool single = paths.size() == 1;
+    if (single) {
+        if (FailsAgain(production, start, depth_)) paths.clear();
     } else {
-        ++productionRuns_;
-        MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
-        if (single && state == kUnseen) SetMemoState(production, start, paths.empty() ? kFailed : kSeen);
+        // A path behind the first may open one more level where it starts.
+        KeepIf(paths, [&](TacWayPoint* p) {
+            const int at = p->TokenIndex + 1;
+            return !FailsAgain(production, at, depth_ + (at > start ? 1 : 0));
+        });
+    }
+    if (!paths.empty()) {
+        const MemoState state = single ? GetMemoState(production, start) : kUnseen;
+        const MemoResult* remembered = nullptr;
+        if (state == kStored && RememberProductions) {
+            remembered = &work_.Results.at(MemoKey(production, start));
+            if (depth_ + remembered->ExtraLevels > NestingLimit) remembered = nullptr;
+        }
+        if (remembered) {
+            SpliceRemembered(*remembered, paths);
+        } else if (state == kSeen && RememberProductions) {
+            RememberProduction(production, paths);
+        } else {
+            const int outerPeak = peakDepth_;
+            peakDepth_ = depth_;
+            MatchBody(production, paths);
+            const int extraLevels = peakDepth_ - depth_;
+            peakDepth_ = std::max(outerPeak, peakDepth_);
+            if (single && state == kUnseen) {
+                SetMemoState(production, start, paths.empty() ? kFailed : kSeen);
+                if (paths.empty() && extraLevels > 0) work_.Results[MemoKey(production, start)] = {0, 0, extraLevels};
+            }
+        }
     }
     depth_ = outerDepth;
     levelStart_ = outerLevelStart;
+}
+
+void TacBaseParser::MatchBody(int production, PathList& paths) {
+    ++productionRuns_;
+    MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
 }
 
 void TacBaseParser::RememberProduction(int production, PathList& paths) {
@@ -343,18 +357,14 @@ void TacBaseParser::RememberProduction(int production, PathList& paths) {
     paths.front() = sentinel;
     const int outerPeak = peakDepth_;
     peakDepth_ = depth_;
-    ++productionRuns_;
-    MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
-    MemoResult result{static_cast<std::uint32_t>(work_.Ends.size()), static_cast<std::uint32_t>(paths.size()),
-                      peakDepth_ - depth_};
+    MatchBody(production, paths);
+    const MemoResult result{static_cast<std::uint32_t>(work_.Ends.size()), static_cast<std::uint32_t>(paths.size()),
+                            peakDepth_ - depth_};
     peakDepth_ = std::max(outerPeak, peakDepth_);
-    if (paths.empty()) {
-        SetMemoState(production, start, kFailed);
-        return;
-    }
-    work_.Ends.insert(work_.Ends.end(), paths.begin(), paths.end());
+    SetMemoState(production, start, paths.empty() ? kFailed : kStored);
+    if (paths.empty() && result.ExtraLevels == 0) return;
     work_.Results[MemoKey(production, start)] = result;
-    SetMemoState(production, start, kStored);
+    work_.Ends.insert(work_.Ends.end(), paths.begin(), paths.end());
     // The segment ends stay out of every path list: a token advances the last way point of a path in place.
     for (TacWayPoint*& p : paths) p = NewSplice(caller, p);
 }
@@ -478,7 +488,6 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     work_.Stamps.assign(static_cast<std::size_t>(scanner_.GetTokenCount()) + 2, 0u);
     memoStride_ = grammar_.Productions().size();
     work_.Memo.assign((static_cast<std::size_t>(scanner_.GetTokenCount()) + 2) * memoStride_, 0);
-    work_.WideMemo.clear();
     work_.Results.clear();
     work_.Ends.clear();
     work_.Segments.clear();

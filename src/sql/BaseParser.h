@@ -85,7 +85,8 @@ private:
     // The memo state of one production at one token index under one flags word.
     enum MemoState : std::uint8_t { kUnseen = 0, kSeen = 1, kFailed = 2, kStored = 3 };
     // The paths a production left of one path: end points of segments that start at a sentinel way point,
-    // and the nesting levels the production went deeper than the level it started on.
+    // and the nesting levels the production went deeper than the level it started on. A production that
+    // failed has an entry only where it went deeper.
     struct MemoResult {
         std::uint32_t First = 0;
         std::uint32_t Count = 0;
@@ -133,6 +134,9 @@ private:
     std::uint64_t MemoKey(int production, int tokenIndex) const;
     MemoState GetMemoState(int production, int tokenIndex) const;
     void SetMemoState(int production, int tokenIndex, MemoState state);
+    // The production failed there before and would not reach the nesting limit from this depth either.
+    bool FailsAgain(int production, int tokenIndex, int entryDepth) const;
+    void MatchBody(int production, PathList& paths);
     void RememberProduction(int production, PathList& paths);
     void SpliceRemembered(const MemoResult& result, PathList& paths);
     // Enters a nesting level where the paths start past the current one; raises NestingTooDeep past the
@@ -160,11 +164,9 @@ private:
         std::vector<std::unique_ptr<PathList>> Lists;
         std::vector<int> Kinds;
         std::vector<unsigned> Stamps;
-        // Per token index and production, two bits of MemoState for each flags word below 4; other flags
-        // words keep their states in WideMemo. Token-major, so that the productions tried at one token share
-        // a cache line however long the text is.
+        // Per token index and production, two bits of MemoState for each flags word. Token-major, so that the
+        // productions tried at one token share a cache line however long the text is.
         std::vector<std::uint8_t> Memo;
-        std::unordered_map<std::uint64_t, MemoState> WideMemo;
         std::unordered_map<std::uint64_t, MemoResult> Results;
         std::vector<const TacWayPoint*> Ends;
         std::vector<const TacWayPoint*> Segments; // of the splices, by decision
@@ -179,7 +181,7 @@ private:
     // The parser conditions a grammar element can set, one bit per TacParserFlag.
     unsigned flags_ = 0;
     // Nesting levels of the active production chain, the token index the innermost one starts at, and the
-    // deepest level reached since the outermost remembered production started.
+    // deepest level reached since the innermost production started.
     int depth_ = 0;
     int levelStart_ = 0;
     int peakDepth_ = 0;

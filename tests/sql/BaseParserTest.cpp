@@ -75,6 +75,23 @@ const EngineCase kEngineCases[] = {
     {"CastReadAsCall", kToyCastRules, u"c(c(h))", true, "ExprAlt1=1 NameAlt1=1 ExprAlt1=1 NameAlt1=1 ExprAlt1=3"},
     {"WindowedCallInsideCast", kToyCastRules, u"c(g(h) x () a t)", true, "ExprAlt1=0 ExprAlt1=2 NameAlt1=0 ExprAlt1=3"},
     {"CastFailsInside", kToyCastRules, u"c(c(h a t) a)", false, "9"},
+    {"FailedProductionReachesTheLimitDeeperDown",
+     "Start = ( A B Deep X | Mid | A B B D ) ; Mid = A Inner ; Inner = B Deep ; Deep = B Leaf ; Leaf = C ;",
+     u"a b b d",
+     false,
+     "3",
+     {true, false, 0, false, 3}},
+    {"RememberedProductionReachesTheLimitDeeperDown",
+     "Start = ( A B Deep X | A B Deep E | Mid | A B B C ) ; Mid = A Inner ; Inner = B Deep ; Deep = B Leaf ; "
+     "Leaf = C ;",
+     u"a b b c",
+     false,
+     "3",
+     {true, false, 0, false, 3}},
+    {"RememberedProductionKeepsItsFlags",
+     "Start = ( <FullCondition=False> Inner D | <FullCondition=False> Inner F | Inner E ) ; "
+     "Inner = ( B (if not FullCondition) | C ) ;",
+     u"b e", false, "1"},
     {"AmbiguousListsStayLinear", "Start = { ( A | A | A ) } ( B | nothing ) ;", u"a a a a a a a a b", true,
      "StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 "
      "StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=0 StartAlt3=0"},
