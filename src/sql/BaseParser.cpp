@@ -29,8 +29,9 @@ thread_local std::vector<std::unique_ptr<TacWayPoint[]>> tFreeChunks;
 
 constexpr unsigned FlagBit(TacParserFlag flag) { return 1u << static_cast<unsigned>(flag); }
 
-// Every flags word has its two bits of memo state in one byte per production and token index.
-static_assert(2 * (1u << kParserFlagCount) <= 8, "the memo's byte holds the states of four flags words at most");
+// Every flags word has its three bits of memo state in one entry per production and token index.
+constexpr unsigned kMemoStateBits = 3;
+static_assert(kMemoStateBits * (1u << kParserFlagCount) <= 16, "a memo entry holds the states of five flags words");
 
 } // namespace
 
@@ -267,24 +268,38 @@ std::uint64_t TacBaseParser::MemoKey(int production, int tokenIndex) const {
 }
 
 TacBaseParser::MemoState TacBaseParser::GetMemoState(int production, int tokenIndex) const {
-    const std::uint8_t bits =
+    const unsigned bits =
         work_.Memo[static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production)];
-    return static_cast<MemoState>((bits >> (2 * flags_)) & 3u);
+    return static_cast<MemoState>((bits >> (kMemoStateBits * flags_)) & 7u);
 }
 
 void TacBaseParser::SetMemoState(int production, int tokenIndex, MemoState state) {
-    std::uint8_t& bits =
+    std::uint16_t& bits =
         work_.Memo[static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production)];
-    bits = static_cast<std::uint8_t>((bits & ~(3u << (2 * flags_))) | (static_cast<unsigned>(state) << (2 * flags_)));
+    const unsigned shift = kMemoStateBits * flags_;
+    bits = static_cast<std::uint16_t>((bits & ~(7u << shift)) | (static_cast<unsigned>(state) << shift));
 }
 
-// Each level a production opens starts at a token it reached, so it cannot have gone deeper than the
-// furthest token allows; only near the limit the recorded depth is looked up.
-bool TacBaseParser::FailsAgain(int production, int tokenIndex, int entryDepth) const {
-    if (GetMemoState(production, tokenIndex) != kFailed) return false;
-    if (entryDepth + furthestTokenIndex_ + 1 - tokenIndex <= NestingLimit) return true;
-    auto found = work_.Results.find(MemoKey(production, tokenIndex));
-    return entryDepth + (found == work_.Results.end() ? 0 : found->second.ExtraLevels) <= NestingLimit;
+// Most productions fail before they open a level of their own; the others keep how deep they went.
+void TacBaseParser::RecordFailure(int production, int tokenIndex, int extraLevels) {
+    if (extraLevels == 0) {
+        SetMemoState(production, tokenIndex, kFailed);
+        return;
+    }
+    SetMemoState(production, tokenIndex, kFailedDeeper);
+    work_.Results[MemoKey(production, tokenIndex)] = {0, 0, extraLevels};
+}
+
+// Matched again, the production would go as deep as it went before: that counts for the productions around
+// it that are remembered.
+bool TacBaseParser::FailsAgain(int production, int tokenIndex, int entryDepth) {
+    const MemoState state = GetMemoState(production, tokenIndex);
+    if (state != kFailed && state != kFailedDeeper) return false;
+    const int reached =
+        entryDepth + (state == kFailed ? 0 : work_.Results.at(MemoKey(production, tokenIndex)).ExtraLevels);
+    if (reached > NestingLimit) return false;
+    peakDepth_ = std::max(peakDepth_, reached);
+    return true;
 }
 
 void TacBaseParser::EnterLevel(int start) {
@@ -335,8 +350,10 @@ void TacBaseParser::MatchProduction(int production, PathList& paths) {
             const int extraLevels = peakDepth_ - depth_;
             peakDepth_ = std::max(outerPeak, peakDepth_);
             if (single && state == kUnseen) {
-                SetMemoState(production, start, paths.empty() ? kFailed : kSeen);
-                if (paths.empty() && extraLevels > 0) work_.Results[MemoKey(production, start)] = {0, 0, extraLevels};
+                if (paths.empty())
+                    RecordFailure(production, start, extraLevels);
+                else
+                    SetMemoState(production, start, kSeen);
             }
         }
     }
@@ -361,8 +378,11 @@ void TacBaseParser::RememberProduction(int production, PathList& paths) {
     const MemoResult result{static_cast<std::uint32_t>(work_.Ends.size()), static_cast<std::uint32_t>(paths.size()),
                             peakDepth_ - depth_};
     peakDepth_ = std::max(outerPeak, peakDepth_);
-    SetMemoState(production, start, paths.empty() ? kFailed : kStored);
-    if (paths.empty() && result.ExtraLevels == 0) return;
+    if (paths.empty()) {
+        RecordFailure(production, start, result.ExtraLevels);
+        return;
+    }
+    SetMemoState(production, start, kStored);
     work_.Results[MemoKey(production, start)] = result;
     work_.Ends.insert(work_.Ends.end(), paths.begin(), paths.end());
     // The segment ends stay out of every path list: a token advances the last way point of a path in place.

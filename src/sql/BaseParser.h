@@ -83,7 +83,7 @@ private:
         int TokenIndex;
     };
     // The memo state of one production at one token index under one flags word.
-    enum MemoState : std::uint8_t { kUnseen = 0, kSeen = 1, kFailed = 2, kStored = 3 };
+    enum MemoState : std::uint8_t { kUnseen = 0, kSeen = 1, kFailed = 2, kStored = 3, kFailedDeeper = 4 };
     // The paths a production left of one path: end points of segments that start at a sentinel way point,
     // and the nesting levels the production went deeper than the level it started on. A production that
     // failed has an entry only where it went deeper.
@@ -134,8 +134,9 @@ private:
     std::uint64_t MemoKey(int production, int tokenIndex) const;
     MemoState GetMemoState(int production, int tokenIndex) const;
     void SetMemoState(int production, int tokenIndex, MemoState state);
+    void RecordFailure(int production, int tokenIndex, int extraLevels);
     // The production failed there before and would not reach the nesting limit from this depth either.
-    bool FailsAgain(int production, int tokenIndex, int entryDepth) const;
+    bool FailsAgain(int production, int tokenIndex, int entryDepth);
     void MatchBody(int production, PathList& paths);
     void RememberProduction(int production, PathList& paths);
     void SpliceRemembered(const MemoResult& result, PathList& paths);
@@ -164,9 +165,9 @@ private:
         std::vector<std::unique_ptr<PathList>> Lists;
         std::vector<int> Kinds;
         std::vector<unsigned> Stamps;
-        // Per token index and production, two bits of MemoState for each flags word. Token-major, so that the
-        // productions tried at one token share a cache line however long the text is.
-        std::vector<std::uint8_t> Memo;
+        // Per token index and production, three bits of MemoState for each flags word. Token-major, so that
+        // the productions tried at one token share a cache line however long the text is.
+        std::vector<std::uint16_t> Memo;
         std::unordered_map<std::uint64_t, MemoResult> Results;
         std::vector<const TacWayPoint*> Ends;
         std::vector<const TacWayPoint*> Segments; // of the splices, by decision

@@ -88,6 +88,13 @@ const EngineCase kEngineCases[] = {
      false,
      "3",
      {true, false, 0, false, 3}},
+    {"RememberedProductionCountsTheFailuresInside",
+     "Start = ( A B Fail X | A B Pass X | A B Pass E | Mid ) ; Mid = A Inner ; Inner = B Pass ; "
+     "Pass = ( Fail | Ok ) ; Ok = B C ; Fail = B Leaf ; Leaf = C D ;",
+     u"a b b c",
+     false,
+     "3",
+     {true, false, 0, false, 3}},
     {"RememberedProductionKeepsItsFlags",
      "Start = ( <FullCondition=False> Inner D | <FullCondition=False> Inner F | Inner E ) ; "
      "Inner = ( B (if not FullCondition) | C ) ;",
