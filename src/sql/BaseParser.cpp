@@ -317,53 +317,72 @@ void TacBaseParser::EnterLevel(int start) {
 // remembered result is used only where matching again could not reach the nesting limit, so the limit
 // ends a parse where it would without the memo.
 void TacBaseParser::MatchProduction(int production, PathList& paths) {
-    int start = INT_MAX;
-    for (const TacWayPoint* p : paths) start = std::min(start, p->TokenIndex + 1);
     const int outerDepth = depth_;
     const int outerLevelStart = levelStart_;
-    EnterLevel(start);
-    const bool single = paths.size() == 1;
-    if (single) {
-        if (FailsAgain(production, start, depth_)) paths.clear();
-    } else {
-        // A path behind the first may open one more level where it starts.
-        KeepIf(paths, [&](TacWayPoint* p) {
-            const int at = p->TokenIndex + 1;
-            return !FailsAgain(production, at, depth_ + (at > start ? 1 : 0));
-        });
-    }
-    if (!paths.empty()) {
-        const MemoState state = single ? GetMemoState(production, start) : kUnseen;
-        const MemoResult* remembered = nullptr;
-        if (state == kStored && RememberProductions) {
-            remembered = &work_.Results.at(MemoKey(production, start));
-            if (depth_ + remembered->ExtraLevels > NestingLimit) remembered = nullptr;
-        }
-        if (remembered) {
-            SpliceRemembered(*remembered, paths);
-        } else if (state == kSeen && RememberProductions) {
-            RememberProduction(production, paths);
-        } else {
-            const int outerPeak = peakDepth_;
-            peakDepth_ = depth_;
-            MatchBody(production, paths);
-            const int extraLevels = peakDepth_ - depth_;
-            peakDepth_ = std::max(outerPeak, peakDepth_);
-            if (single && state == kUnseen) {
-                if (paths.empty())
-                    RecordFailure(production, start, extraLevels);
-                else
-                    SetMemoState(production, start, kSeen);
-            }
-        }
-    }
+    if (paths.size() == 1)
+        MatchFromOnePath(production, paths);
+    else
+        MatchFromSeveralPaths(production, paths);
     depth_ = outerDepth;
     levelStart_ = outerLevelStart;
 }
 
-void TacBaseParser::MatchBody(int production, PathList& paths) {
+void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
+    const int start = paths.front()->TokenIndex + 1;
+    EnterLevel(start);
+    const MemoState state = GetMemoState(production, start);
+    switch (state) {
+    case kUnseen: break;
+    case kFailed: paths.clear(); return;
+    case kFailedDeeper:
+        if (FailsAgain(production, start, depth_)) {
+            paths.clear();
+            return;
+        }
+        break;
+    case kSeen:
+        if (RememberProductions) {
+            RememberProduction(production, paths);
+            return;
+        }
+        break;
+    case kStored: {
+        const MemoResult& result = work_.Results.at(MemoKey(production, start));
+        if (depth_ + result.ExtraLevels <= NestingLimit) {
+            SpliceRemembered(result, paths);
+            return;
+        }
+        break;
+    }
+    }
+    const int extraLevels = MatchBody(production, paths);
+    if (state != kUnseen) return;
+    if (paths.empty())
+        RecordFailure(production, start, extraLevels);
+    else
+        SetMemoState(production, start, kSeen);
+}
+
+void TacBaseParser::MatchFromSeveralPaths(int production, PathList& paths) {
+    int start = INT_MAX;
+    for (const TacWayPoint* p : paths) start = std::min(start, p->TokenIndex + 1);
+    EnterLevel(start);
+    // A path behind the first may open one more level where it starts.
+    KeepIf(paths, [&](TacWayPoint* p) {
+        const int at = p->TokenIndex + 1;
+        return !FailsAgain(production, at, depth_ + (at > start ? 1 : 0));
+    });
+    if (!paths.empty()) MatchBody(production, paths);
+}
+
+int TacBaseParser::MatchBody(int production, PathList& paths) {
     ++productionRuns_;
+    const int outerPeak = peakDepth_;
+    peakDepth_ = depth_;
     MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
+    const int extraLevels = peakDepth_ - depth_;
+    peakDepth_ = std::max(outerPeak, peakDepth_);
+    return extraLevels;
 }
 
 void TacBaseParser::RememberProduction(int production, PathList& paths) {
@@ -372,12 +391,9 @@ void TacBaseParser::RememberProduction(int production, PathList& paths) {
     TacWayPoint* sentinel = NewWayPoint(nullptr, kSentinel);
     sentinel->TokenIndex = caller->TokenIndex;
     paths.front() = sentinel;
-    const int outerPeak = peakDepth_;
-    peakDepth_ = depth_;
-    MatchBody(production, paths);
+    const int extraLevels = MatchBody(production, paths);
     const MemoResult result{static_cast<std::uint32_t>(work_.Ends.size()), static_cast<std::uint32_t>(paths.size()),
-                            peakDepth_ - depth_};
-    peakDepth_ = std::max(outerPeak, peakDepth_);
+                            extraLevels};
     if (paths.empty()) {
         RecordFailure(production, start, result.ExtraLevels);
         return;
@@ -430,11 +446,15 @@ void TacBaseParser::MatchRepetition(const TacGrammarElement& element, PathList& 
     ListLease done(*this);
     ForkInto(*done, paths, 0, element.HasSkip ? element.Skip : element.Exit);
     std::vector<int> heads;
-    DropRepeatedRoundStarts(paths, heads);
+    // While each round starts from a single path no start repeats.
+    auto dropRepeatedStarts = [&] {
+        if (MergeSameTokenIndex && (paths.size() > 1 || !heads.empty())) DropRepeatedRoundStarts(paths, heads);
+    };
+    dropRepeatedStarts();
     while (!paths.empty() && ApplyGuard(body.Guard, paths)) {
         RecordDecision(paths, 1);
         MatchSequence(body.Items, paths);
-        DropRepeatedRoundStarts(paths, heads);
+        dropRepeatedStarts();
         ForkInto(*done, paths, 0, element.Exit);
     }
     paths.swap(*done);
@@ -445,10 +465,9 @@ void TacBaseParser::MatchRepetition(const TacGrammarElement& element, PathList& 
 // at the same grammar point with the same continuation, after as many rounds or more: whatever it leads to,
 // the earlier one leads to first, at the same token. Rounds that read one stretch of text in two ways (an
 // operator that is also a name) would otherwise keep one path per way through every later round. A round
-// takes a token at least, so while each round starts from a single path no start repeats, and once the
-// lowest start has passed a token index no later round can start there: the starts kept stay few.
+// takes a token at least, so once the lowest start has passed a token index no later round can start there:
+// the starts kept stay few.
 void TacBaseParser::DropRepeatedRoundStarts(PathList& paths, std::vector<int>& heads) {
-    if (!MergeSameTokenIndex || (paths.size() < 2 && heads.empty())) return;
     KeepIf(paths, [&](TacWayPoint* p) { return !std::binary_search(heads.begin(), heads.end(), p->TokenIndex); });
     if (paths.empty()) return;
     int lowest = INT_MAX;

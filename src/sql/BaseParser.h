@@ -137,7 +137,10 @@ private:
     void RecordFailure(int production, int tokenIndex, int extraLevels);
     // The production failed there before and would not reach the nesting limit from this depth either.
     bool FailsAgain(int production, int tokenIndex, int entryDepth);
-    void MatchBody(int production, PathList& paths);
+    void MatchFromOnePath(int production, PathList& paths);
+    void MatchFromSeveralPaths(int production, PathList& paths);
+    // Matches the production's body; returns the levels it went deeper than the one it started on.
+    int MatchBody(int production, PathList& paths);
     void RememberProduction(int production, PathList& paths);
     void SpliceRemembered(const MemoResult& result, PathList& paths);
     // Enters a nesting level where the paths start past the current one; raises NestingTooDeep past the
