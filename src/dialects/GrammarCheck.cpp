@@ -1,35 +1,27 @@
-// Checks a dialect's grammar file against the dialect's tokens; used by the build.
+// Checks the grammar of every registered dialect against the dialect's tokens; used by the build.
 #include "dialects/DialectRegistry.h"
 #include "sql/Grammar.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <string>
 
-int main(int argc, char** argv) {
+int main(int argc, char**) {
     using namespace velmar;
-    if (argc != 3) {
-        std::cerr << "usage: velmar_grammar_check DIALECT GRAMMAR-FILE\n";
+    if (argc != 1) {
+        std::cerr << "usage: velmar_grammar_check (checks every registered dialect's grammar)\n";
         return 2;
     }
-    std::ifstream file(argv[2]);
-    if (!file) {
-        std::cerr << "cannot read " << argv[2] << "\n";
-        return 2;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    try {
-        const TacDialect* dialect = FindDialect(argv[1]);
-        if (!dialect) {
-            std::cerr << "no registered dialect is named " << argv[1] << "\n";
-            return 2;
+    bool sound = true;
+    for (const TacDialect* dialect : RegisteredDialects()) {
+        const std::string file = std::string(dialect->Name()) + ".grammar";
+        try {
+            TacGrammar grammar(dialect->GrammarText(), dialect->Vocabulary());
+            for (const std::string& problem : grammar.Problems()) std::cerr << file << ": " << problem << "\n";
+            sound = sound && grammar.Problems().empty();
+        } catch (const Exception& e) {
+            std::cerr << file << ": " << e.what() << "\n";
+            sound = false;
         }
-        TacGrammar grammar(text.str(), dialect->Vocabulary());
-        for (const std::string& problem : grammar.Problems()) std::cerr << argv[2] << ": " << problem << "\n";
-        return grammar.Problems().empty() ? 0 : 1;
-    } catch (const Exception& e) {
-        std::cerr << argv[2] << ": " << e.what() << "\n";
-        return 1;
     }
+    return sound ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 
 #include "rtl/Format.h"
 #include "rtl/Unicode.h"
-#include "sql/QBMessages.h"
+#include "sql/KeywordText.h"
 #include "sql/SQLError.h"
 
 #include <algorithm>
@@ -56,6 +56,25 @@ TacBaseParser::TacBaseParser(const TacGrammar& grammar, const TacBaseScanner& sc
     if (!grammar.Problems().empty())
         throw EInvalidOperation("The grammar " + grammar.Name() + " has faults: " + grammar.Problems().front());
     std::swap(work_, tSpareWork);
+    textLists_.resize(grammar.TextListNames().size());
+    textListFilled_.resize(grammar.TextListNames().size());
+}
+
+void TacBaseParser::SetTextList(std::string_view name, std::vector<std::u16string> texts) {
+    const std::vector<std::string>& names = grammar_.TextListNames();
+    auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end()) return;
+    const auto index = static_cast<std::size_t>(it - names.begin());
+    textLists_[index] = std::move(texts);
+    textListFilled_[index] = true;
+}
+
+// An empty list would let every text through the guard, so a list nobody filled stops the parse instead.
+void TacBaseParser::RequireTextLists() const {
+    for (std::size_t i = 0; i < textListFilled_.size(); ++i)
+        if (!textListFilled_[i])
+            throw EInvalidOperation("The grammar " + grammar_.Name() + " names the token-text list " +
+                                    grammar_.TextListNames()[i] + ", which the parser was not given");
 }
 
 TacBaseParser::~TacBaseParser() {
@@ -143,12 +162,13 @@ bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) c
     if (guard.HasKeep && !guard.Keep.Contains(next)) return false;
     if (guard.HasDropNext && guard.DropNext.Contains(next)) return false;
     if (guard.HasDropSecond && guard.DropSecond.Contains(KindAt(path->TokenIndex + 2))) return false;
-    if (!guard.DropNextText.empty()) {
-        const std::u16string& text = scanner_.GetToken(path->TokenIndex + 1).Text;
-        return std::none_of(guard.DropNextText.begin(), guard.DropNextText.end(),
-                            [&](const std::u16string& t) { return WideSameText(text, t); });
-    }
-    return true;
+    if (guard.DropNextText.empty() && guard.DropNextTextLists.empty()) return true;
+    const std::u16string& text = scanner_.GetToken(path->TokenIndex + 1).Text;
+    const auto named = [&](const std::u16string& t) { return KeywordSameText(text, t); };
+    if (std::ranges::any_of(guard.DropNextText, named)) return false;
+    return std::ranges::none_of(guard.DropNextTextLists, [&](int list) {
+        return std::ranges::any_of(textLists_[static_cast<std::size_t>(list)], named);
+    });
 }
 
 bool TacBaseParser::ApplyGuard(const TacGuard& guard, PathList& paths) const {
@@ -512,6 +532,7 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     if (production < 0)
         throw EInvalidOperation("The grammar " + grammar_.Name() + " has no " + std::string(ParseEntryName(entry)) +
                                 " entry");
+    RequireTextLists();
     entry_ = entry;
     winner_ = nullptr;
     furthestTokenIndex_ = -1;
@@ -545,11 +566,12 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     return true;
 }
 
-void TacBaseParser::RecognizeOrRaise(TacParseEntry entry, const std::string& message) {
+void TacBaseParser::RecognizeOrRaise(TacParseEntry entry, const TacQBMessage& statementMessage) {
     if (Recognize(entry)) return;
     const TacToken& token = UnexpectedToken();
-    if (!NestingTooDeepAt()) throw EacSQLError(message, token);
-    throw EacSQLError::AtToken(message + "\r\n " + Format(QBMessageText(acQBNestingTooDeep), {Utf16ToUtf8(token.Text)}),
+    if (!NestingTooDeepAt()) throw EacSQLError(statementMessage, token);
+    throw EacSQLError::AtToken(QBMessageText(statementMessage) + "\r\n" +
+                                   Format(QBMessageText(acQBNestingTooDeep), {Utf16ToUtf8(token.Text)}),
                                token);
 }
 

@@ -3,10 +3,12 @@
 #include "sql/BaseScanner.h"
 #include "sql/ConcreteTree.h"
 #include "sql/Grammar.h"
+#include "sql/QBMessages.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -51,12 +53,17 @@ public:
     bool RememberProductions = true;
     int NestingLimit = kDefaultNestingLimit;
 
+    // Fills a token-text list that the grammar's guards name; a list the grammar does not name is ignored.
+    // Every list the grammar names must be filled before Recognize, even if with no text.
+    void SetTextList(std::string_view name, std::vector<std::u16string> texts);
+
     // Recognizes the entry's start production from the first token, then the end of the text. True when a
     // path reached the end; the first such path is the winner.
     bool Recognize(TacParseEntry entry);
-    // As Recognize; without a complete path raises EacSQLError with the message and the unexpected token,
-    // or with the language's acQBNestingTooDeep text where the nesting limit ended the parse.
-    void RecognizeOrRaise(TacParseEntry entry, const std::string& message);
+    // As Recognize; without a complete path raises EacSQLError with the statement's message and the
+    // unexpected token, both in the current language, or with the language's acQBNestingTooDeep line where
+    // the nesting limit ended the parse.
+    void RecognizeOrRaise(TacParseEntry entry, const TacQBMessage& statementMessage);
     bool NestingTooDeepAt() const { return nestingTokenIndex_ >= 0; }
 
     int GetUnexpectedTokenIndex() const;
@@ -113,6 +120,7 @@ private:
     }
     void Expect(PathList& paths, int kind);
     bool ConditionsHold(const TacGuard& guard) const;
+    void RequireTextLists() const;
     bool PathPasses(const TacGuard& guard, const TacWayPoint* path) const;
     bool ApplyGuard(const TacGuard& guard, PathList& paths) const;
     static void KeepIf(PathList& paths, auto predicate);
@@ -159,6 +167,8 @@ private:
 
     const TacGrammar& grammar_;
     const TacBaseScanner& scanner_;
+    std::vector<std::vector<std::u16string>> textLists_;
+    std::vector<bool> textListFilled_;
     std::vector<std::unique_ptr<TacWayPoint[]>> chunks_;
     std::size_t chunkUsed_ = 0;
     std::size_t wayPointCount_ = 0;

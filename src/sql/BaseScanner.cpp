@@ -73,6 +73,11 @@ thread_local std::vector<TacToken> tSpareTokens;
 
 } // namespace
 
+const TacToken& TacBaseScanner::NoTextEnd() {
+    static const TacToken end{0, 0, 1, 1, u"EOF"};
+    return end;
+}
+
 TacBaseScanner::TacBaseScanner() { IgnoreSet.SetFlag(u' ', true); }
 
 TacBaseScanner::~TacBaseScanner() {

@@ -81,9 +81,10 @@ public:
 
     void Tokenize(std::u16string_view text);
     int GetTokenCount() const { return static_cast<int>(tokens_.size()); }
-    // An index outside the list yields the end token.
+    // An index outside the list yields the end token, also before the first Tokenize.
     const TacToken& GetToken(int index) const {
-        if (index < 0 || index >= static_cast<int>(tokens_.size())) return tokens_.back();
+        if (index < 0 || index >= static_cast<int>(tokens_.size()))
+            return tokens_.empty() ? NoTextEnd() : tokens_.back();
         return tokens_[static_cast<std::size_t>(index)];
     }
     const std::vector<TacToken>& Tokens() const { return tokens_; }
@@ -114,6 +115,9 @@ protected:
     std::int32_t CharStart = 0;
 
 private:
+    // The end token of an empty text, for a scanner that has read none.
+    static const TacToken& NoTextEnd();
+
     std::vector<TacToken> tokens_;
 };
 

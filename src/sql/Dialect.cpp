@@ -8,7 +8,9 @@ const TacGrammar& TacDialect::Grammar() const {
 }
 
 std::unique_ptr<TacBaseParser> TacDialect::CreateParser(const TacBaseScanner& scanner) const {
-    return std::make_unique<TacBaseParser>(Grammar(), scanner);
+    auto parser = std::make_unique<TacBaseParser>(Grammar(), scanner);
+    if (configureParser_) configureParser_(*parser);
+    return parser;
 }
 
 } // namespace velmar

@@ -18,10 +18,13 @@ class TacDialect {
 public:
     using VocabularyFunction = const TacTokenVocabulary& (*)();
     using ScannerFactory = std::unique_ptr<TacBaseScanner> (*)();
+    // Sets up a parser the dialect has just created: the token-text lists its grammar names, for instance.
+    using ParserConfiguration = void (*)(TacBaseParser& parser);
 
     constexpr TacDialect(std::string_view name, int rank, const char* grammarText, VocabularyFunction vocabulary,
-                         ScannerFactory createScanner)
-        : name_(name), rank_(rank), grammarText_(grammarText), vocabulary_(vocabulary), createScanner_(createScanner) {}
+                         ScannerFactory createScanner, ParserConfiguration configureParser = nullptr)
+        : name_(name), rank_(rank), grammarText_(grammarText), vocabulary_(vocabulary), createScanner_(createScanner),
+          configureParser_(configureParser) {}
     TacDialect(const TacDialect&) = delete;
     TacDialect& operator=(const TacDialect&) = delete;
 
@@ -33,7 +36,7 @@ public:
     const char* GrammarText() const { return grammarText_; }
     // Read at first use and kept; a grammar that cannot be read raises EacGrammarError on every call.
     const TacGrammar& Grammar() const;
-    // A parser on the dialect's grammar over the scanner's tokens.
+    // A parser on the dialect's grammar over the scanner's tokens, configured by the dialect.
     std::unique_ptr<TacBaseParser> CreateParser(const TacBaseScanner& scanner) const;
 
     template <typename Scanner>
@@ -47,6 +50,7 @@ private:
     const char* grammarText_;
     VocabularyFunction vocabulary_;
     ScannerFactory createScanner_;
+    ParserConfiguration configureParser_;
     mutable std::once_flag grammarRead_;
     mutable std::unique_ptr<const TacGrammar> grammar_;
 };

@@ -71,11 +71,89 @@ void TacGrammar::Check() {
     if (statedConstructs_ >= 0 && statedConstructs_ != ConstructCount())
         problems_.push_back("the grammar states " + std::to_string(statedConstructs_) + " constructs but has " +
                             std::to_string(ConstructCount()));
-    for (const NamedSet& set : sets_)
+    for (const StatedCount& stated : statedProductionConstructs_) {
+        int production = FindProduction(stated.Production);
+        if (production < 0)
+            problems_.push_back("line " + std::to_string(stated.Line) + ": constructs are stated for the undefined " +
+                                "production " + stated.Production);
+        else if (productions_[static_cast<std::size_t>(production)].ConstructCount != stated.Count)
+            problems_.push_back("line " + std::to_string(stated.Line) + ": the grammar states " +
+                                std::to_string(stated.Count) + " constructs in " + stated.Production + " but it has " +
+                                std::to_string(productions_[static_cast<std::size_t>(production)].ConstructCount));
+    }
+    for (const NamedSet& set : sets_) {
+        const std::string where = "line " + std::to_string(set.Line) + ": set " + set.Name;
         if (set.Kinds.Count() != set.StatedCount)
-            problems_.push_back("line " + std::to_string(set.Line) + ": set " + set.Name + " states " +
-                                std::to_string(set.StatedCount) + " kinds but holds " +
+            problems_.push_back(where + " states " + std::to_string(set.StatedCount) + " kinds but holds " +
                                 std::to_string(set.Kinds.Count()));
+        if (set.FirstOf.empty()) continue;
+        int production = FindProduction(set.FirstOf);
+        if (production < 0) {
+            problems_.push_back(where + " is the first set of the undefined production " + set.FirstOf);
+            continue;
+        }
+        const TacKindSet& first = productions_[static_cast<std::size_t>(production)].First;
+        std::vector<int> missing = first.KindsNotIn(set.Kinds);
+        std::vector<int> extra = set.Kinds.KindsNotIn(first);
+        if (!missing.empty())
+            problems_.push_back(where + " lacks " + vocabulary_.NamesOf(missing) + ", which " + set.FirstOf +
+                                " can begin with");
+        if (!extra.empty())
+            problems_.push_back(where + " holds " + vocabulary_.NamesOf(extra) + ", which " + set.FirstOf +
+                                " never begins with");
+    }
+    CheckReachable();
+    CheckLeftRecursion();
+    CheckKeywordUse();
+}
+
+void TacGrammar::CheckReachable() {
+    std::vector<bool> reached(productions_.size(), false);
+    std::vector<int> pending;
+    for (int entry : entries_)
+        if (entry >= 0 && !reached[static_cast<std::size_t>(entry)]) {
+            reached[static_cast<std::size_t>(entry)] = true;
+            pending.push_back(entry);
+        }
+    while (!pending.empty()) {
+        TacProduction& production = productions_[static_cast<std::size_t>(pending.back())];
+        pending.pop_back();
+        ForEachElement(production.Body, [&](TacGrammarElement& element) {
+            if (element.ElementType != TacGrammarElement::Type::Production ||
+                reached[static_cast<std::size_t>(element.Production)])
+                return;
+            reached[static_cast<std::size_t>(element.Production)] = true;
+            pending.push_back(element.Production);
+        });
+    }
+    for (std::size_t i = 0; i < productions_.size(); ++i)
+        if (!reached[i])
+            problems_.push_back("line " + std::to_string(productions_[i].Line) + ": production " +
+                                productions_[i].Name + " is reached from no entry pair");
+}
+
+void TacGrammar::CheckKeywordUse() {
+    if (statedKeywordsUsed_ == -1) return;
+    TacKindSet used(vocabulary_.KindCount());
+    for (TacProduction& production : productions_)
+        ForEachElement(production.Body, [&](TacGrammarElement& element) {
+            if (element.ElementType == TacGrammarElement::Type::Token) used.Add(element.Token);
+        });
+    std::vector<int> unused;
+    int usedCount = 0;
+    for (int kind : vocabulary_.KeywordKinds()) {
+        if (used.Contains(kind))
+            ++usedCount;
+        else
+            unused.push_back(kind);
+    }
+    const std::string where = "line " + std::to_string(keywordsLine_) + ": ";
+    if (statedKeywordsUsed_ == kAllKeywordsUsed && !unused.empty())
+        problems_.push_back(where + "the grammar states that every keyword occurs in a rule, but no rule uses " +
+                            vocabulary_.NamesOf(unused));
+    else if (statedKeywordsUsed_ >= 0 && statedKeywordsUsed_ != usedCount)
+        problems_.push_back(where + "the grammar states that its rules use " + std::to_string(statedKeywordsUsed_) +
+                            " keywords, but they use " + std::to_string(usedCount));
 }
 
 } // namespace velmar

@@ -30,6 +30,8 @@ struct TacGuard {
     bool HasDropSecond = false;
     TacKindSet DropSecond;
     std::vector<std::u16string> DropNextText;
+    // (unless next text: list Name): the grammar's text lists, by index, that the parser is given at run time.
+    std::vector<int> DropNextTextLists;
     bool HasWrittenKeep = false; // (if next: ...) as the grammar writes it
     bool KeepChangesLanguage = false; // written as (only if next: ...): meant to differ from the computed set
     TacKindSet WrittenKeep;
@@ -119,9 +121,10 @@ class TacGrammar {
 public:
     TacGrammar(std::string_view text, const TacTokenVocabulary& vocabulary);
 
-    // Everything wrong with the grammar: undefined productions, repetitions that can match nothing, counts
-    // that differ from the stated ones, written look-ahead sets that differ from the computed ones. Empty
-    // when the grammar is sound.
+    // Everything wrong with the grammar: undefined productions, the end of the text named in a rule,
+    // productions no entry pair reaches, left recursion, repetitions that can match nothing, counts that
+    // differ from the stated ones, named sets or written look-ahead sets that differ from the computed
+    // ones, keywords no rule uses where the grammar states that all are used. Empty when it is sound.
     const std::vector<std::string>& Problems() const { return problems_; }
 
     const std::string& Name() const { return name_; }
@@ -130,6 +133,8 @@ public:
     int EntryProduction(TacParseEntry entry) const { return entries_[static_cast<int>(entry)]; }
     int ConstructCount() const;
     const TacTokenVocabulary& Vocabulary() const { return vocabulary_; }
+    // The token-text lists the guards name, filled per parser by the dialect's parser configuration.
+    const std::vector<std::string>& TextListNames() const { return textListNames_; }
 
 private:
     friend class TacGrammarReader;
@@ -139,6 +144,9 @@ private:
     void ComputeFollowSets();
     void ComputeGuards();
     void Check();
+    void CheckReachable();
+    void CheckLeftRecursion();
+    void CheckKeywordUse();
 
     const TacTokenVocabulary& vocabulary_;
     std::string name_;
@@ -148,13 +156,25 @@ private:
     std::vector<std::string> entryNames_ = std::vector<std::string>(kParseEntryCount);
     int statedProductions_ = -1;
     int statedConstructs_ = -1;
+    struct StatedCount {
+        std::string Production;
+        int Count;
+        int Line;
+    };
+    std::vector<StatedCount> statedProductionConstructs_;
+    // %keywords used all, or the number of keyword kinds the rules use; -1 when the grammar states nothing.
+    static constexpr int kAllKeywordsUsed = -2;
+    int statedKeywordsUsed_ = -1;
+    int keywordsLine_ = 0;
     struct NamedSet {
         std::string Name;
         int StatedCount;
         TacKindSet Kinds;
         int Line;
+        std::string FirstOf; // the production whose first set the set is, if the grammar says so
     };
     std::vector<NamedSet> sets_;
+    std::vector<std::string> textListNames_;
     std::vector<std::string> problems_;
 };
 

@@ -2,8 +2,6 @@
 
 namespace velmar {
 
-namespace {
-
 TacFirstInfo FirstOfElement(const std::vector<TacProduction>& productions, const TacGrammarElement& element) {
     TacFirstInfo info;
     switch (element.ElementType) {
@@ -32,8 +30,6 @@ TacFirstInfo FirstOfElement(const std::vector<TacProduction>& productions, const
     }
     return info;
 }
-
-} // namespace
 
 TacFirstInfo FirstOfSequence(const std::vector<TacProduction>& productions, const std::vector<TacGrammarElement>& items,
                              std::size_t from) {

@@ -13,6 +13,7 @@ struct TacFirstInfo {
     bool Nullable = true;
 };
 
+TacFirstInfo FirstOfElement(const std::vector<TacProduction>& productions, const TacGrammarElement& element);
 // The start of the items from the given one on, read with the productions' first sets as computed so far.
 TacFirstInfo FirstOfSequence(const std::vector<TacProduction>& productions, const std::vector<TacGrammarElement>& items,
                              std::size_t from = 0);

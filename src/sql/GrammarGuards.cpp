@@ -9,15 +9,6 @@ namespace {
 
 bool SameKinds(const TacKindSet& a, const TacKindSet& b) { return a.Kinds() == b.Kinds(); }
 
-std::string KindNames(const TacTokenVocabulary& vocabulary, const std::vector<int>& kinds) {
-    std::string text;
-    for (int kind : kinds) {
-        if (!text.empty()) text += ", ";
-        text += vocabulary.NameOf(kind);
-    }
-    return text.empty() ? "nothing" : text;
-}
-
 // What can follow a point inside one production; nullopt when the end of the production can follow.
 using Follow = std::optional<TacKindSet>;
 
@@ -38,17 +29,14 @@ struct GuardComputer {
     void Compare(const char* what, int line, const TacKindSet& written, const Follow& computed) const {
         if (computed && SameKinds(written, *computed)) return;
         std::string message = "line " + std::to_string(line) + ": " + ProductionName + ": " + what + " admits " +
-                              KindNames(Vocabulary, written.Kinds());
+                              Vocabulary.NamesOf(written.Kinds());
         if (!computed) {
             message += ", but the end of the production can follow, so the rules give no guard";
         } else {
-            std::vector<int> missing, extra;
-            for (int k : computed->Kinds())
-                if (!written.Contains(k)) missing.push_back(k);
-            for (int k : written.Kinds())
-                if (!computed->Contains(k)) extra.push_back(k);
-            if (!missing.empty()) message += "; the rules also admit " + KindNames(Vocabulary, missing);
-            if (!extra.empty()) message += "; the rules never begin with " + KindNames(Vocabulary, extra);
+            std::vector<int> missing = computed->KindsNotIn(written);
+            std::vector<int> extra = written.KindsNotIn(*computed);
+            if (!missing.empty()) message += "; the rules also admit " + Vocabulary.NamesOf(missing);
+            if (!extra.empty()) message += "; the rules never begin with " + Vocabulary.NamesOf(extra);
         }
         Problems.push_back(message);
     }
@@ -75,7 +63,7 @@ struct GuardComputer {
         }
         g.NextKindOnly = !g.IfNotFullCondition && !g.IfConditionLeftOperand && !g.UnlessDenyIntoClause &&
                          g.Version == TacGuard::VersionTest::None && !g.HasDropNext && !g.HasDropSecond &&
-                         g.DropNextText.empty();
+                         g.DropNextText.empty() && g.DropNextTextLists.empty();
         Sequence(branch.Items, after, globalAfter);
     }
 

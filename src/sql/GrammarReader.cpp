@@ -8,8 +8,9 @@
 namespace velmar {
 
 // Reads the grammar notation: productions "Name = rule ;", [ ] options, { } repetitions, ( | ) alternatives,
-// guards in parentheses behind what they guard, and the directives %grammar, %productions, %constructs,
-// %set and %entry. '#' starts a comment.
+// guards in parentheses behind what they guard, and the directives %grammar, %productions, %constructs
+// (the grammar's total, or one production's), %set (with the production whose first set it is, if any),
+// %keywords used (all, or how many) and %entry. '#' starts a comment.
 class TacGrammarReader {
 public:
     TacGrammarReader(TacGrammar& grammar, std::string_view text) : G_(grammar), text_(text) {}
@@ -115,6 +116,11 @@ private:
     int TokenKind(const std::string& name) const {
         int kind = G_.vocabulary_.Find(name);
         if (kind < 0) Fail("unknown token " + name);
+        // The engine ends every parse with its own end-of-text check; a rule that waits for the end token
+        // would match it forever.
+        if (kind == 0)
+            G_.problems_.push_back("line " + std::to_string(tokenLine_) +
+                                   ": the end of the text cannot be named in a grammar");
         return kind;
     }
 
@@ -146,10 +152,29 @@ private:
         } else if (name == "productions") {
             G_.statedProductions_ = ReadNumber();
         } else if (name == "constructs") {
-            G_.statedConstructs_ = ReadNumber();
+            if (kind_ == Lex::Word) {
+                int line = tokenLine_;
+                std::string production = ReadWord();
+                G_.statedProductionConstructs_.push_back({production, ReadNumber(), line});
+            } else {
+                G_.statedConstructs_ = ReadNumber();
+            }
+        } else if (name == "keywords") {
+            G_.keywordsLine_ = tokenLine_;
+            ExpectWord("used");
+            if (IsWord("all")) {
+                Advance();
+                G_.statedKeywordsUsed_ = TacGrammar::kAllKeywordsUsed;
+            } else {
+                G_.statedKeywordsUsed_ = ReadNumber();
+            }
         } else if (name == "set") {
-            TacGrammar::NamedSet set{ReadWord(), 0, {}, tokenLine_};
+            TacGrammar::NamedSet set{ReadWord(), 0, {}, tokenLine_, {}};
             set.StatedCount = ReadNumber();
+            if (IsWord("first")) {
+                Advance();
+                set.FirstOf = ReadWord();
+            }
             ExpectSymbol('=');
             set.Kinds = ReadKindList(';');
             G_.sets_.push_back(std::move(set));
@@ -188,7 +213,7 @@ private:
     static bool HasBranchGuard(const TacGuard& g) {
         return g.IfNotFullCondition || g.IfConditionLeftOperand || g.UnlessDenyIntoClause ||
                g.Version != TacGuard::VersionTest::None || g.HasDropNext || g.HasDropSecond ||
-               !g.DropNextText.empty() || g.HasWrittenKeep;
+               !g.DropNextText.empty() || !g.DropNextTextLists.empty() || g.HasWrittenKeep;
     }
 
     bool AtGuard() {
@@ -291,10 +316,15 @@ private:
                     Advance();
                     ExpectSymbol(':');
                     while (!IsSymbol(')')) {
+                        if (IsWord("list")) {
+                            Advance();
+                            g.DropNextTextLists.push_back(TextList(ReadWord()));
+                            continue;
+                        }
                         if (kind_ == Lex::Quoted)
                             g.DropNextText.push_back(Utf8ToUtf16(value_.substr(1, value_.size() - 2)));
                         else if (!IsSymbol(','))
-                            Fail("quoted text expected");
+                            Fail("quoted text or list expected");
                         Advance();
                     }
                     Advance();
@@ -305,6 +335,14 @@ private:
                 }
             }
         }
+    }
+
+    int TextList(const std::string& name) {
+        auto& names = G_.textListNames_;
+        auto it = std::find(names.begin(), names.end(), name);
+        if (it != names.end()) return static_cast<int>(it - names.begin());
+        names.push_back(name);
+        return static_cast<int>(names.size()) - 1;
     }
 
     void SetKeep(TacGuard& g, int line, bool changesLanguage) {

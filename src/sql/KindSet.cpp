@@ -34,4 +34,11 @@ std::vector<int> TacKindSet::Kinds() const {
     return kinds;
 }
 
+std::vector<int> TacKindSet::KindsNotIn(const TacKindSet& other) const {
+    std::vector<int> kinds;
+    for (int kind : Kinds())
+        if (!other.Contains(kind)) kinds.push_back(kind);
+    return kinds;
+}
+
 } // namespace velmar

@@ -20,6 +20,8 @@ public:
     int Count() const;
     bool operator==(const TacKindSet& other) const = default;
     std::vector<int> Kinds() const;
+    // The kinds of this set that the other one lacks.
+    std::vector<int> KindsNotIn(const TacKindSet& other) const;
 
 private:
     std::vector<std::uint64_t> bits_;

@@ -1,6 +1,7 @@
 #include "sql/LanguageManager.h"
 
 #include "sql/LanguageResources.h"
+#include "sql/QBLocalizer.h"
 
 #include "rtl/Format.h"
 #include "rtl/Unicode.h"
@@ -30,6 +31,12 @@ TacQBLanguageSourceBase& TacQBLanguageManager::Source(int index) const {
         throw EListError(Format("List index out of bounds (%d)", {index}));
     }
     return *sources_[index];
+}
+
+void TacQBLanguageManager::SetCurrentIndex(int index) {
+    currentSource_ = index < 0 ? nullptr : &Source(index);
+    currentIndex_ = currentSource_ == nullptr ? -1 : index;
+    for (TacQBLocalizerBase* localizer : std::vector(localizers_)) localizer->DoLocalize();
 }
 
 TacQBLanguageManager& GetLanguageManager() {

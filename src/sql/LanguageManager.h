@@ -30,6 +30,9 @@ public:
     TacQBLanguageSourceBase* DefaultSource() const { return defaultSource_; }
     TacQBLanguageSourceBase* CurrentSource() const { return currentSource_; }
     int CurrentIndex() const { return currentIndex_; }
+    // Makes the source at the index the current language (-1: none), then lets every localizer take its
+    // texts from it.
+    void SetCurrentIndex(int index);
     const std::vector<TacQBLocalizerBase*>& Localizers() const { return localizers_; }
 
 private:

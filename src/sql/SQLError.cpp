@@ -1,5 +1,6 @@
 #include "sql/SQLError.h"
 
+#include "rtl/Format.h"
 #include "rtl/Unicode.h"
 
 namespace velmar {
@@ -8,9 +9,12 @@ EacSQLError::EacSQLError(const std::string& fullMessage, int pos, int col, int l
     : Exception(fullMessage), Pos(pos), Col(col), Line(line), TokenText(std::move(text)) {}
 
 EacSQLError::EacSQLError(const std::string& message, const TacToken& token)
-    : EacSQLError(message + "\r\n Unexpected token \"" + Utf16ToUtf8(token.Text) + "\" at line " +
-                      std::to_string(token.Line) + ", pos " + std::to_string(token.Col),
+    : EacSQLError(message + "\r\n" +
+                      Format(QBMessageText(acQBUnexpectedTokenAt), {Utf16ToUtf8(token.Text), token.Line, token.Col}),
                   token.Pos, token.Col, token.Line, token.Text) {}
+
+EacSQLError::EacSQLError(const TacQBMessage& statementMessage, const TacToken& token)
+    : EacSQLError(QBMessageText(statementMessage), token) {}
 
 EacSQLError::EacSQLError(const std::string& message) : EacSQLError(message, -1, -1, 0, {}) {}
 
@@ -19,7 +23,8 @@ EacSQLError EacSQLError::AtToken(const std::string& fullMessage, const TacToken&
 }
 
 EacSQLError EacSQLError::CreateWithText(const std::string& message, const std::u16string& tokenText) {
-    return EacSQLError(message + "\r\n Unexpected token \"" + Utf16ToUtf8(tokenText) + "\"", -1, -1, 0, tokenText);
+    return EacSQLError(message + "\r\n" + Format(QBMessageText(acQBUnexpectedToken), {Utf16ToUtf8(tokenText)}), -1, -1,
+                       0, tokenText);
 }
 
 } // namespace velmar

@@ -1,16 +1,20 @@
 #pragma once
 
 #include "rtl/Exception.h"
+#include "sql/QBMessages.h"
 #include "sql/Token.h"
 
 #include <string>
 
 namespace velmar {
 
-// A syntax error. With a token, the message ends with the line naming that token and its place.
+// A syntax error. With a token, the message ends with the line naming that token and its place, in the
+// current language (acQBUnexpectedTokenAt; acQBUnexpectedToken without a place).
 class EacSQLError : public Exception {
 public:
     EacSQLError(const std::string& message, const TacToken& token);
+    // The statement's message in the current language, then the token's line.
+    EacSQLError(const TacQBMessage& statementMessage, const TacToken& token);
     // Names no token: Pos and Col -1, Line 0, the message as given.
     explicit EacSQLError(const std::string& message);
     static EacSQLError CreateWithText(const std::string& message, const std::u16string& tokenText);

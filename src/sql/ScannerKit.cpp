@@ -1,6 +1,6 @@
 #include "sql/ScannerKit.h"
 
-#include "rtl/Unicode.h"
+#include "sql/KeywordText.h"
 
 namespace velmar {
 
@@ -14,7 +14,22 @@ int TacKeywordTable::Find(std::u16string_view lowerWord) const {
 }
 
 TacScannerKit::TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKinds& kinds)
-    : Kinds(kinds), keywords_(keywords) {}
+    : Kinds(kinds), keywords_(keywords) {
+    for (char16_t c = u'a'; c <= u'z'; ++c) identifierChars_[c] = true;
+    for (char16_t c = u'0'; c <= u'9'; ++c) identifierChars_[c] = true;
+    for (char16_t c : {u'_', u'$', u'\0', u'~', u'\x7f'}) identifierChars_[c] = true;
+}
+
+void TacScannerKit::SetIdentifierChar(char16_t asciiChar, bool value) { identifierChars_.at(asciiChar) = value; }
+
+bool TacScannerKit::TakeIdentifierChars(TacToken& token) {
+    bool any = false;
+    while (IsIdentifierChar(Ch)) {
+        Take(token);
+        any = true;
+    }
+    return any;
+}
 
 void TacScannerKit::InitCommonStates(std::uint16_t identifierState) {
     for (char16_t c = 1; c <= 32; ++c) {
@@ -22,10 +37,6 @@ void TacScannerKit::InitCommonStates(std::uint16_t identifierState) {
         StartTable.SetState(c, 0);
     }
     StartTable.DefaultState = identifierState;
-}
-
-bool TacScannerKit::IsIdentifierChar(std::int32_t c) {
-    return (c >= u'a' && c <= u'z') || IsDigit(c) || c == u'_' || c == u'$' || c == 0 || c >= 126;
 }
 
 // Line breaks reach the automaton as CR, but a token keeps them as written.
@@ -57,13 +68,10 @@ TacToken TacScannerKit::ReadToken() {
         if (SkipWhitespace)
             while (Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch))) NextChar();
         if (!SkipComments) break;
-        if (Ch == u'/') {
-            TacToken unterminated;
-            CommentResult result = SkipBlockComment(unterminated);
-            if (result == CommentResult::Comment) continue;
-            if (result == CommentResult::Unterminated) return unterminated;
-        }
-        if (Ch == u'-' && SkipLineComment()) continue;
+        TacToken unterminated;
+        CommentResult result = SkipComment(unterminated);
+        if (result == CommentResult::Comment) continue;
+        if (result == CommentResult::Unterminated) return unterminated;
         break;
     }
     TacToken token = StartToken();
@@ -82,21 +90,12 @@ TacToken TacScannerKit::ReadToken() {
 }
 
 void TacScannerKit::LookupKeyword(TacToken& token) {
-    bool ascii = true;
-    std::u16string lower = token.Text;
-    for (char16_t& c : lower) {
-        if (c >= 128)
-            ascii = false;
-        else if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c + 32);
-    }
-    if (!ascii) lower = WideLowerCase(token.Text);
-    int kind = keywords_.Find(lower);
+    int kind = keywords_.Find(KeywordLowerCase(token.Text));
     if (kind >= 0) token.Kind = kind;
 }
 
 void TacScannerKit::ReadIdentifier(TacToken& token) {
-    TakeWhile(IsIdentifierChar, token);
+    TakeIdentifierChars(token);
     token.Kind = Kinds.Identifier;
     LookupKeyword(token);
 }
@@ -154,6 +153,74 @@ void TacScannerKit::ReadQuoted(char16_t closing, int kind, TacToken& token) {
     }
 }
 
+void TacScannerKit::ReadBackslashQuoted(char16_t closing, int kind, TacToken& token) {
+    for (;;) {
+        if (Ch == kEnd) {
+            token.Kind = Kinds.Unknown;
+            return;
+        }
+        if (Ch == u'\\') {
+            Take(token);
+            if (Ch == kEnd) continue;
+        } else if (Ch == closing) {
+            Take(token);
+            if (Ch != closing) {
+                token.Kind = kind;
+                return;
+            }
+        }
+        Take(token);
+    }
+}
+
+bool TacScannerKit::ReadDollarQuoted(int kind, TacToken& token) {
+    const std::size_t start = token.Text.size() - 1;
+    if (Ch != u'$') {
+        if (!(Ch == u'_' || (Ch >= u'a' && Ch <= u'z') || Ch >= 128)) return false;
+        SavedState saved = Save();
+        while (Ch == u'_' || (Ch >= u'a' && Ch <= u'z') || IsDigit(Ch) || Ch >= 128) Take(token);
+        if (Ch != u'$') {
+            Restore(saved);
+            token.Text.resize(start + 1);
+            return false;
+        }
+    }
+    Take(token);
+    const std::u16string delimiter = token.Text.substr(start);
+    for (;;) {
+        if (Ch == kEnd) {
+            token.Kind = Kinds.Unknown;
+            return true;
+        }
+        Take(token);
+        if (token.Text.size() >= start + 2 * delimiter.size() && token.Text.ends_with(delimiter)) {
+            token.Kind = kind;
+            return true;
+        }
+    }
+}
+
+void TacScannerKit::JoinContinuedStrings(char16_t quote, int kind, TacToken& token) {
+    while (token.Kind == kind) {
+        SavedState saved = Save();
+        bool lineBreak = false;
+        while (Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch))) {
+            lineBreak = lineBreak || Ch == kLineBreak;
+            NextChar();
+        }
+        if (!lineBreak || Ch != quote) {
+            Restore(saved);
+            return;
+        }
+        TacToken part;
+        Take(part);
+        ReadQuoted(quote, kind, part);
+        token.Text.pop_back();
+        token.Text.append(part.Text, 1);
+        token.Kind = part.Kind;
+    }
+}
+
 bool TacScannerKit::TakeBlank(TacToken& token) {
     if (Ch == u'\t' || Ch == 10 || Ch == 13 || Ch == u' ') {
         Take(token);
@@ -196,14 +263,28 @@ void TacScannerKit::Restore(const SavedState& state) {
     OriginalCh = state.OriginalCh;
 }
 
+TacScannerKit::CommentResult TacScannerKit::SkipComment(TacToken& unterminated) {
+    if (Ch == u'/') return SkipBlockComment(unterminated);
+    if ((Ch == u'-' && SkipLineComment(true)) || (Ch == u'#' && HashLineComments && SkipLineComment(false)))
+        return CommentResult::Comment;
+    return CommentResult::None;
+}
+
 // The comment's line breaks are counted as they are read; the token reader gets them back as CRs,
 // which it skips as blanks.
-bool TacScannerKit::SkipLineComment() {
+bool TacScannerKit::SkipLineComment(bool afterDashes) {
     SavedState saved = Save();
     NextChar();
-    if (Ch != u'-') {
-        Restore(saved);
-        return false;
+    if (afterDashes) {
+        if (Ch != u'-') {
+            Restore(saved);
+            return false;
+        }
+        NextChar();
+        if (DashCommentNeedsBlank && (Ch == kEnd || (Ch > 32 && Ch != 127))) {
+            Restore(saved);
+            return false;
+        }
     }
     while (Ch != kEnd && Ch != kLineBreak) NextChar();
     if (Ch == kEnd) return false;

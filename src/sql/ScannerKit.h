@@ -2,6 +2,7 @@
 
 #include "sql/BaseScanner.h"
 
+#include <array>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -40,13 +41,15 @@ struct TacLiteralKinds {
 };
 
 // The pieces every dialect scanner is made of: the token reader's frame (blanks, comments, start state),
-// identifiers with keyword lookup, numbers, quoted forms with doubled closing quotes, escape literals and
-// the comment skippers that hand out the line breaks they held.
+// identifiers of the dialect's characters with keyword lookup, numbers, quoted forms (doubled closing
+// quotes, backslash escapes, dollar quotes, strings continued on the next line), escape literals and the
+// comment skippers that hand out the line breaks they held. A dialect scanner may read a token its own way
+// and hand the rest to the kit's reader.
 class TacScannerKit : public TacBaseScanner {
 protected:
     TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKinds& kinds);
 
-    TacToken ReadToken() final;
+    TacToken ReadToken() override;
     void LookupKeyword(TacToken& token) override;
     // Reads the rest of a token whose first character (already in the text) had the given start state.
     virtual void ReadStartState(std::uint16_t state, TacToken& token) = 0;
@@ -59,7 +62,13 @@ protected:
     bool TakeWhile(bool (*accepts)(std::int32_t), TacToken& token);
     static bool IsDigit(std::int32_t c) { return c >= u'0' && c <= u'9'; }
     static bool IsHexDigit(std::int32_t c) { return IsDigit(c) || (c >= u'a' && c <= u'f'); }
-    static bool IsIdentifierChar(std::int32_t c);
+    // Letters, digits, '_' and '$', code 0 and every code from 126 on, unless the dialect changes the ASCII
+    // ones. The current character is lower-cased, so only lower-case letters need be set.
+    bool IsIdentifierChar(std::int32_t c) const {
+        return c >= 128 || (c >= 0 && identifierChars_[static_cast<std::size_t>(c)]);
+    }
+    void SetIdentifierChar(char16_t asciiChar, bool value);
+    bool TakeIdentifierChars(TacToken& token);
 
     void ReadIdentifier(TacToken& token);
     void ReadNumber(char16_t first, TacToken& token);
@@ -69,24 +78,45 @@ protected:
     void ReadQuoted(char16_t closing, int kind, TacToken& token);
     // After '{': {d '...'}, {t '...'}, {ts '...'}, each with an optional n before the string.
     void ReadEscapeLiteral(TacToken& token);
+    // After the opening quote: up to the closing one; a backslash takes the character after it as it
+    // stands, and a doubled closing quote stands for one. The text keeps the backslashes.
+    void ReadBackslashQuoted(char16_t closing, int kind, TacToken& token);
+    // After a '$': a dollar-quoted string, $$...$$ or $tag$...$tag$ (a tag begins with a letter or '_' and
+    // compares as written). False, with nothing more read, when the '$' opens no such quote.
+    bool ReadDollarQuoted(int kind, TacToken& token);
+    // After a string of the kind quoted with the given quote: every further string that only white space
+    // holding a line break separates from it joins it, and the text becomes the one literal they make
+    // ('a' <line break> 'b' reads as 'ab'). A string on the same line stays a token of its own.
+    void JoinContinuedStrings(char16_t quote, int kind, TacToken& token);
 
-    bool NestedBlockComments = false;
-    const TacLiteralKinds Kinds;
-
-private:
     enum class CommentResult { None, Comment, Unterminated };
+    // At the current character, before a token: skips a comment that starts there. The kit knows /* */,
+    // -- and, where the dialect says so, #.
+    virtual CommentResult SkipComment(TacToken& unterminated);
+
+    // Where the reader stands, to look ahead and come back.
     struct SavedState {
         std::int32_t Line, LineStart, Pos, BufferPosition, Ch, PendingLineBreaks;
         char16_t OriginalCh;
     };
     SavedState Save() const;
     void Restore(const SavedState& state);
-    bool SkipLineComment();
+
+    bool NestedBlockComments = false;
+    // '#' starts a comment up to the end of the line.
+    bool HashLineComments = false;
+    // '--' starts a comment only when a blank or a control character follows it.
+    bool DashCommentNeedsBlank = false;
+    const TacLiteralKinds Kinds;
+
+private:
+    bool SkipLineComment(bool afterDashes);
     CommentResult SkipBlockComment(TacToken& unterminated);
     void ReadExponent(TacToken& token);
     bool TakeBlank(TacToken& token);
 
     const TacKeywordTable& keywords_;
+    std::array<bool, 128> identifierChars_{};
 };
 
 } // namespace velmar

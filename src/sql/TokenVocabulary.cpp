@@ -2,6 +2,8 @@
 
 #include "rtl/Unicode.h"
 
+#include <algorithm>
+
 namespace velmar {
 
 TacTokenVocabulary::TacTokenVocabulary(const TacKeywordTable& keywords, std::initializer_list<Entry> others,
@@ -12,6 +14,8 @@ TacTokenVocabulary::TacTokenVocabulary(const TacKeywordTable& keywords, std::ini
         byKind_.emplace(entry.Kind, entry.Name);
     }
     for (const TacKeyword& keyword : keywords.Entries()) {
+        if (std::find(keywordKinds_.begin(), keywordKinds_.end(), keyword.Kind) == keywordKinds_.end())
+            keywordKinds_.push_back(keyword.Kind);
         std::string word = AnsiUpperCase(Utf16ToUtf8(keyword.Word));
         if (byKind_.count(keyword.Kind)) continue;
         byName_.emplace(word, keyword.Kind);
@@ -29,6 +33,15 @@ int TacTokenVocabulary::Find(std::string_view name) const {
 std::string TacTokenVocabulary::NameOf(int kind) const {
     auto it = byKind_.find(kind);
     return it == byKind_.end() ? "#" + std::to_string(kind) : it->second;
+}
+
+std::string TacTokenVocabulary::NamesOf(const std::vector<int>& kinds) const {
+    std::string text;
+    for (int kind : kinds) {
+        if (!text.empty()) text += ", ";
+        text += NameOf(kind);
+    }
+    return text.empty() ? "nothing" : text;
 }
 
 } // namespace velmar

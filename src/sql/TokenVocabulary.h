@@ -26,11 +26,16 @@ public:
     int Find(std::string_view name) const;
     // The name of a kind for messages and dumps.
     std::string NameOf(int kind) const;
+    // The names joined by commas; "nothing" for no kind.
+    std::string NamesOf(const std::vector<int>& kinds) const;
     int KindCount() const { return unknownKind_ + 1; }
+    // The kinds of the keyword table, each once, in table order.
+    const std::vector<int>& KeywordKinds() const { return keywordKinds_; }
 
 private:
     std::unordered_map<std::string, int> byName_;
     std::unordered_map<int, std::string> byKind_;
+    std::vector<int> keywordKinds_;
     int unknownKind_;
 };
 

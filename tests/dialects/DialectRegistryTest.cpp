@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <span>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +72,25 @@ TEST_P(RegisteredDialectTest, ParsesASampleAndRejectsABrokenOne) {
         scanner->Tokenize(text);
         EXPECT_EQ(dialect.CreateParser(*scanner)->Recognize(TacParseEntry::SelectStatement), accepted);
     }
+}
+
+// The compiled-in grammar is the file as written: no configure-time @name@ substitution, no raw-string
+// delimiter, changes a byte.
+TEST_P(RegisteredDialectTest, GrammarTextIsTheFileByteForByte) {
+    const TacDialect& dialect = *GetParam();
+    const std::string name(dialect.Name());
+    std::ifstream file(std::string(VELMAR_DIALECTS_SOURCE_DIR) + "/" + name + "/" + name + ".grammar",
+                       std::ios::binary);
+    ASSERT_TRUE(file) << name;
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(std::string(dialect.GrammarText()), text.str());
+}
+
+TEST(DialectRegistryTest, GrammarCommentKeepsAtSignWords) {
+    const TacDialect* sqlite = FindDialect("sqlite");
+    ASSERT_NE(sqlite, nullptr);
+    EXPECT_NE(std::string(sqlite->GrammarText()).find("@VELMAR_DIALECT_NAME@"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, RegisteredDialectTest, ::testing::ValuesIn(RegisteredDialects()),

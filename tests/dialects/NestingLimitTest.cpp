@@ -53,7 +53,7 @@ Outcome Parse(const TacDialect& dialect, const std::string& sql) {
     std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
     Outcome o;
     try {
-        parser->RecognizeOrRaise(TacParseEntry::SelectStatement, "Invalid SELECT statement.");
+        parser->RecognizeOrRaise(TacParseEntry::SelectStatement, acQBBadSelectStatement);
         o.Accepted = true;
         o.Trace = parser->DecisionTrace();
     } catch (const EacSQLError& e) {
@@ -136,7 +136,7 @@ TEST(NestingLimitTest, ErrorNamesTheTokenThatOpensTheLevelPastTheLimit) {
         SCOPED_TRACE(c.Name);
         Outcome o = Parse(kSQLiteDialect, c.Text);
         EXPECT_TRUE(o.TooDeep);
-        EXPECT_EQ(o.Error, std::string("Invalid SELECT statement.\r\n ") + c.Error);
+        EXPECT_EQ(o.Error, std::string("Invalid SELECT statement.\r\n") + c.Error);
     }
 }
 

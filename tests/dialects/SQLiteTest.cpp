@@ -49,6 +49,15 @@ const ScanCase kScanCases[] = {
       {sqliteReal, u".5"},
       {sqliteIdent, u"t"},
       {sqliteDotStar, u".*"}}},
+    // Keywords match ASCII letters without case; a letter that only Unicode case folding makes ASCII keeps
+    // the word a name.
+    {u"LiKe LI\u212aE \u017felect L\u0130KE l\u0131ke \uff2c\uff29\uff2b\uff25",
+     {{19, u"LiKe"},
+      {sqliteIdent, u"LI\u212aE"},
+      {sqliteIdent, u"\u017felect"},
+      {sqliteIdent, u"L\u0130KE"},
+      {sqliteIdent, u"l\u0131ke"},
+      {sqliteIdent, u"\uff2c\uff29\uff2b\uff25"}}},
     {u"{d '2001-01-01'}", {{sqliteEscape, u"{d '2001-01-01'}"}}},
     {u"a -- note", {{sqliteIdent, u"a"}}},
     {u"a /* open", {{sqliteIdent, u"a"}, {sqliteUnknown, u"/* open"}}},

@@ -1,7 +1,13 @@
 #include "ToyDialect.h"
+#include "sql/Dialect.h"
+#include "sql/LanguageManager.h"
 #include "sql/SQLError.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace velmar::test {
 namespace {
@@ -50,11 +56,27 @@ const EngineCase kEngineCases[] = {
     {"IntoClauseAllowed", "Start = A [ B (unless DenyIntoClause) ] ;", u"a b", true, "StartOpt1=1"},
     {"NextButOneDrop", "Start = ( One (unless second: C) | A C ) ; One = A C ;", u"a c", true, "StartAlt1=1"},
     {"NextDrop", "Start = ( One (unless next: A) | A ) ; One = A ;", u"a", true, "StartAlt1=1"},
-    {"TextTestFoldsUnicodeCase", "Start = ( identifier (unless next text: 'straße') | Name ) ; Name = identifier ;",
-     u"STRASSE", true, "StartAlt1=1"},
-    {"TextTestNonLatin", "Start = ( identifier (unless next text: 'ärger') | Name ) ; Name = identifier ;", u"ÄRGER",
-     true, "StartAlt1=1"},
+    // Token texts compare ASCII letters without case and every other character as written.
+    {"TextTestAsciiWithoutCase", "Start = ( identifier (unless next text: 'like') | Name ) ; Name = identifier ;",
+     u"LiKe", true, "StartAlt1=1"},
+    {"TextTestNonAsciiSameSpelling", "Start = ( identifier (unless next text: 'ärger') | Name ) ; Name = identifier ;",
+     u"ärger", true, "StartAlt1=1"},
+    {"TextTestNonAsciiLetterKeepsCase",
+     "Start = ( identifier (unless next text: 'ärger') | Name ) ; Name = identifier ;", u"ÄRGER", true, "StartAlt1=0"},
     {"TextTestOtherWord", "Start = ( identifier (unless next text: 'ärger') | Name ) ; Name = identifier ;", u"ARGER",
+     true, "StartAlt1=0"},
+    {"TextTestSharpSIsNoDoubleS", "Start = ( identifier (unless next text: 'strasse') | Name ) ; Name = identifier ;",
+     u"STRAßE", true, "StartAlt1=0"},
+    {"TextTestKelvinSignIsNoK", "Start = ( identifier (unless next text: 'like') | Name ) ; Name = identifier ;",
+     u"LI\u212aE", true, "StartAlt1=0"},
+    {"TextTestLongSIsNoS", "Start = ( identifier (unless next text: 'size') | Name ) ; Name = identifier ;",
+     u"\u017fize", true, "StartAlt1=0"},
+    {"TextTestDottedCapitalIIsNoI", "Start = ( identifier (unless next text: 'like') | Name ) ; Name = identifier ;",
+     u"L\u0130KE", true, "StartAlt1=0"},
+    {"TextTestDotlessIIsNoI", "Start = ( identifier (unless next text: 'like') | Name ) ; Name = identifier ;",
+     u"l\u0131ke", true, "StartAlt1=0"},
+    {"TextTestFullwidthLettersAreNoAscii",
+     "Start = ( identifier (unless next text: 'like') | Name ) ; Name = identifier ;", u"\uff2c\uff29\uff2b\uff25",
      true, "StartAlt1=0"},
     {"FlagRestoredAfterElement",
      "Start = <FullCondition=False> Inner Inner ; Inner = ( B (if not FullCondition) | C ) ;", u"b b", false, "1"},
@@ -141,6 +163,77 @@ TEST_P(EngineTest, PathOrderGuardsAndErrorToken) {
 INSTANTIATE_TEST_SUITE_P(Shapes, EngineTest, ::testing::ValuesIn(kEngineCases),
                          [](const auto& param) { return std::string(param.param.Name); });
 
+// Token-text lists that the dialect gives the parser at run time, such as the provider's comparison
+// operators: the plain-operand branch is not tried at a token whose text is one of them.
+struct TextListCase {
+    const char* Name;
+    std::vector<std::u16string> Operators;
+    const char16_t* Text;
+    const char* Trace;
+};
+
+const TextListCase kTextListCases[] = {
+    {"TextOfTheListSkipsTheBranch", {u"eq", u"ne"}, u"ne", "StartAlt1=2"},
+    {"ListComparesAsciiWithoutCase", {u"eq", u"ne"}, u"NE", "StartAlt1=2"},
+    {"ListKeepsNonAsciiExact", {u"\u00e9gal"}, u"\u00c9GAL", "StartAlt1=0"},
+    {"OtherTextTakesTheBranch", {u"eq", u"ne"}, u"name", "StartAlt1=0"},
+    {"WrittenTextBesideTheList", {u"eq"}, u"lt", "StartAlt1=2"},
+    {"EmptyListDropsNothing", {}, u"eq", "StartAlt1=0"},
+};
+
+constexpr const char* kTextListGrammar =
+    "%entry Expression = Start ;\n"
+    "Start = ( identifier (unless next text: 'lt', list ComparisonOperators) | integer | Operator ) ;\n"
+    "Operator = identifier ;";
+
+void FillComparisonOperators(TacBaseParser& parser, std::vector<std::u16string> operators) {
+    parser.SetTextList("ComparisonOperators", std::move(operators));
+    parser.SetTextList("NotNamedByTheGrammar", {u"eq"});
+}
+
+class TextListTest : public ::testing::TestWithParam<TextListCase> {};
+
+TEST_P(TextListTest, ListFromTheParserConfiguration) {
+    const TextListCase& c = GetParam();
+    TacGrammar grammar(kTextListGrammar, ToyScanner::Vocabulary());
+    ASSERT_TRUE(grammar.Problems().empty()) << grammar.Problems().front();
+    ToyScanner scanner;
+    scanner.Tokenize(c.Text);
+    TacBaseParser parser(grammar, scanner);
+    FillComparisonOperators(parser, c.Operators);
+    ASSERT_TRUE(parser.Recognize(TacParseEntry::Expression));
+    EXPECT_EQ(parser.DecisionTrace(), c.Trace);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, TextListTest, ::testing::ValuesIn(kTextListCases),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+TEST(TextListTest, ListNobodyFilledStopsTheParse) {
+    TacGrammar grammar(kTextListGrammar, ToyScanner::Vocabulary());
+    ToyScanner scanner;
+    scanner.Tokenize(u"name");
+    TacBaseParser parser(grammar, scanner);
+    try {
+        parser.Recognize(TacParseEntry::Expression);
+        FAIL() << "parsed without the list";
+    } catch (const EInvalidOperation& e) {
+        EXPECT_NE(std::string(e.what()).find("ComparisonOperators"), std::string::npos) << e.what();
+    }
+}
+
+TEST(TextListTest, DialectConfigurationFillsTheList) {
+    static const TacDialect toy("toy", 99, kTextListGrammar, &ToyScanner::Vocabulary,
+                                &TacDialect::MakeScanner<ToyScanner>,
+                                [](TacBaseParser& parser) { FillComparisonOperators(parser, {u"eq"}); });
+    for (auto [text, trace] : {std::pair{u"eq", "StartAlt1=2"}, std::pair{u"ne", "StartAlt1=0"}}) {
+        std::unique_ptr<TacBaseScanner> scanner = toy.CreateScanner();
+        scanner->Tokenize(text);
+        std::unique_ptr<TacBaseParser> parser = toy.CreateParser(*scanner);
+        ASSERT_TRUE(parser->Recognize(TacParseEntry::Expression));
+        EXPECT_EQ(parser->DecisionTrace(), trace);
+    }
+}
+
 TEST(EngineTest, OnePathPerTokenIndexBoundsTheLists) {
     // Every round of the repetition can be read three ways; without merging the paths triple each round.
     std::u16string text;
@@ -210,7 +303,7 @@ TEST(EngineTest, ConcreteTreeHoldsTokensAndSubProductionsInTextOrder) {
 TEST(EngineTest, RaisedErrorNamesTokenLineAndColumn) {
     ToyParse parse("Start = A B ;", u"a\n  c");
     try {
-        parse.Parser->RecognizeOrRaise(TacParseEntry::Expression, "Invalid SELECT statement.");
+        parse.Parser->RecognizeOrRaise(TacParseEntry::Expression, acQBBadSelectStatement);
         FAIL() << "no error";
     } catch (const EacSQLError& e) {
         EXPECT_EQ(std::string(e.what()), "Invalid SELECT statement.\r\n Unexpected token \"c\" at line 2, pos 3");
@@ -218,6 +311,65 @@ TEST(EngineTest, RaisedErrorNamesTokenLineAndColumn) {
         EXPECT_EQ(e.Line, 2);
         EXPECT_EQ(e.Col, 3);
         EXPECT_EQ(e.Pos, 4);
+    }
+}
+
+// One of the built-in languages made current with the syntax error's texts translated; afterwards no
+// language is current again and the texts are gone.
+class TranslatedSyntaxErrorTest : public ::testing::Test {
+protected:
+    static constexpr int kFrench = 11;
+    static constexpr const char16_t* kSection = u"Query Builder";
+    void SetUp() override {
+        TacQBLanguageSourceBase& french = GetLanguageManager().Source(kFrench);
+        ASSERT_EQ(french.Name(), u"French");
+        french.WriteWideString(kSection, acQBBadSelectStatement.Key, u"Instruction SELECT invalide.");
+        french.WriteWideString(kSection, acQBBadFromObjectExpression.Key, u"Objet FROM invalide");
+        // The arguments in another order than the English text has them.
+        french.WriteWideString(kSection, acQBUnexpectedTokenAt.Key,
+                               u"Ligne %1:d, colonne %2:d : symbole \u00ab %0:s \u00bb inattendu");
+        french.WriteWideString(kSection, acQBNestingTooDeep.Key, u"Imbrication trop profonde \u00e0 %s.");
+        GetLanguageManager().SetCurrentIndex(kFrench);
+    }
+    void TearDown() override {
+        GetLanguageManager().SetCurrentIndex(-1);
+        TacQBLanguageSourceBase& french = GetLanguageManager().Source(kFrench);
+        for (const TacQBMessage& message :
+             {acQBBadSelectStatement, acQBBadFromObjectExpression, acQBUnexpectedTokenAt, acQBNestingTooDeep})
+            french.DeleteKey(kSection, message.Key);
+    }
+    static std::string ErrorText(const TacQBMessage& statementMessage) {
+        ToyParse parse("Start = A B ;", u"a\n  c");
+        try {
+            parse.Parser->RecognizeOrRaise(TacParseEntry::Expression, statementMessage);
+        } catch (const EacSQLError& e) {
+            return e.what();
+        }
+        return "no error";
+    }
+};
+
+TEST_F(TranslatedSyntaxErrorTest, MessageComesFromTheCurrentLanguage) {
+    EXPECT_EQ(ErrorText(acQBBadSelectStatement),
+              "Instruction SELECT invalide.\r\nLigne 2, colonne 3 : symbole \u00ab c \u00bb inattendu");
+    EXPECT_EQ(ErrorText(acQBBadFromObjectExpression),
+              "Objet FROM invalide\r\nLigne 2, colonne 3 : symbole \u00ab c \u00bb inattendu");
+    GetLanguageManager().SetCurrentIndex(-1);
+    EXPECT_EQ(ErrorText(acQBBadFromObjectExpression),
+              "Invalid FROM object expression\r\n Unexpected token \"c\" at line 2, pos 3");
+}
+
+TEST_F(TranslatedSyntaxErrorTest, NestingLimitNamesItsTokenInTheCurrentLanguage) {
+    ToyParse parse("Start = Nest ; Nest = ( '(' Nest ')' | A ) ;",
+                   std::u16string(TacBaseParser::kDefaultNestingLimit + 10, u'(') + u"a");
+    try {
+        parse.Parser->RecognizeOrRaise(TacParseEntry::Expression, acQBBadSelectStatement);
+        FAIL() << "no error";
+    } catch (const EacSQLError& e) {
+        EXPECT_EQ(std::string(e.what()), "Instruction SELECT invalide.\r\nImbrication trop profonde \u00e0 (.");
+        EXPECT_EQ(e.TokenText, u"(");
+        // The first bracket shares the outermost level, and columns count from 1.
+        EXPECT_EQ(e.Col, TacBaseParser::kDefaultNestingLimit + 1);
     }
 }
 
@@ -232,7 +384,7 @@ TEST(EngineTest, ErrorWithoutToken) {
 struct CheckCase {
     const char* Name;
     const char* Grammar;
-    const char* Problem; // a part of the first problem; empty for a sound grammar
+    const char* Problem; // a part of one of the problems; empty for a sound grammar
 };
 
 const CheckCase kCheckCases[] = {
@@ -248,6 +400,30 @@ const CheckCase kCheckCases[] = {
     {"GuardAdmitsTooMuch", "Start = [ A (if next: A, B) ] C ;", "the rules never begin with B"},
     {"GuardWhereTheEndFollows", "Start = A [ B ] (empty if next: C) ;", "the end of the production can follow"},
     {"LanguageChangingGuardIsMarked", "Start = ( One (only if next: A) | C ) ; One = ( A | B ) ;", ""},
+    {"EndTokenInARule", "Start = A { EOF } ;", "the end of the text cannot be named"},
+    {"EndTokenInAGuard", "Start = A [ B ] (empty if next: EOF) ;", "the end of the text cannot be named"},
+    {"UnreachedProduction", "Start = A ; Lonely = B ;", "production Lonely is reached from no entry pair"},
+    {"DirectLeftRecursion", "Start = ( Start A | B ) ;", "production Start is left-recursive: Start -> Start"},
+    {"IndirectLeftRecursion", "Start = One A ; One = [ B ] Two ; Two = ( Start | C ) ;",
+     "production Start is left-recursive: Start -> One -> Two -> Start"},
+    {"LeftRecursionBehindANullableProduction", "Start = Maybe Inner ; Maybe = [ B ] ; Inner = ( Start A | C ) ;",
+     "production Start is left-recursive: Start -> Inner -> Start"},
+    {"LeftRecursionInsideARepetition", "Start = A Loop ; Loop = { Loop B } C ;",
+     "production Loop is left-recursive: Loop -> Loop"},
+    {"RecursionAfterATokenIsSound", "Start = ( A Start | B ) ;", ""},
+    {"ProductionConstructCount", "%constructs Start 2\nStart = [ A ] ;", "states 2 constructs in Start but it has 1"},
+    {"ProductionConstructCountHolds", "%constructs Start 2\nStart = [ A ] ( B | C ) ;", ""},
+    {"ConstructCountOfUndefinedProduction", "%constructs Other 1\nStart = A ;", "undefined production Other"},
+    {"SetOfFirstKindsSound", "%set starters 2 first Start = C A ;\nStart = ( A | C ) ;", ""},
+    {"SetLacksAFirstKind", "%set starters 1 first Start = A ;\nStart = ( A | C ) ;",
+     "set starters lacks C, which Start can begin with"},
+    {"SetHoldsAnExtraKind", "%set starters 3 first Start = A B C ;\nStart = ( A | C ) ;",
+     "set starters holds B, which Start never begins with"},
+    {"SetOfUndefinedProduction", "%set starters 1 first Other = A ;\nStart = A ;", "undefined production Other"},
+    {"EveryKeywordUsed", "%keywords used all\nStart = A B C D E F X ;", ""},
+    {"KeywordNoRuleUses", "%keywords used all\nStart = A B C [ D (unless next: X) ] E F ;", "no rule uses X"},
+    {"UsedKeywordCountHolds", "%keywords used 2\nStart = A B A ;", ""},
+    {"UsedKeywordCountDiffers", "%keywords used 3\nStart = A B ;", "rules use 3 keywords, but they use 2"},
     {"EntryOnUndefinedProduction", "%entry Identifier = Name ;\nStart = A ;", "undefined production Name"},
 };
 
@@ -261,7 +437,9 @@ TEST_P(GrammarCheckTest, ReportsFaults) {
         return;
     }
     ASSERT_FALSE(grammar.Problems().empty());
-    EXPECT_NE(grammar.Problems().front().find(c.Problem), std::string::npos) << grammar.Problems().front();
+    EXPECT_TRUE(std::ranges::any_of(grammar.Problems(), [&](const std::string& p) {
+        return p.find(c.Problem) != std::string::npos;
+    })) << grammar.Problems().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammars, GrammarCheckTest, ::testing::ValuesIn(kCheckCases),
@@ -275,9 +453,14 @@ TEST(GrammarCheckTest, ParserRefusesAFaultyGrammar) {
 }
 
 TEST(GrammarCheckTest, NotationErrorsNameTheLine) {
-    const char* broken[] = {
-        "Start = a",   "Start = A zz ;",         "Start = [ ] ;", "Start = ( A | ) ;", "Start = A (if next: A) B ;",
-        "start = A ;", "Start = A ; Start = B ;"};
+    const char* broken[] = {"Start = a",
+                            "Start = A zz ;",
+                            "Start = [ ] ;",
+                            "Start = ( A | ) ;",
+                            "Start = A (if next: A) B ;",
+                            "start = A ;",
+                            "Start = A ; Start = B ;",
+                            "Start = ( identifier (unless next text: list) | B ) ;"};
     for (const char* text : broken) EXPECT_THROW(TacGrammar(text, ToyScanner::Vocabulary()), EacGrammarError) << text;
 }
 

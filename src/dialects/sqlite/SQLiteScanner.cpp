@@ -154,7 +154,7 @@ void SQLiteScanner::ReadStartState(std::uint16_t state, TacToken& token) {
     case stString: ReadQuoted(u'\'', sqliteString, token); break;
     case stEscape: ReadEscapeLiteral(token); break;
     case stAtName:
-        TakeWhile(IsIdentifierChar, token);
+        TakeIdentifierChars(token);
         token.Kind = sqliteAtName;
         break;
     case stBang: token.Kind = TakeIf(u'=', token) ? sqliteBangEq : sqliteBang; break;
