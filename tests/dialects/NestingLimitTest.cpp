@@ -3,12 +3,10 @@
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLError.h"
+#include "support/SmallStackThread.h"
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
-#include <functional>
 #include <string>
 
 namespace velmar::test {
@@ -63,23 +61,10 @@ Outcome Parse(const TacDialect& dialect, const std::string& sql) {
     return o;
 }
 
-// Runs the work on a thread with a 2 MiB stack: a quarter of the 8 MiB a thread gets by default here, so that
-// the deepest text the limit lets through still fits where the grammar's chains are longer or the caller's
-// own frames take more.
-void OnSmallStack(const std::function<void()>& work) {
-    constexpr std::size_t kStackSize = 2 * 1024 * 1024;
-    pthread_attr_t attributes;
-    ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, kStackSize), 0);
-    pthread_t thread;
-    auto run = [](void* arg) -> void* {
-        (*static_cast<const std::function<void()>*>(arg))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
-}
+// The deepest texts run on a thread with a 2 MiB stack: a quarter of the 8 MiB a thread gets by default here,
+// so that they still fit where a dialect's chains of productions are longer or the caller's own frames take
+// more.
+constexpr std::size_t kStackSize = 2 * 1024 * 1024;
 
 class NestingLimitTest : public ::testing::TestWithParam<const TacDialect*> {};
 
@@ -92,7 +77,7 @@ TEST_P(NestingLimitTest, DeepestAcceptedTextsFitASmallStack) {
         int deepest = 0;
         Outcome deepestOutcome;
         Outcome pastOutcome;
-        OnSmallStack([&] {
+        RunOnStackOf(kStackSize, [&] {
             int low = 1;
             int high = TacBaseParser::kDefaultNestingLimit + 1;
             while (low < high) {
