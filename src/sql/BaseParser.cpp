@@ -31,7 +31,7 @@ constexpr unsigned FlagBit(TacParserFlag flag) { return 1u << static_cast<unsign
 
 // Every flags word has its three bits of memo state in one entry per production and token index.
 constexpr unsigned kMemoStateBits = 3;
-static_assert(kMemoStateBits * (1u << kParserFlagCount) <= 16, "a memo entry holds the states of five flags words");
+static_assert(kMemoStateBits * (1u << kParserFlagCount) <= 16, "another parser flag needs a wider memo entry");
 
 } // namespace
 
@@ -261,6 +261,8 @@ void TacBaseParser::MatchElement(const TacGrammarElement& element, PathList& pat
     // Every list stands at one grammar point; merging keeps it to one path per token index.
     assert(!MergeSameTokenIndex || paths.size() < 2 || OnePathPerTokenIndex(paths));
     if (element.SetsFlag) {
+        // The memo keys hold every flag that kParserFlagCount counts.
+        assert(static_cast<unsigned>(element.Flag) < kParserFlagCount);
         const unsigned saved = flags_;
         flags_ = element.FlagValue ? flags_ | FlagBit(element.Flag) : flags_ & ~FlagBit(element.Flag);
         MatchConstruct(element, paths);

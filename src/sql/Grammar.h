@@ -43,7 +43,7 @@ struct TacGuard {
 
 // The parser conditions a grammar element can set while it runs (<FullCondition := True>).
 enum class TacParserFlag { FullCondition, ConditionLeftOperand };
-inline constexpr unsigned kParserFlagCount = 2;
+inline constexpr unsigned kParserFlagCount = 2; // the flags above
 
 struct TacGrammarElement;
 
