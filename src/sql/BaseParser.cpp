@@ -1,11 +1,13 @@
 #include "sql/BaseParser.h"
 
+#include "rtl/Format.h"
 #include "rtl/Unicode.h"
 #include "sql/KeywordText.h"
 #include "sql/SQLError.h"
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 
 namespace velmar {
 
@@ -24,6 +26,12 @@ thread_local std::vector<std::unique_ptr<TacWayPoint[]>> tFreeChunks;
     std::sort(indexes.begin(), indexes.end());
     return std::adjacent_find(indexes.begin(), indexes.end()) == indexes.end();
 }
+
+constexpr unsigned FlagBit(TacParserFlag flag) { return 1u << static_cast<unsigned>(flag); }
+
+// Every flags word has its three bits of memo state in one entry per production and token index.
+constexpr unsigned kMemoStateBits = 3;
+static_assert(kMemoStateBits * (1u << kParserFlagCount) <= 16, "another parser flag needs a wider memo entry");
 
 } // namespace
 
@@ -70,7 +78,7 @@ void TacBaseParser::RequireTextLists() const {
 }
 
 TacBaseParser::~TacBaseParser() {
-    if (work_.Failed.capacity() >= tSpareWork.Failed.capacity()) std::swap(work_, tSpareWork);
+    if (work_.Memo.capacity() >= tSpareWork.Memo.capacity()) std::swap(work_, tSpareWork);
     for (auto& chunk : chunks_)
         if (tFreeChunks.size() < kKeptChunks) tFreeChunks.push_back(std::move(chunk));
 }
@@ -92,6 +100,13 @@ TacWayPoint* TacBaseParser::NewWayPoint(const TacWayPoint* parent, int decision)
     point->TokenIndex = parent ? parent->TokenIndex : -1;
     point->Decision = decision;
     ++wayPointCount_;
+    return point;
+}
+
+TacWayPoint* TacBaseParser::NewSplice(const TacWayPoint* caller, const TacWayPoint* segmentEnd) {
+    work_.Segments.push_back(segmentEnd);
+    TacWayPoint* point = NewWayPoint(caller, kFirstSplice - static_cast<int>(work_.Segments.size() - 1));
+    point->TokenIndex = segmentEnd->TokenIndex;
     return point;
 }
 
@@ -127,7 +142,9 @@ void TacBaseParser::Expect(PathList& paths, int kind) {
 }
 
 bool TacBaseParser::ConditionsHold(const TacGuard& guard) const {
-    if ((guard.IfNotFullCondition && FullCondition) || (guard.IfConditionLeftOperand && !ConditionLeftOperand) ||
+    const bool full = (flags_ & FlagBit(TacParserFlag::FullCondition)) != 0;
+    const bool leftOperand = (flags_ & FlagBit(TacParserFlag::ConditionLeftOperand)) != 0;
+    if ((guard.IfNotFullCondition && full) || (guard.IfConditionLeftOperand && !leftOperand) ||
         (guard.UnlessDenyIntoClause && DenyIntoClause))
         return false;
     switch (guard.Version) {
@@ -207,13 +224,13 @@ int TacBaseParser::SoleBranch(const TacGrammarElement& element, const PathList& 
 }
 
 // A path entering the branch would take its first token and die before the next one. The token it took
-// counts for the furthest-token error all the same. Without consuming, a path cannot nest deeper than the
-// grammar has productions, so away from the nesting limit leaving the branch out cannot hide that error.
+// counts for the furthest-token error all the same. Taking one token, the branch can open one nesting level
+// at most, so away from the nesting limit leaving the branch out cannot hide that error. A remembered
+// production counts that level as reached, so that it is not reused where the branch would be entered.
 bool TacBaseParser::DiesAfterFirstToken(const TacBranch& branch, int tokenIndex) {
     if (!branch.HasSecond || KindAt(tokenIndex + 1) != branch.Items.front().Token) return false;
-    if (branch.Second.Contains(KindAt(tokenIndex + 2)) ||
-        depth_ + static_cast<int>(grammar_.Productions().size()) > NestingLimit)
-        return false;
+    peakDepth_ = std::max(peakDepth_, depth_ + 1);
+    if (branch.Second.Contains(KindAt(tokenIndex + 2)) || depth_ + 1 > NestingLimit) return false;
     furthestTokenIndex_ = std::max(furthestTokenIndex_, tokenIndex + 1);
     return true;
 }
@@ -244,14 +261,12 @@ void TacBaseParser::MatchElement(const TacGrammarElement& element, PathList& pat
     // Every list stands at one grammar point; merging keeps it to one path per token index.
     assert(!MergeSameTokenIndex || paths.size() < 2 || OnePathPerTokenIndex(paths));
     if (element.SetsFlag) {
-        bool& flag = element.Flag == TacParserFlag::FullCondition ? FullCondition : ConditionLeftOperand;
-        struct Restore {
-            bool& Flag;
-            bool Saved;
-            ~Restore() { Flag = Saved; }
-        } restore{flag, flag};
-        flag = element.FlagValue;
+        // The memo keys hold every flag that kParserFlagCount counts.
+        assert(static_cast<unsigned>(element.Flag) < kParserFlagCount);
+        const unsigned saved = flags_;
+        flags_ = element.FlagValue ? flags_ | FlagBit(element.Flag) : flags_ & ~FlagBit(element.Flag);
         MatchConstruct(element, paths);
+        flags_ = saved;
         return;
     }
     MatchConstruct(element, paths);
@@ -267,28 +282,156 @@ void TacBaseParser::MatchConstruct(const TacGrammarElement& element, PathList& p
     }
 }
 
-// What a production leaves of a path depends only on the path's token index and the parser flags, so a
-// production that once left nothing of a path at an index will leave nothing there again.
+// The memo key holds every flag a grammar element can set; the state fixed for a whole parse (server
+// version, DenyIntoClause, token-text lists) needs none, as the memo lives for one parse.
+std::uint64_t TacBaseParser::MemoKey(int production, int tokenIndex) const {
+    return (static_cast<std::uint64_t>(flags_) << 48) | (static_cast<std::uint64_t>(production) << 32) |
+           static_cast<std::uint32_t>(tokenIndex);
+}
+
+TacBaseParser::MemoState TacBaseParser::GetMemoState(int production, int tokenIndex) const {
+    const unsigned bits =
+        work_.Memo[static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production)];
+    return static_cast<MemoState>((bits >> (kMemoStateBits * flags_)) & 7u);
+}
+
+void TacBaseParser::SetMemoState(int production, int tokenIndex, MemoState state) {
+    std::uint16_t& bits =
+        work_.Memo[static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production)];
+    const unsigned shift = kMemoStateBits * flags_;
+    bits = static_cast<std::uint16_t>((bits & ~(7u << shift)) | (static_cast<unsigned>(state) << shift));
+}
+
+// Most productions fail before they open a level of their own; the others keep how deep they went.
+void TacBaseParser::RecordFailure(int production, int tokenIndex, int extraLevels) {
+    if (extraLevels == 0) {
+        SetMemoState(production, tokenIndex, kFailed);
+        return;
+    }
+    SetMemoState(production, tokenIndex, kFailedDeeper);
+    work_.Results[MemoKey(production, tokenIndex)] = {0, 0, extraLevels};
+}
+
+// Matched again, the production would go as deep as it went before: that counts for the productions around
+// it that are remembered.
+bool TacBaseParser::FailsAgain(int production, int tokenIndex, int entryDepth) {
+    const MemoState state = GetMemoState(production, tokenIndex);
+    if (state != kFailed && state != kFailedDeeper) return false;
+    const int reached =
+        entryDepth + (state == kFailed ? 0 : work_.Results.at(MemoKey(production, tokenIndex)).ExtraLevels);
+    if (reached > NestingLimit) return false;
+    peakDepth_ = std::max(peakDepth_, reached);
+    return true;
+}
+
+void TacBaseParser::EnterLevel(int start) {
+    if (start <= levelStart_) return;
+    levelStart_ = start;
+    if (++depth_ > NestingLimit) throw NestingTooDeep{start};
+    peakDepth_ = std::max(peakDepth_, depth_);
+}
+
+// What a production leaves of a single path depends only on the path's token index and the parser flags:
+// the caller's path only goes in front. A production that left nothing there leaves nothing again. One that
+// left paths is matched a second time from a sentinel way point, and its paths are kept for every later
+// entry: that way the common production entered once at a token costs no more than before. Several paths
+// entering together interleave in the production's order, so they go through the body as they are. A
+// remembered result is used only where matching again could not reach the nesting limit, so the limit
+// ends a parse where it would without the memo.
 void TacBaseParser::MatchProduction(int production, PathList& paths) {
-    const auto flags = static_cast<std::uint8_t>(1u << ((FullCondition ? 2 : 0) + (ConditionLeftOperand ? 1 : 0)));
-    auto memo = [&](int tokenIndex) -> std::uint8_t& {
-        return work_.Failed[static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production)];
-    };
-    if (paths.size() == 1) {
-        if ((memo(paths.front()->TokenIndex + 1) & flags) != 0) {
+    const int outerDepth = depth_;
+    const int outerLevelStart = levelStart_;
+    if (paths.size() == 1)
+        MatchFromOnePath(production, paths);
+    else
+        MatchFromSeveralPaths(production, paths);
+    depth_ = outerDepth;
+    levelStart_ = outerLevelStart;
+}
+
+void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
+    const int start = paths.front()->TokenIndex + 1;
+    EnterLevel(start);
+    const MemoState state = GetMemoState(production, start);
+    switch (state) {
+    case kUnseen: break;
+    case kFailed: paths.clear(); return;
+    case kFailedDeeper:
+        if (FailsAgain(production, start, depth_)) {
             paths.clear();
             return;
         }
-    } else {
-        KeepIf(paths, [&](TacWayPoint* p) { return (memo(p->TokenIndex + 1) & flags) == 0; });
-        if (paths.empty()) return;
+        break;
+    case kSeen:
+        if (RememberProductions) {
+            RememberProduction(production, paths);
+            return;
+        }
+        break;
+    case kStored: {
+        const MemoResult& result = work_.Results.at(MemoKey(production, start));
+        if (depth_ + result.ExtraLevels <= NestingLimit) {
+            SpliceRemembered(result, paths);
+            return;
+        }
+        break;
     }
-    if (++depth_ > NestingLimit) throw NestingTooDeep{paths.front()->TokenIndex + 1};
-    const bool single = paths.size() == 1;
-    const int start = paths.front()->TokenIndex + 1;
+    }
+    const int extraLevels = MatchBody(production, paths);
+    if (state != kUnseen) return;
+    if (paths.empty())
+        RecordFailure(production, start, extraLevels);
+    else
+        SetMemoState(production, start, kSeen);
+}
+
+void TacBaseParser::MatchFromSeveralPaths(int production, PathList& paths) {
+    int start = INT_MAX;
+    for (const TacWayPoint* p : paths) start = std::min(start, p->TokenIndex + 1);
+    EnterLevel(start);
+    // A path behind the first may open one more level where it starts.
+    KeepIf(paths, [&](TacWayPoint* p) {
+        const int at = p->TokenIndex + 1;
+        return !FailsAgain(production, at, depth_ + (at > start ? 1 : 0));
+    });
+    if (!paths.empty()) MatchBody(production, paths);
+}
+
+int TacBaseParser::MatchBody(int production, PathList& paths) {
+    ++productionRuns_;
+    const int outerPeak = peakDepth_;
+    peakDepth_ = depth_;
     MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
-    --depth_;
-    if (single && paths.empty()) memo(start) |= flags;
+    const int extraLevels = peakDepth_ - depth_;
+    peakDepth_ = std::max(outerPeak, peakDepth_);
+    return extraLevels;
+}
+
+void TacBaseParser::RememberProduction(int production, PathList& paths) {
+    const TacWayPoint* caller = paths.front();
+    const int start = caller->TokenIndex + 1;
+    TacWayPoint* sentinel = NewWayPoint(nullptr, kSentinel);
+    sentinel->TokenIndex = caller->TokenIndex;
+    paths.front() = sentinel;
+    const int extraLevels = MatchBody(production, paths);
+    const MemoResult result{static_cast<std::uint32_t>(work_.Ends.size()), static_cast<std::uint32_t>(paths.size()),
+                            extraLevels};
+    if (paths.empty()) {
+        RecordFailure(production, start, result.ExtraLevels);
+        return;
+    }
+    SetMemoState(production, start, kStored);
+    work_.Results[MemoKey(production, start)] = result;
+    work_.Ends.insert(work_.Ends.end(), paths.begin(), paths.end());
+    // The segment ends stay out of every path list: a token advances the last way point of a path in place.
+    for (TacWayPoint*& p : paths) p = NewSplice(caller, p);
+}
+
+void TacBaseParser::SpliceRemembered(const MemoResult& result, PathList& paths) {
+    const TacWayPoint* caller = paths.front();
+    peakDepth_ = std::max(peakDepth_, depth_ + result.ExtraLevels);
+    paths.clear();
+    for (std::uint32_t k = 0; k < result.Count; ++k) paths.push_back(NewSplice(caller, work_.Ends[result.First + k]));
 }
 
 // Most rounds of an expression chain end here: one path whose next token the body cannot take. It leaves
@@ -324,13 +467,36 @@ void TacBaseParser::MatchRepetition(const TacGrammarElement& element, PathList& 
     const TacBranch& body = element.Branches[0];
     ListLease done(*this);
     ForkInto(*done, paths, 0, element.HasSkip ? element.Skip : element.Exit);
+    std::vector<int> heads;
+    // While each round starts from a single path no start repeats.
+    auto dropRepeatedStarts = [&] {
+        if (MergeSameTokenIndex && (paths.size() > 1 || !heads.empty())) DropRepeatedRoundStarts(paths, heads);
+    };
+    dropRepeatedStarts();
     while (!paths.empty() && ApplyGuard(body.Guard, paths)) {
         RecordDecision(paths, 1);
         MatchSequence(body.Items, paths);
+        dropRepeatedStarts();
         ForkInto(*done, paths, 0, element.Exit);
     }
     paths.swap(*done);
     MergeSameIndexes(paths);
+}
+
+// A path that starts a round at a token index where a path of this repetition started a round before stands
+// at the same grammar point with the same continuation, after as many rounds or more: whatever it leads to,
+// the earlier one leads to first, at the same token. Rounds that read one stretch of text in two ways (an
+// operator that is also a name) would otherwise keep one path per way through every later round. A round
+// takes a token at least, so once the lowest start has passed a token index no later round can start there:
+// the starts kept stay few.
+void TacBaseParser::DropRepeatedRoundStarts(PathList& paths, std::vector<int>& heads) {
+    KeepIf(paths, [&](TacWayPoint* p) { return !std::binary_search(heads.begin(), heads.end(), p->TokenIndex); });
+    if (paths.empty()) return;
+    int lowest = INT_MAX;
+    for (const TacWayPoint* p : paths) lowest = std::min(lowest, p->TokenIndex);
+    heads.erase(heads.begin(), std::lower_bound(heads.begin(), heads.end(), lowest));
+    for (const TacWayPoint* p : paths)
+        heads.insert(std::lower_bound(heads.begin(), heads.end(), p->TokenIndex), p->TokenIndex);
 }
 
 void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList& paths) {
@@ -373,17 +539,24 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     winner_ = nullptr;
     furthestTokenIndex_ = -1;
     nestingTokenIndex_ = -1;
-    depth_ = 0;
+    flags_ = (FullCondition ? FlagBit(TacParserFlag::FullCondition) : 0u) |
+             (ConditionLeftOperand ? FlagBit(TacParserFlag::ConditionLeftOperand) : 0u);
+    depth_ = 1;
+    levelStart_ = 0;
+    peakDepth_ = 1;
+    productionRuns_ = 0;
     work_.Kinds.clear();
     for (const TacToken& token : scanner_.Tokens()) work_.Kinds.push_back(token.Kind);
     work_.Stamps.assign(static_cast<std::size_t>(scanner_.GetTokenCount()) + 2, 0u);
     memoStride_ = grammar_.Productions().size();
-    work_.Failed.assign((static_cast<std::size_t>(scanner_.GetTokenCount()) + 2) * memoStride_, 0);
+    work_.Memo.assign((static_cast<std::size_t>(scanner_.GetTokenCount()) + 2) * memoStride_, 0);
+    work_.Results.clear();
+    work_.Ends.clear();
+    work_.Segments.clear();
     stamp_ = 0;
     ListLease paths(*this);
     (*paths).push_back(NewWayPoint(nullptr, 0));
     try {
-        ++depth_;
         MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, *paths);
         Expect(*paths, 0);
     } catch (const NestingTooDeep& overflow) {
@@ -396,7 +569,12 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
 }
 
 void TacBaseParser::RecognizeOrRaise(TacParseEntry entry, const TacQBMessage& statementMessage) {
-    if (!Recognize(entry)) throw EacSQLError(statementMessage, UnexpectedToken());
+    if (Recognize(entry)) return;
+    const TacToken& token = UnexpectedToken();
+    if (!NestingTooDeepAt()) throw EacSQLError(statementMessage, token);
+    throw EacSQLError::AtToken(QBMessageText(statementMessage) + "\r\n" +
+                                   Format(QBMessageText(acQBNestingTooDeep), {Utf16ToUtf8(token.Text)}),
+                               token);
 }
 
 int TacBaseParser::GetUnexpectedTokenIndex() const {
@@ -406,7 +584,20 @@ int TacBaseParser::GetUnexpectedTokenIndex() const {
 std::span<const TacWayPoint* const> TacBaseParser::LoadWinner() {
     if (!winner_) throw EInvalidOperation("No complete parse to replay");
     decisions_.clear();
-    for (const TacWayPoint* p = winner_; p; p = p->Parent) decisions_.push_back(p);
+    // A splice continues with its remembered segment back to the sentinel, then with its caller's path.
+    std::vector<const TacWayPoint*> callers;
+    for (const TacWayPoint* p = winner_; p;) {
+        if (p->Decision == kSentinel) {
+            p = callers.back();
+            callers.pop_back();
+        } else if (p->Decision <= kFirstSplice) {
+            callers.push_back(p->Parent);
+            p = SpliceSegment(p);
+        } else {
+            decisions_.push_back(p);
+            p = p->Parent;
+        }
+    }
     std::reverse(decisions_.begin(), decisions_.end());
     return std::span(decisions_).subspan(1); // after the root
 }

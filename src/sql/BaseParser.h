@@ -6,15 +6,19 @@
 #include "sql/QBMessages.h"
 #include "sql/RecordView.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace velmar {
 
-// One step of one parse path: the decision it recorded and the last token the path has consumed.
+// One step of one parse path: the decision it recorded and the last token the path has consumed. The engine
+// also links in the remembered results of productions through way points of its own, which the walk of the
+// winning path leaves out.
 struct TacWayPoint {
     const TacWayPoint* Parent;
     int TokenIndex;
@@ -27,9 +31,11 @@ struct TacWayPoint {
 // nested construct records. Way points live in a per-parse arena; nothing is shared between parsers.
 class TacBaseParser {
 public:
-    // Productions nested deeper than this make the parse fail with a syntax error at the token where the
-    // limit was reached.
-    static constexpr int kDefaultNestingLimit = 2000;
+    // Nesting levels of the text beyond this make the parse fail with an error at the token where the limit
+    // was reached. A level is a token at which a production of the active chain starts that no outer
+    // production started at: a bracket, a sub-query, a prefix sign or NOT each open one, while the chain of
+    // productions that reads one operand shares it.
+    static constexpr int kDefaultNestingLimit = 500;
 
     TacBaseParser(const TacGrammar& grammar, const TacBaseScanner& scanner);
     virtual ~TacBaseParser();
@@ -43,6 +49,10 @@ public:
     // Keep one path per token index in every path list. The dropped paths stand at the same grammar point
     // as an earlier path of the list, so they can neither win nor reach a further token.
     bool MergeSameTokenIndex = true;
+    // Remember what a production left of a single path entering it at a token index, and splice that in on
+    // later entries there instead of matching again: nested brackets and sub-queries read the same inner
+    // text from every enclosing reading.
+    bool RememberProductions = true;
     int NestingLimit = kDefaultNestingLimit;
 
     // Fills a token-text list that the grammar's guards name; a list the grammar does not name is ignored.
@@ -53,8 +63,10 @@ public:
     // path reached the end; the first such path is the winner.
     bool Recognize(TacParseEntry entry);
     // As Recognize; without a complete path raises EacSQLError with the statement's message and the
-    // unexpected token, both in the current language.
+    // unexpected token, both in the current language, or with the language's acQBNestingTooDeep line where
+    // the nesting limit ended the parse.
     void RecognizeOrRaise(TacParseEntry entry, const TacQBMessage& statementMessage);
+    bool NestingTooDeepAt() const { return nestingTokenIndex_ >= 0; }
 
     int GetUnexpectedTokenIndex() const;
     const TacToken& UnexpectedToken() const { return scanner_.GetToken(GetUnexpectedTokenIndex()); }
@@ -70,6 +82,8 @@ public:
 
     std::size_t PeakPaths() const { return peakPaths_; }
     std::size_t WayPointCount() const { return wayPointCount_; }
+    // Production entries that matched the production's body (a remembered result spliced in is not one).
+    std::size_t ProductionRuns() const { return productionRuns_; }
 
     const TacGrammar& Grammar() const { return grammar_; }
     const TacBaseScanner& Scanner() const { return scanner_; }
@@ -80,8 +94,26 @@ private:
     struct NestingTooDeep {
         int TokenIndex;
     };
+    // The memo state of one production at one token index under one flags word.
+    enum MemoState : std::uint8_t { kUnseen = 0, kSeen = 1, kFailed = 2, kStored = 3, kFailedDeeper = 4 };
+    // The paths a production left of one path: end points of segments that start at a sentinel way point,
+    // and the nesting levels the production went deeper than the level it started on. A production that
+    // failed has an entry only where it went deeper.
+    struct MemoResult {
+        std::uint32_t First = 0;
+        std::uint32_t Count = 0;
+        int ExtraLevels = 0;
+    };
+    static constexpr int kSentinel = -1;
+    static constexpr int kFirstSplice = -2;
 
     TacWayPoint* NewWayPoint(const TacWayPoint* parent, int decision);
+    // A way point that continues the caller's path with a remembered segment; it stands where the segment
+    // ends.
+    TacWayPoint* NewSplice(const TacWayPoint* caller, const TacWayPoint* segmentEnd);
+    const TacWayPoint* SpliceSegment(const TacWayPoint* splice) const {
+        return work_.Segments[static_cast<std::size_t>(kFirstSplice - splice->Decision)];
+    }
     void StartChunk();
     PathList* AcquireList();
     void ReleaseList(PathList* list);
@@ -112,9 +144,25 @@ private:
     void MatchElement(const TacGrammarElement& element, PathList& paths);
     void MatchConstruct(const TacGrammarElement& element, PathList& paths);
     void MatchProduction(int production, PathList& paths);
+    std::uint64_t MemoKey(int production, int tokenIndex) const;
+    MemoState GetMemoState(int production, int tokenIndex) const;
+    void SetMemoState(int production, int tokenIndex, MemoState state);
+    void RecordFailure(int production, int tokenIndex, int extraLevels);
+    // The production failed there before and would not reach the nesting limit from this depth either.
+    bool FailsAgain(int production, int tokenIndex, int entryDepth);
+    void MatchFromOnePath(int production, PathList& paths);
+    void MatchFromSeveralPaths(int production, PathList& paths);
+    // Matches the production's body; returns the levels it went deeper than the one it started on.
+    int MatchBody(int production, PathList& paths);
+    void RememberProduction(int production, PathList& paths);
+    void SpliceRemembered(const MemoResult& result, PathList& paths);
+    // Enters a nesting level where the paths start past the current one; raises NestingTooDeep past the
+    // limit.
+    void EnterLevel(int start);
     bool LeavesAtOnce(const TacGrammarElement& element, PathList& paths);
     void MatchOption(const TacGrammarElement& element, PathList& paths);
     void MatchRepetition(const TacGrammarElement& element, PathList& paths);
+    void DropRepeatedRoundStarts(PathList& paths, std::vector<int>& heads);
     void MatchAlternatives(const TacGrammarElement& element, PathList& paths);
 
     // The decisions of the winning path from the first token on, root first.
@@ -133,10 +181,12 @@ private:
         std::vector<std::unique_ptr<PathList>> Lists;
         std::vector<int> Kinds;
         std::vector<unsigned> Stamps;
-        // Per token index and production, one bit per combination of the condition flags: the production
-        // was entered there with those flags and left no path. Token-major, so that the productions tried
-        // at one token share a cache line however long the text is.
-        std::vector<std::uint8_t> Failed;
+        // Per token index and production, three bits of MemoState for each flags word. Token-major, so that
+        // the productions tried at one token share a cache line however long the text is.
+        std::vector<std::uint16_t> Memo;
+        std::unordered_map<std::uint64_t, MemoResult> Results;
+        std::vector<const TacWayPoint*> Ends;
+        std::vector<const TacWayPoint*> Segments; // of the splices, by decision
         // The winning path root first, for the replay.
         std::vector<const TacWayPoint*> Decisions;
     };
@@ -147,7 +197,14 @@ private:
     unsigned stamp_ = 0;
     int furthestTokenIndex_ = -1;
     int nestingTokenIndex_ = -1;
+    // The parser conditions a grammar element can set, one bit per TacParserFlag.
+    unsigned flags_ = 0;
+    // Nesting levels of the active production chain, the token index the innermost one starts at, and the
+    // deepest level reached since the innermost production started.
     int depth_ = 0;
+    int levelStart_ = 0;
+    int peakDepth_ = 0;
+    std::size_t productionRuns_ = 0;
     std::size_t peakPaths_ = 0;
     TacParseEntry entry_ = TacParseEntry::SelectStatement;
     const TacWayPoint* winner_ = nullptr;

@@ -42,7 +42,9 @@ struct TacGuard {
     bool NextKindOnly = false; // tests nothing but the kind of the next token
 };
 
+// The parser conditions a grammar element can set while it runs (<FullCondition := True>).
 enum class TacParserFlag { FullCondition, ConditionLeftOperand };
+inline constexpr unsigned kParserFlagCount = 2; // the flags above
 
 struct TacGrammarElement;
 

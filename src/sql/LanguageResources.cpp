@@ -26,6 +26,7 @@ acQBBadSelectStatement=Invalid SELECT statement
 acQBBadFromObjectExpression=Invalid FROM object expression
 acQBUnexpectedToken=Unexpected token "%s"
 acQBUnexpectedTokenAt=Unexpected token "%0:s" at line %1:d, pos %2:d
+acQBNestingTooDeep=The statement is nested too deeply at %s.
 acQBNoSyntaxProvider=Syntax provider is not specified
 acQBNoMetadataProvider=Metadata provider is not specified
 acQBNoConnectionObject=Connection object is not specified (property %s is not assigned)

@@ -22,6 +22,7 @@ inline constexpr TacQBMessage acQBBadFromObjectExpression{u"acQBBadFromObjectExp
 inline constexpr TacQBMessage acQBUnexpectedToken{u"acQBUnexpectedToken", u" Unexpected token \"%s\""};
 inline constexpr TacQBMessage acQBUnexpectedTokenAt{u"acQBUnexpectedTokenAt",
                                                     u" Unexpected token \"%0:s\" at line %1:d, pos %2:d"};
+inline constexpr TacQBMessage acQBNestingTooDeep{u"acQBNestingTooDeep", u"The statement is nested too deeply at %s."};
 
 // The message's text through the SQL core's localizer, as UTF-8 (a Format pattern where the text has
 // directives).

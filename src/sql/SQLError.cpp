@@ -18,6 +18,10 @@ EacSQLError::EacSQLError(const TacQBMessage& statementMessage, const TacToken& t
 
 EacSQLError::EacSQLError(const std::string& message) : EacSQLError(message, -1, -1, 0, {}) {}
 
+EacSQLError EacSQLError::AtToken(const std::string& fullMessage, const TacToken& token) {
+    return EacSQLError(fullMessage, token.Pos, token.Col, token.Line, token.Text);
+}
+
 EacSQLError EacSQLError::CreateWithText(const std::string& message, const std::u16string& tokenText) {
     return EacSQLError(message + "\r\n" + Format(QBMessageText(acQBUnexpectedToken), {Utf16ToUtf8(tokenText)}), -1, -1,
                        0, tokenText);

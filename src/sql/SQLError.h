@@ -18,6 +18,8 @@ public:
     // Names no token: Pos and Col -1, Line 0, the message as given.
     explicit EacSQLError(const std::string& message);
     static EacSQLError CreateWithText(const std::string& message, const std::u16string& tokenText);
+    // The message as given, naming the token's place.
+    static EacSQLError AtToken(const std::string& fullMessage, const TacToken& token);
 
     int Pos = -1;
     int Col = -1;

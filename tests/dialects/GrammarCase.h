@@ -31,12 +31,14 @@ struct Outcome {
     std::string ErrorText;
 };
 
-inline Outcome RunGrammarCase(const TacDialect& dialect, const GrammarCase& c, bool fullCondition, bool merge) {
+inline Outcome RunGrammarCase(const TacDialect& dialect, const GrammarCase& c, bool fullCondition, bool merge,
+                              bool remember = true) {
     std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
     scanner->Tokenize(c.Text);
     std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
     parser->FullCondition = fullCondition;
     parser->MergeSameTokenIndex = merge;
+    parser->RememberProductions = remember;
     Outcome o{parser->Recognize(c.Entry), {}, -1, {}};
     if (o.Accepted) {
         o.Trace = parser->DecisionTrace();
@@ -47,18 +49,20 @@ inline Outcome RunGrammarCase(const TacDialect& dialect, const GrammarCase& c, b
     return o;
 }
 
-// Runs a case in each mode it names, with and without the one-path-per-token-index rule: both runs must
-// give the same winner or the same error.
+// Runs a case in each mode it names, with and without the one-path-per-token-index rule and the remembered
+// productions: every run must give the same winner or the same error.
 inline void CheckGrammarCase(const TacDialect& dialect, const GrammarCase& c) {
     SCOPED_TRACE(Utf16ToUtf8(c.Text));
     for (bool full : {true, false}) {
         if ((c.Modes == Mode::FullOnly && !full) || (c.Modes == Mode::CriteriaOnly && full)) continue;
         SCOPED_TRACE(full ? "FullCondition" : "criteria cell");
         Outcome merged = RunGrammarCase(dialect, c, full, true);
-        Outcome unmerged = RunGrammarCase(dialect, c, full, false);
-        EXPECT_EQ(merged.Accepted, unmerged.Accepted);
-        EXPECT_EQ(merged.Trace, unmerged.Trace);
-        EXPECT_EQ(merged.ErrorIndex, unmerged.ErrorIndex);
+        for (const Outcome& other :
+             {RunGrammarCase(dialect, c, full, false), RunGrammarCase(dialect, c, full, true, false)}) {
+            EXPECT_EQ(merged.Accepted, other.Accepted);
+            EXPECT_EQ(merged.Trace, other.Trace);
+            EXPECT_EQ(merged.ErrorIndex, other.ErrorIndex);
+        }
         ASSERT_EQ(merged.Accepted, c.Accepted) << "error at " << merged.ErrorText;
         if (c.Accepted)
             EXPECT_NE(merged.Trace.find(c.Expect), std::string::npos) << c.Expect << "\n" << merged.Trace;

@@ -234,6 +234,11 @@ TEST(SQLiteGrammarTest, OtherEntryPairs) {
         {u"t.*", true, "SelectItemAlt1=1", Mode::Both, TacParseEntry::SelectItem},
         {u"f(1) x", true, "FromObjectOpt4=1", Mode::Both, TacParseEntry::FromObject},
         {u"a = 1 AND b = 2", true, "ExpressionAndRep1=1", Mode::Both, TacParseEntry::SearchCondition},
+        {u"LIKE LIKE LIKE LIKE a", true,
+         "PredicateAlt6=0 InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 ObjectColumnOpt1=0 "
+         "ObjectColumnAlt3=0 IdentifierAlt1=0",
+         Mode::CriteriaOnly, TacParseEntry::SearchCondition},
+        {u"LIKE LIKE LIKE LIKE LIKE ,", false, ",", Mode::CriteriaOnly, TacParseEntry::SearchCondition},
         {u"SELECT 1 LIMIT 1", true, "SubSelectStatementOpt2=1", Mode::Both, TacParseEntry::SubSelectStatement},
         {u"SELECT 1;", false, ";", Mode::Both, TacParseEntry::SubSelectStatement},
     };

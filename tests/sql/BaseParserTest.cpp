@@ -91,7 +91,36 @@ const EngineCase kEngineCases[] = {
      u"(a",
      false,
      "1",
-     {true, false, 0, false, 2}},
+     {true, false, 0, false, 1}},
+    {"CallReadTwoWays", kToyCallRules, u"g(g(h))", true, "ExprAlt1=0 ExprAlt1=0 ExprAlt1=2"},
+    {"CastReadThreeWays", kToyCastRules, u"c(c(h a t) a t)", true, "ExprAlt1=0 ExprAlt1=0 ExprAlt1=3"},
+    {"CastReadAsCall", kToyCastRules, u"c(c(h))", true, "ExprAlt1=1 NameAlt1=1 ExprAlt1=1 NameAlt1=1 ExprAlt1=3"},
+    {"WindowedCallInsideCast", kToyCastRules, u"c(g(h) x () a t)", true, "ExprAlt1=0 ExprAlt1=2 NameAlt1=0 ExprAlt1=3"},
+    {"CastFailsInside", kToyCastRules, u"c(c(h a t) a)", false, "9"},
+    {"FailedProductionReachesTheLimitDeeperDown",
+     "Start = ( A B Deep X | Mid | A B B D ) ; Mid = A Inner ; Inner = B Deep ; Deep = B Leaf ; Leaf = C ;",
+     u"a b b d",
+     false,
+     "3",
+     {true, false, 0, false, 3}},
+    {"RememberedProductionReachesTheLimitDeeperDown",
+     "Start = ( A B Deep X | A B Deep E | Mid | A B B C ) ; Mid = A Inner ; Inner = B Deep ; Deep = B Leaf ; "
+     "Leaf = C ;",
+     u"a b b c",
+     false,
+     "3",
+     {true, false, 0, false, 3}},
+    {"RememberedProductionCountsTheFailuresInside",
+     "Start = ( A B Fail X | A B Pass X | A B Pass E | Mid ) ; Mid = A Inner ; Inner = B Pass ; "
+     "Pass = ( Fail | Ok ) ; Ok = B C ; Fail = B Leaf ; Leaf = C D ;",
+     u"a b b c",
+     false,
+     "3",
+     {true, false, 0, false, 3}},
+    {"RememberedProductionKeepsItsFlags",
+     "Start = ( <FullCondition=False> Inner D | <FullCondition=False> Inner F | Inner E ) ; "
+     "Inner = ( B (if not FullCondition) | C ) ;",
+     u"b e", false, "1"},
     {"AmbiguousListsStayLinear", "Start = { ( A | A | A ) } ( B | nothing ) ;", u"a a a a a a a a b", true,
      "StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 "
      "StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=0 StartAlt3=0"},
@@ -101,15 +130,22 @@ class EngineTest : public ::testing::TestWithParam<EngineCase> {};
 
 TEST_P(EngineTest, PathOrderGuardsAndErrorToken) {
     const EngineCase& c = GetParam();
-    for (bool merge : {true, false}) {
-        SCOPED_TRACE(merge ? "one path per token index" : "every path kept");
+    struct Pruning {
+        bool Merge;
+        bool Remember;
+        const char* Name;
+    };
+    for (Pruning pruning : {Pruning{true, true, "all prunings"}, Pruning{false, true, "every path kept"},
+                            Pruning{true, false, "no remembered productions"}}) {
+        SCOPED_TRACE(pruning.Name);
         auto grammar = std::make_unique<TacGrammar>("%entry Expression = Start ;\n" + std::string(c.Rules),
                                                     ToyScanner::Vocabulary());
         ASSERT_TRUE(grammar->Problems().empty()) << grammar->Problems().front();
         ToyScanner scanner;
         scanner.Tokenize(c.Text);
         TacBaseParser parser(*grammar, scanner);
-        parser.MergeSameTokenIndex = merge;
+        parser.MergeSameTokenIndex = pruning.Merge;
+        parser.RememberProductions = pruning.Remember;
         parser.FullCondition = c.Flags.FullCondition;
         parser.ConditionLeftOperand = c.Flags.ConditionLeftOperand;
         parser.ServerVersionNumber = c.Flags.Version;
@@ -274,12 +310,14 @@ protected:
         // The arguments in another order than the English text has them.
         french.WriteWideString(kSection, acQBUnexpectedTokenAt.Key,
                                u"Ligne %1:d, colonne %2:d : symbole \u00ab %0:s \u00bb inattendu");
+        french.WriteWideString(kSection, acQBNestingTooDeep.Key, u"Imbrication trop profonde \u00e0 %s.");
         GetLanguageManager().SetCurrentIndex(kFrench);
     }
     void TearDown() override {
         GetLanguageManager().SetCurrentIndex(-1);
         TacQBLanguageSourceBase& french = GetLanguageManager().Source(kFrench);
-        for (const TacQBMessage& message : {acQBBadSelectStatement, acQBBadFromObjectExpression, acQBUnexpectedTokenAt})
+        for (const TacQBMessage& message :
+             {acQBBadSelectStatement, acQBBadFromObjectExpression, acQBUnexpectedTokenAt, acQBNestingTooDeep})
             french.DeleteKey(kSection, message.Key);
     }
     static std::string ErrorText(const TacQBMessage& statementMessage) {
@@ -301,6 +339,20 @@ TEST_F(TranslatedSyntaxErrorTest, MessageComesFromTheCurrentLanguage) {
     GetLanguageManager().SetCurrentIndex(-1);
     EXPECT_EQ(ErrorText(acQBBadFromObjectExpression),
               "Invalid FROM object expression\r\n Unexpected token \"c\" at line 2, pos 3");
+}
+
+TEST_F(TranslatedSyntaxErrorTest, NestingLimitNamesItsTokenInTheCurrentLanguage) {
+    ToyParse parse("Start = Nest ; Nest = ( '(' Nest ')' | A ) ;",
+                   std::u16string(TacBaseParser::kDefaultNestingLimit + 10, u'(') + u"a");
+    try {
+        parse.Parser->RecognizeOrRaise(TacParseEntry::Expression, acQBBadSelectStatement);
+        FAIL() << "no error";
+    } catch (const EacSQLError& e) {
+        EXPECT_EQ(std::string(e.what()), "Instruction SELECT invalide.\r\nImbrication trop profonde \u00e0 (.");
+        EXPECT_EQ(e.TokenText, u"(");
+        // The first bracket shares the outermost level, and columns count from 1.
+        EXPECT_EQ(e.Col, TacBaseParser::kDefaultNestingLimit + 1);
+    }
 }
 
 TEST(EngineTest, ErrorWithoutToken) {

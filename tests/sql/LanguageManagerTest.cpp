@@ -74,6 +74,7 @@ TEST(QBLocalizerTest, MessagesOfTheSQLCoreGiveTheirBuiltInTexts) {
         {acQBNoSyntaxProvider, "Syntax provider is not specified"},
         {acQBBadSelectStatement, "Invalid SELECT statement."},
         {acQBUnexpectedTokenAt, " Unexpected token \"%0:s\" at line %1:d, pos %2:d"},
+        {acQBNestingTooDeep, "The statement is nested too deeply at %s."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QBMessageText(c.message), c.text);

@@ -74,6 +74,16 @@ protected:
     }
 };
 
+// Readings that share their inner text, as the dialects have them: a function call read both as a plain call
+// and as a call with a window after it (X), and a cast (C) read as a cast, as a call of a function named like
+// the keyword and as that call with a window: two and three readings at every level of nesting.
+inline constexpr const char* kToyCallRules =
+    "Start = Expr ; Expr = ( Call | Windowed | identifier ) ; Call = identifier '(' Expr ')' ; "
+    "Windowed = Call X '(' ')' ;";
+inline constexpr const char* kToyCastRules =
+    "Start = Expr ; Expr = ( Cast | Call | Windowed | identifier ) ; Cast = C '(' Expr A identifier ')' ; "
+    "Call = Name '(' Expr ')' ; Windowed = Call X '(' ')' ; Name = ( identifier | C ) ;";
+
 // A grammar with its Expression entry on the production Start, and one parse of a text on it.
 struct ToyParse {
     std::unique_ptr<TacGrammar> Grammar;

@@ -1,0 +1,129 @@
+#include "RepeatedText.h"
+#include "dialects/sql92/SQL92Dialect.h"
+#include "dialects/sqlite/SQLiteDialect.h"
+#include "rtl/Unicode.h"
+#include "sql/SQLError.h"
+#include "support/SmallStackThread.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velmar::test {
+namespace {
+
+std::string Brackets(int n) { return "SELECT " + Repeat("(", n) + "a" + Repeat(")", n) + " FROM t"; }
+
+std::string SubQueries(int n) { return "SELECT " + Repeat("(SELECT ", n) + "a" + Repeat(" FROM t)", n) + " FROM t"; }
+
+std::string MinusSigns(int n) { return "SELECT " + Repeat("- ", n) + "a FROM t"; }
+
+std::string Nots(int n) { return "SELECT a FROM t WHERE " + Repeat("NOT ", n) + "a = 1"; }
+
+std::string Cases(int n) {
+    return "SELECT " + Repeat("CASE WHEN a = 1 THEN ", n) + "a" + Repeat(" END", n) + " FROM t";
+}
+
+// A sub-query or a CASE opens two levels at each repeat (its own and its inner list or condition), the
+// others one; the limit leaves room for 256 levels.
+struct NestingShape {
+    const char* Name;
+    std::string (*Text)(int n);
+    int AtLeast;
+};
+
+const NestingShape kShapes[] = {{"brackets", Brackets, 256},
+                                {"sub-queries", SubQueries, 128},
+                                {"minus signs", MinusSigns, 256},
+                                {"NOT", Nots, 256},
+                                {"CASE", Cases, 128}};
+
+struct Outcome {
+    bool Accepted = false;
+    bool TooDeep = false;
+    std::string Trace;
+    std::string Error;
+};
+
+Outcome Parse(const TacDialect& dialect, const std::string& sql) {
+    std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
+    scanner->Tokenize(Utf8ToUtf16(sql));
+    std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
+    Outcome o;
+    try {
+        parser->RecognizeOrRaise(TacParseEntry::SelectStatement, acQBBadSelectStatement);
+        o.Accepted = true;
+        o.Trace = parser->DecisionTrace();
+    } catch (const EacSQLError& e) {
+        o.TooDeep = parser->NestingTooDeepAt();
+        o.Error = e.what();
+    }
+    return o;
+}
+
+// The deepest texts run on a thread with a 2 MiB stack: a quarter of the 8 MiB a thread gets by default here,
+// so that they still fit where a dialect's chains of productions are longer or the caller's own frames take
+// more.
+constexpr std::size_t kStackSize = 2 * 1024 * 1024;
+
+class NestingLimitTest : public ::testing::TestWithParam<const TacDialect*> {};
+
+// The deepest text of each shape that the limit accepts is recognized and replayed, and one level more ends
+// in the limit's error at the token that opens it, not in a crash.
+TEST_P(NestingLimitTest, DeepestAcceptedTextsFitASmallStack) {
+    const TacDialect& dialect = *GetParam();
+    for (const NestingShape& shape : kShapes) {
+        SCOPED_TRACE(shape.Name);
+        int deepest = 0;
+        Outcome deepestOutcome;
+        Outcome pastOutcome;
+        RunOnStackOf(kStackSize, [&] {
+            int low = 1;
+            int high = TacBaseParser::kDefaultNestingLimit + 1;
+            while (low < high) {
+                const int middle = (low + high + 1) / 2;
+                if (Parse(dialect, shape.Text(middle)).Accepted)
+                    low = middle;
+                else
+                    high = middle - 1;
+            }
+            deepest = low;
+            deepestOutcome = Parse(dialect, shape.Text(deepest));
+            pastOutcome = Parse(dialect, shape.Text(deepest + 1));
+        });
+        EXPECT_TRUE(deepestOutcome.Accepted);
+        EXPECT_FALSE(deepestOutcome.Trace.empty());
+        EXPECT_TRUE(pastOutcome.TooDeep) << pastOutcome.Error;
+        EXPECT_NE(pastOutcome.Error.find("The statement is nested too deeply at "), std::string::npos)
+            << pastOutcome.Error;
+        EXPECT_GE(deepest, shape.AtLeast);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, NestingLimitTest, ::testing::Values(&kSQLiteDialect, &kSQL92Dialect),
+                         [](const auto& param) { return std::string(param.param->Name()); });
+
+struct TooDeepCase {
+    const char* Name;
+    std::string Text;
+    const char* Error;
+};
+
+// Past the limit the error names the token where it was reached, through the language's message text.
+TEST(NestingLimitTest, ErrorNamesTheTokenThatOpensTheLevelPastTheLimit) {
+    const int limit = TacBaseParser::kDefaultNestingLimit;
+    const TooDeepCase cases[] = {
+        {"brackets", Brackets(limit + 10), "The statement is nested too deeply at (."},
+        {"minus signs", MinusSigns(10000), "The statement is nested too deeply at -."},
+        {"NOT", Nots(10000), "The statement is nested too deeply at NOT."},
+    };
+    for (const TooDeepCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Outcome o = Parse(kSQLiteDialect, c.Text);
+        EXPECT_TRUE(o.TooDeep);
+        EXPECT_EQ(o.Error, std::string("Invalid SELECT statement.\r\n") + c.Error);
+    }
+}
+
+} // namespace
+} // namespace velmar::test

@@ -1,0 +1,73 @@
+#include "RepeatedText.h"
+#include "dialects/sql92/SQL92Dialect.h"
+#include "dialects/sqlite/SQLiteDialect.h"
+#include "rtl/Unicode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velmar::test {
+namespace {
+
+// A bracketed search condition, an expression, a sub-select and a query expression all begin with "(", so
+// every bracket is read several ways before the "= 1" after it decides.
+std::string SubSelectInBrackets(int depth) {
+    return "SELECT a FROM t WHERE " + Repeat("(", depth) + "SELECT a FROM t" + Repeat(")", depth) + " = 1";
+}
+
+std::string SelectListInBrackets(int depth) {
+    return "SELECT a FROM t WHERE " + Repeat("(", depth) + "SELECT a" + Repeat(", a", 30) + " FROM t" +
+           Repeat(")", depth) + " = 1";
+}
+
+std::string SumInBrackets(int depth) {
+    return "SELECT a FROM t WHERE " + Repeat("(", depth) + "a" + Repeat(" + a", 50) + Repeat(")", depth) + " = 1";
+}
+
+std::string LongSumInBrackets(int terms) {
+    return "SELECT a FROM t WHERE " + Repeat("(", 8) + "a" + Repeat(" + a", terms) + Repeat(")", 8) + " = 1";
+}
+
+// In a criteria cell LIKE is both the operator and a name, and an operand may be left out.
+std::string Likes(int n) { return Repeat("LIKE ", n) + "a"; }
+
+struct GrowthCase {
+    const char* Name;
+    const TacDialect* Dialect;
+    TacParseEntry Entry;
+    bool FullCondition;
+    std::string (*Text)(int n);
+    int N;
+};
+
+const GrowthCase kGrowthCases[] = {
+    {"SubSelectInBrackets", &kSQL92Dialect, TacParseEntry::SelectStatement, true, SubSelectInBrackets, 20},
+    {"SelectListInBrackets", &kSQL92Dialect, TacParseEntry::SelectStatement, true, SelectListInBrackets, 20},
+    {"SumInBrackets", &kSQL92Dialect, TacParseEntry::SelectStatement, true, SumInBrackets, 20},
+    {"LongSumInBrackets", &kSQL92Dialect, TacParseEntry::SelectStatement, true, LongSumInBrackets, 200},
+    {"LikeAsOperatorAndName", &kSQLiteDialect, TacParseEntry::SearchCondition, false, Likes, 200},
+};
+
+std::size_t WayPoints(const GrowthCase& c, int n) {
+    std::unique_ptr<TacBaseScanner> scanner = c.Dialect->CreateScanner();
+    scanner->Tokenize(Utf8ToUtf16(c.Text(n)));
+    std::unique_ptr<TacBaseParser> parser = c.Dialect->CreateParser(*scanner);
+    parser->FullCondition = c.FullCondition;
+    EXPECT_TRUE(parser->Recognize(c.Entry)) << n;
+    return parser->WayPointCount();
+}
+
+class RecognitionGrowthTest : public ::testing::TestWithParam<GrowthCase> {};
+
+// Doubling the depth or the length may at most double the way points the engine makes.
+TEST_P(RecognitionGrowthTest, WorkGrowsLinearly) {
+    const GrowthCase& c = GetParam();
+    EXPECT_LE(WayPoints(c, 2 * c.N), 2 * WayPoints(c, c.N));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RecognitionGrowthTest, ::testing::ValuesIn(kGrowthCases),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+} // namespace
+} // namespace velmar::test
