@@ -172,9 +172,19 @@ void TacBaseParser::RecordDecision(PathList& paths, int decision) {
     for (TacWayPoint*& p : paths) p = NewWayPoint(p, decision);
 }
 
-void TacBaseParser::ForkInto(PathList& target, const PathList& source, int decision, const TacKindSet& next) {
+void TacBaseParser::ForkInto(PathList& target, const PathList& source, int decision, const TacKindSet* next) {
     for (TacWayPoint* p : source)
-        if (next.Contains(KindAt(p->TokenIndex + 1))) target.push_back(NewWayPoint(p, decision));
+        if (!next || next->Contains(KindAt(p->TokenIndex + 1))) target.push_back(NewWayPoint(p, decision));
+}
+
+// The written (empty if next: ...) set is part of the language and holds without pruning.
+const TacKindSet* TacBaseParser::SkipKinds(const TacGrammarElement& element) const {
+    if (PruneExits) return element.HasSkip ? &element.Skip : &element.Exit;
+    return element.HasWrittenSkip ? &element.WrittenSkip : nullptr;
+}
+
+const TacKindSet* TacBaseParser::ExitKinds(const TacGrammarElement& element) const {
+    return PruneExits ? &element.Exit : nullptr;
 }
 
 // Most alternatives are open to one branch at a time; then the paths go through it as they are. The
@@ -274,32 +284,34 @@ void TacBaseParser::MatchProduction(int production, PathList& paths) {
     auto memo = [&](int tokenIndex) -> std::uint8_t& {
         return work_.Failed[static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production)];
     };
-    if (paths.size() == 1) {
-        if ((memo(paths.front()->TokenIndex + 1) & flags) != 0) {
-            paths.clear();
-            return;
+    if (MemoizeFailures) {
+        if (paths.size() == 1) {
+            if ((memo(paths.front()->TokenIndex + 1) & flags) != 0) {
+                paths.clear();
+                return;
+            }
+        } else {
+            KeepIf(paths, [&](TacWayPoint* p) { return (memo(p->TokenIndex + 1) & flags) == 0; });
+            if (paths.empty()) return;
         }
-    } else {
-        KeepIf(paths, [&](TacWayPoint* p) { return (memo(p->TokenIndex + 1) & flags) == 0; });
-        if (paths.empty()) return;
     }
     if (++depth_ > NestingLimit) throw NestingTooDeep{paths.front()->TokenIndex + 1};
     const bool single = paths.size() == 1;
     const int start = paths.front()->TokenIndex + 1;
     MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
     --depth_;
-    if (single && paths.empty()) memo(start) |= flags;
+    if (MemoizeFailures && single && paths.empty()) memo(start) |= flags;
 }
 
 // Most rounds of an expression chain end here: one path whose next token the body cannot take. It leaves
 // the option or repetition with decision 0 if the next token may follow, else it dies.
 bool TacBaseParser::LeavesAtOnce(const TacGrammarElement& element, PathList& paths) {
     const TacGuard& guard = element.Branches[0].Guard;
-    if (paths.size() != 1 || !guard.NextKindOnly || !guard.HasKeep) return false;
+    if (!LeaveAtOnce || paths.size() != 1 || !guard.NextKindOnly || !guard.HasKeep) return false;
     TacWayPoint* path = paths.front();
     const int next = KindAt(path->TokenIndex + 1);
     if (guard.Keep.Contains(next)) return false;
-    if ((element.HasSkip ? element.Skip : element.Exit).Contains(next))
+    if (const TacKindSet* leave = SkipKinds(element); !leave || leave->Contains(next))
         paths.front() = NewWayPoint(path, 0);
     else
         paths.clear();
@@ -310,7 +322,7 @@ void TacBaseParser::MatchOption(const TacGrammarElement& element, PathList& path
     if (LeavesAtOnce(element, paths)) return;
     const TacBranch& body = element.Branches[0];
     ListLease skipped(*this);
-    ForkInto(*skipped, paths, 0, element.HasSkip ? element.Skip : element.Exit);
+    ForkInto(*skipped, paths, 0, SkipKinds(element));
     if (ApplyGuard(body.Guard, paths)) {
         RecordDecision(paths, 1);
         MatchSequence(body.Items, paths);
@@ -323,18 +335,18 @@ void TacBaseParser::MatchRepetition(const TacGrammarElement& element, PathList& 
     if (LeavesAtOnce(element, paths)) return;
     const TacBranch& body = element.Branches[0];
     ListLease done(*this);
-    ForkInto(*done, paths, 0, element.HasSkip ? element.Skip : element.Exit);
+    ForkInto(*done, paths, 0, SkipKinds(element));
     while (!paths.empty() && ApplyGuard(body.Guard, paths)) {
         RecordDecision(paths, 1);
         MatchSequence(body.Items, paths);
-        ForkInto(*done, paths, 0, element.Exit);
+        ForkInto(*done, paths, 0, ExitKinds(element));
     }
     paths.swap(*done);
     MergeSameIndexes(paths);
 }
 
 void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList& paths) {
-    const int sole = SoleBranch(element, paths);
+    const int sole = PickSoleBranch ? SoleBranch(element, paths) : kSeveralBranches;
     if (sole == kNoBranch) {
         paths.clear();
         return;

@@ -2,6 +2,7 @@
 #include "sql/Dialect.h"
 #include "sql/LanguageManager.h"
 #include "sql/SQLError.h"
+#include "sql/reference/Differential.h"
 
 #include <gtest/gtest.h>
 
@@ -99,29 +100,23 @@ const EngineCase kEngineCases[] = {
 
 class EngineTest : public ::testing::TestWithParam<EngineCase> {};
 
+// The stated outcome is the engine's; the reference and the engine with each pruning switched off must agree.
 TEST_P(EngineTest, PathOrderGuardsAndErrorToken) {
     const EngineCase& c = GetParam();
-    for (bool merge : {true, false}) {
-        SCOPED_TRACE(merge ? "one path per token index" : "every path kept");
-        auto grammar = std::make_unique<TacGrammar>("%entry Expression = Start ;\n" + std::string(c.Rules),
-                                                    ToyScanner::Vocabulary());
-        ASSERT_TRUE(grammar->Problems().empty()) << grammar->Problems().front();
-        ToyScanner scanner;
-        scanner.Tokenize(c.Text);
-        TacBaseParser parser(*grammar, scanner);
-        parser.MergeSameTokenIndex = merge;
-        parser.FullCondition = c.Flags.FullCondition;
-        parser.ConditionLeftOperand = c.Flags.ConditionLeftOperand;
-        parser.ServerVersionNumber = c.Flags.Version;
-        parser.DenyIntoClause = c.Flags.DenyInto;
-        parser.NestingLimit = c.Flags.NestingLimit;
-        bool accepted = parser.Recognize(TacParseEntry::Expression);
-        ASSERT_EQ(accepted, c.Accepted);
-        if (accepted)
-            EXPECT_EQ(parser.DecisionTrace(), c.TraceOrError);
-        else
-            EXPECT_EQ(parser.GetUnexpectedTokenIndex(), std::stoi(c.TraceOrError));
-    }
+    auto grammar =
+        std::make_unique<TacGrammar>("%entry Expression = Start ;\n" + std::string(c.Rules), ToyScanner::Vocabulary());
+    ASSERT_TRUE(grammar->Problems().empty()) << grammar->Problems().front();
+    ToyScanner scanner;
+    scanner.Tokenize(c.Text);
+    const ParserSettings settings{TacParseEntry::Expression, c.Flags.FullCondition, c.Flags.ConditionLeftOperand,
+                                  c.Flags.Version,           c.Flags.DenyInto,      c.Flags.NestingLimit};
+    const ParseOutcome outcome = RunEngine(*grammar, scanner, settings, EngineConfigurations().front());
+    ASSERT_EQ(outcome.Accepted, c.Accepted);
+    if (outcome.Accepted)
+        EXPECT_EQ(outcome.Trace, c.TraceOrError);
+    else
+        EXPECT_EQ(outcome.ErrorIndex, std::stoi(c.TraceOrError));
+    EXPECT_EQ(CompareWithReference(*grammar, scanner, settings), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, EngineTest, ::testing::ValuesIn(kEngineCases),
