@@ -14,6 +14,8 @@ constexpr int kUnreachable = std::numeric_limits<int>::max() / 4;
 // Below the depth bound the shortest branches are taken; ties among them may still circle, which this many
 // further levels cut off.
 constexpr int kWayOutLevels = 64;
+// Three rounds on average, which is where lists start to be read several ways.
+constexpr int kMostRounds = 8;
 
 void VisitGuards(const std::vector<TacGrammarElement>& items, const std::function<void(const TacGuard&)>& visit) {
     for (const TacGrammarElement& element : items)
@@ -104,7 +106,7 @@ void RandomDerivation::Element(const TacGrammarElement& element, int depth, std:
         if (free && choose_(2) == 1) Sequence(element.Branches[0].Items, depth, kinds);
         return;
     case TacGrammarElement::Type::Repetition:
-        for (unsigned rounds = free ? choose_(3) : 0; rounds > 0; --rounds)
+        for (int rounds = 0; free && rounds < kMostRounds && choose_(4) != 0; ++rounds)
             Sequence(element.Branches[0].Items, depth, kinds);
         return;
     case TacGrammarElement::Type::Alternatives: {
