@@ -33,6 +33,12 @@ const AmbiguousGrammar kAmbiguousGrammars[] = {
      "Start = { <FullCondition=False> Inner } [ C (if not FullCondition) ] ; "
      "Inner = ( B (if not FullCondition) | B C | C | D (if ConditionLeftOperand) ) ;",
      {u"b c b c c", u"b b c d"}},
+    {"ProductionRetriedUnderOtherFlags",
+     "Start = ( Inner D | <FullCondition=False> Inner ) ; Inner = ( B (if not FullCondition) | C ) ;",
+     {u"b", u"c d", u"b d"}},
+    {"OnePathClosedToTheOnlyBranchAnotherTakes",
+     "Start = [ A ] ( A (unless second: C) | D ) C ;",
+     {u"a a c", u"a c", u"a d c"}},
     {"VersionsAndInto",
      "Start = { ( A (if version > 8) | A B (if version <= 8) | B | E (unless DenyIntoClause) ) } ;",
      {u"a b a b e", u"a a e"}},

@@ -25,6 +25,13 @@ void VisitGuards(const std::vector<TacGrammarElement>& items, const std::functio
         }
 }
 
+void CollectTokens(const std::vector<TacGrammarElement>& items, std::set<int>& kinds) {
+    for (const TacGrammarElement& element : items) {
+        if (element.ElementType == TacGrammarElement::Type::Token) kinds.insert(element.Token);
+        for (const TacBranch& branch : element.Branches) CollectTokens(branch.Items, kinds);
+    }
+}
+
 void VisitGuards(const TacGrammar& grammar, const std::function<void(const TacGuard&)>& visit) {
     for (const TacProduction& production : grammar.Productions()) VisitGuards(production.Body, visit);
 }
@@ -47,6 +54,9 @@ RandomDerivation::RandomDerivation(const TacGrammar& grammar, ChoiceSource choos
     VisitGuards(grammar,
                 [&](const TacGuard& guard) { words.insert(guard.DropNextText.begin(), guard.DropNextText.end()); });
     testedWords_.assign(words.begin(), words.end());
+    std::set<int> kinds;
+    for (const TacProduction& production : grammar.Productions()) CollectTokens(production.Body, kinds);
+    grammarKinds_.assign(kinds.begin(), kinds.end());
 }
 
 int RandomDerivation::Length(const std::vector<TacGrammarElement>& items) const {
@@ -119,8 +129,11 @@ void RandomDerivation::Element(const TacGrammarElement& element, int depth, std:
 }
 
 void RandomDerivation::Mutate(std::vector<int>& kinds) {
+    // Mostly a kind the rules use, so that the mutation lands where some path can take it.
     const auto randomKind = [&] {
-        return 1 + static_cast<int>(choose_(static_cast<unsigned>(grammar_.Vocabulary().KindCount() - 1)));
+        if (choose_(8) == 0 || grammarKinds_.empty())
+            return 1 + static_cast<int>(choose_(static_cast<unsigned>(grammar_.Vocabulary().KindCount() - 1)));
+        return grammarKinds_[choose_(static_cast<unsigned>(grammarKinds_.size()))];
     };
     if (kinds.empty()) {
         kinds.push_back(randomKind());

@@ -39,6 +39,7 @@ private:
     ChoiceSource choose_;
     std::vector<int> shortest_; // per production, the fewest tokens it can derive
     std::vector<std::u16string> testedWords_;
+    std::vector<int> grammarKinds_; // the kinds the rules name
     int depthBound_ = 0;
 };
 
