@@ -40,7 +40,6 @@ private:
     std::vector<int> shortest_; // per production, the fewest tokens it can derive
     std::vector<std::u16string> testedWords_;
     std::vector<int> grammarKinds_; // the kinds the rules name
-    int depthBound_ = 0;
 };
 
 // The server versions worth parsing with: 0 and the numbers next to those the grammar's guards test.
