@@ -108,8 +108,13 @@ TEST_P(EngineTest, PathOrderGuardsAndErrorToken) {
     ASSERT_TRUE(grammar->Problems().empty()) << grammar->Problems().front();
     ToyScanner scanner;
     scanner.Tokenize(c.Text);
-    const ParserSettings settings{TacParseEntry::Expression, c.Flags.FullCondition, c.Flags.ConditionLeftOperand,
-                                  c.Flags.Version,           c.Flags.DenyInto,      c.Flags.NestingLimit};
+    ParserSettings settings;
+    settings.Entry = TacParseEntry::Expression;
+    settings.FullCondition = c.Flags.FullCondition;
+    settings.ConditionLeftOperand = c.Flags.ConditionLeftOperand;
+    settings.ServerVersionNumber = c.Flags.Version;
+    settings.DenyIntoClause = c.Flags.DenyInto;
+    settings.NestingLimit = c.Flags.NestingLimit;
     const ParseOutcome outcome = RunEngine(*grammar, scanner, settings, EngineConfigurations().front());
     ASSERT_EQ(outcome.Accepted, c.Accepted);
     if (outcome.Accepted)
@@ -162,6 +167,10 @@ TEST_P(TextListTest, ListFromTheParserConfiguration) {
     FillComparisonOperators(parser, c.Operators);
     ASSERT_TRUE(parser.Recognize(TacParseEntry::Expression));
     EXPECT_EQ(parser.DecisionTrace(), c.Trace);
+    ParserSettings settings;
+    settings.Entry = TacParseEntry::Expression;
+    settings.TextLists["ComparisonOperators"] = c.Operators;
+    EXPECT_EQ(CompareWithReference(grammar, scanner, settings), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, TextListTest, ::testing::ValuesIn(kTextListCases),

@@ -48,6 +48,10 @@ const AmbiguousGrammar kAmbiguousGrammars[] = {
     {"WordsTheGuardsTest",
      "Start = { ( identifier (unless next text: 'ärger') | Name | identifier '(' ')' ) } ; Name = identifier ;",
      {u"Ärger b ärger(), c", u"ÄRGER ( )"}},
+    {"WordsOfAListTheParserIsGiven",
+     "Start = { ( identifier (unless next text: 'lt', list Operators) | Name | identifier identifier ) } ; "
+     "Name = identifier ;",
+     {u"lt eq b NE", u"\u00c9GAL \u00e9gal lt"}},
     {"WrittenLookAheadSets",
      "Start = { ( Pair (only if next: A) | A | B ) } [ Tail (if next: C, D) ] ; Pair = ( A B | B A ) ; "
      "Tail = ( C | D ) ;",
@@ -64,7 +68,11 @@ TEST_P(EngineDifferentialTest, AgreesWithTheReference) {
         ToyScanner scanner;
         scanner.Tokenize(text);
         for (bool full : {true, false}) {
-            const ParserSettings settings{TacParseEntry::Expression, full};
+            ParserSettings settings;
+            settings.Entry = TacParseEntry::Expression;
+            settings.FullCondition = full;
+            for (const std::string& name : grammar.TextListNames())
+                settings.TextLists[name] = {u"eq", u"NE", u"\u00e9gal"};
             EXPECT_EQ(CompareWithReference(grammar, scanner, settings), "");
         }
     }

@@ -1,25 +1,35 @@
 #include "sql/reference/Differential.h"
 
+#include "rtl/Unicode.h"
 #include "sql/reference/ReferenceParser.h"
 
 namespace velmar::test {
 
 std::string ParserSettings::Describe() const {
-    return std::string(ParseEntryName(Entry)) + (FullCondition ? ", FullCondition" : ", criteria cell") +
-           (ConditionLeftOperand ? ", ConditionLeftOperand" : "") + ", version " + std::to_string(ServerVersionNumber) +
-           (DenyIntoClause ? ", DenyIntoClause" : "") +
-           (NestingLimit != TacBaseParser::kDefaultNestingLimit ? ", nesting limit " + std::to_string(NestingLimit)
-                                                                : "");
+    std::string text =
+        std::string(ParseEntryName(Entry)) + (FullCondition ? ", FullCondition" : ", criteria cell") +
+        (ConditionLeftOperand ? ", ConditionLeftOperand" : "") + ", version " + std::to_string(ServerVersionNumber) +
+        (DenyIntoClause ? ", DenyIntoClause" : "") +
+        (NestingLimit != TacBaseParser::kDefaultNestingLimit ? ", nesting limit " + std::to_string(NestingLimit) : "");
+    for (const auto& [name, words] : TextLists) {
+        text += ", list " + name + ":";
+        for (const std::u16string& word : words) text += " " + Utf16ToUtf8(word);
+    }
+    return text;
 }
 
 namespace {
 
-// The engine and the reference name the parser conditions alike.
-void SetConditions(auto& parser, const ParserSettings& settings) {
+// The engine and the reference name the parser conditions and the token-text lists alike.
+void SetConditions(auto& parser, const TacGrammar& grammar, const ParserSettings& settings) {
     parser.FullCondition = settings.FullCondition;
     parser.ConditionLeftOperand = settings.ConditionLeftOperand;
     parser.ServerVersionNumber = settings.ServerVersionNumber;
     parser.DenyIntoClause = settings.DenyIntoClause;
+    for (const std::string& name : grammar.TextListNames()) {
+        const auto list = settings.TextLists.find(name);
+        parser.SetTextList(name, list == settings.TextLists.end() ? std::vector<std::u16string>() : list->second);
+    }
 }
 
 } // namespace
@@ -27,7 +37,7 @@ void SetConditions(auto& parser, const ParserSettings& settings) {
 ParseOutcome RunEngine(const TacGrammar& grammar, const TacBaseScanner& scanner, const ParserSettings& settings,
                        const EngineConfiguration& configuration) {
     TacBaseParser parser(grammar, scanner);
-    SetConditions(parser, settings);
+    SetConditions(parser, grammar, settings);
     parser.NestingLimit = settings.NestingLimit;
     configuration.Apply(parser);
     ParseOutcome outcome;
@@ -42,7 +52,7 @@ ParseOutcome RunEngine(const TacGrammar& grammar, const TacBaseScanner& scanner,
 std::optional<ParseOutcome> RunReference(const TacGrammar& grammar, const TacBaseScanner& scanner,
                                          const ParserSettings& settings) {
     ReferenceParser reference(grammar, scanner);
-    SetConditions(reference, settings);
+    SetConditions(reference, grammar, settings);
     return reference.Parse(settings.Entry);
 }
 

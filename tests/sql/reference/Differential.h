@@ -3,8 +3,10 @@
 #include "sql/reference/EngineSwitches.h"
 #include "sql/reference/ParseOutcome.h"
 
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmar::test {
 
@@ -16,6 +18,8 @@ struct ParserSettings {
     int ServerVersionNumber = 0;
     bool DenyIntoClause = false;
     int NestingLimit = TacBaseParser::kDefaultNestingLimit;
+    // The token-text lists by name; a list the grammar names and this leaves out is given empty.
+    std::map<std::string, std::vector<std::u16string>, std::less<>> TextLists;
 
     std::string Describe() const;
 };

@@ -10,6 +10,9 @@ namespace {
 
 // Longer inputs make the reference slow without finding more.
 constexpr std::size_t kMostTokens = 40;
+// What the token-text lists are made of: ASCII words in either case and words with other letters, which
+// compare exactly.
+const std::u16string kListWords[] = {u"eq", u"NE", u"lt", u"\u00e9gal", u"\u00c9GAL"};
 
 } // namespace
 
@@ -33,8 +36,14 @@ std::string CompareOnRandomInput(const TacGrammar& grammar, const ChoiceSource& 
     for (unsigned mutations = choose(3); mutations > 0; --mutations) derivation.Mutate(*kinds);
     if (kinds->size() > kMostTokens) return {};
 
+    std::vector<std::u16string> words = derivation.TestedWords();
+    for (const std::string& name : grammar.TextListNames()) {
+        std::vector<std::u16string>& list = settings.TextLists[name];
+        for (unsigned count = choose(4); count > 0; --count) list.push_back(kListWords[choose(std::size(kListWords))]);
+        words.insert(words.end(), list.begin(), list.end());
+    }
     TokenListScanner scanner;
-    scanner.SetTokens(derivation.Tokens(*kinds));
+    scanner.SetTokens(derivation.Tokens(*kinds, words));
     std::string difference = CompareWithReference(grammar, scanner, settings);
     if (difference.empty()) return {};
     difference += "\ntokens:";

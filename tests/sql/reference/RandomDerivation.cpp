@@ -151,11 +151,12 @@ void RandomDerivation::Mutate(std::vector<int>& kinds) {
     }
 }
 
-std::vector<std::pair<int, std::u16string>> RandomDerivation::Tokens(const std::vector<int>& kinds) {
+std::vector<std::pair<int, std::u16string>> RandomDerivation::Tokens(const std::vector<int>& kinds,
+                                                                     const std::vector<std::u16string>& words) {
     std::vector<std::pair<int, std::u16string>> tokens;
     for (int kind : kinds) {
-        if (!testedWords_.empty() && choose_(4) == 0) {
-            tokens.emplace_back(kind, testedWords_[choose_(static_cast<unsigned>(testedWords_.size()))]);
+        if (!words.empty() && choose_(4) == 0) {
+            tokens.emplace_back(kind, words[choose_(static_cast<unsigned>(words.size()))]);
             continue;
         }
         std::string name = grammar_.Vocabulary().NameOf(kind);

@@ -25,8 +25,11 @@ public:
     std::optional<std::vector<int>> Derive(int production, int depth);
     // Deletes a token, doubles one, swaps one with its neighbour or puts a random kind in its place.
     void Mutate(std::vector<int>& kinds);
-    // A text for each kind: its word or punctuation, now and then a word a guard of the grammar tests.
-    std::vector<std::pair<int, std::u16string>> Tokens(const std::vector<int>& kinds);
+    // A text for each kind: its word or punctuation, now and then one of the words.
+    std::vector<std::pair<int, std::u16string>> Tokens(const std::vector<int>& kinds,
+                                                       const std::vector<std::u16string>& words);
+    // The words the grammar's token-text guards name.
+    const std::vector<std::u16string>& TestedWords() const { return testedWords_; }
 
 private:
     void Sequence(const std::vector<TacGrammarElement>& items, int depth, std::vector<int>& kinds);

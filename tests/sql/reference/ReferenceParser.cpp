@@ -1,6 +1,6 @@
 #include "sql/reference/ReferenceParser.h"
 
-#include "rtl/Unicode.h"
+#include "sql/KeywordText.h"
 
 #include <algorithm>
 
@@ -36,8 +36,19 @@ bool ReferenceParser::LookAheadPasses(const TacGuard& guard, const Path& path) c
     if (guard.HasDropNext && guard.DropNext.Contains(next)) return false;
     if (guard.HasDropSecond && guard.DropSecond.Contains(KindAt(path.TokenIndex + 2))) return false;
     const std::u16string& text = scanner_.GetToken(path.TokenIndex + 1).Text;
-    return std::none_of(guard.DropNextText.begin(), guard.DropNextText.end(),
-                        [&](const std::u16string& word) { return WideSameText(text, word); });
+    const auto named = [&](const std::u16string& word) { return KeywordSameText(text, word); };
+    if (std::any_of(guard.DropNextText.begin(), guard.DropNextText.end(), named)) return false;
+    for (int list : guard.DropNextTextLists) {
+        const std::vector<std::u16string>& words = textLists_[static_cast<std::size_t>(list)];
+        if (std::any_of(words.begin(), words.end(), named)) return false;
+    }
+    return true;
+}
+
+void ReferenceParser::SetTextList(std::string_view name, std::vector<std::u16string> texts) {
+    const std::vector<std::string>& names = grammar_.TextListNames();
+    for (std::size_t k = 0; k < names.size(); ++k)
+        if (names[k] == name) textLists_[k] = std::move(texts);
 }
 
 ReferenceParser::Paths ReferenceParser::Guarded(const TacGuard& guard, const Paths& paths) const {

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmar::test {
@@ -16,7 +18,8 @@ namespace velmar::test {
 // to, and exponential in the ambiguity of the text, so it is for short texts only.
 class ReferenceParser {
 public:
-    ReferenceParser(const TacGrammar& grammar, const TacBaseScanner& scanner) : grammar_(grammar), scanner_(scanner) {}
+    ReferenceParser(const TacGrammar& grammar, const TacBaseScanner& scanner)
+        : grammar_(grammar), scanner_(scanner), textLists_(grammar.TextListNames().size()) {}
 
     bool FullCondition = true;
     bool ConditionLeftOperand = false;
@@ -26,6 +29,9 @@ public:
     std::size_t PathLimit = 1 << 15;
     std::size_t StepLimit = 2'000'000;
     int DepthLimit = 200;
+
+    // A token-text list the grammar names; one never set is empty.
+    void SetTextList(std::string_view name, std::vector<std::u16string> texts);
 
     // nullopt when the parse was given up.
     std::optional<ParseOutcome> Parse(TacParseEntry entry);
@@ -64,6 +70,7 @@ private:
 
     const TacGrammar& grammar_;
     const TacBaseScanner& scanner_;
+    std::vector<std::vector<std::u16string>> textLists_; // by the grammar's list number
     std::size_t steps_ = 0;
     int depth_ = 0;
     int furthest_ = -1;
