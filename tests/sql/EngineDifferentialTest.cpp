@@ -51,7 +51,7 @@ const AmbiguousGrammar kAmbiguousGrammars[] = {
     {"WordsOfAListTheParserIsGiven",
      "Start = { ( identifier (unless next text: 'lt', list Operators) | Name | identifier identifier ) } ; "
      "Name = identifier ;",
-     {u"lt eq b NE", u"\u00c9GAL \u00e9gal lt"}},
+     {u"LT eq b ne", u"\u00c9GAL \u00e9gal lt"}},
     {"WrittenLookAheadSets",
      "Start = { ( Pair (only if next: A) | A | B ) } [ Tail (if next: C, D) ] ; Pair = ( A B | B A ) ; "
      "Tail = ( C | D ) ;",

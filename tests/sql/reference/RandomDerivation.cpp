@@ -156,7 +156,12 @@ std::vector<std::pair<int, std::u16string>> RandomDerivation::Tokens(const std::
     std::vector<std::pair<int, std::u16string>> tokens;
     for (int kind : kinds) {
         if (!words.empty() && choose_(4) == 0) {
-            tokens.emplace_back(kind, words[choose_(static_cast<unsigned>(words.size()))]);
+            // Now and then in capitals, which the guards must not tell apart for ASCII letters.
+            std::u16string word = words[choose_(static_cast<unsigned>(words.size()))];
+            if (choose_(2) == 0)
+                for (char16_t& c : word)
+                    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+            tokens.emplace_back(kind, word);
             continue;
         }
         std::string name = grammar_.Vocabulary().NameOf(kind);
