@@ -46,7 +46,8 @@ inline bool TraceHasPiece(const std::string& trace, const std::string& piece) {
 }
 
 // Runs a case in each mode it names: the engine with each of its prunings switched off and the plain
-// reference engine must give the same winner or the same error, and that must be the one the case states.
+// reference engine must give the same winner or the same error (with every token-text list empty), and the
+// dialect's parser the one the case states.
 inline void CheckGrammarCase(const TacDialect& dialect, const GrammarCase& c) {
     SCOPED_TRACE(Utf16ToUtf8(c.Text));
     for (bool full : {true, false}) {
@@ -58,7 +59,10 @@ inline void CheckGrammarCase(const TacDialect& dialect, const GrammarCase& c) {
         std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
         scanner->Tokenize(c.Text);
         EXPECT_EQ(CompareWithReference(dialect.Grammar(), *scanner, settings), "");
-        const ParseOutcome outcome = RunEngine(dialect.Grammar(), *scanner, settings, EngineConfigurations().front());
+        // The stated outcome is that of the dialect's own parser, with the token-text lists the dialect gives it.
+        std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
+        parser->FullCondition = full;
+        const ParseOutcome outcome = Recognize(*parser, c.Entry);
         ASSERT_EQ(outcome.Accepted, c.Accepted)
             << "error at " << Utf16ToUtf8(scanner->GetToken(outcome.ErrorIndex).Text);
         if (!c.Accepted)

@@ -40,8 +40,12 @@ ParseOutcome RunEngine(const TacGrammar& grammar, const TacBaseScanner& scanner,
     SetConditions(parser, grammar, settings);
     parser.NestingLimit = settings.NestingLimit;
     configuration.Apply(parser);
+    return Recognize(parser, settings.Entry);
+}
+
+ParseOutcome Recognize(TacBaseParser& parser, TacParseEntry entry) {
     ParseOutcome outcome;
-    outcome.Accepted = parser.Recognize(settings.Entry);
+    outcome.Accepted = parser.Recognize(entry);
     if (outcome.Accepted)
         outcome.Trace = parser.DecisionTrace();
     else

@@ -24,6 +24,8 @@ struct ParserSettings {
     std::string Describe() const;
 };
 
+// The outcome of a parser set up by the caller.
+ParseOutcome Recognize(TacBaseParser& parser, TacParseEntry entry);
 ParseOutcome RunEngine(const TacGrammar& grammar, const TacBaseScanner& scanner, const ParserSettings& settings,
                        const EngineConfiguration& configuration);
 // nullopt when the text is too ambiguous for the reference.

@@ -84,15 +84,13 @@ void ReferenceParser::Element(const TacGrammarElement& element, Paths& paths) {
         return;
     }
     bool& flag = element.Flag == TacParserFlag::FullCondition ? FullCondition : ConditionLeftOperand;
-    const bool saved = flag;
+    struct Restore {
+        bool& Flag;
+        bool Saved;
+        ~Restore() { Flag = Saved; }
+    } restore{flag, flag};
     flag = element.FlagValue;
-    try {
-        Construct(element, paths);
-    } catch (const GiveUp&) {
-        flag = saved;
-        throw;
-    }
-    flag = saved;
+    Construct(element, paths);
 }
 
 void ReferenceParser::Construct(const TacGrammarElement& element, Paths& paths) {
