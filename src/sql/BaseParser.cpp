@@ -189,9 +189,19 @@ void TacBaseParser::RecordDecision(PathList& paths, int decision) {
     for (TacWayPoint*& p : paths) p = NewWayPoint(p, decision);
 }
 
-void TacBaseParser::ForkInto(PathList& target, const PathList& source, int decision, const TacKindSet& next) {
+void TacBaseParser::ForkInto(PathList& target, const PathList& source, int decision, const TacKindSet* next) {
     for (TacWayPoint* p : source)
-        if (next.Contains(KindAt(p->TokenIndex + 1))) target.push_back(NewWayPoint(p, decision));
+        if (!next || next->Contains(KindAt(p->TokenIndex + 1))) target.push_back(NewWayPoint(p, decision));
+}
+
+// The written (empty if next: ...) set is part of the language and holds without pruning.
+const TacKindSet* TacBaseParser::SkipKinds(const TacGrammarElement& element) const {
+    if (PruneExits) return element.HasSkip ? &element.Skip : &element.Exit;
+    return element.HasWrittenSkip ? &element.WrittenSkip : nullptr;
+}
+
+const TacKindSet* TacBaseParser::ExitKinds(const TacGrammarElement& element) const {
+    return PruneExits ? &element.Exit : nullptr;
 }
 
 // Most alternatives are open to one branch at a time; then the paths go through it as they are. The
@@ -355,9 +365,12 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
     const MemoState state = GetMemoState(production, start);
     switch (state) {
     case kUnseen: break;
-    case kFailed: paths.clear(); return;
+    case kFailed:
+        if (!MemoizeFailures) break;
+        paths.clear();
+        return;
     case kFailedDeeper:
-        if (FailsAgain(production, start, depth_)) {
+        if (MemoizeFailures && FailsAgain(production, start, depth_)) {
             paths.clear();
             return;
         }
@@ -390,10 +403,11 @@ void TacBaseParser::MatchFromSeveralPaths(int production, PathList& paths) {
     for (const TacWayPoint* p : paths) start = std::min(start, p->TokenIndex + 1);
     EnterLevel(start);
     // A path behind the first may open one more level where it starts.
-    KeepIf(paths, [&](TacWayPoint* p) {
-        const int at = p->TokenIndex + 1;
-        return !FailsAgain(production, at, depth_ + (at > start ? 1 : 0));
-    });
+    if (MemoizeFailures)
+        KeepIf(paths, [&](TacWayPoint* p) {
+            const int at = p->TokenIndex + 1;
+            return !FailsAgain(production, at, depth_ + (at > start ? 1 : 0));
+        });
     if (!paths.empty()) MatchBody(production, paths);
 }
 
@@ -438,11 +452,11 @@ void TacBaseParser::SpliceRemembered(const MemoResult& result, PathList& paths) 
 // the option or repetition with decision 0 if the next token may follow, else it dies.
 bool TacBaseParser::LeavesAtOnce(const TacGrammarElement& element, PathList& paths) {
     const TacGuard& guard = element.Branches[0].Guard;
-    if (paths.size() != 1 || !guard.NextKindOnly || !guard.HasKeep) return false;
+    if (!LeaveAtOnce || paths.size() != 1 || !guard.NextKindOnly || !guard.HasKeep) return false;
     TacWayPoint* path = paths.front();
     const int next = KindAt(path->TokenIndex + 1);
     if (guard.Keep.Contains(next)) return false;
-    if ((element.HasSkip ? element.Skip : element.Exit).Contains(next))
+    if (const TacKindSet* leave = SkipKinds(element); !leave || leave->Contains(next))
         paths.front() = NewWayPoint(path, 0);
     else
         paths.clear();
@@ -453,7 +467,7 @@ void TacBaseParser::MatchOption(const TacGrammarElement& element, PathList& path
     if (LeavesAtOnce(element, paths)) return;
     const TacBranch& body = element.Branches[0];
     ListLease skipped(*this);
-    ForkInto(*skipped, paths, 0, element.HasSkip ? element.Skip : element.Exit);
+    ForkInto(*skipped, paths, 0, SkipKinds(element));
     if (ApplyGuard(body.Guard, paths)) {
         RecordDecision(paths, 1);
         MatchSequence(body.Items, paths);
@@ -466,7 +480,7 @@ void TacBaseParser::MatchRepetition(const TacGrammarElement& element, PathList& 
     if (LeavesAtOnce(element, paths)) return;
     const TacBranch& body = element.Branches[0];
     ListLease done(*this);
-    ForkInto(*done, paths, 0, element.HasSkip ? element.Skip : element.Exit);
+    ForkInto(*done, paths, 0, SkipKinds(element));
     std::vector<int> heads;
     // While each round starts from a single path no start repeats.
     auto dropRepeatedStarts = [&] {
@@ -477,7 +491,7 @@ void TacBaseParser::MatchRepetition(const TacGrammarElement& element, PathList& 
         RecordDecision(paths, 1);
         MatchSequence(body.Items, paths);
         dropRepeatedStarts();
-        ForkInto(*done, paths, 0, element.Exit);
+        ForkInto(*done, paths, 0, ExitKinds(element));
     }
     paths.swap(*done);
     MergeSameIndexes(paths);
@@ -500,7 +514,7 @@ void TacBaseParser::DropRepeatedRoundStarts(PathList& paths, std::vector<int>& h
 }
 
 void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList& paths) {
-    const int sole = SoleBranch(element, paths);
+    const int sole = PickSoleBranch ? SoleBranch(element, paths) : kSeveralBranches;
     if (sole == kNoBranch) {
         paths.clear();
         return;

@@ -53,6 +53,15 @@ public:
     // later entries there instead of matching again: nested brackets and sub-queries read the same inner
     // text from every enclosing reading.
     bool RememberProductions = true;
+    // Fork a path out of an option or repetition only when its next token can follow the construct.
+    bool PruneExits = true;
+    // A lone path whose next token cannot begin the body of an option or repetition leaves it directly.
+    bool LeaveAtOnce = true;
+    // Send the paths straight into the one branch of alternatives that can take them, and count a branch
+    // whose first token is followed by one it cannot take as closed.
+    bool PickSoleBranch = true;
+    // Remember where a production left nothing of a path, so that it is not tried there again.
+    bool MemoizeFailures = true;
     int NestingLimit = kDefaultNestingLimit;
 
     // Fills a token-text list that the grammar's guards name; a list the grammar does not name is ignored.
@@ -130,8 +139,13 @@ private:
     bool ApplyGuard(const TacGuard& guard, PathList& paths) const;
     static void KeepIf(PathList& paths, auto predicate);
     void RecordDecision(PathList& paths, int decision);
-    // A child way point with the decision for every path whose next token is one of the kinds.
-    void ForkInto(PathList& target, const PathList& source, int decision, const TacKindSet& next);
+    // A child way point with the decision for every path whose next token is one of the kinds; for every
+    // path without kinds.
+    void ForkInto(PathList& target, const PathList& source, int decision, const TacKindSet* next);
+    // The kinds a path skipping the construct (or making no round) must have next, and those a path
+    // leaving a repetition after a round must have; nullptr for any.
+    const TacKindSet* SkipKinds(const TacGrammarElement& element) const;
+    const TacKindSet* ExitKinds(const TacGrammarElement& element) const;
     void MergeSameIndexes(PathList& paths);
     static constexpr int kNoBranch = -1;
     static constexpr int kSeveralBranches = -2;

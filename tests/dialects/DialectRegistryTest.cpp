@@ -1,9 +1,11 @@
 #include "dialects/DialectRegistry.h"
+#include "GrammarCase.h"
 #include "rtl/Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <span>
 #include <sstream>
@@ -91,6 +93,28 @@ TEST(DialectRegistryTest, GrammarCommentKeepsAtSignWords) {
     const TacDialect* sqlite = FindDialect("sqlite");
     ASSERT_NE(sqlite, nullptr);
     EXPECT_NE(std::string(sqlite->GrammarText()).find("@VELMAR_DIALECT_NAME@"), std::string::npos);
+}
+
+// The whole decision trace of the simplest statement in every dialect, worked out by hand from its grammar. A
+// dialect without one fails here, so each new dialect states its own.
+const std::map<std::string, std::string, std::less<>> kSimplestStatementTraces = {
+    {"sql92", "SubQueryExpressionAlt1=0 SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=0 SelectItemsRep2=0 "
+              "SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 DatabaseObjectOpt1=0 IdentifierAlt1=0 "
+              "FromObjectOpt5=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionOpt3=0 "
+              "SubQuerySelectExpressionOpt4=0 SubQueryExpressionsRep1=0 SelectStatementOpt1=0 SelectStatementOpt2=0"},
+    {"sqlite", "SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=0 SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 "
+               "FromClauseOpt1=1 FromObjectAlt1=2 DatabaseObjectOpt1=0 IdentifierAlt1=0 FromObjectOpt5=0 "
+               "FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionOpt3=0 "
+               "SubQuerySelectExpressionOpt4=0 SubQueryExpressionsRep1=0 SelectStatementOpt1=0 SelectStatementOpt2=0 "
+               "SelectStatementOpt3=0"},
+};
+
+TEST_P(RegisteredDialectTest, SimplestStatementHasItsPinnedTrace) {
+    const TacDialect& dialect = *GetParam();
+    const auto pinned = kSimplestStatementTraces.find(dialect.Name());
+    ASSERT_NE(pinned, kSimplestStatementTraces.end()) << "no pinned trace for " << dialect.Name();
+    CheckGrammarCase(dialect, {u"SELECT * FROM t", true, pinned->second.c_str(), Mode::Both,
+                               TacParseEntry::SelectStatement, Trace::Whole});
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, RegisteredDialectTest, ::testing::ValuesIn(RegisteredDialects()),

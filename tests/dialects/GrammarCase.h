@@ -2,10 +2,13 @@
 
 #include "rtl/Unicode.h"
 #include "sql/Dialect.h"
+#include "sql/reference/Differential.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,61 +16,61 @@
 namespace velmar::test {
 
 enum class Mode { Both, FullOnly, CriteriaOnly };
+// Whether an accepted case states its whole decision trace or a run of whole items in it.
+enum class Trace { Piece, Whole };
 
-// One text on one entry pair. Accepted texts may name a piece of their decision trace; rejected texts name
+// One text on one entry pair. Accepted texts name their decision trace or a piece of it; rejected texts name
 // the text of the token the error points at.
 struct GrammarCase {
     const char16_t* Text;
     bool Accepted;
-    const char* Expect = ""; // trace piece (accepted) or unexpected token text (rejected)
+    const char* Expect = ""; // decision trace (accepted) or unexpected token text (rejected)
     Mode Modes = Mode::Both;
     TacParseEntry Entry = TacParseEntry::SelectStatement;
+    Trace Stated = Trace::Piece;
 };
 
-struct Outcome {
-    bool Accepted;
-    std::string Trace;
-    int ErrorIndex;
-    std::string ErrorText;
-};
-
-inline Outcome RunGrammarCase(const TacDialect& dialect, const GrammarCase& c, bool fullCondition, bool merge,
-                              bool remember = true) {
-    std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
-    scanner->Tokenize(c.Text);
-    std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
-    parser->FullCondition = fullCondition;
-    parser->MergeSameTokenIndex = merge;
-    parser->RememberProductions = remember;
-    Outcome o{parser->Recognize(c.Entry), {}, -1, {}};
-    if (o.Accepted) {
-        o.Trace = parser->DecisionTrace();
-    } else {
-        o.ErrorIndex = parser->GetUnexpectedTokenIndex();
-        o.ErrorText = Utf16ToUtf8(parser->UnexpectedToken().Text);
-    }
-    return o;
+// The items of a decision trace, "<Construct>=<decision>" each.
+inline std::vector<std::string> TraceItems(const std::string& trace) {
+    std::vector<std::string> items;
+    std::istringstream stream(trace);
+    for (std::string item; stream >> item;) items.push_back(item);
+    return items;
 }
 
-// Runs a case in each mode it names, with and without the one-path-per-token-index rule and the remembered
-// productions: every run must give the same winner or the same error.
+// A piece matches a contiguous run of whole items, so that "Alt1=1" does not match "Alt1=10".
+inline bool TraceHasPiece(const std::string& trace, const std::string& piece) {
+    const std::vector<std::string> items = TraceItems(trace);
+    const std::vector<std::string> wanted = TraceItems(piece);
+    return !wanted.empty() && std::search(items.begin(), items.end(), wanted.begin(), wanted.end()) != items.end();
+}
+
+// Runs a case in each mode it names: the engine with each of its prunings switched off and the plain
+// reference engine must give the same winner or the same error (with every token-text list empty), and the
+// dialect's parser the one the case states.
 inline void CheckGrammarCase(const TacDialect& dialect, const GrammarCase& c) {
     SCOPED_TRACE(Utf16ToUtf8(c.Text));
     for (bool full : {true, false}) {
         if ((c.Modes == Mode::FullOnly && !full) || (c.Modes == Mode::CriteriaOnly && full)) continue;
-        SCOPED_TRACE(full ? "FullCondition" : "criteria cell");
-        Outcome merged = RunGrammarCase(dialect, c, full, true);
-        for (const Outcome& other :
-             {RunGrammarCase(dialect, c, full, false), RunGrammarCase(dialect, c, full, true, false)}) {
-            EXPECT_EQ(merged.Accepted, other.Accepted);
-            EXPECT_EQ(merged.Trace, other.Trace);
-            EXPECT_EQ(merged.ErrorIndex, other.ErrorIndex);
-        }
-        ASSERT_EQ(merged.Accepted, c.Accepted) << "error at " << merged.ErrorText;
-        if (c.Accepted)
-            EXPECT_NE(merged.Trace.find(c.Expect), std::string::npos) << c.Expect << "\n" << merged.Trace;
+        ParserSettings settings;
+        settings.Entry = c.Entry;
+        settings.FullCondition = full;
+        SCOPED_TRACE(settings.Describe());
+        std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
+        scanner->Tokenize(c.Text);
+        EXPECT_EQ(CompareWithReference(dialect.Grammar(), *scanner, settings), "");
+        // The stated outcome is that of the dialect's own parser, with the token-text lists the dialect gives it.
+        std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
+        parser->FullCondition = full;
+        const ParseOutcome outcome = Recognize(*parser, c.Entry);
+        ASSERT_EQ(outcome.Accepted, c.Accepted)
+            << "error at " << Utf16ToUtf8(scanner->GetToken(outcome.ErrorIndex).Text);
+        if (!c.Accepted)
+            EXPECT_EQ(Utf16ToUtf8(scanner->GetToken(outcome.ErrorIndex).Text), c.Expect);
+        else if (c.Stated == Trace::Whole)
+            EXPECT_EQ(outcome.Trace, c.Expect);
         else
-            EXPECT_EQ(merged.ErrorText, c.Expect);
+            EXPECT_TRUE(TraceHasPiece(outcome.Trace, c.Expect)) << c.Expect << "\n" << outcome.Trace;
     }
 }
 

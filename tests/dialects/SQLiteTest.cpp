@@ -230,7 +230,7 @@ TEST(SQLiteGrammarTest, OtherEntryPairs) {
     const GrammarCase cases[] = {
         {u"main.t", true, "DatabaseObjectOpt1=1", Mode::Both, TacParseEntry::DatabaseObject},
         {u"a.b.c", false, ".", Mode::Both, TacParseEntry::DatabaseObject},
-        {u"[x y]", true, "IdentifierAlt1=1", Mode::Both, TacParseEntry::Identifier},
+        {u"[x y]", true, "IdentifierAlt1=1", Mode::Both, TacParseEntry::Identifier, Trace::Whole},
         {u"t.*", true, "SelectItemAlt1=1", Mode::Both, TacParseEntry::SelectItem},
         {u"f(1) x", true, "FromObjectOpt4=1", Mode::Both, TacParseEntry::FromObject},
         {u"a = 1 AND b = 2", true, "ExpressionAndRep1=1", Mode::Both, TacParseEntry::SearchCondition},

@@ -2,6 +2,7 @@
 #include "sql/Dialect.h"
 #include "sql/LanguageManager.h"
 #include "sql/SQLError.h"
+#include "sql/reference/Differential.h"
 
 #include <gtest/gtest.h>
 
@@ -128,36 +129,28 @@ const EngineCase kEngineCases[] = {
 
 class EngineTest : public ::testing::TestWithParam<EngineCase> {};
 
+// The stated outcome is the engine's; the reference and the engine with each pruning switched off must agree.
 TEST_P(EngineTest, PathOrderGuardsAndErrorToken) {
     const EngineCase& c = GetParam();
-    struct Pruning {
-        bool Merge;
-        bool Remember;
-        const char* Name;
-    };
-    for (Pruning pruning : {Pruning{true, true, "all prunings"}, Pruning{false, true, "every path kept"},
-                            Pruning{true, false, "no remembered productions"}}) {
-        SCOPED_TRACE(pruning.Name);
-        auto grammar = std::make_unique<TacGrammar>("%entry Expression = Start ;\n" + std::string(c.Rules),
-                                                    ToyScanner::Vocabulary());
-        ASSERT_TRUE(grammar->Problems().empty()) << grammar->Problems().front();
-        ToyScanner scanner;
-        scanner.Tokenize(c.Text);
-        TacBaseParser parser(*grammar, scanner);
-        parser.MergeSameTokenIndex = pruning.Merge;
-        parser.RememberProductions = pruning.Remember;
-        parser.FullCondition = c.Flags.FullCondition;
-        parser.ConditionLeftOperand = c.Flags.ConditionLeftOperand;
-        parser.ServerVersionNumber = c.Flags.Version;
-        parser.DenyIntoClause = c.Flags.DenyInto;
-        parser.NestingLimit = c.Flags.NestingLimit;
-        bool accepted = parser.Recognize(TacParseEntry::Expression);
-        ASSERT_EQ(accepted, c.Accepted);
-        if (accepted)
-            EXPECT_EQ(parser.DecisionTrace(), c.TraceOrError);
-        else
-            EXPECT_EQ(parser.GetUnexpectedTokenIndex(), std::stoi(c.TraceOrError));
-    }
+    auto grammar =
+        std::make_unique<TacGrammar>("%entry Expression = Start ;\n" + std::string(c.Rules), ToyScanner::Vocabulary());
+    ASSERT_TRUE(grammar->Problems().empty()) << grammar->Problems().front();
+    ToyScanner scanner;
+    scanner.Tokenize(c.Text);
+    ParserSettings settings;
+    settings.Entry = TacParseEntry::Expression;
+    settings.FullCondition = c.Flags.FullCondition;
+    settings.ConditionLeftOperand = c.Flags.ConditionLeftOperand;
+    settings.ServerVersionNumber = c.Flags.Version;
+    settings.DenyIntoClause = c.Flags.DenyInto;
+    settings.NestingLimit = c.Flags.NestingLimit;
+    const ParseOutcome outcome = RunEngine(*grammar, scanner, settings, EngineConfigurations().front());
+    ASSERT_EQ(outcome.Accepted, c.Accepted);
+    if (outcome.Accepted)
+        EXPECT_EQ(outcome.Trace, c.TraceOrError);
+    else
+        EXPECT_EQ(outcome.ErrorIndex, std::stoi(c.TraceOrError));
+    EXPECT_EQ(CompareWithReference(*grammar, scanner, settings), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, EngineTest, ::testing::ValuesIn(kEngineCases),
@@ -203,6 +196,10 @@ TEST_P(TextListTest, ListFromTheParserConfiguration) {
     FillComparisonOperators(parser, c.Operators);
     ASSERT_TRUE(parser.Recognize(TacParseEntry::Expression));
     EXPECT_EQ(parser.DecisionTrace(), c.Trace);
+    ParserSettings settings;
+    settings.Entry = TacParseEntry::Expression;
+    settings.TextLists["ComparisonOperators"] = c.Operators;
+    EXPECT_EQ(CompareWithReference(grammar, scanner, settings), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, TextListTest, ::testing::ValuesIn(kTextListCases),

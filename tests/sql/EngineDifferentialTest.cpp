@@ -1,0 +1,88 @@
+#include "ToyDialect.h"
+#include "sql/reference/Differential.h"
+#include "sql/reference/RandomComparison.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace velmar::test {
+namespace {
+
+// Grammars whose texts can be read in exponentially many ways, where the prunings do the most work, with
+// texts that draw the paths apart and together again.
+struct AmbiguousGrammar {
+    const char* Name;
+    const char* Rules;
+    std::vector<std::u16string> Texts;
+};
+
+const AmbiguousGrammar kAmbiguousGrammars[] = {
+    {"ThreeWaysEachRound", "Start = { ( A | A | A ) } ( B | nothing ) ;", {u"a a a a a a a a a b", u"a a a a c"}},
+    {"OptionsBeforeTheirToken", "Start = { [ A ] [ A ] A } [ B ] ;", {u"a a a a a a a b", u"a a a a b b"}},
+    {"ListsOfPairs",
+     "Start = { Item } [ ',' ] ; Item = ( A | A B | Pair ) ; Pair = A [ B ] ;",
+     {u"a b a b a a b a ,", u"a b b"}},
+    {"CommasInsideAndBetween",
+     "Start = List [ ',' ] ; List = Item { ',' Item } ; Item = ( A | A ',' A ) ;",
+     {u"a, a, a, a, a, a,", u"a, , a"}},
+    {"NestedBrackets",
+     "Start = { ( '(' A ')' | '(' B ')' | '(' Start ')' | A ) } ;",
+     {u"((a)(b)) a ((a))", u"((a)(c))", u"(()"}},
+    {"FlagsAndConditions",
+     "Start = { <FullCondition=False> Inner } [ C (if not FullCondition) ] ; "
+     "Inner = ( B (if not FullCondition) | B C | C | D (if ConditionLeftOperand) ) ;",
+     {u"b c b c c", u"b b c d"}},
+    {"ProductionRetriedUnderOtherFlags",
+     "Start = ( Inner D | <FullCondition=False> Inner ) ; Inner = ( B (if not FullCondition) | C ) ;",
+     {u"b", u"c d", u"b d"}},
+    {"OnePathClosedToTheOnlyBranchAnotherTakes",
+     "Start = [ A ] ( A (unless second: C) | D ) C ;",
+     {u"a a c", u"a c", u"a d c"}},
+    {"VersionsAndInto",
+     "Start = { ( A (if version > 8) | A B (if version <= 8) | B | E (unless DenyIntoClause) ) } ;",
+     {u"a b a b e", u"a a e"}},
+    {"NegativeLookAhead",
+     "Start = { ( One (unless second: C) | A C | Two (unless next: B) | B [ C ] ) } ; One = A [ C ] ; Two = B ;",
+     {u"a c a c b c b", u"a a c b"}},
+    {"WordsTheGuardsTest",
+     "Start = { ( identifier (unless next text: 'ärger') | Name | identifier '(' ')' ) } ; Name = identifier ;",
+     {u"Ärger b ärger(), c", u"ÄRGER ( )"}},
+    {"WordsOfAListTheParserIsGiven",
+     "Start = { ( identifier (unless next text: 'lt', list Operators) | Name | identifier identifier ) } ; "
+     "Name = identifier ;",
+     {u"LT eq b ne", u"\u00c9GAL \u00e9gal lt"}},
+    {"WrittenLookAheadSets",
+     "Start = { ( Pair (only if next: A) | A | B ) } [ Tail (if next: C, D) ] ; Pair = ( A B | B A ) ; "
+     "Tail = ( C | D ) ;",
+     {u"a b b a a c", u"b a d d"}},
+};
+
+class EngineDifferentialTest : public ::testing::TestWithParam<AmbiguousGrammar> {};
+
+TEST_P(EngineDifferentialTest, AgreesWithTheReference) {
+    const AmbiguousGrammar& g = GetParam();
+    TacGrammar grammar("%entry Expression = Start ;\n" + std::string(g.Rules), ToyScanner::Vocabulary());
+    ASSERT_TRUE(grammar.Problems().empty()) << grammar.Problems().front();
+    for (const std::u16string& text : g.Texts) {
+        ToyScanner scanner;
+        scanner.Tokenize(text);
+        for (bool full : {true, false}) {
+            ParserSettings settings;
+            settings.Entry = TacParseEntry::Expression;
+            settings.FullCondition = full;
+            for (const std::string& name : grammar.TextListNames())
+                settings.TextLists[name] = {u"eq", u"NE", u"\u00e9gal"};
+            EXPECT_EQ(CompareWithReference(grammar, scanner, settings), "");
+        }
+    }
+    std::mt19937 random(20260);
+    const ChoiceSource choose = [&](unsigned bound) { return static_cast<unsigned>(random() % bound); };
+    for (int input = 0; input < 300; ++input) ASSERT_EQ(CompareOnRandomInput(grammar, choose, 6), "") << input;
+}
+
+INSTANTIATE_TEST_SUITE_P(Grammars, EngineDifferentialTest, ::testing::ValuesIn(kAmbiguousGrammars),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+} // namespace
+} // namespace velmar::test

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "sql/reference/RandomDerivation.h"
+
+#include <string>
+
+namespace velmar::test {
+
+// Compares the engine with the reference on one generated input: a derivation of a random entry of the
+// grammar up to the depth, mutated up to twice, parsed with random parser conditions and a server version the
+// grammar tests. Empty when they agree or the input is too long for the reference, else the difference and
+// the tokens.
+std::string CompareOnRandomInput(const TacGrammar& grammar, const ChoiceSource& choose, int depth);
+
+} // namespace velmar::test
