@@ -1,0 +1,91 @@
+// Peak memory and time of one very long statement recognized and replayed into records, for SQLite and
+// SQL-92 text of 1 MB and 10 MB, beside the peak of the text and its tokens alone (the time is the parse's,
+// without the scan). Each run is a child
+// process, so its peak memory is its own. Time and the memory beyond the tokens should grow linearly with
+// the length.
+#include "ChildProcess.h"
+#include "dialects/sql92/SQL92Dialect.h"
+#include "dialects/sqlite/SQLiteDialect.h"
+#include "rtl/Unicode.h"
+
+#include <sys/mman.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace velmar;
+
+// The statement's head, then the items joined by the separator until the text has the length, then the tail.
+std::string Grown(std::size_t bytes, const std::string& head, const std::string& item, const std::string& separator,
+                  const std::string& tail) {
+    std::string sql = head;
+    for (int i = 0; sql.size() < bytes; ++i) sql += (i ? separator : "") + item + std::to_string(i);
+    return sql + tail;
+}
+
+struct Shape {
+    const char* Name;
+    std::function<std::string(std::size_t)> Make;
+};
+
+const Shape kShapes[] = {
+    {"InList", [](std::size_t n) { return Grown(n, "SELECT a FROM t WHERE a IN (", "", ", ", ")"); }},
+    {"SelectList", [](std::size_t n) { return Grown(n, "SELECT ", "a + ", ", ", " FROM t"); }},
+    {"OrChain", [](std::size_t n) { return Grown(n, "SELECT a FROM t WHERE ", "a = ", " OR ", ""); }},
+};
+
+struct Scanned {
+    Scanned(const TacDialect& dialect, const std::string& sql)
+        : Text(Utf8ToUtf16(sql)), Scanner(dialect.CreateScanner()) {
+        Scanner->Tokenize(Text);
+    }
+    std::u16string Text;
+    std::unique_ptr<TacBaseScanner> Scanner;
+};
+
+} // namespace
+
+// What a child reports besides its peak memory, in memory shared with the parent: the parent allocates
+// nothing large itself, as a child's peak counts the pages of the parent's heap it shares.
+struct Report {
+    int Tokens;
+    double ParseSeconds;
+};
+
+int main() {
+    auto* report =
+        static_cast<Report*>(mmap(nullptr, sizeof(Report), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    if (report == MAP_FAILED) return 1;
+    std::printf("%-8s %-11s %4s %10s %10s %14s %14s\n", "dialect", "shape", "MB", "tokens", "parse s", "parse peak KiB",
+                "text peak KiB");
+    for (const TacDialect* dialect : {&kSQLiteDialect, &kSQL92Dialect}) {
+        for (const Shape& shape : kShapes) {
+            for (const std::size_t mb : {1, 10}) {
+                const auto scan = [&] { return Scanned(*dialect, shape.Make(mb << 20)); };
+                const Measure scanned = InChild([&] { scan(); });
+                const Measure parsed = InChild([&] {
+                    const Scanned text = scan();
+                    const auto start = std::chrono::steady_clock::now();
+                    std::unique_ptr<TacBaseParser> parser = dialect->CreateParser(*text.Scanner);
+                    if (!parser->Recognize(TacParseEntry::SelectStatement))
+                        throw std::runtime_error("the statement was not recognized");
+                    parser->BuildRecords();
+                    report->ParseSeconds =
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                    report->Tokens = text.Scanner->GetTokenCount();
+                });
+                std::printf("%-8.*s %-11s %4zu %10d %10.2f %14ld %14ld\n", static_cast<int>(dialect->Name().size()),
+                            dialect->Name().data(), shape.Name, mb, report->Tokens, report->ParseSeconds,
+                            parsed.peakKiB, scanned.peakKiB);
+                std::fflush(stdout);
+            }
+        }
+    }
+    return 0;
+}
