@@ -8,13 +8,14 @@
 #include <algorithm>
 #include <cassert>
 #include <climits>
+#include <cstring>
 
 namespace velmar {
 
 namespace {
 
 constexpr std::size_t kChunkSize = 8192;
-constexpr std::size_t kKeptChunks = 64;
+constexpr std::size_t kKeptChunks = 32;
 
 // Way-point chunks of finished parses on this thread, handed to the next parse so that its way points land
 // in memory that is already mapped. At most kKeptChunks are kept.
@@ -29,9 +30,18 @@ thread_local std::vector<std::unique_ptr<TacWayPoint[]>> tFreeChunks;
 
 constexpr unsigned FlagBit(TacParserFlag flag) { return 1u << static_cast<unsigned>(flag); }
 
-// Every flags word has its three bits of memo state in one entry per production and token index.
-constexpr unsigned kMemoStateBits = 3;
-static_assert(kMemoStateBits * (1u << kParserFlagCount) <= 16, "another parser flag needs a wider memo entry");
+constexpr unsigned kMemoStateBits = 4;
+
+// A thread keeps the tables of its last parse for the next one up to the size a statement of this many tokens
+// needs (about 1 MB of text; some tens of MB of tables in all), so that ordinary statements parse in memory
+// that is mapped already. Longer statements map their tables afresh and give them back when done.
+constexpr std::size_t kKeptTokens = std::size_t{1} << 18;
+
+// Gives back the vector's memory where it holds more than the elements.
+template <typename T>
+void TrimTo(std::vector<T>& v, std::size_t elements) {
+    if (v.capacity() > elements) std::vector<T>().swap(v);
+}
 
 } // namespace
 
@@ -78,9 +88,28 @@ void TacBaseParser::RequireTextLists() const {
 }
 
 TacBaseParser::~TacBaseParser() {
-    if (work_.Memo.capacity() >= tSpareWork.Memo.capacity()) std::swap(work_, tSpareWork);
+    ReleaseRecognition();
+    TrimTo(work_.Decisions, 8 * kKeptTokens);
+    if (work_.Kinds.capacity() >= tSpareWork.Kinds.capacity()) std::swap(work_, tSpareWork);
+}
+
+void TacBaseParser::Workspace::Trim() {
+    TrimTo(Kinds, kKeptTokens);
+    TrimTo(Stamps, kKeptTokens);
+    for (std::vector<std::uint8_t>& table : Memo) TrimTo(table, kKeptTokens * 32); // up to 64 productions
+    if (Results.size() > kKeptTokens / 8) std::unordered_map<std::uint64_t, MemoResult>().swap(Results);
+    TrimTo(Ends, kKeptTokens / 8);
+    TrimTo(Segments, kKeptTokens / 8);
+}
+
+// The way points go back to the thread's pool, up to kKeptChunks, and the tables beyond the kept size are
+// freed.
+void TacBaseParser::ReleaseRecognition() {
     for (auto& chunk : chunks_)
         if (tFreeChunks.size() < kKeptChunks) tFreeChunks.push_back(std::move(chunk));
+    chunks_.clear();
+    chunkUsed_ = 0;
+    work_.Trim();
 }
 
 void TacBaseParser::StartChunk() {
@@ -93,19 +122,43 @@ void TacBaseParser::StartChunk() {
     chunkUsed_ = 0;
 }
 
-TacWayPoint* TacBaseParser::NewWayPoint(const TacWayPoint* parent, int decision) {
+TacWayPoint* TacBaseParser::NewWayPoint(TacWayPoint* parent) {
     if (chunks_.empty() || chunkUsed_ == kChunkSize) StartChunk();
     TacWayPoint* point = &chunks_.back()[chunkUsed_++];
     point->Parent = parent;
     point->TokenIndex = parent ? parent->TokenIndex : -1;
-    point->Decision = decision;
+    point->Count = 0;
+    point->Closed = false;
+    if (parent) parent->Closed = true;
+    return point;
+}
+
+TacWayPoint* TacBaseParser::NewMarker(TacWayPoint* parent, int marker) {
+    TacWayPoint* point = NewWayPoint(parent);
+    point->Count = TacWayPoint::kMarker;
+    point->Closed = true;
+    std::memcpy(point->Run, &marker, sizeof marker);
     ++wayPointCount_;
     return point;
 }
 
-TacWayPoint* TacBaseParser::NewSplice(const TacWayPoint* caller, const TacWayPoint* segmentEnd) {
+int TacBaseParser::MarkerOf(const TacWayPoint* point) {
+    int marker = 0;
+    std::memcpy(&marker, point->Run, sizeof marker);
+    return marker;
+}
+
+TacWayPoint* TacBaseParser::Extend(TacWayPoint* path, int decision) {
+    if (decision >= TacWayPoint::kMarker) return NewMarker(path, decision);
+    ++wayPointCount_;
+    if (path->Closed || path->Count >= TacWayPoint::kRunLength) path = NewWayPoint(path);
+    path->Run[path->Count++] = static_cast<std::uint8_t>(decision);
+    return path;
+}
+
+TacWayPoint* TacBaseParser::NewSplice(TacWayPoint* caller, const TacWayPoint* segmentEnd) {
     work_.Segments.push_back(segmentEnd);
-    TacWayPoint* point = NewWayPoint(caller, kFirstSplice - static_cast<int>(work_.Segments.size() - 1));
+    TacWayPoint* point = NewMarker(caller, kFirstSplice - static_cast<int>(work_.Segments.size() - 1));
     point->TokenIndex = segmentEnd->TokenIndex;
     return point;
 }
@@ -186,12 +239,12 @@ bool TacBaseParser::ApplyGuard(const TacGuard& guard, PathList& paths) const {
 }
 
 void TacBaseParser::RecordDecision(PathList& paths, int decision) {
-    for (TacWayPoint*& p : paths) p = NewWayPoint(p, decision);
+    for (TacWayPoint*& p : paths) p = Extend(p, decision);
 }
 
 void TacBaseParser::ForkInto(PathList& target, const PathList& source, int decision, const TacKindSet* next) {
     for (TacWayPoint* p : source)
-        if (!next || next->Contains(KindAt(p->TokenIndex + 1))) target.push_back(NewWayPoint(p, decision));
+        if (!next || next->Contains(KindAt(p->TokenIndex + 1))) target.push_back(Extend(NewWayPoint(p), decision));
 }
 
 // The written (empty if next: ...) set is part of the language and holds without pruning.
@@ -300,16 +353,19 @@ std::uint64_t TacBaseParser::MemoKey(int production, int tokenIndex) const {
 }
 
 TacBaseParser::MemoState TacBaseParser::GetMemoState(int production, int tokenIndex) const {
-    const unsigned bits =
-        work_.Memo[static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production)];
-    return static_cast<MemoState>((bits >> (kMemoStateBits * flags_)) & 7u);
+    const std::vector<std::uint8_t>& table = work_.Memo[flags_];
+    if (table.empty()) return kUnseen;
+    const std::size_t at = static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production);
+    return static_cast<MemoState>((table[at / 2] >> (kMemoStateBits * (at % 2))) & 15u);
 }
 
 void TacBaseParser::SetMemoState(int production, int tokenIndex, MemoState state) {
-    std::uint16_t& bits =
-        work_.Memo[static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production)];
-    const unsigned shift = kMemoStateBits * flags_;
-    bits = static_cast<std::uint16_t>((bits & ~(7u << shift)) | (static_cast<unsigned>(state) << shift));
+    std::vector<std::uint8_t>& table = work_.Memo[flags_];
+    if (table.empty()) table.assign(memoBytes_, 0);
+    const std::size_t at = static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production);
+    const unsigned shift = kMemoStateBits * (at % 2);
+    std::uint8_t& bits = table[at / 2];
+    bits = static_cast<std::uint8_t>((bits & ~(15u << shift)) | (static_cast<unsigned>(state) << shift));
 }
 
 // Most productions fail before they open a level of their own; the others keep how deep they went.
@@ -422,9 +478,9 @@ int TacBaseParser::MatchBody(int production, PathList& paths) {
 }
 
 void TacBaseParser::RememberProduction(int production, PathList& paths) {
-    const TacWayPoint* caller = paths.front();
+    TacWayPoint* caller = paths.front();
     const int start = caller->TokenIndex + 1;
-    TacWayPoint* sentinel = NewWayPoint(nullptr, kSentinel);
+    TacWayPoint* sentinel = NewMarker(nullptr, kSentinel);
     sentinel->TokenIndex = caller->TokenIndex;
     paths.front() = sentinel;
     const int extraLevels = MatchBody(production, paths);
@@ -442,7 +498,7 @@ void TacBaseParser::RememberProduction(int production, PathList& paths) {
 }
 
 void TacBaseParser::SpliceRemembered(const MemoResult& result, PathList& paths) {
-    const TacWayPoint* caller = paths.front();
+    TacWayPoint* caller = paths.front();
     peakDepth_ = std::max(peakDepth_, depth_ + result.ExtraLevels);
     paths.clear();
     for (std::uint32_t k = 0; k < result.Count; ++k) paths.push_back(NewSplice(caller, work_.Ends[result.First + k]));
@@ -457,7 +513,7 @@ bool TacBaseParser::LeavesAtOnce(const TacGrammarElement& element, PathList& pat
     const int next = KindAt(path->TokenIndex + 1);
     if (guard.Keep.Contains(next)) return false;
     if (const TacKindSet* leave = SkipKinds(element); !leave || leave->Contains(next))
-        paths.front() = NewWayPoint(path, 0);
+        paths.front() = Extend(path, 0);
     else
         paths.clear();
     return true;
@@ -528,6 +584,8 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
     ListLease saved(*this);
     ListLease result(*this);
     (*saved).swap(paths);
+    // Every branch starts from the same way points.
+    for (TacWayPoint* p : *saved) p->Closed = true;
     for (std::size_t k = 0; k < element.Branches.size(); ++k) {
         const TacBranch& branch = element.Branches[k];
         paths.clear();
@@ -551,6 +609,7 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     RequireTextLists();
     entry_ = entry;
     winner_ = nullptr;
+    winnerLoaded_ = false;
     furthestTokenIndex_ = -1;
     nestingTokenIndex_ = -1;
     flags_ = (FullCondition ? FlagBit(TacParserFlag::FullCondition) : 0u) |
@@ -563,13 +622,14 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     for (const TacToken& token : scanner_.Tokens()) work_.Kinds.push_back(token.Kind);
     work_.Stamps.assign(static_cast<std::size_t>(scanner_.GetTokenCount()) + 2, 0u);
     memoStride_ = grammar_.Productions().size();
-    work_.Memo.assign((static_cast<std::size_t>(scanner_.GetTokenCount()) + 2) * memoStride_, 0);
+    memoBytes_ = ((static_cast<std::size_t>(scanner_.GetTokenCount()) + 2) * memoStride_ + 1) / 2;
+    for (std::vector<std::uint8_t>& table : work_.Memo) table.clear();
     work_.Results.clear();
     work_.Ends.clear();
     work_.Segments.clear();
     stamp_ = 0;
     ListLease paths(*this);
-    (*paths).push_back(NewWayPoint(nullptr, 0));
+    (*paths).push_back(NewWayPoint(nullptr));
     try {
         MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, *paths);
         Expect(*paths, 0);
@@ -595,25 +655,35 @@ int TacBaseParser::GetUnexpectedTokenIndex() const {
     return nestingTokenIndex_ >= 0 ? nestingTokenIndex_ : furthestTokenIndex_ + 1;
 }
 
-std::span<const TacWayPoint* const> TacBaseParser::LoadWinner() {
+std::span<const std::uint16_t> TacBaseParser::LoadWinner() {
+    if (winnerLoaded_) return decisions_;
     if (!winner_) throw EInvalidOperation("No complete parse to replay");
     decisions_.clear();
-    // A splice continues with its remembered segment back to the sentinel, then with its caller's path.
+    // Walked from the end, the decisions come last first. A splice continues with its remembered segment back
+    // to the sentinel, then with its caller's path.
     std::vector<const TacWayPoint*> callers;
     for (const TacWayPoint* p = winner_; p;) {
-        if (p->Decision == kSentinel) {
+        const int marker = p->Count == TacWayPoint::kMarker ? MarkerOf(p) : 0;
+        if (marker == kSentinel) {
             p = callers.back();
             callers.pop_back();
-        } else if (p->Decision <= kFirstSplice) {
+            continue;
+        }
+        if (marker <= kFirstSplice) {
             callers.push_back(p->Parent);
             p = SpliceSegment(p);
-        } else {
-            decisions_.push_back(p);
-            p = p->Parent;
+            continue;
         }
+        if (p->Count == TacWayPoint::kMarker)
+            decisions_.push_back(static_cast<std::uint16_t>(marker));
+        else
+            for (int k = p->Count; k-- > 0;) decisions_.push_back(p->Run[k]);
+        p = p->Parent;
     }
     std::reverse(decisions_.begin(), decisions_.end());
-    return std::span(decisions_).subspan(1); // after the root
+    winnerLoaded_ = true;
+    ReleaseRecognition();
+    return decisions_;
 }
 
 TacRecordView TacBaseParser::BuildRecords() {

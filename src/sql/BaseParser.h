@@ -6,6 +6,7 @@
 #include "sql/QBMessages.h"
 #include "sql/RecordView.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -16,14 +17,25 @@
 
 namespace velmar {
 
-// One step of one parse path: the decision it recorded and the last token the path has consumed. The engine
-// also links in the remembered results of productions through way points of its own, which the walk of the
-// winning path leaves out.
+// One stretch of one parse path: the decisions it recorded in order and the last token the path has
+// consumed. The last way point of a path takes the path's next decisions in place until it is full or
+// closed, so that a way point costs a few bytes per decision. The engine also links in the remembered
+// results of productions through marker way points of its own, which the walk of the winning path leaves
+// out; a marker also holds a decision too large for a byte.
 struct TacWayPoint {
+    static constexpr int kRunLength = 10;
+    static constexpr std::uint8_t kMarker = 0xFF;
+
     const TacWayPoint* Parent;
     int TokenIndex;
-    int Decision;
+    // The number of decisions in Run, or kMarker where Run holds one int instead.
+    std::uint8_t Count;
+    // A way point that another way point continues or that stands in more than one list takes no more
+    // decisions: they would become part of the other paths.
+    bool Closed;
+    std::uint8_t Run[kRunLength];
 };
+static_assert(sizeof(TacWayPoint) == 24, "a way point carries its run of decisions in 24 bytes");
 
 // The recognizing engine shared by every dialect. It advances all live parse paths of a grammar together,
 // in the path order of the generated-parser pattern (taken option before skipped, fewer repetitions first,
@@ -90,6 +102,7 @@ public:
     const TacParseRecords& Records() const { return records_; }
 
     std::size_t PeakPaths() const { return peakPaths_; }
+    // The decisions and markers recorded on all paths: the way points a path would need without runs.
     std::size_t WayPointCount() const { return wayPointCount_; }
     // Production entries that matched the production's body (a remembered result spliced in is not one).
     std::size_t ProductionRuns() const { return productionRuns_; }
@@ -116,12 +129,17 @@ private:
     static constexpr int kSentinel = -1;
     static constexpr int kFirstSplice = -2;
 
-    TacWayPoint* NewWayPoint(const TacWayPoint* parent, int decision);
+    // An empty way point that continues the parent's path; the parent takes no more decisions.
+    TacWayPoint* NewWayPoint(TacWayPoint* parent);
+    TacWayPoint* NewMarker(TacWayPoint* parent, int marker);
+    static int MarkerOf(const TacWayPoint* point);
+    // Records the decision on the path that ends at the way point; returns the path's new last way point.
+    TacWayPoint* Extend(TacWayPoint* path, int decision);
     // A way point that continues the caller's path with a remembered segment; it stands where the segment
     // ends.
-    TacWayPoint* NewSplice(const TacWayPoint* caller, const TacWayPoint* segmentEnd);
+    TacWayPoint* NewSplice(TacWayPoint* caller, const TacWayPoint* segmentEnd);
     const TacWayPoint* SpliceSegment(const TacWayPoint* splice) const {
-        return work_.Segments[static_cast<std::size_t>(kFirstSplice - splice->Decision)];
+        return work_.Segments[static_cast<std::size_t>(kFirstSplice - MarkerOf(splice))];
     }
     void StartChunk();
     PathList* AcquireList();
@@ -179,8 +197,10 @@ private:
     void DropRepeatedRoundStarts(PathList& paths, std::vector<int>& heads);
     void MatchAlternatives(const TacGrammarElement& element, PathList& paths);
 
-    // The decisions of the winning path from the first token on, root first.
-    std::span<const TacWayPoint* const> LoadWinner();
+    // The decisions of the winning path from the first token on. The first call gives back the memory of
+    // recognition, which the replay does not need.
+    std::span<const std::uint16_t> LoadWinner();
+    void ReleaseRecognition();
 
     const TacGrammar& grammar_;
     const TacBaseScanner& scanner_;
@@ -195,19 +215,23 @@ private:
         std::vector<std::unique_ptr<PathList>> Lists;
         std::vector<int> Kinds;
         std::vector<unsigned> Stamps;
-        // Per token index and production, three bits of MemoState for each flags word. Token-major, so that
-        // the productions tried at one token share a cache line however long the text is.
-        std::vector<std::uint16_t> Memo;
+        // Per flags word, four bits of MemoState per token index and production; made when a production is
+        // first remembered under the flags word, as most parses use one. Token-major, so that the
+        // productions tried at one token share a cache line however long the text is.
+        std::array<std::vector<std::uint8_t>, 1u << kParserFlagCount> Memo;
         std::unordered_map<std::uint64_t, MemoResult> Results;
         std::vector<const TacWayPoint*> Ends;
         std::vector<const TacWayPoint*> Segments; // of the splices, by decision
-        // The winning path root first, for the replay.
-        std::vector<const TacWayPoint*> Decisions;
+        // The decisions of the winning path in order, for the replay.
+        std::vector<std::uint16_t> Decisions;
+        // Gives back the tables larger than a statement of ordinary size needs.
+        void Trim();
     };
     static thread_local Workspace tSpareWork;
     Workspace work_;
     std::size_t listsLent_ = 0;
     std::size_t memoStride_ = 0;
+    std::size_t memoBytes_ = 0;
     unsigned stamp_ = 0;
     int furthestTokenIndex_ = -1;
     int nestingTokenIndex_ = -1;
@@ -222,7 +246,8 @@ private:
     std::size_t peakPaths_ = 0;
     TacParseEntry entry_ = TacParseEntry::SelectStatement;
     const TacWayPoint* winner_ = nullptr;
-    std::vector<const TacWayPoint*>& decisions_ = work_.Decisions;
+    bool winnerLoaded_ = false;
+    std::vector<std::uint16_t>& decisions_ = work_.Decisions;
     TacParseRecords records_;
 };
 

@@ -6,7 +6,10 @@ namespace velmar {
 
 namespace {
 
-// The array of the last records freed on this thread, handed to the next parse.
+// The array of the last records freed on this thread, handed to the next parse. One larger than this (32 MB,
+// reserved for a statement of some hundred thousand tokens) is freed instead, so that a very long statement
+// does not hold the thread's memory once its records are gone.
+constexpr std::size_t kKeptCells = std::size_t{1} << 23;
 thread_local std::vector<std::int32_t> tSpareCells;
 
 } // namespace
@@ -17,7 +20,7 @@ TacParseRecords::TacParseRecords() {
 }
 
 TacParseRecords::~TacParseRecords() {
-    if (cells_.capacity() >= tSpareCells.capacity()) cells_.swap(tSpareCells);
+    if (cells_.capacity() >= tSpareCells.capacity() && cells_.capacity() <= kKeptCells) cells_.swap(tSpareCells);
 }
 
 int TacParseRecords::ConstructNumber(std::int32_t tag) const {

@@ -9,7 +9,6 @@ namespace velmar {
 
 class TacBaseScanner;
 class TacGrammar;
-struct TacWayPoint;
 
 // The winning path of a parse as nested construct records, for the builders of syntax-tree nodes. A
 // record is a production, one occurrence of a construct in it, or one round of a repetition. The items of
@@ -34,7 +33,7 @@ public:
     // Replaces the records with the replay of the decisions, made from the production at the first token.
     // With a trace, appends "<Prod><Opt|Rep|Alt><n>=<decision>" for every decision, separated by blanks.
     void Replay(const TacGrammar& grammar, const TacBaseScanner& scanner, int production,
-                std::span<const TacWayPoint* const> decisions, std::string* trace);
+                std::span<const std::uint16_t> decisions, std::string* trace);
 
     // A production's tag is its index. A construct's packs the replay step of its element, its kind and
     // its decision (an option's 0 or 1, the branch of alternatives, below 8192) into a negative number.

@@ -22,7 +22,8 @@ struct OpenRecord {
     std::int32_t Tag;
 };
 
-// The replay's stacks, kept between parses on the thread.
+// The replay's stacks, kept between parses on the thread up to the size of kKeptItems items.
+constexpr std::size_t kKeptItems = std::size_t{1} << 16;
 thread_local std::vector<OpenRecord> tOpen;
 thread_local std::vector<std::int32_t> tPending;
 
@@ -30,7 +31,7 @@ thread_local std::vector<std::int32_t> tPending;
 template <bool kTraced>
 class ReplayRun {
 public:
-    ReplayRun(const TacReplayProgram& program, std::span<const TacWayPoint* const> decisions, std::string* trace,
+    ReplayRun(const TacReplayProgram& program, std::span<const std::uint16_t> decisions, std::string* trace,
               std::vector<std::int32_t>& cells)
         : program_(program), decisions_(decisions), trace_(trace), cells_(cells) {
         open_.swap(tOpen);
@@ -39,6 +40,8 @@ public:
         pending_.clear();
     }
     ~ReplayRun() {
+        if (open_.capacity() > kKeptItems) std::vector<OpenRecord>().swap(open_);
+        if (pending_.capacity() > kKeptItems) std::vector<std::int32_t>().swap(pending_);
         open_.swap(tOpen);
         pending_.swap(tPending);
     }
@@ -91,7 +94,7 @@ public:
 private:
     int Decide(std::uint32_t at) {
         if (next_ >= decisions_.size()) throw EListError("The replay asks for more decisions than the path recorded");
-        const int decision = decisions_[next_++]->Decision;
+        const int decision = decisions_[next_++];
         if constexpr (kTraced) {
             if (!trace_->empty()) *trace_ += ' ';
             *trace_ += program_.Elements[at]->ConstructName;
@@ -154,7 +157,7 @@ private:
     }
 
     const TacReplayProgram& program_;
-    std::span<const TacWayPoint* const> decisions_;
+    std::span<const std::uint16_t> decisions_;
     std::string* trace_;
     std::vector<std::int32_t>& cells_;
     std::vector<OpenRecord> open_;
@@ -168,7 +171,7 @@ private:
 } // namespace
 
 void TacParseRecords::Replay(const TacGrammar& grammar, const TacBaseScanner& scanner, int production,
-                             std::span<const TacWayPoint* const> decisions, std::string* trace) {
+                             std::span<const std::uint16_t> decisions, std::string* trace) {
     grammar_ = &grammar;
     scanner_ = &scanner;
     cells_.clear();
