@@ -99,7 +99,6 @@ void TacBaseParser::Workspace::Trim() {
     for (std::vector<std::uint8_t>& table : Memo) TrimTo(table, kKeptTokens * 32); // up to 64 productions
     if (Results.size() > kKeptTokens / 8) std::unordered_map<std::uint64_t, MemoResult>().swap(Results);
     TrimTo(Ends, kKeptTokens / 8);
-    TrimTo(Segments, kKeptTokens / 8);
 }
 
 // The way points go back to the thread's pool, up to kKeptChunks, and the tables beyond the kept size are
@@ -122,44 +121,57 @@ void TacBaseParser::StartChunk() {
     chunkUsed_ = 0;
 }
 
-TacWayPoint* TacBaseParser::NewWayPoint(TacWayPoint* parent) {
+TacWayPoint* TacBaseParser::NewSlot() {
     if (chunks_.empty() || chunkUsed_ == kChunkSize) StartChunk();
-    TacWayPoint* point = &chunks_.back()[chunkUsed_++];
+    return &chunks_.back()[chunkUsed_++];
+}
+
+TacWayPoint* TacBaseParser::NewWayPoint(TacWayPoint* parent) {
+    TacWayPoint* point = NewSlot();
     point->Parent = parent;
     point->TokenIndex = parent ? parent->TokenIndex : -1;
     point->Count = 0;
-    point->Closed = false;
-    if (parent) parent->Closed = true;
+    point->Flags = 0;
+    if (parent) parent->Flags |= TacWayPoint::kClosed;
     return point;
 }
 
 TacWayPoint* TacBaseParser::NewMarker(TacWayPoint* parent, int marker) {
     TacWayPoint* point = NewWayPoint(parent);
-    point->Count = TacWayPoint::kMarker;
-    point->Closed = true;
-    std::memcpy(point->Run, &marker, sizeof marker);
+    point->Flags = TacWayPoint::kMarked;
+    std::memcpy(point->Bytes, &marker, sizeof marker);
     ++wayPointCount_;
     return point;
 }
 
 int TacBaseParser::MarkerOf(const TacWayPoint* point) {
     int marker = 0;
-    std::memcpy(&marker, point->Run, sizeof marker);
+    std::memcpy(&marker, point->Bytes, sizeof marker);
     return marker;
 }
 
 TacWayPoint* TacBaseParser::Extend(TacWayPoint* path, int decision) {
-    if (decision >= TacWayPoint::kMarker) return NewMarker(path, decision);
+    if (decision > UINT8_MAX) return NewMarker(path, decision);
     ++wayPointCount_;
-    if (path->Closed || path->Count >= TacWayPoint::kRunLength) path = NewWayPoint(path);
-    path->Run[path->Count++] = static_cast<std::uint8_t>(decision);
+    if ((path->Flags & TacWayPoint::kClosed) || RunStart(path) + path->Count == TacWayPoint::kBytes)
+        path = NewWayPoint(path);
+    path->Bytes[RunStart(path) + path->Count++] = static_cast<std::uint8_t>(decision);
     return path;
 }
 
-TacWayPoint* TacBaseParser::NewSplice(TacWayPoint* caller, const TacWayPoint* segmentEnd) {
-    work_.Segments.push_back(segmentEnd);
-    TacWayPoint* point = NewMarker(caller, kFirstSplice - static_cast<int>(work_.Segments.size() - 1));
-    point->TokenIndex = segmentEnd->TokenIndex;
+// A copy of the path's last way point continues as the path did so far and leaves the path open to the next
+// decisions in place; a full way point takes no more decisions, so its fork is a child.
+TacWayPoint* TacBaseParser::NewFork(TacWayPoint* path) {
+    if (RunStart(path) + path->Count == TacWayPoint::kBytes) return NewWayPoint(path);
+    TacWayPoint* point = NewSlot();
+    *point = *path;
+    point->Flags &= ~TacWayPoint::kClosed;
+    return point;
+}
+
+TacWayPoint* TacBaseParser::NewSplice(TacWayPoint* caller, std::size_t end) {
+    TacWayPoint* point = NewMarker(caller, kFirstSplice - static_cast<int>(end));
+    point->TokenIndex = work_.Ends[end]->TokenIndex;
     return point;
 }
 
@@ -244,7 +256,7 @@ void TacBaseParser::RecordDecision(PathList& paths, int decision) {
 
 void TacBaseParser::ForkInto(PathList& target, const PathList& source, int decision, const TacKindSet* next) {
     for (TacWayPoint* p : source)
-        if (!next || next->Contains(KindAt(p->TokenIndex + 1))) target.push_back(Extend(NewWayPoint(p), decision));
+        if (!next || next->Contains(KindAt(p->TokenIndex + 1))) target.push_back(Extend(NewFork(p), decision));
 }
 
 // The written (empty if next: ...) set is part of the language and holds without pruning.
@@ -494,14 +506,14 @@ void TacBaseParser::RememberProduction(int production, PathList& paths) {
     work_.Results[MemoKey(production, start)] = result;
     work_.Ends.insert(work_.Ends.end(), paths.begin(), paths.end());
     // The segment ends stay out of every path list: a token advances the last way point of a path in place.
-    for (TacWayPoint*& p : paths) p = NewSplice(caller, p);
+    for (std::size_t k = 0; k < paths.size(); ++k) paths[k] = NewSplice(caller, result.First + k);
 }
 
 void TacBaseParser::SpliceRemembered(const MemoResult& result, PathList& paths) {
     TacWayPoint* caller = paths.front();
     peakDepth_ = std::max(peakDepth_, depth_ + result.ExtraLevels);
     paths.clear();
-    for (std::uint32_t k = 0; k < result.Count; ++k) paths.push_back(NewSplice(caller, work_.Ends[result.First + k]));
+    for (std::uint32_t k = 0; k < result.Count; ++k) paths.push_back(NewSplice(caller, result.First + k));
 }
 
 // Most rounds of an expression chain end here: one path whose next token the body cannot take. It leaves
@@ -585,7 +597,7 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
     ListLease result(*this);
     (*saved).swap(paths);
     // Every branch starts from the same way points.
-    for (TacWayPoint* p : *saved) p->Closed = true;
+    for (TacWayPoint* p : *saved) p->Flags |= TacWayPoint::kClosed;
     for (std::size_t k = 0; k < element.Branches.size(); ++k) {
         const TacBranch& branch = element.Branches[k];
         paths.clear();
@@ -626,7 +638,6 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     for (std::vector<std::uint8_t>& table : work_.Memo) table.clear();
     work_.Results.clear();
     work_.Ends.clear();
-    work_.Segments.clear();
     stamp_ = 0;
     ListLease paths(*this);
     (*paths).push_back(NewWayPoint(nullptr));
@@ -659,11 +670,15 @@ std::span<const std::uint16_t> TacBaseParser::LoadWinner() {
     if (winnerLoaded_) return decisions_;
     if (!winner_) throw EInvalidOperation("No complete parse to replay");
     decisions_.clear();
+    // Every decision recorded on any path bounds the winner's; pages reserved and not reached cost nothing,
+    // while growing would copy the list.
+    decisions_.reserve(wayPointCount_);
     // Walked from the end, the decisions come last first. A splice continues with its remembered segment back
     // to the sentinel, then with its caller's path.
     std::vector<const TacWayPoint*> callers;
     for (const TacWayPoint* p = winner_; p;) {
-        const int marker = p->Count == TacWayPoint::kMarker ? MarkerOf(p) : 0;
+        for (int k = p->Count; k-- > 0;) decisions_.push_back(p->Bytes[RunStart(p) + k]);
+        const int marker = (p->Flags & TacWayPoint::kMarked) ? MarkerOf(p) : 0;
         if (marker == kSentinel) {
             p = callers.back();
             callers.pop_back();
@@ -671,13 +686,10 @@ std::span<const std::uint16_t> TacBaseParser::LoadWinner() {
         }
         if (marker <= kFirstSplice) {
             callers.push_back(p->Parent);
-            p = SpliceSegment(p);
+            p = work_.Ends[static_cast<std::size_t>(kFirstSplice - marker)];
             continue;
         }
-        if (p->Count == TacWayPoint::kMarker)
-            decisions_.push_back(static_cast<std::uint16_t>(marker));
-        else
-            for (int k = p->Count; k-- > 0;) decisions_.push_back(p->Run[k]);
+        if (marker > 0) decisions_.push_back(static_cast<std::uint16_t>(marker));
         p = p->Parent;
     }
     std::reverse(decisions_.begin(), decisions_.end());

@@ -19,21 +19,22 @@ namespace velmar {
 
 // One stretch of one parse path: the decisions it recorded in order and the last token the path has
 // consumed. The last way point of a path takes the path's next decisions in place until it is full or
-// closed, so that a way point costs a few bytes per decision. The engine also links in the remembered
-// results of productions through marker way points of its own, which the walk of the winning path leaves
-// out; a marker also holds a decision too large for a byte.
+// closed, so that a decision costs a few bytes. The engine also links in the remembered results of
+// productions through markers, which the walk of the winning path follows; a marker also holds a decision
+// too large for a byte. A marker comes before the way point's own run of decisions.
 struct TacWayPoint {
-    static constexpr int kRunLength = 10;
-    static constexpr std::uint8_t kMarker = 0xFF;
+    static constexpr int kBytes = 10;
+    static constexpr std::uint8_t kMarked = 1;
+    // The way point has a child or stands in more than one list: a decision after it needs a way point of
+    // its own, else it would become part of the other paths.
+    static constexpr std::uint8_t kClosed = 2;
 
     const TacWayPoint* Parent;
     int TokenIndex;
-    // The number of decisions in Run, or kMarker where Run holds one int instead.
-    std::uint8_t Count;
-    // A way point that another way point continues or that stands in more than one list takes no more
-    // decisions: they would become part of the other paths.
-    bool Closed;
-    std::uint8_t Run[kRunLength];
+    std::uint8_t Count; // of the decisions in the run
+    std::uint8_t Flags;
+    // The marker in the first four bytes where kMarked is set, then the run of decisions.
+    std::uint8_t Bytes[kBytes];
 };
 static_assert(sizeof(TacWayPoint) == 24, "a way point carries its run of decisions in 24 bytes");
 
@@ -129,18 +130,19 @@ private:
     static constexpr int kSentinel = -1;
     static constexpr int kFirstSplice = -2;
 
+    TacWayPoint* NewSlot();
     // An empty way point that continues the parent's path; the parent takes no more decisions.
     TacWayPoint* NewWayPoint(TacWayPoint* parent);
     TacWayPoint* NewMarker(TacWayPoint* parent, int marker);
+    // A way point that ends a path of its own with the same decisions as the path.
+    TacWayPoint* NewFork(TacWayPoint* path);
     static int MarkerOf(const TacWayPoint* point);
     // Records the decision on the path that ends at the way point; returns the path's new last way point.
     TacWayPoint* Extend(TacWayPoint* path, int decision);
-    // A way point that continues the caller's path with a remembered segment; it stands where the segment
-    // ends.
-    TacWayPoint* NewSplice(TacWayPoint* caller, const TacWayPoint* segmentEnd);
-    const TacWayPoint* SpliceSegment(const TacWayPoint* splice) const {
-        return work_.Segments[static_cast<std::size_t>(kFirstSplice - MarkerOf(splice))];
-    }
+    static int RunStart(const TacWayPoint* point) { return (point->Flags & TacWayPoint::kMarked) ? 4 : 0; }
+    // A way point that continues the caller's path with the remembered segment that ends at the end point of
+    // the index; it stands where the segment ends.
+    TacWayPoint* NewSplice(TacWayPoint* caller, std::size_t end);
     void StartChunk();
     PathList* AcquireList();
     void ReleaseList(PathList* list);
@@ -221,7 +223,6 @@ private:
         std::array<std::vector<std::uint8_t>, 1u << kParserFlagCount> Memo;
         std::unordered_map<std::uint64_t, MemoResult> Results;
         std::vector<const TacWayPoint*> Ends;
-        std::vector<const TacWayPoint*> Segments; // of the splices, by decision
         // The decisions of the winning path in order, for the replay.
         std::vector<std::uint16_t> Decisions;
         // Gives back the tables larger than a statement of ordinary size needs.
