@@ -1,5 +1,7 @@
 #include "sql/BaseParser.h"
 
+#include <malloc.h>
+
 #include "rtl/Format.h"
 #include "rtl/Unicode.h"
 #include "sql/KeywordText.h"
@@ -104,11 +106,15 @@ void TacBaseParser::Workspace::Trim() {
 // The way points go back to the thread's pool, up to kKeptChunks, and the tables beyond the kept size are
 // freed.
 void TacBaseParser::ReleaseRecognition() {
+    const bool large = chunks_.size() > kKeptChunks;
     for (auto& chunk : chunks_)
         if (tFreeChunks.size() < kKeptChunks) tFreeChunks.push_back(std::move(chunk));
     chunks_.clear();
     chunkUsed_ = 0;
     work_.Trim();
+    // The chunks and the memo's results lie in the heap among other blocks, where the pages of freed ones
+    // stay mapped until the heap is trimmed.
+    if (large) malloc_trim(0);
 }
 
 void TacBaseParser::StartChunk() {
