@@ -136,17 +136,19 @@ TacWayPoint* TacBaseParser::NewWayPoint(TacWayPoint* parent) {
     TacWayPoint* point = NewSlot();
     point->Parent = parent;
     point->TokenIndex = parent ? parent->TokenIndex : -1;
-    point->Count = 0;
-    point->Flags = 0;
-    if (parent) parent->Flags |= TacWayPoint::kClosed;
+    point->Marked = false;
+    point->End = 0;
+    if (parent) parent->End |= TacWayPoint::kClosed;
     return point;
 }
 
 TacWayPoint* TacBaseParser::NewMarker(TacWayPoint* parent, int marker) {
     TacWayPoint* point = NewWayPoint(parent);
-    point->Flags = TacWayPoint::kMarked;
-    std::memcpy(point->Bytes, &marker, sizeof marker);
     ++wayPointCount_;
+    point->Marked = true;
+    point->End = TacWayPoint::kMarkerBytes;
+    static_assert(sizeof marker == TacWayPoint::kMarkerBytes);
+    std::memcpy(point->Bytes, &marker, sizeof marker);
     return point;
 }
 
@@ -156,22 +158,22 @@ int TacBaseParser::MarkerOf(const TacWayPoint* point) {
     return marker;
 }
 
-TacWayPoint* TacBaseParser::Extend(TacWayPoint* path, int decision) {
+// A decision too large for a byte becomes a marker; one after a full or closed way point starts a new one.
+TacWayPoint* TacBaseParser::ExtendElsewhere(TacWayPoint* path, int decision) {
     if (decision > UINT8_MAX) return NewMarker(path, decision);
     ++wayPointCount_;
-    if ((path->Flags & TacWayPoint::kClosed) || RunStart(path) + path->Count == TacWayPoint::kBytes)
-        path = NewWayPoint(path);
-    path->Bytes[RunStart(path) + path->Count++] = static_cast<std::uint8_t>(decision);
-    return path;
+    TacWayPoint* point = NewWayPoint(path);
+    point->Bytes[point->End++] = static_cast<std::uint8_t>(decision);
+    return point;
 }
 
 // A copy of the path's last way point continues as the path did so far and leaves the path open to the next
 // decisions in place; a full way point takes no more decisions, so its fork is a child.
 TacWayPoint* TacBaseParser::NewFork(TacWayPoint* path) {
-    if (RunStart(path) + path->Count == TacWayPoint::kBytes) return NewWayPoint(path);
+    if (RunEnd(path) == TacWayPoint::kBytes) return NewWayPoint(path);
     TacWayPoint* point = NewSlot();
     *point = *path;
-    point->Flags &= ~TacWayPoint::kClosed;
+    point->End = static_cast<std::uint8_t>(RunEnd(path));
     return point;
 }
 
@@ -377,14 +379,16 @@ TacBaseParser::MemoState TacBaseParser::GetMemoState(int production, int tokenIn
     return static_cast<MemoState>((table[at / 2] >> (kMemoStateBits * (at % 2))) & 15u);
 }
 
-void TacBaseParser::SetMemoState(int production, int tokenIndex, MemoState state) {
+inline void TacBaseParser::SetMemoState(int production, int tokenIndex, MemoState state) {
     std::vector<std::uint8_t>& table = work_.Memo[flags_];
-    if (table.empty()) table.assign(memoBytes_, 0);
+    if (table.empty()) MakeMemoTable(table);
     const std::size_t at = static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production);
     const unsigned shift = kMemoStateBits * (at % 2);
     std::uint8_t& bits = table[at / 2];
     bits = static_cast<std::uint8_t>((bits & ~(15u << shift)) | (static_cast<unsigned>(state) << shift));
 }
+
+void TacBaseParser::MakeMemoTable(std::vector<std::uint8_t>& table) const { table.assign(memoBytes_, 0); }
 
 // Most productions fail before they open a level of their own; the others keep how deep they went.
 void TacBaseParser::RecordFailure(int production, int tokenIndex, int extraLevels) {
@@ -603,7 +607,7 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
     ListLease result(*this);
     (*saved).swap(paths);
     // Every branch starts from the same way points.
-    for (TacWayPoint* p : *saved) p->Flags |= TacWayPoint::kClosed;
+    for (TacWayPoint* p : *saved) p->End |= TacWayPoint::kClosed;
     for (std::size_t k = 0; k < element.Branches.size(); ++k) {
         const TacBranch& branch = element.Branches[k];
         paths.clear();
@@ -683,8 +687,8 @@ std::span<const std::uint16_t> TacBaseParser::LoadWinner() {
     // to the sentinel, then with its caller's path.
     std::vector<const TacWayPoint*> callers;
     for (const TacWayPoint* p = winner_; p;) {
-        for (int k = p->Count; k-- > 0;) decisions_.push_back(p->Bytes[RunStart(p) + k]);
-        const int marker = (p->Flags & TacWayPoint::kMarked) ? MarkerOf(p) : 0;
+        for (int k = RunEnd(p); k-- > RunStart(p);) decisions_.push_back(p->Bytes[k]);
+        const int marker = p->Marked ? MarkerOf(p) : 0;
         if (marker == kSentinel) {
             p = callers.back();
             callers.pop_back();

@@ -23,17 +23,18 @@ namespace velmar {
 // productions through markers, which the walk of the winning path follows; a marker also holds a decision
 // too large for a byte. A marker comes before the way point's own run of decisions.
 struct TacWayPoint {
-    static constexpr int kBytes = 10;
-    static constexpr std::uint8_t kMarked = 1;
-    // The way point has a child or stands in more than one list: a decision after it needs a way point of
-    // its own, else it would become part of the other paths.
-    static constexpr std::uint8_t kClosed = 2;
+    static constexpr std::uint8_t kBytes = 10;
+    static constexpr std::uint8_t kMarkerBytes = 4;
+    // Added to End once the way point has a child or stands in more than one list: a decision after it
+    // needs a way point of its own, else it would become part of the other paths. One test of End then
+    // tells whether the next decision fits.
+    static constexpr std::uint8_t kClosed = 0x80;
 
     const TacWayPoint* Parent;
     int TokenIndex;
-    std::uint8_t Count; // of the decisions in the run
-    std::uint8_t Flags;
-    // The marker in the first four bytes where kMarked is set, then the run of decisions.
+    bool Marked;
+    std::uint8_t End; // where the next decision of the run goes in Bytes, plus kClosed if it cannot
+    // The marker in the first kMarkerBytes where Marked is set, then the run of decisions.
     std::uint8_t Bytes[kBytes];
 };
 static_assert(sizeof(TacWayPoint) == 24, "a way point carries its run of decisions in 24 bytes");
@@ -138,8 +139,15 @@ private:
     TacWayPoint* NewFork(TacWayPoint* path);
     static int MarkerOf(const TacWayPoint* point);
     // Records the decision on the path that ends at the way point; returns the path's new last way point.
-    TacWayPoint* Extend(TacWayPoint* path, int decision);
-    static int RunStart(const TacWayPoint* point) { return (point->Flags & TacWayPoint::kMarked) ? 4 : 0; }
+    TacWayPoint* Extend(TacWayPoint* path, int decision) {
+        if (path->End >= TacWayPoint::kBytes || decision > UINT8_MAX) return ExtendElsewhere(path, decision);
+        ++wayPointCount_;
+        path->Bytes[path->End++] = static_cast<std::uint8_t>(decision);
+        return path;
+    }
+    TacWayPoint* ExtendElsewhere(TacWayPoint* path, int decision);
+    static int RunStart(const TacWayPoint* point) { return point->Marked ? TacWayPoint::kMarkerBytes : 0; }
+    static int RunEnd(const TacWayPoint* point) { return point->End & ~TacWayPoint::kClosed; }
     // A way point that continues the caller's path with the remembered segment that ends at the end point of
     // the index; it stands where the segment ends.
     TacWayPoint* NewSplice(TacWayPoint* caller, std::size_t end);
@@ -181,6 +189,7 @@ private:
     std::uint64_t MemoKey(int production, int tokenIndex) const;
     MemoState GetMemoState(int production, int tokenIndex) const;
     void SetMemoState(int production, int tokenIndex, MemoState state);
+    void MakeMemoTable(std::vector<std::uint8_t>& table) const;
     void RecordFailure(int production, int tokenIndex, int extraLevels);
     // The production failed there before and would not reach the nesting limit from this depth either.
     bool FailsAgain(int production, int tokenIndex, int entryDepth);
@@ -217,7 +226,7 @@ private:
         std::vector<std::unique_ptr<PathList>> Lists;
         std::vector<int> Kinds;
         std::vector<unsigned> Stamps;
-        // Per flags word, four bits of MemoState per token index and production; made when a production is
+        // Per flags word, four bits of MemoState per token index and production; made when a state is
         // first remembered under the flags word, as most parses use one. Token-major, so that the
         // productions tried at one token share a cache line however long the text is.
         std::array<std::vector<std::uint8_t>, 1u << kParserFlagCount> Memo;
