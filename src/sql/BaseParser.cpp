@@ -516,14 +516,29 @@ void TacBaseParser::RememberProduction(int production, PathList& paths) {
     work_.Results[MemoKey(production, start)] = result;
     work_.Ends.insert(work_.Ends.end(), paths.begin(), paths.end());
     // The segment ends stay out of every path list: a token advances the last way point of a path in place.
-    for (std::size_t k = 0; k < paths.size(); ++k) paths[k] = NewSplice(caller, result.First + k);
+    for (std::size_t k = 0; k < paths.size(); ++k) paths[k] = ContinueWith(caller, result, k);
+}
+
+// A segment that lies in its sentinel alone is a few decisions, which the caller's last way point takes in place
+// where it is the only end: a name read from several readings of one operand would take a splice for each.
+TacWayPoint* TacBaseParser::ContinueWith(TacWayPoint* caller, const MemoResult& result, std::size_t k) {
+    const std::size_t end = result.First + k;
+    const TacWayPoint* segment = work_.Ends[end];
+    const int count = RunEnd(segment) - RunStart(segment);
+    if (result.Count != 1 || segment->Parent || caller->End + count > TacWayPoint::kBytes)
+        return NewSplice(caller, end);
+    std::memcpy(caller->Bytes + caller->End, segment->Bytes + RunStart(segment), static_cast<std::size_t>(count));
+    caller->End = static_cast<std::uint8_t>(caller->End + count);
+    caller->TokenIndex = segment->TokenIndex;
+    wayPointCount_ += static_cast<std::size_t>(count);
+    return caller;
 }
 
 void TacBaseParser::SpliceRemembered(const MemoResult& result, PathList& paths) {
     TacWayPoint* caller = paths.front();
     peakDepth_ = std::max(peakDepth_, depth_ + result.ExtraLevels);
     paths.clear();
-    for (std::uint32_t k = 0; k < result.Count; ++k) paths.push_back(NewSplice(caller, result.First + k));
+    for (std::uint32_t k = 0; k < result.Count; ++k) paths.push_back(ContinueWith(caller, result, k));
 }
 
 // Most rounds of an expression chain end here: one path whose next token the body cannot take. It leaves

@@ -199,6 +199,8 @@ private:
     int MatchBody(int production, PathList& paths);
     void RememberProduction(int production, PathList& paths);
     void SpliceRemembered(const MemoResult& result, PathList& paths);
+    // The caller's path continued with the remembered segment of the result's end k.
+    TacWayPoint* ContinueWith(TacWayPoint* caller, const MemoResult& result, std::size_t k);
     // Enters a nesting level where the paths start past the current one; raises NestingTooDeep past the
     // limit.
     void EnterLevel(int start);
