@@ -691,7 +691,7 @@ int TacBaseParser::GetUnexpectedTokenIndex() const {
     return nestingTokenIndex_ >= 0 ? nestingTokenIndex_ : furthestTokenIndex_ + 1;
 }
 
-std::span<const std::uint16_t> TacBaseParser::LoadWinner() {
+std::span<const std::uint8_t> TacBaseParser::LoadWinner() {
     if (winnerLoaded_) return decisions_;
     if (!winner_) throw EInvalidOperation("No complete parse to replay");
     decisions_.clear();
@@ -701,8 +701,17 @@ std::span<const std::uint16_t> TacBaseParser::LoadWinner() {
     // Walked from the end, the decisions come last first. A splice continues with its remembered segment back
     // to the sentinel, then with its caller's path.
     std::vector<const TacWayPoint*> callers;
+    const auto push = [&](int decision) {
+        if (decision < TacParseRecords::kLongDecision) {
+            decisions_.push_back(static_cast<std::uint8_t>(decision));
+            return;
+        }
+        decisions_.push_back(static_cast<std::uint8_t>(decision >> 8));
+        decisions_.push_back(static_cast<std::uint8_t>(decision));
+        decisions_.push_back(TacParseRecords::kLongDecision);
+    };
     for (const TacWayPoint* p = winner_; p;) {
-        for (int k = RunEnd(p); k-- > RunStart(p);) decisions_.push_back(p->Bytes[k]);
+        for (int k = RunEnd(p); k-- > RunStart(p);) push(p->Bytes[k]);
         const int marker = p->Marked ? MarkerOf(p) : 0;
         if (marker == kSentinel) {
             p = callers.back();
@@ -714,7 +723,7 @@ std::span<const std::uint16_t> TacBaseParser::LoadWinner() {
             p = work_.Ends[static_cast<std::size_t>(kFirstSplice - marker)];
             continue;
         }
-        if (marker > 0) decisions_.push_back(static_cast<std::uint16_t>(marker));
+        if (marker > 0) push(marker);
         p = p->Parent;
     }
     std::reverse(decisions_.begin(), decisions_.end());

@@ -212,7 +212,7 @@ private:
 
     // The decisions of the winning path from the first token on. The first call gives back the memory of
     // recognition, which the replay does not need.
-    std::span<const std::uint16_t> LoadWinner();
+    std::span<const std::uint8_t> LoadWinner();
     void ReleaseRecognition();
 
     const TacGrammar& grammar_;
@@ -235,7 +235,7 @@ private:
         std::unordered_map<std::uint64_t, MemoResult> Results;
         std::vector<const TacWayPoint*> Ends;
         // The decisions of the winning path in order, for the replay.
-        std::vector<std::uint16_t> Decisions;
+        std::vector<std::uint8_t> Decisions;
         // Gives back the tables larger than a statement of ordinary size needs.
         void Trim();
     };
@@ -259,7 +259,7 @@ private:
     TacParseEntry entry_ = TacParseEntry::SelectStatement;
     const TacWayPoint* winner_ = nullptr;
     bool winnerLoaded_ = false;
-    std::vector<std::uint16_t>& decisions_ = work_.Decisions;
+    std::vector<std::uint8_t>& decisions_ = work_.Decisions;
     TacParseRecords records_;
 };
 

@@ -30,10 +30,13 @@ public:
     TacParseRecords(const TacParseRecords&) = delete;
     TacParseRecords& operator=(const TacParseRecords&) = delete;
 
+    // A decision takes one byte; one of kLongDecision or more is this byte, then its low and its high byte.
+    static constexpr std::uint8_t kLongDecision = 0xFF;
+
     // Replaces the records with the replay of the decisions, made from the production at the first token.
     // With a trace, appends "<Prod><Opt|Rep|Alt><n>=<decision>" for every decision, separated by blanks.
     void Replay(const TacGrammar& grammar, const TacBaseScanner& scanner, int production,
-                std::span<const std::uint16_t> decisions, std::string* trace);
+                std::span<const std::uint8_t> decisions, std::string* trace);
 
     // A production's tag is its index. A construct's packs the replay step of its element, its kind and
     // its decision (an option's 0 or 1, the branch of alternatives, below 8192) into a negative number.

@@ -31,7 +31,7 @@ thread_local std::vector<std::int32_t> tPending;
 template <bool kTraced>
 class ReplayRun {
 public:
-    ReplayRun(const TacReplayProgram& program, std::span<const std::uint16_t> decisions, std::string* trace,
+    ReplayRun(const TacReplayProgram& program, std::span<const std::uint8_t> decisions, std::string* trace,
               std::vector<std::int32_t>& cells)
         : program_(program), decisions_(decisions), trace_(trace), cells_(cells) {
         open_.swap(tOpen);
@@ -93,8 +93,11 @@ public:
 
 private:
     int Decide(std::uint32_t at) {
-        if (next_ >= decisions_.size()) throw EListError("The replay asks for more decisions than the path recorded");
-        const int decision = decisions_[next_++];
+        int decision = Next();
+        if (decision == TacParseRecords::kLongDecision) {
+            decision = Next();
+            decision |= Next() << 8;
+        }
         if constexpr (kTraced) {
             if (!trace_->empty()) *trace_ += ' ';
             *trace_ += program_.Elements[at]->ConstructName;
@@ -102,6 +105,11 @@ private:
             *trace_ += std::to_string(decision);
         }
         return decision;
+    }
+
+    int Next() {
+        if (next_ >= decisions_.size()) throw EListError("The replay asks for more decisions than the path recorded");
+        return decisions_[next_++];
     }
 
     // A skipped option or a repetition without rounds: a record without items and with decision 0, the
@@ -157,7 +165,7 @@ private:
     }
 
     const TacReplayProgram& program_;
-    std::span<const std::uint16_t> decisions_;
+    std::span<const std::uint8_t> decisions_;
     std::string* trace_;
     std::vector<std::int32_t>& cells_;
     std::vector<OpenRecord> open_;
@@ -171,7 +179,7 @@ private:
 } // namespace
 
 void TacParseRecords::Replay(const TacGrammar& grammar, const TacBaseScanner& scanner, int production,
-                             std::span<const std::uint16_t> decisions, std::string* trace) {
+                             std::span<const std::uint8_t> decisions, std::string* trace) {
     grammar_ = &grammar;
     scanner_ = &scanner;
     cells_.clear();

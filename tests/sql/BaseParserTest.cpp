@@ -231,6 +231,22 @@ TEST(TextListTest, DialectConfigurationFillsTheList) {
     }
 }
 
+// A path keeps its decisions a byte each, with room for a few at a time: a branch number beyond a byte and a
+// run longer than that room must come back whole, before and after the long one.
+TEST(EngineTest, BranchNumbersBeyondAByteSurviveTheRunsOfDecisions) {
+    for (const int branch : {254, 255, 300}) {
+        std::string branches;
+        for (int k = 0; k < branch; ++k) branches += "C | ";
+        ToyParse parse("Start = { D } ( " + branches + "A ) { D } ;", u"d d d d d d d d d d d d a d d");
+        ASSERT_TRUE(parse.Accepted) << branch;
+        std::string trace;
+        for (int k = 0; k < 12; ++k) trace += "StartRep1=1 ";
+        trace += "StartRep1=0 StartAlt2=" + std::to_string(branch) + " StartRep3=1 StartRep3=1 StartRep3=0";
+        EXPECT_EQ(parse.Parser->DecisionTrace(), trace) << branch;
+        EXPECT_EQ(TacRecordView(parse.Parser->Records()).Construct(2).Decision(), branch);
+    }
+}
+
 TEST(EngineTest, OnePathPerTokenIndexBoundsTheLists) {
     // Every round of the repetition can be read three ways; without merging the paths triple each round.
     std::u16string text;
