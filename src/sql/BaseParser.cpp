@@ -32,7 +32,8 @@ thread_local std::vector<std::unique_ptr<TacWayPoint[]>> tFreeChunks;
 
 constexpr unsigned FlagBit(TacParserFlag flag) { return 1u << static_cast<unsigned>(flag); }
 
-constexpr unsigned kMemoStateBits = 4;
+constexpr unsigned kMemoStateBits = 2;
+constexpr unsigned kEntriesPerByte = 8 / kMemoStateBits;
 
 // A thread keeps the tables of its last parse for the next one up to the size a statement of this many tokens
 // needs (about 1 MB of text; some tens of MB of tables in all), so that ordinary statements parse in memory
@@ -98,7 +99,7 @@ TacBaseParser::~TacBaseParser() {
 void TacBaseParser::Workspace::Trim() {
     TrimTo(Kinds, kKeptTokens);
     TrimTo(Stamps, kKeptTokens);
-    for (std::vector<std::uint8_t>& table : Memo) TrimTo(table, kKeptTokens * 32); // up to 64 productions
+    for (std::vector<std::uint8_t>& table : Memo) TrimTo(table, kKeptTokens * 16); // up to 64 productions
     if (Results.size() > kKeptTokens / 8) std::unordered_map<std::uint64_t, MemoResult>().swap(Results);
     TrimTo(Ends, kKeptTokens / 8);
 }
@@ -376,16 +377,17 @@ TacBaseParser::MemoState TacBaseParser::GetMemoState(int production, int tokenIn
     const std::vector<std::uint8_t>& table = work_.Memo[flags_];
     if (table.empty()) return kUnseen;
     const std::size_t at = static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production);
-    return static_cast<MemoState>((table[at / 2] >> (kMemoStateBits * (at % 2))) & 15u);
+    return static_cast<MemoState>((table[at / kEntriesPerByte] >> (kMemoStateBits * (at % kEntriesPerByte))) &
+                                  kWithResult);
 }
 
 inline void TacBaseParser::SetMemoState(int production, int tokenIndex, MemoState state) {
     std::vector<std::uint8_t>& table = work_.Memo[flags_];
     if (table.empty()) MakeMemoTable(table);
     const std::size_t at = static_cast<std::size_t>(tokenIndex) * memoStride_ + static_cast<std::size_t>(production);
-    const unsigned shift = kMemoStateBits * (at % 2);
-    std::uint8_t& bits = table[at / 2];
-    bits = static_cast<std::uint8_t>((bits & ~(15u << shift)) | (static_cast<unsigned>(state) << shift));
+    const unsigned shift = kMemoStateBits * (at % kEntriesPerByte);
+    std::uint8_t& bits = table[at / kEntriesPerByte];
+    bits = static_cast<std::uint8_t>((bits & ~(kWithResult << shift)) | (static_cast<unsigned>(state) << shift));
 }
 
 void TacBaseParser::MakeMemoTable(std::vector<std::uint8_t>& table) const { table.assign(memoBytes_, 0); }
@@ -396,7 +398,7 @@ void TacBaseParser::RecordFailure(int production, int tokenIndex, int extraLevel
         SetMemoState(production, tokenIndex, kFailed);
         return;
     }
-    SetMemoState(production, tokenIndex, kFailedDeeper);
+    SetMemoState(production, tokenIndex, kWithResult);
     work_.Results[MemoKey(production, tokenIndex)] = {0, 0, extraLevels};
 }
 
@@ -404,9 +406,13 @@ void TacBaseParser::RecordFailure(int production, int tokenIndex, int extraLevel
 // it that are remembered.
 bool TacBaseParser::FailsAgain(int production, int tokenIndex, int entryDepth) {
     const MemoState state = GetMemoState(production, tokenIndex);
-    if (state != kFailed && state != kFailedDeeper) return false;
-    const int reached =
-        entryDepth + (state == kFailed ? 0 : work_.Results.at(MemoKey(production, tokenIndex)).ExtraLevels);
+    if (state != kFailed && state != kWithResult) return false;
+    int reached = entryDepth;
+    if (state == kWithResult) {
+        const MemoResult& result = work_.Results.at(MemoKey(production, tokenIndex));
+        if (result.Count != 0) return false;
+        reached += result.ExtraLevels;
+    }
     if (reached > NestingLimit) return false;
     peakDepth_ = std::max(peakDepth_, reached);
     return true;
@@ -447,20 +453,21 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
         if (!MemoizeFailures) break;
         paths.clear();
         return;
-    case kFailedDeeper:
-        if (MemoizeFailures && FailsAgain(production, start, depth_)) {
-            paths.clear();
-            return;
-        }
-        break;
     case kSeen:
         if (RememberProductions) {
             RememberProduction(production, paths);
             return;
         }
         break;
-    case kStored: {
+    case kWithResult: {
         const MemoResult& result = work_.Results.at(MemoKey(production, start));
+        if (result.Count == 0) {
+            if (MemoizeFailures && FailsAgain(production, start, depth_)) {
+                paths.clear();
+                return;
+            }
+            break;
+        }
         if (depth_ + result.ExtraLevels <= NestingLimit) {
             SpliceRemembered(result, paths);
             return;
@@ -512,7 +519,7 @@ void TacBaseParser::RememberProduction(int production, PathList& paths) {
         RecordFailure(production, start, result.ExtraLevels);
         return;
     }
-    SetMemoState(production, start, kStored);
+    SetMemoState(production, start, kWithResult);
     work_.Results[MemoKey(production, start)] = result;
     work_.Ends.insert(work_.Ends.end(), paths.begin(), paths.end());
     // The segment ends stay out of every path list: a token advances the last way point of a path in place.
@@ -659,7 +666,8 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     for (const TacToken& token : scanner_.Tokens()) work_.Kinds.push_back(token.Kind);
     work_.Stamps.assign(static_cast<std::size_t>(scanner_.GetTokenCount()) + 2, 0u);
     memoStride_ = grammar_.Productions().size();
-    memoBytes_ = ((static_cast<std::size_t>(scanner_.GetTokenCount()) + 2) * memoStride_ + 1) / 2;
+    memoBytes_ = ((static_cast<std::size_t>(scanner_.GetTokenCount()) + 2) * memoStride_ + kEntriesPerByte - 1) /
+                 kEntriesPerByte;
     for (std::vector<std::uint8_t>& table : work_.Memo) table.clear();
     work_.Results.clear();
     work_.Ends.clear();

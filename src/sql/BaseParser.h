@@ -118,8 +118,9 @@ private:
     struct NestingTooDeep {
         int TokenIndex;
     };
-    // The memo state of one production at one token index under one flags word.
-    enum MemoState : std::uint8_t { kUnseen = 0, kSeen = 1, kFailed = 2, kStored = 3, kFailedDeeper = 4 };
+    // The memo state of one production at one token index under one flags word. A production with a result
+    // left paths (the result's segments) or failed after going deeper than the level it started on.
+    enum MemoState : std::uint8_t { kUnseen = 0, kSeen = 1, kFailed = 2, kWithResult = 3 };
     // The paths a production left of one path: end points of segments that start at a sentinel way point,
     // and the nesting levels the production went deeper than the level it started on. A production that
     // failed has an entry only where it went deeper.
@@ -228,7 +229,7 @@ private:
         std::vector<std::unique_ptr<PathList>> Lists;
         std::vector<int> Kinds;
         std::vector<unsigned> Stamps;
-        // Per flags word, four bits of MemoState per token index and production; made when a state is
+        // Per flags word, two bits of MemoState per token index and production; made when a state is
         // first remembered under the flags word, as most parses use one. Token-major, so that the
         // productions tried at one token share a cache line however long the text is.
         std::array<std::vector<std::uint8_t>, 1u << kParserFlagCount> Memo;

@@ -93,11 +93,10 @@ public:
 
 private:
     int Decide(std::uint32_t at) {
-        int decision = Next();
-        if (decision == TacParseRecords::kLongDecision) {
-            decision = Next();
-            decision |= Next() << 8;
-        }
+        if (next_ >= decisions_.size()) NoMoreDecisions();
+        int decision = decisions_[next_++];
+        if (decision == TacParseRecords::kLongDecision) [[unlikely]]
+            decision = LongDecision();
         if constexpr (kTraced) {
             if (!trace_->empty()) *trace_ += ' ';
             *trace_ += program_.Elements[at]->ConstructName;
@@ -107,9 +106,16 @@ private:
         return decision;
     }
 
-    int Next() {
-        if (next_ >= decisions_.size()) throw EListError("The replay asks for more decisions than the path recorded");
-        return decisions_[next_++];
+    [[noreturn]] static void NoMoreDecisions() {
+        throw EListError("The replay asks for more decisions than the path recorded");
+    }
+
+    // The low and the high byte after the escape.
+    int LongDecision() {
+        if (next_ + 2 > decisions_.size()) NoMoreDecisions();
+        const int decision = decisions_[next_] | decisions_[next_ + 1] << 8;
+        next_ += 2;
+        return decision;
     }
 
     // A skipped option or a repetition without rounds: a record without items and with decision 0, the
