@@ -68,8 +68,11 @@ char16_t LowerCaseNonAscii(char16_t c) {
 namespace {
 
 // The token list of the last scanner destroyed on this thread, empty, kept for its capacity: a fresh list
-// for a long text would be mapped and faulted in on every scan.
+// for a long text would be mapped and faulted in on every scan. A list with room for more than kKeptTokens
+// tokens (12 MB; a statement of some 700 KB) is freed instead, so that one very long statement does not hold
+// the thread's memory.
 thread_local std::vector<TacToken> tSpareTokens;
+constexpr std::size_t kKeptTokens = std::size_t{1} << 18;
 
 } // namespace
 
@@ -81,7 +84,7 @@ const TacToken& TacBaseScanner::NoTextEnd() {
 TacBaseScanner::TacBaseScanner() { IgnoreSet.SetFlag(u' ', true); }
 
 TacBaseScanner::~TacBaseScanner() {
-    if (tokens_.capacity() > tSpareTokens.capacity()) {
+    if (tokens_.capacity() > tSpareTokens.capacity() && tokens_.capacity() <= kKeptTokens) {
         tokens_.clear();
         tSpareTokens.swap(tokens_);
     }
