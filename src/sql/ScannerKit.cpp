@@ -48,8 +48,31 @@ void TacScannerKit::Take(TacToken& token) {
     NextChar();
 }
 
+void TacScannerKit::TakeTo(std::int32_t end, TacToken& token) {
+    if (end <= CharStart) return;
+    token.Text.append(
+        Buffer->Chars().substr(static_cast<std::size_t>(CharStart), static_cast<std::size_t>(end - CharStart)));
+    SkipTo(end);
+}
+
+namespace {
+
+bool IsLineBreakUnit(char16_t c) { return c == 10 || c == 13; }
+
+} // namespace
+
+// The run without line breaks is taken in one go; a line break the test accepts goes one at a time.
 bool TacScannerKit::TakeWhile(bool (*accepts)(std::int32_t), TacToken& token) {
     bool any = false;
+    if (InText()) {
+        const std::u16string_view chars = Buffer->Chars();
+        std::int32_t end = CharStart;
+        while (end < Buffer->Length() && !IsLineBreakUnit(chars[static_cast<std::size_t>(end)]) &&
+               accepts(LowerCaseChar(chars[static_cast<std::size_t>(end)])))
+            ++end;
+        any = end > CharStart;
+        TakeTo(end, token);
+    }
     while (Ch != kEnd && accepts(Ch)) {
         Take(token);
         any = true;
@@ -65,8 +88,18 @@ bool TacScannerKit::TakeIf(char16_t c, TacToken& token) {
 
 TacToken TacScannerKit::ReadToken() {
     for (;;) {
-        if (SkipWhitespace)
+        if (SkipWhitespace) {
+            if (InText()) {
+                const std::u16string_view chars = Buffer->Chars();
+                std::int32_t end = CharStart;
+                while (end < Buffer->Length() && !IsLineBreakUnit(chars[static_cast<std::size_t>(end)]) &&
+                       chars[static_cast<std::size_t>(end)] < 128 &&
+                       IgnoreSet.GetFlag(LowerCaseChar(chars[static_cast<std::size_t>(end)])))
+                    ++end;
+                SkipTo(end);
+            }
             while (Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch))) NextChar();
+        }
         if (!SkipComments) break;
         TacToken unterminated;
         CommentResult result = SkipComment(unterminated);
@@ -136,7 +169,26 @@ void TacScannerKit::ReadDot(TacToken& token) {
     token.Kind = TakeIf(u'*', token) ? Kinds.DotStar : Kinds.Dot;
 }
 
+// The closing quote is searched for as written, which only a letter could miss through lower-casing.
 void TacScannerKit::ReadQuoted(char16_t closing, int kind, TacToken& token) {
+    if (InText() && !(closing >= u'a' && closing <= u'z')) {
+        const std::u16string_view chars = Buffer->Chars();
+        for (std::size_t from = static_cast<std::size_t>(CharStart);;) {
+            const std::size_t quote = FindEither(chars, from, closing, closing);
+            if (quote == chars.size()) {
+                TakeTo(Buffer->Length(), token);
+                token.Kind = Kinds.Unknown;
+                return;
+            }
+            if (quote + 1 < chars.size() && chars[quote + 1] == closing) {
+                from = quote + 2;
+                continue;
+            }
+            TakeTo(static_cast<std::int32_t>(quote + 1), token);
+            token.Kind = kind;
+            return;
+        }
+    }
     for (;;) {
         if (Ch == kEnd) {
             token.Kind = Kinds.Unknown;
@@ -286,6 +338,9 @@ bool TacScannerKit::SkipLineComment(bool afterDashes) {
             return false;
         }
     }
+    if (InText()) {
+        SkipTo(static_cast<std::int32_t>(FindEither(Buffer->Chars(), static_cast<std::size_t>(CharStart), 13, 10)));
+    }
     while (Ch != kEnd && Ch != kLineBreak) NextChar();
     if (Ch == kEnd) return false;
     PendingLineBreaks = Line - saved.Line;
@@ -321,6 +376,9 @@ TacScannerKit::CommentResult TacScannerKit::SkipBlockComment(TacToken& untermina
                 ++depth;
                 NextChar();
             }
+        } else if (InText()) {
+            SkipTo(static_cast<std::int32_t>(FindEither(Buffer->Chars(), static_cast<std::size_t>(CharStart) + 1, u'*',
+                                                        NestedBlockComments ? u'/' : u'*')));
         } else {
             NextChar();
         }
