@@ -177,6 +177,11 @@ void TacBaseScanner::SkipTo(std::int32_t end) {
             LineStart = static_cast<std::int32_t>((c == 13 && at(i + 1) == 10) ? i + 2 : i + 1);
         }
     }
+    SkipWithinLine(end);
+}
+
+void TacBaseScanner::SkipWithinLine(std::int32_t end) {
+    if (end <= CharStart) return;
     Buffer->SetPosition(end);
     Pos = end - 1;
     NextChar();

@@ -108,6 +108,8 @@ protected:
     // there, counting the line breaks passed as NextChar would; nothing when the end is the current
     // character. Only InText.
     void SkipTo(std::int32_t end);
+    // As SkipTo, over code units known to hold no line break.
+    void SkipWithinLine(std::int32_t end);
     // A token starting at the current character, its text not yet read.
     TacToken StartToken() const;
 

@@ -48,32 +48,38 @@ void TacScannerKit::Take(TacToken& token) {
     NextChar();
 }
 
-void TacScannerKit::TakeTo(std::int32_t end, TacToken& token) {
+void TacScannerKit::TakeTo(std::int32_t end, TacToken& token, bool withinLine) {
     if (end <= CharStart) return;
     token.Text.append(
         Buffer->Chars().substr(static_cast<std::size_t>(CharStart), static_cast<std::size_t>(end - CharStart)));
-    SkipTo(end);
+    if (withinLine)
+        SkipWithinLine(end);
+    else
+        SkipTo(end);
 }
 
 namespace {
 
 bool IsLineBreakUnit(char16_t c) { return c == 10 || c == 13; }
 
+// Shorter runs cost less one character at a time than the jump of a bulk read.
+constexpr std::int32_t kBulkRun = 4;
+
 } // namespace
 
-// The run without line breaks is taken in one go; a line break the test accepts goes one at a time.
+// Past the first few characters, the rest of the run up to a line break is taken in one go.
 bool TacScannerKit::TakeWhile(bool (*accepts)(std::int32_t), TacToken& token) {
     bool any = false;
-    if (InText()) {
-        const std::u16string_view chars = Buffer->Chars();
-        std::int32_t end = CharStart;
-        while (end < Buffer->Length() && !IsLineBreakUnit(chars[static_cast<std::size_t>(end)]) &&
-               accepts(LowerCaseChar(chars[static_cast<std::size_t>(end)])))
-            ++end;
-        any = end > CharStart;
-        TakeTo(end, token);
-    }
-    while (Ch != kEnd && accepts(Ch)) {
+    for (std::int32_t taken = 0; Ch != kEnd && accepts(Ch); ++taken) {
+        if (taken == kBulkRun && InText()) {
+            const std::u16string_view chars = Buffer->Chars();
+            std::int32_t end = CharStart;
+            while (end < Buffer->Length() && !IsLineBreakUnit(chars[static_cast<std::size_t>(end)]) &&
+                   accepts(LowerCaseChar(chars[static_cast<std::size_t>(end)])))
+                ++end;
+            TakeTo(end, token, true);
+            if (Ch == kEnd || !accepts(Ch)) break;
+        }
         Take(token);
         any = true;
     }
@@ -89,16 +95,19 @@ bool TacScannerKit::TakeIf(char16_t c, TacToken& token) {
 TacToken TacScannerKit::ReadToken() {
     for (;;) {
         if (SkipWhitespace) {
-            if (InText()) {
-                const std::u16string_view chars = Buffer->Chars();
-                std::int32_t end = CharStart;
-                while (end < Buffer->Length() && !IsLineBreakUnit(chars[static_cast<std::size_t>(end)]) &&
-                       chars[static_cast<std::size_t>(end)] < 128 &&
-                       IgnoreSet.GetFlag(LowerCaseChar(chars[static_cast<std::size_t>(end)])))
-                    ++end;
-                SkipTo(end);
+            for (std::int32_t skipped = 0; Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch)); ++skipped) {
+                if (skipped == kBulkRun && InText()) {
+                    const std::u16string_view chars = Buffer->Chars();
+                    std::int32_t end = CharStart;
+                    while (end < Buffer->Length() && !IsLineBreakUnit(chars[static_cast<std::size_t>(end)]) &&
+                           chars[static_cast<std::size_t>(end)] < 128 &&
+                           IgnoreSet.GetFlag(LowerCaseChar(chars[static_cast<std::size_t>(end)])))
+                        ++end;
+                    SkipWithinLine(end);
+                    if (Ch == kEnd || !IgnoreSet.GetFlag(static_cast<char16_t>(Ch))) break;
+                }
+                NextChar();
             }
-            while (Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch))) NextChar();
         }
         if (!SkipComments) break;
         TacToken unterminated;
@@ -339,7 +348,8 @@ bool TacScannerKit::SkipLineComment(bool afterDashes) {
         }
     }
     if (InText()) {
-        SkipTo(static_cast<std::int32_t>(FindEither(Buffer->Chars(), static_cast<std::size_t>(CharStart), 13, 10)));
+        SkipWithinLine(
+            static_cast<std::int32_t>(FindEither(Buffer->Chars(), static_cast<std::size_t>(CharStart), 13, 10)));
     }
     while (Ch != kEnd && Ch != kLineBreak) NextChar();
     if (Ch == kEnd) return false;

@@ -58,7 +58,7 @@ protected:
 
     void Take(TacToken& token);
     // Takes the code units from the current character up to the end index, as written, in one go.
-    void TakeTo(std::int32_t end, TacToken& token);
+    void TakeTo(std::int32_t end, TacToken& token, bool withinLine = false);
     bool TakeIf(char16_t c, TacToken& token);
     // Takes characters while they are accepted; whether it took any.
     bool TakeWhile(bool (*accepts)(std::int32_t), TacToken& token);
