@@ -1,8 +1,9 @@
 // How the parser engine's time and peak memory grow with the size of a statement, per shape and dialect.
 // Each size runs in a child process of its own (scan plus recognition), so that its peak resident memory
-// is its own; the time is measured inside the child. The growth exponent is the least-squares slope of
-// log time over log size: 1 is linear, 2 quadratic. A shape stops growing once one run takes longer than
-// its time cap, so shapes that are still super-linear are measured at small sizes only.
+// is its own; the time is measured inside the child, after a first run that faults in the child's copies
+// of the parent's memory. The growth exponent is the least-squares slope of log time over log size: 1 is
+// linear, 2 quadratic. A shape stops growing once one run takes longer than its time cap, so shapes that
+// are still super-linear are measured at small sizes only.
 #include "ChildProcess.h"
 #include "ParserShapes.h"
 
@@ -12,6 +13,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -67,9 +69,16 @@ Point Run(const GrowthShape& shape, const TacDialect& dialect, int size) {
     const Measure measure = InChild([&] {
         const std::u16string text = Utf8ToUtf16(shape.Make(size));
         report->BaselineKiB = static_cast<double>(PeakKiBNow());
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         report->Recognized = ScanAndRecognize(dialect, text, shape.How);
         report->Seconds = SecondsSince(start);
+        // Quick runs again, the fastest counting: the machine may be busy.
+        const auto begin = std::chrono::steady_clock::now();
+        for (int i = 0; i < 50 && report->Seconds < 0.2 && SecondsSince(begin) < 0.2; ++i) {
+            start = std::chrono::steady_clock::now();
+            ScanAndRecognize(dialect, text, shape.How);
+            report->Seconds = std::min(report->Seconds, SecondsSince(start));
+        }
     });
     const Point point{size, report->Seconds, measure.peakKiB - static_cast<long>(report->BaselineKiB),
                       report->Recognized};
@@ -77,21 +86,16 @@ Point Run(const GrowthShape& shape, const TacDialect& dialect, int size) {
     return point;
 }
 
-// The fastest of three runs for quick sizes: the machine may be busy.
-Point Measured(const GrowthShape& shape, const TacDialect& dialect, int size) {
-    Point best = Run(shape, dialect, size);
-    for (int i = 0; i < 2 && best.Seconds < 0.05; ++i) {
-        const Point again = Run(shape, dialect, size);
-        if (again.Seconds < best.Seconds) best = again;
-    }
-    return best;
-}
-
-// Least-squares slope of log time over log size, over the recognized runs long enough to time well.
+// Least-squares slope of log time over log size, over the four largest recognized sizes: at small sizes
+// the fixed cost of a parse hides the growth.
 double GrowthExponent(const std::vector<Point>& points) {
+    std::vector<Point> fitted;
+    for (const Point& p : points)
+        if (p.Recognized) fitted.push_back(p);
+    if (fitted.size() > 4) fitted.erase(fitted.begin(), fitted.end() - 4);
+    if (fitted.size() < 2) return NAN;
     double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (const Point& p : points) {
-        if (!p.Recognized || p.Seconds < 20e-6) continue;
+    for (const Point& p : fitted) {
         const double x = std::log(p.Size), y = std::log(p.Seconds);
         n += 1;
         sx += x;
@@ -99,7 +103,6 @@ double GrowthExponent(const std::vector<Point>& points) {
         sxx += x * x;
         sxy += x * y;
     }
-    if (n < 2) return NAN;
     return (n * sxy - sx * sy) / (n * sxx - sx * sx);
 }
 
@@ -109,7 +112,7 @@ void MeasureGrowth(const GrowthShape& shape, const TacDialect& dialect) {
     std::vector<Point> points;
     bool capped = false;
     for (int size : shape.Sizes) {
-        const Point p = Measured(shape, dialect, size);
+        const Point p = Run(shape, dialect, size);
         points.push_back(p);
         std::printf("  %9d  %12.1f us  %9ld KiB  %s\n", p.Size, p.Seconds * 1e6, p.PeakKiB,
                     p.Recognized ? "" : "not recognized");
@@ -124,7 +127,7 @@ void MeasureGrowth(const GrowthShape& shape, const TacDialect& dialect) {
         std::printf("  growth exponent: too few recognized runs\n");
     else
         std::printf("  growth exponent: %.2f%s\n", exponent,
-                    capped ? " (stopped at the time cap: super-linear, small sizes only)" : "");
+                    capped ? " (stopped at the time cap before the largest size)" : "");
 }
 
 } // namespace
