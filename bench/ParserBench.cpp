@@ -9,6 +9,7 @@
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "rtl/Unicode.h"
 
+#include <malloc.h>
 #include <pg_query.h>
 #include <sqlite3.h>
 
@@ -151,6 +152,10 @@ BENCHMARK_CAPTURE(Replay, SQLite_SubQueries, kSQLiteDialect, SubQueries)->Apply(
 } // namespace
 
 int main() {
+    // Large blocks from the heap and kept there, for both sides: on a virtual machine a fresh mapping per
+    // call costs more in page faults than either parser spends on a megabyte of text.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     const std::vector<Shape> shapes = {
         {"simple SELECT", SimpleSelect(0)},
         {"IN list of 1,000", InList(1000)},
