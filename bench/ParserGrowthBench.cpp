@@ -11,6 +11,7 @@
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "rtl/Unicode.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -30,8 +31,9 @@ struct GrowthShape {
     std::vector<int> Sizes;
     std::vector<const TacDialect*> Dialects;
     Mode How{};
-    // No larger size is tried once a run takes longer.
-    double CapSeconds = 1.0;
+    // No larger size is tried once a run takes longer than a quarter of this: the next, twice the size,
+    // could take four times as long.
+    double CapSeconds = 2.0;
 };
 
 const std::vector<const TacDialect*> kBoth = {&kSQLiteDialect, &kSQL92Dialect};
@@ -67,14 +69,18 @@ Point Run(const GrowthShape& shape, const TacDialect& dialect, int size) {
     auto* report = static_cast<ChildReport*>(
         mmap(nullptr, sizeof(ChildReport), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     const Measure measure = InChild([&] {
+        // Large blocks from the heap and kept there, so that later runs reuse the first run's pages.
+        mallopt(M_MMAP_THRESHOLD, 256 << 20);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
         const std::u16string text = Utf8ToUtf16(shape.Make(size));
         report->BaselineKiB = static_cast<double>(PeakKiBNow());
         auto start = std::chrono::steady_clock::now();
         report->Recognized = ScanAndRecognize(dialect, text, shape.How);
         report->Seconds = SecondsSince(start);
-        // Quick runs again, the fastest counting: the machine may be busy.
+        // Again, now in memory the first run mapped; quick runs more often, the fastest counting: the
+        // machine may be busy.
         const auto begin = std::chrono::steady_clock::now();
-        for (int i = 0; i < 50 && report->Seconds < 0.2 && SecondsSince(begin) < 0.2; ++i) {
+        for (int i = 0; i < 50 && (i == 0 || (report->Seconds < 0.2 && SecondsSince(begin) < 0.2)); ++i) {
             start = std::chrono::steady_clock::now();
             ScanAndRecognize(dialect, text, shape.How);
             report->Seconds = std::min(report->Seconds, SecondsSince(start));
@@ -117,7 +123,7 @@ void MeasureGrowth(const GrowthShape& shape, const TacDialect& dialect) {
         std::printf("  %9d  %12.1f us  %9ld KiB  %s\n", p.Size, p.Seconds * 1e6, p.PeakKiB,
                     p.Recognized ? "" : "not recognized");
         std::fflush(stdout);
-        if (p.Seconds > shape.CapSeconds) {
+        if (p.Seconds > shape.CapSeconds / 4) {
             capped = size != shape.Sizes.back();
             break;
         }
@@ -141,12 +147,12 @@ int main() {
         {"CASE nesting", CaseNesting, Doubling(8, 1024), kBoth},
         {"minus signs", MinusSigns, Doubling(16, 16384), kBoth},
         {"NOTs", Nots, Doubling(16, 16384), kBoth},
-        {"IN list (items; 10 MB of text at the top)", InList, Doubling(1000, 1024000), kBoth, {}, 3.0},
-        {"select list (items; 10 MB of text at the top)", SelectList, Doubling(1000, 1024000), kBoth, {}, 3.0},
+        {"IN list (items; 10 MB of text at the top)", InList, Doubling(1000, 1024000), kBoth, {}, 8.0},
+        {"select list (items; 10 MB of text at the top)", SelectList, Doubling(1000, 1024000), kBoth, {}, 8.0},
         {"bracketed sub-query (brackets)", BracketedSubQuery, Doubling(8, 1024), {&kSQL92Dialect}},
         {"select list inside 128 brackets (items)", BracketedSelectList, Doubling(1, 8192), kBoth},
         {"256 brackets around a sum, then = 1 (terms)", BracketedSum, Doubling(1, 16384), kBoth},
-        {"LIKE repeated (criteria)", LikeChain, Doubling(125, 4000), {&kSQLiteDialect}, criteria, 2.0},
+        {"LIKE repeated (criteria)", LikeChain, Doubling(125, 4000), {&kSQLiteDialect}, criteria},
     };
     std::printf("Scan plus recognition per size, in a child process each: time and peak memory beyond the text.\n"
                 "Sizes past the nesting limit are not recognized and left out of the exponent.\n\n");
