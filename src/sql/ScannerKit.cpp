@@ -22,15 +22,6 @@ TacScannerKit::TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKi
 
 void TacScannerKit::SetIdentifierChar(char16_t asciiChar, bool value) { identifierChars_.at(asciiChar) = value; }
 
-bool TacScannerKit::TakeIdentifierChars(TacToken& token) {
-    bool any = false;
-    while (IsIdentifierChar(Ch)) {
-        Take(token);
-        any = true;
-    }
-    return any;
-}
-
 void TacScannerKit::InitCommonStates(std::uint16_t identifierState) {
     for (char16_t c = 1; c <= 32; ++c) {
         IgnoreSet.SetFlag(c, true);
@@ -68,7 +59,8 @@ constexpr std::int32_t kBulkRun = 4;
 } // namespace
 
 // Past the first few characters, the rest of the run up to a line break is taken in one go.
-bool TacScannerKit::TakeWhile(bool (*accepts)(std::int32_t), TacToken& token) {
+template <typename Accepts>
+bool TacScannerKit::TakeAccepted(Accepts accepts, TacToken& token) {
     bool any = false;
     for (std::int32_t taken = 0; Ch != kEnd && accepts(Ch); ++taken) {
         if (taken == kBulkRun && InText()) {
@@ -84,6 +76,12 @@ bool TacScannerKit::TakeWhile(bool (*accepts)(std::int32_t), TacToken& token) {
         any = true;
     }
     return any;
+}
+
+bool TacScannerKit::TakeWhile(bool (*accepts)(std::int32_t), TacToken& token) { return TakeAccepted(accepts, token); }
+
+bool TacScannerKit::TakeIdentifierChars(TacToken& token) {
+    return TakeAccepted([this](std::int32_t c) { return IsIdentifierChar(c); }, token);
 }
 
 bool TacScannerKit::TakeIf(char16_t c, TacToken& token) {
@@ -214,8 +212,14 @@ void TacScannerKit::ReadQuoted(char16_t closing, int kind, TacToken& token) {
     }
 }
 
+// The run up to the next backslash or quote is taken in one go.
 void TacScannerKit::ReadBackslashQuoted(char16_t closing, int kind, TacToken& token) {
+    const bool searchable = !(closing >= u'a' && closing <= u'z');
     for (;;) {
+        if (searchable && InText())
+            TakeTo(static_cast<std::int32_t>(
+                       FindEither(Buffer->Chars(), static_cast<std::size_t>(CharStart), u'\\', closing)),
+                   token);
         if (Ch == kEnd) {
             token.Kind = Kinds.Unknown;
             return;
@@ -249,6 +253,11 @@ bool TacScannerKit::ReadDollarQuoted(int kind, TacToken& token) {
     Take(token);
     const std::u16string delimiter = token.Text.substr(start);
     for (;;) {
+        // Only a '$' can end the delimiter: the run before the next one is taken in one go.
+        if (InText())
+            TakeTo(
+                static_cast<std::int32_t>(FindEither(Buffer->Chars(), static_cast<std::size_t>(CharStart), u'$', u'$')),
+                token);
         if (Ch == kEnd) {
             token.Kind = Kinds.Unknown;
             return true;

@@ -114,6 +114,8 @@ protected:
 private:
     bool SkipLineComment(bool afterDashes);
     CommentResult SkipBlockComment(TacToken& unterminated);
+    template <typename Accepts>
+    bool TakeAccepted(Accepts accepts, TacToken& token);
     void ReadExponent(TacToken& token);
     bool TakeBlank(TacToken& token);
 
