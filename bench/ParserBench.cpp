@@ -80,7 +80,8 @@ bool PgRawParse(const std::string& sql) {
     return ok;
 }
 
-// Replay time of the winning path; recognition alone, without the scan, beside it.
+// Replay time of the winning path into its construct records; recognition alone, without the scan,
+// beside it.
 struct ReplayFigures {
     std::optional<double> Recognition;
     std::optional<double> Replay;
@@ -94,7 +95,10 @@ ReplayFigures TimeReplay(const TacDialect& dialect, const std::u16string& text) 
         MedianMicros([&] { return dialect.CreateParser(*scanner)->Recognize(TacParseEntry::SelectStatement); });
     std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
     if (!parser->Recognize(TacParseEntry::SelectStatement)) return figures;
-    figures.Replay = MedianMicros([&] { return parser->BuildConcreteTree() != nullptr; });
+    figures.Replay = MedianMicros([&] {
+        parser->BuildRecords();
+        return true;
+    });
     return figures;
 }
 
@@ -122,33 +126,6 @@ void PrintRow(const std::vector<std::string>& cells, const std::vector<int>& wid
     std::printf("\n");
 }
 
-// Replaying the winner of one recognized statement, again and again on the same parser: the cost a
-// builder adds to recognition. The ratio to Recognize of the same shape and length should stay below 1.
-void Replay(benchmark::State& state, const TacDialect& dialect, const std::function<std::string(int)>& make) {
-    std::u16string text = Utf8ToUtf16(make(static_cast<int>(state.range(0))));
-    std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
-    scanner->Tokenize(text);
-    std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
-    if (!parser->Recognize(TacParseEntry::SelectStatement)) {
-        state.SkipWithError("the statement was not recognized");
-        return;
-    }
-    std::size_t records = 0;
-    for (auto _ : state) {
-        TacRecordView root = parser->BuildRecords();
-        benchmark::DoNotOptimize(root);
-        records = parser->Records().RecordCount();
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * scanner->GetTokenCount());
-    state.counters["tokens"] = static_cast<double>(scanner->GetTokenCount());
-    state.counters["records"] = static_cast<double>(records);
-}
-
-BENCHMARK_CAPTURE(Replay, SQLite_SelectList, kSQLiteDialect, SelectList)->Apply(Lengths);
-BENCHMARK_CAPTURE(Replay, SQLite_InList, kSQLiteDialect, InList)->Apply(Lengths);
-BENCHMARK_CAPTURE(Replay, SQL92_InList, kSQL92Dialect, InList)->Apply(Lengths);
-BENCHMARK_CAPTURE(Replay, SQLite_SubQueries, kSQLiteDialect, SubQueries)->Apply(Depths);
-
 } // namespace
 
 int main() {
@@ -170,7 +147,7 @@ int main() {
     const SqliteDatabase sqlite;
     const std::vector<int> widths = {24, 10, 10, 8, 10, 10, 8, 8, 10, 10, 8};
     std::printf("Median microseconds per call; ours = scan + recognition. Ratios are ours / theirs.\n"
-                "pg raw = libpg_query's raw parse. Replay = building the winner's tree (SQLite grammar),\n"
+                "pg raw = libpg_query's raw parse. Replay = building the winner's records (SQLite grammar),\n"
                 "beside the recognition alone (no scan).\n\n");
     PrintRow({"shape", "SQLite", "prepare", "ratio", "SQL-92", "pg raw", "SQLite", "SQL-92", "recognize", "replay",
               "replay"},
