@@ -63,25 +63,41 @@ template <typename Accepts>
 bool TacScannerKit::TakeAccepted(Accepts accepts, TacToken& token) {
     bool any = false;
     for (std::int32_t taken = 0; Ch != kEnd && accepts(Ch); ++taken) {
-        if (taken == kBulkRun && InText()) {
-            const std::u16string_view chars = Buffer->Chars();
-            std::int32_t end = CharStart;
-            while (end < Buffer->Length() && !IsLineBreakUnit(chars[static_cast<std::size_t>(end)]) &&
-                   accepts(LowerCaseChar(chars[static_cast<std::size_t>(end)])))
-                ++end;
-            TakeTo(end, token, true);
-            if (Ch == kEnd || !accepts(Ch)) break;
-        }
+        if (taken == kBulkRun && InText() && !TakeRestOfRun(accepts, token)) break;
         Take(token);
         any = true;
     }
     return any;
 }
 
+// Out of line, so that the loop of short runs stays small; whether the run goes on after a line break.
+template <typename Accepts>
+[[gnu::noinline]] bool TacScannerKit::TakeRestOfRun(Accepts accepts, TacToken& token) {
+    const std::u16string_view chars = Buffer->Chars();
+    std::int32_t end = CharStart;
+    while (end < Buffer->Length() && !IsLineBreakUnit(chars[static_cast<std::size_t>(end)]) &&
+           accepts(LowerCaseChar(chars[static_cast<std::size_t>(end)])))
+        ++end;
+    TakeTo(end, token, true);
+    return Ch != kEnd && accepts(Ch);
+}
+
 bool TacScannerKit::TakeWhile(bool (*accepts)(std::int32_t), TacToken& token) { return TakeAccepted(accepts, token); }
 
 bool TacScannerKit::TakeIdentifierChars(TacToken& token) {
     return TakeAccepted([this](std::int32_t c) { return IsIdentifierChar(c); }, token);
+}
+
+// Out of line, so that the loop of short runs stays small; whether the blanks go on after a line break.
+[[gnu::noinline]] bool TacScannerKit::SkipRestOfBlanks() {
+    const std::u16string_view chars = Buffer->Chars();
+    std::int32_t end = CharStart;
+    while (end < Buffer->Length() && !IsLineBreakUnit(chars[static_cast<std::size_t>(end)]) &&
+           chars[static_cast<std::size_t>(end)] < 128 &&
+           IgnoreSet.GetFlag(LowerCaseChar(chars[static_cast<std::size_t>(end)])))
+        ++end;
+    SkipWithinLine(end);
+    return Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch));
 }
 
 bool TacScannerKit::TakeIf(char16_t c, TacToken& token) {
@@ -94,16 +110,7 @@ TacToken TacScannerKit::ReadToken() {
     for (;;) {
         if (SkipWhitespace) {
             for (std::int32_t skipped = 0; Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch)); ++skipped) {
-                if (skipped == kBulkRun && InText()) {
-                    const std::u16string_view chars = Buffer->Chars();
-                    std::int32_t end = CharStart;
-                    while (end < Buffer->Length() && !IsLineBreakUnit(chars[static_cast<std::size_t>(end)]) &&
-                           chars[static_cast<std::size_t>(end)] < 128 &&
-                           IgnoreSet.GetFlag(LowerCaseChar(chars[static_cast<std::size_t>(end)])))
-                        ++end;
-                    SkipWithinLine(end);
-                    if (Ch == kEnd || !IgnoreSet.GetFlag(static_cast<char16_t>(Ch))) break;
-                }
+                if (skipped == kBulkRun && InText() && !SkipRestOfBlanks()) break;
                 NextChar();
             }
         }

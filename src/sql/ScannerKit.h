@@ -116,6 +116,9 @@ private:
     CommentResult SkipBlockComment(TacToken& unterminated);
     template <typename Accepts>
     bool TakeAccepted(Accepts accepts, TacToken& token);
+    template <typename Accepts>
+    bool TakeRestOfRun(Accepts accepts, TacToken& token);
+    bool SkipRestOfBlanks();
     void ReadExponent(TacToken& token);
     bool TakeBlank(TacToken& token);
 
