@@ -60,6 +60,9 @@ public:
     // Send the paths straight into the one branch of alternatives that can take them, and count a branch
     // whose first token is followed by one it cannot take as closed.
     bool PickSoleBranch = true;
+    // Count a branch as closed in that way also where it begins with a production, an option or the like: by
+    // the kinds that can follow each token it may take first.
+    bool LookPastFirstItem = true;
     // Remember where a production left nothing of a path, so that it is not tried there again.
     bool MemoizeFailures = true;
     int NestingLimit = kDefaultNestingLimit;

@@ -19,6 +19,7 @@ inline const std::vector<EngineSwitch>& EngineSwitches() {
         {"PruneExits", &TacBaseParser::PruneExits},
         {"LeaveAtOnce", &TacBaseParser::LeaveAtOnce},
         {"PickSoleBranch", &TacBaseParser::PickSoleBranch},
+        {"LookPastFirstItem", &TacBaseParser::LookPastFirstItem},
         {"MemoizeFailures", &TacBaseParser::MemoizeFailures},
         {"RememberProductions", &TacBaseParser::RememberProductions},
     };
