@@ -63,6 +63,9 @@ public:
     // Count a branch as closed in that way also where it begins with a production, an option or the like: by
     // the kinds that can follow each token it may take first.
     bool LookPastFirstItem = true;
+    // Keep a path out of the body of an option or repetition where the token after its next one shows that it
+    // would die there.
+    bool CloseBodies = true;
     // Remember where a production left nothing of a path, so that it is not tried there again.
     bool MemoizeFailures = true;
     int NestingLimit = kDefaultNestingLimit;
@@ -156,6 +159,9 @@ private:
     // kNoBranch or kSeveralBranches.
     int SoleBranch(const TacGrammarElement& element, const PathList& paths);
     bool DiesAfterFirstToken(const TacBranch& branch, int tokenIndex);
+    // Drops the paths that would die in the body of an option or repetition after its first token; whether
+    // a path is left to enter it.
+    bool SomeGoPastFirstToken(const TacBranch& body, PathList& paths);
 
     void MatchSequence(const std::vector<TacGrammarElement>& items, PathList& paths);
     void MatchElement(const TacGrammarElement& element, PathList& paths);

@@ -20,6 +20,7 @@ inline const std::vector<EngineSwitch>& EngineSwitches() {
         {"LeaveAtOnce", &TacBaseParser::LeaveAtOnce},
         {"PickSoleBranch", &TacBaseParser::PickSoleBranch},
         {"LookPastFirstItem", &TacBaseParser::LookPastFirstItem},
+        {"CloseBodies", &TacBaseParser::CloseBodies},
         {"MemoizeFailures", &TacBaseParser::MemoizeFailures},
         {"RememberProductions", &TacBaseParser::RememberProductions},
     };
