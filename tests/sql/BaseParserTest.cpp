@@ -97,6 +97,7 @@ const EngineCase kEngineCases[] = {
     // begins with a token, as long as it would take that first token and stay off the nesting limit.
     {"FirstTokenAfterANullableProduction", "Start = ( Pre B C | Pre B D ) ; Pre = [ A ] ;", u"b d", true,
      "StartAlt1=1 PreOpt1=0"},
+    {"BranchThatMayTakeNothing", "Start = ( [ A B ] | A C | A D ) A D ;", u"a d", true, "StartAlt1=0 StartOpt2=0"},
     {"ProductionThatEndsAfterItsFirstToken",
      "Start = Item { B Item } ; Item = ( Name '(' ')' | Name ) ; Name = identifier [ ',' identifier ] ;",
      u"g() b h b k", true,
