@@ -1,148 +1,170 @@
-// Recognition time of the parser engine against statement length and nesting depth, for SQLite and SQL-92
-// text, with sqlite3_prepare_v2 of the same SQLite text on a matching schema as the reference. Each
-// benchmark reports tokens per second and the most paths alive in one list. Time should grow linearly
-// with the argument (the length or the depth).
+// The parser engine side by side with the parsers of two database servers, on the same text: the SQLite
+// grammar against sqlite3_prepare_v2 on a matching schema, the SQLite and SQL-92 grammars against
+// libpg_query's raw parse (the PostgreSQL grammar building its raw parse tree, no JSON or protobuf output),
+// and the replay of the winning path against the recognition that found it. Each figure is the median
+// time of one call in microseconds; ours is scanning plus recognition. A ratio above 1 means ours is slower.
+#include "ParserShapes.h"
+
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "rtl/Unicode.h"
 
-#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <pg_query.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+// The raw parse is not in the public header (its own header needs the server's headers); its result
+// starts with the tree and ends with the error.
+extern "C" {
+struct PgQueryRawParseResult {
+    void* Tree;
+    char* StderrBuffer;
+    PgQueryError* Error;
+};
+PgQueryRawParseResult pg_query_raw_parse(const char* input);
+void* pg_query_enter_memory_context();
+void pg_query_exit_memory_context(void* context);
+void pg_query_free_error(PgQueryError* error);
+}
 
 namespace {
 
 using namespace velmar;
+using namespace velmar::bench;
 
-std::string SelectList(int n) {
-    std::string sql = "SELECT ";
-    for (int i = 0; i < n; ++i) sql += (i ? ", a + " : "a + ") + std::to_string(i);
-    return sql + " FROM t";
-}
-
-std::string OrChain(int n) {
-    std::string sql = "SELECT a FROM t WHERE ";
-    for (int i = 0; i < n; ++i) sql += (i ? " OR a = " : "a = ") + std::to_string(i);
-    return sql;
-}
-
-std::string InList(int n) {
-    std::string sql = "SELECT a FROM t WHERE a IN (";
-    for (int i = 0; i < n; ++i) sql += (i ? ", " : "") + std::to_string(i);
-    return sql + ")";
-}
-
-std::string Brackets(int depth) {
-    return "SELECT " + std::string(static_cast<std::size_t>(depth), '(') + "a + 1" +
-           std::string(static_cast<std::size_t>(depth), ')') + " FROM t";
-}
-
-std::string SubQueries(int depth) {
-    std::string inner = "a";
-    for (int i = 0; i < depth; ++i) inner = "(SELECT " + inner + " FROM t)";
-    return "SELECT " + inner + " FROM t";
-}
-
-std::string FunctionCalls(int depth) {
-    std::string inner = "a";
-    for (int i = 0; i < depth; ++i) inner = "abs(" + inner + ")";
-    return "SELECT " + inner + " FROM t";
-}
-
-void Recognize(benchmark::State& state, const TacDialect& dialect, const std::function<std::string(int)>& make) {
-    std::u16string text = Utf8ToUtf16(make(static_cast<int>(state.range(0))));
-    std::size_t tokens = 0;
-    std::size_t peak = 0;
-    for (auto _ : state) {
-        std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
-        scanner->Tokenize(text);
-        std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
-        if (!parser->Recognize(TacParseEntry::SelectStatement)) {
-            state.SkipWithError("the statement was not recognized");
-            return;
-        }
-        tokens = static_cast<std::size_t>(scanner->GetTokenCount());
-        peak = parser->PeakPaths();
+// The median of enough calls to fill a fifth of a second, at least 5 and at most 201; nothing when a
+// call fails.
+std::optional<double> MedianMicros(const std::function<bool()>& call) {
+    std::vector<double> times;
+    const auto begin = std::chrono::steady_clock::now();
+    while (times.size() < 5 || (times.size() < 201 && SecondsSince(begin) < 0.2)) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!call()) return std::nullopt;
+        times.push_back(SecondsSince(start) * 1e6);
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * tokens));
-    state.counters["tokens"] = static_cast<double>(tokens);
-    state.counters["paths_alive"] = static_cast<double>(peak);
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    return times[times.size() / 2];
 }
 
-void RecognizeSQLite(benchmark::State& state, const std::function<std::string(int)>& make) {
-    Recognize(state, kSQLiteDialect, make);
-}
+struct SqliteDatabase {
+    SqliteDatabase() {
+        sqlite3_open(":memory:", &Db);
+        sqlite3_exec(Db, "CREATE TABLE t (a INTEGER, b TEXT)", nullptr, nullptr, nullptr);
+    }
+    ~SqliteDatabase() { sqlite3_close(Db); }
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-void RecognizeSQL92(benchmark::State& state, const std::function<std::string(int)>& make) {
-    Recognize(state, kSQL92Dialect, make);
-}
-
-void Prepare(benchmark::State& state, const std::function<std::string(int)>& make) {
-    std::string sql = make(static_cast<int>(state.range(0)));
-    sqlite3* db = nullptr;
-    sqlite3_open(":memory:", &db);
-    sqlite3_exec(db, "CREATE TABLE t (a INTEGER)", nullptr, nullptr, nullptr);
-    for (auto _ : state) {
+    bool Prepare(const std::string& sql) const {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(db));
-            break;
-        }
+        const bool ok = sqlite3_prepare_v2(Db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) == SQLITE_OK;
         sqlite3_finalize(stmt);
+        return ok;
     }
-    sqlite3_close(db);
+    sqlite3* Db = nullptr;
+};
+
+bool PgRawParse(const std::string& sql) {
+    void* context = pg_query_enter_memory_context();
+    PgQueryRawParseResult result = pg_query_raw_parse(sql.c_str());
+    const bool ok = result.Error == nullptr;
+    if (result.Error) pg_query_free_error(result.Error);
+    pg_query_exit_memory_context(context);
+    return ok;
 }
 
-void Lengths(benchmark::internal::Benchmark* b) {
-    for (int n : {250, 500, 1000, 2000, 4000}) b->Arg(n);
-}
+// Replay time of the winning path into its construct records; recognition alone, without the scan,
+// beside it.
+struct ReplayFigures {
+    std::optional<double> Recognition;
+    std::optional<double> Replay;
+};
 
-void Depths(benchmark::internal::Benchmark* b) {
-    for (int n : {5, 10, 20, 40, 80}) b->Arg(n);
-}
-
-#define VELMAR_PARSER_BENCH(shape, args)                                                                               \
-    BENCHMARK_CAPTURE(RecognizeSQLite, shape, shape)->Apply(args);                                                     \
-    BENCHMARK_CAPTURE(Prepare, SQLite_##shape, shape)->Apply(args);                                                    \
-    BENCHMARK_CAPTURE(RecognizeSQL92, shape, shape)->Apply(args)
-
-VELMAR_PARSER_BENCH(SelectList, Lengths);
-VELMAR_PARSER_BENCH(OrChain, Lengths);
-VELMAR_PARSER_BENCH(InList, Lengths);
-VELMAR_PARSER_BENCH(Brackets, Depths);
-VELMAR_PARSER_BENCH(SubQueries, Depths);
-VELMAR_PARSER_BENCH(FunctionCalls, Depths);
-
-// Replaying the winner of one recognized statement, again and again on the same parser: the cost a
-// builder adds to recognition. The ratio to Recognize of the same shape and length should stay below 1.
-void Replay(benchmark::State& state, const TacDialect& dialect, const std::function<std::string(int)>& make) {
-    std::u16string text = Utf8ToUtf16(make(static_cast<int>(state.range(0))));
+ReplayFigures TimeReplay(const TacDialect& dialect, const std::u16string& text) {
     std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
     scanner->Tokenize(text);
+    ReplayFigures figures;
+    figures.Recognition =
+        MedianMicros([&] { return dialect.CreateParser(*scanner)->Recognize(TacParseEntry::SelectStatement); });
     std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
-    if (!parser->Recognize(TacParseEntry::SelectStatement)) {
-        state.SkipWithError("the statement was not recognized");
-        return;
-    }
-    std::size_t records = 0;
-    for (auto _ : state) {
-        TacRecordView root = parser->BuildRecords();
-        benchmark::DoNotOptimize(root);
-        records = parser->Records().RecordCount();
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * scanner->GetTokenCount());
-    state.counters["tokens"] = static_cast<double>(scanner->GetTokenCount());
-    state.counters["records"] = static_cast<double>(records);
+    if (!parser->Recognize(TacParseEntry::SelectStatement)) return figures;
+    figures.Replay = MedianMicros([&] {
+        parser->BuildRecords();
+        return true;
+    });
+    return figures;
 }
 
-BENCHMARK_CAPTURE(Replay, SQLite_SelectList, kSQLiteDialect, SelectList)->Apply(Lengths);
-BENCHMARK_CAPTURE(Replay, SQLite_InList, kSQLiteDialect, InList)->Apply(Lengths);
-BENCHMARK_CAPTURE(Replay, SQL92_InList, kSQL92Dialect, InList)->Apply(Lengths);
-BENCHMARK_CAPTURE(Replay, SQLite_SubQueries, kSQLiteDialect, SubQueries)->Apply(Depths);
+struct Shape {
+    const char* Name;
+    std::string Text;
+};
+
+std::string Figure(const std::optional<double>& micros) {
+    if (!micros) return "fails";
+    char text[32];
+    std::snprintf(text, sizeof text, *micros < 100 ? "%.1f" : "%.0f", *micros);
+    return text;
+}
+
+std::string Ratio(const std::optional<double>& ours, const std::optional<double>& theirs) {
+    if (!ours || !theirs || *theirs <= 0) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", *ours / *theirs);
+    return text;
+}
+
+void PrintRow(const std::vector<std::string>& cells, const std::vector<int>& widths) {
+    for (std::size_t i = 0; i < cells.size(); ++i) std::printf(i ? "%*s" : "%-*s", widths[i], cells[i].c_str());
+    std::printf("\n");
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main() {
+    // Large blocks from the heap and kept there, for both sides: on a virtual machine a fresh mapping per
+    // call costs more in page faults than either parser spends on a megabyte of text.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    const std::vector<Shape> shapes = {
+        {"simple SELECT", SimpleSelect(0)},
+        {"IN list of 1,000", InList(1000)},
+        {"10 brackets", Brackets(10)},
+        {"CASE 16 deep", CaseNesting(16)},
+        {"1 MB string literal", LongString(1000000)},
+        {"select list of 1,000", SelectList(1000)},
+        {"OR chain of 500", OrChain(500)},
+        {"sub-queries 16 deep", SubQueries(16)},
+        {"function calls 16 deep", FunctionCalls(16)},
+    };
+    const SqliteDatabase sqlite;
+    const std::vector<int> widths = {24, 10, 10, 8, 10, 10, 8, 8, 10, 10, 8};
+    std::printf("Median microseconds per call; ours = scan + recognition. Ratios are ours / theirs.\n"
+                "pg raw = libpg_query's raw parse. Replay = building the winner's records (SQLite grammar),\n"
+                "beside the recognition alone (no scan).\n\n");
+    PrintRow({"shape", "SQLite", "prepare", "ratio", "SQL-92", "pg raw", "SQLite", "SQL-92", "recognize", "replay",
+              "replay"},
+             widths);
+    PrintRow({"", "grammar", "v2", "", "grammar", "", "/ pg", "/ pg", "", "", "/ rec."}, widths);
+    for (const Shape& shape : shapes) {
+        const std::u16string text = Utf8ToUtf16(shape.Text);
+        const auto ours = MedianMicros([&] { return ScanAndRecognize(kSQLiteDialect, text); });
+        const auto prepared = MedianMicros([&] { return sqlite.Prepare(shape.Text); });
+        const auto sql92 = MedianMicros([&] { return ScanAndRecognize(kSQL92Dialect, text); });
+        const auto pg = MedianMicros([&] { return PgRawParse(shape.Text); });
+        const ReplayFigures replay = TimeReplay(kSQLiteDialect, text);
+        PrintRow({shape.Name, Figure(ours), Figure(prepared), Ratio(ours, prepared), Figure(sql92), Figure(pg),
+                  Ratio(ours, pg), Ratio(sql92, pg), Figure(replay.Recognition), Figure(replay.Replay),
+                  Ratio(replay.Replay, replay.Recognition)},
+                 widths);
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -308,15 +308,33 @@ int TacBaseParser::SoleBranch(const TacGrammarElement& element, const PathList& 
 }
 
 // A path entering the branch would take its first token and die before the next one. The token it took
-// counts for the furthest-token error all the same. Taking one token, the branch can open one nesting level
-// at most, so away from the nesting limit leaving the branch out cannot hide that error. A remembered
-// production counts that level as reached, so that it is not reused where the branch would be entered.
+// counts for the furthest-token error all the same. Taking one token, the branch can open a nesting level at
+// the token after it, and one more at its first token where a production of the branch may start there and
+// no production around has started there yet; so away from the nesting limit leaving the branch out cannot
+// hide that error. A remembered production counts those levels as reached, so that it is not reused where
+// the branch would have been entered.
 bool TacBaseParser::DiesAfterFirstToken(const TacBranch& branch, int tokenIndex) {
-    if (!branch.HasSecond || KindAt(tokenIndex + 1) != branch.Items.front().Token) return false;
-    peakDepth_ = std::max(peakDepth_, depth_ + 1);
-    if (branch.Second.Contains(KindAt(tokenIndex + 2)) || depth_ + 1 > NestingLimit) return false;
+    const TacSecondKinds& second = branch.Second;
+    const TacKindSet* after = second.After(KindAt(tokenIndex + 1));
+    if (!after || after->Contains(KindAt(tokenIndex + 2)) ||
+        (!LookPastFirstItem && branch.Items.front().ElementType != TacGrammarElement::Type::Token))
+        return false;
+    const int reached = depth_ + 1 + (second.CallsBeforeFirstToken && tokenIndex + 1 > levelStart_ ? 1 : 0);
+    if (reached > NestingLimit) return false;
+    peakDepth_ = std::max(peakDepth_, reached);
     furthestTokenIndex_ = std::max(furthestTokenIndex_, tokenIndex + 1);
     return true;
+}
+
+// Most bodies are entered by a single path.
+bool TacBaseParser::SomeGoPastFirstToken(const TacBranch& body, PathList& paths) {
+    if (!CloseBodies) return true;
+    if (paths.size() == 1) {
+        if (DiesAfterFirstToken(body, paths.front()->TokenIndex)) paths.clear();
+        return !paths.empty();
+    }
+    KeepIf(paths, [&](TacWayPoint* p) { return !DiesAfterFirstToken(body, p->TokenIndex); });
+    return !paths.empty();
 }
 
 void TacBaseParser::MergeSameIndexes(PathList& paths) {
@@ -568,7 +586,7 @@ void TacBaseParser::MatchOption(const TacGrammarElement& element, PathList& path
     const TacBranch& body = element.Branches[0];
     ListLease skipped(*this);
     ForkInto(*skipped, paths, 0, SkipKinds(element));
-    if (ApplyGuard(body.Guard, paths)) {
+    if (ApplyGuard(body.Guard, paths) && SomeGoPastFirstToken(body, paths)) {
         RecordDecision(paths, 1);
         MatchSequence(body.Items, paths);
     }
@@ -587,7 +605,10 @@ void TacBaseParser::MatchRepetition(const TacGrammarElement& element, PathList& 
         if (MergeSameTokenIndex && (paths.size() > 1 || !heads.empty())) DropRepeatedRoundStarts(paths, heads);
     };
     dropRepeatedStarts();
-    while (!paths.empty() && ApplyGuard(body.Guard, paths)) {
+    // A list's later rounds take the way its first one took: the check would only cost there.
+    bool firstRound = true;
+    while (!paths.empty() && ApplyGuard(body.Guard, paths) && (!firstRound || SomeGoPastFirstToken(body, paths))) {
+        firstRound = false;
         RecordDecision(paths, 1);
         MatchSequence(body.Items, paths);
         dropRepeatedStarts();
@@ -635,7 +656,8 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
         paths.clear();
         if (!ConditionsHold(branch.Guard)) continue;
         for (TacWayPoint* p : *saved)
-            if (PathPasses(branch.Guard, p)) paths.push_back(p);
+            if (PathPasses(branch.Guard, p) && !(PickSoleBranch && DiesAfterFirstToken(branch, p->TokenIndex)))
+                paths.push_back(p);
         if (paths.empty()) continue;
         RecordDecision(paths, static_cast<int>(k));
         MatchSequence(branch.Items, paths);

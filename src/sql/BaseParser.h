@@ -74,6 +74,12 @@ public:
     // Send the paths straight into the one branch of alternatives that can take them, and count a branch
     // whose first token is followed by one it cannot take as closed.
     bool PickSoleBranch = true;
+    // Count a branch as closed in that way also where it begins with a production, an option or the like: by
+    // the kinds that can follow each token it may take first.
+    bool LookPastFirstItem = true;
+    // Keep a path out of the body of an option or repetition where the token after its next one shows that it
+    // would die there.
+    bool CloseBodies = true;
     // Remember where a production left nothing of a path, so that it is not tried there again.
     bool MemoizeFailures = true;
     int NestingLimit = kDefaultNestingLimit;
@@ -182,6 +188,9 @@ private:
     // kNoBranch or kSeveralBranches.
     int SoleBranch(const TacGrammarElement& element, const PathList& paths);
     bool DiesAfterFirstToken(const TacBranch& branch, int tokenIndex);
+    // Drops the paths that would die in the body of an option or repetition after its first token; whether
+    // a path is left to enter it.
+    bool SomeGoPastFirstToken(const TacBranch& body, PathList& paths);
 
     void MatchSequence(const std::vector<TacGrammarElement>& items, PathList& paths);
     void MatchElement(const TacGrammarElement& element, PathList& paths);

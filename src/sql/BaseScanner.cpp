@@ -3,18 +3,24 @@
 #include "rtl/Unicode.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velmar {
 
 void TacBuffer::SetText(std::u16string_view text) {
-    chars_.assign(text);
+    chars_ = text;
     position_ = 0;
 }
 
 void TacBuffer::SetPosition(std::int32_t value) { position_ = std::min(value, Length()); }
 
 std::u16string TacBuffer::GetString(std::int32_t from, std::int32_t to) const {
-    return chars_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    return std::u16string(chars_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
 }
 
 void TacCharSet::SetFlag(char16_t c, bool value) {
@@ -58,6 +64,24 @@ int TacStartTable::Append(char16_t c, std::uint16_t state) {
     int index = static_cast<int>(keys_.size()) - 1;
     if (c < 128 && asciiIndex_[c] < 0) asciiIndex_[c] = static_cast<std::int16_t>(index);
     return index;
+}
+
+// Eight units at a time where the processor compares them at once.
+std::size_t FindEither(std::u16string_view text, std::size_t from, char16_t a, char16_t b) {
+    const char16_t* units = text.data();
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i wantA = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i wantB = _mm_set1_epi16(static_cast<short>(b));
+    for (; i + 8 <= text.size(); i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(block, wantA), _mm_cmpeq_epi16(block, wantB)));
+        if (hits != 0) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits))) / 2;
+    }
+#endif
+    for (; i < text.size(); ++i)
+        if (units[i] == a || units[i] == b) return i;
+    return text.size();
 }
 
 char16_t LowerCaseNonAscii(char16_t c) {
@@ -139,6 +163,31 @@ void TacBaseScanner::NextChar() {
     }
     OriginalCh = static_cast<char16_t>(Ch & 0xFFFF);
     if (Ch != kEnd) Ch = LowerCaseChar(static_cast<char16_t>(Ch));
+}
+
+void TacBaseScanner::SkipTo(std::int32_t end) {
+    if (end <= CharStart) return;
+    assert(InText() && Pos == Buffer->Position() - 1);
+    const std::u16string_view chars = Buffer->Chars();
+    const auto at = [&](std::size_t i) { return i < chars.size() ? chars[i] : char16_t{0}; };
+    const std::u16string_view skipped = chars.substr(0, static_cast<std::size_t>(end));
+    for (std::size_t i = FindEither(skipped, static_cast<std::size_t>(Buffer->Position()), 13, 10); i < skipped.size();
+         i = FindEither(skipped, i + 1, 13, 10)) {
+        const char16_t c = chars[i];
+        // A CR LF pair is one break, counted at the CR; an LF directly followed by CR is none of its own.
+        if ((c == 13) || (at(i + 1) != 13 && (i == 0 || at(i - 1) != 13))) {
+            ++Line;
+            LineStart = static_cast<std::int32_t>((c == 13 && at(i + 1) == 10) ? i + 2 : i + 1);
+        }
+    }
+    SkipWithinLine(end);
+}
+
+void TacBaseScanner::SkipWithinLine(std::int32_t end) {
+    if (end <= CharStart) return;
+    Buffer->SetPosition(end);
+    Pos = end - 1;
+    NextChar();
 }
 
 TacToken TacBaseScanner::StartToken() const {

@@ -21,9 +21,12 @@ public:
     std::int32_t Position() const { return position_; }
     std::int32_t Length() const { return static_cast<std::int32_t>(chars_.size()); }
     std::u16string GetString(std::int32_t from, std::int32_t to) const;
+    // The whole text, for readers that search it in bulk.
+    std::u16string_view Chars() const { return chars_; }
 
 private:
-    std::u16string chars_;
+    // Tokenize's text, which outlives the buffer.
+    std::u16string_view chars_;
     std::int32_t position_ = 0;
 };
 
@@ -98,6 +101,15 @@ protected:
     virtual void InitStartStates() = 0;
 
     void NextChar();
+    // Whether the current character stands in the text, so that readers may search the text in bulk:
+    // not so for the line breaks handed out after a comment, nor past the end.
+    bool InText() const { return CharStart >= 0 && PendingLineBreaks == 0 && Ch != kEnd; }
+    // Moves past the code units from the current character up to the end index and reads the character
+    // there, counting the line breaks passed as NextChar would; nothing when the end is the current
+    // character. Only InText.
+    void SkipTo(std::int32_t end);
+    // As SkipTo, over code units known to hold no line break.
+    void SkipWithinLine(std::int32_t end);
     // A token starting at the current character, its text not yet read.
     TacToken StartToken() const;
 
@@ -120,6 +132,10 @@ private:
 
     std::vector<TacToken> tokens_;
 };
+
+// The first index from `from` on whose code unit is a or b, else the text's size: the search of the
+// scanner's bulk readers through long literals and comments.
+std::size_t FindEither(std::u16string_view text, std::size_t from, char16_t a, char16_t b);
 
 char16_t LowerCaseNonAscii(char16_t c);
 

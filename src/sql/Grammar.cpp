@@ -19,6 +19,7 @@ TacGrammar::TacGrammar(std::string_view text, const TacTokenVocabulary& vocabula
     ComputeFirstSets();
     ComputeFollowSets();
     ComputeGuards();
+    ComputeSecondKinds();
     Check();
     replayProgram_ = TacReplayProgram(productions_);
 }

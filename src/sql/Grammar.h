@@ -48,13 +48,33 @@ inline constexpr unsigned kParserFlagCount = 2; // the flags above
 
 struct TacGrammarElement;
 
+// What may come right after the first token a branch takes, by the kind of that token, looking past the end of
+// the branch into what follows its construct. A path whose next token has a listed kind and whose next-but-one
+// token is not among the kinds listed for it dies inside the branch or right after it, having taken no more
+// than its next token. Listed are only the first tokens that a path entering the branch takes whatever the
+// guards inside say, and, for a branch that can match nothing, that cannot follow the construct: such a path
+// would take its next token, and that token counts for the furthest-token error.
+class TacSecondKinds {
+public:
+    // nullptr where the kind is not listed.
+    const TacKindSet* After(int firstKind) const {
+        const auto at = static_cast<std::size_t>(firstKind);
+        return firstKind >= 0 && at < setOf_.size() && setOf_[at] != 0 ? &sets_[setOf_[at] - 1u] : nullptr;
+    }
+    void Add(int firstKind, const TacKindSet& after);
+    // A production may start at the first token, so that entering the branch may open a nesting level there
+    // before the one opened at the token after it.
+    bool CallsBeforeFirstToken = false;
+
+private:
+    std::vector<std::uint16_t> setOf_; // 1 + the index in sets_; 0 where the kind is not listed
+    std::vector<TacKindSet> sets_;
+};
+
 struct TacBranch {
     std::vector<TacGrammarElement> Items;
     TacGuard Guard;
-    // A branch that begins with a token and cannot end right after it: the kinds the token after that one
-    // may have. A path whose next-but-one token is not among them dies inside the branch.
-    bool HasSecond = false;
-    TacKindSet Second;
+    TacSecondKinds Second;
 };
 
 struct TacGrammarElement {
@@ -145,6 +165,7 @@ private:
     void ComputeFirstSets();
     void ComputeFollowSets();
     void ComputeGuards();
+    void ComputeSecondKinds();
     void Check();
     void CheckReachable();
     void CheckLeftRecursion();

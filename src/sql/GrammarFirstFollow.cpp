@@ -45,6 +45,18 @@ TacFirstInfo FirstOfSequence(const std::vector<TacProduction>& productions, cons
     return info;
 }
 
+void CollectLeftCalls(const std::vector<TacProduction>& productions, const std::vector<TacGrammarElement>& items,
+                      std::vector<int>& calls) {
+    for (const TacGrammarElement& element : items) {
+        if (element.ElementType == TacGrammarElement::Type::Production)
+            calls.push_back(element.Production);
+        else
+            for (const TacBranch& branch : element.Branches) CollectLeftCalls(productions, branch.Items, calls);
+        if (element.ElementType == TacGrammarElement::Type::Token) return;
+        if (!FirstOfElement(productions, element).Nullable) return;
+    }
+}
+
 void TacGrammar::ComputeFirstSets() {
     bool changed = true;
     while (changed) {

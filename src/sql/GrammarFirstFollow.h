@@ -17,5 +17,8 @@ TacFirstInfo FirstOfElement(const std::vector<TacProduction>& productions, const
 // The start of the items from the given one on, read with the productions' first sets as computed so far.
 TacFirstInfo FirstOfSequence(const std::vector<TacProduction>& productions, const std::vector<TacGrammarElement>& items,
                              std::size_t from = 0);
+// The productions that the items can call before they have consumed a token.
+void CollectLeftCalls(const std::vector<TacProduction>& productions, const std::vector<TacGrammarElement>& items,
+                      std::vector<int>& calls);
 
 } // namespace velmar

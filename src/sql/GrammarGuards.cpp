@@ -54,13 +54,6 @@ struct GuardComputer {
             g.HasKeep = true;
             g.Keep = *computed;
         }
-        if (!branch.Items.empty() && branch.Items.front().ElementType == TacGrammarElement::Type::Token) {
-            TacFirstInfo rest = FirstOfSequence(Productions, branch.Items, 1);
-            if (Follow second = Union(rest.Kinds, rest.Nullable, after)) {
-                branch.HasSecond = true;
-                branch.Second = *second;
-            }
-        }
         g.NextKindOnly = !g.IfNotFullCondition && !g.IfConditionLeftOperand && !g.UnlessDenyIntoClause &&
                          g.Version == TacGuard::VersionTest::None && !g.HasDropNext && !g.HasDropSecond &&
                          g.DropNextText.empty() && g.DropNextTextLists.empty();
@@ -100,6 +93,7 @@ struct GuardComputer {
             return;
         }
         case TacGrammarElement::Type::Alternatives:
+            element.Exit = globalFollow;
             for (TacBranch& branch : element.Branches) Branch(branch, follow, globalFollow, element.Line);
             element.IndexBranchesByKind(Vocabulary.KindCount());
             return;

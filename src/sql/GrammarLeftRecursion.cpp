@@ -5,23 +5,6 @@
 
 namespace velmar {
 
-namespace {
-
-// The productions that the items can call before they have consumed a token.
-void CollectLeftCalls(const std::vector<TacProduction>& productions, const std::vector<TacGrammarElement>& items,
-                      std::vector<int>& calls) {
-    for (const TacGrammarElement& element : items) {
-        if (element.ElementType == TacGrammarElement::Type::Production)
-            calls.push_back(element.Production);
-        else
-            for (const TacBranch& branch : element.Branches) CollectLeftCalls(productions, branch.Items, calls);
-        if (element.ElementType == TacGrammarElement::Type::Token) return;
-        if (!FirstOfElement(productions, element).Nullable) return;
-    }
-}
-
-} // namespace
-
 // A production that can reach itself before consuming a token makes the engine call it again at the same
 // token without end; each cycle is named once, from the production where the search first met it.
 void TacGrammar::CheckLeftRecursion() {

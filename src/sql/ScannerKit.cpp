@@ -22,15 +22,6 @@ TacScannerKit::TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKi
 
 void TacScannerKit::SetIdentifierChar(char16_t asciiChar, bool value) { identifierChars_.at(asciiChar) = value; }
 
-bool TacScannerKit::TakeIdentifierChars(TacToken& token) {
-    bool any = false;
-    while (IsIdentifierChar(Ch)) {
-        Take(token);
-        any = true;
-    }
-    return any;
-}
-
 void TacScannerKit::InitCommonStates(std::uint16_t identifierState) {
     for (char16_t c = 1; c <= 32; ++c) {
         IgnoreSet.SetFlag(c, true);
@@ -48,13 +39,65 @@ void TacScannerKit::Take(TacToken& token) {
     NextChar();
 }
 
-bool TacScannerKit::TakeWhile(bool (*accepts)(std::int32_t), TacToken& token) {
+void TacScannerKit::TakeTo(std::int32_t end, TacToken& token, bool withinLine) {
+    if (end <= CharStart) return;
+    token.Text.append(
+        Buffer->Chars().substr(static_cast<std::size_t>(CharStart), static_cast<std::size_t>(end - CharStart)));
+    if (withinLine)
+        SkipWithinLine(end);
+    else
+        SkipTo(end);
+}
+
+namespace {
+
+bool IsLineBreakUnit(char16_t c) { return c == 10 || c == 13; }
+
+// Shorter runs cost less one character at a time than the jump of a bulk read.
+constexpr std::int32_t kBulkRun = 4;
+
+} // namespace
+
+// Past the first few characters, the rest of the run up to a line break is taken in one go.
+template <typename Accepts>
+bool TacScannerKit::TakeAccepted(Accepts accepts, TacToken& token) {
     bool any = false;
-    while (Ch != kEnd && accepts(Ch)) {
+    for (std::int32_t taken = 0; Ch != kEnd && accepts(Ch); ++taken) {
+        if (taken == kBulkRun && InText() && !TakeRestOfRun(accepts, token)) break;
         Take(token);
         any = true;
     }
     return any;
+}
+
+// Out of line, so that the loop of short runs stays small; whether the run goes on after a line break.
+template <typename Accepts>
+[[gnu::noinline]] bool TacScannerKit::TakeRestOfRun(Accepts accepts, TacToken& token) {
+    const std::u16string_view chars = Buffer->Chars();
+    std::int32_t end = CharStart;
+    while (end < Buffer->Length() && !IsLineBreakUnit(chars[static_cast<std::size_t>(end)]) &&
+           accepts(LowerCaseChar(chars[static_cast<std::size_t>(end)])))
+        ++end;
+    TakeTo(end, token, true);
+    return Ch != kEnd && accepts(Ch);
+}
+
+bool TacScannerKit::TakeWhile(bool (*accepts)(std::int32_t), TacToken& token) { return TakeAccepted(accepts, token); }
+
+bool TacScannerKit::TakeIdentifierChars(TacToken& token) {
+    return TakeAccepted([this](std::int32_t c) { return IsIdentifierChar(c); }, token);
+}
+
+// Out of line, so that the loop of short runs stays small; whether the blanks go on after a line break.
+[[gnu::noinline]] bool TacScannerKit::SkipRestOfBlanks() {
+    const std::u16string_view chars = Buffer->Chars();
+    std::int32_t end = CharStart;
+    while (end < Buffer->Length() && !IsLineBreakUnit(chars[static_cast<std::size_t>(end)]) &&
+           chars[static_cast<std::size_t>(end)] < 128 &&
+           IgnoreSet.GetFlag(LowerCaseChar(chars[static_cast<std::size_t>(end)])))
+        ++end;
+    SkipWithinLine(end);
+    return Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch));
 }
 
 bool TacScannerKit::TakeIf(char16_t c, TacToken& token) {
@@ -65,8 +108,12 @@ bool TacScannerKit::TakeIf(char16_t c, TacToken& token) {
 
 TacToken TacScannerKit::ReadToken() {
     for (;;) {
-        if (SkipWhitespace)
-            while (Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch))) NextChar();
+        if (SkipWhitespace) {
+            for (std::int32_t skipped = 0; Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch)); ++skipped) {
+                if (skipped == kBulkRun && InText() && !SkipRestOfBlanks()) break;
+                NextChar();
+            }
+        }
         if (!SkipComments) break;
         TacToken unterminated;
         CommentResult result = SkipComment(unterminated);
@@ -136,7 +183,26 @@ void TacScannerKit::ReadDot(TacToken& token) {
     token.Kind = TakeIf(u'*', token) ? Kinds.DotStar : Kinds.Dot;
 }
 
+// The closing quote is searched for as written, which only a letter could miss through lower-casing.
 void TacScannerKit::ReadQuoted(char16_t closing, int kind, TacToken& token) {
+    if (InText() && !(closing >= u'a' && closing <= u'z')) {
+        const std::u16string_view chars = Buffer->Chars();
+        for (std::size_t from = static_cast<std::size_t>(CharStart);;) {
+            const std::size_t quote = FindEither(chars, from, closing, closing);
+            if (quote == chars.size()) {
+                TakeTo(Buffer->Length(), token);
+                token.Kind = Kinds.Unknown;
+                return;
+            }
+            if (quote + 1 < chars.size() && chars[quote + 1] == closing) {
+                from = quote + 2;
+                continue;
+            }
+            TakeTo(static_cast<std::int32_t>(quote + 1), token);
+            token.Kind = kind;
+            return;
+        }
+    }
     for (;;) {
         if (Ch == kEnd) {
             token.Kind = Kinds.Unknown;
@@ -153,8 +219,14 @@ void TacScannerKit::ReadQuoted(char16_t closing, int kind, TacToken& token) {
     }
 }
 
+// The run up to the next backslash or quote is taken in one go.
 void TacScannerKit::ReadBackslashQuoted(char16_t closing, int kind, TacToken& token) {
+    const bool searchable = !(closing >= u'a' && closing <= u'z');
     for (;;) {
+        if (searchable && InText())
+            TakeTo(static_cast<std::int32_t>(
+                       FindEither(Buffer->Chars(), static_cast<std::size_t>(CharStart), u'\\', closing)),
+                   token);
         if (Ch == kEnd) {
             token.Kind = Kinds.Unknown;
             return;
@@ -188,6 +260,11 @@ bool TacScannerKit::ReadDollarQuoted(int kind, TacToken& token) {
     Take(token);
     const std::u16string delimiter = token.Text.substr(start);
     for (;;) {
+        // Only a '$' can end the delimiter: the run before the next one is taken in one go.
+        if (InText())
+            TakeTo(
+                static_cast<std::int32_t>(FindEither(Buffer->Chars(), static_cast<std::size_t>(CharStart), u'$', u'$')),
+                token);
         if (Ch == kEnd) {
             token.Kind = Kinds.Unknown;
             return true;
@@ -286,6 +363,10 @@ bool TacScannerKit::SkipLineComment(bool afterDashes) {
             return false;
         }
     }
+    if (InText()) {
+        SkipWithinLine(
+            static_cast<std::int32_t>(FindEither(Buffer->Chars(), static_cast<std::size_t>(CharStart), 13, 10)));
+    }
     while (Ch != kEnd && Ch != kLineBreak) NextChar();
     if (Ch == kEnd) return false;
     PendingLineBreaks = Line - saved.Line;
@@ -321,6 +402,9 @@ TacScannerKit::CommentResult TacScannerKit::SkipBlockComment(TacToken& untermina
                 ++depth;
                 NextChar();
             }
+        } else if (InText()) {
+            SkipTo(static_cast<std::int32_t>(FindEither(Buffer->Chars(), static_cast<std::size_t>(CharStart) + 1, u'*',
+                                                        NestedBlockComments ? u'/' : u'*')));
         } else {
             NextChar();
         }

@@ -57,6 +57,8 @@ protected:
     void InitCommonStates(std::uint16_t identifierState);
 
     void Take(TacToken& token);
+    // Takes the code units from the current character up to the end index, as written, in one go.
+    void TakeTo(std::int32_t end, TacToken& token, bool withinLine = false);
     bool TakeIf(char16_t c, TacToken& token);
     // Takes characters while they are accepted; whether it took any.
     bool TakeWhile(bool (*accepts)(std::int32_t), TacToken& token);
@@ -112,6 +114,11 @@ protected:
 private:
     bool SkipLineComment(bool afterDashes);
     CommentResult SkipBlockComment(TacToken& unterminated);
+    template <typename Accepts>
+    bool TakeAccepted(Accepts accepts, TacToken& token);
+    template <typename Accepts>
+    bool TakeRestOfRun(Accepts accepts, TacToken& token);
+    bool SkipRestOfBlanks();
     void ReadExponent(TacToken& token);
     bool TakeBlank(TacToken& token);
 

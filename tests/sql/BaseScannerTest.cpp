@@ -1,20 +1,10 @@
 #include "ToyDialect.h"
+#include "sql/TokenPlaces.h"
 
 #include <gtest/gtest.h>
 
 namespace velmar::test {
 namespace {
-
-struct Place {
-    std::u16string Text;
-    int Kind, Pos, Line, Col;
-};
-
-struct PlaceCase {
-    const char* Name;
-    std::u16string Input;
-    std::vector<Place> Tokens; // the end token included
-};
 
 const PlaceCase kPlaceCases[] = {
     {"Empty", u"", {{u"EOF", toyEOF, 0, 1, 1}}},
@@ -49,17 +39,7 @@ class PlaceTest : public ::testing::TestWithParam<PlaceCase> {};
 TEST_P(PlaceTest, KindsTextsLinesAndColumns) {
     ToyScanner scanner;
     scanner.Tokenize(GetParam().Input);
-    const auto& expected = GetParam().Tokens;
-    ASSERT_EQ(scanner.GetTokenCount(), static_cast<int>(expected.size()));
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const TacToken& t = scanner.GetToken(static_cast<int>(i));
-        SCOPED_TRACE(i);
-        EXPECT_EQ(t.Text, expected[i].Text);
-        EXPECT_EQ(t.Kind, expected[i].Kind);
-        EXPECT_EQ(t.Pos, expected[i].Pos);
-        EXPECT_EQ(t.Line, expected[i].Line);
-        EXPECT_EQ(t.Col, expected[i].Col);
-    }
+    ExpectPlaces(scanner, GetParam().Tokens);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PlaceTest, ::testing::ValuesIn(kPlaceCases),

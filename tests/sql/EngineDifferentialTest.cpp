@@ -56,6 +56,11 @@ const AmbiguousGrammar kAmbiguousGrammars[] = {
      "Start = { ( Pair (only if next: A) | A | B ) } [ Tail (if next: C, D) ] ; Pair = ( A B | B A ) ; "
      "Tail = ( C | D ) ;",
      {u"a b b a a c", u"b a d d"}},
+    {"BranchesThatBeginWithProductions",
+     "Start = { ( Pre B C | Pre B D | Item | One C | One D ) } [ Name X ] ; Pre = [ A ] ; "
+     "Item = ( Name '(' ')' | Name ) ; Name = identifier [ ',' identifier ] ; "
+     "One = ( identifier (unless next text: 'zz') | E (if not FullCondition) ) ;",
+     {u"b d a b c g() h, k zz c g x", u"g h(), zz d e c", u"a b e c"}},
 };
 
 class EngineDifferentialTest : public ::testing::TestWithParam<AmbiguousGrammar> {};

@@ -31,16 +31,22 @@ const GrowthCase kGrowthCases[] = {
 class EngineGrowthTest : public ::testing::TestWithParam<GrowthCase> {};
 
 // Every reading of a level reads the same inner text; matched again for each reading, the work would
-// multiply with every level. Doubling the depth may at most double the way points made.
+// multiply with every level. Further levels may add no more way points or production runs than as many levels
+// added before them. The work need not stay within twice as much at twice the depth: the text inside the
+// innermost level may cost less than a level.
 TEST_P(EngineGrowthTest, WorkGrowsLinearlyWithNesting) {
     const GrowthCase& c = GetParam();
     constexpr int kDepth = 6;
     ToyParse shallow(c.Rules, c.Text(kDepth));
-    ToyParse deep(c.Rules, c.Text(2 * kDepth));
+    ToyParse middle(c.Rules, c.Text(2 * kDepth));
+    ToyParse deep(c.Rules, c.Text(3 * kDepth));
     ASSERT_TRUE(shallow.Accepted);
+    ASSERT_TRUE(middle.Accepted);
     ASSERT_TRUE(deep.Accepted);
-    EXPECT_LE(deep.Parser->WayPointCount(), 2 * shallow.Parser->WayPointCount());
-    EXPECT_LE(deep.Parser->ProductionRuns(), 2 * shallow.Parser->ProductionRuns());
+    EXPECT_LE(deep.Parser->WayPointCount() - middle.Parser->WayPointCount(),
+              middle.Parser->WayPointCount() - shallow.Parser->WayPointCount());
+    EXPECT_LE(deep.Parser->ProductionRuns() - middle.Parser->ProductionRuns(),
+              middle.Parser->ProductionRuns() - shallow.Parser->ProductionRuns());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, EngineGrowthTest, ::testing::ValuesIn(kGrowthCases),

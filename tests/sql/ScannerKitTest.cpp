@@ -94,6 +94,10 @@ const FormCase kFormCases[] = {
      u"p$q",
      {{toyIdent, u"p"}, {toyUnknown, u"$"}, {toyIdent, u"q"}}},
     {"DialectWithHashAndAtInNames", {.HashAndAtInNames = true}, u"p#q@r", {{toyIdent, u"p#q@r"}}},
+    {"LongNameWithTheDialectsCharacters",
+     {.HashAndAtInNames = true},
+     u"abcdefgh#ijklmnop@qrstuvwx yz",
+     {{toyIdent, u"abcdefgh#ijklmnop@qrstuvwx"}, {toyIdent, u"yz"}}},
     {"HashIsNoCommentByDefault", {}, u"p # q", {{toyIdent, u"p"}, {toyIdent, u"#"}, {toyIdent, u"q"}}},
     {"DashesWithoutBlankAreACommentByDefault", {}, u"p --q\nr", {{toyIdent, u"p"}, {toyIdent, u"r"}}},
     {"HashComment", {.HashAndBlankDashComments = true}, u"p # q\nr", {{toyIdent, u"p"}, {toyIdent, u"r"}}},
@@ -117,10 +121,18 @@ const FormCase kFormCases[] = {
      u"'a\\\\' y",
      {{kString, u"'a\\\\'"}, {toyIdent, u"y"}}},
     {"DoubledQuoteBesideEscapes", {.BackslashEscapes = true}, u"'a''b'", {{kString, u"'a''b'"}}},
+    {"LongStringWithEscapesAndDoubledQuotes",
+     {.BackslashEscapes = true},
+     u"'abcdefghijk\\'lmnopqrstu''vwxyz0123456789\\\\' y",
+     {{kString, u"'abcdefghijk\\'lmnopqrstu''vwxyz0123456789\\\\'"}, {toyIdent, u"y"}}},
     {"EscapedQuoteAtTheEnd", {.BackslashEscapes = true}, u"'a\\'", {{toyUnknown, u"'a\\'"}}},
     {"DollarQuote", {.DollarQuotes = true}, u"$$a'b$$ y", {{kDollarString, u"$$a'b$$"}, {toyIdent, u"y"}}},
     {"TaggedDollarQuote", {.DollarQuotes = true}, u"$tag$a$$b$tag$", {{kDollarString, u"$tag$a$$b$tag$"}}},
     {"TagComparesAsWritten", {.DollarQuotes = true}, u"$Tag$a$tag$b$Tag$", {{kDollarString, u"$Tag$a$tag$b$Tag$"}}},
+    {"LongTaggedDollarQuote",
+     {.DollarQuotes = true},
+     u"$tag$abcdefghijklmnop$ta$tagg$qrstuvwxyz$tag$ y",
+     {{kDollarString, u"$tag$abcdefghijklmnop$ta$tagg$qrstuvwxyz$tag$"}, {toyIdent, u"y"}}},
     {"EmptyDollarQuotes",
      {.DollarQuotes = true},
      u"$$$$ $a$$a$",
@@ -166,6 +178,20 @@ TEST(ScannerKitPlaceTest, TokenAfterAContinuedStringKeepsItsLine) {
     EXPECT_EQ(scanner.GetToken(1).Line, 2);
     EXPECT_EQ(scanner.GetToken(1).Col, 5);
     EXPECT_EQ(scanner.GetToken(2).Line, 3);
+}
+
+// Escaped and dollar-quoted strings are read in runs; the line breaks inside them still count.
+TEST(ScannerKitPlaceTest, TokenAfterAStringOverLineBreaksKeepsItsPlace) {
+    for (const auto& [forms, text] : {std::pair{Forms{.BackslashEscapes = true}, u"'abcdefgh\r\nij\\'kl\nmn' y"},
+                                      std::pair{Forms{.DollarQuotes = true}, u"$$abcdefgh\r\nij'kl\nmn$$ y"}}) {
+        SCOPED_TRACE(Utf16ToUtf8(text));
+        FormsScanner scanner(forms);
+        scanner.Tokenize(text);
+        ASSERT_EQ(scanner.GetTokenCount(), 3);
+        EXPECT_EQ(scanner.GetToken(1).Pos, static_cast<int>(std::u16string_view(text).size()) - 1);
+        EXPECT_EQ(scanner.GetToken(1).Line, 3);
+        EXPECT_EQ(scanner.GetToken(1).Col, text[0] == u'$' ? 6 : 5);
+    }
 }
 
 TEST(ScannerKitPlaceTest, ScannerThatNeverReadAnswersWithTheEndToken) {

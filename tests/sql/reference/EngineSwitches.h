@@ -19,6 +19,8 @@ inline const std::vector<EngineSwitch>& EngineSwitches() {
         {"PruneExits", &TacBaseParser::PruneExits},
         {"LeaveAtOnce", &TacBaseParser::LeaveAtOnce},
         {"PickSoleBranch", &TacBaseParser::PickSoleBranch},
+        {"LookPastFirstItem", &TacBaseParser::LookPastFirstItem},
+        {"CloseBodies", &TacBaseParser::CloseBodies},
         {"MemoizeFailures", &TacBaseParser::MemoizeFailures},
         {"RememberProductions", &TacBaseParser::RememberProductions},
     };

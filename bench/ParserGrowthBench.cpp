@@ -1,0 +1,164 @@
+// How the parser engine's time and peak memory grow with the size of a statement, per shape and dialect.
+// Each size runs in a child process of its own (scan plus recognition), so that its peak resident memory
+// is its own; the time is measured inside the child, after a first run that faults in the child's copies
+// of the parent's memory. The growth exponent is the least-squares slope of log time over log size: 1 is
+// linear, 2 quadratic. A shape stops growing once one run takes longer than its time cap, so shapes that
+// are still super-linear are measured at small sizes only.
+#include "ChildProcess.h"
+#include "ParserShapes.h"
+
+#include "dialects/sql92/SQL92Dialect.h"
+#include "dialects/sqlite/SQLiteDialect.h"
+#include "rtl/Unicode.h"
+
+#include <malloc.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace velmar;
+using namespace velmar::bench;
+
+struct GrowthShape {
+    const char* Name;
+    std::string (*Make)(int);
+    std::vector<int> Sizes;
+    std::vector<const TacDialect*> Dialects;
+    Mode How{};
+    // No larger size is tried once a run takes longer than a quarter of this: the next, twice the size,
+    // could take four times as long.
+    double CapSeconds = 2.0;
+};
+
+const std::vector<const TacDialect*> kBoth = {&kSQLiteDialect, &kSQL92Dialect};
+
+std::vector<int> Doubling(int from, int to) {
+    std::vector<int> sizes;
+    for (int n = from; n <= to; n *= 2) sizes.push_back(n);
+    return sizes;
+}
+
+// What the child reports through memory it shares with the parent.
+struct ChildReport {
+    double Seconds;
+    double BaselineKiB;
+    bool Recognized;
+};
+
+struct Point {
+    int Size;
+    double Seconds;
+    long PeakKiB;
+    bool Recognized;
+};
+
+// The child's own peak before the parse (the program and the text) is left out of the figure.
+long PeakKiBNow() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+Point Run(const GrowthShape& shape, const TacDialect& dialect, int size) {
+    auto* report = static_cast<ChildReport*>(
+        mmap(nullptr, sizeof(ChildReport), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    const Measure measure = InChild([&] {
+        // Large blocks from the heap and kept there, so that later runs reuse the first run's pages.
+        mallopt(M_MMAP_THRESHOLD, 256 << 20);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        const std::u16string text = Utf8ToUtf16(shape.Make(size));
+        report->BaselineKiB = static_cast<double>(PeakKiBNow());
+        auto start = std::chrono::steady_clock::now();
+        report->Recognized = ScanAndRecognize(dialect, text, shape.How);
+        report->Seconds = SecondsSince(start);
+        // Again, now in memory the first run mapped; quick runs more often, the fastest counting: the
+        // machine may be busy.
+        const auto begin = std::chrono::steady_clock::now();
+        for (int i = 0; i < 50 && (i == 0 || (report->Seconds < 0.2 && SecondsSince(begin) < 0.2)); ++i) {
+            start = std::chrono::steady_clock::now();
+            ScanAndRecognize(dialect, text, shape.How);
+            report->Seconds = std::min(report->Seconds, SecondsSince(start));
+        }
+    });
+    const Point point{size, report->Seconds, measure.peakKiB - static_cast<long>(report->BaselineKiB),
+                      report->Recognized};
+    munmap(report, sizeof(ChildReport));
+    return point;
+}
+
+// Least-squares slope of log time over log size, over the four largest recognized sizes: at small sizes
+// the fixed cost of a parse hides the growth.
+double GrowthExponent(const std::vector<Point>& points) {
+    std::vector<Point> fitted;
+    for (const Point& p : points)
+        if (p.Recognized) fitted.push_back(p);
+    if (fitted.size() > 4) fitted.erase(fitted.begin(), fitted.end() - 4);
+    if (fitted.size() < 2) return NAN;
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const Point& p : fitted) {
+        const double x = std::log(p.Size), y = std::log(p.Seconds);
+        n += 1;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+
+void MeasureGrowth(const GrowthShape& shape, const TacDialect& dialect) {
+    std::printf("%s, %s%s\n", shape.Name, std::string(dialect.Name()).c_str(),
+                shape.How.FullCondition ? "" : " (criteria mode)");
+    std::vector<Point> points;
+    bool capped = false;
+    for (int size : shape.Sizes) {
+        const Point p = Run(shape, dialect, size);
+        points.push_back(p);
+        std::printf("  %9d  %12.1f us  %9ld KiB  %s\n", p.Size, p.Seconds * 1e6, p.PeakKiB,
+                    p.Recognized ? "" : "not recognized");
+        std::fflush(stdout);
+        if (p.Seconds > shape.CapSeconds / 4) {
+            capped = size != shape.Sizes.back();
+            break;
+        }
+    }
+    const double exponent = GrowthExponent(points);
+    if (std::isnan(exponent))
+        std::printf("  growth exponent: too few recognized runs\n");
+    else
+        std::printf("  growth exponent: %.2f%s\n", exponent,
+                    capped ? " (stopped at the time cap before the largest size)" : "");
+}
+
+} // namespace
+
+int main() {
+    const Mode criteria{TacParseEntry::SearchCondition, false};
+    const std::vector<GrowthShape> shapes = {
+        {"nested brackets", Brackets, Doubling(8, 1024), kBoth},
+        {"sub-queries", SubQueries, Doubling(8, 1024), kBoth},
+        {"function calls", FunctionCalls, Doubling(8, 1024), kBoth},
+        {"CASE nesting", CaseNesting, Doubling(8, 1024), kBoth},
+        {"minus signs", MinusSigns, Doubling(16, 16384), kBoth},
+        {"NOTs", Nots, Doubling(16, 16384), kBoth},
+        {"IN list (items; 10 MB of text at the top)", InList, Doubling(1000, 1024000), kBoth, {}, 8.0},
+        {"select list (items; 10 MB of text at the top)", SelectList, Doubling(1000, 1024000), kBoth, {}, 8.0},
+        {"bracketed sub-query (brackets)", BracketedSubQuery, Doubling(8, 1024), {&kSQL92Dialect}},
+        {"select list inside 128 brackets (items)", BracketedSelectList, Doubling(1, 8192), kBoth},
+        {"256 brackets around a sum, then = 1 (terms)", BracketedSum, Doubling(1, 16384), kBoth},
+        {"LIKE repeated (criteria)", LikeChain, Doubling(125, 4000), {&kSQLiteDialect}, criteria},
+    };
+    std::printf("Scan plus recognition per size, in a child process each: time and peak memory beyond the text.\n"
+                "Sizes past the nesting limit are not recognized and left out of the exponent.\n\n");
+    // The grammars are read at first use: read them here, so that no child spends its time on it.
+    for (const TacDialect* dialect : kBoth) ScanAndRecognize(*dialect, u"SELECT a FROM t");
+    for (const GrowthShape& shape : shapes)
+        for (const TacDialect* dialect : shape.Dialects) MeasureGrowth(shape, *dialect);
+    return 0;
+}

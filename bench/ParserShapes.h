@@ -1,0 +1,112 @@
+#pragma once
+
+#include "sql/Dialect.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+// The statement shapes the parser benchmarks time, each made at a given size, and the one timed unit of
+// the engine: scanning a text and recognizing it.
+namespace velmar::bench {
+
+inline std::string Repeat(const std::string& piece, int n) {
+    std::string text;
+    text.reserve(piece.size() * static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) text += piece;
+    return text;
+}
+
+// n items joined by the separator, each made from its number.
+template <typename Item>
+std::string Joined(int n, const std::string& separator, Item item) {
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        if (i) text += separator;
+        text += item(i);
+    }
+    return text;
+}
+
+inline std::string SimpleSelect(int) { return "SELECT a, b FROM t WHERE a = 1 ORDER BY b"; }
+
+inline std::string SelectList(int n) {
+    return "SELECT " + Joined(n, ", ", [](int i) { return "a + " + std::to_string(i); }) + " FROM t";
+}
+
+inline std::string OrChain(int n) {
+    return "SELECT a FROM t WHERE " + Joined(n, " OR ", [](int i) { return "a = " + std::to_string(i); });
+}
+
+inline std::string InList(int n) {
+    return "SELECT a FROM t WHERE a IN (" + Joined(n, ", ", [](int i) { return std::to_string(i); }) + ")";
+}
+
+inline std::string Brackets(int depth) {
+    return "SELECT " + Repeat("(", depth) + "a + 1" + Repeat(")", depth) + " FROM t";
+}
+
+inline std::string SubQueries(int depth) {
+    std::string inner = "a";
+    for (int i = 0; i < depth; ++i) inner = "(SELECT " + inner + " FROM t)";
+    return "SELECT " + inner + " FROM t";
+}
+
+inline std::string FunctionCalls(int depth) {
+    return "SELECT " + Repeat("abs(", depth) + "a" + Repeat(")", depth) + " FROM t";
+}
+
+inline std::string CaseNesting(int depth) {
+    std::string inner = "a";
+    for (int i = 0; i < depth; ++i) inner = "CASE WHEN a = " + std::to_string(i) + " THEN " + inner + " ELSE 0 END";
+    return "SELECT " + inner + " FROM t";
+}
+
+// A string literal of about n characters: words, blanks and now and then a doubled quote.
+inline std::string LongString(int n) {
+    std::string body;
+    body.reserve(static_cast<std::size_t>(n) + 16);
+    while (static_cast<int>(body.size()) < n) body += body.size() % 1000 == 0 ? "it''s " : "lorem ipsum ";
+    return "SELECT '" + body + "' FROM t";
+}
+
+inline std::string MinusSigns(int n) { return "SELECT " + Repeat("- ", n) + "a FROM t"; }
+
+inline std::string Nots(int n) { return "SELECT a FROM t WHERE " + Repeat("NOT ", n) + "a = 1"; }
+
+inline std::string BracketedSubQuery(int depth) {
+    return "SELECT a FROM t WHERE " + Repeat("(", depth) + "SELECT a FROM t" + Repeat(")", depth) + " = 1";
+}
+
+inline std::string BracketedSelectList(int n) {
+    return "SELECT a FROM t WHERE " + Repeat("(", 128) + SelectList(n) + Repeat(")", 128) + " = 1";
+}
+
+inline std::string BracketedSum(int n) {
+    return "SELECT a FROM t WHERE " + Repeat("(", 256) + Joined(n, " + ", [](int) { return std::string("a"); }) +
+           Repeat(")", 256) + " = 1";
+}
+
+// A search condition as typed into a criteria cell, whose left operand is implied.
+inline std::string LikeChain(int n) { return Repeat("LIKE ", n) + "a"; }
+
+// How the engine is asked: the entry and the criteria flag.
+struct Mode {
+    TacParseEntry Entry = TacParseEntry::SelectStatement;
+    bool FullCondition = true;
+};
+
+// Scans the text and recognizes it; whether a path reached the end.
+inline bool ScanAndRecognize(const TacDialect& dialect, const std::u16string& text, Mode mode = {}) {
+    std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
+    scanner->Tokenize(text);
+    std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
+    parser->FullCondition = mode.FullCondition;
+    return parser->Recognize(mode.Entry);
+}
+
+inline double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace velmar::bench

@@ -1,0 +1,154 @@
+#include "sql/Grammar.h"
+#include "sql/GrammarFirstFollow.h"
+
+#include <map>
+#include <optional>
+
+namespace velmar {
+
+void TacSecondKinds::Add(int firstKind, const TacKindSet& after) {
+    std::size_t index = 0;
+    while (index < sets_.size() && sets_[index].Kinds() != after.Kinds()) ++index;
+    if (index == sets_.size()) sets_.push_back(after);
+    const auto at = static_cast<std::size_t>(firstKind);
+    if (at >= setOf_.size()) setOf_.resize(at + 1);
+    setOf_[at] = static_cast<std::uint16_t>(index + 1);
+}
+
+namespace {
+
+// How a stretch of rules can begin: the pairs of its first two tokens inside the stretch, the first tokens it
+// can end after, and the first tokens a path takes along a way that no guard other than the look-ahead sets of
+// the rules can close.
+struct StartPairs {
+    std::map<int, TacKindSet> Inside; // by the first kind, the kinds of the token after it inside the stretch
+    TacKindSet EndsAfter;
+    TacKindSet Taken;
+    bool TakenEmpty = true; // the stretch can match nothing along such a way
+
+    void AddInside(int first, const TacKindSet& after) { Inside[first].AddAll(after); }
+};
+
+// A computed look-ahead set only drops paths that could not go on in the rules; every other guard may drop a
+// path that could.
+bool GuardFollowsTheRules(const TacGuard& guard) { return guard.NextKindOnly && !guard.KeepChangesLanguage; }
+
+class SecondKindsComputer {
+public:
+    explicit SecondKindsComputer(const std::vector<TacProduction>& productions)
+        : productions_(productions), byProduction_(productions.size()), open_(productions.size(), false) {}
+
+    const std::vector<TacProduction>& Productions() const { return productions_; }
+
+    StartPairs Sequence(const std::vector<TacGrammarElement>& items) {
+        StartPairs pairs;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const StartPairs element = Element(items[i]);
+            for (const auto& [first, after] : element.Inside) pairs.AddInside(first, after);
+            const TacFirstInfo rest = FirstOfSequence(productions_, items, i + 1);
+            for (int first : element.EndsAfter.Kinds()) {
+                pairs.AddInside(first, rest.Kinds);
+                if (rest.Nullable) pairs.EndsAfter.Add(first);
+            }
+            if (pairs.TakenEmpty) pairs.Taken.AddAll(element.Taken);
+            pairs.TakenEmpty = pairs.TakenEmpty && element.TakenEmpty;
+            if (!FirstOfElement(productions_, items[i]).Nullable) return pairs;
+        }
+        return pairs;
+    }
+
+    // after: what can follow the construct of the branch once the branch is left.
+    TacSecondKinds Branch(const std::vector<TacGrammarElement>& items, const TacKindSet& after) {
+        TacSecondKinds second;
+        const StartPairs pairs = Sequence(items);
+        const bool nullable = FirstOfSequence(productions_, items).Nullable;
+        for (int first : pairs.Taken.Kinds()) {
+            // Leaving the branch empty, the path would go on with this token after the construct.
+            if (nullable && after.Contains(first)) continue;
+            TacKindSet next;
+            if (auto inside = pairs.Inside.find(first); inside != pairs.Inside.end()) next = inside->second;
+            if (pairs.EndsAfter.Contains(first)) next.AddAll(after);
+            second.Add(first, next);
+        }
+        std::vector<int> calls;
+        CollectLeftCalls(productions_, items, calls);
+        second.CallsBeforeFirstToken = !calls.empty();
+        return second;
+    }
+
+private:
+    StartPairs Element(const TacGrammarElement& element) {
+        StartPairs pairs;
+        switch (element.ElementType) {
+        case TacGrammarElement::Type::Token:
+            pairs.EndsAfter.Add(element.Token);
+            pairs.Taken.Add(element.Token);
+            pairs.TakenEmpty = false;
+            return pairs;
+        case TacGrammarElement::Type::Production: return Production(element.Production);
+        case TacGrammarElement::Type::Option:
+        case TacGrammarElement::Type::Repetition: {
+            const TacBranch& body = element.Branches[0];
+            pairs = Sequence(body.Items);
+            if (!GuardFollowsTheRules(body.Guard)) pairs.Taken = TacKindSet();
+            pairs.TakenEmpty = true;
+            if (element.ElementType == TacGrammarElement::Type::Option) return pairs;
+            // One round of a single token, then the next round.
+            const TacKindSet roundStart = FirstOfSequence(productions_, body.Items).Kinds;
+            for (int first : pairs.EndsAfter.Kinds()) pairs.AddInside(first, roundStart);
+            return pairs;
+        }
+        case TacGrammarElement::Type::Alternatives:
+            pairs.TakenEmpty = false;
+            for (const TacBranch& branch : element.Branches) {
+                const StartPairs b = Sequence(branch.Items);
+                for (const auto& [first, after] : b.Inside) pairs.AddInside(first, after);
+                pairs.EndsAfter.AddAll(b.EndsAfter);
+                if (!GuardFollowsTheRules(branch.Guard)) continue;
+                pairs.Taken.AddAll(b.Taken);
+                pairs.TakenEmpty = pairs.TakenEmpty || b.TakenEmpty;
+            }
+            return pairs;
+        }
+        return pairs;
+    }
+
+    // A production reached again before it has taken a token makes the grammar left-recursive, which the
+    // grammar check reports; it adds nothing here.
+    const StartPairs& Production(int production) {
+        const auto at = static_cast<std::size_t>(production);
+        if (!byProduction_[at]) {
+            if (open_[at]) return noPairs_;
+            open_[at] = true;
+            byProduction_[at] = Sequence(productions_[at].Body);
+            open_[at] = false;
+        }
+        return *byProduction_[at];
+    }
+
+    const std::vector<TacProduction>& productions_;
+    std::vector<std::optional<StartPairs>> byProduction_;
+    std::vector<bool> open_;
+    const StartPairs noPairs_{{}, {}, {}, false};
+};
+
+void ComputeBranches(SecondKindsComputer& computer, std::vector<TacGrammarElement>& items) {
+    for (TacGrammarElement& element : items) {
+        for (TacBranch& branch : element.Branches) {
+            TacKindSet after = element.Exit;
+            if (element.ElementType == TacGrammarElement::Type::Repetition)
+                after.AddAll(FirstOfSequence(computer.Productions(), branch.Items).Kinds);
+            branch.Second = computer.Branch(branch.Items, after);
+            ComputeBranches(computer, branch.Items);
+        }
+    }
+}
+
+} // namespace
+
+void TacGrammar::ComputeSecondKinds() {
+    SecondKindsComputer computer(productions_);
+    for (TacProduction& p : productions_) ComputeBranches(computer, p.Body);
+}
+
+} // namespace velmar
