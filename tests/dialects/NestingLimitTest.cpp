@@ -3,10 +3,12 @@
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLError.h"
+#include "support/RecordDump.h"
 #include "support/SmallStackThread.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace velmar::test {
@@ -66,10 +68,38 @@ Outcome Parse(const TacDialect& dialect, const std::string& sql) {
 // more.
 constexpr std::size_t kStackSize = 2 * 1024 * 1024;
 
+// The deepest text nests a few thousand productions. Replaying its records, reading them and freeing them
+// recurse nowhere, so they need a few hundred bytes of stack; a walk that recursed once per production would
+// overflow 64 KiB at once.
+constexpr std::size_t kRecordsStackSize = 64 * 1024;
+
+std::string AllTokens(const TacBaseScanner& scanner) {
+    std::string text;
+    for (int i = 0; i + 1 < scanner.GetTokenCount(); ++i)
+        text += (i ? " " : "") + Utf16ToUtf8(scanner.GetToken(i).Text);
+    return text;
+}
+
+// Recognition runs on a stack of its own size: the small stack only measures the records.
+void ExpectRecordsOnASmallStack(const TacDialect& dialect, const std::string& sql) {
+    std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
+    scanner->Tokenize(Utf8ToUtf16(sql));
+    std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
+    bool accepted = false;
+    RunOnStackOf(kStackSize, [&] { accepted = parser->Recognize(TacParseEntry::SelectStatement); });
+    ASSERT_TRUE(accepted);
+    const std::string tokens = AllTokens(*scanner);
+    RunOnStackOf(kRecordsStackSize, [&] {
+        EXPECT_EQ(RecordText(parser->BuildRecords()), tokens);
+        parser.reset();
+    });
+}
+
 class NestingLimitTest : public ::testing::TestWithParam<const TacDialect*> {};
 
-// The deepest text of each shape that the limit accepts is recognized and replayed, and one level more ends
-// in the limit's error at the token that opens it, not in a crash.
+// The deepest text of each shape that the limit accepts is recognized and replayed, its records are built,
+// read and freed on a small stack, and one level more ends in the limit's error at the token that opens it,
+// not in a crash.
 TEST_P(NestingLimitTest, DeepestAcceptedTextsFitASmallStack) {
     const TacDialect& dialect = *GetParam();
     for (const NestingShape& shape : kShapes) {
@@ -97,6 +127,7 @@ TEST_P(NestingLimitTest, DeepestAcceptedTextsFitASmallStack) {
         EXPECT_NE(pastOutcome.Error.find("The statement is nested too deeply at "), std::string::npos)
             << pastOutcome.Error;
         EXPECT_GE(deepest, shape.AtLeast);
+        ExpectRecordsOnASmallStack(dialect, shape.Text(deepest));
     }
 }
 
