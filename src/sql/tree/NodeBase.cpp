@@ -284,9 +284,13 @@ void TastNode::BuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& for
 }
 
 std::u16string TastNode::GetSQLText(TSQLBuilder& builder) {
+    return TextOf(builder, [&] { BuildSQL(builder, builder.MainQueryFormat()); });
+}
+
+std::u16string TastNode::TextOf(TSQLBuilder& builder, const std::function<void()>& write) {
     builder.Clear();
     try {
-        BuildSQL(builder, builder.MainQueryFormat());
+        write();
     } catch (...) {
         builder.Flush();
         throw;

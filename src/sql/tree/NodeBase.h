@@ -4,6 +4,7 @@
 #include "rtl/WeakRef.h"
 #include "sql/tree/NodeClass.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,8 @@ class TastNode : public TastExtender {
     // The whole node written by the builder with its main query format; the builder is flushed also when
     // writing raises.
     std::u16string GetSQLText(TSQLBuilder& builder);
+    // What write writes into the cleared builder; the builder is flushed also when writing raises.
+    static std::u16string TextOf(TSQLBuilder& builder, const std::function<void()>& write);
     TastPtr<TastNode> Clone(TacBaseSQLContext& context) const;
 
 protected:
@@ -218,6 +221,16 @@ template <class T>
 T& NodeCast(TastNodeBase& node);
 template <class T>
 TastPtr<T> NodeCast(TastPtr<TastNodeBase> node);
+
+// Clones of the items living in the context, for list-holding classes to assign from; null items stay null.
+template <class T>
+std::vector<TastPtr<T>> CloneNodes(const std::vector<TastPtr<T>>& items, TacBaseSQLContext& context) {
+    std::vector<TastPtr<T>> copies;
+    copies.reserve(items.size());
+    for (const TastPtr<T>& item : items)
+        copies.push_back(item != nullptr ? NodeCast<T>(item->CreateClone(context)) : nullptr);
+    return copies;
+}
 
 template <class T, class... Args>
 TastPtr<T> TastNodeFactory::New(TacBaseSQLContext& context, Args&&... args) {

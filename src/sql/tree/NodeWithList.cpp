@@ -129,11 +129,7 @@ void TastNodeWithList::Assign(const TastNodeBase& source) {
     const auto* list = NodeAs<TastNodeWithList>(source);
     if (list == nullptr || list == this) return;
     // The copies are made before the old items go, in case the source lies among them.
-    std::vector<TastPtr<TastNode>> copies;
-    copies.reserve(list->items_.size());
-    for (const TastPtr<TastNode>& item : list->items_)
-        copies.push_back(item != nullptr ? item->Clone(Context()) : nullptr);
-    items_ = std::move(copies);
+    items_ = CloneNodes(list->items_, Context());
 }
 
 TastPtr<TastNodeWithList> NewCommaSeparator(TacBaseSQLContext& context, bool newLine) {
