@@ -5,6 +5,7 @@
 #include "sql/tree/NodeClass.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ class TSQLBuilder;
 class TSQLBuilderSelectFormat;
 class TSQLFromSource;
 class TSQLObjectColumn;
+class TacStatsColumns;
+class TacStatsObjects;
 class TastChildSlot;
 class TastNode;
 
@@ -90,7 +93,7 @@ public:
     // The query builder's datasource object that loaded itself from this node; not owned.
     TacWeakRef<TacWeakTarget> LinkedDatasource;
 
-    // Copies the source into this object: the linked datasource, then every registered field that the
+    // Copies the source into this object: the linked datasource, the statistics, then every registered field that the
     // source's class registered through the same class (a clone in this node's context; nil stays nil);
     // fields the two classes do not share are freed. Subclasses then copy their own plain fields and lists.
     // Clones of the children are completed before the outermost Assign or CreateClone returns.
@@ -110,6 +113,19 @@ public:
         ForEachDescendantOf(
             *this, [](void* c, TastNodeBase& node) { (*static_cast<Callback*>(c))(node); }, &callback);
     }
+
+    // The objects and columns the subtree uses; null until statistics are first made for this node.
+    TacStatsObjects* StatsObjects() const { return statsObjects_.get(); }
+    TacStatsColumns* StatsColumns() const { return statsColumns_.get(); }
+    // Makes both lists when missing, then empties them.
+    void EnsureStatistics();
+    // EnsureStatistics on this node and every descendant.
+    void ResetStatisticsTree();
+    // Merges the children's statistics into this node's; the number of entries added. Nodes that reference
+    // objects or columns add their own.
+    virtual int UpdateOwnStatistics();
+    // UpdateStatistics of every child, then UpdateOwnStatistics; the sum of all additions.
+    virtual int UpdateStatistics();
 
     virtual void BeforePrepare() {}
     // BeforePrepare on this node, then on every descendant, pre-order.
@@ -136,7 +152,7 @@ public:
                               bool separatorAfter);
 
 protected:
-    explicit TastNodeBase(TacBaseSQLContext& context) : context_(context) {}
+    explicit TastNodeBase(TacBaseSQLContext& context);
 
     // Runs once the whole object is constructed; node classes choose their extender here.
     virtual void AfterConstruction() {}
@@ -156,6 +172,8 @@ private:
 
     TacBaseSQLContext& context_;
     TastFieldsList childFields_;
+    std::unique_ptr<TacStatsObjects> statsObjects_;
+    std::unique_ptr<TacStatsColumns> statsColumns_;
 };
 
 // A dialect extension attached to one node: it may own extra clause nodes (as registered child fields),
