@@ -1,5 +1,6 @@
 #include "sql/SQLContext.h"
 
+#include "data/TDataSet.h"
 #include "sql/BaseParser.h"
 #include "sql/MetadataProvider.h"
 #include "sql/QBMessages.h"
@@ -221,6 +222,36 @@ bool TacBaseSQLContext::IsPlainIdentifier(const std::u16string& text) {
     scanner.Tokenize(text);
     if (!GetParser().Recognize(TacParseEntry::Identifier)) return false;
     return provider.AcceptsPlainIdentifier(text);
+}
+
+void TacBaseSQLContext::LoadObjects(TacMetadataContainer& container, const TacMetadataFilter* filter,
+                                    const TSQLQualifiedName* database) {
+    RequireSyntaxProvider().LoadObjects(*this, container, filter, database);
+}
+
+void TacBaseSQLContext::LoadRelations(TacMetadataContainer& container, const TacMetadataFilter* filter,
+                                      const TSQLQualifiedName* database) {
+    RequireSyntaxProvider().LoadRelations(*this, container, filter, database);
+}
+
+void TacBaseSQLContext::LoadUserAggregates(TacMetadataContainer& container, const TSQLQualifiedName* database) {
+    RequireSyntaxProvider().LoadUserAggregates(*this, container, database);
+}
+
+void TacBaseSQLContext::LoadQueryFields(const std::u16string& sql, TacMetadataFieldsList& fields) {
+    RequireSyntaxProvider().LoadQueryFields(*this, sql, fields);
+}
+
+bool TacBaseSQLContext::CanSelectFrom(const std::u16string& objectText) {
+    if (metadataProvider_ == nullptr || !metadataProvider_->CanExecSQL()) return false;
+    try {
+        const std::unique_ptr<TDataSet> probe =
+            metadataProvider_->OpenSQL(u"select 1 as dummy_value from " + objectText + u" where 0<>0");
+        probe->Open();
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 } // namespace velmar

@@ -21,6 +21,9 @@ class TacWideStrings;
 class TacBaseScanner;
 class TacBaseSyntaxProvider;
 class TacMetadataContainer;
+class TacMetadataFieldsList;
+class TacMetadataFilter;
+class TSQLQualifiedName;
 
 // The hub every syntax-tree node lives in: it links the dialect (syntax provider), the connection
 // (metadata provider) and the metadata model, reads texts into nodes through the dialect, keeps the
@@ -86,6 +89,18 @@ public:
     // Whether the text may be written without identifier quotes: the dialect reads it as one identifier
     // and the provider accepts it plainly. Uses the kept scanner and parser; builds no tree.
     bool IsPlainIdentifier(const std::u16string& text);
+
+    // Metadata loading goes to the syntax provider, which raises Exception "acQBNoSyntaxProvider" when there
+    // is none. The database is the one to load; null for the connection's default.
+    void LoadObjects(TacMetadataContainer& container, const TacMetadataFilter* filter,
+                     const TSQLQualifiedName* database);
+    void LoadRelations(TacMetadataContainer& container, const TacMetadataFilter* filter,
+                       const TSQLQualifiedName* database);
+    void LoadUserAggregates(TacMetadataContainer& container, const TSQLQualifiedName* database);
+    void LoadQueryFields(const std::u16string& sql, TacMetadataFieldsList& fields);
+    // Whether the connection can select from the object: a query of it that returns no rows opens. Nothing
+    // is sent where the connection cannot run SQL, and any error of the query answers false.
+    bool CanSelectFrom(const std::u16string& objectText);
 
     // Name rules of the dialect. An identifier compares by its text folded as the case rule of the dialect
     // folds unquoted names (upper case without a provider); a quoted one keeps its text unless the dialect

@@ -3,6 +3,9 @@
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
 #include "sql/Dialect.h"
+#include "sql/MetadataProvider.h"
+#include "sql/QBMessages.h"
+#include "sql/SQLContext.h"
 
 #include <array>
 #include <utility>
@@ -14,6 +17,11 @@ namespace {
 void FillList(TacWideStrings& list, std::initializer_list<const char16_t*> texts) {
     list.Clear();
     for (const char16_t* text : texts) list.Add(text);
+}
+
+TacBaseMetadataProvider& RequireMetadataProvider(const TacBaseSQLContext& context) {
+    if (context.MetadataProvider() == nullptr) throw Exception(QBMessageText(acQBNoMetadataProvider));
+    return *context.MetadataProvider();
 }
 
 } // namespace
@@ -152,6 +160,41 @@ std::u16string TacBaseSyntaxProvider::GetSynonymFieldsProbeSQL(const std::u16str
 
 bool TacBaseSyntaxProvider::HasPrecisionAndScale(const std::u16string& typeName) const {
     return WideSameText(typeName, u"decimal") || WideSameText(typeName, u"numeric");
+}
+
+void TacBaseSyntaxProvider::GetDatabaseNames(TacBaseSQLContext& context, TSQLQualifiedNamesList& names) {
+    RequireMetadataProvider(context).LoadDatabaseNames(context, names);
+}
+
+void TacBaseSyntaxProvider::GetSchemaNames(TacBaseSQLContext& context, TSQLIdentifiersCollection& schemas,
+                                           const TSQLQualifiedName* database) {
+    RequireMetadataProvider(context).LoadSchemaNames(context, schemas, database);
+}
+
+void TacBaseSyntaxProvider::LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container,
+                                        const TacMetadataFilter* filter, const TSQLQualifiedName* database) {
+    RequireMetadataProvider(context).LoadObjects(context, container, filter, database);
+}
+
+void TacBaseSyntaxProvider::LoadRelations(TacBaseSQLContext& context, TacMetadataContainer& container,
+                                          const TacMetadataFilter* filter, const TSQLQualifiedName* database) {
+    RequireMetadataProvider(context).LoadRelations(context, container, filter, database);
+}
+
+void TacBaseSyntaxProvider::LoadQueryFields(TacBaseSQLContext& context, const std::u16string& sql,
+                                            TacMetadataFieldsList& fields) {
+    RequireMetadataProvider(context).LoadFieldsOfSQL(context, sql, fields);
+}
+
+TastNodeHandle TacBaseSyntaxProvider::GetDefaultDatabase(TacBaseSQLContext& context) {
+    if (!SupportsDatabases())
+        throw Exception("The server doesn't support queries with objects from different databases.");
+    return RequireMetadataProvider(context).GetDefaultDatabase(context);
+}
+
+void TacBaseSyntaxProvider::GetDefaultSchemas(TacBaseSQLContext& context, TSQLIdentifiersCollection& schemas) {
+    if (!SupportsSchemas()) throw Exception("The server doesn't support schemas.");
+    RequireMetadataProvider(context).GetDefaultSchemas(context, schemas);
 }
 
 TastNodeHandle TacBaseSyntaxProvider::GetPublicSchemaName(TacBaseSQLContext&) const { return {}; }

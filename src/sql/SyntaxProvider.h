@@ -18,9 +18,16 @@ class TacBaseParser;
 class TacBaseScanner;
 class TacBaseSQLContext;
 class TacDialect;
+class TacMetadataContainer;
+class TacMetadataFieldsList;
+class TacMetadataFilter;
+class TacMetadataObject;
 class TacQBPropertiesForm;
 class TacQueryBuilderControlOwner;
 class TacRecordView;
+class TSQLIdentifiersCollection;
+class TSQLQualifiedName;
+class TSQLQualifiedNamesList;
 
 enum class TacIdentCaseSensitivity : std::uint8_t { icsNonSensitive, icsSensitiveUpperCase, icsSensitiveLowerCase };
 
@@ -151,6 +158,38 @@ public:
     virtual bool HasPrecisionAndScale(const std::u16string& typeName) const;
     virtual bool HasNoLength(const std::u16string& /*typeName*/) const { return true; }
 
+    // Metadata loading. Where a step goes to the context's metadata provider, it raises Exception
+    // "acQBNoMetadataProvider" when the context has none.
+    virtual void GetDatabaseNames(TacBaseSQLContext& context, TSQLQualifiedNamesList& names);
+    virtual void GetSchemaNames(TacBaseSQLContext& context, TSQLIdentifiersCollection& schemas,
+                                const TSQLQualifiedName* database);
+    virtual void LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container,
+                             const TacMetadataFilter* filter, const TSQLQualifiedName* database);
+    virtual void LoadRelations(TacBaseSQLContext& context, TacMetadataContainer& container,
+                               const TacMetadataFilter* filter, const TSQLQualifiedName* database);
+    virtual void LoadUserAggregates(TacBaseSQLContext& /*context*/, TacMetadataContainer& /*container*/,
+                                    const TSQLQualifiedName* /*database*/) {}
+    virtual void LoadQueryFields(TacBaseSQLContext& context, const std::u16string& sql, TacMetadataFieldsList& fields);
+    // The dialect's catalogue queries for an object's fields and a procedure's parameters; none by default.
+    virtual void LoadFieldsFromCatalog(TacBaseSQLContext& /*context*/, TacMetadataObject& /*object*/) {}
+    virtual void LoadTableFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& table) {
+        LoadFieldsFromCatalog(context, table);
+    }
+    virtual void LoadViewFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& view) {
+        LoadFieldsFromCatalog(context, view);
+    }
+    virtual void LoadProcedureParametersFromCatalog(TacBaseSQLContext& /*context*/, TacMetadataObject& /*procedure*/) {}
+    virtual void LoadProcedureFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& procedure) {
+        LoadFieldsFromCatalog(context, procedure);
+    }
+    virtual void LoadSynonymFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& synonym) {
+        LoadFieldsFromCatalog(context, synonym);
+    }
+    // The connection's current database and default schemas. A dialect without databases (schemas) raises
+    // Exception "The server doesn't support queries with objects from different databases." ("The server
+    // doesn't support schemas.").
+    virtual TastNodeHandle GetDefaultDatabase(TacBaseSQLContext& context);
+    virtual void GetDefaultSchemas(TacBaseSQLContext& context, TSQLIdentifiersCollection& schemas);
     // The schema that owns public objects; none by default.
     virtual TastNodeHandle GetPublicSchemaName(TacBaseSQLContext& context) const;
 

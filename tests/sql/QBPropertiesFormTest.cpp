@@ -1,3 +1,5 @@
+#include "StandIn.h"
+
 #include "sql/QBPropertiesForm.h"
 #include "sql/SQLContext.h"
 
@@ -56,11 +58,7 @@ private:
     std::string entry_;
 };
 
-// The builder objects live above the SQL core; the form only hands the one it edits on, never reads it.
-TacQueryBuilderControlOwner& EditedObject() {
-    static char standIn;
-    return *reinterpret_cast<TacQueryBuilderControlOwner*>(&standIn);
-}
+TacQueryBuilderControlOwner& EditedObject() { return StandIn<TacQueryBuilderControlOwner>(); }
 
 TEST(QBPropertiesFormTest, CancelClosesWithoutValidatingOrSaving) {
     TacBaseSQLContext context;

@@ -1,11 +1,12 @@
+#include "TestMetadataProvider.h"
 #include "TestSyntaxProvider.h"
 
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "sql/BaseParser.h"
-#include "sql/MetadataProvider.h"
 #include "sql/SQLContext.h"
 #include "sql/SQLError.h"
+#include "support/RaisedBy.h"
 
 #include <gtest/gtest.h>
 
@@ -165,16 +166,8 @@ TEST_P(SQLContextTest, KeptScannerAndParserLastUntilTheSyntaxChanges) {
 TEST(SQLContextWithoutProviderTest, EntriesThatNeedTheDialectRaise) {
     TacBaseSQLContext context;
     const Entry raising[] = {kSelect, kFrom, kExpression, kFullCondition, kSelectItem};
-    for (const Entry& parse : raising) {
-        try {
-            parse(context, u"a");
-            ADD_FAILURE() << "no error";
-        } catch (const EacSQLError&) {
-            ADD_FAILURE() << "a syntax error";
-        } catch (const Exception& error) {
-            EXPECT_EQ(error.Message(), "Syntax provider is not specified");
-        }
-    }
+    for (const Entry& parse : raising)
+        EXPECT_EQ(ErrorOf([&] { parse(context, u"a"); }), "Syntax provider is not specified");
     EXPECT_THROW(context.IsPlainIdentifier(u"a"), Exception);
     EXPECT_THROW(context.GetScanner(), Exception);
 }
@@ -221,7 +214,7 @@ TEST(SQLContextNotificationTest, DestroyedProvidersAreDropped) {
     int fired = 0;
     TacBaseSQLContext context;
     auto syntax = std::make_unique<TestSyntaxProvider>(kSQL92Dialect);
-    auto metadata = std::make_unique<TacBaseMetadataProvider>();
+    auto metadata = std::make_unique<TestMetadataProvider>();
     context.SetSyntaxProvider(syntax.get());
     context.SetMetadataProvider(metadata.get());
     context.AddSyntaxChangedHandler([&](TacBaseSQLContext*) { ++fired; });
@@ -234,7 +227,7 @@ TEST(SQLContextNotificationTest, DestroyedProvidersAreDropped) {
 
 TEST(SQLContextNotificationTest, AssignTakesProvidersAndPrinterOptionsInOneChange) {
     TestSyntaxProvider provider(kSQL92Dialect);
-    TacBaseMetadataProvider metadata;
+    TestMetadataProvider metadata;
     TacBaseSQLContext source;
     source.SetSyntaxProvider(&provider);
     source.SetMetadataProvider(&metadata);
@@ -252,6 +245,63 @@ TEST(SQLContextNotificationTest, AssignTakesProvidersAndPrinterOptionsInOneChang
     EXPECT_FALSE(target.UnquotedPrinter2().UseAltNames());
     EXPECT_EQ(target.UnquotedPrinter().QuoteIdentifiers(), TacIdentQuotation::icNone);
     EXPECT_THROW(target.Assign(provider), EConvertError);
+}
+
+TEST(SQLContextMetadataTest, LoadingGoesThroughTheDialectToTheConnection) {
+    TestSyntaxProvider provider(kSQL92Dialect);
+    TestMetadataProvider connection;
+    TacBaseSQLContext context;
+    const auto loadEverything = [&] {
+        context.LoadObjects(StandIn<TacMetadataContainer>(), nullptr, nullptr);
+        context.LoadRelations(StandIn<TacMetadataContainer>(), nullptr, nullptr);
+        context.LoadUserAggregates(StandIn<TacMetadataContainer>(), nullptr);
+        context.LoadQueryFields(u"select 1", StandIn<TacMetadataFieldsList>());
+    };
+    EXPECT_EQ(ErrorOf(loadEverything), "Syntax provider is not specified");
+    context.SetSyntaxProvider(&provider);
+    EXPECT_EQ(ErrorOf(loadEverything), "Metadata provider is not specified");
+    context.SetMetadataProvider(&connection);
+    loadEverything();
+    EXPECT_EQ(connection.Calls, (std::vector<std::string>{"LoadObjects", "LoadRelations", "LoadFieldsOfSQL"}));
+    EXPECT_EQ(connection.Context, &context);
+}
+
+class FlatDialect : public TestSyntaxProvider {
+public:
+    FlatDialect() : TestSyntaxProvider(kSQLiteDialect) {}
+    bool SupportsDatabases() const override { return false; }
+    bool SupportsSchemas() const override { return false; }
+};
+
+TEST(SQLContextMetadataTest, DefaultsOfADialectWithoutDatabasesOrSchemas) {
+    FlatDialect provider;
+    TestMetadataProvider connection;
+    TacBaseSQLContext context;
+    context.SetSyntaxProvider(&provider);
+    context.SetMetadataProvider(&connection);
+    EXPECT_EQ(ErrorOf([&] { provider.GetDefaultDatabase(context); }),
+              "The server doesn't support queries with objects from different databases.");
+    EXPECT_EQ(ErrorOf([&] { provider.GetDefaultSchemas(context, StandIn<TSQLIdentifiersCollection>()); }),
+              "The server doesn't support schemas.");
+    EXPECT_TRUE(connection.Calls.empty());
+    TestSyntaxProvider full(kSQL92Dialect);
+    full.GetDefaultSchemas(context, StandIn<TSQLIdentifiersCollection>());
+    EXPECT_EQ(connection.Calls, (std::vector<std::string>{"GetDefaultSchemas"}));
+}
+
+TEST(SQLContextMetadataTest, CanSelectFromOpensAnEmptyQueryOfTheObject) {
+    TestMetadataProvider connection;
+    TacBaseSQLContext context;
+    EXPECT_FALSE(context.CanSelectFrom(u"s.t"));
+    context.SetMetadataProvider(&connection);
+    EXPECT_TRUE(context.CanSelectFrom(u"s.t"));
+    EXPECT_EQ(connection.Sent, (std::vector<std::u16string>{u"select 1 as dummy_value from s.t where 0<>0"}));
+    connection.Opens = false;
+    EXPECT_FALSE(context.CanSelectFrom(u"s.t"));
+    EXPECT_EQ(connection.Sent.size(), 2u);
+    connection.CanRun = false;
+    EXPECT_FALSE(context.CanSelectFrom(u"s.t"));
+    EXPECT_EQ(connection.Sent.size(), 2u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "sql/SyntaxProvider.h"
 #include "sql/BaseParser.h"
+#include "support/RaisedBy.h"
 
 #include <gtest/gtest.h>
 
@@ -59,12 +60,8 @@ TEST(SyntaxProviderTest, ExtenderOfTheNearestRegisteredClass) {
 TEST(SyntaxProviderTest, AClassTakesOneExtender) {
     TacBaseSyntaxProvider provider;
     provider.RegisterExtender(kChild, kExtenderA);
-    try {
-        provider.RegisterExtender(kChild, kExtenderB);
-        ADD_FAILURE() << "no error";
-    } catch (const Exception& error) {
-        EXPECT_EQ(error.Message(), "Extender for \"TastChild\" already registered!");
-    }
+    EXPECT_EQ(ErrorOf([&] { provider.RegisterExtender(kChild, kExtenderB); }),
+              "Extender for \"TastChild\" already registered!");
     EXPECT_NO_THROW(provider.RegisterExtender(kGrandchild, kExtenderB));
     EXPECT_EQ(provider.FindExtenderClass(kChild, false), &kExtenderA);
 }

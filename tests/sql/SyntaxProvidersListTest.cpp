@@ -1,6 +1,7 @@
 #include "sql/SyntaxProvidersList.h"
+#include "TestMetadataProvider.h"
+
 #include "rtl/Exception.h"
-#include "sql/MetadataProvider.h"
 #include "sql/SyntaxProvider.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,6 @@
 
 namespace velmar::test {
 namespace {
-
-class Connection : public TacBaseMetadataProvider {
-public:
-    bool CanExecSQL() const override { return CanRun; }
-    bool CanRun = true;
-};
 
 // The answers the providers of the test give, by the order of their classes, and who was asked.
 std::vector<int> gAnswers;
@@ -60,7 +55,7 @@ TEST(SyntaxProvidersListTest, DetectionAsksInOrderOfRegistration) {
     EXPECT_EQ(&list.GetItem(2), &kClasses[2]);
     EXPECT_THROW(list.GetItem(3), EListError);
 
-    Connection connection;
+    TestMetadataProvider connection;
     for (const DetectionCase& c : kDetectionCases) {
         SCOPED_TRACE(c.Name);
         gAnswers = c.Answers;
@@ -73,7 +68,7 @@ TEST(SyntaxProvidersListTest, DetectionAsksInOrderOfRegistration) {
 TEST(SyntaxProvidersListTest, AConnectionThatCannotRunSQLIsNotProbed) {
     TacSyntaxProvidersList list;
     list.Register(kClasses[0]);
-    Connection connection;
+    TestMetadataProvider connection;
     connection.CanRun = false;
     gCreated = 0;
     EXPECT_EQ(list.FindClassForConnection(connection), nullptr);
@@ -83,7 +78,7 @@ TEST(SyntaxProvidersListTest, AConnectionThatCannotRunSQLIsNotProbed) {
 TEST(SyntaxProvidersListTest, AFailingProbePassesOn) {
     TacSyntaxProvidersList list;
     for (const TacSyntaxProviderClass& providerClass : kClasses) list.Register(providerClass);
-    Connection connection;
+    TestMetadataProvider connection;
     gAnswers = {1, -1, 2};
     gAsked.clear();
     EXPECT_THROW(list.FindClassForConnection(connection), Exception);

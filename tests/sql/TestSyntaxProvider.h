@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StandIn.h"
+
 #include "sql/Dialect.h"
 #include "sql/RecordView.h"
 #include "sql/SyntaxProvider.h"
@@ -63,9 +65,7 @@ private:
         AddTokens(records, line);
         line.pop_back();
         Built.push_back(line);
-        // Never read: the handle only has to be non-empty.
-        static char standIn;
-        return TastNodeHandle(reinterpret_cast<TastNodeBase*>(&standIn), TastNodeDeleter{});
+        return TastNodeHandle(&StandIn<TastNodeBase>(), TastNodeDeleter{});
     }
 
     const TacDialect* dialect_;
