@@ -67,6 +67,8 @@ std::string LayerOfFolder(std::string_view folder) {
     if (top == "export" && (folder == "export/db" || folder.starts_with("export/db/"))) return "export/db";
     if (top == "querybuilder" && (folder == "querybuilder/ui" || folder.starts_with("querybuilder/ui/")))
         return "querybuilder/ui";
+    // The syntax tree's node families have a folder of their own inside the SQL core.
+    if (folder == "sql/tree") return "sql";
     if (FindLayer(top) && folder.find('/') == std::string_view::npos) return std::string(top);
     return "";
 }
