@@ -31,7 +31,7 @@ class TSQLQualifiedNamesList;
 
 enum class TacIdentCaseSensitivity : std::uint8_t { icsNonSensitive, icsSensitiveUpperCase, icsSensitiveLowerCase };
 
-// Makes the query-properties dialog model for a builder object; the object owns what it makes.
+// Makes the query-properties dialog model for a builder object; the caller frees it after Execute.
 using TacQBPropertiesFormClass = std::unique_ptr<TacQBPropertiesForm> (*)(TacQueryBuilderControlOwner& owner);
 
 // One SQL dialect as the SQL core sees it: its quotes and case rule, its answers to the builders, and the
