@@ -4,6 +4,7 @@
 #include "sql/tree/ConditionNormalization.h"
 #include "sql/tree/ExpressionLogicalOperation.h"
 #include "sql/tree/ExpressionParameter.h"
+#include "support/SmallStackThread.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ namespace velmar {
 namespace {
 
 using namespace test;
+using test::RunOnStackOf;
 
 class ConditionTest : public ::testing::Test {
 protected:
@@ -340,6 +342,22 @@ TEST_F(ConditionTest, BracketHelpers) {
     extracted = ExtractFromBrackets(notBracketed);
     EXPECT_EQ(extracted.get(), plain);
     EXPECT_EQ(notBracketed, nullptr);
+}
+
+// a And (b Or (a And (b Or ... c))), nested far deeper than a parse can nest.
+TEST_F(ConditionTest, DeepConditionsAreWrittenAndNormalizedOnASmallStack) {
+    constexpr int depth = 20000;
+    RunOnStackOf(64 * 1024, [&] {
+        Expr condition = N(u"c");
+        for (int i = 0; i < depth; ++i)
+            condition = And(context, N(u"a"), Or(context, N(u"b"), Brackets(context, std::move(condition))));
+        TSQLBuilderFast builder;
+        const std::string written = WrittenAsCondition(*condition, builder);
+        EXPECT_EQ(written.substr(0, 22), "a And (b Or (a And (b ");
+        EXPECT_EQ(written.size(), 1 + depth * std::string("a And (b Or (").size() + depth * 2);
+        condition = NormalizeCondition(ReplaceBooleanComparisons(std::move(condition)));
+        EXPECT_EQ(WrittenAsCondition(*condition, builder), written);
+    });
 }
 
 TEST_F(ConditionTest, TakeItemsMovesTheItemsNegated) {
