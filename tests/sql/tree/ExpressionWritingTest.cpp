@@ -457,5 +457,46 @@ TEST_F(ExpressionNodesTest, CopiesOfListItemsAreIndependent) {
     EXPECT_THROW(caseNode.GetItem(2), EListError);
 }
 
+// Stands for a sub-select statement and for the query builder's proxy of one.
+class TestStatement : public TSQLExpressionItem {
+    VELMAR_NODE_CLASS(TestStatement, TSQLExpressionItem)
+    bool IsSubSelectStatement() const override { return true; }
+    void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& /*format*/) override {
+        builder.AppendKeyword(u"Query");
+    }
+
+protected:
+    explicit TestStatement(TacBaseSQLContext& context) : TSQLExpressionItem(context) {}
+};
+
+class TestProxy : public TestStatement {
+    VELMAR_NODE_CLASS(TestProxy, TestStatement)
+    TastPtr<TastNode> Statement;
+    void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& /*format*/) override {
+        builder.AppendKeyword(u"Proxy");
+    }
+
+protected:
+    explicit TestProxy(TacBaseSQLContext& context) : TestStatement(context) {}
+};
+
+TEST_F(ExpressionNodesTest, SubSelectsAmongListItemsAreReplacedByProxies) {
+    TastPtr<TSQLExpressionItemWithList> list = NewNode<TSQLExpressionItemWithList>(context);
+    list->Add(NewNode<TestStatement>(context));
+    list->Add(Name(context, u"a"));
+    TastNode* statement = list->GetItem(0);
+    std::vector<TastNodeBase*> parents;
+    list->ReplaceSubSelectsTree([&](TacBaseSQLContext& in, TastNodeBase& parent, TastPtr<TastNode> taken) {
+        parents.push_back(&parent);
+        TastPtr<TestProxy> proxy = NewNode<TestProxy>(in);
+        proxy->Statement = std::move(taken);
+        return TastPtr<TastNode>(std::move(proxy));
+    });
+    EXPECT_EQ(Written(*list), "Proxy, a");
+    ASSERT_EQ(parents.size(), 1U);
+    EXPECT_EQ(parents[0], list.get());
+    EXPECT_EQ(static_cast<TestProxy&>(*list->GetItem(0)).Statement.get(), statement);
+}
+
 } // namespace
 } // namespace velmar
