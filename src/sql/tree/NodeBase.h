@@ -9,6 +9,25 @@
 #include <string>
 #include <vector>
 
+// A node or extender class, as every family writes it:
+//
+//     class TSQLExpressionBrackets : public TSQLExpressionExpressionItem {
+//         VELMAR_NODE_CLASS(TSQLExpressionBrackets, TSQLExpressionExpressionItem)
+//         TastChild<TastNode> Extra{*this, StaticClass()};   // an owned child field, registered in order
+//         bool Flag = false;                                   // a plain field, copied by Assign
+//         void Assign(const TastNodeBase& source) override {
+//             TSQLExpressionExpressionItem::Assign(source);   // the shared child fields
+//             if (const auto* same = NodeAs<TSQLExpressionBrackets>(source)) Flag = same->Flag;
+//         }
+//         void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
+//     protected:
+//         explicit TSQLExpressionBrackets(TacBaseSQLContext& context) : TSQLExpressionExpressionItem(context) {}
+//     };
+//
+// Nodes are made with NewNode<T>(context) or by class through TastNodeClass::Create. Children kept in lists
+// are TastPtr items of the class's own vector; such classes extend GetChildren, Assign (from CloneNodes) and
+// ReplaceSubSelects.
+
 namespace velmar {
 
 class TSQLBuilder;
