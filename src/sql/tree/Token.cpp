@@ -90,7 +90,10 @@ void TastTokenIdentifier::SetText(const std::u16string& text) {
 }
 
 void TastTokenIdentifier::UpdateRegular() {
-    regular_ = Context().SyntaxProvider() != nullptr && Context().IsPlainIdentifier(Text());
+    // A provider without a dialect cannot read names, so none of them counts as plain; asking the context
+    // would raise, and this runs inside the context's syntax-changed notification.
+    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
+    regular_ = provider != nullptr && provider->GetDialect() != nullptr && Context().IsPlainIdentifier(Text());
 }
 
 void TastTokenIdentifier::ContextChanged(TacBaseSQLContext* sender) {

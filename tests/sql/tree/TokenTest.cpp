@@ -89,6 +89,15 @@ TEST_F(TokenTest, WithoutADialectNothingIsQuoted) {
     EXPECT_EQ(Written(*identifier, TacIdentQuotation::icAll), "a b");
 }
 
+// A provider that names no dialect cannot tell plain names, so every name is written quoted where needed.
+TEST_F(TokenTest, WithAProviderWithoutADialectNoNameIsPlain) {
+    TacBaseSyntaxProvider bare;
+    context.SetSyntaxProvider(&bare);
+    auto identifier = TastTokenIdentifier::CreateWithCase(context, u"emp", false);
+    EXPECT_FALSE(identifier->Regular());
+    EXPECT_EQ(Written(*identifier, TacIdentQuotation::icIfNeed), "\"EMP\"");
+}
+
 // Regular follows the dialect: recomputed on a syntax change, copied only within one context.
 TEST_F(TokenTest, RegularFollowsTheDialect) {
     TacBaseSQLContext plainContext;
