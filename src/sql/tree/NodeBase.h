@@ -147,6 +147,18 @@ public:
     // node of the subtree uses the datasource.
     bool RemoveDatasourceReferences(const TSQLFromSource& datasource);
 
+    // Makes the proxy that takes over a sub-select statement taken out of the tree (the query builder keeps
+    // the sub-query in its model from then on); parent is the node the statement was taken from.
+    using TastProxyFactory =
+        std::function<TastPtr<TastNode>(TacBaseSQLContext& context, TastNodeBase& parent, TastPtr<TastNode> statement)>;
+    // Whether this node is a sub-select statement, which ReplaceSubSelects hands to the proxy factory.
+    virtual bool IsSubSelectStatement() const { return false; }
+    // Every registered field holding a sub-select statement gets a proxy made from the statement.
+    virtual void ReplaceSubSelects(const TastProxyFactory& makeProxy);
+    // ReplaceSubSelects on this node, then on its children as they are after the replacement (proxies list
+    // no children, so the replaced statements are not entered).
+    void ReplaceSubSelectsTree(const TastProxyFactory& makeProxy);
+
     // Nothing for a null node; else its BuildSQL and, when asked, a space of level 3.
     static void BuildChildSQL(TastNode* node, TSQLBuilder& builder, const TSQLBuilderSelectFormat& format,
                               bool separatorAfter);
@@ -160,6 +172,9 @@ protected:
     // Frees the field, then stores a clone of the source field in this node's context.
     void AssignField(TastChildSlot& field, const TastChildSlot& sourceField);
     void FreeField(TastChildSlot& field) { field.node_.reset(); }
+
+    // The proxy the factory makes of the statement; raises EInvalidCast when it is not a sub-select statement.
+    TastPtr<TastNode> MakeProxy(const TastProxyFactory& makeProxy, TastPtr<TastNode> statement);
 
     // Assign of target from source, where a clone is made: the children's own Assign calls are queued and run
     // by the outermost call, so copying a tree of any depth never nests.
