@@ -60,8 +60,9 @@ TastPtr<TastTokenIdentifier> TacTreeBuilder::Identifier(const TacToken& token, b
                                                         std::u16string_view openQuote,
                                                         std::u16string_view closeQuote) const {
     if (!quoted) return TastTokenIdentifier::CreateWithCase(context_, token.Text, false);
-    const std::u16string_view body = std::u16string_view(token.Text).substr(
-        openQuote.size(), token.Text.size() - openQuote.size() - closeQuote.size());
+    const std::u16string_view body =
+        std::u16string_view(token.Text)
+            .substr(openQuote.size(), token.Text.size() - openQuote.size() - closeQuote.size());
     std::u16string name;
     name.reserve(body.size());
     for (std::size_t at = 0; at < body.size();) {
@@ -80,8 +81,8 @@ TastPtr<TastTokenIdentifier> TacTreeBuilder::Identifier(const TacToken& token, b
 
 TastPtr<TSQLExpressionItem> TacTreeBuilder::BinaryOperation(TastPtr<TSQLExpressionItem> left, const std::u16string& op,
                                                             TastPtr<TSQLExpressionItem> right) const {
-    return TSQLExpressionOperatorBinary::CreateWithOperands(context_, std::move(left),
-                                                            TSQLOperator::CreateWithText(context_, op), std::move(right));
+    return TSQLExpressionOperatorBinary::CreateWithOperands(
+        context_, std::move(left), TSQLOperator::CreateWithText(context_, op), std::move(right));
 }
 
 TacQualifiedNameParts TacTreeBuilder::NameParts(const TSQLQualifiedName& name) {
@@ -89,7 +90,8 @@ TacQualifiedNameParts TacTreeBuilder::NameParts(const TSQLQualifiedName& name) {
     for (int i = name.GetCount() - 1; i >= 0; --i) {
         const TastToken* token = name.GetToken(i);
         const auto* identifier = NodeAs<TastTokenIdentifier>(*token);
-        parts.Parts.push_back({token->Text(), identifier != nullptr, identifier != nullptr && identifier->CaseSensitive});
+        parts.Parts.push_back(
+            {token->Text(), identifier != nullptr, identifier != nullptr && identifier->CaseSensitive});
     }
     return parts;
 }

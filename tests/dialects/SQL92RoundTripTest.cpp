@@ -100,8 +100,8 @@ const Layout kLayouts[] = {
      false, Compare::ButLetterCase},
     {"lower-case keywords", [](TSQLBuilder& builder) { builder.SetKeywordFormat(TacKeywordFormat::akfLowerCase); },
      true, Compare::ButLetterCase},
-    {"every name quoted",
-     [](TSQLBuilder& builder) { builder.SetQuoteIdentifiers(TacIdentQuotation::icAll); }, false, Compare::ButLetterCase},
+    {"every name quoted", [](TSQLBuilder& builder) { builder.SetQuoteIdentifiers(TacIdentQuotation::icAll); }, false,
+     Compare::ButLetterCase},
     {"AND groups bracketed", [](TSQLBuilder& builder) { builder.SetParenthesizeANDGroups(true); }, true,
      Compare::FixedPointOnly},
 };

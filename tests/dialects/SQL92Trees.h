@@ -38,7 +38,8 @@ inline std::string NodeShape(const TastNodeBase& node) {
     if (const auto* token = NodeAs<TastToken>(node)) return name + " " + Utf16ToUtf8(token->Text());
     if (const auto* op = NodeAs<TSQLOperator>(node)) return Utf16ToUtf8(op->Text);
     if (const auto* space = NodeAs<TastNodeSpace>(node)) return "Space" + std::to_string(space->Kind);
-    if (const auto* query = NodeAs<TSQLSubQueryExpression>(node); query && (query->OperatorText != u"Union" || query->All))
+    if (const auto* query = NodeAs<TSQLSubQueryExpression>(node);
+        query && (query->OperatorText != u"Union" || query->All))
         fields = Utf16ToUtf8(query->OperatorText) + (query->All ? " ALL" : "");
     if (const auto* is = NodeAs<TSQLExpressionIs>(node)) flag(is->Negated, "NOT");
     if (const auto* in = NodeAs<TSQLExpressionIn>(node)) flag(in->Negated, "NOT");

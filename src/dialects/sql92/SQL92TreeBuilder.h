@@ -36,7 +36,6 @@ class SQL92TreeBuilder : public TacTreeBuilder {
 public:
     using TacTreeBuilder::TacTreeBuilder;
 
-
     // Queries, clauses and names.
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
     TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const;
@@ -86,8 +85,7 @@ public:
 
 private:
     // The operand and the tail of a comparison, IS, LIKE, BETWEEN or IN predicate.
-    TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand,
-                                                  const TacRecordView& tail) const;
+    TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
     // The type words, numbers, symbols and field words of a standard type, descending into its field
     // productions.
     void AddTypeTokens(const TacRecordView& view, TastNodeWithList& tokens) const;

@@ -27,47 +27,45 @@ namespace {
 
 // The words of the grammar that the tree stores in a fixed spelling.
 const TacFixedTexts& FixedTexts() {
-    static const TacFixedTexts texts(
-        SQL92Scanner::Vocabulary(),
-        {{"NULL", u"Null"},
-         {"CURRENT_DATE", u"Current_Date"},
-         {"CURRENT_TIME", u"Current_Time"},
-         {"CURRENT_TIMESTAMP", u"Current_TimeStamp"},
-         {"CURRENT_USER", u"Current_User"},
-         {"SESSION_USER", u"Session_User"},
-         {"SYSTEM_USER", u"System_User"},
-         {"YEAR", u"Year"},
-         {"MONTH", u"Month"},
-         {"DAY", u"Day"},
-         {"HOUR", u"Hour"},
-         {"MINUTE", u"Minute"},
-         {"SECOND", u"Second"},
-         {"TIMEZONE_HOUR", u"TimeZone_Hour"},
-         {"TIMEZONE_MINUTE", u"TimeZone_Minute"},
-         {"INT", u"Int"},
-         {"INTEGER", u"Integer"},
-         {"SMALLINT", u"SmallInt"},
-         {"REAL", u"Real"},
-         {"DOUBLE", u"Double"},
-         {"PRECISION", u"Precision"},
-         {"DATE", u"Date"},
-         {"NATIONAL", u"National"},
-         {"CHAR", u"Char"},
-         {"CHARACTER", u"Character"},
-         {"VARYING", u"Varying"},
-         {"VARCHAR", u"VarChar"},
-         {"NCHAR", u"NChar"},
-         {"BIT", u"Bit"},
-         {"FLOAT", u"Float"},
-         {"DECIMAL", u"Decimal"},
-         {"DEC", u"Dec"},
-         {"NUMERIC", u"Numeric"},
-         {"TIME", u"Time"},
-         {"TIMESTAMP", u"TimeStamp"},
-         {"WITH", u"With"},
-         {"ZONE", u"Zone"},
-         {"INTERVAL", u"Interval"},
-         {"TO", u"To"}});
+    static const TacFixedTexts texts(SQL92Scanner::Vocabulary(), {{"NULL", u"Null"},
+                                                                  {"CURRENT_DATE", u"Current_Date"},
+                                                                  {"CURRENT_TIME", u"Current_Time"},
+                                                                  {"CURRENT_TIMESTAMP", u"Current_TimeStamp"},
+                                                                  {"CURRENT_USER", u"Current_User"},
+                                                                  {"SESSION_USER", u"Session_User"},
+                                                                  {"SYSTEM_USER", u"System_User"},
+                                                                  {"YEAR", u"Year"},
+                                                                  {"MONTH", u"Month"},
+                                                                  {"DAY", u"Day"},
+                                                                  {"HOUR", u"Hour"},
+                                                                  {"MINUTE", u"Minute"},
+                                                                  {"SECOND", u"Second"},
+                                                                  {"TIMEZONE_HOUR", u"TimeZone_Hour"},
+                                                                  {"TIMEZONE_MINUTE", u"TimeZone_Minute"},
+                                                                  {"INT", u"Int"},
+                                                                  {"INTEGER", u"Integer"},
+                                                                  {"SMALLINT", u"SmallInt"},
+                                                                  {"REAL", u"Real"},
+                                                                  {"DOUBLE", u"Double"},
+                                                                  {"PRECISION", u"Precision"},
+                                                                  {"DATE", u"Date"},
+                                                                  {"NATIONAL", u"National"},
+                                                                  {"CHAR", u"Char"},
+                                                                  {"CHARACTER", u"Character"},
+                                                                  {"VARYING", u"Varying"},
+                                                                  {"VARCHAR", u"VarChar"},
+                                                                  {"NCHAR", u"NChar"},
+                                                                  {"BIT", u"Bit"},
+                                                                  {"FLOAT", u"Float"},
+                                                                  {"DECIMAL", u"Decimal"},
+                                                                  {"DEC", u"Dec"},
+                                                                  {"NUMERIC", u"Numeric"},
+                                                                  {"TIME", u"Time"},
+                                                                  {"TIMESTAMP", u"TimeStamp"},
+                                                                  {"WITH", u"With"},
+                                                                  {"ZONE", u"Zone"},
+                                                                  {"INTERVAL", u"Interval"},
+                                                                  {"TO", u"To"}});
     return texts;
 }
 
@@ -204,7 +202,8 @@ TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakePredicateTail(TastPtr<TSQLExpr
         const TacRecordView set = tail.Construct(11);
         if (set.Decision() == 0) {
             TastPtr<TSQLExpressionInSubQuery> in =
-                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(), std::move(operand));
+                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(),
+                                                                                          std::move(operand));
             in->Negated = tail.Taken(10);
             in->Query.Reset(MakeSubSelectStatement(set.Sub(0)));
             return in;
@@ -309,8 +308,8 @@ TastPtr<TSQLObjectColumn> SQL92TreeBuilder::MakeObjectColumn(const TacRecordView
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeFunctionCall(const TacRecordView& view) const {
     const TacRecordView nameBranch = view.Construct(1);
-    TastPtr<TSQLQualifiedName> name = nameBranch.Decision() == 0 ? MakeBuiltinFunctionName(nameBranch.Sub(0))
-                                                                 : MakeQualifiedName(nameBranch.Sub(0));
+    TastPtr<TSQLQualifiedName> name =
+        nameBranch.Decision() == 0 ? MakeBuiltinFunctionName(nameBranch.Sub(0)) : MakeQualifiedName(nameBranch.Sub(0));
     const TacRecordView arguments = view.Construct(2);
     if (arguments.Decision() == 0) {
         TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
