@@ -8,19 +8,6 @@
 
 namespace velmar {
 
-namespace {
-
-void AddLeaves(const TacRecordView& view, std::vector<TacRecordItem>& leaves) {
-    for (const TacRecordItem item : view) {
-        if (item.IsConstruct())
-            AddLeaves(item.Record(), leaves);
-        else
-            leaves.push_back(item);
-    }
-}
-
-} // namespace
-
 TacFixedTexts::TacFixedTexts(const TacTokenVocabulary& vocabulary, std::initializer_list<Entry> entries) {
     for (const Entry& entry : entries) {
         const int kind = vocabulary.Find(entry.Name);
@@ -33,19 +20,6 @@ const std::u16string& TacFixedTexts::operator[](const TacToken& token) const {
     const auto found = texts_.find(token.Kind);
     if (found == texts_.end()) throw EInvalidOperation("No fixed text for token kind " + std::to_string(token.Kind));
     return found->second;
-}
-
-std::vector<TacRecordItem> TacTreeBuilder::Leaves(const TacRecordView& view) {
-    std::vector<TacRecordItem> leaves;
-    AddLeaves(view, leaves);
-    return leaves;
-}
-
-std::vector<TacRecordView> TacTreeBuilder::Productions(const TacRecordView& view) {
-    std::vector<TacRecordView> productions;
-    for (const TacRecordItem& leaf : Leaves(view))
-        if (!leaf.IsToken()) productions.push_back(leaf.Record());
-    return productions;
 }
 
 const TacToken& TacTreeBuilder::FirstToken(const TacRecordView& view) {

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 namespace velmar {
 
@@ -57,11 +56,24 @@ public:
         return NewNode<T>(context_);
     }
 
-    // The tokens and sub-productions of the record in text order, its options, branches and rounds opened;
-    // sub-productions are not entered.
-    static std::vector<TacRecordItem> Leaves(const TacRecordView& view);
-    // The sub-productions among the leaves.
-    static std::vector<TacRecordView> Productions(const TacRecordView& view);
+    // Visits the tokens and sub-productions of the record in text order, its options, branches and rounds
+    // opened; sub-productions are not entered.
+    template <class Visit>
+    static void ForEachLeaf(const TacRecordView& view, Visit&& visit) {
+        for (const TacRecordItem item : view) {
+            if (item.IsConstruct())
+                ForEachLeaf(item.Record(), visit);
+            else
+                visit(item);
+        }
+    }
+    // Visits the sub-productions among the leaves.
+    template <class Visit>
+    static void ForEachProduction(const TacRecordView& view, Visit&& visit) {
+        ForEachLeaf(view, [&](const TacRecordItem& item) {
+            if (!item.IsToken()) visit(item.Record());
+        });
+    }
     // The first token of the text the record covers; raises EInvalidOperation when it covers none.
     static const TacToken& FirstToken(const TacRecordView& view);
 
@@ -85,7 +97,7 @@ public:
     template <class Name, class Part>
     TastPtr<Name> DottedName(const TacRecordView& view, Part&& part) const {
         TastPtr<Name> name = New<Name>();
-        for (const TacRecordView& item : Productions(view)) name->InsertToken(0, part(item));
+        ForEachProduction(view, [&](const TacRecordView& item) { name->InsertToken(0, part(item)); });
         return name;
     }
 
@@ -93,7 +105,7 @@ public:
     template <class List, class Item>
     TastPtr<List> ListOf(const TacRecordView& view, Item&& item) const {
         TastPtr<List> list = New<List>();
-        for (const TacRecordView& element : Productions(view)) list->Add(item(element));
+        ForEachProduction(view, [&](const TacRecordView& element) { list->Add(item(element)); });
         return list;
     }
 
@@ -101,13 +113,21 @@ public:
     // collection of class Collection.
     template <class Collection, class Operand>
     TastPtr<TSQLExpressionItem> Collect(const TacRecordView& view, Operand&& operand) const {
-        const std::vector<TacRecordView> operands = Productions(view);
-        TastPtr<TSQLExpressionItem> first = operand(operands.front());
-        if (operands.size() == 1) return first;
-        TastPtr<Collection> collection = New<Collection>();
-        collection->AddExpression(std::move(first));
-        for (std::size_t i = 1; i < operands.size(); ++i) collection->AddExpression(operand(operands[i]));
-        return collection;
+        TastPtr<TSQLExpressionItem> first;
+        TastPtr<Collection> collection;
+        ForEachProduction(view, [&](const TacRecordView& item) {
+            if (!first && !collection) {
+                first = operand(item);
+                return;
+            }
+            if (!collection) {
+                collection = New<Collection>();
+                collection->AddExpression(std::move(first));
+            }
+            collection->AddExpression(operand(item));
+        });
+        if (collection) return collection;
+        return first;
     }
 
     // Operands with an operator token before each but the first, as binary operations that nest to the left
@@ -116,14 +136,14 @@ public:
     TastPtr<TSQLExpressionItem> BinaryChain(const TacRecordView& view, Operand&& operand) const {
         TastPtr<TSQLExpressionItem> result;
         const TacToken* pending = nullptr;
-        for (const TacRecordItem& leaf : Leaves(view)) {
+        ForEachLeaf(view, [&](const TacRecordItem& leaf) {
             if (leaf.IsToken())
                 pending = &leaf.Token();
             else if (!result)
                 result = operand(leaf.Record());
             else
                 result = BinaryOperation(std::move(result), pending->Text, operand(leaf.Record()));
-        }
+        });
         return result;
     }
     TastPtr<TSQLExpressionItem> BinaryOperation(TastPtr<TSQLExpressionItem> left, const std::u16string& op,

@@ -201,7 +201,7 @@ TastPtr<TSQLFromSource> SQL92TreeBuilder::MakeJoin(const TacRecordView& view) co
         if (branch.Taken(6)) {
             TastPtr<TSQLFromGroup> group = New<TSQLFromGroup>();
             group->Add(std::move(source));
-            for (const TacRecordView& nested : Productions(branch.Construct(6))) group->Add(MakeJoin(nested));
+            ForEachProduction(branch.Construct(6), [&](const TacRecordView& nested) { group->Add(MakeJoin(nested)); });
             source = std::move(group);
         }
         source->JoinKind.Reset(std::move(kind));

@@ -349,15 +349,19 @@ TastPtr<TSQLQualifiedName> SQL92TreeBuilder::MakeQualifiedName(const TacRecordVi
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionCaseFunction(const TacRecordView& view) const {
     TastPtr<TSQLExpressionCaseFunction> function = New<TSQLExpressionCaseFunction>();
     const TacRecordView form = view.Construct(1);
-    const std::vector<TacRecordView> parts = Productions(form);
-    std::size_t at = 0;
-    if (form.Decision() == 0) function->Subject.Reset(MakeExpression(parts[at++]));
-    for (; at + 1 < parts.size(); at += 2) {
-        TastPtr<TSQLCaseFunctionItem> item = New<TSQLCaseFunctionItem>();
-        item->WhenValue.Reset(form.Decision() == 0 ? MakeExpression(parts[at]) : MakeSearchCondition(parts[at]));
-        item->ThenValue.Reset(MakeExpression(parts[at + 1]));
-        function->Add(std::move(item));
-    }
+    const bool searched = form.Decision() == 1;
+    TastPtr<TSQLCaseFunctionItem> item;
+    ForEachProduction(form, [&](const TacRecordView& part) {
+        if (!searched && !function->Subject) {
+            function->Subject.Reset(MakeExpression(part));
+        } else if (!item) {
+            item = New<TSQLCaseFunctionItem>();
+            item->WhenValue.Reset(searched ? MakeSearchCondition(part) : MakeExpression(part));
+        } else {
+            item->ThenValue.Reset(MakeExpression(part));
+            function->Add(std::move(item));
+        }
+    });
     if (view.Taken(4)) function->ElseValue.Reset(MakeExpression(view.Construct(4).Sub(1)));
     return function;
 }
@@ -413,10 +417,10 @@ TastPtr<TSQLType> SQL92TreeBuilder::MakeDataType(const TacRecordView& view) cons
 void SQL92TreeBuilder::AddTypeTokens(const TacRecordView& view, TastNodeWithList& tokens) const {
     const TypeWordKinds& words = TypeWords();
     int previous = -1;
-    for (const TacRecordItem& leaf : Leaves(view)) {
+    ForEachLeaf(view, [&](const TacRecordItem& leaf) {
         if (!leaf.IsToken()) {
             AddTypeTokens(leaf.Record(), tokens);
-            continue;
+            return;
         }
         const TacToken& token = leaf.Token();
         const int kind = token.Kind;
@@ -435,7 +439,7 @@ void SQL92TreeBuilder::AddTypeTokens(const TacRecordView& view, TastNodeWithList
         }
         }
         previous = kind;
-    }
+    });
 }
 
 } // namespace velmar
