@@ -14,6 +14,7 @@ class TSQLFromGroup;
 class TSQLFromSource;
 class TSQLGroupByList;
 class TSQLObjectColumn;
+class TSQLOperator;
 class TSQLOrderByClause;
 class TSQLOrderByItem;
 class TSQLQualifiedName;
@@ -65,6 +66,10 @@ public:
     TastPtr<TSQLExpressionItem> MakeExpressionAnd(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionNot(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
+    TastPtr<TSQLOperator> MakeOperator(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpressionCompWithSubQuery(const TacRecordView& view,
+                                                               TastPtr<TSQLExpressionItem> operand,
+                                                               TastPtr<TSQLOperator> op) const;
     TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeAdditiveExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeMultiplicativeExpression(const TacRecordView& view) const;
@@ -77,17 +82,21 @@ public:
     TastPtr<TSQLQualifiedName> MakeQualifiedName(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionCaseFunction(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionCast(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExtractExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionNodesList(const TacRecordView& view) const;
+    // Also the builder of DateTimeField, TimeZoneField and NonSecondDateTimeField: one keyword each.
     TastPtr<TastToken> MakeExtractField(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionFunctionSubString(const TacRecordView& view) const;
     TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
     TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const;
+    TastPtr<TSQLType> MakeTypeUser(const TacRecordView& view) const;
 
 private:
     // The operand and the tail of a comparison, IS, LIKE, BETWEEN or IN predicate.
     TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
     // The type words, numbers, symbols and field words of a standard type, descending into its field
-    // productions.
+    // productions (StartField, EndField, SingleDateTimeField and the date-time fields), whose words only add
+    // their tokens.
     void AddTypeTokens(const TacRecordView& view, TastNodeWithList& tokens) const;
 };
 

@@ -159,21 +159,14 @@ TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakePredicateTail(TastPtr<TSQLExpr
             Context(), std::move(operand), TSQLOperator::CreateWithText(Context(), u"="), std::move(truth));
     }
     case 1: {
-        TastPtr<TSQLOperator> op = TSQLOperator::CreateWithText(Context(), FirstToken(tail.Sub(0)).Text);
+        TastPtr<TSQLOperator> op = MakeOperator(tail.Sub(0));
         const TacRecordView right = tail.Construct(5);
-        if (right.Decision() == 0) {
-            TastPtr<TSQLExpressionOperatorBinary> binary =
-                TSQLExpressionOperatorBinary::CreateWithLeftAndOperator(Context(), std::move(operand), std::move(op));
-            binary->Right.Reset(MakeExpression(right.Sub(0)));
-            return binary;
-        }
-        const TacRecordView quantified = right.Sub(0);
-        TastPtr<TSQLExpressionCompWithSubQuery> comparison =
-            TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSubQuery>(
-                Context(), std::move(operand), std::move(op));
-        comparison->Quantifier = static_cast<std::uint8_t>(quantified.Branch(1));
-        comparison->Query.Reset(MakeSubSelectStatement(quantified.Sub(2)));
-        return comparison;
+        if (right.Decision() == 1)
+            return MakeExpressionCompWithSubQuery(right.Sub(0), std::move(operand), std::move(op));
+        TastPtr<TSQLExpressionOperatorBinary> binary =
+            TSQLExpressionOperatorBinary::CreateWithLeftAndOperator(Context(), std::move(operand), std::move(op));
+        binary->Right.Reset(MakeExpression(right.Sub(0)));
+        return binary;
     }
     case 2: {
         TastPtr<TSQLExpressionIsNull> isNull =
@@ -215,6 +208,23 @@ TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakePredicateTail(TastPtr<TSQLExpr
         return in;
     }
     }
+}
+
+// '!=' and '<>' stay as written.
+TastPtr<TSQLOperator> SQL92TreeBuilder::MakeOperator(const TacRecordView& view) const {
+    return TSQLOperator::CreateWithText(Context(), FirstToken(view).Text);
+}
+
+// The quantifier's branch is its number: ALL 0, SOME 1, ANY 2.
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionCompWithSubQuery(const TacRecordView& view,
+                                                                             TastPtr<TSQLExpressionItem> operand,
+                                                                             TastPtr<TSQLOperator> op) const {
+    TastPtr<TSQLExpressionCompWithSubQuery> comparison =
+        TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSubQuery>(
+            Context(), std::move(operand), std::move(op));
+    comparison->Quantifier = static_cast<std::uint8_t>(view.Branch(1));
+    comparison->Query.Reset(MakeSubSelectStatement(view.Sub(2)));
+    return comparison;
 }
 
 TastPtr<TSQLExpressionsList> SQL92TreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
@@ -272,7 +282,7 @@ TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakePrimaryExpression(const TacRec
     }
     case 5: return MakeExpressionCaseFunction(branch.Sub(0));
     case 6: return MakeExpressionCast(branch.Sub(0));
-    case 7: return MakeExpressionNodesList(branch.Sub(0).Sub(0));
+    case 7: return MakeExtractExpression(branch.Sub(0));
     case 8: return MakeExpressionFunctionSubString(branch.Sub(0));
     default: {
         TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
@@ -373,6 +383,10 @@ TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionCast(const TacRecord
     return cast;
 }
 
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExtractExpression(const TacRecordView& view) const {
+    return MakeExpressionNodesList(view.Sub(0));
+}
+
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionNodesList(const TacRecordView& view) const {
     TastPtr<TastNodeWithList> nodes = New<TastNodeWithList>();
     nodes->AddBuiltin(BuiltinNames()[view.Token(0)]);
@@ -402,16 +416,18 @@ TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionFunctionSubString(co
 
 TastPtr<TSQLType> SQL92TreeBuilder::MakeDataType(const TacRecordView& view) const {
     const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 0) {
-        TastPtr<TSQLTypeUser> user = New<TSQLTypeUser>();
-        user->Name.Reset(MakeQualifiedName(branch.Sub(0).Sub(0)));
-        return user;
-    }
+    if (branch.Decision() == 0) return MakeTypeUser(branch.Sub(0));
     TastPtr<TastTokenList> tokens = New<TastTokenList>();
     AddTypeTokens(branch, *tokens);
     TastPtr<TSQLTypeStandard> standard = New<TSQLTypeStandard>();
     standard->Tokens.Reset(std::move(tokens));
     return standard;
+}
+
+TastPtr<TSQLType> SQL92TreeBuilder::MakeTypeUser(const TacRecordView& view) const {
+    TastPtr<TSQLTypeUser> user = New<TSQLTypeUser>();
+    user->Name.Reset(MakeQualifiedName(view.Sub(0)));
+    return user;
 }
 
 void SQL92TreeBuilder::AddTypeTokens(const TacRecordView& view, TastNodeWithList& tokens) const {
