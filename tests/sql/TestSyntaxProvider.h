@@ -3,7 +3,7 @@
 #include "sql/Dialect.h"
 #include "sql/RecordView.h"
 #include "sql/SyntaxProvider.h"
-#include "sql/tree/NodeSpace.h"
+#include "sql/tree/NodeWithList.h"
 
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@
 namespace velmar::test {
 
 // A syntax provider over a built-in dialect whose tree builders build no tree: each records what it was
-// handed (the entry and the tokens of the records) and answers with a node of no meaning, so that the parse
+// handed (the entry and the tokens of the records) and answers with an empty node list, so that the parse
 // entries can be tested before the dialect's tree builders exist.
 class TestSyntaxProvider : public TacBaseSyntaxProvider {
 public:
@@ -64,7 +64,7 @@ private:
         AddTokens(records, line);
         line.pop_back();
         Built.push_back(line);
-        return NewNode<TastNodeNewLine>(context);
+        return NewNode<TastNodeWithList>(context);
     }
 
     const TacDialect* dialect_;

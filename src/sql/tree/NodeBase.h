@@ -9,6 +9,25 @@
 #include <string>
 #include <vector>
 
+// A node or extender class, as every family writes it:
+//
+//     class TSQLExpressionBrackets : public TSQLExpressionExpressionItem {
+//         VELMAR_NODE_CLASS(TSQLExpressionBrackets, TSQLExpressionExpressionItem)
+//         TastChild<TastNode> Extra{*this, StaticClass()};   // an owned child field, registered in order
+//         bool Flag = false;                                   // a plain field, copied by Assign
+//         void Assign(const TastNodeBase& source) override {
+//             TSQLExpressionExpressionItem::Assign(source);   // the shared child fields
+//             if (const auto* same = NodeAs<TSQLExpressionBrackets>(source)) Flag = same->Flag;
+//         }
+//         void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
+//     protected:
+//         explicit TSQLExpressionBrackets(TacBaseSQLContext& context) : TSQLExpressionExpressionItem(context) {}
+//     };
+//
+// Nodes are made with NewNode<T>(context) or by class through TastNodeClass::Create. Children kept in lists
+// are TastPtr items of the class's own vector; such classes extend GetChildren, Assign (from CloneNodes) and
+// ReplaceSubSelects.
+
 namespace velmar {
 
 class TSQLBuilder;
@@ -93,10 +112,10 @@ public:
     // The query builder's datasource object that loaded itself from this node; not owned.
     TacWeakRef<TacWeakTarget> LinkedDatasource;
 
-    // Copies the source into this object: the linked datasource, the statistics, then every registered field that the
-    // source's class registered through the same class (a clone in this node's context; nil stays nil);
-    // fields the two classes do not share are freed. Subclasses then copy their own plain fields and lists.
-    // Clones of the children are completed before the outermost Assign or CreateClone returns.
+    // Copies the source into this object: the linked datasource, the statistics, then every registered field
+    // that the source's class registered through the same class (a clone in this node's context; null stays
+    // null); fields the two classes do not share are freed. Subclasses then copy their own plain fields and
+    // lists. Clones of the children are completed before the outermost Assign or CreateClone returns.
     virtual void Assign(const TastNodeBase& source);
     // A deep copy living in the given context.
     virtual TastPtr<TastNodeBase> CreateClone(TacBaseSQLContext& context) const;
