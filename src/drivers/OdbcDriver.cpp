@@ -198,7 +198,11 @@ std::vector<std::pair<std::string, std::string>> SplitConnectionString(const std
         const char quote = valueStart < text.size() ? text[valueStart] : '\0';
         if (quote == '{' || quote == '"' || quote == '\'') {
             const char close = quote == '{' ? '}' : quote;
-            const auto closing = text.find(close, valueStart + 1);
+            auto closing = text.find(close, valueStart + 1);
+            // Inside braces a doubled "}" stands for one.
+            while (quote == '{' && closing != std::string::npos && closing + 1 < text.size() &&
+                   text[closing + 1] == '}')
+                closing = text.find(close, closing + 2);
             end = closing == std::string::npos ? text.size() : closing + 1;
             value = text.substr(valueStart, end - valueStart);
             end = text.find(';', end);
@@ -213,10 +217,26 @@ std::vector<std::pair<std::string, std::string>> SplitConnectionString(const std
     return pairs;
 }
 
+// The text between braces with every "}" doubled (doubling), or with every doubled "}" made single.
+std::string BracedText(const std::string& text, bool doubling) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        result += text[i];
+        if (text[i] != '}') continue;
+        if (doubling)
+            result += '}';
+        else if (i + 1 < text.size() && text[i + 1] == '}')
+            ++i;
+    }
+    return result;
+}
+
 std::string Unquoted(const std::string& value) {
+    if (value.size() >= 2 && value.front() == '{' && value.back() == '}')
+        return BracedText(value.substr(1, value.size() - 2), false);
     if (value.size() >= 2 &&
-        ((value.front() == '"' && value.back() == '"') || (value.front() == '\'' && value.back() == '\'') ||
-         (value.front() == '{' && value.back() == '}')))
+        ((value.front() == '"' && value.back() == '"') || (value.front() == '\'' && value.back() == '\'')))
         return value.substr(1, value.size() - 2);
     return value;
 }
@@ -258,10 +278,10 @@ bool LibraryHasWideCalls(const std::string& file) {
     return wide;
 }
 
-// A value braced when ODBC would read a ";" or a brace in it as syntax.
+// A value braced when ODBC would read a ";" or a brace in it as syntax; a "}" inside the braces is doubled.
 std::string OdbcValue(const std::string& value) {
     if (value.find_first_of(";{}") == std::string::npos && value == Trim(value)) return value;
-    return "{" + value + "}";
+    return "{" + BracedText(value, true) + "}";
 }
 
 TFieldType FieldTypeOf(SQLSMALLINT type, SQLULEN size) {

@@ -12,9 +12,12 @@ namespace velmar {
 // Names one handler of a MulticastEvent; tokens are never reused. 0 is never issued.
 using EventToken = std::uint64_t;
 
+// When a handler added while the event is raised is first called: in that same raise, or from the next one on.
+enum class MulticastEventOrder { CallsHandlersFromNextRaise, CallsHandlersAddedWhileRaising };
+
 // An event with any number of handlers, called in the order they were added. Handlers may add and
 // remove handlers (themselves included) and raise the event again while it runs: a handler removed
-// meanwhile is not called any more, one added meanwhile is called from the next raise on. The event
+// meanwhile is not called any more, one added meanwhile is called as the event's order says. The event
 // must outlive every call of it. Arguments are passed to each handler as they were received, so a
 // reference argument (a "cancel" flag) is shared by all of them.
 template <typename... Args>
@@ -22,7 +25,8 @@ class MulticastEvent {
 public:
     using Handler = std::function<void(Args...)>;
 
-    MulticastEvent() = default;
+    explicit MulticastEvent(MulticastEventOrder order = MulticastEventOrder::CallsHandlersFromNextRaise)
+        : callsAddedWhileRaising_(order == MulticastEventOrder::CallsHandlersAddedWhileRaising) {}
     MulticastEvent(const MulticastEvent&) = delete;
     MulticastEvent& operator=(const MulticastEvent&) = delete;
     MulticastEvent(MulticastEvent&&) = default;
@@ -59,7 +63,7 @@ public:
         const std::size_t count = entries_.size();
         ++depth_;
         const RaiseGuard guard{*this};
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < (callsAddedWhileRaising_ ? entries_.size() : count); ++i) {
             // The copy keeps a handler alive while it removes itself.
             const std::shared_ptr<Handler> call = entries_[i].Call;
             if (call) (*call)(args...);
@@ -92,6 +96,7 @@ private:
     std::size_t removed_ = 0;
     EventToken lastToken_ = 0;
     int depth_ = 0;
+    bool callsAddedWhileRaising_;
 };
 
 } // namespace velmar

@@ -1,6 +1,13 @@
 #include "sql/SQLContext.h"
 
+#include "data/TDataSet.h"
+#include "sql/BaseParser.h"
+#include "sql/MetadataProvider.h"
+#include "sql/QBMessages.h"
+#include "sql/SQLError.h"
 #include "sql/SyntaxProvider.h"
+
+#include <array>
 
 namespace velmar {
 
@@ -29,7 +36,31 @@ TacBaseSQLContext::TacBaseSQLContext(TacUpdatablePersistent* owner)
       expandedUnquotedPrinter_(MakePrinter(TacIdentQuotation::icNone, true)),
       unquotedPrinter2_(MakePrinter(TacIdentQuotation::icNone, false)) {}
 
-TacBaseSQLContext::~TacBaseSQLContext() { SetSyntaxProvider(nullptr); }
+TacBaseSQLContext::~TacBaseSQLContext() {
+    SetMetadataContainer(nullptr);
+    SetMetadataProvider(nullptr);
+    SetSyntaxProvider(nullptr);
+}
+
+void TacBaseSQLContext::Assign(const TacUpdatablePersistent& source) {
+    AssignOptions(*this, source, [this](const TacBaseSQLContext& from) {
+        SetSyntaxProvider(from.SyntaxProvider());
+        SetMetadataProvider(from.MetadataProvider());
+        const std::array<std::pair<TSQLBuilderFast*, const TSQLBuilderFast*>, 6> printers = {{
+            {defaultPrinter_.get(), from.defaultPrinter_.get()},
+            {quotedPrinter_.get(), from.quotedPrinter_.get()},
+            {unquotedPrinter_.get(), from.unquotedPrinter_.get()},
+            {expandedPrinter_.get(), from.expandedPrinter_.get()},
+            {expandedUnquotedPrinter_.get(), from.expandedUnquotedPrinter_.get()},
+            {unquotedPrinter2_.get(), from.unquotedPrinter2_.get()},
+        }};
+        for (const auto& [own, theirs] : printers) {
+            if (own == theirs) continue;
+            own->Assign(*theirs);
+            Changed();
+        }
+    });
+}
 
 void TacBaseSQLContext::SetSyntaxProvider(TacBaseSyntaxProvider* provider) {
     if (provider == syntaxProvider_) return;
@@ -49,15 +80,178 @@ void TacBaseSQLContext::SetSyntaxProvider(TacBaseSyntaxProvider* provider) {
     });
 }
 
+void TacBaseSQLContext::SetMetadataProvider(TacBaseMetadataProvider* provider) {
+    if (provider == metadataProvider_) return;
+    if (metadataProvider_ != nullptr) metadataProvider_->RemoveDestroyHandler(metadataProviderDestroyToken_);
+    metadataProvider_ = provider;
+    if (provider != nullptr)
+        metadataProviderDestroyToken_ =
+            provider->AddDestroyHandler([this](TacUpdatablePersistent*) { SetMetadataProvider(nullptr); });
+    Changed();
+}
+
+void TacBaseSQLContext::SetMetadataContainer(TacMetadataContainer* container) {
+    if (container == metadataContainer_) return;
+    metadataContainer_ = container;
+    Changed();
+}
+
 void TacBaseSQLContext::SyntaxChanged() {
     syntaxChanged_ = true;
     Changed();
 }
 
 void TacBaseSQLContext::DoChange() {
-    if (syntaxChanged_) onSyntaxChanged_(this);
+    if (syntaxChanged_) {
+        parser_.reset();
+        scanner_.reset();
+        onSyntaxChanged_(this);
+    }
     syntaxChanged_ = false;
     TacUpdatablePersistent::DoChange();
+}
+
+TacBaseSyntaxProvider& TacBaseSQLContext::RequireSyntaxProvider() const {
+    if (syntaxProvider_ == nullptr) throw Exception(QBMessageText(acQBNoSyntaxProvider));
+    return *syntaxProvider_;
+}
+
+TacBaseScanner& TacBaseSQLContext::GetScanner() {
+    if (!scanner_) scanner_ = RequireSyntaxProvider().CreateScanner();
+    return *scanner_;
+}
+
+TacBaseParser& TacBaseSQLContext::GetParser() {
+    if (!parser_) {
+        TacBaseScanner& scanner = GetScanner();
+        parser_ = RequireSyntaxProvider().CreateParser(scanner);
+    }
+    return *parser_;
+}
+
+template <class Build>
+TastNodeHandle TacBaseSQLContext::ParseEntry(TacParseEntry entry, const std::u16string& text,
+                                             const TacQBMessage* failure, Blanks blanks, Build build,
+                                             bool fullCondition, bool leftOperandIsCondition) {
+    const TacBaseSyntaxProvider& provider = RequireSyntaxProvider();
+    const std::unique_ptr<TacBaseScanner> scanner = provider.CreateScanner();
+    if (blanks == Blanks::Keep) {
+        scanner->SkipComments = false;
+        scanner->SkipWhitespace = false;
+    }
+    scanner->Tokenize(text);
+    const std::unique_ptr<TacBaseParser> parser = provider.CreateParser(*scanner);
+    parser->FullCondition = fullCondition;
+    parser->ConditionLeftOperand = leftOperandIsCondition;
+    if (failure != nullptr)
+        parser->RecognizeOrRaise(entry, *failure);
+    else if (!parser->Recognize(entry))
+        return {};
+    return (provider.*build)(*this, parser->BuildRecords());
+}
+
+TastNodeHandle TacBaseSQLContext::ParseSelectStatement(const std::u16string& text) {
+    return ParseEntry(TacParseEntry::SelectStatement, text, &acQBBadSelectStatement, Blanks::Skip,
+                      &TacBaseSyntaxProvider::BuildSelectStatement);
+}
+
+TastNodeHandle TacBaseSQLContext::ParseFromObject(const std::u16string& text) {
+    return ParseEntry(TacParseEntry::FromObject, text, &acQBBadFromObjectExpression, Blanks::Skip,
+                      &TacBaseSyntaxProvider::BuildFromObject);
+}
+
+TastNodeHandle TacBaseSQLContext::ParseExpression(const std::u16string& text) {
+    return ParseEntry(TacParseEntry::Expression, text, nullptr, Blanks::Skip, &TacBaseSyntaxProvider::BuildExpression);
+}
+
+TastNodeHandle TacBaseSQLContext::ParseCondition(const std::u16string& text, bool fullCondition,
+                                                 bool leftOperandIsCondition) {
+    return ParseEntry(TacParseEntry::SearchCondition, text, nullptr, Blanks::Skip,
+                      &TacBaseSyntaxProvider::BuildSearchCondition, fullCondition, leftOperandIsCondition);
+}
+
+TastNodeHandle TacBaseSQLContext::ParseSelectItem(const std::u16string& text) {
+    return ParseEntry(TacParseEntry::SelectItem, text, nullptr, Blanks::Skip, &TacBaseSyntaxProvider::BuildSelectItem);
+}
+
+TastNodeHandle TacBaseSQLContext::ParseQualifiedName(const std::u16string& text) {
+    if (text.empty() || syntaxProvider_ == nullptr) return {};
+    return ParseEntry(TacParseEntry::DatabaseObject, text, nullptr, Blanks::Skip,
+                      &TacBaseSyntaxProvider::BuildDatabaseObject);
+}
+
+TastNodeHandle TacBaseSQLContext::ParseIdentifier(const std::u16string& text) {
+    if (text.empty() || syntaxProvider_ == nullptr) return {};
+    return ParseEntry(TacParseEntry::Identifier, text, nullptr, Blanks::Keep, &TacBaseSyntaxProvider::BuildIdentifier);
+}
+
+TastNodeHandle TacBaseSQLContext::ParseQualifiedNameQuoted(const std::u16string& text) {
+    if (text.empty()) return {};
+    TastNodeHandle name = ParseQualifiedName(text);
+    if (name || syntaxProvider_ == nullptr) return name;
+    return ParseQualifiedName(syntaxProvider_->GetOpeningQuote() + text + syntaxProvider_->GetClosingQuote());
+}
+
+TastNodeHandle TacBaseSQLContext::ParseIdentifierQuoted(const std::u16string& text) {
+    TastNodeHandle identifier = ParseIdentifier(text);
+    if (identifier || syntaxProvider_ == nullptr) return identifier;
+    const std::u16string opening = syntaxProvider_->GetOpeningQuote();
+    const std::u16string closing = syntaxProvider_->GetClosingQuote();
+    identifier = ParseIdentifier(opening + text + closing);
+    if (identifier) return identifier;
+    std::u16string doubled;
+    for (std::size_t at = 0; at < text.size();) {
+        if (!closing.empty() && text.compare(at, closing.size(), closing) == 0) {
+            doubled += closing + closing;
+            at += closing.size();
+        } else {
+            doubled += text[at++];
+        }
+    }
+    return ParseIdentifier(opening + doubled + closing);
+}
+
+bool TacBaseSQLContext::IsPlainIdentifier(const std::u16string& text) {
+    if (text.empty()) return false;
+    const TacBaseSyntaxProvider& provider = RequireSyntaxProvider();
+    const std::u16string opening = provider.GetOpeningQuote();
+    if (!opening.empty() && text.starts_with(opening)) return false;
+    TacBaseScanner& scanner = GetScanner();
+    scanner.SkipComments = false;
+    scanner.SkipWhitespace = false;
+    scanner.Tokenize(text);
+    if (!GetParser().Recognize(TacParseEntry::Identifier)) return false;
+    return provider.AcceptsPlainIdentifier(text);
+}
+
+void TacBaseSQLContext::LoadObjects(TacMetadataContainer& container, const TacMetadataFilter* filter,
+                                    const TSQLQualifiedName* database) {
+    RequireSyntaxProvider().LoadObjects(*this, container, filter, database);
+}
+
+void TacBaseSQLContext::LoadRelations(TacMetadataContainer& container, const TacMetadataFilter* filter,
+                                      const TSQLQualifiedName* database) {
+    RequireSyntaxProvider().LoadRelations(*this, container, filter, database);
+}
+
+void TacBaseSQLContext::LoadUserAggregates(TacMetadataContainer& container, const TSQLQualifiedName* database) {
+    RequireSyntaxProvider().LoadUserAggregates(*this, container, database);
+}
+
+void TacBaseSQLContext::LoadQueryFields(const std::u16string& sql, TacMetadataFieldsList& fields) {
+    RequireSyntaxProvider().LoadQueryFields(*this, sql, fields);
+}
+
+bool TacBaseSQLContext::CanSelectFrom(const std::u16string& objectText) {
+    if (metadataProvider_ == nullptr || !metadataProvider_->CanExecSQL()) return false;
+    try {
+        const std::unique_ptr<TDataSet> probe =
+            metadataProvider_->OpenSQL(u"select 1 as dummy_value from " + objectText + u" where 0<>0");
+        probe->Open();
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 } // namespace velmar

@@ -1,20 +1,34 @@
 #pragma once
 
 #include "rtl/Event.h"
+#include "sql/NameParts.h"
+#include "sql/NodeHandle.h"
 #include "sql/SQLBuilder.h"
 #include "sql/UpdatablePersistent.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace velmar {
 
+class TacBaseMetadataProvider;
+class TacBaseParser;
+enum class TacParseEntry;
+struct TacQBMessage;
+class TacWideStrings;
+class TacBaseScanner;
 class TacBaseSyntaxProvider;
+class TacMetadataContainer;
+class TacMetadataFieldsList;
+class TacMetadataFilter;
+class TSQLQualifiedName;
 
-// The hub every syntax-tree node lives in: it links the dialect (syntax provider), keeps the one-line
-// printers the nodes use for names, and tells the nodes when the dialect changes so that they re-choose
-// their extenders.
+// The hub every syntax-tree node lives in: it links the dialect (syntax provider), the connection
+// (metadata provider) and the metadata model, reads texts into nodes through the dialect, keeps the
+// one-line printers the nodes use for names, holds the dialect's name rules, and tells the nodes when the
+// dialect changes so that they re-choose their extenders.
 class TacBaseSQLContext : public TacUpdatablePersistent {
 public:
     using TSyntaxChangedHandler = std::function<void(TacBaseSQLContext* sender)>;
@@ -22,12 +36,18 @@ public:
     explicit TacBaseSQLContext(TacUpdatablePersistent* owner = nullptr);
     ~TacBaseSQLContext() override;
     std::string ClassName() const override { return "TacBaseSQLContext"; }
+    // From another context, within one update: its providers and the options of its six printers.
+    void Assign(const TacUpdatablePersistent& source) override;
 
     TacBaseSyntaxProvider* SyntaxProvider() const { return syntaxProvider_; }
     void SetSyntaxProvider(TacBaseSyntaxProvider* provider);
+    TacBaseMetadataProvider* MetadataProvider() const { return metadataProvider_; }
+    void SetMetadataProvider(TacBaseMetadataProvider* provider);
+    TacMetadataContainer* MetadataContainer() const { return metadataContainer_; }
+    void SetMetadataContainer(TacMetadataContainer* container);
 
     // Fired with the context when a pending syntax change is applied (at once, or at the end of the
-    // outermost update).
+    // outermost update). A handler added while it fires is called in the same firing.
     EventToken AddSyntaxChangedHandler(TSyntaxChangedHandler handler) {
         return onSyntaxChanged_.Add(std::move(handler));
     }
@@ -40,23 +60,114 @@ public:
     TSQLBuilderFast& ExpandedUnquotedPrinter() const { return *expandedUnquotedPrinter_; }
     TSQLBuilderFast& UnquotedPrinter2() const { return *unquotedPrinter2_; }
 
+    // The dialect's scanner and a parser over it, made on first use and kept until the syntax changes. The
+    // parse entries never use them.
+    TacBaseScanner& GetScanner();
+    TacBaseParser& GetParser();
+
+    // The parse entries read the text with a fresh scanner and parser of the syntax provider and hand a
+    // complete parse to the provider's tree builder. Without a syntax provider they raise Exception
+    // "acQBNoSyntaxProvider". A text that does not parse makes ParseSelectStatement and ParseFromObject raise
+    // EacSQLError ("acQBBadSelectStatement", "acQBBadFromObjectExpression") naming the unexpected token; the
+    // others give no node.
+    TastNodeHandle ParseSelectStatement(const std::u16string& text);
+    TastNodeHandle ParseFromObject(const std::u16string& text);
+    TastNodeHandle ParseExpression(const std::u16string& text);
+    // A link condition is a full condition; a criteria cell is not, and says whether the row's expression
+    // is itself a condition.
+    TastNodeHandle ParseCondition(const std::u16string& text, bool fullCondition, bool leftOperandIsCondition);
+    TastNodeHandle ParseSelectItem(const std::u16string& text);
+    // No node for an empty text.
+    TastNodeHandle ParseQualifiedName(const std::u16string& text);
+    // Blanks and comments are not skipped: a name with either around it does not parse. No node for an empty
+    // text.
+    TastNodeHandle ParseIdentifier(const std::u16string& text);
+    // The text as it stands; else within the dialect's quotes.
+    TastNodeHandle ParseQualifiedNameQuoted(const std::u16string& text);
+    // The text as it stands; else within the dialect's quotes; else so with every closing quote doubled.
+    TastNodeHandle ParseIdentifierQuoted(const std::u16string& text);
+    // Whether the text may be written without identifier quotes: the dialect reads it as one identifier
+    // and the provider accepts it plainly. Uses the kept scanner and parser; builds no tree.
+    bool IsPlainIdentifier(const std::u16string& text);
+
+    // Metadata loading goes to the syntax provider, which raises Exception "acQBNoSyntaxProvider" when there
+    // is none. The database is the one to load; null for the connection's default.
+    void LoadObjects(TacMetadataContainer& container, const TacMetadataFilter* filter,
+                     const TSQLQualifiedName* database);
+    void LoadRelations(TacMetadataContainer& container, const TacMetadataFilter* filter,
+                       const TSQLQualifiedName* database);
+    void LoadUserAggregates(TacMetadataContainer& container, const TSQLQualifiedName* database);
+    void LoadQueryFields(const std::u16string& sql, TacMetadataFieldsList& fields);
+    // Whether the connection can select from the object: a query of it that returns no rows opens. Nothing
+    // is sent where the connection cannot run SQL, and any error of the query answers false.
+    bool CanSelectFrom(const std::u16string& objectText);
+
+    // Name rules of the dialect. An identifier compares by its text folded as the case rule of the dialect
+    // folds unquoted names (upper case without a provider); a quoted one keeps its text unless the dialect
+    // ignores case altogether.
+    std::u16string NormalizedIdentifierText(const TacNamePart& identifier) const;
+    int CompareIdentifiers(const TacNamePart& a, const TacNamePart& b) const;
+    bool SameIdentifier(const TacNamePart& a, const TacNamePart& b) const;
+    // Identifiers as above; any other part by its text without regard to case.
+    int CompareNameParts(const TacNamePart& a, const TacNamePart& b) const;
+    // A name with fewer parts in its listing sorts first; else the parts decide from the rightmost one.
+    int CompareQualifiedNames(const TacQualifiedNameParts& a, const TacQualifiedNameParts& b) const;
+    // Null and a name without parts are the same.
+    bool SameQualifiedName(const TacQualifiedNameParts* a, const TacQualifiedNameParts* b) const;
+    static bool IsEmptyQualifiedName(const TacQualifiedNameParts* name);
+    // The object name; none when it is empty.
+    std::optional<TacNamePart> GetObjectNamePart(const TacQualifiedNameParts& name) const;
+    // The schema: the part left of the object name in a dialect with schemas. Raises Exception
+    // "acQBNoSyntaxProvider" without a syntax provider.
+    std::optional<TacNamePart> GetSchemaNamePart(const TacQualifiedNameParts& name) const;
+    // What stands left of the schema (of the object name in a dialect without schemas); none when empty.
+    std::optional<TacQualifiedNameParts> GetDatabaseQualifier(const TacQualifiedNameParts& name) const;
+    // Whether the name is among the dialect's listed names of that kind.
+    bool IsStarAggregate(const TacQualifiedNameParts& name) const;
+    bool IsNonDistinctAggregate(const TacQualifiedNameParts& name) const;
+    bool IsDistinctAggregate(const TacQualifiedNameParts& name) const;
+    bool IsBuiltinFunction(const TacQualifiedNameParts& name) const;
+    // The aggregate's name as the dialect lists it (star aggregates first, then those without and those with
+    // DISTINCT); none when it lists no such aggregate.
+    std::optional<TacQualifiedNameParts> NormalizeAggregateName(const TacQualifiedNameParts& name) const;
+    // The function's name as the dialect lists it among its built-in functions; none when it does not.
+    std::optional<TacQualifiedNameParts> NormalizeFunctionName(const TacQualifiedNameParts& name) const;
+
 protected:
     void DoChange() override;
 
 private:
+    class EntryRun;
+    enum class Blanks { Skip, Keep };
+
     void SyntaxChanged();
+    TacBaseSyntaxProvider& RequireSyntaxProvider() const;
+    // The entry's records from a fresh scanner and parser over the text, handed to build; no node when the
+    // text does not parse and failure is null, else the error of failure.
+    template <class Build>
+    TastNodeHandle ParseEntry(TacParseEntry entry, const std::u16string& text, const TacQBMessage* failure,
+                              Blanks blanks, Build build, bool fullCondition = true,
+                              bool leftOperandIsCondition = false);
+    std::optional<TacQualifiedNameParts>
+    FindListedName(const TacQualifiedNameParts& name, void (TacBaseSyntaxProvider::*list)(TacWideStrings&) const) const;
 
     TacBaseSyntaxProvider* syntaxProvider_ = nullptr;
     EventToken providerChangeToken_ = 0;
     EventToken providerDestroyToken_ = 0;
+    TacBaseMetadataProvider* metadataProvider_ = nullptr;
+    EventToken metadataProviderDestroyToken_ = 0;
+    TacMetadataContainer* metadataContainer_ = nullptr;
     bool syntaxChanged_ = false;
-    MulticastEvent<TacBaseSQLContext*> onSyntaxChanged_;
+    MulticastEvent<TacBaseSQLContext*> onSyntaxChanged_{MulticastEventOrder::CallsHandlersAddedWhileRaising};
     std::unique_ptr<TSQLBuilderFast> defaultPrinter_;
     std::unique_ptr<TSQLBuilderFast> quotedPrinter_;
     std::unique_ptr<TSQLBuilderFast> unquotedPrinter_;
     std::unique_ptr<TSQLBuilderFast> expandedPrinter_;
     std::unique_ptr<TSQLBuilderFast> expandedUnquotedPrinter_;
     std::unique_ptr<TSQLBuilderFast> unquotedPrinter2_;
+    // Declared after the scanner whose tokens it reads, so that it goes first.
+    std::unique_ptr<TacBaseScanner> scanner_;
+    std::unique_ptr<TacBaseParser> parser_;
 };
 
 } // namespace velmar

@@ -1,10 +1,74 @@
 #include "sql/SyntaxProvider.h"
 
 #include "rtl/Exception.h"
+#include "rtl/Unicode.h"
+#include "sql/Dialect.h"
+#include "sql/MetadataProvider.h"
+#include "sql/QBMessages.h"
+#include "sql/SQLContext.h"
+
+#include <array>
+#include <utility>
 
 namespace velmar {
 
+namespace {
+
+void FillList(TacWideStrings& list, std::initializer_list<const char16_t*> texts) {
+    list.Clear();
+    for (const char16_t* text : texts) list.Add(text);
+}
+
+TacBaseMetadataProvider& RequireMetadataProvider(const TacBaseSQLContext& context) {
+    if (context.MetadataProvider() == nullptr) throw Exception(QBMessageText(acQBNoMetadataProvider));
+    return *context.MetadataProvider();
+}
+
+} // namespace
+
 TacBaseSyntaxProvider::TacBaseSyntaxProvider(TacUpdatablePersistent* owner) : TacUpdatablePersistent(owner) {}
+
+void TacBaseSyntaxProvider::Assign(const TacUpdatablePersistent& source) {
+    AssignOptions(*this, source, [this](const TacBaseSyntaxProvider& from) {
+        SetIdentCaseSens(from.GetIdentCaseSens());
+        SetDenyIntoClause(from.DenyIntoClause());
+        SetDetectServerVersion(from.DetectServerVersion());
+    });
+}
+
+std::unique_ptr<TacBaseScanner> TacBaseSyntaxProvider::CreateScanner() const {
+    const TacDialect* dialect = GetDialect();
+    if (dialect == nullptr) throw EInvalidOperation(ClassName() + " names no dialect to scan with");
+    std::unique_ptr<TacBaseScanner> scanner = dialect->CreateScanner();
+    ConfigureScanner(*scanner);
+    return scanner;
+}
+
+std::unique_ptr<TacBaseParser> TacBaseSyntaxProvider::CreateParser(const TacBaseScanner& scanner) const {
+    const TacDialect* dialect = GetDialect();
+    if (dialect == nullptr) throw EInvalidOperation(ClassName() + " names no dialect to parse with");
+    std::unique_ptr<TacBaseParser> parser = dialect->CreateParser(scanner);
+    ConfigureParser(*parser);
+    return parser;
+}
+
+TastNodeHandle TacBaseSyntaxProvider::BuildSelectStatement(TacBaseSQLContext&, const TacRecordView&) const {
+    return {};
+}
+
+TastNodeHandle TacBaseSyntaxProvider::BuildFromObject(TacBaseSQLContext&, const TacRecordView&) const { return {}; }
+
+TastNodeHandle TacBaseSyntaxProvider::BuildExpression(TacBaseSQLContext&, const TacRecordView&) const { return {}; }
+
+TastNodeHandle TacBaseSyntaxProvider::BuildSearchCondition(TacBaseSQLContext&, const TacRecordView&) const {
+    return {};
+}
+
+TastNodeHandle TacBaseSyntaxProvider::BuildSelectItem(TacBaseSQLContext&, const TacRecordView&) const { return {}; }
+
+TastNodeHandle TacBaseSyntaxProvider::BuildDatabaseObject(TacBaseSQLContext&, const TacRecordView&) const { return {}; }
+
+TastNodeHandle TacBaseSyntaxProvider::BuildIdentifier(TacBaseSQLContext&, const TacRecordView&) const { return {}; }
 
 void TacBaseSyntaxProvider::RegisterExtender(const TastNodeClass& nodeClass, const TastNodeClass& extenderClass) {
     if (FindExtenderClass(nodeClass, false) != nullptr)
@@ -31,5 +95,108 @@ void TacBaseSyntaxProvider::SetIdentCaseSens(TacIdentCaseSensitivity value) {
     identCaseSens_ = value;
     Changed();
 }
+
+void TacBaseSyntaxProvider::GetStarAggregateNames(TacWideStrings& names) const { FillList(names, {u"Count"}); }
+
+void TacBaseSyntaxProvider::GetNonDistinctAggregateNames(TacWideStrings& names) const { names.Clear(); }
+
+void TacBaseSyntaxProvider::GetDistinctAggregateNames(TacWideStrings& names) const {
+    FillList(names, {u"Avg", u"Count", u"Max", u"Min", u"Sum"});
+}
+
+void TacBaseSyntaxProvider::GetBuiltinFunctionNames(TacWideStrings& names) const { names.Clear(); }
+
+void TacBaseSyntaxProvider::GetComparisonOperators(TacWideStrings& operators) const {
+    FillList(operators, {u"=", u">", u">=", u"<", u"<=", u"<>"});
+}
+
+void TacBaseSyntaxProvider::GetSetOperators(TacWideStrings& operators) const {
+    FillList(operators, {u"Union", u"Union All"});
+}
+
+std::string_view TacBaseSyntaxProvider::GetSetOperatorBitmap(std::u16string_view setOperator) {
+    static constexpr std::array<std::pair<std::u16string_view, std::string_view>, 7> kPictures = {{
+        {u"UNION", "ACQB_UNION"},
+        {u"UNION ALL", "ACQB_UNIONALL"},
+        {u"EXCEPT", "ACQB_EXCEPT"},
+        {u"EXCEPT ALL", "ACQB_EXCEPTALL"},
+        {u"INTERSECT", "ACQB_INTERSECT"},
+        {u"INTERSECT ALL", "ACQB_INTERSECTALL"},
+        {u"MINUS", "ACQB_EXCEPT"},
+    }};
+    const std::u16string upper = WideUpperCase(setOperator);
+    for (const auto& [text, picture] : kPictures)
+        if (text == upper) return picture;
+    return {};
+}
+
+std::u16string TacBaseSyntaxProvider::GetDescription() const { return Utf8ToUtf16(ClassName()); }
+
+std::u16string TacBaseSyntaxProvider::GetFieldsProbeSQL(const std::u16string& fields,
+                                                        const std::u16string& object) const {
+    return u"select " + (fields.empty() ? std::u16string(u"*") : fields) + u" from " + object + u" a where 0<>0";
+}
+
+std::u16string TacBaseSyntaxProvider::GetTableFieldsProbeSQL(const std::u16string& fields,
+                                                             const std::u16string& table) const {
+    return GetFieldsProbeSQL(fields, table);
+}
+
+std::u16string TacBaseSyntaxProvider::GetViewFieldsProbeSQL(const std::u16string& fields,
+                                                            const std::u16string& view) const {
+    return GetFieldsProbeSQL(fields, view);
+}
+
+std::u16string TacBaseSyntaxProvider::GetProcedureFieldsProbeSQL(const std::u16string& fields,
+                                                                 const std::u16string& name,
+                                                                 const std::u16string& arguments) const {
+    return GetFieldsProbeSQL(fields, name + u"(" + arguments + u")");
+}
+
+std::u16string TacBaseSyntaxProvider::GetSynonymFieldsProbeSQL(const std::u16string& fields,
+                                                               const std::u16string& synonym) const {
+    return GetFieldsProbeSQL(fields, synonym);
+}
+
+bool TacBaseSyntaxProvider::HasPrecisionAndScale(const std::u16string& typeName) const {
+    return WideSameText(typeName, u"decimal") || WideSameText(typeName, u"numeric");
+}
+
+void TacBaseSyntaxProvider::GetDatabaseNames(TacBaseSQLContext& context, TSQLQualifiedNamesList& names) {
+    RequireMetadataProvider(context).LoadDatabaseNames(context, names);
+}
+
+void TacBaseSyntaxProvider::GetSchemaNames(TacBaseSQLContext& context, TSQLIdentifiersCollection& schemas,
+                                           const TSQLQualifiedName* database) {
+    RequireMetadataProvider(context).LoadSchemaNames(context, schemas, database);
+}
+
+void TacBaseSyntaxProvider::LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container,
+                                        const TacMetadataFilter* filter, const TSQLQualifiedName* database) {
+    RequireMetadataProvider(context).LoadObjects(context, container, filter, database);
+}
+
+void TacBaseSyntaxProvider::LoadRelations(TacBaseSQLContext& context, TacMetadataContainer& container,
+                                          const TacMetadataFilter* filter, const TSQLQualifiedName* database) {
+    RequireMetadataProvider(context).LoadRelations(context, container, filter, database);
+}
+
+void TacBaseSyntaxProvider::LoadQueryFields(TacBaseSQLContext& context, const std::u16string& sql,
+                                            TacMetadataFieldsList& fields) {
+    RequireMetadataProvider(context).LoadFieldsOfSQL(context, sql, fields);
+}
+
+TastNodeHandle TacBaseSyntaxProvider::GetDefaultDatabase(TacBaseSQLContext& context) {
+    if (!SupportsDatabases())
+        throw Exception("The server doesn't support queries with objects from different databases.");
+    return RequireMetadataProvider(context).GetDefaultDatabase(context);
+}
+
+void TacBaseSyntaxProvider::GetDefaultSchemas(TacBaseSQLContext& context, TSQLIdentifiersCollection& schemas) {
+    if (!SupportsSchemas()) throw Exception("The server doesn't support schemas.");
+    RequireMetadataProvider(context).GetDefaultSchemas(context, schemas);
+}
+
+TastNodeHandle TacBaseSyntaxProvider::GetPublicSchemaName(TacBaseSQLContext&) const { return {}; }
 
 } // namespace velmar

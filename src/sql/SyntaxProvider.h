@@ -1,22 +1,68 @@
 #pragma once
 
+#include "sql/NodeHandle.h"
 #include "sql/UpdatablePersistent.h"
+#include "sql/WideStrings.h"
 #include "sql/tree/NodeClass.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmar {
 
+class TacBaseMetadataProvider;
+class TacBaseParser;
+class TacBaseScanner;
+class TacBaseSQLContext;
+class TacDialect;
+class TacMetadataContainer;
+class TacMetadataFieldsList;
+class TacMetadataFilter;
+class TacMetadataObject;
+class TacQBPropertiesForm;
+class TacQueryBuilderControlOwner;
+class TacRecordView;
+class TSQLIdentifiersCollection;
+class TSQLQualifiedName;
+class TSQLQualifiedNamesList;
+
 enum class TacIdentCaseSensitivity : std::uint8_t { icsNonSensitive, icsSensitiveUpperCase, icsSensitiveLowerCase };
+
+// Makes the query-properties dialog model for a builder object; the caller frees it after Execute.
+using TacQBPropertiesFormClass = std::unique_ptr<TacQBPropertiesForm> (*)(TacQueryBuilderControlOwner& owner);
 
 // One SQL dialect as the SQL core sees it: its quotes and case rule, its answers to the builders, and the
 // extender classes it attaches to syntax-tree nodes. Contexts listen to its change and destroy notifications.
+// Every answer below is the one a dialect gives unless it says otherwise.
 class TacBaseSyntaxProvider : public TacUpdatablePersistent {
 public:
     explicit TacBaseSyntaxProvider(TacUpdatablePersistent* owner = nullptr);
     std::string ClassName() const override { return "TacBaseSyntaxProvider"; }
+    // From another provider: the case rule (through its setter, so a different one notifies), DenyIntoClause
+    // and DetectServerVersion, within one update.
+    void Assign(const TacUpdatablePersistent& source) override;
+
+    // The dialect whose scanner and grammar read this provider's SQL; none for the base, which cannot parse.
+    virtual const TacDialect* GetDialect() const { return nullptr; }
+    // A fresh scanner and parser of the dialect, configured by the provider; the caller owns them. Without a
+    // dialect both raise EInvalidOperation.
+    std::unique_ptr<TacBaseScanner> CreateScanner() const;
+    std::unique_ptr<TacBaseParser> CreateParser(const TacBaseScanner& scanner) const;
+    virtual void ConfigureScanner(TacBaseScanner& /*scanner*/) const {}
+    virtual void ConfigureParser(TacBaseParser& /*parser*/) const {}
+
+    // The dialect's tree builders: one per parse entry, each turning the replayed records of a complete parse
+    // of that entry into its node. The base builds no tree and hands out no node.
+    virtual TastNodeHandle BuildSelectStatement(TacBaseSQLContext& context, const TacRecordView& records) const;
+    virtual TastNodeHandle BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const;
+    virtual TastNodeHandle BuildExpression(TacBaseSQLContext& context, const TacRecordView& records) const;
+    virtual TastNodeHandle BuildSearchCondition(TacBaseSQLContext& context, const TacRecordView& records) const;
+    virtual TastNodeHandle BuildSelectItem(TacBaseSQLContext& context, const TacRecordView& records) const;
+    virtual TastNodeHandle BuildDatabaseObject(TacBaseSQLContext& context, const TacRecordView& records) const;
+    virtual TastNodeHandle BuildIdentifier(TacBaseSQLContext& context, const TacRecordView& records) const;
 
     // Raises Exception "Extender for "<node class>" already registered!" when the node class has one.
     void RegisterExtender(const TastNodeClass& nodeClass, const TastNodeClass& extenderClass);
@@ -29,10 +75,123 @@ public:
     bool IdentCaseSensitive() const { return GetIdentCaseSens() != TacIdentCaseSensitivity::icsNonSensitive; }
     bool IdentFoldsToUpper() const { return GetIdentCaseSens() == TacIdentCaseSensitivity::icsSensitiveUpperCase; }
 
+    bool DenyIntoClause() const { return denyIntoClause_; }
+    void SetDenyIntoClause(bool value) { denyIntoClause_ = value; }
+    bool DetectServerVersion() const { return detectServerVersion_; }
+    virtual void SetDetectServerVersion(bool value) { detectServerVersion_ = value; }
+    // A dialect stores its ServerVersion option only while it does not learn it from the connection.
+    bool StoresServerVersion() const { return !detectServerVersion_; }
+
     virtual std::u16string GetOpeningQuote() const { return u"\""; }
     virtual std::u16string GetClosingQuote() const { return u"\""; }
+
+    // Each list is cleared first, then filled with the dialect's names.
+    virtual void GetStarAggregateNames(TacWideStrings& names) const;
+    virtual void GetNonDistinctAggregateNames(TacWideStrings& names) const;
+    virtual void GetDistinctAggregateNames(TacWideStrings& names) const;
+    virtual void GetBuiltinFunctionNames(TacWideStrings& names) const;
+    virtual void GetComparisonOperators(TacWideStrings& operators) const;
+    virtual void GetSetOperators(TacWideStrings& operators) const;
+    // The name of the program's picture of a set operator ("MINUS" shares that of "EXCEPT"); empty for an
+    // operator without one. Case does not matter.
+    static std::string_view GetSetOperatorBitmap(std::u16string_view setOperator);
+
+    virtual void ReservedHook(int /*value*/) {}
     // The last word on whether a name the grammar reads as an identifier may be written without quotes.
     virtual bool AcceptsPlainIdentifier(const std::u16string& /*text*/) const { return true; }
+
+    virtual bool SupportsJoinSyntax() const { return true; }
+    virtual bool RequiresNestedJoins() const { return false; }
+    virtual bool SupportsPlusOuterJoin() const { return false; }
+    virtual bool SupportsStarEqualOuterJoin() const { return false; }
+    virtual bool SupportsCrossJoin() const { return true; }
+    virtual bool SupportsFullOuterJoin() const { return true; }
+    virtual bool AllowsConditionAsValue() const { return false; }
+    virtual bool AllowsObjectAllColumns() const { return true; }
+    virtual bool SpareCapability39() const { return true; }
+    virtual bool SpareCapability40() const { return false; }
+    virtual bool SpareCapability41() const { return false; }
+    virtual bool AllowsUnionSubQueries() const { return true; }
+    virtual bool AllowsUnionBrackets() const { return true; }
+    virtual bool AllowsDerivedTables() const { return true; }
+    virtual bool SupportsCommonTableExpressions() const { return false; }
+    virtual bool SupportsRecursiveCTE() const { return true; }
+    virtual bool SupportsNullsOrdering() const { return false; }
+    virtual bool SupportsGroupByStar() const { return false; }
+    virtual bool AllowsUnionSubQueriesInSubQuery() const { return true; }
+    virtual bool AllowsUnionBracketsInSubQuery() const { return true; }
+    virtual bool AllowsDerivedTablesInSubQuery() const { return true; }
+    virtual bool SpareCapability52() const { return false; }
+    virtual bool SupportsDatabases() const { return true; }
+    virtual bool SupportsSchemas() const { return true; }
+    virtual bool WritesEmptyFunctionParens() const { return true; }
+    virtual bool RequiresOuterKeyword() const { return false; }
+    virtual bool RequiresInnerKeyword() const { return true; }
+    virtual bool RequiresAsForExpressionAlias() const { return false; }
+    virtual bool RequiresAsForObjectAlias() const { return false; }
+    virtual bool RequiresFromClause() const { return false; }
+
+    virtual std::u16string GetDummyRowSource() const { return u"(SELECT NULL)"; }
+    // The upper-case function of the metadata filter's conditions.
+    virtual std::u16string GetUpperFunctionName() const { return u"upper"; }
+    // The properties dialog for a builder object; null for none.
+    virtual TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& /*object*/) const {
+        return nullptr;
+    }
+    virtual std::u16string GetDescription() const;
+
+    // Whether the connection's server speaks this dialect: 0 no, 1 possibly, 2 certainly, 3 cannot tell.
+    virtual int DetectServer(TacBaseMetadataProvider& /*metadataProvider*/) const { return 3; }
+    // A dialect first learns its ServerVersion from the connection, then calls this.
+    virtual void UpdateServerVersion(TacBaseMetadataProvider& /*metadataProvider*/) { SetDetectServerVersion(false); }
+
+    // Queries that return no rows but an object's columns; an empty fields text asks for all of them.
+    virtual std::u16string GetFieldsProbeSQL(const std::u16string& fields, const std::u16string& object) const;
+    virtual std::u16string GetTableFieldsProbeSQL(const std::u16string& fields, const std::u16string& table) const;
+    virtual std::u16string GetViewFieldsProbeSQL(const std::u16string& fields, const std::u16string& view) const;
+    virtual std::u16string GetProcedureFieldsProbeSQL(const std::u16string& fields, const std::u16string& name,
+                                                      const std::u16string& arguments) const;
+    virtual std::u16string GetSynonymFieldsProbeSQL(const std::u16string& fields, const std::u16string& synonym) const;
+    // How a procedure call is written as a FROM source.
+    virtual std::u16string WrapTableFunction(const std::u16string& text) const { return text; }
+    // Types written as type(precision,scale) and types written without a length.
+    virtual bool HasPrecisionAndScale(const std::u16string& typeName) const;
+    virtual bool HasNoLength(const std::u16string& /*typeName*/) const { return true; }
+
+    // Metadata loading. Where a step goes to the context's metadata provider, it raises Exception
+    // "acQBNoMetadataProvider" when the context has none.
+    virtual void GetDatabaseNames(TacBaseSQLContext& context, TSQLQualifiedNamesList& names);
+    virtual void GetSchemaNames(TacBaseSQLContext& context, TSQLIdentifiersCollection& schemas,
+                                const TSQLQualifiedName* database);
+    virtual void LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container,
+                             const TacMetadataFilter* filter, const TSQLQualifiedName* database);
+    virtual void LoadRelations(TacBaseSQLContext& context, TacMetadataContainer& container,
+                               const TacMetadataFilter* filter, const TSQLQualifiedName* database);
+    virtual void LoadUserAggregates(TacBaseSQLContext& /*context*/, TacMetadataContainer& /*container*/,
+                                    const TSQLQualifiedName* /*database*/) {}
+    virtual void LoadQueryFields(TacBaseSQLContext& context, const std::u16string& sql, TacMetadataFieldsList& fields);
+    // The dialect's catalogue queries for an object's fields and a procedure's parameters; none by default.
+    virtual void LoadFieldsFromCatalog(TacBaseSQLContext& /*context*/, TacMetadataObject& /*object*/) {}
+    virtual void LoadTableFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& table) {
+        LoadFieldsFromCatalog(context, table);
+    }
+    virtual void LoadViewFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& view) {
+        LoadFieldsFromCatalog(context, view);
+    }
+    virtual void LoadProcedureParametersFromCatalog(TacBaseSQLContext& /*context*/, TacMetadataObject& /*procedure*/) {}
+    virtual void LoadProcedureFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& procedure) {
+        LoadFieldsFromCatalog(context, procedure);
+    }
+    virtual void LoadSynonymFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& synonym) {
+        LoadFieldsFromCatalog(context, synonym);
+    }
+    // The connection's current database and default schemas. A dialect without databases (schemas) raises
+    // Exception "The server doesn't support queries with objects from different databases." ("The server
+    // doesn't support schemas.").
+    virtual TastNodeHandle GetDefaultDatabase(TacBaseSQLContext& context);
+    virtual void GetDefaultSchemas(TacBaseSQLContext& context, TSQLIdentifiersCollection& schemas);
+    // The schema that owns public objects; none by default.
+    virtual TastNodeHandle GetPublicSchemaName(TacBaseSQLContext& context) const;
 
 private:
     struct ExtenderEntry {
@@ -41,6 +200,8 @@ private:
     };
     std::vector<ExtenderEntry> extenders_;
     TacIdentCaseSensitivity identCaseSens_ = TacIdentCaseSensitivity::icsSensitiveUpperCase;
+    bool detectServerVersion_ = true;
+    bool denyIntoClause_ = false;
 };
 
 } // namespace velmar

@@ -124,8 +124,8 @@ private:
     std::vector<std::pair<std::string, std::string>> createdValues_;
     int updateCount_ = 0;
     bool changePending_ = false;
-    TacNotificationEvent changeEvent_;
-    TacNotificationEvent destroyEvent_;
+    TacNotificationEvent changeEvent_{MulticastEventOrder::CallsHandlersAddedWhileRaising};
+    TacNotificationEvent destroyEvent_{MulticastEventOrder::CallsHandlersAddedWhileRaising};
 };
 
 // The Assign pattern of the option classes: when source is a Target, runs copy inside one update of

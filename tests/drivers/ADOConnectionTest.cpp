@@ -44,6 +44,9 @@ TEST(ADOConnectionString, OdbcStringsPassAndProvidersMapToOdbc) {
          "DRIVER={MDBTools};DBQ=/data/old.mdb;ReadOnly=1;UID=admin;PWD={s;cret}", "", "Microsoft.Jet.OLEDB.4.0"},
         {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"/data/a;b.mdb\"", "", "",
          "DRIVER={MDBTools};DBQ={/data/a;b.mdb};ReadOnly=1", "", "Microsoft.Jet.OLEDB.4.0"},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source={/data/x}}y.mdb};Mode=Read", "p}w", "",
+         "DRIVER={MDBTools};DBQ={/data/x}}y.mdb};ReadOnly=1;UID={p}}w}", "", "Microsoft.Jet.OLEDB.4.0"},
+        {"DSN=sales;PWD={a}};b}", "bob", "", "DSN=sales;PWD={a}};b};UID=bob", "", "MSDASQL"},
         {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=", "", "", "", "names no file", "Microsoft.Jet.OLEDB.4.0"},
         {"Provider=SQLOLEDB.1;Data Source=server", "", "", "", "\"SQLOLEDB.1\" is not available", "SQLOLEDB.1"},
     };

@@ -61,10 +61,14 @@ bool IsQtHeader(std::string_view header) { return header.starts_with('Q'); }
 std::string LayerOfFolder(std::string_view folder) {
     const std::string_view top = FirstComponent(folder);
     if (top == "bench") return "bench";
+    // The syntax tree's node families are a folder of the SQL core.
+    if (folder == "sql/tree") return "sql";
     if (top == "dialects")
         return folder.ends_with("/ui") && std::count(folder.begin(), folder.end(), '/') == 2 ? "dialects/*/ui"
                                                                                              : "dialects";
     if (top == "export" && (folder == "export/db" || folder.starts_with("export/db/"))) return "export/db";
+    // The syntax tree is part of the SQL core, in a folder of its own.
+    if (folder == "sql/tree") return "sql";
     if (top == "querybuilder" && (folder == "querybuilder/ui" || folder.starts_with("querybuilder/ui/")))
         return "querybuilder/ui";
     if (FindLayer(top) && folder.find('/') == std::string_view::npos) return std::string(top);

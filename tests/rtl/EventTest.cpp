@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace velmar {
@@ -94,17 +95,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChangeWhileRunningTest,
                                          ChangeWhileRunningCase{"RaiseAgain", 0, RemoveCAndRaiseAgain, "aabb", "ab"}),
                          [](const auto& c) { return c.param.Name; });
 
-TEST(MulticastEventTest, HandlerAddedWhileRunningIsCalledNextTime) {
-    MulticastEvent<> event;
-    std::string log;
-    event.Add([&] {
-        log += "a";
-        if (log == "a") event.Add([&] { log += "new"; });
-    });
-    event();
-    EXPECT_EQ(log, "a");
-    event();
-    EXPECT_EQ(log, "aanew");
+TEST(MulticastEventTest, HandlerAddedWhileRunningIsCalledAsTheOrderSays) {
+    for (const auto& [order, firstRaise, secondRaise] :
+         {std::tuple{MulticastEventOrder::CallsHandlersFromNextRaise, "a", "aanew"},
+          std::tuple{MulticastEventOrder::CallsHandlersAddedWhileRaising, "anew", "anewanew"}}) {
+        MulticastEvent<> event(order);
+        std::string log;
+        event.Add([&] {
+            log += "a";
+            if (log == "a") event.Add([&] { log += "new"; });
+        });
+        event();
+        EXPECT_EQ(log, firstRaise);
+        event();
+        EXPECT_EQ(log, secondRaise);
+    }
 }
 
 TEST(MulticastEventTest, ThrowingHandlerLeavesEventUsable) {

@@ -5,6 +5,7 @@
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/tree/StatsObjects.h"
 
 #include <algorithm>
 #include <deque>
@@ -69,11 +70,18 @@ const TastNodeClass& TastNodeBase::StaticClass() {
     return nodeClass;
 }
 
+TastNodeBase::TastNodeBase(TacBaseSQLContext& context) : context_(context) {}
+
 TastNodeBase::~TastNodeBase() { ReleaseWeakRefs(); }
 
 void TastNodeBase::Assign(const TastNodeBase& source) {
     if (&source == this) return;
     LinkedDatasource = source.LinkedDatasource;
+    if (source.statsObjects_ || source.statsColumns_) {
+        EnsureStatistics();
+        if (source.statsColumns_) statsColumns_->Assign(*source.statsColumns_);
+        if (source.statsObjects_) statsObjects_->Assign(*source.statsObjects_);
+    }
     const TastFieldsList& sourceFields = source.ChildFields();
     for (int i = 0; i < childFields_.Count(); ++i) {
         TastChildSlot& field = childFields_.GetFieldAddress(i);
@@ -161,6 +169,41 @@ void TastNodeBase::ForEachDescendantOf(const TastNodeBase& node, void (*call)(vo
     }
 }
 
+void TastNodeBase::EnsureStatistics() {
+    if (!statsObjects_) statsObjects_ = std::make_unique<TacStatsObjects>(context_);
+    if (!statsColumns_) statsColumns_ = std::make_unique<TacStatsColumns>(context_);
+    statsObjects_->Clear();
+    statsColumns_->Clear();
+}
+
+void TastNodeBase::ResetStatisticsTree() {
+    EnsureStatistics();
+    ForEachDescendant([](TastNodeBase& node) { node.EnsureStatistics(); });
+}
+
+int TastNodeBase::UpdateOwnStatistics() {
+    if (!statsObjects_) statsObjects_ = std::make_unique<TacStatsObjects>(context_);
+    if (!statsColumns_) statsColumns_ = std::make_unique<TacStatsColumns>(context_);
+    TastNodeList children;
+    GetChildren(children);
+    int added = 0;
+    for (const TastNodeBase* child : children) {
+        if (child->statsObjects_) added += statsObjects_->Merge(*child->statsObjects_);
+        if (child->statsColumns_) added += statsColumns_->Merge(*child->statsColumns_);
+    }
+    return added;
+}
+
+int TastNodeBase::UpdateStatistics() {
+    TastNodeList children;
+    GetChildren(children);
+    int added = 0;
+    CallWithStackRoom([&] {
+        for (TastNodeBase* child : children) added += child->UpdateStatistics();
+    });
+    return added + UpdateOwnStatistics();
+}
+
 void TastNodeBase::BeforePrepareTree() {
     BeforePrepare();
     ForEachDescendant([](TastNodeBase& node) { node.BeforePrepare(); });
@@ -223,6 +266,33 @@ bool TastNodeBase::RemoveDatasourceReferences(const TSQLFromSource& datasource) 
         for (auto child = children.rbegin(); child != children.rend(); ++child) steps.push_back({*child, false});
     }
     return !SubtreeUses(*this, datasource);
+}
+
+void TastNodeBase::ReplaceSubSelects(const TastProxyFactory& makeProxy) {
+    for (int i = 0; i < childFields_.Count(); ++i) {
+        TastChildSlot& field = childFields_.GetFieldAddress(i);
+        if (field && field.Node()->IsSubSelectStatement())
+            field.node_ = MakeProxy(makeProxy, NodeCast<TastNode>(std::move(field.node_)));
+    }
+}
+
+TastPtr<TastNode> TastNodeBase::MakeProxy(const TastProxyFactory& makeProxy, TastPtr<TastNode> statement) {
+    TastPtr<TastNode> proxy = makeProxy(context_, *this, std::move(statement));
+    if (proxy == nullptr || !proxy->IsSubSelectStatement())
+        throw EInvalidCast("Invalid class typecast: a sub-select proxy must be a sub-select statement");
+    return proxy;
+}
+
+void TastNodeBase::ReplaceSubSelectsTree(const TastProxyFactory& makeProxy) {
+    TastNodeList pending{this};
+    while (!pending.empty()) {
+        TastNodeBase* node = pending.back();
+        pending.pop_back();
+        node->ReplaceSubSelects(makeProxy);
+        const std::size_t before = pending.size();
+        node->GetChildren(pending);
+        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(before), pending.end());
+    }
 }
 
 void TastNodeBase::BuildChildSQL(TastNode* node, TSQLBuilder& builder, const TSQLBuilderSelectFormat& format,

@@ -1,0 +1,124 @@
+#include "sql/SQLContext.h"
+
+#include "rtl/Unicode.h"
+#include "sql/SyntaxProvider.h"
+
+namespace velmar {
+
+namespace {
+
+TacQualifiedNameParts ListedName(const std::u16string& text) { return {{TacNamePart{text, false, false}}, {}}; }
+
+} // namespace
+
+std::u16string TacBaseSQLContext::NormalizedIdentifierText(const TacNamePart& identifier) const {
+    const TacIdentCaseSensitivity rule = syntaxProvider_ == nullptr ? TacIdentCaseSensitivity::icsSensitiveUpperCase
+                                                                    : syntaxProvider_->GetIdentCaseSens();
+    if (rule == TacIdentCaseSensitivity::icsNonSensitive) return WideUpperCase(identifier.Text);
+    if (identifier.CaseSensitive) return identifier.Text;
+    return rule == TacIdentCaseSensitivity::icsSensitiveLowerCase ? WideLowerCase(identifier.Text)
+                                                                  : WideUpperCase(identifier.Text);
+}
+
+int TacBaseSQLContext::CompareIdentifiers(const TacNamePart& a, const TacNamePart& b) const {
+    return AnsiCompareStr(Utf16ToUtf8(NormalizedIdentifierText(a)), Utf16ToUtf8(NormalizedIdentifierText(b)));
+}
+
+bool TacBaseSQLContext::SameIdentifier(const TacNamePart& a, const TacNamePart& b) const {
+    return &a == &b || CompareIdentifiers(a, b) == 0;
+}
+
+int TacBaseSQLContext::CompareNameParts(const TacNamePart& a, const TacNamePart& b) const {
+    if (a.Identifier && b.Identifier) return CompareIdentifiers(a, b);
+    return WideCompareText(a.Text, b.Text);
+}
+
+int TacBaseSQLContext::CompareQualifiedNames(const TacQualifiedNameParts& a, const TacQualifiedNameParts& b) const {
+    const std::vector<TacNamePart> left = a.Listing();
+    const std::vector<TacNamePart> right = b.Listing();
+    if (left.size() != right.size()) return left.size() < right.size() ? -1 : 1;
+    for (std::size_t i = left.size(); i-- > 0;) {
+        const int order = CompareNameParts(left[i], right[i]);
+        if (order != 0) return order;
+    }
+    return 0;
+}
+
+bool TacBaseSQLContext::SameQualifiedName(const TacQualifiedNameParts* a, const TacQualifiedNameParts* b) const {
+    if (a == b) return true;
+    if (a == nullptr) return b->Parts.empty();
+    if (b == nullptr) return a->Parts.empty();
+    return CompareQualifiedNames(*a, *b) == 0;
+}
+
+bool TacBaseSQLContext::IsEmptyQualifiedName(const TacQualifiedNameParts* name) {
+    return name == nullptr || (name->Parts.empty() && name->DatabaseLink.empty());
+}
+
+std::optional<TacNamePart> TacBaseSQLContext::GetObjectNamePart(const TacQualifiedNameParts& name) const {
+    if (IsEmptyQualifiedName(&name) || name.Parts.empty() || name.Parts.back().Text.empty()) return std::nullopt;
+    return name.Parts.back();
+}
+
+std::optional<TacNamePart> TacBaseSQLContext::GetSchemaNamePart(const TacQualifiedNameParts& name) const {
+    const TacBaseSyntaxProvider& provider = RequireSyntaxProvider();
+    if (IsEmptyQualifiedName(&name) || !provider.SupportsSchemas() || name.Parts.size() < 2) return std::nullopt;
+    const TacNamePart& schema = name.Parts[name.Parts.size() - 2];
+    if (schema.Text.empty()) return std::nullopt;
+    return schema;
+}
+
+std::optional<TacQualifiedNameParts> TacBaseSQLContext::GetDatabaseQualifier(const TacQualifiedNameParts& name) const {
+    if (IsEmptyQualifiedName(&name)) return std::nullopt;
+    TacQualifiedNameParts qualifier = name;
+    const bool schemas = syntaxProvider_ != nullptr && syntaxProvider_->SupportsSchemas();
+    for (int removed = 0; removed < (schemas ? 2 : 1) && !qualifier.Parts.empty(); ++removed)
+        qualifier.Parts.pop_back();
+    if (IsEmptyQualifiedName(&qualifier)) return std::nullopt;
+    return qualifier;
+}
+
+std::optional<TacQualifiedNameParts>
+TacBaseSQLContext::FindListedName(const TacQualifiedNameParts& name,
+                                  void (TacBaseSyntaxProvider::*list)(TacWideStrings&) const) const {
+    if (syntaxProvider_ == nullptr) return std::nullopt;
+    TacWideStrings names;
+    (syntaxProvider_->*list)(names);
+    for (int i = 0; i < names.GetCount(); ++i) {
+        TacQualifiedNameParts listed = ListedName(names.Get(i));
+        if (CompareQualifiedNames(listed, name) == 0) return listed;
+    }
+    return std::nullopt;
+}
+
+bool TacBaseSQLContext::IsStarAggregate(const TacQualifiedNameParts& name) const {
+    return FindListedName(name, &TacBaseSyntaxProvider::GetStarAggregateNames).has_value();
+}
+
+bool TacBaseSQLContext::IsNonDistinctAggregate(const TacQualifiedNameParts& name) const {
+    return FindListedName(name, &TacBaseSyntaxProvider::GetNonDistinctAggregateNames).has_value();
+}
+
+bool TacBaseSQLContext::IsDistinctAggregate(const TacQualifiedNameParts& name) const {
+    return FindListedName(name, &TacBaseSyntaxProvider::GetDistinctAggregateNames).has_value();
+}
+
+bool TacBaseSQLContext::IsBuiltinFunction(const TacQualifiedNameParts& name) const {
+    return FindListedName(name, &TacBaseSyntaxProvider::GetBuiltinFunctionNames).has_value();
+}
+
+std::optional<TacQualifiedNameParts>
+TacBaseSQLContext::NormalizeAggregateName(const TacQualifiedNameParts& name) const {
+    for (auto list :
+         {&TacBaseSyntaxProvider::GetStarAggregateNames, &TacBaseSyntaxProvider::GetNonDistinctAggregateNames,
+          &TacBaseSyntaxProvider::GetDistinctAggregateNames}) {
+        if (std::optional<TacQualifiedNameParts> listed = FindListedName(name, list)) return listed;
+    }
+    return std::nullopt;
+}
+
+std::optional<TacQualifiedNameParts> TacBaseSQLContext::NormalizeFunctionName(const TacQualifiedNameParts& name) const {
+    return FindListedName(name, &TacBaseSyntaxProvider::GetBuiltinFunctionNames);
+}
+
+} // namespace velmar

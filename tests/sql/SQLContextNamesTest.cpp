@@ -1,0 +1,146 @@
+#include "rtl/Exception.h"
+#include "sql/SQLContext.h"
+#include "sql/SyntaxProvider.h"
+
+#include <gtest/gtest.h>
+
+namespace velmar::test {
+namespace {
+
+TacNamePart Plain(std::u16string text) { return {std::move(text), true, false}; }
+TacNamePart Quoted(std::u16string text) { return {std::move(text), true, true}; }
+TacNamePart Keyword(std::u16string text) { return {std::move(text), false, false}; }
+
+TacQualifiedNameParts Name(std::initializer_list<const char16_t*> parts) {
+    TacQualifiedNameParts name;
+    for (const char16_t* part : parts) name.Parts.push_back(Plain(part));
+    return name;
+}
+
+class NoSchemaProvider : public TacBaseSyntaxProvider {
+public:
+    bool SupportsSchemas() const override { return false; }
+};
+
+class FunctionsProvider : public TacBaseSyntaxProvider {
+public:
+    void GetNonDistinctAggregateNames(TacWideStrings& names) const override {
+        names.Clear();
+        names.Add(u"Count");
+        names.Add(u"Every");
+    }
+    void GetBuiltinFunctionNames(TacWideStrings& names) const override {
+        names.Clear();
+        names.Add(u"Upper");
+    }
+};
+
+struct IdentifierCase {
+    TacIdentCaseSensitivity Rule;
+    TacNamePart A;
+    TacNamePart B;
+    bool Same;
+};
+
+const IdentifierCase kIdentifierCases[] = {
+    {TacIdentCaseSensitivity::icsSensitiveUpperCase, Plain(u"emp"), Plain(u"EMP"), true},
+    {TacIdentCaseSensitivity::icsSensitiveUpperCase, Plain(u"emp"), Quoted(u"emp"), false},
+    {TacIdentCaseSensitivity::icsSensitiveUpperCase, Plain(u"EMP"), Quoted(u"EMP"), true},
+    {TacIdentCaseSensitivity::icsSensitiveLowerCase, Plain(u"EMP"), Plain(u"emp"), true},
+    {TacIdentCaseSensitivity::icsSensitiveLowerCase, Quoted(u"EMP"), Plain(u"EMP"), false},
+    {TacIdentCaseSensitivity::icsSensitiveLowerCase, Quoted(u"emp"), Plain(u"EMP"), true},
+    {TacIdentCaseSensitivity::icsNonSensitive, Quoted(u"emp"), Plain(u"EMP"), true},
+    {TacIdentCaseSensitivity::icsNonSensitive, Quoted(u"emp"), Quoted(u"Emp"), true},
+};
+
+TEST(SQLContextNamesTest, IdentifiersCompareByTheDialectsCaseRule) {
+    TacBaseSyntaxProvider provider;
+    TacBaseSQLContext context;
+    context.SetSyntaxProvider(&provider);
+    for (const IdentifierCase& c : kIdentifierCases) {
+        provider.SetIdentCaseSens(c.Rule);
+        SCOPED_TRACE(static_cast<int>(c.Rule));
+        EXPECT_EQ(context.SameIdentifier(c.A, c.B), c.Same);
+        EXPECT_EQ(context.CompareNameParts(c.B, c.A) == 0, c.Same);
+    }
+}
+
+TEST(SQLContextNamesTest, WithoutAProviderQuotedNamesKeepTheirCase) {
+    TacBaseSQLContext context;
+    EXPECT_TRUE(context.SameIdentifier(Plain(u"emp"), Plain(u"EMP")));
+    EXPECT_FALSE(context.SameIdentifier(Quoted(u"emp"), Plain(u"EMP")));
+    // A part that is no identifier compares its text without regard to case.
+    EXPECT_EQ(context.CompareNameParts(Keyword(u"count"), Quoted(u"COUNT")), 0);
+}
+
+TEST(SQLContextNamesTest, QualifiedNamesCompareByPartCountFirst) {
+    TacBaseSQLContext context;
+    EXPECT_EQ(context.CompareQualifiedNames(Name({u"b"}), Name({u"a", u"b"})), -1);
+    EXPECT_EQ(context.CompareQualifiedNames(Name({u"z", u"a"}), Name({u"b"})), 1);
+    EXPECT_LT(context.CompareQualifiedNames(Name({u"z", u"a"}), Name({u"a", u"b"})), 0);
+    EXPECT_EQ(context.CompareQualifiedNames(Name({u"s", u"t"}), Name({u"S", u"T"})), 0);
+
+    TacQualifiedNameParts linked = Name({u"t"});
+    linked.DatabaseLink = {Plain(u"s")};
+    EXPECT_EQ(context.CompareQualifiedNames(linked, Name({u"s", u"t"})), 0);
+
+    const TacQualifiedNameParts empty;
+    EXPECT_TRUE(context.SameQualifiedName(nullptr, &empty));
+    EXPECT_TRUE(context.SameQualifiedName(&empty, nullptr));
+    EXPECT_FALSE(context.SameQualifiedName(nullptr, &linked));
+    EXPECT_TRUE(TacBaseSQLContext::IsEmptyQualifiedName(&empty));
+    TacQualifiedNameParts onlyLink;
+    onlyLink.DatabaseLink = {Plain(u"l")};
+    EXPECT_FALSE(TacBaseSQLContext::IsEmptyQualifiedName(&onlyLink));
+}
+
+TEST(SQLContextNamesTest, PartsOfAName) {
+    TacBaseSyntaxProvider schemas;
+    NoSchemaProvider noSchemas;
+    TacBaseSQLContext context;
+    EXPECT_THROW(context.GetSchemaNamePart(Name({u"s", u"t"})), Exception);
+
+    context.SetSyntaxProvider(&schemas);
+    EXPECT_EQ(context.GetDatabaseQualifier(Name({u"db", u"sch", u"t"})), Name({u"db"}));
+    EXPECT_EQ(context.GetDatabaseQualifier(Name({u"sch", u"t"})), std::nullopt);
+    EXPECT_EQ(context.GetDatabaseQualifier(Name({u"t"})), std::nullopt);
+    EXPECT_EQ(context.GetSchemaNamePart(Name({u"db", u"sch", u"t"})), Plain(u"sch"));
+    EXPECT_EQ(context.GetSchemaNamePart(Name({u"t"})), std::nullopt);
+    EXPECT_EQ(context.GetSchemaNamePart(Name({u"", u"t"})), std::nullopt);
+    EXPECT_EQ(context.GetObjectNamePart(Name({u"sch", u"t"})), Plain(u"t"));
+    EXPECT_EQ(context.GetObjectNamePart(Name({u"sch", u""})), std::nullopt);
+
+    TacQualifiedNameParts linked = Name({u"t"});
+    linked.DatabaseLink = {Plain(u"l")};
+    ASSERT_TRUE(context.GetDatabaseQualifier(linked).has_value());
+    EXPECT_EQ(context.GetDatabaseQualifier(linked)->DatabaseLink, linked.DatabaseLink);
+
+    context.SetSyntaxProvider(&noSchemas);
+    EXPECT_EQ(context.GetDatabaseQualifier(Name({u"db", u"sch", u"t"})), Name({u"db", u"sch"}));
+    EXPECT_EQ(context.GetSchemaNamePart(Name({u"db", u"sch", u"t"})), std::nullopt);
+}
+
+TEST(SQLContextNamesTest, FunctionNamesAsTheDialectListsThem) {
+    FunctionsProvider provider;
+    TacBaseSQLContext context;
+    EXPECT_FALSE(context.IsStarAggregate(Name({u"count"})));
+    context.SetSyntaxProvider(&provider);
+
+    EXPECT_TRUE(context.IsStarAggregate(Name({u"count"})));
+    EXPECT_FALSE(context.IsStarAggregate(Name({u"sum"})));
+    EXPECT_FALSE(context.IsStarAggregate(Name({u"s", u"count"})));
+    EXPECT_TRUE(context.IsDistinctAggregate(Name({u"SUM"})));
+    EXPECT_TRUE(context.IsNonDistinctAggregate(Name({u"every"})));
+    EXPECT_TRUE(context.IsBuiltinFunction(Name({u"UPPER"})));
+    EXPECT_FALSE(context.IsBuiltinFunction(Name({u"count"})));
+
+    const TacQualifiedNameParts listedCount{{Keyword(u"Count")}, {}};
+    EXPECT_EQ(context.NormalizeAggregateName(Name({u"COUNT"})), listedCount);
+    EXPECT_EQ(context.NormalizeAggregateName(TacQualifiedNameParts{{Quoted(u"count")}, {}}), listedCount);
+    EXPECT_EQ(context.NormalizeAggregateName(Name({u"every"})), (TacQualifiedNameParts{{Keyword(u"Every")}, {}}));
+    EXPECT_EQ(context.NormalizeAggregateName(Name({u"upper"})), std::nullopt);
+    EXPECT_EQ(context.NormalizeFunctionName(Name({u"upper"})), (TacQualifiedNameParts{{Keyword(u"Upper")}, {}}));
+}
+
+} // namespace
+} // namespace velmar::test
