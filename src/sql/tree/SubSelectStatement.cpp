@@ -2,6 +2,7 @@
 
 #include "rtl/Exception.h"
 #include "sql/SQLBuilder.h"
+#include "sql/tree/OrderByClause.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/WithClause.h"
 
@@ -26,7 +27,7 @@ void TSQLSubSelectStatement::BuildQueryExpressionsPart(TSQLBuilder& builder, con
 }
 
 void TSQLSubSelectStatement::BuildOrderByPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
-    TSQLSubQuerySelectExpression::BuildOrderByClause(OrderBy.Node(), builder, format);
+    TSQLSubQuerySelectExpression::BuildOrderByClause(OrderBy.Get(), builder, format);
 }
 
 TastPtr<TSQLSubSelectStatement> TSQLSubSelectStatement::Clone(TacBaseSQLContext& context) const {
