@@ -61,8 +61,6 @@ bool IsQtHeader(std::string_view header) { return header.starts_with('Q'); }
 std::string LayerOfFolder(std::string_view folder) {
     const std::string_view top = FirstComponent(folder);
     if (top == "bench") return "bench";
-    // The syntax tree's node families are a folder of the SQL core.
-    if (folder == "sql/tree") return "sql";
     if (top == "dialects")
         return folder.ends_with("/ui") && std::count(folder.begin(), folder.end(), '/') == 2 ? "dialects/*/ui"
                                                                                              : "dialects";
