@@ -73,8 +73,8 @@ void TSQLSubQuerySelectExpression::BuildWherePart(TSQLBuilder& builder, const TS
 
 void TSQLSubQuerySelectExpression::BuildGroupByPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     if (!GroupBy) return;
-    BuildMainPart(builder, format, 1, [&] { GroupBy->BuildKeywords(builder); },
-                  [&] { GroupBy->BuildSQL(builder, format); });
+    BuildMainPart(
+        builder, format, 1, [&] { GroupBy->BuildKeywords(builder); }, [&] { GroupBy->BuildSQL(builder, format); });
 }
 
 void TSQLSubQuerySelectExpression::BuildHavingPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
@@ -91,8 +91,9 @@ void TSQLSubQuerySelectExpression::BuildOrderByPart(TSQLBuilder& builder, const 
 void TSQLSubQuerySelectExpression::BuildOrderByClause(TSQLOrderByClause* orderBy, TSQLBuilder& builder,
                                                       const TSQLBuilderSelectFormat& format) {
     if (orderBy == nullptr) return;
-    BuildMainPart(builder, format, 1, [&] { orderBy->BuildKeywords(builder); },
-                  [&] { orderBy->BuildItems(builder, format, &format.OrderByFormat()); });
+    BuildMainPart(
+        builder, format, 1, [&] { orderBy->BuildKeywords(builder); },
+        [&] { orderBy->BuildItems(builder, format, &format.OrderByFormat()); });
 }
 
 } // namespace velmar

@@ -20,14 +20,6 @@ protected:
         if (alias != nullptr) derived->Alias.Reset(MakeAlias(alias));
         return derived;
     }
-
-    static std::string PartsOf(const TSQLQualifiedName& name) {
-        std::vector<TastToken*> parts;
-        name.GetParts(parts);
-        std::string text;
-        for (const TastToken* part : parts) text += (text.empty() ? "" : ".") + Utf16ToUtf8(part->Text());
-        return text;
-    }
 };
 
 // A column and a t.* qualifier bound to each kind of datasource: how they are written, which parts they
@@ -65,9 +57,9 @@ TEST_P(BoundNamesTest, AreWrittenThroughTheirDatasourceAndUnboundIntoTheSameText
     qualifier->Datasource = datasource.get();
 
     EXPECT_EQ(Written(*column), c.Column);
-    EXPECT_EQ(PartsOf(*column), c.ColumnParts);
+    EXPECT_EQ(test::PartsText(*column), c.ColumnParts);
     EXPECT_EQ(Written(*qualifier), c.Qualifier);
-    EXPECT_EQ(PartsOf(*qualifier), c.QualifierParts);
+    EXPECT_EQ(test::PartsText(*qualifier), c.QualifierParts);
 
     column->UnbindTree(true);
     qualifier->UnbindTree(true);
@@ -104,7 +96,7 @@ TEST_F(DatabaseObjectTest, AColumnOfALinkedTableWritesTheLinkAfterItsName) {
 TEST_F(DatabaseObjectTest, TheOwnNameOfATableOnlyDropsItsBindingWhenUnbound) {
     TastPtr<TSQLFromObject> orders = MakeTable({u"s", u"orders"}, u"o");
     TSQLDatabaseObject& name = *orders->ObjectName;
-    EXPECT_EQ(PartsOf(name), "s.orders");
+    EXPECT_EQ(test::PartsText(name), "s.orders");
     name.Unbind();
     EXPECT_EQ(name.Datasource.Get(), nullptr);
     EXPECT_EQ(Written(name), "s.orders");

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace velmar::test {
 
@@ -35,6 +36,15 @@ class TestExpression : public TSQLExpressionItem {
 protected:
     explicit TestExpression(TacBaseSQLContext& context) : TSQLExpressionItem(context) {}
 };
+
+// The parts a name reports, joined by ".".
+inline std::string PartsText(const TSQLQualifiedName& name) {
+    std::vector<TastToken*> parts;
+    name.GetParts(parts);
+    std::string text;
+    for (const TastToken* part : parts) text += (text.empty() ? "" : ".") + Utf16ToUtf8(part->Text());
+    return text;
+}
 
 // A test name made of a case's name.
 template <class Case>
