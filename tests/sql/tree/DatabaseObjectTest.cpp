@@ -171,20 +171,29 @@ TEST_F(DatabaseObjectTest, ANamesListFindsAndCopiesItsNames) {
     EXPECT_EQ(names.AddBuiltinName(u"Sum"), 1);
     names.Add(MakeName<TSQLQualifiedName>({u"dbo", u"agg"}));
 
+    EXPECT_NE(NodeAs<TastTokenBuiltin>(names.GetItem(1)->GetToken(0)), nullptr);
     EXPECT_EQ(names.IndexOf(*MakeName<TSQLQualifiedName>({u"COUNT"})), 0);
     EXPECT_EQ(names.IndexOf(*MakeName<TSQLQualifiedName>({u"DBO", u"Agg"})), 2);
     EXPECT_EQ(names.IndexOf(*MakeName<TSQLQualifiedName>({u"agg"})), -1);
-    EXPECT_NE(NodeAs<TastTokenBuiltin>(names.GetItem(1)->GetToken(0)), nullptr);
+    TastPtr<TSQLQualifiedName> quoted = NewNode<TSQLQualifiedName>(context);
+    quoted->AddName(u"count", true);
+    EXPECT_EQ(names.IndexOf(*quoted), -1);
+
+    names.AddName(u"a", false);
+    names.Sort();
+    std::vector<std::string> sorted;
+    for (int i = 0; i < names.GetCount(); ++i) sorted.push_back(test::PartsText(*names.GetItem(i)));
+    EXPECT_EQ(sorted, (std::vector<std::string>{"a", "count", "Sum", "dbo.agg"}));
 
     TacBaseSQLContext other;
     TSQLQualifiedNamesList copy(other);
     copy.AddName(u"gone", false);
     copy.Assign(names);
-    ASSERT_EQ(copy.GetCount(), 3);
-    EXPECT_EQ(&copy.GetItem(2)->Context(), &other);
-    EXPECT_NE(copy.GetItem(2), names.GetItem(2));
-    EXPECT_EQ(Utf16ToUtf8(copy.GetItem(2)->GetNameStr()), "dbo.agg");
-    EXPECT_THROW(copy.GetItem(3), EListError);
+    ASSERT_EQ(copy.GetCount(), 4);
+    EXPECT_EQ(&copy.GetItem(3)->Context(), &other);
+    EXPECT_NE(copy.GetItem(3), names.GetItem(3));
+    EXPECT_EQ(Utf16ToUtf8(copy.GetItem(3)->GetNameStr()), "dbo.agg");
+    EXPECT_THROW(copy.GetItem(4), EListError);
 }
 
 } // namespace

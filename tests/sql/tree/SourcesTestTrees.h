@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialectProvider.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
@@ -55,10 +56,10 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
     return name;
 }
 
-// A context with the base dialect, a piped builder and makers of the small trees the tests write.
+// A context with the SQL-92 dialect, a piped builder and makers of the small trees the tests write.
 class SourcesTreeTest : public ::testing::Test {
 protected:
-    TacBaseSyntaxProvider provider;
+    DialectProvider provider;
     TacBaseSQLContext context;
     TSQLBuilderPiped builder;
 
