@@ -2,6 +2,8 @@
 
 #include "sql/SQLBuilder.h"
 #include "sql/tree/FromObject.h"
+#include "sql/tree/StatsObjects.h"
+#include "sql/tree/WithClause.h"
 
 #include <algorithm>
 
@@ -46,6 +48,36 @@ void AddReferenceQualifier(TSQLQualifiedName& name, const TSQLFromSource& dataso
     name.DatabaseLink.Reset(objectName.DatabaseLink ? objectName.DatabaseLink->Clone(name.Context()) : nullptr);
 }
 
+// The parts and link of a name, unbound, so that the statistics keep the name as written.
+TastPtr<TSQLQualifiedName> PlainCopy(const TSQLQualifiedName* name, TacBaseSQLContext& context) {
+    TastPtr<TSQLQualifiedName> copy = NewNode<TSQLQualifiedName>(context);
+    if (name == nullptr) return copy;
+    copy->AppendParts(*name);
+    if (name->DatabaseLink) copy->DatabaseLink.Reset(name->DatabaseLink->Clone(context));
+    return copy;
+}
+
+// The name a datasource's object is known by in the statistics: a FROM object's or function's name; an empty
+// name for other datasources.
+TastPtr<TSQLQualifiedName> StatisticsNameOf(const TSQLFromSource& datasource, TacBaseSQLContext& context) {
+    const TSQLQualifiedName* name = nullptr;
+    if (const auto* object = NodeAs<TSQLFromObject>(datasource)) name = object->ObjectName.Get();
+    if (const auto* function = NodeAs<TSQLFromFunction>(datasource)) name = function->FunctionName.Get();
+    return PlainCopy(name, context);
+}
+
+// Adds the object a name bound to the datasource uses: what a common table expression uses, else the object
+// by its name with the datasource's alias. The entries added.
+int AddUsedObject(TacStatsObjects& objects, const TSQLFromSource& datasource) {
+    if (const auto* object = NodeAs<TSQLFromObject>(datasource)) {
+        if (const TSQLWithClauseItem* cte = object->BoundCTE.Get())
+            return cte->StatsObjects() != nullptr ? objects.Merge(*cte->StatsObjects()) : 0;
+    }
+    if (NodeAs<TSQLFromObject>(datasource) == nullptr && NodeAs<TSQLFromFunction>(datasource) == nullptr) return 0;
+    const TastTokenIdentifier* alias = datasource.Alias ? datasource.Alias->AliasName.Get() : nullptr;
+    return objects.AddObject(nullptr, StatisticsNameOf(datasource, objects.Context()).get(), alias) ? 1 : 0;
+}
+
 template <class T>
 void AddOnce(std::vector<T*>& list, T* item) {
     if (item != nullptr && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
@@ -83,6 +115,12 @@ void TSQLDatabaseObject::GetParts(std::vector<TastToken*>& list) const {
 
 void TSQLDatabaseObject::CollectUsedDatasources(std::vector<TSQLFromSource*>& list) { AddOnce(list, Datasource.Get()); }
 
+int TSQLDatabaseObject::UpdateOwnStatistics() {
+    int added = TSQLQualifiedName::UpdateOwnStatistics();
+    if (const TSQLFromSource* datasource = Datasource.Get()) added += AddUsedObject(*StatsObjects(), *datasource);
+    return added;
+}
+
 void TSQLDatabaseObject::Unbind() {
     if (const TSQLFromSource* datasource = QualifyingDatasource(*this, Datasource))
         AddReferenceQualifier(*this, *datasource);
@@ -117,6 +155,15 @@ void TSQLObjectColumn::GetParts(std::vector<TastToken*>& list) const {
 void TSQLObjectColumn::CollectUsedDatasources(std::vector<TSQLFromSource*>& list) { AddOnce(list, Datasource.Get()); }
 
 void TSQLObjectColumn::CollectUsedColumns(std::vector<TSQLObjectColumn*>& list) { AddOnce(list, this); }
+
+int TSQLObjectColumn::UpdateOwnStatistics() {
+    int added = TSQLQualifiedName::UpdateOwnStatistics();
+    const TSQLFromSource* datasource = Datasource.Get();
+    if (datasource == nullptr) return added;
+    added += AddUsedObject(*StatsObjects(), *datasource);
+    return added + StatsColumns()->AddColumn(nullptr, StatisticsNameOf(*datasource, Context()).get(), nullptr,
+                                             PlainCopy(this, Context()).get());
+}
 
 void TSQLObjectColumn::Unbind() {
     if (const TSQLFromSource* datasource = Datasource.Get()) AddReferenceQualifier(*this, *datasource);

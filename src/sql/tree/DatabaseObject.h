@@ -25,6 +25,8 @@ class TSQLDatabaseObject : public TSQLQualifiedName {
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
     void GetParts(std::vector<TastToken*>& list) const override;
     void CollectUsedDatasources(std::vector<TSQLFromSource*>& list) override;
+    // The datasource's object, with its alias.
+    int UpdateOwnStatistics() override;
     // Bound to another datasource, the name takes the parts the datasource stood for; then the binding goes.
     void Unbind() override;
     void Assign(const TastNodeBase& source) override;
@@ -48,6 +50,8 @@ class TSQLObjectColumn : public TSQLQualifiedName {
     void GetParts(std::vector<TastToken*>& list) const override;
     void CollectUsedDatasources(std::vector<TSQLFromSource*>& list) override;
     void CollectUsedColumns(std::vector<TSQLObjectColumn*>& list) override;
+    // The datasource's object, with its alias, and this column of it.
+    int UpdateOwnStatistics() override;
     // The column takes the qualifier its datasource stood for; then the binding goes.
     void Unbind() override;
     void Assign(const TastNodeBase& source) override;

@@ -19,6 +19,10 @@ class TSQLSubSelectStatement : public TSQLSubQueryExpressions {
     void BuildQueryExpressionsPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format);
     void BuildOrderByPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format);
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
+    bool IsSubSelectStatement() const override { return true; }
+    // The WITH clause first, so that its common table expressions are complete before the datasources bound
+    // to them take their statistics.
+    int UpdateStatistics() override;
     TastPtr<TSQLSubSelectStatement> Clone(TacBaseSQLContext& context) const;
 
 protected:

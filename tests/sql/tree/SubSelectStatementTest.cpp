@@ -2,14 +2,22 @@
 
 #include "SourcesTestTrees.h"
 #include "rtl/Exception.h"
+#include "sql/tree/GroupByList.h"
+#include "sql/tree/OrderByClause.h"
+#include "sql/tree/SelectItem.h"
+#include "sql/tree/StatsObjects.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubQuerySelectMode.h"
 #include "sql/tree/WithClause.h"
+
+#include "support/SmallStackThread.h"
 
 #include <stdexcept>
 
 namespace velmar {
 namespace {
+
+using test::TestExpression;
 
 // A statement made by the query builder's model: a SELECT block reading the model's table.
 class TestProxy : public TSQLSubSelectStatementProxy {
@@ -44,6 +52,33 @@ protected:
     explicit OtherQueryExpression(TacBaseSQLContext& context) : TSQLSubQueryExpression(context) {}
 };
 
+// A dialect that writes a row limit after the select mode and a locking clause at the end of a SELECT block.
+class LimitingExtender : public TastExtender {
+    VELMAR_NODE_CLASS(LimitingExtender, TastExtender)
+    void BuildSQLForNode(TastNode& node, TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override {
+        auto& block = NodeCast<TSQLSubQuerySelectExpression>(node);
+        builder.AppendKeyword(u"Select");
+        builder.BeginBlock(format.IndentInPart());
+        block.BuildSelectMode(builder, format);
+        builder.RequestSpace(3);
+        builder.AppendKeywordAndSpace(u"Top", 3);
+        builder.AppendNumber(u"10");
+        block.BuildSelectList(builder, format);
+        builder.EndBlock();
+        block.BuildFromPart(builder, format);
+        block.BuildWherePart(builder, format);
+        block.BuildGroupByPart(builder, format);
+        block.BuildHavingPart(builder, format);
+        block.BuildOrderByPart(builder, format);
+        builder.NewLineOrSpace(format.MainPartsFromNewLine(), 1);
+        builder.AppendKeywordAndSpace(u"For", 3);
+        builder.AppendKeyword(u"Update");
+    }
+
+protected:
+    explicit LimitingExtender(TacBaseSQLContext& context) : TastExtender(context) {}
+};
+
 TastPtr<TSQLSubQuerySelectExpression> MakeBlock(TacBaseSQLContext& context, const std::u16string& table) {
     TastPtr<TSQLSubQuerySelectExpression> block = NewNode<TSQLSubQuerySelectExpression>(context);
     block->FromClause.Reset(NewNode<TSQLFromClause>(context));
@@ -70,11 +105,25 @@ protected:
         return velmar::MakeBlock(context, table);
     }
 
+    // SELECT DISTINCT a, b FROM t WHERE w GROUP BY a HAVING h ORDER BY b DESC
     TastPtr<TSQLSubQuerySelectExpression> MakeFullBlock() {
         TastPtr<TSQLSubQuerySelectExpression> block = MakeBlock(u"t");
         block->SelectMode.Reset(NewNode<TSQLSubQuerySelectModeDistinct>(context));
+        block->SelectItems.Reset(NewNode<TSQLSelectItems>(context));
+        for (const char16_t* name : {u"a", u"b"}) {
+            TastPtr<TSQLSelectItemExpression> item = NewNode<TSQLSelectItemExpression>(context);
+            item->Expression.Reset(MakeExpression(name));
+            block->SelectItems->Add(std::move(item));
+        }
         block->Where.Reset(MakeExpression(u"w"));
+        block->GroupBy.Reset(NewNode<TSQLGroupByList>(context));
+        block->GroupBy->Add(MakeExpression(u"a"));
         block->Having.Reset(MakeExpression(u"h"));
+        block->OrderBy.Reset(NewNode<TSQLOrderByClause>(context));
+        TastPtr<TSQLOrderByItem> order = NewNode<TSQLOrderByItem>(context);
+        order->Expression.Reset(MakeExpression(u"b"));
+        order->Descending = true;
+        block->OrderBy->Add(std::move(order));
         return block;
     }
 
@@ -95,14 +144,26 @@ protected:
 struct BlockCase {
     const char* Name;
     bool MainPartsFromNewLine;
+    bool NewLineAfterPartKeywords;
+    int IndentInPart;
+    bool ItemsOnTheirOwnLines;
     TacKeywordFormat KeywordCase;
     const char* Expected;
 };
 
 const BlockCase kBlockCases[] = {
-    {"defaults", true, TacKeywordFormat::akfFirstUpper, "Select Distinct\nFrom t\nWhere w\nHaving h"},
-    {"one line", false, TacKeywordFormat::akfFirstUpper, "Select Distinct From t Where w Having h"},
-    {"lower case", false, TacKeywordFormat::akfLowerCase, "select distinct from t where w having h"},
+    {"defaults", true, false, 2, false, TacKeywordFormat::akfFirstUpper,
+     "Select Distinct a, b\nFrom t\nWhere w\nGroup By a\nHaving h\nOrder By b Desc"},
+    {"one line", false, false, 2, false, TacKeywordFormat::akfFirstUpper,
+     "Select Distinct a, b From t Where w Group By a Having h Order By b Desc"},
+    {"lower case", false, false, 2, false, TacKeywordFormat::akfLowerCase,
+     "select distinct a, b from t where w group by a having h order by b desc"},
+    {"contents on their own lines", true, true, 2, false, TacKeywordFormat::akfFirstUpper,
+     "Select Distinct\n  a, b\nFrom\n  t\nWhere\n  w\nGroup By\n  a\nHaving\n  h\nOrder By\n  b Desc"},
+    {"contents indented by four", false, true, 4, false, TacKeywordFormat::akfUpperCase,
+     "SELECT DISTINCT\n    a, b FROM\n    t WHERE\n    w GROUP BY\n    a HAVING\n    h ORDER BY\n    b DESC"},
+    {"select items on their own lines", true, false, 2, true, TacKeywordFormat::akfFirstUpper,
+     "Select Distinct a,\n  b\nFrom t\nWhere w\nGroup By a\nHaving h\nOrder By b Desc"},
 };
 
 class SelectBlockWritingTest : public SubSelectStatementTest, public ::testing::WithParamInterface<BlockCase> {};
@@ -111,29 +172,21 @@ TEST_P(SelectBlockWritingTest, WritesItsPartsAsTheFormatSays) {
     const BlockCase& c = GetParam();
     TSQLBuilderSelectFormat& format = builder.MainQueryFormat();
     format.SetMainPartsFromNewLine(c.MainPartsFromNewLine);
+    format.SetNewLineAfterPartKeywords(c.NewLineAfterPartKeywords);
+    format.SetIndentInPart(c.IndentInPart);
+    format.SelectListFormat().SetNewLineAfterItem(c.ItemsOnTheirOwnLines);
     builder.SetKeywordFormat(c.KeywordCase);
     EXPECT_EQ(Written(*MakeFullBlock()), c.Expected);
 }
 
-TEST_F(SubSelectStatementTest, PartContentsGoOnTheirOwnIndentedLinesWhenAsked) {
-    TastPtr<TSQLSubQuerySelectExpression> block = MakeFullBlock();
-    TSQLBuilderSelectFormat& format = builder.MainQueryFormat();
-    format.SetNewLineAfterPartKeywords(true);
-    format.SetIndentInPart(4);
-    auto parts = [&] {
-        return Utf16ToUtf8(TastNode::TextOf(builder, [&] {
-            builder.AppendKeyword(u"Select");
-            block->BuildFromPart(builder, format);
-            block->BuildWherePart(builder, format);
-            block->BuildHavingPart(builder, format);
-        }));
-    };
-    EXPECT_EQ(parts(), "Select\r\nFrom\r\n    t\r\nWhere\r\n    w\r\nHaving\r\n    h");
-    format.SetMainPartsFromNewLine(false);
-    EXPECT_EQ(parts(), "Select From\r\n    t Where\r\n    w Having\r\n    h");
-}
-
 INSTANTIATE_TEST_SUITE_P(Formats, SelectBlockWritingTest, ::testing::ValuesIn(kBlockCases), test::CaseName<BlockCase>);
+
+TEST_F(SubSelectStatementTest, AnExtenderPlacesItsClausesAmongThePartWriters) {
+    provider.RegisterExtender(TSQLSubQuerySelectExpression::StaticClass(), LimitingExtender::StaticClass());
+    TastPtr<TSQLSubQuerySelectExpression> block = MakeFullBlock();
+    EXPECT_EQ(Written(*block),
+              "Select Distinct Top 10 a, b\nFrom t\nWhere w\nGroup By a\nHaving h\nOrder By b Desc\nFor Update");
+}
 
 TEST_F(SubSelectStatementTest, ABlockWritesOnlyThePartsItHas) {
     TastPtr<TSQLSubQuerySelectExpression> block = NewNode<TSQLSubQuerySelectExpression>(context);
@@ -204,7 +257,8 @@ TEST_F(SubSelectStatementTest, AStatementIndentsItselfByTheGlobalIndent) {
     TastPtr<TSQLSubSelectStatement> statement = NewNode<TSQLSubSelectStatement>(context);
     statement->Add(MakeFullBlock());
     builder.MainQueryFormat().SetIndentGlobal(4);
-    EXPECT_EQ(Written(*statement), "Select Distinct\n    From t\n    Where w\n    Having h");
+    EXPECT_EQ(Written(*statement),
+              "Select Distinct a, b\n    From t\n    Where w\n    Group By a\n    Having h\n    Order By b Desc");
 }
 
 TEST_F(SubSelectStatementTest, ACloneWritesTheSameAndSurvivesItsSource) {
@@ -267,6 +321,132 @@ TEST_F(SubSelectStatementTest, CloningATreeTurnsItsProxiesIntoStatements) {
     EXPECT_EQ(NodeAs<TSQLSubSelectStatementProxy>(*statement), nullptr);
     builder.FromSubQueryFormat().SetMainPartsFromNewLine(false);
     EXPECT_EQ(Written(*copy), "(Select From model) q");
+}
+
+TEST_F(SubSelectStatementTest, OnlyTheOutermostSubQueriesAreReplacedByProxies) {
+    // SELECT FROM (SELECT FROM (SELECT FROM t) r) q
+    auto derived = [&](TastPtr<TSQLSubSelectStatement> statement, const char16_t* alias) {
+        TastPtr<TSQLSubQuerySelectExpression> block = NewNode<TSQLSubQuerySelectExpression>(context);
+        block->FromClause.Reset(NewNode<TSQLFromClause>(context));
+        TastPtr<TSQLFromQuery> from = NewNode<TSQLFromQuery>(context);
+        from->Statement.Reset(std::move(statement));
+        from->Alias.Reset(MakeAlias(alias));
+        block->FromClause->Add(std::move(from));
+        TastPtr<TSQLSubSelectStatement> outer = NewNode<TSQLSubSelectStatement>(context);
+        outer->Add(std::move(block));
+        return outer;
+    };
+    TastPtr<TSQLSubSelectStatement> innermost = NewNode<TSQLSubSelectStatement>(context);
+    innermost->Add(MakeBlock(u"t"));
+    TastPtr<TSQLSubSelectStatement> statement = derived(derived(std::move(innermost), u"r"), u"q");
+
+    std::vector<TastPtr<TastNode>> taken;
+    statement->ReplaceSubSelectsTree([&](TacBaseSQLContext& ctx, TastNodeBase& parent, TastPtr<TastNode> sub) {
+        EXPECT_NE(NodeAs<TSQLFromQuery>(&parent), nullptr);
+        taken.push_back(std::move(sub));
+        return TastPtr<TastNode>(NewNode<TestProxy>(ctx));
+    });
+    ASSERT_EQ(taken.size(), 1u);
+    builder.FromSubQueryFormat().SetMainPartsFromNewLine(false);
+    EXPECT_EQ(Written(*taken[0]), "Select\nFrom (Select From t) r");
+    EXPECT_EQ(Written(*statement), "Select\nFrom (Select From model) q");
+}
+
+TEST_F(SubSelectStatementTest, StatisticsCollectTheObjectsAndColumnsOfTheWholeStatement) {
+    // WITH x AS (SELECT FROM orders o WHERE o.id) SELECT FROM x, f() g WHERE x.id
+    TastPtr<TSQLWithClauseItem> cte = NewNode<TSQLWithClauseItem>(context);
+    cte->Name.Reset(TastTokenIdentifier::CreateWithCase(context, u"x", false));
+    cte->Query.Reset(NewNode<TSQLSubSelectStatement>(context));
+    TastPtr<TSQLSubQuerySelectExpression> cteBlock = NewNode<TSQLSubQuerySelectExpression>(context);
+    cteBlock->FromClause.Reset(NewNode<TSQLFromClause>(context));
+    TastPtr<TSQLFromObject> orders = MakeTable({u"orders"}, u"o");
+    TastPtr<TestExpression> ordersCondition = MakeExpression(u"");
+    ordersCondition->Column.Reset(MakeColumn(u"id", orders.get()));
+    cteBlock->FromClause->Add(std::move(orders));
+    cteBlock->Where.Reset(std::move(ordersCondition));
+    cte->Query->Add(std::move(cteBlock));
+
+    TastPtr<TSQLSubSelectStatement> statement = NewNode<TSQLSubSelectStatement>(context);
+    statement->WithClause.Reset(NewNode<TSQLWithClause>(context));
+    TSQLWithClauseItem* boundCte = cte.get();
+    statement->WithClause->Add(std::move(cte));
+    TastPtr<TSQLSubQuerySelectExpression> block = NewNode<TSQLSubQuerySelectExpression>(context);
+    block->FromClause.Reset(NewNode<TSQLFromClause>(context));
+    TastPtr<TSQLFromObject> x = MakeTable({u"x"});
+    x->BoundCTE = boundCte;
+    TSQLFromObject* boundX = x.get();
+    block->FromClause->Add(std::move(x));
+    TastPtr<TSQLFromFunction> function = NewNode<TSQLFromFunction>(context);
+    function->FunctionName.Reset(MakeName({u"f"}));
+    function->FunctionName->Datasource = function.get();
+    function->Alias.Reset(MakeAlias(u"g"));
+    block->FromClause->Add(std::move(function));
+    TastPtr<TestExpression> condition = MakeExpression(u"");
+    condition->Column.Reset(MakeColumn(u"id", boundX));
+    block->Where.Reset(std::move(condition));
+    statement->Add(std::move(block));
+
+    statement->ResetStatisticsTree();
+    EXPECT_GT(statement->UpdateStatistics(), 0);
+    std::vector<std::string> objects;
+    for (int i = 0; i < statement->StatsObjects()->GetCount(); ++i) {
+        const TacStatsObject& object = statement->StatsObjects()->GetItem(i);
+        std::string text = test::PartsText(object.ObjectName());
+        for (int k = 0; k < object.Aliases().GetCount(); ++k)
+            text += " " + Utf16ToUtf8(object.Aliases().GetIdentifier(k)->Text());
+        objects.push_back(text);
+    }
+    EXPECT_EQ(objects, (std::vector<std::string>{"orders o", "f g"}));
+    std::vector<std::string> columns;
+    for (int i = 0; i < statement->StatsColumns()->GetCount(); ++i) {
+        const TacStatsColumn& column = statement->StatsColumns()->GetItem(i);
+        columns.push_back(test::PartsText(column.ObjectName()) + "." + test::PartsText(column.FieldName()));
+    }
+    EXPECT_EQ(columns, (std::vector<std::string>{"orders.id", "x.id"}));
+}
+
+// SELECT FROM (SELECT FROM ( ... SELECT FROM t ...) q) q, as deep as the depth, each level binding a column
+// of its derived table in its WHERE.
+TastPtr<TSQLSubSelectStatement> DeepQuery(TacBaseSQLContext& context, int depth) {
+    TastPtr<TSQLSubSelectStatement> statement = NewNode<TSQLSubSelectStatement>(context);
+    statement->Add(MakeBlock(context, u"t"));
+    for (int i = 0; i < depth; ++i) {
+        TastPtr<TSQLFromQuery> derived = NewNode<TSQLFromQuery>(context);
+        derived->Statement.Reset(std::move(statement));
+        derived->Alias.Reset(NewNode<TSQLAliasObjectAlias>(context));
+        derived->Alias->AliasName.Reset(TastTokenIdentifier::CreateWithCase(context, u"q", false));
+        TastPtr<TestExpression> condition = NewNode<TestExpression>(context);
+        condition->Column.Reset(NewNode<TSQLObjectColumn>(context));
+        condition->Column->AddName(u"id", false);
+        condition->Column->Datasource = derived.get();
+        TastPtr<TSQLSubQuerySelectExpression> block = NewNode<TSQLSubQuerySelectExpression>(context);
+        block->FromClause.Reset(NewNode<TSQLFromClause>(context));
+        block->FromClause->Add(std::move(derived));
+        block->Where.Reset(std::move(condition));
+        statement = NewNode<TSQLSubSelectStatement>(context);
+        statement->Add(std::move(block));
+    }
+    return statement;
+}
+
+TEST_F(SubSelectStatementTest, DeepQueriesAreWrittenCopiedCountedAndFreedOnASmallStack) {
+    constexpr int kDepth = 5000;
+    TSQLBuilderFast oneLine;
+    oneLine.FromSubQueryFormat().SetMainPartsFromNewLine(false);
+    oneLine.MainQueryFormat().SetMainPartsFromNewLine(false);
+    test::RunOnStackOf(64 * 1024, [&] {
+        TastPtr<TSQLSubSelectStatement> statement = DeepQuery(context, kDepth);
+        TastPtr<TSQLSubSelectStatement> copy = statement->Clone(context);
+        const std::u16string text = statement->GetSQLText(oneLine);
+        EXPECT_EQ(copy->GetSQLText(oneLine), text);
+        EXPECT_EQ(text.substr(0, 40), u"Select From (Select From (Select From (S");
+        statement->ResetStatisticsTree();
+        EXPECT_GT(statement->UpdateStatistics(), 0);
+        statement->UnbindTree(true);
+        EXPECT_EQ(statement->GetSQLText(oneLine), text);
+        statement.reset();
+        copy.reset();
+    });
 }
 
 TEST_F(SubSelectStatementTest, AProxyHasNoChainAndRefusesToTakeOne) {
