@@ -1,17 +1,12 @@
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 
 #include "dialects/sql92/SQL92Dialect.h"
-#include "dialects/sql92/SQL92Scanner.h"
 #include "dialects/sql92/SQL92TreeBuilder.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/FromSource.h"
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubSelectStatement.h"
-
-#include <array>
-#include <string>
-#include <string_view>
 
 namespace velmar {
 
@@ -50,20 +45,6 @@ TastNodeHandle TacSQL92SyntaxProvider::BuildDatabaseObject(TacBaseSQLContext& co
 
 TastNodeHandle TacSQL92SyntaxProvider::BuildIdentifier(TacBaseSQLContext& context, const TacRecordView& records) const {
     return SQL92TreeBuilder(context).MakeIdentifier(records);
-}
-
-bool TacSQL92SyntaxProvider::AcceptsPlainIdentifier(const std::u16string& text) const {
-    static constexpr std::array<std::string_view, 7> kNameWords = {"AVG", "COUNT", "FALSE", "MAX",
-                                                                   "MIN", "SUM",   "TRUE"};
-    std::string word;
-    for (const char16_t c : text) {
-        if (c >= 0x80) return true;
-        word += static_cast<char>(c >= u'a' && c <= u'z' ? c - 32 : c);
-    }
-    if (SQL92Scanner::Vocabulary().Find(word) < 0) return true;
-    for (const std::string_view nameWord : kNameWords)
-        if (word == nameWord) return true;
-    return false;
 }
 
 } // namespace velmar

@@ -20,9 +20,6 @@ public:
     TastNodeHandle BuildSelectItem(TacBaseSQLContext& context, const TacRecordView& records) const override;
     TastNodeHandle BuildDatabaseObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
     TastNodeHandle BuildIdentifier(TacBaseSQLContext& context, const TacRecordView& records) const override;
-
-    // A reserved word is a name only in quotes; the words the grammar also reads as names need none.
-    bool AcceptsPlainIdentifier(const std::u16string& text) const override;
 };
 
 } // namespace velmar
