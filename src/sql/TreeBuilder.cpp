@@ -22,12 +22,22 @@ const std::u16string& TacFixedTexts::operator[](const TacToken& token) const {
     return found->second;
 }
 
-const TacToken& TacTreeBuilder::FirstToken(const TacRecordView& view) {
+namespace {
+
+// Records that cover no token (skipped options, repetitions without rounds, empty branches) are passed over.
+const TacToken* FindFirstToken(const TacRecordView& view) {
     for (const TacRecordItem item : view) {
-        if (item.IsToken()) return item.Token();
-        if (const TacRecordView record = item.Record(); !record.Empty()) return FirstToken(record);
+        if (item.IsToken()) return &item.Token();
+        if (const TacToken* token = FindFirstToken(item.Record())) return token;
     }
-    throw EInvalidOperation("The record holds no token");
+    return nullptr;
+}
+
+} // namespace
+
+const TacToken& TacTreeBuilder::FirstToken(const TacRecordView& view) {
+    if (const TacToken* token = FindFirstToken(view)) return *token;
+    throw EInvalidOperation("The record covers no token");
 }
 
 TastPtr<TastTokenIdentifier> TacTreeBuilder::Identifier(const TacToken& token, bool quoted,
