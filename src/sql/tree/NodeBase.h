@@ -112,10 +112,10 @@ public:
     // The query builder's datasource object that loaded itself from this node; not owned.
     TacWeakRef<TacWeakTarget> LinkedDatasource;
 
-    // Copies the source into this object: the linked datasource, the statistics, then every registered field that the
-    // source's class registered through the same class (a clone in this node's context; nil stays nil);
-    // fields the two classes do not share are freed. Subclasses then copy their own plain fields and lists.
-    // Clones of the children are completed before the outermost Assign or CreateClone returns.
+    // Copies the source into this object: the linked datasource, the statistics, then every registered field
+    // that the source's class registered through the same class (a clone in this node's context; null stays
+    // null); fields the two classes do not share are freed. Subclasses then copy their own plain fields and
+    // lists. Clones of the children are completed before the outermost Assign or CreateClone returns.
     virtual void Assign(const TastNodeBase& source);
     // A deep copy living in the given context.
     virtual TastPtr<TastNodeBase> CreateClone(TacBaseSQLContext& context) const;
