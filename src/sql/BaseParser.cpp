@@ -237,6 +237,7 @@ bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) c
     if (guard.HasDropNext && guard.DropNext.Contains(next)) return false;
     if (guard.HasDropSecond && guard.DropSecond.Contains(KindAt(path->TokenIndex + 2))) return false;
     if (guard.DropNextText.empty() && guard.DropNextTextLists.empty()) return true;
+    ++unkeyedLooks_;
     const std::u16string& text = scanner_.GetToken(path->TokenIndex + 1).Text;
     const auto named = [&](const std::u16string& t) { return KeywordSameText(text, t); };
     if (std::ranges::any_of(guard.DropNextText, named)) return false;
@@ -433,6 +434,7 @@ bool TacBaseParser::FailsAgain(int production, int tokenIndex, int entryDepth) {
     }
     if (reached > NestingLimit) return false;
     peakDepth_ = std::max(peakDepth_, reached);
+    ++unkeyedLooks_;
     return true;
 }
 
@@ -464,11 +466,19 @@ void TacBaseParser::MatchProduction(int production, PathList& paths) {
 void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
     const int start = paths.front()->TokenIndex + 1;
     EnterLevel(start);
-    const MemoState state = GetMemoState(production, start);
+    // The table is made at the first entry rather than the first result: this entry records one when it
+    // ends, and the entry stays where it is, as no table of the parse grows once made.
+    std::vector<std::uint8_t>& table = work_.Memo[flags_];
+    if (table.empty()) MakeMemoTable(table);
+    const std::size_t at = static_cast<std::size_t>(start) * memoStride_ + static_cast<std::size_t>(production);
+    std::uint8_t& bits = table[at / kEntriesPerByte];
+    const unsigned shift = kMemoStateBits * (at % kEntriesPerByte);
+    const auto state = static_cast<MemoState>((bits >> shift) & kWithResult);
     switch (state) {
     case kUnseen: break;
     case kFailed:
         if (!MemoizeFailures) break;
+        ++unkeyedLooks_;
         paths.clear();
         return;
     case kSeen:
@@ -493,12 +503,88 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
         break;
     }
     }
+    const std::uint64_t chainKey = state == kUnseen && CollapseChains ? ChainKey(production, start) : 0;
+    const Chain* chain = chainKey ? FindChain(chainKey) : nullptr;
+    const bool recorded = chain && chain->First != Chain::kUnrecorded;
+    if (recorded && ReplaysChain(chain)) {
+        ReplayChain(*chain, start, paths);
+        bits = static_cast<std::uint8_t>((bits & ~(kWithResult << shift)) | (kSeen << shift));
+        return;
+    }
+    const TacWayPoint* caller = paths.front();
+    const int callerEnd = RunEnd(caller);
+    const std::size_t looksBefore = unkeyedLooks_;
     const int extraLevels = MatchBody(production, paths);
     if (state != kUnseen) return;
-    if (paths.empty())
+    if (paths.empty()) {
         RecordFailure(production, start, extraLevels);
-    else
-        SetMemoState(production, start, kSeen);
+        return;
+    }
+    bits = static_cast<std::uint8_t>((bits & ~(kWithResult << shift)) | (kSeen << shift));
+    // Taking its path no further than one token, looking at nothing but kinds, the production looked at no
+    // token past the two after the one it took; at a depth where neither the limit nor the look past a first
+    // token could stop it, it would do the same again wherever the same kinds stand there.
+    if (chainKey && !recorded && paths.size() == 1 && paths.front()->TokenIndex == start &&
+        furthestTokenIndex_ <= start && unkeyedLooks_ == looksBefore && depth_ + extraLevels + 2 <= NestingLimit)
+        RememberChain(chainKey, caller, callerEnd, paths.front(), extraLevels);
+}
+
+bool TacBaseParser::ReplaysChain(const Chain* chain) const { return depth_ + chain->ExtraLevels + 2 <= NestingLimit; }
+
+void TacBaseParser::ReplayChain(const Chain& chain, int start, PathList& paths) {
+    peakDepth_ = std::max(peakDepth_, depth_ + chain.ExtraLevels);
+    furthestTokenIndex_ = std::max(furthestTokenIndex_, start);
+    TacWayPoint* path = paths.front();
+    const std::uint8_t* decisions = work_.ChainDecisions.data() + chain.First;
+    for (std::uint16_t k = 0; k < chain.Count; ++k) path = Extend(path, decisions[k]);
+    path->TokenIndex = start;
+    paths.front() = path;
+}
+
+// The path's way points since the entry: way points made below the caller's, then the caller's own or a copy
+// of it, the first to hang where the caller hangs. A marker among them (a long decision, a splice) leaves the
+// chain unremembered.
+void TacBaseParser::RememberChain(std::uint64_t key, const TacWayPoint* caller, int callerEnd, const TacWayPoint* end,
+                                  int extraLevels) {
+    Chain& chain = ChainSlotFor(key);
+    if (chain.Key == 0) {
+        // Most productions that take one token take it before kinds that come together once: the decisions
+        // are kept from the second time on.
+        chain = {key, Chain::kUnrecorded, 0, 0};
+        ++work_.ChainCount;
+        return;
+    }
+    if (chain.First != Chain::kUnrecorded || extraLevels > UINT16_MAX) return;
+    std::vector<std::uint8_t>& decisions = work_.ChainDecisions;
+    const std::size_t first = decisions.size();
+    for (const TacWayPoint* p = end;; p = p->Parent) {
+        const bool top = p->Parent == caller->Parent;
+        const int from = top ? callerEnd : RunStart(p);
+        if ((p->Marked && !top) || RunEnd(p) < from || decisions.size() - first > UINT16_MAX - TacWayPoint::kBytes) {
+            decisions.resize(first);
+            return;
+        }
+        for (int k = RunEnd(p); k-- > from;) decisions.push_back(p->Bytes[k]);
+        if (top) break;
+    }
+    std::reverse(decisions.begin() + static_cast<std::ptrdiff_t>(first), decisions.end());
+    chain.First = static_cast<std::uint32_t>(first);
+    chain.Count = static_cast<std::uint16_t>(decisions.size() - first);
+    chain.ExtraLevels = static_cast<std::uint16_t>(extraLevels);
+}
+
+// The key's slot, a free one where the key is not in the table.
+TacBaseParser::Chain& TacBaseParser::ChainSlotFor(std::uint64_t key) {
+    std::vector<Chain>& chains = work_.Chains;
+    if (2 * (work_.ChainCount + 1) > chains.size()) {
+        std::vector<Chain> old(std::max<std::size_t>(64, 2 * chains.size()));
+        old.swap(chains);
+        for (const Chain& c : old)
+            if (c.Key != 0) ChainSlotFor(c.Key) = c;
+    }
+    std::size_t at = ChainSlot(key, chains.size());
+    while (chains[at].Key != 0 && chains[at].Key != key) at = (at + 1) & (chains.size() - 1);
+    return chains[at];
 }
 
 void TacBaseParser::MatchFromSeveralPaths(int production, PathList& paths) {
@@ -560,6 +646,7 @@ TacWayPoint* TacBaseParser::ContinueWith(TacWayPoint* caller, const MemoResult& 
 }
 
 void TacBaseParser::SpliceRemembered(const MemoResult& result, PathList& paths) {
+    ++unkeyedLooks_;
     TacWayPoint* caller = paths.front();
     peakDepth_ = std::max(peakDepth_, depth_ + result.ExtraLevels);
     paths.clear();
@@ -686,6 +773,8 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     productionRuns_ = 0;
     work_.Kinds.clear();
     for (const TacToken& token : scanner_.Tokens()) work_.Kinds.push_back(token.Kind);
+    // The end token's kind twice more, for the look of ChainKey past a production's first token.
+    work_.Kinds.insert(work_.Kinds.end(), 2, 0);
     work_.Stamps.assign(static_cast<std::size_t>(scanner_.GetTokenCount()) + 2, 0u);
     memoStride_ = grammar_.Productions().size();
     memoBytes_ = ((static_cast<std::size_t>(scanner_.GetTokenCount()) + 2) * memoStride_ + kEntriesPerByte - 1) /
@@ -693,6 +782,9 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     for (std::vector<std::uint8_t>& table : work_.Memo) table.clear();
     work_.Results.clear();
     work_.Ends.clear();
+    if (work_.ChainCount != 0) std::fill(work_.Chains.begin(), work_.Chains.end(), Chain());
+    work_.ChainDecisions.clear();
+    work_.ChainCount = 0;
     stamp_ = 0;
     ListLease paths(*this);
     (*paths).push_back(NewWayPoint(nullptr));

@@ -82,6 +82,11 @@ public:
     bool CloseBodies = true;
     // Remember where a production left nothing of a path, so that it is not tried there again.
     bool MemoizeFailures = true;
+    // Remember the decisions of a production that took a single path one token further and looked at no more
+    // than the kinds of that token and the two after it; where it starts again before tokens of the same kinds,
+    // the decisions go onto the path in one step. An operand of an expression passes a dozen productions of
+    // the precedence chain, each of them deciding the same way for every number or name.
+    bool CollapseChains = true;
     int NestingLimit = kDefaultNestingLimit;
 
     // Fills a token-text list that the grammar's guards name; a list the grammar does not name is ignored.
@@ -134,6 +139,15 @@ private:
         std::uint32_t First = 0;
         std::uint32_t Count = 0;
         int ExtraLevels = 0;
+    };
+    // The decisions a production made for a path that it took one token further, by the production, the parser
+    // flags and the kinds of that token and the two after it.
+    struct Chain {
+        std::uint64_t Key = 0; // 0 for a free slot
+        static constexpr std::uint32_t kUnrecorded = UINT32_MAX; // seen once, decisions not kept yet
+        std::uint32_t First = 0; // in Workspace::ChainDecisions
+        std::uint16_t Count = 0;
+        std::uint16_t ExtraLevels = 0;
     };
     static constexpr int kSentinel = -1;
     static constexpr int kFirstSplice = -2;
@@ -208,6 +222,38 @@ private:
     // Matches the production's body; returns the levels it went deeper than the one it started on.
     int MatchBody(int production, PathList& paths);
     void RememberProduction(int production, PathList& paths);
+    // 0 where the production or a kind does not fit in a key. The kinds list holds two more end tokens.
+    std::uint64_t ChainKey(int production, int start) const {
+        constexpr int kKindBits = 10;
+        constexpr unsigned kKindLimit = 1u << kKindBits;
+        const int* kinds = work_.Kinds.data() + start;
+        const auto first = static_cast<unsigned>(kinds[0]);
+        const auto second = static_cast<unsigned>(kinds[1]);
+        const auto third = static_cast<unsigned>(kinds[2]);
+        if (production >= 1 << 16 || (first | second | third) >= kKindLimit) return 0;
+        static_assert(kParserFlagCount <= 2);
+        return std::uint64_t{1} << 50 | static_cast<std::uint64_t>(flags_) << 48 |
+               static_cast<std::uint64_t>(production) << 3 * kKindBits | std::uint64_t{first} << 2 * kKindBits |
+               std::uint64_t{second} << kKindBits | third;
+    }
+    static std::size_t ChainSlot(std::uint64_t key, std::size_t capacity) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & (capacity - 1);
+    }
+    const Chain* FindChain(std::uint64_t key) const {
+        const std::vector<Chain>& chains = work_.Chains;
+        if (work_.ChainCount == 0) return nullptr;
+        for (std::size_t at = ChainSlot(key, chains.size());; at = (at + 1) & (chains.size() - 1)) {
+            if (chains[at].Key == key) return &chains[at];
+            if (chains[at].Key == 0) return nullptr;
+        }
+    }
+    // Whether the remembered decisions can stand for matching the production again at this depth.
+    bool ReplaysChain(const Chain* chain) const;
+    void ReplayChain(const Chain& chain, int start, PathList& paths);
+    // Keeps the decisions after the caller's first callerEnd ones on the path that ends at the end point.
+    Chain& ChainSlotFor(std::uint64_t key);
+    void RememberChain(std::uint64_t key, const TacWayPoint* caller, int callerEnd, const TacWayPoint* end,
+                       int extraLevels);
     void SpliceRemembered(const MemoResult& result, PathList& paths);
     // The caller's path continued with the remembered segment of the result's end k.
     TacWayPoint* ContinueWith(TacWayPoint* caller, const MemoResult& result, std::size_t k);
@@ -244,6 +290,10 @@ private:
         std::array<std::vector<std::uint8_t>, 1u << kParserFlagCount> Memo;
         std::unordered_map<std::uint64_t, MemoResult> Results;
         std::vector<const TacWayPoint*> Ends;
+        // Open addressing on Chain::Key; the decisions of the chains one after the other.
+        std::vector<Chain> Chains;
+        std::size_t ChainCount = 0;
+        std::vector<std::uint8_t> ChainDecisions;
         // The decisions of the winning path in order, for the replay.
         std::vector<std::uint8_t> Decisions;
         // Gives back the tables larger than a statement of ordinary size needs.
@@ -265,6 +315,9 @@ private:
     int levelStart_ = 0;
     int peakDepth_ = 0;
     std::size_t productionRuns_ = 0;
+    // Counts the looks at a token's text and the uses of remembered results: what a production did where
+    // either changed depends on more than the kinds of its key.
+    mutable std::size_t unkeyedLooks_ = 0;
     std::size_t peakPaths_ = 0;
     TacParseEntry entry_ = TacParseEntry::SelectStatement;
     const TacWayPoint* winner_ = nullptr;
