@@ -504,9 +504,9 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
     }
     }
     const std::uint64_t chainKey = state == kUnseen && CollapseChains ? ChainKey(production, start) : 0;
-    const Chain* chain = chainKey ? FindChain(chainKey) : nullptr;
-    const bool recorded = chain && chain->First != Chain::kUnrecorded;
-    if (recorded && ReplaysChain(chain)) {
+    const Chain* chain = chainKey ? &ChainSlot(chainKey) : nullptr;
+    const bool recorded = chain && chain->Key == chainKey && chain->First != Chain::kUnrecorded;
+    if (recorded && ReplaysChain(*chain, start)) {
         ReplayChain(*chain, start, paths);
         bits = static_cast<std::uint8_t>((bits & ~(kWithResult << shift)) | (kSeen << shift));
         return;
@@ -521,40 +521,59 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
         return;
     }
     bits = static_cast<std::uint8_t>((bits & ~(kWithResult << shift)) | (kSeen << shift));
-    // Taking its path no further than one token, looking at nothing but kinds, the production looked at no
-    // token past the two after the one it took; at a depth where neither the limit nor the look past a first
+    // With no path past the token where its one path ends, looking at nothing but kinds, the production looked
+    // at no token past the two after that one; at a depth where neither the limit nor the look past a first
     // token could stop it, it would do the same again wherever the same kinds stand there.
-    if (chainKey && !recorded && paths.size() == 1 && paths.front()->TokenIndex == start &&
-        furthestTokenIndex_ <= start && unkeyedLooks_ == looksBefore && depth_ + extraLevels + 2 <= NestingLimit)
-        RememberChain(chainKey, caller, callerEnd, paths.front(), extraLevels);
+    if (chainKey && !recorded && paths.size() == 1 && furthestTokenIndex_ <= paths.front()->TokenIndex &&
+        paths.front()->TokenIndex - start < Chain::kMaxTaken && unkeyedLooks_ == looksBefore &&
+        depth_ + extraLevels + 2 <= NestingLimit)
+        RememberChain(chainKey, start, caller, callerEnd, paths.front(), extraLevels);
 }
 
-bool TacBaseParser::ReplaysChain(const Chain* chain) const { return depth_ + chain->ExtraLevels + 2 <= NestingLimit; }
+bool TacBaseParser::ReplaysChain(const Chain& chain, int start) const {
+    if (depth_ + chain.ExtraLevels + 2 > NestingLimit) return false;
+    // The key holds the kinds of the first three tokens.
+    const auto further = static_cast<std::size_t>(start) + 3;
+    const std::size_t count = chain.Taken > 1 ? chain.Taken - 1u : 0;
+    if (further + count > work_.Kinds.size()) return false;
+    return std::equal(work_.Kinds.begin() + static_cast<std::ptrdiff_t>(further),
+                      work_.Kinds.begin() + static_cast<std::ptrdiff_t>(further + count),
+                      work_.ChainKinds.begin() + chain.FirstKind);
+}
 
 void TacBaseParser::ReplayChain(const Chain& chain, int start, PathList& paths) {
+    const int end = start + chain.Taken - 1;
     peakDepth_ = std::max(peakDepth_, depth_ + chain.ExtraLevels);
-    furthestTokenIndex_ = std::max(furthestTokenIndex_, start);
+    furthestTokenIndex_ = std::max(furthestTokenIndex_, end);
     TacWayPoint* path = paths.front();
     const std::uint8_t* decisions = work_.ChainDecisions.data() + chain.First;
     for (std::uint16_t k = 0; k < chain.Count; ++k) path = Extend(path, decisions[k]);
-    path->TokenIndex = start;
+    path->TokenIndex = end;
     paths.front() = path;
 }
 
 // The path's way points since the entry: way points made below the caller's, then the caller's own or a copy
 // of it, the first to hang where the caller hangs. A marker among them (a long decision, a splice) leaves the
 // chain unremembered.
-void TacBaseParser::RememberChain(std::uint64_t key, const TacWayPoint* caller, int callerEnd, const TacWayPoint* end,
-                                  int extraLevels) {
-    Chain& chain = ChainSlotFor(key);
-    if (chain.Key == 0) {
-        // Most productions that take one token take it before kinds that come together once: the decisions
-        // are kept from the second time on.
-        chain = {key, Chain::kUnrecorded, 0, 0};
-        ++work_.ChainCount;
+void TacBaseParser::RememberChain(std::uint64_t key, int start, const TacWayPoint* caller, int callerEnd,
+                                  const TacWayPoint* end, int extraLevels) {
+    Chain& chain = ChainSlot(key);
+    const auto taken = static_cast<std::uint16_t>(end->TokenIndex - start + 1);
+    // Most productions take their tokens before kinds that come together once, or take as many tokens again
+    // only now and then (an operand in brackets nested deeper and deeper): the decisions are kept from the
+    // second time on that the production takes as many tokens.
+    if (chain.Key != key) {
+        chain = Chain();
+        chain.Key = key;
+        chain.Taken = taken;
         return;
     }
-    if (chain.First != Chain::kUnrecorded || extraLevels > UINT16_MAX) return;
+    if (chain.First != Chain::kUnrecorded) return;
+    if (chain.Taken != taken) {
+        chain.Taken = taken;
+        return;
+    }
+    if (extraLevels > UINT16_MAX) return;
     std::vector<std::uint8_t>& decisions = work_.ChainDecisions;
     const std::size_t first = decisions.size();
     for (const TacWayPoint* p = end;; p = p->Parent) {
@@ -571,20 +590,9 @@ void TacBaseParser::RememberChain(std::uint64_t key, const TacWayPoint* caller, 
     chain.First = static_cast<std::uint32_t>(first);
     chain.Count = static_cast<std::uint16_t>(decisions.size() - first);
     chain.ExtraLevels = static_cast<std::uint16_t>(extraLevels);
-}
-
-// The key's slot, a free one where the key is not in the table.
-TacBaseParser::Chain& TacBaseParser::ChainSlotFor(std::uint64_t key) {
-    std::vector<Chain>& chains = work_.Chains;
-    if (2 * (work_.ChainCount + 1) > chains.size()) {
-        std::vector<Chain> old(std::max<std::size_t>(64, 2 * chains.size()));
-        old.swap(chains);
-        for (const Chain& c : old)
-            if (c.Key != 0) ChainSlotFor(c.Key) = c;
-    }
-    std::size_t at = ChainSlot(key, chains.size());
-    while (chains[at].Key != 0 && chains[at].Key != key) at = (at + 1) & (chains.size() - 1);
-    return chains[at];
+    chain.FirstKind = static_cast<std::uint32_t>(work_.ChainKinds.size());
+    const auto further = work_.Kinds.begin() + start + 3;
+    work_.ChainKinds.insert(work_.ChainKinds.end(), further, further + std::max(chain.Taken - 1, 0));
 }
 
 void TacBaseParser::MatchFromSeveralPaths(int production, PathList& paths) {
@@ -782,9 +790,12 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     for (std::vector<std::uint8_t>& table : work_.Memo) table.clear();
     work_.Results.clear();
     work_.Ends.clear();
-    if (work_.ChainCount != 0) std::fill(work_.Chains.begin(), work_.Chains.end(), Chain());
+    if (++work_.ChainParse == 0 || work_.Chains.empty()) {
+        work_.Chains.assign(kChainSlots, Chain());
+        work_.ChainParse = 1;
+    }
     work_.ChainDecisions.clear();
-    work_.ChainCount = 0;
+    work_.ChainKinds.clear();
     stamp_ = 0;
     ListLease paths(*this);
     (*paths).push_back(NewWayPoint(nullptr));

@@ -165,6 +165,13 @@ const EngineCase kEngineCases[] = {
      "StartRep1=1 AtomAlt1=0 TermAlt1=1 StartAlt2=0 StartRep1=1 AtomAlt1=0 TermAlt1=0 StartAlt2=1 StartRep1=1 "
      "AtomAlt1=0 TermAlt1=1 StartAlt2=0 StartRep1=1 AtomAlt1=0 TermAlt1=0 StartAlt2=1 StartRep1=1 AtomAlt1=0 "
      "TermAlt1=1 StartAlt2=0 StartRep1=1 AtomAlt1=0 TermAlt1=0 StartAlt2=1 StartRep1=0"},
+    {"RepeatedSumsOfOtherLengths", "Start = { Sum ',' } ; Sum = Term { X Term } ; Term = ( A | B ) ;",
+     u"a x b, a x b, a x b, a x b x a, a x b, a x b x a, a x b x a,", true,
+     "StartRep1=1 TermAlt1=0 SumRep1=1 TermAlt1=1 SumRep1=0 StartRep1=1 TermAlt1=0 SumRep1=1 TermAlt1=1 SumRep1=0 "
+     "StartRep1=1 TermAlt1=0 SumRep1=1 TermAlt1=1 SumRep1=0 StartRep1=1 TermAlt1=0 SumRep1=1 TermAlt1=1 SumRep1=1 "
+     "TermAlt1=0 SumRep1=0 StartRep1=1 TermAlt1=0 SumRep1=1 TermAlt1=1 SumRep1=0 StartRep1=1 TermAlt1=0 SumRep1=1 "
+     "TermAlt1=1 SumRep1=1 TermAlt1=0 SumRep1=0 StartRep1=1 TermAlt1=0 SumRep1=1 TermAlt1=1 SumRep1=1 TermAlt1=0 "
+     "SumRep1=0 StartRep1=0"},
     {"RepeatedOperandDecidedByItsWord",
      "Start = { Term ',' } ; Term = ( identifier (unless next text: 'zz') | Name ) ; Name = identifier ;",
      u"g, g, zz, g, zz, g, zz,", true,
