@@ -231,6 +231,7 @@ private:
     std::uint64_t ChainKey(int production, int start) const {
         constexpr int kKindBits = 10;
         constexpr unsigned kKindLimit = 1u << kKindBits;
+        if (static_cast<std::size_t>(start) + 2 >= work_.Kinds.size()) return 0;
         const int* kinds = work_.Kinds.data() + start;
         const auto first = static_cast<unsigned>(kinds[0]);
         const auto second = static_cast<unsigned>(kinds[1]);
