@@ -445,6 +445,16 @@ void TacBaseParser::EnterLevel(int start) {
     peakDepth_ = std::max(peakDepth_, depth_);
 }
 
+inline int TacBaseParser::MatchBody(int production, PathList& paths) {
+    ++productionRuns_;
+    const int outerPeak = peakDepth_;
+    peakDepth_ = depth_;
+    MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
+    const int extraLevels = peakDepth_ - depth_;
+    peakDepth_ = std::max(outerPeak, peakDepth_);
+    return extraLevels;
+}
+
 // What a production leaves of a single path depends only on the path's token index and the parser flags:
 // the caller's path only goes in front. A production that left nothing there leaves nothing again. One that
 // left paths is matched a second time from a sentinel way point, and its paths are kept for every later
@@ -606,16 +616,6 @@ void TacBaseParser::MatchFromSeveralPaths(int production, PathList& paths) {
             return !FailsAgain(production, at, depth_ + (at > start ? 1 : 0));
         });
     if (!paths.empty()) MatchBody(production, paths);
-}
-
-int TacBaseParser::MatchBody(int production, PathList& paths) {
-    ++productionRuns_;
-    const int outerPeak = peakDepth_;
-    peakDepth_ = depth_;
-    MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
-    const int extraLevels = peakDepth_ - depth_;
-    peakDepth_ = std::max(outerPeak, peakDepth_);
-    return extraLevels;
 }
 
 void TacBaseParser::RememberProduction(int production, PathList& paths) {
