@@ -475,6 +475,9 @@ void TacBaseParser::MatchProduction(int production, PathList& paths) {
 
 void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
     const int start = paths.front()->TokenIndex + 1;
+    // Only the outermost production starting at a token keeps or replays a chain: the productions inside it
+    // that start there too come into one only where it took too many tokens or left several paths.
+    const bool outermost = start > levelStart_;
     EnterLevel(start);
     // The table is made at the first entry rather than the first result: this entry records one when it
     // ends, and the entry stays where it is, as no table of the parse grows once made.
@@ -513,7 +516,7 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
         break;
     }
     }
-    const std::uint64_t chainKey = state == kUnseen && CollapseChains ? ChainKey(production, start) : 0;
+    const std::uint64_t chainKey = state == kUnseen && outermost && CollapseChains ? ChainKey(production, start) : 0;
     const Chain* chain = chainKey ? &ChainSlot(chainKey) : nullptr;
     const bool recorded = chain && chain->Key == chainKey && chain->First != Chain::kUnrecorded;
     if (recorded && ReplaysChain(*chain, start)) {
@@ -663,7 +666,7 @@ void TacBaseParser::SpliceRemembered(const MemoResult& result, PathList& paths) 
 
 // Most rounds of an expression chain end here: one path whose next token the body cannot take. It leaves
 // the option or repetition with decision 0 if the next token may follow, else it dies.
-bool TacBaseParser::LeavesAtOnce(const TacGrammarElement& element, PathList& paths) {
+inline bool TacBaseParser::LeavesAtOnce(const TacGrammarElement& element, PathList& paths) {
     const TacGuard& guard = element.Branches[0].Guard;
     if (!LeaveAtOnce || paths.size() != 1 || !guard.NextKindOnly || !guard.HasKeep) return false;
     TacWayPoint* path = paths.front();
