@@ -283,6 +283,11 @@ const WriteCase writeCases[] = {
          return Binary(c, std::move(factorial), u"*", std::move(negative));
      },
      "5! * -a", "5! * -a"},
+    {"a prefix operator other than a sign stays apart from a name, which it would join",
+     [](TacBaseSQLContext& c) {
+         return TSQLExpressionOperator::CreateWithOperandAndText<TSQLExpressionOperatorPrefix>(c, Name(c, u"a"), u"~");
+     },
+     "~ a", "~ a"},
     {"isnull and notnull",
      [](TacBaseSQLContext& c) {
          return And(c, TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNullOp>(c, Name(c, u"a")),

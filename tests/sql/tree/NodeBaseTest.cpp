@@ -169,6 +169,19 @@ TEST_F(ExtenderTest, ASyntaxChangeReequipsEveryLiveNode) {
     EXPECT_FALSE(triple->Extender);
 }
 
+// The context keeps the provider's answers per class; a registration made later counts from then on.
+TEST_F(ExtenderTest, ALaterRegistrationEquipsNewNodesAndLiveOnesOnTheNextChange) {
+    context.SetSyntaxProvider(&forNone);
+    TastPtr<TestLeaf> before = Leaf(context, u"x");
+    EXPECT_FALSE(before->Extender);
+    forNone.RegisterExtender(TestLeaf::StaticClass(), TestExtender::StaticClass());
+    TastPtr<TestLeaf> after = Leaf(context, u"y");
+    EXPECT_TRUE(after->Extender);
+    EXPECT_FALSE(before->Extender);
+    forNone.Changed();
+    EXPECT_TRUE(before->Extender);
+}
+
 // A clone carries a copy of its source's extender until its own context announces a change.
 TEST_F(ExtenderTest, CloneKeepsTheSourcesExtenderUntilItsContextChanges) {
     context.SetSyntaxProvider(&forNodes);
