@@ -285,9 +285,11 @@ const WriteCase writeCases[] = {
      "5! * -a", "5! * -a"},
     {"a prefix operator other than a sign stays apart from a name, which it would join",
      [](TacBaseSQLContext& c) {
-         return TSQLExpressionOperator::CreateWithOperandAndText<TSQLExpressionOperatorPrefix>(c, Name(c, u"a"), u"~");
+         Expr complement =
+             TSQLExpressionOperator::CreateWithOperandAndText<TSQLExpressionOperatorPrefix>(c, Name(c, u"a"), u"~");
+         return Binary(c, Name(c, u"b"), u"*", std::move(complement));
      },
-     "~ a", "~ a"},
+     "b * ~ a", "b * ~ a"},
     {"isnull and notnull",
      [](TacBaseSQLContext& c) {
          return And(c, TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNullOp>(c, Name(c, u"a")),
