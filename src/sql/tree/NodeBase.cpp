@@ -7,6 +7,8 @@
 #include "sql/tree/StatsObjects.h"
 
 #include <algorithm>
+#include <array>
+#include <new>
 #include <utility>
 
 namespace velmar {
@@ -27,6 +29,57 @@ struct CloneWork {
     std::vector<std::pair<TastNodeBase*, const TastNodeBase*>> Waiting;
 };
 thread_local CloneWork cloneWork;
+
+// Freed node blocks kept for reuse by this thread, one list per size in steps of 16 bytes; a kept block holds
+// the link to the next. Each list keeps a bounded number, so a huge tree's memory goes back once it is freed.
+class NodeBlocks {
+public:
+    static constexpr std::size_t kStep = 16;
+    static constexpr std::size_t kLargest = 1024;
+
+    ~NodeBlocks() {
+        for (Free*& list : lists_)
+            while (list != nullptr) ::operator delete(std::exchange(list, list->Next));
+        closed = true;
+    }
+    void* Take(std::size_t size) {
+        const std::size_t at = ListOf(size);
+        if (at >= kLists || closed || lists_[at] == nullptr) return ::operator new(size);
+        --counts_[at];
+        return std::exchange(lists_[at], lists_[at]->Next);
+    }
+    void Give(void* block, std::size_t size) noexcept {
+        constexpr int kKept = 4096;
+        const std::size_t at = ListOf(size);
+        if (at >= kLists || closed || counts_[at] == kKept || kSanitized) {
+            ::operator delete(block);
+            return;
+        }
+        ++counts_[at];
+        lists_[at] = ::new (block) Free{lists_[at]};
+    }
+
+private:
+    struct Free {
+        Free* Next;
+    };
+#if defined(__SANITIZE_ADDRESS__)
+    // Reused blocks would hide a use after free from the sanitizer.
+    static constexpr bool kSanitized = true;
+#else
+    static constexpr bool kSanitized = false;
+#endif
+    // Nodes freed after this thread's lists went (static trees at exit) go straight back.
+    static thread_local bool closed;
+    static constexpr std::size_t kLists = kLargest / kStep;
+    // Sizes in one step share a list, so each block is taken for the largest size of its step.
+    static std::size_t ListOf(std::size_t size) { return (size - 1) / kStep; }
+
+    std::array<Free*, kLists> lists_{};
+    std::array<int, kLists> counts_{};
+};
+thread_local bool NodeBlocks::closed = false;
+thread_local NodeBlocks nodeBlocks;
 
 // Empties a queue; one that a huge tree made huge gives its room back.
 template <class T>
@@ -74,6 +127,14 @@ const TastNodeClass& TastFieldsList::GetFieldClass(int index) const { return *At
 
 TastChildSlot::TastChildSlot(TastNodeBase& owner, const TastNodeClass& registeringClass) {
     owner.ChildFields().Add(*this, registeringClass);
+}
+
+void* TastNodeBase::operator new(std::size_t size) {
+    return nodeBlocks.Take((size + NodeBlocks::kStep - 1) / NodeBlocks::kStep * NodeBlocks::kStep);
+}
+
+void TastNodeBase::operator delete(void* block, std::size_t size) noexcept {
+    nodeBlocks.Give(block, (size + NodeBlocks::kStep - 1) / NodeBlocks::kStep * NodeBlocks::kStep);
 }
 
 const TastNodeClass& TastNodeBase::StaticClass() {

@@ -114,6 +114,10 @@ public:
     TastNodeBase(const TastNodeBase&) = delete;
     TastNodeBase& operator=(const TastNodeBase&) = delete;
 
+    // Node memory is recycled per thread: trees are made and freed by the thousand nodes at a time.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     TacBaseSQLContext& Context() const { return context_; }
     const TastFieldsList& ChildFields() const { return childFields_; }
     TastFieldsList& ChildFields() { return childFields_; }
