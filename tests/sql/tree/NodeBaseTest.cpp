@@ -201,6 +201,44 @@ TEST_F(ExtenderTest, CloneKeepsTheSourcesExtenderUntilItsContextChanges) {
     EXPECT_FALSE(bare->Extender);
 }
 
+// Counts the syntax changes that reach it; on the first it makes a node or frees one, as set.
+class ChangeWatchingLeaf : public TestLeaf {
+    VELMAR_NODE_CLASS(ChangeWatchingLeaf, TestLeaf)
+    int Changes = 0;
+    bool MakesANode = false;
+    TastPtr<ChangeWatchingLeaf> Made;
+    TastPtr<ChangeWatchingLeaf>* ToFree = nullptr;
+    void ContextChanged(TacBaseSQLContext* sender) override {
+        TestLeaf::ContextChanged(sender);
+        if (++Changes > 1) return;
+        if (MakesANode) Made = NewNode<ChangeWatchingLeaf>(Context());
+        if (ToFree != nullptr) ToFree->reset();
+    }
+
+protected:
+    explicit ChangeWatchingLeaf(TacBaseSQLContext& context) : TestLeaf(context) {}
+};
+
+// One syntax change reaches every live node once: also a node made while the nodes are told, and never one
+// freed before its turn.
+TEST_F(ExtenderTest, ASyntaxChangeReachesNodesMadeDuringItAndSkipsNodesFreedBeforeTheirTurn) {
+    context.SetSyntaxProvider(&forNone);
+    TastPtr<ChangeWatchingLeaf> maker = NewNode<ChangeWatchingLeaf>(context);
+    maker->MakesANode = true;
+    TastPtr<ChangeWatchingLeaf> freer = NewNode<ChangeWatchingLeaf>(context);
+    TastPtr<ChangeWatchingLeaf> freed = NewNode<ChangeWatchingLeaf>(context);
+    TastPtr<ChangeWatchingLeaf> last = NewNode<ChangeWatchingLeaf>(context);
+    freer->ToFree = &freed;
+
+    context.SetSyntaxProvider(&forNodes);
+    EXPECT_FALSE(freed);
+    ASSERT_TRUE(maker->Made);
+    for (const ChangeWatchingLeaf* node : {maker.get(), maker->Made.get(), freer.get(), last.get()}) {
+        EXPECT_EQ(node->Changes, 1);
+        EXPECT_TRUE(node->Extender);
+    }
+}
+
 class ThrowingLeaf : public TestLeaf {
     VELMAR_NODE_CLASS(ThrowingLeaf, TestLeaf)
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override {
