@@ -101,6 +101,7 @@ void TacBaseSQLContext::SetMetadataContainer(TacMetadataContainer* container) {
 void TacBaseSQLContext::SyntaxChanged() {
     syntaxChanged_ = true;
     extenderClasses_.clear();
+    listedNames_.clear();
     Changed();
 }
 

@@ -162,8 +162,8 @@ private:
     TastNodeHandle ParseEntry(TacParseEntry entry, const std::u16string& text, const TacQBMessage* failure,
                               Blanks blanks, Build build, bool fullCondition = true,
                               bool leftOperandIsCondition = false);
-    std::optional<TacQualifiedNameParts>
-    FindListedName(const TacQualifiedNameParts& name, void (TacBaseSyntaxProvider::*list)(TacWideStrings&) const) const;
+    using NamesList = void (TacBaseSyntaxProvider::*)(TacWideStrings&) const;
+    std::optional<TacQualifiedNameParts> FindListedName(const TacQualifiedNameParts& name, NamesList list) const;
 
     TacBaseSyntaxProvider* syntaxProvider_ = nullptr;
     EventToken providerChangeToken_ = 0;
@@ -178,6 +178,13 @@ private:
     // The next link of each running walk of the live nodes, moved on when that node leaves.
     std::vector<TacLiveNodeLink**> liveNodeWalks_;
     std::unordered_map<const TastNodeClass*, const TastNodeClass*> extenderClasses_;
+    // The provider's name lists as names, read on first use until the syntax changes: builders ask them of
+    // every function call.
+    struct ListedNames {
+        NamesList List;
+        std::vector<TacQualifiedNameParts> Names;
+    };
+    mutable std::vector<ListedNames> listedNames_;
     std::uint64_t extenderRegistryVersion_ = 0;
     std::unique_ptr<TSQLBuilderFast> defaultPrinter_;
     std::unique_ptr<TSQLBuilderFast> quotedPrinter_;
