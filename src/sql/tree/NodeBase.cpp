@@ -4,6 +4,7 @@
 #include "rtl/StackRoom.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
+#include "sql/SyntaxProvider.h"
 #include "sql/tree/StatsObjects.h"
 
 #include <algorithm>
