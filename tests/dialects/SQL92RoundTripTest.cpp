@@ -47,7 +47,7 @@ const RoundTripText kTexts[] = {
     {u"SELECT a FROM t WHERE a = 1 AND b = 2 AND c = 3 OR d = 4 OR NOT e = 5"},
     {u"SELECT a FROM t WHERE (a = 1 OR b = 2) AND c = 3"},
     {u"SELECT a FROM t WHERE NOT NOT a = 1"},
-    {u"SELECT a - b - c, a + b * c, (a + b) * c, -1, - -a, +a, a || b, a % b / c FROM t"},
+    {u"SELECT a - b - c, a + b * c, (a + b) * c, -1, - -a, +a, ~ a, - ~b, a || b, a % b / c FROM t"},
     {u"SELECT a FROM t WHERE a NOT BETWEEN 1 AND 2 AND b BETWEEN c AND d"},
     {u"SELECT a FROM t WHERE a NOT IN (1, 2) AND a IN (SELECT b FROM t) AND a NOT IN (SELECT c FROM u)"},
     {u"SELECT a FROM t WHERE a LIKE 'x%' ESCAPE '\\' AND b NOT LIKE 'y'"},
