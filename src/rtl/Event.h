@@ -37,15 +37,21 @@ public:
         return lastToken_;
     }
 
-    // Removing a token that names no handler does nothing.
+    // Removing a token that names no handler does nothing. Entries are in token order, so finding one takes
+    // a binary search: syntax-tree nodes add and remove one handler each, by the ten thousand.
     void Remove(EventToken token) {
-        for (Entry& entry : entries_)
-            if (entry.Token == token) entry.Call.reset();
+        const auto entry = std::lower_bound(entries_.begin(), entries_.end(), token,
+                                            [](const Entry& e, EventToken t) { return e.Token < t; });
+        if (entry != entries_.end() && entry->Token == token && entry->Call) {
+            entry->Call.reset();
+            ++removed_;
+        }
         Compact();
     }
 
     void Clear() {
         for (Entry& entry : entries_) entry.Call.reset();
+        removed_ = entries_.size();
         Compact();
     }
 
@@ -78,12 +84,16 @@ private:
         }
     };
 
-    // Entries are dropped only when no raise is running, so running raises keep their positions.
+    // Entries are dropped only when no raise is running, so running raises keep their positions; and only
+    // when at least half of them are removed ones, so that removing handlers one by one stays linear.
     void Compact() {
-        if (depth_ == 0) std::erase_if(entries_, [](const Entry& entry) { return !entry.Call; });
+        if (depth_ != 0 || removed_ * 2 < entries_.size()) return;
+        std::erase_if(entries_, [](const Entry& entry) { return !entry.Call; });
+        removed_ = 0;
     }
 
     std::vector<Entry> entries_;
+    std::size_t removed_ = 0;
     EventToken lastToken_ = 0;
     int depth_ = 0;
     bool callsAddedWhileRaising_;

@@ -29,6 +29,8 @@ VELMAR_EXCEPTION_CLASS(EInvalidCast, Exception);
 VELMAR_EXCEPTION_CLASS(EInvalidOperation, Exception);
 // An index outside a list.
 VELMAR_EXCEPTION_CLASS(EListError, Exception);
+// An index or value outside the range its type or table allows.
+VELMAR_EXCEPTION_CLASS(ERangeError, Exception);
 // Files: creating, opening, reading or writing failed. The message names the file.
 VELMAR_EXCEPTION_CLASS(EStreamError, Exception);
 VELMAR_EXCEPTION_CLASS(EFCreateError, EStreamError);

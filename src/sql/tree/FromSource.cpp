@@ -1,0 +1,70 @@
+#include "sql/tree/FromSource.h"
+
+#include "sql/SQLBuilder.h"
+#include "sql/SQLBuilderSelectFormat.h"
+
+namespace velmar {
+
+void TSQLAliasObjectAlias::Assign(const TastNodeBase& source) {
+    TastNode::Assign(source);
+    if (const auto* alias = NodeAs<TSQLAliasObjectAlias>(source)) AsWritten = alias->AsWritten;
+}
+
+// A dialect that requires AS will add its answer here once the syntax provider gives it.
+void TSQLAliasObjectAlias::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    const TacSkipKeywordMode mode = builder.AsKeywordInObjectAlias();
+    if (mode == TacSkipKeywordMode::skPrintAlways || (mode == TacSkipKeywordMode::skDontCare && AsWritten)) {
+        builder.AppendKeyword(u"As");
+        builder.RequestSpace(3);
+    }
+    BuildAliasName(builder, format);
+}
+
+bool TSQLFromSource::BuildReference(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    if (Alias)
+        Alias->BuildAliasName(builder, format);
+    else
+        BuildSourceSQL(builder, format);
+    return true;
+}
+
+void TSQLFromSource::BuildAlias(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    if (!Alias) return;
+    builder.RequestSpace(3);
+    Alias->BuildSQL(builder, format);
+}
+
+void TSQLFromSource::BuildColumnAliases(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    if (!ColumnAliases) return;
+    builder.AppendSymbol(u"(");
+    builder.BeginBlock(format.IndentInPart());
+    try {
+        ColumnAliases->BuildSQLSeparated(builder, format, NewCommaSeparator(Context()).get());
+    } catch (...) {
+        builder.EndBlock();
+        throw;
+    }
+    builder.EndBlock();
+    builder.AppendSymbol(u")");
+}
+
+std::u16string TSQLFromSource::GetSourceSQLText(TSQLBuilder& builder) {
+    return TextOf(builder, [&] { BuildSourceSQL(builder, builder.MainQueryFormat()); });
+}
+
+void TSQLFromSource::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    BuildSourceSQL(builder, format);
+    BuildAlias(builder, format);
+    BuildColumnAliases(builder, format);
+}
+
+void TSQLFromSource::Assign(const TastNodeBase& source) {
+    TastNode::Assign(source);
+    if (const auto* datasource = NodeAs<TSQLFromSource>(source)) metadataObject_ = datasource->metadataObject_;
+}
+
+TastPtr<TSQLFromSource> TSQLFromSource::Clone(TacBaseSQLContext& context) const {
+    return NodeCast<TSQLFromSource>(CreateClone(context));
+}
+
+} // namespace velmar

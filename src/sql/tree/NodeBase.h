@@ -1,0 +1,275 @@
+#pragma once
+
+#include "rtl/Event.h"
+#include "rtl/WeakRef.h"
+#include "sql/tree/NodeClass.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmar {
+
+class TSQLBuilder;
+class TSQLBuilderSelectFormat;
+class TSQLFromSource;
+class TSQLObjectColumn;
+class TacStatsColumns;
+class TacStatsObjects;
+class TastChildSlot;
+class TastNode;
+
+using TastNodeList = std::vector<TastNodeBase*>;
+
+// The registered child fields of one node or extender: where each field lives and which class declared it,
+// in registration order (root class first, then each class's fields in declaration order).
+class TastFieldsList {
+public:
+    TastFieldsList() { entries_.reserve(4); }
+    int Add(TastChildSlot& address, const TastNodeClass& registeringClass);
+    int Count() const { return static_cast<int>(entries_.size()); }
+    // Both raise ERangeError for an index outside the list.
+    TastChildSlot& GetFieldAddress(int index) const;
+    const TastNodeClass& GetFieldClass(int index) const;
+
+private:
+    struct Entry {
+        TastChildSlot* Address;
+        const TastNodeClass* Class;
+    };
+    const Entry& At(int index) const;
+
+    std::vector<Entry> entries_;
+};
+
+// One owned child field. It registers itself with its owner when the owner is constructed, so the fields of
+// a class are registered after those of its parent classes and in the order they are declared:
+//     TastChild<TSQLExpressionItem> Where{*this, StaticClass()};
+// The field frees its node when it is destroyed (last declared first).
+class TastChildSlot {
+public:
+    TastChildSlot(TastNodeBase& owner, const TastNodeClass& registeringClass);
+    TastChildSlot(const TastChildSlot&) = delete;
+    TastChildSlot& operator=(const TastChildSlot&) = delete;
+
+    TastNodeBase* Node() const { return node_.get(); }
+    explicit operator bool() const { return node_ != nullptr; }
+
+protected:
+    friend class TastNodeBase;
+
+    TastPtr<TastNodeBase> node_;
+};
+
+template <class T>
+class TastChild : public TastChildSlot {
+public:
+    using TastChildSlot::TastChildSlot;
+
+    T* Get() const { return static_cast<T*>(node_.get()); }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    // Frees the node held before.
+    void Reset(TastPtr<T> node = nullptr) { node_ = std::move(node); }
+    // Hands the node to the caller and leaves the field empty.
+    TastPtr<T> Release() { return TastPtr<T>(static_cast<T*>(node_.release())); }
+};
+
+// The common part of every syntax-tree node and extender: its context, its owned child fields, copying,
+// walking and unbinding. A node belongs to exactly one parent field or list, or to the caller that made it.
+class TastNodeBase : public TacWeakTarget {
+public:
+    static const TastNodeClass& StaticClass();
+    virtual const TastNodeClass& ClassType() const { return StaticClass(); }
+    ~TastNodeBase() override;
+    TastNodeBase(const TastNodeBase&) = delete;
+    TastNodeBase& operator=(const TastNodeBase&) = delete;
+
+    TacBaseSQLContext& Context() const { return context_; }
+    const TastFieldsList& ChildFields() const { return childFields_; }
+    TastFieldsList& ChildFields() { return childFields_; }
+
+    // The query builder's datasource object that loaded itself from this node; not owned.
+    TacWeakRef<TacWeakTarget> LinkedDatasource;
+
+    // Copies the source into this object: the linked datasource, the statistics, then every registered field that the
+    // source's class registered through the same class (a clone in this node's context; nil stays nil);
+    // fields the two classes do not share are freed. Subclasses then copy their own plain fields and lists.
+    // Clones of the children are completed before the outermost Assign or CreateClone returns.
+    virtual void Assign(const TastNodeBase& source);
+    // A deep copy living in the given context.
+    virtual TastPtr<TastNodeBase> CreateClone(TacBaseSQLContext& context) const;
+    TastPtr<TastNodeBase> Clone(TacBaseSQLContext& context) const { return CreateClone(context); }
+
+    // Appends every registered child that is set, in registration order; list-holding classes then append
+    // their items.
+    virtual void GetChildren(TastNodeList& list) const;
+    // The children, then each child's descendants by the same rule.
+    void GetDescendants(TastNodeList& list) const;
+    // Every descendant, pre-order, this node excluded.
+    template <class Callback>
+    void ForEachDescendant(Callback&& callback) const {
+        ForEachDescendantOf(
+            *this, [](void* c, TastNodeBase& node) { (*static_cast<Callback*>(c))(node); }, &callback);
+    }
+
+    // The objects and columns the subtree uses; null until statistics are first made for this node.
+    TacStatsObjects* StatsObjects() const { return statsObjects_.get(); }
+    TacStatsColumns* StatsColumns() const { return statsColumns_.get(); }
+    // Makes both lists when missing, then empties them.
+    void EnsureStatistics();
+    // EnsureStatistics on this node and every descendant.
+    void ResetStatisticsTree();
+    // Merges the children's statistics into this node's; the number of entries added. Nodes that reference
+    // objects or columns add their own.
+    virtual int UpdateOwnStatistics();
+    // UpdateStatistics of every child, then UpdateOwnStatistics; the sum of all additions.
+    virtual int UpdateStatistics();
+
+    virtual void BeforePrepare() {}
+    // BeforePrepare on this node, then on every descendant, pre-order.
+    void BeforePrepareTree();
+
+    // Name nodes bound to a FROM source replace the link by explicit name parts.
+    virtual void Unbind() {}
+    virtual void UnbindTree(bool unbindSelf);
+
+    // Bound name nodes add their datasource, columns add themselves, when not yet in the list.
+    virtual void CollectUsedDatasources(std::vector<TSQLFromSource*>& /*list*/) {}
+    virtual void CollectUsedColumns(std::vector<TSQLObjectColumn*>& /*list*/) {}
+    // The operation on this node, then on every descendant, pre-order.
+    void CollectUsedDatasourcesTree(std::vector<TSQLFromSource*>& list);
+    void CollectUsedColumnsTree(std::vector<TSQLObjectColumn*>& list);
+    // Frees every registered child (the extender included) whose subtree uses the datasource.
+    virtual void RemoveChildrenUsing(const TSQLFromSource& datasource);
+    // RemoveChildrenUsing on every node of the subtree, children before parents; true when afterwards no
+    // node of the subtree uses the datasource.
+    bool RemoveDatasourceReferences(const TSQLFromSource& datasource);
+
+    // Nothing for a null node; else its BuildSQL and, when asked, a space of level 3.
+    static void BuildChildSQL(TastNode* node, TSQLBuilder& builder, const TSQLBuilderSelectFormat& format,
+                              bool separatorAfter);
+
+protected:
+    explicit TastNodeBase(TacBaseSQLContext& context);
+
+    // Runs once the whole object is constructed; node classes choose their extender here.
+    virtual void AfterConstruction() {}
+
+    // Frees the field, then stores a clone of the source field in this node's context.
+    void AssignField(TastChildSlot& field, const TastChildSlot& sourceField);
+    void FreeField(TastChildSlot& field) { field.node_.reset(); }
+
+    // Assign of target from source, where a clone is made: the children's own Assign calls are queued and run
+    // by the outermost call, so copying a tree of any depth never nests.
+    static void AssignInClone(TastNodeBase& target, const TastNodeBase& source);
+
+private:
+    friend class TastNodeFactory;
+
+    static void ForEachDescendantOf(const TastNodeBase& node, void (*call)(void*, TastNodeBase&), void* callback);
+
+    TacBaseSQLContext& context_;
+    TastFieldsList childFields_;
+    std::unique_ptr<TacStatsObjects> statsObjects_;
+    std::unique_ptr<TacStatsColumns> statsColumns_;
+};
+
+// A dialect extension attached to one node: it may own extra clause nodes (as registered child fields),
+// copy its own options in Assign and write the node in its own way. It holds no reference to its node.
+class TastExtender : public TastNodeBase {
+    VELMAR_NODE_CLASS(TastExtender, TastNodeBase)
+
+    // Returns node.NodeHook(param).
+    int CallNodeHook(TastNode& node, void* param);
+    // Writes the node in place of its DoBuildSQL; the base calls DoBuildSQL. An extender that writes the
+    // node itself calls the node's part writers, never its BuildSQL.
+    virtual void BuildSQLForNode(TastNode& node, TSQLBuilder& builder, const TSQLBuilderSelectFormat& format);
+
+protected:
+    explicit TastExtender(TacBaseSQLContext& context) : TastNodeBase(context) {}
+};
+
+// A node that writes its own SQL text and carries the extender its context's syntax provider chooses for
+// its class; it chooses again on every syntax change of the context.
+class TastNode : public TastExtender {
+    VELMAR_NODE_CLASS(TastNode, TastExtender)
+
+    ~TastNode() override;
+
+    // Always registered field 0, so it is cloned, assigned, listed, visited and freed like a child.
+    TastChild<TastExtender> Extender{*this, StaticClass()};
+    EventToken ContextHandlerIndex = 0;
+
+    virtual int NodeHook(void* /*param*/) { return 0; }
+    virtual void ContextChanged(TacBaseSQLContext* sender);
+    // Drops, keeps or replaces the extender as the syntax provider's registrations say; a replacement
+    // receives the old extender's shared fields.
+    virtual void UpdateExtender();
+    // The builder's begin notification, then the extender or the node writes the node, then the end
+    // notification, also when writing raises.
+    virtual void BuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format);
+    // The node's own SQL.
+    virtual void DoBuildSQL(TSQLBuilder& /*builder*/, const TSQLBuilderSelectFormat& /*format*/) {}
+    // The whole node written by the builder with its main query format; the builder is flushed also when
+    // writing raises.
+    std::u16string GetSQLText(TSQLBuilder& builder);
+    // What write writes into the cleared builder; the builder is flushed also when writing raises.
+    static std::u16string TextOf(TSQLBuilder& builder, const std::function<void()>& write);
+    TastPtr<TastNode> Clone(TacBaseSQLContext& context) const;
+
+protected:
+    explicit TastNode(TacBaseSQLContext& context) : TastExtender(context) {}
+    void AfterConstruction() override;
+};
+
+// The node as a T, or null when its class is not T or a subclass of T.
+template <class T>
+const T* NodeAs(const TastNodeBase& node) {
+    return node.ClassType().InheritsFrom(T::StaticClass()) ? static_cast<const T*>(&node) : nullptr;
+}
+template <class T>
+T* NodeAs(TastNodeBase* node) {
+    return node != nullptr && node->ClassType().InheritsFrom(T::StaticClass()) ? static_cast<T*>(node) : nullptr;
+}
+
+// The node as a T; raises EInvalidCast when its class is not T or a subclass of T.
+template <class T>
+T& NodeCast(TastNodeBase& node);
+template <class T>
+TastPtr<T> NodeCast(TastPtr<TastNodeBase> node);
+
+// Clones of the items living in the context, for list-holding classes to assign from; null items stay null.
+template <class T>
+std::vector<TastPtr<T>> CloneNodes(const std::vector<TastPtr<T>>& items, TacBaseSQLContext& context) {
+    std::vector<TastPtr<T>> copies;
+    copies.reserve(items.size());
+    for (const TastPtr<T>& item : items)
+        copies.push_back(item != nullptr ? NodeCast<T>(item->CreateClone(context)) : nullptr);
+    return copies;
+}
+
+template <class T, class... Args>
+TastPtr<T> TastNodeFactory::New(TacBaseSQLContext& context, Args&&... args) {
+    TastPtr<T> node(new T(context, std::forward<Args>(args)...));
+    static_cast<TastNodeBase*>(node.get())->AfterConstruction();
+    return node;
+}
+
+[[noreturn]] void RaiseNodeCastError(const TastNodeClass& nodeClass, const TastNodeClass& wanted);
+
+template <class T>
+T& NodeCast(TastNodeBase& node) {
+    if (!node.ClassType().InheritsFrom(T::StaticClass())) RaiseNodeCastError(node.ClassType(), T::StaticClass());
+    return static_cast<T&>(node);
+}
+
+template <class T>
+TastPtr<T> NodeCast(TastPtr<TastNodeBase> node) {
+    if (node == nullptr) return nullptr;
+    NodeCast<T>(*node);
+    return TastPtr<T>(static_cast<T*>(node.release()));
+}
+
+} // namespace velmar

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "rtl/WeakRef.h"
+#include "sql/tree/QualifiedName.h"
+
+#include <memory>
+#include <vector>
+
+namespace velmar {
+
+class TacMetadataField;
+class TacMetadataObject;
+
+// One database object a query uses, with the distinct aliases it is used under.
+class TacStatsObject {
+public:
+    // The name is copied into the context; a null name gives an empty one.
+    TacStatsObject(TacBaseSQLContext& context, TacWeakRef<TacMetadataObject> metadataObject,
+                   const TSQLQualifiedName* name);
+
+    TacBaseSQLContext& Context() const { return context_; }
+    // Null when the object is known by name only, or when it is gone.
+    TacMetadataObject* MetadataObject() const { return metadataObject_.Get(); }
+    const TacWeakRef<TacMetadataObject>& MetadataObjectRef() const { return metadataObject_; }
+    const TSQLQualifiedName& ObjectName() const { return *objectName_; }
+    TastIdentifiersList& Aliases() const { return *aliases_; }
+    // Copies the metadata object, the name and the aliases.
+    void Assign(const TacStatsObject& source);
+
+private:
+    TacBaseSQLContext& context_;
+    TacWeakRef<TacMetadataObject> metadataObject_;
+    TastPtr<TSQLQualifiedName> objectName_;
+    TastPtr<TastIdentifiersList> aliases_;
+};
+
+// One column a query uses.
+class TacStatsColumn {
+public:
+    // The names are copied into the context; null names give empty ones.
+    TacStatsColumn(TacBaseSQLContext& context, TacWeakRef<TacMetadataObject> metadataObject,
+                   const TSQLQualifiedName* objectName, TacWeakRef<TacMetadataField> metadataField,
+                   const TSQLQualifiedName* fieldName);
+
+    TacBaseSQLContext& Context() const { return context_; }
+    TacMetadataField* MetadataField() const { return metadataField_.Get(); }
+    const TacWeakRef<TacMetadataField>& MetadataFieldRef() const { return metadataField_; }
+    TacMetadataObject* MetadataObject() const { return metadataObject_.Get(); }
+    const TacWeakRef<TacMetadataObject>& MetadataObjectRef() const { return metadataObject_; }
+    const TSQLQualifiedName& ObjectName() const { return *objectName_; }
+    const TSQLQualifiedName& FieldName() const { return *fieldName_; }
+    void Assign(const TacStatsColumn& source);
+
+private:
+    TacBaseSQLContext& context_;
+    TacWeakRef<TacMetadataField> metadataField_;
+    TacWeakRef<TacMetadataObject> metadataObject_;
+    TastPtr<TSQLQualifiedName> objectName_;
+    TastPtr<TSQLQualifiedName> fieldName_;
+};
+
+// The objects a subtree uses, each once, in order of addition.
+class TacStatsObjects {
+public:
+    explicit TacStatsObjects(TacBaseSQLContext& context) : context_(context) {}
+
+    TacBaseSQLContext& Context() const { return context_; }
+    void Clear() { items_.clear(); }
+    int GetCount() const { return static_cast<int>(items_.size()); }
+    // Raises EListError for an index outside the list.
+    TacStatsObject& GetItem(int index) const;
+    TacStatsObject& Add(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* name);
+    // With a metadata object, the first entry of that same object; without one, the first entry known by
+    // name only whose name is the same.
+    TacStatsObject* Find(const TacMetadataObject* metadataObject, const TSQLQualifiedName* name) const;
+    // Find, else Add; then the alias is added to the entry when its text is not empty and the entry lacks it.
+    // Whether an entry was added.
+    bool AddObject(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* name,
+                   const TastTokenIdentifier* alias);
+    // Finds or adds every entry of the other list and gives it the aliases it lacks; the entries added.
+    int Merge(const TacStatsObjects& other);
+    // The other's objects, without their aliases.
+    void Assign(const TacStatsObjects& other);
+
+private:
+    TacBaseSQLContext& context_;
+    std::vector<std::unique_ptr<TacStatsObject>> items_;
+};
+
+// The columns a subtree uses, each once, in order of addition.
+class TacStatsColumns {
+public:
+    explicit TacStatsColumns(TacBaseSQLContext& context) : context_(context) {}
+
+    TacBaseSQLContext& Context() const { return context_; }
+    void Clear() { items_.clear(); }
+    int GetCount() const { return static_cast<int>(items_.size()); }
+    // Raises EListError for an index outside the list.
+    TacStatsColumn& GetItem(int index) const;
+    TacStatsColumn& Add(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* objectName,
+                        TacWeakRef<TacMetadataField> metadataField, const TSQLQualifiedName* fieldName);
+    // The first entry that matches: the metadata objects where given (by identity), else the names.
+    TacStatsColumn* FindColumn(const TacMetadataObject* metadataObject, const TSQLQualifiedName* objectName,
+                               const TacMetadataField* metadataField, const TSQLQualifiedName* fieldName) const;
+    // 1 when a new entry was added, 0 when one was found.
+    int AddColumn(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* objectName,
+                  TacWeakRef<TacMetadataField> metadataField, const TSQLQualifiedName* fieldName);
+    // AddColumn for every entry of the other list; the entries added.
+    int Merge(const TacStatsColumns& other);
+    // Copies of the other's entries.
+    void Assign(const TacStatsColumns& other);
+
+private:
+    TacBaseSQLContext& context_;
+    std::vector<std::unique_ptr<TacStatsColumn>> items_;
+};
+
+} // namespace velmar

@@ -1,0 +1,162 @@
+#include "sql/tree/Token.h"
+
+#include "rtl/Unicode.h"
+#include "sql/SQLContext.h"
+#include "sql/SyntaxProvider.h"
+
+namespace velmar {
+
+namespace {
+
+// Until the context answers it: letters, digits and underscores, not starting with a digit, and accepted
+// by the dialect.
+bool IsPlainIdentifier(const TacBaseSyntaxProvider& provider, const std::u16string& text) {
+    if (text.empty() || (text[0] >= u'0' && text[0] <= u'9')) return false;
+    for (const char16_t c : text) {
+        const bool plain =
+            (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c >= 0x80;
+        if (!plain) return false;
+    }
+    return provider.AcceptsPlainIdentifier(text);
+}
+
+std::u16string ReplaceAll(const std::u16string& text, const std::u16string& from, const std::u16string& to) {
+    std::u16string result;
+    std::size_t start = 0;
+    for (std::size_t found; (found = text.find(from, start)) != std::u16string::npos; start = found + from.size())
+        result.append(text, start, found - start).append(to);
+    return result.append(text, start);
+}
+
+// The name the server stores for an unquoted name.
+std::u16string FoldedName(const TacBaseSyntaxProvider& provider, const std::u16string& text) {
+    switch (provider.GetIdentCaseSens()) {
+    case TacIdentCaseSensitivity::icsSensitiveUpperCase: return WideUpperCase(text);
+    case TacIdentCaseSensitivity::icsSensitiveLowerCase: return WideLowerCase(text);
+    case TacIdentCaseSensitivity::icsNonSensitive: break;
+    }
+    return text;
+}
+
+} // namespace
+
+void TastToken::Assign(const TastNodeBase& source) {
+    TastNode::Assign(source);
+    if (const auto* same = NodeAs<TastToken>(source)) text_ = same->text_;
+}
+
+void TastToken::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& /*format*/) {
+    builder.AppendIdentifier(text_);
+}
+
+TastPtr<TastToken> TastToken::Clone(TacBaseSQLContext& context) const {
+    return NodeCast<TastToken>(CreateClone(context));
+}
+
+TastPtr<TastTokenIdentifier> TastTokenIdentifier::CreateWithCase(TacBaseSQLContext& context, const std::u16string& text,
+                                                                 bool caseSensitive) {
+    TastPtr<TastTokenIdentifier> identifier = NewToken<TastTokenIdentifier>(context, text);
+    identifier->CaseSensitive = caseSensitive;
+    return identifier;
+}
+
+TastPtr<TastTokenIdentifier> TastTokenIdentifier::CreateFromSQL(TacBaseSQLContext& context,
+                                                                const std::u16string& text) {
+    TastPtr<TastTokenIdentifier> identifier = NewNode<TastTokenIdentifier>(context);
+    identifier->ParseText(text);
+    return identifier;
+}
+
+// Until the context parses identifiers: a name in the dialect's quotes loses them (doubled closing quotes
+// read as one) and becomes case-sensitive; any other text is the name as it stands.
+void TastTokenIdentifier::ParseText(const std::u16string& text) {
+    if (text.empty()) {
+        Clear();
+        return;
+    }
+    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
+    const std::u16string open = provider != nullptr ? provider->GetOpeningQuote() : u"\"";
+    const std::u16string close = provider != nullptr ? provider->GetClosingQuote() : u"\"";
+    const bool quoted = !open.empty() && !close.empty() && text.size() >= open.size() + close.size() &&
+                        text.starts_with(open) && text.ends_with(close);
+    if (quoted)
+        SetText(ReplaceAll(text.substr(open.size(), text.size() - open.size() - close.size()), close + close, close));
+    else
+        SetText(text);
+    CaseSensitive = quoted;
+}
+
+void TastTokenIdentifier::Clear() {
+    SetText({});
+    CaseSensitive = false;
+}
+
+void TastTokenIdentifier::SetText(const std::u16string& text) {
+    TastToken::SetText(text);
+    UpdateRegular();
+}
+
+void TastTokenIdentifier::UpdateRegular() {
+    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
+    regular_ = provider != nullptr && IsPlainIdentifier(*provider, Text());
+}
+
+void TastTokenIdentifier::ContextChanged(TacBaseSQLContext* sender) {
+    TastToken::ContextChanged(sender);
+    UpdateRegular();
+}
+
+void TastTokenIdentifier::Assign(const TastNodeBase& source) {
+    TastToken::Assign(source);
+    const auto* identifier = NodeAs<TastTokenIdentifier>(source);
+    if (identifier == nullptr) return;
+    CaseSensitive = identifier->CaseSensitive;
+    if (&identifier->Context() == &Context())
+        regular_ = identifier->regular_;
+    else
+        UpdateRegular();
+}
+
+void TastTokenIdentifier::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& /*format*/) {
+    if (!IsEmpty()) BuildIdentifier(builder, builder.QuoteIdentifiers());
+}
+
+void TastTokenIdentifier::BuildIdentifier(TSQLBuilder& builder, TacIdentQuotation quoteMode) const {
+    if (IsEmpty()) return;
+    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
+    if (provider == nullptr || !NeedsQuotes(quoteMode)) {
+        builder.AppendIdentifier(Text());
+        return;
+    }
+    const std::u16string name = CaseSensitive ? Text() : FoldedName(*provider, Text());
+    const std::u16string close = provider->GetClosingQuote();
+    const std::u16string body = regular_ || close.size() != 1 ? name : ReplaceAll(name, close, close + close);
+    builder.AppendIdentifier(provider->GetOpeningQuote() + body + close);
+}
+
+bool TastTokenIdentifier::NeedsQuotes(TacIdentQuotation quoteMode) const {
+    switch (quoteMode) {
+    case TacIdentQuotation::icNone: return false;
+    case TacIdentQuotation::icAll: return true;
+    case TacIdentQuotation::icIfNeed: break;
+    }
+    if (!regular_) return true;
+    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
+    return CaseSensitive && provider != nullptr && provider->IdentCaseSensitive() &&
+           FoldedName(*provider, Text()) != Text();
+}
+
+// Until the context compares names: without a case rule names compare ignoring case; with one, unquoted
+// names are folded the server's way and then compared exactly.
+bool TastTokenIdentifier::SameIdentifier(const TastTokenIdentifier& other) const {
+    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
+    if (provider == nullptr || !provider->IdentCaseSensitive()) return WideSameText(Text(), other.Text());
+    return (CaseSensitive ? Text() : FoldedName(*provider, Text())) ==
+           (other.CaseSensitive ? other.Text() : FoldedName(*provider, other.Text()));
+}
+
+TastPtr<TastTokenIdentifier> TastTokenIdentifier::Clone(TacBaseSQLContext& context) const {
+    return NodeCast<TastTokenIdentifier>(CreateClone(context));
+}
+
+} // namespace velmar

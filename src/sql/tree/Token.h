@@ -1,0 +1,93 @@
+#pragma once
+
+#include "sql/SQLBuilder.h"
+#include "sql/tree/NodeBase.h"
+
+#include <string>
+
+namespace velmar {
+
+// One piece of SQL text; the base writes it as an identifier, the subclasses through the builder's matching
+// output operation.
+class TastToken : public TastNode {
+    VELMAR_NODE_CLASS(TastToken, TastNode)
+
+    const std::u16string& Text() const { return text_; }
+    virtual void SetText(const std::u16string& text) { text_ = text; }
+    void Assign(const TastNodeBase& source) override;
+    void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
+    TastPtr<TastToken> Clone(TacBaseSQLContext& context) const;
+
+protected:
+    explicit TastToken(TacBaseSQLContext& context) : TastNode(context) {}
+
+private:
+    std::u16string text_;
+};
+
+// A new token of class T holding the text.
+template <class T>
+TastPtr<T> NewToken(TacBaseSQLContext& context, const std::u16string& text) {
+    TastPtr<T> token = NewNode<T>(context);
+    token->SetText(text);
+    return token;
+}
+
+// A token class that writes its text through one output operation of the builder.
+#define VELMAR_TOKEN_CLASS(ClassName, Write)                                                                           \
+    class ClassName : public TastToken {                                                                               \
+        VELMAR_NODE_CLASS(ClassName, TastToken)                                                                        \
+        void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& /*format*/) override {                    \
+            builder.Write(Text());                                                                                     \
+        }                                                                                                              \
+                                                                                                                       \
+    protected:                                                                                                         \
+        explicit ClassName(TacBaseSQLContext& context) : TastToken(context) {}                                         \
+    }
+
+VELMAR_TOKEN_CLASS(TastTokenSymbol, AppendSymbol);
+// Written in the builder's keyword case.
+VELMAR_TOKEN_CLASS(TastTokenKeyword, AppendKeyword);
+// A built-in name (function, type).
+VELMAR_TOKEN_CLASS(TastTokenBuiltin, AppendFunctionName);
+VELMAR_TOKEN_CLASS(TastTokenNumber, AppendNumber);
+// A string literal as scanned, its delimiters included.
+VELMAR_TOKEN_CLASS(TastTokenString, AppendString);
+
+// A name. CaseSensitive: it was written in quotes and is compared and written exactly. Regular: it could be
+// written without quotes in the context's current dialect; it follows every syntax change.
+class TastTokenIdentifier : public TastToken {
+    VELMAR_NODE_CLASS(TastTokenIdentifier, TastToken)
+
+    bool CaseSensitive = false;
+    bool Regular() const { return regular_; }
+
+    // The text as given, not parsed.
+    static TastPtr<TastTokenIdentifier> CreateWithCase(TacBaseSQLContext& context, const std::u16string& text,
+                                                       bool caseSensitive);
+    // The text read as an SQL identifier: quotes removed, case-sensitive when it was quoted.
+    static TastPtr<TastTokenIdentifier> CreateFromSQL(TacBaseSQLContext& context, const std::u16string& text);
+
+    void ParseText(const std::u16string& text);
+    void Clear();
+    bool IsEmpty() const { return Text().empty(); }
+    void SetText(const std::u16string& text) override;
+    void UpdateRegular();
+    void ContextChanged(TacBaseSQLContext* sender) override;
+    void Assign(const TastNodeBase& source) override;
+    void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
+    // Writes the name, quoted as the mode and the dialect ask.
+    void BuildIdentifier(TSQLBuilder& builder, TacIdentQuotation quoteMode) const;
+    bool NeedsQuotes(TacIdentQuotation quoteMode) const;
+    // Whether the two names denote the same object in the context's dialect.
+    bool SameIdentifier(const TastTokenIdentifier& other) const;
+    TastPtr<TastTokenIdentifier> Clone(TacBaseSQLContext& context) const;
+
+protected:
+    explicit TastTokenIdentifier(TacBaseSQLContext& context) : TastToken(context) {}
+
+private:
+    bool regular_ = false;
+};
+
+} // namespace velmar

@@ -1,0 +1,256 @@
+#include "sql/tree/NodeBase.h"
+
+#include "TestNodes.h"
+#include "rtl/Exception.h"
+#include "rtl/Unicode.h"
+#include "sql/SQLContext.h"
+#include "sql/SyntaxProvider.h"
+#include "support/RaisedBy.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace velmar {
+namespace {
+
+using test::Leaf;
+using test::Pair;
+using test::RaisedBy;
+using test::TestExtender;
+using test::TestExtenderDerived;
+using test::TestLeaf;
+using test::TestPair;
+using test::TestTriple;
+using test::TestTwin;
+
+std::string Text(TastNode& node) {
+    TSQLBuilderFast builder;
+    return Utf16ToUtf8(node.GetSQLText(builder));
+}
+
+std::set<const TastNodeBase*> SubtreeOf(const TastNodeBase& node) {
+    TastNodeList list;
+    node.GetDescendants(list);
+    std::set<const TastNodeBase*> nodes(list.begin(), list.end());
+    nodes.insert(&node);
+    return nodes;
+}
+
+class NodeBaseTest : public ::testing::Test {
+protected:
+    TacBaseSQLContext context;
+    TacBaseSQLContext otherContext;
+
+    // (a (b c))
+    TastPtr<TestPair> SmallTree(TacBaseSQLContext& in) {
+        return Pair(in, Leaf(in, u"a"), Pair(in, Leaf(in, u"b"), Leaf(in, u"c")));
+    }
+};
+
+TEST_F(NodeBaseTest, FieldsAreRegisteredRootClassFirstWithTheirClasses) {
+    TastPtr<TestTriple> triple = NewNode<TestTriple>(context);
+    const TastFieldsList& fields = triple->ChildFields();
+    ASSERT_EQ(fields.Count(), 4);
+    const TastChildSlot* addresses[] = {&triple->Extender, &triple->Left, &triple->Right, &triple->Third};
+    const TastNodeClass* classes[] = {&TastNode::StaticClass(), &TestPair::StaticClass(), &TestPair::StaticClass(),
+                                      &TestTriple::StaticClass()};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(&fields.GetFieldAddress(i), addresses[i]) << i;
+        EXPECT_EQ(&fields.GetFieldClass(i), classes[i]) << i;
+    }
+    EXPECT_EQ(RaisedBy<ERangeError>([&] { fields.GetFieldAddress(4); }), "Range check error");
+    EXPECT_EQ(RaisedBy<ERangeError>([&] { fields.GetFieldClass(-1); }), "Range check error");
+}
+
+TEST_F(NodeBaseTest, ClassesKnowTheirParentsAndWhichCanBeMade) {
+    EXPECT_STREQ(TestTriple::StaticClass().Name, "TestTriple");
+    EXPECT_EQ(TestTriple::StaticClass().DistanceTo(TastNodeBase::StaticClass()), 4);
+    EXPECT_EQ(TestTriple::StaticClass().DistanceTo(TestTwin::StaticClass()), -1);
+    EXPECT_NE(TestTriple::StaticClass().Create, nullptr);
+    EXPECT_EQ(TastNodeBase::StaticClass().Create, nullptr);
+    TastPtr<TastNodeBase> made = TestTriple::StaticClass().Create(context);
+    EXPECT_EQ(&made->ClassType(), &TestTriple::StaticClass());
+    EXPECT_EQ(RaisedBy<EInvalidCast>([&] { NodeCast<TestTwin>(*made); }),
+              "Invalid class typecast: TestTriple is not a TestTwin");
+}
+
+TEST_F(NodeBaseTest, CloneEqualsItsSourceSharesNothingAndOutlivesIt) {
+    TastPtr<TestPair> source = SmallTree(context);
+    source->LinkedDatasource = source.get();
+    TastPtr<TastNode> clone = source->Clone(otherContext);
+    EXPECT_EQ(Text(*clone), "(a (b c))");
+    EXPECT_EQ(&clone->Context(), &otherContext);
+    const std::set<const TastNodeBase*> cloneNodes = SubtreeOf(*clone);
+    for (const TastNodeBase* node : cloneNodes) {
+        EXPECT_EQ(&node->Context(), &otherContext);
+        EXPECT_EQ(SubtreeOf(*source).count(node), 0u);
+    }
+    EXPECT_EQ(clone->LinkedDatasource.Get(), source.get());
+    source.reset();
+    EXPECT_EQ(clone->LinkedDatasource.Get(), nullptr);
+    EXPECT_EQ(Text(*clone), "(a (b c))");
+}
+
+// Fields registered by a common class carry over between classes; the others are cleared.
+TEST_F(NodeBaseTest, AssignCopiesTheFieldsTheClassesShare) {
+    TastPtr<TestTriple> triple = NewNode<TestTriple>(context);
+    triple->Third.Reset(Leaf(context, u"t"));
+    triple->Assign(*SmallTree(context));
+    EXPECT_EQ(Text(*triple), "(a (b c))");
+    EXPECT_FALSE(triple->Third);
+
+    TastPtr<TestTwin> twin = NewNode<TestTwin>(context);
+    twin->First.Reset(Leaf(context, u"x"));
+    twin->Assign(*triple);
+    EXPECT_FALSE(twin->First);
+    EXPECT_FALSE(twin->Second);
+
+    TastPtr<TestPair> pair = Pair(context, Leaf(context, u"x"), nullptr);
+    pair->Assign(*NewNode<TestTriple>(context));
+    EXPECT_FALSE(pair->Left);
+}
+
+// A node assigned from itself or from a node inside it keeps a sound tree.
+TEST_F(NodeBaseTest, AssignFromItselfOrItsOwnChild) {
+    TastPtr<TestPair> tree = SmallTree(context);
+    tree->Assign(*tree);
+    EXPECT_EQ(Text(*tree), "(a (b c))");
+    tree->Assign(*tree->Right);
+    EXPECT_EQ(Text(*tree), "(b c)");
+}
+
+class ExtenderTest : public NodeBaseTest {
+protected:
+    TacBaseSyntaxProvider forPairs;
+    TacBaseSyntaxProvider forNodes;
+    TacBaseSyntaxProvider forNone;
+
+    void SetUp() override {
+        forPairs.RegisterExtender(TestPair::StaticClass(), TestExtenderDerived::StaticClass());
+        forNodes.RegisterExtender(TastNode::StaticClass(), TestExtender::StaticClass());
+    }
+};
+
+TEST_F(ExtenderTest, NodesTakeTheExtenderOfTheirNearestRegisteredClass) {
+    context.SetSyntaxProvider(&forNodes);
+    TastPtr<TestTriple> triple = NewNode<TestTriple>(context);
+    TastPtr<TestLeaf> leaf = Leaf(context, u"x");
+    ASSERT_TRUE(triple->Extender);
+    EXPECT_EQ(&triple->Extender->ClassType(), &TestExtender::StaticClass());
+    EXPECT_EQ(&leaf->Extender->ClassType(), &TestExtender::StaticClass());
+    EXPECT_EQ(Text(*leaf), "x Extended");
+}
+
+// Switching the dialect re-equips every live node: a nearer registration replaces the extender and keeps
+// the fields the two extender classes share; a dialect without registrations drops it.
+TEST_F(ExtenderTest, ASyntaxChangeReequipsEveryLiveNode) {
+    context.SetSyntaxProvider(&forNodes);
+    TastPtr<TestTriple> triple = NewNode<TestTriple>(context);
+    auto& first = static_cast<TestExtender&>(*triple->Extender);
+    first.Clause.Reset(Leaf(context, u"clause"));
+    first.Option = true;
+    TastPtr<TestLeaf> leaf = Leaf(context, u"x");
+
+    context.SetSyntaxProvider(&forPairs);
+    ASSERT_TRUE(triple->Extender);
+    ASSERT_EQ(&triple->Extender->ClassType(), &TestExtenderDerived::StaticClass());
+    auto& second = static_cast<TestExtenderDerived&>(*triple->Extender);
+    EXPECT_TRUE(second.Option);
+    EXPECT_EQ(static_cast<TestLeaf&>(*second.Clause).Value, u"clause");
+    EXPECT_FALSE(leaf->Extender);
+
+    context.SetSyntaxProvider(&forNodes);
+    EXPECT_EQ(&triple->Extender->ClassType(), &TestExtender::StaticClass());
+    EXPECT_TRUE(leaf->Extender);
+
+    context.SetSyntaxProvider(&forNone);
+    EXPECT_FALSE(triple->Extender);
+}
+
+// A clone carries a copy of its source's extender until its own context announces a change.
+TEST_F(ExtenderTest, CloneKeepsTheSourcesExtenderUntilItsContextChanges) {
+    context.SetSyntaxProvider(&forNodes);
+    TastPtr<TestLeaf> leaf = Leaf(context, u"x");
+    static_cast<TestExtender&>(*leaf->Extender).Clause.Reset(Leaf(context, u"c"));
+    otherContext.SetSyntaxProvider(&forNone);
+    TastPtr<TastNode> clone = leaf->Clone(otherContext);
+    ASSERT_TRUE(clone->Extender);
+    EXPECT_NE(clone->Extender.Get(), leaf->Extender.Get());
+    EXPECT_EQ(&clone->Extender->Context(), &otherContext);
+    EXPECT_EQ(Text(*clone), "x Extended c Extended");
+    forNone.Changed();
+    EXPECT_FALSE(clone->Extender);
+    EXPECT_EQ(Text(*clone), "x");
+
+    TastPtr<TastNode> bare = clone->Clone(context);
+    EXPECT_FALSE(bare->Extender);
+}
+
+class ThrowingLeaf : public TestLeaf {
+    VELMAR_NODE_CLASS(ThrowingLeaf, TestLeaf)
+    void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override {
+        TestLeaf::DoBuildSQL(builder, format);
+        throw EInvalidOperation("cannot write");
+    }
+
+protected:
+    explicit ThrowingLeaf(TacBaseSQLContext& context) : TestLeaf(context) {}
+};
+
+// Every begin notification has its end, also when writing raises, and GetSQLText leaves the builder flushed.
+TEST_F(NodeBaseTest, WritingNotifiesTheBuilderAroundEveryNode) {
+    TastPtr<TestPair> tree = Pair(context, Leaf(context, u"a"), Leaf<ThrowingLeaf>(context, u"x"));
+    TSQLBuilderFast builder;
+    std::string events;
+    builder.OnBeginBuildSQLForNode = [&](TacUpdatablePersistent*, TastNode* node) {
+        events += std::string("<") + node->ClassType().Name;
+    };
+    builder.OnEndBuildSQLForNode = [&](TacUpdatablePersistent*, TastNode* node) {
+        events += std::string(">") + node->ClassType().Name;
+    };
+    EXPECT_EQ(RaisedBy<EInvalidOperation>([&] { tree->GetSQLText(builder); }), "cannot write");
+    EXPECT_EQ(events, "<TestPair<TestLeaf>TestLeaf<ThrowingLeaf>ThrowingLeaf>TestPair");
+    EXPECT_EQ(Utf16ToUtf8(builder.Text()), "(a x");
+}
+
+TEST_F(NodeBaseTest, DescendantsListChildrenBeforeTheirSubtrees) {
+    // (p (q (r s)) t) written with named leaves so the order reads in the test.
+    TastPtr<TestPair> tree =
+        Pair(context, Pair(context, Leaf(context, u"q"), Pair(context, Leaf(context, u"r"), Leaf(context, u"s"))),
+             Pair(context, Leaf(context, u"t"), nullptr));
+    const auto name = [](const TastNodeBase* node) {
+        return node->ClassType().InheritsFrom(TestLeaf::StaticClass())
+                   ? Utf16ToUtf8(static_cast<const TestLeaf*>(node)->Value)
+                   : std::string("*");
+    };
+    TastNodeList descendants;
+    tree->GetDescendants(descendants);
+    std::string order;
+    for (const TastNodeBase* node : descendants) order += name(node);
+    EXPECT_EQ(order, "**q*rst");
+    order.clear();
+    tree->ForEachDescendant([&](TastNodeBase& node) { order += name(&node); });
+    EXPECT_EQ(order, "*q*rs*t");
+}
+
+TEST(WeakRefTest, AHandleReadsNullOnceItsTargetIsFreed) {
+    TacBaseSQLContext context;
+    TastPtr<TestLeaf> leaf = Leaf(context, u"a");
+    TastNode* child = leaf.get();
+    TastPtr<TestPair> tree = Pair(context, std::move(leaf), nullptr);
+    TacWeakRef<TastNode> toChild = child;
+    TacWeakRef<TastNodeBase> widened = toChild;
+    TacWeakRef<TastNode> toTree = tree.get();
+    EXPECT_EQ(toChild.Get(), child);
+    tree->Assign(*NewNode<TestPair>(context));
+    EXPECT_EQ(toChild.Get(), nullptr);
+    EXPECT_EQ(widened.Get(), nullptr);
+    EXPECT_EQ(toTree.Get(), tree.get());
+    tree.reset();
+    EXPECT_FALSE(toTree);
+}
+
+} // namespace
+} // namespace velmar

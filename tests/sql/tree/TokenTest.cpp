@@ -1,0 +1,144 @@
+#include "sql/tree/Token.h"
+
+#include "rtl/Unicode.h"
+#include "sql/SQLContext.h"
+#include "sql/SyntaxProvider.h"
+
+#include <gtest/gtest.h>
+
+namespace velmar {
+namespace {
+
+// A dialect with settable quotes that refuses one plain name.
+class QuotingProvider : public TacBaseSyntaxProvider {
+public:
+    std::u16string Open = u"\"";
+    std::u16string Close = u"\"";
+    std::u16string Refused = u"select";
+    std::u16string GetOpeningQuote() const override { return Open; }
+    std::u16string GetClosingQuote() const override { return Close; }
+    bool AcceptsPlainIdentifier(const std::u16string& text) const override { return text != Refused; }
+};
+
+class TokenTest : public ::testing::Test {
+protected:
+    QuotingProvider provider;
+    TacBaseSQLContext context;
+    TSQLBuilderFast builder;
+
+    void SetUp() override { context.SetSyntaxProvider(&provider); }
+
+    std::string Written(TastNode& node, TacIdentQuotation mode) {
+        builder.SetQuoteIdentifiers(mode);
+        return Utf16ToUtf8(node.GetSQLText(builder));
+    }
+};
+
+struct QuoteCase {
+    const char* Name;
+    TacIdentCaseSensitivity CaseRule;
+    TacIdentQuotation Mode;
+    const char16_t* Text;
+    bool CaseSensitive;
+    const char16_t* Close;
+    const char* Written;
+};
+
+const QuoteCase kQuoteCases[] = {
+    {"QuotedMixedCaseStaysQuoted", TacIdentCaseSensitivity::icsSensitiveUpperCase, TacIdentQuotation::icIfNeed, u"Name",
+     true, u"\"", "\"Name\""},
+    {"QuotedFoldedNameIsPlain", TacIdentCaseSensitivity::icsSensitiveUpperCase, TacIdentQuotation::icIfNeed, u"NAME",
+     true, u"\"", "NAME"},
+    {"QuotedLowerNameInALowerFoldingDialect", TacIdentCaseSensitivity::icsSensitiveLowerCase,
+     TacIdentQuotation::icIfNeed, u"name", true, u"\"", "name"},
+    {"UnquotedNameIsPlain", TacIdentCaseSensitivity::icsSensitiveUpperCase, TacIdentQuotation::icIfNeed, u"emp", false,
+     u"\"", "emp"},
+    {"QuotedMixedCaseInACaseBlindDialect", TacIdentCaseSensitivity::icsNonSensitive, TacIdentQuotation::icIfNeed,
+     u"Name", true, u"\"", "Name"},
+    {"AllQuotesTheFoldedName", TacIdentCaseSensitivity::icsSensitiveUpperCase, TacIdentQuotation::icAll, u"emp", false,
+     u"\"", "\"EMP\""},
+    {"AllKeepsAQuotedName", TacIdentCaseSensitivity::icsSensitiveUpperCase, TacIdentQuotation::icAll, u"emp", true,
+     u"\"", "\"emp\""},
+    {"AllKeepsTheCaseInACaseBlindDialect", TacIdentCaseSensitivity::icsNonSensitive, TacIdentQuotation::icAll, u"emp",
+     false, u"\"", "\"emp\""},
+    {"NoneWritesTheTextAsItIs", TacIdentCaseSensitivity::icsSensitiveUpperCase, TacIdentQuotation::icNone, u"a b", true,
+     u"\"", "a b"},
+    {"IrregularNameIsQuoted", TacIdentCaseSensitivity::icsSensitiveUpperCase, TacIdentQuotation::icIfNeed, u"order id",
+     true, u"\"", "\"order id\""},
+    {"RefusedNameIsQuoted", TacIdentCaseSensitivity::icsSensitiveUpperCase, TacIdentQuotation::icIfNeed, u"select",
+     true, u"\"", "\"select\""},
+    {"ClosingQuoteIsDoubled", TacIdentCaseSensitivity::icsSensitiveUpperCase, TacIdentQuotation::icIfNeed, u"a\"b",
+     true, u"\"", "\"a\"\"b\""},
+    {"TwoCharacterClosingQuoteIsNotDoubled", TacIdentCaseSensitivity::icsSensitiveUpperCase,
+     TacIdentQuotation::icIfNeed, u"a]]b", true, u"]]", "\"a]]b]]"},
+    {"EmptyNameWritesNothing", TacIdentCaseSensitivity::icsSensitiveUpperCase, TacIdentQuotation::icAll, u"", true,
+     u"\"", ""},
+};
+
+class IdentifierQuotingTest : public TokenTest, public ::testing::WithParamInterface<QuoteCase> {};
+
+TEST_P(IdentifierQuotingTest, WritesTheNameAsTheDialectAndModeAsk) {
+    const QuoteCase& c = GetParam();
+    provider.SetIdentCaseSens(c.CaseRule);
+    provider.Close = c.Close;
+    auto identifier = TastTokenIdentifier::CreateWithCase(context, c.Text, c.CaseSensitive);
+    EXPECT_EQ(Written(*identifier, c.Mode), c.Written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IdentifierQuotingTest, ::testing::ValuesIn(kQuoteCases),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+TEST_F(TokenTest, WithoutADialectNothingIsQuoted) {
+    context.SetSyntaxProvider(nullptr);
+    auto identifier = TastTokenIdentifier::CreateWithCase(context, u"a b", true);
+    EXPECT_FALSE(identifier->Regular());
+    EXPECT_EQ(Written(*identifier, TacIdentQuotation::icAll), "a b");
+}
+
+// Regular follows the dialect: recomputed on a syntax change, copied only within one context.
+TEST_F(TokenTest, RegularFollowsTheDialect) {
+    TacBaseSQLContext plainContext;
+    auto identifier = TastTokenIdentifier::CreateWithCase(plainContext, u"emp", false);
+    EXPECT_FALSE(identifier->Regular());
+    plainContext.SetSyntaxProvider(&provider);
+    EXPECT_TRUE(identifier->Regular());
+
+    auto refused = TastTokenIdentifier::CreateWithCase(context, u"select", false);
+    EXPECT_FALSE(refused->Regular());
+    QuotingProvider lenient;
+    lenient.Refused.clear();
+    TacBaseSQLContext lenientContext;
+    lenientContext.SetSyntaxProvider(&lenient);
+    EXPECT_TRUE(refused->Clone(lenientContext)->Regular());
+    EXPECT_FALSE(refused->Clone(context)->Regular());
+}
+
+struct ParseCase {
+    const char16_t* Sql;
+    const char16_t* Text;
+    bool CaseSensitive;
+};
+
+TEST_F(TokenTest, ParsingRemovesTheQuotes) {
+    const ParseCase cases[] = {
+        {u"emp", u"emp", false}, {u"\"Emp\"", u"Emp", true}, {u"\"a\"\"b\"", u"a\"b", true}, {u"\"\"", u"", true},
+        {u"\"", u"\"", false},   {u"", u"", false},          {u"\"open", u"\"open", false},
+    };
+    for (const ParseCase& c : cases) {
+        auto identifier = TastTokenIdentifier::CreateFromSQL(context, c.Sql);
+        EXPECT_EQ(identifier->Text(), c.Text) << Utf16ToUtf8(c.Sql);
+        EXPECT_EQ(identifier->CaseSensitive, c.CaseSensitive) << Utf16ToUtf8(c.Sql);
+    }
+}
+
+TEST_F(TokenTest, TokensWriteThroughTheirOutputOperation) {
+    builder.SetKeywordFormat(TacKeywordFormat::akfUpperCase);
+    EXPECT_EQ(Written(*NewToken<TastTokenKeyword>(context, u"select"), TacIdentQuotation::icIfNeed), "SELECT");
+    EXPECT_EQ(Written(*NewToken<TastTokenString>(context, u"'it''s'"), TacIdentQuotation::icIfNeed), "'it''s'");
+    EXPECT_EQ(Written(*NewToken<TastToken>(context, u"a b"), TacIdentQuotation::icAll), "a b");
+    auto number = NewToken<TastTokenNumber>(context, u"1.5e3");
+    EXPECT_EQ(Written(*number->Clone(context), TacIdentQuotation::icIfNeed), "1.5e3");
+}
+
+} // namespace
+} // namespace velmar
