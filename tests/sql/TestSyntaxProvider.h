@@ -65,7 +65,7 @@ private:
         AddTokens(records, line);
         line.pop_back();
         Built.push_back(line);
-        return TastNodeHandle(&StandIn<TastNodeBase>(), TastNodeDeleter{});
+        return TastNodeHandle(&StandIn<TastNodeBase>(), TastNodeHandleDeleter{});
     }
 
     const TacDialect* dialect_;
