@@ -1,7 +1,12 @@
 #include "sql/tree/DatabaseObject.h"
 
+#include "sql/MetadataField.h"
+#include "sql/MetadataFieldsList.h"
 #include "sql/SQLBuilder.h"
+#include "sql/SyntaxProvider.h"
 #include "sql/tree/FromObject.h"
+#include "sql/tree/StatsObjects.h"
+#include "sql/tree/WithClause.h"
 
 #include <algorithm>
 
@@ -128,7 +133,63 @@ void TSQLObjectColumn::Assign(const TastNodeBase& source) {
     if (const auto* column = NodeAs<TSQLObjectColumn>(source)) {
         Datasource = column->Datasource;
         OuterJoinMark = column->OuterJoinMark;
+        SetMetadataField(column->MetadataField());
     }
+}
+
+TSQLObjectColumn::TSQLObjectColumn(TacBaseSQLContext& context) : TSQLQualifiedName(context) {}
+
+TSQLObjectColumn::~TSQLObjectColumn() = default;
+
+void TSQLObjectColumn::SetMetadataField(const TacMetadataField* field) {
+    if (field == metadataField_.get()) return;
+    if (field == nullptr) {
+        metadataField_.reset();
+        return;
+    }
+    if (!metadataField_) metadataField_ = std::make_unique<TacMetadataField>(Context());
+    metadataField_->Assign(*field);
+}
+
+namespace {
+
+// The name a datasource is known by in the statistics: a FROM object's or FROM function's name.
+const TSQLQualifiedName* StatsNameOf(const TSQLFromSource& datasource) {
+    return static_cast<const TSQLQualifiedName*>(OwnNameOf(datasource));
+}
+
+// The object entry of a name bound to the datasource.
+int AddDatasourceObject(TacStatsObjects& stats, const TSQLFromSource& datasource) {
+    const TastTokenIdentifier* alias = datasource.Alias ? datasource.Alias->AliasName.Get() : nullptr;
+    if (const auto* object = NodeAs<TSQLFromObject>(datasource)) {
+        const TSQLWithClauseItem* cte = object->BoundCTE.Get();
+        if (cte != nullptr) return cte->StatsObjects() != nullptr ? stats.Merge(*cte->StatsObjects()) : 0;
+    }
+    const TSQLQualifiedName* name = StatsNameOf(datasource);
+    if (name == nullptr) return 0;
+    return stats.AddObject(datasource.MetadataObjectRef(), name, alias) ? 1 : 0;
+}
+
+} // namespace
+
+int TSQLDatabaseObject::UpdateOwnStatistics() {
+    int added = TSQLQualifiedName::UpdateOwnStatistics();
+    if (const TSQLFromSource* datasource = Datasource.Get()) added += AddDatasourceObject(*StatsObjects(), *datasource);
+    return added;
+}
+
+int TSQLObjectColumn::UpdateOwnStatistics() {
+    int added = TSQLQualifiedName::UpdateOwnStatistics();
+    const TSQLFromSource* datasource = Datasource.Get();
+    if (datasource == nullptr) return added;
+    added += AddDatasourceObject(*StatsObjects(), *datasource);
+    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
+    const int index = provider != nullptr ? provider->FindFieldIndex(*this, datasource->Fields()) : -1;
+    if (index != -1) {
+        const TacMetadataField& field = datasource->Fields().GetItem(index);
+        return added + StatsObjects()->Merge(field.StatsObjects()) + StatsColumns()->Merge(field.StatsColumns());
+    }
+    return added + StatsColumns()->AddColumn(nullptr, StatsNameOf(*datasource), nullptr, this);
 }
 
 TastPtr<TSQLObjectColumn> TSQLObjectColumn::Clone(TacBaseSQLContext& context) const {

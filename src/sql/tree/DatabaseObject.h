@@ -3,11 +3,13 @@
 #include "rtl/WeakRef.h"
 #include "sql/tree/QualifiedName.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace velmar {
 
+class TacMetadataField;
 class TSQLFromSource;
 
 // An object name: a table or function in FROM, or the t of t.*. The fix-up pass binds it to the FROM
@@ -25,6 +27,8 @@ class TSQLDatabaseObject : public TSQLQualifiedName {
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
     void GetParts(std::vector<TastToken*>& list) const override;
     void CollectUsedDatasources(std::vector<TSQLFromSource*>& list) override;
+    // The children's statistics, then the object the name is bound to, with the datasource's alias.
+    int UpdateOwnStatistics() override;
     // Bound to another datasource, the name takes the parts the datasource stood for; then the binding goes.
     void Unbind() override;
     void Assign(const TastNodeBase& source) override;
@@ -48,13 +52,25 @@ class TSQLObjectColumn : public TSQLQualifiedName {
     void GetParts(std::vector<TastToken*>& list) const override;
     void CollectUsedDatasources(std::vector<TSQLFromSource*>& list) override;
     void CollectUsedColumns(std::vector<TSQLObjectColumn*>& list) override;
+    // The children's statistics, the object of the datasource the column is bound to, and the column: the
+    // statistics of the datasource's field it names, or the column by name.
+    int UpdateOwnStatistics() override;
     // The column takes the qualifier its datasource stood for; then the binding goes.
     void Unbind() override;
     void Assign(const TastNodeBase& source) override;
     TastPtr<TSQLObjectColumn> Clone(TacBaseSQLContext& context) const;
 
+    // The copy of the datasource's field the column was bound to; null when none.
+    TacMetadataField* MetadataField() const { return metadataField_.get(); }
+    // Null frees the copy; else the copy takes the field.
+    void SetMetadataField(const TacMetadataField* field);
+    ~TSQLObjectColumn() override;
+
 protected:
-    explicit TSQLObjectColumn(TacBaseSQLContext& context) : TSQLQualifiedName(context) {}
+    explicit TSQLObjectColumn(TacBaseSQLContext& context);
+
+private:
+    std::unique_ptr<TacMetadataField> metadataField_;
 };
 
 // The text between the quotes, the closing quote doubled inside it.

@@ -1,6 +1,7 @@
 #include "sql/tree/SubSelectStatement.h"
 
 #include "rtl/Exception.h"
+#include "rtl/StackRoom.h"
 #include "sql/SQLBuilder.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/WithClause.h"
@@ -27,6 +28,17 @@ void TSQLSubSelectStatement::BuildQueryExpressionsPart(TSQLBuilder& builder, con
 
 void TSQLSubSelectStatement::BuildOrderByPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     TSQLSubQuerySelectExpression::BuildOrderByClause(OrderBy.Node(), builder, format);
+}
+
+int TSQLSubSelectStatement::UpdateStatistics() {
+    int added = WithClause ? WithClause->UpdateStatistics() : 0;
+    TastNodeList children;
+    GetChildren(children);
+    CallWithStackRoom([&] {
+        for (TastNodeBase* child : children)
+            if (child != WithClause.Get()) added += child->UpdateStatistics();
+    });
+    return added + UpdateOwnStatistics();
 }
 
 TastPtr<TSQLSubSelectStatement> TSQLSubSelectStatement::Clone(TacBaseSQLContext& context) const {

@@ -1,5 +1,6 @@
 #include "sql/tree/WithClause.h"
 
+#include "sql/MetadataFieldsList.h"
 #include "sql/SQLBuilder.h"
 #include "sql/tree/SubSelectStatement.h"
 
@@ -36,6 +37,11 @@ void TSQLWithClause::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFor
     }
     builder.EndBlock();
 }
+
+TSQLWithClauseItem::TSQLWithClauseItem(TacBaseSQLContext& context)
+    : TastNode(context), resultFields_(std::make_unique<TacMetadataFieldsList>(context)) {}
+
+TSQLWithClauseItem::~TSQLWithClauseItem() = default;
 
 void TSQLWithClauseItem::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     BuildChildSQL(Name.Get(), builder, format, false);
