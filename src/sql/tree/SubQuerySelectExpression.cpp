@@ -32,7 +32,7 @@ void BuildMainPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format, 
 // Pairs the output columns with what they come from, in select-list order.
 class ResultFieldsStatistics {
 public:
-    explicit ResultFieldsStatistics(const TacMetadataFieldsList& fields) : fields_(fields) {}
+    ResultFieldsStatistics(const TacMetadataFieldsList& fields, TastNodeBase& block) : fields_(fields), block_(block) {}
 
     int Added() const { return added_; }
 
@@ -41,7 +41,7 @@ public:
         if (TacMetadataField* field = Next()) Merge(*field, item.StatsObjects(), item.StatsColumns());
     }
 
-    // The next output columns and the item receive the statistics of the source's columns.
+    // The next output columns, the item and the block receive the statistics of the source's columns.
     void TakeSource(const TSQLFromSource& source, TastNodeBase& item) {
         const TacMetadataFieldsList& sourceFields = source.Fields();
         for (int i = 0; i < sourceFields.GetCount(); ++i) {
@@ -49,8 +49,9 @@ public:
             if (sourceField.IsVirtualCalculatedField()) continue;
             if (TacMetadataField* field = Next())
                 Merge(*field, &sourceField.StatsObjects(), &sourceField.StatsColumns());
-            added_ += item.StatsObjects()->Merge(sourceField.StatsObjects()) +
-                      item.StatsColumns()->Merge(sourceField.StatsColumns());
+            for (TastNodeBase* node : {&item, &block_})
+                added_ += node->StatsObjects()->Merge(sourceField.StatsObjects()) +
+                          node->StatsColumns()->Merge(sourceField.StatsColumns());
         }
     }
 
@@ -73,6 +74,7 @@ private:
     }
 
     const TacMetadataFieldsList& fields_;
+    TastNodeBase& block_;
     int next_ = 0;
     int added_ = 0;
 };
@@ -84,9 +86,9 @@ TSQLSubQuerySelectExpression::TSQLSubQuerySelectExpression(TacBaseSQLContext& co
 
 TSQLSubQuerySelectExpression::~TSQLSubQuerySelectExpression() = default;
 
-// The items of t.* and * receive their columns' statistics before the block merges its children's.
 int TSQLSubQuerySelectExpression::UpdateOwnStatistics() {
-    ResultFieldsStatistics pairing(*resultFields_);
+    const int merged = TSQLSubQueryExpression::UpdateOwnStatistics();
+    ResultFieldsStatistics pairing(*resultFields_, *this);
     for (int i = 0; SelectItems && i < SelectItems->GetCount(); ++i) {
         if (SelectItems->GetItem(i) == nullptr) continue;
         TSQLSelectItem& item = *SelectItems->GetItem(i);
@@ -101,7 +103,7 @@ int TSQLSubQuerySelectExpression::UpdateOwnStatistics() {
             pairing.TakeGroup(*FromClause, item);
         }
     }
-    return pairing.Added() + TSQLSubQueryExpression::UpdateOwnStatistics();
+    return merged + pairing.Added();
 }
 
 void TSQLSubQuerySelectExpression::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
