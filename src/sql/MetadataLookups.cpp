@@ -8,11 +8,13 @@ void CopyMetadataObjectName(const TacMetadataObject& /*object*/, TSQLQualifiedNa
 
 const TacMetadataFieldsList* LoadMetadataObjectFields(TacMetadataObject& /*object*/) { return nullptr; }
 
-TacWeakRef<TacMetadataObject> FindMetadataObjectByAltName(TacMetadataContainer& /*container*/, const std::u16string& /*altName*/) {
+TacWeakRef<TacMetadataObject> FindMetadataObjectByAltName(TacMetadataContainer& /*container*/,
+                                                          const std::u16string& /*altName*/) {
     return nullptr;
 }
 
-TacWeakRef<TacMetadataObject> FindMetadataObject(TacMetadataContainer& /*container*/, const TSQLQualifiedName& /*name*/) {
+TacWeakRef<TacMetadataObject> FindMetadataObject(TacMetadataContainer& /*container*/,
+                                                 const TSQLQualifiedName& /*name*/) {
     return nullptr;
 }
 

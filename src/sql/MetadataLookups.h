@@ -25,7 +25,8 @@ void CopyMetadataObjectName(const TacMetadataObject& object, TSQLQualifiedName& 
 const TacMetadataFieldsList* LoadMetadataObjectFields(TacMetadataObject& object);
 
 // The first object whose alternate name, upper-cased, equals the text upper-cased.
-TacWeakRef<TacMetadataObject> FindMetadataObjectByAltName(TacMetadataContainer& container, const std::u16string& altName);
+TacWeakRef<TacMetadataObject> FindMetadataObjectByAltName(TacMetadataContainer& container,
+                                                          const std::u16string& altName);
 // The object the name denotes, or null.
 TacWeakRef<TacMetadataObject> FindMetadataObject(TacMetadataContainer& container, const TSQLQualifiedName& name);
 bool MetadataContainerOffline(const TacMetadataContainer& container);

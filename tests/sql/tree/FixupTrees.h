@@ -75,8 +75,8 @@ protected:
     TacBaseSQLContext context;
 
     void SetUp() override {
-        provider.Tables = {{u"t", {u"id", u"x"}}, {u"u", {u"id", u"x", u"y"}}, {u"v", {u"id", u"z"}},
-                           {u"s.w", {u"id", u"w1"}}};
+        provider.Tables = {
+            {u"t", {u"id", u"x"}}, {u"u", {u"id", u"x", u"y"}}, {u"v", {u"id", u"z"}}, {u"s.w", {u"id", u"w1"}}};
         context.SetSyntaxProvider(&provider);
     }
 
@@ -106,9 +106,8 @@ protected:
     }
 
     Expr Compare(Expr left, const char16_t* op, Expr right) {
-        return TSQLExpressionOperatorBinary::CreateWithOperands(context, std::move(left),
-                                                                TSQLOperator::CreateWithText(context, op),
-                                                                std::move(right));
+        return TSQLExpressionOperatorBinary::CreateWithOperands(
+            context, std::move(left), TSQLOperator::CreateWithText(context, op), std::move(right));
     }
 
     // A table in FROM; the node is kept in tableOut.

@@ -57,11 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ColumnCase{"unknown qualifier", {{{u"t"}}, {{u"u"}}}, {u"q", u"x"}, -1, "q.x"},
                       ColumnCase{"schema and table", {{{u"s", u"w"}}}, {u"s", u"w", u"w1"}, 0, "w1"},
                       ColumnCase{"table part of a schema name", {{{u"s", u"w"}}}, {u"w", u"w1"}, 0, "w1"},
-                      ColumnCase{"schema and table of an aliased table",
-                                 {{{u"s", u"w"}, u"a"}},
-                                 {u"s", u"w", u"w1"},
-                                 0,
-                                 "w1"},
+                      ColumnCase{
+                          "schema and table of an aliased table", {{{u"s", u"w"}, u"a"}}, {u"s", u"w", u"w1"}, 0, "w1"},
                       ColumnCase{"alias before table name", {{{u"t"}}, {{u"u"}, u"t"}}, {u"t", u"x"}, 1, "x"}),
     CaseName<ColumnCase>);
 
@@ -80,10 +77,10 @@ TEST_F(FixupTreeTest, AJoinConditionSeesTheSourcesUpToItsOwn) {
     TSQLObjectColumn *early = nullptr, *left = nullptr, *late = nullptr, *right = nullptr;
     TastPtr<TSQLSelectStatement> query = Query(Select(
         Items(Item(Col({u"t", u"x"}))),
-        From(Table({u"t"}, nullptr, &t),
-             Joined(Table({u"u"}, nullptr, &u), Compare(Col({u"v", u"id"}, &early), u"=", Col({u"t", u"id"}, &left))),
-             Joined(Table({u"v"}, nullptr, &v),
-                    Compare(Col({u"v", u"id"}, &late), u"=", Col({u"u", u"id"}, &right))))));
+        From(
+            Table({u"t"}, nullptr, &t),
+            Joined(Table({u"u"}, nullptr, &u), Compare(Col({u"v", u"id"}, &early), u"=", Col({u"t", u"id"}, &left))),
+            Joined(Table({u"v"}, nullptr, &v), Compare(Col({u"v", u"id"}, &late), u"=", Col({u"u", u"id"}, &right))))));
 
     Fixup(*query);
 
@@ -102,8 +99,8 @@ TEST_F(FixupTreeTest, ASubQuerySeesTheOuterSourcesAndItsOwnVanishAtItsEnd) {
     scalar->Query.Reset(Query<TSQLSubSelectStatement>(
         Select(Items(Item(Col({u"y"}))), From(Table({u"u"}, nullptr, &u)),
                Compare(Col({u"u", u"id"}, &inner), u"=", Col({u"t", u"id"}, &outerRef)))));
-    TastPtr<TSQLSelectStatement> query =
-        Query(Select(Items(Item(std::move(scalar)), Item(Col({u"u", u"y"}, &after))), From(Table({u"t"}, nullptr, &t))));
+    TastPtr<TSQLSelectStatement> query = Query(
+        Select(Items(Item(std::move(scalar)), Item(Col({u"u", u"y"}, &after))), From(Table({u"t"}, nullptr, &t))));
 
     Fixup(*query);
 
@@ -157,9 +154,9 @@ TEST_F(FixupTreeTest, ARecursiveCommonTableExpressionBindsItsOwnReference) {
     TSQLObjectColumn *innerColumn = nullptr, *outerColumn = nullptr;
     TastPtr<TSQLWithClauseItem> item =
         Cte(context, u"r", {u"n"},
-            Query<TSQLSubSelectStatement>(Select(Items(Item(Col({u"id"}))), From(Table({u"t"}))),
-                                          Select(Items(Item(Col({u"n"}, &innerColumn))),
-                                                 From(Table({u"r"}, nullptr, &inner)))));
+            Query<TSQLSubSelectStatement>(
+                Select(Items(Item(Col({u"id"}))), From(Table({u"t"}))),
+                Select(Items(Item(Col({u"n"}, &innerColumn))), From(Table({u"r"}, nullptr, &inner)))));
     TSQLWithClauseItem* cte = item.get();
     TastPtr<TSQLSelectStatement> query =
         Query(Select(Items(Item(Col({u"n"}, &outerColumn))), From(Table({u"r"}, nullptr, &outer))));
@@ -197,7 +194,9 @@ TEST_F(FixupTreeTest, AllColumnsDescendIntoNestedJoins) {
     TSQLObjectColumn* condition = nullptr;
     TastPtr<TSQLSelectStatement> query = Query(
         Select(Items(AllColumns()),
-               From(Table({u"t"}), From<TSQLFromGroup>(Table({u"u"}), Joined(Table({u"v"}), Compare(Col({u"u", u"id"}, &condition), u"=", Col({u"v", u"id"})))))));
+               From(Table({u"t"}),
+                    From<TSQLFromGroup>(Table({u"u"}), Joined(Table({u"v"}), Compare(Col({u"u", u"id"}, &condition),
+                                                                                     u"=", Col({u"v", u"id"})))))));
 
     Fixup(*query);
 
@@ -214,9 +213,8 @@ TEST_F(FixupTreeTest, ADerivedTableOffersTheOutputColumnsOfItsQuery) {
     derived->Alias->AliasName.Reset(TastTokenIdentifier::CreateFromSQL(context, u"d"));
     TSQLFromQuery* d = derived.get();
     TSQLObjectColumn *known = nullptr, *unknown = nullptr;
-    TastPtr<TSQLSelectStatement> query =
-        Query(Select(Items(Item(Col({u"d", u"y2"}, &known)), Item(Col({u"d", u"x"}, &unknown))),
-                     From(std::move(derived))));
+    TastPtr<TSQLSelectStatement> query = Query(
+        Select(Items(Item(Col({u"d", u"y2"}, &known)), Item(Col({u"d", u"x"}, &unknown))), From(std::move(derived))));
 
     Fixup(*query);
 
@@ -271,8 +269,8 @@ TEST_F(FixupTreeTest, OuterDatasourcesAreVisibleToADetachedPiece) {
 }
 
 TEST_F(FixupTreeTest, ParametersComparedWithColumnsDescribeTheColumn) {
-    TSQLExpressionParameter *greater = nullptr, *atLeast = nullptr, *unbound = nullptr, *low = nullptr,
-                            *high = nullptr, *like = nullptr, *in1 = nullptr, *in2 = nullptr, *sum = nullptr;
+    TSQLExpressionParameter *greater = nullptr, *atLeast = nullptr, *unbound = nullptr, *low = nullptr, *high = nullptr,
+                            *like = nullptr, *in1 = nullptr, *in2 = nullptr, *sum = nullptr;
     TastPtr<TSQLExpressionBetween> between = NewNode<TSQLExpressionBetween>(context);
     between->Operand.Reset(Col({u"x"}));
     between->Negated = true;
@@ -290,13 +288,13 @@ TEST_F(FixupTreeTest, ParametersComparedWithColumnsDescribeTheColumn) {
     in->Values->Add(Param(u"in1", &in1));
     in->Values->Add(Param(u"in2", &in2));
 
-    TastPtr<TSQLSelectStatement> query = Query(Select(
-        Items(Item(Compare(Param(u"greater", &greater), u">", Col({u"a", u"x"}))),
-              Item(Compare(Col({u"x"}), u">=", Param(u"atLeast", &atLeast))),
-              Item(Compare(Param(u"unbound", &unbound), u"=", Col({u"q", u"z"}))),
-              Item(Compare(Param(u"sum", &sum), u"+", Col({u"x"}))), Item(std::move(between)),
-              Item(std::move(likeNode)), Item(std::move(in))),
-        From(Table({u"t"}, u"a"))));
+    TastPtr<TSQLSelectStatement> query =
+        Query(Select(Items(Item(Compare(Param(u"greater", &greater), u">", Col({u"a", u"x"}))),
+                           Item(Compare(Col({u"x"}), u">=", Param(u"atLeast", &atLeast))),
+                           Item(Compare(Param(u"unbound", &unbound), u"=", Col({u"q", u"z"}))),
+                           Item(Compare(Param(u"sum", &sum), u"+", Col({u"x"}))), Item(std::move(between)),
+                           Item(std::move(likeNode)), Item(std::move(in))),
+                     From(Table({u"t"}, u"a"))));
 
     Fixup(*query);
 
@@ -326,7 +324,8 @@ std::vector<std::string> ObjectEntries(const TacStatsObjects& objects) {
     for (int i = 0; i < objects.GetCount(); ++i) {
         std::string entry = Parts(objects.GetItem(i).ObjectName());
         const TastIdentifiersList& aliases = objects.GetItem(i).Aliases();
-        for (int k = 0; k < aliases.GetCount(); ++k) entry += (k == 0 ? " " : ",") + Utf16ToUtf8(aliases.GetToken(k)->Text());
+        for (int k = 0; k < aliases.GetCount(); ++k)
+            entry += (k == 0 ? " " : ",") + Utf16ToUtf8(aliases.GetToken(k)->Text());
         entries.push_back(entry);
     }
     return entries;
@@ -335,8 +334,7 @@ std::vector<std::string> ObjectEntries(const TacStatsObjects& objects) {
 std::vector<std::string> ColumnEntries(const TacStatsColumns& columns) {
     std::vector<std::string> entries;
     for (int i = 0; i < columns.GetCount(); ++i)
-        entries.push_back(Parts(columns.GetItem(i).ObjectName()) + "." +
-                          Parts(columns.GetItem(i).FieldName()));
+        entries.push_back(Parts(columns.GetItem(i).ObjectName()) + "." + Parts(columns.GetItem(i).FieldName()));
     return entries;
 }
 
@@ -347,9 +345,9 @@ void UpdateStatistics(TastNodeBase& root) {
 
 // select a.x, b.x, b.id, q.z from t a, t b
 TEST_F(FixupTreeTest, StatisticsCountEachObjectOnceWithItsAliasesAndEachColumnOnce) {
-    TastPtr<TSQLSelectStatement> query = Query(
-        Select(Items(Item(Col({u"a", u"x"})), Item(Col({u"b", u"x"})), Item(Col({u"b", u"id"})), Item(Col({u"q", u"z"}))),
-               From(Table({u"t"}, u"a"), Table({u"t"}, u"b"))));
+    TastPtr<TSQLSelectStatement> query = Query(Select(
+        Items(Item(Col({u"a", u"x"})), Item(Col({u"b", u"x"})), Item(Col({u"b", u"id"})), Item(Col({u"q", u"z"}))),
+        From(Table({u"t"}, u"a"), Table({u"t"}, u"b"))));
     Fixup(*query);
     UpdateStatistics(*query);
 
@@ -365,8 +363,7 @@ TEST_F(FixupTreeTest, StatisticsCountEachObjectOnceWithItsAliasesAndEachColumnOn
 
 // with c as (select x from t) select * from c, u
 TEST_F(FixupTreeTest, StatisticsSeeThroughCommonTableExpressionsAndAllColumns) {
-    TastPtr<TSQLSelectStatement> query =
-        Query(Select(Items(AllColumns()), From(Table({u"c"}), Table({u"u"}))));
+    TastPtr<TSQLSelectStatement> query = Query(Select(Items(AllColumns()), From(Table({u"c"}), Table({u"u"}))));
     query->WithClause.Reset(NewNode<TSQLWithClause>(context));
     query->WithClause->Add(
         Cte(context, u"c", {}, Query<TSQLSubSelectStatement>(Select(Items(Item(Col({u"x"}))), From(Table({u"t"}))))));
