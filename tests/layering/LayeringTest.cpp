@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         IncludeCase{"sql", "\"data/Field.h\"", ""},
         IncludeCase{"sql", "\"export/SMECell.h\"", "sql may not include export"},
         IncludeCase{"sql", "\"dialects/sqlite/SQLiteScanner.h\"", "sql may not include dialects"},
+        IncludeCase{"sql/tree", "\"sql/SQLBuilder.h\"", ""},
+        IncludeCase{"sql/tree", "\"querybuilder/QueryModel.h\"", "sql may not include querybuilder"},
         IncludeCase{"querybuilder", "\"sql/BaseParser.h\"", ""},
         IncludeCase{"dialects/sqlite", "\"querybuilder/QueryModel.h\"", ""},
         IncludeCase{"dialects/sqlite", "\"drivers/ZQuery.h\"", "dialects may not include drivers"},

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "StandIn.h"
-
 #include "sql/Dialect.h"
 #include "sql/RecordView.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/tree/NodeWithList.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +11,7 @@
 namespace velmar::test {
 
 // A syntax provider over a built-in dialect whose tree builders build no tree: each records what it was
-// handed (the entry and the tokens of the records) and answers with a stand-in node, so that the parse
+// handed (the entry and the tokens of the records) and answers with an empty node list, so that the parse
 // entries can be tested before the dialect's tree builders exist.
 class TestSyntaxProvider : public TacBaseSyntaxProvider {
 public:
@@ -22,26 +21,26 @@ public:
     void ConfigureScanner(TacBaseScanner&) const override { ++ScannersMade; }
     bool AcceptsPlainIdentifier(const std::u16string& text) const override { return text != RefusedPlainName; }
 
-    TastNodeHandle BuildSelectStatement(TacBaseSQLContext&, const TacRecordView& records) const override {
-        return Record("SelectStatement", records);
+    TastNodeHandle BuildSelectStatement(TacBaseSQLContext& context, const TacRecordView& records) const override {
+        return Record(context, "SelectStatement", records);
     }
-    TastNodeHandle BuildFromObject(TacBaseSQLContext&, const TacRecordView& records) const override {
-        return Record("FromObject", records);
+    TastNodeHandle BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const override {
+        return Record(context, "FromObject", records);
     }
-    TastNodeHandle BuildExpression(TacBaseSQLContext&, const TacRecordView& records) const override {
-        return Record("Expression", records);
+    TastNodeHandle BuildExpression(TacBaseSQLContext& context, const TacRecordView& records) const override {
+        return Record(context, "Expression", records);
     }
-    TastNodeHandle BuildSearchCondition(TacBaseSQLContext&, const TacRecordView& records) const override {
-        return Record("SearchCondition", records);
+    TastNodeHandle BuildSearchCondition(TacBaseSQLContext& context, const TacRecordView& records) const override {
+        return Record(context, "SearchCondition", records);
     }
-    TastNodeHandle BuildSelectItem(TacBaseSQLContext&, const TacRecordView& records) const override {
-        return Record("SelectItem", records);
+    TastNodeHandle BuildSelectItem(TacBaseSQLContext& context, const TacRecordView& records) const override {
+        return Record(context, "SelectItem", records);
     }
-    TastNodeHandle BuildDatabaseObject(TacBaseSQLContext&, const TacRecordView& records) const override {
-        return Record("DatabaseObject", records);
+    TastNodeHandle BuildDatabaseObject(TacBaseSQLContext& context, const TacRecordView& records) const override {
+        return Record(context, "DatabaseObject", records);
     }
-    TastNodeHandle BuildIdentifier(TacBaseSQLContext&, const TacRecordView& records) const override {
-        return Record("Identifier", records);
+    TastNodeHandle BuildIdentifier(TacBaseSQLContext& context, const TacRecordView& records) const override {
+        return Record(context, "Identifier", records);
     }
 
     // "<entry>: <token> <token> ..." per build, in order.
@@ -60,12 +59,12 @@ private:
             }
         }
     }
-    TastNodeHandle Record(const char* entry, const TacRecordView& records) const {
+    TastNodeHandle Record(TacBaseSQLContext& context, const char* entry, const TacRecordView& records) const {
         std::string line = std::string(entry) + ": ";
         AddTokens(records, line);
         line.pop_back();
         Built.push_back(line);
-        return TastNodeHandle(&StandIn<TastNodeBase>(), TastNodeHandleDeleter{});
+        return NewNode<TastNodeWithList>(context);
     }
 
     const TacDialect* dialect_;

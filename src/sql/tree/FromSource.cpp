@@ -14,10 +14,11 @@ void TSQLAliasObjectAlias::Assign(const TastNodeBase& source) {
     if (const auto* alias = NodeAs<TSQLAliasObjectAlias>(source)) AsWritten = alias->AsWritten;
 }
 
-// A dialect that requires AS will add its answer here once the syntax provider gives it.
 void TSQLAliasObjectAlias::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
     const TacSkipKeywordMode mode = builder.AsKeywordInObjectAlias();
-    if (mode == TacSkipKeywordMode::skPrintAlways || (mode == TacSkipKeywordMode::skDontCare && AsWritten)) {
+    if ((provider != nullptr && provider->RequiresAsForObjectAlias()) || mode == TacSkipKeywordMode::skPrintAlways ||
+        (mode == TacSkipKeywordMode::skDontCare && AsWritten)) {
         builder.AppendKeyword(u"As");
         builder.RequestSpace(3);
     }

@@ -26,7 +26,8 @@ class TSQLAliasObjectAlias : public TastNode {
         BuildChildSQL(AliasName.Get(), builder, format, false);
     }
     void Assign(const TastNodeBase& source) override;
-    // "As" first when the builder asks for it, or leaves it to the text and AS stood there.
+    // "As" first when the dialect requires it, the builder asks for it, or leaves it to the text and AS stood
+    // there.
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
 
 protected:

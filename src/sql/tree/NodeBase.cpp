@@ -274,6 +274,33 @@ bool TastNodeBase::RemoveDatasourceReferences(const TSQLFromSource& datasource) 
     return !SubtreeUses(*this, datasource);
 }
 
+void TastNodeBase::ReplaceSubSelects(const TastProxyFactory& makeProxy) {
+    for (int i = 0; i < childFields_.Count(); ++i) {
+        TastChildSlot& field = childFields_.GetFieldAddress(i);
+        if (field && field.Node()->IsSubSelectStatement())
+            field.node_ = MakeProxy(makeProxy, NodeCast<TastNode>(std::move(field.node_)));
+    }
+}
+
+TastPtr<TastNode> TastNodeBase::MakeProxy(const TastProxyFactory& makeProxy, TastPtr<TastNode> statement) {
+    TastPtr<TastNode> proxy = makeProxy(context_, *this, std::move(statement));
+    if (proxy == nullptr || !proxy->IsSubSelectStatement())
+        throw EInvalidCast("Invalid class typecast: a sub-select proxy must be a sub-select statement");
+    return proxy;
+}
+
+void TastNodeBase::ReplaceSubSelectsTree(const TastProxyFactory& makeProxy) {
+    TastNodeList pending{this};
+    while (!pending.empty()) {
+        TastNodeBase* node = pending.back();
+        pending.pop_back();
+        node->ReplaceSubSelects(makeProxy);
+        const std::size_t before = pending.size();
+        node->GetChildren(pending);
+        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(before), pending.end());
+    }
+}
+
 void TastNodeBase::BuildChildSQL(TastNode* node, TSQLBuilder& builder, const TSQLBuilderSelectFormat& format,
                                  bool separatorAfter) {
     if (node == nullptr) return;

@@ -9,6 +9,25 @@
 #include <string>
 #include <vector>
 
+// A node or extender class, as every family writes it:
+//
+//     class TSQLExpressionBrackets : public TSQLExpressionExpressionItem {
+//         VELMAR_NODE_CLASS(TSQLExpressionBrackets, TSQLExpressionExpressionItem)
+//         TastChild<TastNode> Extra{*this, StaticClass()};   // an owned child field, registered in order
+//         bool Flag = false;                                   // a plain field, copied by Assign
+//         void Assign(const TastNodeBase& source) override {
+//             TSQLExpressionExpressionItem::Assign(source);   // the shared child fields
+//             if (const auto* same = NodeAs<TSQLExpressionBrackets>(source)) Flag = same->Flag;
+//         }
+//         void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
+//     protected:
+//         explicit TSQLExpressionBrackets(TacBaseSQLContext& context) : TSQLExpressionExpressionItem(context) {}
+//     };
+//
+// Nodes are made with NewNode<T>(context) or by class through TastNodeClass::Create. Children kept in lists
+// are TastPtr items of the class's own vector; such classes extend GetChildren, Assign (from CloneNodes) and
+// ReplaceSubSelects.
+
 namespace velmar {
 
 class TSQLBuilder;
@@ -94,10 +113,10 @@ public:
     // The query builder's datasource object that loaded itself from this node; not owned.
     TacWeakRef<TacWeakTarget> LinkedDatasource;
 
-    // Copies the source into this object: the linked datasource, the statistics, then every registered field that the
-    // source's class registered through the same class (a clone in this node's context; nil stays nil);
-    // fields the two classes do not share are freed. Subclasses then copy their own plain fields and lists.
-    // Clones of the children are completed before the outermost Assign or CreateClone returns.
+    // Copies the source into this object: the linked datasource, the statistics, then every registered field
+    // that the source's class registered through the same class (a clone in this node's context; null stays
+    // null); fields the two classes do not share are freed. Subclasses then copy their own plain fields and
+    // lists. Clones of the children are completed before the outermost Assign or CreateClone returns.
     virtual void Assign(const TastNodeBase& source);
     // A deep copy living in the given context.
     virtual TastPtr<TastNodeBase> CreateClone(TacBaseSQLContext& context) const;
@@ -152,6 +171,18 @@ public:
     // node of the subtree uses the datasource.
     bool RemoveDatasourceReferences(const TSQLFromSource& datasource);
 
+    // Makes the proxy that takes over a sub-select statement taken out of the tree (the query builder keeps
+    // the sub-query in its model from then on); parent is the node the statement was taken from.
+    using TastProxyFactory =
+        std::function<TastPtr<TastNode>(TacBaseSQLContext& context, TastNodeBase& parent, TastPtr<TastNode> statement)>;
+    // Whether this node is a sub-select statement, which ReplaceSubSelects hands to the proxy factory.
+    virtual bool IsSubSelectStatement() const { return false; }
+    // Every registered field holding a sub-select statement gets a proxy made from the statement.
+    virtual void ReplaceSubSelects(const TastProxyFactory& makeProxy);
+    // ReplaceSubSelects on this node, then on its children as they are after the replacement (proxies list
+    // no children, so the replaced statements are not entered).
+    void ReplaceSubSelectsTree(const TastProxyFactory& makeProxy);
+
     // Nothing for a null node; else its BuildSQL and, when asked, a space of level 3.
     static void BuildChildSQL(TastNode* node, TSQLBuilder& builder, const TSQLBuilderSelectFormat& format,
                               bool separatorAfter);
@@ -165,6 +196,9 @@ protected:
     // Frees the field, then stores a clone of the source field in this node's context.
     void AssignField(TastChildSlot& field, const TastChildSlot& sourceField);
     void FreeField(TastChildSlot& field) { field.node_.reset(); }
+
+    // The proxy the factory makes of the statement; raises EInvalidCast when it is not a sub-select statement.
+    TastPtr<TastNode> MakeProxy(const TastProxyFactory& makeProxy, TastPtr<TastNode> statement);
 
     // Assign of target from source, where a clone is made: the children's own Assign calls are queued and run
     // by the outermost call, so copying a tree of any depth never nests.

@@ -76,6 +76,12 @@ void TastNodeWithCollection::Assign(const TastNodeBase& source) {
     items_ = std::move(copies);
 }
 
+void TastNodeWithCollection::ReplaceSubSelects(const TastProxyFactory& makeProxy) {
+    TastNode::ReplaceSubSelects(makeProxy);
+    for (TastPtr<TastNode>& item : items_)
+        if (item->IsSubSelectStatement()) item = MakeProxy(makeProxy, std::move(item));
+}
+
 TastTokenIdentifier& TSQLIdentifiersCollection::GetItem(int index) const {
     return NodeCast<TastTokenIdentifier>(TastNodeWithCollection::GetItem(index));
 }

@@ -34,6 +34,8 @@ class TastNodeWithCollection : public TastNode {
     void GetChildren(TastNodeList& list) const override;
     // Keeps this collection's item class: each source item is assigned into a new item of it.
     void Assign(const TastNodeBase& source) override;
+    // Also every item that is a sub-select statement is replaced, at its index, by a proxy made from it.
+    void ReplaceSubSelects(const TastProxyFactory& makeProxy) override;
 
 protected:
     explicit TastNodeWithCollection(TacBaseSQLContext& context) : TastNode(context) {}

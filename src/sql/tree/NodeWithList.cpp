@@ -132,6 +132,12 @@ void TastNodeWithList::Assign(const TastNodeBase& source) {
     items_ = CloneNodes(list->items_, Context());
 }
 
+void TastNodeWithList::ReplaceSubSelects(const TastProxyFactory& makeProxy) {
+    TastNode::ReplaceSubSelects(makeProxy);
+    for (TastPtr<TastNode>& item : items_)
+        if (item != nullptr && item->IsSubSelectStatement()) item = MakeProxy(makeProxy, std::move(item));
+}
+
 TastPtr<TastNodeWithList> NewCommaSeparator(TacBaseSQLContext& context, bool newLine) {
     TastPtr<TastNodeWithList> separator = NewNode<TastNodeWithList>(context);
     separator->AddSymbol(u",", false, 2);

@@ -63,6 +63,8 @@ class TastNodeWithList : public TastNode {
     void BuildSQLSeparated(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format, TastNodeWithList* separator);
     void GetChildren(TastNodeList& list) const override;
     void Assign(const TastNodeBase& source) override;
+    // Also every item that is a sub-select statement is replaced, at its index, by a proxy made from it.
+    void ReplaceSubSelects(const TastProxyFactory& makeProxy) override;
 
 protected:
     explicit TastNodeWithList(TacBaseSQLContext& context) : TastNode(context) {}

@@ -4,19 +4,6 @@
 
 namespace velmar {
 
-namespace {
-
-// Until the context compares name parts: identifiers by the dialect's rule, other tokens by their text.
-bool SamePart(const TastToken* a, const TastToken* b) {
-    if (a == nullptr || b == nullptr) return a == b;
-    const auto* identifierA = NodeAs<TastTokenIdentifier>(*a);
-    const auto* identifierB = NodeAs<TastTokenIdentifier>(*b);
-    if (identifierA != nullptr && identifierB != nullptr) return identifierA->SameIdentifier(*identifierB);
-    return a->Text() == b->Text();
-}
-
-} // namespace
-
 void TSQLQualifiedName::AddName(const std::u16string& name, bool caseSensitive) {
     AddPart(TastTokenIdentifier::CreateWithCase(Context(), name, caseSensitive));
 }
@@ -47,19 +34,30 @@ void TSQLQualifiedName::Clear() {
 bool TSQLQualifiedName::StartsWith(const TSQLQualifiedName& name) const {
     const int count = name.GetCount();
     if (GetCount() < count) return false;
-    for (int k = 1; k <= count; ++k)
-        if (!SamePart(name.GetToken(count - k), GetToken(GetCount() - k))) return false;
+    for (int k = 1; k <= count; ++k) {
+        const TastToken* part = name.GetToken(count - k);
+        const TastToken* own = GetToken(GetCount() - k);
+        if (part == nullptr || own == nullptr) {
+            if (part != own) return false;
+        } else if (Context().CompareNameParts(part->NamePart(), own->NamePart()) != 0) {
+            return false;
+        }
+    }
     return true;
 }
 
 bool TSQLQualifiedName::SameName(const TSQLQualifiedName& name) const {
-    if (GetCount() != name.GetCount() || !StartsWith(name)) return false;
-    const TSQLQualifiedName* link = DatabaseLink.Get();
-    const TSQLQualifiedName* otherLink = name.DatabaseLink.Get();
-    const bool noLink = link == nullptr || link->IsEmpty();
-    const bool noOtherLink = otherLink == nullptr || otherLink->IsEmpty();
-    if (noLink || noOtherLink) return noLink == noOtherLink;
-    return link->SameName(*otherLink);
+    const TacQualifiedNameParts own = NameParts();
+    const TacQualifiedNameParts other = name.NameParts();
+    return Context().SameQualifiedName(&own, &other);
+}
+
+TacQualifiedNameParts TSQLQualifiedName::NameParts() const {
+    TacQualifiedNameParts parts;
+    for (int i = GetCount() - 1; i >= 0; --i)
+        if (const TastToken* part = GetToken(i)) parts.Parts.push_back(part->NamePart());
+    if (DatabaseLink) parts.DatabaseLink = DatabaseLink->NameParts().Listing();
+    return parts;
 }
 
 TastPtr<TSQLQualifiedName> TSQLQualifiedName::Clone(TacBaseSQLContext& context) const {

@@ -35,8 +35,10 @@ class TSQLQualifiedName : public TastTokenList {
     // Whether this name has at least the parts of name and, compared from the leftmost parts inwards, each
     // part of name is the same as this name's.
     bool StartsWith(const TSQLQualifiedName& name) const;
-    // Whether both names have the same parts and database links.
+    // Whether both names are the same by the context's name rules.
     bool SameName(const TSQLQualifiedName& name) const;
+    // The name as the context's name rules read it.
+    TacQualifiedNameParts NameParts() const;
     TastPtr<TSQLQualifiedName> Clone(TacBaseSQLContext& context) const;
 
     // The parts from the leftmost to the rightmost, "." between them.

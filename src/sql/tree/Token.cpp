@@ -8,18 +8,6 @@ namespace velmar {
 
 namespace {
 
-// Until the context answers it: letters, digits and underscores, not starting with a digit, and accepted
-// by the dialect.
-bool IsPlainIdentifier(const TacBaseSyntaxProvider& provider, const std::u16string& text) {
-    if (text.empty() || (text[0] >= u'0' && text[0] <= u'9')) return false;
-    for (const char16_t c : text) {
-        const bool plain =
-            (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c >= 0x80;
-        if (!plain) return false;
-    }
-    return provider.AcceptsPlainIdentifier(text);
-}
-
 std::u16string ReplaceAll(const std::u16string& text, const std::u16string& from, const std::u16string& to) {
     std::u16string result;
     std::size_t start = 0;
@@ -43,6 +31,11 @@ std::u16string FoldedName(const TacBaseSyntaxProvider& provider, const std::u16s
 void TastToken::Assign(const TastNodeBase& source) {
     TastNode::Assign(source);
     if (const auto* same = NodeAs<TastToken>(source)) text_ = same->text_;
+}
+
+TacNamePart TastToken::NamePart() const {
+    const auto* identifier = NodeAs<TastTokenIdentifier>(*this);
+    return {text_, identifier != nullptr, identifier != nullptr && identifier->CaseSensitive};
 }
 
 void TastToken::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& /*format*/) {
@@ -97,8 +90,10 @@ void TastTokenIdentifier::SetText(const std::u16string& text) {
 }
 
 void TastTokenIdentifier::UpdateRegular() {
+    // A provider without a dialect cannot read names, so none of them counts as plain; asking the context
+    // would raise, and this runs inside the context's syntax-changed notification.
     const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
-    regular_ = provider != nullptr && IsPlainIdentifier(*provider, Text());
+    regular_ = provider != nullptr && provider->GetDialect() != nullptr && Context().IsPlainIdentifier(Text());
 }
 
 void TastTokenIdentifier::ContextChanged(TacBaseSQLContext* sender) {
@@ -146,13 +141,8 @@ bool TastTokenIdentifier::NeedsQuotes(TacIdentQuotation quoteMode) const {
            FoldedName(*provider, Text()) != Text();
 }
 
-// Until the context compares names: without a case rule names compare ignoring case; with one, unquoted
-// names are folded the server's way and then compared exactly.
 bool TastTokenIdentifier::SameIdentifier(const TastTokenIdentifier& other) const {
-    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
-    if (provider == nullptr || !provider->IdentCaseSensitive()) return WideSameText(Text(), other.Text());
-    return (CaseSensitive ? Text() : FoldedName(*provider, Text())) ==
-           (other.CaseSensitive ? other.Text() : FoldedName(*provider, other.Text()));
+    return Context().SameIdentifier(NamePart(), other.NamePart());
 }
 
 TastPtr<TastTokenIdentifier> TastTokenIdentifier::Clone(TacBaseSQLContext& context) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sql/NameParts.h"
 #include "sql/SQLBuilder.h"
 #include "sql/tree/NodeBase.h"
 
@@ -17,6 +18,8 @@ class TastToken : public TastNode {
     void Assign(const TastNodeBase& source) override;
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
     TastPtr<TastToken> Clone(TacBaseSQLContext& context) const;
+    // The token as the context's name rules read it.
+    TacNamePart NamePart() const;
 
 protected:
     explicit TastToken(TacBaseSQLContext& context) : TastNode(context) {}

@@ -45,8 +45,8 @@ public:
     void Leave(TastNodeBase&, TastVisitParam*, TastNodeBase*, TastVisitParam*) override { ++Left; }
 };
 
-// Freeing, cloning, assigning, walking and writing a tree far deeper than any parse all hold on a small
-// stack.
+// Freeing, cloning, assigning, walking, writing and the whole-tree operations all hold on a small stack for a
+// tree far deeper than any parse.
 TEST(DeepTreeTest, DeepTreesFitASmallStack) {
     TacBaseSQLContext context;
     TacBaseSQLContext otherContext;
@@ -72,6 +72,10 @@ TEST(DeepTreeTest, DeepTreesFitASmallStack) {
         clone->GetDescendants(descendants);
         EXPECT_EQ(descendants.size(), 2u * kDepth);
         clone->UnbindTree(true);
+        clone->ResetStatisticsTree();
+        EXPECT_EQ(clone->UpdateStatistics(), 0);
+        clone->ReplaceSubSelectsTree(
+            [](TacBaseSQLContext&, TastNodeBase&, TastPtr<TastNode> statement) { return statement; });
 
         TSQLBuilderFast builder;
         const std::u16string text = clone->GetSQLText(builder);

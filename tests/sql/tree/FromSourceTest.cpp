@@ -1,8 +1,8 @@
 #include "sql/tree/FromSource.h"
 
+#include "DialectProvider.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLContext.h"
-#include "sql/SyntaxProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +45,11 @@ protected:
     explicit TestCondition(TacBaseSQLContext& context) : TSQLExpressionItem(context) {}
 };
 
+class RequiringAs : public test::DialectProvider {
+public:
+    bool RequiresAsForObjectAlias() const override { return true; }
+};
+
 class FromSourceTest : public ::testing::Test {
 protected:
     TacBaseSQLContext context;
@@ -68,6 +73,10 @@ TEST_F(FromSourceTest, TheAliasNamesTheSourceForItsReferences) {
     EXPECT_EQ(Utf16ToUtf8(source->GetSQLText(builder)), "orders As o(x, y)");
     builder.SetAsKeywordInObjectAlias(TacSkipKeywordMode::skSkipIfPossible);
     EXPECT_EQ(Utf16ToUtf8(source->GetSQLText(builder)), "orders o(x, y)");
+    RequiringAs provider;
+    context.SetSyntaxProvider(&provider);
+    EXPECT_EQ(Utf16ToUtf8(source->GetSQLText(builder)), "orders As o(x, y)");
+    context.SetSyntaxProvider(nullptr);
     EXPECT_EQ(Utf16ToUtf8(source->GetSourceSQLText(builder)), "orders");
 }
 

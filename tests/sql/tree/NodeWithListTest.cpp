@@ -1,10 +1,10 @@
 #include "sql/tree/NodeWithList.h"
 
+#include "DialectProvider.h"
 #include "TestNodes.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLContext.h"
-#include "sql/SyntaxProvider.h"
 #include "sql/tree/NodeSpace.h"
 #include "sql/tree/NodeWithCollection.h"
 #include "support/RaisedBy.h"
@@ -19,7 +19,7 @@ using test::RaisedBy;
 
 class NodeWithListTest : public ::testing::Test {
 protected:
-    TacBaseSyntaxProvider provider;
+    test::DialectProvider provider;
     TacBaseSQLContext context;
     TSQLBuilderFast builder;
 

@@ -1,8 +1,8 @@
 #include "sql/tree/QualifiedName.h"
 
+#include "DialectProvider.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLContext.h"
-#include "sql/SyntaxProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 
 class QualifiedNameTest : public ::testing::Test {
 protected:
-    TacBaseSyntaxProvider provider;
+    test::DialectProvider provider;
     TacBaseSQLContext context;
 
     void SetUp() override { context.SetSyntaxProvider(&provider); }

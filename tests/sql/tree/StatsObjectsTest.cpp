@@ -1,9 +1,9 @@
 #include "sql/tree/StatsObjects.h"
 
+#include "DialectProvider.h"
 #include "TestNodes.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLContext.h"
-#include "sql/SyntaxProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 class StatsObjectsTest : public ::testing::Test {
 protected:
-    TacBaseSyntaxProvider provider;
+    test::DialectProvider provider;
     TacBaseSQLContext context;
 
     void SetUp() override { context.SetSyntaxProvider(&provider); }

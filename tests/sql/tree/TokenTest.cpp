@@ -1,32 +1,24 @@
 #include "sql/tree/Token.h"
 
+#include "DialectProvider.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLContext.h"
-#include "sql/SyntaxProvider.h"
 
 #include <gtest/gtest.h>
 
 namespace velmar {
 namespace {
 
-// A dialect with settable quotes that refuses one plain name.
-class QuotingProvider : public TacBaseSyntaxProvider {
-public:
-    std::u16string Open = u"\"";
-    std::u16string Close = u"\"";
-    std::u16string Refused = u"select";
-    std::u16string GetOpeningQuote() const override { return Open; }
-    std::u16string GetClosingQuote() const override { return Close; }
-    bool AcceptsPlainIdentifier(const std::u16string& text) const override { return text != Refused; }
-};
-
 class TokenTest : public ::testing::Test {
 protected:
-    QuotingProvider provider;
+    test::DialectProvider provider;
     TacBaseSQLContext context;
     TSQLBuilderFast builder;
 
-    void SetUp() override { context.SetSyntaxProvider(&provider); }
+    void SetUp() override {
+        provider.Refused = u"refused";
+        context.SetSyntaxProvider(&provider);
+    }
 
     std::string Written(TastNode& node, TacIdentQuotation mode) {
         builder.SetQuoteIdentifiers(mode);
@@ -65,8 +57,10 @@ const QuoteCase kQuoteCases[] = {
      u"\"", "a b"},
     {"IrregularNameIsQuoted", TacIdentCaseSensitivity::icsSensitiveUpperCase, TacIdentQuotation::icIfNeed, u"order id",
      true, u"\"", "\"order id\""},
-    {"RefusedNameIsQuoted", TacIdentCaseSensitivity::icsSensitiveUpperCase, TacIdentQuotation::icIfNeed, u"select",
-     true, u"\"", "\"select\""},
+    {"RefusedNameIsQuoted", TacIdentCaseSensitivity::icsSensitiveUpperCase, TacIdentQuotation::icIfNeed, u"refused",
+     true, u"\"", "\"refused\""},
+    {"KeywordIsQuoted", TacIdentCaseSensitivity::icsSensitiveUpperCase, TacIdentQuotation::icIfNeed, u"select", false,
+     u"\"", "\"SELECT\""},
     {"ClosingQuoteIsDoubled", TacIdentCaseSensitivity::icsSensitiveUpperCase, TacIdentQuotation::icIfNeed, u"a\"b",
      true, u"\"", "\"a\"\"b\""},
     {"TwoCharacterClosingQuoteIsNotDoubled", TacIdentCaseSensitivity::icsSensitiveUpperCase,
@@ -95,6 +89,15 @@ TEST_F(TokenTest, WithoutADialectNothingIsQuoted) {
     EXPECT_EQ(Written(*identifier, TacIdentQuotation::icAll), "a b");
 }
 
+// A provider that names no dialect cannot tell plain names, so every name is written quoted where needed.
+TEST_F(TokenTest, WithAProviderWithoutADialectNoNameIsPlain) {
+    TacBaseSyntaxProvider bare;
+    context.SetSyntaxProvider(&bare);
+    auto identifier = TastTokenIdentifier::CreateWithCase(context, u"emp", false);
+    EXPECT_FALSE(identifier->Regular());
+    EXPECT_EQ(Written(*identifier, TacIdentQuotation::icIfNeed), "\"EMP\"");
+}
+
 // Regular follows the dialect: recomputed on a syntax change, copied only within one context.
 TEST_F(TokenTest, RegularFollowsTheDialect) {
     TacBaseSQLContext plainContext;
@@ -103,10 +106,11 @@ TEST_F(TokenTest, RegularFollowsTheDialect) {
     plainContext.SetSyntaxProvider(&provider);
     EXPECT_TRUE(identifier->Regular());
 
-    auto refused = TastTokenIdentifier::CreateWithCase(context, u"select", false);
+    provider.Refused = u"emp";
+    auto refused = TastTokenIdentifier::CreateWithCase(context, u"emp", false);
     EXPECT_FALSE(refused->Regular());
-    QuotingProvider lenient;
-    lenient.Refused.clear();
+    EXPECT_FALSE(TastTokenIdentifier::CreateWithCase(context, u"select", false)->Regular());
+    test::DialectProvider lenient;
     TacBaseSQLContext lenientContext;
     lenientContext.SetSyntaxProvider(&lenient);
     EXPECT_TRUE(refused->Clone(lenientContext)->Regular());
