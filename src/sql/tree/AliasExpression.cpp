@@ -16,8 +16,8 @@ void TSQLAliasExpressionAlias::Assign(const TastNodeBase& source) {
 
 void TSQLAliasExpressionAlias::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     const TacSkipKeywordMode mode = builder.AsKeywordInExpressionAlias();
-    // The dialect's own demand for AS (a syntax-provider answer) is not reachable from here yet; every
-    // dialect so far answers that AS is optional.
+    // The tree does not ask the dialect yet whether it requires AS; the syntax providers' default is that it
+    // does not.
     if (mode == TacSkipKeywordMode::skPrintAlways || (mode == TacSkipKeywordMode::skDontCare && AsWritten)) {
         builder.AppendKeyword(u"As");
         builder.RequestSpace(3);

@@ -1,5 +1,6 @@
 #include "sql/tree/ConditionNormalization.h"
 
+#include "rtl/StackRoom.h"
 #include "rtl/Unicode.h"
 #include "sql/tree/ExpressionLogicalCollection.h"
 #include "sql/tree/ExpressionOperation.h"
@@ -63,13 +64,14 @@ TSQLExpressionOperatorBinary* GetBracketedBinaryOperator(TSQLExpressionItem* exp
 TastPtr<TSQLExpressionItem> ReplaceBooleanComparisons(TastPtr<TSQLExpressionItem> expression) {
     if (auto* collection = NodeAs<TSQLExpressionLogicalCollection>(expression.get())) {
         for (int i = collection->GetCount() - 1; i >= 0; --i)
-            collection->Insert(i, ReplaceBooleanComparisons(collection->ExtractExpression(i)));
+            CallWithStackRoom(
+                [&] { collection->Insert(i, ReplaceBooleanComparisons(collection->ExtractExpression(i))); });
         return expression;
     }
     if (NodeAs<TSQLExpressionNot>(expression.get()) != nullptr ||
         NodeAs<TSQLExpressionBrackets>(expression.get()) != nullptr) {
         auto* holder = static_cast<TSQLExpressionExpressionItem*>(expression.get());
-        holder->Operand.Reset(ReplaceBooleanComparisons(holder->Operand.Release()));
+        CallWithStackRoom([&] { holder->Operand.Reset(ReplaceBooleanComparisons(holder->Operand.Release())); });
         return expression;
     }
     auto* comparison = NodeAs<TSQLExpressionOperatorBinary>(expression.get());
@@ -115,7 +117,8 @@ TastPtr<TSQLExpressionItem> NormalizeLogicalExpression(TastPtr<TSQLExpressionIte
     if (collection == nullptr) return expression;
 
     for (int i = collection->GetCount() - 1; i >= 0; --i) {
-        TastPtr<TSQLExpressionItem> item = NormalizeLogicalExpression(collection->ExtractExpression(i));
+        TastPtr<TSQLExpressionItem> item;
+        CallWithStackRoom([&] { item = NormalizeLogicalExpression(collection->ExtractExpression(i)); });
         if (!item) continue;
         if (&item->ClassType() == &collection->ClassType()) {
             auto& nested = static_cast<TSQLExpressionLogicalCollection&>(*item);

@@ -1,5 +1,6 @@
 #include "sql/tree/ExpressionExpressionItem.h"
 
+#include "rtl/StackRoom.h"
 #include "sql/SQLBuilder.h"
 #include "sql/tree/Token.h"
 
@@ -34,7 +35,7 @@ void TSQLExpressionBrackets::BuildCondition(TSQLBuilder& builder, const TSQLBuil
     builder.AppendSymbol(u"(");
     const bool indented = conditionFormat.IndentNestedConditions() > 0;
     if (indented) builder.BeginBlock(conditionFormat.IndentNestedConditions());
-    if (Operand) Operand->BuildCondition(builder, format, conditionFormat, level + 1);
+    if (Operand) CallWithStackRoom([&] { Operand->BuildCondition(builder, format, conditionFormat, level + 1); });
     if (indented) builder.EndBlock();
     builder.AppendSymbol(u")");
 }

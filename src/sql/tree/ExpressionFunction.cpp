@@ -11,8 +11,8 @@ namespace velmar {
 
 namespace {
 
-// The aggregates every dialect knows. Dialects with aggregates of their own will answer through their syntax
-// provider.
+// The aggregates of the syntax providers' default lists. The tree does not ask the dialect for its own lists
+// yet.
 bool IsStandardAggregate(const std::u16string& name) {
     static constexpr std::array<std::u16string_view, 5> names{u"Avg", u"Count", u"Max", u"Min", u"Sum"};
     for (std::u16string_view standard : names)
@@ -22,18 +22,12 @@ bool IsStandardAggregate(const std::u16string& name) {
 
 } // namespace
 
-int TSQLExpressionFunction::ArgumentCount() const { return Arguments ? Arguments->GetCount() : 0; }
-
 TastNode* TSQLExpressionFunction::Argument(int index) const {
-    return index < ArgumentCount() ? Arguments->GetItem(index) : nullptr;
-}
-
-void TSQLExpressionFunction::BuildFunctionName(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
-    BuildChildSQL(Name.Get(), builder, format, false);
+    return Arguments && index < Arguments->GetCount() ? Arguments->GetItem(index) : nullptr;
 }
 
 void TSQLExpressionFunction::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
-    BuildFunctionName(builder, format);
+    BuildChildSQL(Name.Get(), builder, format, false);
     builder.AppendSymbol(u"(");
     if (Arguments) Arguments->BuildSQLSeparated(builder, format, NewCommaSeparator(Context()).get());
     builder.AppendSymbol(u")");

@@ -17,14 +17,13 @@ class TSQLExpressionFunction : public TSQLExpressionItem {
     TastChild<TSQLQualifiedName> Name{*this, StaticClass()};
     TastChild<TastNodeWithList> Arguments{*this, StaticClass()};
 
-    int ArgumentCount() const;
-    // The argument at the index, or null when there is none.
-    TastNode* Argument(int index) const;
-    void BuildFunctionName(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format);
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
 
 protected:
     explicit TSQLExpressionFunction(TacBaseSQLContext& context) : TSQLExpressionItem(context) {}
+
+    // The argument at the index, or null when there is none.
+    TastNode* Argument(int index) const;
 };
 
 // SUBSTRING(value FROM start [FOR length]).

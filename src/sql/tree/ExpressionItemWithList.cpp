@@ -54,6 +54,12 @@ void TSQLExpressionItemWithList::Assign(const TastNodeBase& source) {
     items_ = std::move(copies);
 }
 
+void TSQLExpressionItemWithList::ReplaceSubSelects(const TastProxyFactory& makeProxy) {
+    Inherited::ReplaceSubSelects(makeProxy);
+    for (TastPtr<TastNode>& item : items_)
+        if (item != nullptr && item->IsSubSelectStatement()) item = MakeProxy(makeProxy, std::move(item));
+}
+
 void TSQLExpressionItemWithList::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (i > 0) {

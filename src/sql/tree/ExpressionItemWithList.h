@@ -26,6 +26,8 @@ class TSQLExpressionItemWithList : public TSQLExpressionItem {
 
     void GetChildren(TastNodeList& list) const override;
     void Assign(const TastNodeBase& source) override;
+    // Items that are sub-select statements are replaced too.
+    void ReplaceSubSelects(const TastProxyFactory& makeProxy) override;
     // The items separated by "," and a space.
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
 

@@ -1,5 +1,6 @@
 #include "sql/tree/ExpressionLogicalCollection.h"
 
+#include "rtl/StackRoom.h"
 #include "sql/SQLBuilder.h"
 #include "sql/tree/ExpressionOperation.h"
 #include "sql/tree/Token.h"
@@ -111,7 +112,7 @@ void TSQLExpressionLogicalCollection::BuildConditionItem(TSQLExpressionItem& ite
                                                          const TSQLBuilderSelectFormat& format,
                                                          const TSQLBuilderConditionFormat& conditionFormat, int level) {
     if (bracketed) builder.AppendSymbol(u"(");
-    item.BuildCondition(builder, format, conditionFormat, level);
+    CallWithStackRoom([&] { item.BuildCondition(builder, format, conditionFormat, level); });
     if (bracketed) builder.AppendSymbol(u")");
 }
 

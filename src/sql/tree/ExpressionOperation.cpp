@@ -12,8 +12,8 @@ namespace velmar {
 
 namespace {
 
-// The comparison operators of the criteria grid. Every dialect so far offers these; a dialect with others
-// will list them through its syntax provider.
+// The comparison operators of the syntax providers' default list. The tree does not ask the dialect for its
+// own list yet.
 bool IsComparisonOperator(const std::u16string& text) {
     static constexpr std::array<std::u16string_view, 6> operators{u"=", u">", u">=", u"<", u"<=", u"<>"};
     for (std::u16string_view comparison : operators)

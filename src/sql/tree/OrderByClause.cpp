@@ -2,7 +2,6 @@
 
 #include "sql/SQLBuilder.h"
 #include "sql/tree/ExpressionItem.h"
-#include "sql/tree/ExpressionsList.h"
 
 namespace velmar {
 

@@ -3,7 +3,6 @@
 #include "sql/SQLBuilder.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/ExpressionItem.h"
-#include "sql/tree/ExpressionsList.h"
 
 namespace velmar {
 

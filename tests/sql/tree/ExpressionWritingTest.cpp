@@ -1,4 +1,5 @@
 #include "ExpressionTrees.h"
+#include "rtl/Exception.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
 #include "sql/tree/AliasExpression.h"
@@ -379,6 +380,123 @@ TEST_P(ExpressionWritingTest, CloneWritesTheSameTextAndSharesNoNode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Nodes, ExpressionWritingTest, ::testing::ValuesIn(writeCases));
+
+class ExpressionNodesTest : public ::testing::Test {
+protected:
+    TacBaseSyntaxProvider provider;
+    TacBaseSQLContext context;
+
+    void SetUp() override { context.SetSyntaxProvider(&provider); }
+};
+
+TEST_F(ExpressionNodesTest, AsBeforeAnAliasFollowsTheBuilderOption) {
+    struct Case {
+        TacSkipKeywordMode Mode;
+        bool AsWritten;
+        const char* Written;
+    };
+    const Case cases[] = {
+        {TacSkipKeywordMode::skDontCare, true, "a + 1 As x"},
+        {TacSkipKeywordMode::skDontCare, false, "a + 1 x"},
+        {TacSkipKeywordMode::skSkipIfPossible, true, "a + 1 x"},
+        {TacSkipKeywordMode::skPrintAlways, false, "a + 1 As x"},
+    };
+    for (const Case& c : cases) {
+        TastPtr<TastNode> item = AliasedItem<TSQLAliasExpressionAlias>(context, c.AsWritten);
+        TSQLBuilderFast builder;
+        builder.SetAsKeywordInExpressionAlias(c.Mode);
+        EXPECT_EQ(ShowBreaks(item->GetSQLText(builder)), c.Written) << static_cast<int>(c.Mode) << " " << c.AsWritten;
+    }
+}
+
+TEST_F(ExpressionNodesTest, AssignKeepsTheFieldsOfTheCommonClassAndClearsTheOthers) {
+    TastPtr<TSQLExpressionInSet> inSet = Negatable<TSQLExpressionInSet>(context, Name(context, u"x"), false);
+    inSet->Values.Reset(ListOf(context, Number(context, u"1")));
+    TastPtr<TSQLExpressionInSubQuery> inQuery = Negatable<TSQLExpressionInSubQuery>(context, Name(context, u"y"), true);
+    inSet->Assign(*inQuery);
+    EXPECT_FALSE(inSet->Values);
+    EXPECT_TRUE(inSet->Negated);
+    ASSERT_TRUE(inSet->Operand);
+    EXPECT_NE(inSet->Operand.Get(), inQuery->Operand.Get());
+    EXPECT_EQ(Written(*inSet), "y Not In ()");
+}
+
+TEST_F(ExpressionNodesTest, AssignCopiesTheParameterDetails) {
+    TastPtr<TSQLExpressionParameter> source = NewNode<TSQLExpressionParameter>(context);
+    source->Symbol.Reset(NewToken<TastTokenSymbol>(context, u"?"));
+    source->DataType = 7;
+    source->CompareOperator = u">=";
+    source->FieldName = u"price";
+    source->ObjectName = u"o";
+    TastPtr<TSQLExpressionParameter> copy = NodeCast<TSQLExpressionParameter>(source->Clone(context));
+    EXPECT_EQ(copy->DataType, 7);
+    EXPECT_EQ(copy->CompareOperator, u">=");
+    EXPECT_EQ(copy->FieldName, u"price");
+    EXPECT_EQ(copy->ObjectName, u"o");
+    EXPECT_EQ(Written(*copy), "?");
+}
+
+TEST_F(ExpressionNodesTest, CopiesOfListItemsAreIndependent) {
+    TastPtr<TastNode> source = Case(context, Name(context, u"x"), nullptr);
+    auto& caseNode = static_cast<TSQLExpressionCaseFunction&>(*source);
+    TastPtr<TSQLExpressionCaseFunction> copy = NewNode<TSQLExpressionCaseFunction>(context);
+    copy->Add(NewNode<TSQLCaseFunctionItem>(context));
+    copy->Assign(caseNode);
+    EXPECT_EQ(Written(*copy), Written(caseNode));
+
+    static_cast<TSQLCaseFunctionItem&>(*copy->GetItem(0)).ThenValue.Reset(Number(context, u"0"));
+    copy->Extract(1);
+    EXPECT_EQ(Written(caseNode), "Case x When 1 Then 'one' When 2 Then 'two' End");
+    EXPECT_EQ(Written(*copy), "Case x When 1 Then 0 End");
+
+    TastNodeList children;
+    caseNode.GetChildren(children);
+    ASSERT_EQ(children.size(), 3U);
+    EXPECT_EQ(children[0], caseNode.Subject.Get());
+    EXPECT_EQ(children[1], caseNode.GetItem(0));
+    EXPECT_THROW(caseNode.GetItem(2), EListError);
+}
+
+// Stands for a sub-select statement and for the query builder's proxy of one.
+class TestStatement : public TSQLExpressionItem {
+    VELMAR_NODE_CLASS(TestStatement, TSQLExpressionItem)
+    bool IsSubSelectStatement() const override { return true; }
+    void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& /*format*/) override {
+        builder.AppendKeyword(u"Query");
+    }
+
+protected:
+    explicit TestStatement(TacBaseSQLContext& context) : TSQLExpressionItem(context) {}
+};
+
+class TestProxy : public TestStatement {
+    VELMAR_NODE_CLASS(TestProxy, TestStatement)
+    TastPtr<TastNode> Statement;
+    void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& /*format*/) override {
+        builder.AppendKeyword(u"Proxy");
+    }
+
+protected:
+    explicit TestProxy(TacBaseSQLContext& context) : TestStatement(context) {}
+};
+
+TEST_F(ExpressionNodesTest, SubSelectsAmongListItemsAreReplacedByProxies) {
+    TastPtr<TSQLExpressionItemWithList> list = NewNode<TSQLExpressionItemWithList>(context);
+    list->Add(NewNode<TestStatement>(context));
+    list->Add(Name(context, u"a"));
+    TastNode* statement = list->GetItem(0);
+    std::vector<TastNodeBase*> parents;
+    list->ReplaceSubSelectsTree([&](TacBaseSQLContext& in, TastNodeBase& parent, TastPtr<TastNode> taken) {
+        parents.push_back(&parent);
+        TastPtr<TestProxy> proxy = NewNode<TestProxy>(in);
+        proxy->Statement = std::move(taken);
+        return TastPtr<TastNode>(std::move(proxy));
+    });
+    EXPECT_EQ(Written(*list), "Proxy, a");
+    ASSERT_EQ(parents.size(), 1U);
+    EXPECT_EQ(parents[0], list.get());
+    EXPECT_EQ(static_cast<TestProxy&>(*list->GetItem(0)).Statement.get(), statement);
+}
 
 } // namespace
 } // namespace velmar
