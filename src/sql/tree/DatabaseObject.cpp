@@ -51,6 +51,36 @@ void AddReferenceQualifier(TSQLQualifiedName& name, const TSQLFromSource& dataso
     name.DatabaseLink.Reset(objectName.DatabaseLink ? objectName.DatabaseLink->Clone(name.Context()) : nullptr);
 }
 
+// The parts and link of a name, unbound, so that the statistics keep the name as written.
+TastPtr<TSQLQualifiedName> PlainCopy(const TSQLQualifiedName* name, TacBaseSQLContext& context) {
+    TastPtr<TSQLQualifiedName> copy = NewNode<TSQLQualifiedName>(context);
+    if (name == nullptr) return copy;
+    copy->AppendParts(*name);
+    if (name->DatabaseLink) copy->DatabaseLink.Reset(name->DatabaseLink->Clone(context));
+    return copy;
+}
+
+// The name a datasource's object is known by in the statistics: a FROM object's or function's name; an empty
+// name for other datasources.
+TastPtr<TSQLQualifiedName> StatisticsNameOf(const TSQLFromSource& datasource, TacBaseSQLContext& context) {
+    const TSQLQualifiedName* name = nullptr;
+    if (const auto* object = NodeAs<TSQLFromObject>(datasource)) name = object->ObjectName.Get();
+    if (const auto* function = NodeAs<TSQLFromFunction>(datasource)) name = function->FunctionName.Get();
+    return PlainCopy(name, context);
+}
+
+// Adds the object a name bound to the datasource uses: what a common table expression uses, else the object
+// by its name with the datasource's alias. The entries added.
+int AddUsedObject(TacStatsObjects& objects, const TSQLFromSource& datasource) {
+    if (const auto* object = NodeAs<TSQLFromObject>(datasource)) {
+        if (const TSQLWithClauseItem* cte = object->BoundCTE.Get())
+            return cte->StatsObjects() != nullptr ? objects.Merge(*cte->StatsObjects()) : 0;
+    }
+    if (NodeAs<TSQLFromObject>(datasource) == nullptr && NodeAs<TSQLFromFunction>(datasource) == nullptr) return 0;
+    const TastTokenIdentifier* alias = datasource.Alias ? datasource.Alias->AliasName.Get() : nullptr;
+    return objects.AddObject(nullptr, StatisticsNameOf(datasource, objects.Context()).get(), alias) ? 1 : 0;
+}
+
 template <class T>
 void AddOnce(std::vector<T*>& list, T* item) {
     if (item != nullptr && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
@@ -88,6 +118,12 @@ void TSQLDatabaseObject::GetParts(std::vector<TastToken*>& list) const {
 
 void TSQLDatabaseObject::CollectUsedDatasources(std::vector<TSQLFromSource*>& list) { AddOnce(list, Datasource.Get()); }
 
+int TSQLDatabaseObject::UpdateOwnStatistics() {
+    int added = TSQLQualifiedName::UpdateOwnStatistics();
+    if (const TSQLFromSource* datasource = Datasource.Get()) added += AddUsedObject(*StatsObjects(), *datasource);
+    return added;
+}
+
 void TSQLDatabaseObject::Unbind() {
     if (const TSQLFromSource* datasource = QualifyingDatasource(*this, Datasource))
         AddReferenceQualifier(*this, *datasource);
@@ -123,6 +159,22 @@ void TSQLObjectColumn::CollectUsedDatasources(std::vector<TSQLFromSource*>& list
 
 void TSQLObjectColumn::CollectUsedColumns(std::vector<TSQLObjectColumn*>& list) { AddOnce(list, this); }
 
+int TSQLObjectColumn::UpdateOwnStatistics() {
+    int added = TSQLQualifiedName::UpdateOwnStatistics();
+    const TSQLFromSource* datasource = Datasource.Get();
+    if (datasource == nullptr) return added;
+    added += AddUsedObject(*StatsObjects(), *datasource);
+    // A column of the datasource's columns comes from what that column comes from.
+    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
+    const int index = provider != nullptr ? provider->FindFieldIndex(*this, datasource->Fields()) : -1;
+    if (index != -1) {
+        const TacMetadataField& field = datasource->Fields().GetItem(index);
+        return added + StatsObjects()->Merge(field.StatsObjects()) + StatsColumns()->Merge(field.StatsColumns());
+    }
+    return added + StatsColumns()->AddColumn(nullptr, StatisticsNameOf(*datasource, Context()).get(), nullptr,
+                                             PlainCopy(this, Context()).get());
+}
+
 void TSQLObjectColumn::Unbind() {
     if (const TSQLFromSource* datasource = Datasource.Get()) AddReferenceQualifier(*this, *datasource);
     Datasource.Reset();
@@ -149,47 +201,6 @@ void TSQLObjectColumn::SetMetadataField(const TacMetadataField* field) {
     }
     if (!metadataField_) metadataField_ = std::make_unique<TacMetadataField>(Context());
     metadataField_->Assign(*field);
-}
-
-namespace {
-
-// The name a datasource is known by in the statistics: a FROM object's or FROM function's name.
-const TSQLQualifiedName* StatsNameOf(const TSQLFromSource& datasource) {
-    return static_cast<const TSQLQualifiedName*>(OwnNameOf(datasource));
-}
-
-// The object entry of a name bound to the datasource.
-int AddDatasourceObject(TacStatsObjects& stats, const TSQLFromSource& datasource) {
-    const TastTokenIdentifier* alias = datasource.Alias ? datasource.Alias->AliasName.Get() : nullptr;
-    if (const auto* object = NodeAs<TSQLFromObject>(datasource)) {
-        const TSQLWithClauseItem* cte = object->BoundCTE.Get();
-        if (cte != nullptr) return cte->StatsObjects() != nullptr ? stats.Merge(*cte->StatsObjects()) : 0;
-    }
-    const TSQLQualifiedName* name = StatsNameOf(datasource);
-    if (name == nullptr) return 0;
-    return stats.AddObject(datasource.MetadataObjectRef(), name, alias) ? 1 : 0;
-}
-
-} // namespace
-
-int TSQLDatabaseObject::UpdateOwnStatistics() {
-    int added = TSQLQualifiedName::UpdateOwnStatistics();
-    if (const TSQLFromSource* datasource = Datasource.Get()) added += AddDatasourceObject(*StatsObjects(), *datasource);
-    return added;
-}
-
-int TSQLObjectColumn::UpdateOwnStatistics() {
-    int added = TSQLQualifiedName::UpdateOwnStatistics();
-    const TSQLFromSource* datasource = Datasource.Get();
-    if (datasource == nullptr) return added;
-    added += AddDatasourceObject(*StatsObjects(), *datasource);
-    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
-    const int index = provider != nullptr ? provider->FindFieldIndex(*this, datasource->Fields()) : -1;
-    if (index != -1) {
-        const TacMetadataField& field = datasource->Fields().GetItem(index);
-        return added + StatsObjects()->Merge(field.StatsObjects()) + StatsColumns()->Merge(field.StatsColumns());
-    }
-    return added + StatsColumns()->AddColumn(nullptr, StatsNameOf(*datasource), nullptr, this);
 }
 
 TastPtr<TSQLObjectColumn> TSQLObjectColumn::Clone(TacBaseSQLContext& context) const {

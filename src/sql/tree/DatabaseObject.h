@@ -27,7 +27,7 @@ class TSQLDatabaseObject : public TSQLQualifiedName {
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
     void GetParts(std::vector<TastToken*>& list) const override;
     void CollectUsedDatasources(std::vector<TSQLFromSource*>& list) override;
-    // The children's statistics, then the object the name is bound to, with the datasource's alias.
+    // The datasource's object, with its alias.
     int UpdateOwnStatistics() override;
     // Bound to another datasource, the name takes the parts the datasource stood for; then the binding goes.
     void Unbind() override;
@@ -52,8 +52,8 @@ class TSQLObjectColumn : public TSQLQualifiedName {
     void GetParts(std::vector<TastToken*>& list) const override;
     void CollectUsedDatasources(std::vector<TSQLFromSource*>& list) override;
     void CollectUsedColumns(std::vector<TSQLObjectColumn*>& list) override;
-    // The children's statistics, the object of the datasource the column is bound to, and the column: the
-    // statistics of the datasource's field it names, or the column by name.
+    // The datasource's object, with its alias, and this column of it: what the datasource's column of that
+    // name comes from, else the column by name.
     int UpdateOwnStatistics() override;
     // The column takes the qualifier its datasource stood for; then the binding goes.
     void Unbind() override;

@@ -8,7 +8,6 @@
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
 #include "sql/tree/DatabaseObject.h"
-#include "sql/tree/ProviderAnswers.h"
 #include "sql/tree/StatsObjects.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubSelectStatement.h"
@@ -149,7 +148,7 @@ void TSQLFromFunction::BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSel
     }
     const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
     const bool hasArguments = Arguments && Arguments->GetCount() > 0;
-    if (!hasArguments && provider != nullptr && !WritesEmptyFunctionParens(*provider)) return;
+    if (!hasArguments && provider != nullptr && !provider->WritesEmptyFunctionParens()) return;
     builder.AppendSymbol(u"(");
     if (hasArguments) {
         TastPtr<TastNodeWithList> separator = NewCommaSeparator(Context());

@@ -2,7 +2,7 @@
 
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
-#include "sql/tree/ProviderAnswers.h"
+#include "sql/SyntaxProvider.h"
 
 namespace velmar {
 
@@ -11,9 +11,9 @@ namespace {
 // Whether an optional keyword of a join is written: the builder's mode decides, and where it leaves the
 // choice, the text as it was parsed or the dialect.
 bool WritesOptionalKeyword(bool written, TacSkipKeywordMode mode, const TacBaseSyntaxProvider* provider,
-                           bool (*dialectRequires)(const TacBaseSyntaxProvider&)) {
+                           bool (TacBaseSyntaxProvider::*dialectRequires)() const) {
     return (written && mode != TacSkipKeywordMode::skSkipIfPossible) || mode == TacSkipKeywordMode::skPrintAlways ||
-           (provider != nullptr && dialectRequires(*provider));
+           (provider != nullptr && (provider->*dialectRequires)());
 }
 
 } // namespace
@@ -31,7 +31,7 @@ void TSQLJoinKindInner::Assign(const TastNodeBase& source) {
 
 void TSQLJoinKindInner::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& /*format*/) {
     if (WritesOptionalKeyword(InnerWritten, builder.InnerKeywordInLinks(), Context().SyntaxProvider(),
-                              RequiresInnerKeyword)) {
+                              &TacBaseSyntaxProvider::RequiresInnerKeyword)) {
         builder.AppendKeyword(u"Inner");
         builder.RequestSpace(3);
     }
@@ -45,7 +45,7 @@ void TSQLJoinKindOuter::Assign(const TastNodeBase& source) {
 
 void TSQLJoinKindOuter::BuildOuterKeyword(TSQLBuilder& builder) {
     if (!WritesOptionalKeyword(OuterWritten, builder.OuterKeywordInLinks(), Context().SyntaxProvider(),
-                               RequiresOuterKeyword))
+                               &TacBaseSyntaxProvider::RequiresOuterKeyword))
         return;
     builder.AppendKeyword(u"Outer");
     builder.RequestSpace(3);

@@ -1,6 +1,10 @@
 #include "sql/tree/QualifiedNamesList.h"
 
 #include "rtl/Exception.h"
+#include "sql/SQLContext.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace velmar {
 
@@ -30,9 +34,23 @@ void TSQLQualifiedNamesList::Assign(const TSQLQualifiedNamesList& list) {
 }
 
 int TSQLQualifiedNamesList::IndexOf(const TSQLQualifiedName& name) const {
+    const TacQualifiedNameParts parts = name.NameParts();
     for (int i = 0; i < GetCount(); ++i)
-        if (items_[static_cast<std::size_t>(i)]->SameName(name)) return i;
+        if (context_.CompareQualifiedNames(items_[static_cast<std::size_t>(i)]->NameParts(), parts) == 0) return i;
     return -1;
+}
+
+void TSQLQualifiedNamesList::Sort() {
+    std::vector<std::pair<TacQualifiedNameParts, TastPtr<TSQLQualifiedName>>> keyed;
+    keyed.reserve(items_.size());
+    for (TastPtr<TSQLQualifiedName>& name : items_) {
+        TacQualifiedNameParts parts = name->NameParts();
+        keyed.emplace_back(std::move(parts), std::move(name));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [this](const auto& a, const auto& b) {
+        return context_.CompareQualifiedNames(a.first, b.first) < 0;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i) items_[i] = std::move(keyed[i].second);
 }
 
 TSQLQualifiedName* TSQLQualifiedNamesList::GetItem(int index) const {

@@ -21,8 +21,10 @@ public:
     int AddBuiltinName(const std::u16string& text);
     // Clones of the names of the list, in this list's context.
     void Assign(const TSQLQualifiedNamesList& list);
-    // The first index of a name with the same parts and link, or -1.
+    // The first index of a name that compares equal by the context's name rules, or -1.
     int IndexOf(const TSQLQualifiedName& name) const;
+    // By the context's name rules: fewer parts first, then part by part from the rightmost.
+    void Sort();
     TSQLQualifiedName* GetItem(int index) const;
     int GetCount() const { return static_cast<int>(items_.size()); }
     void Clear() { items_.clear(); }

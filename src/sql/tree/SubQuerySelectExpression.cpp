@@ -8,6 +8,8 @@
 #include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/FromGroup.h"
+#include "sql/tree/GroupByList.h"
+#include "sql/tree/OrderByClause.h"
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/StatsObjects.h"
 #include "sql/tree/SubQuerySelectMode.h"
@@ -131,12 +133,10 @@ void TSQLSubQuerySelectExpression::BuildSelectMode(TSQLBuilder& builder, const T
 }
 
 void TSQLSubQuerySelectExpression::BuildSelectList(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
-    if (!SelectItems) return;
-    auto& items = NodeCast<TastNodeWithList>(*SelectItems.Node());
-    if (items.GetCount() == 0) return;
+    if (!SelectItems || SelectItems->GetCount() == 0) return;
     if (!format.NewLineAfterPartKeywords()) builder.RequestSpace(3);
     TastPtr<TastNodeWithList> separator = NewCommaSeparator(Context(), format.SelectListFormat().NewLineAfterItem());
-    items.BuildSQLSeparated(builder, format, separator.get());
+    SelectItems->BuildSQLSeparated(builder, format, separator.get());
 }
 
 void TSQLSubQuerySelectExpression::BuildFromPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
@@ -155,13 +155,7 @@ void TSQLSubQuerySelectExpression::BuildWherePart(TSQLBuilder& builder, const TS
 void TSQLSubQuerySelectExpression::BuildGroupByPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     if (!GroupBy) return;
     BuildMainPart(
-        builder, format, 1,
-        [&] {
-            builder.AppendKeyword(u"Group");
-            builder.RequestSpace(3);
-            builder.AppendKeyword(u"By");
-        },
-        [&] { NodeCast<TastNode>(*GroupBy.Node()).BuildSQL(builder, format); });
+        builder, format, 1, [&] { GroupBy->BuildKeywords(builder); }, [&] { GroupBy->BuildSQL(builder, format); });
 }
 
 void TSQLSubQuerySelectExpression::BuildHavingPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
@@ -172,24 +166,15 @@ void TSQLSubQuerySelectExpression::BuildHavingPart(TSQLBuilder& builder, const T
 }
 
 void TSQLSubQuerySelectExpression::BuildOrderByPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
-    BuildOrderByClause(OrderBy.Node(), builder, format);
+    BuildOrderByClause(OrderBy.Get(), builder, format);
 }
 
-void TSQLSubQuerySelectExpression::BuildOrderByClause(TastNodeBase* orderBy, TSQLBuilder& builder,
+void TSQLSubQuerySelectExpression::BuildOrderByClause(TSQLOrderByClause* orderBy, TSQLBuilder& builder,
                                                       const TSQLBuilderSelectFormat& format) {
     if (orderBy == nullptr) return;
     BuildMainPart(
-        builder, format, 1,
-        [&] {
-            builder.AppendKeyword(u"Order");
-            builder.RequestSpace(3);
-            builder.AppendKeyword(u"By");
-        },
-        [&] {
-            TastPtr<TastNodeWithList> separator =
-                NewCommaSeparator(orderBy->Context(), format.OrderByFormat().NewLineAfterItem());
-            NodeCast<TastNodeWithList>(*orderBy).BuildSQLSeparated(builder, format, separator.get());
-        });
+        builder, format, 1, [&] { orderBy->BuildKeywords(builder); },
+        [&] { orderBy->BuildItems(builder, format, &format.OrderByFormat()); });
 }
 
 } // namespace velmar

@@ -46,7 +46,8 @@ class TSQLSubQuerySelectExpression : public TSQLSubQueryExpression {
 
     // An ORDER BY clause on its own line (or after a space), its keywords and its items; the statement writes
     // the ORDER BY of a whole chain the same way.
-    static void BuildOrderByClause(TastNodeBase* orderBy, TSQLBuilder& builder, const TSQLBuilderSelectFormat& format);
+    static void BuildOrderByClause(TSQLOrderByClause* orderBy, TSQLBuilder& builder,
+                                   const TSQLBuilderSelectFormat& format);
 
 protected:
     explicit TSQLSubQuerySelectExpression(TacBaseSQLContext& context);

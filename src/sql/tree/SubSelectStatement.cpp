@@ -3,8 +3,11 @@
 #include "rtl/Exception.h"
 #include "rtl/StackRoom.h"
 #include "sql/SQLBuilder.h"
+#include "sql/tree/OrderByClause.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/WithClause.h"
+
+#include <algorithm>
 
 namespace velmar {
 
@@ -27,16 +30,17 @@ void TSQLSubSelectStatement::BuildQueryExpressionsPart(TSQLBuilder& builder, con
 }
 
 void TSQLSubSelectStatement::BuildOrderByPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
-    TSQLSubQuerySelectExpression::BuildOrderByClause(OrderBy.Node(), builder, format);
+    TSQLSubQuerySelectExpression::BuildOrderByClause(OrderBy.Get(), builder, format);
 }
 
 int TSQLSubSelectStatement::UpdateStatistics() {
-    int added = WithClause ? WithClause->UpdateStatistics() : 0;
     TastNodeList children;
     GetChildren(children);
+    std::stable_partition(children.begin(), children.end(),
+                          [this](const TastNodeBase* child) { return child == WithClause.Node(); });
+    int added = 0;
     CallWithStackRoom([&] {
-        for (TastNodeBase* child : children)
-            if (child != WithClause.Get()) added += child->UpdateStatistics();
+        for (TastNodeBase* child : children) added += child->UpdateStatistics();
     });
     return added + UpdateOwnStatistics();
 }

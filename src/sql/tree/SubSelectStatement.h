@@ -19,8 +19,9 @@ class TSQLSubSelectStatement : public TSQLSubQueryExpressions {
     void BuildQueryExpressionsPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format);
     void BuildOrderByPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format);
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
-    // The WITH clause's first, so that the common table expressions are complete before the FROM sources
-    // bound to them take their statistics; then the other children's and the statement's own.
+    bool IsSubSelectStatement() const override { return true; }
+    // The WITH clause first, so that its common table expressions are complete before the datasources bound
+    // to them take their statistics.
     int UpdateStatistics() override;
     TastPtr<TSQLSubSelectStatement> Clone(TacBaseSQLContext& context) const;
 

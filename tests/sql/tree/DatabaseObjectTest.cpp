@@ -20,14 +20,6 @@ protected:
         if (alias != nullptr) derived->Alias.Reset(MakeAlias(alias));
         return derived;
     }
-
-    static std::string PartsOf(const TSQLQualifiedName& name) {
-        std::vector<TastToken*> parts;
-        name.GetParts(parts);
-        std::string text;
-        for (const TastToken* part : parts) text += (text.empty() ? "" : ".") + Utf16ToUtf8(part->Text());
-        return text;
-    }
 };
 
 // A column and a t.* qualifier bound to each kind of datasource: how they are written, which parts they
@@ -65,9 +57,9 @@ TEST_P(BoundNamesTest, AreWrittenThroughTheirDatasourceAndUnboundIntoTheSameText
     qualifier->Datasource = datasource.get();
 
     EXPECT_EQ(Written(*column), c.Column);
-    EXPECT_EQ(PartsOf(*column), c.ColumnParts);
+    EXPECT_EQ(test::PartsText(*column), c.ColumnParts);
     EXPECT_EQ(Written(*qualifier), c.Qualifier);
-    EXPECT_EQ(PartsOf(*qualifier), c.QualifierParts);
+    EXPECT_EQ(test::PartsText(*qualifier), c.QualifierParts);
 
     column->UnbindTree(true);
     qualifier->UnbindTree(true);
@@ -104,7 +96,7 @@ TEST_F(DatabaseObjectTest, AColumnOfALinkedTableWritesTheLinkAfterItsName) {
 TEST_F(DatabaseObjectTest, TheOwnNameOfATableOnlyDropsItsBindingWhenUnbound) {
     TastPtr<TSQLFromObject> orders = MakeTable({u"s", u"orders"}, u"o");
     TSQLDatabaseObject& name = *orders->ObjectName;
-    EXPECT_EQ(PartsOf(name), "s.orders");
+    EXPECT_EQ(test::PartsText(name), "s.orders");
     name.Unbind();
     EXPECT_EQ(name.Datasource.Get(), nullptr);
     EXPECT_EQ(Written(name), "s.orders");
@@ -179,20 +171,29 @@ TEST_F(DatabaseObjectTest, ANamesListFindsAndCopiesItsNames) {
     EXPECT_EQ(names.AddBuiltinName(u"Sum"), 1);
     names.Add(MakeName<TSQLQualifiedName>({u"dbo", u"agg"}));
 
+    EXPECT_NE(NodeAs<TastTokenBuiltin>(names.GetItem(1)->GetToken(0)), nullptr);
     EXPECT_EQ(names.IndexOf(*MakeName<TSQLQualifiedName>({u"COUNT"})), 0);
     EXPECT_EQ(names.IndexOf(*MakeName<TSQLQualifiedName>({u"DBO", u"Agg"})), 2);
     EXPECT_EQ(names.IndexOf(*MakeName<TSQLQualifiedName>({u"agg"})), -1);
-    EXPECT_NE(NodeAs<TastTokenBuiltin>(names.GetItem(1)->GetToken(0)), nullptr);
+    TastPtr<TSQLQualifiedName> quoted = NewNode<TSQLQualifiedName>(context);
+    quoted->AddName(u"count", true);
+    EXPECT_EQ(names.IndexOf(*quoted), -1);
+
+    names.AddName(u"a", false);
+    names.Sort();
+    std::vector<std::string> sorted;
+    for (int i = 0; i < names.GetCount(); ++i) sorted.push_back(test::PartsText(*names.GetItem(i)));
+    EXPECT_EQ(sorted, (std::vector<std::string>{"a", "count", "Sum", "dbo.agg"}));
 
     TacBaseSQLContext other;
     TSQLQualifiedNamesList copy(other);
     copy.AddName(u"gone", false);
     copy.Assign(names);
-    ASSERT_EQ(copy.GetCount(), 3);
-    EXPECT_EQ(&copy.GetItem(2)->Context(), &other);
-    EXPECT_NE(copy.GetItem(2), names.GetItem(2));
-    EXPECT_EQ(Utf16ToUtf8(copy.GetItem(2)->GetNameStr()), "dbo.agg");
-    EXPECT_THROW(copy.GetItem(3), EListError);
+    ASSERT_EQ(copy.GetCount(), 4);
+    EXPECT_EQ(&copy.GetItem(3)->Context(), &other);
+    EXPECT_NE(copy.GetItem(3), names.GetItem(3));
+    EXPECT_EQ(Utf16ToUtf8(copy.GetItem(3)->GetNameStr()), "dbo.agg");
+    EXPECT_THROW(copy.GetItem(4), EListError);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialectProvider.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
 #include "sql/MetadataField.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -28,12 +30,12 @@
 
 namespace velmar::test {
 
-// A dialect without a connection that answers the column probes of FROM sources from a table of known
+// The SQL-92 dialect without a connection: it answers the column probes of FROM sources from a table of known
 // tables, so that trees bind without a metadata model. A probe of an unknown table fails as the server's
 // would.
-class ProbeSyntaxProvider : public TacBaseSyntaxProvider {
+class ProbeSyntaxProvider : public DialectProvider {
 public:
-    // Object text as the probe writes it, without identifier quotes -> its column names.
+    // Object text as the probe writes it, without identifier quotes and in any case -> its column names.
     std::map<std::u16string, std::vector<std::u16string>> Tables;
     std::vector<std::u16string> Probes;
 
@@ -46,7 +48,8 @@ public:
         const std::size_t start = fromAt + from.size();
         std::u16string object = sql.substr(start, sql.rfind(u" a where") - start);
         std::erase(object, u'"');
-        const auto table = Tables.find(object);
+        const auto table = std::find_if(Tables.begin(), Tables.end(),
+                                        [&](const auto& entry) { return WideSameText(entry.first, object); });
         if (table == Tables.end()) throw Exception("Invalid object name '" + Utf16ToUtf8(object) + "'");
         for (const std::u16string& column : table->second) fields.AddField().Name().AddName(column, false);
     }

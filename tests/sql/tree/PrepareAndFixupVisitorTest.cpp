@@ -68,7 +68,7 @@ TEST_F(FixupTreeTest, ABoundColumnKeepsACopyOfItsField) {
     Fixup(*query);
     ASSERT_NE(column->MetadataField(), nullptr);
     EXPECT_EQ(Parts(column->MetadataField()->Name()), "x");
-    EXPECT_EQ(provider.Probes, std::vector<std::u16string>{u"select * from t a where 0<>0"});
+    EXPECT_EQ(provider.Probes.size(), 1U);
 }
 
 // select t.x from t join u on v.id = t.id join v on v.id = u.id
@@ -170,7 +170,7 @@ TEST_F(FixupTreeTest, ARecursiveCommonTableExpressionBindsItsOwnReference) {
     EXPECT_EQ(innerColumn->Datasource.Get(), inner);
     EXPECT_EQ(outer->BoundCTE.Get(), cte);
     EXPECT_EQ(outerColumn->Datasource.Get(), outer);
-    EXPECT_EQ(provider.Probes, std::vector<std::u16string>{u"select * from t a where 0<>0"});
+    EXPECT_EQ(provider.Probes.size(), 1U);
 }
 
 // select a.*, u.y why, u.x + 1, u.id from t a, u

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialectProvider.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
@@ -14,6 +15,7 @@
 #include <cctype>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace velmar::test {
 
@@ -36,6 +38,15 @@ protected:
     explicit TestExpression(TacBaseSQLContext& context) : TSQLExpressionItem(context) {}
 };
 
+// The parts a name reports, joined by ".".
+inline std::string PartsText(const TSQLQualifiedName& name) {
+    std::vector<TastToken*> parts;
+    name.GetParts(parts);
+    std::string text;
+    for (const TastToken* part : parts) text += (text.empty() ? "" : ".") + Utf16ToUtf8(part->Text());
+    return text;
+}
+
 // A test name made of a case's name.
 template <class Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
@@ -45,10 +56,10 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
     return name;
 }
 
-// A context with the base dialect, a piped builder and makers of the small trees the tests write.
+// A context with the SQL-92 dialect, a piped builder and makers of the small trees the tests write.
 class SourcesTreeTest : public ::testing::Test {
 protected:
-    TacBaseSyntaxProvider provider;
+    DialectProvider provider;
     TacBaseSQLContext context;
     TSQLBuilderPiped builder;
 
