@@ -3,9 +3,14 @@
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
 #include "sql/Dialect.h"
+#include "sql/MetadataField.h"
+#include "sql/MetadataFieldsList.h"
+#include "sql/MetadataLookups.h"
 #include "sql/MetadataProvider.h"
 #include "sql/QBMessages.h"
 #include "sql/SQLContext.h"
+#include "sql/tree/NamePartsOf.h"
+#include "sql/tree/QualifiedName.h"
 
 #include <array>
 #include <utility>
@@ -112,6 +117,52 @@ void TacBaseSyntaxProvider::GetComparisonOperators(TacWideStrings& operators) co
 
 void TacBaseSyntaxProvider::GetSetOperators(TacWideStrings& operators) const {
     FillList(operators, {u"Union", u"Union All"});
+}
+
+int TacBaseSyntaxProvider::FindFieldIndex(const TSQLQualifiedName& columnName,
+                                          const TacMetadataFieldsList& fields) const {
+    const TacBaseSQLContext& context = columnName.Context();
+    const TacQualifiedNameParts column = NamePartsOf(columnName);
+    for (int i = 0; i < fields.GetCount(); ++i) {
+        const TacQualifiedNameParts field = NamePartsOf(fields.GetItem(i).Name());
+        if (context.SameQualifiedName(&column, &field)) return i;
+    }
+    if (column.Parts.size() != 1) return -1;
+    for (int i = 0; i < fields.GetCount(); ++i) {
+        const std::u16string& altName = fields.GetItem(i).AltName;
+        if (!altName.empty() && WideUpperCase(altName) == WideUpperCase(column.Parts.front().Text)) return i;
+    }
+    return -1;
+}
+
+int TacBaseSyntaxProvider::MatchObjectPrefix(const TSQLQualifiedName& columnName,
+                                             const TSQLQualifiedName& objectName) const {
+    if (columnName.GetCount() < 2) return -1;
+    const TacBaseSQLContext& context = columnName.Context();
+    const std::vector<TacNamePart> object = NamePartsOf(objectName).Listing();
+    const std::vector<TacNamePart> column = NamePartsOf(columnName).Listing();
+    const auto matches = [&](const std::vector<TacNamePart>& candidate) {
+        if (candidate.size() <= object.size()) return false;
+        for (std::size_t i = 0; i < object.size(); ++i)
+            if (context.CompareNameParts(candidate[i], object[i]) != 0) return false;
+        return true;
+    };
+    const int objectCount = static_cast<int>(object.size());
+    if (matches(column)) return objectCount;
+    const TacMetadataContainer* container = context.MetadataContainer();
+    if (container == nullptr) return -1;
+    const std::vector<TacNamePart> database = MetadataDefaultDatabase(*container).Listing();
+    const int databaseCount = static_cast<int>(database.size());
+    std::vector<TacNamePart> candidate = database;
+    candidate.insert(candidate.end(), column.begin(), column.end());
+    if (matches(candidate)) return objectCount - databaseCount;
+    for (const TacNamePart& schema : MetadataDefaultSchemas(*container)) {
+        candidate = database;
+        candidate.push_back(schema);
+        candidate.insert(candidate.end(), column.begin(), column.end());
+        if (matches(candidate)) return objectCount - databaseCount - 1;
+    }
+    return -1;
 }
 
 std::string_view TacBaseSyntaxProvider::GetSetOperatorBitmap(std::u16string_view setOperator) {

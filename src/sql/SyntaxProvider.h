@@ -92,6 +92,12 @@ public:
     virtual void GetBuiltinFunctionNames(TacWideStrings& names) const;
     virtual void GetComparisonOperators(TacWideStrings& operators) const;
     virtual void GetSetOperators(TacWideStrings& operators) const;
+    // The index of the field the column name names: the first field of the same name, else, for a one-part
+    // name, the first whose alternate name is the part's text in any case; -1 for none.
+    virtual int FindFieldIndex(const TSQLQualifiedName& columnName, const TacMetadataFieldsList& fields) const;
+    // How many leftmost parts of the column name name the object: the column's own parts, or those behind the
+    // container's default database (and one of its default schemas); -1 when they do not.
+    virtual int MatchObjectPrefix(const TSQLQualifiedName& columnName, const TSQLQualifiedName& objectName) const;
     // The name of the program's picture of a set operator ("MINUS" shares that of "EXCEPT"); empty for an
     // operator without one. Case does not matter.
     static std::string_view GetSetOperatorBitmap(std::u16string_view setOperator);

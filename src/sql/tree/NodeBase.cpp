@@ -5,6 +5,7 @@
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/tree/PrepareAndFixupVisitor.h"
 #include "sql/tree/StatsObjects.h"
 
 #include <algorithm>
@@ -207,6 +208,11 @@ int TastNodeBase::UpdateStatistics() {
 void TastNodeBase::BeforePrepareTree() {
     BeforePrepare();
     ForEachDescendant([](TastNodeBase& node) { node.BeforePrepare(); });
+}
+
+void TastNodeBase::PrepareAndFixup(const std::vector<TSQLWithClauseItem*>& outerCTEs,
+                                   const std::vector<TSQLFromSource*>& outerDatasources) {
+    TacPrepareAndFixupVisitor().Run(*this, outerCTEs, outerDatasources);
 }
 
 void TastNodeBase::UnbindTree(bool unbindSelf) {

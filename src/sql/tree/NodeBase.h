@@ -34,6 +34,7 @@ class TSQLBuilder;
 class TSQLBuilderSelectFormat;
 class TSQLFromSource;
 class TSQLObjectColumn;
+class TSQLWithClauseItem;
 class TacStatsColumns;
 class TacStatsObjects;
 class TastChildSlot;
@@ -149,6 +150,10 @@ public:
     virtual void BeforePrepare() {}
     // BeforePrepare on this node, then on every descendant, pre-order.
     void BeforePrepareTree();
+    // Binds the names of the subtree to its FROM sources and common table expressions and to those given as
+    // visible from outside it (TacPrepareAndFixupVisitor).
+    virtual void PrepareAndFixup(const std::vector<TSQLWithClauseItem*>& outerCTEs,
+                                 const std::vector<TSQLFromSource*>& outerDatasources);
 
     // Name nodes bound to a FROM source replace the link by explicit name parts.
     virtual void Unbind() {}
