@@ -2,6 +2,7 @@
 
 #include "sql/MetadataField.h"
 #include "sql/tree/NodeWithList.h"
+#include "sql/tree/StatsObjects.h"
 
 namespace velmar {
 
@@ -31,6 +32,19 @@ void TacMetadataFieldsList::Assign(const TacMetadataFieldsList& source) {
     }
     items_ = std::move(copies);
     Loaded = source.Loaded;
+}
+
+int TacMetadataFieldsList::TakeStatistics(const TacMetadataFieldsList& source) {
+    int added = 0;
+    for (std::size_t i = 0; i < items_.size() && i < source.items_.size(); ++i) {
+        TacMetadataField& field = *items_[i];
+        if (&field == source.items_[i].get()) continue;
+        field.StatsObjects().Clear();
+        field.StatsColumns().Clear();
+        added += field.StatsObjects().Merge(source.items_[i]->StatsObjects()) +
+                 field.StatsColumns().Merge(source.items_[i]->StatsColumns());
+    }
+    return added;
 }
 
 } // namespace velmar

@@ -27,6 +27,8 @@ public:
     void Clear();
     // Copies of the source's fields in this list's context, and its Loaded.
     void Assign(const TacMetadataFieldsList& source);
+    // Each field takes the statistics of the source's field at its index; the entries added.
+    int TakeStatistics(const TacMetadataFieldsList& source);
 
 private:
     TacBaseSQLContext& context_;

@@ -80,6 +80,18 @@ void TSQLFromObject::LoadFields() {
     NameFieldsOrigin(Fields(), ObjectName.Get());
 }
 
+int TSQLFromObject::UpdateOwnStatistics() {
+    const int added = TSQLFromSource::UpdateOwnStatistics();
+    const TSQLWithClauseItem* cte = BoundCTE.Get();
+    return added + (cte != nullptr ? Fields().TakeStatistics(cte->ResultFields()) : 0);
+}
+
+int TSQLFromQuery::UpdateOwnStatistics() {
+    const int added = TSQLFromSource::UpdateOwnStatistics();
+    const TSQLSubQuerySelectExpression* first = Statement ? Statement->GetFirstSelect() : nullptr;
+    return added + (first != nullptr ? Fields().TakeStatistics(first->ResultFields()) : 0);
+}
+
 void TSQLFromQuery::LoadFields() {
     Fields().Clear();
     TSQLSubQuerySelectExpression* first = Statement ? Statement->GetFirstSelect() : nullptr;

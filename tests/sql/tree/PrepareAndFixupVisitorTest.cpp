@@ -377,6 +377,29 @@ TEST_F(FixupTreeTest, StatisticsSeeThroughCommonTableExpressionsAndAllColumns) {
     EXPECT_EQ(ColumnEntries(output.GetItem(0).StatsColumns()), std::vector<std::string>{"t.x"});
 }
 
+// with c as (select x + id s from t) select c.s, d.y2 from c, (select x + y y2 from u) d: the output columns
+// of expressions learn their origin only from the statistics of their select items.
+TEST_F(FixupTreeTest, ColumnsOfCommonTableExpressionsAndDerivedTablesKeepTheirOrigin) {
+    TastPtr<TSQLFromQuery> derived = NewNode<TSQLFromQuery>(context);
+    derived->Statement.Reset(Query<TSQLSubSelectStatement>(
+        Select(Items(Item(Compare(Col({u"x"}), u"+", Col({u"y"})), u"y2")), From(Table({u"u"})))));
+    derived->Alias.Reset(NewNode<TSQLAliasObjectAlias>(context));
+    derived->Alias->AliasName.Reset(TastTokenIdentifier::CreateFromSQL(context, u"d"));
+    TastPtr<TSQLSelectStatement> query = Query(
+        Select(Items(Item(Col({u"c", u"s"})), Item(Col({u"d", u"y2"}))), From(Table({u"c"}), std::move(derived))));
+    query->WithClause.Reset(NewNode<TSQLWithClause>(context));
+    query->WithClause->Add(Cte(context, u"c", {},
+                               Query<TSQLSubSelectStatement>(Select(
+                                   Items(Item(Compare(Col({u"x"}), u"+", Col({u"id"})), u"s")), From(Table({u"t"}))))));
+    Fixup(*query);
+    UpdateStatistics(*query);
+
+    TSQLSubQuerySelectExpression& block = *query->GetFirstSelect();
+    EXPECT_EQ(ColumnEntries(*block.SelectItems->GetItem(0)->StatsColumns()), (std::vector<std::string>{"t.x", "t.id"}));
+    EXPECT_EQ(ColumnEntries(*block.SelectItems->GetItem(1)->StatsColumns()), (std::vector<std::string>{"u.x", "u.y"}));
+    EXPECT_EQ(ColumnEntries(block.ResultFields().GetItem(1).StatsColumns()), (std::vector<std::string>{"u.x", "u.y"}));
+}
+
 TEST(ProviderFieldLookupTest, FindsFieldsByNameOrAlternateNameAndObjectsByPrefix) {
     TacBaseSyntaxProvider provider;
     TacBaseSQLContext context;
