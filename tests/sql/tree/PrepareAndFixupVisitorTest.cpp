@@ -427,5 +427,36 @@ TEST(ProviderFieldLookupTest, FindsFieldsByNameOrAlternateNameAndObjectsByPrefix
     EXPECT_EQ(provider.MatchObjectPrefix(*name({u"r", u"t", u"x"}), *name({u"s", u"t"})), -1);
 }
 
+struct ParsedCase {
+    std::string Name;
+    std::u16string Text;
+    std::u16string Written;
+};
+
+class ParsedStatementTest : public FixupTreeTest, public ::testing::WithParamInterface<ParsedCase> {};
+
+// A bound name writes its qualifier through the FROM source it is bound to; an unbound one as it was written.
+TEST_P(ParsedStatementTest, IsWrittenThroughItsBindings) {
+    TastNodeHandle statement = context.ParseSelectStatement(GetParam().Text);
+    statement->PrepareAndFixup({}, {});
+    TSQLBuilderFast builder;
+    EXPECT_EQ(NodeCast<TastNode>(*statement).GetSQLText(builder), GetParam().Written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParsedStatementTest,
+    ::testing::Values(ParsedCase{"alias", u"select a.x from t a", u"Select a.x From t a"},
+                      ParsedCase{"table name of an aliased table", u"select t.x from t a", u"Select a.x From t a"},
+                      ParsedCase{"unqualified in another case", u"select X from t", u"Select t.x From t"},
+                      ParsedCase{"ambiguous", u"select x from t, u", u"Select u.x From t, u"},
+                      ParsedCase{"unknown", u"select nope, q.x from t", u"Select nope, q.x From t"},
+                      ParsedCase{"schema prefixes", u"select s.w.w1, w.w1, w1 from s.w",
+                                 u"Select s.w.w1, s.w.w1, s.w.w1 From s.w"},
+                      ParsedCase{"outer source in a sub-query", u"select y from u where u.x in (select y from v)",
+                                 u"Select u.y From u Where u.x In (Select u.y From v)"},
+                      ParsedCase{"derived table", u"select d.y2 from (select x as y2 from t) d",
+                                 u"Select d.y2 From (Select t.x As y2 From t) d"}),
+    CaseName<ParsedCase>);
+
 } // namespace
 } // namespace velmar::test
