@@ -165,8 +165,7 @@ int TSQLObjectColumn::UpdateOwnStatistics() {
     if (datasource == nullptr) return added;
     added += AddUsedObject(*StatsObjects(), *datasource);
     // A column of the datasource's columns comes from what that column comes from.
-    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
-    const int index = provider != nullptr ? provider->FindFieldIndex(*this, datasource->Fields()) : -1;
+    const int index = datasource->IndexOfField(*this);
     if (index != -1) {
         const TacMetadataField& field = datasource->Fields().GetItem(index);
         return added + StatsObjects()->Merge(field.StatsObjects()) + StatsColumns()->Merge(field.StatsColumns());
