@@ -94,6 +94,13 @@ void TSQLDatabaseObject::BuildObjectName(TSQLBuilder& builder, const TSQLBuilder
     WriteParts(builder, format);
 }
 
+std::u16string TSQLDatabaseObject::GetObjectNameText(TSQLBuilder& printer) {
+    return TextOf(printer, [&] {
+        BuildObjectName(printer, printer.MainQueryFormat());
+        BuildLink(printer, printer.MainQueryFormat());
+    });
+}
+
 void TSQLDatabaseObject::BuildParts(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     TSQLFromSource* datasource = Datasource.Get();
     if (datasource == nullptr || !datasource->BuildReference(builder, format)) BuildObjectName(builder, format);

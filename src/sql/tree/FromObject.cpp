@@ -104,12 +104,7 @@ void TSQLFromFunction::LoadFields() {
     if (ContainerOffline(Context())) return;
     std::u16string arguments;
     for (int i = 0; Arguments && i < Arguments->GetCount(); ++i) arguments += i > 0 ? u",null" : u"null";
-    TSQLBuilder& printer = Context().ExpandedPrinter();
-    const std::u16string name = TextOf(printer, [&] {
-        if (!FunctionName) return;
-        FunctionName->BuildObjectName(printer, printer.MainQueryFormat());
-        FunctionName->BuildLink(printer, printer.MainQueryFormat());
-    });
+    const std::u16string name = FunctionName ? FunctionName->GetObjectNameText(Context().ExpandedPrinter()) : u"";
     // Without a syntax provider the context raises its error.
     const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
     Context().LoadQueryFields(provider != nullptr ? provider->GetProcedureFieldsProbeSQL(u"", name, arguments) : name,

@@ -225,11 +225,7 @@ std::u16string SourceText(TSQLFromSource& source) {
         name = fromObject->ObjectName.Get();
     else if (auto* function = NodeAs<TSQLFromFunction>(&source))
         name = function->FunctionName.Get();
-    if (name == nullptr) return {};
-    return TastNode::TextOf(printer, [&] {
-        name->BuildObjectName(printer, printer.MainQueryFormat());
-        name->BuildLink(printer, printer.MainQueryFormat());
-    });
+    return name != nullptr ? name->GetObjectNameText(printer) : std::u16string();
 }
 
 // The operator as seen from a column on its right; empty for an operator that has no mirror.

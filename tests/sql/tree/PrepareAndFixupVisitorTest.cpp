@@ -9,14 +9,14 @@
 namespace velmar::test {
 namespace {
 
-struct SourceSpec {
+struct FromEntry {
     std::vector<const char16_t*> Name;
     const char16_t* Alias = nullptr;
 };
 
 struct ColumnCase {
     std::string Name;
-    std::vector<SourceSpec> Sources;
+    std::vector<FromEntry> Sources;
     std::vector<const char16_t*> Column;
     int BoundTo; // index into Sources, -1 for none
     std::string PartsAfter;
@@ -29,9 +29,9 @@ TEST_P(ColumnBindingTest, BindsToTheRightSourceAndDropsTheQualifierItMatched) {
     const ColumnCase& c = GetParam();
     TastPtr<TSQLFromClause> from = NewNode<TSQLFromClause>(context);
     std::vector<TSQLFromObject*> sources;
-    for (const SourceSpec& spec : c.Sources) {
+    for (const FromEntry& entry : c.Sources) {
         sources.push_back(nullptr);
-        from->Add(Table(spec.Name, spec.Alias, &sources.back()));
+        from->Add(Table(entry.Name, entry.Alias, &sources.back()));
     }
     TSQLObjectColumn* column = nullptr;
     TastPtr<TSQLSelectStatement> query = Query(Select(Items(Item(Col(c.Column, &column))), std::move(from)));
