@@ -240,11 +240,21 @@ TEST_F(FixupTreeTest, ATableTheServerCannotDescribeHasNoColumnsButStillBindsItsN
     EXPECT_EQ(plain->Datasource.Get(), nullptr);
 }
 
-TEST_F(FixupTreeTest, AFailingProbeOfATableFunctionPassesAndTheListsAreRestored) {
+// select f.* from nofunc() f: the probe's error passes; once the server knows the function, a new run binds.
+TEST_F(FixupTreeTest, AFailingProbeOfATableFunctionPassesAndTheTreeCanBeBoundAgain) {
     TastPtr<TSQLFromFunction> function = NewNode<TSQLFromFunction>(context);
     function->FunctionName.Reset(MakeName<TSQLDatabaseObject>({u"nofunc"}));
-    TastPtr<TSQLSelectStatement> query = Query(Select(Items(AllColumns()), From(std::move(function))));
+    function->Alias.Reset(NewNode<TSQLAliasObjectAlias>(context));
+    function->Alias->AliasName.Reset(TastTokenIdentifier::CreateFromSQL(context, u"f"));
+    TSQLFromFunction* source = function.get();
+    TSQLDatabaseObject* star = nullptr;
+    TastPtr<TSQLSelectStatement> query = Query(Select(Items(AllColumnsOf({u"f"}, &star)), From(std::move(function))));
     EXPECT_THROW(Fixup(*query), Exception);
+
+    provider.Tables[u"nofunc()"] = {u"r"};
+    Fixup(*query);
+    EXPECT_EQ(star->Datasource.Get(), source);
+    EXPECT_EQ(Names(query->GetFirstSelect()->ResultFields()), "r");
 }
 
 TEST_F(FixupTreeTest, RunningAgainBindsTheSameWay) {
