@@ -256,6 +256,24 @@ TEST_F(FromGroupTest, AssigningFromAnotherGroupReplacesTheItems) {
     EXPECT_NE(children[0], source->GetItem(0));
 }
 
+TEST_F(FromGroupTest, AssigningAcrossDatasourceKindsKeepsOnlyTheSharedFields) {
+    TastPtr<TSQLFromObject> table = MakeTable({u"orders"}, u"o");
+    table->JoinKind.Reset(NewNode<TSQLJoinKindCross>(context));
+    TastPtr<TSQLFromQuery> derived = NewNode<TSQLFromQuery>(context);
+    derived->Statement.Reset(NewNode<TSQLSubSelectStatement>(context));
+    derived->Assign(*table);
+    EXPECT_FALSE(derived->Statement);
+    ASSERT_TRUE(derived->Alias);
+    EXPECT_NE(derived->Alias.Get(), table->Alias.Get());
+    EXPECT_NE(NodeAs<TSQLJoinKindCross>(derived->JoinKind.Get()), nullptr);
+
+    TastPtr<TSQLFromFunction> function = NewNode<TSQLFromFunction>(context);
+    function->FunctionName.Reset(MakeName({u"f"}));
+    TastPtr<TSQLFromBuiltInFunction> builtIn = NewNode<TSQLFromBuiltInFunction>(context);
+    builtIn->Assign(*function);
+    EXPECT_EQ(Written(*builtIn), "f()");
+}
+
 TEST_F(FromGroupTest, ExtractingHandsTheItemOver) {
     TastPtr<TSQLFromClause> from = MakeJoin(nullptr, false);
     TSQLFromSource* b = from->GetItem(1);
