@@ -4,6 +4,7 @@
 #include "sql/tree/ExpressionLogicalOperation.h"
 #include "sql/tree/ExpressionSelect.h"
 #include "sql/tree/ExpressionsList.h"
+#include "sql/tree/PrepareAndFixupVisitor.h"
 #include "sql/tree/StatsObjects.h"
 
 namespace velmar::test {
@@ -408,6 +409,22 @@ TEST_F(FixupTreeTest, ColumnsOfCommonTableExpressionsAndDerivedTablesKeepTheirOr
     EXPECT_EQ(ColumnEntries(*block.SelectItems->GetItem(0)->StatsColumns()), (std::vector<std::string>{"t.x", "t.id"}));
     EXPECT_EQ(ColumnEntries(*block.SelectItems->GetItem(1)->StatsColumns()), (std::vector<std::string>{"u.x", "u.y"}));
     EXPECT_EQ(ColumnEntries(block.ResultFields().GetItem(1).StatsColumns()), (std::vector<std::string>{"u.x", "u.y"}));
+}
+
+TEST_F(FixupTreeTest, AScopeThatOpensAQueryCutsTheSharedListsBackWhenItEnds) {
+    TastPtr<TSQLFromObject> t = Table({u"t"}), u = Table({u"u"}), v = Table({u"v"});
+    TacPrepareAndFixupParam root(nullptr, nullptr);
+    root.AddDatasource(t.get());
+    {
+        TacPrepareAndFixupParam query(&root, nullptr);
+        query.MarkScope();
+        query.AddDatasource(u.get());
+        TacPrepareAndFixupParam inner(&query, nullptr);
+        inner.AddDatasource(v.get());
+        EXPECT_FALSE(inner.OwnsLists());
+        EXPECT_EQ(root.Datasources(), (std::vector<TSQLFromSource*>{t.get(), u.get(), v.get()}));
+    }
+    EXPECT_EQ(root.Datasources(), std::vector<TSQLFromSource*>{t.get()});
 }
 
 TEST(ProviderFieldLookupTest, FindsFieldsByNameOrAlternateNameAndObjectsByPrefix) {
