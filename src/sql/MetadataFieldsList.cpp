@@ -5,6 +5,7 @@
 #include "sql/MetadataField.h"
 #include "sql/QBMessages.h"
 #include "sql/tree/QualifiedName.h"
+#include "sql/tree/StatsObjects.h"
 
 namespace velmar {
 
@@ -95,6 +96,19 @@ void TacMetadataFieldsList::Assign(const TacUpdatablePersistent& source) {
             Changed();
         }
     });
+}
+
+int TacMetadataFieldsList::TakeStatistics(const TacMetadataFieldsList& source) {
+    int added = 0;
+    for (int i = 0; i < GetCount() && i < source.GetCount(); ++i) {
+        TacMetadataField& field = GetItem(i);
+        const TacMetadataField& from = source.GetItem(i);
+        if (&field == &from) continue;
+        field.StatsObjects().Clear();
+        field.StatsColumns().Clear();
+        added += field.StatsObjects().Merge(from.StatsObjects()) + field.StatsColumns().Merge(from.StatsColumns());
+    }
+    return added;
 }
 
 } // namespace velmar

@@ -41,6 +41,8 @@ public:
     int IndexOfQualifiedName(const TSQLQualifiedName& name) const;
     // Copies of the source's fields, and its Loaded.
     void Assign(const TacUpdatablePersistent& source) override;
+    // Each field takes the statistics of the source's field at its index; the entries added.
+    int TakeStatistics(const TacMetadataFieldsList& source);
 };
 
 } // namespace velmar

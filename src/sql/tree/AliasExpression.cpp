@@ -1,6 +1,8 @@
 #include "sql/tree/AliasExpression.h"
 
 #include "sql/SQLBuilder.h"
+#include "sql/SQLContext.h"
+#include "sql/SyntaxProvider.h"
 #include "sql/tree/Token.h"
 
 namespace velmar {
@@ -16,9 +18,9 @@ void TSQLAliasExpressionAlias::Assign(const TastNodeBase& source) {
 
 void TSQLAliasExpressionAlias::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     const TacSkipKeywordMode mode = builder.AsKeywordInExpressionAlias();
-    // The tree does not ask the dialect yet whether it requires AS; the syntax providers' default is that it
-    // does not.
-    if (mode == TacSkipKeywordMode::skPrintAlways || (mode == TacSkipKeywordMode::skDontCare && AsWritten)) {
+    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
+    if ((provider != nullptr && provider->RequiresAsForExpressionAlias()) ||
+        mode == TacSkipKeywordMode::skPrintAlways || (mode == TacSkipKeywordMode::skDontCare && AsWritten)) {
         builder.AppendKeyword(u"As");
         builder.RequestSpace(3);
     }

@@ -94,6 +94,13 @@ void TSQLDatabaseObject::BuildObjectName(TSQLBuilder& builder, const TSQLBuilder
     WriteParts(builder, format);
 }
 
+std::u16string TSQLDatabaseObject::GetObjectNameText(TSQLBuilder& printer) {
+    return TextOf(printer, [&] {
+        BuildObjectName(printer, printer.MainQueryFormat());
+        BuildLink(printer, printer.MainQueryFormat());
+    });
+}
+
 void TSQLDatabaseObject::BuildParts(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     TSQLFromSource* datasource = Datasource.Get();
     if (datasource == nullptr || !datasource->BuildReference(builder, format)) BuildObjectName(builder, format);
@@ -165,8 +172,7 @@ int TSQLObjectColumn::UpdateOwnStatistics() {
     if (datasource == nullptr) return added;
     added += AddUsedObject(*StatsObjects(), *datasource);
     // A column of the datasource's columns comes from what that column comes from.
-    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
-    const int index = provider != nullptr ? provider->FindFieldIndex(*this, datasource->Fields()) : -1;
+    const int index = datasource->IndexOfField(*this);
     if (index != -1) {
         const TacMetadataField& field = datasource->Fields().GetItem(index);
         return added + StatsObjects()->Merge(field.StatsObjects()) + StatsColumns()->Merge(field.StatsColumns());

@@ -23,6 +23,8 @@ class TSQLDatabaseObject : public TSQLQualifiedName {
 
     // The name as an object name; the database link is not part of it.
     void BuildObjectName(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format);
+    // The object name and its database link written by the cleared printer, as if the name were not bound.
+    std::u16string GetObjectNameText(TSQLBuilder& printer);
     void BuildParts(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
     void GetParts(std::vector<TastToken*>& list) const override;

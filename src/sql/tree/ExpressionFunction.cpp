@@ -1,23 +1,28 @@
 #include "sql/tree/ExpressionFunction.h"
 
-#include "rtl/Unicode.h"
 #include "sql/SQLBuilder.h"
+#include "sql/SQLContext.h"
 #include "sql/tree/NodeWithList.h"
 #include "sql/tree/QualifiedName.h"
 
-#include <array>
+#include <optional>
 
 namespace velmar {
 
 namespace {
 
-// The aggregates of the syntax providers' default lists. The tree does not ask the dialect for its own lists
-// yet.
-bool IsStandardAggregate(const std::u16string& name) {
-    static constexpr std::array<std::u16string_view, 5> names{u"Avg", u"Count", u"Max", u"Min", u"Sum"};
-    for (std::u16string_view standard : names)
-        if (WideSameText(name, standard)) return true;
-    return false;
+// A copy of the name whose parts read as the dialect lists the built-in function; null when it lists none.
+TastPtr<TSQLQualifiedName> ListedFunctionName(const TSQLQualifiedName& name) {
+    const std::optional<TacQualifiedNameParts> listed = name.Context().NormalizeFunctionName(name.NameParts());
+    const int count = name.GetCount();
+    if (!listed || static_cast<int>(listed->Parts.size()) != count) return nullptr;
+    TastPtr<TSQLQualifiedName> copy = name.Clone(name.Context());
+    for (int i = 0; i < count; ++i) copy->GetToken(count - 1 - i)->SetText(listed->Parts[i].Text);
+    return copy;
+}
+
+bool IsListedAggregate(const TacBaseSQLContext& context, const TacQualifiedNameParts& name) {
+    return context.IsDistinctAggregate(name) || context.IsNonDistinctAggregate(name) || context.IsStarAggregate(name);
 }
 
 } // namespace
@@ -27,7 +32,10 @@ TastNode* TSQLExpressionFunction::Argument(int index) const {
 }
 
 void TSQLExpressionFunction::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
-    BuildChildSQL(Name.Get(), builder, format, false);
+    if (Name) {
+        TastPtr<TSQLQualifiedName> listed = ListedFunctionName(*Name);
+        (listed ? listed.get() : Name.Get())->BuildSQL(builder, format);
+    }
     builder.AppendSymbol(u"(");
     if (Arguments) Arguments->BuildSQLSeparated(builder, format, NewCommaSeparator(Context()).get());
     builder.AppendSymbol(u")");
@@ -54,12 +62,17 @@ void TSQLExpressionFunctionSubString::DoBuildSQL(TSQLBuilder& builder, const TSQ
 
 void TSQLExpressionAggregate::BuildFunctionName(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     if (!Name) return;
-    if (Name->GetCount() == 1 && !Name->DatabaseLink && IsStandardAggregate(Name->GetToken(0)->Text())) {
+    const TacBaseSQLContext& context = Context();
+    const TacQualifiedNameParts parts = Name->NameParts();
+    if (Name->GetCount() == 1 && !Name->DatabaseLink && IsListedAggregate(context, parts)) {
         builder.AppendFunctionName(Name->GetToken(0)->Text());
         return;
     }
-    Name->BuildParts(builder, format);
-    Name->BuildLink(builder, format);
+    // A user-defined or qualified aggregate: its parts, and the database link after a database qualifier.
+    // Leaving out the default database as ObjectPrefixSkipping asks waits for the metadata container.
+    Name->WriteParts(builder, format);
+    const std::optional<TacQualifiedNameParts> database = context.GetDatabaseQualifier(parts);
+    if (database && !database->Parts.empty()) Name->BuildLink(builder, format);
 }
 
 void TSQLExpressionAggregate::Assign(const TastNodeBase& source) {

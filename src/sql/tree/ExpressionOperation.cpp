@@ -3,25 +3,12 @@
 #include "rtl/Unicode.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
+#include "sql/SyntaxProvider.h"
+#include "sql/WideStrings.h"
 #include "sql/tree/ExpressionSelect.h"
 #include "sql/tree/ExpressionsList.h"
 
-#include <array>
-
 namespace velmar {
-
-namespace {
-
-// The comparison operators of the syntax providers' default list. The tree does not ask the dialect for its
-// own list yet.
-bool IsComparisonOperator(const std::u16string& text) {
-    static constexpr std::array<std::u16string_view, 6> operators{u"=", u">", u">=", u"<", u"<=", u"<>"};
-    for (std::u16string_view comparison : operators)
-        if (WideSameText(text, comparison)) return true;
-    return false;
-}
-
-} // namespace
 
 TastPtr<TSQLOperator> TSQLOperator::CreateWithText(TacBaseSQLContext& context, const std::u16string& text) {
     TastPtr<TSQLOperator> op = NewNode<TSQLOperator>(context);
@@ -81,7 +68,16 @@ TSQLExpressionOperatorBinary::CreateWithOperands(TacBaseSQLContext& context, Tas
     return node;
 }
 
-bool TSQLExpressionOperatorBinary::IsCondition() const { return Operator && IsComparisonOperator(Operator->Text); }
+// Without a dialect no operator counts as a comparison.
+bool TSQLExpressionOperatorBinary::IsCondition() const {
+    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
+    if (!Operator || provider == nullptr) return false;
+    TacWideStrings operators;
+    provider->GetComparisonOperators(operators);
+    for (int i = 0; i < operators.GetCount(); ++i)
+        if (WideSameText(operators.Get(i), Operator->Text)) return true;
+    return false;
+}
 
 void TSQLExpressionOperatorBinary::FillMissingOperand(TSQLExpressionItem* expression) {
     Inherited::FillMissingOperand(expression);

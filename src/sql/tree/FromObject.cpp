@@ -80,6 +80,18 @@ void TSQLFromObject::LoadFields() {
     NameFieldsOrigin(Fields(), ObjectName.Get());
 }
 
+int TSQLFromObject::UpdateOwnStatistics() {
+    const int added = TSQLFromSource::UpdateOwnStatistics();
+    const TSQLWithClauseItem* cte = BoundCTE.Get();
+    return added + (cte != nullptr ? Fields().TakeStatistics(cte->ResultFields()) : 0);
+}
+
+int TSQLFromQuery::UpdateOwnStatistics() {
+    const int added = TSQLFromSource::UpdateOwnStatistics();
+    const TSQLSubQuerySelectExpression* first = Statement ? Statement->GetFirstSelect() : nullptr;
+    return added + (first != nullptr ? Fields().TakeStatistics(first->ResultFields()) : 0);
+}
+
 void TSQLFromQuery::LoadFields() {
     Fields().Clear();
     TSQLSubQuerySelectExpression* first = Statement ? Statement->GetFirstSelect() : nullptr;
@@ -92,12 +104,7 @@ void TSQLFromFunction::LoadFields() {
     if (ContainerOffline(Context())) return;
     std::u16string arguments;
     for (int i = 0; Arguments && i < Arguments->GetCount(); ++i) arguments += i > 0 ? u",null" : u"null";
-    TSQLBuilder& printer = Context().ExpandedPrinter();
-    const std::u16string name = TextOf(printer, [&] {
-        if (!FunctionName) return;
-        FunctionName->BuildObjectName(printer, printer.MainQueryFormat());
-        FunctionName->BuildLink(printer, printer.MainQueryFormat());
-    });
+    const std::u16string name = FunctionName ? FunctionName->GetObjectNameText(Context().ExpandedPrinter()) : u"";
     // Without a syntax provider the context raises its error.
     const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
     Context().LoadQueryFields(provider != nullptr ? provider->GetProcedureFieldsProbeSQL(u"", name, arguments) : name,

@@ -26,6 +26,8 @@ class TSQLFromObject : public TSQLFromSource {
     // The output columns of the common table expression, else the metadata object's columns, else those the
     // probe query finds (none when it fails); the columns' statistics name this object.
     void LoadFields() override;
+    // Bound to a common table expression, the columns take what the expression's output columns come from.
+    int UpdateOwnStatistics() override;
 
 protected:
     explicit TSQLFromObject(TacBaseSQLContext& context) : TSQLFromSource(context) {}
@@ -41,6 +43,8 @@ class TSQLFromQuery : public TSQLFromSource {
     bool BuildReference(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
     // The output columns of the statement's first SELECT block.
     void LoadFields() override;
+    // The columns take what the output columns of the statement's first SELECT block come from.
+    int UpdateOwnStatistics() override;
 
 protected:
     explicit TSQLFromQuery(TacBaseSQLContext& context) : TSQLFromSource(context) {}

@@ -32,6 +32,11 @@ TSQLFromSource::~TSQLFromSource() = default;
 
 void TSQLFromSource::SetFields(const TacMetadataFieldsList& fields) { fields_->Assign(fields); }
 
+int TSQLFromSource::IndexOfField(const TSQLQualifiedName& name) const {
+    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
+    return provider != nullptr ? provider->FindFieldIndex(name, *fields_) : -1;
+}
+
 void TSQLFromSource::LoadFields() {
     fields_->Clear();
     const TacMetadataContainer* container = Context().MetadataContainer();

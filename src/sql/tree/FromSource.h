@@ -12,6 +12,7 @@ namespace velmar {
 
 class TacMetadataFieldsList;
 class TacMetadataObject;
+class TSQLQualifiedName;
 
 // The alias of a FROM source.
 class TSQLAliasObjectAlias : public TastNode {
@@ -52,6 +53,9 @@ class TSQLFromSource : public TastNode {
     TacMetadataFieldsList& Fields() const { return *fields_; }
     // Copies the list; nothing when it is the own one.
     void SetFields(const TacMetadataFieldsList& fields);
+    // The index of the column the name names in Fields by the dialect's rule; -1 for none or without a
+    // syntax provider.
+    int IndexOfField(const TSQLQualifiedName& name) const;
     // Refills Fields. The base asks the server for the columns of its body through a probe query, unless the
     // metadata container is offline; the probe's errors pass.
     virtual void LoadFields();

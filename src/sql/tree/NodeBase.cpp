@@ -195,9 +195,11 @@ int TastNodeBase::UpdateOwnStatistics() {
     return added;
 }
 
-int TastNodeBase::UpdateStatistics() {
+int TastNodeBase::UpdateStatisticsChildFirst(const TastNodeBase* first) {
     TastNodeList children;
     GetChildren(children);
+    std::stable_partition(children.begin(), children.end(),
+                          [first](const TastNodeBase* child) { return child == first; });
     int added = 0;
     CallWithStackRoom([&] {
         for (TastNodeBase* child : children) added += child->UpdateStatistics();

@@ -145,7 +145,7 @@ public:
     // objects or columns add their own.
     virtual int UpdateOwnStatistics();
     // UpdateStatistics of every child, then UpdateOwnStatistics; the sum of all additions.
-    virtual int UpdateStatistics();
+    virtual int UpdateStatistics() { return UpdateStatisticsChildFirst(nullptr); }
 
     virtual void BeforePrepare() {}
     // BeforePrepare on this node, then on every descendant, pre-order.
@@ -189,6 +189,9 @@ public:
 
 protected:
     explicit TastNodeBase(TacBaseSQLContext& context);
+
+    // UpdateStatistics with the given child's taken before the others'.
+    int UpdateStatisticsChildFirst(const TastNodeBase* first);
 
     // Runs once the whole object is constructed; node classes choose their extender here.
     virtual void AfterConstruction() {}

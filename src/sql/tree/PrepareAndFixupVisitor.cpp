@@ -111,11 +111,6 @@ bool AltNameIs(const TSQLFromSource& source, const TastTokenIdentifier* name) {
     return !altName.empty() && altName == WideUpperCase(name->Text());
 }
 
-int FieldIndex(const TSQLQualifiedName& column, const TSQLFromSource& source) {
-    const TacBaseSyntaxProvider* provider = column.Context().SyntaxProvider();
-    return provider != nullptr ? provider->FindFieldIndex(column, source.Fields()) : -1;
-}
-
 int ObjectPrefix(const TSQLQualifiedName& column, const TSQLQualifiedName* objectName) {
     const TacBaseSyntaxProvider* provider = column.Context().SyntaxProvider();
     return provider != nullptr && objectName != nullptr ? provider->MatchObjectPrefix(column, *objectName) : -1;
@@ -152,7 +147,7 @@ bool BindColumnFirst(TSQLObjectColumn& column, TSQLFromSource& source) {
         const int parts = ObjectPrefix(column, fromObject->ObjectName.Get());
         if (parts >= 0) return BindWithoutPrefix(column, source, parts);
     }
-    if (FieldIndex(column, source) == -1) return false;
+    if (source.IndexOfField(column) == -1) return false;
     column.Datasource = &source;
     return true;
 }
@@ -230,11 +225,7 @@ std::u16string SourceText(TSQLFromSource& source) {
         name = fromObject->ObjectName.Get();
     else if (auto* function = NodeAs<TSQLFromFunction>(&source))
         name = function->FunctionName.Get();
-    if (name == nullptr) return {};
-    return TastNode::TextOf(printer, [&] {
-        name->BuildObjectName(printer, printer.MainQueryFormat());
-        name->BuildLink(printer, printer.MainQueryFormat());
-    });
+    return name != nullptr ? name->GetObjectNameText(printer) : std::u16string();
 }
 
 // The operator as seen from a column on its right; empty for an operator that has no mirror.
@@ -414,7 +405,7 @@ void TacPrepareAndFixupVisitor::BindColumn(TSQLObjectColumn& column, TacPrepareA
         bound = BindColumnSecond(column, **source);
     if (!bound) return;
     TSQLFromSource& datasource = *column.Datasource.Get();
-    const int index = FieldIndex(column, datasource);
+    const int index = datasource.IndexOfField(column);
     if (index == -1) return;
     const TacMetadataField& field = datasource.Fields().GetItem(index);
     column.TastNodeWithList::Clear();
@@ -452,7 +443,7 @@ void TacPrepareAndFixupVisitor::ComputeResultFields(TSQLSubQuerySelectExpression
             TacMetadataField& field = result.AddField();
             if (column != nullptr) {
                 const TSQLFromSource* source = column->Datasource.Get();
-                const int index = source != nullptr ? FieldIndex(*column, *source) : -1;
+                const int index = source != nullptr ? source->IndexOfField(*column) : -1;
                 if (index != -1)
                     field.Assign(source->Fields().GetItem(index));
                 else
@@ -488,7 +479,7 @@ void TacPrepareAndFixupVisitor::DescribeParameter(TSQLExpressionParameter& param
     parameter.ObjectName = SourceText(*source);
     parameter.MetadataObject = source->MetadataObjectRef();
     parameter.MetadataField = column->MetadataField();
-    const int index = FieldIndex(*column, *source);
+    const int index = source->IndexOfField(*column);
     if (index == -1) {
         parameter.FieldName = PartsText(*column);
         return;

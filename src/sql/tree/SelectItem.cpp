@@ -3,6 +3,9 @@
 #include "sql/SQLBuilder.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/ExpressionItem.h"
+#include "sql/tree/FromSource.h"
+
+#include <vector>
 
 namespace velmar {
 
@@ -12,6 +15,15 @@ void TSQLSelectItemAllColumns::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilde
 
 void TSQLSelectItemAllTableColumns::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     if (!Table) return;
+    // A bound object name reports the FROM source it is bound to as the one it uses.
+    std::vector<TSQLFromSource*> bound;
+    Table.Node()->CollectUsedDatasources(bound);
+    if (!bound.empty()) {
+        bound.front()->BuildReference(builder, format);
+        builder.AppendSymbol(u".*");
+        bound.front()->BuildReferenceLink(builder, format);
+        return;
+    }
     static_cast<TastNode*>(Table.Node())->BuildSQL(builder, format);
     builder.AppendSymbol(u".*");
 }

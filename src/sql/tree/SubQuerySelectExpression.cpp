@@ -88,6 +88,8 @@ TSQLSubQuerySelectExpression::TSQLSubQuerySelectExpression(TacBaseSQLContext& co
 
 TSQLSubQuerySelectExpression::~TSQLSubQuerySelectExpression() = default;
 
+int TSQLSubQuerySelectExpression::UpdateStatistics() { return UpdateStatisticsChildFirst(FromClause.Node()); }
+
 int TSQLSubQuerySelectExpression::UpdateOwnStatistics() {
     const int merged = TSQLSubQueryExpression::UpdateOwnStatistics();
     ResultFieldsStatistics pairing(*resultFields_, *this);

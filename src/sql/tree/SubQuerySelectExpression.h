@@ -42,6 +42,9 @@ class TSQLSubQuerySelectExpression : public TSQLSubQueryExpression {
     // The children's statistics; then each output column receives the statistics of the select item it
     // comes from: an item with an alias or a column, and every column of t.* and *.
     int UpdateOwnStatistics() override;
+    // The FROM clause's first, so that its datasources' columns carry what they come from before the columns
+    // bound to them take it; then the other children's and the block's own.
+    int UpdateStatistics() override;
     ~TSQLSubQuerySelectExpression() override;
 
     // An ORDER BY clause on its own line (or after a space), its keywords and its items; the statement writes

@@ -33,6 +33,8 @@ class TSQLWithClauseItem : public TastNode {
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
     // The expression's output columns, as the fix-up pass computed them.
     TacMetadataFieldsList& ResultFields() const { return *resultFields_; }
+    // The output columns take what the output columns of the query's first SELECT block come from.
+    int UpdateOwnStatistics() override;
     ~TSQLWithClauseItem() override;
 
 protected:

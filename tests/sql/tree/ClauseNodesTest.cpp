@@ -1,3 +1,4 @@
+#include "DialectProvider.h"
 #include "ExpressionTrees.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
@@ -127,7 +128,7 @@ const ClauseCase clauseCases[] = {
 
 class ClauseNodesTest : public ::testing::TestWithParam<ClauseCase> {
 protected:
-    TacBaseSyntaxProvider provider;
+    DialectProvider provider;
     TacBaseSQLContext context;
 
     void SetUp() override { context.SetSyntaxProvider(&provider); }

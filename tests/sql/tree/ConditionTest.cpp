@@ -1,6 +1,8 @@
+#include "DialectProvider.h"
 #include "ExpressionTrees.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/WideStrings.h"
 #include "sql/tree/ConditionNormalization.h"
 #include "sql/tree/ExpressionLogicalOperation.h"
 #include "sql/tree/ExpressionParameter.h"
@@ -18,7 +20,7 @@ using test::RunOnStackOf;
 
 class ConditionTest : public ::testing::Test {
 protected:
-    TacBaseSyntaxProvider provider;
+    DialectProvider provider;
     TacBaseSQLContext context;
 
     void SetUp() override { context.SetSyntaxProvider(&provider); }
@@ -217,6 +219,26 @@ TEST_F(ConditionTest, WhatCountsAsACondition) {
         {"predicate", NewNode<TSQLExpressionIsNull>(context), true},
     };
     for (const Case& c : cases) EXPECT_EQ(c.Expression->IsCondition(), c.Condition) << c.Name;
+}
+
+TEST_F(ConditionTest, TheDialectNamesItsComparisonOperators) {
+    struct PatternProvider : DialectProvider {
+        void GetComparisonOperators(TacWideStrings& operators) const override {
+            DialectProvider::GetComparisonOperators(operators);
+            operators.Add(u"~~*");
+            operators.Add(u"Like");
+        }
+    } patternProvider;
+    context.SetSyntaxProvider(&patternProvider);
+    EXPECT_TRUE(Compare(u"a", u"~~*", u"1")->IsCondition());
+    EXPECT_TRUE(Compare(u"a", u"LIKE", u"1")->IsCondition());
+    EXPECT_TRUE(Compare(u"a", u">=", u"1")->IsCondition());
+    EXPECT_FALSE(Compare(u"a", u"~", u"1")->IsCondition());
+
+    // Without a dialect nothing counts as a comparison.
+    Expr comparison = Compare(u"a", u"=", u"1");
+    context.SetSyntaxProvider(nullptr);
+    EXPECT_FALSE(comparison->IsCondition());
 }
 
 // Normalization.

@@ -1,7 +1,9 @@
+#include "DialectProvider.h"
 #include "ExpressionTrees.h"
 #include "rtl/Exception.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/WideStrings.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/ExpressionExpressionsList.h"
 #include "sql/tree/ExpressionFunction.h"
@@ -24,15 +26,33 @@ using namespace test;
 
 using MakeNode = std::function<TastPtr<TastNode>(TacBaseSQLContext&)>;
 
-TastPtr<TSQLQualifiedName> FunctionName(TacBaseSQLContext& c, const std::u16string& name) {
+// Lists the functions the tests call as built-in ones.
+class FunctionsProvider : public DialectProvider {
+public:
+    void GetBuiltinFunctionNames(TacWideStrings& names) const override {
+        names.Clear();
+        names.Add(u"Upper");
+        names.Add(u"Now");
+    }
+};
+
+// A dotted name from its parts as written, leftmost first; a built-in name is one built-in token.
+TastPtr<TSQLQualifiedName> FunctionName(TacBaseSQLContext& c, std::initializer_list<const char16_t*> parts,
+                                        bool builtin = false) {
     TastPtr<TSQLQualifiedName> qualified = NewNode<TSQLQualifiedName>(c);
-    qualified->AddName(name, false);
+    for (const char16_t* part : parts) {
+        if (builtin)
+            qualified->AddPart(NewToken<TastTokenBuiltin>(c, part));
+        else
+            qualified->AddPartText(part);
+    }
     return qualified;
 }
 
-TastPtr<TastNode> Function(TacBaseSQLContext& c, const std::u16string& name, TastPtr<TSQLExpressionsList> arguments) {
+TastPtr<TastNode> Function(TacBaseSQLContext& c, TastPtr<TSQLQualifiedName> name,
+                           TastPtr<TSQLExpressionsList> arguments) {
     TastPtr<TSQLExpressionFunction> function = NewNode<TSQLExpressionFunction>(c);
-    function->Name.Reset(FunctionName(c, name));
+    function->Name.Reset(std::move(name));
     function->Arguments.Reset(std::move(arguments));
     return function;
 }
@@ -43,10 +63,10 @@ TastPtr<TastNode> SubString(TacBaseSQLContext& c, TastPtr<TSQLExpressionsList> a
     return function;
 }
 
-TastPtr<TastNode> Aggregate(TacBaseSQLContext& c, const std::u16string& name, std::uint8_t quantifier,
+TastPtr<TastNode> Aggregate(TacBaseSQLContext& c, TastPtr<TSQLQualifiedName> name, std::uint8_t quantifier,
                             TastPtr<TSQLExpressionsList> arguments) {
     TastPtr<TSQLExpressionAggregate> aggregate = NewNode<TSQLExpressionAggregate>(c);
-    aggregate->Name.Reset(FunctionName(c, name));
+    aggregate->Name.Reset(std::move(name));
     aggregate->Quantifier = quantifier;
     aggregate->Arguments.Reset(std::move(arguments));
     return aggregate;
@@ -143,28 +163,52 @@ const WriteCase writeCases[] = {
          return variable;
      },
      "@@version", "@@version"},
-    {"function with arguments",
-     [](TacBaseSQLContext& c) { return Function(c, u"Upper", ListOf(c, Name(c, u"a"), Number(c, u"1"))); },
+    {"built-in function written as the dialect lists it",
+     [](TacBaseSQLContext& c) {
+         return Function(c, FunctionName(c, {u"upper"}, true), ListOf(c, Name(c, u"a"), Number(c, u"1")));
+     },
      "Upper(a, 1)", "Upper(a, 1)"},
-    {"function without arguments keeps its brackets", [](TacBaseSQLContext& c) { return Function(c, u"Now", nullptr); },
-     "Now()", "Now()"},
+    {"built-in function without arguments keeps its brackets",
+     [](TacBaseSQLContext& c) { return Function(c, FunctionName(c, {u"NOW"}, true), nullptr); }, "Now()", "Now()"},
+    {"user function written as its name",
+     [](TacBaseSQLContext& c) {
+         return Function(c, FunctionName(c, {u"s", u"total"}), ListOf(c, Name(c, u"a")));
+     },
+     "s.total(a)", "s.total(a)"},
     {"substring from and for",
      [](TacBaseSQLContext& c) { return SubString(c, ListOf(c, Name(c, u"a"), Number(c, u"2"), Number(c, u"3"))); },
      "SubString(a From 2 For 3 )", "SubString(a from 2 for 3 )"},
     {"substring from only",
      [](TacBaseSQLContext& c) { return SubString(c, ListOf(c, Name(c, u"a"), Number(c, u"2"))); },
      "SubString(a From 2)", "SubString(a from 2)"},
-    {"count star", [](TacBaseSQLContext& c) { return Aggregate(c, u"count", 0, nullptr); }, "count(*)", "count(*)"},
+    {"count star", [](TacBaseSQLContext& c) { return Aggregate(c, FunctionName(c, {u"count"}), 0, nullptr); },
+     "count(*)", "count(*)"},
     {"count distinct",
      [](TacBaseSQLContext& c) {
-         return Aggregate(c, u"Count", TSQLExpressionAggregate::QuantifierDistinct, ListOf(c, Name(c, u"x")));
+         return Aggregate(c, FunctionName(c, {u"Count"}), TSQLExpressionAggregate::QuantifierDistinct,
+                          ListOf(c, Name(c, u"x")));
      },
      "Count(Distinct x)", "Count(distinct x)"},
     {"aggregate unique",
      [](TacBaseSQLContext& c) {
-         return Aggregate(c, u"Sum", TSQLExpressionAggregate::QuantifierUnique, ListOf(c, Name(c, u"x")));
+         return Aggregate(c, FunctionName(c, {u"Sum"}), TSQLExpressionAggregate::QuantifierUnique,
+                          ListOf(c, Name(c, u"x")));
      },
      "Sum(Unique x)", "Sum(unique x)"},
+    {"user-defined aggregate with its database link",
+     [](TacBaseSQLContext& c) {
+         TastPtr<TSQLQualifiedName> name = FunctionName(c, {u"db", u"s", u"agg"});
+         name->DatabaseLink.Reset(FunctionName(c, {u"lnk"}));
+         return Aggregate(c, std::move(name), 0, ListOf(c, Name(c, u"x")));
+     },
+     "db.s.agg@lnk(x)", "db.s.agg@lnk(x)"},
+    {"the link of an aggregate without database is not written",
+     [](TacBaseSQLContext& c) {
+         TastPtr<TSQLQualifiedName> name = FunctionName(c, {u"s", u"agg"});
+         name->DatabaseLink.Reset(FunctionName(c, {u"lnk"}));
+         return Aggregate(c, std::move(name), 0, ListOf(c, Name(c, u"x")));
+     },
+     "s.agg(x)", "s.agg(x)"},
     {"if expression",
      [](TacBaseSQLContext& c) {
          TastPtr<TSQLExpressionIfExpression> ifNode = NewNode<TSQLExpressionIfExpression>(c);
@@ -346,7 +390,7 @@ const WriteCase writeCases[] = {
 
 class ExpressionWritingTest : public ::testing::TestWithParam<WriteCase> {
 protected:
-    TacBaseSyntaxProvider provider;
+    FunctionsProvider provider;
     TacBaseSQLContext context;
 
     void SetUp() override { context.SetSyntaxProvider(&provider); }
@@ -383,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(Nodes, ExpressionWritingTest, ::testing::ValuesIn(write
 
 class ExpressionNodesTest : public ::testing::Test {
 protected:
-    TacBaseSyntaxProvider provider;
+    DialectProvider provider;
     TacBaseSQLContext context;
 
     void SetUp() override { context.SetSyntaxProvider(&provider); }
@@ -407,6 +451,18 @@ TEST_F(ExpressionNodesTest, AsBeforeAnAliasFollowsTheBuilderOption) {
         builder.SetAsKeywordInExpressionAlias(c.Mode);
         EXPECT_EQ(ShowBreaks(item->GetSQLText(builder)), c.Written) << static_cast<int>(c.Mode) << " " << c.AsWritten;
     }
+
+    // A dialect that requires AS gets it whatever the option says.
+    struct AsProvider : DialectProvider {
+        bool RequiresAsForExpressionAlias() const override { return true; }
+    } asProvider;
+    context.SetSyntaxProvider(&asProvider);
+    TastPtr<TastNode> item = AliasedItem<TSQLAliasExpressionAlias>(context, false);
+    TSQLBuilderFast builder;
+    builder.SetAsKeywordInExpressionAlias(TacSkipKeywordMode::skSkipIfPossible);
+    EXPECT_EQ(ShowBreaks(item->GetSQLText(builder)), "a + 1 As x");
+    item.reset();
+    context.SetSyntaxProvider(nullptr);
 }
 
 TEST_F(ExpressionNodesTest, AssignKeepsTheFieldsOfTheCommonClassAndClearsTheOthers) {

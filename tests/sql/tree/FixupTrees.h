@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DialectProvider.h"
+#include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
 #include "sql/MetadataField.h"
@@ -33,7 +33,7 @@ namespace velmar::test {
 // The SQL-92 dialect without a connection: it answers the column probes of FROM sources from a table of known
 // tables, so that trees bind without a metadata model. A probe of an unknown table fails as the server's
 // would.
-class ProbeSyntaxProvider : public DialectProvider {
+class ProbeSyntaxProvider : public TacSQL92SyntaxProvider {
 public:
     // Object text as the probe writes it, without identifier quotes and in any case -> its column names.
     std::map<std::u16string, std::vector<std::u16string>> Tables;
@@ -80,6 +80,8 @@ protected:
     void SetUp() override {
         provider.Tables = {
             {u"t", {u"id", u"x"}}, {u"u", {u"id", u"x", u"y"}}, {u"v", {u"id", u"z"}}, {u"s.w", {u"id", u"w1"}}};
+        // Quoted names keep their case and unquoted ones fold to upper case, as standard SQL has it.
+        provider.SetIdentCaseSens(TacIdentCaseSensitivity::icsSensitiveUpperCase);
         context.SetSyntaxProvider(&provider);
     }
 

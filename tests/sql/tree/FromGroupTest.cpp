@@ -99,6 +99,49 @@ TEST_P(JoinWritingTest, WritesTheJoinAsTheOptionsAndTheDialectSay) {
 
 INSTANTIATE_TEST_SUITE_P(Joins, JoinWritingTest, ::testing::ValuesIn(kJoinCases), test::CaseName<JoinCase>);
 
+// A dialect with settable answers on the optional join keywords and on empty brackets.
+class AnsweringProvider : public test::DialectProvider {
+public:
+    bool InnerRequired = true;
+    bool OuterRequired = false;
+    bool EmptyParens = true;
+    bool RequiresInnerKeyword() const override { return InnerRequired; }
+    bool RequiresOuterKeyword() const override { return OuterRequired; }
+    bool WritesEmptyFunctionParens() const override { return EmptyParens; }
+};
+
+TEST_F(FromGroupTest, TheDialectDecidesWhereTheBuilderLeavesTheChoice) {
+    AnsweringProvider dialect;
+    dialect.InnerRequired = false;
+    dialect.OuterRequired = true;
+    context.SetSyntaxProvider(&dialect);
+    builder.MainQueryFormat().FromClauseFormat().SetNewLineAfterJoin(false);
+    struct Case {
+        const TastNodeClass* Kind;
+        bool Written;
+        TacSkipKeywordMode Mode;
+        const char* Expected;
+    };
+    for (const Case& c : {Case{&TSQLJoinKindInner::StaticClass(), true, kSkip, "a Join b On c"},
+                          Case{&TSQLJoinKindInner::StaticClass(), true, kDontCare, "a Inner Join b On c"},
+                          Case{&TSQLJoinKindInner::StaticClass(), false, kDontCare, "a Join b On c"},
+                          Case{&TSQLJoinKindLeft::StaticClass(), false, kDontCare, "a Left Outer Join b On c"},
+                          Case{&TSQLJoinKindRight::StaticClass(), true, kSkip, "a Right Outer Join b On c"}}) {
+        builder.SetInnerKeywordInLinks(c.Mode);
+        builder.SetOuterKeywordInLinks(c.Mode);
+        EXPECT_EQ(Written(*MakeJoin(c.Kind, c.Written)), c.Expected);
+    }
+
+    dialect.EmptyParens = false;
+    TastPtr<TSQLFromFunction> function = NewNode<TSQLFromFunction>(context);
+    function->FunctionName.Reset(MakeName({u"f"}));
+    EXPECT_EQ(Written(*function), "f");
+    function->Arguments.Reset(NewNode<TastNodeWithList>(context));
+    function->Arguments->AddNumber(u"1");
+    EXPECT_EQ(Written(*function), "f(1)");
+    context.SetSyntaxProvider(nullptr);
+}
+
 TEST_F(FromGroupTest, OnlyOuterJoinsAnswerTheirSides) {
     struct Side {
         const TastNodeClass* Kind;
@@ -211,6 +254,24 @@ TEST_F(FromGroupTest, AssigningFromAnotherGroupReplacesTheItems) {
     ASSERT_EQ(children.size(), 2u);
     EXPECT_EQ(children[0], target->GetItem(0));
     EXPECT_NE(children[0], source->GetItem(0));
+}
+
+TEST_F(FromGroupTest, AssigningAcrossDatasourceKindsKeepsOnlyTheSharedFields) {
+    TastPtr<TSQLFromObject> table = MakeTable({u"orders"}, u"o");
+    table->JoinKind.Reset(NewNode<TSQLJoinKindCross>(context));
+    TastPtr<TSQLFromQuery> derived = NewNode<TSQLFromQuery>(context);
+    derived->Statement.Reset(NewNode<TSQLSubSelectStatement>(context));
+    derived->Assign(*table);
+    EXPECT_FALSE(derived->Statement);
+    ASSERT_TRUE(derived->Alias);
+    EXPECT_NE(derived->Alias.Get(), table->Alias.Get());
+    EXPECT_NE(NodeAs<TSQLJoinKindCross>(derived->JoinKind.Get()), nullptr);
+
+    TastPtr<TSQLFromFunction> function = NewNode<TSQLFromFunction>(context);
+    function->FunctionName.Reset(MakeName({u"f"}));
+    TastPtr<TSQLFromBuiltInFunction> builtIn = NewNode<TSQLFromBuiltInFunction>(context);
+    builtIn->Assign(*function);
+    EXPECT_EQ(Written(*builtIn), "f()");
 }
 
 TEST_F(FromGroupTest, ExtractingHandsTheItemOver) {

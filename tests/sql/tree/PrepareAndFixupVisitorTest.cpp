@@ -4,19 +4,20 @@
 #include "sql/tree/ExpressionLogicalOperation.h"
 #include "sql/tree/ExpressionSelect.h"
 #include "sql/tree/ExpressionsList.h"
+#include "sql/tree/PrepareAndFixupVisitor.h"
 #include "sql/tree/StatsObjects.h"
 
 namespace velmar::test {
 namespace {
 
-struct SourceSpec {
+struct FromEntry {
     std::vector<const char16_t*> Name;
     const char16_t* Alias = nullptr;
 };
 
 struct ColumnCase {
     std::string Name;
-    std::vector<SourceSpec> Sources;
+    std::vector<FromEntry> Sources;
     std::vector<const char16_t*> Column;
     int BoundTo; // index into Sources, -1 for none
     std::string PartsAfter;
@@ -29,9 +30,9 @@ TEST_P(ColumnBindingTest, BindsToTheRightSourceAndDropsTheQualifierItMatched) {
     const ColumnCase& c = GetParam();
     TastPtr<TSQLFromClause> from = NewNode<TSQLFromClause>(context);
     std::vector<TSQLFromObject*> sources;
-    for (const SourceSpec& spec : c.Sources) {
+    for (const FromEntry& entry : c.Sources) {
         sources.push_back(nullptr);
-        from->Add(Table(spec.Name, spec.Alias, &sources.back()));
+        from->Add(Table(entry.Name, entry.Alias, &sources.back()));
     }
     TSQLObjectColumn* column = nullptr;
     TastPtr<TSQLSelectStatement> query = Query(Select(Items(Item(Col(c.Column, &column))), std::move(from)));
@@ -240,11 +241,21 @@ TEST_F(FixupTreeTest, ATableTheServerCannotDescribeHasNoColumnsButStillBindsItsN
     EXPECT_EQ(plain->Datasource.Get(), nullptr);
 }
 
-TEST_F(FixupTreeTest, AFailingProbeOfATableFunctionPassesAndTheListsAreRestored) {
+// select f.* from nofunc() f: the probe's error passes; once the server knows the function, a new run binds.
+TEST_F(FixupTreeTest, AFailingProbeOfATableFunctionPassesAndTheTreeCanBeBoundAgain) {
     TastPtr<TSQLFromFunction> function = NewNode<TSQLFromFunction>(context);
     function->FunctionName.Reset(MakeName<TSQLDatabaseObject>({u"nofunc"}));
-    TastPtr<TSQLSelectStatement> query = Query(Select(Items(AllColumns()), From(std::move(function))));
+    function->Alias.Reset(NewNode<TSQLAliasObjectAlias>(context));
+    function->Alias->AliasName.Reset(TastTokenIdentifier::CreateFromSQL(context, u"f"));
+    TSQLFromFunction* source = function.get();
+    TSQLDatabaseObject* star = nullptr;
+    TastPtr<TSQLSelectStatement> query = Query(Select(Items(AllColumnsOf({u"f"}, &star)), From(std::move(function))));
     EXPECT_THROW(Fixup(*query), Exception);
+
+    provider.Tables[u"nofunc()"] = {u"r"};
+    Fixup(*query);
+    EXPECT_EQ(star->Datasource.Get(), source);
+    EXPECT_EQ(Names(query->GetFirstSelect()->ResultFields()), "r");
 }
 
 TEST_F(FixupTreeTest, RunningAgainBindsTheSameWay) {
@@ -377,6 +388,45 @@ TEST_F(FixupTreeTest, StatisticsSeeThroughCommonTableExpressionsAndAllColumns) {
     EXPECT_EQ(ColumnEntries(output.GetItem(0).StatsColumns()), std::vector<std::string>{"t.x"});
 }
 
+// with c as (select x + id s from t) select c.s, d.y2 from c, (select x + y y2 from u) d: the output columns
+// of expressions learn their origin only from the statistics of their select items.
+TEST_F(FixupTreeTest, ColumnsOfCommonTableExpressionsAndDerivedTablesKeepTheirOrigin) {
+    TastPtr<TSQLFromQuery> derived = NewNode<TSQLFromQuery>(context);
+    derived->Statement.Reset(Query<TSQLSubSelectStatement>(
+        Select(Items(Item(Compare(Col({u"x"}), u"+", Col({u"y"})), u"y2")), From(Table({u"u"})))));
+    derived->Alias.Reset(NewNode<TSQLAliasObjectAlias>(context));
+    derived->Alias->AliasName.Reset(TastTokenIdentifier::CreateFromSQL(context, u"d"));
+    TastPtr<TSQLSelectStatement> query = Query(
+        Select(Items(Item(Col({u"c", u"s"})), Item(Col({u"d", u"y2"}))), From(Table({u"c"}), std::move(derived))));
+    query->WithClause.Reset(NewNode<TSQLWithClause>(context));
+    query->WithClause->Add(Cte(context, u"c", {},
+                               Query<TSQLSubSelectStatement>(Select(
+                                   Items(Item(Compare(Col({u"x"}), u"+", Col({u"id"})), u"s")), From(Table({u"t"}))))));
+    Fixup(*query);
+    UpdateStatistics(*query);
+
+    TSQLSubQuerySelectExpression& block = *query->GetFirstSelect();
+    EXPECT_EQ(ColumnEntries(*block.SelectItems->GetItem(0)->StatsColumns()), (std::vector<std::string>{"t.x", "t.id"}));
+    EXPECT_EQ(ColumnEntries(*block.SelectItems->GetItem(1)->StatsColumns()), (std::vector<std::string>{"u.x", "u.y"}));
+    EXPECT_EQ(ColumnEntries(block.ResultFields().GetItem(1).StatsColumns()), (std::vector<std::string>{"u.x", "u.y"}));
+}
+
+TEST_F(FixupTreeTest, AScopeThatOpensAQueryCutsTheSharedListsBackWhenItEnds) {
+    TastPtr<TSQLFromObject> t = Table({u"t"}), u = Table({u"u"}), v = Table({u"v"});
+    TacPrepareAndFixupParam root(nullptr, nullptr);
+    root.AddDatasource(t.get());
+    {
+        TacPrepareAndFixupParam query(&root, nullptr);
+        query.MarkScope();
+        query.AddDatasource(u.get());
+        TacPrepareAndFixupParam inner(&query, nullptr);
+        inner.AddDatasource(v.get());
+        EXPECT_FALSE(inner.OwnsLists());
+        EXPECT_EQ(root.Datasources(), (std::vector<TSQLFromSource*>{t.get(), u.get(), v.get()}));
+    }
+    EXPECT_EQ(root.Datasources(), std::vector<TSQLFromSource*>{t.get()});
+}
+
 TEST(ProviderFieldLookupTest, FindsFieldsByNameOrAlternateNameAndObjectsByPrefix) {
     TacBaseSyntaxProvider provider;
     TacBaseSQLContext context;
@@ -403,6 +453,37 @@ TEST(ProviderFieldLookupTest, FindsFieldsByNameOrAlternateNameAndObjectsByPrefix
     EXPECT_EQ(provider.MatchObjectPrefix(*name({u"x"}), *name({u"t"})), -1);
     EXPECT_EQ(provider.MatchObjectPrefix(*name({u"r", u"t", u"x"}), *name({u"s", u"t"})), -1);
 }
+
+struct ParsedCase {
+    std::string Name;
+    std::u16string Text;
+    std::u16string Written;
+};
+
+class ParsedStatementTest : public FixupTreeTest, public ::testing::WithParamInterface<ParsedCase> {};
+
+// A bound name writes its qualifier through the FROM source it is bound to; an unbound one as it was written.
+TEST_P(ParsedStatementTest, IsWrittenThroughItsBindings) {
+    TastNodeHandle statement = context.ParseSelectStatement(GetParam().Text);
+    statement->PrepareAndFixup({}, {});
+    TSQLBuilderFast builder;
+    EXPECT_EQ(NodeCast<TastNode>(*statement).GetSQLText(builder), GetParam().Written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParsedStatementTest,
+    ::testing::Values(ParsedCase{"alias", u"select a.x from t a", u"Select a.x From t a"},
+                      ParsedCase{"table name of an aliased table", u"select t.x from t a", u"Select a.x From t a"},
+                      ParsedCase{"unqualified in another case", u"select X from t", u"Select t.x From t"},
+                      ParsedCase{"ambiguous", u"select x from t, u", u"Select u.x From t, u"},
+                      ParsedCase{"unknown", u"select nope, q.x from t", u"Select nope, q.x From t"},
+                      ParsedCase{"schema prefixes", u"select s.w.w1, w.w1, w1 from s.w",
+                                 u"Select s.w.w1, s.w.w1, s.w.w1 From s.w"},
+                      ParsedCase{"outer source in a sub-query", u"select y from u where u.x in (select y from v)",
+                                 u"Select u.y From u Where u.x In (Select u.y From v)"},
+                      ParsedCase{"derived table", u"select d.y2 from (select x as y2 from t) d",
+                                 u"Select d.y2 From (Select t.x As y2 From t) d"}),
+    CaseName<ParsedCase>);
 
 } // namespace
 } // namespace velmar::test

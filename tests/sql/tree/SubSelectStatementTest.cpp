@@ -10,6 +10,8 @@
 #include "sql/tree/SubQuerySelectMode.h"
 #include "sql/tree/WithClause.h"
 
+#include "support/SmallStackThread.h"
+
 #include <stdexcept>
 
 namespace velmar {
@@ -48,6 +50,33 @@ class OtherQueryExpression : public TSQLSubQueryExpression {
 
 protected:
     explicit OtherQueryExpression(TacBaseSQLContext& context) : TSQLSubQueryExpression(context) {}
+};
+
+// A dialect that writes a row limit after the select mode and a locking clause at the end of a SELECT block.
+class LimitingExtender : public TastExtender {
+    VELMAR_NODE_CLASS(LimitingExtender, TastExtender)
+    void BuildSQLForNode(TastNode& node, TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override {
+        auto& block = NodeCast<TSQLSubQuerySelectExpression>(node);
+        builder.AppendKeyword(u"Select");
+        builder.BeginBlock(format.IndentInPart());
+        block.BuildSelectMode(builder, format);
+        builder.RequestSpace(3);
+        builder.AppendKeywordAndSpace(u"Top", 3);
+        builder.AppendNumber(u"10");
+        block.BuildSelectList(builder, format);
+        builder.EndBlock();
+        block.BuildFromPart(builder, format);
+        block.BuildWherePart(builder, format);
+        block.BuildGroupByPart(builder, format);
+        block.BuildHavingPart(builder, format);
+        block.BuildOrderByPart(builder, format);
+        builder.NewLineOrSpace(format.MainPartsFromNewLine(), 1);
+        builder.AppendKeywordAndSpace(u"For", 3);
+        builder.AppendKeyword(u"Update");
+    }
+
+protected:
+    explicit LimitingExtender(TacBaseSQLContext& context) : TastExtender(context) {}
 };
 
 TastPtr<TSQLSubQuerySelectExpression> MakeBlock(TacBaseSQLContext& context, const std::u16string& table) {
@@ -151,6 +180,13 @@ TEST_P(SelectBlockWritingTest, WritesItsPartsAsTheFormatSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SelectBlockWritingTest, ::testing::ValuesIn(kBlockCases), test::CaseName<BlockCase>);
+
+TEST_F(SubSelectStatementTest, AnExtenderPlacesItsClausesAmongThePartWriters) {
+    provider.RegisterExtender(TSQLSubQuerySelectExpression::StaticClass(), LimitingExtender::StaticClass());
+    TastPtr<TSQLSubQuerySelectExpression> block = MakeFullBlock();
+    EXPECT_EQ(Written(*block),
+              "Select Distinct Top 10 a, b\nFrom t\nWhere w\nGroup By a\nHaving h\nOrder By b Desc\nFor Update");
+}
 
 TEST_F(SubSelectStatementTest, ABlockWritesOnlyThePartsItHas) {
     TastPtr<TSQLSubQuerySelectExpression> block = NewNode<TSQLSubQuerySelectExpression>(context);
@@ -367,6 +403,50 @@ TEST_F(SubSelectStatementTest, StatisticsCollectTheObjectsAndColumnsOfTheWholeSt
         columns.push_back(test::PartsText(column.ObjectName()) + "." + test::PartsText(column.FieldName()));
     }
     EXPECT_EQ(columns, (std::vector<std::string>{"orders.id", "x.id"}));
+}
+
+// SELECT FROM (SELECT FROM ( ... SELECT FROM t ...) q) q, as deep as the depth, each level binding a column
+// of its derived table in its WHERE.
+TastPtr<TSQLSubSelectStatement> DeepQuery(TacBaseSQLContext& context, int depth) {
+    TastPtr<TSQLSubSelectStatement> statement = NewNode<TSQLSubSelectStatement>(context);
+    statement->Add(MakeBlock(context, u"t"));
+    for (int i = 0; i < depth; ++i) {
+        TastPtr<TSQLFromQuery> derived = NewNode<TSQLFromQuery>(context);
+        derived->Statement.Reset(std::move(statement));
+        derived->Alias.Reset(NewNode<TSQLAliasObjectAlias>(context));
+        derived->Alias->AliasName.Reset(TastTokenIdentifier::CreateWithCase(context, u"q", false));
+        TastPtr<TestExpression> condition = NewNode<TestExpression>(context);
+        condition->Column.Reset(NewNode<TSQLObjectColumn>(context));
+        condition->Column->AddName(u"id", false);
+        condition->Column->Datasource = derived.get();
+        TastPtr<TSQLSubQuerySelectExpression> block = NewNode<TSQLSubQuerySelectExpression>(context);
+        block->FromClause.Reset(NewNode<TSQLFromClause>(context));
+        block->FromClause->Add(std::move(derived));
+        block->Where.Reset(std::move(condition));
+        statement = NewNode<TSQLSubSelectStatement>(context);
+        statement->Add(std::move(block));
+    }
+    return statement;
+}
+
+TEST_F(SubSelectStatementTest, DeepQueriesAreWrittenCopiedCountedAndFreedOnASmallStack) {
+    constexpr int kDepth = 5000;
+    TSQLBuilderFast oneLine;
+    oneLine.FromSubQueryFormat().SetMainPartsFromNewLine(false);
+    oneLine.MainQueryFormat().SetMainPartsFromNewLine(false);
+    test::RunOnStackOf(64 * 1024, [&] {
+        TastPtr<TSQLSubSelectStatement> statement = DeepQuery(context, kDepth);
+        TastPtr<TSQLSubSelectStatement> copy = statement->Clone(context);
+        const std::u16string text = statement->GetSQLText(oneLine);
+        EXPECT_EQ(copy->GetSQLText(oneLine), text);
+        EXPECT_EQ(text.substr(0, 40), u"Select From (Select From (Select From (S");
+        statement->ResetStatisticsTree();
+        EXPECT_GT(statement->UpdateStatistics(), 0);
+        statement->UnbindTree(true);
+        EXPECT_EQ(statement->GetSQLText(oneLine), text);
+        statement.reset();
+        copy.reset();
+    });
 }
 
 TEST_F(SubSelectStatementTest, AProxyHasNoChainAndRefusesToTakeOne) {
