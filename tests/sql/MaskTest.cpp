@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace velmar::test {
 namespace {
 
@@ -76,6 +78,28 @@ TEST(MaskTest, MatchesAsSQLiteLikeDoes) {
         const std::string like = c.Matches ? "1" : "0";
         EXPECT_EQ(db.Column("select ?1 like ?2", {Utf16ToUtf8(c.Text), Utf16ToUtf8(c.Mask)}),
                   std::vector<std::string>{like});
+    }
+}
+
+// Masks and texts drawn from a small alphabet, so that wildcards meet many near matches: the matcher's
+// backtracking must find exactly the matches LIKE finds.
+TEST(MaskTest, GeneratedMasksMatchAsSQLiteLikeDoes) {
+    SQLiteMemory db;
+    db.Exec("PRAGMA case_sensitive_like = ON");
+    std::mt19937 random(20);
+    const auto draw = [&](std::u16string_view alphabet, int maxLength) {
+        std::u16string text(std::uniform_int_distribution<std::size_t>(0, maxLength)(random), u' ');
+        for (char16_t& c : text)
+            c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+        return text;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const std::u16string mask = draw(u"ab%_", 7);
+        const std::u16string text = draw(u"ab", 9);
+        SCOPED_TRACE(Utf16ToUtf8(mask) + " / " + Utf16ToUtf8(text));
+        const bool matches = TMask(mask, u'_', u'%').Matches(text, true);
+        ASSERT_EQ(db.Column("select ?1 like ?2", {Utf16ToUtf8(text), Utf16ToUtf8(mask)}),
+                  std::vector<std::string>{matches ? "1" : "0"});
     }
 }
 
