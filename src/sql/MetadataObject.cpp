@@ -9,6 +9,8 @@
 #include "sql/MetadataRelation.h"
 #include "sql/QBMessages.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/tree/DatabaseObject.h"
+#include "sql/tree/FromObject.h"
 #include "sql/tree/FromSource.h"
 #include "sql/tree/NodeWithCollection.h"
 #include "sql/tree/QualifiedName.h"
@@ -219,8 +221,7 @@ std::u16string TacMetadataProcedure::GetProbeSQL(const std::u16string& fields) {
     if (!parameters_->Loaded) return {};
     std::u16string arguments;
     for (int i = 0; i < parameters_->GetCount(); ++i) arguments += i > 0 ? u",null" : u"null";
-    return RequireSyntaxProvider(Context())
-        .GetProcedureFieldsProbeSQL(fields, RealNameText(), arguments);
+    return RequireSyntaxProvider(Context()).GetProcedureFieldsProbeSQL(fields, RealNameText(), arguments);
 }
 
 void TacMetadataProcedure::Assign(const TacUpdatablePersistent& source) {
@@ -306,8 +307,7 @@ void TacMetadataSynonym::SetRelations(const TacMetadataRelationsList& relations)
 }
 
 std::u16string TacMetadataSynonym::GetProbeSQL(const std::u16string& fields) {
-    return RequireSyntaxProvider(Context())
-        .GetSynonymFieldsProbeSQL(fields, RealNameText());
+    return RequireSyntaxProvider(Context()).GetSynonymFieldsProbeSQL(fields, RealNameText());
 }
 
 void TacMetadataSynonym::LoadMetadata() {
@@ -327,6 +327,27 @@ void TacMetadataSynonym::Assign(const TacUpdatablePersistent& source) {
         SetRefName(from->refName_.get());
         Changed();
     });
+}
+
+TastPtr<TSQLFromObject> CreateSQLFromObject(TacBaseSQLContext& context, TacMetadataObject& object,
+                                            const TastTokenIdentifier* alias) {
+    TastPtr<TSQLFromObject> source = NewNode<TSQLFromObject>(context);
+    TastPtr<TSQLDatabaseObject> name = NewNode<TSQLDatabaseObject>(context);
+    if (!object.AltName().empty()) {
+        name->AddName(object.AltName(), false);
+    } else {
+        name->AppendParts(object.FullName());
+        if (object.FullName().DatabaseLink) name->DatabaseLink.Reset(object.FullName().DatabaseLink->Clone(context));
+    }
+    name->Datasource = source.get();
+    source->ObjectName.Reset(std::move(name));
+    source->SetMetadataObject(&object);
+    if (alias != nullptr) {
+        TastPtr<TSQLAliasObjectAlias> objectAlias = NewNode<TSQLAliasObjectAlias>(context);
+        objectAlias->AliasName.Reset(alias->Clone(context));
+        source->Alias.Reset(std::move(objectAlias));
+    }
+    return source;
 }
 
 } // namespace velmar
