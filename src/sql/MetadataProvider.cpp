@@ -15,6 +15,8 @@
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/QualifiedNamesList.h"
 
+#include <exception>
+
 namespace velmar {
 
 namespace {
@@ -139,6 +141,7 @@ void TacBaseMetadataProvider::LoadFieldsByProbe(TacBaseSQLContext& context, TacM
     TacMetadataFieldsList& fields = object.GetFields();
     const std::u16string probe = object.GetProbeSQL({});
     bool failed = probe.empty();
+    std::exception_ptr probeError;
     if (!failed) {
         std::unique_ptr<TDataSet> dataSet = provider.CreateCheckedDataset(true, true);
         provider.SetDatasetSQLChecked(*dataSet, probe, nullptr);
@@ -159,10 +162,13 @@ void TacBaseMetadataProvider::LoadFieldsByProbe(TacBaseSQLContext& context, TacM
             fields.Loaded = true;
         } catch (const std::exception&) {
             failed = true;
+            probeError = std::current_exception();
         }
     }
     if (failed && fields.Loaded)
         for (int i = 0; i < fields.GetCount(); ++i) ProbeOneField(context, object, fields.GetField(i));
+    // An object no source gave fields keeps the probe's error, so that asking for its fields says why.
+    if (probeError && fields.GetCount() == 0) std::rethrow_exception(probeError);
 }
 
 void TacBaseMetadataProvider::ProbeOneField(TacBaseSQLContext& context, TacMetadataObject& object,
