@@ -1,6 +1,7 @@
 #include "CatalogueServers.h"
 
 #include "data/TDataSet.h"
+#include "rtl/Exception.h"
 #include "rtl/Unicode.h"
 #include "sql/MetadataContainer.h"
 #include "sql/MetadataField.h"
@@ -201,8 +202,55 @@ TEST_P(ProvidersTest, AFilterSelectsTheSameObjectsOnTheServerAndInMemory) {
     EXPECT_FALSE(Objects(onServer).empty());
 }
 
+TEST_P(ProvidersTest, AnObjectWhoseFieldsCannotBeReadSaysWhyWhenAsked) {
+    auto table = std::make_unique<TacMetadataTable>(container_.get(), connection_->Context());
+    table->SetName(TastTokenIdentifier::CreateWithCase(connection_->Context(), u"no_such_table_here", true).get());
+    TacMetadataObject& object = *table;
+    container_->AddObject(std::move(table));
+    try {
+        object.LoadFields();
+        ADD_FAILURE() << "the fields of a missing table loaded";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("no_such_table_here"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(object.FieldsLoadError().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, ProvidersTest, testing::ValuesIn(CatalogueServers()),
                          [](const testing::TestParamInfo<CatalogueServer>& server) { return server.param.Name; });
+
+TEST(ADOMetadataProviderTest, TheConnectionIsGivenTheDatabaseNameWithoutQuotes) {
+    CatalogueSyntax syntax;
+    TacBaseSQLContext context;
+    context.SetSyntaxProvider(&syntax);
+    TastPtr<TSQLQualifiedName> database = NewNode<TSQLQualifiedName>(context);
+    database->AddName(u"Sales \"2024\"", true);
+    EXPECT_EQ(ADODatabaseName(database.get()), "Sales \"2024\"");
+    EXPECT_EQ(ADODatabaseName(nullptr), "");
+}
+
+TEST(ADOMetadataProviderTest, ANamedDatabaseIsLoadedAndTheDefaultSetBack) {
+    const std::vector<CatalogueServer> servers = CatalogueServers();
+    const auto server = std::find_if(servers.begin(), servers.end(),
+                                     [](const CatalogueServer& s) { return s.Name == "ado_postgresql"; });
+    std::string whyNot;
+    std::unique_ptr<CatalogueConnection> connection = CatalogueConnection::Open(*server, whyNot);
+    if (!connection) GTEST_SKIP() << whyNot;
+    auto& provider = static_cast<TacADOMetadataProvider&>(connection->Provider());
+    const std::string before = provider.Connection()->DefaultDatabase();
+    TastPtr<TSQLQualifiedName> database = NewNode<TSQLQualifiedName>(connection->Context());
+    database->AddName(Utf8ToUtf16(before), true);
+    TacMetadataContainer container(nullptr, connection->Context());
+    provider.LoadObjects(connection->Context(), container, nullptr, database.get());
+    provider.LoadRelations(connection->Context(), container, nullptr, database.get());
+    EXPECT_EQ(provider.Connection()->DefaultDatabase(), before);
+    int relations = 0;
+    for (int i = 0; i < container.GetCount(); ++i)
+        if (container.GetObject(i).Name().Text() == u"Order Line" ||
+            container.GetObject(i).Name().Text() == u"Customer")
+            relations += container.GetObject(i).GetRelations().GetCount();
+    EXPECT_GE(relations, 3);
+}
 
 } // namespace
 } // namespace velmar::test
