@@ -12,7 +12,9 @@
 #include "sql/MetadataQualifiedNamesList.h"
 #include "sql/MetadataRelation.h"
 #include "sql/QueryBuilderError.h"
+#include "sql/SQLiteCatalog.h"
 #include "sql/tree/QualifiedName.h"
+#include "sql/tree/QualifiedNamesList.h"
 #include "sql/tree/Token.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +252,38 @@ TEST(ADOMetadataProviderTest, ANamedDatabaseIsLoadedAndTheDefaultSetBack) {
             container.GetObject(i).Name().Text() == u"Customer")
             relations += container.GetObject(i).GetRelations().GetCount();
     EXPECT_GE(relations, 3);
+}
+
+TEST(SQLiteCatalogTest, AnAttachedDatabaseIsListedAndLoadedOnItsOwn) {
+    const std::vector<CatalogueServer> servers = CatalogueServers();
+    std::string whyNot;
+    std::unique_ptr<CatalogueConnection> connection = CatalogueConnection::Open(servers.front(), whyNot);
+    ASSERT_TRUE(connection) << whyNot;
+    TacBaseSQLContext& context = connection->Context();
+    EXPECT_EQ(SQLiteDetectServer(connection->Provider()), 2);
+    connection->Exec("attach database ':memory:' as \"Other Db\"");
+    connection->Exec("create table \"Other Db\".\"Customer\" (\"Id\" integer primary key)");
+    connection->Exec("create table \"Other Db\".\"Order Line\" (\"Customer\" integer references \"Customer\")");
+
+    TSQLQualifiedNamesList names(context);
+    EXPECT_EQ(SQLiteLoadDatabaseNames(context, names), 1);
+    std::vector<std::string> listed;
+    for (int i = 0; i < names.GetCount(); ++i) listed.push_back(Utf16ToUtf8(names.GetItem(i)->GetToken(0)->Text()));
+    EXPECT_EQ(listed, (std::vector<std::string>{"main", "Other Db"}));
+
+    TacMetadataContainer container(nullptr, context);
+    TastPtr<TSQLQualifiedName> other = NewNode<TSQLQualifiedName>(context);
+    other->AddName(u"Other Db", true);
+    EXPECT_EQ(SQLiteLoadObjects(context, container, nullptr, other.get()), 1);
+    EXPECT_EQ(SQLiteLoadRelations(context, container, nullptr, other.get()), 1);
+    ASSERT_EQ(container.GetCount(), 2);
+    TacMetadataObject& customer = container.GetObject(0);
+    EXPECT_EQ(Utf16ToUtf8(customer.Name().Text()), "Customer");
+    EXPECT_EQ(Utf16ToUtf8(customer.Database().GetToken(0)->Text()), "Other Db");
+    // A key that names its parent without columns relates the tables without key fields.
+    ASSERT_EQ(customer.GetRelations().GetCount(), 1);
+    EXPECT_EQ(Names(customer.GetRelations().GetRelation(0).ChildFields()), "Customer");
+    EXPECT_EQ(customer.GetRelations().GetRelation(0).KeyFields().GetCount(), 0);
 }
 
 } // namespace
