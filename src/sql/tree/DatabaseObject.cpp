@@ -1,6 +1,9 @@
 #include "sql/tree/DatabaseObject.h"
 
+#include "sql/MetadataField.h"
+#include "sql/MetadataFieldsList.h"
 #include "sql/SQLBuilder.h"
+#include "sql/SyntaxProvider.h"
 #include "sql/tree/FromObject.h"
 #include "sql/tree/StatsObjects.h"
 #include "sql/tree/WithClause.h"
@@ -91,6 +94,13 @@ void TSQLDatabaseObject::BuildObjectName(TSQLBuilder& builder, const TSQLBuilder
     WriteParts(builder, format);
 }
 
+std::u16string TSQLDatabaseObject::GetObjectNameText(TSQLBuilder& printer) {
+    return TextOf(printer, [&] {
+        BuildObjectName(printer, printer.MainQueryFormat());
+        BuildLink(printer, printer.MainQueryFormat());
+    });
+}
+
 void TSQLDatabaseObject::BuildParts(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     TSQLFromSource* datasource = Datasource.Get();
     if (datasource == nullptr || !datasource->BuildReference(builder, format)) BuildObjectName(builder, format);
@@ -161,6 +171,12 @@ int TSQLObjectColumn::UpdateOwnStatistics() {
     const TSQLFromSource* datasource = Datasource.Get();
     if (datasource == nullptr) return added;
     added += AddUsedObject(*StatsObjects(), *datasource);
+    // A column of the datasource's columns comes from what that column comes from.
+    const int index = datasource->IndexOfField(*this);
+    if (index != -1) {
+        const TacMetadataField& field = datasource->Fields().GetItem(index);
+        return added + StatsObjects()->Merge(field.StatsObjects()) + StatsColumns()->Merge(field.StatsColumns());
+    }
     return added + StatsColumns()->AddColumn(nullptr, StatisticsNameOf(*datasource, Context()).get(), nullptr,
                                              PlainCopy(this, Context()).get());
 }
@@ -175,7 +191,22 @@ void TSQLObjectColumn::Assign(const TastNodeBase& source) {
     if (const auto* column = NodeAs<TSQLObjectColumn>(source)) {
         Datasource = column->Datasource;
         OuterJoinMark = column->OuterJoinMark;
+        SetMetadataField(column->MetadataField());
     }
+}
+
+TSQLObjectColumn::TSQLObjectColumn(TacBaseSQLContext& context) : TSQLQualifiedName(context) {}
+
+TSQLObjectColumn::~TSQLObjectColumn() = default;
+
+void TSQLObjectColumn::SetMetadataField(const TacMetadataField* field) {
+    if (field == metadataField_.get()) return;
+    if (field == nullptr) {
+        metadataField_.reset();
+        return;
+    }
+    if (!metadataField_) metadataField_ = std::make_unique<TacMetadataField>(Context());
+    metadataField_->Assign(*field);
 }
 
 TastPtr<TSQLObjectColumn> TSQLObjectColumn::Clone(TacBaseSQLContext& context) const {

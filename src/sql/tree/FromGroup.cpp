@@ -1,6 +1,7 @@
 #include "sql/tree/FromGroup.h"
 
 #include "rtl/Exception.h"
+#include "sql/MetadataFieldsList.h"
 #include "sql/SQLBuilder.h"
 #include "sql/tree/ExpressionItem.h"
 
@@ -48,6 +49,8 @@ void TSQLFromGroup::GetChildren(TastNodeList& list) const {
     TSQLFromSource::GetChildren(list);
     for (const TastPtr<TSQLFromSource>& item : items_) list.push_back(item.get());
 }
+
+void TSQLFromGroup::LoadFields() { Fields().Clear(); }
 
 void TSQLFromGroup::BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     BuildSQL(builder, format);

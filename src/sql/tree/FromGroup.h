@@ -28,6 +28,8 @@ class TSQLFromGroup : public TSQLFromSource {
     void BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
     // The join list in brackets; a group writes no alias.
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
+    // A group has no columns of its own.
+    void LoadFields() override;
 
 protected:
     explicit TSQLFromGroup(TacBaseSQLContext& context) : TSQLFromSource(context) {}

@@ -1,11 +1,17 @@
 #include "sql/tree/FromObject.h"
 
 #include "rtl/StackRoom.h"
+#include "sql/MetadataField.h"
+#include "sql/MetadataFieldsList.h"
+#include "sql/MetadataLookups.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
 #include "sql/tree/DatabaseObject.h"
+#include "sql/tree/StatsObjects.h"
+#include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubSelectStatement.h"
+#include "sql/tree/WithClause.h"
 
 namespace velmar {
 
@@ -28,7 +34,83 @@ void UnbindTreeKeepingName(TastNodeBase& source, const TastNodeBase* ownName) {
     });
 }
 
+// Every field's statistics name the object (known by name only here) and the field.
+void NameFieldsOrigin(const TacMetadataFieldsList& fields, const TSQLQualifiedName* objectName) {
+    for (int i = 0; i < fields.GetCount(); ++i) {
+        TacMetadataField& field = fields.GetItem(i);
+        field.StatsObjects().Add(nullptr, objectName);
+        field.StatsColumns().Add(nullptr, objectName, nullptr, &field.Name());
+    }
+}
+
+// The columns of the metadata object, loaded on demand, each with the object and itself as statistics.
+bool TakeObjectFields(TSQLFromSource& source, const TSQLQualifiedName* objectName) {
+    TacMetadataObject* object = source.GetMetadataObject();
+    const TacMetadataFieldsList* objectFields = object != nullptr ? LoadMetadataObjectFields(*object) : nullptr;
+    if (objectFields == nullptr) return false;
+    source.SetFields(*objectFields);
+    for (int i = 0; i < source.Fields().GetCount(); ++i) {
+        TacMetadataField& field = source.Fields().GetItem(i);
+        field.StatsObjects().Add(source.MetadataObjectRef(), objectName);
+        field.StatsColumns().Add(source.MetadataObjectRef(), objectName, &objectFields->GetItem(i), &field.Name());
+    }
+    return true;
+}
+
+bool ContainerOffline(const TacBaseSQLContext& context) {
+    const TacMetadataContainer* container = context.MetadataContainer();
+    return container != nullptr && MetadataContainerOffline(*container);
+}
+
 } // namespace
+
+void TSQLFromObject::LoadFields() {
+    if (const TSQLWithClauseItem* cte = BoundCTE.Get()) {
+        SetFields(cte->ResultFields());
+        return;
+    }
+    if (TakeObjectFields(*this, ObjectName.Get())) return;
+    try {
+        TSQLFromSource::LoadFields();
+    } catch (const std::exception&) {
+        // An object the server cannot describe has no columns; its name still binds.
+        Fields().Clear();
+        return;
+    }
+    NameFieldsOrigin(Fields(), ObjectName.Get());
+}
+
+int TSQLFromObject::UpdateOwnStatistics() {
+    const int added = TSQLFromSource::UpdateOwnStatistics();
+    const TSQLWithClauseItem* cte = BoundCTE.Get();
+    return added + (cte != nullptr ? Fields().TakeStatistics(cte->ResultFields()) : 0);
+}
+
+int TSQLFromQuery::UpdateOwnStatistics() {
+    const int added = TSQLFromSource::UpdateOwnStatistics();
+    const TSQLSubQuerySelectExpression* first = Statement ? Statement->GetFirstSelect() : nullptr;
+    return added + (first != nullptr ? Fields().TakeStatistics(first->ResultFields()) : 0);
+}
+
+void TSQLFromQuery::LoadFields() {
+    Fields().Clear();
+    TSQLSubQuerySelectExpression* first = Statement ? Statement->GetFirstSelect() : nullptr;
+    if (first != nullptr) SetFields(first->ResultFields());
+}
+
+void TSQLFromFunction::LoadFields() {
+    if (TakeObjectFields(*this, FunctionName.Get())) return;
+    Fields().Clear();
+    if (ContainerOffline(Context())) return;
+    std::u16string arguments;
+    for (int i = 0; Arguments && i < Arguments->GetCount(); ++i) arguments += i > 0 ? u",null" : u"null";
+    const std::u16string name = FunctionName ? FunctionName->GetObjectNameText(Context().ExpandedPrinter()) : u"";
+    // Without a syntax provider the context raises its error.
+    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
+    Context().LoadQueryFields(provider != nullptr ? provider->GetProcedureFieldsProbeSQL(u"", name, arguments) : name,
+                              Fields());
+    NameFieldsOrigin(Fields(), FunctionName.Get());
+}
 
 void TSQLFromObject::Assign(const TastNodeBase& source) {
     TSQLFromSource::Assign(source);

@@ -23,6 +23,11 @@ class TSQLFromObject : public TSQLFromSource {
     void BuildReferenceLink(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
     // The own name stays bound to this datasource.
     void UnbindTree(bool unbindSelf) override;
+    // The output columns of the common table expression, else the metadata object's columns, else those the
+    // probe query finds (none when it fails); the columns' statistics name this object.
+    void LoadFields() override;
+    // Bound to a common table expression, the columns take what the expression's output columns come from.
+    int UpdateOwnStatistics() override;
 
 protected:
     explicit TSQLFromObject(TacBaseSQLContext& context) : TSQLFromSource(context) {}
@@ -36,6 +41,10 @@ class TSQLFromQuery : public TSQLFromSource {
 
     void BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
     bool BuildReference(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
+    // The output columns of the statement's first SELECT block.
+    void LoadFields() override;
+    // The columns take what the output columns of the statement's first SELECT block come from.
+    int UpdateOwnStatistics() override;
 
 protected:
     explicit TSQLFromQuery(TacBaseSQLContext& context) : TSQLFromSource(context) {}
@@ -52,6 +61,9 @@ class TSQLFromFunction : public TSQLFromSource {
     bool BuildReference(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
     // The own name stays bound to this datasource.
     void UnbindTree(bool unbindSelf) override;
+    // The metadata object's columns, else those of a probe query calling the function with null arguments;
+    // the probe's errors pass.
+    void LoadFields() override;
 
 protected:
     explicit TSQLFromFunction(TacBaseSQLContext& context) : TSQLFromSource(context) {}

@@ -1,11 +1,17 @@
 #include "sql/tree/SubQuerySelectExpression.h"
 
+#include "sql/MetadataField.h"
+#include "sql/MetadataFieldsList.h"
 #include "sql/SQLBuilder.h"
+#include "sql/tree/ConditionNormalization.h"
+#include "sql/tree/DatabaseObject.h"
+#include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/FromGroup.h"
 #include "sql/tree/GroupByList.h"
 #include "sql/tree/OrderByClause.h"
 #include "sql/tree/SelectItem.h"
+#include "sql/tree/StatsObjects.h"
 #include "sql/tree/SubQuerySelectMode.h"
 
 namespace velmar {
@@ -25,7 +31,84 @@ void BuildMainPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format, 
     builder.EndBlock();
 }
 
+// Pairs the output columns with what they come from, in select-list order.
+class ResultFieldsStatistics {
+public:
+    ResultFieldsStatistics(const TacMetadataFieldsList& fields, TastNodeBase& block) : fields_(fields), block_(block) {}
+
+    int Added() const { return added_; }
+
+    // The next output column receives the item's statistics.
+    void TakeItem(const TastNodeBase& item) {
+        if (TacMetadataField* field = Next()) Merge(*field, item.StatsObjects(), item.StatsColumns());
+    }
+
+    // The next output columns, the item and the block receive the statistics of the source's columns.
+    void TakeSource(const TSQLFromSource& source, TastNodeBase& item) {
+        const TacMetadataFieldsList& sourceFields = source.Fields();
+        for (int i = 0; i < sourceFields.GetCount(); ++i) {
+            const TacMetadataField& sourceField = sourceFields.GetItem(i);
+            if (sourceField.IsVirtualCalculatedField()) continue;
+            if (TacMetadataField* field = Next())
+                Merge(*field, &sourceField.StatsObjects(), &sourceField.StatsColumns());
+            for (TastNodeBase* node : {&item, &block_})
+                added_ += node->StatsObjects()->Merge(sourceField.StatsObjects()) +
+                          node->StatsColumns()->Merge(sourceField.StatsColumns());
+        }
+    }
+
+    void TakeGroup(const TSQLFromGroup& group, TastNodeBase& item) {
+        for (int i = 0; i < group.GetCount(); ++i) {
+            const TSQLFromSource& source = *group.GetItem(i);
+            if (const auto* nested = NodeAs<TSQLFromGroup>(source))
+                TakeGroup(*nested, item);
+            else
+                TakeSource(source, item);
+        }
+    }
+
+private:
+    TacMetadataField* Next() { return next_ < fields_.GetCount() ? &fields_.GetItem(next_++) : nullptr; }
+
+    void Merge(TacMetadataField& field, const TacStatsObjects* objects, const TacStatsColumns* columns) {
+        if (objects != nullptr) added_ += field.StatsObjects().Merge(*objects);
+        if (columns != nullptr) added_ += field.StatsColumns().Merge(*columns);
+    }
+
+    const TacMetadataFieldsList& fields_;
+    TastNodeBase& block_;
+    int next_ = 0;
+    int added_ = 0;
+};
+
 } // namespace
+
+TSQLSubQuerySelectExpression::TSQLSubQuerySelectExpression(TacBaseSQLContext& context)
+    : TSQLSubQueryExpression(context), resultFields_(std::make_unique<TacMetadataFieldsList>(context)) {}
+
+TSQLSubQuerySelectExpression::~TSQLSubQuerySelectExpression() = default;
+
+int TSQLSubQuerySelectExpression::UpdateStatistics() { return UpdateStatisticsChildFirst(FromClause.Node()); }
+
+int TSQLSubQuerySelectExpression::UpdateOwnStatistics() {
+    const int merged = TSQLSubQueryExpression::UpdateOwnStatistics();
+    ResultFieldsStatistics pairing(*resultFields_, *this);
+    for (int i = 0; SelectItems && i < SelectItems->GetCount(); ++i) {
+        if (SelectItems->GetItem(i) == nullptr) continue;
+        TSQLSelectItem& item = *SelectItems->GetItem(i);
+        if (item.StatsObjects() == nullptr) item.EnsureStatistics();
+        if (const auto* expression = NodeAs<TSQLSelectItemExpression>(item)) {
+            if (expression->Alias || NodeAs<TSQLExpressionColumn>(SkipBrackets(expression->Expression.Get())))
+                pairing.TakeItem(item);
+        } else if (const auto* tableColumns = NodeAs<TSQLSelectItemAllTableColumns>(item)) {
+            const TSQLFromSource* source = tableColumns->Table ? tableColumns->Table->Datasource.Get() : nullptr;
+            if (source != nullptr) pairing.TakeSource(*source, item);
+        } else if (NodeAs<TSQLSelectItemAllColumns>(item) != nullptr && FromClause) {
+            pairing.TakeGroup(*FromClause, item);
+        }
+    }
+    return merged + pairing.Added();
+}
 
 void TSQLSubQuerySelectExpression::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     BuildSelectPart(builder, format);

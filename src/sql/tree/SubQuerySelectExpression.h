@@ -2,8 +2,11 @@
 
 #include "sql/tree/SubQueryExpressions.h"
 
+#include <memory>
+
 namespace velmar {
 
+class TacMetadataFieldsList;
 class TSQLExpressionItem;
 class TSQLFromClause;
 class TSQLGroupByList;
@@ -34,13 +37,26 @@ class TSQLSubQuerySelectExpression : public TSQLSubQueryExpression {
     void BuildOrderByPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format);
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
 
+    // The block's output columns, as the fix-up pass computed them.
+    TacMetadataFieldsList& ResultFields() const { return *resultFields_; }
+    // The children's statistics; then each output column receives the statistics of the select item it
+    // comes from: an item with an alias or a column, and every column of t.* and *.
+    int UpdateOwnStatistics() override;
+    // The FROM clause's first, so that its datasources' columns carry what they come from before the columns
+    // bound to them take it; then the other children's and the block's own.
+    int UpdateStatistics() override;
+    ~TSQLSubQuerySelectExpression() override;
+
     // An ORDER BY clause on its own line (or after a space), its keywords and its items; the statement writes
     // the ORDER BY of a whole chain the same way.
     static void BuildOrderByClause(TSQLOrderByClause* orderBy, TSQLBuilder& builder,
                                    const TSQLBuilderSelectFormat& format);
 
 protected:
-    explicit TSQLSubQuerySelectExpression(TacBaseSQLContext& context) : TSQLSubQueryExpression(context) {}
+    explicit TSQLSubQuerySelectExpression(TacBaseSQLContext& context);
+
+private:
+    std::unique_ptr<TacMetadataFieldsList> resultFields_;
 };
 
 } // namespace velmar

@@ -1,13 +1,10 @@
 #include "sql/tree/SubSelectStatement.h"
 
 #include "rtl/Exception.h"
-#include "rtl/StackRoom.h"
 #include "sql/SQLBuilder.h"
 #include "sql/tree/OrderByClause.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/WithClause.h"
-
-#include <algorithm>
 
 namespace velmar {
 
@@ -33,17 +30,7 @@ void TSQLSubSelectStatement::BuildOrderByPart(TSQLBuilder& builder, const TSQLBu
     TSQLSubQuerySelectExpression::BuildOrderByClause(OrderBy.Get(), builder, format);
 }
 
-int TSQLSubSelectStatement::UpdateStatistics() {
-    TastNodeList children;
-    GetChildren(children);
-    std::stable_partition(children.begin(), children.end(),
-                          [this](const TastNodeBase* child) { return child == WithClause.Node(); });
-    int added = 0;
-    CallWithStackRoom([&] {
-        for (TastNodeBase* child : children) added += child->UpdateStatistics();
-    });
-    return added + UpdateOwnStatistics();
-}
+int TSQLSubSelectStatement::UpdateStatistics() { return UpdateStatisticsChildFirst(WithClause.Node()); }
 
 TastPtr<TSQLSubSelectStatement> TSQLSubSelectStatement::Clone(TacBaseSQLContext& context) const {
     return NodeCast<TSQLSubSelectStatement>(CreateClone(context));

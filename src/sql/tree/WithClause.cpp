@@ -1,6 +1,8 @@
 #include "sql/tree/WithClause.h"
 
+#include "sql/MetadataFieldsList.h"
 #include "sql/SQLBuilder.h"
+#include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubSelectStatement.h"
 
 namespace velmar {
@@ -35,6 +37,17 @@ void TSQLWithClause::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFor
         throw;
     }
     builder.EndBlock();
+}
+
+TSQLWithClauseItem::TSQLWithClauseItem(TacBaseSQLContext& context)
+    : TastNode(context), resultFields_(std::make_unique<TacMetadataFieldsList>(context)) {}
+
+TSQLWithClauseItem::~TSQLWithClauseItem() = default;
+
+int TSQLWithClauseItem::UpdateOwnStatistics() {
+    const int added = TastNode::UpdateOwnStatistics();
+    const TSQLSubQuerySelectExpression* first = Query ? Query->GetFirstSelect() : nullptr;
+    return added + (first != nullptr ? resultFields_->TakeStatistics(first->ResultFields()) : 0);
 }
 
 void TSQLWithClauseItem::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {

@@ -2,8 +2,11 @@
 
 #include "sql/tree/NodeWithList.h"
 
+#include <memory>
+
 namespace velmar {
 
+class TacMetadataFieldsList;
 class TSQLSubSelectStatement;
 
 // WITH [RECURSIVE] and its common table expressions (TSQLWithClauseItem), one per line.
@@ -28,9 +31,17 @@ class TSQLWithClauseItem : public TastNode {
     TastChild<TSQLSubSelectStatement> Query{*this, StaticClass()};
 
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
+    // The expression's output columns, as the fix-up pass computed them.
+    TacMetadataFieldsList& ResultFields() const { return *resultFields_; }
+    // The output columns take what the output columns of the query's first SELECT block come from.
+    int UpdateOwnStatistics() override;
+    ~TSQLWithClauseItem() override;
 
 protected:
-    explicit TSQLWithClauseItem(TacBaseSQLContext& context) : TastNode(context) {}
+    explicit TSQLWithClauseItem(TacBaseSQLContext& context);
+
+private:
+    std::unique_ptr<TacMetadataFieldsList> resultFields_;
 };
 
 } // namespace velmar
