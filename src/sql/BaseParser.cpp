@@ -869,13 +869,15 @@ std::span<const std::uint8_t> TacBaseParser::LoadWinner() {
 }
 
 TacRecordView TacBaseParser::BuildRecords() {
-    records_.Replay(grammar_, scanner_, grammar_.EntryProduction(entry_), LoadWinner(), nullptr);
+    const std::span<const std::uint8_t> decisions = LoadWinner();
+    records_.Replay(grammar_, scanner_, grammar_.EntryProduction(entry_), decisions, nullptr,
+                    ReuseReplays && decisions.size() >= ReuseReplaysFrom);
     return TacRecordView(records_);
 }
 
 std::string TacBaseParser::DecisionTrace() {
     std::string trace;
-    records_.Replay(grammar_, scanner_, grammar_.EntryProduction(entry_), LoadWinner(), &trace);
+    records_.Replay(grammar_, scanner_, grammar_.EntryProduction(entry_), LoadWinner(), &trace, false);
     return trace;
 }
 

@@ -124,7 +124,10 @@ void TacBaseScanner::Tokenize(std::u16string_view text) {
     NextChar();
     tokens_.clear();
     if (tokens_.capacity() < tSpareTokens.capacity()) tokens_.swap(tSpareTokens);
-    tokens_.reserve(text.size() / 3 + 1);
+    // Room for a token per two code units: only brackets and operators written without blanks come closer
+    // together, so the list seldom grows, which would copy it and fault in its size again, the peak of a long
+    // statement. Reserved pages the tokens never reach cost nothing.
+    tokens_.reserve(text.size() / 2 + 1);
     do {
         tokens_.push_back(ReadToken());
     } while (tokens_.back().Kind != 0);
