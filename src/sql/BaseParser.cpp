@@ -238,7 +238,7 @@ bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) c
     if (guard.HasDropSecond && guard.DropSecond.Contains(KindAt(path->TokenIndex + 2))) return false;
     if (guard.DropNextText.empty() && guard.DropNextTextLists.empty()) return true;
     ++unkeyedLooks_;
-    const std::u16string& text = scanner_.GetToken(path->TokenIndex + 1).Text;
+    const std::u16string_view text = scanner_.GetToken(path->TokenIndex + 1).Text;
     const auto named = [&](const std::u16string& t) { return KeywordSameText(text, t); };
     if (std::ranges::any_of(guard.DropNextText, named)) return false;
     return std::ranges::none_of(guard.DropNextTextLists, [&](int list) {
