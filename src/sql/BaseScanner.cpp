@@ -205,10 +205,18 @@ TacToken TacBaseScanner::Kept(TacTokenDraft& draft) {
     TacToken token{draft.Kind, draft.Pos, draft.Col, draft.Line, {}};
     const std::u16string_view text = text_;
     const auto at = static_cast<std::size_t>(draft.Pos);
-    // memcmp: the comparison of char16_t strings goes a code unit at a time.
-    if (draft.Pos >= 0 && at + draft.Text.size() <= text.size() &&
-        std::memcmp(text.data() + at, draft.Text.data(), draft.Text.size() * sizeof(char16_t)) == 0)
-        token.Text = text.substr(at, draft.Text.size());
+    const std::size_t size = draft.Text.size();
+    // Most tokens are a few code units, compared in place; a long one by memcmp, as the comparison of char16_t
+    // strings goes a code unit at a time.
+    const auto stands = [&] {
+        const char16_t* written = text.data() + at;
+        if (size > 8) return std::memcmp(written, draft.Text.data(), size * sizeof(char16_t)) == 0;
+        for (std::size_t i = 0; i < size; ++i)
+            if (written[i] != draft.Text[i]) return false;
+        return true;
+    };
+    if (draft.Pos >= 0 && at + size <= text.size() && stands())
+        token.Text = text.substr(at, size);
     else
         token.Text = ownTexts_.emplace_back(std::move(draft.Text));
     return token;

@@ -22,7 +22,11 @@ struct OpenRecord {
     std::uint32_t Construct; // the construct's step; for a production unused
     std::uint32_t PendingStart; // where its items begin on the pending stack
     std::int32_t Tag;
-    // For a production: where the replay stood when it opened, to keep its records for a repeat.
+};
+
+// Where the replay stood when an open production opened, to keep its records for a repeat; on a stack of its
+// own, as only a replay that keeps runs needs it.
+struct ProductionStart {
     std::uint32_t DecisionStart;
     std::uint32_t CellStart;
     std::uint32_t RecordStart;
@@ -45,8 +49,9 @@ struct KeptRun {
     std::int32_t Tokens = 0;
 };
 
-// A kept cell: a tag or a count as it stands, an item code of a token from the production's first token,
-// or of a record among the kept cells from their first.
+// What a kept cell adds when it is copied: nothing for a tag, a count or a record made before the run, the
+// token before the run to the item code of a token, the less the first cell of the copy to the item code
+// of a record in the run. It indexes the three in that order.
 enum class CellFix : std::uint8_t { None, Token, Record };
 
 // Runs longer than these replay one step at a time: their copies would cost more to keep than they save,
@@ -192,15 +197,16 @@ private:
     // Opens a record whose body begins at the step; returns that step.
     std::uint32_t Open(std::uint32_t resume, std::uint32_t body, std::uint32_t construct, std::int32_t tag) {
         if (!open_.empty()) open_.back().Resume = resume;
-        open_.push_back({0, construct, static_cast<std::uint32_t>(pending_.size()), tag,
-                         static_cast<std::uint32_t>(next_), static_cast<std::uint32_t>(cells_.size()),
-                         static_cast<std::uint32_t>(records_), tokenIndex_});
+        open_.push_back({0, construct, static_cast<std::uint32_t>(pending_.size()), tag});
+        if (reuseRuns_ && tag >= 0)
+            starts_.push_back({static_cast<std::uint32_t>(next_), static_cast<std::uint32_t>(cells_.size()),
+                               static_cast<std::uint32_t>(records_), tokenIndex_});
         return body;
     }
 
     // Where the decisions ahead repeat the production's kept run, puts copies of its records in place of
     // replaying them, as the production's close would leave them.
-    bool Repeat(std::uint32_t production) {
+    [[gnu::noinline]] bool Repeat(std::uint32_t production) {
         const KeptRun& run = kept_[production];
         if (run.Replay != replay_ || run.Length == 0 || next_ + run.Length > decisions_.size() ||
             std::memcmp(decisions_.data() + next_, decisions_.data() + run.Start, run.Length) != 0)
@@ -210,13 +216,8 @@ private:
         std::int32_t* out = cells_.data() + first;
         const std::int32_t* in = keptCells_.data() + run.First;
         const CellFix* fixes = keptFixes_.data() + run.First;
-        for (std::uint32_t i = 0; i < run.Count; ++i) {
-            switch (fixes[i]) {
-            case CellFix::None: out[i] = in[i]; break;
-            case CellFix::Token: out[i] = in[i] + tokenIndex_; break;
-            case CellFix::Record: out[i] = ~(in[i] + first); break;
-            }
-        }
+        const std::int32_t add[] = {0, tokenIndex_, -first};
+        for (std::uint32_t i = 0; i < run.Count; ++i) out[i] = in[i] + add[static_cast<std::size_t>(fixes[i])];
         pending_.push_back(~(first + static_cast<std::int32_t>(run.Root)));
         next_ += run.Length;
         records_ += run.Records;
@@ -226,8 +227,10 @@ private:
 
     // After a production closed: where it replayed the same decisions as the last time, and made no record
     // that a later construct shares, keeps its records for the next repeat.
-    void Keep(const OpenRecord& open) {
-        KeptRun& run = kept_[static_cast<std::size_t>(open.Tag)];
+    [[gnu::noinline]] void Keep(std::int32_t production) {
+        const ProductionStart open = starts_.back();
+        starts_.pop_back();
+        KeptRun& run = kept_[static_cast<std::size_t>(production)];
         const std::uint32_t length = static_cast<std::uint32_t>(next_) - open.DecisionStart;
         if (run.Replay != replay_) run = {.Replay = replay_, .LastLength = UINT32_MAX};
         const bool again = run.LastLength == length && std::memcmp(decisions_.data() + run.LastStart,
@@ -257,7 +260,7 @@ private:
                     keptCells_[run.First + i] = code - open.TokenStart;
                     keptFixes_[run.First + i] = CellFix::Token;
                 } else if (static_cast<std::uint32_t>(~code) >= open.CellStart) {
-                    keptCells_[run.First + i] = ~code - static_cast<std::int32_t>(open.CellStart);
+                    keptCells_[run.First + i] = code + static_cast<std::int32_t>(open.CellStart);
                     keptFixes_[run.First + i] = CellFix::Record;
                 }
             }
@@ -285,11 +288,10 @@ private:
     // else the repetition closes too. True when the start production has closed.
     bool Close() {
         for (;;) {
-            const OpenRecord open = open_.back();
-            const std::int32_t tag = open.Tag;
-            const std::uint32_t construct = open.Construct;
+            const std::int32_t tag = open_.back().Tag;
+            const std::uint32_t construct = open_.back().Construct;
             Gather();
-            if (tag >= 0 && reuseRuns_) Keep(open);
+            if (tag >= 0 && reuseRuns_) Keep(tag);
             if (TacParseRecords::KindOf(tag) != Kind::Round) return open_.empty();
             if (Decide(construct) == 1) {
                 Open(0, 0, construct, tag);
@@ -309,6 +311,7 @@ private:
     std::vector<std::int32_t> unpassed_; // per construct step, its shared record's item, or 0
     const bool reuseRuns_;
     std::uint32_t replay_ = 0;
+    std::vector<ProductionStart> starts_;
     std::vector<KeptRun> kept_; // per production
     std::vector<std::int32_t> keptCells_;
     std::vector<CellFix> keptFixes_;

@@ -188,8 +188,8 @@ std::optional<ParseOutcome> ReferenceParser::Parse(TacParseEntry entry) {
     } catch (const GiveUp&) {
         return std::nullopt;
     }
-    if (paths.empty()) return ParseOutcome{false, {}, furthest_ + 1};
-    return ParseOutcome{true, TraceOf(paths.front()), -1};
+    if (paths.empty()) return ParseOutcome{false, {}, furthest_ + 1, {}};
+    return ParseOutcome{true, TraceOf(paths.front()), -1, {}};
 }
 
 } // namespace velmar::test
