@@ -44,15 +44,17 @@ struct KeptRun {
     std::uint32_t Length = 0;
     std::uint32_t First = 0; // its cells in the kept cells
     std::uint32_t Count = 0;
+    std::uint32_t FirstFix = 0; // its fixes in the kept fixes
+    std::uint32_t FixCount = 0;
     std::uint32_t Root = 0; // the production's record among them
     std::uint32_t Records = 0;
     std::int32_t Tokens = 0;
 };
 
-// What a kept cell adds when it is copied: nothing for a tag, a count or a record made before the run, the
-// token before the run to the item code of a token, the less the first cell of the copy to the item code
-// of a record in the run. It indexes the three in that order.
-enum class CellFix : std::uint8_t { None, Token, Record };
+// The kept cells are copied as they stand; then a fix adds to the cell at its position (the fix shifted right
+// by one) the token before the copy where the cell is the item code of a token, or where its lowest bit is
+// set, the less the first cell of the copy, to the item code of a record in the run.
+using CellFix = std::uint32_t;
 
 // Runs longer than these replay one step at a time: their copies would cost more to keep than they save,
 // and a replay keeps no more cells than kKeptCellsPerReplay.
@@ -212,12 +214,12 @@ private:
             std::memcmp(decisions_.data() + next_, decisions_.data() + run.Start, run.Length) != 0)
             return false;
         const auto first = static_cast<std::int32_t>(cells_.size());
-        cells_.resize(cells_.size() + run.Count);
-        std::int32_t* out = cells_.data() + first;
         const std::int32_t* in = keptCells_.data() + run.First;
-        const CellFix* fixes = keptFixes_.data() + run.First;
-        const std::int32_t add[] = {0, tokenIndex_, -first};
-        for (std::uint32_t i = 0; i < run.Count; ++i) out[i] = in[i] + add[static_cast<std::size_t>(fixes[i])];
+        cells_.insert(cells_.end(), in, in + run.Count);
+        std::int32_t* out = cells_.data() + first;
+        const CellFix* fixes = keptFixes_.data() + run.FirstFix;
+        const std::int32_t add[] = {tokenIndex_, -first};
+        for (std::uint32_t k = 0; k < run.FixCount; ++k) out[fixes[k] >> 1] += add[fixes[k] & 1];
         pending_.push_back(~(first + static_cast<std::int32_t>(run.Root)));
         next_ += run.Length;
         records_ += run.Records;
@@ -250,7 +252,7 @@ private:
         run.Tokens = tokenIndex_ - open.TokenStart;
         const std::int32_t* cells = cells_.data() + open.CellStart;
         keptCells_.insert(keptCells_.end(), cells, cells + count);
-        keptFixes_.resize(keptCells_.size(), CellFix::None);
+        run.FirstFix = static_cast<std::uint32_t>(keptFixes_.size());
         for (std::uint32_t at = 0; at < count;) {
             const std::span<const std::int32_t> items = parseRecords_.Items(cells + at);
             const auto itemsAt = static_cast<std::uint32_t>(items.data() - cells);
@@ -258,14 +260,15 @@ private:
                 const std::int32_t code = cells[i];
                 if (code >= 0) {
                     keptCells_[run.First + i] = code - open.TokenStart;
-                    keptFixes_[run.First + i] = CellFix::Token;
+                    keptFixes_.push_back(i << 1);
                 } else if (static_cast<std::uint32_t>(~code) >= open.CellStart) {
                     keptCells_[run.First + i] = code + static_cast<std::int32_t>(open.CellStart);
-                    keptFixes_[run.First + i] = CellFix::Record;
+                    keptFixes_.push_back(i << 1 | 1);
                 }
             }
             at = itemsAt + static_cast<std::uint32_t>(items.size());
         }
+        run.FixCount = static_cast<std::uint32_t>(keptFixes_.size()) - run.FirstFix;
     }
 
     // The items a record gathered move from the pending stack to the record's own run of cells, and the
