@@ -8,6 +8,8 @@
 
 #include "drivers/ZConnection.h"
 #include "sql/InterbaseCatalog.h"
+#include "sql/MetadataField.h"
+#include "sql/MetadataFieldsList.h"
 #include "sql/MetadataFilter.h"
 #include "sql/MySQLCatalog.h"
 #include "sql/PostgreSQLCatalog.h"
@@ -41,10 +43,14 @@ struct ServerKind {
     // Rules that keep the test schema's objects out of whatever else the database holds.
     std::vector<TacMetadataFilterItem> Own;
     std::string Expected;
+    // The table with a composite key, its columns b, a and Größe varchar(20) in that order.
+    std::u16string KeyTable;
     // A filter that selects part of the schema, and what it selects.
     std::vector<TacMetadataFilterItem> Part;
     std::string ExpectedPart;
 };
+
+void PrintTo(const ServerKind& kind, std::ostream* out) { *out << kind.Name; }
 
 TacMetadataFilterItem Rule(std::u16string schemaMask, std::u16string objectMask) {
     TacMetadataFilterItem item;
@@ -92,6 +98,7 @@ ServerKind PostgreSQL() {
             "table cat_main.x'; drop table t; --\n"
             "view cat_main.Child View\n"
             "view cat_main.child_totals\n",
+            u"Parent \"P\"",
             {Rule(u"cat_main", u"%Child%")},
             "table cat_main.Child\n"
             "  cat_main.Child: id=parent_id\n"
@@ -106,9 +113,10 @@ ServerKind MariaDB() {
             MySQLGetDefaultDatabase,
             MySQLLoadObjects,
             MySQLLoadRelations,
-            {"drop view if exists `cat_Child View`", "drop table if exists `cat_Child`",
-             "drop table if exists `cat_Parent \"P\"`", "drop table if exists `cat_x'; drop table t; --`",
-             "drop procedure if exists `cat_child_count`",
+            // The probes of the fields write names in the SQL-92 dialect's quotes.
+            {"set session sql_mode = concat(@@sql_mode, ',ANSI_QUOTES')", "drop view if exists `cat_Child View`",
+             "drop table if exists `cat_Child`", "drop table if exists `cat_Parent \"P\"`",
+             "drop table if exists `cat_x'; drop table t; --`", "drop procedure if exists `cat_child_count`",
              "create table `cat_Parent \"P\"` (b integer not null, a integer not null, `Größe` varchar(20), "
              "primary key (a, b), unique key (b, a)) engine=InnoDB",
              "create table `cat_Child` (id integer not null primary key, pb integer, pa integer, qa integer, qb "
@@ -127,6 +135,7 @@ ServerKind MariaDB() {
             "  cat_Child: b=pb, a=pa\n"
             "table cat_x'; drop table t; --\n"
             "view cat_Child View\n",
+            u"cat_Parent \"P\"",
             {Rule(u"%", u"cat_Child%")},
             "table cat_Child\n"
             "  cat_Child: id=parent_id\n"
@@ -152,17 +161,18 @@ ServerKind Firebird() {
              "create procedure \"Cat Count\" (p_min integer, p_max integer) returns (n integer) as begin n = 1; "
              "suspend; end"},
             {Rule(u"%", u"Cat %")},
+            "procedure Cat Count\n"
             "table Cat Child\n"
-            "  Cat Child: id=parent_id\n"
+            "  Cat Child: ID=PARENT_ID\n"
             "table Cat Parent \"P\"\n"
-            "  Cat Child: a=qa, b=qb\n"
-            "  Cat Child: a=pb, b=pa\n"
+            "  Cat Child: A=QA, B=QB\n"
+            "  Cat Child: A=PB, B=PA\n"
             "table Cat x'; drop table t; --\n"
-            "view Cat Child View\n"
-            "procedure Cat Count\n",
+            "view Cat Child View\n",
+            u"Cat Parent \"P\"",
             {Rule(u"%", u"Cat Child%")},
             "table Cat Child\n"
-            "  Cat Child: id=parent_id\n"
+            "  Cat Child: ID=PARENT_ID\n"
             "view Cat Child View\n"};
 }
 
@@ -189,14 +199,17 @@ public:
     }
     TacZEOSMetadataProvider& Provider() { return provider_; }
 
-    // The objects and relations the filter selects, loaded into a new container.
-    std::string Load(const std::vector<TacMetadataFilterItem>& rules, bool withDatabase) {
+    // The objects and relations the filter selects, loaded into a new container and described; what sees is
+    // handed the container before it goes.
+    std::string Load(const std::vector<TacMetadataFilterItem>& rules,
+                     const std::function<void(TacMetadataContainer&)>& sees = nullptr) {
         TacMetadataContainer container(nullptr, Context);
         Context.SetMetadataContainer(&container);
         TacMetadataFilter filter;
         for (const TacMetadataFilterItem& rule : rules) filter.Add() = rule;
         container.LoadMetadata(rules.empty() ? nullptr : &filter, nullptr);
-        const std::string text = DescribeContainer(container, withDatabase, true);
+        const std::string text = DescribeContainer(container, false, true);
+        if (sees) sees(container);
         Context.SetMetadataContainer(nullptr);
         return text;
     }
@@ -261,12 +274,33 @@ protected:
 };
 
 TEST_P(ServerCatalogTest, LoadsTheSchemasObjectsAndRelations) {
-    EXPECT_EQ(connection_->Load(GetParam().Own, false), GetParam().Expected);
+    EXPECT_EQ(connection_->Load(GetParam().Own), GetParam().Expected);
+}
+
+TEST_P(ServerCatalogTest, ALoadedTableGivesItsFieldsInTableOrder) {
+    connection_->Load(GetParam().Own, [&](TacMetadataContainer& container) {
+        TacMetadataObject* table = nullptr;
+        for (int i = 0; i < container.GetCount(); ++i)
+            if (container.GetObject(i).Name().Text() == GetParam().KeyTable) table = &container.GetObject(i);
+        ASSERT_NE(table, nullptr);
+        table->LoadFields();
+        TacMetadataFieldsList& fields = table->GetFields();
+        ASSERT_EQ(fields.GetCount(), 3);
+        std::vector<std::string> names;
+        for (int i = 0; i < fields.GetCount(); ++i)
+            names.push_back(Utf16ToUtf8(fields.GetField(i).GetNameStrNotQuoted()));
+        const bool upper = GetParam().CaseRule == TacIdentCaseSensitivity::icsSensitiveUpperCase;
+        EXPECT_EQ(names, (std::vector<std::string>{upper ? "B" : "b", upper ? "A" : "a", "Größe"}));
+        EXPECT_EQ(fields.GetField(0).FieldType, ftInteger);
+        EXPECT_EQ(fields.GetField(1).FieldType, ftInteger);
+        EXPECT_TRUE(fields.GetField(2).FieldType == ftString || fields.GetField(2).FieldType == ftWideString);
+        EXPECT_EQ(fields.GetField(2).Size, 20);
+    });
 }
 
 TEST_P(ServerCatalogTest, TheFilterSelectsTheSameObjectsOnTheServerAndInMemory) {
     const ServerKind& kind = GetParam();
-    EXPECT_EQ(connection_->Load(kind.Part, false), kind.ExpectedPart);
+    EXPECT_EQ(connection_->Load(kind.Part), kind.ExpectedPart);
     // Everything, then the objects the filter's rules take in memory.
     TacMetadataContainer all(nullptr, connection_->Context);
     connection_->Context.SetMetadataContainer(&all);
@@ -303,7 +337,7 @@ TEST_P(ServerCatalogTest, TheFilterSelectsTheSameObjectsOnTheServerAndInMemory) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerCatalogTest, ::testing::Values(PostgreSQL(), MariaDB(), Firebird()),
-                         [](const ::testing::TestParamInfo<ServerKind>& info) { return info.param.Name; });
+                         [](const ::testing::TestParamInfo<ServerKind>& param) { return param.param.Name; });
 
 // Detection, version and current names on the real servers.
 TEST(ServerCatalogAnswers, DetectAndNameTheirServers) {
