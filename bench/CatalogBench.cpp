@@ -16,6 +16,7 @@
 #include "sql/SQLContext.h"
 #include "sql/SQLiteCatalog.h"
 #include "sql/providers/ZEOSMetadataProvider.h"
+#include "sql/tree/QualifiedName.h"
 
 #include <chrono>
 #include <cstdio>

@@ -40,6 +40,8 @@ struct ServerKind {
     Loader Objects;
     Loader Relations;
     std::vector<std::string> Schema;
+    // What takes the test schema away again.
+    std::vector<std::string> Drop;
     // Rules that keep the test schema's objects out of whatever else the database holds.
     std::vector<TacMetadataFilterItem> Own;
     std::string Expected;
@@ -85,6 +87,7 @@ ServerKind PostgreSQL() {
              "('2025-01-01')",
              "create function cat_main.child_count(p_min integer, p_max integer) returns integer language sql as "
              "'select 1'"},
+            {"drop schema if exists cat_main cascade", "drop schema if exists \"Cat Other\" cascade"},
             {Rule(u"cat_main", u"%"), Rule(u"Cat Other", u"%")},
             "table Cat Other.Child\n"
             "table cat_main.Child\n"
@@ -127,6 +130,9 @@ ServerKind MariaDB() {
              "create view `cat_Child View` as select id from `cat_Child`",
              "create procedure `cat_child_count`(in p_min integer, out p_count integer) select count(*) into "
              "p_count from `cat_Child` where id >= p_min"},
+            {"drop view if exists `cat_Child View`", "drop table if exists `cat_Child`",
+             "drop table if exists `cat_Parent \"P\"`", "drop table if exists `cat_x'; drop table t; --`",
+             "drop procedure if exists `cat_child_count`"},
             {Rule(u"%", u"cat%")},
             "table cat_Child\n"
             "  cat_Child: id=parent_id\n"
@@ -160,6 +166,7 @@ ServerKind Firebird() {
              "create view \"Cat Child View\" as select id from \"Cat Child\"",
              "create procedure \"Cat Count\" (p_min integer, p_max integer) returns (n integer) as begin n = 1; "
              "suspend; end"},
+            {},
             {Rule(u"%", u"Cat %")},
             "procedure Cat Count\n"
             "table Cat Child\n"
@@ -191,8 +198,14 @@ public:
         Context.SetSyntaxProvider(&syntax_);
         Context.SetMetadataProvider(&provider_);
         for (const std::string& statement : kind.Schema) provider_.ExecSQLChecked(Utf8ToUtf16(statement));
+        drop_ = kind.Drop;
     }
     ~ServerConnection() {
+        try {
+            for (const std::string& statement : drop_) provider_.ExecSQLChecked(Utf8ToUtf16(statement));
+        } catch (const std::exception&) {
+            // The next run drops what is left before it creates the schema.
+        }
         Context.SetMetadataProvider(nullptr);
         Context.SetSyntaxProvider(nullptr);
         connection_.Disconnect();
@@ -220,6 +233,7 @@ private:
     TZConnection connection_;
     TacZEOSMetadataProvider provider_;
     CatalogSyntaxProvider syntax_;
+    std::vector<std::string> drop_;
 };
 
 std::optional<ZConnectionSettings> ServerSettings(const std::string& kind, const std::filesystem::path& folder,
@@ -352,6 +366,7 @@ TEST(ServerCatalogAnswers, DetectAndNameTheirServers) {
         ++servers;
         ServerKind bare = kind;
         bare.Schema.clear();
+        bare.Drop.clear();
         ServerConnection connection(bare, *settings);
         TacZEOSMetadataProvider& provider = connection.Provider();
         if (kind.Name == "PostgreSQL") {
