@@ -99,15 +99,15 @@ std::u16string SysObjectsSQL(const TSQLQualifiedName* otherDatabase) {
 } // namespace
 
 int MSSQLDetectServer(TacBaseMetadataProvider& provider) {
-    if (!provider.CanExecSQL()) return 3;
+    if (!provider.CanExecSQL()) return daCannotTell;
     try {
         const std::unique_ptr<TDataSet> dataSet = provider.OpenSQL(kDetectSQL);
         const TField* value = FindColumn(*dataSet, "attribute_value");
-        if (value == nullptr) return 0;
-        if (dataSet->IsEmpty()) return 1;
-        return WideSameText(ColumnText(value), u"Microsoft SQL Server") ? 2 : 1;
+        if (value == nullptr) return daNotThisServer;
+        if (dataSet->IsEmpty()) return daPossiblyThisServer;
+        return WideSameText(ColumnText(value), u"Microsoft SQL Server") ? daThisServer : daPossiblyThisServer;
     } catch (const std::exception&) {
-        return 0;
+        return daNotThisServer;
     }
 }
 

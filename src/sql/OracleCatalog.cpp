@@ -67,13 +67,14 @@ std::u16string Condition(TacBaseSQLContext& context, const TacMetadataFilter* fi
 } // namespace
 
 int OracleDetectServer(TacBaseMetadataProvider& provider) {
-    if (!provider.CanExecSQL()) return 3;
+    if (!provider.CanExecSQL()) return daCannotTell;
     try {
         const std::unique_ptr<TDataSet> dataSet = provider.OpenSQL(kDetectSQL);
-        if (dataSet->FieldCount() == 0) return 1;
-        return ColumnText(dataSet->Fields()[0]).find(u"Oracle") != std::u16string::npos ? 2 : 1;
+        if (dataSet->FieldCount() == 0) return daPossiblyThisServer;
+        return ColumnText(dataSet->Fields()[0]).find(u"Oracle") != std::u16string::npos ? daThisServer
+                                                                                        : daPossiblyThisServer;
     } catch (const std::exception&) {
-        return 0;
+        return daNotThisServer;
     }
 }
 

@@ -57,13 +57,13 @@ bool TacPgSQLMetadataObjectFetcherFromQuery::IsSystemObject() {
 }
 
 int PostgreSQLDetectServer(TacBaseMetadataProvider& provider) {
-    if (!provider.CanExecSQL()) return 3;
+    if (!provider.CanExecSQL()) return daCannotTell;
     try {
         const std::unique_ptr<TDataSet> dataSet = provider.OpenSQL(kDetectSQL);
-        if (dataSet->IsEmpty() || dataSet->FieldCount() == 0) return 1;
-        return ColumnText(dataSet->Fields()[0]) == u"PostgreSQL" ? 2 : 1;
+        if (dataSet->IsEmpty() || dataSet->FieldCount() == 0) return daPossiblyThisServer;
+        return ColumnText(dataSet->Fields()[0]) == u"PostgreSQL" ? daThisServer : daPossiblyThisServer;
     } catch (const std::exception&) {
-        return 0;
+        return daNotThisServer;
     }
 }
 

@@ -86,8 +86,8 @@ bool SybaseIsASE(TacBaseMetadataProvider& provider) {
 }
 
 int SybaseDetectServer(TacBaseMetadataProvider& provider) {
-    if (!provider.CanExecSQL()) return 3;
-    return SybaseIsASA(provider) || SybaseIsASE(provider) ? 2 : 0;
+    if (!provider.CanExecSQL()) return daCannotTell;
+    return SybaseIsASA(provider) || SybaseIsASE(provider) ? daThisServer : daNotThisServer;
 }
 
 TastPtr<TSQLQualifiedName> SybaseGetDefaultDatabase(TacBaseSQLContext& context) {
