@@ -103,6 +103,13 @@ void TacBaseMetadataObjectsFetcher::LoadObjects(TacMetadataContainer& container,
             throw;
         }
         Close();
+        if (container.Offline()) {
+            try {
+                container.LoadMissingFields();
+            } catch (const std::exception&) {
+                // An offline container keeps the objects whose fields could not be fetched.
+            }
+        }
     });
 }
 

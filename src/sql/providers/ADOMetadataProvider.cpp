@@ -29,18 +29,12 @@ TCustomADODataSet& ADODataSetOf(TDataSet& dataSet) {
     return *ado;
 }
 
-// The database as the connection names its catalogs: the name's text without quotes. Empty for none.
-std::string CatalogText(const TSQLQualifiedName* database) {
-    if (database == nullptr || database->IsEmpty()) return {};
-    return Utf16ToUtf8(const_cast<TSQLQualifiedName*>(database)->GetNameStrNotQuoted());
-}
-
 // Makes the database the connection's default while it lives, and sets the previous one back after.
 class DefaultDatabaseScope {
 public:
     DefaultDatabaseScope(TADOConnection& connection, const TSQLQualifiedName* database)
         : connection_(connection), previous_(connection.DefaultDatabase()) {
-        const std::string catalog = CatalogText(database);
+        const std::string catalog = ADODatabaseName(database);
         if (!catalog.empty()) connection_.SetDefaultDatabase(catalog);
     }
     ~DefaultDatabaseScope() {
@@ -62,6 +56,11 @@ private:
 Value Restriction(const std::u16string& text) { return text.empty() ? Value::Null() : Value(Utf16ToUtf8(text)); }
 
 } // namespace
+
+std::string ADODatabaseName(const TSQLQualifiedName* database) {
+    if (database == nullptr || database->IsEmpty()) return {};
+    return Utf16ToUtf8(const_cast<TSQLQualifiedName*>(database)->GetNameStrNotQuoted());
+}
 
 bool TacADOMetadataProvider::GetConnected() const { return connection_ != nullptr && connection_->Connected(); }
 
@@ -141,8 +140,7 @@ void TacADOMetadataProvider::LoadSchemaNames(TacBaseSQLContext& context, TSQLIde
     if (!GetConnected()) Connect();
     try {
         std::vector<Value> restrictions;
-        if (database != nullptr && !database->IsEmpty())
-            restrictions.emplace_back(Utf16ToUtf8(const_cast<TSQLQualifiedName*>(database)->GetNameStrNotQuoted()));
+        if (database != nullptr && !database->IsEmpty()) restrictions.emplace_back(ADODatabaseName(database));
         TADODataSet rowset;
         connection_->OpenSchema(siSchemata, restrictions, rowset);
         TacMetadataSchemasFetcherFromDataset fetcher(context);

@@ -57,6 +57,10 @@ private:
     TADOConnection* connection_ = nullptr;
 };
 
+// The database as the connection names its catalogs (DefaultDatabase, catalog restrictions): the name's text
+// without identifier quotes; empty for none.
+std::string ADODatabaseName(const TSQLQualifiedName* database);
+
 // Enters the ADO provider's class in the metadata-provider registry; start-up calls it once.
 void RegisterADOMetadataProvider();
 

@@ -1,6 +1,7 @@
 #include "CatalogueServers.h"
 
 #include "data/TDataSet.h"
+#include "rtl/Exception.h"
 #include "rtl/Unicode.h"
 #include "sql/MetadataContainer.h"
 #include "sql/MetadataField.h"
@@ -11,7 +12,9 @@
 #include "sql/MetadataQualifiedNamesList.h"
 #include "sql/MetadataRelation.h"
 #include "sql/QueryBuilderError.h"
+#include "sql/SQLiteCatalog.h"
 #include "sql/tree/QualifiedName.h"
+#include "sql/tree/QualifiedNamesList.h"
 #include "sql/tree/Token.h"
 
 #include <gtest/gtest.h>
@@ -201,8 +204,87 @@ TEST_P(ProvidersTest, AFilterSelectsTheSameObjectsOnTheServerAndInMemory) {
     EXPECT_FALSE(Objects(onServer).empty());
 }
 
+TEST_P(ProvidersTest, AnObjectWhoseFieldsCannotBeReadSaysWhyWhenAsked) {
+    auto table = std::make_unique<TacMetadataTable>(container_.get(), connection_->Context());
+    table->SetName(TastTokenIdentifier::CreateWithCase(connection_->Context(), u"no_such_table_here", true).get());
+    TacMetadataObject& object = *table;
+    container_->AddObject(std::move(table));
+    try {
+        object.LoadFields();
+        ADD_FAILURE() << "the fields of a missing table loaded";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("no_such_table_here"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(object.FieldsLoadError().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, ProvidersTest, testing::ValuesIn(CatalogueServers()),
                          [](const testing::TestParamInfo<CatalogueServer>& server) { return server.param.Name; });
+
+TEST(ADOMetadataProviderTest, TheConnectionIsGivenTheDatabaseNameWithoutQuotes) {
+    CatalogueSyntax syntax;
+    TacBaseSQLContext context;
+    context.SetSyntaxProvider(&syntax);
+    TastPtr<TSQLQualifiedName> database = NewNode<TSQLQualifiedName>(context);
+    database->AddName(u"Sales \"2024\"", true);
+    EXPECT_EQ(ADODatabaseName(database.get()), "Sales \"2024\"");
+    EXPECT_EQ(ADODatabaseName(nullptr), "");
+}
+
+TEST(ADOMetadataProviderTest, ANamedDatabaseIsLoadedAndTheDefaultSetBack) {
+    const std::vector<CatalogueServer> servers = CatalogueServers();
+    const auto server = std::find_if(servers.begin(), servers.end(),
+                                     [](const CatalogueServer& s) { return s.Name == "ado_postgresql"; });
+    std::string whyNot;
+    std::unique_ptr<CatalogueConnection> connection = CatalogueConnection::Open(*server, whyNot);
+    if (!connection) GTEST_SKIP() << whyNot;
+    auto& provider = static_cast<TacADOMetadataProvider&>(connection->Provider());
+    const std::string before = provider.Connection()->DefaultDatabase();
+    TastPtr<TSQLQualifiedName> database = NewNode<TSQLQualifiedName>(connection->Context());
+    database->AddName(Utf8ToUtf16(before), true);
+    TacMetadataContainer container(nullptr, connection->Context());
+    provider.LoadObjects(connection->Context(), container, nullptr, database.get());
+    provider.LoadRelations(connection->Context(), container, nullptr, database.get());
+    EXPECT_EQ(provider.Connection()->DefaultDatabase(), before);
+    int relations = 0;
+    for (int i = 0; i < container.GetCount(); ++i)
+        if (container.GetObject(i).Name().Text() == u"Order Line" ||
+            container.GetObject(i).Name().Text() == u"Customer")
+            relations += container.GetObject(i).GetRelations().GetCount();
+    EXPECT_GE(relations, 3);
+}
+
+TEST(SQLiteCatalogTest, AnAttachedDatabaseIsListedAndLoadedOnItsOwn) {
+    const std::vector<CatalogueServer> servers = CatalogueServers();
+    std::string whyNot;
+    std::unique_ptr<CatalogueConnection> connection = CatalogueConnection::Open(servers.front(), whyNot);
+    ASSERT_TRUE(connection) << whyNot;
+    TacBaseSQLContext& context = connection->Context();
+    EXPECT_EQ(SQLiteDetectServer(connection->Provider()), 2);
+    connection->Exec("attach database ':memory:' as \"Other Db\"");
+    connection->Exec("create table \"Other Db\".\"Customer\" (\"Id\" integer primary key)");
+    connection->Exec("create table \"Other Db\".\"Order Line\" (\"Customer\" integer references \"Customer\")");
+
+    TSQLQualifiedNamesList names(context);
+    EXPECT_EQ(SQLiteLoadDatabaseNames(context, names), 1);
+    std::vector<std::string> listed;
+    for (int i = 0; i < names.GetCount(); ++i) listed.push_back(Utf16ToUtf8(names.GetItem(i)->GetToken(0)->Text()));
+    EXPECT_EQ(listed, (std::vector<std::string>{"main", "Other Db"}));
+
+    TacMetadataContainer container(nullptr, context);
+    TastPtr<TSQLQualifiedName> other = NewNode<TSQLQualifiedName>(context);
+    other->AddName(u"Other Db", true);
+    EXPECT_EQ(SQLiteLoadObjects(context, container, nullptr, other.get()), 1);
+    EXPECT_EQ(SQLiteLoadRelations(context, container, nullptr, other.get()), 1);
+    ASSERT_EQ(container.GetCount(), 2);
+    TacMetadataObject& customer = container.GetObject(0);
+    EXPECT_EQ(Utf16ToUtf8(customer.Name().Text()), "Customer");
+    EXPECT_EQ(Utf16ToUtf8(customer.Database().GetToken(0)->Text()), "Other Db");
+    // A key that names its parent without columns relates the tables without key fields.
+    ASSERT_EQ(customer.GetRelations().GetCount(), 1);
+    EXPECT_EQ(Names(customer.GetRelations().GetRelation(0).ChildFields()), "Customer");
+    EXPECT_EQ(customer.GetRelations().GetRelation(0).KeyFields().GetCount(), 0);
+}
 
 } // namespace
 } // namespace velmar::test
