@@ -2,6 +2,7 @@
 
 #include "rtl/Event.h"
 #include "sql/MetadataBase.h"
+#include "sql/MetadataObjectHash.h"
 #include "sql/tree/NodeClass.h"
 
 #include <functional>
@@ -13,7 +14,6 @@ namespace velmar {
 
 class TacMetadataFilter;
 class TacMetadataObject;
-class TacMetadataObjectHash;
 class TacMetadataProcedure;
 class TacMetadataQualifiedNamesList;
 class TacMetadataTable;
@@ -21,8 +21,6 @@ class TacMetadataView;
 class TastTokenIdentifier;
 class TSQLIdentifiersCollection;
 class TSQLQualifiedName;
-
-using TacMetadataObjectTest = bool (*)(const TacMetadataObject& object);
 
 // The database metadata of one connection for one query builder: its objects in order of addition, found by
 // name through a hash, the connection's default database and schemas, and the names of user-defined

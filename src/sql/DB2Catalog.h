@@ -1,0 +1,27 @@
+#pragma once
+
+#include "sql/tree/NodeClass.h"
+
+namespace velmar {
+
+class TacBaseMetadataProvider;
+class TacBaseSQLContext;
+class TacMetadataContainer;
+class TacMetadataFilter;
+class TSQLIdentifiersCollection;
+class TSQLQualifiedName;
+
+// The catalogue of a DB2 server, read from SYSIBM and SYSCAT; another database's catalogue is read with its
+// name in front.
+int DB2DetectServer(TacBaseMetadataProvider& provider);
+TastPtr<TSQLQualifiedName> DB2GetDefaultDatabase(TacBaseSQLContext& context);
+// A failing query reaches the caller.
+int DB2GetDefaultSchemas(TacBaseSQLContext& context, TSQLIdentifiersCollection& schemas);
+int DB2LoadSchemaNames(TacBaseSQLContext& context, TSQLIdentifiersCollection& schemas,
+                       const TSQLQualifiedName* database);
+int DB2LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container, const TacMetadataFilter* filter,
+                   const TSQLQualifiedName* database);
+int DB2LoadRelations(TacBaseSQLContext& context, TacMetadataContainer& container, const TacMetadataFilter* filter,
+                     const TSQLQualifiedName* database);
+
+} // namespace velmar
