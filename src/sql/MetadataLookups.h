@@ -13,15 +13,13 @@ class TacMetadataFieldsList;
 class TacMetadataObject;
 class TSQLQualifiedName;
 
-// What the syntax tree asks of the metadata container and its objects when it binds names. The metadata
-// model answers them; until it is there, no context has a container or an object to ask, and each gives the
-// answer of an empty container.
+// What the syntax tree asks of the metadata container and its objects when it binds names.
 
 // The object's alternate (display) name; empty for none.
 std::u16string MetadataObjectAltName(const TacMetadataObject& object);
 // The object's qualified name, copied into the name.
 void CopyMetadataObjectName(const TacMetadataObject& object, TSQLQualifiedName& name);
-// The object's columns, loaded on demand.
+// The object's columns, loaded on demand; null while they are not loaded (the container is offline).
 const TacMetadataFieldsList* LoadMetadataObjectFields(TacMetadataObject& object);
 
 // The first object whose alternate name, upper-cased, equals the text upper-cased.

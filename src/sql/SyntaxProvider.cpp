@@ -6,6 +6,8 @@
 #include "sql/MetadataField.h"
 #include "sql/MetadataFieldsList.h"
 #include "sql/MetadataLookups.h"
+#include "sql/MetadataObject.h"
+#include "sql/MetadataParameter.h"
 #include "sql/MetadataProvider.h"
 #include "sql/QBMessages.h"
 #include "sql/SQLContext.h"
@@ -13,6 +15,9 @@
 #include "sql/tree/QualifiedName.h"
 
 #include <array>
+#include <exception>
+#include <functional>
+#include <initializer_list>
 #include <utility>
 
 namespace velmar {
@@ -235,6 +240,66 @@ void TacBaseSyntaxProvider::LoadRelations(TacBaseSQLContext& context, TacMetadat
 void TacBaseSyntaxProvider::LoadQueryFields(TacBaseSQLContext& context, const std::u16string& sql,
                                             TacMetadataFieldsList& fields) {
     RequireMetadataProvider(context).LoadFieldsOfSQL(context, sql, fields);
+}
+
+namespace {
+
+// Runs the sources in turn while the list is not loaded; one that fails does not stop the next. The first
+// error counts when no source gave an item; an empty text otherwise.
+template <class List>
+std::string LoadFromSources(List& list, std::initializer_list<std::function<void()>> sources) {
+    if (list.Loaded) return {};
+    list.WithinUpdate([&] { list.Clear(); });
+    std::string error;
+    for (const std::function<void()>& source : sources) {
+        try {
+            source();
+        } catch (const std::exception& e) {
+            if (error.empty()) error = e.what();
+        }
+    }
+    return list.GetCount() == 0 ? error : std::string();
+}
+
+} // namespace
+
+void TacBaseSyntaxProvider::LoadObjectFields(TacBaseSQLContext& context, TacMetadataObject& object,
+                                             TLoadObjectStep catalog, TLoadObjectFromConnection fromConnection,
+                                             TLoadObjectFromConnection doLoad) {
+    TacBaseMetadataProvider& provider = RequireMetadataProvider(context);
+    if (!provider.CanExecSQL()) return (provider.*fromConnection)(context, object);
+    object.WithinUpdate([&] {
+        object.SetFieldsLoadError(LoadFromSources(object.GetFields(), {[&] { (this->*catalog)(context, object); },
+                                                                       [&] { (provider.*doLoad)(context, object); }}));
+    });
+}
+
+void TacBaseSyntaxProvider::LoadTableFields(TacBaseSQLContext& context, TacMetadataObject& table) {
+    LoadObjectFields(context, table, &TacBaseSyntaxProvider::LoadTableFieldsFromCatalog,
+                     &TacBaseMetadataProvider::LoadTableFields, &TacBaseMetadataProvider::DoLoadTableFields);
+}
+
+void TacBaseSyntaxProvider::LoadViewFields(TacBaseSQLContext& context, TacMetadataObject& view) {
+    LoadObjectFields(context, view, &TacBaseSyntaxProvider::LoadViewFieldsFromCatalog,
+                     &TacBaseMetadataProvider::LoadViewFields, &TacBaseMetadataProvider::DoLoadViewFields);
+}
+
+void TacBaseSyntaxProvider::LoadProcedureFields(TacBaseSQLContext& context, TacMetadataProcedure& procedure) {
+    TacBaseMetadataProvider& provider = RequireMetadataProvider(context);
+    if (!provider.CanExecSQL()) return provider.LoadProcedureMetadata(context, procedure);
+    procedure.WithinUpdate([&] {
+        // A procedure may well take no parameters, so a failure there alone leaves the fields to decide.
+        LoadFromSources(procedure.Parameters(), {[&] { LoadProcedureParametersFromCatalog(context, procedure); },
+                                                 [&] { provider.DoLoadProcedureParameters(context, procedure); }});
+        procedure.SetFieldsLoadError(
+            LoadFromSources(procedure.GetFields(), {[&] { LoadProcedureFieldsFromCatalog(context, procedure); },
+                                                    [&] { provider.DoLoadProcedureFields(context, procedure); }}));
+    });
+}
+
+void TacBaseSyntaxProvider::LoadSynonymFields(TacBaseSQLContext& context, TacMetadataObject& synonym) {
+    LoadObjectFields(context, synonym, &TacBaseSyntaxProvider::LoadSynonymFieldsFromCatalog,
+                     &TacBaseMetadataProvider::LoadSynonymFields, &TacBaseMetadataProvider::DoLoadSynonymFields);
 }
 
 TastNodeHandle TacBaseSyntaxProvider::GetDefaultDatabase(TacBaseSQLContext& context) {

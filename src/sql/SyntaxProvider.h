@@ -22,6 +22,7 @@ class TacMetadataContainer;
 class TacMetadataFieldsList;
 class TacMetadataFilter;
 class TacMetadataObject;
+class TacMetadataProcedure;
 class TacQBPropertiesForm;
 class TacQueryBuilderControlOwner;
 class TacRecordView;
@@ -68,7 +69,10 @@ public:
     void RegisterExtender(const TastNodeClass& nodeClass, const TastNodeClass& extenderClass);
     // The extender registered for exactly this class; with inherited, else the one registered for the
     // nearest ancestor (the first registered among equally near ones); else null.
+    // Contexts keep its answers until the provider changes (Changed) or registers another extender.
     virtual const TastNodeClass* FindExtenderClass(const TastNodeClass& nodeClass, bool inherited) const;
+    // Grows with every registration, so that a kept answer can tell it is out of date.
+    std::uint64_t ExtenderRegistryVersion() const { return extenders_.size(); }
 
     virtual TacIdentCaseSensitivity GetIdentCaseSens() const { return identCaseSens_; }
     virtual void SetIdentCaseSens(TacIdentCaseSensitivity value);
@@ -176,6 +180,15 @@ public:
     virtual void LoadUserAggregates(TacBaseSQLContext& /*context*/, TacMetadataContainer& /*container*/,
                                     const TSQLQualifiedName* /*database*/) {}
     virtual void LoadQueryFields(TacBaseSQLContext& context, const std::u16string& sql, TacMetadataFieldsList& fields);
+    // An object's fields on demand: where the connection runs SQL, from the dialect's catalogue queries and
+    // then from the metadata provider, once while the fields are not loaded; else from the metadata provider
+    // alone. A source that fails does not stop the next; when none gave fields, the object keeps the first
+    // error (FieldsLoadError).
+    virtual void LoadTableFields(TacBaseSQLContext& context, TacMetadataObject& table);
+    virtual void LoadViewFields(TacBaseSQLContext& context, TacMetadataObject& view);
+    // The parameters, then the result fields, each while it is not loaded.
+    virtual void LoadProcedureFields(TacBaseSQLContext& context, TacMetadataProcedure& procedure);
+    virtual void LoadSynonymFields(TacBaseSQLContext& context, TacMetadataObject& synonym);
     // The dialect's catalogue queries for an object's fields and a procedure's parameters; none by default.
     virtual void LoadFieldsFromCatalog(TacBaseSQLContext& /*context*/, TacMetadataObject& /*object*/) {}
     virtual void LoadTableFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& table) {
@@ -191,6 +204,15 @@ public:
     virtual void LoadSynonymFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& synonym) {
         LoadFieldsFromCatalog(context, synonym);
     }
+
+protected:
+    using TLoadObjectStep = void (TacBaseSyntaxProvider::*)(TacBaseSQLContext&, TacMetadataObject&);
+    using TLoadObjectFromConnection = void (TacBaseMetadataProvider::*)(TacBaseSQLContext&, TacMetadataObject&);
+    // The fields of a table, view or synonym through the steps of its kind.
+    void LoadObjectFields(TacBaseSQLContext& context, TacMetadataObject& object, TLoadObjectStep catalog,
+                          TLoadObjectFromConnection fromConnection, TLoadObjectFromConnection doLoad);
+
+public:
     // The connection's current database and default schemas. A dialect without databases (schemas) raises
     // Exception "The server doesn't support queries with objects from different databases." ("The server
     // doesn't support schemas.").
