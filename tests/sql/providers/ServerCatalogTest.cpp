@@ -197,6 +197,9 @@ public:
         syntax_.Relations = kind.Relations;
         Context.SetSyntaxProvider(&syntax_);
         Context.SetMetadataProvider(&provider_);
+        // The tests of one server share its test schema: one at a time, until this connection ends.
+        if (kind.Name == "MariaDB") provider_.OpenSQL(u"select get_lock('velmar_provider_tests', 120)");
+        if (kind.Name == "PostgreSQL") provider_.OpenSQL(u"select 1 from pg_advisory_lock(7301)");
         for (const std::string& statement : kind.Schema) provider_.ExecSQLChecked(Utf8ToUtf16(statement));
         drop_ = kind.Drop;
     }
