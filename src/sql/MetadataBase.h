@@ -49,9 +49,9 @@ void BuildFullName(TSQLQualifiedName& fullName, const TSQLQualifiedName& databas
 // CreateNew of a class made by a constructor (owner, context).
 #define VELMAR_METADATA_CLASS(Class)                                                                                   \
     std::string ClassName() const override { return #Class; }                                                          \
-    std::unique_ptr<TacMetadataBase> CreateNew(TacUpdatablePersistent* owner, TacBaseSQLContext& context)          \
+    std::unique_ptr<TacMetadataBase> CreateNew(TacUpdatablePersistent* owner, TacBaseSQLContext& context)              \
         const override {                                                                                               \
-        return std::make_unique<Class>(owner, context);                                                            \
+        return std::make_unique<Class>(owner, context);                                                                \
     }
 
 } // namespace velmar

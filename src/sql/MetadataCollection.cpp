@@ -7,8 +7,7 @@
 
 namespace velmar {
 
-TacMetadataCollectionItemBase::TacMetadataCollectionItemBase(TacUpdatablePersistent* owner,
-                                                             TacBaseSQLContext& context)
+TacMetadataCollectionItemBase::TacMetadataCollectionItemBase(TacUpdatablePersistent* owner, TacBaseSQLContext& context)
     : TacMetadataBase(owner, context), ownerList_(dynamic_cast<TacMetadataCollectionBase*>(owner)) {}
 
 TacMetadataCollectionBase::TacMetadataCollectionBase(TacUpdatablePersistent* owner, TItemFactory itemClass,

@@ -27,7 +27,7 @@ private:
 class TacMetadataCollectionBase : public TacMetadataBase {
 public:
     using TItemFactory = std::unique_ptr<TacMetadataCollectionItemBase> (*)(TacMetadataCollectionBase& list,
-                                                                           TacBaseSQLContext& context);
+                                                                            TacBaseSQLContext& context);
     // Orders two items: negative, 0 or positive. Sort needs a strict weak order.
     using TCompareItems = int (*)(const TacMetadataCollectionItemBase& a, const TacMetadataCollectionItemBase& b);
 
@@ -55,7 +55,7 @@ public:
     // An item factory for a class made by a constructor (owner, context).
     template <class T>
     static std::unique_ptr<TacMetadataCollectionItemBase> ItemOf(TacMetadataCollectionBase& list,
-                                                                TacBaseSQLContext& context) {
+                                                                 TacBaseSQLContext& context) {
         return std::make_unique<T>(&list, context);
     }
 

@@ -32,7 +32,8 @@ TacMetadataObject& TacMetadataContainer::GetObject(int index) const {
 }
 
 int TacMetadataContainer::IndexOfObject(const TacMetadataObject* object) const {
-    const auto at = std::find_if(objects_.begin(), objects_.end(), [&](const auto& own) { return own.get() == object; });
+    const auto at =
+        std::find_if(objects_.begin(), objects_.end(), [&](const auto& own) { return own.get() == object; });
     return at == objects_.end() ? -1 : static_cast<int>(at - objects_.begin());
 }
 

@@ -219,8 +219,7 @@ std::u16string TacMetadataProcedure::GetProbeSQL(const std::u16string& fields) {
     if (!parameters_->Loaded) return {};
     std::u16string arguments;
     for (int i = 0; i < parameters_->GetCount(); ++i) arguments += i > 0 ? u",null" : u"null";
-    return RequireSyntaxProvider(Context())
-        .GetProcedureFieldsProbeSQL(fields, RealNameText(), arguments);
+    return RequireSyntaxProvider(Context()).GetProcedureFieldsProbeSQL(fields, RealNameText(), arguments);
 }
 
 void TacMetadataProcedure::Assign(const TacUpdatablePersistent& source) {
@@ -306,8 +305,7 @@ void TacMetadataSynonym::SetRelations(const TacMetadataRelationsList& relations)
 }
 
 std::u16string TacMetadataSynonym::GetProbeSQL(const std::u16string& fields) {
-    return RequireSyntaxProvider(Context())
-        .GetSynonymFieldsProbeSQL(fields, RealNameText());
+    return RequireSyntaxProvider(Context()).GetSynonymFieldsProbeSQL(fields, RealNameText());
 }
 
 void TacMetadataSynonym::LoadMetadata() {

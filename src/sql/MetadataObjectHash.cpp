@@ -84,7 +84,8 @@ TacMetadataObjectHashBucket& TacMetadataObjectHash::GetBucketOfQualifiedName(con
 }
 
 int TacMetadataObjectHash::UsedBuckets() const {
-    return static_cast<int>(std::count_if(buckets_.begin(), buckets_.end(), [](const auto& b) { return b != nullptr; }));
+    return static_cast<int>(
+        std::count_if(buckets_.begin(), buckets_.end(), [](const auto& b) { return b != nullptr; }));
 }
 
 namespace {

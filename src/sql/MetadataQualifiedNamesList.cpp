@@ -4,8 +4,7 @@
 
 namespace velmar {
 
-TacMetadataQualifiedNamesList::TacMetadataQualifiedNamesList(TacUpdatablePersistent* owner,
-                                                             TacBaseSQLContext& context)
+TacMetadataQualifiedNamesList::TacMetadataQualifiedNamesList(TacUpdatablePersistent* owner, TacBaseSQLContext& context)
     : TacMetadataBase(owner, context), names_(std::make_unique<TSQLQualifiedNamesList>(context)) {}
 
 TacMetadataQualifiedNamesList::~TacMetadataQualifiedNamesList() = default;

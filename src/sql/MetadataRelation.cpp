@@ -72,7 +72,8 @@ int TacMetadataRelationsList::FindRelation(const TacMetadataQualifiedNamesList& 
                                            const TastTokenIdentifier& childSchema, const TastTokenIdentifier& childName,
                                            const TacMetadataQualifiedNamesList& childFields,
                                            const TSQLQualifiedName* childDatabase) const {
-    const TacQualifiedNameParts database = childDatabase != nullptr ? childDatabase->NameParts() : TacQualifiedNameParts{};
+    const TacQualifiedNameParts database =
+        childDatabase != nullptr ? childDatabase->NameParts() : TacQualifiedNameParts{};
     for (int i = 0; i < GetCount(); ++i) {
         const TacMetadataRelation& relation = GetRelation(i);
         const TacQualifiedNameParts ownDatabase = relation.ChildDatabase().NameParts();

@@ -1,0 +1,118 @@
+#include "MetadataFixture.h"
+
+#include "rtl/Exception.h"
+#include "rtl/Unicode.h"
+#include "sql/tree/DatabaseObject.h"
+#include "sql/tree/FromObject.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velmar::test {
+namespace {
+
+// The nodes of class T in the tree, in pre-order.
+template <class T>
+void Collect(TastNodeBase& node, std::vector<T*>& found) {
+    if (auto* match = NodeAs<T>(&node)) found.push_back(match);
+    TastNodeList children;
+    node.GetChildren(children);
+    for (TastNodeBase* child : children)
+        if (child != nullptr) Collect(*child, found);
+}
+
+// A statement read by the SQL-92 dialect and bound to the model.
+struct Bound {
+    TastNodeHandle statement;
+    std::vector<TSQLFromObject*> sources;
+    std::vector<TSQLObjectColumn*> columns;
+
+    Bound(MetadataModel& model, const std::u16string& text) : statement(model.context.ParseSelectStatement(text)) {
+        statement->PrepareAndFixup({}, {});
+        Collect(*statement, sources);
+        Collect(*statement, columns);
+    }
+    std::string Field(std::size_t column) const {
+        const TacMetadataField* field = columns.at(column)->MetadataField();
+        return field != nullptr ? Utf16ToUtf8(field->GetNameStr()) : "-";
+    }
+};
+
+TEST(MetadataFixupTest, FromObjectsBindToTheObjectsTheirNamesDenote) {
+    struct Case {
+        std::u16string text;
+        const char16_t* object;
+    };
+    for (const Case& c : std::vector<Case>{{u"select * from CUSTOMERS", u"SALES.dbo.CUSTOMERS"},
+                                           {u"select * from customers c", u"SALES.dbo.CUSTOMERS"},
+                                           {u"select * from PRODUCTS", u"SALES.app.PRODUCTS"},
+                                           {u"select * from ARCHIVE.dbo.ORDERS", u"ARCHIVE.dbo.ORDERS"},
+                                           {u"select * from BIG_ORDERS", u"SALES.dbo.BIG_ORDERS"},
+                                           {u"select * from \"Notes\"", u"SALES.dbo.\"Notes\""},
+                                           {u"select * from CLIENTS", u"SALES.dbo.CLIENTS"}}) {
+        SCOPED_TRACE(Utf16ToUtf8(c.text));
+        MetadataModel model;
+        Bound bound(model, c.text);
+        ASSERT_EQ(bound.sources.size(), 1u);
+        EXPECT_EQ(bound.sources[0]->GetMetadataObject(), model.Find(c.object));
+        // The fields came from the model, not from the server.
+        EXPECT_TRUE(model.connection.Probed.empty());
+    }
+}
+
+TEST(MetadataFixupTest, ColumnsBindToTheFieldsOfTheBoundObject) {
+    MetadataModel model;
+    Bound bound(model, u"select c.NAME, id, o.AMOUNT, NOPE from CUSTOMERS c join dbo.ORDERS o on o.CUSTOMER_ID = c.ID");
+    ASSERT_EQ(bound.sources.size(), 2u);
+    EXPECT_EQ(bound.sources[1]->GetMetadataObject(), model.Find(u"SALES.dbo.ORDERS"));
+    ASSERT_GE(bound.columns.size(), 4u);
+    EXPECT_EQ(bound.Field(0), "NAME");
+    EXPECT_EQ(bound.columns[0]->Datasource.Get(), bound.sources[0]);
+    // id is a column of both tables: the later source wins, as with any ambiguous name.
+    EXPECT_EQ(bound.Field(1), "ID");
+    EXPECT_EQ(bound.Field(2), "AMOUNT");
+    EXPECT_EQ(bound.Field(3), "-");
+
+    // A synonym's columns are those of its target.
+    Bound synonym(model, u"select NAME from CLIENTS");
+    EXPECT_EQ(synonym.Field(0), "NAME");
+}
+
+TEST(MetadataFixupTest, AnUnknownTableOrALoopOfSynonymsGoesToTheServer) {
+    MetadataModel model;
+    model.connection.ProbeFields = [](TacMetadataObject& object) {
+        object.GetFields().AddField().Name().AddName(u"X", false);
+    };
+    Bound loop(model, u"select X from LOOP_A");
+    EXPECT_EQ(loop.sources[0]->GetMetadataObject(), model.Find(u"LOOP_A"));
+    EXPECT_EQ(model.connection.Probed, std::vector<std::u16string>{u"SALES.dbo.LOOP_A"});
+    EXPECT_EQ(loop.Field(0), "X");
+
+    Bound unknown(model, u"select * from NOWHERE");
+    EXPECT_EQ(unknown.sources[0]->GetMetadataObject(), nullptr);
+}
+
+TEST(MetadataFixupTest, AnAlternateNameBindsItsObject) {
+    MetadataModel model;
+    model.Find(u"CUSTOMERS")->SetAltName(u"Kunden");
+    Bound bound(model, u"select NAME from KUNDEN");
+    EXPECT_EQ(bound.sources[0]->GetMetadataObject(), model.Find(u"CUSTOMERS"));
+    EXPECT_EQ(bound.Field(0), "NAME");
+}
+
+TEST(MetadataFixupTest, ATableWhoseFieldsCannotBeLoadedIsReportedNotLeftWithoutColumns) {
+    MetadataModel model;
+    model.Add<TacMetadataTable>(u"SALES", u"dbo", u"LOCKED");
+    model.connection.ProbeFields = [](TacMetadataObject&) { throw EDatabaseError("permission denied"); };
+    try {
+        Bound bound(model, u"select ID from LOCKED");
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Cannot load the fields of SALES.dbo.LOCKED: permission denied");
+    }
+}
+
+} // namespace
+} // namespace velmar::test
