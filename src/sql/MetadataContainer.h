@@ -90,6 +90,18 @@ public:
     void CheckMetadataProvider() const;
     bool IsObjectVisible(TacMetadataObject& object);
 
+    // The XML form, without a processing instruction.
+    std::u16string GetXMLText();
+    // The XML form with its declaration, in UTF-8. Raises EFCreateError naming the file.
+    void SaveToXMLFile(const std::string& fileName);
+    // Adds what the text's "metadata" element holds. The whole text is read before the container changes, so
+    // a text that is not well-formed ("Error parsing XML: %s", with the line), has another root or holds a
+    // value that does not convert raises and leaves the container as it was.
+    void LoadFromXMLString(const std::u16string& text);
+    // The same in place of what the container holds.
+    void ReplaceFromXMLText(const std::u16string& text);
+    void LoadFromXMLText(const std::u16string& text) { ReplaceFromXMLText(text); }
+
     // Copies of the source's objects and defaults; not its aggregate names, Offline or handlers.
     void Assign(const TacUpdatablePersistent& source) override;
     TacMetadataObjectHash& Hash() const { return *hash_; }
