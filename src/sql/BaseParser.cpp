@@ -237,6 +237,7 @@ bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) c
     if (guard.HasDropNext && guard.DropNext.Contains(next)) return false;
     if (guard.HasDropSecond && guard.DropSecond.Contains(KindAt(path->TokenIndex + 2))) return false;
     if (guard.DropNextText.empty() && guard.DropNextTextLists.empty()) return true;
+    ++unkeyedLooks_;
     const std::u16string& text = scanner_.GetToken(path->TokenIndex + 1).Text;
     const auto named = [&](const std::u16string& t) { return KeywordSameText(text, t); };
     if (std::ranges::any_of(guard.DropNextText, named)) return false;
@@ -433,6 +434,7 @@ bool TacBaseParser::FailsAgain(int production, int tokenIndex, int entryDepth) {
     }
     if (reached > NestingLimit) return false;
     peakDepth_ = std::max(peakDepth_, reached);
+    ++unkeyedLooks_;
     return true;
 }
 
@@ -441,6 +443,16 @@ void TacBaseParser::EnterLevel(int start) {
     levelStart_ = start;
     if (++depth_ > NestingLimit) throw NestingTooDeep{start};
     peakDepth_ = std::max(peakDepth_, depth_);
+}
+
+inline int TacBaseParser::MatchBody(int production, PathList& paths) {
+    ++productionRuns_;
+    const int outerPeak = peakDepth_;
+    peakDepth_ = depth_;
+    MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
+    const int extraLevels = peakDepth_ - depth_;
+    peakDepth_ = std::max(outerPeak, peakDepth_);
+    return extraLevels;
 }
 
 // What a production leaves of a single path depends only on the path's token index and the parser flags:
@@ -463,12 +475,23 @@ void TacBaseParser::MatchProduction(int production, PathList& paths) {
 
 void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
     const int start = paths.front()->TokenIndex + 1;
+    // Only the outermost production starting at a token keeps or replays a chain: the productions inside it
+    // that start there too come into one only where it took too many tokens or left several paths.
+    const bool outermost = start > levelStart_;
     EnterLevel(start);
-    const MemoState state = GetMemoState(production, start);
+    // The table is made at the first entry rather than the first result: this entry records one when it
+    // ends, and the entry stays where it is, as no table of the parse grows once made.
+    std::vector<std::uint8_t>& table = work_.Memo[flags_];
+    if (table.empty()) MakeMemoTable(table);
+    const std::size_t at = static_cast<std::size_t>(start) * memoStride_ + static_cast<std::size_t>(production);
+    std::uint8_t& bits = table[at / kEntriesPerByte];
+    const unsigned shift = kMemoStateBits * (at % kEntriesPerByte);
+    const auto state = static_cast<MemoState>((bits >> shift) & kWithResult);
     switch (state) {
     case kUnseen: break;
     case kFailed:
         if (!MemoizeFailures) break;
+        ++unkeyedLooks_;
         paths.clear();
         return;
     case kSeen:
@@ -493,12 +516,96 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
         break;
     }
     }
+    const std::uint64_t chainKey = state == kUnseen && outermost && CollapseChains ? ChainKey(production, start) : 0;
+    const Chain* chain = chainKey ? &ChainSlot(chainKey) : nullptr;
+    const bool recorded = chain && chain->Key == chainKey && chain->First != Chain::kUnrecorded;
+    if (recorded && ReplaysChain(*chain, start)) {
+        ReplayChain(*chain, start, paths);
+        bits = static_cast<std::uint8_t>((bits & ~(kWithResult << shift)) | (kSeen << shift));
+        return;
+    }
+    const TacWayPoint* caller = paths.front();
+    const int callerEnd = RunEnd(caller);
+    const std::size_t looksBefore = unkeyedLooks_;
     const int extraLevels = MatchBody(production, paths);
     if (state != kUnseen) return;
-    if (paths.empty())
+    if (paths.empty()) {
         RecordFailure(production, start, extraLevels);
-    else
-        SetMemoState(production, start, kSeen);
+        return;
+    }
+    bits = static_cast<std::uint8_t>((bits & ~(kWithResult << shift)) | (kSeen << shift));
+    // With no path past the token where its one path ends, looking at nothing but kinds, the production looked
+    // at no token past the two after that one; at a depth where neither the limit nor the look past a first
+    // token could stop it, it would do the same again wherever the same kinds stand there.
+    if (chainKey && !recorded && paths.size() == 1 && furthestTokenIndex_ <= paths.front()->TokenIndex &&
+        paths.front()->TokenIndex - start < Chain::kMaxTaken && unkeyedLooks_ == looksBefore &&
+        depth_ + extraLevels + 2 <= NestingLimit)
+        RememberChain(chainKey, start, caller, callerEnd, paths.front(), extraLevels);
+}
+
+bool TacBaseParser::ReplaysChain(const Chain& chain, int start) const {
+    if (depth_ + chain.ExtraLevels + 2 > NestingLimit) return false;
+    // The key holds the kinds of the first three tokens.
+    const auto further = static_cast<std::size_t>(start) + 3;
+    const std::size_t count = chain.Taken > 1 ? chain.Taken - 1u : 0;
+    if (further + count > work_.Kinds.size()) return false;
+    return std::equal(work_.Kinds.begin() + static_cast<std::ptrdiff_t>(further),
+                      work_.Kinds.begin() + static_cast<std::ptrdiff_t>(further + count),
+                      work_.ChainKinds.begin() + chain.FirstKind);
+}
+
+void TacBaseParser::ReplayChain(const Chain& chain, int start, PathList& paths) {
+    const int end = start + chain.Taken - 1;
+    peakDepth_ = std::max(peakDepth_, depth_ + chain.ExtraLevels);
+    furthestTokenIndex_ = std::max(furthestTokenIndex_, end);
+    TacWayPoint* path = paths.front();
+    const std::uint8_t* decisions = work_.ChainDecisions.data() + chain.First;
+    for (std::uint16_t k = 0; k < chain.Count; ++k) path = Extend(path, decisions[k]);
+    path->TokenIndex = end;
+    paths.front() = path;
+}
+
+// The path's way points since the entry: way points made below the caller's, then the caller's own or a copy
+// of it, the first to hang where the caller hangs. A marker among them (a long decision, a splice) leaves the
+// chain unremembered.
+void TacBaseParser::RememberChain(std::uint64_t key, int start, const TacWayPoint* caller, int callerEnd,
+                                  const TacWayPoint* end, int extraLevels) {
+    Chain& chain = ChainSlot(key);
+    const auto taken = static_cast<std::uint16_t>(end->TokenIndex - start + 1);
+    // Most productions take their tokens before kinds that come together once, or take as many tokens again
+    // only now and then (an operand in brackets nested deeper and deeper): the decisions are kept from the
+    // second time on that the production takes as many tokens.
+    if (chain.Key != key) {
+        chain = Chain();
+        chain.Key = key;
+        chain.Taken = taken;
+        return;
+    }
+    if (chain.First != Chain::kUnrecorded) return;
+    if (chain.Taken != taken) {
+        chain.Taken = taken;
+        return;
+    }
+    if (extraLevels > UINT16_MAX) return;
+    std::vector<std::uint8_t>& decisions = work_.ChainDecisions;
+    const std::size_t first = decisions.size();
+    for (const TacWayPoint* p = end;; p = p->Parent) {
+        const bool top = p->Parent == caller->Parent;
+        const int from = top ? callerEnd : RunStart(p);
+        if ((p->Marked && !top) || RunEnd(p) < from || decisions.size() - first > UINT16_MAX - TacWayPoint::kBytes) {
+            decisions.resize(first);
+            return;
+        }
+        for (int k = RunEnd(p); k-- > from;) decisions.push_back(p->Bytes[k]);
+        if (top) break;
+    }
+    std::reverse(decisions.begin() + static_cast<std::ptrdiff_t>(first), decisions.end());
+    chain.First = static_cast<std::uint32_t>(first);
+    chain.Count = static_cast<std::uint16_t>(decisions.size() - first);
+    chain.ExtraLevels = static_cast<std::uint16_t>(extraLevels);
+    chain.FirstKind = static_cast<std::uint32_t>(work_.ChainKinds.size());
+    const auto further = work_.Kinds.begin() + start + 3;
+    work_.ChainKinds.insert(work_.ChainKinds.end(), further, further + std::max(chain.Taken - 1, 0));
 }
 
 void TacBaseParser::MatchFromSeveralPaths(int production, PathList& paths) {
@@ -512,16 +619,6 @@ void TacBaseParser::MatchFromSeveralPaths(int production, PathList& paths) {
             return !FailsAgain(production, at, depth_ + (at > start ? 1 : 0));
         });
     if (!paths.empty()) MatchBody(production, paths);
-}
-
-int TacBaseParser::MatchBody(int production, PathList& paths) {
-    ++productionRuns_;
-    const int outerPeak = peakDepth_;
-    peakDepth_ = depth_;
-    MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
-    const int extraLevels = peakDepth_ - depth_;
-    peakDepth_ = std::max(outerPeak, peakDepth_);
-    return extraLevels;
 }
 
 void TacBaseParser::RememberProduction(int production, PathList& paths) {
@@ -560,6 +657,7 @@ TacWayPoint* TacBaseParser::ContinueWith(TacWayPoint* caller, const MemoResult& 
 }
 
 void TacBaseParser::SpliceRemembered(const MemoResult& result, PathList& paths) {
+    ++unkeyedLooks_;
     TacWayPoint* caller = paths.front();
     peakDepth_ = std::max(peakDepth_, depth_ + result.ExtraLevels);
     paths.clear();
@@ -568,7 +666,7 @@ void TacBaseParser::SpliceRemembered(const MemoResult& result, PathList& paths) 
 
 // Most rounds of an expression chain end here: one path whose next token the body cannot take. It leaves
 // the option or repetition with decision 0 if the next token may follow, else it dies.
-bool TacBaseParser::LeavesAtOnce(const TacGrammarElement& element, PathList& paths) {
+inline bool TacBaseParser::LeavesAtOnce(const TacGrammarElement& element, PathList& paths) {
     const TacGuard& guard = element.Branches[0].Guard;
     if (!LeaveAtOnce || paths.size() != 1 || !guard.NextKindOnly || !guard.HasKeep) return false;
     TacWayPoint* path = paths.front();
@@ -686,6 +784,8 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     productionRuns_ = 0;
     work_.Kinds.clear();
     for (const TacToken& token : scanner_.Tokens()) work_.Kinds.push_back(token.Kind);
+    // The end token's kind twice more, for the look of ChainKey past a production's first token.
+    work_.Kinds.insert(work_.Kinds.end(), 2, 0);
     work_.Stamps.assign(static_cast<std::size_t>(scanner_.GetTokenCount()) + 2, 0u);
     memoStride_ = grammar_.Productions().size();
     memoBytes_ = ((static_cast<std::size_t>(scanner_.GetTokenCount()) + 2) * memoStride_ + kEntriesPerByte - 1) /
@@ -693,6 +793,12 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     for (std::vector<std::uint8_t>& table : work_.Memo) table.clear();
     work_.Results.clear();
     work_.Ends.clear();
+    if (++work_.ChainParse == 0 || work_.Chains.empty()) {
+        work_.Chains.assign(kChainSlots, Chain());
+        work_.ChainParse = 1;
+    }
+    work_.ChainDecisions.clear();
+    work_.ChainKinds.clear();
     stamp_ = 0;
     ListLease paths(*this);
     (*paths).push_back(NewWayPoint(nullptr));

@@ -82,6 +82,11 @@ public:
     bool CloseBodies = true;
     // Remember where a production left nothing of a path, so that it is not tried there again.
     bool MemoizeFailures = true;
+    // Remember the decisions of a production that took a single path a few tokens further and looked at no more
+    // than the kinds of those tokens and the two after them; where it starts again before tokens of the same
+    // kinds, the decisions go onto the path in one step. An operand of an expression passes a dozen productions
+    // of the precedence chain, each of them deciding the same way for every number or name.
+    bool CollapseChains = true;
     int NestingLimit = kDefaultNestingLimit;
 
     // Fills a token-text list that the grammar's guards name; a list the grammar does not name is ignored.
@@ -134,6 +139,19 @@ private:
         std::uint32_t First = 0;
         std::uint32_t Count = 0;
         int ExtraLevels = 0;
+    };
+    // The decisions a production made for a single path that it took Taken tokens further, by the production,
+    // the parser flags and the kinds of the first three tokens from where it started. The kinds of the other
+    // tokens it took and of the two after them must match as well.
+    struct Chain {
+        static constexpr std::uint32_t kUnrecorded = UINT32_MAX; // seen once, decisions not kept yet
+        static constexpr int kMaxTaken = 16;
+        std::uint64_t Key = 0; // 0 for a free slot
+        std::uint32_t First = kUnrecorded; // in Workspace::ChainDecisions
+        std::uint32_t FirstKind = 0; // of the further kinds, in Workspace::ChainKinds
+        std::uint16_t Count = 0;
+        std::uint16_t ExtraLevels = 0;
+        std::uint16_t Taken = 0;
     };
     static constexpr int kSentinel = -1;
     static constexpr int kFirstSplice = -2;
@@ -208,6 +226,34 @@ private:
     // Matches the production's body; returns the levels it went deeper than the one it started on.
     int MatchBody(int production, PathList& paths);
     void RememberProduction(int production, PathList& paths);
+    // 0 where the production or a kind does not fit in a key. The kinds list holds two more end tokens. The
+    // key holds the number of the parse in the thread's workspace, so that the table needs no clearing.
+    std::uint64_t ChainKey(int production, int start) const {
+        constexpr int kKindBits = 10;
+        constexpr unsigned kKindLimit = 1u << kKindBits;
+        if (static_cast<std::size_t>(start) + 2 >= work_.Kinds.size()) return 0;
+        const int* kinds = work_.Kinds.data() + start;
+        const auto first = static_cast<unsigned>(kinds[0]);
+        const auto second = static_cast<unsigned>(kinds[1]);
+        const auto third = static_cast<unsigned>(kinds[2]);
+        if (production >= 1 << 16 || (first | second | third) >= kKindLimit) return 0;
+        static_assert(kParserFlagCount <= 2);
+        return std::uint64_t{work_.ChainParse} << kChainParseShift | static_cast<std::uint64_t>(flags_) << 46 |
+               static_cast<std::uint64_t>(production) << 3 * kKindBits | std::uint64_t{first} << 2 * kKindBits |
+               std::uint64_t{second} << kKindBits | third;
+    }
+    static constexpr int kChainParseShift = 48;
+    static constexpr std::size_t kChainSlots = 1024;
+    // A table of one slot per hash: a key that meets another key's slot takes it over.
+    Chain& ChainSlot(std::uint64_t key) {
+        return work_.Chains[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & (kChainSlots - 1)];
+    }
+    // Whether the remembered decisions can stand for matching the production again here at this depth.
+    bool ReplaysChain(const Chain& chain, int start) const;
+    void ReplayChain(const Chain& chain, int start, PathList& paths);
+    // Keeps the decisions after the caller's first callerEnd ones on the path that ends at the end point.
+    void RememberChain(std::uint64_t key, int start, const TacWayPoint* caller, int callerEnd, const TacWayPoint* end,
+                       int extraLevels);
     void SpliceRemembered(const MemoResult& result, PathList& paths);
     // The caller's path continued with the remembered segment of the result's end k.
     TacWayPoint* ContinueWith(TacWayPoint* caller, const MemoResult& result, std::size_t k);
@@ -244,6 +290,11 @@ private:
         std::array<std::vector<std::uint8_t>, 1u << kParserFlagCount> Memo;
         std::unordered_map<std::uint64_t, MemoResult> Results;
         std::vector<const TacWayPoint*> Ends;
+        // Open addressing on Chain::Key; the decisions of the chains one after the other.
+        std::vector<Chain> Chains;
+        std::uint16_t ChainParse = 0; // 1 to 0xffff, the parse's part of every key
+        std::vector<std::uint8_t> ChainDecisions;
+        std::vector<int> ChainKinds;
         // The decisions of the winning path in order, for the replay.
         std::vector<std::uint8_t> Decisions;
         // Gives back the tables larger than a statement of ordinary size needs.
@@ -265,6 +316,9 @@ private:
     int levelStart_ = 0;
     int peakDepth_ = 0;
     std::size_t productionRuns_ = 0;
+    // Counts the looks at a token's text and the uses of remembered results: what a production did where
+    // either changed depends on more than the kinds of its key.
+    mutable std::size_t unkeyedLooks_ = 0;
     std::size_t peakPaths_ = 0;
     TacParseEntry entry_ = TacParseEntry::SelectStatement;
     const TacWayPoint* winner_ = nullptr;

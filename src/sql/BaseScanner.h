@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmar {
@@ -71,7 +72,8 @@ private:
 };
 
 // Base of the dialect scanners: turns a whole text into tokens before parsing starts. A dialect supplies
-// the keyword lookup, the reader of one token and the start tables; its constructor calls InitStartStates.
+// the keyword lookup, the reader of one token and the start tables; its constructor calls InitStartStates
+// (InitSharedStartStates in a final class).
 class TacBaseScanner {
 public:
     static constexpr std::int32_t kEnd = -1;
@@ -99,6 +101,17 @@ protected:
     virtual void LookupKeyword(TacToken& token) = 0;
     virtual TacToken ReadToken() = 0;
     virtual void InitStartStates() = 0;
+    // For the constructor of a final scanner class in place of InitStartStates: every scanner of the class
+    // starts alike, so the first one builds the start states and the later ones copy them.
+    template <typename Scanner>
+    void InitSharedStartStates() {
+        static const std::pair<TacStartTable, TacCharSet> states = [this] {
+            InitStartStates();
+            return std::pair(StartTable, IgnoreSet);
+        }();
+        StartTable = states.first;
+        IgnoreSet = states.second;
+    }
 
     void NextChar();
     // Whether the current character stands in the text, so that readers may search the text in bulk:

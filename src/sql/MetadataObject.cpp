@@ -9,6 +9,8 @@
 #include "sql/MetadataRelation.h"
 #include "sql/QBMessages.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/tree/DatabaseObject.h"
+#include "sql/tree/FromObject.h"
 #include "sql/tree/FromSource.h"
 #include "sql/tree/NodeWithCollection.h"
 #include "sql/tree/QualifiedName.h"
@@ -325,6 +327,27 @@ void TacMetadataSynonym::Assign(const TacUpdatablePersistent& source) {
         SetRefName(from->refName_.get());
         Changed();
     });
+}
+
+TastPtr<TSQLFromObject> CreateSQLFromObject(TacBaseSQLContext& context, TacMetadataObject& object,
+                                            const TastTokenIdentifier* alias) {
+    TastPtr<TSQLFromObject> source = NewNode<TSQLFromObject>(context);
+    TastPtr<TSQLDatabaseObject> name = NewNode<TSQLDatabaseObject>(context);
+    if (!object.AltName().empty()) {
+        name->AddName(object.AltName(), false);
+    } else {
+        name->AppendParts(object.FullName());
+        if (object.FullName().DatabaseLink) name->DatabaseLink.Reset(object.FullName().DatabaseLink->Clone(context));
+    }
+    name->Datasource = source.get();
+    source->ObjectName.Reset(std::move(name));
+    source->SetMetadataObject(&object);
+    if (alias != nullptr) {
+        TastPtr<TSQLAliasObjectAlias> objectAlias = NewNode<TSQLAliasObjectAlias>(context);
+        objectAlias->AliasName.Reset(alias->Clone(context));
+        source->Alias.Reset(std::move(objectAlias));
+    }
+    return source;
 }
 
 } // namespace velmar

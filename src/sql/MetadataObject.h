@@ -16,6 +16,7 @@ class TacMetadataFieldsList;
 class TacMetadataParametersList;
 class TacMetadataRelationsList;
 class TastTokenIdentifier;
+class TSQLFromObject;
 class TSQLFromSource;
 class TSQLQualifiedName;
 
@@ -229,5 +230,10 @@ private:
     TastPtr<TSQLQualifiedName> refShortName_;
     TastPtr<TSQLQualifiedName> refFullName_;
 };
+
+// A FROM source of the object for the query builder, bound to it: named by the object's alternate name when
+// it has one, else by its full name, with a copy of the alias when one is given. The caller owns it.
+TastPtr<TSQLFromObject> CreateSQLFromObject(TacBaseSQLContext& context, TacMetadataObject& object,
+                                            const TastTokenIdentifier* alias);
 
 } // namespace velmar

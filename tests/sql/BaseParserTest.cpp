@@ -157,6 +157,32 @@ const EngineCase kEngineCases[] = {
      "Start = ( <FullCondition=False> Inner D | <FullCondition=False> Inner F | Inner E ) ; "
      "Inner = ( B (if not FullCondition) | C ) ;",
      u"b e", false, "1"},
+    // An operand read before kinds that came together before takes the decisions read then; the kinds two
+    // tokens on, the words the guards test and the nesting limit still decide.
+    {"RepeatedOperandDecidedByTheKindTwoOn",
+     "Start = { Term B ( C | D ) } ; Term = Atom ( nothing (unless second: C) | nothing ) ; Atom = ( A | E ) ;",
+     u"a b c a b d a b c a b d a b c a b d", true,
+     "StartRep1=1 AtomAlt1=0 TermAlt1=1 StartAlt2=0 StartRep1=1 AtomAlt1=0 TermAlt1=0 StartAlt2=1 StartRep1=1 "
+     "AtomAlt1=0 TermAlt1=1 StartAlt2=0 StartRep1=1 AtomAlt1=0 TermAlt1=0 StartAlt2=1 StartRep1=1 AtomAlt1=0 "
+     "TermAlt1=1 StartAlt2=0 StartRep1=1 AtomAlt1=0 TermAlt1=0 StartAlt2=1 StartRep1=0"},
+    {"RepeatedSumsOfOtherLengths", "Start = { Sum ',' } ; Sum = Term { X Term } ; Term = ( A | B ) ;",
+     u"a x b, a x b, a x b, a x b x a, a x b, a x b x a, a x b x a,", true,
+     "StartRep1=1 TermAlt1=0 SumRep1=1 TermAlt1=1 SumRep1=0 StartRep1=1 TermAlt1=0 SumRep1=1 TermAlt1=1 SumRep1=0 "
+     "StartRep1=1 TermAlt1=0 SumRep1=1 TermAlt1=1 SumRep1=0 StartRep1=1 TermAlt1=0 SumRep1=1 TermAlt1=1 SumRep1=1 "
+     "TermAlt1=0 SumRep1=0 StartRep1=1 TermAlt1=0 SumRep1=1 TermAlt1=1 SumRep1=0 StartRep1=1 TermAlt1=0 SumRep1=1 "
+     "TermAlt1=1 SumRep1=1 TermAlt1=0 SumRep1=0 StartRep1=1 TermAlt1=0 SumRep1=1 TermAlt1=1 SumRep1=1 TermAlt1=0 "
+     "SumRep1=0 StartRep1=0"},
+    {"RepeatedOperandDecidedByItsWord",
+     "Start = { Term ',' } ; Term = ( identifier (unless next text: 'zz') | Name ) ; Name = identifier ;",
+     u"g, g, zz, g, zz, g, zz,", true,
+     "StartRep1=1 TermAlt1=0 StartRep1=1 TermAlt1=0 StartRep1=1 TermAlt1=1 StartRep1=1 TermAlt1=0 StartRep1=1 "
+     "TermAlt1=1 StartRep1=1 TermAlt1=0 StartRep1=1 TermAlt1=1 StartRep1=0"},
+    {"RepeatedOperandAtTheNestingLimit",
+     "Start = { Item } ; Item = ( '(' { Item } ')' | Term ) ; Term = Atom ; Atom = ( A | B ) ;",
+     u"a a a (a a a (a a (a a)))",
+     false,
+     "11",
+     {true, false, 0, false, 4}},
     {"AmbiguousListsStayLinear", "Start = { ( A | A | A ) } ( B | nothing ) ;", u"a a a a a a a a b", true,
      "StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 "
      "StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=0 StartAlt3=0"},

@@ -282,7 +282,7 @@ int SingleCharKind(char16_t c) {
 
 } // namespace
 
-SQL92Scanner::SQL92Scanner() : TacScannerKit(Keywords(), kLiteralKinds) { InitStartStates(); }
+SQL92Scanner::SQL92Scanner() : TacScannerKit(Keywords(), kLiteralKinds) { InitSharedStartStates<SQL92Scanner>(); }
 
 const TacTokenVocabulary& SQL92Scanner::Vocabulary() {
     static const TacTokenVocabulary vocabulary(Keywords(),

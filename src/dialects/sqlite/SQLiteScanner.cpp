@@ -80,7 +80,7 @@ int SingleCharKind(char16_t c) {
 
 } // namespace
 
-SQLiteScanner::SQLiteScanner() : TacScannerKit(Keywords(), kLiteralKinds) { InitStartStates(); }
+SQLiteScanner::SQLiteScanner() : TacScannerKit(Keywords(), kLiteralKinds) { InitSharedStartStates<SQLiteScanner>(); }
 
 const TacTokenVocabulary& SQLiteScanner::Vocabulary() {
     static const TacTokenVocabulary vocabulary(Keywords(),

@@ -102,6 +102,21 @@ TEST(MetadataFixupTest, AnAlternateNameBindsItsObject) {
     EXPECT_EQ(bound.Field(0), "NAME");
 }
 
+TEST(MetadataFixupTest, TheQueryBuilderMakesFromSourcesBoundToObjects) {
+    MetadataModel model;
+    TacMetadataObject& customers = *model.Find(u"CUSTOMERS");
+    TSQLBuilderFast builder;
+    TastPtr<TSQLFromObject> plain = CreateSQLFromObject(model.context, customers, nullptr);
+    EXPECT_EQ(plain->GetMetadataObject(), &customers);
+    EXPECT_EQ(plain->ObjectName->Datasource.Get(), plain.get());
+    EXPECT_EQ(Utf16ToUtf8(plain->GetSQLText(builder)), "SALES.dbo.CUSTOMERS");
+
+    customers.SetAltName(u"Kunden");
+    TastPtr<TSQLFromObject> aliased =
+        CreateSQLFromObject(model.context, customers, MakeIdentifier(model.context, u"k").get());
+    EXPECT_EQ(Utf16ToUtf8(aliased->GetSQLText(builder)), "Kunden k");
+}
+
 TEST(MetadataFixupTest, ATableWhoseFieldsCannotBeLoadedIsReportedNotLeftWithoutColumns) {
     MetadataModel model;
     model.Add<TacMetadataTable>(u"SALES", u"dbo", u"LOCKED");

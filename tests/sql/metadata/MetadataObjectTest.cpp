@@ -203,6 +203,19 @@ TEST(MetadataObjectFieldsTest, OfflineFetchesOnlyWhenAskedExplicitly) {
     }
 }
 
+TEST(MetadataObjectTest, AVirtualObjectTakesTheColumnsOfItsExpression) {
+    MetadataModel model;
+    TacMetadataTable& recent = model.Add<TacMetadataTable>(u"SALES", u"dbo", u"RECENT");
+    EXPECT_THROW(recent.SetExpression(u"from where"), Exception);
+    EXPECT_FALSE(recent.IsVirtualObject());
+    recent.SetExpression(u"dbo.ORDERS o");
+    EXPECT_TRUE(recent.IsVirtualObject());
+    recent.LoadFields();
+    EXPECT_EQ(recent.GetFields().GetCount(), 3);
+    EXPECT_EQ(recent.GetFields().IndexOfName(u"CUSTOMER_ID"), 1);
+    EXPECT_TRUE(model.connection.Probed.empty());
+}
+
 TEST(MetadataObjectTest, ACloneCopiesNamesListsAndParameters) {
     MetadataModel model;
     TacMetadataContainer other(nullptr, model.context);

@@ -23,6 +23,7 @@ inline const std::vector<EngineSwitch>& EngineSwitches() {
         {"CloseBodies", &TacBaseParser::CloseBodies},
         {"MemoizeFailures", &TacBaseParser::MemoizeFailures},
         {"RememberProductions", &TacBaseParser::RememberProductions},
+        {"CollapseChains", &TacBaseParser::CollapseChains},
     };
     return switches;
 }
