@@ -49,6 +49,8 @@ public:
     void SetCapacity(int capacity) { objects_.reserve(static_cast<std::size_t>(capacity)); }
     // Takes the object, which must have been made with this container as owner; its index.
     int AddObject(std::unique_ptr<TacMetadataObject> object);
+    // Moves the source's objects, in their order, to the end of this container's list.
+    void TakeObjects(TacMetadataContainer& source);
     // Frees the objects and forgets the defaults; keeps the aggregate names and Offline.
     void Clear();
 

@@ -512,19 +512,7 @@ void ReadXMLText(TacMetadataContainer& container, const std::u16string& text, bo
         container.SetDefaultDatabase(&staged.DefaultDatabase());
         container.DefaultSchemas().Assign(staged.DefaultSchemas());
         container.CustomAggregateFunctions().Assign(staged.CustomAggregateFunctions());
-        container.SetCapacity(container.GetCount() + staged.GetCount());
-        for (int i = 0; i < staged.GetCount(); ++i) {
-            const TacMetadataObject& object = staged.GetObject(i);
-            std::unique_ptr<TacMetadataObject> copy(
-                static_cast<TacMetadataObject*>(CloneMetadataItem(object, &container, container.Context()).release()));
-            // A copy takes the lists a synonym reports, its target's; the form holds the synonym's own.
-            if (dynamic_cast<const TacMetadataSynonym*>(&object) != nullptr) {
-                copy->OwnFields().Assign(object.OwnFields());
-                copy->OwnRelations().Assign(object.OwnRelations());
-            }
-            container.AddObject(std::move(copy));
-        }
-        container.Changed();
+        container.TakeObjects(staged);
     });
 }
 
