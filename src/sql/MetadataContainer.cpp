@@ -23,7 +23,10 @@ TacMetadataContainer::TacMetadataContainer(TacUpdatablePersistent* owner, TacBas
       customAggregateFunctions_(std::make_unique<TacMetadataQualifiedNamesList>(this, context)) {}
 
 TacMetadataContainer::~TacMetadataContainer() {
-    WithinUpdate([&] { Clear(); });
+    // The removal handlers hear of every object, but the owner, which may itself be going, hears of no
+    // change: the update is never ended.
+    BeginUpdate();
+    Clear();
 }
 
 TacMetadataObject& TacMetadataContainer::GetObject(int index) const {

@@ -176,6 +176,7 @@ void TacMetadataObject::LoadVirtualFields() {
 void TacMetadataObject::Assign(const TacUpdatablePersistent& source) {
     WithinUpdate([&] {
         TacMetadataBase::Assign(source);
+        // A synonym finds the lists it reports through its container, which GetFields may change.
         auto* from = dynamic_cast<TacMetadataObject*>(const_cast<TacUpdatablePersistent*>(&source));
         if (from == nullptr || from == this) return;
         dbLink_->Assign(*from->dbLink_);
