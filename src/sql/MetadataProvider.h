@@ -13,6 +13,8 @@ class TacBaseSQLContext;
 class TacMetadataContainer;
 class TacMetadataFieldsList;
 class TacMetadataFilter;
+class TacMetadataObject;
+class TacMetadataProcedure;
 class TSQLIdentifiersCollection;
 class TSQLQualifiedName;
 class TSQLQualifiedNamesList;
@@ -41,6 +43,26 @@ public:
     // The connection's current database as a new name; none by default.
     virtual TastNodeHandle GetDefaultDatabase(TacBaseSQLContext& /*context*/) { return {}; }
     virtual void GetDefaultSchemas(TacBaseSQLContext& context, TSQLIdentifiersCollection& schemas) = 0;
+    // An object's fields where the dialect does not run SQL itself: through the Do steps when the connection
+    // can run SQL.
+    virtual void LoadTableFields(TacBaseSQLContext& context, TacMetadataObject& table);
+    virtual void LoadViewFields(TacBaseSQLContext& context, TacMetadataObject& view);
+    virtual void LoadProcedureMetadata(TacBaseSQLContext& context, TacMetadataProcedure& procedure);
+    virtual void LoadSynonymFields(TacBaseSQLContext& context, TacMetadataObject& synonym);
+    virtual void DoLoadTableFields(TacBaseSQLContext& context, TacMetadataObject& object) {
+        LoadFieldsByProbe(context, object);
+    }
+    virtual void DoLoadViewFields(TacBaseSQLContext& context, TacMetadataObject& object) {
+        LoadFieldsByProbe(context, object);
+    }
+    virtual void DoLoadProcedureParameters(TacBaseSQLContext& /*context*/, TacMetadataProcedure& /*procedure*/) {}
+    virtual void DoLoadProcedureFields(TacBaseSQLContext& context, TacMetadataProcedure& procedure);
+    virtual void DoLoadSynonymFields(TacBaseSQLContext& context, TacMetadataObject& object) {
+        LoadFieldsByProbe(context, object);
+    }
+    // The object's fields from the field definitions of its probe query; the connection kinds probe their own
+    // way, the base has nothing to probe with.
+    virtual void LoadFieldsByProbe(TacBaseSQLContext& /*context*/, TacMetadataObject& /*object*/) {}
     // The fields of a query text, from the field definitions the server reports for it.
     virtual void LoadFieldsOfSQL(TacBaseSQLContext& context, const std::u16string& sql,
                                  TacMetadataFieldsList& fields) = 0;

@@ -238,6 +238,20 @@ void TacBaseSQLContext::LoadUserAggregates(TacMetadataContainer& container, cons
     RequireSyntaxProvider().LoadUserAggregates(*this, container, database);
 }
 
+void TacBaseSQLContext::LoadTableFields(TacMetadataObject& table) {
+    RequireSyntaxProvider().LoadTableFields(*this, table);
+}
+
+void TacBaseSQLContext::LoadViewFields(TacMetadataObject& view) { RequireSyntaxProvider().LoadViewFields(*this, view); }
+
+void TacBaseSQLContext::LoadProcedureFields(TacMetadataProcedure& procedure) {
+    RequireSyntaxProvider().LoadProcedureFields(*this, procedure);
+}
+
+void TacBaseSQLContext::LoadSynonymFields(TacMetadataObject& synonym) {
+    RequireSyntaxProvider().LoadSynonymFields(*this, synonym);
+}
+
 void TacBaseSQLContext::LoadQueryFields(const std::u16string& sql, TacMetadataFieldsList& fields) {
     RequireSyntaxProvider().LoadQueryFields(*this, sql, fields);
 }

@@ -23,6 +23,8 @@ class TacBaseSyntaxProvider;
 class TacMetadataContainer;
 class TacMetadataFieldsList;
 class TacMetadataFilter;
+class TacMetadataObject;
+class TacMetadataProcedure;
 class TSQLQualifiedName;
 
 // The hub every syntax-tree node lives in: it links the dialect (syntax provider), the connection
@@ -97,6 +99,11 @@ public:
     void LoadRelations(TacMetadataContainer& container, const TacMetadataFilter* filter,
                        const TSQLQualifiedName* database);
     void LoadUserAggregates(TacMetadataContainer& container, const TSQLQualifiedName* database);
+    // An object's fields on demand, each kind through its own steps of the syntax provider.
+    void LoadTableFields(TacMetadataObject& table);
+    void LoadViewFields(TacMetadataObject& view);
+    void LoadProcedureFields(TacMetadataProcedure& procedure);
+    void LoadSynonymFields(TacMetadataObject& synonym);
     void LoadQueryFields(const std::u16string& sql, TacMetadataFieldsList& fields);
     // Whether the connection can select from the object: a query of it that returns no rows opens. Nothing
     // is sent where the connection cannot run SQL, and any error of the query answers false.

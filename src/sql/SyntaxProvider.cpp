@@ -3,11 +3,21 @@
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
 #include "sql/Dialect.h"
+#include "sql/MetadataField.h"
+#include "sql/MetadataFieldsList.h"
+#include "sql/MetadataLookups.h"
+#include "sql/MetadataObject.h"
+#include "sql/MetadataParameter.h"
 #include "sql/MetadataProvider.h"
 #include "sql/QBMessages.h"
 #include "sql/SQLContext.h"
+#include "sql/tree/NamePartsOf.h"
+#include "sql/tree/QualifiedName.h"
 
 #include <array>
+#include <exception>
+#include <functional>
+#include <initializer_list>
 #include <utility>
 
 namespace velmar {
@@ -114,6 +124,52 @@ void TacBaseSyntaxProvider::GetSetOperators(TacWideStrings& operators) const {
     FillList(operators, {u"Union", u"Union All"});
 }
 
+int TacBaseSyntaxProvider::FindFieldIndex(const TSQLQualifiedName& columnName,
+                                          const TacMetadataFieldsList& fields) const {
+    const TacBaseSQLContext& context = columnName.Context();
+    const TacQualifiedNameParts column = NamePartsOf(columnName);
+    for (int i = 0; i < fields.GetCount(); ++i) {
+        const TacQualifiedNameParts field = NamePartsOf(fields.GetItem(i).Name());
+        if (context.SameQualifiedName(&column, &field)) return i;
+    }
+    if (column.Parts.size() != 1) return -1;
+    for (int i = 0; i < fields.GetCount(); ++i) {
+        const std::u16string& altName = fields.GetItem(i).AltName;
+        if (!altName.empty() && WideUpperCase(altName) == WideUpperCase(column.Parts.front().Text)) return i;
+    }
+    return -1;
+}
+
+int TacBaseSyntaxProvider::MatchObjectPrefix(const TSQLQualifiedName& columnName,
+                                             const TSQLQualifiedName& objectName) const {
+    if (columnName.GetCount() < 2) return -1;
+    const TacBaseSQLContext& context = columnName.Context();
+    const std::vector<TacNamePart> object = NamePartsOf(objectName).Listing();
+    const std::vector<TacNamePart> column = NamePartsOf(columnName).Listing();
+    const auto matches = [&](const std::vector<TacNamePart>& candidate) {
+        if (candidate.size() <= object.size()) return false;
+        for (std::size_t i = 0; i < object.size(); ++i)
+            if (context.CompareNameParts(candidate[i], object[i]) != 0) return false;
+        return true;
+    };
+    const int objectCount = static_cast<int>(object.size());
+    if (matches(column)) return objectCount;
+    const TacMetadataContainer* container = context.MetadataContainer();
+    if (container == nullptr) return -1;
+    const std::vector<TacNamePart> database = MetadataDefaultDatabase(*container).Listing();
+    const int databaseCount = static_cast<int>(database.size());
+    std::vector<TacNamePart> candidate = database;
+    candidate.insert(candidate.end(), column.begin(), column.end());
+    if (matches(candidate)) return objectCount - databaseCount;
+    for (const TacNamePart& schema : MetadataDefaultSchemas(*container)) {
+        candidate = database;
+        candidate.push_back(schema);
+        candidate.insert(candidate.end(), column.begin(), column.end());
+        if (matches(candidate)) return objectCount - databaseCount - 1;
+    }
+    return -1;
+}
+
 std::string_view TacBaseSyntaxProvider::GetSetOperatorBitmap(std::u16string_view setOperator) {
     static constexpr std::array<std::pair<std::u16string_view, std::string_view>, 7> kPictures = {{
         {u"UNION", "ACQB_UNION"},
@@ -184,6 +240,66 @@ void TacBaseSyntaxProvider::LoadRelations(TacBaseSQLContext& context, TacMetadat
 void TacBaseSyntaxProvider::LoadQueryFields(TacBaseSQLContext& context, const std::u16string& sql,
                                             TacMetadataFieldsList& fields) {
     RequireMetadataProvider(context).LoadFieldsOfSQL(context, sql, fields);
+}
+
+namespace {
+
+// Runs the sources in turn while the list is not loaded; one that fails does not stop the next. The first
+// error counts when no source gave an item; an empty text otherwise.
+template <class List>
+std::string LoadFromSources(List& list, std::initializer_list<std::function<void()>> sources) {
+    if (list.Loaded) return {};
+    list.WithinUpdate([&] { list.Clear(); });
+    std::string error;
+    for (const std::function<void()>& source : sources) {
+        try {
+            source();
+        } catch (const std::exception& e) {
+            if (error.empty()) error = e.what();
+        }
+    }
+    return list.GetCount() == 0 ? error : std::string();
+}
+
+} // namespace
+
+void TacBaseSyntaxProvider::LoadObjectFields(TacBaseSQLContext& context, TacMetadataObject& object,
+                                             TLoadObjectStep catalog, TLoadObjectFromConnection fromConnection,
+                                             TLoadObjectFromConnection doLoad) {
+    TacBaseMetadataProvider& provider = RequireMetadataProvider(context);
+    if (!provider.CanExecSQL()) return (provider.*fromConnection)(context, object);
+    object.WithinUpdate([&] {
+        object.SetFieldsLoadError(LoadFromSources(object.GetFields(), {[&] { (this->*catalog)(context, object); },
+                                                                       [&] { (provider.*doLoad)(context, object); }}));
+    });
+}
+
+void TacBaseSyntaxProvider::LoadTableFields(TacBaseSQLContext& context, TacMetadataObject& table) {
+    LoadObjectFields(context, table, &TacBaseSyntaxProvider::LoadTableFieldsFromCatalog,
+                     &TacBaseMetadataProvider::LoadTableFields, &TacBaseMetadataProvider::DoLoadTableFields);
+}
+
+void TacBaseSyntaxProvider::LoadViewFields(TacBaseSQLContext& context, TacMetadataObject& view) {
+    LoadObjectFields(context, view, &TacBaseSyntaxProvider::LoadViewFieldsFromCatalog,
+                     &TacBaseMetadataProvider::LoadViewFields, &TacBaseMetadataProvider::DoLoadViewFields);
+}
+
+void TacBaseSyntaxProvider::LoadProcedureFields(TacBaseSQLContext& context, TacMetadataProcedure& procedure) {
+    TacBaseMetadataProvider& provider = RequireMetadataProvider(context);
+    if (!provider.CanExecSQL()) return provider.LoadProcedureMetadata(context, procedure);
+    procedure.WithinUpdate([&] {
+        // A procedure may well take no parameters, so a failure there alone leaves the fields to decide.
+        LoadFromSources(procedure.Parameters(), {[&] { LoadProcedureParametersFromCatalog(context, procedure); },
+                                                 [&] { provider.DoLoadProcedureParameters(context, procedure); }});
+        procedure.SetFieldsLoadError(
+            LoadFromSources(procedure.GetFields(), {[&] { LoadProcedureFieldsFromCatalog(context, procedure); },
+                                                    [&] { provider.DoLoadProcedureFields(context, procedure); }}));
+    });
+}
+
+void TacBaseSyntaxProvider::LoadSynonymFields(TacBaseSQLContext& context, TacMetadataObject& synonym) {
+    LoadObjectFields(context, synonym, &TacBaseSyntaxProvider::LoadSynonymFieldsFromCatalog,
+                     &TacBaseMetadataProvider::LoadSynonymFields, &TacBaseMetadataProvider::DoLoadSynonymFields);
 }
 
 TastNodeHandle TacBaseSyntaxProvider::GetDefaultDatabase(TacBaseSQLContext& context) {

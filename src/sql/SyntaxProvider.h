@@ -22,6 +22,7 @@ class TacMetadataContainer;
 class TacMetadataFieldsList;
 class TacMetadataFilter;
 class TacMetadataObject;
+class TacMetadataProcedure;
 class TacQBPropertiesForm;
 class TacQueryBuilderControlOwner;
 class TacRecordView;
@@ -92,6 +93,12 @@ public:
     virtual void GetBuiltinFunctionNames(TacWideStrings& names) const;
     virtual void GetComparisonOperators(TacWideStrings& operators) const;
     virtual void GetSetOperators(TacWideStrings& operators) const;
+    // The index of the field the column name names: the first field of the same name, else, for a one-part
+    // name, the first whose alternate name is the part's text in any case; -1 for none.
+    virtual int FindFieldIndex(const TSQLQualifiedName& columnName, const TacMetadataFieldsList& fields) const;
+    // How many leftmost parts of the column name name the object: the column's own parts, or those behind the
+    // container's default database (and one of its default schemas); -1 when they do not.
+    virtual int MatchObjectPrefix(const TSQLQualifiedName& columnName, const TSQLQualifiedName& objectName) const;
     // The name of the program's picture of a set operator ("MINUS" shares that of "EXCEPT"); empty for an
     // operator without one. Case does not matter.
     static std::string_view GetSetOperatorBitmap(std::u16string_view setOperator);
@@ -170,6 +177,15 @@ public:
     virtual void LoadUserAggregates(TacBaseSQLContext& /*context*/, TacMetadataContainer& /*container*/,
                                     const TSQLQualifiedName* /*database*/) {}
     virtual void LoadQueryFields(TacBaseSQLContext& context, const std::u16string& sql, TacMetadataFieldsList& fields);
+    // An object's fields on demand: where the connection runs SQL, from the dialect's catalogue queries and
+    // then from the metadata provider, once while the fields are not loaded; else from the metadata provider
+    // alone. A source that fails does not stop the next; when none gave fields, the object keeps the first
+    // error (FieldsLoadError).
+    virtual void LoadTableFields(TacBaseSQLContext& context, TacMetadataObject& table);
+    virtual void LoadViewFields(TacBaseSQLContext& context, TacMetadataObject& view);
+    // The parameters, then the result fields, each while it is not loaded.
+    virtual void LoadProcedureFields(TacBaseSQLContext& context, TacMetadataProcedure& procedure);
+    virtual void LoadSynonymFields(TacBaseSQLContext& context, TacMetadataObject& synonym);
     // The dialect's catalogue queries for an object's fields and a procedure's parameters; none by default.
     virtual void LoadFieldsFromCatalog(TacBaseSQLContext& /*context*/, TacMetadataObject& /*object*/) {}
     virtual void LoadTableFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& table) {
@@ -185,6 +201,15 @@ public:
     virtual void LoadSynonymFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& synonym) {
         LoadFieldsFromCatalog(context, synonym);
     }
+
+protected:
+    using TLoadObjectStep = void (TacBaseSyntaxProvider::*)(TacBaseSQLContext&, TacMetadataObject&);
+    using TLoadObjectFromConnection = void (TacBaseMetadataProvider::*)(TacBaseSQLContext&, TacMetadataObject&);
+    // The fields of a table, view or synonym through the steps of its kind.
+    void LoadObjectFields(TacBaseSQLContext& context, TacMetadataObject& object, TLoadObjectStep catalog,
+                          TLoadObjectFromConnection fromConnection, TLoadObjectFromConnection doLoad);
+
+public:
     // The connection's current database and default schemas. A dialect without databases (schemas) raises
     // Exception "The server doesn't support queries with objects from different databases." ("The server
     // doesn't support schemas.").

@@ -1,4 +1,4 @@
-#include "RepeatedText.h"
+#include "NestingShapes.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "rtl/Unicode.h"
@@ -13,32 +13,6 @@
 
 namespace velmar::test {
 namespace {
-
-std::string Brackets(int n) { return "SELECT " + Repeat("(", n) + "a" + Repeat(")", n) + " FROM t"; }
-
-std::string SubQueries(int n) { return "SELECT " + Repeat("(SELECT ", n) + "a" + Repeat(" FROM t)", n) + " FROM t"; }
-
-std::string MinusSigns(int n) { return "SELECT " + Repeat("- ", n) + "a FROM t"; }
-
-std::string Nots(int n) { return "SELECT a FROM t WHERE " + Repeat("NOT ", n) + "a = 1"; }
-
-std::string Cases(int n) {
-    return "SELECT " + Repeat("CASE WHEN a = 1 THEN ", n) + "a" + Repeat(" END", n) + " FROM t";
-}
-
-// A sub-query or a CASE opens two levels at each repeat (its own and its inner list or condition), the
-// others one; the limit leaves room for 256 levels.
-struct NestingShape {
-    const char* Name;
-    std::string (*Text)(int n);
-    int AtLeast;
-};
-
-const NestingShape kShapes[] = {{"brackets", Brackets, 256},
-                                {"sub-queries", SubQueries, 128},
-                                {"minus signs", MinusSigns, 256},
-                                {"NOT", Nots, 256},
-                                {"CASE", Cases, 128}};
 
 struct Outcome {
     bool Accepted = false;
@@ -62,11 +36,6 @@ Outcome Parse(const TacDialect& dialect, const std::string& sql) {
     }
     return o;
 }
-
-// The deepest texts run on a thread with a 2 MiB stack: a quarter of the 8 MiB a thread gets by default here,
-// so that they still fit where a dialect's chains of productions are longer or the caller's own frames take
-// more.
-constexpr std::size_t kStackSize = 2 * 1024 * 1024;
 
 // The deepest text nests a few thousand productions. Replaying its records, reading them and freeing them
 // recurse nowhere, so they need a few hundred bytes of stack; a walk that recursed once per production would
@@ -108,16 +77,7 @@ TEST_P(NestingLimitTest, DeepestAcceptedTextsFitASmallStack) {
         Outcome deepestOutcome;
         Outcome pastOutcome;
         RunOnStackOf(kStackSize, [&] {
-            int low = 1;
-            int high = TacBaseParser::kDefaultNestingLimit + 1;
-            while (low < high) {
-                const int middle = (low + high + 1) / 2;
-                if (Parse(dialect, shape.Text(middle)).Accepted)
-                    low = middle;
-                else
-                    high = middle - 1;
-            }
-            deepest = low;
+            deepest = DeepestAccepted(dialect, shape);
             deepestOutcome = Parse(dialect, shape.Text(deepest));
             pastOutcome = Parse(dialect, shape.Text(deepest + 1));
         });

@@ -1,15 +1,18 @@
 #include "sql/tree/ExpressionItem.h"
 
-#include "rtl/Exception.h"
+#include "sql/tree/ExpressionItemWithList.h"
+#include "sql/tree/ExpressionOperation.h"
 
 namespace velmar {
 
-// The criterion self = True needs the binary operator and constant nodes, which come with the predicate
-// nodes; until then this raises.
-TastPtr<TSQLExpressionItem> TSQLExpressionItem::MakeCriterion(TastPtr<TSQLExpressionItem> /*self*/,
+// self = True.
+TastPtr<TSQLExpressionItem> TSQLExpressionItem::MakeCriterion(TastPtr<TSQLExpressionItem> self,
                                                               TSQLExpressionItem*& operand) {
-    operand = nullptr;
-    throw EInvalidOperation("MakeCriterion needs the predicate nodes");
+    operand = self.get();
+    TastPtr<TSQLExpressionConstant> trueValue = NewNode<TSQLExpressionConstant>(Context());
+    trueValue->AddKeyword(u"True");
+    return TSQLExpressionOperatorBinary::CreateWithOperands(
+        Context(), std::move(self), TSQLOperator::CreateWithText(Context(), u"="), std::move(trueValue));
 }
 
 void TSQLExpressionItem::BuildCondition(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format,

@@ -1,5 +1,7 @@
 #include "sql/tree/FromSource.h"
 
+#include "sql/MetadataFieldsList.h"
+#include "sql/MetadataLookups.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLBuilderSelectFormat.h"
 #include "sql/SQLContext.h"
@@ -21,6 +23,29 @@ void TSQLAliasObjectAlias::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSel
         builder.RequestSpace(3);
     }
     BuildAliasName(builder, format);
+}
+
+TSQLFromSource::TSQLFromSource(TacBaseSQLContext& context)
+    : TastNode(context), fields_(std::make_unique<TacMetadataFieldsList>(context)) {}
+
+TSQLFromSource::~TSQLFromSource() = default;
+
+void TSQLFromSource::SetFields(const TacMetadataFieldsList& fields) { fields_->Assign(fields); }
+
+int TSQLFromSource::IndexOfField(const TSQLQualifiedName& name) const {
+    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
+    return provider != nullptr ? provider->FindFieldIndex(name, *fields_) : -1;
+}
+
+void TSQLFromSource::LoadFields() {
+    fields_->Clear();
+    const TacMetadataContainer* container = Context().MetadataContainer();
+    if (container != nullptr && MetadataContainerOffline(*container)) return;
+    const std::u16string text = GetSourceSQLText(Context().ExpandedPrinter());
+    if (text.empty()) return;
+    // Without a syntax provider the context raises its error.
+    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
+    Context().LoadQueryFields(provider != nullptr ? provider->GetFieldsProbeSQL(u"", text) : text, *fields_);
 }
 
 bool TSQLFromSource::BuildReference(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
@@ -63,7 +88,10 @@ void TSQLFromSource::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFor
 
 void TSQLFromSource::Assign(const TastNodeBase& source) {
     TastNode::Assign(source);
-    if (const auto* datasource = NodeAs<TSQLFromSource>(source)) metadataObject_ = datasource->metadataObject_;
+    if (const auto* datasource = NodeAs<TSQLFromSource>(source)) {
+        fields_->Assign(*datasource->fields_);
+        metadataObject_ = datasource->metadataObject_;
+    }
 }
 
 TastPtr<TSQLFromSource> TSQLFromSource::Clone(TacBaseSQLContext& context) const {

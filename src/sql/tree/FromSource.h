@@ -5,11 +5,14 @@
 #include "sql/tree/JoinKind.h"
 #include "sql/tree/NodeWithList.h"
 
+#include <memory>
 #include <string>
 
 namespace velmar {
 
+class TacMetadataFieldsList;
 class TacMetadataObject;
+class TSQLQualifiedName;
 
 // The alias of a FROM source.
 class TSQLAliasObjectAlias : public TastNode {
@@ -44,7 +47,18 @@ class TSQLFromSource : public TastNode {
 
     // The bound metadata object, or null; not owned.
     TacMetadataObject* GetMetadataObject() const { return metadataObject_.Get(); }
+    const TacWeakRef<TacMetadataObject>& MetadataObjectRef() const { return metadataObject_; }
     void SetMetadataObject(TacWeakRef<TacMetadataObject> object) { metadataObject_ = object; }
+    // The datasource's columns.
+    TacMetadataFieldsList& Fields() const { return *fields_; }
+    // Copies the list; nothing when it is the own one.
+    void SetFields(const TacMetadataFieldsList& fields);
+    // The index of the column the name names in Fields by the dialect's rule; -1 for none or without a
+    // syntax provider.
+    int IndexOfField(const TSQLQualifiedName& name) const;
+    // Refills Fields. The base asks the server for the columns of its body through a probe query, unless the
+    // metadata container is offline; the probe's errors pass.
+    virtual void LoadFields();
 
     // How other nodes refer to the datasource; whether anything was written. The base writes the alias
     // name, or the body without an alias.
@@ -60,15 +74,18 @@ class TSQLFromSource : public TastNode {
     // The body written by the cleared builder with its main query format.
     std::u16string GetSourceSQLText(TSQLBuilder& builder);
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
-    // Copies the metadata object reference of another datasource.
+    // Copies the metadata object reference and the fields of another datasource.
     void Assign(const TastNodeBase& source) override;
     TastPtr<TSQLFromSource> Clone(TacBaseSQLContext& context) const;
 
+    ~TSQLFromSource() override;
+
 protected:
-    explicit TSQLFromSource(TacBaseSQLContext& context) : TastNode(context) {}
+    explicit TSQLFromSource(TacBaseSQLContext& context);
 
 private:
     TacWeakRef<TacMetadataObject> metadataObject_;
+    std::unique_ptr<TacMetadataFieldsList> fields_;
 };
 
 } // namespace velmar

@@ -5,6 +5,7 @@
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/tree/PrepareAndFixupVisitor.h"
 #include "sql/tree/StatsObjects.h"
 
 #include <algorithm>
@@ -194,9 +195,11 @@ int TastNodeBase::UpdateOwnStatistics() {
     return added;
 }
 
-int TastNodeBase::UpdateStatistics() {
+int TastNodeBase::UpdateStatisticsChildFirst(const TastNodeBase* first) {
     TastNodeList children;
     GetChildren(children);
+    std::stable_partition(children.begin(), children.end(),
+                          [first](const TastNodeBase* child) { return child == first; });
     int added = 0;
     CallWithStackRoom([&] {
         for (TastNodeBase* child : children) added += child->UpdateStatistics();
@@ -207,6 +210,11 @@ int TastNodeBase::UpdateStatistics() {
 void TastNodeBase::BeforePrepareTree() {
     BeforePrepare();
     ForEachDescendant([](TastNodeBase& node) { node.BeforePrepare(); });
+}
+
+void TastNodeBase::PrepareAndFixup(const std::vector<TSQLWithClauseItem*>& outerCTEs,
+                                   const std::vector<TSQLFromSource*>& outerDatasources) {
+    TacPrepareAndFixupVisitor().Run(*this, outerCTEs, outerDatasources);
 }
 
 void TastNodeBase::UnbindTree(bool unbindSelf) {

@@ -34,6 +34,7 @@ class TSQLBuilder;
 class TSQLBuilderSelectFormat;
 class TSQLFromSource;
 class TSQLObjectColumn;
+class TSQLWithClauseItem;
 class TacStatsColumns;
 class TacStatsObjects;
 class TastChildSlot;
@@ -144,11 +145,15 @@ public:
     // objects or columns add their own.
     virtual int UpdateOwnStatistics();
     // UpdateStatistics of every child, then UpdateOwnStatistics; the sum of all additions.
-    virtual int UpdateStatistics();
+    virtual int UpdateStatistics() { return UpdateStatisticsChildFirst(nullptr); }
 
     virtual void BeforePrepare() {}
     // BeforePrepare on this node, then on every descendant, pre-order.
     void BeforePrepareTree();
+    // Binds the names of the subtree to its FROM sources and common table expressions and to those given as
+    // visible from outside it (TacPrepareAndFixupVisitor).
+    virtual void PrepareAndFixup(const std::vector<TSQLWithClauseItem*>& outerCTEs,
+                                 const std::vector<TSQLFromSource*>& outerDatasources);
 
     // Name nodes bound to a FROM source replace the link by explicit name parts.
     virtual void Unbind() {}
@@ -184,6 +189,9 @@ public:
 
 protected:
     explicit TastNodeBase(TacBaseSQLContext& context);
+
+    // UpdateStatistics with the given child's taken before the others'.
+    int UpdateStatisticsChildFirst(const TastNodeBase* first);
 
     // Runs once the whole object is constructed; node classes choose their extender here.
     virtual void AfterConstruction() {}

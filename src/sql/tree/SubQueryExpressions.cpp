@@ -4,6 +4,7 @@
 #include "sql/SQLBuilder.h"
 #include "sql/SQLBuilderSelectFormat.h"
 #include "sql/tree/NodeWithList.h"
+#include "sql/tree/SubQuerySelectExpression.h"
 
 #include <algorithm>
 
@@ -73,9 +74,9 @@ TSQLSubQueryExpression* TSQLSubQueryExpressions::FirstBlock() const {
     return nullptr;
 }
 
-// The SELECT block class comes with the statement nodes; until then this raises.
 TSQLSubQuerySelectExpression* TSQLSubQueryExpressions::GetFirstSelect() {
-    throw EInvalidOperation("GetFirstSelect needs the SELECT block nodes");
+    TSQLSubQueryExpression* block = FirstBlock();
+    return block != nullptr ? &NodeCast<TSQLSubQuerySelectExpression>(*block) : nullptr;
 }
 
 void TSQLSubQueryExpressions::GetChildren(TastNodeList& list) const {

@@ -1,0 +1,461 @@
+#include "dialects/sql92/SQL92Scanner.h"
+#include "dialects/sql92/SQL92TreeBuilder.h"
+#include "sql/SQLContext.h"
+#include "sql/tree/DatabaseObject.h"
+#include "sql/tree/ExpressionColumn.h"
+#include "sql/tree/ExpressionExpressionItem.h"
+#include "sql/tree/ExpressionExpressionsList.h"
+#include "sql/tree/ExpressionFunction.h"
+#include "sql/tree/ExpressionItemWithList.h"
+#include "sql/tree/ExpressionLogicalCollection.h"
+#include "sql/tree/ExpressionLogicalOperation.h"
+#include "sql/tree/ExpressionOperation.h"
+#include "sql/tree/ExpressionParameter.h"
+#include "sql/tree/ExpressionSelect.h"
+#include "sql/tree/ExpressionSubQueryOperation.h"
+#include "sql/tree/ExpressionTypeCast.h"
+#include "sql/tree/ExpressionsList.h"
+#include "sql/tree/NodeWithList.h"
+#include "sql/tree/SQLType.h"
+#include "sql/tree/SubSelectStatement.h"
+
+#include <vector>
+
+namespace velmar {
+
+namespace {
+
+// The words of the grammar that the tree stores in a fixed spelling.
+const TacFixedTexts& FixedTexts() {
+    static const TacFixedTexts texts(SQL92Scanner::Vocabulary(), {{"NULL", u"Null"},
+                                                                  {"CURRENT_DATE", u"Current_Date"},
+                                                                  {"CURRENT_TIME", u"Current_Time"},
+                                                                  {"CURRENT_TIMESTAMP", u"Current_TimeStamp"},
+                                                                  {"CURRENT_USER", u"Current_User"},
+                                                                  {"SESSION_USER", u"Session_User"},
+                                                                  {"SYSTEM_USER", u"System_User"},
+                                                                  {"YEAR", u"Year"},
+                                                                  {"MONTH", u"Month"},
+                                                                  {"DAY", u"Day"},
+                                                                  {"HOUR", u"Hour"},
+                                                                  {"MINUTE", u"Minute"},
+                                                                  {"SECOND", u"Second"},
+                                                                  {"TIMEZONE_HOUR", u"TimeZone_Hour"},
+                                                                  {"TIMEZONE_MINUTE", u"TimeZone_Minute"},
+                                                                  {"INT", u"Int"},
+                                                                  {"INTEGER", u"Integer"},
+                                                                  {"SMALLINT", u"SmallInt"},
+                                                                  {"REAL", u"Real"},
+                                                                  {"DOUBLE", u"Double"},
+                                                                  {"PRECISION", u"Precision"},
+                                                                  {"DATE", u"Date"},
+                                                                  {"NATIONAL", u"National"},
+                                                                  {"CHAR", u"Char"},
+                                                                  {"CHARACTER", u"Character"},
+                                                                  {"VARYING", u"Varying"},
+                                                                  {"VARCHAR", u"VarChar"},
+                                                                  {"NCHAR", u"NChar"},
+                                                                  {"BIT", u"Bit"},
+                                                                  {"FLOAT", u"Float"},
+                                                                  {"DECIMAL", u"Decimal"},
+                                                                  {"DEC", u"Dec"},
+                                                                  {"NUMERIC", u"Numeric"},
+                                                                  {"TIME", u"Time"},
+                                                                  {"TIMESTAMP", u"TimeStamp"},
+                                                                  {"WITH", u"With"},
+                                                                  {"ZONE", u"Zone"},
+                                                                  {"INTERVAL", u"Interval"},
+                                                                  {"TO", u"To"}});
+    return texts;
+}
+
+// Built-in function names; the function CURRENT_TIMESTAMP is spelt apart from the literal.
+const TacFixedTexts& BuiltinNames() {
+    static const TacFixedTexts texts(SQL92Scanner::Vocabulary(), {{"POSITION", u"Position"},
+                                                                  {"CHAR_LENGTH", u"Char_Length"},
+                                                                  {"CHARACTER_LENGTH", u"Character_Length"},
+                                                                  {"OCTET_LENGTH", u"Octet_Length"},
+                                                                  {"BIT_LENGTH", u"Bit_Length"},
+                                                                  {"EXTRACT", u"Extract"},
+                                                                  {"SUBSTRING", u"SubString"},
+                                                                  {"UPPER", u"Upper"},
+                                                                  {"LOWER", u"Lower"},
+                                                                  {"CONVERT", u"Convert"},
+                                                                  {"TRANSLATE", u"Translate"},
+                                                                  {"TRIM", u"Trim"},
+                                                                  {"CURRENT_DATE", u"Current_Date"},
+                                                                  {"CURRENT_TIME", u"Current_Time"},
+                                                                  {"CURRENT_TIMESTAMP", u"Current_Timestamp"},
+                                                                  {"NULLIF", u"NullIf"},
+                                                                  {"COALESCE", u"Coalesce"}});
+    return texts;
+}
+
+// The kinds of the standard type words that stand apart from the word before them or the word after them.
+struct TypeWordKinds {
+    int Precision, Varying, With, Time, Zone, To, National, Interval;
+};
+
+const TypeWordKinds& TypeWords() {
+    static const TypeWordKinds kinds = [] {
+        const TacTokenVocabulary& v = SQL92Scanner::Vocabulary();
+        return TypeWordKinds{v.Find("PRECISION"), v.Find("VARYING"), v.Find("WITH"),     v.Find("TIME"),
+                             v.Find("ZONE"),      v.Find("TO"),      v.Find("NATIONAL"), v.Find("INTERVAL")};
+    }();
+    return kinds;
+}
+
+} // namespace
+
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
+    return Descend([&] {
+        return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpressionAnd(term); });
+    });
+}
+
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionAnd(const TacRecordView& view) const {
+    return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& factor) { return MakeExpressionNot(factor); });
+}
+
+// NOT NOT ... nests one node per NOT; they are counted first so that a long run does not recurse.
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionNot(const TacRecordView& view) const {
+    int nots = 0;
+    TacRecordView at = view;
+    while (at.Branch(1) == 0) {
+        ++nots;
+        at = at.Construct(1).Sub(1);
+    }
+    TastPtr<TSQLExpressionItem> result = MakePredicate(at.Construct(1).Sub(0));
+    for (; nots > 0; --nots)
+        result = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionNot>(Context(), std::move(result));
+    return result;
+}
+
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakePredicate(const TacRecordView& view) const {
+    const TacRecordView branch = view.Construct(1);
+    switch (view.Branch(1)) {
+    case 0:
+        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
+            Context(), MakeSearchCondition(branch.Sub(1)));
+    case 1: {
+        const TacRecordView operand = branch.Construct(2);
+        return MakePredicateTail(operand.Empty() ? nullptr : MakeExpression(operand.Sub(0)), branch.Construct(3));
+    }
+    default: {
+        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
+        exists->Query.Reset(MakeSubSelectStatement(branch.Sub(2)));
+        return exists;
+    }
+    }
+}
+
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakePredicateTail(TastPtr<TSQLExpressionItem> operand,
+                                                                const TacRecordView& tail) const {
+    switch (tail.Decision()) {
+    case 0: {
+        TastPtr<TSQLExpressionConstant> truth = New<TSQLExpressionConstant>();
+        truth->AddKeyword(tail.Branch(4) == 0 ? u"True" : u"False", false, 2);
+        return TSQLExpressionOperatorBinary::CreateWithOperands(
+            Context(), std::move(operand), TSQLOperator::CreateWithText(Context(), u"="), std::move(truth));
+    }
+    case 1: {
+        TastPtr<TSQLOperator> op = MakeOperator(tail.Sub(0));
+        const TacRecordView right = tail.Construct(5);
+        if (right.Decision() == 1)
+            return MakeExpressionCompWithSubQuery(right.Sub(0), std::move(operand), std::move(op));
+        TastPtr<TSQLExpressionOperatorBinary> binary =
+            TSQLExpressionOperatorBinary::CreateWithLeftAndOperator(Context(), std::move(operand), std::move(op));
+        binary->Right.Reset(MakeExpression(right.Sub(0)));
+        return binary;
+    }
+    case 2: {
+        TastPtr<TSQLExpressionIsNull> isNull =
+            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(operand));
+        isNull->Negated = tail.Taken(6);
+        return isNull;
+    }
+    case 3: {
+        TastPtr<TSQLExpressionLikeTemplate> like =
+            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
+        like->Negated = tail.Taken(7);
+        like->LikeOperator = u"Like";
+        like->Pattern.Reset(MakeExpression(tail.Sub(2)));
+        if (tail.Taken(8)) like->EscapeValue.Reset(MakeExpression(tail.Construct(8).Sub(1)));
+        return like;
+    }
+    case 4: {
+        TastPtr<TSQLExpressionBetween> between =
+            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(operand));
+        between->Negated = tail.Taken(9);
+        between->LowValue.Reset(MakeExpression(tail.Sub(2)));
+        between->HighValue.Reset(MakeExpression(tail.Sub(4)));
+        return between;
+    }
+    default: {
+        const TacRecordView set = tail.Construct(11);
+        if (set.Decision() == 0) {
+            TastPtr<TSQLExpressionInSubQuery> in =
+                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(),
+                                                                                          std::move(operand));
+            in->Negated = tail.Taken(10);
+            in->Query.Reset(MakeSubSelectStatement(set.Sub(0)));
+            return in;
+        }
+        TastPtr<TSQLExpressionInSet> in =
+            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(operand));
+        in->Negated = tail.Taken(10);
+        in->Values.Reset(MakeExpressionsList(set.Sub(0)));
+        return in;
+    }
+    }
+}
+
+// '!=' and '<>' stay as written.
+TastPtr<TSQLOperator> SQL92TreeBuilder::MakeOperator(const TacRecordView& view) const {
+    return TSQLOperator::CreateWithText(Context(), FirstToken(view).Text);
+}
+
+// The quantifier's branch is its number: ALL 0, SOME 1, ANY 2.
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionCompWithSubQuery(const TacRecordView& view,
+                                                                             TastPtr<TSQLExpressionItem> operand,
+                                                                             TastPtr<TSQLOperator> op) const {
+    TastPtr<TSQLExpressionCompWithSubQuery> comparison =
+        TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSubQuery>(
+            Context(), std::move(operand), std::move(op));
+    comparison->Quantifier = static_cast<std::uint8_t>(view.Branch(1));
+    comparison->Query.Reset(MakeSubSelectStatement(view.Sub(2)));
+    return comparison;
+}
+
+TastPtr<TSQLExpressionsList> SQL92TreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
+    return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return MakeExpression(item); });
+}
+
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpression(const TacRecordView& view) const {
+    return Descend([&] { return MakeAdditiveExpression(view.Sub(0)); });
+}
+
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
+    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeMultiplicativeExpression(operand); });
+}
+
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeMultiplicativeExpression(const TacRecordView& view) const {
+    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
+}
+
+// - - x nests one node per sign; the signs are collected first so that a long run does not recurse.
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
+    std::vector<const TacToken*> signs;
+    TacRecordView at = view;
+    while (at.Branch(1) == 0) {
+        const TacRecordView branch = at.Construct(1);
+        signs.push_back(&FirstToken(branch));
+        at = branch.Sub(1);
+    }
+    TastPtr<TSQLExpressionItem> result = MakePrimaryExpression(at.Construct(1).Sub(0));
+    for (auto sign = signs.rbegin(); sign != signs.rend(); ++sign) {
+        TastPtr<TSQLExpressionOperatorPrefix> prefix =
+            TSQLExpressionOperator::CreateWithOperatorText<TSQLExpressionOperatorPrefix>(Context(), (*sign)->Text);
+        prefix->Operand.Reset(std::move(result));
+        result = std::move(prefix);
+    }
+    return result;
+}
+
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakePrimaryExpression(const TacRecordView& view) const {
+    const TacRecordView branch = view.Construct(1);
+    switch (branch.Decision()) {
+    case 0:
+        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(Context(),
+                                                                                       MakeExpression(branch.Sub(1)));
+    case 1: return MakeExpressionConstant(branch.Sub(0));
+    case 2: {
+        TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
+        column->Column.Reset(MakeObjectColumn(branch.Sub(0)));
+        return column;
+    }
+    case 3: return MakeFunctionCall(branch.Sub(0));
+    case 4: {
+        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
+        select->Query.Reset(MakeSubSelectStatement(branch.Sub(1)));
+        return select;
+    }
+    case 5: return MakeExpressionCaseFunction(branch.Sub(0));
+    case 6: return MakeExpressionCast(branch.Sub(0));
+    case 7: return MakeExtractExpression(branch.Sub(0));
+    case 8: return MakeExpressionFunctionSubString(branch.Sub(0));
+    default: {
+        TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
+        const bool question = branch.Decision() == 9;
+        parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), question ? u"?" : u":"));
+        const TacRecordView name = branch.Construct(question ? 2 : 3);
+        if (!question && name.Decision() == 0)
+            parameter->Name.Reset(MakeIdentifier(name.Sub(0)));
+        else if (!name.Empty())
+            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), name.Text(0)));
+        return parameter;
+    }
+    }
+}
+
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {
+    TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
+    const TacRecordView branch = view.Construct(1);
+    switch (branch.Decision()) {
+    case 0:
+    case 1:
+    case 4: constant->AddNumber(branch.Text(0), false, 2); break;
+    case 3: constant->Add(MakeTokenString(branch.Sub(0))); break;
+    case 5: constant->AddString(branch.Text(0), false, 2); break;
+    default: constant->AddKeyword(FixedTexts()[branch.Token(0)], false, 2); break;
+    }
+    return constant;
+}
+
+TastPtr<TSQLObjectColumn> SQL92TreeBuilder::MakeObjectColumn(const TacRecordView& view) const {
+    return DottedName<TSQLObjectColumn>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
+}
+
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeFunctionCall(const TacRecordView& view) const {
+    const TacRecordView nameBranch = view.Construct(1);
+    TastPtr<TSQLQualifiedName> name =
+        nameBranch.Decision() == 0 ? MakeBuiltinFunctionName(nameBranch.Sub(0)) : MakeQualifiedName(nameBranch.Sub(0));
+    const TacRecordView arguments = view.Construct(2);
+    if (arguments.Decision() == 0) {
+        TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
+        aggregate->Name.Reset(std::move(name));
+        return aggregate;
+    }
+    const TacRecordView quantifier = arguments.Construct(3);
+    const bool distinct = quantifier.Decision() == 1 && quantifier.Branch(4) == 1;
+    TastPtr<TSQLExpressionsList> list = MakeArgumentList(arguments.Sub(1));
+    const TacQualifiedNameParts parts = NameParts(*name);
+    if (Context().IsDistinctAggregate(parts) || Context().IsNonDistinctAggregate(parts)) {
+        if (const std::optional<TacQualifiedNameParts> spelling = Context().NormalizeAggregateName(parts))
+            Respell(*name, *spelling);
+        TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
+        aggregate->Name.Reset(std::move(name));
+        aggregate->Quantifier =
+            distinct ? TSQLExpressionAggregate::QuantifierDistinct : TSQLExpressionAggregate::QuantifierNone;
+        aggregate->Arguments.Reset(std::move(list));
+        return aggregate;
+    }
+    TastPtr<TSQLExpressionFunction> function = New<TSQLExpressionFunction>();
+    function->Name.Reset(std::move(name));
+    function->Arguments.Reset(std::move(list));
+    return function;
+}
+
+TastPtr<TSQLQualifiedName> SQL92TreeBuilder::MakeBuiltinFunctionName(const TacRecordView& view) const {
+    TastPtr<TSQLQualifiedName> name = New<TSQLQualifiedName>();
+    name->AddBuiltin(BuiltinNames()[FirstToken(view)], false, 2);
+    return name;
+}
+
+TastPtr<TSQLQualifiedName> SQL92TreeBuilder::MakeQualifiedName(const TacRecordView& view) const {
+    return DottedName<TSQLQualifiedName>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
+}
+
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionCaseFunction(const TacRecordView& view) const {
+    TastPtr<TSQLExpressionCaseFunction> function = New<TSQLExpressionCaseFunction>();
+    const TacRecordView form = view.Construct(1);
+    const bool searched = form.Decision() == 1;
+    TastPtr<TSQLCaseFunctionItem> item;
+    ForEachProduction(form, [&](const TacRecordView& part) {
+        if (!searched && !function->Subject) {
+            function->Subject.Reset(MakeExpression(part));
+        } else if (!item) {
+            item = New<TSQLCaseFunctionItem>();
+            item->WhenValue.Reset(searched ? MakeSearchCondition(part) : MakeExpression(part));
+        } else {
+            item->ThenValue.Reset(MakeExpression(part));
+            function->Add(std::move(item));
+        }
+    });
+    if (view.Taken(4)) function->ElseValue.Reset(MakeExpression(view.Construct(4).Sub(1)));
+    return function;
+}
+
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionCast(const TacRecordView& view) const {
+    TastPtr<TSQLExpressionCast> cast =
+        TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(Context(), MakeExpression(view.Sub(2)));
+    cast->TypeNode.Reset(MakeDataType(view.Sub(4)));
+    return cast;
+}
+
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExtractExpression(const TacRecordView& view) const {
+    return MakeExpressionNodesList(view.Sub(0));
+}
+
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionNodesList(const TacRecordView& view) const {
+    TastPtr<TastNodeWithList> nodes = New<TastNodeWithList>();
+    nodes->AddBuiltin(BuiltinNames()[view.Token(0)]);
+    nodes->AddSymbol(u"(");
+    nodes->AddNode(MakeExtractField(view.Sub(2)));
+    nodes->AddSpace(2);
+    nodes->AddKeyword(u"From");
+    nodes->AddSpace(2);
+    nodes->AddNode(MakeExpression(view.Sub(4)));
+    nodes->AddSymbol(u")");
+    TastPtr<TSQLExpressionNodesList> list = New<TSQLExpressionNodesList>();
+    list->Body.Reset(std::move(nodes));
+    return list;
+}
+
+// The field of EXTRACT, a date-time or a time-zone field: one keyword in its fixed spelling.
+TastPtr<TastToken> SQL92TreeBuilder::MakeExtractField(const TacRecordView& view) const {
+    return NewToken<TastTokenKeyword>(Context(), FixedTexts()[FirstToken(view)]);
+}
+
+TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionFunctionSubString(const TacRecordView& view) const {
+    TastPtr<TSQLExpressionFunctionSubString> function = New<TSQLExpressionFunctionSubString>();
+    function->Arguments.Reset(
+        ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& argument) { return MakeExpression(argument); }));
+    return function;
+}
+
+TastPtr<TSQLType> SQL92TreeBuilder::MakeDataType(const TacRecordView& view) const {
+    const TacRecordView branch = view.Construct(1);
+    if (branch.Decision() == 0) return MakeTypeUser(branch.Sub(0));
+    TastPtr<TastTokenList> tokens = New<TastTokenList>();
+    AddTypeTokens(branch, *tokens);
+    TastPtr<TSQLTypeStandard> standard = New<TSQLTypeStandard>();
+    standard->Tokens.Reset(std::move(tokens));
+    return standard;
+}
+
+TastPtr<TSQLType> SQL92TreeBuilder::MakeTypeUser(const TacRecordView& view) const {
+    TastPtr<TSQLTypeUser> user = New<TSQLTypeUser>();
+    user->Name.Reset(MakeQualifiedName(view.Sub(0)));
+    return user;
+}
+
+void SQL92TreeBuilder::AddTypeTokens(const TacRecordView& view, TastNodeWithList& tokens) const {
+    const TypeWordKinds& words = TypeWords();
+    int previous = -1;
+    ForEachLeaf(view, [&](const TacRecordItem& leaf) {
+        if (!leaf.IsToken()) {
+            AddTypeTokens(leaf.Record(), tokens);
+            return;
+        }
+        const TacToken& token = leaf.Token();
+        const int kind = token.Kind;
+        switch (kind) {
+        case sql92Integer: tokens.AddNumber(token.Text); break;
+        case sql92LParen: tokens.AddSymbol(u"("); break;
+        case sql92Comma: tokens.AddSymbol(u","); break;
+        case sql92RParen: tokens.AddSymbol(u")"); break;
+        default: {
+            const bool spaceBefore = kind == words.Precision || kind == words.Varying || kind == words.With ||
+                                     kind == words.Zone || kind == words.To ||
+                                     (kind == words.Time && previous == words.With);
+            tokens.AddKeyword(FixedTexts()[token], spaceBefore, 2);
+            if (kind == words.National || kind == words.Interval || kind == words.To) tokens.AddSpace(2);
+            break;
+        }
+        }
+        previous = kind;
+    });
+}
+
+} // namespace velmar

@@ -1,0 +1,90 @@
+#include "sql/TreeBuilder.h"
+
+#include "rtl/Exception.h"
+#include "sql/TokenVocabulary.h"
+#include "sql/tree/ExpressionOperation.h"
+#include "sql/tree/QualifiedName.h"
+#include "sql/tree/Token.h"
+
+namespace velmar {
+
+TacFixedTexts::TacFixedTexts(const TacTokenVocabulary& vocabulary, std::initializer_list<Entry> entries) {
+    for (const Entry& entry : entries) {
+        const int kind = vocabulary.Find(entry.Name);
+        if (kind < 0) throw EInvalidOperation("No token " + std::string(entry.Name) + " for a fixed text");
+        texts_.emplace(kind, std::u16string(entry.Text));
+    }
+}
+
+const std::u16string& TacFixedTexts::operator[](const TacToken& token) const {
+    const auto found = texts_.find(token.Kind);
+    if (found == texts_.end()) throw EInvalidOperation("No fixed text for token kind " + std::to_string(token.Kind));
+    return found->second;
+}
+
+namespace {
+
+// Records that cover no token (skipped options, repetitions without rounds, empty branches) are passed over.
+const TacToken* FindFirstToken(const TacRecordView& view) {
+    for (const TacRecordItem item : view) {
+        if (item.IsToken()) return &item.Token();
+        if (const TacToken* token = FindFirstToken(item.Record())) return token;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const TacToken& TacTreeBuilder::FirstToken(const TacRecordView& view) {
+    if (const TacToken* token = FindFirstToken(view)) return *token;
+    throw EInvalidOperation("The record covers no token");
+}
+
+TastPtr<TastTokenIdentifier> TacTreeBuilder::Identifier(const TacToken& token, bool quoted,
+                                                        std::u16string_view openQuote,
+                                                        std::u16string_view closeQuote) const {
+    if (!quoted) return TastTokenIdentifier::CreateWithCase(context_, token.Text, false);
+    const std::u16string_view body =
+        std::u16string_view(token.Text)
+            .substr(openQuote.size(), token.Text.size() - openQuote.size() - closeQuote.size());
+    std::u16string name;
+    name.reserve(body.size());
+    for (std::size_t at = 0; at < body.size();) {
+        name += body[at];
+        const bool doubled = !closeQuote.empty() && body.substr(at, closeQuote.size()) == closeQuote &&
+                             body.substr(at + closeQuote.size(), closeQuote.size()) == closeQuote;
+        if (doubled) {
+            name.append(closeQuote.substr(1));
+            at += 2 * closeQuote.size();
+        } else {
+            ++at;
+        }
+    }
+    return TastTokenIdentifier::CreateWithCase(context_, name, true);
+}
+
+TastPtr<TSQLExpressionItem> TacTreeBuilder::BinaryOperation(TastPtr<TSQLExpressionItem> left, const std::u16string& op,
+                                                            TastPtr<TSQLExpressionItem> right) const {
+    return TSQLExpressionOperatorBinary::CreateWithOperands(
+        context_, std::move(left), TSQLOperator::CreateWithText(context_, op), std::move(right));
+}
+
+TacQualifiedNameParts TacTreeBuilder::NameParts(const TSQLQualifiedName& name) {
+    TacQualifiedNameParts parts;
+    for (int i = name.GetCount() - 1; i >= 0; --i) {
+        const TastToken* token = name.GetToken(i);
+        const auto* identifier = NodeAs<TastTokenIdentifier>(*token);
+        parts.Parts.push_back(
+            {token->Text(), identifier != nullptr, identifier != nullptr && identifier->CaseSensitive});
+    }
+    return parts;
+}
+
+void TacTreeBuilder::Respell(TSQLQualifiedName& name, const TacQualifiedNameParts& spelling) {
+    const int count = name.GetCount();
+    if (static_cast<std::size_t>(count) != spelling.Parts.size()) return;
+    for (int i = 0; i < count; ++i)
+        name.GetToken(i)->SetText(spelling.Parts[static_cast<std::size_t>(count - 1 - i)].Text);
+}
+
+} // namespace velmar

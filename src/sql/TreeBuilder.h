@@ -1,0 +1,161 @@
+#pragma once
+
+#include "rtl/StackRoom.h"
+#include "sql/NameParts.h"
+#include "sql/RecordView.h"
+#include "sql/tree/NodeBase.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+namespace velmar {
+
+class TacBaseSQLContext;
+class TacTokenVocabulary;
+class TSQLExpressionItem;
+class TSQLQualifiedName;
+class TastNodeWithList;
+class TastTokenIdentifier;
+
+// The words a grammar fixes, each under the mixed-case text the tree stores for it whatever the case of the
+// SQL text ("SmallInt", "Char_Length", "Current_Date"), looked up by token kind. Names are the grammar's
+// token names (keywords in capitals); a name the vocabulary lacks is a fault of the table and raises
+// EInvalidOperation when the table is made.
+class TacFixedTexts {
+public:
+    struct Entry {
+        std::string_view Name;
+        std::u16string_view Text;
+    };
+    TacFixedTexts(const TacTokenVocabulary& vocabulary, std::initializer_list<Entry> entries);
+
+    // The fixed text of the token's kind; raises EInvalidOperation for a kind the table lacks.
+    const std::u16string& operator[](const TacToken& token) const;
+    bool Has(const TacToken& token) const { return texts_.contains(token.Kind); }
+
+private:
+    std::unordered_map<int, std::u16string> texts_;
+};
+
+// What the tree builders of every dialect share. A dialect's builder derives from it and has one Make<Prod>
+// per production of its grammar that reads that production's record; the patterns that recur across
+// productions and dialects are here: the leaves of a record with its constructs opened, dotted names,
+// lists, flat AND/OR collections, left-nested binary operations, quoted identifiers, fixed words, and the
+// stack room that lets a builder nest as deep as the engine accepts.
+class TacTreeBuilder {
+public:
+    explicit TacTreeBuilder(TacBaseSQLContext& context) : context_(context) {}
+
+    TacBaseSQLContext& Context() const { return context_; }
+
+    template <class T>
+    TastPtr<T> New() const {
+        return NewNode<T>(context_);
+    }
+
+    // Visits the tokens and sub-productions of the record in text order, its options, branches and rounds
+    // opened; sub-productions are not entered.
+    template <class Visit>
+    static void ForEachLeaf(const TacRecordView& view, Visit&& visit) {
+        for (const TacRecordItem item : view) {
+            if (item.IsConstruct())
+                ForEachLeaf(item.Record(), visit);
+            else
+                visit(item);
+        }
+    }
+    // Visits the sub-productions among the leaves.
+    template <class Visit>
+    static void ForEachProduction(const TacRecordView& view, Visit&& visit) {
+        ForEachLeaf(view, [&](const TacRecordItem& item) {
+            if (!item.IsToken()) visit(item.Record());
+        });
+    }
+    // The first token of the text the record covers; raises EInvalidOperation when it covers none.
+    static const TacToken& FirstToken(const TacRecordView& view);
+
+    // Runs one step of the descent into a nested production, on a fresh stack when this one runs short, so
+    // that the deepest text the engine accepts builds on any thread. Every builder that can lead back to
+    // itself goes through it.
+    template <class Step>
+    static auto Descend(Step&& step) -> decltype(step()) {
+        decltype(step()) result;
+        CallWithStackRoom([&] { result = step(); });
+        return result;
+    }
+
+    // An identifier token: a quoted identifier loses the quotes, reads each doubled closing quote as one and
+    // is case-sensitive; any other token keeps its text and is not.
+    TastPtr<TastTokenIdentifier> Identifier(const TacToken& token, bool quoted, std::u16string_view openQuote,
+                                            std::u16string_view closeQuote) const;
+
+    // A dotted name of class Name from the sub-productions of the record, each made into a part by part
+    // (leftmost first in the text); the parts are stored right to left, so part 0 is the rightmost.
+    template <class Name, class Part>
+    TastPtr<Name> DottedName(const TacRecordView& view, Part&& part) const {
+        TastPtr<Name> name = New<Name>();
+        ForEachProduction(view, [&](const TacRecordView& item) { name->InsertToken(0, part(item)); });
+        return name;
+    }
+
+    // A list of class List holding one node per sub-production of the record, in order.
+    template <class List, class Item>
+    TastPtr<List> ListOf(const TacRecordView& view, Item&& item) const {
+        TastPtr<List> list = New<List>();
+        ForEachProduction(view, [&](const TacRecordView& element) { list->Add(item(element)); });
+        return list;
+    }
+
+    // Operands joined by one logical word: a single operand stands for itself, more make one flat
+    // collection of class Collection.
+    template <class Collection, class Operand>
+    TastPtr<TSQLExpressionItem> Collect(const TacRecordView& view, Operand&& operand) const {
+        TastPtr<TSQLExpressionItem> first;
+        TastPtr<Collection> collection;
+        ForEachProduction(view, [&](const TacRecordView& item) {
+            if (!first && !collection) {
+                first = operand(item);
+                return;
+            }
+            if (!collection) {
+                collection = New<Collection>();
+                collection->AddExpression(std::move(first));
+            }
+            collection->AddExpression(operand(item));
+        });
+        if (collection) return collection;
+        return first;
+    }
+
+    // Operands with an operator token before each but the first, as binary operations that nest to the left
+    // (a - b - c is (a - b) - c), each keeping its operator's text as written.
+    template <class Operand>
+    TastPtr<TSQLExpressionItem> BinaryChain(const TacRecordView& view, Operand&& operand) const {
+        TastPtr<TSQLExpressionItem> result;
+        const TacToken* pending = nullptr;
+        ForEachLeaf(view, [&](const TacRecordItem& leaf) {
+            if (leaf.IsToken())
+                pending = &leaf.Token();
+            else if (!result)
+                result = operand(leaf.Record());
+            else
+                result = BinaryOperation(std::move(result), pending->Text, operand(leaf.Record()));
+        });
+        return result;
+    }
+    TastPtr<TSQLExpressionItem> BinaryOperation(TastPtr<TSQLExpressionItem> left, const std::u16string& op,
+                                                TastPtr<TSQLExpressionItem> right) const;
+
+    // The name's parts as the name rules read them, leftmost first.
+    static TacQualifiedNameParts NameParts(const TSQLQualifiedName& name);
+    // Gives the name's parts the texts of the listed spelling, where it has as many parts.
+    static void Respell(TSQLQualifiedName& name, const TacQualifiedNameParts& spelling);
+
+private:
+    TacBaseSQLContext& context_;
+};
+
+} // namespace velmar

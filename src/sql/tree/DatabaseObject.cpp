@@ -1,0 +1,234 @@
+#include "sql/tree/DatabaseObject.h"
+
+#include "sql/MetadataField.h"
+#include "sql/MetadataFieldsList.h"
+#include "sql/SQLBuilder.h"
+#include "sql/SyntaxProvider.h"
+#include "sql/tree/FromObject.h"
+#include "sql/tree/StatsObjects.h"
+#include "sql/tree/WithClause.h"
+
+#include <algorithm>
+
+namespace velmar {
+
+namespace {
+
+// The name node a datasource is named by: bound to the datasource itself, it stands for no qualifier.
+const TastNodeBase* OwnNameOf(const TSQLFromSource& datasource) {
+    if (const auto* object = NodeAs<TSQLFromObject>(datasource)) return object->ObjectName.Node();
+    if (const auto* function = NodeAs<TSQLFromFunction>(datasource)) return function->FunctionName.Node();
+    return nullptr;
+}
+
+// The datasource the name is bound to when that datasource stands for a qualifier of the name.
+const TSQLFromSource* QualifyingDatasource(const TSQLQualifiedName& name, const TacWeakRef<TSQLFromSource>& bound) {
+    const TSQLFromSource* datasource = bound.Get();
+    return datasource != nullptr && OwnNameOf(*datasource) != &name ? datasource : nullptr;
+}
+
+// The parts a datasource stands for: its alias, else the name of a FROM object; nothing for other datasources.
+void GetReferenceParts(const TSQLFromSource& datasource, std::vector<TastToken*>& list) {
+    if (datasource.Alias) {
+        if (TastToken* alias = datasource.Alias->AliasName.Get()) list.push_back(alias);
+    } else if (const auto* object = NodeAs<TSQLFromObject>(datasource); object != nullptr && object->ObjectName) {
+        object->ObjectName->GetParts(list);
+    }
+}
+
+// Gives the name, as explicit leftmost parts, the qualifier the datasource stood for.
+void AddReferenceQualifier(TSQLQualifiedName& name, const TSQLFromSource& datasource) {
+    if (datasource.Alias) {
+        if (const TastTokenIdentifier* alias = datasource.Alias->AliasName.Get())
+            name.AddQualifier(alias->Clone(name.Context()));
+        return;
+    }
+    const auto* object = NodeAs<TSQLFromObject>(datasource);
+    if (object == nullptr || !object->ObjectName) return;
+    const TSQLDatabaseObject& objectName = *object->ObjectName;
+    for (int i = 0; i < objectName.GetCount(); ++i)
+        if (const TastToken* part = objectName.GetToken(i)) name.AddQualifier(part->Clone(name.Context()));
+    name.DatabaseLink.Reset(objectName.DatabaseLink ? objectName.DatabaseLink->Clone(name.Context()) : nullptr);
+}
+
+// The parts and link of a name, unbound, so that the statistics keep the name as written.
+TastPtr<TSQLQualifiedName> PlainCopy(const TSQLQualifiedName* name, TacBaseSQLContext& context) {
+    TastPtr<TSQLQualifiedName> copy = NewNode<TSQLQualifiedName>(context);
+    if (name == nullptr) return copy;
+    copy->AppendParts(*name);
+    if (name->DatabaseLink) copy->DatabaseLink.Reset(name->DatabaseLink->Clone(context));
+    return copy;
+}
+
+// The name a datasource's object is known by in the statistics: a FROM object's or function's name; an empty
+// name for other datasources.
+TastPtr<TSQLQualifiedName> StatisticsNameOf(const TSQLFromSource& datasource, TacBaseSQLContext& context) {
+    const TSQLQualifiedName* name = nullptr;
+    if (const auto* object = NodeAs<TSQLFromObject>(datasource)) name = object->ObjectName.Get();
+    if (const auto* function = NodeAs<TSQLFromFunction>(datasource)) name = function->FunctionName.Get();
+    return PlainCopy(name, context);
+}
+
+// Adds the object a name bound to the datasource uses: what a common table expression uses, else the object
+// by its name with the datasource's alias. The entries added.
+int AddUsedObject(TacStatsObjects& objects, const TSQLFromSource& datasource) {
+    if (const auto* object = NodeAs<TSQLFromObject>(datasource)) {
+        if (const TSQLWithClauseItem* cte = object->BoundCTE.Get())
+            return cte->StatsObjects() != nullptr ? objects.Merge(*cte->StatsObjects()) : 0;
+    }
+    if (NodeAs<TSQLFromObject>(datasource) == nullptr && NodeAs<TSQLFromFunction>(datasource) == nullptr) return 0;
+    const TastTokenIdentifier* alias = datasource.Alias ? datasource.Alias->AliasName.Get() : nullptr;
+    return objects.AddObject(nullptr, StatisticsNameOf(datasource, objects.Context()).get(), alias) ? 1 : 0;
+}
+
+template <class T>
+void AddOnce(std::vector<T*>& list, T* item) {
+    if (item != nullptr && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+} // namespace
+
+void TSQLDatabaseObject::BuildObjectName(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    // Skipping the default database and schema needs the metadata container's defaults, so the parts are
+    // written as they are.
+    WriteParts(builder, format);
+}
+
+std::u16string TSQLDatabaseObject::GetObjectNameText(TSQLBuilder& printer) {
+    return TextOf(printer, [&] {
+        BuildObjectName(printer, printer.MainQueryFormat());
+        BuildLink(printer, printer.MainQueryFormat());
+    });
+}
+
+void TSQLDatabaseObject::BuildParts(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    TSQLFromSource* datasource = Datasource.Get();
+    if (datasource == nullptr || !datasource->BuildReference(builder, format)) BuildObjectName(builder, format);
+}
+
+void TSQLDatabaseObject::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    TSQLFromSource* datasource = Datasource.Get();
+    if (datasource == nullptr) {
+        BuildName(builder, format);
+        return;
+    }
+    datasource->BuildReference(builder, format);
+    datasource->BuildReferenceLink(builder, format);
+}
+
+void TSQLDatabaseObject::GetParts(std::vector<TastToken*>& list) const {
+    if (const TSQLFromSource* datasource = QualifyingDatasource(*this, Datasource))
+        GetReferenceParts(*datasource, list);
+    else
+        TSQLQualifiedName::GetParts(list);
+}
+
+void TSQLDatabaseObject::CollectUsedDatasources(std::vector<TSQLFromSource*>& list) { AddOnce(list, Datasource.Get()); }
+
+int TSQLDatabaseObject::UpdateOwnStatistics() {
+    int added = TSQLQualifiedName::UpdateOwnStatistics();
+    if (const TSQLFromSource* datasource = Datasource.Get()) added += AddUsedObject(*StatsObjects(), *datasource);
+    return added;
+}
+
+void TSQLDatabaseObject::Unbind() {
+    if (const TSQLFromSource* datasource = QualifyingDatasource(*this, Datasource))
+        AddReferenceQualifier(*this, *datasource);
+    Datasource.Reset();
+}
+
+void TSQLDatabaseObject::Assign(const TastNodeBase& source) {
+    TSQLQualifiedName::Assign(source);
+    if (const auto* object = NodeAs<TSQLDatabaseObject>(source)) Datasource = object->Datasource;
+}
+
+TastPtr<TSQLDatabaseObject> TSQLDatabaseObject::Clone(TacBaseSQLContext& context) const {
+    return NodeCast<TSQLDatabaseObject>(CreateClone(context));
+}
+
+void TSQLObjectColumn::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    if (TSQLFromSource* datasource = Datasource.Get()) {
+        if (datasource->BuildReference(builder, format)) builder.AppendSymbol(u".");
+        BuildParts(builder, format);
+        datasource->BuildReferenceLink(builder, format);
+    } else {
+        BuildName(builder, format);
+    }
+    if (OuterJoinMark) builder.AppendSymbol(u"(+)");
+}
+
+void TSQLObjectColumn::GetParts(std::vector<TastToken*>& list) const {
+    if (const TSQLFromSource* datasource = Datasource.Get()) GetReferenceParts(*datasource, list);
+    TSQLQualifiedName::GetParts(list);
+}
+
+void TSQLObjectColumn::CollectUsedDatasources(std::vector<TSQLFromSource*>& list) { AddOnce(list, Datasource.Get()); }
+
+void TSQLObjectColumn::CollectUsedColumns(std::vector<TSQLObjectColumn*>& list) { AddOnce(list, this); }
+
+int TSQLObjectColumn::UpdateOwnStatistics() {
+    int added = TSQLQualifiedName::UpdateOwnStatistics();
+    const TSQLFromSource* datasource = Datasource.Get();
+    if (datasource == nullptr) return added;
+    added += AddUsedObject(*StatsObjects(), *datasource);
+    // A column of the datasource's columns comes from what that column comes from.
+    const int index = datasource->IndexOfField(*this);
+    if (index != -1) {
+        const TacMetadataField& field = datasource->Fields().GetItem(index);
+        return added + StatsObjects()->Merge(field.StatsObjects()) + StatsColumns()->Merge(field.StatsColumns());
+    }
+    return added + StatsColumns()->AddColumn(nullptr, StatisticsNameOf(*datasource, Context()).get(), nullptr,
+                                             PlainCopy(this, Context()).get());
+}
+
+void TSQLObjectColumn::Unbind() {
+    if (const TSQLFromSource* datasource = Datasource.Get()) AddReferenceQualifier(*this, *datasource);
+    Datasource.Reset();
+}
+
+void TSQLObjectColumn::Assign(const TastNodeBase& source) {
+    TSQLQualifiedName::Assign(source);
+    if (const auto* column = NodeAs<TSQLObjectColumn>(source)) {
+        Datasource = column->Datasource;
+        OuterJoinMark = column->OuterJoinMark;
+        SetMetadataField(column->MetadataField());
+    }
+}
+
+TSQLObjectColumn::TSQLObjectColumn(TacBaseSQLContext& context) : TSQLQualifiedName(context) {}
+
+TSQLObjectColumn::~TSQLObjectColumn() = default;
+
+void TSQLObjectColumn::SetMetadataField(const TacMetadataField* field) {
+    if (field == metadataField_.get()) return;
+    if (field == nullptr) {
+        metadataField_.reset();
+        return;
+    }
+    if (!metadataField_) metadataField_ = std::make_unique<TacMetadataField>(Context());
+    metadataField_->Assign(*field);
+}
+
+TastPtr<TSQLObjectColumn> TSQLObjectColumn::Clone(TacBaseSQLContext& context) const {
+    return NodeCast<TSQLObjectColumn>(CreateClone(context));
+}
+
+std::u16string QuoteWithDoubling(const std::u16string& text, const std::u16string& openQuote,
+                                 const std::u16string& closeQuote) {
+    std::u16string result = openQuote;
+    if (closeQuote.empty()) {
+        result += text;
+    } else {
+        for (std::size_t start = 0;;) {
+            const std::size_t found = text.find(closeQuote, start);
+            result.append(text, start, found == std::u16string::npos ? std::u16string::npos : found - start);
+            if (found == std::u16string::npos) break;
+            result += closeQuote;
+            result += closeQuote;
+            start = found + closeQuote.size();
+        }
+    }
+    return result + closeQuote;
+}
+
+} // namespace velmar

@@ -1,0 +1,59 @@
+#include "sql/tree/ExpressionExpressionItem.h"
+
+#include "rtl/StackRoom.h"
+#include "sql/SQLBuilder.h"
+#include "sql/tree/Token.h"
+
+namespace velmar {
+
+void TSQLExpressionExpressionItem::BuildOperand(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    BuildChildSQL(Operand.Get(), builder, format, false);
+}
+
+bool TSQLExpressionBrackets::IsCondition() const { return Operand && Operand->IsCondition(); }
+
+void TSQLExpressionBrackets::RemoveOperand(TSQLExpressionItem* expression) {
+    if (Operand) Operand->RemoveOperand(expression);
+}
+
+void TSQLExpressionBrackets::FillMissingOperand(TSQLExpressionItem* expression) {
+    if (Operand) Operand->FillMissingOperand(expression);
+}
+
+TastPtr<TSQLExpressionItem> TSQLExpressionBrackets::MakeCriterion(TastPtr<TSQLExpressionItem> self,
+                                                                  TSQLExpressionItem*& operand) {
+    operand = nullptr;
+    if (Operand) {
+        TSQLExpressionItem* inner = Operand.Get();
+        Operand.Reset(inner->MakeCriterion(Operand.Release(), operand));
+    }
+    return self;
+}
+
+void TSQLExpressionBrackets::BuildCondition(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format,
+                                            const TSQLBuilderConditionFormat& conditionFormat, int level) {
+    builder.AppendSymbol(u"(");
+    const bool indented = conditionFormat.IndentNestedConditions() > 0;
+    if (indented) builder.BeginBlock(conditionFormat.IndentNestedConditions());
+    if (Operand) CallWithStackRoom([&] { Operand->BuildCondition(builder, format, conditionFormat, level + 1); });
+    if (indented) builder.EndBlock();
+    builder.AppendSymbol(u")");
+}
+
+void TSQLExpressionBrackets::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    builder.AppendSymbol(u"(");
+    BuildOperand(builder, format);
+    builder.AppendSymbol(u")");
+}
+
+void TSQLExpressionFieldSelection::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    BuildOperand(builder, format);
+    if (FieldName) {
+        builder.AppendSymbol(u".");
+        FieldName->BuildSQL(builder, format);
+    } else {
+        builder.AppendSymbol(u".*");
+    }
+}
+
+} // namespace velmar

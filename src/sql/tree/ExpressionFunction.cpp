@@ -1,0 +1,98 @@
+#include "sql/tree/ExpressionFunction.h"
+
+#include "sql/SQLBuilder.h"
+#include "sql/SQLContext.h"
+#include "sql/tree/NodeWithList.h"
+#include "sql/tree/QualifiedName.h"
+
+#include <optional>
+
+namespace velmar {
+
+namespace {
+
+// A copy of the name whose parts read as the dialect lists the built-in function; null when it lists none.
+TastPtr<TSQLQualifiedName> ListedFunctionName(const TSQLQualifiedName& name) {
+    const std::optional<TacQualifiedNameParts> listed = name.Context().NormalizeFunctionName(name.NameParts());
+    const int count = name.GetCount();
+    if (!listed || static_cast<int>(listed->Parts.size()) != count) return nullptr;
+    TastPtr<TSQLQualifiedName> copy = name.Clone(name.Context());
+    for (int i = 0; i < count; ++i) copy->GetToken(count - 1 - i)->SetText(listed->Parts[i].Text);
+    return copy;
+}
+
+bool IsListedAggregate(const TacBaseSQLContext& context, const TacQualifiedNameParts& name) {
+    return context.IsDistinctAggregate(name) || context.IsNonDistinctAggregate(name) || context.IsStarAggregate(name);
+}
+
+} // namespace
+
+TastNode* TSQLExpressionFunction::Argument(int index) const {
+    return Arguments && index < Arguments->GetCount() ? Arguments->GetItem(index) : nullptr;
+}
+
+void TSQLExpressionFunction::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    if (Name) {
+        TastPtr<TSQLQualifiedName> listed = ListedFunctionName(*Name);
+        (listed ? listed.get() : Name.Get())->BuildSQL(builder, format);
+    }
+    builder.AppendSymbol(u"(");
+    if (Arguments) Arguments->BuildSQLSeparated(builder, format, NewCommaSeparator(Context()).get());
+    builder.AppendSymbol(u")");
+}
+
+void TSQLExpressionFunctionSubString::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    if (Name)
+        Name->BuildSQL(builder, format);
+    else
+        builder.AppendFunctionName(u"SubString");
+    builder.AppendSymbol(u"(");
+    BuildChildSQL(Argument(0), builder, format, true);
+    builder.AppendKeyword(u"From");
+    builder.RequestSpace(3);
+    BuildChildSQL(Argument(1), builder, format, false);
+    if (TastNode* length = Argument(2)) {
+        builder.RequestSpace(3);
+        builder.AppendKeyword(u"For");
+        builder.RequestSpace(3);
+        BuildChildSQL(length, builder, format, true);
+    }
+    builder.AppendSymbol(u")");
+}
+
+void TSQLExpressionAggregate::BuildFunctionName(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    if (!Name) return;
+    const TacBaseSQLContext& context = Context();
+    const TacQualifiedNameParts parts = Name->NameParts();
+    if (Name->GetCount() == 1 && !Name->DatabaseLink && IsListedAggregate(context, parts)) {
+        builder.AppendFunctionName(Name->GetToken(0)->Text());
+        return;
+    }
+    // A user-defined or qualified aggregate: its parts, and the database link after a database qualifier.
+    // Leaving out the default database as ObjectPrefixSkipping asks waits for the metadata container.
+    Name->WriteParts(builder, format);
+    const std::optional<TacQualifiedNameParts> database = context.GetDatabaseQualifier(parts);
+    if (database && !database->Parts.empty()) Name->BuildLink(builder, format);
+}
+
+void TSQLExpressionAggregate::Assign(const TastNodeBase& source) {
+    Inherited::Assign(source);
+    if (const auto* aggregate = NodeAs<TSQLExpressionAggregate>(source)) Quantifier = aggregate->Quantifier;
+}
+
+void TSQLExpressionAggregate::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    BuildFunctionName(builder, format);
+    builder.AppendSymbol(u"(");
+    if (Arguments) {
+        if (Quantifier == QuantifierDistinct || Quantifier == QuantifierUnique) {
+            builder.AppendKeyword(Quantifier == QuantifierDistinct ? u"Distinct" : u"Unique");
+            builder.RequestSpace(3);
+        }
+        Arguments->BuildSQL(builder, format);
+    } else {
+        builder.AppendSymbol(u"*");
+    }
+    builder.AppendSymbol(u")");
+}
+
+} // namespace velmar

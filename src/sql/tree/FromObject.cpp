@@ -1,0 +1,180 @@
+#include "sql/tree/FromObject.h"
+
+#include "rtl/StackRoom.h"
+#include "sql/MetadataField.h"
+#include "sql/MetadataFieldsList.h"
+#include "sql/MetadataLookups.h"
+#include "sql/SQLBuilder.h"
+#include "sql/SQLContext.h"
+#include "sql/SyntaxProvider.h"
+#include "sql/tree/DatabaseObject.h"
+#include "sql/tree/StatsObjects.h"
+#include "sql/tree/SubQuerySelectExpression.h"
+#include "sql/tree/SubSelectStatement.h"
+#include "sql/tree/WithClause.h"
+
+namespace velmar {
+
+namespace {
+
+// How others refer to a datasource that has no name of its own: by its alias, or not at all.
+bool BuildAliasReference(TSQLFromSource& source, TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    if (!source.Alias) return false;
+    source.Alias->BuildAliasName(builder, format);
+    return true;
+}
+
+// A datasource's own name is bound to the datasource itself, so unbinding leaves it alone; its children
+// and every other child are unbound.
+void UnbindTreeKeepingName(TastNodeBase& source, const TastNodeBase* ownName) {
+    TastNodeList children;
+    source.GetChildren(children);
+    CallWithStackRoom([&] {
+        for (TastNodeBase* child : children) child->UnbindTree(child != ownName);
+    });
+}
+
+// Every field's statistics name the object (known by name only here) and the field.
+void NameFieldsOrigin(const TacMetadataFieldsList& fields, const TSQLQualifiedName* objectName) {
+    for (int i = 0; i < fields.GetCount(); ++i) {
+        TacMetadataField& field = fields.GetItem(i);
+        field.StatsObjects().Add(nullptr, objectName);
+        field.StatsColumns().Add(nullptr, objectName, nullptr, &field.Name());
+    }
+}
+
+// The columns of the metadata object, loaded on demand, each with the object and itself as statistics.
+bool TakeObjectFields(TSQLFromSource& source, const TSQLQualifiedName* objectName) {
+    TacMetadataObject* object = source.GetMetadataObject();
+    const TacMetadataFieldsList* objectFields = object != nullptr ? LoadMetadataObjectFields(*object) : nullptr;
+    if (objectFields == nullptr) return false;
+    source.SetFields(*objectFields);
+    for (int i = 0; i < source.Fields().GetCount(); ++i) {
+        TacMetadataField& field = source.Fields().GetItem(i);
+        field.StatsObjects().Add(source.MetadataObjectRef(), objectName);
+        field.StatsColumns().Add(source.MetadataObjectRef(), objectName, &objectFields->GetItem(i), &field.Name());
+    }
+    return true;
+}
+
+bool ContainerOffline(const TacBaseSQLContext& context) {
+    const TacMetadataContainer* container = context.MetadataContainer();
+    return container != nullptr && MetadataContainerOffline(*container);
+}
+
+} // namespace
+
+void TSQLFromObject::LoadFields() {
+    if (const TSQLWithClauseItem* cte = BoundCTE.Get()) {
+        SetFields(cte->ResultFields());
+        return;
+    }
+    if (TakeObjectFields(*this, ObjectName.Get())) return;
+    try {
+        TSQLFromSource::LoadFields();
+    } catch (const std::exception&) {
+        // An object the server cannot describe has no columns; its name still binds.
+        Fields().Clear();
+        return;
+    }
+    NameFieldsOrigin(Fields(), ObjectName.Get());
+}
+
+int TSQLFromObject::UpdateOwnStatistics() {
+    const int added = TSQLFromSource::UpdateOwnStatistics();
+    const TSQLWithClauseItem* cte = BoundCTE.Get();
+    return added + (cte != nullptr ? Fields().TakeStatistics(cte->ResultFields()) : 0);
+}
+
+int TSQLFromQuery::UpdateOwnStatistics() {
+    const int added = TSQLFromSource::UpdateOwnStatistics();
+    const TSQLSubQuerySelectExpression* first = Statement ? Statement->GetFirstSelect() : nullptr;
+    return added + (first != nullptr ? Fields().TakeStatistics(first->ResultFields()) : 0);
+}
+
+void TSQLFromQuery::LoadFields() {
+    Fields().Clear();
+    TSQLSubQuerySelectExpression* first = Statement ? Statement->GetFirstSelect() : nullptr;
+    if (first != nullptr) SetFields(first->ResultFields());
+}
+
+void TSQLFromFunction::LoadFields() {
+    if (TakeObjectFields(*this, FunctionName.Get())) return;
+    Fields().Clear();
+    if (ContainerOffline(Context())) return;
+    std::u16string arguments;
+    for (int i = 0; Arguments && i < Arguments->GetCount(); ++i) arguments += i > 0 ? u",null" : u"null";
+    const std::u16string name = FunctionName ? FunctionName->GetObjectNameText(Context().ExpandedPrinter()) : u"";
+    // Without a syntax provider the context raises its error.
+    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
+    Context().LoadQueryFields(provider != nullptr ? provider->GetProcedureFieldsProbeSQL(u"", name, arguments) : name,
+                              Fields());
+    NameFieldsOrigin(Fields(), FunctionName.Get());
+}
+
+void TSQLFromObject::Assign(const TastNodeBase& source) {
+    TSQLFromSource::Assign(source);
+    BoundCTE.Reset();
+}
+
+void TSQLFromObject::BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    if (!ObjectName) return;
+    ObjectName->BuildObjectName(builder, format);
+    ObjectName->BuildLink(builder, format);
+}
+
+bool TSQLFromObject::BuildReference(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    if (BuildAliasReference(*this, builder, format)) return true;
+    if (ObjectName) ObjectName->BuildObjectName(builder, format);
+    return true;
+}
+
+void TSQLFromObject::BuildReferenceLink(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    if (!Alias && ObjectName) ObjectName->BuildLink(builder, format);
+}
+
+void TSQLFromObject::UnbindTree(bool unbindSelf) {
+    if (unbindSelf) Unbind();
+    UnbindTreeKeepingName(*this, ObjectName.Node());
+}
+
+void TSQLFromQuery::BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& /*format*/) {
+    builder.AppendSymbol(u"(");
+    BuildChildSQL(Statement.Get(), builder, builder.FromSubQueryFormat(), false);
+    builder.AppendSymbol(u")");
+}
+
+bool TSQLFromQuery::BuildReference(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    return BuildAliasReference(*this, builder, format);
+}
+
+void TSQLFromFunction::BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    if (FunctionName) {
+        FunctionName->BuildObjectName(builder, format);
+        FunctionName->BuildLink(builder, format);
+    }
+    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
+    const bool hasArguments = Arguments && Arguments->GetCount() > 0;
+    if (!hasArguments && provider != nullptr && !provider->WritesEmptyFunctionParens()) return;
+    builder.AppendSymbol(u"(");
+    if (hasArguments) {
+        TastPtr<TastNodeWithList> separator = NewCommaSeparator(Context());
+        Arguments->BuildSQLSeparated(builder, format, separator.get());
+    }
+    builder.AppendSymbol(u")");
+}
+
+bool TSQLFromFunction::BuildReference(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    return BuildAliasReference(*this, builder, format);
+}
+
+void TSQLFromFunction::UnbindTree(bool unbindSelf) {
+    if (unbindSelf) Unbind();
+    UnbindTreeKeepingName(*this, FunctionName.Node());
+}
+
+void TSQLFromNodesList::BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    BuildChildSQL(Body.Get(), builder, format, false);
+}
+
+} // namespace velmar

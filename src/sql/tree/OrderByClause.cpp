@@ -1,0 +1,69 @@
+#include "sql/tree/OrderByClause.h"
+
+#include "sql/SQLBuilder.h"
+#include "sql/tree/ExpressionItem.h"
+
+namespace velmar {
+
+void TSQLOrderByItem::BuildSortOrder(TSQLBuilder& builder) {
+    if (!Descending) return;
+    builder.RequestSpace(3);
+    builder.AppendKeyword(u"Desc");
+}
+
+void TSQLOrderByItem::BuildNullsOrder(TSQLBuilder& builder) {
+    if (NullsOrder != NullsFirst && NullsOrder != NullsLast) return;
+    builder.RequestSpace(3);
+    builder.AppendKeyword(u"Nulls");
+    builder.RequestSpace(3);
+    builder.AppendKeyword(NullsOrder == NullsFirst ? u"First" : u"Last");
+}
+
+void TSQLOrderByItem::Assign(const TastNodeBase& source) {
+    Inherited::Assign(source);
+    if (const auto* item = NodeAs<TSQLOrderByItem>(source)) {
+        Descending = item->Descending;
+        NullsOrder = item->NullsOrder;
+    }
+}
+
+void TSQLOrderByItem::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    BuildChildSQL(Expression.Get(), builder, format, false);
+    BuildSortOrder(builder);
+    BuildNullsOrder(builder);
+    if (Trailer) {
+        builder.RequestSpace(3);
+        Trailer->BuildSQL(builder, format);
+    }
+}
+
+TSQLOrderByItem* TSQLOrderByClause::GetItem(int index) const {
+    return static_cast<TSQLOrderByItem*>(TastNodeWithList::GetItem(index));
+}
+
+void TSQLOrderByClause::BuildKeywords(TSQLBuilder& builder) {
+    builder.AppendKeyword(u"Order");
+    if (Siblings) {
+        builder.RequestSpace(3);
+        builder.AppendKeyword(u"Siblings");
+    }
+    builder.RequestSpace(3);
+    builder.AppendKeyword(u"By");
+}
+
+void TSQLOrderByClause::BuildItems(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format,
+                                   const TSQLBuilderItemsListFormat* listFormat) {
+    BuildSQLSeparated(builder, format,
+                      NewCommaSeparator(Context(), listFormat != nullptr && listFormat->NewLineAfterItem()).get());
+}
+
+void TSQLOrderByClause::Assign(const TastNodeBase& source) {
+    Inherited::Assign(source);
+    if (const auto* clause = NodeAs<TSQLOrderByClause>(source)) Siblings = clause->Siblings;
+}
+
+void TSQLOrderByClause::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    BuildItems(builder, format, nullptr);
+}
+
+} // namespace velmar

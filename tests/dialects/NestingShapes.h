@@ -1,0 +1,66 @@
+#pragma once
+
+#include "RepeatedText.h"
+#include "rtl/Unicode.h"
+#include "sql/Dialect.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace velmar::test {
+
+// Statements that nest one construct n deep.
+inline std::string Brackets(int n) { return "SELECT " + Repeat("(", n) + "a" + Repeat(")", n) + " FROM t"; }
+
+inline std::string SubQueries(int n) {
+    return "SELECT " + Repeat("(SELECT ", n) + "a" + Repeat(" FROM t)", n) + " FROM t";
+}
+
+inline std::string MinusSigns(int n) { return "SELECT " + Repeat("- ", n) + "a FROM t"; }
+
+inline std::string Nots(int n) { return "SELECT a FROM t WHERE " + Repeat("NOT ", n) + "a = 1"; }
+
+inline std::string Cases(int n) {
+    return "SELECT " + Repeat("CASE WHEN a = 1 THEN ", n) + "a" + Repeat(" END", n) + " FROM t";
+}
+
+// A sub-query or a CASE opens two levels at each repeat (its own and its inner list or condition), the
+// others one; the limit leaves room for 256 levels.
+struct NestingShape {
+    const char* Name;
+    std::string (*Text)(int n);
+    int AtLeast;
+};
+
+inline const NestingShape kShapes[] = {{"brackets", Brackets, 256},
+                                       {"sub-queries", SubQueries, 128},
+                                       {"minus signs", MinusSigns, 256},
+                                       {"NOT", Nots, 256},
+                                       {"CASE", Cases, 128}};
+
+// The deepest texts run on a thread with a 2 MiB stack: a quarter of the 8 MiB a thread gets by default here,
+// so that they still fit where a dialect's chains of productions are longer or the caller's own frames take
+// more.
+inline constexpr std::size_t kStackSize = 2 * 1024 * 1024;
+
+// The deepest text of the shape that the dialect's nesting limit accepts; run it on a stack of kStackSize.
+inline int DeepestAccepted(const TacDialect& dialect, const NestingShape& shape) {
+    auto accepted = [&](int n) {
+        std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
+        scanner->Tokenize(Utf8ToUtf16(shape.Text(n)));
+        return dialect.CreateParser(*scanner)->Recognize(TacParseEntry::SelectStatement);
+    };
+    int low = 1;
+    int high = TacBaseParser::kDefaultNestingLimit + 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (accepted(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+} // namespace velmar::test

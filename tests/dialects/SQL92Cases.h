@@ -1,0 +1,92 @@
+#pragma once
+
+#include "GrammarCase.h"
+
+namespace velmar::test {
+
+// SQL-92 texts on the statement entry and on the other entry pairs, accepted or rejected, with the decisions
+// or the error they give.
+inline const GrammarCase kSQL92Statements[] = {
+    {u"SELECT * FROM t;", true, "SelectStatementOpt2=1"},
+    {u"SELECT * FROM t;;", false, ";"},
+    {u"SELECT FROM t", true, "SelectClauseAlt1=0 SelectItemsOpt1=0"},
+    {u"SELECT a FROM", true, "FromClauseOpt1=0"},
+    {u"SELECT a FROM t WHERE", false, "EOF"},
+    {u"SELECT a b FROM t", true, "SelectItemOpt2=1 SelectItemOpt3=0 AliasAlt1=0 IdentifierAlt1=0"},
+    {u"SELECT a 'b' FROM t", true, "SelectItemOpt3=0 AliasAlt1=1"},
+    {u"SELECT b = a FROM t", true, "SelectItemAlt1=1"},
+    {u"SELECT count FROM t", true, "IdentifierAlt1=2 NonReservedWordAlt1=4"},
+    {u"SELECT user FROM t", false, "user"},
+    {u"SELECT \"user\" FROM t", true, "IdentifierAlt1=1"},
+    {u"SELECT a FROM a JOIN b JOIN c ON c.x = b.x ON b.y = a.y", true, "JoinOpt6=1 JoinAlt1=2"},
+    {u"SELECT a FROM a, b CROSS JOIN c LEFT OUTER JOIN d ON d.x = c.x", true, "JoinAlt1=1"},
+    {u"SELECT a FROM a NATURAL JOIN b", false, "NATURAL"},
+    {u"SELECT a FROM t UNION ALL (SELECT b FROM u) ORDER BY 1", true, "SubQueryExpressionAlt1=1"},
+    {u"SELECT a FROM (SELECT a FROM t ORDER BY a) x", true, "FromObjectAlt2=1"},
+    {u"SELECT a FROM (SELECT a FROM t;)", false, ";"},
+    {u"SELECT a FROM w.x.y.z", true, "DatabaseObjectOpt1=1 DatabaseObjectOpt2=1 DatabaseObjectOpt3=1"},
+    {u"SELECT a FROM v.w.x.y.z", false, "."},
+    {u"SELECT DISTINCT FROM t", true, "SelectClauseAlt1=2 SelectItemsOpt1=0"},
+    {u"SELECT a FROM t WHERE a = 1 OR b = 2 AND c = 3", true, "SearchConditionRep1=1"},
+    {u"SELECT a FROM t WHERE a BETWEEN 1 AND 2 AND b = 3", true, "ExpressionAndRep1=1"},
+    {u"SELECT a FROM t WHERE a = b = c", false, "="},
+    {u"SELECT a FROM t WHERE a", false, "EOF"},
+    {u"SELECT a FROM t WHERE a IS NOT NULL", true, "PredicateAlt3=2 PredicateOpt6=1"},
+    {u"SELECT a FROM t WHERE a IS TRUE", false, "TRUE"},
+    {u"SELECT a FROM t WHERE a = ALL (SELECT b FROM t)", true, "PredicateAlt5=1"},
+    {u"SELECT a FROM t WHERE a = (SELECT b FROM t)", true, "PredicateAlt5=0"},
+    {u"SELECT COUNT(*), COUNT(DISTINCT a), MAX(ALL a), f(), s.f(1, 2), UPPER(a) FROM t", true, "FunctionCallAlt2=0"},
+    {u"SELECT POSITION('a' IN b) FROM t", false, "IN"},
+    {u"SELECT CAST(a AS DECIMAL(10, 2)), CAST(a AS NATIONAL CHARACTER VARYING(20)), "
+     u"CAST(a AS TIMESTAMP(3) WITH TIME ZONE), CAST(a AS INTERVAL DAY(2) TO SECOND(3)), "
+     u"CAST(a AS INTERVAL SECOND(2, 3)), CAST(a AS s.t) FROM t",
+     true, "DataTypeAlt1=0"},
+    {u"SELECT CAST(a AS VARYING) FROM t", false, "VARYING"},
+    {u"SELECT ?, ?1, :name, :1 FROM t", true, "PrimaryExpressionAlt1=10 PrimaryExpressionAlt3=1"},
+    {u"SELECT CASE WHEN a = 1 THEN 'x' END, CASE a WHEN 1 THEN 'x' ELSE 'y' END FROM t", true,
+     "ExpressionCaseFunctionAlt1=0"},
+    {u"SELECT CASE END FROM t", false, "END"},
+    {u"SELECT EXTRACT(YEAR FROM d), SUBSTRING(s FROM 1 FOR 2), SUBSTRING(s, 1, 2) FROM t", true,
+     "PrimaryExpressionAlt1=8"},
+    {u"SELECT - -1 FROM t", true, "ExpressionOperatorPrefixAlt1=0 ExpressionOperatorPrefixAlt2=0"},
+    {u"", false, "EOF"},
+    {u"SELECT a FROM t /* never closed", false, "/* never closed"},
+    {u"SELECT a FROM t WHERE x = TRUE", true, "PredicateAlt3=1", Mode::FullOnly},
+    {u"SELECT a FROM t WHERE x = TRUE", true, "PredicateAlt3=0 PredicateAlt4=0", Mode::CriteriaOnly},
+};
+
+inline const GrammarCase kSQL92Parts[] = {
+    {u"((SELECT a FROM t))", true, "FromObjectAlt1=0 FromObjectAlt2=0 FromObjectAlt1=0 FromObjectAlt2=1", Mode::Both,
+     TacParseEntry::FromObject},
+    {u"((SELECT a FROM t)) x", true, "FromObjectAlt1=0 FromObjectAlt2=1", Mode::Both, TacParseEntry::FromObject},
+    {u"((SELECT 1))", true, "ExpressionOperatorPrefixAlt1=1 PrimaryExpressionAlt1=0", Mode::Both,
+     TacParseEntry::Expression},
+    {u"CURRENT_DATE", true, "PrimaryExpressionAlt1=1", Mode::Both, TacParseEntry::Expression},
+    {u"CURRENT_DATE()", true, "PrimaryExpressionAlt1=3", Mode::Both, TacParseEntry::Expression},
+    {u"a IN ((SELECT 1))", true, "PredicateAlt11=0", Mode::Both, TacParseEntry::SearchCondition},
+    {u"NOT a = 1 AND b = 2", true, "ExpressionNotAlt1=0 ExpressionNotAlt1=1", Mode::Both,
+     TacParseEntry::SearchCondition},
+    {u"= 5", true, "PredicateAlt2=0 PredicateAlt3=1", Mode::CriteriaOnly, TacParseEntry::SearchCondition},
+    {u"> 3 AND < 7", true, "ExpressionAndRep1=1", Mode::CriteriaOnly, TacParseEntry::SearchCondition},
+    {u"IS NULL", true, "PredicateAlt3=2", Mode::CriteriaOnly, TacParseEntry::SearchCondition},
+    {u"NOT LIKE 'a%'", true, "ExpressionNotAlt1=1 PredicateAlt1=1 PredicateAlt2=0 PredicateAlt3=3 PredicateOpt7=1",
+     Mode::CriteriaOnly, TacParseEntry::SearchCondition},
+    {u"BETWEEN 1 AND 2", true, "PredicateAlt3=4", Mode::CriteriaOnly, TacParseEntry::SearchCondition},
+    {u"IN (1, 2)", true, "PredicateAlt3=5", Mode::CriteriaOnly, TacParseEntry::SearchCondition},
+    {u"= FALSE", true, "PredicateAlt3=0 PredicateAlt4=1", Mode::CriteriaOnly, TacParseEntry::SearchCondition},
+    {u"= 5", false, "=", Mode::FullOnly, TacParseEntry::SearchCondition},
+    {u"> 3 AND < 7", false, ">", Mode::FullOnly, TacParseEntry::SearchCondition},
+    {u"IS NULL", false, "IS", Mode::FullOnly, TacParseEntry::SearchCondition},
+    {u"NOT LIKE 'a%'", false, "NOT", Mode::FullOnly, TacParseEntry::SearchCondition},
+    {u"BETWEEN 1 AND 2", false, "BETWEEN", Mode::FullOnly, TacParseEntry::SearchCondition},
+    {u"IN (1, 2)", false, "IN", Mode::FullOnly, TacParseEntry::SearchCondition},
+    {u"= FALSE", false, "=", Mode::FullOnly, TacParseEntry::SearchCondition},
+    {u"t.*", true, "SelectItemAlt1=2", Mode::Both, TacParseEntry::SelectItem},
+    {u"w.x.y.z", true, "DatabaseObjectOpt1=1", Mode::Both, TacParseEntry::DatabaseObject},
+    {u"a b", false, "b", Mode::Both, TacParseEntry::Identifier},
+    {u"max", true, "IdentifierAlt1=2", Mode::Both, TacParseEntry::Identifier},
+    {u"SELECT a FROM t ORDER BY a", true, "SubSelectStatementOpt1=1", Mode::Both, TacParseEntry::SubSelectStatement},
+    {u"SELECT a FROM t;", false, ";", Mode::Both, TacParseEntry::SubSelectStatement},
+};
+
+} // namespace velmar::test
