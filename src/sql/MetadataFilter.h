@@ -77,9 +77,9 @@ public:
     bool Accepts(const TacMetadataObject& object) const;
 
     // The condition over the schema and name columns (SQL expressions) that keeps the rows of the kind that
-    // Accepts would take, fit to stand after an "and"; empty for no restriction. Case-insensitive masks compare through the dialect's
-    // upper-case function (Exception "acQBNoSyntaxProvider" when the context has no syntax provider). Every
-    // pattern is written as a quoted string literal.
+    // Accepts would take, fit to stand after an "and"; empty for no restriction. Case-insensitive masks
+    // compare through the dialect's upper-case function (Exception "acQBNoSyntaxProvider" when the context
+    // has no syntax provider). Every pattern is written as a quoted string literal.
     std::u16string BuildSQLCondition(const TacBaseSQLContext& context, std::u16string_view schemaColumn,
                                      std::u16string_view nameColumn, TacMetadataFilterApplyFor kind,
                                      std::u16string_view anyRun, std::u16string_view oneChar) const;
