@@ -1,6 +1,7 @@
 // Finding objects by name in a metadata container of 1,000 to 100,000 tables with 20 fields each: a one-part
 // name completed with the default database and schemas, a full name, and the exact three-part lookup of the
-// loaders. Each figure is the time of one lookup; it should not grow with the container.
+// loaders. Each figure is the time of one lookup; it should not grow with the container. Then the XML form of
+// the same containers read into an empty one: its time per object should not grow with the container.
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "sql/MetadataContainer.h"
 #include "sql/MetadataField.h"
@@ -116,9 +117,33 @@ void FindInHash(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+void LoadFromXML(benchmark::State& state) {
+    Model& model = ModelOf(static_cast<int>(state.range(0)));
+    const std::u16string text = model.container.GetXMLText();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto container = std::make_unique<TacMetadataContainer>(nullptr, model.context);
+        container->SetOffline(true);
+        state.ResumeTiming();
+        container->ReplaceFromXMLText(text);
+        state.PauseTiming();
+        if (container->GetCount() != model.container.GetCount()) state.SkipWithError("objects lost");
+        container.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size() * sizeof(char16_t)));
+}
+
 BENCHMARK(FindByShortName)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::o1);
 BENCHMARK(FindByFullName)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::o1);
 BENCHMARK(FindInHash)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::o1);
+BENCHMARK(LoadFromXML)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 } // namespace velmar

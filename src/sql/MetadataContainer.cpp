@@ -49,6 +49,21 @@ int TacMetadataContainer::AddObject(std::unique_ptr<TacMetadataObject> object) {
     return GetCount() - 1;
 }
 
+void TacMetadataContainer::TakeObjects(TacMetadataContainer& source) {
+    WithinUpdate([&] {
+        SetCapacity(GetCount() + source.GetCount());
+        for (std::unique_ptr<TacMetadataObject>& object : source.objects_) {
+            source.hash_->RemoveName(*object);
+            source.hash_->RemoveAltName(*object);
+            object->container_ = this;
+            object->SetOwner(this);
+            NotifyObject(*objects_.emplace_back(std::move(object)), TNotifyKind::Added);
+        }
+        source.objects_.clear();
+        Changed();
+    });
+}
+
 void TacMetadataContainer::Clear() {
     HasMetadata = false;
     defaultDatabase_->Clear();

@@ -47,6 +47,8 @@ public:
     void SetCapacity(int capacity) { objects_.reserve(static_cast<std::size_t>(capacity)); }
     // Takes the object, which must have been made with this container as owner; its index.
     int AddObject(std::unique_ptr<TacMetadataObject> object);
+    // Moves the source's objects, in their order, to the end of this container's list.
+    void TakeObjects(TacMetadataContainer& source);
     // Frees the objects and forgets the defaults; keeps the aggregate names and Offline.
     void Clear();
 
@@ -87,6 +89,18 @@ public:
     void CheckSyntaxProvider() const;
     void CheckMetadataProvider() const;
     bool IsObjectVisible(TacMetadataObject& object);
+
+    // The XML form, without a processing instruction.
+    std::u16string GetXMLText();
+    // The XML form with its declaration, in UTF-8. Raises EFCreateError naming the file.
+    void SaveToXMLFile(const std::string& fileName);
+    // Adds what the text's "metadata" element holds. The whole text is read before the container changes, so
+    // a text that is not well-formed ("Error parsing XML: %s", with the line), has another root or holds a
+    // value that does not convert raises and leaves the container as it was.
+    void LoadFromXMLString(const std::u16string& text);
+    // The same in place of what the container holds.
+    void ReplaceFromXMLText(const std::u16string& text);
+    void LoadFromXMLText(const std::u16string& text) { ReplaceFromXMLText(text); }
 
     // Copies of the source's objects and defaults; not its aggregate names, Offline or handlers.
     void Assign(const TacUpdatablePersistent& source) override;

@@ -2,10 +2,12 @@
 
 #include "rtl/Exception.h"
 #include "sql/Mask.h"
+#include "sql/MetadataObject.h"
 #include "sql/QBMessages.h"
 #include "sql/SQLContext.h"
 #include "sql/SQLTextHelpers.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/tree/Token.h"
 
 #include <algorithm>
 
@@ -22,6 +24,16 @@ bool MaskAccepts(std::u16string_view mask, std::u16string_view text, bool caseSe
 bool ItemMatches(const TacMetadataFilterItem& item, std::u16string_view schema, std::u16string_view name) {
     return MaskAccepts(item.SchemaMask, schema, item.SchemaMaskCaseSensitive) &&
            MaskAccepts(item.ObjectMask, name, item.ObjectMaskCaseSensitive);
+}
+
+// Subclasses count as their base kind.
+std::optional<TacMetadataFilterApplyFor> KindOf(const TacMetadataObject& object) {
+    using enum TacMetadataFilterApplyFor;
+    if (IsMetadataObjectOf<TacMetadataTable>(object)) return mfTables;
+    if (IsMetadataObjectOf<TacMetadataView>(object)) return mfViews;
+    if (IsMetadataObjectOf<TacMetadataProcedure>(object)) return mfProcedures;
+    if (IsMetadataObjectOf<TacMetadataSynonym>(object)) return mfSynonyms;
+    return std::nullopt;
 }
 
 bool IsWildcard(char16_t c, std::u16string_view wildcard) { return wildcard.size() == 1 && wildcard[0] == c; }
@@ -120,6 +132,12 @@ TacMetadataFilterItem& TacMetadataFilter::GetItem(int index) const {
 
 TacMetadataFilterItem& TacMetadataFilter::Add() {
     return *items_.emplace_back(std::make_unique<TacMetadataFilterItem>());
+}
+
+bool TacMetadataFilter::Accepts(const TacMetadataObject& object) const {
+    if (items_.empty()) return true;
+    const std::optional<TacMetadataFilterApplyFor> kind = KindOf(object);
+    return !kind || AcceptsName(*kind, object.Schema().Text(), object.Name().Text());
 }
 
 bool TacMetadataFilter::AcceptsName(TacMetadataFilterApplyFor kind, std::u16string_view schema,

@@ -11,6 +11,7 @@
 namespace velmar {
 
 class TacBaseSQLContext;
+class TacMetadataObject;
 
 enum class TacMetadataFilterApplyFor : std::uint8_t { mfTables, mfViews, mfProcedures, mfSynonyms };
 
@@ -71,14 +72,17 @@ public:
     TacMetadataFilterItem& Add();
     void Clear() { items_.clear(); }
 
-    // Whether an object of the kind with these schema and object names passes the rules. A mask that is too
-    // long or has more than 30 any-run wildcards raises ERangeError.
+    // An object that is no table, view, procedure or synonym is accepted. A mask that is too long or has
+    // more than 30 any-run wildcards raises ERangeError.
+    bool Accepts(const TacMetadataObject& object) const;
+    // The same rule for a row of the catalogue before an object is made of it: its kind, schema and name as
+    // the catalogue gave them.
     bool AcceptsName(TacMetadataFilterApplyFor kind, std::u16string_view schema, std::u16string_view name) const;
 
     // The condition over the schema and name columns (SQL expressions) that keeps the rows of the kind that
-    // Accepts would take, fit to stand after an "and"; empty for no restriction. Case-insensitive masks compare through the dialect's
-    // upper-case function (Exception "acQBNoSyntaxProvider" when the context has no syntax provider). Every
-    // pattern is written as a quoted string literal.
+    // Accepts would take, fit to stand after an "and"; empty for no restriction. Case-insensitive masks
+    // compare through the dialect's upper-case function (Exception "acQBNoSyntaxProvider" when the context
+    // has no syntax provider). Every pattern is written as a quoted string literal.
     std::u16string BuildSQLCondition(const TacBaseSQLContext& context, std::u16string_view schemaColumn,
                                      std::u16string_view nameColumn, TacMetadataFilterApplyFor kind,
                                      std::u16string_view anyRun, std::u16string_view oneChar) const;

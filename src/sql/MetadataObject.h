@@ -81,6 +81,9 @@ public:
     virtual void SetFields(const TacMetadataFieldsList& fields);
     virtual TacMetadataRelationsList& GetRelations();
     virtual void SetRelations(const TacMetadataRelationsList& relations);
+    // The object's own lists, also for a synonym.
+    TacMetadataFieldsList& OwnFields() const { return *fields_; }
+    TacMetadataRelationsList& OwnRelations() const { return *relations_; }
     virtual std::string GetKindName() const { return "object"; }
     // The query that reveals the object's columns; an empty fields text asks for all of them.
     virtual std::u16string GetProbeSQL(const std::u16string& fields);

@@ -91,6 +91,8 @@ public:
     void ReadProperties(const TacStoredProperties& properties);
 
 protected:
+    // For an owner that hands its item to another owner.
+    void SetOwner(TacUpdatablePersistent* owner) { owner_ = owner; }
     virtual void DoChange();
 
     template <class T>

@@ -1,14 +1,18 @@
 #include "sql/MetadataFilter.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
+#include "sql/MetadataContainer.h"
+#include "sql/MetadataObject.h"
 #include "sql/SQLContext.h"
 #include "sql/SQLiteMemory.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/tree/Token.h"
 #include "support/RaisedBy.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace velmar::test {
 namespace {
@@ -150,6 +154,53 @@ const ObjectRow kObjects[] = {
     {mfSynonyms, u"sys", u"sysyn"},
 };
 
+class TempTable : public TacMetadataTable {
+public:
+    using TacMetadataTable::TacMetadataTable;
+};
+
+// An object of none of the four kinds.
+class OtherObject : public TacMetadataObject {
+public:
+    using TacMetadataObject::TacMetadataObject;
+    VELMAR_METADATA_CLASS(OtherObject)
+
+protected:
+    void LoadMetadata() override {}
+};
+
+// Metadata objects of each kind in a container of their own, made as the loaders make them.
+class Objects {
+public:
+    Objects() { context_.SetSyntaxProvider(&provider_); }
+
+    TacBaseSQLContext& Context() { return context_; }
+
+    template <class T>
+    const TacMetadataObject& Make(const char16_t* schema, const char16_t* name) {
+        auto object = std::make_unique<T>(&container_, context_);
+        object->SetSchema(TastTokenIdentifier::CreateWithCase(context_, schema, true).get());
+        object->SetName(TastTokenIdentifier::CreateWithCase(context_, name, true).get());
+        return *made_.emplace_back(std::move(object));
+    }
+
+    const TacMetadataObject& Make(const ObjectRow& row) {
+        switch (row.Kind) {
+        case mfTables: return Make<TacMetadataTable>(row.Schema, row.Name);
+        case mfViews: return Make<TacMetadataView>(row.Schema, row.Name);
+        case mfProcedures: return Make<TacMetadataProcedure>(row.Schema, row.Name);
+        case mfSynonyms: return Make<TacMetadataSynonym>(row.Schema, row.Name);
+        }
+        return Make<OtherObject>(row.Schema, row.Name);
+    }
+
+private:
+    TacBaseSyntaxProvider provider_;
+    TacBaseSQLContext context_;
+    TacMetadataContainer container_{nullptr, context_};
+    std::vector<std::unique_ptr<TacMetadataObject>> made_;
+};
+
 struct AgreementCase {
     const char* Name;
     std::vector<TacMetadataFilterItem> Rules;
@@ -209,19 +260,19 @@ TEST(MetadataFilterTest, SQLConditionSelectsWhatAcceptsAccepts) {
         db.Exec(std::string("insert into objects values ('") + KindName(row.Kind) + "', " + SqlText(row.Schema) + ", " +
                 SqlText(row.Name) + ")");
 
-    TacBaseSyntaxProvider provider;
-    TacBaseSQLContext context;
-    context.SetSyntaxProvider(&provider);
+    Objects objects;
+    std::vector<std::pair<ObjectRow, const TacMetadataObject*>> loaded;
+    for (const ObjectRow& row : kObjects) loaded.emplace_back(row, &objects.Make(row));
     TacMetadataFilter filter;
     for (const AgreementCase& c : AgreementCases()) {
         Fill(filter, c.Rules);
         for (const TacMetadataFilterApplyFor kind : {mfTables, mfViews, mfProcedures, mfSynonyms}) {
             const std::u16string condition =
-                filter.BuildSQLCondition(context, u"schema_name", u"object_name", kind, u"%", u"_");
+                filter.BuildSQLCondition(objects.Context(), u"schema_name", u"object_name", kind, u"%", u"_");
             SCOPED_TRACE(std::string(c.Name) + ", " + KindName(kind) + ": " + Utf16ToUtf8(condition));
             std::vector<std::string> accepted;
-            for (const ObjectRow& row : kObjects)
-                if (row.Kind == kind && filter.AcceptsName(kind, row.Schema, row.Name))
+            for (const auto& [row, object] : loaded)
+                if (row.Kind == kind && filter.Accepts(*object))
                     accepted.push_back(Utf16ToUtf8(row.Schema) + "." + Utf16ToUtf8(row.Name));
             std::sort(accepted.begin(), accepted.end());
             const std::string where = Utf16ToUtf8(condition.empty() ? u"(0=0)" : condition);
@@ -254,20 +305,35 @@ TEST(MetadataFilterTest, AcceptsByKindAndRule) {
          false},
         {"an empty mask matches every name", {Rule(all, u"", u"")}, {mfProcedures, u"x", u"y"}, true},
     };
+    Objects objects;
     TacMetadataFilter filter;
     for (const AcceptCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Fill(filter, c.Rules);
-        EXPECT_EQ(filter.AcceptsName(c.Object.Kind, c.Object.Schema, c.Object.Name), c.Accepted);
+        EXPECT_EQ(filter.Accepts(objects.Make(c.Object)), c.Accepted);
     }
 }
 
+TEST(MetadataFilterTest, KindsFollowTheObjectsClass) {
+    Objects objects;
+    TacMetadataFilter filter;
+    filter.Add() = Rule({mfTables}, u"%", u"%", true);
+    EXPECT_FALSE(filter.Accepts(objects.Make<TempTable>(u"s", u"t")));
+    EXPECT_TRUE(filter.Accepts(objects.Make<TacMetadataView>(u"s", u"t")));
+    EXPECT_TRUE(filter.Accepts(objects.Make<OtherObject>(u"s", u"t")));
+    filter.GetItem(0).ApplyFor = TacMetadataFilterApplyForSet::All();
+    EXPECT_FALSE(filter.Accepts(objects.Make<TacMetadataSynonym>(u"s", u"t")));
+    EXPECT_TRUE(filter.Accepts(objects.Make<OtherObject>(u"s", u"t")));
+}
+
 TEST(MetadataFilterTest, BadMasksRaiseRangeErrors) {
+    Objects objects;
     TacMetadataFilter filter;
     std::u16string mask;
     for (int i = 0; i < 31; ++i) mask += u"%a";
     filter.Add().ObjectMask = mask;
-    EXPECT_EQ(RaisedBy<ERangeError>([&] { filter.AcceptsName(mfTables, u"s", u"n"); }), "Invalid Mask");
+    EXPECT_EQ(RaisedBy<ERangeError>([&] { filter.Accepts(objects.Make<TacMetadataTable>(u"s", u"n")); }),
+              "Invalid Mask");
     EXPECT_EQ(RaisedBy<ERangeError>([&] { filter.GetItem(1); }), "Range check error");
 }
 
