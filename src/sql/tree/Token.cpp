@@ -60,23 +60,22 @@ TastPtr<TastTokenIdentifier> TastTokenIdentifier::CreateFromSQL(TacBaseSQLContex
     return identifier;
 }
 
-// Until the context parses identifiers: a name in the dialect's quotes loses them (doubled closing quotes
-// read as one) and becomes case-sensitive; any other text is the name as it stands.
 void TastTokenIdentifier::ParseText(const std::u16string& text) {
     if (text.empty()) {
         Clear();
         return;
     }
+    // A provider without a dialect cannot read names: the text stands as it is, as without a provider.
     const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
-    const std::u16string open = provider != nullptr ? provider->GetOpeningQuote() : u"\"";
-    const std::u16string close = provider != nullptr ? provider->GetClosingQuote() : u"\"";
-    const bool quoted = !open.empty() && !close.empty() && text.size() >= open.size() + close.size() &&
-                        text.starts_with(open) && text.ends_with(close);
-    if (quoted)
-        SetText(ReplaceAll(text.substr(open.size(), text.size() - open.size() - close.size()), close + close, close));
-    else
-        SetText(text);
-    CaseSensitive = quoted;
+    if (provider == nullptr || provider->GetDialect() != nullptr) {
+        const TastNodeHandle parsed = Context().ParseIdentifierQuoted(text);
+        if (const auto* identifier = NodeAs<TastTokenIdentifier>(parsed.get())) {
+            Assign(*identifier);
+            return;
+        }
+    }
+    SetText(text);
+    CaseSensitive = false;
 }
 
 void TastTokenIdentifier::Clear() {
