@@ -7,9 +7,12 @@
 namespace velmar::test {
 
 // The SQL-92 syntax provider, so that identifiers get the dialect's plain-name test and are read by its
-// builders, with settable quotes and one name it refuses to write plainly.
+// builders, with settable quotes and one name it refuses to write plainly. Names fold to upper case, quoted
+// ones keep theirs.
 class DialectProvider : public TacSQL92SyntaxProvider {
 public:
+    DialectProvider() { SetIdentCaseSens(TacIdentCaseSensitivity::icsSensitiveUpperCase); }
+
     std::u16string Open = u"\"";
     std::u16string Close = u"\"";
     std::u16string Refused;
