@@ -65,17 +65,32 @@ void TastTokenIdentifier::ParseText(const std::u16string& text) {
         Clear();
         return;
     }
-    // A provider without a dialect cannot read names: the text stands as it is, as without a provider.
     const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
-    if (provider == nullptr || provider->GetDialect() != nullptr) {
-        const TastNodeHandle parsed = Context().ParseIdentifierQuoted(text);
-        if (const auto* identifier = NodeAs<TastTokenIdentifier>(parsed.get())) {
-            Assign(*identifier);
-            return;
-        }
+    if (provider != nullptr && provider->GetDialect() == nullptr) {
+        ParseWithoutDialect(*provider, text);
+        return;
+    }
+    const TastNodeHandle parsed = Context().ParseIdentifierQuoted(text);
+    if (const auto* identifier = NodeAs<TastTokenIdentifier>(parsed.get())) {
+        Assign(*identifier);
+        return;
     }
     SetText(text);
     CaseSensitive = false;
+}
+
+// The provider still knows its quotes: a name within them loses them (doubled closing quotes read as one) and
+// becomes case-sensitive; any other text is the name as it stands.
+void TastTokenIdentifier::ParseWithoutDialect(const TacBaseSyntaxProvider& provider, const std::u16string& text) {
+    const std::u16string open = provider.GetOpeningQuote();
+    const std::u16string close = provider.GetClosingQuote();
+    const bool quoted = !open.empty() && !close.empty() && text.size() >= open.size() + close.size() &&
+                        text.starts_with(open) && text.ends_with(close);
+    if (quoted)
+        SetText(ReplaceAll(text.substr(open.size(), text.size() - open.size() - close.size()), close + close, close));
+    else
+        SetText(text);
+    CaseSensitive = quoted;
 }
 
 void TastTokenIdentifier::Clear() {

@@ -143,13 +143,22 @@ TEST_F(TokenTest, ParsingRemovesTheQuotes) {
     }
 }
 
-TEST_F(TokenTest, WithoutADialectToReadItTheTextIsTheName) {
-    TacBaseSyntaxProvider bare;
-    for (TacBaseSyntaxProvider* without : {static_cast<TacBaseSyntaxProvider*>(nullptr), &bare}) {
-        context.SetSyntaxProvider(without);
-        auto identifier = TastTokenIdentifier::CreateFromSQL(context, u"\"Emp\"");
-        EXPECT_EQ(identifier->Text(), u"\"Emp\"");
-        EXPECT_FALSE(identifier->CaseSensitive);
+TEST_F(TokenTest, WithoutADialectOnlyTheProvidersQuotesAreRead) {
+    context.SetSyntaxProvider(nullptr);
+    auto unread = TastTokenIdentifier::CreateFromSQL(context, u"\"Emp\"");
+    EXPECT_EQ(unread->Text(), u"\"Emp\"");
+    EXPECT_FALSE(unread->CaseSensitive);
+
+    struct BracketProvider : TacBaseSyntaxProvider {
+        std::u16string GetOpeningQuote() const override { return u"["; }
+        std::u16string GetClosingQuote() const override { return u"]"; }
+    } brackets;
+    context.SetSyntaxProvider(&brackets);
+    const ParseCase cases[] = {{u"[a]]b]", u"a]b", true}, {u"\"Emp\"", u"\"Emp\"", false}, {u"emp", u"emp", false}};
+    for (const ParseCase& c : cases) {
+        auto identifier = TastTokenIdentifier::CreateFromSQL(context, c.Sql);
+        EXPECT_EQ(identifier->Text(), c.Text) << Utf16ToUtf8(c.Sql);
+        EXPECT_EQ(identifier->CaseSensitive, c.CaseSensitive) << Utf16ToUtf8(c.Sql);
     }
 }
 
