@@ -7,7 +7,8 @@
 #include "sql/QBMessages.h"
 #include "sql/SQLError.h"
 #include "sql/SyntaxProvider.h"
-#include "sql/tree/NodeBase.h"
+#include "sql/tree/DatabaseObject.h"
+#include "sql/tree/FromObject.h"
 
 #include <array>
 
@@ -252,13 +253,19 @@ TastNodeHandle TacBaseSQLContext::ParseSelectItem(const std::u16string& text) {
 }
 
 TastNodeHandle TacBaseSQLContext::ParseQualifiedName(const std::u16string& text) {
-    if (text.empty() || syntaxProvider_ == nullptr) return {};
+    if (text.empty()) return {};
+    if (syntaxProvider_ == nullptr) {
+        TastPtr<TSQLQualifiedName> name = NewNode<TSQLQualifiedName>(*this);
+        name->AddName(text, false);
+        return name;
+    }
     return ParseEntry(TacParseEntry::DatabaseObject, text, nullptr, Blanks::Skip,
                       &TacBaseSyntaxProvider::BuildDatabaseObject);
 }
 
 TastNodeHandle TacBaseSQLContext::ParseIdentifier(const std::u16string& text) {
-    if (text.empty() || syntaxProvider_ == nullptr) return {};
+    if (text.empty()) return {};
+    if (syntaxProvider_ == nullptr) return TastTokenIdentifier::CreateWithCase(*this, text, false);
     return ParseEntry(TacParseEntry::Identifier, text, nullptr, Blanks::Keep, &TacBaseSyntaxProvider::BuildIdentifier);
 }
 
@@ -300,6 +307,21 @@ bool TacBaseSQLContext::IsPlainIdentifier(const std::u16string& text) {
     scanner.Tokenize(text);
     if (!GetParser().Recognize(TacParseEntry::Identifier)) return false;
     return provider.AcceptsPlainIdentifier(text);
+}
+
+TastPtr<TSQLFromObject> TacBaseSQLContext::CreateFromObject(const TSQLQualifiedName* name,
+                                                            const TastTokenIdentifier* alias) {
+    TastPtr<TSQLFromObject> source = NewNode<TSQLFromObject>(*this);
+    TastPtr<TSQLDatabaseObject> object = NewNode<TSQLDatabaseObject>(*this);
+    if (name != nullptr) object->Assign(*name);
+    object->Datasource = source.get();
+    source->ObjectName.Reset(std::move(object));
+    if (alias != nullptr) {
+        TastPtr<TSQLAliasObjectAlias> objectAlias = NewNode<TSQLAliasObjectAlias>(*this);
+        objectAlias->AliasName.Reset(alias->Clone(*this));
+        source->Alias.Reset(std::move(objectAlias));
+    }
+    return source;
 }
 
 void TacBaseSQLContext::LoadObjects(TacMetadataContainer& container, const TacMetadataFilter* filter,

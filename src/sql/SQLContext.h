@@ -29,6 +29,8 @@ class TacMetadataFieldsList;
 class TacMetadataFilter;
 class TacMetadataObject;
 class TacMetadataProcedure;
+class TastTokenIdentifier;
+class TSQLFromObject;
 class TSQLQualifiedName;
 
 // The hub every syntax-tree node lives in: it links the dialect (syntax provider), the connection
@@ -84,7 +86,8 @@ public:
     // complete parse to the provider's tree builder. Without a syntax provider they raise Exception
     // "acQBNoSyntaxProvider". A text that does not parse makes ParseSelectStatement and ParseFromObject raise
     // EacSQLError ("acQBBadSelectStatement", "acQBBadFromObjectExpression") naming the unexpected token; the
-    // others give no node.
+    // others give no node. ParseQualifiedName and ParseIdentifier need no provider: without one the text is
+    // taken as it stands, as a one-part name or an identifier that is not case-sensitive.
     TastNodeHandle ParseSelectStatement(const std::u16string& text);
     TastNodeHandle ParseFromObject(const std::u16string& text);
     TastNodeHandle ParseExpression(const std::u16string& text);
@@ -104,6 +107,9 @@ public:
     // Whether the text may be written without identifier quotes: the dialect reads it as one identifier
     // and the provider accepts it plainly. Uses the kept scanner and parser; builds no tree.
     bool IsPlainIdentifier(const std::u16string& text);
+    // A new FROM source naming a copy of the name (when given), its name bound to it, and with a copy of the
+    // alias (when given) as its alias name.
+    TastPtr<TSQLFromObject> CreateFromObject(const TSQLQualifiedName* name, const TastTokenIdentifier* alias);
 
     // Metadata loading goes to the syntax provider, which raises Exception "acQBNoSyntaxProvider" when there
     // is none. The database is the one to load; null for the connection's default.
@@ -134,6 +140,10 @@ public:
     int CompareQualifiedNames(const TacQualifiedNameParts& a, const TacQualifiedNameParts& b) const;
     // Null and a name without parts are the same.
     bool SameQualifiedName(const TacQualifiedNameParts* a, const TacQualifiedNameParts* b) const;
+    // Tree names as above, each by the parts it reports (a bound name by those of its datasource). Null is
+    // the same only as null.
+    int CompareQualifiedNameNodes(const TSQLQualifiedName& a, const TSQLQualifiedName& b) const;
+    bool SameQualifiedNameNodes(const TSQLQualifiedName* a, const TSQLQualifiedName* b) const;
     static bool IsEmptyQualifiedName(const TacQualifiedNameParts* name);
     // The object name; none when it is empty.
     std::optional<TacNamePart> GetObjectNamePart(const TacQualifiedNameParts& name) const;

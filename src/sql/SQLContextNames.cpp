@@ -2,6 +2,7 @@
 
 #include "rtl/Unicode.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/tree/QualifiedName.h"
 
 #include <algorithm>
 
@@ -10,6 +11,16 @@ namespace velmar {
 namespace {
 
 TacQualifiedNameParts ListedName(const std::u16string& text) { return {{TacNamePart{text, false, false}}, {}}; }
+
+// The name's listing through its own part listing, which a bound name answers for its datasource.
+TacQualifiedNameParts ReportedParts(const TSQLQualifiedName& name) {
+    std::vector<TastToken*> tokens;
+    name.GetParts(tokens);
+    TacQualifiedNameParts parts;
+    for (const TastToken* token : tokens)
+        if (token != nullptr) parts.Parts.push_back(token->NamePart());
+    return parts;
+}
 
 } // namespace
 
@@ -51,6 +62,15 @@ bool TacBaseSQLContext::SameQualifiedName(const TacQualifiedNameParts* a, const 
     if (a == nullptr) return b->Parts.empty();
     if (b == nullptr) return a->Parts.empty();
     return CompareQualifiedNames(*a, *b) == 0;
+}
+
+int TacBaseSQLContext::CompareQualifiedNameNodes(const TSQLQualifiedName& a, const TSQLQualifiedName& b) const {
+    return CompareQualifiedNames(ReportedParts(a), ReportedParts(b));
+}
+
+bool TacBaseSQLContext::SameQualifiedNameNodes(const TSQLQualifiedName* a, const TSQLQualifiedName* b) const {
+    if (a == b) return true;
+    return a != nullptr && b != nullptr && CompareQualifiedNameNodes(*a, *b) == 0;
 }
 
 bool TacBaseSQLContext::IsEmptyQualifiedName(const TacQualifiedNameParts* name) {

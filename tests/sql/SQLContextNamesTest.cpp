@@ -1,6 +1,8 @@
 #include "rtl/Exception.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/tree/DatabaseObject.h"
+#include "sql/tree/FromObject.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,46 @@ TEST(SQLContextNamesTest, FunctionNamesAsTheDialectListsThem) {
     EXPECT_FALSE(context.IsNonDistinctAggregate(Name({u"every"})));
     context.SetSyntaxProvider(&provider);
     EXPECT_TRUE(context.IsBuiltinFunction(Name({u"UPPER"})));
+}
+
+} // namespace
+} // namespace velmar::test
+
+namespace velmar::test {
+namespace {
+
+TastPtr<TSQLQualifiedName> NameNode(TacBaseSQLContext& context, std::initializer_list<const char16_t*> parts) {
+    TastPtr<TSQLQualifiedName> name = NewNode<TSQLQualifiedName>(context);
+    for (const char16_t* part : parts) name->AddName(part, false);
+    return name;
+}
+
+TEST(SQLContextNamesTest, NameNodesCompareByThePartsTheyReport) {
+    TacBaseSyntaxProvider provider;
+    TacBaseSQLContext context;
+    context.SetSyntaxProvider(&provider);
+    const TastPtr<TSQLQualifiedName> ab = NameNode(context, {u"a", u"b"});
+    const TastPtr<TSQLQualifiedName> upperAB = NameNode(context, {u"A", u"B"});
+    const TastPtr<TSQLQualifiedName> b = NameNode(context, {u"b"});
+    const TastPtr<TSQLQualifiedName> empty = NameNode(context, {});
+    EXPECT_EQ(context.CompareQualifiedNameNodes(*ab, *upperAB), 0);
+    EXPECT_LT(context.CompareQualifiedNameNodes(*b, *ab), 0);
+    EXPECT_GT(context.CompareQualifiedNameNodes(*ab, *b), 0);
+    EXPECT_TRUE(context.SameQualifiedNameNodes(ab.get(), upperAB.get()));
+    EXPECT_TRUE(context.SameQualifiedNameNodes(nullptr, nullptr));
+    EXPECT_FALSE(context.SameQualifiedNameNodes(ab.get(), b.get()));
+    // Unlike the value rule, null is not the same as a name without parts.
+    EXPECT_FALSE(context.SameQualifiedNameNodes(nullptr, empty.get()));
+    EXPECT_FALSE(context.SameQualifiedNameNodes(empty.get(), nullptr));
+
+    // The t of t.* bound to a source aliased x reports x, not its own part.
+    const TastPtr<TastTokenIdentifier> alias = TastTokenIdentifier::CreateWithCase(context, u"x", false);
+    const TastPtr<TSQLFromObject> source = context.CreateFromObject(ab.get(), alias.get());
+    const TastPtr<TSQLDatabaseObject> star = NewNode<TSQLDatabaseObject>(context);
+    star->AddName(u"t", false);
+    star->Datasource = source.get();
+    EXPECT_TRUE(context.SameQualifiedNameNodes(star.get(), NameNode(context, {u"X"}).get()));
+    EXPECT_FALSE(context.SameQualifiedNameNodes(star.get(), NameNode(context, {u"t"}).get()));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "sql/Dialect.h"
 #include "sql/SQLContext.h"
 #include "sql/SQLError.h"
+#include "sql/tree/DatabaseObject.h"
+#include "sql/tree/FromObject.h"
 #include "support/RaisedBy.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +201,53 @@ TEST(SQLContextWithoutProviderTest, EntriesThatNeedTheDialectRaise) {
         EXPECT_EQ(ErrorOf([&] { parse(context, u"a"); }), "Syntax provider is not specified");
     EXPECT_THROW(context.IsPlainIdentifier(u"a"), Exception);
     EXPECT_THROW(context.GetScanner(), Exception);
+}
+
+TEST(SQLContextWithoutProviderTest, NamesAndIdentifiersAreTakenAsTheyStand) {
+    TacBaseSQLContext context;
+    for (const std::u16string text : {u"a.b", u" x ", u"\"q\""}) {
+        SCOPED_TRACE(Utf16ToUtf8(text));
+        const TastNodeHandle name = context.ParseQualifiedName(text);
+        const auto* qualified = NodeAs<TSQLQualifiedName>(name.get());
+        ASSERT_NE(qualified, nullptr);
+        ASSERT_EQ(qualified->GetCount(), 1);
+        EXPECT_EQ(qualified->NameParts().Parts, (std::vector<TacNamePart>{{text, true, false}}));
+        const TastNodeHandle identifier = context.ParseIdentifier(text);
+        ASSERT_NE(NodeAs<TastTokenIdentifier>(identifier.get()), nullptr);
+        EXPECT_EQ(NodeAs<TastTokenIdentifier>(identifier.get())->NamePart(), (TacNamePart{text, true, false}));
+    }
+    EXPECT_FALSE(context.ParseQualifiedName(u""));
+    EXPECT_FALSE(context.ParseIdentifier(u""));
+}
+
+TEST(SQLContextFromObjectTest, NewSourcesHoldCopiesOfNameAndAlias) {
+    TestSyntaxProvider provider(kSQL92Dialect);
+    TacBaseSQLContext context;
+    context.SetSyntaxProvider(&provider);
+    TastPtr<TSQLQualifiedName> name = NewNode<TSQLQualifiedName>(context);
+    name->AddName(u"s", false);
+    name->AddName(u"t", true);
+    const TastPtr<TastTokenIdentifier> alias = TastTokenIdentifier::CreateWithCase(context, u"x", false);
+
+    const TastPtr<TSQLFromObject> source = context.CreateFromObject(name.get(), alias.get());
+    ASSERT_TRUE(source->ObjectName);
+    EXPECT_NE(source->ObjectName.Get(), name.get());
+    EXPECT_EQ(source->ObjectName->NameParts(), name->NameParts());
+    EXPECT_EQ(source->ObjectName->Datasource.Get(), source.get());
+    ASSERT_TRUE(source->Alias);
+    ASSERT_TRUE(source->Alias->AliasName);
+    EXPECT_NE(source->Alias->AliasName.Get(), alias.get());
+    EXPECT_EQ(source->Alias->AliasName->NamePart(), alias->NamePart());
+    // The copies outlive the nodes they were taken from.
+    const TacQualifiedNameParts parts = name->NameParts();
+    name.reset();
+    EXPECT_EQ(source->ObjectName->NameParts(), parts);
+
+    const TastPtr<TSQLFromObject> bare = context.CreateFromObject(nullptr, nullptr);
+    ASSERT_TRUE(bare->ObjectName);
+    EXPECT_TRUE(bare->ObjectName->IsEmpty());
+    EXPECT_EQ(bare->ObjectName->Datasource.Get(), bare.get());
+    EXPECT_FALSE(bare->Alias);
 }
 
 TEST(SQLContextNotificationTest, SyntaxChangesWithinOneUpdateNotifyOnce) {

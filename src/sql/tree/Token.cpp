@@ -60,16 +60,30 @@ TastPtr<TastTokenIdentifier> TastTokenIdentifier::CreateFromSQL(TacBaseSQLContex
     return identifier;
 }
 
-// Until the context parses identifiers: a name in the dialect's quotes loses them (doubled closing quotes
-// read as one) and becomes case-sensitive; any other text is the name as it stands.
 void TastTokenIdentifier::ParseText(const std::u16string& text) {
     if (text.empty()) {
         Clear();
         return;
     }
     const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
-    const std::u16string open = provider != nullptr ? provider->GetOpeningQuote() : u"\"";
-    const std::u16string close = provider != nullptr ? provider->GetClosingQuote() : u"\"";
+    if (provider != nullptr && provider->GetDialect() == nullptr) {
+        ParseWithoutDialect(*provider, text);
+        return;
+    }
+    const TastNodeHandle parsed = Context().ParseIdentifierQuoted(text);
+    if (const auto* identifier = NodeAs<TastTokenIdentifier>(parsed.get())) {
+        Assign(*identifier);
+        return;
+    }
+    SetText(text);
+    CaseSensitive = false;
+}
+
+// The provider still knows its quotes: a name within them loses them (doubled closing quotes read as one) and
+// becomes case-sensitive; any other text is the name as it stands.
+void TastTokenIdentifier::ParseWithoutDialect(const TacBaseSyntaxProvider& provider, const std::u16string& text) {
+    const std::u16string open = provider.GetOpeningQuote();
+    const std::u16string close = provider.GetClosingQuote();
     const bool quoted = !open.empty() && !close.empty() && text.size() >= open.size() + close.size() &&
                         text.starts_with(open) && text.ends_with(close);
     if (quoted)

@@ -8,6 +8,8 @@
 
 namespace velmar {
 
+class TacBaseSyntaxProvider;
+
 // One piece of SQL text; the base writes it as an identifier, the subclasses through the builder's matching
 // output operation.
 class TastToken : public TastNode {
@@ -90,6 +92,8 @@ protected:
     explicit TastTokenIdentifier(TacBaseSQLContext& context) : TastToken(context) {}
 
 private:
+    void ParseWithoutDialect(const TacBaseSyntaxProvider& provider, const std::u16string& text);
+
     bool regular_ = false;
 };
 

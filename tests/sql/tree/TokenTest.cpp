@@ -125,9 +125,36 @@ struct ParseCase {
 
 TEST_F(TokenTest, ParsingRemovesTheQuotes) {
     const ParseCase cases[] = {
-        {u"emp", u"emp", false}, {u"\"Emp\"", u"Emp", true}, {u"\"a\"\"b\"", u"a\"b", true}, {u"\"\"", u"", true},
-        {u"\"", u"\"", false},   {u"", u"", false},          {u"\"open", u"\"open", false},
+        {u"emp", u"emp", false},
+        {u"\"Emp\"", u"Emp", true},
+        {u"\"a\"\"b\"", u"a\"b", true},
+        {u"\"\"", u"", true},
+        {u"", u"", false},
+        // Texts the dialect reads only in quotes are exact names, their quotes doubled where needed.
+        {u"a b", u"a b", true},
+        {u"select", u"select", true},
+        {u"\"", u"\"", true},
+        {u"\"open", u"\"open", true},
     };
+    for (const ParseCase& c : cases) {
+        auto identifier = TastTokenIdentifier::CreateFromSQL(context, c.Sql);
+        EXPECT_EQ(identifier->Text(), c.Text) << Utf16ToUtf8(c.Sql);
+        EXPECT_EQ(identifier->CaseSensitive, c.CaseSensitive) << Utf16ToUtf8(c.Sql);
+    }
+}
+
+TEST_F(TokenTest, WithoutADialectOnlyTheProvidersQuotesAreRead) {
+    context.SetSyntaxProvider(nullptr);
+    auto unread = TastTokenIdentifier::CreateFromSQL(context, u"\"Emp\"");
+    EXPECT_EQ(unread->Text(), u"\"Emp\"");
+    EXPECT_FALSE(unread->CaseSensitive);
+
+    struct BracketProvider : TacBaseSyntaxProvider {
+        std::u16string GetOpeningQuote() const override { return u"["; }
+        std::u16string GetClosingQuote() const override { return u"]"; }
+    } brackets;
+    context.SetSyntaxProvider(&brackets);
+    const ParseCase cases[] = {{u"[a]]b]", u"a]b", true}, {u"\"Emp\"", u"\"Emp\"", false}, {u"emp", u"emp", false}};
     for (const ParseCase& c : cases) {
         auto identifier = TastTokenIdentifier::CreateFromSQL(context, c.Sql);
         EXPECT_EQ(identifier->Text(), c.Text) << Utf16ToUtf8(c.Sql);
