@@ -22,14 +22,23 @@ namespace {
 struct Disposal {
     bool Running = false;
     std::vector<TastNodeBase*> Waiting;
+    // A thread's objects end before the program's static ones: a tree a static object frees at exit is freed
+    // without the queue, which is gone by then.
+    static thread_local bool gone;
+    ~Disposal() { gone = true; }
 };
+thread_local bool Disposal::gone = false;
 thread_local Disposal disposal;
 
 // Assign calls of clones that wait for the outermost AssignInClone of this thread, in the order they came.
 struct CloneWork {
     bool Running = false;
     std::vector<std::pair<TastNodeBase*, const TastNodeBase*>> Waiting;
+    // As for Disposal: a clone made at exit assigns at once.
+    static thread_local bool gone;
+    ~CloneWork() { gone = true; }
 };
+thread_local bool CloneWork::gone = false;
 thread_local CloneWork cloneWork;
 
 // Freed node blocks kept for reuse by this thread, one list per size in steps of 16 bytes; a kept block holds
@@ -95,6 +104,10 @@ void EmptyQueue(std::vector<T>& queue) {
 
 void TastNodeDeleter::operator()(TastNodeBase* node) const noexcept {
     if (node == nullptr) return;
+    if (Disposal::gone) {
+        delete node;
+        return;
+    }
     if (disposal.Running) {
         disposal.Waiting.push_back(node);
         return;
@@ -182,6 +195,10 @@ TastPtr<TastNodeBase> TastNodeBase::CreateClone(TacBaseSQLContext& context) cons
 }
 
 void TastNodeBase::AssignInClone(TastNodeBase& target, const TastNodeBase& source) {
+    if (CloneWork::gone) {
+        target.Assign(source);
+        return;
+    }
     if (cloneWork.Running) {
         cloneWork.Waiting.emplace_back(&target, &source);
         return;

@@ -87,5 +87,28 @@ TEST(DeepTreeTest, DeepTreesFitASmallStack) {
     });
 }
 
+// A thread's own objects end before the program's static ones; a tree that a static object clones and frees at
+// exit is still cloned and freed soundly.
+TEST(DeepTreeTest, AStaticObjectClonesAndFreesItsTreeAtExit) {
+    EXPECT_EXIT(
+        {
+            struct Holder {
+                TacBaseSQLContext Context;
+                TastPtr<TastNode> Tree;
+                ~Holder() {
+                    TastPtr<TastNode> copy = Tree->Clone(Context);
+                    Tree.reset();
+                    copy.reset();
+                }
+            };
+            static Holder holder;
+            holder.Tree = DeepTree(holder.Context, 1000);
+            // The thread's queues are used, so that they exist and end before the holder.
+            DeepTree(holder.Context, 10)->Clone(holder.Context);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 } // namespace
 } // namespace velmar
