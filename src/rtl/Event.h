@@ -38,7 +38,7 @@ public:
     }
 
     // Removing a token that names no handler does nothing. Entries are in token order, so finding one takes
-    // a binary search: syntax-tree nodes add and remove one handler each, by the ten thousand.
+    // a binary search.
     void Remove(EventToken token) {
         const auto entry = std::lower_bound(entries_.begin(), entries_.end(), token,
                                             [](const Entry& e, EventToken t) { return e.Token < t; });

@@ -171,6 +171,12 @@ std::u16string WideUpperCase(std::u16string_view text) { return MapCase(text, u_
 
 std::u16string WideLowerCase(std::u16string_view text) { return MapCase(text, u_strToLower); }
 
+char16_t WideUpperCaseUnit(char16_t c) {
+    if (IsSurrogate(c)) return c;
+    const UChar32 upper = u_toupper(c);
+    return upper <= 0xFFFF ? static_cast<char16_t>(upper) : c;
+}
+
 int WideCompareText(std::u16string_view a, std::u16string_view b) {
     UErrorCode status = U_ZERO_ERROR;
     const int result = u_strCaseCompare(a.data(), IcuLength(a.size()), b.data(), IcuLength(b.size()),

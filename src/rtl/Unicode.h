@@ -27,6 +27,9 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // Full Unicode case mapping of the root locale ("ß" upper-cases to "SS"), the same on every machine.
 std::u16string WideUpperCase(std::u16string_view text);
 std::u16string WideLowerCase(std::u16string_view text);
+// The simple upper case of one code unit, for comparisons that go unit by unit: a surrogate, and a unit
+// whose upper case is more than one character ("ß"), stay as they are.
+char16_t WideUpperCaseUnit(char16_t c);
 // Case-insensitive comparison by full case folding, ordered by code point: <0, 0 or >0.
 int WideCompareText(std::u16string_view a, std::u16string_view b);
 bool WideSameText(std::u16string_view a, std::u16string_view b);

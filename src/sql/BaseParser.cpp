@@ -238,7 +238,7 @@ bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) c
     if (guard.HasDropSecond && guard.DropSecond.Contains(KindAt(path->TokenIndex + 2))) return false;
     if (guard.DropNextText.empty() && guard.DropNextTextLists.empty()) return true;
     ++unkeyedLooks_;
-    const std::u16string& text = scanner_.GetToken(path->TokenIndex + 1).Text;
+    const std::u16string_view text = scanner_.GetToken(path->TokenIndex + 1).Text;
     const auto named = [&](const std::u16string& t) { return KeywordSameText(text, t); };
     if (std::ranges::any_of(guard.DropNextText, named)) return false;
     return std::ranges::none_of(guard.DropNextTextLists, [&](int list) {
@@ -869,13 +869,15 @@ std::span<const std::uint8_t> TacBaseParser::LoadWinner() {
 }
 
 TacRecordView TacBaseParser::BuildRecords() {
-    records_.Replay(grammar_, scanner_, grammar_.EntryProduction(entry_), LoadWinner(), nullptr);
+    const std::span<const std::uint8_t> decisions = LoadWinner();
+    records_.Replay(grammar_, scanner_, grammar_.EntryProduction(entry_), decisions, nullptr,
+                    ReuseReplays && decisions.size() >= ReuseReplaysFrom);
     return TacRecordView(records_);
 }
 
 std::string TacBaseParser::DecisionTrace() {
     std::string trace;
-    records_.Replay(grammar_, scanner_, grammar_.EntryProduction(entry_), LoadWinner(), &trace);
+    records_.Replay(grammar_, scanner_, grammar_.EntryProduction(entry_), LoadWinner(), &trace, false);
     return trace;
 }
 

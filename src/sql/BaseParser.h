@@ -87,6 +87,11 @@ public:
     // kinds, the decisions go onto the path in one step. An operand of an expression passes a dozen productions
     // of the precedence chain, each of them deciding the same way for every number or name.
     bool CollapseChains = true;
+    // Build the records of a production that replays the same decisions as the last time it did as copies
+    // of the records it made then: each item of a long list of like items is one copy. Only for a winner of
+    // ReuseReplaysFrom decisions or more: on a shorter one the bookkeeping costs more than the copies save.
+    bool ReuseReplays = true;
+    std::size_t ReuseReplaysFrom = 4096;
     int NestingLimit = kDefaultNestingLimit;
 
     // Fills a token-text list that the grammar's guards name; a list the grammar does not name is ignored.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -91,12 +92,14 @@ char16_t LowerCaseNonAscii(char16_t c) {
 
 namespace {
 
-// The token list of the last scanner destroyed on this thread, empty, kept for its capacity: a fresh list
-// for a long text would be mapped and faulted in on every scan. A list with room for more than kKeptTokens
-// tokens (12 MB; a statement of some 700 KB) is freed instead, so that one very long statement does not hold
-// the thread's memory.
+// The token list and the copy of the text of the last scanner destroyed on this thread, kept for their
+// capacity: fresh ones for a long text would be mapped and faulted in on every scan. A list with room for
+// more than kKeptTokens tokens (8 MB; a statement of some 500 KB) or a text longer than kKeptTextUnits (4 MB)
+// is freed instead, so that one very long statement does not hold the thread's memory.
 thread_local std::vector<TacToken> tSpareTokens;
+thread_local std::u16string tSpareText;
 constexpr std::size_t kKeptTokens = std::size_t{1} << 18;
+constexpr std::size_t kKeptTextUnits = std::size_t{1} << 21;
 
 } // namespace
 
@@ -112,11 +115,15 @@ TacBaseScanner::~TacBaseScanner() {
         tokens_.clear();
         tSpareTokens.swap(tokens_);
     }
+    if (text_.capacity() > tSpareText.capacity() && text_.capacity() <= kKeptTextUnits) tSpareText.swap(text_);
 }
 
 void TacBaseScanner::Tokenize(std::u16string_view text) {
+    if (text_.capacity() < tSpareText.capacity()) text_.swap(tSpareText);
+    text_.assign(text);
+    ownTexts_.clear();
     Buffer = std::make_unique<TacBuffer>();
-    Buffer->SetText(text);
+    Buffer->SetText(text_);
     Pos = -1;
     Line = 1;
     LineStart = 0;
@@ -124,9 +131,13 @@ void TacBaseScanner::Tokenize(std::u16string_view text) {
     NextChar();
     tokens_.clear();
     if (tokens_.capacity() < tSpareTokens.capacity()) tokens_.swap(tSpareTokens);
-    tokens_.reserve(text.size() / 3 + 1);
+    // Room for a token per two code units: only brackets and operators written without blanks come closer
+    // together, so the list seldom grows, which would copy it and fault in its size again, the peak of a long
+    // statement. Reserved pages the tokens never reach cost nothing.
+    tokens_.reserve(text.size() / 2 + 1);
     do {
-        tokens_.push_back(ReadToken());
+        TacTokenDraft draft = ReadToken();
+        tokens_.push_back(Kept(draft));
     } while (tokens_.back().Kind != 0);
     tokens_.back().Text = u"EOF";
     Buffer.reset();
@@ -190,8 +201,29 @@ void TacBaseScanner::SkipWithinLine(std::int32_t end) {
     NextChar();
 }
 
-TacToken TacBaseScanner::StartToken() const {
-    TacToken token;
+TacToken TacBaseScanner::Kept(TacTokenDraft& draft) {
+    TacToken token{draft.Kind, draft.Pos, draft.Col, draft.Line, {}};
+    const std::u16string_view text = text_;
+    const auto at = static_cast<std::size_t>(draft.Pos);
+    const std::size_t size = draft.Text.size();
+    // Most tokens are a few code units, compared in place; a long one by memcmp, as the comparison of char16_t
+    // strings goes a code unit at a time.
+    const auto stands = [&] {
+        const char16_t* written = text.data() + at;
+        if (size > 8) return std::memcmp(written, draft.Text.data(), size * sizeof(char16_t)) == 0;
+        for (std::size_t i = 0; i < size; ++i)
+            if (written[i] != draft.Text[i]) return false;
+        return true;
+    };
+    if (draft.Pos >= 0 && at + size <= text.size() && stands())
+        token.Text = text.substr(at, size);
+    else
+        token.Text = ownTexts_.emplace_back(std::move(draft.Text));
+    return token;
+}
+
+TacTokenDraft TacBaseScanner::StartToken() const {
+    TacTokenDraft token;
     token.Pos = Pos;
     token.Col = Pos - LineStart + 1;
     token.Line = Line;

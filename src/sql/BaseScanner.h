@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -98,8 +99,8 @@ public:
     bool SkipWhitespace = true;
 
 protected:
-    virtual void LookupKeyword(TacToken& token) = 0;
-    virtual TacToken ReadToken() = 0;
+    virtual void LookupKeyword(TacTokenDraft& token) = 0;
+    virtual TacTokenDraft ReadToken() = 0;
     virtual void InitStartStates() = 0;
     // For the constructor of a final scanner class in place of InitStartStates: every scanner of the class
     // starts alike, so the first one builds the start states and the later ones copy them.
@@ -124,7 +125,7 @@ protected:
     // As SkipTo, over code units known to hold no line break.
     void SkipWithinLine(std::int32_t end);
     // A token starting at the current character, its text not yet read.
-    TacToken StartToken() const;
+    TacTokenDraft StartToken() const;
 
     TacStartTable StartTable;
     TacCharSet IgnoreSet;
@@ -142,8 +143,13 @@ protected:
 private:
     // The end token of an empty text, for a scanner that has read none.
     static const TacToken& NoTextEnd();
+    // The token with its text in the copy of the text where it stands there as written, else among the texts
+    // of their own (a string continued on the next line, a line break a comment held).
+    TacToken Kept(TacTokenDraft& draft);
 
     std::vector<TacToken> tokens_;
+    std::u16string text_; // the copy of the text that the tokens refer to
+    std::deque<std::u16string> ownTexts_;
 };
 
 // The first index from `from` on whose code unit is a or b, else the text's size: the search of the

@@ -2,6 +2,8 @@
 #include "sql/ParseRecords.h"
 
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,28 +24,89 @@ struct OpenRecord {
     std::int32_t Tag;
 };
 
+// Where the replay stood when an open production opened, to keep its records for a repeat; on a stack of its
+// own, as only a replay that keeps runs needs it.
+struct ProductionStart {
+    std::uint32_t DecisionStart;
+    std::uint32_t CellStart;
+    std::uint32_t RecordStart;
+    std::int32_t TokenStart;
+};
+
+// The records one production made of a run of decisions, kept for the next time the production replays the
+// same run: the replay is a function of the decisions alone, so it makes the same records again, only at
+// other cells and tokens. Per production, for the replay that wrote it.
+struct KeptRun {
+    std::uint32_t Replay = 0;
+    std::uint32_t LastStart = 0; // the decisions of the production's last replay
+    std::uint32_t LastLength = 0;
+    std::uint32_t Start = 0; // the decisions of the kept run; Length 0 for none
+    std::uint32_t Length = 0;
+    std::uint32_t First = 0; // its cells in the kept cells
+    std::uint32_t Count = 0;
+    std::uint32_t FirstFix = 0; // its fixes in the kept fixes
+    std::uint32_t FixCount = 0;
+    std::uint32_t Root = 0; // the production's record among them
+    std::uint32_t Records = 0;
+    std::int32_t Tokens = 0;
+};
+
+// The kept cells are copied as they stand; then a fix adds to the cell at its position (the fix shifted right
+// by one) the token before the copy where the cell is the item code of a token, or where its lowest bit is
+// set, the less the first cell of the copy, to the item code of a record in the run.
+using CellFix = std::uint32_t;
+
+// Runs longer than these replay one step at a time: their copies would cost more to keep than they save,
+// and a replay keeps no more cells than kKeptCellsPerReplay.
+constexpr std::uint32_t kMaxKeptDecisions = 256;
+constexpr std::uint32_t kMaxKeptRunCells = 1024;
+constexpr std::size_t kKeptCellsPerReplay = std::size_t{1} << 20;
+
 // The replay's stacks, kept between parses on the thread up to the size of kKeptItems items.
 constexpr std::size_t kKeptItems = std::size_t{1} << 16;
 thread_local std::vector<OpenRecord> tOpen;
 thread_local std::vector<std::int32_t> tPending;
+thread_local std::vector<KeptRun> tKept;
+thread_local std::vector<std::int32_t> tKeptCells;
+thread_local std::vector<CellFix> tKeptFixes;
+thread_local std::uint32_t tReplays = 0;
 
 // One replay of a winning path. The stacks are borrowed from the thread for its length.
 template <bool kTraced>
 class ReplayRun {
 public:
-    ReplayRun(const TacReplayProgram& program, std::span<const std::uint8_t> decisions, std::string* trace,
-              std::vector<std::int32_t>& cells)
-        : program_(program), decisions_(decisions), trace_(trace), cells_(cells) {
+    ReplayRun(const TacParseRecords& records, const TacReplayProgram& program, std::span<const std::uint8_t> decisions,
+              std::string* trace, std::vector<std::int32_t>& cells, bool reuseRuns)
+        : parseRecords_(records), program_(program), decisions_(decisions), trace_(trace), cells_(cells),
+          reuseRuns_(reuseRuns && !kTraced) {
         open_.swap(tOpen);
         pending_.swap(tPending);
         open_.clear();
         pending_.clear();
+        if (reuseRuns_) {
+            kept_.swap(tKept);
+            kept_.resize(program_.BodyOf.size());
+            if (++tReplays == 0) {
+                kept_.assign(kept_.size(), KeptRun());
+                tReplays = 1;
+            }
+            replay_ = tReplays;
+            keptCells_.swap(tKeptCells);
+            keptFixes_.swap(tKeptFixes);
+            keptCells_.clear();
+            keptFixes_.clear();
+        }
     }
     ~ReplayRun() {
         if (open_.capacity() > kKeptItems) std::vector<OpenRecord>().swap(open_);
         if (pending_.capacity() > kKeptItems) std::vector<std::int32_t>().swap(pending_);
         open_.swap(tOpen);
         pending_.swap(tPending);
+        if (reuseRuns_) {
+            kept_.swap(tKept);
+            keptCells_.swap(tKeptCells);
+            keptFixes_.swap(tKeptFixes);
+        }
     }
     ReplayRun(const ReplayRun&) = delete;
     ReplayRun& operator=(const ReplayRun&) = delete;
@@ -63,6 +126,7 @@ public:
                 break;
             case Step::Type::Token: pending_.push_back(++tokenIndex_); break;
             case Step::Type::Production:
+                if (reuseRuns_ && Repeat(step.Target)) break;
                 at = Open(at, program_.BodyOf[step.Target], 0, static_cast<std::int32_t>(step.Target));
                 break;
             case Step::Type::Option:
@@ -127,6 +191,7 @@ private:
             cells_.push_back(TacParseRecords::ConstructTag(step, kind, 0));
             if (kind == Kind::Repetition) cells_.push_back(0);
             ++records_;
+            unpassedMade_ = records_;
         }
         return unpassed_[step];
     }
@@ -135,7 +200,75 @@ private:
     std::uint32_t Open(std::uint32_t resume, std::uint32_t body, std::uint32_t construct, std::int32_t tag) {
         if (!open_.empty()) open_.back().Resume = resume;
         open_.push_back({0, construct, static_cast<std::uint32_t>(pending_.size()), tag});
+        if (reuseRuns_ && tag >= 0)
+            starts_.push_back({static_cast<std::uint32_t>(next_), static_cast<std::uint32_t>(cells_.size()),
+                               static_cast<std::uint32_t>(records_), tokenIndex_});
         return body;
+    }
+
+    // Where the decisions ahead repeat the production's kept run, puts copies of its records in place of
+    // replaying them, as the production's close would leave them.
+    [[gnu::noinline]] bool Repeat(std::uint32_t production) {
+        const KeptRun& run = kept_[production];
+        if (run.Replay != replay_ || run.Length == 0 || next_ + run.Length > decisions_.size() ||
+            std::memcmp(decisions_.data() + next_, decisions_.data() + run.Start, run.Length) != 0)
+            return false;
+        const auto first = static_cast<std::int32_t>(cells_.size());
+        const std::int32_t* in = keptCells_.data() + run.First;
+        cells_.insert(cells_.end(), in, in + run.Count);
+        std::int32_t* out = cells_.data() + first;
+        const CellFix* fixes = keptFixes_.data() + run.FirstFix;
+        const std::int32_t add[] = {tokenIndex_, -first};
+        for (std::uint32_t k = 0; k < run.FixCount; ++k) out[fixes[k] >> 1] += add[fixes[k] & 1];
+        pending_.push_back(~(first + static_cast<std::int32_t>(run.Root)));
+        next_ += run.Length;
+        records_ += run.Records;
+        tokenIndex_ += run.Tokens;
+        return true;
+    }
+
+    // After a production closed: where it replayed the same decisions as the last time, and made no record
+    // that a later construct shares, keeps its records for the next repeat.
+    [[gnu::noinline]] void Keep(std::int32_t production) {
+        const ProductionStart open = starts_.back();
+        starts_.pop_back();
+        KeptRun& run = kept_[static_cast<std::size_t>(production)];
+        const std::uint32_t length = static_cast<std::uint32_t>(next_) - open.DecisionStart;
+        if (run.Replay != replay_) run = {.Replay = replay_, .LastLength = UINT32_MAX};
+        const bool again = run.LastLength == length && std::memcmp(decisions_.data() + run.LastStart,
+                                                                   decisions_.data() + open.DecisionStart, length) == 0;
+        run.LastStart = open.DecisionStart;
+        run.LastLength = length;
+        const auto count = static_cast<std::uint32_t>(cells_.size()) - open.CellStart;
+        if (!again || length == 0 || length > kMaxKeptDecisions || count > kMaxKeptRunCells ||
+            unpassedMade_ > open.RecordStart || keptCells_.size() + count > kKeptCellsPerReplay)
+            return;
+        run.Start = open.DecisionStart;
+        run.Length = length;
+        run.First = static_cast<std::uint32_t>(keptCells_.size());
+        run.Count = count;
+        run.Root = static_cast<std::uint32_t>(~pending_.back()) - open.CellStart;
+        run.Records = static_cast<std::uint32_t>(records_) - open.RecordStart;
+        run.Tokens = tokenIndex_ - open.TokenStart;
+        const std::int32_t* cells = cells_.data() + open.CellStart;
+        keptCells_.insert(keptCells_.end(), cells, cells + count);
+        run.FirstFix = static_cast<std::uint32_t>(keptFixes_.size());
+        for (std::uint32_t at = 0; at < count;) {
+            const std::span<const std::int32_t> items = parseRecords_.Items(cells + at);
+            const auto itemsAt = static_cast<std::uint32_t>(items.data() - cells);
+            for (std::uint32_t i = itemsAt; i < itemsAt + items.size(); ++i) {
+                const std::int32_t code = cells[i];
+                if (code >= 0) {
+                    keptCells_[run.First + i] = code - open.TokenStart;
+                    keptFixes_.push_back(i << 1);
+                } else if (static_cast<std::uint32_t>(~code) >= open.CellStart) {
+                    keptCells_[run.First + i] = code + static_cast<std::int32_t>(open.CellStart);
+                    keptFixes_.push_back(i << 1 | 1);
+                }
+            }
+            at = itemsAt + static_cast<std::uint32_t>(items.size());
+        }
+        run.FixCount = static_cast<std::uint32_t>(keptFixes_.size()) - run.FirstFix;
     }
 
     // The items a record gathered move from the pending stack to the record's own run of cells, and the
@@ -161,6 +294,7 @@ private:
             const std::int32_t tag = open_.back().Tag;
             const std::uint32_t construct = open_.back().Construct;
             Gather();
+            if (tag >= 0 && reuseRuns_) Keep(tag);
             if (TacParseRecords::KindOf(tag) != Kind::Round) return open_.empty();
             if (Decide(construct) == 1) {
                 Open(0, 0, construct, tag);
@@ -170,6 +304,7 @@ private:
         }
     }
 
+    const TacParseRecords& parseRecords_;
     const TacReplayProgram& program_;
     std::span<const std::uint8_t> decisions_;
     std::string* trace_;
@@ -177,6 +312,13 @@ private:
     std::vector<OpenRecord> open_;
     std::vector<std::int32_t> pending_;
     std::vector<std::int32_t> unpassed_; // per construct step, its shared record's item, or 0
+    const bool reuseRuns_;
+    std::uint32_t replay_ = 0;
+    std::vector<ProductionStart> starts_;
+    std::vector<KeptRun> kept_; // per production
+    std::vector<std::int32_t> keptCells_;
+    std::vector<CellFix> keptFixes_;
+    std::size_t unpassedMade_ = 0; // the number of records when the last shared record was made
     std::size_t next_ = 0;
     std::size_t records_ = 0;
     std::int32_t tokenIndex_ = -1;
@@ -185,7 +327,7 @@ private:
 } // namespace
 
 void TacParseRecords::Replay(const TacGrammar& grammar, const TacBaseScanner& scanner, int production,
-                             std::span<const std::uint8_t> decisions, std::string* trace) {
+                             std::span<const std::uint8_t> decisions, std::string* trace, bool reuseRuns) {
     grammar_ = &grammar;
     scanner_ = &scanner;
     cells_.clear();
@@ -196,8 +338,8 @@ void TacParseRecords::Replay(const TacGrammar& grammar, const TacBaseScanner& sc
     const auto tokens = static_cast<std::size_t>(scanner.GetTokenCount());
     cells_.reserve(3 * (2 * decisions.size() + tokens) + tokens);
     const auto [root, count] =
-        trace ? ReplayRun<true>(grammar.ReplayProgram(), decisions, trace, cells_).Run(production)
-              : ReplayRun<false>(grammar.ReplayProgram(), decisions, nullptr, cells_).Run(production);
+        trace ? ReplayRun<true>(*this, grammar.ReplayProgram(), decisions, trace, cells_, false).Run(production)
+              : ReplayRun<false>(*this, grammar.ReplayProgram(), decisions, nullptr, cells_, reuseRuns).Run(production);
     root_ = root;
     recordCount_ = count;
 }

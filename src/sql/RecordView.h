@@ -25,7 +25,7 @@ public:
     int TokenIndex() const { return IsToken() ? code_ : -1; }
     // These raise EInvalidOperation when the item is of the other sort.
     const TacToken& Token() const;
-    const std::u16string& Text() const { return Token().Text; }
+    std::u16string_view Text() const { return Token().Text; }
     TacRecordView Record() const;
 
 private:
@@ -72,7 +72,7 @@ public:
     TacRecordItem operator[](std::size_t at) const { return {*records_, Code(at)}; }
     bool IsToken(std::size_t at) const { return Code(at) >= 0; }
     const TacToken& Token(std::size_t at) const { return (*this)[at].Token(); }
-    const std::u16string& Text(std::size_t at) const { return (*this)[at].Text(); }
+    std::u16string_view Text(std::size_t at) const { return (*this)[at].Text(); }
     // The record at the position: a sub-production or a construct.
     TacRecordView Sub(std::size_t at) const { return (*this)[at].Record(); }
 

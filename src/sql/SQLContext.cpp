@@ -2,10 +2,12 @@
 
 #include "data/TDataSet.h"
 #include "sql/BaseParser.h"
+#include "sql/Dialect.h"
 #include "sql/MetadataProvider.h"
 #include "sql/QBMessages.h"
 #include "sql/SQLError.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/tree/NodeBase.h"
 
 #include <array>
 
@@ -98,6 +100,8 @@ void TacBaseSQLContext::SetMetadataContainer(TacMetadataContainer* container) {
 
 void TacBaseSQLContext::SyntaxChanged() {
     syntaxChanged_ = true;
+    extenderClasses_.clear();
+    listedNames_.clear();
     Changed();
 }
 
@@ -105,10 +109,60 @@ void TacBaseSQLContext::DoChange() {
     if (syntaxChanged_) {
         parser_.reset();
         scanner_.reset();
+        NotifyLiveNodes();
         onSyntaxChanged_(this);
     }
     syntaxChanged_ = false;
     TacUpdatablePersistent::DoChange();
+}
+
+void TacBaseSQLContext::JoinLiveNodes(TacLiveNodeLink& link, TastNode& node) {
+    link.Node = &node;
+    link.Prev = lastLiveNode_;
+    link.Next = nullptr;
+    (lastLiveNode_ != nullptr ? lastLiveNode_->Next : firstLiveNode_) = &link;
+    lastLiveNode_ = &link;
+}
+
+void TacBaseSQLContext::LeaveLiveNodes(TacLiveNodeLink& link) {
+    if (link.Node == nullptr) return;
+    for (TacLiveNodeLink** next : liveNodeWalks_)
+        if (*next == &link) *next = link.Next;
+    (link.Prev != nullptr ? link.Prev->Next : firstLiveNode_) = link.Next;
+    (link.Next != nullptr ? link.Next->Prev : lastLiveNode_) = link.Prev;
+    link = {};
+}
+
+void TacBaseSQLContext::NotifyLiveNodes() {
+    TacLiveNodeLink* next = firstLiveNode_;
+    liveNodeWalks_.push_back(&next);
+    struct WalkGuard {
+        std::vector<TacLiveNodeLink**>& Walks;
+        ~WalkGuard() { Walks.pop_back(); }
+    } guard{liveNodeWalks_};
+    while (next != nullptr) {
+        TastNode& node = *next->Node;
+        next = next->Next;
+        node.ContextChanged(this);
+    }
+}
+
+const TastNodeClass* TacBaseSQLContext::ExtenderClassFor(const TastNodeClass& nodeClass) {
+    if (syntaxProvider_ == nullptr) return nullptr;
+    if (extenderRegistryVersion_ != syntaxProvider_->ExtenderRegistryVersion()) {
+        extenderClasses_.clear();
+        extenderRegistryVersion_ = syntaxProvider_->ExtenderRegistryVersion();
+    }
+    const auto [entry, added] = extenderClasses_.try_emplace(&nodeClass, nullptr);
+    if (added) {
+        try {
+            entry->second = syntaxProvider_->FindExtenderClass(nodeClass, true);
+        } catch (...) {
+            extenderClasses_.erase(entry);
+            throw;
+        }
+    }
+    return entry->second;
 }
 
 TacBaseSyntaxProvider& TacBaseSQLContext::RequireSyntaxProvider() const {
@@ -128,6 +182,29 @@ TacBaseParser& TacBaseSQLContext::GetParser() {
     }
     return *parser_;
 }
+
+namespace {
+
+// Whether the dialect reads the text as one plain identifier, known without reading it: true for ASCII
+// letters, digits and underscores beginning with a letter that make none of the dialect's keywords, which
+// every dialect scanner reads as one identifier. False where the full reading is needed (keywords, which
+// some dialects take as names, and any other text).
+bool IsPlainWord(const TacBaseSyntaxProvider& provider, const std::u16string& text) {
+    constexpr std::size_t kLongestWord = 64;
+    const TacDialect* dialect = provider.GetDialect();
+    if (dialect == nullptr || text.size() > kLongestWord) return false;
+    auto isLetter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    if (!isLetter(text.front())) return false;
+    char upper[kLongestWord];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (!isLetter(c) && !(c >= u'0' && c <= u'9') && c != u'_') return false;
+        upper[i] = static_cast<char>(c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c);
+    }
+    return dialect->Vocabulary().Find(std::string_view(upper, text.size())) < 0;
+}
+
+} // namespace
 
 template <class Build>
 TastNodeHandle TacBaseSQLContext::ParseEntry(TacParseEntry entry, const std::u16string& text,
@@ -214,6 +291,7 @@ TastNodeHandle TacBaseSQLContext::ParseIdentifierQuoted(const std::u16string& te
 bool TacBaseSQLContext::IsPlainIdentifier(const std::u16string& text) {
     if (text.empty()) return false;
     const TacBaseSyntaxProvider& provider = RequireSyntaxProvider();
+    if (IsPlainWord(provider, text)) return provider.AcceptsPlainIdentifier(text);
     const std::u16string opening = provider.GetOpeningQuote();
     if (!opening.empty() && text.starts_with(opening)) return false;
     TacBaseScanner& scanner = GetScanner();

@@ -5,11 +5,15 @@
 #include "sql/NodeHandle.h"
 #include "sql/SQLBuilder.h"
 #include "sql/UpdatablePersistent.h"
+#include "sql/tree/LiveNodeLink.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace velmar {
 
@@ -54,6 +58,15 @@ public:
         return onSyntaxChanged_.Add(std::move(handler));
     }
     void RemoveSyntaxChangedHandler(EventToken token) { onSyntaxChanged_.Remove(token); }
+    // The live nodes get their ContextChanged on every syntax change, before the handlers above, in the order
+    // they joined; a node that joins while they are called is called in the same round, one that leaves is
+    // not called any more.
+    void JoinLiveNodes(TacLiveNodeLink& link, TastNode& node);
+    void LeaveLiveNodes(TacLiveNodeLink& link);
+
+    // The syntax provider's FindExtenderClass(nodeClass, true), kept per class until the provider, its
+    // settings or its registrations change; null without a provider.
+    const TastNodeClass* ExtenderClassFor(const TastNodeClass& nodeClass);
 
     TSQLBuilderFast& DefaultPrinter() const { return *defaultPrinter_; }
     TSQLBuilderFast& QuotedPrinter() const { return *quotedPrinter_; }
@@ -148,6 +161,7 @@ private:
     enum class Blanks { Skip, Keep };
 
     void SyntaxChanged();
+    void NotifyLiveNodes();
     TacBaseSyntaxProvider& RequireSyntaxProvider() const;
     // The entry's records from a fresh scanner and parser over the text, handed to build; no node when the
     // text does not parse and failure is null, else the error of failure.
@@ -155,8 +169,8 @@ private:
     TastNodeHandle ParseEntry(TacParseEntry entry, const std::u16string& text, const TacQBMessage* failure,
                               Blanks blanks, Build build, bool fullCondition = true,
                               bool leftOperandIsCondition = false);
-    std::optional<TacQualifiedNameParts>
-    FindListedName(const TacQualifiedNameParts& name, void (TacBaseSyntaxProvider::*list)(TacWideStrings&) const) const;
+    using NamesList = void (TacBaseSyntaxProvider::*)(TacWideStrings&) const;
+    std::optional<TacQualifiedNameParts> FindListedName(const TacQualifiedNameParts& name, NamesList list) const;
 
     TacBaseSyntaxProvider* syntaxProvider_ = nullptr;
     EventToken providerChangeToken_ = 0;
@@ -166,6 +180,19 @@ private:
     TacMetadataContainer* metadataContainer_ = nullptr;
     bool syntaxChanged_ = false;
     MulticastEvent<TacBaseSQLContext*> onSyntaxChanged_{MulticastEventOrder::CallsHandlersAddedWhileRaising};
+    TacLiveNodeLink* firstLiveNode_ = nullptr;
+    TacLiveNodeLink* lastLiveNode_ = nullptr;
+    // The next link of each running walk of the live nodes, moved on when that node leaves.
+    std::vector<TacLiveNodeLink**> liveNodeWalks_;
+    std::unordered_map<const TastNodeClass*, const TastNodeClass*> extenderClasses_;
+    // The provider's name lists as names, read on first use until the syntax changes: builders ask them of
+    // every function call.
+    struct ListedNames {
+        NamesList List;
+        std::vector<TacQualifiedNameParts> Names;
+    };
+    mutable std::vector<ListedNames> listedNames_;
+    std::uint64_t extenderRegistryVersion_ = 0;
     std::unique_ptr<TSQLBuilderFast> defaultPrinter_;
     std::unique_ptr<TSQLBuilderFast> quotedPrinter_;
     std::unique_ptr<TSQLBuilderFast> unquotedPrinter_;

@@ -3,6 +3,8 @@
 #include "rtl/Unicode.h"
 #include "sql/SyntaxProvider.h"
 
+#include <algorithm>
+
 namespace velmar {
 
 namespace {
@@ -78,16 +80,20 @@ std::optional<TacQualifiedNameParts> TacBaseSQLContext::GetDatabaseQualifier(con
     return qualifier;
 }
 
-std::optional<TacQualifiedNameParts>
-TacBaseSQLContext::FindListedName(const TacQualifiedNameParts& name,
-                                  void (TacBaseSyntaxProvider::*list)(TacWideStrings&) const) const {
+std::optional<TacQualifiedNameParts> TacBaseSQLContext::FindListedName(const TacQualifiedNameParts& name,
+                                                                       NamesList list) const {
     if (syntaxProvider_ == nullptr) return std::nullopt;
-    TacWideStrings names;
-    (syntaxProvider_->*list)(names);
-    for (int i = 0; i < names.GetCount(); ++i) {
-        TacQualifiedNameParts listed = ListedName(names.Get(i));
-        if (CompareQualifiedNames(listed, name) == 0) return listed;
+    auto kept = std::find_if(listedNames_.begin(), listedNames_.end(),
+                             [list](const ListedNames& listed) { return listed.List == list; });
+    if (kept == listedNames_.end()) {
+        TacWideStrings texts;
+        (syntaxProvider_->*list)(texts);
+        ListedNames listed{list, {}};
+        for (int i = 0; i < texts.GetCount(); ++i) listed.Names.push_back(ListedName(texts.Get(i)));
+        kept = listedNames_.insert(listedNames_.end(), std::move(listed));
     }
+    for (const TacQualifiedNameParts& listed : kept->Names)
+        if (CompareQualifiedNames(listed, name) == 0) return listed;
     return std::nullopt;
 }
 

@@ -11,7 +11,7 @@ EacSQLError::EacSQLError(const std::string& fullMessage, int pos, int col, int l
 EacSQLError::EacSQLError(const std::string& message, const TacToken& token)
     : EacSQLError(message + "\r\n" +
                       Format(QBMessageText(acQBUnexpectedTokenAt), {Utf16ToUtf8(token.Text), token.Line, token.Col}),
-                  token.Pos, token.Col, token.Line, token.Text) {}
+                  token.Pos, token.Col, token.Line, std::u16string(token.Text)) {}
 
 EacSQLError::EacSQLError(const TacQBMessage& statementMessage, const TacToken& token)
     : EacSQLError(QBMessageText(statementMessage), token) {}
@@ -19,7 +19,7 @@ EacSQLError::EacSQLError(const TacQBMessage& statementMessage, const TacToken& t
 EacSQLError::EacSQLError(const std::string& message) : EacSQLError(message, -1, -1, 0, {}) {}
 
 EacSQLError EacSQLError::AtToken(const std::string& fullMessage, const TacToken& token) {
-    return EacSQLError(fullMessage, token.Pos, token.Col, token.Line, token.Text);
+    return EacSQLError(fullMessage, token.Pos, token.Col, token.Line, std::u16string(token.Text));
 }
 
 EacSQLError EacSQLError::CreateWithText(const std::string& message, const std::u16string& tokenText) {

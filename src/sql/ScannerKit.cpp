@@ -31,7 +31,7 @@ void TacScannerKit::InitCommonStates(std::uint16_t identifierState) {
 }
 
 // Line breaks reach the automaton as CR, but a token keeps them as written.
-void TacScannerKit::Take(TacToken& token) {
+void TacScannerKit::Take(TacTokenDraft& token) {
     if (Ch == kLineBreak && CharStart >= 0)
         token.Text += Buffer->GetString(CharStart, Buffer->Position());
     else
@@ -39,7 +39,7 @@ void TacScannerKit::Take(TacToken& token) {
     NextChar();
 }
 
-void TacScannerKit::TakeTo(std::int32_t end, TacToken& token, bool withinLine) {
+void TacScannerKit::TakeTo(std::int32_t end, TacTokenDraft& token, bool withinLine) {
     if (end <= CharStart) return;
     token.Text.append(
         Buffer->Chars().substr(static_cast<std::size_t>(CharStart), static_cast<std::size_t>(end - CharStart)));
@@ -60,7 +60,7 @@ constexpr std::int32_t kBulkRun = 4;
 
 // Past the first few characters, the rest of the run up to a line break is taken in one go.
 template <typename Accepts>
-bool TacScannerKit::TakeAccepted(Accepts accepts, TacToken& token) {
+bool TacScannerKit::TakeAccepted(Accepts accepts, TacTokenDraft& token) {
     bool any = false;
     for (std::int32_t taken = 0; Ch != kEnd && accepts(Ch); ++taken) {
         if (taken == kBulkRun && InText() && !TakeRestOfRun(accepts, token)) break;
@@ -72,7 +72,7 @@ bool TacScannerKit::TakeAccepted(Accepts accepts, TacToken& token) {
 
 // Out of line, so that the loop of short runs stays small; whether the run goes on after a line break.
 template <typename Accepts>
-[[gnu::noinline]] bool TacScannerKit::TakeRestOfRun(Accepts accepts, TacToken& token) {
+[[gnu::noinline]] bool TacScannerKit::TakeRestOfRun(Accepts accepts, TacTokenDraft& token) {
     const std::u16string_view chars = Buffer->Chars();
     std::int32_t end = CharStart;
     while (end < Buffer->Length() && !IsLineBreakUnit(chars[static_cast<std::size_t>(end)]) &&
@@ -82,9 +82,11 @@ template <typename Accepts>
     return Ch != kEnd && accepts(Ch);
 }
 
-bool TacScannerKit::TakeWhile(bool (*accepts)(std::int32_t), TacToken& token) { return TakeAccepted(accepts, token); }
+bool TacScannerKit::TakeWhile(bool (*accepts)(std::int32_t), TacTokenDraft& token) {
+    return TakeAccepted(accepts, token);
+}
 
-bool TacScannerKit::TakeIdentifierChars(TacToken& token) {
+bool TacScannerKit::TakeIdentifierChars(TacTokenDraft& token) {
     return TakeAccepted([this](std::int32_t c) { return IsIdentifierChar(c); }, token);
 }
 
@@ -100,13 +102,13 @@ bool TacScannerKit::TakeIdentifierChars(TacToken& token) {
     return Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch));
 }
 
-bool TacScannerKit::TakeIf(char16_t c, TacToken& token) {
+bool TacScannerKit::TakeIf(char16_t c, TacTokenDraft& token) {
     if (Ch != c) return false;
     Take(token);
     return true;
 }
 
-TacToken TacScannerKit::ReadToken() {
+TacTokenDraft TacScannerKit::ReadToken() {
     for (;;) {
         if (SkipWhitespace) {
             for (std::int32_t skipped = 0; Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch)); ++skipped) {
@@ -115,13 +117,13 @@ TacToken TacScannerKit::ReadToken() {
             }
         }
         if (!SkipComments) break;
-        TacToken unterminated;
+        TacTokenDraft unterminated;
         CommentResult result = SkipComment(unterminated);
         if (result == CommentResult::Comment) continue;
         if (result == CommentResult::Unterminated) return unterminated;
         break;
     }
-    TacToken token = StartToken();
+    TacTokenDraft token = StartToken();
     if (Ch == kEnd) {
         token.Kind = 0;
         return token;
@@ -136,24 +138,24 @@ TacToken TacScannerKit::ReadToken() {
     return token;
 }
 
-void TacScannerKit::LookupKeyword(TacToken& token) {
+void TacScannerKit::LookupKeyword(TacTokenDraft& token) {
     int kind = keywords_.Find(KeywordLowerCase(token.Text));
     if (kind >= 0) token.Kind = kind;
 }
 
-void TacScannerKit::ReadIdentifier(TacToken& token) {
+void TacScannerKit::ReadIdentifier(TacTokenDraft& token) {
     TakeIdentifierChars(token);
     token.Kind = Kinds.Identifier;
     LookupKeyword(token);
 }
 
-void TacScannerKit::ReadExponent(TacToken& token) {
+void TacScannerKit::ReadExponent(TacTokenDraft& token) {
     Take(token); // the e
     if (Ch == u'+' || Ch == u'-') Take(token);
     token.Kind = TakeWhile(IsDigit, token) ? Kinds.Real : Kinds.Unknown;
 }
 
-void TacScannerKit::ReadNumber(char16_t first, TacToken& token) {
+void TacScannerKit::ReadNumber(char16_t first, TacTokenDraft& token) {
     if (first == u'0' && Ch == u'x') {
         Take(token);
         token.Kind = TakeWhile(IsHexDigit, token) ? Kinds.Hex : Kinds.Unknown;
@@ -174,7 +176,7 @@ void TacScannerKit::ReadNumber(char16_t first, TacToken& token) {
     token.Kind = Kinds.Integer;
 }
 
-void TacScannerKit::ReadDot(TacToken& token) {
+void TacScannerKit::ReadDot(TacTokenDraft& token) {
     if (TakeWhile(IsDigit, token)) {
         token.Kind = Kinds.Real;
         if (Ch == u'e') ReadExponent(token);
@@ -184,7 +186,7 @@ void TacScannerKit::ReadDot(TacToken& token) {
 }
 
 // The closing quote is searched for as written, which only a letter could miss through lower-casing.
-void TacScannerKit::ReadQuoted(char16_t closing, int kind, TacToken& token) {
+void TacScannerKit::ReadQuoted(char16_t closing, int kind, TacTokenDraft& token) {
     if (InText() && !(closing >= u'a' && closing <= u'z')) {
         const std::u16string_view chars = Buffer->Chars();
         for (std::size_t from = static_cast<std::size_t>(CharStart);;) {
@@ -220,7 +222,7 @@ void TacScannerKit::ReadQuoted(char16_t closing, int kind, TacToken& token) {
 }
 
 // The run up to the next backslash or quote is taken in one go.
-void TacScannerKit::ReadBackslashQuoted(char16_t closing, int kind, TacToken& token) {
+void TacScannerKit::ReadBackslashQuoted(char16_t closing, int kind, TacTokenDraft& token) {
     const bool searchable = !(closing >= u'a' && closing <= u'z');
     for (;;) {
         if (searchable && InText())
@@ -245,7 +247,7 @@ void TacScannerKit::ReadBackslashQuoted(char16_t closing, int kind, TacToken& to
     }
 }
 
-bool TacScannerKit::ReadDollarQuoted(int kind, TacToken& token) {
+bool TacScannerKit::ReadDollarQuoted(int kind, TacTokenDraft& token) {
     const std::size_t start = token.Text.size() - 1;
     if (Ch != u'$') {
         if (!(Ch == u'_' || (Ch >= u'a' && Ch <= u'z') || Ch >= 128)) return false;
@@ -277,7 +279,7 @@ bool TacScannerKit::ReadDollarQuoted(int kind, TacToken& token) {
     }
 }
 
-void TacScannerKit::JoinContinuedStrings(char16_t quote, int kind, TacToken& token) {
+void TacScannerKit::JoinContinuedStrings(char16_t quote, int kind, TacTokenDraft& token) {
     while (token.Kind == kind) {
         SavedState saved = Save();
         bool lineBreak = false;
@@ -289,7 +291,7 @@ void TacScannerKit::JoinContinuedStrings(char16_t quote, int kind, TacToken& tok
             Restore(saved);
             return;
         }
-        TacToken part;
+        TacTokenDraft part;
         Take(part);
         ReadQuoted(quote, kind, part);
         token.Text.pop_back();
@@ -298,7 +300,7 @@ void TacScannerKit::JoinContinuedStrings(char16_t quote, int kind, TacToken& tok
     }
 }
 
-bool TacScannerKit::TakeBlank(TacToken& token) {
+bool TacScannerKit::TakeBlank(TacTokenDraft& token) {
     if (Ch == u'\t' || Ch == 10 || Ch == 13 || Ch == u' ') {
         Take(token);
         return true;
@@ -306,7 +308,7 @@ bool TacScannerKit::TakeBlank(TacToken& token) {
     return false;
 }
 
-void TacScannerKit::ReadEscapeLiteral(TacToken& token) {
+void TacScannerKit::ReadEscapeLiteral(TacTokenDraft& token) {
     token.Kind = Kinds.Unknown;
     TakeBlank(token);
     if (TakeIf(u't', token))
@@ -340,7 +342,7 @@ void TacScannerKit::Restore(const SavedState& state) {
     OriginalCh = state.OriginalCh;
 }
 
-TacScannerKit::CommentResult TacScannerKit::SkipComment(TacToken& unterminated) {
+TacScannerKit::CommentResult TacScannerKit::SkipComment(TacTokenDraft& unterminated) {
     if (Ch == u'/') return SkipBlockComment(unterminated);
     if ((Ch == u'-' && SkipLineComment(true)) || (Ch == u'#' && HashLineComments && SkipLineComment(false)))
         return CommentResult::Comment;
@@ -376,7 +378,7 @@ bool TacScannerKit::SkipLineComment(bool afterDashes) {
 
 // A comment that is never closed becomes an unknown token holding the rest of the text, so that the
 // parser names the place where it opened.
-TacScannerKit::CommentResult TacScannerKit::SkipBlockComment(TacToken& unterminated) {
+TacScannerKit::CommentResult TacScannerKit::SkipBlockComment(TacTokenDraft& unterminated) {
     SavedState saved = Save();
     NextChar();
     if (Ch != u'*') {

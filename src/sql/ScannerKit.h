@@ -49,19 +49,19 @@ class TacScannerKit : public TacBaseScanner {
 protected:
     TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKinds& kinds);
 
-    TacToken ReadToken() override;
-    void LookupKeyword(TacToken& token) override;
+    TacTokenDraft ReadToken() override;
+    void LookupKeyword(TacTokenDraft& token) override;
     // Reads the rest of a token whose first character (already in the text) had the given start state.
-    virtual void ReadStartState(std::uint16_t state, TacToken& token) = 0;
+    virtual void ReadStartState(std::uint16_t state, TacTokenDraft& token) = 0;
     // Marks 1 to 32 ignorable with start state 0 and makes the identifier state the default.
     void InitCommonStates(std::uint16_t identifierState);
 
-    void Take(TacToken& token);
+    void Take(TacTokenDraft& token);
     // Takes the code units from the current character up to the end index, as written, in one go.
-    void TakeTo(std::int32_t end, TacToken& token, bool withinLine = false);
-    bool TakeIf(char16_t c, TacToken& token);
+    void TakeTo(std::int32_t end, TacTokenDraft& token, bool withinLine = false);
+    bool TakeIf(char16_t c, TacTokenDraft& token);
     // Takes characters while they are accepted; whether it took any.
-    bool TakeWhile(bool (*accepts)(std::int32_t), TacToken& token);
+    bool TakeWhile(bool (*accepts)(std::int32_t), TacTokenDraft& token);
     static bool IsDigit(std::int32_t c) { return c >= u'0' && c <= u'9'; }
     static bool IsHexDigit(std::int32_t c) { return IsDigit(c) || (c >= u'a' && c <= u'f'); }
     // Letters, digits, '_' and '$', code 0 and every code from 126 on, unless the dialect changes the ASCII
@@ -70,31 +70,31 @@ protected:
         return c >= 128 || (c >= 0 && identifierChars_[static_cast<std::size_t>(c)]);
     }
     void SetIdentifierChar(char16_t asciiChar, bool value);
-    bool TakeIdentifierChars(TacToken& token);
+    bool TakeIdentifierChars(TacTokenDraft& token);
 
-    void ReadIdentifier(TacToken& token);
-    void ReadNumber(char16_t first, TacToken& token);
+    void ReadIdentifier(TacTokenDraft& token);
+    void ReadNumber(char16_t first, TacTokenDraft& token);
     // After a '.': a real such as ".5", '.*' or '.'.
-    void ReadDot(TacToken& token);
+    void ReadDot(TacTokenDraft& token);
     // After the opening quote: up to the closing one; a doubled closing quote stands for one.
-    void ReadQuoted(char16_t closing, int kind, TacToken& token);
+    void ReadQuoted(char16_t closing, int kind, TacTokenDraft& token);
     // After '{': {d '...'}, {t '...'}, {ts '...'}, each with an optional n before the string.
-    void ReadEscapeLiteral(TacToken& token);
+    void ReadEscapeLiteral(TacTokenDraft& token);
     // After the opening quote: up to the closing one; a backslash takes the character after it as it
     // stands, and a doubled closing quote stands for one. The text keeps the backslashes.
-    void ReadBackslashQuoted(char16_t closing, int kind, TacToken& token);
+    void ReadBackslashQuoted(char16_t closing, int kind, TacTokenDraft& token);
     // After a '$': a dollar-quoted string, $$...$$ or $tag$...$tag$ (a tag begins with a letter or '_' and
     // compares as written). False, with nothing more read, when the '$' opens no such quote.
-    bool ReadDollarQuoted(int kind, TacToken& token);
+    bool ReadDollarQuoted(int kind, TacTokenDraft& token);
     // After a string of the kind quoted with the given quote: every further string that only white space
     // holding a line break separates from it joins it, and the text becomes the one literal they make
     // ('a' <line break> 'b' reads as 'ab'). A string on the same line stays a token of its own.
-    void JoinContinuedStrings(char16_t quote, int kind, TacToken& token);
+    void JoinContinuedStrings(char16_t quote, int kind, TacTokenDraft& token);
 
     enum class CommentResult { None, Comment, Unterminated };
     // At the current character, before a token: skips a comment that starts there. The kit knows /* */,
     // -- and, where the dialect says so, #.
-    virtual CommentResult SkipComment(TacToken& unterminated);
+    virtual CommentResult SkipComment(TacTokenDraft& unterminated);
 
     // Where the reader stands, to look ahead and come back.
     struct SavedState {
@@ -113,14 +113,14 @@ protected:
 
 private:
     bool SkipLineComment(bool afterDashes);
-    CommentResult SkipBlockComment(TacToken& unterminated);
+    CommentResult SkipBlockComment(TacTokenDraft& unterminated);
     template <typename Accepts>
-    bool TakeAccepted(Accepts accepts, TacToken& token);
+    bool TakeAccepted(Accepts accepts, TacTokenDraft& token);
     template <typename Accepts>
-    bool TakeRestOfRun(Accepts accepts, TacToken& token);
+    bool TakeRestOfRun(Accepts accepts, TacTokenDraft& token);
     bool SkipRestOfBlanks();
-    void ReadExponent(TacToken& token);
-    bool TakeBlank(TacToken& token);
+    void ReadExponent(TacTokenDraft& token);
+    bool TakeBlank(TacTokenDraft& token);
 
     const TacKeywordTable& keywords_;
     std::array<bool, 128> identifierChars_{};

@@ -69,7 +69,10 @@ public:
     void RegisterExtender(const TastNodeClass& nodeClass, const TastNodeClass& extenderClass);
     // The extender registered for exactly this class; with inherited, else the one registered for the
     // nearest ancestor (the first registered among equally near ones); else null.
+    // Contexts keep its answers until the provider changes (Changed) or registers another extender.
     virtual const TastNodeClass* FindExtenderClass(const TastNodeClass& nodeClass, bool inherited) const;
+    // Grows with every registration, so that a kept answer can tell it is out of date.
+    std::uint64_t ExtenderRegistryVersion() const { return extenders_.size(); }
 
     virtual TacIdentCaseSensitivity GetIdentCaseSens() const { return identCaseSens_; }
     virtual void SetIdentCaseSens(TacIdentCaseSensitivity value);

@@ -43,7 +43,7 @@ const TacToken& TacTreeBuilder::FirstToken(const TacRecordView& view) {
 TastPtr<TastTokenIdentifier> TacTreeBuilder::Identifier(const TacToken& token, bool quoted,
                                                         std::u16string_view openQuote,
                                                         std::u16string_view closeQuote) const {
-    if (!quoted) return TastTokenIdentifier::CreateWithCase(context_, token.Text, false);
+    if (!quoted) return TastTokenIdentifier::CreateWithCase(context_, std::u16string(token.Text), false);
     const std::u16string_view body =
         std::u16string_view(token.Text)
             .substr(openQuote.size(), token.Text.size() - openQuote.size() - closeQuote.size());

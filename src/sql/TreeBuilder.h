@@ -142,7 +142,7 @@ public:
             else if (!result)
                 result = operand(leaf.Record());
             else
-                result = BinaryOperation(std::move(result), pending->Text, operand(leaf.Record()));
+                result = BinaryOperation(std::move(result), std::u16string(pending->Text), operand(leaf.Record()));
         });
         return result;
     }

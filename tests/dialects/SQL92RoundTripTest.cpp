@@ -2,7 +2,6 @@
 #include "SQL92Trees.h"
 
 #include "sql/SQLBuilder.h"
-#include "sql/tree/FromGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +47,7 @@ const RoundTripText kTexts[] = {
     {u"SELECT a FROM t WHERE a = 1 AND b = 2 AND c = 3 OR d = 4 OR NOT e = 5"},
     {u"SELECT a FROM t WHERE (a = 1 OR b = 2) AND c = 3"},
     {u"SELECT a FROM t WHERE NOT NOT a = 1"},
-    {u"SELECT a - b - c, a + b * c, (a + b) * c, -1, - -a, +a, a || b, a % b / c FROM t"},
+    {u"SELECT a - b - c, a + b * c, (a + b) * c, -1, - -a, +a, ~ a, - ~b, a || b, a % b / c FROM t"},
     {u"SELECT a FROM t WHERE a NOT BETWEEN 1 AND 2 AND b BETWEEN c AND d"},
     {u"SELECT a FROM t WHERE a NOT IN (1, 2) AND a IN (SELECT b FROM t) AND a NOT IN (SELECT c FROM u)"},
     {u"SELECT a FROM t WHERE a LIKE 'x%' ESCAPE '\\' AND b NOT LIKE 'y'"},
@@ -71,6 +70,12 @@ const RoundTripText kTexts[] = {
     {u"SELECT SUBSTRING(s FROM 1 FOR 2), SUBSTRING(s FROM a + 1), SUBSTRING(s, 1, 2) FROM t"},
     {u"SELECT (SELECT MAX(b) FROM u WHERE u.a = t.a) FROM t"},
     {u"SELECT a FROM t WHERE a = 1;"},
+    {u"(a)", TacParseEntry::FromObject},
+    {u"(a JOIN b ON p = 1)", TacParseEntry::FromObject},
+    {u"((a LEFT OUTER JOIN b ON p = 1), c CROSS JOIN d)", TacParseEntry::FromObject},
+    {u"(a JOIN b JOIN c ON p = 1 ON q = 2)", TacParseEntry::FromObject},
+    {u"(((SELECT a FROM t) q JOIN f(1) AS g ON p = 1))", TacParseEntry::FromObject},
+    {u"s.t AS x", TacParseEntry::FromObject},
     {u"> 5", TacParseEntry::SearchCondition, true},
     {u"= TRUE", TacParseEntry::SearchCondition, true},
     {u"= FALSE OR IS NULL", TacParseEntry::SearchCondition, true},
@@ -143,8 +148,7 @@ protected:
 };
 
 // Read, write, read the written text and write again: the second text is the first, the second tree is the
-// first node by node, and the written text is read on the same entry. A join group read alone writes no
-// brackets of its own (its FROM clause writes them), so it reads back as the one source it holds.
+// first node by node, and the written text is read on the same entry.
 TEST_P(SQL92RoundTripTest, WrittenTextReadsBackToTheSameTree) {
     for (const RoundTripText& t : AllTexts()) {
         SCOPED_TRACE(Utf16ToUtf8(t.Text));
@@ -154,7 +158,6 @@ TEST_P(SQL92RoundTripTest, WrittenTextReadsBackToTheSameTree) {
         SCOPED_TRACE(Utf16ToUtf8(written));
         const TastNodeHandle second = trees.Parse(t.Entry, written, t.Criteria);
         ASSERT_TRUE(second);
-        if (NodeAs<TSQLFromGroup>(first.get()) != nullptr) continue;
         EXPECT_EQ(Write(second), written);
         switch (GetParam().Trees) {
         case Compare::Exact: EXPECT_EQ(NodeShape(*second), NodeShape(*first)); break;

@@ -137,6 +137,9 @@ TEST_F(SQL92TreeShapeTest, FromSourcesAndJoins) {
                {u"((SELECT a FROM t)) x", "FromQuery{AliasObjectAlias{x}, SubSelectStatement{SubQueryExpressions{" +
                                               Block(Item(Col("a")), "t") + "}}}"},
                {u"t", "FromObject{DatabaseObject{t}}"},
+               {u"(a)", "FromGroup{FromObject{DatabaseObject{a}}}"},
+               {u"(a JOIN b ON p = 1)", "FromGroup{FromObject{DatabaseObject{a}}, FromObject{JoinKindInner, " +
+                                            Bin(Col("p"), "=", Num("1")) + ", DatabaseObject{b}}}"},
            });
 }
 

@@ -24,13 +24,14 @@ const std::vector<Layer>& Layers() {
         {"export", {"data"}, false},
         {"export/db", {"export", "drivers"}, false},
         {"sql", {"data"}, false},
+        {"sql/providers", {"sql", "drivers"}, false},
         {"querybuilder", {"sql"}, false},
         {"dialects", {"sql", "querybuilder"}, false},
         {"ui", {"export"}, true},
         {"querybuilder/ui", {"querybuilder", "ui"}, true},
         {"dialects/*/ui", {"dialects", "querybuilder", "ui"}, true},
-        {"app", {"export/db", "querybuilder/ui", "dialects/*/ui"}, true},
-        {"bench", {"export/db", "dialects"}, false},
+        {"app", {"export/db", "querybuilder/ui", "dialects/*/ui", "sql/providers"}, true},
+        {"bench", {"export/db", "dialects", "sql/providers"}, false},
     };
     return layers;
 }
@@ -67,6 +68,7 @@ std::string LayerOfFolder(std::string_view folder) {
     if (top == "export" && (folder == "export/db" || folder.starts_with("export/db/"))) return "export/db";
     // The syntax tree is part of the SQL core, in a folder of its own.
     if (folder == "sql/tree") return "sql";
+    if (folder == "sql/providers") return "sql/providers";
     if (top == "querybuilder" && (folder == "querybuilder/ui" || folder.starts_with("querybuilder/ui/")))
         return "querybuilder/ui";
     if (FindLayer(top) && folder.find('/') == std::string_view::npos) return std::string(top);

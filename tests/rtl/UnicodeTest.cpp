@@ -100,6 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
                     CaseMappingCase{"Empty", "", "", ""}),
     [](const auto& c) { return c.param.Name; });
 
+TEST(WideUpperCaseUnitTest, MapsOneUnitToOne) {
+    EXPECT_EQ(WideUpperCaseUnit(u'a'), u'A');
+    EXPECT_EQ(WideUpperCaseUnit(u'\u00E9'), u'\u00C9');
+    EXPECT_EQ(WideUpperCaseUnit(u'\u0434'), u'\u0414');
+    EXPECT_EQ(WideUpperCaseUnit(u'i'), u'I');
+    // Its upper case is two characters.
+    EXPECT_EQ(WideUpperCaseUnit(u'\u00DF'), u'\u00DF');
+    EXPECT_EQ(WideUpperCaseUnit(char16_t{0xD801}), char16_t{0xD801});
+    EXPECT_EQ(WideUpperCaseUnit(u'%'), u'%');
+}
+
 struct CompareTextCase {
     const char* Name;
     std::string A;

@@ -186,6 +186,19 @@ const EngineCase kEngineCases[] = {
     {"AmbiguousListsStayLinear", "Start = { ( A | A | A ) } ( B | nothing ) ;", u"a a a a a a a a b", true,
      "StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 "
      "StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=0 StartAlt3=0"},
+    // Items that repeat the decisions of the one before, beside others, bracketed and with a skipped option
+    // whose record all its occurrences share: the records copied for a repeat must be those replayed.
+    {"RepeatedItemsInTheRecords",
+     "Start = { Item } ; Item = ( '(' { Item } ')' | Term ) ; Term = Atom [ C ] ; Atom = ( A | B ) ;",
+     u"a a a c b b a (a a c) (a a c) (a a c) a", true,
+     "StartRep1=1 ItemAlt1=1 AtomAlt1=0 TermOpt1=0 StartRep1=1 ItemAlt1=1 AtomAlt1=0 TermOpt1=0 "
+     "StartRep1=1 ItemAlt1=1 AtomAlt1=0 TermOpt1=1 StartRep1=1 ItemAlt1=1 AtomAlt1=1 TermOpt1=0 "
+     "StartRep1=1 ItemAlt1=1 AtomAlt1=1 TermOpt1=0 StartRep1=1 ItemAlt1=1 AtomAlt1=0 TermOpt1=0 "
+     "StartRep1=1 ItemAlt1=0 ItemRep2=1 ItemAlt1=1 AtomAlt1=0 TermOpt1=0 ItemRep2=1 ItemAlt1=1 AtomAlt1=0 "
+     "TermOpt1=1 ItemRep2=0 StartRep1=1 ItemAlt1=0 ItemRep2=1 ItemAlt1=1 AtomAlt1=0 TermOpt1=0 ItemRep2=1 "
+     "ItemAlt1=1 AtomAlt1=0 TermOpt1=1 ItemRep2=0 StartRep1=1 ItemAlt1=0 ItemRep2=1 ItemAlt1=1 AtomAlt1=0 "
+     "TermOpt1=0 ItemRep2=1 ItemAlt1=1 AtomAlt1=0 TermOpt1=1 ItemRep2=0 StartRep1=1 ItemAlt1=1 AtomAlt1=0 "
+     "TermOpt1=0 StartRep1=0"},
 };
 
 class EngineTest : public ::testing::TestWithParam<EngineCase> {};

@@ -140,6 +140,14 @@ TEST(SQLContextNamesTest, FunctionNamesAsTheDialectListsThem) {
     EXPECT_EQ(context.NormalizeAggregateName(Name({u"every"})), (TacQualifiedNameParts{{Keyword(u"Every")}, {}}));
     EXPECT_EQ(context.NormalizeAggregateName(Name({u"upper"})), std::nullopt);
     EXPECT_EQ(context.NormalizeFunctionName(Name({u"upper"})), (TacQualifiedNameParts{{Keyword(u"Upper")}, {}}));
+
+    // The lists follow the syntax provider.
+    TacBaseSyntaxProvider plain;
+    context.SetSyntaxProvider(&plain);
+    EXPECT_FALSE(context.IsBuiltinFunction(Name({u"UPPER"})));
+    EXPECT_FALSE(context.IsNonDistinctAggregate(Name({u"every"})));
+    context.SetSyntaxProvider(&provider);
+    EXPECT_TRUE(context.IsBuiltinFunction(Name({u"UPPER"})));
 }
 
 } // namespace

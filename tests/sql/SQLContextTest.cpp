@@ -3,7 +3,9 @@
 
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
+#include "rtl/Unicode.h"
 #include "sql/BaseParser.h"
+#include "sql/Dialect.h"
 #include "sql/SQLContext.h"
 #include "sql/SQLError.h"
 #include "support/RaisedBy.h"
@@ -12,6 +14,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace velmar::test {
 namespace {
@@ -146,6 +150,31 @@ TEST_P(SQLContextTest, PlainIdentifiers) {
     // The identifier test keeps its scanner, which reads blanks; the parse entries still skip them.
     EXPECT_TRUE(context.ParseSelectStatement(u"select a from t"));
     EXPECT_TRUE(provider.Built.size() == 1);
+}
+
+// Plain words are answered without reading them; the answer must be the dialect's reading of the word.
+TEST_P(SQLContextTest, PlainWordsAnswerAsTheDialectReadsThem) {
+    provider.RefusedPlainName = u"refused";
+    auto readsAsPlainIdentifier = [&](const std::u16string& text) {
+        TacBaseScanner& scanner = context.GetScanner();
+        scanner.SkipComments = false;
+        scanner.SkipWhitespace = false;
+        scanner.Tokenize(text);
+        return context.GetParser().Recognize(TacParseEntry::Identifier) && provider.AcceptsPlainIdentifier(text);
+    };
+    std::vector<std::u16string> words = {
+        u"a",     u"Z",       u"a1", u"a_b", u"A_B9",    u"_a",  u"e",
+        u"end",   u"endx",    u"x",  u"n",   u"b",       u"N1",  u"count",
+        u"Count", u"refused", u"a$", u"a#",  u"a\u00e9", u"1e5", std::u16string(70, u'q')};
+    const TacTokenVocabulary& vocabulary = GetParam()->Vocabulary();
+    for (const int kind : vocabulary.KeywordKinds()) {
+        const std::u16string keyword = Utf8ToUtf16(vocabulary.NameOf(kind));
+        words.push_back(keyword);
+        words.push_back(WideLowerCase(keyword));
+        words.push_back(keyword + u"_1");
+    }
+    for (const std::u16string& word : words)
+        EXPECT_EQ(context.IsPlainIdentifier(word), readsAsPlainIdentifier(word)) << Utf16ToUtf8(word);
 }
 
 TEST_P(SQLContextTest, KeptScannerAndParserLastUntilTheSyntaxChanges) {

@@ -47,10 +47,10 @@ public:
     }
 
 protected:
-    TacToken ReadToken() override {
+    TacTokenDraft ReadToken() override {
         if (Ch != u'=') return ToyScanner::ReadToken();
         const SavedState saved = Save();
-        TacToken token = StartToken();
+        TacTokenDraft token = StartToken();
         Take(token);
         if (TakeIf(u'>', token)) {
             token.Kind = kArrow;
@@ -60,7 +60,7 @@ protected:
         return ToyScanner::ReadToken();
     }
 
-    void ReadStartState(std::uint16_t state, TacToken& token) override {
+    void ReadStartState(std::uint16_t state, TacTokenDraft& token) override {
         if (state == kStringState) {
             if (forms_.BackslashEscapes)
                 ReadBackslashQuoted(u'\'', kString, token);
@@ -192,6 +192,18 @@ TEST(ScannerKitPlaceTest, TokenAfterAStringOverLineBreaksKeepsItsPlace) {
         EXPECT_EQ(scanner.GetToken(1).Line, 3);
         EXPECT_EQ(scanner.GetToken(1).Col, text[0] == u'$' ? 6 : 5);
     }
+}
+
+// Tokens refer to their texts in the scanner, not in the text handed to it: the text may go first, and a
+// joined string, which the text does not hold as one run, has its own.
+TEST(ScannerKitPlaceTest, TokensKeepTheirTextsWhenTheScannedTextIsGone) {
+    FormsScanner scanner({.ContinuedStrings = true});
+    scanner.Tokenize(std::u16string(u"name 'a'\n'b' other"));
+    const std::u16string reused(19, u'#');
+    ASSERT_EQ(scanner.GetTokenCount(), 4) << Utf16ToUtf8(reused);
+    EXPECT_EQ(scanner.GetToken(0).Text, u"name");
+    EXPECT_EQ(scanner.GetToken(1).Text, u"'ab'");
+    EXPECT_EQ(scanner.GetToken(2).Text, u"other");
 }
 
 TEST(ScannerKitPlaceTest, ScannerThatNeverReadAnswersWithTheEndToken) {

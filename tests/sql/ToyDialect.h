@@ -64,7 +64,7 @@ protected:
         StartTable.SetState(u'/', 0);
         StartTable.SetState(u'-', 0);
     }
-    void ReadStartState(std::uint16_t state, TacToken& token) override {
+    void ReadStartState(std::uint16_t state, TacTokenDraft& token) override {
         if (state == 2)
             ReadNumber(token.Text[0], token);
         else if (state == 3)

@@ -338,7 +338,7 @@ void SQL92Scanner::InitStartStates() {
     for (char16_t c : std::u16string_view(u"#&[\\]^}`@")) StartTable.SetState(c, 0);
 }
 
-void SQL92Scanner::ReadEndExec(TacToken& token) {
+void SQL92Scanner::ReadEndExec(TacTokenDraft& token) {
     if (!TakeIf(u'n', token) || !TakeIf(u'd', token) || !TakeIf(u'-', token)) {
         ReadIdentifier(token);
         return;
@@ -349,7 +349,7 @@ void SQL92Scanner::ReadEndExec(TacToken& token) {
     token.Kind = sql92EndExec;
 }
 
-void SQL92Scanner::ReadStartState(std::uint16_t state, TacToken& token) {
+void SQL92Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     char16_t first = token.Text[0];
     switch (state) {
     case stNumber: ReadNumber(first, token); break;

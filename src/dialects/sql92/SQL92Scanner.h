@@ -51,10 +51,10 @@ public:
 
 protected:
     void InitStartStates() override;
-    void ReadStartState(std::uint16_t state, TacToken& token) override;
+    void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
 
 private:
-    void ReadEndExec(TacToken& token);
+    void ReadEndExec(TacTokenDraft& token);
 };
 
 } // namespace velmar

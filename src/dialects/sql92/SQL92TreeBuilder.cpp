@@ -251,7 +251,7 @@ TastPtr<TastTokenIdentifier> SQL92TreeBuilder::MakeIdentifier(const TacRecordVie
 const TacToken& SQL92TreeBuilder::MakeNonReservedWord(const TacRecordView& view) const { return FirstToken(view); }
 
 TastPtr<TastTokenString> SQL92TreeBuilder::MakeTokenString(const TacRecordView& view) const {
-    return NewToken<TastTokenString>(Context(), view.Text(0));
+    return NewToken<TastTokenString>(Context(), std::u16string(view.Text(0)));
 }
 
 } // namespace velmar

@@ -212,7 +212,7 @@ TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakePredicateTail(TastPtr<TSQLExpr
 
 // '!=' and '<>' stay as written.
 TastPtr<TSQLOperator> SQL92TreeBuilder::MakeOperator(const TacRecordView& view) const {
-    return TSQLOperator::CreateWithText(Context(), FirstToken(view).Text);
+    return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
 }
 
 // The quantifier's branch is its number: ALL 0, SOME 1, ANY 2.
@@ -255,7 +255,8 @@ TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionOperatorPrefix(const
     TastPtr<TSQLExpressionItem> result = MakePrimaryExpression(at.Construct(1).Sub(0));
     for (auto sign = signs.rbegin(); sign != signs.rend(); ++sign) {
         TastPtr<TSQLExpressionOperatorPrefix> prefix =
-            TSQLExpressionOperator::CreateWithOperatorText<TSQLExpressionOperatorPrefix>(Context(), (*sign)->Text);
+            TSQLExpressionOperator::CreateWithOperatorText<TSQLExpressionOperatorPrefix>(Context(),
+                                                                                         std::u16string((*sign)->Text));
         prefix->Operand.Reset(std::move(result));
         result = std::move(prefix);
     }
@@ -292,7 +293,7 @@ TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakePrimaryExpression(const TacRec
         if (!question && name.Decision() == 0)
             parameter->Name.Reset(MakeIdentifier(name.Sub(0)));
         else if (!name.Empty())
-            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), name.Text(0)));
+            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(0))));
         return parameter;
     }
     }
@@ -304,9 +305,9 @@ TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionConstant(const TacRe
     switch (branch.Decision()) {
     case 0:
     case 1:
-    case 4: constant->AddNumber(branch.Text(0), false, 2); break;
+    case 4: constant->AddNumber(std::u16string(branch.Text(0)), false, 2); break;
     case 3: constant->Add(MakeTokenString(branch.Sub(0))); break;
-    case 5: constant->AddString(branch.Text(0), false, 2); break;
+    case 5: constant->AddString(std::u16string(branch.Text(0)), false, 2); break;
     default: constant->AddKeyword(FixedTexts()[branch.Token(0)], false, 2); break;
     }
     return constant;
@@ -441,7 +442,7 @@ void SQL92TreeBuilder::AddTypeTokens(const TacRecordView& view, TastNodeWithList
         const TacToken& token = leaf.Token();
         const int kind = token.Kind;
         switch (kind) {
-        case sql92Integer: tokens.AddNumber(token.Text); break;
+        case sql92Integer: tokens.AddNumber(std::u16string(token.Text)); break;
         case sql92LParen: tokens.AddSymbol(u"("); break;
         case sql92Comma: tokens.AddSymbol(u","); break;
         case sql92RParen: tokens.AddSymbol(u")"); break;

@@ -144,7 +144,7 @@ void SQLiteScanner::InitStartStates() {
     for (char16_t c : std::u16string_view(u"#\\]^}`")) StartTable.SetState(c, 0);
 }
 
-void SQLiteScanner::ReadStartState(std::uint16_t state, TacToken& token) {
+void SQLiteScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     char16_t first = token.Text[0];
     switch (state) {
     case stNumber: ReadNumber(first, token); break;

@@ -56,7 +56,7 @@ public:
 
 protected:
     void InitStartStates() override;
-    void ReadStartState(std::uint16_t state, TacToken& token) override;
+    void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
 };
 
 } // namespace velmar

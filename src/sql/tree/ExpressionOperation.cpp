@@ -51,6 +51,8 @@ void TSQLExpressionOperatorPrefix::DoBuildSQL(TSQLBuilder& builder, const TSQLBu
     if (Operator) {
         builder.RequestSpace(3);
         Operator->BuildSQL(builder, format);
+        // Scanners read some operators joined to a name as one name (~a), so only the signs stay adjacent.
+        if (Operator->Text != u"-" && Operator->Text != u"+") builder.RequestSpace(3);
     }
     BuildOperand(builder, format);
 }

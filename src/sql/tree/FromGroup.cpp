@@ -57,6 +57,14 @@ void TSQLFromGroup::BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSelect
 }
 
 void TSQLFromGroup::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    builder.AppendSymbol(u"(");
+    builder.BeginBlock(format.IndentInPart());
+    BuildJoinList(builder, format);
+    builder.EndBlock();
+    builder.AppendSymbol(u")");
+}
+
+void TSQLFromGroup::BuildJoinList(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     const TSQLBuilderFromClauseFormat& fromFormat = format.FromClauseFormat();
     for (int i = 0; i < GetCount(); ++i) {
         TSQLFromSource& item = *items_[static_cast<std::size_t>(i)];
@@ -83,13 +91,16 @@ void TSQLFromGroup::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectForm
     }
 }
 
+// A nested group opens its own block inside its brackets.
 void TSQLFromGroup::BuildItem(TSQLFromSource& item, TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     const bool nested = NodeAs<TSQLFromGroup>(&item) != nullptr;
-    if (nested) builder.AppendSymbol(u"(");
-    builder.BeginBlock(format.IndentInPart());
+    if (!nested) builder.BeginBlock(format.IndentInPart());
     item.BuildSQL(builder, format);
-    builder.EndBlock();
-    if (nested) builder.AppendSymbol(u")");
+    if (!nested) builder.EndBlock();
+}
+
+void TSQLFromClause::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    BuildJoinList(builder, format);
 }
 
 } // namespace velmar

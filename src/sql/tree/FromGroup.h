@@ -7,7 +7,8 @@
 namespace velmar {
 
 // Datasources and nested groups joined in order: every item after the first carries its join kind (or none
-// for a comma) and its join condition.
+// for a comma) and its join condition. A group other than a FROM clause is a bracketed one wherever it stands,
+// also when it is the whole tree, so it writes its own brackets.
 class TSQLFromGroup : public TSQLFromSource {
     VELMAR_NODE_CLASS(TSQLFromGroup, TSQLFromSource)
 
@@ -21,9 +22,11 @@ class TSQLFromGroup : public TSQLFromSource {
 
     void Assign(const TastNodeBase& source) override;
     void GetChildren(TastNodeList& list) const override;
-    // The group written as the body of a datasource: its join list.
+    // The items with their join kinds and conditions, without brackets.
+    void BuildJoinList(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format);
+    // The group written as the body of a datasource: its BuildSQL.
     void BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
-    // The join list; a group writes no alias.
+    // The join list in brackets; a group writes no alias.
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
     // A group has no columns of its own.
     void LoadFields() override;
@@ -41,6 +44,9 @@ private:
 // The top join group of a SELECT block.
 class TSQLFromClause : public TSQLFromGroup {
     VELMAR_NODE_CLASS(TSQLFromClause, TSQLFromGroup)
+
+    // The join list; FROM stands before it in place of brackets.
+    void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
 
 protected:
     explicit TSQLFromClause(TacBaseSQLContext& context) : TSQLFromGroup(context) {}

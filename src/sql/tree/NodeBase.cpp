@@ -9,26 +9,87 @@
 #include "sql/tree/StatsObjects.h"
 
 #include <algorithm>
-#include <deque>
+#include <array>
+#include <new>
 #include <utility>
 
 namespace velmar {
 
 namespace {
 
-// Nodes whose freeing waits for the outermost TastNodeDeleter call of this thread.
+// Nodes whose freeing waits for the outermost TastNodeDeleter call of this thread, in the order they came; the
+// vector keeps its room from one tree to the next.
 struct Disposal {
     bool Running = false;
-    std::deque<TastNodeBase*> Waiting;
+    std::vector<TastNodeBase*> Waiting;
 };
 thread_local Disposal disposal;
 
-// Assign calls of clones that wait for the outermost AssignInClone of this thread.
+// Assign calls of clones that wait for the outermost AssignInClone of this thread, in the order they came.
 struct CloneWork {
     bool Running = false;
-    std::deque<std::pair<TastNodeBase*, const TastNodeBase*>> Waiting;
+    std::vector<std::pair<TastNodeBase*, const TastNodeBase*>> Waiting;
 };
 thread_local CloneWork cloneWork;
+
+// Freed node blocks kept for reuse by this thread, one list per size in steps of 16 bytes; a kept block holds
+// the link to the next. Each list keeps a bounded number, so a huge tree's memory goes back once it is freed.
+class NodeBlocks {
+public:
+    static constexpr std::size_t kStep = 16;
+    static constexpr std::size_t kLargest = 1024;
+
+    ~NodeBlocks() {
+        for (Free*& list : lists_)
+            while (list != nullptr) ::operator delete(std::exchange(list, list->Next));
+        closed = true;
+    }
+    void* Take(std::size_t size) {
+        const std::size_t at = ListOf(size);
+        if (at >= kLists || closed || lists_[at] == nullptr) return ::operator new(size);
+        --counts_[at];
+        return std::exchange(lists_[at], lists_[at]->Next);
+    }
+    void Give(void* block, std::size_t size) noexcept {
+        constexpr int kKept = 4096;
+        const std::size_t at = ListOf(size);
+        if (at >= kLists || closed || counts_[at] == kKept || kSanitized) {
+            ::operator delete(block);
+            return;
+        }
+        ++counts_[at];
+        lists_[at] = ::new (block) Free{lists_[at]};
+    }
+
+private:
+    struct Free {
+        Free* Next;
+    };
+#if defined(__SANITIZE_ADDRESS__)
+    // Reused blocks would hide a use after free from the sanitizer.
+    static constexpr bool kSanitized = true;
+#else
+    static constexpr bool kSanitized = false;
+#endif
+    // Nodes freed after this thread's lists went (static trees at exit) go straight back.
+    static thread_local bool closed;
+    static constexpr std::size_t kLists = kLargest / kStep;
+    // Sizes in one step share a list, so each block is taken for the largest size of its step.
+    static std::size_t ListOf(std::size_t size) { return (size - 1) / kStep; }
+
+    std::array<Free*, kLists> lists_{};
+    std::array<int, kLists> counts_{};
+};
+thread_local bool NodeBlocks::closed = false;
+thread_local NodeBlocks nodeBlocks;
+
+// Empties a queue; one that a huge tree made huge gives its room back.
+template <class T>
+void EmptyQueue(std::vector<T>& queue) {
+    constexpr std::size_t kKeptRoom = 1 << 14;
+    queue.clear();
+    if (queue.capacity() > kKeptRoom) queue.shrink_to_fit();
+}
 
 } // namespace
 
@@ -40,22 +101,26 @@ void TastNodeDeleter::operator()(TastNodeBase* node) const noexcept {
     }
     disposal.Running = true;
     delete node;
-    while (!disposal.Waiting.empty()) {
-        TastNodeBase* next = disposal.Waiting.front();
-        disposal.Waiting.pop_front();
-        delete next;
-    }
+    // Freeing a waiting node may queue more; indexes stay valid where pointers would not.
+    for (std::size_t next = 0; next < disposal.Waiting.size(); ++next) delete disposal.Waiting[next];
+    EmptyQueue(disposal.Waiting);
     disposal.Running = false;
 }
 
 int TastFieldsList::Add(TastChildSlot& address, const TastNodeClass& registeringClass) {
-    entries_.push_back({&address, &registeringClass});
-    return Count() - 1;
+    const Entry entry{&address, &registeringClass};
+    if (count_ < kInlineCount) {
+        inline_[count_] = entry;
+    } else {
+        if (count_ == kInlineCount) all_.assign(inline_, inline_ + kInlineCount);
+        all_.push_back(entry);
+    }
+    return count_++;
 }
 
 const TastFieldsList::Entry& TastFieldsList::At(int index) const {
-    if (index < 0 || index >= Count()) throw ERangeError("Range check error");
-    return entries_[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= count_) throw ERangeError("Range check error");
+    return count_ <= kInlineCount ? inline_[index] : all_[static_cast<std::size_t>(index)];
 }
 
 TastChildSlot& TastFieldsList::GetFieldAddress(int index) const { return *At(index).Address; }
@@ -64,6 +129,14 @@ const TastNodeClass& TastFieldsList::GetFieldClass(int index) const { return *At
 
 TastChildSlot::TastChildSlot(TastNodeBase& owner, const TastNodeClass& registeringClass) {
     owner.ChildFields().Add(*this, registeringClass);
+}
+
+void* TastNodeBase::operator new(std::size_t size) {
+    return nodeBlocks.Take((size + NodeBlocks::kStep - 1) / NodeBlocks::kStep * NodeBlocks::kStep);
+}
+
+void TastNodeBase::operator delete(void* block, std::size_t size) noexcept {
+    nodeBlocks.Give(block, (size + NodeBlocks::kStep - 1) / NodeBlocks::kStep * NodeBlocks::kStep);
 }
 
 const TastNodeClass& TastNodeBase::StaticClass() {
@@ -116,16 +189,16 @@ void TastNodeBase::AssignInClone(TastNodeBase& target, const TastNodeBase& sourc
     cloneWork.Running = true;
     try {
         target.Assign(source);
-        while (!cloneWork.Waiting.empty()) {
-            const auto [next, nextSource] = cloneWork.Waiting.front();
-            cloneWork.Waiting.pop_front();
-            next->Assign(*nextSource);
+        for (std::size_t next = 0; next < cloneWork.Waiting.size(); ++next) {
+            const auto [waiting, waitingSource] = cloneWork.Waiting[next];
+            waiting->Assign(*waitingSource);
         }
     } catch (...) {
-        cloneWork.Waiting.clear();
+        EmptyQueue(cloneWork.Waiting);
         cloneWork.Running = false;
         throw;
     }
+    EmptyQueue(cloneWork.Waiting);
     cloneWork.Running = false;
 }
 
@@ -322,17 +395,15 @@ void TastExtender::BuildSQLForNode(TastNode& node, TSQLBuilder& builder, const T
 
 void TastNode::AfterConstruction() {
     UpdateExtender();
-    ContextHandlerIndex =
-        Context().AddSyntaxChangedHandler([this](TacBaseSQLContext* sender) { ContextChanged(sender); });
+    Context().JoinLiveNodes(ContextHandlerIndex, *this);
 }
 
-TastNode::~TastNode() { Context().RemoveSyntaxChangedHandler(ContextHandlerIndex); }
+TastNode::~TastNode() { Context().LeaveLiveNodes(ContextHandlerIndex); }
 
 void TastNode::ContextChanged(TacBaseSQLContext* /*sender*/) { UpdateExtender(); }
 
 void TastNode::UpdateExtender() {
-    const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
-    const TastNodeClass* extenderClass = provider != nullptr ? provider->FindExtenderClass(ClassType(), true) : nullptr;
+    const TastNodeClass* extenderClass = Context().ExtenderClassFor(ClassType());
     if (extenderClass == nullptr) {
         Extender.Reset();
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtl/Event.h"
 #include "rtl/WeakRef.h"
+#include "sql/tree/LiveNodeLink.h"
 #include "sql/tree/NodeClass.h"
 
 #include <functional>
@@ -43,12 +43,16 @@ class TastNode;
 using TastNodeList = std::vector<TastNodeBase*>;
 
 // The registered child fields of one node or extender: where each field lives and which class declared it,
-// in registration order (root class first, then each class's fields in declaration order).
+// in registration order (root class first, then each class's fields in declaration order). The first few
+// live inside the object, so that most nodes allocate nothing for them.
 class TastFieldsList {
 public:
-    TastFieldsList() { entries_.reserve(4); }
+    TastFieldsList() = default;
+    TastFieldsList(const TastFieldsList&) = delete;
+    TastFieldsList& operator=(const TastFieldsList&) = delete;
+
     int Add(TastChildSlot& address, const TastNodeClass& registeringClass);
-    int Count() const { return static_cast<int>(entries_.size()); }
+    int Count() const { return count_; }
     // Both raise ERangeError for an index outside the list.
     TastChildSlot& GetFieldAddress(int index) const;
     const TastNodeClass& GetFieldClass(int index) const;
@@ -58,9 +62,14 @@ private:
         TastChildSlot* Address;
         const TastNodeClass* Class;
     };
+    static constexpr int kInlineCount = 4;
+
     const Entry& At(int index) const;
 
-    std::vector<Entry> entries_;
+    int count_ = 0;
+    Entry inline_[kInlineCount];
+    // Every entry once there are more than fit inline.
+    std::vector<Entry> all_;
 };
 
 // One owned child field. It registers itself with its owner when the owner is constructed, so the fields of
@@ -105,6 +114,10 @@ public:
     ~TastNodeBase() override;
     TastNodeBase(const TastNodeBase&) = delete;
     TastNodeBase& operator=(const TastNodeBase&) = delete;
+
+    // Node memory is recycled per thread: trees are made and freed by the thousand nodes at a time.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     TacBaseSQLContext& Context() const { return context_; }
     const TastFieldsList& ChildFields() const { return childFields_; }
@@ -242,7 +255,8 @@ class TastNode : public TastExtender {
 
     // Always registered field 0, so it is cloned, assigned, listed, visited and freed like a child.
     TastChild<TastExtender> Extender{*this, StaticClass()};
-    EventToken ContextHandlerIndex = 0;
+    // The node's place among the context's live nodes, which get ContextChanged on a syntax change.
+    TacLiveNodeLink ContextHandlerIndex;
 
     virtual int NodeHook(void* /*param*/) { return 0; }
     virtual void ContextChanged(TacBaseSQLContext* sender);

@@ -32,6 +32,19 @@ void SetConditions(auto& parser, const TacGrammar& grammar, const ParserSettings
     }
 }
 
+// The record and its items in brackets: a production's or construct's tag, then its token indexes and records.
+void AppendRecord(const TacParseRecords& records, const std::int32_t* record, std::string& text) {
+    text += '(' + std::to_string(record[0]);
+    for (const std::int32_t code : records.Items(record)) {
+        text += ' ';
+        if (code >= 0)
+            text += std::to_string(code);
+        else
+            AppendRecord(records, records.Record(~code), text);
+    }
+    text += ')';
+}
+
 } // namespace
 
 ParseOutcome RunEngine(const TacGrammar& grammar, const TacBaseScanner& scanner, const ParserSettings& settings,
@@ -39,6 +52,8 @@ ParseOutcome RunEngine(const TacGrammar& grammar, const TacBaseScanner& scanner,
     TacBaseParser parser(grammar, scanner);
     SetConditions(parser, grammar, settings);
     parser.NestingLimit = settings.NestingLimit;
+    // Every replay of the short texts here copies repeated records where it can, as long statements do.
+    parser.ReuseReplaysFrom = 0;
     configuration.Apply(parser);
     return Recognize(parser, settings.Entry);
 }
@@ -46,10 +61,13 @@ ParseOutcome RunEngine(const TacGrammar& grammar, const TacBaseScanner& scanner,
 ParseOutcome Recognize(TacBaseParser& parser, TacParseEntry entry) {
     ParseOutcome outcome;
     outcome.Accepted = parser.Recognize(entry);
-    if (outcome.Accepted)
+    if (outcome.Accepted) {
         outcome.Trace = parser.DecisionTrace();
-    else
+        parser.BuildRecords();
+        AppendRecord(parser.Records(), parser.Records().Root(), outcome.Records);
+    } else {
         outcome.ErrorIndex = parser.GetUnexpectedTokenIndex();
+    }
     return outcome;
 }
 
@@ -67,15 +85,18 @@ std::string CompareWithReference(const TacGrammar& grammar, const TacBaseScanner
     if (settings.NestingLimit == TacBaseParser::kDefaultNestingLimit)
         expected = RunReference(grammar, scanner, settings);
     const bool byReference = expected.has_value();
-    if (!byReference) expected = RunEngine(grammar, scanner, settings, configurations.front());
+    const ParseOutcome first = RunEngine(grammar, scanner, settings, configurations.front());
+    if (!byReference) expected = first;
     for (const EngineConfiguration& configuration : configurations) {
-        if (!byReference &&
-            (&configuration == &configurations.front() || configuration.Has(&TacBaseParser::MergeSameTokenIndex)))
-            continue;
-        ParseOutcome outcome = RunEngine(grammar, scanner, settings, configuration);
+        if (!byReference && configuration.Has(&TacBaseParser::MergeSameTokenIndex)) continue;
+        const ParseOutcome outcome =
+            &configuration == &configurations.front() ? first : RunEngine(grammar, scanner, settings, configuration);
         if (outcome != *expected)
             return settings.Describe() + ": the engine (" + configuration.Name + ") " + outcome.Describe() + ", the " +
                    (byReference ? "reference" : "engine (every pruning)") + " " + expected->Describe();
+        if (outcome.Records != first.Records)
+            return settings.Describe() + ": the engine (" + configuration.Name + ") builds the records " +
+                   outcome.Records + ", the engine (every pruning) " + first.Records;
     }
     return {};
 }

@@ -24,6 +24,7 @@ inline const std::vector<EngineSwitch>& EngineSwitches() {
         {"MemoizeFailures", &TacBaseParser::MemoizeFailures},
         {"RememberProductions", &TacBaseParser::RememberProductions},
         {"CollapseChains", &TacBaseParser::CollapseChains},
+        {"ReuseReplays", &TacBaseParser::ReuseReplays},
     };
     return switches;
 }

@@ -35,7 +35,7 @@ bool ReferenceParser::LookAheadPasses(const TacGuard& guard, const Path& path) c
     if (guard.HasWrittenKeep && !guard.WrittenKeep.Contains(next)) return false;
     if (guard.HasDropNext && guard.DropNext.Contains(next)) return false;
     if (guard.HasDropSecond && guard.DropSecond.Contains(KindAt(path.TokenIndex + 2))) return false;
-    const std::u16string& text = scanner_.GetToken(path.TokenIndex + 1).Text;
+    const std::u16string_view text = scanner_.GetToken(path.TokenIndex + 1).Text;
     const auto named = [&](const std::u16string& word) { return KeywordSameText(text, word); };
     if (std::any_of(guard.DropNextText.begin(), guard.DropNextText.end(), named)) return false;
     for (int list : guard.DropNextTextLists) {
@@ -188,8 +188,8 @@ std::optional<ParseOutcome> ReferenceParser::Parse(TacParseEntry entry) {
     } catch (const GiveUp&) {
         return std::nullopt;
     }
-    if (paths.empty()) return ParseOutcome{false, {}, furthest_ + 1};
-    return ParseOutcome{true, TraceOf(paths.front()), -1};
+    if (paths.empty()) return ParseOutcome{false, {}, furthest_ + 1, {}};
+    return ParseOutcome{true, TraceOf(paths.front()), -1, {}};
 }
 
 } // namespace velmar::test

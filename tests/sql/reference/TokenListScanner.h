@@ -19,10 +19,10 @@ public:
     }
 
 protected:
-    void LookupKeyword(TacToken&) override {}
+    void LookupKeyword(TacTokenDraft&) override {}
     void InitStartStates() override {}
-    TacToken ReadToken() override {
-        TacToken token;
+    TacTokenDraft ReadToken() override {
+        TacTokenDraft token;
         if (next_ < tokens_.size()) {
             token.Kind = tokens_[next_].first;
             token.Text = tokens_[next_].second;

@@ -283,6 +283,13 @@ const WriteCase writeCases[] = {
          return Binary(c, std::move(factorial), u"*", std::move(negative));
      },
      "5! * -a", "5! * -a"},
+    {"a prefix operator other than a sign stays apart from a name, which it would join",
+     [](TacBaseSQLContext& c) {
+         Expr complement =
+             TSQLExpressionOperator::CreateWithOperandAndText<TSQLExpressionOperatorPrefix>(c, Name(c, u"a"), u"~");
+         return Binary(c, Name(c, u"b"), u"*", std::move(complement));
+     },
+     "b * ~ a", "b * ~ a"},
     {"isnull and notnull",
      [](TacBaseSQLContext& c) {
          return And(c, TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNullOp>(c, Name(c, u"a")),

@@ -174,6 +174,13 @@ TEST_F(FromGroupTest, ANestedGroupIsBracketedWithItsJoinsAndWithoutItsAlias) {
     from->Add(std::move(nested));
     builder.MainQueryFormat().FromClauseFormat().SetNewLineAfterJoin(false);
     EXPECT_EQ(Written(*from), "a Left Join (b Inner Join c z On x) On y");
+    // Written alone, as when it is the whole tree, the group keeps its brackets.
+    EXPECT_EQ(Written(*from->GetItem(1)), "(b Inner Join c z On x)");
+    EXPECT_EQ(Utf16ToUtf8(from->GetItem(1)->GetSourceSQLText(builder)), "(b Inner Join c z On x)");
+
+    builder.MainQueryFormat().FromClauseFormat().SetNewLineAfterJoin(true);
+    EXPECT_EQ(Written(*from), "a Left Join\n(b Inner Join\n  c z On x) On y");
+    EXPECT_EQ(Written(*from->GetItem(1)), "(b Inner Join\n  c z On x)");
 }
 
 TEST_F(FromGroupTest, DatasourceBodiesAndReferences) {
@@ -247,7 +254,7 @@ TEST_F(FromGroupTest, AssigningFromAnotherGroupReplacesTheItems) {
     target->Add(MakeTable({u"old"}));
     TastPtr<TSQLFromClause> source = MakeJoin(nullptr, false);
     target->Assign(*source);
-    EXPECT_EQ(Written(*target), "a, b");
+    EXPECT_EQ(Written(*target), "(a, b)");
 
     TastNodeList children;
     target->GetChildren(children);

@@ -169,6 +169,19 @@ TEST_F(ExtenderTest, ASyntaxChangeReequipsEveryLiveNode) {
     EXPECT_FALSE(triple->Extender);
 }
 
+// The context keeps the provider's answers per class; a registration made later counts from then on.
+TEST_F(ExtenderTest, ALaterRegistrationEquipsNewNodesAndLiveOnesOnTheNextChange) {
+    context.SetSyntaxProvider(&forNone);
+    TastPtr<TestLeaf> before = Leaf(context, u"x");
+    EXPECT_FALSE(before->Extender);
+    forNone.RegisterExtender(TestLeaf::StaticClass(), TestExtender::StaticClass());
+    TastPtr<TestLeaf> after = Leaf(context, u"y");
+    EXPECT_TRUE(after->Extender);
+    EXPECT_FALSE(before->Extender);
+    forNone.Changed();
+    EXPECT_TRUE(before->Extender);
+}
+
 // A clone carries a copy of its source's extender until its own context announces a change.
 TEST_F(ExtenderTest, CloneKeepsTheSourcesExtenderUntilItsContextChanges) {
     context.SetSyntaxProvider(&forNodes);
@@ -186,6 +199,44 @@ TEST_F(ExtenderTest, CloneKeepsTheSourcesExtenderUntilItsContextChanges) {
 
     TastPtr<TastNode> bare = clone->Clone(context);
     EXPECT_FALSE(bare->Extender);
+}
+
+// Counts the syntax changes that reach it; on the first it makes a node or frees one, as set.
+class ChangeWatchingLeaf : public TestLeaf {
+    VELMAR_NODE_CLASS(ChangeWatchingLeaf, TestLeaf)
+    int Changes = 0;
+    bool MakesANode = false;
+    TastPtr<ChangeWatchingLeaf> Made;
+    TastPtr<ChangeWatchingLeaf>* ToFree = nullptr;
+    void ContextChanged(TacBaseSQLContext* sender) override {
+        TestLeaf::ContextChanged(sender);
+        if (++Changes > 1) return;
+        if (MakesANode) Made = NewNode<ChangeWatchingLeaf>(Context());
+        if (ToFree != nullptr) ToFree->reset();
+    }
+
+protected:
+    explicit ChangeWatchingLeaf(TacBaseSQLContext& context) : TestLeaf(context) {}
+};
+
+// One syntax change reaches every live node once: also a node made while the nodes are told, and never one
+// freed before its turn.
+TEST_F(ExtenderTest, ASyntaxChangeReachesNodesMadeDuringItAndSkipsNodesFreedBeforeTheirTurn) {
+    context.SetSyntaxProvider(&forNone);
+    TastPtr<ChangeWatchingLeaf> maker = NewNode<ChangeWatchingLeaf>(context);
+    maker->MakesANode = true;
+    TastPtr<ChangeWatchingLeaf> freer = NewNode<ChangeWatchingLeaf>(context);
+    TastPtr<ChangeWatchingLeaf> freed = NewNode<ChangeWatchingLeaf>(context);
+    TastPtr<ChangeWatchingLeaf> last = NewNode<ChangeWatchingLeaf>(context);
+    freer->ToFree = &freed;
+
+    context.SetSyntaxProvider(&forNodes);
+    EXPECT_FALSE(freed);
+    ASSERT_TRUE(maker->Made);
+    for (const ChangeWatchingLeaf* node : {maker.get(), maker->Made.get(), freer.get(), last.get()}) {
+        EXPECT_EQ(node->Changes, 1);
+        EXPECT_TRUE(node->Extender);
+    }
 }
 
 class ThrowingLeaf : public TestLeaf {

@@ -1,0 +1,118 @@
+#include "sql/ANSICatalog.h"
+
+#include "data/TDataSet.h"
+#include "rtl/Unicode.h"
+#include "sql/CatalogRoutines.h"
+#include "sql/MetadataFetcherColumns.h"
+#include "sql/MetadataFetcherQuery.h"
+#include "sql/MetadataObject.h"
+#include "sql/MetadataObjectsFetcher.h"
+#include "sql/MetadataRelationsFetcher.h"
+#include "sql/SQLContext.h"
+#include "sql/SQLTextHelpers.h"
+#include "sql/tree/QualifiedName.h"
+
+namespace velmar {
+
+namespace {
+
+// The database prefix of the catalogue views and the condition on their catalogue column; both empty for
+// the current database.
+struct DatabaseScope {
+    std::u16string Prefix;
+    std::u16string Where;
+};
+
+DatabaseScope ScopeOf(TacBaseSQLContext& context, const TSQLQualifiedName* database) {
+    if (!IsOtherDatabase(context, database, ANSIGetDefaultDatabase(context))) return {};
+    auto& name = const_cast<TSQLQualifiedName&>(*database);
+    return {name.GetRealNameStr() + u".",
+            u" where TABLE_CATALOG=" + QuoteSQLString(name.GetSQLText(context.ExpandedUnquotedPrinter()))};
+}
+
+} // namespace
+
+TastNodeHandle ANSIGetDefaultDatabase(TacBaseSQLContext& context) {
+    if (!CanRunCatalogSQL(context) || !context.CanSelectFrom(u"information_schema.tables")) return {};
+    try {
+        std::unique_ptr<TDataSet> rows = OpenFetcherQuery(
+            context,
+            u"select distinct cast(table_catalog as varchar(255)) as CATALOG_NAME from information_schema.tables");
+        if (rows->IsEmpty() || rows->Fields()[0]->IsNull()) return {};
+        TastPtr<TSQLQualifiedName> name = NewNode<TSQLQualifiedName>(context);
+        // The catalogue's own spelling, compared as the dialect compares the names the fetchers read.
+        name->AddName(ColumnText(rows->Fields()[0]), FetcherCaseSensitive(context));
+        return name;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+int ANSILoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container, const TacMetadataFilter* filter,
+                    const TSQLQualifiedName* database) {
+    if (!CanRunCatalogSQL(context) || !context.CanSelectFrom(u"information_schema.tables")) return 0;
+    const DatabaseScope scope = ScopeOf(context, database);
+    {
+        TacMetadataObjectFetcherFromQuery tables(context);
+        tables.SQL = u"select cast(table_schema as varchar(255)) as TABLE_SCHEMA, cast(table_name as varchar(255)) "
+                     u"as TABLE_NAME, cast(table_type as varchar(255)) as TABLE_TYPE from " +
+                     scope.Prefix + u"information_schema.tables" + scope.Where;
+        tables.Filter = filter;
+        tables.SchemaFieldName = "TABLE_SCHEMA";
+        tables.NameFieldName = "TABLE_NAME";
+        tables.TypeFieldName = "TABLE_TYPE";
+        tables.TableTypeValues = {"TABLE", "BASE TABLE"};
+        tables.SystemTableTypeValues = {"SYSTEM TABLE"};
+        if (!TryOpenQuery(tables)) return 0;
+        tables.LoadObjects(container, filter, database);
+    }
+    if (!context.CanSelectFrom(u"information_schema.views")) return 1;
+    TacMetadataObjectFetcherFromQuery views(context);
+    views.SQL = u"select cast(table_schema as varchar(255)) as TABLE_SCHEMA, cast(table_name as varchar(255)) as "
+                u"TABLE_NAME from " +
+                scope.Prefix + u"information_schema.views" + scope.Where;
+    views.Filter = filter;
+    views.SchemaFieldName = "TABLE_SCHEMA";
+    views.NameFieldName = "TABLE_NAME";
+    views.DefaultObjectClass = MetadataObjectClassOf<TacMetadataView>();
+    if (TryOpenQuery(views)) views.LoadObjects(container, filter, database);
+    return 1;
+}
+
+int ANSILoadRelations(TacBaseSQLContext& context, TacMetadataContainer& container, const TacMetadataFilter* filter,
+                      const TSQLQualifiedName* database) {
+    if (!CanRunCatalogSQL(context) || !context.CanSelectFrom(u"information_schema.referential_constraints") ||
+        !context.CanSelectFrom(u"information_schema.key_column_usage"))
+        return 0;
+    const std::u16string p = ScopeOf(context, database).Prefix;
+    // Each referencing column pairs with the referenced column at its position in the unique constraint, and
+    // the rows of one constraint stay together in the order of its columns.
+    TacMetadataRelationsFetcherFromQuery fetcher(context);
+    fetcher.SQL =
+        u"select  cast(pf.TABLE_CATALOG as varchar(255)) as PK_TABLE_DATABASE, cast(pf.TABLE_SCHEMA as varchar(255)) "
+        u"as PK_SCHEMA_NAME, cast(pf.TABLE_NAME as varchar(255)) as PK_TABLE_NAME, cast(pf.COLUMN_NAME as "
+        u"varchar(255)) as PK_FIELD_NAME, cast(ff.TABLE_CATALOG as varchar(255)) as FK_TABLE_DATABASE, "
+        u"cast(ff.TABLE_SCHEMA as varchar(255)) as FK_SCHEMA_NAME, cast(ff.TABLE_NAME as varchar(255)) as "
+        u"FK_TABLE_NAME, cast(ff.COLUMN_NAME as varchar(255)) as FK_FIELD_NAME, ff.ORDINAL_POSITION as ORDINAL from " +
+        p + u"INFORMATION_SCHEMA.REFERENTIAL_CONSTRAINTS rc, " + p + u"INFORMATION_SCHEMA.KEY_COLUMN_USAGE ff, " + p +
+        u"INFORMATION_SCHEMA.KEY_COLUMN_USAGE pf where (rc.CONSTRAINT_NAME=ff.CONSTRAINT_NAME)and "
+        u"(rc.CONSTRAINT_SCHEMA=ff.CONSTRAINT_SCHEMA)and (rc.CONSTRAINT_CATALOG=ff.CONSTRAINT_CATALOG)and "
+        u"(rc.UNIQUE_CONSTRAINT_NAME=pf.CONSTRAINT_NAME)and (rc.UNIQUE_CONSTRAINT_SCHEMA=pf.CONSTRAINT_SCHEMA)and "
+        u"(rc.UNIQUE_CONSTRAINT_CATALOG=pf.CONSTRAINT_CATALOG)and "
+        u"(ff.POSITION_IN_UNIQUE_CONSTRAINT=pf.ORDINAL_POSITION) order by pf.TABLE_SCHEMA, pf.TABLE_NAME, "
+        u"ff.TABLE_SCHEMA, ff.TABLE_NAME, ff.CONSTRAINT_SCHEMA, ff.CONSTRAINT_NAME, ff.ORDINAL_POSITION";
+    fetcher.PKDatabaseFieldName = "PK_TABLE_DATABASE";
+    fetcher.PKSchemaFieldName = "PK_SCHEMA_NAME";
+    fetcher.PKNameFieldName = "PK_TABLE_NAME";
+    fetcher.PKColumnFieldName = "PK_FIELD_NAME";
+    fetcher.FKDatabaseFieldName = "FK_TABLE_DATABASE";
+    fetcher.FKSchemaFieldName = "FK_SCHEMA_NAME";
+    fetcher.FKNameFieldName = "FK_TABLE_NAME";
+    fetcher.FKColumnFieldName = "FK_FIELD_NAME";
+    fetcher.OrdinalFieldName = "Ordinal";
+    if (!TryOpenQuery(fetcher)) return 0;
+    fetcher.LoadRelations(container, filter, database);
+    return 1;
+}
+
+} // namespace velmar

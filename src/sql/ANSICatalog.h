@@ -1,0 +1,23 @@
+#pragma once
+
+#include "sql/NodeHandle.h"
+
+namespace velmar {
+
+class TacBaseSQLContext;
+class TacMetadataContainer;
+class TacMetadataFilter;
+class TSQLQualifiedName;
+
+// The catalogue routines of servers that offer the standard INFORMATION_SCHEMA views (the generic SQL-92 and
+// SQL:2003 dialects).
+TastNodeHandle ANSIGetDefaultDatabase(TacBaseSQLContext& context);
+// Tables (and views where the server has information_schema.views) of the database (null: the current one).
+// The filter's conditions go to the server; names and masks only ever as quoted literals.
+int ANSILoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container, const TacMetadataFilter* filter,
+                    const TSQLQualifiedName* database);
+// The foreign keys of the database in one query, each key's column pairs in the order of its columns.
+int ANSILoadRelations(TacBaseSQLContext& context, TacMetadataContainer& container, const TacMetadataFilter* filter,
+                      const TSQLQualifiedName* database);
+
+} // namespace velmar

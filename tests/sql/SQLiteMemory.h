@@ -1,0 +1,52 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velmar::test {
+
+// An SQLite database in memory, to run the SQL the code under test writes on a real server.
+class SQLiteMemory {
+public:
+    SQLiteMemory() {
+        if (sqlite3_open(":memory:", &db_) != SQLITE_OK) throw std::runtime_error("cannot open SQLite in memory");
+    }
+    ~SQLiteMemory() { sqlite3_close(db_); }
+    SQLiteMemory(const SQLiteMemory&) = delete;
+    SQLiteMemory& operator=(const SQLiteMemory&) = delete;
+
+    void Exec(const std::string& sql) const {
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
+        const std::string message = error != nullptr ? error : "";
+        sqlite3_free(error);
+        if (rc != SQLITE_OK) throw std::runtime_error(message + " in: " + sql);
+    }
+
+    // The first column of every row of the query, as text ("NULL" for a null); the texts are bound as
+    // parameters ?1, ?2, ...
+    std::vector<std::string> Column(const std::string& sql, const std::vector<std::string>& texts = {}) const {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " in: " + sql);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            sqlite3_bind_text(statement, static_cast<int>(i + 1), texts[i].c_str(), -1, SQLITE_TRANSIENT);
+        std::vector<std::string> values;
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            values.emplace_back(text != nullptr ? text : "NULL");
+        }
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_DONE) throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " in: " + sql);
+        return values;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace velmar::test
