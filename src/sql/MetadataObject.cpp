@@ -191,8 +191,10 @@ void TacMetadataObject::Assign(const TacUpdatablePersistent& source) {
         SetAltName(from->altName_);
         LongDescription = from->LongDescription;
         ShortDescription = from->ShortDescription;
-        SetFields(from->GetFields());
-        SetRelations(from->GetRelations());
+        // The object's own lists: a synonym reports its target's, which are neither the synonym's to copy nor
+        // the target's to be overwritten through it.
+        TacMetadataObject::SetFields(from->OwnFields());
+        TacMetadataObject::SetRelations(from->OwnRelations());
         Changed();
     });
 }

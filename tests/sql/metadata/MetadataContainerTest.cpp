@@ -183,6 +183,26 @@ TEST(MetadataContainerTest, AssignCopiesObjectsAndDefaultsButNotAggregateNames) 
     EXPECT_EQ(procedure->Parameters().GetCount(), 2);
 }
 
+// A synonym reports its target's fields and relations; copying it copies its own lists, and copying onto it
+// leaves its target's alone.
+TEST(MetadataContainerTest, CopiedSynonymsKeepTheirOwnListsAndLeaveTheirTargetsAlone) {
+    MetadataModel model;
+    TacMetadataContainer copy(nullptr, model.context);
+    copy.Assign(model.container);
+    auto* synonym = dynamic_cast<TacMetadataSynonym*>(copy.FindObject(*MakeName(model.context, {u"CUSTOMER_LIST"})));
+    ASSERT_NE(synonym, nullptr);
+    EXPECT_EQ(synonym->OwnFields().GetCount(), 0);
+    EXPECT_EQ(synonym->OwnRelations().GetCount(), 0);
+    EXPECT_EQ(synonym->GetFields().GetCount(), 2);
+
+    TacMetadataTable* customers = copy.FindTable(*MakeName(model.context, {u"CUSTOMERS"}));
+    ASSERT_NE(customers, nullptr);
+    customers->GetFields().AddField().Name().AddName(u"EXTRA", false);
+    synonym->Assign(*model.Find(u"CUSTOMER_LIST"));
+    EXPECT_EQ(customers->GetFields().GetCount(), 3);
+    EXPECT_EQ(customers->GetRelations().GetCount(), 1);
+}
+
 TEST(MetadataContainerTest, LoadMetadataNeedsBothProvidersAndClearsTheAbortFlag) {
     MetadataModel model;
     TacMetadataContainer& container = model.container;
