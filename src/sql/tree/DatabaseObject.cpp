@@ -3,6 +3,7 @@
 #include "sql/MetadataField.h"
 #include "sql/MetadataFieldsList.h"
 #include "sql/SQLBuilder.h"
+#include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
 #include "sql/tree/FromObject.h"
 #include "sql/tree/StatsObjects.h"
@@ -195,6 +196,15 @@ void TSQLObjectColumn::Assign(const TastNodeBase& source) {
     }
 }
 
+void TSQLObjectColumn::BuildParts(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    const TacMetadataField* field = MetadataField();
+    if (Datasource.Get() != nullptr && GetCount() > 0 && field != nullptr && builder.UseAltNames() &&
+        !field->AltName.empty())
+        BuildAltName(builder, Context(), field->AltName);
+    else
+        WriteParts(builder, format);
+}
+
 TSQLObjectColumn::TSQLObjectColumn(TacBaseSQLContext& context) : TSQLQualifiedName(context) {}
 
 TSQLObjectColumn::~TSQLObjectColumn() = default;
@@ -229,6 +239,21 @@ std::u16string QuoteWithDoubling(const std::u16string& text, const std::u16strin
         }
     }
     return result + closeQuote;
+}
+
+void BuildAltName(TSQLBuilder& builder, TacBaseSQLContext& context, const std::u16string& altName) {
+    const TacBaseSyntaxProvider* provider = context.SyntaxProvider();
+    const TacIdentQuotation quotation = builder.QuoteIdentifiers();
+    if (provider == nullptr || quotation == TacIdentQuotation::icNone) {
+        builder.AppendIdentifier(altName);
+        return;
+    }
+    // Without a dialect no name can be read back plainly.
+    const bool plain = provider->GetDialect() != nullptr && context.IsPlainIdentifier(altName);
+    if (plain && quotation != TacIdentQuotation::icAll)
+        builder.AppendIdentifier(altName);
+    else
+        builder.AppendIdentifier(QuoteWithDoubling(altName, provider->GetOpeningQuote(), provider->GetClosingQuote()));
 }
 
 } // namespace velmar

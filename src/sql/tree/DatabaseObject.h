@@ -61,6 +61,9 @@ class TSQLObjectColumn : public TSQLQualifiedName {
     void Unbind() override;
     void Assign(const TastNodeBase& source) override;
     TastPtr<TSQLObjectColumn> Clone(TacBaseSQLContext& context) const;
+    // Bound to a field that has an alternate name, the column is written by that name when the builder writes
+    // alternate names.
+    void BuildParts(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
 
     // The copy of the datasource's field the column was bound to; null when none.
     TacMetadataField* MetadataField() const { return metadataField_.get(); }
@@ -78,5 +81,9 @@ private:
 // The text between the quotes, the closing quote doubled inside it.
 std::u16string QuoteWithDoubling(const std::u16string& text, const std::u16string& openQuote,
                                  const std::u16string& closeQuote);
+
+// Writes an alternate name as one identifier: plain where the dialect reads it back as it stands and the
+// builder does not quote all names, else in the provider's quotes.
+void BuildAltName(TSQLBuilder& builder, TacBaseSQLContext& context, const std::u16string& altName);
 
 } // namespace velmar

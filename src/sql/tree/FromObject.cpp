@@ -24,6 +24,12 @@ bool BuildAliasReference(TSQLFromSource& source, TSQLBuilder& builder, const TSQ
     return true;
 }
 
+// The alternate name of the bound metadata object when the builder writes alternate names; empty otherwise.
+std::u16string UsedAltName(const TSQLFromSource& source, const TSQLBuilder& builder) {
+    const TacMetadataObject* object = source.GetMetadataObject();
+    return builder.UseAltNames() && object != nullptr ? MetadataObjectAltName(*object) : std::u16string();
+}
+
 // A datasource's own name is bound to the datasource itself, so unbinding leaves it alone; its children
 // and every other child are unbound.
 void UnbindTreeKeepingName(TastNodeBase& source, const TastNodeBase* ownName) {
@@ -118,6 +124,10 @@ void TSQLFromObject::Assign(const TastNodeBase& source) {
 }
 
 void TSQLFromObject::BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    if (const std::u16string altName = UsedAltName(*this, builder); !altName.empty()) {
+        BuildAltName(builder, Context(), altName);
+        return;
+    }
     if (!ObjectName) return;
     ObjectName->BuildObjectName(builder, format);
     ObjectName->BuildLink(builder, format);
@@ -125,12 +135,15 @@ void TSQLFromObject::BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSelec
 
 bool TSQLFromObject::BuildReference(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     if (BuildAliasReference(*this, builder, format)) return true;
-    if (ObjectName) ObjectName->BuildObjectName(builder, format);
+    if (const std::u16string altName = UsedAltName(*this, builder); !altName.empty())
+        BuildAltName(builder, Context(), altName);
+    else if (ObjectName)
+        ObjectName->BuildObjectName(builder, format);
     return true;
 }
 
 void TSQLFromObject::BuildReferenceLink(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
-    if (!Alias && ObjectName) ObjectName->BuildLink(builder, format);
+    if (!Alias && ObjectName && UsedAltName(*this, builder).empty()) ObjectName->BuildLink(builder, format);
 }
 
 void TSQLFromObject::UnbindTree(bool unbindSelf) {
@@ -149,7 +162,9 @@ bool TSQLFromQuery::BuildReference(TSQLBuilder& builder, const TSQLBuilderSelect
 }
 
 void TSQLFromFunction::BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
-    if (FunctionName) {
+    if (const std::u16string altName = UsedAltName(*this, builder); !altName.empty()) {
+        BuildAltName(builder, Context(), altName);
+    } else if (FunctionName) {
         FunctionName->BuildObjectName(builder, format);
         FunctionName->BuildLink(builder, format);
     }

@@ -2,6 +2,7 @@
 
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
+#include "sql/SQLBuilder.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/FromObject.h"
 
@@ -100,6 +101,60 @@ TEST(MetadataFixupTest, AnAlternateNameBindsItsObject) {
     Bound bound(model, u"select NAME from KUNDEN");
     EXPECT_EQ(bound.sources[0]->GetMetadataObject(), model.Find(u"CUSTOMERS"));
     EXPECT_EQ(bound.Field(0), "NAME");
+}
+
+TEST(MetadataFixupTest, AlternateNamesAreWrittenSoThatTheyReadBackAsTheSameObjectAndField) {
+    struct Case {
+        std::u16string tableAlt;
+        std::u16string fieldAlt;
+        bool useAltNames;
+        TacIdentQuotation quotation;
+        const char* written;
+    };
+    const std::vector<Case> cases{
+        {u"", u"", true, TacIdentQuotation::icIfNeed, "CUSTOMERS.NAME"},
+        {u"Kunden", u"Voller_Name", true, TacIdentQuotation::icIfNeed, "Kunden.Voller_Name"},
+        {u"Kunden", u"Voller_Name", false, TacIdentQuotation::icIfNeed, "CUSTOMERS.NAME"},
+        {u"Kunden", u"Voller_Name", true, TacIdentQuotation::icAll, "\"Kunden\".\"Voller_Name\""},
+        {u"Our Customers", u"Full Name", true, TacIdentQuotation::icIfNeed, "\"Our Customers\".\"Full Name\""},
+        {u"Our Customers", u"Full Name", false, TacIdentQuotation::icIfNeed, "CUSTOMERS.NAME"},
+        // A closing quote inside the name is doubled, as the dialect reads it.
+        {u"Say \"Hi\"", u"The \"Name\"", true, TacIdentQuotation::icIfNeed, "\"Say \"\"Hi\"\"\".\"The \"\"Name\"\"\""},
+        {u"Say \"Hi\"", u"The \"Name\"", true, TacIdentQuotation::icAll, "\"Say \"\"Hi\"\"\".\"The \"\"Name\"\"\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.tableAlt) + " / " + Utf16ToUtf8(c.fieldAlt) + (c.useAltNames ? " on " : " off ") +
+                     std::to_string(static_cast<int>(c.quotation)));
+        MetadataModel model;
+        TacMetadataObject& customers = *model.Find(u"CUSTOMERS");
+        customers.SetAltName(c.tableAlt);
+        customers.GetFields().GetItem(1).AltName = c.fieldAlt;
+        Bound bound(model, u"select NAME from CUSTOMERS");
+        ASSERT_EQ(bound.columns.size(), 1u);
+        TSQLBuilderFast builder;
+        builder.SetUseAltNames(c.useAltNames);
+        builder.SetQuoteIdentifiers(c.quotation);
+        EXPECT_EQ(Utf16ToUtf8(bound.columns[0]->GetSQLText(builder)), c.written);
+
+        Bound reread(model, NodeCast<TastNode>(*bound.statement).GetSQLText(builder));
+        ASSERT_EQ(reread.sources.size(), 1u);
+        EXPECT_EQ(reread.sources[0]->GetMetadataObject(), &customers);
+        EXPECT_EQ(reread.Field(0), "NAME");
+    }
+}
+
+TEST(MetadataFixupTest, WithoutQuotingAlternateNamesAreWrittenAsTheyAre) {
+    MetadataModel model;
+    TacMetadataObject& customers = *model.Find(u"CUSTOMERS");
+    customers.SetAltName(u"Our Customers");
+    customers.GetFields().GetItem(1).AltName = u"Full Name";
+    Bound bound(model, u"select c.NAME from CUSTOMERS c, ORDERS");
+    TSQLBuilderFast builder;
+    builder.SetQuoteIdentifiers(TacIdentQuotation::icNone);
+    EXPECT_EQ(Utf16ToUtf8(bound.columns[0]->GetSQLText(builder)), "c.Full Name");
+    EXPECT_EQ(Utf16ToUtf8(bound.sources[0]->GetSQLText(builder)), "Our Customers c");
+    // An object without an alternate name keeps its own name.
+    EXPECT_EQ(Utf16ToUtf8(bound.sources[1]->GetSQLText(builder)), "ORDERS");
 }
 
 TEST(MetadataFixupTest, TheQueryBuilderMakesFromSourcesBoundToObjects) {
