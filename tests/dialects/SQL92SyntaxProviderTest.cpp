@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmar::test {
@@ -153,13 +154,14 @@ struct ColumnQueryFixture {
     RecordedCatalogProvider Connection;
     TacMetadataTable Table{nullptr, Trees.Context};
 
-    explicit ColumnQueryFixture(bool withDatabase) {
+    // A null database leaves the table without one; a database of other than plain letters is quoted.
+    explicit ColumnQueryFixture(const char16_t* database) {
         Trees.Context.SetMetadataProvider(&Connection);
         Trees.Provider.SetUseInformationSchema(true);
-        if (withDatabase) {
-            TastPtr<TSQLQualifiedName> database = NewNode<TSQLQualifiedName>(Trees.Context);
-            database->AddName(u"SALES", false);
-            Table.SetDatabase(database.get());
+        if (database != nullptr) {
+            TastPtr<TSQLQualifiedName> name = NewNode<TSQLQualifiedName>(Trees.Context);
+            name->AddName(database, std::u16string_view(database) != u"SALES");
+            Table.SetDatabase(name.get());
         }
         Table.SetSchema(TastTokenIdentifier::CreateWithCase(Trees.Context, u"dbo", false).get());
         Table.SetName(TastTokenIdentifier::CreateWithCase(Trees.Context, u"O'Hara", true).get());
@@ -182,7 +184,7 @@ struct ColumnQueryFixture {
 };
 
 TEST(SQL92SyntaxProviderTest, ColumnQueryKeepsTheDatabaseFormWhereOnlyTheUnprefixedViewsOpen) {
-    ColumnQueryFixture f(true);
+    ColumnQueryFixture f(u"SALES");
     f.OpenViews(u"");
     f.Load();
     ASSERT_EQ(f.ColumnQueries(), 1);
@@ -212,7 +214,7 @@ TEST(SQL92SyntaxProviderTest, ColumnQueryKeepsTheDatabaseFormWhereOnlyTheUnprefi
 }
 
 TEST(SQL92SyntaxProviderTest, ColumnQueryWithoutADatabaseHasNoCatalogCondition) {
-    ColumnQueryFixture f(false);
+    ColumnQueryFixture f(nullptr);
     f.OpenViews(u"");
     f.Load();
     ASSERT_EQ(f.ColumnQueries(), 1);
@@ -224,15 +226,26 @@ TEST(SQL92SyntaxProviderTest, ColumnQueryWithoutADatabaseHasNoCatalogCondition) 
     EXPECT_EQ(f.Table.GetFields().GetCount(), 2);
 }
 
+// The views are named in the database's SQL form, and the catalogue column compared with its plain name.
+TEST(SQL92SyntaxProviderTest, ColumnQueryQuotesADatabaseNameOnlyWhereItNamesTheViews) {
+    ColumnQueryFixture f(u"Sales 2");
+    f.OpenViews(u"\"Sales 2\".");
+    f.Load();
+    ASSERT_EQ(f.ColumnQueries(), 1);
+    const std::u16string& sql = f.Connection.Sent.back();
+    EXPECT_NE(sql.find(u" from \"Sales 2\".INFORMATION_SCHEMA.COLUMNS c "), std::u16string::npos);
+    EXPECT_NE(sql.find(u"where c.TABLE_CATALOG='Sales 2' and "), std::u16string::npos);
+}
+
 TEST(SQL92SyntaxProviderTest, ColumnQueryIsNotSentWhenAViewDoesNotOpenOrTheSwitchIsOff) {
-    ColumnQueryFixture closed(true);
+    ColumnQueryFixture closed(u"SALES");
     closed.Connection.Selectable = {u"SALES.INFORMATION_SCHEMA.COLUMNS", u"INFORMATION_SCHEMA.COLUMNS",
                                     u"INFORMATION_SCHEMA.TABLE_CONSTRAINTS"};
     closed.Load();
     EXPECT_EQ(closed.ColumnQueries(), 0);
     EXPECT_EQ(closed.Table.GetFields().GetCount(), 0);
 
-    ColumnQueryFixture off(true);
+    ColumnQueryFixture off(u"SALES");
     off.OpenViews(u"SALES.");
     off.Trees.Provider.SetUseInformationSchema(false);
     off.Load();
@@ -240,7 +253,7 @@ TEST(SQL92SyntaxProviderTest, ColumnQueryIsNotSentWhenAViewDoesNotOpenOrTheSwitc
 }
 
 TEST(SQL92SyntaxProviderTest, ColumnQueryErrorReachesTheCaller) {
-    ColumnQueryFixture f(true);
+    ColumnQueryFixture f(u"SALES");
     f.OpenViews(u"SALES.");
     f.Connection.Answers.clear();
     EXPECT_THROW(f.Load(), EacQueryBuilderError);
