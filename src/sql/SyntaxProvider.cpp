@@ -11,7 +11,6 @@
 #include "sql/MetadataProvider.h"
 #include "sql/QBMessages.h"
 #include "sql/SQLContext.h"
-#include "sql/tree/NamePartsOf.h"
 #include "sql/tree/QualifiedName.h"
 
 #include <array>
@@ -127,9 +126,9 @@ void TacBaseSyntaxProvider::GetSetOperators(TacWideStrings& operators) const {
 int TacBaseSyntaxProvider::FindFieldIndex(const TSQLQualifiedName& columnName,
                                           const TacMetadataFieldsList& fields) const {
     const TacBaseSQLContext& context = columnName.Context();
-    const TacQualifiedNameParts column = NamePartsOf(columnName);
+    const TacQualifiedNameParts column = columnName.NameParts();
     for (int i = 0; i < fields.GetCount(); ++i) {
-        const TacQualifiedNameParts field = NamePartsOf(fields.GetItem(i).Name());
+        const TacQualifiedNameParts field = fields.GetItem(i).Name().NameParts();
         if (context.SameQualifiedName(&column, &field)) return i;
     }
     if (column.Parts.size() != 1) return -1;
@@ -144,8 +143,8 @@ int TacBaseSyntaxProvider::MatchObjectPrefix(const TSQLQualifiedName& columnName
                                              const TSQLQualifiedName& objectName) const {
     if (columnName.GetCount() < 2) return -1;
     const TacBaseSQLContext& context = columnName.Context();
-    const std::vector<TacNamePart> object = NamePartsOf(objectName).Listing();
-    const std::vector<TacNamePart> column = NamePartsOf(columnName).Listing();
+    const std::vector<TacNamePart> object = objectName.NameParts().Listing();
+    const std::vector<TacNamePart> column = columnName.NameParts().Listing();
     const auto matches = [&](const std::vector<TacNamePart>& candidate) {
         if (candidate.size() <= object.size()) return false;
         for (std::size_t i = 0; i < object.size(); ++i)

@@ -4,7 +4,6 @@
 #include "rtl/StackRoom.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
-#include "sql/SyntaxProvider.h"
 #include "sql/tree/PrepareAndFixupVisitor.h"
 #include "sql/tree/StatsObjects.h"
 

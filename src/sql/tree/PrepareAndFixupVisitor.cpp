@@ -16,7 +16,6 @@
 #include "sql/tree/ExpressionsList.h"
 #include "sql/tree/FromGroup.h"
 #include "sql/tree/FromObject.h"
-#include "sql/tree/NamePartsOf.h"
 #include "sql/tree/OrderByClause.h"
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubQuerySelectExpression.h"
@@ -82,7 +81,7 @@ TastNodeList ItemsFirst(const TastNodeList& children, const TastNodeList& items,
 }
 
 int CompareIdentifiers(const TastToken& a, const TastToken& b) {
-    return a.Context().CompareIdentifiers(NamePartOf(a), NamePartOf(b));
+    return a.Context().CompareIdentifiers(a.NamePart(), b.NamePart());
 }
 
 // The name's only part when it is one identifier.
@@ -174,8 +173,8 @@ bool SourceNamed(const TSQLFromSource& source, const TSQLDatabaseObject& name) {
     else if (const auto* function = NodeAs<TSQLFromFunction>(source))
         sourceName = function->FunctionName.Get();
     if (sourceName == nullptr) return false;
-    const TacQualifiedNameParts a = NamePartsOf(*sourceName);
-    const TacQualifiedNameParts b = NamePartsOf(name);
+    const TacQualifiedNameParts a = sourceName->NameParts();
+    const TacQualifiedNameParts b = name.NameParts();
     return name.Context().SameQualifiedName(&a, &b);
 }
 
