@@ -240,15 +240,20 @@ void SQL89Scanner::InitStartStates() {
 // follows.
 void SQL89Scanner::ReadHyphenatedWord(TacTokenDraft& token) {
     TakeIdentifierChars(token);
-    std::u16string read = KeywordLowerCase(token.Text);
-    if (Ch != u'-' || !BeginsHyphenatedWord(read + u'-')) {
-        token.Kind = sql89Ident;
-        LookupKeyword(token);
-        return;
+    if (Ch == u'-') {
+        std::u16string read = KeywordLowerCase(token.Text) + u'-';
+        if (BeginsHyphenatedWord(read)) {
+            ReadAfterHyphen(read, token);
+            return;
+        }
     }
+    token.Kind = sql89Ident;
+    LookupKeyword(token);
+}
+
+void SQL89Scanner::ReadAfterHyphen(std::u16string& read, TacTokenDraft& token) {
+    Take(token);
     for (;;) {
-        read.push_back(static_cast<char16_t>(Ch));
-        Take(token);
         for (const TacKeyword& word : kHyphenatedWords) {
             if (word.Word == read) {
                 token.Kind = word.Kind;
@@ -259,6 +264,8 @@ void SQL89Scanner::ReadHyphenatedWord(TacTokenDraft& token) {
             token.Kind = sql89Unknown;
             return;
         }
+        read.push_back(static_cast<char16_t>(Ch));
+        Take(token);
     }
 }
 

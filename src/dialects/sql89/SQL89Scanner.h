@@ -3,6 +3,8 @@
 #include "sql/ScannerKit.h"
 #include "sql/TokenVocabulary.h"
 
+#include <string>
+
 namespace velmar {
 
 // Token kinds of the SQL-89 dialect that its scanner produces outside the keyword table.
@@ -58,6 +60,8 @@ protected:
 private:
     // An identifier that may go on into one of the words with hyphens (class-origin, row-count, ...).
     void ReadHyphenatedWord(TacTokenDraft& token);
+    // From the first hyphen, with the lower-cased text read up to it and the hyphen.
+    void ReadAfterHyphen(std::u16string& read, TacTokenDraft& token);
 };
 
 } // namespace velmar
