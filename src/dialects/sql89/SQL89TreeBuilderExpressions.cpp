@@ -281,10 +281,13 @@ TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeFunctionCall(const TacRecordVi
     TastPtr<TSQLExpressionsList> list = MakeArgumentList(arguments.Sub(1));
     const TacQualifiedNameParts parts = NameParts(*name);
     const bool listed = Context().IsDistinctAggregate(parts) || Context().IsNonDistinctAggregate(parts);
-    if (listed || IsUserAggregate(*name) || distinct) {
+    const TSQLQualifiedName* userAggregate = listed ? nullptr : UserAggregate(*name);
+    if (listed || userAggregate != nullptr || distinct) {
         if (listed) {
             if (const std::optional<TacQualifiedNameParts> spelling = Context().NormalizeAggregateName(parts))
                 Respell(*name, *spelling);
+        } else if (userAggregate != nullptr) {
+            Respell(*name, NameParts(*userAggregate));
         }
         TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
         aggregate->Name.Reset(std::move(name));
@@ -299,9 +302,11 @@ TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeFunctionCall(const TacRecordVi
     return function;
 }
 
-bool SQL89TreeBuilder::IsUserAggregate(const TSQLQualifiedName& name) const {
+const TSQLQualifiedName* SQL89TreeBuilder::UserAggregate(const TSQLQualifiedName& name) const {
     const TacMetadataContainer* container = Context().MetadataContainer();
-    return container != nullptr && container->CustomAggregateFunctions().IndexOf(name) >= 0;
+    if (container == nullptr) return nullptr;
+    const int index = container->CustomAggregateFunctions().IndexOf(name);
+    return index < 0 ? nullptr : &container->CustomAggregateFunctions().GetItem(index);
 }
 
 TastPtr<TSQLQualifiedName> SQL89TreeBuilder::MakeQualifiedName(const TacRecordView& view) const {
