@@ -6,10 +6,10 @@
 // is scanning plus recognition. A ratio above 1 means ours is slower.
 #include "ParserShapes.h"
 
+#include "dialects/sql89/SQL89Dialect.h"
+#include "dialects/sql89/SQL89SyntaxProvider.h"
 #include "dialects/sql92/SQL92Dialect.h"
-#include "dialects/sql92/SQL92Scanner.h"
 #include "dialects/sql92/SQL92SyntaxProvider.h"
-#include "dialects/sql92/SQL92TreeBuilder.h"
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLContext.h"
@@ -108,23 +108,29 @@ ReplayFigures TimeReplay(const TacDialect& dialect, const std::u16string& text) 
     return figures;
 }
 
-// Building the SQL-92 syntax tree of the winning path: its records and the nodes, freed again; recognition
-// alone, without the scan, beside it.
-ReplayFigures TimeTreeBuilding(const std::u16string& text) {
-    SQL92Scanner scanner;
-    scanner.Tokenize(text);
+// Building a generic dialect's syntax tree of the winning path through its provider: its records and the
+// nodes, freed again; recognition alone, without the scan, beside it.
+ReplayFigures TimeTreeBuilding(const TacDialect& dialect, TacBaseSyntaxProvider& provider, const std::u16string& text) {
+    std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
+    scanner->Tokenize(text);
     ReplayFigures figures;
     figures.Recognition =
-        MedianMicros([&] { return kSQL92Dialect.CreateParser(scanner)->Recognize(TacParseEntry::SelectStatement); });
-    std::unique_ptr<TacBaseParser> parser = kSQL92Dialect.CreateParser(scanner);
+        MedianMicros([&] { return dialect.CreateParser(*scanner)->Recognize(TacParseEntry::SelectStatement); });
+    std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
     if (!parser->Recognize(TacParseEntry::SelectStatement)) return figures;
-    TacSQL92SyntaxProvider provider;
     TacBaseSQLContext context;
     context.SetSyntaxProvider(&provider);
     figures.Replay =
-        MedianMicros([&] { return SQL92TreeBuilder(context).MakeSelectStatement(parser->BuildRecords()) != nullptr; });
+        MedianMicros([&] { return static_cast<bool>(provider.BuildSelectStatement(context, parser->BuildRecords())); });
     return figures;
 }
+
+// A generic dialect measured on the same texts as the SQLite grammar.
+struct GenericDialect {
+    const char* Name;
+    const TacDialect& Dialect;
+    TacBaseSyntaxProvider& Provider;
+};
 
 struct Shape {
     const char* Name;
@@ -169,29 +175,44 @@ int main() {
         {"function calls 16 deep", FunctionCalls(16)},
     };
     const SqliteDatabase sqlite;
-    const std::vector<int> widths = {24, 10, 10, 8, 10, 10, 8, 8, 10, 10, 8, 10, 10, 8};
+    TacSQL92SyntaxProvider sql92;
+    TacSQL89SyntaxProvider sql89;
+    const std::vector<GenericDialect> generic = {
+        {"SQL-92", kSQL92Dialect, sql92},
+        {"SQL-89", kSQL89Dialect, sql89},
+    };
+    const std::vector<int> widths = {24, 10, 10, 8, 10, 8, 10, 10, 8};
     std::printf("Median microseconds per call; ours = scan + recognition. Ratios are ours / theirs.\n"
                 "pg raw = libpg_query's raw parse. Replay = building the winner's records (SQLite grammar),\n"
-                "beside the recognition alone (no scan). Tree = the SQL-92 records and syntax tree built and\n"
-                "freed, beside the SQL-92 recognition alone (no scan).\n\n");
-    PrintRow({"shape", "SQLite", "prepare", "ratio", "SQL-92", "pg raw", "SQLite", "SQL-92", "recognize", "replay",
-              "replay", "SQL-92", "tree", "tree"},
-             widths);
-    PrintRow({"", "grammar", "v2", "", "grammar", "", "/ pg", "/ pg", "", "", "/ rec.", "recognize", "", "/ rec."},
-             widths);
+                "beside the recognition alone (no scan).\n\n");
+    PrintRow({"shape", "SQLite", "prepare", "ratio", "pg raw", "SQLite", "recognize", "replay", "replay"}, widths);
+    PrintRow({"", "grammar", "v2", "", "", "/ pg", "", "", "/ rec."}, widths);
     for (const Shape& shape : shapes) {
         const std::u16string text = Utf8ToUtf16(shape.Text);
         const auto ours = MedianMicros([&] { return ScanAndRecognize(kSQLiteDialect, text); });
         const auto prepared = MedianMicros([&] { return sqlite.Prepare(shape.Text); });
-        const auto sql92 = MedianMicros([&] { return ScanAndRecognize(kSQL92Dialect, text); });
         const auto pg = MedianMicros([&] { return PgRawParse(shape.Text); });
         const ReplayFigures replay = TimeReplay(kSQLiteDialect, text);
-        const ReplayFigures tree = TimeTreeBuilding(text);
-        PrintRow({shape.Name, Figure(ours), Figure(prepared), Ratio(ours, prepared), Figure(sql92), Figure(pg),
-                  Ratio(ours, pg), Ratio(sql92, pg), Figure(replay.Recognition), Figure(replay.Replay),
-                  Ratio(replay.Replay, replay.Recognition), Figure(tree.Recognition), Figure(tree.Replay),
-                  Ratio(tree.Replay, tree.Recognition)},
+        PrintRow({shape.Name, Figure(ours), Figure(prepared), Ratio(ours, prepared), Figure(pg), Ratio(ours, pg),
+                  Figure(replay.Recognition), Figure(replay.Replay), Ratio(replay.Replay, replay.Recognition)},
                  widths);
+        std::fflush(stdout);
+    }
+    // The generic dialects on the same texts: scan and recognition, then the records and syntax tree built
+    // and freed beside the recognition alone (no scan).
+    const std::vector<int> genericWidths = {24, 10, 10, 8, 10, 10, 8};
+    std::printf("\n");
+    PrintRow({"shape", "dialect", "ours", "/ pg", "recognize", "tree", "/ rec."}, genericWidths);
+    for (const Shape& shape : shapes) {
+        const std::u16string text = Utf8ToUtf16(shape.Text);
+        const auto pg = MedianMicros([&] { return PgRawParse(shape.Text); });
+        for (const GenericDialect& dialect : generic) {
+            const auto ours = MedianMicros([&] { return ScanAndRecognize(dialect.Dialect, text); });
+            const ReplayFigures tree = TimeTreeBuilding(dialect.Dialect, dialect.Provider, text);
+            PrintRow({shape.Name, dialect.Name, Figure(ours), Ratio(ours, pg), Figure(tree.Recognition),
+                      Figure(tree.Replay), Ratio(tree.Replay, tree.Recognition)},
+                     genericWidths);
+        }
         std::fflush(stdout);
     }
     return 0;

@@ -2,7 +2,6 @@
 
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sql92/SQL92TreeBuilder.h"
-#include "rtl/Unicode.h"
 #include "sql/ANSICatalog.h"
 #include "sql/MetadataFieldsFetcher.h"
 #include "sql/MetadataObject.h"
@@ -15,15 +14,11 @@
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubSelectStatement.h"
 
-#include <array>
 #include <initializer_list>
 
 namespace velmar {
 
 namespace {
-
-constexpr std::array<const char*, 3> kIdentCaseSensNames = {"icsNonSensitive", "icsSensitiveUpperCase",
-                                                            "icsSensitiveLowerCase"};
 
 void FillList(TacWideStrings& list, std::initializer_list<const char16_t*> texts) {
     list.Clear();
@@ -88,16 +83,8 @@ void TacSQL92SyntaxProvider::Assign(const TacUpdatablePersistent& source) {
 }
 
 std::vector<TacPublishedProperty> TacSQL92SyntaxProvider::PublishedProperties() {
-    // The case rule goes through the virtual accessors, so that a change notifies the contexts; the
-    // information-schema switch is a plain field that notifies nobody.
-    TacPublishedProperty identCaseSens{
-        "IdentCaseSens",
-        [this] { return std::string(kIdentCaseSensNames[static_cast<std::size_t>(GetIdentCaseSens())]); },
-        [this](const std::string& text) {
-            SetIdentCaseSens(static_cast<TacIdentCaseSensitivity>(
-                EnumIndexFromPropertyText(text, kIdentCaseSensNames.data(), kIdentCaseSensNames.size())));
-        },
-        kIdentCaseSensNames[0], nullptr};
+    // The information-schema switch is a plain field that notifies nobody.
+    TacPublishedProperty identCaseSens = IdentCaseSensProperty(TacIdentCaseSensitivity::icsNonSensitive);
     TacPublishedProperty useInformationSchema{
         "UseInformationSchema", [this] { return BoolPropertyText(useInformationSchema_); },
         [this](const std::string& text) { useInformationSchema_ = BoolFromPropertyText(text); },
@@ -118,11 +105,7 @@ void TacSQL92SyntaxProvider::GetSetOperators(TacWideStrings& operators) const {
 }
 
 bool TacSQL92SyntaxProvider::HasNoLength(const std::u16string& typeName) const {
-    for (const char16_t* type : {u"char", u"character", u"nchar", u"national char", u"national character", u"varchar",
-                                 u"char varying", u"character varying", u"nvarchar", u"national char varying",
-                                 u"national character varying", u"binary", u"varbinary"})
-        if (WideSameText(typeName, type)) return false;
-    return true;
+    return !IsStandardTypeWithLength(typeName);
 }
 
 void TacSQL92SyntaxProvider::LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container,
