@@ -31,15 +31,7 @@ std::u16string TacBaseSQLBuilder::SQLText() {
     if (queryBuilder_->Asleep()) return queryBuilder_->QueryText();
     TSQLSelectStatement& statement = queryBuilder_->GetQueryStatement();
     if (TacQueryBuilder::IsEmptyStatement(statement)) return {};
-    builder_->Clear();
-    try {
-        statement.BuildSQL(*builder_, builder_->MainQueryFormat());
-    } catch (...) {
-        builder_->Flush();
-        throw;
-    }
-    builder_->Flush();
-    return builder_->Text();
+    return statement.GetSQLText(*builder_);
 }
 
 void TacBaseSQLBuilder::SQLUpdated() {

@@ -16,6 +16,7 @@
 #include "sql/tree/FromGroup.h"
 #include "sql/tree/FromObject.h"
 #include "sql/tree/OrderByClause.h"
+#include "sql/tree/QualifiedName.h"
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubQuerySelectMode.h"
 #include "sql/tree/WithClause.h"
@@ -106,6 +107,36 @@ void TacQueryBuilder::ReloadMetadata() {
         metadataContainer_->Clear();
         metadataContainer_->LoadMetadata(metadataFilter_.get(), nullptr);
     });
+}
+
+template <class Kind>
+void TacQueryBuilder::GetObjectNames(std::vector<std::u16string>& names, bool system) const {
+    names.clear();
+    for (int i = 0; i < metadataContainer_->GetCount(); ++i) {
+        const TacMetadataObject& object = metadataContainer_->GetObject(i);
+        if (IsMetadataObjectOf<Kind>(object) && object.Visible && object.System == system)
+            names.push_back(object.FullName().Clone(*sqlContext_)->GetNameStrNotQuoted());
+    }
+}
+
+void TacQueryBuilder::GetTableNames(std::vector<std::u16string>& names, bool system) const {
+    GetObjectNames<TacMetadataTable>(names, system);
+}
+
+void TacQueryBuilder::GetViewNames(std::vector<std::u16string>& names, bool system) const {
+    GetObjectNames<TacMetadataView>(names, system);
+}
+
+bool TacQueryBuilder::IsTableName(const TSQLQualifiedName& name) const {
+    return metadataContainer_->FindTable(name) != nullptr;
+}
+
+bool TacQueryBuilder::IsViewName(const TSQLQualifiedName& name) const {
+    return metadataContainer_->FindView(name) != nullptr;
+}
+
+bool TacQueryBuilder::IsProcedureName(const TSQLQualifiedName& name) const {
+    return metadataContainer_->FindProcedure(name) != nullptr;
 }
 
 std::vector<TSQLBuilderFast*> TacQueryBuilder::Printers() const {
@@ -215,11 +246,7 @@ void TacQueryBuilder::DoSetQueryText(const std::u16string& text) {
     // Left only once the text parsed, so that a text in error keeps the kept text as well.
     if (asleep_) LeaveSleepMode();
     TastNode* current = query_->GetNode();
-    if (current != nullptr && StatementText(*current) == StatementText(*statement)) {
-        // The text reported while asleep was the kept one; the model's own text is news.
-        if (settingSleepText_) NotifySQLUpdated();
-        return;
-    }
+    if (current != nullptr && StatementText(*current) == StatementText(*statement)) return;
     LoadStatement(std::move(statement));
     PostFreeControls();
 }

@@ -21,6 +21,7 @@ class TacBaseSyntaxProvider;
 class TacMetadataContainer;
 class TacMetadataFilter;
 class TacMetadataObject;
+class TSQLQualifiedName;
 class TSQLSelectStatement;
 
 // Where a syntax error sits in the text: 0-based position, 1-based column and line.
@@ -71,6 +72,14 @@ public:
     void SetWorkOffline(bool value);
     // Loads the container anew through both providers; raises when either is missing.
     void ReloadMetadata();
+    // The visible tables (views) of the container that are system objects or not, as system says, by their
+    // names without quotes in container order; the list is emptied first.
+    void GetTableNames(std::vector<std::u16string>& names, bool system) const;
+    void GetViewNames(std::vector<std::u16string>& names, bool system) const;
+    // Whether the container holds such an object by that name.
+    bool IsTableName(const TSQLQualifiedName& name) const;
+    bool IsViewName(const TSQLQualifiedName& name) const;
+    bool IsProcedureName(const TSQLQualifiedName& name) const;
 
     // Formatting of the builder's own printers.
     TacObjectPrefixSkipping ObjectPrefixSkipping() const;
@@ -195,6 +204,8 @@ private:
     void DoActiveSubQueryChanged();
     void SQLContextChanged();
     void IsObjectVisible(TacMetadataObject& object, bool& visible);
+    template <class Kind>
+    void GetObjectNames(std::vector<std::u16string>& names, bool system) const;
     // Writes the option into all six printers within one update of the context.
     template <class Value>
     void SetAllPrinters(void (TSQLBuilder::*set)(Value), Value value);

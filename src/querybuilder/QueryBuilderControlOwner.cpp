@@ -21,6 +21,11 @@ TacQueryBuilderControlOwner::TacQueryBuilderControlOwner(TacQueryBuilderControlO
 TacQueryBuilderControlOwner::~TacQueryBuilderControlOwner() {
     BeginDestroy();
     FreeChildObjects();
+    // Objects owned elsewhere that still hear through this one go back to their owners.
+    while (!notificationChildren_.empty()) {
+        TacQueryBuilderControlOwner* child = notificationChildren_.back();
+        child->SetParentObject(child->ownerObject_);
+    }
     SetParentObject(nullptr);
     node_.reset();
 }

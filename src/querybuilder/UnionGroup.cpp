@@ -40,6 +40,8 @@ void TacUnionGroup::MoveItem(int currentIndex, int newIndex) {
     TacQueryBase* item = &GetItem(currentIndex);
     items_.erase(items_.begin() + currentIndex);
     items_.insert(items_.begin() + std::clamp(newIndex, 0, GetCount()), item);
+    // The flat list follows the chain's order after every change of its structure.
+    ParentSubQuery()->SortUnionSubQueries();
     Changed();
 }
 

@@ -19,7 +19,8 @@ public:
     int GetCount() const { return static_cast<int>(items_.size()); }
     TacQueryBase& GetItem(int index) const;
     int IndexOf(const TacQueryBase& item) const;
-    // List-move semantics: the item is taken out, then inserted at the new index.
+    // List-move semantics: the item is taken out, then inserted at the new index. The sub-query's flat list
+    // of union sub-queries follows.
     void MoveItem(int currentIndex, int newIndex);
     // Frees every item, last first, inside one lock of the group.
     void Clear();

@@ -6,6 +6,8 @@
 #include "querybuilder/QueryBuilderViews.h"
 #include "sql/tree/SelectItem.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,6 +91,18 @@ struct UpdateCounter {
         builder.OnSQLUpdated = [this](TacQueryBuilder&) { ++Count; };
     }
     int Count = 0;
+};
+
+// A builder whose notifications are counted from the last text loaded.
+class BuilderTest : public ::testing::Test {
+protected:
+    TacQueryBuilder builder;
+    UpdateCounter updates{builder};
+
+    void Load(const std::u16string& text) {
+        builder.SetQueryText(text);
+        updates.Count = 0;
+    }
 };
 
 } // namespace velmar::test

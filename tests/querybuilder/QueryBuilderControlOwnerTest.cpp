@@ -129,6 +129,14 @@ TEST_F(DeliveryTest, AnObjectMovedToAnotherParentUnderALockTakesItsLocksAlong) {
     EXPECT_EQ(updates.Count, 1);
     EXPECT_FALSE(builder.Query().IsLocked());
     EXPECT_FALSE(other.IsLocked());
+
+    // When the object it hears through goes, it hears through its owner again.
+    other.Free();
+    EXPECT_EQ(child.NotificationParent(), &parent);
+    log.clear();
+    child.Changed();
+    EXPECT_EQ(log.back(), "parent.event");
+    EXPECT_EQ(updates.Count, 2);
 }
 
 TEST_F(DeliveryTest, TheNodeIsKeptUntilTheNextDeliveredChange) {

@@ -14,19 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace velmar::test {
 namespace {
 
-class QueryBuilderTest : public ::testing::Test {
-protected:
-    TacQueryBuilder builder;
-    UpdateCounter updates{builder};
-
-    void Load(const std::u16string& text) {
-        builder.SetQueryText(text);
-        updates.Count = 0;
-    }
-};
+using QueryBuilderTest = BuilderTest;
 
 TEST_F(QueryBuilderTest, StartsWithTheDefaultDialectAndOneEmptyActiveUnionSubQuery) {
     ASSERT_NE(dynamic_cast<TacSQL92SyntaxProvider*>(builder.SyntaxProvider()), nullptr);
@@ -140,11 +133,13 @@ struct LoadableCase {
     bool Loadable;
 };
 
+void PrintTo(const LoadableCase& c, std::ostream* out) { *out << Utf16ToUtf8(c.Text); }
+
 class LoadableText : public ::testing::TestWithParam<LoadableCase> {};
 
 TEST_P(LoadableText, OnlyQueriesAreLoadable) {
     TacQueryBuilder builder;
-    EXPECT_EQ(builder.IsQueryTextLoadable(GetParam().Text), GetParam().Loadable) << Utf16ToUtf8(GetParam().Text);
+    EXPECT_EQ(builder.IsQueryTextLoadable(GetParam().Text), GetParam().Loadable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -307,6 +302,17 @@ TEST_F(QueryBuilderTest, ReloadMetadataFillsTheContainerWithoutNotifyingAndBinds
     EXPECT_FALSE(builder.MetadataContainer().IsObjectVisible(builder.MetadataContainer().GetObject(1)));
     EXPECT_EQ(filtered, std::vector<std::u16string>{u"BIG_ORDERS"});
 
+    std::vector<std::u16string> names{u"left over"};
+    builder.GetTableNames(names, false);
+    EXPECT_EQ(names, std::vector<std::u16string>{u"ORDERS"});
+    builder.GetTableNames(names, true);
+    EXPECT_TRUE(names.empty());
+    builder.GetViewNames(names, false);
+    EXPECT_EQ(names, std::vector<std::u16string>{u"BIG_ORDERS"});
+    TastNodeHandle name = builder.SQLContext().ParseQualifiedName(u"orders");
+    EXPECT_TRUE(builder.IsTableName(NodeCast<TSQLQualifiedName>(*name)));
+    EXPECT_FALSE(builder.IsViewName(NodeCast<TSQLQualifiedName>(*name)));
+
     builder.ParsingErrorOnUnknownObjects = true;
     EXPECT_NO_THROW(builder.SetQueryText(u"SELECT * FROM orders"));
     try {
@@ -326,6 +332,8 @@ struct EmptyCase {
     const char16_t* Text;
     bool Empty;
 };
+
+void PrintTo(const EmptyCase& c, std::ostream* out) { *out << Utf16ToUtf8(c.Text); }
 
 class EmptyStatement : public ::testing::TestWithParam<EmptyCase> {};
 
