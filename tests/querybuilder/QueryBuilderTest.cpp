@@ -128,6 +128,36 @@ TEST_F(QueryBuilderTest, AStatementThatFailsToLoadLeavesModelAndTextAsTheyWereAn
     EXPECT_TRUE(editor.empty());
 }
 
+TEST_F(QueryBuilderTest, ATextLoadedUnderTheBuildersLockIsAnnouncedOnceWhenItEnds) {
+    builder.BeginUpdate();
+    builder.SetQueryText(u"SELECT a FROM t");
+    builder.SetQueryText(u"SELECT b FROM u");
+    EXPECT_EQ(updates.Count, 0);
+    EXPECT_TRUE(builder.Query().IsLocked());
+    builder.EndUpdate();
+    EXPECT_EQ(updates.Count, 1);
+    EXPECT_FALSE(builder.Query().IsLocked());
+    EXPECT_EQ(builder.QueryText(), u"Select b From u");
+    builder.Query().GetUnionSubQuery(0).Changed();
+    EXPECT_EQ(updates.Count, 2);
+}
+
+TEST_F(QueryBuilderTest, ALoadedTextReleasesTheOldModelsControlsAndGivesTheNewOneItsOwn) {
+    std::vector<std::string> log;
+    FakeViews views(log);
+    builder.SetViews(&views);
+    builder.CreateControls();
+    ASSERT_TRUE(builder.Query().ControlsCreated());
+    builder.SetQueryText(u"SELECT a FROM t");
+    EXPECT_TRUE(builder.Query().ControlsCreated());
+    EXPECT_EQ(builder.ReleasedControlCount(), 1);
+    EXPECT_GT(views.Posts, 0);
+    builder.ProcessPostedMessages();
+    EXPECT_EQ(builder.ReleasedControlCount(), 0);
+    builder.SetViews(nullptr);
+    builder.ProcessPostedMessages();
+}
+
 struct LoadableCase {
     const char16_t* Text;
     bool Loadable;
