@@ -52,7 +52,7 @@ private:
 };
 
 // A control that records what the model asked of it.
-class FakeControl : public TControl, public IacControl, public IacPersistentControl {
+class FakeControl : public TControl, public IacControl, public IacPersistentControl, public IacUnionOperatorControl {
 public:
     explicit FakeControl(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
     ~FakeControl() override { log_.push_back(name_ + ".freed"); }
@@ -62,6 +62,10 @@ public:
     void UpdateControl(TacQueryBuilderControlOwner&) override { log_.push_back(name_ + ".updated"); }
     void StoreState(TacQueryBuilderControlOwner&) override { log_.push_back(name_ + ".stored"); }
     void RestoreState(TacQueryBuilderControlOwner&) override { log_.push_back(name_ + ".restored"); }
+    void SetOperatorText(const std::u16string& text) override {
+        log_.push_back(name_ + ".operator " + std::string(text.begin(), text.end()));
+    }
+    void SetAll(bool all) override { log_.push_back(name_ + (all ? ".all" : ".not all")); }
 
 private:
     std::vector<std::string>& log_;

@@ -1,6 +1,7 @@
 #include "ModelFixture.h"
 
 #include "dialects/sql92/SQL92SyntaxProvider.h"
+#include "querybuilder/KeptSelectBlock.h"
 #include "querybuilder/UnionSubQueryBase.h"
 #include "rtl/Exception.h"
 
@@ -81,6 +82,41 @@ TEST_F(UnionChainTest, ClearingFreesEveryItemAndLeavesOneEmptyMember) {
     EXPECT_EQ(builder.Query().GetUnionSubQueryCount(), 1);
     EXPECT_EQ(builder.Query().GetChildObjectCount(), 1);
     EXPECT_EQ(builder.Query().ActiveUnionSubQuery(), &builder.Query().GetUnionSubQuery(0));
+}
+
+// A member whose control number 2 is its set-operator glyph.
+class GlyphBlock : public TacKeptSelectBlock {
+public:
+    using TacKeptSelectBlock::TacKeptSelectBlock;
+    int GetControlCount() override { return 3; }
+    bool IsControlVisible(int index) override { return index != 2; }
+    TControl* GetUnionOperatorControl() override { return GetControl(2); }
+};
+
+TEST_F(UnionChainTest, OnlyAMemberAfterTheFirstShowsItsSetOperator) {
+    std::vector<std::string> log;
+    FakeViews views(log);
+    builder.SetUnionSubQueryFactory([](TacSubQuery& parent) -> TacUnionSubQueryBase& {
+        return TacQueryBuilderControlOwner::New<GlyphBlock>(parent, parent.QueryBuilder());
+    });
+    builder.SetViews(&views);
+    builder.CreateControls();
+    Load(u"SELECT a FROM t UNION ALL SELECT b FROM u");
+    TacQueryBase& first = Item(0);
+    TacQueryBase& second = Item(1);
+    ASSERT_NE(first.GetUnionOperatorControl(), nullptr);
+    log.clear();
+    first.UpdateUnionOperatorControl();
+    second.UpdateUnionOperatorControl();
+    EXPECT_EQ(log, (std::vector<std::string>{"model.c2.hidden", "model.c2.shown", "model.c2.operator UNION",
+                                             "model.c2.all"}));
+
+    second.MoveItemBefore(first);
+    log.clear();
+    first.UpdateUnionOperatorControl();
+    EXPECT_EQ(log, (std::vector<std::string>{"model.c2.shown", "model.c2.operator Union", "model.c2.not all"}));
+    builder.SetViews(nullptr);
+    builder.ProcessPostedMessages();
 }
 
 // A dialect without unions anywhere.
