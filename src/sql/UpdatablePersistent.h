@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rtl/Event.h"
+#include "rtl/Finally.h"
 
 #include <array>
 #include <functional>
@@ -64,13 +65,7 @@ public:
     template <class Action>
     void WithinUpdate(Action action) {
         BeginUpdate();
-        try {
-            action();
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        Finally(action, [this] { EndUpdate(); });
     }
 
     TNotifyEvent OnChange;

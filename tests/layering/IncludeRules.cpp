@@ -15,7 +15,8 @@ struct Layer {
 };
 
 // Only the layers that draw include Qt; the dialects' query-properties dialogs stand on their dialect's model
-// and the query model, the benchmarks on every library that builds without Qt.
+// and the query model, the benchmarks on every library that builds without Qt. The query model reaches the
+// dialects only for the provider a builder starts with.
 const std::vector<Layer>& Layers() {
     static const std::vector<Layer> layers = {
         {"rtl", {}, false},
@@ -25,7 +26,7 @@ const std::vector<Layer>& Layers() {
         {"export/db", {"export", "drivers"}, false},
         {"sql", {"data"}, false},
         {"sql/providers", {"sql", "drivers"}, false},
-        {"querybuilder", {"sql"}, false},
+        {"querybuilder", {"sql", "dialects"}, false},
         {"dialects", {"sql", "querybuilder"}, false},
         {"ui", {"export"}, true},
         {"querybuilder/ui", {"querybuilder", "ui"}, true},

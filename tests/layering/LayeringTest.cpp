@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         IncludeCase{"sql/tree", "\"sql/SQLBuilder.h\"", ""},
         IncludeCase{"sql/tree", "\"querybuilder/QueryModel.h\"", "sql may not include querybuilder"},
         IncludeCase{"querybuilder", "\"sql/BaseParser.h\"", ""},
+        IncludeCase{"querybuilder", "\"dialects/sql92/SQL92SyntaxProvider.h\"", ""},
+        IncludeCase{"querybuilder", "<QWidget>", "querybuilder may not include Qt"},
         IncludeCase{"dialects/sqlite", "\"querybuilder/QueryModel.h\"", ""},
         IncludeCase{"dialects/sqlite", "\"drivers/ZQuery.h\"", "dialects may not include drivers"},
         IncludeCase{"dialects/sqlite", "<QDialog>", "dialects may not include Qt"},

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+namespace velmar {
+
+class TacQueryBuilderControlOwner;
+
+// A visual control as the query model sees it. The views make the controls; the model object they belong to
+// owns them until it releases them to the builder, which frees them later. The model never uses a control's
+// class: it asks whether the control offers one of the interfaces below.
+class TControl {
+public:
+    virtual ~TControl() = default;
+    virtual void SetVisible(bool visible) = 0;
+    // Takes the control off its parent window.
+    virtual void RemoveFromParent() = 0;
+    // From now on the control ignores notifications while it waits to be freed.
+    virtual void MarkDestroying() = 0;
+};
+
+// Refreshes the control from its model object (caption, fonts, colours, size).
+class IacControl {
+public:
+    virtual ~IacControl() = default;
+    virtual void UpdateControl(TacQueryBuilderControlOwner& object) = 0;
+};
+
+// A control that keeps part of its state (position and size) in its model object.
+class IacPersistentControl {
+public:
+    virtual ~IacPersistentControl() = default;
+    virtual void StoreState(TacQueryBuilderControlOwner& object) = 0;
+    virtual void RestoreState(TacQueryBuilderControlOwner& object) = 0;
+};
+
+// The set-operator glyph in front of a union item; an empty text shows "union".
+class IacUnionOperatorControl {
+public:
+    virtual ~IacUnionOperatorControl() = default;
+    virtual void SetOperatorText(const std::u16string& text) = 0;
+    virtual void SetAll(bool all) = 0;
+};
+
+// The tab sheet of a sub-query, with its union bar.
+class IacSubQueryControl {
+public:
+    virtual ~IacSubQueryControl() = default;
+    virtual void RealignUnionBar() = 0;
+    virtual void Activate() = 0;
+    virtual void SetCaption(const std::u16string& caption) = 0;
+};
+
+} // namespace velmar

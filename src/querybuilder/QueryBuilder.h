@@ -1,0 +1,242 @@
+#pragma once
+
+#include "querybuilder/Query.h"
+#include "querybuilder/QueryBuilderViews.h"
+#include "querybuilder/UnionSubQueryBase.h"
+#include "rtl/Event.h"
+#include "rtl/Finally.h"
+#include "sql/SQLBuilder.h"
+#include "sql/SQLContext.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmar {
+
+class TacBaseMetadataProvider;
+class TacBaseSQLBuilder;
+class TacBaseSyntaxProvider;
+class TacMetadataContainer;
+class TacMetadataFilter;
+class TacMetadataObject;
+class TSQLQualifiedName;
+class TSQLSelectStatement;
+
+// Where a syntax error sits in the text: 0-based position, 1-based column and line.
+struct TacPos {
+    int Pos = -1;
+    int Col = -1;
+    int Line = 0;
+};
+
+// The query builder without its views: the one door between the outside and the query model. It owns the SQL
+// context, the metadata container and the top query; SQL text goes in through QueryText (parsed by the syntax
+// provider and loaded into the model, or kept unparsed in sleep mode) and comes out through QueryText and the
+// attached SQL text components. Every delivered change of the model ends in NotifySQLUpdated, which fires
+// OnSQLUpdated of the builder and of each attached component.
+class TacQueryBuilder {
+public:
+    using TNotifyEvent = std::function<void(TacQueryBuilder& sender)>;
+    using TacAllowEvent = std::function<void(TacQueryBuilder& sender, bool& allow)>;
+    using TacSQLErrorEvent =
+        std::function<void(TacQueryBuilder& sender, const std::u16string& sql, const std::string& error,
+                           const std::u16string& errorToken, const TacPos& errorTokenPos)>;
+    using TacControlEvent =
+        std::function<void(TacQueryBuilder& sender, TacQueryBuilderControlOwner& owner, TControl& control)>;
+    using TacPropertiesDialogEvent =
+        std::function<void(TacQueryBuilder& sender, TacQueryBuilderControlOwner& owner, bool& allow)>;
+    using TacAfterPropertiesDialogEvent =
+        std::function<void(TacQueryBuilder& sender, TacQueryBuilderControlOwner& owner)>;
+    using TacFilterDatabaseObjectEvent =
+        std::function<void(TacQueryBuilder& sender, const std::u16string& objectName, bool& visible)>;
+
+    TacQueryBuilder();
+    ~TacQueryBuilder();
+    TacQueryBuilder(const TacQueryBuilder&) = delete;
+    TacQueryBuilder& operator=(const TacQueryBuilder&) = delete;
+
+    TacBaseSQLContext& SQLContext() const { return *sqlContext_; }
+    TacMetadataContainer& MetadataContainer() const { return *metadataContainer_; }
+    TacMetadataFilter& MetadataFilter() const { return *metadataFilter_; }
+    TacQuery& Query() const { return *query_; }
+
+    // The builder starts with the default dialect's provider, which it owns; a provider set here is the
+    // caller's. Setting none leaves the builder without one.
+    TacBaseSyntaxProvider* SyntaxProvider() const;
+    void SetSyntaxProvider(TacBaseSyntaxProvider* provider);
+    TacBaseMetadataProvider* MetadataProvider() const;
+    void SetMetadataProvider(TacBaseMetadataProvider* provider);
+    bool WorkOffline() const;
+    void SetWorkOffline(bool value);
+    // Loads the container anew through both providers; raises when either is missing.
+    void ReloadMetadata();
+    // The visible tables (views) of the container that are system objects or not, as system says, by their
+    // names without quotes in container order; the list is emptied first.
+    void GetTableNames(std::vector<std::u16string>& names, bool system) const;
+    void GetViewNames(std::vector<std::u16string>& names, bool system) const;
+    // Whether the container holds such an object by that name.
+    bool IsTableName(const TSQLQualifiedName& name) const;
+    bool IsViewName(const TSQLQualifiedName& name) const;
+    bool IsProcedureName(const TSQLQualifiedName& name) const;
+
+    // Formatting of the builder's own printers.
+    TacObjectPrefixSkipping ObjectPrefixSkipping() const;
+    void SetObjectPrefixSkipping(TacObjectPrefixSkipping value);
+    TacSkipKeywordMode OuterKeywordInLinks() const;
+    void SetOuterKeywordInLinks(TacSkipKeywordMode value);
+    TacSkipKeywordMode InnerKeywordInLinks() const;
+    void SetInnerKeywordInLinks(TacSkipKeywordMode value);
+    TacSkipKeywordMode AsKeywordInExpressionAlias() const;
+    void SetAsKeywordInExpressionAlias(TacSkipKeywordMode value);
+    TacSkipKeywordMode AsKeywordInObjectAlias() const;
+    void SetAsKeywordInObjectAlias(TacSkipKeywordMode value);
+    bool UseAltNames() const;
+    void SetUseAltNames(bool value);
+    bool QuoteAllIdentifiers() const;
+    void SetQuoteAllIdentifiers(bool value);
+
+    bool CanReorderDatasources() const { return canReorderDatasources_; }
+    void SetCanReorderDatasources(bool value);
+    bool ParsingErrorOnUnknownObjects = false;
+    bool AllowSleepMode = true;
+    bool LoadJoinsFromWhereClause = true;
+
+    // SQL text. Reading gives the kept text while asleep, else the model's SQL with real names (empty for an
+    // empty query). Writing loads the text into the model; a text the model cannot hold (not a query) is kept
+    // unparsed in sleep mode when AllowSleepMode is set.
+    std::u16string QueryText();
+    void SetQueryText(const std::u16string& text);
+    bool IsQueryTextLoadable(const std::u16string& text) const;
+    // The text's statement, bound to the metadata; a blank text gives the statement of an empty query. A
+    // syntax error is raised, or handed to OnSQLError and then null is returned.
+    TastPtr<TSQLSelectStatement> ParseQueryText(const std::u16string& text);
+    bool Asleep() const { return asleep_; }
+    // Empties the model to one empty union sub-query.
+    void ClearQuery();
+
+    // The builder's lock, which locks the model as well.
+    void BeginUpdate();
+    void EndUpdate();
+    bool IsUpdating() const { return updateCount_ > 0; }
+    template <class Action>
+    void WithinUpdate(Action&& action) {
+        BeginUpdate();
+        Finally(action, [this] { EndUpdate(); });
+    }
+
+    // The statement built from the model, kept until the next change.
+    TSQLSelectStatement& GetQueryStatement();
+    bool HasQueryStatement() const { return static_cast<bool>(queryStatement_); }
+    void BuildQueryStatement();
+    void InvalidateQueryStatement();
+    // Whether the statement selects nothing from nothing: one SELECT block of no items or only "*", with no
+    // FROM items, no WITH items, no WHERE, no ORDER BY and no DISTINCT.
+    static bool IsEmptyStatement(const TSQLSelectStatement& statement);
+    void NotifySQLUpdated();
+
+    // The sub-query whose diagram is shown: the top query unless another is chosen.
+    TacSubQuery* ActiveSubQuery() const { return activeSubQuery_; }
+    void SetActiveSubQuery(TacSubQuery* subQuery);
+    void DoActiveUnionSubQueryChanged();
+    int GetSubQueryCount() const { return static_cast<int>(subQueries_.size()); }
+    TacSubQuery& GetSubQuery(int index) const;
+    void RegisterSubQuery(TacSubQuery& subQuery);
+    void UnregisterSubQuery(TacSubQuery& subQuery);
+
+    // The class of union sub-query made for each SELECT block.
+    void SetUnionSubQueryFactory(TacUnionSubQueryFactory factory) { unionSubQueryFactory_ = std::move(factory); }
+    const TacUnionSubQueryFactory& UnionSubQueryFactory() const { return unionSubQueryFactory_; }
+
+    // The SQL text components, notified in the order they were attached.
+    void AttachSQLBuilder(TacBaseSQLBuilder& builder);
+    void DetachSQLBuilder(TacBaseSQLBuilder& builder);
+
+    // Views and controls.
+    IacQueryBuilderViews* Views() const { return views_; }
+    // The views make the model's controls when they create theirs; setting none destroys the controls.
+    void SetViews(IacQueryBuilderViews* views);
+    void CreateControls();
+    void DestroyControls();
+    bool ControlsCreated() const { return controlsCreated_; }
+    // Frees the control on a later turn of the views' event loop.
+    void ReleaseControl(std::unique_ptr<TControl> control);
+    int ReleasedControlCount() const { return static_cast<int>(releasedControls_.size()); }
+    // The posted work: freeing released controls, and undoing a change refused while asleep.
+    void ProcessPostedMessages();
+
+    void DoAfterCreateControl(TacQueryBuilderControlOwner& owner, TControl& control);
+    void DoBeforeDestroyControl(TacQueryBuilderControlOwner& owner, TControl& control);
+    bool DoBeforePropertiesDialog(TacQueryBuilderControlOwner& owner);
+    void DoAfterPropertiesDialog(TacQueryBuilderControlOwner& owner);
+
+    TNotifyEvent OnSQLUpdated;
+    TacSQLErrorEvent OnSQLError;
+    TacAllowEvent OnWakeQuery;
+    TNotifyEvent OnSleep;
+    TNotifyEvent OnWake;
+    TNotifyEvent OnActiveSubQueryChanged;
+    TNotifyEvent OnActiveUnionSubQueryChanged;
+    TacControlEvent OnAfterCreateControl;
+    TacControlEvent OnBeforeDestroyControl;
+    TacPropertiesDialogEvent OnBeforePropertiesDialog;
+    TacAfterPropertiesDialogEvent OnAfterPropertiesDialog;
+    TacFilterDatabaseObjectEvent OnFilterTable;
+    TacFilterDatabaseObjectEvent OnFilterView;
+    TacFilterDatabaseObjectEvent OnFilterProcedure;
+    TacFilterDatabaseObjectEvent OnFilterSynonym;
+
+private:
+    enum class TPostedMessage { UndoRefusedChange, FreeControls };
+
+    void DoSetQueryText(const std::u16string& text);
+    // Loads the statement into a new model and puts it in place of the old one only when the load succeeded.
+    void LoadStatement(TastPtr<TSQLSelectStatement> statement);
+    void InstallQuery(std::unique_ptr<TacQuery> query);
+    void ClearQueryModel();
+    void SetSleepText(const std::u16string& text);
+    void EnterSleepMode();
+    void LeaveSleepMode();
+    void PostMessage(TPostedMessage message);
+    void PostFreeControls();
+    void UndoRefusedChange();
+    void DoActiveSubQueryChanged();
+    void SQLContextChanged();
+    void IsObjectVisible(TacMetadataObject& object, bool& visible);
+    template <class Kind>
+    void GetObjectNames(std::vector<std::u16string>& names, bool system) const;
+    // Writes the option into all six printers within one update of the context.
+    template <class Value>
+    void SetAllPrinters(void (TSQLBuilder::*set)(Value), Value value);
+    std::vector<TSQLBuilderFast*> Printers() const;
+    std::u16string StatementText(TastNode& statement);
+
+    std::vector<std::unique_ptr<TControl>> releasedControls_;
+    bool canReorderDatasources_ = true;
+    std::unique_ptr<TacBaseSQLContext> sqlContext_;
+    EventToken syntaxChangedToken_ = 0;
+    std::unique_ptr<TacBaseSyntaxProvider> defaultSyntaxProvider_;
+    std::unique_ptr<TacMetadataContainer> metadataContainer_;
+    EventToken metadataChangedToken_ = 0;
+    std::unique_ptr<TacMetadataFilter> metadataFilter_;
+    std::vector<TacBaseSQLBuilder*> sqlBuilders_;
+    std::vector<TacSubQuery*> subQueries_;
+    TacUnionSubQueryFactory unionSubQueryFactory_;
+    std::unique_ptr<TacQuery> query_;
+    TacSubQuery* activeSubQuery_ = nullptr;
+    TastPtr<TSQLSelectStatement> queryStatement_;
+    int updateCount_ = 0;
+    // Active (union) sub-query changes made while the builder was updating, announced at its last EndUpdate.
+    bool activeSubQueryChangePending_ = false;
+    bool activeUnionSubQueryChangePending_ = false;
+    bool asleep_ = false;
+    std::u16string sleepText_;
+    bool settingSleepText_ = false;
+    bool destroying_ = false;
+    IacQueryBuilderViews* views_ = nullptr;
+    bool controlsCreated_ = false;
+    std::vector<TPostedMessage> postedMessages_;
+};
+
+} // namespace velmar

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "sql/QBMessages.h"
+
+namespace velmar {
+
+// Messages of the query builder, in the section "Query Builder" of the language files.
+inline constexpr TacQBMessage acQBUnknownObjectName{u"acQBUnknownObjectName", u"Unknown object name: \"%s\""};
+inline constexpr TacQBMessage acQBDialectDontSupportUnions{u"acQBDialectDontSupportUnions",
+                                                           u"The server doesn't support unions."};
+inline constexpr TacQBMessage acQBDialectDontSupportUnionsInSubQueries{
+    u"acQBDialectDontSupportUnionsInSubQueries", u"The server doesn't support unions in sub-queries."};
+inline constexpr TacQBMessage acQBColumnNameAlreadyUsed{
+    u"acQBColumnNameAlreadyUsed", u"The column with same name already exists in the current sub-query."};
+inline constexpr TacQBMessage acQBDeletingAliasCauseConflict{
+    u"acQBDeletingAliasCauseConflict",
+    u"Deleting an alias has led to duplicated column names in the current sub-query."};
+inline constexpr TacQBMessage acQBSelectingExpressionCauseConflict{
+    u"acQBSelectingExpressionCauseConflict",
+    u"Adding this expression has led to duplicated column names in the current sub-query."};
+
+} // namespace velmar

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+namespace velmar {
+
+class TControl;
+class TacQueryBuilderControlOwner;
+
+// What the views of a query builder do for its model: make the controls of a model object, and run the
+// builder's posted work on a later turn of their event loop. Without views the model works alone and the
+// posted work waits for TacQueryBuilder::ProcessPostedMessages.
+class IacQueryBuilderViews {
+public:
+    virtual ~IacQueryBuilderViews() = default;
+    // Control number index of the object; every index below the object's GetControlCount gets one.
+    virtual std::unique_ptr<TControl> CreateControl(TacQueryBuilderControlOwner& object, int index) = 0;
+    // The builder posted work; call its ProcessPostedMessages on a later turn.
+    virtual void MessagesPosted() = 0;
+};
+
+} // namespace velmar

@@ -1,0 +1,142 @@
+#include "ModelFixture.h"
+
+#include "querybuilder/SQLBuilderPlainText.h"
+#include "rtl/Unicode.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace velmar::test {
+namespace {
+
+class SQLTextComponentTest : public ::testing::Test {
+protected:
+    TacQueryBuilder builder;
+    TacSQLBuilderPlainText text;
+    int notified = 0;
+
+    void SetUp() override {
+        text.OnSQLUpdated = [this](TacBaseSQLBuilder&) { ++notified; };
+    }
+};
+
+TEST_F(SQLTextComponentTest, AttachingNotifiesAtOnceAndAnEmptyQueryWritesNothing) {
+    text.SetQueryBuilder(&builder);
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(text.SQLText(), u"");
+    text.SetQueryBuilder(&builder);
+    EXPECT_EQ(notified, 1);
+}
+
+TEST_F(SQLTextComponentTest, EveryChangeOfTheQueryReachesEachComponentInTheOrderTheyWereAttached) {
+    TacSQLBuilderPlainText second;
+    std::vector<int> order;
+    text.SetQueryBuilder(&builder);
+    second.SetQueryBuilder(&builder);
+    builder.OnSQLUpdated = [&](TacQueryBuilder&) { order.push_back(0); };
+    text.OnSQLUpdated = [&](TacBaseSQLBuilder&) { order.push_back(1); };
+    second.OnSQLUpdated = [&](TacBaseSQLBuilder&) { order.push_back(2); };
+    builder.SetQueryText(u"SELECT a FROM t");
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(text.SQLText(), u"Select a\r\nFrom t");
+}
+
+TEST_F(SQLTextComponentTest, EachComponentWritesTheQueryWithItsOwnOptions) {
+    text.SetQueryBuilder(&builder);
+    builder.SetQueryText(u"select customer_name, order_total from orders where order_total > 100 order by 1");
+    TacSQLBuilderPlainText upper;
+    upper.SetQueryBuilder(&builder);
+    upper.SetKeywordFormat(TacKeywordFormat::akfUpperCase);
+    upper.SetQuoteAllIdentifiers(true);
+    upper.SetRightMargin(0);
+    EXPECT_EQ(upper.SQLText(), u"SELECT \"customer_name\", \"order_total\"\r\nFROM \"orders\"\r\n"
+                               u"WHERE \"order_total\" > 100\r\nORDER BY 1");
+    upper.MainQueryFormat().SetMainPartsFromNewLine(false);
+    EXPECT_EQ(upper.SQLText(),
+              u"SELECT \"customer_name\", \"order_total\" FROM \"orders\" WHERE \"order_total\" > 100 ORDER BY 1");
+
+    text.SetRightMargin(30);
+    const std::u16string narrow = text.SQLText();
+    EXPECT_NE(narrow.find(u"\r\n"), std::u16string::npos);
+    for (std::size_t start = 0; start < narrow.size();) {
+        const std::size_t end = std::min(narrow.find(u"\r\n", start), narrow.size());
+        EXPECT_LE(end - start, 30u) << Utf16ToUtf8(narrow);
+        start = end + 2;
+    }
+    // The builder's own text is not touched by either.
+    EXPECT_EQ(builder.QueryText(), u"Select customer_name, order_total From orders Where order_total > 100 Order By 1");
+}
+
+TEST_F(SQLTextComponentTest, AnOptionChangeNotifiesOnceExceptWhileLoading) {
+    text.SetQueryBuilder(&builder);
+    notified = 0;
+    text.SetRightMargin(40);
+    EXPECT_EQ(notified, 1);
+    text.SetRightMargin(40);
+    EXPECT_EQ(notified, 1);
+    text.Loading = true;
+    text.SetKeywordFormat(TacKeywordFormat::akfLowerCase);
+    text.SetRightMargin(50);
+    EXPECT_EQ(notified, 1);
+    text.Loaded();
+    EXPECT_EQ(notified, 2);
+}
+
+TEST_F(SQLTextComponentTest, QuoteAllIdentifiersOffMeansQuotedWhereNeeded) {
+    text.Builder().SetQuoteIdentifiers(TacIdentQuotation::icNone);
+    text.SetQuoteAllIdentifiers(true);
+    text.SetQuoteAllIdentifiers(false);
+    EXPECT_EQ(text.Builder().QuoteIdentifiers(), TacIdentQuotation::icIfNeed);
+}
+
+TEST_F(SQLTextComponentTest, AssignTakesOverTheOtherComponentsOptions) {
+    TacSQLBuilderPlainText other;
+    other.SetRightMargin(33);
+    other.SetKeywordFormat(TacKeywordFormat::akfLowerCase);
+    other.SetParenthesizeSingleCriterion(true);
+    text.Assign(other);
+    EXPECT_EQ(text.RightMargin(), 33);
+    EXPECT_EQ(text.KeywordFormat(), TacKeywordFormat::akfLowerCase);
+    EXPECT_TRUE(text.ParenthesizeSingleCriterion());
+}
+
+TEST_F(SQLTextComponentTest, NodeEventsNameTheNodesAsTheyAreWritten) {
+    text.SetQueryBuilder(&builder);
+    builder.SetQueryText(u"SELECT a FROM t");
+    int begun = 0, ended = 0;
+    text.OnBeginBuildSQLForNode = [&](TacBaseSQLBuilder&, TastNode&) { ++begun; };
+    text.OnEndBuildSQLForNode = [&](TacBaseSQLBuilder&, TastNode&) { ++ended; };
+    text.SQLText();
+    EXPECT_GT(begun, 0);
+    EXPECT_EQ(begun, ended);
+}
+
+TEST(SQLTextComponentLifetimeTest, AfterItsQueryBuilderIsGoneTheTextIsEmptyAndNothingFires) {
+    TacSQLBuilderPlainText text;
+    int notified = 0;
+    {
+        TacQueryBuilder builder;
+        text.SetQueryBuilder(&builder);
+        builder.SetQueryText(u"SELECT a FROM t");
+        text.OnSQLUpdated = [&](TacBaseSQLBuilder&) { ++notified; };
+    }
+    EXPECT_EQ(text.QueryBuilder(), nullptr);
+    EXPECT_EQ(text.SQLText(), u"");
+    EXPECT_EQ(notified, 0);
+}
+
+TEST(SQLTextComponentLifetimeTest, AComponentGoneFirstLeavesTheBuildersList) {
+    TacQueryBuilder builder;
+    int notified = 0;
+    {
+        TacSQLBuilderPlainText text;
+        text.SetQueryBuilder(&builder);
+        text.OnSQLUpdated = [&](TacBaseSQLBuilder&) { ++notified; };
+    }
+    builder.SetQueryText(u"SELECT a FROM t");
+    EXPECT_EQ(notified, 0);
+}
+
+} // namespace
+} // namespace velmar::test
