@@ -17,14 +17,17 @@ TastPtr<TSQLQualifiedName> SQL2003TreeBuilder::MakeQualifiedName(const TacRecord
     return DottedName<TSQLQualifiedName>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
 }
 
+// A ROW type's fields hold types of their own, so that types nest.
 TastPtr<TSQLType> SQL2003TreeBuilder::MakeDataType(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 0) return MakeTypeUser(branch.Sub(0));
-    TastPtr<TastTokenList> tokens = New<TastTokenList>();
-    MakeTypeItems(branch, *tokens);
-    TastPtr<TSQLTypeStandard> standard = New<TSQLTypeStandard>();
-    standard->Tokens.Reset(std::move(tokens));
-    return standard;
+    return Descend([&]() -> TastPtr<TSQLType> {
+        const TacRecordView branch = view.Construct(1);
+        if (branch.Decision() == 0) return MakeTypeUser(branch.Sub(0));
+        TastPtr<TastTokenList> tokens = New<TastTokenList>();
+        MakeTypeItems(branch, *tokens);
+        TastPtr<TSQLTypeStandard> standard = New<TSQLTypeStandard>();
+        standard->Tokens.Reset(std::move(tokens));
+        return standard;
+    });
 }
 
 void SQL2003TreeBuilder::MakeTypeItems(const TacRecordView& view, TastNodeWithList& items) const {
