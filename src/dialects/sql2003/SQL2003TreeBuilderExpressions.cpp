@@ -29,24 +29,6 @@ TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpression(const TacRecordVi
     });
 }
 
-TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionAnd(const TacRecordView& view) const {
-    return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& factor) { return MakeExpressionNot(factor); });
-}
-
-// NOT NOT ... nests one node per NOT; they are counted first so that a long run does not recurse.
-TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionNot(const TacRecordView& view) const {
-    int nots = 0;
-    TacRecordView at = view;
-    while (at.Branch(1) == 0) {
-        ++nots;
-        at = at.Construct(1).Sub(1);
-    }
-    TastPtr<TSQLExpressionItem> result = MakePredicate(at.Construct(1).Sub(0));
-    for (; nots > 0; --nots)
-        result = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionNot>(Context(), std::move(result));
-    return result;
-}
-
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakePredicate(const TacRecordView& view) const {
     const TacRecordView branch = view.Construct(1);
     switch (branch.Decision()) {
@@ -64,86 +46,12 @@ TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakePredicate(const TacRecordVie
     }
 }
 
-TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakePredicateTail(TastPtr<TSQLExpressionItem> operand,
-                                                                  const TacRecordView& tail) const {
-    switch (tail.Decision()) {
-    case 0: {
-        TastPtr<TSQLExpressionConstant> truth = New<TSQLExpressionConstant>();
-        truth->AddKeyword(tail.Branch(4) == 0 ? u"True" : u"False");
-        return TSQLExpressionOperatorBinary::CreateWithOperands(
-            Context(), std::move(operand), TSQLOperator::CreateWithText(Context(), u"="), std::move(truth));
-    }
-    case 1: {
-        TastPtr<TSQLOperator> op = MakeOperator(tail.Sub(0));
-        const TacRecordView right = tail.Construct(5);
-        if (right.Decision() == 1)
-            return MakeExpressionCompWithSubQuery(right.Sub(0), std::move(operand), std::move(op));
-        TastPtr<TSQLExpressionOperatorBinary> binary =
-            TSQLExpressionOperatorBinary::CreateWithLeftAndOperator(Context(), std::move(operand), std::move(op));
-        binary->Right.Reset(MakeValueExpression(right.Sub(0)));
-        return binary;
-    }
-    case 2: {
-        TastPtr<TSQLExpressionIsNull> isNull =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(operand));
-        isNull->Negated = tail.Taken(6);
-        return isNull;
-    }
-    case 3: {
-        TastPtr<TSQLExpressionLikeTemplate> like =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
-        like->Negated = tail.Taken(7);
-        like->LikeOperator = u"Like";
-        like->Pattern.Reset(MakeValueExpression(tail.Sub(2)));
-        if (tail.Taken(8)) like->EscapeValue.Reset(MakeValueExpression(tail.Construct(8).Sub(1)));
-        return like;
-    }
-    case 4: {
-        TastPtr<TSQLExpressionBetween> between =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(operand));
-        between->Negated = tail.Taken(9);
-        between->LowValue.Reset(MakeValueExpression(tail.Sub(2)));
-        between->HighValue.Reset(MakeValueExpression(tail.Sub(4)));
-        return between;
-    }
-    default: {
-        const TacRecordView set = tail.Construct(11);
-        if (set.Decision() == 0) {
-            TastPtr<TSQLExpressionInSubQuery> in =
-                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(),
-                                                                                          std::move(operand));
-            in->Negated = tail.Taken(10);
-            in->Query.Reset(MakeSubSelectStatement(set.Sub(0)));
-            return in;
-        }
-        TastPtr<TSQLExpressionInSet> in =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(operand));
-        in->Negated = tail.Taken(10);
-        in->Values.Reset(MakeExpressionsList(set.Sub(0)));
-        return in;
-    }
-    }
-}
-
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeValueExpression(const TacRecordView& view) const {
     return BinaryChain(view, [&](const TacRecordView& operand) { return MakeTerm(operand); });
 }
 
-// '!=' and '<>' stay as written.
-TastPtr<TSQLOperator> SQL2003TreeBuilder::MakeOperator(const TacRecordView& view) const {
-    return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
-}
-
-// The quantifier's branch is its number: ALL 0, SOME 1, ANY 2.
-TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionCompWithSubQuery(const TacRecordView& view,
-                                                                               TastPtr<TSQLExpressionItem> operand,
-                                                                               TastPtr<TSQLOperator> op) const {
-    TastPtr<TSQLExpressionCompWithSubQuery> comparison =
-        TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSubQuery>(
-            Context(), std::move(operand), std::move(op));
-    comparison->Quantifier = static_cast<std::uint8_t>(view.Branch(1));
-    comparison->Query.Reset(MakeSubSelectStatement(view.Sub(2)));
-    return comparison;
+TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakePredicateValue(const TacRecordView& view) const {
+    return MakeValueExpression(view);
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionOverlaps(const TacRecordView& view) const {
@@ -248,10 +156,6 @@ TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionConstant(const Tac
     return constant;
 }
 
-TastPtr<TSQLObjectColumn> SQL2003TreeBuilder::MakeObjectColumn(const TacRecordView& view) const {
-    return DottedName<TSQLObjectColumn>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
-}
-
 // An aggregate keeps what was written between its brackets: no arguments stay empty brackets rather than
 // becoming '*', and DISTINCT before the arguments of a name the dialect does not list as an aggregate (a
 // user-defined aggregate) makes it an aggregate, so that DISTINCT is written back.
@@ -288,42 +192,8 @@ TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionFunction(const Tac
     return aggregate;
 }
 
-TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionCaseFunction(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionCaseFunction> function = New<TSQLExpressionCaseFunction>();
-    const TacRecordView form = view.Construct(1);
-    const bool searched = form.Decision() == 1;
-    TastPtr<TSQLCaseFunctionItem> item;
-    ForEachProduction(form, [&](const TacRecordView& part) {
-        if (!searched && !function->Subject) {
-            function->Subject.Reset(MakeExpression(part));
-        } else if (!item) {
-            item = New<TSQLCaseFunctionItem>();
-            item->WhenValue.Reset(searched ? MakeSearchCondition(part) : MakeExpression(part));
-        } else {
-            item->ThenValue.Reset(MakeExpression(part));
-            function->Add(std::move(item));
-        }
-    });
-    if (view.Taken(4)) function->ElseValue.Reset(MakeExpression(view.Construct(4).Sub(1)));
-    return function;
-}
-
-TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionCast(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionCast> cast =
-        TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(Context(), MakeExpression(view.Sub(2)));
-    cast->TypeNode.Reset(MakeDataType(view.Sub(4)));
-    return cast;
-}
-
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeValueFunction(const TacRecordView& view) const {
     return MakeExtract(view.Sub(0));
-}
-
-TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionFunctionSubString(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionFunctionSubString> function = New<TSQLExpressionFunctionSubString>();
-    function->Arguments.Reset(
-        ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& argument) { return MakeExpression(argument); }));
-    return function;
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExtract(const TacRecordView& view) const {

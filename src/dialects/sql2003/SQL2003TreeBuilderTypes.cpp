@@ -7,16 +7,6 @@
 
 namespace velmar {
 
-TastPtr<TSQLType> SQL2003TreeBuilder::MakeTypeUser(const TacRecordView& view) const {
-    TastPtr<TSQLTypeUser> user = New<TSQLTypeUser>();
-    user->Name.Reset(MakeQualifiedName(view.Sub(0)));
-    return user;
-}
-
-TastPtr<TSQLQualifiedName> SQL2003TreeBuilder::MakeQualifiedName(const TacRecordView& view) const {
-    return DottedName<TSQLQualifiedName>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
-}
-
 // A ROW type's fields hold types of their own, so that types nest.
 TastPtr<TSQLType> SQL2003TreeBuilder::MakeDataType(const TacRecordView& view) const {
     return Descend([&]() -> TastPtr<TSQLType> {
