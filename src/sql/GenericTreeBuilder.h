@@ -4,6 +4,7 @@
 
 namespace velmar {
 
+class TSQLAliasExpression;
 class TSQLAliasObjectAlias;
 class TSQLDatabaseObject;
 class TSQLExpressionItem;
@@ -16,6 +17,7 @@ class TSQLObjectColumn;
 class TSQLOperator;
 class TSQLOrderByClause;
 class TSQLQualifiedName;
+class TSQLSelectItem;
 class TSQLSelectItems;
 class TSQLSubQueryExpression;
 class TSQLSubQueryExpressions;
@@ -34,6 +36,9 @@ template <class Builder>
 class TacGenericTreeBuilder : public TacTreeBuilder {
 public:
     using TacTreeBuilder::TacTreeBuilder;
+    // The dialect's builders of an expression production and of an alias production.
+    using ExpressionProduction = TastPtr<TSQLExpressionItem> (Builder::*)(const TacRecordView& view) const;
+    using AliasProduction = void (Builder::*)(const TacRecordView& view, TSQLAliasExpression& alias) const;
 
     // Queries, clauses and names.
     TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const;
@@ -42,6 +47,9 @@ public:
     TastPtr<TSQLSubQuerySelectExpression> MakeSubQuerySelectExpression(const TacRecordView& view) const;
     void MakeSelectClause(const TacRecordView& view, TSQLSubQuerySelectExpression& block) const;
     TastPtr<TSQLSelectItems> MakeSelectItems(const TacRecordView& view) const;
+    // A select item: '*', alias '=' expression, name '.*' or an expression with an optional alias, the alias
+    // read by the dialect's alias production, a member of Builder that fills the alias node.
+    TastPtr<TSQLSelectItem> SelectItem(const TacRecordView& view, AliasProduction makeAlias) const;
     TastPtr<TSQLFromClause> MakeFromClause(const TacRecordView& view) const;
     void MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const;
     TastPtr<TSQLFromSource> MakeJoin(const TacRecordView& view) const;
@@ -63,6 +71,11 @@ public:
     TastPtr<TSQLExpressionItem> MakeExpressionCompWithSubQuery(const TacRecordView& view,
                                                                TastPtr<TSQLExpressionItem> operand,
                                                                TastPtr<TSQLOperator> op) const;
+    // A primary: '(' expression ')', a constant, a column, a function call, '(' query ')', CASE, CAST, a value
+    // function (EXTRACT), SUBSTRING ... FROM, or a parameter ('?' [number], ':' name or number); the function
+    // call and the value function read by the dialect's productions, members of Builder.
+    TastPtr<TSQLExpressionItem> Primary(const TacRecordView& view, ExpressionProduction makeFunction,
+                                        ExpressionProduction makeValueFunction) const;
     TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
     TastPtr<TSQLQualifiedName> MakeQualifiedName(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionCaseFunction(const TacRecordView& view) const;

@@ -6,12 +6,15 @@
 #include "sql/GenericTreeBuilder.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/DatabaseObject.h"
+#include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionFunction.h"
 #include "sql/tree/ExpressionItemWithList.h"
 #include "sql/tree/ExpressionLogicalCollection.h"
 #include "sql/tree/ExpressionLogicalOperation.h"
 #include "sql/tree/ExpressionOperation.h"
+#include "sql/tree/ExpressionParameter.h"
+#include "sql/tree/ExpressionSelect.h"
 #include "sql/tree/ExpressionSubQueryOperation.h"
 #include "sql/tree/ExpressionTypeCast.h"
 #include "sql/tree/ExpressionsList.h"
@@ -90,6 +93,40 @@ void TacGenericTreeBuilder<Builder>::MakeSelectClause(const TacRecordView& view,
 template <class Builder>
 TastPtr<TSQLSelectItems> TacGenericTreeBuilder<Builder>::MakeSelectItems(const TacRecordView& view) const {
     return ListOf<TSQLSelectItems>(view, [&](const TacRecordView& item) { return Self().MakeSelectItem(item); });
+}
+
+template <class Builder>
+TastPtr<TSQLSelectItem> TacGenericTreeBuilder<Builder>::SelectItem(const TacRecordView& view,
+                                                                   AliasProduction makeAlias) const {
+    const TacRecordView branch = view.Construct(1);
+    switch (branch.Decision()) {
+    case 0: return New<TSQLSelectItemAllColumns>();
+    case 1: {
+        TastPtr<TSQLAliasEqualsExpression> alias = New<TSQLAliasEqualsExpression>();
+        (Self().*makeAlias)(branch.Sub(0), *alias);
+        TastPtr<TSQLSelectItemExpression> item = New<TSQLSelectItemExpression>();
+        item->Expression.Reset(Self().MakeExpression(branch.Sub(2)));
+        item->Alias.Reset(std::move(alias));
+        return item;
+    }
+    case 2: {
+        TastPtr<TSQLSelectItemAllTableColumns> item = New<TSQLSelectItemAllTableColumns>();
+        item->Table.Reset(Self().MakeDatabaseObject(branch.Sub(0)));
+        return item;
+    }
+    default: {
+        TastPtr<TSQLSelectItemExpression> item = New<TSQLSelectItemExpression>();
+        item->Expression.Reset(Self().MakeExpression(branch.Sub(0)));
+        if (branch.Taken(2)) {
+            const TacRecordView aliasPart = branch.Construct(2);
+            TastPtr<TSQLAliasExpressionAlias> alias = New<TSQLAliasExpressionAlias>();
+            alias->AsWritten = aliasPart.Taken(3);
+            (Self().*makeAlias)(aliasPart.Sub(1), *alias);
+            item->Alias.Reset(std::move(alias));
+        }
+        return item;
+    }
+    }
 }
 
 // The clause is made also when nothing follows FROM.
@@ -298,6 +335,45 @@ TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionCompWi
     comparison->Quantifier = static_cast<std::uint8_t>(view.Branch(1));
     comparison->Query.Reset(Self().MakeSubSelectStatement(view.Sub(2)));
     return comparison;
+}
+
+template <class Builder>
+TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::Primary(const TacRecordView& view,
+                                                                    ExpressionProduction makeFunction,
+                                                                    ExpressionProduction makeValueFunction) const {
+    const TacRecordView branch = view.Construct(1);
+    switch (branch.Decision()) {
+    case 0:
+        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
+            Context(), Self().MakeExpression(branch.Sub(1)));
+    case 1: return Self().MakeExpressionConstant(branch.Sub(0));
+    case 2: {
+        TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
+        column->Column.Reset(Self().MakeObjectColumn(branch.Sub(0)));
+        return column;
+    }
+    case 3: return (Self().*makeFunction)(branch.Sub(0));
+    case 4: {
+        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
+        select->Query.Reset(Self().MakeSubSelectStatement(branch.Sub(1)));
+        return select;
+    }
+    case 5: return Self().MakeExpressionCaseFunction(branch.Sub(0));
+    case 6: return Self().MakeExpressionCast(branch.Sub(0));
+    case 7: return (Self().*makeValueFunction)(branch.Sub(0));
+    case 8: return Self().MakeExpressionFunctionSubString(branch.Sub(0));
+    default: {
+        TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
+        const bool question = branch.Decision() == 9;
+        parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), question ? u"?" : u":"));
+        const TacRecordView name = branch.Construct(question ? 2 : 3);
+        if (!question && name.Decision() == 0)
+            parameter->Name.Reset(Self().MakeIdentifier(name.Sub(0)));
+        else if (!name.Empty())
+            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(0))));
+        return parameter;
+    }
+    }
 }
 
 template <class Builder>

@@ -412,17 +412,6 @@ void SQL2003Scanner::InitStartStates() {
     for (char16_t c : std::u16string_view(u"#&@[\\]^`{}")) StartTable.SetState(c, 0);
 }
 
-void SQL2003Scanner::ReadEndExec(TacTokenDraft& token) {
-    if (!TakeIf(u'n', token) || !TakeIf(u'd', token) || !TakeIf(u'-', token)) {
-        ReadIdentifier(token);
-        return;
-    }
-    token.Kind = sql2003Unknown;
-    for (char16_t c : std::u16string_view(u"exec"))
-        if (!TakeIf(c, token)) return;
-    token.Kind = sql2003EndExec;
-}
-
 void SQL2003Scanner::ReadPrefixedString(int kind, TacTokenDraft& token) {
     if (TakeIf(u'\'', token))
         ReadQuoted(u'\'', kind, token);
@@ -453,7 +442,7 @@ void SQL2003Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
             ReadNumber(first, token);
         break;
     case stDot: ReadDot(token); break;
-    case stE: ReadEndExec(token); break;
+    case stE: ReadEndExec(sql2003EndExec, token); break;
     case stN: ReadPrefixedString(sql2003NationalString, token); break;
     case stU: ReadUnicodeString(token); break;
     case stX: ReadPrefixedString(sql2003HexString, token); break;

@@ -55,7 +55,6 @@ protected:
     void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
 
 private:
-    void ReadEndExec(TacTokenDraft& token);
     // After the prefix letter: a string of the kind when a quote follows at once, else an identifier.
     void ReadPrefixedString(int kind, TacTokenDraft& token);
     void ReadUnicodeString(TacTokenDraft& token);

@@ -19,8 +19,6 @@
 #include "sql/tree/SQLType.h"
 #include "sql/tree/SubSelectStatement.h"
 
-#include <vector>
-
 namespace velmar {
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpression(const TacRecordView& view) const {
@@ -67,60 +65,12 @@ TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeTerm(const TacRecordView& vi
     return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
 }
 
-// - - x nests one node per sign; the signs are collected first so that a long run does not recurse.
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
-    std::vector<const TacToken*> signs;
-    TacRecordView at = view;
-    while (at.Branch(1) == 0) {
-        const TacRecordView branch = at.Construct(1);
-        signs.push_back(&FirstToken(branch));
-        at = branch.Sub(1);
-    }
-    TastPtr<TSQLExpressionItem> result = MakePrimary(at.Construct(1).Sub(0));
-    for (auto sign = signs.rbegin(); sign != signs.rend(); ++sign) {
-        TastPtr<TSQLExpressionOperatorPrefix> prefix =
-            TSQLExpressionOperator::CreateWithOperatorText<TSQLExpressionOperatorPrefix>(Context(),
-                                                                                         std::u16string((*sign)->Text));
-        prefix->Operand.Reset(std::move(result));
-        result = std::move(prefix);
-    }
-    return result;
+    return PrefixChain(view, [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakePrimary(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 0:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(Context(),
-                                                                                       MakeExpression(branch.Sub(1)));
-    case 1: return MakeExpressionConstant(branch.Sub(0));
-    case 2: {
-        TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
-        column->Column.Reset(MakeObjectColumn(branch.Sub(0)));
-        return column;
-    }
-    case 3: return MakeExpressionFunction(branch.Sub(0));
-    case 4: {
-        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(MakeSubSelectStatement(branch.Sub(1)));
-        return select;
-    }
-    case 5: return MakeExpressionCaseFunction(branch.Sub(0));
-    case 6: return MakeExpressionCast(branch.Sub(0));
-    case 7: return MakeValueFunction(branch.Sub(0));
-    case 8: return MakeExpressionFunctionSubString(branch.Sub(0));
-    default: {
-        TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
-        const bool question = branch.Decision() == 9;
-        parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), question ? u"?" : u":"));
-        const TacRecordView name = branch.Construct(question ? 2 : 3);
-        if (!question && name.Decision() == 0)
-            parameter->Name.Reset(MakeIdentifier(name.Sub(0)));
-        else if (!name.Empty())
-            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(0))));
-        return parameter;
-    }
-    }
+    return Primary(view, &SQL2003TreeBuilder::MakeExpressionFunction, &SQL2003TreeBuilder::MakeValueFunction);
 }
 
 // The alternatives by number: 0 and 1 numbers, 2 NULL, 3 a string, 4 to 6 a typed string, 7 an interval,

@@ -28,35 +28,7 @@ TastPtr<TSQLSelectStatement> SQL92TreeBuilder::MakeSelectStatement(const TacReco
 }
 
 TastPtr<TSQLSelectItem> SQL92TreeBuilder::MakeSelectItem(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 0: return New<TSQLSelectItemAllColumns>();
-    case 1: {
-        TastPtr<TSQLAliasEqualsExpression> alias = New<TSQLAliasEqualsExpression>();
-        MakeAlias(branch.Sub(0), *alias);
-        TastPtr<TSQLSelectItemExpression> item = New<TSQLSelectItemExpression>();
-        item->Expression.Reset(MakeExpression(branch.Sub(2)));
-        item->Alias.Reset(std::move(alias));
-        return item;
-    }
-    case 2: {
-        TastPtr<TSQLSelectItemAllTableColumns> item = New<TSQLSelectItemAllTableColumns>();
-        item->Table.Reset(MakeDatabaseObject(branch.Sub(0)));
-        return item;
-    }
-    default: {
-        TastPtr<TSQLSelectItemExpression> item = New<TSQLSelectItemExpression>();
-        item->Expression.Reset(MakeExpression(branch.Sub(0)));
-        if (branch.Taken(2)) {
-            const TacRecordView aliasPart = branch.Construct(2);
-            TastPtr<TSQLAliasExpressionAlias> alias = New<TSQLAliasExpressionAlias>();
-            alias->AsWritten = aliasPart.Taken(3);
-            MakeAlias(aliasPart.Sub(1), *alias);
-            item->Alias.Reset(std::move(alias));
-        }
-        return item;
-    }
-    }
+    return SelectItem(view, &SQL92TreeBuilder::MakeAlias);
 }
 
 void SQL92TreeBuilder::MakeAlias(const TacRecordView& view, TSQLAliasExpression& alias) const {
