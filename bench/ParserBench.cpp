@@ -1,11 +1,13 @@
 // The parser engine side by side with the parsers of two database servers, on the same text: the SQLite
 // grammar against sqlite3_prepare_v2 on a matching schema, the SQLite and SQL-92 grammars against
 // libpg_query's raw parse (the PostgreSQL grammar building its raw parse tree, no JSON or protobuf output),
-// the replay of the winning path against the recognition that found it, and the SQL-92 syntax tree built from
-// the winning path against the recognition. Each figure is the median time of one call in microseconds; ours
+// the replay of the winning path against the recognition that found it, and the SQL-92 and SQL:2003 syntax
+// trees built from the winning path against the recognition. Each figure is the median time of one call in microseconds; ours
 // is scanning plus recognition. A ratio above 1 means ours is slower.
 #include "ParserShapes.h"
 
+#include "dialects/sql2003/SQL2003Dialect.h"
+#include "dialects/sql2003/SQL2003SyntaxProvider.h"
 #include "dialects/sql89/SQL89Dialect.h"
 #include "dialects/sql89/SQL89SyntaxProvider.h"
 #include "dialects/sql92/SQL92Dialect.h"
@@ -177,8 +179,10 @@ int main() {
     const SqliteDatabase sqlite;
     TacSQL92SyntaxProvider sql92;
     TacSQL89SyntaxProvider sql89;
+    TacSQL2003SyntaxProvider sql2003;
     const std::vector<GenericDialect> generic = {
         {"SQL-92", kSQL92Dialect, sql92},
+        {"SQL:2003", kSQL2003Dialect, sql2003},
         {"SQL-89", kSQL89Dialect, sql89},
     };
     const std::vector<int> widths = {24, 10, 10, 8, 10, 8, 10, 10, 8};

@@ -231,6 +231,17 @@ void TacScannerKit::ReadQuoted(char16_t closing, int kind, TacTokenDraft& token)
     }
 }
 
+void TacScannerKit::ReadEndExec(int endExecKind, TacTokenDraft& token) {
+    if (!TakeIf(u'n', token) || !TakeIf(u'd', token) || !TakeIf(u'-', token)) {
+        ReadIdentifier(token);
+        return;
+    }
+    token.Kind = Kinds.Unknown;
+    for (char16_t c : std::u16string_view(u"exec"))
+        if (!TakeIf(c, token)) return;
+    token.Kind = endExecKind;
+}
+
 // The run up to the next backslash or quote is taken in one go.
 void TacScannerKit::ReadBackslashQuoted(char16_t closing, int kind, TacTokenDraft& token) {
     const bool searchable = !(closing >= u'a' && closing <= u'z');

@@ -87,6 +87,9 @@ protected:
     void ReadDot(TacTokenDraft& token);
     // After the opening quote: up to the closing one; a doubled closing quote stands for one.
     void ReadQuoted(char16_t closing, int kind, TacTokenDraft& token);
+    // After an 'e': END-EXEC (each letter in either case) as one token of the kind; "end" or a longer word as an
+    // identifier; END- followed by anything but EXEC as an unknown token of what was read, '-' included.
+    void ReadEndExec(int endExecKind, TacTokenDraft& token);
     // After '{': {d '...'}, {t '...'}, {ts '...'}, each with an optional n before the string.
     void ReadEscapeLiteral(TacTokenDraft& token);
     // After the opening quote: up to the closing one; a backslash takes the character after it as it

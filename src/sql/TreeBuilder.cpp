@@ -69,6 +69,14 @@ TastPtr<TSQLExpressionItem> TacTreeBuilder::BinaryOperation(TastPtr<TSQLExpressi
         context_, std::move(left), TSQLOperator::CreateWithText(context_, op), std::move(right));
 }
 
+TastPtr<TSQLExpressionItem> TacTreeBuilder::PrefixOperation(std::u16string_view sign,
+                                                            TastPtr<TSQLExpressionItem> operand) const {
+    TastPtr<TSQLExpressionOperatorPrefix> prefix =
+        TSQLExpressionOperator::CreateWithOperatorText<TSQLExpressionOperatorPrefix>(context_, std::u16string(sign));
+    prefix->Operand.Reset(std::move(operand));
+    return prefix;
+}
+
 TacQualifiedNameParts TacTreeBuilder::NameParts(const TSQLQualifiedName& name) {
     TacQualifiedNameParts parts;
     for (int i = name.GetCount() - 1; i >= 0; --i) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace velmar {
 
@@ -148,6 +149,25 @@ public:
     }
     TastPtr<TSQLExpressionItem> BinaryOperation(TastPtr<TSQLExpressionItem> left, const std::u16string& op,
                                                 TastPtr<TSQLExpressionItem> right) const;
+
+    // Signs before an operand, in records of the form ( ( sign ) itself | operand ): prefix operations that
+    // nest one per sign (- - x is -(-x)), each keeping its sign as written. The signs are collected first, so
+    // that a long run does not recurse.
+    template <class Operand>
+    TastPtr<TSQLExpressionItem> PrefixChain(const TacRecordView& view, Operand&& operand) const {
+        std::vector<const TacToken*> signs;
+        TacRecordView at = view;
+        while (at.Branch(1) == 0) {
+            const TacRecordView branch = at.Construct(1);
+            signs.push_back(&FirstToken(branch));
+            at = branch.Sub(1);
+        }
+        TastPtr<TSQLExpressionItem> result = operand(at.Construct(1).Sub(0));
+        for (auto sign = signs.rbegin(); sign != signs.rend(); ++sign)
+            result = PrefixOperation((*sign)->Text, std::move(result));
+        return result;
+    }
+    TastPtr<TSQLExpressionItem> PrefixOperation(std::u16string_view sign, TastPtr<TSQLExpressionItem> operand) const;
 
     // The name's parts as the name rules read them, leftmost first.
     static TacQualifiedNameParts NameParts(const TSQLQualifiedName& name);

@@ -1,4 +1,5 @@
 #include "NestingShapes.h"
+#include "dialects/sql2003/SQL2003Dialect.h"
 #include "dialects/sql89/SQL89Dialect.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
@@ -92,7 +93,8 @@ TEST_P(NestingLimitTest, DeepestAcceptedTextsFitASmallStack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, NestingLimitTest, ::testing::Values(&kSQLiteDialect, &kSQL92Dialect, &kSQL89Dialect),
+INSTANTIATE_TEST_SUITE_P(Dialects, NestingLimitTest,
+                         ::testing::Values(&kSQLiteDialect, &kSQL92Dialect, &kSQL2003Dialect, &kSQL89Dialect),
                          [](const auto& param) { return std::string(param.param->Name()); });
 
 struct TooDeepCase {

@@ -338,23 +338,12 @@ void SQL92Scanner::InitStartStates() {
     for (char16_t c : std::u16string_view(u"#&[\\]^}`@")) StartTable.SetState(c, 0);
 }
 
-void SQL92Scanner::ReadEndExec(TacTokenDraft& token) {
-    if (!TakeIf(u'n', token) || !TakeIf(u'd', token) || !TakeIf(u'-', token)) {
-        ReadIdentifier(token);
-        return;
-    }
-    token.Kind = sql92Unknown;
-    for (char16_t c : std::u16string_view(u"exec"))
-        if (!TakeIf(c, token)) return;
-    token.Kind = sql92EndExec;
-}
-
 void SQL92Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     char16_t first = token.Text[0];
     switch (state) {
     case stNumber: ReadNumber(first, token); break;
     case stDot: ReadDot(token); break;
-    case stE: ReadEndExec(token); break;
+    case stE: ReadEndExec(sql92EndExec, token); break;
     case stQuotedIdent: ReadQuoted(u'"', sql92QuotedIdent, token); break;
     case stString: ReadQuoted(u'\'', sql92String, token); break;
     case stEscape: ReadEscapeLiteral(token); break;

@@ -52,9 +52,6 @@ public:
 protected:
     void InitStartStates() override;
     void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
-
-private:
-    void ReadEndExec(TacTokenDraft& token);
 };
 
 } // namespace velmar

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/TreeBuilder.h"
+#include "sql/GenericTreeBuilder.h"
 
 namespace velmar {
 
@@ -32,72 +32,46 @@ class TastToken;
 class TastTokenString;
 
 // The SQL-92 tree builders: one Make<Prod> per production of the SQL-92 grammar, each reading the record of
-// one occurrence of its production and making the common tree's nodes for it.
-class SQL92TreeBuilder : public TacTreeBuilder {
+// one occurrence of its production and making the common tree's nodes for it; those of the productions the
+// generic grammars write alike come from TacGenericTreeBuilder.
+class SQL92TreeBuilder : public TacGenericTreeBuilder<SQL92TreeBuilder> {
 public:
-    using TacTreeBuilder::TacTreeBuilder;
+    using TacGenericTreeBuilder::TacGenericTreeBuilder;
 
     // Queries, clauses and names.
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
-    TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const;
-    void MakeSubQueryExpressions(const TacRecordView& view, TSQLSubQueryExpressions& chain) const;
-    TastPtr<TSQLSubQueryExpression> MakeSubQueryExpression(const TacRecordView& view) const;
-    TastPtr<TSQLSubQuerySelectExpression> MakeSubQuerySelectExpression(const TacRecordView& view) const;
-    void MakeSelectClause(const TacRecordView& view, TSQLSubQuerySelectExpression& block) const;
-    TastPtr<TSQLSelectItems> MakeSelectItems(const TacRecordView& view) const;
     TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const;
     void MakeAlias(const TacRecordView& view, TSQLAliasExpression& alias) const;
-    TastPtr<TSQLFromClause> MakeFromClause(const TacRecordView& view) const;
-    void MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const;
     TastPtr<TSQLFromSource> MakeFromObject(const TacRecordView& view) const;
-    TastPtr<TSQLFromSource> MakeJoin(const TacRecordView& view) const;
-    TastPtr<TSQLAliasObjectAlias> MakeAliasObjectAlias(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionsList> MakeArgumentList(const TacRecordView& view) const;
-    TastPtr<TSQLGroupByList> MakeGroupByList(const TacRecordView& view) const;
-    TastPtr<TSQLOrderByClause> MakeOrderByClause(const TacRecordView& view) const;
     TastPtr<TSQLOrderByItem> MakeOrderByItem(const TacRecordView& view) const;
-    TastPtr<TSQLDatabaseObject> MakeDatabaseObject(const TacRecordView& view) const;
-    TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const;
-    const TacToken& MakeNonReservedWord(const TacRecordView& view) const;
     TastPtr<TastTokenString> MakeTokenString(const TacRecordView& view) const;
 
     // Conditions, expressions, functions and types.
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionAnd(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionNot(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
-    TastPtr<TSQLOperator> MakeOperator(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionCompWithSubQuery(const TacRecordView& view,
-                                                               TastPtr<TSQLExpressionItem> operand,
-                                                               TastPtr<TSQLOperator> op) const;
     TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const;
+    // The operands of the comparisons, LIKE and BETWEEN: expressions.
+    TastPtr<TSQLExpressionItem> MakePredicateValue(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeAdditiveExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeMultiplicativeExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionOperatorPrefix(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakePrimaryExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionConstant(const TacRecordView& view) const;
-    TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeFunctionCall(const TacRecordView& view) const;
     TastPtr<TSQLQualifiedName> MakeBuiltinFunctionName(const TacRecordView& view) const;
-    TastPtr<TSQLQualifiedName> MakeQualifiedName(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionCaseFunction(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionCast(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExtractExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionNodesList(const TacRecordView& view) const;
     // Also the builder of DateTimeField, TimeZoneField and NonSecondDateTimeField: one keyword each.
     TastPtr<TastToken> MakeExtractField(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionFunctionSubString(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
     TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const;
-    TastPtr<TSQLType> MakeTypeUser(const TacRecordView& view) const;
 
 private:
-    // The operand and the tail of a comparison, IS, LIKE, BETWEEN or IN predicate.
-    TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
     // The type words, numbers, symbols and field words of a standard type, descending into its field
     // productions (StartField, EndField, SingleDateTimeField and the date-time fields), whose words only add
     // their tokens.
     void AddTypeTokens(const TacRecordView& view, TastNodeWithList& tokens) const;
 };
+
+extern template class TacGenericTreeBuilder<SQL92TreeBuilder>;
 
 } // namespace velmar

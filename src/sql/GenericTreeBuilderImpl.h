@@ -1,0 +1,435 @@
+#pragma once
+
+// The member definitions of TacGenericTreeBuilder, for the one source of a dialect's builder that instantiates
+// it (template class TacGenericTreeBuilder<ItsBuilder>).
+
+#include "sql/GenericTreeBuilder.h"
+#include "sql/tree/AliasExpression.h"
+#include "sql/tree/DatabaseObject.h"
+#include "sql/tree/ExpressionColumn.h"
+#include "sql/tree/ExpressionExpressionItem.h"
+#include "sql/tree/ExpressionFunction.h"
+#include "sql/tree/ExpressionItemWithList.h"
+#include "sql/tree/ExpressionLogicalCollection.h"
+#include "sql/tree/ExpressionLogicalOperation.h"
+#include "sql/tree/ExpressionOperation.h"
+#include "sql/tree/ExpressionParameter.h"
+#include "sql/tree/ExpressionSelect.h"
+#include "sql/tree/ExpressionSubQueryOperation.h"
+#include "sql/tree/ExpressionTypeCast.h"
+#include "sql/tree/ExpressionsList.h"
+#include "sql/tree/FromGroup.h"
+#include "sql/tree/FromObject.h"
+#include "sql/tree/GroupByList.h"
+#include "sql/tree/JoinKinds.h"
+#include "sql/tree/OrderByClause.h"
+#include "sql/tree/QualifiedName.h"
+#include "sql/tree/SQLType.h"
+#include "sql/tree/SelectItem.h"
+#include "sql/tree/SubQuerySelectExpression.h"
+#include "sql/tree/SubQuerySelectMode.h"
+#include "sql/tree/SubSelectStatement.h"
+
+namespace velmar {
+
+template <class Builder>
+TastPtr<TSQLSubSelectStatement>
+TacGenericTreeBuilder<Builder>::MakeSubSelectStatement(const TacRecordView& view) const {
+    TastPtr<TSQLSubSelectStatement> statement = New<TSQLSubSelectStatement>();
+    Self().MakeSubQueryExpressions(view.Sub(0), *statement);
+    if (view.Taken(1)) statement->OrderBy.Reset(Self().MakeOrderByClause(view.Construct(1).Sub(0)));
+    return statement;
+}
+
+// Each query after the first carries the set operator before it, as written.
+template <class Builder>
+void TacGenericTreeBuilder<Builder>::MakeSubQueryExpressions(const TacRecordView& view,
+                                                             TSQLSubQueryExpressions& chain) const {
+    CallWithStackRoom([&] {
+        chain.Add(Self().MakeSubQueryExpression(view.Sub(0)));
+        for (int round = 1; round <= view.Rounds(1); ++round) {
+            const TacRecordView next = view.Round(1, round);
+            TastPtr<TSQLSubQueryExpression> query = Self().MakeSubQueryExpression(next.Sub(2));
+            query->OperatorText = FirstToken(next).Text;
+            query->All = next.Taken(3);
+            chain.Add(std::move(query));
+        }
+    });
+}
+
+template <class Builder>
+TastPtr<TSQLSubQueryExpression>
+TacGenericTreeBuilder<Builder>::MakeSubQueryExpression(const TacRecordView& view) const {
+    const TacRecordView branch = view.Construct(1);
+    if (branch.Decision() == 0) return Self().MakeSubQuerySelectExpression(branch.Sub(0));
+    TastPtr<TSQLSubQueryExpressions> chain = New<TSQLSubQueryExpressions>();
+    Self().MakeSubQueryExpressions(branch.Sub(1), *chain);
+    return chain;
+}
+
+template <class Builder>
+TastPtr<TSQLSubQuerySelectExpression>
+TacGenericTreeBuilder<Builder>::MakeSubQuerySelectExpression(const TacRecordView& view) const {
+    TastPtr<TSQLSubQuerySelectExpression> block = New<TSQLSubQuerySelectExpression>();
+    Self().MakeSelectClause(view.Sub(0), *block);
+    if (view.Taken(1)) block->FromClause.Reset(Self().MakeFromClause(view.Construct(1).Sub(0)));
+    if (view.Taken(2)) block->Where.Reset(Self().MakeSearchCondition(view.Construct(2).Sub(1)));
+    if (view.Taken(3)) block->GroupBy.Reset(Self().MakeGroupByList(view.Construct(3).Sub(0)));
+    if (view.Taken(4)) block->Having.Reset(Self().MakeSearchCondition(view.Construct(4).Sub(1)));
+    return block;
+}
+
+template <class Builder>
+void TacGenericTreeBuilder<Builder>::MakeSelectClause(const TacRecordView& view,
+                                                      TSQLSubQuerySelectExpression& block) const {
+    switch (view.Branch(1)) {
+    case 1: block.SelectMode.Reset(New<TSQLSubQuerySelectModeAll>()); break;
+    case 2: block.SelectMode.Reset(New<TSQLSubQuerySelectModeDistinct>()); break;
+    default: break;
+    }
+    block.SelectItems.Reset(Self().MakeSelectItems(view.Sub(2)));
+}
+
+template <class Builder>
+TastPtr<TSQLSelectItems> TacGenericTreeBuilder<Builder>::MakeSelectItems(const TacRecordView& view) const {
+    return ListOf<TSQLSelectItems>(view, [&](const TacRecordView& item) { return Self().MakeSelectItem(item); });
+}
+
+template <class Builder>
+TastPtr<TSQLSelectItem> TacGenericTreeBuilder<Builder>::SelectItem(const TacRecordView& view,
+                                                                   AliasProduction makeAlias) const {
+    const TacRecordView branch = view.Construct(1);
+    switch (branch.Decision()) {
+    case 0: return New<TSQLSelectItemAllColumns>();
+    case 1: {
+        TastPtr<TSQLAliasEqualsExpression> alias = New<TSQLAliasEqualsExpression>();
+        (Self().*makeAlias)(branch.Sub(0), *alias);
+        TastPtr<TSQLSelectItemExpression> item = New<TSQLSelectItemExpression>();
+        item->Expression.Reset(Self().MakeExpression(branch.Sub(2)));
+        item->Alias.Reset(std::move(alias));
+        return item;
+    }
+    case 2: {
+        TastPtr<TSQLSelectItemAllTableColumns> item = New<TSQLSelectItemAllTableColumns>();
+        item->Table.Reset(Self().MakeDatabaseObject(branch.Sub(0)));
+        return item;
+    }
+    default: {
+        TastPtr<TSQLSelectItemExpression> item = New<TSQLSelectItemExpression>();
+        item->Expression.Reset(Self().MakeExpression(branch.Sub(0)));
+        if (branch.Taken(2)) {
+            const TacRecordView aliasPart = branch.Construct(2);
+            TastPtr<TSQLAliasExpressionAlias> alias = New<TSQLAliasExpressionAlias>();
+            alias->AsWritten = aliasPart.Taken(3);
+            (Self().*makeAlias)(aliasPart.Sub(1), *alias);
+            item->Alias.Reset(std::move(alias));
+        }
+        return item;
+    }
+    }
+}
+
+// The clause is made also when nothing follows FROM.
+template <class Builder>
+TastPtr<TSQLFromClause> TacGenericTreeBuilder<Builder>::MakeFromClause(const TacRecordView& view) const {
+    TastPtr<TSQLFromClause> clause = New<TSQLFromClause>();
+    if (view.Taken(1)) Self().MakeFromGroup(view.Construct(1).Sub(0), *clause);
+    return clause;
+}
+
+template <class Builder>
+void TacGenericTreeBuilder<Builder>::MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const {
+    CallWithStackRoom([&] {
+        group.Add(Self().MakeFromObject(view.Sub(0)));
+        for (int round = 1; round <= view.Rounds(1); ++round) group.Add(Self().MakeJoin(view.Round(1, round).Sub(0)));
+    });
+}
+
+// A qualified join whose ON closes a run of nested joins brings in a group of the joined source and the
+// nested joins' sources.
+template <class Builder>
+TastPtr<TSQLFromSource> TacGenericTreeBuilder<Builder>::MakeJoin(const TacRecordView& view) const {
+    return Descend([&] {
+        const TacRecordView branch = view.Construct(1);
+        switch (branch.Decision()) {
+        case 0: return Self().MakeFromObject(branch.Sub(1));
+        case 1: {
+            TastPtr<TSQLFromSource> source = Self().MakeFromObject(branch.Sub(2));
+            source->JoinKind.Reset(New<TSQLJoinKindCross>());
+            return source;
+        }
+        default: break;
+        }
+        TastPtr<TSQLJoinKind> kind;
+        const TacRecordView side = branch.Construct(2);
+        if (side.Decision() == 0 && side.Branch(3) == 1) {
+            const TacRecordView outer = side.Construct(3);
+            TastPtr<TSQLJoinKindOuter> outerKind;
+            switch (outer.Branch(4)) {
+            case 0: outerKind = New<TSQLJoinKindLeft>(); break;
+            case 1: outerKind = New<TSQLJoinKindRight>(); break;
+            default: outerKind = New<TSQLJoinKindFull>(); break;
+            }
+            outerKind->OuterWritten = outer.Taken(5);
+            kind = std::move(outerKind);
+        } else {
+            kind = New<TSQLJoinKindInner>();
+        }
+        TastPtr<TSQLFromSource> source = Self().MakeFromObject(branch.Sub(2));
+        if (branch.Taken(6)) {
+            TastPtr<TSQLFromGroup> group = New<TSQLFromGroup>();
+            group->Add(std::move(source));
+            ForEachProduction(branch.Construct(6),
+                              [&](const TacRecordView& nested) { group->Add(Self().MakeJoin(nested)); });
+            source = std::move(group);
+        }
+        source->JoinKind.Reset(std::move(kind));
+        source->JoinCondition.Reset(Self().MakeSearchCondition(branch.Sub(5)));
+        return source;
+    });
+}
+
+template <class Builder>
+TastPtr<TSQLAliasObjectAlias> TacGenericTreeBuilder<Builder>::MakeAliasObjectAlias(const TacRecordView& view) const {
+    TastPtr<TSQLAliasObjectAlias> alias = New<TSQLAliasObjectAlias>();
+    alias->AsWritten = view.Taken(1);
+    alias->AliasName.Reset(Self().MakeIdentifier(view.Sub(1)));
+    return alias;
+}
+
+// Empty brackets give no list.
+template <class Builder>
+TastPtr<TSQLExpressionsList> TacGenericTreeBuilder<Builder>::MakeArgumentList(const TacRecordView& view) const {
+    if (!view.Taken(1)) return nullptr;
+    return Self().MakeExpressionsList(view.Construct(1));
+}
+
+template <class Builder>
+TastPtr<TSQLGroupByList> TacGenericTreeBuilder<Builder>::MakeGroupByList(const TacRecordView& view) const {
+    return ListOf<TSQLGroupByList>(view, [&](const TacRecordView& item) { return Self().MakeExpression(item); });
+}
+
+template <class Builder>
+TastPtr<TSQLOrderByClause> TacGenericTreeBuilder<Builder>::MakeOrderByClause(const TacRecordView& view) const {
+    return ListOf<TSQLOrderByClause>(view, [&](const TacRecordView& item) { return Self().MakeOrderByItem(item); });
+}
+
+template <class Builder>
+TastPtr<TSQLDatabaseObject> TacGenericTreeBuilder<Builder>::MakeDatabaseObject(const TacRecordView& view) const {
+    return DottedName<TSQLDatabaseObject>(view, [&](const TacRecordView& part) { return Self().MakeIdentifier(part); });
+}
+
+template <class Builder>
+TastPtr<TastTokenIdentifier> TacGenericTreeBuilder<Builder>::MakeIdentifier(const TacRecordView& view) const {
+    const TacRecordView branch = view.Construct(1);
+    if (branch.Decision() == 2) return Identifier(Self().MakeNonReservedWord(branch.Sub(0)), false, u"", u"");
+    return Identifier(branch.Token(0), branch.Decision() == 1, u"\"", u"\"");
+}
+
+template <class Builder>
+const TacToken& TacGenericTreeBuilder<Builder>::MakeNonReservedWord(const TacRecordView& view) const {
+    return FirstToken(view);
+}
+
+template <class Builder>
+TastPtr<TSQLExpressionsList> TacGenericTreeBuilder<Builder>::MakeExpressionsList(const TacRecordView& view) const {
+    return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return Self().MakeExpression(item); });
+}
+
+template <class Builder>
+TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionAnd(const TacRecordView& view) const {
+    return Collect<TSQLExpressionAnd>(view,
+                                      [&](const TacRecordView& factor) { return Self().MakeExpressionNot(factor); });
+}
+
+// NOT NOT ... nests one node per NOT; they are counted first so that a long run does not recurse.
+template <class Builder>
+TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionNot(const TacRecordView& view) const {
+    int nots = 0;
+    TacRecordView at = view;
+    while (at.Branch(1) == 0) {
+        ++nots;
+        at = at.Construct(1).Sub(1);
+    }
+    TastPtr<TSQLExpressionItem> result = Self().MakePredicate(at.Construct(1).Sub(0));
+    for (; nots > 0; --nots)
+        result = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionNot>(Context(), std::move(result));
+    return result;
+}
+
+template <class Builder>
+TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakePredicateTail(TastPtr<TSQLExpressionItem> operand,
+                                                                              const TacRecordView& tail) const {
+    switch (tail.Decision()) {
+    case 0: {
+        TastPtr<TSQLExpressionConstant> truth = New<TSQLExpressionConstant>();
+        truth->AddKeyword(tail.Branch(4) == 0 ? u"True" : u"False", false, 2);
+        return TSQLExpressionOperatorBinary::CreateWithOperands(
+            Context(), std::move(operand), TSQLOperator::CreateWithText(Context(), u"="), std::move(truth));
+    }
+    case 1: {
+        TastPtr<TSQLOperator> op = Self().MakeOperator(tail.Sub(0));
+        const TacRecordView right = tail.Construct(5);
+        if (right.Decision() == 1)
+            return Self().MakeExpressionCompWithSubQuery(right.Sub(0), std::move(operand), std::move(op));
+        TastPtr<TSQLExpressionOperatorBinary> binary =
+            TSQLExpressionOperatorBinary::CreateWithLeftAndOperator(Context(), std::move(operand), std::move(op));
+        binary->Right.Reset(Self().MakePredicateValue(right.Sub(0)));
+        return binary;
+    }
+    case 2: {
+        TastPtr<TSQLExpressionIsNull> isNull =
+            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(operand));
+        isNull->Negated = tail.Taken(6);
+        return isNull;
+    }
+    case 3: {
+        TastPtr<TSQLExpressionLikeTemplate> like =
+            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
+        like->Negated = tail.Taken(7);
+        like->LikeOperator = u"Like";
+        like->Pattern.Reset(Self().MakePredicateValue(tail.Sub(2)));
+        if (tail.Taken(8)) like->EscapeValue.Reset(Self().MakePredicateValue(tail.Construct(8).Sub(1)));
+        return like;
+    }
+    case 4: {
+        TastPtr<TSQLExpressionBetween> between =
+            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(operand));
+        between->Negated = tail.Taken(9);
+        between->LowValue.Reset(Self().MakePredicateValue(tail.Sub(2)));
+        between->HighValue.Reset(Self().MakePredicateValue(tail.Sub(4)));
+        return between;
+    }
+    default: {
+        const TacRecordView set = tail.Construct(11);
+        if (set.Decision() == 0) {
+            TastPtr<TSQLExpressionInSubQuery> in =
+                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(),
+                                                                                          std::move(operand));
+            in->Negated = tail.Taken(10);
+            in->Query.Reset(Self().MakeSubSelectStatement(set.Sub(0)));
+            return in;
+        }
+        TastPtr<TSQLExpressionInSet> in =
+            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(operand));
+        in->Negated = tail.Taken(10);
+        in->Values.Reset(Self().MakeExpressionsList(set.Sub(0)));
+        return in;
+    }
+    }
+}
+
+// '!=' and '<>' stay as written.
+template <class Builder>
+TastPtr<TSQLOperator> TacGenericTreeBuilder<Builder>::MakeOperator(const TacRecordView& view) const {
+    return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
+}
+
+// The quantifier's branch is its number: ALL 0, SOME 1, ANY 2.
+template <class Builder>
+TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionCompWithSubQuery(
+    const TacRecordView& view, TastPtr<TSQLExpressionItem> operand, TastPtr<TSQLOperator> op) const {
+    TastPtr<TSQLExpressionCompWithSubQuery> comparison =
+        TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSubQuery>(
+            Context(), std::move(operand), std::move(op));
+    comparison->Quantifier = static_cast<std::uint8_t>(view.Branch(1));
+    comparison->Query.Reset(Self().MakeSubSelectStatement(view.Sub(2)));
+    return comparison;
+}
+
+template <class Builder>
+TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::Primary(const TacRecordView& view,
+                                                                    ExpressionProduction makeFunction,
+                                                                    ExpressionProduction makeValueFunction) const {
+    const TacRecordView branch = view.Construct(1);
+    switch (branch.Decision()) {
+    case 0:
+        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
+            Context(), Self().MakeExpression(branch.Sub(1)));
+    case 1: return Self().MakeExpressionConstant(branch.Sub(0));
+    case 2: {
+        TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
+        column->Column.Reset(Self().MakeObjectColumn(branch.Sub(0)));
+        return column;
+    }
+    case 3: return (Self().*makeFunction)(branch.Sub(0));
+    case 4: {
+        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
+        select->Query.Reset(Self().MakeSubSelectStatement(branch.Sub(1)));
+        return select;
+    }
+    case 5: return Self().MakeExpressionCaseFunction(branch.Sub(0));
+    case 6: return Self().MakeExpressionCast(branch.Sub(0));
+    case 7: return (Self().*makeValueFunction)(branch.Sub(0));
+    case 8: return Self().MakeExpressionFunctionSubString(branch.Sub(0));
+    default: {
+        TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
+        const bool question = branch.Decision() == 9;
+        parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), question ? u"?" : u":"));
+        const TacRecordView name = branch.Construct(question ? 2 : 3);
+        if (!question && name.Decision() == 0)
+            parameter->Name.Reset(Self().MakeIdentifier(name.Sub(0)));
+        else if (!name.Empty())
+            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(0))));
+        return parameter;
+    }
+    }
+}
+
+template <class Builder>
+TastPtr<TSQLObjectColumn> TacGenericTreeBuilder<Builder>::MakeObjectColumn(const TacRecordView& view) const {
+    return DottedName<TSQLObjectColumn>(view, [&](const TacRecordView& part) { return Self().MakeIdentifier(part); });
+}
+
+template <class Builder>
+TastPtr<TSQLQualifiedName> TacGenericTreeBuilder<Builder>::MakeQualifiedName(const TacRecordView& view) const {
+    return DottedName<TSQLQualifiedName>(view, [&](const TacRecordView& part) { return Self().MakeIdentifier(part); });
+}
+
+template <class Builder>
+TastPtr<TSQLExpressionItem>
+TacGenericTreeBuilder<Builder>::MakeExpressionCaseFunction(const TacRecordView& view) const {
+    TastPtr<TSQLExpressionCaseFunction> function = New<TSQLExpressionCaseFunction>();
+    const TacRecordView form = view.Construct(1);
+    const bool searched = form.Decision() == 1;
+    TastPtr<TSQLCaseFunctionItem> item;
+    ForEachProduction(form, [&](const TacRecordView& part) {
+        if (!searched && !function->Subject) {
+            function->Subject.Reset(Self().MakeExpression(part));
+        } else if (!item) {
+            item = New<TSQLCaseFunctionItem>();
+            item->WhenValue.Reset(searched ? Self().MakeSearchCondition(part) : Self().MakeExpression(part));
+        } else {
+            item->ThenValue.Reset(Self().MakeExpression(part));
+            function->Add(std::move(item));
+        }
+    });
+    if (view.Taken(4)) function->ElseValue.Reset(Self().MakeExpression(view.Construct(4).Sub(1)));
+    return function;
+}
+
+template <class Builder>
+TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionCast(const TacRecordView& view) const {
+    TastPtr<TSQLExpressionCast> cast = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(
+        Context(), Self().MakeExpression(view.Sub(2)));
+    cast->TypeNode.Reset(Self().MakeDataType(view.Sub(4)));
+    return cast;
+}
+
+template <class Builder>
+TastPtr<TSQLExpressionItem>
+TacGenericTreeBuilder<Builder>::MakeExpressionFunctionSubString(const TacRecordView& view) const {
+    TastPtr<TSQLExpressionFunctionSubString> function = New<TSQLExpressionFunctionSubString>();
+    function->Arguments.Reset(ListOf<TSQLExpressionsList>(
+        view, [&](const TacRecordView& argument) { return Self().MakeExpression(argument); }));
+    return function;
+}
+
+template <class Builder>
+TastPtr<TSQLType> TacGenericTreeBuilder<Builder>::MakeTypeUser(const TacRecordView& view) const {
+    TastPtr<TSQLTypeUser> user = New<TSQLTypeUser>();
+    user->Name.Reset(Self().MakeQualifiedName(view.Sub(0)));
+    return user;
+}
+
+} // namespace velmar
