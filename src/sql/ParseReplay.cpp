@@ -329,6 +329,7 @@ private:
 void TacParseRecords::Replay(const TacGrammar& grammar, const TacBaseScanner& scanner, int production,
                              std::span<const std::uint8_t> decisions, std::string* trace, bool reuseRuns) {
     grammar_ = &grammar;
+    program_ = &grammar.ReplayProgram();
     scanner_ = &scanner;
     cells_.clear();
     // A decision opens at most two records (a repetition and its first round), and a production seldom
