@@ -280,9 +280,10 @@ private:
         cells_.push_back(open_.back().Tag);
         if (TacParseRecords::KindOf(open_.back().Tag) == Kind::Repetition)
             cells_.push_back(static_cast<std::int32_t>(count));
-        for (std::size_t i = from; i < pending_.size(); ++i) cells_.push_back(pending_[i]);
-        pending_.resize(from);
-        pending_.push_back(~static_cast<std::int32_t>(at));
+        const std::int32_t* items = pending_.data() + from;
+        cells_.insert(cells_.end(), items, items + count);
+        pending_.resize(from + 1);
+        pending_[from] = ~static_cast<std::int32_t>(at);
         ++records_;
         open_.pop_back();
     }
