@@ -1,7 +1,5 @@
 #include "sql/ParseRecords.h"
 
-#include "sql/Grammar.h"
-
 namespace velmar {
 
 namespace {
@@ -21,27 +19,6 @@ TacParseRecords::TacParseRecords() {
 
 TacParseRecords::~TacParseRecords() {
     if (cells_.capacity() >= tSpareCells.capacity() && cells_.capacity() <= kKeptCells) cells_.swap(tSpareCells);
-}
-
-int TacParseRecords::ConstructNumber(std::int32_t tag) const {
-    return tag >= 0 ? 0 : grammar_->ReplayProgram().Steps[StepOf(tag)].Construct;
-}
-
-std::span<const std::int32_t> TacParseRecords::Items(const std::int32_t* record) const {
-    using Step = TacReplayProgram::Step;
-    const TacReplayProgram& program = grammar_->ReplayProgram();
-    const std::int32_t tag = record[0];
-    auto body = [&](std::uint32_t start) { return std::span(record + 1, program.Length[start]); };
-    switch (KindOf(tag)) {
-    case Kind::Production: return body(program.BodyOf[static_cast<std::size_t>(tag)]);
-    case Kind::Repetition: return {record + 2, static_cast<std::size_t>(record[1])};
-    case Kind::Round: return body(program.Steps[StepOf(tag)].Target);
-    case Kind::Construct: break;
-    }
-    const Step& step = program.Steps[StepOf(tag)];
-    const auto decision = static_cast<std::uint32_t>(DecisionOf(tag));
-    if (step.What == Step::Type::Option) return decision == 1 ? body(step.Target) : std::span(record + 1, 0);
-    return body(program.Branches[step.Target + decision]);
 }
 
 } // namespace velmar

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sql/ReplayProgram.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -52,9 +54,23 @@ public:
     static std::uint32_t StepOf(std::int32_t tag) { return static_cast<std::uint32_t>(-1 - tag) & 0xFFFF; }
     static int DecisionOf(std::int32_t tag) { return tag >= 0 ? 0 : (-1 - tag) >> 18; }
     // The construct's number within its production; 0 for a production.
-    int ConstructNumber(std::int32_t tag) const;
-    // The item codes of the record.
-    std::span<const std::int32_t> Items(const std::int32_t* record) const;
+    int ConstructNumber(std::int32_t tag) const { return tag >= 0 ? 0 : program_->Steps[StepOf(tag)].Construct; }
+    // The item codes of the record. Here rather than out of line: the builders read every record through it.
+    std::span<const std::int32_t> Items(const std::int32_t* record) const {
+        using Step = TacReplayProgram::Step;
+        const std::int32_t tag = record[0];
+        const auto body = [&](std::uint32_t start) { return std::span(record + 1, program_->Length[start]); };
+        switch (KindOf(tag)) {
+        case Kind::Production: return body(program_->BodyOf[static_cast<std::size_t>(tag)]);
+        case Kind::Repetition: return {record + 2, static_cast<std::size_t>(record[1])};
+        case Kind::Round: return body(program_->Steps[StepOf(tag)].Target);
+        case Kind::Construct: break;
+        }
+        const Step& step = program_->Steps[StepOf(tag)];
+        const auto decision = static_cast<std::uint32_t>(DecisionOf(tag));
+        if (step.What == Step::Type::Option) return decision == 1 ? body(step.Target) : std::span(record + 1, 0);
+        return body(program_->Branches[step.Target + decision]);
+    }
 
     bool Empty() const { return cells_.empty(); }
     // The cells of the record at the index, from its tag.
@@ -68,6 +84,7 @@ public:
 
 private:
     const TacGrammar* grammar_ = nullptr;
+    const TacReplayProgram* program_ = nullptr; // the grammar's
     const TacBaseScanner* scanner_ = nullptr;
     std::vector<std::int32_t> cells_;
     std::int32_t root_ = 0;

@@ -81,7 +81,9 @@ public:
           reuseRuns_(reuseRuns && !kTraced) {
         open_.swap(tOpen);
         pending_.swap(tPending);
-        open_.clear();
+        // The bottom of the stack stands for the caller of the start production, so that every record
+        // opened has one below it.
+        open_.assign(1, OpenRecord());
         pending_.clear();
         if (reuseRuns_) {
             kept_.swap(tKept);
@@ -198,7 +200,7 @@ private:
 
     // Opens a record whose body begins at the step; returns that step.
     std::uint32_t Open(std::uint32_t resume, std::uint32_t body, std::uint32_t construct, std::int32_t tag) {
-        if (!open_.empty()) open_.back().Resume = resume;
+        open_.back().Resume = resume;
         open_.push_back({0, construct, static_cast<std::uint32_t>(pending_.size()), tag});
         if (reuseRuns_ && tag >= 0)
             starts_.push_back({static_cast<std::uint32_t>(next_), static_cast<std::uint32_t>(cells_.size()),
@@ -280,9 +282,10 @@ private:
         cells_.push_back(open_.back().Tag);
         if (TacParseRecords::KindOf(open_.back().Tag) == Kind::Repetition)
             cells_.push_back(static_cast<std::int32_t>(count));
-        for (std::size_t i = from; i < pending_.size(); ++i) cells_.push_back(pending_[i]);
-        pending_.resize(from);
-        pending_.push_back(~static_cast<std::int32_t>(at));
+        const std::int32_t* items = pending_.data() + from;
+        cells_.insert(cells_.end(), items, items + count);
+        pending_.resize(from + 1);
+        pending_[from] = ~static_cast<std::int32_t>(at);
         ++records_;
         open_.pop_back();
     }
@@ -295,7 +298,7 @@ private:
             const std::uint32_t construct = open_.back().Construct;
             Gather();
             if (tag >= 0 && reuseRuns_) Keep(tag);
-            if (TacParseRecords::KindOf(tag) != Kind::Round) return open_.empty();
+            if (TacParseRecords::KindOf(tag) != Kind::Round) return open_.size() == 1;
             if (Decide(construct) == 1) {
                 Open(0, 0, construct, tag);
                 open_.back().Resume = program_.Steps[construct].Target;
@@ -329,6 +332,7 @@ private:
 void TacParseRecords::Replay(const TacGrammar& grammar, const TacBaseScanner& scanner, int production,
                              std::span<const std::uint8_t> decisions, std::string* trace, bool reuseRuns) {
     grammar_ = &grammar;
+    program_ = &grammar.ReplayProgram();
     scanner_ = &scanner;
     cells_.clear();
     // A decision opens at most two records (a repetition and its first round), and a production seldom

@@ -29,6 +29,8 @@ public:
     TacRecordView Record() const;
 
 private:
+    [[noreturn]] static void RaiseNotARecord();
+
     const TacParseRecords* records_;
     std::int32_t code_;
 };
@@ -64,7 +66,14 @@ public:
     // The construct's number within its production, 0 for a production.
     int ConstructNumber() const { return present_ ? records_->ConstructNumber(tag_) : 0; }
     // An option 1 (0 skipped), alternatives the branch from 0, a repetition its number of rounds, a round 1.
-    int Decision() const;
+    int Decision() const {
+        if (!present_) return 0;
+        switch (TacParseRecords::KindOf(tag_)) {
+        case TacParseRecords::Kind::Repetition: return static_cast<int>(items_.size());
+        case TacParseRecords::Kind::Round: return 1;
+        default: return TacParseRecords::DecisionOf(tag_);
+        }
+    }
 
     std::size_t Size() const { return items_.size(); }
     bool Empty() const { return Size() == 0; }
@@ -77,13 +86,23 @@ public:
     TacRecordView Sub(std::size_t at) const { return (*this)[at].Record(); }
 
     // The first record of the construct among the items; a view without a record when there is none.
-    TacRecordView Construct(int number) const;
+    TacRecordView Construct(int number) const {
+        for (const std::int32_t code : items_) {
+            if (code >= 0) continue;
+            const std::int32_t* record = records_->Record(~code);
+            if (record[0] < 0 && records_->ConstructNumber(record[0]) == number) return {*records_, record};
+        }
+        return {};
+    }
     bool Taken(int option) const { return Construct(option).Decision() == 1; }
     int Rounds(int repetition) const { return Construct(repetition).Decision(); }
     // Round 1 to Rounds(repetition) of the repetition: a record of the repetition's body.
     TacRecordView Round(int repetition, int round) const;
     // The branch the alternatives took, or -1 when the path did not pass them here.
-    int Branch(int alternatives) const;
+    int Branch(int alternatives) const {
+        const TacRecordView record = Construct(alternatives);
+        return record ? record.Decision() : -1;
+    }
 
     class Iterator {
     public:
@@ -106,12 +125,22 @@ public:
     Iterator end() const { return {records_, items_.data() + items_.size()}; }
 
 private:
-    std::int32_t Code(std::size_t at) const;
+    std::int32_t Code(std::size_t at) const {
+        if (at >= Size()) RaiseOutOfBounds(at);
+        return items_[at];
+    }
+    [[noreturn]] static void RaiseOutOfBounds(std::size_t at);
 
     const TacParseRecords* records_ = nullptr;
     std::span<const std::int32_t> items_;
     std::int32_t tag_ = 0;
     bool present_ = false;
 };
+
+// The builders read every record through these, so they are here rather than out of line.
+inline TacRecordView TacRecordItem::Record() const {
+    if (IsToken()) RaiseNotARecord();
+    return {*records_, records_->Record(~code_)};
+}
 
 } // namespace velmar

@@ -101,7 +101,7 @@ void TacBaseSQLContext::SetMetadataContainer(TacMetadataContainer* container) {
 
 void TacBaseSQLContext::SyntaxChanged() {
     syntaxChanged_ = true;
-    extenderClasses_.clear();
+    ForgetExtenderClasses();
     listedNames_.clear();
     Changed();
 }
@@ -148,12 +148,20 @@ void TacBaseSQLContext::NotifyLiveNodes() {
     }
 }
 
+void TacBaseSQLContext::ForgetExtenderClasses() {
+    extenderClasses_.clear();
+    cachedExtenderClasses_.fill({});
+}
+
 const TastNodeClass* TacBaseSQLContext::ExtenderClassFor(const TastNodeClass& nodeClass) {
     if (syntaxProvider_ == nullptr) return nullptr;
     if (extenderRegistryVersion_ != syntaxProvider_->ExtenderRegistryVersion()) {
-        extenderClasses_.clear();
+        ForgetExtenderClasses();
         extenderRegistryVersion_ = syntaxProvider_->ExtenderRegistryVersion();
     }
+    CachedExtenderClass& cached =
+        cachedExtenderClasses_[(reinterpret_cast<std::uintptr_t>(&nodeClass) >> 4) % cachedExtenderClasses_.size()];
+    if (cached.Node == &nodeClass) return cached.Extender;
     const auto [entry, added] = extenderClasses_.try_emplace(&nodeClass, nullptr);
     if (added) {
         try {
@@ -163,6 +171,7 @@ const TastNodeClass* TacBaseSQLContext::ExtenderClassFor(const TastNodeClass& no
             throw;
         }
     }
+    cached = {&nodeClass, entry->second};
     return entry->second;
 }
 

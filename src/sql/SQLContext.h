@@ -7,6 +7,7 @@
 #include "sql/UpdatablePersistent.h"
 #include "sql/tree/LiveNodeLink.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -195,6 +196,14 @@ private:
     // The next link of each running walk of the live nodes, moved on when that node leaves.
     std::vector<TacLiveNodeLink**> liveNodeWalks_;
     std::unordered_map<const TastNodeClass*, const TastNodeClass*> extenderClasses_;
+    // The answers of extenderClasses_ last looked up, one slot per hash of the class: every node made asks,
+    // and a tree is made of a few classes.
+    struct CachedExtenderClass {
+        const TastNodeClass* Node = nullptr;
+        const TastNodeClass* Extender = nullptr;
+    };
+    std::array<CachedExtenderClass, 64> cachedExtenderClasses_{};
+    void ForgetExtenderClasses();
     // The provider's name lists as names, read on first use until the syntax changes: builders ask them of
     // every function call.
     struct ListedNames {

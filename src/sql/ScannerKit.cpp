@@ -2,16 +2,48 @@
 
 #include "sql/KeywordText.h"
 
+#include <algorithm>
+
 namespace velmar {
 
+std::uint32_t TacKeywordTable::Hash(std::u16string_view word) {
+    std::uint32_t hash = 2166136261u;
+    for (char16_t c : word) hash = (hash ^ KeywordLowerChar(c)) * 16777619u;
+    return hash;
+}
+
+template <typename Lower>
+int TacKeywordTable::Lookup(std::u16string_view word, Lower lower) const {
+    if (word.size() > longest_ || word.empty()) return -1;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = Hash(word) & mask;; at = (at + 1) & mask) {
+        const std::uint32_t slot = slots_[at];
+        if (slot == 0) return -1;
+        const TacKeyword& entry = entries_[slot - 1];
+        if (std::ranges::equal(word, entry.Word, [&](char16_t c, char16_t e) { return lower(c) == e; }))
+            return entry.Kind;
+    }
+}
+
 TacKeywordTable::TacKeywordTable(std::span<const TacKeyword> entries) : entries_(entries) {
-    for (const TacKeyword& entry : entries) index_.emplace(entry.Word, entry.Kind);
+    std::size_t size = 16;
+    while (size < 2 * entries.size()) size *= 2;
+    slots_.assign(size, 0);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const std::u16string_view word = entries[k].Word;
+        if (word.empty() || Find(word) >= 0) continue;
+        longest_ = std::max(longest_, word.size());
+        std::size_t at = Hash(word) & (size - 1);
+        while (slots_[at] != 0) at = (at + 1) & (size - 1);
+        slots_[at] = static_cast<std::uint32_t>(k + 1);
+    }
 }
 
 int TacKeywordTable::Find(std::u16string_view lowerWord) const {
-    auto it = index_.find(lowerWord);
-    return it == index_.end() ? -1 : it->second;
+    return Lookup(lowerWord, [](char16_t c) { return c; });
 }
+
+int TacKeywordTable::FindAnyCase(std::u16string_view word) const { return Lookup(word, KeywordLowerChar); }
 
 TacScannerKit::TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKinds& kinds)
     : Kinds(kinds), keywords_(keywords) {
@@ -149,7 +181,7 @@ TacTokenDraft TacScannerKit::ReadToken() {
 }
 
 void TacScannerKit::LookupKeyword(TacTokenDraft& token) {
-    int kind = keywords_.Find(KeywordLowerCase(token.Text));
+    int kind = keywords_.FindAnyCase(token.Text);
     if (kind >= 0) token.Kind = kind;
 }
 

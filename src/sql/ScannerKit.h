@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <span>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace velmar {
 
@@ -21,11 +21,21 @@ public:
     explicit TacKeywordTable(std::span<const TacKeyword> entries);
     // The kind of a lower-cased word, or -1.
     int Find(std::u16string_view lowerWord) const;
+    // The kind of a word whose ASCII letters may be in either case (KeywordLowerChar), or -1; the scanners
+    // look up every name they read, so the word is not copied to be lower-cased first.
+    int FindAnyCase(std::u16string_view word) const;
     std::span<const TacKeyword> Entries() const { return entries_; }
 
 private:
+    // Open addressing on the hash of the lower-cased word; a slot holds 1 + the index of the word's first
+    // entry, 0 where it is free.
+    static std::uint32_t Hash(std::u16string_view word);
+    template <typename Lower>
+    int Lookup(std::u16string_view word, Lower lower) const;
+
     std::span<const TacKeyword> entries_;
-    std::unordered_map<std::u16string_view, int> index_;
+    std::vector<std::uint32_t> slots_;
+    std::size_t longest_ = 0;
 };
 
 // The kinds of the literal classes and dot tokens that the shared readers produce.

@@ -119,14 +119,9 @@ void TastNodeDeleter::operator()(TastNodeBase* node) const noexcept {
     disposal.Running = false;
 }
 
-int TastFieldsList::Add(TastChildSlot& address, const TastNodeClass& registeringClass) {
-    const Entry entry{&address, &registeringClass};
-    if (count_ < kInlineCount) {
-        inline_[count_] = entry;
-    } else {
-        if (count_ == kInlineCount) all_.assign(inline_, inline_ + kInlineCount);
-        all_.push_back(entry);
-    }
+int TastFieldsList::AddBeyondInline(TastChildSlot& address, const TastNodeClass& registeringClass) {
+    if (count_ == kInlineCount) all_.assign(inline_, inline_ + kInlineCount);
+    all_.push_back({&address, &registeringClass});
     return count_++;
 }
 
@@ -138,10 +133,6 @@ const TastFieldsList::Entry& TastFieldsList::At(int index) const {
 TastChildSlot& TastFieldsList::GetFieldAddress(int index) const { return *At(index).Address; }
 
 const TastNodeClass& TastFieldsList::GetFieldClass(int index) const { return *At(index).Class; }
-
-TastChildSlot::TastChildSlot(TastNodeBase& owner, const TastNodeClass& registeringClass) {
-    owner.ChildFields().Add(*this, registeringClass);
-}
 
 void* TastNodeBase::operator new(std::size_t size) {
     return nodeBlocks.Take((size + NodeBlocks::kStep - 1) / NodeBlocks::kStep * NodeBlocks::kStep);

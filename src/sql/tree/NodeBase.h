@@ -51,7 +51,12 @@ public:
     TastFieldsList(const TastFieldsList&) = delete;
     TastFieldsList& operator=(const TastFieldsList&) = delete;
 
-    int Add(TastChildSlot& address, const TastNodeClass& registeringClass);
+    // Every child field of every node registers here as the node is made.
+    int Add(TastChildSlot& address, const TastNodeClass& registeringClass) {
+        if (count_ >= kInlineCount) return AddBeyondInline(address, registeringClass);
+        inline_[count_] = {&address, &registeringClass};
+        return count_++;
+    }
     int Count() const { return count_; }
     // Both raise ERangeError for an index outside the list.
     TastChildSlot& GetFieldAddress(int index) const;
@@ -65,6 +70,7 @@ private:
     static constexpr int kInlineCount = 4;
 
     const Entry& At(int index) const;
+    int AddBeyondInline(TastChildSlot& address, const TastNodeClass& registeringClass);
 
     int count_ = 0;
     Entry inline_[kInlineCount];
@@ -230,6 +236,10 @@ private:
     std::unique_ptr<TacStatsObjects> statsObjects_;
     std::unique_ptr<TacStatsColumns> statsColumns_;
 };
+
+inline TastChildSlot::TastChildSlot(TastNodeBase& owner, const TastNodeClass& registeringClass) {
+    owner.ChildFields().Add(*this, registeringClass);
+}
 
 // A dialect extension attached to one node: it may own extra clause nodes (as registered child fields),
 // copy its own options in Assign and write the node in its own way. It holds no reference to its node.
