@@ -1,4 +1,5 @@
 #include "NestingShapes.h"
+#include "dialects/sql2003/SQL2003Dialect.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "rtl/Unicode.h"
@@ -91,7 +92,8 @@ TEST_P(NestingLimitTest, DeepestAcceptedTextsFitASmallStack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, NestingLimitTest, ::testing::Values(&kSQLiteDialect, &kSQL92Dialect),
+INSTANTIATE_TEST_SUITE_P(Dialects, NestingLimitTest,
+                         ::testing::Values(&kSQLiteDialect, &kSQL92Dialect, &kSQL2003Dialect),
                          [](const auto& param) { return std::string(param.param->Name()); });
 
 struct TooDeepCase {

@@ -1,4 +1,5 @@
 #include "RepeatedText.h"
+#include "dialects/sql2003/SQL2003Dialect.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "rtl/Unicode.h"
@@ -46,6 +47,9 @@ const GrowthCase kGrowthCases[] = {
     {"SelectListInBrackets", &kSQL92Dialect, TacParseEntry::SelectStatement, true, SelectListInBrackets, 20},
     {"SumInBrackets", &kSQL92Dialect, TacParseEntry::SelectStatement, true, SumInBrackets, 20},
     {"LongSumInBrackets", &kSQL92Dialect, TacParseEntry::SelectStatement, true, LongSumInBrackets, 200},
+    {"SQL2003SubSelectInBrackets", &kSQL2003Dialect, TacParseEntry::SelectStatement, true, SubSelectInBrackets, 20},
+    {"SQL2003SumInBrackets", &kSQL2003Dialect, TacParseEntry::SelectStatement, true, SumInBrackets, 20},
+    {"SQL2003LongSumInBrackets", &kSQL2003Dialect, TacParseEntry::SelectStatement, true, LongSumInBrackets, 200},
     {"LikeAsOperatorAndName", &kSQLiteDialect, TacParseEntry::SearchCondition, false, Likes, 200},
 };
 

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "sql/Dialect.h"
+
+namespace velmar {
+
+// ANSI SQL:2003.
+extern const TacDialect kSQL2003Dialect;
+
+} // namespace velmar
