@@ -2,15 +2,21 @@
 
 #include "dialects/sql2003/SQL2003Dialect.h"
 #include "dialects/sql2003/SQL2003TreeBuilder.h"
+#include "rtl/Unicode.h"
+#include "sql/ANSICatalog.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/FromSource.h"
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubSelectStatement.h"
 
+#include <array>
+
 namespace velmar {
 
-TacSQL2003SyntaxProvider::TacSQL2003SyntaxProvider(TacUpdatablePersistent* owner) : TacBaseSyntaxProvider(owner) {}
+TacSQL2003SyntaxProvider::TacSQL2003SyntaxProvider(TacUpdatablePersistent* owner) : TacBaseSyntaxProvider(owner) {
+    SetIdentCaseSens(TacIdentCaseSensitivity::icsNonSensitive);
+}
 
 const TacDialect* TacSQL2003SyntaxProvider::GetDialect() const { return &kSQL2003Dialect; }
 
@@ -47,6 +53,107 @@ TastNodeHandle TacSQL2003SyntaxProvider::BuildDatabaseObject(TacBaseSQLContext& 
 TastNodeHandle TacSQL2003SyntaxProvider::BuildIdentifier(TacBaseSQLContext& context,
                                                          const TacRecordView& records) const {
     return SQL2003TreeBuilder(context).MakeIdentifier(records);
+}
+
+void TacSQL2003SyntaxProvider::Assign(const TacUpdatablePersistent& source) {
+    const auto* from = dynamic_cast<const TacSQL2003SyntaxProvider*>(&source);
+    WithinUpdate([&] {
+        TacBaseSyntaxProvider::Assign(source);
+        if (from != nullptr) useInformationSchema_ = from->useInformationSchema_;
+    });
+}
+
+std::vector<TacPublishedProperty> TacSQL2003SyntaxProvider::PublishedProperties() {
+    static constexpr std::array<const char*, 3> kNames = {"icsNonSensitive", "icsSensitiveUpperCase",
+                                                          "icsSensitiveLowerCase"};
+    // The case rule goes through the virtual accessors, so that a change notifies the contexts; the
+    // information-schema switch is a plain field that notifies nobody.
+    TacPublishedProperty identCaseSens{
+        "IdentCaseSens", [this] { return std::string(kNames[static_cast<std::size_t>(GetIdentCaseSens())]); },
+        [this](const std::string& text) {
+            SetIdentCaseSens(
+                static_cast<TacIdentCaseSensitivity>(EnumIndexFromPropertyText(text, kNames.data(), kNames.size())));
+        },
+        kNames[0], nullptr};
+    TacPublishedProperty useInformationSchema{
+        "UseInformationSchema", [this] { return BoolPropertyText(useInformationSchema_); },
+        [this](const std::string& text) { useInformationSchema_ = BoolFromPropertyText(text); },
+        BoolPropertyText(false), nullptr};
+    return {std::move(identCaseSens), std::move(useInformationSchema)};
+}
+
+void TacSQL2003SyntaxProvider::GetBuiltinFunctionNames(TacWideStrings& names) const {
+    names.Clear();
+    for (const char16_t* name : {u"Position",
+                                 u"Char_Length",
+                                 u"Character_Length",
+                                 u"Octet_Length",
+                                 u"Extract",
+                                 u"Cardinality",
+                                 u"Abs",
+                                 u"Mod",
+                                 u"Ln",
+                                 u"Exp",
+                                 u"Power",
+                                 u"SqRt",
+                                 u"Floor",
+                                 u"Ceil",
+                                 u"Ceiling",
+                                 u"Width_Bucket",
+                                 u"SubString",
+                                 u"Upper",
+                                 u"Lower",
+                                 u"Convert",
+                                 u"Translate",
+                                 u"Trim",
+                                 u"Overlay",
+                                 u"Normalize",
+                                 u"Current_Time",
+                                 u"LocalTime",
+                                 u"Current_Timestamp",
+                                 u"LocalTimestamp",
+                                 u"NullIf",
+                                 u"Coalesce",
+                                 u"Set"})
+        names.Add(name);
+}
+
+void TacSQL2003SyntaxProvider::GetSetOperators(TacWideStrings& operators) const {
+    TacBaseSyntaxProvider::GetSetOperators(operators);
+    operators.Add(u"Except");
+    operators.Add(u"Intersect");
+}
+
+bool TacSQL2003SyntaxProvider::HasNoLength(const std::u16string& typeName) const {
+    for (const char16_t* type : {u"char", u"character", u"nchar", u"national char", u"national character", u"varchar",
+                                 u"char varying", u"character varying", u"nvarchar", u"national char varying",
+                                 u"national character varying", u"binary", u"varbinary"})
+        if (WideSameText(typeName, type)) return false;
+    return true;
+}
+
+void TacSQL2003SyntaxProvider::LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container,
+                                           const TacMetadataFilter* filter, const TSQLQualifiedName* database) {
+    if (useInformationSchema_ && ANSILoadObjects(context, container, filter, database) != 0) return;
+    TacBaseSyntaxProvider::LoadObjects(context, container, filter, database);
+}
+
+void TacSQL2003SyntaxProvider::LoadRelations(TacBaseSQLContext& context, TacMetadataContainer& container,
+                                             const TacMetadataFilter* filter, const TSQLQualifiedName* database) {
+    if (useInformationSchema_ && ANSILoadRelations(context, container, filter, database) != 0) return;
+    TacBaseSyntaxProvider::LoadRelations(context, container, filter, database);
+}
+
+TastNodeHandle TacSQL2003SyntaxProvider::GetDefaultDatabase(TacBaseSQLContext& context) {
+    if (useInformationSchema_) {
+        TastNodeHandle name = ANSIGetDefaultDatabase(context);
+        if (name) return name;
+    }
+    return TacBaseSyntaxProvider::GetDefaultDatabase(context);
+}
+
+void TacSQL2003SyntaxProvider::LoadFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& object) {
+    if (useInformationSchema_) ANSILoadFields(context, object);
 }
 
 } // namespace velmar
