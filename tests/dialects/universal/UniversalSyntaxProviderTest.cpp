@@ -353,16 +353,39 @@ TEST(UniversalSyntaxProvider, LoadsTheCatalogueOfTheDetectedServer) {
     }
 }
 
-// A database name that would end the quoted name is written in the detected server's quotes, the closing
+// A database name that would end the quoted name is written in the detected server's quotes, its closing
 // quote doubled.
 TEST(UniversalSyntaxProvider, NamesPastedIntoTheCatalogueSQLAreQuotedForTheDetectedServer) {
-    UniversalFixture f;
-    f.Provider.Answers = {kMySQLProbe, {u"select version()", {Text("v")}, {{"4.1.22"}}}};
-    const TastPtr<TSQLQualifiedName> database = NewNode<TSQLQualifiedName>(f.Context);
-    database->AddName(u"we`ird; drop database x", true);
-    f.Syntax.LoadObjects(f.Context, f.Container, nullptr, database.get());
-    EXPECT_EQ(f.Syntax.GetActiveServerType(), Kind::ustMySQL);
-    EXPECT_EQ(f.Provider.CountSent(u"show tables from `we``ird; drop database x`"), 1);
+    struct Server {
+        const char* Name;
+        std::vector<RecordedAnswer> Answers;
+        std::set<std::u16string> Selectable;
+        std::u16string Database;
+        std::u16string Sent;
+    };
+    const std::vector<Server> servers = {
+        {"MySQL 4",
+         {kMySQLProbe, {u"select version()", {Text("v")}, {{"4.1.22"}}}},
+         {},
+         u"we`ird; drop database x",
+         u"show tables from `we``ird; drop database x`"},
+        {"SQL Server 2000",
+         {{u"sp_server_info", {Text("attribute_value")}, {{"Microsoft SQL Server"}}},
+          {u"@@microsoftversion", {Integer("v")}, {{Value(8)}}},
+          {u"select distinct cast(TABLE_CATALOG", {Text("CATALOG_NAME")}, {{"Sales"}}}},
+         {u"INFORMATION_SCHEMA.TABLES"},
+         u"Sales]; drop database x",
+         u"exec [Sales]]; drop database x].dbo.sp_tables"},
+    };
+    for (const Server& server : servers) {
+        UniversalFixture f;
+        f.Provider.Answers = server.Answers;
+        f.Provider.Selectable = server.Selectable;
+        const TastPtr<TSQLQualifiedName> database = NewNode<TSQLQualifiedName>(f.Context);
+        database->AddName(server.Database, true);
+        f.Syntax.LoadObjects(f.Context, f.Container, nullptr, database.get());
+        EXPECT_EQ(f.Provider.CountSent(server.Sent), 1) << server.Name;
+    }
 }
 
 TEST(UniversalSyntaxProvider, StoresItsOptionsByName) {
