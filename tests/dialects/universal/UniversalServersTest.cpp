@@ -3,10 +3,12 @@
 #include "dialects/universal/UniversalSyntaxProvider.h"
 
 #include "drivers/ZConnection.h"
+#include "rtl/Exception.h"
 #include "rtl/Unicode.h"
 #include "sql/MetadataFilter.h"
 #include "sql/RecordedCatalog.h"
 #include "sql/providers/ZEOSMetadataProvider.h"
+#include "sql/tree/NodeWithCollection.h"
 #include "support/DriverPackServer.h"
 #include "support/TempFolder.h"
 
@@ -109,6 +111,29 @@ TEST_P(UniversalServersTest, LoadsThroughTheServerThatBecomesActive) {
     syntax_.SetAutoDetectServer(run.AutoDetect);
     EXPECT_EQ(Load(), run.Expected);
     EXPECT_EQ(syntax_.GetActiveServerType(), run.Active);
+}
+
+// The current database and the default schemas of the detected server, from its routines; a server kind
+// without databases or schemas says so.
+TEST_P(UniversalServersTest, NamesTheCurrentDatabaseAndSchemasOfTheDetectedServer) {
+    const ServerRun& run = GetParam();
+    if (!run.AutoDetect) GTEST_SKIP() << "the names are those of a detected server";
+    syntax_.SetPreferredServer(run.Preferred);
+    Load();
+    const TastPtr<TSQLIdentifiersCollection> schemas = NewNode<TSQLIdentifiersCollection>(context_);
+    if (run.Active == Kind::ustPostgreSQL || run.Active == Kind::ustMySQL) {
+        const TastNodeHandle database = syntax_.GetDefaultDatabase(context_);
+        ASSERT_TRUE(database);
+        EXPECT_EQ(PlainName(*NodeAs<TSQLQualifiedName>(database.get())), connection_.Database);
+    } else {
+        EXPECT_THROW(syntax_.GetDefaultDatabase(context_), Exception);
+    }
+    if (run.Active == Kind::ustPostgreSQL) {
+        syntax_.GetDefaultSchemas(context_, *schemas);
+        EXPECT_TRUE(schemas->ContainsText(u"public"));
+    } else if (run.Active != Kind::ustMySQL) {
+        EXPECT_THROW(syntax_.GetDefaultSchemas(context_, *schemas), Exception);
+    }
 }
 
 const std::string kWithRelation = "table PID_child\n"
