@@ -1,6 +1,6 @@
 #include "dialects/auto/AutoSyntaxProvider.h"
 
-#include "dialects/sql92/SQL92SyntaxProvider.h"
+#include "dialects/universal/UniversalSyntaxProvider.h"
 #include "sql/SyntaxProvidersList.h"
 
 #include <utility>
@@ -9,15 +9,19 @@ namespace velmar {
 
 namespace {
 
-// The provider kept for a connection that no dialect claims.
+// The provider kept for a connection that no dialect claims: universal, for an unknown server, which it does
+// not try to detect itself.
 std::unique_ptr<TacBaseSyntaxProvider> MakeUnknownServerProvider() {
-    return std::make_unique<TacSQL92SyntaxProvider>();
+    auto provider = std::make_unique<TacUniversalSyntaxProvider>();
+    provider->SetAutoDetectServer(false);
+    provider->SetPreferredServer(TacUniversalSyntaxServerType::ustUnknown);
+    return provider;
 }
 
 } // namespace
 
-TacBaseSyntaxProvider& DefaultUniversalSyntaxProvider() {
-    static TacSQL92SyntaxProvider provider;
+TacUniversalSyntaxProvider& DefaultUniversalSyntaxProvider() {
+    static TacUniversalSyntaxProvider provider;
     return provider;
 }
 

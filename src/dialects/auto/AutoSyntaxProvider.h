@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialects/universal/UniversalSyntaxProvider.h"
 #include "rtl/Event.h"
 #include "sql/MetadataProvider.h"
 #include "sql/SyntaxProvider.h"
@@ -11,7 +12,7 @@ namespace velmar {
 
 // The process-wide universal provider with its default settings, which every auto provider speaks until it
 // has detected the dialect of its connection.
-TacBaseSyntaxProvider& DefaultUniversalSyntaxProvider();
+TacUniversalSyntaxProvider& DefaultUniversalSyntaxProvider();
 
 // A provider that speaks whatever dialect the connected server speaks. It has no grammar of its own: the
 // operations of the base go to the active provider, which is the default universal provider until the first

@@ -2,15 +2,14 @@
 
 #include "dialects/sql2003/SQL2003Dialect.h"
 #include "dialects/sql2003/SQL2003TreeBuilder.h"
-#include "rtl/Unicode.h"
 #include "sql/ANSICatalog.h"
+#include "sql/StandardSQLNames.h"
+#include "sql/SyntaxProviderProperties.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/FromSource.h"
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubSelectStatement.h"
-
-#include <array>
 
 namespace velmar {
 
@@ -64,17 +63,9 @@ void TacSQL2003SyntaxProvider::Assign(const TacUpdatablePersistent& source) {
 }
 
 std::vector<TacPublishedProperty> TacSQL2003SyntaxProvider::PublishedProperties() {
-    static constexpr std::array<const char*, 3> kNames = {"icsNonSensitive", "icsSensitiveUpperCase",
-                                                          "icsSensitiveLowerCase"};
     // The case rule goes through the virtual accessors, so that a change notifies the contexts; the
     // information-schema switch is a plain field that notifies nobody.
-    TacPublishedProperty identCaseSens{
-        "IdentCaseSens", [this] { return std::string(kNames[static_cast<std::size_t>(GetIdentCaseSens())]); },
-        [this](const std::string& text) {
-            SetIdentCaseSens(
-                static_cast<TacIdentCaseSensitivity>(EnumIndexFromPropertyText(text, kNames.data(), kNames.size())));
-        },
-        kNames[0], nullptr};
+    TacPublishedProperty identCaseSens = IdentCaseSensProperty(*this);
     TacPublishedProperty useInformationSchema{
         "UseInformationSchema", [this] { return BoolPropertyText(useInformationSchema_); },
         [this](const std::string& text) { useInformationSchema_ = BoolFromPropertyText(text); },
@@ -125,11 +116,7 @@ void TacSQL2003SyntaxProvider::GetSetOperators(TacWideStrings& operators) const 
 }
 
 bool TacSQL2003SyntaxProvider::HasNoLength(const std::u16string& typeName) const {
-    for (const char16_t* type : {u"char", u"character", u"nchar", u"national char", u"national character", u"varchar",
-                                 u"char varying", u"character varying", u"nvarchar", u"national char varying",
-                                 u"national character varying", u"binary", u"varbinary"})
-        if (WideSameText(typeName, type)) return false;
-    return true;
+    return !IsStandardLengthType(typeName);
 }
 
 void TacSQL2003SyntaxProvider::LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container,

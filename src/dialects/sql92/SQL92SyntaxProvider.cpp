@@ -2,35 +2,17 @@
 
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sql92/SQL92TreeBuilder.h"
-#include "rtl/Unicode.h"
 #include "sql/ANSICatalog.h"
-#include "sql/MetadataFieldsFetcher.h"
-#include "sql/MetadataObject.h"
-#include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
-#include "sql/SQLTextHelpers.h"
+#include "sql/StandardSQLNames.h"
+#include "sql/SyntaxProviderProperties.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/FromSource.h"
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubSelectStatement.h"
 
-#include <array>
-#include <initializer_list>
-
 namespace velmar {
-
-namespace {
-
-constexpr std::array<const char*, 3> kIdentCaseSensNames = {"icsNonSensitive", "icsSensitiveUpperCase",
-                                                            "icsSensitiveLowerCase"};
-
-void FillList(TacWideStrings& list, std::initializer_list<const char16_t*> texts) {
-    list.Clear();
-    for (const char16_t* text : texts) list.Add(text);
-}
-
-} // namespace
 
 TacSQL92SyntaxProvider::TacSQL92SyntaxProvider(TacUpdatablePersistent* owner) : TacBaseSyntaxProvider(owner) {
     SetIdentCaseSens(TacIdentCaseSensitivity::icsNonSensitive);
@@ -82,14 +64,7 @@ void TacSQL92SyntaxProvider::Assign(const TacUpdatablePersistent& source) {
 std::vector<TacPublishedProperty> TacSQL92SyntaxProvider::PublishedProperties() {
     // The case rule goes through the virtual accessors, so that a change notifies the contexts; the
     // information-schema switch is a plain field that notifies nobody.
-    TacPublishedProperty identCaseSens{
-        "IdentCaseSens",
-        [this] { return std::string(kIdentCaseSensNames[static_cast<std::size_t>(GetIdentCaseSens())]); },
-        [this](const std::string& text) {
-            SetIdentCaseSens(static_cast<TacIdentCaseSensitivity>(
-                EnumIndexFromPropertyText(text, kIdentCaseSensNames.data(), kIdentCaseSensNames.size())));
-        },
-        kIdentCaseSensNames[0], nullptr};
+    TacPublishedProperty identCaseSens = IdentCaseSensProperty(*this);
     TacPublishedProperty useInformationSchema{
         "UseInformationSchema", [this] { return BoolPropertyText(useInformationSchema_); },
         [this](const std::string& text) { useInformationSchema_ = BoolFromPropertyText(text); },
@@ -98,9 +73,8 @@ std::vector<TacPublishedProperty> TacSQL92SyntaxProvider::PublishedProperties() 
 }
 
 void TacSQL92SyntaxProvider::GetBuiltinFunctionNames(TacWideStrings& names) const {
-    FillList(names, {u"Position", u"Char_Length", u"Character_Length", u"Octet_Length", u"Bit_Length", u"Extract",
-                     u"SubString", u"Upper", u"Lower", u"Convert", u"Translate", u"Trim", u"Current_Time",
-                     u"Current_Timestamp", u"NullIf", u"Coalesce"});
+    names.Clear();
+    AddStandardFunctionNames(names);
 }
 
 void TacSQL92SyntaxProvider::GetSetOperators(TacWideStrings& operators) const {
@@ -110,11 +84,7 @@ void TacSQL92SyntaxProvider::GetSetOperators(TacWideStrings& operators) const {
 }
 
 bool TacSQL92SyntaxProvider::HasNoLength(const std::u16string& typeName) const {
-    for (const char16_t* type : {u"char", u"character", u"nchar", u"national char", u"national character", u"varchar",
-                                 u"char varying", u"character varying", u"nvarchar", u"national char varying",
-                                 u"national character varying", u"binary", u"varbinary"})
-        if (WideSameText(typeName, type)) return false;
-    return true;
+    return !IsStandardLengthType(typeName);
 }
 
 void TacSQL92SyntaxProvider::LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container,

@@ -2,6 +2,8 @@
 #include "RecordingSyntaxProvider.h"
 
 #include "dialects/auto/AutoSyntaxProvider.h"
+#include "dialects/sql92/SQL92Dialect.h"
+#include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "rtl/Unicode.h"
 #include "sql/RecordedCatalog.h"
 #include "sql/SQLBuilder.h"
@@ -24,12 +26,30 @@
 namespace velmar::test {
 namespace {
 
-// The recording provider takes part in the program's detection, asked before every dialect.
+// The connection of a server that speaks SQL-92.
+class SQL92Server : public TestMetadataProvider {};
+
+// The SQL-92 dialect, sure of the SQL-92 server.
+class ClaimingSQL92Provider : public TacSQL92SyntaxProvider {
+public:
+    explicit ClaimingSQL92Provider(TacUpdatablePersistent* owner) : TacSQL92SyntaxProvider(owner) {}
+    int DetectServer(TacBaseMetadataProvider& metadataProvider) const override {
+        return dynamic_cast<SQL92Server*>(&metadataProvider) != nullptr ? 2 : 3;
+    }
+};
+
+// The recording provider and the claiming SQL-92 one take part in the program's detection, asked before every
+// dialect.
 void RegisterRecordingProvider() {
     static const TacSyntaxProviderClass recording{"RecordingSyntaxProvider",
                                                   &TacSyntaxProviderClass::Construct<RecordingSyntaxProvider>, 0};
+    static const TacSyntaxProviderClass sql92{"ClaimingSQL92Provider",
+                                              &TacSyntaxProviderClass::Construct<ClaimingSQL92Provider>, 0};
     static std::once_flag registered;
-    std::call_once(registered, [] { GetSyntaxProvidersList().Register(recording); });
+    std::call_once(registered, [] {
+        GetSyntaxProvidersList().Register(recording);
+        GetSyntaxProvidersList().Register(sql92);
+    });
 }
 
 // An auto provider on a context over a connection.
@@ -269,17 +289,24 @@ TEST(AutoSyntaxProviderTest, TheTablesCoverEveryVirtualOperationOfTheBase) {
 TEST(AutoSyntaxProviderTest, BeforeDetectionItSpeaksTheDefaultUniversalProvider) {
     AutoFixture<RecordingServer> f;
     EXPECT_FALSE(f.Auto.HasDetectedProvider());
-    EXPECT_EQ(&f.Auto.GetActiveProvider(), &DefaultUniversalSyntaxProvider());
-    EXPECT_EQ(f.Auto.GetDescription(), DefaultUniversalSyntaxProvider().GetDescription());
+    EXPECT_EQ(&f.Auto.GetActiveProvider(), static_cast<TacBaseSyntaxProvider*>(&DefaultUniversalSyntaxProvider()));
+    EXPECT_EQ(f.Auto.GetDescription(), u"Universal Syntax");
     EXPECT_EQ(f.Auto.GetDialect(), DefaultUniversalSyntaxProvider().GetDialect());
+    EXPECT_TRUE(DefaultUniversalSyntaxProvider().AutoDetectServer());
+    EXPECT_EQ(DefaultUniversalSyntaxProvider().GetPreferredServer(), TacUniversalSyntaxServerType::ustMSSQL);
+    EXPECT_EQ(f.Changes, 0);
+}
 
-    // The scanner, the parser and the tree builders are the active provider's, and none of them detects.
-    const TastNodeHandle statement = f.Context.ParseSelectStatement(u"select a from t");
+// The scanner, the parser and the tree builders are the active provider's, and none of them detects.
+TEST(AutoSyntaxProviderTest, ATextIsReadAndWrittenByTheDetectedDialect) {
+    AutoFixture<SQL92Server> f;
+    f.LoadObjects();
+    ASSERT_EQ(f.Auto.GetDialect(), &kSQL92Dialect);
+    const TastNodeHandle statement = f.Context.ParseSelectStatement(u"select a, \"b c\" from t where x <> 1");
     ASSERT_TRUE(statement);
     TSQLBuilderFast builder;
-    EXPECT_EQ(NodeCast<TastNode>(*statement).GetSQLText(builder), u"Select a From t");
-    EXPECT_FALSE(f.Auto.HasDetectedProvider());
-    EXPECT_EQ(f.Changes, 0);
+    EXPECT_EQ(NodeCast<TastNode>(*statement).GetSQLText(builder), u"Select a, \"b c\" From t Where x <> 1");
+    EXPECT_EQ(f.Changes, 1);
 }
 
 TEST(AutoSyntaxProviderTest, TheFirstMetadataOperationDetectsOnceAndTellsTheContexts) {
@@ -298,18 +325,18 @@ TEST(AutoSyntaxProviderTest, TheFirstMetadataOperationDetectsOnceAndTellsTheCont
     EXPECT_EQ(f.Changes, 1);
 }
 
-// What changes the active provider changes the auto provider, so its contexts hear of it.
+// What changes the active provider changes the auto provider, so its contexts hear of it; a provider no longer
+// active is not heard.
 TEST(AutoSyntaxProviderTest, ChangesOfTheActiveProviderReachItsContexts) {
-    AutoFixture<TestMetadataProvider> f;
-    const TacIdentCaseSensitivity before = f.Auto.GetIdentCaseSens();
-    const TacIdentCaseSensitivity other = before == TacIdentCaseSensitivity::icsSensitiveLowerCase
-                                              ? TacIdentCaseSensitivity::icsSensitiveUpperCase
-                                              : TacIdentCaseSensitivity::icsSensitiveLowerCase;
-    f.Auto.SetIdentCaseSens(other);
-    EXPECT_EQ(DefaultUniversalSyntaxProvider().GetIdentCaseSens(), other);
+    AutoFixture<RecordingServer> f;
+    DefaultUniversalSyntaxProvider().Changed();
     EXPECT_EQ(f.Changes, 1);
-    f.Auto.SetIdentCaseSens(before);
+    f.LoadObjects();
     EXPECT_EQ(f.Changes, 2);
+    f.Recording().Changed();
+    EXPECT_EQ(f.Changes, 3);
+    DefaultUniversalSyntaxProvider().Changed();
+    EXPECT_EQ(f.Changes, 3);
 }
 
 TEST(AutoSyntaxProviderTest, AConnectionThatCannotRunSQLGetsTheProviderForAnUnknownServerOnce) {
@@ -317,8 +344,11 @@ TEST(AutoSyntaxProviderTest, AConnectionThatCannotRunSQLGetsTheProviderForAnUnkn
     f.Connection.CanRun = false;
     f.LoadObjects();
     EXPECT_TRUE(f.Auto.HasDetectedProvider());
-    EXPECT_NE(&f.Auto.GetActiveProvider(), &DefaultUniversalSyntaxProvider());
-    EXPECT_EQ(f.Auto.GetActiveProvider().ClassName(), DefaultUniversalSyntaxProvider().ClassName());
+    EXPECT_NE(&f.Auto.GetActiveProvider(), static_cast<TacBaseSyntaxProvider*>(&DefaultUniversalSyntaxProvider()));
+    const auto* universal = dynamic_cast<const TacUniversalSyntaxProvider*>(&f.Auto.GetActiveProvider());
+    ASSERT_NE(universal, nullptr);
+    EXPECT_FALSE(universal->AutoDetectServer());
+    EXPECT_EQ(universal->GetPreferredServer(), TacUniversalSyntaxServerType::ustUnknown);
     EXPECT_TRUE(f.Connection.Sent.empty());
     EXPECT_EQ(f.Connection.Calls, std::vector<std::string>{"LoadObjects"});
     f.LoadObjects();
@@ -423,7 +453,7 @@ TEST(AutoSyntaxProviderTest, AFailingProbeLeavesNoProviderAndTheNextOperationTri
     AutoFixture<FailingServer> f;
     EXPECT_THROW(f.LoadObjects(), Exception);
     EXPECT_FALSE(f.Auto.HasDetectedProvider());
-    EXPECT_EQ(&f.Auto.GetActiveProvider(), &DefaultUniversalSyntaxProvider());
+    EXPECT_EQ(&f.Auto.GetActiveProvider(), static_cast<TacBaseSyntaxProvider*>(&DefaultUniversalSyntaxProvider()));
     EXPECT_THROW(f.LoadObjects(), Exception);
     EXPECT_TRUE(f.Connection.Calls.empty());
 }

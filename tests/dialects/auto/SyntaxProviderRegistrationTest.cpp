@@ -16,7 +16,8 @@
 namespace velmar::test {
 namespace {
 
-// The generic dialects' providers by the names of their dialects, in the order detection asks them.
+// The generic dialects' providers the program registers, by the names of their dialects, in the order
+// detection asks them.
 struct GenericProvider {
     const char* ClassName;
     const char* Dialect;
@@ -26,7 +27,6 @@ const GenericProvider kGenericProviders[] = {
     {"TacUniversalSyntaxProvider", "universal"},
     {"TacSQL92SyntaxProvider", "sql92"},
     {"TacSQL2003SyntaxProvider", "sql2003"},
-    {"TacSQL89SyntaxProvider", "sql89"},
 };
 
 // Registration puts the generic providers at their ranks, each once, whatever registered before them: the
@@ -38,9 +38,7 @@ TEST(SyntaxProviderRegistrationTest, TheGenericProvidersStandFirstInTheirOrder) 
     const TacSyntaxProvidersList& list = GetSyntaxProvidersList();
 
     std::vector<std::string> expected;
-    for (const GenericProvider& provider : kGenericProviders)
-        if (FindDialect(provider.Dialect) != nullptr) expected.emplace_back(provider.ClassName);
-    ASSERT_FALSE(expected.empty());
+    for (const GenericProvider& provider : kGenericProviders) expected.emplace_back(provider.ClassName);
 
     std::vector<std::string> registered;
     int previousRank = -1;
@@ -55,9 +53,10 @@ TEST(SyntaxProviderRegistrationTest, TheGenericProvidersStandFirstInTheirOrder) 
         EXPECT_EQ(providerClass.Rank, generic - std::ranges::begin(kGenericProviders) + 1) << providerClass.Name;
         const std::unique_ptr<TacBaseSyntaxProvider> provider = providerClass.Create(nullptr);
         EXPECT_EQ(provider->ClassName(), providerClass.Name);
-        const TacDialect* dialect = FindDialect(generic->Dialect);
-        EXPECT_EQ(provider->GetDialect(), dialect) << providerClass.Name;
+        // A dialect's provider stands at its dialect's rank, once both are built.
+        const TacDialect* dialect = provider->GetDialect();
         if (dialect != nullptr) {
+            EXPECT_EQ(dialect, FindDialect(generic->Dialect)) << providerClass.Name;
             EXPECT_EQ(providerClass.Rank, dialect->Rank()) << providerClass.Name;
         }
     }
