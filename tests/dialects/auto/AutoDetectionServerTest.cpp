@@ -9,8 +9,8 @@
 #include "sql/SQLContext.h"
 #include "sql/providers/ADOMetadataProvider.h"
 #include "sql/providers/ZEOSMetadataProvider.h"
+#include "support/DriverPackServer.h"
 #include "support/EnvironmentVariable.h"
-#include "support/TestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -45,35 +45,15 @@ const ServerKind kServerKinds[] = {
 // The driver-pack settings of a server kind; empty with the reason set when the server is not available.
 std::optional<ZConnectionSettings> PackSettings(const std::string& kind, const std::filesystem::path& folder,
                                                 std::string& whyNot) {
+    if (kind != "sqlite")
+        return DriverPackServer(kind == "postgresql" ? "PostgreSQL"
+                                : kind == "mariadb"  ? "MariaDB"
+                                                     : "Firebird",
+                                folder, whyNot);
     ZConnectionSettings settings;
-    if (kind == "sqlite") {
-        settings.Protocol = "sqlite";
-        settings.Database = (folder / "test.db").string();
-        std::ofstream(settings.Database).close();
-    } else if (kind == "postgresql" || kind == "mariadb") {
-        const std::string prefix = kind == "postgresql" ? "PG" : "MYSQL";
-        const std::optional<TestServerAddress> address = TestServer(prefix);
-        if (!address) {
-            whyNot = NoTestServer(prefix);
-            return std::nullopt;
-        }
-        settings.Protocol = kind == "postgresql" ? "postgresql-7" : "mysql-4.1";
-        settings.HostName = address->Host;
-        settings.Port = address->Port;
-        settings.User = address->User;
-        settings.Password = address->Password;
-        settings.Database = address->Database;
-    } else {
-        const std::string file = EnvironmentValue("VELMAR_FB_DATABASE");
-        if (file.empty()) {
-            whyNot = "no Firebird test database: VELMAR_FB_DATABASE is not set";
-            return std::nullopt;
-        }
-        settings.Protocol = "firebird-2.0";
-        settings.Database = (folder / "test.fdb").string();
-        std::filesystem::copy_file(file, settings.Database, std::filesystem::copy_options::overwrite_existing);
-        settings.User = EnvironmentValue("VELMAR_FB_USER").empty() ? "SYSDBA" : EnvironmentValue("VELMAR_FB_USER");
-    }
+    settings.Protocol = "sqlite";
+    settings.Database = (folder / "test.db").string();
+    std::ofstream(settings.Database).close();
     return settings;
 }
 
