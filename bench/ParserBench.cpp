@@ -1,15 +1,16 @@
 // The parser engine side by side with the parsers of two database servers, on the same text: the SQLite
 // grammar against sqlite3_prepare_v2 on a matching schema, the SQLite and SQL-92 grammars against
 // libpg_query's raw parse (the PostgreSQL grammar building its raw parse tree, no JSON or protobuf output),
-// the replay of the winning path against the recognition that found it, and the SQL-92 and SQL:2003 syntax
-// trees built from the winning path against the recognition. Each figure is the median time of one call in microseconds; ours
+// the replay of the winning path against the recognition that found it, and the SQL-92 syntax tree built from
+// the winning path against the recognition. Each figure is the median time of one call in microseconds; ours
 // is scanning plus recognition. A ratio above 1 means ours is slower.
 #include "ParserShapes.h"
 
 #include "dialects/sql2003/SQL2003Dialect.h"
 #include "dialects/sql2003/SQL2003SyntaxProvider.h"
+#include "dialects/sql89/SQL89Dialect.h"
+#include "dialects/sql89/SQL89SyntaxProvider.h"
 #include "dialects/sql92/SQL92Dialect.h"
-#include "dialects/sql92/SQL92Scanner.h"
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "rtl/Unicode.h"
@@ -109,10 +110,9 @@ ReplayFigures TimeReplay(const TacDialect& dialect, const std::u16string& text) 
     return figures;
 }
 
-// Building the syntax tree of the winning path with the provider's builders: its records and the nodes, freed
-// again; recognition alone, without the scan, beside it.
-ReplayFigures TimeTreeBuilding(TacBaseSyntaxProvider& provider, const std::u16string& text) {
-    const TacDialect& dialect = *provider.GetDialect();
+// Building a generic dialect's syntax tree of the winning path through its provider: its records and the
+// nodes, freed again; recognition alone, without the scan, beside it.
+ReplayFigures TimeTreeBuilding(const TacDialect& dialect, TacBaseSyntaxProvider& provider, const std::u16string& text) {
     std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
     scanner->Tokenize(text);
     ReplayFigures figures;
@@ -123,9 +123,16 @@ ReplayFigures TimeTreeBuilding(TacBaseSyntaxProvider& provider, const std::u16st
     TacBaseSQLContext context;
     context.SetSyntaxProvider(&provider);
     figures.Replay =
-        MedianMicros([&] { return provider.BuildSelectStatement(context, parser->BuildRecords()) != nullptr; });
+        MedianMicros([&] { return static_cast<bool>(provider.BuildSelectStatement(context, parser->BuildRecords())); });
     return figures;
 }
+
+// A generic dialect measured on the same texts as the SQLite grammar.
+struct GenericDialect {
+    const char* Name;
+    const TacDialect& Dialect;
+    TacBaseSyntaxProvider& Provider;
+};
 
 struct Shape {
     const char* Name;
@@ -170,35 +177,46 @@ int main() {
         {"function calls 16 deep", FunctionCalls(16)},
     };
     const SqliteDatabase sqlite;
-    TacSQL92SyntaxProvider sql92Provider;
-    TacSQL2003SyntaxProvider sql2003Provider;
-    const std::vector<int> widths = {24, 10, 10, 8, 10, 10, 8, 8, 10, 10, 8, 10, 10, 8, 10, 10, 10, 10, 8};
+    TacSQL92SyntaxProvider sql92;
+    TacSQL2003SyntaxProvider sql2003;
+    TacSQL89SyntaxProvider sql89;
+    const std::vector<GenericDialect> generic = {
+        {"SQL-92", kSQL92Dialect, sql92},
+        {"SQL:2003", kSQL2003Dialect, sql2003},
+        {"SQL-89", kSQL89Dialect, sql89},
+    };
+    const std::vector<int> widths = {24, 10, 10, 8, 10, 8, 10, 10, 8};
     std::printf("Median microseconds per call; ours = scan + recognition. Ratios are ours / theirs.\n"
                 "pg raw = libpg_query's raw parse. Replay = building the winner's records (SQLite grammar),\n"
-                "beside the recognition alone (no scan). Tree = the records and syntax tree built and freed,\n"
-                "beside the recognition alone (no scan), for SQL-92 and SQL:2003.\n\n");
-    PrintRow({"shape", "SQLite", "prepare", "ratio", "SQL-92", "pg raw", "SQLite", "SQL-92", "recognize", "replay",
-              "replay", "SQL-92", "tree", "tree", "SQL:2003", "SQL:2003", "SQL:2003", "tree", "tree"},
-             widths);
-    PrintRow({"", "grammar", "v2", "", "grammar", "", "/ pg", "/ pg", "", "", "/ rec.", "recognize", "", "/ rec.",
-              "grammar", "/ pg", "recognize", "", "/ rec."},
-             widths);
+                "beside the recognition alone (no scan).\n\n");
+    PrintRow({"shape", "SQLite", "prepare", "ratio", "pg raw", "SQLite", "recognize", "replay", "replay"}, widths);
+    PrintRow({"", "grammar", "v2", "", "", "/ pg", "", "", "/ rec."}, widths);
     for (const Shape& shape : shapes) {
         const std::u16string text = Utf8ToUtf16(shape.Text);
         const auto ours = MedianMicros([&] { return ScanAndRecognize(kSQLiteDialect, text); });
         const auto prepared = MedianMicros([&] { return sqlite.Prepare(shape.Text); });
-        const auto sql92 = MedianMicros([&] { return ScanAndRecognize(kSQL92Dialect, text); });
         const auto pg = MedianMicros([&] { return PgRawParse(shape.Text); });
         const ReplayFigures replay = TimeReplay(kSQLiteDialect, text);
-        const ReplayFigures tree = TimeTreeBuilding(sql92Provider, text);
-        const auto sql2003 = MedianMicros([&] { return ScanAndRecognize(kSQL2003Dialect, text); });
-        const ReplayFigures tree2003 = TimeTreeBuilding(sql2003Provider, text);
-        PrintRow({shape.Name, Figure(ours), Figure(prepared), Ratio(ours, prepared), Figure(sql92), Figure(pg),
-                  Ratio(ours, pg), Ratio(sql92, pg), Figure(replay.Recognition), Figure(replay.Replay),
-                  Ratio(replay.Replay, replay.Recognition), Figure(tree.Recognition), Figure(tree.Replay),
-                  Ratio(tree.Replay, tree.Recognition), Figure(sql2003), Ratio(sql2003, pg),
-                  Figure(tree2003.Recognition), Figure(tree2003.Replay), Ratio(tree2003.Replay, tree2003.Recognition)},
+        PrintRow({shape.Name, Figure(ours), Figure(prepared), Ratio(ours, prepared), Figure(pg), Ratio(ours, pg),
+                  Figure(replay.Recognition), Figure(replay.Replay), Ratio(replay.Replay, replay.Recognition)},
                  widths);
+        std::fflush(stdout);
+    }
+    // The generic dialects on the same texts: scan and recognition, then the records and syntax tree built
+    // and freed beside the recognition alone (no scan).
+    const std::vector<int> genericWidths = {24, 10, 10, 8, 10, 10, 8};
+    std::printf("\n");
+    PrintRow({"shape", "dialect", "ours", "/ pg", "recognize", "tree", "/ rec."}, genericWidths);
+    for (const Shape& shape : shapes) {
+        const std::u16string text = Utf8ToUtf16(shape.Text);
+        const auto pg = MedianMicros([&] { return PgRawParse(shape.Text); });
+        for (const GenericDialect& dialect : generic) {
+            const auto ours = MedianMicros([&] { return ScanAndRecognize(dialect.Dialect, text); });
+            const ReplayFigures tree = TimeTreeBuilding(dialect.Dialect, dialect.Provider, text);
+            PrintRow({shape.Name, dialect.Name, Figure(ours), Ratio(ours, pg), Figure(tree.Recognition),
+                      Figure(tree.Replay), Ratio(tree.Replay, tree.Recognition)},
+                     genericWidths);
+        }
         std::fflush(stdout);
     }
     return 0;

@@ -108,6 +108,16 @@ bool TacScannerKit::TakeIf(char16_t c, TacTokenDraft& token) {
     return true;
 }
 
+void TacScannerKit::ReadOperator(std::initializer_list<Follower> followers, int alone, TacTokenDraft& token) {
+    for (const Follower& follower : followers) {
+        if (TakeIf(follower.Next, token)) {
+            token.Kind = follower.Kind;
+            return;
+        }
+    }
+    token.Kind = alone;
+}
+
 TacTokenDraft TacScannerKit::ReadToken() {
     for (;;) {
         if (SkipWhitespace) {

@@ -3,6 +3,7 @@
 #include "sql/BaseScanner.h"
 
 #include <array>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -60,6 +61,14 @@ protected:
     // Takes the code units from the current character up to the end index, as written, in one go.
     void TakeTo(std::int32_t end, TacTokenDraft& token, bool withinLine = false);
     bool TakeIf(char16_t c, TacTokenDraft& token);
+    // The second character of a two-character operator and the operator's kind.
+    struct Follower {
+        char16_t Next;
+        int Kind;
+    };
+    // After an operator's first character: the kind of the first follower that comes next, taken into the
+    // token; else the kind of the character alone.
+    void ReadOperator(std::initializer_list<Follower> followers, int alone, TacTokenDraft& token);
     // Takes characters while they are accepted; whether it took any.
     bool TakeWhile(bool (*accepts)(std::int32_t), TacTokenDraft& token);
     static bool IsDigit(std::int32_t c) { return c >= u'0' && c <= u'9'; }

@@ -187,6 +187,25 @@ std::string_view TacBaseSyntaxProvider::GetSetOperatorBitmap(std::u16string_view
 
 std::u16string TacBaseSyntaxProvider::GetDescription() const { return Utf8ToUtf16(ClassName()); }
 
+TacPublishedProperty TacBaseSyntaxProvider::IdentCaseSensProperty(TacIdentCaseSensitivity defaultValue) {
+    static constexpr std::array<const char*, 3> kNames = {"icsNonSensitive", "icsSensitiveUpperCase",
+                                                          "icsSensitiveLowerCase"};
+    return {"IdentCaseSens", [this] { return std::string(kNames[static_cast<std::size_t>(GetIdentCaseSens())]); },
+            [this](const std::string& text) {
+                SetIdentCaseSens(static_cast<TacIdentCaseSensitivity>(
+                    EnumIndexFromPropertyText(text, kNames.data(), kNames.size())));
+            },
+            kNames[static_cast<std::size_t>(defaultValue)], nullptr};
+}
+
+bool TacBaseSyntaxProvider::IsStandardTypeWithLength(const std::u16string& typeName) {
+    for (const char16_t* type : {u"char", u"character", u"nchar", u"national char", u"national character", u"varchar",
+                                 u"char varying", u"character varying", u"nvarchar", u"national char varying",
+                                 u"national character varying", u"binary", u"varbinary"})
+        if (WideSameText(typeName, type)) return true;
+    return false;
+}
+
 std::u16string TacBaseSyntaxProvider::GetFieldsProbeSQL(const std::u16string& fields,
                                                         const std::u16string& object) const {
     return u"select " + (fields.empty() ? std::u16string(u"*") : fields) + u" from " + object + u" a where 0<>0";

@@ -214,6 +214,11 @@ protected:
     // The fields of a table, view or synonym through the steps of its kind.
     void LoadObjectFields(TacBaseSQLContext& context, TacMetadataObject& object, TLoadObjectStep catalog,
                           TLoadObjectFromConnection fromConnection, TLoadObjectFromConnection doLoad);
+    // The published IdentCaseSens of a dialect, through the virtual accessors so that a change notifies the
+    // contexts.
+    TacPublishedProperty IdentCaseSensProperty(TacIdentCaseSensitivity defaultValue);
+    // Whether the type is one of the character and binary types of standard SQL, which carry a length.
+    static bool IsStandardTypeWithLength(const std::u16string& typeName);
 
 public:
     // The connection's current database and default schemas. A dialect without databases (schemas) raises

@@ -25,6 +25,14 @@ TacTokenVocabulary::TacTokenVocabulary(const TacKeywordTable& keywords, std::ini
     byKind_.emplace(0, "EOF");
 }
 
+void TacTokenVocabulary::AddWords(std::span<const TacKeyword> words) {
+    for (const TacKeyword& word : words) {
+        std::string name = AnsiUpperCase(Utf16ToUtf8(word.Word));
+        byName_.emplace(name, word.Kind);
+        byKind_.emplace(word.Kind, name);
+    }
+}
+
 int TacTokenVocabulary::Find(std::string_view name) const {
     auto it = byName_.find(std::string(name));
     return it == byName_.end() ? -1 : it->second;

@@ -3,6 +3,7 @@
 #include "sql/ScannerKit.h"
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,6 +22,8 @@ public:
 
     // Every keyword of the table under its upper-case word, plus the named classes and punctuation.
     TacTokenVocabulary(const TacKeywordTable& keywords, std::initializer_list<Entry> others, int unknownKind);
+    // Words that the scanner's automaton reads itself rather than its keyword table, named as keywords are.
+    void AddWords(std::span<const TacKeyword> words);
 
     // -1 when the name is not a token of the dialect.
     int Find(std::string_view name) const;

@@ -1,5 +1,6 @@
 #include "NestingShapes.h"
 #include "dialects/sql2003/SQL2003Dialect.h"
+#include "dialects/sql89/SQL89Dialect.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "rtl/Unicode.h"
@@ -93,7 +94,7 @@ TEST_P(NestingLimitTest, DeepestAcceptedTextsFitASmallStack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, NestingLimitTest,
-                         ::testing::Values(&kSQLiteDialect, &kSQL92Dialect, &kSQL2003Dialect),
+                         ::testing::Values(&kSQLiteDialect, &kSQL92Dialect, &kSQL2003Dialect, &kSQL89Dialect),
                          [](const auto& param) { return std::string(param.param->Name()); });
 
 struct TooDeepCase {

@@ -12,13 +12,6 @@
 namespace velmar::test {
 namespace {
 
-// Shapes of the usual nodes, to keep the tables readable.
-std::string Col(const std::string& name) { return "ExpressionColumn{ObjectColumn{" + name + "}}"; }
-std::string Num(const std::string& text) { return "ExpressionConstant{TokenNumber " + text + "}"; }
-std::string Bin(const std::string& left, const std::string& op, const std::string& right) {
-    return "ExpressionOperatorBinary{" + left + ", " + op + ", " + right + "}";
-}
-std::string Item(const std::string& expression) { return "SelectItemExpression{" + expression + "}"; }
 std::string Block(const std::string& items, const std::string& table, const std::string& header = "") {
     return "SubQuerySelectExpression" + header + "{SelectItems{" + items + "}, FromClause{FromObject{DatabaseObject{" +
            table + "}}}}";
@@ -27,20 +20,10 @@ std::string Query(const std::string& column, const std::string& table) {
     return "SubSelectStatement{" + Block(Item(Col(column)), table) + "}";
 }
 
-struct ShapeCase {
-    std::u16string Text;
-    std::string Shape;
-};
-
 class SQL92TreeShapeTest : public ::testing::Test {
 protected:
     void Expect(TacParseEntry entry, const std::vector<ShapeCase>& cases, bool criteria = false) {
-        for (const ShapeCase& c : cases) {
-            SCOPED_TRACE(Utf16ToUtf8(c.Text));
-            const TastNodeHandle node = trees.Parse(entry, c.Text, criteria);
-            ASSERT_TRUE(node);
-            EXPECT_EQ(NodeShape(*node), c.Shape);
-        }
+        trees.ExpectShapes(entry, cases, criteria);
     }
 
     // The FROM clause of the statement's first SELECT block.

@@ -2,6 +2,8 @@
 
 #include "dialects/sql2003/SQL2003Dialect.h"
 #include "dialects/sql2003/SQL2003SyntaxProvider.h"
+#include "dialects/sql89/SQL89Dialect.h"
+#include "dialects/sql89/SQL89SyntaxProvider.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "dialects/universal/UniversalSyntaxProvider.h"
@@ -32,6 +34,7 @@ void RegisterSyntaxProviders() {
         list.Register(ProviderClass<TacUniversalSyntaxProvider>("TacUniversalSyntaxProvider", kUniversalRank));
         list.Register(ProviderClass<TacSQL92SyntaxProvider>("TacSQL92SyntaxProvider", kSQL92Dialect.Rank()));
         list.Register(ProviderClass<TacSQL2003SyntaxProvider>("TacSQL2003SyntaxProvider", kSQL2003Dialect.Rank()));
+        list.Register(ProviderClass<TacSQL89SyntaxProvider>("TacSQL89SyntaxProvider", kSQL89Dialect.Rank()));
     });
 }
 

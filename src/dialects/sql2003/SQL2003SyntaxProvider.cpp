@@ -3,8 +3,6 @@
 #include "dialects/sql2003/SQL2003Dialect.h"
 #include "dialects/sql2003/SQL2003TreeBuilder.h"
 #include "sql/ANSICatalog.h"
-#include "sql/StandardSQLNames.h"
-#include "sql/SyntaxProviderProperties.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/FromSource.h"
@@ -65,7 +63,7 @@ void TacSQL2003SyntaxProvider::Assign(const TacUpdatablePersistent& source) {
 std::vector<TacPublishedProperty> TacSQL2003SyntaxProvider::PublishedProperties() {
     // The case rule goes through the virtual accessors, so that a change notifies the contexts; the
     // information-schema switch is a plain field that notifies nobody.
-    TacPublishedProperty identCaseSens = IdentCaseSensProperty(*this);
+    TacPublishedProperty identCaseSens = IdentCaseSensProperty(TacIdentCaseSensitivity::icsNonSensitive);
     TacPublishedProperty useInformationSchema{
         "UseInformationSchema", [this] { return BoolPropertyText(useInformationSchema_); },
         [this](const std::string& text) { useInformationSchema_ = BoolFromPropertyText(text); },
@@ -116,7 +114,7 @@ void TacSQL2003SyntaxProvider::GetSetOperators(TacWideStrings& operators) const 
 }
 
 bool TacSQL2003SyntaxProvider::HasNoLength(const std::u16string& typeName) const {
-    return !IsStandardLengthType(typeName);
+    return !IsStandardTypeWithLength(typeName);
 }
 
 void TacSQL2003SyntaxProvider::LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container,

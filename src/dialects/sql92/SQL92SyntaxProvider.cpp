@@ -5,7 +5,6 @@
 #include "sql/ANSICatalog.h"
 #include "sql/SQLContext.h"
 #include "sql/StandardSQLNames.h"
-#include "sql/SyntaxProviderProperties.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/FromSource.h"
@@ -64,7 +63,7 @@ void TacSQL92SyntaxProvider::Assign(const TacUpdatablePersistent& source) {
 std::vector<TacPublishedProperty> TacSQL92SyntaxProvider::PublishedProperties() {
     // The case rule goes through the virtual accessors, so that a change notifies the contexts; the
     // information-schema switch is a plain field that notifies nobody.
-    TacPublishedProperty identCaseSens = IdentCaseSensProperty(*this);
+    TacPublishedProperty identCaseSens = IdentCaseSensProperty(TacIdentCaseSensitivity::icsNonSensitive);
     TacPublishedProperty useInformationSchema{
         "UseInformationSchema", [this] { return BoolPropertyText(useInformationSchema_); },
         [this](const std::string& text) { useInformationSchema_ = BoolFromPropertyText(text); },
@@ -84,7 +83,7 @@ void TacSQL92SyntaxProvider::GetSetOperators(TacWideStrings& operators) const {
 }
 
 bool TacSQL92SyntaxProvider::HasNoLength(const std::u16string& typeName) const {
-    return !IsStandardLengthType(typeName);
+    return !IsStandardTypeWithLength(typeName);
 }
 
 void TacSQL92SyntaxProvider::LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container,

@@ -6,7 +6,6 @@
 #include "sql/MetadataProvider.h"
 #include "sql/SQLContext.h"
 #include "sql/StandardSQLNames.h"
-#include "sql/SyntaxProviderProperties.h"
 
 #include <array>
 
@@ -53,7 +52,7 @@ std::vector<std::unique_ptr<TacServerDescriptor>> TacUniversalSyntaxProvider::Ma
 std::vector<TacPublishedProperty> TacUniversalSyntaxProvider::PublishedProperties() {
     // The case rule published is the active server's, while a written one goes to the base provider, which
     // announces the change.
-    TacPublishedProperty identCaseSens = IdentCaseSensProperty(*this);
+    TacPublishedProperty identCaseSens = IdentCaseSensProperty(TacIdentCaseSensitivity::icsNonSensitive);
     TacPublishedProperty builtinFunctionNames{
         "BuiltinFunctionNames", [this] { return Utf16ToUtf8(LinesText(builtinFunctionNames_)); },
         [this](const std::string& text) { builtinFunctionNames_.SetText(Utf8ToUtf16(text)); },
@@ -114,7 +113,7 @@ void TacUniversalSyntaxProvider::GetSetOperators(TacWideStrings& operators) cons
 }
 
 bool TacUniversalSyntaxProvider::HasNoLength(const std::u16string& typeName) const {
-    return !IsStandardLengthType(typeName);
+    return !IsStandardTypeWithLength(typeName);
 }
 
 void TacUniversalSyntaxProvider::ChooseActiveDescriptor(TacBaseSQLContext& context) {

@@ -265,7 +265,9 @@ std::set<std::string> BaseVirtualOperations() {
     const std::string text = read.str();
     const std::size_t start = text.find("class TacBaseSyntaxProvider ");
     const std::size_t end = text.find("\n};", start);
-    const std::string body = text.substr(start, end - start);
+    // Without the comments, which may speak of virtual operations.
+    static const std::regex comment("//[^\n]*");
+    const std::string body = std::regex_replace(text.substr(start, end - start), comment, "");
     static const std::regex declaration(R"(virtual\s+[^;{(]*?(\w+)\s*\()");
     std::set<std::string> names;
     for (auto at = std::sregex_iterator(body.begin(), body.end(), declaration); at != std::sregex_iterator(); ++at)

@@ -27,6 +27,7 @@ const GenericProvider kGenericProviders[] = {
     {"TacUniversalSyntaxProvider", "universal"},
     {"TacSQL92SyntaxProvider", "sql92"},
     {"TacSQL2003SyntaxProvider", "sql2003"},
+    {"TacSQL89SyntaxProvider", "sql89"},
 };
 
 // Registration puts the generic providers at their ranks, each once, whatever registered before them: the

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "sql/Dialect.h"
+
+namespace velmar {
+
+// ANSI SQL-89.
+extern const TacDialect kSQL89Dialect;
+
+} // namespace velmar

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "sql/SyntaxProvider.h"
+
+#include <string>
+#include <vector>
+
+namespace velmar {
+
+// The SQL-89 dialect as the SQL context sees it: its scanner and grammar read the texts and its tree builders
+// make the nodes. The dialect has no JOIN, so every link is written as a condition in WHERE.
+class TacSQL89SyntaxProvider : public TacBaseSyntaxProvider {
+public:
+    using TacBaseSyntaxProvider::TacBaseSyntaxProvider;
+    std::string ClassName() const override { return "TacSQL89SyntaxProvider"; }
+    std::vector<TacPublishedProperty> PublishedProperties() override;
+
+    const TacDialect* GetDialect() const override;
+
+    TastNodeHandle BuildSelectStatement(TacBaseSQLContext& context, const TacRecordView& records) const override;
+    TastNodeHandle BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
+    TastNodeHandle BuildExpression(TacBaseSQLContext& context, const TacRecordView& records) const override;
+    TastNodeHandle BuildSearchCondition(TacBaseSQLContext& context, const TacRecordView& records) const override;
+    TastNodeHandle BuildSelectItem(TacBaseSQLContext& context, const TacRecordView& records) const override;
+    TastNodeHandle BuildDatabaseObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
+    TastNodeHandle BuildIdentifier(TacBaseSQLContext& context, const TacRecordView& records) const override;
+
+    bool SupportsJoinSyntax() const override { return false; }
+    bool SupportsCrossJoin() const override { return false; }
+    std::u16string GetDescription() const override { return u"ANSI SQL89"; }
+    // Only the character and binary types carry a length.
+    bool HasNoLength(const std::u16string& typeName) const override;
+};
+
+} // namespace velmar
