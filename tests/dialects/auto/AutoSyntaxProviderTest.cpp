@@ -458,6 +458,20 @@ TEST(AutoSyntaxProviderTest, AFailingProbeLeavesNoProviderAndTheNextOperationTri
     EXPECT_EQ(&f.Auto.GetActiveProvider(), static_cast<TacBaseSyntaxProvider*>(&DefaultUniversalSyntaxProvider()));
     EXPECT_THROW(f.LoadObjects(), Exception);
     EXPECT_TRUE(f.Connection.Calls.empty());
+    EXPECT_EQ(f.Changes, 0);
+}
+
+// A new connection whose probe fails drops the provider of the old one, and the contexts hear of it.
+TEST(AutoSyntaxProviderTest, AFailingProbeOfANewConnectionDropsTheOldProvider) {
+    AutoFixture<RecordingServer> f;
+    f.LoadObjects();
+    FailingServer failing;
+    f.Context.SetMetadataProvider(&failing);
+    EXPECT_THROW(f.LoadObjects(), Exception);
+    EXPECT_FALSE(f.Auto.HasDetectedProvider());
+    EXPECT_EQ(f.Auto.GetDescription(), u"Universal Syntax");
+    EXPECT_EQ(f.Changes, 2);
+    f.Context.SetMetadataProvider(nullptr);
 }
 
 // Detection asks the dialects by rank over the answers a server gave to their probes.
