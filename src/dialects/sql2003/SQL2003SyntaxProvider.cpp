@@ -2,7 +2,7 @@
 
 #include "dialects/sql2003/SQL2003Dialect.h"
 #include "dialects/sql2003/SQL2003TreeBuilder.h"
-#include "sql/ANSICatalog.h"
+#include "sql/WideStrings.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/FromSource.h"
@@ -11,9 +11,8 @@
 
 namespace velmar {
 
-TacSQL2003SyntaxProvider::TacSQL2003SyntaxProvider(TacUpdatablePersistent* owner) : TacBaseSyntaxProvider(owner) {
-    SetIdentCaseSens(TacIdentCaseSensitivity::icsNonSensitive);
-}
+TacSQL2003SyntaxProvider::TacSQL2003SyntaxProvider(TacUpdatablePersistent* owner)
+    : TacInformationSchemaSyntaxProvider(owner) {}
 
 const TacDialect* TacSQL2003SyntaxProvider::GetDialect() const { return &kSQL2003Dialect; }
 
@@ -53,22 +52,7 @@ TastNodeHandle TacSQL2003SyntaxProvider::BuildIdentifier(TacBaseSQLContext& cont
 }
 
 void TacSQL2003SyntaxProvider::Assign(const TacUpdatablePersistent& source) {
-    const auto* from = dynamic_cast<const TacSQL2003SyntaxProvider*>(&source);
-    WithinUpdate([&] {
-        TacBaseSyntaxProvider::Assign(source);
-        if (from != nullptr) useInformationSchema_ = from->useInformationSchema_;
-    });
-}
-
-std::vector<TacPublishedProperty> TacSQL2003SyntaxProvider::PublishedProperties() {
-    // The case rule goes through the virtual accessors, so that a change notifies the contexts; the
-    // information-schema switch is a plain field that notifies nobody.
-    TacPublishedProperty identCaseSens = IdentCaseSensProperty(TacIdentCaseSensitivity::icsNonSensitive);
-    TacPublishedProperty useInformationSchema{
-        "UseInformationSchema", [this] { return BoolPropertyText(useInformationSchema_); },
-        [this](const std::string& text) { useInformationSchema_ = BoolFromPropertyText(text); },
-        BoolPropertyText(false), nullptr};
-    return {std::move(identCaseSens), std::move(useInformationSchema)};
+    AssignWithinDialect<TacSQL2003SyntaxProvider>(source);
 }
 
 void TacSQL2003SyntaxProvider::GetBuiltinFunctionNames(TacWideStrings& names) const {
@@ -105,40 +89,6 @@ void TacSQL2003SyntaxProvider::GetBuiltinFunctionNames(TacWideStrings& names) co
                                  u"Coalesce",
                                  u"Set"})
         names.Add(name);
-}
-
-void TacSQL2003SyntaxProvider::GetSetOperators(TacWideStrings& operators) const {
-    TacBaseSyntaxProvider::GetSetOperators(operators);
-    operators.Add(u"Except");
-    operators.Add(u"Intersect");
-}
-
-bool TacSQL2003SyntaxProvider::HasNoLength(const std::u16string& typeName) const {
-    return !IsStandardTypeWithLength(typeName);
-}
-
-void TacSQL2003SyntaxProvider::LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container,
-                                           const TacMetadataFilter* filter, const TSQLQualifiedName* database) {
-    if (useInformationSchema_ && ANSILoadObjects(context, container, filter, database) != 0) return;
-    TacBaseSyntaxProvider::LoadObjects(context, container, filter, database);
-}
-
-void TacSQL2003SyntaxProvider::LoadRelations(TacBaseSQLContext& context, TacMetadataContainer& container,
-                                             const TacMetadataFilter* filter, const TSQLQualifiedName* database) {
-    if (useInformationSchema_ && ANSILoadRelations(context, container, filter, database) != 0) return;
-    TacBaseSyntaxProvider::LoadRelations(context, container, filter, database);
-}
-
-TastNodeHandle TacSQL2003SyntaxProvider::GetDefaultDatabase(TacBaseSQLContext& context) {
-    if (useInformationSchema_) {
-        TastNodeHandle name = ANSIGetDefaultDatabase(context);
-        if (name) return name;
-    }
-    return TacBaseSyntaxProvider::GetDefaultDatabase(context);
-}
-
-void TacSQL2003SyntaxProvider::LoadFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& object) {
-    if (useInformationSchema_) ANSILoadFields(context, object);
 }
 
 } // namespace velmar

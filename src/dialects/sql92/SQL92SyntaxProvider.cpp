@@ -2,7 +2,6 @@
 
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sql92/SQL92TreeBuilder.h"
-#include "sql/ANSICatalog.h"
 #include "sql/SQLContext.h"
 #include "sql/StandardSQLNames.h"
 #include "sql/tree/DatabaseObject.h"
@@ -13,9 +12,8 @@
 
 namespace velmar {
 
-TacSQL92SyntaxProvider::TacSQL92SyntaxProvider(TacUpdatablePersistent* owner) : TacBaseSyntaxProvider(owner) {
-    SetIdentCaseSens(TacIdentCaseSensitivity::icsNonSensitive);
-}
+TacSQL92SyntaxProvider::TacSQL92SyntaxProvider(TacUpdatablePersistent* owner)
+    : TacInformationSchemaSyntaxProvider(owner) {}
 
 const TacDialect* TacSQL92SyntaxProvider::GetDialect() const { return &kSQL92Dialect; }
 
@@ -51,63 +49,12 @@ TastNodeHandle TacSQL92SyntaxProvider::BuildIdentifier(TacBaseSQLContext& contex
 }
 
 void TacSQL92SyntaxProvider::Assign(const TacUpdatablePersistent& source) {
-    const auto* from = dynamic_cast<const TacSQL92SyntaxProvider*>(&source);
-    WithinUpdate([&] {
-        TacBaseSyntaxProvider::Assign(source);
-        if (from == nullptr) return;
-        SetIdentCaseSens(from->GetIdentCaseSens());
-        useInformationSchema_ = from->useInformationSchema_;
-    });
-}
-
-std::vector<TacPublishedProperty> TacSQL92SyntaxProvider::PublishedProperties() {
-    // The case rule goes through the virtual accessors, so that a change notifies the contexts; the
-    // information-schema switch is a plain field that notifies nobody.
-    TacPublishedProperty identCaseSens = IdentCaseSensProperty(TacIdentCaseSensitivity::icsNonSensitive);
-    TacPublishedProperty useInformationSchema{
-        "UseInformationSchema", [this] { return BoolPropertyText(useInformationSchema_); },
-        [this](const std::string& text) { useInformationSchema_ = BoolFromPropertyText(text); },
-        BoolPropertyText(false), nullptr};
-    return {std::move(identCaseSens), std::move(useInformationSchema)};
+    AssignWithinDialect<TacSQL92SyntaxProvider>(source);
 }
 
 void TacSQL92SyntaxProvider::GetBuiltinFunctionNames(TacWideStrings& names) const {
     names.Clear();
     AddStandardFunctionNames(names);
-}
-
-void TacSQL92SyntaxProvider::GetSetOperators(TacWideStrings& operators) const {
-    TacBaseSyntaxProvider::GetSetOperators(operators);
-    operators.Add(u"Except");
-    operators.Add(u"Intersect");
-}
-
-bool TacSQL92SyntaxProvider::HasNoLength(const std::u16string& typeName) const {
-    return !IsStandardTypeWithLength(typeName);
-}
-
-void TacSQL92SyntaxProvider::LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container,
-                                         const TacMetadataFilter* filter, const TSQLQualifiedName* database) {
-    if (useInformationSchema_ && ANSILoadObjects(context, container, filter, database) != 0) return;
-    TacBaseSyntaxProvider::LoadObjects(context, container, filter, database);
-}
-
-void TacSQL92SyntaxProvider::LoadRelations(TacBaseSQLContext& context, TacMetadataContainer& container,
-                                           const TacMetadataFilter* filter, const TSQLQualifiedName* database) {
-    if (useInformationSchema_ && ANSILoadRelations(context, container, filter, database) != 0) return;
-    TacBaseSyntaxProvider::LoadRelations(context, container, filter, database);
-}
-
-TastNodeHandle TacSQL92SyntaxProvider::GetDefaultDatabase(TacBaseSQLContext& context) {
-    if (useInformationSchema_) {
-        TastNodeHandle name = ANSIGetDefaultDatabase(context);
-        if (name) return name;
-    }
-    return TacBaseSyntaxProvider::GetDefaultDatabase(context);
-}
-
-void TacSQL92SyntaxProvider::LoadFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& object) {
-    if (useInformationSchema_) ANSILoadFields(context, object);
 }
 
 } // namespace velmar
