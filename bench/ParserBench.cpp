@@ -1,8 +1,8 @@
 // The parser engine side by side with the parsers of two database servers, on the same text: the SQLite
 // grammar against sqlite3_prepare_v2 on a matching schema, the SQLite and SQL-92 grammars against
 // libpg_query's raw parse (the PostgreSQL grammar building its raw parse tree, no JSON or protobuf output),
-// the replay of the winning path against the recognition that found it, and the SQL-92 and SQL:2003 syntax
-// trees built from the winning path against the recognition. Each figure is the median time of one call in microseconds; ours
+// the replay of the winning path against the recognition that found it, and the SQL-92 syntax tree built from
+// the winning path against the recognition. Each figure is the median time of one call in microseconds; ours
 // is scanning plus recognition. A ratio above 1 means ours is slower.
 #include "ParserShapes.h"
 
@@ -178,6 +178,7 @@ int main() {
     };
     const SqliteDatabase sqlite;
     TacSQL92SyntaxProvider sql92;
+    TacSQL2003SyntaxProvider sql2003;
     TacSQL89SyntaxProvider sql89;
     TacSQL2003SyntaxProvider sql2003;
     const std::vector<GenericDialect> generic = {

@@ -1,6 +1,7 @@
 #include "app/ApplicationName.h"
 #include "app/Form2.h"
 #include "app/MDIForm.h"
+#include "dialects/auto/SyntaxProviderRegistration.h"
 #include "rtl/Files.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/ShellOpen.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[]) {
     using namespace velmar;
+    RegisterSyntaxProviders();
     QApplication application(argc, argv);
     NameApplication();
 

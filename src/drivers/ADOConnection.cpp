@@ -234,6 +234,7 @@ void TADOConnection::Open() {
                                          std::vector<std::string>{"timeout=" + std::to_string(connectionTimeout_)});
     if (!defaultDatabase_.empty()) odbc->SetCurrentCatalog(defaultDatabase_);
     odbc_ = std::move(odbc);
+    ++sessions_;
 }
 
 void TADOConnection::Close() {

@@ -2,6 +2,7 @@
 
 #include "rtl/Value.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ public:
     void Close();
     bool Connected() const { return odbc_ != nullptr; }
     void SetConnected(bool value) { value ? Open() : Close(); }
+    // How many times the connection has been opened: a new count may be a session with another server.
+    std::uint64_t Sessions() const { return sessions_; }
 
     // The connection's current database (catalog); a value set while closed applies when it opens.
     std::string DefaultDatabase() const;
@@ -84,6 +87,7 @@ private:
     int connectionTimeout_ = 15;
     std::unique_ptr<OdbcConnection> odbc_;
     std::vector<TCustomADODataSet*> dataSets_;
+    std::uint64_t sessions_ = 0;
 };
 
 } // namespace velmar

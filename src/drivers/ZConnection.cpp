@@ -16,6 +16,7 @@ TZConnection::~TZConnection() {
 void TZConnection::Connect() {
     if (Connected()) return;
     driver_ = OpenZDriverConnection(*this);
+    ++sessions_;
 }
 
 void TZConnection::Disconnect() {

@@ -2,6 +2,7 @@
 
 #include "drivers/ZDriver.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     void Disconnect();
     bool Connected() const { return driver_ != nullptr; }
     void SetConnected(bool value) { value ? Connect() : Disconnect(); }
+    // How many times the connection has been opened: a new count may be a session with another server.
+    std::uint64_t Sessions() const { return sessions_; }
 
     // The driver connection; EDatabaseError "Not connected" while disconnected.
     ZDriverConnection& Driver() const;
@@ -40,6 +43,7 @@ private:
 
     std::unique_ptr<ZDriverConnection> driver_;
     std::vector<TZQuery*> queries_;
+    std::uint64_t sessions_ = 0;
 };
 
 } // namespace velmar

@@ -5,9 +5,11 @@
 #include "sql/CatalogRoutines.h"
 #include "sql/MetadataFetcherColumns.h"
 #include "sql/MetadataFetcherQuery.h"
+#include "sql/MetadataFieldsFetcher.h"
 #include "sql/MetadataObject.h"
 #include "sql/MetadataObjectsFetcher.h"
 #include "sql/MetadataRelationsFetcher.h"
+#include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
 #include "sql/SQLTextHelpers.h"
 #include "sql/tree/QualifiedName.h"
@@ -28,6 +30,14 @@ DatabaseScope ScopeOf(TacBaseSQLContext& context, const TSQLQualifiedName* datab
     auto& name = const_cast<TSQLQualifiedName&>(*database);
     return {name.GetRealNameStr() + u".",
             u" where TABLE_CATALOG=" + QuoteSQLString(name.GetSQLText(context.ExpandedUnquotedPrinter()))};
+}
+
+// Whether the context can read the column views behind the prefix ("" or a database and ".").
+bool ColumnViewsOpen(TacBaseSQLContext& context, const std::u16string& prefix) {
+    for (const char16_t* view : {u"INFORMATION_SCHEMA.COLUMNS", u"INFORMATION_SCHEMA.TABLE_CONSTRAINTS",
+                                 u"INFORMATION_SCHEMA.CONSTRAINT_COLUMN_USAGE"})
+        if (!context.CanSelectFrom(prefix + view)) return false;
+    return true;
 }
 
 } // namespace
@@ -113,6 +123,44 @@ int ANSILoadRelations(TacBaseSQLContext& context, TacMetadataContainer& containe
     if (!TryOpenQuery(fetcher)) return 0;
     fetcher.LoadRelations(container, filter, database);
     return 1;
+}
+
+void ANSILoadFields(TacBaseSQLContext& context, TacMetadataObject& object) {
+    TSQLBuilderFast& plain = context.ExpandedUnquotedPrinter();
+    const std::u16string name = object.GetNameSQL(false, false, true, plain);
+    const std::u16string schema = object.GetNameSQL(false, true, false, plain);
+    const std::u16string database = object.GetNameSQL(true, false, false, context.ExpandedPrinter());
+    const std::u16string databaseText = object.GetNameSQL(true, false, false, plain);
+    const std::u16string prefix = database.empty() ? std::u16string() : database + u".";
+    if (!(!database.empty() && ColumnViewsOpen(context, prefix)) && !ColumnViewsOpen(context, u"")) return;
+
+    // The query keeps the prefixed form for an object with a database part even where only the unprefixed
+    // views opened. The names go in as string literals of their plain text.
+    TacMetadataFieldsFetcherFromQuery fetcher(context);
+    fetcher.SQL =
+        u"select c.TABLE_CATALOG, c.TABLE_SCHEMA, c.TABLE_NAME, c.COLUMN_NAME, c.DATA_TYPE, "
+        u"c.CHARACTER_MAXIMUM_LENGTH, c.NUMERIC_PRECISION, c.IS_NULLABLE, c.COLUMN_DEFAULT, "
+        u"ccu.COLUMN_NAME as PRIMARY_KEY from " +
+        prefix + u"INFORMATION_SCHEMA.COLUMNS c left join (" + prefix +
+        u"INFORMATION_SCHEMA.TABLE_CONSTRAINTS tc inner join  " + prefix +
+        u"INFORMATION_SCHEMA.CONSTRAINT_COLUMN_USAGE ccu on \tccu.CONSTRAINT_NAME=tc.CONSTRAINT_NAME and "
+        u"ccu.CONSTRAINT_SCHEMA=tc.CONSTRAINT_SCHEMA and \tccu.CONSTRAINT_CATALOG=tc.CONSTRAINT_CATALOG and "
+        u"tc.CONSTRAINT_TYPE='PRIMARY KEY') on c.TABLE_NAME=tc.TABLE_NAME and c.TABLE_SCHEMA=tc.TABLE_SCHEMA "
+        u"and c.TABLE_CATALOG=tc.TABLE_CATALOG and c.COLUMN_NAME=ccu.COLUMN_NAME where " +
+        (database.empty() ? std::u16string() : u"c.TABLE_CATALOG=" + QuoteSQLString(databaseText) + u" and ") +
+        u"c.TABLE_SCHEMA=" + QuoteSQLString(schema) + u" and c.TABLE_NAME=" + QuoteSQLString(name) +
+        u" order by c.ORDINAL_POSITION";
+    fetcher.NameFieldName = "COLUMN_NAME";
+    fetcher.TypeNameFieldName = "DATA_TYPE";
+    fetcher.SizeFieldName = "CHARACTER_MAXIMUM_LENGTH";
+    fetcher.PrecisionFieldName = "NUMERIC_PRECISION";
+    fetcher.DefaultValueFieldName = "COLUMN_DEFAULT";
+    // The views hold "YES" and "NO".
+    fetcher.NullableFieldName = "IS_NULLABLE";
+    fetcher.NullableTrueValues = {"YES"};
+    fetcher.PrimaryKeyFieldName = "PRIMARY_KEY";
+    fetcher.PrimaryKeyFalseValues = {Value::Null()};
+    fetcher.LoadFields(object.GetFields());
 }
 
 } // namespace velmar

@@ -62,6 +62,7 @@ void TacBaseMetadataProvider::Connect() {
     if (GetConnected()) return;
     if (OnBeforeConnect) OnBeforeConnect(*this);
     DoConnect();
+    ++sessions_;
     if (OnAfterConnect) OnAfterConnect(*this);
 }
 

@@ -3,6 +3,7 @@
 #include "sql/NodeHandle.h"
 #include "sql/UpdatablePersistent.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,14 @@ class TSQLQualifiedNamesList;
 // server and reads its catalogue for the metadata model. The syntax side asks it whether it can run SQL before
 // it sends any probe, and forwards the metadata steps its dialect leaves to the connection; contexts drop it
 // when it goes. A concrete provider binds it to one kind of connection and its query dataset.
+// Tells one connection of a metadata provider from the next: where the stamp differs, the provider may reach
+// another server, for it was given another connection object or its connection was opened anew.
+struct TacConnectionStamp {
+    std::uint64_t ConnectionObject = 0;
+    std::uint64_t Session = 0;
+    bool operator==(const TacConnectionStamp&) const = default;
+};
+
 class TacBaseMetadataProvider : public TacUpdatablePersistent {
 public:
     using TNotifyEvent = std::function<void(TacBaseMetadataProvider& sender)>;
@@ -40,6 +49,9 @@ public:
     virtual bool GetConnected() const { return connected_; }
     // Opens the connection unless it is open, between OnBeforeConnect and OnAfterConnect.
     void Connect();
+    // The base counts the connections it opens; a provider over a connection object counts the object's
+    // sessions, however they were opened.
+    virtual TacConnectionStamp ConnectionStamp() const { return {connectionObjects_, sessions_}; }
     // Raises when the provider has no connection to work on.
     virtual void CheckConnectionObject() const {}
 
@@ -117,6 +129,9 @@ public:
 
 protected:
     virtual void DoConnect() { connected_ = true; }
+    // For a provider given another connection object.
+    void ConnectionObjectChanged() { ++connectionObjects_; }
+    std::uint64_t ConnectionObjects() const { return connectionObjects_; }
     virtual void DoDisconnect() { connected_ = false; }
 
 private:
@@ -125,6 +140,8 @@ private:
     void ProbeOneField(TacBaseSQLContext& context, TacMetadataObject& object, TacMetadataField& field);
 
     bool connected_ = false;
+    std::uint64_t connectionObjects_ = 0;
+    std::uint64_t sessions_ = 0;
     std::vector<std::shared_ptr<void>> ownedObjects_;
 };
 

@@ -86,7 +86,7 @@ TastPtr<TSQLQualifiedName> MySQLGetDefaultDatabase(TacBaseSQLContext& context) {
     if (context.MetadataProvider() == nullptr) return {};
     const std::optional<std::u16string> name = ReadCatalogText(*context.MetadataProvider(), kDefaultDatabaseSQL);
     if (!name || name->empty()) return {};
-    return NewOnePartName(context, *name, false);
+    return NewOnePartName(context, *name, true);
 }
 
 int MySQLLoadDatabaseNames(TacBaseSQLContext& context, TSQLQualifiedNamesList& names) {

@@ -28,12 +28,12 @@ void FillList(TacWideStrings& list, std::initializer_list<const char16_t*> texts
     for (const char16_t* text : texts) list.Add(text);
 }
 
-TacBaseMetadataProvider& RequireMetadataProvider(const TacBaseSQLContext& context) {
+} // namespace
+
+TacBaseMetadataProvider& TacBaseSyntaxProvider::RequireMetadataProvider(const TacBaseSQLContext& context) {
     if (context.MetadataProvider() == nullptr) throw Exception(QBMessageText(acQBNoMetadataProvider));
     return *context.MetadataProvider();
 }
-
-} // namespace
 
 TacBaseSyntaxProvider::TacBaseSyntaxProvider(TacUpdatablePersistent* owner) : TacUpdatablePersistent(owner) {}
 

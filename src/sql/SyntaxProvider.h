@@ -206,6 +206,9 @@ public:
     }
 
 protected:
+    // The context's metadata provider; Exception "acQBNoMetadataProvider" when it has none.
+    static TacBaseMetadataProvider& RequireMetadataProvider(const TacBaseSQLContext& context);
+
     using TLoadObjectStep = void (TacBaseSyntaxProvider::*)(TacBaseSQLContext&, TacMetadataObject&);
     using TLoadObjectFromConnection = void (TacBaseMetadataProvider::*)(TacBaseSQLContext&, TacMetadataObject&);
     // The fields of a table, view or synonym through the steps of its kind.

@@ -5,6 +5,8 @@
 #include "sql/MetadataProvider.h"
 #include "sql/SyntaxProvider.h"
 
+#include <algorithm>
+
 namespace velmar {
 
 namespace {
@@ -13,6 +15,11 @@ constexpr int kPossiblyThisServer = 1;
 constexpr int kCertainlyThisServer = 2;
 
 } // namespace
+
+void TacSyntaxProvidersList::Register(const TacSyntaxProviderClass& providerClass) {
+    const auto after = std::ranges::upper_bound(classes_, providerClass.Rank, {}, &TacSyntaxProviderClass::Rank);
+    classes_.insert(after, &providerClass);
+}
 
 const TacSyntaxProviderClass& TacSyntaxProvidersList::GetItem(int index) const {
     if (index < 0 || index >= GetCount()) throw EListError(Format("List index out of bounds (%d)", {index}));

@@ -9,12 +9,14 @@ class TacBaseMetadataProvider;
 class TacBaseSyntaxProvider;
 class TacUpdatablePersistent;
 
-// A syntax-provider class as the registry knows it: its name and its virtual constructor.
+// A syntax-provider class as the registry knows it: its name, its virtual constructor and its rank, the
+// place of its dialect in automatic detection (its dialect's rank: lower ranks are asked first).
 struct TacSyntaxProviderClass {
     using Constructor = std::unique_ptr<TacBaseSyntaxProvider> (*)(TacUpdatablePersistent* owner);
 
     const char* Name;
     Constructor Create;
+    int Rank;
 
     template <class Provider>
     static std::unique_ptr<TacBaseSyntaxProvider> Construct(TacUpdatablePersistent* owner) {
@@ -22,12 +24,13 @@ struct TacSyntaxProviderClass {
     }
 };
 
-// The syntax-provider classes of the program in order of registration, which is the order in which
-// automatic detection asks them whether the connected server is theirs.
+// The syntax-provider classes of the program by rank, which is the order in which automatic detection asks
+// them whether the connected server is theirs. Classes of one rank keep the order of their registration.
 class TacSyntaxProvidersList {
 public:
-    // Appends the class; a class registered twice is asked twice.
-    void Register(const TacSyntaxProviderClass& providerClass) { classes_.push_back(&providerClass); }
+    // Places the class after every class of its rank or a lower one, so that the order does not depend on the
+    // order the dialects happen to register in; a class registered twice is asked twice.
+    void Register(const TacSyntaxProviderClass& providerClass);
     int GetCount() const { return static_cast<int>(classes_.size()); }
     // Raises EListError outside the list.
     const TacSyntaxProviderClass& GetItem(int index) const;

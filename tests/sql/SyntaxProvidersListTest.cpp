@@ -29,9 +29,9 @@ public:
 };
 
 const TacSyntaxProviderClass kClasses[] = {
-    {"First", &TacSyntaxProviderClass::Construct<AnsweringProvider<0>>},
-    {"Second", &TacSyntaxProviderClass::Construct<AnsweringProvider<1>>},
-    {"Third", &TacSyntaxProviderClass::Construct<AnsweringProvider<2>>},
+    {"First", &TacSyntaxProviderClass::Construct<AnsweringProvider<0>>, 1},
+    {"Second", &TacSyntaxProviderClass::Construct<AnsweringProvider<1>>, 5},
+    {"Third", &TacSyntaxProviderClass::Construct<AnsweringProvider<2>>, 9},
 };
 
 struct DetectionCase {
@@ -62,6 +62,27 @@ TEST(SyntaxProvidersListTest, DetectionAsksInOrderOfRegistration) {
         gAsked.clear();
         EXPECT_EQ(list.FindClassForConnection(connection), c.Found);
         EXPECT_EQ(gAsked, c.Asked);
+    }
+}
+
+std::vector<std::string> Names(const TacSyntaxProvidersList& list) {
+    std::vector<std::string> names;
+    for (int i = 0; i < list.GetCount(); ++i) names.emplace_back(list.GetItem(i).Name);
+    return names;
+}
+
+// The classes stand by rank whatever order the dialects register in; one rank keeps the order of the calls.
+TEST(SyntaxProvidersListTest, RegistrationOrdersTheClassesByRank) {
+    const TacSyntaxProviderClass alsoFive{"Also five", &TacSyntaxProviderClass::Construct<AnsweringProvider<1>>, 5};
+    const std::vector<std::vector<const TacSyntaxProviderClass*>> callOrders = {
+        {&kClasses[2], &kClasses[1], &alsoFive, &kClasses[0]},
+        {&kClasses[1], &kClasses[0], &kClasses[2], &alsoFive},
+        {&kClasses[0], &kClasses[1], &kClasses[2], &alsoFive},
+    };
+    for (const auto& calls : callOrders) {
+        TacSyntaxProvidersList list;
+        for (const TacSyntaxProviderClass* providerClass : calls) list.Register(*providerClass);
+        EXPECT_EQ(Names(list), (std::vector<std::string>{"First", "Second", "Also five", "Third"}));
     }
 }
 

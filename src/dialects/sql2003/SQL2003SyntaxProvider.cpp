@@ -2,6 +2,7 @@
 
 #include "dialects/sql2003/SQL2003Dialect.h"
 #include "dialects/sql2003/SQL2003TreeBuilder.h"
+#include "sql/WideStrings.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/FromSource.h"
@@ -10,7 +11,8 @@
 
 namespace velmar {
 
-TacSQL2003SyntaxProvider::TacSQL2003SyntaxProvider(TacUpdatablePersistent* owner) : TacBaseSyntaxProvider(owner) {}
+TacSQL2003SyntaxProvider::TacSQL2003SyntaxProvider(TacUpdatablePersistent* owner)
+    : TacInformationSchemaSyntaxProvider(owner) {}
 
 const TacDialect* TacSQL2003SyntaxProvider::GetDialect() const { return &kSQL2003Dialect; }
 
@@ -47,6 +49,46 @@ TastNodeHandle TacSQL2003SyntaxProvider::BuildDatabaseObject(TacBaseSQLContext& 
 TastNodeHandle TacSQL2003SyntaxProvider::BuildIdentifier(TacBaseSQLContext& context,
                                                          const TacRecordView& records) const {
     return SQL2003TreeBuilder(context).MakeIdentifier(records);
+}
+
+void TacSQL2003SyntaxProvider::Assign(const TacUpdatablePersistent& source) {
+    AssignWithinDialect<TacSQL2003SyntaxProvider>(source);
+}
+
+void TacSQL2003SyntaxProvider::GetBuiltinFunctionNames(TacWideStrings& names) const {
+    names.Clear();
+    for (const char16_t* name : {u"Position",
+                                 u"Char_Length",
+                                 u"Character_Length",
+                                 u"Octet_Length",
+                                 u"Extract",
+                                 u"Cardinality",
+                                 u"Abs",
+                                 u"Mod",
+                                 u"Ln",
+                                 u"Exp",
+                                 u"Power",
+                                 u"SqRt",
+                                 u"Floor",
+                                 u"Ceil",
+                                 u"Ceiling",
+                                 u"Width_Bucket",
+                                 u"SubString",
+                                 u"Upper",
+                                 u"Lower",
+                                 u"Convert",
+                                 u"Translate",
+                                 u"Trim",
+                                 u"Overlay",
+                                 u"Normalize",
+                                 u"Current_Time",
+                                 u"LocalTime",
+                                 u"Current_Timestamp",
+                                 u"LocalTimestamp",
+                                 u"NullIf",
+                                 u"Coalesce",
+                                 u"Set"})
+        names.Add(name);
 }
 
 } // namespace velmar

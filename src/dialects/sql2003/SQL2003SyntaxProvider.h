@@ -1,14 +1,15 @@
 #pragma once
 
-#include "sql/SyntaxProvider.h"
+#include "sql/InformationSchemaSyntaxProvider.h"
 
 #include <string>
+#include <vector>
 
 namespace velmar {
 
 // The SQL:2003 dialect as the SQL context sees it: its scanner and grammar read the texts and its tree
 // builders make the nodes.
-class TacSQL2003SyntaxProvider : public TacBaseSyntaxProvider {
+class TacSQL2003SyntaxProvider : public TacInformationSchemaSyntaxProvider {
 public:
     explicit TacSQL2003SyntaxProvider(TacUpdatablePersistent* owner = nullptr);
     std::string ClassName() const override { return "TacSQL2003SyntaxProvider"; }
@@ -22,6 +23,16 @@ public:
     TastNodeHandle BuildSelectItem(TacBaseSQLContext& context, const TacRecordView& records) const override;
     TastNodeHandle BuildDatabaseObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
     TastNodeHandle BuildIdentifier(TacBaseSQLContext& context, const TacRecordView& records) const override;
+
+    // The base settings; from another SQL:2003 provider also UseInformationSchema.
+    void Assign(const TacUpdatablePersistent& source) override;
+
+    void GetBuiltinFunctionNames(TacWideStrings& names) const override;
+    bool AllowsConditionAsValue() const override { return true; }
+    bool SupportsCommonTableExpressions() const override { return true; }
+    bool SupportsNullsOrdering() const override { return true; }
+    bool SupportsSchemas() const override { return true; }
+    std::u16string GetDescription() const override { return u"ANSI SQL2003"; }
 };
 
 } // namespace velmar

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/SyntaxProvider.h"
+#include "sql/InformationSchemaSyntaxProvider.h"
 
 #include <string>
 #include <vector>
@@ -9,18 +9,12 @@ namespace velmar {
 
 // The SQL-92 dialect as the SQL context sees it: its scanner and grammar read the texts and its tree builders
 // make the nodes.
-class TacSQL92SyntaxProvider : public TacBaseSyntaxProvider {
+class TacSQL92SyntaxProvider : public TacInformationSchemaSyntaxProvider {
 public:
     explicit TacSQL92SyntaxProvider(TacUpdatablePersistent* owner = nullptr);
     std::string ClassName() const override { return "TacSQL92SyntaxProvider"; }
     // The base settings; from another SQL-92 provider also UseInformationSchema.
     void Assign(const TacUpdatablePersistent& source) override;
-    std::vector<TacPublishedProperty> PublishedProperties() override;
-
-    // Read objects, relations and the current database from the INFORMATION_SCHEMA views before asking the
-    // metadata provider. A plain option: changing it notifies nobody and counts from the next metadata load.
-    bool UseInformationSchema() const { return useInformationSchema_; }
-    void SetUseInformationSchema(bool value) { useInformationSchema_ = value; }
 
     const TacDialect* GetDialect() const override;
 
@@ -33,22 +27,7 @@ public:
     TastNodeHandle BuildIdentifier(TacBaseSQLContext& context, const TacRecordView& records) const override;
 
     void GetBuiltinFunctionNames(TacWideStrings& names) const override;
-    void GetSetOperators(TacWideStrings& operators) const override;
     std::u16string GetDescription() const override { return u"ANSI SQL92"; }
-    // Only the character and binary types carry a length.
-    bool HasNoLength(const std::u16string& typeName) const override;
-
-    void LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container, const TacMetadataFilter* filter,
-                     const TSQLQualifiedName* database) override;
-    void LoadRelations(TacBaseSQLContext& context, TacMetadataContainer& container, const TacMetadataFilter* filter,
-                       const TSQLQualifiedName* database) override;
-    TastNodeHandle GetDefaultDatabase(TacBaseSQLContext& context) override;
-    // With UseInformationSchema, the object's columns and primary key from INFORMATION_SCHEMA.COLUMNS, when
-    // the three column views open; an error of the column query passes to the caller.
-    void LoadFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& object) override;
-
-private:
-    bool useInformationSchema_ = false;
 };
 
 } // namespace velmar

@@ -62,6 +62,15 @@ std::string ADODatabaseName(const TSQLQualifiedName* database) {
     return Utf16ToUtf8(const_cast<TSQLQualifiedName*>(database)->GetNameStrNotQuoted());
 }
 
+void TacADOMetadataProvider::SetConnection(TADOConnection* connection) {
+    connection_ = connection;
+    ConnectionObjectChanged();
+}
+
+TacConnectionStamp TacADOMetadataProvider::ConnectionStamp() const {
+    return {ConnectionObjects(), connection_ == nullptr ? 0 : connection_->Sessions()};
+}
+
 bool TacADOMetadataProvider::GetConnected() const { return connection_ != nullptr && connection_->Connected(); }
 
 void TacADOMetadataProvider::DoConnect() {
@@ -105,7 +114,7 @@ void TacADOMetadataProvider::SetDatasetSQL(TDataSet& dataSet, const std::u16stri
 void TacADOMetadataProvider::CreateOwnConnection() {
     TacBaseMetadataProvider::CreateOwnConnection();
     auto connection = std::make_shared<TADOConnection>();
-    connection_ = connection.get();
+    SetConnection(connection.get());
     AddOwnedObject(std::move(connection));
 }
 

@@ -16,11 +16,13 @@ public:
 
     // Not owned unless CreateOwnConnection made it.
     TADOConnection* Connection() const { return connection_; }
-    void SetConnection(TADOConnection* connection) { connection_ = connection; }
+    void SetConnection(TADOConnection* connection);
     // Seconds, for every query dataset the provider makes.
     int CommandTimeout = 30;
 
     bool GetConnected() const override;
+    // Another connection object, or the sessions of this one.
+    TacConnectionStamp ConnectionStamp() const override;
     // Exception "Connection object is not specified (property Connection is not assigned)" without one.
     void CheckConnectionObject() const override;
     void ExecSQL(const std::u16string& sql, const TParams* params) override;

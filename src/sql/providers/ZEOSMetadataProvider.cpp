@@ -41,6 +41,15 @@ std::unique_ptr<TClientDataSet> TablesAndViews(const std::vector<ZTableInfo>& ta
 
 } // namespace
 
+void TacZEOSMetadataProvider::SetConnection(TZConnection* connection) {
+    connection_ = connection;
+    ConnectionObjectChanged();
+}
+
+TacConnectionStamp TacZEOSMetadataProvider::ConnectionStamp() const {
+    return {ConnectionObjects(), connection_ == nullptr ? 0 : connection_->Sessions()};
+}
+
 bool TacZEOSMetadataProvider::GetConnected() const { return connection_ != nullptr && connection_->Connected(); }
 
 void TacZEOSMetadataProvider::DoConnect() {

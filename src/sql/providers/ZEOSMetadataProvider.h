@@ -16,9 +16,11 @@ public:
 
     // Not owned; the owner of both clears it before the connection goes.
     TZConnection* Connection() const { return connection_; }
-    void SetConnection(TZConnection* connection) { connection_ = connection; }
+    void SetConnection(TZConnection* connection);
 
     bool GetConnected() const override;
+    // Another connection object, or the sessions of this one.
+    TacConnectionStamp ConnectionStamp() const override;
     // Exception "Connection object is not specified (property Connection is not assigned)" without one.
     void CheckConnectionObject() const override;
     void ExecSQL(const std::u16string& sql, const TParams* params) override;

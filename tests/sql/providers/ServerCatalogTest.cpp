@@ -15,8 +15,7 @@
 #include "sql/PostgreSQLCatalog.h"
 #include "sql/providers/ZEOSMetadataProvider.h"
 #include "sql/tree/NodeWithCollection.h"
-#include "support/EnvironmentVariable.h"
-#include "support/TestServer.h"
+#include "support/DriverPackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -239,44 +238,13 @@ private:
     std::vector<std::string> drop_;
 };
 
-std::optional<ZConnectionSettings> ServerSettings(const std::string& kind, const std::filesystem::path& folder,
-                                                  std::string& whyNot) {
-    ZConnectionSettings settings;
-    if (kind == "Firebird") {
-        const std::string file = EnvironmentValue("VELMAR_FB_DATABASE");
-        if (file.empty()) {
-            whyNot = "no Firebird test database: VELMAR_FB_DATABASE is not set";
-            return std::nullopt;
-        }
-        // The embedded engine holds a database file for one process: a copy of our own.
-        settings.Protocol = "firebird-2.0";
-        settings.Database = (folder / "catalog.fdb").string();
-        std::filesystem::copy_file(file, settings.Database, std::filesystem::copy_options::overwrite_existing);
-        settings.User = EnvironmentValue("VELMAR_FB_USER").empty() ? "SYSDBA" : EnvironmentValue("VELMAR_FB_USER");
-        return settings;
-    }
-    const std::string prefix = kind == "PostgreSQL" ? "PG" : "MYSQL";
-    const std::optional<TestServerAddress> address = TestServer(prefix);
-    if (!address) {
-        whyNot = NoTestServer(prefix);
-        return std::nullopt;
-    }
-    settings.Protocol = kind == "PostgreSQL" ? "postgresql-7" : "mysql-4.1";
-    settings.HostName = address->Host;
-    settings.Port = address->Port;
-    settings.User = address->User;
-    settings.Password = address->Password;
-    settings.Database = address->Database;
-    return settings;
-}
-
 class ServerCatalogTest : public ::testing::TestWithParam<ServerKind> {
 protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() / ("velmar-catalog-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_);
         std::string whyNot;
-        std::optional<ZConnectionSettings> settings = ServerSettings(GetParam().Name, folder_, whyNot);
+        std::optional<ZConnectionSettings> settings = DriverPackServer(GetParam().Name, folder_, whyNot);
         if (!settings) GTEST_SKIP() << whyNot;
         connection_ = std::make_unique<ServerConnection>(GetParam(), *settings);
     }
@@ -364,7 +332,7 @@ TEST(ServerCatalogAnswers, DetectAndNameTheirServers) {
     int servers = 0;
     for (const ServerKind& kind : {PostgreSQL(), MariaDB(), Firebird()}) {
         std::string whyNot;
-        std::optional<ZConnectionSettings> settings = ServerSettings(kind.Name, folder, whyNot);
+        std::optional<ZConnectionSettings> settings = DriverPackServer(kind.Name, folder, whyNot);
         if (!settings) continue;
         ++servers;
         ServerKind bare = kind;
