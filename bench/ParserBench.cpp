@@ -1,16 +1,19 @@
 // The parser engine side by side with the parsers of two database servers, on the same text: the SQLite
 // grammar against sqlite3_prepare_v2 on a matching schema, the SQLite and SQL-92 grammars against
 // libpg_query's raw parse (the PostgreSQL grammar building its raw parse tree, no JSON or protobuf output),
-// the replay of the winning path against the recognition that found it, and the SQL-92 syntax tree built from
-// the winning path against the recognition. Each figure is the median time of one call in microseconds; ours
-// is scanning plus recognition. A ratio above 1 means ours is slower.
+// the replay of the winning path against the recognition that found it, the SQL-92 and universal syntax trees
+// built from the winning path against the recognition, and the universal grammar against libpg_query on the
+// same texts. Each figure is the median time of one call in microseconds; ours is scanning plus recognition.
+// A ratio above 1 means ours is slower.
 #include "ParserShapes.h"
 
 #include "dialects/sql92/SQL92Dialect.h"
-#include "dialects/sql92/SQL92Scanner.h"
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "dialects/sql92/SQL92TreeBuilder.h"
 #include "dialects/sqlite/SQLiteDialect.h"
+#include "dialects/universal/UniversalDialect.h"
+#include "dialects/universal/UniversalSyntaxProvider.h"
+#include "dialects/universal/UniversalTreeBuilder.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLContext.h"
 #include "sql/tree/SubSelectStatement.h"
@@ -108,21 +111,22 @@ ReplayFigures TimeReplay(const TacDialect& dialect, const std::u16string& text) 
     return figures;
 }
 
-// Building the SQL-92 syntax tree of the winning path: its records and the nodes, freed again; recognition
+// Building a dialect's syntax tree of the winning path: its records and the nodes, freed again; recognition
 // alone, without the scan, beside it.
-ReplayFigures TimeTreeBuilding(const std::u16string& text) {
-    SQL92Scanner scanner;
-    scanner.Tokenize(text);
+template <class Provider, class Builder>
+ReplayFigures TimeTreeBuilding(const TacDialect& dialect, const std::u16string& text) {
+    std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
+    scanner->Tokenize(text);
     ReplayFigures figures;
     figures.Recognition =
-        MedianMicros([&] { return kSQL92Dialect.CreateParser(scanner)->Recognize(TacParseEntry::SelectStatement); });
-    std::unique_ptr<TacBaseParser> parser = kSQL92Dialect.CreateParser(scanner);
+        MedianMicros([&] { return dialect.CreateParser(*scanner)->Recognize(TacParseEntry::SelectStatement); });
+    std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
     if (!parser->Recognize(TacParseEntry::SelectStatement)) return figures;
-    TacSQL92SyntaxProvider provider;
+    Provider provider;
     TacBaseSQLContext context;
     context.SetSyntaxProvider(&provider);
     figures.Replay =
-        MedianMicros([&] { return SQL92TreeBuilder(context).MakeSelectStatement(parser->BuildRecords()) != nullptr; });
+        MedianMicros([&] { return Builder(context).MakeSelectStatement(parser->BuildRecords()) != nullptr; });
     return figures;
 }
 
@@ -186,12 +190,28 @@ int main() {
         const auto sql92 = MedianMicros([&] { return ScanAndRecognize(kSQL92Dialect, text); });
         const auto pg = MedianMicros([&] { return PgRawParse(shape.Text); });
         const ReplayFigures replay = TimeReplay(kSQLiteDialect, text);
-        const ReplayFigures tree = TimeTreeBuilding(text);
+        const ReplayFigures tree = TimeTreeBuilding<TacSQL92SyntaxProvider, SQL92TreeBuilder>(kSQL92Dialect, text);
         PrintRow({shape.Name, Figure(ours), Figure(prepared), Ratio(ours, prepared), Figure(sql92), Figure(pg),
                   Ratio(ours, pg), Ratio(sql92, pg), Figure(replay.Recognition), Figure(replay.Replay),
                   Ratio(replay.Replay, replay.Recognition), Figure(tree.Recognition), Figure(tree.Replay),
                   Ratio(tree.Replay, tree.Recognition)},
                  widths);
+        std::fflush(stdout);
+    }
+    std::printf("\nThe universal grammar on the same texts: scan + recognition, its ratio to pg raw, and the\n"
+                "universal records and syntax tree built and freed beside the recognition alone (no scan).\n\n");
+    const std::vector<int> universalWidths = {24, 10, 8, 10, 10, 8};
+    PrintRow({"shape", "universal", "/ pg", "recognize", "tree", "tree"}, universalWidths);
+    PrintRow({"", "grammar", "", "", "", "/ rec."}, universalWidths);
+    for (const Shape& shape : shapes) {
+        const std::u16string text = Utf8ToUtf16(shape.Text);
+        const auto ours = MedianMicros([&] { return ScanAndRecognize(kUniversalDialect, text); });
+        const auto pg = MedianMicros([&] { return PgRawParse(shape.Text); });
+        const ReplayFigures tree =
+            TimeTreeBuilding<TacUniversalSyntaxProvider, UniversalTreeBuilder>(kUniversalDialect, text);
+        PrintRow({shape.Name, Figure(ours), Ratio(ours, pg), Figure(tree.Recognition), Figure(tree.Replay),
+                  Ratio(tree.Replay, tree.Recognition)},
+                 universalWidths);
         std::fflush(stdout);
     }
     return 0;

@@ -1,8 +1,11 @@
 #include "sql/TreeBuilder.h"
 
 #include "rtl/Exception.h"
+#include "sql/SQLContext.h"
 #include "sql/TokenVocabulary.h"
+#include "sql/tree/ExpressionFunction.h"
 #include "sql/tree/ExpressionOperation.h"
+#include "sql/tree/ExpressionsList.h"
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/Token.h"
 
@@ -67,6 +70,33 @@ TastPtr<TSQLExpressionItem> TacTreeBuilder::BinaryOperation(TastPtr<TSQLExpressi
                                                             TastPtr<TSQLExpressionItem> right) const {
     return TSQLExpressionOperatorBinary::CreateWithOperands(
         context_, std::move(left), TSQLOperator::CreateWithText(context_, op), std::move(right));
+}
+
+TastPtr<TSQLExpressionItem> TacTreeBuilder::StarAggregate(TastPtr<TSQLQualifiedName> name) const {
+    TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
+    aggregate->Name.Reset(std::move(name));
+    return aggregate;
+}
+
+TastPtr<TSQLExpressionItem> TacTreeBuilder::FunctionCall(TastPtr<TSQLQualifiedName> name, bool distinct,
+                                                         TastPtr<TSQLExpressionsList> arguments) const {
+    const TacQualifiedNameParts parts = NameParts(*name);
+    const bool listed = context_.IsDistinctAggregate(parts) || context_.IsNonDistinctAggregate(parts);
+    if (!listed && !distinct && !context_.IsUserAggregate(*name)) {
+        TastPtr<TSQLExpressionFunction> function = New<TSQLExpressionFunction>();
+        function->Name.Reset(std::move(name));
+        function->Arguments.Reset(std::move(arguments));
+        return function;
+    }
+    if (listed)
+        if (const std::optional<TacQualifiedNameParts> spelling = context_.NormalizeAggregateName(parts))
+            Respell(*name, *spelling);
+    TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
+    aggregate->Name.Reset(std::move(name));
+    aggregate->Quantifier =
+        distinct ? TSQLExpressionAggregate::QuantifierDistinct : TSQLExpressionAggregate::QuantifierNone;
+    aggregate->Arguments.Reset(arguments ? std::move(arguments) : New<TSQLExpressionsList>());
+    return aggregate;
 }
 
 TacQualifiedNameParts TacTreeBuilder::NameParts(const TSQLQualifiedName& name) {

@@ -16,6 +16,7 @@ namespace velmar {
 class TacBaseSQLContext;
 class TacTokenVocabulary;
 class TSQLExpressionItem;
+class TSQLExpressionsList;
 class TSQLQualifiedName;
 class TastNodeWithList;
 class TastTokenIdentifier;
@@ -148,6 +149,15 @@ public:
     }
     TastPtr<TSQLExpressionItem> BinaryOperation(TastPtr<TSQLExpressionItem> left, const std::u16string& op,
                                                 TastPtr<TSQLExpressionItem> right) const;
+
+    // A call written with '*' (COUNT(*)): an aggregate without arguments, whatever the name.
+    TastPtr<TSQLExpressionItem> StarAggregate(TastPtr<TSQLQualifiedName> name) const;
+    // A call with an argument list (null for empty brackets): an aggregate when the context lists the name as
+    // one, its name respelt as listed, or knows it as a user-defined aggregate, or when DISTINCT was written;
+    // else a plain function, ALL then being dropped. An aggregate always gets a list, empty for SUM(), so that
+    // it is written back as written and not as SUM(*), and DISTINCT is kept wherever it was written.
+    TastPtr<TSQLExpressionItem> FunctionCall(TastPtr<TSQLQualifiedName> name, bool distinct,
+                                             TastPtr<TSQLExpressionsList> arguments) const;
 
     // The name's parts as the name rules read them, leftmost first.
     static TacQualifiedNameParts NameParts(const TSQLQualifiedName& name);

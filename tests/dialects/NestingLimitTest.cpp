@@ -1,6 +1,7 @@
 #include "NestingShapes.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
+#include "dialects/universal/UniversalDialect.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLError.h"
 #include "support/RecordDump.h"
@@ -91,7 +92,8 @@ TEST_P(NestingLimitTest, DeepestAcceptedTextsFitASmallStack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, NestingLimitTest, ::testing::Values(&kSQLiteDialect, &kSQL92Dialect),
+INSTANTIATE_TEST_SUITE_P(Dialects, NestingLimitTest,
+                         ::testing::Values(&kSQLiteDialect, &kSQL92Dialect, &kUniversalDialect),
                          [](const auto& param) { return std::string(param.param->Name()); });
 
 struct TooDeepCase {

@@ -1,25 +1,11 @@
+#include "RoundTrip.h"
 #include "SQL92Cases.h"
 #include "SQL92Trees.h"
 
-#include "sql/SQLBuilder.h"
-
-#include <gtest/gtest.h>
-
-#include <cctype>
-#include <functional>
-#include <memory>
-#include <regex>
-#include <string>
 #include <vector>
 
 namespace velmar::test {
 namespace {
-
-struct RoundTripText {
-    const char16_t* Text;
-    TacParseEntry Entry = TacParseEntry::SelectStatement;
-    bool Criteria = false;
-};
 
 // Texts beside the grammar cases: the shapes the builders make of queries, clauses, names, conditions,
 // expressions, functions and types.
@@ -84,48 +70,11 @@ const RoundTripText kTexts[] = {
     {u"\"a\"\"\"", TacParseEntry::Identifier},
 };
 
-enum class Compare { Exact, ButLetterCase, FixedPointOnly };
-
-// Builder settings that change how the text is laid out or quoted. AND groups inside OR are written without
-// brackets of their own, so that the text reads back to the same tree; with them it reads back with the
-// brackets as nodes and only the text is a fixed point. Quoting every name makes every name case-sensitive,
-// and the keyword case changes the set operators, which keep their text as written.
-struct Layout {
-    const char* Name;
-    std::function<void(TSQLBuilder&)> Set;
-    bool Piped = false;
-    Compare Trees = Compare::Exact;
-};
-
-const Layout kLayouts[] = {
-    {"one line", [](TSQLBuilder&) {}},
-    {"piped", [](TSQLBuilder&) {}, true},
-    {"piped, narrow", [](TSQLBuilder& builder) { builder.SetRightMargin(20); }, true},
-    {"upper-case keywords", [](TSQLBuilder& builder) { builder.SetKeywordFormat(TacKeywordFormat::akfUpperCase); },
-     false, Compare::ButLetterCase},
-    {"lower-case keywords", [](TSQLBuilder& builder) { builder.SetKeywordFormat(TacKeywordFormat::akfLowerCase); },
-     true, Compare::ButLetterCase},
-    {"every name quoted", [](TSQLBuilder& builder) { builder.SetQuoteIdentifiers(TacIdentQuotation::icAll); }, false,
-     Compare::ButLetterCase},
-    {"AND groups bracketed", [](TSQLBuilder& builder) { builder.SetParenthesizeANDGroups(true); }, true,
-     Compare::FixedPointOnly},
-};
-
 std::vector<RoundTripText> AllTexts() {
     std::vector<RoundTripText> texts(std::begin(kTexts), std::end(kTexts));
-    auto add = [&](const auto& cases) {
-        for (const GrammarCase& c : cases)
-            if (c.Accepted) texts.push_back({c.Text, c.Entry, c.Modes == Mode::CriteriaOnly});
-    };
-    add(kSQL92Statements);
-    add(kSQL92Parts);
+    AddAcceptedTexts(texts, kSQL92Statements);
+    AddAcceptedTexts(texts, kSQL92Parts);
     return texts;
-}
-
-std::string WithoutLetterCase(const std::string& shape) {
-    std::string folded = std::regex_replace(shape, std::regex("\""), "");
-    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return folded;
 }
 
 class SQL92RoundTripTest : public ::testing::TestWithParam<Layout> {
@@ -133,48 +82,14 @@ protected:
     // Names in quotes keep them where the case of a name counts.
     SQL92RoundTripTest() { trees.Provider.SetIdentCaseSens(TacIdentCaseSensitivity::icsSensitiveUpperCase); }
 
-    std::u16string Write(const TastNodeHandle& node) {
-        std::unique_ptr<TSQLBuilder> builder;
-        if (GetParam().Piped)
-            builder = std::make_unique<TSQLBuilderPiped>();
-        else
-            builder = std::make_unique<TSQLBuilderFast>();
-        builder->SetParenthesizeANDGroups(false);
-        GetParam().Set(*builder);
-        return NodeCast<TastNode>(*node).GetSQLText(*builder);
-    }
-
     SQL92Trees trees;
 };
 
-// Read, write, read the written text and write again: the second text is the first, the second tree is the
-// first node by node, and the written text is read on the same entry.
 TEST_P(SQL92RoundTripTest, WrittenTextReadsBackToTheSameTree) {
-    for (const RoundTripText& t : AllTexts()) {
-        SCOPED_TRACE(Utf16ToUtf8(t.Text));
-        const TastNodeHandle first = trees.Parse(t.Entry, t.Text, t.Criteria);
-        ASSERT_TRUE(first);
-        const std::u16string written = Write(first);
-        SCOPED_TRACE(Utf16ToUtf8(written));
-        const TastNodeHandle second = trees.Parse(t.Entry, written, t.Criteria);
-        ASSERT_TRUE(second);
-        EXPECT_EQ(Write(second), written);
-        switch (GetParam().Trees) {
-        case Compare::Exact: EXPECT_EQ(NodeShape(*second), NodeShape(*first)); break;
-        case Compare::ButLetterCase:
-            EXPECT_EQ(WithoutLetterCase(NodeShape(*second)), WithoutLetterCase(NodeShape(*first)));
-            break;
-        case Compare::FixedPointOnly: break;
-        }
-    }
+    for (const RoundTripText& t : AllTexts()) CheckRoundTrip(trees, GetParam(), t);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SQL92RoundTripTest, ::testing::ValuesIn(kLayouts), [](const auto& param) {
-    std::string name;
-    for (const char c : std::string(param.param.Name))
-        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Layouts, SQL92RoundTripTest, ::testing::ValuesIn(kLayouts), LayoutName);
 
 } // namespace
 } // namespace velmar::test
