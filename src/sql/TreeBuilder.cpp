@@ -6,6 +6,7 @@
 #include "sql/tree/ExpressionFunction.h"
 #include "sql/tree/ExpressionOperation.h"
 #include "sql/tree/ExpressionsList.h"
+#include "sql/tree/NodeWithList.h"
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/Token.h"
 
@@ -23,6 +24,51 @@ const std::u16string& TacFixedTexts::operator[](const TacToken& token) const {
     const auto found = texts_.find(token.Kind);
     if (found == texts_.end()) throw EInvalidOperation("No fixed text for token kind " + std::to_string(token.Kind));
     return found->second;
+}
+
+namespace {
+
+int KindOf(const TacTokenVocabulary& vocabulary, std::string_view name) {
+    const int kind = vocabulary.Find(name);
+    if (kind < 0) throw EInvalidOperation("No token " + std::string(name) + " for the type tokens");
+    return kind;
+}
+
+} // namespace
+
+TacTypeTokens::TacTypeTokens(const TacTokenVocabulary& vocabulary, const TacFixedTexts& words)
+    : words_(words), integer_(KindOf(vocabulary, "integer")), lParen_(KindOf(vocabulary, "'('")),
+      comma_(KindOf(vocabulary, "','")), rParen_(KindOf(vocabulary, "')'")),
+      precision_(KindOf(vocabulary, "PRECISION")), varying_(KindOf(vocabulary, "VARYING")),
+      with_(KindOf(vocabulary, "WITH")), time_(KindOf(vocabulary, "TIME")), zone_(KindOf(vocabulary, "ZONE")),
+      to_(KindOf(vocabulary, "TO")), national_(KindOf(vocabulary, "NATIONAL")),
+      interval_(KindOf(vocabulary, "INTERVAL")) {}
+
+void TacTypeTokens::Add(const TacRecordView& view, TastNodeWithList& tokens) const {
+    int previous = -1;
+    Add(view, tokens, previous);
+}
+
+void TacTypeTokens::Add(const TacRecordView& view, TastNodeWithList& tokens, int& previous) const {
+    for (const TacRecordItem item : view) {
+        if (!item.IsToken()) {
+            Add(item.Record(), tokens, previous);
+            continue;
+        }
+        const TacToken& token = item.Token();
+        const int kind = token.Kind;
+        if (kind == integer_) {
+            tokens.AddNumber(std::u16string(token.Text));
+        } else if (kind == lParen_ || kind == comma_ || kind == rParen_) {
+            tokens.AddSymbol(std::u16string(token.Text));
+        } else {
+            const bool spaceBefore = kind == precision_ || kind == varying_ || kind == with_ || kind == zone_ ||
+                                     kind == to_ || (kind == time_ && previous == with_);
+            tokens.AddKeyword(words_[token], spaceBefore, 2);
+            if (kind == national_ || kind == interval_ || kind == to_) tokens.AddSpace(2);
+        }
+        previous = kind;
+    }
 }
 
 namespace {

@@ -41,6 +41,23 @@ private:
     std::unordered_map<int, std::u16string> texts_;
 };
 
+// The token list of a standard data type: the type's words in their fixed spelling, its numbers as written and
+// '(' ',' ')' as symbols. PRECISION, VARYING, WITH, ZONE, TO and the TIME after WITH stand apart from the word
+// before them; NATIONAL, INTERVAL and TO from what follows them.
+class TacTypeTokens {
+public:
+    // The names are the grammar's; a dialect lacking one of them raises EInvalidOperation.
+    TacTypeTokens(const TacTokenVocabulary& vocabulary, const TacFixedTexts& words);
+    // Adds the tokens of the record in text order, its sub-productions (the fields of an interval) entered.
+    void Add(const TacRecordView& view, TastNodeWithList& tokens) const;
+
+private:
+    void Add(const TacRecordView& view, TastNodeWithList& tokens, int& previous) const;
+
+    const TacFixedTexts& words_;
+    int integer_, lParen_, comma_, rParen_, precision_, varying_, with_, time_, zone_, to_, national_, interval_;
+};
+
 // What the tree builders of every dialect share. A dialect's builder derives from it and has one Make<Prod>
 // per production of its grammar that reads that production's record; the patterns that recur across
 // productions and dialects are here: the leaves of a record with its constructs opened, dotted names,

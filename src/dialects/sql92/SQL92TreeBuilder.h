@@ -94,10 +94,6 @@ public:
 private:
     // The operand and the tail of a comparison, IS, LIKE, BETWEEN or IN predicate.
     TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
-    // The type words, numbers, symbols and field words of a standard type, descending into its field
-    // productions (StartField, EndField, SingleDateTimeField and the date-time fields), whose words only add
-    // their tokens.
-    void AddTypeTokens(const TacRecordView& view, TastNodeWithList& tokens) const;
 };
 
 } // namespace velmar

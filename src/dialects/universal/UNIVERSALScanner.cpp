@@ -15,10 +15,7 @@ enum State : std::uint16_t {
     stBackquoteIdent,
     stString,
     stEscape,
-    stBang,
-    stLess,
-    stGreater,
-    stBar,
+    stComparison,
     stSingle,
 };
 
@@ -139,6 +136,16 @@ constexpr TacLiteralKinds kLiteralKinds{.Escape = tokEscape,
                                         .Identifier = tokIdent,
                                         .Unknown = tokUnknown};
 
+constexpr TacComparisonKinds kComparisonKinds{.Ne = tokNe,
+                                              .BangEq = tokBangEq,
+                                              .Le = tokLe,
+                                              .NotGt = tokNotGt,
+                                              .Lt = tokLt,
+                                              .Ge = tokGe,
+                                              .NotLt = tokNotLt,
+                                              .Gt = tokGt,
+                                              .Concat = tokConcat};
+
 int SingleCharKind(char16_t c) {
     switch (c) {
     case u'%': return tokPercent;
@@ -216,10 +223,7 @@ void UNIVERSALScanner::InitStartStates() {
     StartTable.SetState(u'`', stBackquoteIdent);
     StartTable.SetState(u'\'', stString);
     StartTable.SetState(u'{', stEscape);
-    StartTable.SetState(u'!', stBang);
-    StartTable.SetState(u'<', stLess);
-    StartTable.SetState(u'>', stGreater);
-    StartTable.SetState(u'|', stBar);
+    for (char16_t c : std::u16string_view(u"!<>|")) StartTable.SetState(c, stComparison);
     for (char16_t c : std::u16string_view(u"%()*+,-/:;=?@")) StartTable.SetState(c, stSingle);
     for (char16_t c : std::u16string_view(u"$&\\]^}")) StartTable.SetState(c, 0);
 }
@@ -234,26 +238,7 @@ void UNIVERSALScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token)
     case stBackquoteIdent: ReadQuoted(u'`', tokBackquoteIdent, token); break;
     case stString: ReadQuoted(u'\'', tokString, token); break;
     case stEscape: ReadEscapeLiteral(token); break;
-    case stBang:
-        if (TakeIf(u'=', token))
-            token.Kind = tokBangEq;
-        else if (TakeIf(u'>', token))
-            token.Kind = tokNotGt;
-        else if (TakeIf(u'<', token))
-            token.Kind = tokNotLt;
-        else
-            token.Kind = tokUnknown;
-        break;
-    case stLess:
-        if (TakeIf(u'>', token))
-            token.Kind = tokNe;
-        else if (TakeIf(u'=', token))
-            token.Kind = tokLe;
-        else
-            token.Kind = tokLt;
-        break;
-    case stGreater: token.Kind = TakeIf(u'=', token) ? tokGe : tokGt; break;
-    case stBar: token.Kind = TakeIf(u'|', token) ? tokConcat : tokUnknown; break;
+    case stComparison: ReadComparison(first, kComparisonKinds, token); break;
     case stSingle: token.Kind = SingleCharKind(first); break;
     default: ReadIdentifier(token); break;
     }

@@ -90,8 +90,6 @@ public:
 private:
     // The operand and the tail of a comparison, IS, LIKE, BETWEEN or IN predicate.
     TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
-    // The words, numbers and symbols of a standard type, in the order written, its field productions entered.
-    void AddTypeTokens(const TacRecordView& view, TastNodeWithList& tokens) const;
 };
 
 } // namespace velmar

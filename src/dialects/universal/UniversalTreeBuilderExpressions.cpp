@@ -21,8 +21,6 @@
 
 namespace velmar {
 
-using namespace universal;
-
 namespace {
 
 // The words of the grammar that the tree stores in a fixed spelling.
@@ -93,6 +91,11 @@ const TacFixedTexts& BuiltinNames() {
                                                                       {"NULLIF", u"NullIf"},
                                                                       {"COALESCE", u"Coalesce"}});
     return texts;
+}
+
+const TacTypeTokens& TypeTokens() {
+    static const TacTypeTokens tokens(UNIVERSALScanner::Vocabulary(), FixedTexts());
+    return tokens;
 }
 
 } // namespace
@@ -353,38 +356,10 @@ TastPtr<TSQLType> UniversalTreeBuilder::MakeDataType(const TacRecordView& view) 
     const TacRecordView branch = view.Construct(1);
     if (branch.Decision() == 0) return MakeTypeUser(branch.Sub(0));
     TastPtr<TastTokenList> tokens = New<TastTokenList>();
-    AddTypeTokens(branch, *tokens);
+    TypeTokens().Add(branch, *tokens);
     TastPtr<TSQLTypeStandard> standard = New<TSQLTypeStandard>();
     standard->Tokens.Reset(std::move(tokens));
     return standard;
-}
-
-// Words that follow another word of the type stand apart from it; NATIONAL, INTERVAL and TO stand apart from
-// what follows.
-void UniversalTreeBuilder::AddTypeTokens(const TacRecordView& view, TastNodeWithList& tokens) const {
-    int previous = -1;
-    ForEachLeaf(view, [&](const TacRecordItem& leaf) {
-        if (!leaf.IsToken()) {
-            AddTypeTokens(leaf.Record(), tokens);
-            return;
-        }
-        const TacToken& token = leaf.Token();
-        const int kind = token.Kind;
-        switch (kind) {
-        case tokInteger: tokens.AddNumber(std::u16string(token.Text)); break;
-        case tokLParen: tokens.AddSymbol(u"("); break;
-        case tokComma: tokens.AddSymbol(u","); break;
-        case tokRParen: tokens.AddSymbol(u")"); break;
-        default: {
-            const bool spaceBefore = kind == kwPrecision || kind == kwVarying || kind == kwWith || kind == kwZone ||
-                                     kind == kwTo || (kind == kwTime && previous == kwWith);
-            tokens.AddKeyword(FixedTexts()[token], spaceBefore, 2);
-            if (kind == kwNational || kind == kwInterval || kind == kwTo) tokens.AddSpace(2);
-            break;
-        }
-        }
-        previous = kind;
-    });
 }
 
 TastPtr<TSQLQualifiedName> UniversalTreeBuilder::MakeBuiltinFunctionName(const TacRecordView& view) const {
