@@ -63,8 +63,10 @@ protected:
             query.SetSQL(statement);
             query.ExecSQL();
         }
-        // The server folds unquoted names to lower case, so quoted names are written so.
-        trees.Provider.SetIdentCaseSens(TacIdentCaseSensitivity::icsSensitiveLowerCase);
+        // The server folds unquoted names to lower case, so quoted names are written so: the dialect takes that
+        // rule from the PostgreSQL server, chosen without asking the connection.
+        trees.Provider.SetPreferredServer(TacUniversalSyntaxServerType::ustPostgreSQL);
+        trees.Provider.UpdateActiveDescriptor(trees.Context);
     }
 
     // The result rows of a text, or the error the server gives.
