@@ -1,9 +1,10 @@
 // The parser engine side by side with the parsers of two database servers, on the same text: the SQLite
 // grammar against sqlite3_prepare_v2 on a matching schema, the SQLite and SQL-92 grammars against
 // libpg_query's raw parse (the PostgreSQL grammar building its raw parse tree, no JSON or protobuf output),
-// the replay of the winning path against the recognition that found it, and the SQL-92 syntax tree built from
-// the winning path against the recognition. Each figure is the median time of one call in microseconds; ours
-// is scanning plus recognition. A ratio above 1 means ours is slower.
+// the replay of the winning path against the recognition that found it, and each generic dialect (universal,
+// SQL-92, SQL:2003, SQL-89) against libpg_query on the same texts, with its syntax tree built from the winning
+// path beside the recognition. Each figure is the median time of one call in microseconds; ours is scanning
+// plus recognition. A ratio above 1 means ours is slower.
 #include "ParserShapes.h"
 
 #include "dialects/sql2003/SQL2003Dialect.h"
@@ -13,6 +14,8 @@
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "dialects/sqlite/SQLiteDialect.h"
+#include "dialects/universal/UniversalDialect.h"
+#include "dialects/universal/UniversalSyntaxProvider.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLContext.h"
 #include "sql/tree/SubSelectStatement.h"
@@ -180,8 +183,9 @@ int main() {
     TacSQL92SyntaxProvider sql92;
     TacSQL2003SyntaxProvider sql2003;
     TacSQL89SyntaxProvider sql89;
-    TacSQL2003SyntaxProvider sql2003;
+    TacUniversalSyntaxProvider universal;
     const std::vector<GenericDialect> generic = {
+        {"universal", kUniversalDialect, universal},
         {"SQL-92", kSQL92Dialect, sql92},
         {"SQL:2003", kSQL2003Dialect, sql2003},
         {"SQL-89", kSQL89Dialect, sql89},

@@ -157,6 +157,8 @@ public:
     bool IsStarAggregate(const TacQualifiedNameParts& name) const;
     bool IsNonDistinctAggregate(const TacQualifiedNameParts& name) const;
     bool IsDistinctAggregate(const TacQualifiedNameParts& name) const;
+    // Whether the metadata container lists the name, as written, among the user-defined aggregates.
+    bool IsUserAggregate(const TSQLQualifiedName& name) const;
     bool IsBuiltinFunction(const TacQualifiedNameParts& name) const;
     // The aggregate's name as the dialect lists it (star aggregates first, then those without and those with
     // DISTINCT); none when it lists no such aggregate.

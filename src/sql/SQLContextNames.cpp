@@ -1,6 +1,9 @@
 #include "sql/SQLContext.h"
 
 #include "rtl/Unicode.h"
+#include "sql/MetadataContainer.h"
+#include "sql/MetadataObject.h"
+#include "sql/MetadataQualifiedNamesList.h"
 #include "sql/SyntaxProvider.h"
 #include "sql/tree/QualifiedName.h"
 
@@ -127,6 +130,10 @@ bool TacBaseSQLContext::IsNonDistinctAggregate(const TacQualifiedNameParts& name
 
 bool TacBaseSQLContext::IsDistinctAggregate(const TacQualifiedNameParts& name) const {
     return FindListedName(name, &TacBaseSyntaxProvider::GetDistinctAggregateNames).has_value();
+}
+
+bool TacBaseSQLContext::IsUserAggregate(const TSQLQualifiedName& name) const {
+    return metadataContainer_ != nullptr && metadataContainer_->CustomAggregateFunctions().IndexOf(name) >= 0;
 }
 
 bool TacBaseSQLContext::IsBuiltinFunction(const TacQualifiedNameParts& name) const {

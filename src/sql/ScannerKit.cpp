@@ -381,6 +381,31 @@ void TacScannerKit::ReadEscapeLiteral(TacTokenDraft& token) {
     if (TakeIf(u'}', token)) token.Kind = Kinds.Escape;
 }
 
+void TacScannerKit::ReadComparison(char16_t first, const TacComparisonKinds& kinds, TacTokenDraft& token) {
+    switch (first) {
+    case u'!':
+        if (TakeIf(u'=', token))
+            token.Kind = kinds.BangEq;
+        else if (TakeIf(u'<', token))
+            token.Kind = kinds.NotLt;
+        else if (TakeIf(u'>', token))
+            token.Kind = kinds.NotGt;
+        else
+            token.Kind = Kinds.Unknown;
+        break;
+    case u'<':
+        if (TakeIf(u'>', token))
+            token.Kind = kinds.Ne;
+        else if (TakeIf(u'=', token))
+            token.Kind = kinds.Le;
+        else
+            token.Kind = kinds.Lt;
+        break;
+    case u'>': token.Kind = TakeIf(u'=', token) ? kinds.Ge : kinds.Gt; break;
+    default: token.Kind = TakeIf(u'|', token) ? kinds.Concat : Kinds.Unknown; break;
+    }
+}
+
 TacScannerKit::SavedState TacScannerKit::Save() const {
     return {Line, LineStart, Pos, Buffer->Position(), Ch, PendingLineBreaks, OriginalCh};
 }

@@ -51,6 +51,12 @@ struct TacLiteralKinds {
     int Unknown = 0;
 };
 
+// The kinds of the comparison operators and '||' of the dialects that write them as SQL-92 does, with the
+// negations '!=', '!<' and '!>'.
+struct TacComparisonKinds {
+    int Ne, BangEq, Le, NotGt, Lt, Ge, NotLt, Gt, Concat;
+};
+
 // The pieces every dialect scanner is made of: the token reader's frame (blanks, comments, start state),
 // identifiers of the dialect's characters with keyword lookup, numbers, quoted forms (doubled closing
 // quotes, backslash escapes, dollar quotes, strings continued on the next line), escape literals and the
@@ -102,6 +108,8 @@ protected:
     void ReadEndExec(int endExecKind, TacTokenDraft& token);
     // After '{': {d '...'}, {t '...'}, {ts '...'}, each with an optional n before the string.
     void ReadEscapeLiteral(TacTokenDraft& token);
+    // After '!', '<', '>' or '|': the operator it makes with the next character; a lone '!' or '|' is unknown.
+    void ReadComparison(char16_t first, const TacComparisonKinds& kinds, TacTokenDraft& token);
     // After the opening quote: up to the closing one; a backslash takes the character after it as it
     // stands, and a doubled closing quote stands for one. The text keeps the backslashes.
     void ReadBackslashQuoted(char16_t closing, int kind, TacTokenDraft& token);

@@ -1,8 +1,12 @@
 #include "sql/TreeBuilder.h"
 
 #include "rtl/Exception.h"
+#include "sql/SQLContext.h"
 #include "sql/TokenVocabulary.h"
+#include "sql/tree/ExpressionFunction.h"
 #include "sql/tree/ExpressionOperation.h"
+#include "sql/tree/ExpressionsList.h"
+#include "sql/tree/NodeWithList.h"
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/Token.h"
 
@@ -20,6 +24,51 @@ const std::u16string& TacFixedTexts::operator[](const TacToken& token) const {
     const auto found = texts_.find(token.Kind);
     if (found == texts_.end()) throw EInvalidOperation("No fixed text for token kind " + std::to_string(token.Kind));
     return found->second;
+}
+
+namespace {
+
+int KindOf(const TacTokenVocabulary& vocabulary, std::string_view name) {
+    const int kind = vocabulary.Find(name);
+    if (kind < 0) throw EInvalidOperation("No token " + std::string(name) + " for the type tokens");
+    return kind;
+}
+
+} // namespace
+
+TacTypeTokens::TacTypeTokens(const TacTokenVocabulary& vocabulary, const TacFixedTexts& words)
+    : words_(words), integer_(KindOf(vocabulary, "integer")), lParen_(KindOf(vocabulary, "'('")),
+      comma_(KindOf(vocabulary, "','")), rParen_(KindOf(vocabulary, "')'")),
+      precision_(KindOf(vocabulary, "PRECISION")), varying_(KindOf(vocabulary, "VARYING")),
+      with_(KindOf(vocabulary, "WITH")), time_(KindOf(vocabulary, "TIME")), zone_(KindOf(vocabulary, "ZONE")),
+      to_(KindOf(vocabulary, "TO")), national_(KindOf(vocabulary, "NATIONAL")),
+      interval_(KindOf(vocabulary, "INTERVAL")) {}
+
+void TacTypeTokens::Add(const TacRecordView& view, TastNodeWithList& tokens) const {
+    int previous = -1;
+    Add(view, tokens, previous);
+}
+
+void TacTypeTokens::Add(const TacRecordView& view, TastNodeWithList& tokens, int& previous) const {
+    for (const TacRecordItem item : view) {
+        if (!item.IsToken()) {
+            Add(item.Record(), tokens, previous);
+            continue;
+        }
+        const TacToken& token = item.Token();
+        const int kind = token.Kind;
+        if (kind == integer_) {
+            tokens.AddNumber(std::u16string(token.Text));
+        } else if (kind == lParen_ || kind == comma_ || kind == rParen_) {
+            tokens.AddSymbol(std::u16string(token.Text));
+        } else {
+            const bool spaceBefore = kind == precision_ || kind == varying_ || kind == with_ || kind == zone_ ||
+                                     kind == to_ || (kind == time_ && previous == with_);
+            tokens.AddKeyword(words_[token], spaceBefore, 2);
+            if (kind == national_ || kind == interval_ || kind == to_) tokens.AddSpace(2);
+        }
+        previous = kind;
+    }
 }
 
 namespace {
@@ -75,24 +124,49 @@ TastPtr<TSQLExpressionItem> TacTreeBuilder::PrefixOperation(std::u16string_view 
         TSQLExpressionOperator::CreateWithOperatorText<TSQLExpressionOperatorPrefix>(context_, std::u16string(sign));
     prefix->Operand.Reset(std::move(operand));
     return prefix;
-}
-
-TacQualifiedNameParts TacTreeBuilder::NameParts(const TSQLQualifiedName& name) {
-    TacQualifiedNameParts parts;
-    for (int i = name.GetCount() - 1; i >= 0; --i) {
-        const TastToken* token = name.GetToken(i);
-        const auto* identifier = NodeAs<TastTokenIdentifier>(*token);
-        parts.Parts.push_back(
-            {token->Text(), identifier != nullptr, identifier != nullptr && identifier->CaseSensitive});
+    TastPtr<TSQLExpressionItem> TacTreeBuilder::StarAggregate(TastPtr<TSQLQualifiedName> name) const {
+        TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
+        aggregate->Name.Reset(std::move(name));
+        return aggregate;
     }
-    return parts;
-}
 
-void TacTreeBuilder::Respell(TSQLQualifiedName& name, const TacQualifiedNameParts& spelling) {
-    const int count = name.GetCount();
-    if (static_cast<std::size_t>(count) != spelling.Parts.size()) return;
-    for (int i = 0; i < count; ++i)
-        name.GetToken(i)->SetText(spelling.Parts[static_cast<std::size_t>(count - 1 - i)].Text);
-}
+    TastPtr<TSQLExpressionItem> TacTreeBuilder::FunctionCall(TastPtr<TSQLQualifiedName> name, bool distinct,
+                                                             TastPtr<TSQLExpressionsList> arguments) const {
+        const TacQualifiedNameParts parts = NameParts(*name);
+        const bool listed = context_.IsDistinctAggregate(parts) || context_.IsNonDistinctAggregate(parts);
+        if (!listed && !distinct && !context_.IsUserAggregate(*name)) {
+            TastPtr<TSQLExpressionFunction> function = New<TSQLExpressionFunction>();
+            function->Name.Reset(std::move(name));
+            function->Arguments.Reset(std::move(arguments));
+            return function;
+        }
+        if (listed)
+            if (const std::optional<TacQualifiedNameParts> spelling = context_.NormalizeAggregateName(parts))
+                Respell(*name, *spelling);
+        TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
+        aggregate->Name.Reset(std::move(name));
+        aggregate->Quantifier =
+            distinct ? TSQLExpressionAggregate::QuantifierDistinct : TSQLExpressionAggregate::QuantifierNone;
+        aggregate->Arguments.Reset(arguments ? std::move(arguments) : New<TSQLExpressionsList>());
+        return aggregate;
+    }
+
+    TacQualifiedNameParts TacTreeBuilder::NameParts(const TSQLQualifiedName& name) {
+        TacQualifiedNameParts parts;
+        for (int i = name.GetCount() - 1; i >= 0; --i) {
+            const TastToken* token = name.GetToken(i);
+            const auto* identifier = NodeAs<TastTokenIdentifier>(*token);
+            parts.Parts.push_back(
+                {token->Text(), identifier != nullptr, identifier != nullptr && identifier->CaseSensitive});
+        }
+        return parts;
+    }
+
+    void TacTreeBuilder::Respell(TSQLQualifiedName & name, const TacQualifiedNameParts& spelling) {
+        const int count = name.GetCount();
+        if (static_cast<std::size_t>(count) != spelling.Parts.size()) return;
+        for (int i = 0; i < count; ++i)
+            name.GetToken(i)->SetText(spelling.Parts[static_cast<std::size_t>(count - 1 - i)].Text);
+    }
 
 } // namespace velmar

@@ -17,6 +17,7 @@ namespace velmar {
 class TacBaseSQLContext;
 class TacTokenVocabulary;
 class TSQLExpressionItem;
+class TSQLExpressionsList;
 class TSQLQualifiedName;
 class TastNodeWithList;
 class TastTokenIdentifier;
@@ -39,6 +40,23 @@ public:
 
 private:
     std::unordered_map<int, std::u16string> texts_;
+};
+
+// The token list of a standard data type: the type's words in their fixed spelling, its numbers as written and
+// '(' ',' ')' as symbols. PRECISION, VARYING, WITH, ZONE, TO and the TIME after WITH stand apart from the word
+// before them; NATIONAL, INTERVAL and TO from what follows them.
+class TacTypeTokens {
+public:
+    // The names are the grammar's; a dialect lacking one of them raises EInvalidOperation.
+    TacTypeTokens(const TacTokenVocabulary& vocabulary, const TacFixedTexts& words);
+    // Adds the tokens of the record in text order, its sub-productions (the fields of an interval) entered.
+    void Add(const TacRecordView& view, TastNodeWithList& tokens) const;
+
+private:
+    void Add(const TacRecordView& view, TastNodeWithList& tokens, int& previous) const;
+
+    const TacFixedTexts& words_;
+    int integer_, lParen_, comma_, rParen_, precision_, varying_, with_, time_, zone_, to_, national_, interval_;
 };
 
 // What the tree builders of every dialect share. A dialect's builder derives from it and has one Make<Prod>
@@ -168,6 +186,14 @@ public:
         return result;
     }
     TastPtr<TSQLExpressionItem> PrefixOperation(std::u16string_view sign, TastPtr<TSQLExpressionItem> operand) const;
+    // A call written with '*' (COUNT(*)): an aggregate without arguments, whatever the name.
+    TastPtr<TSQLExpressionItem> StarAggregate(TastPtr<TSQLQualifiedName> name) const;
+    // A call with an argument list (null for empty brackets): an aggregate when the context lists the name as
+    // one, its name respelt as listed, or knows it as a user-defined aggregate, or when DISTINCT was written;
+    // else a plain function, ALL then being dropped. An aggregate always gets a list, empty for SUM(), so that
+    // it is written back as written and not as SUM(*), and DISTINCT is kept wherever it was written.
+    TastPtr<TSQLExpressionItem> FunctionCall(TastPtr<TSQLQualifiedName> name, bool distinct,
+                                             TastPtr<TSQLExpressionsList> arguments) const;
 
     // The name's parts as the name rules read them, leftmost first.
     static TacQualifiedNameParts NameParts(const TSQLQualifiedName& name);

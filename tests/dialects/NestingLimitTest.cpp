@@ -3,6 +3,7 @@
 #include "dialects/sql89/SQL89Dialect.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
+#include "dialects/universal/UniversalDialect.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLError.h"
 #include "support/RecordDump.h"
@@ -94,7 +95,8 @@ TEST_P(NestingLimitTest, DeepestAcceptedTextsFitASmallStack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, NestingLimitTest,
-                         ::testing::Values(&kSQLiteDialect, &kSQL92Dialect, &kSQL2003Dialect, &kSQL89Dialect),
+                         ::testing::Values(&kSQLiteDialect, &kSQL92Dialect, &kSQL2003Dialect, &kSQL89Dialect,
+                                           &kUniversalDialect),
                          [](const auto& param) { return std::string(param.param->Name()); });
 
 struct TooDeepCase {

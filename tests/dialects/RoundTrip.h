@@ -17,14 +17,13 @@
 
 namespace velmar::test {
 
-// A text of a round trip: read on its entry, a criteria cell's condition when Criteria is set.
 struct RoundTripText {
     const char16_t* Text;
     TacParseEntry Entry = TacParseEntry::SelectStatement;
     bool Criteria = false;
 };
 
-// The accepted texts of grammar cases, each on its entry.
+// The accepted texts of grammar cases, on their entries; criteria-only texts are read as criteria.
 inline void AddAcceptedTexts(std::vector<RoundTripText>& texts, std::span<const GrammarCase> cases) {
     for (const GrammarCase& c : cases)
         if (c.Accepted) texts.push_back({c.Text, c.Entry, c.Modes == Mode::CriteriaOnly});
@@ -57,6 +56,14 @@ inline const Layout kLayouts[] = {
      Compare::FixedPointOnly},
 };
 
+// The test name of a layout: its name without blanks and punctuation.
+inline std::string LayoutTestName(const ::testing::TestParamInfo<Layout>& param) {
+    std::string name;
+    for (const char c : std::string(param.param.Name))
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
+}
+
 inline std::string WithoutLetterCase(const std::string& shape) {
     std::string folded = std::regex_replace(shape, std::regex("\""), "");
     for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -74,8 +81,18 @@ inline std::u16string WriteInLayout(const Layout& layout, const TastNodeHandle& 
     return NodeCast<TastNode>(*node).GetSQLText(*builder);
 }
 
+// A tree's shape as the round trip compares it: the Trees may leave out what their dialect always writes.
+template <class Trees>
+std::string ComparedShape(const TastNodeBase& node) {
+    if constexpr (requires { Trees::ComparableShape(std::string()); })
+        return Trees::ComparableShape(NodeShape(node));
+    else
+        return NodeShape(node);
+}
+
 // Read, write, read the written text and write again: the second text is the first, the second tree is the
-// first node by node, and the written text is read on the same entry. The written text, empty on failure.
+// first node by node as far as the layout keeps them equal, and the written text is read on the same entry.
+// The written text is returned.
 template <class Trees>
 std::u16string CheckRoundTrip(Trees& trees, const Layout& layout, const RoundTripText& t) {
     SCOPED_TRACE(Utf16ToUtf8(t.Text));
@@ -86,24 +103,16 @@ std::u16string CheckRoundTrip(Trees& trees, const Layout& layout, const RoundTri
     SCOPED_TRACE(Utf16ToUtf8(written));
     const TastNodeHandle second = trees.Parse(t.Entry, written, t.Criteria);
     EXPECT_TRUE(second);
-    if (!second) return {};
+    if (!second) return written;
     EXPECT_EQ(WriteInLayout(layout, second), written);
     switch (layout.Trees) {
-    case Compare::Exact: EXPECT_EQ(NodeShape(*second), NodeShape(*first)); break;
+    case Compare::Exact: EXPECT_EQ(ComparedShape<Trees>(*second), ComparedShape<Trees>(*first)); break;
     case Compare::ButLetterCase:
-        EXPECT_EQ(WithoutLetterCase(NodeShape(*second)), WithoutLetterCase(NodeShape(*first)));
+        EXPECT_EQ(WithoutLetterCase(ComparedShape<Trees>(*second)), WithoutLetterCase(ComparedShape<Trees>(*first)));
         break;
     case Compare::FixedPointOnly: break;
     }
     return written;
-}
-
-// The layout's name as a test name.
-inline std::string LayoutTestName(const ::testing::TestParamInfo<Layout>& info) {
-    std::string name;
-    for (const char c : std::string(info.param.Name))
-        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-    return name;
 }
 
 } // namespace velmar::test

@@ -234,7 +234,9 @@ TEST_F(SQL92TreeShapeTest, FunctionsAndTypes) {
             {u"count(DISTINCT a)",
              "ExpressionAggregate[DISTINCT]{QualifiedName{Count}, ExpressionsList{" + Col("a") + "}}"},
             {u"max(ALL a)", "ExpressionAggregate{QualifiedName{Max}, ExpressionsList{" + Col("a") + "}}"},
-            {u"f(DISTINCT a)", "ExpressionFunction{QualifiedName{f}, ExpressionsList{" + Col("a") + "}}"},
+            // DISTINCT makes an aggregate of any name, so that it is written back; empty brackets stay empty.
+            {u"f(DISTINCT a)", "ExpressionAggregate[DISTINCT]{QualifiedName{f}, ExpressionsList{" + Col("a") + "}}"},
+            {u"sum()", "ExpressionAggregate{QualifiedName{Sum}, ExpressionsList}"},
             {u"s.myfunc()", "ExpressionFunction{QualifiedName{myfunc, s}}"},
             {u"upper(a)", "ExpressionFunction{QualifiedName{TokenBuiltin Upper}, ExpressionsList{" + Col("a") + "}}"},
             {u"current_timestamp()", "ExpressionFunction{QualifiedName{TokenBuiltin Current_Timestamp}}"},

@@ -6,6 +6,7 @@
 #include "dialects/sql89/SQL89SyntaxProvider.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sql92/SQL92SyntaxProvider.h"
+#include "dialects/universal/UniversalDialect.h"
 #include "dialects/universal/UniversalSyntaxProvider.h"
 #include "sql/SyntaxProvidersList.h"
 
@@ -22,16 +23,14 @@ const TacSyntaxProviderClass& ProviderClass(const char* name, int rank) {
     return providerClass;
 }
 
-// The universal dialect's rank: it is asked first.
-constexpr int kUniversalRank = 1;
-
 } // namespace
 
 void RegisterSyntaxProviders() {
     static std::once_flag registered;
     std::call_once(registered, [] {
         TacSyntaxProvidersList& list = GetSyntaxProvidersList();
-        list.Register(ProviderClass<TacUniversalSyntaxProvider>("TacUniversalSyntaxProvider", kUniversalRank));
+        list.Register(
+            ProviderClass<TacUniversalSyntaxProvider>("TacUniversalSyntaxProvider", kUniversalDialect.Rank()));
         list.Register(ProviderClass<TacSQL92SyntaxProvider>("TacSQL92SyntaxProvider", kSQL92Dialect.Rank()));
         list.Register(ProviderClass<TacSQL2003SyntaxProvider>("TacSQL2003SyntaxProvider", kSQL2003Dialect.Rank()));
         list.Register(ProviderClass<TacSQL89SyntaxProvider>("TacSQL89SyntaxProvider", kSQL89Dialect.Rank()));

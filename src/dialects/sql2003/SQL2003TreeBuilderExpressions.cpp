@@ -106,40 +106,15 @@ TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionConstant(const Tac
     return constant;
 }
 
-// An aggregate keeps what was written between its brackets: no arguments stay empty brackets rather than
-// becoming '*', and DISTINCT before the arguments of a name the dialect does not list as an aggregate (a
-// user-defined aggregate) makes it an aggregate, so that DISTINCT is written back.
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionFunction(const TacRecordView& view) const {
     const TacRecordView nameBranch = view.Construct(1);
     TastPtr<TSQLQualifiedName> name =
         nameBranch.Decision() == 0 ? MakeBuiltinFunctionName(nameBranch.Sub(0)) : MakeQualifiedName(nameBranch.Sub(0));
     const TacRecordView arguments = view.Construct(2);
-    if (arguments.Decision() == 0) {
-        TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
-        aggregate->Name.Reset(std::move(name));
-        return aggregate;
-    }
+    if (arguments.Decision() == 0) return StarAggregate(std::move(name));
     const TacRecordView quantifier = arguments.Construct(3);
     const bool distinct = quantifier.Decision() == 1 && quantifier.Branch(4) == 1;
-    TastPtr<TSQLExpressionsList> list = MakeArgumentList(arguments.Sub(1));
-    const TacQualifiedNameParts parts = NameParts(*name);
-    const bool listed = Context().IsDistinctAggregate(parts) || Context().IsNonDistinctAggregate(parts);
-    if (!listed && !distinct) {
-        TastPtr<TSQLExpressionFunction> function = New<TSQLExpressionFunction>();
-        function->Name.Reset(std::move(name));
-        function->Arguments.Reset(std::move(list));
-        return function;
-    }
-    if (listed) {
-        if (const std::optional<TacQualifiedNameParts> spelling = Context().NormalizeAggregateName(parts))
-            Respell(*name, *spelling);
-    }
-    TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
-    aggregate->Name.Reset(std::move(name));
-    aggregate->Quantifier =
-        distinct ? TSQLExpressionAggregate::QuantifierDistinct : TSQLExpressionAggregate::QuantifierNone;
-    aggregate->Arguments.Reset(list ? std::move(list) : New<TSQLExpressionsList>());
-    return aggregate;
+    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(1)));
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeValueFunction(const TacRecordView& view) const {

@@ -85,8 +85,6 @@ public:
 private:
     // The operand and the tail of a comparison, IS, LIKE, BETWEEN or IN predicate.
     TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
-    // The metadata container's user-defined aggregate of the name, in its own spelling; null for none.
-    const TSQLQualifiedName* UserAggregate(const TSQLQualifiedName& name) const;
 };
 
 } // namespace velmar

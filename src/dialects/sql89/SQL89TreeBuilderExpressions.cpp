@@ -1,8 +1,5 @@
 #include "dialects/sql89/SQL89Scanner.h"
 #include "dialects/sql89/SQL89TreeBuilder.h"
-#include "sql/MetadataContainer.h"
-#include "sql/MetadataObject.h"
-#include "sql/MetadataQualifiedNamesList.h"
 #include "sql/SQLContext.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"
@@ -266,47 +263,13 @@ TastPtr<TSQLObjectColumn> SQL89TreeBuilder::MakeObjectColumn(const TacRecordView
     return DottedName<TSQLObjectColumn>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
 }
 
-// A call with DISTINCT keeps it also where the name is no aggregate the context knows, and an aggregate
-// written with empty brackets gets an empty argument list, so that both are written back as they were.
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeFunctionCall(const TacRecordView& view) const {
     TastPtr<TSQLQualifiedName> name = MakeQualifiedName(view.Sub(0));
     const TacRecordView arguments = view.Construct(1);
-    if (arguments.Decision() == 0) {
-        TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
-        aggregate->Name.Reset(std::move(name));
-        return aggregate;
-    }
+    if (arguments.Decision() == 0) return StarAggregate(std::move(name));
     const TacRecordView quantifier = arguments.Construct(2);
     const bool distinct = quantifier.Decision() == 1 && quantifier.Branch(3) == 1;
-    TastPtr<TSQLExpressionsList> list = MakeArgumentList(arguments.Sub(1));
-    const TacQualifiedNameParts parts = NameParts(*name);
-    const bool listed = Context().IsDistinctAggregate(parts) || Context().IsNonDistinctAggregate(parts);
-    const TSQLQualifiedName* userAggregate = listed ? nullptr : UserAggregate(*name);
-    if (listed || userAggregate != nullptr || distinct) {
-        if (listed) {
-            if (const std::optional<TacQualifiedNameParts> spelling = Context().NormalizeAggregateName(parts))
-                Respell(*name, *spelling);
-        } else if (userAggregate != nullptr) {
-            Respell(*name, NameParts(*userAggregate));
-        }
-        TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
-        aggregate->Name.Reset(std::move(name));
-        aggregate->Quantifier =
-            distinct ? TSQLExpressionAggregate::QuantifierDistinct : TSQLExpressionAggregate::QuantifierNone;
-        aggregate->Arguments.Reset(list ? std::move(list) : New<TSQLExpressionsList>());
-        return aggregate;
-    }
-    TastPtr<TSQLExpressionFunction> function = New<TSQLExpressionFunction>();
-    function->Name.Reset(std::move(name));
-    function->Arguments.Reset(std::move(list));
-    return function;
-}
-
-const TSQLQualifiedName* SQL89TreeBuilder::UserAggregate(const TSQLQualifiedName& name) const {
-    const TacMetadataContainer* container = Context().MetadataContainer();
-    if (container == nullptr) return nullptr;
-    const int index = container->CustomAggregateFunctions().IndexOf(name);
-    return index < 0 ? nullptr : &container->CustomAggregateFunctions().GetItem(index);
+    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(1)));
 }
 
 TastPtr<TSQLQualifiedName> SQL89TreeBuilder::MakeQualifiedName(const TacRecordView& view) const {

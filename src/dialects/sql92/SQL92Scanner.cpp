@@ -12,10 +12,7 @@ enum State : std::uint16_t {
     stQuotedIdent,
     stString,
     stEscape,
-    stBang,
-    stLess,
-    stGreater,
-    stBar,
+    stComparison,
     stSingle,
 };
 
@@ -262,6 +259,16 @@ constexpr TacLiteralKinds kLiteralKinds{.Escape = sql92Escape,
                                         .Identifier = sql92Ident,
                                         .Unknown = sql92Unknown};
 
+constexpr TacComparisonKinds kComparisonKinds{.Ne = sql92Ne,
+                                              .BangEq = sql92BangEq,
+                                              .Le = sql92Le,
+                                              .NotGt = sql92NotGt,
+                                              .Lt = sql92Lt,
+                                              .Ge = sql92Ge,
+                                              .NotLt = sql92NotLt,
+                                              .Gt = sql92Gt,
+                                              .Concat = sql92Concat};
+
 int SingleCharKind(char16_t c) {
     switch (c) {
     case u'(': return sql92LParen;
@@ -330,10 +337,7 @@ void SQL92Scanner::InitStartStates() {
     StartTable.SetState(u'"', stQuotedIdent);
     StartTable.SetState(u'\'', stString);
     StartTable.SetState(u'{', stEscape);
-    StartTable.SetState(u'!', stBang);
-    StartTable.SetState(u'<', stLess);
-    StartTable.SetState(u'>', stGreater);
-    StartTable.SetState(u'|', stBar);
+    for (char16_t c : std::u16string_view(u"!<>|")) StartTable.SetState(c, stComparison);
     for (char16_t c : std::u16string_view(u"()*+,-/%:;=?")) StartTable.SetState(c, stSingle);
     for (char16_t c : std::u16string_view(u"#&[\\]^}`@")) StartTable.SetState(c, 0);
 }
@@ -347,26 +351,7 @@ void SQL92Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     case stQuotedIdent: ReadQuoted(u'"', sql92QuotedIdent, token); break;
     case stString: ReadQuoted(u'\'', sql92String, token); break;
     case stEscape: ReadEscapeLiteral(token); break;
-    case stBang:
-        if (TakeIf(u'=', token))
-            token.Kind = sql92BangEq;
-        else if (TakeIf(u'<', token))
-            token.Kind = sql92NotLt;
-        else if (TakeIf(u'>', token))
-            token.Kind = sql92NotGt;
-        else
-            token.Kind = sql92Unknown;
-        break;
-    case stLess:
-        if (TakeIf(u'>', token))
-            token.Kind = sql92Ne;
-        else if (TakeIf(u'=', token))
-            token.Kind = sql92Le;
-        else
-            token.Kind = sql92Lt;
-        break;
-    case stGreater: token.Kind = TakeIf(u'=', token) ? sql92Ge : sql92Gt; break;
-    case stBar: token.Kind = TakeIf(u'|', token) ? sql92Concat : sql92Unknown; break;
+    case stComparison: ReadComparison(first, kComparisonKinds, token); break;
     case stSingle: token.Kind = SingleCharKind(first); break;
     default: ReadIdentifier(token); break;
     }

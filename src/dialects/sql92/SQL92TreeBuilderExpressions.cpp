@@ -172,29 +172,10 @@ TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeFunctionCall(const TacRecordVi
     TastPtr<TSQLQualifiedName> name =
         nameBranch.Decision() == 0 ? MakeBuiltinFunctionName(nameBranch.Sub(0)) : MakeQualifiedName(nameBranch.Sub(0));
     const TacRecordView arguments = view.Construct(2);
-    if (arguments.Decision() == 0) {
-        TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
-        aggregate->Name.Reset(std::move(name));
-        return aggregate;
-    }
+    if (arguments.Decision() == 0) return StarAggregate(std::move(name));
     const TacRecordView quantifier = arguments.Construct(3);
     const bool distinct = quantifier.Decision() == 1 && quantifier.Branch(4) == 1;
-    TastPtr<TSQLExpressionsList> list = MakeArgumentList(arguments.Sub(1));
-    const TacQualifiedNameParts parts = NameParts(*name);
-    if (Context().IsDistinctAggregate(parts) || Context().IsNonDistinctAggregate(parts)) {
-        if (const std::optional<TacQualifiedNameParts> spelling = Context().NormalizeAggregateName(parts))
-            Respell(*name, *spelling);
-        TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
-        aggregate->Name.Reset(std::move(name));
-        aggregate->Quantifier =
-            distinct ? TSQLExpressionAggregate::QuantifierDistinct : TSQLExpressionAggregate::QuantifierNone;
-        aggregate->Arguments.Reset(std::move(list));
-        return aggregate;
-    }
-    TastPtr<TSQLExpressionFunction> function = New<TSQLExpressionFunction>();
-    function->Name.Reset(std::move(name));
-    function->Arguments.Reset(std::move(list));
-    return function;
+    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(1)));
 }
 
 TastPtr<TSQLQualifiedName> SQL92TreeBuilder::MakeBuiltinFunctionName(const TacRecordView& view) const {

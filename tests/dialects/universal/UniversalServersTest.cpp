@@ -16,6 +16,7 @@
 
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include <unistd.h>
 
@@ -82,13 +83,13 @@ protected:
     }
     void Exec(const std::string& sql) { provider_.ExecSQLChecked(Utf8ToUtf16(sql)); }
 
-    // The test tables, loaded into a new container and described.
-    std::string Load() {
+    // The objects the mask selects (by default the test tables), loaded into a new container and described.
+    std::string Load(const std::u16string& suffix = u"%") {
         TacMetadataContainer container(nullptr, context_);
         context_.SetMetadataContainer(&container);
         TacMetadataFilter filter;
         TacMetadataFilterItem& own = filter.Add();
-        own.ObjectMask = Utf8ToUtf16(prefix_) + u"%";
+        own.ObjectMask = Utf8ToUtf16(prefix_) + suffix;
         own.ObjectMaskCaseSensitive = false;
         container.LoadMetadata(&filter, nullptr);
         const std::string text = DescribeContainer(container, false, true);
@@ -113,11 +114,23 @@ TEST_P(UniversalServersTest, LoadsThroughTheServerThatBecomesActive) {
     EXPECT_EQ(syntax_.GetActiveServerType(), run.Active);
 }
 
+// A mask that would end a string literal and run a statement of its own goes into the catalogue SQL as a
+// literal: it selects nothing and drops nothing.
+TEST_P(UniversalServersTest, AMaskIsPastedIntoTheCatalogueSQLAsALiteral) {
+    const ServerRun& run = GetParam();
+    syntax_.SetPreferredServer(run.Preferred);
+    syntax_.SetAutoDetectServer(run.AutoDetect);
+    EXPECT_EQ(Load(u"_child'; drop table " + Utf8ToUtf16(prefix_) + u"_child; --"), "");
+    EXPECT_EQ(Load(u"_child\\' or 1=1; --"), "");
+    EXPECT_EQ(Load(), run.Expected);
+}
+
 // The current database and the default schemas of the detected server, from its routines; a server kind
 // without databases or schemas says so.
-TEST_P(UniversalServersTest, NamesTheCurrentDatabaseAndSchemasOfTheDetectedServer) {
+class UniversalDetectedServerTest : public UniversalServersTest {};
+
+TEST_P(UniversalDetectedServerTest, NamesTheCurrentDatabaseAndSchemas) {
     const ServerRun& run = GetParam();
-    if (!run.AutoDetect) GTEST_SKIP() << "the names are those of a detected server";
     syntax_.SetPreferredServer(run.Preferred);
     Load();
     const TastPtr<TSQLIdentifiersCollection> schemas = NewNode<TSQLIdentifiersCollection>(context_);
@@ -150,9 +163,8 @@ const std::string kUpperWithRelation = "table PID_CHILD\n"
 
 // SQLite's relations come from the connection's listing, which gives none here; so does it where a server's
 // routines fail because another server is preferred.
-INSTANTIATE_TEST_SUITE_P(
-    Servers, UniversalServersTest,
-    ::testing::Values(
+std::vector<ServerRun> ServerRuns() {
+    return {
         ServerRun{"SQLiteDetected", "sqlite", Kind::ustMSSQL, true, Kind::ustSQLite, kWithoutRelation},
         ServerRun{"SQLiteUnknown", "sqlite", Kind::ustUnknown, false, Kind::ustUnknown, kWithoutRelation},
         ServerRun{"PostgreSQLDetected", "PostgreSQL", Kind::ustMSSQL, true, Kind::ustPostgreSQL, kPublicWithRelation},
@@ -164,8 +176,20 @@ INSTANTIATE_TEST_SUITE_P(
         ServerRun{"MariaDBUnknown", "MariaDB", Kind::ustUnknown, false, Kind::ustUnknown, kWithoutRelation},
         ServerRun{"FirebirdDetected", "Firebird", Kind::ustFirebird, true, Kind::ustInterbase, kUpperWithRelation},
         ServerRun{"FirebirdUnknown", "Firebird", Kind::ustUnknown, false, Kind::ustUnknown,
-                  "table PID_CHILD\ntable PID_PARENT\n"}),
-    [](const ::testing::TestParamInfo<ServerRun>& param) { return std::string(param.param.Name); });
+                  "table PID_CHILD\ntable PID_PARENT\n"}};
+}
+
+std::vector<ServerRun> DetectedServerRuns() {
+    std::vector<ServerRun> runs;
+    for (const ServerRun& run : ServerRuns())
+        if (run.AutoDetect) runs.push_back(run);
+    return runs;
+}
+
+std::string RunName(const ::testing::TestParamInfo<ServerRun>& param) { return param.param.Name; }
+
+INSTANTIATE_TEST_SUITE_P(Servers, UniversalServersTest, ::testing::ValuesIn(ServerRuns()), RunName);
+INSTANTIATE_TEST_SUITE_P(Servers, UniversalDetectedServerTest, ::testing::ValuesIn(DetectedServerRuns()), RunName);
 
 } // namespace
 } // namespace velmar::test

@@ -4,6 +4,8 @@
 
 #include "dialects/ProviderLists.h"
 #include "rtl/Exception.h"
+#include "sql/BaseParser.h"
+#include "sql/BaseScanner.h"
 #include "sql/CatalogRoutines.h"
 #include "sql/RecordedCatalog.h"
 #include "sql/tree/NodeWithCollection.h"
@@ -386,6 +388,31 @@ TEST(UniversalSyntaxProvider, NamesPastedIntoTheCatalogueSQLAreQuotedForTheDetec
         f.Syntax.LoadObjects(f.Context, f.Container, nullptr, database.get());
         EXPECT_EQ(f.Provider.CountSent(server.Sent), 1) << server.Name;
     }
+}
+
+// What the grammar reads does not depend on the server; how names are written back does.
+TEST(UniversalSyntaxProvider, WritesNamesInTheQuotesOfTheActiveServer) {
+    UniversalFixture f;
+    f.Provider.Answers = {kMySQLProbe, {u"select version()", {Text("v")}, {{"4.1.22"}}}};
+    const std::u16string text = u"select [a b], \"c\" from t";
+    const auto written = [&] {
+        const TastNodeHandle statement = f.Context.ParseSelectStatement(text);
+        return NodeCast<TastNode>(*statement).GetSQLText(f.Context.QuotedPrinter());
+    };
+    EXPECT_EQ(written(), u"Select [a b], [c] From [t]");
+    f.LoadObjects();
+    EXPECT_EQ(f.Syntax.GetActiveServerType(), Kind::ustMySQL);
+    // The MySQL rule of case reads a name without quotes in upper case.
+    EXPECT_EQ(written(), u"Select `a b`, `c` From `T`");
+}
+
+// The universal grammar tests no server version, so the parser is never given one.
+TEST(UniversalSyntaxProvider, LeavesTheParsersServerVersionAtZero) {
+    UniversalFixture f;
+    f.Provider.Answers = {kMySQLProbe, {u"select version()", {Text("v")}, {{"5.7.44"}}}};
+    f.LoadObjects();
+    const std::unique_ptr<TacBaseScanner> scanner = f.Syntax.CreateScanner();
+    EXPECT_EQ(f.Syntax.CreateParser(*scanner)->ServerVersionNumber, 0);
 }
 
 TEST(UniversalSyntaxProvider, StoresItsOptionsByName) {

@@ -1,0 +1,247 @@
+#include "dialects/universal/UNIVERSALScanner.h"
+
+namespace velmar {
+
+using namespace universal;
+
+namespace {
+
+enum State : std::uint16_t {
+    stIdentifier = 1,
+    stNumber,
+    stDot,
+    stQuotedIdent,
+    stBracketIdent,
+    stBackquoteIdent,
+    stString,
+    stEscape,
+    stComparison,
+    stSingle,
+};
+
+// In ascending kind order; '~' is found by the lookup like a word.
+const TacKeyword UNIVERSALKeywords[] = {
+    {u"avg", 12},
+    {u"min", 13},
+    {u"max", 14},
+    {u"sum", 15},
+    {u"count", 16},
+    {u"like", 17},
+    {u"between", 18},
+    {u"in", 19},
+    {u"order", 21},
+    {u"by", 22},
+    {u"asc", 23},
+    {u"desc", 24},
+    {u"union", 25},
+    {u"except", 26},
+    {u"intersect", 27},
+    {u"all", 28},
+    {u"where", 31},
+    {u"having", 32},
+    {u"select", 33},
+    {u"distinct", 34},
+    {u"group", 35},
+    {u"as", 39},
+    {u"from", 40},
+    {u"cross", 41},
+    {u"join", 42},
+    {u"inner", 43},
+    {u"left", 44},
+    {u"right", 45},
+    {u"full", 46},
+    {u"outer", 47},
+    {u"on", 48},
+    {u"or", 49},
+    {u"and", 50},
+    {u"not", 51},
+    {u"true", 52},
+    {u"false", 53},
+    {u"is", 54},
+    {u"null", 55},
+    {u"escape", 56},
+    {u"exists", 57},
+    {u"some", 58},
+    {u"any", 59},
+    {u"~", 65},
+    {u"year", 69},
+    {u"month", 70},
+    {u"day", 71},
+    {u"hour", 72},
+    {u"minute", 73},
+    {u"case", 74},
+    {u"when", 75},
+    {u"then", 76},
+    {u"else", 77},
+    {u"end", 78},
+    {u"int", 79},
+    {u"integer", 80},
+    {u"smallint", 81},
+    {u"real", 82},
+    {u"double", 83},
+    {u"precision", 84},
+    {u"date", 85},
+    {u"national", 86},
+    {u"char", 87},
+    {u"character", 88},
+    {u"varying", 89},
+    {u"varchar", 90},
+    {u"nchar", 91},
+    {u"bit", 92},
+    {u"float", 93},
+    {u"decimal", 94},
+    {u"dec", 95},
+    {u"numeric", 96},
+    {u"time", 97},
+    {u"timestamp", 98},
+    {u"with", 99},
+    {u"zone", 100},
+    {u"interval", 101},
+    {u"to", 102},
+    {u"second", 103},
+    {u"cast", 104},
+    {u"substring", 105},
+    {u"for", 106},
+    {u"position", 107},
+    {u"char_length", 108},
+    {u"character_length", 109},
+    {u"octet_length", 110},
+    {u"bit_length", 111},
+    {u"extract", 112},
+    {u"upper", 113},
+    {u"lower", 114},
+    {u"convert", 115},
+    {u"translate", 116},
+    {u"trim", 117},
+    {u"current_time", 118},
+    {u"current_timestamp", 119},
+    {u"microsecond", 120},
+    {u"nullif", 121},
+    {u"coalesce", 122},
+    {u"current_user", 123},
+    {u"session_user", 124},
+    {u"system_user", 125},
+};
+
+const TacKeywordTable& Keywords() {
+    static const TacKeywordTable table(UNIVERSALKeywords);
+    return table;
+}
+
+constexpr TacLiteralKinds kLiteralKinds{.Escape = tokEscape,
+                                        .Hex = tokHex,
+                                        .String = tokString,
+                                        .Dot = tokDot,
+                                        .DotStar = tokDotStar,
+                                        .Identifier = tokIdent,
+                                        .Unknown = tokUnknown};
+
+constexpr TacComparisonKinds kComparisonKinds{.Ne = tokNe,
+                                              .BangEq = tokBangEq,
+                                              .Le = tokLe,
+                                              .NotGt = tokNotGt,
+                                              .Lt = tokLt,
+                                              .Ge = tokGe,
+                                              .NotLt = tokNotLt,
+                                              .Gt = tokGt,
+                                              .Concat = tokConcat};
+
+int SingleCharKind(char16_t c) {
+    switch (c) {
+    case u'%': return tokPercent;
+    case u'(': return tokLParen;
+    case u')': return tokRParen;
+    case u'*': return tokStar;
+    case u'+': return tokPlus;
+    case u',': return tokComma;
+    case u'-': return tokMinus;
+    case u'/': return tokSlash;
+    case u':': return tokColon;
+    case u';': return tokSemicolon;
+    case u'=': return tokEq;
+    case u'?': return tokParam;
+    case u'@': return tokAt;
+    default: return tokUnknown;
+    }
+}
+
+} // namespace
+
+UNIVERSALScanner::UNIVERSALScanner() : TacScannerKit(Keywords(), kLiteralKinds) {
+    SetIdentifierChar(u'#', true);
+    SetIdentifierChar(u'@', true);
+    InitSharedStartStates<UNIVERSALScanner>();
+}
+
+const TacTokenVocabulary& UNIVERSALScanner::Vocabulary() {
+    static const TacTokenVocabulary vocabulary(Keywords(),
+                                               {{"integer", tokInteger},
+                                                {"real", tokReal},
+                                                {"escape_literal", tokEscape},
+                                                {"identifier", tokIdent},
+                                                {"bracketed_identifier", tokBracketIdent},
+                                                {"quoted_identifier", tokQuotedIdent},
+                                                {"backquoted_identifier", tokBackquoteIdent},
+                                                {"hex_literal", tokHex},
+                                                {"string", tokString},
+                                                {"'.'", tokDot},
+                                                {"','", tokComma},
+                                                {"';'", tokSemicolon},
+                                                {"'('", tokLParen},
+                                                {"')'", tokRParen},
+                                                {"'*'", tokStar},
+                                                {"'='", tokEq},
+                                                {"'.*'", tokDotStar},
+                                                {"'+'", tokPlus},
+                                                {"'-'", tokMinus},
+                                                {"'||'", tokConcat},
+                                                {"'/'", tokSlash},
+                                                {"'%'", tokPercent},
+                                                {"'~'", tokTilde},
+                                                {"'?'", tokParam},
+                                                {"':'", tokColon},
+                                                {"'@'", tokAt},
+                                                {"'<>'", tokNe},
+                                                {"'!='", tokBangEq},
+                                                {"'<='", tokLe},
+                                                {"'!>'", tokNotGt},
+                                                {"'<'", tokLt},
+                                                {"'>='", tokGe},
+                                                {"'!<'", tokNotLt},
+                                                {"'>'", tokGt}},
+                                               tokUnknown);
+    return vocabulary;
+}
+
+// Every character without a pair, '#', '~' and all from 126 up among them, starts an identifier.
+void UNIVERSALScanner::InitStartStates() {
+    InitCommonStates(stIdentifier);
+    for (char16_t c = u'0'; c <= u'9'; ++c) StartTable.SetState(c, stNumber);
+    StartTable.SetState(u'.', stDot);
+    StartTable.SetState(u'"', stQuotedIdent);
+    StartTable.SetState(u'[', stBracketIdent);
+    StartTable.SetState(u'`', stBackquoteIdent);
+    StartTable.SetState(u'\'', stString);
+    StartTable.SetState(u'{', stEscape);
+    for (char16_t c : std::u16string_view(u"!<>|")) StartTable.SetState(c, stComparison);
+    for (char16_t c : std::u16string_view(u"%()*+,-/:;=?@")) StartTable.SetState(c, stSingle);
+    for (char16_t c : std::u16string_view(u"$&\\]^}")) StartTable.SetState(c, 0);
+}
+
+void UNIVERSALScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
+    char16_t first = token.Text[0];
+    switch (state) {
+    case stNumber: ReadNumber(first, token); break;
+    case stDot: ReadDot(token); break;
+    case stQuotedIdent: ReadQuoted(u'"', tokQuotedIdent, token); break;
+    case stBracketIdent: ReadQuoted(u']', tokBracketIdent, token); break;
+    case stBackquoteIdent: ReadQuoted(u'`', tokBackquoteIdent, token); break;
+    case stString: ReadQuoted(u'\'', tokString, token); break;
+    case stEscape: ReadEscapeLiteral(token); break;
+    case stComparison: ReadComparison(first, kComparisonKinds, token); break;
+    case stSingle: token.Kind = SingleCharKind(first); break;
+    default: ReadIdentifier(token); break;
+    }
+}
+
+} // namespace velmar

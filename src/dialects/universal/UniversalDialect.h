@@ -1,0 +1,10 @@
+#pragma once
+
+#include "sql/Dialect.h"
+
+namespace velmar {
+
+// The universal dialect: one SELECT grammar for every kind of server.
+extern const TacDialect kUniversalDialect;
+
+} // namespace velmar

@@ -1,0 +1,65 @@
+#include "UniversalTrees.h"
+#include "dialects/NestingShapes.h"
+#include "dialects/universal/UNIVERSALScanner.h"
+#include "dialects/universal/UniversalDialect.h"
+#include "dialects/universal/UniversalTreeBuilder.h"
+#include "sql/SQLBuilder.h"
+#include "sql/tree/SubSelectStatement.h"
+#include "support/SmallStackThread.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace velmar::test {
+namespace {
+
+// The tree of the deepest text nests thousands of nodes; building, writing, cloning and freeing it go on
+// fresh stacks where this one runs short, so a thread with a small stack does all of them.
+constexpr std::size_t kSmallStackSize = 64 * 1024;
+
+std::unique_ptr<TacBaseParser> Recognized(const UNIVERSALScanner& scanner) {
+    std::unique_ptr<TacBaseParser> parser = kUniversalDialect.CreateParser(scanner);
+    bool accepted = false;
+    RunOnStackOf(kStackSize, [&] { accepted = parser->Recognize(TacParseEntry::SelectStatement); });
+    return accepted ? std::move(parser) : nullptr;
+}
+
+// Function arguments open a level of their own in this dialect: a call may take a condition first.
+std::string Calls(int n) { return "SELECT " + Repeat("f(", n) + "a" + Repeat(")", n) + " FROM t"; }
+
+TEST(UniversalDeepTreeTest, DeepestAcceptedTextsBuildWriteCloneAndFreeOnASmallStack) {
+    UniversalTrees trees;
+    std::vector<NestingShape> shapes(std::begin(kShapes), std::end(kShapes));
+    shapes.push_back({"function calls", Calls, 128});
+    for (const NestingShape& shape : shapes) {
+        SCOPED_TRACE(shape.Name);
+        int deepest = 0;
+        RunOnStackOf(kStackSize, [&] { deepest = DeepestAccepted(kUniversalDialect, shape); });
+        EXPECT_GE(deepest, shape.AtLeast);
+        UNIVERSALScanner scanner;
+        scanner.Tokenize(Utf8ToUtf16(shape.Text(deepest)));
+        std::unique_ptr<TacBaseParser> parser = Recognized(scanner);
+        ASSERT_TRUE(parser);
+        std::u16string written;
+        std::u16string clonedText;
+        RunOnStackOf(kSmallStackSize, [&] {
+            TastPtr<TSQLSelectStatement> tree =
+                UniversalTreeBuilder(trees.Context).MakeSelectStatement(parser->BuildRecords());
+            TSQLBuilderFast builder;
+            written = tree->GetSQLText(builder);
+            TastPtr<TastNode> clone = tree->Clone(trees.Context);
+            clonedText = clone->GetSQLText(builder);
+            tree.reset();
+            clone.reset();
+        });
+        EXPECT_EQ(clonedText, written);
+        UNIVERSALScanner again;
+        again.Tokenize(written);
+        EXPECT_TRUE(Recognized(again)) << Utf16ToUtf8(written.substr(0, 200));
+    }
+}
+
+} // namespace
+} // namespace velmar::test
