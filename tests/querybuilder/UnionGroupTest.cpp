@@ -47,6 +47,7 @@ struct EditCase {
 void PrintTo(const EditCase& c, std::ostream* out) { *out << c.Name; }
 
 constexpr const char16_t* kThree = u"SELECT a FROM t UNION SELECT b FROM u EXCEPT SELECT c FROM v";
+constexpr const char16_t* kExcept = u"SELECT a FROM t EXCEPT SELECT b FROM u UNION SELECT c FROM v";
 constexpr const char16_t* kBracketed =
     u"SELECT a FROM t UNION (SELECT b FROM u EXCEPT SELECT c FROM v) UNION ALL SELECT d FROM w";
 constexpr const char16_t* kOneInBrackets = u"SELECT a FROM t UNION (SELECT b FROM u) UNION ALL SELECT d FROM w";
@@ -77,6 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
                  u"Select a From t UNION Select b From u EXCEPT Select c From v"},
         EditCase{"move the first left", kThree, [](TacQueryBuilder& b) { Member(b, u'a').MoveLeftClick(); },
                  u"Select a From t UNION Select b From u EXCEPT Select c From v"},
+        EditCase{"move the second left over another operator", kExcept,
+                 [](TacQueryBuilder& b) { Member(b, u'b').MoveLeftClick(); },
+                 u"Select b From u EXCEPT Select a From t UNION Select c From v"},
+        EditCase{"move the first right over another operator", kExcept,
+                 [](TacQueryBuilder& b) { Member(b, u'a').MoveRightClick(); },
+                 u"Select b From u EXCEPT Select a From t UNION Select c From v"},
         EditCase{"enclose in brackets", kThree, [](TacQueryBuilder& b) { Member(b, u'b').EncloseInBracketsClick(); },
                  u"Select a From t Union (Select b From u) EXCEPT Select c From v"},
         EditCase{"move out of the brackets to the left", kBracketed,
@@ -93,6 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
                  u"Select a From t UNION (Select b From u EXCEPT Select c From v UNION All Select d From w)"},
         EditCase{"remove the brackets", kBracketed, [](TacQueryBuilder& b) { Brackets(b, 1).RemoveBracketsClick(); },
                  u"Select a From t Union Select b From u EXCEPT Select c From v UNION All Select d From w"},
+        EditCase{"remove brackets after another operator",
+                 u"SELECT a FROM t EXCEPT (SELECT b FROM u UNION ALL SELECT c FROM v)",
+                 [](TacQueryBuilder& b) { Brackets(b, 1).RemoveBracketsClick(); },
+                 u"Select a From t EXCEPT Select b From u UNION All Select c From v"},
+        EditCase{"move the only member out of its brackets to the left", kOneInBrackets,
+                 [](TacQueryBuilder& b) { Member(b, u'b').MoveLeftClick(); },
+                 u"Select a From t Union Select b From u UNION All Select d From w"},
         EditCase{"left bracket left", kBracketed, [](TacQueryBuilder& b) { Brackets(b, 1).LeftBracketMoveLeftClick(); },
                  u"(Select a From t Union Select b From u EXCEPT Select c From v) UNION All Select d From w"},
         EditCase{"left bracket right", kBracketed,
