@@ -45,8 +45,6 @@ public:
     void MoveRightClick();
 
 private:
-    // Frees the group when it is an emptied bracket group, and so on outwards.
-    void FreeEmptyBrackets(TacUnionGroup* group);
     void PassActiveRole();
 
     // The clauses taken out of the shell, kept as loaded until the select list and the join tree model them.
