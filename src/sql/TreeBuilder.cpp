@@ -124,49 +124,51 @@ TastPtr<TSQLExpressionItem> TacTreeBuilder::PrefixOperation(std::u16string_view 
         TSQLExpressionOperator::CreateWithOperatorText<TSQLExpressionOperatorPrefix>(context_, std::u16string(sign));
     prefix->Operand.Reset(std::move(operand));
     return prefix;
-    TastPtr<TSQLExpressionItem> TacTreeBuilder::StarAggregate(TastPtr<TSQLQualifiedName> name) const {
-        TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
-        aggregate->Name.Reset(std::move(name));
-        return aggregate;
-    }
+}
 
-    TastPtr<TSQLExpressionItem> TacTreeBuilder::FunctionCall(TastPtr<TSQLQualifiedName> name, bool distinct,
-                                                             TastPtr<TSQLExpressionsList> arguments) const {
-        const TacQualifiedNameParts parts = NameParts(*name);
-        const bool listed = context_.IsDistinctAggregate(parts) || context_.IsNonDistinctAggregate(parts);
-        if (!listed && !distinct && !context_.IsUserAggregate(*name)) {
-            TastPtr<TSQLExpressionFunction> function = New<TSQLExpressionFunction>();
-            function->Name.Reset(std::move(name));
-            function->Arguments.Reset(std::move(arguments));
-            return function;
-        }
-        if (listed)
-            if (const std::optional<TacQualifiedNameParts> spelling = context_.NormalizeAggregateName(parts))
-                Respell(*name, *spelling);
-        TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
-        aggregate->Name.Reset(std::move(name));
-        aggregate->Quantifier =
-            distinct ? TSQLExpressionAggregate::QuantifierDistinct : TSQLExpressionAggregate::QuantifierNone;
-        aggregate->Arguments.Reset(arguments ? std::move(arguments) : New<TSQLExpressionsList>());
-        return aggregate;
-    }
+TastPtr<TSQLExpressionItem> TacTreeBuilder::StarAggregate(TastPtr<TSQLQualifiedName> name) const {
+    TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
+    aggregate->Name.Reset(std::move(name));
+    return aggregate;
+}
 
-    TacQualifiedNameParts TacTreeBuilder::NameParts(const TSQLQualifiedName& name) {
-        TacQualifiedNameParts parts;
-        for (int i = name.GetCount() - 1; i >= 0; --i) {
-            const TastToken* token = name.GetToken(i);
-            const auto* identifier = NodeAs<TastTokenIdentifier>(*token);
-            parts.Parts.push_back(
-                {token->Text(), identifier != nullptr, identifier != nullptr && identifier->CaseSensitive});
-        }
-        return parts;
+TastPtr<TSQLExpressionItem> TacTreeBuilder::FunctionCall(TastPtr<TSQLQualifiedName> name, bool distinct,
+                                                         TastPtr<TSQLExpressionsList> arguments) const {
+    const TacQualifiedNameParts parts = NameParts(*name);
+    const bool listed = context_.IsDistinctAggregate(parts) || context_.IsNonDistinctAggregate(parts);
+    if (!listed && !distinct && !context_.IsUserAggregate(*name)) {
+        TastPtr<TSQLExpressionFunction> function = New<TSQLExpressionFunction>();
+        function->Name.Reset(std::move(name));
+        function->Arguments.Reset(std::move(arguments));
+        return function;
     }
+    if (listed)
+        if (const std::optional<TacQualifiedNameParts> spelling = context_.NormalizeAggregateName(parts))
+            Respell(*name, *spelling);
+    TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
+    aggregate->Name.Reset(std::move(name));
+    aggregate->Quantifier =
+        distinct ? TSQLExpressionAggregate::QuantifierDistinct : TSQLExpressionAggregate::QuantifierNone;
+    aggregate->Arguments.Reset(arguments ? std::move(arguments) : New<TSQLExpressionsList>());
+    return aggregate;
+}
 
-    void TacTreeBuilder::Respell(TSQLQualifiedName & name, const TacQualifiedNameParts& spelling) {
-        const int count = name.GetCount();
-        if (static_cast<std::size_t>(count) != spelling.Parts.size()) return;
-        for (int i = 0; i < count; ++i)
-            name.GetToken(i)->SetText(spelling.Parts[static_cast<std::size_t>(count - 1 - i)].Text);
+TacQualifiedNameParts TacTreeBuilder::NameParts(const TSQLQualifiedName& name) {
+    TacQualifiedNameParts parts;
+    for (int i = name.GetCount() - 1; i >= 0; --i) {
+        const TastToken* token = name.GetToken(i);
+        const auto* identifier = NodeAs<TastTokenIdentifier>(*token);
+        parts.Parts.push_back(
+            {token->Text(), identifier != nullptr, identifier != nullptr && identifier->CaseSensitive});
     }
+    return parts;
+}
+
+void TacTreeBuilder::Respell(TSQLQualifiedName& name, const TacQualifiedNameParts& spelling) {
+    const int count = name.GetCount();
+    if (static_cast<std::size_t>(count) != spelling.Parts.size()) return;
+    for (int i = 0; i < count; ++i)
+        name.GetToken(i)->SetText(spelling.Parts[static_cast<std::size_t>(count - 1 - i)].Text);
+}
 
 } // namespace velmar
