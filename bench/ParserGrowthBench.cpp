@@ -9,6 +9,7 @@
 
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
+#include "dialects/universal/UniversalDialect.h"
 #include "rtl/Unicode.h"
 
 #include <malloc.h>
@@ -36,7 +37,7 @@ struct GrowthShape {
     double CapSeconds = 2.0;
 };
 
-const std::vector<const TacDialect*> kBoth = {&kSQLiteDialect, &kSQL92Dialect};
+const std::vector<const TacDialect*> kAll = {&kSQLiteDialect, &kSQL92Dialect, &kUniversalDialect};
 
 std::vector<int> Doubling(int from, int to) {
     std::vector<int> sizes;
@@ -141,23 +142,23 @@ void MeasureGrowth(const GrowthShape& shape, const TacDialect& dialect) {
 int main() {
     const Mode criteria{TacParseEntry::SearchCondition, false};
     const std::vector<GrowthShape> shapes = {
-        {"nested brackets", Brackets, Doubling(8, 1024), kBoth},
-        {"sub-queries", SubQueries, Doubling(8, 1024), kBoth},
-        {"function calls", FunctionCalls, Doubling(8, 1024), kBoth},
-        {"CASE nesting", CaseNesting, Doubling(8, 1024), kBoth},
-        {"minus signs", MinusSigns, Doubling(16, 16384), kBoth},
-        {"NOTs", Nots, Doubling(16, 16384), kBoth},
-        {"IN list (items; 10 MB of text at the top)", InList, Doubling(1000, 1024000), kBoth, {}, 8.0},
-        {"select list (items; 10 MB of text at the top)", SelectList, Doubling(1000, 1024000), kBoth, {}, 8.0},
-        {"bracketed sub-query (brackets)", BracketedSubQuery, Doubling(8, 1024), {&kSQL92Dialect}},
-        {"select list inside 128 brackets (items)", BracketedSelectList, Doubling(1, 8192), kBoth},
-        {"256 brackets around a sum, then = 1 (terms)", BracketedSum, Doubling(1, 16384), kBoth},
+        {"nested brackets", Brackets, Doubling(8, 1024), kAll},
+        {"sub-queries", SubQueries, Doubling(8, 1024), kAll},
+        {"function calls", FunctionCalls, Doubling(8, 1024), kAll},
+        {"CASE nesting", CaseNesting, Doubling(8, 1024), kAll},
+        {"minus signs", MinusSigns, Doubling(16, 16384), kAll},
+        {"NOTs", Nots, Doubling(16, 16384), kAll},
+        {"IN list (items; 10 MB of text at the top)", InList, Doubling(1000, 1024000), kAll, {}, 8.0},
+        {"select list (items; 10 MB of text at the top)", SelectList, Doubling(1000, 1024000), kAll, {}, 8.0},
+        {"bracketed sub-query (brackets)", BracketedSubQuery, Doubling(8, 1024), {&kSQL92Dialect, &kUniversalDialect}},
+        {"select list inside 128 brackets (items)", BracketedSelectList, Doubling(1, 8192), kAll},
+        {"256 brackets around a sum, then = 1 (terms)", BracketedSum, Doubling(1, 16384), kAll},
         {"LIKE repeated (criteria)", LikeChain, Doubling(125, 4000), {&kSQLiteDialect}, criteria},
     };
     std::printf("Scan plus recognition per size, in a child process each: time and peak memory beyond the text.\n"
                 "Sizes past the nesting limit are not recognized and left out of the exponent.\n\n");
     // The grammars are read at first use: read them here, so that no child spends its time on it.
-    for (const TacDialect* dialect : kBoth) ScanAndRecognize(*dialect, u"SELECT a FROM t");
+    for (const TacDialect* dialect : kAll) ScanAndRecognize(*dialect, u"SELECT a FROM t");
     for (const GrowthShape& shape : shapes)
         for (const TacDialect* dialect : shape.Dialects) MeasureGrowth(shape, *dialect);
     return 0;

@@ -157,7 +157,8 @@ public:
     bool IsStarAggregate(const TacQualifiedNameParts& name) const;
     bool IsNonDistinctAggregate(const TacQualifiedNameParts& name) const;
     bool IsDistinctAggregate(const TacQualifiedNameParts& name) const;
-    // Whether the metadata container lists the name, as written, among the user-defined aggregates.
+    // Whether the metadata container lists the name among the user-defined aggregates, as written or completed
+    // with the database and schema it would be read in.
     bool IsUserAggregate(const TSQLQualifiedName& name) const;
     bool IsBuiltinFunction(const TacQualifiedNameParts& name) const;
     // The aggregate's name as the dialect lists it (star aggregates first, then those without and those with

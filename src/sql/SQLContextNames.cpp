@@ -5,6 +5,7 @@
 #include "sql/MetadataObject.h"
 #include "sql/MetadataQualifiedNamesList.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/tree/NodeWithCollection.h"
 #include "sql/tree/QualifiedName.h"
 
 #include <algorithm>
@@ -132,8 +133,41 @@ bool TacBaseSQLContext::IsDistinctAggregate(const TacQualifiedNameParts& name) c
     return FindListedName(name, &TacBaseSyntaxProvider::GetDistinctAggregateNames).has_value();
 }
 
+// The forms of the name tried in turn: the name itself, then the name completed with a database qualifier (its
+// own, else the container's default database) and, in a dialect with schemas, a schema (its own, else each of
+// the container's default schemas).
 bool TacBaseSQLContext::IsUserAggregate(const TSQLQualifiedName& name) const {
-    return metadataContainer_ != nullptr && metadataContainer_->CustomAggregateFunctions().IndexOf(name) >= 0;
+    if (metadataContainer_ == nullptr) return false;
+    const TacMetadataQualifiedNamesList& aggregates = metadataContainer_->CustomAggregateFunctions();
+    if (aggregates.GetCount() == 0) return false;
+    const TacQualifiedNameParts parts = ReportedParts(name);
+    std::vector<TacQualifiedNameParts> forms{parts};
+    const std::optional<TacNamePart> object = GetObjectNamePart(parts);
+    if (object && syntaxProvider_ != nullptr) {
+        const TacQualifiedNameParts qualifier =
+            GetDatabaseQualifier(parts).value_or(ReportedParts(metadataContainer_->DefaultDatabase()));
+        std::vector<std::optional<TacNamePart>> schemas;
+        if (!syntaxProvider_->SupportsSchemas()) {
+            schemas.emplace_back();
+        } else if (std::optional<TacNamePart> schema = GetSchemaNamePart(parts)) {
+            schemas.push_back(schema);
+        } else {
+            const TSQLIdentifiersCollection& defaults = metadataContainer_->DefaultSchemas();
+            for (int i = 0; i < defaults.GetCount(); ++i) schemas.emplace_back(defaults.GetItem(i).NamePart());
+        }
+        for (const std::optional<TacNamePart>& schema : schemas) {
+            TacQualifiedNameParts form = qualifier;
+            if (schema) form.Parts.push_back(*schema);
+            form.Parts.push_back(*object);
+            forms.push_back(std::move(form));
+        }
+    }
+    for (int i = 0; i < aggregates.GetCount(); ++i) {
+        const TacQualifiedNameParts listed = ReportedParts(aggregates.GetItem(i));
+        for (const TacQualifiedNameParts& form : forms)
+            if (CompareQualifiedNames(listed, form) == 0) return true;
+    }
+    return false;
 }
 
 bool TacBaseSQLContext::IsBuiltinFunction(const TacQualifiedNameParts& name) const {

@@ -4,6 +4,7 @@
 #include "sql/MetadataObject.h"
 #include "sql/MetadataQualifiedNamesList.h"
 #include "sql/SQLBuilder.h"
+#include "sql/tree/NodeWithCollection.h"
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubSelectStatement.h"
@@ -188,7 +189,11 @@ TEST_F(UniversalTreeShapeTest, ConstantsParametersAndFunctions) {
 // DISTINCT stays in every call where it was written, also of aggregates the dialect does not list.
 TEST_F(UniversalTreeShapeTest, AggregateCallsWriteBackAsWritten) {
     TacMetadataContainer container(nullptr, trees.Context);
-    container.CustomAggregateFunctions().Add(NodeCast<TSQLQualifiedName>(*trees.Context.ParseQualifiedName(u"median")));
+    for (const char16_t* aggregate : {u"median", u"stats.mode"})
+        container.CustomAggregateFunctions().Add(
+            NodeCast<TSQLQualifiedName>(*trees.Context.ParseQualifiedName(aggregate)));
+    container.DefaultSchemas().AddText(u"dbo");
+    container.DefaultSchemas().AddText(u"stats");
     trees.Context.SetMetadataContainer(&container);
     const struct {
         const char16_t* Text;
@@ -205,6 +210,13 @@ TEST_F(UniversalTreeShapeTest, AggregateCallsWriteBackAsWritten) {
          "ObjectColumn{x}}}}"},
         {u"median(x)", u"median(x)",
          "ExpressionAggregate{QualifiedName{median}, ExpressionsList{ExpressionColumn{ObjectColumn{x}}}}"},
+        // A user-defined aggregate also in the default schemas' names, and not in another schema's.
+        {u"mode(x)", u"mode(x)",
+         "ExpressionAggregate{QualifiedName{mode}, ExpressionsList{ExpressionColumn{ObjectColumn{x}}}}"},
+        {u"Stats.Mode(x)", u"Stats.Mode(x)",
+         "ExpressionAggregate{QualifiedName{Mode, Stats}, ExpressionsList{ExpressionColumn{ObjectColumn{x}}}}"},
+        {u"dbo.mode(x)", u"dbo.mode(x)",
+         "ExpressionFunction{QualifiedName{mode, dbo}, ExpressionsList{ExpressionColumn{ObjectColumn{x}}}}"},
         {u"median(DISTINCT x)", u"median(Distinct x)",
          "ExpressionAggregate[DISTINCT]{QualifiedName{median}, ExpressionsList{ExpressionColumn{ObjectColumn{x}}}}"},
         {u"s.stats(DISTINCT x)", u"s.stats(Distinct x)",
