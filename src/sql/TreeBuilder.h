@@ -189,9 +189,9 @@ public:
     // A call written with '*' (COUNT(*)): an aggregate without arguments, whatever the name.
     TastPtr<TSQLExpressionItem> StarAggregate(TastPtr<TSQLQualifiedName> name) const;
     // A call with an argument list (null for empty brackets): an aggregate when the context lists the name as
-    // one, its name respelt as listed, or knows it as a user-defined aggregate, or when DISTINCT was written;
-    // else a plain function, ALL then being dropped. An aggregate always gets a list, empty for SUM(), so that
-    // it is written back as written and not as SUM(*), and DISTINCT is kept wherever it was written.
+    // one (respelt as listed), when the metadata lists it as a user-defined aggregate (kept as written) or
+    // when DISTINCT was written; else a plain function, ALL then being dropped. An aggregate always gets a
+    // list, empty for SUM(), so that it is written back as written and not as SUM(*).
     TastPtr<TSQLExpressionItem> FunctionCall(TastPtr<TSQLQualifiedName> name, bool distinct,
                                              TastPtr<TSQLExpressionsList> arguments) const;
 

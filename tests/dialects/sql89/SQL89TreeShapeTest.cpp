@@ -179,9 +179,9 @@ TEST_F(SQL89TreeShapeTest, UserAggregatesOfTheMetadataAreAggregates) {
     Expect(TacParseEntry::Expression,
            {
                {u"median(a)", "ExpressionAggregate{QualifiedName{median}, ExpressionsList{" + Col("a") + "}}"},
-               {u"MEDIAN()", "ExpressionAggregate{QualifiedName{median}, ExpressionsList}"},
+               {u"MEDIAN()", "ExpressionAggregate{QualifiedName{MEDIAN}, ExpressionsList}"},
                {u"Median(DISTINCT a)",
-                "ExpressionAggregate[DISTINCT]{QualifiedName{median}, ExpressionsList{" + Col("a") + "}}"},
+                "ExpressionAggregate[DISTINCT]{QualifiedName{Median}, ExpressionsList{" + Col("a") + "}}"},
                {u"mean(a)", "ExpressionFunction{QualifiedName{mean}, ExpressionsList{" + Col("a") + "}}"},
            });
     trees.Context.SetMetadataContainer(nullptr);

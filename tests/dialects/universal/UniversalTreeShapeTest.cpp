@@ -188,6 +188,9 @@ TEST_F(UniversalTreeShapeTest, ConstantsParametersAndFunctions) {
 // Aggregates are written back as written: an empty argument list stays empty rather than becoming '*', and
 // DISTINCT stays in every call where it was written, also of aggregates the dialect does not list.
 TEST_F(UniversalTreeShapeTest, AggregateCallsWriteBackAsWritten) {
+    // A server with schemas, so that a name is also completed with the default schemas.
+    trees.Provider.SetPreferredServer(TacUniversalSyntaxServerType::ustMSSQL);
+    trees.Provider.UpdateActiveDescriptor(trees.Context);
     TacMetadataContainer container(nullptr, trees.Context);
     for (const char16_t* aggregate : {u"median", u"stats.mode"})
         container.CustomAggregateFunctions().Add(
