@@ -7,6 +7,7 @@ TacKeptSelectBlock::TacKeptSelectBlock(TacQueryBuilderControlOwner& owner, TacQu
 
 void TacKeptSelectBlock::LoadFromSelectExpression(TastPtr<TSQLSubQuerySelectExpression> node) {
     SetExpression(std::move(node));
+    LoadSubQueries(*Expression());
     Changed();
 }
 
