@@ -14,13 +14,11 @@ TacSubSelectStatementProxy::TacSubSelectStatementProxy(TacBaseSQLContext& contex
                                                        const TInternalSubqueriesLoader& loader)
     : TSQLSubSelectStatementProxy(context), ownerObject_(&loader.Owner), loadedNode_(&loader.Node) {
     ownerObject_->AddProxy(*this);
-    ownerGoneToken_ = ownerObject_->DestroyNotification().Add([this](TacQueryBuilderControlOwner*) {
-        ownerObject_ = nullptr;
-    });
+    ownerGoneToken_ =
+        ownerObject_->DestroyNotification().Add([this](TacQueryBuilderControlOwner*) { ownerObject_ = nullptr; });
     subQuery_ = &TacQueryBuilderControlOwner::New<TacSubQuery>(loader.Owner, loader.QueryBuilder);
-    subQueryGoneToken_ = subQuery_->DestroyNotification().Add([this](TacQueryBuilderControlOwner*) {
-        subQuery_ = nullptr;
-    });
+    subQueryGoneToken_ =
+        subQuery_->DestroyNotification().Add([this](TacQueryBuilderControlOwner*) { subQuery_ = nullptr; });
 }
 
 TacSubSelectStatementProxy::~TacSubSelectStatementProxy() {
