@@ -5,6 +5,7 @@
 #include "querybuilder/QueryBuilderMessages.h"
 #include "querybuilder/QueryParameters.h"
 #include "querybuilder/QueryStatistics.h"
+#include "querybuilder/WaitCursor.h"
 #include "rtl/Finally.h"
 #include "rtl/Format.h"
 #include "rtl/Unicode.h"
@@ -105,12 +106,17 @@ bool TacQueryBuilder::WorkOffline() const { return metadataContainer_->Offline()
 void TacQueryBuilder::SetWorkOffline(bool value) { metadataContainer_->SetOffline(value); }
 
 void TacQueryBuilder::ReloadMetadata() {
-    metadataContainer_->WithinUpdate([&] {
-        if (SyntaxProvider() == nullptr) throw Exception(QBMessageText(acQBNoSyntaxProvider));
-        if (MetadataProvider() == nullptr) throw Exception(QBMessageText(acQBNoMetadataProvider));
-        metadataContainer_->Clear();
-        metadataContainer_->LoadMetadata(metadataFilter_.get(), nullptr);
-    });
+    BeginWaitCursor();
+    Finally(
+        [&] {
+            metadataContainer_->WithinUpdate([&] {
+                if (SyntaxProvider() == nullptr) throw Exception(QBMessageText(acQBNoSyntaxProvider));
+                if (MetadataProvider() == nullptr) throw Exception(QBMessageText(acQBNoMetadataProvider));
+                metadataContainer_->Clear();
+                metadataContainer_->LoadMetadata(metadataFilter_.get(), nullptr);
+            });
+        },
+        [] { EndWaitCursor(); });
 }
 
 template <class Kind>

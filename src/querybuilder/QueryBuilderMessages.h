@@ -10,6 +10,11 @@ inline constexpr TacQBMessage acQBDialectDontSupportUnions{u"acQBDialectDontSupp
                                                            u"The server doesn't support unions."};
 inline constexpr TacQBMessage acQBDialectDontSupportUnionsInSubQueries{
     u"acQBDialectDontSupportUnionsInSubQueries", u"The server doesn't support unions in sub-queries."};
+inline constexpr TacQBMessage acQBDialectDontSupportUnionsBrackets{u"acQBDialectDontSupportUnionsBrackets",
+                                                                   u"The server doesn't support brackets in unions."};
+inline constexpr TacQBMessage acQBDialectDontSupportUnionsBracketsInSubQuery{
+    u"acQBDialectDontSupportUnionsBracketsInSubQuery",
+    u"The server doesn't support brackets in unions in sub-queries."};
 inline constexpr TacQBMessage acQBColumnNameAlreadyUsed{
     u"acQBColumnNameAlreadyUsed", u"The column with same name already exists in the current sub-query."};
 inline constexpr TacQBMessage acQBDeletingAliasCauseConflict{

@@ -113,6 +113,129 @@ TacUnionSubQueryBase* TacUnionGroup::AddUnionSubQuery() {
     return AddUnionSubQueryFromNode(std::move(block));
 }
 
+TacUnionGroup* TacUnionGroup::AddBracketsGroup() {
+    const TacSubQuery& subQuery = *ParentSubQuery();
+    if (TacBaseSyntaxProvider* provider = SQLContext().SyntaxProvider()) {
+        if (!subQuery.IsInnerQuery() && !provider->AllowsUnionBrackets())
+            throw Exception(QBMessageText(acQBDialectDontSupportUnionsBrackets));
+        if (subQuery.IsInnerQuery() && !provider->AllowsUnionBracketsInSubQuery())
+            throw Exception(QBMessageText(acQBDialectDontSupportUnionsBracketsInSubQuery));
+    }
+    if (IsDestroying()) return nullptr;
+    return AddGroupFromNode(NewNode<TSQLSubQueryExpressions>(SQLContext()));
+}
+
+bool TacUnionGroup::IsBracketGroup() const { return static_cast<const TacQueryBase*>(ParentSubQuery()) != this; }
+
+template <class Move>
+void TacUnionGroup::MoveAcross(Move move) {
+    TacUnionGroup& parent = *UnionGroup();
+    parent.WithinUpdate([&] { move(parent); });
+    ParentSubQuery()->SortUnionSubQueries();
+}
+
+void TacUnionGroup::AbsorbPreceding(TacQueryBase& item) {
+    if (item.UnionGroup() != UnionGroup() || UnionGroup()->IndexOf(item) > UnionGroup()->IndexOf(*this)) return;
+    MoveAcross([&](TacUnionGroup& parent) {
+        TacQueryBase* moved = nullptr;
+        while (moved != &item) {
+            moved = &parent.GetItem(parent.IndexOf(*this) - 1);
+            moved->SetUnionGroup(this);
+            MoveItem(IndexOf(*moved), 0);
+        }
+    });
+}
+
+void TacUnionGroup::AbsorbFollowing(TacQueryBase& item) {
+    if (item.UnionGroup() != UnionGroup() || UnionGroup()->IndexOf(item) < UnionGroup()->IndexOf(*this)) return;
+    MoveAcross([&](TacUnionGroup& parent) {
+        TacQueryBase* moved = nullptr;
+        while (moved != &item) {
+            moved = &parent.GetItem(parent.IndexOf(*this) + 1);
+            moved->SetUnionGroup(this);
+        }
+    });
+}
+
+void TacUnionGroup::ReleaseLeading(TacQueryBase& item) {
+    if (item.UnionGroup() != this) return;
+    MoveAcross([&](TacUnionGroup& parent) {
+        const int at = parent.IndexOf(*this);
+        TacQueryBase* moved = nullptr;
+        for (int released = 0; moved != &item; ++released) {
+            moved = &GetItem(0);
+            moved->SetUnionGroup(&parent);
+            parent.MoveItem(parent.IndexOf(*moved), at + released);
+        }
+    });
+}
+
+void TacUnionGroup::ReleaseTrailing(TacQueryBase& item) {
+    if (item.UnionGroup() != this) return;
+    MoveAcross([&](TacUnionGroup& parent) {
+        TacQueryBase* moved = nullptr;
+        while (moved != &item) {
+            moved = &GetItem(GetCount() - 1);
+            moved->SetUnionGroup(&parent);
+            parent.MoveItem(parent.IndexOf(*moved), parent.IndexOf(*this) + 1);
+        }
+    });
+}
+
+void TacUnionGroup::FreeEmptyBrackets(TacUnionGroup* group) {
+    while (group != nullptr && group->IsBracketGroup() && group->GetCount() == 0) {
+        TacUnionGroup* outer = group->UnionGroup();
+        group->Free();
+        group = outer;
+    }
+}
+
+void TacUnionGroup::LeftBracketMoveLeftClick() {
+    if (!IsBracketGroup()) return;
+    if (const int index = UnionGroup()->IndexOf(*this); index > 0) {
+        AbsorbPreceding(UnionGroup()->GetItem(index - 1));
+        ParentSubQuery()->RealignUnionBar();
+    }
+    FreeEmptyBrackets(this);
+}
+
+void TacUnionGroup::LeftBracketMoveRightClick() {
+    if (!IsBracketGroup()) return;
+    if (GetCount() > 0) {
+        ReleaseLeading(GetItem(0));
+        ParentSubQuery()->RealignUnionBar();
+    }
+    FreeEmptyBrackets(this);
+}
+
+void TacUnionGroup::RightBracketMoveLeftClick() {
+    if (!IsBracketGroup()) return;
+    if (GetCount() > 0) {
+        ReleaseTrailing(GetItem(GetCount() - 1));
+        ParentSubQuery()->RealignUnionBar();
+    }
+    FreeEmptyBrackets(this);
+}
+
+void TacUnionGroup::RightBracketMoveRightClick() {
+    if (!IsBracketGroup()) return;
+    if (const int index = UnionGroup()->IndexOf(*this); index < UnionGroup()->GetCount() - 1) {
+        AbsorbFollowing(UnionGroup()->GetItem(index + 1));
+        ParentSubQuery()->RealignUnionBar();
+    }
+    FreeEmptyBrackets(this);
+}
+
+void TacUnionGroup::RemoveBracketsClick() {
+    if (!IsBracketGroup()) return;
+    if (GetCount() > 0)
+        WithinUpdate([&] {
+            GetItem(0).SetOperatorText(GetOperatorText());
+            ReleaseLeading(GetItem(GetCount() - 1));
+        });
+    FreeEmptyBrackets(this);
+}
+
 TastPtr<TastNode> TacUnionGroup::BuildNode() {
     TSQLSubQueryExpressions* shell = GetExpression();
     if (shell == nullptr) return nullptr;

@@ -35,9 +35,38 @@ public:
     // A new empty member. The first member of a sub-query is always allowed; a further one raises when the
     // syntax provider allows no unions there. None while the group is being destroyed.
     TacUnionSubQueryBase* AddUnionSubQuery();
+    // A new empty bracket group at the end; raises when the syntax provider allows no brackets there. None
+    // while the group is being destroyed.
+    TacUnionGroup* AddBracketsGroup();
+    // A group nested in its sub-query's chain, written in brackets; the sub-query itself is none.
+    bool IsBracketGroup() const;
+
+    // The moves of items across this bracket group's brackets, each inside one lock of the parent group.
+    // The items from item up to the group's left neighbour enter the group at its front, in their order.
+    void AbsorbPreceding(TacQueryBase& item);
+    // The items from the group's right neighbour up to item are appended to the group.
+    void AbsorbFollowing(TacQueryBase& item);
+    // The group's items up to item leave it and stand in front of it, in their order.
+    void ReleaseLeading(TacQueryBase& item);
+    // The group's items from item on leave it and stand behind it, in their order.
+    void ReleaseTrailing(TacQueryBase& item);
+    // The commands of the bracket glyphs' menus; a bracket group left without items frees itself.
+    void LeftBracketMoveLeftClick();
+    void LeftBracketMoveRightClick();
+    void RightBracketMoveLeftClick();
+    void RightBracketMoveRightClick();
+    // The items take the group's place, the first of them with the group's set operator.
+    void RemoveBracketsClick();
+    // Frees the group when it is a bracket group without items, then the group that held it when that is
+    // left empty too, and so on outwards: empty brackets have no SQL.
+    static void FreeEmptyBrackets(TacUnionGroup* group);
 
     TastPtr<TastNode> BuildNode() override;
-    TControl* GetUnionOperatorControl() override { return nullptr; }
+    // A bracket group's controls: 0 the left bracket, 1 the right bracket, 2 the set-operator glyph.
+    int GetControlCount() override { return 3; }
+    TControl* GetUnionOperatorControl() override { return GetControl(2); }
+    TControl* GetLeftBracket() const { return GetControl(0); }
+    TControl* GetRightBracket() const { return GetControl(1); }
 
     // Kept for SetUnionGroup, which alone moves items in and out of groups.
     void AppendItem(TacQueryBase& item) { items_.push_back(&item); }
@@ -49,6 +78,9 @@ protected:
     explicit TacUnionGroup(TacQueryBuilder& queryBuilder);
 
 private:
+    // Runs the move inside a lock of the parent group; the flat list follows the chain's new order.
+    template <class Move>
+    void MoveAcross(Move move);
     // Appends the new item to the group and loads it from the node, each inside its own lock, then makes its
     // controls when it may.
     template <class Item, class Node, class Load>

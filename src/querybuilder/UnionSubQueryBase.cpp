@@ -1,8 +1,8 @@
 #include "querybuilder/UnionSubQueryBase.h"
 
-#include "querybuilder/KeptSelectBlock.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/SubQuery.h"
+#include "querybuilder/UnionSubQuery.h"
 
 namespace velmar {
 
@@ -18,7 +18,7 @@ TacUnionSubQueryBase::~TacUnionSubQueryBase() {
 
 TacUnionSubQueryFactory DefaultUnionSubQueryFactory() {
     return [](TacSubQuery& parentSubQuery) -> TacUnionSubQueryBase& {
-        return TacQueryBuilderControlOwner::New<TacKeptSelectBlock>(parentSubQuery, parentSubQuery.QueryBuilder());
+        return TacQueryBuilderControlOwner::New<TacUnionSubQuery>(parentSubQuery, parentSubQuery.QueryBuilder());
     };
 }
 

@@ -1,7 +1,6 @@
 #include "ModelFixture.h"
 
 #include "dialects/sql92/SQL92SyntaxProvider.h"
-#include "querybuilder/KeptSelectBlock.h"
 #include "querybuilder/UnionSubQueryBase.h"
 #include "rtl/Exception.h"
 
@@ -84,21 +83,9 @@ TEST_F(UnionChainTest, ClearingFreesEveryItemAndLeavesOneEmptyMember) {
     EXPECT_EQ(builder.Query().ActiveUnionSubQuery(), &builder.Query().GetUnionSubQuery(0));
 }
 
-// A member whose control number 2 is its set-operator glyph.
-class GlyphBlock : public TacKeptSelectBlock {
-public:
-    using TacKeptSelectBlock::TacKeptSelectBlock;
-    int GetControlCount() override { return 3; }
-    bool IsControlVisible(int index) override { return index != 2; }
-    TControl* GetUnionOperatorControl() override { return GetControl(2); }
-};
-
 TEST_F(UnionChainTest, OnlyAMemberAfterTheFirstShowsItsSetOperator) {
     std::vector<std::string> log;
     FakeViews views(log);
-    builder.SetUnionSubQueryFactory([](TacSubQuery& parent) -> TacUnionSubQueryBase& {
-        return TacQueryBuilderControlOwner::New<GlyphBlock>(parent, parent.QueryBuilder());
-    });
     builder.SetViews(&views);
     builder.CreateControls();
     Load(u"SELECT a FROM t UNION ALL SELECT b FROM u");

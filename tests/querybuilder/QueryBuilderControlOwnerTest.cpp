@@ -221,7 +221,8 @@ TEST_F(ControlsTest, ControlsAreMadeByTheViewsAndFreedOnlyWhenThePostedWorkRuns)
     EXPECT_NE(std::find(part.begin(), firstGone, "child.c1.destroying"), firstGone);
     EXPECT_EQ(Log(firstGone, part.end()), (Log{"child.c0.stored", "child.c0.hidden", "child.c0.unparented",
                                                "child.c1.stored", "child.c1.hidden", "child.c1.unparented"}));
-    EXPECT_EQ(builder.ReleasedControlCount(), 3);
+    // The top query's tab sheet, the empty union sub-query's panel, button and glyph, and the child's two.
+    EXPECT_EQ(builder.ReleasedControlCount(), 6);
     EXPECT_GT(views.Posts, 0);
     log.clear();
     builder.ProcessPostedMessages();

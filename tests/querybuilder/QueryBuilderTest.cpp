@@ -1,8 +1,8 @@
 #include "ModelFixture.h"
 
 #include "dialects/sql92/SQL92SyntaxProvider.h"
-#include "querybuilder/KeptSelectBlock.h"
 #include "querybuilder/SQLBuilderPlainText.h"
+#include "querybuilder/UnionSubQuery.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
 #include "sql/MetadataContainer.h"
@@ -99,12 +99,12 @@ TEST_F(QueryBuilderTest, ASyntaxErrorLeavesModelAndTextUnchanged) {
 }
 
 // A union sub-query that cannot load a block with a WHERE clause, as a model may meet what it cannot hold.
-class RefusingBlock : public TacKeptSelectBlock {
+class RefusingBlock : public TacUnionSubQuery {
 public:
-    using TacKeptSelectBlock::TacKeptSelectBlock;
+    using TacUnionSubQuery::TacUnionSubQuery;
     void LoadFromSelectExpression(TastPtr<TSQLSubQuerySelectExpression> node) override {
         if (node->Where) throw Exception("cannot hold this");
-        TacKeptSelectBlock::LoadFromSelectExpression(std::move(node));
+        TacUnionSubQuery::LoadFromSelectExpression(std::move(node));
     }
 };
 
@@ -150,7 +150,8 @@ TEST_F(QueryBuilderTest, ALoadedTextReleasesTheOldModelsControlsAndGivesTheNewOn
     ASSERT_TRUE(builder.Query().ControlsCreated());
     builder.SetQueryText(u"SELECT a FROM t");
     EXPECT_TRUE(builder.Query().ControlsCreated());
-    EXPECT_EQ(builder.ReleasedControlCount(), 1);
+    // The old top query's tab sheet and its empty union sub-query's three.
+    EXPECT_EQ(builder.ReleasedControlCount(), 4);
     EXPECT_GT(views.Posts, 0);
     builder.ProcessPostedMessages();
     EXPECT_EQ(builder.ReleasedControlCount(), 0);

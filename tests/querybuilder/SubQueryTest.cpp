@@ -2,9 +2,9 @@
 
 #include "dialects/DialectTrees.h"
 #include "dialects/SQL92Cases.h"
-#include "querybuilder/KeptSelectBlock.h"
 #include "querybuilder/Query.h"
 #include "querybuilder/SubSelectStatementProxy.h"
+#include "querybuilder/UnionSubQuery.h"
 #include "querybuilder/UnionSubQueryBase.h"
 #include "rtl/Exception.h"
 #include "sql/MetadataField.h"
@@ -173,12 +173,12 @@ TEST_F(SubQueryTest, ClearingAndReloadingLeavesNoSubQueryBehind) {
 }
 
 // A block that cannot be held inside a sub-query.
-class RefusingInnerBlock : public TacKeptSelectBlock {
+class RefusingInnerBlock : public TacUnionSubQuery {
 public:
-    using TacKeptSelectBlock::TacKeptSelectBlock;
+    using TacUnionSubQuery::TacUnionSubQuery;
     void LoadFromSelectExpression(TastPtr<TSQLSubQuerySelectExpression> node) override {
         if (ParentSubQuery()->IsInnerQuery()) throw Exception("cannot hold this");
-        TacKeptSelectBlock::LoadFromSelectExpression(std::move(node));
+        TacUnionSubQuery::LoadFromSelectExpression(std::move(node));
     }
 };
 
