@@ -3,6 +3,8 @@
 #include "querybuilder/BaseSQLBuilder.h"
 #include "querybuilder/DefaultSyntaxProvider.h"
 #include "querybuilder/QueryBuilderMessages.h"
+#include "querybuilder/QueryParameters.h"
+#include "querybuilder/QueryStatistics.h"
 #include "querybuilder/WaitCursor.h"
 #include "rtl/Finally.h"
 #include "rtl/Format.h"
@@ -60,6 +62,8 @@ TacQueryBuilder::TacQueryBuilder()
                                                           bool& visible) { IsObjectVisible(object, visible); };
     sqlContext_->SetMetadataContainer(metadataContainer_.get());
     metadataFilter_ = std::make_unique<TacMetadataFilter>();
+    queryStatistics_ = std::make_unique<TacQueryStatistics>(*this, *sqlContext_);
+    parameters_ = std::make_unique<TacParametersList>(*this);
     defaultSyntaxProvider_ = CreateDefaultSyntaxProvider();
     sqlContext_->SetSyntaxProvider(defaultSyntaxProvider_.get());
     query_ = std::make_unique<TacQuery>(*this);
@@ -364,9 +368,15 @@ void TacQueryBuilder::BuildQueryStatement() {
     // Statistics merge upward until nothing more is added.
     while (statement->UpdateStatistics() != 0) continue;
     queryStatement_ = std::move(statement);
+    queryStatistics_->Fill(*queryStatement_);
+    parameters_->Rebuild(queryStatement_.get());
 }
 
-void TacQueryBuilder::InvalidateQueryStatement() { queryStatement_.reset(); }
+void TacQueryBuilder::InvalidateQueryStatement() {
+    queryStatistics_->Reset();
+    parameters_->Invalidate();
+    queryStatement_.reset();
+}
 
 bool TacQueryBuilder::IsEmptyStatement(const TSQLSelectStatement& statement) {
     if (statement.GetCount() != 1) return false;

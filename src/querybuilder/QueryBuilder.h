@@ -21,6 +21,8 @@ class TacBaseSyntaxProvider;
 class TacMetadataContainer;
 class TacMetadataFilter;
 class TacMetadataObject;
+class TacParametersList;
+class TacQueryStatistics;
 class TSQLQualifiedName;
 class TSQLSelectStatement;
 
@@ -129,6 +131,10 @@ public:
     // The statement built from the model, kept until the next change.
     TSQLSelectStatement& GetQueryStatement();
     bool HasQueryStatement() const { return static_cast<bool>(queryStatement_); }
+    // The report on the statement last built; empty and not valid after every change.
+    TacQueryStatistics& QueryStatistics() const { return *queryStatistics_; }
+    // The parameters of the query, built with the statement.
+    TacParametersList& Parameters() const { return *parameters_; }
     void BuildQueryStatement();
     void InvalidateQueryStatement();
     // Whether the statement selects nothing from nothing: one SELECT block of no items or only "*", with no
@@ -226,6 +232,8 @@ private:
     std::unique_ptr<TacQuery> query_;
     TacSubQuery* activeSubQuery_ = nullptr;
     TastPtr<TSQLSelectStatement> queryStatement_;
+    std::unique_ptr<TacQueryStatistics> queryStatistics_;
+    std::unique_ptr<TacParametersList> parameters_;
     int updateCount_ = 0;
     // Active (union) sub-query changes made while the builder was updating, announced at its last EndUpdate.
     bool activeSubQueryChangePending_ = false;

@@ -1,6 +1,7 @@
 #include "querybuilder/QueryBuilderControlOwner.h"
 
 #include "querybuilder/QueryBuilder.h"
+#include "querybuilder/SubSelectStatementProxy.h"
 #include "rtl/Exception.h"
 #include "rtl/Finally.h"
 #include "sql/QBPropertiesForm.h"
@@ -205,6 +206,13 @@ void TacQueryBuilderControlOwner::CollectVisibleSources(std::vector<TSQLWithClau
                                                         std::vector<TSQLFromSource*>& datasources,
                                                         bool addDatasources) {
     if (ownerObject_ != nullptr) ownerObject_->CollectVisibleSources(ctes, datasources, addDatasources);
+}
+
+void TacQueryBuilderControlOwner::LoadSubQueries(TastNodeBase& node) {
+    const TInternalSubqueriesLoader loader{*this, node, QueryBuilder()};
+    node.ReplaceSubSelectsTree([&](TacBaseSQLContext&, TastNodeBase& parent, TastPtr<TastNode> statement) {
+        return TacSubSelectStatementProxy::Make(loader, parent, std::move(statement));
+    });
 }
 
 void TacQueryBuilderControlOwner::CreateControls() {

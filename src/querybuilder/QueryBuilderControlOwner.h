@@ -16,6 +16,7 @@ class TacQueryBuilder;
 class TacQueryBuilderControlOwner;
 class TSQLBuilder;
 class TSQLFromSource;
+class TSQLSubSelectStatementProxy;
 
 using TacModelEvent = MulticastEvent<TacQueryBuilderControlOwner*>;
 
@@ -102,6 +103,14 @@ public:
     void PropertiesClick() { ShowPropertiesDialog(); }
     void DeleteClick() { Free(); }
 
+    // Every sub-select inside node (not node itself) becomes a proxy whose sub-query this object owns; the
+    // sub-queries load at once.
+    void LoadSubQueries(TastNodeBase& node);
+    // The proxies made while this object loaded, in the order made.
+    const std::vector<TSQLSubSelectStatementProxy*>& Proxies() const { return proxies_; }
+    void AddProxy(TSQLSubSelectStatementProxy& proxy) { proxies_.push_back(&proxy); }
+    void RemoveProxy(TSQLSubSelectStatementProxy& proxy) { std::erase(proxies_, &proxy); }
+
     virtual TastPtr<TastNode> BuildNode() { return nullptr; }
     virtual bool CanCreateControls();
     // Through the builder's views; null without them.
@@ -142,6 +151,7 @@ private:
     TacModelEvent destroyNotification_{MulticastEventOrder::CallsHandlersAddedWhileRaising};
     TacModelEvent changeEvent_{MulticastEventOrder::CallsHandlersAddedWhileRaising};
     TastPtr<TastNode> node_;
+    std::vector<TSQLSubSelectStatementProxy*> proxies_;
     bool controlsCreated_ = false;
     std::vector<std::unique_ptr<TControl>> controls_;
     TacQueryBuilderControlOwner* notificationParent_ = nullptr;

@@ -23,5 +23,9 @@ inline constexpr TacQBMessage acQBDeletingAliasCauseConflict{
 inline constexpr TacQBMessage acQBSelectingExpressionCauseConflict{
     u"acQBSelectingExpressionCauseConflict",
     u"Adding this expression has led to duplicated column names in the current sub-query."};
+inline constexpr TacQBMessage acQBCteRenameNewNameCannotBeEmpty{u"acQBCteRenameNewNameCannotBeEmpty",
+                                                                u"New common table expression name cannot be empty"};
+inline constexpr TacQBMessage acQBCteRenameNewNameConflict{u"acQBCteRenameNewNameConflict",
+                                                           u"Name %s conflicts with names already used in the query"};
 
 } // namespace velmar

@@ -1,8 +1,19 @@
 #include "querybuilder/SubQuery.h"
 
+#include "querybuilder/Query.h"
 #include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderMessages.h"
+#include "querybuilder/SubSelectStatementProxy.h"
 #include "querybuilder/UnionSubQueryBase.h"
 #include "rtl/Exception.h"
+#include "rtl/Format.h"
+#include "rtl/Unicode.h"
+#include "sql/MetadataField.h"
+#include "sql/MetadataFieldsList.h"
+#include "sql/SQLContext.h"
+#include "sql/tree/AliasExpression.h"
+#include "sql/tree/FromGroup.h"
+#include "sql/tree/SelectItem.h"
 #include "sql/tree/WithClause.h"
 
 #include <algorithm>
@@ -31,23 +42,147 @@ void SortInto(const TacUnionGroup& group, std::vector<TacUnionSubQueryBase*>& li
     }
 }
 
+TacSubQuery* NearestSubQuery(TacQueryBuilderControlOwner* object) {
+    for (; object != nullptr; object = object->OwnerObject())
+        if (auto* subQuery = dynamic_cast<TacSubQuery*>(object)) return subQuery;
+    return nullptr;
+}
+
 } // namespace
 
 TacSubQuery::TacSubQuery(TacQueryBuilderControlOwner& owner, TacQueryBuilder& queryBuilder)
-    : TacUnionGroup(owner, queryBuilder) {
+    : TacUnionGroup(owner, queryBuilder), ownerSubQuery_(NearestSubQuery(&owner)) {
     SetParentSubQuery(this);
+    if (ownerSubQuery_ != nullptr) ownerSubQuery_->childSubQueries_.push_back(this);
     queryBuilder.RegisterSubQuery(*this);
+    resultFields_ = std::make_unique<TacMetadataFieldsList>(SQLContext());
+    resultFields_->OnChange = [this](TacUpdatablePersistent*) { ResultFieldsChanged(); };
 }
 
 TacSubQuery::TacSubQuery(TacQueryBuilder& queryBuilder) : TacUnionGroup(queryBuilder) {
     SetParentSubQuery(this);
     queryBuilder.RegisterSubQuery(*this);
+    resultFields_ = std::make_unique<TacMetadataFieldsList>(SQLContext());
 }
 
 TacSubQuery::~TacSubQuery() {
     BeginDestroy();
     FreeChildObjects();
+    if (ownerSubQuery_ != nullptr) std::erase(ownerSubQuery_->childSubQueries_, this);
+    resultFields_->OnChange = nullptr;
     QueryBuilder().UnregisterSubQuery(*this);
+}
+
+TacSubQuery& TacSubQuery::GetChildSubQuery(int index) const {
+    if (index < 0 || index >= GetChildSubQueryCount())
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return *childSubQueries_[static_cast<std::size_t>(index)];
+}
+
+void TacSubQuery::ResultFieldsChanged() {
+    if (cte_ == nullptr) return;
+    TacMetadataFieldsList& fields = cte_->ResultFields();
+    fields.WithinUpdate([&] {
+        fields.Assign(*resultFields_);
+        if (!cte_->ColumnAliases) return;
+        for (int i = 0; i < cte_->ColumnAliases->GetCount(); ++i) {
+            auto* alias = NodeAs<TSQLAliasExpression>(cte_->ColumnAliases->GetItem(i));
+            if (alias == nullptr) continue;
+            TacMetadataField& field = i < fields.GetCount() ? fields.GetField(i) : fields.AddField();
+            field.SetNameFromAlias(*alias);
+        }
+    });
+}
+
+TSQLWithClause* TacSubQuery::GetWithClause() const {
+    if (cte_ == nullptr || ownerSubQuery_ == nullptr) return nullptr;
+    TSQLSubSelectStatement* shell = ownerSubQuery_->GetSubQueryExpression();
+    return shell != nullptr ? shell->WithClause.Get() : nullptr;
+}
+
+int TacSubQuery::GetCTEIndex() const {
+    TSQLWithClause* withClause = GetWithClause();
+    return withClause != nullptr ? withClause->IndexOf(cte_) : -1;
+}
+
+TacSubQuery& TacSubQuery::AppendCTE(const TastNode* query, const TastTokenIdentifier& name) {
+    const TSQLSubSelectStatement* shell = GetSubQueryExpression();
+    const int count = shell != nullptr && shell->WithClause ? shell->WithClause->GetCount() : 0;
+    return AddCTE(count, query, name, true);
+}
+
+TacSubQuery& TacSubQuery::InsertCTE(int index, const TastNode* query, const TastTokenIdentifier& name) {
+    return AddCTE(index, query, name, false);
+}
+
+TacSubQuery& TacSubQuery::AddCTE(int index, const TastNode* query, const TastTokenIdentifier& name, bool fixup) {
+    TSQLSubSelectStatement& shell = *GetSubQueryExpression();
+    TacSubQuery* made = nullptr;
+    WithinUpdate([&] {
+        TastPtr<TSQLWithClauseItem> item = NewNode<TSQLWithClauseItem>(SQLContext());
+        item->Name.Reset(NodeCast<TastTokenIdentifier>(name.Clone(SQLContext())));
+        if (query != nullptr) {
+            item->Query.Reset(NodeCast<TSQLSubSelectStatement>(query->Clone(SQLContext())));
+            if (fixup) item->Query->PrepareAndFixup({}, {});
+        } else {
+            TastPtr<TSQLSubQuerySelectExpression> block = NewNode<TSQLSubQuerySelectExpression>(SQLContext());
+            block->FromClause.Reset(NewNode<TSQLFromClause>(SQLContext()));
+            block->SelectItems.Reset(NewNode<TSQLSelectItems>(SQLContext()));
+            item->Query.Reset(NewNode<TSQLSubSelectStatement>(SQLContext()));
+            item->Query->Add(std::move(block));
+        }
+        if (!shell.WithClause) shell.WithClause.Reset(NewNode<TSQLWithClause>(SQLContext()));
+        TSQLWithClauseItem& added = *item;
+        shell.WithClause->Insert(index, std::move(item));
+        LoadSubQueries(added);
+        made = NodeCast<TacSubSelectStatementProxy>(*added.Query).SubQuery();
+        Changed();
+    });
+    return *made;
+}
+
+bool TacSubQuery::IsValidCTEName(const TastTokenIdentifier& name) const {
+    const TSQLSubSelectStatement* shell = GetSubQueryExpression();
+    TSQLWithClause* withClause =
+        cte_ != nullptr ? GetWithClause() : (shell != nullptr ? shell->WithClause.Get() : nullptr);
+    if (withClause == nullptr) return true;
+    for (int i = 0; i < withClause->GetCount(); ++i) {
+        auto* item = NodeAs<TSQLWithClauseItem>(withClause->GetItem(i));
+        if (item != nullptr && item != cte_ && item->Name &&
+            SQLContext().CompareIdentifiers(item->Name->NamePart(), name.NamePart()) == 0)
+            return false;
+    }
+    return true;
+}
+
+void TacSubQuery::RenameCTE(const TastTokenIdentifier& name) {
+    if (cte_ == nullptr) return;
+    QueryBuilder().WithinUpdate([&] {
+        cte_->Name->Assign(name);
+        QueryBuilder().Query().ChangedAll();
+    });
+}
+
+void TacSubQuery::RenameCTEFromText(const std::u16string& answer) {
+    if (cte_ == nullptr) return;
+    if (answer.empty()) throw Exception(QBMessageText(acQBCteRenameNewNameCannotBeEmpty));
+    if (cte_->Name && answer == cte_->Name->Text()) return;
+    TastPtr<TastTokenIdentifier> name = NodeCast<TastTokenIdentifier>(SQLContext().ParseIdentifierQuoted(answer));
+    if (name == nullptr || !IsValidCTEName(*name))
+        throw Exception(Format(QBMessageText(acQBCteRenameNewNameConflict), {Utf16ToUtf8(answer)}));
+    RenameCTE(*name);
+}
+
+void TacSubQuery::DeleteCTE() {
+    TSQLWithClause* withClause = GetWithClause();
+    TacSubQuery* holder = ownerSubQuery_;
+    if (withClause == nullptr || holder == nullptr) return;
+    const int index = withClause->IndexOf(cte_);
+    holder->WithinUpdate([&] {
+        // Frees the proxy of this common table expression, and with it this sub-query.
+        withClause->Delete(index);
+        holder->ChangedAll();
+    });
 }
 
 TSQLSubSelectStatement* TacSubQuery::GetSubQueryExpression() const {
@@ -55,7 +190,10 @@ TSQLSubSelectStatement* TacSubQuery::GetSubQueryExpression() const {
 }
 
 void TacSubQuery::LoadFromNode(TastPtr<TSQLSubSelectStatement> node) {
-    WithinUpdate([&] { LoadFromExpression(TastPtr<TSQLSubQueryExpressions>(node.release())); });
+    WithinUpdate([&] {
+        if (node->WithClause) LoadSubQueries(*node->WithClause);
+        LoadFromExpression(TastPtr<TSQLSubQueryExpressions>(node.release()));
+    });
 }
 
 TacUnionSubQueryBase& TacSubQuery::GetUnionSubQuery(int index) const {

@@ -3,11 +3,16 @@
 #include "querybuilder/UnionGroup.h"
 #include "sql/tree/SubSelectStatement.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace velmar {
 
+class TacMetadataFieldsList;
 class TacUnionSubQueryBase;
+class TastTokenIdentifier;
+class TSQLWithClause;
 
 // One complete query: the builder's top query, a derived table, a sub-query in an expression or the query of
 // a common table expression. It is the top-level union group of its chain and keeps the statement shell (the
@@ -18,9 +23,37 @@ public:
     TacSubQuery(TacQueryBuilderControlOwner& owner, TacQueryBuilder& queryBuilder);
     ~TacSubQuery() override;
 
-    // Takes the statement over: its chain becomes the union items, and the statement without them the shell.
+    // Takes the statement over: the queries of its common table expressions become sub-queries of their own,
+    // its chain becomes the union items, and the statement without them the shell.
     void LoadFromNode(TastPtr<TSQLSubSelectStatement> node);
     TSQLSubSelectStatement* GetSubQueryExpression() const;
+
+    // The nearest sub-query up the chain of owner objects; none for the top query.
+    TacSubQuery* OwnerSubQuery() const { return ownerSubQuery_; }
+    int GetChildSubQueryCount() const { return static_cast<int>(childSubQueries_.size()); }
+    TacSubQuery& GetChildSubQuery(int index) const;
+
+    // The output fields, refilled by the proxy after every change.
+    TacMetadataFieldsList& ResultFields() const { return *resultFields_; }
+
+    // Common table expressions. The WITH item whose query this is, when it is one; set by its proxy.
+    TSQLWithClauseItem* GetCTE() const { return cte_; }
+    void SetCTE(TSQLWithClauseItem* cte) { cte_ = cte; }
+    bool IsCTE() const { return cte_ != nullptr; }
+    // The WITH clause that lists this common table expression; none for other sub-queries.
+    TSQLWithClause* GetWithClause() const;
+    int GetCTEIndex() const;
+    // A new common table expression of this query's WITH clause named name, of a copy of query (an empty
+    // SELECT block without it); its sub-query.
+    TacSubQuery& AppendCTE(const TastNode* query, const TastTokenIdentifier& name);
+    TacSubQuery& InsertCTE(int index, const TastNode* query, const TastTokenIdentifier& name);
+    // False when another expression of the WITH clause has the name already.
+    bool IsValidCTEName(const TastTokenIdentifier& name) const;
+    void RenameCTE(const TastTokenIdentifier& name);
+    // The answer of the rename box: an empty one and a name that conflicts raise, the same name does nothing.
+    void RenameCTEFromText(const std::u16string& answer);
+    // Takes this common table expression out of the WITH clause and frees it, and with it this sub-query.
+    void DeleteCTE();
 
     virtual bool IsInnerQuery() const { return true; }
     bool IsTopQuery() const { return !IsInnerQuery(); }
@@ -51,6 +84,13 @@ protected:
     explicit TacSubQuery(TacQueryBuilder& queryBuilder);
 
 private:
+    TacSubQuery& AddCTE(int index, const TastNode* query, const TastTokenIdentifier& name, bool fixup);
+    void ResultFieldsChanged();
+
+    TacSubQuery* ownerSubQuery_ = nullptr;
+    std::vector<TacSubQuery*> childSubQueries_;
+    std::unique_ptr<TacMetadataFieldsList> resultFields_;
+    TSQLWithClauseItem* cte_ = nullptr;
     std::vector<TacUnionSubQueryBase*> unionSubQueries_;
     TacUnionSubQueryBase* activeUnionSubQuery_ = nullptr;
 };

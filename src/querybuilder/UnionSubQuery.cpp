@@ -41,6 +41,8 @@ void TacUnionSubQuery::LoadFromSelectExpression(TastPtr<TSQLSubQuerySelectExpres
     WithinUpdate([&] {
         SetExpression(TastPtr<TSQLSubQueryExpression>(node.release()));
         TSQLSubQuerySelectExpression* shell = SelectExpression();
+        // Until the select list and the join tree model their clauses, the block owns its sub-queries.
+        LoadSubQueries(*shell);
         fromClause_ = shell->FromClause.Release();
         selectItems_ = shell->SelectItems.Release();
         groupBy_ = shell->GroupBy.Release();

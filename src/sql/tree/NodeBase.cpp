@@ -1,6 +1,7 @@
 #include "sql/tree/NodeBase.h"
 
 #include "rtl/Exception.h"
+#include "rtl/Finally.h"
 #include "rtl/StackRoom.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
@@ -207,6 +208,20 @@ void TastNodeBase::AssignInClone(TastNodeBase& target, const TastNodeBase& sourc
     }
     EmptyQueue(cloneWork.Waiting);
     cloneWork.Running = false;
+}
+
+void TastNodeBase::CloneApart(const std::function<void()>& action) {
+    if (CloneWork::gone) {
+        action();
+        return;
+    }
+    const bool running = std::exchange(cloneWork.Running, false);
+    std::vector<std::pair<TastNodeBase*, const TastNodeBase*>> waiting = std::move(cloneWork.Waiting);
+    cloneWork.Waiting.clear();
+    Finally(action, [&] {
+        cloneWork.Running = running;
+        cloneWork.Waiting = std::move(waiting);
+    });
 }
 
 void TastNodeBase::GetChildren(TastNodeList& list) const {

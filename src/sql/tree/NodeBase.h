@@ -201,6 +201,9 @@ public:
     // ReplaceSubSelects on this node, then on its children as they are after the replacement (proxies list
     // no children, so the replaced statements are not entered).
     void ReplaceSubSelectsTree(const TastProxyFactory& makeProxy);
+    // Runs action with a clone queue of its own, so that the clones it makes are complete when it returns even
+    // while an outer clone is being made (a proxy that makes its statement by cloning does so).
+    static void CloneApart(const std::function<void()>& action);
 
     // Nothing for a null node; else its BuildSQL and, when asked, a space of level 3.
     static void BuildChildSQL(TastNode* node, TSQLBuilder& builder, const TSQLBuilderSelectFormat& format,

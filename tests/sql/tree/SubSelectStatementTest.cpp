@@ -33,6 +33,24 @@ protected:
     explicit TestProxy(TacBaseSQLContext& context) : TSQLSubSelectStatementProxy(context) {}
 };
 
+// Makes its statement as a copy of a kept one and reads the copy before handing it out, as the query
+// builder's proxies do.
+class CopyingProxy : public TSQLSubSelectStatementProxy {
+    VELMAR_NODE_CLASS(CopyingProxy, TSQLSubSelectStatementProxy)
+    TastPtr<TSQLSubSelectStatement> Kept;
+    mutable int ItemsSeen = -1;
+
+    TastPtr<TSQLSubSelectStatement> CreateStatement(TacBaseSQLContext& context) const override {
+        TastPtr<TSQLSubSelectStatement> copy;
+        TastNodeBase::CloneApart([&] { copy = Kept->Clone(context); });
+        ItemsSeen = copy->GetCount();
+        return copy;
+    }
+
+protected:
+    explicit CopyingProxy(TacBaseSQLContext& context) : TSQLSubSelectStatementProxy(context) {}
+};
+
 // Raises while it is written.
 class FailingExpression : public TSQLExpressionItem {
     VELMAR_NODE_CLASS(FailingExpression, TSQLExpressionItem)
@@ -321,6 +339,20 @@ TEST_F(SubSelectStatementTest, CloningATreeTurnsItsProxiesIntoStatements) {
     EXPECT_EQ(NodeAs<TSQLSubSelectStatementProxy>(*statement), nullptr);
     builder.FromSubQueryFormat().SetMainPartsFromNewLine(false);
     EXPECT_EQ(Written(*copy), "(Select From model) q");
+}
+
+TEST_F(SubSelectStatementTest, AProxyThatCopiesWhileTheTreeIsClonedGetsACompleteCopy) {
+    TastPtr<TSQLFromQuery> derived = NewNode<TSQLFromQuery>(context);
+    TastPtr<CopyingProxy> proxy = NewNode<CopyingProxy>(context);
+    proxy->Kept = NewNode<TSQLSubSelectStatement>(context);
+    proxy->Kept->Add(MakeBlock(u"kept"));
+    const CopyingProxy& made = *proxy;
+    derived->Statement.Reset(std::move(proxy));
+    derived->Alias.Reset(MakeAlias(u"q"));
+    TastPtr<TSQLFromSource> copy = derived->Clone(context);
+    EXPECT_EQ(made.ItemsSeen, 1);
+    builder.FromSubQueryFormat().SetMainPartsFromNewLine(false);
+    EXPECT_EQ(Written(*copy), "(Select From kept) q");
 }
 
 TEST_F(SubSelectStatementTest, OnlyTheOutermostSubQueriesAreReplacedByProxies) {

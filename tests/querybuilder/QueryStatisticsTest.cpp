@@ -1,0 +1,147 @@
+#include "ModelFixture.h"
+
+#include "dialects/sql92/SQL92SyntaxProvider.h"
+#include "querybuilder/Query.h"
+#include "querybuilder/QueryStatistics.h"
+#include "rtl/Unicode.h"
+#include "sql/MetadataContainer.h"
+#include "sql/MetadataField.h"
+#include "sql/MetadataFieldsList.h"
+#include "sql/MetadataObject.h"
+#include "sql/MetadataProvider.h"
+#include "sql/tree/QualifiedName.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velmar::test {
+namespace {
+
+// A connection with the table ORDERS (ID, TOTAL).
+class OrdersProvider : public TacBaseMetadataProvider {
+public:
+    void LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container, const TacMetadataFilter*,
+                     const TSQLQualifiedName*) override {
+        auto table = std::make_unique<TacMetadataTable>(&container, context);
+        table->SetName(TastTokenIdentifier::CreateWithCase(context, u"ORDERS", false).get());
+        table->GetFields().AddFieldByNameText(u"ID");
+        table->GetFields().AddFieldByNameText(u"TOTAL");
+        container.AddObject(std::move(table));
+    }
+    void LoadRelations(TacBaseSQLContext&, TacMetadataContainer&, const TacMetadataFilter*,
+                       const TSQLQualifiedName*) override {}
+};
+
+// The SQL-92 dialect without schemas.
+class NoSchemasProvider : public TacSQL92SyntaxProvider {
+public:
+    bool SupportsSchemas() const override { return false; }
+};
+
+std::string Text(TastNode* node) {
+    return node != nullptr ? Utf16ToUtf8(node->GetSQLText(node->Context().DefaultPrinter())) : "";
+}
+
+class QueryStatisticsTest : public BuilderTest {
+protected:
+    OrdersProvider metadata;
+
+    void SetUp() override {
+        builder.SetMetadataProvider(&metadata);
+        builder.ReloadMetadata();
+    }
+
+    TacQueryStatistics& Statistics(const std::u16string& text) {
+        Load(text);
+        builder.GetQueryStatement();
+        return builder.QueryStatistics();
+    }
+    // One row per object: database|schema|name|aliases|bound.
+    std::vector<std::string> Objects(const std::u16string& text) {
+        TacStatisticsDatabaseObjectsList& list = Statistics(text).DatabaseObjects();
+        std::vector<std::string> rows;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const TacStatisticsDatabaseObject& item = list.GetItem(i);
+            rows.push_back(Text(item.Database.get()) + "|" + Text(item.Schema.get()) + "|" + Text(item.Name.get()) +
+                           "|" + Text(item.Aliases.get()) + "|" + (item.MetadataObject.Get() ? "bound" : "-"));
+        }
+        return rows;
+    }
+    // One row per column: qualified name|selected|bound field.
+    std::vector<std::string> Columns(const std::u16string& text) {
+        TacStatisticsColumnsList& list = Statistics(text).Columns();
+        std::vector<std::string> rows;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const TacStatisticsColumn& item = list.GetItem(i);
+            rows.push_back(Text(item.QualifiedName.get()) + "|" + (item.Selected ? "selected" : "-") + "|" +
+                           (item.MetadataField.Get() ? "bound" : "-"));
+        }
+        return rows;
+    }
+    // One row per output column: expression|alias|column|object alias|object name|bound field.
+    std::vector<std::string> Output(const std::u16string& text) {
+        TacStatisticsOutputColumnsList& list = Statistics(text).OutputColumns();
+        std::vector<std::string> rows;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const TacStatisticsOutputColumn& item = list.GetItem(i);
+            rows.push_back(Utf16ToUtf8(item.Expression + u"|" + item.Alias + u"|" + item.ColumnName + u"|" +
+                                       item.ObjectAlias + u"|" + item.ObjectName) +
+                           "|" + (item.MetadataField.Get() ? "bound" : "-"));
+        }
+        return rows;
+    }
+};
+
+using Rows = std::vector<std::string>;
+
+TEST_F(QueryStatisticsTest, AStarOverAKnownTableListsItsFieldsUnderTheAlias) {
+    // The tree's statistics know the object by its name with the alias and, through its fields, bound.
+    EXPECT_EQ(Objects(u"SELECT * FROM ORDERS o WHERE o.ID = 1"), (Rows{"||ORDERS|o|-", "||ORDERS||bound"}));
+    EXPECT_EQ(Output(u"SELECT * FROM ORDERS o WHERE o.ID = 1"),
+              (Rows{"o.ID||ID|o|ORDERS|bound", "o.TOTAL||TOTAL|o|ORDERS|bound"}));
+    EXPECT_EQ(Columns(u"SELECT * FROM ORDERS o WHERE o.ID = 1"),
+              (Rows{"ORDERS.ID|selected|bound", "ORDERS.TOTAL|selected|bound"}));
+}
+
+TEST_F(QueryStatisticsTest, ColumnsOfTheSelectListAreSelectedAndOthersNot) {
+    EXPECT_EQ(Columns(u"SELECT TOTAL, t.x FROM ORDERS, t WHERE ID = 1"),
+              (Rows{"ORDERS.TOTAL|selected|bound", "t.x|selected|-", "ORDERS.ID|-|bound"}));
+    EXPECT_EQ(Output(u"SELECT (TOTAL) AS s, 1 + 2 FROM ORDERS"),
+              (Rows{"(ORDERS.TOTAL)|s|TOTAL||ORDERS|bound", "1 + 2|||||-"}));
+}
+
+TEST_F(QueryStatisticsTest, AnUnknownNameSplitsByWhetherTheDialectHasSchemas) {
+    EXPECT_EQ(Objects(u"SELECT x FROM a.b.c"), (Rows{"a|b|c||-"}));
+    NoSchemasProvider noSchemas;
+    builder.SetSyntaxProvider(&noSchemas);
+    EXPECT_EQ(Objects(u"SELECT x FROM a.b.c"), (Rows{"a.b||c||-"}));
+    builder.SetSyntaxProvider(nullptr);
+}
+
+TEST_F(QueryStatisticsTest, AUnionListsOnlyTheFirstSelectAmongTheOutputColumns) {
+    const std::u16string text =
+        u"SELECT t.a FROM t UNION SELECT o.TOTAL FROM ORDERS o WHERE o.ID IN (SELECT v.d FROM v)";
+    EXPECT_EQ(Output(text), (Rows{"t.a||a|||-"}));
+    EXPECT_EQ(Columns(text), (Rows{"t.a|selected|-", "ORDERS.TOTAL|selected|bound", "ORDERS.ID|-|bound", "v.d|-|-"}));
+}
+
+TEST_F(QueryStatisticsTest, AnyEditEmptiesTheStatisticsUntilTheStatementIsBuiltAgain) {
+    TacQueryStatistics& statistics = Statistics(u"SELECT a FROM t UNION SELECT b FROM u");
+    ASSERT_TRUE(statistics.Valid());
+    EXPECT_EQ(statistics.Statement(), &builder.GetQueryStatement());
+
+    builder.Query().GetItem(1).SetOperatorText(u"Except");
+    EXPECT_FALSE(statistics.Valid());
+    EXPECT_EQ(statistics.Statement(), nullptr);
+    EXPECT_EQ(statistics.DatabaseObjects().GetCount(), 0);
+    EXPECT_FALSE(statistics.OutputColumns().Valid());
+
+    builder.GetQueryStatement();
+    EXPECT_TRUE(statistics.Valid());
+    EXPECT_EQ(statistics.OutputColumns().GetCount(), 1);
+}
+
+} // namespace
+} // namespace velmar::test
