@@ -62,10 +62,14 @@ constexpr std::uint32_t kMaxKeptDecisions = 256;
 constexpr std::uint32_t kMaxKeptRunCells = 1024;
 constexpr std::size_t kKeptCellsPerReplay = std::size_t{1} << 20;
 
-// The replay's stacks, kept between parses on the thread up to the size of kKeptItems items.
+// The replay's stacks and its table of shared records, kept between parses on the thread, the stacks up to the
+// size of kKeptItems items.
 constexpr std::size_t kKeptItems = std::size_t{1} << 16;
 thread_local std::vector<OpenRecord> tOpen;
 thread_local std::vector<std::int32_t> tPending;
+thread_local std::vector<std::int32_t> tUnpassed;
+thread_local std::vector<std::uint32_t> tUnpassedSteps;
+thread_local std::vector<ProductionStart> tStarts;
 thread_local std::vector<KeptRun> tKept;
 thread_local std::vector<std::int32_t> tKeptCells;
 thread_local std::vector<CellFix> tKeptFixes;
@@ -81,6 +85,10 @@ public:
           reuseRuns_(reuseRuns && !kTraced) {
         open_.swap(tOpen);
         pending_.swap(tPending);
+        unpassed_.swap(tUnpassed);
+        unpassedSteps_.swap(tUnpassedSteps);
+        starts_.swap(tStarts);
+        starts_.clear();
         // The bottom of the stack stands for the caller of the start production, so that every record
         // opened has one below it.
         open_.assign(1, OpenRecord());
@@ -102,8 +110,15 @@ public:
     ~ReplayRun() {
         if (open_.capacity() > kKeptItems) std::vector<OpenRecord>().swap(open_);
         if (pending_.capacity() > kKeptItems) std::vector<std::int32_t>().swap(pending_);
+        if (starts_.capacity() > kKeptItems) std::vector<ProductionStart>().swap(starts_);
         open_.swap(tOpen);
         pending_.swap(tPending);
+        // The table goes back empty: only the entries this replay set are cleared.
+        for (const std::uint32_t step : unpassedSteps_) unpassed_[step] = 0;
+        unpassedSteps_.clear();
+        unpassed_.swap(tUnpassed);
+        unpassedSteps_.swap(tUnpassedSteps);
+        starts_.swap(tStarts);
         if (reuseRuns_) {
             kept_.swap(tKept);
             keptCells_.swap(tKeptCells);
@@ -190,6 +205,7 @@ private:
         if (step >= unpassed_.size()) unpassed_.resize(step + 1, 0);
         if (unpassed_[step] == 0) {
             unpassed_[step] = ~static_cast<std::int32_t>(cells_.size());
+            unpassedSteps_.push_back(step);
             cells_.push_back(TacParseRecords::ConstructTag(step, kind, 0));
             if (kind == Kind::Repetition) cells_.push_back(0);
             ++records_;
@@ -315,6 +331,7 @@ private:
     std::vector<OpenRecord> open_;
     std::vector<std::int32_t> pending_;
     std::vector<std::int32_t> unpassed_; // per construct step, its shared record's item, or 0
+    std::vector<std::uint32_t> unpassedSteps_; // the steps whose entry this replay set
     const bool reuseRuns_;
     std::uint32_t replay_ = 0;
     std::vector<ProductionStart> starts_;

@@ -416,7 +416,8 @@ void TastExtender::BuildSQLForNode(TastNode& node, TSQLBuilder& builder, const T
 }
 
 void TastNode::AfterConstruction() {
-    UpdateExtender();
+    // A new node has no extender to drop or keep, so only a class with one needs the update.
+    if (Context().ExtenderClassFor(ClassType()) != nullptr) UpdateExtender();
     Context().JoinLiveNodes(ContextHandlerIndex, *this);
 }
 
