@@ -1,16 +1,17 @@
 // The parser engine side by side with the parsers of two database servers, on the same text: the SQLite
 // grammar against sqlite3_prepare_v2 on a matching schema, the SQLite and SQL-92 grammars against
 // libpg_query's raw parse (the PostgreSQL grammar building its raw parse tree, no JSON or protobuf output),
-// the replay of the winning path against the recognition that found it, and the SQL-92 syntax tree built from
-// the winning path against the recognition. Each figure is the median time of one call in microseconds; ours
+// the replay of the winning path against the recognition that found it, and the SQL-92 and SQLite syntax
+// trees built from the winning path against the recognition. Each figure is the median time of one call in microseconds; ours
 // is scanning plus recognition. A ratio above 1 means ours is slower.
 #include "ParserShapes.h"
 
 #include "dialects/sql92/SQL92Dialect.h"
-#include "dialects/sql92/SQL92Scanner.h"
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "dialects/sql92/SQL92TreeBuilder.h"
 #include "dialects/sqlite/SQLiteDialect.h"
+#include "dialects/sqlite/SQLiteSyntaxProvider.h"
+#include "dialects/sqlite/SQLiteTreeBuilder.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLContext.h"
 #include "sql/tree/SubSelectStatement.h"
@@ -108,21 +109,22 @@ ReplayFigures TimeReplay(const TacDialect& dialect, const std::u16string& text) 
     return figures;
 }
 
-// Building the SQL-92 syntax tree of the winning path: its records and the nodes, freed again; recognition
-// alone, without the scan, beside it.
-ReplayFigures TimeTreeBuilding(const std::u16string& text) {
-    SQL92Scanner scanner;
-    scanner.Tokenize(text);
+// Building the dialect's syntax tree of the winning path: its records and the nodes, freed again;
+// recognition alone, without the scan, beside it.
+template <class Provider, class Builder>
+ReplayFigures TimeTreeBuilding(const TacDialect& dialect, const std::u16string& text) {
+    std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
+    scanner->Tokenize(text);
     ReplayFigures figures;
     figures.Recognition =
-        MedianMicros([&] { return kSQL92Dialect.CreateParser(scanner)->Recognize(TacParseEntry::SelectStatement); });
-    std::unique_ptr<TacBaseParser> parser = kSQL92Dialect.CreateParser(scanner);
+        MedianMicros([&] { return dialect.CreateParser(*scanner)->Recognize(TacParseEntry::SelectStatement); });
+    std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
     if (!parser->Recognize(TacParseEntry::SelectStatement)) return figures;
-    TacSQL92SyntaxProvider provider;
+    Provider provider;
     TacBaseSQLContext context;
     context.SetSyntaxProvider(&provider);
     figures.Replay =
-        MedianMicros([&] { return SQL92TreeBuilder(context).MakeSelectStatement(parser->BuildRecords()) != nullptr; });
+        MedianMicros([&] { return Builder(context).MakeSelectStatement(parser->BuildRecords()) != nullptr; });
     return figures;
 }
 
@@ -169,15 +171,16 @@ int main() {
         {"function calls 16 deep", FunctionCalls(16)},
     };
     const SqliteDatabase sqlite;
-    const std::vector<int> widths = {24, 10, 10, 8, 10, 10, 8, 8, 10, 10, 8, 10, 10, 8};
+    const std::vector<int> widths = {24, 10, 10, 8, 10, 10, 8, 8, 10, 10, 8, 10, 10, 8, 10, 10, 8};
     std::printf("Median microseconds per call; ours = scan + recognition. Ratios are ours / theirs.\n"
                 "pg raw = libpg_query's raw parse. Replay = building the winner's records (SQLite grammar),\n"
-                "beside the recognition alone (no scan). Tree = the SQL-92 records and syntax tree built and\n"
-                "freed, beside the SQL-92 recognition alone (no scan).\n\n");
+                "beside the recognition alone (no scan). Tree = the dialect's records and syntax tree built and\n"
+                "freed, beside that dialect's recognition alone (no scan).\n\n");
     PrintRow({"shape", "SQLite", "prepare", "ratio", "SQL-92", "pg raw", "SQLite", "SQL-92", "recognize", "replay",
-              "replay", "SQL-92", "tree", "tree"},
+              "replay", "SQL-92", "tree", "tree", "SQLite", "tree", "tree"},
              widths);
-    PrintRow({"", "grammar", "v2", "", "grammar", "", "/ pg", "/ pg", "", "", "/ rec.", "recognize", "", "/ rec."},
+    PrintRow({"", "grammar", "v2", "", "grammar", "", "/ pg", "/ pg", "", "", "/ rec.", "recognize", "", "/ rec.",
+              "recognize", "", "/ rec."},
              widths);
     for (const Shape& shape : shapes) {
         const std::u16string text = Utf8ToUtf16(shape.Text);
@@ -186,11 +189,14 @@ int main() {
         const auto sql92 = MedianMicros([&] { return ScanAndRecognize(kSQL92Dialect, text); });
         const auto pg = MedianMicros([&] { return PgRawParse(shape.Text); });
         const ReplayFigures replay = TimeReplay(kSQLiteDialect, text);
-        const ReplayFigures tree = TimeTreeBuilding(text);
+        const ReplayFigures tree = TimeTreeBuilding<TacSQL92SyntaxProvider, SQL92TreeBuilder>(kSQL92Dialect, text);
+        const ReplayFigures sqliteTree =
+            TimeTreeBuilding<TacSQLiteSyntaxProvider, SQLiteTreeBuilder>(kSQLiteDialect, text);
         PrintRow({shape.Name, Figure(ours), Figure(prepared), Ratio(ours, prepared), Figure(sql92), Figure(pg),
                   Ratio(ours, pg), Ratio(sql92, pg), Figure(replay.Recognition), Figure(replay.Replay),
                   Ratio(replay.Replay, replay.Recognition), Figure(tree.Recognition), Figure(tree.Replay),
-                  Ratio(tree.Replay, tree.Recognition)},
+                  Ratio(tree.Replay, tree.Recognition), Figure(sqliteTree.Recognition), Figure(sqliteTree.Replay),
+                  Ratio(sqliteTree.Replay, sqliteTree.Recognition)},
                  widths);
         std::fflush(stdout);
     }

@@ -110,13 +110,16 @@ public:
     }
 
     // Operands joined by one logical word: a single operand stands for itself, more make one flat
-    // collection of class Collection.
+    // collection of class Collection. An operand may be null (a criteria cell's missing operand) and keeps
+    // its place.
     template <class Collection, class Operand>
     TastPtr<TSQLExpressionItem> Collect(const TacRecordView& view, Operand&& operand) const {
         TastPtr<TSQLExpressionItem> first;
         TastPtr<Collection> collection;
+        bool started = false;
         ForEachProduction(view, [&](const TacRecordView& item) {
-            if (!first && !collection) {
+            if (!started) {
+                started = true;
                 first = operand(item);
                 return;
             }

@@ -1,14 +1,9 @@
+#include "RoundTripLayouts.h"
 #include "SQL92Cases.h"
 #include "SQL92Trees.h"
 
-#include "sql/SQLBuilder.h"
-
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <functional>
-#include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -84,33 +79,6 @@ const RoundTripText kTexts[] = {
     {u"\"a\"\"\"", TacParseEntry::Identifier},
 };
 
-enum class Compare { Exact, ButLetterCase, FixedPointOnly };
-
-// Builder settings that change how the text is laid out or quoted. AND groups inside OR are written without
-// brackets of their own, so that the text reads back to the same tree; with them it reads back with the
-// brackets as nodes and only the text is a fixed point. Quoting every name makes every name case-sensitive,
-// and the keyword case changes the set operators, which keep their text as written.
-struct Layout {
-    const char* Name;
-    std::function<void(TSQLBuilder&)> Set;
-    bool Piped = false;
-    Compare Trees = Compare::Exact;
-};
-
-const Layout kLayouts[] = {
-    {"one line", [](TSQLBuilder&) {}},
-    {"piped", [](TSQLBuilder&) {}, true},
-    {"piped, narrow", [](TSQLBuilder& builder) { builder.SetRightMargin(20); }, true},
-    {"upper-case keywords", [](TSQLBuilder& builder) { builder.SetKeywordFormat(TacKeywordFormat::akfUpperCase); },
-     false, Compare::ButLetterCase},
-    {"lower-case keywords", [](TSQLBuilder& builder) { builder.SetKeywordFormat(TacKeywordFormat::akfLowerCase); },
-     true, Compare::ButLetterCase},
-    {"every name quoted", [](TSQLBuilder& builder) { builder.SetQuoteIdentifiers(TacIdentQuotation::icAll); }, false,
-     Compare::ButLetterCase},
-    {"AND groups bracketed", [](TSQLBuilder& builder) { builder.SetParenthesizeANDGroups(true); }, true,
-     Compare::FixedPointOnly},
-};
-
 std::vector<RoundTripText> AllTexts() {
     std::vector<RoundTripText> texts(std::begin(kTexts), std::end(kTexts));
     auto add = [&](const auto& cases) {
@@ -122,27 +90,12 @@ std::vector<RoundTripText> AllTexts() {
     return texts;
 }
 
-std::string WithoutLetterCase(const std::string& shape) {
-    std::string folded = std::regex_replace(shape, std::regex("\""), "");
-    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return folded;
-}
-
 class SQL92RoundTripTest : public ::testing::TestWithParam<Layout> {
 protected:
     // Names in quotes keep them where the case of a name counts.
     SQL92RoundTripTest() { trees.Provider.SetIdentCaseSens(TacIdentCaseSensitivity::icsSensitiveUpperCase); }
 
-    std::u16string Write(const TastNodeHandle& node) {
-        std::unique_ptr<TSQLBuilder> builder;
-        if (GetParam().Piped)
-            builder = std::make_unique<TSQLBuilderPiped>();
-        else
-            builder = std::make_unique<TSQLBuilderFast>();
-        builder->SetParenthesizeANDGroups(false);
-        GetParam().Set(*builder);
-        return NodeCast<TastNode>(*node).GetSQLText(*builder);
-    }
+    std::u16string Write(const TastNodeHandle& node) { return WriteInLayout(GetParam(), NodeCast<TastNode>(*node)); }
 
     SQL92Trees trees;
 };
@@ -169,12 +122,8 @@ TEST_P(SQL92RoundTripTest, WrittenTextReadsBackToTheSameTree) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SQL92RoundTripTest, ::testing::ValuesIn(kLayouts), [](const auto& param) {
-    std::string name;
-    for (const char c : std::string(param.param.Name))
-        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Layouts, SQL92RoundTripTest, ::testing::ValuesIn(kLayouts),
+                         [](const auto& param) { return LayoutTestName(param.param); });
 
 } // namespace
 } // namespace velmar::test
