@@ -23,10 +23,8 @@ namespace velmar {
 
 namespace {
 
-void FillList(TacWideStrings& list, std::initializer_list<const char16_t*> texts) {
-    list.Clear();
-    for (const char16_t* text : texts) list.Add(text);
-}
+constexpr std::array<const char*, 3> kIdentCaseSensNames = {"icsNonSensitive", "icsSensitiveUpperCase",
+                                                            "icsSensitiveLowerCase"};
 
 TacBaseMetadataProvider& RequireMetadataProvider(const TacBaseSQLContext& context) {
     if (context.MetadataProvider() == nullptr) throw Exception(QBMessageText(acQBNoMetadataProvider));
@@ -99,28 +97,43 @@ const TastNodeClass* TacBaseSyntaxProvider::FindExtenderClass(const TastNodeClas
     return best;
 }
 
+void TacBaseSyntaxProvider::FillNames(TacWideStrings& list, std::initializer_list<const char16_t*> texts) {
+    list.Clear();
+    for (const char16_t* text : texts) list.Add(text);
+}
+
+TacPublishedProperty TacBaseSyntaxProvider::IdentCaseSensProperty() {
+    return {"IdentCaseSens",
+            [this] { return std::string(kIdentCaseSensNames[static_cast<std::size_t>(GetIdentCaseSens())]); },
+            [this](const std::string& text) {
+                SetIdentCaseSens(static_cast<TacIdentCaseSensitivity>(
+                    EnumIndexFromPropertyText(text, kIdentCaseSensNames.data(), kIdentCaseSensNames.size())));
+            },
+            kIdentCaseSensNames[0], nullptr};
+}
+
 void TacBaseSyntaxProvider::SetIdentCaseSens(TacIdentCaseSensitivity value) {
     if (GetIdentCaseSens() == value) return;
     identCaseSens_ = value;
     Changed();
 }
 
-void TacBaseSyntaxProvider::GetStarAggregateNames(TacWideStrings& names) const { FillList(names, {u"Count"}); }
+void TacBaseSyntaxProvider::GetStarAggregateNames(TacWideStrings& names) const { FillNames(names, {u"Count"}); }
 
 void TacBaseSyntaxProvider::GetNonDistinctAggregateNames(TacWideStrings& names) const { names.Clear(); }
 
 void TacBaseSyntaxProvider::GetDistinctAggregateNames(TacWideStrings& names) const {
-    FillList(names, {u"Avg", u"Count", u"Max", u"Min", u"Sum"});
+    FillNames(names, {u"Avg", u"Count", u"Max", u"Min", u"Sum"});
 }
 
 void TacBaseSyntaxProvider::GetBuiltinFunctionNames(TacWideStrings& names) const { names.Clear(); }
 
 void TacBaseSyntaxProvider::GetComparisonOperators(TacWideStrings& operators) const {
-    FillList(operators, {u"=", u">", u">=", u"<", u"<=", u"<>"});
+    FillNames(operators, {u"=", u">", u">=", u"<", u"<=", u"<>"});
 }
 
 void TacBaseSyntaxProvider::GetSetOperators(TacWideStrings& operators) const {
-    FillList(operators, {u"Union", u"Union All"});
+    FillNames(operators, {u"Union", u"Union All"});
 }
 
 int TacBaseSyntaxProvider::FindFieldIndex(const TSQLQualifiedName& columnName,

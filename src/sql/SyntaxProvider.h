@@ -6,6 +6,7 @@
 #include "sql/tree/NodeClass.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -206,6 +207,12 @@ public:
     }
 
 protected:
+    // Clears the list, then adds the texts in order.
+    static void FillNames(TacWideStrings& list, std::initializer_list<const char16_t*> texts);
+    // The published IdentCaseSens property, read and written through the virtual accessors, so that a
+    // change notifies the contexts; its default is icsNonSensitive.
+    TacPublishedProperty IdentCaseSensProperty();
+
     using TLoadObjectStep = void (TacBaseSyntaxProvider::*)(TacBaseSQLContext&, TacMetadataObject&);
     using TLoadObjectFromConnection = void (TacBaseMetadataProvider::*)(TacBaseSQLContext&, TacMetadataObject&);
     // The fields of a table, view or synonym through the steps of its kind.

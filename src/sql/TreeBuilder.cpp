@@ -1,8 +1,12 @@
 #include "sql/TreeBuilder.h"
 
 #include "rtl/Exception.h"
+#include "sql/SQLContext.h"
 #include "sql/TokenVocabulary.h"
+#include "sql/tree/ExpressionFunction.h"
+#include "sql/tree/ExpressionLogicalCollection.h"
 #include "sql/tree/ExpressionOperation.h"
+#include "sql/tree/ExpressionsList.h"
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/Token.h"
 
@@ -67,6 +71,37 @@ TastPtr<TSQLExpressionItem> TacTreeBuilder::BinaryOperation(TastPtr<TSQLExpressi
                                                             TastPtr<TSQLExpressionItem> right) const {
     return TSQLExpressionOperatorBinary::CreateWithOperands(
         context_, std::move(left), TSQLOperator::CreateWithText(context_, op), std::move(right));
+}
+
+TastPtr<TSQLExpressionItem> TacTreeBuilder::NotOperation(TastPtr<TSQLExpressionItem> operand) const {
+    return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionNot>(context_, std::move(operand));
+}
+
+TastPtr<TSQLExpressionItem> TacTreeBuilder::PrefixOperation(const std::u16string& op,
+                                                            TastPtr<TSQLExpressionItem> operand) const {
+    TastPtr<TSQLExpressionOperatorPrefix> prefix =
+        TSQLExpressionOperator::CreateWithOperatorText<TSQLExpressionOperatorPrefix>(context_, op);
+    prefix->Operand.Reset(std::move(operand));
+    return prefix;
+}
+
+TastPtr<TSQLExpressionItem> TacTreeBuilder::FunctionCall(TastPtr<TSQLQualifiedName> name, bool distinct,
+                                                         TastPtr<TSQLExpressionsList> arguments) const {
+    const TacQualifiedNameParts parts = NameParts(*name);
+    if (context_.IsDistinctAggregate(parts) || context_.IsNonDistinctAggregate(parts)) {
+        if (const std::optional<TacQualifiedNameParts> spelling = context_.NormalizeAggregateName(parts))
+            Respell(*name, *spelling);
+        TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
+        aggregate->Name.Reset(std::move(name));
+        aggregate->Quantifier =
+            distinct ? TSQLExpressionAggregate::QuantifierDistinct : TSQLExpressionAggregate::QuantifierNone;
+        aggregate->Arguments.Reset(std::move(arguments));
+        return aggregate;
+    }
+    TastPtr<TSQLExpressionFunction> function = New<TSQLExpressionFunction>();
+    function->Name.Reset(std::move(name));
+    function->Arguments.Reset(std::move(arguments));
+    return function;
 }
 
 TacQualifiedNameParts TacTreeBuilder::NameParts(const TSQLQualifiedName& name) {

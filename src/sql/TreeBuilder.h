@@ -10,12 +10,14 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace velmar {
 
 class TacBaseSQLContext;
 class TacTokenVocabulary;
 class TSQLExpressionItem;
+class TSQLExpressionsList;
 class TSQLQualifiedName;
 class TastNodeWithList;
 class TastTokenIdentifier;
@@ -151,6 +153,44 @@ public:
     }
     TastPtr<TSQLExpressionItem> BinaryOperation(TastPtr<TSQLExpressionItem> left, const std::u16string& op,
                                                 TastPtr<TSQLExpressionItem> right) const;
+
+    // NOT NOT ... x: a production whose first alternatives take NOT (branch 0, the nested production at
+    // position 1 of the branch) or the operand (position 0). One NOT node per NOT, counted first so that a
+    // long run does not recurse.
+    template <class Operand>
+    TastPtr<TSQLExpressionItem> NotChain(const TacRecordView& view, Operand&& operand) const {
+        int nots = 0;
+        TacRecordView at = view;
+        while (at.Branch(1) == 0) {
+            ++nots;
+            at = at.Construct(1).Sub(1);
+        }
+        TastPtr<TSQLExpressionItem> result = operand(at.Construct(1).Sub(0));
+        for (; nots > 0; --nots) result = NotOperation(std::move(result));
+        return result;
+    }
+    // - - x: as NotChain with a sign token first in branch 0; one prefix operation per sign, with its text.
+    template <class Operand>
+    TastPtr<TSQLExpressionItem> PrefixChain(const TacRecordView& view, Operand&& operand) const {
+        std::vector<const TacToken*> signs;
+        TacRecordView at = view;
+        while (at.Branch(1) == 0) {
+            const TacRecordView branch = at.Construct(1);
+            signs.push_back(&FirstToken(branch));
+            at = branch.Sub(1);
+        }
+        TastPtr<TSQLExpressionItem> result = operand(at.Construct(1).Sub(0));
+        for (auto sign = signs.rbegin(); sign != signs.rend(); ++sign)
+            result = PrefixOperation(std::u16string((*sign)->Text), std::move(result));
+        return result;
+    }
+    TastPtr<TSQLExpressionItem> NotOperation(TastPtr<TSQLExpressionItem> operand) const;
+    TastPtr<TSQLExpressionItem> PrefixOperation(const std::u16string& op, TastPtr<TSQLExpressionItem> operand) const;
+
+    // A call with an argument list: an aggregate when the context knows the name as one (its name then
+    // re-spelled as the provider lists it, with DISTINCT kept), else a function, which drops DISTINCT.
+    TastPtr<TSQLExpressionItem> FunctionCall(TastPtr<TSQLQualifiedName> name, bool distinct,
+                                             TastPtr<TSQLExpressionsList> arguments) const;
 
     // The name's parts as the name rules read them, leftmost first.
     static TacQualifiedNameParts NameParts(const TSQLQualifiedName& name);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "DialectTrees.h"
+
 #include "sql/SQLBuilder.h"
 #include "sql/tree/NodeBase.h"
+
+#include <gtest/gtest.h>
 
 #include <cctype>
 #include <functional>
@@ -62,6 +66,34 @@ inline std::string LayoutTestName(const Layout& layout) {
     for (const char c : std::string(layout.Name))
         if (std::isalnum(static_cast<unsigned char>(c))) name += c;
     return name;
+}
+
+// One text on one entry of a dialect: read, write in the layout, read the written text and write again. The
+// second text is the first and the second tree the first node by node, as far as the layout keeps letter
+// case. A text that normalizes is first read and written once, so that its written form is the start.
+template <class Trees>
+void CheckRoundTrip(Trees& trees, const Layout& layout, TacParseEntry entry, const std::u16string& text, bool criteria,
+                    bool normalizes = false) {
+    SCOPED_TRACE(Utf16ToUtf8(text));
+    const auto write = [&](const TastNodeHandle& node) { return WriteInLayout(layout, NodeCast<TastNode>(*node)); };
+    TastNodeHandle first = trees.Parse(entry, text, criteria);
+    ASSERT_TRUE(first);
+    if (normalizes) {
+        first = trees.Parse(entry, write(first), criteria);
+        ASSERT_TRUE(first);
+    }
+    const std::u16string written = write(first);
+    SCOPED_TRACE(Utf16ToUtf8(written));
+    const TastNodeHandle second = trees.Parse(entry, written, criteria);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(write(second), written);
+    switch (layout.Trees) {
+    case Compare::Exact: EXPECT_EQ(NodeShape(*second), NodeShape(*first)); break;
+    case Compare::ButLetterCase:
+        EXPECT_EQ(WithoutLetterCase(NodeShape(*second)), WithoutLetterCase(NodeShape(*first)));
+        break;
+    case Compare::FixedPointOnly: break;
+    }
 }
 
 } // namespace velmar::test

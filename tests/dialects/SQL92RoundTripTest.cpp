@@ -95,31 +95,13 @@ protected:
     // Names in quotes keep them where the case of a name counts.
     SQL92RoundTripTest() { trees.Provider.SetIdentCaseSens(TacIdentCaseSensitivity::icsSensitiveUpperCase); }
 
-    std::u16string Write(const TastNodeHandle& node) { return WriteInLayout(GetParam(), NodeCast<TastNode>(*node)); }
-
     SQL92Trees trees;
 };
 
 // Read, write, read the written text and write again: the second text is the first, the second tree is the
 // first node by node, and the written text is read on the same entry.
 TEST_P(SQL92RoundTripTest, WrittenTextReadsBackToTheSameTree) {
-    for (const RoundTripText& t : AllTexts()) {
-        SCOPED_TRACE(Utf16ToUtf8(t.Text));
-        const TastNodeHandle first = trees.Parse(t.Entry, t.Text, t.Criteria);
-        ASSERT_TRUE(first);
-        const std::u16string written = Write(first);
-        SCOPED_TRACE(Utf16ToUtf8(written));
-        const TastNodeHandle second = trees.Parse(t.Entry, written, t.Criteria);
-        ASSERT_TRUE(second);
-        EXPECT_EQ(Write(second), written);
-        switch (GetParam().Trees) {
-        case Compare::Exact: EXPECT_EQ(NodeShape(*second), NodeShape(*first)); break;
-        case Compare::ButLetterCase:
-            EXPECT_EQ(WithoutLetterCase(NodeShape(*second)), WithoutLetterCase(NodeShape(*first)));
-            break;
-        case Compare::FixedPointOnly: break;
-        }
-    }
+    for (const RoundTripText& t : AllTexts()) CheckRoundTrip(trees, GetParam(), t.Entry, t.Text, t.Criteria);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SQL92RoundTripTest, ::testing::ValuesIn(kLayouts),

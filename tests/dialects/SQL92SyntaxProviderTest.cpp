@@ -1,3 +1,4 @@
+#include "ProviderLists.h"
 #include "SQL92Trees.h"
 #include "sql/RecordedCatalog.h"
 #include "sql/StandIn.h"
@@ -20,16 +21,6 @@
 
 namespace velmar::test {
 namespace {
-
-std::vector<std::u16string> Listed(void (TacBaseSyntaxProvider::*list)(TacWideStrings&) const,
-                                   const TacBaseSyntaxProvider& provider) {
-    TacWideStrings texts;
-    texts.Add(u"left over");
-    (provider.*list)(texts);
-    std::vector<std::u16string> names;
-    for (int i = 0; i < texts.GetCount(); ++i) names.push_back(texts.Get(i));
-    return names;
-}
 
 TEST(SQL92SyntaxProviderTest, ListsItsFunctionsAndSetOperatorsAndKeepsTheBaseOnes) {
     const TacSQL92SyntaxProvider provider;

@@ -18,20 +18,9 @@
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubSelectStatement.h"
 
-#include <array>
-#include <initializer_list>
-
 namespace velmar {
 
 namespace {
-
-constexpr std::array<const char*, 3> kIdentCaseSensNames = {"icsNonSensitive", "icsSensitiveUpperCase",
-                                                            "icsSensitiveLowerCase"};
-
-void FillList(TacWideStrings& list, std::initializer_list<const char16_t*> texts) {
-    list.Clear();
-    for (const char16_t* text : texts) list.Add(text);
-}
 
 // The object's name and database as SQL, in the dialect's quotes where they need them (an attached database
 // may be named "Other Db"), and both as plain text for the pragma functions' arguments.
@@ -59,18 +48,7 @@ TacSQLiteSyntaxProvider::TacSQLiteSyntaxProvider(TacUpdatablePersistent* owner) 
 
 const TacDialect* TacSQLiteSyntaxProvider::GetDialect() const { return &kSQLiteDialect; }
 
-std::vector<TacPublishedProperty> TacSQLiteSyntaxProvider::PublishedProperties() {
-    // Through the virtual accessors, so that a change notifies the contexts.
-    TacPublishedProperty identCaseSens{
-        "IdentCaseSens",
-        [this] { return std::string(kIdentCaseSensNames[static_cast<std::size_t>(GetIdentCaseSens())]); },
-        [this](const std::string& text) {
-            SetIdentCaseSens(static_cast<TacIdentCaseSensitivity>(
-                EnumIndexFromPropertyText(text, kIdentCaseSensNames.data(), kIdentCaseSensNames.size())));
-        },
-        kIdentCaseSensNames[0], nullptr};
-    return {std::move(identCaseSens)};
-}
+std::vector<TacPublishedProperty> TacSQLiteSyntaxProvider::PublishedProperties() { return {IdentCaseSensProperty()}; }
 
 TastNodeHandle TacSQLiteSyntaxProvider::BuildSelectStatement(TacBaseSQLContext& context,
                                                              const TacRecordView& records) const {
@@ -107,56 +85,56 @@ TastNodeHandle TacSQLiteSyntaxProvider::BuildIdentifier(TacBaseSQLContext& conte
     return SQLiteTreeBuilder(context).MakeIdentifier(records);
 }
 
-void TacSQLiteSyntaxProvider::GetStarAggregateNames(TacWideStrings& names) const { FillList(names, {u"Count"}); }
+void TacSQLiteSyntaxProvider::GetStarAggregateNames(TacWideStrings& names) const { FillNames(names, {u"Count"}); }
 
 void TacSQLiteSyntaxProvider::GetNonDistinctAggregateNames(TacWideStrings& names) const { names.Clear(); }
 
 void TacSQLiteSyntaxProvider::GetDistinctAggregateNames(TacWideStrings& names) const {
-    FillList(names, {u"Avg", u"Count", u"Group_Concat", u"Max", u"Min", u"Sum", u"Total"});
+    FillNames(names, {u"Avg", u"Count", u"Group_Concat", u"Max", u"Min", u"Sum", u"Total"});
 }
 
 void TacSQLiteSyntaxProvider::GetBuiltinFunctionNames(TacWideStrings& names) const {
-    FillList(names, {u"Date",
-                     u"Time",
-                     u"DateTime",
-                     u"JulianDay",
-                     u"StrfTime",
-                     u"Abs",
-                     u"Changes",
-                     u"Coalesce",
-                     u"Glob",
-                     u"IfNull",
-                     u"Hex",
-                     u"Last_Insert_Rowid",
-                     u"Length",
-                     u"Like",
-                     u"Load_Extension",
-                     u"Lower",
-                     u"LTrim",
-                     u"Max",
-                     u"Min",
-                     u"NullIf",
-                     u"Quote",
-                     u"Random",
-                     u"RandomBlob",
-                     u"Replace",
-                     u"Round",
-                     u"RTrim",
-                     u"SoundEx",
-                     u"SQLite_CompileOption_Get",
-                     u"SQLite_CompileOption_Used",
-                     u"SQLite_Source_Id",
-                     u"SQLite_Version",
-                     u"SubStr",
-                     u"Total_Changes",
-                     u"Trim",
-                     u"TypeOf",
-                     u"Upper",
-                     u"ZeroBlob"});
+    FillNames(names, {u"Date",
+                      u"Time",
+                      u"DateTime",
+                      u"JulianDay",
+                      u"StrfTime",
+                      u"Abs",
+                      u"Changes",
+                      u"Coalesce",
+                      u"Glob",
+                      u"IfNull",
+                      u"Hex",
+                      u"Last_Insert_Rowid",
+                      u"Length",
+                      u"Like",
+                      u"Load_Extension",
+                      u"Lower",
+                      u"LTrim",
+                      u"Max",
+                      u"Min",
+                      u"NullIf",
+                      u"Quote",
+                      u"Random",
+                      u"RandomBlob",
+                      u"Replace",
+                      u"Round",
+                      u"RTrim",
+                      u"SoundEx",
+                      u"SQLite_CompileOption_Get",
+                      u"SQLite_CompileOption_Used",
+                      u"SQLite_Source_Id",
+                      u"SQLite_Version",
+                      u"SubStr",
+                      u"Total_Changes",
+                      u"Trim",
+                      u"TypeOf",
+                      u"Upper",
+                      u"ZeroBlob"});
 }
 
 void TacSQLiteSyntaxProvider::GetComparisonOperators(TacWideStrings& operators) const {
-    FillList(operators, {u"=", u"==", u"<>", u"!=", u">", u">=", u"<", u"<="});
+    FillNames(operators, {u"=", u"==", u"<>", u"!=", u">", u">=", u"<", u"<="});
 }
 
 int TacSQLiteSyntaxProvider::DetectServer(TacBaseMetadataProvider& metadataProvider) const {

@@ -1,7 +1,6 @@
 #include "dialects/sqlite/SQLiteExpressionInTable.h"
 #include "dialects/sqlite/SQLiteScanner.h"
 #include "dialects/sqlite/SQLiteTreeBuilder.h"
-#include "sql/SQLContext.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
@@ -18,8 +17,6 @@
 #include "sql/tree/NodeWithList.h"
 #include "sql/tree/SQLType.h"
 #include "sql/tree/SubSelectStatement.h"
-
-#include <vector>
 
 namespace velmar {
 
@@ -123,18 +120,8 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionAnd(const TacRecord
     return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& factor) { return MakeExpressionNot(factor); });
 }
 
-// NOT NOT ... nests one node per NOT; they are counted first so that a long run does not recurse.
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionNot(const TacRecordView& view) const {
-    int nots = 0;
-    TacRecordView at = view;
-    while (at.Branch(1) == 0) {
-        ++nots;
-        at = at.Construct(1).Sub(1);
-    }
-    TastPtr<TSQLExpressionItem> result = MakePredicate(at.Construct(1).Sub(0));
-    for (; nots > 0; --nots)
-        result = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionNot>(Context(), std::move(result));
-    return result;
+    return NotChain(view, [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 // Each tail wraps everything before it: a = b IS NULL tests the comparison.
@@ -247,24 +234,8 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeMultiplicativeExpression(cons
     return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
 }
 
-// - - x nests one node per sign; the signs are collected first so that a long run does not recurse.
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
-    std::vector<const TacToken*> signs;
-    TacRecordView at = view;
-    while (at.Branch(1) == 0) {
-        const TacRecordView branch = at.Construct(1);
-        signs.push_back(&FirstToken(branch));
-        at = branch.Sub(1);
-    }
-    TastPtr<TSQLExpressionItem> result = MakePrimary(at.Construct(1).Sub(0));
-    for (auto sign = signs.rbegin(); sign != signs.rend(); ++sign) {
-        TastPtr<TSQLExpressionOperatorPrefix> prefix =
-            TSQLExpressionOperator::CreateWithOperatorText<TSQLExpressionOperatorPrefix>(Context(),
-                                                                                         std::u16string((*sign)->Text));
-        prefix->Operand.Reset(std::move(result));
-        result = std::move(prefix);
-    }
-    return result;
+    return PrefixChain(view, [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePrimary(const TacRecordView& view) const {
@@ -366,22 +337,7 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionFunction(const TacR
         return aggregate;
     }
     const bool distinct = arguments.Taken(2) && arguments.Construct(2).Branch(3) == 1;
-    TastPtr<TSQLExpressionsList> list = MakeFunctionArguments(arguments.Sub(1));
-    const TacQualifiedNameParts parts = NameParts(*name);
-    if (Context().IsDistinctAggregate(parts) || Context().IsNonDistinctAggregate(parts)) {
-        if (const std::optional<TacQualifiedNameParts> spelling = Context().NormalizeAggregateName(parts))
-            Respell(*name, *spelling);
-        TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
-        aggregate->Name.Reset(std::move(name));
-        aggregate->Quantifier =
-            distinct ? TSQLExpressionAggregate::QuantifierDistinct : TSQLExpressionAggregate::QuantifierNone;
-        aggregate->Arguments.Reset(std::move(list));
-        return aggregate;
-    }
-    TastPtr<TSQLExpressionFunction> function = New<TSQLExpressionFunction>();
-    function->Name.Reset(std::move(name));
-    function->Arguments.Reset(std::move(list));
-    return function;
+    return FunctionCall(std::move(name), distinct, MakeFunctionArguments(arguments.Sub(1)));
 }
 
 // The simple form's first expression is the operand, then WHEN and THEN expressions alternate; any of them

@@ -1,4 +1,5 @@
 #include "SQLiteTrees.h"
+#include "dialects/ProviderLists.h"
 #include "support/TempFolder.h"
 
 #include "drivers/ZConnection.h"
@@ -25,16 +26,6 @@
 
 namespace velmar::test {
 namespace {
-
-std::vector<std::u16string> Listed(void (TacBaseSyntaxProvider::*list)(TacWideStrings&) const,
-                                   const TacBaseSyntaxProvider& provider) {
-    TacWideStrings texts;
-    texts.Add(u"left over");
-    (provider.*list)(texts);
-    std::vector<std::u16string> names;
-    for (int i = 0; i < texts.GetCount(); ++i) names.push_back(texts.Get(i));
-    return names;
-}
 
 TEST(SQLiteSyntaxProviderTest, AnswersOfTheDialect) {
     const TacSQLiteSyntaxProvider provider;
