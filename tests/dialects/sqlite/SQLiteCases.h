@@ -42,6 +42,41 @@ inline const GrammarCase kSQLiteStatements[] = {
     {u"SELECT a FROM a JOIN b", false, "EOF"},
     {u"SELECT a FROM a NATURAL JOIN b ON a.x = b.x", true, "FromObjectOpt5=1"},
     {u"SELECT a FROM a NATURAL JOIN b", false, "EOF"},
+    {u"SELECT a FROM t ORDER BY a COLLATE NOCASE DESC LIMIT 1, 2", true,
+     "SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=2 ExpressionNotAlt1=1 PredicateAlt1=1 "
+     "InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 ObjectColumnOpt1=0 ObjectColumnAlt3=0 "
+     "IdentifierAlt1=0 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 AdditiveExpressionRep1=0 "
+     "BitExpressionRep1=0 InequalityExpressionRep2=0 PredicateRep2=0 ExpressionAndRep1=0 ExpressionRep1=0 "
+     "SelectItemOpt2=0 SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 "
+     "DatabaseObjectOpt1=0 IdentifierAlt1=0 FromObjectOpt5=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 "
+     "SubQuerySelectExpressionOpt3=0 SubQuerySelectExpressionOpt4=0 SubQueryExpressionsRep1=0 SelectStatementOpt1=1 "
+     "ExpressionNotAlt1=1 PredicateAlt1=1 InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 "
+     "ObjectColumnOpt1=0 ObjectColumnAlt3=0 IdentifierAlt1=0 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 "
+     "AdditiveExpressionRep1=0 BitExpressionRep1=0 InequalityExpressionRep2=0 PredicateRep2=0 ExpressionAndRep1=0 "
+     "ExpressionRep1=0 OrderByItemOpt1=1 IdentifierAlt1=0 OrderByItemOpt2=1 OrderByItemAlt3=1 OrderByClauseRep1=0 "
+     "SelectStatementOpt2=1 LimitAlt1=1 SelectStatementOpt3=0",
+     Mode::FullOnly, TacParseEntry::SelectStatement, Trace::Whole},
+    {u"SELECT x FROM t WHERE x NOT GLOB 'a' ESCAPE '!' OR x ISNULL", true,
+     "SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=2 ExpressionNotAlt1=1 PredicateAlt1=1 "
+     "InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 ObjectColumnOpt1=0 ObjectColumnAlt3=0 "
+     "IdentifierAlt1=0 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 AdditiveExpressionRep1=0 "
+     "BitExpressionRep1=0 InequalityExpressionRep2=0 PredicateRep2=0 ExpressionAndRep1=0 ExpressionRep1=0 "
+     "SelectItemOpt2=0 SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 "
+     "DatabaseObjectOpt1=0 IdentifierAlt1=0 FromObjectOpt5=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=1 "
+     "ExpressionNotAlt1=1 PredicateAlt1=1 InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 "
+     "ObjectColumnOpt1=0 ObjectColumnAlt3=0 IdentifierAlt1=0 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 "
+     "AdditiveExpressionRep1=0 BitExpressionRep1=0 InequalityExpressionRep2=0 PredicateRep2=1 PredicateAlt3=2 "
+     "PredicateOpt5=1 PredicateAlt6=1 InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=1 "
+     "ExpressionConstantAlt1=3 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 AdditiveExpressionRep1=0 "
+     "BitExpressionRep1=0 InequalityExpressionRep2=0 PredicateOpt7=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=1 "
+     "ExpressionConstantAlt1=3 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 AdditiveExpressionRep1=0 "
+     "BitExpressionRep1=0 PredicateRep2=0 ExpressionAndRep1=0 ExpressionRep1=1 ExpressionNotAlt1=1 PredicateAlt1=1 "
+     "InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 ObjectColumnOpt1=0 ObjectColumnAlt3=0 "
+     "IdentifierAlt1=0 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 AdditiveExpressionRep1=0 "
+     "BitExpressionRep1=0 InequalityExpressionRep2=0 PredicateRep2=1 PredicateAlt3=6 PredicateRep2=0 "
+     "ExpressionAndRep1=0 ExpressionRep1=0 SubQuerySelectExpressionOpt3=0 SubQuerySelectExpressionOpt4=0 "
+     "SubQueryExpressionsRep1=0 SelectStatementOpt1=0 SelectStatementOpt2=0 SelectStatementOpt3=0",
+     Mode::FullOnly, TacParseEntry::SelectStatement, Trace::Whole},
     // The dialect has no index hints: INDEXED reads as an alias.
     {u"SELECT a FROM t INDEXED BY i", false, "BY"},
     {u"SELECT a FROM t NOT INDEXED", false, "NOT"},
