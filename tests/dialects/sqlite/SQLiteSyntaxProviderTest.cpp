@@ -40,6 +40,17 @@ TEST(SQLiteSyntaxProviderTest, AnswersOfTheDialect) {
     EXPECT_EQ(provider.GetDialect()->Name(), "sqlite");
 }
 
+TEST(SQLiteSyntaxProviderTest, PublishesItsCaseRuleOnly) {
+    TacSQLiteSyntaxProvider provider;
+    std::vector<TacPublishedProperty> properties = provider.PublishedProperties();
+    ASSERT_EQ(properties.size(), 1u);
+    EXPECT_EQ(properties[0].Name, "IdentCaseSens");
+    EXPECT_EQ(properties[0].Get(), "icsNonSensitive");
+    EXPECT_EQ(properties[0].DefaultValue, "icsNonSensitive");
+    properties[0].Set("icsSensitiveLowerCase");
+    EXPECT_EQ(provider.GetIdentCaseSens(), TacIdentCaseSensitivity::icsSensitiveLowerCase);
+}
+
 TEST(SQLiteSyntaxProviderTest, ListsItsAggregatesFunctionsAndOperators) {
     const TacSQLiteSyntaxProvider provider;
     EXPECT_EQ(Listed(&TacBaseSyntaxProvider::GetStarAggregateNames, provider), (std::vector<std::u16string>{u"Count"}));
