@@ -3,7 +3,7 @@
 // libpg_query's raw parse (the PostgreSQL grammar building its raw parse tree, no JSON or protobuf output),
 // the replay of the winning path against the recognition that found it, and each generic dialect (universal,
 // SQL-92, SQL:2003, SQL-89) against libpg_query on the same texts, with its syntax tree built from the winning
-// path beside the recognition. Each figure is the median time of one call in microseconds; ours is scanning
+// path beside the recognition, and the SQLite syntax tree likewise. Each figure is the median time of one call in microseconds; ours is scanning
 // plus recognition. A ratio above 1 means ours is slower.
 #include "ParserShapes.h"
 
@@ -14,6 +14,7 @@
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "dialects/sqlite/SQLiteDialect.h"
+#include "dialects/sqlite/SQLiteSyntaxProvider.h"
 #include "dialects/universal/UniversalDialect.h"
 #include "dialects/universal/UniversalSyntaxProvider.h"
 #include "rtl/Unicode.h"
@@ -184,26 +185,32 @@ int main() {
     TacSQL2003SyntaxProvider sql2003;
     TacSQL89SyntaxProvider sql89;
     TacUniversalSyntaxProvider universal;
+    TacSQLiteSyntaxProvider sqliteProvider;
     const std::vector<GenericDialect> generic = {
         {"universal", kUniversalDialect, universal},
         {"SQL-92", kSQL92Dialect, sql92},
         {"SQL:2003", kSQL2003Dialect, sql2003},
         {"SQL-89", kSQL89Dialect, sql89},
     };
-    const std::vector<int> widths = {24, 10, 10, 8, 10, 8, 10, 10, 8};
-    std::printf("Median microseconds per call; ours = scan + recognition. Ratios are ours / theirs.\n"
-                "pg raw = libpg_query's raw parse. Replay = building the winner's records (SQLite grammar),\n"
-                "beside the recognition alone (no scan).\n\n");
-    PrintRow({"shape", "SQLite", "prepare", "ratio", "pg raw", "SQLite", "recognize", "replay", "replay"}, widths);
-    PrintRow({"", "grammar", "v2", "", "", "/ pg", "", "", "/ rec."}, widths);
+    const std::vector<int> widths = {24, 10, 10, 8, 10, 8, 10, 10, 8, 10, 8};
+    std::printf(
+        "Median microseconds per call; ours = scan + recognition. Ratios are ours / theirs.\n"
+        "pg raw = libpg_query's raw parse. Replay = building the winner's records (SQLite grammar),\n"
+        "beside the recognition alone (no scan); tree = the SQLite records and syntax tree built and freed.\n\n");
+    PrintRow(
+        {"shape", "SQLite", "prepare", "ratio", "pg raw", "SQLite", "recognize", "replay", "replay", "tree", "tree"},
+        widths);
+    PrintRow({"", "grammar", "v2", "", "", "/ pg", "", "", "/ rec.", "", "/ rec."}, widths);
     for (const Shape& shape : shapes) {
         const std::u16string text = Utf8ToUtf16(shape.Text);
         const auto ours = MedianMicros([&] { return ScanAndRecognize(kSQLiteDialect, text); });
         const auto prepared = MedianMicros([&] { return sqlite.Prepare(shape.Text); });
         const auto pg = MedianMicros([&] { return PgRawParse(shape.Text); });
         const ReplayFigures replay = TimeReplay(kSQLiteDialect, text);
+        const ReplayFigures tree = TimeTreeBuilding(kSQLiteDialect, sqliteProvider, text);
         PrintRow({shape.Name, Figure(ours), Figure(prepared), Ratio(ours, prepared), Figure(pg), Ratio(ours, pg),
-                  Figure(replay.Recognition), Figure(replay.Replay), Ratio(replay.Replay, replay.Recognition)},
+                  Figure(replay.Recognition), Figure(replay.Replay), Ratio(replay.Replay, replay.Recognition),
+                  Figure(tree.Replay), Ratio(tree.Replay, tree.Recognition)},
                  widths);
         std::fflush(stdout);
     }

@@ -23,10 +23,8 @@ namespace velmar {
 
 namespace {
 
-void FillList(TacWideStrings& list, std::initializer_list<const char16_t*> texts) {
-    list.Clear();
-    for (const char16_t* text : texts) list.Add(text);
-}
+constexpr std::array<const char*, 3> kIdentCaseSensNames = {"icsNonSensitive", "icsSensitiveUpperCase",
+                                                            "icsSensitiveLowerCase"};
 
 } // namespace
 
@@ -99,28 +97,33 @@ const TastNodeClass* TacBaseSyntaxProvider::FindExtenderClass(const TastNodeClas
     return best;
 }
 
+void TacBaseSyntaxProvider::FillNames(TacWideStrings& list, std::initializer_list<const char16_t*> texts) {
+    list.Clear();
+    for (const char16_t* text : texts) list.Add(text);
+}
+
 void TacBaseSyntaxProvider::SetIdentCaseSens(TacIdentCaseSensitivity value) {
     if (GetIdentCaseSens() == value) return;
     identCaseSens_ = value;
     Changed();
 }
 
-void TacBaseSyntaxProvider::GetStarAggregateNames(TacWideStrings& names) const { FillList(names, {u"Count"}); }
+void TacBaseSyntaxProvider::GetStarAggregateNames(TacWideStrings& names) const { FillNames(names, {u"Count"}); }
 
 void TacBaseSyntaxProvider::GetNonDistinctAggregateNames(TacWideStrings& names) const { names.Clear(); }
 
 void TacBaseSyntaxProvider::GetDistinctAggregateNames(TacWideStrings& names) const {
-    FillList(names, {u"Avg", u"Count", u"Max", u"Min", u"Sum"});
+    FillNames(names, {u"Avg", u"Count", u"Max", u"Min", u"Sum"});
 }
 
 void TacBaseSyntaxProvider::GetBuiltinFunctionNames(TacWideStrings& names) const { names.Clear(); }
 
 void TacBaseSyntaxProvider::GetComparisonOperators(TacWideStrings& operators) const {
-    FillList(operators, {u"=", u">", u">=", u"<", u"<=", u"<>"});
+    FillNames(operators, {u"=", u">", u">=", u"<", u"<=", u"<>"});
 }
 
 void TacBaseSyntaxProvider::GetSetOperators(TacWideStrings& operators) const {
-    FillList(operators, {u"Union", u"Union All"});
+    FillNames(operators, {u"Union", u"Union All"});
 }
 
 int TacBaseSyntaxProvider::FindFieldIndex(const TSQLQualifiedName& columnName,
@@ -188,14 +191,13 @@ std::string_view TacBaseSyntaxProvider::GetSetOperatorBitmap(std::u16string_view
 std::u16string TacBaseSyntaxProvider::GetDescription() const { return Utf8ToUtf16(ClassName()); }
 
 TacPublishedProperty TacBaseSyntaxProvider::IdentCaseSensProperty(TacIdentCaseSensitivity defaultValue) {
-    static constexpr std::array<const char*, 3> kNames = {"icsNonSensitive", "icsSensitiveUpperCase",
-                                                          "icsSensitiveLowerCase"};
-    return {"IdentCaseSens", [this] { return std::string(kNames[static_cast<std::size_t>(GetIdentCaseSens())]); },
+    return {"IdentCaseSens",
+            [this] { return std::string(kIdentCaseSensNames[static_cast<std::size_t>(GetIdentCaseSens())]); },
             [this](const std::string& text) {
                 SetIdentCaseSens(static_cast<TacIdentCaseSensitivity>(
-                    EnumIndexFromPropertyText(text, kNames.data(), kNames.size())));
+                    EnumIndexFromPropertyText(text, kIdentCaseSensNames.data(), kIdentCaseSensNames.size())));
             },
-            kNames[static_cast<std::size_t>(defaultValue)], nullptr};
+            kIdentCaseSensNames[static_cast<std::size_t>(defaultValue)], nullptr};
 }
 
 bool TacBaseSyntaxProvider::IsStandardTypeWithLength(const std::u16string& typeName) {

@@ -6,6 +6,7 @@
 #include "sql/tree/NodeClass.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -208,6 +209,8 @@ public:
 protected:
     // The context's metadata provider; Exception "acQBNoMetadataProvider" when it has none.
     static TacBaseMetadataProvider& RequireMetadataProvider(const TacBaseSQLContext& context);
+    // Clears the list, then adds the texts in order.
+    static void FillNames(TacWideStrings& list, std::initializer_list<const char16_t*> texts);
 
     using TLoadObjectStep = void (TacBaseSyntaxProvider::*)(TacBaseSQLContext&, TacMetadataObject&);
     using TLoadObjectFromConnection = void (TacBaseMetadataProvider::*)(TacBaseSQLContext&, TacMetadataObject&);

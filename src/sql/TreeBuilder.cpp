@@ -4,6 +4,7 @@
 #include "sql/SQLContext.h"
 #include "sql/TokenVocabulary.h"
 #include "sql/tree/ExpressionFunction.h"
+#include "sql/tree/ExpressionLogicalCollection.h"
 #include "sql/tree/ExpressionOperation.h"
 #include "sql/tree/ExpressionsList.h"
 #include "sql/tree/NodeWithList.h"
@@ -116,6 +117,10 @@ TastPtr<TSQLExpressionItem> TacTreeBuilder::BinaryOperation(TastPtr<TSQLExpressi
                                                             TastPtr<TSQLExpressionItem> right) const {
     return TSQLExpressionOperatorBinary::CreateWithOperands(
         context_, std::move(left), TSQLOperator::CreateWithText(context_, op), std::move(right));
+}
+
+TastPtr<TSQLExpressionItem> TacTreeBuilder::NotOperation(TastPtr<TSQLExpressionItem> operand) const {
+    return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionNot>(context_, std::move(operand));
 }
 
 TastPtr<TSQLExpressionItem> TacTreeBuilder::PrefixOperation(std::u16string_view sign,

@@ -129,13 +129,16 @@ public:
     }
 
     // Operands joined by one logical word: a single operand stands for itself, more make one flat
-    // collection of class Collection.
+    // collection of class Collection. An operand may be null (a criteria cell's missing operand) and keeps
+    // its place.
     template <class Collection, class Operand>
     TastPtr<TSQLExpressionItem> Collect(const TacRecordView& view, Operand&& operand) const {
         TastPtr<TSQLExpressionItem> first;
         TastPtr<Collection> collection;
+        bool started = false;
         ForEachProduction(view, [&](const TacRecordView& item) {
-            if (!first && !collection) {
+            if (!started) {
+                started = true;
                 first = operand(item);
                 return;
             }
@@ -168,6 +171,21 @@ public:
     TastPtr<TSQLExpressionItem> BinaryOperation(TastPtr<TSQLExpressionItem> left, const std::u16string& op,
                                                 TastPtr<TSQLExpressionItem> right) const;
 
+    // NOT NOT ... x: a production whose first alternatives take NOT (branch 0, the nested production at
+    // position 1 of the branch) or the operand (position 0). One NOT node per NOT, counted first so that a
+    // long run does not recurse.
+    template <class Operand>
+    TastPtr<TSQLExpressionItem> NotChain(const TacRecordView& view, Operand&& operand) const {
+        int nots = 0;
+        TacRecordView at = view;
+        while (at.Branch(1) == 0) {
+            ++nots;
+            at = at.Construct(1).Sub(1);
+        }
+        TastPtr<TSQLExpressionItem> result = operand(at.Construct(1).Sub(0));
+        for (; nots > 0; --nots) result = NotOperation(std::move(result));
+        return result;
+    }
     // Signs before an operand, in records of the form ( ( sign ) itself | operand ): prefix operations that
     // nest one per sign (- - x is -(-x)), each keeping its sign as written. The signs are collected first, so
     // that a long run does not recurse.
@@ -185,6 +203,7 @@ public:
             result = PrefixOperation((*sign)->Text, std::move(result));
         return result;
     }
+    TastPtr<TSQLExpressionItem> NotOperation(TastPtr<TSQLExpressionItem> operand) const;
     TastPtr<TSQLExpressionItem> PrefixOperation(std::u16string_view sign, TastPtr<TSQLExpressionItem> operand) const;
     // A call written with '*' (COUNT(*)): an aggregate without arguments, whatever the name.
     TastPtr<TSQLExpressionItem> StarAggregate(TastPtr<TSQLQualifiedName> name) const;

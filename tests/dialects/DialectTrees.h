@@ -9,6 +9,7 @@
 #include "sql/tree/ExpressionOperation.h"
 #include "sql/tree/FromSource.h"
 #include "sql/tree/JoinKinds.h"
+#include "sql/tree/Limit.h"
 #include "sql/tree/NodeSpace.h"
 #include "sql/tree/OrderByClause.h"
 #include "sql/tree/SubQueryExpressions.h"
@@ -22,13 +23,13 @@
 
 namespace velmar::test {
 
-// A node and its subtree in one line: each node by its class name without the "TSQL" or "Tast" prefix,
+// A node and its subtree in one line: each node by its class name without the "TSQLite", "TSQL" or "Tast" prefix,
 // with the plain fields that the builders set in brackets and its children in braces; tokens and operators
 // by their text, a case-sensitive identifier in double quotes. Two trees are equal node by node when their
 // shapes are.
 inline std::string NodeShape(const TastNodeBase& node) {
     std::string name = node.ClassType().Name;
-    for (std::string_view prefix : {"TSQL", "Tast"})
+    for (std::string_view prefix : {"TSQLite", "TSQL", "Tast"})
         if (name.starts_with(prefix)) name.erase(0, prefix.size());
     std::string fields;
     auto flag = [&](bool set, const char* text) {
@@ -55,6 +56,9 @@ inline std::string NodeShape(const TastNodeBase& node) {
     if (const auto* aggregate = NodeAs<TSQLExpressionAggregate>(node))
         flag(aggregate->Quantifier == TSQLExpressionAggregate::QuantifierDistinct, "DISTINCT");
     if (const auto* item = NodeAs<TSQLOrderByItem>(node)) flag(item->Descending, "DESC");
+    if (const auto* limit = NodeAs<TSQLLimit>(node)) flag(true, ("rows " + std::to_string(limit->RowCount)).c_str());
+    if (const auto* offset = NodeAs<TSQLOffsetLimit>(node))
+        flag(true, ("offset " + std::to_string(offset->Offset)).c_str());
     if (const auto* alias = NodeAs<TSQLAliasExpressionAlias>(node)) flag(alias->AsWritten, "AS");
     if (const auto* alias = NodeAs<TSQLAliasObjectAlias>(node)) flag(alias->AsWritten, "AS");
     if (const auto* inner = NodeAs<TSQLJoinKindInner>(node)) flag(!inner->InnerWritten, "no INNER");

@@ -1,84 +1,11 @@
-#include "GrammarCase.h"
+#pragma once
 
-#include "dialects/sqlite/SQLiteDialect.h"
-#include "dialects/sqlite/SQLiteScanner.h"
+#include "dialects/GrammarCase.h"
 
 namespace velmar::test {
-namespace {
 
-const ScanCase kScanCases[] = {
-    {u"a==b", {{sqliteIdent, u"a"}, {sqliteEqEq, u"=="}, {sqliteIdent, u"b"}}},
-    {u"a=b", {{sqliteIdent, u"a"}, {sqliteEq, u"="}, {sqliteIdent, u"b"}}},
-    {u"x<<2 x>>2 x<>y x!=y",
-     {{sqliteIdent, u"x"},
-      {sqliteShiftLeft, u"<<"},
-      {sqliteInteger, u"2"},
-      {sqliteIdent, u"x"},
-      {sqliteShiftRight, u">>"},
-      {sqliteInteger, u"2"},
-      {sqliteIdent, u"x"},
-      {sqliteNe, u"<>"},
-      {sqliteIdent, u"y"},
-      {sqliteIdent, u"x"},
-      {sqliteBangEq, u"!="},
-      {sqliteIdent, u"y"}}},
-    {u"!x", {{sqliteBang, u"!"}, {sqliteIdent, u"x"}}},
-    {u"< <= > >= | || & % ;",
-     {{sqliteLt, u"<"},
-      {sqliteLe, u"<="},
-      {sqliteGt, u">"},
-      {sqliteGe, u">="},
-      {sqliteBar, u"|"},
-      {sqliteConcat, u"||"},
-      {sqliteAmp, u"&"},
-      {sqlitePercent, u"%"},
-      {sqliteSemicolon, u";"}}},
-    {u"[my col] [a]]b]", {{sqliteBracketIdent, u"[my col]"}, {sqliteBracketIdent, u"[a]]b]"}}},
-    {u"[abc", {{sqliteUnknown, u"[abc"}}},
-    {u"@p1 @ ? :", {{sqliteAtName, u"@p1"}, {sqliteAtName, u"@"}, {sqliteParam, u"?"}, {sqliteColon, u":"}}},
-    {u"$ $a ~ ~a", {{sqliteDollar, u"$"}, {sqliteIdent, u"$a"}, {sqliteTilde, u"~"}, {sqliteIdent, u"~a"}}},
-    {u"NotNull _ROWID_ ROWID oid", {{63, u"NotNull"}, {142, u"_ROWID_"}, {140, u"ROWID"}, {141, u"oid"}}},
-    {u"GLOB REGEXP MATCH limit offset datetime",
-     {{59, u"GLOB"}, {60, u"REGEXP"}, {61, u"MATCH"}, {29, u"limit"}, {30, u"offset"}, {143, u"datetime"}}},
-    {u"/* /* */ # end-exec", {{sqliteUnknown, u"#"}, {84, u"end"}, {sqliteMinus, u"-"}, {sqliteIdent, u"exec"}}},
-    {u"\"q\"\"x\" 'it''s' 0x1f 1.5e3 .5 t.*",
-     {{sqliteQuotedIdent, u"\"q\"\"x\""},
-      {sqliteString, u"'it''s'"},
-      {sqliteHex, u"0x1f"},
-      {sqliteReal, u"1.5e3"},
-      {sqliteReal, u".5"},
-      {sqliteIdent, u"t"},
-      {sqliteDotStar, u".*"}}},
-    // Keywords match ASCII letters without case; a letter that only Unicode case folding makes ASCII keeps
-    // the word a name.
-    {u"LiKe LI\u212aE \u017felect L\u0130KE l\u0131ke \uff2c\uff29\uff2b\uff25",
-     {{19, u"LiKe"},
-      {sqliteIdent, u"LI\u212aE"},
-      {sqliteIdent, u"\u017felect"},
-      {sqliteIdent, u"L\u0130KE"},
-      {sqliteIdent, u"l\u0131ke"},
-      {sqliteIdent, u"\uff2c\uff29\uff2b\uff25"}}},
-    {u"{d '2001-01-01'}", {{sqliteEscape, u"{d '2001-01-01'}"}}},
-    {u"a -- note", {{sqliteIdent, u"a"}}},
-    {u"a /* open", {{sqliteIdent, u"a"}, {sqliteUnknown, u"/* open"}}},
-};
-
-TEST(SQLiteScannerTest, KindsAndTexts) {
-    for (const ScanCase& c : kScanCases) CheckScanCase(kSQLiteDialect, c);
-}
-
-TEST(SQLiteScannerTest, UnterminatedCommentIsNamedWhereItOpens) {
-    SQLiteScanner scanner;
-    scanner.Tokenize(u"SELECT a\n  FROM t /* forgot\n to close");
-    auto parser = kSQLiteDialect.CreateParser(scanner);
-    EXPECT_FALSE(parser->Recognize(TacParseEntry::SelectStatement));
-    const TacToken& token = parser->UnexpectedToken();
-    EXPECT_EQ(token.Line, 2);
-    EXPECT_EQ(token.Col, 10);
-    EXPECT_EQ(token.Text, u"/* forgot\n to close");
-}
-
-const GrammarCase kStatements[] = {
+// Texts of the SQLite grammar with the decisions that read them or the token that stops them.
+inline const GrammarCase kSQLiteStatements[] = {
     {u"SELECT a FROM t", true, "SelectStatementOpt3=0"},
     {u"SELECT a FROM t;", true, "SelectStatementOpt3=1"},
     {u"(SELECT a FROM t)", false, "("},
@@ -115,6 +42,44 @@ const GrammarCase kStatements[] = {
     {u"SELECT a FROM a JOIN b", false, "EOF"},
     {u"SELECT a FROM a NATURAL JOIN b ON a.x = b.x", true, "FromObjectOpt5=1"},
     {u"SELECT a FROM a NATURAL JOIN b", false, "EOF"},
+    {u"SELECT a FROM t ORDER BY a COLLATE NOCASE DESC LIMIT 1, 2", true,
+     "SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=2 ExpressionNotAlt1=1 PredicateAlt1=1 "
+     "InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 ObjectColumnOpt1=0 ObjectColumnAlt3=0 "
+     "IdentifierAlt1=0 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 AdditiveExpressionRep1=0 "
+     "BitExpressionRep1=0 InequalityExpressionRep2=0 PredicateRep2=0 ExpressionAndRep1=0 ExpressionRep1=0 "
+     "SelectItemOpt2=0 SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 "
+     "DatabaseObjectOpt1=0 IdentifierAlt1=0 FromObjectOpt5=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 "
+     "SubQuerySelectExpressionOpt3=0 SubQuerySelectExpressionOpt4=0 SubQueryExpressionsRep1=0 SelectStatementOpt1=1 "
+     "ExpressionNotAlt1=1 PredicateAlt1=1 InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 "
+     "ObjectColumnOpt1=0 ObjectColumnAlt3=0 IdentifierAlt1=0 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 "
+     "AdditiveExpressionRep1=0 BitExpressionRep1=0 InequalityExpressionRep2=0 PredicateRep2=0 ExpressionAndRep1=0 "
+     "ExpressionRep1=0 OrderByItemOpt1=1 IdentifierAlt1=0 OrderByItemOpt2=1 OrderByItemAlt3=1 OrderByClauseRep1=0 "
+     "SelectStatementOpt2=1 LimitAlt1=1 SelectStatementOpt3=0",
+     Mode::FullOnly, TacParseEntry::SelectStatement, Trace::Whole},
+    {u"SELECT x FROM t WHERE x NOT GLOB 'a' ESCAPE '!' OR x ISNULL", true,
+     "SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=2 ExpressionNotAlt1=1 PredicateAlt1=1 "
+     "InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 ObjectColumnOpt1=0 ObjectColumnAlt3=0 "
+     "IdentifierAlt1=0 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 AdditiveExpressionRep1=0 "
+     "BitExpressionRep1=0 InequalityExpressionRep2=0 PredicateRep2=0 ExpressionAndRep1=0 ExpressionRep1=0 "
+     "SelectItemOpt2=0 SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 "
+     "DatabaseObjectOpt1=0 IdentifierAlt1=0 FromObjectOpt5=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=1 "
+     "ExpressionNotAlt1=1 PredicateAlt1=1 InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 "
+     "ObjectColumnOpt1=0 ObjectColumnAlt3=0 IdentifierAlt1=0 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 "
+     "AdditiveExpressionRep1=0 BitExpressionRep1=0 InequalityExpressionRep2=0 PredicateRep2=1 PredicateAlt3=2 "
+     "PredicateOpt5=1 PredicateAlt6=1 InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=1 "
+     "ExpressionConstantAlt1=3 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 AdditiveExpressionRep1=0 "
+     "BitExpressionRep1=0 InequalityExpressionRep2=0 PredicateOpt7=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=1 "
+     "ExpressionConstantAlt1=3 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 AdditiveExpressionRep1=0 "
+     "BitExpressionRep1=0 PredicateRep2=0 ExpressionAndRep1=0 ExpressionRep1=1 ExpressionNotAlt1=1 PredicateAlt1=1 "
+     "InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 ObjectColumnOpt1=0 ObjectColumnAlt3=0 "
+     "IdentifierAlt1=0 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 AdditiveExpressionRep1=0 "
+     "BitExpressionRep1=0 InequalityExpressionRep2=0 PredicateRep2=1 PredicateAlt3=6 PredicateRep2=0 "
+     "ExpressionAndRep1=0 ExpressionRep1=0 SubQuerySelectExpressionOpt3=0 SubQuerySelectExpressionOpt4=0 "
+     "SubQueryExpressionsRep1=0 SelectStatementOpt1=0 SelectStatementOpt2=0 SelectStatementOpt3=0",
+     Mode::FullOnly, TacParseEntry::SelectStatement, Trace::Whole},
+    // The dialect has no index hints: INDEXED reads as an alias.
+    {u"SELECT a FROM t INDEXED BY i", false, "BY"},
+    {u"SELECT a FROM t NOT INDEXED", false, "NOT"},
     {u"SELECT a FROM f(1, 'x') AS t, g()", true, "FromObjectAlt1=1"},
     {u"SELECT a 'Total', COUNT FROM t", true, "AliasExpressionAliasAlt1=1"},
     {u"SELECT text FROM t", false, "text"},
@@ -130,7 +95,8 @@ const GrammarCase kStatements[] = {
     {u"SELECT a.b.c.d FROM t", false, "FROM"},
 };
 
-const GrammarCase kExpressions[] = {
+// Read on the Expression entry.
+inline const GrammarCase kSQLiteExpressions[] = {
     {u"a = b", true, "ComparisonOperatorAlt1=0"},
     {u"a == b", true, "ComparisonOperatorAlt1=1"},
     {u"a <> b", true, "ComparisonOperatorAlt1=2"},
@@ -208,42 +174,4 @@ const GrammarCase kExpressions[] = {
     {u"EXISTS (a)", false, "a"},
 };
 
-TEST(SQLiteGrammarTest, GrammarIsSound) {
-    const TacGrammar& grammar = kSQLiteDialect.Grammar();
-    EXPECT_TRUE(grammar.Problems().empty());
-    EXPECT_EQ(grammar.Productions().size(), 46u);
-    EXPECT_EQ(grammar.ConstructCount(), 100);
-}
-
-TEST(SQLiteGrammarTest, Statements) {
-    for (const GrammarCase& c : kStatements) CheckGrammarCase(kSQLiteDialect, c);
-}
-
-TEST(SQLiteGrammarTest, Expressions) {
-    for (GrammarCase c : kExpressions) {
-        c.Entry = TacParseEntry::Expression;
-        CheckGrammarCase(kSQLiteDialect, c);
-    }
-}
-
-TEST(SQLiteGrammarTest, OtherEntryPairs) {
-    const GrammarCase cases[] = {
-        {u"main.t", true, "DatabaseObjectOpt1=1", Mode::Both, TacParseEntry::DatabaseObject},
-        {u"a.b.c", false, ".", Mode::Both, TacParseEntry::DatabaseObject},
-        {u"[x y]", true, "IdentifierAlt1=1", Mode::Both, TacParseEntry::Identifier, Trace::Whole},
-        {u"t.*", true, "SelectItemAlt1=1", Mode::Both, TacParseEntry::SelectItem},
-        {u"f(1) x", true, "FromObjectOpt4=1", Mode::Both, TacParseEntry::FromObject},
-        {u"a = 1 AND b = 2", true, "ExpressionAndRep1=1", Mode::Both, TacParseEntry::SearchCondition},
-        {u"LIKE LIKE LIKE LIKE a", true,
-         "PredicateAlt6=0 InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 ObjectColumnOpt1=0 "
-         "ObjectColumnAlt3=0 IdentifierAlt1=0",
-         Mode::CriteriaOnly, TacParseEntry::SearchCondition},
-        {u"LIKE LIKE LIKE LIKE LIKE ,", false, ",", Mode::CriteriaOnly, TacParseEntry::SearchCondition},
-        {u"SELECT 1 LIMIT 1", true, "SubSelectStatementOpt2=1", Mode::Both, TacParseEntry::SubSelectStatement},
-        {u"SELECT 1;", false, ";", Mode::Both, TacParseEntry::SubSelectStatement},
-    };
-    for (const GrammarCase& c : cases) CheckGrammarCase(kSQLiteDialect, c);
-}
-
-} // namespace
 } // namespace velmar::test

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "sql/TreeBuilder.h"
+
+namespace velmar {
+
+class TSQLAliasExpression;
+class TSQLAliasObjectAlias;
+class TSQLDatabaseObject;
+class TSQLExpressionItem;
+class TSQLExpressionsList;
+class TSQLFromClause;
+class TSQLFromGroup;
+class TSQLFromSource;
+class TSQLGroupByList;
+class TSQLLimit;
+class TSQLObjectColumn;
+class TSQLOperator;
+class TSQLOrderByClause;
+class TSQLOrderByItem;
+class TSQLQualifiedName;
+class TSQLSelectItem;
+class TSQLSelectItems;
+class TSQLSelectStatement;
+class TSQLSubQueryExpression;
+class TSQLSubQueryExpressions;
+class TSQLSubQuerySelectExpression;
+class TSQLSubSelectStatement;
+class TSQLType;
+class TastNodeWithList;
+class TastTokenString;
+
+// The SQLite tree builders: one Make<Prod> per production of the SQLite grammar. The statements and ORDER BY
+// items are made under the SQLite provider, whose extenders receive the LIMIT and COLLATE clauses.
+// With FullCondition off a predicate or comparison may lack an operand: the builders leave it null.
+class SQLiteTreeBuilder : public TacTreeBuilder {
+public:
+    using TacTreeBuilder::TacTreeBuilder;
+
+    // Statement, queries, FROM and names.
+    TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
+    TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const;
+    void MakeSubQueryExpressions(const TacRecordView& view, TSQLSubQueryExpressions& chain) const;
+    TastPtr<TSQLSubQueryExpression> MakeSubQueryExpression(const TacRecordView& view) const;
+    TastPtr<TSQLSubQuerySelectExpression> MakeSubQuerySelectExpression(const TacRecordView& view) const;
+    void MakeSelectClause(const TacRecordView& view, TSQLSubQuerySelectExpression& block) const;
+    TastPtr<TSQLSelectItems> MakeSelectItems(const TacRecordView& view) const;
+    TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const;
+    void MakeAliasExpressionAlias(const TacRecordView& view, TSQLAliasExpression& alias) const;
+    TastPtr<TSQLGroupByList> MakeGroupByList(const TacRecordView& view) const;
+    TastPtr<TSQLOrderByClause> MakeOrderByClause(const TacRecordView& view) const;
+    TastPtr<TSQLOrderByItem> MakeOrderByItem(const TacRecordView& view) const;
+    // Raises EConvertError for a number outside the 32-bit range.
+    TastPtr<TSQLLimit> MakeLimit(const TacRecordView& view) const;
+    TastPtr<TSQLFromClause> MakeFromClause(const TacRecordView& view) const;
+    void MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const;
+    TastPtr<TSQLFromSource> MakeFromObject(const TacRecordView& view) const;
+    TastPtr<TSQLFromSource> MakeJoin(const TacRecordView& view) const;
+    TastPtr<TSQLAliasObjectAlias> MakeAliasObjectAlias(const TacRecordView& view) const;
+    TastPtr<TSQLDatabaseObject> MakeDatabaseObject(const TacRecordView& view) const;
+    TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const;
+    const TacToken& MakeNonReservedWord(const TacRecordView& view) const;
+    TastPtr<TastTokenString> MakeTokenString(const TacRecordView& view) const;
+
+    // Conditions, expressions and data types.
+    TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionsList> MakeFunctionArguments(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpressionAnd(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpressionNot(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeInequalityExpression(const TacRecordView& view) const;
+    // Also the builder of RelationalOperator: the operator as written.
+    TastPtr<TSQLOperator> MakeComparisonOperator(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeBitExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeAdditiveExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeConcatExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeMultiplicativeExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpressionOperatorPrefix(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakePrimary(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpressionConstant(const TacRecordView& view) const;
+    TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpressionFunction(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpressionCaseFunction(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpressionCast(const TacRecordView& view) const;
+    TastPtr<TSQLType> MakeTypeUser(const TacRecordView& view) const;
+    TastPtr<TSQLQualifiedName> MakeQualifiedName(const TacRecordView& view) const;
+    TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const;
+
+private:
+    // The chain, ORDER BY and LIMIT shared by the statement and the sub-query.
+    void FillStatement(const TacRecordView& view, TSQLSubSelectStatement& statement) const;
+    // One tail of a predicate, wrapping everything before it.
+    TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
+    TastPtr<TSQLExpressionItem> MakeParameter(const TacRecordView& branch) const;
+};
+
+} // namespace velmar

@@ -1,0 +1,416 @@
+#include "dialects/sqlite/SQLiteExpressionInTable.h"
+#include "dialects/sqlite/SQLiteScanner.h"
+#include "dialects/sqlite/SQLiteTreeBuilder.h"
+#include "sql/tree/DatabaseObject.h"
+#include "sql/tree/ExpressionColumn.h"
+#include "sql/tree/ExpressionExpressionItem.h"
+#include "sql/tree/ExpressionFunction.h"
+#include "sql/tree/ExpressionItemWithList.h"
+#include "sql/tree/ExpressionLogicalCollection.h"
+#include "sql/tree/ExpressionLogicalOperation.h"
+#include "sql/tree/ExpressionOperation.h"
+#include "sql/tree/ExpressionParameter.h"
+#include "sql/tree/ExpressionSelect.h"
+#include "sql/tree/ExpressionSubQueryOperation.h"
+#include "sql/tree/ExpressionTypeCast.h"
+#include "sql/tree/ExpressionsList.h"
+#include "sql/tree/NodeWithList.h"
+#include "sql/tree/SQLType.h"
+#include "sql/tree/SubSelectStatement.h"
+
+namespace velmar {
+
+namespace {
+
+// The standard type words in the spelling the tree stores.
+const TacFixedTexts& TypeWords() {
+    static const TacFixedTexts texts(SQLiteScanner::Vocabulary(), {{"BIGINT", u"BigInt"},
+                                                                   {"INT8", u"Int8"},
+                                                                   {"BIGSERIAL", u"BigSerial"},
+                                                                   {"SERIAL8", u"Serial8"},
+                                                                   {"INT", u"Int"},
+                                                                   {"INT4", u"Int4"},
+                                                                   {"INTEGER", u"Integer"},
+                                                                   {"BOOL", u"Bool"},
+                                                                   {"BOOLEAN", u"Boolean"},
+                                                                   {"BOX", u"Box"},
+                                                                   {"BYTEA", u"ByteA"},
+                                                                   {"CIDR", u"cidr"},
+                                                                   {"CIRCLE", u"Circle"},
+                                                                   {"DATE", u"Date"},
+                                                                   {"DOUBLE", u"Double"},
+                                                                   {"PRECISION", u"Precision"},
+                                                                   {"FLOAT8", u"Float8"},
+                                                                   {"INET", u"INet"},
+                                                                   {"LINE", u"Line"},
+                                                                   {"LSEG", u"LSeg"},
+                                                                   {"MACADDR", u"MACAddr"},
+                                                                   {"MONEY", u"Money"},
+                                                                   {"PATH", u"Path"},
+                                                                   {"POINT", u"Point"},
+                                                                   {"POLYGON", u"Polygon"},
+                                                                   {"REAL", u"Real"},
+                                                                   {"FLOAT4", u"Float4"},
+                                                                   {"SMALLINT", u"SmallInt"},
+                                                                   {"INT2", u"Int2"},
+                                                                   {"SERIAL", u"Serial"},
+                                                                   {"SERIAL4", u"Serial4"},
+                                                                   {"TEXT", u"Text"},
+                                                                   {"TIME", u"Time"},
+                                                                   {"TIMETZ", u"TimeTZ"},
+                                                                   {"TIMESTAMP", u"TimeStamp"},
+                                                                   {"TIMESTAMPTZ", u"TimeStampTZ"},
+                                                                   {"BIT", u"Bit"},
+                                                                   {"VARYING", u"Varying"},
+                                                                   {"VARBIT", u"VarBit"},
+                                                                   {"CHAR", u"Char"},
+                                                                   {"CHARACTER", u"Character"},
+                                                                   {"VARCHAR", u"VarChar"},
+                                                                   {"INTERVAL", u"Interval"},
+                                                                   {"FLOAT", u"Float"},
+                                                                   {"NCHAR", u"NChar"},
+                                                                   {"NVARCHAR", u"NVarChar"},
+                                                                   {"BINARY", u"Binary"},
+                                                                   {"VARBINARY", u"VarBinary"},
+                                                                   {"DECIMAL", u"Decimal"},
+                                                                   {"NUMERIC", u"Numeric"},
+                                                                   {"WITHOUT", u"Without"},
+                                                                   {"WITH", u"With"},
+                                                                   {"ZONE", u"Zone"}});
+    return texts;
+}
+
+// The kinds of the words written apart from the word before them.
+struct SpacedWordKinds {
+    int Precision, Varying, Without, With, Time, Zone;
+};
+
+const SpacedWordKinds& SpacedWords() {
+    static const SpacedWordKinds kinds = [] {
+        const TacTokenVocabulary& v = SQLiteScanner::Vocabulary();
+        return SpacedWordKinds{v.Find("PRECISION"), v.Find("VARYING"), v.Find("WITHOUT"),
+                               v.Find("WITH"),      v.Find("TIME"),    v.Find("ZONE")};
+    }();
+    return kinds;
+}
+
+} // namespace
+
+TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpression(const TacRecordView& view) const {
+    return Descend([&] {
+        return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpressionAnd(term); });
+    });
+}
+
+TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
+    return MakeExpression(view.Sub(0));
+}
+
+TastPtr<TSQLExpressionsList> SQLiteTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
+    return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return MakeExpression(item); });
+}
+
+// Empty brackets give no list.
+TastPtr<TSQLExpressionsList> SQLiteTreeBuilder::MakeFunctionArguments(const TacRecordView& view) const {
+    if (!view.Taken(1)) return nullptr;
+    return MakeExpressionsList(view.Construct(1));
+}
+
+TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionAnd(const TacRecordView& view) const {
+    return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& factor) { return MakeExpressionNot(factor); });
+}
+
+TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionNot(const TacRecordView& view) const {
+    return NotChain(view, [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
+}
+
+// Each tail wraps everything before it: a = b IS NULL tests the comparison.
+TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePredicate(const TacRecordView& view) const {
+    const TacRecordView first = view.Construct(1);
+    TastPtr<TSQLExpressionItem> result = first.Decision() == 1 ? MakeInequalityExpression(first.Sub(0)) : nullptr;
+    for (int round = 1; round <= view.Rounds(2); ++round)
+        result = MakePredicateTail(std::move(result), view.Round(2, round).Construct(3));
+    return result;
+}
+
+TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePredicateTail(TastPtr<TSQLExpressionItem> operand,
+                                                                 const TacRecordView& tail) const {
+    switch (tail.Decision()) {
+    case 0:
+        return TSQLExpressionOperatorBinary::CreateWithOperands(
+            Context(), std::move(operand), MakeComparisonOperator(tail.Sub(0)), MakeInequalityExpression(tail.Sub(1)));
+    case 1: {
+        TastPtr<TSQLExpressionIsNull> isNull =
+            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(operand));
+        isNull->Negated = tail.Taken(4);
+        return isNull;
+    }
+    case 2: {
+        TastPtr<TSQLExpressionLikeTemplate> like =
+            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
+        like->Negated = tail.Taken(5);
+        static constexpr const char16_t* kOperators[] = {u"Like", u"GLOB", u"RegExp", u"Match"};
+        like->LikeOperator = kOperators[tail.Branch(6)];
+        like->Pattern.Reset(MakeInequalityExpression(tail.Sub(2)));
+        if (tail.Taken(7)) like->EscapeValue.Reset(MakeBitExpression(tail.Construct(7).Sub(1)));
+        return like;
+    }
+    case 3: {
+        TastPtr<TSQLExpressionBetween> between =
+            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(operand));
+        between->Negated = tail.Taken(8);
+        between->LowValue.Reset(MakeInequalityExpression(tail.Sub(2)));
+        between->HighValue.Reset(MakeInequalityExpression(tail.Sub(4)));
+        return between;
+    }
+    case 4: {
+        const TacRecordView set = tail.Construct(10);
+        TastPtr<TSQLExpressionIn> in;
+        switch (set.Decision()) {
+        case 0: {
+            TastPtr<TSQLExpressionInSubQuery> query =
+                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(),
+                                                                                          std::move(operand));
+            query->Query.Reset(MakeSubSelectStatement(set.Sub(0)));
+            in = std::move(query);
+            break;
+        }
+        case 1: {
+            TastPtr<TSQLExpressionInSet> values =
+                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(operand));
+            values->Values.Reset(MakeExpressionsList(set.Sub(0)));
+            in = std::move(values);
+            break;
+        }
+        default: {
+            TastPtr<TSQLiteExpressionInTable> table =
+                TSQLExpressionExpressionItem::CreateWithOperand<TSQLiteExpressionInTable>(Context(),
+                                                                                          std::move(operand));
+            table->TableObject.Reset(MakeDatabaseObject(set.Sub(0)));
+            in = std::move(table);
+            break;
+        }
+        }
+        in->Negated = tail.Taken(9);
+        return in;
+    }
+    case 5:
+        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionNotNull>(Context(), std::move(operand));
+    default:
+        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNullOp>(Context(), std::move(operand));
+    }
+}
+
+// The operands nest to the left: a < b < c compares a < b with c.
+TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeInequalityExpression(const TacRecordView& view) const {
+    const TacRecordView first = view.Construct(1);
+    TastPtr<TSQLExpressionItem> result = first.Decision() == 1 ? MakeBitExpression(first.Sub(0)) : nullptr;
+    for (int round = 1; round <= view.Rounds(2); ++round) {
+        const TacRecordView next = view.Round(2, round);
+        result = TSQLExpressionOperatorBinary::CreateWithOperands(
+            Context(), std::move(result), MakeComparisonOperator(next.Sub(0)), MakeBitExpression(next.Sub(1)));
+    }
+    return result;
+}
+
+// '==' and '!=' stay as written.
+TastPtr<TSQLOperator> SQLiteTreeBuilder::MakeComparisonOperator(const TacRecordView& view) const {
+    return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
+}
+
+TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeBitExpression(const TacRecordView& view) const {
+    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeAdditiveExpression(operand); });
+}
+
+TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
+    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeConcatExpression(operand); });
+}
+
+TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeConcatExpression(const TacRecordView& view) const {
+    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeMultiplicativeExpression(operand); });
+}
+
+TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeMultiplicativeExpression(const TacRecordView& view) const {
+    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
+}
+
+TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
+    return PrefixChain(view, [&](const TacRecordView& primary) { return MakePrimary(primary); });
+}
+
+TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePrimary(const TacRecordView& view) const {
+    const TacRecordView branch = view.Construct(1);
+    switch (branch.Decision()) {
+    case 0:
+        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(Context(),
+                                                                                       MakeExpression(branch.Sub(1)));
+    case 1: return MakeExpressionConstant(branch.Sub(0));
+    case 2: {
+        TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
+        column->Column.Reset(MakeObjectColumn(branch.Sub(0)));
+        return column;
+    }
+    case 3: return MakeExpressionFunction(branch.Sub(0));
+    case 4: {
+        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
+        select->Query.Reset(MakeSubSelectStatement(branch.Sub(1)));
+        return select;
+    }
+    case 5: return MakeExpressionCaseFunction(branch.Sub(0));
+    case 6: return MakeExpressionCast(branch.Sub(0));
+    case 7: {
+        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
+        exists->Query.Reset(MakeSubSelectStatement(branch.Sub(2)));
+        return exists;
+    }
+    default: return MakeParameter(branch);
+    }
+}
+
+// ?, ?3, :name, :3 and $name.
+TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeParameter(const TacRecordView& branch) const {
+    TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
+    switch (branch.Decision()) {
+    case 8: {
+        parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), u"?"));
+        const TacRecordView number = branch.Construct(2);
+        if (number.Decision() == 1)
+            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(number.Text(0))));
+        break;
+    }
+    case 9: {
+        parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), u":"));
+        const TacRecordView name = branch.Construct(3);
+        if (name.Decision() == 0)
+            parameter->Name.Reset(MakeIdentifier(name.Sub(0)));
+        else
+            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(0))));
+        break;
+    }
+    default:
+        parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), u"$"));
+        parameter->Name.Reset(MakeIdentifier(branch.Sub(1)));
+        break;
+    }
+    return parameter;
+}
+
+TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {
+    TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
+    const TacRecordView branch = view.Construct(1);
+    switch (branch.Decision()) {
+    case 0:
+    case 1:
+    case 4: constant->AddNumber(std::u16string(branch.Text(0)), false, 2); break;
+    case 2: constant->AddKeyword(u"Null", false, 2); break;
+    case 3: constant->Add(MakeTokenString(branch.Sub(0))); break;
+    default: constant->AddString(std::u16string(branch.Text(0)), false, 2); break;
+    }
+    return constant;
+}
+
+// Part 0 is the column, 1 the table, 2 the database.
+TastPtr<TSQLObjectColumn> SQLiteTreeBuilder::MakeObjectColumn(const TacRecordView& view) const {
+    TastPtr<TSQLObjectColumn> column = New<TSQLObjectColumn>();
+    if (view.Taken(1)) {
+        const TacRecordView qualifier = view.Construct(1);
+        if (qualifier.Taken(2)) column->InsertToken(0, MakeIdentifier(qualifier.Construct(2).Sub(0)));
+        column->InsertToken(0, MakeIdentifier(qualifier.Sub(1)));
+    }
+    const TacRecordView last = view.Construct(3);
+    static constexpr const char16_t* kRowIds[] = {u"RowId", u"OId", u"_RowId_"};
+    if (last.Decision() == 0)
+        column->InsertToken(0, MakeIdentifier(last.Sub(0)));
+    else
+        column->InsertKeyword(0, kRowIds[last.Decision() - 1]);
+    return column;
+}
+
+// count(*) is an aggregate whatever its name; with arguments the provider's lists decide, and a function
+// drops ALL and DISTINCT.
+TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionFunction(const TacRecordView& view) const {
+    TastPtr<TSQLQualifiedName> name = MakeQualifiedName(view.Sub(0));
+    const TacRecordView arguments = view.Construct(1);
+    if (arguments.Decision() == 0) {
+        TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
+        aggregate->Name.Reset(std::move(name));
+        return aggregate;
+    }
+    const bool distinct = arguments.Taken(2) && arguments.Construct(2).Branch(3) == 1;
+    return FunctionCall(std::move(name), distinct, MakeFunctionArguments(arguments.Sub(1)));
+}
+
+// The simple form's first expression is the operand, then WHEN and THEN expressions alternate; any of them
+// may be missing in a criteria cell, so they are told apart by position.
+TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionCaseFunction(const TacRecordView& view) const {
+    TastPtr<TSQLExpressionCaseFunction> function = New<TSQLExpressionCaseFunction>();
+    const TacRecordView form = view.Construct(1);
+    const bool searched = form.Decision() == 1;
+    int position = searched ? 1 : 0;
+    TastPtr<TSQLCaseFunctionItem> item;
+    ForEachProduction(form, [&](const TacRecordView& part) {
+        if (position == 0) {
+            function->Subject.Reset(MakeExpression(part));
+        } else if (position % 2 == 1) {
+            item = New<TSQLCaseFunctionItem>();
+            item->WhenValue.Reset(searched ? MakeSearchCondition(part) : MakeExpression(part));
+        } else {
+            item->ThenValue.Reset(MakeExpression(part));
+            function->Add(std::move(item));
+        }
+        ++position;
+    });
+    if (view.Taken(4)) function->ElseValue.Reset(MakeExpression(view.Construct(4).Sub(1)));
+    return function;
+}
+
+TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionCast(const TacRecordView& view) const {
+    TastPtr<TSQLExpressionCast> cast =
+        TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(Context(), MakeExpression(view.Sub(2)));
+    cast->TypeNode.Reset(MakeDataType(view.Sub(4)));
+    return cast;
+}
+
+TastPtr<TSQLType> SQLiteTreeBuilder::MakeTypeUser(const TacRecordView& view) const {
+    TastPtr<TSQLTypeUser> user = New<TSQLTypeUser>();
+    user->Name.Reset(MakeQualifiedName(view.Sub(0)));
+    return user;
+}
+
+TastPtr<TSQLQualifiedName> SQLiteTreeBuilder::MakeQualifiedName(const TacRecordView& view) const {
+    return DottedName<TSQLQualifiedName>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
+}
+
+// The type's words in their fixed spelling, the numbers of a length, precision or scale as written and the
+// brackets and comma as symbols. The second word of a type stands after a space, but FLOAT of INTERVAL FLOAT
+// does not.
+TastPtr<TSQLType> SQLiteTreeBuilder::MakeDataType(const TacRecordView& view) const {
+    const TacRecordView branch = view.Construct(1);
+    if (branch.Decision() == 0) return MakeTypeUser(branch.Sub(0));
+    const SpacedWordKinds& spaced = SpacedWords();
+    TastPtr<TastTokenList> tokens = New<TastTokenList>();
+    int previous = -1;
+    ForEachLeaf(branch, [&](const TacRecordItem& leaf) {
+        const TacToken& token = leaf.Token();
+        const int kind = token.Kind;
+        switch (kind) {
+        case sqliteInteger: tokens->AddNumber(std::u16string(token.Text)); break;
+        case sqliteLParen: tokens->AddSymbol(u"("); break;
+        case sqliteComma: tokens->AddSymbol(u","); break;
+        case sqliteRParen: tokens->AddSymbol(u")"); break;
+        default: {
+            const bool zonePart = previous == spaced.With || previous == spaced.Without || kind == spaced.Zone;
+            const bool spaceBefore = kind == spaced.Precision || kind == spaced.Varying || kind == spaced.With ||
+                                     kind == spaced.Without || (kind == spaced.Time && zonePart) || kind == spaced.Zone;
+            tokens->AddKeyword(TypeWords()[token], spaceBefore, 2);
+            break;
+        }
+        }
+        previous = kind;
+    });
+    TastPtr<TSQLTypeStandard> standard = New<TSQLTypeStandard>();
+    standard->Tokens.Reset(std::move(tokens));
+    return standard;
+}
+
+} // namespace velmar

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "NestingShapes.h"
+
+#include "sql/SQLBuilder.h"
+#include "sql/SQLContext.h"
+#include "sql/tree/SubSelectStatement.h"
+#include "support/SmallStackThread.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace velmar::test {
+
+// The tree of the deepest text nests thousands of nodes; building, writing, cloning and freeing it go on
+// fresh stacks where this one runs short, so a thread with a small stack does all of them.
+inline constexpr std::size_t kSmallStackSize = 64 * 1024;
+
+inline bool RecognizedOnBigStack(const TacDialect& dialect, const std::u16string& text) {
+    std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
+    scanner->Tokenize(text);
+    bool accepted = false;
+    RunOnStackOf(kStackSize,
+                 [&] { accepted = dialect.CreateParser(*scanner)->Recognize(TacParseEntry::SelectStatement); });
+    return accepted;
+}
+
+// The deepest text of each shape that the dialect accepts is built by the dialect's tree builder, written,
+// cloned and freed on a small stack, and the written text is read again.
+template <class Builder>
+void CheckDeepestTrees(const TacDialect& dialect, TacBaseSQLContext& context) {
+    for (const NestingShape& shape : kShapes) {
+        SCOPED_TRACE(shape.Name);
+        int deepest = 0;
+        RunOnStackOf(kStackSize, [&] { deepest = DeepestAccepted(dialect, shape); });
+        const std::u16string text = Utf8ToUtf16(shape.Text(deepest));
+        std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
+        scanner->Tokenize(text);
+        std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
+        bool accepted = false;
+        RunOnStackOf(kStackSize, [&] { accepted = parser->Recognize(TacParseEntry::SelectStatement); });
+        ASSERT_TRUE(accepted);
+        std::u16string written;
+        std::u16string clonedText;
+        RunOnStackOf(kSmallStackSize, [&] {
+            TastPtr<TSQLSelectStatement> tree = Builder(context).MakeSelectStatement(parser->BuildRecords());
+            TSQLBuilderFast builder;
+            written = tree->GetSQLText(builder);
+            TastPtr<TastNode> clone = tree->Clone(context);
+            clonedText = clone->GetSQLText(builder);
+            tree.reset();
+            clone.reset();
+        });
+        EXPECT_EQ(clonedText, written);
+        EXPECT_TRUE(RecognizedOnBigStack(dialect, written)) << Utf16ToUtf8(written.substr(0, 200));
+    }
+}
+
+} // namespace velmar::test

@@ -1,0 +1,162 @@
+#include "SQLiteTrees.h"
+
+#include "dialects/RoundTripLayouts.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace velmar::test {
+namespace {
+
+// A database with rows in every table the queries read, an attached database of its own, and REGEXP and
+// MATCH as functions (SQLite reads both operators as calls of functions it does not define itself).
+class FixtureDatabase {
+public:
+    FixtureDatabase() {
+        sqlite3_open(":memory:", &db_);
+        sqlite3_create_function(db_, "regexp", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Regexp, nullptr,
+                                nullptr);
+        sqlite3_create_function(db_, "match", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Match, nullptr, nullptr);
+        for (const char* statement : {
+                 "attach database ':memory:' as \"Other Db\"",
+                 "create table customer (id integer primary key, name text, city text, score real)",
+                 "create table \"order line\" (id integer primary key, customer integer references customer, "
+                 "amount numeric, note text)",
+                 "create table \"Other Db\".\"odd \"\"name\"\"\" (k integer, v text)",
+                 "insert into customer values (1, 'alice', 'Oslo', 3.5), (2, 'Bob', 'oslo', null), "
+                 "(3, 'carol', 'Rome', 7), (4, 'dave_x', null, 1.25), (5, 'Eve', 'Paris', 7)",
+                 "insert into \"order line\" values (1, 1, 10, 'first'), (2, 1, 25.5, null), (3, 3, 7, 'a%b'), "
+                 "(4, 5, 100, 'big'), (5, 9, 1, 'orphan')",
+                 "insert into \"Other Db\".\"odd \"\"name\"\"\" values (1, 'one'), (3, 'three')",
+             })
+            Exec(statement);
+    }
+    ~FixtureDatabase() { sqlite3_close(db_); }
+    FixtureDatabase(const FixtureDatabase&) = delete;
+    FixtureDatabase& operator=(const FixtureDatabase&) = delete;
+
+    void Exec(const char* sql) const { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+
+    // Each row's values as text, "NULL" for null, one row per line; the error text when the query fails.
+    std::vector<std::string> Rows(const std::string& sql) const {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            return {std::string("error: ") + sqlite3_errmsg(db_)};
+        std::vector<std::string> rows;
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+            std::string row;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const unsigned char* text = sqlite3_column_text(statement, i);
+                row += (i ? "|" : "") + (text ? std::string(reinterpret_cast<const char*>(text)) : "NULL");
+            }
+            rows.push_back(row);
+        }
+        if (step != SQLITE_DONE) rows.push_back(std::string("error: ") + sqlite3_errmsg(db_));
+        sqlite3_finalize(statement);
+        return rows;
+    }
+
+private:
+    static std::string Text(sqlite3_value* value) {
+        const unsigned char* text = sqlite3_value_text(value);
+        return text ? reinterpret_cast<const char*>(text) : "";
+    }
+    // x REGEXP y calls regexp(y, x).
+    static void Regexp(sqlite3_context* context, int /*count*/, sqlite3_value** values) {
+        sqlite3_result_int(context, std::regex_search(Text(values[1]), std::regex(Text(values[0]))) ? 1 : 0);
+    }
+    // x MATCH y calls match(y, x): here, whether x holds y.
+    static void Match(sqlite3_context* context, int /*count*/, sqlite3_value** values) {
+        sqlite3_result_int(context, Text(values[1]).find(Text(values[0])) != std::string::npos ? 1 : 0);
+    }
+
+    sqlite3* db_ = nullptr;
+};
+
+// Queries over every node family and SQLite's own clauses; each reads rows of the fixture. The dialect's
+// scanner reads ~id as one name, so the complement is written apart from its operand.
+const char* const kQueries[] = {
+    "SELECT id, name FROM customer ORDER BY id LIMIT 2",
+    "SELECT id FROM customer ORDER BY id LIMIT 2 OFFSET 1",
+    "SELECT id FROM customer ORDER BY id LIMIT 1, 2",
+    "SELECT name FROM customer ORDER BY name COLLATE NOCASE DESC",
+    "SELECT name FROM customer ORDER BY name COLLATE [binary], id",
+    "SELECT city FROM customer ORDER BY city COLLATE rtrim DESC, name COLLATE \"NOCASE\" LIMIT 4",
+    "SELECT name FROM customer WHERE name GLOB '[a-c]*' ORDER BY id",
+    "SELECT name FROM customer WHERE name NOT GLOB '*e' ORDER BY id",
+    "SELECT name FROM customer WHERE name REGEXP '^[A-Z]' ORDER BY id",
+    "SELECT note FROM \"order line\" WHERE note MATCH 'ig'",
+    "SELECT name FROM customer WHERE name LIKE '%!_%' ESCAPE '!'",
+    "SELECT note FROM \"order line\" WHERE note NOT LIKE 'a!%%' ESCAPE '!' ORDER BY id",
+    "SELECT CAST(score AS integer), CAST(customer.id AS text) || 'x', CAST('12.5' AS numeric(10, 2)), "
+    "CAST(amount AS varchar(3)) FROM customer, \"order line\" WHERE customer.id = \"order line\".customer",
+    "SELECT CASE city WHEN 'Oslo' THEN 1 WHEN 'Rome' THEN 2 ELSE 0 END, "
+    "CASE WHEN score > 5 OR score IS NULL THEN 'high' ELSE 'low' END FROM customer ORDER BY id",
+    "SELECT name FROM customer UNION SELECT note FROM \"order line\" ORDER BY 1",
+    "SELECT city FROM customer UNION ALL SELECT city FROM customer EXCEPT SELECT 'Rome' ORDER BY 1 DESC LIMIT 3",
+    "SELECT id FROM customer INTERSECT SELECT customer FROM \"order line\" ORDER BY 1",
+    "SELECT q.n, q.c FROM (SELECT city AS c, count(*) AS n FROM customer GROUP BY city "
+    "ORDER BY n DESC LIMIT 2) AS q ORDER BY q.c",
+    "SELECT name, (SELECT sum(amount) FROM \"order line\" o WHERE o.customer = c.id) FROM customer c ORDER BY id",
+    "SELECT name FROM customer WHERE EXISTS (SELECT 1 FROM \"order line\" WHERE customer = customer.id) ORDER BY 1",
+    "SELECT name FROM customer WHERE id IN (SELECT customer FROM \"order line\") AND id NOT IN (3, 4) ORDER BY 1",
+    "SELECT name FROM customer WHERE id BETWEEN 2 AND 4 AND score NOT BETWEEN 2 AND 4",
+    "SELECT id FROM customer WHERE score ISNULL OR city NOTNULL AND city IS NOT NULL ORDER BY id",
+    "SELECT id, -score, +id, ~ id, id % 3 * 2 / 1, id & 6 | 1, id << 2 >> 1, id || name FROM customer",
+    "SELECT id FROM customer WHERE id == 1 OR id != 2 AND id <> 3 AND NOT id >= 4 ORDER BY id",
+    "SELECT city, count(*), count(DISTINCT score), total(score), group_concat(name, ';'), max(id), min(id), "
+    "avg(score) FROM customer GROUP BY city HAVING count(*) >= 1 ORDER BY city",
+    "SELECT DISTINCT city FROM customer ORDER BY 1",
+    "SELECT ALL upper(name), lower(name), length(name), substr(name, 2, 2), coalesce(city, 'none'), "
+    "ifnull(score, -1), typeof(score), abs(-id), round(score, 1), replace(name, 'a', 'A') FROM customer",
+    "SELECT c.name, o.amount FROM customer c LEFT OUTER JOIN \"order line\" o ON o.customer = c.id ORDER BY 1, 2",
+    "SELECT c.name, o.amount FROM customer AS c INNER JOIN \"order line\" AS o ON o.customer = c.id ORDER BY 2",
+    "SELECT count(*) FROM customer CROSS JOIN \"order line\"",
+    "SELECT count(*) FROM customer, \"order line\" JOIN customer AS c2 ON c2.id = \"order line\".customer",
+    "SELECT c.name FROM (customer c JOIN \"order line\" o ON o.customer = c.id) ORDER BY o.id",
+    "SELECT main.customer.id, rowid, oid, _rowid_ FROM main.customer ORDER BY 1",
+    "SELECT v FROM \"Other Db\".\"odd \"\"name\"\"\" WHERE k IN (SELECT id FROM main.customer) ORDER BY k",
+    "SELECT [name], \"city\" FROM [customer] WHERE [id] < 3 ORDER BY 1",
+    "SELECT 1, 1.5, 0x10, 'it''s', NULL, .5e1",
+    "SELECT value FROM json_each('[1, 2, 3]') AS j WHERE value > 1",
+    "SELECT date('2001-02-03', '+1 day'), strftime('%Y', '2001-02-03')",
+    "SELECT id FROM customer WHERE (id = 1 OR id = 2) AND (city = 'Oslo' OR score IS NULL) ORDER BY id",
+};
+
+// Whether rows in another order are the same result: only a query that orders its rows fixes their order.
+bool Ordered(const std::string& sql) { return sql.find("ORDER BY") != std::string::npos; }
+
+class SQLiteMeaningTest : public ::testing::TestWithParam<Layout> {};
+
+// Every query read and written in the layout runs in SQLite and gives the rows the original text gives.
+TEST_P(SQLiteMeaningTest, WrittenTextGivesTheSameRows) {
+    const FixtureDatabase database;
+    SQLiteTrees trees;
+    for (const char* query : kQueries) {
+        SCOPED_TRACE(query);
+        std::vector<std::string> expected = database.Rows(query);
+        ASSERT_FALSE(expected.empty());
+        ASSERT_FALSE(expected.front().starts_with("error")) << expected.front();
+        const TastNodeHandle tree = trees.Parse(TacParseEntry::SelectStatement, Utf8ToUtf16(query));
+        const std::string written = Utf16ToUtf8(WriteInLayout(GetParam(), NodeCast<TastNode>(*tree)));
+        SCOPED_TRACE(written);
+        std::vector<std::string> rows = database.Rows(written);
+        if (!Ordered(query)) {
+            std::sort(expected.begin(), expected.end());
+            std::sort(rows.begin(), rows.end());
+        }
+        EXPECT_EQ(rows, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SQLiteMeaningTest, ::testing::ValuesIn(kLayouts),
+                         [](const auto& param) { return LayoutTestName(param.param); });
+
+} // namespace
+} // namespace velmar::test
