@@ -48,7 +48,9 @@ TacSQLiteSyntaxProvider::TacSQLiteSyntaxProvider(TacUpdatablePersistent* owner) 
 
 const TacDialect* TacSQLiteSyntaxProvider::GetDialect() const { return &kSQLiteDialect; }
 
-std::vector<TacPublishedProperty> TacSQLiteSyntaxProvider::PublishedProperties() { return {IdentCaseSensProperty(TacIdentCaseSensitivity::icsNonSensitive)}; }
+std::vector<TacPublishedProperty> TacSQLiteSyntaxProvider::PublishedProperties() {
+    return {IdentCaseSensProperty(TacIdentCaseSensitivity::icsNonSensitive)};
+}
 
 TastNodeHandle TacSQLiteSyntaxProvider::BuildSelectStatement(TacBaseSQLContext& context,
                                                              const TacRecordView& records) const {

@@ -71,7 +71,7 @@ const ShapeCase kShapes[] = {
      "ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{"
      "ExpressionAggregate{QualifiedName{count}}, +, ExpressionAggregate[DISTINCT]{QualifiedName{Count}, "
      "ExpressionsList{ExpressionColumn{ObjectColumn{x}}}}}, +, ExpressionFunction{QualifiedName{lower}, "
-     "ExpressionsList{ExpressionColumn{ObjectColumn{x}}}}}, +, ExpressionFunction{QualifiedName{lower}, "
+     "ExpressionsList{ExpressionColumn{ObjectColumn{x}}}}}, +, ExpressionAggregate[DISTINCT]{QualifiedName{lower}, "
      "ExpressionsList{ExpressionColumn{ObjectColumn{x}}}}}, +, ExpressionFunction{QualifiedName{f}}}"},
     {u"rowid + main.t.c + t._rowid_ + oid",
      "ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{"
