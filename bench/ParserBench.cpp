@@ -180,7 +180,6 @@ int main() {
     TacSQL92SyntaxProvider sql92;
     TacSQL2003SyntaxProvider sql2003;
     TacSQL89SyntaxProvider sql89;
-    TacSQL2003SyntaxProvider sql2003;
     const std::vector<GenericDialect> generic = {
         {"SQL-92", kSQL92Dialect, sql92},
         {"SQL:2003", kSQL2003Dialect, sql2003},
