@@ -353,7 +353,7 @@ void TacBaseParser::MergeSameIndexes(PathList& paths) {
     });
 }
 
-void TacBaseParser::MatchSequence(const std::vector<TacGrammarElement>& items, PathList& paths) {
+void TacBaseParser::MatchSequence(std::span<const TacGrammarElement> items, PathList& paths) {
     for (const TacGrammarElement& element : items) {
         if (paths.empty()) return;
         MatchElement(element, paths);
@@ -445,11 +445,14 @@ void TacBaseParser::EnterLevel(int start) {
     peakDepth_ = std::max(peakDepth_, depth_);
 }
 
-inline int TacBaseParser::MatchBody(int production, PathList& paths) {
+inline int TacBaseParser::MatchBody(int production, PathList& paths, bool descend) {
     ++productionRuns_;
     const int outerPeak = peakDepth_;
     peakDepth_ = depth_;
-    MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
+    if (descend)
+        MatchDescending(production, paths);
+    else
+        MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
     const int extraLevels = peakDepth_ - depth_;
     peakDepth_ = std::max(outerPeak, peakDepth_);
     return extraLevels;
@@ -527,7 +530,7 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
     const TacWayPoint* caller = paths.front();
     const int callerEnd = RunEnd(caller);
     const std::size_t looksBefore = unkeyedLooks_;
-    const int extraLevels = MatchBody(production, paths);
+    const int extraLevels = MatchBody(production, paths, DescendAtOnce && PickSoleBranch);
     if (state != kUnseen) return;
     if (paths.empty()) {
         RecordFailure(production, start, extraLevels);
@@ -541,6 +544,52 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
         paths.front()->TokenIndex - start < Chain::kMaxTaken && unkeyedLooks_ == looksBefore &&
         depth_ + extraLevels + 2 <= NestingLimit)
         RememberChain(chainKey, start, caller, callerEnd, paths.front(), extraLevels);
+}
+
+// Entering the productions of the descent one inside the other would open no level, as they start where the
+// production does, and would record nothing but the decisions of the descent; each of them that has no memo
+// state at the token yet would match its body and leave its state there as it ends. Their entries and the
+// choices of their branches happen here at once; the innermost one matches its body, and the rest of each
+// production (and of its branch) follows in turn, each production leaving its memo state as it ends.
+void TacBaseParser::MatchDescending(int production, PathList& paths) {
+    struct Hop {
+        int Production;
+        int Decision;
+    };
+    constexpr std::size_t kMaxHops = 32;
+    std::array<Hop, kMaxHops> hops;
+    std::size_t count = 0;
+    const int start = paths.front()->TokenIndex + 1;
+    const int kind = KindAt(start);
+    TacWayPoint* path = paths.front();
+    int inner = production;
+    while (count < kMaxHops) {
+        const TacDescentStep* step = grammar_.DescentStep(flags_, inner, kind);
+        if (!step || GetMemoState(step->Production, start) != kUnseen) break;
+        const int decision = step->Decision == TacDescentStep::kNone ? -1 : step->Decision;
+        hops[count++] = {inner, decision};
+        if (decision >= 0) path = Extend(path, decision);
+        inner = step->Production;
+    }
+    paths.front() = path;
+    productionRuns_ += count;
+    const std::vector<TacProduction>& productions = grammar_.Productions();
+    MatchSequence(productions[static_cast<std::size_t>(inner)].Body, paths);
+    while (count > 0) {
+        if (paths.empty())
+            RecordFailure(inner, start, peakDepth_ - depth_);
+        else
+            SetMemoState(inner, start, kSeen);
+        const Hop& hop = hops[--count];
+        const std::span<const TacGrammarElement> body = productions[static_cast<std::size_t>(hop.Production)].Body;
+        if (hop.Decision >= 0) {
+            MatchSequence(std::span(body.front().Branches[static_cast<std::size_t>(hop.Decision)].Items).subspan(1),
+                          paths);
+            MergeSameIndexes(paths);
+        }
+        MatchSequence(body.subspan(1), paths);
+        inner = hop.Production;
+    }
 }
 
 bool TacBaseParser::ReplaysChain(const Chain& chain, int start) const {
