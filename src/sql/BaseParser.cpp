@@ -353,9 +353,28 @@ void TacBaseParser::MergeSameIndexes(PathList& paths) {
     });
 }
 
+// Most rounds of an expression chain end here: one path whose next token the body cannot take. It leaves
+// the option or repetition with decision 0 if the next token may follow, else it dies.
+inline bool TacBaseParser::LeavesAtOnce(const TacGrammarElement& element, PathList& paths) {
+    const TacGuard& guard = element.Branches[0].Guard;
+    if (!LeaveAtOnce || paths.size() != 1 || !guard.NextKindOnly || !guard.HasKeep) return false;
+    TacWayPoint* path = paths.front();
+    const int next = KindAt(path->TokenIndex + 1);
+    if (guard.Keep.Contains(next)) return false;
+    if (const TacKindSet* leave = SkipKinds(element); !leave || leave->Contains(next))
+        paths.front() = Extend(path, 0);
+    else
+        paths.clear();
+    return true;
+}
+
 void TacBaseParser::MatchSequence(std::span<const TacGrammarElement> items, PathList& paths) {
     for (const TacGrammarElement& element : items) {
         if (paths.empty()) return;
+        const TacGrammarElement::Type type = element.ElementType;
+        if ((type == TacGrammarElement::Type::Option || type == TacGrammarElement::Type::Repetition) &&
+            LeavesAtOnce(element, paths))
+            continue;
         MatchElement(element, paths);
     }
 }
@@ -713,23 +732,7 @@ void TacBaseParser::SpliceRemembered(const MemoResult& result, PathList& paths) 
     for (std::uint32_t k = 0; k < result.Count; ++k) paths.push_back(ContinueWith(caller, result, k));
 }
 
-// Most rounds of an expression chain end here: one path whose next token the body cannot take. It leaves
-// the option or repetition with decision 0 if the next token may follow, else it dies.
-inline bool TacBaseParser::LeavesAtOnce(const TacGrammarElement& element, PathList& paths) {
-    const TacGuard& guard = element.Branches[0].Guard;
-    if (!LeaveAtOnce || paths.size() != 1 || !guard.NextKindOnly || !guard.HasKeep) return false;
-    TacWayPoint* path = paths.front();
-    const int next = KindAt(path->TokenIndex + 1);
-    if (guard.Keep.Contains(next)) return false;
-    if (const TacKindSet* leave = SkipKinds(element); !leave || leave->Contains(next))
-        paths.front() = Extend(path, 0);
-    else
-        paths.clear();
-    return true;
-}
-
 void TacBaseParser::MatchOption(const TacGrammarElement& element, PathList& paths) {
-    if (LeavesAtOnce(element, paths)) return;
     const TacBranch& body = element.Branches[0];
     ListLease skipped(*this);
     ForkInto(*skipped, paths, 0, SkipKinds(element));
@@ -742,7 +745,6 @@ void TacBaseParser::MatchOption(const TacGrammarElement& element, PathList& path
 }
 
 void TacBaseParser::MatchRepetition(const TacGrammarElement& element, PathList& paths) {
-    if (LeavesAtOnce(element, paths)) return;
     const TacBranch& body = element.Branches[0];
     ListLease done(*this);
     ForkInto(*done, paths, 0, SkipKinds(element));
