@@ -11,6 +11,7 @@
 #include <cassert>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 namespace velmar {
 
@@ -582,9 +583,18 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
     const int kind = KindAt(start);
     TacWayPoint* path = paths.front();
     int inner = production;
+    // The entry of the production made the memo table of the flags word; the productions of the descent share
+    // their token's row of it.
+    std::uint8_t* row = work_.Memo[flags_].data();
+    const std::size_t rowStart = static_cast<std::size_t>(start) * memoStride_;
+    const auto stateBits = [&](int p) -> std::pair<std::uint8_t&, unsigned> {
+        const std::size_t at = rowStart + static_cast<std::size_t>(p);
+        return {row[at / kEntriesPerByte], kMemoStateBits * (at % kEntriesPerByte)};
+    };
     while (count < kMaxHops) {
         const TacDescentStep* step = grammar_.DescentStep(flags_, inner, kind);
-        if (!step || GetMemoState(step->Production, start) != kUnseen) break;
+        if (!step) break;
+        if (const auto [bits, shift] = stateBits(step->Production); ((bits >> shift) & kWithResult) != kUnseen) break;
         const int decision = step->Decision == TacDescentStep::kNone ? -1 : step->Decision;
         hops[count++] = {inner, decision};
         if (decision >= 0) path = Extend(path, decision);
@@ -595,10 +605,12 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
     const std::vector<TacProduction>& productions = grammar_.Productions();
     MatchSequence(productions[static_cast<std::size_t>(inner)].Body, paths);
     while (count > 0) {
-        if (paths.empty())
+        if (paths.empty()) {
             RecordFailure(inner, start, peakDepth_ - depth_);
-        else
-            SetMemoState(inner, start, kSeen);
+        } else {
+            const auto [bits, shift] = stateBits(inner);
+            bits = static_cast<std::uint8_t>((bits & ~(kWithResult << shift)) | (kSeen << shift));
+        }
         const Hop& hop = hops[--count];
         const std::span<const TacGrammarElement> body = productions[static_cast<std::size_t>(hop.Production)].Body;
         if (hop.Decision >= 0) {
