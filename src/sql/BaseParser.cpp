@@ -604,6 +604,7 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
     productionRuns_ += count;
     const std::vector<TacProduction>& productions = grammar_.Productions();
     MatchSequence(productions[static_cast<std::size_t>(inner)].Body, paths);
+    const bool leaveRests = LeaveAtOnce && PruneExits;
     while (count > 0) {
         if (paths.empty()) {
             RecordFailure(inner, start, peakDepth_ - depth_);
@@ -618,8 +619,17 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
                           paths);
             MergeSameIndexes(paths);
         }
-        MatchSequence(body.subspan(1), paths);
         inner = hop.Production;
+        // As LeavesAtOnce would decide in the rest's sequence.
+        const TacRestOutcome rest = leaveRests && paths.size() == 1
+                                        ? grammar_.RestOutcome(inner, KindAt(paths.front()->TokenIndex + 1))
+                                        : TacRestOutcome::Match;
+        if (rest == TacRestOutcome::Leave)
+            paths.front() = Extend(paths.front(), 0);
+        else if (rest == TacRestOutcome::Die)
+            paths.clear();
+        else
+            MatchSequence(body.subspan(1), paths);
     }
 }
 

@@ -133,6 +133,11 @@ struct TacDescentStep {
     std::uint16_t Decision = kNone; // kNone where the production's body begins with the production
 };
 
+// What a single path does with the rest of a production after its first item where that rest is one option or
+// repetition whose body tests only the next token's kind, by that kind, with the exits of the construct pruned:
+// leaves it with decision 0, dies, or enters it (Match, also where the rest is of another shape).
+enum class TacRestOutcome : std::uint8_t { Match, Leave, Die };
+
 // The eight entry pairs of every dialect parser.
 enum class TacParseEntry {
     SelectStatement,
@@ -176,6 +181,12 @@ public:
             descentSteps_[static_cast<std::size_t>(row) * static_cast<std::size_t>(vocabulary_.KindCount()) +
                           static_cast<std::size_t>(kind)];
         return step.Production == TacDescentStep::kNone ? nullptr : &step;
+    }
+    TacRestOutcome RestOutcome(int production, int kind) const {
+        const std::int32_t row = restRows_[static_cast<std::size_t>(production)];
+        if (row < 0) return TacRestOutcome::Match;
+        return restOutcomes_[static_cast<std::size_t>(row) * static_cast<std::size_t>(vocabulary_.KindCount()) +
+                             static_cast<std::size_t>(kind)];
     }
 
 private:
@@ -225,6 +236,9 @@ private:
     // production has no step for any kind.
     std::vector<std::int32_t> descentRows_;
     std::vector<TacDescentStep> descentSteps_;
+    // Per production the row of restOutcomes_ (one outcome per kind), or -1 where the rest is of another shape.
+    std::vector<std::int32_t> restRows_;
+    std::vector<TacRestOutcome> restOutcomes_;
 };
 
 } // namespace velmar

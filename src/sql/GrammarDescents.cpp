@@ -48,6 +48,15 @@ TacDescentStep StepOf(const TacProduction& production, int kind, unsigned flags)
     return {static_cast<std::uint16_t>(*leading), static_cast<std::uint16_t>(open)};
 }
 
+bool LoneRestTestsTheKind(const TacProduction& production) {
+    if (production.Body.size() != 2) return false;
+    const TacGrammarElement& rest = production.Body[1];
+    if (rest.ElementType != TacGrammarElement::Type::Option && rest.ElementType != TacGrammarElement::Type::Repetition)
+        return false;
+    const TacGuard& guard = rest.Branches[0].Guard;
+    return guard.NextKindOnly && guard.HasKeep;
+}
+
 } // namespace
 
 // Most productions of an expression's precedence chain begin with the next one, or with alternatives that the
@@ -82,6 +91,22 @@ void TacGrammar::ComputeDescents() {
             if (slot >= 0) continue;
             slot = static_cast<std::int32_t>(descentSteps_.size() / kinds);
             descentSteps_.insert(descentSteps_.end(), row.begin(), row.end());
+        }
+    }
+    // The rest of most of them is a repetition of an operator and an operand, which the path of an operand
+    // leaves at its next token.
+    restRows_.assign(count, -1);
+    restOutcomes_.clear();
+    for (std::size_t p = 0; p < count; ++p) {
+        if (!LoneRestTestsTheKind(productions_[p])) continue;
+        const TacGrammarElement& rest = productions_[p].Body[1];
+        const TacKindSet& leave = rest.HasSkip ? rest.Skip : rest.Exit;
+        restRows_[p] = static_cast<std::int32_t>(restOutcomes_.size() / kinds);
+        for (std::size_t kind = 0; kind < kinds; ++kind) {
+            const int k = static_cast<int>(kind);
+            restOutcomes_.push_back(rest.Branches[0].Guard.Keep.Contains(k) ? TacRestOutcome::Match
+                                    : leave.Contains(k)                     ? TacRestOutcome::Leave
+                                                                            : TacRestOutcome::Die);
         }
     }
 }
