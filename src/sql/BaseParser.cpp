@@ -11,6 +11,7 @@
 #include <cassert>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 namespace velmar {
 
@@ -353,9 +354,28 @@ void TacBaseParser::MergeSameIndexes(PathList& paths) {
     });
 }
 
-void TacBaseParser::MatchSequence(const std::vector<TacGrammarElement>& items, PathList& paths) {
+// Most rounds of an expression chain end here: one path whose next token the body cannot take. It leaves
+// the option or repetition with decision 0 if the next token may follow, else it dies.
+inline bool TacBaseParser::LeavesAtOnce(const TacGrammarElement& element, PathList& paths) {
+    const TacGuard& guard = element.Branches[0].Guard;
+    if (!LeaveAtOnce || paths.size() != 1 || !guard.NextKindOnly || !guard.HasKeep) return false;
+    TacWayPoint* path = paths.front();
+    const int next = KindAt(path->TokenIndex + 1);
+    if (guard.Keep.Contains(next)) return false;
+    if (const TacKindSet* leave = SkipKinds(element); !leave || leave->Contains(next))
+        paths.front() = Extend(path, 0);
+    else
+        paths.clear();
+    return true;
+}
+
+void TacBaseParser::MatchSequence(std::span<const TacGrammarElement> items, PathList& paths) {
     for (const TacGrammarElement& element : items) {
         if (paths.empty()) return;
+        const TacGrammarElement::Type type = element.ElementType;
+        if ((type == TacGrammarElement::Type::Option || type == TacGrammarElement::Type::Repetition) &&
+            LeavesAtOnce(element, paths))
+            continue;
         MatchElement(element, paths);
     }
 }
@@ -445,11 +465,14 @@ void TacBaseParser::EnterLevel(int start) {
     peakDepth_ = std::max(peakDepth_, depth_);
 }
 
-inline int TacBaseParser::MatchBody(int production, PathList& paths) {
+inline int TacBaseParser::MatchBody(int production, PathList& paths, bool descend) {
     ++productionRuns_;
     const int outerPeak = peakDepth_;
     peakDepth_ = depth_;
-    MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
+    if (descend)
+        MatchDescending(production, paths);
+    else
+        MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
     const int extraLevels = peakDepth_ - depth_;
     peakDepth_ = std::max(outerPeak, peakDepth_);
     return extraLevels;
@@ -527,7 +550,7 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
     const TacWayPoint* caller = paths.front();
     const int callerEnd = RunEnd(caller);
     const std::size_t looksBefore = unkeyedLooks_;
-    const int extraLevels = MatchBody(production, paths);
+    const int extraLevels = MatchBody(production, paths, DescendAtOnce && PickSoleBranch);
     if (state != kUnseen) return;
     if (paths.empty()) {
         RecordFailure(production, start, extraLevels);
@@ -541,6 +564,73 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
         paths.front()->TokenIndex - start < Chain::kMaxTaken && unkeyedLooks_ == looksBefore &&
         depth_ + extraLevels + 2 <= NestingLimit)
         RememberChain(chainKey, start, caller, callerEnd, paths.front(), extraLevels);
+}
+
+// Entering the productions of the descent one inside the other would open no level, as they start where the
+// production does, and would record nothing but the decisions of the descent; each of them that has no memo
+// state at the token yet would match its body and leave its state there as it ends. Their entries and the
+// choices of their branches happen here at once; the innermost one matches its body, and the rest of each
+// production (and of its branch) follows in turn, each production leaving its memo state as it ends.
+void TacBaseParser::MatchDescending(int production, PathList& paths) {
+    struct Hop {
+        int Production;
+        int Decision;
+    };
+    constexpr std::size_t kMaxHops = 32;
+    std::array<Hop, kMaxHops> hops;
+    std::size_t count = 0;
+    const int start = paths.front()->TokenIndex + 1;
+    const int kind = KindAt(start);
+    TacWayPoint* path = paths.front();
+    int inner = production;
+    // The entry of the production made the memo table of the flags word; the productions of the descent share
+    // their token's row of it.
+    std::uint8_t* row = work_.Memo[flags_].data();
+    const std::size_t rowStart = static_cast<std::size_t>(start) * memoStride_;
+    const auto stateBits = [&](int p) -> std::pair<std::uint8_t&, unsigned> {
+        const std::size_t at = rowStart + static_cast<std::size_t>(p);
+        return {row[at / kEntriesPerByte], kMemoStateBits * (at % kEntriesPerByte)};
+    };
+    while (count < kMaxHops) {
+        const TacDescentStep* step = grammar_.DescentStep(flags_, inner, kind);
+        if (!step) break;
+        if (const auto [bits, shift] = stateBits(step->Production); ((bits >> shift) & kWithResult) != kUnseen) break;
+        const int decision = step->Decision == TacDescentStep::kNone ? -1 : step->Decision;
+        hops[count++] = {inner, decision};
+        if (decision >= 0) path = Extend(path, decision);
+        inner = step->Production;
+    }
+    paths.front() = path;
+    productionRuns_ += count;
+    const std::vector<TacProduction>& productions = grammar_.Productions();
+    MatchSequence(productions[static_cast<std::size_t>(inner)].Body, paths);
+    const bool leaveRests = LeaveAtOnce && PruneExits;
+    while (count > 0) {
+        if (paths.empty()) {
+            RecordFailure(inner, start, peakDepth_ - depth_);
+        } else {
+            const auto [bits, shift] = stateBits(inner);
+            bits = static_cast<std::uint8_t>((bits & ~(kWithResult << shift)) | (kSeen << shift));
+        }
+        const Hop& hop = hops[--count];
+        const std::span<const TacGrammarElement> body = productions[static_cast<std::size_t>(hop.Production)].Body;
+        if (hop.Decision >= 0) {
+            MatchSequence(std::span(body.front().Branches[static_cast<std::size_t>(hop.Decision)].Items).subspan(1),
+                          paths);
+            MergeSameIndexes(paths);
+        }
+        inner = hop.Production;
+        // As LeavesAtOnce would decide in the rest's sequence.
+        const TacRestOutcome rest = leaveRests && paths.size() == 1
+                                        ? grammar_.RestOutcome(inner, KindAt(paths.front()->TokenIndex + 1))
+                                        : TacRestOutcome::Match;
+        if (rest == TacRestOutcome::Leave)
+            paths.front() = Extend(paths.front(), 0);
+        else if (rest == TacRestOutcome::Die)
+            paths.clear();
+        else
+            MatchSequence(body.subspan(1), paths);
+    }
 }
 
 bool TacBaseParser::ReplaysChain(const Chain& chain, int start) const {
@@ -664,23 +754,7 @@ void TacBaseParser::SpliceRemembered(const MemoResult& result, PathList& paths) 
     for (std::uint32_t k = 0; k < result.Count; ++k) paths.push_back(ContinueWith(caller, result, k));
 }
 
-// Most rounds of an expression chain end here: one path whose next token the body cannot take. It leaves
-// the option or repetition with decision 0 if the next token may follow, else it dies.
-inline bool TacBaseParser::LeavesAtOnce(const TacGrammarElement& element, PathList& paths) {
-    const TacGuard& guard = element.Branches[0].Guard;
-    if (!LeaveAtOnce || paths.size() != 1 || !guard.NextKindOnly || !guard.HasKeep) return false;
-    TacWayPoint* path = paths.front();
-    const int next = KindAt(path->TokenIndex + 1);
-    if (guard.Keep.Contains(next)) return false;
-    if (const TacKindSet* leave = SkipKinds(element); !leave || leave->Contains(next))
-        paths.front() = Extend(path, 0);
-    else
-        paths.clear();
-    return true;
-}
-
 void TacBaseParser::MatchOption(const TacGrammarElement& element, PathList& paths) {
-    if (LeavesAtOnce(element, paths)) return;
     const TacBranch& body = element.Branches[0];
     ListLease skipped(*this);
     ForkInto(*skipped, paths, 0, SkipKinds(element));
@@ -693,7 +767,6 @@ void TacBaseParser::MatchOption(const TacGrammarElement& element, PathList& path
 }
 
 void TacBaseParser::MatchRepetition(const TacGrammarElement& element, PathList& paths) {
-    if (LeavesAtOnce(element, paths)) return;
     const TacBranch& body = element.Branches[0];
     ListLease done(*this);
     ForkInto(*done, paths, 0, SkipKinds(element));

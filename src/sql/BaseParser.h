@@ -91,6 +91,11 @@ public:
     // of the records it made then: each item of a long list of like items is one copy. Only for a winner of
     // ReuseReplaysFrom decisions or more: on a shorter one the bookkeeping costs more than the copies save.
     bool ReuseReplays = true;
+    // Pass a single path through the productions it enters one inside the other before its next token, where
+    // each begins with the next one or with alternatives whose one open branch the token's kind settles, in
+    // one step: their decisions go onto the path together, and their rests follow the innermost one in turn.
+    // Needs PickSoleBranch, whose choice of branch it takes over.
+    bool DescendAtOnce = true;
     std::size_t ReuseReplaysFrom = 4096;
     int NestingLimit = kDefaultNestingLimit;
 
@@ -215,7 +220,7 @@ private:
     // a path is left to enter it.
     bool SomeGoPastFirstToken(const TacBranch& body, PathList& paths);
 
-    void MatchSequence(const std::vector<TacGrammarElement>& items, PathList& paths);
+    void MatchSequence(std::span<const TacGrammarElement> items, PathList& paths);
     void MatchElement(const TacGrammarElement& element, PathList& paths);
     void MatchConstruct(const TacGrammarElement& element, PathList& paths);
     void MatchProduction(int production, PathList& paths);
@@ -229,7 +234,10 @@ private:
     void MatchFromOnePath(int production, PathList& paths);
     void MatchFromSeveralPaths(int production, PathList& paths);
     // Matches the production's body; returns the levels it went deeper than the one it started on.
-    int MatchBody(int production, PathList& paths);
+    int MatchBody(int production, PathList& paths, bool descend = false);
+    // Matches the production's body from a single path, entering the productions of its descent before the
+    // path's next token without a run of their own where they have not been entered there yet.
+    void MatchDescending(int production, PathList& paths);
     void RememberProduction(int production, PathList& paths);
     // 0 where the production or a kind does not fit in a key. The kinds list holds two more end tokens. The
     // key holds the number of the parse in the thread's workspace, so that the table needs no clearing.

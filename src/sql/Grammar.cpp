@@ -21,6 +21,7 @@ TacGrammar::TacGrammar(std::string_view text, const TacTokenVocabulary& vocabula
     ComputeGuards();
     ComputeSecondKinds();
     Check();
+    ComputeDescents();
     replayProgram_ = TacReplayProgram(productions_);
 }
 

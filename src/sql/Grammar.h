@@ -123,6 +123,21 @@ struct TacProduction {
     TacKindSet Follow; // what can come after the production anywhere, the end of the text included
 };
 
+// Where a single path entering a production goes before it takes a token, by the kind of that token: into the
+// production that the production's body begins with, or into the one that the one branch open to the kind
+// begins with, recording that branch as the decision. None where the body begins otherwise, sets a parser
+// flag, or where which branch is open depends on more than the kind and the parser flags.
+struct TacDescentStep {
+    static constexpr std::uint16_t kNone = UINT16_MAX;
+    std::uint16_t Production = kNone;
+    std::uint16_t Decision = kNone; // kNone where the production's body begins with the production
+};
+
+// What a single path does with the rest of a production after its first item where that rest is one option or
+// repetition whose body tests only the next token's kind, by that kind, with the exits of the construct pruned:
+// leaves it with decision 0, dies, or enters it (Match, also where the rest is of another shape).
+enum class TacRestOutcome : std::uint8_t { Match, Leave, Die };
+
 // The eight entry pairs of every dialect parser.
 enum class TacParseEntry {
     SelectStatement,
@@ -157,6 +172,22 @@ public:
     const TacReplayProgram& ReplayProgram() const { return replayProgram_; }
     // The token-text lists the guards name, filled per parser by the dialect's parser configuration.
     const std::vector<std::string>& TextListNames() const { return textListNames_; }
+    // nullptr where the production has no step before the kind under the parser flags (one bit per
+    // TacParserFlag).
+    const TacDescentStep* DescentStep(unsigned flags, int production, int kind) const {
+        const std::int32_t row = descentRows_[flags * productions_.size() + static_cast<std::size_t>(production)];
+        if (row < 0) return nullptr;
+        const TacDescentStep& step =
+            descentSteps_[static_cast<std::size_t>(row) * static_cast<std::size_t>(vocabulary_.KindCount()) +
+                          static_cast<std::size_t>(kind)];
+        return step.Production == TacDescentStep::kNone ? nullptr : &step;
+    }
+    TacRestOutcome RestOutcome(int production, int kind) const {
+        const std::int32_t row = restRows_[static_cast<std::size_t>(production)];
+        if (row < 0) return TacRestOutcome::Match;
+        return restOutcomes_[static_cast<std::size_t>(row) * static_cast<std::size_t>(vocabulary_.KindCount()) +
+                             static_cast<std::size_t>(kind)];
+    }
 
 private:
     friend class TacGrammarReader;
@@ -166,6 +197,7 @@ private:
     void ComputeFollowSets();
     void ComputeGuards();
     void ComputeSecondKinds();
+    void ComputeDescents();
     void Check();
     void CheckReachable();
     void CheckLeftRecursion();
@@ -200,6 +232,13 @@ private:
     std::vector<std::string> textListNames_;
     std::vector<std::string> problems_;
     TacReplayProgram replayProgram_;
+    // Per parser flags word and production the row of descentSteps_ (one step per kind), or -1 where the
+    // production has no step for any kind.
+    std::vector<std::int32_t> descentRows_;
+    std::vector<TacDescentStep> descentSteps_;
+    // Per production the row of restOutcomes_ (one outcome per kind), or -1 where the rest is of another shape.
+    std::vector<std::int32_t> restRows_;
+    std::vector<TacRestOutcome> restOutcomes_;
 };
 
 } // namespace velmar

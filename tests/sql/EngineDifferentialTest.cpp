@@ -61,6 +61,14 @@ const AmbiguousGrammar kAmbiguousGrammars[] = {
      "Item = ( Name '(' ')' | Name ) ; Name = identifier [ ',' identifier ] ; "
      "One = ( identifier (unless next text: 'zz') | E (if not FullCondition) ) ;",
      {u"b d a b c g() h, k zz c g x", u"g h(), zz d e c", u"a b e c"}},
+    // Operands that pass a chain of productions, each beginning with the next one or with the one branch the
+    // next token opens, some of them only without FullCondition, one setting it again.
+    {"PrecedenceChains",
+     "Start = Sum { ',' Sum } ; Sum = Term { D Term } ; Term = Unary { E Unary } ; "
+     "Unary = ( F Unary | Primary | nothing (if not FullCondition) ) ; "
+     "Primary = ( A | '(' Grouped ')' | '(' B ')' | Name '(' ')' | Name ) ; Grouped = <FullCondition=True> Sum ; "
+     "Name = identifier ;",
+     {u"((a d b) e f a), f f g, h() d (b)", u"((a d (b)) e", u"a, , (f) e, (a e) d"}},
 };
 
 class EngineDifferentialTest : public ::testing::TestWithParam<AmbiguousGrammar> {};

@@ -25,6 +25,7 @@ inline const std::vector<EngineSwitch>& EngineSwitches() {
         {"RememberProductions", &TacBaseParser::RememberProductions},
         {"CollapseChains", &TacBaseParser::CollapseChains},
         {"ReuseReplays", &TacBaseParser::ReuseReplays},
+        {"DescendAtOnce", &TacBaseParser::DescendAtOnce},
     };
     return switches;
 }

@@ -1,0 +1,114 @@
+#include "sql/Grammar.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace velmar {
+
+namespace {
+
+// Whether the branch is open to a next token of the kind under the flags; nothing where that depends on more
+// (the token after it, the token's text, the server version, the parser's DenyIntoClause).
+std::optional<bool> OpensTo(const TacGuard& guard, int kind, unsigned flags) {
+    if (guard.NextKindOnly) return !guard.HasKeep || guard.Keep.Contains(kind);
+    if (guard.UnlessDenyIntoClause || guard.Version != TacGuard::VersionTest::None || guard.HasDropSecond ||
+        !guard.DropNextText.empty() || !guard.DropNextTextLists.empty())
+        return std::nullopt;
+    const bool full = (flags & 1u << static_cast<unsigned>(TacParserFlag::FullCondition)) != 0;
+    const bool leftOperand = (flags & 1u << static_cast<unsigned>(TacParserFlag::ConditionLeftOperand)) != 0;
+    if ((guard.IfNotFullCondition && full) || (guard.IfConditionLeftOperand && !leftOperand)) return false;
+    if (guard.HasKeep && !guard.Keep.Contains(kind)) return false;
+    return !(guard.HasDropNext && guard.DropNext.Contains(kind));
+}
+
+// A production named as the first item of a sequence, with no parser flag set around it.
+std::optional<int> LeadingProduction(const std::vector<TacGrammarElement>& items) {
+    if (items.empty() || items.front().SetsFlag || items.front().ElementType != TacGrammarElement::Type::Production)
+        return std::nullopt;
+    return items.front().Production;
+}
+
+TacDescentStep StepOf(const TacProduction& production, int kind, unsigned flags) {
+    if (const std::optional<int> leading = LeadingProduction(production.Body))
+        return {static_cast<std::uint16_t>(*leading), TacDescentStep::kNone};
+    if (production.Body.empty()) return {};
+    const TacGrammarElement& first = production.Body.front();
+    if (first.SetsFlag || first.ElementType != TacGrammarElement::Type::Alternatives) return {};
+    int open = -1;
+    for (const std::uint16_t k : first.BranchesAdmitting(kind)) {
+        const std::optional<bool> opens = OpensTo(first.Branches[k].Guard, kind, flags);
+        if (!opens) return {};
+        if (!*opens) continue;
+        if (open >= 0) return {};
+        open = k;
+    }
+    if (open < 0) return {};
+    const std::optional<int> leading = LeadingProduction(first.Branches[static_cast<std::size_t>(open)].Items);
+    if (!leading) return {};
+    return {static_cast<std::uint16_t>(*leading), static_cast<std::uint16_t>(open)};
+}
+
+bool LoneRestTestsTheKind(const TacProduction& production) {
+    if (production.Body.size() != 2) return false;
+    const TacGrammarElement& rest = production.Body[1];
+    if (rest.ElementType != TacGrammarElement::Type::Option && rest.ElementType != TacGrammarElement::Type::Repetition)
+        return false;
+    const TacGuard& guard = rest.Branches[0].Guard;
+    return guard.NextKindOnly && guard.HasKeep;
+}
+
+} // namespace
+
+// Most productions of an expression's precedence chain begin with the next one, or with alternatives that the
+// kind of the next token settles; a row of steps per production and parser flags word, shared by the flags
+// words where the row is the same.
+void TacGrammar::ComputeDescents() {
+    const auto kinds = static_cast<std::size_t>(vocabulary_.KindCount());
+    const std::size_t count = productions_.size();
+    descentRows_.assign((std::size_t{1} << kParserFlagCount) * count, -1);
+    descentSteps_.clear();
+    if (count >= TacDescentStep::kNone) return;
+    for (std::size_t p = 0; p < count; ++p) {
+        for (unsigned flags = 0; flags < 1u << kParserFlagCount; ++flags) {
+            std::vector<TacDescentStep> row;
+            bool any = false;
+            for (std::size_t kind = 0; kind < kinds; ++kind) {
+                row.push_back(StepOf(productions_[p], static_cast<int>(kind), flags));
+                any = any || row.back().Production != TacDescentStep::kNone;
+            }
+            if (!any) continue;
+            const auto same = [&](std::int32_t other) {
+                return other >= 0 && std::equal(row.begin(), row.end(),
+                                                descentSteps_.begin() + static_cast<std::ptrdiff_t>(other) *
+                                                                            static_cast<std::ptrdiff_t>(kinds),
+                                                [](const TacDescentStep& a, const TacDescentStep& b) {
+                                                    return a.Production == b.Production && a.Decision == b.Decision;
+                                                });
+            };
+            std::int32_t& slot = descentRows_[flags * count + p];
+            for (unsigned earlier = 0; earlier < flags && slot < 0; ++earlier)
+                if (same(descentRows_[earlier * count + p])) slot = descentRows_[earlier * count + p];
+            if (slot >= 0) continue;
+            slot = static_cast<std::int32_t>(descentSteps_.size() / kinds);
+            descentSteps_.insert(descentSteps_.end(), row.begin(), row.end());
+        }
+    }
+    // The rest of most of them is a repetition of an operator and an operand, which the path of an operand
+    // leaves at its next token.
+    restRows_.assign(count, -1);
+    restOutcomes_.clear();
+    for (std::size_t p = 0; p < count; ++p) {
+        if (!LoneRestTestsTheKind(productions_[p])) continue;
+        const TacGrammarElement& rest = productions_[p].Body[1];
+        const TacKindSet& leave = rest.HasSkip ? rest.Skip : rest.Exit;
+        restRows_[p] = static_cast<std::int32_t>(restOutcomes_.size() / kinds);
+        for (std::size_t kind = 0; kind < kinds; ++kind) {
+            const int k = static_cast<int>(kind);
+            restOutcomes_.push_back(rest.Branches[0].Guard.Keep.Contains(k) ? TacRestOutcome::Match
+                                    : leave.Contains(k)                     ? TacRestOutcome::Leave
+                                                                            : TacRestOutcome::Die);
+        }
+    }
+}
+
+} // namespace velmar
