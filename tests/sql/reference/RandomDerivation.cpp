@@ -60,7 +60,8 @@ RandomDerivation::RandomDerivation(const TacGrammar& grammar, ChoiceSource choos
 }
 
 int RandomDerivation::Length(const std::vector<TacGrammarElement>& items) const {
-    int total = 0;
+    // Wide enough that several unreachable lengths add up without overflowing before the clamp.
+    long long total = 0;
     for (const TacGrammarElement& element : items) {
         switch (element.ElementType) {
         case TacGrammarElement::Type::Token: total += 1; break;
@@ -74,7 +75,7 @@ int RandomDerivation::Length(const std::vector<TacGrammarElement>& items) const 
             break;
         }
     }
-    return std::min(total, kUnreachable);
+    return static_cast<int>(std::min<long long>(total, kUnreachable));
 }
 
 std::size_t RandomDerivation::ShortestBranch(const TacGrammarElement& element) const {
