@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -74,6 +75,26 @@ inline void CheckGrammarCase(const TacDialect& dialect, const GrammarCase& c) {
     }
 }
 
+inline void CheckGrammarCases(const TacDialect& dialect, std::span<const GrammarCase> cases) {
+    for (const GrammarCase& c : cases) CheckGrammarCase(dialect, c);
+}
+
+// The grammar file passed the build-time check and holds the stated number of productions.
+inline void ExpectSoundGrammar(const TacDialect& dialect, std::size_t productions) {
+    const TacGrammar& grammar = dialect.Grammar();
+    EXPECT_EQ(grammar.Problems(), std::vector<std::string>{});
+    EXPECT_EQ(grammar.Productions().size(), productions);
+}
+
+// The way points the dialect's parser makes to recognize a statement it must accept.
+inline double RecognitionWayPoints(const TacDialect& dialect, const std::u16string& text) {
+    std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
+    scanner->Tokenize(text);
+    std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
+    EXPECT_TRUE(parser->Recognize(TacParseEntry::SelectStatement));
+    return static_cast<double>(parser->WayPointCount());
+}
+
 struct ScanCase {
     const char16_t* Text;
     std::vector<std::pair<int, std::u16string>> Tokens; // kinds and texts, the end token left out
@@ -89,6 +110,10 @@ inline void CheckScanCase(const TacDialect& dialect, const ScanCase& c) {
         EXPECT_EQ(scanner->GetToken(static_cast<int>(i)).Text, c.Tokens[i].second) << i;
     }
     EXPECT_EQ(scanner->GetToken(static_cast<int>(c.Tokens.size())).Kind, 0);
+}
+
+inline void CheckScanCases(const TacDialect& dialect, std::span<const ScanCase> cases) {
+    for (const ScanCase& c : cases) CheckScanCase(dialect, c);
 }
 
 } // namespace velmar::test

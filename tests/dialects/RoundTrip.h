@@ -70,7 +70,8 @@ inline std::string WithoutLetterCase(const std::string& shape) {
     return folded;
 }
 
-inline std::u16string WriteInLayout(const Layout& layout, const TastNodeHandle& node) {
+// The node's text as the layout writes it.
+inline std::u16string WriteInLayout(const Layout& layout, TastNodeBase& node) {
     std::unique_ptr<TSQLBuilder> builder;
     if (layout.Piped)
         builder = std::make_unique<TSQLBuilderPiped>();
@@ -78,7 +79,7 @@ inline std::u16string WriteInLayout(const Layout& layout, const TastNodeHandle& 
         builder = std::make_unique<TSQLBuilderFast>();
     builder->SetParenthesizeANDGroups(false);
     layout.Set(*builder);
-    return NodeCast<TastNode>(*node).GetSQLText(*builder);
+    return NodeCast<TastNode>(node).GetSQLText(*builder);
 }
 
 // A tree's shape as the round trip compares it: the Trees may leave out what their dialect always writes.
@@ -92,19 +93,25 @@ std::string ComparedShape(const TastNodeBase& node) {
 
 // Read, write, read the written text and write again: the second text is the first, the second tree is the
 // first node by node as far as the layout keeps them equal, and the written text is read on the same entry.
-// The written text is returned.
+// A text that normalizes reads back to another tree, so it is first read and written once and its written form
+// is the start. The written text is returned.
 template <class Trees>
-std::u16string CheckRoundTrip(Trees& trees, const Layout& layout, const RoundTripText& t) {
+std::u16string CheckRoundTrip(Trees& trees, const Layout& layout, const RoundTripText& t, bool normalizes = false) {
     SCOPED_TRACE(Utf16ToUtf8(t.Text));
-    const TastNodeHandle first = trees.Parse(t.Entry, t.Text, t.Criteria);
+    TastNodeHandle first = trees.Parse(t.Entry, t.Text, t.Criteria);
     EXPECT_TRUE(first);
     if (!first) return {};
-    const std::u16string written = WriteInLayout(layout, first);
+    if (normalizes) {
+        first = trees.Parse(t.Entry, WriteInLayout(layout, *first), t.Criteria);
+        EXPECT_TRUE(first);
+        if (!first) return {};
+    }
+    const std::u16string written = WriteInLayout(layout, *first);
     SCOPED_TRACE(Utf16ToUtf8(written));
     const TastNodeHandle second = trees.Parse(t.Entry, written, t.Criteria);
     EXPECT_TRUE(second);
     if (!second) return written;
-    EXPECT_EQ(WriteInLayout(layout, second), written);
+    EXPECT_EQ(WriteInLayout(layout, *second), written);
     switch (layout.Trees) {
     case Compare::Exact: EXPECT_EQ(ComparedShape<Trees>(*second), ComparedShape<Trees>(*first)); break;
     case Compare::ButLetterCase:

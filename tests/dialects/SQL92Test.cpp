@@ -50,9 +50,7 @@ const ScanCase kScanCases[] = {
     {u"Ärger straße", {{sql92Ident, u"Ärger"}, {sql92Ident, u"straße"}}},
 };
 
-TEST(SQL92ScannerTest, KindsAndTexts) {
-    for (const ScanCase& c : kScanCases) CheckScanCase(kSQL92Dialect, c);
-}
+TEST(SQL92ScannerTest, KindsAndTexts) { CheckScanCases(kSQL92Dialect, kScanCases); }
 
 TEST(SQL92ScannerTest, LinesAndColumnsAfterAThreeLineComment) {
     SQL92Scanner scanner;
@@ -64,19 +62,11 @@ TEST(SQL92ScannerTest, LinesAndColumnsAfterAThreeLineComment) {
     EXPECT_EQ(scanner.GetToken(2).Col, 1);
 }
 
-TEST(SQL92GrammarTest, GrammarIsSound) {
-    const TacGrammar& grammar = kSQL92Dialect.Grammar();
-    EXPECT_TRUE(grammar.Problems().empty());
-    EXPECT_EQ(grammar.Productions().size(), 53u);
-}
+TEST(SQL92GrammarTest, GrammarIsSound) { ExpectSoundGrammar(kSQL92Dialect, 53); }
 
-TEST(SQL92GrammarTest, Statements) {
-    for (const GrammarCase& c : kSQL92Statements) CheckGrammarCase(kSQL92Dialect, c);
-}
+TEST(SQL92GrammarTest, Statements) { CheckGrammarCases(kSQL92Dialect, kSQL92Statements); }
 
-TEST(SQL92GrammarTest, EntryPairs) {
-    for (const GrammarCase& c : kSQL92Parts) CheckGrammarCase(kSQL92Dialect, c);
-}
+TEST(SQL92GrammarTest, EntryPairs) { CheckGrammarCases(kSQL92Dialect, kSQL92Parts); }
 
 } // namespace
 } // namespace velmar::test
@@ -88,13 +78,9 @@ namespace {
 // without sharing what failed the work grew with the cube of the depth.
 TEST(SQL92GrammarTest, WorkGrowsLinearlyWithBracketDepth) {
     auto wayPoints = [](int depth) {
-        std::u16string text = u"SELECT a FROM t WHERE " + std::u16string(static_cast<std::size_t>(depth), u'(') +
-                              u"a = 1" + std::u16string(static_cast<std::size_t>(depth), u')');
-        SQL92Scanner scanner;
-        scanner.Tokenize(text);
-        auto parser = kSQL92Dialect.CreateParser(scanner);
-        EXPECT_TRUE(parser->Recognize(TacParseEntry::SelectStatement));
-        return static_cast<double>(parser->WayPointCount());
+        return RecognitionWayPoints(kSQL92Dialect,
+                                    u"SELECT a FROM t WHERE " + std::u16string(static_cast<std::size_t>(depth), u'(') +
+                                        u"a = 1" + std::u16string(static_cast<std::size_t>(depth), u')'));
     };
     EXPECT_LT(wayPoints(160) / wayPoints(80), 2.5);
     EXPECT_LT(wayPoints(80) / wayPoints(40), 2.5);

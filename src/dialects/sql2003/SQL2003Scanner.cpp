@@ -448,17 +448,10 @@ void SQL2003Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     case stX: ReadPrefixedString(sql2003HexString, token); break;
     case stQuotedIdent: ReadQuoted(u'"', sql2003QuotedIdent, token); break;
     case stString: ReadQuoted(u'\'', sql2003String, token); break;
-    case stBang: token.Kind = TakeIf(u'=', token) ? sql2003BangEq : sql2003Unknown; break;
-    case stLess:
-        if (TakeIf(u'>', token))
-            token.Kind = sql2003Ne;
-        else if (TakeIf(u'=', token))
-            token.Kind = sql2003Le;
-        else
-            token.Kind = sql2003Lt;
-        break;
-    case stGreater: token.Kind = TakeIf(u'=', token) ? sql2003Ge : sql2003Gt; break;
-    case stBar: token.Kind = TakeIf(u'|', token) ? sql2003Concat : sql2003Unknown; break;
+    case stBang: ReadOperator({{u'=', sql2003BangEq}}, sql2003Unknown, token); break;
+    case stLess: ReadOperator({{u'>', sql2003Ne}, {u'=', sql2003Le}}, sql2003Lt, token); break;
+    case stGreater: ReadOperator({{u'=', sql2003Ge}}, sql2003Gt, token); break;
+    case stBar: ReadOperator({{u'|', sql2003Concat}}, sql2003Unknown, token); break;
     case stSingle: token.Kind = SingleCharKind(first); break;
     default: ReadIdentifier(token); break;
     }

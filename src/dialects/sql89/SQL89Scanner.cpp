@@ -17,10 +17,7 @@ enum State : std::uint16_t {
     stQuotedIdent,
     stString,
     stEscape,
-    stBang,
-    stLess,
-    stGreater,
-    stBar,
+    stComparison,
     stSingle,
 };
 
@@ -156,6 +153,16 @@ constexpr TacLiteralKinds kLiteralKinds{.Escape = sql89Escape,
                                         .Identifier = sql89Ident,
                                         .Unknown = sql89Unknown};
 
+constexpr TacComparisonKinds kComparisonKinds{.Ne = sql89Ne,
+                                              .BangEq = sql89BangEq,
+                                              .Le = sql89Le,
+                                              .NotGt = sql89NotGt,
+                                              .Lt = sql89Lt,
+                                              .Ge = sql89Ge,
+                                              .NotLt = sql89NotLt,
+                                              .Gt = sql89Gt,
+                                              .Concat = sql89Concat};
+
 int SingleCharKind(char16_t c) {
     switch (c) {
     case u'(': return sql89LParen;
@@ -227,10 +234,7 @@ void SQL89Scanner::InitStartStates() {
     StartTable.SetState(u'"', stQuotedIdent);
     StartTable.SetState(u'\'', stString);
     StartTable.SetState(u'{', stEscape);
-    StartTable.SetState(u'!', stBang);
-    StartTable.SetState(u'<', stLess);
-    StartTable.SetState(u'>', stGreater);
-    StartTable.SetState(u'|', stBar);
+    for (char16_t c : std::u16string_view(u"!<>|")) StartTable.SetState(c, stComparison);
     for (char16_t c : std::u16string_view(u"()*+,-/%:;=?")) StartTable.SetState(c, stSingle);
     for (char16_t c : std::u16string_view(u"#&[\\]^}`@")) StartTable.SetState(c, 0);
 }
@@ -278,12 +282,7 @@ void SQL89Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     case stQuotedIdent: ReadQuoted(u'"', sql89QuotedIdent, token); break;
     case stString: ReadQuoted(u'\'', sql89String, token); break;
     case stEscape: ReadEscapeLiteral(token); break;
-    case stBang:
-        ReadOperator({{u'=', sql89BangEq}, {u'<', sql89NotLt}, {u'>', sql89NotGt}}, sql89Unknown, token);
-        break;
-    case stLess: ReadOperator({{u'>', sql89Ne}, {u'=', sql89Le}}, sql89Lt, token); break;
-    case stGreater: ReadOperator({{u'=', sql89Ge}}, sql89Gt, token); break;
-    case stBar: ReadOperator({{u'|', sql89Concat}}, sql89Unknown, token); break;
+    case stComparison: ReadComparison(first, kComparisonKinds, token); break;
     case stSingle: token.Kind = SingleCharKind(first); break;
     default: ReadIdentifier(token); break;
     }

@@ -157,27 +157,11 @@ void SQLiteScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
         TakeIdentifierChars(token);
         token.Kind = sqliteAtName;
         break;
-    case stBang: token.Kind = TakeIf(u'=', token) ? sqliteBangEq : sqliteBang; break;
-    case stLess:
-        if (TakeIf(u'=', token))
-            token.Kind = sqliteLe;
-        else if (TakeIf(u'<', token))
-            token.Kind = sqliteShiftLeft;
-        else if (TakeIf(u'>', token))
-            token.Kind = sqliteNe;
-        else
-            token.Kind = sqliteLt;
-        break;
-    case stGreater:
-        if (TakeIf(u'=', token))
-            token.Kind = sqliteGe;
-        else if (TakeIf(u'>', token))
-            token.Kind = sqliteShiftRight;
-        else
-            token.Kind = sqliteGt;
-        break;
-    case stEquals: token.Kind = TakeIf(u'=', token) ? sqliteEqEq : sqliteEq; break;
-    case stBar: token.Kind = TakeIf(u'|', token) ? sqliteConcat : sqliteBar; break;
+    case stBang: ReadOperator({{u'=', sqliteBangEq}}, sqliteBang, token); break;
+    case stLess: ReadOperator({{u'=', sqliteLe}, {u'<', sqliteShiftLeft}, {u'>', sqliteNe}}, sqliteLt, token); break;
+    case stGreater: ReadOperator({{u'=', sqliteGe}, {u'>', sqliteShiftRight}}, sqliteGt, token); break;
+    case stEquals: ReadOperator({{u'=', sqliteEqEq}}, sqliteEq, token); break;
+    case stBar: ReadOperator({{u'|', sqliteConcat}}, sqliteBar, token); break;
     case stSingle: token.Kind = SingleCharKind(first); break;
     default: ReadIdentifier(token); break;
     }

@@ -92,9 +92,7 @@ const ScanCase kScanCases[] = {
     {u"Ärger straße", {{sql2003Ident, u"Ärger"}, {sql2003Ident, u"straße"}}},
 };
 
-TEST(SQL2003ScannerTest, KindsAndTexts) {
-    for (const ScanCase& c : kScanCases) CheckScanCase(kSQL2003Dialect, c);
-}
+TEST(SQL2003ScannerTest, KindsAndTexts) { CheckScanCases(kSQL2003Dialect, kScanCases); }
 
 // An unterminated string or quoted name is one error token where it opens, so that a parse names that place.
 TEST(SQL2003ScannerTest, UnterminatedQuoteIsAnErrorTokenAtItsStart) {
@@ -109,19 +107,11 @@ TEST(SQL2003ScannerTest, UnterminatedQuoteIsAnErrorTokenAtItsStart) {
     }
 }
 
-TEST(SQL2003GrammarTest, GrammarIsSound) {
-    const TacGrammar& grammar = kSQL2003Dialect.Grammar();
-    EXPECT_EQ(grammar.Problems(), std::vector<std::string>{});
-    EXPECT_EQ(grammar.Productions().size(), 86u);
-}
+TEST(SQL2003GrammarTest, GrammarIsSound) { ExpectSoundGrammar(kSQL2003Dialect, 86); }
 
-TEST(SQL2003GrammarTest, Statements) {
-    for (const GrammarCase& c : kSQL2003Statements) CheckGrammarCase(kSQL2003Dialect, c);
-}
+TEST(SQL2003GrammarTest, Statements) { CheckGrammarCases(kSQL2003Dialect, kSQL2003Statements); }
 
-TEST(SQL2003GrammarTest, EntryPairs) {
-    for (const GrammarCase& c : kSQL2003Parts) CheckGrammarCase(kSQL2003Dialect, c);
-}
+TEST(SQL2003GrammarTest, EntryPairs) { CheckGrammarCases(kSQL2003Dialect, kSQL2003Parts); }
 
 } // namespace
 } // namespace velmar::test

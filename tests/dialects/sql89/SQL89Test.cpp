@@ -107,9 +107,7 @@ const ScanCase kScanCases[] = {
     {u"join inner date", {{sql89Ident, u"join"}, {sql89Ident, u"inner"}, {sql89Ident, u"date"}}},
 };
 
-TEST(SQL89ScannerTest, KindsAndTexts) {
-    for (const ScanCase& c : kScanCases) CheckScanCase(kSQL89Dialect, c);
-}
+TEST(SQL89ScannerTest, KindsAndTexts) { CheckScanCases(kSQL89Dialect, kScanCases); }
 
 TEST(SQL89ScannerTest, EndOfAnEmptyTextIsNamedEOF) {
     SQL89Scanner scanner;
@@ -140,19 +138,11 @@ TEST(SQL89ScannerTest, HyphenatedWordKeepsItsPosition) {
     EXPECT_EQ(scanner.GetToken(2).Col, 3);
 }
 
-TEST(SQL89GrammarTest, GrammarIsSound) {
-    const TacGrammar& grammar = kSQL89Dialect.Grammar();
-    EXPECT_TRUE(grammar.Problems().empty());
-    EXPECT_EQ(grammar.Productions().size(), 41u);
-}
+TEST(SQL89GrammarTest, GrammarIsSound) { ExpectSoundGrammar(kSQL89Dialect, 41); }
 
-TEST(SQL89GrammarTest, Statements) {
-    for (const GrammarCase& c : kSQL89Statements) CheckGrammarCase(kSQL89Dialect, c);
-}
+TEST(SQL89GrammarTest, Statements) { CheckGrammarCases(kSQL89Dialect, kSQL89Statements); }
 
-TEST(SQL89GrammarTest, EntryPairs) {
-    for (const GrammarCase& c : kSQL89Parts) CheckGrammarCase(kSQL89Dialect, c);
-}
+TEST(SQL89GrammarTest, EntryPairs) { CheckGrammarCases(kSQL89Dialect, kSQL89Parts); }
 
 } // namespace
 } // namespace velmar::test

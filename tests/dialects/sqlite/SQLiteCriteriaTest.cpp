@@ -1,6 +1,6 @@
 #include "SQLiteTrees.h"
 
-#include "dialects/RoundTripLayouts.h"
+#include "dialects/RoundTrip.h"
 #include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/NodeVisitor.h"
@@ -78,8 +78,8 @@ TEST(SQLiteCriteriaTest, MissingOperandsAreNullAndEveryTreeOperationAcceptsThem)
         EXPECT_EQ(NodeShape(*assigned), NodeShape(*tree));
         for (const Layout& layout : kLayouts) {
             SCOPED_TRACE(layout.Name);
-            const std::u16string written = WriteInLayout(layout, NodeCast<TastNode>(*tree));
-            EXPECT_EQ(WriteInLayout(layout, NodeCast<TastNode>(*clone)), written);
+            const std::u16string written = WriteInLayout(layout, *tree);
+            EXPECT_EQ(WriteInLayout(layout, *clone), written);
             const TastNodeHandle again = trees.Parse(TacParseEntry::SearchCondition, written, true);
             ASSERT_TRUE(again) << Utf16ToUtf8(written);
             if (layout.Trees == Compare::Exact) {

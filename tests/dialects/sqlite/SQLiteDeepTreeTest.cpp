@@ -1,8 +1,7 @@
 #include "SQLiteTrees.h"
 
-#include "dialects/DeepTrees.h"
+#include "dialects/DeepTree.h"
 #include "dialects/sqlite/SQLiteDialect.h"
-#include "dialects/sqlite/SQLiteTreeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +11,7 @@ namespace {
 // Under the SQLite provider every statement and sub-query carries its extender, cloned and freed with it.
 TEST(SQLiteDeepTreeTest, DeepestAcceptedTextsBuildWriteCloneAndFreeOnASmallStack) {
     SQLiteTrees trees;
-    CheckDeepestTrees<SQLiteTreeBuilder>(kSQLiteDialect, trees.Context);
+    ExpectDeepestTreesOnASmallStack(kSQLiteDialect, trees);
 }
 
 } // namespace

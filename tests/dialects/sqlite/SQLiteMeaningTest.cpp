@@ -1,6 +1,6 @@
 #include "SQLiteTrees.h"
 
-#include "dialects/RoundTripLayouts.h"
+#include "dialects/RoundTrip.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -144,7 +144,7 @@ TEST_P(SQLiteMeaningTest, WrittenTextGivesTheSameRows) {
         ASSERT_FALSE(expected.empty());
         ASSERT_FALSE(expected.front().starts_with("error")) << expected.front();
         const TastNodeHandle tree = trees.Parse(TacParseEntry::SelectStatement, Utf8ToUtf16(query));
-        const std::string written = Utf16ToUtf8(WriteInLayout(GetParam(), NodeCast<TastNode>(*tree)));
+        const std::string written = Utf16ToUtf8(WriteInLayout(GetParam(), *tree));
         SCOPED_TRACE(written);
         std::vector<std::string> rows = database.Rows(written);
         if (!Ordered(query)) {
@@ -155,8 +155,7 @@ TEST_P(SQLiteMeaningTest, WrittenTextGivesTheSameRows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SQLiteMeaningTest, ::testing::ValuesIn(kLayouts),
-                         [](const auto& param) { return LayoutTestName(param.param); });
+INSTANTIATE_TEST_SUITE_P(Layouts, SQLiteMeaningTest, ::testing::ValuesIn(kLayouts), LayoutTestName);
 
 } // namespace
 } // namespace velmar::test

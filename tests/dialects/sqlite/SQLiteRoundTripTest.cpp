@@ -1,7 +1,7 @@
 #include "SQLiteCases.h"
 #include "SQLiteTrees.h"
 
-#include "dialects/RoundTripLayouts.h"
+#include "dialects/RoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,6 @@
 
 namespace velmar::test {
 namespace {
-
-struct RoundTripText {
-    const char16_t* Text;
-    TacParseEntry Entry = TacParseEntry::SelectStatement;
-    bool Criteria = false;
-};
 
 // Texts beside the grammar cases: the shapes the builders make of every node family and SQLite's own clauses.
 const RoundTripText kTexts[] = {
@@ -72,8 +66,7 @@ const RoundTripText kTexts[] = {
 
 std::vector<RoundTripText> AllTexts() {
     std::vector<RoundTripText> texts(std::begin(kTexts), std::end(kTexts));
-    for (const GrammarCase& c : kSQLiteStatements)
-        if (c.Accepted) texts.push_back({c.Text, c.Entry, c.Modes == Mode::CriteriaOnly});
+    AddAcceptedTexts(texts, kSQLiteStatements);
     // An expression without its left operand is read as a criteria cell's condition.
     for (const GrammarCase& c : kSQLiteExpressions)
         if (c.Accepted)
@@ -105,12 +98,10 @@ protected:
 // Read, write, read the written text and write again: the second text is the first, the second tree is the
 // first node by node (the LIMIT and COLLATE clauses in the extenders included), on the same entry.
 TEST_P(SQLiteRoundTripTest, WrittenTextReadsBackToTheSameTree) {
-    for (const RoundTripText& t : AllTexts())
-        CheckRoundTrip(trees, GetParam(), t.Entry, t.Text, t.Criteria, ChangesTree(t.Text));
+    for (const RoundTripText& t : AllTexts()) CheckRoundTrip(trees, GetParam(), t, ChangesTree(t.Text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SQLiteRoundTripTest, ::testing::ValuesIn(kLayouts),
-                         [](const auto& param) { return LayoutTestName(param.param); });
+INSTANTIATE_TEST_SUITE_P(Layouts, SQLiteRoundTripTest, ::testing::ValuesIn(kLayouts), LayoutTestName);
 
 } // namespace
 } // namespace velmar::test

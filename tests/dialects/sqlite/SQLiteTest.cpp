@@ -63,9 +63,7 @@ const ScanCase kScanCases[] = {
     {u"a /* open", {{sqliteIdent, u"a"}, {sqliteUnknown, u"/* open"}}},
 };
 
-TEST(SQLiteScannerTest, KindsAndTexts) {
-    for (const ScanCase& c : kScanCases) CheckScanCase(kSQLiteDialect, c);
-}
+TEST(SQLiteScannerTest, KindsAndTexts) { CheckScanCases(kSQLiteDialect, kScanCases); }
 
 TEST(SQLiteScannerTest, UnterminatedCommentIsNamedWhereItOpens) {
     SQLiteScanner scanner;
@@ -79,15 +77,11 @@ TEST(SQLiteScannerTest, UnterminatedCommentIsNamedWhereItOpens) {
 }
 
 TEST(SQLiteGrammarTest, GrammarIsSound) {
-    const TacGrammar& grammar = kSQLiteDialect.Grammar();
-    EXPECT_TRUE(grammar.Problems().empty());
-    EXPECT_EQ(grammar.Productions().size(), 46u);
-    EXPECT_EQ(grammar.ConstructCount(), 100);
+    ExpectSoundGrammar(kSQLiteDialect, 46);
+    EXPECT_EQ(kSQLiteDialect.Grammar().ConstructCount(), 100);
 }
 
-TEST(SQLiteGrammarTest, Statements) {
-    for (const GrammarCase& c : kSQLiteStatements) CheckGrammarCase(kSQLiteDialect, c);
-}
+TEST(SQLiteGrammarTest, Statements) { CheckGrammarCases(kSQLiteDialect, kSQLiteStatements); }
 
 TEST(SQLiteGrammarTest, Expressions) {
     for (GrammarCase c : kSQLiteExpressions) {
@@ -112,7 +106,7 @@ TEST(SQLiteGrammarTest, OtherEntryPairs) {
         {u"SELECT 1 LIMIT 1", true, "SubSelectStatementOpt2=1", Mode::Both, TacParseEntry::SubSelectStatement},
         {u"SELECT 1;", false, ";", Mode::Both, TacParseEntry::SubSelectStatement},
     };
-    for (const GrammarCase& c : cases) CheckGrammarCase(kSQLiteDialect, c);
+    CheckGrammarCases(kSQLiteDialect, cases);
 }
 
 } // namespace

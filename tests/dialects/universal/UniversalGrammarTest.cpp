@@ -1,26 +1,15 @@
 #include "UniversalCases.h"
 
-#include "dialects/universal/UNIVERSALScanner.h"
 #include "dialects/universal/UniversalDialect.h"
 
 namespace velmar::test {
 namespace {
 
-using namespace universal;
+TEST(UniversalGrammarTest, GrammarIsSound) { ExpectSoundGrammar(kUniversalDialect, 48); }
 
-TEST(UniversalGrammarTest, GrammarIsSound) {
-    const TacGrammar& grammar = kUniversalDialect.Grammar();
-    EXPECT_TRUE(grammar.Problems().empty());
-    EXPECT_EQ(grammar.Productions().size(), 48u);
-}
+TEST(UniversalGrammarTest, Statements) { CheckGrammarCases(kUniversalDialect, kUniversalStatements); }
 
-TEST(UniversalGrammarTest, Statements) {
-    for (const GrammarCase& c : kUniversalStatements) CheckGrammarCase(kUniversalDialect, c);
-}
-
-TEST(UniversalGrammarTest, EntryPairs) {
-    for (const GrammarCase& c : kUniversalParts) CheckGrammarCase(kUniversalDialect, c);
-}
+TEST(UniversalGrammarTest, EntryPairs) { CheckGrammarCases(kUniversalDialect, kUniversalParts); }
 
 // A '(' may open a condition, an expression or a sub-query, and a function's first argument may be either of
 // the first two; each reading is explored on its own, so the work must still grow with the depth alone.
@@ -29,11 +18,7 @@ TEST(UniversalGrammarTest, WorkGrowsLinearlyWithBracketDepth) {
         std::u16string text = before;
         for (int i = 0; i < depth; ++i) text += open;
         text += u"a = 1" + std::u16string(static_cast<std::size_t>(depth), u')');
-        UNIVERSALScanner scanner;
-        scanner.Tokenize(text);
-        auto parser = kUniversalDialect.CreateParser(scanner);
-        EXPECT_TRUE(parser->Recognize(TacParseEntry::SelectStatement));
-        return static_cast<double>(parser->WayPointCount());
+        return RecognitionWayPoints(kUniversalDialect, text);
     };
     for (const auto& [before, open] : {std::pair(u"SELECT a FROM t WHERE ", u"("), std::pair(u"SELECT ", u"f(")}) {
         SCOPED_TRACE(Utf16ToUtf8(open));

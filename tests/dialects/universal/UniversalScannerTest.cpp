@@ -91,9 +91,7 @@ const ScanCase kScanCases[] = {
     {u"Ärger straße", {{tokIdent, u"Ärger"}, {tokIdent, u"straße"}}},
 };
 
-TEST(UniversalScannerTest, KindsAndTexts) {
-    for (const ScanCase& c : kScanCases) CheckScanCase(kUniversalDialect, c);
-}
+TEST(UniversalScannerTest, KindsAndTexts) { CheckScanCases(kUniversalDialect, kScanCases); }
 
 TEST(UniversalScannerTest, EveryKeywordHasTheKindOfItsPlace) {
     const TacTokenVocabulary& vocabulary = UNIVERSALScanner::Vocabulary();
