@@ -25,7 +25,7 @@ class TSQLSubQuerySelectExpression;
 class TSQLSubSelectStatement;
 class TSQLType;
 
-// The builders of the productions that the generic SQL grammars (SQL-92, SQL:2003) write alike, with the same
+// The builders of the productions that the generic SQL grammars (SQL-89, SQL-92, SQL:2003) write alike, with the same
 // elements and constructs, so that one reading of the record serves each. A dialect's builder derives from it
 // with itself as Builder and makes the productions that differ; these builders call every builder through
 // Builder, so that the dialect's own are found: MakeSelectItem, MakeFromObject, MakeOrderByItem,
@@ -73,9 +73,11 @@ public:
                                                                TastPtr<TSQLOperator> op) const;
     // A primary: '(' expression ')', a constant, a column, a function call, '(' query ')', CASE, CAST, a value
     // function (EXTRACT), SUBSTRING ... FROM, or a parameter ('?' [number], ':' name or number); the function
-    // call and the value function read by the dialect's productions, members of Builder.
+    // call and the value function read by the dialect's productions, members of Builder. The '?' parameter is
+    // branch parameterBranch and ':' the next, so that a grammar without the value function and SUBSTRING
+    // (and no makeValueFunction) puts them right after CAST.
     TastPtr<TSQLExpressionItem> Primary(const TacRecordView& view, ExpressionProduction makeFunction,
-                                        ExpressionProduction makeValueFunction) const;
+                                        ExpressionProduction makeValueFunction, int parameterBranch) const;
     TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
     TastPtr<TSQLQualifiedName> MakeQualifiedName(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionCaseFunction(const TacRecordView& view) const;

@@ -338,10 +338,21 @@ TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionCompWi
 }
 
 template <class Builder>
-TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::Primary(const TacRecordView& view,
-                                                                    ExpressionProduction makeFunction,
-                                                                    ExpressionProduction makeValueFunction) const {
+TastPtr<TSQLExpressionItem>
+TacGenericTreeBuilder<Builder>::Primary(const TacRecordView& view, ExpressionProduction makeFunction,
+                                        ExpressionProduction makeValueFunction, int parameterBranch) const {
     const TacRecordView branch = view.Construct(1);
+    if (branch.Decision() >= parameterBranch) {
+        TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
+        const bool question = branch.Decision() == parameterBranch;
+        parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), question ? u"?" : u":"));
+        const TacRecordView name = branch.Construct(question ? 2 : 3);
+        if (!question && name.Decision() == 0)
+            parameter->Name.Reset(Self().MakeIdentifier(name.Sub(0)));
+        else if (!name.Empty())
+            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(0))));
+        return parameter;
+    }
     switch (branch.Decision()) {
     case 0:
         return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
@@ -361,18 +372,7 @@ TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::Primary(const TacRec
     case 5: return Self().MakeExpressionCaseFunction(branch.Sub(0));
     case 6: return Self().MakeExpressionCast(branch.Sub(0));
     case 7: return (Self().*makeValueFunction)(branch.Sub(0));
-    case 8: return Self().MakeExpressionFunctionSubString(branch.Sub(0));
-    default: {
-        TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
-        const bool question = branch.Decision() == 9;
-        parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), question ? u"?" : u":"));
-        const TacRecordView name = branch.Construct(question ? 2 : 3);
-        if (!question && name.Decision() == 0)
-            parameter->Name.Reset(Self().MakeIdentifier(name.Sub(0)));
-        else if (!name.Empty())
-            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(0))));
-        return parameter;
-    }
+    default: return Self().MakeExpressionFunctionSubString(branch.Sub(0));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/TreeBuilder.h"
+#include "sql/GenericTreeBuilder.h"
 
 namespace velmar {
 
@@ -30,61 +30,37 @@ class TastNode;
 class TastTokenString;
 
 // The SQL-89 tree builders: one Make<Prod> per production of the SQL-89 grammar, each reading the record of
-// one occurrence of its production and making the common tree's nodes for it.
-class SQL89TreeBuilder : public TacTreeBuilder {
+// one occurrence of its production and making the common tree's nodes for it; those of the productions the
+// generic grammars write alike come from TacGenericTreeBuilder.
+class SQL89TreeBuilder : public TacGenericTreeBuilder<SQL89TreeBuilder> {
 public:
-    using TacTreeBuilder::TacTreeBuilder;
+    using TacGenericTreeBuilder::TacGenericTreeBuilder;
 
     // Queries, clauses and names.
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
-    TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const;
-    void MakeSubQueryExpressions(const TacRecordView& view, TSQLSubQueryExpressions& chain) const;
-    TastPtr<TSQLSubQueryExpression> MakeSubQueryExpression(const TacRecordView& view) const;
-    TastPtr<TSQLSubQuerySelectExpression> MakeSubQuerySelectExpression(const TacRecordView& view) const;
-    void MakeSelectClause(const TacRecordView& view, TSQLSubQuerySelectExpression& block) const;
-    TastPtr<TSQLSelectItems> MakeSelectItems(const TacRecordView& view) const;
     TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const;
     void MakeAliasExpression(const TacRecordView& view, TSQLAliasExpression& alias) const;
-    TastPtr<TSQLFromClause> MakeFromClause(const TacRecordView& view) const;
+    // The sources of a FROM clause, separated by commas: SQL-89 has no joins.
     void MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const;
     TastPtr<TSQLFromSource> MakeFromObject(const TacRecordView& view) const;
-    TastPtr<TSQLAliasObjectAlias> MakeAliasObjectAlias(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionsList> MakeArgumentList(const TacRecordView& view) const;
-    TastPtr<TSQLGroupByList> MakeGroupByList(const TacRecordView& view) const;
-    TastPtr<TSQLOrderByClause> MakeOrderByClause(const TacRecordView& view) const;
     TastPtr<TSQLOrderByItem> MakeOrderByItem(const TacRecordView& view) const;
-    TastPtr<TSQLDatabaseObject> MakeDatabaseObject(const TacRecordView& view) const;
-    TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const;
-    const TacToken& MakeNonReservedWord(const TacRecordView& view) const;
     TastPtr<TastTokenString> MakeTokenString(const TacRecordView& view) const;
 
     // Conditions, expressions, functions and types.
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionAnd(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionNot(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
-    TastPtr<TSQLOperator> MakeOperator(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionCompWithSubQuery(const TacRecordView& view,
-                                                               TastPtr<TSQLExpressionItem> operand,
-                                                               TastPtr<TSQLOperator> op) const;
     TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const;
+    // The operands of the comparisons, LIKE and BETWEEN: expressions.
+    TastPtr<TSQLExpressionItem> MakePredicateValue(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeValueExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeTerm(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionOperatorPrefix(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakePrimary(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionConstant(const TacRecordView& view) const;
-    TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeFunctionCall(const TacRecordView& view) const;
-    TastPtr<TSQLQualifiedName> MakeQualifiedName(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionCaseFunction(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionCast(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
     TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const;
-    TastPtr<TSQLType> MakeTypeUser(const TacRecordView& view) const;
-
-private:
-    // The operand and the tail of a comparison, IS, LIKE, BETWEEN or IN predicate.
-    TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
 };
+
+extern template class TacGenericTreeBuilder<SQL89TreeBuilder>;
 
 } // namespace velmar
