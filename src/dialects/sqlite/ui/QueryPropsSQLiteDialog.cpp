@@ -1,0 +1,125 @@
+#include "dialects/sqlite/ui/QueryPropsSQLiteDialog.h"
+
+#include "rtl/Exception.h"
+#include "ui/UserDialogs.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace velmar {
+
+namespace {
+
+template <class W, class... Args>
+W* Named(const char* name, Args&&... args) {
+    auto* widget = new W(std::forward<Args>(args)...);
+    widget->setObjectName(name);
+    return widget;
+}
+
+} // namespace
+
+TacQueryPropsSQLiteDialog::TacQueryPropsSQLiteDialog(UserDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs) {
+    setWindowTitle(tr("Query Properties"));
+
+    auto* gbSelectType = Named<QGroupBox>("gbSelectType", tr("SELECT Type"));
+    auto* selectLayout = new QVBoxLayout(gbSelectType);
+    rbNone_ = Named<QRadioButton>("rbNone", tr("Default"));
+    rbDistinct_ = Named<QRadioButton>("rbDistinct", "DISTINCT");
+    rbAll_ = Named<QRadioButton>("rbAll", "ALL");
+    for (QRadioButton* button : {rbNone_, rbDistinct_, rbAll_}) selectLayout->addWidget(button);
+
+    auto* gbTop = new QGroupBox;
+    auto* topLayout = new QHBoxLayout(gbTop);
+    cbLimit_ = Named<QCheckBox>("cbLimit", "LIMIT");
+    eLimit_ = Named<QLineEdit>("eLimit", "0");
+    cbOffset_ = Named<QCheckBox>("cbOffset", "OFFSET");
+    eOffset_ = Named<QLineEdit>("eOffset", "0");
+    topLayout->addWidget(cbLimit_);
+    topLayout->addWidget(eLimit_);
+    topLayout->addWidget(cbOffset_);
+    topLayout->addWidget(eOffset_);
+
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* bOk = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+    bOk->setObjectName("bOk");
+    bOk->setDefault(true);
+    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole)->setObjectName("bCancel");
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(gbSelectType);
+    layout->addWidget(gbTop);
+    layout->addWidget(buttons);
+
+    connect(cbLimit_, &QCheckBox::toggled, this, [this] { cbLimitClick(); });
+    connect(cbOffset_, &QCheckBox::toggled, this, [this] { cbOffsetClick(); });
+}
+
+TModalResult TacQueryPropsSQLiteDialog::ShowModal() {
+    ShowModel();
+    return exec() == QDialog::Accepted ? TModalResult::mrOk : TModalResult::mrCancel;
+}
+
+void TacQueryPropsSQLiteDialog::done(int result) {
+    if (result == QDialog::Accepted) {
+        ReadControls();
+        try {
+            ValidateOnCloseQuery(TModalResult::mrOk);
+        } catch (const Exception& error) {
+            dialogs_.ShowException(error);
+            return;
+        }
+    }
+    QDialog::done(result);
+}
+
+void TacQueryPropsSQLiteDialog::cbLimitClick() {
+    cbLimit = cbLimit_->isChecked();
+    eLimit_->setEnabled(eLimitEnabled());
+    cbOffset_->setEnabled(cbOffsetEnabled());
+    cbOffsetClick();
+}
+
+void TacQueryPropsSQLiteDialog::cbOffsetClick() {
+    cbOffset = cbOffset_->isChecked();
+    eOffset_->setEnabled(eOffsetEnabled());
+}
+
+void TacQueryPropsSQLiteDialog::ShowModel() {
+    QRadioButton* mode = SelectType == TSelectType::rbDistinct ? rbDistinct_
+                         : SelectType == TSelectType::rbAll    ? rbAll_
+                                                               : rbNone_;
+    mode->setChecked(true);
+    eLimit_->setText(QString::fromStdString(eLimit));
+    eOffset_->setText(QString::fromStdString(eOffset));
+    {
+        // Each tick would otherwise pass the other box's old state to the model.
+        const QSignalBlocker limitBlocker(cbLimit_);
+        const QSignalBlocker offsetBlocker(cbOffset_);
+        cbLimit_->setChecked(cbLimit);
+        cbOffset_->setChecked(cbOffset);
+    }
+    cbLimitClick();
+}
+
+void TacQueryPropsSQLiteDialog::ReadControls() {
+    SelectType = rbDistinct_->isChecked() ? TSelectType::rbDistinct
+                 : rbAll_->isChecked()    ? TSelectType::rbAll
+                                          : TSelectType::rbNone;
+    cbLimit = cbLimit_->isChecked();
+    eLimit = eLimit_->text().toStdString();
+    cbOffset = cbOffset_->isChecked();
+    eOffset = eOffset_->text().toStdString();
+}
+
+} // namespace velmar

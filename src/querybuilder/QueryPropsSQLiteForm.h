@@ -1,0 +1,45 @@
+#pragma once
+
+#include "sql/QBPropertiesForm.h"
+
+#include <string>
+
+namespace velmar {
+
+class TSQLSubQuerySelectExpression;
+class TSQLtSubSelectStatementExtender;
+
+// The model of the SQLite query-properties dialog: the select mode of one SELECT (a union sub-query) and the
+// LIMIT and OFFSET of the sub-query that contains it. The LIMIT sits in the SQLite extender of the containing
+// sub-query's stored expression, so it belongs to the whole sub-query, not to one part of a union. The view
+// shows the control fields below, keeps them up to date while the user edits and implements ShowModal.
+class TacQueryPropsSQLiteForm : public TacQBPropertiesForm {
+public:
+    enum class TSelectType { rbNone, rbDistinct, rbAll };
+
+    TSelectType SelectType = TSelectType::rbNone;
+    bool cbLimit = false;
+    std::string eLimit = "0";
+    bool cbOffset = false;
+    std::string eOffset = "0";
+
+    bool eLimitEnabled() const { return cbLimit; }
+    bool cbOffsetEnabled() const { return cbLimit; }
+    bool eOffsetEnabled() const { return cbLimit && cbOffset; }
+
+protected:
+    void LoadProperties() override;
+    void SaveProperties() override;
+    // Raises EConvertError for a ticked entry that is not a 32-bit integer or is negative.
+    void ValidateProperties() override;
+
+private:
+    void SaveLimit();
+    void SaveSelectMode();
+
+    TSQLSubQuerySelectExpression* selectExpression_ = nullptr;
+    // Null when the containing sub-query has no stored expression with the SQLite extender.
+    TSQLtSubSelectStatementExtender* limitExtender_ = nullptr;
+};
+
+} // namespace velmar
