@@ -113,7 +113,7 @@ bool TacDatasource::AskDelete() {
     return allow;
 }
 
-void TacDatasource::RemoveClick() {
+void TacDatasource::DeleteClick() {
     if (AskDelete()) Free();
 }
 

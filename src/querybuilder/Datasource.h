@@ -53,7 +53,7 @@ public:
     // was.
     bool AskDelete();
     // "Remove": frees the datasource with everything that refers to it, unless the deletion is refused.
-    void RemoveClick();
+    void DeleteClick() override;
 
 private:
     std::uint8_t objectKind_ = okOther;

@@ -122,7 +122,7 @@ class RemoveDatasource : public DatasourceTest, public ::testing::WithParamInter
 TEST_P(RemoveDatasource, EverythingReferringToItGoesWithIt) {
     Load(GetParam().Text);
     const std::size_t count = Datasources().size();
-    Datasource(GetParam().Index).RemoveClick();
+    Datasource(GetParam().Index).DeleteClick();
     EXPECT_EQ(Datasources().size(), count - 1);
     EXPECT_EQ(builder.QueryText(), GetParam().Built);
 }
@@ -152,7 +152,7 @@ TEST_F(DatasourceTest, ARefusedRemovalChangesNothing) {
         EXPECT_EQ(&datasource, &Datasource(1));
         allow = false;
     };
-    Datasource(1).RemoveClick();
+    Datasource(1).DeleteClick();
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(Datasources().size(), 2u);
     EXPECT_FALSE(Datasource(1).IsDestroying());
@@ -160,7 +160,7 @@ TEST_F(DatasourceTest, ARefusedRemovalChangesNothing) {
     EXPECT_EQ(updates.Count, 0);
 
     builder.OnBeforeDeleteDatasource = [&](TacQueryBuilder&, TacUnionSubQuery&, TacDatasource&, bool&) { ++asked; };
-    Datasource(1).RemoveClick();
+    Datasource(1).DeleteClick();
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(builder.QueryText(), u"Select x.a From t x");
 }
