@@ -16,6 +16,8 @@
 namespace velmar {
 
 class TacBaseMetadataProvider;
+class TacDatasource;
+class TacUnionSubQuery;
 class TacBaseSQLBuilder;
 class TacBaseSyntaxProvider;
 class TacMetadataContainer;
@@ -53,6 +55,8 @@ public:
         std::function<void(TacQueryBuilder& sender, TacQueryBuilderControlOwner& owner)>;
     using TacFilterDatabaseObjectEvent =
         std::function<void(TacQueryBuilder& sender, const std::u16string& objectName, bool& visible)>;
+    using TacBeforeDeleteDatasourceEvent = std::function<void(TacQueryBuilder& sender, TacUnionSubQuery& unionSubQuery,
+                                                              TacDatasource& datasource, bool& allow)>;
 
     TacQueryBuilder();
     ~TacQueryBuilder();
@@ -192,6 +196,7 @@ public:
     TacFilterDatabaseObjectEvent OnFilterView;
     TacFilterDatabaseObjectEvent OnFilterProcedure;
     TacFilterDatabaseObjectEvent OnFilterSynonym;
+    TacBeforeDeleteDatasourceEvent OnBeforeDeleteDatasource;
 
 private:
     enum class TPostedMessage { UndoRefusedChange, FreeControls };

@@ -101,7 +101,7 @@ public:
     // marks the object changed, delivered after the closing event.
     void ShowPropertiesDialog();
     void PropertiesClick() { ShowPropertiesDialog(); }
-    void DeleteClick() { Free(); }
+    virtual void DeleteClick() { Free(); }
 
     // Every sub-select inside node (not node itself) becomes a proxy whose sub-query this object owns; the
     // sub-queries load at once.

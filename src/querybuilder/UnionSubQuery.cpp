@@ -1,5 +1,8 @@
 #include "querybuilder/UnionSubQuery.h"
 
+#include "querybuilder/DataSourceObject.h"
+#include "querybuilder/DataSourceQuery.h"
+#include "querybuilder/DatasourceReferences.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/SubQuery.h"
 #include "rtl/Finally.h"
@@ -7,8 +10,11 @@
 #include "sql/SyntaxProvider.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/FromGroup.h"
+#include "sql/tree/FromObject.h"
 #include "sql/tree/GroupByList.h"
+#include "sql/tree/OrderByClause.h"
 #include "sql/tree/SelectItem.h"
+#include "sql/tree/SubSelectStatement.h"
 
 #include <vector>
 
@@ -20,6 +26,8 @@ TacUnionSubQuery::TacUnionSubQuery(TacQueryBuilderControlOwner& owner, TacQueryB
 TacUnionSubQuery::~TacUnionSubQuery() {
     PassActiveRole();
     BeginDestroy();
+    // The datasources leave the kept FROM clause as they go, so they go while it stands.
+    FreeChildObjects();
 }
 
 void TacUnionSubQuery::PassActiveRole() {
@@ -41,9 +49,10 @@ void TacUnionSubQuery::LoadFromSelectExpression(TastPtr<TSQLSubQuerySelectExpres
     WithinUpdate([&] {
         SetExpression(TastPtr<TSQLSubQueryExpression>(node.release()));
         TSQLSubQuerySelectExpression* shell = SelectExpression();
-        // Until the select list and the join tree model their clauses, the block owns its sub-queries.
+        // The datasources own the sub-queries of their entries; until the select list and the join tree model
+        // the other clauses, the block owns theirs.
+        if (shell->FromClause) fromClause_ = LoadFromGroup(TastPtr<TSQLFromGroup>(shell->FromClause.Release()));
         LoadSubQueries(*shell);
-        fromClause_ = shell->FromClause.Release();
         selectItems_ = shell->SelectItems.Release();
         groupBy_ = shell->GroupBy.Release();
         where_ = shell->Where.Release();
@@ -58,7 +67,10 @@ TastPtr<TastNode> TacUnionSubQuery::BuildNode() {
     // The clauses go back into the shell for the copy, so that the copy's names are bound to the copy's own
     // FROM sources.
     shell->SelectItems.Reset(std::move(selectItems_));
-    shell->FromClause.Reset(std::move(fromClause_));
+    if (fromClause_ != nullptr) {
+        Reassemble(*fromClause_);
+        shell->FromClause.Reset(NodeCast<TSQLFromClause>(TastPtr<TastNodeBase>(fromClause_->Node.release())));
+    }
     shell->Where.Reset(std::move(where_));
     shell->GroupBy.Reset(std::move(groupBy_));
     shell->Having.Reset(std::move(having_));
@@ -66,12 +78,142 @@ TastPtr<TastNode> TacUnionSubQuery::BuildNode() {
     Finally([&] { copy = shell->Clone(SQLContext()); },
             [&] {
                 selectItems_ = shell->SelectItems.Release();
-                fromClause_ = shell->FromClause.Release();
+                if (fromClause_ != nullptr) {
+                    fromClause_->Node = shell->FromClause.Release();
+                    Disassemble(*fromClause_);
+                }
                 where_ = shell->Where.Release();
                 groupBy_ = shell->GroupBy.Release();
                 having_ = shell->Having.Release();
             });
     return copy;
+}
+
+std::unique_ptr<TacUnionSubQuery::TKeptFromGroup> TacUnionSubQuery::LoadFromGroup(TastPtr<TSQLFromGroup> group) {
+    auto kept = std::make_unique<TKeptFromGroup>();
+    while (group->GetCount() > 0) {
+        TastPtr<TSQLFromSource> item = group->Extract(0);
+        TKeptFromItem& slot = kept->Items.emplace_back();
+        if (NodeAs<TSQLFromGroup>(item.get()) != nullptr)
+            slot.Group = LoadFromGroup(NodeCast<TSQLFromGroup>(TastPtr<TastNodeBase>(item.release())));
+        else
+            slot.Datasource = &AddDatasource(std::move(item));
+    }
+    kept->Node = std::move(group);
+    return kept;
+}
+
+TacDatasource& TacUnionSubQuery::AddDatasource(TastPtr<TSQLFromSource> node) {
+    TacDatasource* datasource = nullptr;
+    if (NodeAs<TSQLFromObject>(node.get()) != nullptr)
+        datasource = &New<TacDataSourceObject>(*this, QueryBuilder());
+    else if (NodeAs<TSQLFromQuery>(node.get()) != nullptr)
+        datasource = &New<TacDataSourceQuery>(*this, QueryBuilder());
+    else
+        datasource = &New<TacDatasource>(*this, QueryBuilder());
+    datasource->LoadFromNode(std::move(node));
+    return *datasource;
+}
+
+std::vector<TacDatasource*> TacUnionSubQuery::GetDatasources() const {
+    std::vector<TacDatasource*> list;
+    if (fromClause_ != nullptr) CollectDatasources(*fromClause_, list);
+    return list;
+}
+
+void TacUnionSubQuery::CollectDatasources(const TKeptFromGroup& group, std::vector<TacDatasource*>& list) {
+    for (const TKeptFromItem& item : group.Items) {
+        if (item.Datasource != nullptr)
+            list.push_back(item.Datasource);
+        else
+            CollectDatasources(*item.Group, list);
+    }
+}
+
+void TacUnionSubQuery::CollectVisibleSources(std::vector<TSQLWithClauseItem*>& ctes,
+                                             std::vector<TSQLFromSource*>& datasources, bool addDatasources) {
+    if (addDatasources) {
+        std::vector<TSQLFromSource*> own;
+        for (TacDatasource* datasource : GetDatasources())
+            if (datasource->FromNode() != nullptr) own.push_back(datasource->FromNode());
+        datasources.insert(datasources.end(), own.begin(), own.end());
+    }
+    TacUnionSubQueryBase::CollectVisibleSources(ctes, datasources, addDatasources);
+}
+
+void TacUnionSubQuery::Reassemble(TKeptFromGroup& group) {
+    for (TKeptFromItem& item : group.Items) {
+        if (item.Datasource != nullptr) {
+            group.Node->Add(item.Datasource->LendNode());
+        } else {
+            Reassemble(*item.Group);
+            group.Node->Add(TastPtr<TSQLFromSource>(item.Group->Node.release()));
+        }
+    }
+}
+
+void TacUnionSubQuery::Disassemble(TKeptFromGroup& group) {
+    for (TKeptFromItem& item : group.Items) {
+        TastPtr<TSQLFromSource> node = group.Node->Extract(0);
+        if (item.Datasource != nullptr) {
+            item.Datasource->ReturnNode(std::move(node));
+        } else {
+            item.Group->Node = NodeCast<TSQLFromGroup>(TastPtr<TastNodeBase>(node.release()));
+            Disassemble(*item.Group);
+        }
+    }
+}
+
+bool TacUnionSubQuery::RemoveSlot(TKeptFromGroup& group, const TacDatasource& datasource) {
+    for (auto item = group.Items.begin(); item != group.Items.end(); ++item) {
+        const bool found = item->Datasource == &datasource || (item->Group && RemoveSlot(*item->Group, datasource));
+        if (!found) continue;
+        // Brackets around nothing do not parse.
+        if (item->Datasource == &datasource || item->Group->Items.empty()) item = group.Items.erase(item);
+        // The first item of a group is joined to nothing.
+        if (item == group.Items.begin() && item != group.Items.end()) {
+            TSQLFromSource* first =
+                item->Datasource != nullptr ? item->Datasource->FromNode() : item->Group->Node.get();
+            first->JoinKind.Reset();
+            first->JoinCondition.Reset();
+            if (item->Datasource != nullptr) item->Datasource->SetPendingJoinCondition(nullptr);
+        }
+        return true;
+    }
+    return false;
+}
+
+void TacUnionSubQuery::RemoveKeptReferences(TKeptFromGroup& group, const TSQLFromSource& node) {
+    for (TKeptFromItem& item : group.Items) {
+        if (item.Datasource != nullptr) {
+            item.Datasource->RemoveJoinReferencesTo(node);
+        } else {
+            RemoveKeptReferences(*item.Group, node);
+            RemoveReferencesIn(item.Group->Node->JoinCondition, node);
+        }
+    }
+}
+
+void TacUnionSubQuery::DatasourceGone(TacDatasource& datasource) {
+    if (fromClause_ == nullptr) return;
+    RemoveSlot(*fromClause_, datasource);
+    if (IsDestroying() || datasource.FromNode() == nullptr) return;
+    WithinUpdate([&] {
+        const TSQLFromSource& node = *datasource.FromNode();
+        RemoveReferencesTo(datasource);
+        RemoveKeptReferences(*fromClause_, node);
+        RemoveReferencesIn(selectItems_, node);
+        RemoveReferencesIn(where_, node);
+        RemoveReferencesIn(groupBy_, node);
+        RemoveReferencesIn(having_, node);
+        if (TSQLSubQuerySelectExpression* shell = SelectExpression()) RemoveReferencesIn(shell->OrderBy, node);
+        // The sort order of a single SELECT stands in the sub-query's statement.
+        if (TSQLSubSelectStatement* statement = ParentSubQuery()->GetSubQueryExpression()) {
+            RemoveReferencesIn(statement->OrderBy, node);
+            ParentSubQuery()->Changed();
+        }
+        Changed();
+    });
 }
 
 TastPtr<TSQLSubQuerySelectExpression> TacUnionSubQuery::GetSelectExpressionCopy() {

@@ -2,6 +2,7 @@
 
 #include "dialects/DialectTrees.h"
 #include "dialects/SQL92Cases.h"
+#include "querybuilder/Datasource.h"
 #include "querybuilder/Query.h"
 #include "querybuilder/SubSelectStatementProxy.h"
 #include "querybuilder/UnionSubQuery.h"
@@ -116,16 +117,19 @@ TEST_F(SubQueryTest, SubQueriesKnowTheirOwnerSubQueryAndWhatTheyAre) {
     EXPECT_EQ(SQLOf(Child(derived, 0)), u"Select b From u");
 }
 
-TEST_F(SubQueryTest, TheProxyStandsForItsSubQueryInTheBlockThatHeldTheSubSelect) {
+TEST_F(SubQueryTest, TheProxyStandsForItsSubQueryInTheObjectThatHeldTheSubSelect) {
     Load(u"SELECT * FROM (SELECT a, b AS c FROM t) x");
-    TacUnionSubQueryBase& block = builder.Query().GetUnionSubQuery(0);
-    ASSERT_EQ(block.Proxies().size(), 1u);
-    auto* proxy = dynamic_cast<TacSubSelectStatementProxy*>(block.Proxies()[0]);
+    auto& block = dynamic_cast<TacUnionSubQuery&>(builder.Query().GetUnionSubQuery(0));
+    EXPECT_TRUE(block.Proxies().empty());
+    // The derived table's datasource holds it.
+    TacDatasource& datasource = *block.GetDatasources().at(0);
+    ASSERT_EQ(datasource.Proxies().size(), 1u);
+    auto* proxy = dynamic_cast<TacSubSelectStatementProxy*>(datasource.Proxies()[0]);
     ASSERT_NE(proxy, nullptr);
     TacSubQuery& derived = Child(builder.Query(), 0);
     EXPECT_EQ(proxy->SubQuery(), &derived);
-    EXPECT_EQ(proxy->OwnerObject(), &block);
-    EXPECT_EQ(proxy->LoadedNode(), block.Expression());
+    EXPECT_EQ(proxy->OwnerObject(), &datasource);
+    EXPECT_EQ(proxy->LoadedNode(), datasource.FromNode());
     EXPECT_EQ(proxy->GetFirstSelect(), derived.GetUnionSubQuery(0).Expression());
 
     // The output fields come from the sub-query's first SELECT, under their aliases.
