@@ -1,11 +1,11 @@
 #include "querybuilder/DefaultSyntaxProvider.h"
 
-#include "dialects/sql92/SQL92SyntaxProvider.h"
+#include "dialects/universal/UniversalSyntaxProvider.h"
 
 namespace velmar {
 
 std::unique_ptr<TacBaseSyntaxProvider> CreateDefaultSyntaxProvider() {
-    return std::make_unique<TacSQL92SyntaxProvider>();
+    return std::make_unique<TacUniversalSyntaxProvider>();
 }
 
 } // namespace velmar

@@ -1,5 +1,6 @@
 #include "ModelFixture.h"
 
+#include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "querybuilder/SQLBuilderPlainText.h"
 #include "rtl/Unicode.h"
 
@@ -10,15 +11,19 @@
 namespace velmar::test {
 namespace {
 
+// The texts are SQL-92's, quoted as that dialect quotes.
 class SQLTextComponentTest : public ::testing::Test {
 protected:
+    TacSQL92SyntaxProvider sql92;
     TacQueryBuilder builder;
     TacSQLBuilderPlainText text;
     int notified = 0;
 
     void SetUp() override {
+        builder.SetSyntaxProvider(&sql92);
         text.OnSQLUpdated = [this](TacBaseSQLBuilder&) { ++notified; };
     }
+    void TearDown() override { builder.SetSyntaxProvider(nullptr); }
 };
 
 TEST_F(SQLTextComponentTest, AttachingNotifiesAtOnceAndAnEmptyQueryWritesNothing) {

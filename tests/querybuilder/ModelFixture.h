@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "querybuilder/Controls.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/QueryBuilderControlOwner.h"
@@ -97,9 +98,17 @@ struct UpdateCounter {
     int Count = 0;
 };
 
-// A builder whose notifications are counted from the last text loaded.
+// A builder whose notifications are counted from the last text loaded. It reads SQL-92, the dialect of the
+// texts the tests load.
 class BuilderTest : public ::testing::Test {
 protected:
+    BuilderTest() {
+        builder.SetSyntaxProvider(&sql92);
+        updates.Count = 0;
+    }
+    ~BuilderTest() override { builder.SetSyntaxProvider(nullptr); }
+
+    TacSQL92SyntaxProvider sql92;
     TacQueryBuilder builder;
     UpdateCounter updates{builder};
 

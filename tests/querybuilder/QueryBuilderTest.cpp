@@ -1,6 +1,7 @@
 #include "ModelFixture.h"
 
 #include "dialects/sql92/SQL92SyntaxProvider.h"
+#include "dialects/universal/UniversalSyntaxProvider.h"
 #include "querybuilder/SQLBuilderPlainText.h"
 #include "querybuilder/UnionSubQuery.h"
 #include "rtl/Exception.h"
@@ -22,7 +23,8 @@ namespace {
 using QueryBuilderTest = BuilderTest;
 
 TEST_F(QueryBuilderTest, StartsWithTheDefaultDialectAndOneEmptyActiveUnionSubQuery) {
-    ASSERT_NE(dynamic_cast<TacSQL92SyntaxProvider*>(builder.SyntaxProvider()), nullptr);
+    TacQueryBuilder fresh;
+    EXPECT_NE(dynamic_cast<TacUniversalSyntaxProvider*>(fresh.SyntaxProvider()), nullptr);
     EXPECT_EQ(builder.Query().GetCount(), 1);
     EXPECT_EQ(builder.Query().GetUnionSubQueryCount(), 1);
     EXPECT_EQ(builder.Query().ActiveUnionSubQuery(), &builder.Query().GetUnionSubQuery(0));
