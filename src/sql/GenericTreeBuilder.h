@@ -13,6 +13,8 @@ class TSQLFromClause;
 class TSQLFromGroup;
 class TSQLFromSource;
 class TSQLGroupByList;
+class TastTokenString;
+class TSQLOrderByItem;
 class TSQLObjectColumn;
 class TSQLOperator;
 class TSQLOrderByClause;
@@ -47,6 +49,11 @@ public:
     TastPtr<TSQLSubQuerySelectExpression> MakeSubQuerySelectExpression(const TacRecordView& view) const;
     void MakeSelectClause(const TacRecordView& view, TSQLSubQuerySelectExpression& block) const;
     TastPtr<TSQLSelectItems> MakeSelectItems(const TacRecordView& view) const;
+    // A FROM item: a bracketed group or sub-query, a table function or a named object, each with its alias,
+    // where SQL-92 and SQL-89 number their constructs alike (SQL:2003 has its own).
+    TastPtr<TSQLFromSource> MakeFromObject(const TacRecordView& view) const;
+    TastPtr<TSQLOrderByItem> MakeOrderByItem(const TacRecordView& view) const;
+    TastPtr<TastTokenString> MakeTokenString(const TacRecordView& view) const;
     // A select item: '*', alias '=' expression, name '.*' or an expression with an optional alias, the alias
     // read by the dialect's alias production, a member of Builder that fills the alias node.
     TastPtr<TSQLSelectItem> SelectItem(const TacRecordView& view, AliasProduction makeAlias) const;

@@ -29,6 +29,7 @@
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubQuerySelectMode.h"
 #include "sql/tree/SubSelectStatement.h"
+#include "sql/tree/Token.h"
 
 namespace velmar {
 
@@ -430,6 +431,58 @@ TastPtr<TSQLType> TacGenericTreeBuilder<Builder>::MakeTypeUser(const TacRecordVi
     TastPtr<TSQLTypeUser> user = New<TSQLTypeUser>();
     user->Name.Reset(Self().MakeQualifiedName(view.Sub(0)));
     return user;
+}
+
+template <class Builder>
+TastPtr<TSQLFromSource> TacGenericTreeBuilder<Builder>::MakeFromObject(const TacRecordView& view) const {
+    const TacRecordView branch = view.Construct(1);
+    TastPtr<TSQLFromSource> source;
+    TacRecordView alias;
+    switch (branch.Decision()) {
+    case 0: {
+        const TacRecordView inner = branch.Construct(2);
+        if (inner.Decision() == 0) {
+            TastPtr<TSQLFromGroup> group = New<TSQLFromGroup>();
+            Self().MakeFromGroup(inner.Sub(0), *group);
+            return group;
+        }
+        TastPtr<TSQLFromQuery> query = New<TSQLFromQuery>();
+        query->Statement.Reset(Self().MakeSubSelectStatement(inner.Sub(0)));
+        source = std::move(query);
+        alias = inner.Construct(3);
+        break;
+    }
+    case 1: {
+        TastPtr<TSQLFromFunction> function = New<TSQLFromFunction>();
+        function->FunctionName.Reset(Self().MakeDatabaseObject(branch.Sub(0)));
+        function->Arguments.Reset(Self().MakeArgumentList(branch.Sub(2)));
+        source = std::move(function);
+        alias = branch.Construct(4);
+        break;
+    }
+    default: {
+        TastPtr<TSQLFromObject> object = New<TSQLFromObject>();
+        object->ObjectName.Reset(Self().MakeDatabaseObject(branch.Sub(0)));
+        source = std::move(object);
+        alias = branch.Construct(5);
+        break;
+    }
+    }
+    if (alias.Decision() == 1) source->Alias.Reset(Self().MakeAliasObjectAlias(alias.Sub(0)));
+    return source;
+}
+
+template <class Builder>
+TastPtr<TSQLOrderByItem> TacGenericTreeBuilder<Builder>::MakeOrderByItem(const TacRecordView& view) const {
+    TastPtr<TSQLOrderByItem> item = New<TSQLOrderByItem>();
+    item->Expression.Reset(Self().MakeExpression(view.Sub(0)));
+    item->Descending = view.Taken(1) && view.Construct(1).Branch(2) == 1;
+    return item;
+}
+
+template <class Builder>
+TastPtr<TastTokenString> TacGenericTreeBuilder<Builder>::MakeTokenString(const TacRecordView& view) const {
+    return NewToken<TastTokenString>(Context(), std::u16string(view.Text(0)));
 }
 
 } // namespace velmar

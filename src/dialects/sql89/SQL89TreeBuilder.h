@@ -42,9 +42,6 @@ public:
     void MakeAliasExpression(const TacRecordView& view, TSQLAliasExpression& alias) const;
     // The sources of a FROM clause, separated by commas: SQL-89 has no joins.
     void MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const;
-    TastPtr<TSQLFromSource> MakeFromObject(const TacRecordView& view) const;
-    TastPtr<TSQLOrderByItem> MakeOrderByItem(const TacRecordView& view) const;
-    TastPtr<TastTokenString> MakeTokenString(const TacRecordView& view) const;
 
     // Conditions, expressions, functions and types.
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const;

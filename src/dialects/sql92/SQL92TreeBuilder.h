@@ -42,9 +42,6 @@ public:
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
     TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const;
     void MakeAlias(const TacRecordView& view, TSQLAliasExpression& alias) const;
-    TastPtr<TSQLFromSource> MakeFromObject(const TacRecordView& view) const;
-    TastPtr<TSQLOrderByItem> MakeOrderByItem(const TacRecordView& view) const;
-    TastPtr<TastTokenString> MakeTokenString(const TacRecordView& view) const;
 
     // Conditions, expressions, functions and types.
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const;
