@@ -61,12 +61,6 @@ public:
     // Also the builder of DateTimeField, TimeZoneField and NonSecondDateTimeField: one keyword each.
     TastPtr<TastToken> MakeExtractField(const TacRecordView& view) const;
     TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const;
-
-private:
-    // The type words, numbers, symbols and field words of a standard type, descending into its field
-    // productions (StartField, EndField, SingleDateTimeField and the date-time fields), whose words only add
-    // their tokens.
-    void AddTypeTokens(const TacRecordView& view, TastNodeWithList& tokens) const;
 };
 
 extern template class TacGenericTreeBuilder<SQL92TreeBuilder>;

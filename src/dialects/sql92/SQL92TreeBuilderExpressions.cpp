@@ -89,18 +89,9 @@ const TacFixedTexts& BuiltinNames() {
     return texts;
 }
 
-// The kinds of the standard type words that stand apart from the word before them or the word after them.
-struct TypeWordKinds {
-    int Precision, Varying, With, Time, Zone, To, National, Interval;
-};
-
-const TypeWordKinds& TypeWords() {
-    static const TypeWordKinds kinds = [] {
-        const TacTokenVocabulary& v = SQL92Scanner::Vocabulary();
-        return TypeWordKinds{v.Find("PRECISION"), v.Find("VARYING"), v.Find("WITH"),     v.Find("TIME"),
-                             v.Find("ZONE"),      v.Find("TO"),      v.Find("NATIONAL"), v.Find("INTERVAL")};
-    }();
-    return kinds;
+const TacTypeTokens& TypeTokens() {
+    static const TacTypeTokens tokens(SQL92Scanner::Vocabulary(), FixedTexts());
+    return tokens;
 }
 
 } // namespace
@@ -212,38 +203,10 @@ TastPtr<TSQLType> SQL92TreeBuilder::MakeDataType(const TacRecordView& view) cons
     const TacRecordView branch = view.Construct(1);
     if (branch.Decision() == 0) return MakeTypeUser(branch.Sub(0));
     TastPtr<TastTokenList> tokens = New<TastTokenList>();
-    AddTypeTokens(branch, *tokens);
+    TypeTokens().Add(branch, *tokens);
     TastPtr<TSQLTypeStandard> standard = New<TSQLTypeStandard>();
     standard->Tokens.Reset(std::move(tokens));
     return standard;
-}
-
-void SQL92TreeBuilder::AddTypeTokens(const TacRecordView& view, TastNodeWithList& tokens) const {
-    const TypeWordKinds& words = TypeWords();
-    int previous = -1;
-    ForEachLeaf(view, [&](const TacRecordItem& leaf) {
-        if (!leaf.IsToken()) {
-            AddTypeTokens(leaf.Record(), tokens);
-            return;
-        }
-        const TacToken& token = leaf.Token();
-        const int kind = token.Kind;
-        switch (kind) {
-        case sql92Integer: tokens.AddNumber(std::u16string(token.Text)); break;
-        case sql92LParen: tokens.AddSymbol(u"("); break;
-        case sql92Comma: tokens.AddSymbol(u","); break;
-        case sql92RParen: tokens.AddSymbol(u")"); break;
-        default: {
-            const bool spaceBefore = kind == words.Precision || kind == words.Varying || kind == words.With ||
-                                     kind == words.Zone || kind == words.To ||
-                                     (kind == words.Time && previous == words.With);
-            tokens.AddKeyword(FixedTexts()[token], spaceBefore, 2);
-            if (kind == words.National || kind == words.Interval || kind == words.To) tokens.AddSpace(2);
-            break;
-        }
-        }
-        previous = kind;
-    });
 }
 
 } // namespace velmar
