@@ -70,6 +70,10 @@ public:
     TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
 
     // Conditions, expressions, functions and types.
+    // Where SQL-92 and SQL-89 number their constructs alike (SQL:2003 has its own): OR-joined conditions, and a
+    // predicate: a bracketed condition, an operand with its tail, or EXISTS.
+    TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionAnd(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionNot(const TacRecordView& view) const;
     // The operand and the tail of a comparison, IS, LIKE, BETWEEN or IN predicate.

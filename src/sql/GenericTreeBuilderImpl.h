@@ -485,4 +485,32 @@ TastPtr<TastTokenString> TacGenericTreeBuilder<Builder>::MakeTokenString(const T
     return NewToken<TastTokenString>(Context(), std::u16string(view.Text(0)));
 }
 
+template <class Builder>
+TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeSearchCondition(const TacRecordView& view) const {
+    return Descend([&] {
+        return Collect<TSQLExpressionOr>(view,
+                                         [&](const TacRecordView& term) { return Self().MakeExpressionAnd(term); });
+    });
+}
+
+template <class Builder>
+TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakePredicate(const TacRecordView& view) const {
+    const TacRecordView branch = view.Construct(1);
+    switch (view.Branch(1)) {
+    case 0:
+        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
+            Context(), Self().MakeSearchCondition(branch.Sub(1)));
+    case 1: {
+        const TacRecordView operand = branch.Construct(2);
+        return Self().MakePredicateTail(operand.Empty() ? nullptr : Self().MakeExpression(operand.Sub(0)),
+                                        branch.Construct(3));
+    }
+    default: {
+        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
+        exists->Query.Reset(Self().MakeSubSelectStatement(branch.Sub(2)));
+        return exists;
+    }
+    }
+}
+
 } // namespace velmar

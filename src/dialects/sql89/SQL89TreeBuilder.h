@@ -44,8 +44,6 @@ public:
     void MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const;
 
     // Conditions, expressions, functions and types.
-    TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const;
     // The operands of the comparisons, LIKE and BETWEEN: expressions.
     TastPtr<TSQLExpressionItem> MakePredicateValue(const TacRecordView& view) const;

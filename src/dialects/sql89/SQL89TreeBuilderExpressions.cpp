@@ -53,30 +53,6 @@ int PrecisionKind() {
 
 } // namespace
 
-TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
-    return Descend([&] {
-        return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpressionAnd(term); });
-    });
-}
-
-TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakePredicate(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    switch (view.Branch(1)) {
-    case 0:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), MakeSearchCondition(branch.Sub(1)));
-    case 1: {
-        const TacRecordView operand = branch.Construct(2);
-        return MakePredicateTail(operand.Empty() ? nullptr : MakeExpression(operand.Sub(0)), branch.Construct(3));
-    }
-    default: {
-        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(branch.Sub(2)));
-        return exists;
-    }
-    }
-}
-
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] { return MakeValueExpression(view.Sub(0)); });
 }
