@@ -1,8 +1,8 @@
 #include "ui/QBLocalizerForm.h"
 
+#include "rtl/Unicode.h"
 #include "sql/LanguageManager.h"
 #include "sql/LanguageSource.h"
-#include "rtl/Unicode.h"
 
 #include <QGroupBox>
 #include <QStackedWidget>
@@ -37,21 +37,29 @@ QTabWidget* TabWidgetOf(QWidget& page) {
 // Reads or writes one localizable property; false when the widget has no such property.
 bool AccessText(QWidget& widget, const std::string& property, QString& text, bool write) {
     if (property == "Hint") {
-        if (write) widget.setToolTip(text);
-        else text = widget.toolTip();
+        if (write)
+            widget.setToolTip(text);
+        else
+            text = widget.toolTip();
         return true;
     }
     if (property != "Caption") return false;
     if (widget.isWindow()) {
-        if (write) widget.setWindowTitle(text);
-        else text = widget.windowTitle();
+        if (write)
+            widget.setWindowTitle(text);
+        else
+            text = widget.windowTitle();
     } else if (auto* box = qobject_cast<QGroupBox*>(&widget)) {
-        if (write) box->setTitle(text);
-        else text = box->title();
+        if (write)
+            box->setTitle(text);
+        else
+            text = box->title();
     } else if (QTabWidget* tabs = TabWidgetOf(widget)) {
         const int index = tabs->indexOf(&widget);
-        if (write) tabs->setTabText(index, text);
-        else text = tabs->tabText(index);
+        if (write)
+            tabs->setTabText(index, text);
+        else
+            text = tabs->tabText(index);
     } else if (widget.metaObject()->indexOfProperty("text") < 0) {
         return false;
     } else if (write) {
@@ -83,7 +91,7 @@ void TacQBLocalizerForm::DoLocalize() {
     TacQBLocalizerBase::DoLocalize();
     const TacQBLanguageSourceBase* source = GetLanguageManager().CurrentSource();
     form_.setLayoutDirection(source != nullptr && source->BiDiMode() == bdRightToLeft ? Qt::RightToLeft
-                                                                                        : Qt::LeftToRight);
+                                                                                      : Qt::LeftToRight);
     for (int i = 0; i < properties_.Count(); ++i) {
         const std::string& path = properties_.Strings(i);
         std::string property;

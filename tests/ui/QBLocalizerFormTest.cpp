@@ -46,13 +46,13 @@ TEST(QBLocalizerFormTest, ListedTextsFollowTheCurrentLanguageAndReturnToTheirDef
     EXPECT_EQ(bOk->text(), "OK");
 
     const int language = AddTestLanguage(u"TacTestForm",
-                                     {{u"Caption", u"Verkn\u00fcpfung"},
-                                      {u"pButtons.bOk.Caption", u"Gut"},
-                                      {u"pButtons.bOk.Hint", u"Annehmen"},
-                                      {u"gbType.Caption", u"Art"},
-                                      {u"pcObjects.tsTables.Caption", u"Tabellen"},
-                                      {u"lAll.Caption", u"ALLE"}},
-                                     true);
+                                         {{u"Caption", u"Verkn\u00fcpfung"},
+                                          {u"pButtons.bOk.Caption", u"Gut"},
+                                          {u"pButtons.bOk.Hint", u"Annehmen"},
+                                          {u"gbType.Caption", u"Art"},
+                                          {u"pcObjects.tsTables.Caption", u"Tabellen"},
+                                          {u"lAll.Caption", u"ALLE"}},
+                                         true);
     GetLanguageManager().SetCurrentIndex(language);
     EXPECT_EQ(form.windowTitle(), QString::fromStdU16String(u"Verkn\u00fcpfung"));
     EXPECT_EQ(bOk->text(), "Gut");
