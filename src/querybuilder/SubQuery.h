@@ -84,6 +84,8 @@ protected:
     explicit TacSubQuery(TacQueryBuilder& queryBuilder);
 
 private:
+    // The ORDER BY becomes the sort order of the first union sub-query.
+    void LoadOrderBy();
     TacSubQuery& AddCTE(int index, const TastNode* query, const TastTokenIdentifier& name, bool fixup);
     void ResultFieldsChanged();
 
