@@ -206,12 +206,15 @@ void TacSubQuery::LoadOrderBy() {
     TSQLSubQuerySelectExpression* select = first->SelectExpression();
     // The ORDER BY of a whole chain names output columns, not the sources of the first SELECT. When the first
     // SELECT has an ORDER BY of its own, that one is the sort order and the statement's stays in the shell.
-    if (select != nullptr && select->OrderBy)
+    orderByOnStatement_ = false;
+    if (select != nullptr && select->OrderBy) {
         first->SelectList().LoadOrderBy(select->OrderBy.Release(), true);
-    else if (shell.OrderBy)
+    } else if (shell.OrderBy) {
+        orderByOnStatement_ = true;
         first->SelectList().LoadOrderBy(shell.OrderBy.Release(), false);
-    else
+    } else {
         first->SelectList().LoadOrderBy(nullptr, true);
+    }
 }
 
 TacUnionSubQueryBase& TacSubQuery::GetUnionSubQuery(int index) const {
@@ -262,10 +265,13 @@ TastPtr<TastNode> TacSubQuery::BuildNode() {
     auto* statement = NodeAs<TSQLSubSelectStatement>(node.get());
     if (statement == nullptr) return node;
     // The sort order of the first SELECT is that of the whole query: after the SELECT when it stands alone,
-    // else after the chain.
+    // else after the chain. A sort order loaded from the statement goes back there, so that the text reads
+    // back as the same tree.
     if (auto* first = dynamic_cast<TacUnionSubQuery*>(GetFirstUnionSubQuery())) {
         TastPtr<TSQLOrderByClause> orderBy = first->SelectList().BuildOrderBy();
-        auto* single = statement->GetCount() == 1 ? NodeAs<TSQLSubQuerySelectExpression>(statement->GetItem(0)) : nullptr;
+        auto* single = statement->GetCount() == 1 && !orderByOnStatement_
+                           ? NodeAs<TSQLSubQuerySelectExpression>(statement->GetItem(0))
+                           : nullptr;
         if (single != nullptr)
             single->OrderBy.Reset(std::move(orderBy));
         else if (orderBy != nullptr)

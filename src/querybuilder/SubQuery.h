@@ -95,6 +95,7 @@ private:
     TSQLWithClauseItem* cte_ = nullptr;
     std::vector<TacUnionSubQueryBase*> unionSubQueries_;
     TacUnionSubQueryBase* activeUnionSubQuery_ = nullptr;
+    bool orderByOnStatement_ = false;
 };
 
 } // namespace velmar
