@@ -29,8 +29,8 @@ namespace velmar {
 namespace {
 
 bool IsAllColumns(const TastNode* node) {
-    return node != nullptr &&
-           (NodeAs<TSQLSelectItemAllColumns>(*node) != nullptr || NodeAs<TSQLSelectItemAllTableColumns>(*node) != nullptr);
+    return node != nullptr && (NodeAs<TSQLSelectItemAllColumns>(*node) != nullptr ||
+                               NodeAs<TSQLSelectItemAllTableColumns>(*node) != nullptr);
 }
 
 bool ContainsAggregate(const TastNodeBase& node) {
@@ -48,13 +48,6 @@ bool Uses(TastNodeBase& node, const TSQLFromSource& source) {
     return std::find(used.begin(), used.end(), &source) != used.end();
 }
 
-// The column's own name parts, without the qualifier its datasource stands for.
-TacQualifiedNameParts OwnNameParts(const TSQLQualifiedName& column) {
-    TacQualifiedNameParts parts;
-    for (int i = column.GetCount() - 1; i >= 0; --i) parts.Parts.push_back(column.GetToken(i)->NamePart());
-    return parts;
-}
-
 void AddOneFieldNames(const TacMetadataFieldsList* fields, std::vector<TacNamePart>& names) {
     if (fields == nullptr) return;
     for (int i = 0; i < fields->GetCount(); ++i) {
@@ -64,6 +57,12 @@ void AddOneFieldNames(const TacMetadataFieldsList* fields, std::vector<TacNamePa
 }
 
 } // namespace
+
+TacQualifiedNameParts ColumnNameParts(const TSQLQualifiedName& column) {
+    TacQualifiedNameParts parts;
+    for (int i = column.GetCount() - 1; i >= 0; --i) parts.Parts.push_back(column.GetToken(i)->NamePart());
+    return parts;
+}
 
 TacSelectItem::TacSelectItem(TacQueryBuilderControlOwner& selectList, TacQueryBuilder& queryBuilder)
     : TacQueryBuilderControlOwner(&selectList, &selectList, queryBuilder),
@@ -85,7 +84,7 @@ TacMetadataField* TacSelectItem::GetMetadataField() const {
     TacDatasource* datasource = GetDatasource();
     TacMetadataFieldsList* fields = datasource != nullptr ? datasource->GetFields() : nullptr;
     if (fields == nullptr || boundColumn_ == nullptr) return nullptr;
-    const TacQualifiedNameParts column = OwnNameParts(*boundColumn_);
+    const TacQualifiedNameParts column = ColumnNameParts(*boundColumn_);
     for (int i = 0; i < fields->GetCount(); ++i) {
         const TacQualifiedNameParts field = fields->GetItem(i).Name().NameParts();
         if (SQLContext().SameQualifiedName(&column, &field)) return &fields->GetItem(i);
@@ -276,7 +275,8 @@ void TacSelectItem::SplitLoadedAggregate() {
         Changed();
     }
     if (conditionsType_ == ctUndecided)
-        conditionsType_ = grouping_ || aggregate_ || NodeAs<TSQLExpressionAggregate>(expression_.get()) ? ctHaving : ctWhere;
+        conditionsType_ =
+            grouping_ || aggregate_ || NodeAs<TSQLExpressionAggregate>(expression_.get()) ? ctHaving : ctWhere;
 }
 
 TSQLExpressionItem* TacSelectItem::GetCriterion(int column) const {

@@ -24,6 +24,9 @@ class TSQLOrderByItem;
 class TSQLQualifiedName;
 class TSQLSelectItem;
 
+// A column's own name parts, without the qualifier its datasource stands for.
+TacQualifiedNameParts ColumnNameParts(const TSQLQualifiedName& column);
+
 // One row of the criteria grid: an expression with everything the grid says about it: whether it is an
 // output column, its alias, an aggregate applied to it, its sorting, its grouping, whether its criteria go
 // to WHERE or HAVING, and one criterion per criteria column. A criterion lacks its left operand, which is

@@ -10,10 +10,10 @@
 #include "rtl/StrToNumber.h"
 #include "rtl/Unicode.h"
 #include "sql/MetadataContainer.h"
-#include "sql/MetadataObject.h"
-#include "sql/MetadataField.h"
 #include "sql/MetadataFetcherColumns.h"
+#include "sql/MetadataField.h"
 #include "sql/MetadataFieldsList.h"
+#include "sql/MetadataObject.h"
 #include "sql/MetadataQualifiedNamesList.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
@@ -24,6 +24,7 @@
 #include "sql/tree/ConditionNormalization.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"
+#include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionFunction.h"
 #include "sql/tree/ExpressionItemWithList.h"
 #include "sql/tree/ExpressionLogicalOperation.h"
@@ -42,7 +43,7 @@ namespace {
 std::u16string Trimmed(const std::u16string& text) { return TrimFetchedText(text, true); }
 
 bool IsStringType(TFieldType type) {
-    static constexpr std::array kStringTypes{ftString, ftBlob,      ftMemo,       ftGraphic,
+    static constexpr std::array kStringTypes{ftString,  ftBlob,      ftMemo,       ftGraphic,
                                              ftFmtMemo, ftFixedChar, ftWideString, ftOraClob};
     return std::find(kStringTypes.begin(), kStringTypes.end(), type) != kStringTypes.end();
 }
@@ -80,8 +81,9 @@ bool IsQuoted(const std::u16string& text) { return text.size() > 1 && text.front
 TastPtr<TSQLExpressionItem> MakeValueCriterion(TacBaseSQLContext& context, const std::u16string& text) {
     if (text.find(u'%') != std::u16string::npos)
         return LikeCriterion(context, IsQuoted(text) ? text : QuoteSQLString(text));
-    return Comparison(context, u"=",
-                      StringConstant(context, IsQuoted(text) ? QuoteSQLString(UnquoteSQLString(text)) : QuoteSQLString(text)));
+    return Comparison(
+        context, u"=",
+        StringConstant(context, IsQuoted(text) ? QuoteSQLString(UnquoteSQLString(text)) : QuoteSQLString(text)));
 }
 
 std::u16string Requoted(const std::u16string& text) { return QuoteSQLString(UnquoteSQLString(Trimmed(text))); }
@@ -161,8 +163,10 @@ std::u16string TacSelectItem::GetGroupingTypeText() const {
 
 std::u16string TacSelectItem::GetCriterionText(int column) const {
     const TSQLExpressionItem* criterion = expression_ != nullptr ? GetCriterion(column) : nullptr;
-    return criterion != nullptr ? const_cast<TSQLExpressionItem*>(criterion)->GetSQLText(SQLContext().DefaultPrinter())
-                                : std::u16string();
+    // The missing operand leaves a blank in front.
+    return criterion != nullptr
+               ? Trimmed(const_cast<TSQLExpressionItem*>(criterion)->GetSQLText(SQLContext().DefaultPrinter()))
+               : std::u16string();
 }
 
 void TacSelectItem::GetAggregateNames(TacWideStrings& star, TacWideStrings& nonDistinct,
@@ -214,6 +218,9 @@ TastPtr<TSQLExpressionItem> TacSelectItem::CriterionFromText(const std::u16strin
         parsed = NormalizeLogicalExpression(std::move(parsed));
         TastPtr<TSQLExpressionItem> inner = ExtractFromBrackets(parsed);
         const auto* binary = NodeAs<TSQLExpressionOperatorBinary>(inner.get());
+        // A complete comparison goes in brackets, since the comparison around it does not parse otherwise.
+        if (binary != nullptr && binary->Operand && inner->IsCondition())
+            inner = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(context, std::move(inner));
         if (!inner->IsCondition() || (binary != nullptr && binary->Operand))
             inner = Comparison(context, u"=", std::move(inner));
         return inner;
@@ -350,9 +357,11 @@ void TacSelectItem::EditExpression(const std::u16string& text) {
         if (output_ && ListHasGrouping() && !HasAggregate()) grouping_ = true;
         const auto* own = NodeAs<TSQLExpressionItem>(expression_.get());
         if (!output_ && own != nullptr && own->IsCondition()) {
-            const int columns = selectList_.GetCriteriaColumnCountFor(static_cast<TacConditionsTypes>(1 << conditionsType_));
+            const int columns =
+                selectList_.GetCriteriaColumnCountFor(static_cast<TacConditionsTypes>(1 << conditionsType_));
             for (int column = 0; column < columns; ++column)
-                if (!selectList_.GetItemsWithCriterion(column, static_cast<TacConditionsTypes>(1 << conditionsType_)).empty())
+                if (!selectList_.GetItemsWithCriterion(column, static_cast<TacConditionsTypes>(1 << conditionsType_))
+                         .empty())
                     SetCriterionText(column, u"=TRUE");
         }
         AliasForDuplicateName();

@@ -31,19 +31,17 @@ namespace {
 
 bool InTypes(std::uint8_t type, TacConditionsTypes types) { return ((types >> type) & 1) != 0; }
 
-TacQualifiedNameParts OwnNameParts(const TSQLQualifiedName& column) {
-    TacQualifiedNameParts parts;
-    for (int i = column.GetCount() - 1; i >= 0; --i) parts.Parts.push_back(column.GetToken(i)->NamePart());
-    return parts;
-}
-
 // An expression that is no operation is tested as expression = True.
 TastPtr<TSQLExpressionItem> EqualsTrue(TacBaseSQLContext& context, TastPtr<TSQLExpressionItem> expression) {
     TastPtr<TSQLExpressionConstant> value = NewNode<TSQLExpressionConstant>(context);
     value->AddKeyword(u"True");
-    return TSQLExpressionOperatorBinary::CreateWithOperands(context, std::move(expression),
-                                                           TSQLOperator::CreateWithText(context, u"="),
-                                                           std::move(value));
+    return TSQLExpressionOperatorBinary::CreateWithOperands(
+        context, std::move(expression), TSQLOperator::CreateWithText(context, u"="), std::move(value));
+}
+
+TastPtr<TSQLExpressionItem> Bracketed(TastPtr<TSQLExpressionItem> expression) {
+    TacBaseSQLContext& context = expression->Context();
+    return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(context, std::move(expression));
 }
 
 // The collection's only item in its place; null for an empty one.
@@ -67,8 +65,7 @@ TacSelectList::~TacSelectList() {
 }
 
 TacSelectItem& TacSelectList::GetItem(int index) const {
-    if (index < 0 || index >= GetCount())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= GetCount()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
     return *items_[static_cast<std::size_t>(index)];
 }
 
@@ -174,7 +171,7 @@ bool TacSelectList::Matches(const TacSelectItem& item, const TacDatasource& data
     if (datasource.FromNode() == nullptr || item.BoundSource() != datasource.FromNode()) return false;
     if (fieldName == nullptr) return item.BoundColumn() == nullptr;
     return item.BoundColumn() != nullptr &&
-           SQLContext().CompareQualifiedNames(OwnNameParts(*item.BoundColumn()), fieldName->NameParts()) == 0;
+           SQLContext().CompareQualifiedNames(ColumnNameParts(*item.BoundColumn()), fieldName->NameParts()) == 0;
 }
 
 TacSelectItem* TacSelectList::FindField(const TacDatasource& datasource, const TSQLQualifiedName* fieldName) const {
@@ -196,7 +193,8 @@ void TacSelectList::RemoveField(const TacDatasource& datasource, const TSQLQuali
         for (TacSelectItem* item : emptied) {
             int target = GetCount() - 1;
             while (target >= 0 && items_[static_cast<std::size_t>(target)]->IsEmpty()) --target;
-            MoveItem(IndexOf(*item), target < 0 ? GetCount() - 1 : target);
+            if (target < 0) target = GetCount() - 1;
+            if (IndexOf(*item) < target) MoveItem(IndexOf(*item), target);
         }
     });
 }
@@ -368,8 +366,11 @@ void TacSelectList::SplitLoadedAggregates() {
 void TacSelectList::LoadOrderBy(TastPtr<TSQLOrderByClause> clause, bool fixup) {
     WithinUpdate([&] {
         while (clause != nullptr && clause->GetCount() > 0) {
-            TastPtr<TSQLOrderByItem> item = NodeCast<TSQLOrderByItem>(TastPtr<TastNodeBase>(clause->Extract(0).release()));
+            TastPtr<TSQLOrderByItem> item =
+                NodeCast<TSQLOrderByItem>(TastPtr<TastNodeBase>(clause->Extract(0).release()));
             if (!item->Expression) continue;
+            // Names of the ORDER BY of a single SELECT are its sources'.
+            if (fixup) GetItem(0).FixupNode(*item->Expression);
             TacSelectItem& row = FindOrAddItem(*item->Expression, ctsAll, fixup, TacSelectItem::ctUndecided);
             // A row sorts once: a second item of the same expression adds nothing to the order.
             if (SortIndexOf(row) >= 0) continue;
@@ -382,9 +383,9 @@ void TacSelectList::LoadOrderBy(TastPtr<TSQLOrderByClause> clause, bool fixup) {
 }
 
 TastPtr<TastNode> TacSelectList::BuildNode() {
-    TastPtr<TSQLSelectItems> items =
-        selectItemsShell_ != nullptr ? NodeCast<TSQLSelectItems>(selectItemsShell_->CreateClone(SQLContext()))
-                                     : NewNode<TSQLSelectItems>(SQLContext());
+    TastPtr<TSQLSelectItems> items = selectItemsShell_ != nullptr
+                                         ? NodeCast<TSQLSelectItems>(selectItemsShell_->CreateClone(SQLContext()))
+                                         : NewNode<TSQLSelectItems>(SQLContext());
     for (TacSelectItem* item : items_)
         if (item->Output() && !item->IsEmpty()) items->Add(item->BuildSelectItem());
     if (items->GetCount() == 0) items->Add(NewNode<TSQLSelectItemAllColumns>(SQLContext()));
@@ -392,24 +393,24 @@ TastPtr<TastNode> TacSelectList::BuildNode() {
 }
 
 TastPtr<TSQLExpressionItem> TacSelectList::BuildCondition(TacConditionsTypes types) const {
+    std::vector<TastPtr<TSQLExpressionItem>> branches;
     const int columns = GetCriteriaColumnCountFor(types);
-    if (columns == 0) return nullptr;
-    TastPtr<TSQLExpressionOr> disjunction = NewNode<TSQLExpressionOr>(SQLContext());
     for (int column = 0; column < columns; ++column) {
         TastPtr<TSQLExpressionAnd> conjunction = NewNode<TSQLExpressionAnd>(SQLContext());
         for (const TacSelectItem* item : GetItemsWithCriterion(column, types)) {
             TastPtr<TSQLExpressionItem> criterion = item->GetCriterion(column)->Clone(SQLContext());
-            if (NodeAs<TSQLExpressionOr>(criterion.get()) != nullptr)
-                criterion = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(SQLContext(),
-                                                                                                     std::move(criterion));
+            if (NodeAs<TSQLExpressionOr>(criterion.get()) != nullptr) criterion = Bracketed(std::move(criterion));
             criterion->FillMissingOperand(item->BuildExpression().get());
             conjunction->AddExpression(std::move(criterion));
         }
         if (TastPtr<TSQLExpressionItem> branch = Unwrapped(std::move(conjunction)))
-            disjunction->AddExpression(std::move(branch));
+            branches.push_back(std::move(branch));
     }
-    TastPtr<TSQLExpressionItem> condition = Unwrapped(std::move(disjunction));
-    return condition != nullptr ? ReplaceBooleanComparisons(std::move(condition)) : nullptr;
+    if (branches.empty()) return nullptr;
+    if (branches.size() == 1) return ReplaceBooleanComparisons(std::move(branches.front()));
+    TastPtr<TSQLExpressionOr> disjunction = NewNode<TSQLExpressionOr>(SQLContext());
+    for (TastPtr<TSQLExpressionItem>& branch : branches) disjunction->AddExpression(std::move(branch));
+    return ReplaceBooleanComparisons(std::move(disjunction));
 }
 
 TastPtr<TSQLGroupByList> TacSelectList::BuildGroupByList() const {
@@ -423,7 +424,8 @@ TastPtr<TSQLGroupByList> TacSelectList::BuildGroupByList() const {
         star = true;
         for (const TacSelectItem* item : items_) {
             if (item->Grouping()) grouped = true;
-            if ((item->Output() && !item->Grouping() && !item->HasAggregate()) || (!item->Output() && item->Grouping())) {
+            if ((item->Output() && !item->Grouping() && !item->HasAggregate()) ||
+                (!item->Output() && item->Grouping())) {
                 star = false;
                 break;
             }

@@ -107,8 +107,7 @@ private:
     void LoadConjunct(int column, TastPtr<TSQLExpressionItem> condition, std::uint8_t type);
     void LoadCriterion(int column, TSQLExpressionItem& operand, TastPtr<TSQLExpressionItem> criterion,
                        std::uint8_t type);
-    bool Matches(const TacSelectItem& item, const TacDatasource& datasource,
-                 const TSQLQualifiedName* fieldName) const;
+    bool Matches(const TacSelectItem& item, const TacDatasource& datasource, const TSQLQualifiedName* fieldName) const;
 
     TacUnionSubQuery& unionSubQuery_;
     std::vector<TacSelectItem*> items_;

@@ -204,14 +204,14 @@ void TacSubQuery::LoadOrderBy() {
     if (first == nullptr) return;
     TSQLSubSelectStatement& shell = *GetSubQueryExpression();
     TSQLSubQuerySelectExpression* select = first->SelectExpression();
-    // The ORDER BY of a whole chain names output columns, not the sources of the first SELECT. When the first
+    // The ORDER BY of a chain of several SELECTs names output columns, not the sources of the first. When the first
     // SELECT has an ORDER BY of its own, that one is the sort order and the statement's stays in the shell.
     orderByOnStatement_ = false;
     if (select != nullptr && select->OrderBy) {
         first->SelectList().LoadOrderBy(select->OrderBy.Release(), true);
     } else if (shell.OrderBy) {
         orderByOnStatement_ = true;
-        first->SelectList().LoadOrderBy(shell.OrderBy.Release(), false);
+        first->SelectList().LoadOrderBy(shell.OrderBy.Release(), GetCount() == 1 && GetUnionSubQueryCount() == 1);
     } else {
         first->SelectList().LoadOrderBy(nullptr, true);
     }

@@ -60,8 +60,9 @@ const SubSelectCase kSubSelects[] = {
     {u"SELECT a, (SELECT COUNT(*) FROM u) n FROM t", 2, u"Select a, (Select COUNT(*) From u) n From t"},
     {u"SELECT * FROM (SELECT a FROM (SELECT a FROM t) y WHERE a IN (SELECT b FROM u)) x", 4,
      u"Select * From (Select y.a From (Select a From t) y Where y.a In (Select b From u)) x"},
+    // The sort order of a SELECT is its row's column, written with its datasource as the select list is.
     {u"SELECT a FROM (SELECT a FROM t UNION SELECT b FROM u) x ORDER BY a", 2,
-     u"Select x.a From (Select a From t UNION Select b From u) x Order By a"},
+     u"Select x.a From (Select a From t UNION Select b From u) x Order By x.a"},
     {u"SELECT a FROM t UNION ALL (SELECT b FROM u WHERE b IN (SELECT c FROM v)) ORDER BY 1", 2,
      u"Select a From t UNION All (Select b From u Where b In (Select c From v)) Order By 1"},
     {u"SELECT a FROM (SELECT a FROM t ORDER BY a) x", 2, u"Select x.a From (Select a From t Order By a) x"},
@@ -69,13 +70,13 @@ const SubSelectCase kSubSelects[] = {
 
 class SubSelectText : public SubQueryTest, public ::testing::WithParamInterface<SubSelectCase> {};
 
-TEST_P(SubSelectText, LoadsIntoSubQueriesAndBuildsBackTheSameTree) {
+TEST_P(SubSelectText, LoadsIntoSubQueriesAndBuildsTheExpectedTree) {
     const SubSelectCase& c = GetParam();
-    const std::string loaded = Shape(builder.ParseQueryText(c.Text).get());
+    const std::string expected = Shape(builder.ParseQueryText(c.Built).get());
     Load(c.Text);
     EXPECT_EQ(builder.GetSubQueryCount(), c.SubQueries);
     EXPECT_EQ(builder.QueryText(), c.Built);
-    EXPECT_EQ(Shape(&builder.GetQueryStatement()), loaded);
+    EXPECT_EQ(Shape(&builder.GetQueryStatement()), expected);
 
     const std::u16string built = builder.QueryText();
     Load(built);
