@@ -136,6 +136,9 @@ public:
     std::u16string GetSortTypeName(std::uint8_t type) const;
     // The aggregates the row may take: "*" and t.* take the star aggregates only.
     void GetAggregateNames(TacWideStrings& star, TacWideStrings& nonDistinct, TacWideStrings& distinct) const;
+    // The drop-down lists of the aggregate cell (an empty line first) and of the "Group By" cell.
+    void GetAggregatePickList(TacWideStrings& strings) const;
+    void GetGroupingTypePickList(TacWideStrings& strings) const;
 
     // Text setters. An edit committed while the select list refreshes its grid is applied once the refresh
     // is over.

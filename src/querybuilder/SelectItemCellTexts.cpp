@@ -4,6 +4,7 @@
 #include "querybuilder/QueryBuilderMessages.h"
 #include "querybuilder/SelectItem.h"
 #include "querybuilder/SelectList.h"
+#include "querybuilder/SubQuery.h"
 #include "querybuilder/UnionSubQuery.h"
 #include "rtl/Exception.h"
 #include "rtl/FormatSettings.h"
@@ -185,6 +186,33 @@ void TacSelectItem::GetAggregateNames(TacWideStrings& star, TacWideStrings& nonD
     provider->GetDistinctAggregateNames(distinct);
     const TacMetadataQualifiedNamesList& custom = QueryBuilder().MetadataContainer().CustomAggregateFunctions();
     for (int i = 0; i < custom.GetCount(); ++i) distinct.Add(custom.GetItem(i).GetNameStr());
+}
+
+void TacSelectItem::GetAggregatePickList(TacWideStrings& strings) const {
+    TacWideStrings star, nonDistinct, distinct;
+    GetAggregateNames(star, nonDistinct, distinct);
+    // Each name with whether it may take DISTINCT, in name order.
+    std::vector<std::pair<std::u16string, bool>> names;
+    for (const TacWideStrings* list : {&star, &nonDistinct, &distinct})
+        for (int i = list->GetCount() - 1; i >= 0; --i) names.emplace_back(list->Get(i), list == &distinct);
+    std::stable_sort(names.begin(), names.end(),
+                     [](const auto& a, const auto& b) { return WideCompareText(a.first, b.first) < 0; });
+    strings.Clear();
+    strings.Add(u"");
+    for (const auto& [name, distinctName] : names) {
+        strings.Add(name);
+        if (distinctName) strings.Add(name + u" Distinct");
+    }
+}
+
+void TacSelectItem::GetGroupingTypePickList(TacWideStrings& strings) const {
+    TacWideStrings aggregates;
+    GetAggregatePickList(aggregates);
+    strings.Clear();
+    if (CanHaveCriteria()) strings.Add(u"Where");
+    strings.Add(u"Group By");
+    if (CanHaveCriteria()) strings.Add(u"Having");
+    for (int i = 1; i < aggregates.GetCount(); ++i) strings.Add(aggregates.Get(i));
 }
 
 TastPtr<TSQLExpressionItem> TacSelectItem::FindFieldColumn(const std::u16string& name) const {
@@ -374,6 +402,12 @@ void TacSelectItem::EditOutput(bool value) {
     WithinUpdate([&] {
         output_ = value;
         if (ListHasGrouping() && output_ && !HasAggregate()) grouping_ = true;
+        // A calculated field of the metadata is named in the result of an inner query.
+        const TacMetadataField* field = GetMetadataField();
+        const TacSubQuery* subQuery = selectList_.UnionSubQuery().ParentSubQuery();
+        if (output_ && field != nullptr && field->IsVirtualCalculatedField() && GetAliasText().empty() &&
+            subQuery != nullptr && subQuery->IsInnerQuery())
+            SetAlias(selectList_.MakeUniqueAlias(field->GetNameStrNotQuoted())->Text());
         AliasForDuplicateName();
         Changed();
     });

@@ -253,6 +253,8 @@ void TacSelectList::LoadSelectItems(TastPtr<TSQLSelectItems> items) {
         for (int i = 0; !loneStar && i < shell.GetCount(); ++i) {
             TacSelectItem& item = i < GetCount() ? GetItem(i) : AddItem();
             item.SetConditionsTypeFlag(TacSelectItem::ctUndecided);
+            // A reused row is output only when its new expression may be.
+            item.SetOutput(false);
             item.LoadFromNode(*shell.GetItem(i), true);
             item.SetOutput(true);
         }

@@ -12,9 +12,12 @@
 #include "sql/MetadataObject.h"
 #include "sql/MetadataProvider.h"
 #include "sql/SQLContext.h"
+#include "sql/WideStrings.h"
 #include "sql/tree/ExpressionFunction.h"
+#include "sql/tree/ExpressionItem.h"
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/SelectItem.h"
+#include "sql/tree/SubSelectStatement.h"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +104,7 @@ TEST_P(SelectListText, LoadsIntoRowsAndBuildsBack) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, SelectListText,
     ::testing::Values(
-        TextCase{u"SELECT * FROM t", u"Select * From t"},
-        TextCase{u"SELECT *, a FROM t", u"Select *, t.a From t"},
+        TextCase{u"SELECT * FROM t", u"Select * From t"}, TextCase{u"SELECT *, a FROM t", u"Select *, t.a From t"},
         TextCase{u"SELECT t.*, x.* FROM t, u x", u"Select t.*, x.* From t, u x"},
         TextCase{u"SELECT a + 1 AS b, c d, 'text' FROM t", u"Select t.a + 1 As b, t.c d, 'text' From t"},
         TextCase{u"SELECT DISTINCT a FROM t", u"Select Distinct t.a From t"},
@@ -116,9 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{u"SELECT a FROM t WHERE (a = 1 AND b = 2) OR c = 3",
                  u"Select t.a From t Where t.a = 1 And t.b = 2 Or t.c = 3"},
         TextCase{u"SELECT a FROM t WHERE a > 1 AND a < 5", u"Select t.a From t Where t.a > 1 And t.a < 5"},
-        TextCase{u"SELECT a FROM t WHERE NOT (a = 1 OR b = 2)",
-                 u"Select t.a From t Where Not t.a = 1 And Not t.b = 2"},
-        TextCase{u"SELECT a FROM t WHERE a IN (SELECT d FROM u)", u"Select t.a From t Where t.a In (Select u.d From u)"},
+        TextCase{u"SELECT a FROM t WHERE NOT (a = 1 OR b = 2)", u"Select t.a From t Where Not t.a = 1 And Not t.b = 2"},
+        TextCase{u"SELECT a FROM t WHERE a IN (SELECT d FROM u)",
+                 u"Select t.a From t Where t.a In (Select u.d From u)"},
         TextCase{u"SELECT a FROM t WHERE a IS NULL OR b LIKE 'x%'",
                  u"Select t.a From t Where t.a Is Null Or t.b Like 'x%'"},
         TextCase{u"SELECT a FROM t GROUP BY a, b", u"Select t.a From t Group By t.a, t.b"},
@@ -188,10 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CriterionCase{0, u"In (1, 2)", u"t.a In (1, 2)"},
                       CriterionCase{0, u"Between 1 And 5", u"t.a Between 1 And 5"},
                       // A complete comparison is what the row's value equals.
-                      CriterionCase{0, u"a = d", u"t.a = (t.a = u.d)"},
-                      CriterionCase{0, u"a Is Null", u"t.a Is Null"},
-                      CriterionCase{1, u"like x y", u"t.b Like 'x y'"},
-                      CriterionCase{1, u"> it's", u"t.b > 'it''s'"}));
+                      CriterionCase{0, u"a = d", u"t.a = (t.a = u.d)"}, CriterionCase{0, u"a Is Null", u"t.a Is Null"},
+                      CriterionCase{1, u"like x y", u"t.b Like 'x y'"}, CriterionCase{1, u"> it's", u"t.b > 'it''s'"}));
 
 TEST_F(SelectListTest, CriteriaOfAColumnAreJoinedByAndAndColumnsByOr) {
     Load(u"SELECT a, b FROM t");
@@ -254,6 +254,24 @@ TEST_F(SelectListTest, StarTakesOnlyTheStarAggregates) {
     EXPECT_EQ(Sql(), u"Select Count(*) From t");
 }
 
+TEST_F(SelectListTest, TheAggregatePickListsFollowTheRowsExpression) {
+    Load(u"SELECT *, a FROM t");
+    const auto lines = [](const TacWideStrings& strings) {
+        std::vector<std::u16string> list;
+        for (int i = 0; i < strings.GetCount(); ++i) list.push_back(strings.Get(i));
+        return list;
+    };
+    TacWideStrings strings;
+    Row(0).GetAggregatePickList(strings);
+    EXPECT_EQ(lines(strings), (std::vector<std::u16string>{u"", u"Count"}));
+    Row(0).GetGroupingTypePickList(strings);
+    EXPECT_EQ(lines(strings), (std::vector<std::u16string>{u"Group By", u"Count"}));
+    Row(1).GetGroupingTypePickList(strings);
+    EXPECT_EQ(lines(strings), (std::vector<std::u16string>{u"Where", u"Group By", u"Having", u"Avg", u"Avg Distinct",
+                                                           u"Count", u"Count Distinct", u"Max", u"Max Distinct", u"Min",
+                                                           u"Min Distinct", u"Sum", u"Sum Distinct"}));
+}
+
 TEST_F(SelectListTest, SortTextsKeepTheSortOrderWithoutGaps) {
     Load(u"SELECT a, b, c FROM t ORDER BY b DESC, a");
     EXPECT_EQ(SortOrderTexts(), (std::vector<std::u16string>{u"t.b", u"t.a"}));
@@ -290,6 +308,14 @@ TEST_F(SelectListTest, RemovingADatasourceRemovesItsRowsAndTheirSortEntries) {
     Datasource(1).DeleteClick();
     EXPECT_EQ(SortOrderTexts(), (std::vector<std::u16string>{u"t.a"}));
     EXPECT_EQ(Sql(), u"Select t.a, t.b From t Where t.a = 2 Order By t.a");
+}
+
+TEST_F(SelectListTest, ARowWhoseCriterionAloneUsesARemovedDatasourceKeepsItsOtherCriteria) {
+    Load(u"SELECT t.a FROM t, u WHERE t.a = u.d OR t.a = 1");
+    Datasource(1).DeleteClick();
+    EXPECT_EQ(Row(0).GetCriterion(0), nullptr);
+    EXPECT_EQ(Row(0).GetCriterionText(1), u"= 1");
+    EXPECT_EQ(Sql(), u"Select t.a From t Where t.a = 1");
 }
 
 TEST_F(SelectListTest, CheckedFieldsFollowTheOutputRows) {
@@ -336,6 +362,31 @@ TEST_F(SelectListTest, ARowThatCannotBeOutputRaisesAndChangesNothing) {
     EXPECT_EQ(Sql(), filtered);
     Row(2).Free();
     EXPECT_EQ(Sql(), text);
+}
+
+TEST_F(SelectListTest, AConditionInTheSelectListIsRefusedWhenTheDialectCannotSelectIt) {
+    Load(u"SELECT a, b FROM t");
+    TastPtr<TSQLSelectStatement> statement = builder.ParseQueryText(u"SELECT a, b FROM t");
+    auto& block = dynamic_cast<TSQLSubQuerySelectExpression&>(*statement->GetItem(0));
+    auto& second = dynamic_cast<TSQLSelectItemExpression&>(*block.SelectItems->GetItem(1));
+    TastNodeHandle condition = builder.SQLContext().ParseCondition(u"a > 1", true, false);
+    second.Expression.Reset(NodeCast<TSQLExpressionItem>(std::move(condition)));
+    try {
+        List().LoadSelectItems(block.SelectItems.Release());
+        FAIL() << "loaded";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), "This expression is not selectable");
+    }
+}
+
+TEST_F(SelectListTest, AnExpressionTextWithoutSyntaxProviderRaisesAndChangesNothing) {
+    Load(u"SELECT a FROM t");
+    builder.SetSyntaxProvider(nullptr);
+    EXPECT_THROW(Row(0).SetExpressionText(u"b"), Exception);
+    EXPECT_EQ(Row(0).GetExpressionText(), u"t.a");
+    EXPECT_TRUE(Row(0).Output());
+    builder.SetSyntaxProvider(&sql92);
+    EXPECT_EQ(Sql(), u"Select t.a From t");
 }
 
 // An edit the grid commits while it refreshes, as happens when the refresh takes the focus from an open
