@@ -44,6 +44,21 @@ TastPtr<TSQLExpressionItem> Bracketed(TastPtr<TSQLExpressionItem> expression) {
     return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(context, std::move(expression));
 }
 
+// A predicate on a row whose value is itself a condition takes that value in brackets, since a predicate on
+// a bare condition does not read back as one: (x > 1) > 0, not x > 1 > 0.
+void BracketConditionOperands(TSQLExpressionItem& criterion) {
+    TSQLExpressionItem* content = SkipBrackets(&criterion);
+    if (auto* collection = NodeAs<TSQLExpressionLogicalCollection>(content)) {
+        for (int i = 0; i < collection->GetCount(); ++i) BracketConditionOperands(*collection->GetExpression(i));
+    } else if (auto* negation = NodeAs<TSQLExpressionNot>(content)) {
+        if (negation->Operand) BracketConditionOperands(*negation->Operand);
+    } else if (auto* operation = NodeAs<TSQLExpressionOperation>(content)) {
+        TSQLExpressionItem* operand = operation->Operand.Get();
+        if (operand != nullptr && operand->IsCondition() && NodeAs<TSQLExpressionBrackets>(operand) == nullptr)
+            operation->Operand.Reset(Bracketed(operation->Operand.Release()));
+    }
+}
+
 // The collection's only item in its place; null for an empty one.
 TastPtr<TSQLExpressionItem> Unwrapped(TastPtr<TSQLExpressionLogicalCollection> collection) {
     if (collection->GetCount() == 0) return nullptr;
@@ -403,6 +418,8 @@ TastPtr<TSQLExpressionItem> TacSelectList::BuildCondition(TacConditionsTypes typ
             TastPtr<TSQLExpressionItem> criterion = item->GetCriterion(column)->Clone(SQLContext());
             if (NodeAs<TSQLExpressionOr>(criterion.get()) != nullptr) criterion = Bracketed(std::move(criterion));
             criterion->FillMissingOperand(item->BuildExpression().get());
+            criterion = ReplaceBooleanComparisons(std::move(criterion));
+            BracketConditionOperands(*criterion);
             conjunction->AddExpression(std::move(criterion));
         }
         if (TastPtr<TSQLExpressionItem> branch = Unwrapped(std::move(conjunction)))

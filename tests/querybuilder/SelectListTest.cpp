@@ -245,6 +245,18 @@ TEST_F(SelectListTest, GroupingAndAggregatesMoveCriteriaToHaving) {
     EXPECT_EQ(Row(1).ConditionsType(), TacSelectItem::ctWhere);
 }
 
+TEST_F(SelectListTest, AnExpressionTurnedIntoAConditionLeavesTheOutputAndTheSortOrder) {
+    Load(u"SELECT a AS x, b FROM t WHERE a > 0 ORDER BY a, b");
+    Row(0).SetExpressionText(u"a > 1");
+    EXPECT_FALSE(Row(0).Output());
+    EXPECT_EQ(Row(0).Alias(), nullptr);
+    EXPECT_EQ(Row(0).SortType(), TacSelectItem::stNone);
+    EXPECT_EQ(SortOrderTexts(), (std::vector<std::u16string>{u"t.b"}));
+    EXPECT_EQ(Row(0).GetCriterionText(0), u"> 0");
+    // The condition is bracketed where the criterion completes it.
+    EXPECT_EQ(Sql(), u"Select t.b From t Where (t.a > 1) > 0 Order By t.b");
+}
+
 TEST_F(SelectListTest, StarTakesOnlyTheStarAggregates) {
     Load(u"SELECT * FROM t");
     Row(0).EditExpression(u"*");
