@@ -245,13 +245,14 @@ void TacSelectItem::AddLoadedCriterion(int column, TastPtr<TSQLExpressionItem> c
     TastPtr<TSQLExpressionItem>& entry = criteria_[static_cast<std::size_t>(column)];
     if (entry == nullptr) {
         entry = std::move(criterion);
-    } else if (auto* collection = NodeAs<TSQLExpressionLogicalCollection>(entry.get())) {
-        collection->AddExpression(std::move(criterion));
-    } else {
-        TastPtr<TSQLExpressionAnd> conjunction = NewNode<TSQLExpressionAnd>(SQLContext());
-        conjunction->AddExpression(std::move(entry));
+    } else if (auto* conjunction = NodeAs<TSQLExpressionAnd>(entry.get())) {
         conjunction->AddExpression(std::move(criterion));
-        entry = std::move(conjunction);
+    } else {
+        // Another criterion of the same cell is one more conjunct; added to an OR it would be an alternative.
+        TastPtr<TSQLExpressionAnd> both = NewNode<TSQLExpressionAnd>(SQLContext());
+        both->AddExpression(std::move(entry));
+        both->AddExpression(std::move(criterion));
+        entry = std::move(both);
     }
     LoadSubQueries(*entry);
     Changed();

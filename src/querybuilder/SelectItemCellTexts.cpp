@@ -275,6 +275,7 @@ TastPtr<TSQLExpressionItem> TacSelectItem::CriterionFromText(const std::u16strin
 }
 
 void TacSelectItem::SetCriterionText(int column, const std::u16string& text) {
+    if (column < 0) return;
     if (DeferWhileUpdating([this, column, text] { SetCriterionText(column, text); })) return;
     WithinUpdate([&] {
         const std::u16string trimmed = Trimmed(text);

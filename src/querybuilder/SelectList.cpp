@@ -416,11 +416,17 @@ TastPtr<TSQLExpressionItem> TacSelectList::BuildCondition(TacConditionsTypes typ
         TastPtr<TSQLExpressionAnd> conjunction = NewNode<TSQLExpressionAnd>(SQLContext());
         for (const TacSelectItem* item : GetItemsWithCriterion(column, types)) {
             TastPtr<TSQLExpressionItem> criterion = item->GetCriterion(column)->Clone(SQLContext());
-            if (NodeAs<TSQLExpressionOr>(criterion.get()) != nullptr) criterion = Bracketed(std::move(criterion));
             criterion->FillMissingOperand(item->BuildExpression().get());
             criterion = ReplaceBooleanComparisons(std::move(criterion));
             BracketConditionOperands(*criterion);
-            conjunction->AddExpression(std::move(criterion));
+            const auto add = [&](TastPtr<TSQLExpressionItem> conjunct) {
+                if (NodeAs<TSQLExpressionOr>(conjunct.get()) != nullptr) conjunct = Bracketed(std::move(conjunct));
+                conjunction->AddExpression(std::move(conjunct));
+            };
+            if (auto* several = NodeAs<TSQLExpressionAnd>(criterion.get()))
+                while (several->GetCount() > 0) add(several->ExtractExpression(0));
+            else
+                add(std::move(criterion));
         }
         if (TastPtr<TSQLExpressionItem> branch = Unwrapped(std::move(conjunction)))
             branches.push_back(std::move(branch));

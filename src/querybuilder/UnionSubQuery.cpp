@@ -51,8 +51,8 @@ void TacUnionSubQuery::LoadFromSelectExpression(TastPtr<TSQLSubQuerySelectExpres
     WithinUpdate([&] {
         SetExpression(TastPtr<TSQLSubQueryExpression>(node.release()));
         TSQLSubQuerySelectExpression* shell = SelectExpression();
-        // The datasources own the sub-queries of their entries; until the select list and the join tree model
-        // the other clauses, the block owns theirs.
+        // The datasources own the sub-queries of their entries and the rows of the select list those of their
+        // expressions and criteria; the block owns those of the clauses left in the shell.
         if (shell->FromClause) fromClause_ = LoadFromGroup(TastPtr<TSQLFromGroup>(shell->FromClause.Release()));
         LoadSelectList(*shell);
         LoadSubQueries(*shell);

@@ -193,6 +193,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CriterionCase{0, u"a = d", u"t.a = (t.a = u.d)"}, CriterionCase{0, u"a Is Null", u"t.a Is Null"},
                       CriterionCase{1, u"like x y", u"t.b Like 'x y'"}, CriterionCase{1, u"> it's", u"t.b > 'it''s'"}));
 
+TEST_F(SelectListTest, ACriterionAddedToAnOrCellIsAConjunct) {
+    Load(u"SELECT a FROM t WHERE a = 1 AND (b = 2 OR b = 3)");
+    TastNodeHandle criterion = builder.SQLContext().ParseCondition(u"< 9", false, false);
+    Row(1).AddLoadedCriterion(0, NodeCast<TSQLExpressionItem>(std::move(criterion)));
+    EXPECT_EQ(Sql(), u"Select t.a From t Where t.a = 1 And (t.b = 2 Or t.b = 3) And t.b < 9");
+}
+
 TEST_F(SelectListTest, CriteriaOfAColumnAreJoinedByAndAndColumnsByOr) {
     Load(u"SELECT a, b FROM t");
     Row(0).SetCriterionText(0, u"> 1");
