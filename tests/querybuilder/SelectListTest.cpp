@@ -264,6 +264,22 @@ TEST_F(SelectListTest, AnExpressionTurnedIntoAConditionLeavesTheOutputAndTheSort
     EXPECT_EQ(Sql(), u"Select t.b From t Where (t.a > 1) > 0 Order By t.b");
 }
 
+TEST_F(SelectListTest, GroupByNamesAGroupedRowOfItsOwnForAColumnThatIsNotOutput) {
+    Load(u"SELECT a FROM t GROUP BY a, b");
+    EXPECT_EQ(Expressions(), (std::vector<std::u16string>{u"t.a", u"t.b", u""}));
+    EXPECT_TRUE(Row(0).Grouping());
+    EXPECT_TRUE(Row(1).Grouping());
+    EXPECT_FALSE(Row(1).Output());
+    EXPECT_EQ(Row(1).GetGroupingTypeText(), u"Group By");
+    // Ungrouping a row while others stay grouped takes it out of the result.
+    Row(1).EditOutput(true);
+    Row(1).SetGroupingTypeText(u"Having");
+    EXPECT_FALSE(Row(1).Output());
+    EXPECT_EQ(Row(1).GetGroupingTypeText(), u"Having");
+    Row(1).SetCriterionText(0, u"x");
+    EXPECT_EQ(Sql(), u"Select t.a From t Group By t.a Having t.b = 'x'");
+}
+
 TEST_F(SelectListTest, StarTakesOnlyTheStarAggregates) {
     Load(u"SELECT * FROM t");
     Row(0).EditExpression(u"*");
