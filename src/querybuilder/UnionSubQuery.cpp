@@ -4,6 +4,8 @@
 #include "querybuilder/DataSourceQuery.h"
 #include "querybuilder/DatasourceReferences.h"
 #include "querybuilder/QueryBuilder.h"
+#include "querybuilder/SelectItem.h"
+#include "querybuilder/SelectList.h"
 #include "querybuilder/SubQuery.h"
 #include "rtl/Finally.h"
 #include "sql/SQLContext.h"
@@ -21,7 +23,7 @@
 namespace velmar {
 
 TacUnionSubQuery::TacUnionSubQuery(TacQueryBuilderControlOwner& owner, TacQueryBuilder& queryBuilder)
-    : TacUnionSubQueryBase(owner, queryBuilder) {}
+    : TacUnionSubQueryBase(owner, queryBuilder), selectList_(&New<TacSelectList>(*this, queryBuilder)) {}
 
 TacUnionSubQuery::~TacUnionSubQuery() {
     PassActiveRole();
@@ -49,44 +51,50 @@ void TacUnionSubQuery::LoadFromSelectExpression(TastPtr<TSQLSubQuerySelectExpres
     WithinUpdate([&] {
         SetExpression(TastPtr<TSQLSubQueryExpression>(node.release()));
         TSQLSubQuerySelectExpression* shell = SelectExpression();
-        // The datasources own the sub-queries of their entries; until the select list and the join tree model
-        // the other clauses, the block owns theirs.
+        // The datasources own the sub-queries of their entries and the rows of the select list those of their
+        // expressions and criteria; the block owns those of the clauses left in the shell.
         if (shell->FromClause) fromClause_ = LoadFromGroup(TastPtr<TSQLFromGroup>(shell->FromClause.Release()));
+        LoadSelectList(*shell);
         LoadSubQueries(*shell);
-        selectItems_ = shell->SelectItems.Release();
-        groupBy_ = shell->GroupBy.Release();
-        where_ = shell->Where.Release();
-        having_ = shell->Having.Release();
         Changed();
     });
+}
+
+void TacUnionSubQuery::LoadSelectList(TSQLSubQuerySelectExpression& shell) {
+    selectList_->LoadSelectItems(shell.SelectItems.Release());
+    selectList_->ResetConditionsTypes();
+    selectList_->SetGroupByList(shell.GroupBy.Release());
+    if (shell.Where) selectList_->LoadConditions(shell.Where.Release(), TacSelectItem::ctWhere);
+    if (shell.Having) selectList_->LoadConditions(shell.Having.Release(), TacSelectItem::ctHaving);
+    selectList_->SplitLoadedAggregates();
 }
 
 TastPtr<TastNode> TacUnionSubQuery::BuildNode() {
     TSQLSubQuerySelectExpression* shell = SelectExpression();
     if (shell == nullptr) return nullptr;
-    // The clauses go back into the shell for the copy, so that the copy's names are bound to the copy's own
-    // FROM sources.
-    shell->SelectItems.Reset(std::move(selectItems_));
+    // The FROM clause goes back into the shell for the copy.
     if (fromClause_ != nullptr) {
         Reassemble(*fromClause_);
         shell->FromClause.Reset(NodeCast<TSQLFromClause>(TastPtr<TastNodeBase>(fromClause_->Node.release())));
     }
-    shell->Where.Reset(std::move(where_));
-    shell->GroupBy.Reset(std::move(groupBy_));
-    shell->Having.Reset(std::move(having_));
     TastPtr<TastNode> copy;
     Finally([&] { copy = shell->Clone(SQLContext()); },
             [&] {
-                selectItems_ = shell->SelectItems.Release();
                 if (fromClause_ != nullptr) {
                     fromClause_->Node = shell->FromClause.Release();
                     Disassemble(*fromClause_);
                 }
-                where_ = shell->Where.Release();
-                groupBy_ = shell->GroupBy.Release();
-                having_ = shell->Having.Release();
             });
+    BuildSelectList(NodeCast<TSQLSubQuerySelectExpression>(*copy));
     return copy;
+}
+
+void TacUnionSubQuery::BuildSelectList(TSQLSubQuerySelectExpression& copy) {
+    copy.SelectItems.Reset(NodeCast<TSQLSelectItems>(TastPtr<TastNodeBase>(selectList_->CreateNodeCopy().release())));
+    // The conditions of WHERE-clause links go in front of the criteria once the join tree models them.
+    copy.Where.Reset(selectList_->BuildCondition(ctsWhere));
+    copy.GroupBy.Reset(selectList_->BuildGroupByList());
+    copy.Having.Reset(selectList_->BuildCondition(ctsHaving));
 }
 
 std::unique_ptr<TacUnionSubQuery::TKeptFromGroup> TacUnionSubQuery::LoadFromGroup(TastPtr<TSQLFromGroup> group) {
@@ -202,10 +210,6 @@ void TacUnionSubQuery::DatasourceGone(TacDatasource& datasource) {
         const TSQLFromSource& node = *datasource.FromNode();
         RemoveReferencesTo(datasource);
         RemoveKeptReferences(*fromClause_, node);
-        RemoveReferencesIn(selectItems_, node);
-        RemoveReferencesIn(where_, node);
-        RemoveReferencesIn(groupBy_, node);
-        RemoveReferencesIn(having_, node);
         if (TSQLSubQuerySelectExpression* shell = SelectExpression()) RemoveReferencesIn(shell->OrderBy, node);
         // The sort order of a single SELECT stands in the sub-query's statement.
         if (TSQLSubSelectStatement* statement = ParentSubQuery()->GetSubQueryExpression()) {

@@ -9,17 +9,16 @@
 namespace velmar {
 
 class TacDatasource;
-class TSQLExpressionItem;
+class TacSelectList;
 class TSQLFromGroup;
 class TSQLFromSource;
-class TSQLGroupByList;
-class TSQLSelectItems;
 
 // The model of one SELECT block. It keeps the parsed block as its SELECT shell: loading takes the clauses the
 // model edits (select items, FROM, WHERE, GROUP BY, HAVING) out of it, and building copies the shell and puts
 // those clauses back, so that every other part of the block (select mode, ORDER BY, row limits, dialect
 // clauses) survives loading, editing and rebuilding unchanged. Each entry of the FROM clause becomes a
-// datasource it owns; the joins around them stay as loaded.
+// datasource it owns; the joins around them stay as loaded. The select list holds the rows of the criteria
+// grid, from which the select items, WHERE, GROUP BY and HAVING are built.
 class TacUnionSubQuery : public TacUnionSubQueryBase {
 public:
     // Owned by the parent sub-query; made by union groups only.
@@ -41,6 +40,7 @@ public:
     bool IsControlVisible(int index) override { return index != 0; }
     TControl* GetUnionOperatorControl() override { return GetControl(2); }
 
+    TacSelectList& SelectList() const { return *selectList_; }
     // The datasources in the order of the FROM clause.
     std::vector<TacDatasource*> GetDatasources() const;
     // Called by a datasource that goes: everything kept that refers to it goes with it.
@@ -81,12 +81,12 @@ private:
     static bool RemoveSlot(TKeptFromGroup& group, const TacDatasource& datasource);
     void RemoveKeptReferences(TKeptFromGroup& group, const TSQLFromSource& node);
 
-    // The clauses taken out of the shell, kept as loaded until the select list and the join tree model them.
-    TastPtr<TSQLSelectItems> selectItems_;
+    void LoadSelectList(TSQLSubQuerySelectExpression& shell);
+    void BuildSelectList(TSQLSubQuerySelectExpression& copy);
+
+    TacSelectList* selectList_;
+    // The FROM clause taken out of the shell, kept as loaded until the join tree models it.
     std::unique_ptr<TKeptFromGroup> fromClause_;
-    TastPtr<TSQLExpressionItem> where_;
-    TastPtr<TSQLGroupByList> groupBy_;
-    TastPtr<TSQLExpressionItem> having_;
 };
 
 } // namespace velmar
