@@ -23,6 +23,7 @@ TacQueryBuilderControlOwner::~TacQueryBuilderControlOwner() {
     BeginDestroy();
     FreeChildObjects();
     // Objects owned elsewhere that still hear through this one go back to their owners.
+    TidyNotificationChildren();
     while (!notificationChildren_.empty()) {
         TacQueryBuilderControlOwner* child = notificationChildren_.back();
         child->SetParentObject(child->ownerObject_);
@@ -96,21 +97,53 @@ void TacQueryBuilderControlOwner::UnlockTree() {
         FlushChanges();
 }
 
+void TacQueryBuilderControlOwner::AddNotificationChild(TacQueryBuilderControlOwner& child) {
+    child.slotInParent_ = notificationChildren_.size();
+    notificationChildren_.push_back(&child);
+}
+
+void TacQueryBuilderControlOwner::RemoveNotificationChild(TacQueryBuilderControlOwner& child) {
+    notificationChildren_[child.slotInParent_] = nullptr;
+    ++childHoles_;
+    if (childWalks_ == 0) TidyNotificationChildren();
+}
+
+void TacQueryBuilderControlOwner::TidyNotificationChildren() {
+    while (!notificationChildren_.empty() && notificationChildren_.back() == nullptr) {
+        notificationChildren_.pop_back();
+        --childHoles_;
+    }
+    if (childHoles_ * 2 <= notificationChildren_.size()) return;
+    std::erase(notificationChildren_, nullptr);
+    childHoles_ = 0;
+    for (std::size_t i = 0; i < notificationChildren_.size(); ++i) notificationChildren_[i]->slotInParent_ = i;
+}
+
+template <class Action>
+void TacQueryBuilderControlOwner::ForEachNotificationChild(Action action) {
+    // A child that leaves the list meanwhile leaves a hole, so that the walk neither skips nor repeats one;
+    // children that join meanwhile are not visited.
+    ++childWalks_;
+    Finally(
+        [&] {
+            for (std::size_t i = notificationChildren_.size(); i-- > 0;)
+                if (TacQueryBuilderControlOwner* child = notificationChildren_[i]) action(*child);
+        },
+        [&] {
+            if (--childWalks_ == 0) TidyNotificationChildren();
+        });
+}
+
 void TacQueryBuilderControlOwner::RaiseLockDepth() {
     ++pendingDepth_;
     ++deliveryDepth_;
-    for (TacQueryBuilderControlOwner* child : notificationChildren_) child->RaiseLockDepth();
+    ForEachNotificationChild([](TacQueryBuilderControlOwner& child) { child.RaiseLockDepth(); });
 }
 
 void TacQueryBuilderControlOwner::FlushChanges() {
     Finally(
         [&] {
-            // A child may leave the list while it delivers; walk a copy and skip those gone.
-            const std::vector<TacQueryBuilderControlOwner*> children = notificationChildren_;
-            for (auto child = children.rbegin(); child != children.rend(); ++child)
-                if (std::find(notificationChildren_.begin(), notificationChildren_.end(), *child) !=
-                    notificationChildren_.end())
-                    (*child)->FlushChanges();
+            ForEachNotificationChild([](TacQueryBuilderControlOwner& child) { child.FlushChanges(); });
             --pendingDepth_;
             if (deliveryDepth_ != 1) return;
             while (changed_) {
@@ -141,7 +174,7 @@ void TacQueryBuilderControlOwner::Changed() {
 void TacQueryBuilderControlOwner::MarkChanged() {
     WithLockIfUnlocked([&] {
         changed_ = true;
-        for (TacQueryBuilderControlOwner* child : notificationChildren_) child->MarkChanged();
+        ForEachNotificationChild([](TacQueryBuilderControlOwner& child) { child.MarkChanged(); });
     });
 }
 
@@ -155,7 +188,7 @@ void TacQueryBuilderControlOwner::ChangedAll() {
 void TacQueryBuilderControlOwner::SetParentObject(TacQueryBuilderControlOwner* newParent) {
     if (newParent == notificationParent_) return;
     TacQueryBuilderControlOwner* oldParent = notificationParent_;
-    if (oldParent != nullptr) std::erase(oldParent->notificationChildren_, this);
+    if (oldParent != nullptr) oldParent->RemoveNotificationChild(*this);
     for (int i = 0; i < carriedLocks_; ++i) {
         if (newParent != nullptr) newParent->LockTree();
         if (oldParent != nullptr) oldParent->UnlockTree();
@@ -169,7 +202,7 @@ void TacQueryBuilderControlOwner::SetParentObject(TacQueryBuilderControlOwner* n
         for (int i = 0; i < surplus; ++i) FlushChanges();
     }
     notificationParent_ = newParent;
-    if (newParent != nullptr) newParent->notificationChildren_.push_back(this);
+    if (newParent != nullptr) newParent->AddNotificationChild(*this);
 }
 
 TastNode* TacQueryBuilderControlOwner::GetNode() {

@@ -137,6 +137,11 @@ protected:
 private:
     void LockTree();
     void UnlockTree();
+    void AddNotificationChild(TacQueryBuilderControlOwner& child);
+    void RemoveNotificationChild(TacQueryBuilderControlOwner& child);
+    void TidyNotificationChildren();
+    template <class Action>
+    void ForEachNotificationChild(Action action);
     void RaiseLockDepth();
     void FlushChanges();
     void MarkChanged();
@@ -155,7 +160,11 @@ private:
     bool controlsCreated_ = false;
     std::vector<std::unique_ptr<TControl>> controls_;
     TacQueryBuilderControlOwner* notificationParent_ = nullptr;
+    // In order of joining; a child that left during a walk leaves a null hole until the walks end.
     std::vector<TacQueryBuilderControlOwner*> notificationChildren_;
+    std::size_t childHoles_ = 0;
+    int childWalks_ = 0;
+    std::size_t slotInParent_ = 0;
     int updateCount_ = 0;
     int carriedLocks_ = 0;
     int pendingDepth_ = 0;

@@ -160,6 +160,39 @@ TEST_F(DeliveryTest, FreeingAnObjectFreesItsChildrenAndDeliversTheOwnersChange) 
     EXPECT_EQ(builder.Query().GetChildObjectCount(), before - 1);
 }
 
+// Children that leave while their parent delivers are skipped; those left deliver once, also after many
+// have gone.
+TEST_F(DeliveryTest, ChildrenFreedWhileTheirParentDeliversAreSkippedAndTheRestDeliverOnce) {
+    std::vector<LoggingObject*> siblings;
+    for (int i = 0; i < 20; ++i)
+        siblings.push_back(
+            &TacQueryBuilderControlOwner::New<LoggingObject>(parent, builder, "s" + std::to_string(i), log));
+    // Delivery walks the children last first: s19 frees s18 and s0 before they are reached.
+    siblings[19]->OnAfterChange = [&] {
+        siblings[19]->OnAfterChange = nullptr;
+        siblings[18]->Free();
+        siblings[0]->Free();
+    };
+    builder.BeginUpdate();
+    for (LoggingObject* sibling : siblings) sibling->Changed();
+    builder.EndUpdate();
+    const auto delivered = [&](const std::string& name) { return std::count(log.begin(), log.end(), name + ".after"); };
+    EXPECT_EQ(delivered("s19"), 1);
+    EXPECT_EQ(delivered("s18"), 0);
+    EXPECT_EQ(delivered("s0"), 0);
+    for (int i = 1; i < 18; ++i) EXPECT_EQ(delivered("s" + std::to_string(i)), 1) << i;
+
+    for (int i = 1; i < 12; ++i) siblings[static_cast<std::size_t>(i)]->Free();
+    log.clear();
+    builder.BeginUpdate();
+    for (int i = 12; i < 18; ++i) siblings[static_cast<std::size_t>(i)]->Changed();
+    child.Changed();
+    builder.EndUpdate();
+    for (int i = 12; i < 18; ++i) EXPECT_EQ(delivered("s" + std::to_string(i)), 1) << i;
+    EXPECT_EQ(delivered("child"), 1);
+    EXPECT_EQ(delivered("parent"), 1);
+}
+
 // A reference owner answers for the datasource; its owner frees it and is marked changed.
 class Referrer : public LoggingObject {
 public:
