@@ -26,20 +26,18 @@ bool Holds(const std::vector<T*>& list, const void* item) {
 
 // The outer flags of the link as seen from the item: all rows of the placed side, all rows of the item.
 std::pair<bool, bool> OuterFlagsSeenFrom(const TacLink& link, const TacDatasourceBase& item) {
-    const bool fromItem = link.JoinedSource() == &item ||
-                          (link.IsFieldPair() && link.RightDatasource() != nullptr &&
-                           item.Contains(*link.RightDatasource(), true));
+    const bool fromItem = link.JoinedSource() == &item || (link.IsFieldPair() && link.RightDatasource() != nullptr &&
+                                                           item.Contains(*link.RightDatasource(), true));
     return fromItem ? std::pair(link.LeftOuter(), link.RightOuter()) : std::pair(link.RightOuter(), link.LeftOuter());
 }
 
 // The link touches the item and, the placed items taken away from its sides, joins nothing else.
 bool LinkJoinsOnlyTo(const TacLink& link, const TacDatasourceBase& item,
                      const std::vector<TacDatasourceBase*>& placed) {
-    const bool touches =
-        link.IsFieldPair()
-            ? (link.LeftDatasource() != nullptr && item.Contains(*link.LeftDatasource(), true)) ||
-                  (link.RightDatasource() != nullptr && item.Contains(*link.RightDatasource(), true))
-            : link.JoinedSource() == &item;
+    const bool touches = link.IsFieldPair()
+                             ? (link.LeftDatasource() != nullptr && item.Contains(*link.LeftDatasource(), true)) ||
+                                   (link.RightDatasource() != nullptr && item.Contains(*link.RightDatasource(), true))
+                             : link.JoinedSource() == &item;
     if (!touches) return false;
     int left = 0;
     bool itemLeft = false;
@@ -206,9 +204,8 @@ TacDatasourceBase* TacDatasourceGroup::DeriveJoinedSource(TSQLExpressionItem& co
     if (chains.size() < 2) return nullptr;
     std::size_t shared = 0;
     const auto allShare = [&](std::size_t at) {
-        return std::all_of(chains.begin(), chains.end(), [&](const auto& chain) {
-            return at < chain.size() && chain[at] == chains.front()[at];
-        });
+        return std::all_of(chains.begin(), chains.end(),
+                           [&](const auto& chain) { return at < chain.size() && chain[at] == chains.front()[at]; });
     };
     while (allShare(shared)) ++shared;
     TacDatasourceBase* joined = nullptr;

@@ -181,8 +181,9 @@ void TacLink::UpdateSides(TacDatasourceBase* joinedSource) {
     for (int i = 0; i < ownerGroup_->GetItemCount() && !leftOver.empty(); ++i) {
         auto* nested = dynamic_cast<TacDatasourceGroup*>(&ownerGroup_->GetItem(i));
         if (nested == nullptr) continue;
-        const auto contained = std::remove_if(leftOver.begin(), leftOver.end(),
-                                              [&](TacDatasource* datasource) { return nested->Contains(*datasource, true); });
+        const auto contained = std::remove_if(leftOver.begin(), leftOver.end(), [&](TacDatasource* datasource) {
+            return nested->Contains(*datasource, true);
+        });
         if (contained == leftOver.end()) continue;
         AddOnce<TacDatasourceBase>(sides_, nested);
         leftOver.erase(contained, leftOver.end());
@@ -247,8 +248,7 @@ bool TacLink::UpdateOuter(bool left) const {
     if (operation == nullptr) return false;
     const std::u16string text = operation->OperatorText();
     if (left && text == u"*=") return LeftDatasource() != nullptr && Uses(operation->Operand.Get(), *LeftDatasource());
-    if (!left && text == u"=*")
-        return RightDatasource() != nullptr && Uses(operation->Right.Get(), *RightDatasource());
+    if (!left && text == u"=*") return RightDatasource() != nullptr && Uses(operation->Right.Get(), *RightDatasource());
     return false;
 }
 
@@ -346,7 +346,8 @@ void TacLink::SetStarMark(bool on, TacDatasource* datasource) {
 
 void TacLink::TakeOuterFlags(bool leftOuter, bool rightOuter) {
     TacDatasourceBase* joined = JoinedSource();
-    const bool rightInside = RightDatasource() != nullptr && joined != nullptr && joined->Contains(*RightDatasource(), true);
+    const bool rightInside =
+        RightDatasource() != nullptr && joined != nullptr && joined->Contains(*RightDatasource(), true);
     if (!isFieldPair_ || rightInside) {
         left_.Outer = leftOuter;
         right_.Outer = rightOuter;

@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{u"SELECT a.x FROM a JOIN b ON b.a_id = a.id", u"Select a.x From a Inner Join b On b.a_id = a.id"},
         TextCase{u"SELECT a.x FROM a LEFT OUTER JOIN b ON a.id = b.a_id",
                  u"Select a.x From a Left Outer Join b On a.id = b.a_id"},
-        TextCase{u"SELECT a.x FROM a RIGHT JOIN b ON a.id = b.a_id", u"Select a.x From a Right Join b On a.id = b.a_id"},
+        TextCase{u"SELECT a.x FROM a RIGHT JOIN b ON a.id = b.a_id",
+                 u"Select a.x From a Right Join b On a.id = b.a_id"},
         TextCase{u"SELECT a.x FROM a FULL OUTER JOIN b ON a.id = b.a_id",
                  u"Select a.x From a Full Outer Join b On a.id = b.a_id"},
         TextCase{u"SELECT a.x FROM a INNER JOIN b ON a.id = b.a_id LEFT OUTER JOIN c ON b.id = c.b_id",
@@ -345,10 +346,99 @@ TEST_F(JoinTreeTest, AddedSourcesGetAnUnusedNameAndCanBeRefused) {
     EXPECT_FALSE(Block().IsNameUnused(*TastTokenIdentifier::CreateWithCase(builder.SQLContext(), u"T1", false)));
     EXPECT_TRUE(Block().IsNameUnused(*TastTokenIdentifier::CreateWithCase(builder.SQLContext(), u"u", false)));
 
-    builder.OnBeforeAddDatasource = [](TacQueryBuilder&, TacUnionSubQuery&, TSQLFromSource&, bool& allow, int&,
-                                       int&) { allow = false; };
+    builder.OnBeforeAddDatasource = [](TacQueryBuilder&, TacUnionSubQuery&, TSQLFromSource&, bool& allow, int&, int&) {
+        allow = false;
+    };
     EXPECT_EQ(Block().AddObjectByText(u"v"), nullptr);
     EXPECT_EQ(builder.QueryText(), u"Select t.x From t, t t1, u t11");
+}
+
+// SQL-92 where every join of more than two items is nested in brackets.
+class NestedJoinsProvider : public TacSQL92SyntaxProvider {
+public:
+    bool RequiresNestedJoins() const override { return true; }
+};
+
+TEST_F(JoinTreeTest, ADialectThatRequiresNestedJoinsGetsThemLeftDeep) {
+    NestedJoinsProvider provider;
+    builder.SetSyntaxProvider(&provider);
+    Load(u"SELECT a.x FROM a INNER JOIN b ON a.id = b.a_id INNER JOIN c ON b.id = c.b_id LEFT OUTER JOIN d ON "
+         u"d.c_id = c.id");
+    EXPECT_EQ(builder.QueryText(), u"Select a.x From ((a Inner Join b On a.id = b.a_id) Inner Join c On b.id = c.b_id) "
+                                   u"Left Outer Join d On d.c_id = c.id");
+    ExpectNothingDangles();
+    ExpectValidFixedPoint();
+    builder.SetSyntaxProvider(&sql92);
+}
+
+TEST_F(JoinTreeTest, RegroupingPlacesEachItemBehindTheItemsItIsJoinedTo) {
+    Load(u"SELECT a.x FROM a, b LEFT OUTER JOIN c ON a.id = c.a_id AND b.x = c.y");
+    EXPECT_EQ(builder.QueryText(), u"Select a.x From a Left Outer Join c On a.id = c.a_id Right Join b On b.x = c.y");
+    const std::vector<TacLink*> links = Links();
+    ASSERT_EQ(links.size(), 2u);
+    // The second link now stands at b and still keeps all rows of b.
+    EXPECT_EQ(links[1]->JoinedSource(), &Datasource(u"b"));
+    EXPECT_EQ(links[1]->RightDatasource(), &Datasource(u"b"));
+    EXPECT_TRUE(links[1]->RightOuter());
+    EXPECT_FALSE(links[1]->LeftOuter());
+    ExpectValidFixedPoint();
+}
+
+TEST_F(JoinTreeTest, WithoutReorderingNewLinksKeepTheOrderOfTheFromClause) {
+    builder.SetCanReorderDatasources(false);
+    Load(u"SELECT a.x FROM c, a INNER JOIN b ON a.id = b.a_id");
+    TacLink* link = Block().CreateFieldLink(Datasource(u"c"), *Field(u"b_id"), Datasource(u"b"), *Field(u"id"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_FALSE(link->IsNew());
+    EXPECT_EQ(builder.QueryText(), u"Select a.x From c, a Inner Join b On a.id = b.a_id And c.b_id = b.id");
+    builder.SetCanReorderDatasources(true);
+}
+
+// A line between two datasource windows that logs what the model asks of it.
+class FakeLinkControl : public FakeControl, public IacLinkControl {
+public:
+    FakeLinkControl(std::vector<std::string>& log, std::string name) : FakeControl(log, name), log_(log) {}
+    void Recalculate() override { log_.push_back("link.recalculate"); }
+    void Repaint() override { log_.push_back("link.repaint"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class LinkViews : public FakeViews {
+public:
+    explicit LinkViews(std::vector<std::string>& log) : FakeViews(log), log_(log) {}
+    std::unique_ptr<TControl> CreateControl(TacQueryBuilderControlOwner& object, int index) override {
+        if (dynamic_cast<TacLink*>(&object) != nullptr) return std::make_unique<FakeLinkControl>(log_, "link");
+        return FakeViews::CreateControl(object, index);
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+TEST_F(JoinTreeTest, LinkLinesAreRedrawnWithTheirWindowsAndFreedWithTheirDatasources) {
+    std::vector<std::string> log;
+    LinkViews views(log);
+    builder.SetViews(&views);
+    builder.CreateControls();
+    Load(u"SELECT a.x FROM a INNER JOIN b ON a.id = b.a_id, c");
+    ASSERT_EQ(Links().size(), 1u);
+    ASSERT_NE(Links().front()->GetLinkControlIntf(), nullptr);
+    log.clear();
+    Datasource(u"a").RefreshLinks(Datasource(u"a"));
+    Datasource(u"c").RefreshLinks(Datasource(u"c"));
+    Datasource(u"b").SetJoinKindClass(TSQLJoinKindLeft::StaticClass());
+    EXPECT_EQ(log, (std::vector<std::string>{"link.recalculate", "link.repaint", "link.repaint"}));
+    EXPECT_TRUE(Links().front()->LeftOuter());
+    log.clear();
+    Datasource(u"a").DeleteClick();
+    EXPECT_TRUE(Links().empty());
+    // Controls go once the posted messages are processed.
+    builder.ProcessPostedMessages();
+    EXPECT_NE(std::find(log.begin(), log.end(), "link.freed"), log.end());
+    builder.SetViews(nullptr);
+    builder.ProcessPostedMessages();
 }
 
 } // namespace
