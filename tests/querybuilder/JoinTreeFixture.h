@@ -13,6 +13,7 @@
 #include "sql/MetadataProvider.h"
 #include "sql/MetadataQualifiedNamesList.h"
 #include "sql/MetadataRelation.h"
+#include "sql/SQLContext.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,16 @@ protected:
     }
     TastPtr<TSQLQualifiedName> Field(const std::u16string& text) {
         return ShopMetadata::Name(builder.SQLContext(), text);
+    }
+    // The condition bound to the datasources of the block.
+    TastPtr<TSQLExpressionItem> Condition(const std::u16string& text) {
+        TastPtr<TSQLExpressionItem> condition =
+            NodeCast<TSQLExpressionItem>(builder.SQLContext().ParseCondition(text, true, false));
+        std::vector<TSQLWithClauseItem*> ctes;
+        std::vector<TSQLFromSource*> datasources;
+        Block().CollectVisibleSources(ctes, datasources, true);
+        condition->PrepareAndFixup(ctes, datasources);
+        return condition;
     }
     // Under the provider, the link a.id = b.a_id made in WHERE of SELECT a.x FROM a, b.
     TacLink* NewWhereLinkBetweenAAndB(TacBaseSyntaxProvider& provider) {

@@ -102,9 +102,8 @@ TEST_F(JoinTreeTest, TheJoinKindGivesTheOuterFlagsOfItsLinks) {
 
 TEST_F(JoinTreeTest, OnlyTheFirstItemOfAGroupTakesNoOnCondition) {
     Load(u"SELECT a.x FROM a, b");
-    auto condition = NodeCast<TSQLExpressionItem>(builder.SQLContext().ParseCondition(u"1 = 1", true, false));
     try {
-        Datasource(u"a").CreateLinksFromJoinCondition(std::move(condition));
+        Datasource(u"a").CreateLinksFromJoinCondition(Condition(u"a.id = b.a_id"));
         FAIL() << "no exception";
     } catch (const Exception& error) {
         EXPECT_EQ(error.Message(), "Links cannot be added to the first datasource of the group");
@@ -439,6 +438,41 @@ TEST_F(JoinTreeTest, LinkLinesAreRedrawnWithTheirWindowsAndFreedWithTheirDatasou
     EXPECT_NE(std::find(log.begin(), log.end(), "link.freed"), log.end());
     builder.SetViews(nullptr);
     builder.ProcessPostedMessages();
+}
+
+// SQL-89 with outer joins written "*=" in WHERE.
+class StarEqualSQL89Provider : public TacSQL89SyntaxProvider {
+public:
+    bool SupportsStarEqualOuterJoin() const override { return true; }
+};
+
+TEST_F(JoinTreeTest, OuterJoinsTurnIntoOuterMarksWhereTheDialectWritesThemInWhere) {
+    Load(u"SELECT a.x FROM a LEFT OUTER JOIN b ON a.id = b.a_id RIGHT OUTER JOIN c ON c.b_id = b.id");
+    StarEqualSQL89Provider provider;
+    builder.SetSyntaxProvider(&provider);
+    EXPECT_EQ(builder.QueryText(), u"Select a.x From a, b, c Where a.id *= b.a_id And c.b_id *= b.id");
+    const std::vector<TacLink*> links = Links();
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_TRUE(links[0]->LeftOuter());
+    EXPECT_FALSE(links[0]->RightOuter());
+    // All rows of c: c is the right end of b.id = c.b_id, whichever way it is written.
+    EXPECT_EQ(links[1]->RightDatasource(), &Datasource(u"c"));
+    EXPECT_TRUE(links[1]->RightOuter());
+    builder.SetSyntaxProvider(&sql92);
+}
+
+TEST_F(JoinTreeTest, ANewConditionGivesTheLinkNewEnds) {
+    Load(u"SELECT a.x FROM a INNER JOIN b ON a.id = b.a_id");
+    TacLink& link = *Links().front();
+    link.SetCondition(Condition(u"b.k > 0"));
+    EXPECT_EQ(builder.QueryText(), u"Select a.x From a Inner Join b On b.k > 0");
+    EXPECT_FALSE(link.IsFieldPair());
+    EXPECT_EQ(link.LeftDatasource(), &Datasource(u"a"));
+    EXPECT_EQ(link.RightDatasource(), &Datasource(u"b"));
+    // A condition on one datasource joins nothing: no link is made for it.
+    EXPECT_EQ(link.ReferencedSources(), (std::vector<TacDatasource*>{&Datasource(u"b")}));
+    EXPECT_EQ(Root().AddLink(nullptr, Condition(u"a.k > 0"), true, true), nullptr);
+    EXPECT_EQ(Links().size(), 1u);
 }
 
 } // namespace
