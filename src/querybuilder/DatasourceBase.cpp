@@ -35,15 +35,14 @@ TacDatasourceBase::~TacDatasourceBase() {
 
 void TacDatasourceBase::SetGroup(TacDatasourceGroup* group) {
     if (group == group_) return;
-    if (group_ != nullptr) group_->ExtractItem(*this);
+    if (group_ != nullptr) {
+        group_->ExtractItem(*this);
+        if (group == nullptr)
+            for (int i = 0; i < group_->GetLinkCount(); ++i) group_->GetLink(i).RemoveSide(*this);
+    }
     group_ = group;
     if (group_ != nullptr) group_->AddItem(*this);
     SetParentObject(group_);
-}
-
-void TacDatasourceBase::SetPendingJoinCondition(TastPtr<TSQLExpressionItem> condition) {
-    pendingJoinCondition_ = std::move(condition);
-    Changed();
 }
 
 bool TacDatasourceBase::LoadFromNode(TastPtr<TSQLFromSource> node) {

@@ -22,13 +22,13 @@ public:
 
     // The group whose items include the object; null for the root group of a union sub-query.
     TacDatasourceGroup* Group() const { return group_; }
-    // Leaves the old group's items and enters the new group's at the end.
+    // Leaves the old group's items and enters the new group's at the end; without a new group, the links of
+    // the old one no longer count the object among their sides.
     void SetGroup(TacDatasourceGroup* group);
     TacUnionSubQuery* UnionSubQuery() const { return unionSubQuery_; }
     TSQLFromSource* FromNode() const { return fromNode_.get(); }
     // The ON condition taken out of the node while loading, until links model it.
     TSQLExpressionItem* PendingJoinCondition() const { return pendingJoinCondition_.get(); }
-    void SetPendingJoinCondition(TastPtr<TSQLExpressionItem> condition);
 
     // Takes the node over; true when the entry was written with JOIN syntax.
     virtual bool LoadFromNode(TastPtr<TSQLFromSource> node);

@@ -136,11 +136,6 @@ void TacDatasourceGroup::AddItem(TacDatasourceBase& item) {
     Changed();
 }
 
-void TacDatasourceGroup::InsertItem(int index, TacDatasourceBase& item) {
-    items_.insert(items_.begin() + index, &item);
-    Changed();
-}
-
 void TacDatasourceGroup::ExtractItem(TacDatasourceBase& item) {
     std::erase(items_, &item);
     if (!IsDestroying()) Changed();
@@ -324,6 +319,11 @@ TacDatasourceBase& TacDatasourceGroup::LoadItem(TastPtr<TSQLFromSource> node) {
         nested.LoadFromNode(std::move(node));
         return nested;
     }
+    return AddDatasource(std::move(node));
+}
+
+TacDatasource& TacDatasourceGroup::AddDatasource(TastPtr<TSQLFromSource> node) {
+    TacDatasourceGroup& owner = OwnerComponent();
     TacDatasource* datasource = nullptr;
     if (NodeAs<TSQLFromObject>(node.get()) != nullptr)
         datasource = &New<TacDataSourceObject>(owner, QueryBuilder());

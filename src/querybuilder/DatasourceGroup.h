@@ -40,13 +40,11 @@ public:
     bool IsRoot() const { return Group() == nullptr; }
     // What owns the items, nested groups and links of the join tree: the root group.
     TacDatasourceGroup& OwnerComponent();
-    bool NeedsRegroup() const { return needsRegroup_; }
 
     int GetItemCount() const { return static_cast<int>(items_.size()); }
     TacDatasourceBase& GetItem(int index) const;
     int IndexOf(const TacDatasourceBase& item) const;
     void AddItem(TacDatasourceBase& item);
-    void InsertItem(int index, TacDatasourceBase& item);
     void ExtractItem(TacDatasourceBase& item);
     void MoveItem(TacDatasourceBase& item, int index);
 
@@ -61,6 +59,8 @@ public:
     bool EarlierItemContains(const TacDatasourceBase& datasource, const TacDatasourceBase& item) const;
     TacLink* FindFieldLink(const TacDatasource& left, const TSQLQualifiedName& leftField, const TacDatasource& right,
                            const TSQLQualifiedName& rightField) const;
+    // A new datasource of the class the node calls for, loaded from the node (taken over) as the last item.
+    TacDatasource& AddDatasource(TastPtr<TSQLFromSource> node);
     // A new link for the condition (taken over) in the group of its joined source; without one, the joined
     // source is the latest FROM item the condition touches.
     TacLink* AddLink(TacDatasourceBase* joinedSource, TastPtr<TSQLExpressionItem> condition, bool inWhereClause,

@@ -197,6 +197,8 @@ void TacLink::RepointJoinedSource(TacDatasourceBase& item) {
     Touch();
 }
 
+void TacLink::RemoveSide(const TacDatasourceBase& item) { std::erase(sides_, &item); }
+
 void TacLink::UpdateFieldPair() {
     left_ = TEnd();
     right_ = TEnd();
@@ -452,6 +454,7 @@ bool TacLink::IsWhereJoinCondition(TacDatasourceGroup& group, TSQLExpressionItem
 bool TacLink::ReferencesDatasource(TacQueryBuilderControlOwner& datasource) {
     if (std::find(referencedSources_.begin(), referencedSources_.end(), &datasource) != referencedSources_.end())
         return true;
+    if (JoinedSource() == &datasource) return true;
     if (ownerGroup_ == nullptr || ownerGroup_->GetItemCount() != 2) return false;
     return &ownerGroup_->GetItem(0) == &datasource || &ownerGroup_->GetItem(1) == &datasource;
 }

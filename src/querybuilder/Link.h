@@ -63,11 +63,11 @@ public:
     void SwapEnds();
     void ReplaceSide(TacDatasourceBase& datasource, TacDatasourceGroup& group);
     void UpdateSides(TacDatasourceBase* joinedSource);
+    // The item no longer stands in the owner group.
+    void RemoveSide(const TacDatasourceBase& item);
     // The condition now stands at the item.
     void RepointJoinedSource(TacDatasourceBase& item);
     void SetOwnerGroup(TacDatasourceGroup* group);
-    // The ends of a link that is no field pair.
-    void SetDefaultEnds();
 
     // An ON conjunct of the datasource that joins a column of an earlier item with one inside it.
     static bool IsJoinCondition(TacDatasourceBase& datasource, TSQLExpressionItem* condition);
@@ -75,6 +75,7 @@ public:
     static bool IsWhereJoinCondition(TacDatasourceGroup& group, TSQLExpressionItem* condition);
 
     int GetControlCount() override { return 1; }
+    // Also true for the joined source, in whose ON clause the condition stands.
     bool ReferencesDatasource(TacQueryBuilderControlOwner& datasource) override;
     IacLinkControl* GetLinkControlIntf() const;
 
@@ -86,6 +87,8 @@ private:
         TacRelationCardinality Cardinality = TacRelationCardinality::rcNone;
     };
 
+    // The ends of a link that is no field pair.
+    void SetDefaultEnds();
     void UpdateReferencedSources();
     void UpdateFieldPair();
     bool UpdateOuter(bool left) const;

@@ -235,15 +235,7 @@ TacDatasource* TacUnionSubQuery::AddSource(TastPtr<TSQLFromSource> source, int l
     if (!allow) return nullptr;
     TacDatasource* datasource = nullptr;
     datasourceGroup_->WithinUpdate([&] {
-        TacDatasourceGroup& root = *datasourceGroup_;
-        if (NodeAs<TSQLFromObject>(source.get()) != nullptr)
-            datasource = &New<TacDataSourceObject>(root, builder);
-        else if (NodeAs<TSQLFromQuery>(source.get()) != nullptr)
-            datasource = &New<TacDataSourceQuery>(root, builder);
-        else
-            datasource = &New<TacDatasource>(root, builder);
-        datasource->SetGroup(&root);
-        datasource->LoadFromNode(std::move(source));
+        datasource = &datasourceGroup_->AddDatasource(std::move(source));
         datasource->SetLeft(left);
         datasource->SetTop(top);
     });

@@ -273,6 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
                    u"Select a.x From a, c"},
         RemoveCase{u"SELECT a.x FROM a INNER JOIN (b INNER JOIN c ON b.id = c.b_id) ON a.id = c.a_id", u"b",
                    u"Select a.x From a Inner Join c On a.id = c.a_id"},
+        // The condition stood in the ON clause of the datasource that goes.
+        RemoveCase{u"SELECT a.x FROM a, c INNER JOIN b ON a.k > 0 AND c.k = 1", u"b", u"Select a.x From a, c"},
         RemoveCase{u"SELECT a.x FROM a, b, c WHERE a.id = b.a_id AND c.b_id = b.id AND a.z = 1", u"b",
                    u"Select a.x From a, c Where a.z = 1"}));
 
