@@ -6,6 +6,7 @@
 #include "querybuilder/DatasourceGroup.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/UnionSubQuery.h"
+#include "rtl/CodePage.h"
 #include "rtl/Unicode.h"
 #include "sql/MetadataContainer.h"
 #include "sql/MetadataField.h"
@@ -83,10 +84,11 @@ std::vector<TSQLObjectColumn*> GetDistinctColumns(TSQLExpressionItem& condition)
     if (columns.size() < 2) return columns;
     TSQLBuilder& printer = condition.Context().QuotedPrinter();
     std::vector<TSQLObjectColumn*> distinct;
-    std::vector<std::u16string> texts;
+    std::vector<std::string> texts;
     for (TSQLObjectColumn* column : columns) {
-        std::u16string text = column->GetSQLText(printer);
-        if (std::any_of(texts.begin(), texts.end(), [&](const std::u16string& t) { return WideSameText(t, text); }))
+        // Columns written alike in the ANSI code page, case aside, count once.
+        std::string text = AnsiToUtf8(Utf8ToAnsi(Utf16ToUtf8(column->GetSQLText(printer))));
+        if (std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return AnsiSameText(t, text); }))
             continue;
         texts.push_back(std::move(text));
         distinct.push_back(column);

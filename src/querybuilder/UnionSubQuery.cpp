@@ -35,6 +35,21 @@
 
 namespace velmar {
 
+namespace {
+
+// The object the datasource is bound to, followed through synonyms.
+const TacMetadataObject* ResolveSynonymTarget(const TacDatasource& datasource) {
+    const TacMetadataObject* target = datasource.GetMetadataObject();
+    for (int step = 0; step < 20; ++step) {
+        const auto* synonym = dynamic_cast<const TacMetadataSynonym*>(target);
+        if (synonym == nullptr) break;
+        target = synonym->GetReferencedObject();
+    }
+    return target;
+}
+
+} // namespace
+
 TacUnionSubQuery::TacUnionSubQuery(TacQueryBuilderControlOwner& owner, TacQueryBuilder& queryBuilder)
     : TacUnionSubQueryBase(owner, queryBuilder) {
     datasourceGroup_ = &New<TacDatasourceGroup>(*this, queryBuilder);
@@ -282,12 +297,12 @@ TacLink* TacUnionSubQuery::FindFieldLink(const TacDatasource& left, const TSQLQu
 }
 
 int TacUnionSubQuery::CreateLinksByIdenticalFieldNames(TacDatasource& datasource) {
-    const TacMetadataObject* target = datasource.GetMetadataObject();
+    const TacMetadataObject* target = ResolveSynonymTarget(datasource);
     int count = 0;
     datasource.WithinUpdate([&] {
         for (TacDatasource* other : GetDatasources()) {
             if (other == &datasource || dynamic_cast<TacDataSourceObject*>(other) == nullptr) continue;
-            if (target == nullptr || other->GetMetadataObject() != target)
+            if (target == nullptr || ResolveSynonymTarget(*other) != target)
                 count += CreateSameNameLinks(*other, datasource);
         }
     });
