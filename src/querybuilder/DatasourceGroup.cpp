@@ -487,18 +487,10 @@ void TacDatasourceGroup::BuildJoinOrder(TDatasourcesSet& set, bool firstSet) {
                 // The condition is written into the ON clause of the item it joins.
                 if (link->JoinedSource() != item) link->RepointJoinedSource(*item);
             }
-            if (any) {
-                if (flags.first && flags.second)
-                    kindClass = &TSQLJoinKindFull::StaticClass();
-                else if (flags.first)
-                    kindClass = &TSQLJoinKindLeft::StaticClass();
-                else if (flags.second)
-                    kindClass = &TSQLJoinKindRight::StaticClass();
-                else
-                    kindClass = &TSQLJoinKindInner::StaticClass();
-            } else if (crossJoins) {
+            if (any)
+                kindClass = &JoinKindClassFor(flags.first, flags.second);
+            else if (crossJoins)
                 kindClass = &TSQLJoinKindCross::StaticClass();
-            }
             break;
         }
         if (item == nullptr) {

@@ -44,13 +44,6 @@ TacDatasource* FirstDatasourceOf(TacDatasourceBase* item) {
     return dynamic_cast<TacDatasource*>(item);
 }
 
-const TastNodeClass& JoinKindFor(bool leftOuter, bool rightOuter) {
-    if (leftOuter && rightOuter) return TSQLJoinKindFull::StaticClass();
-    if (leftOuter) return TSQLJoinKindLeft::StaticClass();
-    if (rightOuter) return TSQLJoinKindRight::StaticClass();
-    return TSQLJoinKindInner::StaticClass();
-}
-
 bool FieldMatches(const TacBaseSQLContext& context, const TacMetadataField& field, const TSQLQualifiedName& name) {
     if (context.SameQualifiedNameNodes(&field.Name(), &name)) return true;
     return name.GetCount() == 1 && !field.AltName.empty() && WideSameText(name.GetToken(0)->Text(), field.AltName);
@@ -77,6 +70,13 @@ const TacMetadataRelation* FindFieldRelation(TacMetadataContainer& container, Ta
 }
 
 } // namespace
+
+const TastNodeClass& JoinKindClassFor(bool leftOuter, bool rightOuter) {
+    if (leftOuter && rightOuter) return TSQLJoinKindFull::StaticClass();
+    if (leftOuter) return TSQLJoinKindLeft::StaticClass();
+    if (rightOuter) return TSQLJoinKindRight::StaticClass();
+    return TSQLJoinKindInner::StaticClass();
+}
 
 std::vector<TSQLObjectColumn*> GetDistinctColumns(TSQLExpressionItem& condition) {
     std::vector<TSQLObjectColumn*> columns;
@@ -281,9 +281,9 @@ void TacLink::UpdateCardinality() {
     if (relation->ForeignKeySide) std::swap(left_.Cardinality, right_.Cardinality);
 }
 
-void TacLink::SetLeftOuter(bool value) { SetJoinKind(JoinKindFor(value, right_.Outer)); }
+void TacLink::SetLeftOuter(bool value) { SetJoinKind(JoinKindClassFor(value, right_.Outer)); }
 
-void TacLink::SetRightOuter(bool value) { SetJoinKind(JoinKindFor(left_.Outer, value)); }
+void TacLink::SetRightOuter(bool value) { SetJoinKind(JoinKindClassFor(left_.Outer, value)); }
 
 void TacLink::SetJoinKind(const TastNodeClass& kindClass) {
     if (!inWhereClause_) {

@@ -111,6 +111,8 @@ private:
     bool isNew_ = false;
 };
 
+// The join kind class for the outer flags: all rows of the left side, all rows of the right side.
+const TastNodeClass& JoinKindClassFor(bool leftOuter, bool rightOuter);
 // The distinct columns of the condition in order; columns written the same count once.
 std::vector<TSQLObjectColumn*> GetDistinctColumns(TSQLExpressionItem& condition);
 // The model datasource a column is bound to, or null.

@@ -65,8 +65,6 @@ public:
 
     // How links are made.
     struct TacLinkOptions {
-        bool CreateLinksFromRelations = true;
-        bool CreateLinksByIdenticalFieldNames = false;
         // New links go to WHERE in a query that has none yet, where the dialect writes no outer joins there.
         bool CreateWhereJoinsByDefault = false;
     };
