@@ -568,11 +568,19 @@ void TacDatasourceGroup::SyntaxChanged() {
     TacDatasourceBase::SyntaxChanged();
     const TacBaseSyntaxProvider* provider = SQLContext().SyntaxProvider();
     TacUnionSubQuery* unionSubQuery = UnionSubQuery();
-    if (provider == nullptr || links_.empty() || provider->SupportsJoinSyntax() || unionSubQuery == nullptr ||
+    // The root group converts the whole tree: regrouping may dissolve a nested group before it would hear of
+    // the change itself.
+    if (!IsRoot() || provider == nullptr || provider->SupportsJoinSyntax() || unionSubQuery == nullptr ||
         unionSubQuery->IsDestroying() || IsDestroying())
         return;
-    const bool whereOuterJoins = provider->SupportsPlusOuterJoin() || provider->SupportsStarEqualOuterJoin();
-    unionSubQuery->WithinUpdate([&] {
+    unionSubQuery->WithinUpdate([&] { ConvertOnLinks(*provider); });
+}
+
+void TacDatasourceGroup::ConvertOnLinks(const TacBaseSyntaxProvider& provider) {
+    for (TacDatasourceBase* item : std::vector<TacDatasourceBase*>(items_))
+        if (auto* nested = dynamic_cast<TacDatasourceGroup*>(item)) nested->ConvertOnLinks(provider);
+    const bool whereOuterJoins = provider.SupportsPlusOuterJoin() || provider.SupportsStarEqualOuterJoin();
+    WithinUpdate([&] {
         std::vector<TacLink*> converted;
         for (TacLink* link : std::vector<TacLink*>(links_)) {
             if (link->InWhereClause()) continue;

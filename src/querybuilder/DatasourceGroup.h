@@ -7,6 +7,7 @@
 
 namespace velmar {
 
+class TacBaseSyntaxProvider;
 class TacLink;
 class TSQLExpressionAnd;
 
@@ -95,6 +96,9 @@ private:
     void RepointLinks(const TacDatasourceBase& old, const std::vector<TacDatasourceBase*>& items);
     void TakeOuterJoinsFromOlderLinks();
     void FreeItem(TacDatasourceBase& item);
+    // The ON-clause links of the group and its nested groups become WHERE-clause links; the join kinds go,
+    // also those of items without links (a cross join), since the dialect writes none.
+    void ConvertOnLinks(const TacBaseSyntaxProvider& provider);
 
     TacDatasourceGroup* ownerComponent_;
     bool needsRegroup_ = false;

@@ -278,25 +278,36 @@ INSTANTIATE_TEST_SUITE_P(
         RemoveCase{u"SELECT a.x FROM a, b, c WHERE a.id = b.a_id AND c.b_id = b.id AND a.z = 1", u"b",
                    u"Select a.x From a, c Where a.z = 1"}));
 
-TEST_F(JoinTreeTest, ADialectWithoutJoinSyntaxTurnsOnLinksIntoWhereLinks) {
-    Load(u"SELECT a.x FROM a LEFT OUTER JOIN b ON a.id = b.a_id AND b.x > 5 INNER JOIN c ON c.b_id = b.id WHERE "
-         u"a.z = 1");
+class WithoutJoinSyntax : public JoinTreeTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(WithoutJoinSyntax, OnLinksTurnIntoWhereLinks) {
+    Load(GetParam().Text);
     TacSQL89SyntaxProvider sql89;
     builder.SetSyntaxProvider(&sql89);
     EXPECT_FALSE(Block().HasOnClauseLinks());
-    EXPECT_TRUE(Block().HasWhereClauseLinks());
     for (TacLink* link : Links()) {
         EXPECT_TRUE(link->InWhereClause());
         EXPECT_FALSE(link->LeftOuter());
+        EXPECT_FALSE(link->RightOuter());
     }
-    EXPECT_EQ(builder.QueryText(),
-              u"Select a.x From a, b, c Where a.id = b.a_id And b.x > 5 And c.b_id = b.id And a.z = 1");
+    EXPECT_EQ(builder.QueryText(), GetParam().Built);
     ExpectValidFixedPoint();
     ExpectNothingDangles();
     // New links go to WHERE as well.
     EXPECT_FALSE(Block().NewLinksUseJoinSyntax());
     builder.SetSyntaxProvider(&sql92);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WithoutJoinSyntax,
+    ::testing::Values(
+        TextCase{u"SELECT a.x FROM a LEFT OUTER JOIN b ON a.id = b.a_id AND b.x > 5 INNER JOIN c ON c.b_id = b.id "
+                 u"WHERE a.z = 1",
+                 u"Select a.x From a, b, c Where a.id = b.a_id And b.x > 5 And c.b_id = b.id And a.z = 1"},
+        // A cross join has no link, but the dialect writes no joins at all.
+        TextCase{u"SELECT a.x FROM a CROSS JOIN b", u"Select a.x From a, b"},
+        TextCase{u"SELECT a.x FROM a INNER JOIN (b INNER JOIN c ON b.id = c.b_id) ON a.id = b.a_id",
+                 u"Select a.x From a, b, c Where a.id = b.a_id And b.id = c.b_id"}));
 
 TEST_F(JoinTreeTest, CardinalityComesFromTheMetadataRelations) {
     ShopMetadata metadata;
