@@ -5,6 +5,7 @@
 // linear, 2 quadratic. A shape stops growing once one run takes longer than its time cap, so shapes that
 // are still super-linear are measured at small sizes only.
 #include "ChildProcess.h"
+#include "GrowthExponent.h"
 #include "ParserShapes.h"
 
 #include "dialects/sql92/SQL92Dialect.h"
@@ -96,21 +97,11 @@ Point Run(const GrowthShape& shape, const TacDialect& dialect, int size) {
 // Least-squares slope of log time over log size, over the four largest recognized sizes: at small sizes
 // the fixed cost of a parse hides the growth.
 double GrowthExponent(const std::vector<Point>& points) {
-    std::vector<Point> fitted;
+    std::vector<SizeAndTime> fitted;
     for (const Point& p : points)
-        if (p.Recognized) fitted.push_back(p);
+        if (p.Recognized) fitted.push_back({static_cast<double>(p.Size), p.Seconds});
     if (fitted.size() > 4) fitted.erase(fitted.begin(), fitted.end() - 4);
-    if (fitted.size() < 2) return NAN;
-    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (const Point& p : fitted) {
-        const double x = std::log(p.Size), y = std::log(p.Seconds);
-        n += 1;
-        sx += x;
-        sy += y;
-        sxx += x * x;
-        sxy += x * y;
-    }
-    return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    return bench::GrowthExponent(fitted);
 }
 
 void MeasureGrowth(const GrowthShape& shape, const TacDialect& dialect) {

@@ -1,10 +1,15 @@
 #include "querybuilder/Datasource.h"
 
 #include "querybuilder/QueryBuilder.h"
+#include "querybuilder/SelectItem.h"
+#include "querybuilder/SelectList.h"
 #include "querybuilder/UnionSubQuery.h"
 #include "sql/MetadataContainer.h"
+#include "sql/MetadataField.h"
+#include "sql/MetadataFieldsList.h"
 #include "sql/MetadataObject.h"
 #include "sql/SQLContext.h"
+#include "sql/SyntaxProvider.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/FromObject.h"
 
@@ -111,6 +116,43 @@ bool TacDatasource::AskDelete() {
         builder.OnBeforeDeleteDatasource(builder, *UnionSubQuery(), *this, allow);
     if (allow) deleteApproved_ = true;
     return allow;
+}
+
+void TacDatasource::CheckAll() {
+    TacMetadataFieldsList* fields = GetFields();
+    if (fields == nullptr || UnionSubQuery() == nullptr) return;
+    TacSelectList& list = UnionSubQuery()->SelectList();
+    list.WithinUpdate([&] {
+        for (int i = 0; i < fields->GetCount(); ++i) {
+            const TSQLQualifiedName& name = fields->GetItem(i).Name();
+            TacSelectItem* item = list.FindField(*this, &name);
+            (item != nullptr ? *item : list.AddField(*this, &name)).SetOutput(true);
+        }
+    });
+}
+
+void TacDatasource::UncheckAll() {
+    TacMetadataFieldsList* fields = GetFields();
+    if (fields == nullptr || UnionSubQuery() == nullptr) return;
+    TacSelectList& list = UnionSubQuery()->SelectList();
+    list.WithinUpdate([&] {
+        for (int i = 0; i < fields->GetCount(); ++i) list.RemoveField(*this, &fields->GetItem(i).Name());
+    });
+}
+
+void TacDatasource::UpdateFieldsList() {
+    TacMetadataFieldsList* fields = GetFields();
+    if (fields == nullptr || UnionSubQuery() == nullptr) return;
+    const TacSelectList& list = UnionSubQuery()->SelectList();
+    checkedFields_.clear();
+    const TacBaseSyntaxProvider* provider = SQLContext().SyntaxProvider();
+    if (provider != nullptr && provider->AllowsObjectAllColumns())
+        if (const TacSelectItem* all = list.FindField(*this, nullptr); all != nullptr && all->Output())
+            checkedFields_.push_back(nullptr);
+    for (int i = 0; i < fields->GetCount(); ++i)
+        if (const TacSelectItem* item = list.FindField(*this, &fields->GetItem(i).Name());
+            item != nullptr && item->Output())
+            checkedFields_.push_back(&fields->GetItem(i));
 }
 
 void TacDatasource::DeleteClick() {

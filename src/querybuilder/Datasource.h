@@ -52,6 +52,13 @@ public:
     // Asks OnBeforeDeleteDatasource once; false when the deletion is refused, which leaves everything as it
     // was.
     bool AskDelete();
+    // Checked fields: the datasource's output rows of the select list. "Check all" makes every field an output
+    // row and stops at the first that cannot be one; "Uncheck all" removes the field rows that hold no
+    // criteria and turns the others off. The checked fields follow the select list after each of its changes.
+    void CheckAll();
+    void UncheckAll();
+    void UpdateFieldsList();
+
     // "Remove": frees the datasource with everything that refers to it, unless the deletion is refused.
     void DeleteClick() override;
 

@@ -27,5 +27,9 @@ inline constexpr TacQBMessage acQBCteRenameNewNameCannotBeEmpty{u"acQBCteRenameN
                                                                 u"New common table expression name cannot be empty"};
 inline constexpr TacQBMessage acQBCteRenameNewNameConflict{u"acQBCteRenameNewNameConflict",
                                                            u"Name %s conflicts with names already used in the query"};
+inline constexpr TacQBMessage acQBCantSelectExpression{u"acQBCantSelectExpression",
+                                                       u"This expression is not selectable"};
+inline constexpr TacQBMessage acQBSortTypeAscending{u"acQBSortTypeAscending", u"Ascending"};
+inline constexpr TacQBMessage acQBSortTypeDescending{u"acQBSortTypeDescending", u"Descending"};
 
 } // namespace velmar

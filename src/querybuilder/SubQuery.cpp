@@ -3,8 +3,9 @@
 #include "querybuilder/Query.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/QueryBuilderMessages.h"
+#include "querybuilder/SelectList.h"
 #include "querybuilder/SubSelectStatementProxy.h"
-#include "querybuilder/UnionSubQueryBase.h"
+#include "querybuilder/UnionSubQuery.h"
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 #include "rtl/Unicode.h"
@@ -13,6 +14,7 @@
 #include "sql/SQLContext.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/FromGroup.h"
+#include "sql/tree/OrderByClause.h"
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/WithClause.h"
 
@@ -193,7 +195,26 @@ void TacSubQuery::LoadFromNode(TastPtr<TSQLSubSelectStatement> node) {
     WithinUpdate([&] {
         if (node->WithClause) LoadSubQueries(*node->WithClause);
         LoadFromExpression(TastPtr<TSQLSubQueryExpressions>(node.release()));
+        LoadOrderBy();
     });
+}
+
+void TacSubQuery::LoadOrderBy() {
+    auto* first = dynamic_cast<TacUnionSubQuery*>(GetFirstUnionSubQuery());
+    if (first == nullptr) return;
+    TSQLSubSelectStatement& shell = *GetSubQueryExpression();
+    TSQLSubQuerySelectExpression* select = first->SelectExpression();
+    // The ORDER BY of a chain of several SELECTs names output columns, not the sources of the first. When the first
+    // SELECT has an ORDER BY of its own, that one is the sort order and the statement's stays in the shell.
+    orderByOnStatement_ = false;
+    if (select != nullptr && select->OrderBy) {
+        first->SelectList().LoadOrderBy(select->OrderBy.Release(), true);
+    } else if (shell.OrderBy) {
+        orderByOnStatement_ = true;
+        first->SelectList().LoadOrderBy(shell.OrderBy.Release(), GetCount() == 1 && GetUnionSubQueryCount() == 1);
+    } else {
+        first->SelectList().LoadOrderBy(nullptr, true);
+    }
 }
 
 TacUnionSubQueryBase& TacSubQuery::GetUnionSubQuery(int index) const {
@@ -241,8 +262,22 @@ void TacSubQuery::RealignUnionBar() {
 
 TastPtr<TastNode> TacSubQuery::BuildNode() {
     TastPtr<TastNode> node = TacUnionGroup::BuildNode();
-    if (auto* statement = NodeAs<TSQLSubSelectStatement>(node.get()))
-        if (statement->WithClause && statement->WithClause->GetCount() == 0) statement->WithClause.Reset();
+    auto* statement = NodeAs<TSQLSubSelectStatement>(node.get());
+    if (statement == nullptr) return node;
+    // The sort order of the first SELECT is that of the whole query: after the SELECT when it stands alone,
+    // else after the chain. A sort order loaded from the statement goes back there, so that the text reads
+    // back as the same tree.
+    if (auto* first = dynamic_cast<TacUnionSubQuery*>(GetFirstUnionSubQuery())) {
+        TastPtr<TSQLOrderByClause> orderBy = first->SelectList().BuildOrderBy();
+        auto* single = statement->GetCount() == 1 && !orderByOnStatement_
+                           ? NodeAs<TSQLSubQuerySelectExpression>(statement->GetItem(0))
+                           : nullptr;
+        if (single != nullptr)
+            single->OrderBy.Reset(std::move(orderBy));
+        else if (orderBy != nullptr)
+            statement->OrderBy.Reset(std::move(orderBy));
+    }
+    if (statement->WithClause && statement->WithClause->GetCount() == 0) statement->WithClause.Reset();
     return node;
 }
 

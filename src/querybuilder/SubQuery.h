@@ -84,6 +84,8 @@ protected:
     explicit TacSubQuery(TacQueryBuilder& queryBuilder);
 
 private:
+    // The ORDER BY becomes the sort order of the first union sub-query.
+    void LoadOrderBy();
     TacSubQuery& AddCTE(int index, const TastNode* query, const TastTokenIdentifier& name, bool fixup);
     void ResultFieldsChanged();
 
@@ -93,6 +95,7 @@ private:
     TSQLWithClauseItem* cte_ = nullptr;
     std::vector<TacUnionSubQueryBase*> unionSubQueries_;
     TacUnionSubQueryBase* activeUnionSubQuery_ = nullptr;
+    bool orderByOnStatement_ = false;
 };
 
 } // namespace velmar

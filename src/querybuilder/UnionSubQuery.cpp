@@ -6,6 +6,8 @@
 #include "querybuilder/DatasourceReferences.h"
 #include "querybuilder/Link.h"
 #include "querybuilder/QueryBuilder.h"
+#include "querybuilder/SelectItem.h"
+#include "querybuilder/SelectList.h"
 #include "querybuilder/SubQuery.h"
 #include "rtl/Exception.h"
 #include "rtl/Finally.h"
@@ -51,7 +53,7 @@ const TacMetadataObject* ResolveSynonymTarget(const TacDatasource& datasource) {
 } // namespace
 
 TacUnionSubQuery::TacUnionSubQuery(TacQueryBuilderControlOwner& owner, TacQueryBuilder& queryBuilder)
-    : TacUnionSubQueryBase(owner, queryBuilder) {
+    : TacUnionSubQueryBase(owner, queryBuilder), selectList_(&New<TacSelectList>(*this, queryBuilder)) {
     datasourceGroup_ = &New<TacDatasourceGroup>(*this, queryBuilder);
 }
 
@@ -81,15 +83,13 @@ void TacUnionSubQuery::LoadFromSelectExpression(TastPtr<TSQLSubQuerySelectExpres
     WithinUpdate([&] {
         SetExpression(TastPtr<TSQLSubQueryExpression>(node.release()));
         TSQLSubQuerySelectExpression* shell = SelectExpression();
-        // The datasources own the sub-queries of their entries; until the select list models the other
-        // clauses, the block owns theirs.
+        // The datasources own the sub-queries of their entries, the links those of their conditions and the rows
+        // of the select list those of their expressions and criteria; the block owns those of the clauses left
+        // in the shell. The joins in WHERE become links before the rest of WHERE becomes criteria.
         LoadFromClause(*shell);
+        LoadLinks(*shell);
+        LoadSelectList(*shell);
         LoadSubQueries(*shell);
-        selectItems_ = shell->SelectItems.Release();
-        where_ = shell->Where.Release();
-        LoadLinks();
-        groupBy_ = shell->GroupBy.Release();
-        having_ = shell->Having.Release();
         Changed();
     });
 }
@@ -99,31 +99,37 @@ void TacUnionSubQuery::LoadFromClause(TSQLSubQuerySelectExpression& shell) {
     datasourceGroup_->LoadFromNode(TastPtr<TSQLFromSource>(shell.FromClause.Release()));
 }
 
-void TacUnionSubQuery::LoadLinks() {
+void TacUnionSubQuery::LoadLinks(TSQLSubQuerySelectExpression& shell) {
     if (datasourceGroup_->FromNode() == nullptr) return;
     datasourceGroup_->CreatePendingLinks();
-    if (SQLContext().SyntaxProvider() != nullptr && QueryBuilder().LoadJoinsFromWhereClause)
-        where_ = datasourceGroup_->LoadJoinsFromWhere(std::move(where_));
+    if (shell.Where && SQLContext().SyntaxProvider() != nullptr && QueryBuilder().LoadJoinsFromWhereClause)
+        shell.Where.Reset(datasourceGroup_->LoadJoinsFromWhere(shell.Where.Release()));
+}
+
+void TacUnionSubQuery::LoadSelectList(TSQLSubQuerySelectExpression& shell) {
+    selectList_->LoadSelectItems(shell.SelectItems.Release());
+    selectList_->ResetConditionsTypes();
+    selectList_->SetGroupByList(shell.GroupBy.Release());
+    if (shell.Where) selectList_->LoadConditions(shell.Where.Release(), TacSelectItem::ctWhere);
+    if (shell.Having) selectList_->LoadConditions(shell.Having.Release(), TacSelectItem::ctHaving);
+    selectList_->SplitLoadedAggregates();
 }
 
 TastPtr<TastNode> TacUnionSubQuery::BuildNode() {
     TSQLSubQuerySelectExpression* shell = SelectExpression();
     if (shell == nullptr) return nullptr;
-    // The clauses go back into the shell for the copy.
-    shell->SelectItems.Reset(std::move(selectItems_));
-    shell->Where.Reset(std::move(where_));
-    shell->GroupBy.Reset(std::move(groupBy_));
-    shell->Having.Reset(std::move(having_));
-    TastPtr<TastNode> copy;
-    Finally([&] { copy = shell->Clone(SQLContext()); },
-            [&] {
-                selectItems_ = shell->SelectItems.Release();
-                where_ = shell->Where.Release();
-                groupBy_ = shell->GroupBy.Release();
-                having_ = shell->Having.Release();
-            });
-    BuildFromClause(NodeCast<TSQLSubQuerySelectExpression>(*copy));
+    TastPtr<TastNode> copy = shell->Clone(SQLContext());
+    auto& select = NodeCast<TSQLSubQuerySelectExpression>(*copy);
+    BuildSelectList(select);
+    BuildFromClause(select);
     return copy;
+}
+
+void TacUnionSubQuery::BuildSelectList(TSQLSubQuerySelectExpression& copy) {
+    copy.SelectItems.Reset(NodeCast<TSQLSelectItems>(TastPtr<TastNodeBase>(selectList_->CreateNodeCopy().release())));
+    copy.Where.Reset(selectList_->BuildCondition(ctsWhere));
+    copy.GroupBy.Reset(selectList_->BuildGroupByList());
+    copy.Having.Reset(selectList_->BuildCondition(ctsHaving));
 }
 
 void TacUnionSubQuery::BuildFromClause(TSQLSubQuerySelectExpression& copy) {
@@ -160,10 +166,6 @@ void TacUnionSubQuery::DatasourceGone(TacDatasource& datasource) {
         const TSQLFromSource& node = *datasource.FromNode();
         // The links go here, with every model object that refers to the datasource.
         RemoveReferencesTo(datasource);
-        RemoveReferencesIn(selectItems_, node);
-        RemoveReferencesIn(where_, node);
-        RemoveReferencesIn(groupBy_, node);
-        RemoveReferencesIn(having_, node);
         if (TSQLSubQuerySelectExpression* shell = SelectExpression()) RemoveReferencesIn(shell->OrderBy, node);
         // The sort order of a single SELECT stands in the sub-query's statement.
         if (TSQLSubSelectStatement* statement = ParentSubQuery()->GetSubQueryExpression()) {

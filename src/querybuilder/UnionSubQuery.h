@@ -9,19 +9,19 @@ namespace velmar {
 class TacDatasource;
 class TacDatasourceGroup;
 class TacLink;
+class TacSelectList;
 class TSQLExpressionColumn;
-class TSQLExpressionItem;
 class TSQLQualifiedName;
 class TastTokenIdentifier;
 class TSQLFromSource;
-class TSQLGroupByList;
-class TSQLSelectItems;
 
 // The model of one SELECT block. It keeps the parsed block as its SELECT shell: loading takes the clauses the
 // model edits (select items, FROM, WHERE, GROUP BY, HAVING) out of it, and building copies the shell and puts
 // those clauses back, so that every other part of the block (select mode, ORDER BY, row limits, dialect
 // clauses) survives loading, editing and rebuilding unchanged. The FROM clause becomes its join tree: a root
 // datasource group holding the datasources, the nested groups of bracketed joins and the links between them.
+// The select list holds the rows of the criteria grid, from which the select items, WHERE, GROUP BY and HAVING
+// are built.
 class TacUnionSubQuery : public TacUnionSubQueryBase {
 public:
     // Owned by the parent sub-query; made by union groups only.
@@ -43,6 +43,7 @@ public:
     bool IsControlVisible(int index) override { return index != 0; }
     TControl* GetUnionOperatorControl() override { return GetControl(2); }
 
+    TacSelectList& SelectList() const { return *selectList_; }
     // The root group of the FROM clause.
     TacDatasourceGroup& DatasourceGroup() const { return *datasourceGroup_; }
     // The datasources in the order of the FROM clause.
@@ -91,18 +92,17 @@ private:
     // The FROM clause becomes the join tree.
     void LoadFromClause(TSQLSubQuerySelectExpression& shell);
     // The ON conditions and the joins in WHERE become links.
-    void LoadLinks();
+    void LoadLinks(TSQLSubQuerySelectExpression& shell);
     // The FROM clause of the join tree and the conditions of WHERE-clause links.
     void BuildFromClause(TSQLSubQuerySelectExpression& copy);
     TastPtr<TSQLExpressionColumn> CreateColumnExpression(TacDatasource& datasource, const TSQLQualifiedName& name);
     int CreateSameNameLinks(TacDatasource& from, TacDatasource& to);
 
+    void LoadSelectList(TSQLSubQuerySelectExpression& shell);
+    void BuildSelectList(TSQLSubQuerySelectExpression& copy);
+
+    TacSelectList* selectList_;
     TacDatasourceGroup* datasourceGroup_ = nullptr;
-    // The clauses taken out of the shell, kept as loaded until the select list models them.
-    TastPtr<TSQLSelectItems> selectItems_;
-    TastPtr<TSQLExpressionItem> where_;
-    TastPtr<TSQLGroupByList> groupBy_;
-    TastPtr<TSQLExpressionItem> having_;
 };
 
 } // namespace velmar

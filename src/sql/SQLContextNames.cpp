@@ -26,18 +26,55 @@ TacQualifiedNameParts ReportedParts(const TSQLQualifiedName& name) {
     return parts;
 }
 
+enum class TCaseMap { cmNone, cmUpper, cmLower };
+
+TCaseMap CaseMapOf(const TacBaseSyntaxProvider* provider, const TacNamePart& identifier) {
+    const TacIdentCaseSensitivity rule =
+        provider == nullptr ? TacIdentCaseSensitivity::icsSensitiveUpperCase : provider->GetIdentCaseSens();
+    if (rule == TacIdentCaseSensitivity::icsNonSensitive) return TCaseMap::cmUpper;
+    if (identifier.CaseSensitive) return TCaseMap::cmNone;
+    return rule == TacIdentCaseSensitivity::icsSensitiveLowerCase ? TCaseMap::cmLower : TCaseMap::cmUpper;
+}
+
+bool IsAscii(std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
+
+char16_t MapAscii(char16_t c, TCaseMap map) {
+    if (map == TCaseMap::cmUpper && c >= u'a' && c <= u'z') return static_cast<char16_t>(c - (u'a' - u'A'));
+    if (map == TCaseMap::cmLower && c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + (u'a' - u'A'));
+    return c;
+}
+
 } // namespace
 
 std::u16string TacBaseSQLContext::NormalizedIdentifierText(const TacNamePart& identifier) const {
-    const TacIdentCaseSensitivity rule = syntaxProvider_ == nullptr ? TacIdentCaseSensitivity::icsSensitiveUpperCase
-                                                                    : syntaxProvider_->GetIdentCaseSens();
-    if (rule == TacIdentCaseSensitivity::icsNonSensitive) return WideUpperCase(identifier.Text);
-    if (identifier.CaseSensitive) return identifier.Text;
-    return rule == TacIdentCaseSensitivity::icsSensitiveLowerCase ? WideLowerCase(identifier.Text)
-                                                                  : WideUpperCase(identifier.Text);
+    const TCaseMap map = CaseMapOf(syntaxProvider_, identifier);
+    if (IsAscii(identifier.Text)) {
+        std::u16string text = identifier.Text;
+        for (char16_t& c : text) c = MapAscii(c, map);
+        return text;
+    }
+    switch (map) {
+    case TCaseMap::cmUpper: return WideUpperCase(identifier.Text);
+    case TCaseMap::cmLower: return WideLowerCase(identifier.Text);
+    case TCaseMap::cmNone: break;
+    }
+    return identifier.Text;
 }
 
 int TacBaseSQLContext::CompareIdentifiers(const TacNamePart& a, const TacNamePart& b) const {
+    // Names are nearly always ASCII, whose case maps and order need no conversions.
+    if (IsAscii(a.Text) && IsAscii(b.Text)) {
+        const TCaseMap mapA = CaseMapOf(syntaxProvider_, a);
+        const TCaseMap mapB = CaseMapOf(syntaxProvider_, b);
+        const std::size_t common = std::min(a.Text.size(), b.Text.size());
+        for (std::size_t i = 0; i < common; ++i) {
+            const char16_t x = MapAscii(a.Text[i], mapA), y = MapAscii(b.Text[i], mapB);
+            if (x != y) return x < y ? -1 : 1;
+        }
+        return a.Text.size() == b.Text.size() ? 0 : a.Text.size() < b.Text.size() ? -1 : 1;
+    }
     return AnsiCompareStr(Utf16ToUtf8(NormalizedIdentifierText(a)), Utf16ToUtf8(NormalizedIdentifierText(b)));
 }
 

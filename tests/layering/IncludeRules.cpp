@@ -16,7 +16,8 @@ struct Layer {
 
 // Only the layers that draw include Qt; the dialects' query-properties dialogs stand on their dialect's model
 // and the query model, the benchmarks on every library that builds without Qt. The query model reaches the
-// dialects only for the provider a builder starts with.
+// dialects only for the provider a builder starts with; the shared Qt pieces read their texts through the SQL
+// core's language manager.
 const std::vector<Layer>& Layers() {
     static const std::vector<Layer> layers = {
         {"rtl", {}, false},
@@ -28,7 +29,7 @@ const std::vector<Layer>& Layers() {
         {"sql/providers", {"sql", "drivers"}, false},
         {"querybuilder", {"sql", "dialects"}, false},
         {"dialects", {"sql", "querybuilder"}, false},
-        {"ui", {"export"}, true},
+        {"ui", {"export", "sql"}, true},
         {"querybuilder/ui", {"querybuilder", "ui"}, true},
         {"dialects/*/ui", {"dialects", "querybuilder", "ui"}, true},
         {"app", {"export/db", "querybuilder/ui", "dialects/*/ui", "sql/providers"}, true},

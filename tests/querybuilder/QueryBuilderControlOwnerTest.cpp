@@ -207,9 +207,10 @@ TEST_F(ControlsTest, ControlsAreMadeByTheViewsAndFreedOnlyWhenThePostedWorkRuns)
     EXPECT_EQ(child.GetControl(2), nullptr);
     EXPECT_EQ(ChildsPart(), (Log{"child.c0.restored", "child.c0.updated", "child.c0.shown", "child.c1.restored",
                                  "child.c1.updated", "child.c1.shown"}));
-    // The top query's tab sheet is made before the objects inside it, and is not shown by the model.
+    // The top query's tab sheet is made before the objects inside it, and is not shown by the model; the
+    // criteria grid of the union sub-query is.
     EXPECT_EQ(log.front(), "model.c0.restored");
-    EXPECT_EQ(std::count(log.begin(), log.end(), "model.c0.shown"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "model.c0.shown"), 1);
 
     log.clear();
     builder.DestroyControls();
@@ -221,8 +222,8 @@ TEST_F(ControlsTest, ControlsAreMadeByTheViewsAndFreedOnlyWhenThePostedWorkRuns)
     EXPECT_NE(std::find(part.begin(), firstGone, "child.c1.destroying"), firstGone);
     EXPECT_EQ(Log(firstGone, part.end()), (Log{"child.c0.stored", "child.c0.hidden", "child.c0.unparented",
                                                "child.c1.stored", "child.c1.hidden", "child.c1.unparented"}));
-    // The top query's tab sheet, the empty union sub-query's panel, button and glyph, and the child's two.
-    EXPECT_EQ(builder.ReleasedControlCount(), 6);
+    // The top query's tab sheet, the empty union sub-query's panel, button, glyph and grid, and the child's two.
+    EXPECT_EQ(builder.ReleasedControlCount(), 7);
     EXPECT_GT(views.Posts, 0);
     log.clear();
     builder.ProcessPostedMessages();

@@ -152,8 +152,8 @@ TEST_F(QueryBuilderTest, ALoadedTextReleasesTheOldModelsControlsAndGivesTheNewOn
     ASSERT_TRUE(builder.Query().ControlsCreated());
     builder.SetQueryText(u"SELECT a FROM t");
     EXPECT_TRUE(builder.Query().ControlsCreated());
-    // The old top query's tab sheet and its empty union sub-query's three.
-    EXPECT_EQ(builder.ReleasedControlCount(), 4);
+    // The old top query's tab sheet and its empty union sub-query's four.
+    EXPECT_EQ(builder.ReleasedControlCount(), 5);
     EXPECT_GT(views.Posts, 0);
     builder.ProcessPostedMessages();
     EXPECT_EQ(builder.ReleasedControlCount(), 0);

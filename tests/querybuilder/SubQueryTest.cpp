@@ -1,5 +1,6 @@
 #include "JoinTreeFixture.h"
 #include "ModelFixture.h"
+#include "SelectListShapes.h"
 
 #include "dialects/DialectTrees.h"
 #include "dialects/SQL92Cases.h"
@@ -60,8 +61,9 @@ const SubSelectCase kSubSelects[] = {
     {u"SELECT a, (SELECT COUNT(*) FROM u) n FROM t", 2, u"Select a, (Select COUNT(*) From u) n From t"},
     {u"SELECT * FROM (SELECT a FROM (SELECT a FROM t) y WHERE a IN (SELECT b FROM u)) x", 4,
      u"Select * From (Select y.a From (Select a From t) y Where y.a In (Select b From u)) x"},
+    // The sort order of a SELECT is its row's column, written with its datasource as the select list is.
     {u"SELECT a FROM (SELECT a FROM t UNION SELECT b FROM u) x ORDER BY a", 2,
-     u"Select x.a From (Select a From t UNION Select b From u) x Order By a"},
+     u"Select x.a From (Select a From t UNION Select b From u) x Order By x.a"},
     {u"SELECT a FROM t UNION ALL (SELECT b FROM u WHERE b IN (SELECT c FROM v)) ORDER BY 1", 2,
      u"Select a From t UNION All (Select b From u Where b In (Select c From v)) Order By 1"},
     {u"SELECT a FROM (SELECT a FROM t ORDER BY a) x", 2, u"Select x.a From (Select a From t Order By a) x"},
@@ -69,13 +71,13 @@ const SubSelectCase kSubSelects[] = {
 
 class SubSelectText : public SubQueryTest, public ::testing::WithParamInterface<SubSelectCase> {};
 
-TEST_P(SubSelectText, LoadsIntoSubQueriesAndBuildsBackTheSameTree) {
+TEST_P(SubSelectText, LoadsIntoSubQueriesAndBuildsTheExpectedTree) {
     const SubSelectCase& c = GetParam();
-    const std::string loaded = Shape(builder.ParseQueryText(c.Text).get());
+    const std::string expected = Shape(builder.ParseQueryText(c.Built).get());
     Load(c.Text);
     EXPECT_EQ(builder.GetSubQueryCount(), c.SubQueries);
     EXPECT_EQ(builder.QueryText(), c.Built);
-    EXPECT_EQ(Shape(&builder.GetQueryStatement()), loaded);
+    EXPECT_EQ(Shape(&builder.GetQueryStatement()), expected);
 
     const std::u16string built = builder.QueryText();
     Load(built);
@@ -91,7 +93,8 @@ TEST_F(SubQueryTest, EveryAcceptedSQL92StatementRoundTripsThroughTheModel) {
         if (!c.Accepted || c.Entry != TacParseEntry::SelectStatement || !builder.IsQueryTextLoadable(c.Text)) continue;
         SCOPED_TRACE(Utf16ToUtf8(c.Text));
         const char16_t* rewritten = RewrittenByTheJoinTree(c.Text);
-        const std::string loaded = Shape(builder.ParseQueryText(rewritten != nullptr ? rewritten : c.Text).get());
+        const std::string loaded =
+            AsBuiltByTheModel(Shape(builder.ParseQueryText(rewritten != nullptr ? rewritten : c.Text).get()));
         Load(c.Text);
         EXPECT_EQ(Shape(&builder.GetQueryStatement()), loaded);
         const std::u16string built = builder.QueryText();
@@ -156,7 +159,7 @@ TEST_F(SubQueryTest, AddingAUnionMemberToAnInnerQueryShowsInsideItsBrackets) {
     inner.AddUnionSubQuery();
     EXPECT_EQ(updates.Count, 1);
     EXPECT_EQ(inner.GetUnionSubQueryCount(), 2);
-    EXPECT_EQ(builder.QueryText(), u"Select a From t Where a In (Select b From u Union Select)");
+    EXPECT_EQ(builder.QueryText(), u"Select a From t Where a In (Select b From u Union Select *)");
 }
 
 TEST_F(SubQueryTest, FreeingTheBlockThatHoldsASubSelectFreesItsSubQueries) {
@@ -268,7 +271,7 @@ TEST_F(CTETest, AppendedAndInsertedExpressionsBecomeSubQueriesOfTheTopQuery) {
     EXPECT_EQ(p.GetCTEIndex(), 0);
     EXPECT_EQ(q.GetCTEIndex(), 1);
     EXPECT_EQ(builder.GetSubQueryCount(), 3);
-    EXPECT_EQ(builder.QueryText(), u"With p As (Select), q As (Select a From t) Select * From q");
+    EXPECT_EQ(builder.QueryText(), u"With p As (Select *), q As (Select a From t) Select * From q");
 }
 
 TEST_F(CTETest, DeletingAnExpressionFreesItsSubQueryAndTheEmptyWithClauseGoes) {

@@ -1,5 +1,6 @@
 #include "JoinTreeFixture.h"
 #include "ModelFixture.h"
+#include "SelectListShapes.h"
 
 #include "dialects/DialectTrees.h"
 #include "dialects/SQL92Cases.h"
@@ -130,7 +131,7 @@ TEST_P(RoundTrip, TheModelBuildsWhatItLoaded) {
         return;
     }
     const char16_t* rewritten = RewrittenByTheJoinTree(text);
-    EXPECT_EQ(Shape(built), Shape(rewritten != nullptr ? rewritten : text));
+    EXPECT_EQ(Shape(built), AsBuiltByTheModel(Shape(rewritten != nullptr ? rewritten : text)));
     builder.SetQueryText(built);
     EXPECT_EQ(builder.QueryText(), built);
 }

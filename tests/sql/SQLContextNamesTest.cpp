@@ -1,4 +1,5 @@
 #include "rtl/Exception.h"
+#include "rtl/Unicode.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
 #include "sql/tree/DatabaseObject.h"
@@ -64,6 +65,36 @@ TEST(SQLContextNamesTest, IdentifiersCompareByTheDialectsCaseRule) {
         SCOPED_TRACE(static_cast<int>(c.Rule));
         EXPECT_EQ(context.SameIdentifier(c.A, c.B), c.Same);
         EXPECT_EQ(context.CompareNameParts(c.B, c.A) == 0, c.Same);
+    }
+}
+
+struct OrderCase {
+    TacIdentCaseSensitivity Rule;
+    TacNamePart A;
+    TacNamePart B;
+    int Order;
+};
+
+// The order of the case-mapped texts, whether both are ASCII or not.
+TEST(SQLContextNamesTest, IdentifiersOrderByTheirCaseMappedTexts) {
+    const OrderCase cases[] = {
+        {TacIdentCaseSensitivity::icsSensitiveUpperCase, Plain(u"abc"), Plain(u"ABD"), -1},
+        {TacIdentCaseSensitivity::icsSensitiveUpperCase, Plain(u"ab"), Plain(u"AB_"), -1},
+        {TacIdentCaseSensitivity::icsSensitiveUpperCase, Plain(u"_"), Plain(u"a"), 1},
+        {TacIdentCaseSensitivity::icsSensitiveLowerCase, Plain(u"_"), Plain(u"A"), -1},
+        {TacIdentCaseSensitivity::icsSensitiveUpperCase, Quoted(u"a"), Plain(u"a"), 1},
+        {TacIdentCaseSensitivity::icsNonSensitive, Plain(u"stra\u00dfe"), Plain(u"STRASSE"), 0},
+        {TacIdentCaseSensitivity::icsNonSensitive, Plain(u"\u00e9t\u00e9"), Plain(u"\u00c9T\u00c9"), 0},
+        {TacIdentCaseSensitivity::icsSensitiveUpperCase, Plain(u"z"), Plain(u"\u00e9"), -1},
+    };
+    TacBaseSyntaxProvider provider;
+    TacBaseSQLContext context;
+    context.SetSyntaxProvider(&provider);
+    for (const OrderCase& c : cases) {
+        provider.SetIdentCaseSens(c.Rule);
+        SCOPED_TRACE(Utf16ToUtf8(c.A.Text));
+        EXPECT_EQ(context.CompareIdentifiers(c.A, c.B), c.Order);
+        EXPECT_EQ(context.CompareIdentifiers(c.B, c.A), -c.Order);
     }
 }
 

@@ -50,13 +50,34 @@ TacStatsObject& TacStatsObjects::Add(TacWeakRef<TacMetadataObject> metadataObjec
     return *items_.back();
 }
 
+void TacStatsObjects::Clear() {
+    items_.clear();
+    index_.Clear();
+}
+
 TacStatsObject* TacStatsObjects::Find(const TacMetadataObject* metadataObject, const TSQLQualifiedName* name) const {
-    for (const std::unique_ptr<TacStatsObject>& item : items_) {
-        if (metadataObject != nullptr ? item->MetadataObject() == metadataObject
-                                      : item->MetadataObject() == nullptr && SameName(item->ObjectName(), name))
-            return item.get();
+    const auto matches = [&](const TacStatsObject& item) {
+        return metadataObject != nullptr ? item.MetadataObject() == metadataObject
+                                         : item.MetadataObject() == nullptr && SameName(item.ObjectName(), name);
+    };
+    const std::optional<TacStatsIndex::TKey> key =
+        metadataObject != nullptr ? TacStatsIndex::PointerKey(metadataObject) : index_.NameKey(name);
+    if (!key) {
+        for (const std::unique_ptr<TacStatsObject>& item : items_)
+            if (matches(*item)) return item.get();
+        return nullptr;
     }
-    return nullptr;
+    // An entry is under its name whether or not it has a metadata object: the object may go.
+    index_.Update(GetCount(), [this](int index, std::vector<TacStatsIndex::TKey>& keys) {
+        const TacStatsObject& item = *items_[static_cast<std::size_t>(index)];
+        const std::optional<TacStatsIndex::TKey> nameKey = index_.NameKey(&item.ObjectName());
+        if (!nameKey) return false;
+        keys.push_back(*nameKey);
+        if (item.MetadataObject() != nullptr) keys.push_back(TacStatsIndex::PointerKey(item.MetadataObject()));
+        return true;
+    });
+    const int found = index_.FindFirst(*key, [&](int index) { return matches(GetItem(index)); });
+    return found < 0 ? nullptr : items_[static_cast<std::size_t>(found)].get();
 }
 
 bool TacStatsObjects::AddObject(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* name,
@@ -104,17 +125,46 @@ TacStatsColumn& TacStatsColumns::Add(TacWeakRef<TacMetadataObject> metadataObjec
     return *items_.back();
 }
 
+void TacStatsColumns::Clear() {
+    items_.clear();
+    index_.Clear();
+}
+
 TacStatsColumn* TacStatsColumns::FindColumn(const TacMetadataObject* metadataObject,
                                             const TSQLQualifiedName* objectName, const TacMetadataField* metadataField,
                                             const TSQLQualifiedName* fieldName) const {
-    for (const std::unique_ptr<TacStatsColumn>& item : items_) {
-        const bool sameObject = metadataObject != nullptr ? item->MetadataObject() == metadataObject
-                                                          : SameName(item->ObjectName(), objectName);
-        const bool sameField =
-            metadataField != nullptr ? item->MetadataField() == metadataField : SameName(item->FieldName(), fieldName);
-        if (sameObject && sameField) return item.get();
+    const auto matches = [&](const TacStatsColumn& item) {
+        const bool sameObject = metadataObject != nullptr ? item.MetadataObject() == metadataObject
+                                                          : SameName(item.ObjectName(), objectName);
+        return sameObject && (metadataField != nullptr ? item.MetadataField() == metadataField
+                                                       : SameName(item.FieldName(), fieldName));
+    };
+    const std::optional<TacStatsIndex::TKey> object =
+        metadataObject != nullptr ? TacStatsIndex::PointerKey(metadataObject) : index_.NameKey(objectName);
+    const std::optional<TacStatsIndex::TKey> field =
+        metadataField != nullptr ? TacStatsIndex::PointerKey(metadataField) : index_.NameKey(fieldName);
+    if (!object || !field) {
+        for (const std::unique_ptr<TacStatsColumn>& item : items_)
+            if (matches(*item)) return item.get();
+        return nullptr;
     }
-    return nullptr;
+    // An entry is under every pairing of what a lookup may name its object and its field by.
+    index_.Update(GetCount(), [this](int index, std::vector<TacStatsIndex::TKey>& keys) {
+        const TacStatsColumn& item = *items_[static_cast<std::size_t>(index)];
+        const std::optional<TacStatsIndex::TKey> objectKey = index_.NameKey(&item.ObjectName());
+        const std::optional<TacStatsIndex::TKey> fieldKey = index_.NameKey(&item.FieldName());
+        if (!objectKey || !fieldKey) return false;
+        std::vector<TacStatsIndex::TKey> objects{*objectKey};
+        if (item.MetadataObject() != nullptr) objects.push_back(TacStatsIndex::PointerKey(item.MetadataObject()));
+        std::vector<TacStatsIndex::TKey> fields{*fieldKey};
+        if (item.MetadataField() != nullptr) fields.push_back(TacStatsIndex::PointerKey(item.MetadataField()));
+        for (const TacStatsIndex::TKey& o : objects)
+            for (const TacStatsIndex::TKey& f : fields) keys.push_back(TacStatsIndex::PairKey(o, f));
+        return true;
+    });
+    const int found =
+        index_.FindFirst(TacStatsIndex::PairKey(*object, *field), [&](int index) { return matches(GetItem(index)); });
+    return found < 0 ? nullptr : items_[static_cast<std::size_t>(found)].get();
 }
 
 int TacStatsColumns::AddColumn(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* objectName,

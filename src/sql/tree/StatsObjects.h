@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rtl/WeakRef.h"
-#include "sql/tree/QualifiedName.h"
+#include "sql/tree/StatsIndex.h"
 
 #include <memory>
 #include <vector>
@@ -62,10 +62,10 @@ private:
 // The objects a subtree uses, each once, in order of addition.
 class TacStatsObjects {
 public:
-    explicit TacStatsObjects(TacBaseSQLContext& context) : context_(context) {}
+    explicit TacStatsObjects(TacBaseSQLContext& context) : context_(context), index_(context) {}
 
     TacBaseSQLContext& Context() const { return context_; }
-    void Clear() { items_.clear(); }
+    void Clear();
     int GetCount() const { return static_cast<int>(items_.size()); }
     // Raises EListError for an index outside the list.
     TacStatsObject& GetItem(int index) const;
@@ -85,15 +85,16 @@ public:
 private:
     TacBaseSQLContext& context_;
     std::vector<std::unique_ptr<TacStatsObject>> items_;
+    mutable TacStatsIndex index_;
 };
 
 // The columns a subtree uses, each once, in order of addition.
 class TacStatsColumns {
 public:
-    explicit TacStatsColumns(TacBaseSQLContext& context) : context_(context) {}
+    explicit TacStatsColumns(TacBaseSQLContext& context) : context_(context), index_(context) {}
 
     TacBaseSQLContext& Context() const { return context_; }
-    void Clear() { items_.clear(); }
+    void Clear();
     int GetCount() const { return static_cast<int>(items_.size()); }
     // Raises EListError for an index outside the list.
     TacStatsColumn& GetItem(int index) const;
@@ -113,6 +114,7 @@ public:
 private:
     TacBaseSQLContext& context_;
     std::vector<std::unique_ptr<TacStatsColumn>> items_;
+    mutable TacStatsIndex index_;
 };
 
 } // namespace velmar

@@ -69,6 +69,22 @@ TEST_F(StatsObjectsTest, NamesAreTheSameByTheDialectsCaseRule) {
     }
 }
 
+TEST_F(StatsObjectsTest, LookupsFollowACaseRuleChangedAfterTheEntriesWereAdded) {
+    provider.SetIdentCaseSens(TacIdentCaseSensitivity::icsNonSensitive);
+    TacStatsObjects objects(context);
+    TacStatsColumns columns(context);
+    objects.AddObject(nullptr, Name(u"\"t\"").get(), nullptr);
+    columns.AddColumn(nullptr, Name(u"\"t\"").get(), nullptr, Name(u"\"c\"").get());
+    EXPECT_NE(objects.Find(nullptr, Name(u"T").get()), nullptr);
+    EXPECT_NE(columns.FindColumn(nullptr, Name(u"T").get(), nullptr, Name(u"C").get()), nullptr);
+
+    provider.SetIdentCaseSens(TacIdentCaseSensitivity::icsSensitiveUpperCase);
+    EXPECT_EQ(objects.Find(nullptr, Name(u"T").get()), nullptr);
+    EXPECT_NE(objects.Find(nullptr, Name(u"\"t\"").get()), nullptr);
+    EXPECT_EQ(columns.FindColumn(nullptr, Name(u"T").get(), nullptr, Name(u"C").get()), nullptr);
+    EXPECT_NE(columns.FindColumn(nullptr, Name(u"\"t\"").get(), nullptr, Name(u"\"c\"").get()), nullptr);
+}
+
 TEST_F(StatsObjectsTest, MergeAddsOnlyWhatIsMissing) {
     TacStatsObjects objects(context);
     objects.AddObject(nullptr, Name(u"t").get(), Alias(u"a").get());

@@ -27,17 +27,21 @@ W* Named(const char* name, Args&&... args) {
 } // namespace
 
 TacQueryPropsSQLiteDialog::TacQueryPropsSQLiteDialog(UserDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs) {
-    setWindowTitle(tr("Query Properties"));
+    : QDialog(parent), dialogs_(dialogs), localizer_(*this, u"TacQueryPropsSQLiteForm") {
+    setWindowTitle("Query Properties");
 
-    auto* gbSelectType = Named<QGroupBox>("gbSelectType", tr("SELECT Type"));
+    auto* pSelectType = Named<QWidget>("pSelectType");
+    auto* gbSelectType = Named<QGroupBox>("gbSelectType", "SELECT Type");
+    (new QVBoxLayout(pSelectType))->addWidget(gbSelectType);
     auto* selectLayout = new QVBoxLayout(gbSelectType);
-    rbNone_ = Named<QRadioButton>("rbNone", tr("Default"));
+    rbNone_ = Named<QRadioButton>("rbNone", "Default");
     rbDistinct_ = Named<QRadioButton>("rbDistinct", "DISTINCT");
     rbAll_ = Named<QRadioButton>("rbAll", "ALL");
     for (QRadioButton* button : {rbNone_, rbDistinct_, rbAll_}) selectLayout->addWidget(button);
 
+    auto* pTop = Named<QWidget>("pTop");
     auto* gbTop = new QGroupBox;
+    (new QVBoxLayout(pTop))->addWidget(gbTop);
     auto* topLayout = new QHBoxLayout(gbTop);
     cbLimit_ = Named<QCheckBox>("cbLimit", "LIMIT");
     eLimit_ = Named<QLineEdit>("eLimit", "0");
@@ -48,21 +52,28 @@ TacQueryPropsSQLiteDialog::TacQueryPropsSQLiteDialog(UserDialogs& dialogs, QWidg
     topLayout->addWidget(cbOffset_);
     topLayout->addWidget(eOffset_);
 
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* bOk = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+    auto* pButtons = Named<QDialogButtonBox>("pButtons");
+    QPushButton* bOk = pButtons->addButton("OK", QDialogButtonBox::AcceptRole);
     bOk->setObjectName("bOk");
     bOk->setDefault(true);
-    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole)->setObjectName("bCancel");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    pButtons->addButton("Cancel", QDialogButtonBox::RejectRole)->setObjectName("bCancel");
+    connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(gbSelectType);
-    layout->addWidget(gbTop);
-    layout->addWidget(buttons);
+    layout->addWidget(pSelectType);
+    layout->addWidget(pTop);
+    layout->addWidget(pButtons);
 
     connect(cbLimit_, &QCheckBox::toggled, this, [this] { cbLimitClick(); });
     connect(cbOffset_, &QCheckBox::toggled, this, [this] { cbOffsetClick(); });
+
+    // The other captions are SQL words and stay as they are.
+    for (const char* path :
+         {"Caption", "pButtons.bOk.Caption", "pButtons.bCancel.Caption", "pSelectType.gbSelectType.rbNone.Caption"}) {
+        localizer_.Properties().Add(path);
+    }
+    localizer_.Loaded();
 }
 
 TModalResult TacQueryPropsSQLiteDialog::ShowModal() {

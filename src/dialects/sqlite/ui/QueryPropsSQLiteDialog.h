@@ -1,6 +1,7 @@
 #pragma once
 
 #include "querybuilder/QueryPropsSQLiteForm.h"
+#include "ui/QBLocalizerForm.h"
 
 #include <QDialog>
 
@@ -18,6 +19,8 @@ class TacQueryPropsSQLiteDialog : public QDialog, public TacQueryPropsSQLiteForm
 public:
     TacQueryPropsSQLiteDialog(UserDialogs& dialogs, QWidget* parent = nullptr);
 
+    TacQBLocalizerForm& Localizer() { return localizer_; }
+
     void done(int result) override;
 
 protected:
@@ -30,6 +33,7 @@ private:
     void ReadControls();
 
     UserDialogs& dialogs_;
+    TacQBLocalizerForm localizer_;
     QRadioButton* rbNone_;
     QRadioButton* rbDistinct_;
     QRadioButton* rbAll_;

@@ -6,8 +6,10 @@
 #include "querybuilder/UnionSubQuery.h"
 #include "ui/ScriptedDialogs.h"
 #include "ui/TestApplication.h"
+#include "ui/TestLanguage.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -66,6 +68,31 @@ TEST(QueryPropsSQLiteDialogTest, TheWidgetsShowEditAndRefuseThroughTheModel) {
     });
     EXPECT_TRUE(dialog.Execute(block, builder.SQLContext()));
     EXPECT_EQ(builder.QueryText(), u"Select Distinct a From t Limit 3");
+}
+
+TEST(QueryPropsSQLiteDialogTest, TheCaptionTheButtonsAndDefaultAreTranslatedAndTheSQLWordsAreNot) {
+    TestApplication();
+    const NoLanguageAfterwards restore;
+    ScriptedDialogs dialogs;
+    TacQueryPropsSQLiteDialog dialog(dialogs);
+    const int language = AddTestLanguage(u"TacQueryPropsSQLiteForm",
+                                         {{u"Caption", u"Abfrageeigenschaften"},
+                                          {u"pButtons.bOk.Caption", u"Gut"},
+                                          {u"pButtons.bCancel.Caption", u"Abbrechen"},
+                                          {u"pSelectType.gbSelectType.rbNone.Caption", u"Standard"},
+                                          {u"pSelectType.gbSelectType.rbDistinct.Caption", u"VERSCHIEDEN"}},
+                                         false);
+    GetLanguageManager().SetCurrentIndex(language);
+    EXPECT_EQ(dialog.windowTitle(), "Abfrageeigenschaften");
+    EXPECT_EQ(dialog.findChild<QPushButton*>("bOk")->text(), "Gut");
+    EXPECT_EQ(dialog.findChild<QPushButton*>("bCancel")->text(), "Abbrechen");
+    EXPECT_EQ(dialog.findChild<QRadioButton*>("rbNone")->text(), "Standard");
+    EXPECT_EQ(dialog.findChild<QRadioButton*>("rbDistinct")->text(), "DISTINCT");
+    EXPECT_EQ(dialog.findChild<QGroupBox*>("gbSelectType")->title(), "SELECT Type");
+
+    GetLanguageManager().SetCurrentIndex(-1);
+    EXPECT_EQ(dialog.windowTitle(), "Query Properties");
+    EXPECT_EQ(dialog.findChild<QRadioButton*>("rbNone")->text(), "Default");
 }
 
 } // namespace
