@@ -10,7 +10,6 @@
 #include "querybuilder/SelectList.h"
 #include "querybuilder/SubQuery.h"
 #include "rtl/Exception.h"
-#include "rtl/Finally.h"
 #include "rtl/Unicode.h"
 #include "sql/MetadataField.h"
 #include "sql/MetadataFieldsList.h"
