@@ -51,4 +51,13 @@ public:
     virtual void SetCaption(const std::u16string& caption) = 0;
 };
 
+// The line of a link between two datasource windows.
+class IacLinkControl {
+public:
+    virtual ~IacLinkControl() = default;
+    // Computes the line's ends anew after a window moved or the link's ends changed.
+    virtual void Recalculate() = 0;
+    virtual void Repaint() = 0;
+};
+
 } // namespace velmar

@@ -17,6 +17,7 @@ namespace velmar {
 
 class TacBaseMetadataProvider;
 class TacDatasource;
+class TSQLFromSource;
 class TacUnionSubQuery;
 class TacBaseSQLBuilder;
 class TacBaseSyntaxProvider;
@@ -57,6 +58,16 @@ public:
         std::function<void(TacQueryBuilder& sender, const std::u16string& objectName, bool& visible)>;
     using TacBeforeDeleteDatasourceEvent = std::function<void(TacQueryBuilder& sender, TacUnionSubQuery& unionSubQuery,
                                                               TacDatasource& datasource, bool& allow)>;
+    using TacBeforeAddDatasourceEvent = std::function<void(TacQueryBuilder& sender, TacUnionSubQuery& unionSubQuery,
+                                                           TSQLFromSource& source, bool& allow, int& left, int& top)>;
+    using TacAfterAddDatasourceEvent =
+        std::function<void(TacQueryBuilder& sender, TacUnionSubQuery& unionSubQuery, TacDatasource& datasource)>;
+
+    // How links are made.
+    struct TacLinkOptions {
+        // New links go to WHERE in a query that has none yet, where the dialect writes no outer joins there.
+        bool CreateWhereJoinsByDefault = false;
+    };
 
     TacQueryBuilder();
     ~TacQueryBuilder();
@@ -108,6 +119,7 @@ public:
     bool ParsingErrorOnUnknownObjects = false;
     bool AllowSleepMode = true;
     bool LoadJoinsFromWhereClause = true;
+    TacLinkOptions LinkOptions;
 
     // SQL text. Reading gives the kept text while asleep, else the model's SQL with real names (empty for an
     // empty query). Writing loads the text into the model; a text the model cannot hold (not a query) is kept
@@ -197,6 +209,8 @@ public:
     TacFilterDatabaseObjectEvent OnFilterProcedure;
     TacFilterDatabaseObjectEvent OnFilterSynonym;
     TacBeforeDeleteDatasourceEvent OnBeforeDeleteDatasource;
+    TacBeforeAddDatasourceEvent OnBeforeAddDatasource;
+    TacAfterAddDatasourceEvent OnAfterAddDatasource;
 
 private:
     enum class TPostedMessage { UndoRefusedChange, FreeControls };

@@ -2,33 +2,64 @@
 
 #include "querybuilder/DataSourceObject.h"
 #include "querybuilder/DataSourceQuery.h"
+#include "querybuilder/DatasourceGroup.h"
 #include "querybuilder/DatasourceReferences.h"
+#include "querybuilder/Link.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/SelectItem.h"
 #include "querybuilder/SelectList.h"
 #include "querybuilder/SubQuery.h"
-#include "rtl/Finally.h"
+#include "rtl/Exception.h"
+#include "rtl/Unicode.h"
+#include "sql/MetadataField.h"
+#include "sql/MetadataFieldsList.h"
+#include "sql/MetadataObject.h"
+#include "sql/QBMessages.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/tree/DatabaseObject.h"
+#include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionItem.h"
+#include "sql/tree/ExpressionOperation.h"
 #include "sql/tree/FromGroup.h"
 #include "sql/tree/FromObject.h"
 #include "sql/tree/GroupByList.h"
 #include "sql/tree/OrderByClause.h"
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubSelectStatement.h"
+#include "sql/tree/WithClause.h"
 
+#include <algorithm>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace velmar {
 
+namespace {
+
+// The object the datasource is bound to, followed through synonyms.
+const TacMetadataObject* ResolveSynonymTarget(const TacDatasource& datasource) {
+    const TacMetadataObject* target = datasource.GetMetadataObject();
+    for (int step = 0; step < 20; ++step) {
+        const auto* synonym = dynamic_cast<const TacMetadataSynonym*>(target);
+        if (synonym == nullptr) break;
+        target = synonym->GetReferencedObject();
+    }
+    return target;
+}
+
+} // namespace
+
 TacUnionSubQuery::TacUnionSubQuery(TacQueryBuilderControlOwner& owner, TacQueryBuilder& queryBuilder)
-    : TacUnionSubQueryBase(owner, queryBuilder), selectList_(&New<TacSelectList>(*this, queryBuilder)) {}
+    : TacUnionSubQueryBase(owner, queryBuilder), selectList_(&New<TacSelectList>(*this, queryBuilder)) {
+    datasourceGroup_ = &New<TacDatasourceGroup>(*this, queryBuilder);
+}
 
 TacUnionSubQuery::~TacUnionSubQuery() {
     PassActiveRole();
     BeginDestroy();
-    // The datasources leave the kept FROM clause as they go, so they go while it stands.
+    // The datasources and links leave the join tree as they go, so they go while it stands.
     FreeChildObjects();
 }
 
@@ -51,13 +82,27 @@ void TacUnionSubQuery::LoadFromSelectExpression(TastPtr<TSQLSubQuerySelectExpres
     WithinUpdate([&] {
         SetExpression(TastPtr<TSQLSubQueryExpression>(node.release()));
         TSQLSubQuerySelectExpression* shell = SelectExpression();
-        // The datasources own the sub-queries of their entries and the rows of the select list those of their
-        // expressions and criteria; the block owns those of the clauses left in the shell.
-        if (shell->FromClause) fromClause_ = LoadFromGroup(TastPtr<TSQLFromGroup>(shell->FromClause.Release()));
+        // The datasources own the sub-queries of their entries, the links those of their conditions and the rows
+        // of the select list those of their expressions and criteria; the block owns those of the clauses left
+        // in the shell. The joins in WHERE become links before the rest of WHERE becomes criteria.
+        LoadFromClause(*shell);
+        LoadLinks(*shell);
         LoadSelectList(*shell);
         LoadSubQueries(*shell);
         Changed();
     });
+}
+
+void TacUnionSubQuery::LoadFromClause(TSQLSubQuerySelectExpression& shell) {
+    if (!shell.FromClause) return;
+    datasourceGroup_->LoadFromNode(TastPtr<TSQLFromSource>(shell.FromClause.Release()));
+}
+
+void TacUnionSubQuery::LoadLinks(TSQLSubQuerySelectExpression& shell) {
+    if (datasourceGroup_->FromNode() == nullptr) return;
+    datasourceGroup_->CreatePendingLinks();
+    if (shell.Where && SQLContext().SyntaxProvider() != nullptr && QueryBuilder().LoadJoinsFromWhereClause)
+        shell.Where.Reset(datasourceGroup_->LoadJoinsFromWhere(shell.Where.Release()));
 }
 
 void TacUnionSubQuery::LoadSelectList(TSQLSubQuerySelectExpression& shell) {
@@ -72,70 +117,30 @@ void TacUnionSubQuery::LoadSelectList(TSQLSubQuerySelectExpression& shell) {
 TastPtr<TastNode> TacUnionSubQuery::BuildNode() {
     TSQLSubQuerySelectExpression* shell = SelectExpression();
     if (shell == nullptr) return nullptr;
-    // The FROM clause goes back into the shell for the copy.
-    if (fromClause_ != nullptr) {
-        Reassemble(*fromClause_);
-        shell->FromClause.Reset(NodeCast<TSQLFromClause>(TastPtr<TastNodeBase>(fromClause_->Node.release())));
-    }
-    TastPtr<TastNode> copy;
-    Finally([&] { copy = shell->Clone(SQLContext()); },
-            [&] {
-                if (fromClause_ != nullptr) {
-                    fromClause_->Node = shell->FromClause.Release();
-                    Disassemble(*fromClause_);
-                }
-            });
-    BuildSelectList(NodeCast<TSQLSubQuerySelectExpression>(*copy));
+    TastPtr<TastNode> copy = shell->Clone(SQLContext());
+    auto& select = NodeCast<TSQLSubQuerySelectExpression>(*copy);
+    BuildSelectList(select);
+    BuildFromClause(select);
     return copy;
 }
 
 void TacUnionSubQuery::BuildSelectList(TSQLSubQuerySelectExpression& copy) {
     copy.SelectItems.Reset(NodeCast<TSQLSelectItems>(TastPtr<TastNodeBase>(selectList_->CreateNodeCopy().release())));
-    // The conditions of WHERE-clause links go in front of the criteria once the join tree models them.
     copy.Where.Reset(selectList_->BuildCondition(ctsWhere));
     copy.GroupBy.Reset(selectList_->BuildGroupByList());
     copy.Having.Reset(selectList_->BuildCondition(ctsHaving));
 }
 
-std::unique_ptr<TacUnionSubQuery::TKeptFromGroup> TacUnionSubQuery::LoadFromGroup(TastPtr<TSQLFromGroup> group) {
-    auto kept = std::make_unique<TKeptFromGroup>();
-    while (group->GetCount() > 0) {
-        TastPtr<TSQLFromSource> item = group->Extract(0);
-        TKeptFromItem& slot = kept->Items.emplace_back();
-        if (NodeAs<TSQLFromGroup>(item.get()) != nullptr)
-            slot.Group = LoadFromGroup(NodeCast<TSQLFromGroup>(TastPtr<TastNodeBase>(item.release())));
-        else
-            slot.Datasource = &AddDatasource(std::move(item));
-    }
-    kept->Node = std::move(group);
-    return kept;
-}
-
-TacDatasource& TacUnionSubQuery::AddDatasource(TastPtr<TSQLFromSource> node) {
-    TacDatasource* datasource = nullptr;
-    if (NodeAs<TSQLFromObject>(node.get()) != nullptr)
-        datasource = &New<TacDataSourceObject>(*this, QueryBuilder());
-    else if (NodeAs<TSQLFromQuery>(node.get()) != nullptr)
-        datasource = &New<TacDataSourceQuery>(*this, QueryBuilder());
-    else
-        datasource = &New<TacDatasource>(*this, QueryBuilder());
-    datasource->LoadFromNode(std::move(node));
-    return *datasource;
+void TacUnionSubQuery::BuildFromClause(TSQLSubQuerySelectExpression& copy) {
+    TastPtr<TastNode> from = datasourceGroup_->CreateNodeCopy();
+    copy.FromClause.Reset(NodeCast<TSQLFromClause>(TastPtr<TastNodeBase>(from.release())));
+    copy.Where.Reset(datasourceGroup_->AppendWhereLinks(copy.Where.Release()));
 }
 
 std::vector<TacDatasource*> TacUnionSubQuery::GetDatasources() const {
     std::vector<TacDatasource*> list;
-    if (fromClause_ != nullptr) CollectDatasources(*fromClause_, list);
+    datasourceGroup_->CollectDatasources(list);
     return list;
-}
-
-void TacUnionSubQuery::CollectDatasources(const TKeptFromGroup& group, std::vector<TacDatasource*>& list) {
-    for (const TKeptFromItem& item : group.Items) {
-        if (item.Datasource != nullptr)
-            list.push_back(item.Datasource);
-        else
-            CollectDatasources(*item.Group, list);
-    }
 }
 
 void TacUnionSubQuery::CollectVisibleSources(std::vector<TSQLWithClauseItem*>& ctes,
@@ -149,75 +154,200 @@ void TacUnionSubQuery::CollectVisibleSources(std::vector<TSQLWithClauseItem*>& c
     TacUnionSubQueryBase::CollectVisibleSources(ctes, datasources, addDatasources);
 }
 
-void TacUnionSubQuery::Reassemble(TKeptFromGroup& group) {
-    for (TKeptFromItem& item : group.Items) {
-        if (item.Datasource != nullptr) {
-            group.Node->Add(item.Datasource->LendNode());
-        } else {
-            Reassemble(*item.Group);
-            group.Node->Add(TastPtr<TSQLFromSource>(item.Group->Node.release()));
-        }
-    }
-}
-
-void TacUnionSubQuery::Disassemble(TKeptFromGroup& group) {
-    for (TKeptFromItem& item : group.Items) {
-        TastPtr<TSQLFromSource> node = group.Node->Extract(0);
-        if (item.Datasource != nullptr) {
-            item.Datasource->ReturnNode(std::move(node));
-        } else {
-            item.Group->Node = NodeCast<TSQLFromGroup>(TastPtr<TastNodeBase>(node.release()));
-            Disassemble(*item.Group);
-        }
-    }
-}
-
-bool TacUnionSubQuery::RemoveSlot(TKeptFromGroup& group, const TacDatasource& datasource) {
-    for (auto item = group.Items.begin(); item != group.Items.end(); ++item) {
-        const bool found = item->Datasource == &datasource || (item->Group && RemoveSlot(*item->Group, datasource));
-        if (!found) continue;
-        // Brackets around nothing do not parse.
-        if (item->Datasource == &datasource || item->Group->Items.empty()) item = group.Items.erase(item);
-        // The first item of a group is joined to nothing.
-        if (item == group.Items.begin() && item != group.Items.end()) {
-            TSQLFromSource* first =
-                item->Datasource != nullptr ? item->Datasource->FromNode() : item->Group->Node.get();
-            first->JoinKind.Reset();
-            first->JoinCondition.Reset();
-            if (item->Datasource != nullptr) item->Datasource->SetPendingJoinCondition(nullptr);
-        }
-        return true;
-    }
-    return false;
-}
-
-void TacUnionSubQuery::RemoveKeptReferences(TKeptFromGroup& group, const TSQLFromSource& node) {
-    for (TKeptFromItem& item : group.Items) {
-        if (item.Datasource != nullptr) {
-            item.Datasource->RemoveJoinReferencesTo(node);
-        } else {
-            RemoveKeptReferences(*item.Group, node);
-            RemoveReferencesIn(item.Group->Node->JoinCondition, node);
-        }
-    }
-}
-
 void TacUnionSubQuery::DatasourceGone(TacDatasource& datasource) {
-    if (fromClause_ == nullptr) return;
-    RemoveSlot(*fromClause_, datasource);
-    if (IsDestroying() || datasource.FromNode() == nullptr) return;
+    TacDatasourceGroup* group = datasource.Group();
+    if (IsDestroying() || group == nullptr || datasource.FromNode() == nullptr) {
+        datasource.SetGroup(nullptr);
+        return;
+    }
     WithinUpdate([&] {
+        group->MarkRegroup();
         const TSQLFromSource& node = *datasource.FromNode();
+        // The links go here, with every model object that refers to the datasource.
         RemoveReferencesTo(datasource);
-        RemoveKeptReferences(*fromClause_, node);
         if (TSQLSubQuerySelectExpression* shell = SelectExpression()) RemoveReferencesIn(shell->OrderBy, node);
         // The sort order of a single SELECT stands in the sub-query's statement.
         if (TSQLSubSelectStatement* statement = ParentSubQuery()->GetSubQueryExpression()) {
             RemoveReferencesIn(statement->OrderBy, node);
             ParentSubQuery()->Changed();
         }
+        datasource.SetGroup(nullptr);
         Changed();
     });
+}
+
+TastPtr<TastTokenIdentifier> TacUnionSubQuery::GetReferenceName(const TSQLFromSource& source) const {
+    if (source.Alias && source.Alias->AliasName)
+        return NodeCast<TastTokenIdentifier>(source.Alias->AliasName->CreateClone(SQLContext()));
+    if (const TacMetadataObject* object = source.GetMetadataObject())
+        return NodeCast<TastTokenIdentifier>(object->Name().CreateClone(SQLContext()));
+    const auto* fromObject = NodeAs<TSQLFromObject>(source);
+    if (fromObject == nullptr) return nullptr;
+    if (const TSQLWithClauseItem* cte = fromObject->BoundCTE.Get(); cte != nullptr && cte->Name)
+        return NodeCast<TastTokenIdentifier>(cte->Name->CreateClone(SQLContext()));
+    const TSQLDatabaseObject* name = fromObject->ObjectName.Get();
+    if (name == nullptr || name->GetCount() == 0) return nullptr;
+    if (auto* last = NodeAs<TastTokenIdentifier>(name->GetToken(name->GetCount() - 1)))
+        return NodeCast<TastTokenIdentifier>(last->CreateClone(SQLContext()));
+    return nullptr;
+}
+
+bool TacUnionSubQuery::IsNameUnused(const TastTokenIdentifier& name) const {
+    for (TacDatasource* datasource : GetDatasources()) {
+        if (datasource->FromNode() == nullptr) continue;
+        TastPtr<TastTokenIdentifier> used = GetReferenceName(*datasource->FromNode());
+        if (used != nullptr && SQLContext().CompareIdentifiers(used->NamePart(), name.NamePart()) == 0) return false;
+    }
+    return true;
+}
+
+TastPtr<TastTokenIdentifier> TacUnionSubQuery::MakeUniqueAlias(const std::u16string& base) const {
+    TastPtr<TastTokenIdentifier> candidate = TastTokenIdentifier::CreateWithCase(SQLContext(), base, false);
+    candidate->SetText(base);
+    for (int counter = 1; !IsNameUnused(*candidate) && counter < std::numeric_limits<int>::max(); ++counter)
+        candidate->SetText(base + Utf8ToUtf16(std::to_string(counter)));
+    return candidate;
+}
+
+TacDatasource* TacUnionSubQuery::AddObjectByText(const std::u16string& text, const std::u16string& aliasText) {
+    TastPtr<TSQLFromSource> source = NodeCast<TSQLFromSource>(SQLContext().ParseFromObject(text));
+    if (!aliasText.empty()) {
+        TastPtr<TastTokenIdentifier> alias =
+            NodeCast<TastTokenIdentifier>(SQLContext().ParseIdentifierQuoted(aliasText));
+        if (!source->Alias) source->Alias.Reset(NewNode<TSQLAliasObjectAlias>(SQLContext()));
+        source->Alias->AliasName.Reset(std::move(alias));
+    }
+    return AddSource(std::move(source));
+}
+
+TacDatasource* TacUnionSubQuery::AddSource(TastPtr<TSQLFromSource> source, int left, int top) {
+    if (SQLContext().SyntaxProvider() == nullptr) throw Exception(QBMessageText(acQBNoSyntaxProvider));
+    const auto bind = [&] {
+        std::vector<TSQLWithClauseItem*> ctes;
+        std::vector<TSQLFromSource*> datasources;
+        CollectVisibleSources(ctes, datasources, true);
+        source->PrepareAndFixup(ctes, datasources);
+    };
+    bind();
+    TastPtr<TastTokenIdentifier> name = GetReferenceName(*source);
+    if (name == nullptr || !IsNameUnused(*name)) {
+        std::u16string base;
+        if (name != nullptr) {
+            const TacMetadataObject* object = source->GetMetadataObject();
+            base = object != nullptr && !object->AltName().empty() ? object->AltName() : name->Text();
+        } else {
+            base = NodeAs<TSQLFromQuery>(source.get()) != nullptr ? u"Query" : u"Object";
+        }
+        TastPtr<TSQLAliasObjectAlias> alias = NewNode<TSQLAliasObjectAlias>(SQLContext());
+        alias->AliasName.Reset(MakeUniqueAlias(base));
+        source->Alias.Reset(std::move(alias));
+    }
+    TacQueryBuilder& builder = QueryBuilder();
+    bool allow = true;
+    if (builder.OnBeforeAddDatasource) {
+        builder.OnBeforeAddDatasource(builder, *this, *source, allow, left, top);
+        if (allow) bind();
+    }
+    if (!allow) return nullptr;
+    TacDatasource* datasource = nullptr;
+    datasourceGroup_->WithinUpdate([&] {
+        datasource = &datasourceGroup_->AddDatasource(std::move(source));
+        datasource->SetLeft(left);
+        datasource->SetTop(top);
+    });
+    if (ControlsCreated() && datasource->CanCreateControls()) datasource->CreateControls();
+    if (builder.OnAfterAddDatasource) builder.OnAfterAddDatasource(builder, *this, *datasource);
+    return datasource;
+}
+
+TastPtr<TSQLExpressionColumn> TacUnionSubQuery::CreateColumnExpression(TacDatasource& datasource,
+                                                                       const TSQLQualifiedName& name) {
+    TastPtr<TSQLObjectColumn> column = NewNode<TSQLObjectColumn>(SQLContext());
+    column->Assign(name);
+    if (TSQLFromSource* node = datasource.FromNode()) {
+        column->Datasource = node;
+        const TacBaseSyntaxProvider* provider = SQLContext().SyntaxProvider();
+        const int index = provider != nullptr ? provider->FindFieldIndex(name, node->Fields()) : -1;
+        if (index >= 0) {
+            const TacMetadataField& field = node->Fields().GetField(index);
+            column->Clear();
+            column->AppendParts(field.Name());
+            column->SetMetadataField(&field);
+        }
+    }
+    TastPtr<TSQLExpressionColumn> expression = NewNode<TSQLExpressionColumn>(SQLContext());
+    expression->Column.Reset(std::move(column));
+    return expression;
+}
+
+TacLink* TacUnionSubQuery::CreateFieldLink(TacDatasource& left, const TSQLQualifiedName& leftField,
+                                           TacDatasource& right, const TSQLQualifiedName& rightField) {
+    TastPtr<TSQLExpressionOperatorBinary> condition = TSQLExpressionOperatorBinary::CreateWithOperands(
+        SQLContext(), CreateColumnExpression(left, leftField), TSQLOperator::CreateWithText(SQLContext(), u"="),
+        CreateColumnExpression(right, rightField));
+    TacLink* link = datasourceGroup_->AddLink(nullptr, std::move(condition), !NewLinksUseJoinSyntax(), true);
+    if (link == nullptr) return nullptr;
+    if (ControlsCreated() && link->CanCreateControls()) link->CreateControls();
+    if (IacLinkControl* control = link->GetLinkControlIntf()) control->Recalculate();
+    return link;
+}
+
+TacLink* TacUnionSubQuery::FindFieldLink(const TacDatasource& left, const TSQLQualifiedName& leftField,
+                                         const TacDatasource& right, const TSQLQualifiedName& rightField) const {
+    return datasourceGroup_->FindFieldLink(left, leftField, right, rightField);
+}
+
+int TacUnionSubQuery::CreateLinksByIdenticalFieldNames(TacDatasource& datasource) {
+    const TacMetadataObject* target = ResolveSynonymTarget(datasource);
+    int count = 0;
+    datasource.WithinUpdate([&] {
+        for (TacDatasource* other : GetDatasources()) {
+            if (other == &datasource || dynamic_cast<TacDataSourceObject*>(other) == nullptr) continue;
+            if (target == nullptr || ResolveSynonymTarget(*other) != target)
+                count += CreateSameNameLinks(*other, datasource);
+        }
+    });
+    return count;
+}
+
+int TacUnionSubQuery::CreateSameNameLinks(TacDatasource& from, TacDatasource& to) {
+    const TacMetadataFieldsList* fromFields = from.GetFields();
+    const TacMetadataFieldsList* toFields = to.GetFields();
+    if (fromFields == nullptr || toFields == nullptr) return 0;
+    int count = 0;
+    for (int i = 0; i < fromFields->GetCount(); ++i) {
+        const TSQLQualifiedName& fromName = fromFields->GetField(i).Name();
+        const int index = toFields->IndexOfQualifiedName(fromName);
+        if (index < 0) continue;
+        const TSQLQualifiedName& toName = toFields->GetField(index).Name();
+        if (FindFieldLink(from, fromName, to, toName) != nullptr ||
+            FindFieldLink(to, toName, from, fromName) != nullptr)
+            continue;
+        if (CreateFieldLink(from, fromName, to, toName) != nullptr) ++count;
+    }
+    return count;
+}
+
+bool TacUnionSubQuery::NewLinksUseJoinSyntax() const {
+    const TacBaseSyntaxProvider* provider = SQLContext().SyntaxProvider();
+    if (provider == nullptr) return true;
+    if (!provider->SupportsJoinSyntax()) return false;
+    if (HasOnClauseLinks()) return true;
+    const bool createWhereJoins = QueryBuilder().LinkOptions.CreateWhereJoinsByDefault;
+    if (!provider->SupportsPlusOuterJoin() && !provider->SupportsStarEqualOuterJoin()) return !createWhereJoins;
+    return !HasWhereClauseLinks() && !createWhereJoins;
+}
+
+bool TacUnionSubQuery::HasOnClauseLinks() const {
+    std::vector<TacLink*> links;
+    datasourceGroup_->CollectAllLinks(links);
+    return std::any_of(links.begin(), links.end(), [](const TacLink* link) { return !link->InWhereClause(); });
+}
+
+bool TacUnionSubQuery::HasWhereClauseLinks() const {
+    std::vector<TacLink*> links;
+    datasourceGroup_->CollectAllLinks(links);
+    return std::any_of(links.begin(), links.end(), [](const TacLink* link) { return link->InWhereClause(); });
 }
 
 TastPtr<TSQLSubQuerySelectExpression> TacUnionSubQuery::GetSelectExpressionCopy() {

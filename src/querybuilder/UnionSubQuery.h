@@ -1,24 +1,27 @@
 #pragma once
 
 #include "querybuilder/UnionSubQueryBase.h"
-#include "sql/tree/FromGroup.h"
 
-#include <memory>
 #include <vector>
 
 namespace velmar {
 
 class TacDatasource;
+class TacDatasourceGroup;
+class TacLink;
 class TacSelectList;
-class TSQLFromGroup;
+class TSQLExpressionColumn;
+class TSQLQualifiedName;
+class TastTokenIdentifier;
 class TSQLFromSource;
 
 // The model of one SELECT block. It keeps the parsed block as its SELECT shell: loading takes the clauses the
 // model edits (select items, FROM, WHERE, GROUP BY, HAVING) out of it, and building copies the shell and puts
 // those clauses back, so that every other part of the block (select mode, ORDER BY, row limits, dialect
-// clauses) survives loading, editing and rebuilding unchanged. Each entry of the FROM clause becomes a
-// datasource it owns; the joins around them stay as loaded. The select list holds the rows of the criteria
-// grid, from which the select items, WHERE, GROUP BY and HAVING are built.
+// clauses) survives loading, editing and rebuilding unchanged. The FROM clause becomes its join tree: a root
+// datasource group holding the datasources, the nested groups of bracketed joins and the links between them.
+// The select list holds the rows of the criteria grid, from which the select items, WHERE, GROUP BY and HAVING
+// are built.
 class TacUnionSubQuery : public TacUnionSubQueryBase {
 public:
     // Owned by the parent sub-query; made by union groups only.
@@ -41,10 +44,35 @@ public:
     TControl* GetUnionOperatorControl() override { return GetControl(2); }
 
     TacSelectList& SelectList() const { return *selectList_; }
+    // The root group of the FROM clause.
+    TacDatasourceGroup& DatasourceGroup() const { return *datasourceGroup_; }
     // The datasources in the order of the FROM clause.
     std::vector<TacDatasource*> GetDatasources() const;
-    // Called by a datasource that goes: everything kept that refers to it goes with it.
+    // Called by a datasource that goes: everything that refers to it goes with it.
     void DatasourceGone(TacDatasource& datasource);
+
+    // A new datasource for the FROM source (taken over) in the root group, under an alias that no other
+    // datasource uses; null when OnBeforeAddDatasource refuses it.
+    TacDatasource* AddSource(TastPtr<TSQLFromSource> source, int left = 0, int top = 0);
+    // The FROM object written in text, with the alias unless it is empty.
+    TacDatasource* AddObjectByText(const std::u16string& text, const std::u16string& aliasText = {});
+    // The name by which the rest of the query refers to the source; null for none.
+    TastPtr<TastTokenIdentifier> GetReferenceName(const TSQLFromSource& source) const;
+    bool IsNameUnused(const TastTokenIdentifier& name) const;
+    TastPtr<TastTokenIdentifier> MakeUniqueAlias(const std::u16string& base) const;
+
+    // Links made by the user, from field to field.
+    TacLink* CreateFieldLink(TacDatasource& left, const TSQLQualifiedName& leftField, TacDatasource& right,
+                             const TSQLQualifiedName& rightField);
+    TacLink* FindFieldLink(const TacDatasource& left, const TSQLQualifiedName& leftField, const TacDatasource& right,
+                           const TSQLQualifiedName& rightField) const;
+    // Links between the fields of the datasource and those of the same name in the other named objects; the
+    // number made.
+    int CreateLinksByIdenticalFieldNames(TacDatasource& datasource);
+    // New links follow the style the query already uses.
+    bool NewLinksUseJoinSyntax() const;
+    bool HasOnClauseLinks() const;
+    bool HasWhereClauseLinks() const;
 
     // The commands of the union button's menu.
     bool CanMoveLeft() const;
@@ -60,33 +88,21 @@ public:
     void MoveRightClick();
 
 private:
-    // A join group of the FROM clause as loaded, emptied of its items; they stand in order as datasources or
-    // nested groups.
-    struct TKeptFromGroup;
-    struct TKeptFromItem {
-        TacDatasource* Datasource = nullptr;
-        std::unique_ptr<TKeptFromGroup> Group;
-    };
-    struct TKeptFromGroup {
-        TastPtr<TSQLFromGroup> Node;
-        std::vector<TKeptFromItem> Items;
-    };
-
     void PassActiveRole();
-    std::unique_ptr<TKeptFromGroup> LoadFromGroup(TastPtr<TSQLFromGroup> group);
-    TacDatasource& AddDatasource(TastPtr<TSQLFromSource> node);
-    static void CollectDatasources(const TKeptFromGroup& group, std::vector<TacDatasource*>& list);
-    static void Reassemble(TKeptFromGroup& group);
-    static void Disassemble(TKeptFromGroup& group);
-    static bool RemoveSlot(TKeptFromGroup& group, const TacDatasource& datasource);
-    void RemoveKeptReferences(TKeptFromGroup& group, const TSQLFromSource& node);
+    // The FROM clause becomes the join tree.
+    void LoadFromClause(TSQLSubQuerySelectExpression& shell);
+    // The ON conditions and the joins in WHERE become links.
+    void LoadLinks(TSQLSubQuerySelectExpression& shell);
+    // The FROM clause of the join tree and the conditions of WHERE-clause links.
+    void BuildFromClause(TSQLSubQuerySelectExpression& copy);
+    TastPtr<TSQLExpressionColumn> CreateColumnExpression(TacDatasource& datasource, const TSQLQualifiedName& name);
+    int CreateSameNameLinks(TacDatasource& from, TacDatasource& to);
 
     void LoadSelectList(TSQLSubQuerySelectExpression& shell);
     void BuildSelectList(TSQLSubQuerySelectExpression& copy);
 
     TacSelectList* selectList_;
-    // The FROM clause taken out of the shell, kept as loaded until the join tree models it.
-    std::unique_ptr<TKeptFromGroup> fromClause_;
+    TacDatasourceGroup* datasourceGroup_ = nullptr;
 };
 
 } // namespace velmar

@@ -2,6 +2,7 @@
 
 #include "querybuilder/DataSourceObject.h"
 #include "querybuilder/DataSourceQuery.h"
+#include "querybuilder/DatasourceGroup.h"
 #include "querybuilder/SubQuery.h"
 #include "querybuilder/UnionSubQuery.h"
 #include "rtl/Unicode.h"
@@ -59,7 +60,7 @@ TEST_F(DatasourceTest, EachFromEntryBecomesADatasourceOfItsKindOwningItsNode) {
     for (TacDatasource* datasource : list) {
         aliases.push_back(datasource->GetAlias());
         EXPECT_EQ(datasource->FromNode()->LinkedDatasource.Get(), datasource);
-        EXPECT_EQ(datasource->OwnerObject(), &Block());
+        EXPECT_EQ(datasource->OwnerObject(), &Block().DatasourceGroup());
     }
     EXPECT_EQ(aliases, (std::vector<std::u16string>{u"x", u"d", u"", u""}));
     EXPECT_NE(dynamic_cast<TacDataSourceObject*>(list[0]), nullptr);
@@ -69,9 +70,8 @@ TEST_F(DatasourceTest, EachFromEntryBecomesADatasourceOfItsKindOwningItsNode) {
     ASSERT_NE(derived->SubQuery(), nullptr);
     // The derived table owns its sub-query.
     EXPECT_EQ(derived->SubQuery()->OwnerObject(), derived);
-    // The ON conditions wait for links; the one of the bracketed join stays with its group.
-    EXPECT_EQ(list[1]->PendingJoinCondition(), nullptr);
-    ASSERT_NE(list[3]->PendingJoinCondition(), nullptr);
+    // The ON conditions have become links.
+    EXPECT_EQ(list[3]->PendingJoinCondition(), nullptr);
     EXPECT_EQ(list[3]->FromNode()->JoinCondition.Get(), nullptr);
     EXPECT_EQ(builder.QueryText(), u"Select x.a From t x, (Select b From u) As d Left Outer Join (v Inner Join w On "
                                    u"w.c = v.c) On v.c = d.b");
@@ -134,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // The entry that becomes first is joined to nothing.
                       RemoveCase{u"SELECT x.a, y.b FROM t x INNER JOIN u y ON y.b = x.a WHERE y.b = 1", 0,
                                  u"Select y.b From u y Where y.b = 1"},
-                      RemoveCase{u"SELECT x.a FROM t x, u y INNER JOIN v z ON z.c = y.c AND z.d = x.a", 1,
+                      // Loading puts y behind z, the item it is joined to.
+                      RemoveCase{u"SELECT x.a FROM t x, u y INNER JOIN v z ON z.c = y.c AND z.d = x.a", 2,
                                  u"Select x.a From t x Inner Join v z On z.d = x.a"},
                       // Brackets left empty go.
                       RemoveCase{u"SELECT x.a FROM t x LEFT OUTER JOIN (u y) ON y.b = x.a", 1, u"Select x.a From t x"},

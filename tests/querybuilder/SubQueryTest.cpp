@@ -1,3 +1,4 @@
+#include "JoinTreeFixture.h"
 #include "ModelFixture.h"
 #include "SelectListShapes.h"
 
@@ -91,7 +92,9 @@ TEST_F(SubQueryTest, EveryAcceptedSQL92StatementRoundTripsThroughTheModel) {
     for (const GrammarCase& c : kSQL92Statements) {
         if (!c.Accepted || c.Entry != TacParseEntry::SelectStatement || !builder.IsQueryTextLoadable(c.Text)) continue;
         SCOPED_TRACE(Utf16ToUtf8(c.Text));
-        const std::string loaded = AsBuiltByTheModel(Shape(builder.ParseQueryText(c.Text).get()));
+        const char16_t* rewritten = RewrittenByTheJoinTree(c.Text);
+        const std::string loaded =
+            AsBuiltByTheModel(Shape(builder.ParseQueryText(rewritten != nullptr ? rewritten : c.Text).get()));
         Load(c.Text);
         EXPECT_EQ(Shape(&builder.GetQueryStatement()), loaded);
         const std::u16string built = builder.QueryText();
@@ -156,7 +159,7 @@ TEST_F(SubQueryTest, AddingAUnionMemberToAnInnerQueryShowsInsideItsBrackets) {
     inner.AddUnionSubQuery();
     EXPECT_EQ(updates.Count, 1);
     EXPECT_EQ(inner.GetUnionSubQueryCount(), 2);
-    EXPECT_EQ(builder.QueryText(), u"Select a From t Where a In (Select b From u Union Select * From )");
+    EXPECT_EQ(builder.QueryText(), u"Select a From t Where a In (Select b From u Union Select *)");
 }
 
 TEST_F(SubQueryTest, FreeingTheBlockThatHoldsASubSelectFreesItsSubQueries) {
@@ -268,7 +271,7 @@ TEST_F(CTETest, AppendedAndInsertedExpressionsBecomeSubQueriesOfTheTopQuery) {
     EXPECT_EQ(p.GetCTEIndex(), 0);
     EXPECT_EQ(q.GetCTEIndex(), 1);
     EXPECT_EQ(builder.GetSubQueryCount(), 3);
-    EXPECT_EQ(builder.QueryText(), u"With p As (Select * From ), q As (Select a From t) Select * From q");
+    EXPECT_EQ(builder.QueryText(), u"With p As (Select *), q As (Select a From t) Select * From q");
 }
 
 TEST_F(CTETest, DeletingAnExpressionFreesItsSubQueryAndTheEmptyWithClauseGoes) {

@@ -1,3 +1,4 @@
+#include "JoinTreeFixture.h"
 #include "ModelFixture.h"
 #include "SelectListShapes.h"
 
@@ -129,7 +130,8 @@ TEST_P(RoundTrip, TheModelBuildsWhatItLoaded) {
         EXPECT_TRUE(TacQueryBuilder::IsEmptyStatement(builder.GetQueryStatement()));
         return;
     }
-    EXPECT_EQ(Shape(built), AsBuiltByTheModel(Shape(text)));
+    const char16_t* rewritten = RewrittenByTheJoinTree(text);
+    EXPECT_EQ(Shape(built), AsBuiltByTheModel(Shape(rewritten != nullptr ? rewritten : text)));
     builder.SetQueryText(built);
     EXPECT_EQ(builder.QueryText(), built);
 }

@@ -1,0 +1,492 @@
+#include "JoinTreeFixture.h"
+
+#include "dialects/sql89/SQL89SyntaxProvider.h"
+#include "rtl/Exception.h"
+#include "rtl/Unicode.h"
+#include "sql/tree/JoinKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace velmar::test {
+namespace {
+
+struct TextCase {
+    const char16_t* Text;
+    const char16_t* Built;
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << Utf16ToUtf8(c.Text); }
+
+class OnClauseJoins : public JoinTreeTest, public ::testing::WithParamInterface<TextCase> {};
+
+// The ON conditions become links and are written back where they stood, the join kinds with them.
+TEST_P(OnClauseJoins, LoadAndBuildBackToTheSameTree) {
+    const std::u16string text = GetParam().Text;
+    builder.SetQueryText(text);
+    const std::u16string built = builder.QueryText();
+    EXPECT_EQ(built, GetParam().Built);
+    EXPECT_EQ(NodeShape(*builder.ParseQueryText(built)), NodeShape(*builder.ParseQueryText(text)));
+    EXPECT_FALSE(Links().empty());
+    ExpectValidFixedPoint();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OnClauseJoins,
+    ::testing::Values(
+        TextCase{u"SELECT a.x FROM a INNER JOIN b ON a.id = b.a_id",
+                 u"Select a.x From a Inner Join b On a.id = b.a_id"},
+        TextCase{u"SELECT a.x FROM a JOIN b ON b.a_id = a.id", u"Select a.x From a Inner Join b On b.a_id = a.id"},
+        TextCase{u"SELECT a.x FROM a LEFT OUTER JOIN b ON a.id = b.a_id",
+                 u"Select a.x From a Left Outer Join b On a.id = b.a_id"},
+        TextCase{u"SELECT a.x FROM a RIGHT JOIN b ON a.id = b.a_id",
+                 u"Select a.x From a Right Join b On a.id = b.a_id"},
+        TextCase{u"SELECT a.x FROM a FULL OUTER JOIN b ON a.id = b.a_id",
+                 u"Select a.x From a Full Outer Join b On a.id = b.a_id"},
+        TextCase{u"SELECT a.x FROM a INNER JOIN b ON a.id = b.a_id LEFT OUTER JOIN c ON b.id = c.b_id",
+                 u"Select a.x From a Inner Join b On a.id = b.a_id Left Outer Join c On b.id = c.b_id"},
+        TextCase{u"SELECT a.x FROM a LEFT OUTER JOIN (b INNER JOIN c ON b.id = c.b_id) ON a.id = b.a_id",
+                 u"Select a.x From a Left Outer Join (b Inner Join c On b.id = c.b_id) On a.id = b.a_id"},
+        TextCase{u"SELECT a.x FROM a INNER JOIN (b INNER JOIN (c INNER JOIN d ON c.id = d.c_id) ON b.id = c.b_id) ON "
+                 u"a.id = d.a_id",
+                 u"Select a.x From a Inner Join (b Inner Join (c Inner Join d On c.id = d.c_id) On b.id = c.b_id) On "
+                 u"a.id = d.a_id"},
+        TextCase{u"SELECT t.x FROM t, a INNER JOIN b ON a.id = b.a_id",
+                 u"Select t.x From t, a Inner Join b On a.id = b.a_id"}));
+
+TEST_F(JoinTreeTest, EachJoiningConjunctOfAnOnClauseIsAFieldPairOfItsOwn) {
+    Load(u"SELECT a.x FROM a INNER JOIN b ON b.a_id = a.id AND b.x > 5 AND a.z = b.w AND b.y = b.v");
+    const std::vector<TacLink*> links = Links();
+    ASSERT_EQ(links.size(), 3u);
+    TacDatasource& a = Datasource(u"a");
+    TacDatasource& b = Datasource(u"b");
+    for (TacLink* link : links) {
+        EXPECT_EQ(link->JoinedSource(), &b);
+        EXPECT_FALSE(link->InWhereClause());
+        EXPECT_EQ(link->LeftDatasource(), &a);
+        EXPECT_EQ(link->RightDatasource(), &b);
+    }
+    // The left end is the earlier item whichever way the condition is written.
+    EXPECT_TRUE(links[0]->IsFieldPair());
+    EXPECT_EQ(Text(links[0]->LeftField()), u"id");
+    EXPECT_EQ(Text(links[0]->RightField()), u"a_id");
+    EXPECT_TRUE(links[1]->IsFieldPair());
+    EXPECT_EQ(Text(links[1]->LeftField()), u"z");
+    // What joins nothing stays together in one link drawn between the default ends.
+    EXPECT_FALSE(links[2]->IsFieldPair());
+    EXPECT_EQ(Text(links[2]->GetCondition()), u"b.x > 5 And b.y = b.v");
+    EXPECT_EQ(links[2]->LeftField(), nullptr);
+    // Written back in link order.
+    EXPECT_EQ(builder.QueryText(),
+              u"Select a.x From a Inner Join b On b.a_id = a.id And a.z = b.w And b.x > 5 And b.y = b.v");
+}
+
+TEST_F(JoinTreeTest, TheJoinKindGivesTheOuterFlagsOfItsLinks) {
+    Load(u"SELECT a.x FROM a RIGHT OUTER JOIN b ON a.id = b.a_id");
+    ASSERT_EQ(Links().size(), 1u);
+    TacLink& link = *Links().front();
+    EXPECT_FALSE(link.LeftOuter());
+    EXPECT_TRUE(link.RightOuter());
+    link.SetLeftOuter(true);
+    EXPECT_EQ(Datasource(u"b").GetJoinKindClass(), &TSQLJoinKindFull::StaticClass());
+    EXPECT_TRUE(link.LeftOuter());
+    EXPECT_TRUE(link.RightOuter());
+    EXPECT_EQ(builder.QueryText(), u"Select a.x From a Full Outer Join b On a.id = b.a_id");
+    link.SetRightOuter(false);
+    link.SetLeftOuter(false);
+    EXPECT_EQ(builder.QueryText(), u"Select a.x From a Inner Join b On a.id = b.a_id");
+}
+
+TEST_F(JoinTreeTest, OnlyTheFirstItemOfAGroupTakesNoOnCondition) {
+    Load(u"SELECT a.x FROM a, b");
+    try {
+        Datasource(u"a").CreateLinksFromJoinCondition(Condition(u"a.id = b.a_id"));
+        FAIL() << "no exception";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), "Links cannot be added to the first datasource of the group");
+    }
+    EXPECT_TRUE(Links().empty());
+}
+
+struct WhereCase {
+    bool LoadJoins;
+    const char16_t* Text;
+    int Links;
+    const char16_t* Built;
+};
+
+void PrintTo(const WhereCase& c, std::ostream* out) { *out << Utf16ToUtf8(c.Text) << (c.LoadJoins ? " on" : " off"); }
+
+class WhereJoins : public JoinTreeTest, public ::testing::WithParamInterface<WhereCase> {};
+
+TEST_P(WhereJoins, ConjunctsJoiningTwoDatasourcesBecomeLinksWhenAskedFor) {
+    builder.LoadJoinsFromWhereClause = GetParam().LoadJoins;
+    builder.SetQueryText(GetParam().Text);
+    EXPECT_EQ(static_cast<int>(Links().size()), GetParam().Links);
+    for (TacLink* link : Links()) EXPECT_TRUE(link->InWhereClause());
+    EXPECT_EQ(Block().HasWhereClauseLinks(), GetParam().Links > 0);
+    EXPECT_FALSE(Block().HasOnClauseLinks());
+    EXPECT_EQ(builder.QueryText(), GetParam().Built);
+    ExpectValidFixedPoint();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WhereJoins,
+    ::testing::Values(
+        WhereCase{true, u"SELECT a.x FROM a, b WHERE a.id = b.a_id AND a.z = 1", 1,
+                  u"Select a.x From a, b Where a.id = b.a_id And a.z = 1"},
+        WhereCase{false, u"SELECT a.x FROM a, b WHERE a.id = b.a_id AND a.z = 1", 0,
+                  u"Select a.x From a, b Where a.id = b.a_id And a.z = 1"},
+        WhereCase{true, u"SELECT a.x FROM a, b, c WHERE (a.id = b.a_id AND (c.b_id = b.id AND c.k = 2)) AND a.z = 1", 2,
+                  u"Select a.x From a, b, c Where a.id = b.a_id And c.b_id = b.id And c.k = 2 And a.z = 1"},
+        WhereCase{true, u"SELECT a.x FROM a, b WHERE a.id = b.a_id", 1, u"Select a.x From a, b Where a.id = b.a_id"},
+        // An OR is no join, nor are two columns of one datasource.
+        WhereCase{true, u"SELECT a.x FROM a, b WHERE a.id = b.a_id OR a.z = 1", 0,
+                  u"Select a.x From a, b Where a.id = b.a_id Or a.z = 1"},
+        WhereCase{true, u"SELECT a.x FROM a, b WHERE a.id = a.z", 0, u"Select a.x From a, b Where a.id = a.z"}));
+
+struct NewLinkCase {
+    const char16_t* Text;
+    bool WhereByDefault;
+    const char16_t* From;
+    const char16_t* FromField;
+    const char16_t* To;
+    const char16_t* ToField;
+    bool InWhere;
+    const char16_t* Built;
+};
+
+void PrintTo(const NewLinkCase& c, std::ostream* out) { *out << Utf16ToUtf8(c.Text); }
+
+class NewFieldLink : public JoinTreeTest, public ::testing::WithParamInterface<NewLinkCase> {};
+
+TEST_P(NewFieldLink, TakesTheStyleOfTheQueryAndJoinsTheLaterItem) {
+    Load(GetParam().Text);
+    builder.LinkOptions.CreateWhereJoinsByDefault = GetParam().WhereByDefault;
+    TacDatasource& from = Datasource(GetParam().From);
+    TacDatasource& to = Datasource(GetParam().To);
+    TacLink* link = Block().CreateFieldLink(from, *Field(GetParam().FromField), to, *Field(GetParam().ToField));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->InWhereClause(), GetParam().InWhere);
+    EXPECT_TRUE(link->IsFieldPair());
+    EXPECT_FALSE(link->IsNew());
+    EXPECT_EQ(builder.QueryText(), GetParam().Built);
+    // Found in the direction the link was made in.
+    EXPECT_EQ(Block().FindFieldLink(*link->LeftDatasource(), *link->LeftField(), *link->RightDatasource(),
+                                    *link->RightField()),
+              link);
+    EXPECT_EQ(Block().FindFieldLink(*link->RightDatasource(), *link->RightField(), *link->LeftDatasource(),
+                                    *link->LeftField()),
+              nullptr);
+    ExpectValidFixedPoint();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, NewFieldLink,
+    ::testing::Values(
+        NewLinkCase{u"SELECT a.x FROM a, b", false, u"a", u"id", u"b", u"a_id", false,
+                    u"Select a.x From a Inner Join b On a.id = b.a_id"},
+        // The condition is written as dragged; the link is joined at the later item.
+        NewLinkCase{u"SELECT a.x FROM a, b", false, u"b", u"a_id", u"a", u"id", false,
+                    u"Select a.x From a Inner Join b On b.a_id = a.id"},
+        NewLinkCase{u"SELECT a.x FROM a, b", true, u"a", u"id", u"b", u"a_id", true,
+                    u"Select a.x From a, b Where a.id = b.a_id"},
+        // A query with JOIN syntax keeps it, whatever the option says.
+        NewLinkCase{u"SELECT a.x FROM a INNER JOIN b ON a.id = b.a_id, c", true, u"c", u"b_id", u"b", u"id", false,
+                    u"Select a.x From a Inner Join b On a.id = b.a_id Inner Join c On c.b_id = b.id"},
+        // A set of joined items starts with its first item in the FROM clause.
+        NewLinkCase{u"SELECT a.x FROM c, a INNER JOIN b ON a.id = b.a_id", false, u"c", u"b_id", u"b", u"id", false,
+                    u"Select a.x From c Inner Join b On c.b_id = b.id Inner Join a On a.id = b.a_id"},
+        NewLinkCase{u"SELECT a.x FROM a LEFT OUTER JOIN (b INNER JOIN c ON b.id = c.b_id) ON a.id = b.a_id", false,
+                    u"a", u"k", u"c", u"a_k", false,
+                    u"Select a.x From a Left Outer Join (b Inner Join c On b.id = c.b_id) On a.id = b.a_id And a.k = "
+                    u"c.a_k"}));
+
+TEST_F(JoinTreeTest, ANewWhereLinkTakesTheOuterJoinOfAnOlderOneBetweenTheSameEnds) {
+    StarEqualProvider provider;
+    TacLink* first = NewWhereLinkBetweenAAndB(provider);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->InWhereClause());
+    first->SetLeftOuter(true);
+    EXPECT_TRUE(first->LeftOuter());
+    EXPECT_EQ(builder.QueryText(), u"Select a.x From a, b Where a.id *= b.a_id");
+    TacLink* second = Block().CreateFieldLink(Datasource(u"b"), *Field(u"k"), Datasource(u"a"), *Field(u"k"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->InWhereClause());
+    EXPECT_TRUE(second->LeftOuter());
+    EXPECT_EQ(builder.QueryText(), u"Select a.x From a, b Where a.id *= b.a_id And b.k =* a.k");
+    first->SetLeftOuter(false);
+    EXPECT_EQ(builder.QueryText(), u"Select a.x From a, b Where a.id = b.a_id And b.k =* a.k");
+    builder.SetSyntaxProvider(&sql92);
+}
+
+TEST_F(JoinTreeTest, PlusMarksFollowTheOuterFlagsOfAWhereLink) {
+    PlusOuterJoinProvider provider;
+    TacLink* link = NewWhereLinkBetweenAAndB(provider);
+    ASSERT_NE(link, nullptr);
+    link->SetLeftOuter(true);
+    EXPECT_TRUE(link->LeftOuter());
+    EXPECT_FALSE(link->RightOuter());
+    EXPECT_EQ(builder.QueryText(), u"Select a.x From a, b Where a.id = b.a_id(+)");
+    link->SetRightOuter(true);
+    EXPECT_EQ(builder.QueryText(), u"Select a.x From a, b Where a.id(+) = b.a_id(+)");
+    link->SetLeftOuter(false);
+    link->SetRightOuter(false);
+    EXPECT_EQ(builder.QueryText(), u"Select a.x From a, b Where a.id = b.a_id");
+    builder.SetSyntaxProvider(&sql92);
+}
+
+struct RemoveCase {
+    const char16_t* Text;
+    const char16_t* Removed;
+    const char16_t* Built;
+};
+
+void PrintTo(const RemoveCase& c, std::ostream* out) { *out << Utf16ToUtf8(c.Text); }
+
+class RemoveFromJoinChain : public JoinTreeTest, public ::testing::WithParamInterface<RemoveCase> {};
+
+TEST_P(RemoveFromJoinChain, RegroupsToValidSqlAndLeavesNoLinkBehind) {
+    Load(GetParam().Text);
+    Datasource(GetParam().Removed).DeleteClick();
+    EXPECT_EQ(builder.QueryText(), GetParam().Built);
+    ExpectNothingDangles();
+    ExpectValidFixedPoint();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Removals, RemoveFromJoinChain,
+    ::testing::Values(
+        RemoveCase{u"SELECT a.x FROM a INNER JOIN b ON a.id = b.a_id INNER JOIN c ON b.id = c.b_id", u"b",
+                   u"Select a.x From a, c"},
+        RemoveCase{u"SELECT a.x FROM a INNER JOIN b ON a.id = b.a_id LEFT OUTER JOIN c ON b.id = c.b_id AND "
+                   u"c.a_id = a.id",
+                   u"b", u"Select a.x From a Left Outer Join c On c.a_id = a.id"},
+        RemoveCase{u"SELECT a.x FROM a INNER JOIN b ON a.id = b.a_id INNER JOIN c ON c.k > 1", u"b",
+                   u"Select a.x From a Inner Join c On c.k > 1"},
+        RemoveCase{u"SELECT b.id FROM a INNER JOIN b ON a.id = b.a_id INNER JOIN c ON b.id = c.b_id", u"a",
+                   u"Select b.id From b Inner Join c On b.id = c.b_id"},
+        RemoveCase{u"SELECT a.x FROM a LEFT OUTER JOIN (b INNER JOIN c ON b.id = c.b_id) ON a.id = b.a_id", u"b",
+                   u"Select a.x From a, c"},
+        RemoveCase{u"SELECT a.x FROM a INNER JOIN (b INNER JOIN c ON b.id = c.b_id) ON a.id = c.a_id", u"b",
+                   u"Select a.x From a Inner Join c On a.id = c.a_id"},
+        // The condition stood in the ON clause of the datasource that goes.
+        RemoveCase{u"SELECT a.x FROM a, c INNER JOIN b ON a.k > 0 AND c.k = 1", u"b", u"Select a.x From a, c"},
+        RemoveCase{u"SELECT a.x FROM a, b, c WHERE a.id = b.a_id AND c.b_id = b.id AND a.z = 1", u"b",
+                   u"Select a.x From a, c Where a.z = 1"}));
+
+class WithoutJoinSyntax : public JoinTreeTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(WithoutJoinSyntax, OnLinksTurnIntoWhereLinks) {
+    Load(GetParam().Text);
+    TacSQL89SyntaxProvider sql89;
+    builder.SetSyntaxProvider(&sql89);
+    EXPECT_FALSE(Block().HasOnClauseLinks());
+    for (TacLink* link : Links()) {
+        EXPECT_TRUE(link->InWhereClause());
+        EXPECT_FALSE(link->LeftOuter());
+        EXPECT_FALSE(link->RightOuter());
+    }
+    EXPECT_EQ(builder.QueryText(), GetParam().Built);
+    ExpectValidFixedPoint();
+    ExpectNothingDangles();
+    // New links go to WHERE as well.
+    EXPECT_FALSE(Block().NewLinksUseJoinSyntax());
+    builder.SetSyntaxProvider(&sql92);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WithoutJoinSyntax,
+    ::testing::Values(
+        TextCase{u"SELECT a.x FROM a LEFT OUTER JOIN b ON a.id = b.a_id AND b.x > 5 INNER JOIN c ON c.b_id = b.id "
+                 u"WHERE a.z = 1",
+                 u"Select a.x From a, b, c Where a.id = b.a_id And b.x > 5 And c.b_id = b.id And a.z = 1"},
+        // A cross join has no link, but the dialect writes no joins at all.
+        TextCase{u"SELECT a.x FROM a CROSS JOIN b", u"Select a.x From a, b"},
+        TextCase{u"SELECT a.x FROM a INNER JOIN (b INNER JOIN c ON b.id = c.b_id) ON a.id = b.a_id",
+                 u"Select a.x From a, b, c Where a.id = b.a_id And b.id = c.b_id"}));
+
+TEST_F(JoinTreeTest, CardinalityComesFromTheMetadataRelations) {
+    ShopMetadata metadata;
+    builder.SetMetadataProvider(&metadata);
+    builder.ReloadMetadata();
+    for (const char16_t* text : {u"SELECT c.NAME FROM CUSTOMERS c INNER JOIN ORDERS o ON c.ID = o.CUSTOMER_ID",
+                                 u"SELECT c.NAME FROM CUSTOMERS c INNER JOIN ORDERS o ON o.CUSTOMER_ID = c.ID"}) {
+        Load(text);
+        ASSERT_EQ(Links().size(), 1u);
+        EXPECT_EQ(Links().front()->LeftCardinality(), TacRelationCardinality::rcOne);
+        EXPECT_EQ(Links().front()->RightCardinality(), TacRelationCardinality::rcMany);
+    }
+    // Seen from the child's side, the ends swap.
+    Load(u"SELECT c.NAME FROM ORDERS o INNER JOIN CUSTOMERS c ON c.ID = o.CUSTOMER_ID");
+    EXPECT_EQ(Links().front()->LeftCardinality(), TacRelationCardinality::rcMany);
+    EXPECT_EQ(Links().front()->RightCardinality(), TacRelationCardinality::rcOne);
+    // Fields that no relation pairs.
+    Load(u"SELECT c.NAME FROM CUSTOMERS c INNER JOIN ORDERS o ON c.NAME = o.NAME");
+    EXPECT_EQ(Links().front()->LeftCardinality(), TacRelationCardinality::rcNone);
+    EXPECT_EQ(Links().front()->RightCardinality(), TacRelationCardinality::rcNone);
+    builder.SetMetadataProvider(nullptr);
+}
+
+TEST_F(JoinTreeTest, LinksByIdenticalFieldNamesAreMadeOnceEach) {
+    ShopMetadata metadata;
+    builder.SetMetadataProvider(&metadata);
+    builder.ReloadMetadata();
+    Load(u"SELECT c.NAME FROM CUSTOMERS c");
+    TacDatasource* orders = Block().AddObjectByText(u"ORDERS");
+    ASSERT_NE(orders, nullptr);
+    EXPECT_EQ(Block().CreateLinksByIdenticalFieldNames(*orders), 2);
+    EXPECT_EQ(builder.QueryText(),
+              u"Select c.NAME From CUSTOMERS c Inner Join ORDERS On c.ID = ORDERS.ID And c.NAME = ORDERS.NAME");
+    EXPECT_EQ(Block().CreateLinksByIdenticalFieldNames(*orders), 0);
+    builder.SetMetadataProvider(nullptr);
+}
+
+TEST_F(JoinTreeTest, AddedSourcesGetAnUnusedNameAndCanBeRefused) {
+    Load(u"SELECT t.x FROM t");
+    TacDatasource* second = Block().AddObjectByText(u"t");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetAlias(), u"t1");
+    TacDatasource* third = Block().AddObjectByText(u"u", u"t1");
+    ASSERT_NE(third, nullptr);
+    // The name taken is the base of the new one.
+    EXPECT_EQ(third->GetAlias(), u"t11");
+    EXPECT_EQ(builder.QueryText(), u"Select t.x From t, t t1, u t11");
+    EXPECT_FALSE(Block().IsNameUnused(*TastTokenIdentifier::CreateWithCase(builder.SQLContext(), u"T1", false)));
+    EXPECT_TRUE(Block().IsNameUnused(*TastTokenIdentifier::CreateWithCase(builder.SQLContext(), u"u", false)));
+
+    builder.OnBeforeAddDatasource = [](TacQueryBuilder&, TacUnionSubQuery&, TSQLFromSource&, bool& allow, int&, int&) {
+        allow = false;
+    };
+    EXPECT_EQ(Block().AddObjectByText(u"v"), nullptr);
+    EXPECT_EQ(builder.QueryText(), u"Select t.x From t, t t1, u t11");
+}
+
+// SQL-92 where every join of more than two items is nested in brackets.
+class NestedJoinsProvider : public TacSQL92SyntaxProvider {
+public:
+    bool RequiresNestedJoins() const override { return true; }
+};
+
+TEST_F(JoinTreeTest, ADialectThatRequiresNestedJoinsGetsThemLeftDeep) {
+    NestedJoinsProvider provider;
+    builder.SetSyntaxProvider(&provider);
+    Load(u"SELECT a.x FROM a INNER JOIN b ON a.id = b.a_id INNER JOIN c ON b.id = c.b_id LEFT OUTER JOIN d ON "
+         u"d.c_id = c.id");
+    EXPECT_EQ(builder.QueryText(), u"Select a.x From ((a Inner Join b On a.id = b.a_id) Inner Join c On b.id = c.b_id) "
+                                   u"Left Outer Join d On d.c_id = c.id");
+    ExpectNothingDangles();
+    ExpectValidFixedPoint();
+    builder.SetSyntaxProvider(&sql92);
+}
+
+TEST_F(JoinTreeTest, RegroupingPlacesEachItemBehindTheItemsItIsJoinedTo) {
+    Load(u"SELECT a.x FROM a, b LEFT OUTER JOIN c ON a.id = c.a_id AND b.x = c.y");
+    EXPECT_EQ(builder.QueryText(), u"Select a.x From a Left Outer Join c On a.id = c.a_id Right Join b On b.x = c.y");
+    const std::vector<TacLink*> links = Links();
+    ASSERT_EQ(links.size(), 2u);
+    // The second link now stands at b and still keeps all rows of b.
+    EXPECT_EQ(links[1]->JoinedSource(), &Datasource(u"b"));
+    EXPECT_EQ(links[1]->RightDatasource(), &Datasource(u"b"));
+    EXPECT_TRUE(links[1]->RightOuter());
+    EXPECT_FALSE(links[1]->LeftOuter());
+    ExpectValidFixedPoint();
+}
+
+TEST_F(JoinTreeTest, WithoutReorderingNewLinksKeepTheOrderOfTheFromClause) {
+    builder.SetCanReorderDatasources(false);
+    Load(u"SELECT a.x FROM c, a INNER JOIN b ON a.id = b.a_id");
+    TacLink* link = Block().CreateFieldLink(Datasource(u"c"), *Field(u"b_id"), Datasource(u"b"), *Field(u"id"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_FALSE(link->IsNew());
+    EXPECT_EQ(builder.QueryText(), u"Select a.x From c, a Inner Join b On a.id = b.a_id And c.b_id = b.id");
+    builder.SetCanReorderDatasources(true);
+}
+
+// A line between two datasource windows that logs what the model asks of it.
+class FakeLinkControl : public FakeControl, public IacLinkControl {
+public:
+    FakeLinkControl(std::vector<std::string>& log, std::string name) : FakeControl(log, name), log_(log) {}
+    void Recalculate() override { log_.push_back("link.recalculate"); }
+    void Repaint() override { log_.push_back("link.repaint"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class LinkViews : public FakeViews {
+public:
+    explicit LinkViews(std::vector<std::string>& log) : FakeViews(log), log_(log) {}
+    std::unique_ptr<TControl> CreateControl(TacQueryBuilderControlOwner& object, int index) override {
+        if (dynamic_cast<TacLink*>(&object) != nullptr) return std::make_unique<FakeLinkControl>(log_, "link");
+        return FakeViews::CreateControl(object, index);
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+TEST_F(JoinTreeTest, LinkLinesAreRedrawnWithTheirWindowsAndFreedWithTheirDatasources) {
+    std::vector<std::string> log;
+    LinkViews views(log);
+    builder.SetViews(&views);
+    builder.CreateControls();
+    Load(u"SELECT a.x FROM a INNER JOIN b ON a.id = b.a_id, c");
+    ASSERT_EQ(Links().size(), 1u);
+    ASSERT_NE(Links().front()->GetLinkControlIntf(), nullptr);
+    log.clear();
+    Datasource(u"a").RefreshLinks(Datasource(u"a"));
+    Datasource(u"c").RefreshLinks(Datasource(u"c"));
+    Datasource(u"b").SetJoinKindClass(TSQLJoinKindLeft::StaticClass());
+    EXPECT_EQ(log, (std::vector<std::string>{"link.recalculate", "link.repaint", "link.repaint"}));
+    EXPECT_TRUE(Links().front()->LeftOuter());
+    log.clear();
+    Datasource(u"a").DeleteClick();
+    EXPECT_TRUE(Links().empty());
+    // Controls go once the posted messages are processed.
+    builder.ProcessPostedMessages();
+    EXPECT_NE(std::find(log.begin(), log.end(), "link.freed"), log.end());
+    builder.SetViews(nullptr);
+    builder.ProcessPostedMessages();
+}
+
+// SQL-89 with outer joins written "*=" in WHERE.
+class StarEqualSQL89Provider : public TacSQL89SyntaxProvider {
+public:
+    bool SupportsStarEqualOuterJoin() const override { return true; }
+};
+
+TEST_F(JoinTreeTest, OuterJoinsTurnIntoOuterMarksWhereTheDialectWritesThemInWhere) {
+    Load(u"SELECT a.x FROM a LEFT OUTER JOIN b ON a.id = b.a_id RIGHT OUTER JOIN c ON c.b_id = b.id");
+    StarEqualSQL89Provider provider;
+    builder.SetSyntaxProvider(&provider);
+    EXPECT_EQ(builder.QueryText(), u"Select a.x From a, b, c Where a.id *= b.a_id And c.b_id *= b.id");
+    const std::vector<TacLink*> links = Links();
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_TRUE(links[0]->LeftOuter());
+    EXPECT_FALSE(links[0]->RightOuter());
+    // All rows of c: c is the right end of b.id = c.b_id, whichever way it is written.
+    EXPECT_EQ(links[1]->RightDatasource(), &Datasource(u"c"));
+    EXPECT_TRUE(links[1]->RightOuter());
+    builder.SetSyntaxProvider(&sql92);
+}
+
+TEST_F(JoinTreeTest, ANewConditionGivesTheLinkNewEnds) {
+    Load(u"SELECT a.x FROM a INNER JOIN b ON a.id = b.a_id");
+    TacLink& link = *Links().front();
+    link.SetCondition(Condition(u"b.k > 0"));
+    EXPECT_EQ(builder.QueryText(), u"Select a.x From a Inner Join b On b.k > 0");
+    EXPECT_FALSE(link.IsFieldPair());
+    EXPECT_EQ(link.LeftDatasource(), &Datasource(u"a"));
+    EXPECT_EQ(link.RightDatasource(), &Datasource(u"b"));
+    // A condition on one datasource joins nothing: no link is made for it.
+    EXPECT_EQ(link.ReferencedSources(), (std::vector<TacDatasource*>{&Datasource(u"b")}));
+    EXPECT_EQ(Root().AddLink(nullptr, Condition(u"a.k > 0"), true, true), nullptr);
+    EXPECT_EQ(Links().size(), 1u);
+}
+
+} // namespace
+} // namespace velmar::test
