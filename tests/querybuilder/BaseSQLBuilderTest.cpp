@@ -45,6 +45,9 @@ TEST_F(SQLTextComponentTest, EveryChangeOfTheQueryReachesEachComponentInTheOrder
     builder.SetQueryText(u"SELECT a FROM t");
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(text.SQLText(), u"Select a\r\nFrom t");
+    // The fixture's tear-down changes the query again, after order is gone.
+    builder.OnSQLUpdated = nullptr;
+    text.OnSQLUpdated = nullptr;
 }
 
 TEST_F(SQLTextComponentTest, EachComponentWritesTheQueryWithItsOwnOptions) {
