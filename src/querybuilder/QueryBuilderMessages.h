@@ -28,4 +28,11 @@ inline constexpr TacQBMessage acQBCteRenameNewNameCannotBeEmpty{u"acQBCteRenameN
 inline constexpr TacQBMessage acQBCteRenameNewNameConflict{u"acQBCteRenameNewNameConflict",
                                                            u"Name %s conflicts with names already used in the query"};
 
+// Items of the datasource windows' menu.
+inline constexpr TacQBMessage acQBRemove{u"acQBRemove", u"Remove"};
+inline constexpr TacQBMessage acQBEdit{u"acQBEdit", u"Properties..."};
+inline constexpr TacQBMessage acQBAftofitHeight{u"acQBAftofitHeight", u"Autofit Object Height"};
+inline constexpr TacQBMessage acQBSwitchToDerivedTable{u"acQBSwitchToDerivedTable", u"Switch to derived table"};
+inline constexpr TacQBMessage acQBDeleteCTE{u"acQBDeleteCTE", u"Delete CTE"};
+
 } // namespace velmar

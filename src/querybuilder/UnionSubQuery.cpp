@@ -6,8 +6,12 @@
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/SubQuery.h"
 #include "rtl/Finally.h"
+#include "sql/MetadataField.h"
+#include "sql/MetadataFieldsList.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/tree/DatabaseObject.h"
+#include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/FromGroup.h"
 #include "sql/tree/FromObject.h"
@@ -16,6 +20,7 @@
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubSelectStatement.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace velmar {
@@ -202,18 +207,65 @@ void TacUnionSubQuery::DatasourceGone(TacDatasource& datasource) {
         const TSQLFromSource& node = *datasource.FromNode();
         RemoveReferencesTo(datasource);
         RemoveKeptReferences(*fromClause_, node);
-        RemoveReferencesIn(selectItems_, node);
-        RemoveReferencesIn(where_, node);
-        RemoveReferencesIn(groupBy_, node);
-        RemoveReferencesIn(having_, node);
-        if (TSQLSubQuerySelectExpression* shell = SelectExpression()) RemoveReferencesIn(shell->OrderBy, node);
-        // The sort order of a single SELECT stands in the sub-query's statement.
-        if (TSQLSubSelectStatement* statement = ParentSubQuery()->GetSubQueryExpression()) {
-            RemoveReferencesIn(statement->OrderBy, node);
-            ParentSubQuery()->Changed();
-        }
-        Changed();
+        ForEachKeptClause([&](auto& clause) { RemoveReferencesIn(clause, node); });
     });
+}
+
+template <class Action>
+void TacUnionSubQuery::ForEachKeptClause(Action action) {
+    action(selectItems_);
+    action(where_);
+    action(groupBy_);
+    action(having_);
+    if (TSQLSubQuerySelectExpression* shell = SelectExpression()) action(shell->OrderBy);
+    // The sort order of a single SELECT stands in the sub-query's statement.
+    if (TSQLSubSelectStatement* statement = ParentSubQuery()->GetSubQueryExpression()) {
+        action(statement->OrderBy);
+        ParentSubQuery()->Changed();
+    }
+    Changed();
+}
+
+namespace {
+
+// The column's own name, without the qualifier that stands for its datasource.
+TastPtr<TSQLQualifiedName> ColumnName(const TSQLObjectColumn& column) {
+    TastPtr<TSQLQualifiedName> name = NewNode<TSQLQualifiedName>(column.Context());
+    if (const TastToken* part = column.GetToken(0))
+        name->AddPart(NodeCast<TastToken>(part->CreateClone(column.Context())));
+    return name;
+}
+
+} // namespace
+
+bool TacUnionSubQuery::OutputsColumnOf(const TSQLFromSource& node, const TacMetadataField* field) const {
+    if (selectItems_ == nullptr) return false;
+    for (int i = 0; i < selectItems_->GetCount(); ++i) {
+        TastNodeBase* item = selectItems_->GetItem(i);
+        if (field == nullptr) {
+            const auto* all = NodeAs<TSQLSelectItemAllTableColumns>(item);
+            if (all != nullptr && all->Table && all->Table->Datasource.Get() == &node) return true;
+            continue;
+        }
+        const auto* expression = NodeAs<TSQLSelectItemExpression>(item);
+        const auto* column =
+            expression != nullptr ? NodeAs<TSQLExpressionColumn>(expression->Expression.Get()) : nullptr;
+        if (column != nullptr && column->Column && column->Column->Datasource.Get() == &node &&
+            ColumnName(*column->Column)->SameName(field->Name()))
+            return true;
+    }
+    return false;
+}
+
+void TacUnionSubQuery::RemoveColumnReferences(const TSQLFromSource& node, const TacMetadataFieldsList& names) {
+    const TacUsesPredicate uses = [&](TastNodeBase& part) {
+        std::vector<TSQLObjectColumn*> columns;
+        part.CollectUsedColumnsTree(columns);
+        return std::any_of(columns.begin(), columns.end(), [&](TSQLObjectColumn* column) {
+            return column->Datasource.Get() == &node && names.IndexOfQualifiedName(*ColumnName(*column)) >= 0;
+        });
+    };
+    WithinUpdate([&] { ForEachKeptClause([&](auto& clause) { RemoveReferencesIn(clause, uses); }); });
 }
 
 TastPtr<TSQLSubQuerySelectExpression> TacUnionSubQuery::GetSelectExpressionCopy() {

@@ -9,6 +9,8 @@
 namespace velmar {
 
 class TacDatasource;
+class TacMetadataField;
+class TacMetadataFieldsList;
 class TSQLExpressionItem;
 class TSQLFromGroup;
 class TSQLFromSource;
@@ -45,6 +47,12 @@ public:
     std::vector<TacDatasource*> GetDatasources() const;
     // Called by a datasource that goes: everything kept that refers to it goes with it.
     void DatasourceGone(TacDatasource& datasource);
+    // The select list as loaded, read and pruned for the datasources' fields: whether an item outputs the
+    // node's column of the field's name (the node's "*" for a null field) as it stands.
+    bool OutputsColumnOf(const TSQLFromSource& node, const TacMetadataField* field) const;
+    // Frees the select items, conditions, groupings and sort items that use a column of the node named in
+    // names.
+    void RemoveColumnReferences(const TSQLFromSource& node, const TacMetadataFieldsList& names);
 
     // The commands of the union button's menu.
     bool CanMoveLeft() const;
@@ -80,6 +88,9 @@ private:
     static void Disassemble(TKeptFromGroup& group);
     static bool RemoveSlot(TKeptFromGroup& group, const TacDatasource& datasource);
     void RemoveKeptReferences(TKeptFromGroup& group, const TSQLFromSource& node);
+    // Runs action on each kept clause of the block and on the ORDER BY clauses that may refer to it.
+    template <class Action>
+    void ForEachKeptClause(Action action);
 
     // The clauses taken out of the shell, kept as loaded until the select list and the join tree model them.
     TastPtr<TSQLSelectItems> selectItems_;
