@@ -1,4 +1,5 @@
 #include "DatasourceFixture.h"
+#include "dialects/DialectTrees.h"
 
 #include "querybuilder/DataSourceQuery.h"
 #include "querybuilder/SubQuery.h"
@@ -67,6 +68,30 @@ TEST_F(DataSourceQueryTest, TheMenuSwitchesToTheDerivedTable) {
     menu->Find(u"Switch to derived table")->Click();
     EXPECT_EQ(builder.ActiveSubQuery(), Derived(0).SubQuery());
 }
+
+// Texts of every kind of datasource, with aliases, column aliases and references to common table expressions:
+// the built text reads back to the loaded tree, and loading it again builds it again.
+class DatasourceRoundTrip : public DataSourceQueryTest, public ::testing::WithParamInterface<const char16_t*> {
+protected:
+    std::string Shape(const std::u16string& text) { return NodeShape(*builder.ParseQueryText(text)); }
+};
+
+TEST_P(DatasourceRoundTrip, TheModelBuildsWhatItLoaded) {
+    const std::u16string text = GetParam();
+    Load(text);
+    const std::u16string built = builder.QueryText();
+    EXPECT_EQ(Shape(built), Shape(text));
+    builder.SetQueryText(built);
+    EXPECT_EQ(builder.QueryText(), built);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DatasourceRoundTrip,
+    ::testing::Values(u"SELECT o.ID, v.ID FROM ORDERS o, ORDER_TOTALS AS v WHERE o.ID = v.ID",
+                      u"SELECT d.a, d.y FROM (SELECT o.ID, o.ZIP AS y FROM ORDERS o) d (a, y) WHERE d.a > 1",
+                      u"SELECT * FROM sales.ITEMS i INNER JOIN (SELECT p.ID FROM ORDERS p) q ON q.ID = i.ID",
+                      u"WITH q (a) AS (SELECT o.ID FROM ORDERS o) SELECT q.a, r.a FROM q, q r WHERE r.a = q.a",
+                      u"WITH q AS (SELECT o.ID FROM ORDERS o) SELECT d.ID FROM (SELECT q.ID FROM q) d"));
 
 } // namespace
 } // namespace velmar::test

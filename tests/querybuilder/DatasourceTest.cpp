@@ -195,6 +195,14 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{TacFieldsListSortType::flsDescription, false, false, {u"ZIP", u"amount", u"CODE", u"ID"}},
         SortCase{TacFieldsListSortType::flsDescription, true, false, {u"ID", u"CODE", u"amount", u"ZIP"}}));
 
+TEST_F(DatasourceTestBase, TablesAndViewsHaveTheFieldsOfTheirMetadataObject) {
+    builder.FieldsListOptions().KeyFieldsFirst = false;
+    Load(u"SELECT o.ID FROM ORDERS o, ORDER_TOTALS, MISSING");
+    EXPECT_EQ(FieldNames(Datasource(0)), (std::vector<std::u16string>{u"ZIP", u"ID", u"amount", u"CODE"}));
+    EXPECT_EQ(FieldNames(Datasource(1)), (std::vector<std::u16string>{u"ID"}));
+    EXPECT_TRUE(FieldNames(Datasource(2)).empty());
+}
+
 TEST_F(DatasourceTestBase, UnsortingGivesTheMetadataOrderBack) {
     builder.FieldsListOptions().KeyFieldsFirst = false;
     builder.FieldsListOptions().SortType = TacFieldsListSortType::flsName;
