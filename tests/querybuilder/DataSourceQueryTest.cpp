@@ -58,6 +58,19 @@ TEST_F(DataSourceQueryTest, FieldsThatLeaveTheSubQueryTakeTheirReferencesAlong) 
     EXPECT_EQ(builder.QueryText(), u"Select d.ID From (Select o.ID From ORDERS o) d Where d.ID = 2");
 }
 
+TEST_F(DataSourceQueryTest, TheWindowShowsTheFieldsOfTheSubQuery) {
+    DatasourceViews views;
+    Load(u"SELECT d.ID, d.CODE FROM (SELECT o.ID, p.CODE FROM ORDERS o, ORDERS p) d");
+    builder.SetViews(&views);
+    builder.CreateControls();
+    FakeDatasourceWindow& window = Window(Datasource(0));
+    DerivedBlock(0).GetDatasources().at(1)->DeleteClick();
+    EXPECT_EQ(window.Rows, (std::vector<std::u16string>{u"ID"}));
+    EXPECT_EQ(window.Checked, 1u);
+    EXPECT_GT(window.HeightAdjustments, 0);
+    builder.SetViews(nullptr);
+}
+
 TEST_F(DataSourceQueryTest, TheMenuSwitchesToTheDerivedTable) {
     Load(u"SELECT d.ID FROM (SELECT o.ID FROM ORDERS o) d");
     TacPopupMenu* menu = Derived(0).GetPopupMenu(nullptr);
