@@ -213,6 +213,15 @@ TEST_F(DatasourceTestBase, UnsortingGivesTheMetadataOrderBack) {
     EXPECT_EQ(builder.QueryText(), u"Select o.ID From ORDERS o");
 }
 
+TEST_F(DatasourceTestBase, AnotherDialectReadsTheFieldsAgain) {
+    builder.FieldsListOptions().KeyFieldsFirst = false;
+    Load(u"SELECT o.ID FROM ORDERS o");
+    builder.FieldsListOptions().SortType = TacFieldsListSortType::flsName;
+    ReadSQL2003();
+    EXPECT_EQ(FieldNames(Datasource(0)), (std::vector<std::u16string>{u"amount", u"CODE", u"ID", u"ZIP"}));
+    EXPECT_EQ(builder.QueryText(), u"Select o.ID From ORDERS o");
+}
+
 TEST_F(DatasourceTestBase, NewMetadataGivesTheDatasourcesTheirFields) {
     builder.FieldsListOptions().KeyFieldsFirst = false;
     builder.SetMetadataProvider(nullptr);
