@@ -5,6 +5,7 @@
 namespace velmar {
 
 class TacSubQuery;
+class TastTokenIdentifier;
 class TSQLDatabaseObject;
 class TSQLFromObject;
 
@@ -12,6 +13,7 @@ class TSQLFromObject;
 class TacDataSourceObject : public TacDatasource {
 public:
     TacDataSourceObject(TacQueryBuilderControlOwner& owner, TacQueryBuilder& queryBuilder);
+    ~TacDataSourceObject() override;
 
     // The sub-query of the common table expression the name was resolved to, or null.
     TacSubQuery* CTESubQuery() const { return cteSubQuery_; }
@@ -20,9 +22,24 @@ public:
 
     bool LoadFromNode(TastPtr<TSQLFromSource> node) override;
     bool HasSubQueryFields() const override { return cteSubQuery_ != nullptr; }
+    // With an alias "alias (source)"; a metadata object by its name and qualifier, "name (qualifier)"; else
+    // the name as written.
+    std::u16string GetDisplayName() override;
+    // The common table expression it refers to was renamed: the reference takes the name.
+    void RenameCTEReference(const TastTokenIdentifier& name);
+
+protected:
+    void AddItemsAfterRemove() override;
 
 private:
+    void CTEFieldsChanged();
+    void DetachCTE();
+
     TacSubQuery* cteSubQuery_ = nullptr;
+    TacMetadataFieldsList* cteFields_ = nullptr;
+    EventToken cteFieldsChangedToken_ = 0;
+    EventToken cteFieldsGoneToken_ = 0;
+    EventToken cteSubQueryGoneToken_ = 0;
 };
 
 } // namespace velmar

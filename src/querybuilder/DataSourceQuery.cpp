@@ -1,12 +1,21 @@
 #include "querybuilder/DataSourceQuery.h"
 
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderMessages.h"
+#include "querybuilder/SubQuery.h"
 #include "querybuilder/SubSelectStatementProxy.h"
+#include "sql/MetadataField.h"
+#include "sql/MetadataFieldsList.h"
+#include "sql/tree/AliasExpression.h"
 #include "sql/tree/FromObject.h"
+#include "sql/tree/QualifiedName.h"
 
 namespace velmar {
 
 TacDataSourceQuery::TacDataSourceQuery(TacQueryBuilderControlOwner& owner, TacQueryBuilder& queryBuilder)
     : TacDatasource(owner, queryBuilder) {}
+
+TacDataSourceQuery::~TacDataSourceQuery() { DetachSubQuery(); }
 
 TSQLFromQuery* TacDataSourceQuery::GetFromQuery() const { return NodeAs<TSQLFromQuery>(FromNode()); }
 
@@ -14,11 +23,58 @@ bool TacDataSourceQuery::LoadFromNode(TastPtr<TSQLFromSource> node) {
     bool joined = false;
     WithinUpdate([&] {
         joined = TacDatasource::LoadFromNode(std::move(node));
+        DetachSubQuery();
         const TSQLFromQuery* query = GetFromQuery();
         const auto* proxy = query != nullptr ? NodeAs<TacSubSelectStatementProxy>(query->Statement.Get()) : nullptr;
         subQuery_ = proxy != nullptr ? proxy->SubQuery() : nullptr;
+        if (subQuery_ != nullptr)
+            resultFieldsToken_ = subQuery_->ResultFields().AddChangeHandler(
+                [this](TacUpdatablePersistent*) { LoadFieldsFromSubQuery(); });
     });
     return joined;
+}
+
+void TacDataSourceQuery::DetachSubQuery() {
+    if (subQuery_ != nullptr) subQuery_->ResultFields().RemoveChangeHandler(resultFieldsToken_);
+    subQuery_ = nullptr;
+}
+
+void TacDataSourceQuery::LoadFieldsFromSubQuery() {
+    TSQLFromQuery* node = GetFromQuery();
+    if (node == nullptr || subQuery_ == nullptr || IsDestroying()) return;
+    TacMetadataFieldsList& fields = node->Fields();
+    fields.WithinUpdate([&] {
+        fields.Assign(subQuery_->ResultFields());
+        if (TastAliasExpressionsList* aliases = node->ColumnAliases.Get()) {
+            for (int i = 0; i < fields.GetCount(); ++i) {
+                TacMetadataField& field = fields.GetField(i);
+                if (i < aliases->GetCount()) {
+                    if (const auto* alias = NodeAs<TSQLAliasExpression>(aliases->GetItem(i)))
+                        field.SetNameFromAlias(*alias);
+                    continue;
+                }
+                TastPtr<TSQLAliasExpression> alias = NewNode<TSQLAliasExpression>(SQLContext());
+                if (TastToken* name = field.Name().GetToken(0))
+                    alias->AliasName.Reset(NodeCast<TastToken>(name->CreateClone(SQLContext())));
+                aliases->Add(std::move(alias));
+            }
+            while (aliases->GetCount() > fields.GetCount()) aliases->Delete(aliases->GetCount() - 1);
+            Changed();
+        }
+        SortFields();
+    });
+}
+
+TacPopupMenu* TacDataSourceQuery::GetPopupMenu(TControl* forControl) {
+    QueryBuilder().ClearPopupMenu();
+    QueryBuilder().AddPopupMenuItem(nullptr, MenuCaption(acQBSwitchToDerivedTable), true, false, false,
+                                    [this] { SwitchToDerivedTableClick(); });
+    AddDatasourceMenuItems();
+    return ValidatedPopupMenu(forControl);
+}
+
+void TacDataSourceQuery::SwitchToDerivedTableClick() {
+    if (subQuery_ != nullptr) QueryBuilder().SetActiveSubQuery(subQuery_);
 }
 
 } // namespace velmar

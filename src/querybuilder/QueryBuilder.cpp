@@ -1,10 +1,13 @@
 #include "querybuilder/QueryBuilder.h"
 
 #include "querybuilder/BaseSQLBuilder.h"
+#include "querybuilder/Datasource.h"
 #include "querybuilder/DefaultSyntaxProvider.h"
 #include "querybuilder/QueryBuilderMessages.h"
 #include "querybuilder/QueryParameters.h"
 #include "querybuilder/QueryStatistics.h"
+#include "querybuilder/SubQuery.h"
+#include "querybuilder/UnionSubQuery.h"
 #include "querybuilder/WaitCursor.h"
 #include "rtl/Finally.h"
 #include "rtl/Format.h"
@@ -61,6 +64,8 @@ TacQueryBuilder::TacQueryBuilder()
     metadataContainer_->GetMetadataObjectVisible = [this](TacMetadataContainer&, TacMetadataObject& object,
                                                           bool& visible) { IsObjectVisible(object, visible); };
     sqlContext_->SetMetadataContainer(metadataContainer_.get());
+    metadataChangedToken_ =
+        metadataContainer_->AddChangeHandler([this](TacUpdatablePersistent*) { MetadataChanged(); });
     metadataFilter_ = std::make_unique<TacMetadataFilter>();
     queryStatistics_ = std::make_unique<TacQueryStatistics>(*this, *sqlContext_);
     parameters_ = std::make_unique<TacParametersList>(*this);
@@ -87,6 +92,7 @@ TacQueryBuilder::~TacQueryBuilder() {
     query_.reset();
     queryStatement_.reset();
     sqlContext_->SetMetadataContainer(nullptr);
+    metadataContainer_->RemoveChangeHandler(metadataChangedToken_);
     metadataContainer_.reset();
     sqlContext_.reset();
 }
@@ -114,9 +120,21 @@ void TacQueryBuilder::ReloadMetadata() {
                 if (MetadataProvider() == nullptr) throw Exception(QBMessageText(acQBNoMetadataProvider));
                 metadataContainer_->Clear();
                 metadataContainer_->LoadMetadata(metadataFilter_.get(), nullptr);
+                RefreshDatasources();
             });
         },
         [] { EndWaitCursor(); });
+}
+
+void TacQueryBuilder::RefreshDatasources() {
+    WithinUpdate([&] {
+        // A reload may free select items and the sub-queries inside them, so the datasources are gathered first.
+        std::vector<TacWeakRef<TacWeakTarget>> datasources;
+        for (TacDatasource* datasource : GetAllDatasources())
+            datasources.emplace_back(static_cast<TacWeakTarget*>(datasource));
+        for (const TacWeakRef<TacWeakTarget>& datasource : datasources)
+            if (auto* alive = dynamic_cast<TacDatasource*>(datasource.Get())) alive->ReloadFields();
+    });
 }
 
 template <class Kind>
@@ -539,6 +557,34 @@ bool TacQueryBuilder::DoBeforePropertiesDialog(TacQueryBuilderControlOwner& owne
 
 void TacQueryBuilder::DoAfterPropertiesDialog(TacQueryBuilderControlOwner& owner) {
     if (OnAfterPropertiesDialog) OnAfterPropertiesDialog(*this, owner);
+}
+
+std::vector<TacDatasource*> TacQueryBuilder::GetAllDatasources() const {
+    std::vector<TacDatasource*> list;
+    for (TacSubQuery* subQuery : subQueries_)
+        for (int i = 0; i < subQuery->GetUnionSubQueryCount(); ++i)
+            if (auto* block = dynamic_cast<TacUnionSubQuery*>(&subQuery->GetUnionSubQuery(i))) {
+                const std::vector<TacDatasource*> own = block->GetDatasources();
+                list.insert(list.end(), own.begin(), own.end());
+            }
+    return list;
+}
+
+void TacQueryBuilder::DoCustomizeDatasourceFieldsList(TacDatasource& datasource, TacMetadataFieldsList& fields) {
+    if (OnCustomizeDatasourceFieldsList) OnCustomizeDatasourceFieldsList(*this, datasource, fields);
+}
+
+TacMenuItem& TacQueryBuilder::AddPopupMenuItem(TacMenuItem* parent, std::u16string caption, bool enabled, bool checked,
+                                               bool isDefault, std::function<void()> onClick) {
+    return popupMenu_.Add(parent, std::move(caption), enabled, checked, isDefault, std::move(onClick));
+}
+
+void TacQueryBuilder::DoValidatePopupMenu(TacQueryBuilderControlOwner& owner, TControl* forControl) {
+    if (OnValidatePopupMenu) OnValidatePopupMenu(*this, owner, forControl, popupMenu_);
+}
+
+void TacQueryBuilder::MetadataChanged() {
+    if (queryStatistics_) queryStatistics_->Reset();
 }
 
 void TacQueryBuilder::SQLContextChanged() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "querybuilder/AddObjectFormOptions.h"
+#include "querybuilder/FieldsListOptions.h"
+#include "querybuilder/PopupMenu.h"
 #include "querybuilder/Query.h"
 #include "querybuilder/QueryBuilderViews.h"
 #include "querybuilder/UnionSubQueryBase.h"
@@ -22,6 +25,7 @@ class TacUnionSubQuery;
 class TacBaseSQLBuilder;
 class TacBaseSyntaxProvider;
 class TacMetadataContainer;
+class TacMetadataFieldsList;
 class TacMetadataFilter;
 class TacMetadataObject;
 class TacParametersList;
@@ -68,6 +72,12 @@ public:
         // New links go to WHERE in a query that has none yet, where the dialect writes no outer joins there.
         bool CreateWhereJoinsByDefault = false;
     };
+    using TacCustomizeDatasourceCaptionEvent = std::function<void(
+        TacQueryBuilder& sender, TacUnionSubQuery& unionSubQuery, TacDatasource& datasource, std::u16string& caption)>;
+    using TacCustomizeDatasourceFieldsListEvent =
+        std::function<void(TacQueryBuilder& sender, TacDatasource& datasource, TacMetadataFieldsList& fields)>;
+    using TacValidatePopupMenuEvent = std::function<void(TacQueryBuilder& sender, TacQueryBuilderControlOwner& owner,
+                                                         TControl* forControl, TacPopupMenu& menu)>;
 
     TacQueryBuilder();
     ~TacQueryBuilder();
@@ -87,8 +97,13 @@ public:
     void SetMetadataProvider(TacBaseMetadataProvider* provider);
     bool WorkOffline() const;
     void SetWorkOffline(bool value);
-    // Loads the container anew through both providers; raises when either is missing.
+    // Loads the container anew through both providers, then every datasource reads its metadata again;
+    // raises when either provider is missing.
     void ReloadMetadata();
+    // Every datasource of every sub-query reads its metadata and fields again.
+    void RefreshDatasources();
+    // The datasources of every sub-query.
+    std::vector<TacDatasource*> GetAllDatasources() const;
     // The visible tables (views) of the container that are system objects or not, as system says, by their
     // names without quotes in container order; the list is emptied first.
     void GetTableNames(std::vector<std::u16string>& names, bool system) const;
@@ -117,6 +132,10 @@ public:
     bool CanReorderDatasources() const { return canReorderDatasources_; }
     void SetCanReorderDatasources(bool value);
     bool ParsingErrorOnUnknownObjects = false;
+    // A datasource's caption starts with the number of its checked fields.
+    bool TableChecksCountInCaption = false;
+    TacFieldsListOptions& FieldsListOptions() { return fieldsListOptions_; }
+    TacAddObjectFormOptions& AddObjectFormOptions() { return addObjectFormOptions_; }
     bool AllowSleepMode = true;
     bool LoadJoinsFromWhereClause = true;
     TacLinkOptions LinkOptions;
@@ -192,6 +211,14 @@ public:
     void DoBeforeDestroyControl(TacQueryBuilderControlOwner& owner, TControl& control);
     bool DoBeforePropertiesDialog(TacQueryBuilderControlOwner& owner);
     void DoAfterPropertiesDialog(TacQueryBuilderControlOwner& owner);
+    void DoCustomizeDatasourceFieldsList(TacDatasource& datasource, TacMetadataFieldsList& fields);
+
+    // The shared popup menu that model objects fill for the control clicked.
+    TacPopupMenu& PopupMenu() { return popupMenu_; }
+    void ClearPopupMenu() { popupMenu_.Clear(); }
+    TacMenuItem& AddPopupMenuItem(TacMenuItem* parent, std::u16string caption, bool enabled, bool checked,
+                                  bool isDefault, std::function<void()> onClick);
+    void DoValidatePopupMenu(TacQueryBuilderControlOwner& owner, TControl* forControl);
 
     TNotifyEvent OnSQLUpdated;
     TacSQLErrorEvent OnSQLError;
@@ -211,6 +238,9 @@ public:
     TacBeforeDeleteDatasourceEvent OnBeforeDeleteDatasource;
     TacBeforeAddDatasourceEvent OnBeforeAddDatasource;
     TacAfterAddDatasourceEvent OnAfterAddDatasource;
+    TacCustomizeDatasourceCaptionEvent OnCustomizeDatasourceCaption;
+    TacCustomizeDatasourceFieldsListEvent OnCustomizeDatasourceFieldsList;
+    TacValidatePopupMenuEvent OnValidatePopupMenu;
 
 private:
     enum class TPostedMessage { UndoRefusedChange, FreeControls };
@@ -228,6 +258,7 @@ private:
     void UndoRefusedChange();
     void DoActiveSubQueryChanged();
     void SQLContextChanged();
+    void MetadataChanged();
     void IsObjectVisible(TacMetadataObject& object, bool& visible);
     template <class Kind>
     void GetObjectNames(std::vector<std::u16string>& names, bool system) const;
@@ -264,6 +295,9 @@ private:
     IacQueryBuilderViews* views_ = nullptr;
     bool controlsCreated_ = false;
     std::vector<TPostedMessage> postedMessages_;
+    TacFieldsListOptions fieldsListOptions_;
+    TacAddObjectFormOptions addObjectFormOptions_;
+    TacPopupMenu popupMenu_;
 };
 
 } // namespace velmar

@@ -13,6 +13,7 @@ namespace velmar {
 
 class TacBaseSQLContext;
 class TacQueryBuilder;
+class TacPopupMenu;
 class TacQueryBuilderControlOwner;
 class TSQLBuilder;
 class TSQLFromSource;
@@ -102,6 +103,8 @@ public:
     void ShowPropertiesDialog();
     void PropertiesClick() { ShowPropertiesDialog(); }
     virtual void DeleteClick() { Free(); }
+    // Fills the builder's shared popup menu for the control clicked and returns it; null for no menu.
+    virtual TacPopupMenu* GetPopupMenu(TControl* /*forControl*/) { return nullptr; }
 
     // Every sub-select inside node (not node itself) becomes a proxy whose sub-query this object owns; the
     // sub-queries load at once.

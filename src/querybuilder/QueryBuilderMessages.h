@@ -32,4 +32,11 @@ inline constexpr TacQBMessage acQBCantSelectExpression{u"acQBCantSelectExpressio
 inline constexpr TacQBMessage acQBSortTypeAscending{u"acQBSortTypeAscending", u"Ascending"};
 inline constexpr TacQBMessage acQBSortTypeDescending{u"acQBSortTypeDescending", u"Descending"};
 
+// Items of the datasource windows' menu.
+inline constexpr TacQBMessage acQBRemove{u"acQBRemove", u"Remove"};
+inline constexpr TacQBMessage acQBEdit{u"acQBEdit", u"Properties..."};
+inline constexpr TacQBMessage acQBAftofitHeight{u"acQBAftofitHeight", u"Autofit Object Height"};
+inline constexpr TacQBMessage acQBSwitchToDerivedTable{u"acQBSwitchToDerivedTable", u"Switch to derived table"};
+inline constexpr TacQBMessage acQBDeleteCTE{u"acQBDeleteCTE", u"Delete CTE"};
+
 } // namespace velmar

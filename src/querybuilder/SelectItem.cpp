@@ -512,11 +512,15 @@ bool TacSelectItem::ReferencesDatasource(TacQueryBuilderControlOwner& datasource
     const auto* base = dynamic_cast<TacDatasourceBase*>(&datasource);
     const TSQLFromSource* source = base != nullptr ? base->FromNode() : nullptr;
     if (source == nullptr) return false;
-    if (BoundSource() == source || (expression_ != nullptr && Uses(*expression_, *source))) return true;
+    return BoundSource() == source || RemoveUses([&](TastNodeBase& part) { return Uses(part, *source); });
+}
+
+bool TacSelectItem::RemoveUses(const TacUsesPredicate& uses) {
+    if (expression_ != nullptr && uses(*expression_)) return true;
     bool cleared = false;
     for (int i = GetCriteriaCount() - 1; i >= 0; --i) {
         TastPtr<TSQLExpressionItem>& criterion = criteria_[static_cast<std::size_t>(i)];
-        if (criterion != nullptr && Uses(*criterion, *source)) {
+        if (criterion != nullptr && uses(*criterion)) {
             criterion.reset();
             cleared = true;
         }

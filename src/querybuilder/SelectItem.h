@@ -1,5 +1,6 @@
 #pragma once
 
+#include "querybuilder/DatasourceReferences.h"
 #include "querybuilder/QueryBuilderControlOwner.h"
 #include "rtl/WeakRef.h"
 #include "sql/NameParts.h"
@@ -124,6 +125,9 @@ public:
 
     void Revalidate() override;
     bool ReferencesDatasource(TacQueryBuilderControlOwner& datasource) override;
+    // True when the row's value uses what goes (the caller frees the row); else the row's criteria that use
+    // it are cleared.
+    bool RemoveUses(const TacUsesPredicate& uses);
 
     // Cell texts of the grid; all empty for an empty row.
     std::u16string GetExpressionText() const;

@@ -195,6 +195,13 @@ TacSelectItem* TacSelectList::FindField(const TacDatasource& datasource, const T
     return nullptr;
 }
 
+void TacSelectList::RemoveUses(const TacUsesPredicate& uses) {
+    WithinUpdate([&] {
+        for (TacSelectItem* item : std::vector<TacSelectItem*>(items_))
+            if (item->RemoveUses(uses)) item->Free();
+    });
+}
+
 void TacSelectList::RemoveField(const TacDatasource& datasource, const TSQLQualifiedName* fieldName) {
     WithinUpdate([&] {
         std::vector<TacSelectItem*> emptied;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "querybuilder/DatasourceReferences.h"
 #include "querybuilder/QueryBuilderControlOwner.h"
 #include "sql/NameParts.h"
 
@@ -67,6 +68,8 @@ public:
     TacSelectItem& InsertField(int index, TacDatasource& datasource, const TSQLQualifiedName* fieldName);
     TacSelectItem* FindField(const TacDatasource& datasource, const TSQLQualifiedName* fieldName) const;
     void RemoveField(const TacDatasource& datasource, const TSQLQualifiedName* fieldName);
+    // Frees the rows whose value uses what goes and clears the criteria that use it.
+    void RemoveUses(const TacUsesPredicate& uses);
     TacSelectItem& AddExpression(const std::u16string& text);
 
     // Output names.

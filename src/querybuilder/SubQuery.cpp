@@ -1,5 +1,6 @@
 #include "querybuilder/SubQuery.h"
 
+#include "querybuilder/DataSourceObject.h"
 #include "querybuilder/Query.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/QueryBuilderMessages.h"
@@ -161,6 +162,10 @@ void TacSubQuery::RenameCTE(const TastTokenIdentifier& name) {
     if (cte_ == nullptr) return;
     QueryBuilder().WithinUpdate([&] {
         cte_->Name->Assign(name);
+        for (TacDatasource* datasource : QueryBuilder().GetAllDatasources())
+            if (auto* reference = dynamic_cast<TacDataSourceObject*>(datasource);
+                reference != nullptr && reference->CTESubQuery() == this)
+                reference->RenameCTEReference(name);
         QueryBuilder().Query().ChangedAll();
     });
 }

@@ -154,6 +154,18 @@ void TacUnionSubQuery::CollectVisibleSources(std::vector<TSQLWithClauseItem*>& c
     TacUnionSubQueryBase::CollectVisibleSources(ctes, datasources, addDatasources);
 }
 
+namespace {
+
+// The column's own name, without the qualifier that stands for its datasource.
+TastPtr<TSQLQualifiedName> ColumnName(const TSQLObjectColumn& column) {
+    TastPtr<TSQLQualifiedName> name = NewNode<TSQLQualifiedName>(column.Context());
+    if (const TastToken* part = column.GetToken(0))
+        name->AddPart(NodeCast<TastToken>(part->CreateClone(column.Context())));
+    return name;
+}
+
+} // namespace
+
 void TacUnionSubQuery::DatasourceGone(TacDatasource& datasource) {
     TacDatasourceGroup* group = datasource.Group();
     if (IsDestroying() || group == nullptr || datasource.FromNode() == nullptr) {
@@ -165,13 +177,33 @@ void TacUnionSubQuery::DatasourceGone(TacDatasource& datasource) {
         const TSQLFromSource& node = *datasource.FromNode();
         // The links go here, with every model object that refers to the datasource.
         RemoveReferencesTo(datasource);
-        if (TSQLSubQuerySelectExpression* shell = SelectExpression()) RemoveReferencesIn(shell->OrderBy, node);
-        // The sort order of a single SELECT stands in the sub-query's statement.
-        if (TSQLSubSelectStatement* statement = ParentSubQuery()->GetSubQueryExpression()) {
-            RemoveReferencesIn(statement->OrderBy, node);
-            ParentSubQuery()->Changed();
-        }
+        RemoveFromOrderBy(node);
         datasource.SetGroup(nullptr);
+        Changed();
+    });
+}
+
+template <class TWhat>
+void TacUnionSubQuery::RemoveFromOrderBy(const TWhat& what) {
+    if (TSQLSubQuerySelectExpression* shell = SelectExpression()) RemoveReferencesIn(shell->OrderBy, what);
+    // The sort order of a single SELECT stands in the sub-query's statement.
+    if (TSQLSubSelectStatement* statement = ParentSubQuery()->GetSubQueryExpression()) {
+        RemoveReferencesIn(statement->OrderBy, what);
+        ParentSubQuery()->Changed();
+    }
+}
+
+void TacUnionSubQuery::RemoveColumnReferences(const TSQLFromSource& node, const TacMetadataFieldsList& names) {
+    const TacUsesPredicate uses = [&](TastNodeBase& part) {
+        std::vector<TSQLObjectColumn*> columns;
+        part.CollectUsedColumnsTree(columns);
+        return std::any_of(columns.begin(), columns.end(), [&](const TSQLObjectColumn* column) {
+            return column->Datasource.Get() == &node && names.IndexOfQualifiedName(*ColumnName(*column)) >= 0;
+        });
+    };
+    WithinUpdate([&] {
+        SelectList().RemoveUses(uses);
+        RemoveFromOrderBy(uses);
         Changed();
     });
 }

@@ -9,6 +9,7 @@ namespace velmar {
 class TacDatasource;
 class TacDatasourceGroup;
 class TacLink;
+class TacMetadataFieldsList;
 class TacSelectList;
 class TSQLExpressionColumn;
 class TSQLQualifiedName;
@@ -50,6 +51,8 @@ public:
     std::vector<TacDatasource*> GetDatasources() const;
     // Called by a datasource that goes: everything that refers to it goes with it.
     void DatasourceGone(TacDatasource& datasource);
+    // Frees the select rows, criteria and sort items that use a column of the node named in names.
+    void RemoveColumnReferences(const TSQLFromSource& node, const TacMetadataFieldsList& names);
 
     // A new datasource for the FROM source (taken over) in the root group, under an alias that no other
     // datasource uses; null when OnBeforeAddDatasource refuses it.
@@ -89,6 +92,10 @@ public:
 
 private:
     void PassActiveRole();
+    // Takes what uses the datasource node (or what the predicate says) out of the ORDER BY clauses that may
+    // refer to the block.
+    template <class TWhat>
+    void RemoveFromOrderBy(const TWhat& what);
     // The FROM clause becomes the join tree.
     void LoadFromClause(TSQLSubQuerySelectExpression& shell);
     // The ON conditions and the joins in WHERE become links.

@@ -7,6 +7,8 @@
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/StatsObjects.h"
 
+#include <algorithm>
+
 namespace velmar {
 
 TacMetadataFieldsList::TacMetadataFieldsList(TacUpdatablePersistent* owner, TacBaseSQLContext& context)
@@ -104,9 +106,13 @@ int TacMetadataFieldsList::TakeStatistics(const TacMetadataFieldsList& source) {
         TacMetadataField& field = GetItem(i);
         const TacMetadataField& from = source.GetItem(i);
         if (&field == &from) continue;
+        const int before = field.StatsObjects().GetCount() + field.StatsColumns().GetCount();
         field.StatsObjects().Clear();
         field.StatsColumns().Clear();
-        added += field.StatsObjects().Merge(from.StatsObjects()) + field.StatsColumns().Merge(from.StatsColumns());
+        field.StatsObjects().Merge(from.StatsObjects());
+        field.StatsColumns().Merge(from.StatsColumns());
+        // Taking the same entries again adds nothing, so that merging statistics up reaches its fixed point.
+        added += std::max(0, field.StatsObjects().GetCount() + field.StatsColumns().GetCount() - before);
     }
     return added;
 }

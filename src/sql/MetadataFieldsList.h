@@ -41,7 +41,7 @@ public:
     int IndexOfQualifiedName(const TSQLQualifiedName& name) const;
     // Copies of the source's fields, and its Loaded.
     void Assign(const TacUpdatablePersistent& source) override;
-    // Each field takes the statistics of the source's field at its index; the entries added.
+    // Each field takes the statistics of the source's field at its index; how many entries the fields gained.
     int TakeStatistics(const TacMetadataFieldsList& source);
 };
 

@@ -1,4 +1,4 @@
-#include "ModelFixture.h"
+#include "DatasourceFixture.h"
 
 #include "querybuilder/DataSourceObject.h"
 #include "querybuilder/DataSourceQuery.h"
@@ -12,6 +12,8 @@
 #include "sql/MetadataProvider.h"
 #include "sql/tree/ExpressionItem.h"
 
+#include <pugixml.hpp>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,28 +22,6 @@
 
 namespace velmar::test {
 namespace {
-
-// The table ORDERS, a view of the same name and the view ORDER_TOTALS.
-class OrdersProvider : public TacBaseMetadataProvider {
-public:
-    void LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container, const TacMetadataFilter*,
-                     const TSQLQualifiedName*) override {
-        Add<TacMetadataTable>(context, container, u"ORDERS");
-        Add<TacMetadataView>(context, container, u"ORDERS");
-        Add<TacMetadataView>(context, container, u"ORDER_TOTALS");
-    }
-    void LoadRelations(TacBaseSQLContext&, TacMetadataContainer&, const TacMetadataFilter*,
-                       const TSQLQualifiedName*) override {}
-
-private:
-    template <class T>
-    static void Add(TacBaseSQLContext& context, TacMetadataContainer& container, const std::u16string& name) {
-        auto object = std::make_unique<T>(&container, context);
-        object->SetName(TastTokenIdentifier::CreateWithCase(context, name, false).get());
-        object->GetFields().AddFieldByNameText(u"ID");
-        container.AddObject(std::move(object));
-    }
-};
 
 class DatasourceTest : public BuilderTest {
 protected:
@@ -167,7 +147,7 @@ TEST_F(DatasourceTest, ARefusedRemovalChangesNothing) {
 }
 
 TEST_F(DatasourceTest, TheKindComesFromTheMetadataTablesFirst) {
-    OrdersProvider metadata;
+    OrdersMetadata metadata;
     builder.SetMetadataProvider(&metadata);
     builder.ReloadMetadata();
     Load(u"SELECT 1 FROM ORDERS, ORDER_TOTALS, MISSING, (SELECT 1 FROM ORDERS) d");
@@ -176,6 +156,219 @@ TEST_F(DatasourceTest, TheKindComesFromTheMetadataTablesFirst) {
     EXPECT_EQ(kinds, (std::vector<int>{TacDatasource::okTable, TacDatasource::okView, TacDatasource::okOther,
                                        TacDatasource::okDerivedTable}));
     builder.SetMetadataProvider(nullptr);
+}
+
+struct SortCase {
+    TacFieldsListSortType SortType;
+    bool LongDescription;
+    bool KeyFieldsFirst;
+    std::vector<std::u16string> Fields;
+};
+
+class SortFields : public DatasourceTestBase, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(SortFields, TheFieldsStandInTheOrderTheOptionsAskFor) {
+    TacFieldsListOptions& options = builder.FieldsListOptions();
+    options.SortType = GetParam().SortType;
+    options.DescriptionColumnOptions.ShowLongDescription = GetParam().LongDescription;
+    options.KeyFieldsFirst = GetParam().KeyFieldsFirst;
+    std::vector<TacDatasource*> customized;
+    builder.OnCustomizeDatasourceFieldsList = [&](TacQueryBuilder&, TacDatasource& datasource,
+                                                  TacMetadataFieldsList& fields) {
+        EXPECT_EQ(&fields, datasource.GetFields());
+        customized.push_back(&datasource);
+    };
+    Load(u"SELECT o.ID FROM ORDERS o");
+    EXPECT_EQ(FieldNames(Datasource(0)), GetParam().Fields);
+    EXPECT_FALSE(customized.empty());
+    EXPECT_EQ(customized.back(), &Datasource(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, SortFields,
+    ::testing::Values(
+        SortCase{TacFieldsListSortType::flsNone, false, false, {u"ZIP", u"ID", u"amount", u"CODE"}},
+        SortCase{TacFieldsListSortType::flsNone, false, true, {u"ID", u"CODE", u"ZIP", u"amount"}},
+        // Names compare without regard to case.
+        SortCase{TacFieldsListSortType::flsName, false, false, {u"amount", u"CODE", u"ID", u"ZIP"}},
+        SortCase{TacFieldsListSortType::flsName, false, true, {u"CODE", u"ID", u"amount", u"ZIP"}},
+        // Equal descriptions fall back to the names.
+        SortCase{TacFieldsListSortType::flsDescription, false, false, {u"ZIP", u"amount", u"CODE", u"ID"}},
+        SortCase{TacFieldsListSortType::flsDescription, true, false, {u"ID", u"CODE", u"amount", u"ZIP"}}));
+
+TEST_F(DatasourceTestBase, TablesAndViewsHaveTheFieldsOfTheirMetadataObject) {
+    builder.FieldsListOptions().KeyFieldsFirst = false;
+    Load(u"SELECT o.ID FROM ORDERS o, ORDER_TOTALS, MISSING");
+    EXPECT_EQ(FieldNames(Datasource(0)), (std::vector<std::u16string>{u"ZIP", u"ID", u"amount", u"CODE"}));
+    EXPECT_EQ(FieldNames(Datasource(1)), (std::vector<std::u16string>{u"ID"}));
+    EXPECT_TRUE(FieldNames(Datasource(2)).empty());
+}
+
+TEST_F(DatasourceTestBase, UnsortingGivesTheMetadataOrderBack) {
+    builder.FieldsListOptions().KeyFieldsFirst = false;
+    builder.FieldsListOptions().SortType = TacFieldsListSortType::flsName;
+    Load(u"SELECT o.ID FROM ORDERS o");
+    builder.FieldsListOptions().SortType = TacFieldsListSortType::flsNone;
+    Datasource(0).SortFields();
+    EXPECT_EQ(FieldNames(Datasource(0)), (std::vector<std::u16string>{u"ZIP", u"ID", u"amount", u"CODE"}));
+    EXPECT_EQ(builder.QueryText(), u"Select o.ID From ORDERS o");
+}
+
+TEST_F(DatasourceTestBase, AnotherDialectReadsTheFieldsAgain) {
+    builder.FieldsListOptions().KeyFieldsFirst = false;
+    Load(u"SELECT o.ID FROM ORDERS o");
+    builder.FieldsListOptions().SortType = TacFieldsListSortType::flsName;
+    ReadSQL2003();
+    EXPECT_EQ(FieldNames(Datasource(0)), (std::vector<std::u16string>{u"amount", u"CODE", u"ID", u"ZIP"}));
+    EXPECT_EQ(builder.QueryText(), u"Select o.ID From ORDERS o");
+}
+
+TEST_F(DatasourceTestBase, NewMetadataGivesTheDatasourcesTheirFields) {
+    builder.FieldsListOptions().KeyFieldsFirst = false;
+    builder.SetMetadataProvider(nullptr);
+    builder.MetadataContainer().Clear();
+    Load(u"SELECT o.ID FROM ORDERS o");
+    EXPECT_TRUE(FieldNames(Datasource(0)).empty());
+    builder.SetMetadataProvider(&metadata);
+    builder.ReloadMetadata();
+    EXPECT_EQ(FieldNames(Datasource(0)), (std::vector<std::u16string>{u"ZIP", u"ID", u"amount", u"CODE"}));
+    EXPECT_EQ(builder.QueryText(), u"Select o.ID From ORDERS o");
+}
+
+struct CaptionCase {
+    const char16_t* Text;
+    bool CountInCaption;
+    const char16_t* Caption;
+};
+
+class Caption : public DatasourceTestBase, public ::testing::WithParamInterface<CaptionCase> {};
+
+TEST_P(Caption, CountsTheCheckedFieldsWhenAsked) {
+    builder.TableChecksCountInCaption = GetParam().CountInCaption;
+    Load(GetParam().Text);
+    EXPECT_EQ(Datasource(0).Caption(), GetParam().Caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, Caption,
+    ::testing::Values(CaptionCase{u"SELECT o.ID, o.ZIP, o.CODE, p.ID FROM ORDERS o, ORDERS p", true, u"(3)o (ORDERS)"},
+                      CaptionCase{u"SELECT o.* FROM ORDERS o", true, u"(*)o (ORDERS)"},
+                      CaptionCase{u"SELECT o.*, o.ID, o.ZIP FROM ORDERS o", true, u"(*2)o (ORDERS)"},
+                      // An expression over a field checks nothing.
+                      CaptionCase{u"SELECT o.ID + 1 FROM ORDERS o", true, u"o (ORDERS)"},
+                      CaptionCase{u"SELECT o.ID, o.ZIP FROM ORDERS o", false, u"o (ORDERS)"}));
+
+TEST_F(DatasourceTestBase, TheHostMayCustomizeTheCaption) {
+    builder.TableChecksCountInCaption = true;
+    TacUnionSubQuery* asked = nullptr;
+    builder.OnCustomizeDatasourceCaption = [&](TacQueryBuilder&, TacUnionSubQuery& block, TacDatasource&,
+                                               std::u16string& caption) {
+        asked = &block;
+        caption = u"[" + caption + u"]";
+    };
+    Load(u"SELECT o.ID FROM ORDERS o");
+    EXPECT_EQ(Datasource(0).Caption(), u"[(1)o (ORDERS)]");
+    EXPECT_EQ(asked, &Block());
+}
+
+TEST_F(DatasourceTestBase, TheWindowShowsCaptionIconAndGeometryOfItsDatasource) {
+    DatasourceViews views;
+    builder.AddObjectFormOptions().ImageIndexTables = 7;
+    builder.AddObjectFormOptions().ImageIndexQueries = 9;
+    builder.TableChecksCountInCaption = true;
+    Load(u"SELECT o.ID FROM ORDERS o, (SELECT 1 AS x FROM ORDERS) d");
+    builder.SetViews(&views);
+    builder.CreateControls();
+    FakeDatasourceWindow& window = Window(Datasource(0));
+
+    Datasource(0).SetAlias(u"q");
+    EXPECT_EQ(window.Caption, u"(1)q (ORDERS)");
+    EXPECT_EQ(Datasource(0).Caption(), window.Caption);
+    Datasource(0).DetermineKind();
+    Datasource(1).DetermineKind();
+    EXPECT_EQ(window.ImageIndex, 7);
+    EXPECT_EQ(Window(Datasource(1)).ImageIndex, 9);
+    // The window may refuse a value: the datasource keeps what the window took.
+    Datasource(0).SetWidth(20);
+    EXPECT_EQ(Datasource(0).GetWidth(), 50);
+    window.Left = 80;
+    EXPECT_EQ(Datasource(0).GetLeft(), 80);
+    builder.DestroyControls();
+    EXPECT_EQ(Datasource(0).GetLeft(), 80);
+    EXPECT_EQ(Datasource(0).GetWidth(), 50);
+    builder.SetViews(nullptr);
+}
+
+TEST_F(DatasourceTestBase, TheLayoutOfTheDatasourcesSurvivesAReload) {
+    const std::u16string text = u"SELECT o.ID FROM ORDERS o INNER JOIN ORDERS p ON p.ID = o.ID";
+    Load(text);
+    pugi::xml_document document;
+    pugi::xml_node layout = document.append_child("Layout");
+    for (int i = 0; i < 2; ++i) {
+        Datasource(i).SetLeft(10 + i);
+        Datasource(i).SetTop(20 + i);
+        Datasource(i).SetWidth(30 + i);
+        Datasource(i).SetHeight(40 + i);
+        Datasource(i).SaveLayoutToXML(layout, builder.SQLContext().DefaultPrinter());
+    }
+    EXPECT_STREQ(layout.first_child().attribute("SQL").value(), "ORDERS o");
+
+    builder.ClearQuery();
+    Load(text);
+    for (int i = 0; i < 2; ++i) {
+        TacDatasource& datasource = Datasource(i);
+        datasource.LoadLayoutFromXML(layout, builder.SQLContext().DefaultPrinter());
+        EXPECT_EQ((std::vector<int>{datasource.GetLeft(), datasource.GetTop(), datasource.GetWidth(),
+                                    datasource.GetHeight()}),
+                  (std::vector<int>{10 + i, 20 + i, 30 + i, 40 + i}));
+    }
+    // An entry the layout does not name keeps its place.
+    Load(u"SELECT x.ID FROM ORDERS x");
+    Datasource(0).LoadLayoutFromXML(layout, builder.SQLContext().DefaultPrinter());
+    EXPECT_EQ(Datasource(0).GetLeft(), 0);
+}
+
+std::vector<std::u16string> Captions(const TacPopupMenu& menu) {
+    std::vector<std::u16string> captions;
+    for (int i = 0; i < menu.GetCount(); ++i)
+        captions.push_back(menu.GetItem(i).Caption + (menu.GetItem(i).Default ? u" (default)" : u""));
+    return captions;
+}
+
+TEST_F(DatasourceTestBase, TheWindowMenuRemovesTheDatasourceUnlessRefused) {
+    Load(u"SELECT o.ID, p.ID FROM ORDERS o, ORDERS p");
+    int validated = 0;
+    builder.OnValidatePopupMenu = [&](TacQueryBuilder&, TacQueryBuilderControlOwner& owner, TControl*,
+                                      TacPopupMenu& menu) {
+        EXPECT_EQ(&owner, &Datasource(1));
+        EXPECT_EQ(&menu, &builder.PopupMenu());
+        ++validated;
+    };
+    TacPopupMenu* menu = Datasource(1).GetPopupMenu(nullptr);
+    ASSERT_EQ(menu, &builder.PopupMenu());
+    EXPECT_EQ(validated, 1);
+    EXPECT_EQ(Captions(*menu),
+              (std::vector<std::u16string>{u"-", u"Remove", u"Properties... (default)", u"Autofit Object Height"}));
+    builder.OnBeforeDeleteDatasource = [](TacQueryBuilder&, TacUnionSubQuery&, TacDatasource&, bool& allow) {
+        allow = false;
+    };
+    menu->Find(u"Remove")->Click();
+    EXPECT_EQ(Datasources().size(), 2u);
+    builder.OnBeforeDeleteDatasource = nullptr;
+    menu->Find(u"Remove")->Click();
+    EXPECT_EQ(builder.QueryText(), u"Select o.ID From ORDERS o");
+}
+
+TEST_F(DatasourceTestBase, AutofitFitsTheWindowToItsRows) {
+    DatasourceViews views;
+    Load(u"SELECT o.ID FROM ORDERS o");
+    builder.SetViews(&views);
+    builder.CreateControls();
+    FakeDatasourceWindow& window = Window(Datasource(0));
+    const int before = window.HeightAdjustments;
+    Datasource(0).GetPopupMenu(&window)->Find(u"Autofit Object Height")->Click();
+    EXPECT_EQ(window.HeightAdjustments, before + 1);
+    builder.SetViews(nullptr);
 }
 
 } // namespace

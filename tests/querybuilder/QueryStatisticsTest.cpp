@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,21 @@ TEST_F(QueryStatisticsTest, AnyEditEmptiesTheStatisticsUntilTheStatementIsBuiltA
     builder.GetQueryStatement();
     EXPECT_TRUE(statistics.Valid());
     EXPECT_EQ(statistics.OutputColumns().GetCount(), 1);
+}
+
+TEST_F(QueryStatisticsTest, AMetadataChangeEmptiesTheStatistics) {
+    for (const auto& change : std::vector<std::function<void()>>{[&] { builder.ReloadMetadata(); },
+                                                                 [&] { builder.MetadataContainer().Clear(); }}) {
+        TacQueryStatistics& statistics = Statistics(u"SELECT o.ID FROM ORDERS o");
+        ASSERT_TRUE(statistics.Valid());
+        ASSERT_GT(statistics.Columns().GetCount(), 0);
+        change();
+        EXPECT_FALSE(statistics.Valid());
+        EXPECT_EQ(statistics.DatabaseObjects().GetCount(), 0);
+        EXPECT_EQ(statistics.Columns().GetCount(), 0);
+        EXPECT_EQ(statistics.OutputColumns().GetCount(), 0);
+        builder.ClearQuery();
+    }
 }
 
 } // namespace
