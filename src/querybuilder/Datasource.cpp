@@ -344,9 +344,11 @@ void TacDatasource::RemoveVanishedFieldReferences() {
 }
 
 TacPopupMenu* TacDatasource::GetPopupMenu(TControl* forControl) {
-    QueryBuilder().ClearPopupMenu();
-    // "Check all" and "Uncheck all" of the select list stand above the separator.
-    QueryBuilder().AddPopupMenuItem(nullptr, u"-", true, false, false, nullptr);
+    TacQueryBuilder& builder = QueryBuilder();
+    builder.ClearPopupMenu();
+    builder.AddPopupMenuItem(nullptr, MenuCaption(acQBCheckAll), true, false, false, [this] { CheckAll(); });
+    builder.AddPopupMenuItem(nullptr, MenuCaption(acQBUncheckAll), true, false, false, [this] { UncheckAll(); });
+    builder.AddPopupMenuItem(nullptr, u"-", true, false, false, nullptr);
     AddDatasourceMenuItems();
     return ValidatedPopupMenu(forControl);
 }

@@ -33,6 +33,8 @@ inline constexpr TacQBMessage acQBSortTypeAscending{u"acQBSortTypeAscending", u"
 inline constexpr TacQBMessage acQBSortTypeDescending{u"acQBSortTypeDescending", u"Descending"};
 
 // Items of the datasource windows' menu.
+inline constexpr TacQBMessage acQBCheckAll{u"acQBCheckAll", u"Check all"};
+inline constexpr TacQBMessage acQBUncheckAll{u"acQBUncheckAll", u"Uncheck all"};
 inline constexpr TacQBMessage acQBRemove{u"acQBRemove", u"Remove"};
 inline constexpr TacQBMessage acQBEdit{u"acQBEdit", u"Properties..."};
 inline constexpr TacQBMessage acQBAftofitHeight{u"acQBAftofitHeight", u"Autofit Object Height"};

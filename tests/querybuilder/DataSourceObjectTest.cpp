@@ -103,7 +103,7 @@ TEST_F(DataSourceObjectTest, DeletingACommonTableExpressionRemovesItsReferences)
     Load(u"WITH q AS (SELECT o.ID FROM ORDERS o) SELECT p.ZIP, q.ID FROM ORDERS p, q WHERE q.ID = 1");
     TacPopupMenu* menu = Object(1).GetPopupMenu(nullptr);
     ASSERT_NE(menu->Find(u"Delete CTE"), nullptr);
-    EXPECT_EQ(menu->GetItem(2).Caption, u"Delete CTE");
+    EXPECT_EQ(menu->GetItem(4).Caption, u"Delete CTE");
     EXPECT_EQ(Object(0).GetPopupMenu(nullptr)->Find(u"Delete CTE"), nullptr);
     Object(1).GetPopupMenu(nullptr)->Find(u"Delete CTE")->Click();
     EXPECT_EQ(Datasources().size(), 1u);

@@ -347,8 +347,12 @@ TEST_F(DatasourceTestBase, TheWindowMenuRemovesTheDatasourceUnlessRefused) {
     TacPopupMenu* menu = Datasource(1).GetPopupMenu(nullptr);
     ASSERT_EQ(menu, &builder.PopupMenu());
     EXPECT_EQ(validated, 1);
-    EXPECT_EQ(Captions(*menu),
-              (std::vector<std::u16string>{u"-", u"Remove", u"Properties... (default)", u"Autofit Object Height"}));
+    EXPECT_EQ(Captions(*menu), (std::vector<std::u16string>{u"Check all", u"Uncheck all", u"-", u"Remove",
+                                                            u"Properties... (default)", u"Autofit Object Height"}));
+    menu->Find(u"Check all")->Click();
+    EXPECT_EQ(builder.QueryText(), u"Select o.ID, p.ID, p.CODE, p.ZIP, p.amount From ORDERS o, ORDERS p");
+    menu->Find(u"Uncheck all")->Click();
+    EXPECT_EQ(builder.QueryText(), u"Select o.ID From ORDERS o, ORDERS p");
     builder.OnBeforeDeleteDatasource = [](TacQueryBuilder&, TacUnionSubQuery&, TacDatasource&, bool& allow) {
         allow = false;
     };
