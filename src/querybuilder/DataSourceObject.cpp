@@ -105,7 +105,7 @@ void TacDataSourceObject::AddItemsAfterRemove() {
     TacSubQuery* cte = cteSubQuery_;
     if (cte == nullptr) return;
     QueryBuilder().AddPopupMenuItem(nullptr, MenuCaption(acQBDeleteCTE), true, false, false,
-                                    [cte] { cte->DeleteCTE(); });
+                                    [cte] { cte->DeleteCTEClick(); });
 }
 
 } // namespace velmar

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace velmar {
 
@@ -17,6 +18,13 @@ public:
     virtual std::unique_ptr<TControl> CreateControl(TacQueryBuilderControlOwner& object, int index) = 0;
     // The builder posted work; call its ProcessPostedMessages on a later turn.
     virtual void MessagesPosted() = 0;
+    // A confirmation box with the buttons Yes and Cancel; true for Yes. Views that show none answer Cancel.
+    virtual bool ConfirmYesCancel(const std::u16string& /*text*/) { return false; }
+    // An input box showing value first; false when cancelled, else value holds the answer.
+    virtual bool InputQuery(const std::u16string& /*caption*/, const std::u16string& /*prompt*/,
+                            std::u16string& /*value*/) {
+        return false;
+    }
 };
 
 } // namespace velmar

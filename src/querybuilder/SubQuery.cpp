@@ -1,9 +1,11 @@
 #include "querybuilder/SubQuery.h"
 
 #include "querybuilder/DataSourceObject.h"
+#include "querybuilder/PopupMenu.h"
 #include "querybuilder/Query.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/QueryBuilderMessages.h"
+#include "querybuilder/QueryBuilderViews.h"
 #include "querybuilder/SelectList.h"
 #include "querybuilder/SubSelectStatementProxy.h"
 #include "querybuilder/UnionSubQuery.h"
@@ -155,6 +157,13 @@ bool TacSubQuery::IsValidCTEName(const TastTokenIdentifier& name) const {
             SQLContext().CompareIdentifiers(item->Name->NamePart(), name.NamePart()) == 0)
             return false;
     }
+    // References without an alias take the new name, which must then be free in their SELECT block.
+    for (TacDatasource* datasource : QueryBuilder().GetAllDatasources()) {
+        const auto* reference = dynamic_cast<TacDataSourceObject*>(datasource);
+        if (reference == nullptr || reference->CTESubQuery() != this || reference->GetAliasNode() != nullptr) continue;
+        if (const TacUnionSubQuery* block = reference->UnionSubQuery(); block != nullptr && !block->IsNameUnused(name))
+            return false;
+    }
     return true;
 }
 
@@ -190,6 +199,32 @@ void TacSubQuery::DeleteCTE() {
         withClause->Delete(index);
         holder->ChangedAll();
     });
+}
+
+TacPopupMenu* TacSubQuery::GetPopupMenu(TControl* forControl) {
+    if (cte_ == nullptr) return nullptr;
+    TacQueryBuilder& builder = QueryBuilder();
+    builder.ClearPopupMenu();
+    builder.AddPopupMenuItem(nullptr, MenuCaption(acQBDeleteCTE), true, false, false, [this] { DeleteCTEClick(); });
+    builder.AddPopupMenuItem(nullptr, MenuCaption(acQBRenameCTE), true, false, false, [this] { RenameCTEClick(); });
+    builder.DoValidatePopupMenu(*this, forControl);
+    return &builder.PopupMenu();
+}
+
+void TacSubQuery::DeleteCTEClick() {
+    IacQueryBuilderViews* views = QueryBuilder().Views();
+    if (cte_ != nullptr && views != nullptr &&
+        views->ConfirmYesCancel(Utf8ToUtf16(QBMessageText(acQBCteRemoveConfirm))))
+        DeleteCTE();
+}
+
+void TacSubQuery::RenameCTEClick() {
+    IacQueryBuilderViews* views = QueryBuilder().Views();
+    if (cte_ == nullptr || views == nullptr) return;
+    std::u16string answer = cte_->Name ? cte_->Name->Text() : std::u16string();
+    if (views->InputQuery(Utf8ToUtf16(QBMessageText(acQBCteRenameCaption)),
+                          Utf8ToUtf16(QBMessageText(acQBCteRenameEnterNewName)), answer))
+        RenameCTEFromText(answer);
 }
 
 TSQLSubSelectStatement* TacSubQuery::GetSubQueryExpression() const {

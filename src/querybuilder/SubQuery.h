@@ -47,13 +47,20 @@ public:
     // SELECT block without it); its sub-query.
     TacSubQuery& AppendCTE(const TastNode* query, const TastTokenIdentifier& name);
     TacSubQuery& InsertCTE(int index, const TastNode* query, const TastTokenIdentifier& name);
-    // False when another expression of the WITH clause has the name already.
+    // False when another expression of the WITH clause has the name already, or when a SELECT block that
+    // refers to this expression without an alias uses the name for another datasource.
     bool IsValidCTEName(const TastTokenIdentifier& name) const;
     void RenameCTE(const TastTokenIdentifier& name);
     // The answer of the rename box: an empty one and a name that conflicts raise, the same name does nothing.
     void RenameCTEFromText(const std::u16string& answer);
     // Takes this common table expression out of the WITH clause and frees it, and with it this sub-query.
     void DeleteCTE();
+    // The tab's menu of a common table expression ("Delete CTE", "Rename CTE..."); none for other sub-queries.
+    TacPopupMenu* GetPopupMenu(TControl* forControl) override;
+    // DeleteCTE once the user confirms it.
+    void DeleteCTEClick();
+    // Asks the new name and renames; an empty or conflicting answer raises.
+    void RenameCTEClick();
 
     virtual bool IsInnerQuery() const { return true; }
     bool IsTopQuery() const { return !IsInnerQuery(); }

@@ -4,9 +4,11 @@
 #include "querybuilder/QueryStatistics.h"
 #include "querybuilder/SubQuery.h"
 #include "querybuilder/UnionSubQuery.h"
+#include "rtl/Exception.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,15 +101,67 @@ INSTANTIATE_TEST_SUITE_P(
                       RenameCase{u"WITH q AS (SELECT o.ID FROM ORDERS o) SELECT d.ID FROM (SELECT q.ID FROM q) d",
                                  u"With r As (Select o.ID From ORDERS o) Select d.ID From (Select r.ID From r) d"}));
 
-TEST_F(DataSourceObjectTest, DeletingACommonTableExpressionRemovesItsReferences) {
+TEST_F(DataSourceObjectTest, DeletingACommonTableExpressionAsksAndRemovesItsReferences) {
+    DatasourceViews views;
+    builder.SetViews(&views);
     Load(u"WITH q AS (SELECT o.ID FROM ORDERS o) SELECT p.ZIP, q.ID FROM ORDERS p, q WHERE q.ID = 1");
     TacPopupMenu* menu = Object(1).GetPopupMenu(nullptr);
     ASSERT_NE(menu->Find(u"Delete CTE"), nullptr);
     EXPECT_EQ(menu->GetItem(4).Caption, u"Delete CTE");
     EXPECT_EQ(Object(0).GetPopupMenu(nullptr)->Find(u"Delete CTE"), nullptr);
+    const std::u16string before = builder.QueryText();
+    Object(1).GetPopupMenu(nullptr)->Find(u"Delete CTE")->Click();
+    EXPECT_EQ(views.Confirmations,
+              (std::vector<std::u16string>{u"Are you sure you want to delete this common table expression?"}));
+    EXPECT_EQ(builder.QueryText(), before);
+    views.ConfirmAnswer = true;
     Object(1).GetPopupMenu(nullptr)->Find(u"Delete CTE")->Click();
     EXPECT_EQ(Datasources().size(), 1u);
     EXPECT_EQ(builder.QueryText(), u"Select p.ZIP From ORDERS p");
+    builder.SetViews(nullptr);
+}
+
+struct RenameAnswerCase {
+    std::optional<std::u16string> Answer;
+    const char* Error;
+    const char16_t* Expected;
+};
+
+// The tab's "Rename CTE..." asks with the current name; the answer is checked before anything changes.
+TEST_F(DataSourceObjectTest, RenamingACommonTableExpressionFromItsTabMenu) {
+    const std::u16string text = u"WITH q AS (SELECT o.ID FROM ORDERS o) SELECT p.ZIP, q.ID FROM ORDERS p, q";
+    const RenameAnswerCase cases[] = {
+        {std::nullopt, nullptr, nullptr},
+        {u"q", nullptr, nullptr},
+        {u"", "New common table expression name cannot be empty", nullptr},
+        {u"p", "Name p conflicts with names already used in the query", nullptr},
+        {u"r", nullptr, u"With r As (Select o.ID From ORDERS o) Select p.ZIP, r.ID From ORDERS p, r"},
+    };
+    for (const RenameAnswerCase& c : cases) {
+        DatasourceViews views;
+        builder.SetViews(&views);
+        Load(text);
+        const std::u16string before = builder.QueryText();
+        views.InputAnswer = c.Answer;
+        TacPopupMenu* menu = FirstCTE().GetPopupMenu(nullptr);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_NE(menu->Find(u"Delete CTE"), nullptr);
+        if (c.Error != nullptr) {
+            try {
+                menu->Find(u"Rename CTE...")->Click();
+                ADD_FAILURE() << "no error for " << c.Error;
+            } catch (const Exception& error) {
+                EXPECT_EQ(std::string(error.what()), c.Error);
+            }
+        } else {
+            menu->Find(u"Rename CTE...")->Click();
+        }
+        EXPECT_EQ(views.Prompts,
+                  (std::vector<std::u16string>{u"Rename CTE: Enter new common table expression (CTE) name: [q]"}));
+        EXPECT_EQ(builder.QueryText(), c.Expected != nullptr ? std::u16string(c.Expected) : before);
+        builder.SetViews(nullptr);
+    }
+    EXPECT_EQ(builder.Query().GetPopupMenu(nullptr), nullptr);
 }
 
 TEST_F(DataSourceObjectTest, DeletingACommonTableExpressionIsNotRefusedByItsReferences) {

@@ -13,6 +13,7 @@
 #include "sql/MetadataProvider.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,20 @@ public:
         return std::make_unique<PlainControl>();
     }
     void MessagesPosted() override {}
+    // The confirmation boxes and input boxes asked, and their answers.
+    bool ConfirmAnswer = false;
+    std::vector<std::u16string> Confirmations;
+    std::optional<std::u16string> InputAnswer;
+    std::vector<std::u16string> Prompts;
+    bool ConfirmYesCancel(const std::u16string& text) override {
+        Confirmations.push_back(text);
+        return ConfirmAnswer;
+    }
+    bool InputQuery(const std::u16string& caption, const std::u16string& prompt, std::u16string& value) override {
+        Prompts.push_back(caption + u": " + prompt + u" [" + value + u"]");
+        if (InputAnswer) value = *InputAnswer;
+        return InputAnswer.has_value();
+    }
 };
 
 // A builder reading SQL-92 over OrdersMetadata.
