@@ -23,8 +23,8 @@ inline constexpr TacQBMessage acQBDeletingAliasCauseConflict{
 inline constexpr TacQBMessage acQBSelectingExpressionCauseConflict{
     u"acQBSelectingExpressionCauseConflict",
     u"Adding this expression has led to duplicated column names in the current sub-query."};
-inline constexpr TacQBMessage acQBCteRemoveConfirm{
-    u"acQBCteRemoveConfirm", u"Are you sure you want to delete this common table expression?"};
+inline constexpr TacQBMessage acQBCteRemoveConfirm{u"acQBCteRemoveConfirm",
+                                                   u"Are you sure you want to delete this common table expression?"};
 inline constexpr TacQBMessage acQBRenameCTE{u"acQBRenameCTE", u"Rename CTE..."};
 inline constexpr TacQBMessage acQBCteRenameCaption{u"acQBCteRenameCaption", u"Rename CTE"};
 inline constexpr TacQBMessage acQBCteRenameEnterNewName{u"acQBCteRenameEnterNewName",
