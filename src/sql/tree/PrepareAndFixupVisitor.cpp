@@ -23,6 +23,7 @@
 #include "sql/tree/WithClause.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace velmar {
 
@@ -48,7 +49,15 @@ void TacPrepareAndFixupParam::MarkScope() {
 
 void TacPrepareAndFixupParam::RestoreScope() {
     if (lists_->CTEs.size() > markedCTECount_) lists_->CTEs.resize(markedCTECount_);
-    if (lists_->Datasources.size() > markedDatasourceCount_) lists_->Datasources.resize(markedDatasourceCount_);
+    if (lists_->Datasources.size() > markedDatasourceCount_) {
+        lists_->Datasources.resize(markedDatasourceCount_);
+        lists_->DatasourceIndex.Truncate(markedDatasourceCount_);
+    }
+}
+
+void TacPrepareAndFixupParam::AddDatasource(TSQLFromSource* source) {
+    lists_->Datasources.push_back(source);
+    lists_->DatasourceIndex.Push(*source);
 }
 
 void TacPrepareAndFixupParam::AddCTEs(const std::vector<TSQLWithClauseItem*>& items) {
@@ -56,7 +65,7 @@ void TacPrepareAndFixupParam::AddCTEs(const std::vector<TSQLWithClauseItem*>& it
 }
 
 void TacPrepareAndFixupParam::AddDatasources(const std::vector<TSQLFromSource*>& sources) {
-    lists_->Datasources.insert(lists_->Datasources.end(), sources.begin(), sources.end());
+    for (TSQLFromSource* source : sources) AddDatasource(source);
 }
 
 namespace {
@@ -397,11 +406,18 @@ void TacPrepareAndFixupVisitor::BindFromSource(TSQLFromSource& source) {
 
 void TacPrepareAndFixupVisitor::BindColumn(TSQLObjectColumn& column, TacPrepareAndFixupParam& scope) {
     const std::vector<TSQLFromSource*>& sources = scope.Datasources();
+    // The sources are tried last first, every one in the first pass before any in the second; the index leaves
+    // out only sources that neither pass would bind.
+    std::optional<std::vector<int>> candidates = scope.DatasourceIndex().Candidates(column);
+    if (!candidates) {
+        candidates.emplace(sources.size());
+        for (std::size_t i = 0; i < sources.size(); ++i) (*candidates)[i] = static_cast<int>(sources.size() - 1 - i);
+    }
     bool bound = false;
-    for (auto source = sources.rbegin(); !bound && source != sources.rend(); ++source)
-        bound = BindColumnFirst(column, **source);
-    for (auto source = sources.rbegin(); !bound && source != sources.rend(); ++source)
-        bound = BindColumnSecond(column, **source);
+    for (auto at = candidates->begin(); !bound && at != candidates->end(); ++at)
+        bound = BindColumnFirst(column, *sources[static_cast<std::size_t>(*at)]);
+    for (auto at = candidates->begin(); !bound && at != candidates->end(); ++at)
+        bound = BindColumnSecond(column, *sources[static_cast<std::size_t>(*at)]);
     if (!bound) return;
     TSQLFromSource& datasource = *column.Datasource.Get();
     const int index = datasource.IndexOfField(column);

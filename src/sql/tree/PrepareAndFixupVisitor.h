@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sql/tree/FixupSourceIndex.h"
 #include "sql/tree/NodeVisitor.h"
 
 #include <cstddef>
@@ -40,15 +41,17 @@ public:
 
     void AddCTE(TSQLWithClauseItem* item) { lists_->CTEs.push_back(item); }
     void AddCTEs(const std::vector<TSQLWithClauseItem*>& items);
-    void AddDatasource(TSQLFromSource* source) { lists_->Datasources.push_back(source); }
+    void AddDatasource(TSQLFromSource* source);
     void AddDatasources(const std::vector<TSQLFromSource*>& sources);
     const std::vector<TSQLWithClauseItem*>& CTEs() const { return lists_->CTEs; }
     const std::vector<TSQLFromSource*>& Datasources() const { return lists_->Datasources; }
+    const TacFixupSourceIndex& DatasourceIndex() const { return lists_->DatasourceIndex; }
 
 private:
     struct Lists {
         std::vector<TSQLWithClauseItem*> CTEs;
         std::vector<TSQLFromSource*> Datasources;
+        TacFixupSourceIndex DatasourceIndex;
     };
 
     TacPrepareAndFixupParam* parent_;

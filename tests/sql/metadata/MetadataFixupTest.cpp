@@ -81,6 +81,22 @@ TEST(MetadataFixupTest, ColumnsBindToTheFieldsOfTheBoundObject) {
     EXPECT_EQ(synonym.Field(0), "NAME");
 }
 
+// A column's leading parts name its table by the table's own name, its alias, or the rest of a name written
+// with the default database; among many sources the right one is found each way.
+TEST(MetadataFixupTest, QualifiedColumnsReachTheirTableThroughTheDefaultDatabaseAndSchema) {
+    MetadataModel model;
+    Bound bound(model, u"select dbo.ORDERS.AMOUNT, CUSTOMERS.NAME, o.AMOUNT, x.ID "
+                       u"from CUSTOMERS x, SALES.dbo.ORDERS, CUSTOMERS, SALES.dbo.ORDERS o, dbo.PRODUCTS");
+    ASSERT_EQ(bound.sources.size(), 5u);
+    ASSERT_GE(bound.columns.size(), 4u);
+    EXPECT_EQ(bound.columns[0]->Datasource.Get(), bound.sources[1]);
+    EXPECT_EQ(bound.Field(0), "AMOUNT");
+    EXPECT_EQ(bound.columns[1]->Datasource.Get(), bound.sources[2]);
+    EXPECT_EQ(bound.Field(1), "NAME");
+    EXPECT_EQ(bound.columns[2]->Datasource.Get(), bound.sources[3]);
+    EXPECT_EQ(bound.columns[3]->Datasource.Get(), bound.sources[0]);
+}
+
 TEST(MetadataFixupTest, AnUnknownTableOrALoopOfSynonymsGoesToTheServer) {
     MetadataModel model;
     model.connection.ProbeFields = [](TacMetadataObject& object) {
