@@ -146,8 +146,7 @@ const TastNodeClass* TacBaseSQLContext::LookUpExtenderClass(const TastNodeClass&
         ForgetExtenderClasses();
         extenderRegistryVersion_ = syntaxProvider_->ExtenderRegistryVersion();
     }
-    CachedExtenderClass& cached = cachedExtenderClasses_[CacheSlotOf(nodeClass)];
-    if (cached.Node == &nodeClass) return cached.Extender;
+    if (const CachedExtenderClass* kept = KeptExtenderClass(nodeClass)) return kept->Extender;
     const auto [entry, added] = extenderClasses_.try_emplace(&nodeClass, nullptr);
     if (added) {
         try {
@@ -157,7 +156,9 @@ const TastNodeClass* TacBaseSQLContext::LookUpExtenderClass(const TastNodeClass&
             throw;
         }
     }
-    cached = {&nodeClass, entry->second};
+    CachedExtenderClass* set = CachedExtenderSet(nodeClass);
+    set[1] = set[0];
+    set[0] = {&nodeClass, entry->second};
     return entry->second;
 }
 

@@ -85,9 +85,8 @@ public:
     // is read here rather than out of line.
     const TastNodeClass* ExtenderClassFor(const TastNodeClass& nodeClass) {
         if (syntaxProvider_ == nullptr) return nullptr;
-        const CachedExtenderClass& cached = cachedExtenderClasses_[CacheSlotOf(nodeClass)];
-        if (cached.Node == &nodeClass && extenderRegistryVersion_ == syntaxProvider_->ExtenderRegistryVersion())
-            return cached.Extender;
+        if (extenderRegistryVersion_ == syntaxProvider_->ExtenderRegistryVersion())
+            if (const CachedExtenderClass* kept = KeptExtenderClass(nodeClass)) return kept->Extender;
         return LookUpExtenderClass(nodeClass);
     }
 
@@ -221,16 +220,23 @@ private:
     // The next link of each running walk of the live nodes, moved on when that node leaves.
     std::vector<TacLiveNodeLink**> liveNodeWalks_;
     std::unordered_map<const TastNodeClass*, const TastNodeClass*> extenderClasses_;
-    // The answers of extenderClasses_ last looked up, one slot per hash of the class: every node made asks,
-    // and a tree is made of a few classes.
+    // The answers of extenderClasses_ last looked up, two per hash of the class, the later first: every node
+    // made asks, and a tree is made of a few classes, of which two may share a hash.
     struct CachedExtenderClass {
         const TastNodeClass* Node = nullptr;
         const TastNodeClass* Extender = nullptr;
     };
-    static constexpr std::size_t kCachedExtenderClasses = 64;
-    std::array<CachedExtenderClass, kCachedExtenderClasses> cachedExtenderClasses_{};
-    static std::size_t CacheSlotOf(const TastNodeClass& nodeClass) {
-        return (reinterpret_cast<std::uintptr_t>(&nodeClass) >> 4) % kCachedExtenderClasses;
+    static constexpr std::size_t kCachedExtenderSets = 64;
+    std::array<CachedExtenderClass, 2 * kCachedExtenderSets> cachedExtenderClasses_{};
+    CachedExtenderClass* CachedExtenderSet(const TastNodeClass& nodeClass) {
+        return &cachedExtenderClasses_[(reinterpret_cast<std::uintptr_t>(&nodeClass) >> 4) % kCachedExtenderSets * 2];
+    }
+    // The kept answer for the class; null when there is none.
+    const CachedExtenderClass* KeptExtenderClass(const TastNodeClass& nodeClass) {
+        const CachedExtenderClass* set = CachedExtenderSet(nodeClass);
+        if (set[0].Node == &nodeClass) return &set[0];
+        if (set[1].Node == &nodeClass) return &set[1];
+        return nullptr;
     }
     // ExtenderClassFor when the answer kept for the class is missing or out of date.
     const TastNodeClass* LookUpExtenderClass(const TastNodeClass& nodeClass);
