@@ -243,19 +243,9 @@ TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionAnd(co
                                       [&](const TacRecordView& factor) { return Self().MakeExpressionNot(factor); });
 }
 
-// NOT NOT ... nests one node per NOT; they are counted first so that a long run does not recurse.
 template <class Builder>
 TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionNot(const TacRecordView& view) const {
-    int nots = 0;
-    TacRecordView at = view;
-    while (at.Branch(1) == 0) {
-        ++nots;
-        at = at.Construct(1).Sub(1);
-    }
-    TastPtr<TSQLExpressionItem> result = Self().MakePredicate(at.Construct(1).Sub(0));
-    for (; nots > 0; --nots)
-        result = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionNot>(Context(), std::move(result));
-    return result;
+    return NotChain(view, [&](const TacRecordView& predicate) { return Self().MakePredicate(predicate); });
 }
 
 template <class Builder>
@@ -496,7 +486,7 @@ TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeSearchCondition(
 template <class Builder>
 TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakePredicate(const TacRecordView& view) const {
     const TacRecordView branch = view.Construct(1);
-    switch (view.Branch(1)) {
+    switch (branch ? branch.Decision() : -1) {
     case 0:
         return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
             Context(), Self().MakeSearchCondition(branch.Sub(1)));

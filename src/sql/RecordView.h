@@ -94,6 +94,24 @@ public:
         }
         return {};
     }
+    // The record's one sub-production when nothing else stands beside it but constructs the path passed
+    // without items (skipped options, repetitions without rounds); a view without a record otherwise. A level of
+    // a precedence chain with one operand and no operator hands the operand through with it.
+    TacRecordView SoleProduction() const {
+        const std::int32_t* sole = nullptr;
+        for (const std::int32_t code : items_) {
+            if (code >= 0) return {};
+            const std::int32_t* record = records_->Record(~code);
+            if (record[0] >= 0) {
+                if (sole != nullptr) return {};
+                sole = record;
+            } else if (!records_->Items(record).empty()) {
+                return {};
+            }
+        }
+        if (sole == nullptr) return {};
+        return {*records_, sole};
+    }
     bool Taken(int option) const { return Construct(option).Decision() == 1; }
     int Rounds(int repetition) const { return Construct(repetition).Decision(); }
     // Round 1 to Rounds(repetition) of the repetition: a record of the repetition's body.

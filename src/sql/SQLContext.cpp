@@ -117,21 +117,9 @@ void TacBaseSQLContext::DoChange() {
     TacUpdatablePersistent::DoChange();
 }
 
-void TacBaseSQLContext::JoinLiveNodes(TacLiveNodeLink& link, TastNode& node) {
-    link.Node = &node;
-    link.Prev = lastLiveNode_;
-    link.Next = nullptr;
-    (lastLiveNode_ != nullptr ? lastLiveNode_->Next : firstLiveNode_) = &link;
-    lastLiveNode_ = &link;
-}
-
-void TacBaseSQLContext::LeaveLiveNodes(TacLiveNodeLink& link) {
-    if (link.Node == nullptr) return;
+void TacBaseSQLContext::MoveLiveNodeWalks(const TacLiveNodeLink& leaving) {
     for (TacLiveNodeLink** next : liveNodeWalks_)
-        if (*next == &link) *next = link.Next;
-    (link.Prev != nullptr ? link.Prev->Next : firstLiveNode_) = link.Next;
-    (link.Next != nullptr ? link.Next->Prev : lastLiveNode_) = link.Prev;
-    link = {};
+        if (*next == &leaving) *next = leaving.Next;
 }
 
 void TacBaseSQLContext::NotifyLiveNodes() {
@@ -153,15 +141,12 @@ void TacBaseSQLContext::ForgetExtenderClasses() {
     cachedExtenderClasses_.fill({});
 }
 
-const TastNodeClass* TacBaseSQLContext::ExtenderClassFor(const TastNodeClass& nodeClass) {
-    if (syntaxProvider_ == nullptr) return nullptr;
+const TastNodeClass* TacBaseSQLContext::LookUpExtenderClass(const TastNodeClass& nodeClass) {
     if (extenderRegistryVersion_ != syntaxProvider_->ExtenderRegistryVersion()) {
         ForgetExtenderClasses();
         extenderRegistryVersion_ = syntaxProvider_->ExtenderRegistryVersion();
     }
-    CachedExtenderClass& cached =
-        cachedExtenderClasses_[(reinterpret_cast<std::uintptr_t>(&nodeClass) >> 4) % cachedExtenderClasses_.size()];
-    if (cached.Node == &nodeClass) return cached.Extender;
+    if (const CachedExtenderClass* kept = KeptExtenderClass(nodeClass)) return kept->Extender;
     const auto [entry, added] = extenderClasses_.try_emplace(&nodeClass, nullptr);
     if (added) {
         try {
@@ -171,7 +156,9 @@ const TastNodeClass* TacBaseSQLContext::ExtenderClassFor(const TastNodeClass& no
             throw;
         }
     }
-    cached = {&nodeClass, entry->second};
+    CachedExtenderClass* set = CachedExtenderSet(nodeClass);
+    set[1] = set[0];
+    set[0] = {&nodeClass, entry->second};
     return entry->second;
 }
 

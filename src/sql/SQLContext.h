@@ -4,6 +4,7 @@
 #include "sql/NameParts.h"
 #include "sql/NodeHandle.h"
 #include "sql/SQLBuilder.h"
+#include "sql/SyntaxProvider.h"
 #include "sql/UpdatablePersistent.h"
 #include "sql/tree/LiveNodeLink.h"
 
@@ -63,13 +64,31 @@ public:
     void RemoveSyntaxChangedHandler(EventToken token) { onSyntaxChanged_.Remove(token); }
     // The live nodes get their ContextChanged on every syntax change, before the handlers above, in the order
     // they joined; a node that joins while they are called is called in the same round, one that leaves is
-    // not called any more.
-    void JoinLiveNodes(TacLiveNodeLink& link, TastNode& node);
-    void LeaveLiveNodes(TacLiveNodeLink& link);
+    // not called any more. Every node joins and leaves, so both are here rather than out of line.
+    void JoinLiveNodes(TacLiveNodeLink& link, TastNode& node) {
+        link.Node = &node;
+        link.Prev = lastLiveNode_;
+        link.Next = nullptr;
+        (lastLiveNode_ != nullptr ? lastLiveNode_->Next : firstLiveNode_) = &link;
+        lastLiveNode_ = &link;
+    }
+    void LeaveLiveNodes(TacLiveNodeLink& link) {
+        if (link.Node == nullptr) return;
+        if (!liveNodeWalks_.empty()) MoveLiveNodeWalks(link);
+        (link.Prev != nullptr ? link.Prev->Next : firstLiveNode_) = link.Next;
+        (link.Next != nullptr ? link.Next->Prev : lastLiveNode_) = link.Prev;
+        link = {};
+    }
 
     // The syntax provider's FindExtenderClass(nodeClass, true), kept per class until the provider, its
-    // settings or its registrations change; null without a provider.
-    const TastNodeClass* ExtenderClassFor(const TastNodeClass& nodeClass);
+    // settings or its registrations change; null without a provider. Every node made asks, so the kept answer
+    // is read here rather than out of line.
+    const TastNodeClass* ExtenderClassFor(const TastNodeClass& nodeClass) {
+        if (syntaxProvider_ == nullptr) return nullptr;
+        if (extenderRegistryVersion_ == syntaxProvider_->ExtenderRegistryVersion())
+            if (const CachedExtenderClass* kept = KeptExtenderClass(nodeClass)) return kept->Extender;
+        return LookUpExtenderClass(nodeClass);
+    }
 
     TSQLBuilderFast& DefaultPrinter() const { return *defaultPrinter_; }
     TSQLBuilderFast& QuotedPrinter() const { return *quotedPrinter_; }
@@ -176,6 +195,8 @@ private:
 
     void SyntaxChanged();
     void NotifyLiveNodes();
+    // The running walks whose next node is the one leaving go on to the node after it.
+    void MoveLiveNodeWalks(const TacLiveNodeLink& leaving);
     TacBaseSyntaxProvider& RequireSyntaxProvider() const;
     // The entry's records from a fresh scanner and parser over the text, handed to build; no node when the
     // text does not parse and failure is null, else the error of failure.
@@ -199,13 +220,26 @@ private:
     // The next link of each running walk of the live nodes, moved on when that node leaves.
     std::vector<TacLiveNodeLink**> liveNodeWalks_;
     std::unordered_map<const TastNodeClass*, const TastNodeClass*> extenderClasses_;
-    // The answers of extenderClasses_ last looked up, one slot per hash of the class: every node made asks,
-    // and a tree is made of a few classes.
+    // The answers of extenderClasses_ last looked up, two per hash of the class, the later first: every node
+    // made asks, and a tree is made of a few classes, of which two may share a hash.
     struct CachedExtenderClass {
         const TastNodeClass* Node = nullptr;
         const TastNodeClass* Extender = nullptr;
     };
-    std::array<CachedExtenderClass, 64> cachedExtenderClasses_{};
+    static constexpr std::size_t kCachedExtenderSets = 64;
+    std::array<CachedExtenderClass, 2 * kCachedExtenderSets> cachedExtenderClasses_{};
+    CachedExtenderClass* CachedExtenderSet(const TastNodeClass& nodeClass) {
+        return &cachedExtenderClasses_[(reinterpret_cast<std::uintptr_t>(&nodeClass) >> 4) % kCachedExtenderSets * 2];
+    }
+    // The kept answer for the class; null when there is none.
+    const CachedExtenderClass* KeptExtenderClass(const TastNodeClass& nodeClass) {
+        const CachedExtenderClass* set = CachedExtenderSet(nodeClass);
+        if (set[0].Node == &nodeClass) return &set[0];
+        if (set[1].Node == &nodeClass) return &set[1];
+        return nullptr;
+    }
+    // ExtenderClassFor when the answer kept for the class is missing or out of date.
+    const TastNodeClass* LookUpExtenderClass(const TastNodeClass& nodeClass);
     void ForgetExtenderClasses();
     // The provider's name lists as names, read on first use until the syntax changes: builders ask them of
     // every function call.

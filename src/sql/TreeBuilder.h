@@ -133,6 +133,7 @@ public:
     // its place.
     template <class Collection, class Operand>
     TastPtr<TSQLExpressionItem> Collect(const TacRecordView& view, Operand&& operand) const {
+        if (const TacRecordView sole = view.SoleProduction()) return operand(sole);
         TastPtr<TSQLExpressionItem> first;
         TastPtr<Collection> collection;
         bool started = false;
@@ -156,6 +157,7 @@ public:
     // (a - b - c is (a - b) - c), each keeping its operator's text as written.
     template <class Operand>
     TastPtr<TSQLExpressionItem> BinaryChain(const TacRecordView& view, Operand&& operand) const {
+        if (const TacRecordView sole = view.SoleProduction()) return operand(sole);
         TastPtr<TSQLExpressionItem> result;
         const TacToken* pending = nullptr;
         ForEachLeaf(view, [&](const TacRecordItem& leaf) {
@@ -176,13 +178,11 @@ public:
     // long run does not recurse.
     template <class Operand>
     TastPtr<TSQLExpressionItem> NotChain(const TacRecordView& view, Operand&& operand) const {
+        TacRecordView branch = view.Construct(1);
+        if (branch.Decision() != 0) return operand(branch.Sub(0));
         int nots = 0;
-        TacRecordView at = view;
-        while (at.Branch(1) == 0) {
-            ++nots;
-            at = at.Construct(1).Sub(1);
-        }
-        TastPtr<TSQLExpressionItem> result = operand(at.Construct(1).Sub(0));
+        for (; branch && branch.Decision() == 0; branch = branch.Sub(1).Construct(1)) ++nots;
+        TastPtr<TSQLExpressionItem> result = operand(branch.Sub(0));
         for (; nots > 0; --nots) result = NotOperation(std::move(result));
         return result;
     }
@@ -191,14 +191,12 @@ public:
     // that a long run does not recurse.
     template <class Operand>
     TastPtr<TSQLExpressionItem> PrefixChain(const TacRecordView& view, Operand&& operand) const {
+        TacRecordView branch = view.Construct(1);
+        if (branch.Decision() != 0) return operand(branch.Sub(0));
         std::vector<const TacToken*> signs;
-        TacRecordView at = view;
-        while (at.Branch(1) == 0) {
-            const TacRecordView branch = at.Construct(1);
+        for (; branch && branch.Decision() == 0; branch = branch.Sub(1).Construct(1))
             signs.push_back(&FirstToken(branch));
-            at = branch.Sub(1);
-        }
-        TastPtr<TSQLExpressionItem> result = operand(at.Construct(1).Sub(0));
+        TastPtr<TSQLExpressionItem> result = operand(branch.Sub(0));
         for (auto sign = signs.rbegin(); sign != signs.rend(); ++sign)
             result = PrefixOperation((*sign)->Text, std::move(result));
         return result;

@@ -1,4 +1,5 @@
 #include "ToyDialect.h"
+#include "rtl/Unicode.h"
 #include "support/RaisedBy.h"
 #include "support/RecordDump.h"
 
@@ -101,6 +102,33 @@ TEST(RecordViewTest, ReadingTheWrongSortOfItemRaises) {
     EXPECT_EQ(RaisedBy<EInvalidOperation>([&] { start.Text(1); }), "The item is a record, not a token");
     EXPECT_EQ(RaisedBy<EListError>([&] { start.Text(2); }), "Record item index out of bounds (2)");
     EXPECT_EQ(RaisedBy<EListError>([&] { start.Round(1, 1); }), "Repetition 1 has no round 1");
+}
+
+// A precedence level hands its operand through only when nothing but constructs passed without items stands
+// beside it: an operator, a second operand or a construct holding the operand make it do its own work.
+TEST(RecordViewTest, SoleProductionStandsAloneBesideEmptyConstructs) {
+    struct SoleCase {
+        const char* Rules;
+        const char16_t* Text;
+        bool Sole;
+    };
+    const SoleCase cases[] = {
+        {"Start = Item { ',' Item } ; Item = A ;", u"a", true},
+        {"Start = Item { ',' Item } ; Item = A ;", u"a, a", false},
+        {"Start = [ B ] Item [ C ] ; Item = A ;", u"a", true},
+        {"Start = [ B ] Item [ C ] ; Item = A ;", u"a c", false},
+        {"Start = ( nothing | B ) Item ; Item = A ;", u"a", true},
+        {"Start = ( Item | B ) ; Item = A ;", u"a", false},
+        {"Start = B Item ; Item = A ;", u"b a", false},
+        {"Start = [ B ] C ;", u"c", false},
+    };
+    for (const SoleCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Rules) + " on " + Utf16ToUtf8(c.Text));
+        ToyParse parse(c.Rules, c.Text);
+        ASSERT_TRUE(parse.Accepted);
+        const TacRecordView sole = parse.Parser->BuildRecords().SoleProduction();
+        EXPECT_EQ(sole.ProductionName(), c.Sole ? "Item" : "");
+    }
 }
 
 TEST(RecordViewTest, RecordsOfParsersAliveTogetherStayApart) {

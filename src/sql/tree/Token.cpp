@@ -103,11 +103,11 @@ void TastTokenIdentifier::SetText(const std::u16string& text) {
     UpdateRegular();
 }
 
-void TastTokenIdentifier::UpdateRegular() {
+bool TastTokenIdentifier::IsPlainInContext() const {
     // A provider without a dialect cannot read names, so none of them counts as plain; asking the context
-    // would raise, and this runs inside the context's syntax-changed notification.
+    // would raise.
     const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
-    regular_ = provider != nullptr && provider->GetDialect() != nullptr && Context().IsPlainIdentifier(Text());
+    return provider != nullptr && provider->GetDialect() != nullptr && Context().IsPlainIdentifier(Text());
 }
 
 void TastTokenIdentifier::ContextChanged(TacBaseSQLContext* sender) {
@@ -139,7 +139,7 @@ void TastTokenIdentifier::BuildIdentifier(TSQLBuilder& builder, TacIdentQuotatio
     }
     const std::u16string name = CaseSensitive ? Text() : FoldedName(*provider, Text());
     const std::u16string close = provider->GetClosingQuote();
-    const std::u16string body = regular_ || close.size() != 1 ? name : ReplaceAll(name, close, close + close);
+    const std::u16string body = Regular() || close.size() != 1 ? name : ReplaceAll(name, close, close + close);
     builder.AppendIdentifier(provider->GetOpeningQuote() + body + close);
 }
 
@@ -149,7 +149,7 @@ bool TastTokenIdentifier::NeedsQuotes(TacIdentQuotation quoteMode) const {
     case TacIdentQuotation::icAll: return true;
     case TacIdentQuotation::icIfNeed: break;
     }
-    if (!regular_) return true;
+    if (!Regular()) return true;
     const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
     return CaseSensitive && provider != nullptr && provider->IdentCaseSensitive() &&
            FoldedName(*provider, Text()) != Text();

@@ -4,6 +4,7 @@
 #include "sql/SQLBuilder.h"
 #include "sql/tree/NodeBase.h"
 
+#include <cstdint>
 #include <string>
 
 namespace velmar {
@@ -65,7 +66,10 @@ class TastTokenIdentifier : public TastToken {
     VELMAR_NODE_CLASS(TastTokenIdentifier, TastToken)
 
     bool CaseSensitive = false;
-    bool Regular() const { return regular_; }
+    bool Regular() const {
+        if (regular_ == Plainness::Unknown) regular_ = IsPlainInContext() ? Plainness::Plain : Plainness::NotPlain;
+        return regular_ == Plainness::Plain;
+    }
 
     // The text as given, not parsed.
     static TastPtr<TastTokenIdentifier> CreateWithCase(TacBaseSQLContext& context, const std::u16string& text,
@@ -77,7 +81,9 @@ class TastTokenIdentifier : public TastToken {
     void Clear();
     bool IsEmpty() const { return Text().empty(); }
     void SetText(const std::u16string& text) override;
-    void UpdateRegular();
+    // Regular is worked out again when next asked: reading the name with the dialect costs more than making
+    // the node, and most names are never written with quotes only where needed.
+    void UpdateRegular() { regular_ = Plainness::Unknown; }
     void ContextChanged(TacBaseSQLContext* sender) override;
     void Assign(const TastNodeBase& source) override;
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
@@ -93,8 +99,10 @@ protected:
 
 private:
     void ParseWithoutDialect(const TacBaseSyntaxProvider& provider, const std::u16string& text);
+    bool IsPlainInContext() const;
 
-    bool regular_ = false;
+    enum class Plainness : std::uint8_t { Unknown, NotPlain, Plain };
+    mutable Plainness regular_ = Plainness::Unknown;
 };
 
 } // namespace velmar
