@@ -91,6 +91,8 @@ TacQueryBuilder::~TacQueryBuilder() {
     activeSubQuery_ = nullptr;
     query_.reset();
     queryStatement_.reset();
+    // The statistics hold nodes of the context.
+    queryStatistics_.reset();
     sqlContext_->SetMetadataContainer(nullptr);
     metadataContainer_->RemoveChangeHandler(metadataChangedToken_);
     metadataContainer_.reset();
