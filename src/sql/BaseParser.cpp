@@ -49,7 +49,7 @@ void TrimTo(std::vector<T>& v, std::size_t elements) {
 
 } // namespace
 
-thread_local TacBaseParser::Workspace TacBaseParser::tSpareWork;
+thread_local std::unique_ptr<TacBaseParser::Workspace> TacBaseParser::tSpareWork;
 
 // A path list borrowed from the parser's pool for the length of one construct.
 class TacBaseParser::ListLease {
@@ -66,10 +66,10 @@ private:
 };
 
 TacBaseParser::TacBaseParser(const TacGrammar& grammar, const TacBaseScanner& scanner)
-    : grammar_(grammar), scanner_(scanner) {
+    : grammar_(grammar), scanner_(scanner),
+      ownWork_(tSpareWork ? std::move(tSpareWork) : std::make_unique<Workspace>()), work_(*ownWork_) {
     if (!grammar.Problems().empty())
         throw EInvalidOperation("The grammar " + grammar.Name() + " has faults: " + grammar.Problems().front());
-    std::swap(work_, tSpareWork);
     textLists_.resize(grammar.TextListNames().size());
     textListFilled_.resize(grammar.TextListNames().size());
 }
@@ -94,7 +94,7 @@ void TacBaseParser::RequireTextLists() const {
 TacBaseParser::~TacBaseParser() {
     ReleaseRecognition();
     TrimTo(work_.Decisions, 8 * kKeptTokens);
-    if (work_.Kinds.capacity() >= tSpareWork.Kinds.capacity()) std::swap(work_, tSpareWork);
+    if (!tSpareWork || work_.Kinds.capacity() >= tSpareWork->Kinds.capacity()) tSpareWork = std::move(ownWork_);
 }
 
 void TacBaseParser::Workspace::Trim() {
@@ -113,6 +113,7 @@ void TacBaseParser::ReleaseRecognition() {
         if (tFreeChunks.size() < kKeptChunks) tFreeChunks.push_back(std::move(chunk));
     chunks_.clear();
     chunkUsed_ = 0;
+    kinds_ = {};
     work_.Trim();
     // The chunks and the memo's results lie in the heap among other blocks, where the pages of freed ones
     // stay mapped until the heap is trimmed.
@@ -859,6 +860,7 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     for (const TacToken& token : scanner_.Tokens()) work_.Kinds.push_back(token.Kind);
     // The end token's kind twice more, for the look of ChainKey past a production's first token.
     work_.Kinds.insert(work_.Kinds.end(), 2, 0);
+    kinds_ = work_.Kinds;
     work_.Stamps.assign(static_cast<std::size_t>(scanner_.GetTokenCount()) + 2, 0u);
     memoStride_ = grammar_.Productions().size();
     memoBytes_ = ((static_cast<std::size_t>(scanner_.GetTokenCount()) + 2) * memoStride_ + kEntriesPerByte - 1) /

@@ -193,7 +193,7 @@ private:
     // The kind of the token at the index; the end token's kind outside the list.
     int KindAt(int index) const {
         const auto at = static_cast<std::size_t>(index);
-        return at < work_.Kinds.size() ? work_.Kinds[at] : 0;
+        return at < kinds_.size() ? kinds_[at] : 0;
     }
     void Expect(PathList& paths, int kind);
     bool ConditionsHold(const TacGuard& guard) const;
@@ -244,8 +244,8 @@ private:
     std::uint64_t ChainKey(int production, int start) const {
         constexpr int kKindBits = 10;
         constexpr unsigned kKindLimit = 1u << kKindBits;
-        if (static_cast<std::size_t>(start) + 2 >= work_.Kinds.size()) return 0;
-        const int* kinds = work_.Kinds.data() + start;
+        if (static_cast<std::size_t>(start) + 2 >= kinds_.size()) return 0;
+        const int* kinds = kinds_.data() + start;
         const auto first = static_cast<unsigned>(kinds[0]);
         const auto second = static_cast<unsigned>(kinds[1]);
         const auto third = static_cast<unsigned>(kinds[2]);
@@ -313,8 +313,12 @@ private:
         // Gives back the tables larger than a statement of ordinary size needs.
         void Trim();
     };
-    static thread_local Workspace tSpareWork;
-    Workspace work_;
+    // Held by pointer, so that taking the thread's workspace over and handing it back moves no tables.
+    static thread_local std::unique_ptr<Workspace> tSpareWork;
+    std::unique_ptr<Workspace> ownWork_;
+    Workspace& work_;
+    // The workspace's kinds, read at every step without going through the workspace.
+    std::span<const int> kinds_;
     std::size_t listsLent_ = 0;
     std::size_t memoStride_ = 0;
     std::size_t memoBytes_ = 0;
