@@ -615,9 +615,11 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
         }
         const Hop& hop = hops[--count];
         const std::span<const TacGrammarElement> body = productions[static_cast<std::size_t>(hop.Production)].Body;
+        // Most branches of a descent hold nothing after the production they begin with.
         if (hop.Decision >= 0) {
-            MatchSequence(std::span(body.front().Branches[static_cast<std::size_t>(hop.Decision)].Items).subspan(1),
-                          paths);
+            const std::vector<TacGrammarElement>& items =
+                body.front().Branches[static_cast<std::size_t>(hop.Decision)].Items;
+            if (items.size() > 1) MatchSequence(std::span(items).subspan(1), paths);
             MergeSameIndexes(paths);
         }
         inner = hop.Production;

@@ -175,18 +175,15 @@ public:
     // nullptr where the production has no step before the kind under the parser flags (one bit per
     // TacParserFlag).
     const TacDescentStep* DescentStep(unsigned flags, int production, int kind) const {
-        const std::int32_t row = descentRows_[flags * productions_.size() + static_cast<std::size_t>(production)];
+        const std::int32_t row = descentRows_[static_cast<std::size_t>(production) << kParserFlagCount | flags];
         if (row < 0) return nullptr;
-        const TacDescentStep& step =
-            descentSteps_[static_cast<std::size_t>(row) * static_cast<std::size_t>(vocabulary_.KindCount()) +
-                          static_cast<std::size_t>(kind)];
+        const TacDescentStep& step = descentSteps_[static_cast<std::size_t>(row + kind)];
         return step.Production == TacDescentStep::kNone ? nullptr : &step;
     }
     TacRestOutcome RestOutcome(int production, int kind) const {
         const std::int32_t row = restRows_[static_cast<std::size_t>(production)];
         if (row < 0) return TacRestOutcome::Match;
-        return restOutcomes_[static_cast<std::size_t>(row) * static_cast<std::size_t>(vocabulary_.KindCount()) +
-                             static_cast<std::size_t>(kind)];
+        return restOutcomes_[static_cast<std::size_t>(row + kind)];
     }
 
 private:
@@ -232,11 +229,12 @@ private:
     std::vector<std::string> textListNames_;
     std::vector<std::string> problems_;
     TacReplayProgram replayProgram_;
-    // Per parser flags word and production the row of descentSteps_ (one step per kind), or -1 where the
-    // production has no step for any kind.
+    // Per production and parser flags word where the row of descentSteps_ (one step per kind) starts, or -1
+    // where the production has no step for any kind.
     std::vector<std::int32_t> descentRows_;
     std::vector<TacDescentStep> descentSteps_;
-    // Per production the row of restOutcomes_ (one outcome per kind), or -1 where the rest is of another shape.
+    // Per production where the row of restOutcomes_ (one outcome per kind) starts, or -1 where the rest is of
+    // another shape.
     std::vector<std::int32_t> restRows_;
     std::vector<TacRestOutcome> restOutcomes_;
 };

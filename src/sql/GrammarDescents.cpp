@@ -78,18 +78,17 @@ void TacGrammar::ComputeDescents() {
             }
             if (!any) continue;
             const auto same = [&](std::int32_t other) {
-                return other >= 0 && std::equal(row.begin(), row.end(),
-                                                descentSteps_.begin() + static_cast<std::ptrdiff_t>(other) *
-                                                                            static_cast<std::ptrdiff_t>(kinds),
+                return other >= 0 && std::equal(row.begin(), row.end(), descentSteps_.begin() + other,
                                                 [](const TacDescentStep& a, const TacDescentStep& b) {
                                                     return a.Production == b.Production && a.Decision == b.Decision;
                                                 });
             };
-            std::int32_t& slot = descentRows_[flags * count + p];
+            std::int32_t& slot = descentRows_[p << kParserFlagCount | flags];
             for (unsigned earlier = 0; earlier < flags && slot < 0; ++earlier)
-                if (same(descentRows_[earlier * count + p])) slot = descentRows_[earlier * count + p];
+                if (same(descentRows_[p << kParserFlagCount | earlier]))
+                    slot = descentRows_[p << kParserFlagCount | earlier];
             if (slot >= 0) continue;
-            slot = static_cast<std::int32_t>(descentSteps_.size() / kinds);
+            slot = static_cast<std::int32_t>(descentSteps_.size());
             descentSteps_.insert(descentSteps_.end(), row.begin(), row.end());
         }
     }
@@ -101,7 +100,7 @@ void TacGrammar::ComputeDescents() {
         if (!LoneRestTestsTheKind(productions_[p])) continue;
         const TacGrammarElement& rest = productions_[p].Body[1];
         const TacKindSet& leave = rest.HasSkip ? rest.Skip : rest.Exit;
-        restRows_[p] = static_cast<std::int32_t>(restOutcomes_.size() / kinds);
+        restRows_[p] = static_cast<std::int32_t>(restOutcomes_.size());
         for (std::size_t kind = 0; kind < kinds; ++kind) {
             const int k = static_cast<int>(kind);
             restOutcomes_.push_back(rest.Branches[0].Guard.Keep.Contains(k) ? TacRestOutcome::Match
