@@ -573,17 +573,9 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
 // choices of their branches happen here at once; the innermost one matches its body, and the rest of each
 // production (and of its branch) follows in turn, each production leaving its memo state as it ends.
 void TacBaseParser::MatchDescending(int production, PathList& paths) {
-    struct Hop {
-        int Production;
-        int Decision;
-    };
-    constexpr std::size_t kMaxHops = 32;
-    std::array<Hop, kMaxHops> hops;
-    std::size_t count = 0;
     const int start = paths.front()->TokenIndex + 1;
-    const int kind = KindAt(start);
+    const std::span<const TacDescentStep> run = grammar_.DescentRun(flags_, production, KindAt(start));
     TacWayPoint* path = paths.front();
-    int inner = production;
     // The entry of the production made the memo table of the flags word; the productions of the descent share
     // their token's row of it.
     std::uint8_t* row = work_.Memo[flags_].data();
@@ -592,18 +584,16 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
         const std::size_t at = rowStart + static_cast<std::size_t>(p);
         return {row[at / kEntriesPerByte], kMemoStateBits * (at % kEntriesPerByte)};
     };
-    while (count < kMaxHops) {
-        const TacDescentStep* step = grammar_.DescentStep(flags_, inner, kind);
-        if (!step) break;
-        if (const auto [bits, shift] = stateBits(step->Production); ((bits >> shift) & kWithResult) != kUnseen) break;
-        const int decision = step->Decision == TacDescentStep::kNone ? -1 : step->Decision;
-        hops[count++] = {inner, decision};
-        if (decision >= 0) path = Extend(path, decision);
-        inner = step->Production;
+    std::size_t count = 0;
+    for (; count < run.size(); ++count) {
+        const TacDescentStep& step = run[count];
+        if (const auto [bits, shift] = stateBits(step.Production); ((bits >> shift) & kWithResult) != kUnseen) break;
+        if (step.Decision != TacDescentStep::kNone) path = Extend(path, step.Decision);
     }
     paths.front() = path;
     productionRuns_ += count;
     const std::vector<TacProduction>& productions = grammar_.Productions();
+    int inner = count > 0 ? run[count - 1].Production : production;
     MatchSequence(productions[static_cast<std::size_t>(inner)].Body, paths);
     const bool leaveRests = LeaveAtOnce && PruneExits;
     while (count > 0) {
@@ -613,16 +603,16 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
             const auto [bits, shift] = stateBits(inner);
             bits = static_cast<std::uint8_t>((bits & ~(kWithResult << shift)) | (kSeen << shift));
         }
-        const Hop& hop = hops[--count];
-        const std::span<const TacGrammarElement> body = productions[static_cast<std::size_t>(hop.Production)].Body;
+        // The production that took the step; the first step is the descent's own production's.
+        const TacDescentStep& step = run[--count];
+        inner = count > 0 ? run[count - 1].Production : production;
+        const std::span<const TacGrammarElement> body = productions[static_cast<std::size_t>(inner)].Body;
         // Most branches of a descent hold nothing after the production they begin with.
-        if (hop.Decision >= 0) {
-            const std::vector<TacGrammarElement>& items =
-                body.front().Branches[static_cast<std::size_t>(hop.Decision)].Items;
+        if (step.Decision != TacDescentStep::kNone) {
+            const std::vector<TacGrammarElement>& items = body.front().Branches[step.Decision].Items;
             if (items.size() > 1) MatchSequence(std::span(items).subspan(1), paths);
             MergeSameIndexes(paths);
         }
-        inner = hop.Production;
         // As LeavesAtOnce would decide in the rest's sequence.
         const TacRestOutcome rest = leaveRests && paths.size() == 1
                                         ? grammar_.RestOutcome(inner, KindAt(paths.front()->TokenIndex + 1))

@@ -172,13 +172,14 @@ public:
     const TacReplayProgram& ReplayProgram() const { return replayProgram_; }
     // The token-text lists the guards name, filled per parser by the dialect's parser configuration.
     const std::vector<std::string>& TextListNames() const { return textListNames_; }
-    // nullptr where the production has no step before the kind under the parser flags (one bit per
-    // TacParserFlag).
-    const TacDescentStep* DescentStep(unsigned flags, int production, int kind) const {
+    // The steps a single path takes from the production one after the other before the kind under the parser
+    // flags (one bit per TacParserFlag), each from the production the one before entered; empty where the
+    // production has no step before the kind.
+    std::span<const TacDescentStep> DescentRun(unsigned flags, int production, int kind) const {
         const std::int32_t row = descentRows_[static_cast<std::size_t>(production) << kParserFlagCount | flags];
-        if (row < 0) return nullptr;
-        const TacDescentStep& step = descentSteps_[static_cast<std::size_t>(row + kind)];
-        return step.Production == TacDescentStep::kNone ? nullptr : &step;
+        if (row < 0) return {};
+        const DescentRunPlace place = descentRuns_[static_cast<std::size_t>(row + kind)];
+        return std::span(descentRunSteps_).subspan(place.First, place.Count);
     }
     TacRestOutcome RestOutcome(int production, int kind) const {
         const std::int32_t row = restRows_[static_cast<std::size_t>(production)];
@@ -229,10 +230,15 @@ private:
     std::vector<std::string> textListNames_;
     std::vector<std::string> problems_;
     TacReplayProgram replayProgram_;
-    // Per production and parser flags word where the row of descentSteps_ (one step per kind) starts, or -1
-    // where the production has no step for any kind.
+    // Per production and parser flags word where its row of descent runs (one per kind) starts, or -1 where
+    // the production has no step for any kind; the runs' steps one after the other.
+    struct DescentRunPlace {
+        std::uint32_t First = 0;
+        std::uint32_t Count = 0;
+    };
     std::vector<std::int32_t> descentRows_;
-    std::vector<TacDescentStep> descentSteps_;
+    std::vector<DescentRunPlace> descentRuns_;
+    std::vector<TacDescentStep> descentRunSteps_;
     // Per production where the row of restOutcomes_ (one outcome per kind) starts, or -1 where the rest is of
     // another shape.
     std::vector<std::int32_t> restRows_;
