@@ -288,12 +288,13 @@ private:
     const TacBaseScanner& scanner_;
     std::vector<std::vector<std::u16string>> textLists_;
     std::vector<bool> textListFilled_;
-    std::vector<std::unique_ptr<TacWayPoint[]>> chunks_;
     std::size_t chunkUsed_ = 0;
     std::size_t wayPointCount_ = 0;
     // The tables of one parse whose size follows the text. A parser takes them over from the last parser
     // finished on its thread, so that long texts do not map and fault in fresh memory on every parse.
     struct Workspace {
+        // The way points' chunks of the parse, a list empty between parses.
+        std::vector<std::unique_ptr<TacWayPoint[]>> Chunks;
         std::vector<std::unique_ptr<PathList>> Lists;
         std::vector<int> Kinds;
         std::vector<unsigned> Stamps;
@@ -319,6 +320,7 @@ private:
     Workspace& work_;
     // The workspace's kinds, read at every step without going through the workspace.
     std::span<const int> kinds_;
+    std::vector<std::unique_ptr<TacWayPoint[]>>& chunks_ = work_.Chunks;
     std::size_t listsLent_ = 0;
     std::size_t memoStride_ = 0;
     std::size_t memoBytes_ = 0;
