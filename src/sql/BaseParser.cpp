@@ -596,6 +596,8 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
     int inner = count > 0 ? run[count - 1].Production : production;
     MatchSequence(productions[static_cast<std::size_t>(inner)].Body, paths);
     const bool leaveRests = LeaveAtOnce && PruneExits;
+    // The kind after a lone path's token, looked at once for the rests it leaves one after the other.
+    int next = -1;
     while (count > 0) {
         if (paths.empty()) {
             RecordFailure(inner, start, peakDepth_ - depth_);
@@ -610,19 +612,27 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
         // Most branches of a descent hold nothing after the production they begin with.
         if (step.Decision != TacDescentStep::kNone) {
             const std::vector<TacGrammarElement>& items = body.front().Branches[step.Decision].Items;
-            if (items.size() > 1) MatchSequence(std::span(items).subspan(1), paths);
+            if (items.size() > 1) {
+                MatchSequence(std::span(items).subspan(1), paths);
+                next = -1;
+            }
             MergeSameIndexes(paths);
         }
+        if (body.size() == 1) continue;
         // As LeavesAtOnce would decide in the rest's sequence.
-        const TacRestOutcome rest = leaveRests && paths.size() == 1
-                                        ? grammar_.RestOutcome(inner, KindAt(paths.front()->TokenIndex + 1))
-                                        : TacRestOutcome::Match;
-        if (rest == TacRestOutcome::Leave)
+        TacRestOutcome rest = TacRestOutcome::Match;
+        if (leaveRests && paths.size() == 1) {
+            if (next < 0) next = KindAt(paths.front()->TokenIndex + 1);
+            rest = grammar_.RestOutcome(inner, next);
+        }
+        if (rest == TacRestOutcome::Leave) {
             paths.front() = Extend(paths.front(), 0);
-        else if (rest == TacRestOutcome::Die)
+        } else if (rest == TacRestOutcome::Die) {
             paths.clear();
-        else
+        } else {
             MatchSequence(body.subspan(1), paths);
+            next = -1;
+        }
     }
 }
 
