@@ -207,14 +207,21 @@ void TacBaseParser::KeepIf(PathList& paths, auto predicate) {
 }
 
 void TacBaseParser::Expect(PathList& paths, int kind) {
-    if (paths.empty()) return;
-    peakPaths_ = std::max(peakPaths_, paths.size());
-    KeepIf(paths, [&](TacWayPoint* p) {
+    const auto takes = [&](TacWayPoint* p) {
         int index = ++p->TokenIndex;
         if (KindAt(index) != kind) return false;
         furthestTokenIndex_ = std::max(furthestTokenIndex_, index);
         return true;
-    });
+    };
+    // Most tokens are taken by a single path.
+    if (paths.size() == 1) {
+        peakPaths_ = std::max<std::size_t>(peakPaths_, 1);
+        if (!takes(paths.front())) paths.clear();
+        return;
+    }
+    if (paths.empty()) return;
+    peakPaths_ = std::max(peakPaths_, paths.size());
+    KeepIf(paths, takes);
 }
 
 bool TacBaseParser::ConditionsHold(const TacGuard& guard) const {
