@@ -591,10 +591,14 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
         const std::size_t at = rowStart + static_cast<std::size_t>(p);
         return {row[at / kEntriesPerByte], kMemoStateBits * (at % kEntriesPerByte)};
     };
+    const bool memoHops = !MemoOnlyDescentTops;
     std::size_t count = 0;
     for (; count < run.size(); ++count) {
         const TacDescentStep& step = run[count];
-        if (const auto [bits, shift] = stateBits(step.Production); ((bits >> shift) & kWithResult) != kUnseen) break;
+        if (memoHops) {
+            if (const auto [bits, shift] = stateBits(step.Production); ((bits >> shift) & kWithResult) != kUnseen)
+                break;
+        }
         if (step.Decision != TacDescentStep::kNone) path = Extend(path, step.Decision);
     }
     paths.front() = path;
@@ -608,7 +612,7 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
     while (count > 0) {
         if (paths.empty()) {
             RecordFailure(inner, start, peakDepth_ - depth_);
-        } else {
+        } else if (memoHops) {
             const auto [bits, shift] = stateBits(inner);
             bits = static_cast<std::uint8_t>((bits & ~(kWithResult << shift)) | (kSeen << shift));
         }

@@ -96,6 +96,11 @@ public:
     // one step: their decisions go onto the path together, and their rests follow the innermost one in turn.
     // Needs PickSoleBranch, whose choice of branch it takes over.
     bool DescendAtOnce = true;
+    // Leave the productions a descent passes through without a memo state at their token and do not test for
+    // one: the production that starts the descent keeps its own. A production passed through is entered at
+    // the token again only where another production leads there, which enters it in a descent of its own or
+    // remembers it.
+    bool MemoOnlyDescentTops = true;
     std::size_t ReuseReplaysFrom = 4096;
     int NestingLimit = kDefaultNestingLimit;
 
