@@ -610,6 +610,26 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
     // The kind after a lone path's token, looked at once for the rests it leaves one after the other.
     int next = -1;
     while (count > 0) {
+        // Without memo states to set, a lone path leaves the rests that hold nothing but the repetition or option
+        // it leaves one after the other in place; a rest or branch it enters goes the general way below.
+        if (!memoHops && leaveRests && paths.size() == 1) {
+            TacWayPoint* lone = paths.front();
+            if (next < 0) next = KindAt(lone->TokenIndex + 1);
+            for (; count > 0; --count) {
+                const TacDescentStep& step = run[count - 1];
+                const int caller = count > 1 ? run[count - 2].Production : production;
+                const std::span<const TacGrammarElement> body = productions[static_cast<std::size_t>(caller)].Body;
+                if (step.Decision != TacDescentStep::kNone && body.front().Branches[step.Decision].Items.size() > 1)
+                    break;
+                if (body.size() > 1) {
+                    if (grammar_.RestOutcome(caller, next) != TacRestOutcome::Leave) break;
+                    lone = Extend(lone, 0);
+                }
+                inner = caller;
+            }
+            paths.front() = lone;
+            if (count == 0) break;
+        }
         if (paths.empty()) {
             RecordFailure(inner, start, peakDepth_ - depth_);
         } else if (memoHops) {
