@@ -617,15 +617,12 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
             if (next < 0) next = KindAt(lone->TokenIndex + 1);
             for (; count > 0; --count) {
                 const TacDescentStep& step = run[count - 1];
-                const int caller = count > 1 ? run[count - 2].Production : production;
-                const std::span<const TacGrammarElement> body = productions[static_cast<std::size_t>(caller)].Body;
-                if (step.Decision != TacDescentStep::kNone && body.front().Branches[step.Decision].Items.size() > 1)
-                    break;
-                if (body.size() > 1) {
-                    if (grammar_.RestOutcome(caller, next) != TacRestOutcome::Leave) break;
+                if (step.BranchRest) break;
+                if (step.Rest) {
+                    if (grammar_.RestOutcomeIn(step.RestRow, next) != TacRestOutcome::Leave) break;
                     lone = Extend(lone, 0);
                 }
-                inner = caller;
+                inner = count > 1 ? run[count - 2].Production : production;
             }
             paths.front() = lone;
             if (count == 0) break;

@@ -131,6 +131,12 @@ struct TacDescentStep {
     static constexpr std::uint16_t kNone = UINT16_MAX;
     std::uint16_t Production = kNone;
     std::uint16_t Decision = kNone; // kNone where the production's body begins with the production
+    // In a run of steps, of the production that takes the step: whether the branch recorded holds anything after
+    // the production it begins with, whether the production's body holds anything after its first item, and
+    // where its row of rest outcomes starts (-1 where its rest is of another shape).
+    bool BranchRest = false;
+    bool Rest = false;
+    std::int32_t RestRow = -1;
 };
 
 // What a single path does with the rest of a production after its first item where that rest is one option or
@@ -182,7 +188,10 @@ public:
         return std::span(descentRunSteps_).subspan(place.First, place.Count);
     }
     TacRestOutcome RestOutcome(int production, int kind) const {
-        const std::int32_t row = restRows_[static_cast<std::size_t>(production)];
+        return RestOutcomeIn(restRows_[static_cast<std::size_t>(production)], kind);
+    }
+    // By the row of a step of a descent run.
+    TacRestOutcome RestOutcomeIn(std::int32_t row, int kind) const {
         if (row < 0) return TacRestOutcome::Match;
         return restOutcomes_[static_cast<std::size_t>(row + kind)];
     }

@@ -70,6 +70,22 @@ void TacGrammar::ComputeDescents() {
     const auto kinds = static_cast<std::size_t>(vocabulary_.KindCount());
     const std::size_t count = productions_.size();
     constexpr unsigned kFlagWords = 1u << kParserFlagCount;
+    // The rest of most of those productions is a repetition of an operator and an operand, which the path of an
+    // operand leaves at its next token; each step of a run carries the row of the production that takes it.
+    restRows_.assign(count, -1);
+    restOutcomes_.clear();
+    for (std::size_t p = 0; p < count; ++p) {
+        if (!LoneRestTestsTheKind(productions_[p])) continue;
+        const TacGrammarElement& rest = productions_[p].Body[1];
+        const TacKindSet& leave = rest.HasSkip ? rest.Skip : rest.Exit;
+        restRows_[p] = static_cast<std::int32_t>(restOutcomes_.size());
+        for (std::size_t kind = 0; kind < kinds; ++kind) {
+            const int k = static_cast<int>(kind);
+            restOutcomes_.push_back(rest.Branches[0].Guard.Keep.Contains(k) ? TacRestOutcome::Match
+                                    : leave.Contains(k)                     ? TacRestOutcome::Leave
+                                                                            : TacRestOutcome::Die);
+        }
+    }
     descentRows_.assign(kFlagWords * count, -1);
     descentRuns_.clear();
     descentRunSteps_.clear();
@@ -93,7 +109,12 @@ void TacGrammar::ComputeDescents() {
                 for (std::size_t from = p; runs[kind].size() < kMaxRun;) {
                     const TacDescentStep& step = stepAt(from, flags, kind);
                     if (step.Production == TacDescentStep::kNone) break;
-                    runs[kind].push_back(step);
+                    const std::vector<TacGrammarElement>& body = productions_[from].Body;
+                    TacDescentStep& taken = runs[kind].emplace_back(step);
+                    taken.BranchRest =
+                        step.Decision != TacDescentStep::kNone && body.front().Branches[step.Decision].Items.size() > 1;
+                    taken.Rest = body.size() > 1;
+                    taken.RestRow = restRows_[from];
                     from = step.Production;
                 }
                 any = any || !runs[kind].empty();
@@ -120,22 +141,6 @@ void TacGrammar::ComputeDescents() {
                     {static_cast<std::uint32_t>(descentRunSteps_.size()), static_cast<std::uint32_t>(run.size())});
                 descentRunSteps_.insert(descentRunSteps_.end(), run.begin(), run.end());
             }
-        }
-    }
-    // The rest of most of them is a repetition of an operator and an operand, which the path of an operand
-    // leaves at its next token.
-    restRows_.assign(count, -1);
-    restOutcomes_.clear();
-    for (std::size_t p = 0; p < count; ++p) {
-        if (!LoneRestTestsTheKind(productions_[p])) continue;
-        const TacGrammarElement& rest = productions_[p].Body[1];
-        const TacKindSet& leave = rest.HasSkip ? rest.Skip : rest.Exit;
-        restRows_[p] = static_cast<std::int32_t>(restOutcomes_.size());
-        for (std::size_t kind = 0; kind < kinds; ++kind) {
-            const int k = static_cast<int>(kind);
-            restOutcomes_.push_back(rest.Branches[0].Guard.Keep.Contains(k) ? TacRestOutcome::Match
-                                    : leave.Contains(k)                     ? TacRestOutcome::Leave
-                                                                            : TacRestOutcome::Die);
         }
     }
 }
