@@ -49,7 +49,7 @@ void TrimTo(std::vector<T>& v, std::size_t elements) {
 
 } // namespace
 
-thread_local TacBaseParser::Workspace TacBaseParser::tSpareWork;
+thread_local std::unique_ptr<TacBaseParser::Workspace> TacBaseParser::tSpareWork;
 
 // A path list borrowed from the parser's pool for the length of one construct.
 class TacBaseParser::ListLease {
@@ -66,10 +66,10 @@ private:
 };
 
 TacBaseParser::TacBaseParser(const TacGrammar& grammar, const TacBaseScanner& scanner)
-    : grammar_(grammar), scanner_(scanner) {
+    : grammar_(grammar), scanner_(scanner),
+      ownWork_(tSpareWork ? std::move(tSpareWork) : std::make_unique<Workspace>()), work_(*ownWork_) {
     if (!grammar.Problems().empty())
         throw EInvalidOperation("The grammar " + grammar.Name() + " has faults: " + grammar.Problems().front());
-    std::swap(work_, tSpareWork);
     textLists_.resize(grammar.TextListNames().size());
     textListFilled_.resize(grammar.TextListNames().size());
 }
@@ -94,7 +94,7 @@ void TacBaseParser::RequireTextLists() const {
 TacBaseParser::~TacBaseParser() {
     ReleaseRecognition();
     TrimTo(work_.Decisions, 8 * kKeptTokens);
-    if (work_.Kinds.capacity() >= tSpareWork.Kinds.capacity()) std::swap(work_, tSpareWork);
+    if (!tSpareWork || work_.Kinds.capacity() >= tSpareWork->Kinds.capacity()) tSpareWork = std::move(ownWork_);
 }
 
 void TacBaseParser::Workspace::Trim() {
@@ -113,6 +113,7 @@ void TacBaseParser::ReleaseRecognition() {
         if (tFreeChunks.size() < kKeptChunks) tFreeChunks.push_back(std::move(chunk));
     chunks_.clear();
     chunkUsed_ = 0;
+    kinds_ = {};
     work_.Trim();
     // The chunks and the memo's results lie in the heap among other blocks, where the pages of freed ones
     // stay mapped until the heap is trimmed.
@@ -206,14 +207,21 @@ void TacBaseParser::KeepIf(PathList& paths, auto predicate) {
 }
 
 void TacBaseParser::Expect(PathList& paths, int kind) {
-    if (paths.empty()) return;
-    peakPaths_ = std::max(peakPaths_, paths.size());
-    KeepIf(paths, [&](TacWayPoint* p) {
+    const auto takes = [&](TacWayPoint* p) {
         int index = ++p->TokenIndex;
         if (KindAt(index) != kind) return false;
         furthestTokenIndex_ = std::max(furthestTokenIndex_, index);
         return true;
-    });
+    };
+    // Most tokens are taken by a single path.
+    if (paths.size() == 1) {
+        peakPaths_ = std::max<std::size_t>(peakPaths_, 1);
+        if (!takes(paths.front())) paths.clear();
+        return;
+    }
+    if (paths.empty()) return;
+    peakPaths_ = std::max(peakPaths_, paths.size());
+    KeepIf(paths, takes);
 }
 
 bool TacBaseParser::ConditionsHold(const TacGuard& guard) const {
@@ -572,17 +580,9 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
 // choices of their branches happen here at once; the innermost one matches its body, and the rest of each
 // production (and of its branch) follows in turn, each production leaving its memo state as it ends.
 void TacBaseParser::MatchDescending(int production, PathList& paths) {
-    struct Hop {
-        int Production;
-        int Decision;
-    };
-    constexpr std::size_t kMaxHops = 32;
-    std::array<Hop, kMaxHops> hops;
-    std::size_t count = 0;
     const int start = paths.front()->TokenIndex + 1;
-    const int kind = KindAt(start);
+    const std::span<const TacDescentStep> run = grammar_.DescentRun(flags_, production, KindAt(start));
     TacWayPoint* path = paths.front();
-    int inner = production;
     // The entry of the production made the memo table of the flags word; the productions of the descent share
     // their token's row of it.
     std::uint8_t* row = work_.Memo[flags_].data();
@@ -591,45 +591,76 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
         const std::size_t at = rowStart + static_cast<std::size_t>(p);
         return {row[at / kEntriesPerByte], kMemoStateBits * (at % kEntriesPerByte)};
     };
-    while (count < kMaxHops) {
-        const TacDescentStep* step = grammar_.DescentStep(flags_, inner, kind);
-        if (!step) break;
-        if (const auto [bits, shift] = stateBits(step->Production); ((bits >> shift) & kWithResult) != kUnseen) break;
-        const int decision = step->Decision == TacDescentStep::kNone ? -1 : step->Decision;
-        hops[count++] = {inner, decision};
-        if (decision >= 0) path = Extend(path, decision);
-        inner = step->Production;
+    const bool memoHops = !MemoOnlyDescentTops;
+    std::size_t count = 0;
+    for (; count < run.size(); ++count) {
+        const TacDescentStep& step = run[count];
+        if (memoHops) {
+            if (const auto [bits, shift] = stateBits(step.Production); ((bits >> shift) & kWithResult) != kUnseen)
+                break;
+        }
+        if (step.Decision != TacDescentStep::kNone) path = Extend(path, step.Decision);
     }
     paths.front() = path;
     productionRuns_ += count;
     const std::vector<TacProduction>& productions = grammar_.Productions();
+    int inner = count > 0 ? run[count - 1].Production : production;
     MatchSequence(productions[static_cast<std::size_t>(inner)].Body, paths);
     const bool leaveRests = LeaveAtOnce && PruneExits;
+    // The kind after a lone path's token, looked at once for the rests it leaves one after the other.
+    int next = -1;
     while (count > 0) {
+        // Without memo states to set, a lone path leaves the rests that hold nothing but the repetition or option
+        // it leaves one after the other in place; a rest or branch it enters goes the general way below.
+        if (!memoHops && leaveRests && paths.size() == 1) {
+            TacWayPoint* lone = paths.front();
+            if (next < 0) next = KindAt(lone->TokenIndex + 1);
+            for (; count > 0; --count) {
+                const TacDescentStep& step = run[count - 1];
+                if (step.BranchRest) break;
+                if (step.Rest) {
+                    if (grammar_.RestOutcomeIn(step.RestRow, next) != TacRestOutcome::Leave) break;
+                    lone = Extend(lone, 0);
+                }
+                inner = count > 1 ? run[count - 2].Production : production;
+            }
+            paths.front() = lone;
+            if (count == 0) break;
+        }
         if (paths.empty()) {
             RecordFailure(inner, start, peakDepth_ - depth_);
-        } else {
+        } else if (memoHops) {
             const auto [bits, shift] = stateBits(inner);
             bits = static_cast<std::uint8_t>((bits & ~(kWithResult << shift)) | (kSeen << shift));
         }
-        const Hop& hop = hops[--count];
-        const std::span<const TacGrammarElement> body = productions[static_cast<std::size_t>(hop.Production)].Body;
-        if (hop.Decision >= 0) {
-            MatchSequence(std::span(body.front().Branches[static_cast<std::size_t>(hop.Decision)].Items).subspan(1),
-                          paths);
+        // The production that took the step; the first step is the descent's own production's.
+        const TacDescentStep& step = run[--count];
+        inner = count > 0 ? run[count - 1].Production : production;
+        const std::span<const TacGrammarElement> body = productions[static_cast<std::size_t>(inner)].Body;
+        // Most branches of a descent hold nothing after the production they begin with.
+        if (step.Decision != TacDescentStep::kNone) {
+            const std::vector<TacGrammarElement>& items = body.front().Branches[step.Decision].Items;
+            if (items.size() > 1) {
+                MatchSequence(std::span(items).subspan(1), paths);
+                next = -1;
+            }
             MergeSameIndexes(paths);
         }
-        inner = hop.Production;
+        if (body.size() == 1) continue;
         // As LeavesAtOnce would decide in the rest's sequence.
-        const TacRestOutcome rest = leaveRests && paths.size() == 1
-                                        ? grammar_.RestOutcome(inner, KindAt(paths.front()->TokenIndex + 1))
-                                        : TacRestOutcome::Match;
-        if (rest == TacRestOutcome::Leave)
+        TacRestOutcome rest = TacRestOutcome::Match;
+        if (leaveRests && paths.size() == 1) {
+            if (next < 0) next = KindAt(paths.front()->TokenIndex + 1);
+            rest = grammar_.RestOutcome(inner, next);
+        }
+        if (rest == TacRestOutcome::Leave) {
             paths.front() = Extend(paths.front(), 0);
-        else if (rest == TacRestOutcome::Die)
+        } else if (rest == TacRestOutcome::Die) {
             paths.clear();
-        else
+        } else {
             MatchSequence(body.subspan(1), paths);
+            next = -1;
+        }
     }
 }
 
@@ -859,6 +890,7 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     for (const TacToken& token : scanner_.Tokens()) work_.Kinds.push_back(token.Kind);
     // The end token's kind twice more, for the look of ChainKey past a production's first token.
     work_.Kinds.insert(work_.Kinds.end(), 2, 0);
+    kinds_ = work_.Kinds;
     work_.Stamps.assign(static_cast<std::size_t>(scanner_.GetTokenCount()) + 2, 0u);
     memoStride_ = grammar_.Productions().size();
     memoBytes_ = ((static_cast<std::size_t>(scanner_.GetTokenCount()) + 2) * memoStride_ + kEntriesPerByte - 1) /

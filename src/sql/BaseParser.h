@@ -96,6 +96,11 @@ public:
     // one step: their decisions go onto the path together, and their rests follow the innermost one in turn.
     // Needs PickSoleBranch, whose choice of branch it takes over.
     bool DescendAtOnce = true;
+    // Leave the productions a descent passes through without a memo state at their token and do not test for
+    // one: the production that starts the descent keeps its own. A production passed through is entered at
+    // the token again only where another production leads there, which enters it in a descent of its own or
+    // remembers it.
+    bool MemoOnlyDescentTops = true;
     std::size_t ReuseReplaysFrom = 4096;
     int NestingLimit = kDefaultNestingLimit;
 
@@ -193,7 +198,7 @@ private:
     // The kind of the token at the index; the end token's kind outside the list.
     int KindAt(int index) const {
         const auto at = static_cast<std::size_t>(index);
-        return at < work_.Kinds.size() ? work_.Kinds[at] : 0;
+        return at < kinds_.size() ? kinds_[at] : 0;
     }
     void Expect(PathList& paths, int kind);
     bool ConditionsHold(const TacGuard& guard) const;
@@ -244,8 +249,8 @@ private:
     std::uint64_t ChainKey(int production, int start) const {
         constexpr int kKindBits = 10;
         constexpr unsigned kKindLimit = 1u << kKindBits;
-        if (static_cast<std::size_t>(start) + 2 >= work_.Kinds.size()) return 0;
-        const int* kinds = work_.Kinds.data() + start;
+        if (static_cast<std::size_t>(start) + 2 >= kinds_.size()) return 0;
+        const int* kinds = kinds_.data() + start;
         const auto first = static_cast<unsigned>(kinds[0]);
         const auto second = static_cast<unsigned>(kinds[1]);
         const auto third = static_cast<unsigned>(kinds[2]);
@@ -288,12 +293,13 @@ private:
     const TacBaseScanner& scanner_;
     std::vector<std::vector<std::u16string>> textLists_;
     std::vector<bool> textListFilled_;
-    std::vector<std::unique_ptr<TacWayPoint[]>> chunks_;
     std::size_t chunkUsed_ = 0;
     std::size_t wayPointCount_ = 0;
     // The tables of one parse whose size follows the text. A parser takes them over from the last parser
     // finished on its thread, so that long texts do not map and fault in fresh memory on every parse.
     struct Workspace {
+        // The way points' chunks of the parse, a list empty between parses.
+        std::vector<std::unique_ptr<TacWayPoint[]>> Chunks;
         std::vector<std::unique_ptr<PathList>> Lists;
         std::vector<int> Kinds;
         std::vector<unsigned> Stamps;
@@ -313,8 +319,13 @@ private:
         // Gives back the tables larger than a statement of ordinary size needs.
         void Trim();
     };
-    static thread_local Workspace tSpareWork;
-    Workspace work_;
+    // Held by pointer, so that taking the thread's workspace over and handing it back moves no tables.
+    static thread_local std::unique_ptr<Workspace> tSpareWork;
+    std::unique_ptr<Workspace> ownWork_;
+    Workspace& work_;
+    // The workspace's kinds, read at every step without going through the workspace.
+    std::span<const int> kinds_;
+    std::vector<std::unique_ptr<TacWayPoint[]>>& chunks_ = work_.Chunks;
     std::size_t listsLent_ = 0;
     std::size_t memoStride_ = 0;
     std::size_t memoBytes_ = 0;

@@ -122,8 +122,7 @@ void TacBaseScanner::Tokenize(std::u16string_view text) {
     if (text_.capacity() < tSpareText.capacity()) text_.swap(tSpareText);
     text_.assign(text);
     ownTexts_.clear();
-    Buffer = std::make_unique<TacBuffer>();
-    Buffer->SetText(text_);
+    Buffer.SetText(text_);
     Pos = -1;
     Line = 1;
     LineStart = 0;
@@ -140,7 +139,6 @@ void TacBaseScanner::Tokenize(std::u16string_view text) {
         tokens_.push_back(Kept(draft));
     } while (tokens_.back().Kind != 0);
     tokens_.back().Text = u"EOF";
-    Buffer.reset();
 }
 
 // Every line break reaches the token reader as one CR: CR LF, a lone CR and a lone LF each count once.
@@ -151,18 +149,18 @@ void TacBaseScanner::NextChar() {
         --PendingLineBreaks;
         CharStart = -1;
     } else {
-        CharStart = Buffer->Position();
-        Ch = Buffer->Read();
+        CharStart = Buffer.Position();
+        Ch = Buffer.Read();
         ++Pos;
         bool lineBreak = false;
         if (Ch == 10) {
-            if (Buffer->Peek() != 13) {
+            if (Buffer.Peek() != 13) {
                 Ch = kLineBreak;
                 lineBreak = true;
             }
         } else if (Ch == 13) {
-            if (Buffer->Peek() == 10) {
-                Buffer->Read();
+            if (Buffer.Peek() == 10) {
+                Buffer.Read();
                 ++Pos;
             }
             lineBreak = true;
@@ -178,11 +176,11 @@ void TacBaseScanner::NextChar() {
 
 void TacBaseScanner::SkipTo(std::int32_t end) {
     if (end <= CharStart) return;
-    assert(InText() && Pos == Buffer->Position() - 1);
-    const std::u16string_view chars = Buffer->Chars();
+    assert(InText() && Pos == Buffer.Position() - 1);
+    const std::u16string_view chars = Buffer.Chars();
     const auto at = [&](std::size_t i) { return i < chars.size() ? chars[i] : char16_t{0}; };
     const std::u16string_view skipped = chars.substr(0, static_cast<std::size_t>(end));
-    for (std::size_t i = FindEither(skipped, static_cast<std::size_t>(Buffer->Position()), 13, 10); i < skipped.size();
+    for (std::size_t i = FindEither(skipped, static_cast<std::size_t>(Buffer.Position()), 13, 10); i < skipped.size();
          i = FindEither(skipped, i + 1, 13, 10)) {
         const char16_t c = chars[i];
         // A CR LF pair is one break, counted at the CR; an LF directly followed by CR is none of its own.
@@ -196,7 +194,7 @@ void TacBaseScanner::SkipTo(std::int32_t end) {
 
 void TacBaseScanner::SkipWithinLine(std::int32_t end) {
     if (end <= CharStart) return;
-    Buffer->SetPosition(end);
+    Buffer.SetPosition(end);
     Pos = end - 1;
     NextChar();
 }
@@ -218,7 +216,7 @@ TacToken TacBaseScanner::Kept(TacTokenDraft& draft) {
     if (draft.Pos >= 0 && at + size <= text.size() && stands())
         token.Text = text.substr(at, size);
     else
-        token.Text = ownTexts_.emplace_back(std::move(draft.Text));
+        token.Text = ownTexts_.emplace_front(std::move(draft.Text));
     return token;
 }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
+#include <forward_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -129,7 +129,7 @@ protected:
 
     TacStartTable StartTable;
     TacCharSet IgnoreSet;
-    std::unique_ptr<TacBuffer> Buffer;
+    TacBuffer Buffer;
     std::int32_t Ch = kEnd;
     char16_t OriginalCh = 0xFFFF;
     std::int32_t Pos = -1;
@@ -149,7 +149,8 @@ private:
 
     std::vector<TacToken> tokens_;
     std::u16string text_; // the copy of the text that the tokens refer to
-    std::deque<std::u16string> ownTexts_;
+    // A list rather than a deque, which would allocate at the scanner's construction.
+    std::forward_list<std::u16string> ownTexts_;
 };
 
 // The first index from `from` on whose code unit is a or b, else the text's size: the search of the

@@ -131,6 +131,12 @@ struct TacDescentStep {
     static constexpr std::uint16_t kNone = UINT16_MAX;
     std::uint16_t Production = kNone;
     std::uint16_t Decision = kNone; // kNone where the production's body begins with the production
+    // In a run of steps, of the production that takes the step: whether the branch recorded holds anything after
+    // the production it begins with, whether the production's body holds anything after its first item, and
+    // where its row of rest outcomes starts (-1 where its rest is of another shape).
+    bool BranchRest = false;
+    bool Rest = false;
+    std::int32_t RestRow = -1;
 };
 
 // What a single path does with the rest of a production after its first item where that rest is one option or
@@ -172,21 +178,22 @@ public:
     const TacReplayProgram& ReplayProgram() const { return replayProgram_; }
     // The token-text lists the guards name, filled per parser by the dialect's parser configuration.
     const std::vector<std::string>& TextListNames() const { return textListNames_; }
-    // nullptr where the production has no step before the kind under the parser flags (one bit per
-    // TacParserFlag).
-    const TacDescentStep* DescentStep(unsigned flags, int production, int kind) const {
-        const std::int32_t row = descentRows_[flags * productions_.size() + static_cast<std::size_t>(production)];
-        if (row < 0) return nullptr;
-        const TacDescentStep& step =
-            descentSteps_[static_cast<std::size_t>(row) * static_cast<std::size_t>(vocabulary_.KindCount()) +
-                          static_cast<std::size_t>(kind)];
-        return step.Production == TacDescentStep::kNone ? nullptr : &step;
+    // The steps a single path takes from the production one after the other before the kind under the parser
+    // flags (one bit per TacParserFlag), each from the production the one before entered; empty where the
+    // production has no step before the kind.
+    std::span<const TacDescentStep> DescentRun(unsigned flags, int production, int kind) const {
+        const std::int32_t row = descentRows_[static_cast<std::size_t>(production) << kParserFlagCount | flags];
+        if (row < 0) return {};
+        const DescentRunPlace place = descentRuns_[static_cast<std::size_t>(row + kind)];
+        return std::span(descentRunSteps_).subspan(place.First, place.Count);
     }
     TacRestOutcome RestOutcome(int production, int kind) const {
-        const std::int32_t row = restRows_[static_cast<std::size_t>(production)];
+        return RestOutcomeIn(restRows_[static_cast<std::size_t>(production)], kind);
+    }
+    // By the row of a step of a descent run.
+    TacRestOutcome RestOutcomeIn(std::int32_t row, int kind) const {
         if (row < 0) return TacRestOutcome::Match;
-        return restOutcomes_[static_cast<std::size_t>(row) * static_cast<std::size_t>(vocabulary_.KindCount()) +
-                             static_cast<std::size_t>(kind)];
+        return restOutcomes_[static_cast<std::size_t>(row + kind)];
     }
 
 private:
@@ -232,11 +239,17 @@ private:
     std::vector<std::string> textListNames_;
     std::vector<std::string> problems_;
     TacReplayProgram replayProgram_;
-    // Per parser flags word and production the row of descentSteps_ (one step per kind), or -1 where the
-    // production has no step for any kind.
+    // Per production and parser flags word where its row of descent runs (one per kind) starts, or -1 where
+    // the production has no step for any kind; the runs' steps one after the other.
+    struct DescentRunPlace {
+        std::uint32_t First = 0;
+        std::uint32_t Count = 0;
+    };
     std::vector<std::int32_t> descentRows_;
-    std::vector<TacDescentStep> descentSteps_;
-    // Per production the row of restOutcomes_ (one outcome per kind), or -1 where the rest is of another shape.
+    std::vector<DescentRunPlace> descentRuns_;
+    std::vector<TacDescentStep> descentRunSteps_;
+    // Per production where the row of restOutcomes_ (one outcome per kind) starts, or -1 where the rest is of
+    // another shape.
     std::vector<std::int32_t> restRows_;
     std::vector<TacRestOutcome> restOutcomes_;
 };

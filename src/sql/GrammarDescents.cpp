@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace velmar {
 
@@ -60,53 +62,85 @@ bool LoneRestTestsTheKind(const TacProduction& production) {
 } // namespace
 
 // Most productions of an expression's precedence chain begin with the next one, or with alternatives that the
-// kind of the next token settles; a row of steps per production and parser flags word, shared by the flags
-// words where the row is the same.
+// kind of the next token settles. A path takes the steps one after the other, so each production keeps, per
+// parser flags word and kind, the run of them up to the first production without a step (at most kMaxRun):
+// a row of runs per production and flags word, shared by the flags words where the row is the same.
 void TacGrammar::ComputeDescents() {
+    constexpr std::size_t kMaxRun = 32;
     const auto kinds = static_cast<std::size_t>(vocabulary_.KindCount());
     const std::size_t count = productions_.size();
-    descentRows_.assign((std::size_t{1} << kParserFlagCount) * count, -1);
-    descentSteps_.clear();
-    if (count >= TacDescentStep::kNone) return;
-    for (std::size_t p = 0; p < count; ++p) {
-        for (unsigned flags = 0; flags < 1u << kParserFlagCount; ++flags) {
-            std::vector<TacDescentStep> row;
-            bool any = false;
-            for (std::size_t kind = 0; kind < kinds; ++kind) {
-                row.push_back(StepOf(productions_[p], static_cast<int>(kind), flags));
-                any = any || row.back().Production != TacDescentStep::kNone;
-            }
-            if (!any) continue;
-            const auto same = [&](std::int32_t other) {
-                return other >= 0 && std::equal(row.begin(), row.end(),
-                                                descentSteps_.begin() + static_cast<std::ptrdiff_t>(other) *
-                                                                            static_cast<std::ptrdiff_t>(kinds),
-                                                [](const TacDescentStep& a, const TacDescentStep& b) {
-                                                    return a.Production == b.Production && a.Decision == b.Decision;
-                                                });
-            };
-            std::int32_t& slot = descentRows_[flags * count + p];
-            for (unsigned earlier = 0; earlier < flags && slot < 0; ++earlier)
-                if (same(descentRows_[earlier * count + p])) slot = descentRows_[earlier * count + p];
-            if (slot >= 0) continue;
-            slot = static_cast<std::int32_t>(descentSteps_.size() / kinds);
-            descentSteps_.insert(descentSteps_.end(), row.begin(), row.end());
-        }
-    }
-    // The rest of most of them is a repetition of an operator and an operand, which the path of an operand
-    // leaves at its next token.
+    constexpr unsigned kFlagWords = 1u << kParserFlagCount;
+    // The rest of most of those productions is a repetition of an operator and an operand, which the path of an
+    // operand leaves at its next token; each step of a run carries the row of the production that takes it.
     restRows_.assign(count, -1);
     restOutcomes_.clear();
     for (std::size_t p = 0; p < count; ++p) {
         if (!LoneRestTestsTheKind(productions_[p])) continue;
         const TacGrammarElement& rest = productions_[p].Body[1];
         const TacKindSet& leave = rest.HasSkip ? rest.Skip : rest.Exit;
-        restRows_[p] = static_cast<std::int32_t>(restOutcomes_.size() / kinds);
+        restRows_[p] = static_cast<std::int32_t>(restOutcomes_.size());
         for (std::size_t kind = 0; kind < kinds; ++kind) {
             const int k = static_cast<int>(kind);
             restOutcomes_.push_back(rest.Branches[0].Guard.Keep.Contains(k) ? TacRestOutcome::Match
                                     : leave.Contains(k)                     ? TacRestOutcome::Leave
                                                                             : TacRestOutcome::Die);
+        }
+    }
+    descentRows_.assign(kFlagWords * count, -1);
+    descentRuns_.clear();
+    descentRunSteps_.clear();
+    if (count >= TacDescentStep::kNone) return;
+    std::vector<TacDescentStep> steps(kFlagWords * count * kinds);
+    const auto stepAt = [&](std::size_t p, unsigned flags, std::size_t kind) -> TacDescentStep& {
+        return steps[((p << kParserFlagCount | flags) * kinds) + kind];
+    };
+    for (std::size_t p = 0; p < count; ++p)
+        for (unsigned flags = 0; flags < kFlagWords; ++flags)
+            for (std::size_t kind = 0; kind < kinds; ++kind)
+                stepAt(p, flags, kind) = StepOf(productions_[p], static_cast<int>(kind), flags);
+    const auto sameStep = [](const TacDescentStep& a, const TacDescentStep& b) {
+        return a.Production == b.Production && a.Decision == b.Decision;
+    };
+    for (std::size_t p = 0; p < count; ++p) {
+        for (unsigned flags = 0; flags < kFlagWords; ++flags) {
+            std::vector<std::vector<TacDescentStep>> runs(kinds);
+            bool any = false;
+            for (std::size_t kind = 0; kind < kinds; ++kind) {
+                for (std::size_t from = p; runs[kind].size() < kMaxRun;) {
+                    const TacDescentStep& step = stepAt(from, flags, kind);
+                    if (step.Production == TacDescentStep::kNone) break;
+                    const std::vector<TacGrammarElement>& body = productions_[from].Body;
+                    TacDescentStep& taken = runs[kind].emplace_back(step);
+                    taken.BranchRest =
+                        step.Decision != TacDescentStep::kNone && body.front().Branches[step.Decision].Items.size() > 1;
+                    taken.Rest = body.size() > 1;
+                    taken.RestRow = restRows_[from];
+                    from = step.Production;
+                }
+                any = any || !runs[kind].empty();
+            }
+            if (!any) continue;
+            const auto same = [&](std::int32_t other) {
+                if (other < 0) return false;
+                for (std::size_t kind = 0; kind < kinds; ++kind) {
+                    const DescentRunPlace place = descentRuns_[static_cast<std::size_t>(other) + kind];
+                    if (!std::ranges::equal(runs[kind], std::span(descentRunSteps_).subspan(place.First, place.Count),
+                                            sameStep))
+                        return false;
+                }
+                return true;
+            };
+            std::int32_t& slot = descentRows_[p << kParserFlagCount | flags];
+            for (unsigned earlier = 0; earlier < flags && slot < 0; ++earlier)
+                if (same(descentRows_[p << kParserFlagCount | earlier]))
+                    slot = descentRows_[p << kParserFlagCount | earlier];
+            if (slot >= 0) continue;
+            slot = static_cast<std::int32_t>(descentRuns_.size());
+            for (const std::vector<TacDescentStep>& run : runs) {
+                descentRuns_.push_back(
+                    {static_cast<std::uint32_t>(descentRunSteps_.size()), static_cast<std::uint32_t>(run.size())});
+                descentRunSteps_.insert(descentRunSteps_.end(), run.begin(), run.end());
+            }
         }
     }
 }

@@ -65,7 +65,7 @@ void TacScannerKit::InitCommonStates(std::uint16_t identifierState) {
 // Line breaks reach the automaton as CR, but a token keeps them as written.
 void TacScannerKit::Take(TacTokenDraft& token) {
     if (Ch == kLineBreak && CharStart >= 0)
-        token.Text += Buffer->GetString(CharStart, Buffer->Position());
+        token.Text += Buffer.GetString(CharStart, Buffer.Position());
     else
         token.Text.push_back(OriginalCh);
     NextChar();
@@ -74,7 +74,7 @@ void TacScannerKit::Take(TacTokenDraft& token) {
 void TacScannerKit::TakeTo(std::int32_t end, TacTokenDraft& token, bool withinLine) {
     if (end <= CharStart) return;
     token.Text.append(
-        Buffer->Chars().substr(static_cast<std::size_t>(CharStart), static_cast<std::size_t>(end - CharStart)));
+        Buffer.Chars().substr(static_cast<std::size_t>(CharStart), static_cast<std::size_t>(end - CharStart)));
     if (withinLine)
         SkipWithinLine(end);
     else
@@ -105,9 +105,9 @@ bool TacScannerKit::TakeAccepted(Accepts accepts, TacTokenDraft& token) {
 // Out of line, so that the loop of short runs stays small; whether the run goes on after a line break.
 template <typename Accepts>
 [[gnu::noinline]] bool TacScannerKit::TakeRestOfRun(Accepts accepts, TacTokenDraft& token) {
-    const std::u16string_view chars = Buffer->Chars();
+    const std::u16string_view chars = Buffer.Chars();
     std::int32_t end = CharStart;
-    while (end < Buffer->Length() && !IsLineBreakUnit(chars[static_cast<std::size_t>(end)]) &&
+    while (end < Buffer.Length() && !IsLineBreakUnit(chars[static_cast<std::size_t>(end)]) &&
            accepts(LowerCaseChar(chars[static_cast<std::size_t>(end)])))
         ++end;
     TakeTo(end, token, true);
@@ -124,9 +124,9 @@ bool TacScannerKit::TakeIdentifierChars(TacTokenDraft& token) {
 
 // Out of line, so that the loop of short runs stays small; whether the blanks go on after a line break.
 [[gnu::noinline]] bool TacScannerKit::SkipRestOfBlanks() {
-    const std::u16string_view chars = Buffer->Chars();
+    const std::u16string_view chars = Buffer.Chars();
     std::int32_t end = CharStart;
-    while (end < Buffer->Length() && !IsLineBreakUnit(chars[static_cast<std::size_t>(end)]) &&
+    while (end < Buffer.Length() && !IsLineBreakUnit(chars[static_cast<std::size_t>(end)]) &&
            chars[static_cast<std::size_t>(end)] < 128 &&
            IgnoreSet.GetFlag(LowerCaseChar(chars[static_cast<std::size_t>(end)])))
         ++end;
@@ -230,11 +230,11 @@ void TacScannerKit::ReadDot(TacTokenDraft& token) {
 // The closing quote is searched for as written, which only a letter could miss through lower-casing.
 void TacScannerKit::ReadQuoted(char16_t closing, int kind, TacTokenDraft& token) {
     if (InText() && !(closing >= u'a' && closing <= u'z')) {
-        const std::u16string_view chars = Buffer->Chars();
+        const std::u16string_view chars = Buffer.Chars();
         for (std::size_t from = static_cast<std::size_t>(CharStart);;) {
             const std::size_t quote = FindEither(chars, from, closing, closing);
             if (quote == chars.size()) {
-                TakeTo(Buffer->Length(), token);
+                TakeTo(Buffer.Length(), token);
                 token.Kind = Kinds.Unknown;
                 return;
             }
@@ -280,7 +280,7 @@ void TacScannerKit::ReadBackslashQuoted(char16_t closing, int kind, TacTokenDraf
     for (;;) {
         if (searchable && InText())
             TakeTo(static_cast<std::int32_t>(
-                       FindEither(Buffer->Chars(), static_cast<std::size_t>(CharStart), u'\\', closing)),
+                       FindEither(Buffer.Chars(), static_cast<std::size_t>(CharStart), u'\\', closing)),
                    token);
         if (Ch == kEnd) {
             token.Kind = Kinds.Unknown;
@@ -318,7 +318,7 @@ bool TacScannerKit::ReadDollarQuoted(int kind, TacTokenDraft& token) {
         // Only a '$' can end the delimiter: the run before the next one is taken in one go.
         if (InText())
             TakeTo(
-                static_cast<std::int32_t>(FindEither(Buffer->Chars(), static_cast<std::size_t>(CharStart), u'$', u'$')),
+                static_cast<std::int32_t>(FindEither(Buffer.Chars(), static_cast<std::size_t>(CharStart), u'$', u'$')),
                 token);
         if (Ch == kEnd) {
             token.Kind = Kinds.Unknown;
@@ -407,14 +407,14 @@ void TacScannerKit::ReadComparison(char16_t first, const TacComparisonKinds& kin
 }
 
 TacScannerKit::SavedState TacScannerKit::Save() const {
-    return {Line, LineStart, Pos, Buffer->Position(), Ch, PendingLineBreaks, OriginalCh};
+    return {Line, LineStart, Pos, Buffer.Position(), Ch, PendingLineBreaks, OriginalCh};
 }
 
 void TacScannerKit::Restore(const SavedState& state) {
     Line = state.Line;
     LineStart = state.LineStart;
     Pos = state.Pos;
-    Buffer->SetPosition(state.BufferPosition);
+    Buffer.SetPosition(state.BufferPosition);
     Ch = state.Ch;
     PendingLineBreaks = state.PendingLineBreaks;
     OriginalCh = state.OriginalCh;
@@ -445,7 +445,7 @@ bool TacScannerKit::SkipLineComment(bool afterDashes) {
     }
     if (InText()) {
         SkipWithinLine(
-            static_cast<std::int32_t>(FindEither(Buffer->Chars(), static_cast<std::size_t>(CharStart), 13, 10)));
+            static_cast<std::int32_t>(FindEither(Buffer.Chars(), static_cast<std::size_t>(CharStart), 13, 10)));
     }
     while (Ch != kEnd && Ch != kLineBreak) NextChar();
     if (Ch == kEnd) return false;
@@ -483,7 +483,7 @@ TacScannerKit::CommentResult TacScannerKit::SkipBlockComment(TacTokenDraft& unte
                 NextChar();
             }
         } else if (InText()) {
-            SkipTo(static_cast<std::int32_t>(FindEither(Buffer->Chars(), static_cast<std::size_t>(CharStart) + 1, u'*',
+            SkipTo(static_cast<std::int32_t>(FindEither(Buffer.Chars(), static_cast<std::size_t>(CharStart) + 1, u'*',
                                                         NestedBlockComments ? u'/' : u'*')));
         } else {
             NextChar();
@@ -493,7 +493,7 @@ TacScannerKit::CommentResult TacScannerKit::SkipBlockComment(TacTokenDraft& unte
     unterminated.Pos = saved.Pos;
     unterminated.Line = saved.Line;
     unterminated.Col = saved.Pos - saved.LineStart + 1;
-    unterminated.Text = Buffer->GetString(saved.Pos, Buffer->Length());
+    unterminated.Text = Buffer.GetString(saved.Pos, Buffer.Length());
     return CommentResult::Unterminated;
 }
 

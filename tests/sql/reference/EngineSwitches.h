@@ -26,6 +26,7 @@ inline const std::vector<EngineSwitch>& EngineSwitches() {
         {"CollapseChains", &TacBaseParser::CollapseChains},
         {"ReuseReplays", &TacBaseParser::ReuseReplays},
         {"DescendAtOnce", &TacBaseParser::DescendAtOnce},
+        {"MemoOnlyDescentTops", &TacBaseParser::MemoOnlyDescentTops},
     };
     return switches;
 }
