@@ -590,6 +590,8 @@ TEST_F(SelectListTest, DuplicateColumnNamesAreReportedToTheUser) {
     EXPECT_EQ(take(),
               (Messages{{2, u"Adding this expression has led to duplicated column names in the current sub-query."}}));
     EXPECT_EQ(Sql(), u"Select t.a As y, t.a, t.b As x, t.* From t");
+    EXPECT_THROW(List().ShowUserMessage(3), Exception);
+    EXPECT_EQ(take(), Messages{});
     List().OnUserMessage = nullptr;
 }
 
