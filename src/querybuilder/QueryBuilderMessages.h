@@ -47,4 +47,10 @@ inline constexpr TacQBMessage acQBAftofitHeight{u"acQBAftofitHeight", u"Autofit 
 inline constexpr TacQBMessage acQBSwitchToDerivedTable{u"acQBSwitchToDerivedTable", u"Switch to derived table"};
 inline constexpr TacQBMessage acQBDeleteCTE{u"acQBDeleteCTE", u"Delete CTE"};
 
+// Items of the criteria grid's row menu.
+inline constexpr TacQBMessage acQBMoveUp{u"acQBMoveUp", u"Move Up"};
+inline constexpr TacQBMessage acQBMoveDown{u"acQBMoveDown", u"Move Down"};
+inline constexpr TacQBMessage acQBRemoveItem{u"acQBRemoveItem", u"Delete Item"};
+inline constexpr TacQBMessage acQBInsertEmtyItem{u"acQBInsertEmtyItem", u"Insert Empty Item"};
+
 } // namespace velmar

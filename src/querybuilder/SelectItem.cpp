@@ -419,6 +419,12 @@ void TacSelectItem::SetField(TacDatasource& datasource, const TSQLQualifiedName*
         value->Column.Reset(std::move(column));
         TastPtr<TSQLSelectItemExpression> item = NewNode<TSQLSelectItemExpression>(SQLContext());
         item->Expression.Reset(std::move(value));
+        if (index >= 0 && QueryBuilder().UseAltNames() && !fields->GetItem(index).AltName.empty()) {
+            TastPtr<TSQLAliasExpressionAlias> alias = NewNode<TSQLAliasExpressionAlias>(SQLContext());
+            alias->AsWritten = true;
+            alias->AliasName.Reset(selectList_.MakeUniqueAlias(fields->GetItem(index).AltName));
+            item->Alias.Reset(std::move(alias));
+        }
         LoadFromNode(*item, true);
         for (int i = 0; i < selectList_.GetCount(); ++i) {
             const TacSelectItem& row = selectList_.GetItem(i);
@@ -481,19 +487,41 @@ std::u16string TacSelectItem::GetDefaultColumnName() const {
     return u"Column";
 }
 
+void TacSelectItem::MoveTo(int index) {
+    const int current = Index();
+    IacSelectListControl* grid = selectList_.GetSelectListControl();
+    const bool wasCurrentRow = grid != nullptr && grid->GetCurrentRow() == current;
+    selectList_.MoveItem(current, index);
+    if (wasCurrentRow) grid->SetCurrentRow(index);
+}
+
 void TacSelectItem::MoveUp() {
     const int index = Index();
-    if (index > 0) selectList_.MoveItem(index, index - 1);
+    if (index > 0) MoveTo(index - 1);
 }
 
 void TacSelectItem::MoveDown() {
     const int index = Index();
-    if (index >= 0 && index < selectList_.GetCount() - 1) selectList_.MoveItem(index, index + 1);
+    if (index >= 0 && index < selectList_.GetCount() - 1) MoveTo(index + 1);
 }
 
 void TacSelectItem::InsertEmptyBefore() {
     const int index = Index();
     if (index >= 0) selectList_.InsertItem(index);
+}
+
+TacPopupMenu* TacSelectItem::GetPopupMenu(TControl* forControl) {
+    TacQueryBuilder& builder = QueryBuilder();
+    builder.ClearPopupMenu();
+    builder.AddPopupMenuItem(nullptr, MenuCaption(acQBMoveUp), CanMoveUp(), false, false, [this] { MoveUp(); });
+    builder.AddPopupMenuItem(nullptr, MenuCaption(acQBMoveDown), CanMoveDown(), false, false, [this] { MoveDown(); });
+    builder.AddPopupMenuItem(nullptr, u"-", true, false, false, nullptr);
+    builder.AddPopupMenuItem(nullptr, MenuCaption(acQBRemoveItem), CanDelete(), false, false,
+                             [this] { DeleteClick(); });
+    builder.AddPopupMenuItem(nullptr, MenuCaption(acQBInsertEmtyItem), CanInsertEmpty(), false, false,
+                             [this] { InsertEmptyBefore(); });
+    builder.DoValidatePopupMenu(*this, forControl);
+    return &builder.PopupMenu();
 }
 
 void TacSelectItem::Revalidate() {

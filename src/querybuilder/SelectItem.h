@@ -118,10 +118,12 @@ public:
     bool HasDuplicateName() const;
     std::u16string GetDefaultColumnName() const;
 
-    // Row commands.
+    // Row commands. A moved row that was the grid's current row stays current.
     void MoveUp();
     void MoveDown();
     void InsertEmptyBefore();
+    // The row menu: Move Up, Move Down, Delete Item, Insert Empty Item.
+    TacPopupMenu* GetPopupMenu(TControl* forControl) override;
 
     void Revalidate() override;
     bool ReferencesDatasource(TacQueryBuilderControlOwner& datasource) override;
@@ -171,6 +173,7 @@ private:
                              TastPtr<TSQLAliasExpression>& alias);
     TastPtr<TSQLExpressionItem> FindFieldColumn(const std::u16string& name) const;
     void AliasForDuplicateName();
+    void MoveTo(int index);
 
     TacSelectList& selectList_;
     bool output_ = false;

@@ -373,8 +373,11 @@ void TacSelectItem::SetExpressionText(const std::u16string& text) {
 }
 
 void TacSelectItem::AliasForDuplicateName() {
-    if (!output_ || expression_ == nullptr || alias_ != nullptr || !HasDuplicateName() || !CanHaveAlias()) return;
-    SetAlias(selectList_.MakeUniqueAlias(GetDefaultColumnName())->Text());
+    if (!output_ || expression_ == nullptr || alias_ != nullptr || !HasDuplicateName()) return;
+    if (CanHaveAlias())
+        SetAlias(selectList_.MakeUniqueAlias(GetDefaultColumnName())->Text());
+    else
+        selectList_.ShowUserMessage(2);
 }
 
 void TacSelectItem::EditExpression(const std::u16string& text) {
@@ -435,7 +438,17 @@ void TacSelectItem::SetAlias(const std::u16string& text) {
     });
 }
 
-void TacSelectItem::EditAlias(const std::u16string& text) { SetAlias(text); }
+void TacSelectItem::EditAlias(const std::u16string& text) {
+    if (DeferWhileUpdating([this, text] { EditAlias(text); })) return;
+    WithinUpdate([&] {
+        TastNodeHandle name = SQLContext().ParseIdentifierQuoted(Trimmed(text));
+        const auto* identifier = name != nullptr ? NodeAs<TastToken>(name.get()) : nullptr;
+        if (alias_ == nullptr || !alias_->AliasName || identifier == nullptr ||
+            SQLContext().CompareNameParts(identifier->NamePart(), alias_->AliasName->NamePart()) != 0)
+            SetAlias(text);
+        if (CanHaveAlias() && HasDuplicateName()) selectList_.ShowUserMessage(alias_ != nullptr ? 0 : 1);
+    });
+}
 
 void TacSelectItem::SetAggregateText(const std::u16string& text) {
     if (DeferWhileUpdating([this, text] { SetAggregateText(text); })) return;

@@ -2,6 +2,7 @@
 
 #include "querybuilder/Datasource.h"
 #include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderMessages.h"
 #include "querybuilder/SelectItem.h"
 #include "querybuilder/UnionSubQuery.h"
 #include "rtl/Exception.h"
@@ -22,6 +23,7 @@
 #include "sql/tree/Token.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <string>
 
@@ -167,6 +169,17 @@ void TacSelectList::UpdateControl() {
         deferredEdits_.erase(deferredEdits_.begin());
         edit();
     }
+}
+
+IacSelectListControl* TacSelectList::GetSelectListControl() const {
+    return dynamic_cast<IacSelectListControl*>(GetControl(0));
+}
+
+void TacSelectList::ShowUserMessage(std::uint8_t id) const {
+    static constexpr std::array kMessages{&acQBColumnNameAlreadyUsed, &acQBDeletingAliasCauseConflict,
+                                          &acQBSelectingExpressionCauseConflict};
+    if (id >= kMessages.size()) throw Exception("Unknown user message ID: " + std::to_string(id));
+    if (OnUserMessage) OnUserMessage(TacUserMessageParams{id, Utf8ToUtf16(QBMessageText(*kMessages[id]))});
 }
 
 TacSelectItem& TacSelectList::AddField(TacDatasource& datasource, const TSQLQualifiedName* fieldName) {

@@ -1,6 +1,7 @@
 #include "ModelFixture.h"
 
 #include "querybuilder/Datasource.h"
+#include "querybuilder/QueryBuilderMessages.h"
 #include "querybuilder/SelectItem.h"
 #include "querybuilder/SelectList.h"
 #include "querybuilder/UnionSubQuery.h"
@@ -424,11 +425,14 @@ TEST_F(SelectListTest, AnExpressionTextWithoutSyntaxProviderRaisesAndChangesNoth
     EXPECT_EQ(Sql(), u"Select t.a From t");
 }
 
-// An edit the grid commits while it refreshes, as happens when the refresh takes the focus from an open
-// in-place editor, is applied when the refresh is over instead of being lost.
-class CommittingGrid : public TControl, public IacControl {
+// A grid that may commit an edit while it refreshes, as happens when the refresh takes the focus from an open
+// in-place editor.
+class TestGrid : public TControl, public IacControl, public IacSelectListControl {
 public:
-    explicit CommittingGrid(std::function<void()>& commit) : commit_(commit) {}
+    explicit TestGrid(std::function<void()>& commit) : commit_(commit) {}
+    int GetCurrentRow() const override { return CurrentRow; }
+    void SetCurrentRow(int row) override { CurrentRow = row; }
+    int CurrentRow = 0;
     void SetVisible(bool) override {}
     void RemoveFromParent() override {}
     void MarkDestroying() override {}
@@ -449,19 +453,29 @@ class GridViews : public IacQueryBuilderViews {
 public:
     std::unique_ptr<TControl> CreateControl(TacQueryBuilderControlOwner& object, int) override {
         if (dynamic_cast<TacSelectList*>(&object) == nullptr) return nullptr;
-        auto grid = std::make_unique<CommittingGrid>(Commit);
+        auto grid = std::make_unique<TestGrid>(Commit);
         Grid = grid.get();
         return grid;
     }
     void MessagesPosted() override {}
     std::function<void()> Commit;
-    CommittingGrid* Grid = nullptr;
+    TestGrid* Grid = nullptr;
 };
 
-TEST_F(SelectListTest, AnEditCommittedDuringARefreshIsAppliedWhenItEnds) {
+// A select list shown in its grid.
+class SelectListGridTest : public SelectListTest {
+protected:
+    SelectListGridTest() {
+        builder.SetViews(&views);
+        builder.CreateControls();
+    }
+    ~SelectListGridTest() override { builder.SetViews(nullptr); }
+
     GridViews views;
-    builder.SetViews(&views);
-    builder.CreateControls();
+};
+
+// The edit is applied when the refresh is over instead of being lost.
+TEST_F(SelectListGridTest, AnEditCommittedDuringARefreshIsAppliedWhenItEnds) {
     Load(u"SELECT a, b FROM t");
     ASSERT_NE(views.Grid, nullptr);
     views.Commit = [&] {
@@ -472,7 +486,132 @@ TEST_F(SelectListTest, AnEditCommittedDuringARefreshIsAppliedWhenItEnds) {
     EXPECT_FALSE(List().Updating());
     EXPECT_EQ(Sql(), u"Select t.a, t.b From t Where t.a > 1 And t.b = 'x'");
     EXPECT_GE(views.Grid->Refreshes, 2);
-    builder.SetViews(nullptr);
+}
+
+TEST_F(SelectListGridTest, TheGridsCurrentRowFollowsAMovedRow) {
+    Load(u"SELECT a, b, c FROM t");
+    ASSERT_NE(views.Grid, nullptr);
+    views.Grid->CurrentRow = 1;
+    Row(1).MoveUp();
+    EXPECT_EQ(views.Grid->CurrentRow, 0);
+    Row(0).MoveDown();
+    Row(1).MoveDown();
+    EXPECT_EQ(views.Grid->CurrentRow, 2);
+    EXPECT_EQ(Sql(), u"Select t.a, t.c, t.b From t");
+    // A row that is not the current one moves without it.
+    Row(0).MoveDown();
+    EXPECT_EQ(views.Grid->CurrentRow, 2);
+}
+
+std::vector<std::u16string> Captions(const TacPopupMenu& menu) {
+    std::vector<std::u16string> captions;
+    for (int i = 0; i < menu.GetCount(); ++i) captions.push_back(menu.GetItem(i).Caption);
+    return captions;
+}
+
+std::vector<bool> EnabledItems(const TacPopupMenu& menu) {
+    std::vector<bool> enabled;
+    for (int i = 0; i < menu.GetCount(); ++i) enabled.push_back(menu.GetItem(i).Enabled);
+    return enabled;
+}
+
+TEST_F(SelectListTest, TheRowMenuOffersWhatTheRowsPlaceAllows) {
+    Load(u"SELECT a, b FROM t");
+    TacQueryBuilderControlOwner* validated = nullptr;
+    builder.OnValidatePopupMenu = [&](TacQueryBuilder&, TacQueryBuilderControlOwner& owner, TControl*, TacPopupMenu&) {
+        validated = &owner;
+    };
+    const struct {
+        int Row;
+        std::vector<bool> Enabled;
+    } cases[] = {{0, {false, true, true, true, true}},
+                 {1, {true, true, true, true, true}},
+                 {2, {false, false, true, false, false}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Row);
+        const TacPopupMenu* menu = Row(c.Row).GetPopupMenu(nullptr);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(Captions(*menu),
+                  (std::vector<std::u16string>{u"Move Up", u"Move Down", u"-", u"Delete Item", u"Insert Empty Item"}));
+        EXPECT_EQ(EnabledItems(*menu), c.Enabled);
+        EXPECT_EQ(validated, &Row(c.Row));
+    }
+    builder.OnValidatePopupMenu = nullptr;
+}
+
+TEST_F(SelectListTest, TheRowMenuMovesDeletesAndInsertsRows) {
+    Load(u"SELECT a, b, c FROM t ORDER BY b, a");
+    const auto click = [&](int row, const TacQBMessage& item) {
+        Row(row).GetPopupMenu(nullptr)->Find(MenuCaption(item))->Click();
+    };
+    click(1, acQBMoveUp);
+    EXPECT_EQ(Sql(), u"Select t.b, t.a, t.c From t Order By t.b, t.a");
+    click(1, acQBMoveDown);
+    EXPECT_EQ(Sql(), u"Select t.b, t.c, t.a From t Order By t.b, t.a");
+    click(0, acQBRemoveItem);
+    EXPECT_EQ(SortOrderTexts(), (std::vector<std::u16string>{u"t.a"}));
+    EXPECT_EQ(Sql(), u"Select t.c, t.a From t Order By t.a");
+    click(1, acQBInsertEmtyItem);
+    EXPECT_EQ(Expressions(), (std::vector<std::u16string>{u"t.c", u"", u"t.a", u""}));
+    EXPECT_EQ(Sql(), u"Select t.c, t.a From t Order By t.a");
+    // The empty last row cannot be deleted.
+    click(3, acQBRemoveItem);
+    EXPECT_EQ(List().GetCount(), 4);
+}
+
+TEST_F(SelectListTest, DuplicateColumnNamesAreReportedToTheUser) {
+    std::vector<TacUserMessageParams> messages;
+    const auto take = [&] {
+        std::vector<std::pair<int, std::u16string>> taken;
+        for (const TacUserMessageParams& message : messages) taken.emplace_back(message.MessageID, message.MessageText);
+        messages.clear();
+        return taken;
+    };
+    using Messages = std::vector<std::pair<int, std::u16string>>;
+    Load(u"SELECT a, a AS a2, b AS x FROM t");
+    List().OnUserMessage = [&](const TacUserMessageParams& message) { messages.push_back(message); };
+
+    Row(1).EditAlias(u"");
+    EXPECT_EQ(take(),
+              (Messages{{1, u"Deleting an alias has led to duplicated column names in the current sub-query."}}));
+    EXPECT_EQ(Sql(), u"Select t.a, t.a, t.b As x From t");
+
+    Row(0).EditAlias(u"x");
+    EXPECT_EQ(take(), (Messages{{0, u"The column with same name already exists in the current sub-query."}}));
+    EXPECT_EQ(Sql(), u"Select t.a As x, t.a, t.b As x From t");
+    Row(0).EditAlias(u"y");
+    EXPECT_EQ(take(), Messages{});
+    // The same name in other letter case keeps the alias as it was.
+    Row(0).EditAlias(u"Y");
+    EXPECT_EQ(Row(0).GetAliasText(), u"y");
+
+    // t.* cannot take an alias for the names it repeats.
+    List().AddField(Datasource(0), nullptr).EditOutput(true);
+    EXPECT_EQ(take(),
+              (Messages{{2, u"Adding this expression has led to duplicated column names in the current sub-query."}}));
+    EXPECT_EQ(Sql(), u"Select t.a As y, t.a, t.b As x, t.* From t");
+    EXPECT_THROW(List().ShowUserMessage(3), Exception);
+    EXPECT_EQ(take(), Messages{});
+    List().OnUserMessage = nullptr;
+}
+
+TEST_F(SelectListTest, FieldRowsTakeUniqueAliasesFromAlternateNames) {
+    Load(u"SELECT c AS Amount FROM t");
+    TacDatasource& table = Datasource(0);
+    const auto addA = [&] {
+        TacMetadataField& a = table.GetFields()->GetItem(0);
+        a.AltName = u"Amount";
+        List().AddField(table, &a.Name()).EditOutput(true);
+    };
+    builder.SetUseAltNames(true);
+    addA();
+    addA();
+    EXPECT_EQ(Row(1).GetAliasText(), u"Amount1");
+    EXPECT_EQ(Row(2).GetAliasText(), u"Amount2");
+    builder.SetUseAltNames(false);
+    addA();
+    EXPECT_EQ(Row(3).GetAliasText(), u"");
+    EXPECT_EQ(Sql(), u"Select t.c As Amount, t.a As Amount1, t.a As Amount2, t.a From t");
 }
 
 } // namespace
