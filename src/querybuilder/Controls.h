@@ -60,4 +60,12 @@ public:
     virtual void Repaint() = 0;
 };
 
+// The criteria grid as its select list sees it. Row 0 is the list's first row.
+class IacSelectListControl {
+public:
+    virtual ~IacSelectListControl() = default;
+    virtual int GetCurrentRow() const = 0;
+    virtual void SetCurrentRow(int row) = 0;
+};
+
 } // namespace velmar

@@ -28,6 +28,7 @@
 #include "sql/tree/WithClause.h"
 
 #include <algorithm>
+#include <array>
 
 namespace velmar {
 
@@ -583,6 +584,17 @@ TacMenuItem& TacQueryBuilder::AddPopupMenuItem(TacMenuItem* parent, std::u16stri
 
 void TacQueryBuilder::DoValidatePopupMenu(TacQueryBuilderControlOwner& owner, TControl* forControl) {
     if (OnValidatePopupMenu) OnValidatePopupMenu(*this, owner, forControl, popupMenu_);
+}
+
+void TacQueryBuilder::ShowUserMessage(std::uint8_t id) {
+    static constexpr std::array kMessages{&acQBColumnNameAlreadyUsed, &acQBDeletingAliasCauseConflict,
+                                          &acQBSelectingExpressionCauseConflict};
+    if (id >= kMessages.size()) throw Exception("Unknown user message ID: " + std::to_string(id));
+    const TacUserMessageParams params{id, Utf8ToUtf16(QBMessageText(*kMessages[id]))};
+    if (OnUserMessage)
+        OnUserMessage(*this, params);
+    else if (views_ != nullptr)
+        views_->ShowWarning(params.MessageText);
 }
 
 void TacQueryBuilder::MetadataChanged() {

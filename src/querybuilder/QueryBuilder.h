@@ -6,11 +6,13 @@
 #include "querybuilder/Query.h"
 #include "querybuilder/QueryBuilderViews.h"
 #include "querybuilder/UnionSubQueryBase.h"
+#include "querybuilder/UserMessageParams.h"
 #include "rtl/Event.h"
 #include "rtl/Finally.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +62,7 @@ public:
         std::function<void(TacQueryBuilder& sender, TacQueryBuilderControlOwner& owner)>;
     using TacFilterDatabaseObjectEvent =
         std::function<void(TacQueryBuilder& sender, const std::u16string& objectName, bool& visible)>;
+    using TacUserMessageEvent = std::function<void(TacQueryBuilder& sender, const TacUserMessageParams& params)>;
     using TacBeforeDeleteDatasourceEvent = std::function<void(TacQueryBuilder& sender, TacUnionSubQuery& unionSubQuery,
                                                               TacDatasource& datasource, bool& allow)>;
     using TacBeforeAddDatasourceEvent = std::function<void(TacQueryBuilder& sender, TacUnionSubQuery& unionSubQuery,
@@ -219,6 +222,10 @@ public:
     TacMenuItem& AddPopupMenuItem(TacMenuItem* parent, std::u16string caption, bool enabled, bool checked,
                                   bool isDefault, std::function<void()> onClick);
     void DoValidatePopupMenu(TacQueryBuilderControlOwner& owner, TControl* forControl);
+    // Message 0 (an alias names another column already), 1 (deleting an alias duplicated a column name) or 2
+    // (a new output column duplicates a name and cannot take an alias): to OnUserMessage, else as a warning
+    // of the views. Another id raises.
+    void ShowUserMessage(std::uint8_t id);
 
     TNotifyEvent OnSQLUpdated;
     TacSQLErrorEvent OnSQLError;
@@ -235,6 +242,7 @@ public:
     TacFilterDatabaseObjectEvent OnFilterView;
     TacFilterDatabaseObjectEvent OnFilterProcedure;
     TacFilterDatabaseObjectEvent OnFilterSynonym;
+    TacUserMessageEvent OnUserMessage;
     TacBeforeDeleteDatasourceEvent OnBeforeDeleteDatasource;
     TacBeforeAddDatasourceEvent OnBeforeAddDatasource;
     TacAfterAddDatasourceEvent OnAfterAddDatasource;

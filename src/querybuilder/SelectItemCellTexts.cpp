@@ -377,7 +377,7 @@ void TacSelectItem::AliasForDuplicateName() {
     if (CanHaveAlias())
         SetAlias(selectList_.MakeUniqueAlias(GetDefaultColumnName())->Text());
     else
-        selectList_.ShowUserMessage(2);
+        QueryBuilder().ShowUserMessage(2);
 }
 
 void TacSelectItem::EditExpression(const std::u16string& text) {
@@ -446,7 +446,7 @@ void TacSelectItem::EditAlias(const std::u16string& text) {
         if (alias_ == nullptr || !alias_->AliasName || identifier == nullptr ||
             SQLContext().CompareNameParts(identifier->NamePart(), alias_->AliasName->NamePart()) != 0)
             SetAlias(text);
-        if (CanHaveAlias() && HasDuplicateName()) selectList_.ShowUserMessage(alias_ != nullptr ? 0 : 1);
+        if (CanHaveAlias() && HasDuplicateName()) QueryBuilder().ShowUserMessage(alias_ != nullptr ? 0 : 1);
     });
 }
 

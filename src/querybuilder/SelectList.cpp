@@ -175,13 +175,6 @@ IacSelectListControl* TacSelectList::GetSelectListControl() const {
     return dynamic_cast<IacSelectListControl*>(GetControl(0));
 }
 
-void TacSelectList::ShowUserMessage(std::uint8_t id) const {
-    static constexpr std::array kMessages{&acQBColumnNameAlreadyUsed, &acQBDeletingAliasCauseConflict,
-                                          &acQBSelectingExpressionCauseConflict};
-    if (id >= kMessages.size()) throw Exception("Unknown user message ID: " + std::to_string(id));
-    if (OnUserMessage) OnUserMessage(TacUserMessageParams{id, Utf8ToUtf16(QBMessageText(*kMessages[id]))});
-}
-
 TacSelectItem& TacSelectList::AddField(TacDatasource& datasource, const TSQLQualifiedName* fieldName) {
     TacSelectItem& item = !items_.empty() && items_.back()->IsEmpty() ? *items_.back() : AddItem();
     WithinUpdate([&] { item.SetField(datasource, fieldName); });

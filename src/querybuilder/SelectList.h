@@ -1,5 +1,6 @@
 #pragma once
 
+#include "querybuilder/Controls.h"
 #include "querybuilder/DatasourceReferences.h"
 #include "querybuilder/QueryBuilderControlOwner.h"
 #include "querybuilder/UserMessageParams.h"
@@ -21,14 +22,6 @@ class TSQLGroupByList;
 class TSQLOrderByClause;
 class TSQLQualifiedName;
 class TSQLSelectItems;
-
-// The criteria grid as its select list sees it. Row 0 is the list's first row.
-class IacSelectListControl {
-public:
-    virtual ~IacSelectListControl() = default;
-    virtual int GetCurrentRow() const = 0;
-    virtual void SetCurrentRow(int row) = 0;
-};
 
 // Sets of the rows' conditions types (TacSelectItem::ConditionsType) as bits.
 using TacConditionsTypes = std::uint8_t;
@@ -76,8 +69,6 @@ public:
 
     // Warnings about duplicate column names: 0 a typed alias names a column already there, 1 deleting an alias
     // did, 2 a new output row did. Dropped without a handler.
-    std::function<void(const TacUserMessageParams&)> OnUserMessage;
-    void ShowUserMessage(std::uint8_t id) const;
 
     // Fields of datasources; a null field name stands for the datasource's t.* row.
     TacSelectItem& AddField(TacDatasource& datasource, const TSQLQualifiedName* fieldName);

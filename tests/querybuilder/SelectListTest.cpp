@@ -559,6 +559,15 @@ TEST_F(SelectListTest, TheRowMenuMovesDeletesAndInsertsRows) {
     EXPECT_EQ(List().GetCount(), 4);
 }
 
+// Views that only record the warnings they are asked to show.
+class WarningViews : public IacQueryBuilderViews {
+public:
+    std::vector<std::u16string> Warnings;
+    std::unique_ptr<TControl> CreateControl(TacQueryBuilderControlOwner&, int) override { return nullptr; }
+    void MessagesPosted() override {}
+    void ShowWarning(const std::u16string& text) override { Warnings.push_back(text); }
+};
+
 TEST_F(SelectListTest, DuplicateColumnNamesAreReportedToTheUser) {
     std::vector<TacUserMessageParams> messages;
     const auto take = [&] {
@@ -569,7 +578,7 @@ TEST_F(SelectListTest, DuplicateColumnNamesAreReportedToTheUser) {
     };
     using Messages = std::vector<std::pair<int, std::u16string>>;
     Load(u"SELECT a, a AS a2, b AS x FROM t");
-    List().OnUserMessage = [&](const TacUserMessageParams& message) { messages.push_back(message); };
+    builder.OnUserMessage = [&](TacQueryBuilder&, const TacUserMessageParams& message) { messages.push_back(message); };
 
     Row(1).EditAlias(u"");
     EXPECT_EQ(take(),
@@ -590,9 +599,17 @@ TEST_F(SelectListTest, DuplicateColumnNamesAreReportedToTheUser) {
     EXPECT_EQ(take(),
               (Messages{{2, u"Adding this expression has led to duplicated column names in the current sub-query."}}));
     EXPECT_EQ(Sql(), u"Select t.a As y, t.a, t.b As x, t.* From t");
-    EXPECT_THROW(List().ShowUserMessage(3), Exception);
+    EXPECT_THROW(builder.ShowUserMessage(3), Exception);
     EXPECT_EQ(take(), Messages{});
-    List().OnUserMessage = nullptr;
+    builder.OnUserMessage = nullptr;
+
+    // Without a handler the views show it as a warning.
+    WarningViews views;
+    builder.SetViews(&views);
+    builder.ShowUserMessage(0);
+    EXPECT_EQ(views.Warnings,
+              (std::vector<std::u16string>{u"The column with same name already exists in the current sub-query."}));
+    builder.SetViews(nullptr);
 }
 
 TEST_F(SelectListTest, FieldRowsTakeUniqueAliasesFromAlternateNames) {
