@@ -245,6 +245,8 @@ void TacQueryBuilder::SetQuoteAllIdentifiers(bool value) {
     ClearQuery();
 }
 
+void TacQueryBuilder::SetGridSize(int value) { gridSize_ = std::clamp(value, 0, 100); }
+
 void TacQueryBuilder::SetCanReorderDatasources(bool value) {
     if (value == canReorderDatasources_) return;
     canReorderDatasources_ = value;
