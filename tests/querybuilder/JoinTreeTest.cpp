@@ -594,19 +594,50 @@ TEST_F(FreePosition, IsTheHighestFreePlaceOfTheColumns) {
     EXPECT_EQ(Place({{10, 10, 100}, {230, 10, 0}, {450, 10, 0}}), Position(10, 10));
 }
 
-class NarrowViews : public FakeViews {
+// Views whose builder window is 250 wide and whose block panels are as wide as they are told.
+class DiagramViews : public FakeViews {
 public:
     using FakeViews::FakeViews;
+    std::unique_ptr<TControl> CreateControl(TacQueryBuilderControlOwner& object, int index) override {
+        if (index == 0 && dynamic_cast<TacUnionSubQuery*>(&object) != nullptr) return std::make_unique<Panel>(*this);
+        return FakeViews::CreateControl(object, index);
+    }
     int ClientWidth() override { return 250; }
+    int WorkAreaWidth = 0;
+    int PanelWidth = 0;
+
+private:
+    class Panel : public TControl, public IacUnionSubQueryControl {
+    public:
+        explicit Panel(DiagramViews& views) : views_(views) {}
+        void SetVisible(bool) override {}
+        void RemoveFromParent() override {}
+        void MarkDestroying() override {}
+        int WorkAreaClientWidth() override { return views_.WorkAreaWidth; }
+        int ClientWidth() override { return views_.PanelWidth; }
+
+    private:
+        DiagramViews& views_;
+    };
 };
 
-TEST_F(FreePosition, UsesTheWidthOfTheBuildersWindow) {
+TEST_F(FreePosition, TakesTheWidthOfTheWorkAreaElseOfItsPanelElseOfTheBuildersWindow) {
     std::vector<std::string> log;
-    NarrowViews views(log);
+    DiagramViews views(log);
     builder.SetViews(&views);
-    // Below 300 points the columns fill 500: the third column is left out.
-    EXPECT_EQ(Place({{10, 10, 100}, {230, 10, 200}, {450, 10, 0}}), std::make_pair(10, 130));
+    builder.CreateControls();
+    const std::initializer_list<Window> windows = {{10, 10, 100}, {230, 10, 200}, {450, 10, 0}};
+    // 1000 wide: a fourth column at 670.
+    views.WorkAreaWidth = 1000;
+    EXPECT_EQ(Place(windows), std::make_pair(670, 10));
+    views.WorkAreaWidth = 0;
+    views.PanelWidth = 1000;
+    EXPECT_EQ(Place(windows), std::make_pair(670, 10));
+    // Below 300 points the columns fill 500: only those at 10 and 230.
+    views.PanelWidth = 0;
+    EXPECT_EQ(Place(windows), std::make_pair(10, 130));
     builder.SetViews(nullptr);
+    builder.ProcessPostedMessages();
 }
 
 TEST_F(JoinTreeTest, ACopiedBlockKeepsTheWindowsOfItsDatasources) {
