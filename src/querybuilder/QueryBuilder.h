@@ -192,6 +192,9 @@ public:
     void SetActiveSubQuery(TacSubQuery* subQuery);
     void DoActiveUnionSubQueryChanged();
     int GetSubQueryCount() const { return static_cast<int>(subQueries_.size()); }
+    // "Query" followed by the next number that names no datasource of any SELECT block; the numbers start
+    // again at 1 when the query model is cleared.
+    TastPtr<TastTokenIdentifier> CreateUniqueQueryName();
     TacSubQuery& GetSubQuery(int index) const;
     void RegisterSubQuery(TacSubQuery& subQuery);
     void UnregisterSubQuery(TacSubQuery& subQuery);
@@ -280,6 +283,7 @@ private:
 
     std::vector<std::unique_ptr<TControl>> releasedControls_;
     int gridSize_ = 2;
+    int queryNameCounter_ = 1;
     bool canReorderDatasources_ = true;
     std::unique_ptr<TacBaseSQLContext> sqlContext_;
     EventToken syntaxChangedToken_ = 0;

@@ -521,6 +521,43 @@ TastPtr<TSQLSubQuerySelectExpression> TacUnionSubQuery::GetSelectExpressionCopy(
     return NodeCast<TSQLSubQuerySelectExpression>(TastPtr<TastNodeBase>(copy.release()));
 }
 
+void TacUnionSubQuery::AddDerivedTableClick() {
+    datasourceGroup_->WithinUpdate([&] {
+        TastPtr<TSQLSubQuerySelectExpression> select = NewNode<TSQLSubQuerySelectExpression>(SQLContext());
+        select->SelectItems.Reset(NewNode<TSQLSelectItems>(SQLContext()));
+        select->FromClause.Reset(NewNode<TSQLFromClause>(SQLContext()));
+        TastPtr<TSQLSubSelectStatement> statement = NewNode<TSQLSubSelectStatement>(SQLContext());
+        statement->Add(std::move(select));
+        TastPtr<TSQLFromQuery> source = NewNode<TSQLFromQuery>(SQLContext());
+        source->Statement.Reset(std::move(statement));
+        source->Alias.Reset(NewNode<TSQLAliasObjectAlias>(SQLContext()));
+        source->Alias->AliasName.Reset(QueryBuilder().CreateUniqueQueryName());
+        AddSource(std::move(source));
+    });
+}
+
+void TacUnionSubQuery::AddNewCTEClick() {
+    TastPtr<TastTokenIdentifier> name = QueryBuilder().CreateUniqueQueryName();
+    TacSubQuery& parent = *ParentSubQuery();
+    if (parent.IsCTE())
+        QueryBuilder().Query().InsertCTE(parent.GetCTEIndex(), nullptr, *name);
+    else
+        QueryBuilder().Query().AppendCTE(nullptr, *name);
+    AddCTEReference(*name);
+}
+
+void TacUnionSubQuery::AddCTEReferenceClick(const TSQLWithClauseItem& cte) {
+    if (cte.Name) AddCTEReference(*cte.Name);
+}
+
+TacDatasource* TacUnionSubQuery::AddCTEReference(const TastTokenIdentifier& name) {
+    TastPtr<TSQLQualifiedName> objectName = NewNode<TSQLQualifiedName>(SQLContext());
+    objectName->AddPart(NodeCast<TastToken>(name.CreateClone(SQLContext())));
+    TastPtr<TastTokenIdentifier> alias;
+    if (!IsNameUnused(name)) alias = MakeUniqueAlias(objectName->GetSQLText(SQLContext().DefaultPrinter()));
+    return AddObject(*objectName, alias.get());
+}
+
 bool TacUnionSubQuery::CanMoveLeft() const {
     return UnionGroup()->IsBracketGroup() || UnionGroup()->IndexOf(*this) > 0;
 }

@@ -104,6 +104,13 @@ public:
     void SaveLayoutToXML(pugi::xml_node parent, TSQLBuilder& builder);
     void LoadLayoutFromXML(pugi::xml_node element, TSQLBuilder& builder);
 
+    // The commands of the work area's menu: a new derived table, a new common table expression of the top
+    // query and a reference to one that exists, each added to the FROM clause under a name no other
+    // datasource uses.
+    void AddDerivedTableClick();
+    void AddNewCTEClick();
+    void AddCTEReferenceClick(const TSQLWithClauseItem& cte);
+
     // The commands of the union button's menu.
     bool CanMoveLeft() const;
     bool CanMoveRight() const;
@@ -132,6 +139,7 @@ private:
     TastPtr<TSQLExpressionColumn> CreateColumnExpression(TacDatasource& datasource, const TSQLQualifiedName& name);
     int CreateSameNameLinks(TacDatasource& from, TacDatasource& to);
     int CreateRelationLinks(TacDatasource& keySide, TacDatasource& childSide);
+    TacDatasource* AddCTEReference(const TastTokenIdentifier& name);
     // The client width that the windows of the diagram have.
     int DiagramWidth() const;
 

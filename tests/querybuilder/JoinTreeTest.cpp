@@ -8,6 +8,8 @@
 #include "rtl/Unicode.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/JoinKinds.h"
+#include "sql/tree/SubSelectStatement.h"
+#include "sql/tree/WithClause.h"
 
 #include <gtest/gtest.h>
 
@@ -686,6 +688,34 @@ TEST_F(JoinTreeTest, NamesTypedIntoAnInnerQueryBindToItsOwnDatasourcesFirst) {
     inner.GetDatasources().front()->DeleteClick();
     EXPECT_EQ(builder.QueryText(), u"Select c.NAME From CUSTOMERS c Where c.ID In (Select *)");
     builder.SetMetadataProvider(nullptr);
+}
+
+TEST_F(JoinTreeTest, DerivedTablesAndCommonTableExpressionsFromTheMenuTakeTheNextFreeQueryName) {
+    Load(u"SELECT Query1.x FROM a Query1");
+    Block().AddDerivedTableClick();
+    EXPECT_EQ(builder.QueryText(), u"Select Query1.x From a Query1, (Select *) Query2");
+    ExpectValidFixedPoint();
+    // The numbers start again with a cleared query.
+    builder.ClearQuery();
+    Block().AddDerivedTableClick();
+    EXPECT_EQ(builder.QueryText(), u"Select * From (Select *) Query1");
+
+    // The dialects at hand read no WITH clause: the text is checked, not parsed again.
+    Block().AddNewCTEClick();
+    TSQLSubSelectStatement* statement = builder.Query().GetSubQueryExpression();
+    ASSERT_TRUE(statement != nullptr && statement->WithClause);
+    // A second reference to the expression needs an alias.
+    Block().AddCTEReferenceClick(*NodeAs<TSQLWithClauseItem>(statement->WithClause->GetItem(0)));
+    EXPECT_EQ(builder.QueryText(),
+              u"With Query2 As (Select *) Select * From (Select *) Query1, Query2, Query2 Query21");
+    // A new expression for one that is itself an expression stands before it.
+    TacSubQuery* cte = nullptr;
+    for (int i = 0; i < builder.GetSubQueryCount(); ++i)
+        if (builder.GetSubQuery(i).IsCTE()) cte = &builder.GetSubQuery(i);
+    ASSERT_NE(cte, nullptr);
+    dynamic_cast<TacUnionSubQuery&>(cte->GetUnionSubQuery(0)).AddNewCTEClick();
+    EXPECT_EQ(builder.QueryText(), u"With Query3 As (Select *), Query2 As (Select * From Query3) Select * From "
+                                   u"(Select *) Query1, Query2, Query2 Query21");
 }
 
 } // namespace
