@@ -51,6 +51,15 @@ public:
     virtual void SetCaption(const std::u16string& caption) = 0;
 };
 
+// The panel of a union sub-query, holding its diagram work area and its criteria grid.
+class IacUnionSubQueryControl {
+public:
+    virtual ~IacUnionSubQueryControl() = default;
+    // 0 when there is no work area.
+    virtual int WorkAreaClientWidth() = 0;
+    virtual int ClientWidth() = 0;
+};
+
 // The line of a link between two datasource windows.
 class IacLinkControl {
 public:

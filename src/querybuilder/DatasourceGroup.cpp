@@ -613,6 +613,18 @@ void TacDatasourceGroup::ConvertOnLinks(const TacBaseSyntaxProvider& provider) {
     });
 }
 
+void TacDatasourceGroup::SaveLayoutToXML(pugi::xml_node parent, TSQLBuilder& builder) {
+    std::vector<TacDatasource*> datasources;
+    CollectDatasources(datasources);
+    for (TacDatasource* datasource : datasources) datasource->SaveLayoutToXML(parent, builder);
+}
+
+void TacDatasourceGroup::LoadLayoutFromXML(pugi::xml_node element, TSQLBuilder& builder) {
+    std::vector<TacDatasource*> datasources;
+    CollectDatasources(datasources);
+    for (TacDatasource* datasource : datasources) datasource->LoadLayoutFromXML(element, builder);
+}
+
 void TacDatasourceGroup::CollectDatasources(std::vector<TacDatasource*>& list) {
     for (TacDatasourceBase* item : items_) item->CollectDatasources(list);
 }

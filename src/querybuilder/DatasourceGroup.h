@@ -2,6 +2,8 @@
 
 #include "querybuilder/DatasourceBase.h"
 
+#include <pugixml.hpp>
+
 #include <memory>
 #include <vector>
 
@@ -9,6 +11,7 @@ namespace velmar {
 
 class TacBaseSyntaxProvider;
 class TacLink;
+class TSQLBuilder;
 class TSQLExpressionAnd;
 
 // One connected set of FROM items while a group regroups, with the ON-clause links that connect them.
@@ -77,6 +80,9 @@ public:
     void Revalidate() override;
     void SyntaxChanged() override;
     void CreatePendingLinks() override;
+    // The window layout of every datasource of the tree, one element each, matched by its SQL text.
+    void SaveLayoutToXML(pugi::xml_node parent, TSQLBuilder& builder);
+    void LoadLayoutFromXML(pugi::xml_node element, TSQLBuilder& builder);
     void CollectDatasources(std::vector<TacDatasource*>& list) override;
     bool Contains(const TacDatasourceBase& item, bool deep) const override;
     // The first datasource, descending through nested groups into their first items.

@@ -248,6 +248,8 @@ void TacQueryBuilder::SetQuoteAllIdentifiers(bool value) {
     ClearQuery();
 }
 
+void TacQueryBuilder::SetGridSize(int value) { gridSize_ = std::clamp(value, 0, 100); }
+
 void TacQueryBuilder::SetCanReorderDatasources(bool value) {
     if (value == canReorderDatasources_) return;
     canReorderDatasources_ = value;
@@ -347,7 +349,25 @@ TastPtr<TSQLSelectStatement> TacQueryBuilder::ParseQueryText(const std::u16strin
     }
 }
 
-void TacQueryBuilder::ClearQueryModel() { query_->Clear(); }
+void TacQueryBuilder::ClearQueryModel() {
+    query_->Clear();
+    queryNameCounter_ = 1;
+}
+
+TastPtr<TastTokenIdentifier> TacQueryBuilder::CreateUniqueQueryName() {
+    TastPtr<TastTokenIdentifier> name = TastTokenIdentifier::CreateWithCase(SQLContext(), u"Query", false);
+    const auto unused = [&] {
+        for (const TacSubQuery* subQuery : subQueries_)
+            for (int i = 0; i < subQuery->GetUnionSubQueryCount(); ++i) {
+                const auto* block = dynamic_cast<const TacUnionSubQuery*>(&subQuery->GetUnionSubQuery(i));
+                if (block != nullptr && !block->IsNameUnused(*name)) return false;
+            }
+        return true;
+    };
+    do name->SetText(u"Query" + Utf8ToUtf16(std::to_string(queryNameCounter_++)));
+    while (!unused());
+    return name;
+}
 
 void TacQueryBuilder::ClearQuery() {
     WithinUpdate([&] {

@@ -74,6 +74,10 @@ public:
     struct TacLinkOptions {
         // New links go to WHERE in a query that has none yet, where the dialect writes no outer joins there.
         bool CreateWhereJoinsByDefault = false;
+        // What the views ask for when they add a table: links along the metadata's relations, links between
+        // fields of equal names.
+        bool CreateLinksFromRelations = true;
+        bool CreateLinksByIdenticalFieldNames = false;
     };
     using TacCustomizeDatasourceCaptionEvent = std::function<void(
         TacQueryBuilder& sender, TacUnionSubQuery& unionSubQuery, TacDatasource& datasource, std::u16string& caption)>;
@@ -142,6 +146,12 @@ public:
     bool AllowSleepMode = true;
     bool LoadJoinsFromWhereClause = true;
     TacLinkOptions LinkOptions;
+    // The diagram: the width of a new datasource window, and the grid that windows snap to as they move.
+    int DefaultTableWidth = 160;
+    bool SnapToGrid = true;
+    int GridSize() const { return gridSize_; }
+    // Clamped to 0..100.
+    void SetGridSize(int value);
 
     // SQL text. Reading gives the kept text while asleep, else the model's SQL with real names (empty for an
     // empty query). Writing loads the text into the model; a text the model cannot hold (not a query) is kept
@@ -185,6 +195,9 @@ public:
     void SetActiveSubQuery(TacSubQuery* subQuery);
     void DoActiveUnionSubQueryChanged();
     int GetSubQueryCount() const { return static_cast<int>(subQueries_.size()); }
+    // "Query" followed by the next number that names no datasource of any SELECT block; the numbers start
+    // again at 1 when the query model is cleared.
+    TastPtr<TastTokenIdentifier> CreateUniqueQueryName();
     TacSubQuery& GetSubQuery(int index) const;
     void RegisterSubQuery(TacSubQuery& subQuery);
     void UnregisterSubQuery(TacSubQuery& subQuery);
@@ -277,6 +290,8 @@ private:
     std::u16string StatementText(TastNode& statement);
 
     std::vector<std::unique_ptr<TControl>> releasedControls_;
+    int gridSize_ = 2;
+    int queryNameCounter_ = 1;
     bool canReorderDatasources_ = true;
     std::unique_ptr<TacBaseSQLContext> sqlContext_;
     EventToken syntaxChangedToken_ = 0;

@@ -27,6 +27,8 @@ public:
                             std::u16string& /*value*/) {
         return false;
     }
+    // The client width of the builder's window; 0 when it has none.
+    virtual int ClientWidth() { return 0; }
 };
 
 } // namespace velmar

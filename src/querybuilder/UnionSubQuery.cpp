@@ -1,20 +1,26 @@
 #include "querybuilder/UnionSubQuery.h"
 
+#include "querybuilder/Controls.h"
 #include "querybuilder/DataSourceObject.h"
 #include "querybuilder/DataSourceQuery.h"
 #include "querybuilder/DatasourceGroup.h"
 #include "querybuilder/DatasourceReferences.h"
 #include "querybuilder/Link.h"
 #include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderViews.h"
 #include "querybuilder/SelectItem.h"
 #include "querybuilder/SelectList.h"
 #include "querybuilder/SubQuery.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
+#include "sql/MetadataContainer.h"
 #include "sql/MetadataField.h"
 #include "sql/MetadataFieldsList.h"
 #include "sql/MetadataObject.h"
+#include "sql/MetadataQualifiedNamesList.h"
+#include "sql/MetadataRelation.h"
 #include "sql/QBMessages.h"
+#include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
 #include "sql/tree/DatabaseObject.h"
@@ -25,6 +31,7 @@
 #include "sql/tree/FromObject.h"
 #include "sql/tree/GroupByList.h"
 #include "sql/tree/OrderByClause.h"
+#include "sql/tree/QualifiedNamesList.h"
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubSelectStatement.h"
 #include "sql/tree/WithClause.h"
@@ -149,7 +156,8 @@ void TacUnionSubQuery::CollectVisibleSources(std::vector<TSQLWithClauseItem*>& c
         std::vector<TSQLFromSource*> own;
         for (TacDatasource* datasource : GetDatasources())
             if (datasource->FromNode() != nullptr) own.push_back(datasource->FromNode());
-        datasources.insert(datasources.end(), own.begin(), own.end());
+        // Names bind to the last source that fits, so the sources of the blocks around this one go in front.
+        datasources.insert(datasources.begin(), own.begin(), own.end());
     }
     TacUnionSubQueryBase::CollectVisibleSources(ctes, datasources, addDatasources);
 }
@@ -241,15 +249,40 @@ TastPtr<TastTokenIdentifier> TacUnionSubQuery::MakeUniqueAlias(const std::u16str
     return candidate;
 }
 
+TacDatasource* TacUnionSubQuery::AddObject(const TSQLQualifiedName& name, const TastTokenIdentifier* alias) {
+    return AddObjectAt(name, 0, 0, alias);
+}
+
+TacDatasource* TacUnionSubQuery::AddObjectAt(const TSQLQualifiedName& name, int left, int top,
+                                             const TastTokenIdentifier* alias) {
+    return AddSource(SQLContext().CreateFromObject(&name, alias), left, top);
+}
+
+TacDatasource* TacUnionSubQuery::AddMetadataObject(TacMetadataObject& object, int left, int top,
+                                                   const TastTokenIdentifier* alias) {
+    return AddSource(CreateSQLFromObject(SQLContext(), object, alias), left, top);
+}
+
 TacDatasource* TacUnionSubQuery::AddObjectByText(const std::u16string& text, const std::u16string& aliasText) {
+    return AddObjectByTextAt(text, 0, 0, aliasText);
+}
+
+TacDatasource* TacUnionSubQuery::AddObjectByTextAt(const std::u16string& text, int left, int top,
+                                                   const std::u16string& aliasText) {
     TastPtr<TSQLFromSource> source = NodeCast<TSQLFromSource>(SQLContext().ParseFromObject(text));
-    if (!aliasText.empty()) {
-        TastPtr<TastTokenIdentifier> alias =
-            NodeCast<TastTokenIdentifier>(SQLContext().ParseIdentifierQuoted(aliasText));
+    TastPtr<TastTokenIdentifier> alias;
+    if (!aliasText.empty()) alias = NodeCast<TastTokenIdentifier>(SQLContext().ParseIdentifierQuoted(aliasText));
+    return AddFromSource(std::move(source), left, top, alias.get());
+}
+
+TacDatasource* TacUnionSubQuery::AddFromSource(TastPtr<TSQLFromSource> source, int left, int top,
+                                               const TastTokenIdentifier* alias) {
+    if (SQLContext().SyntaxProvider() == nullptr) return nullptr;
+    if (alias != nullptr) {
         if (!source->Alias) source->Alias.Reset(NewNode<TSQLAliasObjectAlias>(SQLContext()));
-        source->Alias->AliasName.Reset(std::move(alias));
+        source->Alias->AliasName.Reset(NodeCast<TastTokenIdentifier>(alias->CreateClone(SQLContext())));
     }
-    return AddSource(std::move(source));
+    return AddSource(std::move(source), left, top);
 }
 
 TacDatasource* TacUnionSubQuery::AddSource(TastPtr<TSQLFromSource> source, int left, int top) {
@@ -360,6 +393,57 @@ int TacUnionSubQuery::CreateSameNameLinks(TacDatasource& from, TacDatasource& to
     return count;
 }
 
+int TacUnionSubQuery::CreateLinksFromRelations(TacDatasource& datasource) {
+    int count = 0;
+    datasource.WithinUpdate([&] {
+        std::vector<TacDatasource*> others;
+        for (TacDatasource* other : GetDatasources())
+            if (other != &datasource && dynamic_cast<TacDataSourceObject*>(other) != nullptr) others.push_back(other);
+        for (TacDatasource* other : others) count += CreateRelationLinks(datasource, *other);
+        // Between two datasources of one table the first pass followed every relation of the table to itself
+        // already; following them back as well would join each row only to a row that points back at it.
+        for (TacDatasource* other : others)
+            if (other->GetMetadataObject() == nullptr || other->GetMetadataObject() != datasource.GetMetadataObject())
+                count += CreateRelationLinks(*other, datasource);
+    });
+    return count;
+}
+
+int TacUnionSubQuery::CreateRelationLinks(TacDatasource& keySide, TacDatasource& childSide) {
+    const auto* keyObject = dynamic_cast<TacDataSourceObject*>(&keySide);
+    const auto* childObject = dynamic_cast<TacDataSourceObject*>(&childSide);
+    if (keyObject == nullptr || childObject == nullptr || keyObject->GetObjectName() == nullptr) return 0;
+    TacMetadataContainer& container = QueryBuilder().MetadataContainer();
+    TacMetadataObject* key = container.FindObject(*keyObject->GetObjectName());
+    if (key == nullptr) return 0;
+    const TSQLQualifiedName* childName = childObject->GetObjectName();
+    const TacMetadataObject* child = childName != nullptr ? container.FindObject(*childName) : nullptr;
+    const TacBaseSQLContext& context = SQLContext();
+    int count = 0;
+    TacMetadataRelationsList& relations = key->GetRelations();
+    for (int r = 0; r < relations.GetCount(); ++r) {
+        const TacMetadataRelation& relation = relations.GetRelation(r);
+        const bool matches =
+            (child != nullptr && context.SameQualifiedNameNodes(&child->FullName(), &relation.ChildFullName())) ||
+            context.SameQualifiedNameNodes(childName, &relation.ChildFullName());
+        if (!matches) continue;
+        ++count;
+        std::vector<const TSQLQualifiedName*> keyFields;
+        const TSQLQualifiedNamesList& listed = relation.KeyFields().Names();
+        for (int i = 0; i < listed.GetCount(); ++i) keyFields.push_back(listed.GetItem(i));
+        if (keyFields.empty()) {
+            const TacMetadataFieldsList& fields = key->GetFields();
+            for (int i = 0; i < fields.GetCount(); ++i)
+                if (fields.GetField(i).PrimaryKey) keyFields.push_back(&fields.GetField(i).Name());
+        }
+        const TSQLQualifiedNamesList& childFields = relation.ChildFields().Names();
+        const int pairs = std::min(static_cast<int>(keyFields.size()), childFields.GetCount());
+        for (int i = 0; i < pairs; ++i)
+            if (CreateFieldLink(keySide, *keyFields[i], childSide, *childFields.GetItem(i)) != nullptr) ++count;
+    }
+    return count;
+}
+
 bool TacUnionSubQuery::NewLinksUseJoinSyntax() const {
     const TacBaseSyntaxProvider* provider = SQLContext().SyntaxProvider();
     if (provider == nullptr) return true;
@@ -382,10 +466,96 @@ bool TacUnionSubQuery::HasWhereClauseLinks() const {
     return std::any_of(links.begin(), links.end(), [](const TacLink* link) { return link->InWhereClause(); });
 }
 
+int TacUnionSubQuery::DiagramWidth() const {
+    int width = 0;
+    if (auto* panel = dynamic_cast<IacUnionSubQueryControl*>(GetControl(0))) {
+        width = panel->WorkAreaClientWidth();
+        if (width == 0) width = panel->ClientWidth();
+    }
+    if (width == 0 && QueryBuilder().Views() != nullptr) width = QueryBuilder().Views()->ClientWidth();
+    if (width == 0) width = 800;
+    return width < 300 ? 500 : width;
+}
+
+void TacUnionSubQuery::FindFreePosition(TacDatasource& datasource, int& left, int& top) {
+    const TacQueryBuilder& builder = QueryBuilder();
+    const int width = DiagramWidth();
+    const int grid = builder.SnapToGrid ? builder.GridSize() : 0;
+    const std::vector<TacDatasource*> windows = GetDatasources();
+    // A window too wide for even the first column goes where the first column starts.
+    left = 10;
+    top = 10;
+    bool found = false;
+    for (int x = 10; x + datasource.GetWidth() < width; x += builder.DefaultTableWidth + 60) {
+        int y = 10;
+        for (auto below = windows.begin(); below != windows.end();) {
+            TacDatasource* window = *below;
+            if (window->GetLeft() != x || window->GetTop() != y) {
+                ++below;
+                continue;
+            }
+            // Snapping never takes y back to where it was, or a coarse grid would scan for ever.
+            const int next = y + std::max(window->GetHeight(), 0) + 20;
+            y = grid != 0 && next - next % grid > y ? next - next % grid : next;
+            below = windows.begin();
+        }
+        if (!found || y < top) {
+            left = x;
+            top = y;
+            found = true;
+        }
+    }
+}
+
+void TacUnionSubQuery::SaveLayoutToXML(pugi::xml_node parent, TSQLBuilder& builder) {
+    datasourceGroup_->SaveLayoutToXML(parent.append_child("UnionSubQuery"), builder);
+}
+
+void TacUnionSubQuery::LoadLayoutFromXML(pugi::xml_node element, TSQLBuilder& builder) {
+    datasourceGroup_->LoadLayoutFromXML(element, builder);
+}
+
 TastPtr<TSQLSubQuerySelectExpression> TacUnionSubQuery::GetSelectExpressionCopy() {
     TastPtr<TastNode> copy = CreateNodeCopy();
     if (copy == nullptr) return nullptr;
     return NodeCast<TSQLSubQuerySelectExpression>(TastPtr<TastNodeBase>(copy.release()));
+}
+
+void TacUnionSubQuery::AddDerivedTableClick() {
+    datasourceGroup_->WithinUpdate([&] {
+        TastPtr<TSQLSubQuerySelectExpression> select = NewNode<TSQLSubQuerySelectExpression>(SQLContext());
+        select->SelectItems.Reset(NewNode<TSQLSelectItems>(SQLContext()));
+        select->FromClause.Reset(NewNode<TSQLFromClause>(SQLContext()));
+        TastPtr<TSQLSubSelectStatement> statement = NewNode<TSQLSubSelectStatement>(SQLContext());
+        statement->Add(std::move(select));
+        TastPtr<TSQLFromQuery> source = NewNode<TSQLFromQuery>(SQLContext());
+        source->Statement.Reset(std::move(statement));
+        source->Alias.Reset(NewNode<TSQLAliasObjectAlias>(SQLContext()));
+        source->Alias->AliasName.Reset(QueryBuilder().CreateUniqueQueryName());
+        AddSource(std::move(source));
+    });
+}
+
+void TacUnionSubQuery::AddNewCTEClick() {
+    TastPtr<TastTokenIdentifier> name = QueryBuilder().CreateUniqueQueryName();
+    TacSubQuery& parent = *ParentSubQuery();
+    if (parent.IsCTE())
+        QueryBuilder().Query().InsertCTE(parent.GetCTEIndex(), nullptr, *name);
+    else
+        QueryBuilder().Query().AppendCTE(nullptr, *name);
+    AddCTEReference(*name);
+}
+
+void TacUnionSubQuery::AddCTEReferenceClick(const TSQLWithClauseItem& cte) {
+    if (cte.Name) AddCTEReference(*cte.Name);
+}
+
+TacDatasource* TacUnionSubQuery::AddCTEReference(const TastTokenIdentifier& name) {
+    TastPtr<TSQLQualifiedName> objectName = NewNode<TSQLQualifiedName>(SQLContext());
+    objectName->AddPart(NodeCast<TastToken>(name.CreateClone(SQLContext())));
+    TastPtr<TastTokenIdentifier> alias;
+    if (!IsNameUnused(name)) alias = MakeUniqueAlias(objectName->GetSQLText(SQLContext().DefaultPrinter()));
+    return AddObject(*objectName, alias.get());
 }
 
 bool TacUnionSubQuery::CanMoveLeft() const {
@@ -431,7 +601,15 @@ void TacUnionSubQuery::CopyToNewUnionSubQueryClick() {
         CollectVisibleSources(ctes, datasources, true);
         copy->PrepareAndFixup(ctes, datasources);
         made->LoadFromSelectExpression(std::move(copy));
-        // The diagram layout of the datasources follows once the FROM clause is modelled.
+        // Both blocks print their datasources with one printer, so that equal datasources give equal texts.
+        TSQLBuilderFast printer;
+        printer.Assign(SQLContext().ExpandedPrinter());
+        printer.SetExpandVirtualFields(false);
+        printer.SetExpandVirtualObjects(false);
+        pugi::xml_document layout;
+        pugi::xml_node root = layout.append_child("root");
+        SaveLayoutToXML(root, printer);
+        if (auto* block = dynamic_cast<TacUnionSubQuery*>(made)) block->LoadLayoutFromXML(root.first_child(), printer);
         ParentSubQuery()->SetActiveUnionSubQuery(made);
     });
 }

@@ -2,6 +2,8 @@
 
 #include "querybuilder/UnionSubQueryBase.h"
 
+#include <pugixml.hpp>
+
 #include <vector>
 
 namespace velmar {
@@ -10,6 +12,8 @@ class TacDatasource;
 class TacDatasourceGroup;
 class TacLink;
 class TacMetadataFieldsList;
+class TacMetadataObject;
+class TSQLBuilder;
 class TacSelectList;
 class TSQLExpressionColumn;
 class TSQLQualifiedName;
@@ -57,8 +61,20 @@ public:
     // A new datasource for the FROM source (taken over) in the root group, under an alias that no other
     // datasource uses; null when OnBeforeAddDatasource refuses it.
     TacDatasource* AddSource(TastPtr<TSQLFromSource> source, int left = 0, int top = 0);
+    // A FROM object naming a copy of the name, with a copy of the alias when given.
+    TacDatasource* AddObject(const TSQLQualifiedName& name, const TastTokenIdentifier* alias = nullptr);
+    TacDatasource* AddObjectAt(const TSQLQualifiedName& name, int left, int top,
+                               const TastTokenIdentifier* alias = nullptr);
+    // A FROM object bound to the metadata object.
+    TacDatasource* AddMetadataObject(TacMetadataObject& object, int left, int top,
+                                     const TastTokenIdentifier* alias = nullptr);
     // The FROM object written in text, with the alias unless it is empty.
     TacDatasource* AddObjectByText(const std::u16string& text, const std::u16string& aliasText = {});
+    TacDatasource* AddObjectByTextAt(const std::u16string& text, int left, int top,
+                                     const std::u16string& aliasText = {});
+    // The source (taken over) under a copy of the alias when given; null without a syntax provider.
+    TacDatasource* AddFromSource(TastPtr<TSQLFromSource> source, int left, int top,
+                                 const TastTokenIdentifier* alias = nullptr);
     // The name by which the rest of the query refers to the source; null for none.
     TastPtr<TastTokenIdentifier> GetReferenceName(const TSQLFromSource& source) const;
     bool IsNameUnused(const TastTokenIdentifier& name) const;
@@ -69,6 +85,10 @@ public:
                              const TSQLQualifiedName& rightField);
     TacLink* FindFieldLink(const TacDatasource& left, const TSQLQualifiedName& leftField, const TacDatasource& right,
                            const TSQLQualifiedName& rightField) const;
+    // Links along the metadata's relations between the datasource and every other named object, with the
+    // datasource as key side first, then as child side; the number of matching relations plus that of the
+    // links made.
+    int CreateLinksFromRelations(TacDatasource& datasource);
     // Links between the fields of the datasource and those of the same name in the other named objects; the
     // number made.
     int CreateLinksByIdenticalFieldNames(TacDatasource& datasource);
@@ -76,6 +96,20 @@ public:
     bool NewLinksUseJoinSyntax() const;
     bool HasOnClauseLinks() const;
     bool HasWhereClauseLinks() const;
+
+    // Where the window of a new datasource goes: the column of the diagram whose first free place is highest.
+    void FindFreePosition(TacDatasource& datasource, int& left, int& top);
+    // The window layout of the datasources under an element "UnionSubQuery" of parent, and back from such an
+    // element; the copy command carries its layout over this way.
+    void SaveLayoutToXML(pugi::xml_node parent, TSQLBuilder& builder);
+    void LoadLayoutFromXML(pugi::xml_node element, TSQLBuilder& builder);
+
+    // The commands of the work area's menu: a new derived table, a new common table expression of the top
+    // query and a reference to one that exists, each added to the FROM clause under a name no other
+    // datasource uses.
+    void AddDerivedTableClick();
+    void AddNewCTEClick();
+    void AddCTEReferenceClick(const TSQLWithClauseItem& cte);
 
     // The commands of the union button's menu.
     bool CanMoveLeft() const;
@@ -104,6 +138,10 @@ private:
     void BuildFromClause(TSQLSubQuerySelectExpression& copy);
     TastPtr<TSQLExpressionColumn> CreateColumnExpression(TacDatasource& datasource, const TSQLQualifiedName& name);
     int CreateSameNameLinks(TacDatasource& from, TacDatasource& to);
+    int CreateRelationLinks(TacDatasource& keySide, TacDatasource& childSide);
+    TacDatasource* AddCTEReference(const TastTokenIdentifier& name);
+    // The client width that the windows of the diagram have.
+    int DiagramWidth() const;
 
     void LoadSelectList(TSQLSubQuerySelectExpression& shell);
     void BuildSelectList(TSQLSubQuerySelectExpression& copy);

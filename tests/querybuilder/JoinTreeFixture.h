@@ -8,6 +8,7 @@
 #include "querybuilder/Link.h"
 #include "querybuilder/UnionSubQuery.h"
 #include "sql/MetadataContainer.h"
+#include "sql/MetadataField.h"
 #include "sql/MetadataFieldsList.h"
 #include "sql/MetadataObject.h"
 #include "sql/MetadataProvider.h"
@@ -45,17 +46,30 @@ public:
     bool SupportsPlusOuterJoin() const override { return true; }
 };
 
-// The tables CUSTOMERS (ID, NAME) and ORDERS (ID, CUSTOMER_ID, NAME), one customer to many orders.
+// The tables CUSTOMERS (ID, NAME), ORDERS (ID, CUSTOMER_ID, NAME; ID its key) and LINES (ORDER_ID, NO), one
+// customer to many orders, one order to many lines; the relation of the lines lists no key fields. STAFF (ID,
+// BOSS_ID) refers to itself.
 class ShopMetadata : public TacBaseMetadataProvider {
 public:
     void LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container, const TacMetadataFilter*,
                      const TSQLQualifiedName*) override {
         TacMetadataTable& customers = Add(context, container, u"CUSTOMERS", {u"ID", u"NAME"});
-        Add(context, container, u"ORDERS", {u"ID", u"CUSTOMER_ID", u"NAME"});
+        TacMetadataTable& orders = Add(context, container, u"ORDERS", {u"ID", u"CUSTOMER_ID", u"NAME"});
+        orders.GetFields().GetField(0).PrimaryKey = true;
+        Add(context, container, u"LINES", {u"ORDER_ID", u"NO"});
         TacMetadataRelation& placed = customers.GetRelations().AddRelation();
         placed.KeyFields().Add(*Name(context, u"ID"));
         placed.SetChildName(TastTokenIdentifier::CreateWithCase(context, u"ORDERS", false).get());
         placed.ChildFields().Add(*Name(context, u"CUSTOMER_ID"));
+        TacMetadataRelation& holds = orders.GetRelations().AddRelation();
+        holds.SetChildName(TastTokenIdentifier::CreateWithCase(context, u"LINES", false).get());
+        holds.ChildFields().Add(*Name(context, u"ORDER_ID"));
+        holds.ChildFields().Add(*Name(context, u"NO"));
+        TacMetadataTable& staff = Add(context, container, u"STAFF", {u"ID", u"BOSS_ID"});
+        TacMetadataRelation& reports = staff.GetRelations().AddRelation();
+        reports.KeyFields().Add(*Name(context, u"ID"));
+        reports.SetChildName(TastTokenIdentifier::CreateWithCase(context, u"STAFF", false).get());
+        reports.ChildFields().Add(*Name(context, u"BOSS_ID"));
     }
     void LoadRelations(TacBaseSQLContext&, TacMetadataContainer&, const TacMetadataFilter*,
                        const TSQLQualifiedName*) override {}

@@ -1,14 +1,21 @@
 #include "JoinTreeFixture.h"
 
 #include "dialects/sql89/SQL89SyntaxProvider.h"
+#include "querybuilder/SelectItem.h"
+#include "querybuilder/SelectList.h"
+#include "querybuilder/SubQuery.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
+#include "sql/tree/DatabaseObject.h"
 #include "sql/tree/JoinKinds.h"
+#include "sql/tree/SubSelectStatement.h"
+#include "sql/tree/WithClause.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmar::test {
@@ -345,6 +352,54 @@ TEST_F(JoinTreeTest, LinksByIdenticalFieldNamesAreMadeOnceEach) {
     builder.SetMetadataProvider(nullptr);
 }
 
+struct RelationCase {
+    const char16_t* Loaded;
+    const char16_t* Added;
+    int Count;
+    const char16_t* Built;
+};
+
+void PrintTo(const RelationCase& c, std::ostream* out) {
+    *out << Utf16ToUtf8(c.Loaded) << " + " << Utf16ToUtf8(c.Added);
+}
+
+class LinksFromRelations : public JoinTreeTest, public ::testing::WithParamInterface<RelationCase> {};
+
+// The count is that of the relations that matched plus that of the links made.
+TEST_P(LinksFromRelations, LinkTheAddedTableAlongTheRelationsOfEitherSide) {
+    ShopMetadata metadata;
+    builder.SetMetadataProvider(&metadata);
+    builder.ReloadMetadata();
+    Load(GetParam().Loaded);
+    TacDatasource* added = Block().AddObjectByText(GetParam().Added);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(Block().CreateLinksFromRelations(*added), GetParam().Count);
+    EXPECT_EQ(builder.QueryText(), GetParam().Built);
+    ExpectValidFixedPoint();
+    builder.SetMetadataProvider(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JoinTree, LinksFromRelations,
+    ::testing::Values(RelationCase{u"SELECT c.NAME FROM CUSTOMERS c", u"ORDERS", 2,
+                                   u"Select c.NAME From CUSTOMERS c Inner Join ORDERS On c.ID = ORDERS.CUSTOMER_ID"},
+                      // The added table holds the relation.
+                      RelationCase{u"SELECT o.NAME FROM ORDERS o", u"CUSTOMERS", 2,
+                                   u"Select o.NAME From ORDERS o Inner Join CUSTOMERS On CUSTOMERS.ID = o.CUSTOMER_ID"},
+                      // Without listed key fields the primary key pairs with the child fields, as far as it reaches.
+                      RelationCase{u"SELECT o.NAME FROM ORDERS o", u"LINES", 2,
+                                   u"Select o.NAME From ORDERS o Inner Join LINES On o.ID = LINES.ORDER_ID"},
+                      RelationCase{
+                          u"SELECT c.NAME FROM CUSTOMERS c, LINES l", u"ORDERS", 4,
+                          u"Select c.NAME From CUSTOMERS c Inner Join ORDERS On c.ID = ORDERS.CUSTOMER_ID Inner Join "
+                          u"LINES l On ORDERS.ID = l.ORDER_ID"},
+                      // A second STAFF is joined to its boss once, not also the other way round.
+                      RelationCase{u"SELECT s.ID FROM STAFF s", u"STAFF", 2,
+                                   u"Select s.ID From STAFF s Inner Join STAFF On STAFF.ID = s.BOSS_ID"},
+                      // No relation, and a derived table is no named object.
+                      RelationCase{u"SELECT c.NAME FROM CUSTOMERS c, (SELECT 1 AS ORDER_ID) q", u"LINES", 0,
+                                   u"Select c.NAME From CUSTOMERS c, (Select 1 As ORDER_ID) q, LINES"}));
+
 TEST_F(JoinTreeTest, AddedSourcesGetAnUnusedNameAndCanBeRefused) {
     Load(u"SELECT t.x FROM t");
     TacDatasource* second = Block().AddObjectByText(u"t");
@@ -486,6 +541,181 @@ TEST_F(JoinTreeTest, ANewConditionGivesTheLinkNewEnds) {
     EXPECT_EQ(link.ReferencedSources(), (std::vector<TacDatasource*>{&Datasource(u"b")}));
     EXPECT_EQ(Root().AddLink(nullptr, Condition(u"a.k > 0"), true, true), nullptr);
     EXPECT_EQ(Links().size(), 1u);
+}
+
+struct Window {
+    int Left;
+    int Top;
+    int Height;
+};
+
+// The datasources a, b and c of one block with windows at the places given; d is the new one, 160 wide.
+class FreePosition : public JoinTreeTest {
+protected:
+    void SetUp() override {
+        JoinTreeTest::SetUp();
+        Load(u"SELECT a.x FROM a, b, c");
+        added = Block().AddObjectByText(u"d");
+        ASSERT_NE(added, nullptr);
+        added->SetWidth(160);
+    }
+    std::pair<int, int> Place(std::initializer_list<Window> windows) {
+        const char16_t* names[] = {u"a", u"b", u"c"};
+        int i = 0;
+        for (const Window& window : windows) {
+            TacDatasource& datasource = Datasource(names[i++]);
+            datasource.SetLeft(window.Left);
+            datasource.SetTop(window.Top);
+            datasource.SetHeight(window.Height);
+        }
+        std::pair<int, int> position;
+        Block().FindFreePosition(*added, position.first, position.second);
+        return position;
+    }
+    TacDatasource* added = nullptr;
+};
+
+// Columns stand at x = 10, 230 and 450 of the 800 points a diagram without views has.
+TEST_F(FreePosition, IsTheHighestFreePlaceOfTheColumns) {
+    using Position = std::pair<int, int>;
+    EXPECT_EQ(Place({}), Position(10, 10));
+    EXPECT_EQ(Place({{10, 10, 100}, {230, 10, 51}, {450, 10, 200}}), Position(230, 80));
+    // A window below another is passed as well, wherever it stands in the list; 400 wide, two columns fit.
+    added->SetWidth(400);
+    EXPECT_EQ(Place({{10, 80, 10}, {10, 10, 51}, {230, 10, 200}}), Position(10, 110));
+    added->SetWidth(160);
+    builder.SnapToGrid = false;
+    EXPECT_EQ(Place({{10, 10, 100}, {230, 10, 51}, {450, 10, 200}}), Position(230, 81));
+    builder.SnapToGrid = true;
+    // A grid coarser than the step below a window: y still moves down.
+    builder.SetGridSize(100);
+    EXPECT_EQ(Place({{10, 10, 0}, {230, 10, 0}, {450, 10, 0}}), Position(10, 30));
+    builder.SetGridSize(2);
+    // Too wide for any column.
+    added->SetWidth(900);
+    EXPECT_EQ(Place({{10, 10, 100}, {230, 10, 0}, {450, 10, 0}}), Position(10, 10));
+}
+
+// Views whose builder window is 250 wide and whose block panels are as wide as they are told.
+class DiagramViews : public FakeViews {
+public:
+    using FakeViews::FakeViews;
+    std::unique_ptr<TControl> CreateControl(TacQueryBuilderControlOwner& object, int index) override {
+        if (index == 0 && dynamic_cast<TacUnionSubQuery*>(&object) != nullptr) return std::make_unique<Panel>(*this);
+        return FakeViews::CreateControl(object, index);
+    }
+    int ClientWidth() override { return 250; }
+    int WorkAreaWidth = 0;
+    int PanelWidth = 0;
+
+private:
+    class Panel : public TControl, public IacUnionSubQueryControl {
+    public:
+        explicit Panel(DiagramViews& views) : views_(views) {}
+        void SetVisible(bool) override {}
+        void RemoveFromParent() override {}
+        void MarkDestroying() override {}
+        int WorkAreaClientWidth() override { return views_.WorkAreaWidth; }
+        int ClientWidth() override { return views_.PanelWidth; }
+
+    private:
+        DiagramViews& views_;
+    };
+};
+
+TEST_F(FreePosition, TakesTheWidthOfTheWorkAreaElseOfItsPanelElseOfTheBuildersWindow) {
+    std::vector<std::string> log;
+    DiagramViews views(log);
+    builder.SetViews(&views);
+    builder.CreateControls();
+    const std::initializer_list<Window> windows = {{10, 10, 100}, {230, 10, 200}, {450, 10, 0}};
+    // 1000 wide: a fourth column at 670.
+    views.WorkAreaWidth = 1000;
+    EXPECT_EQ(Place(windows), std::make_pair(670, 10));
+    views.WorkAreaWidth = 0;
+    views.PanelWidth = 1000;
+    EXPECT_EQ(Place(windows), std::make_pair(670, 10));
+    // Below 300 points the columns fill 500: only those at 10 and 230.
+    views.PanelWidth = 0;
+    EXPECT_EQ(Place(windows), std::make_pair(10, 130));
+    builder.SetViews(nullptr);
+    builder.ProcessPostedMessages();
+}
+
+TEST_F(JoinTreeTest, ACopiedBlockKeepsTheWindowsOfItsDatasources) {
+    Load(u"SELECT a.x FROM a INNER JOIN (b INNER JOIN c ON b.id = c.b_id) ON a.id = b.a_id");
+    std::vector<TacDatasource*> originals = Block().GetDatasources();
+    ASSERT_EQ(originals.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        originals[static_cast<std::size_t>(i)]->SetLeft(10 + 200 * i);
+        originals[static_cast<std::size_t>(i)]->SetTop(20 + i);
+        originals[static_cast<std::size_t>(i)]->SetWidth(150 + i);
+        originals[static_cast<std::size_t>(i)]->SetHeight(90 + i);
+    }
+    Block().CopyToNewUnionSubQueryClick();
+    ASSERT_EQ(builder.Query().GetUnionSubQueryCount(), 2);
+    auto& copy = dynamic_cast<TacUnionSubQuery&>(builder.Query().GetUnionSubQuery(1));
+    EXPECT_EQ(builder.Query().ActiveUnionSubQuery(), &copy);
+    const std::vector<TacDatasource*> copies = copy.GetDatasources();
+    ASSERT_EQ(copies.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(copies[i]->GetDisplayName(), originals[i]->GetDisplayName());
+        EXPECT_EQ(copies[i]->GetLeft(), originals[i]->GetLeft());
+        EXPECT_EQ(copies[i]->GetTop(), originals[i]->GetTop());
+        EXPECT_EQ(copies[i]->GetWidth(), originals[i]->GetWidth());
+        EXPECT_EQ(copies[i]->GetHeight(), originals[i]->GetHeight());
+    }
+    ExpectValidFixedPoint();
+}
+
+// CUSTOMERS has a NAME too, but the inner query's own ORDERS stands nearer.
+TEST_F(JoinTreeTest, NamesTypedIntoAnInnerQueryBindToItsOwnDatasourcesFirst) {
+    ShopMetadata metadata;
+    builder.SetMetadataProvider(&metadata);
+    builder.ReloadMetadata();
+    Load(u"SELECT c.NAME FROM CUSTOMERS c WHERE c.ID IN (SELECT CUSTOMER_ID FROM ORDERS)");
+    ASSERT_EQ(builder.Query().GetChildSubQueryCount(), 1);
+    auto& inner = dynamic_cast<TacUnionSubQuery&>(builder.Query().GetChildSubQuery(0).GetUnionSubQuery(0));
+    TacSelectList& rows = inner.SelectList();
+    rows.GetItem(rows.GetCount() - 1).SetExpressionText(u"NAME");
+    const TSQLFromSource* orders = inner.GetDatasources().front()->FromNode();
+    std::vector<TSQLObjectColumn*> columns;
+    for (int i = 0; i < rows.GetCount(); ++i)
+        if (TastNode* expression = rows.GetItem(i).Expression()) expression->CollectUsedColumnsTree(columns);
+    ASSERT_EQ(columns.size(), 2u);
+    for (const TSQLObjectColumn* column : columns) EXPECT_EQ(column->Datasource.Get(), orders);
+    // Without ORDERS nothing of the inner query is left that refers to it.
+    inner.GetDatasources().front()->DeleteClick();
+    EXPECT_EQ(builder.QueryText(), u"Select c.NAME From CUSTOMERS c Where c.ID In (Select *)");
+    builder.SetMetadataProvider(nullptr);
+}
+
+TEST_F(JoinTreeTest, DerivedTablesAndCommonTableExpressionsFromTheMenuTakeTheNextFreeQueryName) {
+    Load(u"SELECT Query1.x FROM a Query1");
+    Block().AddDerivedTableClick();
+    EXPECT_EQ(builder.QueryText(), u"Select Query1.x From a Query1, (Select *) Query2");
+    ExpectValidFixedPoint();
+    // The numbers start again with a cleared query.
+    builder.ClearQuery();
+    Block().AddDerivedTableClick();
+    EXPECT_EQ(builder.QueryText(), u"Select * From (Select *) Query1");
+
+    // The dialects at hand read no WITH clause: the text is checked, not parsed again.
+    Block().AddNewCTEClick();
+    TSQLSubSelectStatement* statement = builder.Query().GetSubQueryExpression();
+    ASSERT_TRUE(statement != nullptr && statement->WithClause);
+    // A second reference to the expression needs an alias.
+    Block().AddCTEReferenceClick(*NodeAs<TSQLWithClauseItem>(statement->WithClause->GetItem(0)));
+    EXPECT_EQ(builder.QueryText(),
+              u"With Query2 As (Select *) Select * From (Select *) Query1, Query2, Query2 Query21");
+    // A new expression for one that is itself an expression stands before it.
+    TacSubQuery* cte = nullptr;
+    for (int i = 0; i < builder.GetSubQueryCount(); ++i)
+        if (builder.GetSubQuery(i).IsCTE()) cte = &builder.GetSubQuery(i);
+    ASSERT_NE(cte, nullptr);
+    dynamic_cast<TacUnionSubQuery&>(cte->GetUnionSubQuery(0)).AddNewCTEClick();
+    EXPECT_EQ(builder.QueryText(), u"With Query3 As (Select *), Query2 As (Select * From Query3) Select * From "
+                                   u"(Select *) Query1, Query2, Query2 Query21");
 }
 
 } // namespace
