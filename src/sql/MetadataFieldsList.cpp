@@ -7,6 +7,8 @@
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/StatsObjects.h"
 
+#include <algorithm>
+
 namespace velmar {
 
 TacMetadataFieldsList::TacMetadataFieldsList(TacUpdatablePersistent* owner, TacBaseSQLContext& context)
@@ -104,9 +106,14 @@ int TacMetadataFieldsList::TakeStatistics(const TacMetadataFieldsList& source) {
         TacMetadataField& field = GetItem(i);
         const TacMetadataField& from = source.GetItem(i);
         if (&field == &from) continue;
+        // Taken anew on every pass of the statistics; only what the field lacked before counts as added, so
+        // that the passes come to an end.
+        const int before = field.StatsObjects().GetCount() + field.StatsColumns().GetCount();
         field.StatsObjects().Clear();
         field.StatsColumns().Clear();
-        added += field.StatsObjects().Merge(from.StatsObjects()) + field.StatsColumns().Merge(from.StatsColumns());
+        field.StatsObjects().Merge(from.StatsObjects());
+        field.StatsColumns().Merge(from.StatsColumns());
+        added += std::max(0, field.StatsObjects().GetCount() + field.StatsColumns().GetCount() - before);
     }
     return added;
 }
