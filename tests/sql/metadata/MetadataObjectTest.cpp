@@ -3,6 +3,7 @@
 #include "data/FieldDefs.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
+#include "sql/tree/StatsObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,24 @@ TEST(MetadataFieldTest, NamesAndDefinitionsSetTheFieldAsTheDialectReadsThem) {
     copy.Assign(field);
     EXPECT_TRUE(copy.IsVirtualCalculatedField());
     EXPECT_NE(copy.ExpressionAST(), field.ExpressionAST());
+}
+
+// Statements take their derived tables' and CTEs' field statistics on every pass until a pass adds nothing:
+// taking the same statistics again must add nothing.
+TEST(MetadataFieldTest, TakingStatisticsCountsOnlyWhatTheFieldsGained) {
+    MetadataModel model;
+    TacMetadataFieldsList source(model.context);
+    TacMetadataFieldsList fields(model.context);
+    fields.AddFieldByNameText(u"ID");
+    TacMetadataField& from = source.AddFieldByNameText(u"ID");
+    TastPtr<TSQLQualifiedName> orders = NewNode<TSQLQualifiedName>(model.context);
+    orders->AddName(u"ORDERS", false);
+    from.StatsObjects().AddObject(nullptr, orders.get(), nullptr);
+    EXPECT_EQ(fields.TakeStatistics(source), 1);
+    EXPECT_EQ(fields.TakeStatistics(source), 0);
+    from.StatsColumns().AddColumn(nullptr, orders.get(), nullptr, orders.get());
+    EXPECT_EQ(fields.TakeStatistics(source), 1);
+    EXPECT_EQ(fields.GetItem(0).StatsColumns().GetCount(), 1);
 }
 
 } // namespace
