@@ -38,6 +38,18 @@ inline constexpr TacQBMessage acQBCantSelectExpression{u"acQBCantSelectExpressio
 inline constexpr TacQBMessage acQBSortTypeAscending{u"acQBSortTypeAscending", u"Ascending"};
 inline constexpr TacQBMessage acQBSortTypeDescending{u"acQBSortTypeDescending", u"Descending"};
 
+// Items of the union button's and the work area's menus.
+inline constexpr TacQBMessage acMoveLeft{u"acMoveLeft", u"Move Left"};
+inline constexpr TacQBMessage acMoveRight{u"acMoveRight", u"Move Right"};
+inline constexpr TacQBMessage acQBNewUnionSubQuery{u"acQBNewUnionSubQuery", u"New Union Sub-Query"};
+inline constexpr TacQBMessage acQBCopyToNewUnionSubQuery{u"acQBCopyToNewUnionSubQuery", u"Copy Union Sub-Query"};
+inline constexpr TacQBMessage acQBEncloseInBrackets{u"acQBEncloseInBrackets", u"Enclose In Brackets"};
+inline constexpr TacQBMessage acAddObject{u"acAddObject", u"Add Object"};
+inline constexpr TacQBMessage acAddSubQuery{u"acAddSubQuery", u"Add Derived Table"};
+inline constexpr TacQBMessage acAddCTE{u"acAddCTE", u"Add Common Table Expression"};
+inline constexpr TacQBMessage acAddNewCTE{u"acAddNewCTE", u"Add New Common Table Expression"};
+inline constexpr TacQBMessage acUnionSubMenu{u"acUnionSubMenu", u"Union"};
+
 // Items of the datasource windows' menu.
 inline constexpr TacQBMessage acQBCheckAll{u"acQBCheckAll", u"Check all"};
 inline constexpr TacQBMessage acQBUncheckAll{u"acQBUncheckAll", u"Uncheck all"};

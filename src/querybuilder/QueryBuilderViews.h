@@ -18,6 +18,8 @@ public:
     virtual std::unique_ptr<TControl> CreateControl(TacQueryBuilderControlOwner& object, int index) = 0;
     // The builder posted work; call its ProcessPostedMessages on a later turn.
     virtual void MessagesPosted() = 0;
+    // The add-object dialog over the builder's metadata.
+    virtual void ShowAddObjectDialog() {}
     // A warning message box with one OK button.
     virtual void ShowWarning(const std::u16string& /*text*/) {}
     // A confirmation box with the buttons Yes and Cancel; true for Yes. Views that show none answer Cancel.

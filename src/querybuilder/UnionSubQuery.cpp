@@ -6,7 +6,9 @@
 #include "querybuilder/DatasourceGroup.h"
 #include "querybuilder/DatasourceReferences.h"
 #include "querybuilder/Link.h"
+#include "querybuilder/PopupMenu.h"
 #include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderMessages.h"
 #include "querybuilder/QueryBuilderViews.h"
 #include "querybuilder/SelectItem.h"
 #include "querybuilder/SelectList.h"
@@ -556,6 +558,76 @@ TacDatasource* TacUnionSubQuery::AddCTEReference(const TastTokenIdentifier& name
     TastPtr<TastTokenIdentifier> alias;
     if (!IsNameUnused(name)) alias = MakeUniqueAlias(objectName->GetSQLText(SQLContext().DefaultPrinter()));
     return AddObject(*objectName, alias.get());
+}
+
+TacPopupMenu* TacUnionSubQuery::GetPopupMenu(TControl* forControl) {
+    TacQueryBuilder& builder = QueryBuilder();
+    builder.ClearPopupMenu();
+    builder.AddPopupMenuItem(nullptr, MenuCaption(acMoveLeft), CanMoveLeft(), false, false,
+                             [this] { MoveLeftClick(); });
+    builder.AddPopupMenuItem(nullptr, MenuCaption(acMoveRight), CanMoveRight(), false, false,
+                             [this] { MoveRightClick(); });
+    builder.AddPopupMenuItem(nullptr, u"-", true, false, false, nullptr);
+    FillUnionMenu(nullptr);
+    builder.DoValidatePopupMenu(*this, forControl);
+    return &builder.PopupMenu();
+}
+
+TacPopupMenu* TacUnionSubQuery::GetWorkAreaPopupMenu(TControl* workArea) {
+    TacQueryBuilder& builder = QueryBuilder();
+    const TacBaseSyntaxProvider* provider = SQLContext().SyntaxProvider();
+    TacSubQuery& parent = *ParentSubQuery();
+    builder.ClearPopupMenu();
+    if (builder.AddObjectFormOptions().Enabled)
+        builder.AddPopupMenuItem(nullptr, MenuCaption(acAddObject), true, false, false, [this] { AddObjectClick(); });
+    const bool derivedTables = provider != nullptr && (parent.IsInnerQuery() ? provider->AllowsDerivedTablesInSubQuery()
+                                                                             : provider->AllowsDerivedTables());
+    builder.AddPopupMenuItem(nullptr, MenuCaption(acAddSubQuery), derivedTables, false, false,
+                             [this] { AddDerivedTableClick(); });
+    if (provider != nullptr && provider->SupportsCommonTableExpressions()) {
+        TacMenuItem& cteMenu = builder.AddPopupMenuItem(nullptr, MenuCaption(acAddCTE), true, false, false, nullptr);
+        builder.AddPopupMenuItem(&cteMenu, MenuCaption(acAddNewCTE), true, false, false, [this] { AddNewCTEClick(); });
+        const TSQLSubSelectStatement* top = builder.Query().GetSubQueryExpression();
+        if (const TSQLWithClause* with = top != nullptr ? top->WithClause.Get() : nullptr) {
+            // An expression offers those before it, and itself from its second union member on where recursion
+            // is allowed.
+            int last = with->GetCount() - 1;
+            if (parent.IsCTE()) {
+                const int index = parent.GetCTEIndex();
+                last = provider->SupportsRecursiveCTE() && parent.GetFirstUnionSubQuery() != this ? index : index - 1;
+            }
+            for (int i = 0; i <= last && i < with->GetCount(); ++i) {
+                const auto* cte = NodeAs<TSQLWithClauseItem>(with->GetItem(i));
+                if (cte == nullptr || !cte->Name) continue;
+                builder.AddPopupMenuItem(&cteMenu, cte->Name->GetSQLText(SQLContext().DefaultPrinter()), true, false,
+                                         false, [this, cte] { AddCTEReferenceClick(*cte); });
+            }
+        }
+    }
+    TacMenuItem& unionMenu =
+        builder.AddPopupMenuItem(nullptr, MenuCaption(acUnionSubMenu), true, false, false, nullptr);
+    FillUnionMenu(&unionMenu);
+    builder.AddPopupMenuItem(nullptr, MenuCaption(acQBEdit),
+                             provider != nullptr && provider->GetPropertiesFormClass(*this) != nullptr, false, true,
+                             [this] { PropertiesClick(); });
+    builder.DoValidatePopupMenu(*this, workArea);
+    return &builder.PopupMenu();
+}
+
+void TacUnionSubQuery::FillUnionMenu(TacMenuItem* parent) {
+    TacQueryBuilder& builder = QueryBuilder();
+    const bool unions = CanAddUnionSubQuery();
+    builder.AddPopupMenuItem(parent, MenuCaption(acQBNewUnionSubQuery), unions, false, false,
+                             [this] { NewUnionSubQueryClick(); });
+    builder.AddPopupMenuItem(parent, MenuCaption(acQBCopyToNewUnionSubQuery), unions, false, false,
+                             [this] { CopyToNewUnionSubQueryClick(); });
+    builder.AddPopupMenuItem(parent, MenuCaption(acQBEncloseInBrackets), CanEncloseInBrackets(), false, false,
+                             [this] { EncloseInBracketsClick(); });
+    builder.AddPopupMenuItem(parent, MenuCaption(acQBRemove), CanRemove(), false, false, [this] { RemoveClick(); });
+}
+
+void TacUnionSubQuery::AddObjectClick() {
+    if (IacQueryBuilderViews* views = QueryBuilder().Views()) views->ShowAddObjectDialog();
 }
 
 bool TacUnionSubQuery::CanMoveLeft() const {

@@ -11,7 +11,9 @@ namespace velmar {
 class TacDatasource;
 class TacDatasourceGroup;
 class TacLink;
+class TacMenuItem;
 class TacMetadataFieldsList;
+class TacPopupMenu;
 class TacMetadataObject;
 class TSQLBuilder;
 class TacSelectList;
@@ -110,6 +112,15 @@ public:
     void AddDerivedTableClick();
     void AddNewCTEClick();
     void AddCTEReferenceClick(const TSQLWithClauseItem& cte);
+
+    // The union button's menu: moves, then the union commands.
+    TacPopupMenu* GetPopupMenu(TControl* forControl) override;
+    // The diagram work area's menu: add an object, a derived table or a common table expression, the union
+    // commands in a submenu, the properties.
+    TacPopupMenu* GetWorkAreaPopupMenu(TControl* workArea);
+    // "New", "Copy", "Enclose In Brackets" and "Remove" under parent (the top level for null).
+    void FillUnionMenu(TacMenuItem* parent);
+    void AddObjectClick();
 
     // The commands of the union button's menu.
     bool CanMoveLeft() const;

@@ -112,6 +112,8 @@ public:
         return std::make_unique<PlainControl>();
     }
     void MessagesPosted() override {}
+    int AddObjectDialogs = 0;
+    void ShowAddObjectDialog() override { ++AddObjectDialogs; }
     // The confirmation boxes and input boxes asked, and their answers.
     bool ConfirmAnswer = false;
     std::vector<std::u16string> Confirmations;
