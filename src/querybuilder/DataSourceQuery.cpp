@@ -2,11 +2,16 @@
 
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/QueryBuilderMessages.h"
+#include "querybuilder/SelectItem.h"
+#include "querybuilder/SelectList.h"
 #include "querybuilder/SubQuery.h"
 #include "querybuilder/SubSelectStatementProxy.h"
+#include "querybuilder/UnionSubQuery.h"
 #include "sql/MetadataField.h"
 #include "sql/MetadataFieldsList.h"
 #include "sql/tree/AliasExpression.h"
+#include "sql/tree/ConditionNormalization.h"
+#include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/FromObject.h"
 #include "sql/tree/QualifiedName.h"
 
@@ -39,13 +44,35 @@ void TacDataSourceQuery::DetachSubQuery() {
     subQuery_ = nullptr;
 }
 
+namespace {
+
+// Whether an output column of the sub-query's first SELECT has no name, and so no field: the column aliases
+// can then not be paired with the fields by position.
+bool HasUnnamedOutput(const TacSubQuery& subQuery) {
+    const auto* block = dynamic_cast<const TacUnionSubQuery*>(subQuery.GetFirstUnionSubQuery());
+    if (block == nullptr) return false;
+    const TacSelectList& list = block->SelectList();
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const TacSelectItem& item = list.GetItem(i);
+        if (!item.Output() || !item.IsExpression() || !item.GetAliasText().empty()) continue;
+        auto* expression = NodeAs<TSQLExpressionItem>(item.Expression());
+        if (NodeAs<TSQLExpressionColumn>(SkipBrackets(expression)) == nullptr) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void TacDataSourceQuery::LoadFieldsFromSubQuery() {
     TSQLFromQuery* node = GetFromQuery();
     if (node == nullptr || subQuery_ == nullptr || IsDestroying()) return;
     TacMetadataFieldsList& fields = node->Fields();
     fields.WithinUpdate([&] {
         fields.Assign(subQuery_->ResultFields());
-        if (TastAliasExpressionsList* aliases = node->ColumnAliases.Get()) {
+        // With an unnamed column the list stays as written: cutting or renaming by position would lose the
+        // user's names or give them to the wrong columns.
+        TastAliasExpressionsList* aliases = node->ColumnAliases.Get();
+        if (aliases != nullptr && !HasUnnamedOutput(*subQuery_)) {
             for (int i = 0; i < fields.GetCount(); ++i) {
                 TacMetadataField& field = fields.GetField(i);
                 if (i < aliases->GetCount()) {

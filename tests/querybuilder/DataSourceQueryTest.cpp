@@ -38,15 +38,21 @@ TEST_P(ColumnAliases, NameTheFieldsAndCoverEachOfThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     DerivedTables, ColumnAliases,
-    ::testing::Values(ColumnAliasCase{u"SELECT d.y FROM (SELECT o.ID, o.ZIP AS y FROM ORDERS o) d",
-                                      {u"ID", u"y"},
-                                      u"Select d.y From (Select o.ID, o.ZIP As y From ORDERS o) d"},
-                      ColumnAliasCase{u"SELECT d.a FROM (SELECT o.ID, o.ZIP AS y FROM ORDERS o) d (a)",
-                                      {u"a", u"y"},
-                                      u"Select d.a From (Select o.ID, o.ZIP As y From ORDERS o) d(a, y)"},
-                      ColumnAliasCase{u"SELECT d.a FROM (SELECT o.ID FROM ORDERS o) d (a, b)",
-                                      {u"a"},
-                                      u"Select d.a From (Select o.ID From ORDERS o) d(a)"}));
+    ::testing::Values(
+        ColumnAliasCase{u"SELECT d.y FROM (SELECT o.ID, o.ZIP AS y FROM ORDERS o) d",
+                        {u"ID", u"y"},
+                        u"Select d.y From (Select o.ID, o.ZIP As y From ORDERS o) d"},
+        ColumnAliasCase{u"SELECT d.a FROM (SELECT o.ID, o.ZIP AS y FROM ORDERS o) d (a)",
+                        {u"a", u"y"},
+                        u"Select d.a From (Select o.ID, o.ZIP As y From ORDERS o) d(a, y)"},
+        ColumnAliasCase{u"SELECT d.a FROM (SELECT o.ID FROM ORDERS o) d (a, b)",
+                        {u"a"},
+                        u"Select d.a From (Select o.ID From ORDERS o) d(a)"},
+        // Unnamed columns have no fields: the aliases stay as written.
+        ColumnAliasCase{u"SELECT x.p FROM (SELECT 1, 2) AS x (p, q)", {}, u"Select x.p From (Select 1, 2) As x(p, q)"},
+        ColumnAliasCase{u"SELECT d.c FROM (SELECT o.ID, 2, o.ZIP AS z FROM ORDERS o) d (a, b, c)",
+                        {u"ID", u"z"},
+                        u"Select d.c From (Select o.ID, 2, o.ZIP As z From ORDERS o) d(a, b, c)"}));
 
 TEST_F(DataSourceQueryTest, FieldsThatLeaveTheSubQueryTakeTheirReferencesAlong) {
     Load(u"SELECT d.ID, d.CODE, d.ID + d.CODE AS s FROM (SELECT o.ID, p.CODE FROM ORDERS o, ORDERS p) d "
