@@ -14,11 +14,37 @@
 namespace velmar {
 
 TacFixedTexts::TacFixedTexts(const TacTokenVocabulary& vocabulary, std::initializer_list<Entry> entries) {
-    for (const Entry& entry : entries) {
-        const int kind = vocabulary.Find(entry.Name);
-        if (kind < 0) throw EInvalidOperation("No token " + std::string(entry.Name) + " for a fixed text");
-        texts_.emplace(kind, std::u16string(entry.Text));
-    }
+    for (const Entry& entry : entries) Add(vocabulary, entry);
+}
+
+TacFixedTexts::TacFixedTexts(const TacTokenVocabulary& vocabulary, std::span<const Entry> typeWords,
+                             std::initializer_list<Entry> entries)
+    : TacFixedTexts(vocabulary, entries) {
+    for (const Entry& entry : typeWords) Add(vocabulary, entry);
+}
+
+void TacFixedTexts::Add(const TacTokenVocabulary& vocabulary, const Entry& entry) {
+    const int kind = vocabulary.Find(entry.Name);
+    if (kind < 0) throw EInvalidOperation("No token " + std::string(entry.Name) + " for a fixed text");
+    texts_.emplace(kind, std::u16string(entry.Text));
+}
+
+std::span<const TacFixedTexts::Entry> TacFixedTexts::StandardTypeWords() {
+    static constexpr Entry words[] = {
+        {"INT", u"Int"},           {"INTEGER", u"Integer"},
+        {"SMALLINT", u"SmallInt"}, {"REAL", u"Real"},
+        {"DOUBLE", u"Double"},     {"PRECISION", u"Precision"},
+        {"DATE", u"Date"},         {"NATIONAL", u"National"},
+        {"CHAR", u"Char"},         {"CHARACTER", u"Character"},
+        {"VARYING", u"Varying"},   {"VARCHAR", u"VarChar"},
+        {"NCHAR", u"NChar"},       {"BIT", u"Bit"},
+        {"FLOAT", u"Float"},       {"DECIMAL", u"Decimal"},
+        {"DEC", u"Dec"},           {"NUMERIC", u"Numeric"},
+        {"TIME", u"Time"},         {"TIMESTAMP", u"TimeStamp"},
+        {"WITH", u"With"},         {"ZONE", u"Zone"},
+        {"INTERVAL", u"Interval"}, {"TO", u"To"},
+    };
+    return words;
 }
 
 const std::u16string& TacFixedTexts::operator[](const TacToken& token) const {

@@ -6,6 +6,7 @@
 #include "sql/tree/NodeBase.h"
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,12 +34,18 @@ public:
         std::u16string_view Text;
     };
     TacFixedTexts(const TacTokenVocabulary& vocabulary, std::initializer_list<Entry> entries);
+    // The words of the standard data types (StandardTypeWords) and then the entries.
+    TacFixedTexts(const TacTokenVocabulary& vocabulary, std::span<const Entry> typeWords,
+                  std::initializer_list<Entry> entries);
+    static std::span<const Entry> StandardTypeWords();
 
     // The fixed text of the token's kind; raises EInvalidOperation for a kind the table lacks.
     const std::u16string& operator[](const TacToken& token) const;
     bool Has(const TacToken& token) const { return texts_.contains(token.Kind); }
 
 private:
+    void Add(const TacTokenVocabulary& vocabulary, const Entry& entry);
+
     std::unordered_map<int, std::u16string> texts_;
 };
 
