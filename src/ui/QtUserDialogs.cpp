@@ -1,5 +1,6 @@
 #include "ui/QtUserDialogs.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -20,6 +21,23 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
     case MessageIcon::None: break;
     }
     return QMessageBox::NoIcon;
+}
+
+// "File TXT (*.txt)|*.txt|All files (*.*)|*.*" as Qt's "File TXT (*.txt);;All files (*)": each caption
+// with its own pattern in brackets, since Qt filters by the bracketed pattern.
+QString QtFilter(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString caption = parts[i];
+        const qsizetype bracket = caption.lastIndexOf(QLatin1Char('('));
+        if (bracket > 0) caption = caption.left(bracket).trimmed();
+        QString pattern = parts[i + 1];
+        pattern.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+        entries << caption + QStringLiteral(" (") + pattern.replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    }
+    return entries.join(QStringLiteral(";;"));
 }
 
 } // namespace
@@ -44,6 +62,33 @@ bool QtUserDialogs::InputQuery(const std::string& caption, const std::string& pr
                                                QString::fromStdString(value), &confirmed);
     if (confirmed) value = text.toStdString();
     return confirmed;
+}
+
+bool QtUserDialogs::FileDialog(const FileDialogSettings& settings, std::string& fileName, bool saving) {
+    QFileDialog dialog(parent_, DisplayText(settings.Title), QString::fromStdString(fileName),
+                       QtFilter(settings.Filter));
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QString::fromStdString(settings.DefaultExt));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    fileName = dialog.selectedFiles().front().toStdString();
+    return true;
+}
+
+bool QtUserDialogs::OpenFileDialog(const FileDialogSettings& settings, std::string& fileName) {
+    return FileDialog(settings, fileName, false);
+}
+
+bool QtUserDialogs::SaveFileDialog(const FileDialogSettings& settings, std::string& fileName) {
+    return FileDialog(settings, fileName, true);
+}
+
+bool QtUserDialogs::SelectFolder(const std::string& caption, std::string& folder) {
+    const QString chosen =
+        QFileDialog::getExistingDirectory(parent_, DisplayText(caption), QString::fromStdString(folder));
+    if (chosen.isEmpty()) return false;
+    folder = chosen.toStdString();
+    return true;
 }
 
 } // namespace velmar

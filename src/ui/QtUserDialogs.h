@@ -15,8 +15,13 @@ public:
     MessageResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                              MessageButtons buttons, MessageResult defaultButton) override;
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+    bool OpenFileDialog(const FileDialogSettings& settings, std::string& fileName) override;
+    bool SaveFileDialog(const FileDialogSettings& settings, std::string& fileName) override;
+    bool SelectFolder(const std::string& caption, std::string& folder) override;
 
 private:
+    bool FileDialog(const FileDialogSettings& settings, std::string& fileName, bool saving);
+
     QWidget* parent_;
 };
 

@@ -10,8 +10,9 @@
 namespace velmar::test {
 
 // User dialogs answered by the test: message boxes take the next scripted answer (the default button
-// when none is left), input boxes the next scripted text (nothing means the user cancelled). Every box
-// shown is recorded.
+// when none is left), input boxes the next scripted text, file dialogs the next scripted file name and
+// folder dialogs the next scripted folder (nothing, or none left, means the user cancelled). Every box and
+// dialog shown is recorded.
 class ScriptedDialogs : public UserDialogs {
 public:
     struct Shown {
@@ -25,6 +26,10 @@ public:
     std::deque<std::optional<std::string>> InputAnswers;
     std::vector<Shown> Messages;
     std::vector<Shown> Inputs;
+    std::deque<std::optional<std::string>> FileAnswers;
+    std::deque<std::optional<std::string>> FolderAnswers;
+    std::vector<FileDialogSettings> FileDialogs;
+    std::vector<std::string> FolderDialogs;
 
     MessageResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                              MessageButtons buttons, MessageResult defaultButton) override {
@@ -37,10 +42,30 @@ public:
 
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
         Inputs.push_back({prompt, caption, MessageIcon::None, MessageButtons::Ok});
+        return Answer(InputAnswers, value);
+    }
+
+    bool OpenFileDialog(const FileDialogSettings& settings, std::string& fileName) override {
+        FileDialogs.push_back(settings);
+        return Answer(FileAnswers, fileName);
+    }
+
+    bool SaveFileDialog(const FileDialogSettings& settings, std::string& fileName) override {
+        FileDialogs.push_back(settings);
+        return Answer(FileAnswers, fileName);
+    }
+
+    bool SelectFolder(const std::string& caption, std::string& folder) override {
+        FolderDialogs.push_back(caption);
+        return Answer(FolderAnswers, folder);
+    }
+
+private:
+    static bool Answer(std::deque<std::optional<std::string>>& answers, std::string& value) {
         std::optional<std::string> answer;
-        if (!InputAnswers.empty()) {
-            answer = InputAnswers.front();
-            InputAnswers.pop_front();
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
         }
         if (!answer) return false;
         value = *answer;
