@@ -17,6 +17,8 @@
 #include "sql/SQLContext.h"
 
 #include <gtest/gtest.h>
+#include <string_view>
+#include <utility>
 
 #include <algorithm>
 #include <string>
@@ -26,12 +28,25 @@
 namespace velmar::test {
 
 // The statements of the grammar cases whose FROM clause the join tree writes differently on purpose, with the
-// text it builds: an empty FROM clause is left out, and an item that starts a set of joined items after a comma
-// carries no join; null for the others.
+// text it builds: an empty FROM clause is left out, an item that starts a set of joined items after a comma
+// carries no join, brackets around a whole FROM clause's joins go, and outer joins are written with OUTER;
+// null for the others.
 inline const char16_t* RewrittenByTheJoinTree(std::u16string_view text) {
-    if (text == u"SELECT a FROM") return u"SELECT a";
-    if (text == u"SELECT a FROM a, b CROSS JOIN c LEFT OUTER JOIN d ON d.x = c.x")
-        return u"SELECT a FROM a, b, c LEFT OUTER JOIN d ON d.x = c.x";
+    static const std::pair<std::u16string_view, const char16_t*> rewrites[] = {
+        {u"SELECT a FROM", u"SELECT a"},
+        {u"SELECT a FROM WHERE a = 1", u"SELECT a WHERE a = 1"},
+        {u"SELECT a FROM a, b CROSS JOIN c LEFT OUTER JOIN d ON d.x = c.x",
+         u"SELECT a FROM a, b, c LEFT OUTER JOIN d ON d.x = c.x"},
+        {u"SELECT a FROM a, b CROSS JOIN c LEFT OUTER JOIN d ON d.x = c.x JOIN e ON 1",
+         u"SELECT a FROM a, b, c LEFT OUTER JOIN d ON d.x = c.x JOIN e ON 1"},
+        {u"SELECT a FROM a, b CROSS JOIN c FULL JOIN d ON p = 1", u"SELECT a FROM a, b, c FULL OUTER JOIN d ON p = 1"},
+        {u"SELECT a FROM a INNER JOIN b ON p = 1 LEFT JOIN c ON q = 1 RIGHT OUTER JOIN d ON r = 1",
+         u"SELECT a FROM a INNER JOIN b ON p = 1 LEFT OUTER JOIN c ON q = 1 RIGHT OUTER JOIN d ON r = 1"},
+        {u"SELECT a FROM (t1 JOIN t2 ON p)", u"SELECT a FROM t1 JOIN t2 ON p"},
+        {u"SELECT a FROM (a JOIN b ON a.x = b.x)", u"SELECT a FROM a JOIN b ON a.x = b.x"},
+    };
+    for (const auto& [written, built] : rewrites)
+        if (text == written) return built;
     return nullptr;
 }
 

@@ -4,8 +4,14 @@
 
 #include "dialects/DialectTrees.h"
 #include "dialects/SQL92Cases.h"
+#include "dialects/sql2003/SQL2003Cases.h"
+#include "dialects/sql2003/SQL2003SyntaxProvider.h"
 #include "dialects/sql89/SQL89Cases.h"
 #include "dialects/sql89/SQL89SyntaxProvider.h"
+#include "dialects/sqlite/SQLiteCases.h"
+#include "dialects/sqlite/SQLiteSyntaxProvider.h"
+#include "dialects/universal/UniversalCases.h"
+#include "dialects/universal/UniversalSyntaxProvider.h"
 #include "querybuilder/UnionSubQuery.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
@@ -74,30 +80,41 @@ TEST_F(UnionSubQueryTest, LoadingTakesTheModelledClausesOutOfTheShellAndKeepsThe
     EXPECT_EQ(builder.QueryText(), built);
 }
 
+enum class TRoundTripDialect { SQL92, SQL89, SQL2003, SQLite, Universal };
+
 struct RoundTripCase {
     const char16_t* Text;
     bool Accepted;
-    bool SQL89 = false;
+    TRoundTripDialect Dialect = TRoundTripDialect::SQL92;
 };
 
 void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << Utf16ToUtf8(c.Text); }
 
 // The statement texts of a dialect's grammar table. A blank text is no error to the builder: it loads the
 // empty query.
-std::vector<RoundTripCase> StatementCases(std::span<const GrammarCase> table, bool sql89) {
+std::vector<RoundTripCase> StatementCases(std::span<const GrammarCase> table, TRoundTripDialect dialect) {
     std::vector<RoundTripCase> cases;
     for (const GrammarCase& c : table)
         if (c.Entry == TacParseEntry::SelectStatement &&
             std::u16string_view(c.Text).find_first_not_of(u" \t\r\n") != std::u16string_view::npos)
-            cases.push_back({c.Text, c.Accepted, sql89});
+            cases.push_back({c.Text, c.Accepted, dialect});
     return cases;
 }
 
 class RoundTrip : public BuilderTest, public ::testing::WithParamInterface<RoundTripCase> {
 protected:
     TacSQL89SyntaxProvider sql89;
+    TacSQL2003SyntaxProvider sql2003;
+    TacSQLiteSyntaxProvider sqlite;
+    TacUniversalSyntaxProvider universal;
     void SetUp() override {
-        if (GetParam().SQL89) builder.SetSyntaxProvider(&sql89);
+        switch (GetParam().Dialect) {
+        case TRoundTripDialect::SQL92: break;
+        case TRoundTripDialect::SQL89: builder.SetSyntaxProvider(&sql89); break;
+        case TRoundTripDialect::SQL2003: builder.SetSyntaxProvider(&sql2003); break;
+        case TRoundTripDialect::SQLite: builder.SetSyntaxProvider(&sqlite); break;
+        case TRoundTripDialect::Universal: builder.SetSyntaxProvider(&universal); break;
+        }
     }
     void TearDown() override { builder.SetSyntaxProvider(nullptr); }
     std::string Shape(const std::u16string& text) { return NodeShape(*builder.ParseQueryText(text)); }
@@ -131,13 +148,22 @@ TEST_P(RoundTrip, TheModelBuildsWhatItLoaded) {
         return;
     }
     const char16_t* rewritten = RewrittenByTheJoinTree(text);
+    if (rewritten == nullptr) rewritten = RewrittenByTheSelectList(text);
     EXPECT_EQ(Shape(built), AsBuiltByTheModel(Shape(rewritten != nullptr ? rewritten : text)));
     builder.SetQueryText(built);
     EXPECT_EQ(builder.QueryText(), built);
 }
 
-INSTANTIATE_TEST_SUITE_P(SQL92, RoundTrip, ::testing::ValuesIn(StatementCases(kSQL92Statements, false)));
-INSTANTIATE_TEST_SUITE_P(SQL89, RoundTrip, ::testing::ValuesIn(StatementCases(kSQL89Statements, true)));
+INSTANTIATE_TEST_SUITE_P(SQL92, RoundTrip,
+                         ::testing::ValuesIn(StatementCases(kSQL92Statements, TRoundTripDialect::SQL92)));
+INSTANTIATE_TEST_SUITE_P(SQL89, RoundTrip,
+                         ::testing::ValuesIn(StatementCases(kSQL89Statements, TRoundTripDialect::SQL89)));
+INSTANTIATE_TEST_SUITE_P(SQL2003, RoundTrip,
+                         ::testing::ValuesIn(StatementCases(kSQL2003Statements, TRoundTripDialect::SQL2003)));
+INSTANTIATE_TEST_SUITE_P(SQLite, RoundTrip,
+                         ::testing::ValuesIn(StatementCases(kSQLiteStatements, TRoundTripDialect::SQLite)));
+INSTANTIATE_TEST_SUITE_P(Universal, RoundTrip,
+                         ::testing::ValuesIn(StatementCases(kUniversalStatements, TRoundTripDialect::Universal)));
 
 } // namespace
 } // namespace velmar::test
