@@ -193,6 +193,14 @@ void TacUnionSubQuery::DatasourceGone(TacDatasource& datasource) {
     });
 }
 
+bool TacUnionSubQuery::ReferencesDatasource(TacQueryBuilderControlOwner& datasource) {
+    const auto* source = dynamic_cast<TacDatasource*>(&datasource);
+    TSQLSubQuerySelectExpression* shell = SelectExpression();
+    if (source != nullptr && source->FromNode() != nullptr && shell != nullptr)
+        shell->RemoveDatasourceReferences(*source->FromNode());
+    return false;
+}
+
 template <class TWhat>
 void TacUnionSubQuery::RemoveFromOrderBy(const TWhat& what) {
     if (TSQLSubQuerySelectExpression* shell = SelectExpression()) RemoveReferencesIn(shell->OrderBy, what);

@@ -49,6 +49,9 @@ public:
     int GetControlCount() override { return 3; }
     bool IsControlVisible(int index) override { return index != 0; }
     TControl* GetUnionOperatorControl() override { return GetControl(2); }
+    // Frees what the SELECT shell keeps (a dialect's own clauses) that uses the datasource. The block
+    // itself stays: it answers false, so its links and select items are asked in turn.
+    bool ReferencesDatasource(TacQueryBuilderControlOwner& datasource) override;
 
     TacSelectList& SelectList() const { return *selectList_; }
     // The root group of the FROM clause.

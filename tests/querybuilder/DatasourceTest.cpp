@@ -11,6 +11,9 @@
 #include "sql/MetadataObject.h"
 #include "sql/MetadataProvider.h"
 #include "sql/tree/ExpressionItem.h"
+#include "sql/tree/OrderByClause.h"
+#include "sql/tree/SubQuerySelectExpression.h"
+#include "sql/tree/SubSelectStatement.h"
 
 #include <pugixml.hpp>
 
@@ -121,6 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
                       RemoveCase{u"SELECT x.a FROM t x LEFT OUTER JOIN (u y) ON y.b = x.a", 1, u"Select x.a From t x"},
                       RemoveCase{u"SELECT t.a, d.b FROM t, (SELECT b FROM u) d WHERE d.b IN (SELECT c FROM v)", 1,
                                  u"Select t.a From t"}));
+
+// A clause left in the SELECT shell goes when it uses a removed datasource; the block's links and select
+// rows go with it.
+TEST_F(DatasourceTest, AShellClauseThatUsesTheRemovedDatasourceGoes) {
+    Load(u"SELECT x.a, y.b FROM t x INNER JOIN u y ON y.b = x.a ORDER BY y.b");
+    TSQLSubSelectStatement* statement = Block().ParentSubQuery()->GetSubQueryExpression();
+    TSQLSubQuerySelectExpression* shell = Block().SelectExpression();
+    shell->OrderBy.Reset(statement->OrderBy.Release());
+    Datasource(1).DeleteClick();
+    EXPECT_FALSE(shell->OrderBy);
+    EXPECT_EQ(builder.QueryText(), u"Select x.a From t x");
+}
 
 TEST_F(DatasourceTest, ARefusedRemovalChangesNothing) {
     Load(u"SELECT x.a, y.b FROM t x INNER JOIN u y ON y.b = x.a");
