@@ -19,6 +19,8 @@ struct TacMenuItem {
     bool Checked = false;
     // The item a double click runs.
     bool Default = false;
+    // The key shown beside the caption, as "Ctrl+Up"; the control that shows the menu handles the key itself.
+    std::u16string ShortCut;
     std::function<void()> OnClick;
     std::vector<std::unique_ptr<TacMenuItem>> Items;
 

@@ -513,13 +513,17 @@ void TacSelectItem::InsertEmptyBefore() {
 TacPopupMenu* TacSelectItem::GetPopupMenu(TControl* forControl) {
     TacQueryBuilder& builder = QueryBuilder();
     builder.ClearPopupMenu();
-    builder.AddPopupMenuItem(nullptr, MenuCaption(acQBMoveUp), CanMoveUp(), false, false, [this] { MoveUp(); });
-    builder.AddPopupMenuItem(nullptr, MenuCaption(acQBMoveDown), CanMoveDown(), false, false, [this] { MoveDown(); });
+    builder.AddPopupMenuItem(nullptr, MenuCaption(acQBMoveUp), CanMoveUp(), false, false, [this] { MoveUp(); })
+        .ShortCut = u"Ctrl+Up";
+    builder.AddPopupMenuItem(nullptr, MenuCaption(acQBMoveDown), CanMoveDown(), false, false, [this] { MoveDown(); })
+        .ShortCut = u"Ctrl+Down";
     builder.AddPopupMenuItem(nullptr, u"-", true, false, false, nullptr);
-    builder.AddPopupMenuItem(nullptr, MenuCaption(acQBRemoveItem), CanDelete(), false, false,
-                             [this] { DeleteClick(); });
-    builder.AddPopupMenuItem(nullptr, MenuCaption(acQBInsertEmtyItem), CanInsertEmpty(), false, false,
-                             [this] { InsertEmptyBefore(); });
+    builder.AddPopupMenuItem(nullptr, MenuCaption(acQBRemoveItem), CanDelete(), false, false, [this] { DeleteClick(); })
+        .ShortCut = u"Ctrl+Del";
+    builder
+        .AddPopupMenuItem(nullptr, MenuCaption(acQBInsertEmtyItem), CanInsertEmpty(), false, false,
+                          [this] { InsertEmptyBefore(); })
+        .ShortCut = u"Ctrl+Ins";
     builder.DoValidatePopupMenu(*this, forControl);
     return &builder.PopupMenu();
 }

@@ -534,6 +534,9 @@ TEST_F(SelectListTest, TheRowMenuOffersWhatTheRowsPlaceAllows) {
         EXPECT_EQ(Captions(*menu),
                   (std::vector<std::u16string>{u"Move Up", u"Move Down", u"-", u"Delete Item", u"Insert Empty Item"}));
         EXPECT_EQ(EnabledItems(*menu), c.Enabled);
+        std::vector<std::u16string> shortCuts;
+        for (int i = 0; i < menu->GetCount(); ++i) shortCuts.push_back(menu->GetItem(i).ShortCut);
+        EXPECT_EQ(shortCuts, (std::vector<std::u16string>{u"Ctrl+Up", u"Ctrl+Down", u"", u"Ctrl+Del", u"Ctrl+Ins"}));
         EXPECT_EQ(validated, &Row(c.Row));
     }
     builder.OnValidatePopupMenu = nullptr;
