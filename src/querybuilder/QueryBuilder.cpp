@@ -286,7 +286,9 @@ void TacQueryBuilder::DoSetQueryText(const std::u16string& text) {
 
 void TacQueryBuilder::LoadStatement(TastPtr<TSQLSelectStatement> statement) {
     auto fresh = std::make_unique<TacQuery>(*this);
-    fresh->LoadFromStatement(std::move(statement));
+    // One lock over the whole load: each object's change is delivered once at its end, and objects added
+    // meanwhile do not make every step walk the tree loaded so far.
+    fresh->WithinUpdate([&] { fresh->LoadFromStatement(std::move(statement)); });
     InstallQuery(std::move(fresh));
 }
 

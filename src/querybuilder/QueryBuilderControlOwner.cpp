@@ -9,6 +9,7 @@
 #include "sql/SyntaxProvider.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace velmar {
 
@@ -85,16 +86,22 @@ void TacQueryBuilderControlOwner::LockTree() {
     ++carriedLocks_;
     if (notificationParent_ != nullptr)
         notificationParent_->LockTree();
+    else if (pendingDepth_ > 0 && deliveries_ == 0)
+        ++nestedLocks_;
     else
         RaiseLockDepth();
 }
 
 void TacQueryBuilderControlOwner::UnlockTree() {
     --carriedLocks_;
-    if (notificationParent_ != nullptr)
+    if (notificationParent_ != nullptr) {
         notificationParent_->UnlockTree();
-    else
-        FlushChanges();
+    } else if (nestedLocks_ > 0) {
+        --nestedLocks_;
+    } else {
+        ++deliveries_;
+        Finally([&] { FlushChanges(); }, [&] { --deliveries_; });
+    }
 }
 
 void TacQueryBuilderControlOwner::AddNotificationChild(TacQueryBuilderControlOwner& child) {
@@ -143,8 +150,17 @@ void TacQueryBuilderControlOwner::RaiseLockDepth() {
 void TacQueryBuilderControlOwner::FlushChanges() {
     Finally(
         [&] {
-            ForEachNotificationChild([](TacQueryBuilderControlOwner& child) { child.FlushChanges(); });
+            // Every object's depth goes down, also when a child's delivery fails; the first error goes on.
+            std::exception_ptr failure;
+            ForEachNotificationChild([&](TacQueryBuilderControlOwner& child) {
+                try {
+                    child.FlushChanges();
+                } catch (...) {
+                    if (!failure) failure = std::current_exception();
+                }
+            });
             --pendingDepth_;
+            if (failure) std::rethrow_exception(failure);
             if (deliveryDepth_ != 1) return;
             while (changed_) {
                 Finally([&] { Revalidate(); }, [&] { changed_ = false; });

@@ -172,6 +172,12 @@ private:
     int carriedLocks_ = 0;
     int pendingDepth_ = 0;
     int deliveryDepth_ = 0;
+    // At the root of a tree: locks taken while the tree is already locked and not delivering. They change
+    // no delivery (nothing is delivered before the outermost lock ends), so they are counted here instead
+    // of raising the depth of every object; an object that joins meanwhile takes the outer depth, which is
+    // the one that decides its delivery.
+    int nestedLocks_ = 0;
+    int deliveries_ = 0;
     bool changed_ = false;
     bool destroying_ = false;
 };

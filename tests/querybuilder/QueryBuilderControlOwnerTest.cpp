@@ -107,6 +107,22 @@ TEST_F(DeliveryTest, ARevalidateThatRaisesLeavesTheTreeUnlockedAndTheMarkCleared
     EXPECT_EQ(log.front(), "child.revalidate");
 }
 
+TEST_F(DeliveryTest, ARevalidateThatRaisesLeavesItsSiblingsUnlockedAndDeliverable) {
+    // Children are delivered last first: the failing one comes before the child.
+    LoggingObject& other = TacQueryBuilderControlOwner::New<LoggingObject>(builder.Query(), builder, "other", log);
+    other.OnRevalidate = [] { throw Exception("broken"); };
+    builder.Query().BeginUpdate();
+    child.Changed();
+    other.Changed();
+    EXPECT_THROW(builder.Query().EndUpdate(), Exception);
+    EXPECT_FALSE(child.IsLocked());
+    EXPECT_FALSE(builder.Query().IsLocked());
+    log.clear();
+    child.Changed();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "child.revalidate");
+}
+
 TEST_F(DeliveryTest, ChangedAllMarksEveryDescendant) {
     builder.Query().ChangedAll();
     EXPECT_NE(std::find(log.begin(), log.end(), "child.after"), log.end());
