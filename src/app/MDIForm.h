@@ -4,13 +4,20 @@
 #include "app/PageChangeHost.h"
 #include "data/ClientDataSet.h"
 #include "data/DataSource.h"
+#include "dialects/sqlite/SQLiteSyntaxProvider.h"
+#include "dialects/universal/UniversalSyntaxProvider.h"
+#include "drivers/ADOConnection.h"
 #include "drivers/ZConnection.h"
+#include "querybuilder/QueryBuilder.h"
+#include "sql/providers/ADOMetadataProvider.h"
+#include "sql/providers/ZEOSMetadataProvider.h"
 #include "ui/ToolBarStyler.h"
 
 #include <QMainWindow>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -47,11 +54,27 @@ public:
     void Exit1Click();
     void AboutUs1Click();
 
+    // Connecting.
+    void ComboBox1Select();
+    void AdvGlowButton5Click();
+    void AdvGlowButton4Click();
+    void AdvGlowButton6Click();
+    void AdvGlowButton7Click();
+    void abrirClick();
+
     // FormShow's sizing of the large controls for a screen of the given width.
     void ApplyScreenLayout(int screenWidth);
 
+    bool IsConnected();
+
+    // For tests: the connection and the query builder's model.
+    const TZConnection& Connection() const { return VConnection; }
+    TacQueryBuilder& QueryBuilderModel() { return acQueryBuilder; }
+
 protected:
     void showEvent(QShowEvent* event) override;
+    // Enter adds no line to the one-line connection string.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TMDIPage ActivePage() const override;
@@ -60,6 +83,17 @@ private:
     bool IsTableListEmpty() override;
     void BuildTableList() override;
     bool ResultHasRecord() override;
+
+    // The table list's dataset made anew, empty and open; the closed list is written to its file first.
+    void RecreateTableList();
+    void CloseTableList();
+    // The builder's providers and the dialect shown, by the connection's protocol.
+    void InstallDialect();
+    void InstallProviders(int shown, TacBaseMetadataProvider& metadata, TacBaseSyntaxProvider& syntax);
+    std::string ConnectionType() const;
+    void SetConnectedButtons(bool connected);
+    void OnClick(QToolButton* button, void (TMDIForm::*handler)());
+    void OnTrigger(QAction* item, void (TMDIForm::*handler)());
 
     // Runs an event handler the way the application does: an error ends the handler and its message is shown.
     void Guarded(const std::function<void()>& handler);
@@ -79,8 +113,28 @@ private:
     TForm2& aboutBox_;
 
     std::string FSQLFileName;
+    // The file names the database browse and the Access open offered last.
+    std::string OpenDialog1FileName;
+    std::string OpenDialog1Filter = "All files (*.*)|*.*";
+    std::string OpenDialog1DefaultExt;
 
     TZConnection VConnection;
+    TADOConnection ADOConnection1;
+
+    TacZEOSMetadataProvider acZEOSMetadataProvider1;
+    TacADOMetadataProvider acADOMetadataProvider1;
+    // The dialects not built yet stand in as the universal dialect, each preferring its server.
+    TacUniversalSyntaxProvider acUniversalSyntaxProvider2;
+    TacUniversalSyntaxProvider acUniversalSyntaxProvider3;
+    TacUniversalSyntaxProvider acMSAccessSyntaxProvider1;
+    TacUniversalSyntaxProvider acIBSyntaxProvider1;
+    TacUniversalSyntaxProvider acMSSQLSyntaxProvider1;
+    TacUniversalSyntaxProvider acMYSQLSyntaxProvider1;
+    TacUniversalSyntaxProvider acOracleSyntaxProvider1;
+    TacUniversalSyntaxProvider acPGSQLSyntaxProvider1;
+    TacUniversalSyntaxProvider acSybaseSyntaxProvider1;
+    TacSQLiteSyntaxProvider acSQLiteSyntaxProvider1;
+    TacQueryBuilder acQueryBuilder;
 
     // The table list and the query result, each behind the data source of its grid.
     TClientDataSet tabelas;
@@ -129,6 +183,20 @@ private:
     DBGrid* Grid = nullptr;
 
     QComboBox* ComboBox1 = nullptr;
+    QLabel* lbString = nullptr;
+    QPlainTextEdit* memoString = nullptr;
+    QFrame* AccessPanel = nullptr;
+    QLineEdit* memo1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QFrame* DataBasePanel = nullptr;
+    QLineEdit* ip = nullptr;
+    QLineEdit* base = nullptr;
+    QLineEdit* vPorta = nullptr;
+    QLabel* Label6 = nullptr;
+    QLineEdit* schema = nullptr;
+    QLineEdit* login = nullptr;
+    QLineEdit* password = nullptr;
     QToolButton* AdvGlowButton5 = nullptr;
     QToolButton* AdvGlowButton4 = nullptr;
     QToolButton* AdvGlowButton6 = nullptr;
