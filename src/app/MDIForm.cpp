@@ -6,8 +6,11 @@
 #include "rtl/StrToNumber.h"
 #include "rtl/StringUtils.h"
 #include "rtl/Unicode.h"
+#include "sql/MetadataContainer.h"
 #include "sql/MetadataFilter.h"
+#include "sql/MetadataObject.h"
 #include "sql/WideStrings.h"
+#include "sql/tree/Token.h"
 #include "ui/Application.h"
 #include "ui/DBGrid.h"
 #include "ui/DBNavigator.h"
@@ -32,6 +35,7 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTime>
 #include <QTimer>
@@ -94,6 +98,23 @@ constexpr const char* TableListSchema = "schema";
 constexpr const char* TableListWholeName = "wholename";
 constexpr int TableListNameSize = 150;
 constexpr int TableListWholeNameSize = 4000;
+
+// Paints the rows of the table list whose mark is "S" green.
+class MarkedRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (Marked(index)) option->backgroundBrush = QBrush(QColor(0, 128, 0));
+    }
+
+private:
+    bool Marked(const QModelIndex& index) const {
+        const QModelIndex markCell = index.sibling(index.row(), 1);
+        return markCell.isValid() && markCell.data().toString() == QStringLiteral("S");
+    }
+};
 
 bool StartsWithUpper(const std::string& text, const char* prefix) { return UpperCase(text).rfind(prefix, 0) == 0; }
 
@@ -266,6 +287,13 @@ QWidget* TMDIForm::CreateTablesExportsPage() {
     AdvGlowButton11 = MakeButton("AdvGlowButton11", QStringLiteral("Select"), QStringLiteral("Browse the folder"));
     DBGrid1 = Named(new DBGrid(ShowError()), "DBGrid1");
     DBGrid1->SetDataSource(&dstabelas);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setItemDelegate(new MarkedRowDelegate(DBGrid1));
+    DBGrid1->SetColumnWidth(0, 742);
+    DBGrid1->SetColumnWidth(1, 35);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Guarded([this] { DBGrid1DblClick(); }); });
+    OnClick(AdvGlowButton9, &TMDIForm::AdvGlowButton9Click);
+    OnClick(AdvGlowButton10, &TMDIForm::AdvGlowButton10Click);
 
     auto* top = new QHBoxLayout;
     top->addWidget(AdvGlowButton9);
@@ -773,8 +801,71 @@ void TMDIForm::RecreateTableList() {
     tabelas.FieldByName(TableListWholeName)->SetVisible(false);
 }
 
-void TMDIForm::BuildTableList() {}
+void TMDIForm::AppendTableListRows(bool views) {
+    const TacMetadataContainer& container = acQueryBuilder.MetadataContainer();
+    const bool odbc = UpperCase(ConnectionType()) == "ODBC";
+    for (int i = 0; i < container.GetCount(); ++i) {
+        const TacMetadataObject& object = container.GetObject(i);
+        const bool isView = dynamic_cast<const TacMetadataView*>(&object) != nullptr;
+        const bool isTable = dynamic_cast<const TacMetadataTable*>(&object) != nullptr;
+        if ((views ? !isView : !isTable) || !object.Visible || object.System) continue;
+        const std::string schemaName = Utf16ToUtf8(object.Schema().Text());
+        const std::string name = Utf16ToUtf8(object.GetNameText());
+        tabelas.Append();
+        tabelas.FieldByName(TableListName)->SetAsString(odbc && !schemaName.empty() ? schemaName + "." + name : name);
+        tabelas.FieldByName(TableListMark)->SetAsString("N");
+        tabelas.FieldByName(TableListSchema)->SetAsString(schemaName);
+        tabelas.FieldByName(TableListWholeName)->SetAsString(name);
+        tabelas.Post();
+    }
+}
+
+void TMDIForm::BuildTableList() {
+    AppendTableListRows(false);
+    tabelas.First();
+    AppendTableListRows(true);
+    tabelas.SetIndexFieldNames(TableListName);
+    tabelas.First();
+}
+
+void TMDIForm::MarkAll(const char* mark) {
+    tabelas.First();
+    while (!tabelas.Eof()) {
+        tabelas.Edit();
+        tabelas.FieldByName(TableListMark)->SetAsString(mark);
+        tabelas.Post();
+        tabelas.Next();
+    }
+    tabelas.First();
+}
+
+void TMDIForm::AdvGlowButton9Click() { MarkAll("S"); }
+
+void TMDIForm::AdvGlowButton10Click() { MarkAll("N"); }
+
+void TMDIForm::DBGrid1DblClick() {
+    tabelas.CheckActive();
+    if (tabelas.IsEmpty()) return;
+    tabelas.Edit();
+    TField* mark = tabelas.FieldByName(TableListMark);
+    mark->SetAsString(mark->AsString() == "N" ? "S" : "N");
+    tabelas.Post();
+}
 
 bool TMDIForm::IsConnected() { return VConnection.Connected(); }
+
+std::vector<TTableListRow> TMDIForm::TableListRows() {
+    std::vector<TTableListRow> rows;
+    if (!tabelas.Active()) return rows;
+    const TBookmark current = tabelas.GetBookmark();
+    tabelas.DisableControls();
+    for (tabelas.First(); !tabelas.Eof(); tabelas.Next())
+        rows.push_back({tabelas.FieldByName(TableListSchema)->AsString(),
+                        tabelas.FieldByName(TableListWholeName)->AsString(),
+                        tabelas.FieldByName(TableListMark)->AsString() == "S"});
+    if (tabelas.BookmarkValid(current)) tabelas.GotoBookmark(current);
+    tabelas.EnableControls();
+    return rows;
+}
 
 } // namespace velmar

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ExportCommandHost.h"
 #include "app/MDIFormLayout.h"
 #include "app/PageChangeHost.h"
 #include "data/ClientDataSet.h"
@@ -62,10 +63,17 @@ public:
     void AdvGlowButton7Click();
     void abrirClick();
 
+    // The table list.
+    void AdvGlowButton9Click();
+    void AdvGlowButton10Click();
+    void DBGrid1DblClick();
+
     // FormShow's sizing of the large controls for a screen of the given width.
     void ApplyScreenLayout(int screenWidth);
 
     bool IsConnected();
+    // The rows of the table list in the list's order, each with its schema and whole name.
+    std::vector<TTableListRow> TableListRows();
 
     // For tests: the connection and the query builder's model.
     const TZConnection& Connection() const { return VConnection; }
@@ -87,6 +95,8 @@ private:
     // The table list's dataset made anew, empty and open; the closed list is written to its file first.
     void RecreateTableList();
     void CloseTableList();
+    void AppendTableListRows(bool views);
+    void MarkAll(const char* mark);
     // The builder's providers and the dialect shown, by the connection's protocol.
     void InstallDialect();
     void InstallProviders(int shown, TacBaseMetadataProvider& metadata, TacBaseSyntaxProvider& syntax);

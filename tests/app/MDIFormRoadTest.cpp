@@ -1,4 +1,4 @@
-// The main window driven as a user drives it: connecting, on the sample SQLite database.
+// The main window driven as a user drives it: connecting and the table list, on the sample SQLite database.
 #include "app/Form2.h"
 #include "app/MDIForm.h"
 #include "data/TDataSet.h"
@@ -136,6 +136,35 @@ TEST_F(MDIFormRoadTest, SQLiteConnectsWithItsDialect) {
     EXPECT_TRUE(FileExists(folder.File("velmardatabase.xml")));
 }
 
+TEST_F(MDIFormRoadTest, TableListIsBuiltSortedAndMarked) {
+    Connect("SQLite", SampleDatabase());
+    Find<QTabWidget>("AdvToolBarPager1")->setCurrentIndex(1);
+    std::vector<std::string> names;
+    for (const TTableListRow& row : form->TableListRows()) names.push_back(row.Name);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"customers", "my table", "order_items", "order_totals", "orders", "products"}));
+
+    Click("AdvGlowButton9");
+    auto* grid = Find<QAbstractItemView>("DBGrid1");
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    emit grid->doubleClicked(grid->currentIndex());
+    std::vector<bool> marks;
+    for (const TTableListRow& row : form->TableListRows()) marks.push_back(row.Marked);
+    EXPECT_EQ(marks, (std::vector<bool>{true, false, true, true, true, true}));
+    Click("AdvGlowButton10");
+    for (const TTableListRow& row : form->TableListRows()) EXPECT_FALSE(row.Marked);
+}
+
+TEST_F(MDIFormRoadTest, DoubleClickOnAnEmptyListAddsNoRow) {
+    const std::string empty = folder.File("empty.db3");
+    ASSERT_EQ(std::system(("sqlite3 " + empty + " 'PRAGMA user_version = 1;'").c_str()), 0);
+    Connect("SQLite", empty);
+    Find<QTabWidget>("AdvToolBarPager1")->setCurrentIndex(1);
+    form->DBGrid1DblClick();
+    EXPECT_TRUE(form->TableListRows().empty());
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
 TEST_F(MDIFormRoadTest, BadInputGivesItsMessageAndLeavesTheWindowUsable) {
     Choose("SQLite");
     Type("base", folder.File("sample.db3"));
@@ -213,6 +242,20 @@ TEST_F(MDIFormRoadTest, ParamTxtGivesTheDriverProperties) {
     Click("AdvGlowButton5");
     EXPECT_TRUE(form->IsConnected());
     EXPECT_EQ(form->Connection().Properties, properties);
+}
+
+TEST_F(MDIFormRoadTest, MarkedRowsArePaintedGreen) {
+    Connect("SQLite", SampleDatabase());
+    Find<QTabWidget>("AdvToolBarPager1")->setCurrentIndex(1);
+    Click("AdvGlowButton9");
+    auto* grid = Find<QAbstractItemView>("DBGrid1");
+    emit grid->doubleClicked(grid->model()->index(0, 0));
+    const auto colourOfRow = [grid](int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+        return grid->viewport()->grab().toImage().pixelColor(cell.right() - 2, cell.center().y());
+    };
+    EXPECT_NE(colourOfRow(0), QColor(0, 128, 0));
+    EXPECT_EQ(colourOfRow(1), QColor(0, 128, 0));
 }
 
 } // namespace
