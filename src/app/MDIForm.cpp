@@ -1,5 +1,6 @@
 #include "app/MDIForm.h"
 
+#include "app/AQBParams.h"
 #include "app/Form2.h"
 #include "drivers/OdbcDriver.h"
 #include "rtl/Files.h"
@@ -10,6 +11,7 @@
 #include "sql/MetadataFilter.h"
 #include "sql/MetadataObject.h"
 #include "sql/WideStrings.h"
+#include "sql/tree/DatabaseObject.h"
 #include "sql/tree/Token.h"
 #include "ui/Application.h"
 #include "ui/DBGrid.h"
@@ -20,6 +22,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
@@ -162,6 +165,9 @@ TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
     acQueryBuilder.SetQuoteAllIdentifiers(true);
     acQueryBuilder.ParsingErrorOnUnknownObjects = true;
     acQueryBuilder.DefaultTableWidth = 90;
+    acSQLBuilderPlainText.ExpressionsSubQueryFormat().SetMainPartsFromNewLine(false);
+    acSQLBuilderPlainText.ExpressionsSubQueryFormat().FromClauseFormat().SetNewLineAfterJoin(false);
+    acSQLBuilderPlainText.SetQueryBuilder(&acQueryBuilder);
     setWindowTitle(QStringLiteral("VelMar Database Export Utility"));
     resize(804, 629);
 
@@ -212,10 +218,12 @@ TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
     layout->addWidget(StatusBox);
     setCentralWidget(central);
 
+    acSQLBuilderPlainText.OnSQLUpdated = [this](TacBaseSQLBuilder&) { acSQLBuilderPlainTextSQLUpdated(); };
     FormCreate();
 }
 
 TMDIForm::~TMDIForm() {
+    acSQLBuilderPlainText.OnSQLUpdated = nullptr;
     CloseTableList();
     DBGrid1->SetDataSource(nullptr);
     Grid->SetDataSource(nullptr);
@@ -240,9 +248,9 @@ void TMDIForm::CreateMenu() {
     };
 
     QMenu* File1 = Named(MainMenu1->addMenu(QStringLiteral("File")), "File1");
-    addItem(File1, "New1", QStringLiteral("New"));
-    addItem(File1, "Open1", QStringLiteral("Open"));
-    addItem(File1, "SaveAs1", QStringLiteral("Save"));
+    OnTrigger(addItem(File1, "New1", QStringLiteral("New")), &TMDIForm::New1Click);
+    OnTrigger(addItem(File1, "Open1", QStringLiteral("Open")), &TMDIForm::Open1Click);
+    OnTrigger(addItem(File1, "SaveAs1", QStringLiteral("Save")), &TMDIForm::SaveAs1Click);
     File1->addSeparator();
     OnTrigger(addItem(File1, "Exit1", QStringLiteral("Exit")), &TMDIForm::Exit1Click);
 
@@ -273,6 +281,16 @@ QWidget* TMDIForm::CreateQueryPage() {
     editSQL->setMarginLineNumbers(0, true);
     editSQL->setMarginWidth(0, QStringLiteral("00000"));
     editSQL->setEolMode(QsciScintilla::EolWindows);
+    QFont editorFont(QStringLiteral("Courier New"));
+    editorFont.setPixelSize(13);
+    SynSQLSyn1->setDefaultFont(editorFont);
+    SynSQLSyn1->setFont(editorFont);
+    editSQL->setWrapMode(QsciScintilla::WrapWord);
+    editSQL->setIndentationsUseTabs(false);
+    editSQL->setAutoIndent(true);
+    editSQL->setCaretLineVisible(true);
+    editSQL->setCaretLineBackgroundColor(QColor(0xF0, 0xFA, 0xFF));
+    editSQL->setText(QStringLiteral("select * from"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editSQL, 1, Qt::AlignLeft | Qt::AlignTop);
@@ -343,6 +361,12 @@ QWidget* TMDIForm::CreateWizardQueryPage() {
     panelBuilderLeft->setFixedWidth(4);
     QueryBuilder = MakePanel("QueryBuilder");
     QueryBuilder->setFocusPolicy(Qt::StrongFocus);
+    memoBuilderSQL = Named(new QPlainTextEdit, "memoBuilderSQL");
+    memoBuilderSQL->setReadOnly(true);
+    auto* viewLayout = new QVBoxLayout(QueryBuilder);
+    viewLayout->setContentsMargins(0, 0, 0, 0);
+    viewLayout->addWidget(memoBuilderSQL);
+    OnClick(AdvShapeButton6, &TMDIForm::AdvShapeButton6Click);
     auto* builderLayout = new QHBoxLayout(panelBuilder);
     builderLayout->setContentsMargins(0, 0, 0, 0);
     builderLayout->addWidget(panelBuilderLeft);
@@ -350,6 +374,10 @@ QWidget* TMDIForm::CreateWizardQueryPage() {
 
     Panel1 = MakePanel("Panel1");
     Panel1->setFixedHeight(20);
+    lbBuilderError = MakeLabel("lbBuilderError", QString());
+    auto* stripLayout = new QHBoxLayout(Panel1);
+    stripLayout->setContentsMargins(4, 0, 4, 0);
+    stripLayout->addWidget(lbBuilderError, 1);
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -372,7 +400,8 @@ QWidget* TMDIForm::CreateResultQueryPage() {
     topLayout->setContentsMargins(2, 2, 2, 2);
     topLayout->addWidget(DBNavigator);
     topLayout->addWidget(Button1);
-    topLayout->addStretch();
+    lbBuilderMessage = MakeLabel("lbBuilderMessage", QString());
+    topLayout->addWidget(lbBuilderMessage, 1);
 
     Grid = Named(new DBGrid(ShowError()), "Grid");
     Grid->SetDataSource(&DataSource);
@@ -561,6 +590,7 @@ TMDIPage TMDIForm::ActivePage() const { return static_cast<TMDIPage>(AdvToolBarP
 void TMDIForm::SetActivePage(TMDIPage page) { AdvToolBarPager1->setCurrentIndex(static_cast<int>(page)); }
 
 void TMDIForm::OpenQueryBuilder() {
+    EditorToBuilder();
     QueryBuilder->show();
     QueryBuilder->setFocus();
 }
@@ -679,6 +709,7 @@ void TMDIForm::AdvGlowButton5Click() {
     }
     InstallDialect();
     editSQL->clear();
+    ShowBuilderMessage({});
 }
 
 void TMDIForm::InstallProviders(int shown, TacBaseMetadataProvider& metadata, TacBaseSyntaxProvider& syntax) {
@@ -852,7 +883,104 @@ void TMDIForm::DBGrid1DblClick() {
     tabelas.Post();
 }
 
+// The editor, script files and the run.
+
+std::u16string TMDIForm::EditorText() const { return editSQL->text().toStdU16String(); }
+
+void TMDIForm::ShowBuilderMessage(const QString& text) {
+    lbBuilderMessage->setText(text);
+    lbBuilderError->setText(text);
+}
+
+bool TMDIForm::EditorToBuilder() {
+    try {
+        acQueryBuilder.SetQueryText(EditorText());
+    } catch (const std::exception& error) {
+        ShowBuilderMessage(QString::fromStdString(error.what()).replace(QLatin1Char('\r'), QLatin1Char(' ')));
+        return false;
+    }
+    ShowBuilderMessage({});
+    return true;
+}
+
+void TMDIForm::acSQLBuilderPlainTextSQLUpdated() {
+    const QString text = QString::fromStdU16String(acSQLBuilderPlainText.SQLText());
+    if (editSQL != nullptr) editSQL->setText(text);
+    if (memoBuilderSQL != nullptr) memoBuilderSQL->setPlainText(text);
+}
+
+void TMDIForm::New1Click() {
+    FSQLFileName.clear();
+    SetActivePage(TMDIPage::Query);
+    acQueryBuilder.ClearQuery();
+    editSQL->clear();
+}
+
+void TMDIForm::Open1Click() {
+    SetActivePage(TMDIPage::Query);
+    const FileDialogSettings settings{"Open form",
+                                      "File SQL  (*.sql)|*.sql|File TXT  (*.Txt)|*.txt|All files (*.*)|*.*", "sql"};
+    std::string fileName = ODFileName;
+    if (!dialogs_.OpenFileDialog(settings, fileName) || Trim(fileName).empty()) return;
+    ODFileName = fileName;
+    editSQL->setText(QString::fromStdString(ReadFileBytes(fileName)));
+    FSQLFileName = fileName;
+}
+
+void TMDIForm::SaveAs1Click() {
+    if (Trim(FSQLFileName).empty()) {
+        std::string fileName;
+        if (dialogs_.SaveFileDialog({"Save file", "File SQL (*.sql)|*.sql|All files (*.*)|*.*", "sql"}, fileName) &&
+            !Trim(fileName).empty())
+            FSQLFileName = fileName;
+    }
+    if (FSQLFileName.empty()) return;
+    std::string lines;
+    for (const std::string& line : TextLines(editSQL->text().toStdString())) lines += line + "\r\n";
+    WriteFileBytes(FSQLFileName, lines);
+}
+
+void TMDIForm::SetRun(bool run) {
+    if (!run) return;
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == editSQL) EditorToBuilder();
+    if (focus == QueryBuilder || focus == memoBuilderSQL) acSQLBuilderPlainTextSQLUpdated();
+    if (acQueryBuilder.WorkOffline()) return;
+
+    const std::u16string sql = EditorText();
+    // The builder describes the parameters when it holds the editor's text; else the text's own markers do.
+    const bool builderHoldsText = !acQueryBuilder.Asleep() && acSQLBuilderPlainText.SQLText() == sql;
+    TParams values;
+    values.ParseSQL(Utf16ToUtf8(sql), true);
+    const std::vector<TAQBParamSource> parameters =
+        builderHoldsText ? ParamSources(acQueryBuilder.Parameters()) : ParamSources(values);
+    if (!EditQueryParams(parameters, values, this)) return;
+    TacBaseMetadataProvider& provider = UpperCase(ConnectionType()) == "ODBC"
+                                            ? static_cast<TacBaseMetadataProvider&>(acADOMetadataProvider1)
+                                            : acZEOSMetadataProvider1;
+    std::unique_ptr<TDataSet> result = provider.OpenSQL(sql, &values);
+    DataSource.SetDataSet(result.get());
+    FResultDataSet = std::move(result);
+}
+
+void TMDIForm::AdvShapeButton6Click() {
+    if (!VConnection.Connected()) {
+        dialogs_.MessageBox("You must first be signed\r\n\nPlease Check \r\n", "Error no signed", MessageIcon::Error);
+        SetActivePage(TMDIPage::ConnectionSettings);
+        return;
+    }
+    SetRun(true);
+    SetActivePage(TMDIPage::ResultQuery);
+    if (!ResultHasRecord())
+        dialogs_.MessageBox("Query or Table not returned or none record.\r\n\nPlease Check \r\n", "Error no record",
+                            MessageIcon::Error);
+}
+
+// What the export commands read.
+
 bool TMDIForm::IsConnected() { return VConnection.Connected(); }
+
+void TMDIForm::RunQuery() { AdvShapeButton6Click(); }
 
 std::vector<TTableListRow> TMDIForm::TableListRows() {
     std::vector<TTableListRow> rows;
@@ -867,5 +995,24 @@ std::vector<TTableListRow> TMDIForm::TableListRows() {
     tabelas.EnableControls();
     return rows;
 }
+
+void TMDIForm::OpenTable(const TTableListRow& table) {
+    const TacBaseSyntaxProvider* syntax = acQueryBuilder.SyntaxProvider();
+    const auto quoted = [syntax](const std::string& name) {
+        return Utf16ToUtf8(QuoteWithDoubling(Utf8ToUtf16(name), syntax->GetOpeningQuote(), syntax->GetClosingQuote()));
+    };
+    const std::string name =
+        table.Schema.empty() ? quoted(table.Name) : quoted(table.Schema) + "." + quoted(table.Name);
+    ZReadOnlyQuery1.Close();
+    ZReadOnlyQuery1.SetSQL("Select * from " + name);
+    ZReadOnlyQuery1.Open();
+    DataSource.SetDataSet(&ZReadOnlyQuery1);
+}
+
+void TMDIForm::ClearResult() { DataSource.SetDataSet(nullptr); }
+
+std::string TMDIForm::ExportFolder() { return Edit3->text().toStdString(); }
+
+void TMDIForm::SetExportFolder(const std::string& folder) { Edit3->setText(QString::fromStdString(folder)); }
 
 } // namespace velmar

@@ -9,7 +9,9 @@
 #include "dialects/universal/UniversalSyntaxProvider.h"
 #include "drivers/ADOConnection.h"
 #include "drivers/ZConnection.h"
+#include "drivers/ZQuery.h"
 #include "querybuilder/QueryBuilder.h"
+#include "querybuilder/SQLBuilderPlainText.h"
 #include "sql/providers/ADOMetadataProvider.h"
 #include "sql/providers/ZEOSMetadataProvider.h"
 #include "ui/ToolBarStyler.h"
@@ -17,6 +19,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,7 +47,7 @@ class UserDialogs;
 
 // The program's one working window: connection settings, table list, SQL editor, visual query and query
 // result on five pages, the export commands in the menu and tool buttons, and a clock in the status bar.
-class TMDIForm : public QMainWindow, private PageChangeHost {
+class TMDIForm : public QMainWindow, private PageChangeHost, public ExportCommandHost {
 public:
     TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent = nullptr);
     ~TMDIForm() override;
@@ -68,16 +71,34 @@ public:
     void AdvGlowButton10Click();
     void DBGrid1DblClick();
 
+    // Script files, the editor and the builder, and the run.
+    void New1Click();
+    void Open1Click();
+    void SaveAs1Click();
+    void acSQLBuilderPlainTextSQLUpdated();
+    void SetRun(bool run);
+    void AdvShapeButton6Click();
+
     // FormShow's sizing of the large controls for a screen of the given width.
     void ApplyScreenLayout(int screenWidth);
 
-    bool IsConnected();
-    // The rows of the table list in the list's order, each with its schema and whole name.
-    std::vector<TTableListRow> TableListRows();
+    // What the export commands read.
+    bool IsConnected() override;
+    TMDIPage ActivePage() const override;
+    void SetActivePage(TMDIPage page) override;
+    void RunQuery() override;
+    bool ResultHasRecord() override;
+    std::vector<TTableListRow> TableListRows() override;
+    void OpenTable(const TTableListRow& table) override;
+    void ClearResult() override;
+    std::string ExportFolder() override;
+    void SetExportFolder(const std::string& folder) override;
 
-    // For tests: the connection and the query builder's model.
+    // For tests: the connection, the query builder's model, the remembered script name and the result.
     const TZConnection& Connection() const { return VConnection; }
+    TDataSet* ResultDataSet() const { return DataSource.DataSet(); }
     TacQueryBuilder& QueryBuilderModel() { return acQueryBuilder; }
+    const std::string& SQLFileName() const { return FSQLFileName; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,12 +106,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TMDIPage ActivePage() const override;
-    void SetActivePage(TMDIPage page) override;
     void OpenQueryBuilder() override;
     bool IsTableListEmpty() override;
     void BuildTableList() override;
-    bool ResultHasRecord() override;
 
     // The table list's dataset made anew, empty and open; the closed list is written to its file first.
     void RecreateTableList();
@@ -104,6 +122,11 @@ private:
     void SetConnectedButtons(bool connected);
     void OnClick(QToolButton* button, void (TMDIForm::*handler)());
     void OnTrigger(QAction* item, void (TMDIForm::*handler)());
+    void ShowBuilderMessage(const QString& text);
+    // The editor's text handed to the builder. False, with the builder's message shown beside the result,
+    // when the builder cannot read it; the builder then keeps its previous query.
+    bool EditorToBuilder();
+    std::u16string EditorText() const;
 
     // Runs an event handler the way the application does: an error ends the handler and its message is shown.
     void Guarded(const std::function<void()>& handler);
@@ -127,9 +150,11 @@ private:
     std::string OpenDialog1FileName;
     std::string OpenDialog1Filter = "All files (*.*)|*.*";
     std::string OpenDialog1DefaultExt;
+    std::string ODFileName;
 
     TZConnection VConnection;
     TADOConnection ADOConnection1;
+    TZReadOnlyQuery ZReadOnlyQuery1{&VConnection};
 
     TacZEOSMetadataProvider acZEOSMetadataProvider1;
     TacADOMetadataProvider acADOMetadataProvider1;
@@ -145,10 +170,12 @@ private:
     TacUniversalSyntaxProvider acSybaseSyntaxProvider1;
     TacSQLiteSyntaxProvider acSQLiteSyntaxProvider1;
     TacQueryBuilder acQueryBuilder;
+    TacSQLBuilderPlainText acSQLBuilderPlainText;
 
     // The table list and the query result, each behind the data source of its grid.
     TClientDataSet tabelas;
     TDataSource dstabelas;
+    std::unique_ptr<TDataSet> FResultDataSet;
     TDataSource DataSource;
 
     ToolBarStyler AdvToolBarOfficeStyler1;
@@ -184,13 +211,16 @@ private:
     QFrame* panelBuilder = nullptr;
     QFrame* panelBuilderLeft = nullptr;
     QFrame* QueryBuilder = nullptr;
+    QPlainTextEdit* memoBuilderSQL = nullptr;
     QFrame* Panel1 = nullptr;
+    QLabel* lbBuilderError = nullptr;
 
     QFrame* panelGrid = nullptr;
     QFrame* panelGridTop = nullptr;
     velmar::DBNavigator* DBNavigator = nullptr;
     QToolButton* Button1 = nullptr;
     DBGrid* Grid = nullptr;
+    QLabel* lbBuilderMessage = nullptr;
 
     QComboBox* ComboBox1 = nullptr;
     QLabel* lbString = nullptr;
