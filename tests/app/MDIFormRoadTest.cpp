@@ -194,6 +194,8 @@ TEST_F(MDIFormRoadTest, OpenTableReadsANameThatNeedsQuotes) {
     Connect("SQLite", SampleDatabase());
     form->OpenTable({"", "my table", true});
     EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"7"}));
+    // A table the database refuses raises its error to the caller.
+    EXPECT_THROW(form->OpenTable({"", "no such table", true}), std::exception);
     form->ClearResult();
     EXPECT_EQ(form->ResultDataSet(), nullptr);
 }
