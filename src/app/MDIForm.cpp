@@ -1,7 +1,18 @@
 #include "app/MDIForm.h"
 
+#include "app/AQBParams.h"
 #include "app/Form2.h"
+#include "drivers/OdbcDriver.h"
 #include "rtl/Files.h"
+#include "rtl/StrToNumber.h"
+#include "rtl/StringUtils.h"
+#include "rtl/Unicode.h"
+#include "sql/MetadataContainer.h"
+#include "sql/MetadataFilter.h"
+#include "sql/MetadataObject.h"
+#include "sql/WideStrings.h"
+#include "sql/tree/DatabaseObject.h"
+#include "sql/tree/Token.h"
 #include "ui/Application.h"
 #include "ui/DBGrid.h"
 #include "ui/DBNavigator.h"
@@ -11,11 +22,13 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +38,7 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTime>
 #include <QTimer>
@@ -32,7 +46,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <exception>
+#include <sstream>
 
 namespace velmar {
 
@@ -78,12 +94,80 @@ void ApplySize(QWidget* widget, const std::optional<ControlSize>& size) {
     if (size) widget->setFixedSize(size->Width, size->Height);
 }
 
+constexpr const char* TableListFileName = "velmardatabase.xml";
+constexpr const char* TableListName = "name";
+constexpr const char* TableListMark = "exporta";
+constexpr const char* TableListSchema = "schema";
+constexpr const char* TableListWholeName = "wholename";
+constexpr int TableListNameSize = 150;
+constexpr int TableListWholeNameSize = 4000;
+
+// Paints the rows of the table list whose mark is "S" green.
+class MarkedRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (Marked(index)) option->backgroundBrush = QBrush(QColor(0, 128, 0));
+    }
+
+private:
+    bool Marked(const QModelIndex& index) const {
+        const QModelIndex markCell = index.sibling(index.row(), 1);
+        return markCell.isValid() && markCell.data().toString() == QStringLiteral("S");
+    }
+};
+
+bool StartsWithUpper(const std::string& text, const char* prefix) { return UpperCase(text).rfind(prefix, 0) == 0; }
+
+// The lines of a text, without their CR LF or LF ends.
+std::vector<std::string> TextLines(const std::string& text) {
+    std::istringstream stream(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 } // namespace
 
 TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), aboutBox_(aboutBox) {
     setObjectName(QStringLiteral("MDIForm"));
     dstabelas.SetDataSet(&tabelas);
+    acZEOSMetadataProvider1.SetConnection(&VConnection);
+    ADOConnection1.SetLoginPrompt(false);
+    acADOMetadataProvider1.SetConnection(&ADOConnection1);
+    TacWideStrings functionNames;
+    for (const char16_t* name : {u"Position", u"Char_Length", u"Character_Length", u"Octet_Length", u"Bit_Length",
+                                 u"Extract", u"SubString", u"Upper", u"Lower", u"Convert", u"Translate", u"Trim",
+                                 u"Current_Time", u"Current_Timestamp", u"NullIf", u"Coalesce"})
+        functionNames.Add(name);
+    for (TacUniversalSyntaxProvider* universal : {&acUniversalSyntaxProvider2, &acUniversalSyntaxProvider3})
+        universal->SetBuiltinFunctionNames(functionNames);
+    for (const auto& [standIn, server] :
+         std::initializer_list<std::pair<TacUniversalSyntaxProvider*, TacUniversalSyntaxServerType>>{
+             {&acMSAccessSyntaxProvider1, TacUniversalSyntaxServerType::ustMSAccess},
+             {&acIBSyntaxProvider1, TacUniversalSyntaxServerType::ustInterbase},
+             {&acMSSQLSyntaxProvider1, TacUniversalSyntaxServerType::ustMSSQL},
+             {&acMYSQLSyntaxProvider1, TacUniversalSyntaxServerType::ustMySQL},
+             {&acOracleSyntaxProvider1, TacUniversalSyntaxServerType::ustOracle},
+             {&acPGSQLSyntaxProvider1, TacUniversalSyntaxServerType::ustPostgreSQL},
+             {&acSybaseSyntaxProvider1, TacUniversalSyntaxServerType::ustSybase}})
+        standIn->SetPreferredServer(server);
+    acQueryBuilder.SetSyntaxProvider(&acUniversalSyntaxProvider2);
+    acQueryBuilder.SetMetadataProvider(&acZEOSMetadataProvider1);
+    TacMetadataFilterItem& filter = acQueryBuilder.MetadataFilter().Add();
+    filter.SchemaMask = u"agd";
+    acQueryBuilder.SetQuoteAllIdentifiers(true);
+    acQueryBuilder.ParsingErrorOnUnknownObjects = true;
+    acQueryBuilder.DefaultTableWidth = 90;
+    acSQLBuilderPlainText.ExpressionsSubQueryFormat().SetMainPartsFromNewLine(false);
+    acSQLBuilderPlainText.ExpressionsSubQueryFormat().FromClauseFormat().SetNewLineAfterJoin(false);
+    acSQLBuilderPlainText.SetQueryBuilder(&acQueryBuilder);
     setWindowTitle(QStringLiteral("VelMar Database Export Utility"));
     resize(804, 629);
 
@@ -134,10 +218,25 @@ TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
     layout->addWidget(StatusBox);
     setCentralWidget(central);
 
+    acSQLBuilderPlainText.OnSQLUpdated = [this](TacBaseSQLBuilder&) { acSQLBuilderPlainTextSQLUpdated(); };
     FormCreate();
 }
 
-TMDIForm::~TMDIForm() = default;
+TMDIForm::~TMDIForm() {
+    acSQLBuilderPlainText.OnSQLUpdated = nullptr;
+    CloseTableList();
+    DBGrid1->SetDataSource(nullptr);
+    Grid->SetDataSource(nullptr);
+    DBNavigator->SetDataSource(nullptr);
+}
+
+void TMDIForm::OnClick(QToolButton* button, void (TMDIForm::*handler)()) {
+    connect(button, &QToolButton::clicked, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+}
+
+void TMDIForm::OnTrigger(QAction* item, void (TMDIForm::*handler)()) {
+    connect(item, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+}
 
 void TMDIForm::CreateMenu() {
     QMenuBar* MainMenu1 = menuBar();
@@ -149,12 +248,11 @@ void TMDIForm::CreateMenu() {
     };
 
     QMenu* File1 = Named(MainMenu1->addMenu(QStringLiteral("File")), "File1");
-    addItem(File1, "New1", QStringLiteral("New"));
-    addItem(File1, "Open1", QStringLiteral("Open"));
-    addItem(File1, "SaveAs1", QStringLiteral("Save"));
+    OnTrigger(addItem(File1, "New1", QStringLiteral("New")), &TMDIForm::New1Click);
+    OnTrigger(addItem(File1, "Open1", QStringLiteral("Open")), &TMDIForm::Open1Click);
+    OnTrigger(addItem(File1, "SaveAs1", QStringLiteral("Save")), &TMDIForm::SaveAs1Click);
     File1->addSeparator();
-    QAction* Exit1 = addItem(File1, "Exit1", QStringLiteral("Exit"));
-    connect(Exit1, &QAction::triggered, this, [this] { Guarded([this] { Exit1Click(); }); });
+    OnTrigger(addItem(File1, "Exit1", QStringLiteral("Exit")), &TMDIForm::Exit1Click);
 
     QMenu* Process1 = Named(MainMenu1->addMenu(QStringLiteral("Process ")), "Process1");
     addItem(Process1, "Convertto1", QStringLiteral("Convert to :"))->setEnabled(false);
@@ -171,8 +269,7 @@ void TMDIForm::CreateMenu() {
     for (const auto& [name, caption] : exportItems) addItem(Process1, name, QString::fromLatin1(caption));
 
     QMenu* About1 = Named(MainMenu1->addMenu(QStringLiteral("About...")), "About1");
-    QAction* AboutUs1 = addItem(About1, "AboutUs1", QStringLiteral("About Us"));
-    connect(AboutUs1, &QAction::triggered, this, [this] { Guarded([this] { AboutUs1Click(); }); });
+    OnTrigger(addItem(About1, "AboutUs1", QStringLiteral("About Us")), &TMDIForm::AboutUs1Click);
 }
 
 QWidget* TMDIForm::CreateQueryPage() {
@@ -184,6 +281,16 @@ QWidget* TMDIForm::CreateQueryPage() {
     editSQL->setMarginLineNumbers(0, true);
     editSQL->setMarginWidth(0, QStringLiteral("00000"));
     editSQL->setEolMode(QsciScintilla::EolWindows);
+    QFont editorFont(QStringLiteral("Courier New"));
+    editorFont.setPixelSize(13);
+    SynSQLSyn1->setDefaultFont(editorFont);
+    SynSQLSyn1->setFont(editorFont);
+    editSQL->setWrapMode(QsciScintilla::WrapWord);
+    editSQL->setIndentationsUseTabs(false);
+    editSQL->setAutoIndent(true);
+    editSQL->setCaretLineVisible(true);
+    editSQL->setCaretLineBackgroundColor(QColor(0xF0, 0xFA, 0xFF));
+    editSQL->setText(QStringLiteral("select * from"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editSQL, 1, Qt::AlignLeft | Qt::AlignTop);
@@ -198,6 +305,13 @@ QWidget* TMDIForm::CreateTablesExportsPage() {
     AdvGlowButton11 = MakeButton("AdvGlowButton11", QStringLiteral("Select"), QStringLiteral("Browse the folder"));
     DBGrid1 = Named(new DBGrid(ShowError()), "DBGrid1");
     DBGrid1->SetDataSource(&dstabelas);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setItemDelegate(new MarkedRowDelegate(DBGrid1));
+    DBGrid1->SetColumnWidth(0, 742);
+    DBGrid1->SetColumnWidth(1, 35);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Guarded([this] { DBGrid1DblClick(); }); });
+    OnClick(AdvGlowButton9, &TMDIForm::AdvGlowButton9Click);
+    OnClick(AdvGlowButton10, &TMDIForm::AdvGlowButton10Click);
 
     auto* top = new QHBoxLayout;
     top->addWidget(AdvGlowButton9);
@@ -247,6 +361,12 @@ QWidget* TMDIForm::CreateWizardQueryPage() {
     panelBuilderLeft->setFixedWidth(4);
     QueryBuilder = MakePanel("QueryBuilder");
     QueryBuilder->setFocusPolicy(Qt::StrongFocus);
+    memoBuilderSQL = Named(new QPlainTextEdit, "memoBuilderSQL");
+    memoBuilderSQL->setReadOnly(true);
+    auto* viewLayout = new QVBoxLayout(QueryBuilder);
+    viewLayout->setContentsMargins(0, 0, 0, 0);
+    viewLayout->addWidget(memoBuilderSQL);
+    OnClick(AdvShapeButton6, &TMDIForm::AdvShapeButton6Click);
     auto* builderLayout = new QHBoxLayout(panelBuilder);
     builderLayout->setContentsMargins(0, 0, 0, 0);
     builderLayout->addWidget(panelBuilderLeft);
@@ -254,6 +374,10 @@ QWidget* TMDIForm::CreateWizardQueryPage() {
 
     Panel1 = MakePanel("Panel1");
     Panel1->setFixedHeight(20);
+    lbBuilderError = MakeLabel("lbBuilderError", QString());
+    auto* stripLayout = new QHBoxLayout(Panel1);
+    stripLayout->setContentsMargins(4, 0, 4, 0);
+    stripLayout->addWidget(lbBuilderError, 1);
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -276,7 +400,8 @@ QWidget* TMDIForm::CreateResultQueryPage() {
     topLayout->setContentsMargins(2, 2, 2, 2);
     topLayout->addWidget(DBNavigator);
     topLayout->addWidget(Button1);
-    topLayout->addStretch();
+    lbBuilderMessage = MakeLabel("lbBuilderMessage", QString());
+    topLayout->addWidget(lbBuilderMessage, 1);
 
     Grid = Named(new DBGrid(ShowError()), "Grid");
     Grid->SetDataSource(&DataSource);
@@ -301,43 +426,54 @@ QWidget* TMDIForm::CreateConnectionSettingsPage() {
                          QStringLiteral("SQLite"), QStringLiteral("Sybase")});
     ComboBox1->setCurrentIndex(-1);
 
+    connect(ComboBox1, &QComboBox::activated, this, [this] { Guarded([this] { ComboBox1Select(); }); });
+
     auto* odbcGroup = Named(new QWidget, "odbcGroup");
-    auto* memoString = Named(new QPlainTextEdit, "memoString");
+    lbString = MakeLabel("lbString", QStringLiteral("Connection &string:"));
+    memoString = Named(new QPlainTextEdit, "memoString");
     memoString->setFixedHeight(memoString->fontMetrics().height() * 2);
+    memoString->setTabChangesFocus(true);
+    memoString->installEventFilter(this);
     AdvGlowButton6 = MakeButton("AdvGlowButton6", QStringLiteral("Edit"));
     auto* odbcLayout = new QHBoxLayout(odbcGroup);
-    odbcLayout->addWidget(MakeLabel("lbString", QStringLiteral("Connection &string:")));
+    odbcLayout->addWidget(lbString);
     odbcLayout->addWidget(memoString, 1);
     odbcLayout->addWidget(AdvGlowButton6);
-    odbcGroup->hide();
+    for (QWidget* part : std::initializer_list<QWidget*>{lbString, memoString, AdvGlowButton6}) part->hide();
 
-    auto* AccessPanel = MakePanel("AccessPanel");
-    auto* memo1 = MakeEdit("memo1");
+    AccessPanel = MakePanel("AccessPanel");
+    memo1 = MakeEdit("memo1");
     AdvGlowButton7 = MakeButton("AdvGlowButton7", QStringLiteral("Open File"));
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(memo1, 1);
     fileRow->addWidget(AdvGlowButton7);
+    Edit2 = MakeEdit("Edit2");
+    Edit1 = MakeEdit("Edit1", {}, true);
     auto* accessLayout = new QFormLayout(AccessPanel);
     accessLayout->addRow(MakeCaption(QStringLiteral("File :")), fileRow);
-    accessLayout->addRow(MakeCaption(QStringLiteral("User :")), MakeEdit("Edit2"));
-    accessLayout->addRow(MakeCaption(QStringLiteral("Password :")), MakeEdit("Edit1", {}, true));
+    accessLayout->addRow(MakeCaption(QStringLiteral("User :")), Edit2);
+    accessLayout->addRow(MakeCaption(QStringLiteral("Password :")), Edit1);
     AccessPanel->hide();
 
-    auto* DataBasePanel = MakePanel("DataBasePanel");
+    DataBasePanel = MakePanel("DataBasePanel");
     abrir = MakeButton("abrir", QStringLiteral("..."));
+    base = MakeEdit("base");
     auto* baseRow = new QHBoxLayout;
-    baseRow->addWidget(MakeEdit("base"), 1);
+    baseRow->addWidget(base, 1);
     baseRow->addWidget(abrir);
-    auto* Label6 = MakeLabel("Label6", QStringLiteral("Schema Name"));
-    auto* schema = MakeEdit("schema");
+    Label6 = MakeLabel("Label6", QStringLiteral("Schema Name"));
+    schema = MakeEdit("schema");
+    ip = MakeEdit("ip", QStringLiteral("localhost"));
+    vPorta = MakeEdit("vPorta", QStringLiteral("0"));
+    login = MakeEdit("login");
+    password = MakeEdit("password", {}, true);
     auto* serverLayout = new QFormLayout(DataBasePanel);
-    serverLayout->addRow(MakeCaption(QStringLiteral("Server Name or IP :")),
-                         MakeEdit("ip", QStringLiteral("localhost")));
+    serverLayout->addRow(MakeCaption(QStringLiteral("Server Name or IP :")), ip);
     serverLayout->addRow(MakeCaption(QStringLiteral("DataBase")), baseRow);
-    serverLayout->addRow(MakeCaption(QStringLiteral("Port")), MakeEdit("vPorta", QStringLiteral("0")));
+    serverLayout->addRow(MakeCaption(QStringLiteral("Port")), vPorta);
     serverLayout->addRow(Label6, schema);
-    serverLayout->addRow(MakeCaption(QStringLiteral("Login")), MakeEdit("login"));
-    serverLayout->addRow(MakeCaption(QStringLiteral("Password")), MakeEdit("password", {}, true));
+    serverLayout->addRow(MakeCaption(QStringLiteral("Login")), login);
+    serverLayout->addRow(MakeCaption(QStringLiteral("Password")), password);
     Label6->hide();
     schema->hide();
 
@@ -359,6 +495,12 @@ QWidget* TMDIForm::CreateConnectionSettingsPage() {
     auto* layout = new QHBoxLayout(page);
     layout->addLayout(column);
     layout->addStretch();
+
+    OnClick(AdvGlowButton5, &TMDIForm::AdvGlowButton5Click);
+    OnClick(AdvGlowButton4, &TMDIForm::AdvGlowButton4Click);
+    OnClick(AdvGlowButton6, &TMDIForm::AdvGlowButton6Click);
+    OnClick(AdvGlowButton7, &TMDIForm::AdvGlowButton7Click);
+    OnClick(abrir, &TMDIForm::abrirClick);
     return page;
 }
 
@@ -448,14 +590,429 @@ TMDIPage TMDIForm::ActivePage() const { return static_cast<TMDIPage>(AdvToolBarP
 void TMDIForm::SetActivePage(TMDIPage page) { AdvToolBarPager1->setCurrentIndex(static_cast<int>(page)); }
 
 void TMDIForm::OpenQueryBuilder() {
+    EditorToBuilder();
     QueryBuilder->show();
     QueryBuilder->setFocus();
 }
 
 bool TMDIForm::IsTableListEmpty() { return tabelas.RecordCount() == 0; }
 
-void TMDIForm::BuildTableList() {}
-
 bool TMDIForm::ResultHasRecord() { return DataSource.DataSet() != nullptr && !DataSource.DataSet()->Eof(); }
+
+bool TMDIForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == memoString && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Connecting.
+
+std::string TMDIForm::ConnectionType() const { return ComboBox1->currentText().toStdString(); }
+
+void TMDIForm::SetConnectedButtons(bool connected) {
+    AdvGlowButton4->setEnabled(connected);
+    AdvGlowButton5->setEnabled(!connected);
+}
+
+void TMDIForm::ComboBox1Select() {
+    for (QWidget* part : std::initializer_list<QWidget*>{lbString, memoString, AdvGlowButton6, AccessPanel,
+                                                         DataBasePanel, Label6, schema})
+        part->hide();
+    vPorta->setText(QStringLiteral("0"));
+    const std::string type = ConnectionType();
+    const std::string upperType = UpperCase(type);
+    if (upperType == "ODBC")
+        for (QWidget* part : std::initializer_list<QWidget*>{lbString, memoString, AdvGlowButton6}) part->show();
+    if (upperType == "ACCESS") AccessPanel->show();
+    if (type != "ODBC" && type != "Access") {
+        DataBasePanel->show();
+        abrir->show();
+        if (type == "PostgreSQL" || type == "Oracle") {
+            Label6->show();
+            schema->show();
+            abrir->hide();
+        }
+        if (type == "MS - SQL" || type == "Mysql" || type == "Sybase") abrir->hide();
+    }
+}
+
+void TMDIForm::AdvGlowButton5Click() {
+    RecreateTableList();
+    acQueryBuilder.SetMetadataProvider(&acZEOSMetadataProvider1);
+    if (VConnection.Connected()) VConnection.Disconnect();
+    if (FileExists("param.txt")) VConnection.Properties = TextLines(ReadFileBytes("param.txt"));
+
+    const std::string type = ConnectionType();
+    const std::string upperType = UpperCase(type);
+    TacMetadataFilterItem& filter = acQueryBuilder.MetadataFilter().GetItem(0);
+    if (upperType == "ODBC") {
+        VConnection.Disconnect();
+        VConnection.Protocol = "ado";
+        VConnection.HostName.clear();
+        VConnection.User.clear();
+        VConnection.Password.clear();
+        VConnection.Database = memoString->toPlainText().toStdString();
+        VConnection.Connect();
+        cbSyntaxProvider->setCurrentIndex(12);
+        acQueryBuilder.SetMetadataProvider(&acADOMetadataProvider1);
+        acQueryBuilder.SetSyntaxProvider(&acUniversalSyntaxProvider3);
+        ADOConnection1.SetConnectionString(VConnection.Database);
+        if (!ADOConnection1.Connected()) ADOConnection1.Open();
+        SetConnectedButtons(true);
+        // The metadata is loaded once, with the providers the dialect choice below installs.
+        filter.Exclude = true;
+        SetActivePage(TMDIPage::WizardQuery);
+        ADOConnection1.Close();
+    } else if (upperType == "ACCESS") {
+        VConnection.Disconnect();
+        VConnection.Protocol = "ado";
+        VConnection.HostName.clear();
+        VConnection.Database = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + memo1->text().toStdString();
+        VConnection.User = Edit2->text().toStdString();
+        VConnection.Password = Edit1->text().toStdString();
+        VConnection.Connect();
+    } else {
+        static constexpr std::pair<const char*, const char*> protocols[] = {{"Firebird", "firebird-1.5"},
+                                                                            {"Firebird-2.0", "firebird-2.0"},
+                                                                            {"Interbase", "interbase-6"},
+                                                                            {"MS - SQL", "mssql"},
+                                                                            {"Mysql", "mysql-4.1"},
+                                                                            {"Oracle", "oracle-9i"},
+                                                                            {"PostgreSQL", "postgresql-7"},
+                                                                            {"SQLite", "sqlite"},
+                                                                            {"Sybase", "sybase"}};
+        VConnection.Disconnect();
+        for (const auto& [typeText, protocol] : protocols)
+            if (type == typeText) VConnection.Protocol = protocol;
+        VConnection.Port = StrToInt(vPorta->text().toStdString());
+        VConnection.HostName = ip->text().toStdString();
+        VConnection.Database = base->text().toStdString();
+        VConnection.User = login->text().toStdString();
+        VConnection.Password = password->text().toStdString();
+        if (upperType == "POSTGRESQL" || upperType == "ORACLE" || upperType == "SYBASE")
+            VConnection.Catalog = schema->text().toStdString();
+        VConnection.Connect();
+    }
+
+    if (VConnection.Connected()) {
+        SetConnectedButtons(true);
+        const std::string& protocol = VConnection.Protocol;
+        if (!StartsWithUpper(protocol, "POST")) {
+            filter.Exclude = true;
+            // Oracle and ODBC load their metadata once, with their own providers, in the dialect choice.
+            if (!StartsWithUpper(protocol, "ORAC") && type != "ODBC") acQueryBuilder.ReloadMetadata();
+        }
+        SetActivePage(TMDIPage::WizardQuery);
+        RecreateTableList();
+    }
+    InstallDialect();
+    editSQL->clear();
+    ShowBuilderMessage({});
+}
+
+void TMDIForm::InstallProviders(int shown, TacBaseMetadataProvider& metadata, TacBaseSyntaxProvider& syntax) {
+    cbSyntaxProvider->setCurrentIndex(shown);
+    acQueryBuilder.SetMetadataProvider(&metadata);
+    acQueryBuilder.SetSyntaxProvider(&syntax);
+    // A stand-in takes its server's quoting and names now, not at the next metadata load.
+    if (auto* universal = dynamic_cast<TacUniversalSyntaxProvider*>(&syntax); universal && VConnection.Connected())
+        universal->UpdateActiveDescriptor(acQueryBuilder.SQLContext());
+}
+
+void TMDIForm::InstallDialect() {
+    const std::string& protocol = VConnection.Protocol;
+    TacMetadataFilterItem& filter = acQueryBuilder.MetadataFilter().GetItem(0);
+    // Every schema when no schema is named.
+    const std::u16string schemaMask = u"%" + Utf8ToUtf16(VConnection.Catalog) + u"%";
+    const auto reloadFor = [&](TacBaseSyntaxProvider& syntax) {
+        filter.Exclude = false;
+        acQueryBuilder.SetSyntaxProvider(&syntax);
+        filter.SchemaMask = schemaMask;
+        acQueryBuilder.ReloadMetadata();
+    };
+    if (StartsWithUpper(protocol, "ORAC")) reloadFor(acOracleSyntaxProvider1);
+    if (StartsWithUpper(protocol, "POST")) reloadFor(acPGSQLSyntaxProvider1);
+    if (StartsWithUpper(protocol, "ADO")) InstallProviders(2, acZEOSMetadataProvider1, acMSAccessSyntaxProvider1);
+    if (ConnectionType() == "ODBC") {
+        InstallProviders(12, acADOMetadataProvider1, acUniversalSyntaxProvider3);
+        acQueryBuilder.ReloadMetadata();
+    }
+    if (StartsWithUpper(protocol, "POST")) {
+        InstallProviders(5, acZEOSMetadataProvider1, acPGSQLSyntaxProvider1);
+        filter.SchemaMask = schemaMask;
+    }
+    if (StartsWithUpper(protocol, "FIR")) InstallProviders(7, acZEOSMetadataProvider1, acIBSyntaxProvider1);
+    if (StartsWithUpper(protocol, "MYSQ")) InstallProviders(4, acZEOSMetadataProvider1, acMYSQLSyntaxProvider1);
+    if (StartsWithUpper(protocol, "ORAC")) InstallProviders(3, acZEOSMetadataProvider1, acOracleSyntaxProvider1);
+    if (StartsWithUpper(protocol, "MSSQ")) InstallProviders(1, acZEOSMetadataProvider1, acMSSQLSyntaxProvider1);
+    if (StartsWithUpper(protocol, "SYBA")) InstallProviders(11, acZEOSMetadataProvider1, acSybaseSyntaxProvider1);
+    if (StartsWithUpper(protocol, "INTE")) InstallProviders(6, acZEOSMetadataProvider1, acIBSyntaxProvider1);
+    if (StartsWithUpper(protocol, "SQLI")) InstallProviders(9, acZEOSMetadataProvider1, acSQLiteSyntaxProvider1);
+}
+
+void TMDIForm::AdvGlowButton4Click() {
+    if (ConnectionType() == "ODBC") {
+        ADOConnection1.Close();
+        VConnection.Disconnect();
+        SetConnectedButtons(false);
+        return;
+    }
+    std::string catalog;
+    for (char c : VConnection.Catalog) catalog += c == '\'' ? std::string("''") : std::string(1, c);
+    acQueryBuilder.MetadataFilter().GetItem(0).SchemaMask = Utf8ToUtf16(";schema name like '" + catalog + "'");
+    acQueryBuilder.ReloadMetadata();
+    VConnection.Disconnect();
+    SetConnectedButtons(false);
+    VConnection.Database.clear();
+    VConnection.Catalog.clear();
+    VConnection.User.clear();
+    VConnection.Protocol.clear();
+}
+
+void TMDIForm::AdvGlowButton6Click() {
+    std::string connectionString = memoString->toPlainText().toStdString();
+    if (dialogs_.EditOdbcConnectionString(OdbcDataSources(), connectionString) && !connectionString.empty())
+        memoString->setPlainText(QString::fromStdString(connectionString));
+}
+
+void TMDIForm::AdvGlowButton7Click() {
+    const FileDialogSettings settings{{}, "File MDB (*.mdb)|*.mdb|All files (*.*)|*.*", "mdb"};
+    OpenDialog1Filter = settings.Filter;
+    OpenDialog1DefaultExt = settings.DefaultExt;
+    if (dialogs_.OpenFileDialog(settings, OpenDialog1FileName) && !OpenDialog1FileName.empty())
+        memo1->setText(QString::fromStdString(OpenDialog1FileName));
+}
+
+void TMDIForm::abrirClick() {
+    static constexpr std::array<std::array<const char*, 3>, 3> filters = {{
+        {"Firebird", "File FDB (*.fdb)|*.*|All files (*.*)|*.*", "fdb"},
+        {"Interbase", "File gdb (*.gdb)|*.*|All files (*.*)|*.*", "gdb"},
+        {"SQLite", "File db3 (*.db3)|*.*|All files (*.*)|*.*", "db3"},
+    }};
+    for (const auto& [type, filter, extension] : filters)
+        if (ConnectionType() == type) {
+            OpenDialog1Filter = filter;
+            OpenDialog1DefaultExt = extension;
+        }
+    if (dialogs_.OpenFileDialog({{}, OpenDialog1Filter, OpenDialog1DefaultExt}, OpenDialog1FileName) &&
+        !OpenDialog1FileName.empty())
+        base->setText(QString::fromStdString(OpenDialog1FileName));
+}
+
+// The table list.
+
+void TMDIForm::CloseTableList() {
+    if (!tabelas.Active()) return;
+    try {
+        tabelas.SaveToFile(TableListFileName);
+    } catch (const std::exception&) {
+        // The file is a copy that nothing reads back: a folder that cannot take it costs nothing.
+    }
+    tabelas.Close();
+}
+
+void TMDIForm::RecreateTableList() {
+    CloseTableList();
+    tabelas.SetIndexFieldNames({});
+    tabelas.FieldDefs().Clear();
+    tabelas.FieldDefs().Add(TableListName, ftString, TableListNameSize);
+    tabelas.FieldDefs().Add(TableListMark, ftString, 1);
+    tabelas.FieldDefs().Add(TableListSchema, ftString, TableListWholeNameSize);
+    tabelas.FieldDefs().Add(TableListWholeName, ftString, TableListWholeNameSize);
+    tabelas.CreateDataSet();
+    TField* name = tabelas.FieldByName(TableListName);
+    name->SetDisplayLabel("Table");
+    name->SetDisplayWidth(145);
+    TField* mark = tabelas.FieldByName(TableListMark);
+    mark->SetDisplayLabel("Export");
+    mark->SetDisplayWidth(14);
+    tabelas.FieldByName(TableListSchema)->SetVisible(false);
+    tabelas.FieldByName(TableListWholeName)->SetVisible(false);
+}
+
+void TMDIForm::AppendTableListRows(bool views) {
+    const TacMetadataContainer& container = acQueryBuilder.MetadataContainer();
+    const bool odbc = UpperCase(ConnectionType()) == "ODBC";
+    for (int i = 0; i < container.GetCount(); ++i) {
+        const TacMetadataObject& object = container.GetObject(i);
+        const bool isView = dynamic_cast<const TacMetadataView*>(&object) != nullptr;
+        const bool isTable = dynamic_cast<const TacMetadataTable*>(&object) != nullptr;
+        if ((views ? !isView : !isTable) || !object.Visible || object.System) continue;
+        const std::string schemaName = Utf16ToUtf8(object.Schema().Text());
+        const std::string name = Utf16ToUtf8(object.GetNameText());
+        tabelas.Append();
+        tabelas.FieldByName(TableListName)->SetAsString(odbc && !schemaName.empty() ? schemaName + "." + name : name);
+        tabelas.FieldByName(TableListMark)->SetAsString("N");
+        tabelas.FieldByName(TableListSchema)->SetAsString(schemaName);
+        tabelas.FieldByName(TableListWholeName)->SetAsString(name);
+        tabelas.Post();
+    }
+}
+
+void TMDIForm::BuildTableList() {
+    AppendTableListRows(false);
+    tabelas.First();
+    AppendTableListRows(true);
+    tabelas.SetIndexFieldNames(TableListName);
+    tabelas.First();
+}
+
+void TMDIForm::MarkAll(const char* mark) {
+    tabelas.First();
+    while (!tabelas.Eof()) {
+        tabelas.Edit();
+        tabelas.FieldByName(TableListMark)->SetAsString(mark);
+        tabelas.Post();
+        tabelas.Next();
+    }
+    tabelas.First();
+}
+
+void TMDIForm::AdvGlowButton9Click() { MarkAll("S"); }
+
+void TMDIForm::AdvGlowButton10Click() { MarkAll("N"); }
+
+void TMDIForm::DBGrid1DblClick() {
+    tabelas.CheckActive();
+    if (tabelas.IsEmpty()) return;
+    tabelas.Edit();
+    TField* mark = tabelas.FieldByName(TableListMark);
+    mark->SetAsString(mark->AsString() == "N" ? "S" : "N");
+    tabelas.Post();
+}
+
+// The editor, script files and the run.
+
+std::u16string TMDIForm::EditorText() const { return editSQL->text().toStdU16String(); }
+
+void TMDIForm::ShowBuilderMessage(const QString& text) {
+    lbBuilderMessage->setText(text);
+    lbBuilderError->setText(text);
+}
+
+bool TMDIForm::EditorToBuilder() {
+    try {
+        acQueryBuilder.SetQueryText(EditorText());
+    } catch (const std::exception& error) {
+        ShowBuilderMessage(QString::fromStdString(error.what()).replace(QLatin1Char('\r'), QLatin1Char(' ')));
+        return false;
+    }
+    ShowBuilderMessage({});
+    return true;
+}
+
+void TMDIForm::acSQLBuilderPlainTextSQLUpdated() {
+    const QString text = QString::fromStdU16String(acSQLBuilderPlainText.SQLText());
+    if (editSQL != nullptr) editSQL->setText(text);
+    if (memoBuilderSQL != nullptr) memoBuilderSQL->setPlainText(text);
+}
+
+void TMDIForm::New1Click() {
+    FSQLFileName.clear();
+    SetActivePage(TMDIPage::Query);
+    acQueryBuilder.ClearQuery();
+    editSQL->clear();
+}
+
+void TMDIForm::Open1Click() {
+    SetActivePage(TMDIPage::Query);
+    const FileDialogSettings settings{"Open form",
+                                      "File SQL  (*.sql)|*.sql|File TXT  (*.Txt)|*.txt|All files (*.*)|*.*", "sql"};
+    std::string fileName = ODFileName;
+    if (!dialogs_.OpenFileDialog(settings, fileName) || Trim(fileName).empty()) return;
+    ODFileName = fileName;
+    editSQL->setText(QString::fromStdString(ReadFileBytes(fileName)));
+    FSQLFileName = fileName;
+}
+
+void TMDIForm::SaveAs1Click() {
+    if (Trim(FSQLFileName).empty()) {
+        std::string fileName;
+        if (dialogs_.SaveFileDialog({"Save file", "File SQL (*.sql)|*.sql|All files (*.*)|*.*", "sql"}, fileName) &&
+            !Trim(fileName).empty())
+            FSQLFileName = fileName;
+    }
+    if (FSQLFileName.empty()) return;
+    std::string lines;
+    for (const std::string& line : TextLines(editSQL->text().toStdString())) lines += line + "\r\n";
+    WriteFileBytes(FSQLFileName, lines);
+}
+
+void TMDIForm::SetRun(bool run) {
+    if (!run) return;
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == editSQL) EditorToBuilder();
+    if (focus == QueryBuilder || focus == memoBuilderSQL) acSQLBuilderPlainTextSQLUpdated();
+    if (acQueryBuilder.WorkOffline()) return;
+
+    const std::u16string sql = EditorText();
+    // The builder describes the parameters when it holds the editor's text; else the text's own markers do.
+    const bool builderHoldsText = !acQueryBuilder.Asleep() && acSQLBuilderPlainText.SQLText() == sql;
+    TParams values;
+    values.ParseSQL(Utf16ToUtf8(sql), true);
+    const std::vector<TAQBParamSource> parameters =
+        builderHoldsText ? ParamSources(acQueryBuilder.Parameters()) : ParamSources(values);
+    if (!EditQueryParams(parameters, values, this)) return;
+    TacBaseMetadataProvider& provider = UpperCase(ConnectionType()) == "ODBC"
+                                            ? static_cast<TacBaseMetadataProvider&>(acADOMetadataProvider1)
+                                            : acZEOSMetadataProvider1;
+    std::unique_ptr<TDataSet> result = provider.OpenSQL(sql, &values);
+    DataSource.SetDataSet(result.get());
+    FResultDataSet = std::move(result);
+}
+
+void TMDIForm::AdvShapeButton6Click() {
+    if (!VConnection.Connected()) {
+        dialogs_.MessageBox("You must first be signed\r\n\nPlease Check \r\n", "Error no signed", MessageIcon::Error);
+        SetActivePage(TMDIPage::ConnectionSettings);
+        return;
+    }
+    SetRun(true);
+    SetActivePage(TMDIPage::ResultQuery);
+    if (!ResultHasRecord())
+        dialogs_.MessageBox("Query or Table not returned or none record.\r\n\nPlease Check \r\n", "Error no record",
+                            MessageIcon::Error);
+}
+
+// What the export commands read.
+
+bool TMDIForm::IsConnected() { return VConnection.Connected(); }
+
+void TMDIForm::RunQuery() { AdvShapeButton6Click(); }
+
+std::vector<TTableListRow> TMDIForm::TableListRows() {
+    std::vector<TTableListRow> rows;
+    if (!tabelas.Active()) return rows;
+    const TBookmark current = tabelas.GetBookmark();
+    tabelas.DisableControls();
+    for (tabelas.First(); !tabelas.Eof(); tabelas.Next())
+        rows.push_back({tabelas.FieldByName(TableListSchema)->AsString(),
+                        tabelas.FieldByName(TableListWholeName)->AsString(),
+                        tabelas.FieldByName(TableListMark)->AsString() == "S"});
+    if (tabelas.BookmarkValid(current)) tabelas.GotoBookmark(current);
+    tabelas.EnableControls();
+    return rows;
+}
+
+void TMDIForm::OpenTable(const TTableListRow& table) {
+    const TacBaseSyntaxProvider* syntax = acQueryBuilder.SyntaxProvider();
+    const auto quoted = [syntax](const std::string& name) {
+        return Utf16ToUtf8(QuoteWithDoubling(Utf8ToUtf16(name), syntax->GetOpeningQuote(), syntax->GetClosingQuote()));
+    };
+    const std::string name =
+        table.Schema.empty() ? quoted(table.Name) : quoted(table.Schema) + "." + quoted(table.Name);
+    ZReadOnlyQuery1.Close();
+    ZReadOnlyQuery1.SetSQL("Select * from " + name);
+    ZReadOnlyQuery1.Open();
+    DataSource.SetDataSet(&ZReadOnlyQuery1);
+}
+
+void TMDIForm::ClearResult() { DataSource.SetDataSet(nullptr); }
+
+std::string TMDIForm::ExportFolder() { return Edit3->text().toStdString(); }
+
+void TMDIForm::SetExportFolder(const std::string& folder) { Edit3->setText(QString::fromStdString(folder)); }
 
 } // namespace velmar

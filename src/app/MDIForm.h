@@ -1,16 +1,27 @@
 #pragma once
 
+#include "app/ExportCommandHost.h"
 #include "app/MDIFormLayout.h"
 #include "app/PageChangeHost.h"
 #include "data/ClientDataSet.h"
 #include "data/DataSource.h"
+#include "dialects/sqlite/SQLiteSyntaxProvider.h"
+#include "dialects/universal/UniversalSyntaxProvider.h"
+#include "drivers/ADOConnection.h"
 #include "drivers/ZConnection.h"
+#include "drivers/ZQuery.h"
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/SQLBuilderPlainText.h"
+#include "sql/providers/ADOMetadataProvider.h"
+#include "sql/providers/ZEOSMetadataProvider.h"
 #include "ui/ToolBarStyler.h"
 
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -36,7 +47,7 @@ class UserDialogs;
 
 // The program's one working window: connection settings, table list, SQL editor, visual query and query
 // result on five pages, the export commands in the menu and tool buttons, and a clock in the status bar.
-class TMDIForm : public QMainWindow, private PageChangeHost {
+class TMDIForm : public QMainWindow, private PageChangeHost, public ExportCommandHost {
 public:
     TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent = nullptr);
     ~TMDIForm() override;
@@ -47,19 +58,75 @@ public:
     void Exit1Click();
     void AboutUs1Click();
 
+    // Connecting.
+    void ComboBox1Select();
+    void AdvGlowButton5Click();
+    void AdvGlowButton4Click();
+    void AdvGlowButton6Click();
+    void AdvGlowButton7Click();
+    void abrirClick();
+
+    // The table list.
+    void AdvGlowButton9Click();
+    void AdvGlowButton10Click();
+    void DBGrid1DblClick();
+
+    // Script files, the editor and the builder, and the run.
+    void New1Click();
+    void Open1Click();
+    void SaveAs1Click();
+    void acSQLBuilderPlainTextSQLUpdated();
+    void SetRun(bool run);
+    void AdvShapeButton6Click();
+
     // FormShow's sizing of the large controls for a screen of the given width.
     void ApplyScreenLayout(int screenWidth);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
+    // What the export commands read.
+    bool IsConnected() override;
     TMDIPage ActivePage() const override;
     void SetActivePage(TMDIPage page) override;
+    void RunQuery() override;
+    bool ResultHasRecord() override;
+    std::vector<TTableListRow> TableListRows() override;
+    void OpenTable(const TTableListRow& table) override;
+    void ClearResult() override;
+    std::string ExportFolder() override;
+    void SetExportFolder(const std::string& folder) override;
+
+    // For tests: the connection, the query builder's model, the remembered script name and the result.
+    const TZConnection& Connection() const { return VConnection; }
+    TDataSet* ResultDataSet() const { return DataSource.DataSet(); }
+    TacQueryBuilder& QueryBuilderModel() { return acQueryBuilder; }
+    const std::string& SQLFileName() const { return FSQLFileName; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Enter adds no line to the one-line connection string.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     void OpenQueryBuilder() override;
     bool IsTableListEmpty() override;
     void BuildTableList() override;
-    bool ResultHasRecord() override;
+
+    // The table list's dataset made anew, empty and open; the closed list is written to its file first.
+    void RecreateTableList();
+    void CloseTableList();
+    void AppendTableListRows(bool views);
+    void MarkAll(const char* mark);
+    // The builder's providers and the dialect shown, by the connection's protocol.
+    void InstallDialect();
+    void InstallProviders(int shown, TacBaseMetadataProvider& metadata, TacBaseSyntaxProvider& syntax);
+    std::string ConnectionType() const;
+    void SetConnectedButtons(bool connected);
+    void OnClick(QToolButton* button, void (TMDIForm::*handler)());
+    void OnTrigger(QAction* item, void (TMDIForm::*handler)());
+    void ShowBuilderMessage(const QString& text);
+    // The editor's text handed to the builder. False, with the builder's message shown beside the result,
+    // when the builder cannot read it; the builder then keeps its previous query.
+    bool EditorToBuilder();
+    std::u16string EditorText() const;
 
     // Runs an event handler the way the application does: an error ends the handler and its message is shown.
     void Guarded(const std::function<void()>& handler);
@@ -79,12 +146,36 @@ private:
     TForm2& aboutBox_;
 
     std::string FSQLFileName;
+    // The file names the database browse and the Access open offered last.
+    std::string OpenDialog1FileName;
+    std::string OpenDialog1Filter = "All files (*.*)|*.*";
+    std::string OpenDialog1DefaultExt;
+    std::string ODFileName;
 
     TZConnection VConnection;
+    TADOConnection ADOConnection1;
+    TZReadOnlyQuery ZReadOnlyQuery1{&VConnection};
+
+    TacZEOSMetadataProvider acZEOSMetadataProvider1;
+    TacADOMetadataProvider acADOMetadataProvider1;
+    // The dialects not built yet stand in as the universal dialect, each preferring its server.
+    TacUniversalSyntaxProvider acUniversalSyntaxProvider2;
+    TacUniversalSyntaxProvider acUniversalSyntaxProvider3;
+    TacUniversalSyntaxProvider acMSAccessSyntaxProvider1;
+    TacUniversalSyntaxProvider acIBSyntaxProvider1;
+    TacUniversalSyntaxProvider acMSSQLSyntaxProvider1;
+    TacUniversalSyntaxProvider acMYSQLSyntaxProvider1;
+    TacUniversalSyntaxProvider acOracleSyntaxProvider1;
+    TacUniversalSyntaxProvider acPGSQLSyntaxProvider1;
+    TacUniversalSyntaxProvider acSybaseSyntaxProvider1;
+    TacSQLiteSyntaxProvider acSQLiteSyntaxProvider1;
+    TacQueryBuilder acQueryBuilder;
+    TacSQLBuilderPlainText acSQLBuilderPlainText;
 
     // The table list and the query result, each behind the data source of its grid.
     TClientDataSet tabelas;
     TDataSource dstabelas;
+    std::unique_ptr<TDataSet> FResultDataSet;
     TDataSource DataSource;
 
     ToolBarStyler AdvToolBarOfficeStyler1;
@@ -120,15 +211,32 @@ private:
     QFrame* panelBuilder = nullptr;
     QFrame* panelBuilderLeft = nullptr;
     QFrame* QueryBuilder = nullptr;
+    QPlainTextEdit* memoBuilderSQL = nullptr;
     QFrame* Panel1 = nullptr;
+    QLabel* lbBuilderError = nullptr;
 
     QFrame* panelGrid = nullptr;
     QFrame* panelGridTop = nullptr;
     velmar::DBNavigator* DBNavigator = nullptr;
     QToolButton* Button1 = nullptr;
     DBGrid* Grid = nullptr;
+    QLabel* lbBuilderMessage = nullptr;
 
     QComboBox* ComboBox1 = nullptr;
+    QLabel* lbString = nullptr;
+    QPlainTextEdit* memoString = nullptr;
+    QFrame* AccessPanel = nullptr;
+    QLineEdit* memo1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QFrame* DataBasePanel = nullptr;
+    QLineEdit* ip = nullptr;
+    QLineEdit* base = nullptr;
+    QLineEdit* vPorta = nullptr;
+    QLabel* Label6 = nullptr;
+    QLineEdit* schema = nullptr;
+    QLineEdit* login = nullptr;
+    QLineEdit* password = nullptr;
     QToolButton* AdvGlowButton5 = nullptr;
     QToolButton* AdvGlowButton4 = nullptr;
     QToolButton* AdvGlowButton6 = nullptr;

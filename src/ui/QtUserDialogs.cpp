@@ -1,5 +1,7 @@
 #include "ui/QtUserDialogs.h"
 
+#include "ui/OdbcConnectionDialog.h"
+
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -88,6 +90,14 @@ bool QtUserDialogs::SelectFolder(const std::string& caption, std::string& folder
         QFileDialog::getExistingDirectory(parent_, DisplayText(caption), QString::fromStdString(folder));
     if (chosen.isEmpty()) return false;
     folder = chosen.toStdString();
+    return true;
+}
+
+bool QtUserDialogs::EditOdbcConnectionString(const std::vector<std::string>& dataSources,
+                                             std::string& connectionString) {
+    OdbcConnectionDialog dialog(dataSources, connectionString, parent_);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    connectionString = dialog.ConnectionString();
     return true;
 }
 

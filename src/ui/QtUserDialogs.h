@@ -18,6 +18,7 @@ public:
     bool OpenFileDialog(const FileDialogSettings& settings, std::string& fileName) override;
     bool SaveFileDialog(const FileDialogSettings& settings, std::string& fileName) override;
     bool SelectFolder(const std::string& caption, std::string& folder) override;
+    bool EditOdbcConnectionString(const std::vector<std::string>& dataSources, std::string& connectionString) override;
 
 private:
     bool FileDialog(const FileDialogSettings& settings, std::string& fileName, bool saving);

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace velmar {
 
@@ -42,6 +43,11 @@ public:
     // Asks for a folder, starting from folder. True with the chosen folder in folder when the user
     // confirmed; false with folder untouched when the user cancelled.
     virtual bool SelectFolder(const std::string& caption, std::string& folder) = 0;
+
+    // Edits an ODBC connection string, offering the data sources given. True with the new string in
+    // connectionString when the user confirmed; false with it untouched when the user cancelled.
+    virtual bool EditOdbcConnectionString(const std::vector<std::string>& dataSources,
+                                          std::string& connectionString) = 0;
 
     // The confirmed text, or defaultValue when the user cancelled.
     std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultValue);

@@ -11,8 +11,8 @@ namespace velmar::test {
 
 // User dialogs answered by the test: message boxes take the next scripted answer (the default button
 // when none is left), input boxes the next scripted text, file dialogs the next scripted file name and
-// folder dialogs the next scripted folder (nothing, or none left, means the user cancelled). Every box and
-// dialog shown is recorded.
+// folder dialogs the next scripted folder and connection-string dialogs the next scripted string (nothing,
+// or none left, means the user cancelled). Every box and dialog shown is recorded.
 class ScriptedDialogs : public UserDialogs {
 public:
     struct Shown {
@@ -30,6 +30,9 @@ public:
     std::deque<std::optional<std::string>> FolderAnswers;
     std::vector<FileDialogSettings> FileDialogs;
     std::vector<std::string> FolderDialogs;
+    std::deque<std::optional<std::string>> ConnectionStringAnswers;
+    // The data sources each connection-string dialog offered.
+    std::vector<std::vector<std::string>> ConnectionStringDialogs;
 
     MessageResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                              MessageButtons buttons, MessageResult defaultButton) override {
@@ -58,6 +61,11 @@ public:
     bool SelectFolder(const std::string& caption, std::string& folder) override {
         FolderDialogs.push_back(caption);
         return Answer(FolderAnswers, folder);
+    }
+
+    bool EditOdbcConnectionString(const std::vector<std::string>& dataSources, std::string& connectionString) override {
+        ConnectionStringDialogs.push_back(dataSources);
+        return Answer(ConnectionStringAnswers, connectionString);
     }
 
 private:

@@ -1,0 +1,574 @@
+// The main window driven as a user drives it: connecting, the table list, the editor, script files and
+// the run with its parameter dialog, on the sample SQLite database and on the test servers.
+#include "app/Form2.h"
+#include "app/MDIForm.h"
+#include "data/TDataSet.h"
+#include "drivers/ZConnection.h"
+#include "drivers/ZQuery.h"
+#include "rtl/Files.h"
+#include "sql/MetadataFilter.h"
+#include "support/EnvironmentVariable.h"
+#include "support/TempFolder.h"
+#include "support/TestServer.h"
+#include "ui/ScriptedDialogs.h"
+#include "ui/TestApplication.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace velmar {
+namespace {
+
+class MDIFormRoadTest : public testing::Test {
+protected:
+    MDIFormRoadTest() : previousFolder(std::filesystem::current_path()) {
+        test::TestApplication();
+        std::filesystem::current_path(folder.Path());
+        about = std::make_unique<TForm2>("/nonexistent/", [](const std::string&) {});
+        form = std::make_unique<TMDIForm>(dialogs, *about);
+        form->show();
+    }
+    ~MDIFormRoadTest() override {
+        form.reset();
+        std::filesystem::current_path(previousFolder);
+    }
+
+    // The sample database, with a table whose names need quotes.
+    std::string SampleDatabase() {
+        const std::string file = folder.File("sample.db3");
+        const std::string command =
+            std::string(VELMAR_SOURCE_DIR) + "/scripts/make-sample-db " + file + " && sqlite3 " + file +
+            " 'CREATE TABLE \"my table\" (\"order\" INTEGER); INSERT INTO \"my table\" VALUES (7);'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return file;
+    }
+
+    template <typename Widget>
+    Widget* Find(const char* name) const {
+        auto* widget = form->findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    void Choose(const char* type) {
+        auto* combo = Find<QComboBox>("ComboBox1");
+        combo->setCurrentText(QString::fromLatin1(type));
+        emit combo->activated(combo->currentIndex());
+    }
+    void Type(const char* edit, const std::string& text) {
+        Find<QLineEdit>(edit)->setText(QString::fromStdString(text));
+    }
+    void Click(const char* button) { Find<QToolButton>(button)->click(); }
+    void Connect(const char* type, const std::string& database, const std::string& port = "0") {
+        Choose(type);
+        Type("base", database);
+        Type("vPorta", port);
+        Click("AdvGlowButton5");
+    }
+    void ConnectTo(const char* type, const test::TestServerAddress& server, const std::string& schemaName = {}) {
+        Choose(type);
+        Type("ip", server.Host);
+        Type("login", server.User);
+        Type("password", server.Password);
+        Type("schema", schemaName);
+        Connect(type, server.Database, std::to_string(server.Port));
+    }
+    std::string ActivePage() const {
+        return Find<QTabWidget>("AdvToolBarPager1")->currentWidget()->objectName().toStdString();
+    }
+    std::vector<std::string> MessageTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& message : dialogs.Messages) texts.push_back(message.Text);
+        return texts;
+    }
+
+    void SetEditor(const std::string& sql) {
+        auto* editor = Find<QsciScintilla>("editSQL");
+        editor->setText(QString::fromStdString(sql));
+    }
+    std::string Editor() const { return Find<QsciScintilla>("editSQL")->text().toStdString(); }
+
+    // Runs the editor's text from the run button with the editor focused; answer fills the parameter
+    // dialog (nothing: no dialog is expected) and returns whether to confirm it.
+    void Run(const std::function<bool(QDialog&)>& answer = {}) {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        Find<QsciScintilla>("editSQL")->setFocus();
+        dialogsShown = 0;
+        if (answer) {
+            QTimer::singleShot(0, [&] {
+                auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget());
+                if (dialog == nullptr) return;
+                ++dialogsShown;
+                if (answer(*dialog))
+                    dialog->findChild<QPushButton*>(QStringLiteral("bOK"))->click();
+                else
+                    dialog->findChild<QPushButton*>(QStringLiteral("bCancel"))->click();
+            });
+        }
+        Click("AdvShapeButton6");
+    }
+    // The values of the result's first column.
+    std::vector<std::string> ResultColumn() {
+        std::vector<std::string> values;
+        TDataSet* result = form->ResultDataSet();
+        if (result == nullptr) return values;
+        for (result->First(); !result->Eof(); result->Next()) values.push_back(result->Fields()[0]->AsString());
+        return values;
+    }
+    static void Fill(QDialog& dialog, int row, const char* text) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("value%1").arg(row))->setText(QString::fromUtf8(text));
+    }
+
+    test::TempFolder folder;
+    std::filesystem::path previousFolder;
+    test::ScriptedDialogs dialogs;
+    std::unique_ptr<TForm2> about;
+    std::unique_ptr<TMDIForm> form;
+    int dialogsShown = 0;
+};
+
+TEST_F(MDIFormRoadTest, SQLiteConnectsWithItsDialect) {
+    Connect("SQLite", SampleDatabase());
+    EXPECT_TRUE(form->IsConnected());
+    EXPECT_TRUE(MessageTexts().empty()) << MessageTexts().front();
+    EXPECT_FALSE(Find<QToolButton>("AdvGlowButton5")->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("AdvGlowButton4")->isEnabled());
+    EXPECT_EQ(ActivePage(), "AdvPage4");
+    EXPECT_EQ(Find<QComboBox>("cbSyntaxProvider")->currentText(), "SQLite");
+    EXPECT_EQ(form->QueryBuilderModel().SyntaxProvider()->ClassName(), "TacSQLiteSyntaxProvider");
+    EXPECT_EQ(Editor(), "");
+
+    Click("AdvGlowButton4");
+    EXPECT_FALSE(form->IsConnected());
+    EXPECT_TRUE(Find<QToolButton>("AdvGlowButton5")->isEnabled());
+    // The list is written when the next connect closes it.
+    Click("AdvGlowButton5");
+    EXPECT_TRUE(FileExists(folder.File("velmardatabase.xml")));
+}
+
+TEST_F(MDIFormRoadTest, TableListIsBuiltSortedAndMarked) {
+    Connect("SQLite", SampleDatabase());
+    form->SetActivePage(TMDIPage::TablesExports);
+    std::vector<std::string> names;
+    for (const TTableListRow& row : form->TableListRows()) names.push_back(row.Name);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"customers", "my table", "order_items", "order_totals", "orders", "products"}));
+
+    Click("AdvGlowButton9");
+    auto* grid = Find<QAbstractItemView>("DBGrid1");
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    emit grid->doubleClicked(grid->currentIndex());
+    std::vector<bool> marks;
+    for (const TTableListRow& row : form->TableListRows()) marks.push_back(row.Marked);
+    EXPECT_EQ(marks, (std::vector<bool>{true, false, true, true, true, true}));
+    Click("AdvGlowButton10");
+    for (const TTableListRow& row : form->TableListRows()) EXPECT_FALSE(row.Marked);
+}
+
+// Whole tables are read with their names quoted as the dialect quotes them.
+TEST_F(MDIFormRoadTest, OpenTableReadsANameThatNeedsQuotes) {
+    Connect("SQLite", SampleDatabase());
+    form->OpenTable({"", "my table", true});
+    EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"7"}));
+    // A table the database refuses raises its error to the caller.
+    EXPECT_THROW(form->OpenTable({"", "no such table", true}), std::exception);
+    form->ClearResult();
+    EXPECT_EQ(form->ResultDataSet(), nullptr);
+}
+
+TEST_F(MDIFormRoadTest, DoubleClickOnAnEmptyListAddsNoRow) {
+    const std::string empty = folder.File("empty.db3");
+    ASSERT_EQ(std::system(("sqlite3 " + empty + " 'PRAGMA user_version = 1;'").c_str()), 0);
+    Connect("SQLite", empty);
+    form->SetActivePage(TMDIPage::TablesExports);
+    form->DBGrid1DblClick();
+    EXPECT_TRUE(form->TableListRows().empty());
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+struct ParameterCase {
+    const char* Name;
+    const char* SQL;
+    const char* Value; // typed into the first row
+    std::vector<std::string> Expected;
+};
+
+TEST_F(MDIFormRoadTest, AQueryWithParametersRunsOnceWithTheValuesGiven) {
+    Connect("SQLite", SampleDatabase());
+    const ParameterCase cases[] = {
+        {"bigint", "SELECT id FROM products WHERE barcode = :code", "9223372036854775807", {"2"}},
+        {"negative bigint", "SELECT id FROM products WHERE barcode = :code", "-9223372036854775808", {"3"}},
+        {"empty is NULL", "SELECT count(*) AS n FROM customers WHERE :city IS NULL", "", {"6"}},
+        {"text", "SELECT id FROM customers WHERE city = :city", "München", {"2"}},
+    };
+    for (const ParameterCase& c : cases) {
+        SetEditor(c.SQL);
+        Run([&](QDialog& dialog) {
+            Fill(dialog, 0, c.Value);
+            return true;
+        });
+        EXPECT_EQ(dialogsShown, 1) << c.Name;
+        EXPECT_EQ(ResultColumn(), c.Expected) << c.Name;
+        EXPECT_EQ(ActivePage(), "AdvPage5") << c.Name;
+    }
+    EXPECT_TRUE(MessageTexts().empty()) << MessageTexts().front();
+}
+
+TEST_F(MDIFormRoadTest, RunningWithoutAConnectionSendsTheUserToConnect) {
+    form->SetActivePage(TMDIPage::Query);
+    Click("AdvShapeButton6");
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0], "You must first be signed\r\n\nPlease Check \r\n");
+    EXPECT_EQ(dialogs.Messages[0].Caption, "Error no signed");
+    EXPECT_EQ(ActivePage(), "AdvPage1");
+}
+
+TEST_F(MDIFormRoadTest, CancellingTheParametersKeepsTheEarlierResult) {
+    Connect("SQLite", SampleDatabase());
+    SetEditor("SELECT id FROM customers WHERE id < 3");
+    Run();
+    ASSERT_EQ(ResultColumn(), (std::vector<std::string>{"1", "2"}));
+    SetEditor("SELECT id FROM customers WHERE id = :id");
+    Run([](QDialog&) { return false; });
+    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"1", "2"}));
+}
+
+// A table made after the connection is unknown to the builder's metadata, so the builder refuses the text;
+// the database runs it, and the parameters come from the text's own markers.
+TEST_F(MDIFormRoadTest, TextTheBuilderCannotReadStillRunsWithItsOwnParameters) {
+    const std::string database = SampleDatabase();
+    Connect("SQLite", database);
+    ASSERT_EQ(std::system(("sqlite3 " + database +
+                           " \"CREATE TABLE late (name TEXT); INSERT INTO late VALUES "
+                           "('city'), ('town');\"")
+                              .c_str()),
+              0);
+    SetEditor("SELECT name FROM late WHERE name = :Wanted");
+    Run([](QDialog& dialog) {
+        bool named = false;
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) named = named || label->text() == "Wanted";
+        EXPECT_TRUE(named);
+        Fill(dialog, 0, "city");
+        return true;
+    });
+    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"city"}));
+    EXPECT_FALSE(Find<QLabel>("lbBuilderMessage")->text().isEmpty());
+    EXPECT_EQ(Editor(), "SELECT name FROM late WHERE name = :Wanted");
+    EXPECT_TRUE(MessageTexts().empty()) << MessageTexts().front();
+}
+
+TEST_F(MDIFormRoadTest, ScriptFilesNewOpenSaveAndCancel) {
+    const std::string script = folder.File("script.sql");
+    SetEditor("select 1\nfrom customers");
+    Find<QAction>("SaveAs1")->trigger(); // cancelled: nothing written, no name kept
+    EXPECT_FALSE(FileExists(script));
+    EXPECT_EQ(form->SQLFileName(), "");
+
+    dialogs.FileAnswers.push_back(script);
+    Find<QAction>("SaveAs1")->trigger();
+    EXPECT_EQ(ReadFileBytes(script), "select 1\r\nfrom customers\r\n");
+    EXPECT_EQ(form->SQLFileName(), script);
+    EXPECT_EQ(dialogs.FileDialogs.back().Title, "Save file");
+
+    Find<QAction>("New1")->trigger();
+    EXPECT_EQ(Editor(), "");
+    EXPECT_EQ(form->SQLFileName(), "");
+    EXPECT_EQ(ActivePage(), "AdvPage3");
+
+    dialogs.FileAnswers.push_back(script);
+    Find<QAction>("Open1")->trigger();
+    EXPECT_EQ(form->SQLFileName(), script);
+    EXPECT_EQ(dialogs.FileDialogs.back().Title, "Open form");
+    const std::string opened = Editor();
+    EXPECT_NE(opened.find("from customers"), std::string::npos);
+
+    SetEditor("changed");
+    Find<QAction>("Open1")->trigger(); // cancelled: the editor keeps its text
+    EXPECT_EQ(Editor(), "changed");
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(MDIFormRoadTest, BadInputGivesItsMessageAndLeavesTheWindowUsable) {
+    Choose("SQLite");
+    Type("base", folder.File("sample.db3"));
+    Type("vPorta", "abc");
+    Click("AdvGlowButton5");
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0], "'abc' is not a valid integer value");
+    EXPECT_FALSE(form->IsConnected());
+    EXPECT_TRUE(Find<QToolButton>("AdvGlowButton5")->isEnabled());
+
+    Connect("SQLite", folder.File("missing/none.db3"));
+    ASSERT_EQ(MessageTexts().size(), 2u);
+    EXPECT_FALSE(form->IsConnected());
+
+    // Cancelled file dialogs change nothing.
+    Type("base", "kept.db3");
+    Click("abrir");
+    EXPECT_EQ(Find<QLineEdit>("base")->text(), "kept.db3");
+    EXPECT_EQ(dialogs.FileDialogs.back().Filter, "File db3 (*.db3)|*.*|All files (*.*)|*.*");
+    Choose("Access");
+    Type("memo1", "kept.mdb");
+    Click("AdvGlowButton7");
+    EXPECT_EQ(Find<QLineEdit>("memo1")->text(), "kept.mdb");
+
+    Connect("SQLite", SampleDatabase());
+    EXPECT_TRUE(form->IsConnected());
+}
+
+TEST_F(MDIFormRoadTest, ConnectionTypesShowTheirFields) {
+    struct Shown {
+        const char* Type;
+        bool Odbc, Access, Server, Schema, Browse;
+    };
+    const Shown cases[] = {
+        {"ODBC", true, false, false, false, false},      {"Access", false, true, false, false, false},
+        {"PostgreSQL", false, false, true, true, false}, {"Oracle", false, false, true, true, false},
+        {"Mysql", false, false, true, false, false},     {"SQLite", false, false, true, false, true},
+        {"Firebird", false, false, true, false, true},
+    };
+    for (const Shown& c : cases) {
+        Choose(c.Type);
+        EXPECT_EQ(Find<QWidget>("memoString")->isVisible(), c.Odbc) << c.Type;
+        EXPECT_EQ(Find<QWidget>("AccessPanel")->isVisible(), c.Access) << c.Type;
+        EXPECT_EQ(Find<QWidget>("DataBasePanel")->isVisible(), c.Server) << c.Type;
+        EXPECT_EQ(Find<QWidget>("schema")->isVisible(), c.Schema) << c.Type;
+        EXPECT_EQ(Find<QWidget>("abrir")->isVisible(), c.Browse) << c.Type;
+    }
+}
+
+TEST_F(MDIFormRoadTest, OdbcEditTakesTheBuiltStringAndCancelKeepsTheOld) {
+    Choose("ODBC");
+    auto* memo = Find<QPlainTextEdit>("memoString");
+    memo->setPlainText(QStringLiteral("DSN=old"));
+    Click("AdvGlowButton6");
+    EXPECT_EQ(memo->toPlainText(), "DSN=old");
+    dialogs.ConnectionStringAnswers.push_back("DSN=new;UID=ann");
+    Click("AdvGlowButton6");
+    EXPECT_EQ(memo->toPlainText(), "DSN=new;UID=ann");
+    ASSERT_EQ(dialogs.ConnectionStringDialogs.size(), 2u);
+    const std::string dataSource = test::EnvironmentValue("VELMAR_ODBC_PG_DSN");
+    if (!dataSource.empty()) {
+        const std::vector<std::string>& offered = dialogs.ConnectionStringDialogs[0];
+        EXPECT_NE(std::find(offered.begin(), offered.end(), dataSource), offered.end());
+    }
+}
+
+// The driver properties come from param.txt in the current directory; without it the earlier ones stay.
+TEST_F(MDIFormRoadTest, ParamTxtGivesTheDriverProperties) {
+    const std::string database = SampleDatabase();
+    WriteFileBytes(folder.File("param.txt"), "first=1\r\nsecond=two\r\n");
+    Connect("SQLite", database);
+    const std::vector<std::string> properties{"first=1", "second=two"};
+    EXPECT_EQ(form->Connection().Properties, properties);
+    std::filesystem::remove(folder.File("param.txt"));
+    Click("AdvGlowButton5");
+    EXPECT_TRUE(form->IsConnected());
+    EXPECT_EQ(form->Connection().Properties, properties);
+}
+
+TEST_F(MDIFormRoadTest, MarkedRowsArePaintedGreen) {
+    Connect("SQLite", SampleDatabase());
+    form->SetActivePage(TMDIPage::TablesExports);
+    Click("AdvGlowButton9");
+    auto* grid = Find<QAbstractItemView>("DBGrid1");
+    emit grid->doubleClicked(grid->model()->index(0, 0));
+    const auto colourOfRow = [grid](int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+        return grid->viewport()->grab().toImage().pixelColor(cell.right() - 2, cell.center().y());
+    };
+    EXPECT_NE(colourOfRow(0), QColor(0, 128, 0));
+    EXPECT_EQ(colourOfRow(1), QColor(0, 128, 0));
+}
+
+// A name longer than the list's column is read whole; a list file that cannot be written stops nothing.
+TEST_F(MDIFormRoadTest, LongNamesAreReadWholeAndAnUnwritableListFileDoesNotStopConnecting) {
+    const std::string longName(200, 'n');
+    const std::string database = folder.File("long.db3");
+    ASSERT_EQ(std::system(("sqlite3 " + database + " 'CREATE TABLE " + longName + " (v INTEGER); INSERT INTO " +
+                           longName + " VALUES (42);'")
+                              .c_str()),
+              0);
+    std::filesystem::create_directory(folder.Path() / "velmardatabase.xml");
+    Connect("SQLite", database);
+    Click("AdvGlowButton5");
+    EXPECT_TRUE(form->IsConnected());
+    EXPECT_TRUE(MessageTexts().empty()) << MessageTexts().front();
+
+    form->SetActivePage(TMDIPage::TablesExports);
+    const std::vector<TTableListRow> rows = form->TableListRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Name, longName);
+    form->OpenTable(rows[0]);
+    EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"42"}));
+}
+
+// The builder's text reaches the editor with every character, and runs.
+TEST_F(MDIFormRoadTest, TextOutsideTheAnsiCodePageSurvivesTheBuilder) {
+    Connect("SQLite", SampleDatabase());
+    SetEditor("SELECT id FROM customers WHERE name = '田中 花子' OR city = 'Москва'");
+    Run();
+    EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"4", "5"}));
+    EXPECT_NE(Editor().find("'田中 花子'"), std::string::npos) << Editor();
+    EXPECT_NE(Editor().find("'Москва'"), std::string::npos) << Editor();
+    EXPECT_TRUE(Find<QLabel>("lbBuilderMessage")->text().isEmpty());
+}
+
+TEST_F(MDIFormRoadTest, OdbcConnectsThroughADOAndDisconnectsBothConnections) {
+    const std::string driver = test::EnvironmentValue("VELMAR_ODBC_SQLITE_DRIVER");
+    if (driver.empty()) GTEST_SKIP() << "no SQLite ODBC driver: VELMAR_ODBC_SQLITE_DRIVER is not set";
+    Choose("ODBC");
+    Find<QPlainTextEdit>("memoString")
+        ->setPlainText(QString::fromStdString("DRIVER={" + driver + "};Database=" + SampleDatabase()));
+    Click("AdvGlowButton5");
+    ASSERT_TRUE(form->IsConnected()) << MessageTexts().front();
+    EXPECT_EQ(Find<QComboBox>("cbSyntaxProvider")->currentText(), "Universal");
+    EXPECT_EQ(form->QueryBuilderModel().MetadataProvider()->ClassName(), "TacADOMetadataProvider");
+
+    form->SetActivePage(TMDIPage::TablesExports);
+    std::vector<std::string> names;
+    for (const TTableListRow& row : form->TableListRows()) names.push_back(row.Name);
+    EXPECT_NE(std::find(names.begin(), names.end(), "my table"), names.end());
+
+    SetEditor("SELECT id FROM customers WHERE id = :id");
+    Run([](QDialog& dialog) {
+        Fill(dialog, 0, "2");
+        return true;
+    });
+    // The result is read again from its start, as the grid and the exports do.
+    EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"2"}));
+    EXPECT_TRUE(MessageTexts().empty()) << MessageTexts().front();
+
+    Click("AdvGlowButton4");
+    EXPECT_FALSE(form->IsConnected());
+    EXPECT_TRUE(Find<QToolButton>("AdvGlowButton5")->isEnabled());
+}
+
+// Runs the statements on the test server through a connection of its own.
+void RunOnServer(const char* protocol, const test::TestServerAddress& server,
+                 const std::vector<std::string>& statements) {
+    TZConnection connection;
+    connection.Protocol = protocol;
+    connection.HostName = server.Host;
+    connection.Port = server.Port;
+    connection.Database = server.Database;
+    connection.User = server.User;
+    connection.Password = server.Password;
+    TZQuery query(&connection);
+    for (const std::string& sql : statements) {
+        query.SetSQL(sql);
+        query.ExecSQL();
+    }
+}
+
+// Two schemas holding tables of the same name, each listed with its schema and read from it.
+TEST_F(MDIFormRoadTest, PostgreSQLListsSameNamedTablesOfTwoSchemasAndRunsAParameterQuery) {
+    const auto server = test::TestServer("PG");
+    if (!server) GTEST_SKIP() << test::NoTestServer("PG");
+    RunOnServer("postgresql-7", *server,
+                {"DROP SCHEMA IF EXISTS road_a CASCADE", "DROP SCHEMA IF EXISTS road_b CASCADE", "CREATE SCHEMA road_a",
+                 "CREATE SCHEMA road_b", "CREATE TABLE road_a.items (id bigint)",
+                 "CREATE TABLE road_b.items (id bigint)", "INSERT INTO road_a.items VALUES (1)",
+                 "INSERT INTO road_b.items VALUES (2), (9223372036854775807)", "CREATE SEQUENCE road_a.counter"});
+    ConnectTo("PostgreSQL", *server, "road_");
+    ASSERT_TRUE(form->IsConnected()) << MessageTexts().front();
+    EXPECT_EQ(form->Connection().Catalog, "road_");
+    EXPECT_EQ(Find<QComboBox>("cbSyntaxProvider")->currentText(), "PostgreSQL");
+
+    form->SetActivePage(TMDIPage::TablesExports);
+    std::vector<std::string> listed;
+    for (const TTableListRow& row : form->TableListRows()) listed.push_back(row.Schema + "|" + row.Name);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"road_a|items", "road_b|items"}));
+    form->OpenTable({"road_b", "items", false});
+    EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"2", "9223372036854775807"}));
+
+    SetEditor("SELECT id FROM road_b.items WHERE id = :id");
+    Run([](QDialog& dialog) {
+        Fill(dialog, 0, "9223372036854775807");
+        return true;
+    });
+    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"9223372036854775807"}));
+    EXPECT_TRUE(MessageTexts().empty()) << MessageTexts().front();
+
+    // The query runs once: the sequence is drawn from once.
+    SetEditor("SELECT nextval('road_a.counter') AS n, :tag AS tag");
+    Run([](QDialog& dialog) {
+        Fill(dialog, 0, "x");
+        return true;
+    });
+    EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"1"}));
+
+    Click("AdvGlowButton4");
+    EXPECT_FALSE(form->IsConnected());
+    EXPECT_EQ(form->QueryBuilderModel().MetadataFilter().GetItem(0).SchemaMask, u";schema name like 'road_'");
+    ConnectTo("PostgreSQL", *server, "road_'s");
+    Click("AdvGlowButton4");
+    EXPECT_EQ(form->QueryBuilderModel().MetadataFilter().GetItem(0).SchemaMask, u";schema name like 'road_''s'");
+
+    dialogs.Messages.clear();
+    auto wrong = *server;
+    wrong.Password = "not-the-password";
+    ConnectTo("PostgreSQL", wrong, "road_");
+    EXPECT_FALSE(form->IsConnected());
+    EXPECT_EQ(MessageTexts().size(), 1u);
+    EXPECT_TRUE(Find<QToolButton>("AdvGlowButton5")->isEnabled());
+}
+
+TEST_F(MDIFormRoadTest, MariaDBListsItsTablesAndRunsAParameterQuery) {
+    const auto server = test::TestServer("MYSQL");
+    if (!server) GTEST_SKIP() << test::NoTestServer("MYSQL");
+    RunOnServer("mysql-4.1", *server,
+                {"DROP TABLE IF EXISTS road_items", "CREATE TABLE road_items (id bigint, name varchar(20))",
+                 "INSERT INTO road_items VALUES (1, 'one'), (9223372036854775807, 'max')"});
+    ConnectTo("Mysql", *server);
+    ASSERT_TRUE(form->IsConnected()) << MessageTexts().front();
+    EXPECT_EQ(Find<QComboBox>("cbSyntaxProvider")->currentText(), "MySQL");
+
+    form->SetActivePage(TMDIPage::TablesExports);
+    bool listed = false;
+    for (const TTableListRow& row : form->TableListRows()) listed = listed || row.Name == "road_items";
+    EXPECT_TRUE(listed);
+    form->OpenTable({"", "road_items", false});
+    EXPECT_EQ(ResultColumn().size(), 2u);
+
+    SetEditor("SELECT name FROM road_items WHERE id = :id");
+    Run([](QDialog& dialog) {
+        Fill(dialog, 0, "9223372036854775807");
+        return true;
+    });
+    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"max"}));
+    EXPECT_TRUE(MessageTexts().empty()) << MessageTexts().front();
+}
+
+} // namespace
+} // namespace velmar
