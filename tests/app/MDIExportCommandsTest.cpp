@@ -101,6 +101,8 @@ const std::map<std::string, Rows> tableRows = {
     {"a.b", {{"10", "dot"}}},
     {"a_b", {{"11", "underscore"}}},
     {"x/y", {{"12", "slash"}}},
+    // Longer than the table list shows.
+    {std::string(160, 'n'), {{"13", "long"}}},
     // Loaded into the test servers, which other suites share: a name none of them uses.
     {"velmar_export_commands", {{"1", "Ann O'Neil"}, {"2", "Zo\xC3\xAB"}}},
 };
@@ -532,15 +534,21 @@ TEST_F(MDIExportCommandsTest, NoTableMarked) {
     EXPECT_EQ(LastMessage().Text, "There is no table to export: no file was written.");
 }
 
-// Names a file cannot hold are mapped, reserved words and blanks read through the quoted name, and two
-// names that map alike get two files.
+// Names a file cannot hold are mapped, reserved words and blanks read through the quoted name, a long
+// name is read whole, and two names that map alike get two files.
 TEST_F(MDIExportCommandsTest, FileNamesOfAwkwardTables) {
+    const std::string longName(160, 'n');
     Mark({{"a.b", true}, {"a_b", true}, {"my table", true}, {"order", true}, {"x/y", true}});
+    host.Tables.push_back({"main", longName, true});
     dialogs.MessageAnswers.push_back(MessageResult::Yes);
     commands.XT1Click();
-    EXPECT_EQ(Written(), (std::set<std::string>{"a_b.TXT", "a_b_2.TXT", "my table.TXT", "order.TXT", "x_y.TXT"}));
-    const std::pair<const char*, const char*> files[] = {
-        {"a_b.TXT", "a.b"}, {"a_b_2.TXT", "a_b"}, {"my table.TXT", "my table"}, {"x_y.TXT", "x/y"}};
+    EXPECT_EQ(Written(), (std::set<std::string>{"a_b.TXT", "a_b_2.TXT", "my table.TXT", "order.TXT", "x_y.TXT",
+                                                longName + ".TXT"}));
+    const std::pair<std::string, std::string> files[] = {{"a_b.TXT", "a.b"},
+                                                         {"a_b_2.TXT", "a_b"},
+                                                         {"my table.TXT", "my table"},
+                                                         {"x_y.TXT", "x/y"},
+                                                         {longName + ".TXT", longName}};
     for (const auto& [file, table] : files)
         ExpectReadBack(TextCommand(), (out / file).string(), table, tableRows.at(table), dir);
     EXPECT_EQ(LastMessage().Caption, "Exports finished");
