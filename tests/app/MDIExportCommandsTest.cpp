@@ -656,6 +656,22 @@ TEST_F(MDIExportCommandsTest, DBFToolButtonWritesEveryListedTable) {
     EXPECT_TRUE(host.TablesRead.empty());
 }
 
+// The tool buttons, too, need a connection.
+TEST_F(MDIExportCommandsTest, ToolButtonsNeedAConnection) {
+    host.Connection.Disconnect();
+    Mark({{"customers", true}});
+    for (void (TMDIExportCommands::*button)() :
+         {&TMDIExportCommands::AdvGlowButton1Click, &TMDIExportCommands::AdvGlowButton3Click}) {
+        host.Page = TMDIPage::Query;
+        (commands.*button)();
+        EXPECT_EQ(LastMessage().Caption, "Error no signed");
+        EXPECT_EQ(host.Page, TMDIPage::ConnectionSettings);
+    }
+    EXPECT_TRUE(dialogs.FileDialogs.empty());
+    EXPECT_TRUE(dialogs.FolderDialogs.empty());
+    EXPECT_TRUE(host.TablesRead.empty());
+}
+
 // The Access tool button tries every listed table into the one file chosen and says that none could
 // be written, with the reason.
 TEST_F(MDIExportCommandsTest, AccessToolButtonSaysItFailed) {
