@@ -703,6 +703,8 @@ struct ServerCase {
     const char* hostVariable;
     // Runs a script file with the client in the script's character set (1252) or in UTF-8; the output.
     CommandResult (*run)(const std::string& script, bool utf8);
+    // Set before the script: the scripts write names between double quotes, as standard SQL does.
+    const char* standardQuotes;
 };
 
 CommandResult RunOnPostgreSQL(const std::string& script, bool utf8) {
@@ -742,8 +744,9 @@ TEST_P(SqlScriptLoadTest, InsertStatementsLoad) {
     ASSERT_EQ(Written(), std::set<std::string>{"velmar_export_commands.SQL"});
 
     const CommandResult loaded = Run("load.sql",
-                                     "DROP TABLE IF EXISTS velmar_export_commands;\n"
-                                     "CREATE TABLE velmar_export_commands (ID integer, NAME varchar(40));\n" +
+                                     std::string(c.standardQuotes) +
+                                         "DROP TABLE IF EXISTS velmar_export_commands;\n"
+                                         "CREATE TABLE velmar_export_commands (ID integer, NAME varchar(40));\n" +
                                          test::ReadFile(out / "velmar_export_commands.SQL"),
                                      false);
     ASSERT_EQ(loaded.ExitCode, 0) << loaded.Output;
@@ -755,8 +758,9 @@ TEST_P(SqlScriptLoadTest, InsertStatementsLoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SqlScriptLoadTest,
-                         testing::Values(ServerCase{"PostgreSQL", "VELMAR_PG_HOST", RunOnPostgreSQL},
-                                         ServerCase{"MariaDB", "VELMAR_MYSQL_HOST", RunOnMariaDB}),
+                         testing::Values(ServerCase{"PostgreSQL", "VELMAR_PG_HOST", RunOnPostgreSQL, ""},
+                                         ServerCase{"MariaDB", "VELMAR_MYSQL_HOST", RunOnMariaDB,
+                                                    "SET SESSION sql_mode = CONCAT(@@sql_mode, ',ANSI_QUOTES');\n"}),
                          [](const testing::TestParamInfo<ServerCase>& param) { return std::string(param.param.name); });
 
 } // namespace
