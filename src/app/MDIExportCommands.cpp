@@ -240,16 +240,10 @@ void TMDIExportCommands::AdvGlowButton1Click() {
     host_.SetActivePage(TMDIPage::TablesExports);
     if (!dialogs_.SaveFileDialog({SaveDialogTitle, AccessFilter, "mdb"}, saveFileName_) || Trim(saveFileName_).empty())
         return;
-    if (dialogs_.MessageBox("This process will export all the tables \r\nStart ?", AskStart, MessageIcon::Question,
-                            MessageButtons::YesNo, MessageResult::No) != MessageResult::Yes)
-        return;
-    const std::vector<TTableListRow> tables = host_.TableListRows();
-    const std::vector<TableOutcome> outcomes = ExportTables(Access, tables, [this](const std::string& exportName) {
+    ExportListedTables(Access, saveFileName_, [this](const std::string& exportName) {
         Access.TableName = exportName;
         Access.FileName = saveFileName_;
     });
-    host_.ClearResult();
-    ReportTables(outcomes, tables, FileExportedText + saveFileName_, FileExportedCaption);
 }
 
 void TMDIExportCommands::AdvGlowButton3Click() {
@@ -257,14 +251,19 @@ void TMDIExportCommands::AdvGlowButton3Click() {
     host_.SetActivePage(TMDIPage::TablesExports);
     std::string folder;
     if (!dialogs_.SelectFolder(FolderDialogCaption, folder) || Trim(folder).empty()) return;
+    ExportListedTables(
+        dbf, folder, [&](const std::string& exportName) { dbf.FileName = TExportFileNames::Join(folder, exportName); });
+}
+
+void TMDIExportCommands::ExportListedTables(TDBExportBaseComponent& component, const std::string& destination,
+                                            const std::function<void(const std::string& exportName)>& prepare) {
     if (dialogs_.MessageBox("This process will export all the tables \r\nStart ?", AskStart, MessageIcon::Question,
                             MessageButtons::YesNo, MessageResult::No) != MessageResult::Yes)
         return;
     const std::vector<TTableListRow> tables = host_.TableListRows();
-    const std::vector<TableOutcome> outcomes = ExportTables(
-        dbf, tables, [&](const std::string& exportName) { dbf.FileName = TExportFileNames::Join(folder, exportName); });
+    const std::vector<TableOutcome> outcomes = ExportTables(component, tables, prepare);
     host_.ClearResult();
-    ReportTables(outcomes, tables, FileExportedText + folder, FileExportedCaption);
+    ReportTables(outcomes, tables, FileExportedText + destination, FileExportedCaption);
 }
 
 void TMDIExportCommands::AdvGlowButton11Click() {

@@ -102,6 +102,10 @@ private:
     void RunMenuCommand(const MenuCommand& command);
     void ExportQueryResult(const MenuCommand& command);
     void ExportMarkedTables(const MenuCommand& command);
+    // The tool buttons' export of every listed table, after the user agrees; destination is the file or
+    // folder the final message names.
+    void ExportListedTables(TDBExportBaseComponent& component, const std::string& destination,
+                            const std::function<void(const std::string& exportName)>& prepare);
     // Reads each table into the grid and exports it, prepare setting the component's names; a table
     // that cannot be read ends the loop. The outcomes, one per table tried.
     std::vector<TableOutcome> ExportTables(TDBExportBaseComponent& component, const std::vector<TTableListRow>& tables,
