@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/SMEDataGrid.h"
 #include "ui/DataSetTableModel.h"
 
 #include <QTableView>
@@ -12,7 +13,9 @@ namespace velmar {
 
 // A grid over the dataset of a data source: whole-row selection that follows the dataset's current
 // record, a click on a row makes that record current, and column widths set once stay. Errors of the dataset while moving go to onError.
-class DBGrid : public QTableView {
+// The export reads it as the user sees it: its columns in their shown order, hidden ones marked, and
+// the rows the user selected.
+class DBGrid : public QTableView, public TSMEDataGrid {
 public:
     explicit DBGrid(std::function<void(const std::exception&)> onError, QWidget* parent = nullptr);
 
@@ -20,6 +23,11 @@ public:
     DataSetTableModel& Model() { return model_; }
     // A column's width in pixels, kept when the dataset reopens or changes its rows.
     void SetColumnWidth(int column, int width);
+
+    TDataSource* DataSource() const override { return model_.DataSource(); }
+    std::vector<TSMEGridColumn> Columns() const override;
+    // A grid that selects one row at a time keeps no selection list: its current row is not a selected row.
+    std::vector<TBookmark> SelectedRows() const override;
 
 private:
     void ApplyColumnWidths();

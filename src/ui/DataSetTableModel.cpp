@@ -20,6 +20,25 @@ Qt::Alignment ToQtAlignment(TAlignment alignment) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
+// Moves of the cursor that notify nobody; the one refresh at the end is the model's own and is ignored.
+class QuietMoves {
+public:
+    QuietMoves(TDataSet* dataSet, bool& reading) : dataSet_(dataSet), reading_(reading) {
+        reading_ = true;
+        dataSet_->DisableControls();
+    }
+    ~QuietMoves() {
+        dataSet_->EnableControls();
+        reading_ = false;
+    }
+    QuietMoves(const QuietMoves&) = delete;
+    QuietMoves& operator=(const QuietMoves&) = delete;
+
+private:
+    TDataSet* dataSet_;
+    bool& reading_;
+};
+
 } // namespace
 
 void DataSetTableModel::SetDataSource(TDataSource* source) {
@@ -43,6 +62,11 @@ void DataSetTableModel::Reload() {
     if (OnCurrentRowChanged) OnCurrentRowChanged(CurrentRow());
 }
 
+TField* DataSetTableModel::ColumnField(int column) const {
+    return column >= 0 && column < static_cast<int>(columns_.size()) ? columns_[static_cast<std::size_t>(column)]
+                                                                     : nullptr;
+}
+
 int DataSetTableModel::CurrentRow() const { return Active() ? DataSet()->RecNo() - 1 : -1; }
 
 void DataSetTableModel::SetCurrentRow(int row) {
@@ -62,23 +86,24 @@ std::vector<QString> DataSetTableModel::CurrentRowTexts() const {
     return texts;
 }
 
+std::vector<TBookmark> DataSetTableModel::RowBookmarks(const std::vector<int>& rows) const {
+    std::vector<TBookmark> bookmarks;
+    TDataSet* dataSet = Active() ? DataSet() : nullptr;
+    if (!dataSet || dataSet->State() != dsBrowse) return bookmarks;
+    QuietMoves scope(dataSet, reading_);
+    const int back = dataSet->RecNo();
+    for (const int row : rows) {
+        dataSet->SetRecNo(row + 1);
+        if (dataSet->RecNo() == row + 1) bookmarks.push_back(dataSet->GetBookmark());
+    }
+    dataSet->SetRecNo(back);
+    return bookmarks;
+}
+
 void DataSetTableModel::ReadBlock(int row) const {
     TDataSet* dataSet = DataSet();
     if (dataSet->State() != dsBrowse) return;
-    // The moves below notify nobody; the one refresh at the end is this model's own and is ignored.
-    struct ReadingScope {
-        TDataSet* DataSet;
-        bool& Reading;
-        ReadingScope(TDataSet* dataSet, bool& reading) : DataSet(dataSet), Reading(reading) {
-            Reading = true;
-            DataSet->DisableControls();
-        }
-        ~ReadingScope() {
-            DataSet->EnableControls();
-            Reading = false;
-        }
-    } scope(dataSet, reading_);
-
+    QuietMoves scope(dataSet, reading_);
     const int back = dataSet->RecNo();
     const int first = row - row % BlockRows;
     dataSet->SetRecNo(first + 1);

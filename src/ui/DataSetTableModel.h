@@ -22,11 +22,17 @@ public:
     explicit DataSetTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
     void SetDataSource(TDataSource* source);
+    using TDataLink::DataSource;
+    // The field shown in a column, nullptr outside the columns.
+    TField* ColumnField(int column) const;
 
     // The 0-based row of the dataset's current record, -1 without one.
     int CurrentRow() const;
     // Makes the record of a 0-based row the dataset's current one.
     void SetCurrentRow(int row);
+    // Bookmarks of the records of 0-based rows, read without the dataset's other users seeing it move;
+    // none while the dataset is editing.
+    std::vector<TBookmark> RowBookmarks(const std::vector<int>& rows) const;
     // Fired after the dataset's current record moved, and after every reload of the rows.
     std::function<void(int row)> OnCurrentRowChanged;
 

@@ -1,7 +1,11 @@
 #include "ui/DBGrid.h"
 
+#include "export/DBExportToText.h"
+#include "rtl/Files.h"
+#include "rtl/SysUtils.h"
 #include "ui/NameTable.h"
 
+#include <QHeaderView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -59,6 +63,85 @@ TEST_F(DBGridTest, ColumnWidthOutlivesReopening) {
     table.Close();
     table.CreateDataSet();
     EXPECT_EQ(grid.columnWidth(0), 123);
+}
+
+// The export's default column source reads the real grid: its columns in the order the user dragged
+// them to, without the ones the user hid, titled as shown; with SelectedRecord only the rows the user
+// selected, in the order of selection (the grid following the record leaves that selection alone), and
+// the dataset stays on its record.
+class DBGridExportTest : public testing::Test {
+protected:
+    DBGridExportTest() : grid([](const std::exception&) {}) {
+        table.FieldDefs().Add("id", ftInteger, 0, false);
+        table.FieldDefs().Add("name", ftString, 20, false);
+        table.FieldDefs().Add("city", ftString, 20, false);
+        table.CreateDataSet();
+        const char* rows[][2] = {{"ann", "Oslo"}, {"bob", "Rome"}, {"cid", "Lima"}, {"dan", "Bern"}};
+        int id = 0;
+        for (const auto& row : rows) {
+            table.Append();
+            table.FieldByName("id")->SetAsInteger(++id);
+            table.FieldByName("name")->SetAsString(row[0]);
+            table.FieldByName("city")->SetAsString(row[1]);
+            table.Post();
+        }
+        table.FieldByName("city")->SetDisplayLabel("Town");
+        table.First();
+        source.SetDataSet(&table);
+        grid.SetDataSource(&source);
+        grid.resize(400, 300);
+        grid.show();
+        grid.horizontalHeader()->moveSection(2, 0);
+        grid.setColumnHidden(0, true);
+    }
+
+    // Exports through the grid as a delimited text and answers the file's lines.
+    std::string Export(bool selectedRecord) {
+        TDBExportToText text;
+        text.DBGrid = &grid;
+        text.ColumnSource = csDBGrid;
+        text.AnimatedStatus = false;
+        text.Options = {};
+        text.AddTitle = true;
+        text.Separator = ";";
+        text.SelectedRecord = selectedRecord;
+        text.FileName = file.Path();
+        text.Execute();
+        EXPECT_EQ(text.Statistic.Result, erCompleted);
+        return ReadFileBytes(file.Path());
+    }
+
+    QApplication& application = test::TestApplication();
+    TClientDataSet table;
+    TDataSource source;
+    DBGrid grid;
+    TempFile file{"dbgrid", ".txt"};
+};
+
+TEST_F(DBGridExportTest, ColumnsAsTheUserSeesThem) {
+    const std::vector<TSMEGridColumn> columns = grid.Columns();
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns[0].FieldName, "city");
+    EXPECT_EQ(columns[0].TitleCaption, "Town");
+    EXPECT_EQ(columns[1].FieldName, "id");
+    EXPECT_FALSE(columns[1].Visible);
+    EXPECT_EQ(columns[1].Alignment, taRightJustify);
+    EXPECT_EQ(columns[2].FieldName, "name");
+    EXPECT_EQ(grid.DataSource(), &source);
+
+    EXPECT_EQ(Export(false), "Town;name\r\nOslo;ann\r\nRome;bob\r\nLima;cid\r\nBern;dan\r\n");
+}
+
+TEST_F(DBGridExportTest, SelectedRowsInTheOrderOfSelection) {
+    EXPECT_TRUE(grid.SelectedRows().empty());
+    grid.setSelectionMode(QAbstractItemView::MultiSelection);
+    grid.clearSelection();
+    grid.selectRow(3);
+    grid.selectRow(1);
+    table.SetRecNo(3);
+
+    EXPECT_EQ(Export(true), "Town;name\r\nBern;dan\r\nRome;bob\r\n");
+    EXPECT_EQ(table.RecNo(), 3);
 }
 
 } // namespace

@@ -1,0 +1,346 @@
+#include "app/MDIExportCommands.h"
+
+#include "app/ExportFileNames.h"
+#include "export/SMEUserInterface.h"
+#include "rtl/StringUtils.h"
+#include "ui/UserDialogs.h"
+
+namespace velmar {
+
+namespace {
+
+constexpr const char* SaveDialogTitle = "Export File Name";
+constexpr const char* FolderDialogCaption = "select the folder";
+constexpr const char* AccessFilter = "File MDB (*.mdb)|*.mdb|All files (*.*)|*.*";
+constexpr const char* FileExportedText = "The file was exported in \r\n\n";
+constexpr const char* FileExportedCaption = "OK File";
+constexpr const char* AskStart = "This may take some time";
+
+// The export's user interface for one run, installed while it lasts; it remembers the last message the
+// run showed, which for a failed run is its error.
+class RunUserInterface : public TSMEUserInterface {
+public:
+    explicit RunUserInterface(TSMEUserInterface& desktop) : desktop_(desktop), previous_(SMEUserInterface()) {
+        SetSMEUserInterface(this);
+    }
+    ~RunUserInterface() override { SetSMEUserInterface(previous_); }
+    RunUserInterface(const RunUserInterface&) = delete;
+    RunUserInterface& operator=(const RunUserInterface&) = delete;
+
+    std::unique_ptr<TSMEProgressWindow> CreateProgressWindow() override { return desktop_.CreateProgressWindow(); }
+    void ProcessMessages() override { desktop_.ProcessMessages(); }
+    void ShowMessage(const std::string& text, TSMEMessageIcon icon) override {
+        LastMessage = text;
+        desktop_.ShowMessage(text, icon);
+    }
+    void SetWaitCursor(bool wait) override { desktop_.SetWaitCursor(wait); }
+
+    std::string LastMessage;
+
+private:
+    TSMEUserInterface& desktop_;
+    TSMEUserInterface* previous_;
+};
+
+std::string DisplayName(const TTableListRow& table) {
+    return table.Schema.empty() ? table.Name : table.Schema + "." + table.Name;
+}
+
+void AppendSection(std::string& text, const std::string& title, const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    text += "\r\n\r\n" + title;
+    for (const std::string& line : lines) text += "\r\n" + line;
+}
+
+} // namespace
+
+TMDIExportCommands::TMDIExportCommands(ExportCommandHost& host, TSMEDataGrid& grid, UserDialogs& dialogs,
+                                       TSMEUserInterface& exportInterface)
+    : host_(host), dialogs_(dialogs), exportInterface_(exportInterface) {
+    Exportar.DBGrid = &grid;
+    for (TDBExportBaseComponent* component : std::initializer_list<TDBExportBaseComponent*>{
+             &txt, &xls, &doc, &html, &dbf, &sql, &xml, &Access, &rtf, &SAV, &pdf, &quattro, &ylk, &lotus, &dif}) {
+        component->DBGrid = &grid;
+        ApplyFormSettings(*component);
+    }
+    Access.AddTitle = false;
+    html.AddTitle = false;
+
+    txt.TextQualifying = tqStringOnly;
+    txt.RecordSeparator = "\r\n";
+    txt.Fixed = false;
+    for (TDBExportBaseComponent* styled : std::initializer_list<TDBExportBaseComponent*>{&xls, &doc, &html}) {
+        styled->ExportStyle.SetStyle(esNormal);
+        styled->ExportStyle.OddColor = clBlack;
+        styled->ExportStyle.EvenColor = clBlack;
+    }
+    html.HeaderFooterWithHTML = false;
+
+    sql.AddCreateTable = false;
+    sql.CommitTerm = "COMMIT;";
+    // Values are string literals on every path; the names keep their own quoting.
+    sql.SQLQuote = '\'';
+    sql.SQLTerm = ";";
+    TSMESQLTypes& types = sql.SQLTypes;
+    types.String = "CHAR(%d)";
+    types.Smallint = types.Integer = types.Word = types.Boolean = types.Largeint = "INTEGER";
+    types.Float = types.BCD = "DECIMAL";
+    types.Currency = "MONEY";
+    types.Date = types.Time = types.DateTime = "DATETIME";
+    types.AutoInc = "IDENTITY";
+    types.Blob = types.Memo = "BLOB";
+    types.Graphic = "IMAGE";
+
+    xml.DataFormats.DateOrder = doYMD;
+    xml.DataFormats.CustomDateTimeFormat = "yyyymmddThhnnsszzz";
+    xml.Format = xmlIE;
+    xml.GenerateXSL = false;
+    xml.XMLTags.RecordsTag = "RECORDS";
+    xml.XMLTags.RecordTag = "RECORD";
+    xml.XMLTags.RowTag = "ROW";
+
+    dif.ObjectClass = "organization";
+}
+
+TMDIExportCommands::~TMDIExportCommands() = default;
+
+void TMDIExportCommands::ApplyFormSettings(TDBExportBaseComponent& component) {
+    component.DataEngine = &Exportar;
+    component.ColumnSource = csDBGrid;
+    component.AnimatedStatus = true;
+    component.CharacterSet = csANSI_WINDOWS;
+    component.Options = {soShowMessage,           soWaitCursor, soDisableControls,
+                         soUseFieldNameAsCaption, soColLines,   soRowLines};
+    component.SelectedRecord = false;
+    component.BlankIfZero = false;
+    component.RightToLeft = false;
+    component.KeyGenerator = "Velmar DataBase Export Utility";
+    component.AddTitle = true;
+    TSMEDataFormats& formats = component.DataFormats;
+    formats.DateOrder = doDMY;
+    formats.DateSeparator = "/";
+    formats.TimeSeparator = ":";
+    formats.FourDigitYear = true;
+    formats.LeadingZerosInDate = true;
+    formats.ThousandSeparator = ".";
+    formats.DecimalSeparator = ",";
+    formats.CurrencyString = "R$ ";
+    formats.BooleanTrue = "True";
+    formats.BooleanFalse = "False";
+    formats.UseRegionalSettings = true;
+}
+
+void TMDIExportCommands::XT1Click() { RunMenuCommand({txt, "File TXT (*.txt)|*.txt|All files (*.*)|*.*", "txt"}); }
+
+void TMDIExportCommands::XLS1Click() { RunMenuCommand({xls, "File XLS (*.xls)|*.xls|All files (*.*)|*.*", "xls"}); }
+
+void TMDIExportCommands::DOC1Click() { RunMenuCommand({doc, "File DOC (*.doc)|*.doc|All files (*.*)|*.*", "doc"}); }
+
+void TMDIExportCommands::HTML1Click() {
+    RunMenuCommand({html, "File HTML (*.html)|*.html|All files (*.*)|*.*", "html"});
+}
+
+void TMDIExportCommands::DBF1Click() { RunMenuCommand({dbf, "File DBF (*.dbf)|*.dbf|All files (*.*)|*.*", "dbf"}); }
+
+void TMDIExportCommands::SQL1Click() {
+    RunMenuCommand({sql, "File SQL (*.sql)|*.sql|All files (*.*)|*.*", "sql", TargetKind::SQLScript});
+}
+
+void TMDIExportCommands::XML1Click() { RunMenuCommand({xml, "File XML (*.xml)|*.xml|All files (*.*)|*.*", "xml"}); }
+
+void TMDIExportCommands::CSV1Click() { RunMenuCommand({Access, AccessFilter, "mdb", TargetKind::AccessTable}); }
+
+void TMDIExportCommands::RTF1Click() { RunMenuCommand({rtf, "File RTF (*.rtf)|*.rtf|All files (*.*)|*.*", "rtf"}); }
+
+void TMDIExportCommands::PPS1Click() { RunMenuCommand({SAV, "File SAV (*.sav)|*.sav|All files (*.*)|*.*", "sav"}); }
+
+void TMDIExportCommands::PDF1Click() { RunMenuCommand({pdf, "File pdf (*.pdf)|*.pdf|All files (*.*)|*.*", "pdf"}); }
+
+void TMDIExportCommands::Quattro1Click() {
+    RunMenuCommand({quattro, "File WQ1 (*.wq1)|*.wq1|All files (*.*)|*.*", "wq1"});
+}
+
+void TMDIExportCommands::SLK1Click() { RunMenuCommand({ylk, "File SLK (*.slk)|*.slk|All files (*.*)|*.*", "slk"}); }
+
+void TMDIExportCommands::Lottus1231Click() {
+    RunMenuCommand({lotus, "File WKS (*.wks)|*.wks|All files (*.*)|*.*", "wks"});
+}
+
+void TMDIExportCommands::DIF1Click() { RunMenuCommand({dif, "File DIF (*.dif)|*.dif|All files (*.*)|*.*", "dif"}); }
+
+bool TMDIExportCommands::CheckConnected() {
+    if (host_.IsConnected()) return true;
+    dialogs_.MessageBox("You must first be signed\r\n\nPlease Check \r\n", "Error no signed", MessageIcon::Error);
+    host_.SetActivePage(TMDIPage::ConnectionSettings);
+    return false;
+}
+
+void TMDIExportCommands::RunMenuCommand(const MenuCommand& command) {
+    if (!CheckConnected()) return;
+    if (command.Kind == TargetKind::SQLScript) {
+        sql.AddCreateTable =
+            dialogs_.MessageBox("Include the table structure in the file?", "Yes or No", MessageIcon::Question,
+                                MessageButtons::YesNo, MessageResult::No) == MessageResult::Yes;
+    }
+    if (host_.ActivePage() == TMDIPage::TablesExports)
+        ExportMarkedTables(command);
+    else
+        ExportQueryResult(command);
+}
+
+void TMDIExportCommands::ExportQueryResult(const MenuCommand& command) {
+    host_.RunQuery();
+    if (!host_.ResultHasRecord()) {
+        dialogs_.MessageBox("Query or Table not returned or none record.\r\n\nPlease Check \r\n", "Error no record",
+                            MessageIcon::Error);
+        return;
+    }
+    saveFileName_.clear();
+    if (!dialogs_.SaveFileDialog({SaveDialogTitle, command.Filter, command.DefaultExt}, saveFileName_) ||
+        saveFileName_.empty())
+        return;
+    TDBExportBaseComponent& component = command.Component;
+    if (command.Kind == TargetKind::AccessTable)
+        component.TableName =
+            dialogs_.InputBox("Enter the name of the table to create", "Please type ", "ConsultResult");
+    else if (command.Kind == TargetKind::SQLScript)
+        component.TableName =
+            dialogs_.InputBox("Enter the name of the table to insert record", "Please type ", "ConsultResult");
+    component.FileName = saveFileName_;
+    ReportFile(Run(component, ""));
+}
+
+void TMDIExportCommands::ExportMarkedTables(const MenuCommand& command) {
+    if (dialogs_.MessageBox("This process will export all the tables \r\nSelected for the format selected?", AskStart,
+                            MessageIcon::Question, MessageButtons::YesNo, MessageResult::No) != MessageResult::Yes)
+        return;
+    const std::string folder = host_.ExportFolder();
+    std::string accessFile;
+    if (command.Kind == TargetKind::AccessTable)
+        accessFile = TExportFileNames::Join(
+            folder, TExportFileNames::FileNameOf(
+                        dialogs_.InputBox("Enter the name of the File to create", "Please type ", "VelmarDatabase")));
+    std::vector<TTableListRow> tables;
+    for (TTableListRow& row : host_.TableListRows())
+        if (row.Marked) tables.push_back(std::move(row));
+
+    host_.ClearResult();
+    TDBExportBaseComponent& component = command.Component;
+    const std::vector<TableOutcome> outcomes = ExportTables(component, tables, [&](const std::string& exportName) {
+        if (command.Kind != TargetKind::File) component.TableName = exportName;
+        component.FileName =
+            command.Kind == TargetKind::AccessTable ? accessFile : TExportFileNames::Join(folder, exportName);
+    });
+    host_.ClearResult();
+    ReportTables(outcomes, tables, "The files were generated in\r\n" + folder, "Exports finished");
+}
+
+void TMDIExportCommands::AdvGlowButton1Click() {
+    if (!CheckConnected()) return;
+    host_.SetActivePage(TMDIPage::TablesExports);
+    if (!dialogs_.SaveFileDialog({SaveDialogTitle, AccessFilter, "mdb"}, saveFileName_) || Trim(saveFileName_).empty())
+        return;
+    ExportListedTables(Access, saveFileName_, [this](const std::string& exportName) {
+        Access.TableName = exportName;
+        Access.FileName = saveFileName_;
+    });
+}
+
+void TMDIExportCommands::AdvGlowButton3Click() {
+    if (!CheckConnected()) return;
+    host_.SetActivePage(TMDIPage::TablesExports);
+    std::string folder;
+    if (!dialogs_.SelectFolder(FolderDialogCaption, folder) || Trim(folder).empty()) return;
+    ExportListedTables(
+        dbf, folder, [&](const std::string& exportName) { dbf.FileName = TExportFileNames::Join(folder, exportName); });
+}
+
+void TMDIExportCommands::ExportListedTables(TDBExportBaseComponent& component, const std::string& destination,
+                                            const std::function<void(const std::string& exportName)>& prepare) {
+    if (dialogs_.MessageBox("This process will export all the tables \r\nStart ?", AskStart, MessageIcon::Question,
+                            MessageButtons::YesNo, MessageResult::No) != MessageResult::Yes)
+        return;
+    const std::vector<TTableListRow> tables = host_.TableListRows();
+    const std::vector<TableOutcome> outcomes = ExportTables(component, tables, prepare);
+    host_.ClearResult();
+    ReportTables(outcomes, tables, FileExportedText + destination, FileExportedCaption);
+}
+
+void TMDIExportCommands::AdvGlowButton11Click() {
+    std::string folder;
+    if (dialogs_.SelectFolder(FolderDialogCaption, folder)) host_.SetExportFolder(folder);
+}
+
+std::vector<TMDIExportCommands::TableOutcome>
+TMDIExportCommands::ExportTables(TDBExportBaseComponent& component, const std::vector<TTableListRow>& tables,
+                                 const std::function<void(const std::string& exportName)>& prepare) {
+    std::vector<TableOutcome> outcomes;
+    TExportFileNames names(tables);
+    for (const TTableListRow& table : tables) {
+        try {
+            host_.OpenTable(table);
+        } catch (const std::exception& error) {
+            outcomes.push_back({DisplayName(table), "", erFailed, error.what()});
+            break;
+        }
+        prepare(names.Next(table));
+        outcomes.push_back(Run(component, DisplayName(table)));
+    }
+    return outcomes;
+}
+
+TMDIExportCommands::TableOutcome TMDIExportCommands::Run(TDBExportBaseComponent& component, const std::string& table) {
+    RunUserInterface ui(exportInterface_);
+    component.Execute();
+    TableOutcome outcome{table, component.FileName, component.Statistic.Result, ""};
+    if (outcome.Result == erFailed) outcome.Error = ui.LastMessage;
+    return outcome;
+}
+
+void TMDIExportCommands::ReportFile(const TableOutcome& outcome) {
+    switch (outcome.Result) {
+    case erCompleted:
+        dialogs_.MessageBox(FileExportedText + outcome.FileName, FileExportedCaption, MessageIcon::Exclamation);
+        break;
+    case erCanceled:
+        dialogs_.MessageBox("The export was cancelled: the file holds only the records exported before.\r\n\n" +
+                                outcome.FileName,
+                            "Export cancelled", MessageIcon::Exclamation);
+        break;
+    default:
+        dialogs_.MessageBox("The file was not exported:\r\n\n" + outcome.FileName + "\r\n\n" + outcome.Error,
+                            "Export failed", MessageIcon::Error);
+        break;
+    }
+}
+
+void TMDIExportCommands::ReportTables(const std::vector<TableOutcome>& outcomes,
+                                      const std::vector<TTableListRow>& tables, const std::string& successText,
+                                      const std::string& successCaption) {
+    if (tables.empty()) {
+        dialogs_.MessageBox("There is no table to export: no file was written.", "Nothing exported",
+                            MessageIcon::Exclamation);
+        return;
+    }
+    std::vector<std::string> written, failed, canceled, notExported;
+    for (const TableOutcome& outcome : outcomes) {
+        switch (outcome.Result) {
+        case erCompleted: written.push_back(outcome.Table + ": " + outcome.FileName); break;
+        case erCanceled: canceled.push_back(outcome.Table + ": " + outcome.FileName); break;
+        default: failed.push_back(outcome.Table + ": " + outcome.Error); break;
+        }
+    }
+    for (std::size_t i = outcomes.size(); i < tables.size(); ++i) notExported.push_back(DisplayName(tables[i]));
+    if (written.size() == tables.size()) {
+        dialogs_.MessageBox(successText, successCaption, MessageIcon::Exclamation);
+        return;
+    }
+    std::string text = written.empty() ? "No table was exported." : "Not every table was exported.";
+    AppendSection(text, "Written:", written);
+    AppendSection(text, "Failed:", failed);
+    AppendSection(text, "Cancelled, the file holds only the records exported before:", canceled);
+    AppendSection(text, "Not exported:", notExported);
+    dialogs_.MessageBox(text, "Exports not finished", MessageIcon::Error);
+}
+
+} // namespace velmar

@@ -1,0 +1,767 @@
+#include "app/MDIExportCommands.h"
+
+#include "DocumentReadBack.h"
+#include "ExportTestData.h"
+#include "ReadBack.h"
+#include "data/DataSource.h"
+#include "drivers/ZConnection.h"
+#include "drivers/ZQuery.h"
+#include "support/TempFolder.h"
+#include "ui/DBGrid.h"
+#include "ui/QtExportUserInterface.h"
+#include "ui/ScriptedDialogs.h"
+#include "ui/TestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace velmar {
+namespace {
+
+using test::CommandResult;
+using test::RunCommand;
+using test::RunPython;
+using test::ScriptedDialogs;
+using test::ShellQuote;
+using test::TempFolder;
+
+using Rows = std::vector<std::vector<std::string>>;
+
+std::string QuotedName(const std::string& name) {
+    std::string quoted = "\"";
+    for (const char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// The main window as the export commands read it, over a real SQLite database: the table list, the
+// query behind the result grid's data source and the export folder.
+class FakeHost : public ExportCommandHost {
+public:
+    explicit FakeHost(TDataSource& result) : result_(result) {}
+
+    bool IsConnected() override { return Connection.Connected(); }
+    TMDIPage ActivePage() const override { return Page; }
+    void SetActivePage(TMDIPage page) override { Page = page; }
+    void RunQuery() override {
+        ++QueryRuns;
+        Query.Close();
+        Query.SetSQL(QueryText);
+        Query.Open();
+        result_.SetDataSet(&Query);
+    }
+    bool ResultHasRecord() override {
+        TDataSet* ds = result_.DataSet();
+        return ds && ds->Active() && !ds->IsEmpty();
+    }
+    std::vector<TTableListRow> TableListRows() override { return Tables; }
+    void OpenTable(const TTableListRow& table) override {
+        Query.Close();
+        Query.SetSQL("Select * from " + (table.Schema.empty() ? "" : QuotedName(table.Schema) + ".") +
+                     QuotedName(table.Name));
+        Query.Open();
+        result_.SetDataSet(&Query);
+        TablesRead.push_back(table.Name);
+    }
+    void ClearResult() override { result_.SetDataSet(nullptr); }
+    std::string ExportFolder() override { return Folder; }
+    void SetExportFolder(const std::string& folder) override { Folder = folder; }
+
+    void Exec(const std::string& statement) {
+        TZQuery command(&Connection);
+        command.SetSQL(statement);
+        command.ExecSQL();
+    }
+
+    TZConnection Connection;
+    TZReadOnlyQuery Query{&Connection};
+    TMDIPage Page = TMDIPage::TablesExports;
+    std::string QueryText;
+    int QueryRuns = 0;
+    std::vector<TTableListRow> Tables;
+    std::vector<std::string> TablesRead;
+    std::string Folder;
+
+private:
+    TDataSource& result_;
+};
+
+// The tables of the test database and the rows each holds.
+const std::map<std::string, Rows> tableRows = {
+    {"customers", {{"1", "Ann O'Neil"}, {"2", "Zo\xC3\xAB"}}},
+    {"order", {{"7", "seven"}}},
+    {"my table", {{"8", "eight"}}},
+    {"a.b", {{"10", "dot"}}},
+    {"a_b", {{"11", "underscore"}}},
+    {"x/y", {{"12", "slash"}}},
+    // Longer than the table list shows.
+    {std::string(160, 'n'), {{"13", "long"}}},
+    // Loaded into the test servers, which other suites share: a name none of them uses.
+    {"velmar_export_commands", {{"1", "Ann O'Neil"}, {"2", "Zo\xC3\xAB"}}},
+};
+const Rows otherCustomers = {{"3", "Other"}};
+
+// The commands over a real grid, a real progress window offscreen and dialogs answered by the test.
+class MDIExportCommandsTest : public testing::Test {
+protected:
+    MDIExportCommandsTest() : grid([this](const std::exception& e) { gridErrors.push_back(e.what()); }) {
+        grid.SetDataSource(&result);
+        grid.resize(400, 300);
+        grid.show();
+        std::filesystem::create_directories(out);
+        host.Folder = out.string();
+        std::string script;
+        for (const auto& [name, rows] : tableRows) {
+            script += "CREATE TABLE " + QuotedName(name) + " (ID INT4, NAME VARCHAR(40));\n";
+            for (const auto& row : rows)
+                script += "INSERT INTO " + QuotedName(name) + " VALUES (" + row[0] + ", " + SqlText(row[1]) + ");\n";
+        }
+        MakeDatabase("velmar.db", script);
+        MakeDatabase("other.db", "CREATE TABLE customers (ID INT4, NAME VARCHAR(40));\n"
+                                 "INSERT INTO customers VALUES (3, 'Other');\n");
+        host.Connection.Protocol = "sqlite";
+        host.Connection.Database = dir.File("velmar.db");
+        host.Connection.Connect();
+        host.Exec("ATTACH DATABASE " + SqlText(dir.File("other.db")) + " AS other");
+        host.QueryText = "SELECT ID, NAME FROM customers ORDER BY ID";
+    }
+
+    void MakeDatabase(const std::string& name, const std::string& script) {
+        const std::string scriptFile = dir.File(name + ".sql");
+        std::ofstream(scriptFile, std::ios::binary) << script;
+        const CommandResult made =
+            RunCommand("sqlite3 -bail " + ShellQuote(dir.File(name)) + " < " + ShellQuote(scriptFile));
+        ASSERT_EQ(made.ExitCode, 0) << made.Output;
+    }
+
+    static std::string SqlText(const std::string& text) {
+        std::string quoted = "'";
+        for (const char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        return quoted + "'";
+    }
+
+    // The names of the files in the export folder.
+    std::set<std::string> Written() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(out))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    void Mark(std::initializer_list<std::pair<const char*, bool>> tables, const char* schema = "main") {
+        host.Tables.clear();
+        for (const auto& [name, marked] : tables) host.Tables.push_back({schema, name, marked});
+    }
+
+    const ScriptedDialogs::Shown& LastMessage() const {
+        static const ScriptedDialogs::Shown none{};
+        return dialogs.Messages.empty() ? none : dialogs.Messages.back();
+    }
+
+    QApplication& application = test::TestApplication();
+    TempFolder dir;
+    std::filesystem::path out = dir.Path() / "out";
+    ScriptedDialogs dialogs;
+    TDataSource result;
+    FakeHost host{result};
+    std::vector<std::string> gridErrors;
+    DBGrid grid;
+    QtExportUserInterface ui{dialogs, &grid};
+    TMDIExportCommands commands{host, grid, dialogs, ui};
+};
+
+// The independent readers of the written files; each gives the rows it finds, cells as texts.
+enum class Reader { Text, Xlrd, Gnumeric, SheetJS, Document, Html, Dbf, SqlScript, Xml, Pspp, Pdf, Ldif, None };
+
+// Python helpers shared by the readers' scripts: out() prints rows, one a line, cells separated by US.
+constexpr const char* readerPrelude = R"(
+import sys
+sys.stdout.reconfigure(encoding='utf-8')
+def cell(v):
+    if v is None: return ''
+    if isinstance(v, float) and v.is_integer(): v = int(v)
+    if isinstance(v, bytes): v = v.decode('utf-8')
+    return str(v).strip()
+def out(rows):
+    for r in rows: print('\x1f'.join(cell(v) for v in r))
+)";
+
+constexpr const char* textReader = R"(
+import csv
+with open(sys.argv[1], encoding='cp1252', newline='') as f: out(csv.reader(f, delimiter='\t'))
+)";
+
+// Runs a reader of tests/export/readers (the command in the arguments) and lays its cells out as rows.
+constexpr const char* spreadsheetReader = R"(
+import json, subprocess
+lines = subprocess.run(sys.argv[1:], capture_output=True, text=True, check=True).stdout.splitlines()
+cells = {}
+for line in lines:
+    r, c, kind, value = line.split('\t', 3)
+    cells[int(r), int(c)] = json.loads(value) if kind == 's' else float(value) if kind == 'n' else value
+rows = max((r for r, c in cells), default=-1) + 1
+cols = max((c for r, c in cells), default=-1) + 1
+out([[cells.get((r, c)) for c in range(cols)] for r in range(rows)])
+)";
+
+constexpr const char* htmlReader = R"(
+import re
+from html.parser import HTMLParser
+class Reader(HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.rows, self.cell = [], None
+    def handle_starttag(self, tag, attrs):
+        if tag == 'tr': self.rows.append([])
+        elif tag in ('td', 'th'): self.cell = ''
+    def handle_data(self, data):
+        if self.cell is not None: self.cell += data
+    def handle_endtag(self, tag):
+        if tag in ('td', 'th'):
+            self.rows[-1].append(self.cell.replace('\xa0', ' '))
+            self.cell = None
+reader = Reader()
+with open(sys.argv[1], 'rb') as f: page = f.read()
+reader.feed(page.decode(re.search(rb'charset=([\w-]+)', page).group(1).decode('ascii')))
+out(r for r in reader.rows if r)
+)";
+
+constexpr const char* dbfReader = R"(
+from dbfread import DBF
+out(list(r.values()) for r in DBF(sys.argv[1], encoding='cp1252'))
+)";
+
+// SQLite runs the script (with its own CREATE TABLE) and reads the table back.
+constexpr const char* sqlReader = R"(
+import sqlite3
+db = sqlite3.connect(':memory:')
+with open(sys.argv[1], encoding='cp1252') as f: db.executescript(f.read())
+out(db.execute('SELECT * FROM "%s"' % sys.argv[2].replace('"', '""')))
+)";
+
+constexpr const char* xmlReader = R"(
+import xml.etree.ElementTree as ET
+out(list(r.attrib.values()) for r in ET.parse(sys.argv[1]).getroot().findall('RECORD/ROW'))
+)";
+
+constexpr const char* psppReader = R"(
+import csv, subprocess
+subprocess.run(['pspp-convert', sys.argv[1], sys.argv[2]], capture_output=True, check=True)
+with open(sys.argv[2], encoding='utf-8', newline='') as f: out(list(csv.reader(f))[1:])
+)";
+
+constexpr const char* ldifReader = R"(
+import ldif
+class Reader(ldif.LDIFParser):
+    def handle(self, dn, entry):
+        out([[b''.join(v) for k, v in entry.items() if k != 'objectclass']])
+with open(sys.argv[1], 'rb') as f: Reader(f).parse()
+)";
+
+const std::filesystem::path readers = std::filesystem::path(VELMAR_SOURCE_DIR) / "tests/export/readers";
+// Where scripts/setup installs the SheetJS package.
+const std::filesystem::path sheetJs = std::filesystem::path(VELMAR_SOURCE_DIR) / ".cache/node/node_modules/xlsx";
+
+// Why a reader cannot run on this machine; empty when it can.
+std::string MissingReader(Reader reader) {
+    if (reader == Reader::SheetJS && !std::filesystem::exists(sheetJs))
+        return "the xlsx package is missing (scripts/setup installs it in .cache/node)";
+    return "";
+}
+
+Rows SplitRows(const std::string& text) {
+    Rows rows;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::vector<std::string>& row = rows.emplace_back();
+        const std::string line = text.substr(start, end - start);
+        std::size_t cellStart = 0;
+        for (std::size_t sep; (sep = line.find('\x1f', cellStart)) != std::string::npos; cellStart = sep + 1)
+            row.push_back(line.substr(cellStart, sep - cellStart));
+        row.push_back(line.substr(cellStart));
+        start = end + 1;
+    }
+    return rows;
+}
+
+// The rows a reader finds in a file; table names the table an SQL script fills. A reader that fails
+// gives its output as the one cell of its one row.
+Rows ReadBack(Reader reader, const std::string& file, const std::string& table, const TempFolder& dir) {
+    const std::string spreadsheet = (readers / "read_spreadsheet.py").string();
+    CommandResult read;
+    switch (reader) {
+    case Reader::Text: read = RunPython(std::string(readerPrelude) + textReader, {file}); break;
+    case Reader::Xlrd:
+    case Reader::Gnumeric:
+        read = RunPython(std::string(readerPrelude) + spreadsheetReader,
+                         {"/usr/bin/python3", spreadsheet, reader == Reader::Xlrd ? "xlrd" : "gnumeric", file, "1252",
+                          dir.Path().string()});
+        break;
+    case Reader::SheetJS:
+        read = RunPython(std::string(readerPrelude) + spreadsheetReader,
+                         {"node", (readers / "read_sheetjs.js").string(), sheetJs.string(), file, "1252"});
+        break;
+    case Reader::Document: {
+        const test::DocumentReading document = test::ReadDocument(file, dir.Path().string());
+        if (!document.Ok) return {{document.Error}};
+        return document.Rows();
+    }
+    case Reader::Html: read = RunPython(std::string(readerPrelude) + htmlReader, {file}); break;
+    case Reader::Dbf: read = RunPython(std::string(readerPrelude) + dbfReader, {file}); break;
+    case Reader::SqlScript: read = RunPython(std::string(readerPrelude) + sqlReader, {file, table}); break;
+    case Reader::Xml: {
+        const CommandResult lint = RunCommand("xmllint --noout " + ShellQuote(file));
+        if (lint.ExitCode != 0) return {{lint.Output}};
+        read = RunPython(std::string(readerPrelude) + xmlReader, {file});
+        break;
+    }
+    case Reader::Pspp: read = RunPython(std::string(readerPrelude) + psppReader, {file, file + ".csv"}); break;
+    case Reader::Pdf: {
+        const CommandResult check = RunCommand("qpdf --check " + ShellQuote(file));
+        if (check.ExitCode != 0) return {{check.Output}};
+        read = RunCommand("pdftotext -layout " + ShellQuote(file) + " -");
+        break;
+    }
+    case Reader::Ldif: read = RunPython(std::string(readerPrelude) + ldifReader, {file}); break;
+    case Reader::None: return {};
+    }
+    if (read.ExitCode != 0) return {{read.Output}};
+    if (reader == Reader::Pdf) return {{read.Output}};
+    return SplitRows(read.Output);
+}
+
+struct CommandCase {
+    const char* name;
+    void (TMDIExportCommands::*handler)();
+    const char* extension; // the one the run adds to a name without one
+    const char* saveExtension; // the save dialog's default
+    Reader reader;
+    bool titles; // the reader sees the column titles as the first row
+    // False where the reader is known to misread characters outside ASCII (SheetJS takes a Quattro Pro
+    // label's bytes for UTF-8): such cells are left out of the comparison.
+    bool readsNonAscii = true;
+};
+
+const CommandCase commandCases[] = {
+    {"TXT", &TMDIExportCommands::XT1Click, ".TXT", "txt", Reader::Text, true},
+    {"XLS", &TMDIExportCommands::XLS1Click, ".XLS", "xls", Reader::Xlrd, true},
+    {"DOC", &TMDIExportCommands::DOC1Click, ".DOC", "doc", Reader::Document, true},
+    {"HTML", &TMDIExportCommands::HTML1Click, ".HTM", "html", Reader::Html, false},
+    {"DBF", &TMDIExportCommands::DBF1Click, ".DBF", "dbf", Reader::Dbf, false},
+    {"SQL", &TMDIExportCommands::SQL1Click, ".SQL", "sql", Reader::SqlScript, false},
+    {"XML", &TMDIExportCommands::XML1Click, ".XML", "xml", Reader::Xml, false},
+    {"MDB", &TMDIExportCommands::CSV1Click, ".MDB", "mdb", Reader::None, false},
+    {"RTF", &TMDIExportCommands::RTF1Click, ".RTF", "rtf", Reader::Document, true},
+    {"SAV", &TMDIExportCommands::PPS1Click, ".SAV", "sav", Reader::Pspp, false},
+    {"PDF", &TMDIExportCommands::PDF1Click, ".PDF", "pdf", Reader::Pdf, true},
+    {"Quattro", &TMDIExportCommands::Quattro1Click, ".WQ1", "wq1", Reader::SheetJS, true, false},
+    {"SLK", &TMDIExportCommands::SLK1Click, ".SLK", "slk", Reader::Gnumeric, true},
+    {"Lotus", &TMDIExportCommands::Lottus1231Click, ".WK1", "wks", Reader::SheetJS, true},
+    {"DIF", &TMDIExportCommands::DIF1Click, ".LDIF", "dif", Reader::Ldif, false},
+};
+
+// What a reader must find for a table's rows.
+Rows Expected(const CommandCase& c, const Rows& rows) {
+    Rows expected;
+    if (c.titles) expected.push_back({"ID", "NAME"});
+    expected.insert(expected.end(), rows.begin(), rows.end());
+    return expected;
+}
+
+// The rows with every cell that holds a character outside ASCII marked as such.
+Rows AsciiOnly(Rows rows) {
+    for (auto& row : rows)
+        for (std::string& cell : row)
+            if (std::any_of(cell.begin(), cell.end(), [](char ch) { return static_cast<unsigned char>(ch) > 0x7F; }))
+                cell = "<not ASCII>";
+    return rows;
+}
+
+void ExpectReadBack(const CommandCase& c, const std::string& file, const std::string& table, const Rows& rows,
+                    const TempFolder& dir) {
+    SCOPED_TRACE(file);
+    const Rows read = ReadBack(c.reader, file, table, dir);
+    if (!c.readsNonAscii) {
+        EXPECT_EQ(AsciiOnly(read), AsciiOnly(Expected(c, rows)));
+        return;
+    }
+    if (c.reader != Reader::Pdf) {
+        EXPECT_EQ(read, Expected(c, rows));
+        return;
+    }
+    ASSERT_EQ(read.size(), 1u);
+    for (const auto& row : Expected(c, rows))
+        for (const std::string& value : row) EXPECT_NE(read[0][0].find(value), std::string::npos) << value;
+}
+
+class ExportCommandTest : public MDIExportCommandsTest, public testing::WithParamInterface<CommandCase> {
+protected:
+    void Click() { (commands.*GetParam().handler)(); }
+    bool IsSQL() const { return std::string(GetParam().name) == "SQL"; }
+    bool IsAccess() const { return GetParam().reader == Reader::None; }
+};
+
+// On the table page, the marked tables (S, N, S) are written one file each into the export folder,
+// named after the tables with the format's extension, and read back whole; the final message says
+// where. The Access command has no writer on this system: it writes nothing and says so.
+TEST_P(ExportCommandTest, MarkedTablesOneFileEach) {
+    const CommandCase& c = GetParam();
+    if (const std::string missing = MissingReader(c.reader); !missing.empty()) GTEST_SKIP() << missing;
+    Mark({{"customers", true}, {"my table", false}, {"order", true}});
+    if (IsSQL()) dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    Click();
+
+    EXPECT_EQ(host.TablesRead, (std::vector<std::string>{"customers", "order"}));
+    EXPECT_EQ(result.DataSet(), nullptr);
+    if (IsAccess()) {
+        ASSERT_EQ(dialogs.Inputs.size(), 1u);
+        EXPECT_EQ(dialogs.Inputs[0].Caption, "Enter the name of the File to create");
+        EXPECT_TRUE(Written().empty());
+        EXPECT_EQ(LastMessage().Caption, "Exports not finished");
+        EXPECT_NE(LastMessage().Text.find("Failed:\r\nmain.customers: "), std::string::npos) << LastMessage().Text;
+        EXPECT_NE(LastMessage().Text.find("Access databases cannot be written on this system"), std::string::npos);
+        EXPECT_EQ(LastMessage().Text.find("Written:"), std::string::npos);
+        return;
+    }
+    const std::string customers = std::string("customers") + c.extension;
+    const std::string order = std::string("order") + c.extension;
+    EXPECT_EQ(Written(), (std::set<std::string>{customers, order}));
+    ExpectReadBack(c, (out / customers).string(), "customers", tableRows.at("customers"), dir);
+    ExpectReadBack(c, (out / order).string(), "order", tableRows.at("order"), dir);
+    EXPECT_EQ(LastMessage().Caption, "Exports finished");
+    EXPECT_EQ(LastMessage().Text, "The files were generated in\r\n" + out.string());
+}
+
+// Off the table page the query runs once and its result goes to the file chosen in the save dialog.
+TEST_P(ExportCommandTest, QueryResultToTheChosenFile) {
+    const CommandCase& c = GetParam();
+    if (const std::string missing = MissingReader(c.reader); !missing.empty()) GTEST_SKIP() << missing;
+    host.Page = TMDIPage::Query;
+    const std::string file = (out / (std::string("result.") + c.saveExtension)).string();
+    dialogs.FileAnswers.push_back(file);
+    if (IsSQL()) dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    Click();
+
+    EXPECT_EQ(host.QueryRuns, 1);
+    ASSERT_EQ(dialogs.FileDialogs.size(), 1u);
+    EXPECT_EQ(dialogs.FileDialogs[0].Title, "Export File Name");
+    EXPECT_EQ(dialogs.FileDialogs[0].DefaultExt, c.saveExtension);
+    // The table the file's statements fill, or the Access table, is asked for; cancelled, it is "ConsultResult".
+    if (IsSQL() || IsAccess()) {
+        ASSERT_EQ(dialogs.Inputs.size(), 1u);
+        EXPECT_EQ(dialogs.Inputs[0].Caption,
+                  IsSQL() ? "Enter the name of the table to insert record" : "Enter the name of the table to create");
+    }
+    if (IsAccess()) {
+        EXPECT_TRUE(Written().empty());
+        EXPECT_EQ(LastMessage().Caption, "Export failed");
+        EXPECT_NE(LastMessage().Text.find("Access databases cannot be written on this system"), std::string::npos);
+        return;
+    }
+    EXPECT_EQ(Written(), std::set<std::string>{std::filesystem::path(file).filename().string()});
+    ExpectReadBack(c, file, "ConsultResult", tableRows.at("customers"), dir);
+    EXPECT_EQ(LastMessage().Caption, "OK File");
+    EXPECT_EQ(LastMessage().Text, "The file was exported in \r\n\n" + file);
+}
+
+// No to the question writes nothing and reads no table.
+TEST_P(ExportCommandTest, NoWritesNothing) {
+    Mark({{"customers", true}});
+    if (IsSQL()) dialogs.MessageAnswers.push_back(MessageResult::No);
+    dialogs.MessageAnswers.push_back(MessageResult::No);
+    Click();
+    EXPECT_TRUE(host.TablesRead.empty());
+    EXPECT_TRUE(Written().empty());
+}
+
+// Without a connection a command says so and shows the connection page.
+TEST_P(ExportCommandTest, NotConnected) {
+    host.Connection.Disconnect();
+    Click();
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(LastMessage().Caption, "Error no signed");
+    EXPECT_EQ(LastMessage().Text, "You must first be signed\r\n\nPlease Check \r\n");
+    EXPECT_EQ(host.Page, TMDIPage::ConnectionSettings);
+    EXPECT_TRUE(Written().empty());
+}
+
+// A cancelled save dialog writes nothing and shows no final message.
+TEST_P(ExportCommandTest, CancelledSaveDialog) {
+    host.Page = TMDIPage::Query;
+    Click();
+    EXPECT_EQ(dialogs.FileDialogs.size(), 1u);
+    EXPECT_TRUE(dialogs.Inputs.empty());
+    // SQL asks its question before the dialog.
+    EXPECT_EQ(dialogs.Messages.size(), IsSQL() ? 1u : 0u);
+    EXPECT_TRUE(Written().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ExportCommandTest, testing::ValuesIn(commandCases),
+                         [](const testing::TestParamInfo<CommandCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+const CommandCase& TextCommand() { return commandCases[0]; }
+
+// An empty result says so (once, the query run being the host's) and asks for no file.
+TEST_F(MDIExportCommandsTest, EmptyQueryResult) {
+    host.Page = TMDIPage::Query;
+    host.QueryText = "SELECT * FROM customers WHERE ID < 0";
+    commands.XT1Click();
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(LastMessage().Caption, "Error no record");
+    EXPECT_EQ(LastMessage().Text, "Query or Table not returned or none record.\r\n\nPlease Check \r\n");
+    EXPECT_TRUE(dialogs.FileDialogs.empty());
+}
+
+// With no table marked nothing is written, and the message says so instead of "Exports finished".
+TEST_F(MDIExportCommandsTest, NoTableMarked) {
+    Mark({{"customers", false}, {"order", false}});
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    commands.XT1Click();
+    EXPECT_TRUE(Written().empty());
+    EXPECT_EQ(LastMessage().Caption, "Nothing exported");
+    EXPECT_EQ(LastMessage().Text, "There is no table to export: no file was written.");
+}
+
+// Names a file cannot hold are mapped, reserved words and blanks read through the quoted name, a long
+// name is read whole, and two names that map alike get two files.
+TEST_F(MDIExportCommandsTest, FileNamesOfAwkwardTables) {
+    const std::string longName(160, 'n');
+    Mark({{"a.b", true}, {"a_b", true}, {"my table", true}, {"order", true}, {"x/y", true}});
+    host.Tables.push_back({"main", longName, true});
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    commands.XT1Click();
+    EXPECT_EQ(Written(), (std::set<std::string>{"a_b.TXT", "a_b_2.TXT", "my table.TXT", "order.TXT", "x_y.TXT",
+                                                longName + ".TXT"}));
+    const std::pair<std::string, std::string> files[] = {{"a_b.TXT", "a.b"},
+                                                         {"a_b_2.TXT", "a_b"},
+                                                         {"my table.TXT", "my table"},
+                                                         {"x_y.TXT", "x/y"},
+                                                         {longName + ".TXT", longName}};
+    for (const auto& [file, table] : files)
+        ExpectReadBack(TextCommand(), (out / file).string(), table, tableRows.at(table), dir);
+    EXPECT_EQ(LastMessage().Caption, "Exports finished");
+}
+
+// Same-named tables of two schemas are each read from their own schema and written to their own file.
+TEST_F(MDIExportCommandsTest, SameNamedTablesOfTwoSchemas) {
+    host.Tables = {{"main", "customers", true}, {"other", "customers", true}};
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    commands.XT1Click();
+    EXPECT_EQ(Written(), (std::set<std::string>{"main_customers.TXT", "other_customers.TXT"}));
+    ExpectReadBack(TextCommand(), (out / "main_customers.TXT").string(), "", tableRows.at("customers"), dir);
+    ExpectReadBack(TextCommand(), (out / "other_customers.TXT").string(), "", otherCustomers, dir);
+}
+
+// A table the database refuses ends the command there: the final message names what was written, the
+// database's error and what was not exported, and only the files it names exist.
+TEST_F(MDIExportCommandsTest, TableTheDatabaseRefuses) {
+    Mark({{"customers", true}, {"missing", true}, {"order", true}});
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    commands.XT1Click();
+    EXPECT_EQ(Written(), std::set<std::string>{"customers.TXT"});
+    EXPECT_EQ(LastMessage().Caption, "Exports not finished");
+    EXPECT_EQ(LastMessage().Icon, MessageIcon::Error);
+    const std::string& text = LastMessage().Text;
+    EXPECT_EQ(text.find("Not every table was exported.\r\n\r\nWritten:\r\nmain.customers: " +
+                        (out / "customers.TXT").string() + "\r\n\r\nFailed:\r\nmain.missing: "),
+              0u)
+        << text;
+    EXPECT_NE(text.find("no such table"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n\r\nNot exported:\r\nmain.order"), std::string::npos) << text;
+    EXPECT_EQ(result.DataSet(), nullptr);
+}
+
+// A folder that cannot be written fails every table with the run's message; nothing is claimed.
+TEST_F(MDIExportCommandsTest, FolderThatCannotBeWritten) {
+    std::ofstream(dir.File("plain")) << "a file, not a folder";
+    host.Folder = dir.File("plain") + "/out";
+    Mark({{"customers", true}, {"order", true}});
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    commands.XT1Click();
+    EXPECT_FALSE(std::filesystem::exists(host.Folder));
+    EXPECT_EQ(LastMessage().Caption, "Exports not finished");
+    const std::string& text = LastMessage().Text;
+    EXPECT_EQ(text.find("No table was exported.\r\n\r\nFailed:\r\nmain.customers: "), 0u) << text;
+    EXPECT_NE(text.find("\r\nmain.order: "), std::string::npos) << text;
+    EXPECT_EQ(text.find("Written:"), std::string::npos) << text;
+}
+
+// A run the user cancels is reported as cancelled, naming the file it left with the records written
+// before, never as exported.
+TEST_F(MDIExportCommandsTest, CancelledRuns) {
+    test::RecordingUserInterface recording;
+    recording.CancelAfterUpdates = 0;
+    TMDIExportCommands cancelling(host, grid, dialogs, recording);
+    Mark({{"customers", true}, {"order", true}});
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    cancelling.XT1Click();
+    EXPECT_EQ(Written(), (std::set<std::string>{"customers.TXT", "order.TXT"}));
+    EXPECT_EQ(LastMessage().Caption, "Exports not finished");
+    EXPECT_EQ(LastMessage().Text,
+              "No table was exported.\r\n\r\nCancelled, the file holds only the records exported before:\r\n"
+              "main.customers: " +
+                  (out / "customers.TXT").string() + "\r\nmain.order: " + (out / "order.TXT").string());
+
+    host.Page = TMDIPage::Query;
+    const std::string file = (out / "result.txt").string();
+    dialogs.FileAnswers.push_back(file);
+    cancelling.XT1Click();
+    EXPECT_EQ(LastMessage().Caption, "Export cancelled");
+    EXPECT_EQ(LastMessage().Text,
+              "The export was cancelled: the file holds only the records exported before.\r\n\n" + file);
+}
+
+// The export folder: the dialog's choice becomes it; a cancelled dialog keeps it.
+TEST_F(MDIExportCommandsTest, ExportFolderDialog) {
+    commands.AdvGlowButton11Click();
+    EXPECT_EQ(host.Folder, out.string());
+    dialogs.FolderAnswers.push_back(dir.File("elsewhere"));
+    commands.AdvGlowButton11Click();
+    EXPECT_EQ(host.Folder, dir.File("elsewhere"));
+    EXPECT_EQ(dialogs.FolderDialogs, (std::vector<std::string>{"select the folder", "select the folder"}));
+}
+
+// The DBF tool button writes every listed table, marked or not, once, into the folder chosen.
+TEST_F(MDIExportCommandsTest, DBFToolButtonWritesEveryListedTable) {
+    Mark({{"customers", false}, {"order", true}});
+    host.Page = TMDIPage::Query;
+    dialogs.FolderAnswers.push_back(out.string());
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    commands.AdvGlowButton3Click();
+    EXPECT_EQ(host.Page, TMDIPage::TablesExports);
+    EXPECT_EQ(host.TablesRead, (std::vector<std::string>{"customers", "order"}));
+    EXPECT_EQ(Written(), (std::set<std::string>{"customers.DBF", "order.DBF"}));
+    ExpectReadBack(commandCases[4], (out / "order.DBF").string(), "", tableRows.at("order"), dir);
+    EXPECT_EQ(LastMessage().Caption, "OK File");
+    EXPECT_EQ(LastMessage().Text, "The file was exported in \r\n\n" + out.string());
+
+    // A cancelled folder dialog or a No reads nothing.
+    host.TablesRead.clear();
+    commands.AdvGlowButton3Click();
+    dialogs.FolderAnswers.push_back(out.string());
+    dialogs.MessageAnswers.push_back(MessageResult::No);
+    commands.AdvGlowButton3Click();
+    EXPECT_TRUE(host.TablesRead.empty());
+}
+
+// The tool buttons, too, need a connection.
+TEST_F(MDIExportCommandsTest, ToolButtonsNeedAConnection) {
+    host.Connection.Disconnect();
+    Mark({{"customers", true}});
+    for (void (TMDIExportCommands::*button)() :
+         {&TMDIExportCommands::AdvGlowButton1Click, &TMDIExportCommands::AdvGlowButton3Click}) {
+        host.Page = TMDIPage::Query;
+        (commands.*button)();
+        EXPECT_EQ(LastMessage().Caption, "Error no signed");
+        EXPECT_EQ(host.Page, TMDIPage::ConnectionSettings);
+    }
+    EXPECT_TRUE(dialogs.FileDialogs.empty());
+    EXPECT_TRUE(dialogs.FolderDialogs.empty());
+    EXPECT_TRUE(host.TablesRead.empty());
+}
+
+// The Access tool button tries every listed table into the one file chosen and says that none could
+// be written, with the reason.
+TEST_F(MDIExportCommandsTest, AccessToolButtonSaysItFailed) {
+    Mark({{"customers", false}, {"order", false}});
+    const std::string file = (out / "all.mdb").string();
+    dialogs.FileAnswers.push_back(file);
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    commands.AdvGlowButton1Click();
+    EXPECT_EQ(host.TablesRead, (std::vector<std::string>{"customers", "order"}));
+    EXPECT_TRUE(Written().empty());
+    EXPECT_EQ(LastMessage().Caption, "Exports not finished");
+    EXPECT_EQ(LastMessage().Text.find("No table was exported.\r\n\r\nFailed:\r\nmain.customers: "), 0u)
+        << LastMessage().Text;
+    EXPECT_NE(LastMessage().Text.find("Access databases cannot be written on this system"), std::string::npos);
+
+    // The save dialog starts from the last name; cancelling it stops the command.
+    host.TablesRead.clear();
+    commands.AdvGlowButton1Click();
+    EXPECT_TRUE(host.TablesRead.empty());
+}
+
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+struct ServerCase {
+    const char* name;
+    const char* hostVariable;
+    // Runs a script file with the client in the script's character set (1252) or in UTF-8; the output.
+    CommandResult (*run)(const std::string& script, bool utf8);
+    // Set before the script: the scripts write names between double quotes, as standard SQL does.
+    const char* standardQuotes;
+};
+
+CommandResult RunOnPostgreSQL(const std::string& script, bool utf8) {
+    return RunCommand("LC_ALL=C.UTF-8 PGOPTIONS='-c client_min_messages=warning' PGPASSWORD=" +
+                      ShellQuote(Variable("VELMAR_PG_PASSWORD")) + " PGCLIENTENCODING=" + (utf8 ? "UTF8" : "WIN1252") +
+                      " psql -X -q -A -t -v ON_ERROR_STOP=1 -h " + ShellQuote(Variable("VELMAR_PG_HOST")) + " -p " +
+                      ShellQuote(Variable("VELMAR_PG_PORT")) + " -U " + ShellQuote(Variable("VELMAR_PG_USER")) +
+                      " -d " + ShellQuote(Variable("VELMAR_PG_DATABASE")) + " -f " + ShellQuote(script));
+}
+
+CommandResult RunOnMariaDB(const std::string& script, bool utf8) {
+    return RunCommand(std::string("mariadb --batch --skip-column-names --default-character-set=") +
+                      (utf8 ? "utf8mb4" : "latin1") + " -h " + ShellQuote(Variable("VELMAR_MYSQL_HOST")) + " -P " +
+                      ShellQuote(Variable("VELMAR_MYSQL_PORT")) + " -u " + ShellQuote(Variable("VELMAR_MYSQL_USER")) +
+                      " -p" + ShellQuote(Variable("VELMAR_MYSQL_PASSWORD")) + " " +
+                      ShellQuote(Variable("VELMAR_MYSQL_DATABASE")) + " < " + ShellQuote(script));
+}
+
+class SqlScriptLoadTest : public MDIExportCommandsTest, public testing::WithParamInterface<ServerCase> {
+protected:
+    CommandResult Run(const std::string& name, const std::string& text, bool utf8) {
+        const std::string script = dir.File(name);
+        std::ofstream(script, std::ios::binary) << text;
+        return GetParam().run(script, utf8);
+    }
+};
+
+// The SQL script's values are string literals on the table page as on the query path, so the INSERT
+// statements load on PostgreSQL and MariaDB into tables made there.
+TEST_P(SqlScriptLoadTest, InsertStatementsLoad) {
+    const ServerCase& c = GetParam();
+    if (Variable(c.hostVariable).empty())
+        GTEST_SKIP() << "no test server: " << c.hostVariable << " is not set (scripts/test starts the servers)";
+    Mark({{"velmar_export_commands", true}});
+    dialogs.MessageAnswers = {MessageResult::No, MessageResult::Yes};
+    commands.SQL1Click();
+    ASSERT_EQ(Written(), std::set<std::string>{"velmar_export_commands.SQL"});
+
+    const CommandResult loaded = Run("load.sql",
+                                     std::string(c.standardQuotes) +
+                                         "DROP TABLE IF EXISTS velmar_export_commands;\n"
+                                         "CREATE TABLE velmar_export_commands (ID integer, NAME varchar(40));\n" +
+                                         test::ReadFile(out / "velmar_export_commands.SQL"),
+                                     false);
+    ASSERT_EQ(loaded.ExitCode, 0) << loaded.Output;
+    const CommandResult read = Run("read.sql",
+                                   "SELECT CONCAT(ID, '|', NAME) FROM velmar_export_commands ORDER BY ID;\n"
+                                   "DROP TABLE velmar_export_commands;\n",
+                                   true);
+    EXPECT_EQ(read.Output, "1|Ann O'Neil\n2|Zo\xC3\xAB\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SqlScriptLoadTest,
+                         testing::Values(ServerCase{"PostgreSQL", "VELMAR_PG_HOST", RunOnPostgreSQL, ""},
+                                         ServerCase{"MariaDB", "VELMAR_MYSQL_HOST", RunOnMariaDB,
+                                                    "SET SESSION sql_mode = CONCAT(@@sql_mode, ',ANSI_QUOTES');\n"}),
+                         [](const testing::TestParamInfo<ServerCase>& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace velmar
