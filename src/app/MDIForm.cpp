@@ -218,6 +218,11 @@ TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
     layout->addWidget(StatusBox);
     setCentralWidget(central);
 
+    exportCommands_ = std::make_unique<TMDIExportCommands>(*this, *Grid, dialogs_, exportInterface_);
+    OnClick(AdvGlowButton1, &TMDIExportCommands::AdvGlowButton1Click);
+    OnClick(AdvGlowButton3, &TMDIExportCommands::AdvGlowButton3Click);
+    OnClick(AdvGlowButton11, &TMDIExportCommands::AdvGlowButton11Click);
+
     acSQLBuilderPlainText.OnSQLUpdated = [this](TacBaseSQLBuilder&) { acSQLBuilderPlainTextSQLUpdated(); };
     FormCreate();
 }
@@ -238,6 +243,16 @@ void TMDIForm::OnTrigger(QAction* item, void (TMDIForm::*handler)()) {
     connect(item, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
 }
 
+void TMDIForm::OnClick(QToolButton* button, void (TMDIExportCommands::*handler)()) {
+    connect(button, &QToolButton::clicked, this,
+            [this, handler] { Guarded([this, handler] { (exportCommands_.get()->*handler)(); }); });
+}
+
+void TMDIForm::OnTrigger(QAction* item, void (TMDIExportCommands::*handler)()) {
+    connect(item, &QAction::triggered, this,
+            [this, handler] { Guarded([this, handler] { (exportCommands_.get()->*handler)(); }); });
+}
+
 void TMDIForm::CreateMenu() {
     QMenuBar* MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -256,17 +271,29 @@ void TMDIForm::CreateMenu() {
 
     QMenu* Process1 = Named(MainMenu1->addMenu(QStringLiteral("Process ")), "Process1");
     addItem(Process1, "Convertto1", QStringLiteral("Convert to :"))->setEnabled(false);
-    static constexpr std::pair<const char*, const char*> exportItems[] = {
-        {"XT1", "TXT"},  {"XLS1", "XLS"},
-        {"DOC1", "DOC"}, {"HTML1", "HTML"},
-        {"DBF1", "DBF"}, {"SQL1", "SQL"},
-        {"XML1", "XML"}, {"CSV1", "MDB (Access)"},
-        {"RTF1", "RTF"}, {"PPS1", "SAV"},
-        {"PDF1", "PDF"}, {"Quattro1", "Quattro"},
-        {"SLK1", "SLK"}, {"Lottus1231", "Lotus 1-2-3"},
-        {"DIF1", "DIF"},
+    static constexpr struct {
+        const char* Name;
+        const char* Caption;
+        void (TMDIExportCommands::*Handler)();
+    } exportItems[] = {
+        {"XT1", "TXT", &TMDIExportCommands::XT1Click},
+        {"XLS1", "XLS", &TMDIExportCommands::XLS1Click},
+        {"DOC1", "DOC", &TMDIExportCommands::DOC1Click},
+        {"HTML1", "HTML", &TMDIExportCommands::HTML1Click},
+        {"DBF1", "DBF", &TMDIExportCommands::DBF1Click},
+        {"SQL1", "SQL", &TMDIExportCommands::SQL1Click},
+        {"XML1", "XML", &TMDIExportCommands::XML1Click},
+        {"CSV1", "MDB (Access)", &TMDIExportCommands::CSV1Click},
+        {"RTF1", "RTF", &TMDIExportCommands::RTF1Click},
+        {"PPS1", "SAV", &TMDIExportCommands::PPS1Click},
+        {"PDF1", "PDF", &TMDIExportCommands::PDF1Click},
+        {"Quattro1", "Quattro", &TMDIExportCommands::Quattro1Click},
+        {"SLK1", "SLK", &TMDIExportCommands::SLK1Click},
+        {"Lottus1231", "Lotus 1-2-3", &TMDIExportCommands::Lottus1231Click},
+        {"DIF1", "DIF", &TMDIExportCommands::DIF1Click},
     };
-    for (const auto& [name, caption] : exportItems) addItem(Process1, name, QString::fromLatin1(caption));
+    for (const auto& item : exportItems)
+        OnTrigger(addItem(Process1, item.Name, QString::fromLatin1(item.Caption)), item.Handler);
 
     QMenu* About1 = Named(MainMenu1->addMenu(QStringLiteral("About...")), "About1");
     OnTrigger(addItem(About1, "AboutUs1", QStringLiteral("About Us")), &TMDIForm::AboutUs1Click);

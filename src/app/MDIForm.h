@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ExportCommandHost.h"
+#include "app/MDIExportCommands.h"
 #include "app/MDIFormLayout.h"
 #include "app/PageChangeHost.h"
 #include "data/ClientDataSet.h"
@@ -14,6 +15,7 @@
 #include "querybuilder/SQLBuilderPlainText.h"
 #include "sql/providers/ADOMetadataProvider.h"
 #include "sql/providers/ZEOSMetadataProvider.h"
+#include "ui/QtExportUserInterface.h"
 #include "ui/ToolBarStyler.h"
 
 #include <QMainWindow>
@@ -122,6 +124,8 @@ private:
     void SetConnectedButtons(bool connected);
     void OnClick(QToolButton* button, void (TMDIForm::*handler)());
     void OnTrigger(QAction* item, void (TMDIForm::*handler)());
+    void OnClick(QToolButton* button, void (TMDIExportCommands::*handler)());
+    void OnTrigger(QAction* item, void (TMDIExportCommands::*handler)());
     void ShowBuilderMessage(const QString& text);
     // The editor's text handed to the builder. False, with the builder's message shown beside the result,
     // when the builder cannot read it; the builder then keeps its previous query.
@@ -144,6 +148,10 @@ private:
 
     UserDialogs& dialogs_;
     TForm2& aboutBox_;
+    // The export components' progress window and messages, and the fifteen export commands over the result
+    // grid; made once the grid exists.
+    QtExportUserInterface exportInterface_{dialogs_, this};
+    std::unique_ptr<TMDIExportCommands> exportCommands_;
 
     std::string FSQLFileName;
     // The file names the database browse and the Access open offered last.

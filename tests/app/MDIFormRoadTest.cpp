@@ -1,5 +1,6 @@
 // The main window driven as a user drives it: connecting, the table list, the editor, script files and
 // the run with its parameter dialog, on the sample SQLite database and on the test servers.
+#include "ExportCommandReaders.h"
 #include "app/Form2.h"
 #include "app/MDIForm.h"
 #include "data/TDataSet.h"
@@ -38,6 +39,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace velmar {
 namespace {
@@ -569,6 +571,81 @@ TEST_F(MDIFormRoadTest, MariaDBListsItsTablesAndRunsAParameterQuery) {
     EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"max"}));
     EXPECT_TRUE(MessageTexts().empty()) << MessageTexts().front();
 }
+
+// The "Process " menu of the window itself, on a database of two tables: with both marked on the table
+// page each goes to its own file in the export folder; from the query page the query's result goes to the
+// file chosen. Every file is read back by the format's own reader; the Access command writes nothing and
+// says that it failed.
+class MainWindowExportTest : public MDIFormRoadTest, public testing::WithParamInterface<test::CommandCase> {
+protected:
+    std::string TwoTables() {
+        const std::string file = folder.File("two.db3");
+        const std::string command = "sqlite3 " + file +
+                                    " \"CREATE TABLE customers (ID INT4, NAME VARCHAR(40));"
+                                    " INSERT INTO customers VALUES (1, 'Ann O''Neil'), (2, 'Zo\xC3\xAB');"
+                                    " CREATE TABLE [order] (ID INT4, NAME VARCHAR(40));"
+                                    " INSERT INTO [order] VALUES (7, 'seven');\"";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return file;
+    }
+    std::set<std::string> Written() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(out))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+    void Trigger() { Find<QAction>(GetParam().item)->trigger(); }
+    bool IsSQL() const { return std::string(GetParam().name) == "SQL"; }
+    bool IsAccess() const { return GetParam().reader == test::Reader::None; }
+
+    const test::Rows customers{{"1", "Ann O'Neil"}, {"2", "Zo\xC3\xAB"}};
+    std::filesystem::path out = folder.Path() / "out";
+};
+
+TEST_P(MainWindowExportTest, MarkedTablesAndAQueryResult) {
+    const test::CommandCase& c = GetParam();
+    if (const std::string missing = test::MissingReader(c.reader); !missing.empty()) GTEST_SKIP() << missing;
+    std::filesystem::create_directories(out);
+    Connect("SQLite", TwoTables());
+    Find<QTabWidget>("AdvToolBarPager1")->setCurrentWidget(Find<QWidget>("AdvPage2"));
+    Click("AdvGlowButton9");
+    Type("Edit3", out.string());
+    if (IsSQL()) dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    Trigger();
+    if (IsAccess()) {
+        EXPECT_TRUE(Written().empty());
+        EXPECT_EQ(dialogs.Messages.back().Caption, "Exports not finished");
+    } else {
+        EXPECT_EQ(Written(),
+                  (std::set<std::string>{std::string("customers") + c.extension, std::string("order") + c.extension}));
+        test::ExpectReadBack(c, (out / (std::string("customers") + c.extension)).string(), "customers", customers,
+                             folder);
+        test::ExpectReadBack(c, (out / (std::string("order") + c.extension)).string(), "order", {{"7", "seven"}},
+                             folder);
+        EXPECT_EQ(dialogs.Messages.back().Caption, "Exports finished");
+    }
+
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    Find<QTabWidget>("AdvToolBarPager1")->setCurrentWidget(Find<QWidget>("AdvPage3"));
+    SetEditor("SELECT ID, NAME FROM customers ORDER BY ID");
+    const std::string file = (out / (std::string("result.") + c.saveExtension)).string();
+    dialogs.FileAnswers.push_back(file);
+    if (IsSQL()) dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    Trigger();
+    if (IsAccess()) {
+        EXPECT_TRUE(Written().empty());
+        EXPECT_EQ(dialogs.Messages.back().Caption, "Export failed");
+        return;
+    }
+    EXPECT_EQ(Written(), std::set<std::string>{std::filesystem::path(file).filename().string()});
+    test::ExpectReadBack(c, file, "ConsultResult", customers, folder);
+    EXPECT_EQ(dialogs.Messages.back().Caption, "OK File");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, MainWindowExportTest, testing::ValuesIn(test::commandCases),
+                         [](const testing::TestParamInfo<test::CommandCase>& command) { return command.param.name; });
 
 } // namespace
 } // namespace velmar
