@@ -348,7 +348,8 @@ QWidget* TMDIForm::CreateTablesExportsPage() {
     top->addWidget(AdvGlowButton11);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(top);
-    layout->addWidget(DBGrid1, 1, Qt::AlignLeft | Qt::AlignTop);
+    // The list fills the page unless the screen layout gives it a size of its own.
+    layout->addWidget(DBGrid1, 1);
     return page;
 }
 
