@@ -512,6 +512,20 @@ TEST_F(MDIFormRoadTest, PostgreSQLListsSameNamedTablesOfTwoSchemasAndRunsAParame
     form->OpenTable({"road_b", "items", false});
     EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"2", "9223372036854775807"}));
 
+    // Both tables exported from the table page: each to its own file, named with its schema.
+    const std::filesystem::path out = folder.Path() / "out";
+    std::filesystem::create_directories(out);
+    Type("Edit3", out.string());
+    Click("AdvGlowButton9");
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    Find<QAction>("XT1")->trigger();
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"road_a_items.TXT", "road_b_items.TXT"}));
+    EXPECT_EQ(dialogs.Messages.back().Caption, "Exports finished");
+    dialogs.Messages.clear();
+
     SetEditor("SELECT id FROM road_b.items WHERE id = :id");
     Run([](QDialog& dialog) {
         Fill(dialog, 0, "9223372036854775807");
