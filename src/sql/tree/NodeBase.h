@@ -309,10 +309,28 @@ T& NodeCast(TastNodeBase& node);
 template <class T>
 TastPtr<T> NodeCast(TastPtr<TastNodeBase> node);
 
-// Clones of the items living in the context, for list-holding classes to assign from; null items stay null.
+// The room of the nodes' lists of children, taken from the thread's recycled node blocks: a tree's lists are
+// made and freed with its nodes, by the thousand, where the general heap would sort every one of them back.
 template <class T>
-std::vector<TastPtr<T>> CloneNodes(const std::vector<TastPtr<T>>& items, TacBaseSQLContext& context) {
-    std::vector<TastPtr<T>> copies;
+struct TastBlockAllocator {
+    using value_type = T;
+    TastBlockAllocator() = default;
+    template <class U>
+    TastBlockAllocator(const TastBlockAllocator<U>& /*other*/) noexcept {}
+    T* allocate(std::size_t count) { return static_cast<T*>(TastNodeBase::operator new(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) noexcept { TastNodeBase::operator delete(block, count * sizeof(T)); }
+    friend bool operator==(const TastBlockAllocator&, const TastBlockAllocator&) { return true; }
+};
+
+// A node's own list of children.
+template <class T>
+using TastNodeVector = std::vector<TastPtr<T>, TastBlockAllocator<TastPtr<T>>>;
+
+// Clones of the items living in the context, for list-holding classes to assign from; null items stay null.
+template <class Items>
+Items CloneNodes(const Items& items, TacBaseSQLContext& context) {
+    using T = typename Items::value_type::element_type;
+    Items copies;
     copies.reserve(items.size());
     for (const TastPtr<T>& item : items)
         copies.push_back(item != nullptr ? NodeCast<T>(item->CreateClone(context)) : nullptr);
