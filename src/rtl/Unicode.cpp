@@ -82,6 +82,21 @@ std::u16string MapCase(std::u16string_view text, IcuCaseMapper mapper) {
 
 int Sign(int value) { return (value > 0) - (value < 0); }
 
+// Folding ASCII is lowering A-Z, so texts of ASCII characters alone (names, the usual case) are compared
+// without a conversion or a call of ICU.
+template <class Char>
+int CompareAsciiText(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
+    const auto lower = [](Char c) { return c >= 'A' && c <= 'Z' ? static_cast<Char>(c + ('a' - 'A')) : c; };
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i)
+        if (lower(a[i]) != lower(b[i])) return lower(a[i]) < lower(b[i]) ? -1 : 1;
+    return Sign(static_cast<int>(a.size() > b.size()) - static_cast<int>(a.size() < b.size()));
+}
+
+bool IsAsciiText(std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
+
 } // namespace
 
 char32_t NextUtf8CodePoint(std::string_view text, std::size_t& pos) {
@@ -178,6 +193,7 @@ char16_t WideUpperCaseUnit(char16_t c) {
 }
 
 int WideCompareText(std::u16string_view a, std::u16string_view b) {
+    if (IsAsciiText(a) && IsAsciiText(b)) return CompareAsciiText(a, b);
     UErrorCode status = U_ZERO_ERROR;
     const int result = u_strCaseCompare(a.data(), IcuLength(a.size()), b.data(), IcuLength(b.size()),
                                         U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER, &status);
@@ -194,12 +210,7 @@ std::string AnsiLowerCase(std::string_view text) { return Utf16ToUtf8(WideLowerC
 
 int AnsiCompareText(std::string_view a, std::string_view b) {
     if (!IsAscii(a) || !IsAscii(b)) return WideCompareText(Utf8ToUtf16(a), Utf8ToUtf16(b));
-    // Folding ASCII is lowering A-Z, so names (the usual case) need no conversion.
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i)
-        if (lower(a[i]) != lower(b[i])) return lower(a[i]) < lower(b[i]) ? -1 : 1;
-    return Sign(static_cast<int>(a.size() > b.size()) - static_cast<int>(a.size() < b.size()));
+    return CompareAsciiText(a, b);
 }
 
 bool AnsiSameText(std::string_view a, std::string_view b) { return AnsiCompareText(a, b) == 0; }

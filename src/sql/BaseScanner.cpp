@@ -18,8 +18,6 @@ void TacBuffer::SetText(std::u16string_view text) {
     position_ = 0;
 }
 
-void TacBuffer::SetPosition(std::int32_t value) { position_ = std::min(value, Length()); }
-
 std::u16string TacBuffer::GetString(std::int32_t from, std::int32_t to) const {
     return std::u16string(chars_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
 }
@@ -53,10 +51,16 @@ std::uint16_t TacStartTable::GetState(char16_t c) const {
 }
 
 int TacStartTable::SetState(char16_t c, std::uint16_t state) {
+    if (c < 128) wholeKinds_[c] = -1;
     int index = IndexOf(c);
     if (index < 0) return Append(c, state);
     states_[static_cast<std::size_t>(index)] = state;
     return index;
+}
+
+void TacStartTable::SetWholeToken(char16_t asciiChar, std::uint16_t state, int kind) {
+    SetState(asciiChar, state);
+    wholeKinds_.at(asciiChar) = static_cast<std::int16_t>(kind);
 }
 
 int TacStartTable::Append(char16_t c, std::uint16_t state) {
@@ -135,43 +139,13 @@ void TacBaseScanner::Tokenize(std::u16string_view text) {
     // statement. Reserved pages the tokens never reach cost nothing.
     tokens_.reserve(text.size() / 2 + 1);
     do {
-        TacTokenDraft draft = ReadToken();
-        tokens_.push_back(Kept(draft));
+        TacToken& token = tokens_.emplace_back();
+        if (!ReadTokenInPlace(token)) {
+            TacTokenDraft draft = ReadToken();
+            token = Kept(draft);
+        }
     } while (tokens_.back().Kind != 0);
     tokens_.back().Text = u"EOF";
-}
-
-// Every line break reaches the token reader as one CR: CR LF, a lone CR and a lone LF each count once.
-// An LF directly followed by CR is no break of its own; the CR after it is.
-void TacBaseScanner::NextChar() {
-    if (PendingLineBreaks > 0) {
-        Ch = kLineBreak;
-        --PendingLineBreaks;
-        CharStart = -1;
-    } else {
-        CharStart = Buffer.Position();
-        Ch = Buffer.Read();
-        ++Pos;
-        bool lineBreak = false;
-        if (Ch == 10) {
-            if (Buffer.Peek() != 13) {
-                Ch = kLineBreak;
-                lineBreak = true;
-            }
-        } else if (Ch == 13) {
-            if (Buffer.Peek() == 10) {
-                Buffer.Read();
-                ++Pos;
-            }
-            lineBreak = true;
-        }
-        if (lineBreak) {
-            ++Line;
-            LineStart = Pos + 1;
-        }
-    }
-    OriginalCh = static_cast<char16_t>(Ch & 0xFFFF);
-    if (Ch != kEnd) Ch = LowerCaseChar(static_cast<char16_t>(Ch));
 }
 
 void TacBaseScanner::SkipTo(std::int32_t end) {
@@ -190,13 +164,6 @@ void TacBaseScanner::SkipTo(std::int32_t end) {
         }
     }
     SkipWithinLine(end);
-}
-
-void TacBaseScanner::SkipWithinLine(std::int32_t end) {
-    if (end <= CharStart) return;
-    Buffer.SetPosition(end);
-    Pos = end - 1;
-    NextChar();
 }
 
 TacToken TacBaseScanner::Kept(TacTokenDraft& draft) {

@@ -19,7 +19,7 @@ public:
     void SetText(std::u16string_view text);
     std::int32_t Read() { return position_ >= Length() ? -1 : chars_[static_cast<std::size_t>(position_++)]; }
     std::int32_t Peek() const { return position_ >= Length() ? -1 : chars_[static_cast<std::size_t>(position_)]; }
-    void SetPosition(std::int32_t value);
+    void SetPosition(std::int32_t value) { position_ = std::min(value, Length()); }
     std::int32_t Position() const { return position_; }
     std::int32_t Length() const { return static_cast<std::int32_t>(chars_.size()); }
     std::u16string GetString(std::int32_t from, std::int32_t to) const;
@@ -59,12 +59,20 @@ public:
     int SetState(char16_t c, std::uint16_t state);
     int Append(char16_t c, std::uint16_t state);
     int Count() const { return static_cast<int>(keys_.size()); }
+    // An ASCII character that is a whole token of the kind by itself, read with the state by a scanner that
+    // does not take the token in place. A later SetState of the character undoes it.
+    void SetWholeToken(char16_t asciiChar, std::uint16_t state, int kind);
+    // The kind SetWholeToken gave the character, else -1.
+    int WholeTokenKind(char16_t c) const { return c < 128 ? wholeKinds_[c] : -1; }
+    // Whether an ASCII character has no entry, so that it starts a token of the default state.
+    bool HasDefaultState(char16_t c) const { return c < 128 && asciiIndex_[c] < 0; }
 
 private:
     std::vector<char16_t> keys_;
     std::vector<std::uint16_t> states_;
     // The entry index of each ASCII key, -1 for none: the same answer as the search in insertion order.
     std::array<std::int16_t, 128> asciiIndex_ = MakeEmptyIndex();
+    std::array<std::int16_t, 128> wholeKinds_ = MakeEmptyIndex();
     static constexpr std::array<std::int16_t, 128> MakeEmptyIndex() {
         std::array<std::int16_t, 128> index{};
         index.fill(-1);
@@ -101,6 +109,9 @@ public:
 protected:
     virtual void LookupKeyword(TacTokenDraft& token) = 0;
     virtual TacTokenDraft ReadToken() = 0;
+    // Reads the next token when its text stands in the text as written and needs no draft; false, having
+    // read at most blanks, leaves the token to ReadToken.
+    virtual bool ReadTokenInPlace(TacToken& /*token*/) { return false; }
     virtual void InitStartStates() = 0;
     // For the constructor of a final scanner class in place of InitStartStates: every scanner of the class
     // starts alike, so the first one builds the start states and the later ones copy them.
@@ -163,6 +174,47 @@ char16_t LowerCaseNonAscii(char16_t c);
 inline char16_t LowerCaseChar(char16_t c) {
     if (c < 128) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
     return LowerCaseNonAscii(c);
+}
+
+// Every line break reaches the token reader as one CR: CR LF, a lone CR and a lone LF each count once.
+// An LF directly followed by CR is no break of its own; the CR after it is. Inline, as the readers call it for
+// every character.
+inline void TacBaseScanner::NextChar() {
+    if (PendingLineBreaks > 0) {
+        Ch = kLineBreak;
+        --PendingLineBreaks;
+        CharStart = -1;
+    } else {
+        CharStart = Buffer.Position();
+        Ch = Buffer.Read();
+        ++Pos;
+        bool lineBreak = false;
+        if (Ch == 10) {
+            if (Buffer.Peek() != 13) {
+                Ch = kLineBreak;
+                lineBreak = true;
+            }
+        } else if (Ch == 13) {
+            if (Buffer.Peek() == 10) {
+                Buffer.Read();
+                ++Pos;
+            }
+            lineBreak = true;
+        }
+        if (lineBreak) {
+            ++Line;
+            LineStart = Pos + 1;
+        }
+    }
+    OriginalCh = static_cast<char16_t>(Ch & 0xFFFF);
+    if (Ch != kEnd) Ch = LowerCaseChar(static_cast<char16_t>(Ch));
+}
+
+inline void TacBaseScanner::SkipWithinLine(std::int32_t end) {
+    if (end <= CharStart) return;
+    Buffer.SetPosition(end);
+    Pos = end - 1;
+    NextChar();
 }
 
 } // namespace velmar

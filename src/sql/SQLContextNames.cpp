@@ -87,12 +87,15 @@ int TacBaseSQLContext::CompareNameParts(const TacNamePart& a, const TacNamePart&
     return WideCompareText(a.Text, b.Text);
 }
 
+// Part by part of the listings, read in place: builders compare every function name with the listed ones.
 int TacBaseSQLContext::CompareQualifiedNames(const TacQualifiedNameParts& a, const TacQualifiedNameParts& b) const {
-    const std::vector<TacNamePart> left = a.Listing();
-    const std::vector<TacNamePart> right = b.Listing();
-    if (left.size() != right.size()) return left.size() < right.size() ? -1 : 1;
-    for (std::size_t i = left.size(); i-- > 0;) {
-        const int order = CompareNameParts(left[i], right[i]);
+    const auto size = [](const TacQualifiedNameParts& name) { return name.DatabaseLink.size() + name.Parts.size(); };
+    const auto part = [](const TacQualifiedNameParts& name, std::size_t i) -> const TacNamePart& {
+        return i < name.DatabaseLink.size() ? name.DatabaseLink[i] : name.Parts[i - name.DatabaseLink.size()];
+    };
+    if (size(a) != size(b)) return size(a) < size(b) ? -1 : 1;
+    for (std::size_t i = size(a); i-- > 0;) {
+        const int order = CompareNameParts(part(a, i), part(b, i));
         if (order != 0) return order;
     }
     return 0;

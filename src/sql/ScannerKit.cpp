@@ -150,14 +150,36 @@ void TacScannerKit::ReadOperator(std::initializer_list<Follower> followers, int 
     token.Kind = alone;
 }
 
+void TacScannerKit::SkipBlanks() {
+    for (std::int32_t skipped = 0; Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch)); ++skipped) {
+        if (skipped == kBulkRun && InText() && !SkipRestOfBlanks()) break;
+        NextChar();
+    }
+}
+
+bool TacScannerKit::ReadTokenInPlace(TacToken& token) {
+    if (SkipWhitespace) SkipBlanks();
+    if (!InText() || OriginalCh >= 128 || (SkipComments && (Ch == u'-' || Ch == u'/' || Ch == u'#'))) return false;
+    const std::u16string_view chars = Buffer.Chars();
+    const auto start = static_cast<std::size_t>(CharStart);
+    std::size_t end = start + 1;
+    int kind = StartTable.WholeTokenKind(static_cast<char16_t>(Ch));
+    if (kind < 0) {
+        if (!StartTable.HasDefaultState(static_cast<char16_t>(Ch))) return false;
+        while (end < chars.size() && chars[end] < 128 && IsIdentifierChar(LowerCaseChar(chars[end]))) ++end;
+        // Every code from 128 on belongs to a name, and only the long way lower-cases it.
+        if (end < chars.size() && chars[end] >= 128) return false;
+        kind = keywords_.FindAnyCase(chars.substr(start, end - start));
+        if (kind < 0) kind = Kinds.Identifier;
+    }
+    token = {kind, Pos, Pos - LineStart + 1, Line, chars.substr(start, end - start)};
+    SkipWithinLine(static_cast<std::int32_t>(end));
+    return true;
+}
+
 TacTokenDraft TacScannerKit::ReadToken() {
     for (;;) {
-        if (SkipWhitespace) {
-            for (std::int32_t skipped = 0; Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch)); ++skipped) {
-                if (skipped == kBulkRun && InText() && !SkipRestOfBlanks()) break;
-                NextChar();
-            }
-        }
+        if (SkipWhitespace) SkipBlanks();
         if (!SkipComments) break;
         TacTokenDraft unterminated;
         CommentResult result = SkipComment(unterminated);
@@ -407,7 +429,7 @@ void TacScannerKit::ReadComparison(char16_t first, const TacComparisonKinds& kin
 }
 
 TacScannerKit::SavedState TacScannerKit::Save() const {
-    return {Line, LineStart, Pos, Buffer.Position(), Ch, PendingLineBreaks, OriginalCh};
+    return {Line, LineStart, Pos, Buffer.Position(), Ch, PendingLineBreaks, CharStart, OriginalCh};
 }
 
 void TacScannerKit::Restore(const SavedState& state) {
@@ -417,6 +439,7 @@ void TacScannerKit::Restore(const SavedState& state) {
     Buffer.SetPosition(state.BufferPosition);
     Ch = state.Ch;
     PendingLineBreaks = state.PendingLineBreaks;
+    CharStart = state.CharStart;
     OriginalCh = state.OriginalCh;
 }
 

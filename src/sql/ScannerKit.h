@@ -67,10 +67,14 @@ protected:
     TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKinds& kinds);
 
     TacTokenDraft ReadToken() override;
+    // Identifiers of ASCII characters (their keywords looked up) and the characters the start table makes
+    // whole tokens, past the blanks; a token that may start a comment is left to ReadToken.
+    bool ReadTokenInPlace(TacToken& token) override;
     void LookupKeyword(TacTokenDraft& token) override;
     // Reads the rest of a token whose first character (already in the text) had the given start state.
     virtual void ReadStartState(std::uint16_t state, TacTokenDraft& token) = 0;
-    // Marks 1 to 32 ignorable with start state 0 and makes the identifier state the default.
+    // Marks 1 to 32 ignorable with start state 0 and makes the identifier state the default, whose token
+    // ReadIdentifier reads.
     void InitCommonStates(std::uint16_t identifierState);
 
     void Take(TacTokenDraft& token);
@@ -128,7 +132,7 @@ protected:
 
     // Where the reader stands, to look ahead and come back.
     struct SavedState {
-        std::int32_t Line, LineStart, Pos, BufferPosition, Ch, PendingLineBreaks;
+        std::int32_t Line, LineStart, Pos, BufferPosition, Ch, PendingLineBreaks, CharStart;
         char16_t OriginalCh;
     };
     SavedState Save() const;
@@ -148,6 +152,7 @@ private:
     bool TakeAccepted(Accepts accepts, TacTokenDraft& token);
     template <typename Accepts>
     bool TakeRestOfRun(Accepts accepts, TacTokenDraft& token);
+    void SkipBlanks();
     bool SkipRestOfBlanks();
     void ReadExponent(TacTokenDraft& token);
     bool TakeBlank(TacTokenDraft& token);

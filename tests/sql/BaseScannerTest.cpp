@@ -32,6 +32,20 @@ const PlaceCase kPlaceCases[] = {
      u"a\n /* open\n end",
      {{u"a", toyA, 0, 1, 1}, {u"/* open\n end", toyUnknown, 3, 2, 2}, {u"EOF", 0, 15, 3, 5}}},
     {"KeywordCaseKeptInText", u"A b", {{u"A", toyA, 0, 1, 1}, {u"b", toyB, 2, 1, 3}, {u"EOF", 0, 3, 1, 4}}},
+    {"WholeTokensAroundALineBreak",
+     u"a(\r\n),b",
+     {{u"a", toyA, 0, 1, 1},
+      {u"(", toyLParen, 1, 1, 2},
+      {u")", toyRParen, 4, 2, 1},
+      {u",", toyComma, 5, 2, 2},
+      {u"b", toyB, 6, 2, 3},
+      {u"EOF", 0, 7, 2, 4}}},
+    {"NameRunningIntoOtherLetters",
+     u"ab\u00e9c (",
+     {{u"ab\u00e9c", toyIdent, 0, 1, 1}, {u"(", toyLParen, 5, 1, 6}, {u"EOF", 0, 6, 1, 7}}},
+    {"NameStartingWithALetterThatLowerCasesToAscii",
+     u"\u212Ab",
+     {{u"\u212Ab", toyIdent, 0, 1, 1}, {u"EOF", 0, 2, 1, 3}}},
 };
 
 class PlaceTest : public ::testing::TestWithParam<PlaceCase> {};
@@ -72,6 +86,11 @@ TEST(BaseScannerTest, StartTableKeepsInsertionOrderAndReplacesStates) {
     EXPECT_EQ(table.GetState(u'x'), 3);
     EXPECT_EQ(table.GetState(u'z'), 7);
     EXPECT_EQ(table.IndexOf(u'z'), -1);
+    table.SetWholeToken(u'(', 4, 12);
+    EXPECT_EQ(table.GetState(u'('), 4);
+    EXPECT_EQ(table.WholeTokenKind(u'('), 12);
+    table.SetState(u'(', 5);
+    EXPECT_EQ(table.WholeTokenKind(u'('), -1);
 }
 
 TEST(BaseScannerTest, CharSetHoldsAsciiAndOtherCodeUnits) {

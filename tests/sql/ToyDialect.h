@@ -60,7 +60,9 @@ protected:
     void InitStartStates() override {
         InitCommonStates(1);
         for (char16_t c = u'0'; c <= u'9'; ++c) StartTable.SetState(c, 2);
-        for (char16_t c : std::u16string_view(u"(),")) StartTable.SetState(c, 3);
+        StartTable.SetWholeToken(u'(', 3, toyLParen);
+        StartTable.SetWholeToken(u')', 3, toyRParen);
+        StartTable.SetWholeToken(u',', 3, toyComma);
         StartTable.SetState(u'/', 0);
         StartTable.SetState(u'-', 0);
     }

@@ -408,7 +408,7 @@ void SQL2003Scanner::InitStartStates() {
     StartTable.SetState(u'<', stLess);
     StartTable.SetState(u'>', stGreater);
     StartTable.SetState(u'|', stBar);
-    for (char16_t c : std::u16string_view(u"()*+,-/%:;=?")) StartTable.SetState(c, stSingle);
+    for (char16_t c : std::u16string_view(u"()*+,-/%:;=?")) StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
     for (char16_t c : std::u16string_view(u"#&@[\\]^`{}")) StartTable.SetState(c, 0);
 }
 

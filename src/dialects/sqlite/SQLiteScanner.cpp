@@ -140,7 +140,7 @@ void SQLiteScanner::InitStartStates() {
     StartTable.SetState(u'>', stGreater);
     StartTable.SetState(u'=', stEquals);
     StartTable.SetState(u'|', stBar);
-    for (char16_t c : std::u16string_view(u"%&()*+,-/:;?")) StartTable.SetState(c, stSingle);
+    for (char16_t c : std::u16string_view(u"%&()*+,-/:;?")) StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
     for (char16_t c : std::u16string_view(u"#\\]^}`")) StartTable.SetState(c, 0);
 }
 

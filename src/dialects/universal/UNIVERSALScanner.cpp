@@ -224,7 +224,7 @@ void UNIVERSALScanner::InitStartStates() {
     StartTable.SetState(u'\'', stString);
     StartTable.SetState(u'{', stEscape);
     for (char16_t c : std::u16string_view(u"!<>|")) StartTable.SetState(c, stComparison);
-    for (char16_t c : std::u16string_view(u"%()*+,-/:;=?@")) StartTable.SetState(c, stSingle);
+    for (char16_t c : std::u16string_view(u"%()*+,-/:;=?@")) StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
     for (char16_t c : std::u16string_view(u"$&\\]^}")) StartTable.SetState(c, 0);
 }
 

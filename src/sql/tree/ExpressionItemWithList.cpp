@@ -48,7 +48,7 @@ void TSQLExpressionItemWithList::Assign(const TastNodeBase& source) {
     Inherited::Assign(source);
     const auto* withList = NodeAs<TSQLExpressionItemWithList>(source);
     if (withList == nullptr || withList == this) return;
-    std::vector<TastPtr<TastNode>> copies;
+    TastNodeVector<TastNode> copies;
     copies.reserve(withList->items_.size());
     for (const TastPtr<TastNode>& item : withList->items_) copies.push_back(item ? item->Clone(Context()) : nullptr);
     items_ = std::move(copies);

@@ -34,13 +34,13 @@ class TSQLExpressionItemWithList : public TSQLExpressionItem {
 protected:
     explicit TSQLExpressionItemWithList(TacBaseSQLContext& context) : TSQLExpressionItem(context) {}
 
-    std::vector<TastPtr<TastNode>>& Items() { return items_; }
-    const std::vector<TastPtr<TastNode>>& Items() const { return items_; }
+    TastNodeVector<TastNode>& Items() { return items_; }
+    const TastNodeVector<TastNode>& Items() const { return items_; }
 
 private:
     void CheckIndex(int index, int count) const;
 
-    std::vector<TastPtr<TastNode>> items_;
+    TastNodeVector<TastNode> items_;
 };
 
 // A literal or a run of tokens standing for one value (a typed literal, a keyword constant such as TRUE).

@@ -38,7 +38,7 @@ private:
     void CheckIndex(int index) const;
     void BuildItem(TSQLFromSource& item, TSQLBuilder& builder, const TSQLBuilderSelectFormat& format);
 
-    std::vector<TastPtr<TSQLFromSource>> items_;
+    TastNodeVector<TSQLFromSource> items_;
 };
 
 // The top join group of a SELECT block.

@@ -25,27 +25,31 @@ void TSQLAliasObjectAlias::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSel
     BuildAliasName(builder, format);
 }
 
-TSQLFromSource::TSQLFromSource(TacBaseSQLContext& context)
-    : TastNode(context), fields_(std::make_unique<TacMetadataFieldsList>(context)) {}
+TSQLFromSource::TSQLFromSource(TacBaseSQLContext& context) : TastNode(context) {}
 
 TSQLFromSource::~TSQLFromSource() = default;
 
-void TSQLFromSource::SetFields(const TacMetadataFieldsList& fields) { fields_->Assign(fields); }
+TacMetadataFieldsList& TSQLFromSource::Fields() const {
+    if (!fields_) fields_ = std::make_unique<TacMetadataFieldsList>(Context());
+    return *fields_;
+}
+
+void TSQLFromSource::SetFields(const TacMetadataFieldsList& fields) { Fields().Assign(fields); }
 
 int TSQLFromSource::IndexOfField(const TSQLQualifiedName& name) const {
     const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
-    return provider != nullptr ? provider->FindFieldIndex(name, *fields_) : -1;
+    return provider != nullptr ? provider->FindFieldIndex(name, Fields()) : -1;
 }
 
 void TSQLFromSource::LoadFields() {
-    fields_->Clear();
+    Fields().Clear();
     const TacMetadataContainer* container = Context().MetadataContainer();
     if (container != nullptr && MetadataContainerOffline(*container)) return;
     const std::u16string text = GetSourceSQLText(Context().ExpandedPrinter());
     if (text.empty()) return;
     // Without a syntax provider the context raises its error.
     const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
-    Context().LoadQueryFields(provider != nullptr ? provider->GetFieldsProbeSQL(u"", text) : text, *fields_);
+    Context().LoadQueryFields(provider != nullptr ? provider->GetFieldsProbeSQL(u"", text) : text, Fields());
 }
 
 bool TSQLFromSource::BuildReference(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
@@ -89,7 +93,7 @@ void TSQLFromSource::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFor
 void TSQLFromSource::Assign(const TastNodeBase& source) {
     TastNode::Assign(source);
     if (const auto* datasource = NodeAs<TSQLFromSource>(source)) {
-        fields_->Assign(*datasource->fields_);
+        Fields().Assign(datasource->Fields());
         metadataObject_ = datasource->metadataObject_;
     }
 }

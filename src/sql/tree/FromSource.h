@@ -50,7 +50,7 @@ class TSQLFromSource : public TastNode {
     const TacWeakRef<TacMetadataObject>& MetadataObjectRef() const { return metadataObject_; }
     void SetMetadataObject(TacWeakRef<TacMetadataObject> object) { metadataObject_ = object; }
     // The datasource's columns.
-    TacMetadataFieldsList& Fields() const { return *fields_; }
+    TacMetadataFieldsList& Fields() const;
     // Copies the list; nothing when it is the own one.
     void SetFields(const TacMetadataFieldsList& fields);
     // The index of the column the name names in Fields by the dialect's rule; -1 for none or without a
@@ -85,7 +85,8 @@ protected:
 
 private:
     TacWeakRef<TacMetadataObject> metadataObject_;
-    std::unique_ptr<TacMetadataFieldsList> fields_;
+    // Made when first asked for: most sources of a parsed statement never are.
+    mutable std::unique_ptr<TacMetadataFieldsList> fields_;
 };
 
 } // namespace velmar

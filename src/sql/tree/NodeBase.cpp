@@ -121,7 +121,10 @@ void TastNodeDeleter::operator()(TastNodeBase* node) const noexcept {
 }
 
 int TastFieldsList::AddBeyondInline(TastChildSlot& address, const TastNodeClass& registeringClass) {
-    if (count_ == kInlineCount) all_.assign(inline_, inline_ + kInlineCount);
+    if (count_ == kInlineCount) {
+        all_.reserve(2 * kInlineCount);
+        all_.assign(inline_, inline_ + kInlineCount);
+    }
     all_.push_back({&address, &registeringClass});
     return count_++;
 }
@@ -135,13 +138,17 @@ TastChildSlot& TastFieldsList::GetFieldAddress(int index) const { return *At(ind
 
 const TastNodeClass& TastFieldsList::GetFieldClass(int index) const { return *At(index).Class; }
 
-void* TastNodeBase::operator new(std::size_t size) {
+void* TakeNodeBlock(std::size_t size) {
     return nodeBlocks.Take((size + NodeBlocks::kStep - 1) / NodeBlocks::kStep * NodeBlocks::kStep);
 }
 
-void TastNodeBase::operator delete(void* block, std::size_t size) noexcept {
+void GiveNodeBlock(void* block, std::size_t size) noexcept {
     nodeBlocks.Give(block, (size + NodeBlocks::kStep - 1) / NodeBlocks::kStep * NodeBlocks::kStep);
 }
+
+void* TastNodeBase::operator new(std::size_t size) { return TakeNodeBlock(size); }
+
+void TastNodeBase::operator delete(void* block, std::size_t size) noexcept { GiveNodeBlock(block, size); }
 
 const TastNodeClass& TastNodeBase::StaticClass() {
     static const TastNodeClass nodeClass{"TastNodeBase", nullptr, nullptr};

@@ -42,6 +42,27 @@ class TastNode;
 
 using TastNodeList = std::vector<TastNodeBase*>;
 
+// A block of the thread's recycled node memory, and its return with the size it was taken with.
+void* TakeNodeBlock(std::size_t size);
+void GiveNodeBlock(void* block, std::size_t size) noexcept;
+
+// The room of the nodes' lists, taken from the thread's recycled node blocks: a tree's lists are made and
+// freed with its nodes, by the thousand, where the general heap would sort every one of them back.
+template <class T>
+struct TastBlockAllocator {
+    using value_type = T;
+    TastBlockAllocator() = default;
+    template <class U>
+    TastBlockAllocator(const TastBlockAllocator<U>& /*other*/) noexcept {}
+    T* allocate(std::size_t count) { return static_cast<T*>(TakeNodeBlock(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) noexcept { GiveNodeBlock(block, count * sizeof(T)); }
+    friend bool operator==(const TastBlockAllocator&, const TastBlockAllocator&) { return true; }
+};
+
+// A node's own list of children.
+template <class T>
+using TastNodeVector = std::vector<TastPtr<T>, TastBlockAllocator<TastPtr<T>>>;
+
 // The registered child fields of one node or extender: where each field lives and which class declared it,
 // in registration order (root class first, then each class's fields in declaration order). The first few
 // live inside the object, so that most nodes allocate nothing for them.
@@ -75,7 +96,7 @@ private:
     int count_ = 0;
     Entry inline_[kInlineCount];
     // Every entry once there are more than fit inline.
-    std::vector<Entry> all_;
+    std::vector<Entry, TastBlockAllocator<Entry>> all_;
 };
 
 // One owned child field. It registers itself with its owner when the owner is constructed, so the fields of
@@ -310,9 +331,10 @@ template <class T>
 TastPtr<T> NodeCast(TastPtr<TastNodeBase> node);
 
 // Clones of the items living in the context, for list-holding classes to assign from; null items stay null.
-template <class T>
-std::vector<TastPtr<T>> CloneNodes(const std::vector<TastPtr<T>>& items, TacBaseSQLContext& context) {
-    std::vector<TastPtr<T>> copies;
+template <class Items>
+Items CloneNodes(const Items& items, TacBaseSQLContext& context) {
+    using T = typename Items::value_type::element_type;
+    Items copies;
     copies.reserve(items.size());
     for (const TastPtr<T>& item : items)
         copies.push_back(item != nullptr ? NodeCast<T>(item->CreateClone(context)) : nullptr);

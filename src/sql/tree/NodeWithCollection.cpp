@@ -67,7 +67,7 @@ void TastNodeWithCollection::Assign(const TastNodeBase& source) {
     TastNode::Assign(source);
     const auto* collection = NodeAs<TastNodeWithCollection>(source);
     if (collection == nullptr || collection == this) return;
-    std::vector<TastPtr<TastNode>> copies;
+    TastNodeVector<TastNode> copies;
     copies.reserve(collection->items_.size());
     for (const TastPtr<TastNode>& item : collection->items_) {
         copies.push_back(NewItem());

@@ -47,7 +47,7 @@ private:
     TastPtr<TastNode> NewItem() const;
 
     const TastNodeClass* itemClass_ = nullptr;
-    std::vector<TastPtr<TastNode>> items_;
+    TastNodeVector<TastNode> items_;
 };
 
 // A collection of identifiers.

@@ -74,7 +74,7 @@ protected:
     void InsertAfterSpace(int index, TastPtr<TastNode> node, bool spaceBefore, int spaceKind);
 
 private:
-    std::vector<TastPtr<TastNode>> items_;
+    TastNodeVector<TastNode> items_;
 };
 
 // The separator of comma-separated lists: ",", then a space of level 2, or a line break when asked.

@@ -59,7 +59,7 @@ protected:
     TSQLSubQueryExpression* FirstBlock() const;
 
 private:
-    std::vector<TastPtr<TSQLSubQueryExpression>> items_;
+    TastNodeVector<TSQLSubQueryExpression> items_;
 };
 
 } // namespace velmar

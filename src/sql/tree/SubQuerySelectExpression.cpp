@@ -84,15 +84,20 @@ private:
 } // namespace
 
 TSQLSubQuerySelectExpression::TSQLSubQuerySelectExpression(TacBaseSQLContext& context)
-    : TSQLSubQueryExpression(context), resultFields_(std::make_unique<TacMetadataFieldsList>(context)) {}
+    : TSQLSubQueryExpression(context) {}
 
 TSQLSubQuerySelectExpression::~TSQLSubQuerySelectExpression() = default;
+
+TacMetadataFieldsList& TSQLSubQuerySelectExpression::ResultFields() const {
+    if (!resultFields_) resultFields_ = std::make_unique<TacMetadataFieldsList>(Context());
+    return *resultFields_;
+}
 
 int TSQLSubQuerySelectExpression::UpdateStatistics() { return UpdateStatisticsChildFirst(FromClause.Node()); }
 
 int TSQLSubQuerySelectExpression::UpdateOwnStatistics() {
     const int merged = TSQLSubQueryExpression::UpdateOwnStatistics();
-    ResultFieldsStatistics pairing(*resultFields_, *this);
+    ResultFieldsStatistics pairing(ResultFields(), *this);
     for (int i = 0; SelectItems && i < SelectItems->GetCount(); ++i) {
         if (SelectItems->GetItem(i) == nullptr) continue;
         TSQLSelectItem& item = *SelectItems->GetItem(i);

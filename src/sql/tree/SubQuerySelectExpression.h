@@ -38,7 +38,7 @@ class TSQLSubQuerySelectExpression : public TSQLSubQueryExpression {
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
 
     // The block's output columns, as the fix-up pass computed them.
-    TacMetadataFieldsList& ResultFields() const { return *resultFields_; }
+    TacMetadataFieldsList& ResultFields() const;
     // The children's statistics; then each output column receives the statistics of the select item it
     // comes from: an item with an alias or a column, and every column of t.* and *.
     int UpdateOwnStatistics() override;
@@ -56,7 +56,8 @@ protected:
     explicit TSQLSubQuerySelectExpression(TacBaseSQLContext& context);
 
 private:
-    std::unique_ptr<TacMetadataFieldsList> resultFields_;
+    // Made when first asked for: most blocks of a parsed statement never are.
+    mutable std::unique_ptr<TacMetadataFieldsList> resultFields_;
 };
 
 } // namespace velmar
