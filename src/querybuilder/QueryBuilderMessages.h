@@ -35,6 +35,8 @@ inline constexpr TacQBMessage acQBCteRenameNewNameConflict{u"acQBCteRenameNewNam
                                                            u"Name %s conflicts with names already used in the query"};
 inline constexpr TacQBMessage acQBCantSelectExpression{u"acQBCantSelectExpression",
                                                        u"This expression is not selectable"};
+inline constexpr TacQBMessage acQBDuplicatedAlias{u"acQBDuplicatedAlias", u"Alias \"%s\" already exists"};
+inline constexpr TacQBMessage acQBDuplicatedName{u"acQBDuplicatedName", u"Name \"%s\" already exists"};
 inline constexpr TacQBMessage acQBSortTypeAscending{u"acQBSortTypeAscending", u"Ascending"};
 inline constexpr TacQBMessage acQBSortTypeDescending{u"acQBSortTypeDescending", u"Descending"};
 

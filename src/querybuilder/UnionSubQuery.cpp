@@ -242,9 +242,9 @@ TastPtr<TastTokenIdentifier> TacUnionSubQuery::GetReferenceName(const TSQLFromSo
     return nullptr;
 }
 
-bool TacUnionSubQuery::IsNameUnused(const TastTokenIdentifier& name) const {
+bool TacUnionSubQuery::IsNameUnused(const TastTokenIdentifier& name, const TacDatasource* except) const {
     for (TacDatasource* datasource : GetDatasources()) {
-        if (datasource->FromNode() == nullptr) continue;
+        if (datasource == except || datasource->FromNode() == nullptr) continue;
         TastPtr<TastTokenIdentifier> used = GetReferenceName(*datasource->FromNode());
         if (used != nullptr && SQLContext().CompareIdentifiers(used->NamePart(), name.NamePart()) == 0) return false;
     }

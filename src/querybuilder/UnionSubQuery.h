@@ -82,7 +82,8 @@ public:
                                  const TastTokenIdentifier* alias = nullptr);
     // The name by which the rest of the query refers to the source; null for none.
     TastPtr<TastTokenIdentifier> GetReferenceName(const TSQLFromSource& source) const;
-    bool IsNameUnused(const TastTokenIdentifier& name) const;
+    // Whether no datasource but except refers to itself by the name.
+    bool IsNameUnused(const TastTokenIdentifier& name, const TacDatasource* except = nullptr) const;
     TastPtr<TastTokenIdentifier> MakeUniqueAlias(const std::u16string& base) const;
 
     // Links made by the user, from field to field.

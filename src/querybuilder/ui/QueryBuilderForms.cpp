@@ -1,5 +1,6 @@
 #include "querybuilder/ui/QueryBuilderForms.h"
 
+#include "querybuilder/ui/DatasourcePropsDialog.h"
 #include "querybuilder/ui/LinkPropsDialog.h"
 #include "sql/PropertiesFormRegistry.h"
 
@@ -21,10 +22,13 @@ std::unique_ptr<TacQBPropertiesForm> Make(TacQueryBuilderControlOwner& /*object*
 void RegisterQueryBuilderForms(UserDialogs& dialogs) {
     registeredDialogs = &dialogs;
     TacPropertiesFormRegistry::Register(kLinkPropsForm, &TacLinkPropsForm::Edits, &Make<TacLinkPropsDialog>);
+    TacPropertiesFormRegistry::Register(kDatasourcePropsForm, &TacDatasourcePropsForm::Edits,
+                                        &Make<TacDatasourcePropsDialog>);
 }
 
 void UnregisterQueryBuilderForms() {
     TacPropertiesFormRegistry::Unregister(kLinkPropsForm);
+    TacPropertiesFormRegistry::Unregister(kDatasourcePropsForm);
     registeredDialogs = nullptr;
 }
 

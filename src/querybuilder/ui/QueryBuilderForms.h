@@ -4,7 +4,7 @@ namespace velmar {
 
 class UserDialogs;
 
-// Registers the properties dialogs of links under the form names the syntax providers
+// Registers the properties dialogs of links and datasources under the form names the syntax providers
 // answer with; their refusals are shown through dialogs, which must outlive the registration. The program
 // registers them once at start-up.
 void RegisterQueryBuilderForms(UserDialogs& dialogs);
