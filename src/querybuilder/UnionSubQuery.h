@@ -77,6 +77,12 @@ public:
     TacDatasource* AddObjectByText(const std::u16string& text, const std::u16string& aliasText = {});
     TacDatasource* AddObjectByTextAt(const std::u16string& text, int left, int top,
                                      const std::u16string& aliasText = {});
+    // The procedure named in nameText (SQL) called with the argument values the user enters in the views'
+    // procedure-parameter dialog, under the alias unless it is empty; null when the user cancels. A name that
+    // does not parse raises "Invalid object name".
+    TacDatasource* AddProcedure(const std::u16string& nameText, const std::u16string& aliasText);
+    TacDatasource* AddProcedureByName(const std::u16string& nameText, const std::u16string& aliasText);
+    TacDatasource* EditProcedureCall(TSQLQualifiedName& name, TastTokenIdentifier* alias);
     // The source (taken over) under a copy of the alias when given; null without a syntax provider.
     TacDatasource* AddFromSource(TastPtr<TSQLFromSource> source, int left, int top,
                                  const TastTokenIdentifier* alias = nullptr);
