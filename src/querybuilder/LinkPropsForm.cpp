@@ -32,8 +32,8 @@ void TacLinkPropsForm::LoadProperties() {
     loadedCondition_ = link_->GetCondition();
     newCondition_.reset();
     ShowEnds();
-    eExpression = loadedCondition_ != nullptr ? loadedCondition_->GetSQLText(SQLContext()->DefaultPrinter())
-                                              : std::u16string();
+    eExpression =
+        loadedCondition_ != nullptr ? loadedCondition_->GetSQLText(SQLContext()->DefaultPrinter()) : std::u16string();
 }
 
 void TacLinkPropsForm::ShowEnds() {

@@ -23,7 +23,7 @@ public:
     static void Unregister(std::u16string_view formClassName);
     // The first registered form of the names that edits the object; null for none.
     static TacQBPropertiesFormClass Find(TacQueryBuilderControlOwner& object,
-                                        std::initializer_list<std::u16string_view> formClassNames);
+                                         std::initializer_list<std::u16string_view> formClassNames);
 };
 
 // The forms of the query builder's own objects, which every dialect offers.

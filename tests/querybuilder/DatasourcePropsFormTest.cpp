@@ -45,14 +45,14 @@ TEST_P(DatasourceLoading, ShowsTheSourceAndTheAliasAndConfirmingChangesNothing) 
     EXPECT_EQ(builder.QueryText(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, DatasourceLoading,
-    ::testing::Values(LoadCase{u"SELECT 1 FROM ORDERS", 0, u"ORDERS", u"", true},
-                      LoadCase{u"SELECT o.ID FROM ORDERS o, CUSTOMERS", 0, u"ORDERS", u"o", true},
-                      LoadCase{u"SELECT d.x FROM (SELECT 1 AS x FROM ORDERS) d", 0, u"(Select 1 As x From ORDERS)",
-                               u"d", true},
-                      // Only a reference to a common table expression lets its name be edited.
-                      LoadCase{u"WITH q AS (SELECT o.ID FROM ORDERS o) SELECT z.ID FROM q z", 0, u"q", u"z", false}));
+INSTANTIATE_TEST_SUITE_P(Texts, DatasourceLoading,
+                         ::testing::Values(LoadCase{u"SELECT 1 FROM ORDERS", 0, u"ORDERS", u"", true},
+                                           LoadCase{u"SELECT o.ID FROM ORDERS o, CUSTOMERS", 0, u"ORDERS", u"o", true},
+                                           LoadCase{u"SELECT d.x FROM (SELECT 1 AS x FROM ORDERS) d", 0,
+                                                    u"(Select 1 As x From ORDERS)", u"d", true},
+                                           // Only a reference to a common table expression lets its name be edited.
+                                           LoadCase{u"WITH q AS (SELECT o.ID FROM ORDERS o) SELECT z.ID FROM q z", 0,
+                                                    u"q", u"z", false}));
 
 struct SaveCase {
     const char16_t* Text;
@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{u"SELECT o.ID FROM ORDERS o, CUSTOMERS c", nullptr, u"C", "Alias \"C\" already exists"},
         RefusedCase{u"SELECT o.ID FROM ORDERS o, CUSTOMERS", nullptr, u"customers",
                     "Alias \"customers\" already exists"},
-        RefusedCase{u"WITH q AS (SELECT 1 AS x FROM ORDERS), v AS (SELECT 2 AS y FROM ORDERS) SELECT q.x FROM q",
-                    u"v", u"", "Name \"v\" already exists"}));
+        RefusedCase{u"WITH q AS (SELECT 1 AS x FROM ORDERS), v AS (SELECT 2 AS y FROM ORDERS) SELECT q.x FROM q", u"v",
+                    u"", "Name \"v\" already exists"}));
 
 } // namespace
 } // namespace velmar::test

@@ -57,8 +57,8 @@ struct Controls {
 };
 
 void PrintTo(const Controls& c, std::ostream* out) {
-    *out << "{" << Utf16ToUtf8(c.Left) << " " << c.AllFromLeft << ", " << Utf16ToUtf8(c.Right) << " "
-         << c.AllFromRight << ", enabled " << c.Enabled << ", '" << Utf16ToUtf8(c.Expression) << "'}";
+    *out << "{" << Utf16ToUtf8(c.Left) << " " << c.AllFromLeft << ", " << Utf16ToUtf8(c.Right) << " " << c.AllFromRight
+         << ", enabled " << c.Enabled << ", '" << Utf16ToUtf8(c.Expression) << "'}";
 }
 
 struct LoadCase {
@@ -88,20 +88,25 @@ TEST_P(LinkLoading, ShowsTheEndsTheirOuterFlagsAndTheExpression) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, LinkLoading,
-    ::testing::Values(
-        LoadCase{Dialect::SQL92, u"SELECT a.x FROM a LEFT OUTER JOIN b ON a.id = b.a_id",
-                 {u"a", u"b", true, false, true, u"a.id = b.a_id"}},
-        LoadCase{Dialect::SQL92, u"SELECT a.x FROM a p FULL OUTER JOIN b q ON (p.id = q.a_id)",
-                 {u"p (a)", u"q (b)", true, true, true, u"(p.id = q.a_id)"}},
-        // A WHERE join can be made outer only where the dialect writes outer joins in WHERE.
-        LoadCase{Dialect::SQL92, u"SELECT a.x FROM a, b WHERE a.id = b.a_id",
-                 {u"a", u"b", false, false, false, u"a.id = b.a_id"}},
-        LoadCase{Dialect::StarEqual, u"SELECT a.x FROM a, b WHERE a.id = b.a_id",
-                 {u"a", u"b", false, false, true, u"a.id = b.a_id"}},
-        LoadCase{Dialect::StarEqual, u"SELECT a.x FROM a, b WHERE a.id < b.a_id",
-                 {u"a", u"b", false, false, false, u"a.id < b.a_id"}},
-        LoadCase{Dialect::PlusOuterJoin, u"SELECT a.x FROM a, b WHERE a.id < b.a_id",
-                 {u"a", u"b", false, false, true, u"a.id < b.a_id"}}));
+    ::testing::Values(LoadCase{Dialect::SQL92,
+                               u"SELECT a.x FROM a LEFT OUTER JOIN b ON a.id = b.a_id",
+                               {u"a", u"b", true, false, true, u"a.id = b.a_id"}},
+                      LoadCase{Dialect::SQL92,
+                               u"SELECT a.x FROM a p FULL OUTER JOIN b q ON (p.id = q.a_id)",
+                               {u"p (a)", u"q (b)", true, true, true, u"(p.id = q.a_id)"}},
+                      // A WHERE join can be made outer only where the dialect writes outer joins in WHERE.
+                      LoadCase{Dialect::SQL92,
+                               u"SELECT a.x FROM a, b WHERE a.id = b.a_id",
+                               {u"a", u"b", false, false, false, u"a.id = b.a_id"}},
+                      LoadCase{Dialect::StarEqual,
+                               u"SELECT a.x FROM a, b WHERE a.id = b.a_id",
+                               {u"a", u"b", false, false, true, u"a.id = b.a_id"}},
+                      LoadCase{Dialect::StarEqual,
+                               u"SELECT a.x FROM a, b WHERE a.id < b.a_id",
+                               {u"a", u"b", false, false, false, u"a.id < b.a_id"}},
+                      LoadCase{Dialect::PlusOuterJoin,
+                               u"SELECT a.x FROM a, b WHERE a.id < b.a_id",
+                               {u"a", u"b", false, false, true, u"a.id < b.a_id"}}));
 
 struct SaveCase {
     Dialect Under;
@@ -131,19 +136,19 @@ TEST_P(LinkSaving, WritesTheJoinKindAndTheExpressionIntoTheQuery) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, LinkSaving,
-    ::testing::Values(
-        SaveCase{Dialect::SQL92, u"SELECT a.x FROM a INNER JOIN b ON a.id = b.a_id", true, false, nullptr,
-                 u"Select a.x From a Left Join b On a.id = b.a_id"},
-        SaveCase{Dialect::SQL92, u"SELECT a.x FROM a INNER JOIN b ON a.id = b.a_id", false, true, nullptr,
-                 u"Select a.x From a Right Join b On a.id = b.a_id"},
-        SaveCase{Dialect::SQL92, u"SELECT a.x FROM a LEFT JOIN b ON a.id = b.a_id", true, true, nullptr,
-                 u"Select a.x From a Full Join b On a.id = b.a_id"},
-        SaveCase{Dialect::SQL92, u"SELECT a.x FROM a LEFT JOIN b ON a.id = b.a_id", false, false,
-                 u"a.id = b.a_id AND a.k = 1", u"Select a.x From a Inner Join b On a.id = b.a_id And a.k = 1"},
-        SaveCase{Dialect::StarEqual, u"SELECT a.x FROM a, b WHERE a.id = b.a_id", true, false, nullptr,
-                 u"Select a.x From a, b Where a.id *= b.a_id"},
-        SaveCase{Dialect::SQL92, u"SELECT a.x FROM a, b WHERE a.id = b.a_id", false, false, u"a.k = b.k",
-                 u"Select a.x From a, b Where a.k = b.k"}));
+    ::testing::Values(SaveCase{Dialect::SQL92, u"SELECT a.x FROM a INNER JOIN b ON a.id = b.a_id", true, false, nullptr,
+                               u"Select a.x From a Left Join b On a.id = b.a_id"},
+                      SaveCase{Dialect::SQL92, u"SELECT a.x FROM a INNER JOIN b ON a.id = b.a_id", false, true, nullptr,
+                               u"Select a.x From a Right Join b On a.id = b.a_id"},
+                      SaveCase{Dialect::SQL92, u"SELECT a.x FROM a LEFT JOIN b ON a.id = b.a_id", true, true, nullptr,
+                               u"Select a.x From a Full Join b On a.id = b.a_id"},
+                      SaveCase{Dialect::SQL92, u"SELECT a.x FROM a LEFT JOIN b ON a.id = b.a_id", false, false,
+                               u"a.id = b.a_id AND a.k = 1",
+                               u"Select a.x From a Inner Join b On a.id = b.a_id And a.k = 1"},
+                      SaveCase{Dialect::StarEqual, u"SELECT a.x FROM a, b WHERE a.id = b.a_id", true, false, nullptr,
+                               u"Select a.x From a, b Where a.id *= b.a_id"},
+                      SaveCase{Dialect::SQL92, u"SELECT a.x FROM a, b WHERE a.id = b.a_id", false, false, u"a.k = b.k",
+                               u"Select a.x From a, b Where a.k = b.k"}));
 
 TEST_F(LinkPropsTest, AnExpressionFieldPairTurnsIntoALinkWithoutOneWhenItBecomesMoreThanAComparison) {
     LoadUnder(Dialect::SQL92, u"SELECT a.x FROM a INNER JOIN b ON a.id = b.a_id");
@@ -180,7 +185,8 @@ TEST_P(LinkRefusing, AnExpressionThatDoesNotParseIsShownAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, LinkRefusing,
-                         ::testing::Values(RefusedCase{u"a.id = = b.a_id", "\"a.id = = b.a_id\" is not valid expression"},
+                         ::testing::Values(RefusedCase{u"a.id = = b.a_id",
+                                                       "\"a.id = = b.a_id\" is not valid expression"},
                                            RefusedCase{u"", "\"\" is not valid expression"},
                                            RefusedCase{u"100%", "\"100%\" is not valid expression"}));
 
@@ -191,9 +197,7 @@ struct ClickCase {
     bool OtherStays;
 };
 
-void PrintTo(const ClickCase& c, std::ostream* out) {
-    *out << Utf16ToUtf8(c.Text) << (c.Left ? " left" : " right");
-}
+void PrintTo(const ClickCase& c, std::ostream* out) { *out << Utf16ToUtf8(c.Text) << (c.Left ? " left" : " right"); }
 
 class LinkTicking : public LinkPropsTest, public ::testing::WithParamInterface<ClickCase> {};
 

@@ -31,8 +31,7 @@ TacLinkPropsDialog::TacLinkPropsDialog(UserDialogs& dialogs, QWidget* parent)
     auto* pObjects = Named<QWidget>("pObjects");
     auto* objectsLayout = new QHBoxLayout(pObjects);
     objectsLayout->setContentsMargins(0, 0, 0, 0);
-    const auto half = [&](const char* panel, const char* label, const char* caption, QLineEdit* edit,
-                          QCheckBox* box) {
+    const auto half = [&](const char* panel, const char* label, const char* caption, QLineEdit* edit, QCheckBox* box) {
         auto* widget = Named<QWidget>(panel);
         auto* layout = new QVBoxLayout(widget);
         layout->addWidget(Named<QLabel>(label, caption));
@@ -72,10 +71,10 @@ TacLinkPropsDialog::TacLinkPropsDialog(UserDialogs& dialogs, QWidget* parent)
     });
 
     // The language files carry the join expression's label too, so it is translated with the others.
-    for (const char* path : {"Caption", "pButtons.bOk.Caption", "pButtons.bCancel.Caption",
-                             "pObjects.pLeftObj.lLeftObject.Caption", "pObjects.pLeftObj.cbAllFromLeft.Caption",
-                             "pObjects.pRightObj.lRightObject.Caption", "pObjects.pRightObj.cbAllFromRight.Caption",
-                             "pExpression.lJoinExpression.Caption"}) {
+    for (const char* path :
+         {"Caption", "pButtons.bOk.Caption", "pButtons.bCancel.Caption", "pObjects.pLeftObj.lLeftObject.Caption",
+          "pObjects.pLeftObj.cbAllFromLeft.Caption", "pObjects.pRightObj.lRightObject.Caption",
+          "pObjects.pRightObj.cbAllFromRight.Caption", "pExpression.lJoinExpression.Caption"}) {
         Localizer().Properties().Add(path);
     }
     Localizer().Loaded();
