@@ -52,6 +52,11 @@ inline constexpr TacQBMessage acAddCTE{u"acAddCTE", u"Add Common Table Expressio
 inline constexpr TacQBMessage acAddNewCTE{u"acAddNewCTE", u"Add New Common Table Expression"};
 inline constexpr TacQBMessage acUnionSubMenu{u"acUnionSubMenu", u"Union"};
 
+// Texts of the add-object dialog.
+inline constexpr TacQBMessage acQBAllObjects{u"acQBAllObjects", u"(All objects)"};
+inline constexpr TacQBMessage acQBName{u"acQBName", u"Name"};
+inline constexpr TacQBMessage acQBDescription{u"acQBDescription", u"Description"};
+
 // Items of the datasource windows' menu.
 inline constexpr TacQBMessage acQBCheckAll{u"acQBCheckAll", u"Check all"};
 inline constexpr TacQBMessage acQBUncheckAll{u"acQBUncheckAll", u"Uncheck all"};

@@ -1,7 +1,8 @@
 #include "querybuilder/ui/ProcedureParamsDialog.h"
 
 #include "querybuilder/QueryBuilder.h"
-#include "querybuilder/ui/QueryBuilderDialogViews.h"
+#include "querybuilder/ui/TestDialogViews.h"
+#include "ui/ScriptedDialogs.h"
 #include "ui/TestApplication.h"
 
 #include <QApplication>
@@ -15,17 +16,11 @@
 namespace velmar::test {
 namespace {
 
-class DialogViews : public TacQueryBuilderDialogViews {
-public:
-    using TacQueryBuilderDialogViews::TacQueryBuilderDialogViews;
-    std::unique_ptr<TControl> CreateControl(TacQueryBuilderControlOwner&, int) override { return nullptr; }
-    void MessagesPosted() override {}
-};
-
 TEST(ProcedureParamsDialogTest, TheViewsDialogShowsTheProcedureAndTakesTheArguments) {
     TestApplication();
     TacQueryBuilder builder;
-    DialogViews views(builder, nullptr);
+    ScriptedDialogs dialogs;
+    TestDialogViews views(builder, dialogs, nullptr);
     const std::unique_ptr<TacProcedureParams> params = views.CreateProcedureParams();
     auto* dialog = dynamic_cast<TacProcedureParamsDialog*>(params.get());
     ASSERT_NE(dialog, nullptr);
