@@ -2,10 +2,16 @@
 
 namespace velmar {
 
-// The images of the object kinds; -1 for none. The datasource windows take their icon from them.
+// The add-object dialog's settings and the images of the object kinds (-1 for none); the datasource windows
+// take their icon from the images.
 struct TacAddObjectFormOptions {
     // The work area's menu offers "Add Object...".
     bool Enabled = true;
+    // The pages of the add-object dialog.
+    bool TablesVisible = true;
+    bool ViewsVisible = true;
+    bool ProceduresVisible = true;
+    bool SynonymsVisible = true;
     int ImageIndexTables = -1;
     int ImageIndexViews = -1;
     int ImageIndexProcs = -1;

@@ -35,6 +35,8 @@ inline constexpr TacQBMessage acQBCteRenameNewNameConflict{u"acQBCteRenameNewNam
                                                            u"Name %s conflicts with names already used in the query"};
 inline constexpr TacQBMessage acQBCantSelectExpression{u"acQBCantSelectExpression",
                                                        u"This expression is not selectable"};
+inline constexpr TacQBMessage acQBDuplicatedAlias{u"acQBDuplicatedAlias", u"Alias \"%s\" already exists"};
+inline constexpr TacQBMessage acQBDuplicatedName{u"acQBDuplicatedName", u"Name \"%s\" already exists"};
 inline constexpr TacQBMessage acQBSortTypeAscending{u"acQBSortTypeAscending", u"Ascending"};
 inline constexpr TacQBMessage acQBSortTypeDescending{u"acQBSortTypeDescending", u"Descending"};
 
@@ -49,6 +51,11 @@ inline constexpr TacQBMessage acAddSubQuery{u"acAddSubQuery", u"Add Derived Tabl
 inline constexpr TacQBMessage acAddCTE{u"acAddCTE", u"Add Common Table Expression"};
 inline constexpr TacQBMessage acAddNewCTE{u"acAddNewCTE", u"Add New Common Table Expression"};
 inline constexpr TacQBMessage acUnionSubMenu{u"acUnionSubMenu", u"Union"};
+
+// Texts of the add-object dialog.
+inline constexpr TacQBMessage acQBAllObjects{u"acQBAllObjects", u"(All objects)"};
+inline constexpr TacQBMessage acQBName{u"acQBName", u"Name"};
+inline constexpr TacQBMessage acQBDescription{u"acQBDescription", u"Description"};
 
 // Items of the datasource windows' menu.
 inline constexpr TacQBMessage acQBCheckAll{u"acQBCheckAll", u"Check all"};

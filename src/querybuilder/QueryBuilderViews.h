@@ -1,5 +1,7 @@
 #pragma once
 
+#include "querybuilder/ProcedureParams.h"
+
 #include <memory>
 #include <string>
 
@@ -20,6 +22,8 @@ public:
     virtual void MessagesPosted() = 0;
     // The add-object dialog over the builder's metadata.
     virtual void ShowAddObjectDialog() {}
+    // The procedure-parameter dialog; views that show none answer null, and the procedure is not added.
+    virtual std::unique_ptr<TacProcedureParams> CreateProcedureParams() { return nullptr; }
     // A warning message box with one OK button.
     virtual void ShowWarning(const std::u16string& /*text*/) {}
     // A confirmation box with the buttons Yes and Cancel; true for Yes. Views that show none answer Cancel.

@@ -23,6 +23,10 @@ std::int32_t NonNegativeInt(const std::string& text, const char* clause) {
 
 } // namespace
 
+bool TacQueryPropsSQLiteForm::Edits(TacQueryBuilderControlOwner& object) {
+    return dynamic_cast<TacUnionSubQuery*>(&object) != nullptr;
+}
+
 void TacQueryPropsSQLiteForm::LoadProperties() {
     TacQBPropertiesForm::LoadProperties();
     auto& unionSubQuery = dynamic_cast<TacUnionSubQuery&>(*EditedObject());

@@ -6,6 +6,7 @@
 
 namespace velmar {
 
+class TacQueryBuilderControlOwner;
 class TSQLSubQuerySelectExpression;
 class TSQLtSubSelectStatementExtender;
 
@@ -16,6 +17,9 @@ class TSQLtSubSelectStatementExtender;
 class TacQueryPropsSQLiteForm : public TacQBPropertiesForm {
 public:
     enum class TSelectType { rbNone, rbDistinct, rbAll };
+
+    // Whether the form edits the object: every union sub-query.
+    static bool Edits(TacQueryBuilderControlOwner& object);
 
     TSelectType SelectType = TSelectType::rbNone;
     bool cbLimit = false;

@@ -7,6 +7,7 @@
 #include "querybuilder/DatasourceReferences.h"
 #include "querybuilder/Link.h"
 #include "querybuilder/PopupMenu.h"
+#include "querybuilder/ProcedureParams.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/QueryBuilderMessages.h"
 #include "querybuilder/QueryBuilderViews.h"
@@ -242,9 +243,9 @@ TastPtr<TastTokenIdentifier> TacUnionSubQuery::GetReferenceName(const TSQLFromSo
     return nullptr;
 }
 
-bool TacUnionSubQuery::IsNameUnused(const TastTokenIdentifier& name) const {
+bool TacUnionSubQuery::IsNameUnused(const TastTokenIdentifier& name, const TacDatasource* except) const {
     for (TacDatasource* datasource : GetDatasources()) {
-        if (datasource->FromNode() == nullptr) continue;
+        if (datasource == except || datasource->FromNode() == nullptr) continue;
         TastPtr<TastTokenIdentifier> used = GetReferenceName(*datasource->FromNode());
         if (used != nullptr && SQLContext().CompareIdentifiers(used->NamePart(), name.NamePart()) == 0) return false;
     }
@@ -283,6 +284,34 @@ TacDatasource* TacUnionSubQuery::AddObjectByTextAt(const std::u16string& text, i
     TastPtr<TastTokenIdentifier> alias;
     if (!aliasText.empty()) alias = NodeCast<TastTokenIdentifier>(SQLContext().ParseIdentifierQuoted(aliasText));
     return AddFromSource(std::move(source), left, top, alias.get());
+}
+
+TacDatasource* TacUnionSubQuery::AddProcedure(const std::u16string& nameText, const std::u16string& aliasText) {
+    return AddProcedureByName(nameText, aliasText);
+}
+
+TacDatasource* TacUnionSubQuery::AddProcedureByName(const std::u16string& nameText, const std::u16string& aliasText) {
+    TastNodeHandle parsed;
+    try {
+        parsed = SQLContext().ParseQualifiedNameQuoted(nameText);
+    } catch (const Exception&) {
+        throw Exception(QBMessageText(acQBBadObjectName));
+    }
+    auto* name = NodeAs<TSQLQualifiedName>(parsed.get());
+    if (name == nullptr) throw Exception(QBMessageText(acQBBadObjectName));
+    TastPtr<TastTokenIdentifier> alias;
+    if (!aliasText.empty()) alias = NodeCast<TastTokenIdentifier>(SQLContext().ParseIdentifierQuoted(aliasText));
+    return EditProcedureCall(*name, alias.get());
+}
+
+TacDatasource* TacUnionSubQuery::EditProcedureCall(TSQLQualifiedName& name, TastTokenIdentifier* alias) {
+    IacQueryBuilderViews* views = QueryBuilder().Views();
+    const std::unique_ptr<TacProcedureParams> dialog = views != nullptr ? views->CreateProcedureParams() : nullptr;
+    const TacBaseSyntaxProvider* provider = SQLContext().SyntaxProvider();
+    if (dialog == nullptr || provider == nullptr) return nullptr;
+    if (dialog->Execute(name.GetNameStr()) != TModalResult::mrOk) return nullptr;
+    const std::u16string aliasText = alias != nullptr ? alias->GetSQLText(SQLContext().DefaultPrinter()) : u"";
+    return AddObjectByText(provider->WrapTableFunction(dialog->GetCallText()), aliasText);
 }
 
 TacDatasource* TacUnionSubQuery::AddFromSource(TastPtr<TSQLFromSource> source, int left, int top,

@@ -77,12 +77,19 @@ public:
     TacDatasource* AddObjectByText(const std::u16string& text, const std::u16string& aliasText = {});
     TacDatasource* AddObjectByTextAt(const std::u16string& text, int left, int top,
                                      const std::u16string& aliasText = {});
+    // The procedure named in nameText (SQL) called with the argument values the user enters in the views'
+    // procedure-parameter dialog, under the alias unless it is empty; null when the user cancels. A name that
+    // does not parse raises "Invalid object name".
+    TacDatasource* AddProcedure(const std::u16string& nameText, const std::u16string& aliasText);
+    TacDatasource* AddProcedureByName(const std::u16string& nameText, const std::u16string& aliasText);
+    TacDatasource* EditProcedureCall(TSQLQualifiedName& name, TastTokenIdentifier* alias);
     // The source (taken over) under a copy of the alias when given; null without a syntax provider.
     TacDatasource* AddFromSource(TastPtr<TSQLFromSource> source, int left, int top,
                                  const TastTokenIdentifier* alias = nullptr);
     // The name by which the rest of the query refers to the source; null for none.
     TastPtr<TastTokenIdentifier> GetReferenceName(const TSQLFromSource& source) const;
-    bool IsNameUnused(const TastTokenIdentifier& name) const;
+    // Whether no datasource but except refers to itself by the name.
+    bool IsNameUnused(const TastTokenIdentifier& name, const TacDatasource* except = nullptr) const;
     TastPtr<TastTokenIdentifier> MakeUniqueAlias(const std::u16string& base) const;
 
     // Links made by the user, from field to field.

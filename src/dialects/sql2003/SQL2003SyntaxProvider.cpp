@@ -2,6 +2,7 @@
 
 #include "dialects/sql2003/SQL2003Dialect.h"
 #include "dialects/sql2003/SQL2003TreeBuilder.h"
+#include "sql/PropertiesFormRegistry.h"
 #include "sql/WideStrings.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"
@@ -15,6 +16,10 @@ TacSQL2003SyntaxProvider::TacSQL2003SyntaxProvider(TacUpdatablePersistent* owner
     : TacInformationSchemaSyntaxProvider(owner) {}
 
 const TacDialect* TacSQL2003SyntaxProvider::GetDialect() const { return &kSQL2003Dialect; }
+
+TacQBPropertiesFormClass TacSQL2003SyntaxProvider::GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const {
+    return TacPropertiesFormRegistry::Find(object, {kLinkPropsForm, kDatasourcePropsForm});
+}
 
 TastNodeHandle TacSQL2003SyntaxProvider::BuildSelectStatement(TacBaseSQLContext& context,
                                                               const TacRecordView& records) const {

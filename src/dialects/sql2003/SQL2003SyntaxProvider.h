@@ -15,6 +15,7 @@ public:
     std::string ClassName() const override { return "TacSQL2003SyntaxProvider"; }
 
     const TacDialect* GetDialect() const override;
+    TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
 
     TastNodeHandle BuildSelectStatement(TacBaseSQLContext& context, const TacRecordView& records) const override;
     TastNodeHandle BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const override;

@@ -2,6 +2,7 @@
 
 #include "dialects/sql89/SQL89Dialect.h"
 #include "dialects/sql89/SQL89TreeBuilder.h"
+#include "sql/PropertiesFormRegistry.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/FromSource.h"
@@ -11,6 +12,10 @@
 namespace velmar {
 
 const TacDialect* TacSQL89SyntaxProvider::GetDialect() const { return &kSQL89Dialect; }
+
+TacQBPropertiesFormClass TacSQL89SyntaxProvider::GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const {
+    return TacPropertiesFormRegistry::Find(object, {kLinkPropsForm, kDatasourcePropsForm});
+}
 
 TastNodeHandle TacSQL89SyntaxProvider::BuildSelectStatement(TacBaseSQLContext& context,
                                                             const TacRecordView& records) const {

@@ -2,6 +2,7 @@
 
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sql92/SQL92TreeBuilder.h"
+#include "sql/PropertiesFormRegistry.h"
 #include "sql/SQLContext.h"
 #include "sql/StandardSQLNames.h"
 #include "sql/tree/DatabaseObject.h"
@@ -16,6 +17,10 @@ TacSQL92SyntaxProvider::TacSQL92SyntaxProvider(TacUpdatablePersistent* owner)
     : TacInformationSchemaSyntaxProvider(owner) {}
 
 const TacDialect* TacSQL92SyntaxProvider::GetDialect() const { return &kSQL92Dialect; }
+
+TacQBPropertiesFormClass TacSQL92SyntaxProvider::GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const {
+    return TacPropertiesFormRegistry::Find(object, {kLinkPropsForm, kDatasourcePropsForm});
+}
 
 TastNodeHandle TacSQL92SyntaxProvider::BuildSelectStatement(TacBaseSQLContext& context,
                                                             const TacRecordView& records) const {

@@ -17,6 +17,7 @@ public:
     void Assign(const TacUpdatablePersistent& source) override;
 
     const TacDialect* GetDialect() const override;
+    TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
 
     TastNodeHandle BuildSelectStatement(TacBaseSQLContext& context, const TacRecordView& records) const override;
     TastNodeHandle BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const override;

@@ -7,6 +7,7 @@
 #include "sql/MetadataFieldsFetcher.h"
 #include "sql/MetadataObject.h"
 #include "sql/MetadataRelationsFetcher.h"
+#include "sql/PropertiesFormRegistry.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
 #include "sql/SQLTextHelpers.h"
@@ -47,6 +48,10 @@ TacSQLiteSyntaxProvider::TacSQLiteSyntaxProvider(TacUpdatablePersistent* owner) 
 }
 
 const TacDialect* TacSQLiteSyntaxProvider::GetDialect() const { return &kSQLiteDialect; }
+
+TacQBPropertiesFormClass TacSQLiteSyntaxProvider::GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const {
+    return TacPropertiesFormRegistry::Find(object, {kLinkPropsForm, kDatasourcePropsForm, kQueryPropsSQLiteForm});
+}
 
 std::vector<TacPublishedProperty> TacSQLiteSyntaxProvider::PublishedProperties() {
     return {IdentCaseSensProperty(TacIdentCaseSensitivity::icsNonSensitive)};

@@ -16,6 +16,7 @@ public:
     std::vector<TacPublishedProperty> PublishedProperties() override;
 
     const TacDialect* GetDialect() const override;
+    TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
 
     TastNodeHandle BuildSelectStatement(TacBaseSQLContext& context, const TacRecordView& records) const override;
     TastNodeHandle BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const override;

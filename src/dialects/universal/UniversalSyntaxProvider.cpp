@@ -6,6 +6,7 @@
 #include "rtl/Unicode.h"
 #include "sql/CatalogRoutines.h"
 #include "sql/MetadataProvider.h"
+#include "sql/PropertiesFormRegistry.h"
 #include "sql/SQLContext.h"
 #include "sql/StandardSQLNames.h"
 #include "sql/tree/DatabaseObject.h"
@@ -35,6 +36,10 @@ std::u16string LinesText(const TacWideStrings& lines) {
 TacUniversalSyntaxProvider::TacUniversalSyntaxProvider(TacUpdatablePersistent* owner) : TacBaseSyntaxProvider(owner) {}
 
 const TacDialect* TacUniversalSyntaxProvider::GetDialect() const { return &kUniversalDialect; }
+
+TacQBPropertiesFormClass TacUniversalSyntaxProvider::GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const {
+    return TacPropertiesFormRegistry::Find(object, {kLinkPropsForm, kDatasourcePropsForm});
+}
 
 TastNodeHandle TacUniversalSyntaxProvider::BuildSelectStatement(TacBaseSQLContext& context,
                                                                 const TacRecordView& records) const {

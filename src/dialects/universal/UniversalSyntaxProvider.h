@@ -22,6 +22,7 @@ public:
     std::string ClassName() const override { return "TacUniversalSyntaxProvider"; }
 
     const TacDialect* GetDialect() const override;
+    TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
 
     TastNodeHandle BuildSelectStatement(TacBaseSQLContext& context, const TacRecordView& records) const override;
     TastNodeHandle BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const override;

@@ -1,14 +1,13 @@
 #include "dialects/sqlite/ui/QueryPropsSQLiteDialog.h"
 
-#include "rtl/Exception.h"
-#include "ui/UserDialogs.h"
+#include "sql/PropertiesFormRegistry.h"
+#include "ui/DialogHelpers.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -17,17 +16,16 @@ namespace velmar {
 
 namespace {
 
-template <class W, class... Args>
-W* Named(const char* name, Args&&... args) {
-    auto* widget = new W(std::forward<Args>(args)...);
-    widget->setObjectName(name);
-    return widget;
+UserDialogs* registeredDialogs = nullptr;
+
+std::unique_ptr<TacQBPropertiesForm> MakeDialog(TacQueryBuilderControlOwner& /*object*/) {
+    return std::make_unique<TacQueryPropsSQLiteDialog>(*registeredDialogs);
 }
 
 } // namespace
 
 TacQueryPropsSQLiteDialog::TacQueryPropsSQLiteDialog(UserDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs), localizer_(*this, u"TacQueryPropsSQLiteForm") {
+    : TacPropertiesDialog(dialogs, u"TacQueryPropsSQLiteForm", parent) {
     setWindowTitle("Query Properties");
 
     auto* pSelectType = Named<QWidget>("pSelectType");
@@ -52,13 +50,7 @@ TacQueryPropsSQLiteDialog::TacQueryPropsSQLiteDialog(UserDialogs& dialogs, QWidg
     topLayout->addWidget(cbOffset_);
     topLayout->addWidget(eOffset_);
 
-    auto* pButtons = Named<QDialogButtonBox>("pButtons");
-    QPushButton* bOk = pButtons->addButton("OK", QDialogButtonBox::AcceptRole);
-    bOk->setObjectName("bOk");
-    bOk->setDefault(true);
-    pButtons->addButton("Cancel", QDialogButtonBox::RejectRole)->setObjectName("bCancel");
-    connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* pButtons = OkCancelButtons(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pSelectType);
@@ -71,27 +63,9 @@ TacQueryPropsSQLiteDialog::TacQueryPropsSQLiteDialog(UserDialogs& dialogs, QWidg
     // The other captions are SQL words and stay as they are.
     for (const char* path :
          {"Caption", "pButtons.bOk.Caption", "pButtons.bCancel.Caption", "pSelectType.gbSelectType.rbNone.Caption"}) {
-        localizer_.Properties().Add(path);
+        Localizer().Properties().Add(path);
     }
-    localizer_.Loaded();
-}
-
-TModalResult TacQueryPropsSQLiteDialog::ShowModal() {
-    ShowModel();
-    return exec() == QDialog::Accepted ? TModalResult::mrOk : TModalResult::mrCancel;
-}
-
-void TacQueryPropsSQLiteDialog::done(int result) {
-    if (result == QDialog::Accepted) {
-        ReadControls();
-        try {
-            ValidateOnCloseQuery(TModalResult::mrOk);
-        } catch (const Exception& error) {
-            dialogs_.ShowException(error);
-            return;
-        }
-    }
-    QDialog::done(result);
+    Localizer().Loaded();
 }
 
 void TacQueryPropsSQLiteDialog::cbLimitClick() {
@@ -131,6 +105,16 @@ void TacQueryPropsSQLiteDialog::ReadControls() {
     eLimit = eLimit_->text().toStdString();
     cbOffset = cbOffset_->isChecked();
     eOffset = eOffset_->text().toStdString();
+}
+
+void RegisterQueryPropsSQLiteDialog(UserDialogs& dialogs) {
+    registeredDialogs = &dialogs;
+    TacPropertiesFormRegistry::Register(kQueryPropsSQLiteForm, &TacQueryPropsSQLiteForm::Edits, &MakeDialog);
+}
+
+void UnregisterQueryPropsSQLiteDialog() {
+    TacPropertiesFormRegistry::Unregister(kQueryPropsSQLiteForm);
+    registeredDialogs = nullptr;
 }
 
 } // namespace velmar

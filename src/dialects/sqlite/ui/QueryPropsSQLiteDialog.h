@@ -1,9 +1,7 @@
 #pragma once
 
 #include "querybuilder/QueryPropsSQLiteForm.h"
-#include "ui/QBLocalizerForm.h"
-
-#include <QDialog>
+#include "ui/PropertiesDialog.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -15,25 +13,18 @@ class UserDialogs;
 
 // The "Query Properties" dialog of the SQLite dialect over its model: it shows the model's controls, passes
 // every edit to it and asks it before an OK close; a refused OK shows the error and keeps the dialog open.
-class TacQueryPropsSQLiteDialog : public QDialog, public TacQueryPropsSQLiteForm {
+class TacQueryPropsSQLiteDialog : public TacPropertiesDialog<TacQueryPropsSQLiteForm> {
 public:
     TacQueryPropsSQLiteDialog(UserDialogs& dialogs, QWidget* parent = nullptr);
 
-    TacQBLocalizerForm& Localizer() { return localizer_; }
-
-    void done(int result) override;
-
 protected:
-    TModalResult ShowModal() override;
+    void ShowModel() override;
+    void ReadControls() override;
 
 private:
     void cbLimitClick();
     void cbOffsetClick();
-    void ShowModel();
-    void ReadControls();
 
-    UserDialogs& dialogs_;
-    TacQBLocalizerForm localizer_;
     QRadioButton* rbNone_;
     QRadioButton* rbDistinct_;
     QRadioButton* rbAll_;
@@ -42,5 +33,10 @@ private:
     QCheckBox* cbOffset_;
     QLineEdit* eOffset_;
 };
+
+// Registers the dialog under the form name the SQLite provider answers for a union sub-query; its refusals
+// are shown through dialogs, which must outlive the registration. The program registers it once at start-up.
+void RegisterQueryPropsSQLiteDialog(UserDialogs& dialogs);
+void UnregisterQueryPropsSQLiteDialog();
 
 } // namespace velmar

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui/DialogHelpers.h"
+#include "ui/QBLocalizerForm.h"
+#include "ui/UserDialogs.h"
+
+#include <QDialog>
+
+#include <string>
+#include <utility>
+
+namespace velmar {
+
+// A properties dialog over its model Form (a TacQBPropertiesForm): it shows the model's controls when it opens,
+// reads them back before an OK close and asks the model; a refused OK shows the error and keeps the dialog
+// open. Its texts come from the language file's section named after the form class.
+template <class Form>
+class TacPropertiesDialog : public QDialog, public Form {
+public:
+    TacPropertiesDialog(UserDialogs& dialogs, std::u16string formClassName, QWidget* parent)
+        : QDialog(parent), dialogs_(dialogs), localizer_(*this, std::move(formClassName)) {}
+
+    TacQBLocalizerForm& Localizer() { return localizer_; }
+
+    void done(int result) override {
+        if (result == QDialog::Accepted) {
+            ReadControls();
+            if (!AcceptedByModel(*this, dialogs_)) return;
+        }
+        QDialog::done(result);
+    }
+
+protected:
+    TModalResult ShowModal() override {
+        ShowModel();
+        return exec() == QDialog::Accepted ? TModalResult::mrOk : TModalResult::mrCancel;
+    }
+    virtual void ShowModel() = 0;
+    virtual void ReadControls() = 0;
+
+private:
+    UserDialogs& dialogs_;
+    TacQBLocalizerForm localizer_;
+};
+
+} // namespace velmar
