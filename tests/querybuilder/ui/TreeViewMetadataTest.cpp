@@ -2,6 +2,8 @@
 
 #include "TreeDump.h"
 #include "querybuilder/DatasourceFixture.h"
+#include "querybuilder/ProcedureParams.h"
+#include "rtl/Finally.h"
 #include "sql/tree/QualifiedName.h"
 #include "ui/ScriptedDialogs.h"
 #include "ui/TestApplication.h"
@@ -131,6 +133,34 @@ TEST_F(TreeViewMetadataTest, DoubleClickAddsTheObjectUnderTheCursorOnly) {
     QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, TextPoint(*FindNode(tree, "ORDER_TOTALS")));
     EXPECT_EQ(builder.QueryText(), u"Select * From sales.ITEMS, ORDER_TOTALS");
     EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+// The user confirms a procedure's parameter box as it opens.
+class ConfirmedParams : public TacProcedureParams {
+protected:
+    TModalResult ShowModal() override { return TModalResult::mrOk; }
+};
+
+class ProcedureViews : public DatasourceViews {
+public:
+    std::unique_ptr<TacProcedureParams> CreateProcedureParams() override { return std::make_unique<ConfirmedParams>(); }
+};
+
+TEST_F(TreeViewMetadataTest, ADoubleClickedProcedureIsCalledUnderItsNameAndAnUnderscore) {
+    ProcedureViews views;
+    builder.SetViews(&views);
+    Finally(
+        [&] {
+            builder.SetWorkOffline(true);
+            auto procedure = std::make_unique<TacMetadataProcedure>(&builder.MetadataContainer(), builder.SQLContext());
+            procedure->SetName(TastTokenIdentifier::CreateWithCase(builder.SQLContext(), u"GetOrders", false).get());
+            builder.MetadataContainer().AddObject(std::move(procedure));
+            QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, TextPoint(*FindNode(tree, "GetOrders")));
+            EXPECT_TRUE(dialogs.Messages.empty());
+            ASSERT_EQ(Datasources().size(), 1u);
+            EXPECT_EQ(Datasource(0).GetAlias(), u"GetOrders_");
+        },
+        [&] { builder.SetViews(nullptr); });
 }
 
 TEST_F(TreeViewMetadataTest, DraggingAnObjectNodeOffersTheObjectAndAFolderOffersNothing) {
