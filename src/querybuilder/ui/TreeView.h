@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QIcon>
+#include <QTreeWidget>
+
+#include <vector>
+
+namespace velmar {
+
+class TacQueryBuilder;
+
+// The base of the builder's two trees: read-only for the user, the selection stays visible without focus and
+// a right click selects the node under the mouse. Every node carries a model object (or none) and an image
+// index into the tree's images.
+class TacTreeView : public QTreeWidget {
+public:
+    static constexpr int ObjectRole = Qt::UserRole;
+    static constexpr int ImageIndexRole = Qt::UserRole + 1;
+
+    TacTreeView(TacQueryBuilder& builder, QWidget* parent);
+
+    TacQueryBuilder& QueryBuilder() const { return builder_; }
+    // The images that nodes show by index; an index outside the list shows none.
+    void SetImageList(std::vector<QIcon> images);
+    QTreeWidgetItem* AddChildNode(QTreeWidgetItem* parent, const QString& text, int imageIndex, void* object);
+    static void SetNodeImage(QTreeWidgetItem& node, int imageIndex);
+    // Whether the point, in viewport coordinates, lies on the node's icon or text.
+    bool IsOnItem(const QTreeWidgetItem& node, const QPoint& point) const;
+    // Every node in the order of the node list: depth first, parents before their children.
+    std::vector<QTreeWidgetItem*> NodeList() const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+    template <class T>
+    static T* NodeData(const QTreeWidgetItem* node) {
+        return node == nullptr ? nullptr : static_cast<T*>(node->data(0, ObjectRole).value<void*>());
+    }
+
+private:
+    TacQueryBuilder& builder_;
+    std::vector<QIcon> images_;
+};
+
+} // namespace velmar
