@@ -1,10 +1,12 @@
 #include "querybuilder/ui/QueryBuilderSelectListControl.h"
 
 #include "querybuilder/DataSourceObject.h"
+#include "querybuilder/PopupMenu.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/SelectItem.h"
 #include "querybuilder/SelectList.h"
 #include "querybuilder/UnionSubQuery.h"
+#include "querybuilder/ui/PopupMenuView.h"
 #include "querybuilder/ui/QueryBuilderSelectListInplaceEdit.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
@@ -232,6 +234,9 @@ TacQueryBuilderSelectListControl::TacQueryBuilderSelectListControl(TacSelectList
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setFixedHeight(18);
     connect(verticalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) { RowMoved(from, to); });
+    verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(verticalHeader(), &QHeaderView::customContextMenuRequested, this,
+            [this](const QPoint& position) { ShowRowMenu(position); });
     Rebuild();
 }
 
@@ -578,6 +583,18 @@ void TacQueryBuilderSelectListControl::ShowEditorOnCurrentCell() {
     const QModelIndex current = currentIndex();
     if (current.isValid() && Editor() == nullptr && CanEditCell(current.column(), current.row()))
         edit(current, QAbstractItemView::AllEditTriggers, nullptr);
+}
+
+void TacQueryBuilderSelectListControl::ShowRowMenu(const QPoint& position) {
+    const int row = verticalHeader()->logicalIndexAt(position);
+    TacSelectItem* item = GetRowItem(row);
+    if (item == nullptr) return;
+    SetCurrentRow(row);
+    TacPopupMenu* menu = item->GetPopupMenu(this);
+    if (menu == nullptr || menu->GetCount() == 0) return;
+    TacPopupMenuView view(*menu, this);
+    if (const TacMenuItem* chosen = view.Popup(verticalHeader()->mapToGlobal(position)))
+        RunReportingErrors([chosen] { chosen->Click(); });
 }
 
 void TacQueryBuilderSelectListControl::RowMoved(int from, int to) {

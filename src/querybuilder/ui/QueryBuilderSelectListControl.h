@@ -106,6 +106,8 @@ protected:
 private:
     void ShowEditorOnCurrentCell();
     void RowMoved(int from, int to);
+    // The row menu, from a right click on the row indicator.
+    void ShowRowMenu(const QPoint& position);
     bool ChangeCell(int column, int row, const std::u16string& oldValue, std::u16string& newValue);
     // Runs a change of the model; its error is shown, not passed into the event loop.
     void RunReportingErrors(const std::function<void()>& change);

@@ -1,5 +1,9 @@
 #include "SelectListGridFixture.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace velmar::test {
@@ -221,6 +225,44 @@ TEST_F(SelectListGridTest, ErrorsOfAnEditAreShownAndChangeNothing) {
     EXPECT_EQ(views.Warnings[0], u"Syntax provider is not specified");
     builder.SetSyntaxProvider(&sql92);
     EXPECT_EQ(Row(0).GetExpressionText(), u"ORDERS.ZIP");
+}
+
+TEST_F(SelectListGridTest, RowIndicatorOffersTheRowMenuAndDragsRows) {
+    Show(u"SELECT ORDERS.ZIP, ORDERS.amount, ORDERS.CODE FROM ORDERS");
+    QHeaderView& indicator = *Grid().verticalHeader();
+    const auto rowPoint = [&](int row) {
+        return QPoint(indicator.width() / 2, indicator.sectionViewportPosition(row) + indicator.sectionSize(row) / 2);
+    };
+    // A right click on the indicator of row 1 shows its menu; "Move Down" is chosen with the keyboard.
+    QStringList captions;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) captions << action->text();
+        for (QAction* action : menu->actions())
+            if (action->text() == "Move Down") menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, rowPoint(1), indicator.viewport()->mapToGlobal(rowPoint(1)));
+    QApplication::sendEvent(indicator.viewport(), &click);
+    EXPECT_EQ(captions, (QStringList{"Move Up", "Move Down", "Delete Item", "Insert Empty Item"}));
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.CODE, ORDERS.amount From ORDERS");
+    EXPECT_EQ(Grid().GetCurrentRow(), 2);
+
+    // Dragging the indicator of row 0 below row 1 moves the row in the model; the grid shows the model's order.
+    QTest::mousePress(indicator.viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(0));
+    for (int y = rowPoint(0).y(); y <= rowPoint(1).y() + 3; y += 2) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(rowPoint(0).x(), y),
+                         indicator.viewport()->mapToGlobal(QPointF(rowPoint(0).x(), y)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(indicator.viewport(), &move);
+    }
+    QTest::mouseRelease(indicator.viewport(), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(rowPoint(0).x(), rowPoint(1).y() + 3));
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.CODE, ORDERS.ZIP, ORDERS.amount From ORDERS");
+    EXPECT_EQ(indicator.visualIndex(0), 0);
+    EXPECT_EQ(Text(Column(slcExpression), 0), u"ORDERS.CODE");
 }
 
 } // namespace
