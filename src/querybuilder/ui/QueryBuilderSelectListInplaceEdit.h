@@ -4,6 +4,7 @@
 
 namespace velmar {
 
+class TacPopupMenu;
 class TacQueryBuilderSelectListControl;
 
 // The cell editor of the criteria grid: a text with the cell's drop-down items that completes typed text to
@@ -26,9 +27,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     bool AutoComplete(const QKeyEvent& event);
+    // The builder's menu for the Expression and criteria cells: Insert Sub-Query and the clipboard commands;
+    // null elsewhere.
+    TacPopupMenu* BuildContextMenu();
+    void InsertSubQueryText();
 
     TacQueryBuilderSelectListControl& grid_;
     int column_;

@@ -1,5 +1,9 @@
 #include "SelectListGridFixture.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace velmar::test {
@@ -9,6 +13,60 @@ QStringList Items(const QComboBox& editor) {
     QStringList items;
     for (int i = 0; i < editor.count(); ++i) items << editor.itemText(i);
     return items;
+}
+
+QAction* FindAction(const QMenu& menu, const QString& caption) {
+    for (QAction* action : menu.actions())
+        if (action->text() == caption) return action;
+    return nullptr;
+}
+
+// Chooses the item of that caption with the keyboard, in the submenu when one is named, from the menu that pops
+// up next; the captions of its top level are kept.
+void ChooseFromNextMenu(const QString& caption, QStringList& captions, const QString& submenu = {}) {
+    QTimer::singleShot(0, [&captions, caption, submenu] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) captions << action->text();
+        if (!submenu.isEmpty()) {
+            menu->setActiveAction(FindAction(*menu, submenu));
+            QTest::keyClick(menu, Qt::Key_Right);
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+        }
+        menu->setActiveAction(FindAction(*menu, caption));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+}
+
+void OpenContextMenu(QWidget& editor) {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), editor.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&editor, &event);
+}
+
+TEST_F(SelectListGridTest, EditorMenuInsertsSubQueryText) {
+    Show(u"SELECT ORDERS.ZIP FROM ORDERS");
+    TacQueryBuilderSelectListInplaceEdit& criteria = EditorOf(Column(slcConditions), 0);
+    QStringList captions;
+    ChooseFromNextMenu("Insert Sub-Query", captions);
+    OpenContextMenu(criteria);
+    EXPECT_EQ(captions, (QStringList{"Insert Sub-Query", "Edit"}));
+    EXPECT_EQ(criteria.currentText(), "In (Select From)");
+    EXPECT_EQ(criteria.lineEdit()->selectedText(), "In (Select From)");
+
+    // Between an opening and a closing bracket only the statement's words go in.
+    TacQueryBuilderSelectListInplaceEdit& expression = EditorOf(Column(slcExpression), 1);
+    QTest::keyClicks(&expression, "Exists()");
+    QTest::keyClick(&expression, Qt::Key_Left);
+    ChooseFromNextMenu("Insert Sub-Query", captions);
+    OpenContextMenu(expression);
+    EXPECT_EQ(expression.currentText(), "Exists(Select From)");
+    EXPECT_EQ(expression.lineEdit()->selectedText(), "Select From");
+
+    // The clipboard commands work on the editor's text.
+    ChooseFromNextMenu("Select All", captions, "Edit");
+    OpenContextMenu(expression);
+    EXPECT_EQ(expression.lineEdit()->selectedText(), "Exists(Select From)");
 }
 
 TEST_F(SelectListGridTest, ExpressionEditorCompletesTheNamesOfTheDatasources) {
