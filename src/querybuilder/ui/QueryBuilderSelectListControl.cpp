@@ -22,8 +22,10 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -234,6 +236,8 @@ TacQueryBuilderSelectListControl::TacQueryBuilderSelectListControl(TacSelectList
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setFixedHeight(18);
     connect(verticalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) { RowMoved(from, to); });
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
     verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(verticalHeader(), &QHeaderView::customContextMenuRequested, this,
             [this](const QPoint& position) { ShowRowMenu(position); });
@@ -577,6 +581,32 @@ void TacQueryBuilderSelectListControl::mousePressEvent(QMouseEvent* event) {
 void TacQueryBuilderSelectListControl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     ShowEditorOnCurrentCell();
+}
+
+bool TacQueryBuilderSelectListControl::AcceptsTextDrop(const QDropEvent& event) const {
+    return SelectListOptions.OLEDragAndDrop && event.mimeData() != nullptr && event.mimeData()->hasText();
+}
+
+void TacQueryBuilderSelectListControl::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void TacQueryBuilderSelectListControl::dragMoveEvent(QDragMoveEvent* event) {
+    if (!AcceptsTextDrop(*event)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TacQueryBuilderSelectListControl::dropEvent(QDropEvent* event) {
+    if (!AcceptsTextDrop(*event)) {
+        event->ignore();
+        return;
+    }
+    const std::u16string text = event->mimeData()->text().toStdU16String();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    RunReportingErrors([&] { selectList_.AddExpression(text); });
 }
 
 void TacQueryBuilderSelectListControl::ShowEditorOnCurrentCell() {

@@ -102,12 +102,16 @@ protected:
     void keyboardSearch(const QString& search) override;
     void mousePressEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void ShowEditorOnCurrentCell();
     void RowMoved(int from, int to);
     // The row menu, from a right click on the row indicator.
     void ShowRowMenu(const QPoint& position);
+    bool AcceptsTextDrop(const QDropEvent& event) const;
     bool ChangeCell(int column, int row, const std::u16string& oldValue, std::u16string& newValue);
     // Runs a change of the model; its error is shown, not passed into the event loop.
     void RunReportingErrors(const std::function<void()>& change);

@@ -20,6 +20,8 @@ struct TacSelectListOptions {
     int ConditionsColumnWidth = 80;
     // The sort types offer null ordering where the dialect has it.
     bool ShowNullOrderingInSortTypeColumn = false;
+    // Text dragged from other programs may be dropped on the grid as a new expression row.
+    bool OLEDragAndDrop = false;
 };
 
 } // namespace velmar

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -263,6 +264,44 @@ TEST_F(SelectListGridTest, RowIndicatorOffersTheRowMenuAndDragsRows) {
     EXPECT_EQ(builder.QueryText(), u"Select ORDERS.CODE, ORDERS.ZIP, ORDERS.amount From ORDERS");
     EXPECT_EQ(indicator.visualIndex(0), 0);
     EXPECT_EQ(Text(Column(slcExpression), 0), u"ORDERS.CODE");
+}
+
+TEST_F(SelectListGridTest, CriteriaForTakesHavingOrTheGroupsText) {
+    Show(u"SELECT ORDERS.ZIP, Count(ORDERS.ID) FROM ORDERS GROUP BY ORDERS.ZIP");
+    struct Case {
+        QString Typed;
+        const char16_t* Shown;
+    };
+    for (const Case& c : {Case{"having", u"For groups"}, Case{"anything", u"For values"},
+                          Case{"FOR GROUPS", u"For groups"}, Case{"", u"For groups"}}) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        Enter(Column(slcConditionsType), 0, c.Typed);
+        EXPECT_EQ(Text(Column(slcConditionsType), 0), c.Shown);
+    }
+    Enter(Column(slcConditions), 0, "> 1");
+    EXPECT_EQ(builder.QueryText(),
+              u"Select ORDERS.ZIP, Count(ORDERS.ID) From ORDERS Group By ORDERS.ZIP Having ORDERS.ZIP > 1");
+}
+
+TEST_F(SelectListGridTest, TextFromOtherProgramsIsDroppedAsAnExpressionRowWhenAllowed) {
+    Show(u"SELECT ORDERS.ZIP FROM ORDERS");
+    QMimeData text;
+    text.setText("ORDERS.ID + 1");
+    const QPoint point = CellCentre(Column(slcExpression), 0);
+    const auto drop = [&] {
+        QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Grid().viewport(), &enter);
+        QDropEvent dropped(QPointF(point), Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Grid().viewport(), &dropped);
+        return enter.isAccepted();
+    };
+    EXPECT_FALSE(drop());
+    EXPECT_EQ(Block().SelectList().GetCount(), 2);
+
+    Grid().SelectListOptions.OLEDragAndDrop = true;
+    EXPECT_TRUE(drop());
+    EXPECT_EQ(Text(Column(slcExpression), 1), u"ORDERS.ID + 1");
+    EXPECT_EQ(Grid().model()->rowCount(), 3);
 }
 
 } // namespace
