@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QMenu>
+
+#include <unordered_map>
+
+namespace velmar {
+
+class TacPopupMenu;
+struct TacMenuItem;
+
+// The builder's shared popup menu as a Qt menu. The chosen item is handed back rather than run from inside
+// the menu's event loop, so that its handler runs once the menu is gone and its errors can be caught.
+class TacPopupMenuView : public QMenu {
+public:
+    TacPopupMenuView(const TacPopupMenu& menu, QWidget* parent);
+
+    // Shows the menu at the point (global coordinates); null when nothing was chosen.
+    const TacMenuItem* Popup(const QPoint& position);
+
+private:
+    void AddItem(QMenu& menu, const TacMenuItem& item);
+
+    std::unordered_map<const QAction*, const TacMenuItem*> items_;
+};
+
+} // namespace velmar

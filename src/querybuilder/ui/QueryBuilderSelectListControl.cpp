@@ -1,0 +1,638 @@
+#include "querybuilder/ui/QueryBuilderSelectListControl.h"
+
+#include "querybuilder/DataSourceObject.h"
+#include "querybuilder/PopupMenu.h"
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/SelectItem.h"
+#include "querybuilder/SelectList.h"
+#include "querybuilder/UnionSubQuery.h"
+#include "querybuilder/ui/PopupMenuView.h"
+#include "querybuilder/ui/QueryBuilderSelectListInplaceEdit.h"
+#include "rtl/Exception.h"
+#include "rtl/Unicode.h"
+#include "sql/MetadataField.h"
+#include "sql/MetadataFieldsList.h"
+#include "sql/QBMessages.h"
+#include "sql/SQLBuilder.h"
+#include "sql/SQLContext.h"
+#include "sql/SyntaxProvider.h"
+#include "sql/WideStrings.h"
+#include "sql/tree/DatabaseObject.h"
+#include "sql/tree/ExpressionItem.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <array>
+
+namespace velmar {
+
+namespace {
+
+constexpr TacQBMessage acQBGCSelect{u"acQBGCSelect", u"Output"};
+constexpr TacQBMessage acQBGCExpression{u"acQBGCExpression", u"Expression"};
+constexpr TacQBMessage acQBGCAggregate{u"acQBGCAggregate", u"Aggregate"};
+constexpr TacQBMessage acQBGCAlias{u"acQBGCAlias", u"Alias"};
+constexpr TacQBMessage acQBGCSortType{u"acQBGCSortType", u"Sort Type"};
+constexpr TacQBMessage acQBGCSortOrder{u"acQBGCSortOrder", u"Sort Order"};
+constexpr TacQBMessage acQBGCGrouping{u"acQBGCGrouping", u"Grouping"};
+constexpr TacQBMessage acQBGCGroupBy{u"acQBGCGroupBy", u"Group By"};
+constexpr TacQBMessage acQBGCCriteriaType{u"acQBGCCriteriaType", u"Criteria for"};
+constexpr TacQBMessage acQBGCCriteria{u"acQBGCCriteria", u"Criteria"};
+constexpr TacQBMessage acQBGCOr{u"acQBGCOr", u"Or..."};
+constexpr TacQBMessage acQBConditionsTypeWhere{u"acQBConditionsTypeWhere", u"For values"};
+constexpr TacQBMessage acQBConditionsTypeHaving{u"acQBConditionsTypeHaving", u"For groups"};
+
+QString Text(const TacQBMessage& message) { return QString::fromStdString(QBMessageText(message)); }
+
+QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+// The check box of a check-box cell, centred in the cell.
+QRect CheckBoxRect(const QRect& cell, const QStyle& style) {
+    const QSize size(style.pixelMetric(QStyle::PM_IndicatorWidth), style.pixelMetric(QStyle::PM_IndicatorHeight));
+    return QRect(cell.center() - QPoint(size.width() / 2, size.height() / 2), size);
+}
+
+// The datasource as the expression drop-down names it: its alias, else its database object's name; empty for
+// a datasource with neither.
+std::u16string DatasourceName(TacDatasource& datasource, TSQLBuilder& printer) {
+    std::u16string name = datasource.GetAlias();
+    if (!name.empty()) return name;
+    auto* object = dynamic_cast<TacDataSourceObject*>(&datasource);
+    if (object == nullptr || object->GetObjectName() == nullptr) return {};
+    return object->GetObjectName()->GetSQLText(printer);
+}
+
+std::u16string FieldName(const TacMetadataField& field, TacQueryBuilder& builder) {
+    if (!builder.UseAltNames() || field.AltName.empty()) return field.GetNameStr();
+    TacBaseSQLContext& context = builder.SQLContext();
+    const TacIdentQuotation quotation = context.DefaultPrinter().QuoteIdentifiers();
+    const bool quote = quotation == TacIdentQuotation::icAll ||
+                       (quotation == TacIdentQuotation::icIfNeed && !context.IsPlainIdentifier(field.AltName));
+    TacBaseSyntaxProvider* provider = builder.SyntaxProvider();
+    if (!quote || provider == nullptr) return field.AltName;
+    return provider->GetOpeningQuote() + field.AltName + provider->GetClosingQuote();
+}
+
+QStringList ToStringList(const TacWideStrings& strings) {
+    QStringList list;
+    for (int i = 0; i < strings.GetCount(); ++i) list << ToQString(strings.Get(i));
+    return list;
+}
+
+bool IsConditionExpression(const TacSelectItem& item) {
+    const auto* expression = dynamic_cast<const TSQLExpressionItem*>(item.Expression());
+    return expression != nullptr && expression->IsCondition();
+}
+
+} // namespace
+
+// The grid's cells as a table model: every read and write goes to the grid's cell operations. Rows and columns
+// are only added or taken at the ends, so that an editor keeps its cell across a refresh.
+class TacSelectListGridModel : public QAbstractTableModel {
+public:
+    explicit TacSelectListGridModel(TacQueryBuilderSelectListControl& grid) : QAbstractTableModel(&grid), grid_(grid) {}
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : columns_; }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if ((role != Qt::DisplayRole && role != Qt::EditRole) || grid_.IsCheckCell(index.column())) return {};
+        return ToQString(grid_.GetCellText(index.column(), index.row()));
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        return grid_.ColumnCaption(section);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (grid_.CanEditCell(index.column(), index.row())) flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::EditRole) return false;
+        grid_.SetCellText(index.column(), index.row(), value.toString().toStdU16String());
+        return true;
+    }
+
+    void Resize(int rows, int columns) {
+        ResizeAxis(rows_, rows, &TacSelectListGridModel::beginInsertRows, &TacSelectListGridModel::endInsertRows,
+                   &TacSelectListGridModel::beginRemoveRows, &TacSelectListGridModel::endRemoveRows);
+        ResizeAxis(columns_, columns, &TacSelectListGridModel::beginInsertColumns,
+                   &TacSelectListGridModel::endInsertColumns, &TacSelectListGridModel::beginRemoveColumns,
+                   &TacSelectListGridModel::endRemoveColumns);
+    }
+
+    void Refresh() {
+        if (rows_ > 0 && columns_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
+        if (columns_ > 0) emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
+    }
+
+private:
+    using TBegin = void (QAbstractItemModel::*)(const QModelIndex&, int, int);
+    using TEnd = void (QAbstractItemModel::*)();
+
+    void ResizeAxis(int& count, int target, TBegin beginInsert, TEnd endInsert, TBegin beginRemove, TEnd endRemove) {
+        if (target > count) {
+            (this->*beginInsert)({}, count, target - 1);
+            count = target;
+            (this->*endInsert)();
+        } else if (target < count) {
+            (this->*beginRemove)({}, target, count - 1);
+            count = target;
+            (this->*endRemove)();
+        }
+    }
+
+    TacQueryBuilderSelectListControl& grid_;
+    int rows_ = 0;
+    int columns_ = 0;
+};
+
+namespace {
+
+// Makes the grid's editors, draws its check boxes, and gives the editor's keys to the grid and the editor
+// before the item view's own handling of Enter and Esc.
+class TacSelectListGridDelegate : public QStyledItemDelegate {
+public:
+    explicit TacSelectListGridDelegate(TacQueryBuilderSelectListControl& grid)
+        : QStyledItemDelegate(&grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        return grid_.CreateEditor(index.column(), index.row(), parent);
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex&) const override {
+        static_cast<TacQueryBuilderSelectListInplaceEdit*>(editor)->UpdateContents();
+    }
+
+    // Leaving a cell writes only what the user typed: an untouched editor may show a row that has since moved.
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        const auto& edit = static_cast<const TacQueryBuilderSelectListInplaceEdit&>(*editor);
+        if (edit.Modified()) grid_.SetCellText(index.column(), index.row(), edit.currentText().toStdU16String());
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        editor->setGeometry(option.rect);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!grid_.IsCheckCell(index.column())) return;
+        const bool enabled = grid_.CanToggleCheckCell(index.column(), index.row());
+        if (!enabled && ColumnKind(index) == slcGrouping) return;
+        QStyleOptionButton box;
+        box.rect = CheckBoxRect(option.rect, *grid_.style());
+        box.state = enabled ? QStyle::State_Enabled : QStyle::State_None;
+        box.state |= grid_.IsCellChecked(index.column(), index.row()) ? QStyle::State_On : QStyle::State_Off;
+        grid_.style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, &grid_);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = dynamic_cast<TacQueryBuilderSelectListInplaceEdit*>(object);
+        if (editor != nullptr && event->type() == QEvent::KeyPress) {
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            if (grid_.HandleRowKey(key) || editor->HandleKey(key)) return true;
+        }
+        // The editor stays while the focus only goes to its grid.
+        const QWidget* focus = QApplication::focusWidget();
+        if (editor != nullptr && event->type() == QEvent::FocusOut && (focus == &grid_ || focus == grid_.viewport()))
+            return false;
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    TacQueryBuilderSelectListControlColumn ColumnKind(const QModelIndex& index) const {
+        return grid_.ColumnKind(index.column());
+    }
+
+    TacQueryBuilderSelectListControl& grid_;
+};
+
+} // namespace
+
+TacQueryBuilderSelectListControl::TacQueryBuilderSelectListControl(TacSelectList& selectList, QWidget* parent)
+    : QTableView(parent), selectList_(selectList), model_(new TacSelectListGridModel(*this)) {
+    setModel(model_);
+    setItemDelegate(new TacSelectListGridDelegate(*this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::AllEditTriggers);
+    setWordWrap(false);
+    setFrameShape(QFrame::NoFrame);
+    verticalHeader()->setFixedWidth(8);
+    verticalHeader()->setSectionsMovable(true);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setFixedHeight(18);
+    connect(verticalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) { RowMoved(from, to); });
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(verticalHeader(), &QHeaderView::customContextMenuRequested, this,
+            [this](const QPoint& position) { ShowRowMenu(position); });
+    Rebuild();
+}
+
+TacQueryBuilderSelectListControl::~TacQueryBuilderSelectListControl() = default;
+
+void TacQueryBuilderSelectListControl::SetVisible(bool visible) { setVisible(visible); }
+
+void TacQueryBuilderSelectListControl::RemoveFromParent() { setParent(nullptr); }
+
+void TacQueryBuilderSelectListControl::MarkDestroying() { destroying_ = true; }
+
+void TacQueryBuilderSelectListControl::UpdateControl(TacQueryBuilderControlOwner&) {
+    Rebuild();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 5);
+    setTabKeyNavigation(SelectListOptions.AcceptTabs);
+}
+
+int TacQueryBuilderSelectListControl::GetCurrentRow() const { return currentIndex().row(); }
+
+void TacQueryBuilderSelectListControl::SetCurrentRow(int row) {
+    setCurrentIndex(model_->index(row, std::max(GetCurrentColumn(), 0)));
+}
+
+int TacQueryBuilderSelectListControl::GetCurrentColumn() const { return currentIndex().column(); }
+
+void TacQueryBuilderSelectListControl::SetCurrentColumn(int column) {
+    setCurrentIndex(model_->index(std::max(GetCurrentRow(), 0), column));
+}
+
+void TacQueryBuilderSelectListControl::Rebuild() {
+    if (destroying_) return;
+    const TacSelectListOptions& options = SelectListOptions;
+    std::array<int, slcColumnKinds> widths{options.SelectColumnWidth,         options.ExpressionColumnWidth,
+                                           options.AggregateColumnWidth,      options.AliasColumnWidth,
+                                           options.SortTypeColumnWidth,       options.SortOrderColumnWidth,
+                                           options.GroupingColumnWidth,       options.GroupingTypeColumnWidth,
+                                           options.ConditionsTypeColumnWidth, options.ConditionsColumnWidth};
+    std::vector<int> criteriaWidths;
+    for (int column = 0; column < model_->columnCount({}); ++column) {
+        const TacQueryBuilderSelectListControlColumn kind = ColumnKind(column);
+        if (kind == slcConditions)
+            criteriaWidths.push_back(columnWidth(column));
+        else
+            widths[kind] = columnWidth(column);
+    }
+
+    int criteria = 0;
+    bool grouped = false;
+    for (int row = 0; row < selectList_.GetCount(); ++row) {
+        criteria = std::max(criteria, selectList_.GetItem(row).GetCriteriaCount());
+        grouped = grouped || selectList_.GetItem(row).Grouping();
+    }
+    criteriaColumnCount_ = std::max(MinCriteriaColumns, criteria + 1);
+    visibleColumns_.clear();
+    for (int kind = 0; kind < slcColumnKinds; ++kind) {
+        const bool hidden = options.UseMSStyleGrouping
+                                ? kind == slcAggregate || kind == slcGrouping || kind == slcConditionsType
+                                : kind == slcGroupingType || (kind == slcConditionsType && !grouped);
+        if (!hidden) visibleColumns_.push_back(static_cast<TacQueryBuilderSelectListControlColumn>(kind));
+    }
+
+    model_->Resize(selectList_.GetCount(), static_cast<int>(visibleColumns_.size()) - 1 + criteriaColumnCount_);
+    for (int column = 0; column < model_->columnCount({}); ++column) {
+        int criteriaColumn = 0;
+        const TacQueryBuilderSelectListControlColumn kind = ColumnKind(column, &criteriaColumn);
+        if (kind != slcConditions)
+            setColumnWidth(column, widths[kind]);
+        else if (criteriaColumn < static_cast<int>(criteriaWidths.size()))
+            setColumnWidth(column, criteriaWidths[static_cast<std::size_t>(criteriaColumn)]);
+        else
+            setColumnWidth(column, options.ConditionsColumnWidth);
+    }
+    model_->Refresh();
+    TacQueryBuilderSelectListInplaceEdit* editor = Editor();
+    if (editor != nullptr && !CanEditCell(editor->Column(), editor->Row()))
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    else if (editor != nullptr)
+        editor->UpdateContents();
+    ShowEditorOnCurrentCell();
+}
+
+int TacQueryBuilderSelectListControl::ColumnIndex(TacQueryBuilderSelectListControlColumn kind) const {
+    const auto found = std::find(visibleColumns_.begin(), visibleColumns_.end(), kind);
+    return found == visibleColumns_.end() ? -1 : static_cast<int>(found - visibleColumns_.begin());
+}
+
+TacQueryBuilderSelectListControlColumn TacQueryBuilderSelectListControl::ColumnKind(int column,
+                                                                                    int* criteriaColumn) const {
+    const int firstCriteria = static_cast<int>(visibleColumns_.size()) - 1;
+    if (criteriaColumn != nullptr) *criteriaColumn = column - firstCriteria;
+    return column >= firstCriteria ? slcConditions : visibleColumns_[static_cast<std::size_t>(column)];
+}
+
+TacSelectItem* TacQueryBuilderSelectListControl::GetRowItem(int row) const {
+    return row >= 0 && row < selectList_.GetCount() ? &selectList_.GetItem(row) : nullptr;
+}
+
+QString TacQueryBuilderSelectListControl::ColumnCaption(int column) const {
+    int criteriaColumn = 0;
+    switch (ColumnKind(column, &criteriaColumn)) {
+    case slcSelect: return Text(acQBGCSelect);
+    case slcExpression: return Text(acQBGCExpression);
+    case slcAggregate: return Text(acQBGCAggregate);
+    case slcAlias: return Text(acQBGCAlias);
+    case slcSortType: return Text(acQBGCSortType);
+    case slcSortOrder: return Text(acQBGCSortOrder);
+    case slcGrouping: return Text(acQBGCGrouping);
+    case slcGroupingType: return Text(acQBGCGroupBy);
+    case slcConditionsType: return Text(acQBGCCriteriaType);
+    case slcConditions: return Text(criteriaColumn == 0 ? acQBGCCriteria : acQBGCOr);
+    }
+    return {};
+}
+
+std::u16string TacQueryBuilderSelectListControl::GetCellText(int column, int row) const {
+    const TacSelectItem* item = GetRowItem(row);
+    if (item == nullptr) return {};
+    int criteriaColumn = 0;
+    switch (ColumnKind(column, &criteriaColumn)) {
+    case slcExpression: return item->GetExpressionText();
+    case slcAggregate: return item->GetAggregateText();
+    case slcAlias: return item->GetAliasText();
+    case slcSortType: return item->GetSortTypeText();
+    case slcSortOrder: return item->GetSortOrderText();
+    case slcGroupingType: return item->GetGroupingTypeText();
+    case slcConditionsType:
+        if (!item->CanHaveCriteria()) return {};
+        if (item->ConditionsType() == TacSelectItem::ctWhere) return Text(acQBConditionsTypeWhere).toStdU16String();
+        if (item->ConditionsType() == TacSelectItem::ctHaving) return Text(acQBConditionsTypeHaving).toStdU16String();
+        return {};
+    case slcConditions: return item->GetCriterionText(criteriaColumn);
+    case slcSelect:
+    case slcGrouping: return {};
+    }
+    return {};
+}
+
+bool TacQueryBuilderSelectListControl::ChangeCell(int column, int row, const std::u16string& oldValue,
+                                                  std::u16string& newValue) {
+    bool allow = true;
+    if (OnGridCellChanging) OnGridCellChanging(*this, *GetRowItem(row), column, row, oldValue, newValue, allow);
+    return allow && newValue != oldValue;
+}
+
+void TacQueryBuilderSelectListControl::SetCellText(int column, int row, const std::u16string& text) {
+    TacSelectItem* item = GetRowItem(row);
+    if (item == nullptr) return;
+    const std::u16string oldValue = GetCellText(column, row);
+    std::u16string newValue = text;
+    if (!ChangeCell(column, row, oldValue, newValue)) return;
+    int criteriaColumn = 0;
+    const TacQueryBuilderSelectListControlColumn kind = ColumnKind(column, &criteriaColumn);
+    RunReportingErrors([&] { ApplyCellText(*item, kind, criteriaColumn, newValue); });
+    if (OnGridCellChanged) OnGridCellChanged(*this, *item, column, row, oldValue, newValue);
+}
+
+void TacQueryBuilderSelectListControl::ApplyCellText(TacSelectItem& item, TacQueryBuilderSelectListControlColumn kind,
+                                                     int criteriaColumn, const std::u16string& newValue) {
+    switch (kind) {
+    case slcExpression: item.EditExpression(newValue); break;
+    case slcAggregate: item.EditAggregate(newValue); break;
+    case slcAlias: item.EditAlias(newValue); break;
+    case slcSortType: item.SetSortTypeText(newValue); break;
+    case slcSortOrder: item.SetSortOrderText(newValue); break;
+    case slcGroupingType: item.SetGroupingTypeText(newValue); break;
+    case slcConditions: item.SetCriterionText(criteriaColumn, newValue); break;
+    case slcConditionsType: {
+        const QString type = ToQString(newValue).trimmed();
+        if (type.isEmpty()) break;
+        const bool having = type.compare(u"HAVING", Qt::CaseInsensitive) == 0 ||
+                            type.compare(Text(acQBConditionsTypeHaving), Qt::CaseInsensitive) == 0;
+        item.SetConditionsType(having ? TacSelectItem::ctHaving : TacSelectItem::ctWhere);
+        break;
+    }
+    case slcSelect:
+    case slcGrouping: break;
+    }
+}
+
+void TacQueryBuilderSelectListControl::RunReportingErrors(const std::function<void()>& change) {
+    try {
+        change();
+    } catch (const Exception& error) {
+        if (IacQueryBuilderViews* views = selectList_.QueryBuilder().Views())
+            views->ShowWarning(Utf8ToUtf16(error.Message()));
+    }
+}
+
+QStringList TacQueryBuilderSelectListControl::GetPickListItems(int column, int row) const {
+    TacSelectItem* item = GetRowItem(row);
+    if (item == nullptr) return {};
+    TacQueryBuilder& builder = selectList_.QueryBuilder();
+    TacBaseSyntaxProvider* provider = builder.SyntaxProvider();
+    QStringList items;
+    TacWideStrings strings;
+    switch (ColumnKind(column)) {
+    case slcExpression: {
+        const bool asterisk = !builder.FieldsListOptions().HideAsteriskItem &&
+                              (provider == nullptr || provider->AllowsObjectAllColumns());
+        for (TacDatasource* datasource : selectList_.UnionSubQuery().GetDatasources()) {
+            const std::u16string name = DatasourceName(*datasource, selectList_.SQLContext().DefaultPrinter());
+            if (name.empty()) continue;
+            if (asterisk) items << ToQString(name + u".*");
+            const TacMetadataFieldsList* fields = datasource->GetFields();
+            for (int i = 0; fields != nullptr && i < fields->GetCount(); ++i)
+                items << ToQString(name + u"." + FieldName(fields->GetField(i), builder));
+        }
+        return items;
+    }
+    case slcSortType: {
+        const QString ascending = ToQString(item->GetSortTypeName(TacSelectItem::stAscending));
+        const QString descending = ToQString(item->GetSortTypeName(TacSelectItem::stDescending));
+        items << QString() << ascending << descending;
+        if (provider != nullptr && provider->SupportsNullsOrdering() &&
+            SelectListOptions.ShowNullOrderingInSortTypeColumn)
+            items << ascending + " Nulls First" << ascending + " Nulls Last" << descending + " Nulls First"
+                  << descending + " Nulls Last";
+        return items;
+    }
+    case slcSortOrder: {
+        const int sorted = static_cast<int>(selectList_.SortOrder().size());
+        const int last = item->SortType() == TacSelectItem::stNone ? sorted + 1 : sorted;
+        for (int i = 1; i <= last; ++i) items << QString::number(i);
+        return items;
+    }
+    case slcGroupingType: item->GetGroupingTypePickList(strings); return ToStringList(strings);
+    case slcAggregate: item->GetAggregatePickList(strings); return ToStringList(strings);
+    case slcConditionsType: return {Text(acQBConditionsTypeWhere), Text(acQBConditionsTypeHaving)};
+    case slcConditions:
+        if (IsConditionExpression(*item)) return {QStringLiteral("= True"), QStringLiteral("= False")};
+        return {};
+    case slcSelect:
+    case slcAlias:
+    case slcGrouping: return {};
+    }
+    return {};
+}
+
+bool TacQueryBuilderSelectListControl::CanEditCell(int column, int row) const {
+    const TacSelectItem* item = GetRowItem(row);
+    if (item == nullptr) return false;
+    switch (ColumnKind(column)) {
+    case slcExpression: return true;
+    case slcAlias: return item->CanHaveAlias();
+    case slcSortType:
+    case slcSortOrder: return item->IsSortable();
+    case slcAggregate:
+    case slcGroupingType: return !item->IsEmpty();
+    case slcConditionsType:
+    case slcConditions: return !item->IsEmpty() && item->CanHaveCriteria();
+    case slcSelect:
+    case slcGrouping: return false;
+    }
+    return false;
+}
+
+bool TacQueryBuilderSelectListControl::IsCheckCell(int column) const {
+    const TacQueryBuilderSelectListControlColumn kind = ColumnKind(column);
+    return kind == slcSelect || kind == slcGrouping;
+}
+
+bool TacQueryBuilderSelectListControl::CanToggleCheckCell(int column, int row) const {
+    const TacSelectItem* item = GetRowItem(row);
+    if (item == nullptr) return false;
+    const TacQueryBuilderSelectListControlColumn kind = ColumnKind(column);
+    return (kind == slcSelect && item->IsSelectable()) || (kind == slcGrouping && item->IsExpression());
+}
+
+bool TacQueryBuilderSelectListControl::IsCellChecked(int column, int row) const {
+    const TacSelectItem* item = GetRowItem(row);
+    if (item == nullptr || !CanToggleCheckCell(column, row)) return false;
+    return ColumnKind(column) == slcSelect ? item->Output() : item->Grouping();
+}
+
+void TacQueryBuilderSelectListControl::ToggleCheckCell(int column, int row) {
+    if (!CanToggleCheckCell(column, row)) return;
+    TacSelectItem& item = *GetRowItem(row);
+    const std::u16string oldValue = IsCellChecked(column, row) ? u"1" : u"0";
+    std::u16string newValue = oldValue == u"1" ? u"0" : u"1";
+    if (!ChangeCell(column, row, oldValue, newValue)) return;
+    const bool on = newValue == u"1";
+    RunReportingErrors([&] {
+        if (ColumnKind(column) == slcSelect)
+            item.EditOutput(on);
+        else
+            item.SetGrouping(on);
+    });
+    if (OnGridCellChanged) OnGridCellChanged(*this, item, column, row, oldValue, newValue);
+}
+
+TacQueryBuilderSelectListInplaceEdit* TacQueryBuilderSelectListControl::CreateEditor(int column, int row,
+                                                                                     QWidget* parent) {
+    editor_ = new TacQueryBuilderSelectListInplaceEdit(*this, column, row, parent);
+    return editor_;
+}
+
+TacQueryBuilderSelectListInplaceEdit* TacQueryBuilderSelectListControl::Editor() const {
+    // A closed editor is hidden at once and freed on a later turn.
+    TacQueryBuilderSelectListInplaceEdit* editor = editor_.data();
+    return editor != nullptr && !editor->isHidden() ? editor : nullptr;
+}
+
+bool TacQueryBuilderSelectListControl::HandleRowKey(const QKeyEvent& event) {
+    if (event.modifiers() != Qt::ControlModifier) return false;
+    const int key = event.key();
+    if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Insert && key != Qt::Key_Delete) return false;
+    TacSelectItem* item = GetRowItem(GetCurrentRow());
+    if (item == nullptr) return true;
+    RunReportingErrors([&] {
+        if (key == Qt::Key_Up && item->CanMoveUp()) item->MoveUp();
+        if (key == Qt::Key_Down && item->CanMoveDown()) item->MoveDown();
+        if (key == Qt::Key_Insert && item->CanInsertEmpty()) item->InsertEmptyBefore();
+        if (key == Qt::Key_Delete && item->CanDelete()) item->DeleteClick();
+    });
+    return true;
+}
+
+void TacQueryBuilderSelectListControl::keyPressEvent(QKeyEvent* event) {
+    if (HandleRowKey(*event)) return;
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && IsCheckCell(GetCurrentColumn())) {
+        ToggleCheckCell(GetCurrentColumn(), GetCurrentRow());
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TacQueryBuilderSelectListControl::keyboardSearch(const QString&) {}
+
+void TacQueryBuilderSelectListControl::mousePressEvent(QMouseEvent* event) {
+    QTableView::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier) return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid() || !IsCheckCell(index.column())) return;
+    if (CheckBoxRect(visualRect(index), *style()).contains(event->position().toPoint()))
+        ToggleCheckCell(index.column(), index.row());
+}
+
+void TacQueryBuilderSelectListControl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    ShowEditorOnCurrentCell();
+}
+
+bool TacQueryBuilderSelectListControl::AcceptsTextDrop(const QDropEvent& event) const {
+    return SelectListOptions.OLEDragAndDrop && event.mimeData() != nullptr && event.mimeData()->hasText();
+}
+
+void TacQueryBuilderSelectListControl::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void TacQueryBuilderSelectListControl::dragMoveEvent(QDragMoveEvent* event) {
+    if (!AcceptsTextDrop(*event)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TacQueryBuilderSelectListControl::dropEvent(QDropEvent* event) {
+    if (!AcceptsTextDrop(*event)) {
+        event->ignore();
+        return;
+    }
+    const std::u16string text = event->mimeData()->text().toStdU16String();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    RunReportingErrors([&] { selectList_.AddExpression(text); });
+}
+
+void TacQueryBuilderSelectListControl::ShowEditorOnCurrentCell() {
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && Editor() == nullptr && CanEditCell(current.column(), current.row()))
+        edit(current, QAbstractItemView::AllEditTriggers, nullptr);
+}
+
+void TacQueryBuilderSelectListControl::ShowRowMenu(const QPoint& position) {
+    const int row = verticalHeader()->logicalIndexAt(position);
+    TacSelectItem* item = GetRowItem(row);
+    if (item == nullptr) return;
+    SetCurrentRow(row);
+    TacPopupMenu* menu = item->GetPopupMenu(this);
+    if (menu == nullptr || menu->GetCount() == 0) return;
+    TacPopupMenuView view(*menu, this);
+    if (const TacMenuItem* chosen = view.Popup(verticalHeader()->mapToGlobal(position)))
+        RunReportingErrors([chosen] { chosen->Click(); });
+}
+
+void TacQueryBuilderSelectListControl::RowMoved(int from, int to) {
+    // The header only shows the move; the select list makes it and the grid is refreshed from it.
+    QHeaderView& header = *verticalHeader();
+    const QSignalBlocker blocker(header);
+    header.moveSection(to, from);
+    RunReportingErrors([&] { selectList_.MoveItem(from, to); });
+}
+
+} // namespace velmar

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "querybuilder/Controls.h"
+#include "querybuilder/ui/SelectListOptions.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QTableView>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velmar {
+
+class TacSelectItem;
+class TacSelectList;
+class TacSelectListGridModel;
+class TacQueryBuilderSelectListInplaceEdit;
+
+// The column kinds of the criteria grid, in the order they stand.
+enum TacQueryBuilderSelectListControlColumn : int {
+    slcSelect,
+    slcExpression,
+    slcAggregate,
+    slcAlias,
+    slcSortType,
+    slcSortOrder,
+    slcGrouping,
+    slcGroupingType,
+    slcConditionsType,
+    slcConditions
+};
+inline constexpr int slcColumnKinds = slcConditions + 1;
+
+// The criteria grid of one SELECT block: a row per row of its select list, a column per property of a row and
+// the criteria columns. Cells are read from the rows and every edit goes back through the rows' setters; the
+// grid keeps no state of the query. Rows and columns here count from the first select-list row and the first
+// column after the row indicator.
+class TacQueryBuilderSelectListControl : public QTableView,
+                                         public TControl,
+                                         public IacControl,
+                                         public IacSelectListControl {
+public:
+    using TacGridCellChangingEvent =
+        std::function<void(TacQueryBuilderSelectListControl& grid, TacSelectItem& item, int column, int row,
+                           const std::u16string& oldValue, std::u16string& newValue, bool& allow)>;
+    using TacGridCellChangedEvent =
+        std::function<void(TacQueryBuilderSelectListControl& grid, TacSelectItem& item, int column, int row,
+                           const std::u16string& oldValue, const std::u16string& newValue)>;
+
+    TacQueryBuilderSelectListControl(TacSelectList& selectList, QWidget* parent);
+    ~TacQueryBuilderSelectListControl() override;
+
+    TacSelectList& SelectList() const { return selectList_; }
+    TacSelectListOptions SelectListOptions;
+    static constexpr int MinCriteriaColumns = 4;
+    // Fired before every change of a cell; the handler may change the new value or refuse the change.
+    TacGridCellChangingEvent OnGridCellChanging;
+    TacGridCellChangedEvent OnGridCellChanged;
+
+    void SetVisible(bool visible) override;
+    void RemoveFromParent() override;
+    void MarkDestroying() override;
+    void UpdateControl(TacQueryBuilderControlOwner& object) override;
+    int GetCurrentRow() const override;
+    void SetCurrentRow(int row) override;
+    int GetCurrentColumn() const;
+    void SetCurrentColumn(int column);
+    // Lays the grid out anew from the select list; widths the user dragged stay.
+    void Rebuild();
+
+    const std::vector<TacQueryBuilderSelectListControlColumn>& VisibleColumns() const { return visibleColumns_; }
+    int CriteriaColumnCount() const { return criteriaColumnCount_; }
+    // The column of a kind (of the first criteria column for slcConditions); -1 when hidden.
+    int ColumnIndex(TacQueryBuilderSelectListControlColumn kind) const;
+    // The kind of a column, and for a criteria column its number among them.
+    TacQueryBuilderSelectListControlColumn ColumnKind(int column, int* criteriaColumn = nullptr) const;
+    // Null for a row beyond the select list.
+    TacSelectItem* GetRowItem(int row) const;
+
+    // The cell operations.
+    QString ColumnCaption(int column) const;
+    std::u16string GetCellText(int column, int row) const;
+    void SetCellText(int column, int row, const std::u16string& text);
+    QStringList GetPickListItems(int column, int row) const;
+    bool CanEditCell(int column, int row) const;
+    bool IsCheckCell(int column) const;
+    // Whether a check-box cell offers its check box, and whether that is checked.
+    bool CanToggleCheckCell(int column, int row) const;
+    bool IsCellChecked(int column, int row) const;
+    void ToggleCheckCell(int column, int row);
+    TacQueryBuilderSelectListInplaceEdit* CreateEditor(int column, int row, QWidget* parent);
+    // The editor shown; null when none is.
+    TacQueryBuilderSelectListInplaceEdit* Editor() const;
+    // Ctrl+Up, Ctrl+Down, Ctrl+Ins and Ctrl+Del on the current row; true when the key is one of them.
+    bool HandleRowKey(const QKeyEvent& event);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // Typed characters on a cell without editor are dropped.
+    void keyboardSearch(const QString& search) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void ShowEditorOnCurrentCell();
+    void RowMoved(int from, int to);
+    // The row menu, from a right click on the row indicator.
+    void ShowRowMenu(const QPoint& position);
+    bool AcceptsTextDrop(const QDropEvent& event) const;
+    bool ChangeCell(int column, int row, const std::u16string& oldValue, std::u16string& newValue);
+    // Runs a change of the model; its error is shown, not passed into the event loop.
+    void RunReportingErrors(const std::function<void()>& change);
+    void ApplyCellText(TacSelectItem& item, TacQueryBuilderSelectListControlColumn kind, int criteriaColumn,
+                       const std::u16string& text);
+
+    TacSelectList& selectList_;
+    TacSelectListGridModel* model_;
+    QPointer<TacQueryBuilderSelectListInplaceEdit> editor_;
+    std::vector<TacQueryBuilderSelectListControlColumn> visibleColumns_;
+    int criteriaColumnCount_ = MinCriteriaColumns;
+    bool destroying_ = false;
+};
+
+} // namespace velmar

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QComboBox>
+
+namespace velmar {
+
+class TacPopupMenu;
+class TacQueryBuilderSelectListControl;
+
+// The cell editor of the criteria grid: a text with the cell's drop-down items that completes typed text to
+// the first item it begins. The text reaches the row only when the edit ends: Enter, a drop-down choice or
+// leaving the cell.
+class TacQueryBuilderSelectListInplaceEdit : public QComboBox {
+public:
+    TacQueryBuilderSelectListInplaceEdit(TacQueryBuilderSelectListControl& grid, int column, int row, QWidget* parent);
+
+    int Column() const { return column_; }
+    int Row() const { return row_; }
+    // Text and drop-down items from the cell; the user's typing is gone.
+    void UpdateContents();
+    // Writes the text to the cell and shows it as the row now writes it, all selected.
+    void CommitText();
+    // Whether the user typed since the text was read from the cell.
+    bool Modified() const { return modified_; }
+    // Enter commits, Esc undoes the typing, while the list is closed; true when handled.
+    bool HandleKey(const QKeyEvent& event);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    bool AutoComplete(const QKeyEvent& event);
+    // The builder's menu for the Expression and criteria cells: Insert Sub-Query and the clipboard commands;
+    // null elsewhere.
+    TacPopupMenu* BuildContextMenu();
+    void InsertSubQueryText();
+
+    TacQueryBuilderSelectListControl& grid_;
+    int column_;
+    int row_;
+    bool modified_ = false;
+};
+
+} // namespace velmar

@@ -1,0 +1,308 @@
+#include "SelectListGridFixture.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace velmar::test {
+namespace {
+
+using CaptionList = std::vector<QString>;
+
+TEST_F(SelectListGridTest, ColumnsFollowTheGroupingStyleAndTheCriteriaInUse) {
+    Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
+    const CaptionList plain{"Output",   "Expression", "Aggregate", "Alias", "Sort Type", "Sort Order",
+                            "Grouping", "Criteria",   "Or...",     "Or...", "Or..."};
+    EXPECT_EQ(Captions(), plain);
+
+    Click(Column(slcGrouping), 0);
+    EXPECT_TRUE(Row(0).Grouping());
+    CaptionList grouped = plain;
+    grouped.insert(grouped.begin() + 7, "Criteria for");
+    EXPECT_EQ(Captions(), grouped);
+
+    Grid().SelectListOptions.UseMSStyleGrouping = true;
+    Grid().UpdateControl(Block().SelectList());
+    EXPECT_EQ(Captions(), (CaptionList{"Output", "Expression", "Alias", "Sort Type", "Sort Order", "Group By",
+                                       "Criteria", "Or...", "Or...", "Or..."}));
+    // The query loaded anew has no grouped row.
+    Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
+    EXPECT_EQ(Captions(), plain);
+
+    // One empty criteria column stays to the right of the last one used, and the grid shrinks back.
+    for (int criteria = 0; criteria < 4; ++criteria) Enter(Column(slcConditions, criteria), 1, "> 1");
+    EXPECT_EQ(Grid().CriteriaColumnCount(), 5);
+    EXPECT_EQ(Captions().back(), "Or...");
+    for (int criteria = 3; criteria >= 0; --criteria) Enter(Column(slcConditions, criteria), 1, "");
+    EXPECT_EQ(Grid().CriteriaColumnCount(), 4);
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.amount From ORDERS");
+}
+
+TEST_F(SelectListGridTest, UserWidenedColumnsKeepTheirWidthAcrossRefreshes) {
+    Show(u"SELECT ORDERS.ZIP FROM ORDERS");
+    Grid().horizontalHeader()->resizeSection(Column(slcExpression), 230);
+    Enter(Column(slcConditions, 3), 0, "> 1");
+    EXPECT_EQ(Grid().columnWidth(Column(slcExpression)), 230);
+    EXPECT_EQ(Grid().columnWidth(Column(slcConditions, 4)), Grid().SelectListOptions.ConditionsColumnWidth);
+}
+
+TEST_F(SelectListGridTest, CriteriaTypedIntoCellsReachTheSQL) {
+    Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
+    Enter(Column(slcConditions), 1, "> 5");
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.amount From ORDERS Where ORDERS.amount > 5");
+
+    // A bare value is compared as a string and the editor shows it as the row writes it.
+    Enter(Column(slcConditions, 1), 0, "abc");
+    EXPECT_EQ(Grid().Editor()->currentText(), "= 'abc'");
+    EXPECT_EQ(Grid().Editor()->lineEdit()->selectedText(), "= 'abc'");
+    EXPECT_EQ(builder.QueryText(),
+              u"Select ORDERS.ZIP, ORDERS.amount From ORDERS Where ORDERS.amount > 5 Or ORDERS.ZIP = 'abc'");
+
+    // Esc undoes the typing; the model is not touched while the user types.
+    TacQueryBuilderSelectListInplaceEdit& editor = EditorOf(Column(slcConditions), 1);
+    QTest::keyClicks(&editor, "< 7");
+    EXPECT_EQ(Text(Column(slcConditions), 1), u"> 5");
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    EXPECT_EQ(editor.currentText(), "> 5");
+
+    // Leaving the cell commits what was typed.
+    QTest::keyClicks(&editor, "<= 9");
+    Click(Column(slcAlias), 1);
+    EXPECT_EQ(Text(Column(slcConditions), 1), u"<= 9");
+}
+
+TEST_F(SelectListGridTest, CellChangingHandlerMayRefuseOrRewriteTheValue) {
+    Show(u"SELECT ORDERS.ZIP FROM ORDERS");
+    std::vector<std::u16string> log;
+    Grid().OnGridCellChanging = [&](TacQueryBuilderSelectListControl&, TacSelectItem&, int, int,
+                                    const std::u16string& oldValue, std::u16string& newValue, bool& allow) {
+        log.push_back(oldValue + u">" + newValue);
+        if (newValue == u"1") newValue = u"2";
+        allow = newValue != u"refused";
+    };
+    int changed = 0;
+    Grid().OnGridCellChanged = [&](TacQueryBuilderSelectListControl&, TacSelectItem&, int, int, const std::u16string&,
+                                   const std::u16string&) { ++changed; };
+
+    Enter(Column(slcConditions), 0, "refused");
+    Enter(Column(slcConditions), 0, "1");
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP From ORDERS Where ORDERS.ZIP = 2");
+    // Retyping the same text asks the handler but changes nothing.
+    Enter(Column(slcConditions), 0, "= 2");
+    EXPECT_EQ(log, (std::vector<std::u16string>{u">refused", u">1", u"= 2>= 2"}));
+    EXPECT_EQ(changed, 1);
+}
+
+TEST_F(SelectListGridTest, OutputIsCheckedWithTheMouseAndWithSpace) {
+    Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
+    std::vector<std::u16string> log;
+    bool allow = true;
+    Grid().OnGridCellChanging = [&](TacQueryBuilderSelectListControl&, TacSelectItem&, int, int,
+                                    const std::u16string& oldValue, std::u16string& newValue, bool& allowed) {
+        log.push_back(oldValue + u">" + newValue);
+        allowed = allow;
+    };
+    Click(Column(slcSelect), 1);
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP From ORDERS");
+    QTest::keyClick(&Grid(), Qt::Key_Space);
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.amount From ORDERS");
+    allow = false;
+    QTest::keyClick(&Grid(), Qt::Key_Space);
+    EXPECT_TRUE(Row(1).Output());
+    EXPECT_EQ(log, (std::vector<std::u16string>{u"1>0", u"0>1", u"1>0"}));
+
+    // A click beside the check box, and any toggle on the trailing empty row, change nothing.
+    allow = true;
+    const QPoint beside = Grid().visualRect(Grid().model()->index(1, Column(slcSelect))).topLeft() + QPoint(2, 2);
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, beside);
+    Click(Column(slcSelect), 2);
+    QTest::keyClick(&Grid(), Qt::Key_Space);
+    EXPECT_EQ(log.size(), 3u);
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.amount From ORDERS");
+}
+
+TEST_F(SelectListGridTest, AggregateAndSortAreChosenFromTheirLists) {
+    Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
+    Enter(Column(slcAggregate), 1, "su");
+    EXPECT_EQ(Text(Column(slcAggregate), 1), u"Sum");
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, Sum(ORDERS.amount) From ORDERS Group By ORDERS.ZIP");
+
+    TacQueryBuilderSelectListInplaceEdit& editor = EditorOf(Column(slcSortType), 0);
+    EXPECT_EQ(editor.count(), 3);
+    QTest::keyClicks(&editor, "des");
+    EXPECT_EQ(editor.currentText(), "Descending");
+    EXPECT_EQ(editor.lineEdit()->selectedText(), "cending");
+    QTest::keyClick(&editor, Qt::Key_Return);
+    EXPECT_EQ(editor.lineEdit()->selectedText(), "Descending");
+    EXPECT_EQ(Text(Column(slcSortOrder), 0), u"1");
+
+    // A choice from the drop-down list commits at once.
+    TacQueryBuilderSelectListInplaceEdit& order = EditorOf(Column(slcSortType), 1);
+    order.showPopup();
+    order.view()->setCurrentIndex(order.model()->index(1, 0));
+    QTest::keyClick(order.view(), Qt::Key_Return);
+    EXPECT_EQ(Text(Column(slcSortType), 1), u"Ascending");
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, Sum(ORDERS.amount) From ORDERS Group By ORDERS.ZIP "
+                                   u"Order By ORDERS.ZIP Desc, Sum(ORDERS.amount)");
+
+    // The sort order offers the places of the sorted rows.
+    TacQueryBuilderSelectListInplaceEdit& place = EditorOf(Column(slcSortOrder), 1);
+    EXPECT_EQ(place.count(), 2);
+    QTest::keyClick(&place, Qt::Key_Backspace);
+    QTest::keyClicks(&place, "1");
+    QTest::keyClick(&place, Qt::Key_Return);
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, Sum(ORDERS.amount) From ORDERS Group By ORDERS.ZIP "
+                                   u"Order By Sum(ORDERS.amount), ORDERS.ZIP Desc");
+}
+
+TEST_F(SelectListGridTest, RowKeysMoveInsertAndDeleteRows) {
+    Show(u"SELECT ORDERS.ZIP, ORDERS.amount, ORDERS.CODE FROM ORDERS");
+    struct Case {
+        Qt::Key Key;
+        int Row;
+        const char16_t* Sql;
+        int CurrentRow;
+    };
+    for (const Case& c : {
+             Case{Qt::Key_Down, 0, u"Select ORDERS.amount, ORDERS.ZIP, ORDERS.CODE From ORDERS", 1},
+             Case{Qt::Key_Up, 1, u"Select ORDERS.ZIP, ORDERS.amount, ORDERS.CODE From ORDERS", 0},
+             Case{Qt::Key_Up, 0, u"Select ORDERS.ZIP, ORDERS.amount, ORDERS.CODE From ORDERS", 0},
+             Case{Qt::Key_Insert, 1, u"Select ORDERS.ZIP, ORDERS.amount, ORDERS.CODE From ORDERS", 1},
+             Case{Qt::Key_Delete, 2, u"Select ORDERS.ZIP, ORDERS.CODE From ORDERS", 2},
+             // The trailing empty row takes none of the keys.
+             Case{Qt::Key_Up, 3, u"Select ORDERS.ZIP, ORDERS.CODE From ORDERS", 3},
+             Case{Qt::Key_Delete, 3, u"Select ORDERS.ZIP, ORDERS.CODE From ORDERS", 3},
+             Case{Qt::Key_Insert, 3, u"Select ORDERS.ZIP, ORDERS.CODE From ORDERS", 3},
+         }) {
+        SCOPED_TRACE(c.Row);
+        // From the editor of an Expression cell, as the user sits in it, and from the grid on the Output cell.
+        TacQueryBuilderSelectListInplaceEdit& editor = EditorOf(Column(slcExpression), c.Row);
+        QTest::keyClick(&editor, c.Key, Qt::ControlModifier);
+        EXPECT_EQ(builder.QueryText(), c.Sql);
+        EXPECT_EQ(Grid().GetCurrentRow(), c.CurrentRow);
+    }
+    EXPECT_EQ(Block().SelectList().GetCount(), 4);
+    EXPECT_TRUE(Row(1).IsEmpty());
+
+    Click(Column(slcSelect), 0);
+    QTest::keyClick(&Grid(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.CODE From ORDERS");
+}
+
+TEST_F(SelectListGridTest, EditsDuringARefreshLandOnTheirOwnRow) {
+    Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
+    // The user types into the trailing row while another view deletes a row: the refresh takes the
+    // editor's row away, and what was typed goes nowhere else.
+    TacQueryBuilderSelectListInplaceEdit& typing = EditorOf(Column(slcExpression), 2);
+    QTest::keyClicks(&typing, "ORDERS.CODE");
+    Row(0).DeleteClick();
+    QApplication::processEvents();
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.amount From ORDERS");
+    EXPECT_EQ(Block().SelectList().GetCount(), 2);
+
+    // A refresh while the editor stays on its row shows the row as the model has it.
+    TacQueryBuilderSelectListInplaceEdit& criteria = EditorOf(Column(slcConditions), 0);
+    QTest::keyClicks(&criteria, "> 3");
+    Row(0).SetCriterionText(0, u"< 10");
+    EXPECT_EQ(criteria.currentText(), "< 10");
+    QTest::keyClick(&criteria, Qt::Key_Return);
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.amount From ORDERS Where ORDERS.amount < 10");
+
+    // The expression typed into the trailing row makes a new output row, and the editor stays on it.
+    Enter(Column(slcExpression), 1, "ORDERS.ID * 2");
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.amount, ORDERS.ID * 2 From ORDERS Where ORDERS.amount < 10");
+    EXPECT_EQ(Grid().model()->rowCount(), 3);
+    EXPECT_EQ(Grid().Editor()->currentText(), "ORDERS.ID * 2");
+}
+
+TEST_F(SelectListGridTest, ErrorsOfAnEditAreShownAndChangeNothing) {
+    Show(u"SELECT ORDERS.ZIP FROM ORDERS");
+    builder.SetSyntaxProvider(nullptr);
+    Enter(Column(slcExpression), 0, "ORDERS.ID");
+    ASSERT_EQ(views.Warnings.size(), 1u);
+    EXPECT_EQ(views.Warnings[0], u"Syntax provider is not specified");
+    builder.SetSyntaxProvider(&sql92);
+    EXPECT_EQ(Row(0).GetExpressionText(), u"ORDERS.ZIP");
+}
+
+TEST_F(SelectListGridTest, RowIndicatorOffersTheRowMenuAndDragsRows) {
+    Show(u"SELECT ORDERS.ZIP, ORDERS.amount, ORDERS.CODE FROM ORDERS");
+    QHeaderView& indicator = *Grid().verticalHeader();
+    const auto rowPoint = [&](int row) {
+        return QPoint(indicator.width() / 2, indicator.sectionViewportPosition(row) + indicator.sectionSize(row) / 2);
+    };
+    // A right click on the indicator of row 1 shows its menu; "Move Down" is chosen with the keyboard.
+    QStringList captions;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) captions << action->text();
+        for (QAction* action : menu->actions())
+            if (action->text() == "Move Down") menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, rowPoint(1), indicator.viewport()->mapToGlobal(rowPoint(1)));
+    QApplication::sendEvent(indicator.viewport(), &click);
+    EXPECT_EQ(captions, (QStringList{"Move Up", "Move Down", "Delete Item", "Insert Empty Item"}));
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.CODE, ORDERS.amount From ORDERS");
+    EXPECT_EQ(Grid().GetCurrentRow(), 2);
+
+    // Dragging the indicator of row 0 below row 1 moves the row in the model; the grid shows the model's order.
+    QTest::mousePress(indicator.viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(0));
+    for (int y = rowPoint(0).y(); y <= rowPoint(1).y() + 3; y += 2) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(rowPoint(0).x(), y),
+                         indicator.viewport()->mapToGlobal(QPointF(rowPoint(0).x(), y)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(indicator.viewport(), &move);
+    }
+    QTest::mouseRelease(indicator.viewport(), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(rowPoint(0).x(), rowPoint(1).y() + 3));
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.CODE, ORDERS.ZIP, ORDERS.amount From ORDERS");
+    EXPECT_EQ(indicator.visualIndex(0), 0);
+    EXPECT_EQ(Text(Column(slcExpression), 0), u"ORDERS.CODE");
+}
+
+TEST_F(SelectListGridTest, CriteriaForTakesHavingOrTheGroupsText) {
+    Show(u"SELECT ORDERS.ZIP, Count(ORDERS.ID) FROM ORDERS GROUP BY ORDERS.ZIP");
+    struct Case {
+        QString Typed;
+        const char16_t* Shown;
+    };
+    for (const Case& c : {Case{"having", u"For groups"}, Case{"anything", u"For values"},
+                          Case{"FOR GROUPS", u"For groups"}, Case{"", u"For groups"}}) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        Enter(Column(slcConditionsType), 0, c.Typed);
+        EXPECT_EQ(Text(Column(slcConditionsType), 0), c.Shown);
+    }
+    Enter(Column(slcConditions), 0, "> 1");
+    EXPECT_EQ(builder.QueryText(),
+              u"Select ORDERS.ZIP, Count(ORDERS.ID) From ORDERS Group By ORDERS.ZIP Having ORDERS.ZIP > 1");
+}
+
+TEST_F(SelectListGridTest, TextFromOtherProgramsIsDroppedAsAnExpressionRowWhenAllowed) {
+    Show(u"SELECT ORDERS.ZIP FROM ORDERS");
+    QMimeData text;
+    text.setText("ORDERS.ID + 1");
+    const QPoint point = CellCentre(Column(slcExpression), 0);
+    const auto drop = [&] {
+        QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Grid().viewport(), &enter);
+        QDropEvent dropped(QPointF(point), Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Grid().viewport(), &dropped);
+        return enter.isAccepted();
+    };
+    EXPECT_FALSE(drop());
+    EXPECT_EQ(Block().SelectList().GetCount(), 2);
+
+    Grid().SelectListOptions.OLEDragAndDrop = true;
+    EXPECT_TRUE(drop());
+    EXPECT_EQ(Text(Column(slcExpression), 1), u"ORDERS.ID + 1");
+    EXPECT_EQ(Grid().model()->rowCount(), 3);
+}
+
+} // namespace
+} // namespace velmar::test

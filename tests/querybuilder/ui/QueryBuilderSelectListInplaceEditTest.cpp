@@ -1,0 +1,153 @@
+#include "SelectListGridFixture.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace velmar::test {
+namespace {
+
+QStringList Items(const QComboBox& editor) {
+    QStringList items;
+    for (int i = 0; i < editor.count(); ++i) items << editor.itemText(i);
+    return items;
+}
+
+QAction* FindAction(const QMenu& menu, const QString& caption) {
+    for (QAction* action : menu.actions())
+        if (action->text() == caption) return action;
+    return nullptr;
+}
+
+// Chooses the item of that caption with the keyboard, in the submenu when one is named, from the menu that pops
+// up next; the captions of its top level are kept.
+void ChooseFromNextMenu(const QString& caption, QStringList& captions, const QString& submenu = {}) {
+    QTimer::singleShot(0, [&captions, caption, submenu] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) captions << action->text();
+        if (!submenu.isEmpty()) {
+            menu->setActiveAction(FindAction(*menu, submenu));
+            QTest::keyClick(menu, Qt::Key_Right);
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+        }
+        menu->setActiveAction(FindAction(*menu, caption));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+}
+
+void OpenContextMenu(QWidget& editor) {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), editor.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&editor, &event);
+}
+
+TEST_F(SelectListGridTest, EditorMenuInsertsSubQueryText) {
+    Show(u"SELECT ORDERS.ZIP FROM ORDERS");
+    TacQueryBuilderSelectListInplaceEdit& criteria = EditorOf(Column(slcConditions), 0);
+    QStringList captions;
+    ChooseFromNextMenu("Insert Sub-Query", captions);
+    OpenContextMenu(criteria);
+    EXPECT_EQ(captions, (QStringList{"Insert Sub-Query", "Edit"}));
+    EXPECT_EQ(criteria.currentText(), "In (Select From)");
+    EXPECT_EQ(criteria.lineEdit()->selectedText(), "In (Select From)");
+
+    // Between an opening and a closing bracket only the statement's words go in.
+    TacQueryBuilderSelectListInplaceEdit& expression = EditorOf(Column(slcExpression), 1);
+    QTest::keyClicks(&expression, "Exists()");
+    QTest::keyClick(&expression, Qt::Key_Left);
+    ChooseFromNextMenu("Insert Sub-Query", captions);
+    OpenContextMenu(expression);
+    EXPECT_EQ(expression.currentText(), "Exists(Select From)");
+    EXPECT_EQ(expression.lineEdit()->selectedText(), "Select From");
+
+    // The clipboard commands work on the editor's text.
+    ChooseFromNextMenu("Select All", captions, "Edit");
+    OpenContextMenu(expression);
+    EXPECT_EQ(expression.lineEdit()->selectedText(), "Exists(Select From)");
+}
+
+TEST_F(SelectListGridTest, ExpressionEditorCompletesTheNamesOfTheDatasources) {
+    Show(u"SELECT o.ZIP FROM ORDERS o, sales.ITEMS");
+    TacQueryBuilderSelectListInplaceEdit& editor = EditorOf(Column(slcExpression), 1);
+    EXPECT_EQ(Items(editor),
+              (QStringList{"o.*", "o.ID", "o.CODE", "o.ZIP", "o.amount", "sales.ITEMS.*", "sales.ITEMS.ID"}));
+
+    QTest::keyClicks(&editor, "o.a");
+    EXPECT_EQ(editor.currentText(), "o.amount");
+    EXPECT_EQ(editor.lineEdit()->selectedText(), "mount");
+    // Backspace takes the completed rest away, then the characters before the caret.
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    EXPECT_EQ(editor.currentText(), "o.a");
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    EXPECT_EQ(editor.currentText(), "o.");
+    // A text that begins no item is typed as it is.
+    QTest::keyClicks(&editor, "IDx");
+    EXPECT_EQ(editor.currentText(), "o.IDx");
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    EXPECT_EQ(builder.QueryText(), u"Select o.ZIP, o.ID From ORDERS o, sales.ITEMS");
+    EXPECT_TRUE(Row(1).Output());
+}
+
+TEST_F(SelectListGridTest, ExpressionItemsFollowTheFieldsListOptionsAndAltNames) {
+    builder.FieldsListOptions().HideAsteriskItem = true;
+    Show(u"SELECT ORDERS.ZIP FROM ORDERS");
+    EXPECT_EQ(Grid().GetPickListItems(Column(slcExpression), 0),
+              (QStringList{"ORDERS.ID", "ORDERS.CODE", "ORDERS.ZIP", "ORDERS.amount"}));
+}
+
+TEST_F(SelectListGridTest, EachCellOffersItsOwnItems) {
+    Show(u"SELECT ORDERS.ZIP FROM ORDERS");
+    // A condition typed as an expression is no output column in SQL-92: it filters.
+    Enter(Column(slcExpression), 1, "ORDERS.amount > 1");
+    EXPECT_FALSE(Row(1).Output());
+    struct Case {
+        TacQueryBuilderSelectListControlColumn Kind;
+        int Row;
+        QStringList Items;
+    };
+    for (const Case& c : {
+             Case{slcSortType, 0, {"", "Ascending", "Descending"}},
+             Case{slcSortOrder, 0, {"1"}},
+             Case{slcConditions, 0, {}},
+             Case{slcConditions, 1, {"= True", "= False"}},
+             Case{slcAlias, 0, {}},
+         }) {
+        SCOPED_TRACE(Grid().ColumnCaption(Column(c.Kind)).toStdString());
+        EXPECT_EQ(Grid().GetPickListItems(Column(c.Kind), c.Row), c.Items);
+    }
+    EXPECT_TRUE(Grid().GetPickListItems(Column(slcAggregate), 0).contains("Count"));
+}
+
+TEST_F(SelectListGridTest, OnlyEditableCellsShowAnEditor) {
+    Show(u"SELECT ORDERS.ZIP, * FROM ORDERS");
+    struct Case {
+        TacQueryBuilderSelectListControlColumn Kind;
+        int Row;
+        bool Editor;
+    };
+    for (const Case& c : {
+             Case{slcExpression, 2, true},
+             Case{slcAlias, 0, true},
+             Case{slcAlias, 1, false},
+             Case{slcAggregate, 2, false},
+             Case{slcConditions, 2, false},
+             Case{slcSelect, 2, false},
+             Case{slcGrouping, 2, false},
+         }) {
+        SCOPED_TRACE(Grid().ColumnCaption(Column(c.Kind)).toStdString() + " " + std::to_string(c.Row));
+        Click(Column(c.Kind), c.Row);
+        EXPECT_EQ(Grid().Editor() != nullptr, c.Editor);
+    }
+    // A typed character on a cell without editor is dropped.
+    Click(Column(slcAlias), 1);
+    QTest::keyClicks(&Grid(), "x");
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, * From ORDERS");
+    EXPECT_EQ(Grid().GetCurrentRow(), 1);
+}
+
+} // namespace
+} // namespace velmar::test
