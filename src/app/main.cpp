@@ -2,6 +2,8 @@
 #include "app/Form2.h"
 #include "app/MDIForm.h"
 #include "dialects/auto/SyntaxProviderRegistration.h"
+#include "dialects/sqlite/ui/QueryPropsSQLiteDialog.h"
+#include "querybuilder/ui/QueryBuilderForms.h"
 #include "rtl/Files.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/ShellOpen.h"
@@ -15,6 +17,8 @@ int main(int argc, char* argv[]) {
     NameApplication();
 
     QtUserDialogs dialogs;
+    RegisterQueryBuilderForms(dialogs);
+    RegisterQueryPropsSQLiteDialog(dialogs);
     TForm2 aboutBox(ProgramFolder(), ShellOpen);
     TMDIForm mainForm(dialogs, aboutBox);
     dialogs.SetParent(&mainForm);

@@ -5,6 +5,9 @@
 namespace velmar {
 
 // Messages of the query builder, in the section "Query Builder" of the language files.
+inline constexpr TacQBMessage acQBMainQuery{u"acQBMainQuery", u"Main"};
+inline constexpr TacQBMessage acQBMetadataTreeCurrentDatabase{u"acQBMetadataTreeCurrentDatabase",
+                                                              u"(current database)"};
 inline constexpr TacQBMessage acQBUnknownObjectName{u"acQBUnknownObjectName", u"Unknown object name: \"%s\""};
 inline constexpr TacQBMessage acQBDialectDontSupportUnions{u"acQBDialectDontSupportUnions",
                                                            u"The server doesn't support unions."};

@@ -2,6 +2,7 @@
 
 #include "querybuilder/DataSourceObject.h"
 #include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderMessages.h"
 #include "querybuilder/SubQuery.h"
 #include "querybuilder/UnionSubQuery.h"
 #include "sql/MetadataComparers.h"
@@ -21,9 +22,6 @@
 
 namespace velmar {
 namespace {
-
-inline constexpr TacQBMessage acQBMetadataTreeCurrentDatabase{u"acQBMetadataTreeCurrentDatabase",
-                                                              u"(current database)"};
 
 QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
 

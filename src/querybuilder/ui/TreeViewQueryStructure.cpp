@@ -5,6 +5,7 @@
 #include "querybuilder/Datasource.h"
 #include "querybuilder/DatasourceGroup.h"
 #include "querybuilder/Query.h"
+#include "querybuilder/QueryBuilderMessages.h"
 #include "querybuilder/SelectItem.h"
 #include "querybuilder/SelectList.h"
 #include "querybuilder/SubQuery.h"
@@ -20,8 +21,6 @@
 
 namespace velmar {
 namespace {
-
-inline constexpr TacQBMessage acQBMainQuery{u"acQBMainQuery", u"Main"};
 
 QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
 
