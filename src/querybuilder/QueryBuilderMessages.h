@@ -8,6 +8,25 @@ namespace velmar {
 inline constexpr TacQBMessage acQBMainQuery{u"acQBMainQuery", u"Main"};
 inline constexpr TacQBMessage acQBMetadataTreeCurrentDatabase{u"acQBMetadataTreeCurrentDatabase",
                                                               u"(current database)"};
+inline constexpr TacQBMessage acQBGCSelect{u"acQBGCSelect", u"Output"};
+inline constexpr TacQBMessage acQBGCExpression{u"acQBGCExpression", u"Expression"};
+inline constexpr TacQBMessage acQBGCAggregate{u"acQBGCAggregate", u"Aggregate"};
+inline constexpr TacQBMessage acQBGCAlias{u"acQBGCAlias", u"Alias"};
+inline constexpr TacQBMessage acQBGCSortType{u"acQBGCSortType", u"Sort Type"};
+inline constexpr TacQBMessage acQBGCSortOrder{u"acQBGCSortOrder", u"Sort Order"};
+inline constexpr TacQBMessage acQBGCGrouping{u"acQBGCGrouping", u"Grouping"};
+inline constexpr TacQBMessage acQBGCGroupBy{u"acQBGCGroupBy", u"Group By"};
+inline constexpr TacQBMessage acQBGCCriteriaType{u"acQBGCCriteriaType", u"Criteria for"};
+inline constexpr TacQBMessage acQBGCCriteria{u"acQBGCCriteria", u"Criteria"};
+inline constexpr TacQBMessage acQBGCOr{u"acQBGCOr", u"Or..."};
+inline constexpr TacQBMessage acQBConditionsTypeWhere{u"acQBConditionsTypeWhere", u"For values"};
+inline constexpr TacQBMessage acQBConditionsTypeHaving{u"acQBConditionsTypeHaving", u"For groups"};
+inline constexpr TacQBMessage acQBInsertSubQuery{u"acQBInsertSubQuery", u"Insert Sub-Query"};
+inline constexpr TacQBMessage acQBEditSubMenu{u"acQBEditSubMenu", u"Edit"};
+inline constexpr TacQBMessage acQBCut{u"acQBCut", u"Cut"};
+inline constexpr TacQBMessage acQBCopy{u"acQBCopy", u"Copy"};
+inline constexpr TacQBMessage acQBPaste{u"acQBPaste", u"Paste"};
+inline constexpr TacQBMessage acQBSelectAll{u"acQBSelectAll", u"Select All"};
 inline constexpr TacQBMessage acQBUnknownObjectName{u"acQBUnknownObjectName", u"Unknown object name: \"%s\""};
 inline constexpr TacQBMessage acQBDialectDontSupportUnions{u"acQBDialectDontSupportUnions",
                                                            u"The server doesn't support unions."};

@@ -3,6 +3,7 @@
 #include "querybuilder/DataSourceObject.h"
 #include "querybuilder/PopupMenu.h"
 #include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderMessages.h"
 #include "querybuilder/SelectItem.h"
 #include "querybuilder/SelectList.h"
 #include "querybuilder/UnionSubQuery.h"
@@ -36,20 +37,6 @@
 namespace velmar {
 
 namespace {
-
-constexpr TacQBMessage acQBGCSelect{u"acQBGCSelect", u"Output"};
-constexpr TacQBMessage acQBGCExpression{u"acQBGCExpression", u"Expression"};
-constexpr TacQBMessage acQBGCAggregate{u"acQBGCAggregate", u"Aggregate"};
-constexpr TacQBMessage acQBGCAlias{u"acQBGCAlias", u"Alias"};
-constexpr TacQBMessage acQBGCSortType{u"acQBGCSortType", u"Sort Type"};
-constexpr TacQBMessage acQBGCSortOrder{u"acQBGCSortOrder", u"Sort Order"};
-constexpr TacQBMessage acQBGCGrouping{u"acQBGCGrouping", u"Grouping"};
-constexpr TacQBMessage acQBGCGroupBy{u"acQBGCGroupBy", u"Group By"};
-constexpr TacQBMessage acQBGCCriteriaType{u"acQBGCCriteriaType", u"Criteria for"};
-constexpr TacQBMessage acQBGCCriteria{u"acQBGCCriteria", u"Criteria"};
-constexpr TacQBMessage acQBGCOr{u"acQBGCOr", u"Or..."};
-constexpr TacQBMessage acQBConditionsTypeWhere{u"acQBConditionsTypeWhere", u"For values"};
-constexpr TacQBMessage acQBConditionsTypeHaving{u"acQBConditionsTypeHaving", u"For groups"};
 
 QString Text(const TacQBMessage& message) { return QString::fromStdString(QBMessageText(message)); }
 

@@ -2,6 +2,7 @@
 
 #include "querybuilder/PopupMenu.h"
 #include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderMessages.h"
 #include "querybuilder/SelectItem.h"
 #include "querybuilder/SelectList.h"
 #include "querybuilder/ui/PopupMenuView.h"
@@ -16,17 +17,6 @@
 #include <QLineEdit>
 
 namespace velmar {
-
-namespace {
-
-constexpr TacQBMessage acQBInsertSubQuery{u"acQBInsertSubQuery", u"Insert Sub-Query"};
-constexpr TacQBMessage acQBEditSubMenu{u"acQBEditSubMenu", u"Edit"};
-constexpr TacQBMessage acQBCut{u"acQBCut", u"Cut"};
-constexpr TacQBMessage acQBCopy{u"acQBCopy", u"Copy"};
-constexpr TacQBMessage acQBPaste{u"acQBPaste", u"Paste"};
-constexpr TacQBMessage acQBSelectAll{u"acQBSelectAll", u"Select All"};
-
-} // namespace
 
 TacQueryBuilderSelectListInplaceEdit::TacQueryBuilderSelectListInplaceEdit(TacQueryBuilderSelectListControl& grid,
                                                                            int column, int row, QWidget* parent)
