@@ -5,6 +5,7 @@
 #include "querybuilder/PopupMenu.h"
 #include "querybuilder/Query.h"
 #include "querybuilder/QueryBuilderViews.h"
+#include "querybuilder/TreeOptions.h"
 #include "querybuilder/UnionSubQueryBase.h"
 #include "querybuilder/UserMessageParams.h"
 #include "rtl/Event.h"
@@ -141,6 +142,11 @@ public:
     bool ParsingErrorOnUnknownObjects = false;
     // A datasource's caption starts with the number of its checked fields.
     bool TableChecksCountInCaption = false;
+    // The settings of the query-structure and metadata trees; setting one copies it into the builder's own.
+    TacTreeOptions& TreeOptions() { return treeOptions_; }
+    void SetTreeOptions(const TacTreeOptions& value) { treeOptions_.Assign(value); }
+    TacMetadataTreeOptions& TreeOptionsMetadata() { return treeOptionsMetadata_; }
+    void SetTreeOptionsMetadata(const TacMetadataTreeOptions& value) { treeOptionsMetadata_.Assign(value); }
     TacFieldsListOptions& FieldsListOptions() { return fieldsListOptions_; }
     TacAddObjectFormOptions& AddObjectFormOptions() { return addObjectFormOptions_; }
     bool AllowSleepMode = true;
@@ -318,6 +324,8 @@ private:
     IacQueryBuilderViews* views_ = nullptr;
     bool controlsCreated_ = false;
     std::vector<TPostedMessage> postedMessages_;
+    TacTreeOptions treeOptions_;
+    TacMetadataTreeOptions treeOptionsMetadata_;
     TacFieldsListOptions fieldsListOptions_;
     TacAddObjectFormOptions addObjectFormOptions_;
     TacPopupMenu popupMenu_;

@@ -1,0 +1,173 @@
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/TreeOptions.h"
+#include "rtl/Exception.h"
+#include "sql/SQLBuilderSelectFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace velmar::test {
+namespace {
+
+// One property of an option group: whether it holds its default, how to give it another value, and whether
+// Assign copies it.
+template <class Options>
+struct PropertyCase {
+    const char* name;
+    std::function<bool(const Options&)> isDefault;
+    std::function<void(Options&)> change;
+    bool copied;
+};
+
+#define VELMAR_PROPERTY(Name, defaultValue, otherValue, copied)                                             \
+    PropertyCase<O> {                                                                                       \
+        #Name, [](const O& o) { return o.Name() == (defaultValue); }, [](O& o) { o.Set##Name(otherValue); }, \
+            copied                                                                                          \
+    }
+
+template <class Options>
+std::vector<PropertyCase<Options>> Properties();
+
+template <>
+std::vector<PropertyCase<TacTreeOptions>> Properties() {
+    using O = TacTreeOptions;
+    return {
+        VELMAR_PROPERTY(TreeVisible, true, false, true),
+        VELMAR_PROPERTY(TreeWidth, 150, 90, false),
+        VELMAR_PROPERTY(UnionsNodeText, u"UNIONS", u"unions", true),
+        VELMAR_PROPERTY(ShowFields, true, false, true),
+        VELMAR_PROPERTY(FieldsNodeText, u"FIELDS", u"Columns", true),
+        VELMAR_PROPERTY(ShowFrom, true, false, true),
+        VELMAR_PROPERTY(FromNodeText, u"FROM", u"Sources", true),
+        VELMAR_PROPERTY(QueriesImageIndex, -1, 1, true),
+        VELMAR_PROPERTY(FieldsImageIndex, -1, 2, true),
+        VELMAR_PROPERTY(FieldImageIndex, -1, 3, true),
+        VELMAR_PROPERTY(FromImageIndex, -1, 4, true),
+        VELMAR_PROPERTY(FromObjImageIndex, -1, 5, true),
+        VELMAR_PROPERTY(ExpandQueryNodes, true, false, true),
+        VELMAR_PROPERTY(ExpandUnionsNodes, true, false, true),
+        VELMAR_PROPERTY(ExpandFieldsNodes, true, false, true),
+        VELMAR_PROPERTY(ExpandFromNodes, true, false, true),
+    };
+}
+
+template <>
+std::vector<PropertyCase<TacMetadataTreeOptions>> Properties() {
+    using O = TacMetadataTreeOptions;
+    using enum TacQBObjectsGroupingType;
+    using enum TacQBObjectsSortingType;
+    return {
+        VELMAR_PROPERTY(TreeVisible, true, false, true),
+        VELMAR_PROPERTY(TreeWidth, 150, 0, false),
+        VELMAR_PROPERTY(ShowUserTables, true, false, true),
+        VELMAR_PROPERTY(ShowUserViews, true, false, true),
+        VELMAR_PROPERTY(ShowUserProcedures, true, false, true),
+        VELMAR_PROPERTY(ShowUserSynonyms, true, false, true),
+        VELMAR_PROPERTY(ShowSystemTables, false, true, true),
+        VELMAR_PROPERTY(ShowSystemViews, false, true, true),
+        VELMAR_PROPERTY(ShowSystemProcedures, false, true, true),
+        VELMAR_PROPERTY(ShowSystemSynonyms, false, true, true),
+        VELMAR_PROPERTY(TablesNodeName, u"Tables", u"tables", true),
+        VELMAR_PROPERTY(ViewsNodeName, u"Views", u"Sichten", true),
+        VELMAR_PROPERTY(ProceduresNodeName, u"Procedures", u"Routines", true),
+        VELMAR_PROPERTY(SynonymsNodeName, u"Synonyms", u"Aliases", true),
+        VELMAR_PROPERTY(GroupingType, ogtDatabaseSchema, ogtNone, true),
+        VELMAR_PROPERTY(SortingType, ostName, ostNone, true),
+        VELMAR_PROPERTY(DatabaseImageIndex, -1, 0, true),
+        VELMAR_PROPERTY(SchemaImageIndex, -1, 1, true),
+        VELMAR_PROPERTY(TablesNodeImageIndex, -1, 2, true),
+        VELMAR_PROPERTY(ViewsNodeImageIndex, -1, 3, true),
+        VELMAR_PROPERTY(ProceduresNodeImageIndex, -1, 4, true),
+        VELMAR_PROPERTY(SynonymsNodeImageIndex, -1, 5, false),
+        VELMAR_PROPERTY(UserTablesImageIndex, -1, 6, true),
+        VELMAR_PROPERTY(SystemTablesImageIndex, -1, 7, true),
+        VELMAR_PROPERTY(UserViewsImageIndex, -1, 8, true),
+        VELMAR_PROPERTY(SystemViewsImageIndex, -1, 9, true),
+        VELMAR_PROPERTY(UserProceduresImageIndex, -1, 10, true),
+        VELMAR_PROPERTY(SystemProceduresImageIndex, -1, 11, true),
+        VELMAR_PROPERTY(UserSynonymsImageIndex, -1, 12, true),
+        VELMAR_PROPERTY(SystemSynonymsImageIndex, -1, 13, true),
+        VELMAR_PROPERTY(DefaultExpandLevel, -1, 2, false),
+        VELMAR_PROPERTY(HideSingleDatabaseNode, true, false, false),
+    };
+}
+
+#undef VELMAR_PROPERTY
+
+template <class Options>
+class OptionGroupTest : public ::testing::Test {
+protected:
+    // Counts the group's change notifications from now on.
+    int& CountChanges(Options& options) {
+        changes_ = 0;
+        options.AddChangeHandler([this](TacUpdatablePersistent*) { ++changes_; });
+        return changes_;
+    }
+
+private:
+    int changes_ = 0;
+};
+
+using OptionGroups = ::testing::Types<TacTreeOptions, TacMetadataTreeOptions>;
+TYPED_TEST_SUITE(OptionGroupTest, OptionGroups);
+
+TYPED_TEST(OptionGroupTest, StartsWithTheDefaults) {
+    const TypeParam options;
+    for (const auto& property : Properties<TypeParam>()) EXPECT_TRUE(property.isDefault(options)) << property.name;
+}
+
+TYPED_TEST(OptionGroupTest, AChangeNotifiesOnceAndTheSameValueAgainNotAtAll) {
+    for (const auto& property : Properties<TypeParam>()) {
+        TypeParam options;
+        int& changes = this->CountChanges(options);
+        property.change(options);
+        EXPECT_FALSE(property.isDefault(options)) << property.name;
+        property.change(options);
+        EXPECT_EQ(changes, 1) << property.name;
+    }
+}
+
+TYPED_TEST(OptionGroupTest, AssignCopiesTheGroupWholeWithOneNotification) {
+    TypeParam source;
+    for (const auto& property : Properties<TypeParam>()) property.change(source);
+    TypeParam target;
+    int& changes = this->CountChanges(target);
+    target.Assign(source);
+    EXPECT_EQ(changes, 1);
+    for (const auto& property : Properties<TypeParam>())
+        EXPECT_EQ(property.isDefault(target), !property.copied) << property.name;
+}
+
+TYPED_TEST(OptionGroupTest, AssignRefusesAnotherKindOfSource) {
+    TypeParam target;
+    const TSQLBuilderItemsListFormat other(nullptr);
+    EXPECT_THROW(target.Assign(other), EConvertError);
+}
+
+TEST(TreeOptionsTest, ANegativeWidthIsIgnoredAndZeroCollapsesThePane) {
+    TacTreeOptions options;
+    options.SetTreeWidth(-5);
+    EXPECT_EQ(options.TreeWidth(), 150);
+    options.SetTreeWidth(0);
+    EXPECT_EQ(options.TreeWidth(), 0);
+    options.SetTreeWidth(120);
+    EXPECT_EQ(options.TreeWidth(), 120);
+    TacMetadataTreeOptions metadata;
+    metadata.SetTreeWidth(-1);
+    EXPECT_EQ(metadata.TreeWidth(), 150);
+}
+
+TEST(TreeOptionsTest, TheBuilderCopiesAGivenGroupIntoItsOwn) {
+    TacQueryBuilder builder;
+    TacTreeOptions& own = builder.TreeOptions();
+    TacTreeOptions given;
+    given.SetFromNodeText(u"Sources");
+    builder.SetTreeOptions(given);
+    EXPECT_EQ(&builder.TreeOptions(), &own);
+    EXPECT_EQ(own.FromNodeText(), u"Sources");
+}
+
+} // namespace
+} // namespace velmar::test
