@@ -181,10 +181,10 @@ void TacDatasource::DetermineKind() {
 int TacDatasource::GetImageIndex() const {
     const TacAddObjectFormOptions& options = QueryBuilder().AddObjectFormOptions();
     switch (objectKind_) {
-    case okView: return options.ImageIndexViews;
-    case okProcedure: return options.ImageIndexProcs;
-    case okDerivedTable: return options.ImageIndexQueries;
-    default: return options.ImageIndexTables;
+    case okView: return options.ImageIndexViews();
+    case okProcedure: return options.ImageIndexProcs();
+    case okDerivedTable: return options.ImageIndexQueries();
+    default: return options.ImageIndexTables();
     }
 }
 

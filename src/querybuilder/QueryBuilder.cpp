@@ -250,6 +250,10 @@ void TacQueryBuilder::SetQuoteAllIdentifiers(bool value) {
 
 void TacQueryBuilder::SetGridSize(int value) { gridSize_ = std::clamp(value, 0, 100); }
 
+void TacQueryBuilder::SetLinkOptions(const TacLinkOptions& value) {
+    if (&value != &linkOptions_) linkOptions_.Assign(value);
+}
+
 void TacQueryBuilder::SetCanReorderDatasources(bool value) {
     if (value == canReorderDatasources_) return;
     canReorderDatasources_ = value;

@@ -288,8 +288,8 @@ TEST_F(DatasourceTestBase, TheHostMayCustomizeTheCaption) {
 
 TEST_F(DatasourceTestBase, TheWindowShowsCaptionIconAndGeometryOfItsDatasource) {
     DatasourceViews views;
-    builder.AddObjectFormOptions().ImageIndexTables = 7;
-    builder.AddObjectFormOptions().ImageIndexQueries = 9;
+    builder.AddObjectFormOptions().SetImageIndexTables(7);
+    builder.AddObjectFormOptions().SetImageIndexQueries(9);
     builder.TableChecksCountInCaption = true;
     Load(u"SELECT o.ID FROM ORDERS o, (SELECT 1 AS x FROM ORDERS) d");
     builder.SetViews(&views);

@@ -1,4 +1,7 @@
+#include "querybuilder/AddObjectFormOptions.h"
+#include "querybuilder/LinkOptions.h"
 #include "querybuilder/QueryBuilder.h"
+#include "querybuilder/SelectListOptions.h"
 #include "querybuilder/TreeOptions.h"
 #include "rtl/Exception.h"
 #include "sql/SQLBuilderSelectFormat.h"
@@ -21,10 +24,9 @@ struct PropertyCase {
     bool copied;
 };
 
-#define VELMAR_PROPERTY(Name, defaultValue, otherValue, copied)                                             \
-    PropertyCase<O> {                                                                                       \
-        #Name, [](const O& o) { return o.Name() == (defaultValue); }, [](O& o) { o.Set##Name(otherValue); }, \
-            copied                                                                                          \
+#define VELMAR_PROPERTY(Name, defaultValue, otherValue, copied)                                                        \
+    PropertyCase<O> {                                                                                                  \
+#Name, [](const O& o) { return o.Name() == (defaultValue); }, [](O & o) { o.Set##Name(otherValue); }, copied   \
     }
 
 template <class Options>
@@ -94,6 +96,62 @@ std::vector<PropertyCase<TacMetadataTreeOptions>> Properties() {
     };
 }
 
+template <>
+std::vector<PropertyCase<TacSelectListOptions>> Properties() {
+    using O = TacSelectListOptions;
+    return {
+        VELMAR_PROPERTY(UseMSStyleGrouping, false, true, true),
+        VELMAR_PROPERTY(AcceptTabs, true, false, true),
+        VELMAR_PROPERTY(ShowToolbarColumn, false, true, true),
+        VELMAR_PROPERTY(SelectColumnWidth, 40, 41, true),
+        VELMAR_PROPERTY(ExpressionColumnWidth, 100, 101, true),
+        VELMAR_PROPERTY(AggregateColumnWidth, 80, 81, true),
+        VELMAR_PROPERTY(AliasColumnWidth, 60, 61, true),
+        VELMAR_PROPERTY(SortTypeColumnWidth, 60, 61, true),
+        VELMAR_PROPERTY(SortOrderColumnWidth, 55, 56, true),
+        VELMAR_PROPERTY(GroupingColumnWidth, 50, 51, true),
+        VELMAR_PROPERTY(GroupingTypeColumnWidth, 80, 81, true),
+        VELMAR_PROPERTY(ConditionsTypeColumnWidth, 80, 81, true),
+        VELMAR_PROPERTY(ConditionsColumnWidth, 80, 81, true),
+        VELMAR_PROPERTY(ShowNullOrderingInSortTypeColumn, false, true, false),
+        VELMAR_PROPERTY(CreateColumnAliasesFromAltNames, false, true, false),
+        VELMAR_PROPERTY(OLEDragAndDrop, false, true, true),
+    };
+}
+
+template <>
+std::vector<PropertyCase<TacAddObjectFormOptions>> Properties() {
+    using O = TacAddObjectFormOptions;
+    return {
+        VELMAR_PROPERTY(Enabled, true, false, true),
+        VELMAR_PROPERTY(ShowAsModal, true, false, true),
+        VELMAR_PROPERTY(ListViewStyle, TViewStyle::vsList, TViewStyle::vsReport, true),
+        VELMAR_PROPERTY(ImageIndexTables, -1, 0, true),
+        VELMAR_PROPERTY(ImageIndexViews, -1, 1, true),
+        VELMAR_PROPERTY(ImageIndexProcs, -1, 2, true),
+        VELMAR_PROPERTY(ImageIndexSynonyms, -1, 3, true),
+        VELMAR_PROPERTY(ImageIndexQueries, -1, 4, true),
+        VELMAR_PROPERTY(Width, 294, 500, true),
+        VELMAR_PROPERTY(Height, 342, 480, true),
+        VELMAR_PROPERTY(TablesVisible, true, false, true),
+        VELMAR_PROPERTY(ViewsVisible, true, false, true),
+        VELMAR_PROPERTY(ProceduresVisible, true, false, true),
+        VELMAR_PROPERTY(SynonymsVisible, true, false, true),
+    };
+}
+
+// CreateWhereJoinsByDefault notifies nobody and has its own test.
+template <>
+std::vector<PropertyCase<TacLinkOptions>> Properties() {
+    using O = TacLinkOptions;
+    return {
+        VELMAR_PROPERTY(LinkManipulations, TacLinkManipulations::lmAllow, TacLinkManipulations::lmDeny, true),
+        VELMAR_PROPERTY(CreateLinksFromRelations, true, false, true),
+        VELMAR_PROPERTY(CreateLinksByIdenticalFieldNames, false, true, true),
+        VELMAR_PROPERTY(LinkCompatibleTypesOnly, false, true, true),
+    };
+}
+
 #undef VELMAR_PROPERTY
 
 template <class Options>
@@ -110,7 +168,8 @@ private:
     int changes_ = 0;
 };
 
-using OptionGroups = ::testing::Types<TacTreeOptions, TacMetadataTreeOptions>;
+using OptionGroups = ::testing::Types<TacTreeOptions, TacMetadataTreeOptions, TacSelectListOptions,
+                                      TacAddObjectFormOptions, TacLinkOptions>;
 TYPED_TEST_SUITE(OptionGroupTest, OptionGroups);
 
 TYPED_TEST(OptionGroupTest, StartsWithTheDefaults) {
@@ -167,6 +226,28 @@ TEST(TreeOptionsTest, TheBuilderCopiesAGivenGroupIntoItsOwn) {
     builder.SetTreeOptions(given);
     EXPECT_EQ(&builder.TreeOptions(), &own);
     EXPECT_EQ(own.FromNodeText(), u"Sources");
+}
+
+TEST(LinkOptionsTest, WhereJoinsByDefaultChangesSilentlyAndIsCopied) {
+    TacLinkOptions options;
+    int changes = 0;
+    options.AddChangeHandler([&](TacUpdatablePersistent*) { ++changes; });
+    options.SetCreateWhereJoinsByDefault(true);
+    EXPECT_EQ(changes, 0);
+    TacLinkOptions target;
+    target.Assign(options);
+    EXPECT_TRUE(target.CreateWhereJoinsByDefault());
+}
+
+TEST(LinkOptionsTest, TheBuilderCopiesAGivenGroupIntoItsOwn) {
+    TacQueryBuilder builder;
+    int changes = 0;
+    builder.LinkOptions().AddChangeHandler([&](TacUpdatablePersistent*) { ++changes; });
+    TacLinkOptions given;
+    given.SetLinkManipulations(TacLinkManipulations::lmAllowRelationsOnly);
+    builder.SetLinkOptions(given);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(builder.LinkOptions().LinkManipulations(), TacLinkManipulations::lmAllowRelationsOnly);
 }
 
 } // namespace

@@ -224,9 +224,9 @@ TacDatasource* TacTreeViewMetadata::AddObjectToQuery(TacMetadataObject& object, 
         else
             datasource = block->AddMetadataObject(object, point.x(), point.y());
         if (dynamic_cast<TacDataSourceObject*>(datasource) == nullptr) return;
-        const TacQueryBuilder::TacLinkOptions& links = QueryBuilder().LinkOptions;
-        if (links.CreateLinksFromRelations) block->CreateLinksFromRelations(*datasource);
-        if (links.CreateLinksByIdenticalFieldNames) block->CreateLinksByIdenticalFieldNames(*datasource);
+        const TacLinkOptions& links = QueryBuilder().LinkOptions();
+        if (links.CreateLinksFromRelations()) block->CreateLinksFromRelations(*datasource);
+        if (links.CreateLinksByIdenticalFieldNames()) block->CreateLinksByIdenticalFieldNames(*datasource);
     });
     return datasource;
 }
