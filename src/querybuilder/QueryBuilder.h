@@ -140,7 +140,9 @@ public:
     void SetTreeOptions(const TacTreeOptions& value) { treeOptions_.Assign(value); }
     TacMetadataTreeOptions& TreeOptionsMetadata() { return treeOptionsMetadata_; }
     void SetTreeOptionsMetadata(const TacMetadataTreeOptions& value) { treeOptionsMetadata_.Assign(value); }
+    // Every datasource sorts its fields again when these change.
     TacFieldsListOptions& FieldsListOptions() { return fieldsListOptions_; }
+    void SetFieldsListOptions(const TacFieldsListOptions& value);
     TacAddObjectFormOptions& AddObjectFormOptions() { return addObjectFormOptions_; }
     void SetAddObjectFormOptions(const TacAddObjectFormOptions& value) { addObjectFormOptions_.Assign(value); }
     TacSelectListOptions& SelectListOptions() { return selectListOptions_; }

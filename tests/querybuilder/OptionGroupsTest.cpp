@@ -1,4 +1,5 @@
 #include "querybuilder/AddObjectFormOptions.h"
+#include "querybuilder/FieldsListOptions.h"
 #include "querybuilder/LinkOptions.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/SelectListOptions.h"
@@ -152,6 +153,45 @@ std::vector<PropertyCase<TacLinkOptions>> Properties() {
     };
 }
 
+// The column groups are reached through their owner, so that their changes are seen as its changes.
+#define VELMAR_COLUMN_PROPERTY(Column, Name, defaultValue, otherValue)                                                 \
+    PropertyCase<O> {                                                                                                  \
+#Column "." #Name,                                                                                             \
+            [](const O&                                                                                                \
+                   o) { return o.Column().Name() == (defaultValue); },                                                 \
+                                                                    [](O & o) { o.Column().Set##Name(otherValue); },   \
+                                                                                                                  true \
+    }
+
+template <>
+std::vector<PropertyCase<TacFieldsListOptions>> Properties() {
+    using O = TacFieldsListOptions;
+    return {
+        VELMAR_PROPERTY(SortType, TacFieldsListSortType::flsNone, TacFieldsListSortType::flsName, true),
+        VELMAR_PROPERTY(KeyFieldsFirst, true, false, false),
+        VELMAR_PROPERTY(HideAsteriskItem, false, true, true),
+        VELMAR_PROPERTY(SelectAllFieldsByDefault, false, true, true),
+        VELMAR_COLUMN_PROPERTY(MarkColumnOptions, Visible, true, false),
+        VELMAR_COLUMN_PROPERTY(MarkColumnOptions, DrawOrder, 0, 5),
+        VELMAR_COLUMN_PROPERTY(MarkColumnOptions, Margin, 0, 1),
+        VELMAR_COLUMN_PROPERTY(MarkColumnOptions, Width, 10, 12),
+        VELMAR_COLUMN_PROPERTY(NameColumnOptions, DrawOrder, 1, 6),
+        VELMAR_COLUMN_PROPERTY(NameColumnOptions, Margin, 2, 4),
+        VELMAR_COLUMN_PROPERTY(NameColumnOptions, Width, 0, 80),
+        VELMAR_COLUMN_PROPERTY(NameColumnOptions, Prefix, u"", u"["),
+        VELMAR_COLUMN_PROPERTY(NameColumnOptions, Suffix, u"", u"]"),
+        VELMAR_COLUMN_PROPERTY(TypeColumnOptions, DrawOrder, 2, 7),
+        VELMAR_COLUMN_PROPERTY(TypeColumnOptions, Margin, 3, 1),
+        VELMAR_COLUMN_PROPERTY(TypeColumnOptions, FieldTypeCase, TacFieldTypeCase::ftcCapitalize,
+                               TacFieldTypeCase::ftcUpperCase),
+        VELMAR_COLUMN_PROPERTY(DescriptionColumnOptions, Visible, false, true),
+        VELMAR_COLUMN_PROPERTY(DescriptionColumnOptions, DrawOrder, 3, -1),
+        VELMAR_COLUMN_PROPERTY(DescriptionColumnOptions, Margin, 3, 0),
+        VELMAR_COLUMN_PROPERTY(DescriptionColumnOptions, ShowLongDescription, false, true),
+    };
+}
+
+#undef VELMAR_COLUMN_PROPERTY
 #undef VELMAR_PROPERTY
 
 template <class Options>
@@ -169,7 +209,7 @@ private:
 };
 
 using OptionGroups = ::testing::Types<TacTreeOptions, TacMetadataTreeOptions, TacSelectListOptions,
-                                      TacAddObjectFormOptions, TacLinkOptions>;
+                                      TacAddObjectFormOptions, TacLinkOptions, TacFieldsListOptions>;
 TYPED_TEST_SUITE(OptionGroupTest, OptionGroups);
 
 TYPED_TEST(OptionGroupTest, StartsWithTheDefaults) {
@@ -226,6 +266,35 @@ TEST(TreeOptionsTest, TheBuilderCopiesAGivenGroupIntoItsOwn) {
     builder.SetTreeOptions(given);
     EXPECT_EQ(&builder.TreeOptions(), &own);
     EXPECT_EQ(own.FromNodeText(), u"Sources");
+}
+
+TEST(FieldsListOptionsTest, ColumnsAreDrawnInTheirDrawOrder) {
+    TacFieldsListOptions options;
+    const auto order = [&] {
+        std::vector<const TacFieldsListBaseColumnOptions*> columns(options.SortedColumns().begin(),
+                                                                   options.SortedColumns().end());
+        return columns;
+    };
+    using Columns = std::vector<const TacFieldsListBaseColumnOptions*>;
+    EXPECT_EQ(order(), (Columns{&options.MarkColumnOptions(), &options.NameColumnOptions(),
+                                &options.TypeColumnOptions(), &options.DescriptionColumnOptions()}));
+    options.DescriptionColumnOptions().SetDrawOrder(-1);
+    EXPECT_EQ(order(), (Columns{&options.DescriptionColumnOptions(), &options.MarkColumnOptions(),
+                                &options.NameColumnOptions(), &options.TypeColumnOptions()}));
+    // Equal orders keep the columns' own order.
+    options.MarkColumnOptions().SetDrawOrder(2);
+    EXPECT_EQ(order(), (Columns{&options.DescriptionColumnOptions(), &options.NameColumnOptions(),
+                                &options.MarkColumnOptions(), &options.TypeColumnOptions()}));
+}
+
+TEST(FieldsListOptionsTest, AColumnTakesTheSharedPropertiesOfAnotherKindOfColumn) {
+    TacFieldsListOptions source;
+    source.NameColumnOptions().SetPrefix(u"[");
+    TacFieldsListOptions target;
+    target.TypeColumnOptions().Assign(source.NameColumnOptions());
+    EXPECT_EQ(target.TypeColumnOptions().Prefix(), u"[");
+    EXPECT_EQ(target.TypeColumnOptions().DrawOrder(), 1);
+    EXPECT_EQ(target.TypeColumnOptions().FieldTypeCase(), TacFieldTypeCase::ftcCapitalize);
 }
 
 TEST(LinkOptionsTest, WhereJoinsByDefaultChangesSilentlyAndIsCopied) {

@@ -427,7 +427,7 @@ QStringList TacQueryBuilderSelectListControl::GetPickListItems(int column, int r
     TacWideStrings strings;
     switch (ColumnKind(column)) {
     case slcExpression: {
-        const bool asterisk = !builder.FieldsListOptions().HideAsteriskItem &&
+        const bool asterisk = !builder.FieldsListOptions().HideAsteriskItem() &&
                               (provider == nullptr || provider->AllowsObjectAllColumns());
         for (TacDatasource* datasource : selectList_.UnionSubQuery().GetDatasources()) {
             const std::u16string name = DatasourceName(*datasource, selectList_.SQLContext().DefaultPrinter());
