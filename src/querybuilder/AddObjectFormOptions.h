@@ -16,6 +16,7 @@ public:
     TacAddObjectFormOptions() : TacUpdatablePersistent(nullptr) {}
     std::string ClassName() const override { return "TacAddObjectFormOptions"; }
     void Assign(const TacUpdatablePersistent& source) override;
+    std::vector<TacPublishedProperty> PublishedProperties() override;
 
     // The work area's menu offers "Add Object...".
     bool Enabled() const { return enabled_; }

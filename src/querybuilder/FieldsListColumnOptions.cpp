@@ -1,7 +1,11 @@
 #include "querybuilder/FieldsListColumnOptions.h"
 
+#include <array>
+
 namespace velmar {
 namespace {
+
+constexpr std::array<const char*, 3> FieldTypeCaseNames{"ftcCapitalize", "ftcLowerCase", "ftcUpperCase"};
 
 // A column class copies the shared properties, then its own when the source is of its class.
 template <class Column, class CopyOwn>
@@ -26,10 +30,19 @@ void TacFieldsListBaseColumnOptions::Assign(const TacUpdatablePersistent& source
 }
 
 void TacFieldsListBaseColumnOptions::SetDefaults(bool visible, int drawOrder, int margin, int width) {
-    visible_ = visible;
-    drawOrder_ = drawOrder;
-    margin_ = margin;
-    width_ = width;
+    visible_ = defaultVisible_ = visible;
+    drawOrder_ = defaultDrawOrder_ = drawOrder;
+    margin_ = defaultMargin_ = margin;
+    width_ = defaultWidth_ = width;
+}
+
+std::vector<TacPublishedProperty> TacFieldsListBaseColumnOptions::PublishedProperties() {
+    return {BoolProperty("Visible", visible_, defaultVisible_),
+            IntProperty("DrawOrder", drawOrder_, defaultDrawOrder_),
+            IntProperty("Margin", margin_, defaultMargin_),
+            IntProperty("Width", width_, defaultWidth_),
+            StringProperty("Prefix", prefix_, {}),
+            StringProperty("Suffix", suffix_, {})};
 }
 
 TacFieldsListMarkColumnOptions::TacFieldsListMarkColumnOptions(TacUpdatablePersistent* owner)
@@ -52,6 +65,13 @@ void TacFieldsListTypeColumnOptions::Assign(const TacUpdatablePersistent& source
                  [this](const TacFieldsListTypeColumnOptions& from) { SetFieldTypeCase(from.FieldTypeCase()); });
 }
 
+std::vector<TacPublishedProperty> TacFieldsListTypeColumnOptions::PublishedProperties() {
+    std::vector<TacPublishedProperty> properties = TacFieldsListBaseColumnOptions::PublishedProperties();
+    properties.push_back(
+        EnumProperty("FieldTypeCase", fieldTypeCase_, TacFieldTypeCase::ftcCapitalize, FieldTypeCaseNames));
+    return properties;
+}
+
 TacFieldsListDescriptionColumnOptions::TacFieldsListDescriptionColumnOptions(TacUpdatablePersistent* owner)
     : TacFieldsListBaseTextColumnOptions(owner) {
     SetDefaults(false, 3, 3, 0);
@@ -61,6 +81,12 @@ void TacFieldsListDescriptionColumnOptions::Assign(const TacUpdatablePersistent&
     AssignColumn(*this, source, [this](const TacFieldsListDescriptionColumnOptions& from) {
         SetShowLongDescription(from.ShowLongDescription());
     });
+}
+
+std::vector<TacPublishedProperty> TacFieldsListDescriptionColumnOptions::PublishedProperties() {
+    std::vector<TacPublishedProperty> properties = TacFieldsListBaseColumnOptions::PublishedProperties();
+    properties.push_back(BoolProperty("ShowLongDescription", showLongDescription_, false));
+    return properties;
 }
 
 } // namespace velmar

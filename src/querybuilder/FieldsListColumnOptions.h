@@ -15,6 +15,7 @@ public:
     std::string ClassName() const override { return "TacFieldsListBaseColumnOptions"; }
     // Copies the properties every column has, then a column class its own when the source is of that class.
     void Assign(const TacUpdatablePersistent& source) override;
+    std::vector<TacPublishedProperty> PublishedProperties() override;
 
     bool Visible() const { return visible_; }
     void SetVisible(bool value) { SetOption(visible_, value); }
@@ -39,6 +40,11 @@ private:
     int margin_ = 2;
     int width_ = 0;
     std::u16string prefix_;
+    // The column class's defaults, against which the stored values are written.
+    bool defaultVisible_ = true;
+    int defaultDrawOrder_ = 0;
+    int defaultMargin_ = 2;
+    int defaultWidth_ = 0;
     std::u16string suffix_;
 };
 
@@ -71,6 +77,7 @@ public:
     explicit TacFieldsListTypeColumnOptions(TacUpdatablePersistent* owner);
     std::string ClassName() const override { return "TacFieldsListTypeColumnOptions"; }
     void Assign(const TacUpdatablePersistent& source) override;
+    std::vector<TacPublishedProperty> PublishedProperties() override;
 
     TacFieldTypeCase FieldTypeCase() const { return fieldTypeCase_; }
     void SetFieldTypeCase(TacFieldTypeCase value) { SetOption(fieldTypeCase_, value); }
@@ -85,6 +92,7 @@ public:
     explicit TacFieldsListDescriptionColumnOptions(TacUpdatablePersistent* owner);
     std::string ClassName() const override { return "TacFieldsListDescriptionColumnOptions"; }
     void Assign(const TacUpdatablePersistent& source) override;
+    std::vector<TacPublishedProperty> PublishedProperties() override;
 
     // The column, and sorting by description, use the long description.
     bool ShowLongDescription() const { return showLongDescription_; }

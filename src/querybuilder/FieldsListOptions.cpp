@@ -1,8 +1,14 @@
 #include "querybuilder/FieldsListOptions.h"
 
 #include <algorithm>
+#include <array>
 
 namespace velmar {
+namespace {
+
+constexpr std::array<const char*, 3> SortTypeNames{"flsNone", "flsName", "flsDescription"};
+
+} // namespace
 
 TacFieldsListOptions::TacFieldsListOptions()
     : TacUpdatablePersistent(nullptr), markColumnOptions_(std::make_unique<TacFieldsListMarkColumnOptions>(this)),
@@ -24,6 +30,17 @@ void TacFieldsListOptions::Assign(const TacUpdatablePersistent& source) {
         SetHideAsteriskItem(from.HideAsteriskItem());
         SetSelectAllFieldsByDefault(from.SelectAllFieldsByDefault());
     });
+}
+
+std::vector<TacPublishedProperty> TacFieldsListOptions::PublishedProperties() {
+    return {ObjectProperty("MarkColumnOptions", *markColumnOptions_),
+            ObjectProperty("NameColumnOptions", *nameColumnOptions_),
+            ObjectProperty("TypeColumnOptions", *typeColumnOptions_),
+            ObjectProperty("DescriptionColumnOptions", *descriptionColumnOptions_),
+            EnumProperty("SortType", sortType_, TacFieldsListSortType::flsNone, SortTypeNames),
+            BoolProperty("KeyFieldsFirst", keyFieldsFirst_, true),
+            BoolProperty("HideAsteriskItem", hideAsteriskItem_, false),
+            BoolProperty("SelectAllFieldsByDefault", selectAllFieldsByDefault_, false)};
 }
 
 void TacFieldsListOptions::DoChange() {

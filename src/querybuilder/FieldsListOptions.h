@@ -20,6 +20,7 @@ public:
     std::string ClassName() const override { return "TacFieldsListOptions"; }
     // Leaves KeyFieldsFirst as it is.
     void Assign(const TacUpdatablePersistent& source) override;
+    std::vector<TacPublishedProperty> PublishedProperties() override;
 
     // The columns; setting one copies it into the owned one.
     TacFieldsListMarkColumnOptions& MarkColumnOptions() const { return *markColumnOptions_; }

@@ -14,6 +14,7 @@ public:
     TacLinkOptions() : TacUpdatablePersistent(nullptr) {}
     std::string ClassName() const override { return "TacLinkOptions"; }
     void Assign(const TacUpdatablePersistent& source) override;
+    std::vector<TacPublishedProperty> PublishedProperties() override;
 
     // Whether the user may make and edit links by dragging fields.
     TacLinkManipulations LinkManipulations() const { return linkManipulations_; }

@@ -11,6 +11,7 @@ public:
     std::string ClassName() const override { return "TacSelectListOptions"; }
     // Leaves the null-ordering and alias settings as they are.
     void Assign(const TacUpdatablePersistent& source) override;
+    std::vector<TacPublishedProperty> PublishedProperties() override;
 
     // The "Group By" column stands in place of the "Aggregate", "Grouping" and "Criteria for" columns.
     bool UseMSStyleGrouping() const { return useMSStyleGrouping_; }

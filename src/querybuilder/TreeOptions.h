@@ -15,6 +15,7 @@ public:
     std::string ClassName() const override { return "TacTreeOptions"; }
     // Copies everything but the width, which belongs to the pane it sizes.
     void Assign(const TacUpdatablePersistent& source) override;
+    std::vector<TacPublishedProperty> PublishedProperties() override;
 
     bool TreeVisible() const { return treeVisible_; }
     void SetTreeVisible(bool value) { SetOption(treeVisible_, value); }
@@ -92,6 +93,7 @@ public:
     // Leaves the width, the synonyms folder's image, the expand level and the single-database setting as they
     // are.
     void Assign(const TacUpdatablePersistent& source) override;
+    std::vector<TacPublishedProperty> PublishedProperties() override;
 
     bool TreeVisible() const { return treeVisible_; }
     void SetTreeVisible(bool value) { SetOption(treeVisible_, value); }

@@ -239,6 +239,18 @@ TYPED_TEST(OptionGroupTest, AssignCopiesTheGroupWholeWithOneNotification) {
         EXPECT_EQ(property.isDefault(target), !property.copied) << property.name;
 }
 
+TYPED_TEST(OptionGroupTest, StoredDataGivesEveryPropertyBack) {
+    TypeParam fresh;
+    EXPECT_TRUE(fresh.WriteProperties().empty());
+    TypeParam source;
+    for (const auto& property : Properties<TypeParam>()) property.change(source);
+    TypeParam target;
+    int& changes = this->CountChanges(target);
+    target.ReadProperties(source.WriteProperties());
+    EXPECT_EQ(changes, 1);
+    for (const auto& property : Properties<TypeParam>()) EXPECT_FALSE(property.isDefault(target)) << property.name;
+}
+
 TYPED_TEST(OptionGroupTest, AssignRefusesAnotherKindOfSource) {
     TypeParam target;
     const TSQLBuilderItemsListFormat other(nullptr);
@@ -295,6 +307,21 @@ TEST(FieldsListOptionsTest, AColumnTakesTheSharedPropertiesOfAnotherKindOfColumn
     EXPECT_EQ(target.TypeColumnOptions().Prefix(), u"[");
     EXPECT_EQ(target.TypeColumnOptions().DrawOrder(), 1);
     EXPECT_EQ(target.TypeColumnOptions().FieldTypeCase(), TacFieldTypeCase::ftcCapitalize);
+}
+
+TEST(SelectListOptionsTest, WidthsStoredUnderTheirOlderNamesAreReadButNotWritten) {
+    TacSelectListOptions options;
+    options.ReadProperties({{"DefExpressionColumnWidth", "150", {}}, {"DefConditionColumnWidth", "90", {}}});
+    EXPECT_EQ(options.ExpressionColumnWidth(), 150);
+    EXPECT_EQ(options.ConditionsColumnWidth(), 90);
+    EXPECT_EQ(options.WriteProperties(),
+              (TacStoredProperties{{"ExpressionColumnWidth", "150", {}}, {"ConditionsColumnWidth", "90", {}}}));
+}
+
+TEST(TreeOptionsTest, AStoredNegativeWidthIsIgnored) {
+    TacTreeOptions options;
+    options.ReadProperties({{"TreeWidth", "-5", {}}});
+    EXPECT_EQ(options.TreeWidth(), 150);
 }
 
 TEST(LinkOptionsTest, WhereJoinsByDefaultChangesSilentlyAndIsCopied) {
