@@ -38,10 +38,10 @@ TacAddObjectForm::~TacAddObjectForm() = default;
 bool TacAddObjectForm::PageVisible(TPage page) const {
     const TacAddObjectFormOptions& options = builder_.AddObjectFormOptions();
     switch (page) {
-    case tsTables: return options.TablesVisible;
-    case tsViews: return options.ViewsVisible;
-    case tsProcedures: return options.ProceduresVisible;
-    case tsSynonyms: return options.SynonymsVisible;
+    case tsTables: return options.TablesVisible();
+    case tsViews: return options.ViewsVisible();
+    case tsProcedures: return options.ProceduresVisible();
+    case tsSynonyms: return options.SynonymsVisible();
     }
     return false;
 }
@@ -119,10 +119,10 @@ std::u16string TacAddObjectForm::CaptionOf(const TacMetadataObject& object) cons
 
 void TacAddObjectForm::FillList(TPage page) {
     const TacAddObjectFormOptions& options = builder_.AddObjectFormOptions();
-    const int image = page == tsTables       ? options.ImageIndexTables
-                      : page == tsViews      ? options.ImageIndexViews
-                      : page == tsProcedures ? options.ImageIndexProcs
-                                             : options.ImageIndexSynonyms;
+    const int image = page == tsTables       ? options.ImageIndexTables()
+                      : page == tsViews      ? options.ImageIndexViews()
+                      : page == tsProcedures ? options.ImageIndexProcs()
+                                             : options.ImageIndexSynonyms();
     std::vector<TItem>& items = items_[page];
     items.clear();
     const TacMetadataContainer& container = builder_.MetadataContainer();
@@ -160,7 +160,7 @@ void TacAddObjectForm::Add(TPage page, const std::vector<int>& selected) {
             continue;
         }
         TacDatasource* added = unionSubQuery->AddObject(object.FullName());
-        if (page == tsTables && added != nullptr && builder_.LinkOptions.CreateLinksFromRelations)
+        if (page == tsTables && added != nullptr && builder_.LinkOptions().CreateLinksFromRelations())
             unionSubQuery->CreateLinksFromRelations(*added);
     }
 }

@@ -1,22 +1,71 @@
 #pragma once
 
+#include "sql/UpdatablePersistent.h"
+
+#include <cstdint>
+
 namespace velmar {
 
+// The view style of the dialog's object lists.
+enum class TViewStyle : std::uint8_t { vsIcon, vsSmallIcon, vsList, vsReport };
+
 // The add-object dialog's settings and the images of the object kinds (-1 for none); the datasource windows
-// take their icon from the images.
-struct TacAddObjectFormOptions {
+// take their icon from the images. The dialog applies them again on every change while it exists.
+class TacAddObjectFormOptions : public TacUpdatablePersistent {
+public:
+    TacAddObjectFormOptions() : TacUpdatablePersistent(nullptr) {}
+    std::string ClassName() const override { return "TacAddObjectFormOptions"; }
+    void Assign(const TacUpdatablePersistent& source) override;
+    std::vector<TacPublishedProperty> PublishedProperties() override;
+
     // The work area's menu offers "Add Object...".
-    bool Enabled = true;
-    // The pages of the add-object dialog.
-    bool TablesVisible = true;
-    bool ViewsVisible = true;
-    bool ProceduresVisible = true;
-    bool SynonymsVisible = true;
-    int ImageIndexTables = -1;
-    int ImageIndexViews = -1;
-    int ImageIndexProcs = -1;
-    int ImageIndexSynonyms = -1;
-    int ImageIndexQueries = -1;
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool value) { SetOption(enabled_, value); }
+    // Else the dialog stays open beside the builder.
+    bool ShowAsModal() const { return showAsModal_; }
+    void SetShowAsModal(bool value) { SetOption(showAsModal_, value); }
+    TViewStyle ListViewStyle() const { return listViewStyle_; }
+    void SetListViewStyle(TViewStyle value) { SetOption(listViewStyle_, value); }
+    int ImageIndexTables() const { return imageIndexTables_; }
+    void SetImageIndexTables(int value) { SetOption(imageIndexTables_, value); }
+    int ImageIndexViews() const { return imageIndexViews_; }
+    void SetImageIndexViews(int value) { SetOption(imageIndexViews_, value); }
+    int ImageIndexProcs() const { return imageIndexProcs_; }
+    void SetImageIndexProcs(int value) { SetOption(imageIndexProcs_, value); }
+    int ImageIndexSynonyms() const { return imageIndexSynonyms_; }
+    void SetImageIndexSynonyms(int value) { SetOption(imageIndexSynonyms_, value); }
+    int ImageIndexQueries() const { return imageIndexQueries_; }
+    void SetImageIndexQueries(int value) { SetOption(imageIndexQueries_, value); }
+    // The dialog's size when it is made.
+    int Width() const { return width_; }
+    void SetWidth(int value) { SetOption(width_, value); }
+    int Height() const { return height_; }
+    void SetHeight(int value) { SetOption(height_, value); }
+    // The pages of the dialog.
+    bool TablesVisible() const { return tablesVisible_; }
+    void SetTablesVisible(bool value) { SetOption(tablesVisible_, value); }
+    bool ViewsVisible() const { return viewsVisible_; }
+    void SetViewsVisible(bool value) { SetOption(viewsVisible_, value); }
+    bool ProceduresVisible() const { return proceduresVisible_; }
+    void SetProceduresVisible(bool value) { SetOption(proceduresVisible_, value); }
+    bool SynonymsVisible() const { return synonymsVisible_; }
+    void SetSynonymsVisible(bool value) { SetOption(synonymsVisible_, value); }
+
+private:
+    bool enabled_ = true;
+    bool showAsModal_ = true;
+    TViewStyle listViewStyle_ = TViewStyle::vsList;
+    int imageIndexTables_ = -1;
+    int imageIndexViews_ = -1;
+    int imageIndexProcs_ = -1;
+    int imageIndexSynonyms_ = -1;
+    int imageIndexQueries_ = -1;
+    int width_ = 294;
+    int height_ = 342;
+    bool tablesVisible_ = true;
+    bool viewsVisible_ = true;
+    bool proceduresVisible_ = true;
+    bool synonymsVisible_ = true;
 };
 
 } // namespace velmar

@@ -181,10 +181,10 @@ void TacDatasource::DetermineKind() {
 int TacDatasource::GetImageIndex() const {
     const TacAddObjectFormOptions& options = QueryBuilder().AddObjectFormOptions();
     switch (objectKind_) {
-    case okView: return options.ImageIndexViews;
-    case okProcedure: return options.ImageIndexProcs;
-    case okDerivedTable: return options.ImageIndexQueries;
-    default: return options.ImageIndexTables;
+    case okView: return options.ImageIndexViews();
+    case okProcedure: return options.ImageIndexProcs();
+    case okDerivedTable: return options.ImageIndexQueries();
+    default: return options.ImageIndexTables();
     }
 }
 
@@ -205,7 +205,7 @@ void TacDatasource::CollectCheckedFields() {
     const TacSelectList& list = UnionSubQuery()->SelectList();
     const TacBaseSyntaxProvider* provider = SQLContext().SyntaxProvider();
     if (provider != nullptr && provider->AllowsObjectAllColumns() &&
-        !QueryBuilder().FieldsListOptions().HideAsteriskItem)
+        !QueryBuilder().FieldsListOptions().HideAsteriskItem())
         if (const TacSelectItem* all = list.FindField(*this, nullptr); all != nullptr && all->Output())
             checkedFields_.push_back(nullptr);
     for (int i = 0; i < fields->GetCount(); ++i)
@@ -284,17 +284,17 @@ void TacDatasource::SortFields() {
     if (fields == nullptr) return;
     const TacFieldsListOptions& options = QueryBuilder().FieldsListOptions();
     fields->WithinUpdate([&] {
-        switch (options.SortType) {
+        switch (options.SortType()) {
         case TacFieldsListSortType::flsNone:
             if (TacMetadataObject* object = GetMetadataObject()) fields->Assign(object->GetFields());
             break;
         case TacFieldsListSortType::flsName: fields->Sort(CompareFieldNames); break;
         case TacFieldsListSortType::flsDescription:
-            fields->Sort(options.DescriptionColumnOptions.ShowLongDescription ? CompareFieldLongDescriptions
-                                                                              : CompareFieldDescriptions);
+            fields->Sort(options.DescriptionColumnOptions().ShowLongDescription() ? CompareFieldLongDescriptions
+                                                                                  : CompareFieldDescriptions);
             break;
         }
-        if (options.KeyFieldsFirst) MoveKeyFieldsFirst(*fields);
+        if (options.KeyFieldsFirst()) MoveKeyFieldsFirst(*fields);
     });
     QueryBuilder().DoCustomizeDatasourceFieldsList(*this, *fields);
 }

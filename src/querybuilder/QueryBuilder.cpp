@@ -67,6 +67,9 @@ TacQueryBuilder::TacQueryBuilder()
     sqlContext_->SetMetadataContainer(metadataContainer_.get());
     metadataChangedToken_ =
         metadataContainer_->AddChangeHandler([this](TacUpdatablePersistent*) { MetadataChanged(); });
+    fieldsListOptions_.AddChangeHandler([this](TacUpdatablePersistent*) {
+        for (TacDatasource* datasource : GetAllDatasources()) datasource->SortFields();
+    });
     metadataFilter_ = std::make_unique<TacMetadataFilter>();
     queryStatistics_ = std::make_unique<TacQueryStatistics>(*this, *sqlContext_);
     parameters_ = std::make_unique<TacParametersList>(*this);
@@ -249,6 +252,14 @@ void TacQueryBuilder::SetQuoteAllIdentifiers(bool value) {
 }
 
 void TacQueryBuilder::SetGridSize(int value) { gridSize_ = std::clamp(value, 0, 100); }
+
+void TacQueryBuilder::SetFieldsListOptions(const TacFieldsListOptions& value) {
+    if (&value != &fieldsListOptions_) fieldsListOptions_.Assign(value);
+}
+
+void TacQueryBuilder::SetLinkOptions(const TacLinkOptions& value) {
+    if (&value != &linkOptions_) linkOptions_.Assign(value);
+}
 
 void TacQueryBuilder::SetCanReorderDatasources(bool value) {
     if (value == canReorderDatasources_) return;

@@ -2,9 +2,12 @@
 
 #include "querybuilder/AddObjectFormOptions.h"
 #include "querybuilder/FieldsListOptions.h"
+#include "querybuilder/LinkOptions.h"
 #include "querybuilder/PopupMenu.h"
 #include "querybuilder/Query.h"
 #include "querybuilder/QueryBuilderViews.h"
+#include "querybuilder/SelectListOptions.h"
+#include "querybuilder/TreeOptions.h"
 #include "querybuilder/UnionSubQueryBase.h"
 #include "querybuilder/UserMessageParams.h"
 #include "rtl/Event.h"
@@ -70,15 +73,6 @@ public:
     using TacAfterAddDatasourceEvent =
         std::function<void(TacQueryBuilder& sender, TacUnionSubQuery& unionSubQuery, TacDatasource& datasource)>;
 
-    // How links are made.
-    struct TacLinkOptions {
-        // New links go to WHERE in a query that has none yet, where the dialect writes no outer joins there.
-        bool CreateWhereJoinsByDefault = false;
-        // What the views ask for when they add a table: links along the metadata's relations, links between
-        // fields of equal names.
-        bool CreateLinksFromRelations = true;
-        bool CreateLinksByIdenticalFieldNames = false;
-    };
     using TacCustomizeDatasourceCaptionEvent = std::function<void(
         TacQueryBuilder& sender, TacUnionSubQuery& unionSubQuery, TacDatasource& datasource, std::u16string& caption)>;
     using TacCustomizeDatasourceFieldsListEvent =
@@ -141,11 +135,22 @@ public:
     bool ParsingErrorOnUnknownObjects = false;
     // A datasource's caption starts with the number of its checked fields.
     bool TableChecksCountInCaption = false;
+    // The settings of the query-structure and metadata trees; setting one copies it into the builder's own.
+    TacTreeOptions& TreeOptions() { return treeOptions_; }
+    void SetTreeOptions(const TacTreeOptions& value) { treeOptions_.Assign(value); }
+    TacMetadataTreeOptions& TreeOptionsMetadata() { return treeOptionsMetadata_; }
+    void SetTreeOptionsMetadata(const TacMetadataTreeOptions& value) { treeOptionsMetadata_.Assign(value); }
+    // Every datasource sorts its fields again when these change.
     TacFieldsListOptions& FieldsListOptions() { return fieldsListOptions_; }
+    void SetFieldsListOptions(const TacFieldsListOptions& value);
     TacAddObjectFormOptions& AddObjectFormOptions() { return addObjectFormOptions_; }
+    void SetAddObjectFormOptions(const TacAddObjectFormOptions& value) { addObjectFormOptions_.Assign(value); }
+    TacSelectListOptions& SelectListOptions() { return selectListOptions_; }
+    void SetSelectListOptions(const TacSelectListOptions& value) { selectListOptions_.Assign(value); }
+    TacLinkOptions& LinkOptions() { return linkOptions_; }
+    void SetLinkOptions(const TacLinkOptions& value);
     bool AllowSleepMode = true;
     bool LoadJoinsFromWhereClause = true;
-    TacLinkOptions LinkOptions;
     // The diagram: the width of a new datasource window, and the grid that windows snap to as they move.
     int DefaultTableWidth = 160;
     bool SnapToGrid = true;
@@ -318,8 +323,12 @@ private:
     IacQueryBuilderViews* views_ = nullptr;
     bool controlsCreated_ = false;
     std::vector<TPostedMessage> postedMessages_;
+    TacTreeOptions treeOptions_;
+    TacMetadataTreeOptions treeOptionsMetadata_;
     TacFieldsListOptions fieldsListOptions_;
     TacAddObjectFormOptions addObjectFormOptions_;
+    TacSelectListOptions selectListOptions_;
+    TacLinkOptions linkOptions_;
     TacPopupMenu popupMenu_;
 };
 

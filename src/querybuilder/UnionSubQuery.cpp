@@ -488,7 +488,7 @@ bool TacUnionSubQuery::NewLinksUseJoinSyntax() const {
     if (provider == nullptr) return true;
     if (!provider->SupportsJoinSyntax()) return false;
     if (HasOnClauseLinks()) return true;
-    const bool createWhereJoins = QueryBuilder().LinkOptions.CreateWhereJoinsByDefault;
+    const bool createWhereJoins = QueryBuilder().LinkOptions().CreateWhereJoinsByDefault();
     if (!provider->SupportsPlusOuterJoin() && !provider->SupportsStarEqualOuterJoin()) return !createWhereJoins;
     return !HasWhereClauseLinks() && !createWhereJoins;
 }
@@ -615,7 +615,7 @@ TacPopupMenu* TacUnionSubQuery::GetWorkAreaPopupMenu(TControl* workArea) {
     const TacBaseSyntaxProvider* provider = SQLContext().SyntaxProvider();
     TacSubQuery& parent = *ParentSubQuery();
     builder.ClearPopupMenu();
-    if (builder.AddObjectFormOptions().Enabled)
+    if (builder.AddObjectFormOptions().Enabled())
         builder.AddPopupMenuItem(nullptr, MenuCaption(acAddObject), true, false, false, [this] { AddObjectClick(); });
     const bool derivedTables = provider != nullptr && (parent.IsInnerQuery() ? provider->AllowsDerivedTablesInSubQuery()
                                                                              : provider->AllowsDerivedTables());

@@ -3,6 +3,7 @@
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 #include "rtl/StrToNumber.h"
+#include "rtl/Unicode.h"
 
 #include <algorithm>
 
@@ -130,6 +131,13 @@ TacPublishedProperty TacUpdatablePersistent::IntProperty(std::string name, int& 
     return {std::move(name), [&field] { return IntToStr(field); },
             [this, &field](const std::string& text) { SetOption(field, IntFromPropertyText(text)); },
             IntToStr(defaultValue), nullptr};
+}
+
+TacPublishedProperty TacUpdatablePersistent::StringProperty(std::string name, std::u16string& field,
+                                                            const std::u16string& defaultValue) {
+    return {std::move(name), [&field] { return Utf16ToUtf8(field); },
+            [this, &field](const std::string& text) { SetOption(field, Utf8ToUtf16(text)); }, Utf16ToUtf8(defaultValue),
+            nullptr};
 }
 
 TacPublishedProperty TacUpdatablePersistent::ObjectProperty(std::string name, TacUpdatablePersistent& object) {

@@ -100,6 +100,7 @@ protected:
 
     TacPublishedProperty BoolProperty(std::string name, bool& field, bool defaultValue);
     TacPublishedProperty IntProperty(std::string name, int& field, int defaultValue);
+    TacPublishedProperty StringProperty(std::string name, std::u16string& field, const std::u16string& defaultValue);
     TacPublishedProperty ObjectProperty(std::string name, TacUpdatablePersistent& object);
     // Enumerations are stored by the names of their values, in declaration order.
     template <class E, std::size_t N>

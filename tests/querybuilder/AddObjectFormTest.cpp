@@ -93,7 +93,7 @@ TEST_F(AddObjectFormTest, EachPageListsTheVisibleObjectsOfItsKindThatPassTheFilt
     EXPECT_EQ(Captions(TacAddObjectForm::tsTables), (Texts{u"T1|first", u"T2|second, at length"}));
     EXPECT_EQ(Captions(TacAddObjectForm::tsProcedures), Texts{});
 
-    builder.AddObjectFormOptions().ViewsVisible = false;
+    builder.AddObjectFormOptions().SetViewsVisible(false);
     form.FillLists();
     EXPECT_FALSE(form.PageVisible(TacAddObjectForm::tsViews));
     EXPECT_EQ(Captions(TacAddObjectForm::tsViews), Texts{});

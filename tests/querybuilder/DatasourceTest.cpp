@@ -184,9 +184,9 @@ class SortFields : public DatasourceTestBase, public ::testing::WithParamInterfa
 
 TEST_P(SortFields, TheFieldsStandInTheOrderTheOptionsAskFor) {
     TacFieldsListOptions& options = builder.FieldsListOptions();
-    options.SortType = GetParam().SortType;
-    options.DescriptionColumnOptions.ShowLongDescription = GetParam().LongDescription;
-    options.KeyFieldsFirst = GetParam().KeyFieldsFirst;
+    options.SetSortType(GetParam().SortType);
+    options.DescriptionColumnOptions().SetShowLongDescription(GetParam().LongDescription);
+    options.SetKeyFieldsFirst(GetParam().KeyFieldsFirst);
     std::vector<TacDatasource*> customized;
     builder.OnCustomizeDatasourceFieldsList = [&](TacQueryBuilder&, TacDatasource& datasource,
                                                   TacMetadataFieldsList& fields) {
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{TacFieldsListSortType::flsDescription, true, false, {u"ID", u"CODE", u"amount", u"ZIP"}}));
 
 TEST_F(DatasourceTestBase, TablesAndViewsHaveTheFieldsOfTheirMetadataObject) {
-    builder.FieldsListOptions().KeyFieldsFirst = false;
+    builder.FieldsListOptions().SetKeyFieldsFirst(false);
     Load(u"SELECT o.ID FROM ORDERS o, ORDER_TOTALS, MISSING");
     EXPECT_EQ(FieldNames(Datasource(0)), (std::vector<std::u16string>{u"ZIP", u"ID", u"amount", u"CODE"}));
     EXPECT_EQ(FieldNames(Datasource(1)), (std::vector<std::u16string>{u"ID"}));
@@ -220,26 +220,37 @@ TEST_F(DatasourceTestBase, TablesAndViewsHaveTheFieldsOfTheirMetadataObject) {
 }
 
 TEST_F(DatasourceTestBase, UnsortingGivesTheMetadataOrderBack) {
-    builder.FieldsListOptions().KeyFieldsFirst = false;
-    builder.FieldsListOptions().SortType = TacFieldsListSortType::flsName;
+    builder.FieldsListOptions().SetKeyFieldsFirst(false);
+    builder.FieldsListOptions().SetSortType(TacFieldsListSortType::flsName);
     Load(u"SELECT o.ID FROM ORDERS o");
-    builder.FieldsListOptions().SortType = TacFieldsListSortType::flsNone;
+    builder.FieldsListOptions().SetSortType(TacFieldsListSortType::flsNone);
     Datasource(0).SortFields();
     EXPECT_EQ(FieldNames(Datasource(0)), (std::vector<std::u16string>{u"ZIP", u"ID", u"amount", u"CODE"}));
     EXPECT_EQ(builder.QueryText(), u"Select o.ID From ORDERS o");
 }
 
+TEST_F(DatasourceTestBase, ChangedFieldsListOptionsSortEveryDatasourceAgain) {
+    builder.FieldsListOptions().SetKeyFieldsFirst(false);
+    Load(u"SELECT o.ID FROM ORDERS o, ORDERS p");
+    builder.FieldsListOptions().SetSortType(TacFieldsListSortType::flsName);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(FieldNames(Datasource(i)), (std::vector<std::u16string>{u"amount", u"CODE", u"ID", u"ZIP"}));
+    builder.FieldsListOptions().SetKeyFieldsFirst(true);
+    EXPECT_EQ(FieldNames(Datasource(1)), (std::vector<std::u16string>{u"CODE", u"ID", u"amount", u"ZIP"}));
+    EXPECT_EQ(builder.QueryText(), u"Select o.ID From ORDERS o, ORDERS p");
+}
+
 TEST_F(DatasourceTestBase, AnotherDialectReadsTheFieldsAgain) {
-    builder.FieldsListOptions().KeyFieldsFirst = false;
+    builder.FieldsListOptions().SetKeyFieldsFirst(false);
     Load(u"SELECT o.ID FROM ORDERS o");
-    builder.FieldsListOptions().SortType = TacFieldsListSortType::flsName;
+    builder.FieldsListOptions().SetSortType(TacFieldsListSortType::flsName);
     ReadSQL2003();
     EXPECT_EQ(FieldNames(Datasource(0)), (std::vector<std::u16string>{u"amount", u"CODE", u"ID", u"ZIP"}));
     EXPECT_EQ(builder.QueryText(), u"Select o.ID From ORDERS o");
 }
 
 TEST_F(DatasourceTestBase, NewMetadataGivesTheDatasourcesTheirFields) {
-    builder.FieldsListOptions().KeyFieldsFirst = false;
+    builder.FieldsListOptions().SetKeyFieldsFirst(false);
     builder.SetMetadataProvider(nullptr);
     builder.MetadataContainer().Clear();
     Load(u"SELECT o.ID FROM ORDERS o");
@@ -288,8 +299,8 @@ TEST_F(DatasourceTestBase, TheHostMayCustomizeTheCaption) {
 
 TEST_F(DatasourceTestBase, TheWindowShowsCaptionIconAndGeometryOfItsDatasource) {
     DatasourceViews views;
-    builder.AddObjectFormOptions().ImageIndexTables = 7;
-    builder.AddObjectFormOptions().ImageIndexQueries = 9;
+    builder.AddObjectFormOptions().SetImageIndexTables(7);
+    builder.AddObjectFormOptions().SetImageIndexQueries(9);
     builder.TableChecksCountInCaption = true;
     Load(u"SELECT o.ID FROM ORDERS o, (SELECT 1 AS x FROM ORDERS) d");
     builder.SetViews(&views);

@@ -141,7 +141,7 @@ protected:
     // Under the provider, the link a.id = b.a_id made in WHERE of SELECT a.x FROM a, b.
     TacLink* NewWhereLinkBetweenAAndB(TacBaseSyntaxProvider& provider) {
         builder.SetSyntaxProvider(&provider);
-        builder.LinkOptions.CreateWhereJoinsByDefault = true;
+        builder.LinkOptions().SetCreateWhereJoinsByDefault(true);
         Load(u"SELECT a.x FROM a, b");
         return Block().CreateFieldLink(Datasource(u"a"), *Field(u"id"), Datasource(u"b"), *Field(u"a_id"));
     }

@@ -172,7 +172,7 @@ class NewFieldLink : public JoinTreeTest, public ::testing::WithParamInterface<N
 
 TEST_P(NewFieldLink, TakesTheStyleOfTheQueryAndJoinsTheLaterItem) {
     Load(GetParam().Text);
-    builder.LinkOptions.CreateWhereJoinsByDefault = GetParam().WhereByDefault;
+    builder.LinkOptions().SetCreateWhereJoinsByDefault(GetParam().WhereByDefault);
     TacDatasource& from = Datasource(GetParam().From);
     TacDatasource& to = Datasource(GetParam().To);
     TacLink* link = Block().CreateFieldLink(from, *Field(GetParam().FromField), to, *Field(GetParam().ToField));

@@ -67,9 +67,9 @@ TEST_F(UnionMenusTest, TheWorkAreaOffersWhatTheDialectAllows) {
                                                          u"Properties... (off)"}));
     menu->Find(u"Add Object")->Click();
     EXPECT_EQ(views.AddObjectDialogs, 1);
-    builder.AddObjectFormOptions().Enabled = false;
+    builder.AddObjectFormOptions().SetEnabled(false);
     EXPECT_EQ(Block(0).GetWorkAreaPopupMenu(nullptr)->Find(u"Add Object"), nullptr);
-    builder.AddObjectFormOptions().Enabled = true;
+    builder.AddObjectFormOptions().SetEnabled(true);
     builder.SetViews(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "querybuilder/ui/AddObjectDialog.h"
 
 #include "querybuilder/PopupMenu.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/QueryBuilderMessages.h"
 #include "ui/DialogHelpers.h"
 
@@ -35,7 +36,8 @@ constexpr std::array<PageSetting, TacAddObjectForm::kPageCount> kPages = {
 } // namespace
 
 TacAddObjectDialog::TacAddObjectDialog(TacQueryBuilder& builder, UserDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), TacAddObjectForm(builder), dialogs_(dialogs), localizer_(*this, u"TacAddObjectForm") {
+    : QDialog(parent), TacAddObjectForm(builder), dialogs_(dialogs), localizer_(*this, u"TacAddObjectForm"),
+      options_(builder.AddObjectFormOptions()) {
     setWindowTitle("Add new object");
     resize(420, 394);
 
@@ -105,7 +107,10 @@ TacAddObjectDialog::TacAddObjectDialog(TacQueryBuilder& builder, UserDialogs& di
     });
     ApplyOptions();
     localizer_.Loaded();
+    optionsToken_ = options_.AddChangeHandler([this](TacUpdatablePersistent*) { ApplyOptions(); });
 }
+
+TacAddObjectDialog::~TacAddObjectDialog() { options_.RemoveChangeHandler(optionsToken_); }
 
 void TacAddObjectDialog::ShowModal() {
     FillFilterEntries();

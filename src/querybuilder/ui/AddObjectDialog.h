@@ -1,6 +1,7 @@
 #pragma once
 
 #include "querybuilder/AddObjectForm.h"
+#include "querybuilder/AddObjectFormOptions.h"
 #include "ui/QBLocalizerForm.h"
 
 #include <QDialog>
@@ -21,7 +22,9 @@ class UserDialogs;
 // open after Add; an error while adding is shown and ends that Add.
 class TacAddObjectDialog : public QDialog, public TacAddObjectForm {
 public:
+    // The dialog applies the builder's add-object options again whenever they change.
     TacAddObjectDialog(TacQueryBuilder& builder, UserDialogs& dialogs, QWidget* parent = nullptr);
+    ~TacAddObjectDialog() override;
 
     TacQBLocalizerForm& Localizer() { return localizer_; }
 
@@ -43,6 +46,8 @@ private:
     std::array<QWidget*, kPageCount> pages_{};
     std::array<QTreeWidget*, kPageCount> lists_{};
     QPushButton* bAdd_;
+    TacAddObjectFormOptions& options_;
+    EventToken optionsToken_ = 0;
 };
 
 } // namespace velmar

@@ -211,7 +211,8 @@ private:
 } // namespace
 
 TacQueryBuilderSelectListControl::TacQueryBuilderSelectListControl(TacSelectList& selectList, QWidget* parent)
-    : QTableView(parent), selectList_(selectList), model_(new TacSelectListGridModel(*this)) {
+    : QTableView(parent), selectList_(selectList), model_(new TacSelectListGridModel(*this)),
+      options_(selectList.QueryBuilder().SelectListOptions()) {
     setModel(model_);
     setItemDelegate(new TacSelectListGridDelegate(*this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -229,9 +230,10 @@ TacQueryBuilderSelectListControl::TacQueryBuilderSelectListControl(TacSelectList
     connect(verticalHeader(), &QHeaderView::customContextMenuRequested, this,
             [this](const QPoint& position) { ShowRowMenu(position); });
     Rebuild();
+    optionsToken_ = options_.AddChangeHandler([this](TacUpdatablePersistent*) { UpdateControl(selectList_); });
 }
 
-TacQueryBuilderSelectListControl::~TacQueryBuilderSelectListControl() = default;
+TacQueryBuilderSelectListControl::~TacQueryBuilderSelectListControl() { options_.RemoveChangeHandler(optionsToken_); }
 
 void TacQueryBuilderSelectListControl::SetVisible(bool visible) { setVisible(visible); }
 
@@ -242,7 +244,7 @@ void TacQueryBuilderSelectListControl::MarkDestroying() { destroying_ = true; }
 void TacQueryBuilderSelectListControl::UpdateControl(TacQueryBuilderControlOwner&) {
     Rebuild();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 5);
-    setTabKeyNavigation(SelectListOptions.AcceptTabs);
+    setTabKeyNavigation(SelectListOptions().AcceptTabs());
 }
 
 int TacQueryBuilderSelectListControl::GetCurrentRow() const { return currentIndex().row(); }
@@ -259,12 +261,12 @@ void TacQueryBuilderSelectListControl::SetCurrentColumn(int column) {
 
 void TacQueryBuilderSelectListControl::Rebuild() {
     if (destroying_) return;
-    const TacSelectListOptions& options = SelectListOptions;
-    std::array<int, slcColumnKinds> widths{options.SelectColumnWidth,         options.ExpressionColumnWidth,
-                                           options.AggregateColumnWidth,      options.AliasColumnWidth,
-                                           options.SortTypeColumnWidth,       options.SortOrderColumnWidth,
-                                           options.GroupingColumnWidth,       options.GroupingTypeColumnWidth,
-                                           options.ConditionsTypeColumnWidth, options.ConditionsColumnWidth};
+    const TacSelectListOptions& options = SelectListOptions();
+    std::array<int, slcColumnKinds> widths{options.SelectColumnWidth(),         options.ExpressionColumnWidth(),
+                                           options.AggregateColumnWidth(),      options.AliasColumnWidth(),
+                                           options.SortTypeColumnWidth(),       options.SortOrderColumnWidth(),
+                                           options.GroupingColumnWidth(),       options.GroupingTypeColumnWidth(),
+                                           options.ConditionsTypeColumnWidth(), options.ConditionsColumnWidth()};
     std::vector<int> criteriaWidths;
     for (int column = 0; column < model_->columnCount({}); ++column) {
         const TacQueryBuilderSelectListControlColumn kind = ColumnKind(column);
@@ -283,7 +285,7 @@ void TacQueryBuilderSelectListControl::Rebuild() {
     criteriaColumnCount_ = std::max(MinCriteriaColumns, criteria + 1);
     visibleColumns_.clear();
     for (int kind = 0; kind < slcColumnKinds; ++kind) {
-        const bool hidden = options.UseMSStyleGrouping
+        const bool hidden = options.UseMSStyleGrouping()
                                 ? kind == slcAggregate || kind == slcGrouping || kind == slcConditionsType
                                 : kind == slcGroupingType || (kind == slcConditionsType && !grouped);
         if (!hidden) visibleColumns_.push_back(static_cast<TacQueryBuilderSelectListControlColumn>(kind));
@@ -298,7 +300,7 @@ void TacQueryBuilderSelectListControl::Rebuild() {
         else if (criteriaColumn < static_cast<int>(criteriaWidths.size()))
             setColumnWidth(column, criteriaWidths[static_cast<std::size_t>(criteriaColumn)]);
         else
-            setColumnWidth(column, options.ConditionsColumnWidth);
+            setColumnWidth(column, options.ConditionsColumnWidth());
     }
     model_->Refresh();
     TacQueryBuilderSelectListInplaceEdit* editor = Editor();
@@ -425,7 +427,7 @@ QStringList TacQueryBuilderSelectListControl::GetPickListItems(int column, int r
     TacWideStrings strings;
     switch (ColumnKind(column)) {
     case slcExpression: {
-        const bool asterisk = !builder.FieldsListOptions().HideAsteriskItem &&
+        const bool asterisk = !builder.FieldsListOptions().HideAsteriskItem() &&
                               (provider == nullptr || provider->AllowsObjectAllColumns());
         for (TacDatasource* datasource : selectList_.UnionSubQuery().GetDatasources()) {
             const std::u16string name = DatasourceName(*datasource, selectList_.SQLContext().DefaultPrinter());
@@ -442,7 +444,7 @@ QStringList TacQueryBuilderSelectListControl::GetPickListItems(int column, int r
         const QString descending = ToQString(item->GetSortTypeName(TacSelectItem::stDescending));
         items << QString() << ascending << descending;
         if (provider != nullptr && provider->SupportsNullsOrdering() &&
-            SelectListOptions.ShowNullOrderingInSortTypeColumn)
+            SelectListOptions().ShowNullOrderingInSortTypeColumn())
             items << ascending + " Nulls First" << ascending + " Nulls Last" << descending + " Nulls First"
                   << descending + " Nulls Last";
         return items;
@@ -571,7 +573,7 @@ void TacQueryBuilderSelectListControl::currentChanged(const QModelIndex& current
 }
 
 bool TacQueryBuilderSelectListControl::AcceptsTextDrop(const QDropEvent& event) const {
-    return SelectListOptions.OLEDragAndDrop && event.mimeData() != nullptr && event.mimeData()->hasText();
+    return SelectListOptions().OLEDragAndDrop() && event.mimeData() != nullptr && event.mimeData()->hasText();
 }
 
 void TacQueryBuilderSelectListControl::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "querybuilder/Controls.h"
-#include "querybuilder/ui/SelectListOptions.h"
+#include "querybuilder/SelectListOptions.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -53,7 +53,8 @@ public:
     ~TacQueryBuilderSelectListControl() override;
 
     TacSelectList& SelectList() const { return selectList_; }
-    TacSelectListOptions SelectListOptions;
+    // The builder's settings of the grid; the grid lays itself out anew when they change.
+    TacSelectListOptions& SelectListOptions() const { return options_; }
     static constexpr int MinCriteriaColumns = 4;
     // Fired before every change of a cell; the handler may change the new value or refuse the change.
     TacGridCellChangingEvent OnGridCellChanging;
@@ -124,6 +125,9 @@ private:
     std::vector<TacQueryBuilderSelectListControlColumn> visibleColumns_;
     int criteriaColumnCount_ = MinCriteriaColumns;
     bool destroying_ = false;
+    // Held here, as the grid may outlive its select list.
+    TacSelectListOptions& options_;
+    EventToken optionsToken_ = 0;
 };
 
 } // namespace velmar

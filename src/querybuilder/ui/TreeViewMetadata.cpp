@@ -67,23 +67,25 @@ struct TacTreeViewMetadata::TKindNode {
     // Null for an object the tree does not show at all.
     static std::optional<TKindNode> Of(const TacMetadataObject& object, const TOptions& o) {
         if (IsMetadataObjectOf<TacMetadataTable>(object))
-            return TKindNode{o.TablesNodeName,         o.TablesNodeImageIndex, o.UserTablesImageIndex,
-                             o.SystemTablesImageIndex, o.ShowUserTables,       o.ShowSystemTables};
+            return TKindNode{o.TablesNodeName(),         o.TablesNodeImageIndex(), o.UserTablesImageIndex(),
+                             o.SystemTablesImageIndex(), o.ShowUserTables(),       o.ShowSystemTables()};
         if (IsMetadataObjectOf<TacMetadataView>(object))
-            return TKindNode{o.ViewsNodeName,         o.ViewsNodeImageIndex, o.UserViewsImageIndex,
-                             o.SystemViewsImageIndex, o.ShowUserViews,       o.ShowSystemViews};
+            return TKindNode{o.ViewsNodeName(),         o.ViewsNodeImageIndex(), o.UserViewsImageIndex(),
+                             o.SystemViewsImageIndex(), o.ShowUserViews(),       o.ShowSystemViews()};
         if (IsMetadataObjectOf<TacMetadataProcedure>(object))
-            return TKindNode{o.ProceduresNodeName,         o.ProceduresNodeImageIndex, o.UserProceduresImageIndex,
-                             o.SystemProceduresImageIndex, o.ShowUserProcedures,       o.ShowSystemProcedures};
+            return TKindNode{o.ProceduresNodeName(),         o.ProceduresNodeImageIndex(), o.UserProceduresImageIndex(),
+                             o.SystemProceduresImageIndex(), o.ShowUserProcedures(),       o.ShowSystemProcedures()};
         if (IsMetadataObjectOf<TacMetadataSynonym>(object))
-            return TKindNode{o.SynonymsNodeName,         o.SynonymsNodeImageIndex, o.UserSynonymsImageIndex,
-                             o.SystemSynonymsImageIndex, o.ShowUserSynonyms,       o.ShowSystemSynonyms};
+            return TKindNode{o.SynonymsNodeName(),         o.SynonymsNodeImageIndex(), o.UserSynonymsImageIndex(),
+                             o.SystemSynonymsImageIndex(), o.ShowUserSynonyms(),       o.ShowSystemSynonyms()};
         return std::nullopt;
     }
 };
 
 TacTreeViewMetadata::TacTreeViewMetadata(TacQueryBuilder& builder, UserDialogs& dialogs, QWidget* parent)
-    : TacTreeView(builder, parent), dialogs_(dialogs), container_(builder.MetadataContainer()) {
+    : TacTreeView(builder, parent), dialogs_(dialogs), container_(builder.MetadataContainer()),
+      options_(builder.TreeOptionsMetadata()) {
+    optionsToken_ = options_.AddChangeHandler([this](TacUpdatablePersistent*) { Rebuild(true); });
     changeToken_ = container_.AddChangeHandler([this](TacUpdatablePersistent*) { ContainerChanged(); });
     const auto modified = [this](TacMetadataContainer&, TacMetadataObject&) { objectsModified_ = true; };
     addedToken_ = container_.ObjectAddedEvent().Add(modified);
@@ -94,14 +96,10 @@ TacTreeViewMetadata::TacTreeViewMetadata(TacQueryBuilder& builder, UserDialogs& 
 }
 
 TacTreeViewMetadata::~TacTreeViewMetadata() {
+    options_.RemoveChangeHandler(optionsToken_);
     container_.RemoveChangeHandler(changeToken_);
     container_.ObjectAddedEvent().Remove(addedToken_);
     container_.ObjectRemovedEvent().Remove(removedToken_);
-}
-
-void TacTreeViewMetadata::SetOptions(const TacMetadataTreeOptions& options) {
-    options_ = options;
-    Rebuild(true);
 }
 
 void TacTreeViewMetadata::ContainerChanged() {
@@ -116,7 +114,7 @@ void TacTreeViewMetadata::Rebuild(bool force) {
     objects.reserve(static_cast<std::size_t>(container_.GetCount()));
     for (int i = 0; i < container_.GetCount(); ++i) objects.push_back(&container_.GetObject(i));
     int (*compare)(const TacMetadataObject&, const TacMetadataObject&) = nullptr;
-    switch (options_.SortingType) {
+    switch (options_.SortingType()) {
     case TacQBObjectsSortingType::ostName: compare = CompareObjectsByName; break;
     case TacQBObjectsSortingType::ostTypeName: compare = CompareObjectsByTypeName; break;
     case TacQBObjectsSortingType::ostSchemaTypeName: compare = CompareObjectsBySchemaTypeName; break;
@@ -125,7 +123,7 @@ void TacTreeViewMetadata::Rebuild(bool force) {
     if (compare != nullptr)
         std::sort(objects.begin(), objects.end(),
                   [compare](const TacMetadataObject* a, const TacMetadataObject* b) { return compare(*a, *b) < 0; });
-    const bool singleDatabase = options_.HideSingleDatabaseNode && SharesOneDatabase(objects);
+    const bool singleDatabase = options_.HideSingleDatabaseNode() && SharesOneDatabase(objects);
 
     setUpdatesEnabled(false);
     clear();
@@ -142,7 +140,7 @@ bool TacTreeViewMetadata::SharesOneDatabase(const std::vector<TacMetadataObject*
 }
 
 void TacTreeViewMetadata::ExpandToDefaultLevel(QTreeWidgetItem& node, int depth) {
-    if (options_.DefaultExpandLevel >= 0 && depth > options_.DefaultExpandLevel) return;
+    if (options_.DefaultExpandLevel() >= 0 && depth > options_.DefaultExpandLevel()) return;
     node.setExpanded(true);
     for (int i = 0; i < node.childCount(); ++i) ExpandToDefaultLevel(*node.child(i), depth + 1);
 }
@@ -150,22 +148,22 @@ void TacTreeViewMetadata::ExpandToDefaultLevel(QTreeWidgetItem& node, int depth)
 void TacTreeViewMetadata::PlaceObject(TacMetadataObject& object, bool singleDatabase) {
     const std::optional<TKindNode> kind = TKindNode::Of(object, options_);
     if (!kind || !object.Visible || !(object.System ? kind->ShowSystem : kind->ShowUser)) return;
-    const TGroupingRow row = GroupingRow(options_.GroupingType);
+    const TGroupingRow row = GroupingRow(options_.GroupingType());
     QTreeWidgetItem* node = nullptr;
     for (TFolder folder : row.Folders) {
         switch (folder) {
         case TFolder::Kind: node = FolderNode(node, ToQString(kind->Text), kind->ImageIndex); break;
         case TFolder::Database:
-            if (!singleDatabase) node = FolderNode(node, DatabaseText(object), options_.DatabaseImageIndex);
+            if (!singleDatabase) node = FolderNode(node, DatabaseText(object), options_.DatabaseImageIndex());
             break;
         case TFolder::Schema:
             if (!object.Schema().IsEmpty()) {
-                node = FolderNode(node, ToQString(object.Schema().Text()), options_.SchemaImageIndex);
+                node = FolderNode(node, ToQString(object.Schema().Text()), options_.SchemaImageIndex());
             } else if (const TacBaseSyntaxProvider* syntax = QueryBuilder().SyntaxProvider();
                        syntax->SupportsSchemas()) {
                 TastNodeHandle publicSchema = syntax->GetPublicSchemaName(QueryBuilder().SQLContext());
                 if (auto* name = publicSchema ? NodeAs<TastTokenIdentifier>(publicSchema.get()) : nullptr)
-                    node = FolderNode(node, ToQString(name->Text()), options_.SchemaImageIndex);
+                    node = FolderNode(node, ToQString(name->Text()), options_.SchemaImageIndex());
             }
             break;
         }
@@ -226,9 +224,9 @@ TacDatasource* TacTreeViewMetadata::AddObjectToQuery(TacMetadataObject& object, 
         else
             datasource = block->AddMetadataObject(object, point.x(), point.y());
         if (dynamic_cast<TacDataSourceObject*>(datasource) == nullptr) return;
-        const TacQueryBuilder::TacLinkOptions& links = QueryBuilder().LinkOptions;
-        if (links.CreateLinksFromRelations) block->CreateLinksFromRelations(*datasource);
-        if (links.CreateLinksByIdenticalFieldNames) block->CreateLinksByIdenticalFieldNames(*datasource);
+        const TacLinkOptions& links = QueryBuilder().LinkOptions();
+        if (links.CreateLinksFromRelations()) block->CreateLinksFromRelations(*datasource);
+        if (links.CreateLinksByIdenticalFieldNames()) block->CreateLinksByIdenticalFieldNames(*datasource);
     });
     return datasource;
 }

@@ -25,9 +25,8 @@ public:
     TacTreeViewMetadata(TacQueryBuilder& builder, UserDialogs& dialogs, QWidget* parent = nullptr);
     ~TacTreeViewMetadata() override;
 
-    const TacMetadataTreeOptions& Options() const { return options_; }
-    // Rebuilds in full.
-    void SetOptions(const TacMetadataTreeOptions& options);
+    // The builder's settings of this tree; the tree rebuilds itself in full when they change.
+    TacMetadataTreeOptions& Options() const { return options_; }
 
     // Refills the tree from the container; unless forced, only when objects were added or removed since the
     // container's last change notification.
@@ -57,7 +56,8 @@ private:
 
     UserDialogs& dialogs_;
     TacMetadataContainer& container_;
-    TacMetadataTreeOptions options_;
+    TacMetadataTreeOptions& options_;
+    EventToken optionsToken_ = 0;
     bool objectsModified_ = false;
     EventToken changeToken_ = 0;
     EventToken addedToken_ = 0;

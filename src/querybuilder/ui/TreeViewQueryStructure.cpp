@@ -42,7 +42,8 @@ struct TSavedNode {
 } // namespace
 
 TacTreeViewQueryStructure::TacTreeViewQueryStructure(TacQueryBuilder& builder, UserDialogs& dialogs, QWidget* parent)
-    : TacTreeView(builder, parent), dialogs_(dialogs) {
+    : TacTreeView(builder, parent), dialogs_(dialogs), options_(builder.TreeOptions()) {
+    optionsToken_ = options_.AddChangeHandler([this](TacUpdatablePersistent*) { Rebuild(); });
     connect(this, &QTreeWidget::currentItemChanged, this, [this] { Change(); });
     previousActiveSubQueryChanged_ = builder.OnActiveSubQueryChanged;
     builder.OnActiveSubQueryChanged = [this](TacQueryBuilder& sender) {
@@ -54,13 +55,9 @@ TacTreeViewQueryStructure::TacTreeViewQueryStructure(TacQueryBuilder& builder, U
 }
 
 TacTreeViewQueryStructure::~TacTreeViewQueryStructure() {
+    options_.RemoveChangeHandler(optionsToken_);
     changes_.SetQueryBuilder(nullptr);
     QueryBuilder().OnActiveSubQueryChanged = previousActiveSubQueryChanged_;
-}
-
-void TacTreeViewQueryStructure::SetOptions(const TacTreeOptions& options) {
-    options_ = options;
-    Rebuild();
 }
 
 void TacTreeViewQueryStructure::BeginUpdate() {
@@ -76,8 +73,8 @@ TacQueryBuilderControlOwner* TacTreeViewQueryStructure::NodeObject(const QTreeWi
 }
 
 void TacTreeViewQueryStructure::Rebuild() {
-    if (!options_.TreeVisible) return;
-    const QString unionsText = ToQString(options_.UnionsNodeText);
+    if (!options_.TreeVisible()) return;
+    const QString unionsText = ToQString(options_.UnionsNodeText());
     BeginUpdate();
     try {
         std::vector<TSavedNode> saved;
@@ -110,18 +107,18 @@ QTreeWidgetItem* TacTreeViewQueryStructure::AddNode(QTreeWidgetItem* parent, con
 }
 
 void TacTreeViewQueryStructure::AddSubQueryNode(QTreeWidgetItem* parent, TacSubQuery& subQuery) {
-    QTreeWidgetItem* node = AddNode(parent, SubQueryCaption(subQuery), options_.QueriesImageIndex, &subQuery);
+    QTreeWidgetItem* node = AddNode(parent, SubQueryCaption(subQuery), options_.QueriesImageIndex(), &subQuery);
     auto* onlyBlock = subQuery.GetCount() == 1 ? dynamic_cast<TacUnionSubQuery*>(&subQuery.GetItem(0)) : nullptr;
     if (onlyBlock != nullptr)
         AddUnionSubQueryParts(node, *onlyBlock);
     else
-        AddUnionGroupNode(node, subQuery, ToQString(options_.UnionsNodeText));
+        AddUnionGroupNode(node, subQuery, ToQString(options_.UnionsNodeText()));
     for (int i = 0; i < subQuery.GetChildSubQueryCount(); ++i) AddSubQueryNode(node, subQuery.GetChildSubQuery(i));
-    if (options_.ExpandQueryNodes) node->setExpanded(true);
+    if (options_.ExpandQueryNodes()) node->setExpanded(true);
 }
 
 void TacTreeViewQueryStructure::AddUnionGroupNode(QTreeWidgetItem* parent, TacUnionGroup& group, const QString& text) {
-    QTreeWidgetItem* node = AddNode(parent, text, options_.QueriesImageIndex, &group);
+    QTreeWidgetItem* node = AddNode(parent, text, options_.QueriesImageIndex(), &group);
     for (int i = 0; i < group.GetCount(); ++i) {
         TacQueryBase& item = group.GetItem(i);
         if (auto* nested = dynamic_cast<TacUnionGroup*>(&item)) {
@@ -129,40 +126,41 @@ void TacTreeViewQueryStructure::AddUnionGroupNode(QTreeWidgetItem* parent, TacUn
         } else if (auto* block = dynamic_cast<TacUnionSubQuery*>(&item)) {
             QTreeWidgetItem* blockNode =
                 AddNode(node, ToQString(block->GetSQL(QueryBuilder().SQLContext().DefaultPrinter())),
-                        options_.QueriesImageIndex, block);
+                        options_.QueriesImageIndex(), block);
             AddUnionSubQueryParts(blockNode, *block);
-            if (options_.ExpandQueryNodes) blockNode->setExpanded(true);
+            if (options_.ExpandQueryNodes()) blockNode->setExpanded(true);
         }
     }
-    if (options_.ExpandQueryNodes) node->setExpanded(true);
+    if (options_.ExpandQueryNodes()) node->setExpanded(true);
 }
 
 void TacTreeViewQueryStructure::AddUnionSubQueryParts(QTreeWidgetItem* node, TacUnionSubQuery& block) {
     TSQLBuilder& printer = QueryBuilder().SQLContext().DefaultPrinter();
-    if (options_.ShowFields) {
+    if (options_.ShowFields()) {
         TacSelectList& list = block.SelectList();
-        QTreeWidgetItem* fields = AddNode(node, ToQString(options_.FieldsNodeText), options_.FieldsImageIndex, &list);
+        QTreeWidgetItem* fields =
+            AddNode(node, ToQString(options_.FieldsNodeText()), options_.FieldsImageIndex(), &list);
         for (int i = 0; i < list.GetCount(); ++i) {
             TacSelectItem& item = list.GetItem(i);
             if (!item.Output()) continue;
             TastNode* expression = item.Expression();
             AddNode(fields, expression == nullptr ? QString() : ToQString(expression->GetSQLText(printer)),
-                    options_.FieldImageIndex, &item);
+                    options_.FieldImageIndex(), &item);
         }
-        if (options_.ExpandFieldsNodes) fields->setExpanded(true);
+        if (options_.ExpandFieldsNodes()) fields->setExpanded(true);
     }
-    if (options_.ShowFrom) {
+    if (options_.ShowFrom()) {
         TacDatasourceGroup& group = block.DatasourceGroup();
-        QTreeWidgetItem* from = AddNode(node, ToQString(options_.FromNodeText), options_.FromImageIndex, &group);
+        QTreeWidgetItem* from = AddNode(node, ToQString(options_.FromNodeText()), options_.FromImageIndex(), &group);
         std::vector<TacDatasource*> datasources;
         group.CollectDatasources(datasources);
         for (TacDatasource* datasource : datasources) {
             std::u16string text = datasource->FromNode() == nullptr ? std::u16string()
                                                                     : datasource->FromNode()->GetSourceSQLText(printer);
             if (const std::u16string alias = datasource->GetAlias(); !alias.empty()) text = alias + u" " + text;
-            AddNode(from, ToQString(text), options_.FromObjImageIndex, datasource);
+            AddNode(from, ToQString(text), options_.FromObjImageIndex(), datasource);
         }
-        if (options_.ExpandFromNodes) from->setExpanded(true);
+        if (options_.ExpandFromNodes()) from->setExpanded(true);
     }
 }
 
@@ -193,7 +191,7 @@ void TacTreeViewQueryStructure::SelectSubQuery(TacSubQuery& subQuery) {
 }
 
 void TacTreeViewQueryStructure::ActiveSubQueryChanged() {
-    if (TacSubQuery* active = QueryBuilder().ActiveSubQuery(); active != nullptr && options_.TreeVisible)
+    if (TacSubQuery* active = QueryBuilder().ActiveSubQuery(); active != nullptr && options_.TreeVisible())
         SelectSubQuery(*active);
 }
 

@@ -22,8 +22,8 @@ public:
     TacTreeViewQueryStructure(TacQueryBuilder& builder, UserDialogs& dialogs, QWidget* parent = nullptr);
     ~TacTreeViewQueryStructure() override;
 
-    const TacTreeOptions& Options() const { return options_; }
-    void SetOptions(const TacTreeOptions& options);
+    // The builder's settings of this tree; the tree rebuilds itself when they change.
+    TacTreeOptions& Options() const { return options_; }
 
     void BeginUpdate();
     void EndUpdate();
@@ -52,7 +52,8 @@ private:
                              TacQueryBuilderControlOwner* object);
 
     UserDialogs& dialogs_;
-    TacTreeOptions options_;
+    TacTreeOptions& options_;
+    EventToken optionsToken_ = 0;
     int updateCount_ = 0;
     // Attached to the builder only to hear of every change of the query.
     TacSQLBuilderPlainText changes_;

@@ -85,5 +85,27 @@ TEST(AddObjectDialogTest, TheWorkAreasAddObjectOpensTheDialogThatAddsTheSelected
     builder.SetSyntaxProvider(nullptr);
 }
 
+TEST(AddObjectDialogTest, TheDialogFollowsAChangeOfTheBuildersOptions) {
+    TestApplication();
+    TacQueryBuilder builder;
+    ScriptedDialogs dialogs;
+    TacAddObjectDialog dialog(builder, dialogs);
+    auto* pcObjects = dialog.findChild<QTabWidget*>("pcObjects");
+    ASSERT_NE(pcObjects, nullptr);
+    const auto tabs = [&] {
+        QStringList texts;
+        for (int tab = 0; tab < pcObjects->count(); ++tab) texts << pcObjects->tabText(tab);
+        return texts;
+    };
+    TacAddObjectFormOptions& options = builder.AddObjectFormOptions();
+    options.WithinUpdate([&] {
+        options.SetViewsVisible(false);
+        options.SetSynonymsVisible(false);
+    });
+    EXPECT_EQ(tabs(), (QStringList{"Tables", "Procedures"}));
+    options.SetViewsVisible(true);
+    EXPECT_EQ(tabs(), (QStringList{"Tables", "Views", "Procedures"}));
+}
+
 } // namespace
 } // namespace velmar::test

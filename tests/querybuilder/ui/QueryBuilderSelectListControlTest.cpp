@@ -24,10 +24,11 @@ TEST_F(SelectListGridTest, ColumnsFollowTheGroupingStyleAndTheCriteriaInUse) {
     grouped.insert(grouped.begin() + 7, "Criteria for");
     EXPECT_EQ(Captions(), grouped);
 
-    Grid().SelectListOptions.UseMSStyleGrouping = true;
-    Grid().UpdateControl(Block().SelectList());
+    builder.SelectListOptions().SetUseMSStyleGrouping(true);
     EXPECT_EQ(Captions(), (CaptionList{"Output", "Expression", "Alias", "Sort Type", "Sort Order", "Group By",
                                        "Criteria", "Or...", "Or...", "Or..."}));
+    builder.SelectListOptions().SetUseMSStyleGrouping(false);
+    EXPECT_EQ(Captions(), grouped);
     // The query loaded anew has no grouped row.
     Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
     EXPECT_EQ(Captions(), plain);
@@ -46,7 +47,7 @@ TEST_F(SelectListGridTest, UserWidenedColumnsKeepTheirWidthAcrossRefreshes) {
     Grid().horizontalHeader()->resizeSection(Column(slcExpression), 230);
     Enter(Column(slcConditions, 3), 0, "> 1");
     EXPECT_EQ(Grid().columnWidth(Column(slcExpression)), 230);
-    EXPECT_EQ(Grid().columnWidth(Column(slcConditions, 4)), Grid().SelectListOptions.ConditionsColumnWidth);
+    EXPECT_EQ(Grid().columnWidth(Column(slcConditions, 4)), builder.SelectListOptions().ConditionsColumnWidth());
 }
 
 TEST_F(SelectListGridTest, CriteriaTypedIntoCellsReachTheSQL) {
@@ -298,7 +299,7 @@ TEST_F(SelectListGridTest, TextFromOtherProgramsIsDroppedAsAnExpressionRowWhenAl
     EXPECT_FALSE(drop());
     EXPECT_EQ(Block().SelectList().GetCount(), 2);
 
-    Grid().SelectListOptions.OLEDragAndDrop = true;
+    builder.SelectListOptions().SetOLEDragAndDrop(true);
     EXPECT_TRUE(drop());
     EXPECT_EQ(Text(Column(slcExpression), 1), u"ORDERS.ID + 1");
     EXPECT_EQ(Grid().model()->rowCount(), 3);

@@ -93,7 +93,7 @@ TEST_F(SelectListGridTest, ExpressionEditorCompletesTheNamesOfTheDatasources) {
 }
 
 TEST_F(SelectListGridTest, ExpressionItemsFollowTheFieldsListOptionsAndAltNames) {
-    builder.FieldsListOptions().HideAsteriskItem = true;
+    builder.FieldsListOptions().SetHideAsteriskItem(true);
     Show(u"SELECT ORDERS.ZIP FROM ORDERS");
     EXPECT_EQ(Grid().GetPickListItems(Column(slcExpression), 0),
               (QStringList{"ORDERS.ID", "ORDERS.CODE", "ORDERS.ZIP", "ORDERS.amount"}));

@@ -32,10 +32,16 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&tree));
     }
 
+    // Starts from the defaults each time; the tree rebuilds once for the whole change.
     void SetOptions(const std::function<void(TacMetadataTreeOptions&)>& change) {
-        TacMetadataTreeOptions options;
-        change(options);
-        tree.SetOptions(options);
+        TacMetadataTreeOptions& options = builder.TreeOptionsMetadata();
+        const TacMetadataTreeOptions defaults;
+        options.WithinUpdate([&] {
+            options.Assign(defaults);
+            options.SetHideSingleDatabaseNode(defaults.HideSingleDatabaseNode());
+            options.SetDefaultExpandLevel(defaults.DefaultExpandLevel());
+            change(options);
+        });
     }
     QPoint TextPoint(const QTreeWidgetItem& node) { return tree.visualItemRect(&node).topLeft() + QPoint(6, 4); }
 
@@ -64,8 +70,8 @@ TEST_F(TreeViewMetadataTest, ShowsTheContainerGroupedAsTheOptionsSay) {
                   "Tables\n  ORDERS\nViews\n  ORDER_TOTALS\n  ORDERS\nsales\n  Tables\n    ITEMS\n"},
          }) {
         SetOptions([&](TacMetadataTreeOptions& options) {
-            options.GroupingType = test.Grouping;
-            options.SortingType = test.Sorting;
+            options.SetGroupingType(test.Grouping);
+            options.SetSortingType(test.Sorting);
         });
         EXPECT_EQ(TreeDump(tree), test.Tree) << static_cast<int>(test.Grouping);
     }
@@ -73,22 +79,22 @@ TEST_F(TreeViewMetadataTest, ShowsTheContainerGroupedAsTheOptionsSay) {
 
 TEST_F(TreeViewMetadataTest, ShowOptionsAndExpandLevelShapeTheTree) {
     SetOptions([](TacMetadataTreeOptions& options) {
-        options.GroupingType = TacQBObjectsGroupingType::ogtType;
-        options.ShowUserViews = false;
-        options.HideSingleDatabaseNode = false;
-        options.DefaultExpandLevel = 1;
+        options.SetGroupingType(TacQBObjectsGroupingType::ogtType);
+        options.SetShowUserViews(false);
+        options.SetHideSingleDatabaseNode(false);
+        options.SetDefaultExpandLevel(1);
     });
     EXPECT_EQ(TreeDump(tree), "Tables\n  ORDERS\n  sales.ITEMS\n");
     SetOptions([](TacMetadataTreeOptions& options) {
-        options.GroupingType = TacQBObjectsGroupingType::ogtDatabaseType;
-        options.HideSingleDatabaseNode = false;
-        options.DefaultExpandLevel = 1;
+        options.SetGroupingType(TacQBObjectsGroupingType::ogtDatabaseType);
+        options.SetHideSingleDatabaseNode(false);
+        options.SetDefaultExpandLevel(1);
     });
     EXPECT_EQ(TreeDump(tree),
               "(current database)\n  -Views\n    ORDER_TOTALS\n    ORDERS\n  -Tables\n    ORDERS\n    sales.ITEMS\n");
     SetOptions([](TacMetadataTreeOptions& options) {
-        options.ShowUserTables = false;
-        options.ShowUserViews = false;
+        options.SetShowUserTables(false);
+        options.SetShowUserViews(false);
     });
     EXPECT_EQ(TreeDump(tree), "");
 }

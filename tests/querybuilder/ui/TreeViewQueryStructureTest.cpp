@@ -76,6 +76,23 @@ TEST_F(TreeViewQueryStructureTest, FollowsTheQueryThroughUnionsSubQueriesAndComm
                               "      sales.ITEMS\n");
 }
 
+TEST_F(TreeViewQueryStructureTest, RebuildsWhenTheBuildersTreeOptionsChange) {
+    builder.SetQueryText(u"SELECT o.ID FROM ORDERS o");
+    TacTreeOptions& options = builder.TreeOptions();
+    options.WithinUpdate([&] {
+        options.SetFieldsNodeText(u"Columns");
+        options.SetShowFrom(false);
+    });
+    EXPECT_EQ(TreeDump(tree), "Main\n  Columns\n    o.ID\n");
+
+    // A hidden tree is not rebuilt; showing it again brings it up to date.
+    options.SetTreeVisible(false);
+    builder.SetQueryText(u"SELECT o.ZIP FROM ORDERS o");
+    EXPECT_EQ(TreeDump(tree), "Main\n  Columns\n    o.ID\n");
+    options.SetTreeVisible(true);
+    EXPECT_EQ(TreeDump(tree), "Main\n  Columns\n    o.ZIP\n");
+}
+
 TEST_F(TreeViewQueryStructureTest, KeepsCollapsedNodesAndSelectionAcrossChangesOfTheModel) {
     builder.SetQueryText(u"SELECT ID FROM ORDERS UNION SELECT ID FROM ORDER_TOTALS");
     Node("FROM", 1)->setExpanded(false);
