@@ -205,6 +205,19 @@ TEST_F(DiagramTest, TheLineRunsBetweenTheRowsOfItsFieldsAndFollowsTheWindows) {
     EXPECT_EQ(LinePoint(3), QPoint(300, RowMiddle(1, "ID").y()));
 }
 
+TEST_F(DiagramTest, MovedWindowsSnapToTheGrid) {
+    Show(QRect(20, 30, 160, 150), QRect(300, 90, 160, 100));
+    builder.SetGridSize(2);
+    Datasource(0).SetLeft(13);
+    EXPECT_EQ(Window(0).x(), 12);
+    builder.SetGridSize(5);
+    Datasource(0).SetTop(39);
+    EXPECT_EQ(Window(0).y(), 35);
+    builder.SnapToGrid = false;
+    Datasource(0).SetLeft(13);
+    EXPECT_EQ(Window(0).x(), 13);
+}
+
 struct LinePlacement {
     const char* Name;
     QRect Orders;
