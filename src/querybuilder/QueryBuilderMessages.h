@@ -88,6 +88,9 @@ inline constexpr TacQBMessage acQBAftofitHeight{u"acQBAftofitHeight", u"Autofit 
 inline constexpr TacQBMessage acQBSwitchToDerivedTable{u"acQBSwitchToDerivedTable", u"Switch to derived table"};
 inline constexpr TacQBMessage acQBDeleteCTE{u"acQBDeleteCTE", u"Delete CTE"};
 
+// Items of a link's menu.
+inline constexpr TacQBMessage acQBSelectAllRowsFrom{u"acQBSelectAllRowsFrom", u"Select all rows from %s"};
+
 // Items of the criteria grid's row menu.
 inline constexpr TacQBMessage acQBMoveUp{u"acQBMoveUp", u"Move Up"};
 inline constexpr TacQBMessage acQBMoveDown{u"acQBMoveDown", u"Move Down"};

@@ -1,0 +1,376 @@
+#include "querybuilder/ui/QueryBuilderDataSourceControl.h"
+
+#include "querybuilder/Datasource.h"
+#include "querybuilder/PopupMenu.h"
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/SelectItem.h"
+#include "querybuilder/SelectList.h"
+#include "querybuilder/UnionSubQuery.h"
+#include "querybuilder/ui/PopupMenuView.h"
+#include "rtl/Exception.h"
+#include "rtl/Unicode.h"
+#include "sql/MetadataField.h"
+#include "sql/MetadataFieldsList.h"
+#include "sql/SQLContext.h"
+#include "sql/SyntaxProvider.h"
+#include "sql/tree/QualifiedName.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace velmar {
+
+namespace {
+
+constexpr int kFrame = 2;
+
+// The key mark in front of a primary-key field.
+QIcon KeyIcon() {
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(160, 120, 0), 1.5));
+    painter.setBrush(QColor(240, 200, 40));
+    painter.drawEllipse(QRectF(0.5, 3.5, 5, 5));
+    painter.drawLine(QPointF(5.5, 6), QPointF(11.5, 6));
+    painter.drawLine(QPointF(9.5, 6), QPointF(9.5, 9));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+bool IsPlainDeleteKey(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Delete &&
+           (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0 &&
+           QApplication::mouseButtons() == Qt::NoButton;
+}
+
+TacQueryBuilderDatasourceFieldsList::TacQueryBuilderDatasourceFieldsList(TacQueryBuilderDataSourceControl& window)
+    : QListWidget(&window), window_(window) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { ClickCheck(item); });
+}
+
+TacMetadataField* TacQueryBuilderDatasourceFieldsList::RowField(int row) const {
+    const QListWidgetItem* row_item = item(row);
+    return row_item == nullptr ? nullptr : static_cast<TacMetadataField*>(row_item->data(Qt::UserRole).value<void*>());
+}
+
+int TacQueryBuilderDatasourceFieldsList::ContentHeight() const {
+    const int rowHeight = count() > 0 ? sizeHintForRow(0) : fontMetrics().height();
+    return count() * rowHeight + 2 * frameWidth() + 4;
+}
+
+void TacQueryBuilderDatasourceFieldsList::ClickCheck(QListWidgetItem* changed) {
+    if (window_.filling_ || window_.destroying_) return;
+    TacDatasource& datasource = window_.Datasource();
+    if (datasource.UnionSubQuery() == nullptr) return;
+    TacMetadataField* field = RowField(row(changed));
+    const TSQLQualifiedName* name = field != nullptr ? &field->Name() : nullptr;
+    const bool checked = changed->checkState() == Qt::Checked;
+    TacSelectList& list = datasource.UnionSubQuery()->SelectList();
+    window_.RunReportingErrors([&] {
+        list.WithinUpdate([&] {
+            if (!checked) {
+                list.RemoveField(datasource, name);
+                return;
+            }
+            TacSelectItem* item = list.FindField(datasource, name);
+            (item != nullptr ? *item : list.AddField(datasource, name)).EditOutput(true);
+        });
+    });
+    // A refused change leaves the select list as it was; the marks show the list again.
+    datasource.UpdateFieldsList();
+}
+
+void TacQueryBuilderDatasourceFieldsList::mousePressEvent(QMouseEvent* event) {
+    window_.Activate();
+    QListWidget::mousePressEvent(event);
+}
+
+void TacQueryBuilderDatasourceFieldsList::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListWidget::mouseDoubleClickEvent(event);
+    QListWidgetItem* current = itemAt(event->position().toPoint());
+    TacDatasource& datasource = window_.Datasource();
+    if (current == nullptr || datasource.UnionSubQuery() == nullptr) return;
+    TacMetadataField* field = RowField(row(current));
+    TacSelectList& list = datasource.UnionSubQuery()->SelectList();
+    // Another output column of the field, also when the field is one already.
+    window_.RunReportingErrors([&] {
+        list.WithinUpdate(
+            [&] { list.AddField(datasource, field != nullptr ? &field->Name() : nullptr).EditOutput(true); });
+    });
+}
+
+void TacQueryBuilderDatasourceFieldsList::contextMenuEvent(QContextMenuEvent* event) {
+    window_.ShowPopupMenu(event->globalPos());
+}
+
+void TacQueryBuilderDatasourceFieldsList::keyPressEvent(QKeyEvent* event) {
+    if (IsPlainDeleteKey(*event)) {
+        window_.DeleteDatasource();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void TacQueryBuilderDatasourceFieldsList::scrollContentsBy(int dx, int dy) {
+    QListWidget::scrollContentsBy(dx, dy);
+    window_.RefreshLinks();
+}
+
+TacQueryBuilderDataSourceControl::TacQueryBuilderDataSourceControl(TacDatasource& datasource, QWidget* parent,
+                                                                   std::vector<QIcon> images)
+    : QWidget(parent), datasource_(datasource), images_(std::move(images)),
+      fieldsList_(new TacQueryBuilderDatasourceFieldsList(*this)),
+      stored_(datasource.GetLeft(), datasource.GetTop(), datasource.GetWidth(), datasource.GetHeight()) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumWidth(64);
+    setMinimumHeight(CaptionHeight() + 2 * kFrame + fieldsList_->fontMetrics().height() + 1);
+    setVisible(false);
+}
+
+int TacQueryBuilderDataSourceControl::CaptionHeight() const { return fontMetrics().height() + 6; }
+
+QRect TacQueryBuilderDataSourceControl::GetFieldRect(TSQLQualifiedName* fieldName) const {
+    const QRect caption(0, 0, width(), CaptionHeight());
+    if (fieldName == nullptr) return caption;
+    const TacBaseSQLContext& context = datasource_.SQLContext();
+    const bool oneIdentifier = fieldName->GetCount() == 1;
+    const std::u16string name = fieldName->GetNameStrNotQuoted();
+    for (int row = 0; row < fieldsList_->count(); ++row) {
+        const TacMetadataField* field = fieldsList_->RowField(row);
+        if (field == nullptr) continue;
+        const bool same = context.SameQualifiedNameNodes(&field->Name(), fieldName) ||
+                          (oneIdentifier && !field->AltName.empty() && WideSameText(field->AltName, name));
+        if (!same) continue;
+        QRect rect = fieldsList_->visualItemRect(fieldsList_->item(row));
+        const int bottom = fieldsList_->viewport()->height();
+        rect.setTop(std::clamp(rect.top(), 0, bottom));
+        rect.setBottom(std::clamp(rect.bottom(), 0, bottom));
+        return rect.translated(fieldsList_->viewport()->mapTo(this, QPoint(0, 0)));
+    }
+    return caption;
+}
+
+void TacQueryBuilderDataSourceControl::ShowPopupMenu(const QPoint& position) {
+    TacPopupMenu* menu = datasource_.GetPopupMenu(this);
+    if (menu == nullptr || menu->GetCount() == 0) return;
+    TacPopupMenuView view(*menu, this);
+    if (const TacMenuItem* chosen = view.Popup(position)) RunReportingErrors([chosen] { chosen->Click(); });
+}
+
+void TacQueryBuilderDataSourceControl::DeleteDatasource() {
+    if (datasource_.IsDestroying() || destroying_) return;
+    RunReportingErrors([this] { datasource_.DeleteClick(); });
+}
+
+void TacQueryBuilderDataSourceControl::RunReportingErrors(const std::function<void()>& change) const {
+    try {
+        change();
+    } catch (const Exception& error) {
+        if (IacQueryBuilderViews* views = datasource_.QueryBuilder().Views())
+            views->ShowWarning(Utf8ToUtf16(error.Message()));
+    }
+}
+
+void TacQueryBuilderDataSourceControl::Activate() {
+    if (destroying_) return;
+    raise();
+    fieldsList_->setFocus();
+}
+
+void TacQueryBuilderDataSourceControl::SetVisible(bool visible) { setVisible(visible); }
+
+void TacQueryBuilderDataSourceControl::RemoveFromParent() { setParent(nullptr); }
+
+void TacQueryBuilderDataSourceControl::MarkDestroying() { destroying_ = true; }
+
+void TacQueryBuilderDataSourceControl::UpdateControl(TacQueryBuilderControlOwner&) {
+    resize(datasource_.QueryBuilder().DefaultTableWidth, height());
+    datasource_.UpdateIcon();
+    update();
+}
+
+void TacQueryBuilderDataSourceControl::SetCaption(const std::u16string& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    update(0, 0, width(), CaptionHeight());
+}
+
+void TacQueryBuilderDataSourceControl::SetFields(TacBaseSQLContext& context, const TacMetadataFieldsList& fields) {
+    TacQueryBuilder& builder = datasource_.QueryBuilder();
+    const TacBaseSyntaxProvider* provider = context.SyntaxProvider();
+    const QSignalBlocker blocker(fieldsList_);
+    filling_ = true;
+    fieldsList_->clear();
+    const auto addRow = [&](const QString& text, TacMetadataField* field) {
+        auto* row = new QListWidgetItem(text, fieldsList_);
+        row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        row->setCheckState(Qt::Unchecked);
+        row->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(field)));
+        if (field != nullptr && field->PrimaryKey) {
+            QFont font = fieldsList_->font();
+            font.setBold(true);
+            row->setFont(font);
+            row->setIcon(KeyIcon());
+        }
+    };
+    if (provider != nullptr && provider->AllowsObjectAllColumns() && !builder.FieldsListOptions().HideAsteriskItem)
+        addRow(QStringLiteral("*"), nullptr);
+    for (int i = 0; i < fields.GetCount(); ++i) {
+        TacMetadataField& field = fields.GetField(i);
+        const std::u16string& text =
+            builder.UseAltNames() && !field.AltName.empty() ? field.AltName : field.GetNameStrNotQuoted();
+        addRow(QString::fromStdU16String(text), &field);
+    }
+    filling_ = false;
+    RefreshLinks();
+}
+
+void TacQueryBuilderDataSourceControl::SetCheckedFields(const std::vector<TacMetadataField*>& fields) {
+    const QSignalBlocker blocker(fieldsList_);
+    for (int row = 0; row < fieldsList_->count(); ++row) {
+        const bool checked = std::find(fields.begin(), fields.end(), fieldsList_->RowField(row)) != fields.end();
+        fieldsList_->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TacQueryBuilderDataSourceControl::AdjustHeight() {
+    resize(width(), fieldsList_->ContentHeight() + CaptionHeight() + kFrame);
+}
+
+void TacQueryBuilderDataSourceControl::SetImageIndex(int index) {
+    imageIndex_ = index;
+    update(0, 0, width(), CaptionHeight());
+}
+
+void TacQueryBuilderDataSourceControl::StoreState(TacQueryBuilderControlOwner&) {
+    datasource_.SetLeft(x());
+    datasource_.SetTop(y());
+    datasource_.SetWidth(width());
+    datasource_.SetHeight(height());
+}
+
+void TacQueryBuilderDataSourceControl::AutoSize() {
+    AdjustHeight();
+    resize(datasource_.QueryBuilder().DefaultTableWidth, height());
+}
+
+void TacQueryBuilderDataSourceControl::RestoreState(TacQueryBuilderControlOwner&) {
+    const int left = stored_.x();
+    const int top = stored_.y();
+    const int width = stored_.width();
+    const int height = stored_.height();
+    filling_ = true;
+    if (TacMetadataFieldsList* fields = datasource_.GetFields()) SetFields(datasource_.SQLContext(), *fields);
+    filling_ = false;
+    datasource_.UpdateCaption();
+    if (left != 0 || top != 0 || width != 0 || height != 0) {
+        MoveSnapped(QPoint(left, top));
+        if (width != 0 && height != 0)
+            resize(width, height);
+        else
+            AutoSize();
+    } else {
+        AutoSize();
+        int freeLeft = 0;
+        int freeTop = 0;
+        if (TacUnionSubQuery* unionSubQuery = datasource_.UnionSubQuery())
+            unionSubQuery->FindFreePosition(datasource_, freeLeft, freeTop);
+        MoveSnapped(QPoint(freeLeft, freeTop));
+    }
+    datasource_.UpdateFieldsList();
+}
+
+void TacQueryBuilderDataSourceControl::MoveSnapped(QPoint position) {
+    const TacQueryBuilder& builder = datasource_.QueryBuilder();
+    const int grid = builder.SnapToGrid ? builder.GridSize() : 0;
+    if (grid > 0) position = QPoint(position.x() - position.x() % grid, position.y() - position.y() % grid);
+    move(position);
+}
+
+void TacQueryBuilderDataSourceControl::RefreshLinks() {
+    if (destroying_ || datasource_.IsDestroying()) return;
+    datasource_.RefreshLinks(datasource_);
+}
+
+void TacQueryBuilderDataSourceControl::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    const bool active = fieldsList_->hasFocus();
+    painter.fillRect(rect(), colours.color(QPalette::Window));
+    const QRect caption(0, 0, width(), CaptionHeight());
+    painter.fillRect(caption, colours.color(active ? QPalette::Highlight : QPalette::Mid));
+    painter.setPen(colours.color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    int textLeft = 4;
+    if (imageIndex_ >= 0 && imageIndex_ < static_cast<int>(images_.size())) {
+        const int side = caption.height() - 4;
+        images_[static_cast<std::size_t>(imageIndex_)].paint(&painter, QRect(4, 2, side, side));
+        textLeft += side + 4;
+    }
+    painter.setPen(colours.color(active ? QPalette::HighlightedText : QPalette::WindowText));
+    painter.drawText(
+        caption.adjusted(textLeft, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+        fontMetrics().elidedText(QString::fromStdU16String(caption_), Qt::ElideRight, caption.width() - textLeft - 4));
+}
+
+void TacQueryBuilderDataSourceControl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fieldsList_->setGeometry(kFrame, CaptionHeight(), width() - 2 * kFrame, height() - CaptionHeight() - kFrame);
+    RefreshLinks();
+}
+
+void TacQueryBuilderDataSourceControl::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    RefreshLinks();
+}
+
+void TacQueryBuilderDataSourceControl::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    RefreshLinks();
+}
+
+void TacQueryBuilderDataSourceControl::mousePressEvent(QMouseEvent* event) {
+    Activate();
+    if (event->button() == Qt::LeftButton) grab_ = event->position().toPoint();
+}
+
+void TacQueryBuilderDataSourceControl::mouseMoveEvent(QMouseEvent* event) {
+    if (!grab_ || (event->buttons() & Qt::LeftButton) == 0) {
+        grab_.reset();
+        return;
+    }
+    MoveSnapped(mapToParent(event->position().toPoint()) - *grab_);
+}
+
+void TacQueryBuilderDataSourceControl::mouseReleaseEvent(QMouseEvent* event) {
+    grab_.reset();
+    if (event->button() == Qt::RightButton && event->position().y() < CaptionHeight())
+        ShowPopupMenu(event->globalPosition().toPoint());
+}
+
+void TacQueryBuilderDataSourceControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->position().y() >= CaptionHeight()) return;
+    RunReportingErrors([this] { datasource_.ShowPropertiesDialog(); });
+}
+
+void TacQueryBuilderDataSourceControl::keyPressEvent(QKeyEvent* event) {
+    if (IsPlainDeleteKey(*event)) {
+        DeleteDatasource();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace velmar

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "querybuilder/Controls.h"
+#include "querybuilder/DatasourceControl.h"
+
+#include <QIcon>
+#include <QListWidget>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmar {
+
+class TacDatasource;
+class TacMetadataField;
+class TacQueryBuilderDataSourceControl;
+class TSQLQualifiedName;
+
+// Delete without Shift, Ctrl, Alt or a mouse button down: what deletes a window or a link.
+bool IsPlainDeleteKey(const QKeyEvent& event);
+
+// The checked list of a datasource's fields; a checked row is an output column of the query. The first row is
+// the "*" row when the dialect allows one; it has no field.
+class TacQueryBuilderDatasourceFieldsList : public QListWidget {
+public:
+    explicit TacQueryBuilderDatasourceFieldsList(TacQueryBuilderDataSourceControl& window);
+
+    // Null for the "*" row and for a row that does not exist.
+    TacMetadataField* RowField(int row) const;
+    // The height that shows every row.
+    int ContentHeight() const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void ClickCheck(QListWidgetItem* item);
+
+    TacQueryBuilderDataSourceControl& window_;
+};
+
+// The window of a datasource on the diagram: a caption strip naming the datasource over the list of its
+// fields. Its geometry is the datasource's; moving or resizing it moves the links that end at it.
+class TacQueryBuilderDataSourceControl : public QWidget,
+                                         public TControl,
+                                         public IacControl,
+                                         public IacDatasourceControl,
+                                         public IacPersistentControl {
+public:
+    // images are the small images of the object kinds, which SetImageIndex picks from.
+    TacQueryBuilderDataSourceControl(TacDatasource& datasource, QWidget* parent, std::vector<QIcon> images = {});
+
+    TacDatasource& Datasource() const { return datasource_; }
+    TacQueryBuilderDatasourceFieldsList& FieldsList() const { return *fieldsList_; }
+    const std::u16string& GetCaption() const { return caption_; }
+    int ImageIndex() const { return imageIndex_; }
+    int CaptionHeight() const;
+    // The row of the field in window coordinates, its height kept within the list; the caption strip when no
+    // row shows that field (or there is no name).
+    QRect GetFieldRect(TSQLQualifiedName* fieldName) const;
+    bool IsDestroying() const { return destroying_; }
+    // The datasource's menu at the point (global coordinates); the chosen item runs once the menu is gone.
+    void ShowPopupMenu(const QPoint& position);
+    // Frees the datasource unless its deletion is refused.
+    void DeleteDatasource();
+
+    void SetVisible(bool visible) override;
+    void RemoveFromParent() override;
+    void MarkDestroying() override;
+    void UpdateControl(TacQueryBuilderControlOwner& object) override;
+    void SetCaption(const std::u16string& caption) override;
+    void SetFields(TacBaseSQLContext& context, const TacMetadataFieldsList& fields) override;
+    void SetCheckedFields(const std::vector<TacMetadataField*>& fields) override;
+    void AdjustHeight() override;
+    void SetImageIndex(int index) override;
+    int GetLeft() const override { return x(); }
+    int GetTop() const override { return y(); }
+    int GetWidth() const override { return width(); }
+    int GetHeight() const override { return height(); }
+    void SetLeft(int value) override { MoveSnapped(QPoint(value, y())); }
+    void SetTop(int value) override { MoveSnapped(QPoint(x(), value)); }
+    void SetWidth(int value) override { resize(value, height()); }
+    void SetHeight(int value) override { resize(width(), value); }
+    void StoreState(TacQueryBuilderControlOwner& object) override;
+    void RestoreState(TacQueryBuilderControlOwner& object) override;
+
+    // Runs the change and shows its error as a warning of the builder's views.
+    void RunReportingErrors(const std::function<void()>& change) const;
+    // The window comes to the front and its list takes the focus.
+    void Activate();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class TacQueryBuilderDatasourceFieldsList;
+    void AutoSize();
+    // Moves the window to the point taken down to the builder's grid.
+    void MoveSnapped(QPoint position);
+    void RefreshLinks();
+
+    TacDatasource& datasource_;
+    std::vector<QIcon> images_;
+    TacQueryBuilderDatasourceFieldsList* fieldsList_;
+    // The datasource's geometry as it was kept for the window, read before the window answers for it.
+    QRect stored_;
+    std::u16string caption_;
+    int imageIndex_ = -1;
+    bool destroying_ = false;
+    bool filling_ = false;
+    // Where the caption was grabbed to move the window, in window coordinates; none while not moving.
+    std::optional<QPoint> grab_;
+};
+
+} // namespace velmar

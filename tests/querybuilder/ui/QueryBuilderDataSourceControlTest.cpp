@@ -1,0 +1,305 @@
+#include "querybuilder/ui/QueryBuilderDataSourceControl.h"
+#include "querybuilder/DatasourceFixture.h"
+#include "querybuilder/DatasourceGroup.h"
+#include "querybuilder/Link.h"
+#include "querybuilder/ui/LinkPropsDialog.h"
+#include "querybuilder/ui/QueryBuilderForms.h"
+#include "querybuilder/ui/QueryBuilderLinkControl.h"
+#include "ui/ScriptedDialogs.h"
+#include "ui/TestApplication.h"
+
+#include <QCheckBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace velmar::test {
+namespace {
+
+constexpr const char16_t* kJoin = u"SELECT ORDERS.ZIP FROM ORDERS INNER JOIN sales.ITEMS ON ORDERS.ID = sales.ITEMS.ID";
+
+// Views that put datasource windows and link lines on one plain widget and nothing else anywhere.
+class DiagramViews : public IacQueryBuilderViews {
+public:
+    explicit DiagramViews(QWidget& area) : area_(area) {}
+    std::unique_ptr<TControl> CreateControl(TacQueryBuilderControlOwner& object, int) override {
+        if (auto* datasource = dynamic_cast<TacDatasource*>(&object))
+            return std::make_unique<TacQueryBuilderDataSourceControl>(*datasource, &area_);
+        if (auto* link = dynamic_cast<TacLink*>(&object))
+            return std::make_unique<TacQueryBuilderLinkControl>(*link, &area_);
+        return nullptr;
+    }
+    void MessagesPosted() override {}
+    void ShowWarning(const std::u16string& text) override { Warnings.push_back(text); }
+
+    std::vector<std::u16string> Warnings;
+
+private:
+    QWidget& area_;
+};
+
+// The join of ORDERS and sales.ITEMS on their ID fields, its windows placed where the test says before they
+// are shown on a plain widget.
+class DiagramTest : public DatasourceTestBase {
+protected:
+    DiagramTest() { area.resize(900, 600); }
+    ~DiagramTest() override { builder.SetViews(nullptr); }
+
+    void Show(QRect orders, QRect items) {
+        Load(kJoin);
+        for (const auto& [datasource, bounds] : {std::pair(&Datasource(0), orders), std::pair(&Datasource(1), items)}) {
+            datasource->SetLeft(bounds.x());
+            datasource->SetTop(bounds.y());
+            datasource->SetWidth(bounds.width());
+            datasource->SetHeight(bounds.height());
+        }
+        builder.SetViews(&views);
+        builder.CreateControls();
+        area.show();
+        QApplication::processEvents();
+    }
+
+    // Moves and sizes the shown window the model's way.
+    void Place(int index, QRect bounds) {
+        TacDatasource& datasource = Datasource(index);
+        datasource.SetLeft(bounds.x());
+        datasource.SetTop(bounds.y());
+        datasource.SetWidth(bounds.width());
+        datasource.SetHeight(bounds.height());
+        QApplication::processEvents();
+    }
+    TacQueryBuilderDataSourceControl& Window(int index) {
+        return dynamic_cast<TacQueryBuilderDataSourceControl&>(*Datasource(index).GetDatasourceControl());
+    }
+    TacLink& Link() { return Block().DatasourceGroup().GetLink(0); }
+    TacQueryBuilderLinkControl& Line() { return dynamic_cast<TacQueryBuilderLinkControl&>(*Link().GetControl(0)); }
+    // The middle of the field's row, in the area's coordinates.
+    QPoint RowMiddle(int window, const QString& field) {
+        TacQueryBuilderDatasourceFieldsList& list = Window(window).FieldsList();
+        const QListWidgetItem* row = list.findItems(field, Qt::MatchExactly).value(0);
+        EXPECT_NE(row, nullptr);
+        const QRect rect = list.visualItemRect(row);
+        return list.viewport()->mapTo(&area, QPoint(0, rect.top() + rect.height() / 2));
+    }
+    QPoint LinePoint(int index) { return Line().mapToParent(Line().Points()[static_cast<std::size_t>(index)]); }
+    // Clicks the check box of the field's row.
+    void ClickCheck(int window, const QString& field) {
+        TacQueryBuilderDatasourceFieldsList& list = Window(window).FieldsList();
+        QListWidgetItem* row = list.findItems(field, Qt::MatchExactly).value(0);
+        ASSERT_NE(row, nullptr);
+        QStyleOptionViewItem option;
+        option.initFrom(list.viewport());
+        option.rect = list.visualItemRect(row);
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect box = list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    }
+    static QStringList Rows(const TacQueryBuilderDataSourceControl& window, Qt::CheckState state) {
+        QStringList rows;
+        for (int row = 0; row < window.FieldsList().count(); ++row)
+            if (window.FieldsList().item(row)->checkState() == state) rows << window.FieldsList().item(row)->text();
+        return rows;
+    }
+    // Chooses the item of the popup menu that the action opens.
+    void ChooseFromMenu(const QString& caption, const std::function<void()>& open) {
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) menuCaptions << action->text();
+                if (action->text() == caption) chosen = action;
+            }
+            EXPECT_NE(chosen, nullptr) << caption.toStdString();
+            if (chosen == nullptr) {
+                menu->close();
+                return;
+            }
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        open();
+    }
+
+    QApplication& application = TestApplication();
+    QWidget area;
+    DiagramViews views{area};
+    QStringList menuCaptions;
+};
+
+TEST_F(DiagramTest, WindowsStandWhereTheModelKeepsThemAndListTheFields) {
+    Show(QRect(20, 30, 0, 0), QRect(300, 80, 180, 150));
+    TacQueryBuilderDataSourceControl& orders = Window(0);
+    TacQueryBuilderDataSourceControl& items = Window(1);
+    // Without a kept size the window takes the default width and the height of its rows.
+    EXPECT_EQ(orders.geometry().topLeft(), QPoint(20, 30));
+    EXPECT_EQ(orders.width(), builder.DefaultTableWidth);
+    EXPECT_GE(orders.FieldsList().viewport()->height(),
+              orders.FieldsList().visualItemRect(orders.FieldsList().item(4)).bottom());
+    // A kept size keeps the height; the width is the default width again.
+    EXPECT_EQ(items.geometry(), QRect(300, 80, builder.DefaultTableWidth, 150));
+    EXPECT_TRUE(orders.isVisible() && items.isVisible());
+    EXPECT_EQ(orders.GetCaption(), u"ORDERS");
+    EXPECT_EQ(items.GetCaption(), u"ITEMS (sales)");
+
+    // Key fields first and bold, after the "*" row; the output column is checked.
+    EXPECT_EQ(Rows(orders, Qt::Unchecked), (QStringList{"*", "ID", "CODE", "amount"}));
+    EXPECT_EQ(Rows(orders, Qt::Checked), QStringList{"ZIP"});
+    EXPECT_EQ(orders.FieldsList().item(3)->text(), "ZIP");
+    EXPECT_TRUE(orders.FieldsList().item(1)->font().bold());
+    EXPECT_FALSE(orders.FieldsList().item(3)->font().bold());
+
+    // Moving and resizing the window is what the model reads back and keeps when the windows go.
+    orders.move(44, 52);
+    EXPECT_EQ(Datasource(0).GetLeft(), 44);
+    builder.SetViews(nullptr);
+    EXPECT_EQ(Datasource(0).GetTop(), 52);
+}
+
+TEST_F(DiagramTest, CheckingFieldsMakesThemOutputColumns) {
+    Show(QRect(20, 30, 160, 150), QRect(300, 30, 160, 100));
+    ClickCheck(0, "amount");
+    EXPECT_EQ(builder.QueryText(),
+              u"Select ORDERS.ZIP, ORDERS.amount From ORDERS Inner Join sales.ITEMS On ORDERS.ID = sales.ITEMS.ID");
+    ClickCheck(1, "*");
+    ClickCheck(0, "ZIP");
+    EXPECT_EQ(builder.QueryText(),
+              u"Select ORDERS.amount, sales.ITEMS.* From ORDERS Inner Join sales.ITEMS On ORDERS.ID = sales.ITEMS.ID");
+    EXPECT_EQ(Rows(Window(0), Qt::Checked), QStringList{"amount"});
+    EXPECT_EQ(Rows(Window(1), Qt::Checked), QStringList{"*"});
+
+    // A double click on a row adds the field again even when it is an output column already.
+    TacQueryBuilderDatasourceFieldsList& list = Window(0).FieldsList();
+    const QRect amount = list.visualItemRect(list.findItems("amount", Qt::MatchExactly).value(0));
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, amount.center());
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.amount, sales.ITEMS.*, ORDERS.amount As amount1 From ORDERS "
+                                   u"Inner Join sales.ITEMS On ORDERS.ID = sales.ITEMS.ID");
+    EXPECT_TRUE(views.Warnings.empty());
+}
+
+TEST_F(DiagramTest, TheLineRunsBetweenTheRowsOfItsFieldsAndFollowsTheWindows) {
+    Show(QRect(20, 30, 160, 150), QRect(300, 90, 160, 100));
+    EXPECT_TRUE(Line().isVisible());
+    EXPECT_EQ(LinePoint(0), QPoint(180, RowMiddle(0, "ID").y()));
+    EXPECT_EQ(LinePoint(1), QPoint(196, RowMiddle(0, "ID").y()));
+    EXPECT_EQ(LinePoint(2), QPoint(284, RowMiddle(1, "ID").y()));
+    EXPECT_EQ(LinePoint(3), QPoint(300, RowMiddle(1, "ID").y()));
+    // The box spans from the upper row's top minus 20 to the lower row's bottom plus 4.
+    EXPECT_EQ(Line().geometry().left(), 176);
+    EXPECT_EQ(Line().geometry().right(), 303);
+
+    // Near the line the click reaches the link; 7 pixels off it falls through to the area.
+    EXPECT_EQ(area.childAt((LinePoint(1) + LinePoint(2)) / 2), &Line());
+    EXPECT_EQ(area.childAt(LinePoint(1) + QPoint(-2, 6)), &Line());
+    EXPECT_EQ(area.childAt(LinePoint(1) + QPoint(-2, 7)), nullptr);
+    EXPECT_EQ(area.childAt(LinePoint(1) + QPoint(-2, -7)), nullptr);
+
+    // Moving the window the model's way moves the line with it.
+    Datasource(1).SetTop(200);
+    EXPECT_EQ(Window(1).y(), 200);
+    EXPECT_EQ(LinePoint(3), QPoint(300, RowMiddle(1, "ID").y()));
+}
+
+TEST_F(DiagramTest, MovedWindowsSnapToTheGrid) {
+    Show(QRect(20, 30, 160, 150), QRect(300, 90, 160, 100));
+    builder.SetGridSize(2);
+    Datasource(0).SetLeft(13);
+    EXPECT_EQ(Window(0).x(), 12);
+    builder.SetGridSize(5);
+    Datasource(0).SetTop(39);
+    EXPECT_EQ(Window(0).y(), 35);
+    builder.SnapToGrid = false;
+    Datasource(0).SetLeft(13);
+    EXPECT_EQ(Window(0).x(), 13);
+}
+
+struct LinePlacement {
+    const char* Name;
+    QRect Orders;
+    QRect Items;
+    bool LeftEndOnRight;
+    bool RightEndOnRight;
+};
+
+class LinePlacementTest : public DiagramTest, public ::testing::WithParamInterface<LinePlacement> {};
+
+TEST_P(LinePlacementTest, TheLineLeavesByTheNearerEdgesAndStaysWithinItsControl) {
+    const LinePlacement& placement = GetParam();
+    Show(placement.Orders, placement.Items);
+    Place(0, placement.Orders);
+    Place(1, placement.Items);
+    EXPECT_EQ(Line().LeftEndOnRight(), placement.LeftEndOnRight);
+    EXPECT_EQ(Line().RightEndOnRight(), placement.RightEndOnRight);
+    const auto edge = [](const QRect& window, bool onRight) {
+        return onRight ? window.x() + window.width() : window.x();
+    };
+    EXPECT_EQ(LinePoint(0).x(), edge(placement.Orders, placement.LeftEndOnRight));
+    EXPECT_EQ(LinePoint(3).x(), edge(placement.Items, placement.RightEndOnRight));
+    for (const QPoint point : Line().Points()) EXPECT_TRUE(Line().rect().contains(point)) << point.x();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, LinePlacementTest,
+    ::testing::Values(LinePlacement{"SideBySide", {20, 30, 160, 150}, {300, 90, 160, 100}, true, false},
+                      LinePlacement{"Swapped", {400, 30, 160, 150}, {20, 30, 160, 100}, false, true},
+                      LinePlacement{"TenApart", {20, 30, 160, 150}, {190, 30, 160, 100}, true, false},
+                      LinePlacement{"StackedSameLeft", {20, 30, 160, 150}, {20, 300, 200, 100}, false, false},
+                      LinePlacement{"StackedNearerRight", {20, 30, 160, 150}, {100, 300, 100, 100}, true, true}),
+    [](const ::testing::TestParamInfo<LinePlacement>& placement) { return std::string(placement.param.Name); });
+
+TEST_F(DiagramTest, DoubleClickOnTheLineEditsTheLinkInItsDialog) {
+    ScriptedDialogs dialogs;
+    RegisterQueryBuilderForms(dialogs);
+    Show(QRect(20, 30, 160, 150), QRect(300, 90, 160, 100));
+    const QPoint onLine = (LinePoint(1) + LinePoint(2)) / 2;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TacLinkPropsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        EXPECT_EQ(dialog->eLeftObj, u"ORDERS");
+        EXPECT_EQ(dialog->eRightObj, u"ITEMS (sales)");
+        dialog->findChild<QCheckBox*>("cbAllFromLeft")->click();
+        dialog->findChild<QPushButton*>("bOk")->click();
+    });
+    QTest::mouseDClick(&Line(), Qt::LeftButton, Qt::NoModifier, Line().mapFromParent(onLine));
+    UnregisterQueryBuilderForms();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP From ORDERS Left Join sales.ITEMS On ORDERS.ID = "
+                                   u"sales.ITEMS.ID");
+    EXPECT_TRUE(Link().LeftOuter());
+}
+
+TEST_F(DiagramTest, TheLinkMenuTogglesOuterJoins) {
+    Show(QRect(20, 30, 160, 150), QRect(300, 90, 160, 100));
+    const QPoint onLine = Line().mapFromParent((LinePoint(1) + LinePoint(2)) / 2);
+    ChooseFromMenu("Select all rows from ITEMS (sales)", [&] {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, onLine, Line().mapToGlobal(onLine));
+        QApplication::sendEvent(&Line(), &click);
+    });
+    EXPECT_EQ(menuCaptions, (QStringList{"Remove", "Select all rows from ORDERS", "Select all rows from ITEMS (sales)",
+                                         "Properties..."}));
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP From ORDERS Right Join sales.ITEMS On ORDERS.ID = "
+                                   u"sales.ITEMS.ID");
+}
+
+TEST_F(DiagramTest, RemovingADatasourceFromItsWindowMenuTakesItsWindowAndLinkAway) {
+    Show(QRect(20, 30, 160, 150), QRect(300, 90, 160, 100));
+    ChooseFromMenu("Remove", [&] { QTest::mouseClick(&Window(1), Qt::RightButton, Qt::NoModifier, QPoint(20, 5)); });
+    EXPECT_EQ(menuCaptions,
+              (QStringList{"Check all", "Uncheck all", "Remove", "Properties...", "Autofit Object Height"}));
+    builder.ProcessPostedMessages();
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP From ORDERS");
+    EXPECT_EQ(Block().DatasourceGroup().GetLinkCount(), 0);
+    const QList<QWidget*> shown = area.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], &Window(0));
+}
+
+} // namespace
+} // namespace velmar::test
