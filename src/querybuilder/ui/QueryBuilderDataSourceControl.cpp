@@ -225,7 +225,7 @@ void TacQueryBuilderDataSourceControl::SetFields(TacBaseSQLContext& context, con
             row->setIcon(KeyIcon());
         }
     };
-    if (provider != nullptr && provider->AllowsObjectAllColumns() && !builder.FieldsListOptions().HideAsteriskItem)
+    if (provider != nullptr && provider->AllowsObjectAllColumns() && !builder.FieldsListOptions().HideAsteriskItem())
         addRow(QStringLiteral("*"), nullptr);
     for (int i = 0; i < fields.GetCount(); ++i) {
         TacMetadataField& field = fields.GetField(i);
