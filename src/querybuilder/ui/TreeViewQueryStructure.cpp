@@ -191,8 +191,8 @@ void TacTreeViewQueryStructure::SelectSubQuery(TacSubQuery& subQuery) {
 }
 
 void TacTreeViewQueryStructure::ActiveSubQueryChanged() {
-    if (TacSubQuery* active = QueryBuilder().ActiveSubQuery(); active != nullptr && options_.TreeVisible())
-        SelectSubQuery(*active);
+    if (!options_.TreeVisible()) return;
+    if (TacSubQuery* current = QueryBuilder().ActiveSubQuery()) SelectSubQuery(*current);
 }
 
 void TacTreeViewQueryStructure::Change() {
