@@ -630,6 +630,14 @@ void TacQueryBuilder::ShowUserMessage(std::uint8_t id) {
         views_->ShowWarning(params.MessageText);
 }
 
+void TacQueryBuilder::RunReportingErrors(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Exception& error) {
+        if (views_ != nullptr) views_->ShowWarning(Utf8ToUtf16(error.Message()));
+    }
+}
+
 void TacQueryBuilder::MetadataChanged() {
     if (queryStatistics_) queryStatistics_->Reset();
 }

@@ -244,6 +244,9 @@ public:
     // (a new output column duplicates a name and cannot take an alias): to OnUserMessage, else as a warning
     // of the views. Another id raises.
     void ShowUserMessage(std::uint8_t id);
+    // Runs what a user did in a view; an error it raises is shown as a warning of the views (none without
+    // views) instead of reaching the window system's event loop.
+    void RunReportingErrors(const std::function<void()>& action);
 
     TNotifyEvent OnSQLUpdated;
     TacSQLErrorEvent OnSQLError;

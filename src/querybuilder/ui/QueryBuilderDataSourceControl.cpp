@@ -78,7 +78,7 @@ void TacQueryBuilderDatasourceFieldsList::ClickCheck(QListWidgetItem* changed) {
     const TSQLQualifiedName* name = field != nullptr ? &field->Name() : nullptr;
     const bool checked = changed->checkState() == Qt::Checked;
     TacSelectList& list = datasource.UnionSubQuery()->SelectList();
-    window_.RunReportingErrors([&] {
+    datasource.QueryBuilder().RunReportingErrors([&] {
         list.WithinUpdate([&] {
             if (!checked) {
                 list.RemoveField(datasource, name);
@@ -105,7 +105,7 @@ void TacQueryBuilderDatasourceFieldsList::mouseDoubleClickEvent(QMouseEvent* eve
     TacMetadataField* field = RowField(row(current));
     TacSelectList& list = datasource.UnionSubQuery()->SelectList();
     // Another output column of the field, also when the field is one already.
-    window_.RunReportingErrors([&] {
+    datasource.QueryBuilder().RunReportingErrors([&] {
         list.WithinUpdate(
             [&] { list.AddField(datasource, field != nullptr ? &field->Name() : nullptr).EditOutput(true); });
     });
@@ -166,21 +166,13 @@ void TacQueryBuilderDataSourceControl::ShowPopupMenu(const QPoint& position) {
     TacPopupMenu* menu = datasource_.GetPopupMenu(this);
     if (menu == nullptr || menu->GetCount() == 0) return;
     TacPopupMenuView view(*menu, this);
-    if (const TacMenuItem* chosen = view.Popup(position)) RunReportingErrors([chosen] { chosen->Click(); });
+    if (const TacMenuItem* chosen = view.Popup(position))
+        datasource_.QueryBuilder().RunReportingErrors([chosen] { chosen->Click(); });
 }
 
 void TacQueryBuilderDataSourceControl::DeleteDatasource() {
     if (datasource_.IsDestroying() || destroying_) return;
-    RunReportingErrors([this] { datasource_.DeleteClick(); });
-}
-
-void TacQueryBuilderDataSourceControl::RunReportingErrors(const std::function<void()>& change) const {
-    try {
-        change();
-    } catch (const Exception& error) {
-        if (IacQueryBuilderViews* views = datasource_.QueryBuilder().Views())
-            views->ShowWarning(Utf8ToUtf16(error.Message()));
-    }
+    datasource_.QueryBuilder().RunReportingErrors([this] { datasource_.DeleteClick(); });
 }
 
 void TacQueryBuilderDataSourceControl::Activate() {
@@ -362,7 +354,7 @@ void TacQueryBuilderDataSourceControl::mouseReleaseEvent(QMouseEvent* event) {
 
 void TacQueryBuilderDataSourceControl::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->position().y() >= CaptionHeight()) return;
-    RunReportingErrors([this] { datasource_.ShowPropertiesDialog(); });
+    datasource_.QueryBuilder().RunReportingErrors([this] { datasource_.ShowPropertiesDialog(); });
 }
 
 void TacQueryBuilderDataSourceControl::keyPressEvent(QKeyEvent* event) {

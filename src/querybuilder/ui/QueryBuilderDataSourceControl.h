@@ -90,9 +90,6 @@ public:
     void SetHeight(int value) override { resize(width(), value); }
     void StoreState(TacQueryBuilderControlOwner& object) override;
     void RestoreState(TacQueryBuilderControlOwner& object) override;
-
-    // Runs the change and shows its error as a warning of the builder's views.
-    void RunReportingErrors(const std::function<void()>& change) const;
     // The window comes to the front and its list takes the focus.
     void Activate();
 

@@ -180,21 +180,13 @@ void TacQueryBuilderLinkControl::ShowPopupMenu(const QPoint& position) {
     TacPopupMenu* menu = GetPopupMenu();
     if (menu == nullptr || menu->GetCount() == 0) return;
     TacPopupMenuView view(*menu, this);
-    if (const TacMenuItem* chosen = view.Popup(position)) RunReportingErrors([chosen] { chosen->Click(); });
+    if (const TacMenuItem* chosen = view.Popup(position))
+        link_.QueryBuilder().RunReportingErrors([chosen] { chosen->Click(); });
 }
 
 void TacQueryBuilderLinkControl::ToggleLeftOuter() { link_.SetLeftOuter(!link_.LeftOuter()); }
 
 void TacQueryBuilderLinkControl::ToggleRightOuter() { link_.SetRightOuter(!link_.RightOuter()); }
-
-void TacQueryBuilderLinkControl::RunReportingErrors(const std::function<void()>& action) const {
-    try {
-        action();
-    } catch (const Exception& error) {
-        if (IacQueryBuilderViews* views = link_.QueryBuilder().Views())
-            views->ShowWarning(Utf8ToUtf16(error.Message()));
-    }
-}
 
 void TacQueryBuilderLinkControl::SetVisible(bool visible) {
     setVisible(visible);
@@ -214,7 +206,7 @@ void TacQueryBuilderLinkControl::mousePressEvent(QMouseEvent* event) {
 
 void TacQueryBuilderLinkControl::mouseDoubleClickEvent(QMouseEvent*) {
     if (destroying_) return;
-    RunReportingErrors([this] {
+    link_.QueryBuilder().RunReportingErrors([this] {
         link_.ShowPropertiesDialog();
         // The dialog may have rebuilt the model, which let this control go with its link.
         if (!destroying_ && link_.GetCondition() == nullptr) link_.Free();
@@ -227,7 +219,7 @@ void TacQueryBuilderLinkControl::contextMenuEvent(QContextMenuEvent* event) {
 
 void TacQueryBuilderLinkControl::keyPressEvent(QKeyEvent* event) {
     if (IsPlainDeleteKey(*event) && !destroying_) {
-        RunReportingErrors([this] { link_.Free(); });
+        link_.QueryBuilder().RunReportingErrors([this] { link_.Free(); });
         return;
     }
     QWidget::keyPressEvent(event);

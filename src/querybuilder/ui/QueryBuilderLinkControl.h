@@ -52,7 +52,6 @@ private:
     TacQueryBuilderDataSourceControl* WindowOf(TacQueryBuilderControlOwner* datasource) const;
     // The area within 6 pixels of the line and the marks drawn at its ends and middle.
     QRegion HitRegion() const;
-    void RunReportingErrors(const std::function<void()>& action) const;
 
     TacLink& link_;
     const TacQueryBuilderLinkPainter* painter_ = nullptr;

@@ -382,7 +382,7 @@ void TacQueryBuilderSelectListControl::SetCellText(int column, int row, const st
     if (!ChangeCell(column, row, oldValue, newValue)) return;
     int criteriaColumn = 0;
     const TacQueryBuilderSelectListControlColumn kind = ColumnKind(column, &criteriaColumn);
-    RunReportingErrors([&] { ApplyCellText(*item, kind, criteriaColumn, newValue); });
+    selectList_.QueryBuilder().RunReportingErrors([&] { ApplyCellText(*item, kind, criteriaColumn, newValue); });
     if (OnGridCellChanged) OnGridCellChanged(*this, *item, column, row, oldValue, newValue);
 }
 
@@ -406,15 +406,6 @@ void TacQueryBuilderSelectListControl::ApplyCellText(TacSelectItem& item, TacQue
     }
     case slcSelect:
     case slcGrouping: break;
-    }
-}
-
-void TacQueryBuilderSelectListControl::RunReportingErrors(const std::function<void()>& change) {
-    try {
-        change();
-    } catch (const Exception& error) {
-        if (IacQueryBuilderViews* views = selectList_.QueryBuilder().Views())
-            views->ShowWarning(Utf8ToUtf16(error.Message()));
     }
 }
 
@@ -511,7 +502,7 @@ void TacQueryBuilderSelectListControl::ToggleCheckCell(int column, int row) {
     std::u16string newValue = oldValue == u"1" ? u"0" : u"1";
     if (!ChangeCell(column, row, oldValue, newValue)) return;
     const bool on = newValue == u"1";
-    RunReportingErrors([&] {
+    selectList_.QueryBuilder().RunReportingErrors([&] {
         if (ColumnKind(column) == slcSelect)
             item.EditOutput(on);
         else
@@ -538,7 +529,7 @@ bool TacQueryBuilderSelectListControl::HandleRowKey(const QKeyEvent& event) {
     if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Insert && key != Qt::Key_Delete) return false;
     TacSelectItem* item = GetRowItem(GetCurrentRow());
     if (item == nullptr) return true;
-    RunReportingErrors([&] {
+    selectList_.QueryBuilder().RunReportingErrors([&] {
         if (key == Qt::Key_Up && item->CanMoveUp()) item->MoveUp();
         if (key == Qt::Key_Down && item->CanMoveDown()) item->MoveDown();
         if (key == Qt::Key_Insert && item->CanInsertEmpty()) item->InsertEmptyBefore();
@@ -595,7 +586,7 @@ void TacQueryBuilderSelectListControl::dropEvent(QDropEvent* event) {
     const std::u16string text = event->mimeData()->text().toStdU16String();
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    RunReportingErrors([&] { selectList_.AddExpression(text); });
+    selectList_.QueryBuilder().RunReportingErrors([&] { selectList_.AddExpression(text); });
 }
 
 void TacQueryBuilderSelectListControl::ShowEditorOnCurrentCell() {
@@ -613,7 +604,7 @@ void TacQueryBuilderSelectListControl::ShowRowMenu(const QPoint& position) {
     if (menu == nullptr || menu->GetCount() == 0) return;
     TacPopupMenuView view(*menu, this);
     if (const TacMenuItem* chosen = view.Popup(verticalHeader()->mapToGlobal(position)))
-        RunReportingErrors([chosen] { chosen->Click(); });
+        selectList_.QueryBuilder().RunReportingErrors([chosen] { chosen->Click(); });
 }
 
 void TacQueryBuilderSelectListControl::RowMoved(int from, int to) {
@@ -621,7 +612,7 @@ void TacQueryBuilderSelectListControl::RowMoved(int from, int to) {
     QHeaderView& header = *verticalHeader();
     const QSignalBlocker blocker(header);
     header.moveSection(to, from);
-    RunReportingErrors([&] { selectList_.MoveItem(from, to); });
+    selectList_.QueryBuilder().RunReportingErrors([&] { selectList_.MoveItem(from, to); });
 }
 
 } // namespace velmar

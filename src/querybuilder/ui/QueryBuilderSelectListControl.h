@@ -114,8 +114,6 @@ private:
     void ShowRowMenu(const QPoint& position);
     bool AcceptsTextDrop(const QDropEvent& event) const;
     bool ChangeCell(int column, int row, const std::u16string& oldValue, std::u16string& newValue);
-    // Runs a change of the model; its error is shown, not passed into the event loop.
-    void RunReportingErrors(const std::function<void()>& change);
     void ApplyCellText(TacSelectItem& item, TacQueryBuilderSelectListControlColumn kind, int criteriaColumn,
                        const std::u16string& text);
 
