@@ -3,6 +3,7 @@
 #include "rtl/StrToNumber.h"
 
 #include <array>
+#include <utility>
 
 namespace velmar {
 namespace {
@@ -18,15 +19,20 @@ constexpr std::array<const char*, 9> GroupingTypeNames{"ogtNone",
                                                        "ogtTypeDatabaseSchema"};
 constexpr std::array<const char*, 4> SortingTypeNames{"ostName", "ostTypeName", "ostSchemaTypeName", "ostNone"};
 
-// Read through the setter, which ignores a negative width.
-template <class Options>
-TacPublishedProperty TreeWidthProperty(Options& options) {
-    return {"TreeWidth", [&options] { return IntToStr(options.TreeWidth()); },
-            [&options](const std::string& text) { options.SetTreeWidth(IntFromPropertyText(text)); }, IntToStr(150),
-            nullptr};
+} // namespace
+
+void TacTreePaneOptions::SetTreeWidth(int value) {
+    if (value >= 0) SetOption(treeWidth_, value);
 }
 
-} // namespace
+std::vector<TacPublishedProperty> TacTreePaneOptions::WithPaneProperties(std::vector<TacPublishedProperty> own) {
+    std::vector<TacPublishedProperty> properties{
+        BoolProperty("TreeVisible", treeVisible_, true),
+        {"TreeWidth", [this] { return IntToStr(TreeWidth()); },
+         [this](const std::string& text) { SetTreeWidth(IntFromPropertyText(text)); }, IntToStr(150), nullptr}};
+    for (TacPublishedProperty& property : own) properties.push_back(std::move(property));
+    return properties;
+}
 
 void TacTreeOptions::Assign(const TacUpdatablePersistent& source) {
     AssignOptions(*this, source, [this](const TacTreeOptions& from) {
@@ -46,10 +52,6 @@ void TacTreeOptions::Assign(const TacUpdatablePersistent& source) {
         SetExpandFieldsNodes(from.ExpandFieldsNodes());
         SetExpandFromNodes(from.ExpandFromNodes());
     });
-}
-
-void TacTreeOptions::SetTreeWidth(int value) {
-    if (value >= 0) SetOption(treeWidth_, value);
 }
 
 void TacMetadataTreeOptions::Assign(const TacUpdatablePersistent& source) {
@@ -85,62 +87,52 @@ void TacMetadataTreeOptions::Assign(const TacUpdatablePersistent& source) {
     });
 }
 
-void TacMetadataTreeOptions::SetTreeWidth(int value) {
-    if (value >= 0) SetOption(treeWidth_, value);
-}
-
 std::vector<TacPublishedProperty> TacTreeOptions::PublishedProperties() {
-    return {BoolProperty("TreeVisible", treeVisible_, true),
-            TreeWidthProperty(*this),
-            StringProperty("UnionsNodeText", unionsNodeText_, u"UNIONS"),
-            BoolProperty("ShowFields", showFields_, true),
-            StringProperty("FieldsNodeText", fieldsNodeText_, u"FIELDS"),
-            BoolProperty("ShowFrom", showFrom_, true),
-            StringProperty("FromNodeText", fromNodeText_, u"FROM"),
-            IntProperty("QueriesImageIndex", queriesImageIndex_, -1),
-            IntProperty("FieldsImageIndex", fieldsImageIndex_, -1),
-            IntProperty("FieldImageIndex", fieldImageIndex_, -1),
-            IntProperty("FromImageIndex", fromImageIndex_, -1),
-            IntProperty("FromObjImageIndex", fromObjImageIndex_, -1),
-            BoolProperty("ExpandQueryNodes", expandQueryNodes_, true),
-            BoolProperty("ExpandUnionsNodes", expandUnionsNodes_, true),
-            BoolProperty("ExpandFieldsNodes", expandFieldsNodes_, true),
-            BoolProperty("ExpandFromNodes", expandFromNodes_, true)};
+    return WithPaneProperties(
+        {StringProperty("UnionsNodeText", unionsNodeText_, u"UNIONS"), BoolProperty("ShowFields", showFields_, true),
+         StringProperty("FieldsNodeText", fieldsNodeText_, u"FIELDS"), BoolProperty("ShowFrom", showFrom_, true),
+         StringProperty("FromNodeText", fromNodeText_, u"FROM"),
+         IntProperty("QueriesImageIndex", queriesImageIndex_, -1),
+         IntProperty("FieldsImageIndex", fieldsImageIndex_, -1), IntProperty("FieldImageIndex", fieldImageIndex_, -1),
+         IntProperty("FromImageIndex", fromImageIndex_, -1), IntProperty("FromObjImageIndex", fromObjImageIndex_, -1),
+         BoolProperty("ExpandQueryNodes", expandQueryNodes_, true),
+         BoolProperty("ExpandUnionsNodes", expandUnionsNodes_, true),
+         BoolProperty("ExpandFieldsNodes", expandFieldsNodes_, true),
+         BoolProperty("ExpandFromNodes", expandFromNodes_, true)});
 }
 
 std::vector<TacPublishedProperty> TacMetadataTreeOptions::PublishedProperties() {
-    return {BoolProperty("TreeVisible", treeVisible_, true),
-            TreeWidthProperty(*this),
-            BoolProperty("ShowUserTables", showUserTables_, true),
-            BoolProperty("ShowUserViews", showUserViews_, true),
-            BoolProperty("ShowUserProcedures", showUserProcedures_, true),
-            BoolProperty("ShowUserSynonyms", showUserSynonyms_, true),
-            BoolProperty("ShowSystemTables", showSystemTables_, false),
-            BoolProperty("ShowSystemViews", showSystemViews_, false),
-            BoolProperty("ShowSystemProcedures", showSystemProcedures_, false),
-            BoolProperty("ShowSystemSynonyms", showSystemSynonyms_, false),
-            StringProperty("TablesNodeName", tablesNodeName_, u"Tables"),
-            StringProperty("ViewsNodeName", viewsNodeName_, u"Views"),
-            StringProperty("ProceduresNodeName", proceduresNodeName_, u"Procedures"),
-            StringProperty("SynonymsNodeName", synonymsNodeName_, u"Synonyms"),
-            EnumProperty("GroupingType", groupingType_, TacQBObjectsGroupingType::ogtDatabaseSchema, GroupingTypeNames),
-            EnumProperty("SortingType", sortingType_, TacQBObjectsSortingType::ostName, SortingTypeNames),
-            IntProperty("DatabaseImageIndex", databaseImageIndex_, -1),
-            IntProperty("SchemaImageIndex", schemaImageIndex_, -1),
-            IntProperty("TablesNodeImageIndex", tablesNodeImageIndex_, -1),
-            IntProperty("ViewsNodeImageIndex", viewsNodeImageIndex_, -1),
-            IntProperty("ProceduresNodeImageIndex", proceduresNodeImageIndex_, -1),
-            IntProperty("SynonymsNodeImageIndex", synonymsNodeImageIndex_, -1),
-            IntProperty("UserTablesImageIndex", userTablesImageIndex_, -1),
-            IntProperty("SystemTablesImageIndex", systemTablesImageIndex_, -1),
-            IntProperty("UserViewsImageIndex", userViewsImageIndex_, -1),
-            IntProperty("SystemViewsImageIndex", systemViewsImageIndex_, -1),
-            IntProperty("UserProceduresImageIndex", userProceduresImageIndex_, -1),
-            IntProperty("SystemProceduresImageIndex", systemProceduresImageIndex_, -1),
-            IntProperty("UserSynonymsImageIndex", userSynonymsImageIndex_, -1),
-            IntProperty("SystemSynonymsImageIndex", systemSynonymsImageIndex_, -1),
-            IntProperty("DefaultExpandLevel", defaultExpandLevel_, -1),
-            BoolProperty("HideSingleDatabaseNode", hideSingleDatabaseNode_, true)};
+    return WithPaneProperties(
+        {BoolProperty("ShowUserTables", showUserTables_, true),
+         BoolProperty("ShowUserViews", showUserViews_, true),
+         BoolProperty("ShowUserProcedures", showUserProcedures_, true),
+         BoolProperty("ShowUserSynonyms", showUserSynonyms_, true),
+         BoolProperty("ShowSystemTables", showSystemTables_, false),
+         BoolProperty("ShowSystemViews", showSystemViews_, false),
+         BoolProperty("ShowSystemProcedures", showSystemProcedures_, false),
+         BoolProperty("ShowSystemSynonyms", showSystemSynonyms_, false),
+         StringProperty("TablesNodeName", tablesNodeName_, u"Tables"),
+         StringProperty("ViewsNodeName", viewsNodeName_, u"Views"),
+         StringProperty("ProceduresNodeName", proceduresNodeName_, u"Procedures"),
+         StringProperty("SynonymsNodeName", synonymsNodeName_, u"Synonyms"),
+         EnumProperty("GroupingType", groupingType_, TacQBObjectsGroupingType::ogtDatabaseSchema, GroupingTypeNames),
+         EnumProperty("SortingType", sortingType_, TacQBObjectsSortingType::ostName, SortingTypeNames),
+         IntProperty("DatabaseImageIndex", databaseImageIndex_, -1),
+         IntProperty("SchemaImageIndex", schemaImageIndex_, -1),
+         IntProperty("TablesNodeImageIndex", tablesNodeImageIndex_, -1),
+         IntProperty("ViewsNodeImageIndex", viewsNodeImageIndex_, -1),
+         IntProperty("ProceduresNodeImageIndex", proceduresNodeImageIndex_, -1),
+         IntProperty("SynonymsNodeImageIndex", synonymsNodeImageIndex_, -1),
+         IntProperty("UserTablesImageIndex", userTablesImageIndex_, -1),
+         IntProperty("SystemTablesImageIndex", systemTablesImageIndex_, -1),
+         IntProperty("UserViewsImageIndex", userViewsImageIndex_, -1),
+         IntProperty("SystemViewsImageIndex", systemViewsImageIndex_, -1),
+         IntProperty("UserProceduresImageIndex", userProceduresImageIndex_, -1),
+         IntProperty("SystemProceduresImageIndex", systemProceduresImageIndex_, -1),
+         IntProperty("UserSynonymsImageIndex", userSynonymsImageIndex_, -1),
+         IntProperty("SystemSynonymsImageIndex", systemSynonymsImageIndex_, -1),
+         IntProperty("DefaultExpandLevel", defaultExpandLevel_, -1),
+         BoolProperty("HideSingleDatabaseNode", hideSingleDatabaseNode_, true)});
 }
 
 } // namespace velmar

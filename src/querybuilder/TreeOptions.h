@@ -7,21 +7,35 @@
 
 namespace velmar {
 
-// The settings of the query-structure tree; the tree rebuilds itself on every change. Image indexes are -1 for
-// none. The tree is rebuilt only while it is shown, and the union-group nodes follow ExpandQueryNodes.
-class TacTreeOptions : public TacUpdatablePersistent {
+// What the two trees' settings share: whether the tree's pane shows, and its width.
+class TacTreePaneOptions : public TacUpdatablePersistent {
 public:
-    TacTreeOptions() : TacUpdatablePersistent(nullptr) {}
-    std::string ClassName() const override { return "TacTreeOptions"; }
-    // Copies everything but the width, which belongs to the pane it sizes.
-    void Assign(const TacUpdatablePersistent& source) override;
-    std::vector<TacPublishedProperty> PublishedProperties() override;
+    TacTreePaneOptions() : TacUpdatablePersistent(nullptr) {}
 
     bool TreeVisible() const { return treeVisible_; }
     void SetTreeVisible(bool value) { SetOption(treeVisible_, value); }
     int TreeWidth() const { return treeWidth_; }
     // Negative widths are ignored; 0 collapses the pane.
     void SetTreeWidth(int value);
+
+protected:
+    // TreeVisible and TreeWidth (read through its setter), then the subclass's own.
+    std::vector<TacPublishedProperty> WithPaneProperties(std::vector<TacPublishedProperty> own);
+
+private:
+    bool treeVisible_ = true;
+    int treeWidth_ = 150;
+};
+
+// The settings of the query-structure tree; the tree rebuilds itself on every change. Image indexes are -1 for
+// none. The tree is rebuilt only while it is shown, and the union-group nodes follow ExpandQueryNodes.
+class TacTreeOptions : public TacTreePaneOptions {
+public:
+    std::string ClassName() const override { return "TacTreeOptions"; }
+    // Copies everything but the width, which belongs to the pane it sizes.
+    void Assign(const TacUpdatablePersistent& source) override;
+    std::vector<TacPublishedProperty> PublishedProperties() override;
+
     const std::u16string& UnionsNodeText() const { return unionsNodeText_; }
     void SetUnionsNodeText(const std::u16string& value) { SetOption(unionsNodeText_, value); }
     bool ShowFields() const { return showFields_; }
@@ -52,8 +66,6 @@ public:
     void SetExpandFromNodes(bool value) { SetOption(expandFromNodes_, value); }
 
 private:
-    bool treeVisible_ = true;
-    int treeWidth_ = 150;
     std::u16string unionsNodeText_ = u"UNIONS";
     bool showFields_ = true;
     std::u16string fieldsNodeText_ = u"FIELDS";
@@ -86,20 +98,14 @@ enum class TacQBObjectsGroupingType : std::uint8_t {
 enum class TacQBObjectsSortingType : std::uint8_t { ostName, ostTypeName, ostSchemaTypeName, ostNone };
 
 // The settings of the metadata tree; the tree rebuilds itself on every change. Image indexes are -1 for none.
-class TacMetadataTreeOptions : public TacUpdatablePersistent {
+class TacMetadataTreeOptions : public TacTreePaneOptions {
 public:
-    TacMetadataTreeOptions() : TacUpdatablePersistent(nullptr) {}
     std::string ClassName() const override { return "TacMetadataTreeOptions"; }
     // Leaves the width, the synonyms folder's image, the expand level and the single-database setting as they
     // are.
     void Assign(const TacUpdatablePersistent& source) override;
     std::vector<TacPublishedProperty> PublishedProperties() override;
 
-    bool TreeVisible() const { return treeVisible_; }
-    void SetTreeVisible(bool value) { SetOption(treeVisible_, value); }
-    int TreeWidth() const { return treeWidth_; }
-    // Negative widths are ignored; 0 collapses the pane.
-    void SetTreeWidth(int value);
     bool ShowUserTables() const { return showUserTables_; }
     void SetShowUserTables(bool value) { SetOption(showUserTables_, value); }
     bool ShowUserViews() const { return showUserViews_; }
@@ -164,8 +170,6 @@ public:
     void SetHideSingleDatabaseNode(bool value) { SetOption(hideSingleDatabaseNode_, value); }
 
 private:
-    bool treeVisible_ = true;
-    int treeWidth_ = 150;
     bool showUserTables_ = true;
     bool showUserViews_ = true;
     bool showUserProcedures_ = true;
