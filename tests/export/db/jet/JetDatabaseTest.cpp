@@ -249,6 +249,10 @@ TEST_P(JetDatabaseTest, OpenRefusesOtherFilesAndKeepsThem) {
     TJetHeaderPage header = TJetHeaderPage::Parse(bytes);
     header.Password = "secret";
     const std::string locked = header.Bytes() + bytes.substr(header.Bytes().size());
+    // A catalogue with an index, as Access keeps it, is one this program cannot add tables to.
+    std::string indexed = bytes;
+    const std::size_t catalogPage = 2 * (Jet4() ? 4096 : 2048);
+    indexed[catalogPage + (Jet4() ? 40 : 20) + 7] = 1;
     struct TCase {
         std::string Name;
         std::string Content;
@@ -259,6 +263,9 @@ TEST_P(JetDatabaseTest, OpenRefusesOtherFilesAndKeepsThem) {
         {"truncated.mdb", bytes.substr(0, bytes.size() - 100),
          "The database \"" + File("truncated.mdb") + "\" is damaged: the file is truncated."},
         {"locked.mdb", locked, "The password of the database \"" + File("locked.mdb") + "\" is not valid."},
+        {"indexed.mdb", indexed,
+         "The database \"" + File("indexed.mdb") +
+             "\" keeps its catalogue indexed, which this program does not maintain; it cannot add tables to it."},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -270,6 +277,30 @@ TEST_P(JetDatabaseTest, OpenRefusesOtherFilesAndKeepsThem) {
     // Opened and closed without a change, a file keeps every byte.
     TJetDatabase::Open(good, "")->Close();
     EXPECT_EQ(ReadFileBytes(good), bytes);
+}
+
+// A deleted table's pages, its long values' among them, are taken again by the next table.
+TEST_P(JetDatabaseTest, DeleteTableFreesItsPages) {
+    const std::string path = File();
+    const std::vector<Value> row = {Value(std::string(100000, 'q')), Value::FromBytes(std::string(30000, '\0'))};
+    const std::vector<TJetColumn> columns = {Column("Note", TJetType::Memo), Column("Blob", TJetType::LongBinary)};
+    {
+        auto db = TJetDatabase::Create(path, GetParam(), 1252);
+        db->CreateTable("Old", columns);
+        Fill(*db, "Old", {row, row});
+        db->Close();
+    }
+    const std::size_t size = ReadFileBytes(path).size();
+    {
+        auto db = TJetDatabase::Open(path, "");
+        db->DeleteTable("Old");
+        db->CreateTable("New", columns);
+        Fill(*db, "New", {row, row});
+        db->Close();
+    }
+    EXPECT_EQ(ReadFileBytes(path).size(), size);
+    EXPECT_EQ(test::MdbToolsTables(path), (std::vector<std::string>{"New"}));
+    EXPECT_EQ(test::MdbToolsRows(path, "New")[1][0], row[0].AsString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, JetDatabaseTest, ::testing::Values(TJetFormat::Jet4, TJetFormat::Jet3),
