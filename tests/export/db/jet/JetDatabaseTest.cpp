@@ -186,6 +186,10 @@ TEST_P(JetDatabaseTest, OpenAddsTablesAppendsRowsAndDeletesTables) {
     }
     EXPECT_LE(ReadFileBytes(path).size(), sizeAfterDelete + 3 * (Jet4() ? 4096U : 2048U));
     EXPECT_EQ(test::MdbToolsTables(path), (std::vector<std::string>{"First", "Third", "Fourth"}));
+    EXPECT_EQ(test::RunCommand("mdb-tables -S -1 " + test::ShellQuote(path)).Output,
+              "MSysObjects\nMSysACEs\nMSysQueries\nMSysRelationships\nFirst\nThird\nFourth\n");
+    EXPECT_EQ(test::RunCommand("mdb-count " + test::ShellQuote(path) + " MSysObjects").Output,
+              "17\n"); // 14 of its own, 3 tables
     EXPECT_EQ(test::MdbToolsRows(path, "First"),
               (std::vector<std::vector<std::string>>{{"1", "one"}, {"2", "two"}, {"4", "four"}}));
     EXPECT_EQ(test::MdbToolsRows(path, "Third"), (std::vector<std::vector<std::string>>{{"3", "three"}}));
@@ -196,15 +200,13 @@ TEST_P(JetDatabaseTest, OpenAddsTablesAppendsRowsAndDeletesTables) {
     EXPECT_EQ(tables.at("Fourth"), (std::vector<std::string>{"[5,\"five\"]"}));
 }
 
-// A value that does not fit is refused with the column's name, and nothing of its row is written.
+// A value that does not fit is refused with the column's name, and nothing of its row is written: the file
+// ends as large as one that never saw the refused rows, whose memos would each fill pages.
 TEST_P(JetDatabaseTest, RefusedValuesLeaveNoRow) {
-    const std::string path = File();
     TJetColumn required = Column("Req", TJetType::Long);
     required.Required = true;
-    auto db = TJetDatabase::Create(path, GetParam(), 1252);
-    db->CreateTable("T", {Column("Small", TJetType::Integer), Column("Name", TJetType::Text, 5), required,
-                          Column("Note", TJetType::Memo), Column("Id", TJetType::GUID)});
-    auto rows = db->OpenAppender("T");
+    const std::vector<TJetColumn> columns = {Column("Small", TJetType::Integer), Column("Name", TJetType::Text, 5),
+                                             required, Column("Note", TJetType::Memo), Column("Id", TJetType::GUID)};
     const std::string memo(20000, 'm');
     auto row = [&](Value small, Value name, Value req, Value id) {
         return std::vector<Value>{small, name, req, Value(memo), id};
@@ -225,16 +227,20 @@ TEST_P(JetDatabaseTest, RefusedValuesLeaveNoRow) {
          "Column \"Id\": the value is not a GUID of the form {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}."},
         {{one}, "The row has 1 values; the table has 5 columns."},
     };
-    for (const TRefusal& refusal : refusals)
-        EXPECT_EQ(RaisedBy<EJetError>([&] { rows->Append(refusal.Row); }), refusal.Message);
-    rows->Append(row(one, Value("ok"), one, guid));
-    rows->Close();
-    db->Close();
-    EXPECT_EQ(test::RunCommand("mdb-count " + test::ShellQuote(path) + " T").Output, "1\n");
-    // The refused rows' memos were never written: the one row's memo takes the only long value pages.
-    const std::size_t pageSize = Jet4() ? 4096 : 2048;
-    const std::size_t memoBytes = Jet4() ? 2 * memo.size() : memo.size();
-    EXPECT_LE(ReadFileBytes(path).size(), (8 + memoBytes / (pageSize - 20) + 1) * pageSize);
+    auto write = [&](const std::string& path, bool refused) {
+        auto db = TJetDatabase::Create(path, GetParam(), 1252);
+        db->CreateTable("T", columns);
+        auto rows = db->OpenAppender("T");
+        for (const TRefusal& refusal : refused ? refusals : std::vector<TRefusal>{})
+            EXPECT_EQ(RaisedBy<EJetError>([&] { rows->Append(refusal.Row); }), refusal.Message);
+        rows->Append(row(one, Value("ok"), one, guid));
+        rows->Close();
+        db->Close();
+    };
+    write(File("refused.mdb"), true);
+    write(File("plain.mdb"), false);
+    EXPECT_EQ(test::RunCommand("mdb-count " + test::ShellQuote(File("refused.mdb")) + " T").Output, "1\n");
+    EXPECT_EQ(ReadFileBytes(File("refused.mdb")).size(), ReadFileBytes(File("plain.mdb")).size());
 }
 
 // A file that is no Jet database, a truncated one and one with a password are refused and keep their bytes.
