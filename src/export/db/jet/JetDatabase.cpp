@@ -217,8 +217,9 @@ void TJetDatabaseFile::ReadCatalog() {
     const std::size_t idColumn = column("Id"), parentColumn = column("ParentId"), nameColumn = column("Name"),
                       typeColumn = column("Type"), flagsColumn = column("Flags");
     const TJetFieldCodec codec(*layout_);
-    TJetUsageMap owned = TJetUsageMap::Parse(*layout_, TJetTableWriter::ReadRow(*file_, def.UsedPagesPointer),
-                                             [this](std::uint32_t n) { return file_->ReadPage(n); });
+    TJetUsageMap owned = TJetUsageMap::Parse(
+        *layout_, TJetTableWriter::ReadRow(*file_, def.UsedPagesPointer),
+        [this](std::uint32_t n) { return file_->ReadPage(n); }, file_->PageCount());
     std::vector<TCatalogEntry> catalog;
     for (std::uint32_t pageNumber : owned.Pages()) {
         TJetDataPage page = TJetDataPage::Parse(*layout_, file_->ReadPage(pageNumber));
@@ -315,8 +316,9 @@ void TJetDatabaseFile::DeleteTable(const std::string& name) {
     const TJetTableDef def = ReadDef(entry.TablePage());
     if (def.IndexCount != 0 || def.RealIndexCount != 0)
         throw EJetError("The table \"" + name + "\" has indexes, which this program does not maintain.");
-    TJetUsageMap owned = TJetUsageMap::Parse(*layout_, TJetTableWriter::ReadRow(*file_, def.UsedPagesPointer),
-                                             [this](std::uint32_t n) { return file_->ReadPage(n); });
+    TJetUsageMap owned = TJetUsageMap::Parse(
+        *layout_, TJetTableWriter::ReadRow(*file_, def.UsedPagesPointer),
+        [this](std::uint32_t n) { return file_->ReadPage(n); }, file_->PageCount());
     std::set<std::uint32_t> freed(def.Pages.begin(), def.Pages.end());
     const std::vector<std::uint32_t> pages = owned.Pages();
     freed.insert(pages.begin(), pages.end());
@@ -357,11 +359,7 @@ void TJetDatabaseFile::Close() {
 } // namespace
 
 std::unique_ptr<TJetDatabase> TJetDatabase::Create(const std::string& path, TJetFormat format, int codePage) {
-    try {
-        Utf8ToCodePage("A", codePage);
-    } catch (const EConvertError&) {
-        throw EJetError("Code page " + std::to_string(codePage) + " is not one this program converts text to.");
-    }
+    JetCheckCodePage(codePage);
     auto file = std::make_shared<TJetPageFile>(path, TJetLayout::Of(format), true);
     auto database = std::make_unique<TJetDatabaseFile>(file, codePage, true);
     database->CreateCatalog();
@@ -391,7 +389,7 @@ std::unique_ptr<TJetDatabase> TJetDatabase::Open(const std::string& path, const 
     if (!header.Password.empty() && header.Password != password)
         throw EJetError("The password of the database \"" + path + "\" is not valid.");
     auto file = std::make_shared<TJetPageFile>(path, layout, false);
-    const int codePage = header.Format == TJetFormat::Jet3 && header.CodePage ? header.CodePage : 1252;
+    const int codePage = header.Format == TJetFormat::Jet3 ? header.CodePage : 1252;
     auto database = std::make_unique<TJetDatabaseFile>(file, codePage, false);
     TJetTableDef catalog = TJetTableDef::Parse(
         layout, kCatalogPage, [&file](std::uint32_t n) { return file->ReadPage(n); }, codePage);

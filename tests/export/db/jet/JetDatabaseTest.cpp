@@ -243,7 +243,8 @@ TEST_P(JetDatabaseTest, RefusedValuesLeaveNoRow) {
     EXPECT_EQ(ReadFileBytes(File("refused.mdb")).size(), ReadFileBytes(File("plain.mdb")).size());
 }
 
-// A file that is no Jet database, a truncated one and one with a password are refused and keep their bytes.
+// A file that is no Jet database, a truncated one, one with a password, one with an indexed catalogue and one
+// whose text this program cannot convert are refused and keep their bytes.
 TEST_P(JetDatabaseTest, OpenRefusesOtherFilesAndKeepsThem) {
     const std::string good = File("good.mdb");
     {
@@ -264,7 +265,7 @@ TEST_P(JetDatabaseTest, OpenRefusesOtherFilesAndKeepsThem) {
         std::string Content;
         std::string Message;
     };
-    const std::vector<TCase> cases = {
+    std::vector<TCase> cases = {
         {"text.mdb", std::string(5000, 'x'), "\"" + File("text.mdb") + "\": The file is not an Access database."},
         {"truncated.mdb", bytes.substr(0, bytes.size() - 100),
          "The database \"" + File("truncated.mdb") + "\" is damaged: the file is truncated."},
@@ -273,6 +274,14 @@ TEST_P(JetDatabaseTest, OpenRefusesOtherFilesAndKeepsThem) {
          "The database \"" + File("indexed.mdb") +
              "\" keeps its catalogue indexed, which this program does not maintain; it cannot add tables to it."},
     };
+    if (!Jet4()) {
+        // Access 97 text is in the header's code page, so one that cannot be converted refuses the file.
+        TJetHeaderPage unknown = TJetHeaderPage::Parse(bytes);
+        unknown.CodePage = 65508;
+        cases.push_back(
+            {"codepage.mdb", unknown.Bytes() + bytes.substr(unknown.Bytes().size()),
+             "\"" + File("codepage.mdb") + "\": Code page 65508 is not one this program converts text to."});
+    }
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         WriteFileBytes(File(c.Name), c.Content);
