@@ -294,6 +294,30 @@ TEST_P(JetDatabaseTest, OpenRefusesOtherFilesAndKeepsThem) {
     EXPECT_EQ(ReadFileBytes(good), bytes);
 }
 
+// A table with an index, as Access writes them, is listed but neither appended to nor deleted, and the file
+// keeps every byte.
+TEST_P(JetDatabaseTest, IndexedTablesAreNotChanged) {
+    const std::string path = File();
+    {
+        auto db = TJetDatabase::Create(path, GetParam(), 1252);
+        db->CreateTable("T", {Column("Id", TJetType::Long)});
+        db->Close();
+    }
+    std::string bytes = ReadFileBytes(path);
+    const std::size_t pageSize = Jet4() ? 4096 : 2048, typeOffset = Jet4() ? 40 : 20;
+    for (std::size_t page = 0; page < bytes.size(); page += pageSize)
+        if (bytes[page] == 2 && bytes[page + typeOffset] == 'N') bytes[page + typeOffset + 7] = 1;
+    WriteFileBytes(path, bytes);
+    auto db = TJetDatabase::Open(path, "");
+    EXPECT_EQ(db->TableNames(), (std::vector<std::string>{"T"}));
+    EXPECT_EQ(RaisedBy<EJetError>([&] { db->OpenAppender("T"); }),
+              "The table \"T\" has indexes, which this program does not maintain.");
+    EXPECT_EQ(RaisedBy<EJetError>([&] { db->DeleteTable("T"); }),
+              "The table \"T\" has indexes, which this program does not maintain.");
+    db->Close();
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+}
+
 // A deleted table's pages, its long values' among them, are taken again by the next table.
 TEST_P(JetDatabaseTest, DeleteTableFreesItsPages) {
     const std::string path = File();
