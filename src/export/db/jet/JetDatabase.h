@@ -38,7 +38,7 @@ enum class TJetType {
 struct TJetColumn {
     std::string Name; // UTF-8
     TJetType Type = TJetType::Text;
-    int Size = 0;                 // Text: characters 1..255; Binary: bytes 1..255; otherwise ignored
+    int Size = 0; // Text: characters 1..255; Binary: bytes 1..255; otherwise ignored
     int Precision = 0, Scale = 0; // Decimal (Jet4 only): precision 1..28, scale 0..precision
     bool Required = false;
 };

@@ -1,0 +1,83 @@
+#include "export/db/jet/JetPageFile.h"
+
+#include "export/db/jet/JetDataPage.h"
+#include "rtl/Files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velmar {
+
+TJetPageFile::TJetPageFile(const std::string& path, const TJetLayout& layout, bool create)
+    : layout_(&layout), path_(path) {
+    fd_ = create ? ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
+                 : ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0)
+        throw EJetError((create ? "Cannot create file \"" : "Cannot open file \"") + path + "\". " +
+                        SysErrorMessage(errno));
+    struct stat status {};
+    ::fstat(fd_, &status);
+    pageCount_ = static_cast<std::uint32_t>(status.st_size / layout.PageSize);
+}
+
+TJetPageFile::~TJetPageFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string TJetPageFile::ReadPage(std::uint32_t page) const {
+    std::string bytes(static_cast<std::size_t>(layout_->PageSize), '\0');
+    if (page >= pageCount_ || ::pread(fd_, bytes.data(), bytes.size(), static_cast<off_t>(page) * layout_->PageSize) !=
+                                  static_cast<ssize_t>(bytes.size()))
+        throw EJetError("The database \"" + path_ + "\" is damaged: page " + std::to_string(page) + " is missing.");
+    return bytes;
+}
+
+void TJetPageFile::WritePage(std::uint32_t page, const std::string& bytes) {
+    if (::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(page) * layout_->PageSize) !=
+        static_cast<ssize_t>(bytes.size()))
+        throw EJetError("Cannot write to file \"" + path_ + "\". " + SysErrorMessage(errno));
+    if (page >= pageCount_) pageCount_ = page + 1;
+}
+
+std::uint32_t TJetPageFile::Allocate() {
+    std::uint32_t page;
+    if (!freed_.empty()) {
+        page = freed_.back();
+        freed_.pop_back();
+    } else {
+        page = pageCount_;
+        WritePage(page, std::string(static_cast<std::size_t>(layout_->PageSize), '\0'));
+    }
+    globalMap_.Add(page);
+    return page;
+}
+
+void TJetPageFile::Free(std::uint32_t page) {
+    globalMap_.Remove(page);
+    freed_.push_back(page);
+}
+
+void TJetPageFile::LoadGlobalMap() {
+    TJetDataPage page = TJetDataPage::Parse(*layout_, ReadPage(kGlobalMapPage));
+    if (page.Empty()) throw EJetError("The global page usage map of the database is missing.");
+    globalMap_ = TJetUsageMap::Parse(*layout_, page.Row(0), [this](std::uint32_t n) { return ReadPage(n); });
+}
+
+void TJetPageFile::SaveGlobalMap() {
+    TJetDataPage page(*layout_, 0);
+    page.Add(globalMap_.Row(
+        *layout_, static_cast<std::size_t>(layout_->UsageMapRowSize), [this] { return Allocate(); },
+        [this](std::uint32_t n, const std::string& bytes) { WritePage(n, bytes); }));
+    WritePage(kGlobalMapPage, page.Bytes());
+}
+
+void TJetPageFile::Close() {
+    if (fd_ < 0) return;
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) throw EJetError("Cannot write to file \"" + path_ + "\". " + SysErrorMessage(errno));
+}
+
+} // namespace velmar
