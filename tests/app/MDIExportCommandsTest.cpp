@@ -68,6 +68,11 @@ public:
     }
     std::vector<TTableListRow> TableListRows() override { return Tables; }
     void OpenTable(const TTableListRow& table) override {
+        if (const auto it = DataSets.find(table.Name); it != DataSets.end()) {
+            result_.SetDataSet(it->second);
+            TablesRead.push_back(table.Name);
+            return;
+        }
         Query.Close();
         Query.SetSQL("Select * from " + (table.Schema.empty() ? "" : QuotedName(table.Schema) + ".") +
                      QuotedName(table.Name));
@@ -93,6 +98,8 @@ public:
     std::vector<TTableListRow> Tables;
     std::vector<std::string> TablesRead;
     std::string Folder;
+    // Tables served by datasets of the test instead of the database.
+    std::map<std::string, TDataSet*> DataSets;
 
 private:
     TDataSource& result_;
@@ -469,6 +476,36 @@ TEST_F(MDIExportCommandsTest, AccessToolButtonWritesEveryTableIntoOneFile) {
     host.TablesRead.clear();
     commands.AdvGlowButton1Click();
     EXPECT_TRUE(host.TablesRead.empty());
+}
+
+// The adversarial dataset through the Access command and the Access tool button: both readers find
+// every value, its type as mapped, NULLs, texts outside any one code page, a memo over 64 KB and bytes
+// with zeros.
+TEST_F(MDIExportCommandsTest, AccessCommandAndToolButtonWriteTheAdversarialDataset) {
+    const CommandCase& access = *std::find_if(std::begin(commandCases), std::end(commandCases),
+                                              [](const CommandCase& c) { return test::WritesOneFile(c); });
+    if (const std::string missing = MissingReader(access.reader); !missing.empty()) GTEST_SKIP() << missing;
+    auto adversarial = test::OpenAdversarialDataSet();
+    host.DataSets["adversarial"] = adversarial.get();
+    Mark({{"adversarial", true}});
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    commands.CSV1Click();
+    const std::string button = (out / "button.mdb").string();
+    dialogs.FileAnswers.push_back(button);
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    commands.AdvGlowButton1Click();
+
+    const std::vector<std::string> types = {"Long",     "Integer",    "Decimal",  "Double",   "Double",
+                                            "Currency", "DateTime",   "DateTime", "DateTime", "Text",
+                                            "Memo",     "LongBinary", "Text"};
+    for (const std::string& file : {test::FileOfTable(access, "adversarial"), std::string("button.mdb")})
+        for (const test::AccessReader reader : {test::AccessReader::MdbTools, test::AccessReader::MdbReader}) {
+            SCOPED_TRACE(file + (reader == test::AccessReader::MdbTools ? " MDB Tools" : " mdb-reader"));
+            const test::AccessTable table = test::ReadAccessTable(reader, (out / file).string(), "adversarial");
+            ASSERT_EQ(table.Error, "");
+            EXPECT_EQ(table.Types, types);
+            test::ExpectAccessRows(table.Rows, test::AccessCells(test::AdversarialRows(), types, reader));
+        }
 }
 
 std::string Variable(const char* name) {

@@ -27,17 +27,6 @@ using ::testing::HasSubstr;
 
 const char* ReaderName(AccessReader reader) { return reader == AccessReader::MdbTools ? "MdbTools" : "MdbReader"; }
 
-// The rows a reader must find for a dataset's rows: each value in the canonical form of its column's
-// type.
-Cells ExpectedRows(const ListDataSet::Rows& rows, const std::vector<std::string>& types, AccessReader reader) {
-    Cells expected;
-    for (const auto& row : rows) {
-        std::vector<std::string>& cells = expected.emplace_back();
-        for (std::size_t c = 0; c < row.size(); ++c) cells.push_back(AccessCell(row[c], types.at(c), reader));
-    }
-    return expected;
-}
-
 std::vector<std::string> ColumnNames(const std::vector<ListDataSet::Column>& columns) {
     std::vector<std::string> names;
     for (const auto& column : columns) names.push_back(column.Name);
@@ -97,7 +86,7 @@ TEST_P(AccessFileTest, TheAdversarialDatasetReadsBackEqualFromAnAccess2000File) 
                                             "Currency", "DateTime",   "DateTime", "DateTime", "Text",
                                             "Memo",     "LongBinary", "Text"};
     EXPECT_EQ(table.Types, types);
-    const auto expected = ExpectedRows(test::AdversarialRows(), types, GetParam());
+    const auto expected = test::AccessCells(test::AdversarialRows(), types, GetParam());
     test::ExpectAccessRows(table.Rows, expected);
 }
 
@@ -115,7 +104,7 @@ TEST_P(AccessFileTest, TheAdversarialDatasetReadsBackEqualFromAnAccess97File) {
                                             "Currency", "DateTime",   "DateTime", "DateTime", "Text",
                                             "Memo",     "LongBinary", "Text"};
     EXPECT_EQ(table.Types, types);
-    const auto expected = ExpectedRows(rows, types, GetParam());
+    const auto expected = test::AccessCells(rows, types, GetParam());
     test::ExpectAccessRows(table.Rows, expected);
 }
 
@@ -125,7 +114,7 @@ TEST_P(AccessFileTest, ASecondExportAppendsWhenMergingAndReplacesOtherwise) {
     auto dataSet = test::OpenSampleDataSet();
     const std::vector<std::string> types = {"Long",     "Decimal",  "Double", "Currency",   "Boolean", "DateTime",
                                             "DateTime", "DateTime", "Memo",   "LongBinary", "Text"};
-    const auto once = ExpectedRows(test::SampleRows(), types, GetParam());
+    const auto once = test::AccessCells(test::SampleRows(), types, GetParam());
     auto twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
 

@@ -139,12 +139,7 @@ TEST_P(JetDAOEngineTest, FieldTypesTakeTheirValuesAndTexts) {
         const test::AccessTable table = test::ReadAccessTable(reader, file_, "T");
         ASSERT_EQ(table.Error, "");
         EXPECT_EQ(table.Types, types);
-        Cells expected;
-        for (const auto& row : stored) {
-            std::vector<std::string>& cells = expected.emplace_back();
-            for (std::size_t c = 0; c < row.size(); ++c) cells.push_back(test::AccessCell(row[c], types[c], reader));
-        }
-        test::ExpectAccessRows(table.Rows, expected);
+        test::ExpectAccessRows(table.Rows, test::AccessCells(stored, types, reader));
     }
 }
 

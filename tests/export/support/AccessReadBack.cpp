@@ -252,6 +252,16 @@ std::string AccessCell(const Value& value, const std::string& type, AccessReader
     return text;
 }
 
+std::vector<std::vector<std::string>> AccessCells(const std::vector<std::vector<Value>>& rows,
+                                                  const std::vector<std::string>& types, AccessReader reader) {
+    std::vector<std::vector<std::string>> cells;
+    for (const auto& row : rows) {
+        std::vector<std::string>& line = cells.emplace_back();
+        for (std::size_t c = 0; c < row.size(); ++c) line.push_back(AccessCell(row[c], types.at(c), reader));
+    }
+    return cells;
+}
+
 void ExpectAccessRows(const std::vector<std::vector<std::string>>& found,
                       const std::vector<std::vector<std::string>>& expected) {
     const auto shown = [](const std::string& cell) {

@@ -37,6 +37,9 @@ AccessTable ReadAccessTable(AccessReader reader, const std::string& file, const 
 std::string AccessCell(const Value& value, const std::string& type, AccessReader reader);
 extern const char* const AccessNull;
 extern const char* const AccessNotComparable;
+// AccessCell of every value of the rows, by the types of their columns.
+std::vector<std::vector<std::string>> AccessCells(const std::vector<std::vector<Value>>& rows,
+                                                  const std::vector<std::string>& types, AccessReader reader);
 
 // Expects the rows a reader found to equal the expected ones cell by cell, passing over the cells
 // expected as AccessNotComparable; a long cell is shown by its start and length.
