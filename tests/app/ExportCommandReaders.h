@@ -2,7 +2,7 @@
 
 #include "app/MDIExportCommands.h"
 
-#include "AccessReadBack.h"
+#include "AccessTables.h"
 #include "DocumentReadBack.h"
 #include "ReadBack.h"
 #include "support/TempFolder.h"

@@ -1,6 +1,6 @@
 // The Access writer on this system's own DAO engine: the files it writes are read back by two independent
 // readers (MDB Tools and the mdb-reader package), which must find every value, type and NULL.
-#include "AccessReadBack.h"
+#include "AccessTables.h"
 #include "ExportTestData.h"
 
 #include "drivers/ADOConnection.h"

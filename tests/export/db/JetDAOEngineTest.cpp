@@ -1,6 +1,6 @@
 // The DAO engine over this program's Jet files, driven as the Access writer drives it; the files are read
 // back by MDB Tools.
-#include "AccessReadBack.h"
+#include "AccessTables.h"
 #include "ExportTestData.h"
 
 #include "export/db/JetDAOEngine.h"
