@@ -9,7 +9,6 @@
 #include "rtl/DateTime.h"
 #include "rtl/Unicode.h"
 
-#include <algorithm>
 #include <set>
 #include <sys/stat.h>
 
@@ -23,6 +22,7 @@ constexpr std::int32_t kTablesId = 0x0F000001;
 constexpr std::int32_t kDatabasesId = 0x0F000002;
 constexpr std::int32_t kRelationshipsId = 0x0F000003;
 constexpr std::int32_t kDatabaseObjectId = 0x0F000004;
+constexpr std::int32_t kFirstOtherId = 0x0F000005;
 constexpr int kTableType = 1;
 constexpr int kDatabaseType = 2;
 constexpr int kContainerType = 3;
@@ -30,32 +30,57 @@ constexpr std::uint32_t kSystemFlags = 0x80000002;
 constexpr std::uint32_t kTablePageMask = 0x00FFFFFF;
 constexpr int kMaxNameLength = 64;
 
+TJetColumn CatalogColumn(const char* name, TJetType type, int size = 0) {
+    TJetColumn c;
+    c.Name = name;
+    c.Type = type;
+    c.Size = size;
+    return c;
+}
+
 // The columns of the catalogue table, in the order Access keeps them.
 std::vector<TJetColumn> CatalogColumns() {
-    auto column = [](const char* name, TJetType type, int size = 0) {
-        TJetColumn c;
-        c.Name = name;
-        c.Type = type;
-        c.Size = size;
-        return c;
+    return {CatalogColumn("Id", TJetType::Long),
+            CatalogColumn("ParentId", TJetType::Long),
+            CatalogColumn("Name", TJetType::Text, 128),
+            CatalogColumn("Type", TJetType::Integer),
+            CatalogColumn("DateCreate", TJetType::DateTime),
+            CatalogColumn("DateUpdate", TJetType::DateTime),
+            CatalogColumn("Owner", TJetType::Binary, 255),
+            CatalogColumn("Flags", TJetType::Long),
+            CatalogColumn("Database", TJetType::Memo),
+            CatalogColumn("Connect", TJetType::Memo),
+            CatalogColumn("ForeignName", TJetType::Text, 128),
+            CatalogColumn("RmtInfoShort", TJetType::Binary, 255),
+            CatalogColumn("RmtInfoLong", TJetType::LongBinary),
+            CatalogColumn("Lv", TJetType::LongBinary),
+            CatalogColumn("LvProp", TJetType::LongBinary),
+            CatalogColumn("LvModule", TJetType::LongBinary),
+            CatalogColumn("LvExtra", TJetType::LongBinary)};
+}
+
+// The other system tables of a new database, empty: access control entries, queries and relationships.
+struct TSystemTable {
+    const char* Name;
+    std::vector<TJetColumn> Columns;
+};
+std::vector<TSystemTable> SystemTables() {
+    return {
+        {"MSysACEs",
+         {CatalogColumn("ACM", TJetType::Long), CatalogColumn("FInheritable", TJetType::Boolean),
+          CatalogColumn("ObjectId", TJetType::Long), CatalogColumn("SID", TJetType::Binary, 255)}},
+        {"MSysQueries",
+         {CatalogColumn("Attribute", TJetType::Byte), CatalogColumn("Expression", TJetType::Text, 255),
+          CatalogColumn("Flag", TJetType::Integer), CatalogColumn("LvExtra", TJetType::LongBinary),
+          CatalogColumn("Name1", TJetType::Text, 255), CatalogColumn("Name2", TJetType::Text, 255),
+          CatalogColumn("ObjectId", TJetType::Long), CatalogColumn("Order", TJetType::Binary, 255)}},
+        {"MSysRelationships",
+         {CatalogColumn("ccolumn", TJetType::Long), CatalogColumn("grbit", TJetType::Long),
+          CatalogColumn("icolumn", TJetType::Long), CatalogColumn("szColumn", TJetType::Text, 64),
+          CatalogColumn("szObject", TJetType::Text, 64), CatalogColumn("szReferencedColumn", TJetType::Text, 64),
+          CatalogColumn("szReferencedObject", TJetType::Text, 64),
+          CatalogColumn("szRelationship", TJetType::Text, 64)}},
     };
-    return {column("Id", TJetType::Long),
-            column("ParentId", TJetType::Long),
-            column("Name", TJetType::Text, 128),
-            column("Type", TJetType::Integer),
-            column("DateCreate", TJetType::DateTime),
-            column("DateUpdate", TJetType::DateTime),
-            column("Owner", TJetType::Binary, 255),
-            column("Flags", TJetType::Long),
-            column("Database", TJetType::Memo),
-            column("Connect", TJetType::Memo),
-            column("ForeignName", TJetType::Text, 128),
-            column("RmtInfoShort", TJetType::Binary, 255),
-            column("RmtInfoLong", TJetType::LongBinary),
-            column("Lv", TJetType::LongBinary),
-            column("LvProp", TJetType::LongBinary),
-            column("LvModule", TJetType::LongBinary),
-            column("LvExtra", TJetType::LongBinary)};
 }
 
 struct TCatalogEntry {
@@ -152,6 +177,17 @@ void TJetDatabaseFile::CreateCatalog() {
     AddCatalogEntry(kRelationshipsId, kRootId, "Relationships", kContainerType, 0);
     AddCatalogEntry(kDatabaseObjectId, kDatabasesId, "MSysDb", kDatabaseType, 0);
     AddCatalogEntry(static_cast<std::int32_t>(kCatalogPage), kTablesId, "MSysObjects", kTableType, kSystemFlags);
+    std::int32_t id = kFirstOtherId;
+    for (const char* container : {"Forms", "Reports", "Scripts", "Modules"})
+        AddCatalogEntry(id++, kRootId, container, kContainerType, 0);
+    for (const char* property : {"SummaryInfo", "UserDefined"})
+        AddCatalogEntry(id++, kDatabasesId, property, kDatabaseType, 0);
+    for (const TSystemTable& table : SystemTables()) {
+        TJetTableDef tableDef = TJetTableDef::For(*layout_, table.Columns, codePage_);
+        tableDef.System = true;
+        AddCatalogEntry(static_cast<std::int32_t>(WriteTable(tableDef)), kTablesId, table.Name, kTableType,
+                        kSystemFlags);
+    }
 }
 
 void TJetDatabaseFile::AddCatalogEntry(std::int32_t id, std::int32_t parentId, const std::string& name, int type,
@@ -181,8 +217,9 @@ void TJetDatabaseFile::ReadCatalog() {
     const std::size_t idColumn = column("Id"), parentColumn = column("ParentId"), nameColumn = column("Name"),
                       typeColumn = column("Type"), flagsColumn = column("Flags");
     const TJetFieldCodec codec(*layout_);
-    TJetUsageMap owned = TJetUsageMap::Parse(*layout_, TJetTableWriter::ReadRow(*file_, def.UsedPagesPointer),
-                                             [this](std::uint32_t n) { return file_->ReadPage(n); });
+    TJetUsageMap owned = TJetUsageMap::Parse(
+        *layout_, TJetTableWriter::ReadRow(*file_, def.UsedPagesPointer),
+        [this](std::uint32_t n) { return file_->ReadPage(n); }, file_->PageCount());
     std::vector<TCatalogEntry> catalog;
     for (std::uint32_t pageNumber : owned.Pages()) {
         TJetDataPage page = TJetDataPage::Parse(*layout_, file_->ReadPage(pageNumber));
@@ -279,8 +316,9 @@ void TJetDatabaseFile::DeleteTable(const std::string& name) {
     const TJetTableDef def = ReadDef(entry.TablePage());
     if (def.IndexCount != 0 || def.RealIndexCount != 0)
         throw EJetError("The table \"" + name + "\" has indexes, which this program does not maintain.");
-    TJetUsageMap owned = TJetUsageMap::Parse(*layout_, TJetTableWriter::ReadRow(*file_, def.UsedPagesPointer),
-                                             [this](std::uint32_t n) { return file_->ReadPage(n); });
+    TJetUsageMap owned = TJetUsageMap::Parse(
+        *layout_, TJetTableWriter::ReadRow(*file_, def.UsedPagesPointer),
+        [this](std::uint32_t n) { return file_->ReadPage(n); }, file_->PageCount());
     std::set<std::uint32_t> freed(def.Pages.begin(), def.Pages.end());
     const std::vector<std::uint32_t> pages = owned.Pages();
     freed.insert(pages.begin(), pages.end());
@@ -321,11 +359,7 @@ void TJetDatabaseFile::Close() {
 } // namespace
 
 std::unique_ptr<TJetDatabase> TJetDatabase::Create(const std::string& path, TJetFormat format, int codePage) {
-    try {
-        Utf8ToCodePage("A", codePage);
-    } catch (const EConvertError&) {
-        throw EJetError("Code page " + std::to_string(codePage) + " is not one this program converts text to.");
-    }
+    JetCheckCodePage(codePage);
     auto file = std::make_shared<TJetPageFile>(path, TJetLayout::Of(format), true);
     auto database = std::make_unique<TJetDatabaseFile>(file, codePage, true);
     database->CreateCatalog();
@@ -355,7 +389,7 @@ std::unique_ptr<TJetDatabase> TJetDatabase::Open(const std::string& path, const 
     if (!header.Password.empty() && header.Password != password)
         throw EJetError("The password of the database \"" + path + "\" is not valid.");
     auto file = std::make_shared<TJetPageFile>(path, layout, false);
-    const int codePage = header.Format == TJetFormat::Jet3 && header.CodePage ? header.CodePage : 1252;
+    const int codePage = header.Format == TJetFormat::Jet3 ? header.CodePage : 1252;
     auto database = std::make_unique<TJetDatabaseFile>(file, codePage, false);
     TJetTableDef catalog = TJetTableDef::Parse(
         layout, kCatalogPage, [&file](std::uint32_t n) { return file->ReadPage(n); }, codePage);

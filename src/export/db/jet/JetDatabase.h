@@ -40,7 +40,7 @@ struct TJetColumn {
     TJetType Type = TJetType::Text;
     int Size = 0; // Text: characters 1..255; Binary: bytes 1..255; otherwise ignored
     int Precision = 0, Scale = 0; // Decimal (Jet4 only): precision 1..28, scale 0..precision
-    bool Required = false;
+    bool Required = false; // kept as the column's "not nullable" flag and enforced by the appender
 };
 
 VELMAR_EXCEPTION_CLASS(EJetError, Exception);
@@ -50,7 +50,8 @@ class TJetTableAppender {
 public:
     virtual ~TJetTableAppender() = default;
     // One value per column, in column order; Value::Null() (or an empty Value) for NULL. Accepted kinds:
-    //   Boolean: Boolean, or any ordinal (non-zero is true)
+    //   Boolean: Boolean, or any ordinal (non-zero is true); the format keeps a Boolean in the null mask, so NULL
+    //   is stored as false
     //   Byte, Integer, Long: Integer or LargeInt within the column's range
     //   Currency: Currency, Integer or LargeInt
     //   Single, Double: Float, Integer or LargeInt

@@ -259,10 +259,12 @@ std::string TJetFieldCodec::EncodeText(const TJetColumnDef& col, const std::stri
 
 std::string TJetFieldCodec::DecodeText(const TJetColumnDef& col, std::string_view bytes) const {
     if (layout_->Jet4()) return Utf16ToUtf8(JetUncompressText(bytes));
-    return CodePageToUtf8(bytes, col.CodePage ? col.CodePage : 1252);
+    return CodePageToUtf8(bytes, col.CodePage);
 }
 
 std::int64_t TJetFieldCodec::DecodeInteger(const TJetColumnDef& col, std::string_view bytes) {
+    const std::size_t size = col.Column.Type == TJetType::Byte ? 1 : col.Column.Type == TJetType::Integer ? 2 : 4;
+    if (bytes.size() < size) throw EJetError("Column \"" + col.Column.Name + "\": the stored value is damaged.");
     switch (col.Column.Type) {
     case TJetType::Byte: return static_cast<std::uint8_t>(bytes[0]);
     case TJetType::Integer: return static_cast<std::int16_t>(JetGet(bytes, 0, 2));

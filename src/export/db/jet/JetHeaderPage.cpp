@@ -35,6 +35,14 @@ void MaskPassword(std::string& page, TDateTime created) {
 
 } // namespace
 
+void JetCheckCodePage(int codePage) {
+    try {
+        Utf8ToCodePage("A", codePage);
+    } catch (const EConvertError&) {
+        throw EJetError("Code page " + std::to_string(codePage) + " is not one this program converts text to.");
+    }
+}
+
 int JetSortOrderForCodePage(int codePage) {
     switch (codePage) {
     case 874: return 0x41E;
@@ -86,7 +94,8 @@ std::string TJetHeaderPage::Bytes() const {
         JetPut(page, kJet4CreatedOffset, created, 8);
         MaskPassword(page, Created);
     } else {
-        std::string password = Utf8ToCodePage(Password, CodePage).substr(0, PasswordLength(Format));
+        std::string password =
+            Password.empty() ? std::string() : Utf8ToCodePage(Password, CodePage).substr(0, PasswordLength(Format));
         page.replace(kPasswordOffset, password.size(), password);
         JetPut(page, kJet3SortOrderOffset, static_cast<std::uint32_t>(SortOrder), 2);
     }
@@ -125,7 +134,9 @@ TJetHeaderPage TJetHeaderPage::Parse(std::string_view bytes) {
         header.SortOrder = static_cast<int>(JetGet(page, kJet3SortOrderOffset, 2));
         std::string password = page.substr(kPasswordOffset, PasswordLength(header.Format));
         password = password.substr(0, password.find('\0'));
-        header.Password = CodePageToUtf8(password, header.CodePage ? header.CodePage : 1252);
+        if (header.CodePage == 0) header.CodePage = 1252;
+        JetCheckCodePage(header.CodePage);
+        header.Password = CodePageToUtf8(password, header.CodePage);
     }
     return header;
 }

@@ -24,6 +24,8 @@ struct TJetHeaderPage {
     static TJetHeaderPage Parse(std::string_view page);
 };
 
+// EJetError unless text converts to and from the code page.
+void JetCheckCodePage(int codePage);
 // The sort order (a Windows locale id) the format records for text of a code page.
 int JetSortOrderForCodePage(int codePage);
 // The stream cipher that scrambles the header block; applying it twice gives the bytes back.

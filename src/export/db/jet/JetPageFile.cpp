@@ -62,7 +62,8 @@ void TJetPageFile::Free(std::uint32_t page) {
 void TJetPageFile::LoadGlobalMap() {
     TJetDataPage page = TJetDataPage::Parse(*layout_, ReadPage(kGlobalMapPage));
     if (page.Empty()) throw EJetError("The global page usage map of the database is missing.");
-    globalMap_ = TJetUsageMap::Parse(*layout_, page.Row(0), [this](std::uint32_t n) { return ReadPage(n); });
+    globalMap_ = TJetUsageMap::Parse(
+        *layout_, page.Row(0), [this](std::uint32_t n) { return ReadPage(n); }, pageCount_);
 }
 
 void TJetPageFile::SaveGlobalMap() {

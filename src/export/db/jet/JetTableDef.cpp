@@ -236,6 +236,10 @@ TJetTableDef TJetTableDef::Parse(const TJetLayout& layout, std::uint32_t firstPa
         } else {
             col.SortOrder = static_cast<int>(get(offset + 7, 2));
             col.CodePage = static_cast<int>(get(offset + 9, 2));
+            if (info->Type == TJetType::Text || info->Type == TJetType::Memo) {
+                if (col.CodePage == 0) col.CodePage = codePage;
+                JetCheckCodePage(col.CodePage);
+            }
         }
         col.Flags = static_cast<std::uint8_t>(get(offset + (jet4 ? 15 : 13), 1));
         col.Compressed = jet4 && (get(offset + 16, 1) & kCompressedFlag);

@@ -12,8 +12,14 @@ std::string TJetTableWriter::ReadRow(const TJetPageFile& file, std::uint32_t poi
 TJetTableWriter::TJetTableWriter(std::shared_ptr<TJetPageFile> file, TJetTableDef def)
     : file_(std::move(file)), def_(std::move(def)), codec_(file_->Layout()), longValues_(file_),
       page_(file_->Layout(), def_.Pages.front()) {
-    owned_ = TJetUsageMap::Parse(file_->Layout(), ReadRow(*file_, def_.UsedPagesPointer),
-                                 [this](std::uint32_t n) { return file_->ReadPage(n); });
+    for (const TJetColumnDef& col : def_.Columns)
+        if (static_cast<std::size_t>(col.Number) >= def_.Columns.size() || col.VarIndex >= def_.VarColumnCount ||
+            (col.VarIndex < 0 && col.FixedOffset + col.Length > def_.FixedLength))
+            throw EJetError("The table's columns are laid out in a way this program does not extend (a column was "
+                            "deleted or changed).");
+    owned_ = TJetUsageMap::Parse(
+        file_->Layout(), ReadRow(*file_, def_.UsedPagesPointer), [this](std::uint32_t n) { return file_->ReadPage(n); },
+        file_->PageCount());
     const std::vector<std::uint32_t> pages = owned_.Pages();
     if (!pages.empty()) {
         TJetDataPage last = TJetDataPage::Parse(file_->Layout(), file_->ReadPage(pages.back()));

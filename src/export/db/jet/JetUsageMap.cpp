@@ -74,13 +74,16 @@ std::string TJetUsageMap::Row(const TJetLayout& layout, std::size_t rowSize, con
     return row;
 }
 
-TJetUsageMap TJetUsageMap::Parse(const TJetLayout& layout, std::string_view row, const TReadPage& read) {
+TJetUsageMap TJetUsageMap::Parse(const TJetLayout& layout, std::string_view row, const TReadPage& read,
+                                 std::uint32_t pageCount) {
     TJetUsageMap map;
     if (row.empty()) return map;
-    auto addBits = [&map](std::string_view bitmap, std::size_t start) {
-        for (std::size_t bit = 0; bit < bitmap.size() * 8; ++bit)
-            if (static_cast<unsigned char>(bitmap[bit / 8]) & (1 << (bit % 8)))
-                map.Add(static_cast<std::uint32_t>(start + bit));
+    auto addBits = [&map, pageCount](std::string_view bitmap, std::size_t start) {
+        for (std::size_t bit = 0; bit < bitmap.size() * 8; ++bit) {
+            if (!(static_cast<unsigned char>(bitmap[bit / 8]) & (1 << (bit % 8)))) continue;
+            if (start + bit >= pageCount) throw EJetError("A page usage map of the database is damaged.");
+            map.Add(static_cast<std::uint32_t>(start + bit));
+        }
     };
     if (row[0] == kInlineMap && row.size() >= 5) {
         addBits(row.substr(5), JetGet(row, 1, 4));

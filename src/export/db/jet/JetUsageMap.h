@@ -29,7 +29,9 @@ public:
     // The map's row of rowSize bytes. The reference form takes its usage map pages from allocate (which may
     // add to this very map) and writes them through write.
     std::string Row(const TJetLayout& layout, std::size_t rowSize, const TAllocate& allocate, const TWritePage& write);
-    static TJetUsageMap Parse(const TJetLayout& layout, std::string_view row, const TReadPage& read);
+    // EJetError when the map names a page at or past pageCount.
+    static TJetUsageMap Parse(const TJetLayout& layout, std::string_view row, const TReadPage& read,
+                              std::uint32_t pageCount);
 
 private:
     std::size_t ReferenceBits(const TJetLayout& layout) const {

@@ -186,6 +186,10 @@ TEST_P(JetDatabaseTest, OpenAddsTablesAppendsRowsAndDeletesTables) {
     }
     EXPECT_LE(ReadFileBytes(path).size(), sizeAfterDelete + 3 * (Jet4() ? 4096U : 2048U));
     EXPECT_EQ(test::MdbToolsTables(path), (std::vector<std::string>{"First", "Third", "Fourth"}));
+    EXPECT_EQ(test::RunCommand("mdb-tables -S -1 " + test::ShellQuote(path)).Output,
+              "MSysObjects\nMSysACEs\nMSysQueries\nMSysRelationships\nFirst\nThird\nFourth\n");
+    EXPECT_EQ(test::RunCommand("mdb-count " + test::ShellQuote(path) + " MSysObjects").Output,
+              "17\n"); // 14 of its own, 3 tables
     EXPECT_EQ(test::MdbToolsRows(path, "First"),
               (std::vector<std::vector<std::string>>{{"1", "one"}, {"2", "two"}, {"4", "four"}}));
     EXPECT_EQ(test::MdbToolsRows(path, "Third"), (std::vector<std::vector<std::string>>{{"3", "three"}}));
@@ -196,15 +200,13 @@ TEST_P(JetDatabaseTest, OpenAddsTablesAppendsRowsAndDeletesTables) {
     EXPECT_EQ(tables.at("Fourth"), (std::vector<std::string>{"[5,\"five\"]"}));
 }
 
-// A value that does not fit is refused with the column's name, and nothing of its row is written.
+// A value that does not fit is refused with the column's name, and nothing of its row is written: the file
+// ends as large as one that never saw the refused rows, whose memos would each fill pages.
 TEST_P(JetDatabaseTest, RefusedValuesLeaveNoRow) {
-    const std::string path = File();
     TJetColumn required = Column("Req", TJetType::Long);
     required.Required = true;
-    auto db = TJetDatabase::Create(path, GetParam(), 1252);
-    db->CreateTable("T", {Column("Small", TJetType::Integer), Column("Name", TJetType::Text, 5), required,
-                          Column("Note", TJetType::Memo), Column("Id", TJetType::GUID)});
-    auto rows = db->OpenAppender("T");
+    const std::vector<TJetColumn> columns = {Column("Small", TJetType::Integer), Column("Name", TJetType::Text, 5),
+                                             required, Column("Note", TJetType::Memo), Column("Id", TJetType::GUID)};
     const std::string memo(20000, 'm');
     auto row = [&](Value small, Value name, Value req, Value id) {
         return std::vector<Value>{small, name, req, Value(memo), id};
@@ -225,19 +227,24 @@ TEST_P(JetDatabaseTest, RefusedValuesLeaveNoRow) {
          "Column \"Id\": the value is not a GUID of the form {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}."},
         {{one}, "The row has 1 values; the table has 5 columns."},
     };
-    for (const TRefusal& refusal : refusals)
-        EXPECT_EQ(RaisedBy<EJetError>([&] { rows->Append(refusal.Row); }), refusal.Message);
-    rows->Append(row(one, Value("ok"), one, guid));
-    rows->Close();
-    db->Close();
-    EXPECT_EQ(test::RunCommand("mdb-count " + test::ShellQuote(path) + " T").Output, "1\n");
-    // The refused rows' memos were never written: the one row's memo takes the only long value pages.
-    const std::size_t pageSize = Jet4() ? 4096 : 2048;
-    const std::size_t memoBytes = Jet4() ? 2 * memo.size() : memo.size();
-    EXPECT_LE(ReadFileBytes(path).size(), (8 + memoBytes / (pageSize - 20) + 1) * pageSize);
+    auto write = [&](const std::string& path, bool refused) {
+        auto db = TJetDatabase::Create(path, GetParam(), 1252);
+        db->CreateTable("T", columns);
+        auto rows = db->OpenAppender("T");
+        for (const TRefusal& refusal : refused ? refusals : std::vector<TRefusal>{})
+            EXPECT_EQ(RaisedBy<EJetError>([&] { rows->Append(refusal.Row); }), refusal.Message);
+        rows->Append(row(one, Value("ok"), one, guid));
+        rows->Close();
+        db->Close();
+    };
+    write(File("refused.mdb"), true);
+    write(File("plain.mdb"), false);
+    EXPECT_EQ(test::RunCommand("mdb-count " + test::ShellQuote(File("refused.mdb")) + " T").Output, "1\n");
+    EXPECT_EQ(ReadFileBytes(File("refused.mdb")).size(), ReadFileBytes(File("plain.mdb")).size());
 }
 
-// A file that is no Jet database, a truncated one and one with a password are refused and keep their bytes.
+// A file that is no Jet database, a truncated one, one with a password, one with an indexed catalogue and one
+// whose text this program cannot convert are refused and keep their bytes.
 TEST_P(JetDatabaseTest, OpenRefusesOtherFilesAndKeepsThem) {
     const std::string good = File("good.mdb");
     {
@@ -258,7 +265,7 @@ TEST_P(JetDatabaseTest, OpenRefusesOtherFilesAndKeepsThem) {
         std::string Content;
         std::string Message;
     };
-    const std::vector<TCase> cases = {
+    std::vector<TCase> cases = {
         {"text.mdb", std::string(5000, 'x'), "\"" + File("text.mdb") + "\": The file is not an Access database."},
         {"truncated.mdb", bytes.substr(0, bytes.size() - 100),
          "The database \"" + File("truncated.mdb") + "\" is damaged: the file is truncated."},
@@ -267,6 +274,14 @@ TEST_P(JetDatabaseTest, OpenRefusesOtherFilesAndKeepsThem) {
          "The database \"" + File("indexed.mdb") +
              "\" keeps its catalogue indexed, which this program does not maintain; it cannot add tables to it."},
     };
+    if (!Jet4()) {
+        // Access 97 text is in the header's code page, so one that cannot be converted refuses the file.
+        TJetHeaderPage unknown = TJetHeaderPage::Parse(bytes);
+        unknown.CodePage = 65508;
+        cases.push_back(
+            {"codepage.mdb", unknown.Bytes() + bytes.substr(unknown.Bytes().size()),
+             "\"" + File("codepage.mdb") + "\": Code page 65508 is not one this program converts text to."});
+    }
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         WriteFileBytes(File(c.Name), c.Content);
@@ -277,6 +292,30 @@ TEST_P(JetDatabaseTest, OpenRefusesOtherFilesAndKeepsThem) {
     // Opened and closed without a change, a file keeps every byte.
     TJetDatabase::Open(good, "")->Close();
     EXPECT_EQ(ReadFileBytes(good), bytes);
+}
+
+// A table with an index, as Access writes them, is listed but neither appended to nor deleted, and the file
+// keeps every byte.
+TEST_P(JetDatabaseTest, IndexedTablesAreNotChanged) {
+    const std::string path = File();
+    {
+        auto db = TJetDatabase::Create(path, GetParam(), 1252);
+        db->CreateTable("T", {Column("Id", TJetType::Long)});
+        db->Close();
+    }
+    std::string bytes = ReadFileBytes(path);
+    const std::size_t pageSize = Jet4() ? 4096 : 2048, typeOffset = Jet4() ? 40 : 20;
+    for (std::size_t page = 0; page < bytes.size(); page += pageSize)
+        if (bytes[page] == 2 && bytes[page + typeOffset] == 'N') bytes[page + typeOffset + 7] = 1;
+    WriteFileBytes(path, bytes);
+    auto db = TJetDatabase::Open(path, "");
+    EXPECT_EQ(db->TableNames(), (std::vector<std::string>{"T"}));
+    EXPECT_EQ(RaisedBy<EJetError>([&] { db->OpenAppender("T"); }),
+              "The table \"T\" has indexes, which this program does not maintain.");
+    EXPECT_EQ(RaisedBy<EJetError>([&] { db->DeleteTable("T"); }),
+              "The table \"T\" has indexes, which this program does not maintain.");
+    db->Close();
+    EXPECT_EQ(ReadFileBytes(path), bytes);
 }
 
 // A deleted table's pages, its long values' among them, are taken again by the next table.

@@ -106,6 +106,9 @@ std::vector<TTypeCase> Jet4Cases() {
         {"text greek", Column(TJetType::Text, 20), Value("Ελληνικά"), "Ελληνικά", JsonString("Ελληνικά")},
         {"text cjk", Column(TJetType::Text, 20), Value("中文字符"), "中文字符", JsonString("中文字符")},
         {"text emoji", Column(TJetType::Text, 20), Value("emoji 😀!"), kNotShown, JsonString("emoji 😀!")},
+        // Compressed with a switch to two-byte characters and back.
+        {"text mixed", Column(TJetType::Text, 40), Value("mostly Latin, Ω once, then Latin"),
+         "mostly Latin, Ω once, then Latin", JsonString("mostly Latin, Ω once, then Latin")},
         {"text latin", Column(TJetType::Text, 20), Value("Grüße, Ānna"), "Grüße, Ānna", JsonString("Grüße, Ānna")},
         {"text byte order mark", Column(TJetType::Text, 20),
          Value("\xEF\xBB\xBF"
