@@ -1,5 +1,6 @@
 #include "export/db/JetDAOEngine.h"
 
+#include "rtl/DecimalDigits.h"
 #include "rtl/Files.h"
 #include "rtl/StrToNumber.h"
 #include "rtl/StringUtils.h"
@@ -84,6 +85,15 @@ TJetColumn JetColumn(const TDAOField& field, TJetFormat format) {
     return column;
 }
 
+// The exact decimal text of the digits ("-12.345"), as the appender takes it for a decimal column; the
+// appender refuses what the column's precision and scale do not hold.
+std::string DecimalText(const DecimalDigits& number) {
+    const int decimals = std::max(0, static_cast<int>(number.Digits.size()) - number.Exponent);
+    const std::string integer = number.IntegerText();
+    return number.Sign() + (integer.empty() ? "0" : integer) +
+           (decimals > 0 ? "." + number.FractionText(decimals) : "");
+}
+
 // A value as the appender takes it for a column's type; texts are read with the engine's conversions.
 Value ColumnValue(const TJetColumn& column, const Value& value) {
     if (value.IsEmptyOrNull()) return Value::Null();
@@ -99,10 +109,16 @@ Value ColumnValue(const TJetColumn& column, const Value& value) {
     case TJetType::Decimal:
         switch (value.Type()) {
         case VarType::String: return Value(Trim(value.AsString()));
+        case VarType::Currency: {
+            const std::int64_t scaled = value.AsCurrency().Scaled;
+            const std::uint64_t magnitude =
+                scaled < 0 ? ~static_cast<std::uint64_t>(scaled) + 1 : static_cast<std::uint64_t>(scaled);
+            return Value(DecimalText(DecimalDigits::FromScaled(magnitude, scaled < 0, 4)));
+        }
         case VarType::Float: {
             const double number = value.AsFloat();
-            if (std::trunc(number) != number) throw EJetError("not a whole number");
-            return Value(value.AsLargeInt());
+            if (!std::isfinite(number)) throw EJetError("not a finite number");
+            return Value(DecimalText(DecimalDigits::FromDouble(number)));
         }
         default: return Value(value.AsLargeInt());
         }

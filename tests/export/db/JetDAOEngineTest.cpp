@@ -121,20 +121,35 @@ TEST_P(JetDAOEngineTest, FieldTypesTakeTheirValuesAndTexts) {
             Value(std::int64_t{-9223372036854775807 - 1})});
     AddRow(*recordset, {Value("False"), Value("12"), Value("-7"), Value("1.5"), Value("2.25"), Value(45322.25),
                         Value::Null(), Value::Null(), Value::Null(), Value::Null(), Value::Null(), Value("123")});
+    // A 64-bit integer field keeps whole numbers whatever their kind, and refuses a fraction it cannot hold.
+    const std::vector<Value> nulls(11, Value::Null());
+    auto row = [&](const Value& big) {
+        std::vector<Value> values = nulls;
+        values.push_back(big);
+        return values;
+    };
+    AddRow(*recordset, row(Value(Currency{20000})));
+    AddRow(*recordset, row(Value(3.0)));
+    if (Jet4()) {
+        EXPECT_THROW(AddRow(*recordset, row(Value(Currency{15000}))), Exception);
+        EXPECT_THROW(AddRow(*recordset, row(Value(2.5))), Exception);
+    }
     recordset->Close();
     database->Close();
 
     const std::vector<std::string> types = {"Boolean",    "Integer",  "Long",   "Currency",
                                             "Double",     "DateTime", "Binary", "Text",
                                             "LongBinary", "Memo",     "GUID",   Jet4() ? "Decimal" : "Text"};
-    // The second row's texts as the values they stand for.
+    // The texts and numbers as the values they stand for.
     const std::vector<std::vector<Value>> stored = {
         {Value(true), Value(-32768), Value(2147483647), Value(Currency{-12345}), Value(0.1),
          Value::FromDateTime(45322.5), Value::FromBytes(std::string("\0\1\0\2", 4)), Value(std::string(255, 'x')),
          Value::FromBytes(std::string(70000, '\0')), Value(""), Value(guid),
          Value(std::int64_t{-9223372036854775807 - 1})},
         {Value(false), Value(12), Value(-7), Value(Currency{15000}), Value(2.25), Value::FromDateTime(45322.25),
-         Value::Null(), Value::Null(), Value::Null(), Value::Null(), Value::Null(), Value(std::int64_t{123})}};
+         Value::Null(), Value::Null(), Value::Null(), Value::Null(), Value::Null(), Value(std::int64_t{123})},
+        row(Value(std::int64_t{2})),
+        row(Value(std::int64_t{3}))};
     for (const test::AccessReader reader : Readers()) {
         const test::AccessTable table = test::ReadAccessTable(reader, file_, "T");
         ASSERT_EQ(table.Error, "");
