@@ -241,6 +241,14 @@ TEST_P(JetDatabaseTest, RefusedValuesLeaveNoRow) {
     write(File("plain.mdb"), false);
     EXPECT_EQ(test::RunCommand("mdb-count " + test::ShellQuote(File("refused.mdb")) + " T").Output, "1\n");
     EXPECT_EQ(ReadFileBytes(File("refused.mdb")).size(), ReadFileBytes(File("plain.mdb")).size());
+    // The required column is kept as one: this program and mdb-reader see it so.
+    const std::vector<TJetColumn> read = TJetDatabase::Open(File("plain.mdb"), "")->Columns("T");
+    EXPECT_TRUE(read[2].Required);
+    EXPECT_FALSE(read[1].Required);
+    SkipWithoutMdbReader();
+    const std::string header = test::MdbReaderLines(File("plain.mdb")).Output;
+    EXPECT_NE(header.find("{\"name\":\"Req\",\"type\":\"long\",\"size\":4,\"nullable\":false}"), std::string::npos)
+        << header;
 }
 
 // A file that is no Jet database, a truncated one, one with a password, one with an indexed catalogue and one
