@@ -73,10 +73,19 @@ void TCustomADODataSet::OpenRowset(std::unique_ptr<ZStatement> rowset) {
     Open();
 }
 
-void TCustomADODataSet::InternalInitFieldDefs() { ZAddFieldDefs(FieldDefs(), Prepared().Describe(), true); }
+void TCustomADODataSet::InternalInitFieldDefs() {
+    ZStatement& statement = Prepared();
+    // The MDB Tools driver describes a statement's columns only once it has run.
+    if (!rowset_ && statement.Describe().empty()) {
+        statement.Execute(BoundValues());
+        executed_ = true;
+    }
+    ZAddFieldDefs(FieldDefs(), statement.Describe(), true);
+}
 
 void TCustomADODataSet::InternalOpen() {
-    if (!rowset_) Prepared().Execute(BoundValues());
+    if (!rowset_ && !executed_) Prepared().Execute(BoundValues());
+    executed_ = false;
 }
 
 bool TCustomADODataSet::InternalFetch(std::vector<Value>& row) { return statement_ && statement_->Fetch(row); }

@@ -79,6 +79,8 @@ private:
     std::string indexFieldNames_;
     std::unique_ptr<ZStatement> statement_;
     bool rowset_ = false;
+    // The command ran to describe its columns and is not to run again on this open.
+    bool executed_ = false;
     std::int64_t rowsAffected_ = 0;
 };
 

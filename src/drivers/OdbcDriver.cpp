@@ -340,7 +340,12 @@ public:
         Api().freeStmt(stmt_, SQL_CLOSE);
         Api().freeStmt(stmt_, SQL_RESET_PARAMS);
         SQLSMALLINT count = 0;
-        Check(text_, Api().numParams(stmt_, &count), SQL_HANDLE_STMT, stmt_);
+        const SQLRETURN counted = Api().numParams(stmt_, &count);
+        // The MDB Tools driver does not count parameters: a statement given none runs without.
+        if (!SQL_SUCCEEDED(counted)) {
+            if (!params.empty()) Check(text_, counted, SQL_HANDLE_STMT, stmt_);
+            count = 0;
+        }
         buffers_.assign(static_cast<std::size_t>(count), {});
         indicators_.assign(static_cast<std::size_t>(count), 0);
         for (SQLSMALLINT i = 0; i < count; ++i) {

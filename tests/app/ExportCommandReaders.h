@@ -2,6 +2,7 @@
 
 #include "app/MDIExportCommands.h"
 
+#include "AccessTables.h"
 #include "DocumentReadBack.h"
 #include "ReadBack.h"
 #include "support/TempFolder.h"
@@ -18,7 +19,7 @@ namespace velmar::test {
 using Rows = std::vector<std::vector<std::string>>;
 
 // The independent readers of the written files; each gives the rows it finds, cells as texts.
-enum class Reader { Text, Xlrd, Gnumeric, SheetJS, Document, Html, Dbf, SqlScript, Xml, Pspp, Pdf, Ldif, None };
+enum class Reader { Text, Xlrd, Gnumeric, SheetJS, Document, Html, Dbf, SqlScript, Xml, Pspp, Pdf, Ldif, Mdb };
 
 // Python helpers shared by the readers' scripts: out() prints rows, one a line, cells separated by US.
 constexpr const char* readerPrelude = R"(
@@ -113,6 +114,9 @@ inline const std::filesystem::path sheetJs = std::filesystem::path(VELMAR_SOURCE
 inline std::string MissingReader(Reader reader) {
     if (reader == Reader::SheetJS && !std::filesystem::exists(sheetJs))
         return "the xlsx package is missing (scripts/setup installs it in .cache/node)";
+    if (reader == Reader::Mdb)
+        for (const AccessReader access : {AccessReader::MdbTools, AccessReader::MdbReader})
+            if (std::string missing = MissingAccessReader(access); !missing.empty()) return missing;
     return "";
 }
 
@@ -172,7 +176,14 @@ inline Rows ReadBack(Reader reader, const std::string& file, const std::string& 
         break;
     }
     case Reader::Ldif: read = RunPython(std::string(readerPrelude) + ldifReader, {file}); break;
-    case Reader::None: return {};
+    case Reader::Mdb: {
+        // Both readers must find the same table.
+        const AccessTable tools = ReadAccessTable(AccessReader::MdbTools, file, table);
+        const AccessTable js = ReadAccessTable(AccessReader::MdbReader, file, table);
+        if (!tools.Error.empty() || !js.Error.empty() || tools.Rows != js.Rows)
+            return {{"MDB Tools: " + tools.Error}, {"mdb-reader: " + js.Error}};
+        return tools.Rows;
+    }
     }
     if (read.ExitCode != 0) return {{read.Output}};
     if (reader == Reader::Pdf) return {{read.Output}};
@@ -200,7 +211,7 @@ inline const CommandCase commandCases[] = {
     {"DBF", "DBF1", &TMDIExportCommands::DBF1Click, ".DBF", "dbf", Reader::Dbf, false},
     {"SQL", "SQL1", &TMDIExportCommands::SQL1Click, ".SQL", "sql", Reader::SqlScript, false},
     {"XML", "XML1", &TMDIExportCommands::XML1Click, ".XML", "xml", Reader::Xml, false},
-    {"MDB", "CSV1", &TMDIExportCommands::CSV1Click, ".MDB", "mdb", Reader::None, false},
+    {"MDB", "CSV1", &TMDIExportCommands::CSV1Click, ".MDB", "mdb", Reader::Mdb, false},
     {"RTF", "RTF1", &TMDIExportCommands::RTF1Click, ".RTF", "rtf", Reader::Document, true},
     {"SAV", "PPS1", &TMDIExportCommands::PPS1Click, ".SAV", "sav", Reader::Pspp, false},
     {"PDF", "PDF1", &TMDIExportCommands::PDF1Click, ".PDF", "pdf", Reader::Pdf, true},
@@ -209,6 +220,12 @@ inline const CommandCase commandCases[] = {
     {"Lotus", "Lottus1231", &TMDIExportCommands::Lottus1231Click, ".WK1", "wks", Reader::SheetJS, true},
     {"DIF", "DIF1", &TMDIExportCommands::DIF1Click, ".LDIF", "dif", Reader::Ldif, false},
 };
+
+// The Access command writes every table into one file, of the name the input box offers.
+inline bool WritesOneFile(const CommandCase& c) { return c.reader == Reader::Mdb; }
+inline std::string FileOfTable(const CommandCase& c, const std::string& table) {
+    return (WritesOneFile(c) ? std::string("VelmarDatabase") : table) + c.extension;
+}
 
 // What a reader must find for a table's rows.
 inline Rows Expected(const CommandCase& c, const Rows& rows) {

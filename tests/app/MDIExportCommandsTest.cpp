@@ -11,6 +11,7 @@
 #include "ui/ScriptedDialogs.h"
 #include "ui/TestApplication.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,6 +68,11 @@ public:
     }
     std::vector<TTableListRow> TableListRows() override { return Tables; }
     void OpenTable(const TTableListRow& table) override {
+        if (const auto it = DataSets.find(table.Name); it != DataSets.end()) {
+            result_.SetDataSet(it->second);
+            TablesRead.push_back(table.Name);
+            return;
+        }
         Query.Close();
         Query.SetSQL("Select * from " + (table.Schema.empty() ? "" : QuotedName(table.Schema) + ".") +
                      QuotedName(table.Name));
@@ -92,6 +98,8 @@ public:
     std::vector<TTableListRow> Tables;
     std::vector<std::string> TablesRead;
     std::string Folder;
+    // Tables served by datasets of the test instead of the database.
+    std::map<std::string, TDataSet*> DataSets;
 
 private:
     TDataSource& result_;
@@ -185,12 +193,12 @@ class ExportCommandTest : public MDIExportCommandsTest, public testing::WithPara
 protected:
     void Click() { (commands.*GetParam().handler)(); }
     bool IsSQL() const { return std::string(GetParam().name) == "SQL"; }
-    bool IsAccess() const { return GetParam().reader == Reader::None; }
+    bool IsAccess() const { return test::WritesOneFile(GetParam()); }
 };
 
 // On the table page, the marked tables (S, N, S) are written one file each into the export folder,
 // named after the tables with the format's extension, and read back whole; the final message says
-// where. The Access command has no writer on this system: it writes nothing and says so.
+// where. The Access command writes them all into one file, of the name the input box asks for.
 TEST_P(ExportCommandTest, MarkedTablesOneFileEach) {
     const CommandCase& c = GetParam();
     if (const std::string missing = MissingReader(c.reader); !missing.empty()) GTEST_SKIP() << missing;
@@ -204,15 +212,9 @@ TEST_P(ExportCommandTest, MarkedTablesOneFileEach) {
     if (IsAccess()) {
         ASSERT_EQ(dialogs.Inputs.size(), 1u);
         EXPECT_EQ(dialogs.Inputs[0].Caption, "Enter the name of the File to create");
-        EXPECT_TRUE(Written().empty());
-        EXPECT_EQ(LastMessage().Caption, "Exports not finished");
-        EXPECT_NE(LastMessage().Text.find("Failed:\r\nmain.customers: "), std::string::npos) << LastMessage().Text;
-        EXPECT_NE(LastMessage().Text.find("Access databases cannot be written on this system"), std::string::npos);
-        EXPECT_EQ(LastMessage().Text.find("Written:"), std::string::npos);
-        return;
     }
-    const std::string customers = std::string("customers") + c.extension;
-    const std::string order = std::string("order") + c.extension;
+    const std::string customers = test::FileOfTable(c, "customers");
+    const std::string order = test::FileOfTable(c, "order");
     EXPECT_EQ(Written(), (std::set<std::string>{customers, order}));
     ExpectReadBack(c, (out / customers).string(), "customers", tableRows.at("customers"), dir);
     ExpectReadBack(c, (out / order).string(), "order", tableRows.at("order"), dir);
@@ -239,12 +241,6 @@ TEST_P(ExportCommandTest, QueryResultToTheChosenFile) {
         ASSERT_EQ(dialogs.Inputs.size(), 1u);
         EXPECT_EQ(dialogs.Inputs[0].Caption,
                   IsSQL() ? "Enter the name of the table to insert record" : "Enter the name of the table to create");
-    }
-    if (IsAccess()) {
-        EXPECT_TRUE(Written().empty());
-        EXPECT_EQ(LastMessage().Caption, "Export failed");
-        EXPECT_NE(LastMessage().Text.find("Access databases cannot be written on this system"), std::string::npos);
-        return;
     }
     EXPECT_EQ(Written(), std::set<std::string>{std::filesystem::path(file).filename().string()});
     ExpectReadBack(c, file, "ConsultResult", tableRows.at("customers"), dir);
@@ -450,25 +446,66 @@ TEST_F(MDIExportCommandsTest, ToolButtonsNeedAConnection) {
     EXPECT_TRUE(host.TablesRead.empty());
 }
 
-// The Access tool button tries every listed table into the one file chosen and says that none could
-// be written, with the reason.
-TEST_F(MDIExportCommandsTest, AccessToolButtonSaysItFailed) {
+// The Access tool button writes every listed table, marked or not, into the one file chosen, in the
+// Access version the component is set to.
+TEST_F(MDIExportCommandsTest, AccessToolButtonWritesEveryTableIntoOneFile) {
+    const CommandCase& access = *std::find_if(std::begin(commandCases), std::end(commandCases),
+                                              [](const CommandCase& c) { return test::WritesOneFile(c); });
+    if (const std::string missing = MissingReader(access.reader); !missing.empty()) GTEST_SKIP() << missing;
     Mark({{"customers", false}, {"order", false}});
-    const std::string file = (out / "all.mdb").string();
-    dialogs.FileAnswers.push_back(file);
-    dialogs.MessageAnswers.push_back(MessageResult::Yes);
-    commands.AdvGlowButton1Click();
-    EXPECT_EQ(host.TablesRead, (std::vector<std::string>{"customers", "order"}));
-    EXPECT_TRUE(Written().empty());
-    EXPECT_EQ(LastMessage().Caption, "Exports not finished");
-    EXPECT_EQ(LastMessage().Text.find("No table was exported.\r\n\r\nFailed:\r\nmain.customers: "), 0u)
-        << LastMessage().Text;
-    EXPECT_NE(LastMessage().Text.find("Access databases cannot be written on this system"), std::string::npos);
+    for (const auto& [version, jet] : {std::pair(avAccess2000, "JET4"), std::pair(avAccess97, "JET3")}) {
+        SCOPED_TRACE(jet);
+        host.TablesRead.clear();
+        commands.Access.MSAccessVersion = version;
+        const std::string file = (out / (std::string(jet) + ".mdb")).string();
+        dialogs.FileAnswers.push_back(file);
+        dialogs.MessageAnswers.push_back(MessageResult::Yes);
+        commands.AdvGlowButton1Click();
+        EXPECT_EQ(host.TablesRead, (std::vector<std::string>{"customers", "order"}));
+        EXPECT_EQ(RunCommand("mdb-ver " + ShellQuote(file)).Output, std::string(jet) + "\n");
+        EXPECT_THAT(test::AccessTableNames(test::AccessReader::MdbTools, file),
+                    testing::ElementsAre("customers", "order"));
+        ExpectReadBack(access, file, "customers", tableRows.at("customers"), dir);
+        ExpectReadBack(access, file, "order", tableRows.at("order"), dir);
+        EXPECT_EQ(LastMessage().Caption, "OK File") << LastMessage().Text;
+        EXPECT_EQ(LastMessage().Text, "The file was exported in \r\n\n" + file);
+    }
+    EXPECT_EQ(Written(), (std::set<std::string>{"JET3.mdb", "JET4.mdb"}));
 
     // The save dialog starts from the last name; cancelling it stops the command.
     host.TablesRead.clear();
     commands.AdvGlowButton1Click();
     EXPECT_TRUE(host.TablesRead.empty());
+}
+
+// The adversarial dataset through the Access command and the Access tool button: both readers find
+// every value, its type as mapped, NULLs, texts outside any one code page, a memo over 64 KB and bytes
+// with zeros.
+TEST_F(MDIExportCommandsTest, AccessCommandAndToolButtonWriteTheAdversarialDataset) {
+    const CommandCase& access = *std::find_if(std::begin(commandCases), std::end(commandCases),
+                                              [](const CommandCase& c) { return test::WritesOneFile(c); });
+    if (const std::string missing = MissingReader(access.reader); !missing.empty()) GTEST_SKIP() << missing;
+    auto adversarial = test::OpenAdversarialDataSet();
+    host.DataSets["adversarial"] = adversarial.get();
+    Mark({{"adversarial", true}});
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    commands.CSV1Click();
+    const std::string button = (out / "button.mdb").string();
+    dialogs.FileAnswers.push_back(button);
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    commands.AdvGlowButton1Click();
+
+    const std::vector<std::string> types = {"Long",     "Integer",    "Decimal",  "Double",   "Double",
+                                            "Currency", "DateTime",   "DateTime", "DateTime", "Text",
+                                            "Memo",     "LongBinary", "Text"};
+    for (const std::string& file : {test::FileOfTable(access, "adversarial"), std::string("button.mdb")})
+        for (const test::AccessReader reader : {test::AccessReader::MdbTools, test::AccessReader::MdbReader}) {
+            SCOPED_TRACE(file + (reader == test::AccessReader::MdbTools ? " MDB Tools" : " mdb-reader"));
+            const test::AccessTable table = test::ReadAccessTable(reader, (out / file).string(), "adversarial");
+            ASSERT_EQ(table.Error, "");
+            EXPECT_EQ(table.Types, types);
+            test::ExpectAccessRows(table.Rows, test::AccessCells(test::AdversarialRows(), types, reader));
+        }
 }
 
 std::string Variable(const char* name) {

@@ -588,8 +588,8 @@ TEST_F(MDIFormRoadTest, MariaDBListsItsTablesAndRunsAParameterQuery) {
 
 // The "Process " menu of the window itself, on a database of two tables: with both marked on the table
 // page each goes to its own file in the export folder; from the query page the query's result goes to the
-// file chosen. Every file is read back by the format's own reader; the Access command writes nothing and
-// says that it failed.
+// file chosen. Every file is read back by the format's own reader; the Access command writes both tables
+// into one file.
 class MainWindowExportTest : public MDIFormRoadTest, public testing::WithParamInterface<test::CommandCase> {
 protected:
     std::string TwoTables() {
@@ -610,7 +610,6 @@ protected:
     }
     void Trigger() { Find<QAction>(GetParam().item)->trigger(); }
     bool IsSQL() const { return std::string(GetParam().name) == "SQL"; }
-    bool IsAccess() const { return GetParam().reader == test::Reader::None; }
 
     const test::Rows customers{{"1", "Ann O'Neil"}, {"2", "Zo\xC3\xAB"}};
     std::filesystem::path out = folder.Path() / "out";
@@ -627,18 +626,12 @@ TEST_P(MainWindowExportTest, MarkedTablesAndAQueryResult) {
     if (IsSQL()) dialogs.MessageAnswers.push_back(MessageResult::Yes);
     dialogs.MessageAnswers.push_back(MessageResult::Yes);
     Trigger();
-    if (IsAccess()) {
-        EXPECT_TRUE(Written().empty());
-        EXPECT_EQ(dialogs.Messages.back().Caption, "Exports not finished");
-    } else {
-        EXPECT_EQ(Written(),
-                  (std::set<std::string>{std::string("customers") + c.extension, std::string("order") + c.extension}));
-        test::ExpectReadBack(c, (out / (std::string("customers") + c.extension)).string(), "customers", customers,
-                             folder);
-        test::ExpectReadBack(c, (out / (std::string("order") + c.extension)).string(), "order", {{"7", "seven"}},
-                             folder);
-        EXPECT_EQ(dialogs.Messages.back().Caption, "Exports finished");
-    }
+    const std::string customersFile = test::FileOfTable(c, "customers");
+    const std::string orderFile = test::FileOfTable(c, "order");
+    EXPECT_EQ(Written(), (std::set<std::string>{customersFile, orderFile}));
+    test::ExpectReadBack(c, (out / customersFile).string(), "customers", customers, folder);
+    test::ExpectReadBack(c, (out / orderFile).string(), "order", {{"7", "seven"}}, folder);
+    EXPECT_EQ(dialogs.Messages.back().Caption, "Exports finished");
 
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out);
@@ -648,14 +641,49 @@ TEST_P(MainWindowExportTest, MarkedTablesAndAQueryResult) {
     dialogs.FileAnswers.push_back(file);
     if (IsSQL()) dialogs.MessageAnswers.push_back(MessageResult::Yes);
     Trigger();
-    if (IsAccess()) {
-        EXPECT_TRUE(Written().empty());
-        EXPECT_EQ(dialogs.Messages.back().Caption, "Export failed");
-        return;
-    }
     EXPECT_EQ(Written(), std::set<std::string>{std::filesystem::path(file).filename().string()});
     test::ExpectReadBack(c, file, "ConsultResult", customers, folder);
     EXPECT_EQ(dialogs.Messages.back().Caption, "OK File");
+}
+
+// The Access tool button writes every table of the sample database into one file, which both readers
+// read back equal to the tables: every value, its type as mapped, NULLs, memos and pictures.
+TEST_F(MDIFormRoadTest, AccessToolButtonWritesTheSampleDatabase) {
+    if (const std::string missing = test::MissingReader(test::Reader::Mdb); !missing.empty()) GTEST_SKIP() << missing;
+    const std::string database = SampleDatabase();
+    Connect("SQLite", database);
+    const std::string file = folder.File("sample.mdb");
+    dialogs.FileAnswers.push_back(file);
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    Click("AdvGlowButton1");
+    ASSERT_EQ(dialogs.Messages.back().Caption, "OK File") << dialogs.Messages.back().Text;
+
+    const std::vector<std::string> tables = test::AccessTableNames(test::AccessReader::MdbTools, file);
+    for (const char* table : {"customers", "products", "orders", "order_items", "my table"})
+        EXPECT_NE(std::find(tables.begin(), tables.end(), table), tables.end()) << table;
+    TZConnection source;
+    source.Protocol = "sqlite";
+    source.Database = database;
+    source.Connect();
+    for (const std::string& table : tables) {
+        SCOPED_TRACE(table);
+        TZReadOnlyQuery query(&source);
+        query.SetSQL("SELECT * FROM \"" + table + "\"");
+        query.Open();
+        for (const test::AccessReader reader : {test::AccessReader::MdbTools, test::AccessReader::MdbReader}) {
+            const test::AccessTable read = test::ReadAccessTable(reader, file, table);
+            ASSERT_EQ(read.Error, "");
+            ASSERT_EQ(read.Types.size(), static_cast<std::size_t>(query.FieldCount()));
+            test::Rows expected;
+            for (query.First(); !query.Eof(); query.Next()) {
+                std::vector<std::string>& row = expected.emplace_back();
+                for (int i = 0; i < query.FieldCount(); ++i)
+                    row.push_back(
+                        test::AccessCell(query.Fields()[i]->Stored(), read.Types[static_cast<std::size_t>(i)], reader));
+            }
+            test::ExpectAccessRows(read.Rows, expected);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, MainWindowExportTest, testing::ValuesIn(test::commandCases),

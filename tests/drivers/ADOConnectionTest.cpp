@@ -460,24 +460,6 @@ TEST(ADOConnection, AFileNameOutsideLatin1ReachesADriverWithoutUtf16Calls) {
     EXPECT_THAT(names, ::testing::ElementsAre(file.filename().string()));
 }
 
-TEST(ADOConnection, ReadsAnAccessFileThroughMDBTools) {
-    // No program on Debian writes Access files, so the file comes from outside when there is one.
-    const std::string file = test::EnvironmentValue("VELMAR_ACCESS_FILE");
-    if (file.empty())
-        GTEST_SKIP() << "no Access file to read: VELMAR_ACCESS_FILE is not set and nothing here writes .mdb files";
-    TADOConnection connection;
-    connection.SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
-    connection.Open();
-    EXPECT_EQ(connection.Provider(), "Microsoft.Jet.OLEDB.4.0");
-    TADODataSet tables;
-    connection.OpenSchema(siTables, {Value::Null(), Value::Null(), Value::Null(), Value("TABLE")}, tables);
-    ASSERT_FALSE(tables.IsEmpty());
-    TADOQuery query(&connection);
-    query.SetSQL("select * from [" + tables.FieldByName("TABLE_NAME")->AsString() + "]");
-    query.Open();
-    EXPECT_GT(query.FieldCount(), 0);
-}
-
 TEST(ADOConnection, ListsTheRegisteredDataSources) {
     if (test::EnvironmentValue("VELMAR_ODBC_PG_DSN").empty()) GTEST_SKIP() << "no PostgreSQL data source registered";
     const auto sources = OdbcDataSources();

@@ -8,7 +8,8 @@
 
 namespace velmar {
 
-// The DAO database engine as the Access writer drives it: exactly the calls it makes, nothing more.
+// The DAO database engine as the Access writer drives it: exactly the calls it
+// makes, nothing more.
 
 enum TDAOFieldType {
     dbBoolean = 1,
@@ -46,7 +47,8 @@ class TDAORecordset {
 public:
     virtual ~TDAORecordset() = default;
     virtual void AddNew() = 0;
-    // Fields(index).Value := value; a Null value or a byte array (Value::FromBytes) or a text.
+    // Fields(index).Value := value; a Null value or a byte array
+    // (Value::FromBytes) or a text.
     virtual void SetFieldValue(int index, const Value& value) = 0;
     virtual void Update(int updateType, bool force) = 0;
     virtual void Close() = 0;
@@ -75,8 +77,8 @@ public:
                                                          int options) = 0;
 };
 
-// Where engines come from, by program id ("DAO.DBEngine.35", "DAO.DBEngine.36"). Both answer null when
-// there is no such engine.
+// Where engines come from, by program id ("DAO.DBEngine.35",
+// "DAO.DBEngine.36"). Both answer null when there is no such engine.
 class TDAOAutomation {
 public:
     virtual ~TDAOAutomation() = default;
@@ -84,12 +86,14 @@ public:
     virtual std::unique_ptr<TDAOEngine> AttachEngine(const std::string& programId) = 0;
 };
 
-// The automation the Access writer uses: the one installed, else the system's, which has no engine.
+// The automation the Access writer uses: the one installed, else the system's,
+// whose engines write the Jet files themselves.
 TDAOAutomation& DAOAutomation();
-// Installs an automation (null restores the system's); the caller keeps it alive while installed.
+// Installs an automation (null restores the system's); the caller keeps it
+// alive while installed.
 void SetDAOAutomation(TDAOAutomation* automation);
 
-// The reason an Access run fails on this system.
+// The reason an Access run fails when the automation gives no engine.
 extern const char* const SDAOUnavailable;
 
 } // namespace velmar

@@ -56,6 +56,17 @@ int TDBExportToAccess::DAOFieldType(TFieldType fieldType) {
     }
 }
 
+int TDBExportToAccess::ColumnFieldType(const TSMEColumn& column, const TField* field) const {
+    // A blob takes the type its field type maps to, so that a blob longer than a binary field's 255 bytes
+    // still fits; a column without a field takes its cell kind's.
+    if (field && (IsBlobField(field) || !Options.Contains(soFieldMask))) return DAOFieldType(field->DataType());
+    if (column.DataType == ctMEMO) return dbMemo;
+    if (column.DataType == ctGraphic) return dbLongBinary;
+    return Options.Contains(soFieldMask) ? dbText : DAOFieldType(FieldTypeOfCellType(column.DataType));
+}
+
+bool TDBExportToAccess::IsLongField(int daoType) { return daoType == dbMemo || daoType == dbLongBinary; }
+
 void TDBExportToAccess::FieldValueText(TField* field, std::string& text) {
     if (!field || field->IsNull()) {
         TDBExportToADODOA::FieldValueText(field, text);
@@ -112,14 +123,11 @@ TDAORecordset& TDBExportToAccess::Recordset() {
 
 void TDBExportToAccess::OpenDatabaseFile(const std::string& fileName) {
     TDAOEngine& engine = DBEngine();
-    if (FileExists(fileName)) {
-        try {
-            database_ = engine.OpenDatabase(fileName, Password.empty() ? std::string() : ";PWD=" + Password);
-        } catch (const std::exception&) {
-            database_.reset();
-        }
-    }
-    if (!database_)
+    // A file that does not open (another password, a newer format, no database at all) fails the run and
+    // is kept: creating it anew would destroy it.
+    if (FileExists(fileName))
+        database_ = engine.OpenDatabase(fileName, Password.empty() ? std::string() : ";PWD=" + Password);
+    else
         database_ =
             engine.CreateDatabase(fileName, ";LANGID=0x0409;CP=" + std::to_string(AnsiCodePage()) + ";COUNTRY=0", 0);
 }
@@ -156,20 +164,8 @@ void TDBExportToAccess::CreateTableFields(const std::string& tableName) {
         FinishCell(title);
         const std::string& name = title.Text;
         const TField* field = column.ColumnKind == ckField ? engine.FieldOfColumn(&column) : nullptr;
-        TDAOField daoField;
-        if (column.DataType == ctMEMO || column.DataType == ctGraphic || IsBlobField(field)) {
-            const TFieldType type = field ? field->DataType() : ftUnknown;
-            daoField = tableDef.CreateField(name,
-                                            type == ftMemo      ? dbMemo
-                                            : type == ftGraphic ? dbLongBinary
-                                                                : dbBinary,
-                                            0);
-        } else {
-            int type = dbText;
-            if (!Options.Contains(soFieldMask))
-                type = DAOFieldType(field ? field->DataType() : FieldTypeOfCellType(column.DataType));
-            daoField = tableDef.CreateField(name, type, column.Width);
-        }
+        const int type = ColumnFieldType(column, field);
+        TDAOField daoField = tableDef.CreateField(name, type, IsLongField(type) ? 0 : column.Width);
         daoField.Required = engine.IsFieldRequired(column);
         tableDef.Fields.push_back(daoField);
     }
@@ -183,14 +179,24 @@ void TDBExportToAccess::OpenTable(const std::string& tableName) {
 void TDBExportToAccess::AppendRow() { Recordset().AddNew(); }
 
 void TDBExportToAccess::SetFieldValue(int index, const TSMECell& cell) {
-    // The engine reads texts in the formats they were written in; binary values
-    // go as their bytes.
-    if (cell.Text.empty())
-        Recordset().SetFieldValue(index, Value::Null());
-    else if (HoldsBytes(VisibleColumn(index), cell.Field))
-        Recordset().SetFieldValue(index, Value::FromBytes(CellBytes(cell)));
-    else
-        Recordset().SetFieldValue(index, Value(cell.Text));
+    Recordset().SetFieldValue(index, CellValue(VisibleColumn(index), cell));
+}
+
+Value TDBExportToAccess::CellValue(const TSMEColumn& column, const TSMECell& cell) const {
+    // A cell holding its field's value goes as that value, so that it reads back equal, and an empty
+    // string stays an empty string. A text an event wrote, or a cell without a value, goes as its text,
+    // an empty one as Null.
+    const bool typed = !cell.TextEdited && cell.HasValue();
+    if (typed && cell.Value().IsNull()) return Value::Null();
+    const int type = ColumnFieldType(column, cell.Field);
+    if (type == dbBinary || type == dbLongBinary) {
+        if (!typed && cell.Text.empty()) return Value::Null();
+        return Value::FromBytes(CellBytes(cell));
+    }
+    if (typed && cell.Value().Type() == VarType::String) return Value(cell.Text);
+    if (!typed || cell.Binary || type == dbText || type == dbMemo)
+        return cell.Text.empty() ? Value::Null() : Value(cell.Text);
+    return cell.Value();
 }
 
 void TDBExportToAccess::PostRow() { Recordset().Update(1, false); }

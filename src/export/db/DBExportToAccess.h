@@ -37,6 +37,11 @@ protected:
     void PostRow() override;
 
 private:
+    // The DAO type of the field a visible column is stored in.
+    int ColumnFieldType(const TSMEColumn& column, const TField* field) const;
+    static bool IsLongField(int daoType);
+    // The value SetFieldValue stores for a cell of a column.
+    Value CellValue(const TSMEColumn& column, const TSMECell& cell) const;
     TDAOEngine& DBEngine();
     TDAODatabase& Database();
     TDAORecordset& Recordset();

@@ -167,20 +167,66 @@ TEST_F(AccessWriterTest, NewFileGetsTheTableWithFieldsByTypeAndEveryRowPosted) {
                                     std::tuple("NOTE", dbMemo, 0), std::tuple("PICTURE", dbLongBinary, 0),
                                     std::tuple("NAME", dbText, 40)));
 
-    ASSERT_EQ(log_.rows.size(), test::SampleRows().size());
+    // Every cell goes as the value it holds, so that it reads back equal: the dataset's own value, or
+    // Null.
+    const test::ListDataSet::Rows expected = test::SampleRows();
+    ASSERT_EQ(log_.rows.size(), expected.size());
+    for (std::size_t r = 0; r < expected.size(); ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_EQ(log_.rows[r].size(), 11u);
+        for (std::size_t c = 0; c < expected[r].size(); ++c) {
+            const Value& value = log_.rows[r].at(static_cast<int>(c));
+            EXPECT_EQ(value.IsNull(), expected[r][c].IsNull()) << c;
+            if (!value.IsNull()) {
+                EXPECT_EQ(value.AsBytes(), expected[r][c].AsBytes()) << c;
+            }
+        }
+    }
     const std::map<int, Value>& first = log_.rows[0];
-    EXPECT_EQ(first.at(0).AsString(), "1");
-    EXPECT_EQ(first.at(1).AsString(), "9007199254740993");
-    EXPECT_EQ(first.at(4).AsString(), "True");
-    EXPECT_EQ(first.at(5).AsString(), "01/31/2024");
-    EXPECT_EQ(first.at(7).AsString(), "01/31/2024 13:45:30");
-    EXPECT_EQ(first.at(8).AsString(), "plain memo");
+    EXPECT_EQ(first.at(1).Type(), VarType::LargeInt);
+    EXPECT_EQ(first.at(3).Type(), VarType::Currency);
+    EXPECT_EQ(first.at(4).Type(), VarType::Boolean);
+    EXPECT_EQ(first.at(7).Type(), VarType::DateTime);
     EXPECT_EQ(first.at(9).Type(), VarType::Bytes);
-    EXPECT_EQ(first.at(9).AsBytes(), test::SmallBmp());
-    EXPECT_EQ(first.at(10).AsString(), "Alice");
-    // The row of Nulls: every field, text fields too, is stored as Null.
-    for (const auto& [index, value] : log_.rows[1]) EXPECT_TRUE(value.IsNull()) << index;
-    EXPECT_EQ(log_.rows[1].size(), 11u);
+    // Row 8 holds empty texts: they stay empty texts, not Null.
+    EXPECT_EQ(log_.rows[7].at(8).Type(), VarType::String);
+    EXPECT_EQ(log_.rows[7].at(10).Type(), VarType::String);
+}
+
+// A text an event wrote goes as that text, an empty one as Null, whatever the field's type.
+TEST_F(AccessWriterTest, TextsAnEventWroteGoAsTextsAndEmptyOnesAsNull) {
+    writer_.OnGetCellParams = [](TDBExportBaseComponent&, TField* field, std::string& text, TFont&, TAlignment&,
+                                 TColor&, TCellType&) {
+        if (field && field->FieldName() == "DAY") text = "12/24/2024";
+        if (field && field->FieldName() == "NAME") text.clear();
+    };
+    writer_.Execute();
+    ASSERT_EQ(writer_.Statistic.Result, erCompleted);
+    ASSERT_FALSE(log_.rows.empty());
+    EXPECT_EQ(log_.rows[0].at(5).Type(), VarType::String);
+    EXPECT_EQ(log_.rows[0].at(5).AsString(), "12/24/2024");
+    EXPECT_TRUE(log_.rows[0].at(10).IsNull());
+    EXPECT_EQ(log_.rows[0].at(0).Type(), VarType::Integer);
+}
+
+// Blob fields take the type their field type maps to: a blob of any length is a long binary, not a
+// binary field of at most 255 bytes, and a wide memo is text.
+TEST_F(AccessWriterTest, BlobFieldsTakeTheirMappedTypeAndValue) {
+    const std::string blob(1000, '\x01');
+    auto dataSet = test::OpenDataSet({{"NOTE", ftMemo}, {"WIDE", ftWideMemo}, {"PICTURE", ftGraphic}, {"DATA", ftBlob}},
+                                     {{"memo", "wide", Value::FromBytes(test::SmallBmp()), Value::FromBytes(blob)}});
+    UseDataSet(writer_, *dataSet);
+    writer_.Options = {soUseFieldNameAsCaption};
+    writer_.Execute();
+    ASSERT_EQ(writer_.Statistic.Result, erCompleted);
+    std::vector<int> types;
+    for (const TDAOField& f : log_.created.at(0).Fields) types.push_back(f.Type);
+    EXPECT_THAT(types, ElementsAre(dbMemo, dbMemo, dbLongBinary, dbLongBinary));
+    const std::map<int, Value>& row = log_.rows.at(0);
+    EXPECT_EQ(row.at(1).Type(), VarType::String);
+    EXPECT_EQ(row.at(1).AsString(), "wide");
+    EXPECT_EQ(row.at(3).Type(), VarType::Bytes);
+    EXPECT_EQ(row.at(3).AsBytes(), blob);
 }
 
 TEST_F(AccessWriterTest, AnExistingTableIsReplacedUnlessRowsAreMerged) {
@@ -210,14 +256,21 @@ TEST_F(AccessWriterTest, AnExistingTableIsReplacedUnlessRowsAreMerged) {
     }
 }
 
-TEST_F(AccessWriterTest, ExistingFileOpensWithThePasswordAndIsCreatedWhenItCannotBeOpened) {
+// A file that does not open is kept as it was and the run fails with the engine's error: creating it
+// anew would destroy a database that merely has another password or a newer format.
+TEST_F(AccessWriterTest, ExistingFileThatDoesNotOpenWithThePasswordFailsTheRunAndIsKept) {
     std::ofstream(writer_.FileName) << "existing";
     writer_.Password = "s3cret";
+    writer_.Options.Include(soShowMessage);
     log_.failOpen = true;
+    test::RecordingUserInterface ui;
     writer_.Execute();
-    EXPECT_EQ(writer_.Statistic.Result, erCompleted);
+    EXPECT_EQ(writer_.Statistic.Result, erFailed);
     EXPECT_EQ(log_.calls.at(1), "OpenDatabase(" + writer_.FileName + ",;PWD=s3cret)");
-    EXPECT_THAT(log_.calls.at(2), HasSubstr("CreateDatabase(" + writer_.FileName + ","));
+    for (const std::string& call : log_.calls) EXPECT_FALSE(call.starts_with("CreateDatabase")) << call;
+    EXPECT_EQ(test::ReadFile(writer_.FileName), "existing");
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_THAT(ui.Messages[0].Text, HasSubstr("Not a valid password"));
 }
 
 TEST_F(AccessWriterTest, EngineIsChosenByVersionAndCurrentInstance) {
@@ -390,20 +443,15 @@ TEST_F(AccessWriterTest, MissingTableNameFailsBeforeAnythingIsOpened) {
     EXPECT_THAT(ui.Messages[0].Text, HasSubstr("Property TableName is not specified."));
 }
 
-TEST(AccessWriter, WithoutAnEngineTheRunFailsSayingAccessFilesCannotBeWritten) {
-    test::TempFolder folder;
-    auto dataSet = OpenSampleDataSet();
-    TDBExportToAccess writer;
-    UseDataSet(writer, *dataSet);
-    writer.FileName = folder.File("target.mdb");
-    writer.TableName = "Orders";
-    writer.Options.Include(soShowMessage);
+TEST_F(AccessWriterTest, WithoutAnEngineTheRunFailsSayingAccessFilesCannotBeWritten) {
+    log_.installedEngines.clear();
+    writer_.Options.Include(soShowMessage);
     test::RecordingUserInterface ui;
-    writer.Execute();
-    EXPECT_EQ(writer.Statistic.Result, erFailed);
+    writer_.Execute();
+    EXPECT_EQ(writer_.Statistic.Result, erFailed);
     ASSERT_EQ(ui.Messages.size(), 1u);
     EXPECT_THAT(ui.Messages[0].Text, HasSubstr(SDAOUnavailable));
-    EXPECT_FALSE(std::filesystem::exists(writer.FileName));
+    EXPECT_FALSE(std::filesystem::exists(writer_.FileName));
 }
 
 } // namespace

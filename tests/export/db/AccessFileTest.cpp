@@ -1,0 +1,255 @@
+// The Access writer on this system's own DAO engine: the files it writes are read back by two independent
+// readers (MDB Tools and the mdb-reader package), which must find every value, type and NULL.
+#include "AccessTables.h"
+#include "ExportTestData.h"
+
+#include "drivers/ADOConnection.h"
+#include "drivers/ADODataSet.h"
+#include "export/db/DBExportToAccess.h"
+#include "rtl/CodePage.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+namespace velmar {
+namespace {
+
+using test::AccessCell;
+using test::AccessReader;
+using test::AccessTable;
+using test::ListDataSet;
+using Cells = std::vector<std::vector<std::string>>;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+const char* ReaderName(AccessReader reader) { return reader == AccessReader::MdbTools ? "MdbTools" : "MdbReader"; }
+
+std::vector<std::string> ColumnNames(const std::vector<ListDataSet::Column>& columns) {
+    std::vector<std::string> names;
+    for (const auto& column : columns) names.push_back(column.Name);
+    return names;
+}
+
+// Texts the code page 1252 cannot hold, put in words it can: Access 97 files hold their text in the
+// database's code page.
+ListDataSet::Rows WesternTexts(ListDataSet::Rows rows) {
+    for (auto& row : rows)
+        for (Value& value : row)
+            if (value.Type() == VarType::String &&
+                CodePageToUtf8(Utf8ToCodePage(value.AsString(), 1252), 1252) != value.AsString())
+                value = Value("Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m \xE2\x82\xAC");
+    return rows;
+}
+
+class AccessFileTest : public ::testing::TestWithParam<AccessReader> {
+protected:
+    void SetUp() override {
+        if (const std::string missing = test::MissingAccessReader(GetParam()); !missing.empty())
+            GTEST_SKIP() << missing;
+    }
+
+    // Exports the dataset into table of the file; the run's result.
+    TSMEResult Export(TDataSet& dataSet, const std::string& table, TMSAccessVersion version = avAccess2000,
+                      TSMOptions options = {soUseFieldNameAsCaption}) {
+        TDBExportToAccess writer;
+        test::UseDataSet(writer, dataSet);
+        writer.MSAccessVersion = version;
+        writer.FileName = file_;
+        writer.TableName = table;
+        writer.Options = options;
+        writer.Options.Include(soShowMessage);
+        writer.Execute();
+        return writer.Statistic.Result;
+    }
+
+    AccessTable Read(const std::string& table) const { return test::ReadAccessTable(GetParam(), file_, table); }
+
+    test::TempFolder folder_;
+    std::string file_ = folder_.File("target.mdb");
+    test::RecordingUserInterface messages_;
+};
+
+// Every kind of value the dataset has, its extremes, NULLs, empty texts, texts outside any one code page,
+// a 70,000-character memo and bytes with zeros, in an Access 2000 file.
+TEST_P(AccessFileTest, TheAdversarialDatasetReadsBackEqualFromAnAccess2000File) {
+    auto dataSet = test::OpenAdversarialDataSet();
+    ASSERT_EQ(Export(*dataSet, "Values"), erCompleted);
+    EXPECT_THAT(test::AccessTableNames(GetParam(), file_), ElementsAre("Values"));
+    const AccessTable table = Read("Values");
+    ASSERT_EQ(table.Error, "");
+    EXPECT_EQ(table.Names, ColumnNames(test::AdversarialColumns()));
+    // Large integers become 19-digit decimals; BCD numbers doubles; a blob a long binary, whatever its length.
+    const std::vector<std::string> types = {"Long",     "Integer",    "Decimal",  "Double",   "Double",
+                                            "Currency", "DateTime",   "DateTime", "DateTime", "Text",
+                                            "Memo",     "LongBinary", "Text"};
+    EXPECT_EQ(table.Types, types);
+    const auto expected = test::AccessCells(test::AdversarialRows(), types, GetParam());
+    test::ExpectAccessRows(table.Rows, expected);
+}
+
+// An Access 97 file holds its text in the code page 1252 and keeps large integers as their digits.
+TEST_P(AccessFileTest, TheAdversarialDatasetReadsBackEqualFromAnAccess97File) {
+    std::vector<ListDataSet::Column> columns = test::AdversarialColumns();
+    columns.back().Name = "Prix \"unit\" l'\xC3\xA9t\xC3\xA9";
+    const ListDataSet::Rows rows = WesternTexts(test::AdversarialRows());
+    auto dataSet = test::OpenDataSet(columns, rows);
+    ASSERT_EQ(Export(*dataSet, "Values", avAccess97), erCompleted);
+    const AccessTable table = Read("Values");
+    ASSERT_EQ(table.Error, "");
+    EXPECT_EQ(table.Names, ColumnNames(columns));
+    const std::vector<std::string> types = {"Long",     "Integer",    "Text",     "Double",   "Double",
+                                            "Currency", "DateTime",   "DateTime", "DateTime", "Text",
+                                            "Memo",     "LongBinary", "Text"};
+    EXPECT_EQ(table.Types, types);
+    const auto expected = test::AccessCells(rows, types, GetParam());
+    test::ExpectAccessRows(table.Rows, expected);
+}
+
+// A second export into the same file: with soMergeData its rows are appended, without it the table is
+// replaced; the file's other tables stay as they are.
+TEST_P(AccessFileTest, ASecondExportAppendsWhenMergingAndReplacesOtherwise) {
+    auto dataSet = test::OpenSampleDataSet();
+    const std::vector<std::string> types = {"Long",     "Decimal",  "Double", "Currency",   "Boolean", "DateTime",
+                                            "DateTime", "DateTime", "Memo",   "LongBinary", "Text"};
+    const auto once = test::AccessCells(test::SampleRows(), types, GetParam());
+    auto twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+
+    ASSERT_EQ(Export(*dataSet, "Orders"), erCompleted);
+    ASSERT_EQ(Export(*dataSet, "Kept"), erCompleted);
+    ASSERT_EQ(Export(*dataSet, "orders", avAccess2000, {soUseFieldNameAsCaption, soMergeData}), erCompleted);
+    test::ExpectAccessRows(Read("Orders").Rows, twice);
+    EXPECT_EQ(Read("Orders").Types, types);
+    ASSERT_EQ(Export(*dataSet, "Orders"), erCompleted);
+    test::ExpectAccessRows(Read("Orders").Rows, once);
+    test::ExpectAccessRows(Read("Kept").Rows, once);
+    EXPECT_THAT(test::AccessTableNames(GetParam(), file_), ::testing::UnorderedElementsAre("Orders", "Kept"));
+}
+
+TEST_P(AccessFileTest, AHundredThousandRowsReadBack) {
+    const int count = 100000;
+    auto dataSet = std::make_unique<ListDataSet>(
+        std::vector<ListDataSet::Column>{{"ID", ftInteger}, {"NAME", ftString, 30}, {"AMOUNT", ftFloat}},
+        [](std::int64_t n, std::vector<Value>& row) {
+            if (n >= count) return false;
+            row[0] = Value(static_cast<std::int32_t>(n));
+            row[1] = Value("row " + std::to_string(n));
+            row[2] = Value(static_cast<double>(n) / 4);
+            return true;
+        });
+    dataSet->Open();
+    ASSERT_EQ(Export(*dataSet, "Many"), erCompleted);
+    const AccessTable table = Read("Many");
+    ASSERT_EQ(table.Error, "");
+    ASSERT_EQ(table.Rows.size(), static_cast<std::size_t>(count));
+    for (const int n : {0, 1, 4095, 65536, count - 1}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(table.Rows[static_cast<std::size_t>(n)],
+                  (std::vector<std::string>{std::to_string(n), "row " + std::to_string(n),
+                                            AccessCell(Value(static_cast<double>(n) / 4), "Double", GetParam())}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, AccessFileTest, ::testing::Values(AccessReader::MdbTools, AccessReader::MdbReader),
+                         [](const auto& reader) { return std::string(ReaderName(reader.param)); });
+
+// A file the engine does not open fails the run and is left as it was: no database at all, and an
+// Access 2000 database for the Access 97 engine.
+TEST(AccessFile, AFileThatDoesNotOpenFailsTheRunAndIsKept) {
+    test::TempFolder folder;
+    auto dataSet = test::OpenSampleDataSet();
+    struct Case {
+        std::string name;
+        std::function<void(const std::string& file)> make;
+        TMSAccessVersion version;
+    };
+    const Case cases[] = {
+        {"no database", [](const std::string& file) { std::ofstream(file, std::ios::binary) << "not a database"; },
+         avAccess2000},
+        {"Access 2000 file, Access 97 engine",
+         [&](const std::string& file) {
+             TDBExportToAccess writer;
+             test::UseDataSet(writer, *dataSet);
+             writer.MSAccessVersion = avAccess2000;
+             writer.FileName = file;
+             writer.TableName = "Orders";
+             writer.Execute();
+             ASSERT_EQ(writer.Statistic.Result, erCompleted);
+         },
+         avAccess97},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder.File(c.name + ".mdb");
+        c.make(file);
+        const std::string before = test::ReadFile(file);
+        TDBExportToAccess writer;
+        test::UseDataSet(writer, *dataSet);
+        writer.MSAccessVersion = c.version;
+        writer.FileName = file;
+        writer.TableName = "Other";
+        writer.Options.Include(soShowMessage);
+        test::RecordingUserInterface ui;
+        writer.Execute();
+        EXPECT_EQ(writer.Statistic.Result, erFailed);
+        EXPECT_EQ(test::ReadFile(file), before);
+        ASSERT_EQ(ui.Messages.size(), 1u);
+    }
+}
+
+// Access 97 text is the code page's: a character it lacks fails the run with a message naming the field.
+TEST(AccessFile, ACharacterTheAccess97CodePageLacksFailsTheRunNamingTheField) {
+    test::TempFolder folder;
+    auto dataSet = test::OpenDataSet({{"PLACE", ftString, 20}}, {{"Z\xC3\xBCrich"}, {"\xD0\x9C\xD0\xBE\xD1\x81"}});
+    TDBExportToAccess writer;
+    test::UseDataSet(writer, *dataSet);
+    writer.MSAccessVersion = avAccess97;
+    writer.FileName = folder.File("western.mdb");
+    writer.TableName = "Places";
+    writer.Options = {soUseFieldNameAsCaption, soShowMessage};
+    test::RecordingUserInterface ui;
+    writer.Execute();
+    EXPECT_EQ(writer.Statistic.Result, erFailed);
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_THAT(ui.Messages[0].Text, HasSubstr("PLACE"));
+}
+
+// The ADO layer reads a file the engine wrote through the MDB Tools ODBC driver, which it picks for the
+// Jet provider's connection string.
+TEST(AccessFile, TheADOLayerReadsTheFileThroughTheMDBToolsODBCDriver) {
+    test::TempFolder folder;
+    auto dataSet = test::OpenSampleDataSet();
+    TDBExportToAccess writer;
+    test::UseDataSet(writer, *dataSet);
+    writer.FileName = folder.File("orders.mdb");
+    writer.TableName = "Orders";
+    writer.Options = {soUseFieldNameAsCaption};
+    writer.Execute();
+    ASSERT_EQ(writer.Statistic.Result, erCompleted);
+
+    TADOConnection connection;
+    connection.SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + writer.FileName);
+    connection.Open();
+    EXPECT_EQ(connection.Provider(), "Microsoft.Jet.OLEDB.4.0");
+    TADODataSet tables;
+    connection.OpenSchema(siTables, {Value::Null(), Value::Null(), Value::Null(), Value("TABLE")}, tables);
+    std::vector<std::string> names;
+    for (tables.First(); !tables.Eof(); tables.Next()) names.push_back(tables.FieldByName("TABLE_NAME")->AsString());
+    EXPECT_THAT(names, ::testing::Contains("Orders"));
+    TADOQuery query(&connection);
+    query.SetSQL("select * from [Orders]");
+    query.Open();
+    EXPECT_EQ(query.FieldCount(), 11);
+    std::vector<std::string> ids;
+    for (query.First(); !query.Eof(); query.Next())
+        ids.push_back(query.FieldByName("ID")->IsNull() ? "" : query.FieldByName("ID")->AsString());
+    EXPECT_THAT(ids, ElementsAre("1", "", "3", "4", "5", "6", "7", "0", "-9"));
+    query.First();
+    EXPECT_EQ(query.FieldByName("NAME")->AsString(), "Alice");
+}
+
+} // namespace
+} // namespace velmar
