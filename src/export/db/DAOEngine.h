@@ -13,9 +13,11 @@ namespace velmar {
 
 enum TDAOFieldType {
     dbBoolean = 1,
+    dbByte = 2,
     dbInteger = 3,
     dbLong = 4,
     dbCurrency = 5,
+    dbSingle = 6,
     dbDouble = 7,
     dbDate = 8,
     dbBinary = 9,
@@ -23,7 +25,8 @@ enum TDAOFieldType {
     dbLongBinary = 11,
     dbMemo = 12,
     dbGUID = 15,
-    dbBigInt = 16
+    dbBigInt = 16,
+    dbDecimal = 20
 };
 
 struct TDAOField {
@@ -50,6 +53,8 @@ public:
     // Fields(index).Value := value; a Null value or a byte array
     // (Value::FromBytes) or a text.
     virtual void SetFieldValue(int index, const Value& value) = 0;
+    // Fields(index).Type: the DAO field type of the column.
+    virtual int FieldType(int index) = 0;
     virtual void Update(int updateType, bool force) = 0;
     virtual void Close() = 0;
 };

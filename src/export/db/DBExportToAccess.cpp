@@ -12,6 +12,7 @@ namespace {
 
 const char* const DAO35 = "DAO.DBEngine.35";
 const char* const DAO36 = "DAO.DBEngine.36";
+constexpr int MaxTextFieldSize = 255;
 
 } // namespace
 
@@ -164,7 +165,10 @@ void TDBExportToAccess::CreateTableFields(const std::string& tableName) {
         FinishCell(title);
         const std::string& name = title.Text;
         const TField* field = column.ColumnKind == ckField ? engine.FieldOfColumn(&column) : nullptr;
-        const int type = ColumnFieldType(column, field);
+        int type = ColumnFieldType(column, field);
+        // A text field holds at most 255 characters: a wider or unsized text column becomes a memo, so that
+        // no value of it is refused.
+        if (type == dbText && (column.Width < 1 || column.Width > MaxTextFieldSize)) type = dbMemo;
         TDAOField daoField = tableDef.CreateField(name, type, IsLongField(type) ? 0 : column.Width);
         daoField.Required = engine.IsFieldRequired(column);
         tableDef.Fields.push_back(daoField);
@@ -179,7 +183,11 @@ void TDBExportToAccess::OpenTable(const std::string& tableName) {
 void TDBExportToAccess::AppendRow() { Recordset().AddNew(); }
 
 void TDBExportToAccess::SetFieldValue(int index, const TSMECell& cell) {
-    Recordset().SetFieldValue(index, CellValue(VisibleColumn(index), cell));
+    TDAORecordset& recordset = Recordset();
+    Value value = CellValue(VisibleColumn(index), cell);
+    // A Yes/No field cannot hold Null: it reads back as No, which the run counts as a value not written.
+    if (value.IsNull() && recordset.FieldType(index) == dbBoolean) ValueNotWritten();
+    recordset.SetFieldValue(index, value);
 }
 
 Value TDBExportToAccess::CellValue(const TSMEColumn& column, const TSMECell& cell) const {

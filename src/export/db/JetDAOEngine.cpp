@@ -85,6 +85,27 @@ TJetColumn JetColumn(const TDAOField& field, TJetFormat format) {
     return column;
 }
 
+// The DAO field type of a column, as Fields(index).Type answers it.
+int DAOFieldType(TJetType type) {
+    switch (type) {
+    case TJetType::Boolean: return dbBoolean;
+    case TJetType::Byte: return dbByte;
+    case TJetType::Integer: return dbInteger;
+    case TJetType::Long: return dbLong;
+    case TJetType::Currency: return dbCurrency;
+    case TJetType::Single: return dbSingle;
+    case TJetType::Double: return dbDouble;
+    case TJetType::DateTime: return dbDate;
+    case TJetType::Binary: return dbBinary;
+    case TJetType::Text: return dbText;
+    case TJetType::LongBinary: return dbLongBinary;
+    case TJetType::Memo: return dbMemo;
+    case TJetType::GUID: return dbGUID;
+    case TJetType::Decimal: return dbDecimal;
+    }
+    return dbText;
+}
+
 // The exact decimal text of the digits ("-12.345"), as the appender takes it for a decimal column; the
 // appender refuses what the column's precision and scale do not hold.
 std::string DecimalText(const DecimalDigits& number) {
@@ -169,9 +190,7 @@ public:
 
     void SetFieldValue(int index, const Value& value) override {
         if (!editing_) throw EJetError("A field value is set without AddNew");
-        if (index < 0 || static_cast<std::size_t>(index) >= columns_.size())
-            throw EJetError("The recordset has no field " + std::to_string(index));
-        const TJetColumn& column = columns_[static_cast<std::size_t>(index)];
+        const TJetColumn& column = Column(index);
         try {
             row_[static_cast<std::size_t>(index)] = ColumnValue(column, value);
         } catch (const Exception& e) {
@@ -179,6 +198,8 @@ public:
                             e.Message());
         }
     }
+
+    int FieldType(int index) override { return DAOFieldType(Column(index).Type); }
 
     void Update(int, bool) override {
         if (!editing_) throw EJetError("Update without AddNew");
@@ -196,6 +217,12 @@ private:
     TJetTableAppender& Appender() {
         if (!appender_) throw EJetError("The recordset is closed");
         return *appender_;
+    }
+
+    const TJetColumn& Column(int index) const {
+        if (index < 0 || static_cast<std::size_t>(index) >= columns_.size())
+            throw EJetError("The recordset has no field " + std::to_string(index));
+        return columns_[static_cast<std::size_t>(index)];
     }
 
     std::shared_ptr<TJetDAOFile> file_;

@@ -153,6 +153,25 @@ TEST_P(AccessFileTest, AHundredThousandRowsReadBack) {
     }
 }
 
+// A text column wider than a text field's 255 characters becomes a memo and keeps its long values; a Null
+// in a Yes/No field, which Jet cannot hold, is counted as a value not written.
+TEST_P(AccessFileTest, WideTextsBecomeMemosAndANullYesNoIsCountedAsNotWritten) {
+    const ListDataSet::Rows rows = {{Value::Null(), Value(std::string(600, 'w'))}, {Value(true), Value("w")}};
+    auto dataSet = test::OpenDataSet({{"FLAG", ftBoolean}, {"WIDE", ftString, 1000}}, rows);
+    TDBExportToAccess writer;
+    test::UseDataSet(writer, *dataSet);
+    writer.FileName = file_;
+    writer.TableName = "Wide";
+    writer.Options = {soUseFieldNameAsCaption};
+    writer.Execute();
+    EXPECT_EQ(writer.Statistic.ValuesNotWritten, 1);
+    const AccessTable table = Read("Wide");
+    ASSERT_EQ(table.Error, "");
+    const std::vector<std::string> types = {"Boolean", "Memo"};
+    EXPECT_EQ(table.Types, types);
+    test::ExpectAccessRows(table.Rows, test::AccessCells(rows, types, GetParam()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Readers, AccessFileTest, ::testing::Values(AccessReader::MdbTools, AccessReader::MdbReader),
                          [](const auto& reader) { return std::string(ReaderName(reader.param)); });
 

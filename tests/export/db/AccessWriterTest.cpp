@@ -43,6 +43,11 @@ public:
         row_.clear();
     }
     void SetFieldValue(int index, const Value& value) override { row_[index] = value; }
+    int FieldType(int index) override {
+        if (log_.created.empty()) return dbText;
+        const std::vector<TDAOField>& fields = log_.created.back().Fields;
+        return index < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(index)].Type : dbText;
+    }
     void Update(int updateType, bool force) override {
         log_.calls.push_back("Update(" + std::to_string(updateType) + "," + (force ? "True" : "False") + ")");
         if (static_cast<int>(log_.rows.size()) == log_.failUpdateAt) throw Exception("The field is too small");
@@ -324,6 +329,7 @@ TEST_F(AccessWriterTest, FieldNamesAndTypesFollowTheOptions) {
         TSMEColumn& id = writer_.Columns.Add();
         id.FieldName = "ID";
         id.Title.Caption = "ID";
+        id.Width = 10;
         TSMEColumn& name = writer_.Columns.Add();
         name.FieldName = "NAME";
         name.Title.Caption = "Order Date";

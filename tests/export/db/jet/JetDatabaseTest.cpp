@@ -95,6 +95,7 @@ TEST_P(JetDatabaseTest, TenThousandRowsSpanManyPages) {
     EXPECT_EQ(test::MdbToolsRows(path, "Big"), Texts(rows));
     EXPECT_EQ(test::RunCommand("mdb-count " + test::ShellQuote(path) + " Big").Output, "10000\n");
     SkipWithoutMdbReader();
+    if (IsSkipped()) return;
     const std::vector<std::string> read = ReaderRows(path)["Big"];
     ASSERT_EQ(read.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -139,6 +140,7 @@ TEST_P(JetDatabaseTest, ManyColumnsSpanDefinitionPages) {
         EXPECT_EQ(read[251].Size, 20);
     }
     SkipWithoutMdbReader();
+    if (IsSkipped()) return;
     std::string json = "[";
     for (const std::string& value : expectedJson) json += (json.size() > 1 ? "," : "") + value;
     EXPECT_EQ(ReaderRows(path)["Wide"], (std::vector<std::string>{json + "]", json + "]"}));
@@ -194,6 +196,7 @@ TEST_P(JetDatabaseTest, OpenAddsTablesAppendsRowsAndDeletesTables) {
               (std::vector<std::vector<std::string>>{{"1", "one"}, {"2", "two"}, {"4", "four"}}));
     EXPECT_EQ(test::MdbToolsRows(path, "Third"), (std::vector<std::vector<std::string>>{{"3", "three"}}));
     SkipWithoutMdbReader();
+    if (IsSkipped()) return;
     const auto tables = ReaderRows(path);
     EXPECT_EQ(tables.size(), 3U);
     EXPECT_EQ(tables.at("First"), (std::vector<std::string>{"[1,\"one\"]", "[2,\"two\"]", "[4,\"four\"]"}));
@@ -246,6 +249,7 @@ TEST_P(JetDatabaseTest, RefusedValuesLeaveNoRow) {
     EXPECT_TRUE(read[2].Required);
     EXPECT_FALSE(read[1].Required);
     SkipWithoutMdbReader();
+    if (IsSkipped()) return;
     const std::string header = test::MdbReaderLines(File("plain.mdb")).Output;
     EXPECT_NE(header.find("{\"name\":\"Req\",\"type\":\"long\",\"size\":4,\"nullable\":false}"), std::string::npos)
         << header;
