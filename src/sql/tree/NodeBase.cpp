@@ -18,17 +18,42 @@ namespace velmar {
 namespace {
 
 // Nodes whose freeing waits for the outermost TastNodeDeleter call of this thread, in the order they came; the
-// vector keeps its room from one tree to the next.
-struct Disposal {
-    bool Running = false;
-    std::vector<TastNodeBase*> Waiting;
-    // A thread's objects end before the program's static ones: a tree a static object frees at exit is freed
-    // without the queue, which is gone by then.
-    static thread_local bool gone;
-    ~Disposal() { gone = true; }
+// room is kept from one tree to the next. Plain data, so that every node freed reads it without a test for its
+// construction; the thread's DisposalCloser gives the room back when the thread ends and marks the queue gone:
+// a thread's objects end before the program's static ones, and a tree a static object frees at exit is freed
+// without the queue.
+struct DisposalQueue {
+    bool Running;
+    bool Gone;
+    TastNodeBase** Items;
+    std::size_t Count;
+    std::size_t Room;
 };
-thread_local bool Disposal::gone = false;
-thread_local Disposal disposal;
+constinit thread_local DisposalQueue tDisposal{};
+
+// The room a queue keeps once emptied; one that a huge tree made larger gives it back.
+constexpr std::size_t kKeptQueueRoom = 1 << 14;
+
+struct DisposalCloser {
+    ~DisposalCloser() {
+        ::operator delete(tDisposal.Items);
+        tDisposal.Items = nullptr;
+        tDisposal.Room = 0;
+        tDisposal.Gone = true;
+    }
+};
+thread_local DisposalCloser tDisposalCloser;
+
+// Room for twice as many waiting nodes; the first room made on the thread makes its DisposalCloser too.
+[[gnu::noinline]] void GrowDisposal() {
+    static_cast<void>(&tDisposalCloser);
+    const std::size_t room = std::max<std::size_t>(256, 2 * tDisposal.Room);
+    auto* items = static_cast<TastNodeBase**>(::operator new(room * sizeof(TastNodeBase*)));
+    std::copy_n(tDisposal.Items, tDisposal.Count, items);
+    ::operator delete(tDisposal.Items);
+    tDisposal.Items = items;
+    tDisposal.Room = room;
+}
 
 // Assign calls of clones that wait for the outermost AssignInClone of this thread, in the order they came.
 struct CloneWork {
@@ -100,20 +125,26 @@ void EmptyQueue(std::vector<T>& queue) {
 
 void TastNodeDeleter::operator()(TastNodeBase* node) const noexcept {
     if (node == nullptr) return;
-    if (Disposal::gone) {
+    DisposalQueue& queue = tDisposal;
+    if (queue.Running) {
+        if (queue.Count == queue.Room) GrowDisposal();
+        queue.Items[queue.Count++] = node;
+        return;
+    }
+    if (queue.Gone) {
         delete node;
         return;
     }
-    if (disposal.Running) {
-        disposal.Waiting.push_back(node);
-        return;
-    }
-    disposal.Running = true;
+    queue.Running = true;
     delete node;
-    // Freeing a waiting node may queue more; indexes stay valid where pointers would not.
-    for (std::size_t next = 0; next < disposal.Waiting.size(); ++next) delete disposal.Waiting[next];
-    EmptyQueue(disposal.Waiting);
-    disposal.Running = false;
+    // Freeing a waiting node may queue more and move the room; the index stays valid.
+    for (std::size_t next = 0; next < queue.Count; ++next) delete queue.Items[next];
+    queue.Count = 0;
+    if (queue.Room > kKeptQueueRoom) {
+        ::operator delete(std::exchange(queue.Items, nullptr));
+        queue.Room = 0;
+    }
+    queue.Running = false;
 }
 
 int TastFieldsList::AddBeyondInline(TastChildSlot& address, const TastNodeClass& registeringClass) {
