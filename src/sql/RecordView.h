@@ -100,7 +100,7 @@ public:
     // The record's one sub-production when nothing else stands beside it but constructs the path passed
     // without items (skipped options, repetitions without rounds); a view without a record otherwise. A level of
     // a precedence chain with one operand and no operator hands the operand through with it.
-    TacRecordView SoleProduction() const {
+    [[gnu::always_inline]] TacRecordView SoleProduction() const {
         const std::int32_t* sole = nullptr;
         for (const std::int32_t code : items_) {
             if (code >= 0) return {};
