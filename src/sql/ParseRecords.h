@@ -56,7 +56,7 @@ public:
     // The construct's number within its production; 0 for a production.
     int ConstructNumber(std::int32_t tag) const { return tag >= 0 ? 0 : program_->Steps[StepOf(tag)].Construct; }
     // The item codes of the record. Here rather than out of line: the builders read every record through it.
-    std::span<const std::int32_t> Items(const std::int32_t* record) const {
+    [[gnu::always_inline]] std::span<const std::int32_t> Items(const std::int32_t* record) const {
         using Step = TacReplayProgram::Step;
         const std::int32_t tag = record[0];
         const auto body = [&](std::uint32_t start) { return std::span(record + 1, program_->Length[start]); };

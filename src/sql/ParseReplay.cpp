@@ -62,6 +62,9 @@ constexpr std::uint32_t kMaxKeptDecisions = 256;
 constexpr std::uint32_t kMaxKeptRunCells = 1024;
 constexpr std::size_t kKeptCellsPerReplay = std::size_t{1} << 20;
 
+// Records of up to this many items take them from the pending stack one by one.
+constexpr std::size_t kShortRecord = 4;
+
 // The replay's stacks and its table of shared records, kept between parses on the thread, the stacks up to the
 // size of kKeptItems items.
 constexpr std::size_t kKeptItems = std::size_t{1} << 16;
@@ -75,25 +78,28 @@ thread_local std::vector<std::int32_t> tKeptCells;
 thread_local std::vector<CellFix> tKeptFixes;
 thread_local std::uint32_t tReplays = 0;
 
-// One replay of a winning path. The stacks are borrowed from the thread for its length.
-template <bool kTraced>
+// One replay of a winning path. The stacks are borrowed from the thread for its length. Whether it keeps runs
+// for repeats is fixed per instance, as every record it opens and closes asks.
+template <bool kTraced, bool kReuseRuns>
 class ReplayRun {
+    static_assert(!(kTraced && kReuseRuns), "a traced replay replays every step");
+
 public:
     ReplayRun(const TacParseRecords& records, const TacReplayProgram& program, std::span<const std::uint8_t> decisions,
-              std::string* trace, std::vector<std::int32_t>& cells, bool reuseRuns)
-        : parseRecords_(records), program_(program), decisions_(decisions), trace_(trace), cells_(cells),
-          reuseRuns_(reuseRuns && !kTraced) {
+              std::string* trace, std::vector<std::int32_t>& cells)
+        : parseRecords_(records), program_(program), decisions_(decisions), trace_(trace), cells_(cells) {
         open_.swap(tOpen);
         pending_.swap(tPending);
         unpassed_.swap(tUnpassed);
         unpassedSteps_.swap(tUnpassedSteps);
+        if (unpassed_.size() < program_.Steps.size()) unpassed_.resize(program_.Steps.size(), 0);
         starts_.swap(tStarts);
         starts_.clear();
         // The bottom of the stack stands for the caller of the start production, so that every record
         // opened has one below it.
         open_.assign(1, OpenRecord());
         pending_.clear();
-        if (reuseRuns_) {
+        if (kReuseRuns) {
             kept_.swap(tKept);
             kept_.resize(program_.BodyOf.size());
             if (++tReplays == 0) {
@@ -119,7 +125,7 @@ public:
         unpassed_.swap(tUnpassed);
         unpassedSteps_.swap(tUnpassedSteps);
         starts_.swap(tStarts);
-        if (reuseRuns_) {
+        if (kReuseRuns) {
             kept_.swap(tKept);
             keptCells_.swap(tKeptCells);
             keptFixes_.swap(tKeptFixes);
@@ -143,7 +149,7 @@ public:
                 break;
             case Step::Type::Token: pending_.push_back(++tokenIndex_); break;
             case Step::Type::Production:
-                if (reuseRuns_ && Repeat(step.Target)) break;
+                if (kReuseRuns && Repeat(step.Target)) break;
                 at = Open(at, program_.BodyOf[step.Target], 0, static_cast<std::int32_t>(step.Target));
                 break;
             case Step::Type::Option:
@@ -202,7 +208,6 @@ private:
     // A skipped option or a repetition without rounds: a record without items and with decision 0, the
     // same for every occurrence of the construct, so that it costs an item and no record.
     std::int32_t Unpassed(std::uint32_t step, Kind kind) {
-        if (step >= unpassed_.size()) unpassed_.resize(step + 1, 0);
         if (unpassed_[step] == 0) {
             unpassed_[step] = ~static_cast<std::int32_t>(cells_.size());
             unpassedSteps_.push_back(step);
@@ -218,7 +223,7 @@ private:
     std::uint32_t Open(std::uint32_t resume, std::uint32_t body, std::uint32_t construct, std::int32_t tag) {
         open_.back().Resume = resume;
         open_.push_back({0, construct, static_cast<std::uint32_t>(pending_.size()), tag});
-        if (reuseRuns_ && tag >= 0)
+        if (kReuseRuns && tag >= 0)
             starts_.push_back({static_cast<std::uint32_t>(next_), static_cast<std::uint32_t>(cells_.size()),
                                static_cast<std::uint32_t>(records_), tokenIndex_});
         return body;
@@ -299,9 +304,17 @@ private:
         if (TacParseRecords::KindOf(open_.back().Tag) == Kind::Repetition)
             cells_.push_back(static_cast<std::int32_t>(count));
         const std::int32_t* items = pending_.data() + from;
-        cells_.insert(cells_.end(), items, items + count);
-        pending_.resize(from + 1);
-        pending_[from] = ~static_cast<std::int32_t>(at);
+        // Most records hold a few items, for which a call of the block copy costs more than the copy.
+        if (count <= kShortRecord)
+            for (std::size_t i = 0; i < count; ++i) cells_.push_back(items[i]);
+        else
+            cells_.insert(cells_.end(), items, items + count);
+        if (count == 0) {
+            pending_.push_back(~static_cast<std::int32_t>(at));
+        } else {
+            pending_.resize(from + 1);
+            pending_[from] = ~static_cast<std::int32_t>(at);
+        }
         ++records_;
         open_.pop_back();
     }
@@ -313,7 +326,7 @@ private:
             const std::int32_t tag = open_.back().Tag;
             const std::uint32_t construct = open_.back().Construct;
             Gather();
-            if (tag >= 0 && reuseRuns_) Keep(tag);
+            if (tag >= 0 && kReuseRuns) Keep(tag);
             if (TacParseRecords::KindOf(tag) != Kind::Round) return open_.size() == 1;
             if (Decide(construct) == 1) {
                 Open(0, 0, construct, tag);
@@ -332,7 +345,6 @@ private:
     std::vector<std::int32_t> pending_;
     std::vector<std::int32_t> unpassed_; // per construct step, its shared record's item, or 0
     std::vector<std::uint32_t> unpassedSteps_; // the steps whose entry this replay set
-    const bool reuseRuns_;
     std::uint32_t replay_ = 0;
     std::vector<ProductionStart> starts_;
     std::vector<KeptRun> kept_; // per production
@@ -358,9 +370,11 @@ void TacParseRecords::Replay(const TacGrammar& grammar, const TacBaseScanner& sc
     // that stay untouched cost nothing.
     const auto tokens = static_cast<std::size_t>(scanner.GetTokenCount());
     cells_.reserve(3 * (2 * decisions.size() + tokens) + tokens);
+    const TacReplayProgram& program = grammar.ReplayProgram();
     const auto [root, count] =
-        trace ? ReplayRun<true>(*this, grammar.ReplayProgram(), decisions, trace, cells_, false).Run(production)
-              : ReplayRun<false>(*this, grammar.ReplayProgram(), decisions, nullptr, cells_, reuseRuns).Run(production);
+        trace       ? ReplayRun<true, false>(*this, program, decisions, trace, cells_).Run(production)
+        : reuseRuns ? ReplayRun<false, true>(*this, program, decisions, nullptr, cells_).Run(production)
+                    : ReplayRun<false, false>(*this, program, decisions, nullptr, cells_).Run(production);
     root_ = root;
     recordCount_ = count;
 }

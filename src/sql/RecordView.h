@@ -48,7 +48,10 @@ private:
 class TacRecordView {
 public:
     TacRecordView() = default;
-    TacRecordView(const TacParseRecords& records, const std::int32_t* record)
+    // The reads every builder step makes (a view of a record, a sub-record, a construct, a decision) are always
+    // inlined: the compiler kept them out of line, where the call cost more than the read and hid the constant
+    // positions and numbers the builders pass.
+    [[gnu::always_inline]] TacRecordView(const TacParseRecords& records, const std::int32_t* record)
         : records_(&records), items_(records.Items(record)), tag_(record[0]), present_(true) {}
     // The start production of the records.
     explicit TacRecordView(const TacParseRecords& records) {
@@ -66,7 +69,7 @@ public:
     // The construct's number within its production, 0 for a production.
     int ConstructNumber() const { return present_ ? records_->ConstructNumber(tag_) : 0; }
     // An option 1 (0 skipped), alternatives the branch from 0, a repetition its number of rounds, a round 1.
-    int Decision() const {
+    [[gnu::always_inline]] int Decision() const {
         if (!present_) return 0;
         switch (TacParseRecords::KindOf(tag_)) {
         case TacParseRecords::Kind::Repetition: return static_cast<int>(items_.size());
@@ -83,10 +86,10 @@ public:
     const TacToken& Token(std::size_t at) const { return (*this)[at].Token(); }
     std::u16string_view Text(std::size_t at) const { return (*this)[at].Text(); }
     // The record at the position: a sub-production or a construct.
-    TacRecordView Sub(std::size_t at) const { return (*this)[at].Record(); }
+    [[gnu::always_inline]] TacRecordView Sub(std::size_t at) const { return (*this)[at].Record(); }
 
     // The first record of the construct among the items; a view without a record when there is none.
-    TacRecordView Construct(int number) const {
+    [[gnu::always_inline]] TacRecordView Construct(int number) const {
         for (const std::int32_t code : items_) {
             if (code >= 0) continue;
             const std::int32_t* record = records_->Record(~code);
@@ -97,7 +100,7 @@ public:
     // The record's one sub-production when nothing else stands beside it but constructs the path passed
     // without items (skipped options, repetitions without rounds); a view without a record otherwise. A level of
     // a precedence chain with one operand and no operator hands the operand through with it.
-    TacRecordView SoleProduction() const {
+    [[gnu::always_inline]] TacRecordView SoleProduction() const {
         const std::int32_t* sole = nullptr;
         for (const std::int32_t code : items_) {
             if (code >= 0) return {};
@@ -156,7 +159,7 @@ private:
 };
 
 // The builders read every record through these, so they are here rather than out of line.
-inline TacRecordView TacRecordItem::Record() const {
+[[gnu::always_inline]] inline TacRecordView TacRecordItem::Record() const {
     if (IsToken()) RaiseNotARecord();
     return {*records_, records_->Record(~code_)};
 }

@@ -18,17 +18,42 @@ namespace velmar {
 namespace {
 
 // Nodes whose freeing waits for the outermost TastNodeDeleter call of this thread, in the order they came; the
-// vector keeps its room from one tree to the next.
-struct Disposal {
-    bool Running = false;
-    std::vector<TastNodeBase*> Waiting;
-    // A thread's objects end before the program's static ones: a tree a static object frees at exit is freed
-    // without the queue, which is gone by then.
-    static thread_local bool gone;
-    ~Disposal() { gone = true; }
+// room is kept from one tree to the next. Plain data, so that every node freed reads it without a test for its
+// construction; the thread's DisposalCloser gives the room back when the thread ends and marks the queue gone:
+// a thread's objects end before the program's static ones, and a tree a static object frees at exit is freed
+// without the queue.
+struct DisposalQueue {
+    bool Running;
+    bool Gone;
+    TastNodeBase** Items;
+    std::size_t Count;
+    std::size_t Room;
 };
-thread_local bool Disposal::gone = false;
-thread_local Disposal disposal;
+constinit thread_local DisposalQueue tDisposal{};
+
+// The room a queue keeps once emptied; one that a huge tree made larger gives it back.
+constexpr std::size_t kKeptQueueRoom = 1 << 14;
+
+struct DisposalCloser {
+    ~DisposalCloser() {
+        ::operator delete(tDisposal.Items);
+        tDisposal.Items = nullptr;
+        tDisposal.Room = 0;
+        tDisposal.Gone = true;
+    }
+};
+thread_local DisposalCloser tDisposalCloser;
+
+// Room for twice as many waiting nodes; the first room made on the thread makes its DisposalCloser too.
+[[gnu::noinline]] void GrowDisposal() {
+    static_cast<void>(&tDisposalCloser);
+    const std::size_t room = std::max<std::size_t>(256, 2 * tDisposal.Room);
+    auto* items = static_cast<TastNodeBase**>(::operator new(room * sizeof(TastNodeBase*)));
+    std::copy_n(tDisposal.Items, tDisposal.Count, items);
+    ::operator delete(tDisposal.Items);
+    tDisposal.Items = items;
+    tDisposal.Room = room;
+}
 
 // Assign calls of clones that wait for the outermost AssignInClone of this thread, in the order they came.
 struct CloneWork {
@@ -43,54 +68,50 @@ thread_local CloneWork cloneWork;
 
 // Freed node blocks kept for reuse by this thread, one list per size in steps of 16 bytes; a kept block holds
 // the link to the next. Each list keeps a bounded number, so a huge tree's memory goes back once it is freed.
-class NodeBlocks {
-public:
-    static constexpr std::size_t kStep = 16;
-    static constexpr std::size_t kLargest = 1024;
-
-    ~NodeBlocks() {
-        for (Free*& list : lists_)
-            while (list != nullptr) ::operator delete(std::exchange(list, list->Next));
-        closed = true;
-    }
-    void* Take(std::size_t size) {
-        const std::size_t at = ListOf(size);
-        if (at >= kLists || closed || lists_[at] == nullptr) return ::operator new(size);
-        --counts_[at];
-        return std::exchange(lists_[at], lists_[at]->Next);
-    }
-    void Give(void* block, std::size_t size) noexcept {
-        constexpr int kKept = 4096;
-        const std::size_t at = ListOf(size);
-        if (at >= kLists || closed || counts_[at] == kKept || kSanitized) {
-            ::operator delete(block);
-            return;
-        }
-        ++counts_[at];
-        lists_[at] = ::new (block) Free{lists_[at]};
-    }
-
-private:
-    struct Free {
-        Free* Next;
-    };
-#if defined(__SANITIZE_ADDRESS__)
-    // Reused blocks would hide a use after free from the sanitizer.
-    static constexpr bool kSanitized = true;
-#else
-    static constexpr bool kSanitized = false;
-#endif
-    // Nodes freed after this thread's lists went (static trees at exit) go straight back.
-    static thread_local bool closed;
-    static constexpr std::size_t kLists = kLargest / kStep;
-    // Sizes in one step share a list, so each block is taken for the largest size of its step.
-    static std::size_t ListOf(std::size_t size) { return (size - 1) / kStep; }
-
-    std::array<Free*, kLists> lists_{};
-    std::array<int, kLists> counts_{};
+// The lists are plain data, so that taking and giving a block reads them without a test for their
+// construction; the thread's Closer gives back what they keep when the thread ends.
+struct FreeBlock {
+    FreeBlock* Next;
 };
-thread_local bool NodeBlocks::closed = false;
-thread_local NodeBlocks nodeBlocks;
+constexpr std::size_t kBlockStep = 16;
+constexpr std::size_t kBlockLists = 1024 / kBlockStep;
+constexpr int kKeptBlocks = 4096;
+struct NodeBlockLists {
+    std::array<FreeBlock*, kBlockLists> Lists;
+    // A list that is full, or closed once the thread's Closer ran (static trees freed at exit), gives its
+    // blocks straight back.
+    std::array<int, kBlockLists> Counts;
+};
+constinit thread_local NodeBlockLists tNodeBlocks{};
+
+struct NodeBlocksCloser {
+    ~NodeBlocksCloser() {
+        for (std::size_t at = 0; at < kBlockLists; ++at) {
+            FreeBlock*& list = tNodeBlocks.Lists[at];
+            while (list != nullptr) ::operator delete(std::exchange(list, list->Next));
+            tNodeBlocks.Counts[at] = kKeptBlocks;
+        }
+    }
+};
+thread_local NodeBlocksCloser tNodeBlocksCloser;
+
+// The first block a list keeps, out of the way of the others: the thread's Closer is made with it, also on a
+// thread that only frees nodes made on another one.
+[[gnu::noinline]] void KeepFirstNodeBlock(void* block, std::size_t at) {
+    static_cast<void>(&tNodeBlocksCloser);
+    ++tNodeBlocks.Counts[at];
+    tNodeBlocks.Lists[at] = ::new (block) FreeBlock{nullptr};
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Reused blocks would hide a use after free from the sanitizer.
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Sizes in one step share a list, so each block is taken for the largest size of its step.
+std::size_t BlockListOf(std::size_t size) { return (size - 1) / kBlockStep; }
 
 // Empties a queue; one that a huge tree made huge gives its room back.
 template <class T>
@@ -104,20 +125,26 @@ void EmptyQueue(std::vector<T>& queue) {
 
 void TastNodeDeleter::operator()(TastNodeBase* node) const noexcept {
     if (node == nullptr) return;
-    if (Disposal::gone) {
+    DisposalQueue& queue = tDisposal;
+    if (queue.Running) {
+        if (queue.Count == queue.Room) GrowDisposal();
+        queue.Items[queue.Count++] = node;
+        return;
+    }
+    if (queue.Gone) {
         delete node;
         return;
     }
-    if (disposal.Running) {
-        disposal.Waiting.push_back(node);
-        return;
-    }
-    disposal.Running = true;
+    queue.Running = true;
     delete node;
-    // Freeing a waiting node may queue more; indexes stay valid where pointers would not.
-    for (std::size_t next = 0; next < disposal.Waiting.size(); ++next) delete disposal.Waiting[next];
-    EmptyQueue(disposal.Waiting);
-    disposal.Running = false;
+    // Freeing a waiting node may queue more and move the room; the index stays valid.
+    for (std::size_t next = 0; next < queue.Count; ++next) delete queue.Items[next];
+    queue.Count = 0;
+    if (queue.Room > kKeptQueueRoom) {
+        ::operator delete(std::exchange(queue.Items, nullptr));
+        queue.Room = 0;
+    }
+    queue.Running = false;
 }
 
 int TastFieldsList::AddBeyondInline(TastChildSlot& address, const TastNodeClass& registeringClass) {
@@ -139,11 +166,27 @@ TastChildSlot& TastFieldsList::GetFieldAddress(int index) const { return *At(ind
 const TastNodeClass& TastFieldsList::GetFieldClass(int index) const { return *At(index).Class; }
 
 void* TakeNodeBlock(std::size_t size) {
-    return nodeBlocks.Take((size + NodeBlocks::kStep - 1) / NodeBlocks::kStep * NodeBlocks::kStep);
+    const std::size_t at = BlockListOf(size);
+    if (at >= kBlockLists) return ::operator new(size);
+    FreeBlock*& list = tNodeBlocks.Lists[at];
+    if (list == nullptr) return ::operator new((at + 1) * kBlockStep);
+    --tNodeBlocks.Counts[at];
+    return std::exchange(list, list->Next);
 }
 
 void GiveNodeBlock(void* block, std::size_t size) noexcept {
-    nodeBlocks.Give(block, (size + NodeBlocks::kStep - 1) / NodeBlocks::kStep * NodeBlocks::kStep);
+    const std::size_t at = BlockListOf(size);
+    if (kSanitized || at >= kBlockLists || tNodeBlocks.Counts[at] >= kKeptBlocks) {
+        ::operator delete(block);
+        return;
+    }
+    FreeBlock*& list = tNodeBlocks.Lists[at];
+    if (list == nullptr) {
+        KeepFirstNodeBlock(block, at);
+        return;
+    }
+    ++tNodeBlocks.Counts[at];
+    list = ::new (block) FreeBlock{list};
 }
 
 void* TastNodeBase::operator new(std::size_t size) { return TakeNodeBlock(size); }
