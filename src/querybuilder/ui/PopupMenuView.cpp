@@ -1,6 +1,7 @@
 #include "querybuilder/ui/PopupMenuView.h"
 
 #include "querybuilder/PopupMenu.h"
+#include "querybuilder/QueryBuilder.h"
 
 namespace velmar {
 
@@ -12,6 +13,13 @@ const TacMenuItem* TacPopupMenuView::Popup(const QPoint& position) {
     const QAction* chosen = exec(position);
     const auto found = items_.find(chosen);
     return found == items_.end() ? nullptr : found->second;
+}
+
+void TacPopupMenuView::Run(TacQueryBuilder& builder, const TacPopupMenu* menu, QWidget* parent,
+                           const QPoint& position) {
+    if (menu == nullptr || menu->GetCount() == 0) return;
+    TacPopupMenuView view(*menu, parent);
+    if (const TacMenuItem* chosen = view.Popup(position)) builder.RunReportingErrors([chosen] { chosen->Click(); });
 }
 
 void TacPopupMenuView::AddItem(QMenu& menu, const TacMenuItem& item) {

@@ -7,6 +7,7 @@
 namespace velmar {
 
 class TacPopupMenu;
+class TacQueryBuilder;
 struct TacMenuItem;
 
 // The builder's shared popup menu as a Qt menu. The chosen item is handed back rather than run from inside
@@ -17,6 +18,8 @@ public:
 
     // Shows the menu at the point (global coordinates); null when nothing was chosen.
     const TacMenuItem* Popup(const QPoint& position);
+    // Shows the menu, when it has items, and runs the chosen item, its error shown by the builder.
+    static void Run(TacQueryBuilder& builder, const TacPopupMenu* menu, QWidget* parent, const QPoint& position);
 
 private:
     void AddItem(QMenu& menu, const TacMenuItem& item);
