@@ -63,9 +63,8 @@ TEST_F(FieldLinkingTest, TheHostMayRefuseTheDragAndTheLink) {
     TacMetadataField* id = Field(u"CUSTOMERS", u"ID");
     TacMetadataField* customer = Field(u"ORDERS", u"CUSTOMER_ID");
     const TacMetadataRelation* offered = nullptr;
-    builder.OnLinkDragOver = [&](TacQueryBuilder&, TacUnionSubQuery&, TacDatasource&, TacMetadataField&,
-                                 TacDatasource&, TacMetadataField&, const TacMetadataRelation* relation,
-                                 bool& allow) {
+    builder.OnLinkDragOver = [&](TacQueryBuilder&, TacUnionSubQuery&, TacDatasource&, TacMetadataField&, TacDatasource&,
+                                 TacMetadataField&, const TacMetadataRelation* relation, bool& allow) {
         offered = relation;
         allow = false;
     };
@@ -73,9 +72,8 @@ TEST_F(FieldLinkingTest, TheHostMayRefuseTheDragAndTheLink) {
     EXPECT_NE(offered, nullptr);
 
     bool allow = false;
-    builder.OnLinkCreating = [&](TacQueryBuilder&, TacUnionSubQuery&, TacDatasource&, TacMetadataField&,
-                                 TacDatasource&, TacMetadataField&, const TacMetadataRelation*,
-                                 bool& allowed) { allowed = allow; };
+    builder.OnLinkCreating = [&](TacQueryBuilder&, TacUnionSubQuery&, TacDatasource&, TacMetadataField&, TacDatasource&,
+                                 TacMetadataField&, const TacMetadataRelation*, bool& allowed) { allowed = allow; };
     TacLink* created = nullptr;
     builder.OnLinkCreated = [&](TacQueryBuilder&, TacLink& link) { created = &link; };
     EXPECT_EQ(Block().LinkFields(Datasource(u"CUSTOMERS"), *id, Datasource(u"ORDERS"), *customer), nullptr);

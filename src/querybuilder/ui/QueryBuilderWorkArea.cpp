@@ -105,8 +105,7 @@ bool TacQueryBuilderWorkArea::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Hide:
         if (watched->parent() == Canvas()) UpdateScrollRange();
         break;
-    default:
-        break;
+    default: break;
     }
     return QScrollArea::eventFilter(watched, event);
 }
@@ -170,13 +169,10 @@ bool TacQueryBuilderWorkArea::AcceptsDrag(const QDropEvent& event, QPoint point,
         const TacTreeViewMetadata* tree = MetadataTree(event);
         return tree != nullptr && tree->NodeObject(tree->currentItem()) != nullptr;
     }
-    case TDragKind::dkInternal:
-        return builder_.DoWorkAreaDragOver(event.source(), point.x(), point.y(), state);
-    case TDragKind::dkText:
-        return builder_.OLEDragDrop;
+    case TDragKind::dkInternal: return builder_.DoWorkAreaDragOver(event.source(), point.x(), point.y(), state);
+    case TDragKind::dkText: return builder_.OLEDragDrop;
     case TDragKind::dkField:
-    case TDragKind::dkNone:
-        break;
+    case TDragKind::dkNone: break;
     }
     return false;
 }
@@ -192,11 +188,12 @@ void TacQueryBuilderWorkArea::Drop(const QDropEvent& event, QPoint point) {
         break;
     case TDragKind::dkText:
         if (builder_.OLEDragDrop)
-            RunDrop([&] { unionSubQuery_.AddObjectByTextAt(event.mimeData()->text().toStdU16String(), point.x(), point.y()); });
+            RunDrop([&] {
+                unionSubQuery_.AddObjectByTextAt(event.mimeData()->text().toStdU16String(), point.x(), point.y());
+            });
         break;
     case TDragKind::dkField:
-    case TDragKind::dkNone:
-        break;
+    case TDragKind::dkNone: break;
     }
 }
 

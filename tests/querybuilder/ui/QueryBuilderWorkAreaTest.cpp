@@ -66,6 +66,7 @@ protected:
         return dynamic_cast<TacQueryBuilderDataSourceControl&>(*Datasource(index).GetDatasourceControl());
     }
     bool DragAndDrop(const QMimeData& data, QPoint point) { return SendDragAndDrop(*area->viewport(), data, point); }
+
 public:
     // The tree's own drag data for the object node of that text, made current as a drag from it makes it.
     std::unique_ptr<QMimeData> TreeDrag(const char* text) {
@@ -115,9 +116,9 @@ TEST_F(WorkAreaTest, WheelScrollsDownWithoutModifiersAndAcrossWithShiftOnly) {
         Qt::KeyboardModifiers Modifiers;
         QPoint Scrolled;
     };
-    for (const Case& test : {Case{Qt::NoModifier, QPoint(0, 120)}, Case{Qt::ShiftModifier, QPoint(120, 0)},
-                             Case{Qt::ControlModifier, QPoint(0, 0)},
-                             Case{Qt::ShiftModifier | Qt::ControlModifier, QPoint(0, 0)}}) {
+    for (const Case& test :
+         {Case{Qt::NoModifier, QPoint(0, 120)}, Case{Qt::ShiftModifier, QPoint(120, 0)},
+          Case{Qt::ControlModifier, QPoint(0, 0)}, Case{Qt::ShiftModifier | Qt::ControlModifier, QPoint(0, 0)}}) {
         Show(u"SELECT ORDERS.ZIP FROM ORDERS");
         Window(0).move(900, 900);
         QApplication::processEvents();
