@@ -8,14 +8,8 @@ namespace velmar {
 TacExpressionBuilderParams::TacExpressionBuilderParams(TacSelectItem& row, int columnIndex, int left, int top,
                                                        int width, int height, std::u16string text,
                                                        std::vector<std::u16string> items)
-    : row_(&row),
-      columnIndex_(columnIndex),
-      left_(left),
-      top_(top),
-      width_(width),
-      height_(height),
-      text_(std::move(text)),
-      items_(std::move(items)) {
+    : row_(&row), columnIndex_(columnIndex), left_(left), top_(top), width_(width), height_(height),
+      text_(std::move(text)), items_(std::move(items)) {
     rowGoneToken_ = row.DestroyNotification().Add([this](TacQueryBuilderControlOwner*) { Invalidate(); });
 }
 

@@ -18,13 +18,15 @@ public:
 
     // Shows the menu at the point (global coordinates); null when nothing was chosen.
     const TacMenuItem* Popup(const QPoint& position);
-    // Shows the menu, when it has items, and runs the chosen item, its error shown by the builder.
-    static void Run(TacQueryBuilder& builder, const TacPopupMenu* menu, QWidget* parent, const QPoint& position);
 
 private:
     void AddItem(QMenu& menu, const TacMenuItem& item);
 
     std::unordered_map<const QAction*, const TacMenuItem*> items_;
 };
+
+// Shows a model object's menu (none or an empty one shows nothing) at the point (global coordinates) and
+// runs the chosen item once the menu is gone, its error shown by the builder.
+void PopupModelMenu(TacQueryBuilder& builder, TacPopupMenu* menu, QWidget* parent, const QPoint& position);
 
 } // namespace velmar

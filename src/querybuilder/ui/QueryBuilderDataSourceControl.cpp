@@ -267,7 +267,7 @@ QRect TacQueryBuilderDataSourceControl::GetFieldRect(TSQLQualifiedName* fieldNam
 }
 
 void TacQueryBuilderDataSourceControl::ShowPopupMenu(const QPoint& position) {
-    TacPopupMenuView::Run(datasource_.QueryBuilder(), datasource_.GetPopupMenu(this), this, position);
+    PopupModelMenu(datasource_.QueryBuilder(), datasource_.GetPopupMenu(this), this, position);
 }
 
 void TacQueryBuilderDataSourceControl::DeleteDatasource() {
@@ -398,6 +398,9 @@ void TacQueryBuilderDataSourceControl::MoveSnapped(QPoint position) {
     const TacQueryBuilder& builder = datasource_.QueryBuilder();
     const int grid = builder.SnapToGrid ? builder.GridSize() : 0;
     if (grid > 0) position = QPoint(position.x() - position.x() % grid, position.y() - position.y() % grid);
+    // The diagram scrolls from its top-left corner; nothing stands left of or above it.
+    if (TacQueryBuilderWorkArea::Of(this) != nullptr)
+        position = QPoint(std::max(position.x(), 0), std::max(position.y(), 0));
     move(position);
 }
 

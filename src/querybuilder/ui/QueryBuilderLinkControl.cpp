@@ -173,7 +173,7 @@ TacPopupMenu* TacQueryBuilderLinkControl::GetPopupMenu() {
 }
 
 void TacQueryBuilderLinkControl::ShowPopupMenu(const QPoint& position) {
-    TacPopupMenuView::Run(link_.QueryBuilder(), GetPopupMenu(), this, position);
+    PopupModelMenu(link_.QueryBuilder(), GetPopupMenu(), this, position);
 }
 
 void TacQueryBuilderLinkControl::ToggleLeftOuter() { link_.SetLeftOuter(!link_.LeftOuter()); }

@@ -9,6 +9,7 @@
 #include "querybuilder/UnionSubQuery.h"
 #include "querybuilder/ui/DisplaySettings.h"
 #include "querybuilder/ui/PopupMenuView.h"
+#include "querybuilder/ui/QueryBuilderDataSourceControl.h"
 #include "querybuilder/ui/QueryBuilderSelectListInplaceEdit.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
@@ -733,10 +734,16 @@ bool TacQueryBuilderSelectListControl::AcceptsTextDrop(const QDropEvent& event) 
     return SelectListOptions().OLEDragAndDrop() && event.mimeData() != nullptr && event.mimeData()->hasText();
 }
 
+TacQueryBuilderDatasourceFieldsList* TacQueryBuilderSelectListControl::DraggedFields(const QDropEvent& event) const {
+    TacQueryBuilderDatasourceFieldsList* list = TacQueryBuilderDatasourceFieldsList::DraggedFrom(event);
+    return list != nullptr && list->Window().Datasource().UnionSubQuery() == &selectList_.UnionSubQuery() ? list
+                                                                                                          : nullptr;
+}
+
 void TacQueryBuilderSelectListControl::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void TacQueryBuilderSelectListControl::dragMoveEvent(QDragMoveEvent* event) {
-    if (!AcceptsTextDrop(*event)) {
+    if (DraggedFields(*event) == nullptr && !AcceptsTextDrop(*event)) {
         event->ignore();
         return;
     }
@@ -745,6 +752,21 @@ void TacQueryBuilderSelectListControl::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void TacQueryBuilderSelectListControl::dropEvent(QDropEvent* event) {
+    if (TacQueryBuilderDatasourceFieldsList* list = DraggedFields(*event)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        // In front of the row under the mouse; below the rows, in front of the trailing empty row.
+        const int row = rowAt(event->position().toPoint().y());
+        const int index = row >= 0 ? row : std::max(selectList_.GetCount() - 1, 0);
+        TacDatasource& datasource = list->Window().Datasource();
+        const TacMetadataField* field = list->RowField(list->currentRow());
+        selectList_.QueryBuilder().RunReportingErrors([&] {
+            selectList_.WithinUpdate([&] {
+                selectList_.InsertField(index, datasource, field != nullptr ? &field->Name() : nullptr).SetOutput(true);
+            });
+        });
+        return;
+    }
     if (!AcceptsTextDrop(*event)) {
         event->ignore();
         return;
@@ -766,8 +788,7 @@ void TacQueryBuilderSelectListControl::ShowRowMenu(const QPoint& position) {
     TacSelectItem* item = GetRowItem(row);
     if (item == nullptr) return;
     SetCurrentRow(row);
-    TacPopupMenuView::Run(selectList_.QueryBuilder(), item->GetPopupMenu(this), this,
-                          verticalHeader()->mapToGlobal(position));
+    PopupModelMenu(selectList_.QueryBuilder(), item->GetPopupMenu(this), this, verticalHeader()->mapToGlobal(position));
 }
 
 void TacQueryBuilderSelectListControl::RowMoved(int from, int to) {

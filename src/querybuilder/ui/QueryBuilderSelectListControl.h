@@ -15,6 +15,7 @@ class QToolButton;
 
 namespace velmar {
 
+class TacQueryBuilderDatasourceFieldsList;
 class TacSelectItem;
 class TacSelectList;
 class TacSubQuery;
@@ -138,6 +139,8 @@ private:
     // The row menu, from a right click on the row indicator.
     void ShowRowMenu(const QPoint& position);
     bool AcceptsTextDrop(const QDropEvent& event) const;
+    // The fields list of a window of this SELECT block that the drag comes from; null for other drags.
+    TacQueryBuilderDatasourceFieldsList* DraggedFields(const QDropEvent& event) const;
     bool ChangeCell(int column, int row, const std::u16string& oldValue, std::u16string& newValue);
     void ApplyCellText(TacSelectItem& item, TacQueryBuilderSelectListControlColumn kind, int criteriaColumn,
                        const std::u16string& text);

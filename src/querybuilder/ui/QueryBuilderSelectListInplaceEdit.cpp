@@ -79,8 +79,7 @@ void TacQueryBuilderSelectListInplaceEdit::EditButtonClick() {
     }
     item->AddSubQueryMenuItems(nullptr, subQueries);
     builder.DoValidatePopupMenu(*item, &grid_);
-    TacPopupMenuView::Run(builder, &builder.PopupMenu(), this,
-                          editButton_->mapToGlobal(QPoint(0, editButton_->height())));
+    PopupModelMenu(builder, &builder.PopupMenu(), this, editButton_->mapToGlobal(QPoint(0, editButton_->height())));
 }
 
 void TacQueryBuilderSelectListInplaceEdit::OpenExpressionBuilder() {
@@ -167,7 +166,7 @@ void TacQueryBuilderSelectListInplaceEdit::contextMenuEvent(QContextMenuEvent* e
     }
     const QPoint position =
         event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, height())) : event->globalPos();
-    TacPopupMenuView::Run(grid_.SelectList().QueryBuilder(), menu, this, position);
+    PopupModelMenu(grid_.SelectList().QueryBuilder(), menu, this, position);
 }
 
 TacPopupMenu* TacQueryBuilderSelectListInplaceEdit::BuildContextMenu() {

@@ -33,12 +33,12 @@ protected:
         QPainter painter(this);
         const TacColor colour = area_.QueryBuilder().BkColor();
         painter.fillRect(event->rect(), colour ? QColor(QRgb(*colour)) : palette().color(QPalette::Base));
-        const QImage& image = area_.BackgroundImage();
-        if (image.isNull()) return;
+        const QPixmap& picture = area_.BackgroundPicture();
+        if (picture.isNull()) return;
         if (area_.QueryBuilder().BkImagePos() == TacBkImagePos::bkipTile)
-            painter.drawTiledPixmap(rect(), QPixmap::fromImage(image));
+            painter.drawTiledPixmap(rect(), picture);
         else
-            painter.drawImage(QPoint(0, 0), image);
+            painter.drawPixmap(QPoint(0, 0), picture);
     }
 
 private:
@@ -70,8 +70,9 @@ TacQueryBuilderWorkArea* TacQueryBuilderWorkArea::Of(QWidget* widget) {
 }
 
 void TacQueryBuilderWorkArea::ApplySettings() {
-    backgroundImage_ = QImage::fromData(reinterpret_cast<const uchar*>(builder_.BkImage().data()),
-                                        static_cast<int>(builder_.BkImage().size()));
+    backgroundPicture_ = QPixmap();
+    backgroundPicture_.loadFromData(reinterpret_cast<const uchar*>(builder_.BkImage().data()),
+                                    static_cast<uint>(builder_.BkImage().size()));
     Canvas()->update();
 }
 
@@ -141,7 +142,7 @@ void TacQueryBuilderWorkArea::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TacQueryBuilderWorkArea::contextMenuEvent(QContextMenuEvent* event) {
-    TacPopupMenuView::Run(builder_, unionSubQuery_.GetWorkAreaPopupMenu(nullptr), this, event->globalPos());
+    PopupModelMenu(builder_, unionSubQuery_.GetWorkAreaPopupMenu(nullptr), this, event->globalPos());
 }
 
 TacQueryBuilderWorkArea::TDragKind TacQueryBuilderWorkArea::KindOf(const QDropEvent& event) const {
@@ -228,11 +229,6 @@ void TacQueryBuilderWorkArea::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void TacQueryBuilderWorkArea::dropEvent(QDropEvent* event) {
-    if (!AcceptsDrag(*event, Canvas()->mapFrom(viewport(), event->position().toPoint()),
-                     TacQueryBuilder::TDragState::dsDragMove)) {
-        event->ignore();
-        return;
-    }
     event->setDropAction(Qt::CopyAction);
     event->accept();
     Drop(*event, Canvas()->mapFrom(viewport(), event->position().toPoint()));

@@ -2,7 +2,7 @@
 
 #include "querybuilder/QueryBuilder.h"
 
-#include <QImage>
+#include <QPixmap>
 #include <QScrollArea>
 
 #include <functional>
@@ -31,7 +31,7 @@ public:
     // Sizes the canvas to the far edges of its visible children.
     void UpdateScrollRange();
     // The background picture as the builder's settings give it; null when there is none or it does not load.
-    const QImage& BackgroundImage() const { return backgroundImage_; }
+    const QPixmap& BackgroundPicture() const { return backgroundPicture_; }
 
     // A drag at the point of the canvas, also one passed on by a datasource window: whether it may drop there.
     bool AcceptsDrag(const QDropEvent& event, QPoint point, TacQueryBuilder::TDragState state);
@@ -65,7 +65,7 @@ private:
 
     TacQueryBuilder& builder_;
     TacUnionSubQuery& unionSubQuery_;
-    QImage backgroundImage_;
+    QPixmap backgroundPicture_;
     EventToken settingsToken_ = 0;
 };
 

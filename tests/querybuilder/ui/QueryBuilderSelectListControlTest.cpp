@@ -1,4 +1,6 @@
+#include "DragDrop.h"
 #include "SelectListGridFixture.h"
+#include "querybuilder/ui/QueryBuilderDataSourceControl.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -357,6 +359,24 @@ TEST_F(SelectListGridTest, GridTakesTheBuildersFontAndColour) {
     EXPECT_TRUE(Grid().font().italic());
     EXPECT_EQ(Grid().palette().color(QPalette::Base), QColor(0x33, 0x66, 0x99));
     EXPECT_EQ(Grid().verticalHeader()->defaultSectionSize(), Grid().fontMetrics().height() + 5);
+}
+
+// A field dragged from a window of the block becomes an output row in front of the row it is dropped on, or
+// in front of the trailing empty row when dropped below the rows.
+TEST_F(SelectListGridTest, AFieldDroppedFromAWindowBecomesAnOutputRow) {
+    Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
+    TacQueryBuilderDataSourceControl window(Datasource(0), nullptr);
+    window.SetFields(builder.SQLContext(), *Datasource(0).GetFields());
+    TacQueryBuilderDatasourceFieldsList& list = window.FieldsList();
+    const auto drag = [&](const char* field) {
+        list.setCurrentItem(list.findItems(field, Qt::MatchExactly).value(0));
+        return std::unique_ptr<QMimeData>(list.model()->mimeData({list.currentIndex()}));
+    };
+    EXPECT_TRUE(SendDragAndDrop(*Grid().viewport(), *drag("CODE"), CellCentre(Column(slcExpression), 1)));
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.CODE, ORDERS.amount From ORDERS");
+    EXPECT_TRUE(SendDragAndDrop(*Grid().viewport(), *drag("ID"), QPoint(5, Grid().viewport()->height() - 2)));
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.CODE, ORDERS.amount, ORDERS.ID From ORDERS");
+    EXPECT_TRUE(Row(4).IsEmpty());
 }
 
 } // namespace

@@ -109,6 +109,11 @@ TEST_F(WorkAreaTest, CanvasReachesTheFarEdgesOfTheWindowsAndShrinksBack) {
     QApplication::processEvents();
     EXPECT_EQ(area->Canvas()->size(), area->viewport()->size());
     EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+
+    // A window stops at the diagram's top-left corner.
+    Datasource(0).SetLeft(-30);
+    Datasource(0).SetTop(-7);
+    EXPECT_EQ(table.pos(), QPoint(0, 0));
 }
 
 TEST_F(WorkAreaTest, WheelScrollsDownWithoutModifiersAndAcrossWithShiftOnly) {
@@ -227,7 +232,7 @@ TEST_F(WorkAreaTest, BackgroundFollowsTheBuilderAndScrollsWithTheDiagram) {
     picture.save(&buffer, "PNG");
     builder.SetBkColor(0x0000FF);
     builder.SetBkImage(bytes.toStdString());
-    ASSERT_FALSE(area->BackgroundImage().isNull());
+    ASSERT_FALSE(area->BackgroundPicture().isNull());
     const auto pixel = [&](QPoint point) { return area->Canvas()->grab().toImage().pixelColor(point); };
     EXPECT_EQ(pixel(QPoint(1, 1)), QColor(Qt::red));
     EXPECT_EQ(pixel(QPoint(6, 6)), QColor(Qt::blue));
@@ -237,6 +242,8 @@ TEST_F(WorkAreaTest, BackgroundFollowsTheBuilderAndScrollsWithTheDiagram) {
     // The picture belongs to the canvas, which moves as a whole when the area scrolls.
     area->verticalScrollBar()->setValue(50);
     EXPECT_EQ(area->Canvas()->pos(), QPoint(0, -50));
+    builder.SetBkImage({});
+    EXPECT_EQ(pixel(QPoint(1, 1)), QColor(Qt::blue));
 }
 
 } // namespace
