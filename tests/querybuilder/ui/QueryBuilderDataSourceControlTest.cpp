@@ -10,6 +10,7 @@
 #include "ui/TestApplication.h"
 
 #include <QCheckBox>
+#include <QDrag>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
@@ -398,6 +399,45 @@ TEST_F(DiagramTest, WindowsAndLinesFollowTheBuildersDisplaySettings) {
     builder.SetMaxTableHeight(0);
     Window(0).AdjustHeight();
     EXPECT_EQ(Window(0).height(), full);
+}
+
+// Pressing on a field row and moving the mouse starts the field's drag, unless the host refuses it.
+TEST_F(DiagramTest, MovingTheMouseFromAFieldRowDragsTheField) {
+    Show(QRect(20, 30, 160, 150), QRect(300, 90, 160, 100));
+    TacQueryBuilderDatasourceFieldsList& list = Window(0).FieldsList();
+    const auto drag = [&] {
+        std::string offered = "no drag";
+        const QPoint start = list.visualItemRect(list.findItems("CODE", Qt::MatchExactly).value(0)).center();
+        QTest::mousePress(list.viewport(), Qt::LeftButton, {}, start);
+        QTimer::singleShot(0, &list, [&] {
+            if (auto* started = list.findChild<QDrag*>()) {
+                offered = started->mimeData()->data(TacQueryBuilderDatasourceFieldsList::MimeType).toStdString();
+                EXPECT_EQ(TacQueryBuilderDatasourceFieldsList::DraggedFrom(
+                              QDropEvent(QPointF(), Qt::CopyAction, started->mimeData(), {}, {})),
+                          &list);
+                started->setParent(nullptr);
+                started->deleteLater();
+            }
+            QDrag::cancel();
+        });
+        for (const QPoint& to : {start + QPoint(1, 1), start + QPoint(30, 4)}) {
+            QMouseEvent move(QEvent::MouseMove, to, list.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(list.viewport(), &move);
+        }
+        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, start);
+        QCoreApplication::processEvents();
+        return offered;
+    };
+    EXPECT_EQ(drag(), "CODE");
+    TacMetadataField* asked = nullptr;
+    builder.OnBeforeDatasourceFieldDrag = [&](TacQueryBuilder&, TacUnionSubQuery&, TacDatasource&,
+                                              TacMetadataField* field, bool& allowDrag) {
+        asked = field;
+        allowDrag = false;
+    };
+    EXPECT_EQ(drag(), "no drag");
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->GetNameStrNotQuoted(), u"CODE");
 }
 
 } // namespace
