@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 namespace velmar::test {
 
@@ -20,6 +26,24 @@ inline bool SendDragAndDrop(QWidget& target, const QMimeData& data, QPoint point
     QApplication::sendEvent(&target, &drop);
     QApplication::processEvents();
     return accepted;
+}
+
+// Presses the left button at the point of the view's viewport and moves the mouse away with it held, as a
+// user starts a drag. A drag the view starts is handed to started and cancelled as it runs.
+inline void MouseDrag(QAbstractScrollArea& view, QPoint start, const std::function<void(QDrag&)>& started) {
+    QWidget& viewport = *view.viewport();
+    QTest::mousePress(&viewport, Qt::LeftButton, {}, start);
+    QTimer::singleShot(0, &view, [&] {
+        if (auto* drag = view.findChild<QDrag*>()) started(*drag);
+        QDrag::cancel();
+    });
+    // The first move arms the drag, the next one starts it.
+    for (const QPoint& to : {start + QPoint(20, 20), start + QPoint(40, 40)}) {
+        QMouseEvent move(QEvent::MouseMove, to, viewport.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&viewport, &move);
+    }
+    QTest::mouseRelease(&viewport, Qt::LeftButton, {}, start);
+    QCoreApplication::processEvents();
 }
 
 } // namespace velmar::test

@@ -407,25 +407,13 @@ TEST_F(DiagramTest, MovingTheMouseFromAFieldRowDragsTheField) {
     TacQueryBuilderDatasourceFieldsList& list = Window(0).FieldsList();
     const auto drag = [&] {
         std::string offered = "no drag";
-        const QPoint start = list.visualItemRect(list.findItems("CODE", Qt::MatchExactly).value(0)).center();
-        QTest::mousePress(list.viewport(), Qt::LeftButton, {}, start);
-        QTimer::singleShot(0, &list, [&] {
-            if (auto* started = list.findChild<QDrag*>()) {
-                offered = started->mimeData()->data(TacQueryBuilderDatasourceFieldsList::MimeType).toStdString();
-                EXPECT_EQ(TacQueryBuilderDatasourceFieldsList::DraggedFrom(
-                              QDropEvent(QPointF(), Qt::CopyAction, started->mimeData(), {}, {})),
-                          &list);
-                started->setParent(nullptr);
-                started->deleteLater();
-            }
-            QDrag::cancel();
-        });
-        for (const QPoint& to : {start + QPoint(1, 1), start + QPoint(30, 4)}) {
-            QMouseEvent move(QEvent::MouseMove, to, list.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
-            QApplication::sendEvent(list.viewport(), &move);
-        }
-        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, start);
-        QCoreApplication::processEvents();
+        MouseDrag(list, list.visualItemRect(list.findItems("CODE", Qt::MatchExactly).value(0)).center(),
+                  [&](QDrag& started) {
+                      offered = started.mimeData()->data(TacQueryBuilderDatasourceFieldsList::MimeType).toStdString();
+                      EXPECT_EQ(TacQueryBuilderDatasourceFieldsList::DraggedFrom(
+                                    QDropEvent(QPointF(), Qt::CopyAction, started.mimeData(), {}, {})),
+                                &list);
+                  });
         return offered;
     };
     EXPECT_EQ(drag(), "CODE");
