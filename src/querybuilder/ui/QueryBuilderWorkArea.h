@@ -44,6 +44,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The diagram stays where it is when the focus moves to a window out of sight.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

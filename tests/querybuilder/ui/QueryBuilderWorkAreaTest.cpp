@@ -246,5 +246,15 @@ TEST_F(WorkAreaTest, BackgroundFollowsTheBuilderAndScrollsWithTheDiagram) {
     EXPECT_EQ(pixel(QPoint(1, 1)), QColor(Qt::blue));
 }
 
+TEST_F(WorkAreaTest, TabbingToAWindowOutOfSightDoesNotScroll) {
+    Show(u"SELECT ORDERS.ZIP FROM ORDERS, sales.ITEMS");
+    Window(1).move(900, 900);
+    QApplication::processEvents();
+    Window(0).FieldsList().setFocus();
+    QTest::keyClick(&Window(0).FieldsList(), Qt::Key_Tab);
+    EXPECT_TRUE(Window(1).FieldsList().hasFocus());
+    EXPECT_EQ(QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()), QPoint(0, 0));
+}
+
 } // namespace
 } // namespace velmar::test
