@@ -1,5 +1,6 @@
 #include "querybuilder/ui/TreeViewMetadata.h"
 
+#include "DragDrop.h"
 #include "TreeDump.h"
 #include "querybuilder/DatasourceFixture.h"
 #include "querybuilder/ProcedureParams.h"
@@ -141,6 +142,12 @@ TEST_F(TreeViewMetadataTest, DoubleClickAddsTheObjectUnderTheCursorOnly) {
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
+TEST_F(TreeViewMetadataTest, WithSelectAllFieldsByDefaultAnAddedObjectOutputsEveryField) {
+    builder.FieldsListOptions().SetSelectAllFieldsByDefault(true);
+    tree.AddNodeToQuery(FindNode(tree, "ITEMS"));
+    EXPECT_EQ(builder.QueryText(), u"Select sales.ITEMS.ID From sales.ITEMS");
+}
+
 // The user confirms a procedure's parameter box as it opens.
 class ConfirmedParams : public TacProcedureParams {
 protected:
@@ -171,25 +178,12 @@ TEST_F(TreeViewMetadataTest, ADoubleClickedProcedureIsCalledUnderItsNameAndAnUnd
 
 TEST_F(TreeViewMetadataTest, DraggingAnObjectNodeOffersTheObjectAndAFolderOffersNothing) {
     const auto drag = [&](const char* text) {
-        QTreeWidgetItem* node = FindNode(tree, text);
         std::string offered = "no drag";
-        const QPoint start = TextPoint(*node);
-        QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, start);
-        QTimer::singleShot(0, &tree, [&] {
-            if (auto* started = tree.findChild<QDrag*>()) {
-                offered = started->mimeData()->formats().join(",").toStdString() + " " +
-                          started->mimeData()->data(TacTreeViewMetadata::MimeType).toStdString();
-                EXPECT_EQ(started->source(), &tree);
-            }
-            QDrag::cancel();
+        MouseDrag(tree, TextPoint(*FindNode(tree, text)), [&](QDrag& started) {
+            offered = started.mimeData()->formats().join(",").toStdString() + " " +
+                      started.mimeData()->data(TacTreeViewMetadata::MimeType).toStdString();
+            EXPECT_EQ(started.source(), &tree);
         });
-        // The first move arms the drag, the next one starts it.
-        for (const QPoint& to : {start + QPoint(20, 20), start + QPoint(40, 40)}) {
-            QMouseEvent move(QEvent::MouseMove, to, tree.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
-            QApplication::sendEvent(tree.viewport(), &move);
-        }
-        QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, start);
-        QCoreApplication::processEvents();
         return offered;
     };
     EXPECT_EQ(drag("ITEMS"), "application/x-velmar-metadata-object sales.ITEMS");
