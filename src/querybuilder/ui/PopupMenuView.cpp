@@ -1,6 +1,7 @@
 #include "querybuilder/ui/PopupMenuView.h"
 
 #include "querybuilder/PopupMenu.h"
+#include "querybuilder/QueryBuilder.h"
 
 namespace velmar {
 
@@ -37,6 +38,12 @@ void TacPopupMenuView::AddItem(QMenu& menu, const TacMenuItem& item) {
         action.setFont(font);
     }
     items_[&action] = &item;
+}
+
+void PopupModelMenu(TacQueryBuilder& builder, TacPopupMenu* menu, QWidget* parent, const QPoint& position) {
+    if (menu == nullptr || menu->GetCount() == 0) return;
+    TacPopupMenuView view(*menu, parent);
+    if (const TacMenuItem* chosen = view.Popup(position)) builder.RunReportingErrors([chosen] { chosen->Click(); });
 }
 
 } // namespace velmar

@@ -7,6 +7,7 @@
 namespace velmar {
 
 class TacPopupMenu;
+class TacQueryBuilder;
 struct TacMenuItem;
 
 // The builder's shared popup menu as a Qt menu. The chosen item is handed back rather than run from inside
@@ -23,5 +24,9 @@ private:
 
     std::unordered_map<const QAction*, const TacMenuItem*> items_;
 };
+
+// Shows a model object's menu (none or an empty one shows nothing) at the point (global coordinates) and
+// runs the chosen item once the menu is gone, its error shown by the builder.
+void PopupModelMenu(TacQueryBuilder& builder, TacPopupMenu* menu, QWidget* parent, const QPoint& position);
 
 } // namespace velmar

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "querybuilder/ui/QueryBuilderDisplaySettings.h"
+#include "rtl/Event.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QMimeData;
+
+namespace velmar {
+
+class TacPanel;
+class TacQueryBuilder;
+class TacQueryBuilderControlViews;
+class TacQueryBuilderPageControl;
+class TacSplitter;
+class TacTreePaneOptions;
+class TacTreeView;
+class TacTreeViewMetadata;
+class TacTreeViewQueryStructure;
+class TacUnionSubQuery;
+class UserDialogs;
+
+// The query builder's window. It shows the builder's model: the query-structure tree on the left, the
+// metadata tree on the right, and between them a page for each sub-query with the diagram, the criteria grid
+// and the union bar of its SELECT blocks. The child controls exist from the first time the window is shown
+// until it is destroyed; the model's own controls are made by the window's views as the model asks for them.
+// The builder must outlive the window.
+class TacQueryBuilderControl : public QWidget {
+public:
+    using TDragOverEvent =
+        std::function<void(TacUnionSubQuery& sender, const QMimeData& source, const QPoint& point, bool& accept)>;
+    using TDragDropEvent = std::function<void(TacUnionSubQuery& sender, const QMimeData& source, const QPoint& point)>;
+
+    TacQueryBuilderControl(TacQueryBuilder& builder, UserDialogs& dialogs, QWidget* parent = nullptr);
+    ~TacQueryBuilderControl() override;
+
+    TacQueryBuilder& QueryBuilder() const { return builder_; }
+    TacQueryBuilderControlViews& Views() const { return *views_; }
+    const TacQueryBuilderDisplaySettings& Settings() const { return settings_; }
+    // Applied at once when the controls exist and the settings differ.
+    void SetSettings(const TacQueryBuilderDisplaySettings& settings);
+
+    bool ControlsCreated() const { return controlsCreated_; }
+    void CreateControls();
+    void DestroyControls();
+    // Brings the panes, splitters, tabs and the model's controls in line with the settings and option groups.
+    void ApplySettings();
+    void ShowAddObjectDialog();
+
+    TacPanel* StructurePane() const { return structurePane_; }
+    TacSplitter* StructureSplitter() const { return structureSplitter_; }
+    TacTreeViewQueryStructure* StructureTree() const { return structureTree_; }
+    TacPanel* MetadataPane() const { return metadataPane_; }
+    TacSplitter* MetadataSplitter() const { return metadataSplitter_; }
+    TacTreeViewMetadata* MetadataTree() const { return metadataTree_; }
+    TacQueryBuilderPageControl* PageControl() const { return pageControl_; }
+
+    // Drags over a diagram: the host decides through OnDragOver, with the active SELECT block as sender;
+    // without the handler or an active sub-query nothing is accepted.
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    bool DoWorkAreaDragOver(const QMimeData& source, const QPoint& point);
+    void DoWorkAreaDragDrop(const QMimeData& source, const QPoint& point);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TacUnionSubQuery* ActiveUnionSubQuery() const;
+    void UpdateStructureTreePane();
+    void UpdateMetadataTreePane();
+    void UpdateTreePane(TacTreePaneOptions& options, TacPanel& pane, TacPanel& inner, TacSplitter& splitter,
+                        TacTreeView& tree);
+    TacPanel* MakeTreePane(TacPanel*& inner, TacTreeView* tree);
+
+    TacQueryBuilder& builder_;
+    UserDialogs& dialogs_;
+    std::unique_ptr<TacQueryBuilderControlViews> views_;
+    TacQueryBuilderDisplaySettings settings_;
+    bool controlsCreated_ = false;
+    EventToken structureOptionsToken_ = 0;
+    EventToken metadataOptionsToken_ = 0;
+    TacPanel* structurePane_ = nullptr;
+    TacPanel* structureInner_ = nullptr;
+    TacSplitter* structureSplitter_ = nullptr;
+    TacTreeViewQueryStructure* structureTree_ = nullptr;
+    TacPanel* metadataPane_ = nullptr;
+    TacPanel* metadataInner_ = nullptr;
+    TacSplitter* metadataSplitter_ = nullptr;
+    TacTreeViewMetadata* metadataTree_ = nullptr;
+    TacQueryBuilderPageControl* pageControl_ = nullptr;
+};
+
+} // namespace velmar

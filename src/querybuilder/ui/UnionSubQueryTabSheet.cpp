@@ -1,0 +1,89 @@
+#include "querybuilder/ui/UnionSubQueryTabSheet.h"
+
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/SubQuery.h"
+#include "querybuilder/UnionSubQuery.h"
+#include "querybuilder/ui/QueryTabSheet.h"
+#include "querybuilder/ui/Splitter.h"
+
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace velmar {
+
+TacUnionSubQueryTabSheet::TacUnionSubQueryTabSheet(TacUnionSubQuery& unionSubQuery, TacQueryTabSheet& page,
+                                                   int builderHeight)
+    : TacPanel(&page), unionSubQuery_(unionSubQuery), workAreaPanel_(new TacPanel(this)), workArea_(new QWidget),
+      splitter_(new TacSplitter(this)), columnsPane_(new TacPanel(this)) {
+    setObjectName(QStringLiteral("UnionSubQueryTabSheet"));
+    hide();
+    workAreaPanel_->setObjectName(QStringLiteral("WorkAreaPanel"));
+    workArea_->setObjectName(QStringLiteral("WorkArea"));
+    workArea_->setAutoFillBackground(true);
+    QPalette background = workArea_->palette();
+    background.setColor(QPalette::Window, Qt::white);
+    workArea_->setPalette(background);
+    auto* areaLayout = new QVBoxLayout(workAreaPanel_);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+    areaLayout->addWidget(workArea_);
+
+    columnsPane_->setObjectName(QStringLiteral("ColumnsPane"));
+    auto* gridLayout = new QVBoxLayout(columnsPane_);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    splitter_->AttachBottom(columnsPane_);
+    const int preset = page.Settings().DefColumnsPaneHeight;
+    splitter_->SetPanelSize(preset != 0 ? preset : builderHeight * 3 / 8);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(workAreaPanel_, 1);
+    layout->addWidget(splitter_);
+    layout->addWidget(columnsPane_);
+    setGeometry(page.rect());
+}
+
+TacQueryTabSheet* TacUnionSubQueryTabSheet::Page() const { return dynamic_cast<TacQueryTabSheet*>(parentWidget()); }
+
+void TacUnionSubQueryTabSheet::SetGrid(QWidget& grid) { columnsPane_->layout()->addWidget(&grid); }
+
+QRect TacUnionSubQueryTabSheet::GetWorkAreaRect(const QWidget& widget) const {
+    QRect area = workArea_->rect();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    area.setRight(area.right() - scrollBar);
+    area.setBottom(area.bottom() - scrollBar);
+    return area.translated(workArea_->mapTo(&widget, QPoint(0, 0)));
+}
+
+void TacUnionSubQueryTabSheet::SetVisible(bool visible) {
+    setVisible(visible);
+    if (!visible) return;
+    raise();
+    if (TacQueryTabSheet* page = Page(); page != nullptr && !destroying_) {
+        setGeometry(page->rect());
+        page->RealignUnionBar();
+    }
+}
+
+void TacUnionSubQueryTabSheet::UpdateControl(TacQueryBuilderControlOwner&) {
+    TacQueryTabSheet* page = Page();
+    if (page == nullptr) return;
+    const TacQueryBuilderDisplaySettings& settings = page->Settings();
+    TacQueryBuilder& builder = unionSubQuery_.QueryBuilder();
+    columnsPane_->setVisible(settings.ColumnsPaneVisible);
+    splitter_->setVisible(settings.ColumnsPaneVisible);
+    SetLeftBorder(!builder.TreeOptions().TreeVisible());
+    SetRightBorder(!builder.TreeOptionsMetadata().TreeVisible());
+    SetBorderWidth(settings.BorderWidth);
+    splitter_->SetThickness(std::max(settings.SplitterHeight, settings.BorderWidth));
+    workAreaPanel_->ApplyBorderStyle(settings);
+    columnsPane_->ApplyBorderStyle(settings);
+    if (unionSubQuery_.ParentSubQuery() != nullptr &&
+        unionSubQuery_.ParentSubQuery()->ActiveUnionSubQuery() == &unionSubQuery_)
+        SetVisible(true);
+    workArea_->update();
+}
+
+} // namespace velmar

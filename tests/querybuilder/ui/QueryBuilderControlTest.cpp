@@ -1,0 +1,268 @@
+#include "querybuilder/ui/QueryBuilderControl.h"
+#include "querybuilder/DatasourceFixture.h"
+#include "querybuilder/Query.h"
+#include "querybuilder/SelectList.h"
+#include "querybuilder/UnionGroup.h"
+#include "querybuilder/ui/Bracket.h"
+#include "querybuilder/ui/Panel.h"
+#include "querybuilder/ui/QueryBuilderControlViews.h"
+#include "querybuilder/ui/QueryBuilderDataSourceControl.h"
+#include "querybuilder/ui/QueryBuilderLinkControl.h"
+#include "querybuilder/ui/QueryBuilderPageControl.h"
+#include "querybuilder/ui/QueryBuilderSelectListControl.h"
+#include "querybuilder/ui/QueryTabSheet.h"
+#include "querybuilder/ui/Splitter.h"
+#include "querybuilder/ui/UnionButton.h"
+#include "querybuilder/ui/UnionNavBar.h"
+#include "querybuilder/ui/UnionOperator.h"
+#include "querybuilder/ui/UnionSubQueryTabSheet.h"
+#include "ui/ScriptedDialogs.h"
+#include "ui/TestApplication.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmar::test {
+namespace {
+
+constexpr const char16_t* kJoin = u"SELECT ORDERS.ZIP, sales.ITEMS.ID FROM ORDERS INNER JOIN sales.ITEMS ON "
+                                  u"ORDERS.ID = sales.ITEMS.ID";
+// A UNION (B EXCEPT C), the members told apart by the field they select.
+constexpr const char16_t* kUnions = u"SELECT ORDERS.ZIP FROM ORDERS UNION (SELECT ORDERS.ID FROM ORDERS EXCEPT "
+                                    u"SELECT ORDERS.CODE FROM ORDERS)";
+
+// The builder's window over OrdersMetadata, shown offscreen at 1000 by 700.
+class QueryBuilderControlTest : public DatasourceTestBase {
+protected:
+    QueryBuilderControlTest() {
+        TestApplication();
+        window = std::make_unique<TacQueryBuilderControl>(builder, dialogs);
+        window->resize(1000, 700);
+        window->show();
+        QApplication::processEvents();
+    }
+    ~QueryBuilderControlTest() override { window.reset(); }
+
+    void Show(const std::u16string& text) {
+        builder.SetQueryText(text);
+        QApplication::processEvents();
+    }
+    TacQueryBuilderPageControl& Pages() const { return *window->PageControl(); }
+    TacQueryTabSheet& Page(int index = 0) const { return *Pages().Sheet(index); }
+    TacUnionSubQueryTabSheet& Panel(TacUnionSubQueryBase& block) const {
+        return dynamic_cast<TacUnionSubQueryTabSheet&>(*block.GetControl(0));
+    }
+    TacUnionButton& Button(TacUnionSubQueryBase& block) const {
+        return dynamic_cast<TacUnionButton&>(*block.GetControl(1));
+    }
+    TacUnionOperator& Glyph(TacQueryBase& item) const {
+        return dynamic_cast<TacUnionOperator&>(*item.GetUnionOperatorControl());
+    }
+    // The shown controls of the bar, left to right: "Q" for a button, a glyph's caption, a bracket's text.
+    std::string BarText() const {
+        std::string text;
+        int left = -1;
+        for (QWidget* control : Page().UnionNavBar().ControlsInOrder()) {
+            if (control->isHidden()) continue;
+            EXPECT_GT(control->x(), left);
+            left = control->x();
+            if (auto* glyph = dynamic_cast<TacUnionOperator*>(control))
+                text += glyph->Caption().toStdString();
+            else if (auto* button = dynamic_cast<TacUnionButton*>(control))
+                text += button->text().toStdString();
+            else if (auto* bracket = dynamic_cast<TacBracket*>(control))
+                text += bracket->text().toStdString();
+            text += ' ';
+        }
+        return text;
+    }
+    TacUnionSubQuery& MemberSelecting(const std::u16string& field) {
+        for (int i = 0; i < builder.Query().GetUnionSubQueryCount(); ++i) {
+            auto& block = dynamic_cast<TacUnionSubQuery&>(builder.Query().GetUnionSubQuery(i));
+            if (block.GetSQL(builder.SQLContext().DefaultPrinter()).find(field) != std::u16string::npos) return block;
+        }
+        throw std::runtime_error("no member");
+    }
+    // Chooses the action of the next popup menu whose text is given; the texts it offered are kept.
+    void ChooseInNextMenu(const QString& text) {
+        QTimer::singleShot(0, [this, text] {
+            auto* menu = dynamic_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                offered.push_back(action->text());
+                if (action->text() == text) chosen = action;
+            }
+            if (chosen == nullptr) {
+                menu->close();
+                return;
+            }
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+    }
+
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TacQueryBuilderControl> window;
+    QStringList offered;
+};
+
+TEST_F(QueryBuilderControlTest, TwoTableJoinShowsPanesTabWindowsLinkAndGrid) {
+    Show(kJoin);
+    EXPECT_TRUE(window->StructurePane()->isVisible());
+    EXPECT_TRUE(window->MetadataPane()->isVisible());
+    EXPECT_EQ(window->MetadataPane()->width(), 150);
+    EXPECT_LT(window->StructurePane()->geometry().right(), Pages().geometry().left());
+    EXPECT_LT(Pages().geometry().right(), window->MetadataPane()->geometry().left());
+    ASSERT_EQ(Pages().count(), 1);
+    EXPECT_EQ(Pages().tabText(0), QStringLiteral("Main"));
+
+    TacUnionSubQueryTabSheet& panel = Panel(Block());
+    EXPECT_TRUE(panel.isVisible());
+    std::vector<TacQueryBuilderDataSourceControl*> windows;
+    std::vector<TacQueryBuilderLinkControl*> lines;
+    for (QObject* child : panel.Canvas().children()) {
+        if (auto* table = dynamic_cast<TacQueryBuilderDataSourceControl*>(child)) windows.push_back(table);
+        if (auto* line = dynamic_cast<TacQueryBuilderLinkControl*>(child)) lines.push_back(line);
+    }
+    ASSERT_EQ(windows.size(), 2U);
+    EXPECT_TRUE(windows[0]->isVisible());
+    EXPECT_FALSE(windows[0]->geometry().intersects(windows[1]->geometry()));
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_TRUE(lines[0]->isVisible());
+
+    auto& grid = dynamic_cast<TacQueryBuilderSelectListControl&>(*Block().SelectList().GetControl(0));
+    EXPECT_EQ(grid.parentWidget(), &panel.ColumnsPane());
+    EXPECT_TRUE(grid.isVisible());
+    EXPECT_GE(grid.model()->rowCount(), Block().SelectList().GetCount());
+    EXPECT_GT(grid.height(), 100);
+}
+
+TEST_F(QueryBuilderControlTest, SubQueryTabsFollowTheBuilderBothWays) {
+    Show(u"SELECT q.ID FROM (SELECT ORDERS.ID FROM ORDERS) q");
+    ASSERT_EQ(Pages().count(), 2);
+    EXPECT_EQ(Pages().tabText(1), QStringLiteral("q"));
+    Pages().setCurrentIndex(1);
+    EXPECT_EQ(builder.ActiveSubQuery(), &Page(1).SubQuery());
+    EXPECT_NE(builder.ActiveSubQuery(), &builder.Query());
+    builder.SetActiveSubQuery(&builder.Query());
+    EXPECT_EQ(Pages().currentIndex(), 0);
+    // A change of the derived table's alias reaches its tab.
+    Show(u"SELECT r.ID FROM (SELECT ORDERS.ID FROM ORDERS) r");
+    ASSERT_EQ(Pages().count(), 2);
+    EXPECT_EQ(Pages().tabText(1), QStringLiteral("r"));
+}
+
+TEST_F(QueryBuilderControlTest, UnionBarShowsTheChainInOrder) {
+    Show(kUnions);
+    EXPECT_EQ(BarText(), "Q u ( Q e Q ) ");
+    EXPECT_TRUE(Button(MemberSelecting(u"ZIP")).isChecked());
+    EXPECT_FALSE(Button(MemberSelecting(u"CODE")).isChecked());
+    TacUnionNavBar& bar = Page().UnionNavBar();
+    EXPECT_EQ(bar.width(), bar.NeededWidth());
+    // Top right of the work area, whose rectangle leaves room for a vertical scroll bar.
+    const QRect area = Panel(Block()).GetWorkAreaRect(Page());
+    EXPECT_EQ(bar.geometry().topRight(), area.topRight());
+}
+
+TEST_F(QueryBuilderControlTest, UnionBarAtTheBottomLeftStandsAboveTheScrollBarsPlace) {
+    TacQueryBuilderDisplaySettings settings = window->Settings();
+    settings.UnionNavBarPos = TacUnionNavBarPosition::unbBottomLeft;
+    window->SetSettings(settings);
+    Show(kUnions);
+    TacUnionSubQueryTabSheet& panel = Panel(Block());
+    const QRect work(panel.WorkArea().mapTo(&Page(), QPoint(0, 0)), panel.WorkArea().size());
+    const int scrollBar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_EQ(Page().UnionNavBar().geometry().bottomLeft(), QPoint(work.left(), work.bottom() - scrollBar));
+}
+
+TEST_F(QueryBuilderControlTest, ClickingAUnionButtonShowsItsSelectBlock) {
+    Show(kUnions);
+    TacUnionSubQuery& first = MemberSelecting(u"ZIP");
+    TacUnionSubQuery& last = MemberSelecting(u"CODE");
+    QTest::mouseClick(&Button(last), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(builder.Query().ActiveUnionSubQuery(), &last);
+    EXPECT_TRUE(Button(last).isChecked());
+    EXPECT_FALSE(Button(first).isChecked());
+    EXPECT_TRUE(Panel(last).isVisible());
+    EXPECT_FALSE(Panel(first).isVisible());
+}
+
+TEST_F(QueryBuilderControlTest, DroppingAButtonOnAnotherMovesTheMember) {
+    Show(kUnions);
+    TacUnionBarPlace first{TacUnionBarPlace::TKind::Button, &MemberSelecting(u"ZIP")};
+    TacUnionBarPlace last{TacUnionBarPlace::TKind::Button, &MemberSelecting(u"CODE")};
+    Page().UnionNavBar().Drop(first, last);
+    QApplication::processEvents();
+    EXPECT_EQ(builder.QueryText(),
+              u"(Select ORDERS.ID From ORDERS EXCEPT Select ORDERS.CODE From ORDERS Union Select ORDERS.ZIP From "
+              u"ORDERS)");
+    EXPECT_EQ(BarText(), "( Q e Q u Q ) ");
+}
+
+TEST_F(QueryBuilderControlTest, OperatorGlyphMenuSetsTheOperator) {
+    Show(kUnions);
+    TacUnionOperator& glyph = Glyph(MemberSelecting(u"CODE"));
+    EXPECT_EQ(glyph.Caption(), QStringLiteral("e"));
+    EXPECT_EQ(glyph.Hint(), QStringLiteral("except"));
+    ChooseInNextMenu(QStringLiteral("Union All"));
+    glyph.ShowMenu(glyph.mapToGlobal(QPoint(8, 8)));
+    QApplication::processEvents();
+    EXPECT_TRUE(offered.contains(QStringLiteral("Union All")));
+    EXPECT_EQ(MemberSelecting(u"CODE").GetOperatorText(), u"UNION All");
+    EXPECT_EQ(glyph.Caption(), QStringLiteral("ua"));
+    EXPECT_EQ(glyph.Hint(), QStringLiteral("union all"));
+}
+
+TEST_F(QueryBuilderControlTest, ReleasedControlsAreFreedOnALaterTurn) {
+    Show(kJoin);
+    builder.SetQueryText(u"SELECT ORDERS.ID FROM ORDERS");
+    EXPECT_GT(builder.ReleasedControlCount(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(builder.ReleasedControlCount(), 0);
+}
+
+TEST_F(QueryBuilderControlTest, SettingsAndTreeOptionsReachThePanes) {
+    TacQueryBuilderDisplaySettings settings = window->Settings();
+    settings.BorderWidth = 5;
+    settings.TreeSplitterWidth = 3;
+    window->SetSettings(settings);
+    EXPECT_EQ(window->StructureSplitter()->Thickness(), 5);
+    EXPECT_EQ(window->MetadataSplitter()->Thickness(), 5);
+    EXPECT_EQ(window->StructurePane()->BorderWidth(), 9);
+
+    builder.TreeOptions().SetTreeWidth(120);
+    EXPECT_EQ(window->StructureSplitter()->PanelSize(), 120);
+    builder.TreeOptions().SetTreeVisible(false);
+    EXPECT_TRUE(window->StructurePane()->isHidden());
+    EXPECT_TRUE(window->StructureSplitter()->isHidden());
+    builder.TreeOptions().SetTreeVisible(true);
+    EXPECT_FALSE(window->StructurePane()->isHidden());
+    EXPECT_EQ(window->StructureSplitter()->PanelSize(), 120);
+
+    builder.TreeOptions().SetTreeWidth(0);
+    EXPECT_EQ(window->StructureSplitter()->PanelSize(), 0);
+    builder.TreeOptions().SetTreeWidth(90);
+    EXPECT_EQ(window->StructureSplitter()->PanelSize(), 90);
+}
+
+TEST_F(QueryBuilderControlTest, AWindowNeverShownMakesNoControls) {
+    TacQueryBuilderControl hidden(builder, dialogs);
+    Show(kJoin);
+    EXPECT_FALSE(hidden.ControlsCreated());
+    EXPECT_EQ(hidden.PageControl(), nullptr);
+    EXPECT_EQ(Datasources().size(), 2U);
+}
+
+} // namespace
+} // namespace velmar::test
