@@ -71,6 +71,7 @@ void TacQueryBuilderControl::CreateControls() {
     structureSplitter_->AttachLeft(structurePane_);
     structureSplitter_->SetThickness(settings_.SplitterHeight);
     structureSplitter_->SetPanelSize(builder_.TreeOptions().TreeWidth());
+    structureSplitter_->OnPanelResized = [this](int width) { KeepTreeWidth(builder_.TreeOptions(), width); };
     structureTree_->Rebuild();
 
     metadataTree_ = new TacTreeViewMetadata(builder_, dialogs_);
@@ -81,6 +82,7 @@ void TacQueryBuilderControl::CreateControls() {
     metadataSplitter_->AttachRight(metadataPane_);
     metadataSplitter_->SetThickness(settings_.SplitterHeight);
     metadataSplitter_->SetPanelSize(kMetadataPaneWidth);
+    metadataSplitter_->OnPanelResized = [this](int width) { KeepTreeWidth(builder_.TreeOptionsMetadata(), width); };
     metadataTree_->Rebuild(true);
 
     pageControl_ = new TacQueryBuilderPageControl(builder_, this);
@@ -166,6 +168,10 @@ void TacQueryBuilderControl::UpdateTreePane(TacTreePaneOptions& options, TacPane
     pane.SetBorderWidth(TacPageControlBase::GetContentMargin() + settings_.BorderWidth);
     splitter.SetThickness(std::max(settings_.TreeSplitterWidth, settings_.BorderWidth));
     inner.ApplyBorderStyle(settings_);
+}
+
+void TacQueryBuilderControl::KeepTreeWidth(TacTreePaneOptions& options, int width) {
+    if (!options.IsUpdating()) options.SetTreeWidth(width);
 }
 
 void TacQueryBuilderControl::ShowAddObjectDialog() { views_->ShowAddObjectDialog(); }

@@ -76,6 +76,8 @@ private:
     void UpdateTreePane(TacTreePaneOptions& options, TacPanel& pane, TacPanel& inner, TacSplitter& splitter,
                         TacTreeView& tree);
     TacPanel* MakeTreePane(TacPanel*& inner, TacTreeView* tree);
+    // A pane resized by its splitter keeps its width in its option group, unless the group is being updated.
+    static void KeepTreeWidth(TacTreePaneOptions& options, int width);
 
     TacQueryBuilder& builder_;
     UserDialogs& dialogs_;

@@ -84,6 +84,11 @@ void TacSplitterBase::mouseMoveEvent(QMouseEvent* event) {
     SetPanelSize(size);
 }
 
-void TacSplitterBase::mouseReleaseEvent(QMouseEvent*) { dragSize_ = -1; }
+void TacSplitterBase::mouseReleaseEvent(QMouseEvent*) {
+    if (dragSize_ < 0) return;
+    const bool resized = PanelSize() != dragSize_;
+    dragSize_ = -1;
+    if (resized && OnPanelResized) OnPanelResized(PanelSize());
+}
 
 } // namespace velmar

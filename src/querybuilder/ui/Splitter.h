@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace velmar {
 
 // A bar that resizes one panel beside it by dragging and can collapse that panel to nothing and give it its
@@ -34,6 +36,9 @@ public:
     // A panel of size 0 gets its remembered size back, or 30 when none was remembered.
     void RestorePanel();
     int SavedSize() const { return savedSize_; }
+
+    // Told the panel's new size when a drag of the splitter ends.
+    std::function<void(int size)> OnPanelResized;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,3 +1,4 @@
+#include "SplitterDrag.h"
 #include "querybuilder/ui/PageControlBase.h"
 #include "querybuilder/ui/Panel.h"
 #include "querybuilder/ui/Splitter.h"
@@ -5,7 +6,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -66,23 +66,17 @@ TEST_F(BaseControlsTest, DraggingTheSplitterResizesItsPane) {
     auto* splitter = new TacSplitter;
     splitter->AttachLeft(pane);
     splitter->SetPanelSize(100);
+    int told = -1;
+    splitter->OnPanelResized = [&told](int size) { told = size; };
     layout->addWidget(pane);
     layout->addWidget(splitter);
     layout->addStretch();
     window.show();
     QApplication::processEvents();
-    const QPoint start = splitter->mapToGlobal(QPoint(1, 10));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 10), QPointF(start), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(splitter, &press);
-    QMouseEvent move(QEvent::MouseMove, QPointF(31, 10), QPointF(start + QPoint(30, 0)), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(splitter, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(31, 10), QPointF(start + QPoint(30, 0)), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(splitter, &release);
+    DragSplitter(*splitter, 30);
     QApplication::processEvents();
     EXPECT_EQ(pane->width(), 130);
+    EXPECT_EQ(told, 130);
 }
 
 TEST_F(BaseControlsTest, PanelWithoutALeftBorderHasItsClientAreaAtTheLeftEdge) {

@@ -1,4 +1,5 @@
 #include "querybuilder/ui/QueryBuilderControl.h"
+#include "SplitterDrag.h"
 #include "querybuilder/DatasourceFixture.h"
 #include "querybuilder/Query.h"
 #include "querybuilder/SelectList.h"
@@ -20,8 +21,11 @@
 #include "ui/TestApplication.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QMenu>
 #include <QStyle>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -92,13 +96,15 @@ protected:
         }
         throw std::runtime_error("no member");
     }
-    // Chooses the action of the next popup menu whose text is given; the texts it offered are kept.
+    // Chooses the action of the next popup menu whose text is given (none for an empty text); the texts it
+    // offered are kept.
     void ChooseInNextMenu(const QString& text) {
         QTimer::singleShot(0, [this, text] {
             auto* menu = dynamic_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr);
             QAction* chosen = nullptr;
             for (QAction* action : menu->actions()) {
+                if (action->isSeparator()) continue;
                 offered.push_back(action->text());
                 if (action->text() == text) chosen = action;
             }
@@ -198,16 +204,76 @@ TEST_F(QueryBuilderControlTest, ClickingAUnionButtonShowsItsSelectBlock) {
     EXPECT_FALSE(Panel(first).isVisible());
 }
 
+// The bar's handlers of the drag events that reach a button or bracket. The events are not sent through the
+// application, which would keep the target as the drag's current one after the test has freed it.
+bool DragOnto(TacUnionNavBar& bar, const TacUnionBarControl& source, const TacUnionBarControl& target) {
+    TacUnionBarMimeData dragged(source.Place());
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    bar.DragMove(enter, target.Place());
+    return enter.isAccepted();
+}
+
+void DropOnto(TacUnionNavBar& bar, const TacUnionBarControl& source, const TacUnionBarControl& target) {
+    TacUnionBarMimeData dragged(source.Place());
+    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    bar.DropEvent(drop, target.Place());
+}
+
 TEST_F(QueryBuilderControlTest, DroppingAButtonOnAnotherMovesTheMember) {
     Show(kUnions);
-    TacUnionBarPlace first{TacUnionBarPlace::TKind::Button, &MemberSelecting(u"ZIP")};
-    TacUnionBarPlace last{TacUnionBarPlace::TKind::Button, &MemberSelecting(u"CODE")};
-    Page().UnionNavBar().Drop(first, last);
+    TacUnionButton& first = Button(MemberSelecting(u"ZIP"));
+    TacUnionButton& last = Button(MemberSelecting(u"CODE"));
+    EXPECT_TRUE(DragOnto(Page().UnionNavBar(), first, last));
+    DropOnto(Page().UnionNavBar(), first, last);
     QApplication::processEvents();
     EXPECT_EQ(builder.QueryText(),
               u"(Select ORDERS.ID From ORDERS EXCEPT Select ORDERS.CODE From ORDERS Union Select ORDERS.ZIP From "
               u"ORDERS)");
     EXPECT_EQ(BarText(), "( Q e Q u Q ) ");
+}
+
+TEST_F(QueryBuilderControlTest, ABracketRefusesADropTheRulesForbid) {
+    Show(u"SELECT ORDERS.ZIP FROM ORDERS UNION (SELECT ORDERS.ID FROM ORDERS) UNION SELECT ORDERS.CODE FROM ORDERS");
+    auto& group = dynamic_cast<TacUnionGroup&>(builder.Query().GetItem(1));
+    auto& left = dynamic_cast<TacBracket&>(*group.GetLeftBracket());
+    TacUnionNavBar& bar = Page().UnionNavBar();
+    EXPECT_FALSE(DragOnto(bar, left, Button(MemberSelecting(u"CODE"))));
+    EXPECT_TRUE(DragOnto(bar, left, Button(MemberSelecting(u"ZIP"))));
+}
+
+TEST_F(QueryBuilderControlTest, UnionBarControlsShowTheirModelObjectsMenus) {
+    Show(kUnions);
+    TacUnionButton& button = Button(MemberSelecting(u"ID"));
+    ChooseInNextMenu(QString());
+    QContextMenuEvent onButton(QContextMenuEvent::Mouse, QPoint(5, 5), button.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&button, &onButton);
+    EXPECT_TRUE(offered.contains(QStringLiteral("Move Left")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Enclose In Brackets")));
+
+    offered.clear();
+    auto& group = dynamic_cast<TacUnionGroup&>(builder.Query().GetItem(1));
+    auto& right = dynamic_cast<TacBracket&>(*group.GetRightBracket());
+    ChooseInNextMenu(QStringLiteral("Remove Brackets"));
+    QContextMenuEvent onBracket(QContextMenuEvent::Mouse, QPoint(5, 5), right.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&right, &onBracket);
+    QApplication::processEvents();
+    EXPECT_TRUE(offered.contains(QStringLiteral("Move Right")));
+    EXPECT_EQ(BarText(), "Q u Q e Q ");
+}
+
+TEST_F(QueryBuilderControlTest, ARightClickOnATabShowsItsSubQuerysMenu) {
+    ReadSQL2003();
+    Show(u"WITH a AS (SELECT ORDERS.ID FROM ORDERS) SELECT a.ID FROM a");
+    ASSERT_EQ(Pages().count(), 2);
+    const int cte = Pages().tabText(0) == QStringLiteral("a") ? 0 : 1;
+    EXPECT_EQ(Pages().tabText(cte), QStringLiteral("a"));
+    ChooseInNextMenu(QString());
+    const QRect tab = Pages().tabBar()->tabRect(cte);
+    const QPoint point = Pages().tabBar()->mapTo(&Pages(), tab.center());
+    QTest::mousePress(Pages().tabBar(), Qt::RightButton, Qt::NoModifier, tab.center());
+    EXPECT_EQ(Pages().currentIndex(), cte);
+    Pages().ShowTabMenu(point);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Delete CTE"), QStringLiteral("Rename CTE...")}));
 }
 
 TEST_F(QueryBuilderControlTest, OperatorGlyphMenuSetsTheOperator) {
@@ -254,6 +320,19 @@ TEST_F(QueryBuilderControlTest, SettingsAndTreeOptionsReachThePanes) {
     EXPECT_EQ(window->StructureSplitter()->PanelSize(), 0);
     builder.TreeOptions().SetTreeWidth(90);
     EXPECT_EQ(window->StructureSplitter()->PanelSize(), 90);
+
+    settings.ColumnsPaneVisible = false;
+    window->SetSettings(settings);
+    Show(kJoin);
+    EXPECT_TRUE(Panel(Block()).ColumnsPane().isHidden());
+    EXPECT_TRUE(Panel(Block()).Splitter().isHidden());
+}
+
+TEST_F(QueryBuilderControlTest, ASplitterDragKeepsThePaneWidthInItsOptions) {
+    TacSplitter& splitter = *window->StructureSplitter();
+    const int width = splitter.PanelSize();
+    DragSplitter(splitter, 20);
+    EXPECT_EQ(builder.TreeOptions().TreeWidth(), width + 20);
 }
 
 TEST_F(QueryBuilderControlTest, AWindowNeverShownMakesNoControls) {
