@@ -102,6 +102,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 class UnionBarOrder : public BuilderTest {};
 
+TEST_F(UnionBarOrder, APlaceOfAnotherSubQuerysBarIsRefused) {
+    builder.SetQueryText(u"SELECT a FROM t UNION SELECT q.b FROM (SELECT c FROM v UNION SELECT e FROM x) q");
+    const std::u16string before = builder.QueryText();
+    TacSubQuery& derived = builder.Query().GetChildSubQuery(0);
+    const TacUnionBarPlace inner{TKind::Button, &derived.GetItem(1)};
+    const TacUnionBarPlace outer{TKind::Button, &builder.Query().GetItem(0)};
+    TacUnionBarDragDrop bar(builder.Query());
+    EXPECT_FALSE(bar.Accepts(inner, outer));
+    bar.Drop(inner, outer);
+    EXPECT_EQ(builder.QueryText(), before);
+}
+
 TEST_F(UnionBarOrder, ListsButtonsAndEachGroupAtBothBrackets) {
     builder.SetQueryText(kNested);
     std::u16string order;

@@ -168,6 +168,23 @@ TEST_F(QueryBuilderControlTest, SubQueryTabsFollowTheBuilderBothWays) {
     EXPECT_EQ(Pages().tabText(1), QStringLiteral("r"));
 }
 
+TEST_F(QueryBuilderControlTest, ASubQuerysPageLeavesWithItAndTheActivePageStays) {
+    ReadSQL2003();
+    Show(u"WITH a AS (SELECT ORDERS.ID FROM ORDERS), b AS (SELECT ORDERS.ZIP FROM ORDERS) SELECT a.ID FROM a");
+    ASSERT_EQ(Pages().count(), 3);
+    int shown = -1;
+    for (int i = 0; i < Pages().count(); ++i)
+        if (Pages().tabText(i) == QStringLiteral("a")) shown = i;
+    ASSERT_GE(shown, 0);
+    Pages().setCurrentIndex(shown);
+    for (int i = 0; i < Pages().count(); ++i)
+        if (Pages().tabText(i) == QStringLiteral("b")) Page(i).SubQuery().DeleteCTE();
+    QApplication::processEvents();
+    ASSERT_EQ(Pages().count(), 2);
+    EXPECT_EQ(Pages().tabText(Pages().currentIndex()), QStringLiteral("a"));
+    EXPECT_EQ(builder.ActiveSubQuery(), &Page(Pages().currentIndex()).SubQuery());
+}
+
 TEST_F(QueryBuilderControlTest, UnionBarShowsTheChainInOrder) {
     Show(kUnions);
     EXPECT_EQ(BarText(), "Q u ( Q e Q ) ");
