@@ -633,9 +633,32 @@ void TacQueryBuilder::ShowUserMessage(std::uint8_t id) {
 void TacQueryBuilder::RunReportingErrors(const std::function<void()>& action) {
     try {
         action();
-    } catch (const Exception& error) {
-        if (views_ != nullptr) views_->ShowWarning(Utf8ToUtf16(error.Message()));
+    } catch (const std::exception& error) {
+        if (views_ != nullptr) views_->ShowWarning(Utf8ToUtf16(error.what()));
     }
+}
+
+TacUnionSubQuery* TacQueryBuilder::ActiveUnionSubQuery() const {
+    return activeSubQuery_ == nullptr ? nullptr
+                                      : dynamic_cast<TacUnionSubQuery*>(activeSubQuery_->ActiveUnionSubQuery());
+}
+
+bool TacQueryBuilder::DoWorkAreaDragOver(const std::any& source, int x, int y, TDragState state) {
+    TacUnionSubQuery* sender = ActiveUnionSubQuery();
+    if (!OnDragOver || sender == nullptr) return false;
+    bool accept = true;
+    OnDragOver(*sender, source, x, y, state, accept);
+    return accept;
+}
+
+void TacQueryBuilder::DoWorkAreaDragDrop(const std::any& source, int x, int y) {
+    if (TacUnionSubQuery* sender = ActiveUnionSubQuery(); OnDragDrop && sender != nullptr)
+        OnDragDrop(*sender, source, x, y);
+}
+
+void TacQueryBuilder::ApplySettings() {
+    if (controlsCreated_) query_->UpdateControls();
+    SettingsApplied();
 }
 
 void TacQueryBuilder::MetadataChanged() {

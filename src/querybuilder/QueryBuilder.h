@@ -1,6 +1,7 @@
 #pragma once
 
 #include "querybuilder/AddObjectFormOptions.h"
+#include "querybuilder/DisplaySettings.h"
 #include "querybuilder/FieldsListOptions.h"
 #include "querybuilder/LinkOptions.h"
 #include "querybuilder/PopupMenu.h"
@@ -15,6 +16,7 @@
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +25,7 @@
 
 namespace velmar {
 
+class IacExpressionBuilderParams;
 class TacBaseMetadataProvider;
 class TacDatasource;
 class TSQLFromSource;
@@ -30,11 +33,15 @@ class TacUnionSubQuery;
 class TacBaseSQLBuilder;
 class TacBaseSyntaxProvider;
 class TacMetadataContainer;
+class TacLink;
+class TacMetadataField;
 class TacMetadataFieldsList;
 class TacMetadataFilter;
 class TacMetadataObject;
+class TacMetadataRelation;
 class TacParametersList;
 class TacQueryStatistics;
+class TacSelectItem;
 class TSQLQualifiedName;
 class TSQLSelectStatement;
 
@@ -52,6 +59,8 @@ struct TacPos {
 // OnSQLUpdated of the builder and of each attached component.
 class TacQueryBuilder {
 public:
+    // How a drag over the diagram stands: it came in, left, or moved.
+    enum class TDragState : std::uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
     using TNotifyEvent = std::function<void(TacQueryBuilder& sender)>;
     using TacAllowEvent = std::function<void(TacQueryBuilder& sender, bool& allow)>;
     using TacSQLErrorEvent =
@@ -77,6 +86,22 @@ public:
         TacQueryBuilder& sender, TacUnionSubQuery& unionSubQuery, TacDatasource& datasource, std::u16string& caption)>;
     using TacCustomizeDatasourceFieldsListEvent =
         std::function<void(TacQueryBuilder& sender, TacDatasource& datasource, TacMetadataFieldsList& fields)>;
+    // source is what the views give for the dragged object; x and y are in the work area's coordinates.
+    using TacDragOverEvent = std::function<void(TacUnionSubQuery& sender, const std::any& source, int x, int y,
+                                                TDragState state, bool& accept)>;
+    using TacDragDropEvent = std::function<void(TacUnionSubQuery& sender, const std::any& source, int x, int y)>;
+    using TacCustomExpressionBuilderEvent =
+        std::function<void(TacQueryBuilder& sender, const std::shared_ptr<IacExpressionBuilderParams>& params)>;
+    using TacBeforeDatasourceFieldDragEvent =
+        std::function<void(TacQueryBuilder& sender, TacUnionSubQuery& unionSubQuery, TacDatasource& datasource,
+                           TacMetadataField* field, bool& allowDrag)>;
+    // A field of one datasource dragged onto a field of another; relation is the metadata's relation between
+    // the two fields, null when none.
+    using TacOnLinkCreating =
+        std::function<void(TacQueryBuilder& sender, TacUnionSubQuery& unionSubQuery, TacDatasource& fromDatasource,
+                           TacMetadataField& fromField, TacDatasource& toDatasource, TacMetadataField& toField,
+                           const TacMetadataRelation* relation, bool& allow)>;
+    using TacLinkCreatedEvent = std::function<void(TacQueryBuilder& sender, TacLink& link)>;
     using TacValidatePopupMenuEvent = std::function<void(TacQueryBuilder& sender, TacQueryBuilderControlOwner& owner,
                                                          TControl* forControl, TacPopupMenu& menu)>;
 
@@ -157,6 +182,38 @@ public:
     int GridSize() const { return gridSize_; }
     // Clamped to 0..100.
     void SetGridSize(int value);
+
+    // The look of the datasource windows, the criteria grid and the diagram's background. A change refreshes
+    // the controls (ApplySettings).
+    const TacFont& TableFont() const { return tableFont_; }
+    void SetTableFont(const TacFont& value) { SetDisplay(tableFont_, value); }
+    TacColor TableColor() const { return tableColor_; }
+    void SetTableColor(TacColor value) { SetDisplay(tableColor_, value); }
+    const TacFont& GridFont() const { return gridFont_; }
+    void SetGridFont(const TacFont& value) { SetDisplay(gridFont_, value); }
+    TacColor GridColor() const { return gridColor_; }
+    void SetGridColor(TacColor value) { SetDisplay(gridColor_, value); }
+    TacColor BkColor() const { return bkColor_; }
+    void SetBkColor(TacColor value) { SetDisplay(bkColor_, value); }
+    // The bytes of a picture file; empty for none.
+    const std::string& BkImage() const { return bkImage_; }
+    void SetBkImage(const std::string& value) { SetDisplay(bkImage_, value); }
+    TacBkImagePos BkImagePos() const { return bkImagePos_; }
+    void SetBkImagePos(TacBkImagePos value) { SetDisplay(bkImagePos_, value); }
+    // The highest a datasource window sizes itself; 0 for no limit. A negative value is taken as 0.
+    int MaxTableHeight() const { return maxTableHeight_; }
+    void SetMaxTableHeight(int value) { SetDisplay(maxTableHeight_, value < 0 ? 0 : value); }
+    // The class of painter that draws the link lines.
+    const std::string& LinkPainterClassName() const { return linkPainterClassName_; }
+    void SetLinkPainterClassName(const std::string& value) { SetDisplay(linkPainterClassName_, value); }
+    // The diagram and the grid take text dropped from other programs.
+    bool OLEDragDrop = false;
+    // The grid's Expression and criteria cells are edited through OnCustomExpressionBuilder.
+    bool UseCustomExpressionBuilder = false;
+    // Refreshes every control from the display settings, then tells SettingsApplied.
+    void ApplySettings();
+    // The views that are no control of a model object follow the display settings here.
+    MulticastEvent<> SettingsApplied;
 
     // SQL text. Reading gives the kept text while asleep, else the model's SQL with real names (empty for an
     // empty query). Writing loads the text into the model; a text the model cannot hold (not a query) is kept
@@ -247,6 +304,10 @@ public:
     // Runs what a user did in a view; an error it raises is shown as a warning of the views (none without
     // views) instead of reaching the window system's event loop.
     void RunReportingErrors(const std::function<void()>& action);
+    // A drag the diagram does not know, handed to OnDragOver and OnDragDrop with the active SELECT block as
+    // sender. Accepted only when OnDragOver is assigned, there is an active block and the handler agrees.
+    bool DoWorkAreaDragOver(const std::any& source, int x, int y, TDragState state);
+    void DoWorkAreaDragDrop(const std::any& source, int x, int y);
 
     TNotifyEvent OnSQLUpdated;
     TacSQLErrorEvent OnSQLError;
@@ -270,6 +331,13 @@ public:
     TacCustomizeDatasourceCaptionEvent OnCustomizeDatasourceCaption;
     TacCustomizeDatasourceFieldsListEvent OnCustomizeDatasourceFieldsList;
     TacValidatePopupMenuEvent OnValidatePopupMenu;
+    TacBeforeDatasourceFieldDragEvent OnBeforeDatasourceFieldDrag;
+    TacOnLinkCreating OnLinkDragOver;
+    TacOnLinkCreating OnLinkCreating;
+    TacLinkCreatedEvent OnLinkCreated;
+    TacDragOverEvent OnDragOver;
+    TacDragDropEvent OnDragDrop;
+    TacCustomExpressionBuilderEvent OnCustomExpressionBuilder;
 
 private:
     enum class TPostedMessage { UndoRefusedChange, FreeControls };
@@ -296,6 +364,13 @@ private:
     void SetAllPrinters(void (TSQLBuilder::*set)(Value), Value value);
     std::vector<TSQLBuilderFast*> Printers() const;
     std::u16string StatementText(TastNode& statement);
+    template <class Value>
+    void SetDisplay(Value& setting, const Value& value) {
+        if (setting == value) return;
+        setting = value;
+        ApplySettings();
+    }
+    TacUnionSubQuery* ActiveUnionSubQuery() const;
 
     std::vector<std::unique_ptr<TControl>> releasedControls_;
     int gridSize_ = 2;
@@ -333,6 +408,15 @@ private:
     TacSelectListOptions selectListOptions_;
     TacLinkOptions linkOptions_;
     TacPopupMenu popupMenu_;
+    TacFont tableFont_;
+    TacColor tableColor_;
+    TacFont gridFont_;
+    TacColor gridColor_;
+    TacColor bkColor_ = 0xFFFFFF;
+    std::string bkImage_;
+    TacBkImagePos bkImagePos_ = TacBkImagePos::bkipTopLeft;
+    int maxTableHeight_ = 0;
+    std::string linkPainterClassName_ = "TacQueryBuilderLinkPainterAccess";
 };
 
 } // namespace velmar

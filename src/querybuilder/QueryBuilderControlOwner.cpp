@@ -1,6 +1,8 @@
 #include "querybuilder/QueryBuilderControlOwner.h"
 
+#include "querybuilder/AbbreviateSQL.h"
 #include "querybuilder/QueryBuilder.h"
+#include "querybuilder/SubQuery.h"
 #include "querybuilder/SubSelectStatementProxy.h"
 #include "rtl/Exception.h"
 #include "rtl/Finally.h"
@@ -331,6 +333,23 @@ bool TacQueryBuilderControlOwner::RemoveReferencesTo(TacQueryBuilderControlOwner
         }
     });
     return references;
+}
+
+std::vector<TacSubQuery*> TacQueryBuilderControlOwner::CollectProxiesFor(const TastNodeBase* node) const {
+    std::vector<TacSubQuery*> subQueries;
+    for (TSQLSubSelectStatementProxy* proxy : proxies_) {
+        const auto* made = dynamic_cast<TacSubSelectStatementProxy*>(proxy);
+        if (node != nullptr && made != nullptr && made->LoadedNode() == node && made->SubQuery() != nullptr)
+            subQueries.push_back(made->SubQuery());
+    }
+    return subQueries;
+}
+
+void TacQueryBuilderControlOwner::AddSubQueryMenuItems(TacMenuItem* parent,
+                                                       const std::vector<TacSubQuery*>& subQueries) {
+    for (TacSubQuery* subQuery : subQueries)
+        queryBuilder_.AddPopupMenuItem(parent, AbbreviateSQL(subQuery->GetSQL(sqlContext_.DefaultPrinter())), true,
+                                       false, false, [this, subQuery] { queryBuilder_.SetActiveSubQuery(subQuery); });
 }
 
 void TacQueryBuilderControlOwner::ShowPropertiesDialog() {

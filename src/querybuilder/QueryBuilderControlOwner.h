@@ -14,6 +14,8 @@ namespace velmar {
 class TacBaseSQLContext;
 class TacQueryBuilder;
 class TacPopupMenu;
+class TacSubQuery;
+struct TacMenuItem;
 class TacQueryBuilderControlOwner;
 class TSQLBuilder;
 class TSQLFromSource;
@@ -113,6 +115,10 @@ public:
     const std::vector<TSQLSubSelectStatementProxy*>& Proxies() const { return proxies_; }
     void AddProxy(TSQLSubSelectStatementProxy& proxy) { proxies_.push_back(&proxy); }
     void RemoveProxy(TSQLSubSelectStatementProxy& proxy) { std::erase(proxies_, &proxy); }
+    // The sub-queries of the proxies made while this object loaded node, in the order made.
+    std::vector<TacSubQuery*> CollectProxiesFor(const TastNodeBase* node) const;
+    // One item per sub-query under parent (the top level for null): its SQL shortened; choosing it shows it.
+    void AddSubQueryMenuItems(TacMenuItem* parent, const std::vector<TacSubQuery*>& subQueries);
 
     virtual TastPtr<TastNode> BuildNode() { return nullptr; }
     virtual bool CanCreateControls();

@@ -21,6 +21,7 @@ inline constexpr TacQBMessage acQBGCCriteria{u"acQBGCCriteria", u"Criteria"};
 inline constexpr TacQBMessage acQBGCOr{u"acQBGCOr", u"Or..."};
 inline constexpr TacQBMessage acQBConditionsTypeWhere{u"acQBConditionsTypeWhere", u"For values"};
 inline constexpr TacQBMessage acQBConditionsTypeHaving{u"acQBConditionsTypeHaving", u"For groups"};
+inline constexpr TacQBMessage acQBExpressionBuilder{u"acQBExpressionBuilder", u"Expression Builder"};
 inline constexpr TacQBMessage acQBInsertSubQuery{u"acQBInsertSubQuery", u"Insert Sub-Query"};
 inline constexpr TacQBMessage acQBEditSubMenu{u"acQBEditSubMenu", u"Edit"};
 inline constexpr TacQBMessage acQBCut{u"acQBCut", u"Cut"};

@@ -48,6 +48,19 @@ namespace velmar {
 
 namespace {
 
+// The key fields of the relation: those it lists, else the primary key of its key object.
+std::vector<const TSQLQualifiedName*> RelationKeyFields(const TacMetadataRelation& relation, TacMetadataObject& key) {
+    std::vector<const TSQLQualifiedName*> keyFields;
+    const TSQLQualifiedNamesList& listed = relation.KeyFields().Names();
+    for (int i = 0; i < listed.GetCount(); ++i) keyFields.push_back(listed.GetItem(i));
+    if (keyFields.empty()) {
+        const TacMetadataFieldsList& fields = key.GetFields();
+        for (int i = 0; i < fields.GetCount(); ++i)
+            if (fields.GetField(i).PrimaryKey) keyFields.push_back(&fields.GetField(i).Name());
+    }
+    return keyFields;
+}
+
 // The object the datasource is bound to, followed through synonyms.
 const TacMetadataObject* ResolveSynonymTarget(const TacDatasource& datasource) {
     const TacMetadataObject* target = datasource.GetMetadataObject();
@@ -432,6 +445,67 @@ int TacUnionSubQuery::CreateSameNameLinks(TacDatasource& from, TacDatasource& to
     return count;
 }
 
+const TacMetadataRelation* TacUnionSubQuery::FindFieldRelation(const TacDatasource& from,
+                                                               const TacMetadataField& fromField,
+                                                               const TacDatasource& to,
+                                                               const TacMetadataField& toField) const {
+    const TacBaseSQLContext& context = SQLContext();
+    const auto find = [&](TacMetadataObject& key, const TacMetadataField& keyField, const TacMetadataObject& child,
+                          const TacMetadataField& childField) -> const TacMetadataRelation* {
+        const TacMetadataRelationsList& relations = key.GetRelations();
+        for (int r = 0; r < relations.GetCount(); ++r) {
+            const TacMetadataRelation& relation = relations.GetRelation(r);
+            const std::vector<const TSQLQualifiedName*> keyFields = RelationKeyFields(relation, key);
+            const TSQLQualifiedNamesList& childFields = relation.ChildFields().Names();
+            if (context.SameQualifiedNameNodes(&child.FullName(), &relation.ChildFullName()) && keyFields.size() == 1 &&
+                childFields.GetCount() == 1 && context.SameQualifiedNameNodes(keyFields.front(), &keyField.Name()) &&
+                context.SameQualifiedNameNodes(childFields.GetItem(0), &childField.Name()))
+                return &relation;
+        }
+        return nullptr;
+    };
+    TacMetadataObject* fromObject = from.GetMetadataObject();
+    TacMetadataObject* toObject = to.GetMetadataObject();
+    if (fromObject == nullptr || toObject == nullptr) return nullptr;
+    if (const TacMetadataRelation* relation = find(*fromObject, fromField, *toObject, toField)) return relation;
+    return find(*toObject, toField, *fromObject, fromField);
+}
+
+bool TacUnionSubQuery::CanLinkFields(TacDatasource& from, TacMetadataField* fromField, TacDatasource& to,
+                                     TacMetadataField* toField) {
+    if (&from == &to || fromField == nullptr || toField == nullptr) return false;
+    if (FindFieldLink(from, fromField->Name(), to, toField->Name()) != nullptr ||
+        FindFieldLink(to, toField->Name(), from, fromField->Name()) != nullptr)
+        return false;
+    TacQueryBuilder& builder = QueryBuilder();
+    const TacLinkOptions& options = builder.LinkOptions();
+    const TacMetadataRelation* relation = FindFieldRelation(from, *fromField, to, *toField);
+    switch (options.LinkManipulations()) {
+    case TacLinkManipulations::lmDeny: return false;
+    case TacLinkManipulations::lmAllowRelationsOnly:
+        if (relation == nullptr) return false;
+        break;
+    case TacLinkManipulations::lmAllow: break;
+    }
+    if (options.LinkCompatibleTypesOnly() && fromField->FieldType != toField->FieldType) return false;
+    bool allow = true;
+    if (builder.OnLinkDragOver) builder.OnLinkDragOver(builder, *this, from, *fromField, to, *toField, relation, allow);
+    return allow;
+}
+
+TacLink* TacUnionSubQuery::LinkFields(TacDatasource& from, TacMetadataField& fromField, TacDatasource& to,
+                                      TacMetadataField& toField) {
+    TacQueryBuilder& builder = QueryBuilder();
+    bool allow = true;
+    if (builder.OnLinkCreating)
+        builder.OnLinkCreating(builder, *this, from, fromField, to, toField,
+                               FindFieldRelation(from, fromField, to, toField), allow);
+    if (!allow) return nullptr;
+    TacLink* link = CreateFieldLink(from, fromField.Name(), to, toField.Name());
+    if (link != nullptr && builder.OnLinkCreated) builder.OnLinkCreated(builder, *link);
+    return link;
+}
+
 int TacUnionSubQuery::CreateLinksFromRelations(TacDatasource& datasource) {
     int count = 0;
     datasource.WithinUpdate([&] {
@@ -467,14 +541,7 @@ int TacUnionSubQuery::CreateRelationLinks(TacDatasource& keySide, TacDatasource&
             context.SameQualifiedNameNodes(childName, &relation.ChildFullName());
         if (!matches) continue;
         ++count;
-        std::vector<const TSQLQualifiedName*> keyFields;
-        const TSQLQualifiedNamesList& listed = relation.KeyFields().Names();
-        for (int i = 0; i < listed.GetCount(); ++i) keyFields.push_back(listed.GetItem(i));
-        if (keyFields.empty()) {
-            const TacMetadataFieldsList& fields = key->GetFields();
-            for (int i = 0; i < fields.GetCount(); ++i)
-                if (fields.GetField(i).PrimaryKey) keyFields.push_back(&fields.GetField(i).Name());
-        }
+        const std::vector<const TSQLQualifiedName*> keyFields = RelationKeyFields(relation, *key);
         const TSQLQualifiedNamesList& childFields = relation.ChildFields().Names();
         const int pairs = std::min(static_cast<int>(keyFields.size()), childFields.GetCount());
         for (int i = 0; i < pairs; ++i)

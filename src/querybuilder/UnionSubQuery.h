@@ -12,7 +12,9 @@ class TacDatasource;
 class TacDatasourceGroup;
 class TacLink;
 class TacMenuItem;
+class TacMetadataField;
 class TacMetadataFieldsList;
+class TacMetadataRelation;
 class TacPopupMenu;
 class TacMetadataObject;
 class TSQLBuilder;
@@ -97,6 +99,17 @@ public:
                              const TSQLQualifiedName& rightField);
     TacLink* FindFieldLink(const TacDatasource& left, const TSQLQualifiedName& leftField, const TacDatasource& right,
                            const TSQLQualifiedName& rightField) const;
+    // The metadata's relation that joins the two fields: a relation of from's object to to's object with
+    // fromField as its only key field and toField as its only child field, else one the other way round; null
+    // when none.
+    const TacMetadataRelation* FindFieldRelation(const TacDatasource& from, const TacMetadataField& fromField,
+                                                 const TacDatasource& to, const TacMetadataField& toField) const;
+    // Whether the field of one datasource may be dropped on the field of another to link them: two datasources,
+    // two fields (not the all-columns row), no such link yet either way, the link options allow it and
+    // OnLinkDragOver agrees.
+    bool CanLinkFields(TacDatasource& from, TacMetadataField* fromField, TacDatasource& to, TacMetadataField* toField);
+    // The link "=" made by dropping fromField on toField, unless OnLinkCreating refuses it; null then.
+    TacLink* LinkFields(TacDatasource& from, TacMetadataField& fromField, TacDatasource& to, TacMetadataField& toField);
     // Links along the metadata's relations between the datasource and every other named object, with the
     // datasource as key side first, then as child side; the number of matching relations plus that of the
     // links made.

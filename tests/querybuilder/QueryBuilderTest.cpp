@@ -471,5 +471,45 @@ TEST_F(QueryBuilderTest, OptionsThatChangeHowNamesAreWrittenClearTheQuery) {
     EXPECT_EQ(builder.QueryText(), u"");
 }
 
+TEST_F(QueryBuilderTest, DragsUnknownToTheDiagramGoToTheHostWithTheActiveBlock) {
+    Load(u"SELECT a FROM t");
+    const std::any source = 7;
+    EXPECT_FALSE(builder.DoWorkAreaDragOver(source, 1, 2, TacQueryBuilder::TDragState::dsDragEnter));
+    builder.DoWorkAreaDragDrop(source, 1, 2);
+
+    TacUnionSubQuery* sender = nullptr;
+    std::vector<int> seen;
+    builder.OnDragOver = [&](TacUnionSubQuery& block, const std::any& dragged, int x, int y,
+                             TacQueryBuilder::TDragState, bool& accept) {
+        sender = &block;
+        seen = {std::any_cast<int>(dragged), x, y};
+        accept = x > 0;
+    };
+    builder.OnDragDrop = [&](TacUnionSubQuery& block, const std::any& dragged, int x, int y) {
+        sender = &block;
+        seen = {std::any_cast<int>(dragged), x, y, 0};
+    };
+    EXPECT_TRUE(builder.DoWorkAreaDragOver(source, 1, 2, TacQueryBuilder::TDragState::dsDragMove));
+    EXPECT_FALSE(builder.DoWorkAreaDragOver(source, 0, 2, TacQueryBuilder::TDragState::dsDragMove));
+    EXPECT_EQ(sender, &builder.Query().GetUnionSubQuery(0));
+    builder.DoWorkAreaDragDrop(source, 3, 4);
+    EXPECT_EQ(seen, (std::vector{7, 3, 4, 0}));
+}
+
+TEST_F(QueryBuilderTest, DisplaySettingsRefreshTheControlsOnlyWhenTheyChange) {
+    int applied = 0;
+    const EventToken token = builder.SettingsApplied.Add([&] { ++applied; });
+    builder.SetMaxTableHeight(-3);
+    EXPECT_EQ(builder.MaxTableHeight(), 0);
+    EXPECT_EQ(applied, 0);
+    builder.SetBkColor(0x102030);
+    builder.SetBkColor(0x102030);
+    TacFont font;
+    font.Bold = true;
+    builder.SetTableFont(font);
+    EXPECT_EQ(applied, 2);
+    builder.SettingsApplied.Remove(token);
+}
+
 } // namespace
 } // namespace velmar::test

@@ -15,6 +15,13 @@ const TacMenuItem* TacPopupMenuView::Popup(const QPoint& position) {
     return found == items_.end() ? nullptr : found->second;
 }
 
+void TacPopupMenuView::Run(TacQueryBuilder& builder, const TacPopupMenu* menu, QWidget* parent,
+                           const QPoint& position) {
+    if (menu == nullptr || menu->GetCount() == 0) return;
+    TacPopupMenuView view(*menu, parent);
+    if (const TacMenuItem* chosen = view.Popup(position)) builder.RunReportingErrors([chosen] { chosen->Click(); });
+}
+
 void TacPopupMenuView::AddItem(QMenu& menu, const TacMenuItem& item) {
     if (item.IsSeparator()) {
         menu.addSeparator();

@@ -18,6 +18,8 @@ public:
 
     // Shows the menu at the point (global coordinates); null when nothing was chosen.
     const TacMenuItem* Popup(const QPoint& position);
+    // Shows the menu, when it has items, and runs the chosen item, its error shown by the builder.
+    static void Run(TacQueryBuilder& builder, const TacPopupMenu* menu, QWidget* parent, const QPoint& position);
 
 private:
     void AddItem(QMenu& menu, const TacMenuItem& item);

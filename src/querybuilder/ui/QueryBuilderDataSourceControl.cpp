@@ -6,7 +6,9 @@
 #include "querybuilder/SelectItem.h"
 #include "querybuilder/SelectList.h"
 #include "querybuilder/UnionSubQuery.h"
+#include "querybuilder/ui/DisplaySettings.h"
 #include "querybuilder/ui/PopupMenuView.h"
+#include "querybuilder/ui/QueryBuilderWorkArea.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
 #include "sql/MetadataField.h"
@@ -17,6 +19,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -55,6 +59,7 @@ bool IsPlainDeleteKey(const QKeyEvent& event) {
 TacQueryBuilderDatasourceFieldsList::TacQueryBuilderDatasourceFieldsList(TacQueryBuilderDataSourceControl& window)
     : QListWidget(&window), window_(window) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setAcceptDrops(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { ClickCheck(item); });
@@ -95,6 +100,104 @@ void TacQueryBuilderDatasourceFieldsList::ClickCheck(QListWidgetItem* changed) {
 void TacQueryBuilderDatasourceFieldsList::mousePressEvent(QMouseEvent* event) {
     window_.Activate();
     QListWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) pressPoint_ = event->position().toPoint();
+}
+
+void TacQueryBuilderDatasourceFieldsList::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton)) pressPoint_.reset();
+    if (pressPoint_ && currentItem() != nullptr) {
+        const QPoint moved = event->position().toPoint() - *pressPoint_;
+        const int threshold = QApplication::startDragDistance();
+        if (QPoint::dotProduct(moved, moved) > threshold * threshold) {
+            pressPoint_.reset();
+            StartFieldDrag();
+            return;
+        }
+    }
+    QListWidget::mouseMoveEvent(event);
+}
+
+void TacQueryBuilderDatasourceFieldsList::mouseReleaseEvent(QMouseEvent* event) {
+    pressPoint_.reset();
+    QListWidget::mouseReleaseEvent(event);
+}
+
+void TacQueryBuilderDatasourceFieldsList::StartFieldDrag() {
+    TacDatasource& datasource = window_.Datasource();
+    TacQueryBuilder& builder = datasource.QueryBuilder();
+    bool allow = true;
+    if (builder.OnBeforeDatasourceFieldDrag && datasource.UnionSubQuery() != nullptr)
+        builder.OnBeforeDatasourceFieldDrag(builder, *datasource.UnionSubQuery(), datasource, RowField(currentRow()),
+                                            allow);
+    if (!allow) return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mimeData({currentItem()}));
+    drag->exec(Qt::CopyAction | Qt::LinkAction);
+}
+
+QMimeData* TacQueryBuilderDatasourceFieldsList::mimeData(const QList<QListWidgetItem*>& items) const {
+    if (items.size() != 1 || items.front() == nullptr) return nullptr;
+    auto* dragData = new TacDatasourceFieldDragData(const_cast<TacQueryBuilderDatasourceFieldsList&>(*this));
+    dragData->setData(MimeType, items.front()->text().toUtf8());
+    return dragData;
+}
+
+TacQueryBuilderDatasourceFieldsList* TacQueryBuilderDatasourceFieldsList::DraggedFrom(const QDropEvent& event) {
+    const auto* dragData = dynamic_cast<const TacDatasourceFieldDragData*>(event.mimeData());
+    return dragData == nullptr ? nullptr : dragData->List.data();
+}
+
+bool TacQueryBuilderDatasourceFieldsList::AcceptsField(const TacQueryBuilderDatasourceFieldsList& source,
+                                                       QPoint point) const {
+    TacDatasource& from = source.window_.Datasource();
+    TacDatasource& to = window_.Datasource();
+    TacUnionSubQuery* block = to.UnionSubQuery();
+    const QListWidgetItem* target = itemAt(point);
+    if (block == nullptr || from.UnionSubQuery() != block || target == nullptr) return false;
+    return block->CanLinkFields(from, source.RowField(source.currentRow()), to, RowField(row(target)));
+}
+
+void TacQueryBuilderDatasourceFieldsList::AnswerDrag(QDropEvent& event, bool enter) {
+    bool accept = false;
+    if (const TacQueryBuilderDatasourceFieldsList* source = DraggedFrom(event))
+        accept = AcceptsField(*source, event.position().toPoint());
+    else if (TacQueryBuilderWorkArea* area = TacQueryBuilderWorkArea::Of(this))
+        accept = area->AcceptsDrag(event, area->Canvas()->mapFrom(viewport(), event.position().toPoint()),
+                                   enter ? TacQueryBuilder::TDragState::dsDragEnter
+                                         : TacQueryBuilder::TDragState::dsDragMove);
+    if (!accept) {
+        event.ignore();
+        return;
+    }
+    event.setDropAction(DraggedFrom(event) != nullptr ? Qt::LinkAction : Qt::CopyAction);
+    event.accept();
+}
+
+void TacQueryBuilderDatasourceFieldsList::dragEnterEvent(QDragEnterEvent* event) { AnswerDrag(*event, true); }
+
+void TacQueryBuilderDatasourceFieldsList::dragMoveEvent(QDragMoveEvent* event) { AnswerDrag(*event, false); }
+
+void TacQueryBuilderDatasourceFieldsList::dropEvent(QDropEvent* event) {
+    TacQueryBuilderDatasourceFieldsList* source = DraggedFrom(*event);
+    if (source == nullptr) {
+        if (TacQueryBuilderWorkArea* area = TacQueryBuilderWorkArea::Of(this)) {
+            event->acceptProposedAction();
+            area->Drop(*event, area->Canvas()->mapFrom(viewport(), event->position().toPoint()));
+        }
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    if (!AcceptsField(*source, point)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::LinkAction);
+    event->accept();
+    TacDatasource& from = source->window_.Datasource();
+    TacDatasource& to = window_.Datasource();
+    TacMetadataField* fromField = source->RowField(source->currentRow());
+    TacMetadataField* toField = RowField(row(itemAt(point)));
+    to.QueryBuilder().RunReportingErrors([&] { to.UnionSubQuery()->LinkFields(from, *fromField, to, *toField); });
 }
 
 void TacQueryBuilderDatasourceFieldsList::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -134,6 +237,7 @@ TacQueryBuilderDataSourceControl::TacQueryBuilderDataSourceControl(TacDatasource
       fieldsList_(new TacQueryBuilderDatasourceFieldsList(*this)),
       stored_(datasource.GetLeft(), datasource.GetTop(), datasource.GetWidth(), datasource.GetHeight()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true);
     setMinimumWidth(64);
     setMinimumHeight(CaptionHeight() + 2 * kFrame + fieldsList_->fontMetrics().height() + 1);
     setVisible(false);
@@ -163,11 +267,7 @@ QRect TacQueryBuilderDataSourceControl::GetFieldRect(TSQLQualifiedName* fieldNam
 }
 
 void TacQueryBuilderDataSourceControl::ShowPopupMenu(const QPoint& position) {
-    TacPopupMenu* menu = datasource_.GetPopupMenu(this);
-    if (menu == nullptr || menu->GetCount() == 0) return;
-    TacPopupMenuView view(*menu, this);
-    if (const TacMenuItem* chosen = view.Popup(position))
-        datasource_.QueryBuilder().RunReportingErrors([chosen] { chosen->Click(); });
+    TacPopupMenuView::Run(datasource_.QueryBuilder(), datasource_.GetPopupMenu(this), this, position);
 }
 
 void TacQueryBuilderDataSourceControl::DeleteDatasource() {
@@ -187,7 +287,19 @@ void TacQueryBuilderDataSourceControl::RemoveFromParent() { setParent(nullptr); 
 
 void TacQueryBuilderDataSourceControl::MarkDestroying() { destroying_ = true; }
 
+void TacQueryBuilderDataSourceControl::ApplyTableLook() {
+    const TacQueryBuilder& builder = datasource_.QueryBuilder();
+    ApplyFontAndColor(*fieldsList_, builder.TableFont(), builder.TableColor());
+    QFont keyFont = fieldsList_->font();
+    keyFont.setBold(true);
+    for (int row = 0; row < fieldsList_->count(); ++row) {
+        const TacMetadataField* field = fieldsList_->RowField(row);
+        fieldsList_->item(row)->setFont(field != nullptr && field->PrimaryKey ? keyFont : fieldsList_->font());
+    }
+}
+
 void TacQueryBuilderDataSourceControl::UpdateControl(TacQueryBuilderControlOwner&) {
+    ApplyTableLook();
     resize(datasource_.QueryBuilder().DefaultTableWidth, height());
     datasource_.UpdateIcon();
     update();
@@ -210,12 +322,7 @@ void TacQueryBuilderDataSourceControl::SetFields(TacBaseSQLContext& context, con
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         row->setCheckState(Qt::Unchecked);
         row->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(field)));
-        if (field != nullptr && field->PrimaryKey) {
-            QFont font = fieldsList_->font();
-            font.setBold(true);
-            row->setFont(font);
-            row->setIcon(KeyIcon());
-        }
+        if (field != nullptr && field->PrimaryKey) row->setIcon(KeyIcon());
     };
     if (provider != nullptr && provider->AllowsObjectAllColumns() && !builder.FieldsListOptions().HideAsteriskItem())
         addRow(QStringLiteral("*"), nullptr);
@@ -226,6 +333,7 @@ void TacQueryBuilderDataSourceControl::SetFields(TacBaseSQLContext& context, con
         addRow(QString::fromStdU16String(text), &field);
     }
     filling_ = false;
+    ApplyTableLook();
     RefreshLinks();
 }
 
@@ -238,7 +346,9 @@ void TacQueryBuilderDataSourceControl::SetCheckedFields(const std::vector<TacMet
 }
 
 void TacQueryBuilderDataSourceControl::AdjustHeight() {
-    resize(width(), fieldsList_->ContentHeight() + CaptionHeight() + kFrame);
+    const int limit = datasource_.QueryBuilder().MaxTableHeight();
+    const int content = fieldsList_->ContentHeight();
+    resize(width(), (limit > 0 ? std::min(content, limit) : content) + CaptionHeight() + kFrame);
 }
 
 void TacQueryBuilderDataSourceControl::SetImageIndex(int index) {
@@ -355,6 +465,26 @@ void TacQueryBuilderDataSourceControl::mouseReleaseEvent(QMouseEvent* event) {
 void TacQueryBuilderDataSourceControl::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->position().y() >= CaptionHeight()) return;
     datasource_.QueryBuilder().RunReportingErrors([this] { datasource_.ShowPropertiesDialog(); });
+}
+
+void TacQueryBuilderDataSourceControl::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void TacQueryBuilderDataSourceControl::dragMoveEvent(QDragMoveEvent* event) {
+    TacQueryBuilderWorkArea* area = TacQueryBuilderWorkArea::Of(this);
+    const QPoint point = mapTo(area != nullptr ? area->Canvas() : this, event->position().toPoint());
+    if (area != nullptr && area->AcceptsDrag(*event, point, TacQueryBuilder::TDragState::dsDragMove)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TacQueryBuilderDataSourceControl::dropEvent(QDropEvent* event) {
+    if (TacQueryBuilderWorkArea* area = TacQueryBuilderWorkArea::Of(this)) {
+        event->acceptProposedAction();
+        area->Drop(*event, mapTo(area->Canvas(), event->position().toPoint()));
+    }
 }
 
 void TacQueryBuilderDataSourceControl::keyPressEvent(QKeyEvent* event) {

@@ -5,6 +5,8 @@
 
 #include <QIcon>
 #include <QListWidget>
+#include <QMimeData>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -26,15 +28,28 @@ bool IsPlainDeleteKey(const QKeyEvent& event);
 // the "*" row when the dialect allows one; it has no field.
 class TacQueryBuilderDatasourceFieldsList : public QListWidget {
 public:
+    // The drag of a field row; the data is the row's text.
+    static constexpr const char* MimeType = "application/x-velmar-datasource-field";
+
     explicit TacQueryBuilderDatasourceFieldsList(TacQueryBuilderDataSourceControl& window);
 
     // Null for the "*" row and for a row that does not exist.
     TacMetadataField* RowField(int row) const;
     // The height that shows every row.
     int ContentHeight() const;
+    TacQueryBuilderDataSourceControl& Window() const { return window_; }
+    // The list a field is dragged from, when the drag is one of a field row.
+    static TacQueryBuilderDatasourceFieldsList* DraggedFrom(const QDropEvent& event);
 
 protected:
+    // The drag data of the current row: its text under MimeType, and the list itself.
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -42,8 +57,21 @@ protected:
 
 private:
     void ClickCheck(QListWidgetItem* item);
+    void StartFieldDrag();
+    // Whether the field dragged from the list may be dropped on the row at the point.
+    bool AcceptsField(const TacQueryBuilderDatasourceFieldsList& source, QPoint point) const;
+    void AnswerDrag(QDropEvent& event, bool enter);
 
     TacQueryBuilderDataSourceControl& window_;
+    // Where the left button went down; none while it is up.
+    std::optional<QPoint> pressPoint_;
+};
+
+// The drag data of a field row, which knows the list it comes from while that stands.
+class TacDatasourceFieldDragData : public QMimeData {
+public:
+    explicit TacDatasourceFieldDragData(TacQueryBuilderDatasourceFieldsList& list) : List(&list) {}
+    QPointer<TacQueryBuilderDatasourceFieldsList> List;
 };
 
 // The window of a datasource on the diagram: a caption strip naming the datasource over the list of its
@@ -103,10 +131,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     friend class TacQueryBuilderDatasourceFieldsList;
     void AutoSize();
+    // The builder's table font and colour on the list; key fields bold.
+    void ApplyTableLook();
     // Moves the window to the point taken down to the builder's grid.
     void MoveSnapped(QPoint position);
     void RefreshLinks();

@@ -46,14 +46,11 @@ std::u16string ReplaceFirst(std::u16string text, const std::u16string& value) {
 
 } // namespace
 
-TacQueryBuilderLinkControl::TacQueryBuilderLinkControl(TacLink& link, QWidget* parent) : QWidget(parent), link_(link) {
+TacQueryBuilderLinkControl::TacQueryBuilderLinkControl(TacLink& link, QWidget* parent)
+    : QWidget(parent), link_(link), painterClassName_(link.QueryBuilder().LinkPainterClassName()) {
+    painter_ = LinkPainters().CreatePainter(painterClassName_);
     setFocusPolicy(Qt::ClickFocus);
     setVisible(false);
-}
-
-void TacQueryBuilderLinkControl::SetPainter(const TacQueryBuilderLinkPainter* painter) {
-    painter_ = painter;
-    update();
 }
 
 TacQueryBuilderDataSourceControl* TacQueryBuilderLinkControl::WindowOf(TacQueryBuilderControlOwner* datasource) const {
@@ -147,8 +144,7 @@ QRegion TacQueryBuilderLinkControl::HitRegion() const {
 
 void TacQueryBuilderLinkControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const TacQueryBuilderLinkPainter& painter_style = painter_ != nullptr ? *painter_ : DefaultLinkPainter();
-    painter_style.Paint(painter, points_, hasFocus(), leftEndOnRight_, rightEndOnRight_, link_);
+    painter_->Paint(painter, points_, hasFocus(), leftEndOnRight_, rightEndOnRight_, link_);
 }
 
 TacPopupMenu* TacQueryBuilderLinkControl::GetPopupMenu() {
@@ -177,11 +173,7 @@ TacPopupMenu* TacQueryBuilderLinkControl::GetPopupMenu() {
 }
 
 void TacQueryBuilderLinkControl::ShowPopupMenu(const QPoint& position) {
-    TacPopupMenu* menu = GetPopupMenu();
-    if (menu == nullptr || menu->GetCount() == 0) return;
-    TacPopupMenuView view(*menu, this);
-    if (const TacMenuItem* chosen = view.Popup(position))
-        link_.QueryBuilder().RunReportingErrors([chosen] { chosen->Click(); });
+    TacPopupMenuView::Run(link_.QueryBuilder(), GetPopupMenu(), this, position);
 }
 
 void TacQueryBuilderLinkControl::ToggleLeftOuter() { link_.SetLeftOuter(!link_.LeftOuter()); }
@@ -197,7 +189,15 @@ void TacQueryBuilderLinkControl::RemoveFromParent() { setParent(nullptr); }
 
 void TacQueryBuilderLinkControl::MarkDestroying() { destroying_ = true; }
 
-void TacQueryBuilderLinkControl::UpdateControl(TacQueryBuilderControlOwner&) { Recalculate(); }
+void TacQueryBuilderLinkControl::UpdateControl(TacQueryBuilderControlOwner&) {
+    const std::string& className = link_.QueryBuilder().LinkPainterClassName();
+    if (className != painterClassName_) {
+        painterClassName_ = className;
+        painter_ = LinkPainters().CreatePainter(className);
+    }
+    Recalculate();
+    update();
+}
 
 void TacQueryBuilderLinkControl::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);

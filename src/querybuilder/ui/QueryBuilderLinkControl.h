@@ -5,6 +5,9 @@
 
 #include <QWidget>
 
+#include <memory>
+#include <string>
+
 namespace velmar {
 
 class TacLink;
@@ -23,8 +26,8 @@ public:
     const TacQueryBuilderPointArray& Points() const { return points_; }
     bool LeftEndOnRight() const { return leftEndOnRight_; }
     bool RightEndOnRight() const { return rightEndOnRight_; }
-    // Null draws with the default painter; the painter is the caller's.
-    void SetPainter(const TacQueryBuilderLinkPainter* painter);
+    // The painter of the class the builder names.
+    const TacQueryBuilderLinkPainter& Painter() const { return *painter_; }
     // The link's menu in the builder's shared popup menu.
     TacPopupMenu* GetPopupMenu();
     void ShowPopupMenu(const QPoint& position);
@@ -54,7 +57,8 @@ private:
     QRegion HitRegion() const;
 
     TacLink& link_;
-    const TacQueryBuilderLinkPainter* painter_ = nullptr;
+    std::unique_ptr<TacQueryBuilderLinkPainter> painter_;
+    std::string painterClassName_;
     TacQueryBuilderPointArray points_{};
     bool leftEndOnRight_ = true;
     bool rightEndOnRight_ = false;

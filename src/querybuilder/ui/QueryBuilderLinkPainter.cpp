@@ -128,9 +128,4 @@ const TacQueryBuilderLinkPainters& LinkPainters() {
     return painters;
 }
 
-const TacQueryBuilderLinkPainter& DefaultLinkPainter() {
-    static const TacQueryBuilderLinkPainterAccess painter;
-    return painter;
-}
-
 } // namespace velmar

@@ -97,7 +97,5 @@ private:
 
 // The registry of the three styles.
 const TacQueryBuilderLinkPainters& LinkPainters();
-// The painter of links whose control was given none.
-const TacQueryBuilderLinkPainter& DefaultLinkPainter();
 
 } // namespace velmar

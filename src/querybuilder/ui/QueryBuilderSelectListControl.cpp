@@ -7,6 +7,7 @@
 #include "querybuilder/SelectItem.h"
 #include "querybuilder/SelectList.h"
 #include "querybuilder/UnionSubQuery.h"
+#include "querybuilder/ui/DisplaySettings.h"
 #include "querybuilder/ui/PopupMenuView.h"
 #include "querybuilder/ui/QueryBuilderSelectListInplaceEdit.h"
 #include "rtl/Exception.h"
@@ -30,6 +31,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <array>
@@ -74,6 +77,46 @@ QStringList ToStringList(const TacWideStrings& strings) {
     for (int i = 0; i < strings.GetCount(); ++i) list << ToQString(strings.Get(i));
     return list;
 }
+
+// The glyphs of the toolbar column: up, down, insert, delete, and the corner button's collapse and expand.
+enum class TToolbarGlyph { tgUp, tgDown, tgInsert, tgDelete, tgCollapse, tgExpand };
+
+QIcon ToolbarGlyph(TToolbarGlyph glyph, int size, const QColor& colour) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 1.5));
+    painter.setBrush(colour);
+    const double low = size * 0.25;
+    const double high = size * 0.75;
+    const double middle = size * 0.5;
+    switch (glyph) {
+    case TToolbarGlyph::tgUp:
+        painter.drawPolygon(QPolygonF{QPointF(low, high), QPointF(high, high), QPointF(middle, low)});
+        break;
+    case TToolbarGlyph::tgDown:
+        painter.drawPolygon(QPolygonF{QPointF(low, low), QPointF(high, low), QPointF(middle, high)});
+        break;
+    case TToolbarGlyph::tgInsert:
+        painter.drawLine(QPointF(middle, low), QPointF(middle, high));
+        painter.drawLine(QPointF(low, middle), QPointF(high, middle));
+        break;
+    case TToolbarGlyph::tgDelete:
+        painter.drawLine(QPointF(low, low), QPointF(high, high));
+        painter.drawLine(QPointF(low, high), QPointF(high, low));
+        break;
+    case TToolbarGlyph::tgCollapse:
+        painter.drawPolygon(QPolygonF{QPointF(high, low), QPointF(high, high), QPointF(low, middle)});
+        break;
+    case TToolbarGlyph::tgExpand:
+        painter.drawPolygon(QPolygonF{QPointF(low, low), QPointF(low, high), QPointF(high, middle)});
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+constexpr int kRowIndicatorWidth = 8;
 
 bool IsConditionExpression(const TacSelectItem& item) {
     const auto* expression = dynamic_cast<const TSQLExpressionItem*>(item.Expression());
@@ -211,15 +254,18 @@ private:
 } // namespace
 
 TacQueryBuilderSelectListControl::TacQueryBuilderSelectListControl(TacSelectList& selectList, QWidget* parent)
-    : QTableView(parent), selectList_(selectList), model_(new TacSelectListGridModel(*this)),
-      options_(selectList.QueryBuilder().SelectListOptions()) {
+    : QTableView(parent), selectList_(selectList), model_(new TacSelectListGridModel(*this)), toolbarButtonSize_(12),
+      toolbarToggle_(new QToolButton(this)), options_(selectList.QueryBuilder().SelectListOptions()) {
     setModel(model_);
+    setCornerButtonEnabled(false);
+    toolbarToggle_->setObjectName("ToolbarToggle");
+    toolbarToggle_->setAutoRaise(true);
+    connect(toolbarToggle_, &QToolButton::clicked, this, [this] { ToggleToolbarColumn(); });
     setItemDelegate(new TacSelectListGridDelegate(*this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::AllEditTriggers);
     setWordWrap(false);
     setFrameShape(QFrame::NoFrame);
-    verticalHeader()->setFixedWidth(8);
     verticalHeader()->setSectionsMovable(true);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setFixedHeight(18);
@@ -242,6 +288,9 @@ void TacQueryBuilderSelectListControl::RemoveFromParent() { setParent(nullptr); 
 void TacQueryBuilderSelectListControl::MarkDestroying() { destroying_ = true; }
 
 void TacQueryBuilderSelectListControl::UpdateControl(TacQueryBuilderControlOwner&) {
+    if (destroying_) return;
+    const TacQueryBuilder& builder = selectList_.QueryBuilder();
+    ApplyFontAndColor(*this, builder.GridFont(), builder.GridColor());
     Rebuild();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 5);
     setTabKeyNavigation(SelectListOptions().AcceptTabs());
@@ -291,6 +340,8 @@ void TacQueryBuilderSelectListControl::Rebuild() {
         if (!hidden) visibleColumns_.push_back(static_cast<TacQueryBuilderSelectListControlColumn>(kind));
     }
 
+    verticalHeader()->setFixedWidth(kRowIndicatorWidth +
+                                    (options.ShowToolbarColumn() ? 4 * toolbarButtonSize_ + 2 : 0));
     model_->Resize(selectList_.GetCount(), static_cast<int>(visibleColumns_.size()) - 1 + criteriaColumnCount_);
     for (int column = 0; column < model_->columnCount({}); ++column) {
         int criteriaColumn = 0;
@@ -309,6 +360,7 @@ void TacQueryBuilderSelectListControl::Rebuild() {
     else if (editor != nullptr)
         editor->UpdateContents();
     ShowEditorOnCurrentCell();
+    UpdateToolbarButtons();
 }
 
 int TacQueryBuilderSelectListControl::ColumnIndex(TacQueryBuilderSelectListControlColumn kind) const {
@@ -477,6 +529,37 @@ bool TacQueryBuilderSelectListControl::CanEditCell(int column, int row) const {
     return false;
 }
 
+std::vector<TacSubQuery*> TacQueryBuilderSelectListControl::CellSubQueries(int column, int row) const {
+    const TacSelectItem* item = GetRowItem(row);
+    int criteriaColumn = 0;
+    const TacQueryBuilderSelectListControlColumn kind = ColumnKind(column, &criteriaColumn);
+    if (item == nullptr) return {};
+    if (kind == slcExpression) return item->CollectProxiesFor(item->Expression());
+    if (kind == slcConditions) return item->CollectProxiesFor(item->GetCriterion(criteriaColumn));
+    return {};
+}
+
+TacEditStyle TacQueryBuilderSelectListControl::GetCellEditStyle(int column, int row) const {
+    const TacSelectItem* item = GetRowItem(row);
+    const bool custom = selectList_.QueryBuilder().UseCustomExpressionBuilder;
+    switch (ColumnKind(column)) {
+    case slcExpression:
+        return custom || !CellSubQueries(column, row).empty() ? TacEditStyle::esEllipsis : TacEditStyle::esPickList;
+    case slcConditions:
+        if (item != nullptr && IsConditionExpression(*item)) return TacEditStyle::esPickList;
+        return custom || !CellSubQueries(column, row).empty() ? TacEditStyle::esEllipsis : TacEditStyle::esSimple;
+    case slcAggregate:
+    case slcSortType:
+    case slcSortOrder:
+    case slcGroupingType:
+    case slcConditionsType: return TacEditStyle::esPickList;
+    case slcSelect:
+    case slcAlias:
+    case slcGrouping: return TacEditStyle::esSimple;
+    }
+    return TacEditStyle::esSimple;
+}
+
 bool TacQueryBuilderSelectListControl::IsCheckCell(int column) const {
     const TacQueryBuilderSelectListControlColumn kind = ColumnKind(column);
     return kind == slcSelect || kind == slcGrouping;
@@ -527,15 +610,98 @@ bool TacQueryBuilderSelectListControl::HandleRowKey(const QKeyEvent& event) {
     if (event.modifiers() != Qt::ControlModifier) return false;
     const int key = event.key();
     if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Insert && key != Qt::Key_Delete) return false;
-    TacSelectItem* item = GetRowItem(GetCurrentRow());
-    if (item == nullptr) return true;
-    selectList_.QueryBuilder().RunReportingErrors([&] {
-        if (key == Qt::Key_Up && item->CanMoveUp()) item->MoveUp();
-        if (key == Qt::Key_Down && item->CanMoveDown()) item->MoveDown();
-        if (key == Qt::Key_Insert && item->CanInsertEmpty()) item->InsertEmptyBefore();
-        if (key == Qt::Key_Delete && item->CanDelete()) item->DeleteClick();
-    });
+    using enum TRowCommand;
+    RunRowCommand(GetCurrentRow(), key == Qt::Key_Up       ? rcMoveUp
+                                   : key == Qt::Key_Down   ? rcMoveDown
+                                   : key == Qt::Key_Insert ? rcInsertEmpty
+                                                           : rcDelete);
     return true;
+}
+
+bool TacQueryBuilderSelectListControl::CanRunRowCommand(const TacSelectItem& item, TRowCommand command) {
+    switch (command) {
+    case TRowCommand::rcMoveUp: return item.CanMoveUp();
+    case TRowCommand::rcMoveDown: return item.CanMoveDown();
+    case TRowCommand::rcInsertEmpty: return item.CanInsertEmpty();
+    case TRowCommand::rcDelete: return item.CanDelete();
+    }
+    return false;
+}
+
+void TacQueryBuilderSelectListControl::RunRowCommand(int row, TRowCommand command) {
+    TacSelectItem* item = GetRowItem(row);
+    if (item == nullptr || !CanRunRowCommand(*item, command)) return;
+    selectList_.QueryBuilder().RunReportingErrors([&] {
+        switch (command) {
+        case TRowCommand::rcMoveUp: item->MoveUp(); break;
+        case TRowCommand::rcMoveDown: item->MoveDown(); break;
+        case TRowCommand::rcInsertEmpty: item->InsertEmptyBefore(); break;
+        case TRowCommand::rcDelete: item->DeleteClick(); break;
+        }
+    });
+}
+
+void TacQueryBuilderSelectListControl::ToggleToolbarColumn() {
+    options_.SetShowToolbarColumn(!options_.ShowToolbarColumn());
+}
+
+std::vector<QToolButton*> TacQueryBuilderSelectListControl::ToolbarButtons(int row) const {
+    std::vector<QToolButton*> buttons;
+    for (const QPointer<QToolButton>& button : toolbarButtons_)
+        if (button != nullptr && button->property("row").toInt() == row) buttons.push_back(button.data());
+    return buttons;
+}
+
+void TacQueryBuilderSelectListControl::UpdateToolbarButtons() {
+    if (destroying_) return;
+    // A button may be running its own click: the old ones go on a later turn.
+    for (const QPointer<QToolButton>& button : toolbarButtons_)
+        if (button != nullptr) {
+            button->hide();
+            button->deleteLater();
+        }
+    toolbarButtons_.clear();
+    const QColor glyphColour = palette().color(QPalette::ButtonText);
+    const bool shown = options_.ShowToolbarColumn();
+    toolbarToggle_->setIcon(
+        ToolbarGlyph(shown ? TToolbarGlyph::tgCollapse : TToolbarGlyph::tgExpand, toolbarButtonSize_, glyphColour));
+    toolbarToggle_->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(), horizontalHeader()->height());
+    toolbarToggle_->raise();
+    if (!shown) return;
+    QHeaderView& header = *verticalHeader();
+    const int size = toolbarButtonSize_;
+    using enum TRowCommand;
+    constexpr std::array<std::pair<TRowCommand, TToolbarGlyph>, 4> kinds{
+        std::pair(rcMoveUp, TToolbarGlyph::tgUp), std::pair(rcMoveDown, TToolbarGlyph::tgDown),
+        std::pair(rcInsertEmpty, TToolbarGlyph::tgInsert), std::pair(rcDelete, TToolbarGlyph::tgDelete)};
+    for (int row = std::max(rowAt(0), 0); row < model_->rowCount({}); ++row) {
+        const int top = header.sectionViewportPosition(row);
+        if (top >= header.viewport()->height()) break;
+        const TacSelectItem& item = *GetRowItem(row);
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            auto* button = new QToolButton(header.viewport());
+            button->setAutoRaise(true);
+            button->setProperty("row", row);
+            button->setIcon(ToolbarGlyph(kinds[i].second, size, glyphColour));
+            button->setIconSize(QSize(size, size));
+            button->setGeometry(kRowIndicatorWidth + static_cast<int>(i) * size + 1, top + 2, size, size);
+            button->setEnabled(CanRunRowCommand(item, kinds[i].first));
+            connect(button, &QToolButton::clicked, this,
+                    [this, row, command = kinds[i].first] { RunRowCommand(row, command); });
+            button->show();
+            toolbarButtons_.emplace_back(button);
+        }
+    }
+}
+
+void TacQueryBuilderSelectListControl::updateGeometries() {
+    QTableView::updateGeometries();
+    UpdateToolbarButtons();
+}
+
+void TacQueryBuilderSelectListControl::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (dy != 0) UpdateToolbarButtons();
 }
 
 void TacQueryBuilderSelectListControl::keyPressEvent(QKeyEvent* event) {
@@ -600,11 +766,8 @@ void TacQueryBuilderSelectListControl::ShowRowMenu(const QPoint& position) {
     TacSelectItem* item = GetRowItem(row);
     if (item == nullptr) return;
     SetCurrentRow(row);
-    TacPopupMenu* menu = item->GetPopupMenu(this);
-    if (menu == nullptr || menu->GetCount() == 0) return;
-    TacPopupMenuView view(*menu, this);
-    if (const TacMenuItem* chosen = view.Popup(verticalHeader()->mapToGlobal(position)))
-        selectList_.QueryBuilder().RunReportingErrors([chosen] { chosen->Click(); });
+    TacPopupMenuView::Run(selectList_.QueryBuilder(), item->GetPopupMenu(this), this,
+                          verticalHeader()->mapToGlobal(position));
 }
 
 void TacQueryBuilderSelectListControl::RowMoved(int from, int to) {

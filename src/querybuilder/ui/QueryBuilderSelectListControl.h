@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+class QToolButton;
+
 namespace velmar {
 
 class TacSelectItem;
 class TacSelectList;
+class TacSubQuery;
 class TacSelectListGridModel;
 class TacQueryBuilderSelectListInplaceEdit;
 
@@ -32,6 +35,9 @@ enum TacQueryBuilderSelectListControlColumn : int {
     slcConditions
 };
 inline constexpr int slcColumnKinds = slcConditions + 1;
+
+// How a cell is edited: plain text, text with an edit button, or text with a drop-down list.
+enum class TacEditStyle { esSimple, esEllipsis, esPickList };
 
 // The criteria grid of one SELECT block: a row per row of its select list, a column per property of a row and
 // the criteria columns. Cells are read from the rows and every edit goes back through the rows' setters; the
@@ -86,6 +92,10 @@ public:
     void SetCellText(int column, int row, const std::u16string& text);
     QStringList GetPickListItems(int column, int row) const;
     bool CanEditCell(int column, int row) const;
+    TacEditStyle GetCellEditStyle(int column, int row) const;
+    // The sub-queries made for the sub-selects of the row's expression (Expression column) or of the column's
+    // criterion; none for other columns.
+    std::vector<TacSubQuery*> CellSubQueries(int column, int row) const;
     bool IsCheckCell(int column) const;
     // Whether a check-box cell offers its check box, and whether that is checked.
     bool CanToggleCheckCell(int column, int row) const;
@@ -97,6 +107,16 @@ public:
     // Ctrl+Up, Ctrl+Down, Ctrl+Ins and Ctrl+Del on the current row; true when the key is one of them.
     bool HandleRowKey(const QKeyEvent& event);
 
+    // The toolbar column beside the row indicator: per shown row the buttons Up, Down, Insert and Delete of
+    // the row. The button in the top-left corner shows and hides it.
+    int ToolbarButtonSize() const { return toolbarButtonSize_; }
+    QToolButton& ToolbarToggleButton() const { return *toolbarToggle_; }
+    void ToggleToolbarColumn();
+    // The four buttons of the row, while it is shown with the toolbar column; empty otherwise.
+    std::vector<QToolButton*> ToolbarButtons(int row) const;
+    // Lays the buttons out for the rows shown; the buttons of the previous layout go on a later turn.
+    void UpdateToolbarButtons();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Typed characters on a cell without editor are dropped.
@@ -106,8 +126,13 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
+    enum class TRowCommand { rcMoveUp, rcMoveDown, rcInsertEmpty, rcDelete };
+    void RunRowCommand(int row, TRowCommand command);
+    static bool CanRunRowCommand(const TacSelectItem& item, TRowCommand command);
     void ShowEditorOnCurrentCell();
     void RowMoved(int from, int to);
     // The row menu, from a right click on the row indicator.
@@ -123,6 +148,9 @@ private:
     std::vector<TacQueryBuilderSelectListControlColumn> visibleColumns_;
     int criteriaColumnCount_ = MinCriteriaColumns;
     bool destroying_ = false;
+    int toolbarButtonSize_;
+    QToolButton* toolbarToggle_;
+    std::vector<QPointer<QToolButton>> toolbarButtons_;
     // Held here, as the grid may outlive its select list.
     TacSelectListOptions& options_;
     EventToken optionsToken_ = 0;

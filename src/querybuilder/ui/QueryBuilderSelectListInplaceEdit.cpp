@@ -1,5 +1,6 @@
 #include "querybuilder/ui/QueryBuilderSelectListInplaceEdit.h"
 
+#include "querybuilder/ExpressionBuilderParams.h"
 #include "querybuilder/PopupMenu.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/QueryBuilderMessages.h"
@@ -15,12 +16,14 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QToolButton>
 
 namespace velmar {
 
 TacQueryBuilderSelectListInplaceEdit::TacQueryBuilderSelectListInplaceEdit(TacQueryBuilderSelectListControl& grid,
                                                                            int column, int row, QWidget* parent)
-    : QComboBox(parent), grid_(grid), column_(column), row_(row) {
+    : QComboBox(parent), grid_(grid), column_(column), row_(row), editButton_(new QToolButton(this)) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
@@ -28,6 +31,76 @@ TacQueryBuilderSelectListInplaceEdit::TacQueryBuilderSelectListInplaceEdit(TacQu
     setFrame(false);
     connect(this, &QComboBox::activated, this, [this](int) { CommitText(); });
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { modified_ = true; });
+    lineEdit()->installEventFilter(this);
+    editButton_->setObjectName("EditButton");
+    editButton_->setText(QStringLiteral("..."));
+    editButton_->setFocusPolicy(Qt::NoFocus);
+    connect(editButton_, &QToolButton::clicked, this, [this] { EditButtonClick(); });
+}
+
+void TacQueryBuilderSelectListInplaceEdit::resizeEvent(QResizeEvent* event) {
+    QComboBox::resizeEvent(event);
+    // Over the drop-down arrow: a cell with an edit button has no list to drop down.
+    editButton_->setGeometry(width() - height(), 0, height(), height());
+}
+
+bool TacQueryBuilderSelectListInplaceEdit::eventFilter(QObject* watched, QEvent* event) {
+    const TacQueryBuilderSelectListControlColumn kind = grid_.ColumnKind(column_);
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonDblClick &&
+        (kind == slcExpression || kind == slcConditions) &&
+        grid_.SelectList().QueryBuilder().UseCustomExpressionBuilder) {
+        OpenExpressionBuilder();
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void TacQueryBuilderSelectListInplaceEdit::EditButtonClick() {
+    grid_.SetCellText(column_, row_, currentText().toStdU16String());
+    const TacQueryBuilderSelectListControlColumn kind = grid_.ColumnKind(column_);
+    TacSelectItem* item = grid_.GetRowItem(row_);
+    if (item == nullptr || (kind != slcExpression && kind != slcConditions)) return;
+    TacQueryBuilder& builder = item->QueryBuilder();
+    const std::vector<TacSubQuery*> subQueries = grid_.CellSubQueries(column_, row_);
+    const bool custom = builder.UseCustomExpressionBuilder;
+    if (subQueries.empty() && custom) {
+        OpenExpressionBuilder();
+        return;
+    }
+    if (subQueries.size() == 1 && !custom) {
+        builder.SetActiveSubQuery(subQueries.front());
+        return;
+    }
+    builder.ClearPopupMenu();
+    if (custom) {
+        builder.AddPopupMenuItem(nullptr, MenuCaption(acQBExpressionBuilder), true, false, true,
+                                 [this] { OpenExpressionBuilder(); });
+        builder.AddPopupMenuItem(nullptr, u"-", true, false, false, {});
+    }
+    item->AddSubQueryMenuItems(nullptr, subQueries);
+    builder.DoValidatePopupMenu(*item, &grid_);
+    TacPopupMenuView::Run(builder, &builder.PopupMenu(), this,
+                          editButton_->mapToGlobal(QPoint(0, editButton_->height())));
+}
+
+void TacQueryBuilderSelectListInplaceEdit::OpenExpressionBuilder() {
+    TacQueryBuilder& builder = grid_.SelectList().QueryBuilder();
+    if (grid_.GetRowItem(row_) == nullptr || !builder.OnCustomExpressionBuilder) return;
+    grid_.SetCellText(column_, row_, currentText().toStdU16String());
+    TacSelectItem* item = grid_.GetRowItem(row_);
+    if (item == nullptr) return;
+    int criteriaColumn = 0;
+    const TacQueryBuilderSelectListControlColumn kind = grid_.ColumnKind(column_, &criteriaColumn);
+    std::vector<std::u16string> items;
+    for (const QString& text : grid_.GetPickListItems(column_, row_)) items.push_back(text.toStdU16String());
+    const QRect bounds(mapTo(window(), QPoint(0, 0)), size());
+    const auto params = std::make_shared<TacExpressionBuilderParams>(
+        *item, kind == slcConditions ? criteriaColumn : -1, bounds.left(), bounds.top(), bounds.width(),
+        bounds.height(), grid_.GetCellText(column_, row_), std::move(items));
+    const QPointer<TacQueryBuilderSelectListInplaceEdit> self(this);
+    builder.RunReportingErrors([&] { builder.OnCustomExpressionBuilder(builder, params); });
+    if (self == nullptr) return;
+    UpdateContents();
 }
 
 void TacQueryBuilderSelectListInplaceEdit::UpdateContents() {
@@ -38,6 +111,7 @@ void TacQueryBuilderSelectListInplaceEdit::UpdateContents() {
     setEditText(text);
     lineEdit()->selectAll();
     modified_ = false;
+    editButton_->setVisible(grid_.GetCellEditStyle(column_, row_) == TacEditStyle::esEllipsis);
 }
 
 void TacQueryBuilderSelectListInplaceEdit::CommitText() {
@@ -93,8 +167,7 @@ void TacQueryBuilderSelectListInplaceEdit::contextMenuEvent(QContextMenuEvent* e
     }
     const QPoint position =
         event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, height())) : event->globalPos();
-    TacPopupMenuView view(*menu, this);
-    if (const TacMenuItem* chosen = view.Popup(position)) chosen->Click();
+    TacPopupMenuView::Run(grid_.SelectList().QueryBuilder(), menu, this, position);
 }
 
 TacPopupMenu* TacQueryBuilderSelectListInplaceEdit::BuildContextMenu() {
@@ -106,6 +179,9 @@ TacPopupMenu* TacQueryBuilderSelectListInplaceEdit::BuildContextMenu() {
     const bool selected = edit.hasSelectedText();
     const bool clipboardText = !QGuiApplication::clipboard()->text().isEmpty();
     builder.ClearPopupMenu();
+    if (builder.UseCustomExpressionBuilder)
+        builder.AddPopupMenuItem(nullptr, MenuCaption(acQBExpressionBuilder), true, false, true,
+                                 [this] { OpenExpressionBuilder(); });
     builder.AddPopupMenuItem(nullptr, MenuCaption(acQBInsertSubQuery), true, false, false,
                              [this] { InsertSubQueryText(); });
     TacMenuItem& editMenu = builder.AddPopupMenuItem(nullptr, MenuCaption(acQBEditSubMenu), true, false, false, {});

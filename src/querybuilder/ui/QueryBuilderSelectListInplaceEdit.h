@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 
+class QToolButton;
+
 namespace velmar {
 
 class TacPopupMenu;
@@ -24,10 +26,19 @@ public:
     bool Modified() const { return modified_; }
     // Enter commits, Esc undoes the typing, while the list is closed; true when handled.
     bool HandleKey(const QKeyEvent& event);
+    // The button of a cell whose edit style has one; hidden elsewhere.
+    QToolButton& EditButton() const { return *editButton_; }
+    // Writes the text to the cell, then opens the expression builder of the builder's host, the only
+    // sub-query of the cell, or a menu of both.
+    void EditButtonClick();
+    // Hands the cell to the builder's OnCustomExpressionBuilder, when it has one.
+    void OpenExpressionBuilder();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool AutoComplete(const QKeyEvent& event);
@@ -40,6 +51,7 @@ private:
     int column_;
     int row_;
     bool modified_ = false;
+    QToolButton* editButton_;
 };
 
 } // namespace velmar

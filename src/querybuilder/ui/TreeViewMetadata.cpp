@@ -223,10 +223,13 @@ TacDatasource* TacTreeViewMetadata::AddObjectToQuery(TacMetadataObject& object, 
             datasource = block->AddProcedureByName(object.GetQualifiedNameStr(), object.Name().Text() + u"_");
         else
             datasource = block->AddMetadataObject(object, point.x(), point.y());
-        if (dynamic_cast<TacDataSourceObject*>(datasource) == nullptr) return;
-        const TacLinkOptions& links = QueryBuilder().LinkOptions();
-        if (links.CreateLinksFromRelations()) block->CreateLinksFromRelations(*datasource);
-        if (links.CreateLinksByIdenticalFieldNames()) block->CreateLinksByIdenticalFieldNames(*datasource);
+        if (datasource == nullptr) return;
+        if (dynamic_cast<TacDataSourceObject*>(datasource) != nullptr) {
+            const TacLinkOptions& links = QueryBuilder().LinkOptions();
+            if (links.CreateLinksFromRelations()) block->CreateLinksFromRelations(*datasource);
+            if (links.CreateLinksByIdenticalFieldNames()) block->CreateLinksByIdenticalFieldNames(*datasource);
+        }
+        if (QueryBuilder().FieldsListOptions().SelectAllFieldsByDefault()) datasource->CheckAll();
     });
     return datasource;
 }

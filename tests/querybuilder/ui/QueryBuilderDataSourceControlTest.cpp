@@ -1,4 +1,5 @@
 #include "querybuilder/ui/QueryBuilderDataSourceControl.h"
+#include "DragDrop.h"
 #include "querybuilder/DatasourceFixture.h"
 #include "querybuilder/DatasourceGroup.h"
 #include "querybuilder/Link.h"
@@ -299,6 +300,104 @@ TEST_F(DiagramTest, RemovingADatasourceFromItsWindowMenuTakesItsWindowAndLinkAwa
     const QList<QWidget*> shown = area.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], &Window(0));
+}
+
+// A field row dragged onto a field row of the other window links the two fields; what may not be linked is
+// refused and changes nothing.
+TEST_F(DiagramTest, AFieldDroppedOnAFieldOfAnotherWindowLinksThem) {
+    struct Case {
+        const char* Name;
+        int From;
+        const char* FromField;
+        int To;
+        const char* ToField;
+        TacLinkManipulations Manipulations;
+        bool Linked;
+    };
+    using enum TacLinkManipulations;
+    for (const Case& test : {
+             Case{"a new pair", 0, "CODE", 1, "ID", lmAllow, true},
+             Case{"the other way round", 1, "ID", 0, "amount", lmAllow, true},
+             Case{"the pair linked already", 0, "ID", 1, "ID", lmAllow, false},
+             Case{"that pair the other way round", 1, "ID", 0, "ID", lmAllow, false},
+             Case{"within one window", 0, "ZIP", 0, "CODE", lmAllow, false},
+             Case{"onto the all-columns row", 0, "CODE", 1, "*", lmAllow, false},
+             Case{"from the all-columns row", 1, "*", 0, "CODE", lmAllow, false},
+             Case{"links are denied", 0, "CODE", 1, "ID", lmDeny, false},
+             Case{"no relation joins them", 0, "CODE", 1, "ID", lmAllowRelationsOnly, false},
+         }) {
+        builder.LinkOptions().SetLinkManipulations(test.Manipulations);
+        Show(QRect(20, 30, 160, 150), QRect(300, 90, 160, 100));
+        TacQueryBuilderDatasourceFieldsList& from = Window(test.From).FieldsList();
+        from.setCurrentItem(from.findItems(test.FromField, Qt::MatchExactly).value(0));
+        const std::unique_ptr<QMimeData> data(from.model()->mimeData({from.currentIndex()}));
+        ASSERT_NE(data, nullptr) << test.Name;
+        TacQueryBuilderDatasourceFieldsList& to = Window(test.To).FieldsList();
+        const QPoint target = to.visualItemRect(to.findItems(test.ToField, Qt::MatchExactly).value(0)).center();
+
+        EXPECT_EQ(SendDragAndDrop(*to.viewport(), *data, target), test.Linked) << test.Name;
+        EXPECT_EQ(Block().DatasourceGroup().GetLinkCount(), test.Linked ? 2 : 1) << test.Name;
+        if (test.Linked) {
+            EXPECT_NE(Block().DatasourceGroup().GetLink(1).GetControl(0), nullptr) << test.Name;
+        }
+        builder.SetViews(nullptr);
+    }
+    builder.LinkOptions().SetLinkManipulations(TacLinkManipulations::lmAllow);
+    EXPECT_EQ(builder.QueryText(),
+              u"Select ORDERS.ZIP From ORDERS Inner Join sales.ITEMS On ORDERS.ID = sales.ITEMS.ID");
+}
+
+TEST_F(DiagramTest, TheLinkOfADroppedFieldJoinsTheTwoFieldsInTheQuery) {
+    Show(QRect(20, 30, 160, 150), QRect(300, 90, 160, 100));
+    bool asked = false;
+    builder.OnLinkCreating = [&](TacQueryBuilder&, TacUnionSubQuery&, TacDatasource& fromDatasource,
+                                 TacMetadataField& fromField, TacDatasource& toDatasource, TacMetadataField& toField,
+                                 const TacMetadataRelation* relation, bool&) {
+        asked = &fromDatasource == &Datasource(0) && fromField.GetNameStrNotQuoted() == u"CODE" &&
+                &toDatasource == &Datasource(1) && toField.GetNameStrNotQuoted() == u"ID" && relation == nullptr;
+    };
+    TacQueryBuilderDatasourceFieldsList& from = Window(0).FieldsList();
+    from.setCurrentItem(from.findItems("CODE", Qt::MatchExactly).value(0));
+    const std::unique_ptr<QMimeData> data(from.model()->mimeData({from.currentIndex()}));
+    TacQueryBuilderDatasourceFieldsList& to = Window(1).FieldsList();
+    EXPECT_TRUE(SendDragAndDrop(*to.viewport(), *data,
+                                to.visualItemRect(to.findItems("ID", Qt::MatchExactly).value(0)).center()));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP From ORDERS Inner Join sales.ITEMS On ORDERS.ID = "
+                                   u"sales.ITEMS.ID And ORDERS.CODE = sales.ITEMS.ID");
+}
+
+// The builder's look of the tables and its link painter reach the windows and lines that stand.
+TEST_F(DiagramTest, WindowsAndLinesFollowTheBuildersDisplaySettings) {
+    Show(QRect(20, 30, 160, 150), QRect(300, 90, 160, 100));
+    TacFont font;
+    font.PointSize = 15;
+    builder.SetTableFont(font);
+    builder.SetTableColor(0x00FF00);
+    TacQueryBuilderDatasourceFieldsList& list = Window(0).FieldsList();
+    EXPECT_EQ(list.font().pointSize(), 15);
+    EXPECT_EQ(list.palette().color(QPalette::Base), QColor(Qt::green));
+    // Key fields stay bold in the new font.
+    const QListWidgetItem* key = list.findItems("ID", Qt::MatchExactly).value(0);
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(key->font().bold());
+    EXPECT_EQ(key->font().pointSize(), 15);
+
+    EXPECT_EQ(Line().Painter().GetStyleName(), "Access Style");
+    builder.SetLinkPainterClassName("TacQueryBuilderLinkPainterSimple");
+    EXPECT_EQ(Line().Painter().GetStyleName(), "Simple");
+
+    // The height a window gives itself stops at MaxTableHeight; 0 lifts the limit.
+    builder.SetMaxTableHeight(-5);
+    EXPECT_EQ(builder.MaxTableHeight(), 0);
+    Window(0).AdjustHeight();
+    const int full = Window(0).height();
+    builder.SetMaxTableHeight(30);
+    Window(0).AdjustHeight();
+    EXPECT_EQ(Window(0).height(), full - list.ContentHeight() + 30);
+    builder.SetMaxTableHeight(0);
+    Window(0).AdjustHeight();
+    EXPECT_EQ(Window(0).height(), full);
 }
 
 } // namespace

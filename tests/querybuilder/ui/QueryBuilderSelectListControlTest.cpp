@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -303,6 +304,59 @@ TEST_F(SelectListGridTest, TextFromOtherProgramsIsDroppedAsAnExpressionRowWhenAl
     EXPECT_TRUE(drop());
     EXPECT_EQ(Text(Column(slcExpression), 1), u"ORDERS.ID + 1");
     EXPECT_EQ(Grid().model()->rowCount(), 3);
+}
+
+TEST_F(SelectListGridTest, TheToolbarColumnShowsButtonsThatRunTheRowCommands) {
+    Show(u"SELECT ORDERS.ZIP, ORDERS.amount, ORDERS.CODE FROM ORDERS");
+    QHeaderView& indicator = *Grid().verticalHeader();
+    const int indicatorOnly = indicator.width();
+    EXPECT_TRUE(Grid().ToolbarButtons(0).empty());
+
+    QTest::mouseClick(&Grid().ToolbarToggleButton(), Qt::LeftButton);
+    EXPECT_TRUE(builder.SelectListOptions().ShowToolbarColumn());
+    EXPECT_EQ(indicator.width(), indicatorOnly + 4 * Grid().ToolbarButtonSize() + 2);
+    const auto enabled = [&](int row) {
+        std::vector<bool> states;
+        for (const QToolButton* button : Grid().ToolbarButtons(row)) states.push_back(button->isEnabled());
+        return states;
+    };
+    // Up, Down, Insert, Delete; the trailing empty row takes none of them.
+    EXPECT_EQ(enabled(0), (std::vector{false, true, true, true}));
+    EXPECT_EQ(enabled(2), (std::vector{true, true, true, true}));
+    EXPECT_EQ(enabled(3), (std::vector{false, false, false, false}));
+    const QRect down = Grid().ToolbarButtons(0)[1]->geometry();
+    EXPECT_EQ(down.topLeft(),
+              QPoint(indicatorOnly + Grid().ToolbarButtonSize() + 1, indicator.sectionViewportPosition(0) + 2));
+
+    QTest::mouseClick(Grid().ToolbarButtons(0)[1], Qt::LeftButton);
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.amount, ORDERS.ZIP, ORDERS.CODE From ORDERS");
+    QApplication::processEvents();
+    QTest::mouseClick(Grid().ToolbarButtons(2)[3], Qt::LeftButton);
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.amount, ORDERS.ZIP From ORDERS");
+    QApplication::processEvents();
+    QTest::mouseClick(Grid().ToolbarButtons(0)[2], Qt::LeftButton);
+    EXPECT_TRUE(Row(0).IsEmpty());
+    EXPECT_EQ(Block().SelectList().GetCount(), 4);
+
+    QTest::mouseClick(&Grid().ToolbarToggleButton(), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(builder.SelectListOptions().ShowToolbarColumn());
+    EXPECT_EQ(indicator.width(), indicatorOnly);
+    EXPECT_TRUE(Grid().ToolbarButtons(0).empty());
+    EXPECT_TRUE(indicator.viewport()->findChildren<QToolButton*>().isEmpty());
+}
+
+TEST_F(SelectListGridTest, GridTakesTheBuildersFontAndColour) {
+    Show(u"SELECT ORDERS.ZIP FROM ORDERS");
+    TacFont font;
+    font.PointSize = 17;
+    font.Italic = true;
+    builder.SetGridFont(font);
+    builder.SetGridColor(0x336699);
+    EXPECT_EQ(Grid().font().pointSize(), 17);
+    EXPECT_TRUE(Grid().font().italic());
+    EXPECT_EQ(Grid().palette().color(QPalette::Base), QColor(0x33, 0x66, 0x99));
+    EXPECT_EQ(Grid().verticalHeader()->defaultSectionSize(), Grid().fontMetrics().height() + 5);
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "SelectListGridFixture.h"
+#include "querybuilder/ExpressionBuilderParams.h"
+#include "querybuilder/SubQuery.h"
+#include "rtl/Exception.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +151,71 @@ TEST_F(SelectListGridTest, OnlyEditableCellsShowAnEditor) {
     QTest::keyClicks(&Grid(), "x");
     EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, * From ORDERS");
     EXPECT_EQ(Grid().GetCurrentRow(), 1);
+}
+
+// The host's own expression builder gets the cell through the edit button of the Expression and criteria cells
+// and writes the row back through the parameters.
+TEST_F(SelectListGridTest, TheEditButtonOpensTheHostsExpressionBuilder) {
+    Show(u"SELECT ORDERS.ZIP, ORDERS.ID FROM ORDERS");
+    builder.UseCustomExpressionBuilder = true;
+    std::shared_ptr<IacExpressionBuilderParams> kept;
+    std::u16string written;
+    builder.OnCustomExpressionBuilder = [&](TacQueryBuilder&,
+                                            const std::shared_ptr<IacExpressionBuilderParams>& params) {
+        kept = params;
+        params->SetExpression(written);
+    };
+    struct Case {
+        int Column;
+        int Row;
+        const char16_t* Old;
+        const char16_t* Written;
+        int ColumnIndex;
+        const char16_t* Sql;
+    };
+    for (const Case& test : {
+             Case{Column(slcExpression), 0, u"ORDERS.ZIP", u"ORDERS.CODE", -1,
+                  u"Select ORDERS.CODE, ORDERS.ID From ORDERS"},
+             Case{Column(slcConditions, 1), 1, u"", u"> 5", 1,
+                  u"Select ORDERS.CODE, ORDERS.ID From ORDERS Where ORDERS.ID > 5"},
+         }) {
+        written = test.Written;
+        TacQueryBuilderSelectListInplaceEdit& editor = EditorOf(test.Column, test.Row);
+        ASSERT_TRUE(editor.EditButton().isVisible()) << test.Column;
+        QTest::mouseClick(&editor.EditButton(), Qt::LeftButton);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->GetExpression(), test.Old);
+        EXPECT_EQ(dynamic_cast<TacExpressionBuilderParams&>(*kept).ColumnIndex(), test.ColumnIndex);
+        EXPECT_EQ(kept->GetSelectItem(), &Row(test.Row));
+        EXPECT_EQ(kept->GetItems().size(), static_cast<std::size_t>(editor.count()));
+        EXPECT_EQ(kept->GetWidth(), editor.width());
+        EXPECT_EQ(builder.QueryText(), test.Sql);
+        EXPECT_EQ(editor.currentText().toStdU16String(), Text(test.Column, test.Row));
+    }
+    // A double click in the editor opens it as well.
+    written = u"ORDERS.amount";
+    TacQueryBuilderSelectListInplaceEdit& editor = EditorOf(Column(slcExpression), 0);
+    QTest::mouseDClick(editor.lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.amount, ORDERS.ID From ORDERS Where ORDERS.ID > 5");
+    // Kept beyond its row, the parameters refuse to write.
+    Row(0).Free();
+    EXPECT_FALSE(kept->GetIsValid());
+    EXPECT_THROW(kept->SetExpression(u"ORDERS.ZIP"), Exception);
+}
+
+TEST_F(SelectListGridTest, WithoutTheHostsBuilderOnlyCellsWithSubQueriesHaveAnEditButton) {
+    Show(u"SELECT ORDERS.ZIP, (SELECT MAX(ITEMS.ID) FROM sales.ITEMS ITEMS) FROM ORDERS");
+    EXPECT_FALSE(EditorOf(Column(slcExpression), 0).EditButton().isVisible());
+    EXPECT_FALSE(EditorOf(Column(slcConditions), 0).EditButton().isVisible());
+    TacQueryBuilderSelectListInplaceEdit& editor = EditorOf(Column(slcExpression), 1);
+    ASSERT_TRUE(editor.EditButton().isVisible());
+    // Its only sub-query is shown.
+    TacSubQuery* shown = nullptr;
+    builder.OnActiveSubQueryChanged = [&](TacQueryBuilder& sender) { shown = sender.ActiveSubQuery(); };
+    QTest::mouseClick(&editor.EditButton(), Qt::LeftButton);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, &builder.Query());
+    EXPECT_EQ(Row(1).CollectProxiesFor(Row(1).Expression()).front(), shown);
 }
 
 } // namespace

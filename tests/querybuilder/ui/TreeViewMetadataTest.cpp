@@ -141,6 +141,12 @@ TEST_F(TreeViewMetadataTest, DoubleClickAddsTheObjectUnderTheCursorOnly) {
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
+TEST_F(TreeViewMetadataTest, WithSelectAllFieldsByDefaultAnAddedObjectOutputsEveryField) {
+    builder.FieldsListOptions().SetSelectAllFieldsByDefault(true);
+    tree.AddNodeToQuery(FindNode(tree, "ITEMS"));
+    EXPECT_EQ(builder.QueryText(), u"Select sales.ITEMS.ID From sales.ITEMS");
+}
+
 // The user confirms a procedure's parameter box as it opens.
 class ConfirmedParams : public TacProcedureParams {
 protected:

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace velmar {
+
+// A colour as 0xRRGGBB; none stands for the platform's colour of the place it paints.
+using TacColor = std::optional<std::uint32_t>;
+
+// A font of the builder's display settings; an empty family or a size of 0 keeps the platform's.
+struct TacFont {
+    std::string Family;
+    int PointSize = 0;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    TacColor Color;
+
+    bool operator==(const TacFont&) const = default;
+};
+
+// Where the diagram's background picture goes: once at the top left, or repeated over the whole diagram.
+enum class TacBkImagePos : std::uint8_t { bkipTopLeft, bkipTile };
+
+} // namespace velmar
