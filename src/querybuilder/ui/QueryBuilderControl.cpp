@@ -2,7 +2,6 @@
 
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/SubQuery.h"
-#include "querybuilder/UnionSubQuery.h"
 #include "querybuilder/ui/Panel.h"
 #include "querybuilder/ui/QueryBuilderControlViews.h"
 #include "querybuilder/ui/QueryBuilderPageControl.h"
@@ -175,25 +174,5 @@ void TacQueryBuilderControl::KeepTreeWidth(TacTreePaneOptions& options, int widt
 }
 
 void TacQueryBuilderControl::ShowAddObjectDialog() { views_->ShowAddObjectDialog(); }
-
-TacUnionSubQuery* TacQueryBuilderControl::ActiveUnionSubQuery() const {
-    TacSubQuery* active = builder_.ActiveSubQuery();
-    return active == nullptr ? nullptr : dynamic_cast<TacUnionSubQuery*>(active->ActiveUnionSubQuery());
-}
-
-bool TacQueryBuilderControl::DoWorkAreaDragOver(const QMimeData& source, const QPoint& point) {
-    bool accept = false;
-    TacUnionSubQuery* sender = ActiveUnionSubQuery();
-    if (OnDragOver && sender != nullptr) {
-        accept = true;
-        OnDragOver(*sender, source, point, accept);
-    }
-    return accept;
-}
-
-void TacQueryBuilderControl::DoWorkAreaDragDrop(const QMimeData& source, const QPoint& point) {
-    TacUnionSubQuery* sender = ActiveUnionSubQuery();
-    if (OnDragDrop && sender != nullptr) OnDragDrop(*sender, source, point);
-}
 
 } // namespace velmar

@@ -5,10 +5,7 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
-
-class QMimeData;
 
 namespace velmar {
 
@@ -21,7 +18,6 @@ class TacTreePaneOptions;
 class TacTreeView;
 class TacTreeViewMetadata;
 class TacTreeViewQueryStructure;
-class TacUnionSubQuery;
 class UserDialogs;
 
 // The query builder's window. It shows the builder's model: the query-structure tree on the left, the
@@ -31,10 +27,6 @@ class UserDialogs;
 // The builder must outlive the window.
 class TacQueryBuilderControl : public QWidget {
 public:
-    using TDragOverEvent =
-        std::function<void(TacUnionSubQuery& sender, const QMimeData& source, const QPoint& point, bool& accept)>;
-    using TDragDropEvent = std::function<void(TacUnionSubQuery& sender, const QMimeData& source, const QPoint& point)>;
-
     TacQueryBuilderControl(TacQueryBuilder& builder, UserDialogs& dialogs, QWidget* parent = nullptr);
     ~TacQueryBuilderControl() override;
 
@@ -59,18 +51,10 @@ public:
     TacTreeViewMetadata* MetadataTree() const { return metadataTree_; }
     TacQueryBuilderPageControl* PageControl() const { return pageControl_; }
 
-    // Drags over a diagram: the host decides through OnDragOver, with the active SELECT block as sender;
-    // without the handler or an active sub-query nothing is accepted.
-    TDragOverEvent OnDragOver;
-    TDragDropEvent OnDragDrop;
-    bool DoWorkAreaDragOver(const QMimeData& source, const QPoint& point);
-    void DoWorkAreaDragDrop(const QMimeData& source, const QPoint& point);
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TacUnionSubQuery* ActiveUnionSubQuery() const;
     void UpdateStructureTreePane();
     void UpdateMetadataTreePane();
     void UpdateTreePane(TacTreePaneOptions& options, TacPanel& pane, TacPanel& inner, TacSplitter& splitter,

@@ -3,9 +3,11 @@
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/SubQuery.h"
 #include "querybuilder/UnionSubQuery.h"
+#include "querybuilder/ui/QueryBuilderWorkArea.h"
 #include "querybuilder/ui/QueryTabSheet.h"
 #include "querybuilder/ui/Splitter.h"
 
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -15,16 +17,13 @@ namespace velmar {
 
 TacUnionSubQueryTabSheet::TacUnionSubQueryTabSheet(TacUnionSubQuery& unionSubQuery, TacQueryTabSheet& page,
                                                    int builderHeight)
-    : TacPanel(&page), unionSubQuery_(unionSubQuery), workAreaPanel_(new TacPanel(this)), workArea_(new QWidget),
+    : TacPanel(&page), unionSubQuery_(unionSubQuery), workAreaPanel_(new TacPanel(this)),
+      workArea_(new TacQueryBuilderWorkArea(unionSubQuery.QueryBuilder(), unionSubQuery, workAreaPanel_)),
       splitter_(new TacSplitter(this)), columnsPane_(new TacPanel(this)) {
     setObjectName(QStringLiteral("UnionSubQueryTabSheet"));
     hide();
     workAreaPanel_->setObjectName(QStringLiteral("WorkAreaPanel"));
     workArea_->setObjectName(QStringLiteral("WorkArea"));
-    workArea_->setAutoFillBackground(true);
-    QPalette background = workArea_->palette();
-    background.setColor(QPalette::Window, Qt::white);
-    workArea_->setPalette(background);
     auto* areaLayout = new QVBoxLayout(workAreaPanel_);
     areaLayout->setContentsMargins(0, 0, 0, 0);
     areaLayout->addWidget(workArea_);
@@ -49,12 +48,18 @@ TacQueryTabSheet* TacUnionSubQueryTabSheet::Page() const { return dynamic_cast<T
 
 void TacUnionSubQueryTabSheet::SetGrid(QWidget& grid) { columnsPane_->layout()->addWidget(&grid); }
 
+QWidget& TacUnionSubQueryTabSheet::Canvas() const { return *workArea_->Canvas(); }
+
+int TacUnionSubQueryTabSheet::WorkAreaClientWidth() { return workArea_->viewport()->width(); }
+
 QRect TacUnionSubQueryTabSheet::GetWorkAreaRect(const QWidget& widget) const {
-    QRect area = workArea_->rect();
+    const QWidget& client = *workArea_->viewport();
+    QRect area = client.rect();
+    // Room for a hidden scroll bar too, so that the union bar does not jump when one appears.
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    area.setRight(area.right() - scrollBar);
-    area.setBottom(area.bottom() - scrollBar);
-    return area.translated(workArea_->mapTo(&widget, QPoint(0, 0)));
+    if (!workArea_->verticalScrollBar()->isVisibleTo(workArea_)) area.setRight(area.right() - scrollBar);
+    if (!workArea_->horizontalScrollBar()->isVisibleTo(workArea_)) area.setBottom(area.bottom() - scrollBar);
+    return area.translated(client.mapTo(&widget, QPoint(0, 0)));
 }
 
 void TacUnionSubQueryTabSheet::SetVisible(bool visible) {

@@ -5,6 +5,7 @@
 
 namespace velmar {
 
+class TacQueryBuilderWorkArea;
 class TacQueryTabSheet;
 class TacSplitter;
 class TacUnionSubQuery;
@@ -18,9 +19,9 @@ public:
 
     TacUnionSubQuery& UnionSubQuery() const { return unionSubQuery_; }
     TacPanel& WorkAreaPanel() const { return *workAreaPanel_; }
-    QWidget& WorkArea() const { return *workArea_; }
+    TacQueryBuilderWorkArea& WorkArea() const { return *workArea_; }
     // Where the datasource windows and link lines stand.
-    QWidget& Canvas() const { return *workArea_; }
+    QWidget& Canvas() const;
     TacPanel& ColumnsPane() const { return *columnsPane_; }
     TacSplitter& Splitter() const { return *splitter_; }
     // Puts the criteria grid into the columns pane.
@@ -33,7 +34,7 @@ public:
     void RemoveFromParent() override { setParent(nullptr); }
     void MarkDestroying() override { destroying_ = true; }
     void UpdateControl(TacQueryBuilderControlOwner& object) override;
-    int WorkAreaClientWidth() override { return workArea_->width(); }
+    int WorkAreaClientWidth() override;
     int ClientWidth() override { return width(); }
 
 private:
@@ -41,7 +42,7 @@ private:
 
     TacUnionSubQuery& unionSubQuery_;
     TacPanel* workAreaPanel_;
-    QWidget* workArea_;
+    TacQueryBuilderWorkArea* workArea_;
     TacSplitter* splitter_;
     TacPanel* columnsPane_;
     bool destroying_ = false;

@@ -11,6 +11,7 @@
 #include "querybuilder/ui/QueryBuilderLinkControl.h"
 #include "querybuilder/ui/QueryBuilderPageControl.h"
 #include "querybuilder/ui/QueryBuilderSelectListControl.h"
+#include "querybuilder/ui/QueryBuilderWorkArea.h"
 #include "querybuilder/ui/QueryTabSheet.h"
 #include "querybuilder/ui/Splitter.h"
 #include "querybuilder/ui/UnionButton.h"
@@ -203,7 +204,8 @@ TEST_F(QueryBuilderControlTest, UnionBarAtTheBottomLeftStandsAboveTheScrollBarsP
     window->SetSettings(settings);
     Show(kUnions);
     TacUnionSubQueryTabSheet& panel = Panel(Block());
-    const QRect work(panel.WorkArea().mapTo(&Page(), QPoint(0, 0)), panel.WorkArea().size());
+    const QWidget& client = *panel.WorkArea().viewport();
+    const QRect work(client.mapTo(&Page(), QPoint(0, 0)), client.size());
     const int scrollBar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     EXPECT_EQ(Page().UnionNavBar().geometry().bottomLeft(), QPoint(work.left(), work.bottom() - scrollBar));
 }
