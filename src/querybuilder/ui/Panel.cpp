@@ -1,6 +1,6 @@
 #include "querybuilder/ui/Panel.h"
 
-#include "querybuilder/ui/QueryBuilderDisplaySettings.h"
+#include "querybuilder/ui/DisplaySettings.h"
 
 #include <algorithm>
 
@@ -31,9 +31,9 @@ void TacPanel::UpdateMargins() {
     update();
 }
 
-void TacPanel::ApplyBorderStyle(const TacQueryBuilderDisplaySettings& settings) {
+void TacPanel::ApplyBorderStyle(TacBorderStyle style, TacColor color) {
     QPalette colours = palette();
-    switch (settings.BorderStyle) {
+    switch (style) {
     case TacBorderStyle::qbbs3D: setFrameStyle(QFrame::StyledPanel | QFrame::Sunken); break;
     case TacBorderStyle::qbbsFlat:
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -42,7 +42,7 @@ void TacPanel::ApplyBorderStyle(const TacQueryBuilderDisplaySettings& settings) 
     case TacBorderStyle::qbbsUltraFlat:
         setFrameStyle(QFrame::Box | QFrame::Plain);
         setLineWidth(1);
-        colours.setColor(QPalette::WindowText, settings.BorderColor);
+        colours.setColor(QPalette::WindowText, ToQColor(color, Qt::darkBlue));
         break;
     case TacBorderStyle::qbbsNone: setFrameStyle(QFrame::NoFrame); break;
     }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "querybuilder/DisplaySettings.h"
+
 #include <QFrame>
 
 namespace velmar {
-
-struct TacQueryBuilderDisplaySettings;
 
 // A panel with a border of BorderWidth pixels inside its edge, which can be switched off side by side: the
 // client area reaches the edge on a side whose border is off.
@@ -20,8 +20,8 @@ public:
     void SetRightBorder(bool value);
     // The area inside the borders, in the panel's coordinates.
     QRect ClientRect() const { return contentsRect(); }
-    // The line around the client area that the builder's border style asks for.
-    void ApplyBorderStyle(const TacQueryBuilderDisplaySettings& settings);
+    // The line around the client area that the builder's border style asks for; color is the thin line's.
+    void ApplyBorderStyle(TacBorderStyle style, TacColor color);
 
 private:
     void UpdateMargins();

@@ -2,6 +2,7 @@
 
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/SubQuery.h"
+#include "querybuilder/ui/DisplaySettings.h"
 #include "querybuilder/ui/Panel.h"
 #include "querybuilder/ui/QueryBuilderControlViews.h"
 #include "querybuilder/ui/QueryBuilderPageControl.h"
@@ -9,6 +10,7 @@
 #include "querybuilder/ui/TreeViewMetadata.h"
 #include "querybuilder/ui/TreeViewQueryStructure.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 
 #include <algorithm>
@@ -28,14 +30,12 @@ TacQueryBuilderControl::TacQueryBuilderControl(TacQueryBuilder& builder, UserDia
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    settingsToken_ = builder_.SettingsApplied.Add([this] { SettingsApplied(); });
 }
 
-TacQueryBuilderControl::~TacQueryBuilderControl() { DestroyControls(); }
-
-void TacQueryBuilderControl::SetSettings(const TacQueryBuilderDisplaySettings& settings) {
-    if (settings == settings_) return;
-    settings_ = settings;
-    ApplySettings();
+TacQueryBuilderControl::~TacQueryBuilderControl() {
+    builder_.SettingsApplied.Remove(settingsToken_);
+    DestroyControls();
 }
 
 void TacQueryBuilderControl::showEvent(QShowEvent* event) {
@@ -68,7 +68,7 @@ void TacQueryBuilderControl::CreateControls() {
     structurePane_->SetRightBorder(false);
     structureSplitter_ = new TacSplitter(this);
     structureSplitter_->AttachLeft(structurePane_);
-    structureSplitter_->SetThickness(settings_.SplitterHeight);
+    structureSplitter_->SetThickness(builder_.SplitterHeight());
     structureSplitter_->SetPanelSize(builder_.TreeOptions().TreeWidth());
     structureSplitter_->OnPanelResized = [this](int width) { KeepTreeWidth(builder_.TreeOptions(), width); };
     structureTree_->Rebuild();
@@ -79,7 +79,7 @@ void TacQueryBuilderControl::CreateControls() {
     metadataPane_->SetLeftBorder(false);
     metadataSplitter_ = new TacSplitter(this);
     metadataSplitter_->AttachRight(metadataPane_);
-    metadataSplitter_->SetThickness(settings_.SplitterHeight);
+    metadataSplitter_->SetThickness(builder_.SplitterHeight());
     metadataSplitter_->SetPanelSize(kMetadataPaneWidth);
     metadataSplitter_->OnPanelResized = [this](int width) { KeepTreeWidth(builder_.TreeOptionsMetadata(), width); };
     metadataTree_->Rebuild(true);
@@ -127,13 +127,14 @@ void TacQueryBuilderControl::DestroyControls() {
     structurePane_ = nullptr;
 }
 
-void TacQueryBuilderControl::ApplySettings() {
+void TacQueryBuilderControl::ApplySettings() { builder_.ApplySettings(); }
+
+void TacQueryBuilderControl::SettingsApplied() {
     if (!controlsCreated_) return;
-    pageControl_->setDocumentMode(settings_.TabStyle != TacTabStyle::tsTabs);
-    pageControl_->SetTabColor(settings_.SubqueriesTabColor);
+    pageControl_->setDocumentMode(builder_.TabStyle() != TacTabStyle::tsTabs);
+    pageControl_->SetTabColor(ToQColor(builder_.SubqueriesTabColor(), QColor()));
     UpdateStructureTreePane();
     UpdateMetadataTreePane();
-    builder_.Query().UpdateControls();
 }
 
 void TacQueryBuilderControl::UpdateStructureTreePane() {
@@ -161,12 +162,12 @@ void TacQueryBuilderControl::UpdateTreePane(TacTreePaneOptions& options, TacPane
     } else {
         splitter.CollapsePanel();
     }
-    tree.setFont(settings_.TreeFont);
+    tree.setFont(ToQFont(builder_.TreeFont(), QApplication::font(&tree)));
     pane.show();
     splitter.show();
-    pane.SetBorderWidth(TacPageControlBase::GetContentMargin() + settings_.BorderWidth);
-    splitter.SetThickness(std::max(settings_.TreeSplitterWidth, settings_.BorderWidth));
-    inner.ApplyBorderStyle(settings_);
+    pane.SetBorderWidth(TacPageControlBase::GetContentMargin() + builder_.BorderWidth());
+    splitter.SetThickness(std::max(builder_.TreeSplitterWidth(), builder_.BorderWidth()));
+    inner.ApplyBorderStyle(builder_.BorderStyle(), builder_.BorderColor());
 }
 
 void TacQueryBuilderControl::KeepTreeWidth(TacTreePaneOptions& options, int width) {

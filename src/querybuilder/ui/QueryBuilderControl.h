@@ -1,6 +1,5 @@
 #pragma once
 
-#include "querybuilder/ui/QueryBuilderDisplaySettings.h"
 #include "rtl/Event.h"
 
 #include <QWidget>
@@ -32,14 +31,12 @@ public:
 
     TacQueryBuilder& QueryBuilder() const { return builder_; }
     TacQueryBuilderControlViews& Views() const { return *views_; }
-    const TacQueryBuilderDisplaySettings& Settings() const { return settings_; }
-    // Applied at once when the controls exist and the settings differ.
-    void SetSettings(const TacQueryBuilderDisplaySettings& settings);
 
     bool ControlsCreated() const { return controlsCreated_; }
     void CreateControls();
     void DestroyControls();
-    // Brings the panes, splitters, tabs and the model's controls in line with the settings and option groups.
+    // Brings the panes, splitters, tabs and the model's controls in line with the builder's display settings
+    // and option groups.
     void ApplySettings();
     void ShowAddObjectDialog();
 
@@ -59,6 +56,8 @@ private:
     void UpdateMetadataTreePane();
     void UpdateTreePane(TacTreePaneOptions& options, TacPanel& pane, TacPanel& inner, TacSplitter& splitter,
                         TacTreeView& tree);
+    // The panes and pages follow the builder's display settings.
+    void SettingsApplied();
     TacPanel* MakeTreePane(TacPanel*& inner, TacTreeView* tree);
     // A pane resized by its splitter keeps its width in its option group, unless the group is being updated.
     static void KeepTreeWidth(TacTreePaneOptions& options, int width);
@@ -66,8 +65,8 @@ private:
     TacQueryBuilder& builder_;
     UserDialogs& dialogs_;
     std::unique_ptr<TacQueryBuilderControlViews> views_;
-    TacQueryBuilderDisplaySettings settings_;
     bool controlsCreated_ = false;
+    EventToken settingsToken_ = 0;
     EventToken structureOptionsToken_ = 0;
     EventToken metadataOptionsToken_ = 0;
     TacPanel* structurePane_ = nullptr;

@@ -39,7 +39,7 @@ TacUnionSubQueryTabSheet* TacQueryBuilderControlViews::PanelOf(const TacUnionSub
 std::unique_ptr<TControl> TacQueryBuilderControlViews::CreateControl(TacQueryBuilderControlOwner& object, int index) {
     if (auto* subQuery = dynamic_cast<TacSubQuery*>(&object)) {
         if (index != 0 || window_.PageControl() == nullptr) return nullptr;
-        return std::make_unique<TacQueryTabSheet>(*subQuery, *window_.PageControl(), window_.Settings());
+        return std::make_unique<TacQueryTabSheet>(*subQuery, *window_.PageControl());
     }
     if (auto* group = dynamic_cast<TacUnionGroup*>(&object)) {
         TacQueryTabSheet* page = PageOf(*group);

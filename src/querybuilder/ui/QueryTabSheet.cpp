@@ -1,5 +1,6 @@
 #include "querybuilder/ui/QueryTabSheet.h"
 
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/SubQuery.h"
 #include "querybuilder/UnionSubQueryBase.h"
 #include "querybuilder/ui/QueryBuilderPageControl.h"
@@ -8,9 +9,8 @@
 
 namespace velmar {
 
-TacQueryTabSheet::TacQueryTabSheet(TacSubQuery& subQuery, TacQueryBuilderPageControl& pages,
-                                   const TacQueryBuilderDisplaySettings& settings)
-    : subQuery_(subQuery), pages_(&pages), settings_(settings), bar_(new TacUnionNavBar(subQuery, this)) {
+TacQueryTabSheet::TacQueryTabSheet(TacSubQuery& subQuery, TacQueryBuilderPageControl& pages)
+    : subQuery_(subQuery), pages_(&pages), bar_(new TacUnionNavBar(subQuery, this)) {
     setObjectName(QStringLiteral("QueryTabSheet"));
     pages.addTab(this, QString::fromStdU16String(subQuery.GetCaption()));
 }
@@ -57,7 +57,7 @@ void TacQueryTabSheet::RealignUnionBar() {
     const QRect area = active != nullptr ? active->GetWorkAreaRect(*this) : rect();
     const QSize size(bar_->NeededWidth(), TacUnionNavBar::BarHeight);
     QPoint corner;
-    switch (settings_.UnionNavBarPos) {
+    switch (subQuery_.QueryBuilder().UnionNavBarPos()) {
     case TacUnionNavBarPosition::unbTopRight: corner = QPoint(area.right() + 1 - size.width(), area.top()); break;
     case TacUnionNavBarPosition::unbTopLeft: corner = area.topLeft(); break;
     case TacUnionNavBarPosition::unbBottomRight:

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "querybuilder/Controls.h"
-#include "querybuilder/ui/QueryBuilderDisplaySettings.h"
 
 #include <QWidget>
 
@@ -16,12 +15,10 @@ class TacUnionSubQueryTabSheet;
 // union bar stands in a corner of the active panel's work area.
 class TacQueryTabSheet : public QWidget, public TControl, public IacControl, public IacSubQueryControl {
 public:
-    TacQueryTabSheet(TacSubQuery& subQuery, TacQueryBuilderPageControl& pages,
-                     const TacQueryBuilderDisplaySettings& settings);
+    TacQueryTabSheet(TacSubQuery& subQuery, TacQueryBuilderPageControl& pages);
 
     TacSubQuery& SubQuery() const { return subQuery_; }
     TacUnionNavBar& UnionNavBar() const { return *bar_; }
-    const TacQueryBuilderDisplaySettings& Settings() const { return settings_; }
     bool IsDestroying() const { return destroying_; }
     // The panel of the sub-query's active union sub-query; null when it has none.
     TacUnionSubQueryTabSheet* ActiveUnionSheet() const;
@@ -40,7 +37,6 @@ protected:
 private:
     TacSubQuery& subQuery_;
     TacQueryBuilderPageControl* pages_;
-    const TacQueryBuilderDisplaySettings& settings_;
     TacUnionNavBar* bar_;
     bool destroying_ = false;
 };

@@ -32,8 +32,8 @@ TacUnionSubQueryTabSheet::TacUnionSubQueryTabSheet(TacUnionSubQuery& unionSubQue
     auto* gridLayout = new QVBoxLayout(columnsPane_);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     splitter_->AttachBottom(columnsPane_);
-    const int preset = page.Settings().DefColumnsPaneHeight;
-    splitter_->SetPanelSize(preset != 0 ? preset : builderHeight * 3 / 8);
+    const int preset = unionSubQuery.QueryBuilder().DefColumnsPaneHeight();
+    splitter_->SetPanelSize(preset != 0 ? std::min(preset, builderHeight * 6 / 8) : builderHeight * 3 / 8);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -75,16 +75,15 @@ void TacUnionSubQueryTabSheet::SetVisible(bool visible) {
 void TacUnionSubQueryTabSheet::UpdateControl(TacQueryBuilderControlOwner&) {
     TacQueryTabSheet* page = Page();
     if (page == nullptr) return;
-    const TacQueryBuilderDisplaySettings& settings = page->Settings();
     TacQueryBuilder& builder = unionSubQuery_.QueryBuilder();
-    columnsPane_->setVisible(settings.ColumnsPaneVisible);
-    splitter_->setVisible(settings.ColumnsPaneVisible);
+    columnsPane_->setVisible(builder.ColumnsPaneVisible());
+    splitter_->setVisible(builder.ColumnsPaneVisible());
     SetLeftBorder(!builder.TreeOptions().TreeVisible());
     SetRightBorder(!builder.TreeOptionsMetadata().TreeVisible());
-    SetBorderWidth(settings.BorderWidth);
-    splitter_->SetThickness(std::max(settings.SplitterHeight, settings.BorderWidth));
-    workAreaPanel_->ApplyBorderStyle(settings);
-    columnsPane_->ApplyBorderStyle(settings);
+    SetBorderWidth(builder.BorderWidth());
+    splitter_->SetThickness(std::max(builder.SplitterHeight(), builder.BorderWidth()));
+    workAreaPanel_->ApplyBorderStyle(builder.BorderStyle(), builder.BorderColor());
+    columnsPane_->ApplyBorderStyle(builder.BorderStyle(), builder.BorderColor());
     if (unionSubQuery_.ParentSubQuery() != nullptr &&
         unionSubQuery_.ParentSubQuery()->ActiveUnionSubQuery() == &unionSubQuery_)
         SetVisible(true);

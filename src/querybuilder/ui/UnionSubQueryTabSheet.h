@@ -14,7 +14,7 @@ class TacUnionSubQuery;
 // the criteria grid below, and a splitter between them. Only the active block's panel is shown.
 class TacUnionSubQueryTabSheet : public TacPanel, public TControl, public IacControl, public IacUnionSubQueryControl {
 public:
-    // builderHeight sizes a columns pane whose height the settings leave open.
+    // The builder's window is builderHeight high; the columns pane takes a share of it.
     TacUnionSubQueryTabSheet(TacUnionSubQuery& unionSubQuery, TacQueryTabSheet& page, int builderHeight);
 
     TacUnionSubQuery& UnionSubQuery() const { return unionSubQuery_; }

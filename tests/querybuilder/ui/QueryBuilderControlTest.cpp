@@ -199,9 +199,7 @@ TEST_F(QueryBuilderControlTest, UnionBarShowsTheChainInOrder) {
 }
 
 TEST_F(QueryBuilderControlTest, UnionBarAtTheBottomLeftStandsAboveTheScrollBarsPlace) {
-    TacQueryBuilderDisplaySettings settings = window->Settings();
-    settings.UnionNavBarPos = TacUnionNavBarPosition::unbBottomLeft;
-    window->SetSettings(settings);
+    builder.SetUnionNavBarPos(TacUnionNavBarPosition::unbBottomLeft);
     Show(kUnions);
     TacUnionSubQueryTabSheet& panel = Panel(Block());
     const QWidget& client = *panel.WorkArea().viewport();
@@ -318,10 +316,8 @@ TEST_F(QueryBuilderControlTest, ReleasedControlsAreFreedOnALaterTurn) {
 }
 
 TEST_F(QueryBuilderControlTest, SettingsAndTreeOptionsReachThePanes) {
-    TacQueryBuilderDisplaySettings settings = window->Settings();
-    settings.BorderWidth = 5;
-    settings.TreeSplitterWidth = 3;
-    window->SetSettings(settings);
+    builder.SetBorderWidth(5);
+    builder.SetTreeSplitterWidth(3);
     EXPECT_EQ(window->StructureSplitter()->Thickness(), 5);
     EXPECT_EQ(window->MetadataSplitter()->Thickness(), 5);
     EXPECT_EQ(window->StructurePane()->BorderWidth(), 9);
@@ -340,11 +336,17 @@ TEST_F(QueryBuilderControlTest, SettingsAndTreeOptionsReachThePanes) {
     builder.TreeOptions().SetTreeWidth(90);
     EXPECT_EQ(window->StructureSplitter()->PanelSize(), 90);
 
-    settings.ColumnsPaneVisible = false;
-    window->SetSettings(settings);
     Show(kJoin);
+    builder.SetColumnsPaneVisible(false);
     EXPECT_TRUE(Panel(Block()).ColumnsPane().isHidden());
     EXPECT_TRUE(Panel(Block()).Splitter().isHidden());
+
+    // A preset pane height below 60 is none; one above 6/8 of the window's height is cut to it.
+    builder.SetDefColumnsPaneHeight(59);
+    EXPECT_EQ(builder.DefColumnsPaneHeight(), 0);
+    builder.SetDefColumnsPaneHeight(1000);
+    Show(u"SELECT ORDERS.ID FROM ORDERS");
+    EXPECT_EQ(Panel(Block()).Splitter().PanelSize(), window->height() * 6 / 8);
 }
 
 TEST_F(QueryBuilderControlTest, ASplitterDragKeepsThePaneWidthInItsOptions) {
