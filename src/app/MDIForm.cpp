@@ -573,10 +573,11 @@ void TMDIForm::FormShow() {
     FSQLFileName.clear();
 
     const QString panelStyle = AdvToolBarOfficeStyler1.PanelStyleSheet();
+    // Each panel alone: the lists, editors and the query builder inside them keep their own colours.
     for (QWidget* panel : std::initializer_list<QWidget*>{
              Panel2, Panel3, panelGrid, panelGridTop, panelBuilder, pnlServerVersion, panelBuilderTop, panelBuilderLeft,
              StatusBox, AdvGlowButton1, AdvGlowButton2, AdvGlowButton3, AdvGlowButton5, AdvGlowButton4, AdvGlowButton6})
-        panel->setStyleSheet(panelStyle);
+        panel->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(panel->objectName(), panelStyle));
 
     const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
     ApplyScreenLayout(display->geometry().width());
