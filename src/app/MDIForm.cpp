@@ -3,6 +3,7 @@
 #include "app/AQBParams.h"
 #include "app/Form2.h"
 #include "drivers/OdbcDriver.h"
+#include "querybuilder/ui/QueryBuilderControl.h"
 #include "rtl/Files.h"
 #include "rtl/StrToNumber.h"
 #include "rtl/StringUtils.h"
@@ -229,6 +230,8 @@ TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
 
 TMDIForm::~TMDIForm() {
     acSQLBuilderPlainText.OnSQLUpdated = nullptr;
+    // The builder's window goes before the builder it shows.
+    delete QueryBuilder;
     CloseTableList();
     DBGrid1->SetDataSource(nullptr);
     Grid->SetDataSource(nullptr);
@@ -387,13 +390,8 @@ QWidget* TMDIForm::CreateWizardQueryPage() {
     panelBuilder = MakePanel("panelBuilder");
     panelBuilderLeft = MakePanel("panelBuilderLeft");
     panelBuilderLeft->setFixedWidth(4);
-    QueryBuilder = MakePanel("QueryBuilder");
+    QueryBuilder = Named(new TacQueryBuilderControl(acQueryBuilder, dialogs_), "QueryBuilder");
     QueryBuilder->setFocusPolicy(Qt::StrongFocus);
-    memoBuilderSQL = Named(new QPlainTextEdit, "memoBuilderSQL");
-    memoBuilderSQL->setReadOnly(true);
-    auto* viewLayout = new QVBoxLayout(QueryBuilder);
-    viewLayout->setContentsMargins(0, 0, 0, 0);
-    viewLayout->addWidget(memoBuilderSQL);
     OnClick(AdvShapeButton6, &TMDIForm::AdvShapeButton6Click);
     auto* builderLayout = new QHBoxLayout(panelBuilder);
     builderLayout->setContentsMargins(0, 0, 0, 0);
@@ -575,11 +573,11 @@ void TMDIForm::FormShow() {
     FSQLFileName.clear();
 
     const QString panelStyle = AdvToolBarOfficeStyler1.PanelStyleSheet();
+    // Each panel alone: the lists, editors and the query builder inside them keep their own colours.
     for (QWidget* panel : std::initializer_list<QWidget*>{
-             Panel2, Panel3, panelGrid, panelGridTop, QueryBuilder, panelBuilder, pnlServerVersion, panelBuilderTop,
-             panelBuilderLeft, StatusBox, AdvGlowButton1, AdvGlowButton2, AdvGlowButton3, AdvGlowButton5,
-             AdvGlowButton4, AdvGlowButton6})
-        panel->setStyleSheet(panelStyle);
+             Panel2, Panel3, panelGrid, panelGridTop, panelBuilder, pnlServerVersion, panelBuilderTop, panelBuilderLeft,
+             StatusBox, AdvGlowButton1, AdvGlowButton2, AdvGlowButton3, AdvGlowButton5, AdvGlowButton4, AdvGlowButton6})
+        panel->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(panel->objectName(), panelStyle));
 
     const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
     ApplyScreenLayout(display->geometry().width());
@@ -934,7 +932,6 @@ bool TMDIForm::EditorToBuilder() {
 void TMDIForm::acSQLBuilderPlainTextSQLUpdated() {
     const QString text = QString::fromStdU16String(acSQLBuilderPlainText.SQLText());
     if (editSQL != nullptr) editSQL->setText(text);
-    if (memoBuilderSQL != nullptr) memoBuilderSQL->setPlainText(text);
 }
 
 void TMDIForm::New1Click() {
@@ -972,7 +969,7 @@ void TMDIForm::SetRun(bool run) {
     if (!run) return;
     const QWidget* focus = QApplication::focusWidget();
     if (focus == editSQL) EditorToBuilder();
-    if (focus == QueryBuilder || focus == memoBuilderSQL) acSQLBuilderPlainTextSQLUpdated();
+    if (focus == QueryBuilder || QueryBuilder->isAncestorOf(focus)) acSQLBuilderPlainTextSQLUpdated();
     if (acQueryBuilder.WorkOffline()) return;
 
     const std::u16string sql = EditorText();

@@ -44,6 +44,7 @@ namespace velmar {
 
 class DBGrid;
 class DBNavigator;
+class TacQueryBuilderControl;
 class TForm2;
 class UserDialogs;
 
@@ -218,8 +219,7 @@ private:
     QToolButton* sbEditMetadataContainer = nullptr;
     QFrame* panelBuilder = nullptr;
     QFrame* panelBuilderLeft = nullptr;
-    QFrame* QueryBuilder = nullptr;
-    QPlainTextEdit* memoBuilderSQL = nullptr;
+    TacQueryBuilderControl* QueryBuilder = nullptr;
     QFrame* Panel1 = nullptr;
     QLabel* lbBuilderError = nullptr;
 

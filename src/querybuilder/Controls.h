@@ -42,6 +42,13 @@ public:
     virtual void SetAll(bool all) = 0;
 };
 
+// The button of a union sub-query on its sub-query's union bar; the active union sub-query's is down.
+class IacUnionButtonControl {
+public:
+    virtual ~IacUnionButtonControl() = default;
+    virtual void SetDown(bool down) = 0;
+};
+
 // The tab sheet of a sub-query, with its union bar.
 class IacSubQueryControl {
 public:

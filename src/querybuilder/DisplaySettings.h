@@ -24,4 +24,11 @@ struct TacFont {
 // Where the diagram's background picture goes: once at the top left, or repeated over the whole diagram.
 enum class TacBkImagePos : std::uint8_t { bkipTopLeft, bkipTile };
 
+// The line around the builder's panes: a sunken border, a flat one, a thin line in the border colour, none.
+enum class TacBorderStyle : std::uint8_t { qbbs3D, qbbsFlat, qbbsUltraFlat, qbbsNone };
+// The corner of a sub-query's diagram where its union bar stands.
+enum class TacUnionNavBarPosition : std::uint8_t { unbTopRight, unbTopLeft, unbBottomRight, unbBottomLeft };
+// How the sub-queries' tabs look.
+enum class TacTabStyle : std::uint8_t { tsTabs, tsButtons, tsFlatButtons };
+
 } // namespace velmar

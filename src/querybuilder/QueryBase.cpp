@@ -1,11 +1,14 @@
 #include "querybuilder/QueryBase.h"
 
+#include "querybuilder/PopupMenu.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/SubQuery.h"
 #include "querybuilder/UnionGroup.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLContext.h"
 #include "sql/SQLTextHelpers.h"
+#include "sql/SyntaxProvider.h"
+#include "sql/WideStrings.h"
 
 namespace velmar {
 
@@ -106,6 +109,21 @@ void TacQueryBase::UpdateUnionOperatorControl() {
     const bool visible = expression_ && unionGroup_ != nullptr && unionGroup_->IndexOf(*this) > 0;
     control->SetVisible(visible);
     if (visible) PassOperatorToControl();
+}
+
+TacPopupMenu* TacQueryBase::GetOperatorPopupMenu(TControl* forControl) {
+    TacQueryBuilder& builder = QueryBuilder();
+    builder.ClearPopupMenu();
+    TacWideStrings operators;
+    if (const TacBaseSyntaxProvider* provider = SQLContext().SyntaxProvider()) provider->GetSetOperators(operators);
+    const std::u16string current = GetOperatorText();
+    for (int i = 0; i < operators.GetCount(); ++i) {
+        const std::u16string text = operators.Get(i);
+        builder.AddPopupMenuItem(nullptr, text, true, WideSameText(text, current), false,
+                                 [this, text] { SetOperatorText(text); });
+    }
+    builder.DoValidatePopupMenu(*this, forControl);
+    return &builder.PopupMenu();
 }
 
 void TacQueryBase::RealignUnionBar() {

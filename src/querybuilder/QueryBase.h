@@ -7,6 +7,7 @@
 
 namespace velmar {
 
+class TacPopupMenu;
 class TacSubQuery;
 class TacUnionGroup;
 
@@ -38,6 +39,9 @@ public:
     // A caption of the set-operator menu: "Union All" stores the keyword Union with ALL set.
     void SetOperatorText(const std::u16string& text);
     void UpdateUnionOperatorControl();
+    // The operator glyph's menu: the syntax provider's set operators, the current one checked; choosing one
+    // sets it.
+    TacPopupMenu* GetOperatorPopupMenu(TControl* forControl);
 
     // Re-order union items; both return the item's new index.
     int MoveItemAfter(TacQueryBase& item);

@@ -206,6 +206,33 @@ public:
     // The class of painter that draws the link lines.
     const std::string& LinkPainterClassName() const { return linkPainterClassName_; }
     void SetLinkPainterClassName(const std::string& value) { SetDisplay(linkPainterClassName_, value); }
+    // The panes, splitters, tabs and union bars of the builder's window. A change refreshes the controls.
+    TacBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TacBorderStyle value) { SetDisplay(borderStyle_, value); }
+    TacColor BorderColor() const { return borderColor_; }
+    void SetBorderColor(TacColor value) { SetDisplay(borderColor_, value); }
+    int BorderWidth() const { return borderWidth_; }
+    void SetBorderWidth(int value) { SetDisplay(borderWidth_, value < 0 ? 0 : value); }
+    int SplitterHeight() const { return splitterHeight_; }
+    void SetSplitterHeight(int value) { SetDisplay(splitterHeight_, value < 0 ? 0 : value); }
+    int TreeSplitterWidth() const { return treeSplitterWidth_; }
+    void SetTreeSplitterWidth(int value) { SetDisplay(treeSplitterWidth_, value < 0 ? 0 : value); }
+    const TacFont& TreeFont() const { return treeFont_; }
+    void SetTreeFont(const TacFont& value) { SetDisplay(treeFont_, value); }
+    bool TabHotTrack() const { return tabHotTrack_; }
+    void SetTabHotTrack(bool value) { SetDisplay(tabHotTrack_, value); }
+    TacTabStyle TabStyle() const { return tabStyle_; }
+    void SetTabStyle(TacTabStyle value) { SetDisplay(tabStyle_, value); }
+    TacColor SubqueriesTabColor() const { return subqueriesTabColor_; }
+    void SetSubqueriesTabColor(TacColor value) { SetDisplay(subqueriesTabColor_, value); }
+    TacUnionNavBarPosition UnionNavBarPos() const { return unionNavBarPos_; }
+    void SetUnionNavBarPos(TacUnionNavBarPosition value) { SetDisplay(unionNavBarPos_, value); }
+    bool ColumnsPaneVisible() const { return columnsPaneVisible_; }
+    void SetColumnsPaneVisible(bool value) { SetDisplay(columnsPaneVisible_, value); }
+    // The height of a new criteria-grid pane; 0 for 3/8 of the window's height. A value below 60 is taken as
+    // 0; the pane gets at most 6/8 of the window's height.
+    int DefColumnsPaneHeight() const { return defColumnsPaneHeight_; }
+    void SetDefColumnsPaneHeight(int value) { SetDisplay(defColumnsPaneHeight_, value < 60 ? 0 : value); }
     // The diagram and the grid take text dropped from other programs.
     bool OLEDragDrop = false;
     // The grid's Expression and criteria cells are edited through OnCustomExpressionBuilder.
@@ -417,6 +444,18 @@ private:
     TacBkImagePos bkImagePos_ = TacBkImagePos::bkipTopLeft;
     int maxTableHeight_ = 0;
     std::string linkPainterClassName_ = "TacQueryBuilderLinkPainterAccess";
+    TacBorderStyle borderStyle_ = TacBorderStyle::qbbs3D;
+    TacColor borderColor_ = 0x000080;
+    int borderWidth_ = 0;
+    int splitterHeight_ = 3;
+    int treeSplitterWidth_ = 3;
+    TacFont treeFont_;
+    bool tabHotTrack_ = false;
+    TacTabStyle tabStyle_ = TacTabStyle::tsTabs;
+    TacColor subqueriesTabColor_;
+    TacUnionNavBarPosition unionNavBarPos_ = TacUnionNavBarPosition::unbTopRight;
+    bool columnsPaneVisible_ = true;
+    int defColumnsPaneHeight_ = 0;
 };
 
 } // namespace velmar

@@ -66,6 +66,8 @@ inline constexpr TacQBMessage acQBSortTypeDescending{u"acQBSortTypeDescending", 
 // Items of the union button's and the work area's menus.
 inline constexpr TacQBMessage acMoveLeft{u"acMoveLeft", u"Move Left"};
 inline constexpr TacQBMessage acMoveRight{u"acMoveRight", u"Move Right"};
+inline constexpr TacQBMessage acQBRemoveBrackets{u"acQBRemoveBrackets", u"Remove Brackets"};
+inline constexpr TacQBMessage acQBUnionButtonCaption{u"acQBUnionButtonCaption", u"Q"};
 inline constexpr TacQBMessage acQBNewUnionSubQuery{u"acQBNewUnionSubQuery", u"New Union Sub-Query"};
 inline constexpr TacQBMessage acQBCopyToNewUnionSubQuery{u"acQBCopyToNewUnionSubQuery", u"Copy Union Sub-Query"};
 inline constexpr TacQBMessage acQBEncloseInBrackets{u"acQBEncloseInBrackets", u"Enclose In Brackets"};

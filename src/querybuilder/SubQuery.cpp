@@ -1,6 +1,8 @@
 #include "querybuilder/SubQuery.h"
 
+#include "querybuilder/AbbreviateSQL.h"
 #include "querybuilder/DataSourceObject.h"
+#include "querybuilder/DataSourceQuery.h"
 #include "querybuilder/PopupMenu.h"
 #include "querybuilder/Query.h"
 #include "querybuilder/QueryBuilder.h"
@@ -22,6 +24,7 @@
 #include "sql/tree/WithClause.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmar {
 
@@ -292,8 +295,37 @@ void TacSubQuery::SortUnionSubQueries() {
 
 void TacSubQuery::SetActiveUnionSubQuery(TacUnionSubQueryBase* unionSubQuery) {
     if (unionSubQuery == activeUnionSubQuery_) return;
-    activeUnionSubQuery_ = unionSubQuery;
+    TacUnionSubQueryBase* previous = std::exchange(activeUnionSubQuery_, unionSubQuery);
+    if (previous != nullptr && previous->ControlsCreated()) {
+        if (auto* button = dynamic_cast<IacUnionButtonControl*>(previous->GetControl(1))) button->SetDown(false);
+        if (TControl* panel = previous->GetControl(0)) panel->SetVisible(false);
+    }
+    if (unionSubQuery != nullptr && ControlsCreated() && unionSubQuery->ControlsCreated()) {
+        if (auto* button = dynamic_cast<IacUnionButtonControl*>(unionSubQuery->GetControl(1))) button->SetDown(true);
+        if (TControl* panel = unionSubQuery->GetControl(0)) panel->SetVisible(true);
+    }
     if (QueryBuilder().ActiveSubQuery() == this) QueryBuilder().DoActiveUnionSubQueryChanged();
+}
+
+std::u16string TacSubQuery::GetCaption() {
+    if (IsTopQuery()) return Utf8ToUtf16(QBMessageText(acQBMainQuery));
+    if (cte_ != nullptr && cte_->Name) return cte_->Name->Text();
+    for (TacQueryBuilderControlOwner* owner = OwnerObject();
+         owner != nullptr && dynamic_cast<TacSubQuery*>(owner) == nullptr; owner = owner->OwnerObject()) {
+        auto* derived = dynamic_cast<TacDataSourceQuery*>(owner);
+        if (derived != nullptr && derived->SubQuery() == this && !derived->GetAlias().empty())
+            return derived->GetAlias();
+    }
+    return AbbreviateSQL(GetSQL(SQLContext().DefaultPrinter()));
+}
+
+void TacSubQuery::UpdateCaption() {
+    if (auto* sheet = dynamic_cast<IacSubQueryControl*>(GetControl(0))) sheet->SetCaption(GetCaption());
+}
+
+void TacSubQuery::AfterChange() {
+    TacUnionGroup::AfterChange();
+    if (!IsDestroying()) UpdateCaption();
 }
 
 void TacSubQuery::RealignUnionBar() {

@@ -76,8 +76,16 @@ public:
     void SortUnionSubQueries();
 
     TacUnionSubQueryBase* ActiveUnionSubQuery() const { return activeUnionSubQuery_; }
+    // Shows the panel of the new active union sub-query in place of the old one, and sets its button down.
     void SetActiveUnionSubQuery(TacUnionSubQueryBase* unionSubQuery);
     void RealignUnionBar();
+
+    // The text of the sub-query's tab: "Main" for the top query, a common table expression's name, a derived
+    // table's alias, else the sub-query's SQL abbreviated.
+    std::u16string GetCaption();
+    // Puts the caption on the tab sheet when there is one.
+    void UpdateCaption();
+    void AfterChange() override;
 
     TastPtr<TastNode> BuildNode() override;
     bool CanCreateControls() override;

@@ -1,5 +1,6 @@
 #include "querybuilder/UnionGroup.h"
 
+#include "querybuilder/PopupMenu.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/QueryBuilderMessages.h"
 #include "querybuilder/SubQuery.h"
@@ -234,6 +235,32 @@ void TacUnionGroup::RemoveBracketsClick() {
             ReleaseLeading(GetItem(GetCount() - 1));
         });
     FreeEmptyBrackets(this);
+}
+
+TacPopupMenu* TacUnionGroup::GetLeftBracketPopupMenu(TControl* bracket) {
+    return BracketPopupMenu(bracket, UnionGroup() != nullptr && UnionGroup()->IndexOf(*this) > 0, GetCount() > 0,
+                            &TacUnionGroup::LeftBracketMoveLeftClick, &TacUnionGroup::LeftBracketMoveRightClick);
+}
+
+TacPopupMenu* TacUnionGroup::GetRightBracketPopupMenu(TControl* bracket) {
+    return BracketPopupMenu(bracket, GetCount() > 0,
+                            UnionGroup() != nullptr && UnionGroup()->IndexOf(*this) < UnionGroup()->GetCount() - 1,
+                            &TacUnionGroup::RightBracketMoveLeftClick, &TacUnionGroup::RightBracketMoveRightClick);
+}
+
+TacPopupMenu* TacUnionGroup::BracketPopupMenu(TControl* bracket, bool canMoveLeft, bool canMoveRight,
+                                              void (TacUnionGroup::*moveLeft)(), void (TacUnionGroup::*moveRight)()) {
+    TacQueryBuilder& builder = QueryBuilder();
+    builder.ClearPopupMenu();
+    builder.AddPopupMenuItem(nullptr, MenuCaption(acMoveLeft), canMoveLeft, false, false,
+                             [this, moveLeft] { (this->*moveLeft)(); });
+    builder.AddPopupMenuItem(nullptr, MenuCaption(acMoveRight), canMoveRight, false, false,
+                             [this, moveRight] { (this->*moveRight)(); });
+    builder.AddPopupMenuItem(nullptr, u"-", true, false, false, nullptr);
+    builder.AddPopupMenuItem(nullptr, MenuCaption(acQBRemoveBrackets), true, false, false,
+                             [this] { RemoveBracketsClick(); });
+    builder.DoValidatePopupMenu(*this, bracket);
+    return &builder.PopupMenu();
 }
 
 TastPtr<TastNode> TacUnionGroup::BuildNode() {

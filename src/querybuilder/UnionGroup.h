@@ -57,6 +57,9 @@ public:
     void RightBracketMoveRightClick();
     // The items take the group's place, the first of them with the group's set operator.
     void RemoveBracketsClick();
+    // The menus of the bracket glyphs: "Move Left", "Move Right" and "Remove Brackets".
+    TacPopupMenu* GetLeftBracketPopupMenu(TControl* bracket);
+    TacPopupMenu* GetRightBracketPopupMenu(TControl* bracket);
     // Frees the group when it is a bracket group without items, then the group that held it when that is
     // left empty too, and so on outwards: empty brackets have no SQL.
     static void FreeEmptyBrackets(TacUnionGroup* group);
@@ -85,6 +88,9 @@ private:
     // controls when it may.
     template <class Item, class Node, class Load>
     Item* AddLoadedItem(Item& made, Node node, Load load);
+
+    TacPopupMenu* BracketPopupMenu(TControl* bracket, bool canMoveLeft, bool canMoveRight,
+                                   void (TacUnionGroup::*moveLeft)(), void (TacUnionGroup::*moveRight)());
 
     std::vector<TacQueryBase*> items_;
 };

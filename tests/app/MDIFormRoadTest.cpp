@@ -6,6 +6,8 @@
 #include "data/TDataSet.h"
 #include "drivers/ZConnection.h"
 #include "drivers/ZQuery.h"
+#include "querybuilder/ui/QueryBuilderControl.h"
+#include "querybuilder/ui/QueryBuilderDataSourceControl.h"
 #include "rtl/Files.h"
 #include "sql/MetadataFilter.h"
 #include "support/EnvironmentVariable.h"
@@ -170,6 +172,37 @@ TEST_F(MDIFormRoadTest, SQLiteConnectsWithItsDialect) {
     // The list is written when the next connect closes it.
     Click("AdvGlowButton5");
     EXPECT_TRUE(FileExists(folder.File("velmardatabase.xml")));
+}
+
+TEST_F(MDIFormRoadTest, WizardQueryPageShowsTheEditorsQueryAndPutsVisualChangesBack) {
+    Connect("SQLite", SampleDatabase());
+    form->SetActivePage(TMDIPage::Query);
+    SetEditor("SELECT orders.id, customers.name FROM orders INNER JOIN customers ON orders.customer_id = "
+              "customers.id");
+    form->SetActivePage(TMDIPage::WizardQuery);
+    QApplication::processEvents();
+    auto* builder = Find<TacQueryBuilderControl>("QueryBuilder");
+    ASSERT_TRUE(builder->ControlsCreated());
+    EXPECT_TRUE(builder->isVisible());
+    EXPECT_TRUE(Find<QToolButton>("AdvShapeButton6")->isVisible());
+    // The datasource windows, told apart by their class: they have no meta-object of their own.
+    const auto tableWindows = [builder] {
+        std::vector<TacQueryBuilderDataSourceControl*> found;
+        for (QWidget* child : builder->findChildren<QWidget*>())
+            if (auto* table = dynamic_cast<TacQueryBuilderDataSourceControl*>(child)) found.push_back(table);
+        return found;
+    };
+    const std::vector<TacQueryBuilderDataSourceControl*> windows = tableWindows();
+    ASSERT_EQ(windows.size(), 2U);
+    TacQueryBuilderDataSourceControl* customers =
+        windows[0]->GetCaption().find(u"customers") != std::u16string::npos ? windows[0] : windows[1];
+    ASSERT_NE(customers->GetCaption().find(u"customers"), std::u16string::npos);
+
+    QTest::keyClick(&customers->FieldsList(), Qt::Key_Delete);
+    QApplication::processEvents();
+    EXPECT_EQ(tableWindows().size(), 1U);
+    EXPECT_EQ(Editor().find("customers"), std::string::npos) << Editor();
+    EXPECT_NE(Editor().find("orders"), std::string::npos) << Editor();
 }
 
 TEST_F(MDIFormRoadTest, TableListIsBuiltSortedAndMarked) {

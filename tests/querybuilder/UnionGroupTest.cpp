@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "UnionChainFixture.h"
 
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "querybuilder/SubQuery.h"
@@ -13,29 +14,6 @@
 
 namespace velmar::test {
 namespace {
-
-// The member whose block selects the column named by the letter.
-TacUnionSubQuery& Member(TacQueryBuilder& builder, char16_t letter) {
-    for (int i = 0; i < builder.Query().GetUnionSubQueryCount(); ++i) {
-        auto& member = dynamic_cast<TacUnionSubQuery&>(builder.Query().GetUnionSubQuery(i));
-        if (member.GetSQL(builder.SQLContext().DefaultPrinter()).substr(7, 1) == std::u16string(1, letter))
-            return member;
-    }
-    throw Exception("no member " + Utf16ToUtf8(std::u16string(1, letter)));
-}
-
-// The bracket group standing at the index of the top query's chain.
-TacUnionGroup& Brackets(TacQueryBuilder& builder, int index) {
-    return dynamic_cast<TacUnionGroup&>(builder.Query().GetItem(index));
-}
-
-// The members' letters in the sub-query's flat list, which follows the chain.
-std::u16string FlatOrder(TacQueryBuilder& builder) {
-    std::u16string order;
-    for (int i = 0; i < builder.Query().GetUnionSubQueryCount(); ++i)
-        order += builder.Query().GetUnionSubQuery(i).GetSQL(builder.SQLContext().DefaultPrinter()).substr(7, 1);
-    return order;
-}
 
 struct EditCase {
     const char* Name;

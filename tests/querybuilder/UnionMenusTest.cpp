@@ -2,6 +2,7 @@
 
 #include "querybuilder/PopupMenu.h"
 #include "querybuilder/SubQuery.h"
+#include "querybuilder/UnionGroup.h"
 #include "querybuilder/UnionSubQuery.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,30 @@ TEST_F(UnionMenusTest, CommonTableExpressionsOfferTheOnesBeforeThem) {
     inner.GetWorkAreaPopupMenu(nullptr)->Find(u"Add Common Table Expression")->Items[1]->Click();
     EXPECT_EQ(builder.QueryText(),
               u"With a As (Select o.ID From ORDERS o), b As (Select a.ID From a, a a1) Select b.ID From b");
+}
+
+TEST_F(UnionMenusTest, TheOperatorGlyphOffersTheDialectsSetOperatorsWithTheCurrentOneChecked) {
+    Load(u"SELECT o.ID FROM ORDERS o UNION ALL SELECT p.ID FROM ORDERS p");
+    TacPopupMenu* menu = Block(1).GetOperatorPopupMenu(nullptr);
+    std::vector<std::u16string> checked;
+    for (int i = 0; i < menu->GetCount(); ++i)
+        if (menu->GetItem(i).Checked) checked.push_back(menu->GetItem(i).Caption);
+    EXPECT_EQ(Items(*menu), (std::vector<std::u16string>{u"Union", u"Union All", u"Except", u"Intersect"}));
+    EXPECT_EQ(checked, std::vector<std::u16string>{u"Union All"});
+    menu->Find(u"Union")->Click();
+    EXPECT_EQ(builder.QueryText(), u"Select o.ID From ORDERS o UNION Select p.ID From ORDERS p");
+}
+
+TEST_F(UnionMenusTest, TheBracketsMoveOnlyWhereThereIsSomethingToMoveOver) {
+    Load(u"SELECT o.ID FROM ORDERS o UNION (SELECT p.ID FROM ORDERS p UNION SELECT q.ID FROM ORDERS q)");
+    auto& group = dynamic_cast<TacUnionGroup&>(builder.Query().GetItem(1));
+    EXPECT_EQ(Items(*group.GetLeftBracketPopupMenu(nullptr)),
+              (std::vector<std::u16string>{u"Move Left", u"Move Right", u"-", u"Remove Brackets"}));
+    EXPECT_EQ(Items(*group.GetRightBracketPopupMenu(nullptr)),
+              (std::vector<std::u16string>{u"Move Left", u"Move Right (off)", u"-", u"Remove Brackets"}));
+    group.GetRightBracketPopupMenu(nullptr)->Find(u"Remove Brackets")->Click();
+    EXPECT_EQ(builder.QueryText(),
+              u"Select o.ID From ORDERS o Union Select p.ID From ORDERS p UNION Select q.ID From ORDERS q");
 }
 
 } // namespace

@@ -22,6 +22,11 @@ public:
     void ShowAddObjectDialog() override;
     TacAddObjectDialog* AddObjectDialog() const { return addObjectDialog_.get(); }
     std::unique_ptr<TacProcedureParams> CreateProcedureParams() override;
+    void ShowWarning(const std::u16string& text) override;
+    bool ConfirmYesCancel(const std::u16string& text) override;
+    bool InputQuery(const std::u16string& caption, const std::u16string& prompt, std::u16string& value) override;
+    // Frees the dialogs kept between openings.
+    void CloseDialogs();
 
 protected:
     TacQueryBuilder& Builder() const { return builder_; }

@@ -1,11 +1,8 @@
 #include "querybuilder/ui/TreeViewQueryStructure.h"
 
-#include "querybuilder/AbbreviateSQL.h"
-#include "querybuilder/DataSourceQuery.h"
 #include "querybuilder/Datasource.h"
 #include "querybuilder/DatasourceGroup.h"
 #include "querybuilder/Query.h"
-#include "querybuilder/QueryBuilderMessages.h"
 #include "querybuilder/SelectItem.h"
 #include "querybuilder/SelectList.h"
 #include "querybuilder/SubQuery.h"
@@ -14,7 +11,6 @@
 #include "sql/QBMessages.h"
 #include "sql/tree/FromSource.h"
 #include "sql/tree/Token.h"
-#include "sql/tree/WithClause.h"
 #include "ui/UserDialogs.h"
 
 #include <QMouseEvent>
@@ -107,7 +103,7 @@ QTreeWidgetItem* TacTreeViewQueryStructure::AddNode(QTreeWidgetItem* parent, con
 }
 
 void TacTreeViewQueryStructure::AddSubQueryNode(QTreeWidgetItem* parent, TacSubQuery& subQuery) {
-    QTreeWidgetItem* node = AddNode(parent, SubQueryCaption(subQuery), options_.QueriesImageIndex(), &subQuery);
+    QTreeWidgetItem* node = AddNode(parent, ToQString(subQuery.GetCaption()), options_.QueriesImageIndex(), &subQuery);
     auto* onlyBlock = subQuery.GetCount() == 1 ? dynamic_cast<TacUnionSubQuery*>(&subQuery.GetItem(0)) : nullptr;
     if (onlyBlock != nullptr)
         AddUnionSubQueryParts(node, *onlyBlock);
@@ -162,18 +158,6 @@ void TacTreeViewQueryStructure::AddUnionSubQueryParts(QTreeWidgetItem* node, Tac
         }
         if (options_.ExpandFromNodes()) from->setExpanded(true);
     }
-}
-
-QString TacTreeViewQueryStructure::SubQueryCaption(TacSubQuery& subQuery) const {
-    if (subQuery.IsTopQuery()) return QString::fromStdString(QBMessageText(acQBMainQuery));
-    if (TSQLWithClauseItem* cte = subQuery.GetCTE(); cte != nullptr && cte->Name) return ToQString(cte->Name->Text());
-    for (TacQueryBuilderControlOwner* owner = subQuery.OwnerObject();
-         owner != nullptr && dynamic_cast<TacSubQuery*>(owner) == nullptr; owner = owner->OwnerObject()) {
-        auto* derived = dynamic_cast<TacDataSourceQuery*>(owner);
-        if (derived != nullptr && derived->SubQuery() == &subQuery && !derived->GetAlias().empty())
-            return ToQString(derived->GetAlias());
-    }
-    return ToQString(AbbreviateSQL(subQuery.GetSQL(QueryBuilder().SQLContext().DefaultPrinter())));
 }
 
 void TacTreeViewQueryStructure::SelectSubQuery(TacSubQuery& subQuery) {

@@ -46,7 +46,6 @@ private:
     void AddSubQueryNode(QTreeWidgetItem* parent, TacSubQuery& subQuery);
     void AddUnionGroupNode(QTreeWidgetItem* parent, TacUnionGroup& group, const QString& text);
     void AddUnionSubQueryParts(QTreeWidgetItem* node, TacUnionSubQuery& block);
-    QString SubQueryCaption(TacSubQuery& subQuery) const;
     // Nodes keep their object as a control-owner pointer, the form in which NodeObject reads it back.
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& text, int imageIndex,
                              TacQueryBuilderControlOwner* object);

@@ -1,0 +1,368 @@
+#include "querybuilder/ui/QueryBuilderControl.h"
+#include "SplitterDrag.h"
+#include "querybuilder/DatasourceFixture.h"
+#include "querybuilder/Query.h"
+#include "querybuilder/SelectList.h"
+#include "querybuilder/UnionGroup.h"
+#include "querybuilder/ui/Bracket.h"
+#include "querybuilder/ui/Panel.h"
+#include "querybuilder/ui/QueryBuilderControlViews.h"
+#include "querybuilder/ui/QueryBuilderDataSourceControl.h"
+#include "querybuilder/ui/QueryBuilderLinkControl.h"
+#include "querybuilder/ui/QueryBuilderPageControl.h"
+#include "querybuilder/ui/QueryBuilderSelectListControl.h"
+#include "querybuilder/ui/QueryBuilderWorkArea.h"
+#include "querybuilder/ui/QueryTabSheet.h"
+#include "querybuilder/ui/Splitter.h"
+#include "querybuilder/ui/UnionButton.h"
+#include "querybuilder/ui/UnionNavBar.h"
+#include "querybuilder/ui/UnionOperator.h"
+#include "querybuilder/ui/UnionSubQueryTabSheet.h"
+#include "ui/ScriptedDialogs.h"
+#include "ui/TestApplication.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QStyle>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmar::test {
+namespace {
+
+constexpr const char16_t* kJoin = u"SELECT ORDERS.ZIP, sales.ITEMS.ID FROM ORDERS INNER JOIN sales.ITEMS ON "
+                                  u"ORDERS.ID = sales.ITEMS.ID";
+// A UNION (B EXCEPT C), the members told apart by the field they select.
+constexpr const char16_t* kUnions = u"SELECT ORDERS.ZIP FROM ORDERS UNION (SELECT ORDERS.ID FROM ORDERS EXCEPT "
+                                    u"SELECT ORDERS.CODE FROM ORDERS)";
+
+// The builder's window over OrdersMetadata, shown offscreen at 1000 by 700.
+class QueryBuilderControlTest : public DatasourceTestBase {
+protected:
+    QueryBuilderControlTest() {
+        TestApplication();
+        window = std::make_unique<TacQueryBuilderControl>(builder, dialogs);
+        window->resize(1000, 700);
+        window->show();
+        QApplication::processEvents();
+    }
+    ~QueryBuilderControlTest() override { window.reset(); }
+
+    void Show(const std::u16string& text) {
+        builder.SetQueryText(text);
+        QApplication::processEvents();
+    }
+    TacQueryBuilderPageControl& Pages() const { return *window->PageControl(); }
+    TacQueryTabSheet& Page(int index = 0) const { return *Pages().Sheet(index); }
+    TacUnionSubQueryTabSheet& Panel(TacUnionSubQueryBase& block) const {
+        return dynamic_cast<TacUnionSubQueryTabSheet&>(*block.GetControl(0));
+    }
+    TacUnionButton& Button(TacUnionSubQueryBase& block) const {
+        return dynamic_cast<TacUnionButton&>(*block.GetControl(1));
+    }
+    TacUnionOperator& Glyph(TacQueryBase& item) const {
+        return dynamic_cast<TacUnionOperator&>(*item.GetUnionOperatorControl());
+    }
+    // The shown controls of the bar, left to right: "Q" for a button, a glyph's caption, a bracket's text.
+    std::string BarText() const {
+        std::string text;
+        int left = -1;
+        for (QWidget* control : Page().UnionNavBar().ControlsInOrder()) {
+            if (control->isHidden()) continue;
+            EXPECT_GT(control->x(), left);
+            left = control->x();
+            if (auto* glyph = dynamic_cast<TacUnionOperator*>(control))
+                text += glyph->Caption().toStdString();
+            else if (auto* button = dynamic_cast<TacUnionButton*>(control))
+                text += button->text().toStdString();
+            else if (auto* bracket = dynamic_cast<TacBracket*>(control))
+                text += bracket->text().toStdString();
+            text += ' ';
+        }
+        return text;
+    }
+    TacUnionSubQuery& MemberSelecting(const std::u16string& field) {
+        for (int i = 0; i < builder.Query().GetUnionSubQueryCount(); ++i) {
+            auto& block = dynamic_cast<TacUnionSubQuery&>(builder.Query().GetUnionSubQuery(i));
+            if (block.GetSQL(builder.SQLContext().DefaultPrinter()).find(field) != std::u16string::npos) return block;
+        }
+        throw std::runtime_error("no member");
+    }
+    // Chooses the action of the next popup menu whose text is given (none for an empty text); the texts it
+    // offered are kept.
+    void ChooseInNextMenu(const QString& text) {
+        QTimer::singleShot(0, [this, text] {
+            auto* menu = dynamic_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator()) continue;
+                offered.push_back(action->text());
+                if (action->text() == text) chosen = action;
+            }
+            if (chosen == nullptr) {
+                menu->close();
+                return;
+            }
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+    }
+
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TacQueryBuilderControl> window;
+    QStringList offered;
+};
+
+TEST_F(QueryBuilderControlTest, TwoTableJoinShowsPanesTabWindowsLinkAndGrid) {
+    Show(kJoin);
+    EXPECT_TRUE(window->StructurePane()->isVisible());
+    EXPECT_TRUE(window->MetadataPane()->isVisible());
+    EXPECT_EQ(window->MetadataPane()->width(), 150);
+    EXPECT_LT(window->StructurePane()->geometry().right(), Pages().geometry().left());
+    EXPECT_LT(Pages().geometry().right(), window->MetadataPane()->geometry().left());
+    ASSERT_EQ(Pages().count(), 1);
+    EXPECT_EQ(Pages().tabText(0), QStringLiteral("Main"));
+
+    TacUnionSubQueryTabSheet& panel = Panel(Block());
+    EXPECT_TRUE(panel.isVisible());
+    std::vector<TacQueryBuilderDataSourceControl*> windows;
+    std::vector<TacQueryBuilderLinkControl*> lines;
+    for (QObject* child : panel.Canvas().children()) {
+        if (auto* table = dynamic_cast<TacQueryBuilderDataSourceControl*>(child)) windows.push_back(table);
+        if (auto* line = dynamic_cast<TacQueryBuilderLinkControl*>(child)) lines.push_back(line);
+    }
+    ASSERT_EQ(windows.size(), 2U);
+    EXPECT_TRUE(windows[0]->isVisible());
+    EXPECT_FALSE(windows[0]->geometry().intersects(windows[1]->geometry()));
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_TRUE(lines[0]->isVisible());
+
+    auto& grid = dynamic_cast<TacQueryBuilderSelectListControl&>(*Block().SelectList().GetControl(0));
+    EXPECT_EQ(grid.parentWidget(), &panel.ColumnsPane());
+    EXPECT_TRUE(grid.isVisible());
+    EXPECT_GE(grid.model()->rowCount(), Block().SelectList().GetCount());
+    EXPECT_GT(grid.height(), 100);
+}
+
+TEST_F(QueryBuilderControlTest, SubQueryTabsFollowTheBuilderBothWays) {
+    Show(u"SELECT q.ID FROM (SELECT ORDERS.ID FROM ORDERS) q");
+    ASSERT_EQ(Pages().count(), 2);
+    EXPECT_EQ(Pages().tabText(1), QStringLiteral("q"));
+    Pages().setCurrentIndex(1);
+    EXPECT_EQ(builder.ActiveSubQuery(), &Page(1).SubQuery());
+    EXPECT_NE(builder.ActiveSubQuery(), &builder.Query());
+    builder.SetActiveSubQuery(&builder.Query());
+    EXPECT_EQ(Pages().currentIndex(), 0);
+    // A change of the derived table's alias reaches its tab.
+    Show(u"SELECT r.ID FROM (SELECT ORDERS.ID FROM ORDERS) r");
+    ASSERT_EQ(Pages().count(), 2);
+    EXPECT_EQ(Pages().tabText(1), QStringLiteral("r"));
+}
+
+TEST_F(QueryBuilderControlTest, ASubQuerysPageLeavesWithItAndTheActivePageStays) {
+    ReadSQL2003();
+    Show(u"WITH a AS (SELECT ORDERS.ID FROM ORDERS), b AS (SELECT ORDERS.ZIP FROM ORDERS) SELECT a.ID FROM a");
+    ASSERT_EQ(Pages().count(), 3);
+    int shown = -1;
+    for (int i = 0; i < Pages().count(); ++i)
+        if (Pages().tabText(i) == QStringLiteral("a")) shown = i;
+    ASSERT_GE(shown, 0);
+    Pages().setCurrentIndex(shown);
+    for (int i = 0; i < Pages().count(); ++i)
+        if (Pages().tabText(i) == QStringLiteral("b")) Page(i).SubQuery().DeleteCTE();
+    QApplication::processEvents();
+    ASSERT_EQ(Pages().count(), 2);
+    EXPECT_EQ(Pages().tabText(Pages().currentIndex()), QStringLiteral("a"));
+    EXPECT_EQ(builder.ActiveSubQuery(), &Page(Pages().currentIndex()).SubQuery());
+}
+
+TEST_F(QueryBuilderControlTest, UnionBarShowsTheChainInOrder) {
+    Show(kUnions);
+    EXPECT_EQ(BarText(), "Q u ( Q e Q ) ");
+    EXPECT_TRUE(Button(MemberSelecting(u"ZIP")).isChecked());
+    EXPECT_FALSE(Button(MemberSelecting(u"CODE")).isChecked());
+    TacUnionNavBar& bar = Page().UnionNavBar();
+    EXPECT_EQ(bar.width(), bar.NeededWidth());
+    // Top right of the work area, whose rectangle leaves room for a vertical scroll bar.
+    const QRect area = Panel(Block()).GetWorkAreaRect(Page());
+    EXPECT_EQ(bar.geometry().topRight(), area.topRight());
+}
+
+TEST_F(QueryBuilderControlTest, UnionBarAtTheBottomLeftStandsAboveTheScrollBarsPlace) {
+    builder.SetUnionNavBarPos(TacUnionNavBarPosition::unbBottomLeft);
+    Show(kUnions);
+    TacUnionSubQueryTabSheet& panel = Panel(Block());
+    const QWidget& client = *panel.WorkArea().viewport();
+    const QRect work(client.mapTo(&Page(), QPoint(0, 0)), client.size());
+    const int scrollBar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_EQ(Page().UnionNavBar().geometry().bottomLeft(), QPoint(work.left(), work.bottom() - scrollBar));
+}
+
+TEST_F(QueryBuilderControlTest, ClickingAUnionButtonShowsItsSelectBlock) {
+    Show(kUnions);
+    TacUnionSubQuery& first = MemberSelecting(u"ZIP");
+    TacUnionSubQuery& last = MemberSelecting(u"CODE");
+    QTest::mouseClick(&Button(last), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(builder.Query().ActiveUnionSubQuery(), &last);
+    EXPECT_TRUE(Button(last).isChecked());
+    EXPECT_FALSE(Button(first).isChecked());
+    EXPECT_TRUE(Panel(last).isVisible());
+    EXPECT_FALSE(Panel(first).isVisible());
+}
+
+// The bar's handlers of the drag events that reach a button or bracket. The events are not sent through the
+// application, which would keep the target as the drag's current one after the test has freed it.
+bool DragOnto(TacUnionNavBar& bar, const TacUnionBarControl& source, const TacUnionBarControl& target) {
+    TacUnionBarMimeData dragged(source.Place());
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    bar.DragMove(enter, target.Place());
+    return enter.isAccepted();
+}
+
+void DropOnto(TacUnionNavBar& bar, const TacUnionBarControl& source, const TacUnionBarControl& target) {
+    TacUnionBarMimeData dragged(source.Place());
+    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    bar.DropEvent(drop, target.Place());
+}
+
+TEST_F(QueryBuilderControlTest, DroppingAButtonOnAnotherMovesTheMember) {
+    Show(kUnions);
+    TacUnionButton& first = Button(MemberSelecting(u"ZIP"));
+    TacUnionButton& last = Button(MemberSelecting(u"CODE"));
+    EXPECT_TRUE(DragOnto(Page().UnionNavBar(), first, last));
+    DropOnto(Page().UnionNavBar(), first, last);
+    QApplication::processEvents();
+    EXPECT_EQ(builder.QueryText(),
+              u"(Select ORDERS.ID From ORDERS EXCEPT Select ORDERS.CODE From ORDERS Union Select ORDERS.ZIP From "
+              u"ORDERS)");
+    EXPECT_EQ(BarText(), "( Q e Q u Q ) ");
+}
+
+TEST_F(QueryBuilderControlTest, ABracketRefusesADropTheRulesForbid) {
+    Show(u"SELECT ORDERS.ZIP FROM ORDERS UNION (SELECT ORDERS.ID FROM ORDERS) UNION SELECT ORDERS.CODE FROM ORDERS");
+    auto& group = dynamic_cast<TacUnionGroup&>(builder.Query().GetItem(1));
+    auto& left = dynamic_cast<TacBracket&>(*group.GetLeftBracket());
+    TacUnionNavBar& bar = Page().UnionNavBar();
+    EXPECT_FALSE(DragOnto(bar, left, Button(MemberSelecting(u"CODE"))));
+    EXPECT_TRUE(DragOnto(bar, left, Button(MemberSelecting(u"ZIP"))));
+}
+
+TEST_F(QueryBuilderControlTest, UnionBarControlsShowTheirModelObjectsMenus) {
+    Show(kUnions);
+    TacUnionButton& button = Button(MemberSelecting(u"ID"));
+    ChooseInNextMenu(QString());
+    QContextMenuEvent onButton(QContextMenuEvent::Mouse, QPoint(5, 5), button.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&button, &onButton);
+    EXPECT_TRUE(offered.contains(QStringLiteral("Move Left")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Enclose In Brackets")));
+
+    offered.clear();
+    auto& group = dynamic_cast<TacUnionGroup&>(builder.Query().GetItem(1));
+    auto& right = dynamic_cast<TacBracket&>(*group.GetRightBracket());
+    ChooseInNextMenu(QStringLiteral("Remove Brackets"));
+    QContextMenuEvent onBracket(QContextMenuEvent::Mouse, QPoint(5, 5), right.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&right, &onBracket);
+    QApplication::processEvents();
+    EXPECT_TRUE(offered.contains(QStringLiteral("Move Right")));
+    EXPECT_EQ(BarText(), "Q u Q e Q ");
+}
+
+TEST_F(QueryBuilderControlTest, ARightClickOnATabShowsItsSubQuerysMenu) {
+    ReadSQL2003();
+    Show(u"WITH a AS (SELECT ORDERS.ID FROM ORDERS) SELECT a.ID FROM a");
+    ASSERT_EQ(Pages().count(), 2);
+    const int cte = Pages().tabText(0) == QStringLiteral("a") ? 0 : 1;
+    EXPECT_EQ(Pages().tabText(cte), QStringLiteral("a"));
+    ChooseInNextMenu(QString());
+    const QRect tab = Pages().tabBar()->tabRect(cte);
+    const QPoint point = Pages().tabBar()->mapTo(&Pages(), tab.center());
+    QTest::mousePress(Pages().tabBar(), Qt::RightButton, Qt::NoModifier, tab.center());
+    EXPECT_EQ(Pages().currentIndex(), cte);
+    Pages().ShowTabMenu(point);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Delete CTE"), QStringLiteral("Rename CTE...")}));
+}
+
+TEST_F(QueryBuilderControlTest, OperatorGlyphMenuSetsTheOperator) {
+    Show(kUnions);
+    TacUnionOperator& glyph = Glyph(MemberSelecting(u"CODE"));
+    EXPECT_EQ(glyph.Caption(), QStringLiteral("e"));
+    EXPECT_EQ(glyph.Hint(), QStringLiteral("except"));
+    ChooseInNextMenu(QStringLiteral("Union All"));
+    glyph.ShowMenu(glyph.mapToGlobal(QPoint(8, 8)));
+    QApplication::processEvents();
+    EXPECT_TRUE(offered.contains(QStringLiteral("Union All")));
+    EXPECT_EQ(MemberSelecting(u"CODE").GetOperatorText(), u"UNION All");
+    EXPECT_EQ(glyph.Caption(), QStringLiteral("ua"));
+    EXPECT_EQ(glyph.Hint(), QStringLiteral("union all"));
+}
+
+TEST_F(QueryBuilderControlTest, ReleasedControlsAreFreedOnALaterTurn) {
+    Show(kJoin);
+    builder.SetQueryText(u"SELECT ORDERS.ID FROM ORDERS");
+    EXPECT_GT(builder.ReleasedControlCount(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(builder.ReleasedControlCount(), 0);
+}
+
+TEST_F(QueryBuilderControlTest, SettingsAndTreeOptionsReachThePanes) {
+    builder.SetBorderWidth(5);
+    builder.SetTreeSplitterWidth(3);
+    EXPECT_EQ(window->StructureSplitter()->Thickness(), 5);
+    EXPECT_EQ(window->MetadataSplitter()->Thickness(), 5);
+    EXPECT_EQ(window->StructurePane()->BorderWidth(), 9);
+
+    builder.TreeOptions().SetTreeWidth(120);
+    EXPECT_EQ(window->StructureSplitter()->PanelSize(), 120);
+    builder.TreeOptions().SetTreeVisible(false);
+    EXPECT_TRUE(window->StructurePane()->isHidden());
+    EXPECT_TRUE(window->StructureSplitter()->isHidden());
+    builder.TreeOptions().SetTreeVisible(true);
+    EXPECT_FALSE(window->StructurePane()->isHidden());
+    EXPECT_EQ(window->StructureSplitter()->PanelSize(), 120);
+
+    builder.TreeOptions().SetTreeWidth(0);
+    EXPECT_EQ(window->StructureSplitter()->PanelSize(), 0);
+    builder.TreeOptions().SetTreeWidth(90);
+    EXPECT_EQ(window->StructureSplitter()->PanelSize(), 90);
+
+    Show(kJoin);
+    builder.SetColumnsPaneVisible(false);
+    EXPECT_TRUE(Panel(Block()).ColumnsPane().isHidden());
+    EXPECT_TRUE(Panel(Block()).Splitter().isHidden());
+
+    // A preset pane height below 60 is none; one above 6/8 of the window's height is cut to it.
+    builder.SetDefColumnsPaneHeight(59);
+    EXPECT_EQ(builder.DefColumnsPaneHeight(), 0);
+    builder.SetDefColumnsPaneHeight(1000);
+    Show(u"SELECT ORDERS.ID FROM ORDERS");
+    EXPECT_EQ(Panel(Block()).Splitter().PanelSize(), window->height() * 6 / 8);
+}
+
+TEST_F(QueryBuilderControlTest, ASplitterDragKeepsThePaneWidthInItsOptions) {
+    TacSplitter& splitter = *window->StructureSplitter();
+    const int width = splitter.PanelSize();
+    DragSplitter(splitter, 20);
+    EXPECT_EQ(builder.TreeOptions().TreeWidth(), width + 20);
+}
+
+TEST_F(QueryBuilderControlTest, AWindowNeverShownMakesNoControls) {
+    TacQueryBuilderControl hidden(builder, dialogs);
+    Show(kJoin);
+    EXPECT_FALSE(hidden.ControlsCreated());
+    EXPECT_EQ(hidden.PageControl(), nullptr);
+    EXPECT_EQ(Datasources().size(), 2U);
+}
+
+} // namespace
+} // namespace velmar::test
