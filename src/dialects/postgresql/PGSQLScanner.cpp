@@ -384,6 +384,8 @@ std::u16string UnicodeValue(std::u16string_view body) {
 
 PGSQLScanner::PGSQLScanner() : TacScannerKit(Keywords(), kLiteralKinds) {
     NestedBlockComments = true;
+    // The server's names hold letters, digits, '_', '$' and every character beyond ASCII.
+    for (char16_t c : {u'~', u'\x7f', u'\0'}) SetIdentifierChar(c, false);
     InitSharedStartStates<PGSQLScanner>();
 }
 
