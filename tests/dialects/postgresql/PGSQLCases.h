@@ -110,6 +110,9 @@ inline const PGSQLCase kPGSQLConditions[] = {
     {{u"LIKE 'a%'", false, "LIKE", F, kCondition},
      "a type name before a string, which the server reads as a typed literal"},
     {{u"IN (1, 2)", true, "InPredicateAlt1=0", C, kCondition}},
+    // Both readings of a NOT before ILIKE complete; the NOT of the logical level, tried first, wins.
+    {{u"NOT ILIKE 'a%'", true, "ExpressionNotAlt1=0 ExpressionNotAlt1=1", C, kCondition}},
+    {{u"= = 5", true, "EqualityComparisonAlt1=0 EqualityComparisonAlt2=0 EqualityComparisonAlt1=0", C, kCondition}},
     {{u"= ANY (SELECT b FROM t)", true, "EqualityComparisonAlt2=1", C, kCondition}},
     // Operator expressions.
     {{u"a || b || c", true, "OperatorExpressionRep3=1 OperatorAlt1=0 OperatorExpressionAlt4=0", B, kCondition}},
