@@ -6,6 +6,14 @@
 namespace velmar::test {
 namespace {
 
+void CheckCases(std::span<const MySQLCase> cases, TacParseEntry entry) {
+    for (const MySQLCase& c : cases) {
+        GrammarCase grammarCase = c.Grammar;
+        grammarCase.Entry = entry;
+        CheckGrammarCase(kMySQLDialect, grammarCase);
+    }
+}
+
 TEST(MySQLGrammarTest, GrammarIsSound) { ExpectSoundGrammar(kMySQLDialect, 55); }
 
 // The pinned trace: 23 decisions on the 4 tokens.
@@ -13,6 +21,15 @@ TEST(MySQLGrammarTest, SelectStarDecisions) {
     EXPECT_EQ(TraceItems(kSelectStarTrace).size(), 23U);
     CheckGrammarCase(kMySQLDialect, {u"SELECT * FROM t", true, kSelectStarTrace, Mode::Both,
                                      TacParseEntry::SelectStatement, Trace::Whole});
+}
+
+TEST(MySQLGrammarTest, Statements) { CheckCases(kMySQLStatements, TacParseEntry::SelectStatement); }
+
+TEST(MySQLGrammarTest, Expressions) { CheckCases(kMySQLExpressions, TacParseEntry::Expression); }
+
+// SearchCondition is Expression: both entries accept the same texts with the same decisions.
+TEST(MySQLGrammarTest, SearchConditionReadsAsExpression) {
+    CheckCases(kMySQLExpressions, TacParseEntry::SearchCondition);
 }
 
 TEST(MySQLGrammarTest, OtherEntryPairs) {
