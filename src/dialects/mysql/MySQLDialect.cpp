@@ -8,7 +8,7 @@ namespace grammar_text {
 extern const char mysql[];
 } // namespace grammar_text
 
-constinit const TacDialect kMySQLDialect("mysql", 9, grammar_text::mysql, &MySQLScanner::Vocabulary,
+constinit const TacDialect kMySQLDialect("mysql", 15, grammar_text::mysql, &MySQLScanner::Vocabulary,
                                          &TacDialect::MakeScanner<MySQLScanner>);
 
 } // namespace velmar
