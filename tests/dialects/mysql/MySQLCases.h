@@ -110,6 +110,9 @@ inline const MySQLCase kMySQLStatements[] = {
 inline const MySQLCase kMySQLExpressions[] = {
     {{u"x = 1 || y = 2", true, "ExpressionRep1=1 ExpressionAlt2=1"}},
     {{u"NOT NOT x", true, "ExpressionNotAlt1=0 ExpressionNotAlt1=0 ExpressionNotAlt1=1"}},
+    // NOT before a name negates the predicate; before a predicate word it belongs to the predicate.
+    {{u"NOT a LIKE 'x'", true, "ExpressionNotAlt1=0 ExpressionNotAlt1=1 PredicateAlt1=1"}},
+    {{u"NOT LIKE 'x'", false, "NOT", Mode::FullOnly}},
     {{u"a IN (1, 2, 3)", true, "PredicateAlt3=6 PredicateOpt12=0 PredicateAlt13=1"}},
     {{u"a = b = c", false, "="}, kServerWider},
     {{u"a < b BETWEEN 1 AND 2", false, "BETWEEN"}, kServerWider},
