@@ -1,5 +1,6 @@
 #include "dialects/DialectRegistry.h"
 #include "GrammarCase.h"
+#include "mysql/MySQLCases.h"
 #include "rtl/Exception.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,8 @@ std::vector<std::string> NamesOf(std::span<const TacDialect* const> dialects) {
 // The build links the dialect folders in the order it finds them; detection must still ask by rank.
 TEST(DialectRegistryTest, ListsTheBuiltDialectsByRank) {
     EXPECT_EQ(NamesOf(RegisteredDialects()),
-              (std::vector<std::string>{"universal", "sql92", "sql2003", "sql89", "postgresql", "sqlite"}));
-    for (const char* name : {"universal", "sql92", "sql2003", "sql89", "postgresql", "sqlite"}) {
+              (std::vector<std::string>{"universal", "sql92", "sql2003", "sql89", "postgresql", "sqlite", "mysql"}));
+    for (const char* name : {"universal", "sql92", "sql2003", "sql89", "postgresql", "sqlite", "mysql"}) {
         ASSERT_NE(FindDialect(name), nullptr) << name;
         EXPECT_EQ(FindDialect(name)->Name(), name);
     }
@@ -99,6 +100,7 @@ TEST(DialectRegistryTest, GrammarCommentKeepsAtSignWords) {
 // The whole decision trace of the simplest statement in every dialect, worked out by hand from its grammar. A
 // dialect without one fails here, so each new dialect states its own.
 const std::map<std::string, std::string, std::less<>> kSimplestStatementTraces = {
+    {"mysql", kSelectStarTrace},
     {"sql89", "SubQueryExpressionAlt1=0 SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=0 SelectItemsRep2=0 "
               "SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 DatabaseObjectOpt1=0 IdentifierAlt1=0 "
               "FromObjectOpt5=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionOpt3=0 "
