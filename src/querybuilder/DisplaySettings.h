@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sql/LanguageSource.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +19,8 @@ struct TacFont {
     bool Italic = false;
     bool Underline = false;
     TacColor Color;
+    // The character set a language file names for its texts; DEFAULT_CHARSET for the platform's.
+    std::uint8_t Charset = DEFAULT_CHARSET;
 
     bool operator==(const TacFont&) const = default;
 };

@@ -13,6 +13,7 @@
 #include "rtl/Format.h"
 #include "rtl/Unicode.h"
 #include "sql/BaseScanner.h"
+#include "sql/LanguageManager.h"
 #include "sql/MetadataContainer.h"
 #include "sql/MetadataFilter.h"
 #include "sql/MetadataObject.h"
@@ -70,6 +71,7 @@ TacQueryBuilder::TacQueryBuilder()
     fieldsListOptions_.AddChangeHandler([this](TacUpdatablePersistent*) {
         for (TacDatasource* datasource : GetAllDatasources()) datasource->SortFields();
     });
+    languageWatcher_.OnLocalize = [this](TacQBLocalizerBase*) { LanguageChanged(); };
     metadataFilter_ = std::make_unique<TacMetadataFilter>();
     queryStatistics_ = std::make_unique<TacQueryStatistics>(*this, *sqlContext_);
     parameters_ = std::make_unique<TacParametersList>(*this);
@@ -659,6 +661,14 @@ void TacQueryBuilder::DoWorkAreaDragDrop(const std::any& source, int x, int y) {
 void TacQueryBuilder::ApplySettings() {
     if (controlsCreated_) query_->UpdateControls();
     SettingsApplied();
+}
+
+void TacQueryBuilder::LanguageChanged() {
+    const TacQBLanguageSourceBase* language = GetLanguageManager().CurrentSource();
+    const std::uint8_t charset = language != nullptr ? language->CharSet() : DEFAULT_CHARSET;
+    for (TacFont* font : {&treeFont_, &tableFont_, &gridFont_}) font->Charset = charset;
+    biDiMode_ = language != nullptr ? std::optional(language->BiDiMode()) : std::nullopt;
+    ApplySettings();
 }
 
 void TacQueryBuilder::MetadataChanged() {

@@ -13,6 +13,7 @@
 #include "querybuilder/UserMessageParams.h"
 #include "rtl/Event.h"
 #include "rtl/Finally.h"
+#include "sql/QBLocalizer.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
 
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -237,6 +239,12 @@ public:
     bool OLEDragDrop = false;
     // The grid's Expression and criteria cells are edited through OnCustomExpressionBuilder.
     bool UseCustomExpressionBuilder = false;
+    // The reading order of the builder's texts (bdLeftToRight, bdRightToLeft); none for the application's.
+    std::optional<std::uint8_t> BiDiMode() const { return biDiMode_; }
+    void SetBiDiMode(std::optional<std::uint8_t> value) { SetDisplay(biDiMode_, value); }
+    // Follows a change of the user-interface language: the fonts take the language's charset and the builder
+    // its reading order (without a language DEFAULT_CHARSET and the application's order), then ApplySettings.
+    void LanguageChanged();
     // Refreshes every control from the display settings, then tells SettingsApplied.
     void ApplySettings();
     // The views that are no control of a model object follow the display settings here.
@@ -456,6 +464,9 @@ private:
     TacUnionNavBarPosition unionNavBarPos_ = TacUnionNavBarPosition::unbTopRight;
     bool columnsPaneVisible_ = true;
     int defColumnsPaneHeight_ = 0;
+    std::optional<std::uint8_t> biDiMode_;
+    // Tells the builder of a change of language for as long as the builder lives.
+    TacQBLocalizerStandalone languageWatcher_{u"Query Builder"};
 };
 
 } // namespace velmar

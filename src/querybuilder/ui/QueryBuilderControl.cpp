@@ -130,6 +130,10 @@ void TacQueryBuilderControl::DestroyControls() {
 void TacQueryBuilderControl::ApplySettings() { builder_.ApplySettings(); }
 
 void TacQueryBuilderControl::SettingsApplied() {
+    if (const std::optional<std::uint8_t> order = builder_.BiDiMode())
+        setLayoutDirection(*order == bdRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    else
+        unsetLayoutDirection();
     if (!controlsCreated_) return;
     pageControl_->setDocumentMode(builder_.TabStyle() != TacTabStyle::tsTabs);
     pageControl_->SetTabColor(ToQColor(builder_.SubqueriesTabColor(), QColor()));

@@ -20,6 +20,7 @@
 #include "querybuilder/ui/UnionSubQueryTabSheet.h"
 #include "ui/ScriptedDialogs.h"
 #include "ui/TestApplication.h"
+#include "ui/TestLanguage.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -347,6 +348,41 @@ TEST_F(QueryBuilderControlTest, SettingsAndTreeOptionsReachThePanes) {
     builder.SetDefColumnsPaneHeight(1000);
     Show(u"SELECT ORDERS.ID FROM ORDERS");
     EXPECT_EQ(Panel(Block()).Splitter().PanelSize(), window->height() * 6 / 8);
+}
+
+TEST_F(QueryBuilderControlTest, ALanguageChangeReachesFontsReadingOrderAndCaptions) {
+    Show(kJoin);
+    const NoLanguageAfterwards noLanguage;
+    const int language =
+        AddTestLanguage(u"Query Builder", {{u"acQBUnionButtonCaption", u"З"}, {u"acQBGCSortOrder", u"Порядок"}}, true);
+    TacQBLanguageSourceBase& source = GetLanguageManager().Source(language);
+    source.WriteWideString(u"General Settings", u"CharSet", u"RUSSIAN_CHARSET");
+    source.LoadGeneralSettings();
+    auto& grid = dynamic_cast<TacQueryBuilderSelectListControl&>(*Block().SelectList().GetControl(0));
+    const auto headers = [&grid] {
+        QStringList texts;
+        for (int column = 0; column < grid.model()->columnCount(); ++column)
+            texts << grid.model()->headerData(column, Qt::Horizontal).toString();
+        return texts;
+    };
+    const auto charsets = [this] {
+        return std::vector<int>{builder.TreeFont().Charset, builder.TableFont().Charset, builder.GridFont().Charset};
+    };
+    QWidget& table = *dynamic_cast<TacQueryBuilderDataSourceControl*>(Datasources()[0]->GetControl(0));
+
+    GetLanguageManager().SetCurrentIndex(language);
+    EXPECT_EQ(Button(Block()).text(), QStringLiteral("З"));
+    EXPECT_TRUE(headers().contains(QStringLiteral("Порядок")));
+    EXPECT_EQ(charsets(), std::vector<int>(3, RUSSIAN_CHARSET));
+    EXPECT_EQ(window->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(table.layoutDirection(), Qt::RightToLeft);
+
+    GetLanguageManager().SetCurrentIndex(-1);
+    EXPECT_EQ(Button(Block()).text(), QStringLiteral("Q"));
+    EXPECT_TRUE(headers().contains(QStringLiteral("Sort Order")));
+    EXPECT_EQ(charsets(), std::vector<int>(3, DEFAULT_CHARSET));
+    EXPECT_FALSE(window->testAttribute(Qt::WA_SetLayoutDirection));
+    EXPECT_EQ(table.layoutDirection(), QApplication::layoutDirection());
 }
 
 TEST_F(QueryBuilderControlTest, ASplitterDragKeepsThePaneWidthInItsOptions) {
