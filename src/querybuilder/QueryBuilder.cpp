@@ -675,6 +675,31 @@ void TacQueryBuilder::MetadataChanged() {
     if (queryStatistics_) queryStatistics_->Reset();
 }
 
+bool TacQueryBuilder::DoDatasourceFieldAdding(TacDatasource& datasource, TacMetadataField* field) {
+    bool allow = true;
+    if (OnDatasourceFieldAdding && datasource.UnionSubQuery() != nullptr)
+        OnDatasourceFieldAdding(*this, *datasource.UnionSubQuery(), datasource, field, allow);
+    return allow;
+}
+
+void TacQueryBuilder::DoDatasourceFieldAdded(TacDatasource& datasource, TacMetadataField* field,
+                                             TacSelectItem& selectItem) {
+    if (OnDatasourceFieldAdded && datasource.UnionSubQuery() != nullptr)
+        OnDatasourceFieldAdded(*this, *datasource.UnionSubQuery(), datasource, field, selectItem);
+}
+
+bool TacQueryBuilder::DoDatasourceFieldRemoving(TacDatasource& datasource, TacMetadataField* field) {
+    bool allow = true;
+    if (OnDatasourceFieldRemoving && datasource.UnionSubQuery() != nullptr)
+        OnDatasourceFieldRemoving(*this, *datasource.UnionSubQuery(), datasource, field, allow);
+    return allow;
+}
+
+void TacQueryBuilder::DoDatasourceFieldRemoved(TacDatasource& datasource, TacMetadataField* field) {
+    if (OnDatasourceFieldRemoved && datasource.UnionSubQuery() != nullptr)
+        OnDatasourceFieldRemoved(*this, *datasource.UnionSubQuery(), datasource, field);
+}
+
 void TacQueryBuilder::SQLContextChanged() {
     if (!destroying_ && query_) NotifySQLUpdated();
 }

@@ -94,9 +94,16 @@ public:
     using TacDragDropEvent = std::function<void(TacUnionSubQuery& sender, const std::any& source, int x, int y)>;
     using TacCustomExpressionBuilderEvent =
         std::function<void(TacQueryBuilder& sender, const std::shared_ptr<IacExpressionBuilderParams>& params)>;
-    using TacBeforeDatasourceFieldDragEvent =
+    // field is null for the datasource's all-columns entry.
+    using TacDatasourceFieldAllowEvent =
         std::function<void(TacQueryBuilder& sender, TacUnionSubQuery& unionSubQuery, TacDatasource& datasource,
-                           TacMetadataField* field, bool& allowDrag)>;
+                           TacMetadataField* field, bool& allow)>;
+    using TacBeforeDatasourceFieldDragEvent = TacDatasourceFieldAllowEvent;
+    using TacDatasourceFieldAddedEvent =
+        std::function<void(TacQueryBuilder& sender, TacUnionSubQuery& unionSubQuery, TacDatasource& datasource,
+                           TacMetadataField* field, TacSelectItem& selectItem)>;
+    using TacDatasourceFieldRemovedEvent = std::function<void(TacQueryBuilder& sender, TacUnionSubQuery& unionSubQuery,
+                                                              TacDatasource& datasource, TacMetadataField* field)>;
     // A field of one datasource dragged onto a field of another; relation is the metadata's relation between
     // the two fields, null when none.
     using TacOnLinkCreating =
@@ -367,6 +374,17 @@ public:
     TacCustomizeDatasourceFieldsListEvent OnCustomizeDatasourceFieldsList;
     TacValidatePopupMenuEvent OnValidatePopupMenu;
     TacBeforeDatasourceFieldDragEvent OnBeforeDatasourceFieldDrag;
+    TacDatasourceFieldAllowEvent OnDatasourceFieldAdding;
+    TacDatasourceFieldAddedEvent OnDatasourceFieldAdded;
+    TacDatasourceFieldAllowEvent OnDatasourceFieldRemoving;
+    TacDatasourceFieldRemovedEvent OnDatasourceFieldRemoved;
+    // A field of a datasource is made an output column, or stops being one, by its check box in the
+    // datasource's window or by a drop on the criteria grid: the events above with the datasource's SELECT
+    // block. The asking ones answer whether the change may go ahead; without a SELECT block it may.
+    bool DoDatasourceFieldAdding(TacDatasource& datasource, TacMetadataField* field);
+    void DoDatasourceFieldAdded(TacDatasource& datasource, TacMetadataField* field, TacSelectItem& selectItem);
+    bool DoDatasourceFieldRemoving(TacDatasource& datasource, TacMetadataField* field);
+    void DoDatasourceFieldRemoved(TacDatasource& datasource, TacMetadataField* field);
     TacOnLinkCreating OnLinkDragOver;
     TacOnLinkCreating OnLinkCreating;
     TacLinkCreatedEvent OnLinkCreated;

@@ -180,4 +180,13 @@ void TacQueryBuilderControl::KeepTreeWidth(TacTreePaneOptions& options, int widt
 
 void TacQueryBuilderControl::ShowAddObjectDialog() { views_->ShowAddObjectDialog(); }
 
+void TacQueryBuilderControl::FocusBuilderOf(QWidget& pressed) {
+    for (QWidget* widget = &pressed; widget != nullptr; widget = widget->parentWidget()) {
+        auto* window = dynamic_cast<TacQueryBuilderControl*>(widget);
+        if (window == nullptr) continue;
+        if (window->isEnabled() && window->focusPolicy() != Qt::NoFocus) window->setFocus(Qt::MouseFocusReason);
+        return;
+    }
+}
+
 } // namespace velmar

@@ -8,6 +8,7 @@
 #include "querybuilder/UnionSubQuery.h"
 #include "querybuilder/ui/DisplaySettings.h"
 #include "querybuilder/ui/PopupMenuView.h"
+#include "querybuilder/ui/QueryBuilderControl.h"
 #include "querybuilder/ui/QueryBuilderWorkArea.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
@@ -58,6 +59,8 @@ bool IsPlainDeleteKey(const QKeyEvent& event) {
 
 TacQueryBuilderDatasourceFieldsList::TacQueryBuilderDatasourceFieldsList(TacQueryBuilderDataSourceControl& window)
     : QListWidget(&window), window_(window) {
+    // A click focuses the builder's window before the list (Activate), not the other way round.
+    setFocusPolicy(Qt::TabFocus);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAcceptDrops(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -83,14 +86,20 @@ void TacQueryBuilderDatasourceFieldsList::ClickCheck(QListWidgetItem* changed) {
     const TSQLQualifiedName* name = field != nullptr ? &field->Name() : nullptr;
     const bool checked = changed->checkState() == Qt::Checked;
     TacSelectList& list = datasource.UnionSubQuery()->SelectList();
-    datasource.QueryBuilder().RunReportingErrors([&] {
+    TacQueryBuilder& builder = datasource.QueryBuilder();
+    builder.RunReportingErrors([&] {
         list.WithinUpdate([&] {
             if (!checked) {
+                if (!builder.DoDatasourceFieldRemoving(datasource, field)) return;
                 list.RemoveField(datasource, name);
+                builder.DoDatasourceFieldRemoved(datasource, field);
                 return;
             }
-            TacSelectItem* item = list.FindField(datasource, name);
-            (item != nullptr ? *item : list.AddField(datasource, name)).EditOutput(true);
+            if (!builder.DoDatasourceFieldAdding(datasource, field)) return;
+            TacSelectItem* found = list.FindField(datasource, name);
+            TacSelectItem& item = found != nullptr ? *found : list.AddField(datasource, name);
+            item.EditOutput(true);
+            builder.DoDatasourceFieldAdded(datasource, field, item);
         });
     });
     // A refused change leaves the select list as it was; the marks show the list again.
@@ -207,10 +216,15 @@ void TacQueryBuilderDatasourceFieldsList::mouseDoubleClickEvent(QMouseEvent* eve
     if (current == nullptr || datasource.UnionSubQuery() == nullptr) return;
     TacMetadataField* field = RowField(row(current));
     TacSelectList& list = datasource.UnionSubQuery()->SelectList();
+    TacQueryBuilder& builder = datasource.QueryBuilder();
     // Another output column of the field, also when the field is one already.
-    datasource.QueryBuilder().RunReportingErrors([&] {
-        list.WithinUpdate(
-            [&] { list.AddField(datasource, field != nullptr ? &field->Name() : nullptr).EditOutput(true); });
+    builder.RunReportingErrors([&] {
+        list.WithinUpdate([&] {
+            if (!builder.DoDatasourceFieldAdding(datasource, field)) return;
+            TacSelectItem& item = list.AddField(datasource, field != nullptr ? &field->Name() : nullptr);
+            item.EditOutput(true);
+            builder.DoDatasourceFieldAdded(datasource, field, item);
+        });
     });
 }
 
@@ -276,6 +290,7 @@ void TacQueryBuilderDataSourceControl::DeleteDatasource() {
 }
 
 void TacQueryBuilderDataSourceControl::Activate() {
+    TacQueryBuilderControl::FocusBuilderOf(*this);
     if (destroying_) return;
     raise();
     fieldsList_->setFocus();

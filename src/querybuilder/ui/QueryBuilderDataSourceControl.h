@@ -118,7 +118,8 @@ public:
     void SetHeight(int value) override { resize(width(), value); }
     void StoreState(TacQueryBuilderControlOwner& object) override;
     void RestoreState(TacQueryBuilderControlOwner& object) override;
-    // The window comes to the front and its list takes the focus.
+    // After the builder's window took the focus (when it takes it), the window comes to the front and its list
+    // takes the focus.
     void Activate();
 
 protected:

@@ -759,10 +759,15 @@ void TacQueryBuilderSelectListControl::dropEvent(QDropEvent* event) {
         const int row = rowAt(event->position().toPoint().y());
         const int index = row >= 0 ? row : std::max(selectList_.GetCount() - 1, 0);
         TacDatasource& datasource = list->Window().Datasource();
-        const TacMetadataField* field = list->RowField(list->currentRow());
-        selectList_.QueryBuilder().RunReportingErrors([&] {
+        TacMetadataField* field = list->RowField(list->currentRow());
+        TacQueryBuilder& builder = selectList_.QueryBuilder();
+        builder.RunReportingErrors([&] {
             selectList_.WithinUpdate([&] {
-                selectList_.InsertField(index, datasource, field != nullptr ? &field->Name() : nullptr).SetOutput(true);
+                if (!builder.DoDatasourceFieldAdding(datasource, field)) return;
+                TacSelectItem& item =
+                    selectList_.InsertField(index, datasource, field != nullptr ? &field->Name() : nullptr);
+                item.SetOutput(true);
+                builder.DoDatasourceFieldAdded(datasource, field, item);
             });
         });
         return;

@@ -316,6 +316,32 @@ TEST_F(QueryBuilderControlTest, ReleasedControlsAreFreedOnALaterTurn) {
     EXPECT_EQ(builder.ReleasedControlCount(), 0);
 }
 
+// A press on the diagram or in a table's window enters the builder's window first when that window takes the
+// focus; the pressed control has the focus in the end.
+TEST_F(QueryBuilderControlTest, APressInTheDiagramGivesTheFocusToTheBuilderFirst) {
+    Show(kJoin);
+    QWidget& canvas = *Panel(Block()).WorkArea().Canvas();
+    auto& table = dynamic_cast<TacQueryBuilderDataSourceControl&>(*Datasources()[0]->GetControl(0));
+    QListWidget& list = table.FieldsList();
+    std::vector<QWidget*> focused;
+    const QMetaObject::Connection watch = QObject::connect(
+        qApp, &QApplication::focusChanged, [&focused](QWidget*, QWidget* now) { focused.push_back(now); });
+    const auto press = [&focused](QWidget& target, QPoint point) {
+        focused.clear();
+        QTest::mouseClick(&target, Qt::LeftButton, Qt::NoModifier, point);
+        return focused;
+    };
+    const QPoint empty(5, Panel(Block()).WorkArea().viewport()->height() - 5);
+    const QPoint row = list.visualItemRect(list.item(1)).center();
+
+    EXPECT_EQ(press(canvas, empty), std::vector<QWidget*>{&Panel(Block()).WorkArea()});
+    EXPECT_EQ(press(*list.viewport(), row), std::vector<QWidget*>{&list});
+    window->setFocusPolicy(Qt::ClickFocus);
+    EXPECT_EQ(press(canvas, empty), (std::vector<QWidget*>{window.get(), &Panel(Block()).WorkArea()}));
+    EXPECT_EQ(press(*list.viewport(), row), (std::vector<QWidget*>{window.get(), &list}));
+    QObject::disconnect(watch);
+}
+
 TEST_F(QueryBuilderControlTest, SettingsAndTreeOptionsReachThePanes) {
     builder.SetBorderWidth(5);
     builder.SetTreeSplitterWidth(3);

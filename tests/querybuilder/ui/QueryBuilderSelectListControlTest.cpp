@@ -377,6 +377,23 @@ TEST_F(SelectListGridTest, AFieldDroppedFromAWindowBecomesAnOutputRow) {
     EXPECT_TRUE(SendDragAndDrop(*Grid().viewport(), *drag("ID"), QPoint(5, Grid().viewport()->height() - 2)));
     EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.CODE, ORDERS.amount, ORDERS.ID From ORDERS");
     EXPECT_TRUE(Row(4).IsEmpty());
+
+    // The host is asked first and told after; a refused field adds no row.
+    std::vector<std::u16string> told;
+    builder.OnDatasourceFieldAdding = [&](TacQueryBuilder&, TacUnionSubQuery&, TacDatasource&, TacMetadataField* field,
+                                          bool& allow) { allow = field->GetNameStrNotQuoted() != u"ZIP"; };
+    builder.OnDatasourceFieldAdded = [&](TacQueryBuilder&, TacUnionSubQuery& block, TacDatasource& datasource,
+                                         TacMetadataField* field, TacSelectItem& item) {
+        EXPECT_EQ(&block, &Block());
+        EXPECT_EQ(&datasource, &Datasource(0));
+        EXPECT_EQ(&item, &Block().SelectList().GetItem(0));
+        told.push_back(field->GetNameStrNotQuoted());
+    };
+    EXPECT_TRUE(SendDragAndDrop(*Grid().viewport(), *drag("ZIP"), CellCentre(Column(slcExpression), 0)));
+    EXPECT_TRUE(SendDragAndDrop(*Grid().viewport(), *drag("amount"), CellCentre(Column(slcExpression), 0)));
+    EXPECT_EQ(builder.QueryText(),
+              u"Select ORDERS.amount, ORDERS.ZIP, ORDERS.CODE, ORDERS.amount, ORDERS.ID From ORDERS");
+    EXPECT_EQ(told, std::vector<std::u16string>{u"amount"});
 }
 
 } // namespace
