@@ -10,7 +10,6 @@
 #include "querybuilder/ui/TreeViewMetadata.h"
 #include "querybuilder/ui/TreeViewQueryStructure.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 
 #include <algorithm>
@@ -166,7 +165,8 @@ void TacQueryBuilderControl::UpdateTreePane(TacTreePaneOptions& options, TacPane
     } else {
         splitter.CollapsePanel();
     }
-    tree.setFont(ToQFont(builder_.TreeFont(), QApplication::font(&tree)));
+    ApplyFontAndColor(tree, builder_.TreeFont(), options.TreeColor());
+    tree.SetImageList(options.ImageList());
     pane.show();
     splitter.show();
     pane.SetBorderWidth(TacPageControlBase::GetContentMargin() + builder_.BorderWidth());

@@ -245,10 +245,8 @@ void TacQueryBuilderDatasourceFieldsList::scrollContentsBy(int dx, int dy) {
     window_.RefreshLinks();
 }
 
-TacQueryBuilderDataSourceControl::TacQueryBuilderDataSourceControl(TacDatasource& datasource, QWidget* parent,
-                                                                   std::vector<QIcon> images)
-    : QWidget(parent), datasource_(datasource), images_(std::move(images)),
-      fieldsList_(new TacQueryBuilderDatasourceFieldsList(*this)),
+TacQueryBuilderDataSourceControl::TacQueryBuilderDataSourceControl(TacDatasource& datasource, QWidget* parent)
+    : QWidget(parent), datasource_(datasource), fieldsList_(new TacQueryBuilderDatasourceFieldsList(*this)),
       stored_(datasource.GetLeft(), datasource.GetTop(), datasource.GetWidth(), datasource.GetHeight()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
@@ -366,8 +364,10 @@ void TacQueryBuilderDataSourceControl::AdjustHeight() {
     resize(width(), (limit > 0 ? std::min(content, limit) : content) + CaptionHeight() + kFrame);
 }
 
-void TacQueryBuilderDataSourceControl::SetImageIndex(int index) {
-    imageIndex_ = index;
+void TacQueryBuilderDataSourceControl::SetImage(const std::string& image) {
+    if (image == image_) return;
+    image_ = image;
+    icon_ = QueryBuilderImage(image_, *style());
     update(0, 0, width(), CaptionHeight());
 }
 
@@ -434,9 +434,9 @@ void TacQueryBuilderDataSourceControl::paintEvent(QPaintEvent*) {
     painter.setPen(colours.color(QPalette::Dark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     int textLeft = 4;
-    if (imageIndex_ >= 0 && imageIndex_ < static_cast<int>(images_.size())) {
+    if (!icon_.isNull()) {
         const int side = caption.height() - 4;
-        images_[static_cast<std::size_t>(imageIndex_)].paint(&painter, QRect(4, 2, side, side));
+        icon_.paint(&painter, QRect(4, 2, side, side));
         textLeft += side + 4;
     }
     painter.setPen(colours.color(active ? QPalette::HighlightedText : QPalette::WindowText));

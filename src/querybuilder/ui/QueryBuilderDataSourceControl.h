@@ -82,13 +82,13 @@ class TacQueryBuilderDataSourceControl : public QWidget,
                                          public IacDatasourceControl,
                                          public IacPersistentControl {
 public:
-    // images are the small images of the object kinds, which SetImageIndex picks from.
-    TacQueryBuilderDataSourceControl(TacDatasource& datasource, QWidget* parent, std::vector<QIcon> images = {});
+    TacQueryBuilderDataSourceControl(TacDatasource& datasource, QWidget* parent);
 
     TacDatasource& Datasource() const { return datasource_; }
     TacQueryBuilderDatasourceFieldsList& FieldsList() const { return *fieldsList_; }
     const std::u16string& GetCaption() const { return caption_; }
-    int ImageIndex() const { return imageIndex_; }
+    // The name of the caption's icon; empty for none.
+    const std::string& Image() const { return image_; }
     int CaptionHeight() const;
     // The row of the field in window coordinates, its height kept within the list; the caption strip when no
     // row shows that field (or there is no name).
@@ -107,7 +107,7 @@ public:
     void SetFields(TacBaseSQLContext& context, const TacMetadataFieldsList& fields) override;
     void SetCheckedFields(const std::vector<TacMetadataField*>& fields) override;
     void AdjustHeight() override;
-    void SetImageIndex(int index) override;
+    void SetImage(const std::string& image) override;
     int GetLeft() const override { return x(); }
     int GetTop() const override { return y(); }
     int GetWidth() const override { return width(); }
@@ -146,12 +146,12 @@ private:
     void RefreshLinks();
 
     TacDatasource& datasource_;
-    std::vector<QIcon> images_;
     TacQueryBuilderDatasourceFieldsList* fieldsList_;
     // The datasource's geometry as it was kept for the window, read before the window answers for it.
     QRect stored_;
     std::u16string caption_;
-    int imageIndex_ = -1;
+    std::string image_;
+    QIcon icon_;
     bool destroying_ = false;
     bool filling_ = false;
     // Where the caption was grabbed to move the window, in window coordinates; none while not moving.

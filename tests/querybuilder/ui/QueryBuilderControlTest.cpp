@@ -14,6 +14,8 @@
 #include "querybuilder/ui/QueryBuilderWorkArea.h"
 #include "querybuilder/ui/QueryTabSheet.h"
 #include "querybuilder/ui/Splitter.h"
+#include "querybuilder/ui/TreeViewMetadata.h"
+#include "querybuilder/ui/TreeViewQueryStructure.h"
 #include "querybuilder/ui/UnionButton.h"
 #include "querybuilder/ui/UnionNavBar.h"
 #include "querybuilder/ui/UnionOperator.h"
@@ -424,6 +426,42 @@ TEST_F(QueryBuilderControlTest, AWindowNeverShownMakesNoControls) {
     EXPECT_FALSE(hidden.ControlsCreated());
     EXPECT_EQ(hidden.PageControl(), nullptr);
     EXPECT_EQ(Datasources().size(), 2U);
+}
+
+// The trees' nodes and the windows' captions show the images that their option groups name at their indexes.
+TEST_F(QueryBuilderControlTest, TreesAndWindowsShowTheImagesTheirOptionsName) {
+    TacTreeOptions& structure = builder.TreeOptions();
+    structure.SetImageList({"query", "from", "table"});
+    structure.SetFromImageIndex(1);
+    structure.SetFromObjImageIndex(2);
+    structure.SetFieldsImageIndex(3);
+    structure.SetTreeColor(0xFFFFE0);
+    TacMetadataTreeOptions& metadataTree = builder.TreeOptionsMetadata();
+    metadataTree.SetImageList({"schema", "table"});
+    metadataTree.SetSchemaImageIndex(0);
+    metadataTree.SetUserTablesImageIndex(1);
+    builder.AddObjectFormOptions().SetImageListSmall({"view", "table"});
+    builder.AddObjectFormOptions().SetImageIndexTables(1);
+    Show(kJoin);
+
+    const auto image = [](const QTreeWidget& tree, const char* text) {
+        const QTreeWidgetItem* node = tree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        EXPECT_NE(node, nullptr) << text;
+        if (node == nullptr) return std::string("(no node)");
+        EXPECT_EQ(node->icon(0).isNull(), node->data(0, TacTreeView::ImageRole).toString().isEmpty()) << text;
+        return node->data(0, TacTreeView::ImageRole).toString().toStdString();
+    };
+    EXPECT_EQ(image(*window->StructureTree(), "FROM"), "from");
+    EXPECT_EQ(image(*window->StructureTree(), "ORDERS"), "table");
+    EXPECT_EQ(image(*window->StructureTree(), "FIELDS"), "");
+    EXPECT_EQ(window->StructureTree()->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xE0));
+    EXPECT_EQ(image(*window->MetadataTree(), "sales"), "schema");
+    EXPECT_EQ(image(*window->MetadataTree(), "ORDERS"), "table");
+    auto& table = dynamic_cast<TacQueryBuilderDataSourceControl&>(*Datasources()[0]->GetControl(0));
+    EXPECT_EQ(table.Image(), "table");
+
+    metadataTree.SetImageList({});
+    EXPECT_EQ(image(*window->MetadataTree(), "ORDERS"), "");
 }
 
 } // namespace
