@@ -224,6 +224,21 @@ TEST_F(QueryBuilderControlTest, ClickingAUnionButtonShowsItsSelectBlock) {
     EXPECT_FALSE(Panel(first).isVisible());
 }
 
+TEST_F(QueryBuilderControlTest, DoubleClickingAUnionButtonAsksForThePropertiesOfItsBlock) {
+    Show(kUnions);
+    TacUnionSubQuery& last = MemberSelecting(u"CODE");
+    std::vector<TacQueryBuilderControlOwner*> asked;
+    builder.OnBeforePropertiesDialog = [&asked](TacQueryBuilder&, TacQueryBuilderControlOwner& owner, bool& allow) {
+        asked.push_back(&owner);
+        allow = false;
+    };
+    QTest::mouseClick(&Button(last), Qt::LeftButton);
+    QTest::mouseDClick(&Button(last), Qt::LeftButton);
+    QTest::mouseRelease(&Button(last), Qt::LeftButton);
+    EXPECT_EQ(asked, std::vector<TacQueryBuilderControlOwner*>{&last});
+    EXPECT_EQ(builder.Query().ActiveUnionSubQuery(), &last);
+}
+
 // The bar's handlers of the drag events that reach a button or bracket. The events are not sent through the
 // application, which would keep the target as the drag's current one after the test has freed it.
 bool DragOnto(TacUnionNavBar& bar, const TacUnionBarControl& source, const TacUnionBarControl& target) {
