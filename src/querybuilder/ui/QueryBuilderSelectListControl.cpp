@@ -347,12 +347,13 @@ void TacQueryBuilderSelectListControl::Rebuild() {
     for (int column = 0; column < model_->columnCount({}); ++column) {
         int criteriaColumn = 0;
         const TacQueryBuilderSelectListControlColumn kind = ColumnKind(column, &criteriaColumn);
+        int width = options.ConditionsColumnWidth();
         if (kind != slcConditions)
-            setColumnWidth(column, widths[kind]);
+            width = widths[kind];
         else if (criteriaColumn < static_cast<int>(criteriaWidths.size()))
-            setColumnWidth(column, criteriaWidths[static_cast<std::size_t>(criteriaColumn)]);
-        else
-            setColumnWidth(column, options.ConditionsColumnWidth());
+            width = criteriaWidths[static_cast<std::size_t>(criteriaColumn)];
+        // The options' widths suit a smaller font than the platform's; no caption is cut.
+        setColumnWidth(column, std::max(width, horizontalHeader()->sectionSizeHint(column)));
     }
     model_->Refresh();
     TacQueryBuilderSelectListInplaceEdit* editor = Editor();

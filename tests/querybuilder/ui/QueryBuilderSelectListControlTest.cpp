@@ -53,6 +53,23 @@ TEST_F(SelectListGridTest, UserWidenedColumnsKeepTheirWidthAcrossRefreshes) {
     EXPECT_EQ(Grid().columnWidth(Column(slcConditions, 4)), builder.SelectListOptions().ConditionsColumnWidth());
 }
 
+// The default widths are those of a smaller font than the platform's: no caption is cut, in either grouping
+// style, even where its column is the current one and its caption bold.
+TEST_F(SelectListGridTest, EveryCaptionFitsItsColumn) {
+    for (const bool msStyle : {false, true}) {
+        builder.SelectListOptions().SetUseMSStyleGrouping(msStyle);
+        Show(u"SELECT ORDERS.ZIP FROM ORDERS");
+        QFont bold = Grid().horizontalHeader()->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const std::vector<QString> captions = Captions();
+        for (int column = 0; column < static_cast<int>(captions.size()); ++column) {
+            const QString& caption = captions[static_cast<std::size_t>(column)];
+            EXPECT_GT(Grid().columnWidth(column), metrics.horizontalAdvance(caption)) << caption.toStdString();
+        }
+    }
+}
+
 TEST_F(SelectListGridTest, CriteriaTypedIntoCellsReachTheSQL) {
     Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
     Enter(Column(slcConditions), 1, "> 5");
