@@ -26,8 +26,10 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
+#include <utility>
 
 namespace velmar {
 
@@ -128,7 +130,21 @@ void TacQueryBuilderDatasourceFieldsList::mouseMoveEvent(QMouseEvent* event) {
 
 void TacQueryBuilderDatasourceFieldsList::mouseReleaseEvent(QMouseEvent* event) {
     pressPoint_.reset();
+    if (std::exchange(boxDoubleClicked_, false)) {
+        event->accept();
+        return;
+    }
     QListWidget::mouseReleaseEvent(event);
+}
+
+bool TacQueryBuilderDatasourceFieldsList::IsOnCheckBox(QPoint point) const {
+    const QListWidgetItem* row = itemAt(point);
+    if (row == nullptr) return false;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualItemRect(row);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this).contains(point);
 }
 
 void TacQueryBuilderDatasourceFieldsList::StartFieldDrag() {
@@ -210,6 +226,12 @@ void TacQueryBuilderDatasourceFieldsList::dropEvent(QDropEvent* event) {
 }
 
 void TacQueryBuilderDatasourceFieldsList::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The first click toggled the box; the double click is no double click of the row.
+    if (IsOnCheckBox(event->position().toPoint())) {
+        boxDoubleClicked_ = true;
+        event->accept();
+        return;
+    }
     QListWidget::mouseDoubleClickEvent(event);
     QListWidgetItem* current = itemAt(event->position().toPoint());
     TacDatasource& datasource = window_.Datasource();

@@ -61,10 +61,13 @@ private:
     // Whether the field dragged from the list may be dropped on the row at the point.
     bool AcceptsField(const TacQueryBuilderDatasourceFieldsList& source, QPoint point) const;
     void AnswerDrag(QDropEvent& event, bool enter);
+    bool IsOnCheckBox(QPoint point) const;
 
     TacQueryBuilderDataSourceControl& window_;
     // Where the left button went down; none while it is up.
     std::optional<QPoint> pressPoint_;
+    // The second click of a double click on a check box, whose release must not toggle the box again.
+    bool boxDoubleClicked_ = false;
 };
 
 // The drag data of a field row, which knows the list it comes from while that stands.

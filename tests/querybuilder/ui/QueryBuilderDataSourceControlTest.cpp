@@ -90,17 +90,20 @@ protected:
         return list.viewport()->mapTo(&area, QPoint(0, rect.top() + rect.height() / 2));
     }
     QPoint LinePoint(int index) { return Line().mapToParent(Line().Points()[static_cast<std::size_t>(index)]); }
-    // Clicks the check box of the field's row.
-    void ClickCheck(int window, const QString& field) {
+    // The middle of the check box of the field's row, in the list's viewport.
+    QPoint CheckBox(int window, const QString& field) {
         TacQueryBuilderDatasourceFieldsList& list = Window(window).FieldsList();
         QListWidgetItem* row = list.findItems(field, Qt::MatchExactly).value(0);
-        ASSERT_NE(row, nullptr);
+        EXPECT_NE(row, nullptr) << field.toStdString();
         QStyleOptionViewItem option;
         option.initFrom(list.viewport());
         option.rect = list.visualItemRect(row);
         option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-        const QRect box = list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+        return list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list).center();
+    }
+    void ClickCheck(int window, const QString& field) {
+        QTest::mouseClick(Window(window).FieldsList().viewport(), Qt::LeftButton, Qt::NoModifier,
+                          CheckBox(window, field));
     }
     static QStringList Rows(const TacQueryBuilderDataSourceControl& window, Qt::CheckState state) {
         QStringList rows;
@@ -322,6 +325,20 @@ TEST_F(DiagramTest, DoubleClickOnTheLineEditsTheLinkInItsDialog) {
     EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP From ORDERS Left Join sales.ITEMS On ORDERS.ID = "
                                    u"sales.ITEMS.ID");
     EXPECT_TRUE(Link().LeftOuter());
+}
+
+// A double click on a check box, as the window system delivers it (press, release, double click, release),
+// toggles the box once and adds no second output column.
+TEST_F(DiagramTest, ADoubleClickOnACheckBoxTogglesItOnce) {
+    Show(QRect(20, 30, 160, 150), QRect(300, 30, 160, 100));
+    QWidget* list = Window(0).FieldsList().viewport();
+    const QPoint box = CheckBox(0, "amount");
+    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, box);
+    QTest::mouseDClick(list, Qt::LeftButton, Qt::NoModifier, box);
+    QTest::mouseRelease(list, Qt::LeftButton, Qt::NoModifier, box);
+    EXPECT_EQ(builder.QueryText(),
+              u"Select ORDERS.ZIP, ORDERS.amount From ORDERS Inner Join sales.ITEMS On ORDERS.ID = sales.ITEMS.ID");
+    EXPECT_EQ(Rows(Window(0), Qt::Checked), (QStringList{"ZIP", "amount"}));
 }
 
 TEST_F(DiagramTest, TheLinkMenuTogglesOuterJoins) {
