@@ -165,7 +165,11 @@ TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
     filter.SchemaMask = u"agd";
     acQueryBuilder.SetQuoteAllIdentifiers(true);
     acQueryBuilder.ParsingErrorOnUnknownObjects = true;
-    acQueryBuilder.DefaultTableWidth = 90;
+    // The builder's default table width stays: 90 pixels suit a smaller font than the platform's and cut names.
+    acQueryBuilder.SetLinkPainterClassName("TacQueryBuilderLinkPainterSimple");
+    acQueryBuilder.TreeOptions().SetTreeVisible(false);
+    acQueryBuilder.TreeOptionsMetadata().SetGroupingType(TacQBObjectsGroupingType::ogtDatabaseSchemaType);
+    acQueryBuilder.TreeOptionsMetadata().SetSortingType(TacQBObjectsSortingType::ostSchemaTypeName);
     acSQLBuilderPlainText.ExpressionsSubQueryFormat().SetMainPartsFromNewLine(false);
     acSQLBuilderPlainText.ExpressionsSubQueryFormat().FromClauseFormat().SetNewLineAfterJoin(false);
     acSQLBuilderPlainText.SetQueryBuilder(&acQueryBuilder);

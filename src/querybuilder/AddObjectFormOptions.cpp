@@ -14,6 +14,8 @@ void TacAddObjectFormOptions::Assign(const TacUpdatablePersistent& source) {
         SetEnabled(from.Enabled());
         SetShowAsModal(from.ShowAsModal());
         SetListViewStyle(from.ListViewStyle());
+        SetImageListSmall(from.ImageListSmall());
+        SetImageListLarge(from.ImageListLarge());
         SetImageIndexTables(from.ImageIndexTables());
         SetImageIndexViews(from.ImageIndexViews());
         SetImageIndexProcs(from.ImageIndexProcs());
@@ -32,6 +34,10 @@ std::vector<TacPublishedProperty> TacAddObjectFormOptions::PublishedProperties()
     return {BoolProperty("Enabled", enabled_, true),
             BoolProperty("ShowAsModal", showAsModal_, true),
             EnumProperty("ListViewStyle", listViewStyle_, TViewStyle::vsList, ViewStyleNames),
+            {"ImageListSmall", [this] { return ImageListText(imageListSmall_); },
+             [this](const std::string& text) { SetImageListSmall(ImageListFromText(text)); }, std::string(), nullptr},
+            {"ImageListLarge", [this] { return ImageListText(imageListLarge_); },
+             [this](const std::string& text) { SetImageListLarge(ImageListFromText(text)); }, std::string(), nullptr},
             IntProperty("ImageIndexTables", imageIndexTables_, -1),
             IntProperty("ImageIndexViews", imageIndexViews_, -1),
             IntProperty("ImageIndexProcs", imageIndexProcs_, -1),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "querybuilder/DisplaySettings.h"
 #include "sql/UpdatablePersistent.h"
 
 #include <cstdint>
@@ -26,6 +27,12 @@ public:
     void SetShowAsModal(bool value) { SetOption(showAsModal_, value); }
     TViewStyle ListViewStyle() const { return listViewStyle_; }
     void SetListViewStyle(TViewStyle value) { SetOption(listViewStyle_, value); }
+    // The images of the dialog's lists in their small and large views; the datasource windows take their icon
+    // from the small ones.
+    const TacImageList& ImageListSmall() const { return imageListSmall_; }
+    void SetImageListSmall(const TacImageList& value) { SetOption(imageListSmall_, value); }
+    const TacImageList& ImageListLarge() const { return imageListLarge_; }
+    void SetImageListLarge(const TacImageList& value) { SetOption(imageListLarge_, value); }
     int ImageIndexTables() const { return imageIndexTables_; }
     void SetImageIndexTables(int value) { SetOption(imageIndexTables_, value); }
     int ImageIndexViews() const { return imageIndexViews_; }
@@ -55,6 +62,8 @@ private:
     bool enabled_ = true;
     bool showAsModal_ = true;
     TViewStyle listViewStyle_ = TViewStyle::vsList;
+    TacImageList imageListSmall_;
+    TacImageList imageListLarge_;
     int imageIndexTables_ = -1;
     int imageIndexViews_ = -1;
     int imageIndexProcs_ = -1;

@@ -190,8 +190,8 @@ int TacDatasource::GetImageIndex() const {
 
 void TacDatasource::UpdateIcon() {
     IacDatasourceControl* window = GetDatasourceControlIntf();
-    const int index = GetImageIndex();
-    if (window != nullptr && index != -1) window->SetImageIndex(index);
+    const std::string* image = ImageAt(QueryBuilder().AddObjectFormOptions().ImageListSmall(), GetImageIndex());
+    if (window != nullptr && image != nullptr) window->SetImage(*image);
 }
 
 IacDatasourceControl* TacDatasource::GetDatasourceControlIntf() const {

@@ -19,8 +19,8 @@ public:
     virtual void SetCheckedFields(const std::vector<TacMetadataField*>& fields) = 0;
     // Fits the height to the rows.
     virtual void AdjustHeight() = 0;
-    // The icon at that index of the small images of the object kinds.
-    virtual void SetImageIndex(int index) = 0;
+    // The window's icon, by the name the add-object options' small images give it.
+    virtual void SetImage(const std::string& image) = 0;
     // Geometry; the window may take another value than the one given.
     virtual int GetLeft() const = 0;
     virtual int GetTop() const = 0;

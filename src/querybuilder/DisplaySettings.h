@@ -1,8 +1,11 @@
 #pragma once
 
+#include "sql/LanguageSource.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmar {
 
@@ -17,9 +20,33 @@ struct TacFont {
     bool Italic = false;
     bool Underline = false;
     TacColor Color;
+    // The character set a language file names for its texts; DEFAULT_CHARSET for the platform's.
+    std::uint8_t Charset = DEFAULT_CHARSET;
 
     bool operator==(const TacFont&) const = default;
 };
+
+// The images of an option group by name, in index order: the views draw each name as one of the program's icons.
+// An empty list stands for none.
+using TacImageList = std::vector<std::string>;
+
+// The name of the image at the index; null for -1 or any other index outside the list.
+inline const std::string* ImageAt(const TacImageList& images, int index) {
+    return index >= 0 && index < static_cast<int>(images.size()) ? &images[static_cast<std::size_t>(index)] : nullptr;
+}
+
+// How an image list is stored with the options: the names, each ended by a semicolon.
+inline std::string ImageListText(const TacImageList& images) {
+    std::string text;
+    for (const std::string& name : images) text += name + ';';
+    return text;
+}
+inline TacImageList ImageListFromText(const std::string& text) {
+    TacImageList images;
+    for (std::size_t start = 0, end = 0; (end = text.find(';', start)) != std::string::npos; start = end + 1)
+        images.push_back(text.substr(start, end - start));
+    return images;
+}
 
 // Where the diagram's background picture goes: once at the top left, or repeated over the whole diagram.
 enum class TacBkImagePos : std::uint8_t { bkipTopLeft, bkipTile };

@@ -13,6 +13,7 @@
 #include "rtl/Format.h"
 #include "rtl/Unicode.h"
 #include "sql/BaseScanner.h"
+#include "sql/LanguageManager.h"
 #include "sql/MetadataContainer.h"
 #include "sql/MetadataFilter.h"
 #include "sql/MetadataObject.h"
@@ -70,6 +71,7 @@ TacQueryBuilder::TacQueryBuilder()
     fieldsListOptions_.AddChangeHandler([this](TacUpdatablePersistent*) {
         for (TacDatasource* datasource : GetAllDatasources()) datasource->SortFields();
     });
+    languageWatcher_.OnLocalize = [this](TacQBLocalizerBase*) { LanguageChanged(); };
     metadataFilter_ = std::make_unique<TacMetadataFilter>();
     queryStatistics_ = std::make_unique<TacQueryStatistics>(*this, *sqlContext_);
     parameters_ = std::make_unique<TacParametersList>(*this);
@@ -661,8 +663,41 @@ void TacQueryBuilder::ApplySettings() {
     SettingsApplied();
 }
 
+void TacQueryBuilder::LanguageChanged() {
+    const TacQBLanguageSourceBase* language = GetLanguageManager().CurrentSource();
+    const std::uint8_t charset = language != nullptr ? language->CharSet() : DEFAULT_CHARSET;
+    for (TacFont* font : {&treeFont_, &tableFont_, &gridFont_}) font->Charset = charset;
+    biDiMode_ = language != nullptr ? std::optional(language->BiDiMode()) : std::nullopt;
+    ApplySettings();
+}
+
 void TacQueryBuilder::MetadataChanged() {
     if (queryStatistics_) queryStatistics_->Reset();
+}
+
+bool TacQueryBuilder::DoDatasourceFieldAdding(TacDatasource& datasource, TacMetadataField* field) {
+    bool allow = true;
+    if (OnDatasourceFieldAdding && datasource.UnionSubQuery() != nullptr)
+        OnDatasourceFieldAdding(*this, *datasource.UnionSubQuery(), datasource, field, allow);
+    return allow;
+}
+
+void TacQueryBuilder::DoDatasourceFieldAdded(TacDatasource& datasource, TacMetadataField* field,
+                                             TacSelectItem& selectItem) {
+    if (OnDatasourceFieldAdded && datasource.UnionSubQuery() != nullptr)
+        OnDatasourceFieldAdded(*this, *datasource.UnionSubQuery(), datasource, field, selectItem);
+}
+
+bool TacQueryBuilder::DoDatasourceFieldRemoving(TacDatasource& datasource, TacMetadataField* field) {
+    bool allow = true;
+    if (OnDatasourceFieldRemoving && datasource.UnionSubQuery() != nullptr)
+        OnDatasourceFieldRemoving(*this, *datasource.UnionSubQuery(), datasource, field, allow);
+    return allow;
+}
+
+void TacQueryBuilder::DoDatasourceFieldRemoved(TacDatasource& datasource, TacMetadataField* field) {
+    if (OnDatasourceFieldRemoved && datasource.UnionSubQuery() != nullptr)
+        OnDatasourceFieldRemoved(*this, *datasource.UnionSubQuery(), datasource, field);
 }
 
 void TacQueryBuilder::SQLContextChanged() {

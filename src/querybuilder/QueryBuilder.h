@@ -13,6 +13,7 @@
 #include "querybuilder/UserMessageParams.h"
 #include "rtl/Event.h"
 #include "rtl/Finally.h"
+#include "sql/QBLocalizer.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
 
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,9 +94,16 @@ public:
     using TacDragDropEvent = std::function<void(TacUnionSubQuery& sender, const std::any& source, int x, int y)>;
     using TacCustomExpressionBuilderEvent =
         std::function<void(TacQueryBuilder& sender, const std::shared_ptr<IacExpressionBuilderParams>& params)>;
-    using TacBeforeDatasourceFieldDragEvent =
+    // field is null for the datasource's all-columns entry.
+    using TacDatasourceFieldAllowEvent =
         std::function<void(TacQueryBuilder& sender, TacUnionSubQuery& unionSubQuery, TacDatasource& datasource,
-                           TacMetadataField* field, bool& allowDrag)>;
+                           TacMetadataField* field, bool& allow)>;
+    using TacBeforeDatasourceFieldDragEvent = TacDatasourceFieldAllowEvent;
+    using TacDatasourceFieldAddedEvent =
+        std::function<void(TacQueryBuilder& sender, TacUnionSubQuery& unionSubQuery, TacDatasource& datasource,
+                           TacMetadataField* field, TacSelectItem& selectItem)>;
+    using TacDatasourceFieldRemovedEvent = std::function<void(TacQueryBuilder& sender, TacUnionSubQuery& unionSubQuery,
+                                                              TacDatasource& datasource, TacMetadataField* field)>;
     // A field of one datasource dragged onto a field of another; relation is the metadata's relation between
     // the two fields, null when none.
     using TacOnLinkCreating =
@@ -237,6 +246,12 @@ public:
     bool OLEDragDrop = false;
     // The grid's Expression and criteria cells are edited through OnCustomExpressionBuilder.
     bool UseCustomExpressionBuilder = false;
+    // The reading order of the builder's texts (bdLeftToRight, bdRightToLeft); none for the application's.
+    std::optional<std::uint8_t> BiDiMode() const { return biDiMode_; }
+    void SetBiDiMode(std::optional<std::uint8_t> value) { SetDisplay(biDiMode_, value); }
+    // Follows a change of the user-interface language: the fonts take the language's charset and the builder
+    // its reading order (without a language DEFAULT_CHARSET and the application's order), then ApplySettings.
+    void LanguageChanged();
     // Refreshes every control from the display settings, then tells SettingsApplied.
     void ApplySettings();
     // The views that are no control of a model object follow the display settings here.
@@ -359,6 +374,17 @@ public:
     TacCustomizeDatasourceFieldsListEvent OnCustomizeDatasourceFieldsList;
     TacValidatePopupMenuEvent OnValidatePopupMenu;
     TacBeforeDatasourceFieldDragEvent OnBeforeDatasourceFieldDrag;
+    TacDatasourceFieldAllowEvent OnDatasourceFieldAdding;
+    TacDatasourceFieldAddedEvent OnDatasourceFieldAdded;
+    TacDatasourceFieldAllowEvent OnDatasourceFieldRemoving;
+    TacDatasourceFieldRemovedEvent OnDatasourceFieldRemoved;
+    // A field of a datasource is made an output column, or stops being one, by its check box in the
+    // datasource's window or by a drop on the criteria grid: the events above with the datasource's SELECT
+    // block. The asking ones answer whether the change may go ahead; without a SELECT block it may.
+    bool DoDatasourceFieldAdding(TacDatasource& datasource, TacMetadataField* field);
+    void DoDatasourceFieldAdded(TacDatasource& datasource, TacMetadataField* field, TacSelectItem& selectItem);
+    bool DoDatasourceFieldRemoving(TacDatasource& datasource, TacMetadataField* field);
+    void DoDatasourceFieldRemoved(TacDatasource& datasource, TacMetadataField* field);
     TacOnLinkCreating OnLinkDragOver;
     TacOnLinkCreating OnLinkCreating;
     TacLinkCreatedEvent OnLinkCreated;
@@ -456,6 +482,9 @@ private:
     TacUnionNavBarPosition unionNavBarPos_ = TacUnionNavBarPosition::unbTopRight;
     bool columnsPaneVisible_ = true;
     int defColumnsPaneHeight_ = 0;
+    std::optional<std::uint8_t> biDiMode_;
+    // Tells the builder of a change of language for as long as the builder lives.
+    TacQBLocalizerStandalone languageWatcher_{u"Query Builder"};
 };
 
 } // namespace velmar

@@ -29,14 +29,27 @@ std::vector<TacPublishedProperty> TacTreePaneOptions::WithPaneProperties(std::ve
     std::vector<TacPublishedProperty> properties{
         BoolProperty("TreeVisible", treeVisible_, true),
         {"TreeWidth", [this] { return IntToStr(TreeWidth()); },
-         [this](const std::string& text) { SetTreeWidth(IntFromPropertyText(text)); }, IntToStr(150), nullptr}};
+         [this](const std::string& text) { SetTreeWidth(IntFromPropertyText(text)); }, IntToStr(150), nullptr},
+        {"TreeColor", [this] { return treeColor_ ? IntToStr(static_cast<int>(*treeColor_)) : std::string(); },
+         [this](const std::string& text) {
+             SetTreeColor(text.empty() ? TacColor() : TacColor(static_cast<std::uint32_t>(IntFromPropertyText(text))));
+         },
+         std::string(), nullptr},
+        {"ImageList", [this] { return ImageListText(imageList_); },
+         [this](const std::string& text) { SetImageList(ImageListFromText(text)); }, std::string(), nullptr}};
     for (TacPublishedProperty& property : own) properties.push_back(std::move(property));
     return properties;
 }
 
+void TacTreePaneOptions::AssignPane(const TacTreePaneOptions& from) {
+    SetTreeVisible(from.TreeVisible());
+    SetTreeColor(from.TreeColor());
+    SetImageList(from.ImageList());
+}
+
 void TacTreeOptions::Assign(const TacUpdatablePersistent& source) {
     AssignOptions(*this, source, [this](const TacTreeOptions& from) {
-        SetTreeVisible(from.TreeVisible());
+        AssignPane(from);
         SetUnionsNodeText(from.UnionsNodeText());
         SetShowFields(from.ShowFields());
         SetFieldsNodeText(from.FieldsNodeText());
@@ -56,7 +69,7 @@ void TacTreeOptions::Assign(const TacUpdatablePersistent& source) {
 
 void TacMetadataTreeOptions::Assign(const TacUpdatablePersistent& source) {
     AssignOptions(*this, source, [this](const TacMetadataTreeOptions& from) {
-        SetTreeVisible(from.TreeVisible());
+        AssignPane(from);
         SetShowUserTables(from.ShowUserTables());
         SetShowUserViews(from.ShowUserViews());
         SetShowUserProcedures(from.ShowUserProcedures());

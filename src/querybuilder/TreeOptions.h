@@ -1,5 +1,6 @@
 #pragma once
 
+#include "querybuilder/DisplaySettings.h"
 #include "sql/UpdatablePersistent.h"
 
 #include <cstdint>
@@ -7,7 +8,8 @@
 
 namespace velmar {
 
-// What the two trees' settings share: whether the tree's pane shows, and its width.
+// What the two trees' settings share: whether the tree's pane shows, its width, the tree's background colour
+// (none for the platform's) and the images its nodes take by index.
 class TacTreePaneOptions : public TacUpdatablePersistent {
 public:
     TacTreePaneOptions() : TacUpdatablePersistent(nullptr) {}
@@ -17,14 +19,22 @@ public:
     int TreeWidth() const { return treeWidth_; }
     // Negative widths are ignored; 0 collapses the pane.
     void SetTreeWidth(int value);
+    TacColor TreeColor() const { return treeColor_; }
+    void SetTreeColor(TacColor value) { SetOption(treeColor_, value); }
+    const TacImageList& ImageList() const { return imageList_; }
+    void SetImageList(const TacImageList& value) { SetOption(imageList_, value); }
 
 protected:
     // TreeVisible and TreeWidth (read through its setter), then the subclass's own.
     std::vector<TacPublishedProperty> WithPaneProperties(std::vector<TacPublishedProperty> own);
+    // Everything shared but the width, which belongs to the pane it sizes.
+    void AssignPane(const TacTreePaneOptions& from);
 
 private:
     bool treeVisible_ = true;
     int treeWidth_ = 150;
+    TacColor treeColor_;
+    TacImageList imageList_;
 };
 
 // The settings of the query-structure tree; the tree rebuilds itself on every change. Image indexes are -1 for

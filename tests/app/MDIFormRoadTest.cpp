@@ -6,6 +6,7 @@
 #include "data/TDataSet.h"
 #include "drivers/ZConnection.h"
 #include "drivers/ZQuery.h"
+#include "querybuilder/ui/Panel.h"
 #include "querybuilder/ui/QueryBuilderControl.h"
 #include "querybuilder/ui/QueryBuilderDataSourceControl.h"
 #include "rtl/Files.h"
@@ -197,6 +198,13 @@ TEST_F(MDIFormRoadTest, WizardQueryPageShowsTheEditorsQueryAndPutsVisualChangesB
     TacQueryBuilderDataSourceControl* customers =
         windows[0]->GetCaption().find(u"customers") != std::u16string::npos ? windows[0] : windows[1];
     ASSERT_NE(customers->GetCaption().find(u"customers"), std::u16string::npos);
+    // The page shows no query-structure tree, and the windows are wide enough for their names.
+    EXPECT_TRUE(builder->StructurePane()->isHidden());
+    for (const TacQueryBuilderDataSourceControl* table : windows) {
+        EXPECT_EQ(table->width(), form->QueryBuilderModel().DefaultTableWidth);
+        EXPECT_LT(table->fontMetrics().horizontalAdvance(QString::fromStdU16String(table->GetCaption())),
+                  table->width() - 2 * table->CaptionHeight());
+    }
 
     QTest::keyClick(&customers->FieldsList(), Qt::Key_Delete);
     QApplication::processEvents();

@@ -75,7 +75,7 @@ public:
     }
     void SetCheckedFields(const std::vector<TacMetadataField*>& fields) override { Checked = fields.size(); }
     void AdjustHeight() override { ++HeightAdjustments; }
-    void SetImageIndex(int index) override { ImageIndex = index; }
+    void SetImage(const std::string& image) override { Image = image; }
     int GetLeft() const override { return Left; }
     int GetTop() const override { return Top; }
     int GetWidth() const override { return Width; }
@@ -89,7 +89,7 @@ public:
     std::vector<std::u16string> Rows;
     std::size_t Checked = 0;
     int HeightAdjustments = 0;
-    int ImageIndex = -1;
+    std::string Image;
     int Left = 0;
     int Top = 0;
     int Width = 100;

@@ -299,8 +299,9 @@ TEST_F(DatasourceTestBase, TheHostMayCustomizeTheCaption) {
 
 TEST_F(DatasourceTestBase, TheWindowShowsCaptionIconAndGeometryOfItsDatasource) {
     DatasourceViews views;
-    builder.AddObjectFormOptions().SetImageIndexTables(7);
-    builder.AddObjectFormOptions().SetImageIndexQueries(9);
+    builder.AddObjectFormOptions().SetImageListSmall({"0", "1", "table", "query"});
+    builder.AddObjectFormOptions().SetImageIndexTables(2);
+    builder.AddObjectFormOptions().SetImageIndexQueries(3);
     builder.TableChecksCountInCaption = true;
     Load(u"SELECT o.ID FROM ORDERS o, (SELECT 1 AS x FROM ORDERS) d");
     builder.SetViews(&views);
@@ -312,8 +313,12 @@ TEST_F(DatasourceTestBase, TheWindowShowsCaptionIconAndGeometryOfItsDatasource) 
     EXPECT_EQ(Datasource(0).Caption(), window.Caption);
     Datasource(0).DetermineKind();
     Datasource(1).DetermineKind();
-    EXPECT_EQ(window.ImageIndex, 7);
-    EXPECT_EQ(Window(Datasource(1)).ImageIndex, 9);
+    EXPECT_EQ(window.Image, "table");
+    EXPECT_EQ(Window(Datasource(1)).Image, "query");
+    // An index outside the images, or none, leaves the icon as it was.
+    builder.AddObjectFormOptions().SetImageIndexTables(4);
+    Datasource(0).DetermineKind();
+    EXPECT_EQ(window.Image, "table");
     // The window may refuse a value: the datasource keeps what the window took.
     Datasource(0).SetWidth(20);
     EXPECT_EQ(Datasource(0).GetWidth(), 50);

@@ -39,6 +39,8 @@ std::vector<PropertyCase<TacTreeOptions>> Properties() {
     return {
         VELMAR_PROPERTY(TreeVisible, true, false, true),
         VELMAR_PROPERTY(TreeWidth, 150, 90, false),
+        VELMAR_PROPERTY(TreeColor, TacColor(), TacColor(0xFFFFE0), true),
+        VELMAR_PROPERTY(ImageList, TacImageList(), TacImageList(3, "query"), true),
         VELMAR_PROPERTY(UnionsNodeText, u"UNIONS", u"unions", true),
         VELMAR_PROPERTY(ShowFields, true, false, true),
         VELMAR_PROPERTY(FieldsNodeText, u"FIELDS", u"Columns", true),
@@ -64,6 +66,8 @@ std::vector<PropertyCase<TacMetadataTreeOptions>> Properties() {
     return {
         VELMAR_PROPERTY(TreeVisible, true, false, true),
         VELMAR_PROPERTY(TreeWidth, 150, 0, false),
+        VELMAR_PROPERTY(TreeColor, TacColor(), TacColor(0), true),
+        VELMAR_PROPERTY(ImageList, TacImageList(), TacImageList(2, "table"), true),
         VELMAR_PROPERTY(ShowUserTables, true, false, true),
         VELMAR_PROPERTY(ShowUserViews, true, false, true),
         VELMAR_PROPERTY(ShowUserProcedures, true, false, true),
@@ -127,6 +131,8 @@ std::vector<PropertyCase<TacAddObjectFormOptions>> Properties() {
         VELMAR_PROPERTY(Enabled, true, false, true),
         VELMAR_PROPERTY(ShowAsModal, true, false, true),
         VELMAR_PROPERTY(ListViewStyle, TViewStyle::vsList, TViewStyle::vsReport, true),
+        VELMAR_PROPERTY(ImageListSmall, TacImageList(), TacImageList(1, "view"), true),
+        VELMAR_PROPERTY(ImageListLarge, TacImageList(), TacImageList(1, "table"), true),
         VELMAR_PROPERTY(ImageIndexTables, -1, 0, true),
         VELMAR_PROPERTY(ImageIndexViews, -1, 1, true),
         VELMAR_PROPERTY(ImageIndexProcs, -1, 2, true),

@@ -3,6 +3,7 @@
 #include "querybuilder/PopupMenu.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/QueryBuilderMessages.h"
+#include "querybuilder/ui/DisplaySettings.h"
 #include "ui/DialogHelpers.h"
 
 #include <QComboBox>
@@ -151,8 +152,11 @@ void TacAddObjectDialog::ShowLists() {
         const QSignalBlocker blocker(list);
         list->clear();
         for (const TItem& item : Items(static_cast<TPage>(page))) {
-            list->addTopLevelItem(new QTreeWidgetItem(
-                {QString::fromStdU16String(item.Caption), QString::fromStdU16String(item.Description)}));
+            auto* row = new QTreeWidgetItem(
+                {QString::fromStdU16String(item.Caption), QString::fromStdU16String(item.Description)});
+            if (const std::string* image = ImageAt(options_.ImageListSmall(), item.ImageIndex))
+                row->setIcon(0, QueryBuilderImage(*image, *style()));
+            list->addTopLevelItem(row);
         }
     }
     UpdateAddButton();

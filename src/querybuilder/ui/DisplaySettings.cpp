@@ -1,7 +1,13 @@
 #include "querybuilder/ui/DisplaySettings.h"
 
 #include <QPalette>
+#include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
 
 namespace velmar {
 
@@ -13,6 +19,40 @@ QFont ToQFont(const TacFont& font, const QFont& base) {
     made.setItalic(font.Italic);
     made.setUnderline(font.Underline);
     return made;
+}
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, QStyle::StandardPixmap>, 11> kStandardImages{{
+    {"table", QStyle::SP_FileDialogDetailedView},
+    {"view", QStyle::SP_FileDialogContentsView},
+    {"procedure", QStyle::SP_CommandLink},
+    {"synonym", QStyle::SP_FileLinkIcon},
+    {"query", QStyle::SP_FileDialogInfoView},
+    {"database", QStyle::SP_DriveHDIcon},
+    {"schema", QStyle::SP_DirIcon},
+    {"folder", QStyle::SP_DirIcon},
+    {"fields", QStyle::SP_FileDialogListView},
+    {"field", QStyle::SP_FileIcon},
+    {"from", QStyle::SP_DirOpenIcon},
+}};
+
+} // namespace
+
+QIcon QueryBuilderImage(const std::string& name, const QStyle& style) {
+    const auto* standard = std::find_if(kStandardImages.begin(), kStandardImages.end(),
+                                        [&name](const auto& image) { return image.first == name; });
+    if (standard != kStandardImages.end()) return style.standardIcon(standard->second);
+    const QString text = QString::fromStdString(name);
+    if (text.startsWith(u':') || text.startsWith(u'/')) return QIcon(text);
+    return QIcon::fromTheme(text);
+}
+
+std::vector<QIcon> QueryBuilderImages(const TacImageList& images, const QStyle& style) {
+    std::vector<QIcon> icons;
+    icons.reserve(images.size());
+    for (const std::string& name : images) icons.push_back(QueryBuilderImage(name, style));
+    return icons;
 }
 
 QColor ToQColor(TacColor colour, const QColor& fallback) { return colour ? QColor(QRgb(*colour)) : fallback; }

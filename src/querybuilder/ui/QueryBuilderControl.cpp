@@ -10,7 +10,6 @@
 #include "querybuilder/ui/TreeViewMetadata.h"
 #include "querybuilder/ui/TreeViewQueryStructure.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 
 #include <algorithm>
@@ -130,6 +129,10 @@ void TacQueryBuilderControl::DestroyControls() {
 void TacQueryBuilderControl::ApplySettings() { builder_.ApplySettings(); }
 
 void TacQueryBuilderControl::SettingsApplied() {
+    if (const std::optional<std::uint8_t> order = builder_.BiDiMode())
+        setLayoutDirection(*order == bdRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    else
+        unsetLayoutDirection();
     if (!controlsCreated_) return;
     pageControl_->setDocumentMode(builder_.TabStyle() != TacTabStyle::tsTabs);
     pageControl_->SetTabColor(ToQColor(builder_.SubqueriesTabColor(), QColor()));
@@ -162,7 +165,8 @@ void TacQueryBuilderControl::UpdateTreePane(TacTreePaneOptions& options, TacPane
     } else {
         splitter.CollapsePanel();
     }
-    tree.setFont(ToQFont(builder_.TreeFont(), QApplication::font(&tree)));
+    ApplyFontAndColor(tree, builder_.TreeFont(), options.TreeColor());
+    tree.SetImageList(options.ImageList());
     pane.show();
     splitter.show();
     pane.SetBorderWidth(TacPageControlBase::GetContentMargin() + builder_.BorderWidth());
@@ -175,5 +179,14 @@ void TacQueryBuilderControl::KeepTreeWidth(TacTreePaneOptions& options, int widt
 }
 
 void TacQueryBuilderControl::ShowAddObjectDialog() { views_->ShowAddObjectDialog(); }
+
+void TacQueryBuilderControl::FocusBuilderOf(QWidget& pressed) {
+    for (QWidget* widget = &pressed; widget != nullptr; widget = widget->parentWidget()) {
+        auto* window = dynamic_cast<TacQueryBuilderControl*>(widget);
+        if (window == nullptr) continue;
+        if (window->isEnabled() && window->focusPolicy() != Qt::NoFocus) window->setFocus(Qt::MouseFocusReason);
+        return;
+    }
+}
 
 } // namespace velmar

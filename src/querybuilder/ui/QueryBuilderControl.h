@@ -39,6 +39,9 @@ public:
     // and option groups.
     void ApplySettings();
     void ShowAddObjectDialog();
+    // A press on a control of the builder gives the focus to the builder's window first, when the window takes
+    // the focus, so that the builder is entered before the pressed control takes the focus.
+    static void FocusBuilderOf(QWidget& pressed);
 
     TacPanel* StructurePane() const { return structurePane_; }
     TacSplitter* StructureSplitter() const { return structureSplitter_; }

@@ -8,6 +8,7 @@
 #include "querybuilder/UnionSubQuery.h"
 #include "querybuilder/ui/DisplaySettings.h"
 #include "querybuilder/ui/PopupMenuView.h"
+#include "querybuilder/ui/QueryBuilderControl.h"
 #include "querybuilder/ui/QueryBuilderWorkArea.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
@@ -25,8 +26,10 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
+#include <utility>
 
 namespace velmar {
 
@@ -58,6 +61,8 @@ bool IsPlainDeleteKey(const QKeyEvent& event) {
 
 TacQueryBuilderDatasourceFieldsList::TacQueryBuilderDatasourceFieldsList(TacQueryBuilderDataSourceControl& window)
     : QListWidget(&window), window_(window) {
+    // A click focuses the builder's window before the list (Activate), not the other way round.
+    setFocusPolicy(Qt::TabFocus);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAcceptDrops(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -83,14 +88,20 @@ void TacQueryBuilderDatasourceFieldsList::ClickCheck(QListWidgetItem* changed) {
     const TSQLQualifiedName* name = field != nullptr ? &field->Name() : nullptr;
     const bool checked = changed->checkState() == Qt::Checked;
     TacSelectList& list = datasource.UnionSubQuery()->SelectList();
-    datasource.QueryBuilder().RunReportingErrors([&] {
+    TacQueryBuilder& builder = datasource.QueryBuilder();
+    builder.RunReportingErrors([&] {
         list.WithinUpdate([&] {
             if (!checked) {
+                if (!builder.DoDatasourceFieldRemoving(datasource, field)) return;
                 list.RemoveField(datasource, name);
+                builder.DoDatasourceFieldRemoved(datasource, field);
                 return;
             }
-            TacSelectItem* item = list.FindField(datasource, name);
-            (item != nullptr ? *item : list.AddField(datasource, name)).EditOutput(true);
+            if (!builder.DoDatasourceFieldAdding(datasource, field)) return;
+            TacSelectItem* found = list.FindField(datasource, name);
+            TacSelectItem& item = found != nullptr ? *found : list.AddField(datasource, name);
+            item.EditOutput(true);
+            builder.DoDatasourceFieldAdded(datasource, field, item);
         });
     });
     // A refused change leaves the select list as it was; the marks show the list again.
@@ -119,7 +130,21 @@ void TacQueryBuilderDatasourceFieldsList::mouseMoveEvent(QMouseEvent* event) {
 
 void TacQueryBuilderDatasourceFieldsList::mouseReleaseEvent(QMouseEvent* event) {
     pressPoint_.reset();
+    if (std::exchange(boxDoubleClicked_, false)) {
+        event->accept();
+        return;
+    }
     QListWidget::mouseReleaseEvent(event);
+}
+
+bool TacQueryBuilderDatasourceFieldsList::IsOnCheckBox(QPoint point) const {
+    const QListWidgetItem* row = itemAt(point);
+    if (row == nullptr) return false;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualItemRect(row);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this).contains(point);
 }
 
 void TacQueryBuilderDatasourceFieldsList::StartFieldDrag() {
@@ -201,16 +226,27 @@ void TacQueryBuilderDatasourceFieldsList::dropEvent(QDropEvent* event) {
 }
 
 void TacQueryBuilderDatasourceFieldsList::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The first click toggled the box; the double click is no double click of the row.
+    if (IsOnCheckBox(event->position().toPoint())) {
+        boxDoubleClicked_ = true;
+        event->accept();
+        return;
+    }
     QListWidget::mouseDoubleClickEvent(event);
     QListWidgetItem* current = itemAt(event->position().toPoint());
     TacDatasource& datasource = window_.Datasource();
     if (current == nullptr || datasource.UnionSubQuery() == nullptr) return;
     TacMetadataField* field = RowField(row(current));
     TacSelectList& list = datasource.UnionSubQuery()->SelectList();
+    TacQueryBuilder& builder = datasource.QueryBuilder();
     // Another output column of the field, also when the field is one already.
-    datasource.QueryBuilder().RunReportingErrors([&] {
-        list.WithinUpdate(
-            [&] { list.AddField(datasource, field != nullptr ? &field->Name() : nullptr).EditOutput(true); });
+    builder.RunReportingErrors([&] {
+        list.WithinUpdate([&] {
+            if (!builder.DoDatasourceFieldAdding(datasource, field)) return;
+            TacSelectItem& item = list.AddField(datasource, field != nullptr ? &field->Name() : nullptr);
+            item.EditOutput(true);
+            builder.DoDatasourceFieldAdded(datasource, field, item);
+        });
     });
 }
 
@@ -231,10 +267,8 @@ void TacQueryBuilderDatasourceFieldsList::scrollContentsBy(int dx, int dy) {
     window_.RefreshLinks();
 }
 
-TacQueryBuilderDataSourceControl::TacQueryBuilderDataSourceControl(TacDatasource& datasource, QWidget* parent,
-                                                                   std::vector<QIcon> images)
-    : QWidget(parent), datasource_(datasource), images_(std::move(images)),
-      fieldsList_(new TacQueryBuilderDatasourceFieldsList(*this)),
+TacQueryBuilderDataSourceControl::TacQueryBuilderDataSourceControl(TacDatasource& datasource, QWidget* parent)
+    : QWidget(parent), datasource_(datasource), fieldsList_(new TacQueryBuilderDatasourceFieldsList(*this)),
       stored_(datasource.GetLeft(), datasource.GetTop(), datasource.GetWidth(), datasource.GetHeight()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
@@ -276,6 +310,7 @@ void TacQueryBuilderDataSourceControl::DeleteDatasource() {
 }
 
 void TacQueryBuilderDataSourceControl::Activate() {
+    TacQueryBuilderControl::FocusBuilderOf(*this);
     if (destroying_) return;
     raise();
     fieldsList_->setFocus();
@@ -351,8 +386,10 @@ void TacQueryBuilderDataSourceControl::AdjustHeight() {
     resize(width(), (limit > 0 ? std::min(content, limit) : content) + CaptionHeight() + kFrame);
 }
 
-void TacQueryBuilderDataSourceControl::SetImageIndex(int index) {
-    imageIndex_ = index;
+void TacQueryBuilderDataSourceControl::SetImage(const std::string& image) {
+    if (image == image_) return;
+    image_ = image;
+    icon_ = QueryBuilderImage(image_, *style());
     update(0, 0, width(), CaptionHeight());
 }
 
@@ -419,9 +456,9 @@ void TacQueryBuilderDataSourceControl::paintEvent(QPaintEvent*) {
     painter.setPen(colours.color(QPalette::Dark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     int textLeft = 4;
-    if (imageIndex_ >= 0 && imageIndex_ < static_cast<int>(images_.size())) {
+    if (!icon_.isNull()) {
         const int side = caption.height() - 4;
-        images_[static_cast<std::size_t>(imageIndex_)].paint(&painter, QRect(4, 2, side, side));
+        icon_.paint(&painter, QRect(4, 2, side, side));
         textLeft += side + 4;
     }
     painter.setPen(colours.color(active ? QPalette::HighlightedText : QPalette::WindowText));

@@ -61,10 +61,13 @@ private:
     // Whether the field dragged from the list may be dropped on the row at the point.
     bool AcceptsField(const TacQueryBuilderDatasourceFieldsList& source, QPoint point) const;
     void AnswerDrag(QDropEvent& event, bool enter);
+    bool IsOnCheckBox(QPoint point) const;
 
     TacQueryBuilderDataSourceControl& window_;
     // Where the left button went down; none while it is up.
     std::optional<QPoint> pressPoint_;
+    // The second click of a double click on a check box, whose release must not toggle the box again.
+    bool boxDoubleClicked_ = false;
 };
 
 // The drag data of a field row, which knows the list it comes from while that stands.
@@ -82,13 +85,13 @@ class TacQueryBuilderDataSourceControl : public QWidget,
                                          public IacDatasourceControl,
                                          public IacPersistentControl {
 public:
-    // images are the small images of the object kinds, which SetImageIndex picks from.
-    TacQueryBuilderDataSourceControl(TacDatasource& datasource, QWidget* parent, std::vector<QIcon> images = {});
+    TacQueryBuilderDataSourceControl(TacDatasource& datasource, QWidget* parent);
 
     TacDatasource& Datasource() const { return datasource_; }
     TacQueryBuilderDatasourceFieldsList& FieldsList() const { return *fieldsList_; }
     const std::u16string& GetCaption() const { return caption_; }
-    int ImageIndex() const { return imageIndex_; }
+    // The name of the caption's icon; empty for none.
+    const std::string& Image() const { return image_; }
     int CaptionHeight() const;
     // The row of the field in window coordinates, its height kept within the list; the caption strip when no
     // row shows that field (or there is no name).
@@ -107,7 +110,7 @@ public:
     void SetFields(TacBaseSQLContext& context, const TacMetadataFieldsList& fields) override;
     void SetCheckedFields(const std::vector<TacMetadataField*>& fields) override;
     void AdjustHeight() override;
-    void SetImageIndex(int index) override;
+    void SetImage(const std::string& image) override;
     int GetLeft() const override { return x(); }
     int GetTop() const override { return y(); }
     int GetWidth() const override { return width(); }
@@ -118,7 +121,8 @@ public:
     void SetHeight(int value) override { resize(width(), value); }
     void StoreState(TacQueryBuilderControlOwner& object) override;
     void RestoreState(TacQueryBuilderControlOwner& object) override;
-    // The window comes to the front and its list takes the focus.
+    // After the builder's window took the focus (when it takes it), the window comes to the front and its list
+    // takes the focus.
     void Activate();
 
 protected:
@@ -145,12 +149,12 @@ private:
     void RefreshLinks();
 
     TacDatasource& datasource_;
-    std::vector<QIcon> images_;
     TacQueryBuilderDatasourceFieldsList* fieldsList_;
     // The datasource's geometry as it was kept for the window, read before the window answers for it.
     QRect stored_;
     std::u16string caption_;
-    int imageIndex_ = -1;
+    std::string image_;
+    QIcon icon_;
     bool destroying_ = false;
     bool filling_ = false;
     // Where the caption was grabbed to move the window, in window coordinates; none while not moving.

@@ -347,12 +347,13 @@ void TacQueryBuilderSelectListControl::Rebuild() {
     for (int column = 0; column < model_->columnCount({}); ++column) {
         int criteriaColumn = 0;
         const TacQueryBuilderSelectListControlColumn kind = ColumnKind(column, &criteriaColumn);
+        int width = options.ConditionsColumnWidth();
         if (kind != slcConditions)
-            setColumnWidth(column, widths[kind]);
+            width = widths[kind];
         else if (criteriaColumn < static_cast<int>(criteriaWidths.size()))
-            setColumnWidth(column, criteriaWidths[static_cast<std::size_t>(criteriaColumn)]);
-        else
-            setColumnWidth(column, options.ConditionsColumnWidth());
+            width = criteriaWidths[static_cast<std::size_t>(criteriaColumn)];
+        // The options' widths suit a smaller font than the platform's; no caption is cut.
+        setColumnWidth(column, std::max(width, horizontalHeader()->sectionSizeHint(column)));
     }
     model_->Refresh();
     TacQueryBuilderSelectListInplaceEdit* editor = Editor();
@@ -759,10 +760,15 @@ void TacQueryBuilderSelectListControl::dropEvent(QDropEvent* event) {
         const int row = rowAt(event->position().toPoint().y());
         const int index = row >= 0 ? row : std::max(selectList_.GetCount() - 1, 0);
         TacDatasource& datasource = list->Window().Datasource();
-        const TacMetadataField* field = list->RowField(list->currentRow());
-        selectList_.QueryBuilder().RunReportingErrors([&] {
+        TacMetadataField* field = list->RowField(list->currentRow());
+        TacQueryBuilder& builder = selectList_.QueryBuilder();
+        builder.RunReportingErrors([&] {
             selectList_.WithinUpdate([&] {
-                selectList_.InsertField(index, datasource, field != nullptr ? &field->Name() : nullptr).SetOutput(true);
+                if (!builder.DoDatasourceFieldAdding(datasource, field)) return;
+                TacSelectItem& item =
+                    selectList_.InsertField(index, datasource, field != nullptr ? &field->Name() : nullptr);
+                item.SetOutput(true);
+                builder.DoDatasourceFieldAdded(datasource, field, item);
             });
         });
         return;

@@ -3,6 +3,7 @@
 #include "querybuilder/Datasource.h"
 #include "querybuilder/UnionSubQuery.h"
 #include "querybuilder/ui/PopupMenuView.h"
+#include "querybuilder/ui/QueryBuilderControl.h"
 #include "querybuilder/ui/QueryBuilderDataSourceControl.h"
 #include "querybuilder/ui/TreeViewMetadata.h"
 
@@ -51,7 +52,8 @@ TacQueryBuilderWorkArea::TacQueryBuilderWorkArea(TacQueryBuilder& builder, TacUn
                                                  QWidget* parent)
     : QScrollArea(parent), builder_(builder), unionSubQuery_(unionSubQuery) {
     setWidgetResizable(false);
-    setFocusPolicy(Qt::StrongFocus);
+    // A click focuses the builder's window before the work area (mousePressEvent), not the other way round.
+    setFocusPolicy(Qt::TabFocus);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     auto* canvas = new TacWorkAreaCanvas(*this);
@@ -132,6 +134,7 @@ void TacQueryBuilderWorkArea::wheelEvent(QWheelEvent* event) {
 }
 
 void TacQueryBuilderWorkArea::mousePressEvent(QMouseEvent* event) {
+    TacQueryBuilderControl::FocusBuilderOf(*this);
     setFocus(Qt::MouseFocusReason);
     QScrollArea::mousePressEvent(event);
 }

@@ -1,5 +1,7 @@
 #include "querybuilder/ui/TreeView.h"
 
+#include "querybuilder/ui/DisplaySettings.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyle>
@@ -14,8 +16,10 @@ TacTreeView::TacTreeView(TacQueryBuilder& builder, QWidget* parent) : QTreeWidge
     setExpandsOnDoubleClick(true);
 }
 
-void TacTreeView::SetImageList(std::vector<QIcon> images) {
-    images_ = std::move(images);
+void TacTreeView::SetImageList(const TacImageList& images) {
+    if (images == images_) return;
+    images_ = images;
+    icons_ = QueryBuilderImages(images_, *style());
     for (QTreeWidgetItem* node : NodeList()) SetNodeImage(*node, node->data(0, ImageIndexRole).toInt());
 }
 
@@ -30,8 +34,9 @@ QTreeWidgetItem* TacTreeView::AddChildNode(QTreeWidgetItem* parent, const QStrin
 void TacTreeView::SetNodeImage(QTreeWidgetItem& node, int imageIndex) {
     node.setData(0, ImageIndexRole, imageIndex);
     const auto* tree = dynamic_cast<const TacTreeView*>(node.treeWidget());
-    const bool hasImage = tree != nullptr && imageIndex >= 0 && imageIndex < static_cast<int>(tree->images_.size());
-    node.setIcon(0, hasImage ? tree->images_[static_cast<std::size_t>(imageIndex)] : QIcon());
+    const std::string* image = tree != nullptr ? ImageAt(tree->images_, imageIndex) : nullptr;
+    node.setData(0, ImageRole, image != nullptr ? QString::fromStdString(*image) : QString());
+    node.setIcon(0, image != nullptr ? tree->icons_[static_cast<std::size_t>(imageIndex)] : QIcon());
 }
 
 bool TacTreeView::IsOnItem(const QTreeWidgetItem& node, const QPoint& point) const {

@@ -21,11 +21,15 @@ TacUnionButton::TacUnionButton(TacUnionSubQuery& unionSubQuery, TacUnionNavBar& 
     QFont bold(QStringLiteral("Arial"), 13);
     bold.setBold(true);
     setFont(bold);
-    setText(QString::fromStdString(QBMessageText(acQBUnionButtonCaption)));
+    UpdateControl(unionSubQuery);
     resize(TacUnionNavBar::BarHeight, TacUnionNavBar::BarHeight);
     setChecked(unionSubQuery.ParentSubQuery() != nullptr &&
                unionSubQuery.ParentSubQuery()->ActiveUnionSubQuery() == &unionSubQuery);
     hide();
+}
+
+void TacUnionButton::UpdateControl(TacQueryBuilderControlOwner&) {
+    setText(QString::fromStdString(QBMessageText(acQBUnionButtonCaption)));
 }
 
 void TacUnionButton::Click() {

@@ -17,7 +17,8 @@ public:
     TacUnionButton(TacUnionSubQuery& unionSubQuery, TacUnionNavBar& bar);
 
     TacUnionSubQuery& UnionSubQuery() const { return unionSubQuery_; }
-    void UpdateControl(TacQueryBuilderControlOwner&) override {}
+    // Reads the caption again: the language may have changed.
+    void UpdateControl(TacQueryBuilderControlOwner&) override;
     void SetDown(bool down) override { setChecked(down); }
     // What a press of the left button does: the union sub-query becomes its sub-query's active one.
     void Click();

@@ -14,12 +14,15 @@
 #include "querybuilder/ui/QueryBuilderWorkArea.h"
 #include "querybuilder/ui/QueryTabSheet.h"
 #include "querybuilder/ui/Splitter.h"
+#include "querybuilder/ui/TreeViewMetadata.h"
+#include "querybuilder/ui/TreeViewQueryStructure.h"
 #include "querybuilder/ui/UnionButton.h"
 #include "querybuilder/ui/UnionNavBar.h"
 #include "querybuilder/ui/UnionOperator.h"
 #include "querybuilder/ui/UnionSubQueryTabSheet.h"
 #include "ui/ScriptedDialogs.h"
 #include "ui/TestApplication.h"
+#include "ui/TestLanguage.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -221,6 +224,21 @@ TEST_F(QueryBuilderControlTest, ClickingAUnionButtonShowsItsSelectBlock) {
     EXPECT_FALSE(Panel(first).isVisible());
 }
 
+TEST_F(QueryBuilderControlTest, DoubleClickingAUnionButtonAsksForThePropertiesOfItsBlock) {
+    Show(kUnions);
+    TacUnionSubQuery& last = MemberSelecting(u"CODE");
+    std::vector<TacQueryBuilderControlOwner*> asked;
+    builder.OnBeforePropertiesDialog = [&asked](TacQueryBuilder&, TacQueryBuilderControlOwner& owner, bool& allow) {
+        asked.push_back(&owner);
+        allow = false;
+    };
+    QTest::mouseClick(&Button(last), Qt::LeftButton);
+    QTest::mouseDClick(&Button(last), Qt::LeftButton);
+    QTest::mouseRelease(&Button(last), Qt::LeftButton);
+    EXPECT_EQ(asked, std::vector<TacQueryBuilderControlOwner*>{&last});
+    EXPECT_EQ(builder.Query().ActiveUnionSubQuery(), &last);
+}
+
 // The bar's handlers of the drag events that reach a button or bracket. The events are not sent through the
 // application, which would keep the target as the drag's current one after the test has freed it.
 bool DragOnto(TacUnionNavBar& bar, const TacUnionBarControl& source, const TacUnionBarControl& target) {
@@ -315,6 +333,32 @@ TEST_F(QueryBuilderControlTest, ReleasedControlsAreFreedOnALaterTurn) {
     EXPECT_EQ(builder.ReleasedControlCount(), 0);
 }
 
+// A press on the diagram or in a table's window enters the builder's window first when that window takes the
+// focus; the pressed control has the focus in the end.
+TEST_F(QueryBuilderControlTest, APressInTheDiagramGivesTheFocusToTheBuilderFirst) {
+    Show(kJoin);
+    QWidget& canvas = *Panel(Block()).WorkArea().Canvas();
+    auto& table = dynamic_cast<TacQueryBuilderDataSourceControl&>(*Datasources()[0]->GetControl(0));
+    QListWidget& list = table.FieldsList();
+    std::vector<QWidget*> focused;
+    const QMetaObject::Connection watch = QObject::connect(
+        qApp, &QApplication::focusChanged, [&focused](QWidget*, QWidget* now) { focused.push_back(now); });
+    const auto press = [&focused](QWidget& target, QPoint point) {
+        focused.clear();
+        QTest::mouseClick(&target, Qt::LeftButton, Qt::NoModifier, point);
+        return focused;
+    };
+    const QPoint empty(5, Panel(Block()).WorkArea().viewport()->height() - 5);
+    const QPoint row = list.visualItemRect(list.item(1)).center();
+
+    EXPECT_EQ(press(canvas, empty), std::vector<QWidget*>{&Panel(Block()).WorkArea()});
+    EXPECT_EQ(press(*list.viewport(), row), std::vector<QWidget*>{&list});
+    window->setFocusPolicy(Qt::ClickFocus);
+    EXPECT_EQ(press(canvas, empty), (std::vector<QWidget*>{window.get(), &Panel(Block()).WorkArea()}));
+    EXPECT_EQ(press(*list.viewport(), row), (std::vector<QWidget*>{window.get(), &list}));
+    QObject::disconnect(watch);
+}
+
 TEST_F(QueryBuilderControlTest, SettingsAndTreeOptionsReachThePanes) {
     builder.SetBorderWidth(5);
     builder.SetTreeSplitterWidth(3);
@@ -349,6 +393,41 @@ TEST_F(QueryBuilderControlTest, SettingsAndTreeOptionsReachThePanes) {
     EXPECT_EQ(Panel(Block()).Splitter().PanelSize(), window->height() * 6 / 8);
 }
 
+TEST_F(QueryBuilderControlTest, ALanguageChangeReachesFontsReadingOrderAndCaptions) {
+    Show(kJoin);
+    const NoLanguageAfterwards noLanguage;
+    const int language =
+        AddTestLanguage(u"Query Builder", {{u"acQBUnionButtonCaption", u"З"}, {u"acQBGCSortOrder", u"Порядок"}}, true);
+    TacQBLanguageSourceBase& source = GetLanguageManager().Source(language);
+    source.WriteWideString(u"General Settings", u"CharSet", u"RUSSIAN_CHARSET");
+    source.LoadGeneralSettings();
+    auto& grid = dynamic_cast<TacQueryBuilderSelectListControl&>(*Block().SelectList().GetControl(0));
+    const auto headers = [&grid] {
+        QStringList texts;
+        for (int column = 0; column < grid.model()->columnCount(); ++column)
+            texts << grid.model()->headerData(column, Qt::Horizontal).toString();
+        return texts;
+    };
+    const auto charsets = [this] {
+        return std::vector<int>{builder.TreeFont().Charset, builder.TableFont().Charset, builder.GridFont().Charset};
+    };
+    QWidget& table = *dynamic_cast<TacQueryBuilderDataSourceControl*>(Datasources()[0]->GetControl(0));
+
+    GetLanguageManager().SetCurrentIndex(language);
+    EXPECT_EQ(Button(Block()).text(), QStringLiteral("З"));
+    EXPECT_TRUE(headers().contains(QStringLiteral("Порядок")));
+    EXPECT_EQ(charsets(), std::vector<int>(3, RUSSIAN_CHARSET));
+    EXPECT_EQ(window->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(table.layoutDirection(), Qt::RightToLeft);
+
+    GetLanguageManager().SetCurrentIndex(-1);
+    EXPECT_EQ(Button(Block()).text(), QStringLiteral("Q"));
+    EXPECT_TRUE(headers().contains(QStringLiteral("Sort Order")));
+    EXPECT_EQ(charsets(), std::vector<int>(3, DEFAULT_CHARSET));
+    EXPECT_FALSE(window->testAttribute(Qt::WA_SetLayoutDirection));
+    EXPECT_EQ(table.layoutDirection(), QApplication::layoutDirection());
+}
+
 TEST_F(QueryBuilderControlTest, ASplitterDragKeepsThePaneWidthInItsOptions) {
     TacSplitter& splitter = *window->StructureSplitter();
     const int width = splitter.PanelSize();
@@ -362,6 +441,42 @@ TEST_F(QueryBuilderControlTest, AWindowNeverShownMakesNoControls) {
     EXPECT_FALSE(hidden.ControlsCreated());
     EXPECT_EQ(hidden.PageControl(), nullptr);
     EXPECT_EQ(Datasources().size(), 2U);
+}
+
+// The trees' nodes and the windows' captions show the images that their option groups name at their indexes.
+TEST_F(QueryBuilderControlTest, TreesAndWindowsShowTheImagesTheirOptionsName) {
+    TacTreeOptions& structure = builder.TreeOptions();
+    structure.SetImageList({"query", "from", "table"});
+    structure.SetFromImageIndex(1);
+    structure.SetFromObjImageIndex(2);
+    structure.SetFieldsImageIndex(3);
+    structure.SetTreeColor(0xFFFFE0);
+    TacMetadataTreeOptions& metadataTree = builder.TreeOptionsMetadata();
+    metadataTree.SetImageList({"schema", "table"});
+    metadataTree.SetSchemaImageIndex(0);
+    metadataTree.SetUserTablesImageIndex(1);
+    builder.AddObjectFormOptions().SetImageListSmall({"view", "table"});
+    builder.AddObjectFormOptions().SetImageIndexTables(1);
+    Show(kJoin);
+
+    const auto image = [](const QTreeWidget& tree, const char* text) {
+        const QTreeWidgetItem* node = tree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        EXPECT_NE(node, nullptr) << text;
+        if (node == nullptr) return std::string("(no node)");
+        EXPECT_EQ(node->icon(0).isNull(), node->data(0, TacTreeView::ImageRole).toString().isEmpty()) << text;
+        return node->data(0, TacTreeView::ImageRole).toString().toStdString();
+    };
+    EXPECT_EQ(image(*window->StructureTree(), "FROM"), "from");
+    EXPECT_EQ(image(*window->StructureTree(), "ORDERS"), "table");
+    EXPECT_EQ(image(*window->StructureTree(), "FIELDS"), "");
+    EXPECT_EQ(window->StructureTree()->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xE0));
+    EXPECT_EQ(image(*window->MetadataTree(), "sales"), "schema");
+    EXPECT_EQ(image(*window->MetadataTree(), "ORDERS"), "table");
+    auto& table = dynamic_cast<TacQueryBuilderDataSourceControl&>(*Datasources()[0]->GetControl(0));
+    EXPECT_EQ(table.Image(), "table");
+
+    metadataTree.SetImageList({});
+    EXPECT_EQ(image(*window->MetadataTree(), "ORDERS"), "");
 }
 
 } // namespace

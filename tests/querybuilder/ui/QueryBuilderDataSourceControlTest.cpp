@@ -3,6 +3,7 @@
 #include "querybuilder/DatasourceFixture.h"
 #include "querybuilder/DatasourceGroup.h"
 #include "querybuilder/Link.h"
+#include "querybuilder/SelectItem.h"
 #include "querybuilder/ui/LinkPropsDialog.h"
 #include "querybuilder/ui/QueryBuilderForms.h"
 #include "querybuilder/ui/QueryBuilderLinkControl.h"
@@ -89,17 +90,20 @@ protected:
         return list.viewport()->mapTo(&area, QPoint(0, rect.top() + rect.height() / 2));
     }
     QPoint LinePoint(int index) { return Line().mapToParent(Line().Points()[static_cast<std::size_t>(index)]); }
-    // Clicks the check box of the field's row.
-    void ClickCheck(int window, const QString& field) {
+    // The middle of the check box of the field's row, in the list's viewport.
+    QPoint CheckBox(int window, const QString& field) {
         TacQueryBuilderDatasourceFieldsList& list = Window(window).FieldsList();
         QListWidgetItem* row = list.findItems(field, Qt::MatchExactly).value(0);
-        ASSERT_NE(row, nullptr);
+        EXPECT_NE(row, nullptr) << field.toStdString();
         QStyleOptionViewItem option;
         option.initFrom(list.viewport());
         option.rect = list.visualItemRect(row);
         option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-        const QRect box = list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+        return list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list).center();
+    }
+    void ClickCheck(int window, const QString& field) {
+        QTest::mouseClick(Window(window).FieldsList().viewport(), Qt::LeftButton, Qt::NoModifier,
+                          CheckBox(window, field));
     }
     static QStringList Rows(const TacQueryBuilderDataSourceControl& window, Qt::CheckState state) {
         QStringList rows;
@@ -182,6 +186,52 @@ TEST_F(DiagramTest, CheckingFieldsMakesThemOutputColumns) {
     EXPECT_EQ(builder.QueryText(), u"Select ORDERS.amount, sales.ITEMS.*, ORDERS.amount As amount1 From ORDERS "
                                    u"Inner Join sales.ITEMS On ORDERS.ID = sales.ITEMS.ID");
     EXPECT_TRUE(views.Warnings.empty());
+}
+
+// The host is asked before a field is checked, unchecked or double-clicked and told after; a refusal leaves the
+// query and the check mark as they were.
+TEST_F(DiagramTest, TheHostDecidesOnEveryFieldCheckedOrUnchecked) {
+    Show(QRect(20, 30, 160, 150), QRect(300, 30, 160, 100));
+    std::vector<std::u16string> told;
+    const auto name = [](const TacMetadataField* field) {
+        return field != nullptr ? field->GetNameStrNotQuoted() : std::u16string(u"*");
+    };
+    const auto ask = [&](const char16_t* what, const char16_t* refused) {
+        return [&, what, refused](TacQueryBuilder&, TacUnionSubQuery& block, TacDatasource& datasource,
+                                  TacMetadataField* field, bool& allow) {
+            EXPECT_EQ(&block, &Block());
+            EXPECT_EQ(&datasource, &Datasource(0));
+            told.push_back(what + name(field));
+            allow = name(field) != refused;
+        };
+    };
+    builder.OnDatasourceFieldAdding = ask(u"adding ", u"CODE");
+    builder.OnDatasourceFieldRemoving = ask(u"removing ", u"ZIP");
+    builder.OnDatasourceFieldAdded = [&](TacQueryBuilder&, TacUnionSubQuery&, TacDatasource&, TacMetadataField* field,
+                                         TacSelectItem& item) {
+        EXPECT_TRUE(item.Output());
+        told.push_back(u"added " + name(field));
+    };
+    builder.OnDatasourceFieldRemoved = [&](TacQueryBuilder&, TacUnionSubQuery&, TacDatasource&,
+                                           TacMetadataField* field) { told.push_back(u"removed " + name(field)); };
+
+    ClickCheck(0, "amount");
+    ClickCheck(0, "CODE");
+    ClickCheck(0, "ZIP");
+    EXPECT_EQ(builder.QueryText(),
+              u"Select ORDERS.ZIP, ORDERS.amount From ORDERS Inner Join sales.ITEMS On ORDERS.ID = sales.ITEMS.ID");
+    EXPECT_EQ(Rows(Window(0), Qt::Checked), (QStringList{"ZIP", "amount"}));
+    ClickCheck(0, "amount");
+    TacQueryBuilderDatasourceFieldsList& list = Window(0).FieldsList();
+    for (const char* field : {"CODE", "*"}) {
+        const QRect row = list.visualItemRect(list.findItems(field, Qt::MatchExactly).value(0));
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    }
+    EXPECT_EQ(builder.QueryText(),
+              u"Select ORDERS.ZIP, ORDERS.* From ORDERS Inner Join sales.ITEMS On ORDERS.ID = sales.ITEMS.ID");
+    EXPECT_EQ(told, (std::vector<std::u16string>{u"adding amount", u"added amount", u"adding CODE", u"removing ZIP",
+                                                 u"removing amount", u"removed amount", u"adding CODE", u"adding *",
+                                                 u"added *"}));
 }
 
 TEST_F(DiagramTest, TheLineRunsBetweenTheRowsOfItsFieldsAndFollowsTheWindows) {
@@ -275,6 +325,20 @@ TEST_F(DiagramTest, DoubleClickOnTheLineEditsTheLinkInItsDialog) {
     EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP From ORDERS Left Join sales.ITEMS On ORDERS.ID = "
                                    u"sales.ITEMS.ID");
     EXPECT_TRUE(Link().LeftOuter());
+}
+
+// A double click on a check box, as the window system delivers it (press, release, double click, release),
+// toggles the box once and adds no second output column.
+TEST_F(DiagramTest, ADoubleClickOnACheckBoxTogglesItOnce) {
+    Show(QRect(20, 30, 160, 150), QRect(300, 30, 160, 100));
+    QWidget* list = Window(0).FieldsList().viewport();
+    const QPoint box = CheckBox(0, "amount");
+    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, box);
+    QTest::mouseDClick(list, Qt::LeftButton, Qt::NoModifier, box);
+    QTest::mouseRelease(list, Qt::LeftButton, Qt::NoModifier, box);
+    EXPECT_EQ(builder.QueryText(),
+              u"Select ORDERS.ZIP, ORDERS.amount From ORDERS Inner Join sales.ITEMS On ORDERS.ID = sales.ITEMS.ID");
+    EXPECT_EQ(Rows(Window(0), Qt::Checked), (QStringList{"ZIP", "amount"}));
 }
 
 TEST_F(DiagramTest, TheLinkMenuTogglesOuterJoins) {

@@ -53,6 +53,23 @@ TEST_F(SelectListGridTest, UserWidenedColumnsKeepTheirWidthAcrossRefreshes) {
     EXPECT_EQ(Grid().columnWidth(Column(slcConditions, 4)), builder.SelectListOptions().ConditionsColumnWidth());
 }
 
+// The default widths are those of a smaller font than the platform's: no caption is cut, in either grouping
+// style, even where its column is the current one and its caption bold.
+TEST_F(SelectListGridTest, EveryCaptionFitsItsColumn) {
+    for (const bool msStyle : {false, true}) {
+        builder.SelectListOptions().SetUseMSStyleGrouping(msStyle);
+        Show(u"SELECT ORDERS.ZIP FROM ORDERS");
+        QFont bold = Grid().horizontalHeader()->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const std::vector<QString> captions = Captions();
+        for (int column = 0; column < static_cast<int>(captions.size()); ++column) {
+            const QString& caption = captions[static_cast<std::size_t>(column)];
+            EXPECT_GT(Grid().columnWidth(column), metrics.horizontalAdvance(caption)) << caption.toStdString();
+        }
+    }
+}
+
 TEST_F(SelectListGridTest, CriteriaTypedIntoCellsReachTheSQL) {
     Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
     Enter(Column(slcConditions), 1, "> 5");
@@ -377,6 +394,23 @@ TEST_F(SelectListGridTest, AFieldDroppedFromAWindowBecomesAnOutputRow) {
     EXPECT_TRUE(SendDragAndDrop(*Grid().viewport(), *drag("ID"), QPoint(5, Grid().viewport()->height() - 2)));
     EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.CODE, ORDERS.amount, ORDERS.ID From ORDERS");
     EXPECT_TRUE(Row(4).IsEmpty());
+
+    // The host is asked first and told after; a refused field adds no row.
+    std::vector<std::u16string> told;
+    builder.OnDatasourceFieldAdding = [&](TacQueryBuilder&, TacUnionSubQuery&, TacDatasource&, TacMetadataField* field,
+                                          bool& allow) { allow = field->GetNameStrNotQuoted() != u"ZIP"; };
+    builder.OnDatasourceFieldAdded = [&](TacQueryBuilder&, TacUnionSubQuery& block, TacDatasource& datasource,
+                                         TacMetadataField* field, TacSelectItem& item) {
+        EXPECT_EQ(&block, &Block());
+        EXPECT_EQ(&datasource, &Datasource(0));
+        EXPECT_EQ(&item, &Block().SelectList().GetItem(0));
+        told.push_back(field->GetNameStrNotQuoted());
+    };
+    EXPECT_TRUE(SendDragAndDrop(*Grid().viewport(), *drag("ZIP"), CellCentre(Column(slcExpression), 0)));
+    EXPECT_TRUE(SendDragAndDrop(*Grid().viewport(), *drag("amount"), CellCentre(Column(slcExpression), 0)));
+    EXPECT_EQ(builder.QueryText(),
+              u"Select ORDERS.amount, ORDERS.ZIP, ORDERS.CODE, ORDERS.amount, ORDERS.ID From ORDERS");
+    EXPECT_EQ(told, std::vector<std::u16string>{u"amount"});
 }
 
 } // namespace

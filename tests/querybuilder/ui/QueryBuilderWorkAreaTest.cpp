@@ -216,6 +216,7 @@ TEST_F(WorkAreaTest, DoubleClickAsksForThePropertiesOfTheBlock) {
         asked = &owner;
         allow = false;
     };
+    QTest::mouseClick(area->Canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(250, 250));
     QTest::mouseDClick(area->Canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(250, 250));
     EXPECT_EQ(asked, &Block());
     EXPECT_TRUE(area->hasFocus());
