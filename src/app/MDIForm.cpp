@@ -165,7 +165,7 @@ TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
     filter.SchemaMask = u"agd";
     acQueryBuilder.SetQuoteAllIdentifiers(true);
     acQueryBuilder.ParsingErrorOnUnknownObjects = true;
-    // The builder's default table width stays: 90 pixels suit a smaller font than the platform's and cut names.
+    acQueryBuilder.DefaultTableWidth = 90;
     acQueryBuilder.SetLinkPainterClassName("TacQueryBuilderLinkPainterSimple");
     acQueryBuilder.TreeOptions().SetTreeVisible(false);
     acQueryBuilder.TreeOptionsMetadata().SetGroupingType(TacQBObjectsGroupingType::ogtDatabaseSchemaType);
