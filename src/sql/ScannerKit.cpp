@@ -354,7 +354,7 @@ bool TacScannerKit::ReadDollarQuoted(int kind, TacTokenDraft& token) {
     }
 }
 
-void TacScannerKit::JoinContinuedStrings(char16_t quote, int kind, TacTokenDraft& token) {
+void TacScannerKit::JoinContinuedStrings(char16_t quote, int kind, TacTokenDraft& token, bool backslashes) {
     while (token.Kind == kind) {
         SavedState saved = Save();
         bool lineBreak = false;
@@ -368,7 +368,10 @@ void TacScannerKit::JoinContinuedStrings(char16_t quote, int kind, TacTokenDraft
         }
         TacTokenDraft part;
         Take(part);
-        ReadQuoted(quote, kind, part);
+        if (backslashes)
+            ReadBackslashQuoted(quote, kind, part);
+        else
+            ReadQuoted(quote, kind, part);
         token.Text.pop_back();
         token.Text.append(part.Text, 1);
         token.Kind = part.Kind;

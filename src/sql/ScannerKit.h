@@ -122,8 +122,9 @@ protected:
     bool ReadDollarQuoted(int kind, TacTokenDraft& token);
     // After a string of the kind quoted with the given quote: every further string that only white space
     // holding a line break separates from it joins it, and the text becomes the one literal they make
-    // ('a' <line break> 'b' reads as 'ab'). A string on the same line stays a token of its own.
-    void JoinContinuedStrings(char16_t quote, int kind, TacTokenDraft& token);
+    // ('a' <line break> 'b' reads as 'ab'). A string on the same line stays a token of its own. With
+    // backslashes, each further string is read as ReadBackslashQuoted reads one.
+    void JoinContinuedStrings(char16_t quote, int kind, TacTokenDraft& token, bool backslashes = false);
 
     enum class CommentResult { None, Comment, Unterminated };
     // At the current character, before a token: skips a comment that starts there. The kit knows /* */,

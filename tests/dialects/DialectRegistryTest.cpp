@@ -25,8 +25,8 @@ std::vector<std::string> NamesOf(std::span<const TacDialect* const> dialects) {
 // The build links the dialect folders in the order it finds them; detection must still ask by rank.
 TEST(DialectRegistryTest, ListsTheBuiltDialectsByRank) {
     EXPECT_EQ(NamesOf(RegisteredDialects()),
-              (std::vector<std::string>{"universal", "sql92", "sql2003", "sql89", "sqlite"}));
-    for (const char* name : {"universal", "sql92", "sql2003", "sql89", "sqlite"}) {
+              (std::vector<std::string>{"universal", "sql92", "sql2003", "sql89", "postgresql", "sqlite"}));
+    for (const char* name : {"universal", "sql92", "sql2003", "sql89", "postgresql", "sqlite"}) {
         ASSERT_NE(FindDialect(name), nullptr) << name;
         EXPECT_EQ(FindDialect(name)->Name(), name);
     }
@@ -103,6 +103,12 @@ const std::map<std::string, std::string, std::less<>> kSimplestStatementTraces =
               "SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 DatabaseObjectOpt1=0 IdentifierAlt1=0 "
               "FromObjectOpt5=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionOpt3=0 "
               "SubQuerySelectExpressionOpt4=0 SubQueryExpressionsRep1=0 SelectStatementOpt1=0 SelectStatementOpt2=0"},
+    {"postgresql",
+     "SubQueryExpressionAlt1=0 SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=0 SelectItemsRep2=0 "
+     "SubQuerySelectExpressionAlt1=1 SubQuerySelectExpressionOpt2=1 FromClauseOpt1=1 FromObjectAlt1=2 "
+     "DatabaseObjectOpt1=0 IdentifierAlt1=0 FromObjectOpt5=0 FromGroupRep1=0 SubQuerySelectExpressionOpt3=0 "
+     "SubQuerySelectExpressionOpt4=0 SubQuerySelectExpressionOpt5=0 SubQueryExpressionsRep1=0 SelectStatementOpt1=0 "
+     "SelectStatementOpt2=0 SelectStatementOpt3=0 SelectStatementOpt4=0"},
     {"sql92", "SubQueryExpressionAlt1=0 SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=0 SelectItemsRep2=0 "
               "SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 DatabaseObjectOpt1=0 IdentifierAlt1=0 "
               "FromObjectOpt5=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionOpt3=0 "
