@@ -1,7 +1,11 @@
 #include "dialects/postgresql/PGSQLSyntaxProvider.h"
 
 #include "dialects/postgresql/PGSQLExtenders.h"
+#include "dialects/postgresql/PGSQLScanner.h"
+#include "dialects/postgresql/PGSQLTreeBuilder.h"
+#include "dialects/postgresql/PostgreSQLDialect.h"
 #include "rtl/Unicode.h"
+#include "sql/BaseParser.h"
 #include "sql/CatalogLoading.h"
 #include "sql/CatalogRoutines.h"
 #include "sql/MetadataFieldsFetcher.h"
@@ -12,15 +16,17 @@
 #include "sql/SQLContext.h"
 #include "sql/SQLTextHelpers.h"
 #include "sql/WideStrings.h"
+#include "sql/tree/DatabaseObject.h"
+#include "sql/tree/ExpressionItem.h"
+#include "sql/tree/FromSource.h"
 #include "sql/tree/QualifiedName.h"
+#include "sql/tree/SelectItem.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubSelectStatement.h"
 
 namespace velmar {
 
 namespace {
-
-constexpr char16_t kDefaultComparisonOperators[] = u"=,>,<,>=,<=,<>,!=,~~,~~*,!~~,!~~*,~,~*,!~,!~*";
 
 std::vector<std::u16string> SplitCommas(std::u16string_view text) {
     std::vector<std::u16string> parts;
@@ -76,7 +82,7 @@ std::u16string PgStringLiteral(std::u16string_view text) {
 }
 
 TacPGSQLSyntaxProvider::TacPGSQLSyntaxProvider(TacUpdatablePersistent* owner)
-    : TacBaseSyntaxProvider(owner), comparisonOperators_(SplitCommas(kDefaultComparisonOperators)) {
+    : TacBaseSyntaxProvider(owner), comparisonOperators_(DefaultPGSQLComparisonOperators()) {
     SetIdentCaseSens(TacIdentCaseSensitivity::icsSensitiveLowerCase);
     RegisterExtender(TSQLSubSelectStatement::StaticClass(), TPgSQLSubSelectStatementExtender::StaticClass());
     RegisterExtender(TSQLSubQuerySelectExpression::StaticClass(),
@@ -102,6 +108,16 @@ void TacPGSQLSyntaxProvider::Assign(const TacUpdatablePersistent& source) {
         SetComparisonOperators(pg->comparisonOperators_);
 }
 
+const TacDialect* TacPGSQLSyntaxProvider::GetDialect() const { return &kPostgreSQLDialect; }
+
+void TacPGSQLSyntaxProvider::ConfigureScanner(TacBaseScanner& scanner) const {
+    if (auto* pg = dynamic_cast<PGSQLScanner*>(&scanner)) pg->StandardConformingStrings = standardConformingStrings_;
+}
+
+void TacPGSQLSyntaxProvider::ConfigureParser(TacBaseParser& parser) const {
+    parser.SetTextList(kPGSQLComparisonOperatorsList, comparisonOperators_);
+}
+
 void TacPGSQLSyntaxProvider::SetStandardConformingStrings(bool value) {
     if (standardConformingStrings_ == value) return;
     standardConformingStrings_ = value;
@@ -110,6 +126,37 @@ void TacPGSQLSyntaxProvider::SetStandardConformingStrings(bool value) {
 
 TacQBPropertiesFormClass TacPGSQLSyntaxProvider::GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const {
     return TacPropertiesFormRegistry::Find(object, {kLinkPropsForm, kDatasourcePropsForm, kQueryPropsPgForm});
+}
+
+TastNodeHandle TacPGSQLSyntaxProvider::BuildSelectStatement(TacBaseSQLContext& context,
+                                                            const TacRecordView& records) const {
+    return PGSQLTreeBuilder(context).MakeSelectStatement(records);
+}
+
+TastNodeHandle TacPGSQLSyntaxProvider::BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const {
+    return PGSQLTreeBuilder(context).MakeFromObject(records);
+}
+
+TastNodeHandle TacPGSQLSyntaxProvider::BuildExpression(TacBaseSQLContext& context, const TacRecordView& records) const {
+    return PGSQLTreeBuilder(context).MakeExpression(records);
+}
+
+TastNodeHandle TacPGSQLSyntaxProvider::BuildSearchCondition(TacBaseSQLContext& context,
+                                                            const TacRecordView& records) const {
+    return PGSQLTreeBuilder(context).MakeExpression(records);
+}
+
+TastNodeHandle TacPGSQLSyntaxProvider::BuildSelectItem(TacBaseSQLContext& context, const TacRecordView& records) const {
+    return PGSQLTreeBuilder(context).MakeSelectItem(records);
+}
+
+TastNodeHandle TacPGSQLSyntaxProvider::BuildDatabaseObject(TacBaseSQLContext& context,
+                                                           const TacRecordView& records) const {
+    return PGSQLTreeBuilder(context).MakeDatabaseObject(records);
+}
+
+TastNodeHandle TacPGSQLSyntaxProvider::BuildIdentifier(TacBaseSQLContext& context, const TacRecordView& records) const {
+    return PGSQLTreeBuilder(context).MakeIdentifier(records);
 }
 
 void TacPGSQLSyntaxProvider::GetStarAggregateNames(TacWideStrings& names) const { FillNames(names, {u"Count"}); }

@@ -30,7 +30,19 @@ public:
     bool StandardConformingStrings() const { return standardConformingStrings_; }
     void SetStandardConformingStrings(bool value);
 
+    const TacDialect* GetDialect() const override;
+    // The server's standard_conforming_strings to the scanner, the comparison operators to the parser.
+    void ConfigureScanner(TacBaseScanner& scanner) const override;
+    void ConfigureParser(TacBaseParser& parser) const override;
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
+
+    TastNodeHandle BuildSelectStatement(TacBaseSQLContext& context, const TacRecordView& records) const override;
+    TastNodeHandle BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
+    TastNodeHandle BuildExpression(TacBaseSQLContext& context, const TacRecordView& records) const override;
+    TastNodeHandle BuildSearchCondition(TacBaseSQLContext& context, const TacRecordView& records) const override;
+    TastNodeHandle BuildSelectItem(TacBaseSQLContext& context, const TacRecordView& records) const override;
+    TastNodeHandle BuildDatabaseObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
+    TastNodeHandle BuildIdentifier(TacBaseSQLContext& context, const TacRecordView& records) const override;
 
     void GetStarAggregateNames(TacWideStrings& names) const override;
     void GetNonDistinctAggregateNames(TacWideStrings& names) const override;
