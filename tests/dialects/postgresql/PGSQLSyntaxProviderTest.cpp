@@ -17,8 +17,8 @@
 #include "sql/providers/ZEOSMetadataProvider.h"
 #include "sql/tree/NodeWithCollection.h"
 #include "sql/tree/QualifiedName.h"
-#include "sql/tree/SubSelectStatement.h"
 #include "sql/tree/SubQuerySelectExpression.h"
+#include "sql/tree/SubSelectStatement.h"
 #include "sql/tree/Token.h"
 
 #include <gtest/gtest.h>
