@@ -289,6 +289,7 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpression(const TacRecordView
         if (name == "ExpressionNot") return MakeExpressionNot(view);
         if (name == "EqualityComparison" || name == "RelationalComparison") return MakeComparison(view);
         if (name == "IsTest") return MakeIsTest(view);
+        if (name == "OperatorExpression") return MakeOperatorExpression(view);
         if (name == "AdditiveExpression" || name == "MultiplicativeExpression" || name == "ExponentExpression")
             return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpression(operand); });
         if (name == "SignedExpression")
@@ -327,17 +328,33 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeComparison(const TacRecordView
     return BinaryChain(view.Construct(1), [&](const TacRecordView& operand) { return MakeExpression(operand); });
 }
 
+// Binary operators written as operator tokens (<>, >=, ||, ~~ ...), left-nested; the criteria-cell form, the
+// OPERATOR(...) form and trailing postfix operators have no builder yet.
+TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeOperatorExpression(const TacRecordView& view) const {
+    const TacRecordView first = view.Construct(1);
+    if (first.Decision() == 0 || view.Rounds(5) > 0) NotBuilt("OperatorExpression");
+    TastPtr<TSQLExpressionItem> result = MakeExpression(first.Sub(0));
+    for (int round = 1; round <= view.Rounds(3); ++round) {
+        const TacRecordView next = view.Round(3, round);
+        const TacRecordView op = next.Sub(0).Construct(1);
+        if (op.Decision() != 0) NotBuilt("Operator");
+        result =
+            BinaryOperation(std::move(result), std::u16string(op.Text(0)), MakeExpression(next.Construct(4).Sub(0)));
+    }
+    return result;
+}
+
 // IS [NOT] NULL after an operand; the other IS tests have no builder yet.
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeIsTest(const TacRecordView& view) const {
     const TacRecordView first = view.Construct(1);
     if (first.Decision() == 0) NotBuilt("IsTest");
     TastPtr<TSQLExpressionItem> result = MakeExpression(first.Sub(0));
-    for (int round = 1; round <= view.Rounds(5); ++round) {
-        const TacRecordView test = view.Round(5, round);
-        if (test.Branch(7) != 2) NotBuilt("IsTest");
+    for (int round = 1; round <= view.Rounds(4); ++round) {
+        const TacRecordView test = view.Round(4, round);
+        if (test.Branch(6) != 2) NotBuilt("IsTest");
         TastPtr<TSQLExpressionIsNull> isNull =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(result));
-        isNull->Negated = test.Taken(6);
+        isNull->Negated = test.Taken(5);
         result = std::move(isNull);
     }
     return result;

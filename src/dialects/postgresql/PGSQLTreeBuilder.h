@@ -60,6 +60,7 @@ private:
 
     TastPtr<TSQLExpressionItem> MakeExpressionNot(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeComparison(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeOperatorExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeIsTest(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeArraySelection(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeValueExpressionPrimary(const TacRecordView& view) const;
