@@ -289,6 +289,10 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpression(const TacRecordView
         if (name == "ExpressionNot") return MakeExpressionNot(view);
         if (name == "EqualityComparison" || name == "RelationalComparison") return MakeComparison(view);
         if (name == "IsTest") return MakeIsTest(view);
+        if (name == "LikePredicate") return MakeLikePredicate(view);
+        if (name == "BetweenPredicate") return MakeBetweenPredicate(view);
+        if (name == "InPredicate") return MakeInPredicate(view);
+        if (name == "CaseExpression") return MakeCaseExpression(view);
         if (name == "OperatorExpression") return MakeOperatorExpression(view);
         if (name == "AdditiveExpression" || name == "MultiplicativeExpression" || name == "ExponentExpression")
             return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpression(operand); });
@@ -326,6 +330,78 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpressionNot(const TacRecordV
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeComparison(const TacRecordView& view) const {
     if (view.Branch(1) == 0) NotBuilt(view.ProductionName());
     return BinaryChain(view.Construct(1), [&](const TacRecordView& operand) { return MakeExpression(operand); });
+}
+
+// The criteria-cell forms without a left operand have no builder yet.
+TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeLikePredicate(const TacRecordView& view) const {
+    const TacRecordView operand = view.Construct(1);
+    if (operand.Decision() == 0) NotBuilt("LikePredicate");
+    TastPtr<TSQLExpressionLikeTemplate> like =
+        TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(),
+                                                                                    MakeExpression(operand.Sub(0)));
+    like->Negated = view.Taken(2);
+    static constexpr const char16_t* kOperators[] = {u"Like", u"ILike", u"Similar To"};
+    like->LikeOperator = kOperators[view.Branch(3)];
+    like->Pattern.Reset(MakeExpression(view.Sub(3)));
+    if (view.Taken(4)) like->EscapeValue.Reset(MakeExpression(view.Construct(4).Sub(1)));
+    return like;
+}
+
+TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeBetweenPredicate(const TacRecordView& view) const {
+    const TacRecordView first = view.Construct(1);
+    if (first.Decision() == 0) NotBuilt("BetweenPredicate");
+    TastPtr<TSQLExpressionItem> result = MakeExpression(first.Sub(0));
+    for (int round = 1; round <= view.Rounds(3); ++round) {
+        const TacRecordView range = view.Round(3, round);
+        TastPtr<TSQLExpressionBetween> between =
+            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(result));
+        between->Negated = range.Taken(4);
+        between->LowValue.Reset(MakeExpression(range.Sub(2)));
+        between->HighValue.Reset(MakeExpression(range.Sub(4)));
+        result = std::move(between);
+    }
+    return result;
+}
+
+TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeInPredicate(const TacRecordView& view) const {
+    const TacRecordView first = view.Construct(1);
+    if (first.Decision() == 0) NotBuilt("InPredicate");
+    TastPtr<TSQLExpressionItem> result = MakeExpression(first.Sub(0));
+    for (int round = 1; round <= view.Rounds(4); ++round) {
+        const TacRecordView test = view.Round(4, round);
+        const TacRecordView set = test.Construct(6);
+        TastPtr<TSQLExpressionIn> in;
+        if (set.Decision() == 0) {
+            TastPtr<TSQLExpressionInSubQuery> query =
+                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(), std::move(result));
+            query->Query.Reset(MakeSubSelectStatement(set.Sub(0)));
+            in = std::move(query);
+        } else {
+            TastPtr<TSQLExpressionInSet> values =
+                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(result));
+            values->Values.Reset(ListOf<TSQLExpressionsList>(
+                set.Sub(0), [&](const TacRecordView& value) { return MakeExpression(value); }));
+            in = std::move(values);
+        }
+        in->Negated = test.Taken(5);
+        result = std::move(in);
+    }
+    return result;
+}
+
+TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeCaseExpression(const TacRecordView& view) const {
+    TastPtr<TSQLExpressionCaseFunction> function = New<TSQLExpressionCaseFunction>();
+    if (view.Taken(1)) function->Subject.Reset(MakeExpression(view.Construct(1).Sub(0)));
+    const auto addWhen = [&](const TacRecordView& when, int at) {
+        TastPtr<TSQLCaseFunctionItem> item = New<TSQLCaseFunctionItem>();
+        item->WhenValue.Reset(MakeExpression(when.Sub(at)));
+        item->ThenValue.Reset(MakeExpression(when.Sub(at + 2)));
+        function->Add(std::move(item));
+    };
+    addWhen(view, 3);
+    for (int round = 1; round <= view.Rounds(2); ++round) addWhen(view.Round(2, round), 1);
+    if (view.Taken(3)) function->ElseValue.Reset(MakeExpression(view.Construct(3).Sub(1)));
+    return function;
 }
 
 // Binary operators written as operator tokens (<>, >=, ||, ~~ ...), left-nested; the criteria-cell form, the
@@ -394,6 +470,7 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeValueExpressionPrimary(const T
         return column;
     }
     case 5: return MakeFunctionCall(branch.Sub(0));
+    case 7: return MakeCaseExpression(branch.Sub(0));
     case 6: {
         TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
         select->Query.Reset(MakeSubSelectStatement(branch.Sub(1)));

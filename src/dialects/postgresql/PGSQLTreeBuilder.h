@@ -28,7 +28,7 @@ class TPgSQLSelectIntoClause;
 
 // The PostgreSQL tree builders for the main road of a SELECT: the statement with its union chain, INTO,
 // ORDER BY, LIMIT and OFFSET; the select list, FROM with its joins, WHERE, GROUP BY and HAVING; AND, OR and
-// NOT over comparisons, IS [NOT] NULL, arithmetic, signs, subscripts, columns, literals, positional and named
+// NOT over comparisons, IS [NOT] NULL, LIKE, ILIKE, SIMILAR TO, BETWEEN, IN, CASE, arithmetic, signs, subscripts, columns, literals, positional and named
 // parameters, function calls, sub-queries and EXISTS. A text that uses another form parses but raises
 // EInvalidOperation naming the production no builder reads yet.
 class PGSQLTreeBuilder : public TacTreeBuilder {
@@ -62,6 +62,10 @@ private:
     TastPtr<TSQLExpressionItem> MakeComparison(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeOperatorExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeIsTest(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeLikePredicate(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeBetweenPredicate(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeInPredicate(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeCaseExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeArraySelection(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeValueExpressionPrimary(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeLiteral(const TacRecordView& view) const;

@@ -26,6 +26,11 @@ inline constexpr const char16_t* kPGSQLMainRoadTexts[] = {
     u"(SELECT max(id) FROM customer) ORDER BY id",
     u"SELECT x.id FROM (SELECT id FROM customer WHERE score < 5) x CROSS JOIN \"order line\" ORDER BY 1 LIMIT 4",
     u"SELECT name, 'it''s', 1.5e1, TRUE, NULL FROM customer WHERE name <> 'Bob' ORDER BY name",
+    u"SELECT name FROM customer WHERE name LIKE 'a%' OR name ILIKE 'b%' OR name NOT SIMILAR TO '(c|d)%' ORDER BY "
+    u"name",
+    u"SELECT id, CASE WHEN score > 5 THEN 'high' WHEN score IS NULL THEN 'none' ELSE 'low' END, CASE city WHEN "
+    u"'Oslo' THEN 1 ELSE 0 END FROM customer WHERE id IN (SELECT customer FROM \"order line\") OR id BETWEEN 2 "
+    u"AND 4 AND id NOT IN (3, 9) ORDER BY id",
 };
 
 } // namespace velmar::test
