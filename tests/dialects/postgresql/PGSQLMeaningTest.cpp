@@ -2,8 +2,8 @@
 #include "support/DriverPackServer.h"
 #include "support/TempFolder.h"
 
-#include "data/TDataSet.h"
 #include "data/Field.h"
+#include "data/TDataSet.h"
 #include "dialects/RoundTrip.h"
 #include "rtl/Unicode.h"
 #include "sql/providers/ZEOSMetadataProvider.h"
