@@ -156,7 +156,6 @@ TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
              {&acMSSQLSyntaxProvider1, TacUniversalSyntaxServerType::ustMSSQL},
              {&acMYSQLSyntaxProvider1, TacUniversalSyntaxServerType::ustMySQL},
              {&acOracleSyntaxProvider1, TacUniversalSyntaxServerType::ustOracle},
-             {&acPGSQLSyntaxProvider1, TacUniversalSyntaxServerType::ustPostgreSQL},
              {&acSybaseSyntaxProvider1, TacUniversalSyntaxServerType::ustSybase}})
         standIn->SetPreferredServer(server);
     acQueryBuilder.SetSyntaxProvider(&acUniversalSyntaxProvider2);

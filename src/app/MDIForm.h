@@ -6,6 +6,7 @@
 #include "app/PageChangeHost.h"
 #include "data/ClientDataSet.h"
 #include "data/DataSource.h"
+#include "dialects/postgresql/PGSQLSyntaxProvider.h"
 #include "dialects/sqlite/SQLiteSyntaxProvider.h"
 #include "dialects/universal/UniversalSyntaxProvider.h"
 #include "drivers/ADOConnection.h"
@@ -175,8 +176,8 @@ private:
     TacUniversalSyntaxProvider acMSSQLSyntaxProvider1;
     TacUniversalSyntaxProvider acMYSQLSyntaxProvider1;
     TacUniversalSyntaxProvider acOracleSyntaxProvider1;
-    TacUniversalSyntaxProvider acPGSQLSyntaxProvider1;
     TacUniversalSyntaxProvider acSybaseSyntaxProvider1;
+    TacPGSQLSyntaxProvider acPGSQLSyntaxProvider1;
     TacSQLiteSyntaxProvider acSQLiteSyntaxProvider1;
     TacQueryBuilder acQueryBuilder;
     TacSQLBuilderPlainText acSQLBuilderPlainText;

@@ -544,6 +544,7 @@ TEST_F(MDIFormRoadTest, PostgreSQLListsSameNamedTablesOfTwoSchemasAndRunsAParame
     ASSERT_TRUE(form->IsConnected()) << MessageTexts().front();
     EXPECT_EQ(form->Connection().Catalog, "road_");
     EXPECT_EQ(Find<QComboBox>("cbSyntaxProvider")->currentText(), "PostgreSQL");
+    EXPECT_EQ(form->QueryBuilderModel().SyntaxProvider()->ClassName(), "TacPGSQLSyntaxProvider");
 
     form->SetActivePage(TMDIPage::TablesExports);
     std::vector<std::string> listed;

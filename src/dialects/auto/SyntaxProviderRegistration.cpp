@@ -1,5 +1,7 @@
 #include "dialects/auto/SyntaxProviderRegistration.h"
 
+#include "dialects/postgresql/PGSQLSyntaxProvider.h"
+#include "dialects/postgresql/PostgreSQLDialect.h"
 #include "dialects/sql2003/SQL2003Dialect.h"
 #include "dialects/sql2003/SQL2003SyntaxProvider.h"
 #include "dialects/sql89/SQL89Dialect.h"
@@ -36,6 +38,7 @@ void RegisterSyntaxProviders() {
         list.Register(ProviderClass<TacSQL92SyntaxProvider>("TacSQL92SyntaxProvider", kSQL92Dialect.Rank()));
         list.Register(ProviderClass<TacSQL2003SyntaxProvider>("TacSQL2003SyntaxProvider", kSQL2003Dialect.Rank()));
         list.Register(ProviderClass<TacSQL89SyntaxProvider>("TacSQL89SyntaxProvider", kSQL89Dialect.Rank()));
+        list.Register(ProviderClass<TacPGSQLSyntaxProvider>("TacPGSQLSyntaxProvider", kPostgreSQLDialect.Rank()));
         list.Register(ProviderClass<TacSQLiteSyntaxProvider>("TacSQLiteSyntaxProvider", kSQLiteDialect.Rank()));
     });
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "dialects/DialectTrees.h"
+
+#include "dialects/postgresql/PGSQLSyntaxProvider.h"
+
+namespace velmar::test {
+
+// A context reading PostgreSQL's SQL through the dialect's tree builders.
+using PGSQLTrees = DialectTrees<TacPGSQLSyntaxProvider>;
+
+// The main road of a SELECT that the tree builders read, each text also runnable on the test schema of the
+// meaning test (tables customer and "order line").
+inline constexpr const char16_t* kPGSQLMainRoadTexts[] = {
+    u"SELECT id, name FROM customer ORDER BY id",
+    u"SELECT DISTINCT city FROM customer ORDER BY city NULLS FIRST",
+    u"SELECT ALL c.name AS who, o.amount * 2 + 1 AS twice FROM customer c INNER JOIN \"order line\" o ON o.customer "
+    u"= c.id ORDER BY who DESC, twice",
+    u"SELECT c.id FROM customer AS c LEFT OUTER JOIN \"order line\" o ON o.customer = c.id WHERE o.id IS NULL "
+    u"ORDER BY 1",
+    u"SELECT id FROM customer WHERE (score > 2 OR city IS NOT NULL) AND NOT id = 3 ORDER BY id LIMIT 3 OFFSET 1",
+    u"SELECT id FROM customer UNION SELECT customer FROM \"order line\" EXCEPT ALL SELECT 9 ORDER BY 1 OFFSET 2",
+    u"SELECT count(*), count(DISTINCT city), max(score), -min(id), - -2 FROM customer",
+    u"SELECT city, sum(score) FROM customer GROUP BY city HAVING count(*) >= 1 ORDER BY city LIMIT 10",
+    u"SELECT id FROM customer WHERE EXISTS (SELECT 1 FROM \"order line\" WHERE customer = customer.id) AND id <> "
+    u"(SELECT max(id) FROM customer) ORDER BY id",
+    u"SELECT x.id FROM (SELECT id FROM customer WHERE score < 5) x CROSS JOIN \"order line\" ORDER BY 1 LIMIT 4",
+    u"SELECT name, 'it''s', 1.5e1, TRUE, NULL FROM customer WHERE name <> 'Bob' ORDER BY name",
+    u"SELECT name FROM customer WHERE name LIKE 'a%' OR name ILIKE 'b%' OR name NOT SIMILAR TO '(c|d)%' ORDER BY "
+    u"name",
+    u"SELECT id, CASE WHEN score > 5 THEN 'high' WHEN score IS NULL THEN 'none' ELSE 'low' END, CASE city WHEN "
+    u"'Oslo' THEN 1 ELSE 0 END FROM customer WHERE id IN (SELECT customer FROM \"order line\") OR id BETWEEN 2 "
+    u"AND 4 AND id NOT IN (3, 9) ORDER BY id",
+};
+
+} // namespace velmar::test
