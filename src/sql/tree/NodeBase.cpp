@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <mutex>
 #include <new>
+#include <tuple>
 #include <utility>
 
 namespace velmar {
@@ -147,21 +150,41 @@ void TastNodeDeleter::operator()(TastNodeBase* node) const noexcept {
     queue.Running = false;
 }
 
-int TastFieldsList::AddBeyondInline(TastChildSlot& address, const TastNodeClass& registeringClass) {
-    if (count_ == kInlineCount) {
-        all_.reserve(2 * kInlineCount);
-        all_.assign(inline_, inline_ + kInlineCount);
+constinit const TastFieldsTable TastFieldsTable::kNone{nullptr, {0, nullptr}, 0, {nullptr}, nullptr};
+
+const TastFieldsTable& TastFieldsTable::Find(const TastFieldsTable* previous, std::ptrdiff_t offset,
+                                             const TastNodeClass& registeringClass) {
+    using Key = std::tuple<const TastFieldsTable*, std::ptrdiff_t, const TastNodeClass*>;
+    static std::mutex guard;
+    // Never freed: nodes freed at exit may still read their tables.
+    static auto& tables = *new std::map<Key, std::unique_ptr<TastFieldsTable>>;
+    const std::lock_guard lock(guard);
+    std::unique_ptr<TastFieldsTable>& table = tables[Key{previous, offset, &registeringClass}];
+    if (table == nullptr) {
+        const int count = previous->Count + 1;
+        table = std::make_unique<TastFieldsTable>();
+        table->Previous = previous;
+        table->Last = {offset, &registeringClass};
+        table->Count = count;
+        table->Entries = std::make_unique<Entry[]>(static_cast<std::size_t>(count));
+        std::copy_n(previous->Entries.get(), previous->Count, table->Entries.get());
+        table->Entries[static_cast<std::size_t>(count - 1)] = table->Last;
     }
-    all_.push_back({&address, &registeringClass});
-    return count_++;
+    (previous->Last.Class == &registeringClass ? previous->NextOfClass : registeringClass.FirstFields)
+        .store(table.get(), std::memory_order_release);
+    return *table;
 }
 
-const TastFieldsList::Entry& TastFieldsList::At(int index) const {
-    if (index < 0 || index >= count_) throw ERangeError("Range check error");
-    return count_ <= kInlineCount ? inline_[index] : all_[static_cast<std::size_t>(index)];
+const TastFieldsTable::Entry& TastFieldsList::At(int index) const {
+    if (index < 0 || index >= Count()) throw ERangeError("Range check error");
+    return table_->Entries[static_cast<std::size_t>(index)];
 }
 
-TastChildSlot& TastFieldsList::GetFieldAddress(int index) const { return *At(index).Address; }
+TastChildSlot& TastFieldsList::GetFieldAddress(int index) const {
+    // The fields are members of the object this list belongs to.
+    char* list = const_cast<char*>(reinterpret_cast<const char*>(this));
+    return *reinterpret_cast<TastChildSlot*>(list + At(index).Offset);
+}
 
 const TastNodeClass& TastFieldsList::GetFieldClass(int index) const { return *At(index).Class; }
 

@@ -4,6 +4,8 @@
 #include "sql/tree/LiveNodeLink.h"
 #include "sql/tree/NodeClass.h"
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,40 +65,64 @@ struct TastBlockAllocator {
 template <class T>
 using TastNodeVector = std::vector<TastPtr<T>, TastBlockAllocator<TastPtr<T>>>;
 
-// The registered child fields of one node or extender: where each field lives and which class declared it,
-// in registration order (root class first, then each class's fields in declaration order). The first few
-// live inside the object, so that most nodes allocate nothing for them.
+// The child fields that objects register up to one of them, in registration order: where each field lies from
+// the object's fields list and which class declared it. An object of a class always registers the same fields at
+// the same places, so the tables are made once, on the first object of each class, and shared by all; they live
+// as long as the program.
+struct TastFieldsTable {
+    struct Entry {
+        std::ptrdiff_t Offset;
+        const TastNodeClass* Class;
+    };
+
+    // The table without the last field; null for kNone.
+    const TastFieldsTable* Previous;
+    // The last field; no class for kNone.
+    Entry Last;
+    int Count;
+    // The table that follows with the next field of Last's class.
+    mutable std::atomic<const TastFieldsTable*> NextOfClass{nullptr};
+    std::unique_ptr<Entry[]> Entries;
+
+    // The table of an object without fields.
+    static const TastFieldsTable kNone;
+
+    // The shared table of the previous one followed by a field at the offset declared by the class.
+    static const TastFieldsTable& Find(const TastFieldsTable* previous, std::ptrdiff_t offset,
+                                       const TastNodeClass& registeringClass);
+};
+
+// The registered child fields of one node or extender, root class first, then each class's fields in
+// declaration order.
 class TastFieldsList {
 public:
     TastFieldsList() = default;
     TastFieldsList(const TastFieldsList&) = delete;
     TastFieldsList& operator=(const TastFieldsList&) = delete;
 
-    // Every child field of every node registers here as the node is made.
+    // Every child field of every node registers here as the node is made. A field registers with the class
+    // that declares it, so the table it leads to is the one kept with its class, or with the table of the
+    // class's field before.
     int Add(TastChildSlot& address, const TastNodeClass& registeringClass) {
-        if (count_ >= kInlineCount) return AddBeyondInline(address, registeringClass);
-        inline_[count_] = {&address, &registeringClass};
-        return count_++;
+        const TastFieldsTable* previous = table_;
+        const TastFieldsTable* next =
+            (previous->Last.Class == &registeringClass ? previous->NextOfClass : registeringClass.FirstFields)
+                .load(std::memory_order_acquire);
+        if (next == nullptr || next->Previous != previous) [[unlikely]]
+            next = &TastFieldsTable::Find(previous, reinterpret_cast<char*>(&address) - reinterpret_cast<char*>(this),
+                                          registeringClass);
+        table_ = next;
+        return next->Count - 1;
     }
-    int Count() const { return count_; }
+    int Count() const { return table_->Count; }
     // Both raise ERangeError for an index outside the list.
     TastChildSlot& GetFieldAddress(int index) const;
     const TastNodeClass& GetFieldClass(int index) const;
 
 private:
-    struct Entry {
-        TastChildSlot* Address;
-        const TastNodeClass* Class;
-    };
-    static constexpr int kInlineCount = 4;
+    const TastFieldsTable::Entry& At(int index) const;
 
-    const Entry& At(int index) const;
-    int AddBeyondInline(TastChildSlot& address, const TastNodeClass& registeringClass);
-
-    int count_ = 0;
-    Entry inline_[kInlineCount];
-    // Every entry once there are more than fit inline.
-    std::vector<Entry, TastBlockAllocator<Entry>> all_;
+    const TastFieldsTable* table_ = &TastFieldsTable::kNone;
 };
 
 // One owned child field. It registers itself with its owner when the owner is constructed, so the fields of

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -8,6 +9,7 @@ namespace velmar {
 
 class TastNodeBase;
 class TacBaseSQLContext;
+struct TastFieldsTable;
 
 // Frees a node. A node freed while another node is being freed on the same thread waits in a queue that the
 // outermost call empties, so that freeing a tree of any depth never nests more than one destructor deep.
@@ -28,6 +30,10 @@ struct TastNodeClass {
     const char* Name;
     const TastNodeClass* Parent;
     Factory Create;
+    // The child-field table of this class's objects once they have registered their first field of this class,
+    // which follows the same table of registered fields in every object (those of the parent classes). Set on
+    // the first such object of the program.
+    mutable std::atomic<const TastFieldsTable*> FirstFields{nullptr};
 
     // The number of parent steps from this class to ancestor (0 for the class itself), or -1 when ancestor
     // is not among them.

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace velmar {
 
@@ -28,6 +30,9 @@ protected:
     explicit TastToken(TacBaseSQLContext& context) : TastNode(context) {}
 
 private:
+    template <class T>
+    friend TastPtr<T> NewToken(TacBaseSQLContext& context, std::u16string&& text);
+
     std::u16string text_;
 };
 
@@ -36,6 +41,18 @@ template <class T>
 TastPtr<T> NewToken(TacBaseSQLContext& context, const std::u16string& text) {
     TastPtr<T> token = NewNode<T>(context);
     token->SetText(text);
+    return token;
+}
+
+// The same with a text made for the token: a class that keeps its text as the base does takes it over rather
+// than copying it (a long string literal is copied once, from the statement).
+template <class T>
+TastPtr<T> NewToken(TacBaseSQLContext& context, std::u16string&& text) {
+    TastPtr<T> token = NewNode<T>(context);
+    if constexpr (std::is_same_v<decltype(&T::SetText), void (TastToken::*)(const std::u16string&)>)
+        token->text_ = std::move(text);
+    else
+        token->SetText(text);
     return token;
 }
 

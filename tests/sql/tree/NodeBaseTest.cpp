@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace velmar {
 namespace {
@@ -62,6 +65,56 @@ TEST_F(NodeBaseTest, FieldsAreRegisteredRootClassFirstWithTheirClasses) {
     }
     EXPECT_EQ(RaisedBy<ERangeError>([&] { fields.GetFieldAddress(4); }), "Range check error");
     EXPECT_EQ(RaisedBy<ERangeError>([&] { fields.GetFieldClass(-1); }), "Range check error");
+}
+
+// Objects of classes that share their parents' fields, made in turn and on several threads at once, each list
+// their own fields at their own addresses with the classes that declared them.
+TEST_F(NodeBaseTest, FieldsOfRelatedClassesMadeInTurnOnSeveralThreadsStayTheirOwn) {
+    struct Expected {
+        std::vector<const TastChildSlot*> Addresses;
+        std::vector<const TastNodeClass*> Classes;
+    };
+    const auto check = [](TacBaseSQLContext& in) {
+        std::vector<std::string> faults;
+        for (int round = 0; round < 200; ++round) {
+            TastPtr<TestTriple> triple = NewNode<TestTriple>(in);
+            TastPtr<TestLeaf> leaf = NewNode<TestLeaf>(in);
+            TastPtr<TestTwin> twin = NewNode<TestTwin>(in);
+            TastPtr<TestPair> pair = NewNode<TestPair>(in);
+            const std::pair<const TastNodeBase*, Expected> cases[] = {
+                {triple.get(),
+                 {{&triple->Extender, &triple->Left, &triple->Right, &triple->Third},
+                  {&TastNode::StaticClass(), &TestPair::StaticClass(), &TestPair::StaticClass(),
+                   &TestTriple::StaticClass()}}},
+                {leaf.get(), {{&leaf->Extender}, {&TastNode::StaticClass()}}},
+                {twin.get(),
+                 {{&twin->Extender, &twin->First, &twin->Second},
+                  {&TastNode::StaticClass(), &TestTwin::StaticClass(), &TestTwin::StaticClass()}}},
+                {pair.get(),
+                 {{&pair->Extender, &pair->Left, &pair->Right},
+                  {&TastNode::StaticClass(), &TestPair::StaticClass(), &TestPair::StaticClass()}}},
+            };
+            for (const auto& [node, expected] : cases) {
+                const TastFieldsList& fields = node->ChildFields();
+                bool same = fields.Count() == static_cast<int>(expected.Addresses.size());
+                for (int i = 0; same && i < fields.Count(); ++i)
+                    same = &fields.GetFieldAddress(i) == expected.Addresses[static_cast<std::size_t>(i)] &&
+                           &fields.GetFieldClass(i) == expected.Classes[static_cast<std::size_t>(i)];
+                if (!same) faults.push_back(node->ClassType().Name);
+            }
+        }
+        return faults;
+    };
+    std::vector<std::vector<std::string>> faults(4);
+    std::vector<std::thread> threads;
+    for (std::vector<std::string>& threadFaults : faults)
+        threads.emplace_back([&] {
+            TacBaseSQLContext own;
+            threadFaults = check(own);
+        });
+    for (std::thread& thread : threads) thread.join();
+    for (const std::vector<std::string>& threadFaults : faults) EXPECT_EQ(threadFaults, std::vector<std::string>{});
+    EXPECT_EQ(check(context), std::vector<std::string>{});
 }
 
 TEST_F(NodeBaseTest, ClassesKnowTheirParentsAndWhichCanBeMade) {

@@ -26,6 +26,15 @@ protected:
     }
 };
 
+// A token that keeps its text in a way of its own.
+class TestMarkedToken : public TastToken {
+    VELMAR_NODE_CLASS(TestMarkedToken, TastToken)
+    void SetText(const std::u16string& text) override { TastToken::SetText(text + u"!"); }
+
+protected:
+    explicit TestMarkedToken(TacBaseSQLContext& context) : TastToken(context) {}
+};
+
 struct QuoteCase {
     const char* Name;
     TacIdentCaseSensitivity CaseRule;
@@ -169,6 +178,15 @@ TEST_F(TokenTest, TokensWriteThroughTheirOutputOperation) {
     EXPECT_EQ(Written(*NewToken<TastToken>(context, u"a b"), TacIdentQuotation::icAll), "a b");
     auto number = NewToken<TastTokenNumber>(context, u"1.5e3");
     EXPECT_EQ(Written(*number->Clone(context), TacIdentQuotation::icIfNeed), "1.5e3");
+}
+
+TEST_F(TokenTest, ATextMadeForTheTokenIsTakenOverOnlyWhereTheClassKeepsItAsTheBaseDoes) {
+    const std::u16string name = u"lorem";
+    EXPECT_EQ(NewToken<TestMarkedToken>(context, std::u16string(name))->Text(), u"lorem!");
+    EXPECT_EQ(NewToken<TestMarkedToken>(context, name)->Text(), u"lorem!");
+    const std::u16string literal = u"'" + std::u16string(100000, u'x') + u"'";
+    EXPECT_EQ(NewToken<TastTokenString>(context, std::u16string(literal))->Text(), literal);
+    EXPECT_EQ(NewToken<TastTokenString>(context, literal)->Text(), literal);
 }
 
 } // namespace
