@@ -1,0 +1,81 @@
+#pragma once
+
+#include "sql/ScannerKit.h"
+#include "sql/TokenVocabulary.h"
+
+namespace velmar {
+
+// Token kinds of the MySQL dialect that its scanners produce outside the keyword table. Both scanners and
+// the parser share this numbering.
+enum MySQLTokenKind : int {
+    mysqlEOF = 0,
+    mysqlInteger = 1,
+    mysqlReal = 2,
+    mysqlEscape = 3,
+    mysqlIdent = 4,
+    mysqlBackquoteIdent = 5,
+    mysqlQuotedIdent = 6,
+    mysqlHex = 7,
+    mysqlString = 8,
+    mysqlParam = 9,
+    mysqlColonParam = 10,
+    mysqlAtName = 11,
+    mysqlSelect = 187,
+    mysqlSemicolon = 250,
+    mysqlComma = 251,
+    mysqlLParen = 252,
+    mysqlRParen = 253,
+    mysqlStar = 263,
+    mysqlDotStar = 264,
+    mysqlConcat = 266,
+    mysqlDoubleAmp = 267,
+    mysqlEq = 268,
+    mysqlPlus = 272,
+    mysqlMinus = 273,
+    mysqlSlash = 274,
+    mysqlPercent = 275,
+    mysqlBar = 276,
+    mysqlAmp = 277,
+    mysqlShiftLeft = 278,
+    mysqlShiftRight = 279,
+    mysqlCaret = 280,
+    mysqlTilde = 281,
+    mysqlDot = 310,
+    mysqlNe = 352,
+    mysqlBangEq = 353,
+    mysqlLe = 354,
+    mysqlNotGt = 355,
+    mysqlLt = 356,
+    mysqlGe = 357,
+    mysqlNotLt = 358,
+    mysqlGt = 359,
+    mysqlNullSafeEq = 360,
+    mysqlUnknown = 361,
+};
+
+// MySQL text in the server's default quoting: double quotes delimit strings, backquotes names. Strings
+// take backslash escapes; '#' starts a comment, and '--' does when a blank or control character follows.
+class MySQLScanner : public TacScannerKit {
+public:
+    MySQLScanner();
+    static const TacTokenVocabulary& Vocabulary();
+
+protected:
+    explicit MySQLScanner(bool ansiQuotes);
+    void InitStartStates() override;
+    void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
+
+private:
+    // After '?', ':' or '@': the name that follows it, if any.
+    void ReadPrefixedName(int kind, TacTokenDraft& token);
+
+    const bool ansiQuotes_;
+};
+
+// MySQL text in ANSI quoting: double quotes delimit names, never strings.
+class MySQLANSIScanner final : public MySQLScanner {
+public:
+    MySQLANSIScanner() : MySQLScanner(true) {}
+};
+
+} // namespace velmar

@@ -1,0 +1,157 @@
+#include "dialects/mysql/MySQLScanner.h"
+#include "dialects/GrammarCase.h"
+#include "dialects/mysql/MySQLDialect.h"
+
+namespace velmar::test {
+namespace {
+
+// Kinds and texts of both scanners: the quoting of double quotes is their only difference.
+const ScanCase kScanCases[] = {
+    {u"a<=>b a<>b a!=b",
+     {{mysqlIdent, u"a"},
+      {mysqlNullSafeEq, u"<=>"},
+      {mysqlIdent, u"b"},
+      {mysqlIdent, u"a"},
+      {mysqlNe, u"<>"},
+      {mysqlIdent, u"b"},
+      {mysqlIdent, u"a"},
+      {mysqlBangEq, u"!="},
+      {mysqlIdent, u"b"}}},
+    {u"a!b", {{mysqlIdent, u"a"}, {mysqlUnknown, u"!"}, {mysqlIdent, u"b"}}},
+    {u"!> !< <= >= < > << >> | || & && ^ % = ; ,",
+     {{mysqlNotGt, u"!>"},
+      {mysqlNotLt, u"!<"},
+      {mysqlLe, u"<="},
+      {mysqlGe, u">="},
+      {mysqlLt, u"<"},
+      {mysqlGt, u">"},
+      {mysqlShiftLeft, u"<<"},
+      {mysqlShiftRight, u">>"},
+      {mysqlBar, u"|"},
+      {mysqlConcat, u"||"},
+      {mysqlAmp, u"&"},
+      {mysqlDoubleAmp, u"&&"},
+      {mysqlCaret, u"^"},
+      {mysqlPercent, u"%"},
+      {mysqlEq, u"="},
+      {mysqlSemicolon, u";"},
+      {mysqlComma, u","}}},
+    {u"'it''s' 'it\\'s' 'a\\\\' 'x'",
+     {{mysqlString, u"'it''s'"}, {mysqlString, u"'it\\'s'"}, {mysqlString, u"'a\\\\'"}, {mysqlString, u"'x'"}}},
+    {u"'open\\'", {{mysqlUnknown, u"'open\\'"}}},
+    {u"`my col` `a``b` `open",
+     {{mysqlBackquoteIdent, u"`my col`"}, {mysqlBackquoteIdent, u"`a``b`"}, {mysqlUnknown, u"`open"}}},
+    {u"? ?name :name : @var @`x y` @@version",
+     {{mysqlParam, u"?"},
+      {mysqlParam, u"?name"},
+      {mysqlColonParam, u":name"},
+      {mysqlColonParam, u":"},
+      {mysqlAtName, u"@var"},
+      {mysqlAtName, u"@`x y`"},
+      {mysqlAtName, u"@"},
+      {mysqlAtName, u"@version"}}},
+    {u"0x1F 0x x'1F'", {{mysqlHex, u"0x1F"}, {mysqlUnknown, u"0x"}, {mysqlIdent, u"x"}, {mysqlString, u"'1F'"}}},
+    {u"1. .5 1.5E-3 1e+ t.* t.c",
+     {{mysqlReal, u"1."},
+      {mysqlReal, u".5"},
+      {mysqlReal, u"1.5E-3"},
+      {mysqlUnknown, u"1e+"},
+      {mysqlIdent, u"t"},
+      {mysqlDotStar, u".*"},
+      {mysqlIdent, u"t"},
+      {mysqlDot, u"."},
+      {mysqlIdent, u"c"}}},
+    {u"{d '2001-01-01'} {ts '2001-01-01 10:00:00'} {t '10:00'}",
+     {{mysqlEscape, u"{d '2001-01-01'}"}, {mysqlEscape, u"{ts '2001-01-01 10:00:00'}"}, {mysqlEscape, u"{t '10:00'}"}}},
+    {u"{fn now()}",
+     {{mysqlUnknown, u"{"},
+      {mysqlIdent, u"fn"},
+      {mysqlIdent, u"now"},
+      {mysqlLParen, u"("},
+      {mysqlRParen, u")"},
+      {mysqlUnknown, u"}"}}},
+    // Identifier characters: '$', the tilde and every code from 126 on; a lone '~' is the operator.
+    {u"~ ~x $a a$b caf\u00e9",
+     {{mysqlTilde, u"~"}, {mysqlIdent, u"~x"}, {mysqlIdent, u"$a"}, {mysqlIdent, u"a$b"}, {mysqlIdent, u"caf\u00e9"}}},
+    {u"SELECT Select group_concat F_Version stdev localtimestamp",
+     {{mysqlSelect, u"SELECT"},
+      {mysqlSelect, u"Select"},
+      {13, u"group_concat"},
+      {343, u"F_Version"},
+      {344, u"stdev"},
+      {351, u"localtimestamp"}}},
+    {u"[a] \\", {{mysqlUnknown, u"["}, {mysqlIdent, u"a"}, {mysqlUnknown, u"]"}, {mysqlUnknown, u"\\"}}},
+    // '--' is a comment only before a blank or a control character, so a--1 is a - -1.
+    {u"a--1", {{mysqlIdent, u"a"}, {mysqlMinus, u"-"}, {mysqlMinus, u"-"}, {mysqlInteger, u"1"}}},
+    {u"a -- note\nb --\tc\nd", {{mysqlIdent, u"a"}, {mysqlIdent, u"b"}, {mysqlIdent, u"d"}}},
+    // Nothing follows the hyphens, so no blank does.
+    {u"d --", {{mysqlIdent, u"d"}, {mysqlMinus, u"-"}, {mysqlMinus, u"-"}}},
+    {u"a # note\nb#c\nd", {{mysqlIdent, u"a"}, {mysqlIdent, u"b"}, {mysqlIdent, u"d"}}},
+    {u"/* a /* b */ c */ x /*!40001 SQL_NO_CACHE */", {{mysqlIdent, u"x"}}},
+    // An unterminated comment is named where it opens rather than swallowing the rest unseen.
+    {u"a /* open", {{mysqlIdent, u"a"}, {mysqlUnknown, u"/* open"}}},
+    {u"a / b", {{mysqlIdent, u"a"}, {mysqlSlash, u"/"}, {mysqlIdent, u"b"}}},
+    {u" -- only\n /* comments */ # here", {}},
+};
+
+TEST(MySQLScannerTest, KindsAndTexts) { CheckScanCases(kMySQLDialect, kScanCases); }
+
+TEST(MySQLScannerTest, DoubleQuotesByQuotingMode) {
+    MySQLScanner standard;
+    standard.Tokenize(u"\"abc\" \"a\\\"b\" \"x\"\"y\" @\"v\"");
+    ASSERT_EQ(standard.GetTokenCount(), 6);
+    EXPECT_EQ(standard.GetToken(0).Kind, mysqlString);
+    EXPECT_EQ(standard.GetToken(1).Kind, mysqlString);
+    EXPECT_EQ(standard.GetToken(1).Text, u"\"a\\\"b\"");
+    EXPECT_EQ(standard.GetToken(2).Text, u"\"x\"\"y\"");
+    EXPECT_EQ(standard.GetToken(3).Kind, mysqlAtName);
+    EXPECT_EQ(standard.GetToken(3).Text, u"@");
+    EXPECT_EQ(standard.GetToken(4).Kind, mysqlString);
+
+    MySQLANSIScanner ansi;
+    ansi.Tokenize(u"\"abc\" \"x\"\"y\" @\"v w\" \"a\\\" 'it\\'s'");
+    ASSERT_EQ(ansi.GetTokenCount(), 6);
+    EXPECT_EQ(ansi.GetToken(0).Kind, mysqlQuotedIdent);
+    EXPECT_EQ(ansi.GetToken(1).Kind, mysqlQuotedIdent);
+    EXPECT_EQ(ansi.GetToken(1).Text, u"\"x\"\"y\"");
+    EXPECT_EQ(ansi.GetToken(2).Kind, mysqlAtName);
+    EXPECT_EQ(ansi.GetToken(2).Text, u"@\"v w\"");
+    // A backslash escapes nothing in a name.
+    EXPECT_EQ(ansi.GetToken(3).Kind, mysqlQuotedIdent);
+    EXPECT_EQ(ansi.GetToken(3).Text, u"\"a\\\"");
+    EXPECT_EQ(ansi.GetToken(4).Kind, mysqlString);
+    EXPECT_EQ(ansi.GetToken(4).Text, u"'it\\'s'");
+}
+
+TEST(MySQLScannerTest, PositionsLinesAndColumns) {
+    MySQLScanner scanner;
+    scanner.Tokenize(u"SELECT a # c\r\n  FROM /* x\n y */ t\n-- z\n;");
+    struct Where {
+        int Pos, Line, Col;
+    };
+    const Where expected[] = {{0, 1, 1}, {7, 1, 8}, {16, 2, 3}, {32, 3, 7}, {39, 5, 1}};
+    ASSERT_EQ(scanner.GetTokenCount(), 6);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(scanner.GetToken(i).Pos, expected[i].Pos);
+        EXPECT_EQ(scanner.GetToken(i).Line, expected[i].Line);
+        EXPECT_EQ(scanner.GetToken(i).Col, expected[i].Col);
+    }
+}
+
+TEST(MySQLScannerTest, BothTablesHoldTheSameWords) {
+    MySQLScanner standard;
+    MySQLANSIScanner ansi;
+    // The placeholder word of the standard table gives the kind of double-quoted names; the ANSI table has
+    // no such word.
+    standard.Tokenize(u"a7c3e9f1b5d2086e4a9c1f3b7d5e2c08 x509 ~");
+    ansi.Tokenize(u"a7c3e9f1b5d2086e4a9c1f3b7d5e2c08 x509 ~");
+    EXPECT_EQ(standard.GetToken(0).Kind, mysqlQuotedIdent);
+    EXPECT_EQ(ansi.GetToken(0).Kind, mysqlIdent);
+    EXPECT_EQ(standard.GetToken(1).Kind, 238);
+    EXPECT_EQ(ansi.GetToken(1).Kind, 238);
+    EXPECT_EQ(ansi.GetToken(2).Kind, mysqlTilde);
+}
+
+} // namespace
+} // namespace velmar::test
