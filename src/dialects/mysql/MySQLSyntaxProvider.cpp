@@ -1,6 +1,8 @@
 #include "dialects/mysql/MySQLSyntaxProvider.h"
 
+#include "dialects/mysql/MySQLDialect.h"
 #include "dialects/mysql/MySQLExtenders.h"
+#include "dialects/mysql/MySQLScanner.h"
 #include "rtl/Unicode.h"
 #include "sql/MetadataFieldsFetcher.h"
 #include "sql/MetadataObject.h"
@@ -68,6 +70,13 @@ std::u16string TacMYSQLSyntaxProvider::FormatServerVersion(int number) {
     std::u16string text = Utf8ToUtf16(std::to_string(number / 10000) + "." + std::to_string(number / 100 % 100));
     if (number % 100 != 0) text += Utf8ToUtf16("." + std::to_string(number % 100));
     return text;
+}
+
+const TacDialect* TacMYSQLSyntaxProvider::GetDialect() const { return &kMySQLDialect; }
+
+std::unique_ptr<TacBaseScanner> TacMYSQLSyntaxProvider::NewScanner(const TacDialect& dialect) const {
+    if (ansiQuotes_) return std::make_unique<MySQLANSIScanner>();
+    return TacBaseSyntaxProvider::NewScanner(dialect);
 }
 
 TacQBPropertiesFormClass TacMYSQLSyntaxProvider::GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const {

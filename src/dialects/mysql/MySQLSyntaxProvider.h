@@ -2,6 +2,7 @@
 
 #include "sql/SyntaxProvider.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     // Whether relations come from the metadata provider when the catalogue cannot give them.
     bool TryToSelectLinksViaDriver = false;
 
+    const TacDialect* GetDialect() const override;
+    // The ANSI scanner while AnsiQuotes is set.
+    std::unique_ptr<TacBaseScanner> NewScanner(const TacDialect& dialect) const override;
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
     std::u16string GetOpeningQuote() const override { return u"`"; }
     std::u16string GetClosingQuote() const override { return u"`"; }

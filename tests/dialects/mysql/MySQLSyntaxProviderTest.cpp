@@ -4,7 +4,9 @@
 #include "support/DriverPackServer.h"
 
 #include "dialects/mysql/MySQLExtenders.h"
+#include "dialects/mysql/MySQLScanner.h"
 #include "rtl/Exception.h"
+#include "sql/Dialect.h"
 #include "sql/MetadataField.h"
 #include "sql/MetadataFieldsList.h"
 #include "sql/MetadataFilter.h"
@@ -190,6 +192,18 @@ TEST(MySQLSyntaxProviderTest, AssignCopiesTheVersionAndQuotingButNotTheLinksChoi
     EXPECT_FALSE(target.TryToSelectLinksViaDriver);
     EXPECT_TRUE(target.DenyIntoClause());
     EXPECT_FALSE(target.DetectServerVersion());
+}
+
+// The quoting mode picks the scanner: in ANSI mode double quotes delimit names.
+TEST(MySQLSyntaxProviderTest, TheQuotingModePicksTheScanner) {
+    TacMYSQLSyntaxProvider provider;
+    EXPECT_EQ(provider.GetDialect()->Name(), "mysql");
+    const std::unique_ptr<TacBaseScanner> plain = provider.CreateScanner();
+    EXPECT_EQ(dynamic_cast<MySQLANSIScanner*>(plain.get()), nullptr);
+    EXPECT_NE(dynamic_cast<MySQLScanner*>(plain.get()), nullptr);
+    provider.SetAnsiQuotes(true);
+    const std::unique_ptr<TacBaseScanner> ansi = provider.CreateScanner();
+    EXPECT_NE(dynamic_cast<MySQLANSIScanner*>(ansi.get()), nullptr);
 }
 
 TEST(MySQLSyntaxProviderTest, RegistersItsThreeExtenders) {
