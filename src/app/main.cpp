@@ -2,6 +2,7 @@
 #include "app/Form2.h"
 #include "app/MDIForm.h"
 #include "dialects/auto/SyntaxProviderRegistration.h"
+#include "dialects/mysql/ui/QueryPropsMYDialog.h"
 #include "dialects/postgresql/ui/QueryPropsPgDialog.h"
 #include "dialects/sqlite/ui/QueryPropsSQLiteDialog.h"
 #include "querybuilder/ui/QueryBuilderForms.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
     RegisterQueryBuilderForms(dialogs);
     RegisterQueryPropsSQLiteDialog(dialogs);
     RegisterQueryPropsPgDialog(dialogs);
+    RegisterQueryPropsMYDialog(dialogs);
     TForm2 aboutBox(ProgramFolder(), ShellOpen);
     TMDIForm mainForm(dialogs, aboutBox);
     dialogs.SetParent(&mainForm);

@@ -3,25 +3,12 @@
 #include "dialects/sqlite/SQLiteExtenders.h"
 #include "querybuilder/SubQuery.h"
 #include "querybuilder/UnionSubQuery.h"
-#include "rtl/Exception.h"
 #include "rtl/StrToNumber.h"
 #include "sql/tree/Limit.h"
 #include "sql/tree/SubQuerySelectExpression.h"
-#include "sql/tree/SubQuerySelectMode.h"
 #include "sql/tree/SubSelectStatement.h"
 
 namespace velmar {
-
-namespace {
-
-// A negative row count or offset would be written into the query as it stands, so it is refused here.
-std::int32_t NonNegativeInt(const std::string& text, const char* clause) {
-    const std::int32_t value = StrToInt(text);
-    if (value < 0) throw EConvertError(std::string(clause) + " must not be negative");
-    return value;
-}
-
-} // namespace
 
 bool TacQueryPropsSQLiteForm::Edits(TacQueryBuilderControlOwner& object) {
     return dynamic_cast<TacUnionSubQuery*>(&object) != nullptr;
@@ -35,10 +22,7 @@ void TacQueryPropsSQLiteForm::LoadProperties() {
     TSQLSubSelectStatement* stored = parent != nullptr ? parent->GetSubQueryExpression() : nullptr;
     limitExtender_ = stored != nullptr ? NodeAs<TSQLtSubSelectStatementExtender>(stored->Extender.Get()) : nullptr;
 
-    TastNodeBase* mode = selectExpression_ != nullptr ? selectExpression_->SelectMode.Get() : nullptr;
-    SelectType = NodeAs<TSQLSubQuerySelectModeAll>(mode) != nullptr        ? TSelectType::rbAll
-                 : NodeAs<TSQLSubQuerySelectModeDistinct>(mode) != nullptr ? TSelectType::rbDistinct
-                                                                           : TSelectType::rbNone;
+    SelectType = LoadSelectType(selectExpression_, false);
 
     TSQLLimit* limit = limitExtender_ != nullptr ? limitExtender_->Limit.Get() : nullptr;
     cbLimit = limit != nullptr;
@@ -56,14 +40,14 @@ void TacQueryPropsSQLiteForm::LoadProperties() {
 void TacQueryPropsSQLiteForm::ValidateProperties() {
     TacQBPropertiesForm::ValidateProperties();
     if (!cbLimit) return;
-    NonNegativeInt(eLimit, "LIMIT");
-    if (cbOffset) NonNegativeInt(eOffset, "OFFSET");
+    NonNegativeEntry(eLimit, "LIMIT");
+    if (cbOffset) NonNegativeEntry(eOffset, "OFFSET");
 }
 
 void TacQueryPropsSQLiteForm::SaveProperties() {
     TacQBPropertiesForm::SaveProperties();
     SaveLimit();
-    SaveSelectMode();
+    if (selectExpression_ != nullptr) SaveSelectType(*selectExpression_, SelectType, *SQLContext());
 }
 
 void TacQueryPropsSQLiteForm::SaveLimit() {
@@ -73,8 +57,8 @@ void TacQueryPropsSQLiteForm::SaveLimit() {
         return;
     }
     // Both are converted before the query changes, so that a bad entry leaves it as it was.
-    const std::int32_t rowCount = NonNegativeInt(eLimit, "LIMIT");
-    const std::int32_t offset = cbOffset ? NonNegativeInt(eOffset, "OFFSET") : 0;
+    const std::int32_t rowCount = NonNegativeEntry(eLimit, "LIMIT");
+    const std::int32_t offset = cbOffset ? NonNegativeEntry(eOffset, "OFFSET") : 0;
     TSQLLimit* limit = limitExtender_->Limit.Get();
     const bool fits = cbOffset ? NodeAs<TSQLLimitOffset>(limit) != nullptr : NodeAs<TSQLOffsetLimit>(limit) == nullptr;
     if (limit != nullptr && !fits) limitExtender_->Limit.Reset();
@@ -86,19 +70,6 @@ void TacQueryPropsSQLiteForm::SaveLimit() {
     }
     limitExtender_->Limit->RowCount = rowCount;
     if (cbOffset) NodeCast<TSQLOffsetLimit>(*limitExtender_->Limit).Offset = offset;
-}
-
-void TacQueryPropsSQLiteForm::SaveSelectMode() {
-    if (selectExpression_ == nullptr) return;
-    switch (SelectType) {
-    case TSelectType::rbDistinct:
-        selectExpression_->SelectMode.Reset(NewNode<TSQLSubQuerySelectModeDistinct>(*SQLContext()));
-        break;
-    case TSelectType::rbAll:
-        selectExpression_->SelectMode.Reset(NewNode<TSQLSubQuerySelectModeAll>(*SQLContext()));
-        break;
-    case TSelectType::rbNone: selectExpression_->SelectMode.Reset(); break;
-    }
 }
 
 } // namespace velmar

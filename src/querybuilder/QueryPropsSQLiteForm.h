@@ -1,5 +1,6 @@
 #pragma once
 
+#include "querybuilder/QueryPropsSelectType.h"
 #include "sql/QBPropertiesForm.h"
 
 #include <string>
@@ -16,7 +17,7 @@ class TSQLtSubSelectStatementExtender;
 // shows the control fields below, keeps them up to date while the user edits and implements ShowModal.
 class TacQueryPropsSQLiteForm : public TacQBPropertiesForm {
 public:
-    enum class TSelectType { rbNone, rbDistinct, rbAll };
+    using TSelectType = TQueryPropsSelectType;
 
     // Whether the form edits the object: every union sub-query.
     static bool Edits(TacQueryBuilderControlOwner& object);
@@ -39,7 +40,6 @@ protected:
 
 private:
     void SaveLimit();
-    void SaveSelectMode();
 
     TSQLSubQuerySelectExpression* selectExpression_ = nullptr;
     // Null when the containing sub-query has no stored expression with the SQLite extender.

@@ -46,9 +46,13 @@ void TacBaseSyntaxProvider::Assign(const TacUpdatablePersistent& source) {
 std::unique_ptr<TacBaseScanner> TacBaseSyntaxProvider::CreateScanner() const {
     const TacDialect* dialect = GetDialect();
     if (dialect == nullptr) throw EInvalidOperation(ClassName() + " names no dialect to scan with");
-    std::unique_ptr<TacBaseScanner> scanner = dialect->CreateScanner();
+    std::unique_ptr<TacBaseScanner> scanner = NewScanner(*dialect);
     ConfigureScanner(*scanner);
     return scanner;
+}
+
+std::unique_ptr<TacBaseScanner> TacBaseSyntaxProvider::NewScanner(const TacDialect& dialect) const {
+    return dialect.CreateScanner();
 }
 
 std::unique_ptr<TacBaseParser> TacBaseSyntaxProvider::CreateParser(const TacBaseScanner& scanner) const {

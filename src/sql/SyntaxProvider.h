@@ -54,6 +54,8 @@ public:
     std::unique_ptr<TacBaseScanner> CreateScanner() const;
     std::unique_ptr<TacBaseParser> CreateParser(const TacBaseScanner& scanner) const;
     virtual void ConfigureScanner(TacBaseScanner& /*scanner*/) const {}
+    // The scanner CreateScanner configures: the dialect's, unless a setting of the provider picks another.
+    virtual std::unique_ptr<TacBaseScanner> NewScanner(const TacDialect& dialect) const;
     virtual void ConfigureParser(TacBaseParser& /*parser*/) const {}
 
     // The dialect's tree builders: one per parse entry, each turning the replayed records of a complete parse

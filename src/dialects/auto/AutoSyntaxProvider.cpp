@@ -1,6 +1,7 @@
 #include "dialects/auto/AutoSyntaxProvider.h"
 
 #include "dialects/universal/UniversalSyntaxProvider.h"
+#include "sql/BaseScanner.h"
 #include "sql/SyntaxProvidersList.h"
 
 #include <utility>
@@ -86,6 +87,10 @@ TacBaseSyntaxProvider& TacAutoSyntaxProvider::DetectedFor(TacBaseSQLContext& con
 }
 
 const TacDialect* TacAutoSyntaxProvider::GetDialect() const { return GetActiveProvider().GetDialect(); }
+
+std::unique_ptr<TacBaseScanner> TacAutoSyntaxProvider::NewScanner(const TacDialect& dialect) const {
+    return GetActiveProvider().NewScanner(dialect);
+}
 
 void TacAutoSyntaxProvider::ConfigureScanner(TacBaseScanner& scanner) const {
     GetActiveProvider().ConfigureScanner(scanner);

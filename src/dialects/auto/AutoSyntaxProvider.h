@@ -37,6 +37,7 @@ public:
     // Forwarded to the active provider.
     const TacDialect* GetDialect() const override;
     void ConfigureScanner(TacBaseScanner& scanner) const override;
+    std::unique_ptr<TacBaseScanner> NewScanner(const TacDialect& dialect) const override;
     void ConfigureParser(TacBaseParser& parser) const override;
     TastNodeHandle BuildSelectStatement(TacBaseSQLContext& context, const TacRecordView& records) const override;
     TastNodeHandle BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const override;

@@ -116,6 +116,7 @@ const std::vector<OperationCase>& ForwardedOperations() {
     static const std::vector<OperationCase> operations = {
         {"GetDialect", [](P& p, C&) { return Shown(p.GetDialect()); }},
         {"ConfigureScanner", [](P& p, C&) { return p.ConfigureScanner(StandIn<TacBaseScanner>()), ""; }},
+        {"NewScanner", [](P& p, C&) { return Shown(p.NewScanner(kSQL92Dialect).get()); }},
         {"ConfigureParser", [](P& p, C&) { return p.ConfigureParser(StandIn<TacBaseParser>()), ""; }},
         {"BuildSelectStatement", [](P& p, C& c) { return Shown(p.BuildSelectStatement(c, Records())); }},
         {"BuildFromObject", [](P& p, C& c) { return Shown(p.BuildFromObject(c, Records())); }},

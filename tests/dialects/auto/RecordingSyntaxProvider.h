@@ -2,6 +2,7 @@
 
 #include "dialects/sql92/SQL92Dialect.h"
 #include "rtl/Exception.h"
+#include "sql/BaseScanner.h"
 #include "sql/MetadataProvider.h"
 #include "sql/QBPropertiesForm.h"
 #include "sql/StandIn.h"
@@ -39,6 +40,9 @@ public:
 
     const TacDialect* GetDialect() const override { return Answer("GetDialect", &kSQL92Dialect); }
     void ConfigureScanner(TacBaseScanner&) const override { Answer("ConfigureScanner"); }
+    std::unique_ptr<TacBaseScanner> NewScanner(const TacDialect&) const override {
+        return Answer("NewScanner", std::unique_ptr<TacBaseScanner>());
+    }
     void ConfigureParser(TacBaseParser&) const override { Answer("ConfigureParser"); }
     TastNodeHandle BuildSelectStatement(TacBaseSQLContext&, const TacRecordView&) const override {
         return Answer("BuildSelectStatement", TastNodeHandle());
