@@ -111,7 +111,7 @@ private:
                      int (IacDatasourceControl::*get)() const);
     // The fields whose columns the select list outputs.
     void CollectCheckedFields();
-    void SyntaxChanged();
+    void SyntaxChanged() override;
     void FieldsChanged();
     // Frees what uses fields gone since the last change; the datasource's fields come from a sub-query.
     void RemoveVanishedFieldReferences();

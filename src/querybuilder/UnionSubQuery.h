@@ -11,7 +11,7 @@ namespace velmar {
 class TacDatasource;
 class TacDatasourceGroup;
 class TacLink;
-class TacMenuItem;
+struct TacMenuItem;
 class TacMetadataField;
 class TacMetadataFieldsList;
 class TacMetadataRelation;
