@@ -11,7 +11,6 @@
 #include "sql/tree/Limit.h"
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/SubQuerySelectExpression.h"
-#include "sql/tree/SubQuerySelectMode.h"
 #include "sql/tree/SubSelectStatement.h"
 
 #include <type_traits>
@@ -57,10 +56,7 @@ void TacQueryPropsPgForm::LoadProperties() {
     TSQLSubSelectStatement* stored = parent != nullptr ? parent->GetSubQueryExpression() : nullptr;
     limitExtender_ = stored != nullptr ? NodeAs<TPgSQLSubSelectStatementExtender>(stored->Extender.Get()) : nullptr;
 
-    TastNodeBase* mode = selectExpression_ != nullptr ? selectExpression_->SelectMode.Get() : nullptr;
-    SelectType = NodeAs<TSQLSubQuerySelectModeAll>(mode) != nullptr        ? TSelectType::rbAll
-                 : NodeAs<TSQLSubQuerySelectModeDistinct>(mode) != nullptr ? TSelectType::rbDistinct
-                                                                           : TSelectType::rbNone;
+    SelectType = LoadSelectType(selectExpression_, false);
 
     const TSQLLimit* limit = limitExtender_ != nullptr ? limitExtender_->LimitClause.Get() : nullptr;
     cbLimit = limit != nullptr;
@@ -93,7 +89,7 @@ void TacQueryPropsPgForm::ValidateProperties() {
 void TacQueryPropsPgForm::SaveProperties() {
     TacQBPropertiesForm::SaveProperties();
     SaveLimitAndOffset();
-    SaveSelectMode();
+    if (selectExpression_ != nullptr) SaveSelectType(*selectExpression_, SelectType, *SQLContext());
     SaveInto();
 }
 
@@ -104,19 +100,6 @@ void TacQueryPropsPgForm::SaveLimitAndOffset() {
     const std::int32_t offset = cbOffset ? NonNegativeCount(eOffset, "OFFSET") : 0;
     SaveCount(limitExtender_->LimitClause, cbLimit, rowCount, *SQLContext());
     SaveCount(limitExtender_->OffsetClause, cbOffset, offset, *SQLContext());
-}
-
-void TacQueryPropsPgForm::SaveSelectMode() {
-    if (selectExpression_ == nullptr) return;
-    switch (SelectType) {
-    case TSelectType::rbDistinct:
-        selectExpression_->SelectMode.Reset(NewNode<TSQLSubQuerySelectModeDistinct>(*SQLContext()));
-        break;
-    case TSelectType::rbAll:
-        selectExpression_->SelectMode.Reset(NewNode<TSQLSubQuerySelectModeAll>(*SQLContext()));
-        break;
-    case TSelectType::rbNone: selectExpression_->SelectMode.Reset(); break;
-    }
 }
 
 // A hidden panel edits nothing: the clause the query had stays.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "querybuilder/QueryPropsSelectType.h"
 #include "sql/QBPropertiesForm.h"
 
 #include <string>
@@ -16,7 +17,7 @@ class TSQLSubQuerySelectExpression;
 // shows the control fields below, keeps them up to date while the user edits and implements ShowModal.
 class TacQueryPropsPgForm : public TacQBPropertiesForm {
 public:
-    enum class TSelectType { rbNone, rbDistinct, rbAll };
+    using TSelectType = TQueryPropsSelectType;
 
     // Whether the form edits the object: every union sub-query.
     static bool Edits(TacQueryBuilderControlOwner& object);
@@ -46,7 +47,6 @@ protected:
 private:
     void LoadInto();
     void SaveLimitAndOffset();
-    void SaveSelectMode();
     void SaveInto();
 
     TSQLSubQuerySelectExpression* selectExpression_ = nullptr;

@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace velmar {
@@ -29,26 +28,6 @@ TacQueryPropsPgDialog::TacQueryPropsPgDialog(UserDialogs& dialogs, QWidget* pare
     : TacPropertiesDialog(dialogs, u"TacQueryPropsPgForm", parent) {
     setWindowTitle("Query Properties");
 
-    auto* pSelectType = Named<QWidget>("pSelectType");
-    auto* gbSelectType = Named<QGroupBox>("gbSelectType", "SELECT Type");
-    (new QVBoxLayout(pSelectType))->addWidget(gbSelectType);
-    auto* selectLayout = new QVBoxLayout(gbSelectType);
-    rbNone_ = Named<QRadioButton>("rbNone", "Default");
-    rbDistinct_ = Named<QRadioButton>("rbDistinct", "DISTINCT");
-    rbAll_ = Named<QRadioButton>("rbAll", "ALL");
-    for (QRadioButton* button : {rbNone_, rbDistinct_, rbAll_}) selectLayout->addWidget(button);
-
-    auto* pTop = Named<QWidget>("pTop");
-    auto* gbTop = new QGroupBox;
-    (new QVBoxLayout(pTop))->addWidget(gbTop);
-    auto* topLayout = new QHBoxLayout(gbTop);
-    cbLimit_ = Named<QCheckBox>("cbLimit", "LIMIT");
-    eLimit_ = Named<QLineEdit>("eLimit", "0");
-    cbOffset_ = Named<QCheckBox>("cbOffset", "OFFSET");
-    eOffset_ = Named<QLineEdit>("eOffset", "0");
-    for (QWidget* control : std::initializer_list<QWidget*>{cbLimit_, eLimit_, cbOffset_, eOffset_})
-        topLayout->addWidget(control);
-
     pInto_ = Named<QWidget>("pInto");
     auto* gbIntoClause = Named<QGroupBox>("gbIntoClause");
     (new QVBoxLayout(pInto_))->addWidget(gbIntoClause);
@@ -64,13 +43,13 @@ TacQueryPropsPgDialog::TacQueryPropsPgDialog(UserDialogs& dialogs, QWidget* pare
     QDialogButtonBox* pButtons = OkCancelButtons(*this);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pSelectType);
-    layout->addWidget(pTop);
+    layout->addWidget(selectType_.pSelectType);
+    layout->addWidget(limitOffset_.pTop);
     layout->addWidget(pInto_);
     layout->addWidget(pButtons);
 
-    connect(cbLimit_, &QCheckBox::toggled, this, [this] { cbLimitClick(); });
-    connect(cbOffset_, &QCheckBox::toggled, this, [this] { cbOffsetClick(); });
+    connect(limitOffset_.cbLimit, &QCheckBox::toggled, this, [this] { cbLimitClick(); });
+    connect(limitOffset_.cbOffset, &QCheckBox::toggled, this, [this] { cbOffsetClick(); });
     connect(checkIntoClause_, &QCheckBox::toggled, this, [this] { checkIntoClauseClick(); });
 
     // The other captions are SQL words and stay as they are.
@@ -82,13 +61,13 @@ TacQueryPropsPgDialog::TacQueryPropsPgDialog(UserDialogs& dialogs, QWidget* pare
 }
 
 void TacQueryPropsPgDialog::cbLimitClick() {
-    cbLimit = cbLimit_->isChecked();
-    eLimit_->setEnabled(eLimitEnabled());
+    cbLimit = limitOffset_.cbLimit->isChecked();
+    limitOffset_.eLimit->setEnabled(eLimitEnabled());
 }
 
 void TacQueryPropsPgDialog::cbOffsetClick() {
-    cbOffset = cbOffset_->isChecked();
-    eOffset_->setEnabled(eOffsetEnabled());
+    cbOffset = limitOffset_.cbOffset->isChecked();
+    limitOffset_.eOffset->setEnabled(eOffsetEnabled());
 }
 
 void TacQueryPropsPgDialog::checkIntoClauseClick() {
@@ -98,14 +77,8 @@ void TacQueryPropsPgDialog::checkIntoClauseClick() {
 }
 
 void TacQueryPropsPgDialog::ShowModel() {
-    QRadioButton* mode = SelectType == TSelectType::rbDistinct ? rbDistinct_
-                         : SelectType == TSelectType::rbAll    ? rbAll_
-                                                               : rbNone_;
-    mode->setChecked(true);
-    cbLimit_->setChecked(cbLimit);
-    eLimit_->setText(QString::fromStdString(eLimit));
-    cbOffset_->setChecked(cbOffset);
-    eOffset_->setText(QString::fromStdString(eOffset));
+    selectType_.SetChoice(static_cast<int>(SelectType));
+    limitOffset_.Show(cbLimit, eLimit, cbOffset, eOffset);
     pInto_->setVisible(pIntoVisible);
     checkIntoClause_->setChecked(checkIntoClause);
     checkTemporary_->setChecked(checkTemporary);
@@ -117,13 +90,8 @@ void TacQueryPropsPgDialog::ShowModel() {
 }
 
 void TacQueryPropsPgDialog::ReadControls() {
-    SelectType = rbDistinct_->isChecked() ? TSelectType::rbDistinct
-                 : rbAll_->isChecked()    ? TSelectType::rbAll
-                                          : TSelectType::rbNone;
-    cbLimit = cbLimit_->isChecked();
-    eLimit = eLimit_->text().toStdString();
-    cbOffset = cbOffset_->isChecked();
-    eOffset = eOffset_->text().toStdString();
+    SelectType = static_cast<TSelectType>(selectType_.Choice());
+    limitOffset_.Read(cbLimit, eLimit, cbOffset, eOffset);
     checkIntoClause = checkIntoClause_->isChecked();
     checkTemporary = checkTemporary_->isChecked();
     editTableName = editTableName_->text().toStdU16String();

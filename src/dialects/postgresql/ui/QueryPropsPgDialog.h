@@ -2,11 +2,11 @@
 
 #include "dialects/postgresql/QueryPropsPgForm.h"
 #include "ui/PropertiesDialog.h"
+#include "ui/QueryPropsPanels.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 
 namespace velmar {
 
@@ -28,13 +28,8 @@ private:
     void cbOffsetClick();
     void checkIntoClauseClick();
 
-    QRadioButton* rbNone_;
-    QRadioButton* rbDistinct_;
-    QRadioButton* rbAll_;
-    QCheckBox* cbLimit_;
-    QLineEdit* eLimit_;
-    QCheckBox* cbOffset_;
-    QLineEdit* eOffset_;
+    TSelectTypeBox selectType_;
+    TLimitOffsetRow limitOffset_;
     QWidget* pInto_;
     QCheckBox* checkIntoClause_;
     QCheckBox* checkTemporary_;

@@ -2,10 +2,7 @@
 
 #include "querybuilder/QueryPropsSQLiteForm.h"
 #include "ui/PropertiesDialog.h"
-
-class QCheckBox;
-class QLineEdit;
-class QRadioButton;
+#include "ui/QueryPropsPanels.h"
 
 namespace velmar {
 
@@ -25,13 +22,8 @@ private:
     void cbLimitClick();
     void cbOffsetClick();
 
-    QRadioButton* rbNone_;
-    QRadioButton* rbDistinct_;
-    QRadioButton* rbAll_;
-    QCheckBox* cbLimit_;
-    QLineEdit* eLimit_;
-    QCheckBox* cbOffset_;
-    QLineEdit* eOffset_;
+    TSelectTypeBox selectType_;
+    TLimitOffsetRow limitOffset_;
 };
 
 // Registers the dialog under the form name the SQLite provider answers for a union sub-query; its refusals
