@@ -38,8 +38,7 @@ TLimitOffsetRow::TLimitOffsetRow()
         layout->addWidget(control);
 }
 
-void TLimitOffsetRow::Show(bool limit, const std::string& limitText, bool offset,
-                           const std::string& offsetText) const {
+void TLimitOffsetRow::Show(bool limit, const std::string& limitText, bool offset, const std::string& offsetText) const {
     eLimit->setText(QString::fromStdString(limitText));
     eOffset->setText(QString::fromStdString(offsetText));
     const QSignalBlocker limitBlocker(cbLimit);
