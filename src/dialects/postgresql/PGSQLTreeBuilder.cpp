@@ -1,34 +1,20 @@
 #include "dialects/postgresql/PGSQLTreeBuilder.h"
 
-#include "dialects/postgresql/PGSQLExpressionArraySelection.h"
 #include "dialects/postgresql/PGSQLExtenders.h"
-#include "dialects/postgresql/PGSQLPositionalParam.h"
 #include "rtl/Exception.h"
 #include "rtl/StrToNumber.h"
 #include "rtl/Unicode.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/DatabaseObject.h"
-#include "sql/tree/ExpressionColumn.h"
-#include "sql/tree/ExpressionExpressionItem.h"
-#include "sql/tree/ExpressionItemWithList.h"
-#include "sql/tree/ExpressionLogicalCollection.h"
-#include "sql/tree/ExpressionLogicalOperation.h"
-#include "sql/tree/ExpressionParameter.h"
-#include "sql/tree/ExpressionSelect.h"
-#include "sql/tree/ExpressionSubQueryOperation.h"
-#include "sql/tree/ExpressionsList.h"
+#include "sql/tree/ExpressionItem.h"
 #include "sql/tree/FromGroup.h"
-#include "sql/tree/FromObject.h"
 #include "sql/tree/GroupByList.h"
-#include "sql/tree/JoinKinds.h"
 #include "sql/tree/Limit.h"
 #include "sql/tree/OrderByClause.h"
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubQuerySelectExpression.h"
-#include "sql/tree/SubQuerySelectMode.h"
 #include "sql/tree/SubSelectStatement.h"
-#include "sql/tree/Token.h"
 
 namespace velmar {
 
@@ -47,10 +33,6 @@ std::int32_t Count(std::u16string_view text) { return StrToInt(Utf16ToUtf8(text)
 
 } // namespace
 
-void PGSQLTreeBuilder::NotBuilt(const std::string& production) {
-    throw EInvalidOperation("The PostgreSQL tree builders do not read this form of " + production + " yet");
-}
-
 TastPtr<TSQLSelectStatement> PGSQLTreeBuilder::MakeSelectStatement(const TacRecordView& view) const {
     TastPtr<TSQLSelectStatement> statement = New<TSQLSelectStatement>();
     FillStatement(view, *statement);
@@ -68,9 +50,7 @@ TastPtr<TSQLSubSelectStatement> PGSQLTreeBuilder::MakeSubSelectStatement(const T
 void PGSQLTreeBuilder::FillStatement(const TacRecordView& view, TSQLSubSelectStatement& statement) const {
     TPgSQLSubSelectStatementExtender& extender = PgExtender<TPgSQLSubSelectStatementExtender>(statement);
     MakeSubQueryExpressions(view.Sub(0), statement);
-    if (view.Taken(1))
-        statement.OrderBy.Reset(ListOf<TSQLOrderByClause>(
-            view.Construct(1).Sub(0), [&](const TacRecordView& item) { return MakeOrderByItem(item); }));
+    if (view.Taken(1)) statement.OrderBy.Reset(MakeOrderByClause(view.Construct(1).Sub(0)));
     if (view.Taken(2)) {
         TastPtr<TSQLLimit> limit = New<TSQLLimit>();
         limit->RowCount = Count(view.Construct(2).Sub(0).Text(1));
@@ -83,42 +63,15 @@ void PGSQLTreeBuilder::FillStatement(const TacRecordView& view, TSQLSubSelectSta
     }
 }
 
-void PGSQLTreeBuilder::MakeSubQueryExpressions(const TacRecordView& view, TSQLSubQueryExpressions& chain) const {
-    chain.Add(MakeSubQueryExpression(view.Sub(0)));
-    for (int round = 1; round <= view.Rounds(1); ++round) {
-        const TacRecordView next = view.Round(1, round);
-        TastPtr<TSQLSubQueryExpression> query = MakeSubQueryExpression(next.Sub(2));
-        static constexpr const char16_t* kOperators[] = {u"Union", u"Except", u"Intersect"};
-        query->OperatorText = kOperators[next.Branch(2)];
-        query->All = next.Taken(3);
-        chain.Add(std::move(query));
-    }
-}
-
-TastPtr<TSQLSubQueryExpression> PGSQLTreeBuilder::MakeSubQueryExpression(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() != 0) NotBuilt("SubQueryExpression");
-    return MakeSubQuerySelectExpression(branch.Sub(0));
-}
-
 TastPtr<TSQLSubQuerySelectExpression> PGSQLTreeBuilder::MakeSubQuerySelectExpression(const TacRecordView& view) const {
     TastPtr<TSQLSubQuerySelectExpression> block = New<TSQLSubQuerySelectExpression>();
-    const TacRecordView select = view.Sub(0);
-    switch (select.Branch(1)) {
-    case 1: block->SelectMode.Reset(New<TSQLSubQuerySelectModeAll>()); break;
-    case 2: block->SelectMode.Reset(New<TSQLSubQuerySelectModeDistinct>()); break;
-    default: break;
-    }
-    block->SelectItems.Reset(
-        ListOf<TSQLSelectItems>(select.Sub(2), [&](const TacRecordView& item) { return MakeSelectItem(item); }));
+    MakeSelectClause(view.Sub(0), *block);
     if (view.Branch(1) == 0)
         PgExtender<TPgSQLSubQuerySelectExpressionExtender>(*block).IntoClause.Reset(
             MakeSelectIntoClause(view.Construct(1).Sub(0)));
     if (view.Taken(2)) block->FromClause.Reset(MakeFromClause(view.Construct(2).Sub(0)));
     if (view.Taken(3)) block->Where.Reset(MakeExpression(view.Construct(3).Sub(1)));
-    if (view.Taken(4))
-        block->GroupBy.Reset(ListOf<TSQLGroupByList>(view.Construct(4).Sub(0),
-                                                     [&](const TacRecordView& item) { return MakeExpression(item); }));
+    if (view.Taken(4)) block->GroupBy.Reset(MakeGroupByList(view.Construct(4).Sub(0)));
     if (view.Taken(5)) block->Having.Reset(MakeExpression(view.Construct(5).Sub(1)));
     return block;
 }
@@ -133,15 +86,6 @@ TastPtr<TPgSQLSelectIntoClause> PGSQLTreeBuilder::MakeSelectIntoClause(const Tac
 
 TastPtr<TSQLQualifiedName> PGSQLTreeBuilder::MakeQualifiedName(const TacRecordView& view) const {
     return DottedName<TSQLQualifiedName>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
-}
-
-TastPtr<TSQLOrderByItem> PGSQLTreeBuilder::MakeOrderByItem(const TacRecordView& view) const {
-    TastPtr<TSQLOrderByItem> item = New<TSQLOrderByItem>();
-    item->Expression.Reset(MakeExpression(view.Sub(0)));
-    item->Descending = view.Taken(1) && view.Construct(1).Branch(2) == 1;
-    if (view.Taken(3))
-        item->NullsOrder = view.Construct(3).Branch(4) == 0 ? TSQLOrderByItem::NullsFirst : TSQLOrderByItem::NullsLast;
-    return item;
 }
 
 TastPtr<TSQLSelectItem> PGSQLTreeBuilder::MakeSelectItem(const TacRecordView& view) const {
@@ -167,109 +111,6 @@ TastPtr<TSQLSelectItem> PGSQLTreeBuilder::MakeSelectItem(const TacRecordView& vi
     }
 }
 
-TastPtr<TSQLFromClause> PGSQLTreeBuilder::MakeFromClause(const TacRecordView& view) const {
-    TastPtr<TSQLFromClause> clause = New<TSQLFromClause>();
-    if (view.Taken(1)) MakeFromGroup(view.Construct(1).Sub(0), *clause);
-    return clause;
-}
-
-void PGSQLTreeBuilder::MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const {
-    CallWithStackRoom([&] {
-        group.Add(MakeFromObject(view.Sub(0)));
-        for (int round = 1; round <= view.Rounds(1); ++round) group.Add(MakeJoinedTable(view.Round(1, round).Sub(0)));
-    });
-}
-
-TastPtr<TSQLFromSource> PGSQLTreeBuilder::MakeFromObject(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    TastPtr<TSQLFromSource> source;
-    TacRecordView alias;
-    switch (branch.Decision()) {
-    case 0: {
-        const TacRecordView inner = branch.Construct(2);
-        if (inner.Decision() == 0) {
-            TastPtr<TSQLFromGroup> group = New<TSQLFromGroup>();
-            MakeFromGroup(inner.Sub(0), *group);
-            return group;
-        }
-        TastPtr<TSQLFromQuery> query = New<TSQLFromQuery>();
-        query->Statement.Reset(MakeSubSelectStatement(inner.Sub(0)));
-        source = std::move(query);
-        alias = inner.Construct(3);
-        break;
-    }
-    case 1: {
-        TastPtr<TSQLFromFunction> function = New<TSQLFromFunction>();
-        function->FunctionName.Reset(MakeDatabaseObject(branch.Sub(0)));
-        function->Arguments.Reset(MakeExpressionsList(branch.Sub(2)));
-        source = std::move(function);
-        alias = branch.Construct(4);
-        break;
-    }
-    default: {
-        TastPtr<TSQLFromObject> object = New<TSQLFromObject>();
-        object->ObjectName.Reset(MakeDatabaseObject(branch.Sub(0)));
-        source = std::move(object);
-        alias = branch.Construct(5);
-        break;
-    }
-    }
-    if (alias.Decision() == 1) source->Alias.Reset(MakeObjectAlias(alias.Sub(0)));
-    return source;
-}
-
-// INNER JOIN and a bare JOIN make the same node.
-TastPtr<TSQLFromSource> PGSQLTreeBuilder::MakeJoinedTable(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 0: return MakeFromObject(branch.Sub(1));
-    case 1: {
-        TastPtr<TSQLFromSource> source = MakeFromObject(branch.Sub(2));
-        source->JoinKind.Reset(New<TSQLJoinKindCross>());
-        return source;
-    }
-    default: break;
-    }
-    if (branch.Taken(6)) NotBuilt("JoinedTable");
-    TastPtr<TSQLJoinKind> kind;
-    const TacRecordView side = branch.Construct(2);
-    if (side.Decision() == 0 && side.Branch(3) == 1) {
-        const TacRecordView outer = side.Construct(3);
-        TastPtr<TSQLJoinKindOuter> outerKind;
-        switch (outer.Branch(4)) {
-        case 0: outerKind = New<TSQLJoinKindLeft>(); break;
-        case 1: outerKind = New<TSQLJoinKindRight>(); break;
-        default: outerKind = New<TSQLJoinKindFull>(); break;
-        }
-        outerKind->OuterWritten = outer.Taken(5);
-        kind = std::move(outerKind);
-    } else {
-        kind = New<TSQLJoinKindInner>();
-    }
-    TastPtr<TSQLFromSource> source = MakeFromObject(branch.Sub(2));
-    source->JoinKind.Reset(std::move(kind));
-    source->JoinCondition.Reset(MakeExpression(branch.Sub(5)));
-    return source;
-}
-
-TastPtr<TSQLAliasObjectAlias> PGSQLTreeBuilder::MakeObjectAlias(const TacRecordView& view) const {
-    TastPtr<TSQLAliasObjectAlias> alias = New<TSQLAliasObjectAlias>();
-    alias->AsWritten = view.Taken(1);
-    alias->AliasName.Reset(MakeIdentifier(view.Sub(1)));
-    return alias;
-}
-
-// Empty brackets give no list.
-TastPtr<TSQLExpressionsList> PGSQLTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
-    if (!view.Taken(1)) return nullptr;
-    return ListOf<TSQLExpressionsList>(view.Construct(1),
-                                       [&](const TacRecordView& item) { return MakeExpression(item); });
-}
-
-TastPtr<TSQLDatabaseObject> PGSQLTreeBuilder::MakeDatabaseObject(const TacRecordView& view) const {
-    return DottedName<TSQLDatabaseObject>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
-}
-
 TastPtr<TastTokenIdentifier> PGSQLTreeBuilder::MakeIdentifier(const TacRecordView& view) const {
     const TacRecordView branch = view.Construct(1);
     switch (branch.Decision()) {
@@ -277,261 +118,6 @@ TastPtr<TastTokenIdentifier> PGSQLTreeBuilder::MakeIdentifier(const TacRecordVie
     case 2: return Identifier(FirstToken(branch.Sub(0)), false, u"", u"");
     default: return Identifier(branch.Token(0), false, u"", u"");
     }
-}
-
-TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpression(const TacRecordView& view) const {
-    return Descend([&]() -> TastPtr<TSQLExpressionItem> {
-        const std::string& name = view.ProductionName();
-        if (name == "SearchCondition")
-            return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpression(term); });
-        if (name == "ExpressionAnd")
-            return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& term) { return MakeExpression(term); });
-        if (name == "ExpressionNot") return MakeExpressionNot(view);
-        if (name == "EqualityComparison" || name == "RelationalComparison") return MakeComparison(view);
-        if (name == "IsTest") return MakeIsTest(view);
-        if (name == "LikePredicate") return MakeLikePredicate(view);
-        if (name == "BetweenPredicate") return MakeBetweenPredicate(view);
-        if (name == "InPredicate") return MakeInPredicate(view);
-        if (name == "CaseExpression") return MakeCaseExpression(view);
-        if (name == "OperatorExpression") return MakeOperatorExpression(view);
-        if (name == "AdditiveExpression" || name == "MultiplicativeExpression" || name == "ExponentExpression")
-            return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpression(operand); });
-        if (name == "SignedExpression")
-            return PrefixChain(view, [&](const TacRecordView& operand) { return MakeExpression(operand); });
-        if (name == "ArraySelection") return MakeArraySelection(view);
-        if (name == "ValueExpressionPrimary") return MakeValueExpressionPrimary(view);
-        if (name == "Literal") return MakeLiteral(view);
-        if (name == "FunctionCall") return MakeFunctionCall(view);
-        return PassThrough(view);
-    });
-}
-
-TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::PassThrough(const TacRecordView& view) const {
-    TacRecordView operand;
-    int productions = 0;
-    bool tokens = false;
-    ForEachLeaf(view, [&](const TacRecordItem& leaf) {
-        if (leaf.IsToken()) {
-            tokens = true;
-        } else {
-            operand = leaf.Record();
-            ++productions;
-        }
-    });
-    if (tokens || productions != 1) NotBuilt(view.ProductionName());
-    return MakeExpression(operand);
-}
-
-TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpressionNot(const TacRecordView& view) const {
-    return NotChain(view, [&](const TacRecordView& operand) { return MakeExpression(operand); });
-}
-
-// The criteria-cell forms without a left operand and the quantified comparisons have no builder yet.
-TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeComparison(const TacRecordView& view) const {
-    if (view.Branch(1) == 0) NotBuilt(view.ProductionName());
-    return BinaryChain(view.Construct(1), [&](const TacRecordView& operand) { return MakeExpression(operand); });
-}
-
-// The criteria-cell forms without a left operand have no builder yet.
-TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeLikePredicate(const TacRecordView& view) const {
-    const TacRecordView operand = view.Construct(1);
-    if (operand.Decision() == 0) NotBuilt("LikePredicate");
-    TastPtr<TSQLExpressionLikeTemplate> like =
-        TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(),
-                                                                                    MakeExpression(operand.Sub(0)));
-    like->Negated = view.Taken(2);
-    static constexpr const char16_t* kOperators[] = {u"Like", u"ILike", u"Similar To"};
-    like->LikeOperator = kOperators[view.Branch(3)];
-    like->Pattern.Reset(MakeExpression(view.Sub(3)));
-    if (view.Taken(4)) like->EscapeValue.Reset(MakeExpression(view.Construct(4).Sub(1)));
-    return like;
-}
-
-TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeBetweenPredicate(const TacRecordView& view) const {
-    const TacRecordView first = view.Construct(1);
-    if (first.Decision() == 0) NotBuilt("BetweenPredicate");
-    TastPtr<TSQLExpressionItem> result = MakeExpression(first.Sub(0));
-    for (int round = 1; round <= view.Rounds(3); ++round) {
-        const TacRecordView range = view.Round(3, round);
-        TastPtr<TSQLExpressionBetween> between =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(result));
-        between->Negated = range.Taken(4);
-        between->LowValue.Reset(MakeExpression(range.Sub(2)));
-        between->HighValue.Reset(MakeExpression(range.Sub(4)));
-        result = std::move(between);
-    }
-    return result;
-}
-
-TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeInPredicate(const TacRecordView& view) const {
-    const TacRecordView first = view.Construct(1);
-    if (first.Decision() == 0) NotBuilt("InPredicate");
-    TastPtr<TSQLExpressionItem> result = MakeExpression(first.Sub(0));
-    for (int round = 1; round <= view.Rounds(4); ++round) {
-        const TacRecordView test = view.Round(4, round);
-        const TacRecordView set = test.Construct(6);
-        TastPtr<TSQLExpressionIn> in;
-        if (set.Decision() == 0) {
-            TastPtr<TSQLExpressionInSubQuery> query =
-                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(), std::move(result));
-            query->Query.Reset(MakeSubSelectStatement(set.Sub(0)));
-            in = std::move(query);
-        } else {
-            TastPtr<TSQLExpressionInSet> values =
-                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(result));
-            values->Values.Reset(ListOf<TSQLExpressionsList>(
-                set.Sub(0), [&](const TacRecordView& value) { return MakeExpression(value); }));
-            in = std::move(values);
-        }
-        in->Negated = test.Taken(5);
-        result = std::move(in);
-    }
-    return result;
-}
-
-TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeCaseExpression(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionCaseFunction> function = New<TSQLExpressionCaseFunction>();
-    if (view.Taken(1)) function->Subject.Reset(MakeExpression(view.Construct(1).Sub(0)));
-    const auto addWhen = [&](const TacRecordView& when, int at) {
-        TastPtr<TSQLCaseFunctionItem> item = New<TSQLCaseFunctionItem>();
-        item->WhenValue.Reset(MakeExpression(when.Sub(at)));
-        item->ThenValue.Reset(MakeExpression(when.Sub(at + 2)));
-        function->Add(std::move(item));
-    };
-    addWhen(view, 3);
-    for (int round = 1; round <= view.Rounds(2); ++round) addWhen(view.Round(2, round), 1);
-    if (view.Taken(3)) function->ElseValue.Reset(MakeExpression(view.Construct(3).Sub(1)));
-    return function;
-}
-
-// Binary operators written as operator tokens (<>, >=, ||, ~~ ...), left-nested; the criteria-cell form, the
-// OPERATOR(...) form and trailing postfix operators have no builder yet.
-TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeOperatorExpression(const TacRecordView& view) const {
-    const TacRecordView first = view.Construct(1);
-    if (first.Decision() == 0 || view.Rounds(5) > 0) NotBuilt("OperatorExpression");
-    TastPtr<TSQLExpressionItem> result = MakeExpression(first.Sub(0));
-    for (int round = 1; round <= view.Rounds(3); ++round) {
-        const TacRecordView next = view.Round(3, round);
-        const TacRecordView op = next.Sub(0).Construct(1);
-        if (op.Decision() != 0) NotBuilt("Operator");
-        result =
-            BinaryOperation(std::move(result), std::u16string(op.Text(0)), MakeExpression(next.Construct(4).Sub(0)));
-    }
-    return result;
-}
-
-// IS [NOT] NULL after an operand; the other IS tests have no builder yet.
-TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeIsTest(const TacRecordView& view) const {
-    const TacRecordView first = view.Construct(1);
-    if (first.Decision() == 0) NotBuilt("IsTest");
-    TastPtr<TSQLExpressionItem> result = MakeExpression(first.Sub(0));
-    for (int round = 1; round <= view.Rounds(4); ++round) {
-        const TacRecordView test = view.Round(4, round);
-        if (test.Branch(6) != 2) NotBuilt("IsTest");
-        TastPtr<TSQLExpressionIsNull> isNull =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(result));
-        isNull->Negated = test.Taken(5);
-        result = std::move(isNull);
-    }
-    return result;
-}
-
-TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeArraySelection(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionItem> result = MakeExpression(view.Sub(0));
-    for (int round = 1; round <= view.Rounds(1); ++round) {
-        const TacRecordView subscript = view.Round(1, round);
-        TastPtr<TPGSQLExpressionArraySelection> selection =
-            TSQLExpressionExpressionItem::CreateWithOperand<TPGSQLExpressionArraySelection>(Context(),
-                                                                                            std::move(result));
-        selection->Index.Reset(MakeExpression(subscript.Sub(1)));
-        if (subscript.Taken(2)) selection->UpperBound.Reset(MakeExpression(subscript.Construct(2).Sub(1)));
-        result = std::move(selection);
-    }
-    return result;
-}
-
-TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeValueExpressionPrimary(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 1:
-        if (branch.Rounds(3) > 0) break;
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(Context(),
-                                                                                       MakeExpression(branch.Sub(1)));
-    case 2: return MakeLiteral(branch.Sub(0));
-    case 3: {
-        if (branch.Rounds(4) > 0) break;
-        TastPtr<TPGSQLPositionalParam> param = New<TPGSQLPositionalParam>();
-        param->Number = Count(branch.Text(1));
-        return param;
-    }
-    case 4: {
-        TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
-        column->Column.Reset(MakeColumnReference(branch.Sub(0)));
-        return column;
-    }
-    case 5: return MakeFunctionCall(branch.Sub(0));
-    case 7: return MakeCaseExpression(branch.Sub(0));
-    case 6: {
-        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(MakeSubSelectStatement(branch.Sub(1)));
-        return select;
-    }
-    case 10: {
-        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(branch.Sub(2)));
-        return exists;
-    }
-    case 11: {
-        TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
-        parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), u"?"));
-        const TacRecordView number = branch.Construct(5);
-        if (number.Decision() == 1)
-            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(number.Text(0))));
-        return parameter;
-    }
-    case 12: {
-        TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
-        parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), u":"));
-        const TacRecordView name = branch.Construct(6);
-        if (name.Decision() == 0)
-            parameter->Name.Reset(MakeIdentifier(name.Sub(0)));
-        else
-            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(0))));
-        return parameter;
-    }
-    default: break;
-    }
-    NotBuilt("ValueExpressionPrimary");
-}
-
-// Numbers and string literals keep their text as written.
-TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeLiteral(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 0:
-    case 1: constant->AddNumber(std::u16string(branch.Text(0)), false, 2); break;
-    case 2: constant->AddKeyword(u"Null", false, 2); break;
-    case 3: constant->AddKeyword(u"True", false, 2); break;
-    case 4: constant->AddKeyword(u"False", false, 2); break;
-    case 5:
-    case 6: constant->AddString(std::u16string(branch.Text(0)), false, 2); break;
-    case 7: constant->AddString(std::u16string(FirstToken(branch.Sub(0)).Text), false, 2); break;
-    default: NotBuilt("Literal");
-    }
-    return constant;
-}
-
-TastPtr<TSQLObjectColumn> PGSQLTreeBuilder::MakeColumnReference(const TacRecordView& view) const {
-    return DottedName<TSQLObjectColumn>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
-}
-
-TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeFunctionCall(const TacRecordView& view) const {
-    TastPtr<TSQLQualifiedName> name = MakeQualifiedName(view.Sub(0));
-    const TacRecordView arguments = view.Construct(1);
-    if (arguments.Decision() == 0) return StarAggregate(std::move(name));
-    const bool distinct = arguments.Taken(2) && arguments.Construct(2).Branch(3) == 1;
-    return FunctionCall(std::move(name), distinct, MakeExpressionsList(arguments.Sub(1)));
 }
 
 } // namespace velmar

@@ -1,79 +1,76 @@
 #pragma once
 
-#include "sql/TreeBuilder.h"
-
-#include <string>
+#include "sql/SelectTreeBuilder.h"
 
 namespace velmar {
 
-class TSQLAliasObjectAlias;
-class TSQLDatabaseObject;
+class TSQLExpressionConstant;
 class TSQLExpressionItem;
-class TSQLExpressionsList;
-class TSQLFromClause;
-class TSQLFromGroup;
-class TSQLFromSource;
 class TSQLObjectColumn;
-class TSQLOrderByClause;
-class TSQLOrderByItem;
+class TSQLOperator;
 class TSQLQualifiedName;
 class TSQLSelectItem;
-class TSQLSelectItems;
 class TSQLSelectStatement;
-class TSQLSubQueryExpression;
-class TSQLSubQueryExpressions;
 class TSQLSubQuerySelectExpression;
 class TSQLSubSelectStatement;
+class TSQLType;
 class TPgSQLSelectIntoClause;
+class TastNodeWithList;
 
-// The PostgreSQL tree builders for the main road of a SELECT: the statement with its union chain, INTO,
-// ORDER BY, LIMIT and OFFSET; the select list, FROM with its joins, WHERE, GROUP BY and HAVING; AND, OR and
-// NOT over comparisons, IS [NOT] NULL, LIKE, ILIKE, SIMILAR TO, BETWEEN, IN, CASE, arithmetic, signs, subscripts, columns, literals, positional and named
-// parameters, function calls, sub-queries and EXISTS. A text that uses another form parses but raises
-// EInvalidOperation naming the production no builder reads yet.
-class PGSQLTreeBuilder : public TacTreeBuilder {
+// The PostgreSQL tree builders: one Make<Prod> per production of the PostgreSQL grammar, the SELECT shape read by
+// TacSelectTreeBuilder, the productions of the condition and expression ladder reached through MakeExpression by
+// their name. The statements and SELECT blocks are made under the PostgreSQL provider, whose extenders receive
+// LIMIT, OFFSET and INTO. In a criteria cell a comparison, predicate or test may lack its left operand: the
+// builders leave it null.
+class PGSQLTreeBuilder : public TacSelectTreeBuilder {
 public:
-    using TacTreeBuilder::TacTreeBuilder;
+    using TacSelectTreeBuilder::TacSelectTreeBuilder;
 
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
-    TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const;
-    TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const;
-    TastPtr<TSQLFromSource> MakeFromObject(const TacRecordView& view) const;
-    TastPtr<TSQLDatabaseObject> MakeDatabaseObject(const TacRecordView& view) const;
-    TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const;
+    TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const override;
+    TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const override;
+    TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const override;
     // Any production of the condition and expression ladder, read by its own builder.
-    TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
+    TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
 
 private:
     void FillStatement(const TacRecordView& view, TSQLSubSelectStatement& statement) const;
-    void MakeSubQueryExpressions(const TacRecordView& view, TSQLSubQueryExpressions& chain) const;
-    TastPtr<TSQLSubQueryExpression> MakeSubQueryExpression(const TacRecordView& view) const;
-    TastPtr<TSQLSubQuerySelectExpression> MakeSubQuerySelectExpression(const TacRecordView& view) const;
+    TastPtr<TSQLSubQuerySelectExpression> MakeSubQuerySelectExpression(const TacRecordView& view) const override;
     TastPtr<TPgSQLSelectIntoClause> MakeSelectIntoClause(const TacRecordView& view) const;
     TastPtr<TSQLQualifiedName> MakeQualifiedName(const TacRecordView& view) const;
-    TastPtr<TSQLOrderByItem> MakeOrderByItem(const TacRecordView& view) const;
-    TastPtr<TSQLFromClause> MakeFromClause(const TacRecordView& view) const;
-    void MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const;
-    TastPtr<TSQLFromSource> MakeJoinedTable(const TacRecordView& view) const;
-    TastPtr<TSQLAliasObjectAlias> MakeObjectAlias(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
 
-    TastPtr<TSQLExpressionItem> MakeExpressionNot(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeComparison(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeOperatorExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeIsTest(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeOperatorChain(const TacRecordView& view) const;
+    // The operand after an operator: a quantified comparison built with the left operand and the operator, or
+    // the right operand of a binary operation.
+    TastPtr<TSQLExpressionItem> MakeRightOperand(TastPtr<TSQLExpressionItem> left, TastPtr<TSQLOperator> op,
+                                                 const TacRecordView& right) const;
+    TastPtr<TSQLExpressionItem> MakeQuantifiedComparison(const TacRecordView& view, TastPtr<TSQLExpressionItem> left,
+                                                         TastPtr<TSQLOperator> op) const;
     TastPtr<TSQLExpressionItem> MakeLikePredicate(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeBetweenPredicate(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeOverlapsPredicate(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeInPredicate(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeCaseExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeOperatorExpression(const TacRecordView& view) const;
+    TastPtr<TSQLOperator> MakeOperator(const TacRecordView& view) const;
+    template <class Test>
+    TastPtr<TSQLExpressionItem> MakeNullTest(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeIsTest(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeArraySelection(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeCastOperatorExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeValueExpressionPrimary(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeLiteral(const TacRecordView& view) const;
+    void MakeIntervalLiteral(const TacRecordView& view, TSQLExpressionConstant& constant) const;
+    void AddIntervalFields(const TacRecordView& view, TastNodeWithList& fields) const;
     TastPtr<TSQLObjectColumn> MakeColumnReference(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeFunctionCall(const TacRecordView& view) const;
-    // A level of the ladder with one operand hands it on; else the level's form has no builder yet.
+    TastPtr<TSQLExpressionItem> MakeCaseExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeCastSpecification(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExtractExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeLengthExpression(const TacRecordView& view) const;
+    TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const;
+    // A production that only hands on the one production it holds.
     TastPtr<TSQLExpressionItem> PassThrough(const TacRecordView& view) const;
-    [[noreturn]] static void NotBuilt(const std::string& production);
 };
 
 } // namespace velmar

@@ -9,8 +9,8 @@ namespace velmar::test {
 // A context reading PostgreSQL's SQL through the dialect's tree builders.
 using PGSQLTrees = DialectTrees<TacPGSQLSyntaxProvider>;
 
-// The main road of a SELECT that the tree builders read, each text also runnable on the test schema of the
-// meaning test (tables customer and "order line").
+// The forms of a SELECT that the tree builders read, each text also runnable on the test schema of the meaning
+// test (tables customer and "order line").
 inline constexpr const char16_t* kPGSQLMainRoadTexts[] = {
     u"SELECT id, name FROM customer ORDER BY id",
     u"SELECT DISTINCT city FROM customer ORDER BY city NULLS FIRST",
@@ -31,6 +31,22 @@ inline constexpr const char16_t* kPGSQLMainRoadTexts[] = {
     u"SELECT id, CASE WHEN score > 5 THEN 'high' WHEN score IS NULL THEN 'none' ELSE 'low' END, CASE city WHEN "
     u"'Oslo' THEN 1 ELSE 0 END FROM customer WHERE id IN (SELECT customer FROM \"order line\") OR id BETWEEN 2 "
     u"AND 4 AND id NOT IN (3, 9) ORDER BY id",
+    u"SELECT id FROM customer WHERE id = ANY (SELECT customer FROM \"order line\") AND score >= ALL (SELECT 1) AND "
+    u"id < SOME ('{2,3}') ORDER BY id",
+    u"SELECT id, city ISNULL, city NOTNULL, (score > 2) IS NOT TRUE, (score > 2) IS UNKNOWN, (score < 2) IS FALSE "
+    u"FROM customer ORDER BY id",
+    u"SELECT id, @ (score - 5) FROM customer WHERE score OPERATOR(pg_catalog.>=) 2 AND name OPERATOR(~~*) 'A%' "
+    u"ORDER BY id",
+    u"SELECT CAST(score AS integer), id::text || name, CAST(id AS numeric(10, 2))::double precision, "
+    u"char_length(name), OCTET_LENGTH(name), EXTRACT(year FROM '2001-02-16'::date) FROM customer ORDER BY id",
+    u"SELECT id, '2001-01-01 10:00'::timestamp(0) without time zone + INTERVAL '1' DAY, INTERVAL '1 2:03:04' DAY "
+    u"TO SECOND(3), INTERVAL '3' MINUTE, INTERVAL '5 days' FROM customer ORDER BY id",
+    u"SELECT id FROM customer WHERE ('2001-02-16'::date, '2001-12-21'::date) OVERLAPS ('2001-10-30'::date, "
+    u"'2002-10-30'::date) ORDER BY id",
+    u"SELECT id FROM customer EXCEPT (SELECT customer FROM \"order line\" UNION ALL (SELECT 2)) ORDER BY 1",
+    u"SELECT c.id, o.amount FROM customer c JOIN \"order line\" o LEFT JOIN customer d ON d.id = o.customer ON "
+    u"o.customer = c.id ORDER BY 1, 2",
+    u"SELECT (c).name, (c).id FROM customer c ORDER BY 2",
 };
 
 } // namespace velmar::test
