@@ -18,6 +18,7 @@ QFont ToQFont(const TacFont& font, const QFont& base) {
     made.setBold(font.Bold);
     made.setItalic(font.Italic);
     made.setUnderline(font.Underline);
+    made.setStrikeOut(font.StrikeOut);
     return made;
 }
 

@@ -38,7 +38,7 @@ namespace {
 constexpr int kFrame = 2;
 
 // The key mark in front of a primary-key field.
-QIcon KeyIcon() {
+QIcon DrawnKeyIcon() {
     QPixmap pixmap(12, 12);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -60,7 +60,10 @@ bool IsPlainDeleteKey(const QKeyEvent& event) {
 }
 
 TacQueryBuilderDatasourceFieldsList::TacQueryBuilderDatasourceFieldsList(TacQueryBuilderDataSourceControl& window)
-    : QListWidget(&window), window_(window) {
+    : QListWidget(&window), window_(window), delegate_(new TacDatasourceFieldsListDelegate(*this)) {
+    setItemDelegate(delegate_);
+    optionsToken_ = window.Datasource().QueryBuilder().FieldsListOptions().AddChangeHandler(
+        [this](TacUpdatablePersistent*) { viewport()->update(); });
     // A click focuses the builder's window before the list (Activate), not the other way round.
     setFocusPolicy(Qt::TabFocus);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -68,6 +71,19 @@ TacQueryBuilderDatasourceFieldsList::TacQueryBuilderDatasourceFieldsList(TacQuer
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { ClickCheck(item); });
+}
+
+TacQueryBuilderDatasourceFieldsList::~TacQueryBuilderDatasourceFieldsList() { StopFollowingOptions(); }
+
+void TacQueryBuilderDatasourceFieldsList::StopFollowingOptions() {
+    if (optionsToken_)
+        window_.Datasource().QueryBuilder().FieldsListOptions().RemoveChangeHandler(*std::exchange(optionsToken_, {}));
+}
+
+QIcon TacQueryBuilderDatasourceFieldsList::KeyIcon() const {
+    return window_.Datasource().QueryBuilder().FieldsListOptions().MarkColumnOptions().PKIcon().empty()
+               ? QIcon()
+               : DrawnKeyIcon();
 }
 
 TacMetadataField* TacQueryBuilderDatasourceFieldsList::RowField(int row) const {
@@ -320,17 +336,14 @@ void TacQueryBuilderDataSourceControl::SetVisible(bool visible) { setVisible(vis
 
 void TacQueryBuilderDataSourceControl::RemoveFromParent() { setParent(nullptr); }
 
-void TacQueryBuilderDataSourceControl::MarkDestroying() { destroying_ = true; }
+void TacQueryBuilderDataSourceControl::MarkDestroying() {
+    destroying_ = true;
+    fieldsList_->StopFollowingOptions();
+}
 
 void TacQueryBuilderDataSourceControl::ApplyTableLook() {
     const TacQueryBuilder& builder = datasource_.QueryBuilder();
     ApplyFontAndColor(*fieldsList_, builder.TableFont(), builder.TableColor());
-    QFont keyFont = fieldsList_->font();
-    keyFont.setBold(true);
-    for (int row = 0; row < fieldsList_->count(); ++row) {
-        const TacMetadataField* field = fieldsList_->RowField(row);
-        fieldsList_->item(row)->setFont(field != nullptr && field->PrimaryKey ? keyFont : fieldsList_->font());
-    }
 }
 
 void TacQueryBuilderDataSourceControl::UpdateControl(TacQueryBuilderControlOwner&) {
@@ -357,7 +370,6 @@ void TacQueryBuilderDataSourceControl::SetFields(TacBaseSQLContext& context, con
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         row->setCheckState(Qt::Unchecked);
         row->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(field)));
-        if (field != nullptr && field->PrimaryKey) row->setIcon(KeyIcon());
     };
     if (provider != nullptr && provider->AllowsObjectAllColumns() && !builder.FieldsListOptions().HideAsteriskItem())
         addRow(QStringLiteral("*"), nullptr);
