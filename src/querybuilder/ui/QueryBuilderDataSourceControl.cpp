@@ -37,20 +37,6 @@ namespace {
 
 constexpr int kFrame = 2;
 
-// The key mark in front of a primary-key field.
-QIcon DrawnKeyIcon() {
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(160, 120, 0), 1.5));
-    painter.setBrush(QColor(240, 200, 40));
-    painter.drawEllipse(QRectF(0.5, 3.5, 5, 5));
-    painter.drawLine(QPointF(5.5, 6), QPointF(11.5, 6));
-    painter.drawLine(QPointF(9.5, 6), QPointF(9.5, 9));
-    return QIcon(pixmap);
-}
-
 } // namespace
 
 bool IsPlainDeleteKey(const QKeyEvent& event) {
@@ -81,9 +67,8 @@ void TacQueryBuilderDatasourceFieldsList::StopFollowingOptions() {
 }
 
 QIcon TacQueryBuilderDatasourceFieldsList::KeyIcon() const {
-    return window_.Datasource().QueryBuilder().FieldsListOptions().MarkColumnOptions().PKIcon().empty()
-               ? QIcon()
-               : DrawnKeyIcon();
+    const std::string& image = window_.Datasource().QueryBuilder().FieldsListOptions().MarkColumnOptions().PKIcon();
+    return image.empty() ? QIcon() : QueryBuilderImage(image, *style());
 }
 
 TacMetadataField* TacQueryBuilderDatasourceFieldsList::RowField(int row) const {

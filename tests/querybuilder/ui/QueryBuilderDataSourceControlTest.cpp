@@ -4,6 +4,7 @@
 #include "querybuilder/DatasourceGroup.h"
 #include "querybuilder/Link.h"
 #include "querybuilder/SelectItem.h"
+#include "querybuilder/ui/DisplaySettings.h"
 #include "querybuilder/ui/LinkPropsDialog.h"
 #include "querybuilder/ui/QueryBuilderForms.h"
 #include "querybuilder/ui/QueryBuilderLinkControl.h"
@@ -551,6 +552,34 @@ TEST_F(DiagramTest, TheFieldsListShowsTheColumnsOfTheOptions) {
     id = Painted(0, "ID");
     EXPECT_TRUE(id.at(2).Font.bold());
     EXPECT_FALSE(id.at(2).Font.italic());
+}
+
+} // namespace
+} // namespace velmar::test
+
+namespace velmar::test {
+namespace {
+
+// The key mark is the image the mark column's PKIcon names; without one the column keeps its room but shows no
+// image.
+TEST_F(DiagramTest, TheKeyMarkIsTheImageOfTheOptions) {
+    Show(QRect(20, 30, 160, 150), QRect(300, 90, 160, 100));
+    const auto image = [](const QIcon& icon) { return icon.pixmap(12).toImage(); };
+    TacFieldsListMarkColumnOptions& mark = builder.FieldsListOptions().MarkColumnOptions();
+    QIcon drawn = Painted(0, "ID").at(0).Image;
+    EXPECT_EQ(image(drawn), image(QueryBuilderImage(TacFieldsListMarkColumnOptions::DefaultPKIcon, *area.style())));
+    EXPECT_TRUE(Painted(0, "ZIP").at(0).Image.isNull());
+
+    mark.SetPKIcon("table");
+    drawn = Painted(0, "ID").at(0).Image;
+    EXPECT_EQ(image(drawn), image(QueryBuilderImage("table", *area.style())));
+    EXPECT_NE(image(drawn), image(QueryBuilderImage(TacFieldsListMarkColumnOptions::DefaultPKIcon, *area.style())));
+
+    mark.SetPKIcon("");
+    const std::vector<TacPaintedFieldsListCell> cells = Painted(0, "ID");
+    EXPECT_EQ(Texts(cells).front(), "");
+    EXPECT_TRUE(cells.front().Image.isNull());
+    EXPECT_EQ(cells.front().Rect.width(), mark.Width());
 }
 
 } // namespace
