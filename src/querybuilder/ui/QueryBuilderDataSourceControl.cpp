@@ -3,6 +3,7 @@
 #include "querybuilder/Datasource.h"
 #include "querybuilder/PopupMenu.h"
 #include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderMessages.h"
 #include "querybuilder/SelectItem.h"
 #include "querybuilder/SelectList.h"
 #include "querybuilder/UnionSubQuery.h"
@@ -23,9 +24,11 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
@@ -305,6 +308,30 @@ void TacQueryBuilderDataSourceControl::ShowPopupMenu(const QPoint& position) {
     PopupModelMenu(datasource_.QueryBuilder(), datasource_.GetPopupMenu(this), this, position);
 }
 
+void TacQueryBuilderDataSourceControl::ShowWindowMenu(const QPoint& position) {
+    QMenu menu(this);
+    QAction* properties = menu.addAction(QString::fromStdU16String(MenuCaption(acQBEdit)));
+    menu.addSeparator();
+    QAction* close = menu.addAction(QStringLiteral("Close"));
+    close->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    menu.setDefaultAction(close);
+    const QAction* chosen = menu.exec(position);
+    if (chosen == close)
+        DeleteDatasource();
+    else if (chosen == properties)
+        datasource_.QueryBuilder().RunReportingErrors([this] { datasource_.ShowPropertiesDialog(); });
+}
+
+QRect TacQueryBuilderDataSourceControl::MenuButtonRect() const {
+    const int side = CaptionHeight() - 4;
+    return {4, 2, side, side};
+}
+
+QRect TacQueryBuilderDataSourceControl::CloseButtonRect() const {
+    const int side = CaptionHeight() - 4;
+    return {width() - 4 - side, 2, side, side};
+}
+
 void TacQueryBuilderDataSourceControl::DeleteDatasource() {
     if (datasource_.IsDestroying() || destroying_) return;
     datasource_.QueryBuilder().RunReportingErrors([this] { datasource_.DeleteClick(); });
@@ -452,16 +479,16 @@ void TacQueryBuilderDataSourceControl::paintEvent(QPaintEvent*) {
     painter.fillRect(caption, colours.color(active ? QPalette::Highlight : QPalette::Mid));
     painter.setPen(colours.color(QPalette::Dark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    int textLeft = 4;
-    if (!icon_.isNull()) {
-        const int side = caption.height() - 4;
-        icon_.paint(&painter, QRect(4, 2, side, side));
-        textLeft += side + 4;
-    }
+    // Without an image of its own the caption shows the menu button of the window's style.
+    (icon_.isNull() ? style()->standardIcon(QStyle::SP_TitleBarMenuButton, nullptr, this) : icon_)
+        .paint(&painter, MenuButtonRect());
+    style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, this).paint(&painter, CloseButtonRect());
+    const int textLeft = MenuButtonRect().right() + 5;
+    const int textRight = CloseButtonRect().left() - 4;
     painter.setPen(colours.color(active ? QPalette::HighlightedText : QPalette::WindowText));
     painter.drawText(
-        caption.adjusted(textLeft, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-        fontMetrics().elidedText(QString::fromStdU16String(caption_), Qt::ElideRight, caption.width() - textLeft - 4));
+        QRect(textLeft, 0, textRight - textLeft, caption.height()), Qt::AlignVCenter | Qt::AlignLeft,
+        fontMetrics().elidedText(QString::fromStdU16String(caption_), Qt::ElideRight, textRight - textLeft));
 }
 
 void TacQueryBuilderDataSourceControl::resizeEvent(QResizeEvent* event) {
@@ -482,7 +509,12 @@ void TacQueryBuilderDataSourceControl::moveEvent(QMoveEvent* event) {
 
 void TacQueryBuilderDataSourceControl::mousePressEvent(QMouseEvent* event) {
     Activate();
-    if (event->button() == Qt::LeftButton) grab_ = event->position().toPoint();
+    if (destroying_ || event->button() != Qt::LeftButton) return;
+    const QPoint point = event->position().toPoint();
+    if (MenuButtonRect().contains(point))
+        ShowWindowMenu(mapToGlobal(MenuButtonRect().bottomLeft()));
+    else if (!CloseButtonRect().contains(point))
+        grab_ = point;
 }
 
 void TacQueryBuilderDataSourceControl::mouseMoveEvent(QMouseEvent* event) {
@@ -495,7 +527,10 @@ void TacQueryBuilderDataSourceControl::mouseMoveEvent(QMouseEvent* event) {
 
 void TacQueryBuilderDataSourceControl::mouseReleaseEvent(QMouseEvent* event) {
     grab_.reset();
-    if (event->button() == Qt::RightButton && event->position().y() < CaptionHeight())
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && CloseButtonRect().contains(point))
+        DeleteDatasource();
+    else if (event->button() == Qt::RightButton && point.y() < CaptionHeight())
         ShowPopupMenu(event->globalPosition().toPoint());
 }
 

@@ -110,6 +110,12 @@ public:
     bool IsDestroying() const { return destroying_; }
     // The datasource's menu at the point (global coordinates); the chosen item runs once the menu is gone.
     void ShowPopupMenu(const QPoint& position);
+    // The window's own menu, opened from the image at the left of the caption: the datasource's properties and
+    // Close, which takes the datasource out of the query.
+    void ShowWindowMenu(const QPoint& position);
+    // The image at the left of the caption that opens the window's menu, and the caption's close button.
+    QRect MenuButtonRect() const;
+    QRect CloseButtonRect() const;
     // Frees the datasource unless its deletion is refused.
     void DeleteDatasource();
 

@@ -503,12 +503,6 @@ TEST_F(DiagramTest, MovingTheMouseFromAFieldRowDragsTheField) {
     EXPECT_EQ(asked->GetNameStrNotQuoted(), u"CODE");
 }
 
-} // namespace
-} // namespace velmar::test
-
-namespace velmar::test {
-namespace {
-
 // The list draws the columns the fields-list options give, and draws them again when the options change.
 TEST_F(DiagramTest, TheFieldsListShowsTheColumnsOfTheOptions) {
     Show(QRect(20, 30, 300, 200), QRect(400, 90, 160, 100));
@@ -554,11 +548,35 @@ TEST_F(DiagramTest, TheFieldsListShowsTheColumnsOfTheOptions) {
     EXPECT_FALSE(id.at(2).Font.italic());
 }
 
-} // namespace
-} // namespace velmar::test
+// Close in the menu of the caption's image, and the caption's close button, take the datasource out of the
+// query as Remove does; the host may refuse.
+TEST_F(DiagramTest, ClosingAWindowFromItsCaptionTakesItsDatasourceOutOfTheQuery) {
+    Show(QRect(20, 30, 160, 150), QRect(300, 90, 160, 100));
+    ChooseFromMenu("Close", [&] {
+        QTest::mouseClick(&Window(1), Qt::LeftButton, Qt::NoModifier, Window(1).MenuButtonRect().center());
+    });
+    EXPECT_EQ(menuCaptions, (QStringList{"Properties...", "Close"}));
+    builder.ProcessPostedMessages();
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP From ORDERS");
+    EXPECT_EQ(Block().DatasourceGroup().GetLinkCount(), 0);
 
-namespace velmar::test {
-namespace {
+    int asked = 0;
+    builder.OnBeforeDeleteDatasource = [&](TacQueryBuilder&, TacUnionSubQuery&, TacDatasource&, bool& allow) {
+        ++asked;
+        allow = false;
+    };
+    const QPoint close = Window(0).CloseButtonRect().center();
+    QTest::mouseClick(&Window(0), Qt::LeftButton, Qt::NoModifier, close);
+    builder.ProcessPostedMessages();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP From ORDERS");
+    EXPECT_TRUE(Window(0).isVisible());
+    builder.OnBeforeDeleteDatasource = nullptr;
+    QTest::mouseClick(&Window(0), Qt::LeftButton, Qt::NoModifier, close);
+    builder.ProcessPostedMessages();
+    EXPECT_TRUE(Datasources().empty());
+    EXPECT_TRUE(area.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+}
 
 // The key mark is the image the mark column's PKIcon names; without one the column keeps its room but shows no
 // image.
