@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
@@ -479,9 +480,17 @@ void TacQueryBuilderDataSourceControl::paintEvent(QPaintEvent*) {
     painter.fillRect(caption, colours.color(active ? QPalette::Highlight : QPalette::Mid));
     painter.setPen(colours.color(QPalette::Dark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    // Without an image of its own the caption shows the menu button of the window's style.
-    (icon_.isNull() ? style()->standardIcon(QStyle::SP_TitleBarMenuButton, nullptr, this) : icon_)
-        .paint(&painter, MenuButtonRect());
+    if (icon_.isNull()) {
+        // Without an image of its own the caption shows a menu arrow.
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = MenuButtonRect();
+        arrow.palette.setColor(QPalette::ButtonText,
+                               colours.color(active ? QPalette::HighlightedText : QPalette::WindowText));
+        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &painter, this);
+    } else {
+        icon_.paint(&painter, MenuButtonRect());
+    }
     style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, this).paint(&painter, CloseButtonRect());
     const int textLeft = MenuButtonRect().right() + 5;
     const int textRight = CloseButtonRect().left() - 4;
