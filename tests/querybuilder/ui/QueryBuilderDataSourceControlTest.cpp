@@ -549,9 +549,22 @@ TEST_F(DiagramTest, TheFieldsListShowsTheColumnsOfTheOptions) {
 }
 
 // Close in the menu of the caption's image, and the caption's close button, take the datasource out of the
-// query as Remove does; the host may refuse.
+// query as Remove does; the host may refuse. The menu's other item opens the datasource's properties.
 TEST_F(DiagramTest, ClosingAWindowFromItsCaptionTakesItsDatasourceOutOfTheQuery) {
     Show(QRect(20, 30, 160, 150), QRect(300, 90, 160, 100));
+    // Properties... asks for the datasource's dialog.
+    std::vector<TacQueryBuilderControlOwner*> dialogsAsked;
+    builder.OnBeforePropertiesDialog = [&](TacQueryBuilder&, TacQueryBuilderControlOwner& owner, bool& allow) {
+        dialogsAsked.push_back(&owner);
+        allow = false;
+    };
+    ChooseFromMenu("Properties...", [&] {
+        QTest::mouseClick(&Window(1), Qt::LeftButton, Qt::NoModifier, Window(1).MenuButtonRect().center());
+    });
+    EXPECT_EQ(dialogsAsked, std::vector<TacQueryBuilderControlOwner*>{&Datasource(1)});
+    builder.OnBeforePropertiesDialog = nullptr;
+    menuCaptions.clear();
+
     ChooseFromMenu("Close", [&] {
         QTest::mouseClick(&Window(1), Qt::LeftButton, Qt::NoModifier, Window(1).MenuButtonRect().center());
     });
