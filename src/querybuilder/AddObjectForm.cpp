@@ -117,12 +117,16 @@ std::u16string TacAddObjectForm::CaptionOf(const TacMetadataObject& object) cons
     return full->GetCount() < skipped->GetCount() ? full->GetNameStrNotQuoted() : skipped->GetNameStrNotQuoted();
 }
 
-void TacAddObjectForm::FillList(TPage page) {
+int TacAddObjectForm::PageImageIndex(TPage page) const {
     const TacAddObjectFormOptions& options = builder_.AddObjectFormOptions();
-    const int image = page == tsTables       ? options.ImageIndexTables()
-                      : page == tsViews      ? options.ImageIndexViews()
-                      : page == tsProcedures ? options.ImageIndexProcs()
-                                             : options.ImageIndexSynonyms();
+    return page == tsTables       ? options.ImageIndexTables()
+           : page == tsViews      ? options.ImageIndexViews()
+           : page == tsProcedures ? options.ImageIndexProcs()
+                                  : options.ImageIndexSynonyms();
+}
+
+void TacAddObjectForm::FillList(TPage page) {
+    const int image = PageImageIndex(page);
     std::vector<TItem>& items = items_[page];
     items.clear();
     const TacMetadataContainer& container = builder_.MetadataContainer();

@@ -38,6 +38,8 @@ public:
     int cbSchemasIndex = 0;
 
     bool PageVisible(TPage page) const;
+    // The image of the page's tab and of its items, from the builder's add-object options; -1 for none.
+    int PageImageIndex(TPage page) const;
     const std::vector<TItem>& Items(TPage page) const { return items_[page]; }
 
     // The filter entries anew from the container; the chosen one stays chosen while the container has it.

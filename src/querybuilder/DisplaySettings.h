@@ -19,12 +19,43 @@ struct TacFont {
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
+    bool StrikeOut = false;
     TacColor Color;
     // The character set a language file names for its texts; DEFAULT_CHARSET for the platform's.
     std::uint8_t Charset = DEFAULT_CHARSET;
 
     bool operator==(const TacFont&) const = default;
 };
+
+// The styles an option gives the font it applies to, in place of the font's own.
+struct TacFontStyles {
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+
+    bool operator==(const TacFontStyles&) const = default;
+};
+
+inline constexpr TacFontStyles FontStyles(bool bold, bool italic = false, bool underline = false,
+                                          bool strikeOut = false) {
+    TacFontStyles styles;
+    styles.Bold = bold;
+    styles.Italic = italic;
+    styles.Underline = underline;
+    styles.StrikeOut = strikeOut;
+    return styles;
+}
+
+// The font with the styles, and with the colour unless that is none (the font keeps its own colour then).
+inline TacFont WithStyles(TacFont font, TacFontStyles styles, TacColor colour) {
+    font.Bold = styles.Bold;
+    font.Italic = styles.Italic;
+    font.Underline = styles.Underline;
+    font.StrikeOut = styles.StrikeOut;
+    if (colour) font.Color = colour;
+    return font;
+}
 
 // The images of an option group by name, in index order: the views draw each name as one of the program's icons.
 // An empty list stands for none.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "querybuilder/DisplaySettings.h"
 #include "sql/UpdatablePersistent.h"
 
 #include <cstdint>
@@ -48,25 +49,73 @@ private:
     std::u16string suffix_;
 };
 
+// The grey of secondary texts, the type and description columns' default colour.
+inline constexpr std::uint32_t kGrayText = 0x808080;
+
 // The key-mark column.
 class TacFieldsListMarkColumnOptions : public TacFieldsListBaseColumnOptions {
 public:
+    // The image name of the key mark drawn by default.
+    static constexpr const char* DefaultPKIcon = "primarykey";
+
     explicit TacFieldsListMarkColumnOptions(TacUpdatablePersistent* owner);
     std::string ClassName() const override { return "TacFieldsListMarkColumnOptions"; }
+    void Assign(const TacUpdatablePersistent& source) override;
+    std::vector<TacPublishedProperty> PublishedProperties() override;
+
+    // The image drawn in front of a primary-key field, by the name the option groups' image lists use; empty
+    // for none.
+    const std::string& PKIcon() const { return pkIcon_; }
+    void SetPKIcon(const std::string& value) { SetOption(pkIcon_, value); }
+
+private:
+    std::string pkIcon_ = DefaultPKIcon;
 };
 
-// A column that shows text.
+// A column that shows text in the builder's table font with the column's styles and colour (none: the table
+// font's colour).
 class TacFieldsListBaseTextColumnOptions : public TacFieldsListBaseColumnOptions {
 public:
     using TacFieldsListBaseColumnOptions::TacFieldsListBaseColumnOptions;
     std::string ClassName() const override { return "TacFieldsListBaseTextColumnOptions"; }
+    void Assign(const TacUpdatablePersistent& source) override;
+    std::vector<TacPublishedProperty> PublishedProperties() override;
+
+    TacFontStyles FontStyle() const { return fontStyle_; }
+    void SetFontStyle(TacFontStyles value) { SetOption(fontStyle_, value); }
+    TacColor FontColor() const { return fontColor_; }
+    void SetFontColor(TacColor value) { SetOption(fontColor_, value); }
+
+protected:
+    // For the columns drawn in another colour by default; sets it without a notification.
+    void SetDefaultFontColor(TacColor value) { fontColor_ = defaultFontColor_ = value; }
+    // A font-styles option stored as its set of styles, "[fsBold,fsItalic]".
+    TacPublishedProperty FontStylesProperty(std::string name, TacFontStyles& field, TacFontStyles defaultValue);
+    // A colour option stored as its RGB number; empty for none.
+    TacPublishedProperty ColorProperty(std::string name, TacColor& field, TacColor defaultValue);
+
+private:
+    TacFontStyles fontStyle_;
+    TacColor fontColor_;
+    TacColor defaultFontColor_;
 };
 
-// The field-name column.
+// The field-name column; primary-key fields take their own styles and colour.
 class TacFieldsListNameColumnOptions : public TacFieldsListBaseTextColumnOptions {
 public:
     explicit TacFieldsListNameColumnOptions(TacUpdatablePersistent* owner);
     std::string ClassName() const override { return "TacFieldsListNameColumnOptions"; }
+    void Assign(const TacUpdatablePersistent& source) override;
+    std::vector<TacPublishedProperty> PublishedProperties() override;
+
+    TacFontStyles PKFontStyle() const { return pkFontStyle_; }
+    void SetPKFontStyle(TacFontStyles value) { SetOption(pkFontStyle_, value); }
+    TacColor PKFontColor() const { return pkFontColor_; }
+    void SetPKFontColor(TacColor value) { SetOption(pkFontColor_, value); }
+
+private:
+    TacFontStyles pkFontStyle_ = FontStyles(true);
+    TacColor pkFontColor_;
 };
 
 enum class TacFieldTypeCase : std::uint8_t { ftcCapitalize, ftcLowerCase, ftcUpperCase };

@@ -181,19 +181,27 @@ std::vector<PropertyCase<TacFieldsListOptions>> Properties() {
         VELMAR_COLUMN_PROPERTY(MarkColumnOptions, DrawOrder, 0, 5),
         VELMAR_COLUMN_PROPERTY(MarkColumnOptions, Margin, 0, 1),
         VELMAR_COLUMN_PROPERTY(MarkColumnOptions, Width, 10, 12),
+        VELMAR_COLUMN_PROPERTY(MarkColumnOptions, PKIcon, TacFieldsListMarkColumnOptions::DefaultPKIcon, "table"),
         VELMAR_COLUMN_PROPERTY(NameColumnOptions, DrawOrder, 1, 6),
         VELMAR_COLUMN_PROPERTY(NameColumnOptions, Margin, 2, 4),
         VELMAR_COLUMN_PROPERTY(NameColumnOptions, Width, 0, 80),
         VELMAR_COLUMN_PROPERTY(NameColumnOptions, Prefix, u"", u"["),
         VELMAR_COLUMN_PROPERTY(NameColumnOptions, Suffix, u"", u"]"),
+        VELMAR_COLUMN_PROPERTY(NameColumnOptions, FontStyle, TacFontStyles{}, FontStyles(false, true)),
+        VELMAR_COLUMN_PROPERTY(NameColumnOptions, FontColor, TacColor(), TacColor(0x0000FF)),
+        VELMAR_COLUMN_PROPERTY(NameColumnOptions, PKFontStyle, FontStyles(true), FontStyles(false, false, true, true)),
+        VELMAR_COLUMN_PROPERTY(NameColumnOptions, PKFontColor, TacColor(), TacColor(0xFF0000)),
         VELMAR_COLUMN_PROPERTY(TypeColumnOptions, DrawOrder, 2, 7),
         VELMAR_COLUMN_PROPERTY(TypeColumnOptions, Margin, 3, 1),
         VELMAR_COLUMN_PROPERTY(TypeColumnOptions, FieldTypeCase, TacFieldTypeCase::ftcCapitalize,
                                TacFieldTypeCase::ftcUpperCase),
+        VELMAR_COLUMN_PROPERTY(TypeColumnOptions, FontColor, TacColor(kGrayText), TacColor()),
         VELMAR_COLUMN_PROPERTY(DescriptionColumnOptions, Visible, false, true),
         VELMAR_COLUMN_PROPERTY(DescriptionColumnOptions, DrawOrder, 3, -1),
         VELMAR_COLUMN_PROPERTY(DescriptionColumnOptions, Margin, 3, 0),
         VELMAR_COLUMN_PROPERTY(DescriptionColumnOptions, ShowLongDescription, false, true),
+        VELMAR_COLUMN_PROPERTY(DescriptionColumnOptions, FontStyle, TacFontStyles{}, FontStyles(true)),
+        VELMAR_COLUMN_PROPERTY(DescriptionColumnOptions, FontColor, TacColor(kGrayText), TacColor(0)),
     };
 }
 
@@ -308,11 +316,32 @@ TEST(FieldsListOptionsTest, ColumnsAreDrawnInTheirDrawOrder) {
 TEST(FieldsListOptionsTest, AColumnTakesTheSharedPropertiesOfAnotherKindOfColumn) {
     TacFieldsListOptions source;
     source.NameColumnOptions().SetPrefix(u"[");
+    source.NameColumnOptions().SetFontStyle(FontStyles(false, true));
     TacFieldsListOptions target;
     target.TypeColumnOptions().Assign(source.NameColumnOptions());
     EXPECT_EQ(target.TypeColumnOptions().Prefix(), u"[");
+    EXPECT_EQ(target.TypeColumnOptions().FontStyle(), FontStyles(false, true));
+    // Text properties stay with the text columns.
+    target.MarkColumnOptions().Assign(source.NameColumnOptions());
+    EXPECT_EQ(target.MarkColumnOptions().Prefix(), u"[");
     EXPECT_EQ(target.TypeColumnOptions().DrawOrder(), 1);
     EXPECT_EQ(target.TypeColumnOptions().FieldTypeCase(), TacFieldTypeCase::ftcCapitalize);
+}
+
+TEST(FieldsListOptionsTest, FontStylesAreStoredAsSetsOfStyles) {
+    TacFieldsListOptions options;
+    options.NameColumnOptions().SetFontStyle(FontStyles(true, false, false, true));
+    const TacStoredProperties stored = options.NameColumnOptions().WriteProperties();
+    EXPECT_EQ(stored, (TacStoredProperties{{"FontStyle", "[fsBold,fsStrikeOut]", {}}}));
+    TacFieldsListOptions read;
+    read.NameColumnOptions().ReadProperties({{"PKFontStyle", "[]", {}}, {"FontStyle", "[fsItalic, fsUnderline]", {}}});
+    EXPECT_EQ(read.NameColumnOptions().PKFontStyle(), TacFontStyles{});
+    EXPECT_EQ(read.NameColumnOptions().FontStyle(), FontStyles(false, true, true));
+    // A name that is no style, or a text that is no set, is refused and changes nothing.
+    for (const char* bad : {"[fsBold,fsHeavy]", "fsBold", ""}) {
+        EXPECT_THROW(read.NameColumnOptions().ReadProperties({{"PKFontStyle", bad, {}}}), EReadError) << bad;
+        EXPECT_EQ(read.NameColumnOptions().PKFontStyle(), TacFontStyles{});
+    }
 }
 
 TEST(SelectListOptionsTest, WidthsStoredUnderTheirOlderNamesAreReadButNotWritten) {

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -25,14 +26,18 @@ namespace {
 struct PageSetting {
     const char* Page;
     const char* List;
+    const char* IconView;
     const char* Caption;
 };
 
 constexpr std::array<PageSetting, TacAddObjectForm::kPageCount> kPages = {
-    {{"tsTables", "lTables", "Tables"},
-     {"tsViews", "lViews", "Views"},
-     {"tsProcedures", "lProcedures", "Procedures"},
-     {"tsSynonyms", "lSynonyms", "Synonyms"}}};
+    {{"tsTables", "lTables", "lTablesIcons", "Tables"},
+     {"tsViews", "lViews", "lViewsIcons", "Views"},
+     {"tsProcedures", "lProcedures", "lProceduresIcons", "Procedures"},
+     {"tsSynonyms", "lSynonyms", "lSynonymsIcons", "Synonyms"}}};
+
+constexpr int kSmallImageSize = 16;
+constexpr int kLargeImageSize = 32;
 
 } // namespace
 
@@ -66,11 +71,22 @@ TacAddObjectDialog::TacAddObjectDialog(TacQueryBuilder& builder, UserDialogs& di
         list->header()->resizeSection(0, 200);
         list->setSelectionMode(page == tsTables || page == tsViews ? QAbstractItemView::ExtendedSelection
                                                                    : QAbstractItemView::SingleSelection);
-        (new QVBoxLayout(widget))->addWidget(list);
+        auto* iconView = Named<QListView>(setting.IconView);
+        iconView->setModel(list->model());
+        iconView->setSelectionModel(list->selectionModel());
+        iconView->setSelectionMode(list->selectionMode());
+        iconView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        iconView->setResizeMode(QListView::Adjust);
+        iconView->setWrapping(true);
+        auto* pageLayout = new QVBoxLayout(widget);
+        pageLayout->addWidget(list);
+        pageLayout->addWidget(iconView);
         connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateAddButton(); });
         connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { bAddClick(); });
+        connect(iconView, &QListView::doubleClicked, this, [this] { bAddClick(); });
         pages_[static_cast<std::size_t>(page)] = widget;
         lists_[static_cast<std::size_t>(page)] = list;
+        iconViews_[static_cast<std::size_t>(page)] = iconView;
     }
 
     auto* pBottom = Named<QWidget>("pBottom");
@@ -133,9 +149,40 @@ void TacAddObjectDialog::ApplyOptions() {
         if (!PageVisible(static_cast<TPage>(page))) continue;
         QWidget* widget = pages_[static_cast<std::size_t>(page)];
         pcObjects_->addTab(widget, widget->windowTitle());
+        ApplyViewStyle(static_cast<TPage>(page));
+        ApplyImages(static_cast<TPage>(page));
     }
     const int index = pcObjects_->indexOf(shown);
     pcObjects_->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void TacAddObjectDialog::ApplyViewStyle(TPage page) {
+    QTreeWidget* list = lists_[static_cast<std::size_t>(page)];
+    QListView* iconView = iconViews_[static_cast<std::size_t>(page)];
+    const TViewStyle style = options_.ListViewStyle();
+    list->setVisible(style == TViewStyle::vsReport);
+    iconView->setVisible(style != TViewStyle::vsReport);
+    iconView->setViewMode(style == TViewStyle::vsIcon ? QListView::IconMode : QListView::ListMode);
+    // A list runs down in columns; small and large images run across in rows.
+    iconView->setFlow(style == TViewStyle::vsList ? QListView::TopToBottom : QListView::LeftToRight);
+    iconView->setWrapping(true);
+    const int side = style == TViewStyle::vsIcon ? kLargeImageSize : kSmallImageSize;
+    iconView->setIconSize(QSize(side, side));
+    list->setIconSize(QSize(kSmallImageSize, kSmallImageSize));
+}
+
+void TacAddObjectDialog::ApplyImages(TPage page) {
+    const int imageIndex = PageImageIndex(page);
+    const std::string* small = ImageAt(options_.ImageListSmall(), imageIndex);
+    const std::string* large = ImageAt(options_.ImageListLarge(), imageIndex);
+    const QIcon smallIcon = small != nullptr ? QueryBuilderImage(*small, *style()) : QIcon();
+    const QIcon largeIcon = large != nullptr ? QueryBuilderImage(*large, *style()) : QIcon();
+    const QIcon itemIcon = options_.ListViewStyle() == TViewStyle::vsIcon ? largeIcon : smallIcon;
+    const int tab = pcObjects_->indexOf(pages_[static_cast<std::size_t>(page)]);
+    if (tab >= 0) pcObjects_->setTabIcon(tab, smallIcon);
+    QTreeWidget* list = lists_[static_cast<std::size_t>(page)];
+    const QSignalBlocker blocker(list);
+    for (int row = 0; row < list->topLevelItemCount(); ++row) list->topLevelItem(row)->setIcon(0, itemIcon);
 }
 
 void TacAddObjectDialog::ShowFilter() {
@@ -151,13 +198,10 @@ void TacAddObjectDialog::ShowLists() {
         QTreeWidget* list = lists_[static_cast<std::size_t>(page)];
         const QSignalBlocker blocker(list);
         list->clear();
-        for (const TItem& item : Items(static_cast<TPage>(page))) {
-            auto* row = new QTreeWidgetItem(
-                {QString::fromStdU16String(item.Caption), QString::fromStdU16String(item.Description)});
-            if (const std::string* image = ImageAt(options_.ImageListSmall(), item.ImageIndex))
-                row->setIcon(0, QueryBuilderImage(*image, *style()));
-            list->addTopLevelItem(row);
-        }
+        for (const TItem& item : Items(static_cast<TPage>(page)))
+            list->addTopLevelItem(new QTreeWidgetItem(
+                {QString::fromStdU16String(item.Caption), QString::fromStdU16String(item.Description)}));
+        ApplyImages(static_cast<TPage>(page));
     }
     UpdateAddButton();
 }

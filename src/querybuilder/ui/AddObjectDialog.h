@@ -9,6 +9,7 @@
 #include <array>
 
 class QComboBox;
+class QListView;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
@@ -19,7 +20,10 @@ class UserDialogs;
 
 // The "Add new object" dialog over its model: the schema filter on top, a list of objects on each visible
 // page and the "Add Object" button, enabled while the list of the page shown has a selection. It stays
-// open after Add; an error while adding is shown and ends that Add.
+// open after Add; an error while adding is shown and ends that Add. A page shows its objects in the view
+// style of the options: as a report with name and description columns, or in a view of their names that
+// lists them in columns, in rows with small images, or as large images; both views share the items and
+// their selection.
 class TacAddObjectDialog : public QDialog, public TacAddObjectForm {
 public:
     // The dialog applies the builder's add-object options again whenever they change.
@@ -33,6 +37,9 @@ public:
 
 private:
     void ApplyOptions();
+    // The page's view style on its views and the options' images on its tab and its items.
+    void ApplyViewStyle(TPage page);
+    void ApplyImages(TPage page);
     void ShowFilter();
     void ShowLists();
     void UpdateAddButton();
@@ -45,6 +52,7 @@ private:
     QTabWidget* pcObjects_;
     std::array<QWidget*, kPageCount> pages_{};
     std::array<QTreeWidget*, kPageCount> lists_{};
+    std::array<QListView*, kPageCount> iconViews_{};
     QPushButton* bAdd_;
     TacAddObjectFormOptions& options_;
     EventToken optionsToken_ = 0;

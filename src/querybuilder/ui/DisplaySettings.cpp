@@ -1,6 +1,8 @@
 #include "querybuilder/ui/DisplaySettings.h"
 
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QStyle>
 #include <QWidget>
 
@@ -18,6 +20,7 @@ QFont ToQFont(const TacFont& font, const QFont& base) {
     made.setBold(font.Bold);
     made.setItalic(font.Italic);
     made.setUnderline(font.Underline);
+    made.setStrikeOut(font.StrikeOut);
     return made;
 }
 
@@ -37,9 +40,24 @@ constexpr std::array<std::pair<std::string_view, QStyle::StandardPixmap>, 11> kS
     {"from", QStyle::SP_DirOpenIcon},
 }};
 
+// The key mark the fields lists draw in front of a primary-key field unless told otherwise.
+QIcon PrimaryKeyImage() {
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(160, 120, 0), 1.5));
+    painter.setBrush(QColor(240, 200, 40));
+    painter.drawEllipse(QRectF(0.5, 3.5, 5, 5));
+    painter.drawLine(QPointF(5.5, 6), QPointF(11.5, 6));
+    painter.drawLine(QPointF(9.5, 6), QPointF(9.5, 9));
+    return QIcon(pixmap);
+}
+
 } // namespace
 
 QIcon QueryBuilderImage(const std::string& name, const QStyle& style) {
+    if (name == "primarykey") return PrimaryKeyImage();
     const auto* standard = std::find_if(kStandardImages.begin(), kStandardImages.end(),
                                         [&name](const auto& image) { return image.first == name; });
     if (standard != kStandardImages.end()) return style.standardIcon(standard->second);

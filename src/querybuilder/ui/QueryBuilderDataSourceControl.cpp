@@ -3,6 +3,7 @@
 #include "querybuilder/Datasource.h"
 #include "querybuilder/PopupMenu.h"
 #include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderMessages.h"
 #include "querybuilder/SelectItem.h"
 #include "querybuilder/SelectList.h"
 #include "querybuilder/UnionSubQuery.h"
@@ -23,9 +24,12 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
@@ -37,20 +41,6 @@ namespace {
 
 constexpr int kFrame = 2;
 
-// The key mark in front of a primary-key field.
-QIcon KeyIcon() {
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(160, 120, 0), 1.5));
-    painter.setBrush(QColor(240, 200, 40));
-    painter.drawEllipse(QRectF(0.5, 3.5, 5, 5));
-    painter.drawLine(QPointF(5.5, 6), QPointF(11.5, 6));
-    painter.drawLine(QPointF(9.5, 6), QPointF(9.5, 9));
-    return QIcon(pixmap);
-}
-
 } // namespace
 
 bool IsPlainDeleteKey(const QKeyEvent& event) {
@@ -60,7 +50,10 @@ bool IsPlainDeleteKey(const QKeyEvent& event) {
 }
 
 TacQueryBuilderDatasourceFieldsList::TacQueryBuilderDatasourceFieldsList(TacQueryBuilderDataSourceControl& window)
-    : QListWidget(&window), window_(window) {
+    : QListWidget(&window), window_(window), delegate_(new TacDatasourceFieldsListDelegate(*this)) {
+    setItemDelegate(delegate_);
+    optionsToken_ = window.Datasource().QueryBuilder().FieldsListOptions().AddChangeHandler(
+        [this](TacUpdatablePersistent*) { viewport()->update(); });
     // A click focuses the builder's window before the list (Activate), not the other way round.
     setFocusPolicy(Qt::TabFocus);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -68,6 +61,18 @@ TacQueryBuilderDatasourceFieldsList::TacQueryBuilderDatasourceFieldsList(TacQuer
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { ClickCheck(item); });
+}
+
+TacQueryBuilderDatasourceFieldsList::~TacQueryBuilderDatasourceFieldsList() { StopFollowingOptions(); }
+
+void TacQueryBuilderDatasourceFieldsList::StopFollowingOptions() {
+    if (optionsToken_)
+        window_.Datasource().QueryBuilder().FieldsListOptions().RemoveChangeHandler(*std::exchange(optionsToken_, {}));
+}
+
+QIcon TacQueryBuilderDatasourceFieldsList::KeyIcon() const {
+    const std::string& image = window_.Datasource().QueryBuilder().FieldsListOptions().MarkColumnOptions().PKIcon();
+    return image.empty() ? QIcon() : QueryBuilderImage(image, *style());
 }
 
 TacMetadataField* TacQueryBuilderDatasourceFieldsList::RowField(int row) const {
@@ -304,6 +309,30 @@ void TacQueryBuilderDataSourceControl::ShowPopupMenu(const QPoint& position) {
     PopupModelMenu(datasource_.QueryBuilder(), datasource_.GetPopupMenu(this), this, position);
 }
 
+void TacQueryBuilderDataSourceControl::ShowWindowMenu(const QPoint& position) {
+    QMenu menu(this);
+    QAction* properties = menu.addAction(QString::fromStdU16String(MenuCaption(acQBEdit)));
+    menu.addSeparator();
+    QAction* close = menu.addAction(QStringLiteral("Close"));
+    close->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    menu.setDefaultAction(close);
+    const QAction* chosen = menu.exec(position);
+    if (chosen == close)
+        DeleteDatasource();
+    else if (chosen == properties)
+        datasource_.QueryBuilder().RunReportingErrors([this] { datasource_.ShowPropertiesDialog(); });
+}
+
+QRect TacQueryBuilderDataSourceControl::MenuButtonRect() const {
+    const int side = CaptionHeight() - 4;
+    return {4, 2, side, side};
+}
+
+QRect TacQueryBuilderDataSourceControl::CloseButtonRect() const {
+    const int side = CaptionHeight() - 4;
+    return {width() - 4 - side, 2, side, side};
+}
+
 void TacQueryBuilderDataSourceControl::DeleteDatasource() {
     if (datasource_.IsDestroying() || destroying_) return;
     datasource_.QueryBuilder().RunReportingErrors([this] { datasource_.DeleteClick(); });
@@ -320,17 +349,14 @@ void TacQueryBuilderDataSourceControl::SetVisible(bool visible) { setVisible(vis
 
 void TacQueryBuilderDataSourceControl::RemoveFromParent() { setParent(nullptr); }
 
-void TacQueryBuilderDataSourceControl::MarkDestroying() { destroying_ = true; }
+void TacQueryBuilderDataSourceControl::MarkDestroying() {
+    destroying_ = true;
+    fieldsList_->StopFollowingOptions();
+}
 
 void TacQueryBuilderDataSourceControl::ApplyTableLook() {
     const TacQueryBuilder& builder = datasource_.QueryBuilder();
     ApplyFontAndColor(*fieldsList_, builder.TableFont(), builder.TableColor());
-    QFont keyFont = fieldsList_->font();
-    keyFont.setBold(true);
-    for (int row = 0; row < fieldsList_->count(); ++row) {
-        const TacMetadataField* field = fieldsList_->RowField(row);
-        fieldsList_->item(row)->setFont(field != nullptr && field->PrimaryKey ? keyFont : fieldsList_->font());
-    }
 }
 
 void TacQueryBuilderDataSourceControl::UpdateControl(TacQueryBuilderControlOwner&) {
@@ -357,7 +383,6 @@ void TacQueryBuilderDataSourceControl::SetFields(TacBaseSQLContext& context, con
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         row->setCheckState(Qt::Unchecked);
         row->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(field)));
-        if (field != nullptr && field->PrimaryKey) row->setIcon(KeyIcon());
     };
     if (provider != nullptr && provider->AllowsObjectAllColumns() && !builder.FieldsListOptions().HideAsteriskItem())
         addRow(QStringLiteral("*"), nullptr);
@@ -455,16 +480,24 @@ void TacQueryBuilderDataSourceControl::paintEvent(QPaintEvent*) {
     painter.fillRect(caption, colours.color(active ? QPalette::Highlight : QPalette::Mid));
     painter.setPen(colours.color(QPalette::Dark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    int textLeft = 4;
-    if (!icon_.isNull()) {
-        const int side = caption.height() - 4;
-        icon_.paint(&painter, QRect(4, 2, side, side));
-        textLeft += side + 4;
+    if (icon_.isNull()) {
+        // Without an image of its own the caption shows a menu arrow.
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = MenuButtonRect();
+        arrow.palette.setColor(QPalette::ButtonText,
+                               colours.color(active ? QPalette::HighlightedText : QPalette::WindowText));
+        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &painter, this);
+    } else {
+        icon_.paint(&painter, MenuButtonRect());
     }
+    style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, this).paint(&painter, CloseButtonRect());
+    const int textLeft = MenuButtonRect().right() + 5;
+    const int textRight = CloseButtonRect().left() - 4;
     painter.setPen(colours.color(active ? QPalette::HighlightedText : QPalette::WindowText));
     painter.drawText(
-        caption.adjusted(textLeft, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-        fontMetrics().elidedText(QString::fromStdU16String(caption_), Qt::ElideRight, caption.width() - textLeft - 4));
+        QRect(textLeft, 0, textRight - textLeft, caption.height()), Qt::AlignVCenter | Qt::AlignLeft,
+        fontMetrics().elidedText(QString::fromStdU16String(caption_), Qt::ElideRight, textRight - textLeft));
 }
 
 void TacQueryBuilderDataSourceControl::resizeEvent(QResizeEvent* event) {
@@ -485,7 +518,12 @@ void TacQueryBuilderDataSourceControl::moveEvent(QMoveEvent* event) {
 
 void TacQueryBuilderDataSourceControl::mousePressEvent(QMouseEvent* event) {
     Activate();
-    if (event->button() == Qt::LeftButton) grab_ = event->position().toPoint();
+    if (destroying_ || event->button() != Qt::LeftButton) return;
+    const QPoint point = event->position().toPoint();
+    if (MenuButtonRect().contains(point))
+        ShowWindowMenu(mapToGlobal(MenuButtonRect().bottomLeft()));
+    else if (!CloseButtonRect().contains(point))
+        grab_ = point;
 }
 
 void TacQueryBuilderDataSourceControl::mouseMoveEvent(QMouseEvent* event) {
@@ -498,7 +536,10 @@ void TacQueryBuilderDataSourceControl::mouseMoveEvent(QMouseEvent* event) {
 
 void TacQueryBuilderDataSourceControl::mouseReleaseEvent(QMouseEvent* event) {
     grab_.reset();
-    if (event->button() == Qt::RightButton && event->position().y() < CaptionHeight())
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && CloseButtonRect().contains(point))
+        DeleteDatasource();
+    else if (event->button() == Qt::RightButton && point.y() < CaptionHeight())
         ShowPopupMenu(event->globalPosition().toPoint());
 }
 

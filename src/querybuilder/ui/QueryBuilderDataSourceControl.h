@@ -2,6 +2,8 @@
 
 #include "querybuilder/Controls.h"
 #include "querybuilder/DatasourceControl.h"
+#include "querybuilder/ui/DatasourceFieldsListDelegate.h"
+#include "rtl/Event.h"
 
 #include <QIcon>
 #include <QListWidget>
@@ -32,6 +34,7 @@ public:
     static constexpr const char* MimeType = "application/x-velmar-datasource-field";
 
     explicit TacQueryBuilderDatasourceFieldsList(TacQueryBuilderDataSourceControl& window);
+    ~TacQueryBuilderDatasourceFieldsList() override;
 
     // Null for the "*" row and for a row that does not exist.
     TacMetadataField* RowField(int row) const;
@@ -40,6 +43,12 @@ public:
     TacQueryBuilderDataSourceControl& Window() const { return window_; }
     // The list a field is dragged from, when the drag is one of a field row.
     static TacQueryBuilderDatasourceFieldsList* DraggedFrom(const QDropEvent& event);
+    // The image drawn in front of a primary-key field; null for none.
+    QIcon KeyIcon() const;
+    // The columns of the row as they were last painted.
+    const std::vector<TacPaintedFieldsListCell>& PaintedCells(int row) const { return delegate_->PaintedCells(row); }
+    // Stops repainting on changes of the builder's fields-list options; the window calls it before it goes.
+    void StopFollowingOptions();
 
 protected:
     // The drag data of the current row: its text under MimeType, and the list itself.
@@ -64,6 +73,8 @@ private:
     bool IsOnCheckBox(QPoint point) const;
 
     TacQueryBuilderDataSourceControl& window_;
+    TacDatasourceFieldsListDelegate* delegate_;
+    std::optional<EventToken> optionsToken_;
     // Where the left button went down; none while it is up.
     std::optional<QPoint> pressPoint_;
     // The second click of a double click on a check box, whose release must not toggle the box again.
@@ -99,6 +110,12 @@ public:
     bool IsDestroying() const { return destroying_; }
     // The datasource's menu at the point (global coordinates); the chosen item runs once the menu is gone.
     void ShowPopupMenu(const QPoint& position);
+    // The window's own menu, opened from the image at the left of the caption: the datasource's properties and
+    // Close, which takes the datasource out of the query.
+    void ShowWindowMenu(const QPoint& position);
+    // The image at the left of the caption that opens the window's menu, and the caption's close button.
+    QRect MenuButtonRect() const;
+    QRect CloseButtonRect() const;
     // Frees the datasource unless its deletion is refused.
     void DeleteDatasource();
 
@@ -142,7 +159,7 @@ protected:
 private:
     friend class TacQueryBuilderDatasourceFieldsList;
     void AutoSize();
-    // The builder's table font and colour on the list; key fields bold.
+    // The builder's table font and colour on the list.
     void ApplyTableLook();
     // Moves the window to the point taken down to the builder's grid.
     void MoveSnapped(QPoint position);

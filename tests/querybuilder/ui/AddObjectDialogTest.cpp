@@ -5,14 +5,17 @@
 #include "querybuilder/ShopObjects.h"
 #include "querybuilder/SubQuery.h"
 #include "querybuilder/UnionSubQuery.h"
+#include "querybuilder/ui/DisplaySettings.h"
 #include "querybuilder/ui/TestDialogViews.h"
 #include "ui/ScriptedDialogs.h"
 #include "ui/TestApplication.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -21,16 +24,28 @@
 namespace velmar::test {
 namespace {
 
-TEST(AddObjectDialogTest, TheWorkAreasAddObjectOpensTheDialogThatAddsTheSelectedTables) {
-    TestApplication();
+// A builder over the shop's objects, its query reading from s2.T3.
+class AddObjectDialogTest : public ::testing::Test {
+protected:
+    AddObjectDialogTest() {
+        TestApplication();
+        builder.SetSyntaxProvider(&provider);
+        builder.SetMetadataProvider(&objects);
+        builder.ReloadMetadata();
+        builder.SetQueryText(u"SELECT 1 FROM s2.T3");
+    }
+    ~AddObjectDialogTest() override {
+        builder.SetMetadataProvider(nullptr);
+        builder.SetSyntaxProvider(nullptr);
+    }
+
     TacQueryBuilder builder;
     TacSQL92SyntaxProvider provider;
     ShopObjects objects;
-    builder.SetSyntaxProvider(&provider);
-    builder.SetMetadataProvider(&objects);
-    builder.ReloadMetadata();
-    builder.SetQueryText(u"SELECT 1 FROM s2.T3");
     ScriptedDialogs dialogs;
+};
+
+TEST_F(AddObjectDialogTest, TheWorkAreasAddObjectOpensTheDialogThatAddsTheSelectedTables) {
     TestDialogViews views(builder, dialogs, nullptr);
     builder.SetViews(&views);
     auto& block = dynamic_cast<TacUnionSubQuery&>(builder.Query().GetUnionSubQuery(0));
@@ -81,14 +96,9 @@ TEST(AddObjectDialogTest, TheWorkAreasAddObjectOpensTheDialogThatAddsTheSelected
     });
     block.AddObjectClick();
     builder.SetViews(nullptr);
-    builder.SetMetadataProvider(nullptr);
-    builder.SetSyntaxProvider(nullptr);
 }
 
-TEST(AddObjectDialogTest, TheDialogFollowsAChangeOfTheBuildersOptions) {
-    TestApplication();
-    TacQueryBuilder builder;
-    ScriptedDialogs dialogs;
+TEST_F(AddObjectDialogTest, TheDialogFollowsAChangeOfTheBuildersOptions) {
     TacAddObjectDialog dialog(builder, dialogs);
     auto* pcObjects = dialog.findChild<QTabWidget*>("pcObjects");
     ASSERT_NE(pcObjects, nullptr);
@@ -105,6 +115,64 @@ TEST(AddObjectDialogTest, TheDialogFollowsAChangeOfTheBuildersOptions) {
     EXPECT_EQ(tabs(), (QStringList{"Tables", "Procedures"}));
     options.SetViewsVisible(true);
     EXPECT_EQ(tabs(), (QStringList{"Tables", "Views", "Procedures"}));
+}
+
+bool SameImage(const QIcon& shown, const std::string& image) {
+    const QIcon expected = QueryBuilderImage(image, *QApplication::style());
+    return shown.pixmap(16).toImage() == expected.pixmap(16).toImage();
+}
+
+// The lists show the objects in the view style of the options, with the small or the large image of their kind;
+// an object picked in any style is added.
+TEST_F(AddObjectDialogTest, TheListsTakeTheViewStyleAndTheImagesOfTheOptions) {
+    TacAddObjectFormOptions& options = builder.AddObjectFormOptions();
+    options.SetImageListSmall({"view", "folder"});
+    options.SetImageListLarge({"database", "table"});
+    options.SetImageIndexTables(1);
+    ASSERT_FALSE(SameImage(QueryBuilderImage("folder", *QApplication::style()), "table"));
+    TacAddObjectDialog dialog(builder, dialogs);
+
+    QTimer::singleShot(0, [&] {
+        auto* lTables = dialog.findChild<QTreeWidget*>("lTables");
+        auto* icons = dialog.findChild<QListView*>("lTablesIcons");
+        auto* pcObjects = dialog.findChild<QTabWidget*>("pcObjects");
+        auto* bAdd = dialog.findChild<QPushButton*>("bAdd");
+        ASSERT_TRUE(lTables && icons && pcObjects && bAdd);
+        // A list: the names in columns, with the small images; the tab has the small image too.
+        EXPECT_TRUE(icons->isVisible());
+        EXPECT_FALSE(lTables->isVisible());
+        EXPECT_EQ(icons->viewMode(), QListView::ListMode);
+        EXPECT_EQ(icons->flow(), QListView::TopToBottom);
+        ASSERT_EQ(icons->model()->rowCount(), 3);
+        EXPECT_TRUE(SameImage(lTables->topLevelItem(0)->icon(0), "folder"));
+        EXPECT_TRUE(SameImage(pcObjects->tabIcon(0), "folder"));
+        EXPECT_TRUE(pcObjects->tabIcon(1).isNull());
+
+        options.SetListViewStyle(TViewStyle::vsSmallIcon);
+        EXPECT_EQ(icons->viewMode(), QListView::ListMode);
+        EXPECT_EQ(icons->flow(), QListView::LeftToRight);
+
+        // Large images, and an object picked among them.
+        options.SetListViewStyle(TViewStyle::vsIcon);
+        EXPECT_EQ(icons->viewMode(), QListView::IconMode);
+        EXPECT_EQ(icons->iconSize(), QSize(32, 32));
+        EXPECT_TRUE(SameImage(lTables->topLevelItem(2)->icon(0), "table"));
+        QApplication::processEvents();
+        const QRect second = icons->visualRect(icons->model()->index(1, 0));
+        QTest::mouseClick(icons->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+        EXPECT_TRUE(lTables->topLevelItem(1)->isSelected());
+        EXPECT_TRUE(bAdd->isEnabled());
+        bAdd->click();
+
+        // A report: the name and description columns, small images again.
+        options.SetListViewStyle(TViewStyle::vsReport);
+        EXPECT_TRUE(lTables->isVisible());
+        EXPECT_FALSE(icons->isVisible());
+        EXPECT_TRUE(SameImage(lTables->topLevelItem(2)->icon(0), "folder"));
+        dialog.reject();
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(builder.QueryText(), u"Select 1 From s2.T3, s1.T2");
 }
 
 } // namespace

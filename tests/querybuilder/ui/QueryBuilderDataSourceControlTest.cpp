@@ -4,6 +4,7 @@
 #include "querybuilder/DatasourceGroup.h"
 #include "querybuilder/Link.h"
 #include "querybuilder/SelectItem.h"
+#include "querybuilder/ui/DisplaySettings.h"
 #include "querybuilder/ui/LinkPropsDialog.h"
 #include "querybuilder/ui/QueryBuilderForms.h"
 #include "querybuilder/ui/QueryBuilderLinkControl.h"
@@ -105,6 +106,17 @@ protected:
         QTest::mouseClick(Window(window).FieldsList().viewport(), Qt::LeftButton, Qt::NoModifier,
                           CheckBox(window, field));
     }
+    // The columns of the field's row as the list paints them now.
+    std::vector<TacPaintedFieldsListCell> Painted(int window, const QString& field) {
+        TacQueryBuilderDatasourceFieldsList& list = Window(window).FieldsList();
+        list.viewport()->grab();
+        return list.PaintedCells(list.row(list.findItems(field, Qt::MatchExactly).value(0)));
+    }
+    static QStringList Texts(const std::vector<TacPaintedFieldsListCell>& cells) {
+        QStringList texts;
+        for (const TacPaintedFieldsListCell& cell : cells) texts << (cell.Image.isNull() ? cell.Text : "<key>");
+        return texts;
+    }
     static QStringList Rows(const TacQueryBuilderDataSourceControl& window, Qt::CheckState state) {
         QStringList rows;
         for (int row = 0; row < window.FieldsList().count(); ++row)
@@ -157,8 +169,8 @@ TEST_F(DiagramTest, WindowsStandWhereTheModelKeepsThemAndListTheFields) {
     EXPECT_EQ(Rows(orders, Qt::Unchecked), (QStringList{"*", "ID", "CODE", "amount"}));
     EXPECT_EQ(Rows(orders, Qt::Checked), QStringList{"ZIP"});
     EXPECT_EQ(orders.FieldsList().item(3)->text(), "ZIP");
-    EXPECT_TRUE(orders.FieldsList().item(1)->font().bold());
-    EXPECT_FALSE(orders.FieldsList().item(3)->font().bold());
+    EXPECT_TRUE(Painted(0, "ID").at(1).Font.bold());
+    EXPECT_FALSE(Painted(0, "ZIP").at(1).Font.bold());
 
     // Moving and resizing the window is what the model reads back and keeps when the windows go.
     orders.move(44, 52);
@@ -443,10 +455,9 @@ TEST_F(DiagramTest, WindowsAndLinesFollowTheBuildersDisplaySettings) {
     EXPECT_EQ(list.font().pointSize(), 15);
     EXPECT_EQ(list.palette().color(QPalette::Base), QColor(Qt::green));
     // Key fields stay bold in the new font.
-    const QListWidgetItem* key = list.findItems("ID", Qt::MatchExactly).value(0);
-    ASSERT_NE(key, nullptr);
-    EXPECT_TRUE(key->font().bold());
-    EXPECT_EQ(key->font().pointSize(), 15);
+    const QFont key = Painted(0, "ID").at(1).Font;
+    EXPECT_TRUE(key.bold());
+    EXPECT_EQ(key.pointSize(), 15);
 
     EXPECT_EQ(Line().Painter().GetStyleName(), "Access Style");
     builder.SetLinkPainterClassName("TacQueryBuilderLinkPainterSimple");
@@ -490,6 +501,116 @@ TEST_F(DiagramTest, MovingTheMouseFromAFieldRowDragsTheField) {
     EXPECT_EQ(drag(), "no drag");
     ASSERT_NE(asked, nullptr);
     EXPECT_EQ(asked->GetNameStrNotQuoted(), u"CODE");
+}
+
+// The list draws the columns the fields-list options give, and draws them again when the options change.
+TEST_F(DiagramTest, TheFieldsListShowsTheColumnsOfTheOptions) {
+    Show(QRect(20, 30, 300, 200), QRect(400, 90, 160, 100));
+    builder.DefaultTableWidth = 300;
+    Window(0).UpdateControl(Datasource(0));
+    TacQueryBuilderDatasourceFieldsList& list = Window(0).FieldsList();
+    for (int row = 0; row < list.count(); ++row)
+        if (TacMetadataField* field = list.RowField(row)) {
+            field->FieldTypeName = u"VARCHAR";
+            field->Size = 5;
+        }
+    // The key mark, the name (bold for a key) and the type in grey, side by side.
+    std::vector<TacPaintedFieldsListCell> id = Painted(0, "ID");
+    EXPECT_EQ(Texts(id), (QStringList{"<key>", "ID", "Varchar(5)"}));
+    EXPECT_TRUE(id[1].Font.bold());
+    EXPECT_EQ(id[2].Color, QColor(QRgb(kGrayText)));
+    EXPECT_EQ(Texts(Painted(0, "ZIP")), (QStringList{"", "ZIP", "Varchar(5)"}));
+    EXPECT_EQ(Texts(Painted(0, "*")), (QStringList{"", "*"}));
+    for (std::size_t i = 1; i < id.size(); ++i) EXPECT_GT(id[i].Rect.left(), id[i - 1].Rect.right());
+
+    // The description first, no type, a wide name column in italics: the list paints again by itself.
+    TacFieldsListOptions& options = builder.FieldsListOptions();
+    options.WithinUpdate([&] {
+        options.DescriptionColumnOptions().SetVisible(true);
+        options.DescriptionColumnOptions().SetDrawOrder(-1);
+        options.TypeColumnOptions().SetVisible(false);
+        options.NameColumnOptions().SetWidth(100);
+        options.NameColumnOptions().SetFontStyle(FontStyles(false, true));
+        options.NameColumnOptions().SetFontColor(0xFF0000);
+    });
+    QApplication::processEvents();
+    const std::vector<TacPaintedFieldsListCell>& zip =
+        list.PaintedCells(list.row(list.findItems("ZIP", Qt::MatchExactly).value(0)));
+    EXPECT_EQ(Texts(zip), (QStringList{"a", "", "ZIP"}));
+    ASSERT_EQ(zip.size(), 3U);
+    EXPECT_EQ(zip[2].Rect.width(), 100 + options.NameColumnOptions().Margin());
+    EXPECT_TRUE(zip[2].Font.italic());
+    EXPECT_EQ(zip[2].Color, QColor(Qt::red));
+    EXPECT_LT(zip[0].Rect.right(), zip[1].Rect.left());
+    // A key field keeps its own style.
+    id = Painted(0, "ID");
+    EXPECT_TRUE(id.at(2).Font.bold());
+    EXPECT_FALSE(id.at(2).Font.italic());
+}
+
+// Close in the menu of the caption's image, and the caption's close button, take the datasource out of the
+// query as Remove does; the host may refuse. The menu's other item opens the datasource's properties.
+TEST_F(DiagramTest, ClosingAWindowFromItsCaptionTakesItsDatasourceOutOfTheQuery) {
+    Show(QRect(20, 30, 160, 150), QRect(300, 90, 160, 100));
+    // Properties... asks for the datasource's dialog.
+    std::vector<TacQueryBuilderControlOwner*> dialogsAsked;
+    builder.OnBeforePropertiesDialog = [&](TacQueryBuilder&, TacQueryBuilderControlOwner& owner, bool& allow) {
+        dialogsAsked.push_back(&owner);
+        allow = false;
+    };
+    ChooseFromMenu("Properties...", [&] {
+        QTest::mouseClick(&Window(1), Qt::LeftButton, Qt::NoModifier, Window(1).MenuButtonRect().center());
+    });
+    EXPECT_EQ(dialogsAsked, std::vector<TacQueryBuilderControlOwner*>{&Datasource(1)});
+    builder.OnBeforePropertiesDialog = nullptr;
+    menuCaptions.clear();
+
+    ChooseFromMenu("Close", [&] {
+        QTest::mouseClick(&Window(1), Qt::LeftButton, Qt::NoModifier, Window(1).MenuButtonRect().center());
+    });
+    EXPECT_EQ(menuCaptions, (QStringList{"Properties...", "Close"}));
+    builder.ProcessPostedMessages();
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP From ORDERS");
+    EXPECT_EQ(Block().DatasourceGroup().GetLinkCount(), 0);
+
+    int asked = 0;
+    builder.OnBeforeDeleteDatasource = [&](TacQueryBuilder&, TacUnionSubQuery&, TacDatasource&, bool& allow) {
+        ++asked;
+        allow = false;
+    };
+    const QPoint close = Window(0).CloseButtonRect().center();
+    QTest::mouseClick(&Window(0), Qt::LeftButton, Qt::NoModifier, close);
+    builder.ProcessPostedMessages();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP From ORDERS");
+    EXPECT_TRUE(Window(0).isVisible());
+    builder.OnBeforeDeleteDatasource = nullptr;
+    QTest::mouseClick(&Window(0), Qt::LeftButton, Qt::NoModifier, close);
+    builder.ProcessPostedMessages();
+    EXPECT_TRUE(Datasources().empty());
+    EXPECT_TRUE(area.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+}
+
+// The key mark is the image the mark column's PKIcon names; without one the column keeps its room but shows no
+// image.
+TEST_F(DiagramTest, TheKeyMarkIsTheImageOfTheOptions) {
+    Show(QRect(20, 30, 160, 150), QRect(300, 90, 160, 100));
+    const auto image = [](const QIcon& icon) { return icon.pixmap(12).toImage(); };
+    TacFieldsListMarkColumnOptions& mark = builder.FieldsListOptions().MarkColumnOptions();
+    QIcon drawn = Painted(0, "ID").at(0).Image;
+    EXPECT_EQ(image(drawn), image(QueryBuilderImage(TacFieldsListMarkColumnOptions::DefaultPKIcon, *area.style())));
+    EXPECT_TRUE(Painted(0, "ZIP").at(0).Image.isNull());
+
+    mark.SetPKIcon("table");
+    drawn = Painted(0, "ID").at(0).Image;
+    EXPECT_EQ(image(drawn), image(QueryBuilderImage("table", *area.style())));
+    EXPECT_NE(image(drawn), image(QueryBuilderImage(TacFieldsListMarkColumnOptions::DefaultPKIcon, *area.style())));
+
+    mark.SetPKIcon("");
+    const std::vector<TacPaintedFieldsListCell> cells = Painted(0, "ID");
+    EXPECT_EQ(Texts(cells).front(), "");
+    EXPECT_TRUE(cells.front().Image.isNull());
+    EXPECT_EQ(cells.front().Rect.width(), mark.Width());
 }
 
 } // namespace
