@@ -1,78 +1,52 @@
 #pragma once
 
-#include "sql/TreeBuilder.h"
+#include "sql/SelectTreeBuilder.h"
 
 namespace velmar {
 
 class TSQLAliasExpression;
-class TSQLAliasObjectAlias;
-class TSQLDatabaseObject;
 class TSQLExpressionItem;
 class TSQLExpressionsList;
-class TSQLFromClause;
-class TSQLFromGroup;
-class TSQLFromSource;
-class TSQLGroupByList;
 class TastTokenString;
-class TSQLOrderByItem;
 class TSQLObjectColumn;
 class TSQLOperator;
-class TSQLOrderByClause;
 class TSQLQualifiedName;
 class TSQLSelectItem;
-class TSQLSelectItems;
 class TSQLSubQueryExpression;
-class TSQLSubQueryExpressions;
-class TSQLSubQuerySelectExpression;
 class TSQLSubSelectStatement;
 class TSQLType;
 
-// The builders of the productions that the generic SQL grammars (SQL-89, SQL-92, SQL:2003) write alike, with the same
-// elements and constructs, so that one reading of the record serves each. A dialect's builder derives from it
-// with itself as Builder and makes the productions that differ; these builders call every builder through
-// Builder, so that the dialect's own are found: MakeSelectItem, MakeFromObject, MakeOrderByItem,
-// MakeSearchCondition, MakeExpression, MakePredicate, MakePredicateValue (the operands of the comparisons, LIKE
-// and BETWEEN) and MakeDataType. The member definitions are in GenericTreeBuilderImpl.h, which the dialect's
-// builder instantiates once.
+// The builders of the productions that the generic SQL grammars (SQL-89, SQL-92, SQL:2003) write alike, with the
+// same elements and constructs, so that one reading of the record serves each; the SELECT shape they share with
+// other grammars is TacSelectTreeBuilder's. A dialect's builder derives from it with itself as Builder and makes
+// the productions that differ; these builders call every builder through Builder, so that the dialect's own are
+// found: MakeSelectItem, MakeFromObject, MakeOrderByItem, MakeSearchCondition, MakeExpression, MakePredicate,
+// MakePredicateValue (the operands of the comparisons, LIKE and BETWEEN) and MakeDataType. The member
+// definitions are in GenericTreeBuilderImpl.h, which the dialect's builder instantiates once.
 template <class Builder>
-class TacGenericTreeBuilder : public TacTreeBuilder {
+class TacGenericTreeBuilder : public TacSelectTreeBuilder {
 public:
-    using TacTreeBuilder::TacTreeBuilder;
+    using TacSelectTreeBuilder::TacSelectTreeBuilder;
     // The dialect's builders of an expression production and of an alias production.
     using ExpressionProduction = TastPtr<TSQLExpressionItem> (Builder::*)(const TacRecordView& view) const;
     using AliasProduction = void (Builder::*)(const TacRecordView& view, TSQLAliasExpression& alias) const;
 
-    // Queries, clauses and names.
-    TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const;
-    void MakeSubQueryExpressions(const TacRecordView& view, TSQLSubQueryExpressions& chain) const;
-    TastPtr<TSQLSubQueryExpression> MakeSubQueryExpression(const TacRecordView& view) const;
-    TastPtr<TSQLSubQuerySelectExpression> MakeSubQuerySelectExpression(const TacRecordView& view) const;
-    void MakeSelectClause(const TacRecordView& view, TSQLSubQuerySelectExpression& block) const;
-    TastPtr<TSQLSelectItems> MakeSelectItems(const TacRecordView& view) const;
-    // A FROM item: a bracketed group or sub-query, a table function or a named object, each with its alias,
-    // where SQL-92 and SQL-89 number their constructs alike (SQL:2003 has its own).
-    TastPtr<TSQLFromSource> MakeFromObject(const TacRecordView& view) const;
-    TastPtr<TSQLOrderByItem> MakeOrderByItem(const TacRecordView& view) const;
+    // Queries, clauses and names; the SELECT shape itself is TacSelectTreeBuilder's.
+    TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const override;
+    // The set operator as written.
+    void SetOperator(const TacRecordView& round, TSQLSubQueryExpression& query) const override;
     TastPtr<TastTokenString> MakeTokenString(const TacRecordView& view) const;
     // A select item: '*', alias '=' expression, name '.*' or an expression with an optional alias, the alias
     // read by the dialect's alias production, a member of Builder that fills the alias node.
     TastPtr<TSQLSelectItem> SelectItem(const TacRecordView& view, AliasProduction makeAlias) const;
-    TastPtr<TSQLFromClause> MakeFromClause(const TacRecordView& view) const;
-    void MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const;
-    TastPtr<TSQLFromSource> MakeJoin(const TacRecordView& view) const;
-    TastPtr<TSQLAliasObjectAlias> MakeAliasObjectAlias(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionsList> MakeArgumentList(const TacRecordView& view) const;
-    TastPtr<TSQLGroupByList> MakeGroupByList(const TacRecordView& view) const;
-    TastPtr<TSQLOrderByClause> MakeOrderByClause(const TacRecordView& view) const;
-    TastPtr<TSQLDatabaseObject> MakeDatabaseObject(const TacRecordView& view) const;
-    TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const;
+    TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const override;
     const TacToken& MakeNonReservedWord(const TacRecordView& view) const;
     TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
 
     // Conditions, expressions, functions and types.
     // Where SQL-92 and SQL-89 number their constructs alike (SQL:2003 has its own): OR-joined conditions, and a
     // predicate: a bracketed condition, an operand with its tail, or EXISTS.
-    TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
     TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionAnd(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionNot(const TacRecordView& view) const;

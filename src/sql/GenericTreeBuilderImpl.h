@@ -42,58 +42,11 @@ TacGenericTreeBuilder<Builder>::MakeSubSelectStatement(const TacRecordView& view
     return statement;
 }
 
-// Each query after the first carries the set operator before it, as written.
+// The set operator as written.
 template <class Builder>
-void TacGenericTreeBuilder<Builder>::MakeSubQueryExpressions(const TacRecordView& view,
-                                                             TSQLSubQueryExpressions& chain) const {
-    CallWithStackRoom([&] {
-        chain.Add(Self().MakeSubQueryExpression(view.Sub(0)));
-        for (int round = 1; round <= view.Rounds(1); ++round) {
-            const TacRecordView next = view.Round(1, round);
-            TastPtr<TSQLSubQueryExpression> query = Self().MakeSubQueryExpression(next.Sub(2));
-            query->OperatorText = FirstToken(next).Text;
-            query->All = next.Taken(3);
-            chain.Add(std::move(query));
-        }
-    });
-}
-
-template <class Builder>
-TastPtr<TSQLSubQueryExpression>
-TacGenericTreeBuilder<Builder>::MakeSubQueryExpression(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 0) return Self().MakeSubQuerySelectExpression(branch.Sub(0));
-    TastPtr<TSQLSubQueryExpressions> chain = New<TSQLSubQueryExpressions>();
-    Self().MakeSubQueryExpressions(branch.Sub(1), *chain);
-    return chain;
-}
-
-template <class Builder>
-TastPtr<TSQLSubQuerySelectExpression>
-TacGenericTreeBuilder<Builder>::MakeSubQuerySelectExpression(const TacRecordView& view) const {
-    TastPtr<TSQLSubQuerySelectExpression> block = New<TSQLSubQuerySelectExpression>();
-    Self().MakeSelectClause(view.Sub(0), *block);
-    if (view.Taken(1)) block->FromClause.Reset(Self().MakeFromClause(view.Construct(1).Sub(0)));
-    if (view.Taken(2)) block->Where.Reset(Self().MakeSearchCondition(view.Construct(2).Sub(1)));
-    if (view.Taken(3)) block->GroupBy.Reset(Self().MakeGroupByList(view.Construct(3).Sub(0)));
-    if (view.Taken(4)) block->Having.Reset(Self().MakeSearchCondition(view.Construct(4).Sub(1)));
-    return block;
-}
-
-template <class Builder>
-void TacGenericTreeBuilder<Builder>::MakeSelectClause(const TacRecordView& view,
-                                                      TSQLSubQuerySelectExpression& block) const {
-    switch (view.Branch(1)) {
-    case 1: block.SelectMode.Reset(New<TSQLSubQuerySelectModeAll>()); break;
-    case 2: block.SelectMode.Reset(New<TSQLSubQuerySelectModeDistinct>()); break;
-    default: break;
-    }
-    block.SelectItems.Reset(Self().MakeSelectItems(view.Sub(2)));
-}
-
-template <class Builder>
-TastPtr<TSQLSelectItems> TacGenericTreeBuilder<Builder>::MakeSelectItems(const TacRecordView& view) const {
-    return ListOf<TSQLSelectItems>(view, [&](const TacRecordView& item) { return Self().MakeSelectItem(item); });
+void TacGenericTreeBuilder<Builder>::SetOperator(const TacRecordView& round, TSQLSubQueryExpression& query) const {
+    query.OperatorText = FirstToken(round).Text;
+    query.All = round.Taken(3);
 }
 
 template <class Builder>
@@ -128,96 +81,6 @@ TastPtr<TSQLSelectItem> TacGenericTreeBuilder<Builder>::SelectItem(const TacReco
         return item;
     }
     }
-}
-
-// The clause is made also when nothing follows FROM.
-template <class Builder>
-TastPtr<TSQLFromClause> TacGenericTreeBuilder<Builder>::MakeFromClause(const TacRecordView& view) const {
-    TastPtr<TSQLFromClause> clause = New<TSQLFromClause>();
-    if (view.Taken(1)) Self().MakeFromGroup(view.Construct(1).Sub(0), *clause);
-    return clause;
-}
-
-template <class Builder>
-void TacGenericTreeBuilder<Builder>::MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const {
-    CallWithStackRoom([&] {
-        group.Add(Self().MakeFromObject(view.Sub(0)));
-        for (int round = 1; round <= view.Rounds(1); ++round) group.Add(Self().MakeJoin(view.Round(1, round).Sub(0)));
-    });
-}
-
-// A qualified join whose ON closes a run of nested joins brings in a group of the joined source and the
-// nested joins' sources.
-template <class Builder>
-TastPtr<TSQLFromSource> TacGenericTreeBuilder<Builder>::MakeJoin(const TacRecordView& view) const {
-    return Descend([&] {
-        const TacRecordView branch = view.Construct(1);
-        switch (branch.Decision()) {
-        case 0: return Self().MakeFromObject(branch.Sub(1));
-        case 1: {
-            TastPtr<TSQLFromSource> source = Self().MakeFromObject(branch.Sub(2));
-            source->JoinKind.Reset(New<TSQLJoinKindCross>());
-            return source;
-        }
-        default: break;
-        }
-        TastPtr<TSQLJoinKind> kind;
-        const TacRecordView side = branch.Construct(2);
-        if (side.Decision() == 0 && side.Branch(3) == 1) {
-            const TacRecordView outer = side.Construct(3);
-            TastPtr<TSQLJoinKindOuter> outerKind;
-            switch (outer.Branch(4)) {
-            case 0: outerKind = New<TSQLJoinKindLeft>(); break;
-            case 1: outerKind = New<TSQLJoinKindRight>(); break;
-            default: outerKind = New<TSQLJoinKindFull>(); break;
-            }
-            outerKind->OuterWritten = outer.Taken(5);
-            kind = std::move(outerKind);
-        } else {
-            kind = New<TSQLJoinKindInner>();
-        }
-        TastPtr<TSQLFromSource> source = Self().MakeFromObject(branch.Sub(2));
-        if (branch.Taken(6)) {
-            TastPtr<TSQLFromGroup> group = New<TSQLFromGroup>();
-            group->Add(std::move(source));
-            ForEachProduction(branch.Construct(6),
-                              [&](const TacRecordView& nested) { group->Add(Self().MakeJoin(nested)); });
-            source = std::move(group);
-        }
-        source->JoinKind.Reset(std::move(kind));
-        source->JoinCondition.Reset(Self().MakeSearchCondition(branch.Sub(5)));
-        return source;
-    });
-}
-
-template <class Builder>
-TastPtr<TSQLAliasObjectAlias> TacGenericTreeBuilder<Builder>::MakeAliasObjectAlias(const TacRecordView& view) const {
-    TastPtr<TSQLAliasObjectAlias> alias = New<TSQLAliasObjectAlias>();
-    alias->AsWritten = view.Taken(1);
-    alias->AliasName.Reset(Self().MakeIdentifier(view.Sub(1)));
-    return alias;
-}
-
-// Empty brackets give no list.
-template <class Builder>
-TastPtr<TSQLExpressionsList> TacGenericTreeBuilder<Builder>::MakeArgumentList(const TacRecordView& view) const {
-    if (!view.Taken(1)) return nullptr;
-    return Self().MakeExpressionsList(view.Construct(1));
-}
-
-template <class Builder>
-TastPtr<TSQLGroupByList> TacGenericTreeBuilder<Builder>::MakeGroupByList(const TacRecordView& view) const {
-    return ListOf<TSQLGroupByList>(view, [&](const TacRecordView& item) { return Self().MakeExpression(item); });
-}
-
-template <class Builder>
-TastPtr<TSQLOrderByClause> TacGenericTreeBuilder<Builder>::MakeOrderByClause(const TacRecordView& view) const {
-    return ListOf<TSQLOrderByClause>(view, [&](const TacRecordView& item) { return Self().MakeOrderByItem(item); });
-}
-
-template <class Builder>
-TastPtr<TSQLDatabaseObject> TacGenericTreeBuilder<Builder>::MakeDatabaseObject(const TacRecordView& view) const {
-    return DottedName<TSQLDatabaseObject>(view, [&](const TacRecordView& part) { return Self().MakeIdentifier(part); });
 }
 
 template <class Builder>
@@ -421,53 +284,6 @@ TastPtr<TSQLType> TacGenericTreeBuilder<Builder>::MakeTypeUser(const TacRecordVi
     TastPtr<TSQLTypeUser> user = New<TSQLTypeUser>();
     user->Name.Reset(Self().MakeQualifiedName(view.Sub(0)));
     return user;
-}
-
-template <class Builder>
-TastPtr<TSQLFromSource> TacGenericTreeBuilder<Builder>::MakeFromObject(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    TastPtr<TSQLFromSource> source;
-    TacRecordView alias;
-    switch (branch.Decision()) {
-    case 0: {
-        const TacRecordView inner = branch.Construct(2);
-        if (inner.Decision() == 0) {
-            TastPtr<TSQLFromGroup> group = New<TSQLFromGroup>();
-            Self().MakeFromGroup(inner.Sub(0), *group);
-            return group;
-        }
-        TastPtr<TSQLFromQuery> query = New<TSQLFromQuery>();
-        query->Statement.Reset(Self().MakeSubSelectStatement(inner.Sub(0)));
-        source = std::move(query);
-        alias = inner.Construct(3);
-        break;
-    }
-    case 1: {
-        TastPtr<TSQLFromFunction> function = New<TSQLFromFunction>();
-        function->FunctionName.Reset(Self().MakeDatabaseObject(branch.Sub(0)));
-        function->Arguments.Reset(Self().MakeArgumentList(branch.Sub(2)));
-        source = std::move(function);
-        alias = branch.Construct(4);
-        break;
-    }
-    default: {
-        TastPtr<TSQLFromObject> object = New<TSQLFromObject>();
-        object->ObjectName.Reset(Self().MakeDatabaseObject(branch.Sub(0)));
-        source = std::move(object);
-        alias = branch.Construct(5);
-        break;
-    }
-    }
-    if (alias.Decision() == 1) source->Alias.Reset(Self().MakeAliasObjectAlias(alias.Sub(0)));
-    return source;
-}
-
-template <class Builder>
-TastPtr<TSQLOrderByItem> TacGenericTreeBuilder<Builder>::MakeOrderByItem(const TacRecordView& view) const {
-    TastPtr<TSQLOrderByItem> item = New<TSQLOrderByItem>();
-    item->Expression.Reset(Self().MakeExpression(view.Sub(0)));
-    item->Descending = view.Taken(1) && view.Construct(1).Branch(2) == 1;
-    return item;
 }
 
 template <class Builder>

@@ -68,9 +68,7 @@ TastPtr<TSQLSubSelectStatement> PGSQLTreeBuilder::MakeSubSelectStatement(const T
 void PGSQLTreeBuilder::FillStatement(const TacRecordView& view, TSQLSubSelectStatement& statement) const {
     TPgSQLSubSelectStatementExtender& extender = PgExtender<TPgSQLSubSelectStatementExtender>(statement);
     MakeSubQueryExpressions(view.Sub(0), statement);
-    if (view.Taken(1))
-        statement.OrderBy.Reset(ListOf<TSQLOrderByClause>(
-            view.Construct(1).Sub(0), [&](const TacRecordView& item) { return MakeOrderByItem(item); }));
+    if (view.Taken(1)) statement.OrderBy.Reset(MakeOrderByClause(view.Construct(1).Sub(0)));
     if (view.Taken(2)) {
         TastPtr<TSQLLimit> limit = New<TSQLLimit>();
         limit->RowCount = Count(view.Construct(2).Sub(0).Text(1));
@@ -83,42 +81,15 @@ void PGSQLTreeBuilder::FillStatement(const TacRecordView& view, TSQLSubSelectSta
     }
 }
 
-void PGSQLTreeBuilder::MakeSubQueryExpressions(const TacRecordView& view, TSQLSubQueryExpressions& chain) const {
-    chain.Add(MakeSubQueryExpression(view.Sub(0)));
-    for (int round = 1; round <= view.Rounds(1); ++round) {
-        const TacRecordView next = view.Round(1, round);
-        TastPtr<TSQLSubQueryExpression> query = MakeSubQueryExpression(next.Sub(2));
-        static constexpr const char16_t* kOperators[] = {u"Union", u"Except", u"Intersect"};
-        query->OperatorText = kOperators[next.Branch(2)];
-        query->All = next.Taken(3);
-        chain.Add(std::move(query));
-    }
-}
-
-TastPtr<TSQLSubQueryExpression> PGSQLTreeBuilder::MakeSubQueryExpression(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() != 0) NotBuilt("SubQueryExpression");
-    return MakeSubQuerySelectExpression(branch.Sub(0));
-}
-
 TastPtr<TSQLSubQuerySelectExpression> PGSQLTreeBuilder::MakeSubQuerySelectExpression(const TacRecordView& view) const {
     TastPtr<TSQLSubQuerySelectExpression> block = New<TSQLSubQuerySelectExpression>();
-    const TacRecordView select = view.Sub(0);
-    switch (select.Branch(1)) {
-    case 1: block->SelectMode.Reset(New<TSQLSubQuerySelectModeAll>()); break;
-    case 2: block->SelectMode.Reset(New<TSQLSubQuerySelectModeDistinct>()); break;
-    default: break;
-    }
-    block->SelectItems.Reset(
-        ListOf<TSQLSelectItems>(select.Sub(2), [&](const TacRecordView& item) { return MakeSelectItem(item); }));
+    MakeSelectClause(view.Sub(0), *block);
     if (view.Branch(1) == 0)
         PgExtender<TPgSQLSubQuerySelectExpressionExtender>(*block).IntoClause.Reset(
             MakeSelectIntoClause(view.Construct(1).Sub(0)));
     if (view.Taken(2)) block->FromClause.Reset(MakeFromClause(view.Construct(2).Sub(0)));
     if (view.Taken(3)) block->Where.Reset(MakeExpression(view.Construct(3).Sub(1)));
-    if (view.Taken(4))
-        block->GroupBy.Reset(ListOf<TSQLGroupByList>(view.Construct(4).Sub(0),
-                                                     [&](const TacRecordView& item) { return MakeExpression(item); }));
+    if (view.Taken(4)) block->GroupBy.Reset(MakeGroupByList(view.Construct(4).Sub(0)));
     if (view.Taken(5)) block->Having.Reset(MakeExpression(view.Construct(5).Sub(1)));
     return block;
 }
@@ -133,15 +104,6 @@ TastPtr<TPgSQLSelectIntoClause> PGSQLTreeBuilder::MakeSelectIntoClause(const Tac
 
 TastPtr<TSQLQualifiedName> PGSQLTreeBuilder::MakeQualifiedName(const TacRecordView& view) const {
     return DottedName<TSQLQualifiedName>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
-}
-
-TastPtr<TSQLOrderByItem> PGSQLTreeBuilder::MakeOrderByItem(const TacRecordView& view) const {
-    TastPtr<TSQLOrderByItem> item = New<TSQLOrderByItem>();
-    item->Expression.Reset(MakeExpression(view.Sub(0)));
-    item->Descending = view.Taken(1) && view.Construct(1).Branch(2) == 1;
-    if (view.Taken(3))
-        item->NullsOrder = view.Construct(3).Branch(4) == 0 ? TSQLOrderByItem::NullsFirst : TSQLOrderByItem::NullsLast;
-    return item;
 }
 
 TastPtr<TSQLSelectItem> PGSQLTreeBuilder::MakeSelectItem(const TacRecordView& view) const {
@@ -167,109 +129,6 @@ TastPtr<TSQLSelectItem> PGSQLTreeBuilder::MakeSelectItem(const TacRecordView& vi
     }
 }
 
-TastPtr<TSQLFromClause> PGSQLTreeBuilder::MakeFromClause(const TacRecordView& view) const {
-    TastPtr<TSQLFromClause> clause = New<TSQLFromClause>();
-    if (view.Taken(1)) MakeFromGroup(view.Construct(1).Sub(0), *clause);
-    return clause;
-}
-
-void PGSQLTreeBuilder::MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const {
-    CallWithStackRoom([&] {
-        group.Add(MakeFromObject(view.Sub(0)));
-        for (int round = 1; round <= view.Rounds(1); ++round) group.Add(MakeJoinedTable(view.Round(1, round).Sub(0)));
-    });
-}
-
-TastPtr<TSQLFromSource> PGSQLTreeBuilder::MakeFromObject(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    TastPtr<TSQLFromSource> source;
-    TacRecordView alias;
-    switch (branch.Decision()) {
-    case 0: {
-        const TacRecordView inner = branch.Construct(2);
-        if (inner.Decision() == 0) {
-            TastPtr<TSQLFromGroup> group = New<TSQLFromGroup>();
-            MakeFromGroup(inner.Sub(0), *group);
-            return group;
-        }
-        TastPtr<TSQLFromQuery> query = New<TSQLFromQuery>();
-        query->Statement.Reset(MakeSubSelectStatement(inner.Sub(0)));
-        source = std::move(query);
-        alias = inner.Construct(3);
-        break;
-    }
-    case 1: {
-        TastPtr<TSQLFromFunction> function = New<TSQLFromFunction>();
-        function->FunctionName.Reset(MakeDatabaseObject(branch.Sub(0)));
-        function->Arguments.Reset(MakeExpressionsList(branch.Sub(2)));
-        source = std::move(function);
-        alias = branch.Construct(4);
-        break;
-    }
-    default: {
-        TastPtr<TSQLFromObject> object = New<TSQLFromObject>();
-        object->ObjectName.Reset(MakeDatabaseObject(branch.Sub(0)));
-        source = std::move(object);
-        alias = branch.Construct(5);
-        break;
-    }
-    }
-    if (alias.Decision() == 1) source->Alias.Reset(MakeObjectAlias(alias.Sub(0)));
-    return source;
-}
-
-// INNER JOIN and a bare JOIN make the same node.
-TastPtr<TSQLFromSource> PGSQLTreeBuilder::MakeJoinedTable(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 0: return MakeFromObject(branch.Sub(1));
-    case 1: {
-        TastPtr<TSQLFromSource> source = MakeFromObject(branch.Sub(2));
-        source->JoinKind.Reset(New<TSQLJoinKindCross>());
-        return source;
-    }
-    default: break;
-    }
-    if (branch.Taken(6)) NotBuilt("JoinedTable");
-    TastPtr<TSQLJoinKind> kind;
-    const TacRecordView side = branch.Construct(2);
-    if (side.Decision() == 0 && side.Branch(3) == 1) {
-        const TacRecordView outer = side.Construct(3);
-        TastPtr<TSQLJoinKindOuter> outerKind;
-        switch (outer.Branch(4)) {
-        case 0: outerKind = New<TSQLJoinKindLeft>(); break;
-        case 1: outerKind = New<TSQLJoinKindRight>(); break;
-        default: outerKind = New<TSQLJoinKindFull>(); break;
-        }
-        outerKind->OuterWritten = outer.Taken(5);
-        kind = std::move(outerKind);
-    } else {
-        kind = New<TSQLJoinKindInner>();
-    }
-    TastPtr<TSQLFromSource> source = MakeFromObject(branch.Sub(2));
-    source->JoinKind.Reset(std::move(kind));
-    source->JoinCondition.Reset(MakeExpression(branch.Sub(5)));
-    return source;
-}
-
-TastPtr<TSQLAliasObjectAlias> PGSQLTreeBuilder::MakeObjectAlias(const TacRecordView& view) const {
-    TastPtr<TSQLAliasObjectAlias> alias = New<TSQLAliasObjectAlias>();
-    alias->AsWritten = view.Taken(1);
-    alias->AliasName.Reset(MakeIdentifier(view.Sub(1)));
-    return alias;
-}
-
-// Empty brackets give no list.
-TastPtr<TSQLExpressionsList> PGSQLTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
-    if (!view.Taken(1)) return nullptr;
-    return ListOf<TSQLExpressionsList>(view.Construct(1),
-                                       [&](const TacRecordView& item) { return MakeExpression(item); });
-}
-
-TastPtr<TSQLDatabaseObject> PGSQLTreeBuilder::MakeDatabaseObject(const TacRecordView& view) const {
-    return DottedName<TSQLDatabaseObject>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
-}
-
 TastPtr<TastTokenIdentifier> PGSQLTreeBuilder::MakeIdentifier(const TacRecordView& view) const {
     const TacRecordView branch = view.Construct(1);
     switch (branch.Decision()) {
@@ -277,6 +136,10 @@ TastPtr<TastTokenIdentifier> PGSQLTreeBuilder::MakeIdentifier(const TacRecordVie
     case 2: return Identifier(FirstToken(branch.Sub(0)), false, u"", u"");
     default: return Identifier(branch.Token(0), false, u"", u"");
     }
+}
+
+TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
+    return MakeExpression(view);
 }
 
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpression(const TacRecordView& view) const {
@@ -531,7 +394,7 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeFunctionCall(const TacRecordVi
     const TacRecordView arguments = view.Construct(1);
     if (arguments.Decision() == 0) return StarAggregate(std::move(name));
     const bool distinct = arguments.Taken(2) && arguments.Construct(2).Branch(3) == 1;
-    return FunctionCall(std::move(name), distinct, MakeExpressionsList(arguments.Sub(1)));
+    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(1)));
 }
 
 } // namespace velmar

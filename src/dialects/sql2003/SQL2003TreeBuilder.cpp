@@ -56,15 +56,6 @@ void SQL2003TreeBuilder::MakeAliasExpression(const TacRecordView& view, TSQLAlia
         alias.AliasName.Reset(MakeTokenString(branch.Sub(0)));
 }
 
-TastPtr<TSQLOrderByItem> SQL2003TreeBuilder::MakeOrderByItem(const TacRecordView& view) const {
-    TastPtr<TSQLOrderByItem> item = New<TSQLOrderByItem>();
-    item->Expression.Reset(MakeExpression(view.Sub(0)));
-    item->Descending = view.Taken(1) && view.Construct(1).Branch(2) == 1;
-    if (view.Taken(3))
-        item->NullsOrder = view.Construct(3).Branch(4) == 0 ? TSQLOrderByItem::NullsFirst : TSQLOrderByItem::NullsLast;
-    return item;
-}
-
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
     return MakeExpression(view.Sub(0));
 }
@@ -73,42 +64,12 @@ TastPtr<TSQLSelectItem> SQL2003TreeBuilder::MakeSelectItem(const TacRecordView& 
     return SelectItem(view, &SQL2003TreeBuilder::MakeAliasExpression);
 }
 
+// A sub-query may name its columns after its alias.
 TastPtr<TSQLFromSource> SQL2003TreeBuilder::MakeFromObject(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    TastPtr<TSQLFromSource> source;
-    TacRecordView alias;
-    switch (branch.Decision()) {
-    case 0: {
-        const TacRecordView inner = branch.Construct(2);
-        if (inner.Decision() == 0) {
-            TastPtr<TSQLFromGroup> group = New<TSQLFromGroup>();
-            MakeFromGroup(inner.Sub(0), *group);
-            return group;
-        }
-        TastPtr<TSQLFromQuery> query = New<TSQLFromQuery>();
-        query->Statement.Reset(MakeSubSelectStatement(inner.Sub(0)));
-        if (inner.Taken(4)) query->ColumnAliases.Reset(MakeAliasExpressionsList(inner.Construct(4).Sub(1)));
-        source = std::move(query);
-        alias = inner.Construct(3);
-        break;
-    }
-    case 1: {
-        TastPtr<TSQLFromFunction> function = New<TSQLFromFunction>();
-        function->FunctionName.Reset(MakeDatabaseObject(branch.Sub(0)));
-        function->Arguments.Reset(MakeArgumentList(branch.Sub(2)));
-        source = std::move(function);
-        alias = branch.Construct(5);
-        break;
-    }
-    default: {
-        TastPtr<TSQLFromObject> object = New<TSQLFromObject>();
-        object->ObjectName.Reset(MakeDatabaseObject(branch.Sub(0)));
-        source = std::move(object);
-        alias = branch.Construct(6);
-        break;
-    }
-    }
-    if (alias.Decision() == 1) source->Alias.Reset(MakeAliasObjectAlias(alias.Sub(0)));
+    TastPtr<TSQLFromSource> source = TacSelectTreeBuilder::MakeFromObject(view);
+    const TacRecordView query = view.Construct(1).Construct(2);
+    if (view.Branch(1) == 0 && query.Taken(4))
+        NodeCast<TSQLFromQuery>(*source).ColumnAliases.Reset(MakeAliasExpressionsList(query.Construct(4).Sub(1)));
     return source;
 }
 

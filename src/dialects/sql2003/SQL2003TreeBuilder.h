@@ -5,32 +5,16 @@
 namespace velmar {
 
 class TSQLAliasExpression;
-class TSQLAliasObjectAlias;
-class TSQLDatabaseObject;
 class TSQLExpressionConstant;
 class TSQLExpressionItem;
-class TSQLExpressionsList;
-class TSQLFromClause;
-class TSQLFromGroup;
 class TSQLFromSource;
-class TSQLGroupByList;
-class TSQLObjectColumn;
-class TSQLOperator;
-class TSQLOrderByClause;
-class TSQLOrderByItem;
 class TSQLQualifiedName;
 class TSQLSelectItem;
-class TSQLSelectItems;
 class TSQLSelectStatement;
-class TSQLSubQueryExpression;
-class TSQLSubQueryExpressions;
-class TSQLSubQuerySelectExpression;
-class TSQLSubSelectStatement;
 class TSQLType;
 class TSQLWithClause;
 class TSQLWithClauseItem;
 class TastAliasExpressionsList;
-class TastNode;
 class TastNodeWithList;
 class TastToken;
 class TastTokenString;
@@ -48,14 +32,13 @@ public:
     TastPtr<TSQLWithClauseItem> MakeWithClauseItem(const TacRecordView& view) const;
     TastPtr<TastAliasExpressionsList> MakeAliasExpressionsList(const TacRecordView& view) const;
     void MakeAliasExpression(const TacRecordView& view, TSQLAliasExpression& alias) const;
-    TastPtr<TSQLOrderByItem> MakeOrderByItem(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const;
-    TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const;
-    TastPtr<TSQLFromSource> MakeFromObject(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
+    TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const override;
+    TastPtr<TSQLFromSource> MakeFromObject(const TacRecordView& view) const override;
     TastPtr<TastTokenString> MakeTokenString(const TacRecordView& view) const;
 
     // Conditions and value expressions.
-    TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
     TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeValueExpression(const TacRecordView& view) const;
     // The operands of the comparisons, LIKE and BETWEEN: value expressions.

@@ -38,13 +38,13 @@ public:
 
     // Queries, clauses and names.
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
-    TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const;
+    TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const override;
     void MakeAliasExpression(const TacRecordView& view, TSQLAliasExpression& alias) const;
     // The sources of a FROM clause, separated by commas: SQL-89 has no joins.
-    void MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const;
+    void MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const override;
 
     // Conditions, expressions, functions and types.
-    TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
     // The operands of the comparisons, LIKE and BETWEEN: expressions.
     TastPtr<TSQLExpressionItem> MakePredicateValue(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeValueExpression(const TacRecordView& view) const;

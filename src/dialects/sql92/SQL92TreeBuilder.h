@@ -40,11 +40,11 @@ public:
 
     // Queries, clauses and names.
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
-    TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const;
+    TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const override;
     void MakeAlias(const TacRecordView& view, TSQLAliasExpression& alias) const;
 
     // Conditions, expressions, functions and types.
-    TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
     // The operands of the comparisons, LIKE and BETWEEN: expressions.
     TastPtr<TSQLExpressionItem> MakePredicateValue(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeAdditiveExpression(const TacRecordView& view) const;

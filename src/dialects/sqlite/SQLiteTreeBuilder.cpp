@@ -58,48 +58,8 @@ void SQLiteTreeBuilder::FillStatement(const TacRecordView& view, TSQLSubSelectSt
     if (view.Taken(2)) extender.Limit.Reset(MakeLimit(view.Construct(2).Sub(0)));
 }
 
-// Each query after the first carries the set operator before it, in its fixed spelling.
-void SQLiteTreeBuilder::MakeSubQueryExpressions(const TacRecordView& view, TSQLSubQueryExpressions& chain) const {
-    chain.Add(MakeSubQueryExpression(view.Sub(0)));
-    for (int round = 1; round <= view.Rounds(1); ++round) {
-        const TacRecordView next = view.Round(1, round);
-        const TacRecordView op = next.Construct(2);
-        TastPtr<TSQLSubQueryExpression> query = MakeSubQueryExpression(next.Sub(1));
-        switch (op.Decision()) {
-        case 0: query->OperatorText = u"Union"; break;
-        case 1: query->OperatorText = u"Except"; break;
-        default: query->OperatorText = u"Intersect"; break;
-        }
-        query->All = op.Decision() == 0 && op.Taken(3);
-        chain.Add(std::move(query));
-    }
-}
-
 TastPtr<TSQLSubQueryExpression> SQLiteTreeBuilder::MakeSubQueryExpression(const TacRecordView& view) const {
     return MakeSubQuerySelectExpression(view.Sub(0));
-}
-
-TastPtr<TSQLSubQuerySelectExpression> SQLiteTreeBuilder::MakeSubQuerySelectExpression(const TacRecordView& view) const {
-    TastPtr<TSQLSubQuerySelectExpression> block = New<TSQLSubQuerySelectExpression>();
-    MakeSelectClause(view.Sub(0), *block);
-    if (view.Taken(1)) block->FromClause.Reset(MakeFromClause(view.Construct(1).Sub(0)));
-    if (view.Taken(2)) block->Where.Reset(MakeSearchCondition(view.Construct(2).Sub(1)));
-    if (view.Taken(3)) block->GroupBy.Reset(MakeGroupByList(view.Construct(3).Sub(0)));
-    if (view.Taken(4)) block->Having.Reset(MakeSearchCondition(view.Construct(4).Sub(1)));
-    return block;
-}
-
-void SQLiteTreeBuilder::MakeSelectClause(const TacRecordView& view, TSQLSubQuerySelectExpression& block) const {
-    switch (view.Branch(1)) {
-    case 1: block.SelectMode.Reset(New<TSQLSubQuerySelectModeAll>()); break;
-    case 2: block.SelectMode.Reset(New<TSQLSubQuerySelectModeDistinct>()); break;
-    default: break;
-    }
-    block.SelectItems.Reset(MakeSelectItems(view.Sub(2)));
-}
-
-TastPtr<TSQLSelectItems> SQLiteTreeBuilder::MakeSelectItems(const TacRecordView& view) const {
-    return ListOf<TSQLSelectItems>(view, [&](const TacRecordView& item) { return MakeSelectItem(item); });
 }
 
 TastPtr<TSQLSelectItem> SQLiteTreeBuilder::MakeSelectItem(const TacRecordView& view) const {
@@ -132,14 +92,6 @@ void SQLiteTreeBuilder::MakeAliasExpressionAlias(const TacRecordView& view, TSQL
         alias.AliasName.Reset(MakeIdentifier(branch.Sub(0)));
     else
         alias.AliasName.Reset(MakeTokenString(branch.Sub(0)));
-}
-
-TastPtr<TSQLGroupByList> SQLiteTreeBuilder::MakeGroupByList(const TacRecordView& view) const {
-    return ListOf<TSQLGroupByList>(view, [&](const TacRecordView& item) { return MakeExpression(item); });
-}
-
-TastPtr<TSQLOrderByClause> SQLiteTreeBuilder::MakeOrderByClause(const TacRecordView& view) const {
-    return ListOf<TSQLOrderByClause>(view, [&](const TacRecordView& item) { return MakeOrderByItem(item); });
 }
 
 TastPtr<TSQLOrderByItem> SQLiteTreeBuilder::MakeOrderByItem(const TacRecordView& view) const {
@@ -176,101 +128,6 @@ TastPtr<TSQLLimit> SQLiteTreeBuilder::MakeLimit(const TacRecordView& view) const
         return limit;
     }
     }
-}
-
-TastPtr<TSQLFromClause> SQLiteTreeBuilder::MakeFromClause(const TacRecordView& view) const {
-    TastPtr<TSQLFromClause> clause = New<TSQLFromClause>();
-    if (view.Taken(1)) MakeFromGroup(view.Construct(1).Sub(0), *clause);
-    return clause;
-}
-
-void SQLiteTreeBuilder::MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const {
-    CallWithStackRoom([&] {
-        group.Add(MakeFromObject(view.Sub(0)));
-        for (int round = 1; round <= view.Rounds(1); ++round) group.Add(MakeJoin(view.Round(1, round).Sub(0)));
-    });
-}
-
-TastPtr<TSQLFromSource> SQLiteTreeBuilder::MakeFromObject(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    TastPtr<TSQLFromSource> source;
-    TacRecordView alias;
-    switch (branch.Decision()) {
-    case 0: {
-        const TacRecordView inner = branch.Construct(2);
-        if (inner.Decision() == 0) {
-            TastPtr<TSQLFromGroup> group = New<TSQLFromGroup>();
-            MakeFromGroup(inner.Sub(0), *group);
-            return group;
-        }
-        TastPtr<TSQLFromQuery> query = New<TSQLFromQuery>();
-        query->Statement.Reset(MakeSubSelectStatement(inner.Sub(0)));
-        source = std::move(query);
-        alias = inner.Construct(3);
-        break;
-    }
-    case 1: {
-        TastPtr<TSQLFromFunction> function = New<TSQLFromFunction>();
-        function->FunctionName.Reset(MakeDatabaseObject(branch.Sub(0)));
-        function->Arguments.Reset(MakeFunctionArguments(branch.Sub(2)));
-        source = std::move(function);
-        alias = branch.Construct(4);
-        break;
-    }
-    default: {
-        TastPtr<TSQLFromObject> object = New<TSQLFromObject>();
-        object->ObjectName.Reset(MakeDatabaseObject(branch.Sub(0)));
-        source = std::move(object);
-        alias = branch.Construct(5);
-        break;
-    }
-    }
-    if (alias.Decision() == 1) source->Alias.Reset(MakeAliasObjectAlias(alias.Sub(0)));
-    return source;
-}
-
-// INNER JOIN and a bare JOIN make the same node.
-TastPtr<TSQLFromSource> SQLiteTreeBuilder::MakeJoin(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 0: return MakeFromObject(branch.Sub(1));
-    case 1: {
-        TastPtr<TSQLFromSource> source = MakeFromObject(branch.Sub(2));
-        source->JoinKind.Reset(New<TSQLJoinKindCross>());
-        return source;
-    }
-    default: break;
-    }
-    TastPtr<TSQLJoinKind> kind;
-    const TacRecordView side = branch.Construct(2);
-    if (side.Decision() == 0 && side.Branch(3) == 1) {
-        const TacRecordView outer = side.Construct(3);
-        TastPtr<TSQLJoinKindOuter> outerKind;
-        switch (outer.Branch(4)) {
-        case 0: outerKind = New<TSQLJoinKindLeft>(); break;
-        case 1: outerKind = New<TSQLJoinKindRight>(); break;
-        default: outerKind = New<TSQLJoinKindFull>(); break;
-        }
-        outerKind->OuterWritten = outer.Taken(5);
-        kind = std::move(outerKind);
-    } else {
-        kind = New<TSQLJoinKindInner>();
-    }
-    TastPtr<TSQLFromSource> source = MakeFromObject(branch.Sub(2));
-    source->JoinKind.Reset(std::move(kind));
-    source->JoinCondition.Reset(MakeSearchCondition(branch.Sub(4)));
-    return source;
-}
-
-TastPtr<TSQLAliasObjectAlias> SQLiteTreeBuilder::MakeAliasObjectAlias(const TacRecordView& view) const {
-    TastPtr<TSQLAliasObjectAlias> alias = New<TSQLAliasObjectAlias>();
-    alias->AsWritten = view.Taken(1);
-    alias->AliasName.Reset(MakeIdentifier(view.Sub(1)));
-    return alias;
-}
-
-TastPtr<TSQLDatabaseObject> SQLiteTreeBuilder::MakeDatabaseObject(const TacRecordView& view) const {
-    return DottedName<TSQLDatabaseObject>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
 }
 
 TastPtr<TastTokenIdentifier> SQLiteTreeBuilder::MakeIdentifier(const TacRecordView& view) const {

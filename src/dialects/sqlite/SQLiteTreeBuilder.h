@@ -1,72 +1,49 @@
 #pragma once
 
-#include "sql/TreeBuilder.h"
+#include "sql/SelectTreeBuilder.h"
 
 namespace velmar {
 
 class TSQLAliasExpression;
-class TSQLAliasObjectAlias;
-class TSQLDatabaseObject;
 class TSQLExpressionItem;
 class TSQLExpressionsList;
-class TSQLFromClause;
-class TSQLFromGroup;
-class TSQLFromSource;
-class TSQLGroupByList;
 class TSQLLimit;
 class TSQLObjectColumn;
 class TSQLOperator;
-class TSQLOrderByClause;
 class TSQLOrderByItem;
 class TSQLQualifiedName;
 class TSQLSelectItem;
-class TSQLSelectItems;
 class TSQLSelectStatement;
 class TSQLSubQueryExpression;
-class TSQLSubQueryExpressions;
-class TSQLSubQuerySelectExpression;
 class TSQLSubSelectStatement;
 class TSQLType;
-class TastNodeWithList;
 class TastTokenString;
 
-// The SQLite tree builders: one Make<Prod> per production of the SQLite grammar. The statements and ORDER BY
+// The SQLite tree builders: one Make<Prod> per production of the SQLite grammar, the SELECT shape read by
+// TacSelectTreeBuilder. The statements and ORDER BY
 // items are made under the SQLite provider, whose extenders receive the LIMIT and COLLATE clauses.
 // With FullCondition off a predicate or comparison may lack an operand: the builders leave it null.
-class SQLiteTreeBuilder : public TacTreeBuilder {
+class SQLiteTreeBuilder : public TacSelectTreeBuilder {
 public:
-    using TacTreeBuilder::TacTreeBuilder;
+    using TacSelectTreeBuilder::TacSelectTreeBuilder;
 
     // Statement, queries, FROM and names.
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
-    TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const;
-    void MakeSubQueryExpressions(const TacRecordView& view, TSQLSubQueryExpressions& chain) const;
-    TastPtr<TSQLSubQueryExpression> MakeSubQueryExpression(const TacRecordView& view) const;
-    TastPtr<TSQLSubQuerySelectExpression> MakeSubQuerySelectExpression(const TacRecordView& view) const;
-    void MakeSelectClause(const TacRecordView& view, TSQLSubQuerySelectExpression& block) const;
-    TastPtr<TSQLSelectItems> MakeSelectItems(const TacRecordView& view) const;
-    TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const;
+    TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const override;
+    TastPtr<TSQLSubQueryExpression> MakeSubQueryExpression(const TacRecordView& view) const override;
+    TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const override;
     void MakeAliasExpressionAlias(const TacRecordView& view, TSQLAliasExpression& alias) const;
-    TastPtr<TSQLGroupByList> MakeGroupByList(const TacRecordView& view) const;
-    TastPtr<TSQLOrderByClause> MakeOrderByClause(const TacRecordView& view) const;
-    TastPtr<TSQLOrderByItem> MakeOrderByItem(const TacRecordView& view) const;
+    TastPtr<TSQLOrderByItem> MakeOrderByItem(const TacRecordView& view) const override;
     // Raises EConvertError for a number outside the 32-bit range.
     TastPtr<TSQLLimit> MakeLimit(const TacRecordView& view) const;
-    TastPtr<TSQLFromClause> MakeFromClause(const TacRecordView& view) const;
-    void MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const;
-    TastPtr<TSQLFromSource> MakeFromObject(const TacRecordView& view) const;
-    TastPtr<TSQLFromSource> MakeJoin(const TacRecordView& view) const;
-    TastPtr<TSQLAliasObjectAlias> MakeAliasObjectAlias(const TacRecordView& view) const;
-    TastPtr<TSQLDatabaseObject> MakeDatabaseObject(const TacRecordView& view) const;
-    TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const;
+    TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const override;
     const TacToken& MakeNonReservedWord(const TacRecordView& view) const;
     TastPtr<TastTokenString> MakeTokenString(const TacRecordView& view) const;
 
     // Conditions, expressions and data types.
-    TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
+    TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
     TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionsList> MakeFunctionArguments(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionAnd(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionNot(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;

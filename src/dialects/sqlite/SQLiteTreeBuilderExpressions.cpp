@@ -110,12 +110,6 @@ TastPtr<TSQLExpressionsList> SQLiteTreeBuilder::MakeExpressionsList(const TacRec
     return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return MakeExpression(item); });
 }
 
-// Empty brackets give no list.
-TastPtr<TSQLExpressionsList> SQLiteTreeBuilder::MakeFunctionArguments(const TacRecordView& view) const {
-    if (!view.Taken(1)) return nullptr;
-    return MakeExpressionsList(view.Construct(1));
-}
-
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionAnd(const TacRecordView& view) const {
     return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& factor) { return MakeExpressionNot(factor); });
 }
@@ -337,7 +331,7 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionFunction(const TacR
         return aggregate;
     }
     const bool distinct = arguments.Taken(2) && arguments.Construct(2).Branch(3) == 1;
-    return FunctionCall(std::move(name), distinct, MakeFunctionArguments(arguments.Sub(1)));
+    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(1)));
 }
 
 // The simple form's first expression is the operand, then WHEN and THEN expressions alternate; any of them
