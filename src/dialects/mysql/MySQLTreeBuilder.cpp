@@ -2,9 +2,6 @@
 
 #include "dialects/mysql/MySQLExtenders.h"
 #include "dialects/mysql/MySQLSelectIntoFile.h"
-#include "rtl/Exception.h"
-#include "rtl/StrToNumber.h"
-#include "rtl/Unicode.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"
@@ -22,21 +19,6 @@
 #include "sql/tree/Token.h"
 
 namespace velmar {
-
-namespace {
-
-// The extender the MySQL provider gives the node; its absence means the node was made under another
-// provider, which the MySQL builders are never run with.
-template <class Extender>
-Extender& MySQLExtender(TastNode& node) {
-    if (!node.Extender)
-        throw EInvalidOperation("The node " + std::string(node.ClassType().Name) + " has no MySQL extender");
-    return NodeCast<Extender>(*node.Extender);
-}
-
-std::int32_t LimitNumber(std::u16string_view text) { return StrToInt(Utf16ToUtf8(text)); }
-
-} // namespace
 
 TastPtr<TSQLSelectStatement> MySQLTreeBuilder::MakeSelectStatement(const TacRecordView& view) const {
     TastPtr<TSQLSelectStatement> statement = New<TSQLSelectStatement>();
@@ -60,7 +42,7 @@ void MySQLTreeBuilder::SetOperator(const TacRecordView& round, TSQLSubQueryExpre
 // ORDER BY, LIMIT, PROCEDURE and the lock mode follow the common clauses of each block.
 TastPtr<TSQLSubQuerySelectExpression> MySQLTreeBuilder::MakeSubQuerySelectExpression(const TacRecordView& view) const {
     TastPtr<TSQLSubQuerySelectExpression> block = TacSelectTreeBuilder::MakeSubQuerySelectExpression(view);
-    TMYSQLSubQuerySelectExpressionExtender& extender = MySQLExtender<TMYSQLSubQuerySelectExpressionExtender>(*block);
+    TMYSQLSubQuerySelectExpressionExtender& extender = ExtenderOf<TMYSQLSubQuerySelectExpressionExtender>(*block);
     if (view.Taken(5)) block->OrderBy.Reset(MakeOrderByClause(view.Construct(5).Sub(0)));
     if (view.Taken(6)) extender.LimitClause.Reset(MakeLimit(view.Construct(6).Sub(0)));
     if (view.Taken(7)) extender.ProcedureClause.Reset(MakeProcedureClause(view.Construct(7).Sub(0)));
@@ -70,7 +52,7 @@ TastPtr<TSQLSubQuerySelectExpression> MySQLTreeBuilder::MakeSubQuerySelectExpres
 
 // The options may be written in any order and more than once; each sets its bit.
 void MySQLTreeBuilder::MakeSelectClause(const TacRecordView& view, TSQLSubQuerySelectExpression& block) const {
-    TMYSQLSubQuerySelectExpressionExtender& extender = MySQLExtender<TMYSQLSubQuerySelectExpressionExtender>(block);
+    TMYSQLSubQuerySelectExpressionExtender& extender = ExtenderOf<TMYSQLSubQuerySelectExpressionExtender>(block);
     switch (view.Branch(1)) {
     case 0: block.SelectMode.Reset(New<TSQLSubQuerySelectModeAll>()); break;
     case 1: block.SelectMode.Reset(New<TSQLSubQuerySelectModeDistinct>()); break;
@@ -112,27 +94,8 @@ TastPtr<TMYSQLSelectIntoFile> MySQLTreeBuilder::MakeIntoForm(const TacRecordView
 }
 
 TastPtr<TSQLSelectItem> MySQLTreeBuilder::MakeSelectItem(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 0: return New<TSQLSelectItemAllColumns>();
-    case 1: {
-        TastPtr<TSQLSelectItemAllTableColumns> item = New<TSQLSelectItemAllTableColumns>();
-        item->Table.Reset(MakeDatabaseObject(branch.Sub(0)));
-        return item;
-    }
-    default: {
-        TastPtr<TSQLSelectItemExpression> item = New<TSQLSelectItemExpression>();
-        item->Expression.Reset(MakeExpression(branch.Sub(0)));
-        if (branch.Taken(2)) {
-            const TacRecordView aliasPart = branch.Construct(2);
-            TastPtr<TSQLAliasExpressionAlias> alias = New<TSQLAliasExpressionAlias>();
-            alias->AsWritten = aliasPart.Taken(3);
-            MakeExpressionAlias(aliasPart.Sub(1), *alias);
-            item->Alias.Reset(std::move(alias));
-        }
-        return item;
-    }
-    }
+    return SelectItem(view,
+                      [&](const TacRecordView& name, TSQLAliasExpression& alias) { MakeExpressionAlias(name, alias); });
 }
 
 void MySQLTreeBuilder::MakeExpressionAlias(const TacRecordView& view, TSQLAliasExpression& alias) const {
@@ -146,7 +109,7 @@ void MySQLTreeBuilder::MakeExpressionAlias(const TacRecordView& view, TSQLAliasE
 // The string keeps its quotes; an introducer before it and a COLLATE after it go to its extender.
 TastPtr<TastTokenString> MySQLTreeBuilder::MakeStringLiteral(const TacRecordView& view) const {
     TastPtr<TastTokenString> string = NewToken<TastTokenString>(Context(), std::u16string(view.Text(1)));
-    TMYSQLastTokenStringExtender& extender = MySQLExtender<TMYSQLastTokenStringExtender>(*string);
+    TMYSQLastTokenStringExtender& extender = ExtenderOf<TMYSQLastTokenStringExtender>(*string);
     if (view.Taken(1)) extender.CharsetIntroducer.Reset(MakeIdentifier(view.Construct(1).Sub(0)));
     if (view.Taken(2)) extender.Collation.Reset(MakeIdentifier(view.Construct(2).Sub(1)));
     return string;
@@ -154,31 +117,8 @@ TastPtr<TastTokenString> MySQLTreeBuilder::MakeStringLiteral(const TacRecordView
 
 TastPtr<TSQLGroupByList> MySQLTreeBuilder::MakeGroupByList(const TacRecordView& view) const {
     TastPtr<TSQLGroupByList> list = TacSelectTreeBuilder::MakeGroupByList(view);
-    MySQLExtender<TMYSQLGroupByListExtender>(*list).WithRollup = view.Taken(2);
+    ExtenderOf<TMYSQLGroupByListExtender>(*list).WithRollup = view.Taken(2);
     return list;
-}
-
-TastPtr<TSQLLimit> MySQLTreeBuilder::MakeLimit(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 0: {
-        TastPtr<TSQLLimitOffset> limit = New<TSQLLimitOffset>();
-        limit->RowCount = LimitNumber(branch.Text(0));
-        limit->Offset = LimitNumber(branch.Text(2));
-        return limit;
-    }
-    case 1: {
-        TastPtr<TSQLOffsetLimit> limit = New<TSQLOffsetLimit>();
-        limit->Offset = LimitNumber(branch.Text(0));
-        limit->RowCount = LimitNumber(branch.Text(2));
-        return limit;
-    }
-    default: {
-        TastPtr<TSQLLimit> limit = New<TSQLLimit>();
-        limit->RowCount = LimitNumber(branch.Text(0));
-        return limit;
-    }
-    }
 }
 
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeProcedureClause(const TacRecordView& view) const {

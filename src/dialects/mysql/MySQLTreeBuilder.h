@@ -47,8 +47,6 @@ public:
     void MakeExpressionAlias(const TacRecordView& view, TSQLAliasExpression& alias) const;
     TastPtr<TastTokenString> MakeStringLiteral(const TacRecordView& view) const;
     TastPtr<TSQLGroupByList> MakeGroupByList(const TacRecordView& view) const override;
-    // Raises EConvertError for a number outside the 32-bit range.
-    TastPtr<TSQLLimit> MakeLimit(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeProcedureClause(const TacRecordView& view) const;
     void MakeLockMode(const TacRecordView& view, TMYSQLSubQuerySelectExpressionExtender& extender) const;
     // A bare JOIN is an inner join without INNER written.
@@ -76,7 +74,6 @@ public:
     TastPtr<TSQLExpressionItem> MakeExtractFunction(const TacRecordView& view) const;
     // Also the builder of DatetimeField, TimeZoneField and NonSecondField: the field's keyword.
     TastPtr<TastToken> MakeExtractField(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeCaseExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeCastExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeGroupConcatFunction(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeConvertFunction(const TacRecordView& view) const;

@@ -265,7 +265,7 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakePrimaryExpression(const TacRec
         return select;
     }
     case 5: return MakeExtractFunction(branch.Sub(0));
-    case 6: return MakeCaseExpression(branch.Sub(0));
+    case 6: return MakeCaseFunction(branch.Sub(0));
     case 7: return MakeCastExpression(branch.Sub(0));
     case 8: return MakeGroupConcatFunction(branch.Sub(0));
     case 9: return MakeConvertFunction(branch.Sub(0));
@@ -352,29 +352,6 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeExtractFunction(const TacRecor
 
 TastPtr<TastToken> MySQLTreeBuilder::MakeExtractField(const TacRecordView& view) const {
     return NewToken<TastTokenKeyword>(Context(), FixedTexts()[FirstToken(view)]);
-}
-
-// The simple form's first expression is the operand, then WHEN and THEN expressions alternate.
-TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeCaseExpression(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionCaseFunction> function = New<TSQLExpressionCaseFunction>();
-    const TacRecordView form = view.Construct(1);
-    const bool searched = form.Decision() == 1;
-    int position = searched ? 1 : 0;
-    TastPtr<TSQLCaseFunctionItem> item;
-    ForEachProduction(form, [&](const TacRecordView& part) {
-        if (position == 0) {
-            function->Subject.Reset(MakeExpression(part));
-        } else if (position % 2 == 1) {
-            item = New<TSQLCaseFunctionItem>();
-            item->WhenValue.Reset(searched ? MakeSearchCondition(part) : MakeExpression(part));
-        } else {
-            item->ThenValue.Reset(MakeExpression(part));
-            function->Add(std::move(item));
-        }
-        ++position;
-    });
-    if (view.Taken(4)) function->ElseValue.Reset(MakeExpression(view.Construct(4).Sub(1)));
-    return function;
 }
 
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeCastExpression(const TacRecordView& view) const {
