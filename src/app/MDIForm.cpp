@@ -154,7 +154,6 @@ TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
              {&acMSAccessSyntaxProvider1, TacUniversalSyntaxServerType::ustMSAccess},
              {&acIBSyntaxProvider1, TacUniversalSyntaxServerType::ustInterbase},
              {&acMSSQLSyntaxProvider1, TacUniversalSyntaxServerType::ustMSSQL},
-             {&acMYSQLSyntaxProvider1, TacUniversalSyntaxServerType::ustMySQL},
              {&acOracleSyntaxProvider1, TacUniversalSyntaxServerType::ustOracle},
              {&acSybaseSyntaxProvider1, TacUniversalSyntaxServerType::ustSybase}})
         standIn->SetPreferredServer(server);

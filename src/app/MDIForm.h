@@ -6,6 +6,7 @@
 #include "app/PageChangeHost.h"
 #include "data/ClientDataSet.h"
 #include "data/DataSource.h"
+#include "dialects/mysql/MySQLSyntaxProvider.h"
 #include "dialects/postgresql/PGSQLSyntaxProvider.h"
 #include "dialects/sqlite/SQLiteSyntaxProvider.h"
 #include "dialects/universal/UniversalSyntaxProvider.h"
@@ -174,7 +175,7 @@ private:
     TacUniversalSyntaxProvider acMSAccessSyntaxProvider1;
     TacUniversalSyntaxProvider acIBSyntaxProvider1;
     TacUniversalSyntaxProvider acMSSQLSyntaxProvider1;
-    TacUniversalSyntaxProvider acMYSQLSyntaxProvider1;
+    TacMYSQLSyntaxProvider acMYSQLSyntaxProvider1;
     TacUniversalSyntaxProvider acOracleSyntaxProvider1;
     TacUniversalSyntaxProvider acSybaseSyntaxProvider1;
     TacPGSQLSyntaxProvider acPGSQLSyntaxProvider1;

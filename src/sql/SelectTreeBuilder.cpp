@@ -1,12 +1,17 @@
 #include "sql/SelectTreeBuilder.h"
 
+#include "rtl/StrToNumber.h"
+#include "rtl/Unicode.h"
+
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/DatabaseObject.h"
+#include "sql/tree/ExpressionItemWithList.h"
 #include "sql/tree/ExpressionsList.h"
 #include "sql/tree/FromGroup.h"
 #include "sql/tree/FromObject.h"
 #include "sql/tree/GroupByList.h"
 #include "sql/tree/JoinKinds.h"
+#include "sql/tree/Limit.h"
 #include "sql/tree/OrderByClause.h"
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubQuerySelectExpression.h"
@@ -193,6 +198,84 @@ TastPtr<TSQLExpressionsList> TacSelectTreeBuilder::MakeArgumentList(const TacRec
 
 TastPtr<TSQLDatabaseObject> TacSelectTreeBuilder::MakeDatabaseObject(const TacRecordView& view) const {
     return DottedName<TSQLDatabaseObject>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
+}
+
+TastPtr<TSQLSelectItem> TacSelectTreeBuilder::SelectItem(
+    const TacRecordView& view,
+    const std::function<void(const TacRecordView& view, TSQLAliasExpression& alias)>& makeAlias) const {
+    const TacRecordView branch = view.Construct(1);
+    switch (branch.Decision()) {
+    case 0: return New<TSQLSelectItemAllColumns>();
+    case 1: {
+        TastPtr<TSQLSelectItemAllTableColumns> item = New<TSQLSelectItemAllTableColumns>();
+        item->Table.Reset(MakeDatabaseObject(branch.Sub(0)));
+        return item;
+    }
+    default: {
+        TastPtr<TSQLSelectItemExpression> item = New<TSQLSelectItemExpression>();
+        item->Expression.Reset(MakeExpression(branch.Sub(0)));
+        if (branch.Taken(2)) {
+            const TacRecordView aliasPart = branch.Construct(2);
+            TastPtr<TSQLAliasExpressionAlias> alias = New<TSQLAliasExpressionAlias>();
+            alias->AsWritten = aliasPart.Taken(3);
+            makeAlias(aliasPart.Sub(1), *alias);
+            item->Alias.Reset(std::move(alias));
+        }
+        return item;
+    }
+    }
+}
+
+namespace {
+
+std::int32_t LimitNumber(std::u16string_view text) { return StrToInt(Utf16ToUtf8(text)); }
+
+} // namespace
+
+TastPtr<TSQLLimit> TacSelectTreeBuilder::MakeLimit(const TacRecordView& view) const {
+    const TacRecordView branch = view.Construct(1);
+    switch (branch.Decision()) {
+    case 0: {
+        TastPtr<TSQLLimitOffset> limit = New<TSQLLimitOffset>();
+        limit->RowCount = LimitNumber(branch.Text(0));
+        limit->Offset = LimitNumber(branch.Text(2));
+        return limit;
+    }
+    case 1: {
+        TastPtr<TSQLOffsetLimit> limit = New<TSQLOffsetLimit>();
+        limit->Offset = LimitNumber(branch.Text(0));
+        limit->RowCount = LimitNumber(branch.Text(2));
+        return limit;
+    }
+    default: {
+        TastPtr<TSQLLimit> limit = New<TSQLLimit>();
+        limit->RowCount = LimitNumber(branch.Text(0));
+        return limit;
+    }
+    }
+}
+
+// The simple form's first expression is the operand, then WHEN and THEN expressions alternate.
+TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::MakeCaseFunction(const TacRecordView& view) const {
+    TastPtr<TSQLExpressionCaseFunction> function = New<TSQLExpressionCaseFunction>();
+    const TacRecordView form = view.Construct(1);
+    const bool searched = form.Decision() == 1;
+    int position = searched ? 1 : 0;
+    TastPtr<TSQLCaseFunctionItem> item;
+    ForEachProduction(form, [&](const TacRecordView& part) {
+        if (position == 0) {
+            function->Subject.Reset(MakeExpression(part));
+        } else if (position % 2 == 1) {
+            item = New<TSQLCaseFunctionItem>();
+            item->WhenValue.Reset(searched ? MakeSearchCondition(part) : MakeExpression(part));
+        } else {
+            item->ThenValue.Reset(MakeExpression(part));
+            function->Add(std::move(item));
+        }
+        ++position;
+    });
+    if (view.Taken(4)) function->ElseValue.Reset(MakeExpression(view.Construct(4).Sub(1)));
+    return function;
 }
 
 } // namespace velmar

@@ -2,8 +2,11 @@
 
 #include "sql/TreeBuilder.h"
 
+#include <functional>
+
 namespace velmar {
 
+class TSQLAliasExpression;
 class TSQLAliasObjectAlias;
 class TSQLDatabaseObject;
 class TSQLExpressionItem;
@@ -12,6 +15,7 @@ class TSQLFromClause;
 class TSQLFromGroup;
 class TSQLFromSource;
 class TSQLGroupByList;
+class TSQLLimit;
 class TSQLOrderByClause;
 class TSQLOrderByItem;
 class TSQLSelectItem;
@@ -72,6 +76,20 @@ public:
     // The arguments between a call's brackets: none for empty brackets.
     virtual TastPtr<TSQLExpressionsList> MakeArgumentList(const TacRecordView& view) const;
     virtual TastPtr<TSQLDatabaseObject> MakeDatabaseObject(const TacRecordView& view) const;
+
+    // Forms some of the grammars share.
+    // SelectItem = ( '*' | DatabaseObject '.*' | Expression [ [ AS ] alias ] ): the dialect's alias production
+    // fills the alias node.
+    TastPtr<TSQLSelectItem>
+    SelectItem(const TacRecordView& view,
+               const std::function<void(const TacRecordView& view, TSQLAliasExpression& alias)>& makeAlias) const;
+    // LIMIT ( count OFFSET offset | offset ',' count | count ); raises EConvertError for a number outside the
+    // 32-bit range.
+    TastPtr<TSQLLimit> MakeLimit(const TacRecordView& view) const;
+    // CASE ( operand WHEN value THEN result { WHEN value THEN result } | WHEN condition THEN result { WHEN
+    // condition THEN result } ) [ ELSE result ] END. Any part may be missing in a criteria cell, so the parts
+    // are told apart by their places.
+    TastPtr<TSQLExpressionItem> MakeCaseFunction(const TacRecordView& view) const;
 };
 
 } // namespace velmar

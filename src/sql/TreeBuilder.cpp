@@ -111,6 +111,13 @@ const TacToken* FindFirstToken(const TacRecordView& view) {
 
 } // namespace
 
+TastExtender& TacTreeBuilder::RequiredExtender(TastNode& node) {
+    if (!node.Extender)
+        throw EInvalidOperation("The node " + std::string(node.ClassType().Name) +
+                                " has no extender: it was made under another provider than its builders'");
+    return *node.Extender;
+}
+
 const TacToken& TacTreeBuilder::FirstToken(const TacRecordView& view) {
     if (const TacToken* token = FindFirstToken(view)) return *token;
     throw EInvalidOperation("The record covers no token");

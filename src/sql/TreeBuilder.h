@@ -82,6 +82,14 @@ public:
         return NewNode<T>(context_);
     }
 
+    // The extender of class Extender that the dialect's provider gives the node; raises EInvalidOperation when
+    // the node has none, as when it was made under another provider than the builders' own.
+    template <class Extender>
+    static Extender& ExtenderOf(TastNode& node) {
+        return NodeCast<Extender>(RequiredExtender(node));
+    }
+    static TastExtender& RequiredExtender(TastNode& node);
+
     // Visits the tokens and sub-productions of the record in text order, its options, branches and rounds
     // opened; sub-productions are not entered.
     template <class Visit>

@@ -606,6 +606,7 @@ TEST_F(MDIFormRoadTest, MariaDBListsItsTablesAndRunsAParameterQuery) {
     ConnectTo("Mysql", *server);
     ASSERT_TRUE(form->IsConnected()) << MessageTexts().front();
     EXPECT_EQ(Find<QComboBox>("cbSyntaxProvider")->currentText(), "MySQL");
+    EXPECT_EQ(form->QueryBuilderModel().SyntaxProvider()->ClassName(), "TacMYSQLSyntaxProvider");
 
     form->SetActivePage(TMDIPage::TablesExports);
     bool listed = false;

@@ -1,5 +1,7 @@
 #include "dialects/auto/SyntaxProviderRegistration.h"
 
+#include "dialects/mysql/MySQLDialect.h"
+#include "dialects/mysql/MySQLSyntaxProvider.h"
 #include "dialects/postgresql/PGSQLSyntaxProvider.h"
 #include "dialects/postgresql/PostgreSQLDialect.h"
 #include "dialects/sql2003/SQL2003Dialect.h"
@@ -40,6 +42,7 @@ void RegisterSyntaxProviders() {
         list.Register(ProviderClass<TacSQL89SyntaxProvider>("TacSQL89SyntaxProvider", kSQL89Dialect.Rank()));
         list.Register(ProviderClass<TacPGSQLSyntaxProvider>("TacPGSQLSyntaxProvider", kPostgreSQLDialect.Rank()));
         list.Register(ProviderClass<TacSQLiteSyntaxProvider>("TacSQLiteSyntaxProvider", kSQLiteDialect.Rank()));
+        list.Register(ProviderClass<TacMYSQLSyntaxProvider>("TacMYSQLSyntaxProvider", kMySQLDialect.Rank()));
     });
 }
 

@@ -94,7 +94,8 @@ void TMYSQLGroupByListExtender::BuildSQLForNode(TastNode& node, TSQLBuilder& bui
 
 void TMYSQLastTokenStringExtender::BuildSQLForNode(TastNode& node, TSQLBuilder& builder,
                                                    const TSQLBuilderSelectFormat& format) {
-    BuildChildSQL(CharsetIntroducer.Get(), builder, format, false);
+    // A character set's name before a string is read only unquoted, whatever the quoting of other names.
+    if (CharsetIntroducer) CharsetIntroducer->BuildIdentifier(builder, TacIdentQuotation::icNone);
     node.DoBuildSQL(builder, format);
     if (!Collation) return;
     builder.RequestSpace(3);

@@ -26,8 +26,7 @@ enum State : std::uint16_t {
 };
 
 // The standard table begins with a word no text holds, so that the kind of double-quoted names has a word
-// there too; the ANSI table is the rest. '~' is an identifier character, so the operator is the keyword a
-// lone '~' matches.
+// there too; the ANSI table is the rest.
 const TacKeyword kKeywords[] = {
     {u"a7c3e9f1b5d2086e4a9c1f3b7d5e2c08", mysqlQuotedIdent},
     {u"avg", 12},
@@ -281,7 +280,6 @@ const TacKeyword kKeywords[] = {
     {u"escape", 269},
     {u"some", 270},
     {u"any", 271},
-    {u"~", 281},
     {u"microsecond", 282},
     {u"second", 283},
     {u"minute", 284},
@@ -380,6 +378,7 @@ int SingleCharKind(char16_t c) {
     case u';': return mysqlSemicolon;
     case u'=': return mysqlEq;
     case u'^': return mysqlCaret;
+    case u'~': return mysqlTilde;
     default: return mysqlUnknown;
     }
 }
@@ -393,6 +392,9 @@ MySQLScanner::MySQLScanner(bool ansiQuotes)
     NestedBlockComments = true;
     HashLineComments = true;
     DashCommentNeedsBlank = true;
+    // The server's unquoted names hold letters, digits, '$', '_' and every character beyond ASCII: ~x is the
+    // operator before x.
+    for (char16_t c : {u'~', u'\x7f'}) SetIdentifierChar(c, false);
     if (ansiQuotes)
         InitSharedStartStates<MySQLANSIScanner>();
     else
@@ -461,8 +463,8 @@ void MySQLScanner::InitStartStates() {
     StartTable.SetState(u'>', stGreater);
     StartTable.SetState(u'|', stBar);
     StartTable.SetState(u'&', stAmp);
-    for (char16_t c : std::u16string_view(u"%()*+,-/;=^")) StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
-    for (char16_t c : std::u16string_view(u"#[\\]}")) StartTable.SetState(c, 0);
+    for (char16_t c : std::u16string_view(u"%()*+,-/;=^~")) StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
+    for (char16_t c : std::u16string_view(u"#[\\]}\x7f")) StartTable.SetState(c, 0);
 }
 
 void MySQLScanner::ReadPrefixedName(int kind, TacTokenDraft& token) {

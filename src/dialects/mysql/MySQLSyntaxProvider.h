@@ -42,6 +42,14 @@ public:
     // The ANSI scanner while AnsiQuotes is set.
     std::unique_ptr<TacBaseScanner> NewScanner(const TacDialect& dialect) const override;
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
+
+    TastNodeHandle BuildSelectStatement(TacBaseSQLContext& context, const TacRecordView& records) const override;
+    TastNodeHandle BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
+    TastNodeHandle BuildExpression(TacBaseSQLContext& context, const TacRecordView& records) const override;
+    TastNodeHandle BuildSearchCondition(TacBaseSQLContext& context, const TacRecordView& records) const override;
+    TastNodeHandle BuildSelectItem(TacBaseSQLContext& context, const TacRecordView& records) const override;
+    TastNodeHandle BuildDatabaseObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
+    TastNodeHandle BuildIdentifier(TacBaseSQLContext& context, const TacRecordView& records) const override;
     std::u16string GetOpeningQuote() const override { return u"`"; }
     std::u16string GetClosingQuote() const override { return u"`"; }
 

@@ -2,9 +2,6 @@
 
 #include "dialects/sqlite/SQLiteCollate.h"
 #include "dialects/sqlite/SQLiteExtenders.h"
-#include "rtl/Exception.h"
-#include "rtl/StrToNumber.h"
-#include "rtl/Unicode.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"
@@ -22,21 +19,6 @@
 
 namespace velmar {
 
-namespace {
-
-// The extender the SQLite provider gives the node; its absence means the node was made under another
-// provider, which the SQLite builders are never run with.
-template <class Extender>
-Extender& SQLiteExtender(TastNode& node) {
-    if (!node.Extender)
-        throw EInvalidOperation("The node " + std::string(node.ClassType().Name) + " has no SQLite extender");
-    return NodeCast<Extender>(*node.Extender);
-}
-
-std::int32_t LimitNumber(std::u16string_view text) { return StrToInt(Utf16ToUtf8(text)); }
-
-} // namespace
-
 TastPtr<TSQLSelectStatement> SQLiteTreeBuilder::MakeSelectStatement(const TacRecordView& view) const {
     TastPtr<TSQLSelectStatement> statement = New<TSQLSelectStatement>();
     FillStatement(view, *statement);
@@ -52,7 +34,7 @@ TastPtr<TSQLSubSelectStatement> SQLiteTreeBuilder::MakeSubSelectStatement(const 
 }
 
 void SQLiteTreeBuilder::FillStatement(const TacRecordView& view, TSQLSubSelectStatement& statement) const {
-    TSQLtSubSelectStatementExtender& extender = SQLiteExtender<TSQLtSubSelectStatementExtender>(statement);
+    TSQLtSubSelectStatementExtender& extender = ExtenderOf<TSQLtSubSelectStatementExtender>(statement);
     MakeSubQueryExpressions(view.Sub(0), statement);
     if (view.Taken(1)) statement.OrderBy.Reset(MakeOrderByClause(view.Construct(1).Sub(0)));
     if (view.Taken(2)) extender.Limit.Reset(MakeLimit(view.Construct(2).Sub(0)));
@@ -63,27 +45,8 @@ TastPtr<TSQLSubQueryExpression> SQLiteTreeBuilder::MakeSubQueryExpression(const 
 }
 
 TastPtr<TSQLSelectItem> SQLiteTreeBuilder::MakeSelectItem(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 0: return New<TSQLSelectItemAllColumns>();
-    case 1: {
-        TastPtr<TSQLSelectItemAllTableColumns> item = New<TSQLSelectItemAllTableColumns>();
-        item->Table.Reset(MakeDatabaseObject(branch.Sub(0)));
-        return item;
-    }
-    default: {
-        TastPtr<TSQLSelectItemExpression> item = New<TSQLSelectItemExpression>();
-        item->Expression.Reset(MakeExpression(branch.Sub(0)));
-        if (branch.Taken(2)) {
-            const TacRecordView aliasPart = branch.Construct(2);
-            TastPtr<TSQLAliasExpressionAlias> alias = New<TSQLAliasExpressionAlias>();
-            alias->AsWritten = aliasPart.Taken(3);
-            MakeAliasExpressionAlias(aliasPart.Sub(1), *alias);
-            item->Alias.Reset(std::move(alias));
-        }
-        return item;
-    }
-    }
+    return SelectItem(
+        view, [&](const TacRecordView& name, TSQLAliasExpression& alias) { MakeAliasExpressionAlias(name, alias); });
 }
 
 void SQLiteTreeBuilder::MakeAliasExpressionAlias(const TacRecordView& view, TSQLAliasExpression& alias) const {
@@ -96,7 +59,7 @@ void SQLiteTreeBuilder::MakeAliasExpressionAlias(const TacRecordView& view, TSQL
 
 TastPtr<TSQLOrderByItem> SQLiteTreeBuilder::MakeOrderByItem(const TacRecordView& view) const {
     TastPtr<TSQLOrderByItem> item = New<TSQLOrderByItem>();
-    TSQLOrderByItemExtender& extender = SQLiteExtender<TSQLOrderByItemExtender>(*item);
+    TSQLOrderByItemExtender& extender = ExtenderOf<TSQLOrderByItemExtender>(*item);
     item->Expression.Reset(MakeExpression(view.Sub(0)));
     if (view.Taken(1)) {
         TastPtr<TSQLiteCollate> collate = New<TSQLiteCollate>();
@@ -105,29 +68,6 @@ TastPtr<TSQLOrderByItem> SQLiteTreeBuilder::MakeOrderByItem(const TacRecordView&
     }
     item->Descending = view.Taken(2) && view.Construct(2).Branch(3) == 1;
     return item;
-}
-
-TastPtr<TSQLLimit> SQLiteTreeBuilder::MakeLimit(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 0: {
-        TastPtr<TSQLLimitOffset> limit = New<TSQLLimitOffset>();
-        limit->RowCount = LimitNumber(branch.Text(0));
-        limit->Offset = LimitNumber(branch.Text(2));
-        return limit;
-    }
-    case 1: {
-        TastPtr<TSQLOffsetLimit> limit = New<TSQLOffsetLimit>();
-        limit->Offset = LimitNumber(branch.Text(0));
-        limit->RowCount = LimitNumber(branch.Text(2));
-        return limit;
-    }
-    default: {
-        TastPtr<TSQLLimit> limit = New<TSQLLimit>();
-        limit->RowCount = LimitNumber(branch.Text(0));
-        return limit;
-    }
-    }
 }
 
 TastPtr<TastTokenIdentifier> SQLiteTreeBuilder::MakeIdentifier(const TacRecordView& view) const {

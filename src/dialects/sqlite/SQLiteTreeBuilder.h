@@ -34,8 +34,6 @@ public:
     TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const override;
     void MakeAliasExpressionAlias(const TacRecordView& view, TSQLAliasExpression& alias) const;
     TastPtr<TSQLOrderByItem> MakeOrderByItem(const TacRecordView& view) const override;
-    // Raises EConvertError for a number outside the 32-bit range.
-    TastPtr<TSQLLimit> MakeLimit(const TacRecordView& view) const;
     TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const override;
     const TacToken& MakeNonReservedWord(const TacRecordView& view) const;
     TastPtr<TastTokenString> MakeTokenString(const TacRecordView& view) const;
@@ -59,7 +57,6 @@ public:
     TastPtr<TSQLExpressionItem> MakeExpressionConstant(const TacRecordView& view) const;
     TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionFunction(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionCaseFunction(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionCast(const TacRecordView& view) const;
     TastPtr<TSQLType> MakeTypeUser(const TacRecordView& view) const;
     TastPtr<TSQLQualifiedName> MakeQualifiedName(const TacRecordView& view) const;

@@ -250,7 +250,7 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePrimary(const TacRecordView& 
         select->Query.Reset(MakeSubSelectStatement(branch.Sub(1)));
         return select;
     }
-    case 5: return MakeExpressionCaseFunction(branch.Sub(0));
+    case 5: return MakeCaseFunction(branch.Sub(0));
     case 6: return MakeExpressionCast(branch.Sub(0));
     case 7: {
         TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
@@ -332,30 +332,6 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionFunction(const TacR
     }
     const bool distinct = arguments.Taken(2) && arguments.Construct(2).Branch(3) == 1;
     return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(1)));
-}
-
-// The simple form's first expression is the operand, then WHEN and THEN expressions alternate; any of them
-// may be missing in a criteria cell, so they are told apart by position.
-TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionCaseFunction(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionCaseFunction> function = New<TSQLExpressionCaseFunction>();
-    const TacRecordView form = view.Construct(1);
-    const bool searched = form.Decision() == 1;
-    int position = searched ? 1 : 0;
-    TastPtr<TSQLCaseFunctionItem> item;
-    ForEachProduction(form, [&](const TacRecordView& part) {
-        if (position == 0) {
-            function->Subject.Reset(MakeExpression(part));
-        } else if (position % 2 == 1) {
-            item = New<TSQLCaseFunctionItem>();
-            item->WhenValue.Reset(searched ? MakeSearchCondition(part) : MakeExpression(part));
-        } else {
-            item->ThenValue.Reset(MakeExpression(part));
-            function->Add(std::move(item));
-        }
-        ++position;
-    });
-    if (view.Taken(4)) function->ElseValue.Reset(MakeExpression(view.Construct(4).Sub(1)));
-    return function;
 }
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionCast(const TacRecordView& view) const {

@@ -122,6 +122,10 @@ TEST_F(MySQLNodesTest, AnIntroducerTouchesTheStringAndCollateFollowsIt) {
     extender.CharsetIntroducer.Reset(NewToken<TastTokenIdentifier>(trees.Context, u"_utf8"));
     extender.Collation.Reset(NewToken<TastTokenIdentifier>(trees.Context, u"utf8_bin"));
     EXPECT_EQ(Written(*text), "_utf8'abc' Collate utf8_bin");
+    // The server reads a quoted introducer as a column name: it stays bare where every name is quoted.
+    TSQLBuilderFast quoting;
+    quoting.SetQuoteIdentifiers(TacIdentQuotation::icAll);
+    EXPECT_EQ(Utf16ToUtf8(text->GetSQLText(quoting)), "_utf8'abc' Collate `utf8_bin`");
 }
 
 TEST_F(MySQLNodesTest, ClonesKeepTheOptionsLockModeRollupAndIntoFile) {

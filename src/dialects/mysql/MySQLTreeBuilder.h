@@ -1,0 +1,93 @@
+#pragma once
+
+#include "sql/SelectTreeBuilder.h"
+
+namespace velmar {
+
+class TMYSQLSelectIntoFile;
+class TMYSQLSubQuerySelectExpressionExtender;
+class TSQLAliasExpression;
+class TSQLDatabaseObject;
+class TSQLExpressionItem;
+class TSQLExpressionsList;
+class TSQLFromSource;
+class TSQLGroupByList;
+class TSQLLimit;
+class TSQLObjectColumn;
+class TSQLOperator;
+class TSQLQualifiedName;
+class TSQLSelectItem;
+class TSQLSelectStatement;
+class TSQLSubQueryExpression;
+class TSQLSubQuerySelectExpression;
+class TSQLSubSelectStatement;
+class TSQLType;
+class TastToken;
+class TastTokenList;
+class TastTokenString;
+
+// The MySQL tree builders: one Make<Prod> per production of the MySQL grammar. The nodes are made under the
+// MySQL provider, whose extenders receive the SELECT options, INTO OUTFILE / DUMPFILE, LIMIT, PROCEDURE, the
+// lock mode, WITH ROLLUP and the introducer and COLLATE of string literals. ORDER BY, LIMIT, PROCEDURE and
+// the lock mode belong to each SELECT block, not to the statement. The SELECT shape MySQL shares with other
+// grammars is read by the shared builders. With FullCondition off a predicate may
+// lack its left operand: the builders leave it null.
+class MySQLTreeBuilder : public TacSelectTreeBuilder {
+public:
+    using TacSelectTreeBuilder::TacSelectTreeBuilder;
+
+    // Statement, queries, select clause, FROM and names.
+    TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
+    TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const override;
+    // UNION as written.
+    void SetOperator(const TacRecordView& round, TSQLSubQueryExpression& query) const override;
+    TastPtr<TSQLSubQuerySelectExpression> MakeSubQuerySelectExpression(const TacRecordView& view) const override;
+    void MakeSelectClause(const TacRecordView& view, TSQLSubQuerySelectExpression& block) const override;
+    TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const override;
+    void MakeExpressionAlias(const TacRecordView& view, TSQLAliasExpression& alias) const;
+    TastPtr<TastTokenString> MakeStringLiteral(const TacRecordView& view) const;
+    TastPtr<TSQLGroupByList> MakeGroupByList(const TacRecordView& view) const override;
+    TastPtr<TSQLExpressionItem> MakeProcedureClause(const TacRecordView& view) const;
+    void MakeLockMode(const TacRecordView& view, TMYSQLSubQuerySelectExpressionExtender& extender) const;
+    // A bare JOIN is an inner join without INNER written.
+    TastPtr<TSQLFromSource> MakeJoin(const TacRecordView& view) const override;
+    TastPtr<TSQLDatabaseObject> MakeDatabaseObject(const TacRecordView& view) const override;
+    TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const override;
+
+    // Conditions, expressions, special forms and data types.
+    TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
+    TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
+    TastPtr<TSQLExpressionItem> MakeExpressionAnd(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpressionNot(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
+    TastPtr<TSQLOperator> MakeComparisonOperator(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeQuantifiedComparison(const TacRecordView& view, TastPtr<TSQLExpressionItem> left,
+                                                         TastPtr<TSQLOperator> op) const;
+    TastPtr<TSQLExpressionItem> MakeAdditiveExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeMultiplicativeExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeUnaryExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakePrimaryExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeConstant(const TacRecordView& view) const;
+    TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeFunctionCall(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionsList> MakeInValueList(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExtractFunction(const TacRecordView& view) const;
+    // Also the builder of DatetimeField, TimeZoneField and NonSecondField: the field's keyword.
+    TastPtr<TastToken> MakeExtractField(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeCastExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeGroupConcatFunction(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeConvertFunction(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeIntervalLiteral(const TacRecordView& view) const;
+    TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const;
+    TastPtr<TSQLType> MakeUserType(const TacRecordView& view) const;
+    TastPtr<TSQLQualifiedName> MakeQualifiedName(const TacRecordView& view) const;
+    TastPtr<TSQLQualifiedName> MakeFunctionKeywordName(const TacRecordView& view) const;
+
+private:
+    TastPtr<TMYSQLSelectIntoFile> MakeIntoForm(const TacRecordView& view) const;
+    // The part before a dot that may be left empty (.t, .t.c): the identifier, or one with empty text.
+    void InsertQualifier(TastTokenList& name, const TacRecordView& part) const;
+    TastPtr<TSQLExpressionItem> MakeParameter(const TacToken& token) const;
+};
+
+} // namespace velmar
