@@ -102,6 +102,8 @@ inline const MySQLCase kMySQLStatements[] = {
     {{u"SELECT `a``b` FROM `my table` # note", true, "IdentifierAlt1=1"}},
     // The mended scanner: "--" before a digit is two minus signs, and a backslash keeps a quote in its string.
     {{u"SELECT a--1 FROM t WHERE a=-1 -- note", true, "UnaryExpressionAlt1=0"}},
+    // Hyphens that end the text are a comment: the server reads a control character after them.
+    {{u"SELECT a FROM t WHERE a = 1--", true, "ConstantAlt1=0"}},
     {{u"SELECT 'it\\'s', \"say \\\"hi\\\"\" FROM t", true, "ConstantAlt1=3"}},
 };
 
