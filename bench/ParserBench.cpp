@@ -3,10 +3,15 @@
 // libpg_query's raw parse (the PostgreSQL grammar building its raw parse tree, no JSON or protobuf output),
 // the replay of the winning path against the recognition that found it, and each generic dialect (universal,
 // SQL-92, SQL:2003, SQL-89) against libpg_query on the same texts, with its syntax tree built from the winning
-// path beside the recognition, and the SQLite syntax tree likewise. Each figure is the median time of one call in microseconds; ours is scanning
+// path beside the recognition, and the SQLite syntax tree likewise; then the PostgreSQL grammar against
+// libpg_query on the same texts and on PostgreSQL's own forms (casts, positional parameters, dollar-quoted
+// and escape strings), against sqlite3_prepare_v2 where the text is common SQL, with its syntax tree where
+// the PostgreSQL tree builders read the text. Each figure is the median time of one call in microseconds; ours is scanning
 // plus recognition. A ratio above 1 means ours is slower.
 #include "ParserShapes.h"
 
+#include "dialects/postgresql/PGSQLSyntaxProvider.h"
+#include "dialects/postgresql/PostgreSQLDialect.h"
 #include "dialects/sql2003/SQL2003Dialect.h"
 #include "dialects/sql2003/SQL2003SyntaxProvider.h"
 #include "dialects/sql89/SQL89Dialect.h"
@@ -29,6 +34,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -114,8 +120,9 @@ ReplayFigures TimeReplay(const TacDialect& dialect, const std::u16string& text) 
     return figures;
 }
 
-// Building a generic dialect's syntax tree of the winning path through its provider: its records and the
-// nodes, freed again; recognition alone, without the scan, beside it.
+// Building a dialect's syntax tree of the winning path through its provider: its records and the nodes,
+// freed again; recognition alone, without the scan, beside it. No tree time where the provider's builders
+// do not read the form.
 ReplayFigures TimeTreeBuilding(const TacDialect& dialect, TacBaseSyntaxProvider& provider, const std::u16string& text) {
     std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
     scanner->Tokenize(text);
@@ -126,8 +133,12 @@ ReplayFigures TimeTreeBuilding(const TacDialect& dialect, TacBaseSyntaxProvider&
     if (!parser->Recognize(TacParseEntry::SelectStatement)) return figures;
     TacBaseSQLContext context;
     context.SetSyntaxProvider(&provider);
-    figures.Replay =
-        MedianMicros([&] { return static_cast<bool>(provider.BuildSelectStatement(context, parser->BuildRecords())); });
+    try {
+        figures.Replay = MedianMicros(
+            [&] { return static_cast<bool>(provider.BuildSelectStatement(context, parser->BuildRecords())); });
+    } catch (const std::exception&) {
+        figures.Replay = std::nullopt;
+    }
     return figures;
 }
 
@@ -141,6 +152,8 @@ struct GenericDialect {
 struct Shape {
     const char* Name;
     std::string Text;
+    // Whether SQLite reads the text too.
+    bool Common = true;
 };
 
 std::string Figure(const std::optional<double>& micros) {
@@ -229,6 +242,31 @@ int main() {
                       Figure(tree.Replay), Ratio(tree.Replay, tree.Recognition)},
                      genericWidths);
         }
+        std::fflush(stdout);
+    }
+    // The PostgreSQL grammar on the same texts, then on PostgreSQL's own forms: scan and recognition beside
+    // libpg_query and, for common SQL, beside SQLite; then its syntax tree beside the recognition alone.
+    std::vector<Shape> pgShapes = shapes;
+    pgShapes.push_back({"select list of 1,000 ::", CastList(1000), false});
+    pgShapes.push_back({"IN list of 1,000 $n", ParameterList(1000), false});
+    pgShapes.push_back({"1 MB $body$ string", DollarQuoted(1000000), false});
+    pgShapes.push_back({"1 MB E'' string", EscapeString(1000000), false});
+    TacPGSQLSyntaxProvider pgProvider;
+    const std::vector<int> pgWidths = {24, 10, 10, 8, 10, 10, 10, 10, 8};
+    std::printf("\nPostgreSQL grammar; tree fails = its tree builders do not read the form yet.\n\n");
+    PrintRow({"shape", "PG", "pg raw", "PG", "prepare", "PG", "recognize", "tree", "tree"}, pgWidths);
+    PrintRow({"", "grammar", "", "/ pg", "v2", "/ SQLite", "", "", "/ rec."}, pgWidths);
+    for (const Shape& shape : pgShapes) {
+        const std::u16string text = Utf8ToUtf16(shape.Text);
+        const auto ours = MedianMicros([&] { return ScanAndRecognize(kPostgreSQLDialect, text); });
+        const auto pg = MedianMicros([&] { return PgRawParse(shape.Text); });
+        const auto prepared =
+            shape.Common ? MedianMicros([&] { return sqlite.Prepare(shape.Text); }) : std::optional<double>();
+        const ReplayFigures tree = TimeTreeBuilding(kPostgreSQLDialect, pgProvider, text);
+        PrintRow({shape.Name, Figure(ours), Figure(pg), Ratio(ours, pg), shape.Common ? Figure(prepared) : "-",
+                  Ratio(ours, prepared), Figure(tree.Recognition), Figure(tree.Replay),
+                  Ratio(tree.Replay, tree.Recognition)},
+                 pgWidths);
         std::fflush(stdout);
     }
     return 0;

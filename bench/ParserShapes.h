@@ -62,12 +62,36 @@ inline std::string CaseNesting(int depth) {
     return "SELECT " + inner + " FROM t";
 }
 
-// A string literal of about n characters: words, blanks and now and then a doubled quote.
-inline std::string LongString(int n) {
+// About n characters of words and blanks, now and then the given word.
+inline std::string LiteralBody(int n, const std::string& word) {
     std::string body;
     body.reserve(static_cast<std::size_t>(n) + 16);
-    while (static_cast<int>(body.size()) < n) body += body.size() % 1000 == 0 ? "it''s " : "lorem ipsum ";
-    return "SELECT '" + body + "' FROM t";
+    while (static_cast<int>(body.size()) < n) body += body.size() % 1000 == 0 ? word : "lorem ipsum ";
+    return body;
+}
+
+// A string literal of about n characters: words, blanks and now and then a doubled quote.
+inline std::string LongString(int n) { return "SELECT '" + LiteralBody(n, "it''s ") + "' FROM t"; }
+
+// PostgreSQL's own forms. A dollar-quoted string of about n characters, quotes in it as they stand.
+inline std::string DollarQuoted(int n) { return "SELECT $body$" + LiteralBody(n, "it's ") + "$body$ FROM t"; }
+
+// An E'' string of about n characters with backslash escapes.
+inline std::string EscapeString(int n) { return "SELECT E'" + LiteralBody(n, "it\\'s\\n ") + "' FROM t"; }
+
+inline std::string CastList(int n) {
+    return "SELECT " + Joined(n, ", ", [](int i) { return "a::numeric(10, 2) + " + std::to_string(i) + "::int4"; }) +
+           " FROM t";
+}
+
+inline std::string ParameterList(int n) {
+    return "SELECT a FROM t WHERE a IN (" +
+           Joined(n, ", ",
+                  [](int i) {
+                      std::string parameter = "$";
+                      return parameter += std::to_string(i + 1);
+                  }) +
+           ")";
 }
 
 inline std::string MinusSigns(int n) { return "SELECT " + Repeat("- ", n) + "a FROM t"; }

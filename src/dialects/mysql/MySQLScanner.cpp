@@ -477,6 +477,17 @@ void MySQLScanner::ReadPrefixedName(int kind, TacTokenDraft& token) {
     if (token.Kind != mysqlUnknown) token.Kind = kind;
 }
 
+// The server reads the text as ending in a control character, so '--' at its very end is a comment too.
+TacScannerKit::CommentResult MySQLScanner::SkipComment(TacTokenDraft& unterminated) {
+    if (Ch == u'-' && InText() && Buffer.Peek() == u'-' &&
+        Buffer.Chars().size() == static_cast<std::size_t>(CharStart) + 2) {
+        NextChar();
+        NextChar();
+        return CommentResult::Comment;
+    }
+    return TacScannerKit::SkipComment(unterminated);
+}
+
 void MySQLScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     char16_t first = token.Text[0];
     switch (state) {

@@ -64,6 +64,7 @@ protected:
     explicit MySQLScanner(bool ansiQuotes);
     void InitStartStates() override;
     void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
+    CommentResult SkipComment(TacTokenDraft& unterminated) override;
 
 private:
     // After '?', ':' or '@': the name that follows it, if any.

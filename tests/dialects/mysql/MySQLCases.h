@@ -102,7 +102,14 @@ inline const MySQLCase kMySQLStatements[] = {
     {{u"SELECT `a``b` FROM `my table` # note", true, "IdentifierAlt1=1"}},
     // The mended scanner: "--" before a digit is two minus signs, and a backslash keeps a quote in its string.
     {{u"SELECT a--1 FROM t WHERE a=-1 -- note", true, "UnaryExpressionAlt1=0"}},
+    // Hyphens that end the text are a comment: the server reads a control character after them.
+    {{u"SELECT a FROM t WHERE a = 1--", true, "ConstantAlt1=0"}},
     {{u"SELECT 'it\\'s', \"say \\\"hi\\\"\" FROM t", true, "ConstantAlt1=3"}},
+    // TRUE and FALSE name no table, column or alias.
+    {{u"SELECT a FROM TRUE", false, "TRUE"}},
+    {{u"SELECT a AS false FROM t", false, "false"}},
+    // The server takes any word after a dot for a name; the grammar only its keyword identifiers.
+    {{u"SELECT t.true FROM t", false, "true"}, kServerWider},
 };
 
 // Expressions, read through the Expression entry; with FullCondition off a condition may omit its left
@@ -131,14 +138,17 @@ inline const MySQLCase kMySQLExpressions[] = {
     {{u"x > ALL (1, 2)", false, "1"}},
     {{u"EXISTS (SELECT 1)", true, "PredicateAlt1=2"}},
     {{u"x EXISTS (SELECT 1)", false, "EXISTS"}},
-    {{u"x = TRUE", true, "ComparisonOperatorAlt1=0 PredicateAlt5=0", Mode::FullOnly}},
+    {{u"x = TRUE", true,
+      "ComparisonOperatorAlt1=0 PredicateAlt5=0 UnaryExpressionAlt1=1 PrimaryExpressionAlt1=1 ConstantAlt1=13",
+      Mode::FullOnly}},
     {{u"a !> 1 OR a !< 1", true, "ComparisonOperatorAlt1=4"}, kGrammarWider},
     {{u"-1 + 1.5 + .5 + 0x1f + NULL", true, "ConstantAlt1=4"}},
     {{u"current_timestamp + current_timestamp() + LOCALTIME ( ) + f_version", true, "ConstantOpt4=1"}},
     {{u"{d '2001-01-01'}", true, "ConstantAlt1=5"}},
     {{u"x = _latin1'abc' AND y = DATE '2001-01-01'", true, "StringLiteralOpt1=1"}},
     {{u"_utf8'x' COLLATE utf8_bin", true, "StringLiteralOpt2=1"}},
-    {{u"TRUE OR FALSE", true, "PrimaryExpressionAlt1=2"}},
+    // TRUE and FALSE are the server's constants, never names.
+    {{u"TRUE OR FALSE", true, "PrimaryExpressionAlt1=1 ConstantAlt1=14"}},
     {{u"t.c + .t.c + d.t.c", true, "ObjectColumnOpt1=1 ObjectColumnOpt2=1 ObjectColumnAlt3=1"}},
     {{u"a.b.c.d", false, "EOF"}},
     {{u"(SELECT 1) + (1) + ((SELECT 1))", true, "PrimaryExpressionAlt1=4"}},

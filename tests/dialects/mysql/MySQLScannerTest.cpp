@@ -94,8 +94,11 @@ const ScanCase kScanCases[] = {
     // '--' is a comment only before a blank or a control character, so a--1 is a - -1.
     {u"a--1", {{mysqlIdent, u"a"}, {mysqlMinus, u"-"}, {mysqlMinus, u"-"}, {mysqlInteger, u"1"}}},
     {u"a -- note\nb --\tc\nd", {{mysqlIdent, u"a"}, {mysqlIdent, u"b"}, {mysqlIdent, u"d"}}},
-    // Nothing follows the hyphens, so no blank does.
-    {u"d --", {{mysqlIdent, u"d"}, {mysqlMinus, u"-"}, {mysqlMinus, u"-"}}},
+    // The server reads the end of the text as a control character: hyphens that end it are a comment.
+    {u"d --", {{mysqlIdent, u"d"}}},
+    {u"d--", {{mysqlIdent, u"d"}}},
+    {u"d---", {{mysqlIdent, u"d"}, {mysqlMinus, u"-"}}},
+    {u"d --\n", {{mysqlIdent, u"d"}}},
     {u"a # note\nb#c\nd", {{mysqlIdent, u"a"}, {mysqlIdent, u"b"}, {mysqlIdent, u"d"}}},
     {u"/* a /* b */ c */ x /*!40001 SQL_NO_CACHE */", {{mysqlIdent, u"x"}}},
     // An unterminated comment is named where it opens rather than swallowing the rest unseen.
