@@ -52,6 +52,10 @@ bool TacQueryBuilderSelectListInplaceEdit::eventFilter(QObject* watched, QEvent*
         OpenExpressionBuilder();
         return true;
     }
+    // The text's own menu stays for the cells that have no builder menu.
+    if (watched == lineEdit() && event->type() == QEvent::ContextMenu &&
+        PopupContextMenu(static_cast<const QContextMenuEvent&>(*event)))
+        return true;
     return QComboBox::eventFilter(watched, event);
 }
 
@@ -159,14 +163,16 @@ bool TacQueryBuilderSelectListInplaceEdit::AutoComplete(const QKeyEvent& event) 
 }
 
 void TacQueryBuilderSelectListInplaceEdit::contextMenuEvent(QContextMenuEvent* event) {
+    if (!PopupContextMenu(*event)) QComboBox::contextMenuEvent(event);
+}
+
+bool TacQueryBuilderSelectListInplaceEdit::PopupContextMenu(const QContextMenuEvent& event) {
     TacPopupMenu* menu = BuildContextMenu();
-    if (menu == nullptr) {
-        QComboBox::contextMenuEvent(event);
-        return;
-    }
+    if (menu == nullptr) return false;
     const QPoint position =
-        event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, height())) : event->globalPos();
+        event.reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, height())) : event.globalPos();
     PopupModelMenu(grid_.SelectList().QueryBuilder(), menu, this, position);
+    return true;
 }
 
 TacPopupMenu* TacQueryBuilderSelectListInplaceEdit::BuildContextMenu() {

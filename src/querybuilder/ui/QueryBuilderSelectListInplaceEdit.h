@@ -45,6 +45,8 @@ private:
     // The builder's menu for the Expression and criteria cells: Insert Sub-Query and the clipboard commands;
     // null elsewhere.
     TacPopupMenu* BuildContextMenu();
+    // Pops the builder's menu up; false when the cell has none.
+    bool PopupContextMenu(const QContextMenuEvent& event);
     void InsertSubQueryText();
 
     TacQueryBuilderSelectListControl& grid_;

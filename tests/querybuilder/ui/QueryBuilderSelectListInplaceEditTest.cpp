@@ -43,9 +43,11 @@ void ChooseFromNextMenu(const QString& caption, QStringList& captions, const QSt
     });
 }
 
-void OpenContextMenu(QWidget& editor) {
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), editor.mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(&editor, &event);
+// A right click on the editor's text, where the mouse lands.
+void OpenContextMenu(QComboBox& editor) {
+    QLineEdit& text = *editor.lineEdit();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), text.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&text, &event);
 }
 
 TEST_F(SelectListGridTest, EditorMenuInsertsSubQueryText) {
@@ -71,6 +73,17 @@ TEST_F(SelectListGridTest, EditorMenuInsertsSubQueryText) {
     ChooseFromNextMenu("Select All", captions, "Edit");
     OpenContextMenu(expression);
     EXPECT_EQ(expression.lineEdit()->selectedText(), "Exists(Select From)");
+
+    // An alias has the text's own menu, nothing of the builder's.
+    TacQueryBuilderSelectListInplaceEdit& alias = EditorOf(Column(slcAlias), 0);
+    OpenContextMenu(alias);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    captions.clear();
+    for (QAction* action : menu->actions()) captions << action->text();
+    menu->close();
+    EXPECT_FALSE(captions.contains("Insert Sub-Query"));
+    EXPECT_FALSE(captions.contains("Edit"));
 }
 
 TEST_F(SelectListGridTest, ExpressionEditorCompletesTheNamesOfTheDatasources) {
