@@ -236,6 +236,11 @@ protected:
         if (editor != nullptr && event->type() == QEvent::KeyPress) {
             const auto& key = static_cast<const QKeyEvent&>(*event);
             if (grid_.HandleRowKey(key) || editor->HandleKey(key)) return true;
+            // Without tab navigation Tab leaves the grid, as from any other control, with the text committed.
+            if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && !grid_.tabKeyNavigation()) {
+                emit const_cast<TacSelectListGridDelegate*>(this)->commitData(editor);
+                return false;
+            }
         }
         // The editor stays while the focus only goes to its grid.
         const QWidget* focus = QApplication::focusWidget();

@@ -231,5 +231,23 @@ TEST_F(SelectListGridTest, WithoutTheHostsBuilderOnlyCellsWithSubQueriesHaveAnEd
     EXPECT_EQ(Row(1).CollectProxiesFor(Row(1).Expression()).front(), shown);
 }
 
+TEST_F(SelectListGridTest, TabMovesToTheNextCellOnlyWhenTheGridAcceptsTabs) {
+    Show(u"SELECT ORDERS.ZIP FROM ORDERS");
+    TacQueryBuilderSelectListInplaceEdit& alias = EditorOf(Column(slcAlias), 0);
+    QTest::keyClicks(&alias, "z");
+    QTest::keyClick(&alias, Qt::Key_Tab);
+    EXPECT_EQ(Grid().GetCurrentColumn(), Column(slcSortType));
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP As z From ORDERS");
+
+    builder.SelectListOptions().SetAcceptTabs(false);
+    TacQueryBuilderSelectListInplaceEdit& expression = EditorOf(Column(slcExpression), 0);
+    QTest::keyClick(&expression, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&expression, "ORDERS.ID");
+    QTest::keyClick(&expression, Qt::Key_Tab);
+    EXPECT_EQ(Grid().GetCurrentColumn(), Column(slcExpression));
+    EXPECT_NE(QApplication::focusWidget(), &expression);
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ID As z From ORDERS");
+}
+
 } // namespace
 } // namespace velmar::test
