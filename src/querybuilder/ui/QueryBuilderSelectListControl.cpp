@@ -126,6 +126,25 @@ bool IsConditionExpression(const TacSelectItem& item) {
 
 } // namespace
 
+// The row indicator: every row shows a grip of three dots where it is dragged to move.
+class TacSelectListRowIndicator : public QHeaderView {
+public:
+    explicit TacSelectListRowIndicator(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        // The style leaves the painter clipped to what it drew.
+        painter->setClipRect(rect);
+        const QPalette& colours = palette();
+        for (const int top : {3, 7, 11}) {
+            const QPoint dot = rect.topLeft() + QPoint(3, top);
+            painter->fillRect(QRect(dot + QPoint(1, 1), QSize(2, 2)), colours.color(QPalette::Base));
+            painter->fillRect(QRect(dot, QSize(2, 2)), colours.color(QPalette::Dark));
+        }
+    }
+};
+
 // The grid's cells as a table model: every read and write goes to the grid's cell operations. Rows and columns
 // are only added or taken at the ends, so that an editor keeps its cell across a refresh.
 class TacSelectListGridModel : public QAbstractTableModel {
@@ -262,6 +281,7 @@ private:
 TacQueryBuilderSelectListControl::TacQueryBuilderSelectListControl(TacSelectList& selectList, QWidget* parent)
     : QTableView(parent), selectList_(selectList), model_(new TacSelectListGridModel(*this)), toolbarButtonSize_(12),
       toolbarToggle_(new QToolButton(this)), options_(selectList.QueryBuilder().SelectListOptions()) {
+    setVerticalHeader(new TacSelectListRowIndicator(this));
     setModel(model_);
     setCornerButtonEnabled(false);
     toolbarToggle_->setObjectName("ToolbarToggle");

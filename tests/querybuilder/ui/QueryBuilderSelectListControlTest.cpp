@@ -255,6 +255,11 @@ TEST_F(SelectListGridTest, RowIndicatorOffersTheRowMenuAndDragsRows) {
     const auto rowPoint = [&](int row) {
         return QPoint(indicator.width() / 2, indicator.sectionViewportPosition(row) + indicator.sectionSize(row) / 2);
     };
+    // Every row shows the grip where it is dragged: three dots down its left edge.
+    const QImage shown = indicator.viewport()->grab().toImage();
+    const QRgb dot = indicator.palette().color(QPalette::Dark).rgb();
+    for (int row = 0; row < 4; ++row)
+        for (int y : {3, 7, 11}) EXPECT_EQ(shown.pixelColor(3, indicator.sectionViewportPosition(row) + y).rgb(), dot);
     // A right click on the indicator of row 1 shows its menu; "Move Down" is chosen with the keyboard.
     QStringList captions;
     QTimer::singleShot(0, [&] {
