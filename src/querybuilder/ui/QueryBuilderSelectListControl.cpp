@@ -298,6 +298,8 @@ TacQueryBuilderSelectListControl::TacQueryBuilderSelectListControl(TacSelectList
     connect(verticalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) { RowMoved(from, to); });
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
+    horizontalHeader()->setAcceptDrops(true);
+    horizontalHeader()->installEventFilter(this);
     verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(verticalHeader(), &QHeaderView::customContextMenuRequested, this,
             [this](const QPoint& position) { ShowRowMenu(position); });
@@ -768,21 +770,40 @@ TacQueryBuilderDatasourceFieldsList* TacQueryBuilderSelectListControl::DraggedFi
 
 void TacQueryBuilderSelectListControl::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
-void TacQueryBuilderSelectListControl::dragMoveEvent(QDragMoveEvent* event) {
-    if (DraggedFields(*event) == nullptr && !AcceptsTextDrop(*event)) {
-        event->ignore();
+void TacQueryBuilderSelectListControl::dragMoveEvent(QDragMoveEvent* event) { AnswerDrag(*event); }
+
+void TacQueryBuilderSelectListControl::AnswerDrag(QDragMoveEvent& event) const {
+    if (DraggedFields(event) == nullptr && !AcceptsTextDrop(event)) {
+        event.ignore();
         return;
     }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+}
+
+bool TacQueryBuilderSelectListControl::eventFilter(QObject* watched, QEvent* event) {
+    // The header row takes drops as the rows do.
+    if (watched == horizontalHeader()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: AnswerDrag(static_cast<QDragMoveEvent&>(*event)); return true;
+        case QEvent::Drop: DropAt(static_cast<QDropEvent&>(*event), -1); return true;
+        default: break;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void TacQueryBuilderSelectListControl::dropEvent(QDropEvent* event) {
-    if (TacQueryBuilderDatasourceFieldsList* list = DraggedFields(*event)) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        // In front of the row under the mouse; below the rows, in front of the trailing empty row.
-        const int row = rowAt(event->position().toPoint().y());
+    DropAt(*event, rowAt(event->position().toPoint().y()));
+}
+
+void TacQueryBuilderSelectListControl::DropAt(QDropEvent& event, int row) {
+    if (TacQueryBuilderDatasourceFieldsList* list = DraggedFields(event)) {
+        event.setDropAction(Qt::CopyAction);
+        event.accept();
+        // In front of the row under the mouse; on the header or below the rows, in front of the trailing
+        // empty row.
         const int index = row >= 0 ? row : std::max(selectList_.GetCount() - 1, 0);
         TacDatasource& datasource = list->Window().Datasource();
         TacMetadataField* field = list->RowField(list->currentRow());
@@ -798,13 +819,13 @@ void TacQueryBuilderSelectListControl::dropEvent(QDropEvent* event) {
         });
         return;
     }
-    if (!AcceptsTextDrop(*event)) {
-        event->ignore();
+    if (!AcceptsTextDrop(event)) {
+        event.ignore();
         return;
     }
-    const std::u16string text = event->mimeData()->text().toStdU16String();
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    const std::u16string text = event.mimeData()->text().toStdU16String();
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
     selectList_.QueryBuilder().RunReportingErrors([&] { selectList_.AddExpression(text); });
 }
 

@@ -32,6 +32,9 @@ TacQueryBuilderSelectListInplaceEdit::TacQueryBuilderSelectListInplaceEdit(TacQu
     connect(this, &QComboBox::activated, this, [this](int) { CommitText(); });
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { modified_ = true; });
     lineEdit()->installEventFilter(this);
+    // Drops go to the grid under the editor: fields become rows there, text a new expression row.
+    lineEdit()->setAcceptDrops(false);
+    setAcceptDrops(false);
     editButton_->setObjectName("EditButton");
     editButton_->setText(QStringLiteral("..."));
     editButton_->setFocusPolicy(Qt::NoFocus);

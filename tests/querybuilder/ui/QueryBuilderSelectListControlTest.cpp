@@ -15,6 +15,22 @@ namespace {
 
 using CaptionList = std::vector<QString>;
 
+// A window of a datasource whose fields list starts drags of its fields.
+class FieldDrags {
+public:
+    FieldDrags(TacDatasource& datasource, TacBaseSQLContext& context) : window_(datasource, nullptr) {
+        window_.SetFields(context, *datasource.GetFields());
+    }
+    std::unique_ptr<QMimeData> Drag(const char* field) {
+        TacQueryBuilderDatasourceFieldsList& list = window_.FieldsList();
+        list.setCurrentItem(list.findItems(field, Qt::MatchExactly).value(0));
+        return std::unique_ptr<QMimeData>(list.model()->mimeData({list.currentIndex()}));
+    }
+
+private:
+    TacQueryBuilderDataSourceControl window_;
+};
+
 TEST_F(SelectListGridTest, ColumnsFollowTheGroupingStyleAndTheCriteriaInUse) {
     Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
     const CaptionList plain{"Output",   "Expression", "Aggregate", "Alias", "Sort Type", "Sort Order",
@@ -387,13 +403,8 @@ TEST_F(SelectListGridTest, GridTakesTheBuildersFontAndColour) {
 // in front of the trailing empty row when dropped below the rows.
 TEST_F(SelectListGridTest, AFieldDroppedFromAWindowBecomesAnOutputRow) {
     Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
-    TacQueryBuilderDataSourceControl window(Datasource(0), nullptr);
-    window.SetFields(builder.SQLContext(), *Datasource(0).GetFields());
-    TacQueryBuilderDatasourceFieldsList& list = window.FieldsList();
-    const auto drag = [&](const char* field) {
-        list.setCurrentItem(list.findItems(field, Qt::MatchExactly).value(0));
-        return std::unique_ptr<QMimeData>(list.model()->mimeData({list.currentIndex()}));
-    };
+    FieldDrags fields(Datasource(0), builder.SQLContext());
+    const auto drag = [&](const char* field) { return fields.Drag(field); };
     EXPECT_TRUE(SendDragAndDrop(*Grid().viewport(), *drag("CODE"), CellCentre(Column(slcExpression), 1)));
     EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.CODE, ORDERS.amount From ORDERS");
     EXPECT_TRUE(SendDragAndDrop(*Grid().viewport(), *drag("ID"), QPoint(5, Grid().viewport()->height() - 2)));
@@ -416,6 +427,32 @@ TEST_F(SelectListGridTest, AFieldDroppedFromAWindowBecomesAnOutputRow) {
     EXPECT_EQ(builder.QueryText(),
               u"Select ORDERS.amount, ORDERS.ZIP, ORDERS.CODE, ORDERS.amount, ORDERS.ID From ORDERS");
     EXPECT_EQ(told, std::vector<std::u16string>{u"amount"});
+}
+
+// Drops land where the user sees them land: on the header row as below the rows, on a cell's editor as on the
+// cell.
+TEST_F(SelectListGridTest, DropsOnTheHeaderRowAndOnAnEditorReachTheGrid) {
+    Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
+    FieldDrags fields(Datasource(0), builder.SQLContext());
+    const QPoint header = Grid().horizontalHeader()->geometry().center();
+    EXPECT_TRUE(SendDragAndDropOver(Grid(), *fields.Drag("CODE"), header));
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.amount, ORDERS.CODE From ORDERS");
+
+    TacQueryBuilderSelectListInplaceEdit& editor = EditorOf(Column(slcAlias), 1);
+    const QPoint onEditor = Grid().viewport()->mapTo(&Grid(), CellCentre(Column(slcAlias), 1));
+    ASSERT_TRUE(editor.isAncestorOf(Grid().childAt(onEditor)));
+    EXPECT_TRUE(SendDragAndDropOver(Grid(), *fields.Drag("ID"), onEditor));
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.ID, ORDERS.amount, ORDERS.CODE From ORDERS");
+
+    // Text from another program becomes a row, not part of the cell's text.
+    builder.SelectListOptions().SetOLEDragAndDrop(true);
+    EditorOf(Column(slcAlias), 1);
+    QMimeData text;
+    text.setText("ORDERS.ID + 1");
+    EXPECT_TRUE(SendDragAndDropOver(Grid(), text, onEditor));
+    EXPECT_EQ(Text(Column(slcExpression), 4), u"ORDERS.ID + 1");
+    ASSERT_NE(Grid().Editor(), nullptr);
+    EXPECT_EQ(Grid().Editor()->currentText(), "");
 }
 
 } // namespace
