@@ -525,8 +525,13 @@ void TacQueryBuilder::DoActiveSubQueryChanged() {
         activeSubQueryChangePending_ = true;
         return;
     }
+    if (activeSubQuery_ != nullptr) UpdateQueryStructureTree(*activeSubQuery_);
     if (OnActiveSubQueryChanged) OnActiveSubQueryChanged(*this);
     if (OnActiveUnionSubQueryChanged) OnActiveUnionSubQueryChanged(*this);
+}
+
+void TacQueryBuilder::UpdateQueryStructureTree(TacQueryBuilderControlOwner& object) {
+    if (treeOptions_.TreeVisible()) QueryStructureTreeShows(object);
 }
 
 void TacQueryBuilder::DoActiveUnionSubQueryChanged() {

@@ -746,11 +746,12 @@ void TacQueryBuilderSelectListControl::keyboardSearch(const QString&) {}
 
 void TacQueryBuilderSelectListControl::mousePressEvent(QMouseEvent* event) {
     QTableView::mousePressEvent(event);
-    if (event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier) return;
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (!index.isValid() || !IsCheckCell(index.column())) return;
-    if (CheckBoxRect(visualRect(index), *style()).contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && index.isValid() &&
+        IsCheckCell(index.column()) && CheckBoxRect(visualRect(index), *style()).contains(event->position().toPoint()))
         ToggleCheckCell(index.column(), index.row());
+    // The check box may have taken the row away.
+    if (TacSelectItem* item = GetRowItem(GetCurrentRow())) selectList_.QueryBuilder().UpdateQueryStructureTree(*item);
 }
 
 void TacQueryBuilderSelectListControl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -73,8 +73,8 @@ public:
     void UpdateControl(TacQueryBuilderControlOwner& object) override;
     int GetCurrentRow() const override;
     void SetCurrentRow(int row) override;
-    int GetCurrentColumn() const;
-    void SetCurrentColumn(int column);
+    int GetCurrentColumn() const override;
+    void SetCurrentColumn(int column) override;
     // Lays the grid out anew from the select list; widths the user dragged stay.
     void Rebuild();
 

@@ -1,6 +1,8 @@
 #include "DragDrop.h"
 #include "SelectListGridFixture.h"
 #include "querybuilder/ui/QueryBuilderDataSourceControl.h"
+#include "querybuilder/ui/TreeViewQueryStructure.h"
+#include "ui/ScriptedDialogs.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -453,6 +455,27 @@ TEST_F(SelectListGridTest, DropsOnTheHeaderRowAndOnAnEditorReachTheGrid) {
     EXPECT_EQ(Text(Column(slcExpression), 4), u"ORDERS.ID + 1");
     ASSERT_NE(Grid().Editor(), nullptr);
     EXPECT_EQ(Grid().Editor()->currentText(), "");
+}
+
+// The structure tree shows the row clicked in the grid, and choosing a column's node in the tree takes the grid
+// to that row's expression.
+TEST_F(SelectListGridTest, TheStructureTreeFollowsTheRowClickedAndLeadsBackToIt) {
+    ScriptedDialogs dialogs;
+    TacTreeViewQueryStructure tree(builder, dialogs);
+    tree.show();
+    Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
+    Click(Column(slcAlias), 1);
+    EXPECT_EQ(TacTreeViewQueryStructure::NodeObject(tree.currentItem()), &Row(1));
+    // The trailing empty row has no node: its FIELDS node stands for it.
+    Click(Column(slcAlias), 2);
+    EXPECT_EQ(TacTreeViewQueryStructure::NodeObject(tree.currentItem()), &Block().SelectList());
+
+    const QList<QTreeWidgetItem*> zip = tree.findItems("ORDERS.ZIP", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(zip.size(), 1);
+    tree.setCurrentItem(zip.front());
+    EXPECT_EQ(Grid().GetCurrentRow(), 0);
+    EXPECT_EQ(Grid().GetCurrentColumn(), Column(slcExpression));
+    EXPECT_TRUE(dialogs.Messages.empty());
 }
 
 } // namespace
