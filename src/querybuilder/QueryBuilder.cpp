@@ -239,6 +239,7 @@ void TacQueryBuilder::SetUseAltNames(bool value) {
                                          &sqlContext_->UnquotedPrinter(), &sqlContext_->UnquotedPrinter2()})
             printer->SetUseAltNames(value);
     });
+    UseAltNamesChanged();
 }
 
 bool TacQueryBuilder::QuoteAllIdentifiers() const {
