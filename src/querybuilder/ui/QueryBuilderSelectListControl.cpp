@@ -257,8 +257,16 @@ protected:
             if (grid_.HandleRowKey(key) || editor->HandleKey(key)) return true;
             // Without tab navigation Tab leaves the grid, as from any other control, with the text committed.
             if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && !grid_.tabKeyNavigation()) {
-                emit const_cast<TacSelectListGridDelegate*>(this)->commitData(editor);
+                emit commitData(editor);
                 return false;
+            }
+            // Up and Down move to the row above or below, as they do in the grid, and choose no item of the
+            // list, which would replace the cell's text.
+            if ((key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) && key.modifiers() == Qt::NoModifier &&
+                !editor->view()->isVisible()) {
+                QKeyEvent forwarded(key.type(), key.key(), key.modifiers());
+                QApplication::sendEvent(&grid_, &forwarded);
+                return true;
             }
         }
         // The editor stays while the focus only goes to its grid.

@@ -249,5 +249,25 @@ TEST_F(SelectListGridTest, TabMovesToTheNextCellOnlyWhenTheGridAcceptsTabs) {
     EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ID As z From ORDERS");
 }
 
+// Up and Down move between rows; they do not step through the cell's list, which would replace its text.
+TEST_F(SelectListGridTest, UpAndDownInAnEditorMoveToTheNextRow) {
+    Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
+    TacQueryBuilderSelectListInplaceEdit& sortType = EditorOf(Column(slcSortType), 0);
+    QTest::keyClick(&sortType, Qt::Key_Down);
+    EXPECT_EQ(Grid().GetCurrentRow(), 1);
+    EXPECT_EQ(Grid().GetCurrentColumn(), Column(slcSortType));
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.amount From ORDERS");
+
+    // What was typed is committed on the way.
+    TacQueryBuilderSelectListInplaceEdit& expression = EditorOf(Column(slcExpression), 1);
+    QTest::keyClick(&expression, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&expression, "ORDERS.CODE");
+    QTest::keyClick(&expression, Qt::Key_Up);
+    EXPECT_EQ(Grid().GetCurrentRow(), 0);
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.CODE From ORDERS");
+    ASSERT_NE(Grid().Editor(), nullptr);
+    EXPECT_EQ(Grid().Editor()->Row(), 0);
+}
+
 } // namespace
 } // namespace velmar::test
