@@ -34,6 +34,7 @@ TacQueryBuilderSelectListInplaceEdit::TacQueryBuilderSelectListInplaceEdit(TacQu
     lineEdit()->installEventFilter(this);
     // Drops go to the grid under the editor: fields become rows there, text a new expression row.
     lineEdit()->setAcceptDrops(false);
+    lineEdit()->setAutoFillBackground(true);
     setAcceptDrops(false);
     editButton_->setObjectName("EditButton");
     editButton_->setText(QStringLiteral("..."));
@@ -43,8 +44,21 @@ TacQueryBuilderSelectListInplaceEdit::TacQueryBuilderSelectListInplaceEdit(TacQu
 
 void TacQueryBuilderSelectListInplaceEdit::resizeEvent(QResizeEvent* event) {
     QComboBox::resizeEvent(event);
+    LayOutButtons();
+}
+
+void TacQueryBuilderSelectListInplaceEdit::showEvent(QShowEvent* event) {
+    QComboBox::showEvent(event);
+    LayOutButtons();
+}
+
+void TacQueryBuilderSelectListInplaceEdit::LayOutButtons() {
+    const TacEditStyle style = grid_.GetCellEditStyle(column_, row_);
     // Over the drop-down arrow: a cell with an edit button has no list to drop down.
     editButton_->setGeometry(width() - height(), 0, height(), height());
+    editButton_->setVisible(style == TacEditStyle::esEllipsis);
+    // A plain text has no button at all: the text covers the arrow.
+    if (style == TacEditStyle::esSimple) lineEdit()->setGeometry(rect());
 }
 
 bool TacQueryBuilderSelectListInplaceEdit::eventFilter(QObject* watched, QEvent* event) {
@@ -117,7 +131,7 @@ void TacQueryBuilderSelectListInplaceEdit::UpdateContents() {
     setEditText(text);
     lineEdit()->selectAll();
     modified_ = false;
-    editButton_->setVisible(grid_.GetCellEditStyle(column_, row_) == TacEditStyle::esEllipsis);
+    LayOutButtons();
 }
 
 void TacQueryBuilderSelectListInplaceEdit::CommitText() {

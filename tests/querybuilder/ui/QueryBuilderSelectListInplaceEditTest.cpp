@@ -218,8 +218,13 @@ TEST_F(SelectListGridTest, TheEditButtonOpensTheHostsExpressionBuilder) {
 
 TEST_F(SelectListGridTest, WithoutTheHostsBuilderOnlyCellsWithSubQueriesHaveAnEditButton) {
     Show(u"SELECT ORDERS.ZIP, (SELECT MAX(ITEMS.ID) FROM sales.ITEMS ITEMS) FROM ORDERS");
-    EXPECT_FALSE(EditorOf(Column(slcExpression), 0).EditButton().isVisible());
-    EXPECT_FALSE(EditorOf(Column(slcConditions), 0).EditButton().isVisible());
+    TacQueryBuilderSelectListInplaceEdit& list = EditorOf(Column(slcExpression), 0);
+    EXPECT_FALSE(list.EditButton().isVisible());
+    EXPECT_LT(list.lineEdit()->width(), list.width());
+    // A plain criterion has neither button nor list: its text runs over the drop-down arrow.
+    TacQueryBuilderSelectListInplaceEdit& plain = EditorOf(Column(slcConditions), 0);
+    EXPECT_FALSE(plain.EditButton().isVisible());
+    EXPECT_EQ(plain.lineEdit()->geometry(), plain.rect());
     TacQueryBuilderSelectListInplaceEdit& editor = EditorOf(Column(slcExpression), 1);
     ASSERT_TRUE(editor.EditButton().isVisible());
     // Its only sub-query is shown.
