@@ -303,6 +303,9 @@ TacQueryBuilderSelectListControl::TacQueryBuilderSelectListControl(TacSelectList
     verticalHeader()->setSectionsMovable(true);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setFixedHeight(18);
+    // Captions stand at the left of their columns, none set apart for the current column.
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setHighlightSections(false);
     connect(verticalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) { RowMoved(from, to); });
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);

@@ -88,6 +88,21 @@ TEST_F(SelectListGridTest, EveryCaptionFitsItsColumn) {
     }
 }
 
+TEST_F(SelectListGridTest, CaptionsStandAtTheLeftOfTheirColumns) {
+    Show(u"SELECT ORDERS.ZIP FROM ORDERS");
+    QHeaderView& header = *Grid().horizontalHeader();
+    const QImage shown = header.viewport()->grab().toImage();
+    const int left = header.sectionViewportPosition(Column(slcExpression));
+    const int middle = header.sectionSize(Column(slcExpression)) / 2;
+    // The first column of the section, after its edge, that has a pixel of text in it.
+    int textStart = -1;
+    for (int x = left + 1; x < left + middle && textStart < 0; ++x)
+        for (int y = 2; y < shown.height() - 2 && textStart < 0; ++y)
+            if (qGray(shown.pixel(x, y)) < 128) textStart = x - left;
+    EXPECT_GE(textStart, 0);
+    EXPECT_LE(textStart, 8);
+}
+
 TEST_F(SelectListGridTest, CriteriaTypedIntoCellsReachTheSQL) {
     Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
     Enter(Column(slcConditions), 1, "> 5");
