@@ -7,6 +7,7 @@
 #include "querybuilder/SelectItem.h"
 #include "querybuilder/SelectList.h"
 #include "querybuilder/ui/PopupMenuView.h"
+#include "querybuilder/ui/QueryBuilderControl.h"
 #include "querybuilder/ui/QueryBuilderSelectListControl.h"
 #include "sql/QBMessages.h"
 
@@ -113,7 +114,14 @@ void TacQueryBuilderSelectListInplaceEdit::OpenExpressionBuilder() {
     const TacQueryBuilderSelectListControlColumn kind = grid_.ColumnKind(column_, &criteriaColumn);
     std::vector<std::u16string> items;
     for (const QString& text : grid_.GetPickListItems(column_, row_)) items.push_back(text.toStdU16String());
-    const QRect bounds(mapTo(window(), QPoint(0, 0)), size());
+    // In the coordinates of the builder's window; a grid outside one takes its top-level window.
+    QWidget* builderWindow = window();
+    for (QWidget* ancestor = parentWidget(); ancestor != nullptr; ancestor = ancestor->parentWidget())
+        if (dynamic_cast<TacQueryBuilderControl*>(ancestor) != nullptr) {
+            builderWindow = ancestor;
+            break;
+        }
+    const QRect bounds(mapTo(builderWindow, QPoint(0, 0)), size());
     const auto params = std::make_shared<TacExpressionBuilderParams>(
         *item, kind == slcConditions ? criteriaColumn : -1, bounds.left(), bounds.top(), bounds.width(),
         bounds.height(), grid_.GetCellText(column_, row_), std::move(items));
