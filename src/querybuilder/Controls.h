@@ -82,6 +82,8 @@ public:
     virtual ~IacSelectListControl() = default;
     virtual int GetCurrentRow() const = 0;
     virtual void SetCurrentRow(int row) = 0;
+    virtual int GetCurrentColumn() const = 0;
+    virtual void SetCurrentColumn(int column) = 0;
 };
 
 } // namespace velmar

@@ -239,6 +239,7 @@ void TacQueryBuilder::SetUseAltNames(bool value) {
                                          &sqlContext_->UnquotedPrinter(), &sqlContext_->UnquotedPrinter2()})
             printer->SetUseAltNames(value);
     });
+    UseAltNamesChanged();
 }
 
 bool TacQueryBuilder::QuoteAllIdentifiers() const {
@@ -525,8 +526,13 @@ void TacQueryBuilder::DoActiveSubQueryChanged() {
         activeSubQueryChangePending_ = true;
         return;
     }
+    if (activeSubQuery_ != nullptr) UpdateQueryStructureTree(*activeSubQuery_);
     if (OnActiveSubQueryChanged) OnActiveSubQueryChanged(*this);
     if (OnActiveUnionSubQueryChanged) OnActiveUnionSubQueryChanged(*this);
+}
+
+void TacQueryBuilder::UpdateQueryStructureTree(TacQueryBuilderControlOwner& object) {
+    if (treeOptions_.TreeVisible()) QueryStructureTreeShows(object);
 }
 
 void TacQueryBuilder::DoActiveUnionSubQueryChanged() {

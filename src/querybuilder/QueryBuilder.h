@@ -256,6 +256,12 @@ public:
     void ApplySettings();
     // The views that are no control of a model object follow the display settings here.
     MulticastEvent<> SettingsApplied;
+    // Lets the query-structure tree show the object (its node, else the nearest owner's that has one), while
+    // TreeOptions has the tree visible. The builder asks it for the active sub-query and SELECT block.
+    void UpdateQueryStructureTree(TacQueryBuilderControlOwner& object);
+    MulticastEvent<TacQueryBuilderControlOwner&> QueryStructureTreeShows;
+    // Views that show names follow a change of UseAltNames here.
+    MulticastEvent<> UseAltNamesChanged;
 
     // SQL text. Reading gives the kept text while asleep, else the model's SQL with real names (empty for an
     // empty query). Writing loads the text into the model; a text the model cannot hold (not a query) is kept

@@ -303,6 +303,7 @@ void TacSubQuery::SetActiveUnionSubQuery(TacUnionSubQueryBase* unionSubQuery) {
     if (unionSubQuery != nullptr && ControlsCreated() && unionSubQuery->ControlsCreated()) {
         if (auto* button = dynamic_cast<IacUnionButtonControl*>(unionSubQuery->GetControl(1))) button->SetDown(true);
         if (TControl* panel = unionSubQuery->GetControl(0)) panel->SetVisible(true);
+        QueryBuilder().UpdateQueryStructureTree(*unionSubQuery);
     }
     if (QueryBuilder().ActiveSubQuery() == this) QueryBuilder().DoActiveUnionSubQueryChanged();
 }

@@ -432,6 +432,8 @@ public:
     explicit TestGrid(std::function<void()>& commit) : commit_(commit) {}
     int GetCurrentRow() const override { return CurrentRow; }
     void SetCurrentRow(int row) override { CurrentRow = row; }
+    int GetCurrentColumn() const override { return 0; }
+    void SetCurrentColumn(int) override {}
     int CurrentRow = 0;
     void SetVisible(bool) override {}
     void RemoveFromParent() override {}

@@ -126,6 +126,25 @@ bool IsConditionExpression(const TacSelectItem& item) {
 
 } // namespace
 
+// The row indicator: every row shows a grip of three dots where it is dragged to move.
+class TacSelectListRowIndicator : public QHeaderView {
+public:
+    explicit TacSelectListRowIndicator(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        // The style leaves the painter clipped to what it drew.
+        painter->setClipRect(rect);
+        const QPalette& colours = palette();
+        for (const int top : {3, 7, 11}) {
+            const QPoint dot = rect.topLeft() + QPoint(3, top);
+            painter->fillRect(QRect(dot + QPoint(1, 1), QSize(2, 2)), colours.color(QPalette::Base));
+            painter->fillRect(QRect(dot, QSize(2, 2)), colours.color(QPalette::Dark));
+        }
+    }
+};
+
 // The grid's cells as a table model: every read and write goes to the grid's cell operations. Rows and columns
 // are only added or taken at the ends, so that an editor keeps its cell across a refresh.
 class TacSelectListGridModel : public QAbstractTableModel {
@@ -236,6 +255,19 @@ protected:
         if (editor != nullptr && event->type() == QEvent::KeyPress) {
             const auto& key = static_cast<const QKeyEvent&>(*event);
             if (grid_.HandleRowKey(key) || editor->HandleKey(key)) return true;
+            // Without tab navigation Tab leaves the grid, as from any other control, with the text committed.
+            if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && !grid_.tabKeyNavigation()) {
+                emit commitData(editor);
+                return false;
+            }
+            // Up and Down move to the row above or below, as they do in the grid, and choose no item of the
+            // list, which would replace the cell's text.
+            if ((key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) && key.modifiers() == Qt::NoModifier &&
+                !editor->view()->isVisible()) {
+                QKeyEvent forwarded(key.type(), key.key(), key.modifiers());
+                QApplication::sendEvent(&grid_, &forwarded);
+                return true;
+            }
         }
         // The editor stays while the focus only goes to its grid.
         const QWidget* focus = QApplication::focusWidget();
@@ -257,6 +289,7 @@ private:
 TacQueryBuilderSelectListControl::TacQueryBuilderSelectListControl(TacSelectList& selectList, QWidget* parent)
     : QTableView(parent), selectList_(selectList), model_(new TacSelectListGridModel(*this)), toolbarButtonSize_(12),
       toolbarToggle_(new QToolButton(this)), options_(selectList.QueryBuilder().SelectListOptions()) {
+    setVerticalHeader(new TacSelectListRowIndicator(this));
     setModel(model_);
     setCornerButtonEnabled(false);
     toolbarToggle_->setObjectName("ToolbarToggle");
@@ -270,9 +303,14 @@ TacQueryBuilderSelectListControl::TacQueryBuilderSelectListControl(TacSelectList
     verticalHeader()->setSectionsMovable(true);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setFixedHeight(18);
+    // Captions stand at the left of their columns, none set apart for the current column.
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setHighlightSections(false);
     connect(verticalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) { RowMoved(from, to); });
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
+    horizontalHeader()->setAcceptDrops(true);
+    horizontalHeader()->installEventFilter(this);
     verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(verticalHeader(), &QHeaderView::customContextMenuRequested, this,
             [this](const QPoint& position) { ShowRowMenu(position); });
@@ -719,11 +757,12 @@ void TacQueryBuilderSelectListControl::keyboardSearch(const QString&) {}
 
 void TacQueryBuilderSelectListControl::mousePressEvent(QMouseEvent* event) {
     QTableView::mousePressEvent(event);
-    if (event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier) return;
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (!index.isValid() || !IsCheckCell(index.column())) return;
-    if (CheckBoxRect(visualRect(index), *style()).contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && index.isValid() &&
+        IsCheckCell(index.column()) && CheckBoxRect(visualRect(index), *style()).contains(event->position().toPoint()))
         ToggleCheckCell(index.column(), index.row());
+    // The check box may have taken the row away.
+    if (TacSelectItem* item = GetRowItem(GetCurrentRow())) selectList_.QueryBuilder().UpdateQueryStructureTree(*item);
 }
 
 void TacQueryBuilderSelectListControl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -743,21 +782,40 @@ TacQueryBuilderDatasourceFieldsList* TacQueryBuilderSelectListControl::DraggedFi
 
 void TacQueryBuilderSelectListControl::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
-void TacQueryBuilderSelectListControl::dragMoveEvent(QDragMoveEvent* event) {
-    if (DraggedFields(*event) == nullptr && !AcceptsTextDrop(*event)) {
-        event->ignore();
+void TacQueryBuilderSelectListControl::dragMoveEvent(QDragMoveEvent* event) { AnswerDrag(*event); }
+
+void TacQueryBuilderSelectListControl::AnswerDrag(QDragMoveEvent& event) const {
+    if (DraggedFields(event) == nullptr && !AcceptsTextDrop(event)) {
+        event.ignore();
         return;
     }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+}
+
+bool TacQueryBuilderSelectListControl::eventFilter(QObject* watched, QEvent* event) {
+    // The header row takes drops as the rows do.
+    if (watched == horizontalHeader()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: AnswerDrag(static_cast<QDragMoveEvent&>(*event)); return true;
+        case QEvent::Drop: DropAt(static_cast<QDropEvent&>(*event), -1); return true;
+        default: break;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void TacQueryBuilderSelectListControl::dropEvent(QDropEvent* event) {
-    if (TacQueryBuilderDatasourceFieldsList* list = DraggedFields(*event)) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        // In front of the row under the mouse; below the rows, in front of the trailing empty row.
-        const int row = rowAt(event->position().toPoint().y());
+    DropAt(*event, rowAt(event->position().toPoint().y()));
+}
+
+void TacQueryBuilderSelectListControl::DropAt(QDropEvent& event, int row) {
+    if (TacQueryBuilderDatasourceFieldsList* list = DraggedFields(event)) {
+        event.setDropAction(Qt::CopyAction);
+        event.accept();
+        // In front of the row under the mouse; on the header or below the rows, in front of the trailing
+        // empty row.
         const int index = row >= 0 ? row : std::max(selectList_.GetCount() - 1, 0);
         TacDatasource& datasource = list->Window().Datasource();
         TacMetadataField* field = list->RowField(list->currentRow());
@@ -773,13 +831,13 @@ void TacQueryBuilderSelectListControl::dropEvent(QDropEvent* event) {
         });
         return;
     }
-    if (!AcceptsTextDrop(*event)) {
-        event->ignore();
+    if (!AcceptsTextDrop(event)) {
+        event.ignore();
         return;
     }
-    const std::u16string text = event->mimeData()->text().toStdU16String();
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    const std::u16string text = event.mimeData()->text().toStdU16String();
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
     selectList_.QueryBuilder().RunReportingErrors([&] { selectList_.AddExpression(text); });
 }
 

@@ -73,8 +73,8 @@ public:
     void UpdateControl(TacQueryBuilderControlOwner& object) override;
     int GetCurrentRow() const override;
     void SetCurrentRow(int row) override;
-    int GetCurrentColumn() const;
-    void SetCurrentColumn(int column);
+    int GetCurrentColumn() const override;
+    void SetCurrentColumn(int column) override;
     // Lays the grid out anew from the select list; widths the user dragged stay.
     void Rebuild();
 
@@ -127,6 +127,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -139,6 +140,9 @@ private:
     // The row menu, from a right click on the row indicator.
     void ShowRowMenu(const QPoint& position);
     bool AcceptsTextDrop(const QDropEvent& event) const;
+    void AnswerDrag(QDragMoveEvent& event) const;
+    // A drop on the row; -1 for the header row and below the rows.
+    void DropAt(QDropEvent& event, int row);
     // The fields list of a window of this SELECT block that the drag comes from; null for other drags.
     TacQueryBuilderDatasourceFieldsList* DraggedFields(const QDropEvent& event) const;
     bool ChangeCell(int column, int row, const std::u16string& oldValue, std::u16string& newValue);

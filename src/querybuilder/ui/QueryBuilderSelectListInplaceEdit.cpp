@@ -7,6 +7,7 @@
 #include "querybuilder/SelectItem.h"
 #include "querybuilder/SelectList.h"
 #include "querybuilder/ui/PopupMenuView.h"
+#include "querybuilder/ui/QueryBuilderControl.h"
 #include "querybuilder/ui/QueryBuilderSelectListControl.h"
 #include "sql/QBMessages.h"
 
@@ -32,6 +33,10 @@ TacQueryBuilderSelectListInplaceEdit::TacQueryBuilderSelectListInplaceEdit(TacQu
     connect(this, &QComboBox::activated, this, [this](int) { CommitText(); });
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { modified_ = true; });
     lineEdit()->installEventFilter(this);
+    // Drops go to the grid under the editor: fields become rows there, text a new expression row.
+    lineEdit()->setAcceptDrops(false);
+    lineEdit()->setAutoFillBackground(true);
+    setAcceptDrops(false);
     editButton_->setObjectName("EditButton");
     editButton_->setText(QStringLiteral("..."));
     editButton_->setFocusPolicy(Qt::NoFocus);
@@ -40,8 +45,21 @@ TacQueryBuilderSelectListInplaceEdit::TacQueryBuilderSelectListInplaceEdit(TacQu
 
 void TacQueryBuilderSelectListInplaceEdit::resizeEvent(QResizeEvent* event) {
     QComboBox::resizeEvent(event);
+    LayOutButtons();
+}
+
+void TacQueryBuilderSelectListInplaceEdit::showEvent(QShowEvent* event) {
+    QComboBox::showEvent(event);
+    LayOutButtons();
+}
+
+void TacQueryBuilderSelectListInplaceEdit::LayOutButtons() {
+    const TacEditStyle style = grid_.GetCellEditStyle(column_, row_);
     // Over the drop-down arrow: a cell with an edit button has no list to drop down.
     editButton_->setGeometry(width() - height(), 0, height(), height());
+    editButton_->setVisible(style == TacEditStyle::esEllipsis);
+    // A plain text has no button at all: the text covers the arrow.
+    if (style == TacEditStyle::esSimple) lineEdit()->setGeometry(rect());
 }
 
 bool TacQueryBuilderSelectListInplaceEdit::eventFilter(QObject* watched, QEvent* event) {
@@ -52,6 +70,10 @@ bool TacQueryBuilderSelectListInplaceEdit::eventFilter(QObject* watched, QEvent*
         OpenExpressionBuilder();
         return true;
     }
+    // The text's own menu stays for the cells that have no builder menu.
+    if (watched == lineEdit() && event->type() == QEvent::ContextMenu &&
+        PopupContextMenu(static_cast<const QContextMenuEvent&>(*event)))
+        return true;
     return QComboBox::eventFilter(watched, event);
 }
 
@@ -92,7 +114,14 @@ void TacQueryBuilderSelectListInplaceEdit::OpenExpressionBuilder() {
     const TacQueryBuilderSelectListControlColumn kind = grid_.ColumnKind(column_, &criteriaColumn);
     std::vector<std::u16string> items;
     for (const QString& text : grid_.GetPickListItems(column_, row_)) items.push_back(text.toStdU16String());
-    const QRect bounds(mapTo(window(), QPoint(0, 0)), size());
+    // In the coordinates of the builder's window; a grid outside one takes its top-level window.
+    QWidget* builderWindow = window();
+    for (QWidget* ancestor = parentWidget(); ancestor != nullptr; ancestor = ancestor->parentWidget())
+        if (dynamic_cast<TacQueryBuilderControl*>(ancestor) != nullptr) {
+            builderWindow = ancestor;
+            break;
+        }
+    const QRect bounds(mapTo(builderWindow, QPoint(0, 0)), size());
     const auto params = std::make_shared<TacExpressionBuilderParams>(
         *item, kind == slcConditions ? criteriaColumn : -1, bounds.left(), bounds.top(), bounds.width(),
         bounds.height(), grid_.GetCellText(column_, row_), std::move(items));
@@ -110,7 +139,7 @@ void TacQueryBuilderSelectListInplaceEdit::UpdateContents() {
     setEditText(text);
     lineEdit()->selectAll();
     modified_ = false;
-    editButton_->setVisible(grid_.GetCellEditStyle(column_, row_) == TacEditStyle::esEllipsis);
+    LayOutButtons();
 }
 
 void TacQueryBuilderSelectListInplaceEdit::CommitText() {
@@ -159,14 +188,16 @@ bool TacQueryBuilderSelectListInplaceEdit::AutoComplete(const QKeyEvent& event) 
 }
 
 void TacQueryBuilderSelectListInplaceEdit::contextMenuEvent(QContextMenuEvent* event) {
+    if (!PopupContextMenu(*event)) QComboBox::contextMenuEvent(event);
+}
+
+bool TacQueryBuilderSelectListInplaceEdit::PopupContextMenu(const QContextMenuEvent& event) {
     TacPopupMenu* menu = BuildContextMenu();
-    if (menu == nullptr) {
-        QComboBox::contextMenuEvent(event);
-        return;
-    }
+    if (menu == nullptr) return false;
     const QPoint position =
-        event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, height())) : event->globalPos();
+        event.reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, height())) : event.globalPos();
     PopupModelMenu(grid_.SelectList().QueryBuilder(), menu, this, position);
+    return true;
 }
 
 TacPopupMenu* TacQueryBuilderSelectListInplaceEdit::BuildContextMenu() {

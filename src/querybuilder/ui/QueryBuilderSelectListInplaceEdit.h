@@ -38,13 +38,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool AutoComplete(const QKeyEvent& event);
+    // The edit button over the drop-down arrow where the cell has one; no arrow where it has neither.
+    void LayOutButtons();
     // The builder's menu for the Expression and criteria cells: Insert Sub-Query and the clipboard commands;
     // null elsewhere.
     TacPopupMenu* BuildContextMenu();
+    // Pops the builder's menu up; false when the cell has none.
+    bool PopupContextMenu(const QContextMenuEvent& event);
     void InsertSubQueryText();
 
     TacQueryBuilderSelectListControl& grid_;

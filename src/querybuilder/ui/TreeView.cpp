@@ -2,6 +2,7 @@
 
 #include "querybuilder/ui/DisplaySettings.h"
 
+#include <QDrag>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyle>
@@ -57,6 +58,14 @@ void TacTreeView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton)
         if (QTreeWidgetItem* node = itemAt(event->position().toPoint())) setCurrentItem(node);
     QTreeWidget::mousePressEvent(event);
+}
+
+void TacTreeView::startDrag(Qt::DropActions supportedActions) {
+    QMimeData* dragged = model()->mimeData(selectedIndexes());
+    if (dragged == nullptr) return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(dragged);
+    drag->exec(supportedActions, defaultDropAction());
 }
 
 } // namespace velmar

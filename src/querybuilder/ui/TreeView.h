@@ -35,6 +35,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // A drag out of the tree shows no picture of its node.
+    void startDrag(Qt::DropActions supportedActions) override;
 
     template <class T>
     static T* NodeData(const QTreeWidgetItem* node) {

@@ -86,6 +86,7 @@ TacTreeViewMetadata::TacTreeViewMetadata(TacQueryBuilder& builder, UserDialogs& 
     : TacTreeView(builder, parent), dialogs_(dialogs), container_(builder.MetadataContainer()),
       options_(builder.TreeOptionsMetadata()) {
     optionsToken_ = options_.AddChangeHandler([this](TacUpdatablePersistent*) { Rebuild(true); });
+    altNamesToken_ = builder.UseAltNamesChanged.Add([this] { Rebuild(true); });
     changeToken_ = container_.AddChangeHandler([this](TacUpdatablePersistent*) { ContainerChanged(); });
     const auto modified = [this](TacMetadataContainer&, TacMetadataObject&) { objectsModified_ = true; };
     addedToken_ = container_.ObjectAddedEvent().Add(modified);
@@ -97,6 +98,7 @@ TacTreeViewMetadata::TacTreeViewMetadata(TacQueryBuilder& builder, UserDialogs& 
 
 TacTreeViewMetadata::~TacTreeViewMetadata() {
     options_.RemoveChangeHandler(optionsToken_);
+    QueryBuilder().UseAltNamesChanged.Remove(altNamesToken_);
     container_.RemoveChangeHandler(changeToken_);
     container_.ObjectAddedEvent().Remove(addedToken_);
     container_.ObjectRemovedEvent().Remove(removedToken_);

@@ -58,6 +58,7 @@ private:
     TacMetadataContainer& container_;
     TacMetadataTreeOptions& options_;
     EventToken optionsToken_ = 0;
+    EventToken altNamesToken_ = 0;
     bool objectsModified_ = false;
     EventToken changeToken_ = 0;
     EventToken addedToken_ = 0;

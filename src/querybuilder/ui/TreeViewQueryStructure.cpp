@@ -8,6 +8,7 @@
 #include "querybuilder/SubQuery.h"
 #include "querybuilder/UnionGroup.h"
 #include "querybuilder/UnionSubQuery.h"
+#include "rtl/Finally.h"
 #include "sql/QBMessages.h"
 #include "sql/tree/FromSource.h"
 #include "sql/tree/Token.h"
@@ -41,11 +42,9 @@ TacTreeViewQueryStructure::TacTreeViewQueryStructure(TacQueryBuilder& builder, U
     : TacTreeView(builder, parent), dialogs_(dialogs), options_(builder.TreeOptions()) {
     optionsToken_ = options_.AddChangeHandler([this](TacUpdatablePersistent*) { Rebuild(); });
     connect(this, &QTreeWidget::currentItemChanged, this, [this] { Change(); });
-    previousActiveSubQueryChanged_ = builder.OnActiveSubQueryChanged;
-    builder.OnActiveSubQueryChanged = [this](TacQueryBuilder& sender) {
-        if (previousActiveSubQueryChanged_) previousActiveSubQueryChanged_(sender);
-        ActiveSubQueryChanged();
-    };
+    showToken_ = builder.QueryStructureTreeShows.Add([this](TacQueryBuilderControlOwner& object) {
+        if (!activating_) SelectSubQuery(object);
+    });
     changes_.OnSQLUpdated = [this](TacBaseSQLBuilder&) { Rebuild(); };
     changes_.SetQueryBuilder(&builder);
 }
@@ -53,7 +52,7 @@ TacTreeViewQueryStructure::TacTreeViewQueryStructure(TacQueryBuilder& builder, U
 TacTreeViewQueryStructure::~TacTreeViewQueryStructure() {
     options_.RemoveChangeHandler(optionsToken_);
     changes_.SetQueryBuilder(nullptr);
-    QueryBuilder().OnActiveSubQueryChanged = previousActiveSubQueryChanged_;
+    QueryBuilder().QueryStructureTreeShows.Remove(showToken_);
 }
 
 void TacTreeViewQueryStructure::BeginUpdate() {
@@ -160,10 +159,10 @@ void TacTreeViewQueryStructure::AddUnionSubQueryParts(QTreeWidgetItem* node, Tac
     }
 }
 
-void TacTreeViewQueryStructure::SelectSubQuery(TacSubQuery& subQuery) {
+void TacTreeViewQueryStructure::SelectSubQuery(TacQueryBuilderControlOwner& start) {
     BeginUpdate();
     const std::vector<QTreeWidgetItem*> nodes = NodeList();
-    for (TacQueryBuilderControlOwner* object = &subQuery; object != nullptr; object = object->OwnerObject()) {
+    for (TacQueryBuilderControlOwner* object = &start; object != nullptr; object = object->OwnerObject()) {
         const auto found = std::find_if(nodes.begin(), nodes.end(),
                                         [object](const QTreeWidgetItem* node) { return NodeObject(node) == object; });
         if (found != nodes.end()) {
@@ -174,20 +173,20 @@ void TacTreeViewQueryStructure::SelectSubQuery(TacSubQuery& subQuery) {
     EndUpdate();
 }
 
-void TacTreeViewQueryStructure::ActiveSubQueryChanged() {
-    if (!options_.TreeVisible()) return;
-    if (TacSubQuery* current = QueryBuilder().ActiveSubQuery()) SelectSubQuery(*current);
-}
-
 void TacTreeViewQueryStructure::Change() {
     if (updateCount_ > 0) return;
     TacQueryBuilderControlOwner* object = NodeObject(currentItem());
     if (object == nullptr) return;
-    try {
-        Activate(*object);
-    } catch (const std::exception& error) {
-        dialogs_.ShowException(error);
-    }
+    activating_ = true;
+    Finally(
+        [&] {
+            try {
+                Activate(*object);
+            } catch (const std::exception& error) {
+                dialogs_.ShowException(error);
+            }
+        },
+        [&] { activating_ = false; });
 }
 
 void TacTreeViewQueryStructure::Activate(TacQueryBuilderControlOwner& node) {
@@ -201,7 +200,10 @@ void TacTreeViewQueryStructure::Activate(TacQueryBuilderControlOwner& node) {
     } else if (auto* item = dynamic_cast<TacSelectItem*>(object)) {
         TacSelectList& list = item->SelectList();
         ActivateUnionSubQuery(list.UnionSubQuery());
-        if (IacSelectListControl* grid = list.GetSelectListControl()) grid->SetCurrentRow(list.IndexOf(*item));
+        if (IacSelectListControl* grid = list.GetSelectListControl()) {
+            grid->SetCurrentRow(list.IndexOf(*item));
+            grid->SetCurrentColumn(1);
+        }
     } else if (auto* list = dynamic_cast<TacSelectList*>(object)) {
         ActivateUnionSubQuery(list->UnionSubQuery());
     }

@@ -28,8 +28,9 @@ public:
     void BeginUpdate();
     void EndUpdate();
     void Rebuild();
-    // Selects the first node of the sub-query, else of the nearest owner that has one; activates nothing.
-    void SelectSubQuery(TacSubQuery& subQuery);
+    // Selects the first node of the object (a sub-query, a SELECT block, a row of a select list), else of the
+    // nearest owner that has one; activates nothing.
+    void SelectSubQuery(TacQueryBuilderControlOwner& object);
     // The model object of the node; null for a folder node.
     static TacQueryBuilderControlOwner* NodeObject(const QTreeWidgetItem* node);
 
@@ -42,7 +43,6 @@ private:
     // What selecting the object's node does.
     void Activate(TacQueryBuilderControlOwner& object);
     void ActivateUnionSubQuery(TacUnionSubQuery& block);
-    void ActiveSubQueryChanged();
     void AddSubQueryNode(QTreeWidgetItem* parent, TacSubQuery& subQuery);
     void AddUnionGroupNode(QTreeWidgetItem* parent, TacUnionGroup& group, const QString& text);
     void AddUnionSubQueryParts(QTreeWidgetItem* node, TacUnionSubQuery& block);
@@ -54,9 +54,12 @@ private:
     TacTreeOptions& options_;
     EventToken optionsToken_ = 0;
     int updateCount_ = 0;
+    // While a node's object is being activated, the builder's requests to show what became active are the
+    // echo of that selection and leave it as the user made it.
+    bool activating_ = false;
     // Attached to the builder only to hear of every change of the query.
     TacSQLBuilderPlainText changes_;
-    TacQueryBuilder::TNotifyEvent previousActiveSubQueryChanged_;
+    EventToken showToken_ = 0;
 };
 
 } // namespace velmar

@@ -28,6 +28,15 @@ inline bool SendDragAndDrop(QWidget& target, const QMimeData& data, QPoint point
     return accepted;
 }
 
+// The same drag sent as the window system sends it: to the widget under the point, or its nearest parent that
+// accepts drops; the point is in the coordinates of the window.
+inline bool SendDragAndDropOver(QWidget& window, const QMimeData& data, QPoint point) {
+    QWidget* target = window.childAt(point);
+    if (target == nullptr) target = &window;
+    while (!target->acceptDrops() && target != &window) target = target->parentWidget();
+    return SendDragAndDrop(*target, data, target->mapFrom(&window, point));
+}
+
 // Presses the left button at the point of the view's viewport and moves the mouse away with it held, as a
 // user starts a drag. A drag the view starts is handed to started and cancelled as it runs.
 inline void MouseDrag(QAbstractScrollArea& view, QPoint start, const std::function<void(QDrag&)>& started) {

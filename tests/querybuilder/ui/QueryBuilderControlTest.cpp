@@ -1,6 +1,7 @@
 #include "querybuilder/ui/QueryBuilderControl.h"
 #include "SplitterDrag.h"
 #include "querybuilder/DatasourceFixture.h"
+#include "querybuilder/ExpressionBuilderParams.h"
 #include "querybuilder/Query.h"
 #include "querybuilder/SelectList.h"
 #include "querybuilder/UnionGroup.h"
@@ -11,6 +12,7 @@
 #include "querybuilder/ui/QueryBuilderLinkControl.h"
 #include "querybuilder/ui/QueryBuilderPageControl.h"
 #include "querybuilder/ui/QueryBuilderSelectListControl.h"
+#include "querybuilder/ui/QueryBuilderSelectListInplaceEdit.h"
 #include "querybuilder/ui/QueryBuilderWorkArea.h"
 #include "querybuilder/ui/QueryTabSheet.h"
 #include "querybuilder/ui/Splitter.h"
@@ -477,6 +479,31 @@ TEST_F(QueryBuilderControlTest, TreesAndWindowsShowTheImagesTheirOptionsName) {
 
     metadataTree.SetImageList({});
     EXPECT_EQ(image(*window->MetadataTree(), "ORDERS"), "");
+}
+
+// The host's expression builder is told where the cell lies in the builder's window, also when that window
+// sits inside another.
+TEST_F(QueryBuilderControlTest, TheHostsExpressionBuilderGetsTheCellInTheBuildersCoordinates) {
+    QWidget host;
+    TacQueryBuilderControl* control = window.release();
+    control->setParent(&host);
+    control->setGeometry(30, 40, 1000, 700);
+    host.resize(1100, 800);
+    host.show();
+    Show(kJoin);
+    builder.UseCustomExpressionBuilder = true;
+    QRect told;
+    builder.OnCustomExpressionBuilder = [&](TacQueryBuilder&,
+                                            const std::shared_ptr<IacExpressionBuilderParams>& params) {
+        told = QRect(params->GetLeft(), params->GetTop(), params->GetWidth(), params->GetHeight());
+    };
+    auto& grid = dynamic_cast<TacQueryBuilderSelectListControl&>(*Block().SelectList().GetControl(0));
+    const QPoint cell = grid.visualRect(grid.model()->index(0, grid.ColumnIndex(slcExpression))).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell);
+    TacQueryBuilderSelectListInplaceEdit* editor = grid.Editor();
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(&editor->EditButton(), Qt::LeftButton);
+    EXPECT_EQ(told, QRect(editor->mapTo(control, QPoint(0, 0)), editor->size()));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "DragDrop.h"
 #include "SelectListGridFixture.h"
 #include "querybuilder/ui/QueryBuilderDataSourceControl.h"
+#include "querybuilder/ui/TreeViewQueryStructure.h"
+#include "ui/ScriptedDialogs.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -14,6 +16,22 @@ namespace velmar::test {
 namespace {
 
 using CaptionList = std::vector<QString>;
+
+// A window of a datasource whose fields list starts drags of its fields.
+class FieldDrags {
+public:
+    FieldDrags(TacDatasource& datasource, TacBaseSQLContext& context) : window_(datasource, nullptr) {
+        window_.SetFields(context, *datasource.GetFields());
+    }
+    std::unique_ptr<QMimeData> Drag(const char* field) {
+        TacQueryBuilderDatasourceFieldsList& list = window_.FieldsList();
+        list.setCurrentItem(list.findItems(field, Qt::MatchExactly).value(0));
+        return std::unique_ptr<QMimeData>(list.model()->mimeData({list.currentIndex()}));
+    }
+
+private:
+    TacQueryBuilderDataSourceControl window_;
+};
 
 TEST_F(SelectListGridTest, ColumnsFollowTheGroupingStyleAndTheCriteriaInUse) {
     Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
@@ -68,6 +86,21 @@ TEST_F(SelectListGridTest, EveryCaptionFitsItsColumn) {
             EXPECT_GT(Grid().columnWidth(column), metrics.horizontalAdvance(caption)) << caption.toStdString();
         }
     }
+}
+
+TEST_F(SelectListGridTest, CaptionsStandAtTheLeftOfTheirColumns) {
+    Show(u"SELECT ORDERS.ZIP FROM ORDERS");
+    QHeaderView& header = *Grid().horizontalHeader();
+    const QImage shown = header.viewport()->grab().toImage();
+    const int left = header.sectionViewportPosition(Column(slcExpression));
+    const int middle = header.sectionSize(Column(slcExpression)) / 2;
+    // The first column of the section, after its edge, that has a pixel of text in it.
+    int textStart = -1;
+    for (int x = left + 1; x < left + middle && textStart < 0; ++x)
+        for (int y = 2; y < shown.height() - 2 && textStart < 0; ++y)
+            if (qGray(shown.pixel(x, y)) < 128) textStart = x - left;
+    EXPECT_GE(textStart, 0);
+    EXPECT_LE(textStart, 8);
 }
 
 TEST_F(SelectListGridTest, CriteriaTypedIntoCellsReachTheSQL) {
@@ -255,6 +288,11 @@ TEST_F(SelectListGridTest, RowIndicatorOffersTheRowMenuAndDragsRows) {
     const auto rowPoint = [&](int row) {
         return QPoint(indicator.width() / 2, indicator.sectionViewportPosition(row) + indicator.sectionSize(row) / 2);
     };
+    // Every row shows the grip where it is dragged: three dots down its left edge.
+    const QImage shown = indicator.viewport()->grab().toImage();
+    const QRgb dot = indicator.palette().color(QPalette::Dark).rgb();
+    for (int row = 0; row < 4; ++row)
+        for (int y : {3, 7, 11}) EXPECT_EQ(shown.pixelColor(3, indicator.sectionViewportPosition(row) + y).rgb(), dot);
     // A right click on the indicator of row 1 shows its menu; "Move Down" is chosen with the keyboard.
     QStringList captions;
     QTimer::singleShot(0, [&] {
@@ -382,13 +420,8 @@ TEST_F(SelectListGridTest, GridTakesTheBuildersFontAndColour) {
 // in front of the trailing empty row when dropped below the rows.
 TEST_F(SelectListGridTest, AFieldDroppedFromAWindowBecomesAnOutputRow) {
     Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
-    TacQueryBuilderDataSourceControl window(Datasource(0), nullptr);
-    window.SetFields(builder.SQLContext(), *Datasource(0).GetFields());
-    TacQueryBuilderDatasourceFieldsList& list = window.FieldsList();
-    const auto drag = [&](const char* field) {
-        list.setCurrentItem(list.findItems(field, Qt::MatchExactly).value(0));
-        return std::unique_ptr<QMimeData>(list.model()->mimeData({list.currentIndex()}));
-    };
+    FieldDrags fields(Datasource(0), builder.SQLContext());
+    const auto drag = [&](const char* field) { return fields.Drag(field); };
     EXPECT_TRUE(SendDragAndDrop(*Grid().viewport(), *drag("CODE"), CellCentre(Column(slcExpression), 1)));
     EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.CODE, ORDERS.amount From ORDERS");
     EXPECT_TRUE(SendDragAndDrop(*Grid().viewport(), *drag("ID"), QPoint(5, Grid().viewport()->height() - 2)));
@@ -411,6 +444,53 @@ TEST_F(SelectListGridTest, AFieldDroppedFromAWindowBecomesAnOutputRow) {
     EXPECT_EQ(builder.QueryText(),
               u"Select ORDERS.amount, ORDERS.ZIP, ORDERS.CODE, ORDERS.amount, ORDERS.ID From ORDERS");
     EXPECT_EQ(told, std::vector<std::u16string>{u"amount"});
+}
+
+// Drops land where the user sees them land: on the header row as below the rows, on a cell's editor as on the
+// cell.
+TEST_F(SelectListGridTest, DropsOnTheHeaderRowAndOnAnEditorReachTheGrid) {
+    Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
+    FieldDrags fields(Datasource(0), builder.SQLContext());
+    const QPoint header = Grid().horizontalHeader()->geometry().center();
+    EXPECT_TRUE(SendDragAndDropOver(Grid(), *fields.Drag("CODE"), header));
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.amount, ORDERS.CODE From ORDERS");
+
+    TacQueryBuilderSelectListInplaceEdit& editor = EditorOf(Column(slcAlias), 1);
+    const QPoint onEditor = Grid().viewport()->mapTo(&Grid(), CellCentre(Column(slcAlias), 1));
+    ASSERT_TRUE(editor.isAncestorOf(Grid().childAt(onEditor)));
+    EXPECT_TRUE(SendDragAndDropOver(Grid(), *fields.Drag("ID"), onEditor));
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.ID, ORDERS.amount, ORDERS.CODE From ORDERS");
+
+    // Text from another program becomes a row, not part of the cell's text.
+    builder.SelectListOptions().SetOLEDragAndDrop(true);
+    EditorOf(Column(slcAlias), 1);
+    QMimeData text;
+    text.setText("ORDERS.ID + 1");
+    EXPECT_TRUE(SendDragAndDropOver(Grid(), text, onEditor));
+    EXPECT_EQ(Text(Column(slcExpression), 4), u"ORDERS.ID + 1");
+    ASSERT_NE(Grid().Editor(), nullptr);
+    EXPECT_EQ(Grid().Editor()->currentText(), "");
+}
+
+// The structure tree shows the row clicked in the grid, and choosing a column's node in the tree takes the grid
+// to that row's expression.
+TEST_F(SelectListGridTest, TheStructureTreeFollowsTheRowClickedAndLeadsBackToIt) {
+    ScriptedDialogs dialogs;
+    TacTreeViewQueryStructure tree(builder, dialogs);
+    tree.show();
+    Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
+    Click(Column(slcAlias), 1);
+    EXPECT_EQ(TacTreeViewQueryStructure::NodeObject(tree.currentItem()), &Row(1));
+    // The trailing empty row has no node: its FIELDS node stands for it.
+    Click(Column(slcAlias), 2);
+    EXPECT_EQ(TacTreeViewQueryStructure::NodeObject(tree.currentItem()), &Block().SelectList());
+
+    const QList<QTreeWidgetItem*> zip = tree.findItems("ORDERS.ZIP", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(zip.size(), 1);
+    tree.setCurrentItem(zip.front());
+    EXPECT_EQ(Grid().GetCurrentRow(), 0);
+    EXPECT_EQ(Grid().GetCurrentColumn(), Column(slcExpression));
+    EXPECT_TRUE(dialogs.Messages.empty());
 }
 
 } // namespace

@@ -43,9 +43,11 @@ void ChooseFromNextMenu(const QString& caption, QStringList& captions, const QSt
     });
 }
 
-void OpenContextMenu(QWidget& editor) {
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), editor.mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(&editor, &event);
+// A right click on the editor's text, where the mouse lands.
+void OpenContextMenu(QComboBox& editor) {
+    QLineEdit& text = *editor.lineEdit();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), text.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&text, &event);
 }
 
 TEST_F(SelectListGridTest, EditorMenuInsertsSubQueryText) {
@@ -71,6 +73,17 @@ TEST_F(SelectListGridTest, EditorMenuInsertsSubQueryText) {
     ChooseFromNextMenu("Select All", captions, "Edit");
     OpenContextMenu(expression);
     EXPECT_EQ(expression.lineEdit()->selectedText(), "Exists(Select From)");
+
+    // An alias has the text's own menu, nothing of the builder's.
+    TacQueryBuilderSelectListInplaceEdit& alias = EditorOf(Column(slcAlias), 0);
+    OpenContextMenu(alias);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    captions.clear();
+    for (QAction* action : menu->actions()) captions << action->text();
+    menu->close();
+    EXPECT_FALSE(captions.contains("Insert Sub-Query"));
+    EXPECT_FALSE(captions.contains("Edit"));
 }
 
 TEST_F(SelectListGridTest, ExpressionEditorCompletesTheNamesOfTheDatasources) {
@@ -205,8 +218,13 @@ TEST_F(SelectListGridTest, TheEditButtonOpensTheHostsExpressionBuilder) {
 
 TEST_F(SelectListGridTest, WithoutTheHostsBuilderOnlyCellsWithSubQueriesHaveAnEditButton) {
     Show(u"SELECT ORDERS.ZIP, (SELECT MAX(ITEMS.ID) FROM sales.ITEMS ITEMS) FROM ORDERS");
-    EXPECT_FALSE(EditorOf(Column(slcExpression), 0).EditButton().isVisible());
-    EXPECT_FALSE(EditorOf(Column(slcConditions), 0).EditButton().isVisible());
+    TacQueryBuilderSelectListInplaceEdit& list = EditorOf(Column(slcExpression), 0);
+    EXPECT_FALSE(list.EditButton().isVisible());
+    EXPECT_LT(list.lineEdit()->width(), list.width());
+    // A plain criterion has neither button nor list: its text runs over the drop-down arrow.
+    TacQueryBuilderSelectListInplaceEdit& plain = EditorOf(Column(slcConditions), 0);
+    EXPECT_FALSE(plain.EditButton().isVisible());
+    EXPECT_EQ(plain.lineEdit()->geometry(), plain.rect());
     TacQueryBuilderSelectListInplaceEdit& editor = EditorOf(Column(slcExpression), 1);
     ASSERT_TRUE(editor.EditButton().isVisible());
     // Its only sub-query is shown.
@@ -216,6 +234,44 @@ TEST_F(SelectListGridTest, WithoutTheHostsBuilderOnlyCellsWithSubQueriesHaveAnEd
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(shown, &builder.Query());
     EXPECT_EQ(Row(1).CollectProxiesFor(Row(1).Expression()).front(), shown);
+}
+
+TEST_F(SelectListGridTest, TabMovesToTheNextCellOnlyWhenTheGridAcceptsTabs) {
+    Show(u"SELECT ORDERS.ZIP FROM ORDERS");
+    TacQueryBuilderSelectListInplaceEdit& alias = EditorOf(Column(slcAlias), 0);
+    QTest::keyClicks(&alias, "z");
+    QTest::keyClick(&alias, Qt::Key_Tab);
+    EXPECT_EQ(Grid().GetCurrentColumn(), Column(slcSortType));
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP As z From ORDERS");
+
+    builder.SelectListOptions().SetAcceptTabs(false);
+    TacQueryBuilderSelectListInplaceEdit& expression = EditorOf(Column(slcExpression), 0);
+    QTest::keyClick(&expression, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&expression, "ORDERS.ID");
+    QTest::keyClick(&expression, Qt::Key_Tab);
+    EXPECT_EQ(Grid().GetCurrentColumn(), Column(slcExpression));
+    EXPECT_NE(QApplication::focusWidget(), &expression);
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ID As z From ORDERS");
+}
+
+// Up and Down move between rows; they do not step through the cell's list, which would replace its text.
+TEST_F(SelectListGridTest, UpAndDownInAnEditorMoveToTheNextRow) {
+    Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS");
+    TacQueryBuilderSelectListInplaceEdit& sortType = EditorOf(Column(slcSortType), 0);
+    QTest::keyClick(&sortType, Qt::Key_Down);
+    EXPECT_EQ(Grid().GetCurrentRow(), 1);
+    EXPECT_EQ(Grid().GetCurrentColumn(), Column(slcSortType));
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.amount From ORDERS");
+
+    // What was typed is committed on the way.
+    TacQueryBuilderSelectListInplaceEdit& expression = EditorOf(Column(slcExpression), 1);
+    QTest::keyClick(&expression, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&expression, "ORDERS.CODE");
+    QTest::keyClick(&expression, Qt::Key_Up);
+    EXPECT_EQ(Grid().GetCurrentRow(), 0);
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.CODE From ORDERS");
+    ASSERT_NE(Grid().Editor(), nullptr);
+    EXPECT_EQ(Grid().Editor()->Row(), 0);
 }
 
 } // namespace

@@ -127,6 +127,15 @@ TEST_F(TreeViewMetadataTest, FollowsAReloadButNotAChangeThatAddsOrRemovesNothing
     EXPECT_EQ(TreeDump(tree), "");
 }
 
+TEST_F(TreeViewMetadataTest, FollowsTheBuildersUseOfAlternateNames) {
+    metadata.OrdersAltName = u"Sold";
+    builder.ReloadMetadata();
+    builder.SetUseAltNames(false);
+    EXPECT_EQ(FindNode(tree, "Sold"), nullptr);
+    builder.SetUseAltNames(true);
+    EXPECT_EQ(TreeDump(tree), "ORDER_TOTALS\nORDERS\nSold\nsales\n  ITEMS\n");
+}
+
 TEST_F(TreeViewMetadataTest, DoubleClickAddsTheObjectUnderTheCursorOnly) {
     QTreeWidgetItem* sales = FindNode(tree, "sales");
     QTreeWidgetItem* items = FindNode(tree, "ITEMS");
@@ -183,6 +192,7 @@ TEST_F(TreeViewMetadataTest, DraggingAnObjectNodeOffersTheObjectAndAFolderOffers
             offered = started.mimeData()->formats().join(",").toStdString() + " " +
                       started.mimeData()->data(TacTreeViewMetadata::MimeType).toStdString();
             EXPECT_EQ(started.source(), &tree);
+            EXPECT_TRUE(started.pixmap().isNull());
         });
         return offered;
     };

@@ -132,7 +132,25 @@ TEST_F(TreeViewQueryStructureTest, ClickingANodeActivatesItsSubQueryAndSelectBlo
     EXPECT_EQ(builder.ActiveSubQuery(), &inner);
     Click(Node("d.ID"));
     EXPECT_EQ(builder.ActiveSubQuery(), &top);
+    EXPECT_EQ(tree.currentItem(), Node("d.ID"));
     EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST_F(TreeViewQueryStructureTest, ShowsTheSubQueryMadeActiveElsewhere) {
+    builder.SetQueryText(u"SELECT d.ID FROM (SELECT ID FROM ORDERS) d");
+    // The host's own handler does not take the tree's place.
+    int told = 0;
+    builder.OnActiveSubQueryChanged = [&](TacQueryBuilder&) { ++told; };
+    builder.SetActiveSubQuery(&builder.Query().GetChildSubQuery(0));
+    EXPECT_EQ(tree.currentItem(), Node("d"));
+    builder.SetActiveSubQuery(&builder.Query());
+    EXPECT_EQ(tree.currentItem(), Node("Main"));
+    EXPECT_EQ(told, 2);
+
+    // A hidden tree is not asked.
+    builder.TreeOptions().SetTreeVisible(false);
+    builder.SetActiveSubQuery(&builder.Query().GetChildSubQuery(0));
+    EXPECT_EQ(tree.currentItem(), Node("Main"));
 }
 
 } // namespace
