@@ -1,13 +1,8 @@
 #include "SQLiteTrees.h"
 
-#include "dialects/RoundTrip.h"
-#include "sql/tree/ExpressionColumn.h"
-#include "sql/tree/ExpressionItem.h"
-#include "sql/tree/NodeVisitor.h"
+#include "dialects/Criteria.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
 
 namespace velmar::test {
 namespace {
@@ -41,61 +36,17 @@ const char16_t* const kCriteria[] = {
     u"x IN (SELECT WHERE LIMIT 1)",
 };
 
-// Visits every node and counts them.
-class CountingVisitor : public TastNodeVisitor {
-public:
-    int Count = 0;
-    std::unique_ptr<TastVisitParam> Enter(TastNodeBase& /*node*/, TastNodeBase* /*parent*/,
-                                          TastVisitParam* /*param*/) override {
-        ++Count;
-        return nullptr;
-    }
-};
-
 // A missing operand is a null field of the node that lacks it: the tree is written, visited, cloned, assigned
 // and freed with it, in every layout, and the text it writes reads back to the same tree.
 TEST(SQLiteCriteriaTest, MissingOperandsAreNullAndEveryTreeOperationAcceptsThem) {
     SQLiteTrees trees;
-    for (const char16_t* text : kCriteria) {
-        SCOPED_TRACE(Utf16ToUtf8(text));
-        TastNodeHandle tree = trees.Parse(TacParseEntry::SearchCondition, text, true);
-        if (!tree) {
-            EXPECT_EQ(std::u16string(text).find_first_not_of(u' '), std::u16string::npos) << "only an empty cell";
-            continue;
-        }
-        TastNodeList descendants;
-        tree->GetDescendants(descendants);
-        CountingVisitor visitor;
-        visitor.Visit(*tree, nullptr);
-        EXPECT_EQ(visitor.Count, static_cast<int>(descendants.size()) + 1);
-        tree->ResetStatisticsTree();
-        tree->UpdateStatistics();
-
-        const TastPtr<TastNodeBase> clone = tree->Clone(trees.Context);
-        EXPECT_EQ(NodeShape(*clone), NodeShape(*tree));
-        TastPtr<TastNodeBase> assigned = tree->ClassType().Create(trees.Context);
-        assigned->Assign(*tree);
-        EXPECT_EQ(NodeShape(*assigned), NodeShape(*tree));
-        for (const Layout& layout : kLayouts) {
-            SCOPED_TRACE(layout.Name);
-            const std::u16string written = WriteInLayout(layout, *tree);
-            EXPECT_EQ(WriteInLayout(layout, *clone), written);
-            const TastNodeHandle again = trees.Parse(TacParseEntry::SearchCondition, written, true);
-            ASSERT_TRUE(again) << Utf16ToUtf8(written);
-            if (layout.Trees == Compare::Exact) {
-                EXPECT_EQ(NodeShape(*again), NodeShape(*tree)) << Utf16ToUtf8(written);
-            }
-        }
-    }
+    ExpectMissingOperandsInEveryTreeOperation(trees, kCriteria);
 }
 
 // The criteria grid puts the cell's column where the operand is missing.
 TEST(SQLiteCriteriaTest, TheCellsColumnFillsTheMissingLeftOperand) {
     SQLiteTrees trees;
-    const struct {
-        const char16_t* Text;
-        const char16_t* Filled;
-    } cases[] = {
+    const FilledCriterion cases[] = {
         {u"> 5", u"c > 5"},
         {u"IS NOT NULL", u"c Is Not Null"},
         {u"NOT LIKE 'a%'", u"c Not Like 'a%'"},
@@ -105,15 +56,7 @@ TEST(SQLiteCriteriaTest, TheCellsColumnFillsTheMissingLeftOperand) {
         {u"ISNULL", u"c IsNull"},
         {u"= 1 OR = 2", u"c = 1 Or c = 2"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(Utf16ToUtf8(c.Text));
-        TastNodeHandle tree = trees.Parse(TacParseEntry::SearchCondition, c.Text, true);
-        ASSERT_TRUE(tree);
-        const TastNodeHandle column = trees.Parse(TacParseEntry::Expression, u"c");
-        NodeCast<TSQLExpressionItem>(*tree).FillMissingOperand(&NodeCast<TSQLExpressionItem>(*column));
-        TSQLBuilderFast builder;
-        EXPECT_EQ(Utf16ToUtf8(NodeCast<TastNode>(*tree).GetSQLText(builder)), Utf16ToUtf8(c.Filled));
-    }
+    ExpectTheColumnFillsTheMissingLeftOperand(trees, cases);
 }
 
 } // namespace
