@@ -38,6 +38,8 @@ public:
     TacFixedTexts(const TacTokenVocabulary& vocabulary, std::span<const Entry> typeWords,
                   std::initializer_list<Entry> entries);
     static std::span<const Entry> StandardTypeWords();
+    // PostgreSQL's type words, which the SQLite grammar reads as well.
+    static std::span<const Entry> PGSQLTypeWords();
 
     // The fixed text of the token's kind; raises EInvalidOperation for a kind the table lacks.
     const std::u16string& operator[](const TacToken& token) const;

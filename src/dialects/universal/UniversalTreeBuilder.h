@@ -1,66 +1,44 @@
 #pragma once
 
-#include "sql/TreeBuilder.h"
+#include "sql/SelectTreeBuilder.h"
 
 namespace velmar {
 
 class TSQLAliasExpression;
-class TSQLAliasObjectAlias;
-class TSQLDatabaseObject;
 class TSQLExpressionItem;
 class TSQLExpressionsList;
-class TSQLFromClause;
-class TSQLFromGroup;
-class TSQLFromSource;
-class TSQLGroupByList;
 class TSQLObjectColumn;
 class TSQLOperator;
-class TSQLOrderByClause;
-class TSQLOrderByItem;
 class TSQLQualifiedName;
 class TSQLSelectItem;
-class TSQLSelectItems;
 class TSQLSelectStatement;
-class TSQLSubQueryExpression;
-class TSQLSubQueryExpressions;
-class TSQLSubQuerySelectExpression;
 class TSQLSubSelectStatement;
 class TSQLType;
 class TastNodeWithList;
 class TastTokenString;
 
-// The universal tree builders: one Make<Prod> per production of the universal grammar, in its order, each
-// reading the record of one occurrence of its production and making the common tree's nodes for it.
-class UniversalTreeBuilder : public TacTreeBuilder {
+// The universal tree builders: one Make<Prod> per production of the universal grammar, each reading the record
+// of one occurrence of its production and making the common tree's nodes for it. The SELECT shape is
+// TacSelectTreeBuilder's.
+class UniversalTreeBuilder : public TacSelectTreeBuilder {
 public:
-    using TacTreeBuilder::TacTreeBuilder;
+    using TacSelectTreeBuilder::TacSelectTreeBuilder;
 
-    // Statements, query blocks, FROM sources and names.
+    // Statements, select items and names.
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
-    void MakeSubQueryExpressions(const TacRecordView& view, TSQLSubQueryExpressions& chain) const;
-    TastPtr<TSQLOrderByClause> MakeOrderByClause(const TacRecordView& view) const;
-    TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const;
-    TastPtr<TSQLOrderByItem> MakeOrderByItem(const TacRecordView& view) const;
-    TastPtr<TSQLSubQueryExpression> MakeSubQueryExpression(const TacRecordView& view) const;
-    TastPtr<TSQLSubQuerySelectExpression> MakeSubQuerySelectExpression(const TacRecordView& view) const;
-    void MakeSelectClause(const TacRecordView& view, TSQLSubQuerySelectExpression& block) const;
-    TastPtr<TSQLFromClause> MakeFromClause(const TacRecordView& view) const;
-    TastPtr<TSQLGroupByList> MakeGroupByList(const TacRecordView& view) const;
-    TastPtr<TSQLSelectItems> MakeSelectItems(const TacRecordView& view) const;
-    TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const;
+    TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const override;
+    // The set operator as written.
+    void SetOperator(const TacRecordView& round, TSQLSubQueryExpression& query) const override;
+    TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const override;
     void MakeAliasExpression(const TacRecordView& view, TSQLAliasExpression& alias) const;
-    TastPtr<TSQLDatabaseObject> MakeDatabaseObject(const TacRecordView& view) const;
-    void MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const;
-    TastPtr<TSQLFromSource> MakeFromObject(const TacRecordView& view) const;
-    TastPtr<TSQLFromSource> MakeJoin(const TacRecordView& view) const;
-    TastPtr<TSQLAliasObjectAlias> MakeAliasObjectAlias(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionsList> MakeArgumentList(const TacRecordView& view) const override;
     TastPtr<TSQLExpressionsList> MakeFunctionArguments(const TacRecordView& view) const;
-    TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const;
+    TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const override;
     TastPtr<TastTokenString> MakeTokenString(const TacRecordView& view) const;
 
     // Conditions, value expressions and data types.
-    TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
+    TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
     TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionAnd(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionNot(const TacRecordView& view) const;

@@ -32,10 +32,16 @@ TastPtr<TSQLExpressionItem> TSQLExpressionBrackets::MakeCriterion(TastPtr<TSQLEx
 
 void TSQLExpressionBrackets::BuildCondition(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format,
                                             const TSQLBuilderConditionFormat& conditionFormat, int level) {
+    BuildBracketedCondition(Operand.Get(), builder, format, conditionFormat, level + 1);
+}
+
+void TSQLExpressionBrackets::BuildBracketedCondition(TSQLExpressionItem* inside, TSQLBuilder& builder,
+                                                     const TSQLBuilderSelectFormat& format,
+                                                     const TSQLBuilderConditionFormat& conditionFormat, int level) {
     builder.AppendSymbol(u"(");
     const bool indented = conditionFormat.IndentNestedConditions() > 0;
     if (indented) builder.BeginBlock(conditionFormat.IndentNestedConditions());
-    if (Operand) CallWithStackRoom([&] { Operand->BuildCondition(builder, format, conditionFormat, level + 1); });
+    if (inside != nullptr) CallWithStackRoom([&] { inside->BuildCondition(builder, format, conditionFormat, level); });
     if (indented) builder.EndBlock();
     builder.AppendSymbol(u")");
 }

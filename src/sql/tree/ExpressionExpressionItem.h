@@ -39,6 +39,11 @@ class TSQLExpressionBrackets : public TSQLExpressionExpressionItem {
     void BuildCondition(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format,
                         const TSQLBuilderConditionFormat& conditionFormat, int level) override;
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
+    // Writes a condition in brackets the way a brackets node writes its inside, so that brackets the condition
+    // writer adds read back as a brackets node that writes the same text again.
+    static void BuildBracketedCondition(TSQLExpressionItem* inside, TSQLBuilder& builder,
+                                        const TSQLBuilderSelectFormat& format,
+                                        const TSQLBuilderConditionFormat& conditionFormat, int level);
 
 protected:
     explicit TSQLExpressionBrackets(TacBaseSQLContext& context) : TSQLExpressionExpressionItem(context) {}

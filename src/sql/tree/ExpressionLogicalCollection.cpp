@@ -111,9 +111,10 @@ void TSQLExpressionLogicalCollection::BuildJoined(TSQLBuilder& builder, const TS
 void TSQLExpressionLogicalCollection::BuildConditionItem(TSQLExpressionItem& item, bool bracketed, TSQLBuilder& builder,
                                                          const TSQLBuilderSelectFormat& format,
                                                          const TSQLBuilderConditionFormat& conditionFormat, int level) {
-    if (bracketed) builder.AppendSymbol(u"(");
-    CallWithStackRoom([&] { item.BuildCondition(builder, format, conditionFormat, level); });
-    if (bracketed) builder.AppendSymbol(u")");
+    if (bracketed)
+        TSQLExpressionBrackets::BuildBracketedCondition(&item, builder, format, conditionFormat, level);
+    else
+        CallWithStackRoom([&] { item.BuildCondition(builder, format, conditionFormat, level); });
 }
 
 void TSQLExpressionAnd::BuildCondition(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format,

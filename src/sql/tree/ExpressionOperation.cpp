@@ -57,8 +57,28 @@ void TSQLExpressionOperatorPrefix::DoBuildSQL(TSQLBuilder& builder, const TSQLBu
     BuildOperand(builder, format);
 }
 
+namespace {
+
+// Whether the expression is written ending with a postfix operator, whose text the next operator would join.
+bool EndsWithPostfixOperator(const TSQLExpressionItem* expression) {
+    while (expression != nullptr) {
+        if (NodeAs<TSQLExpressionOperatorPostfix>(*expression) != nullptr) return true;
+        if (const auto* binary = NodeAs<TSQLExpressionOperatorBinary>(*expression))
+            expression = binary->Right.Get();
+        else if (const auto* prefix = NodeAs<TSQLExpressionOperatorPrefix>(*expression))
+            expression = prefix->Operand.Get();
+        else
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
 void TSQLExpressionOperatorPostfix::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     BuildOperand(builder, format);
+    // Two operators written together read back as one: a ! ! is not a !!.
+    if (EndsWithPostfixOperator(Operand.Get())) builder.RequestSpace(3);
     BuildChildSQL(Operator.Get(), builder, format, false);
 }
 

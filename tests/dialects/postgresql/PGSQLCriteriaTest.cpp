@@ -1,12 +1,8 @@
 #include "PGSQLTrees.h"
 
-#include "dialects/RoundTrip.h"
-#include "sql/tree/ExpressionItem.h"
-#include "sql/tree/NodeVisitor.h"
+#include "dialects/CriteriaTrees.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
 
 namespace velmar::test {
 namespace {
@@ -36,58 +32,17 @@ const char16_t* const kCriteria[] = {
     u"NOT IN (SELECT a FROM t) IN (TRUE)",
 };
 
-// Visits every node and counts them.
-class CountingVisitor : public TastNodeVisitor {
-public:
-    int Count = 0;
-    std::unique_ptr<TastVisitParam> Enter(TastNodeBase& /*node*/, TastNodeBase* /*parent*/,
-                                          TastVisitParam* /*param*/) override {
-        ++Count;
-        return nullptr;
-    }
-};
-
 // A missing operand is a null field of the node that lacks it: the tree is written, visited, cloned, assigned
 // and freed with it, in every layout, and the text it writes reads back to the same tree.
 TEST(PGSQLCriteriaTest, MissingOperandsAreNullAndEveryTreeOperationAcceptsThem) {
     PGSQLTrees trees;
-    for (const char16_t* text : kCriteria) {
-        SCOPED_TRACE(Utf16ToUtf8(text));
-        TastNodeHandle tree = trees.Parse(TacParseEntry::SearchCondition, text, true);
-        ASSERT_TRUE(tree);
-        TastNodeList descendants;
-        tree->GetDescendants(descendants);
-        CountingVisitor visitor;
-        visitor.Visit(*tree, nullptr);
-        EXPECT_EQ(visitor.Count, static_cast<int>(descendants.size()) + 1);
-        tree->ResetStatisticsTree();
-        tree->UpdateStatistics();
-
-        const TastPtr<TastNodeBase> clone = tree->Clone(trees.Context);
-        EXPECT_EQ(NodeShape(*clone), NodeShape(*tree));
-        TastPtr<TastNodeBase> assigned = tree->ClassType().Create(trees.Context);
-        assigned->Assign(*tree);
-        EXPECT_EQ(NodeShape(*assigned), NodeShape(*tree));
-        for (const Layout& layout : kLayouts) {
-            SCOPED_TRACE(layout.Name);
-            const std::u16string written = WriteInLayout(layout, *tree);
-            EXPECT_EQ(WriteInLayout(layout, *clone), written);
-            const TastNodeHandle again = trees.Parse(TacParseEntry::SearchCondition, written, true);
-            ASSERT_TRUE(again) << Utf16ToUtf8(written);
-            if (layout.Trees == Compare::Exact) {
-                EXPECT_EQ(NodeShape(*again), NodeShape(*tree)) << Utf16ToUtf8(written);
-            }
-        }
-    }
+    ExpectCriteriaTreesTakeEveryOperation(trees, kCriteria);
 }
 
 // The criteria grid puts the cell's column where the operand is missing.
 TEST(PGSQLCriteriaTest, TheCellsColumnFillsTheMissingLeftOperand) {
     PGSQLTrees trees;
-    const struct {
-        const char16_t* Text;
-        const char16_t* Filled;
-    } cases[] = {
+    const FilledCriteria cases[] = {
         {u"> 5", u"c > 5"},
         {u">= 5", u"c >= 5"},
         {u"= ANY (SELECT b FROM t)", u"c = Any(Select b From t)"},
@@ -99,15 +54,7 @@ TEST(PGSQLCriteriaTest, TheCellsColumnFillsTheMissingLeftOperand) {
         {u"NOT IN (1, 2)", u"c Not In (1, 2)"},
         {u"= 1 OR = 2", u"c = 1 Or c = 2"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(Utf16ToUtf8(c.Text));
-        TastNodeHandle tree = trees.Parse(TacParseEntry::SearchCondition, c.Text, true);
-        ASSERT_TRUE(tree);
-        const TastNodeHandle column = trees.Parse(TacParseEntry::Expression, u"c");
-        NodeCast<TSQLExpressionItem>(*tree).FillMissingOperand(&NodeCast<TSQLExpressionItem>(*column));
-        TSQLBuilderFast builder;
-        EXPECT_EQ(Utf16ToUtf8(NodeCast<TastNode>(*tree).GetSQLText(builder)), Utf16ToUtf8(c.Filled));
-    }
+    ExpectTheCellsColumnFillsTheMissingOperand(trees, cases);
 }
 
 } // namespace

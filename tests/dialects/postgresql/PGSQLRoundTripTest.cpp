@@ -18,6 +18,7 @@ const RoundTripText kTexts[] = {
     {u"SELECT $1, a[1], a[1:2][3], ?, :p FROM t;"},
     {u"(SELECT 1 UNION SELECT 2) INTERSECT (SELECT 3 EXCEPT ALL (SELECT 4 UNION ALL SELECT 5)) ORDER BY 1"},
     {u"SELECT * FROM a JOIN b LEFT JOIN c JOIN d ON x ON y CROSS JOIN e ON z, f"},
+    {u"SELECT a ! !, - b ! ! ! FROM t"},
     {u"SELECT a ! , b OPERATOR(s.===) c, OPERATOR(~) d, a ISNULL NOTNULL, a IS NOT NULL IS TRUE, b IS FALSE IS "
      u"UNKNOWN FROM t"},
     {u"SELECT CAST(a AS TIME(3) WITH TIME ZONE), a::character varying(20)::BINARY VARYING(8), a::s.t, a::int[1] "

@@ -31,7 +31,7 @@ inline constexpr const char16_t* kPGSQLMainRoadTexts[] = {
     u"SELECT id, CASE WHEN score > 5 THEN 'high' WHEN score IS NULL THEN 'none' ELSE 'low' END, CASE city WHEN "
     u"'Oslo' THEN 1 ELSE 0 END FROM customer WHERE id IN (SELECT customer FROM \"order line\") OR id BETWEEN 2 "
     u"AND 4 AND id NOT IN (3, 9) ORDER BY id",
-    u"SELECT id FROM customer WHERE id = ANY (SELECT customer FROM \"order line\") AND score >= ALL (SELECT 1) AND "
+    u"SELECT id FROM customer WHERE id = ANY (SELECT customer FROM \"order line\") AND score >= ALL (SELECT 1) OR "
     u"id < SOME ('{2,3}') ORDER BY id",
     u"SELECT id, city ISNULL, city NOTNULL, (score > 2) IS NOT TRUE, (score > 2) IS UNKNOWN, (score < 2) IS FALSE "
     u"FROM customer ORDER BY id",

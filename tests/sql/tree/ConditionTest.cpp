@@ -71,8 +71,14 @@ const ConditionCase conditionCases[] = {
      "a And b And (c Or (d And e))"},
     {"top AND breaks under topmost logical, nested ones do not", AndWithNestedOr, NL::nlTopmostLogical, true, false,
      "a And|b And|(c Or (d And e))"},
-    {"every AND and OR breaks under all logical", AndWithNestedOr, NL::nlAllLogical, true, false,
-     "a And|b And|(c Or|(d And|e))"},
+    {"every AND and OR breaks under all logical, the inside of the writer's brackets indented", AndWithNestedOr,
+     NL::nlAllLogical, true, false, "a And|b And|(c Or|  (d And|    e))"},
+    {"brackets in the tree lay out as the writer's own, so that the written text reads back to the same text",
+     [](TacBaseSQLContext& c) {
+         return And(c, Name(c, u"a"), Name(c, u"b"),
+                    Brackets(c, Or(c, Name(c, u"c"), Brackets(c, And(c, Name(c, u"d"), Name(c, u"e"))))));
+     },
+     NL::nlAllLogical, true, false, "a And|b And|(c Or|  (d And|    e))"},
     {"an AND of one criterion is bracketed as a single criterion", SingleAnd, NL::nlTopmostOr, true, true, "(a = 1)"},
     {"an OR of one criterion never is", SingleOr, NL::nlTopmostOr, true, true, "a = 1"},
     {"brackets in the tree are not doubled",

@@ -283,6 +283,17 @@ const WriteCase writeCases[] = {
          return Binary(c, std::move(factorial), u"*", std::move(negative));
      },
      "5! * -a", "5! * -a"},
+    {"a postfix operator stays apart from the operator before it, which it would join",
+     [](TacBaseSQLContext& c) {
+         Expr factorial =
+             TSQLExpressionOperator::CreateWithOperandAndText<TSQLExpressionOperatorPostfix>(c, Number(c, u"5"), u"!");
+         Expr prefixed = TSQLExpressionOperator::CreateWithOperandAndText<TSQLExpressionOperatorPrefix>(
+             c, std::move(factorial), u"-");
+         Expr twice = Binary(c, Name(c, u"a"), u"+", std::move(prefixed));
+         return TSQLExpressionOperator::CreateWithOperandAndText<TSQLExpressionOperatorPostfix>(c, std::move(twice),
+                                                                                                u"!");
+     },
+     "a + -5! !", "a + -5! !"},
     {"a prefix operator other than a sign stays apart from a name, which it would join",
      [](TacBaseSQLContext& c) {
          Expr complement =
