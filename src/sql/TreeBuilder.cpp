@@ -1,6 +1,7 @@
 #include "sql/TreeBuilder.h"
 
 #include "rtl/Exception.h"
+#include "sql/Grammar.h"
 #include "sql/SQLContext.h"
 #include "sql/TokenVocabulary.h"
 #include "sql/tree/ExpressionFunction.h"
@@ -110,6 +111,10 @@ const TacToken* FindFirstToken(const TacRecordView& view) {
 }
 
 } // namespace
+
+int TacTreeBuilder::ProductionIndex(const TacRecordView& view, std::string_view name) {
+    return view.Grammar().FindProduction(name);
+}
 
 const TacToken& TacTreeBuilder::FirstToken(const TacRecordView& view) {
     if (const TacToken* token = FindFirstToken(view)) return *token;
