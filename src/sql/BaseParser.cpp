@@ -976,13 +976,13 @@ std::span<const std::uint8_t> TacBaseParser::LoadWinner() {
 TacRecordView TacBaseParser::BuildRecords() {
     const std::span<const std::uint8_t> decisions = LoadWinner();
     records_.Replay(grammar_, scanner_, grammar_.EntryProduction(entry_), decisions, nullptr,
-                    ReuseReplays && decisions.size() >= ReuseReplaysFrom);
+                    ReuseReplays && decisions.size() >= ReuseReplaysFrom, PassThrough);
     return TacRecordView(records_);
 }
 
 std::string TacBaseParser::DecisionTrace() {
     std::string trace;
-    records_.Replay(grammar_, scanner_, grammar_.EntryProduction(entry_), LoadWinner(), &trace, false);
+    records_.Replay(grammar_, scanner_, grammar_.EntryProduction(entry_), LoadWinner(), &trace, false, PassThrough);
     return trace;
 }
 

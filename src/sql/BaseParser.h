@@ -102,6 +102,10 @@ public:
     // remembers it.
     bool MemoOnlyDescentTops = true;
     std::size_t ReuseReplaysFrom = 4096;
+    // Replay the productions the grammar marks %passthrough without a record of their own where they hold one
+    // sub-production alone: its record stands in their place. The marked productions' builders read such an
+    // item by its production.
+    bool PassThrough = true;
     int NestingLimit = kDefaultNestingLimit;
 
     // Fills a token-text list that the grammar's guards name; a list the grammar does not name is ignored.

@@ -45,7 +45,8 @@ public:
 
     // Conditions, expressions, functions and types.
     // Where SQL-92 and SQL-89 number their constructs alike (SQL:2003 has its own): OR-joined conditions, and a
-    // predicate: a bracketed condition, an operand with its tail, or EXISTS.
+    // predicate: a bracketed condition, an operand with its tail, or EXISTS. The builders of SearchCondition,
+    // ExpressionAnd and ExpressionNot also take the record of a lower level of the chain in place of their own.
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
     TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionAnd(const TacRecordView& view) const;
@@ -72,6 +73,15 @@ public:
 
 protected:
     const Builder& Self() const { return static_cast<const Builder&>(*this); }
+
+private:
+    // The productions of the condition chain: SearchCondition, ExpressionAnd and ExpressionNot, each of which
+    // the grammar may mark %passthrough, so that their builders take the record of a lower level too. A builder
+    // reads one grammar, so they are looked up in the first one it reads.
+    struct ConditionProductions {
+        int Or, And, Not;
+    };
+    static const ConditionProductions& Conditions(const TacRecordView& view);
 };
 
 } // namespace velmar

@@ -101,13 +101,24 @@ TastPtr<TSQLExpressionsList> TacGenericTreeBuilder<Builder>::MakeExpressionsList
 }
 
 template <class Builder>
+const typename TacGenericTreeBuilder<Builder>::ConditionProductions&
+TacGenericTreeBuilder<Builder>::Conditions(const TacRecordView& view) {
+    static const ConditionProductions productions{ProductionIndex(view, "SearchCondition"),
+                                                  ProductionIndex(view, "ExpressionAnd"),
+                                                  ProductionIndex(view, "ExpressionNot")};
+    return productions;
+}
+
+template <class Builder>
 TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionAnd(const TacRecordView& view) const {
+    if (view.Production() != Conditions(view).And) return Self().MakeExpressionNot(view);
     return Collect<TSQLExpressionAnd>(view,
                                       [&](const TacRecordView& factor) { return Self().MakeExpressionNot(factor); });
 }
 
 template <class Builder>
 TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionNot(const TacRecordView& view) const {
+    if (view.Production() != Conditions(view).Not) return Self().MakePredicate(view);
     return NotChain(view, [&](const TacRecordView& predicate) { return Self().MakePredicate(predicate); });
 }
 
@@ -294,6 +305,7 @@ TastPtr<TastTokenString> TacGenericTreeBuilder<Builder>::MakeTokenString(const T
 template <class Builder>
 TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeSearchCondition(const TacRecordView& view) const {
     return Descend([&] {
+        if (view.Production() != Conditions(view).Or) return Self().MakeExpressionAnd(view);
         return Collect<TSQLExpressionOr>(view,
                                          [&](const TacRecordView& term) { return Self().MakeExpressionAnd(term); });
     });

@@ -1,5 +1,7 @@
 #include "sql/Grammar.h"
 
+#include <algorithm>
+
 namespace velmar {
 
 namespace {
@@ -46,6 +48,24 @@ void ForEachElement(std::vector<TacGrammarElement>& items, const F& f) {
     }
 }
 
+// Whether a rule can hold one sub-production and nothing else: one production beside options and repetitions
+// only, or alternatives alone with a branch of one production.
+bool CanPassThrough(const std::vector<TacGrammarElement>& body) {
+    using Type = TacGrammarElement::Type;
+    if (body.size() == 1 && body[0].ElementType == Type::Alternatives)
+        return std::ranges::any_of(body[0].Branches, [](const TacBranch& branch) {
+            return branch.Items.size() == 1 && branch.Items[0].ElementType == Type::Production;
+        });
+    int productions = 0;
+    for (const TacGrammarElement& element : body) {
+        if (element.ElementType == Type::Production)
+            ++productions;
+        else if (element.ElementType != Type::Option && element.ElementType != Type::Repetition)
+            return false;
+    }
+    return productions == 1;
+}
+
 } // namespace
 
 void TacGrammar::Resolve() {
@@ -64,6 +84,19 @@ void TacGrammar::Resolve() {
         if (entries_[i] < 0)
             problems_.push_back("entry pair " + std::string(kEntryNames[i]) + " names the undefined production " +
                                 entryNames_[static_cast<std::size_t>(i)]);
+    }
+    for (const PassThroughMark& mark : passThroughMarks_) {
+        const int production = FindProduction(mark.Production);
+        const std::string where = "line " + std::to_string(mark.Line) + ": ";
+        if (production < 0) {
+            problems_.push_back(where + "the undefined production " + mark.Production + " is marked to pass through");
+            continue;
+        }
+        TacProduction& marked = productions_[static_cast<std::size_t>(production)];
+        marked.PassThrough = true;
+        if (!CanPassThrough(marked.Body))
+            problems_.push_back(where + mark.Production +
+                                " is marked to pass through but never holds one production alone");
     }
 }
 

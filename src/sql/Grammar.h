@@ -119,6 +119,9 @@ struct TacProduction {
     int Line = 0;
     int ConstructCount = 0;
     bool Nullable = false;
+    // Marked by %passthrough: where its record would hold one sub-production and nothing else, the replay
+    // leaves the record out and the sub-production's record stands in its place.
+    bool PassThrough = false;
     TacKindSet First;
     TacKindSet Follow; // what can come after the production anywhere, the end of the text included
 };
@@ -166,7 +169,8 @@ public:
     // Everything wrong with the grammar: undefined productions, the end of the text named in a rule,
     // productions no entry pair reaches, left recursion, repetitions that can match nothing, counts that
     // differ from the stated ones, named sets or written look-ahead sets that differ from the computed
-    // ones, keywords no rule uses where the grammar states that all are used. Empty when it is sound.
+    // ones, keywords no rule uses where the grammar states that all are used, productions marked to pass one
+    // sub-production through whose rule never holds one alone. Empty when it is sound.
     const std::vector<std::string>& Problems() const { return problems_; }
 
     const std::string& Name() const { return name_; }
@@ -224,6 +228,11 @@ private:
         int Line;
     };
     std::vector<StatedCount> statedProductionConstructs_;
+    struct PassThroughMark {
+        std::string Production;
+        int Line;
+    };
+    std::vector<PassThroughMark> passThroughMarks_;
     // %keywords used all, or the number of keyword kinds the rules use; -1 when the grammar states nothing.
     static constexpr int kAllKeywordsUsed = -2;
     int statedKeywordsUsed_ = -1;

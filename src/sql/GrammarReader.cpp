@@ -10,7 +10,8 @@ namespace velmar {
 // Reads the grammar notation: productions "Name = rule ;", [ ] options, { } repetitions, ( | ) alternatives,
 // guards in parentheses behind what they guard, and the directives %grammar, %productions, %constructs
 // (the grammar's total, or one production's), %set (with the production whose first set it is, if any),
-// %keywords used (all, or how many) and %entry. '#' starts a comment.
+// %keywords used (all, or how many), %entry and %passthrough (the productions whose record the replay leaves
+// out where it would hold one sub-production alone). '#' starts a comment.
 class TacGrammarReader {
 public:
     TacGrammarReader(TacGrammar& grammar, std::string_view text) : G_(grammar), text_(text) {}
@@ -186,6 +187,12 @@ private:
             ExpectSymbol('=');
             G_.entryNames_[static_cast<std::size_t>(index)] = ReadWord();
             ExpectSymbol(';');
+        } else if (name == "passthrough") {
+            while (!IsSymbol(';')) {
+                const int line = tokenLine_;
+                G_.passThroughMarks_.push_back({ReadWord(), line});
+            }
+            Advance();
         } else {
             Fail("unknown directive %" + name);
         }

@@ -38,9 +38,10 @@ public:
     // Replaces the records with the replay of the decisions, made from the production at the first token.
     // With a trace, appends "<Prod><Opt|Rep|Alt><n>=<decision>" for every decision, separated by blanks.
     // Without one, and with reuseRuns, a production that replays the same decisions as the last time it
-    // did gets copies of the records it made then.
+    // did gets copies of the records it made then. With passThrough, the productions the grammar
+    // marks %passthrough leave no record where they hold one sub-production alone.
     void Replay(const TacGrammar& grammar, const TacBaseScanner& scanner, int production,
-                std::span<const std::uint8_t> decisions, std::string* trace, bool reuseRuns);
+                std::span<const std::uint8_t> decisions, std::string* trace, bool reuseRuns, bool passThrough);
 
     // A production's tag is its index. A construct's packs the replay step of its element, its kind and
     // its decision (an option's 0 or 1, the branch of alternatives, below 8192) into a negative number.

@@ -86,8 +86,10 @@ class ReplayRun {
 
 public:
     ReplayRun(const TacParseRecords& records, const TacReplayProgram& program, std::span<const std::uint8_t> decisions,
-              std::string* trace, std::vector<std::int32_t>& cells)
-        : parseRecords_(records), program_(program), decisions_(decisions), trace_(trace), cells_(cells) {
+              std::string* trace, bool passThrough, std::vector<std::int32_t>& cells)
+        : parseRecords_(records), program_(program), decisions_(decisions), trace_(trace), cells_(cells),
+          passThrough_(passThrough ? program.PassThrough.data() : nullptr),
+          passBranches_(program.PassThroughBranches.data()) {
         open_.swap(tOpen);
         pending_.swap(tPending);
         unpassed_.swap(tUnpassed);
@@ -319,13 +321,50 @@ private:
         open_.pop_back();
     }
 
+    // A production the grammar marks to pass through leaves no record where it holds one sub-production and
+    // beside it nothing but constructs without items: the sub-production takes its place among the items of the
+    // record above. True where it did.
+    bool PassOn() {
+        const std::size_t from = open_.back().PendingStart;
+        std::int32_t sole = 0;
+        for (std::size_t i = from; i < pending_.size(); ++i) {
+            const std::int32_t code = pending_[i];
+            if (code >= 0) return false;
+            const std::int32_t* record = cells_.data() + ~code;
+            if (record[0] < 0) {
+                if (!parseRecords_.Items(record).empty()) return false;
+            } else if (sole != 0) {
+                return false;
+            } else {
+                sole = code;
+            }
+        }
+        if (sole == 0) return false;
+        pending_.resize(from + 1);
+        pending_[from] = sole;
+        open_.pop_back();
+        return true;
+    }
+
+    // Alternatives that make up the whole rule of a production marked to pass through leave no record where
+    // their branch holds one sub-production alone; the production then holds that one alone and passes it on.
+    bool PassOnBranch() {
+        const std::size_t from = open_.back().PendingStart;
+        if (pending_.size() != from + 1 || pending_[from] >= 0 || cells_[static_cast<std::size_t>(~pending_[from])] < 0)
+            return false;
+        open_.pop_back();
+        return true;
+    }
+
     // Closes the record at the end of its body; after a round the path decides whether another one follows,
     // else the repetition closes too. True when the start production has closed.
     bool Close() {
         for (;;) {
             const std::int32_t tag = open_.back().Tag;
             const std::uint32_t construct = open_.back().Construct;
-            Gather();
+            if (passThrough_ == nullptr ||
+                !(tag >= 0 ? passThrough_[tag] != 0 && PassOn() : passBranches_[construct] != 0 && PassOnBranch()))
+                Gather();
             if (tag >= 0 && kReuseRuns) Keep(tag);
             if (TacParseRecords::KindOf(tag) != Kind::Round) return open_.size() == 1;
             if (Decide(construct) == 1) {
@@ -341,6 +380,8 @@ private:
     std::span<const std::uint8_t> decisions_;
     std::string* trace_;
     std::vector<std::int32_t>& cells_;
+    const std::uint8_t* passThrough_; // per production, whether its record may be left out; null for none
+    const std::uint8_t* passBranches_; // per step, whether the record of its branch may be left out
     std::vector<OpenRecord> open_;
     std::vector<std::int32_t> pending_;
     std::vector<std::int32_t> unpassed_; // per construct step, its shared record's item, or 0
@@ -359,7 +400,8 @@ private:
 } // namespace
 
 void TacParseRecords::Replay(const TacGrammar& grammar, const TacBaseScanner& scanner, int production,
-                             std::span<const std::uint8_t> decisions, std::string* trace, bool reuseRuns) {
+                             std::span<const std::uint8_t> decisions, std::string* trace, bool reuseRuns,
+                             bool passThrough) {
     grammar_ = &grammar;
     program_ = &grammar.ReplayProgram();
     scanner_ = &scanner;
@@ -372,9 +414,9 @@ void TacParseRecords::Replay(const TacGrammar& grammar, const TacBaseScanner& sc
     cells_.reserve(3 * (2 * decisions.size() + tokens) + tokens);
     const TacReplayProgram& program = grammar.ReplayProgram();
     const auto [root, count] =
-        trace       ? ReplayRun<true, false>(*this, program, decisions, trace, cells_).Run(production)
-        : reuseRuns ? ReplayRun<false, true>(*this, program, decisions, nullptr, cells_).Run(production)
-                    : ReplayRun<false, false>(*this, program, decisions, nullptr, cells_).Run(production);
+        trace       ? ReplayRun<true, false>(*this, program, decisions, trace, passThrough, cells_).Run(production)
+        : reuseRuns ? ReplayRun<false, true>(*this, program, decisions, nullptr, passThrough, cells_).Run(production)
+                    : ReplayRun<false, false>(*this, program, decisions, nullptr, passThrough, cells_).Run(production);
     root_ = root;
     recordCount_ = count;
 }

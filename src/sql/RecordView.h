@@ -66,6 +66,8 @@ public:
     int Production() const { return IsProduction() ? tag_ : -1; }
     // "" for a construct or a round.
     const std::string& ProductionName() const;
+    // The grammar of the records; the view must have a record.
+    const TacGrammar& Grammar() const { return records_->Grammar(); }
     // The construct's number within its production, 0 for a production.
     int ConstructNumber() const { return present_ ? records_->ConstructNumber(tag_) : 0; }
     // An option 1 (0 skipped), alternatives the branch from 0, a repetition its number of rounds, a round 1.

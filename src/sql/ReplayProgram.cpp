@@ -55,7 +55,17 @@ std::uint32_t LayOut(TacReplayProgram& program, const std::vector<TacGrammarElem
 } // namespace
 
 TacReplayProgram::TacReplayProgram(const std::vector<TacProduction>& productions) {
-    for (const TacProduction& production : productions) BodyOf.push_back(LayOut(*this, production.Body));
+    for (const TacProduction& production : productions) {
+        BodyOf.push_back(LayOut(*this, production.Body));
+        PassThrough.push_back(production.PassThrough ? 1 : 0);
+    }
+    PassThroughBranches.assign(Steps.size(), 0);
+    for (std::size_t p = 0; p < productions.size(); ++p) {
+        const std::vector<TacGrammarElement>& body = productions[p].Body;
+        if (productions[p].PassThrough && body.size() == 1 &&
+            body[0].ElementType == TacGrammarElement::Type::Alternatives)
+            PassThroughBranches[BodyOf[p]] = 1;
+    }
     if (Steps.size() > kMaxSteps)
         throw EacGrammarError("The grammar has " + std::to_string(Steps.size()) + " replay steps, more than " +
                               std::to_string(kMaxSteps));

@@ -1,6 +1,7 @@
 #include "sql/TreeBuilder.h"
 
 #include "rtl/Exception.h"
+#include "sql/Grammar.h"
 #include "sql/SQLContext.h"
 #include "sql/TokenVocabulary.h"
 #include "sql/tree/ExpressionFunction.h"
@@ -175,6 +176,10 @@ TastExtender& TacTreeBuilder::RequiredExtender(TastNode& node) {
         throw EInvalidOperation("The node " + std::string(node.ClassType().Name) +
                                 " has no extender: it was made under another provider than its builders'");
     return *node.Extender;
+}
+
+int TacTreeBuilder::ProductionIndex(const TacRecordView& view, std::string_view name) {
+    return view.Grammar().FindProduction(name);
 }
 
 const TacToken& TacTreeBuilder::FirstToken(const TacRecordView& view) {

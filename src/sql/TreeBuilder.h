@@ -5,6 +5,7 @@
 #include "sql/RecordView.h"
 #include "sql/tree/NodeBase.h"
 
+#include <array>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -113,6 +114,18 @@ public:
     // The first token of the text the record covers; raises EInvalidOperation when it covers none.
     static const TacToken& FirstToken(const TacRecordView& view);
 
+    // The index of the named production in the grammar of the view's records, -1 where it lacks one. Where a
+    // grammar marks a production %passthrough, its builder gets the record of the production passed through in
+    // place of its own where that stands alone, and tells the two apart by their indices.
+    static int ProductionIndex(const TacRecordView& view, std::string_view name);
+    template <std::size_t N>
+    static std::array<int, N> ProductionIndices(const TacRecordView& view,
+                                                const std::array<std::string_view, N>& names) {
+        std::array<int, N> indices{};
+        for (std::size_t i = 0; i < N; ++i) indices[i] = ProductionIndex(view, names[i]);
+        return indices;
+    }
+
     // Runs one step of the descent into a nested production, on a fresh stack when this one runs short, so
     // that the deepest text the engine accepts builds on any thread. Every builder that can lead back to
     // itself goes through it.
@@ -195,11 +208,8 @@ public:
     // long run does not recurse.
     template <class Operand>
     TastPtr<TSQLExpressionItem> NotChain(const TacRecordView& view, Operand&& operand) const {
-        TacRecordView branch = view.Construct(1);
-        if (branch.Decision() != 0) return operand(branch.Sub(0));
         int nots = 0;
-        for (; branch && branch.Decision() == 0; branch = branch.Sub(1).Construct(1)) ++nots;
-        TastPtr<TSQLExpressionItem> result = operand(branch.Sub(0));
+        TastPtr<TSQLExpressionItem> result = operand(PrefixRun(view, [&](const TacRecordView&) { ++nots; }));
         for (; nots > 0; --nots) result = NotOperation(std::move(result));
         return result;
     }
@@ -208,12 +218,9 @@ public:
     // that a long run does not recurse.
     template <class Operand>
     TastPtr<TSQLExpressionItem> PrefixChain(const TacRecordView& view, Operand&& operand) const {
-        TacRecordView branch = view.Construct(1);
-        if (branch.Decision() != 0) return operand(branch.Sub(0));
         std::vector<const TacToken*> signs;
-        for (; branch && branch.Decision() == 0; branch = branch.Sub(1).Construct(1))
-            signs.push_back(&FirstToken(branch));
-        TastPtr<TSQLExpressionItem> result = operand(branch.Sub(0));
+        TastPtr<TSQLExpressionItem> result =
+            operand(PrefixRun(view, [&](const TacRecordView& branch) { signs.push_back(&FirstToken(branch)); }));
         for (auto sign = signs.rbegin(); sign != signs.rend(); ++sign)
             result = PrefixOperation((*sign)->Text, std::move(result));
         return result;
@@ -235,6 +242,20 @@ public:
     static void Respell(TSQLQualifiedName& name, const TacQualifiedNameParts& spelling);
 
 private:
+    // Visits the branches of a run of records of the form ( prefix itself | operand ) in text order and returns
+    // the operand's record. Where the grammar passes the innermost level through, the operand's record stands
+    // in the last prefix's branch in place of the level's.
+    template <class Visit>
+    static TacRecordView PrefixRun(const TacRecordView& view, Visit&& visit) {
+        for (TacRecordView level = view;;) {
+            const TacRecordView branch = level.Construct(1);
+            if (branch.Decision() != 0) return branch.Sub(0);
+            visit(branch);
+            level = branch.Sub(1);
+            if (level.Production() != view.Production()) return level;
+        }
+    }
+
     TacBaseSQLContext& context_;
 };
 

@@ -210,12 +210,12 @@ TEST(StatementRecordsTest, SQLitePredicateByItsConstructs) {
         scanner->Tokenize(text);
         std::unique_ptr<TacBaseParser> parser = kSQLiteDialect.CreateParser(*scanner);
         ASSERT_TRUE(parser->Recognize(TacParseEntry::SelectStatement));
-        // WHERE SearchCondition; SearchCondition = Expression ; Expression = ExpressionAnd { OR ... } ;
-        // ExpressionAnd = ExpressionNot { AND ... } ; ExpressionNot = ( NOT ExpressionNot | Predicate ) ;
+        // WHERE SearchCondition; SearchCondition = Expression ; the levels Expression, ExpressionAnd and
+        // ExpressionNot pass a lone predicate through, so its record stands in their place.
         TacRecordView select = parser->BuildRecords().Sub(0).Sub(0).Sub(0);
-        TacRecordView notExpression = select.Construct(2).Sub(1).Sub(0).Sub(0).Sub(0);
-        ASSERT_EQ(notExpression.Branch(1), 1);
-        EXPECT_EQ(SQLitePredicate(notExpression.Construct(1).Sub(0)), c.Parts);
+        TacRecordView predicate = select.Construct(2).Sub(1).Sub(0);
+        ASSERT_EQ(predicate.ProductionName(), "Predicate");
+        EXPECT_EQ(SQLitePredicate(predicate), c.Parts);
     }
 }
 

@@ -131,6 +131,59 @@ TEST(RecordViewTest, SoleProductionStandsAloneBesideEmptyConstructs) {
     }
 }
 
+// A production marked %passthrough leaves no record where it holds one sub-production alone, also where
+// that stands in a branch; the decisions, and so the trace, stay as they are, and without the switch every
+// record is made.
+TEST(PassThroughTest, SoleSubProductionTakesTheLevelsPlace) {
+    struct PassCase {
+        const char* Rules;
+        const char16_t* Text;
+        const char* Passed;
+        const char* Kept;
+    };
+    const PassCase cases[] = {
+        {"%passthrough Sum Product ; Start = Sum ; Sum = Product { B Product } ; Product = Item { C Item } ; "
+         "Item = A ;",
+         u"a", "Start(Item(a))", "Start(Sum(Product(Item(a) #1=0[]) #1=0[]))"},
+        {"%passthrough Sum Product ; Start = Sum ; Sum = Product { B Product } ; Product = Item { C Item } ; "
+         "Item = A ;",
+         u"a c a b a", "Start(Sum(Product(Item(a) #1=1[{c Item(a)}]) #1=1[{b Item(a)}]))",
+         "Start(Sum(Product(Item(a) #1=1[{c Item(a)}]) #1=1[{b Product(Item(a) #1=0[])}]))"},
+        {"%passthrough Level ; Start = Level ; Level = ( B Level | Item ) ; Item = A ;", u"b b a",
+         "Start(Level(#1=0[b Level(#1=0[b Item(a)])]))", "Start(Level(#1=0[b Level(#1=0[b Level(#1=1[Item(a)])])]))"},
+        {"%passthrough Start ; Start = Item [ B ] ; Item = A ;", u"a", "Item(a)", "Start(Item(a) #1=0[])"},
+        {"%passthrough Start ; Start = Item [ B ] ; Item = A ;", u"a b", "Start(Item(a) #1=1[b])",
+         "Start(Item(a) #1=1[b])"},
+    };
+    for (const PassCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Rules) + " on " + Utf16ToUtf8(c.Text));
+        ToyParse parse(c.Rules, c.Text);
+        ASSERT_TRUE(parse.Grammar->Problems().empty()) << parse.Grammar->Problems().front();
+        ASSERT_TRUE(parse.Accepted);
+        EXPECT_EQ(DumpRecords(parse.Parser->BuildRecords()), c.Passed);
+        const std::string trace = parse.Parser->DecisionTrace();
+        parse.Parser->PassThrough = false;
+        EXPECT_EQ(DumpRecords(parse.Parser->BuildRecords()), c.Kept);
+        EXPECT_EQ(parse.Parser->DecisionTrace(), trace);
+    }
+}
+
+// Copies of a production's records made for a repeat leave out the same levels as a replay step by step.
+TEST(PassThroughTest, RepeatedRunsPassTheSameLevels) {
+    const char* rules =
+        "%passthrough Sum ; Start = Sum { ',' Sum } ; Sum = Item { B Item } ; Item = ( A | '(' Start ')' ) ;";
+    std::u16string text = u"a";
+    for (int i = 0; i < 200; ++i) text += i % 3 == 0 ? u", a b a" : i % 3 == 1 ? u", (a, a)" : u", a";
+    ToyParse parse(rules, text);
+    ASSERT_TRUE(parse.Accepted);
+    parse.Parser->ReuseReplays = false;
+    const std::string stepByStep = DumpRecords(parse.Parser->BuildRecords());
+    parse.Parser->ReuseReplays = true;
+    parse.Parser->ReuseReplaysFrom = 0;
+    EXPECT_EQ(DumpRecords(parse.Parser->BuildRecords()), stepByStep);
+    EXPECT_NE(stepByStep.find("Start(Item(#1=0[a]) #1="), std::string::npos);
+}
+
 TEST(RecordViewTest, RecordsOfParsersAliveTogetherStayApart) {
     // Records reuse the memory of parsers finished before them on the thread, never of a live one.
     const char* rules = "Start = { A [ B ] } ;";

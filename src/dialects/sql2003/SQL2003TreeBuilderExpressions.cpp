@@ -21,8 +21,24 @@
 
 namespace velmar {
 
+namespace {
+
+// The levels of the condition and expression chains that the grammar marks %passthrough and these builders
+// read (ExpressionAnd and ExpressionNot are read by the generic ones): the builder of each takes the record of
+// a lower level in place of its own.
+enum class Level { Or, Value, Term, Prefix };
+
+[[gnu::always_inline]] inline int LevelOf(const TacRecordView& view, Level level) {
+    static const std::array<int, 4> levels = TacTreeBuilder::ProductionIndices<4>(
+        view, {"Expression", "ValueExpression", "Term", "ExpressionOperatorPrefix"});
+    return levels[static_cast<std::size_t>(level)];
+}
+
+} // namespace
+
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
+        if (view.Production() != LevelOf(view, Level::Or)) return MakeExpressionAnd(view);
         return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpressionAnd(term); });
     });
 }
@@ -45,6 +61,7 @@ TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakePredicate(const TacRecordVie
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeValueExpression(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Value)) return MakeTerm(view);
     return BinaryChain(view, [&](const TacRecordView& operand) { return MakeTerm(operand); });
 }
 
@@ -62,10 +79,12 @@ TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionOverlaps(const Tac
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeTerm(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Term)) return MakeExpressionOperatorPrefix(view);
     return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimary(view);
     return PrefixChain(view, [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 

@@ -45,6 +45,16 @@ const TacFixedTexts& FixedTexts() {
     return texts;
 }
 
+// The levels of the expression chain, which the grammar marks %passthrough: the builder of each takes the
+// record of a lower level in place of its own.
+enum class Level { Expression, Value, Term, Prefix };
+
+[[gnu::always_inline]] inline int LevelOf(const TacRecordView& view, Level level) {
+    static const std::array<int, 4> levels = TacTreeBuilder::ProductionIndices<4>(
+        view, {"Expression", "ValueExpression", "Term", "ExpressionOperatorPrefix"});
+    return levels[static_cast<std::size_t>(level)];
+}
+
 // PRECISION stands apart from the DOUBLE before it.
 int PrecisionKind() {
     static const int kind = SQL89Scanner::Vocabulary().Find("PRECISION");
@@ -54,7 +64,9 @@ int PrecisionKind() {
 } // namespace
 
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeExpression(const TacRecordView& view) const {
-    return Descend([&] { return MakeValueExpression(view.Sub(0)); });
+    return Descend([&] {
+        return MakeValueExpression(view.Production() == LevelOf(view, Level::Expression) ? view.Sub(0) : view);
+    });
 }
 
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakePredicateValue(const TacRecordView& view) const {
@@ -62,14 +74,17 @@ TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakePredicateValue(const TacRecord
 }
 
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeValueExpression(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Value)) return MakeTerm(view);
     return BinaryChain(view, [&](const TacRecordView& operand) { return MakeTerm(operand); });
 }
 
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeTerm(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Term)) return MakeExpressionOperatorPrefix(view);
     return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
 }
 
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimary(view);
     return PrefixChain(view, [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 

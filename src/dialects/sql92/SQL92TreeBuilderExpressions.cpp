@@ -66,6 +66,16 @@ const TacFixedTexts& BuiltinNames() {
     return texts;
 }
 
+// The levels of the expression chain, which the grammar marks %passthrough: the builder of each takes the
+// record of a lower level in place of its own.
+enum class Level { Expression, Additive, Multiplicative, Prefix };
+
+[[gnu::always_inline]] inline int LevelOf(const TacRecordView& view, Level level) {
+    static const std::array<int, 4> levels = TacTreeBuilder::ProductionIndices<4>(
+        view, {"Expression", "AdditiveExpression", "MultiplicativeExpression", "ExpressionOperatorPrefix"});
+    return levels[static_cast<std::size_t>(level)];
+}
+
 const TacTypeTokens& TypeTokens() {
     static const TacTypeTokens tokens(SQL92Scanner::Vocabulary(), FixedTexts());
     return tokens;
@@ -74,7 +84,9 @@ const TacTypeTokens& TypeTokens() {
 } // namespace
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpression(const TacRecordView& view) const {
-    return Descend([&] { return MakeAdditiveExpression(view.Sub(0)); });
+    return Descend([&] {
+        return MakeAdditiveExpression(view.Production() == LevelOf(view, Level::Expression) ? view.Sub(0) : view);
+    });
 }
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakePredicateValue(const TacRecordView& view) const {
@@ -82,14 +94,17 @@ TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakePredicateValue(const TacRecord
 }
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Additive)) return MakeMultiplicativeExpression(view);
     return BinaryChain(view, [&](const TacRecordView& operand) { return MakeMultiplicativeExpression(operand); });
 }
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeMultiplicativeExpression(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Multiplicative)) return MakeExpressionOperatorPrefix(view);
     return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
 }
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimaryExpression(view);
     return PrefixChain(view, [&](const TacRecordView& primary) { return MakePrimaryExpression(primary); });
 }
 

@@ -42,10 +42,22 @@ const SpacedWordKinds& SpacedWords() {
     return kinds;
 }
 
+// The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
+// takes the record of a lower level in place of its own.
+enum class Level { Or, And, Not, Bit, Additive, Concat, Multiplicative, Prefix };
+
+[[gnu::always_inline]] inline int LevelOf(const TacRecordView& view, Level level) {
+    static const std::array<int, 8> levels = TacTreeBuilder::ProductionIndices<8>(
+        view, {"Expression", "ExpressionAnd", "ExpressionNot", "BitExpression", "AdditiveExpression",
+               "ConcatExpression", "MultiplicativeExpression", "ExpressionOperatorPrefix"});
+    return levels[static_cast<std::size_t>(level)];
+}
+
 } // namespace
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
+        if (view.Production() != LevelOf(view, Level::Or)) return MakeExpressionAnd(view);
         return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpressionAnd(term); });
     });
 }
@@ -59,10 +71,12 @@ TastPtr<TSQLExpressionsList> SQLiteTreeBuilder::MakeExpressionsList(const TacRec
 }
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionAnd(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::And)) return MakeExpressionNot(view);
     return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& factor) { return MakeExpressionNot(factor); });
 }
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionNot(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Not)) return MakePredicate(view);
     return NotChain(view, [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
@@ -161,22 +175,27 @@ TastPtr<TSQLOperator> SQLiteTreeBuilder::MakeComparisonOperator(const TacRecordV
 }
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeBitExpression(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Bit)) return MakeAdditiveExpression(view);
     return BinaryChain(view, [&](const TacRecordView& operand) { return MakeAdditiveExpression(operand); });
 }
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Additive)) return MakeConcatExpression(view);
     return BinaryChain(view, [&](const TacRecordView& operand) { return MakeConcatExpression(operand); });
 }
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeConcatExpression(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Concat)) return MakeMultiplicativeExpression(view);
     return BinaryChain(view, [&](const TacRecordView& operand) { return MakeMultiplicativeExpression(operand); });
 }
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeMultiplicativeExpression(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Multiplicative)) return MakeExpressionOperatorPrefix(view);
     return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
 }
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimary(view);
     return PrefixChain(view, [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 

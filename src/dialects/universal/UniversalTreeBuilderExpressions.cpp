@@ -70,6 +70,17 @@ const TacFixedTexts& BuiltinNames() {
     return texts;
 }
 
+// The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
+// takes the record of a lower level in place of its own.
+enum class Level { Or, And, Not, Expression, Additive, Multiplicative, Prefix };
+
+[[gnu::always_inline]] inline int LevelOf(const TacRecordView& view, Level level) {
+    static const std::array<int, 7> levels = TacTreeBuilder::ProductionIndices<7>(
+        view, {"SearchCondition", "ExpressionAnd", "ExpressionNot", "Expression", "AdditiveExpression",
+               "MultiplicativeExpression", "ExpressionOperatorPrefix"});
+    return levels[static_cast<std::size_t>(level)];
+}
+
 const TacTypeTokens& TypeTokens() {
     static const TacTypeTokens tokens(UNIVERSALScanner::Vocabulary(), FixedTexts());
     return tokens;
@@ -78,11 +89,14 @@ const TacTypeTokens& TypeTokens() {
 } // namespace
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpression(const TacRecordView& view) const {
-    return Descend([&] { return MakeAdditiveExpression(view.Sub(0)); });
+    return Descend([&] {
+        return MakeAdditiveExpression(view.Production() == LevelOf(view, Level::Expression) ? view.Sub(0) : view);
+    });
 }
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
     return Descend([&] {
+        if (view.Production() != LevelOf(view, Level::Or)) return MakeExpressionAnd(view);
         return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpressionAnd(term); });
     });
 }
@@ -92,18 +106,13 @@ TastPtr<TSQLExpressionsList> UniversalTreeBuilder::MakeExpressionsList(const Tac
 }
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionAnd(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::And)) return MakeExpressionNot(view);
     return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& factor) { return MakeExpressionNot(factor); });
 }
 
-// One node per NOT; they are counted first so that a long run does not recurse.
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionNot(const TacRecordView& view) const {
-    int nots = 0;
-    TacRecordView at = view;
-    for (; at.Branch(1) == 0; at = at.Construct(1).Sub(1)) ++nots;
-    TastPtr<TSQLExpressionItem> result = MakePredicate(at.Construct(1).Sub(0));
-    for (; nots > 0; --nots)
-        result = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionNot>(Context(), std::move(result));
-    return result;
+    if (view.Production() != LevelOf(view, Level::Not)) return MakePredicate(view);
+    return NotChain(view, [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 // The left operand is absent where a criteria cell leaves it out.
@@ -198,27 +207,18 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionCompWithSubQuery
 }
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Additive)) return MakeMultiplicativeExpression(view);
     return BinaryChain(view, [&](const TacRecordView& operand) { return MakeMultiplicativeExpression(operand); });
 }
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeMultiplicativeExpression(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Multiplicative)) return MakeExpressionOperatorPrefix(view);
     return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
 }
 
-// One node per sign; the signs are collected first so that a long run does not recurse.
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
-    std::vector<const TacToken*> signs;
-    TacRecordView at = view;
-    for (; at.Branch(1) == 0; at = at.Construct(1).Sub(1)) signs.push_back(&FirstToken(at.Construct(1)));
-    TastPtr<TSQLExpressionItem> result = MakePrimary(at.Construct(1).Sub(0));
-    for (auto sign = signs.rbegin(); sign != signs.rend(); ++sign) {
-        TastPtr<TSQLExpressionOperatorPrefix> prefix =
-            TSQLExpressionOperator::CreateWithOperatorText<TSQLExpressionOperatorPrefix>(Context(),
-                                                                                         std::u16string((*sign)->Text));
-        prefix->Operand.Reset(std::move(result));
-        result = std::move(prefix);
-    }
-    return result;
+    if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimary(view);
+    return PrefixChain(view, [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePrimary(const TacRecordView& view) const {
