@@ -283,8 +283,8 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeParameter(const TacToken& toke
     return parameter;
 }
 
-// Numbers, system variables and ODBC escapes as written; the date and user words in their fixed spelling,
-// with the brackets after them when written.
+// Numbers, system variables and ODBC escapes as written; TRUE, FALSE, the date and user words in their fixed
+// spelling, the latter with the brackets after them when written.
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeConstant(const TacRecordView& view) const {
     TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
     const TacRecordView branch = view.Construct(1);
@@ -297,6 +297,8 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeConstant(const TacRecordView& 
     case 3: constant->Add(MakeStringLiteral(branch.Sub(0))); break;
     case 5: constant->AddString(std::u16string(branch.Text(0)), false, 2); break;
     case 6: constant->AddKeyword(std::u16string(FirstToken(branch.Sub(0)).Text), false, 2); break;
+    case 13: constant->AddKeyword(u"True", false, 2); break;
+    case 14: constant->AddKeyword(u"False", false, 2); break;
     default:
         constant->AddKeyword(FixedTexts()[branch.Token(0)], false, 2);
         if (branch.Taken(decision - 5)) {

@@ -86,7 +86,7 @@ const ShapeCase kShapes[] = {
      "ExpressionExists{SubSelectStatement{SubQuerySelectExpression{TMYSQLSubQuerySelectExpressionExtender, "
      "SelectItems{SelectItemExpression{ExpressionConstant{TokenNumber 1}}}}}}"},
     {u"x = TRUE",
-     "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{x}}, =, ExpressionColumn{ObjectColumn{TRUE}}}"},
+     "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{x}}, =, ExpressionConstant{TokenKeyword True}}"},
     {u"1.5 + .5 + 0x1f + NULL + null",
      "ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{"
      "ExpressionConstant{TokenNumber 1.5}, +, ExpressionConstant{TokenNumber .5}}, +, ExpressionConstant{TokenNumber "
@@ -99,7 +99,7 @@ const ShapeCase kShapes[] = {
     {u"{d '2001-01-01'}", "ExpressionConstant{TokenString {d '2001-01-01'}}"},
     {u"x = _latin1'abc'",
      "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{x}}, =, ExpressionConstant{TokenString 'abc'}}"},
-    {u"TRUE OR FALSE", "ExpressionOr{ExpressionColumn{ObjectColumn{TRUE}}, ExpressionColumn{ObjectColumn{FALSE}}}"},
+    {u"TRUE OR FALSE", "ExpressionOr{ExpressionConstant{TokenKeyword True}, ExpressionConstant{TokenKeyword False}}"},
     {u"t.c + .t.c + d.t.c", "ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{c, t}}, "
                             "+, ExpressionColumn{ObjectColumn{c, t, }}}, +, ExpressionColumn{ObjectColumn{c, t, d}}}"},
     {u"(SELECT 1) + (1) + ((SELECT 1))",
