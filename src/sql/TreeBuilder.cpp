@@ -18,10 +18,26 @@ TacFixedTexts::TacFixedTexts(const TacTokenVocabulary& vocabulary, std::initiali
     for (const Entry& entry : entries) Add(vocabulary, entry);
 }
 
-TacFixedTexts::TacFixedTexts(const TacTokenVocabulary& vocabulary, std::span<const Entry> typeWords,
+TacFixedTexts::TacFixedTexts(const TacTokenVocabulary& vocabulary,
+                             std::initializer_list<std::span<const Entry>> wordLists,
                              std::initializer_list<Entry> entries)
     : TacFixedTexts(vocabulary, entries) {
-    for (const Entry& entry : typeWords) Add(vocabulary, entry);
+    for (std::span<const Entry> words : wordLists)
+        for (const Entry& entry : words) Add(vocabulary, entry);
+}
+
+std::span<const TacFixedTexts::Entry> TacFixedTexts::DateTimeFieldWords() {
+    static constexpr Entry words[] = {
+        {"YEAR", u"Year"},
+        {"MONTH", u"Month"},
+        {"DAY", u"Day"},
+        {"HOUR", u"Hour"},
+        {"MINUTE", u"Minute"},
+        {"SECOND", u"Second"},
+        {"TIMEZONE_HOUR", u"TimeZone_Hour"},
+        {"TIMEZONE_MINUTE", u"TimeZone_Minute"},
+    };
+    return words;
 }
 
 void TacFixedTexts::Add(const TacTokenVocabulary& vocabulary, const Entry& entry) {

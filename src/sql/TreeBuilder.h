@@ -35,12 +35,14 @@ public:
         std::u16string_view Text;
     };
     TacFixedTexts(const TacTokenVocabulary& vocabulary, std::initializer_list<Entry> entries);
-    // The words of the standard data types (StandardTypeWords) and then the entries.
-    TacFixedTexts(const TacTokenVocabulary& vocabulary, std::span<const Entry> typeWords,
+    // The words of shared lists (StandardTypeWords, DateTimeFieldWords, ...) and then the entries.
+    TacFixedTexts(const TacTokenVocabulary& vocabulary, std::initializer_list<std::span<const Entry>> wordLists,
                   std::initializer_list<Entry> entries);
     static std::span<const Entry> StandardTypeWords();
     // PostgreSQL's type words, which the SQLite grammar reads as well.
     static std::span<const Entry> PGSQLTypeWords();
+    // The datetime fields of the standard, YEAR to TIMEZONE_MINUTE.
+    static std::span<const Entry> DateTimeFieldWords();
 
     // The fixed text of the token's kind; raises EInvalidOperation for a kind the table lacks.
     const std::u16string& operator[](const TacToken& token) const;

@@ -33,16 +33,9 @@ namespace {
 // The words the tree stores in a fixed spelling whatever the case of the text: the standard types, the
 // datetime fields and the length functions.
 const TacFixedTexts& FixedTexts() {
-    static const TacFixedTexts texts(PGSQLScanner::Vocabulary(), TacFixedTexts::PGSQLTypeWords(),
-                                     {{"YEAR", u"Year"},
-                                      {"MONTH", u"Month"},
-                                      {"DAY", u"Day"},
-                                      {"HOUR", u"Hour"},
-                                      {"MINUTE", u"Minute"},
-                                      {"SECOND", u"Second"},
-                                      {"TIMEZONE_HOUR", u"TimeZone_Hour"},
-                                      {"TIMEZONE_MINUTE", u"TimeZone_Minute"},
-                                      {"TO", u"To"},
+    static const TacFixedTexts texts(PGSQLScanner::Vocabulary(),
+                                     {TacFixedTexts::PGSQLTypeWords(), TacFixedTexts::DateTimeFieldWords()},
+                                     {{"TO", u"To"},
                                       {"CHAR_LENGTH", u"Char_Length"},
                                       {"CHARACTER_LENGTH", u"Character_Length"},
                                       {"OCTET_LENGTH", u"Octet_Length"},

@@ -5,7 +5,7 @@
 namespace velmar {
 
 const TacFixedTexts& SQL2003FixedTexts() {
-    static const TacFixedTexts texts(SQL2003Scanner::Vocabulary(),
+    static const TacFixedTexts texts(SQL2003Scanner::Vocabulary(), {TacFixedTexts::DateTimeFieldWords()},
                                      {{"NULL", u"Null"},
                                       {"TRUE", u"True"},
                                       {"FALSE", u"False"},
@@ -51,14 +51,6 @@ const TacFixedTexts& SQL2003FixedTexts() {
                                       {"NULLIF", u"NullIf"},
                                       {"COALESCE", u"Coalesce"},
                                       {"SET", u"Set"},
-                                      {"YEAR", u"Year"},
-                                      {"MONTH", u"Month"},
-                                      {"DAY", u"Day"},
-                                      {"HOUR", u"Hour"},
-                                      {"MINUTE", u"Minute"},
-                                      {"SECOND", u"Second"},
-                                      {"TIMEZONE_HOUR", u"TimeZone_Hour"},
-                                      {"TIMEZONE_MINUTE", u"TimeZone_Minute"},
                                       {"CHARACTER", u"Character"},
                                       {"CHAR", u"Char"},
                                       {"VARCHAR", u"VarChar"},

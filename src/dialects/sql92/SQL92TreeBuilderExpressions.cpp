@@ -25,22 +25,15 @@ namespace {
 
 // The words of the grammar that the tree stores in a fixed spelling.
 const TacFixedTexts& FixedTexts() {
-    static const TacFixedTexts texts(SQL92Scanner::Vocabulary(), TacFixedTexts::StandardTypeWords(),
+    static const TacFixedTexts texts(SQL92Scanner::Vocabulary(),
+                                     {TacFixedTexts::StandardTypeWords(), TacFixedTexts::DateTimeFieldWords()},
                                      {{"NULL", u"Null"},
                                       {"CURRENT_DATE", u"Current_Date"},
                                       {"CURRENT_TIME", u"Current_Time"},
                                       {"CURRENT_TIMESTAMP", u"Current_TimeStamp"},
                                       {"CURRENT_USER", u"Current_User"},
                                       {"SESSION_USER", u"Session_User"},
-                                      {"SYSTEM_USER", u"System_User"},
-                                      {"YEAR", u"Year"},
-                                      {"MONTH", u"Month"},
-                                      {"DAY", u"Day"},
-                                      {"HOUR", u"Hour"},
-                                      {"MINUTE", u"Minute"},
-                                      {"SECOND", u"Second"},
-                                      {"TIMEZONE_HOUR", u"TimeZone_Hour"},
-                                      {"TIMEZONE_MINUTE", u"TimeZone_Minute"}});
+                                      {"SYSTEM_USER", u"System_User"}});
     return texts;
 }
 

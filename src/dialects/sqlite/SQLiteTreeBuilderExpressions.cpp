@@ -24,7 +24,7 @@ namespace {
 
 // The standard type words in the spelling the tree stores.
 const TacFixedTexts& TypeWords() {
-    static const TacFixedTexts texts(SQLiteScanner::Vocabulary(), TacFixedTexts::PGSQLTypeWords(), {});
+    static const TacFixedTexts texts(SQLiteScanner::Vocabulary(), {TacFixedTexts::PGSQLTypeWords()}, {});
     return texts;
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 // The words of the grammar that the tree stores in a fixed spelling.
 const TacFixedTexts& FixedTexts() {
-    static const TacFixedTexts texts(UNIVERSALScanner::Vocabulary(), TacFixedTexts::StandardTypeWords(),
+    static const TacFixedTexts texts(UNIVERSALScanner::Vocabulary(), {TacFixedTexts::StandardTypeWords()},
                                      {{"NULL", u"Null"},
                                       {"CURRENT_TIMESTAMP", u"Current_TimeStamp"},
                                       {"CURRENT_USER", u"Current_User"},
