@@ -9,6 +9,7 @@
 #include "querybuilder/UnionSubQuery.h"
 #include "querybuilder/ui/DisplaySettings.h"
 #include "querybuilder/ui/PopupMenuView.h"
+#include "querybuilder/ui/QueryBuilderControl.h"
 #include "querybuilder/ui/QueryBuilderDataSourceControl.h"
 #include "querybuilder/ui/QueryBuilderSelectListInplaceEdit.h"
 #include "rtl/Exception.h"
@@ -300,6 +301,8 @@ TacQueryBuilderSelectListControl::TacQueryBuilderSelectListControl(TacSelectList
     setEditTriggers(QAbstractItemView::AllEditTriggers);
     setWordWrap(false);
     setFrameShape(QFrame::NoFrame);
+    // A click focuses the builder's window before the grid (mousePressEvent), not the other way round.
+    setFocusPolicy(Qt::TabFocus);
     verticalHeader()->setSectionsMovable(true);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setFixedHeight(18);
@@ -327,8 +330,8 @@ void TacQueryBuilderSelectListControl::RemoveFromParent() { setParent(nullptr); 
 void TacQueryBuilderSelectListControl::MarkDestroying() { destroying_ = true; }
 
 void TacQueryBuilderSelectListControl::UpdateControl(TacQueryBuilderControlOwner&) {
-    if (destroying_) return;
     const TacQueryBuilder& builder = selectList_.QueryBuilder();
+    if (destroying_ || !builder.ColumnsPaneVisible()) return;
     ApplyFontAndColor(*this, builder.GridFont(), builder.GridColor());
     Rebuild();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 5);
@@ -756,6 +759,8 @@ void TacQueryBuilderSelectListControl::keyPressEvent(QKeyEvent* event) {
 void TacQueryBuilderSelectListControl::keyboardSearch(const QString&) {}
 
 void TacQueryBuilderSelectListControl::mousePressEvent(QMouseEvent* event) {
+    TacQueryBuilderControl::FocusBuilderOf(*this);
+    setFocus(Qt::MouseFocusReason);
     QTableView::mousePressEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && index.isValid() &&

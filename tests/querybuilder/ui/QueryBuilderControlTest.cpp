@@ -335,13 +335,14 @@ TEST_F(QueryBuilderControlTest, ReleasedControlsAreFreedOnALaterTurn) {
     EXPECT_EQ(builder.ReleasedControlCount(), 0);
 }
 
-// A press on the diagram or in a table's window enters the builder's window first when that window takes the
-// focus; the pressed control has the focus in the end.
-TEST_F(QueryBuilderControlTest, APressInTheDiagramGivesTheFocusToTheBuilderFirst) {
+// A press on the diagram, in a table's window or on the grid enters the builder's window first when that window
+// takes the focus; the pressed control has the focus in the end.
+TEST_F(QueryBuilderControlTest, APressInTheDiagramOrTheGridGivesTheFocusToTheBuilderFirst) {
     Show(kJoin);
     QWidget& canvas = *Panel(Block()).WorkArea().Canvas();
     auto& table = dynamic_cast<TacQueryBuilderDataSourceControl&>(*Datasources()[0]->GetControl(0));
     QListWidget& list = table.FieldsList();
+    auto& grid = dynamic_cast<TacQueryBuilderSelectListControl&>(*Block().SelectList().GetControl(0));
     std::vector<QWidget*> focused;
     const QMetaObject::Connection watch = QObject::connect(
         qApp, &QApplication::focusChanged, [&focused](QWidget*, QWidget* now) { focused.push_back(now); });
@@ -358,6 +359,11 @@ TEST_F(QueryBuilderControlTest, APressInTheDiagramGivesTheFocusToTheBuilderFirst
     window->setFocusPolicy(Qt::ClickFocus);
     EXPECT_EQ(press(canvas, empty), (std::vector<QWidget*>{window.get(), &Panel(Block()).WorkArea()}));
     EXPECT_EQ(press(*list.viewport(), row), (std::vector<QWidget*>{window.get(), &list}));
+    const QRect indicator = grid.visualRect(grid.model()->index(1, 0));
+    const std::vector<QWidget*> onGrid = press(*grid.viewport(), indicator.center());
+    ASSERT_FALSE(onGrid.empty());
+    EXPECT_EQ(onGrid.front(), window.get());
+    EXPECT_TRUE(grid.isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == &grid);
     QObject::disconnect(watch);
 }
 

@@ -414,6 +414,13 @@ TEST_F(SelectListGridTest, GridTakesTheBuildersFontAndColour) {
     EXPECT_TRUE(Grid().font().italic());
     EXPECT_EQ(Grid().palette().color(QPalette::Base), QColor(0x33, 0x66, 0x99));
     EXPECT_EQ(Grid().verticalHeader()->defaultSectionSize(), Grid().fontMetrics().height() + 5);
+
+    // While the columns pane is hidden the grid takes no settings; shown again, it takes them.
+    builder.SetColumnsPaneVisible(false);
+    builder.SetGridColor(0x996633);
+    EXPECT_EQ(Grid().palette().color(QPalette::Base), QColor(0x33, 0x66, 0x99));
+    builder.SetColumnsPaneVisible(true);
+    EXPECT_EQ(Grid().palette().color(QPalette::Base), QColor(0x99, 0x66, 0x33));
 }
 
 // A field dragged from a window of the block becomes an output row in front of the row it is dropped on, or
