@@ -230,7 +230,7 @@ const std::vector<DeclaredTypeCase> kDeclaredTypes{
     {u"national character varying(40)", "national character varying", 40, 0, 0, "National character varying"},
     {u"DOUBLE PRECISION", "DOUBLE PRECISION", 0, 0, 0, "Double precision"},
     {u"INTEGER", "INTEGER", 0, 0, 0, "Integer"},
-    {u"", "", 0, 0, 0, ""},
+    {u"", "", 0, 0, 0, "Memo"},
 };
 
 class SQLiteDeclaredTypesTest : public SQLiteMetadataTest {
