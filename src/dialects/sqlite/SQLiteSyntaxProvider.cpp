@@ -4,6 +4,7 @@
 #include "dialects/sqlite/SQLiteExtenders.h"
 #include "dialects/sqlite/SQLiteTreeBuilder.h"
 #include "sql/CatalogRoutines.h"
+#include "sql/MetadataFetcherColumns.h"
 #include "sql/MetadataFieldsFetcher.h"
 #include "sql/MetadataObject.h"
 #include "sql/MetadataRelationsFetcher.h"
@@ -19,9 +20,14 @@
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubSelectStatement.h"
 
+#include <algorithm>
+
 namespace velmar {
 
 namespace {
+
+// A number in a declared type stops growing past this, well before it overflows; SQLite ignores them anyway.
+constexpr int kMaxTypeArgument = 99999999;
 
 // The object's name and database as SQL, in the dialect's quotes where they need them (an attached database
 // may be named "Other Db"), and both as plain text for the pragma functions' arguments.
@@ -38,6 +44,60 @@ PragmaTarget TargetOf(TacBaseSQLContext& context, const TacMetadataObject& objec
     return {object.GetNameSQL(false, false, true, quoted), object.GetNameSQL(true, false, false, quoted),
             object.GetNameSQL(false, false, true, plain), object.GetNameSQL(true, false, false, plain)};
 }
+
+// The numbers in the brackets of a declared type, "(10,2)" or "(40)"; 0 for a number not written.
+struct TypeArguments {
+    int First = 0;
+    int Second = 0;
+};
+
+// The number after pos and any blanks, pos then after it and any blanks; false without digits there.
+bool ReadTypeArgument(const std::u16string& type, std::size_t& pos, int& value) {
+    const auto skipBlanks = [&] {
+        while (pos < type.size() && type[pos] == u' ') ++pos;
+    };
+    skipBlanks();
+    const std::size_t start = pos;
+    for (; pos < type.size() && type[pos] >= u'0' && type[pos] <= u'9'; ++pos)
+        value = std::min(value, kMaxTypeArgument) * 10 + (type[pos] - u'0');
+    skipBlanks();
+    return pos > start;
+}
+
+TypeArguments ReadTypeArguments(const std::u16string& type) {
+    TypeArguments arguments;
+    std::size_t pos = type.find(u'(');
+    if (pos != std::u16string::npos && ReadTypeArgument(type, ++pos, arguments.First) && pos < type.size() &&
+        type[pos] == u',')
+        ReadTypeArgument(type, ++pos, arguments.Second);
+    return arguments;
+}
+
+// table_info gives each column's type as declared, with its arguments: "NUMERIC(10,2)" has a precision and
+// a scale, "VARCHAR(40)" a length. They are read from there, since the column probe only reports what the
+// driver makes of the type.
+class TSQLiteFieldsFetcher : public TacMetadataFieldsFetcherFromQuery {
+public:
+    TSQLiteFieldsFetcher(TacBaseSQLContext& context, const TacBaseSyntaxProvider& provider)
+        : TacMetadataFieldsFetcherFromQuery(context), provider_(provider) {}
+
+protected:
+    bool HasSize() override { return HasFieldTypeName(); }
+    int GetSize() override { return WithPrecisionAndScale() ? 0 : Arguments().First; }
+    bool HasPrecision() override { return HasFieldTypeName(); }
+    int GetPrecision() override { return WithPrecisionAndScale() ? Arguments().First : 0; }
+    bool HasScale() override { return HasFieldTypeName(); }
+    int GetScale() override { return WithPrecisionAndScale() ? Arguments().Second : 0; }
+
+private:
+    TypeArguments Arguments() { return ReadTypeArguments(GetFieldTypeName()); }
+    bool WithPrecisionAndScale() {
+        const std::u16string type = GetFieldTypeName();
+        return provider_.HasPrecisionAndScale(TrimFetchedText(type.substr(0, type.find(u'(')), true));
+    }
+
+    const TacBaseSyntaxProvider& provider_;
+};
 
 } // namespace
 
@@ -168,7 +228,7 @@ TastNodeHandle TacSQLiteSyntaxProvider::GetDefaultDatabase(TacBaseSQLContext& co
 
 void TacSQLiteSyntaxProvider::LoadFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& object) {
     const PragmaTarget target = TargetOf(context, object);
-    TacMetadataFieldsFetcherFromQuery fetcher(context);
+    TSQLiteFieldsFetcher fetcher(context, *this);
     fetcher.SQL = u"pragma " + (target.Database.empty() ? std::u16string() : target.Database + u".") + u"table_info(" +
                   target.Name + u");";
     fetcher.NameFieldName = "name";

@@ -3,6 +3,7 @@
 #include "support/TempFolder.h"
 
 #include "drivers/ZConnection.h"
+#include "querybuilder/FieldsListRowLayout.h"
 #include "sql/Dialect.h"
 #include "sql/MetadataContainer.h"
 #include "sql/MetadataField.h"
@@ -205,6 +206,72 @@ TEST_F(SQLiteMetadataTest, AnAttachedDatabaseIsReadUnderItsOwnName) {
     Object(u"use").LoadFields();
     EXPECT_EQ(Fields(Object(u"use")), (std::vector<std::string>{"p null", "q null"}));
     EXPECT_EQ(Relations(part), (std::vector<std::string>{"use(p,q)->(a,b)"}));
+}
+
+// Declared column types: the type name read from table_info, the length, precision and scale read there, and
+// the text the query builder's fields list shows for the column.
+struct DeclaredTypeCase {
+    std::u16string Declared;
+    std::string TypeName;
+    int Size;
+    int Precision;
+    int Scale;
+    std::string Shown;
+};
+
+const std::vector<DeclaredTypeCase> kDeclaredTypes{
+    {u"NUMERIC(10,2)", "NUMERIC", 0, 10, 2, "Numeric(10,2)"},
+    {u"decimal ( 12 , 4 )", "decimal", 0, 12, 4, "Decimal(12,4)"},
+    {u"DECIMAL(5)", "DECIMAL", 0, 5, 0, "Decimal(5,0)"},
+    {u"NUMERIC", "NUMERIC", 0, 0, 0, "Numeric"},
+    // SQLite's types are shown without their length.
+    {u"CHAR(2)", "CHAR", 2, 0, 0, "Char"},
+    {u"VARCHAR(255)", "VARCHAR", 255, 0, 0, "Varchar"},
+    {u"national character varying(40)", "national character varying", 40, 0, 0, "National character varying"},
+    {u"DOUBLE PRECISION", "DOUBLE PRECISION", 0, 0, 0, "Double precision"},
+    {u"INTEGER", "INTEGER", 0, 0, 0, "Integer"},
+    {u"", "", 0, 0, 0, "Memo"},
+};
+
+class SQLiteDeclaredTypesTest : public SQLiteMetadataTest {
+protected:
+    // A table with one column of each declared type, in the order of the cases.
+    TacMetadataObject& TypedTable() {
+        std::u16string columns;
+        for (std::size_t i = 0; i < kDeclaredTypes.size(); ++i)
+            columns += (i ? u", c" : u"c") + Utf8ToUtf16(std::to_string(i)) + u" " + kDeclaredTypes[i].Declared;
+        metadata_.ExecSQLChecked(u"create table typed (" + columns + u")");
+        container_.LoadMetadata(nullptr, nullptr);
+        return Object(u"typed");
+    }
+};
+
+TEST_F(SQLiteDeclaredTypesTest, TheCatalogGivesTheLengthPrecisionAndScaleOfTheDeclaredType) {
+    TacMetadataObject& typed = TypedTable();
+    provider_.LoadFieldsFromCatalog(context_, typed);
+    ASSERT_EQ(typed.GetFields().GetCount(), static_cast<int>(kDeclaredTypes.size()));
+    for (std::size_t i = 0; i < kDeclaredTypes.size(); ++i) {
+        const DeclaredTypeCase& expected = kDeclaredTypes[i];
+        const TacMetadataField& field = typed.GetFields().GetField(static_cast<int>(i));
+        SCOPED_TRACE(Utf16ToUtf8(expected.Declared));
+        EXPECT_EQ(Utf16ToUtf8(field.FieldTypeName), expected.TypeName);
+        EXPECT_EQ(field.Size, expected.Size);
+        EXPECT_EQ(field.Precision, expected.Precision);
+        EXPECT_EQ(field.Scale, expected.Scale);
+    }
+}
+
+// The column probe that follows the catalog must not lose the scale again.
+TEST_F(SQLiteDeclaredTypesTest, TheFieldsListShowsTheDeclaredType) {
+    TacMetadataObject& typed = TypedTable();
+    typed.LoadFieldsOnDemand();
+    ASSERT_EQ(typed.GetFields().GetCount(), static_cast<int>(kDeclaredTypes.size()));
+    for (std::size_t i = 0; i < kDeclaredTypes.size(); ++i) {
+        const TacMetadataField& field = typed.GetFields().GetField(static_cast<int>(i));
+        EXPECT_EQ(Utf16ToUtf8(TacFieldsListRowLayout::TypeText(field, &provider_, TacFieldTypeCase::ftcCapitalize)),
+                  kDeclaredTypes[i].Shown)
+            << Utf16ToUtf8(kDeclaredTypes[i].Declared);
+    }
 }
 
 } // namespace
