@@ -139,7 +139,7 @@ void ANSILoadFields(TacBaseSQLContext& context, TacMetadataObject& object) {
     TacMetadataFieldsFetcherFromQuery fetcher(context);
     fetcher.SQL =
         u"select c.TABLE_CATALOG, c.TABLE_SCHEMA, c.TABLE_NAME, c.COLUMN_NAME, c.DATA_TYPE, "
-        u"c.CHARACTER_MAXIMUM_LENGTH, c.NUMERIC_PRECISION, c.IS_NULLABLE, c.COLUMN_DEFAULT, "
+        u"c.CHARACTER_MAXIMUM_LENGTH, c.NUMERIC_PRECISION, c.NUMERIC_SCALE, c.IS_NULLABLE, c.COLUMN_DEFAULT, "
         u"ccu.COLUMN_NAME as PRIMARY_KEY from " +
         prefix + u"INFORMATION_SCHEMA.COLUMNS c left join (" + prefix +
         u"INFORMATION_SCHEMA.TABLE_CONSTRAINTS tc inner join  " + prefix +
@@ -154,6 +154,7 @@ void ANSILoadFields(TacBaseSQLContext& context, TacMetadataObject& object) {
     fetcher.TypeNameFieldName = "DATA_TYPE";
     fetcher.SizeFieldName = "CHARACTER_MAXIMUM_LENGTH";
     fetcher.PrecisionFieldName = "NUMERIC_PRECISION";
+    fetcher.ScaleFieldName = "NUMERIC_SCALE";
     fetcher.DefaultValueFieldName = "COLUMN_DEFAULT";
     // The views hold "YES" and "NO".
     fetcher.NullableFieldName = "IS_NULLABLE";

@@ -191,7 +191,12 @@ void TacBaseMetadataProvider::AssignFieldDefToField(TacBaseSQLContext& context, 
                                                     TacMetadataField& field, bool isNew) const {
     if (isNew) field.SetName(*FieldDefName(context, fieldDef));
     field.FieldType = fieldDef.DataType();
-    if (field.Size == 0) field.Size = fieldDef.Size();
+    // A decimal field definition's size is its scale.
+    if (fieldDef.DataType() == ftBCD || fieldDef.DataType() == ftFMTBcd) {
+        if (field.Scale == 0) field.Scale = fieldDef.Size();
+    } else if (field.Size == 0) {
+        field.Size = fieldDef.Size();
+    }
     if (field.Precision == 0) field.Precision = fieldDef.Precision();
     if (isNew || field.Nullable) field.Nullable = !fieldDef.Required();
     if (isNew || !field.ReadOnly) field.ReadOnly = fieldDef.ReadOnly();

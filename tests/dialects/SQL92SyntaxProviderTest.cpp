@@ -161,9 +161,12 @@ struct ColumnQueryFixture {
              {{"COLUMN_NAME"},
               {"DATA_TYPE"},
               {"CHARACTER_MAXIMUM_LENGTH", ftInteger},
+              {"NUMERIC_PRECISION", ftInteger},
+              {"NUMERIC_SCALE", ftInteger},
               {"IS_NULLABLE"},
               {"PRIMARY_KEY"}},
-             {{"ID", "integer", Value::Null(), "NO", "ID"}, {"NAME", "varchar", 40, "YES", Value::Null()}}});
+             {{"ID", "numeric", Value::Null(), 10, 2, "NO", "ID"},
+              {"NAME", "varchar", 40, Value::Null(), Value::Null(), "YES", Value::Null()}}});
     }
     void OpenViews(const std::u16string& prefix) {
         for (const char16_t* view : {u"INFORMATION_SCHEMA.COLUMNS", u"INFORMATION_SCHEMA.TABLE_CONSTRAINTS",
@@ -182,8 +185,8 @@ TEST(SQL92SyntaxProviderTest, ColumnQueryKeepsTheDatabaseFormWhereOnlyTheUnprefi
     EXPECT_EQ(
         f.Connection.Sent.back(),
         u"select c.TABLE_CATALOG, c.TABLE_SCHEMA, c.TABLE_NAME, c.COLUMN_NAME, c.DATA_TYPE, "
-        u"c.CHARACTER_MAXIMUM_LENGTH, c.NUMERIC_PRECISION, c.IS_NULLABLE, c.COLUMN_DEFAULT, ccu.COLUMN_NAME as "
-        u"PRIMARY_KEY from SALES.INFORMATION_SCHEMA.COLUMNS c left join (SALES.INFORMATION_SCHEMA.TABLE_CONSTRAINTS "
+        u"c.CHARACTER_MAXIMUM_LENGTH, c.NUMERIC_PRECISION, c.NUMERIC_SCALE, c.IS_NULLABLE, c.COLUMN_DEFAULT, "
+        u"ccu.COLUMN_NAME as PRIMARY_KEY from SALES.INFORMATION_SCHEMA.COLUMNS c left join (SALES.INFORMATION_SCHEMA.TABLE_CONSTRAINTS "
         u"tc inner join  SALES.INFORMATION_SCHEMA.CONSTRAINT_COLUMN_USAGE ccu on "
         u"\tccu.CONSTRAINT_NAME=tc.CONSTRAINT_NAME "
         u"and ccu.CONSTRAINT_SCHEMA=tc.CONSTRAINT_SCHEMA and \tccu.CONSTRAINT_CATALOG=tc.CONSTRAINT_CATALOG and "
@@ -195,7 +198,9 @@ TEST(SQL92SyntaxProviderTest, ColumnQueryKeepsTheDatabaseFormWhereOnlyTheUnprefi
     ASSERT_EQ(fields.GetCount(), 2);
     const TacMetadataField& id = fields.GetItem(0);
     EXPECT_EQ(id.GetNameStrNotQuoted(), u"ID");
-    EXPECT_EQ(id.FieldTypeName, u"integer");
+    EXPECT_EQ(id.FieldTypeName, u"numeric");
+    EXPECT_EQ(id.Precision, 10);
+    EXPECT_EQ(id.Scale, 2);
     EXPECT_TRUE(id.PrimaryKey);
     EXPECT_FALSE(id.Nullable);
     const TacMetadataField& name = fields.GetItem(1);

@@ -106,6 +106,29 @@ TEST(MetadataProviderTest, AProbeMakesFieldsAndOnlyNarrowsWhatACatalogueGave) {
     EXPECT_NE(probe.find(u"\"a\"\"b\""), std::u16string::npos) << Utf16ToUtf8(probe);
 }
 
+// A decimal definition's size is its scale: it completes a scale the catalogue left at 0 and is no length.
+TEST(MetadataProviderTest, AProbedDecimalGivesItsScaleNotALength) {
+    ProbeFixture fixture;
+    TacMetadataTable& table = fixture.Table(u"T");
+    const std::u16string probe = table.GetProbeSQL({});
+    TFieldDef amount = Def("AMOUNT", ftFMTBcd, 2, false);
+    amount.SetPrecision(10);
+    TFieldDef price = Def("PRICE", ftBCD, 4, false);
+    price.SetPrecision(12);
+    fixture.provider.Columns[probe] = {amount, price};
+    TacMetadataField& kept = table.GetFields().AddField();
+    kept.Name().AddName(u"PRICE", true);
+    kept.Precision = 12;
+    kept.Scale = 3;
+    fixture.provider.LoadFieldsByProbe(fixture.context, table);
+    const auto shape = [&table](int i) {
+        const TacMetadataField& f = table.GetFields().GetField(i);
+        return std::vector<int>{f.Size, f.Precision, f.Scale};
+    };
+    EXPECT_EQ(shape(0), (std::vector<int>{0, 12, 3}));
+    EXPECT_EQ(shape(1), (std::vector<int>{0, 10, 2}));
+}
+
 TEST(MetadataProviderTest, AFailingProbeCompletesCatalogueFieldsOneByOne) {
     ProbeFixture fixture;
     TacMetadataTable& table = fixture.Table(u"T");
