@@ -156,17 +156,16 @@ struct ColumnQueryFixture {
         }
         Table.SetSchema(TastTokenIdentifier::CreateWithCase(Trees.Context, u"dbo", false).get());
         Table.SetName(TastTokenIdentifier::CreateWithCase(Trees.Context, u"O'Hara", true).get());
-        Connection.Answers.push_back(
-            {u"order by c.ORDINAL_POSITION",
-             {{"COLUMN_NAME"},
-              {"DATA_TYPE"},
-              {"CHARACTER_MAXIMUM_LENGTH", ftInteger},
-              {"NUMERIC_PRECISION", ftInteger},
-              {"NUMERIC_SCALE", ftInteger},
-              {"IS_NULLABLE"},
-              {"PRIMARY_KEY"}},
-             {{"ID", "numeric", Value::Null(), 10, 2, "NO", "ID"},
-              {"NAME", "varchar", 40, Value::Null(), Value::Null(), "YES", Value::Null()}}});
+        Connection.Answers.push_back({u"order by c.ORDINAL_POSITION",
+                                      {{"COLUMN_NAME"},
+                                       {"DATA_TYPE"},
+                                       {"CHARACTER_MAXIMUM_LENGTH", ftInteger},
+                                       {"NUMERIC_PRECISION", ftInteger},
+                                       {"NUMERIC_SCALE", ftInteger},
+                                       {"IS_NULLABLE"},
+                                       {"PRIMARY_KEY"}},
+                                      {{"ID", "numeric", Value::Null(), 10, 2, "NO", "ID"},
+                                       {"NAME", "varchar", 40, Value::Null(), Value::Null(), "YES", Value::Null()}}});
     }
     void OpenViews(const std::u16string& prefix) {
         for (const char16_t* view : {u"INFORMATION_SCHEMA.COLUMNS", u"INFORMATION_SCHEMA.TABLE_CONSTRAINTS",
@@ -182,17 +181,17 @@ TEST(SQL92SyntaxProviderTest, ColumnQueryKeepsTheDatabaseFormWhereOnlyTheUnprefi
     f.OpenViews(u"");
     f.Load();
     ASSERT_EQ(f.ColumnQueries(), 1);
-    EXPECT_EQ(
-        f.Connection.Sent.back(),
-        u"select c.TABLE_CATALOG, c.TABLE_SCHEMA, c.TABLE_NAME, c.COLUMN_NAME, c.DATA_TYPE, "
-        u"c.CHARACTER_MAXIMUM_LENGTH, c.NUMERIC_PRECISION, c.NUMERIC_SCALE, c.IS_NULLABLE, c.COLUMN_DEFAULT, "
-        u"ccu.COLUMN_NAME as PRIMARY_KEY from SALES.INFORMATION_SCHEMA.COLUMNS c left join (SALES.INFORMATION_SCHEMA.TABLE_CONSTRAINTS "
-        u"tc inner join  SALES.INFORMATION_SCHEMA.CONSTRAINT_COLUMN_USAGE ccu on "
-        u"\tccu.CONSTRAINT_NAME=tc.CONSTRAINT_NAME "
-        u"and ccu.CONSTRAINT_SCHEMA=tc.CONSTRAINT_SCHEMA and \tccu.CONSTRAINT_CATALOG=tc.CONSTRAINT_CATALOG and "
-        u"tc.CONSTRAINT_TYPE='PRIMARY KEY') on c.TABLE_NAME=tc.TABLE_NAME and c.TABLE_SCHEMA=tc.TABLE_SCHEMA and "
-        u"c.TABLE_CATALOG=tc.TABLE_CATALOG and c.COLUMN_NAME=ccu.COLUMN_NAME where c.TABLE_CATALOG='SALES' and "
-        u"c.TABLE_SCHEMA='dbo' and c.TABLE_NAME='O''Hara' order by c.ORDINAL_POSITION");
+    EXPECT_EQ(f.Connection.Sent.back(),
+              u"select c.TABLE_CATALOG, c.TABLE_SCHEMA, c.TABLE_NAME, c.COLUMN_NAME, c.DATA_TYPE, "
+              u"c.CHARACTER_MAXIMUM_LENGTH, c.NUMERIC_PRECISION, c.NUMERIC_SCALE, c.IS_NULLABLE, c.COLUMN_DEFAULT, "
+              u"ccu.COLUMN_NAME as PRIMARY_KEY from SALES.INFORMATION_SCHEMA.COLUMNS c left join "
+              u"(SALES.INFORMATION_SCHEMA.TABLE_CONSTRAINTS "
+              u"tc inner join  SALES.INFORMATION_SCHEMA.CONSTRAINT_COLUMN_USAGE ccu on "
+              u"\tccu.CONSTRAINT_NAME=tc.CONSTRAINT_NAME "
+              u"and ccu.CONSTRAINT_SCHEMA=tc.CONSTRAINT_SCHEMA and \tccu.CONSTRAINT_CATALOG=tc.CONSTRAINT_CATALOG and "
+              u"tc.CONSTRAINT_TYPE='PRIMARY KEY') on c.TABLE_NAME=tc.TABLE_NAME and c.TABLE_SCHEMA=tc.TABLE_SCHEMA and "
+              u"c.TABLE_CATALOG=tc.TABLE_CATALOG and c.COLUMN_NAME=ccu.COLUMN_NAME where c.TABLE_CATALOG='SALES' and "
+              u"c.TABLE_SCHEMA='dbo' and c.TABLE_NAME='O''Hara' order by c.ORDINAL_POSITION");
 
     const TacMetadataFieldsList& fields = f.Table.GetFields();
     ASSERT_EQ(fields.GetCount(), 2);
