@@ -246,6 +246,7 @@ bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) c
     if (guard.HasDropNext && guard.DropNext.Contains(next)) return false;
     if (guard.HasDropSecond && guard.DropSecond.Contains(KindAt(path->TokenIndex + 2))) return false;
     if (guard.DropNextText.empty() && guard.DropNextTextLists.empty()) return true;
+    if (!KindCarriesNamedText(next)) return true;
     ++unkeyedLooks_;
     const std::u16string_view text = scanner_.GetToken(path->TokenIndex + 1).Text;
     const auto named = [&](const std::u16string& t) { return KeywordSameText(text, t); };
@@ -253,6 +254,25 @@ bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) c
     return std::ranges::none_of(guard.DropNextTextLists, [&](int list) {
         return std::ranges::any_of(textLists_[static_cast<std::size_t>(list)], named);
     });
+}
+
+// A token past the end of the list is the end token, whose kind KindAt gives as 0.
+bool TacBaseParser::KindCarriesNamedText(int kind) const {
+    const auto at = static_cast<std::size_t>(kind);
+    if (at >= namedTextKinds_.size()) namedTextKinds_.resize(at + 1, 0);
+    std::uint8_t& state = namedTextKinds_[at];
+    if (state != 0) return state == 2;
+    const auto named = [&](std::u16string_view text) {
+        const auto same = [&](const std::u16string& t) { return KeywordSameText(text, t); };
+        return std::ranges::any_of(grammar_.GuardTexts(), same) ||
+               std::ranges::any_of(textLists_, [&](const auto& list) { return std::ranges::any_of(list, same); });
+    };
+    const std::vector<TacToken>& tokens = scanner_.Tokens();
+    const bool carries =
+        std::ranges::any_of(tokens, [&](const TacToken& token) { return token.Kind == kind && named(token.Text); }) ||
+        (kind == 0 && named(scanner_.GetToken(static_cast<int>(tokens.size())).Text));
+    state = carries ? 2 : 1;
+    return carries;
 }
 
 bool TacBaseParser::ApplyGuard(const TacGuard& guard, PathList& paths) const {
@@ -886,6 +906,7 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     levelStart_ = 0;
     peakDepth_ = 1;
     productionRuns_ = 0;
+    namedTextKinds_.clear();
     work_.Kinds.clear();
     for (const TacToken& token : scanner_.Tokens()) work_.Kinds.push_back(token.Kind);
     // The end token's kind twice more, for the look of ChainKey past a production's first token.

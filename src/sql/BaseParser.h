@@ -204,6 +204,9 @@ private:
     bool ConditionsHold(const TacGuard& guard) const;
     void RequireTextLists() const;
     bool PathPasses(const TacGuard& guard, const TacWayPoint* path) const;
+    // Whether a token of the kind in this text carries a text that a guard names. Where none does, a look at
+    // the next token's text decides by its kind alone, as a look at its kind does.
+    bool KindCarriesNamedText(int kind) const;
     bool ApplyGuard(const TacGuard& guard, PathList& paths) const;
     static void KeepIf(PathList& paths, auto predicate);
     void RecordDecision(PathList& paths, int decision);
@@ -293,6 +296,8 @@ private:
     const TacBaseScanner& scanner_;
     std::vector<std::vector<std::u16string>> textLists_;
     std::vector<bool> textListFilled_;
+    // By kind, for this parse: 0 not looked up yet, 1 no token of the kind carries a named text, 2 one does.
+    mutable std::vector<std::uint8_t> namedTextKinds_;
     std::size_t chunkUsed_ = 0;
     std::size_t wayPointCount_ = 0;
     // The tables of one parse whose size follows the text. A parser takes them over from the last parser

@@ -177,6 +177,12 @@ const EngineCase kEngineCases[] = {
      u"g, g, zz, g, zz, g, zz,", true,
      "StartRep1=1 TermAlt1=0 StartRep1=1 TermAlt1=0 StartRep1=1 TermAlt1=1 StartRep1=1 TermAlt1=0 StartRep1=1 "
      "TermAlt1=1 StartRep1=1 TermAlt1=0 StartRep1=1 TermAlt1=1 StartRep1=0"},
+    // The word turns up only after the operand's decisions could have been kept for tokens of its kind.
+    {"RepeatedOperandDecidedByALateWord",
+     "Start = { Term ',' } ; Term = ( identifier (unless next text: 'zz') | Name ) ; Name = identifier ;",
+     u"g, g, g, g, g, zz, g,", true,
+     "StartRep1=1 TermAlt1=0 StartRep1=1 TermAlt1=0 StartRep1=1 TermAlt1=0 StartRep1=1 TermAlt1=0 StartRep1=1 "
+     "TermAlt1=0 StartRep1=1 TermAlt1=1 StartRep1=1 TermAlt1=0 StartRep1=0"},
     {"RepeatedOperandAtTheNestingLimit",
      "Start = { Item } ; Item = ( '(' { Item } ')' | Term ) ; Term = Atom ; Atom = ( A | B ) ;",
      u"a a a (a a a (a a (a a)))",

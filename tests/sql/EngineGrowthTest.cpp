@@ -49,6 +49,23 @@ TEST_P(EngineGrowthTest, WorkGrowsLinearlyWithNesting) {
               middle.Parser->ProductionRuns() - shallow.Parser->ProductionRuns());
 }
 
+// A look at the next token's text that no token of its kind in the text could fail decides by the kind alone:
+// the decisions of an operand are kept and taken for every like operand after it, as for a look at kinds.
+TEST(EngineChainTest, TextGuardThatNoTokenAnswersKeepsTheOperandsDecisions) {
+    const std::string rules =
+        "Start = { Term ',' } ; Term = ( identifier (unless next text: 'zz') | Name ) ; Name = identifier ;";
+    const auto list = [](int n) {
+        std::u16string text;
+        for (int i = 0; i < n; ++i) text += u"g, ";
+        return text;
+    };
+    ToyParse shorter(rules, list(8));
+    ToyParse longer(rules, list(64));
+    ASSERT_TRUE(shorter.Accepted);
+    ASSERT_TRUE(longer.Accepted);
+    EXPECT_EQ(longer.Parser->ProductionRuns(), shorter.Parser->ProductionRuns());
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, EngineGrowthTest, ::testing::ValuesIn(kGrowthCases),
                          [](const auto& param) { return std::string(param.param.Name); });
 
