@@ -585,13 +585,16 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
         return;
     }
     bits = static_cast<std::uint8_t>((bits & ~(kWithResult << shift)) | (kSeen << shift));
-    // With no path past the token where its one path ends, looking at nothing but kinds, the production looked
-    // at no token past the two after that one; at a depth where neither the limit nor the look past a first
-    // token could stop it, it would do the same again wherever the same kinds stand there.
-    if (chainKey && !recorded && paths.size() == 1 && furthestTokenIndex_ <= paths.front()->TokenIndex &&
-        paths.front()->TokenIndex - start < Chain::kMaxTaken && unkeyedLooks_ == looksBefore &&
-        depth_ + extraLevels + 2 <= NestingLimit)
-        RememberChain(chainKey, start, caller, callerEnd, paths.front(), extraLevels);
+    if (!chainKey || recorded || paths.size() > Chain::kMaxPaths || unkeyedLooks_ != looksBefore ||
+        depth_ + extraLevels + 2 > NestingLimit)
+        return;
+    // With no path past the token where its furthest path ends, looking at nothing but kinds, the production
+    // looked at no token past the two after that one; at a depth where neither the limit nor the look past a
+    // first token could stop it, it would do the same again wherever the same kinds stand there.
+    int furthestEnd = start - 1;
+    for (const TacWayPoint* p : paths) furthestEnd = std::max(furthestEnd, p->TokenIndex);
+    if (furthestTokenIndex_ <= furthestEnd && furthestEnd - start < Chain::kMaxTaken)
+        RememberChain(chainKey, start, caller, callerEnd, paths, furthestEnd, extraLevels);
 }
 
 // Entering the productions of the descent one inside the other would open no level, as they start where the
@@ -695,24 +698,33 @@ bool TacBaseParser::ReplaysChain(const Chain& chain, int start) const {
                       work_.ChainKinds.begin() + chain.FirstKind);
 }
 
+// Every path but the last continues a copy of the caller's way point, made before the last one takes its
+// decisions in place.
 void TacBaseParser::ReplayChain(const Chain& chain, int start, PathList& paths) {
-    const int end = start + chain.Taken - 1;
     peakDepth_ = std::max(peakDepth_, depth_ + chain.ExtraLevels);
-    furthestTokenIndex_ = std::max(furthestTokenIndex_, end);
-    TacWayPoint* path = paths.front();
-    const std::uint8_t* decisions = work_.ChainDecisions.data() + chain.First;
-    for (std::uint16_t k = 0; k < chain.Count; ++k) path = Extend(path, decisions[k]);
-    path->TokenIndex = end;
-    paths.front() = path;
+    furthestTokenIndex_ = std::max(furthestTokenIndex_, start + chain.Taken - 1);
+    TacWayPoint* caller = paths.front();
+    paths.clear();
+    const std::uint8_t* next = work_.ChainDecisions.data() + chain.First;
+    for (std::uint16_t k = 0; k < chain.Paths; ++k) {
+        const int taken = next[0];
+        const int count = next[1] | next[2] << 8;
+        next += 3;
+        TacWayPoint* path = k + 1 < chain.Paths ? NewFork(caller) : caller;
+        for (int d = 0; d < count; ++d) path = Extend(path, next[d]);
+        next += count;
+        path->TokenIndex = start + taken - 1;
+        paths.push_back(path);
+    }
 }
 
 // The path's way points since the entry: way points made below the caller's, then the caller's own or a copy
 // of it, the first to hang where the caller hangs. A marker among them (a long decision, a splice) leaves the
 // chain unremembered.
 void TacBaseParser::RememberChain(std::uint64_t key, int start, const TacWayPoint* caller, int callerEnd,
-                                  const TacWayPoint* end, int extraLevels) {
+                                  const PathList& ends, int furthestEnd, int extraLevels) {
     Chain& chain = ChainSlot(key);
-    const auto taken = static_cast<std::uint16_t>(end->TokenIndex - start + 1);
+    const auto taken = static_cast<std::uint16_t>(furthestEnd - start + 1);
     // Most productions take their tokens before kinds that come together once, or take as many tokens again
     // only now and then (an operand in brackets nested deeper and deeper): the decisions are kept from the
     // second time on that the production takes as many tokens.
@@ -730,19 +742,27 @@ void TacBaseParser::RememberChain(std::uint64_t key, int start, const TacWayPoin
     if (extraLevels > UINT16_MAX) return;
     std::vector<std::uint8_t>& decisions = work_.ChainDecisions;
     const std::size_t first = decisions.size();
-    for (const TacWayPoint* p = end;; p = p->Parent) {
-        const bool top = p->Parent == caller->Parent;
-        const int from = top ? callerEnd : RunStart(p);
-        if ((p->Marked && !top) || RunEnd(p) < from || decisions.size() - first > UINT16_MAX - TacWayPoint::kBytes) {
-            decisions.resize(first);
-            return;
+    for (const TacWayPoint* end : ends) {
+        const std::size_t head = decisions.size();
+        decisions.resize(head + 3);
+        for (const TacWayPoint* p = end;; p = p->Parent) {
+            const bool top = p->Parent == caller->Parent;
+            const int from = top ? callerEnd : RunStart(p);
+            if ((p->Marked && !top) || RunEnd(p) < from || decisions.size() - head > UINT16_MAX - TacWayPoint::kBytes) {
+                decisions.resize(first);
+                return;
+            }
+            for (int k = RunEnd(p); k-- > from;) decisions.push_back(p->Bytes[k]);
+            if (top) break;
         }
-        for (int k = RunEnd(p); k-- > from;) decisions.push_back(p->Bytes[k]);
-        if (top) break;
+        std::reverse(decisions.begin() + static_cast<std::ptrdiff_t>(head + 3), decisions.end());
+        const std::size_t count = decisions.size() - head - 3;
+        decisions[head] = static_cast<std::uint8_t>(end->TokenIndex - start + 1);
+        decisions[head + 1] = static_cast<std::uint8_t>(count);
+        decisions[head + 2] = static_cast<std::uint8_t>(count >> 8);
     }
-    std::reverse(decisions.begin() + static_cast<std::ptrdiff_t>(first), decisions.end());
     chain.First = static_cast<std::uint32_t>(first);
-    chain.Count = static_cast<std::uint16_t>(decisions.size() - first);
+    chain.Paths = static_cast<std::uint16_t>(ends.size());
     chain.ExtraLevels = static_cast<std::uint16_t>(extraLevels);
     chain.FirstKind = static_cast<std::uint32_t>(work_.ChainKinds.size());
     const auto further = work_.Kinds.begin() + start + 3;

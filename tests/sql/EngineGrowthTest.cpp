@@ -66,6 +66,22 @@ TEST(EngineChainTest, TextGuardThatNoTokenAnswersKeepsTheOperandsDecisions) {
     EXPECT_EQ(longer.Parser->ProductionRuns(), shorter.Parser->ProductionRuns());
 }
 
+// An item that leaves two paths, one before a token that may also follow further out and one after it, keeps
+// the decisions of both for every like item after it.
+TEST(EngineChainTest, ItemThatLeavesTwoPathsKeepsTheirDecisions) {
+    const std::string rules = "Start = { Term } [ C ] ; Term = A [ C ] ;";
+    const auto list = [](int n) {
+        std::u16string text;
+        for (int i = 0; i < n; ++i) text += u"a c ";
+        return text;
+    };
+    ToyParse shorter(rules, list(8));
+    ToyParse longer(rules, list(64));
+    ASSERT_TRUE(shorter.Accepted);
+    ASSERT_TRUE(longer.Accepted);
+    EXPECT_EQ(longer.Parser->ProductionRuns(), shorter.Parser->ProductionRuns());
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, EngineGrowthTest, ::testing::ValuesIn(kGrowthCases),
                          [](const auto& param) { return std::string(param.param.Name); });
 
