@@ -49,38 +49,39 @@ TEST_P(EngineGrowthTest, WorkGrowsLinearlyWithNesting) {
               middle.Parser->ProductionRuns() - shallow.Parser->ProductionRuns());
 }
 
-// A look at the next token's text that no token of its kind in the text could fail decides by the kind alone:
-// the decisions of an operand are kept and taken for every like operand after it, as for a look at kinds.
-TEST(EngineChainTest, TextGuardThatNoTokenAnswersKeepsTheOperandsDecisions) {
-    const std::string rules =
-        "Start = { Term ',' } ; Term = ( identifier (unless next text: 'zz') | Name ) ; Name = identifier ;";
-    const auto list = [](int n) {
+// A list of like items: the engine keeps the decisions of an item and takes them for every like item after it.
+struct ChainCase {
+    const char* Name;
+    const char* Rules;
+    const char16_t* Item;
+};
+
+const ChainCase kChainCases[] = {
+    // A look at the next token's text that no token of its kind in the text could fail decides by the kind alone.
+    {"TextGuardThatNoTokenAnswers",
+     "Start = { Term ',' } ; Term = ( identifier (unless next text: 'zz') | Name ) ; Name = identifier ;", u"g, "},
+    // Each item leaves two paths, one before a token that may also follow further out and one after it.
+    {"ItemThatLeavesTwoPaths", "Start = { Term } [ C ] ; Term = A [ C ] ;", u"a c "},
+};
+
+class EngineChainTest : public ::testing::TestWithParam<ChainCase> {};
+
+TEST_P(EngineChainTest, ProductionRunsDoNotGrowWithTheList) {
+    const ChainCase& c = GetParam();
+    const auto list = [&](int n) {
         std::u16string text;
-        for (int i = 0; i < n; ++i) text += u"g, ";
+        for (int i = 0; i < n; ++i) text += c.Item;
         return text;
     };
-    ToyParse shorter(rules, list(8));
-    ToyParse longer(rules, list(64));
+    ToyParse shorter(c.Rules, list(8));
+    ToyParse longer(c.Rules, list(64));
     ASSERT_TRUE(shorter.Accepted);
     ASSERT_TRUE(longer.Accepted);
     EXPECT_EQ(longer.Parser->ProductionRuns(), shorter.Parser->ProductionRuns());
 }
 
-// An item that leaves two paths, one before a token that may also follow further out and one after it, keeps
-// the decisions of both for every like item after it.
-TEST(EngineChainTest, ItemThatLeavesTwoPathsKeepsTheirDecisions) {
-    const std::string rules = "Start = { Term } [ C ] ; Term = A [ C ] ;";
-    const auto list = [](int n) {
-        std::u16string text;
-        for (int i = 0; i < n; ++i) text += u"a c ";
-        return text;
-    };
-    ToyParse shorter(rules, list(8));
-    ToyParse longer(rules, list(64));
-    ASSERT_TRUE(shorter.Accepted);
-    ASSERT_TRUE(longer.Accepted);
-    EXPECT_EQ(longer.Parser->ProductionRuns(), shorter.Parser->ProductionRuns());
-}
+INSTANTIATE_TEST_SUITE_P(Lists, EngineChainTest, ::testing::ValuesIn(kChainCases),
+                         [](const auto& param) { return std::string(param.param.Name); });
 
 INSTANTIATE_TEST_SUITE_P(Shapes, EngineGrowthTest, ::testing::ValuesIn(kGrowthCases),
                          [](const auto& param) { return std::string(param.param.Name); });
