@@ -246,6 +246,7 @@ bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) c
     if (guard.HasDropNext && guard.DropNext.Contains(next)) return false;
     if (guard.HasDropSecond && guard.DropSecond.Contains(KindAt(path->TokenIndex + 2))) return false;
     if (guard.DropNextText.empty() && guard.DropNextTextLists.empty()) return true;
+    if (!KindCarriesNamedText(next)) return true;
     ++unkeyedLooks_;
     const std::u16string_view text = scanner_.GetToken(path->TokenIndex + 1).Text;
     const auto named = [&](const std::u16string& t) { return KeywordSameText(text, t); };
@@ -253,6 +254,25 @@ bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) c
     return std::ranges::none_of(guard.DropNextTextLists, [&](int list) {
         return std::ranges::any_of(textLists_[static_cast<std::size_t>(list)], named);
     });
+}
+
+// A token past the end of the list is the end token, whose kind KindAt gives as 0.
+bool TacBaseParser::KindCarriesNamedText(int kind) const {
+    const auto at = static_cast<std::size_t>(kind);
+    if (at >= namedTextKinds_.size()) namedTextKinds_.resize(at + 1, 0);
+    std::uint8_t& state = namedTextKinds_[at];
+    if (state != 0) return state == 2;
+    const auto named = [&](std::u16string_view text) {
+        const auto same = [&](const std::u16string& t) { return KeywordSameText(text, t); };
+        return std::ranges::any_of(grammar_.GuardTexts(), same) ||
+               std::ranges::any_of(textLists_, [&](const auto& list) { return std::ranges::any_of(list, same); });
+    };
+    const std::vector<TacToken>& tokens = scanner_.Tokens();
+    const bool carries =
+        std::ranges::any_of(tokens, [&](const TacToken& token) { return token.Kind == kind && named(token.Text); }) ||
+        (kind == 0 && named(scanner_.GetToken(static_cast<int>(tokens.size())).Text));
+    state = carries ? 2 : 1;
+    return carries;
 }
 
 bool TacBaseParser::ApplyGuard(const TacGuard& guard, PathList& paths) const {
@@ -565,13 +585,16 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
         return;
     }
     bits = static_cast<std::uint8_t>((bits & ~(kWithResult << shift)) | (kSeen << shift));
-    // With no path past the token where its one path ends, looking at nothing but kinds, the production looked
-    // at no token past the two after that one; at a depth where neither the limit nor the look past a first
-    // token could stop it, it would do the same again wherever the same kinds stand there.
-    if (chainKey && !recorded && paths.size() == 1 && furthestTokenIndex_ <= paths.front()->TokenIndex &&
-        paths.front()->TokenIndex - start < Chain::kMaxTaken && unkeyedLooks_ == looksBefore &&
-        depth_ + extraLevels + 2 <= NestingLimit)
-        RememberChain(chainKey, start, caller, callerEnd, paths.front(), extraLevels);
+    if (!chainKey || recorded || paths.size() > Chain::kMaxPaths || unkeyedLooks_ != looksBefore ||
+        depth_ + extraLevels + 2 > NestingLimit)
+        return;
+    // With no path past the token where its furthest path ends, looking at nothing but kinds, the production
+    // looked at no token past the two after that one; at a depth where neither the limit nor the look past a
+    // first token could stop it, it would do the same again wherever the same kinds stand there.
+    int furthestEnd = start - 1;
+    for (const TacWayPoint* p : paths) furthestEnd = std::max(furthestEnd, p->TokenIndex);
+    if (furthestTokenIndex_ <= furthestEnd && furthestEnd - start < Chain::kMaxTaken)
+        RememberChain(chainKey, start, caller, callerEnd, paths, furthestEnd, extraLevels);
 }
 
 // Entering the productions of the descent one inside the other would open no level, as they start where the
@@ -675,24 +698,33 @@ bool TacBaseParser::ReplaysChain(const Chain& chain, int start) const {
                       work_.ChainKinds.begin() + chain.FirstKind);
 }
 
+// Every path but the last continues a copy of the caller's way point, made before the last one takes its
+// decisions in place.
 void TacBaseParser::ReplayChain(const Chain& chain, int start, PathList& paths) {
-    const int end = start + chain.Taken - 1;
     peakDepth_ = std::max(peakDepth_, depth_ + chain.ExtraLevels);
-    furthestTokenIndex_ = std::max(furthestTokenIndex_, end);
-    TacWayPoint* path = paths.front();
-    const std::uint8_t* decisions = work_.ChainDecisions.data() + chain.First;
-    for (std::uint16_t k = 0; k < chain.Count; ++k) path = Extend(path, decisions[k]);
-    path->TokenIndex = end;
-    paths.front() = path;
+    furthestTokenIndex_ = std::max(furthestTokenIndex_, start + chain.Taken - 1);
+    TacWayPoint* caller = paths.front();
+    paths.clear();
+    const std::uint8_t* next = work_.ChainDecisions.data() + chain.First;
+    for (std::uint16_t k = 0; k < chain.Paths; ++k) {
+        const int taken = next[0];
+        const int count = next[1] | next[2] << 8;
+        next += 3;
+        TacWayPoint* path = k + 1 < chain.Paths ? NewFork(caller) : caller;
+        for (int d = 0; d < count; ++d) path = Extend(path, next[d]);
+        next += count;
+        path->TokenIndex = start + taken - 1;
+        paths.push_back(path);
+    }
 }
 
 // The path's way points since the entry: way points made below the caller's, then the caller's own or a copy
 // of it, the first to hang where the caller hangs. A marker among them (a long decision, a splice) leaves the
 // chain unremembered.
 void TacBaseParser::RememberChain(std::uint64_t key, int start, const TacWayPoint* caller, int callerEnd,
-                                  const TacWayPoint* end, int extraLevels) {
+                                  const PathList& ends, int furthestEnd, int extraLevels) {
     Chain& chain = ChainSlot(key);
-    const auto taken = static_cast<std::uint16_t>(end->TokenIndex - start + 1);
+    const auto taken = static_cast<std::uint16_t>(furthestEnd - start + 1);
     // Most productions take their tokens before kinds that come together once, or take as many tokens again
     // only now and then (an operand in brackets nested deeper and deeper): the decisions are kept from the
     // second time on that the production takes as many tokens.
@@ -710,19 +742,27 @@ void TacBaseParser::RememberChain(std::uint64_t key, int start, const TacWayPoin
     if (extraLevels > UINT16_MAX) return;
     std::vector<std::uint8_t>& decisions = work_.ChainDecisions;
     const std::size_t first = decisions.size();
-    for (const TacWayPoint* p = end;; p = p->Parent) {
-        const bool top = p->Parent == caller->Parent;
-        const int from = top ? callerEnd : RunStart(p);
-        if ((p->Marked && !top) || RunEnd(p) < from || decisions.size() - first > UINT16_MAX - TacWayPoint::kBytes) {
-            decisions.resize(first);
-            return;
+    for (const TacWayPoint* end : ends) {
+        const std::size_t head = decisions.size();
+        decisions.resize(head + 3);
+        for (const TacWayPoint* p = end;; p = p->Parent) {
+            const bool top = p->Parent == caller->Parent;
+            const int from = top ? callerEnd : RunStart(p);
+            if ((p->Marked && !top) || RunEnd(p) < from || decisions.size() - head > UINT16_MAX - TacWayPoint::kBytes) {
+                decisions.resize(first);
+                return;
+            }
+            for (int k = RunEnd(p); k-- > from;) decisions.push_back(p->Bytes[k]);
+            if (top) break;
         }
-        for (int k = RunEnd(p); k-- > from;) decisions.push_back(p->Bytes[k]);
-        if (top) break;
+        std::reverse(decisions.begin() + static_cast<std::ptrdiff_t>(head + 3), decisions.end());
+        const std::size_t count = decisions.size() - head - 3;
+        decisions[head] = static_cast<std::uint8_t>(end->TokenIndex - start + 1);
+        decisions[head + 1] = static_cast<std::uint8_t>(count);
+        decisions[head + 2] = static_cast<std::uint8_t>(count >> 8);
     }
-    std::reverse(decisions.begin() + static_cast<std::ptrdiff_t>(first), decisions.end());
     chain.First = static_cast<std::uint32_t>(first);
-    chain.Count = static_cast<std::uint16_t>(decisions.size() - first);
+    chain.Paths = static_cast<std::uint16_t>(ends.size());
     chain.ExtraLevels = static_cast<std::uint16_t>(extraLevels);
     chain.FirstKind = static_cast<std::uint32_t>(work_.ChainKinds.size());
     const auto further = work_.Kinds.begin() + start + 3;
@@ -886,6 +926,7 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     levelStart_ = 0;
     peakDepth_ = 1;
     productionRuns_ = 0;
+    namedTextKinds_.clear();
     work_.Kinds.clear();
     for (const TacToken& token : scanner_.Tokens()) work_.Kinds.push_back(token.Kind);
     // The end token's kind twice more, for the look of ChainKey past a production's first token.

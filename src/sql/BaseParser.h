@@ -82,9 +82,9 @@ public:
     bool CloseBodies = true;
     // Remember where a production left nothing of a path, so that it is not tried there again.
     bool MemoizeFailures = true;
-    // Remember the decisions of a production that took a single path a few tokens further and looked at no more
-    // than the kinds of those tokens and the two after them; where it starts again before tokens of the same
-    // kinds, the decisions go onto the path in one step. An operand of an expression passes a dozen productions
+    // Remember the decisions of a production that took a single path a few tokens further, onto a few paths at
+    // most, and looked at no more than the kinds of those tokens and the two after them; where it starts again
+    // before tokens of the same kinds, the decisions go onto the path in one step. An operand of an expression passes a dozen productions
     // of the precedence chain, each of them deciding the same way for every number or name.
     bool CollapseChains = true;
     // Build the records of a production that replays the same decisions as the last time it did as copies
@@ -159,16 +159,21 @@ private:
         std::uint32_t Count = 0;
         int ExtraLevels = 0;
     };
-    // The decisions a production made for a single path that it took Taken tokens further, by the production,
-    // the parser flags and the kinds of the first three tokens from where it started. The kinds of the other
-    // tokens it took and of the two after them must match as well.
+    // The decisions a production made for the paths it left of a single path, the furthest of them Taken tokens
+    // further, by the production, the parser flags and the kinds of the first three tokens from where it started.
+    // The kinds of the other tokens it took and of the two after them must match as well. A production leaves
+    // more than one path where a construct may end before a token that may also follow it further out (an
+    // operand before '=' that a prefix '=' may follow): the path that ends early dies further out.
     struct Chain {
         static constexpr std::uint32_t kUnrecorded = UINT32_MAX; // seen once, decisions not kept yet
         static constexpr int kMaxTaken = 16;
+        static constexpr std::size_t kMaxPaths = 4;
         std::uint64_t Key = 0; // 0 for a free slot
-        std::uint32_t First = kUnrecorded; // in Workspace::ChainDecisions
+        // In Workspace::ChainDecisions, per path in order: the tokens it took, the number of its decisions in two
+        // bytes, the decisions.
+        std::uint32_t First = kUnrecorded;
         std::uint32_t FirstKind = 0; // of the further kinds, in Workspace::ChainKinds
-        std::uint16_t Count = 0;
+        std::uint16_t Paths = 0;
         std::uint16_t ExtraLevels = 0;
         std::uint16_t Taken = 0;
     };
@@ -208,6 +213,9 @@ private:
     bool ConditionsHold(const TacGuard& guard) const;
     void RequireTextLists() const;
     bool PathPasses(const TacGuard& guard, const TacWayPoint* path) const;
+    // Whether a token of the kind in this text carries a text that a guard names. Where none does, a look at
+    // the next token's text decides by its kind alone, as a look at its kind does.
+    bool KindCarriesNamedText(int kind) const;
     bool ApplyGuard(const TacGuard& guard, PathList& paths) const;
     static void KeepIf(PathList& paths, auto predicate);
     void RecordDecision(PathList& paths, int decision);
@@ -273,9 +281,10 @@ private:
     // Whether the remembered decisions can stand for matching the production again here at this depth.
     bool ReplaysChain(const Chain& chain, int start) const;
     void ReplayChain(const Chain& chain, int start, PathList& paths);
-    // Keeps the decisions after the caller's first callerEnd ones on the path that ends at the end point.
-    void RememberChain(std::uint64_t key, int start, const TacWayPoint* caller, int callerEnd, const TacWayPoint* end,
-                       int extraLevels);
+    // Keeps the decisions after the caller's first callerEnd ones on each path that ends at one of the end points;
+    // the furthest of them ends at the token index furthestEnd.
+    void RememberChain(std::uint64_t key, int start, const TacWayPoint* caller, int callerEnd, const PathList& ends,
+                       int furthestEnd, int extraLevels);
     void SpliceRemembered(const MemoResult& result, PathList& paths);
     // The caller's path continued with the remembered segment of the result's end k.
     TacWayPoint* ContinueWith(TacWayPoint* caller, const MemoResult& result, std::size_t k);
@@ -297,6 +306,8 @@ private:
     const TacBaseScanner& scanner_;
     std::vector<std::vector<std::u16string>> textLists_;
     std::vector<bool> textListFilled_;
+    // By kind, for this parse: 0 not looked up yet, 1 no token of the kind carries a named text, 2 one does.
+    mutable std::vector<std::uint8_t> namedTextKinds_;
     std::size_t chunkUsed_ = 0;
     std::size_t wayPointCount_ = 0;
     // The tables of one parse whose size follows the text. A parser takes them over from the last parser

@@ -182,6 +182,8 @@ public:
     const TacReplayProgram& ReplayProgram() const { return replayProgram_; }
     // The token-text lists the guards name, filled per parser by the dialect's parser configuration.
     const std::vector<std::string>& TextListNames() const { return textListNames_; }
+    // The texts the guards name themselves, beside the lists: (unless next text: 'text').
+    const std::vector<std::u16string>& GuardTexts() const { return guardTexts_; }
     // The steps a single path takes from the production one after the other before the kind under the parser
     // flags (one bit per TacParserFlag), each from the production the one before entered; empty where the
     // production has no step before the kind.
@@ -246,6 +248,7 @@ private:
     };
     std::vector<NamedSet> sets_;
     std::vector<std::string> textListNames_;
+    std::vector<std::u16string> guardTexts_;
     std::vector<std::string> problems_;
     TacReplayProgram replayProgram_;
     // Per production and parser flags word where its row of descent runs (one per kind) starts, or -1 where

@@ -328,10 +328,12 @@ private:
                             g.DropNextTextLists.push_back(TextList(ReadWord()));
                             continue;
                         }
-                        if (kind_ == Lex::Quoted)
+                        if (kind_ == Lex::Quoted) {
                             g.DropNextText.push_back(Utf8ToUtf16(value_.substr(1, value_.size() - 2)));
-                        else if (!IsSymbol(','))
+                            G_.guardTexts_.push_back(g.DropNextText.back());
+                        } else if (!IsSymbol(',')) {
                             Fail("quoted text or list expected");
+                        }
                         Advance();
                     }
                     Advance();

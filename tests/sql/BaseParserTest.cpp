@@ -177,6 +177,16 @@ const EngineCase kEngineCases[] = {
      u"g, g, zz, g, zz, g, zz,", true,
      "StartRep1=1 TermAlt1=0 StartRep1=1 TermAlt1=0 StartRep1=1 TermAlt1=1 StartRep1=1 TermAlt1=0 StartRep1=1 "
      "TermAlt1=1 StartRep1=1 TermAlt1=0 StartRep1=1 TermAlt1=1 StartRep1=0"},
+    // The word turns up only after the operand's decisions could have been kept for tokens of its kind.
+    {"RepeatedOperandDecidedByALateWord",
+     "Start = { Term ',' } ; Term = ( identifier (unless next text: 'zz') | Name ) ; Name = identifier ;",
+     u"g, g, g, g, g, zz, g,", true,
+     "StartRep1=1 TermAlt1=0 StartRep1=1 TermAlt1=0 StartRep1=1 TermAlt1=0 StartRep1=1 TermAlt1=0 StartRep1=1 "
+     "TermAlt1=0 StartRep1=1 TermAlt1=1 StartRep1=1 TermAlt1=0 StartRep1=0"},
+    // Each item leaves two paths, one before the C it may take and one after it; only the last C is left out.
+    {"RepeatedItemLeavingTwoPaths", "Start = { Term } [ C ] ; Term = A [ C ] ;", u"a c a c a c a c a c a", true,
+     "StartRep1=1 TermOpt1=1 StartRep1=1 TermOpt1=1 StartRep1=1 TermOpt1=1 StartRep1=1 TermOpt1=1 StartRep1=1 "
+     "TermOpt1=1 StartRep1=1 TermOpt1=0 StartRep1=0 StartOpt2=0"},
     {"RepeatedOperandAtTheNestingLimit",
      "Start = { Item } ; Item = ( '(' { Item } ')' | Term ) ; Term = Atom ; Atom = ( A | B ) ;",
      u"a a a (a a a (a a (a a)))",

@@ -49,6 +49,40 @@ TEST_P(EngineGrowthTest, WorkGrowsLinearlyWithNesting) {
               middle.Parser->ProductionRuns() - shallow.Parser->ProductionRuns());
 }
 
+// A list of like items: the engine keeps the decisions of an item and takes them for every like item after it.
+struct ChainCase {
+    const char* Name;
+    const char* Rules;
+    const char16_t* Item;
+};
+
+const ChainCase kChainCases[] = {
+    // A look at the next token's text that no token of its kind in the text could fail decides by the kind alone.
+    {"TextGuardThatNoTokenAnswers",
+     "Start = { Term ',' } ; Term = ( identifier (unless next text: 'zz') | Name ) ; Name = identifier ;", u"g, "},
+    // Each item leaves two paths, one before a token that may also follow further out and one after it.
+    {"ItemThatLeavesTwoPaths", "Start = { Term } [ C ] ; Term = A [ C ] ;", u"a c "},
+};
+
+class EngineChainTest : public ::testing::TestWithParam<ChainCase> {};
+
+TEST_P(EngineChainTest, ProductionRunsDoNotGrowWithTheList) {
+    const ChainCase& c = GetParam();
+    const auto list = [&](int n) {
+        std::u16string text;
+        for (int i = 0; i < n; ++i) text += c.Item;
+        return text;
+    };
+    ToyParse shorter(c.Rules, list(8));
+    ToyParse longer(c.Rules, list(64));
+    ASSERT_TRUE(shorter.Accepted);
+    ASSERT_TRUE(longer.Accepted);
+    EXPECT_EQ(longer.Parser->ProductionRuns(), shorter.Parser->ProductionRuns());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, EngineChainTest, ::testing::ValuesIn(kChainCases),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
 INSTANTIATE_TEST_SUITE_P(Shapes, EngineGrowthTest, ::testing::ValuesIn(kGrowthCases),
                          [](const auto& param) { return std::string(param.param.Name); });
 
