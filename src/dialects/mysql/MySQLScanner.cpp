@@ -23,6 +23,7 @@ enum State : std::uint16_t {
     stBar,
     stAmp,
     stSingle,
+    stHexOrBit,
 };
 
 // The standard table begins with a word no text holds, so that the kind of double-quoted names has a word
@@ -365,6 +366,8 @@ constexpr TacLiteralKinds kLiteralKinds{.Escape = mysqlEscape,
                                         .Identifier = mysqlIdent,
                                         .Unknown = mysqlUnknown};
 
+bool IsBinaryDigit(std::int32_t c) { return c == u'0' || c == u'1'; }
+
 int SingleCharKind(char16_t c) {
     switch (c) {
     case u'%': return mysqlPercent;
@@ -463,8 +466,24 @@ void MySQLScanner::InitStartStates() {
     StartTable.SetState(u'>', stGreater);
     StartTable.SetState(u'|', stBar);
     StartTable.SetState(u'&', stAmp);
+    StartTable.SetState(u'x', stHexOrBit);
+    StartTable.SetState(u'b', stHexOrBit);
     for (char16_t c : std::u16string_view(u"%()*+,-/;=^~")) StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
     for (char16_t c : std::u16string_view(u"#[\\]}\x7f")) StartTable.SetState(c, 0);
+}
+
+// X'...' holds pairs of hex digits and B'...' binary digits: the server reads them as literals, not as a
+// name before a string.
+void MySQLScanner::ReadHexOrBit(char16_t first, TacTokenDraft& token) {
+    if (!TakeIf(u'\'', token)) {
+        ReadIdentifier(token);
+        return;
+    }
+    const bool hex = first == u'x' || first == u'X';
+    const std::size_t start = token.Text.size();
+    TakeWhile(hex ? IsHexDigit : IsBinaryDigit, token);
+    const bool whole = !hex || (token.Text.size() - start) % 2 == 0;
+    token.Kind = TakeIf(u'\'', token) && whole ? mysqlHex : mysqlUnknown;
 }
 
 void MySQLScanner::ReadPrefixedName(int kind, TacTokenDraft& token) {
@@ -516,6 +535,7 @@ void MySQLScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     case stBar: ReadOperator({{u'|', mysqlConcat}}, mysqlBar, token); break;
     case stAmp: ReadOperator({{u'&', mysqlDoubleAmp}}, mysqlAmp, token); break;
     case stSingle: token.Kind = SingleCharKind(first); break;
+    case stHexOrBit: ReadHexOrBit(first, token); break;
     default: ReadIdentifier(token); break;
     }
 }

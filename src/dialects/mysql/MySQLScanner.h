@@ -67,6 +67,8 @@ protected:
     CommentResult SkipComment(TacTokenDraft& unterminated) override;
 
 private:
+    // After an 'x' or a 'b': a hex or bit literal when a quote follows, else a word.
+    void ReadHexOrBit(char16_t first, TacTokenDraft& token);
     // After '?', ':' or '@': the name that follows it, if any.
     void ReadPrefixedName(int kind, TacTokenDraft& token);
 

@@ -96,6 +96,10 @@ const ShapeCase kShapes[] = {
      "ExpressionConstant{TokenKeyword Current_TimeStamp}, +, ExpressionConstant{TokenKeyword Current_TimeStamp, "
      "TokenSymbol (, TokenSymbol )}}, +, ExpressionConstant{TokenKeyword LocalTime, TokenSymbol (, TokenSymbol )}}, +, "
      "ExpressionConstant{TokenKeyword f_version}}, +, ExpressionConstant{TokenKeyword F_Version}}"},
+    {u"x'1F' + X'' + b'01' + B'1'",
+     "ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionConstant{TokenNumber "
+     "x'1F'}, +, ExpressionConstant{TokenNumber X''}}, +, ExpressionConstant{TokenNumber b'01'}}, +, "
+     "ExpressionConstant{TokenNumber B'1'}}"},
     {u"{d '2001-01-01'}", "ExpressionConstant{TokenString {d '2001-01-01'}}"},
     {u"x = _latin1'abc'",
      "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{x}}, =, ExpressionConstant{TokenString 'abc'}}"},
