@@ -395,6 +395,7 @@ MySQLScanner::MySQLScanner(bool ansiQuotes)
     NestedBlockComments = true;
     HashLineComments = true;
     DashCommentNeedsBlank = true;
+    ContinuedStringsNeedLineBreak = false;
     // The server's unquoted names hold letters, digits, '$', '_' and every character beyond ASCII: ~x is the
     // operator before x.
     for (char16_t c : {u'~', u'\x7f'}) SetIdentifierChar(c, false);
@@ -486,6 +487,12 @@ void MySQLScanner::ReadHexOrBit(char16_t first, TacTokenDraft& token) {
     token.Kind = TakeIf(u'\'', token) && whole ? mysqlHex : mysqlUnknown;
 }
 
+// Strings that only white space separates are one value on the server: 'a' 'b' reads as 'ab'.
+void MySQLScanner::ReadString(char16_t quote, TacTokenDraft& token) {
+    ReadBackslashQuoted(quote, mysqlString, token);
+    JoinContinuedStrings(quote, mysqlString, token, true);
+}
+
 void MySQLScanner::ReadPrefixedName(int kind, TacTokenDraft& token) {
     if (TakeIf(u'`', token))
         ReadQuoted(u'`', kind, token);
@@ -517,9 +524,9 @@ void MySQLScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
         if (ansiQuotes_)
             ReadQuoted(u'"', mysqlQuotedIdent, token);
         else
-            ReadBackslashQuoted(u'"', mysqlString, token);
+            ReadString(u'"', token);
         break;
-    case stString: ReadBackslashQuoted(u'\'', mysqlString, token); break;
+    case stString: ReadString(u'\'', token); break;
     case stEscape: ReadEscapeLiteral(token); break;
     case stParam: ReadPrefixedName(mysqlParam, token); break;
     case stColonParam: ReadPrefixedName(mysqlColonParam, token); break;

@@ -69,6 +69,8 @@ protected:
 private:
     // After an 'x' or a 'b': a hex or bit literal when a quote follows, else a word.
     void ReadHexOrBit(char16_t first, TacTokenDraft& token);
+    // After the opening quote: the string and every string of the same quote that follows it.
+    void ReadString(char16_t quote, TacTokenDraft& token);
     // After '?', ':' or '@': the name that follows it, if any.
     void ReadPrefixedName(int kind, TacTokenDraft& token);
 

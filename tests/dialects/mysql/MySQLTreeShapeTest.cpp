@@ -291,6 +291,7 @@ const ShapeCase kShapes[] = {
      "FromGroup{FromObject{DatabaseObject{t1}}, FromObject{JoinKindInner[no INNER], ExpressionColumn{ObjectColumn{c}}, "
      "DatabaseObject{t2}}}",
      TacParseEntry::FromObject},
+    {u"'a' 'b'", "SelectItemExpression{ExpressionConstant{TokenString 'ab'}}", TacParseEntry::SelectItem},
     {u"a + 1 AS `b c`",
      "SelectItemExpression{AliasExpressionAlias[AS]{\"b c\"}, "
      "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{a}}, +, ExpressionConstant{TokenNumber 1}}}",
