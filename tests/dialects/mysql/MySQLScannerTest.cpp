@@ -51,6 +51,17 @@ const ScanCase kScanCases[] = {
       {mysqlString, u"'a\\'b'"},
       {mysqlComma, u","},
       {mysqlString, u"\"yz\""}}},
+    // An underscore and a character set's name before a string introduce it; anything else is a word.
+    {u"_latin1'a' _UTF8MB4 \"b\" _foo 'c' _latin1 x _utf8",
+     {{mysqlIntroducer, u"_latin1"},
+      {mysqlString, u"'a'"},
+      {mysqlIntroducer, u"_UTF8MB4"},
+      {mysqlString, u"\"b\""},
+      {mysqlIdent, u"_foo"},
+      {mysqlString, u"'c'"},
+      {mysqlIdent, u"_latin1"},
+      {mysqlIdent, u"x"},
+      {mysqlIdent, u"_utf8"}}},
     {u"'open\\'", {{mysqlUnknown, u"'open\\'"}}},
     {u"`my col` `a``b` `open",
      {{mysqlBackquoteIdent, u"`my col`"}, {mysqlBackquoteIdent, u"`a``b`"}, {mysqlUnknown, u"`open"}}},
@@ -135,15 +146,15 @@ TEST(MySQLScannerTest, KindsAndTexts) { CheckScanCases(kMySQLDialect, kScanCases
 
 TEST(MySQLScannerTest, DoubleQuotesByQuotingMode) {
     MySQLScanner standard;
-    standard.Tokenize(u"\"abc\" \"a\\\"b\" \"x\"\"y\" @\"v\"");
-    ASSERT_EQ(standard.GetTokenCount(), 6);
+    standard.Tokenize(u"\"abc\" + \"a\\\"b\" + \"x\"\"y\" @\"v\"");
+    ASSERT_EQ(standard.GetTokenCount(), 8);
     EXPECT_EQ(standard.GetToken(0).Kind, mysqlString);
-    EXPECT_EQ(standard.GetToken(1).Kind, mysqlString);
-    EXPECT_EQ(standard.GetToken(1).Text, u"\"a\\\"b\"");
-    EXPECT_EQ(standard.GetToken(2).Text, u"\"x\"\"y\"");
-    EXPECT_EQ(standard.GetToken(3).Kind, mysqlAtName);
-    EXPECT_EQ(standard.GetToken(3).Text, u"@");
-    EXPECT_EQ(standard.GetToken(4).Kind, mysqlString);
+    EXPECT_EQ(standard.GetToken(2).Kind, mysqlString);
+    EXPECT_EQ(standard.GetToken(2).Text, u"\"a\\\"b\"");
+    EXPECT_EQ(standard.GetToken(4).Text, u"\"x\"\"y\"");
+    EXPECT_EQ(standard.GetToken(5).Kind, mysqlAtName);
+    EXPECT_EQ(standard.GetToken(5).Text, u"@");
+    EXPECT_EQ(standard.GetToken(6).Kind, mysqlString);
 
     MySQLANSIScanner ansi;
     ansi.Tokenize(u"\"abc\" \"x\"\"y\" @\"v w\" \"a\\\" 'it\\'s'");

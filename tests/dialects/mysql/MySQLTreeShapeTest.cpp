@@ -292,6 +292,12 @@ const ShapeCase kShapes[] = {
      "DatabaseObject{t2}}}",
      TacParseEntry::FromObject},
     {u"'a' 'b'", "SelectItemExpression{ExpressionConstant{TokenString 'ab'}}", TacParseEntry::SelectItem},
+    {u"_utf8mb4 'y'", "SelectItemExpression{ExpressionConstant{TokenString 'y'}}", TacParseEntry::SelectItem},
+    {u"_utf8mb4 'y' AS z", "SelectItemExpression{AliasExpressionAlias[AS]{z}, ExpressionConstant{TokenString 'y'}}",
+     TacParseEntry::SelectItem},
+    // A word that names no character set stays a column with its alias.
+    {u"_foo 'y'", "SelectItemExpression{AliasExpressionAlias{TokenString 'y'}, ExpressionColumn{ObjectColumn{_foo}}}",
+     TacParseEntry::SelectItem},
     {u"a + 1 AS `b c`",
      "SelectItemExpression{AliasExpressionAlias[AS]{\"b c\"}, "
      "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{a}}, +, ExpressionConstant{TokenNumber 1}}}",
