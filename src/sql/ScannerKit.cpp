@@ -362,7 +362,7 @@ void TacScannerKit::JoinContinuedStrings(char16_t quote, int kind, TacTokenDraft
             lineBreak = lineBreak || Ch == kLineBreak;
             NextChar();
         }
-        if (!lineBreak || Ch != quote) {
+        if ((ContinuedStringsNeedLineBreak && !lineBreak) || Ch != quote) {
             Restore(saved);
             return;
         }

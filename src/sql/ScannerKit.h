@@ -121,9 +121,9 @@ protected:
     // compares as written). False, with nothing more read, when the '$' opens no such quote.
     bool ReadDollarQuoted(int kind, TacTokenDraft& token);
     // After a string of the kind quoted with the given quote: every further string that only white space
-    // holding a line break separates from it joins it, and the text becomes the one literal they make
-    // ('a' <line break> 'b' reads as 'ab'). A string on the same line stays a token of its own. With
-    // backslashes, each further string is read as ReadBackslashQuoted reads one.
+    // holding a line break (any white space unless ContinuedStringsNeedLineBreak) separates from it joins it,
+    // and the text becomes the one literal they make ('a' <line break> 'b' reads as 'ab'). With backslashes,
+    // each further string is read as ReadBackslashQuoted reads one.
     void JoinContinuedStrings(char16_t quote, int kind, TacTokenDraft& token, bool backslashes = false);
 
     enum class CommentResult { None, Comment, Unterminated };
@@ -144,6 +144,7 @@ protected:
     bool HashLineComments = false;
     // '--' starts a comment only when a blank or a control character follows it.
     bool DashCommentNeedsBlank = false;
+    bool ContinuedStringsNeedLineBreak = true;
     const TacLiteralKinds Kinds;
 
 private:

@@ -1,6 +1,9 @@
 #include "dialects/mysql/MySQLScanner.h"
 
+#include <algorithm>
+#include <iterator>
 #include <span>
+#include <string>
 
 namespace velmar {
 
@@ -23,6 +26,8 @@ enum State : std::uint16_t {
     stBar,
     stAmp,
     stSingle,
+    stHexOrBit,
+    stUnderscore,
 };
 
 // The standard table begins with a word no text holds, so that the kind of double-quoted names has a word
@@ -365,6 +370,23 @@ constexpr TacLiteralKinds kLiteralKinds{.Escape = mysqlEscape,
                                         .Identifier = mysqlIdent,
                                         .Unknown = mysqlUnknown};
 
+// The character sets the server knows, which an underscore before a string names.
+constexpr std::u16string_view kCharacterSets[] = {
+    u"armscii8", u"ascii",   u"big5",   u"binary",   u"cp1250",  u"cp1251",  u"cp1256",  u"cp1257", u"cp850",
+    u"cp852",    u"cp866",   u"cp932",  u"dec8",     u"eucjpms", u"euckr",   u"gb18030", u"gb2312", u"gbk",
+    u"geostd8",  u"greek",   u"hebrew", u"hp8",      u"keybcs2", u"koi8r",   u"koi8u",   u"latin1", u"latin2",
+    u"latin5",   u"latin7",  u"macce",  u"macroman", u"sjis",    u"swe7",    u"tis620",  u"ucs2",   u"ujis",
+    u"utf16",    u"utf16le", u"utf32",  u"utf8",     u"utf8mb3", u"utf8mb4",
+};
+
+bool IsCharacterSet(std::u16string_view name) {
+    std::u16string lower(name);
+    for (char16_t& c : lower) c = LowerCaseChar(c);
+    return std::find(std::begin(kCharacterSets), std::end(kCharacterSets), lower) != std::end(kCharacterSets);
+}
+
+bool IsBinaryDigit(std::int32_t c) { return c == u'0' || c == u'1'; }
+
 int SingleCharKind(char16_t c) {
     switch (c) {
     case u'%': return mysqlPercent;
@@ -392,6 +414,7 @@ MySQLScanner::MySQLScanner(bool ansiQuotes)
     NestedBlockComments = true;
     HashLineComments = true;
     DashCommentNeedsBlank = true;
+    ContinuedStringsNeedLineBreak = false;
     // The server's unquoted names hold letters, digits, '$', '_' and every character beyond ASCII: ~x is the
     // operator before x.
     for (char16_t c : {u'~', u'\x7f'}) SetIdentifierChar(c, false);
@@ -414,6 +437,7 @@ const TacTokenVocabulary& MySQLScanner::Vocabulary() {
                                                 {"parameter", mysqlParam},
                                                 {"colon_parameter", mysqlColonParam},
                                                 {"at_name", mysqlAtName},
+                                                {"charset_introducer", mysqlIntroducer},
                                                 {"';'", mysqlSemicolon},
                                                 {"','", mysqlComma},
                                                 {"'('", mysqlLParen},
@@ -463,8 +487,40 @@ void MySQLScanner::InitStartStates() {
     StartTable.SetState(u'>', stGreater);
     StartTable.SetState(u'|', stBar);
     StartTable.SetState(u'&', stAmp);
+    StartTable.SetState(u'x', stHexOrBit);
+    StartTable.SetState(u'b', stHexOrBit);
+    StartTable.SetState(u'_', stUnderscore);
     for (char16_t c : std::u16string_view(u"%()*+,-/;=^~")) StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
     for (char16_t c : std::u16string_view(u"#[\\]}\x7f")) StartTable.SetState(c, 0);
+}
+
+// X'...' holds pairs of hex digits and B'...' binary digits: the server reads them as literals, not as a
+// name before a string.
+void MySQLScanner::ReadHexOrBit(char16_t first, TacTokenDraft& token) {
+    if (!TakeIf(u'\'', token)) {
+        ReadIdentifier(token);
+        return;
+    }
+    const bool hex = first == u'x' || first == u'X';
+    const std::size_t start = token.Text.size();
+    TakeWhile(hex ? IsHexDigit : IsBinaryDigit, token);
+    const bool whole = !hex || (token.Text.size() - start) % 2 == 0;
+    token.Kind = TakeIf(u'\'', token) && whole ? mysqlHex : mysqlUnknown;
+}
+
+// Strings that only white space separates are one value on the server: 'a' 'b' reads as 'ab'.
+void MySQLScanner::ReadString(char16_t quote, TacTokenDraft& token) {
+    ReadBackslashQuoted(quote, mysqlString, token);
+    JoinContinuedStrings(quote, mysqlString, token, true);
+}
+
+void MySQLScanner::ReadUnderscoreWord(TacTokenDraft& token) {
+    ReadIdentifier(token);
+    if (token.Kind != mysqlIdent || !IsCharacterSet(std::u16string_view(token.Text).substr(1))) return;
+    const SavedState saved = Save();
+    while (Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch))) NextChar();
+    if (Ch == u'\'' || (Ch == u'"' && !ansiQuotes_)) token.Kind = mysqlIntroducer;
+    Restore(saved);
 }
 
 void MySQLScanner::ReadPrefixedName(int kind, TacTokenDraft& token) {
@@ -498,9 +554,9 @@ void MySQLScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
         if (ansiQuotes_)
             ReadQuoted(u'"', mysqlQuotedIdent, token);
         else
-            ReadBackslashQuoted(u'"', mysqlString, token);
+            ReadString(u'"', token);
         break;
-    case stString: ReadBackslashQuoted(u'\'', mysqlString, token); break;
+    case stString: ReadString(u'\'', token); break;
     case stEscape: ReadEscapeLiteral(token); break;
     case stParam: ReadPrefixedName(mysqlParam, token); break;
     case stColonParam: ReadPrefixedName(mysqlColonParam, token); break;
@@ -516,6 +572,8 @@ void MySQLScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     case stBar: ReadOperator({{u'|', mysqlConcat}}, mysqlBar, token); break;
     case stAmp: ReadOperator({{u'&', mysqlDoubleAmp}}, mysqlAmp, token); break;
     case stSingle: token.Kind = SingleCharKind(first); break;
+    case stHexOrBit: ReadHexOrBit(first, token); break;
+    case stUnderscore: ReadUnderscoreWord(token); break;
     default: ReadIdentifier(token); break;
     }
 }

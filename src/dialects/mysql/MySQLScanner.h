@@ -50,7 +50,8 @@ enum MySQLTokenKind : int {
     mysqlNotLt = 358,
     mysqlGt = 359,
     mysqlNullSafeEq = 360,
-    mysqlUnknown = 361,
+    mysqlIntroducer = 361,
+    mysqlUnknown = 362,
 };
 
 // MySQL text in the server's default quoting: double quotes delimit strings, backquotes names. Strings
@@ -67,6 +68,13 @@ protected:
     CommentResult SkipComment(TacTokenDraft& unterminated) override;
 
 private:
+    // After an 'x' or a 'b': a hex or bit literal when a quote follows, else a word.
+    void ReadHexOrBit(char16_t first, TacTokenDraft& token);
+    // After the opening quote: the string and every string of the same quote that follows it.
+    void ReadString(char16_t quote, TacTokenDraft& token);
+    // After an '_': a character-set introducer when the rest names a character set and a string follows,
+    // else a word.
+    void ReadUnderscoreWord(TacTokenDraft& token);
     // After '?', ':' or '@': the name that follows it, if any.
     void ReadPrefixedName(int kind, TacTokenDraft& token);
 

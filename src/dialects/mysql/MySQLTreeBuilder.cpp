@@ -110,7 +110,11 @@ void MySQLTreeBuilder::MakeExpressionAlias(const TacRecordView& view, TSQLAliasE
 TastPtr<TastTokenString> MySQLTreeBuilder::MakeStringLiteral(const TacRecordView& view) const {
     TastPtr<TastTokenString> string = NewToken<TastTokenString>(Context(), std::u16string(view.Text(1)));
     TMYSQLastTokenStringExtender& extender = ExtenderOf<TMYSQLastTokenStringExtender>(*string);
-    if (view.Taken(1)) extender.CharsetIntroducer.Reset(MakeIdentifier(view.Construct(1).Sub(0)));
+    if (view.Taken(1)) {
+        const TacRecordView word = view.Construct(1).Sub(0).Construct(1);
+        extender.CharsetIntroducer.Reset(word.Decision() == 0 ? Identifier(word.Token(0), false, u"", u"")
+                                                              : MakeIdentifier(word.Sub(0)));
+    }
     if (view.Taken(2)) extender.Collation.Reset(MakeIdentifier(view.Construct(2).Sub(1)));
     return string;
 }

@@ -146,7 +146,7 @@ inline const MySQLCase kMySQLExpressions[] = {
     {{u"current_timestamp + current_timestamp() + LOCALTIME ( ) + f_version", true, "ConstantOpt4=1"}},
     {{u"{d '2001-01-01'}", true, "ConstantAlt1=5"}},
     {{u"x = _latin1'abc' AND y = DATE '2001-01-01'", true, "StringLiteralOpt1=1"}},
-    {{u"_utf8'x' COLLATE utf8_bin", true, "StringLiteralOpt2=1"}},
+    {{u"_utf8'x' COLLATE utf8_bin", true, "StringIntroducerAlt1=0 StringLiteralOpt2=1"}},
     // TRUE and FALSE are the server's constants, never names.
     {{u"TRUE OR FALSE", true, "PrimaryExpressionAlt1=1 ConstantAlt1=14"}},
     {{u"t.c + .t.c + d.t.c", true, "ObjectColumnOpt1=1 ObjectColumnOpt2=1 ObjectColumnAlt3=1"}},

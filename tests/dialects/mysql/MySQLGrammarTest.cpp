@@ -14,7 +14,7 @@ void CheckCases(std::span<const MySQLCase> cases, TacParseEntry entry) {
     }
 }
 
-TEST(MySQLGrammarTest, GrammarIsSound) { ExpectSoundGrammar(kMySQLDialect, 55); }
+TEST(MySQLGrammarTest, GrammarIsSound) { ExpectSoundGrammar(kMySQLDialect, 56); }
 
 // The pinned trace: 23 decisions on the 4 tokens.
 TEST(MySQLGrammarTest, SelectStarDecisions) {

@@ -36,8 +36,32 @@ const ScanCase kScanCases[] = {
       {mysqlEq, u"="},
       {mysqlSemicolon, u";"},
       {mysqlComma, u","}}},
-    {u"'it''s' 'it\\'s' 'a\\\\' 'x'",
-     {{mysqlString, u"'it''s'"}, {mysqlString, u"'it\\'s'"}, {mysqlString, u"'a\\\\'"}, {mysqlString, u"'x'"}}},
+    {u"'it''s', 'it\\'s', 'a\\\\', 'x'",
+     {{mysqlString, u"'it''s'"},
+      {mysqlComma, u","},
+      {mysqlString, u"'it\\'s'"},
+      {mysqlComma, u","},
+      {mysqlString, u"'a\\\\'"},
+      {mysqlComma, u","},
+      {mysqlString, u"'x'"}}},
+    // Strings of one quote that white space separates are one value.
+    {u"'it' 's', 'a\\'' \n 'b', \"y\"\t\"z\"",
+     {{mysqlString, u"'its'"},
+      {mysqlComma, u","},
+      {mysqlString, u"'a\\'b'"},
+      {mysqlComma, u","},
+      {mysqlString, u"\"yz\""}}},
+    // An underscore and a character set's name before a string introduce it; anything else is a word.
+    {u"_latin1'a' _UTF8MB4 \"b\" _foo 'c' _latin1 x _utf8",
+     {{mysqlIntroducer, u"_latin1"},
+      {mysqlString, u"'a'"},
+      {mysqlIntroducer, u"_UTF8MB4"},
+      {mysqlString, u"\"b\""},
+      {mysqlIdent, u"_foo"},
+      {mysqlString, u"'c'"},
+      {mysqlIdent, u"_latin1"},
+      {mysqlIdent, u"x"},
+      {mysqlIdent, u"_utf8"}}},
     {u"'open\\'", {{mysqlUnknown, u"'open\\'"}}},
     {u"`my col` `a``b` `open",
      {{mysqlBackquoteIdent, u"`my col`"}, {mysqlBackquoteIdent, u"`a``b`"}, {mysqlUnknown, u"`open"}}},
@@ -50,7 +74,18 @@ const ScanCase kScanCases[] = {
       {mysqlAtName, u"@`x y`"},
       {mysqlAtName, u"@"},
       {mysqlAtName, u"@version"}}},
-    {u"0x1F 0x x'1F'", {{mysqlHex, u"0x1F"}, {mysqlUnknown, u"0x"}, {mysqlIdent, u"x"}, {mysqlString, u"'1F'"}}},
+    {u"0x1F 0x x'1F' X'' b'01' B'1' x 'a' bx",
+     {{mysqlHex, u"0x1F"},
+      {mysqlUnknown, u"0x"},
+      {mysqlHex, u"x'1F'"},
+      {mysqlHex, u"X''"},
+      {mysqlHex, u"b'01'"},
+      {mysqlHex, u"B'1'"},
+      {mysqlIdent, u"x"},
+      {mysqlString, u"'a'"},
+      {mysqlIdent, u"bx"}}},
+    {u"x'1'", {{mysqlUnknown, u"x'1'"}}},
+    {u"b'2'", {{mysqlUnknown, u"b'"}, {mysqlInteger, u"2"}, {mysqlUnknown, u"'"}}},
     {u"1. .5 1.5E-3 1e+ t.* t.c",
      {{mysqlReal, u"1."},
       {mysqlReal, u".5"},
@@ -111,15 +146,15 @@ TEST(MySQLScannerTest, KindsAndTexts) { CheckScanCases(kMySQLDialect, kScanCases
 
 TEST(MySQLScannerTest, DoubleQuotesByQuotingMode) {
     MySQLScanner standard;
-    standard.Tokenize(u"\"abc\" \"a\\\"b\" \"x\"\"y\" @\"v\"");
-    ASSERT_EQ(standard.GetTokenCount(), 6);
+    standard.Tokenize(u"\"abc\" + \"a\\\"b\" + \"x\"\"y\" @\"v\"");
+    ASSERT_EQ(standard.GetTokenCount(), 8);
     EXPECT_EQ(standard.GetToken(0).Kind, mysqlString);
-    EXPECT_EQ(standard.GetToken(1).Kind, mysqlString);
-    EXPECT_EQ(standard.GetToken(1).Text, u"\"a\\\"b\"");
-    EXPECT_EQ(standard.GetToken(2).Text, u"\"x\"\"y\"");
-    EXPECT_EQ(standard.GetToken(3).Kind, mysqlAtName);
-    EXPECT_EQ(standard.GetToken(3).Text, u"@");
-    EXPECT_EQ(standard.GetToken(4).Kind, mysqlString);
+    EXPECT_EQ(standard.GetToken(2).Kind, mysqlString);
+    EXPECT_EQ(standard.GetToken(2).Text, u"\"a\\\"b\"");
+    EXPECT_EQ(standard.GetToken(4).Text, u"\"x\"\"y\"");
+    EXPECT_EQ(standard.GetToken(5).Kind, mysqlAtName);
+    EXPECT_EQ(standard.GetToken(5).Text, u"@");
+    EXPECT_EQ(standard.GetToken(6).Kind, mysqlString);
 
     MySQLANSIScanner ansi;
     ansi.Tokenize(u"\"abc\" \"x\"\"y\" @\"v w\" \"a\\\" 'it\\'s'");

@@ -96,6 +96,10 @@ const ShapeCase kShapes[] = {
      "ExpressionConstant{TokenKeyword Current_TimeStamp}, +, ExpressionConstant{TokenKeyword Current_TimeStamp, "
      "TokenSymbol (, TokenSymbol )}}, +, ExpressionConstant{TokenKeyword LocalTime, TokenSymbol (, TokenSymbol )}}, +, "
      "ExpressionConstant{TokenKeyword f_version}}, +, ExpressionConstant{TokenKeyword F_Version}}"},
+    {u"x'1F' + X'' + b'01' + B'1'",
+     "ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionConstant{TokenNumber "
+     "x'1F'}, +, ExpressionConstant{TokenNumber X''}}, +, ExpressionConstant{TokenNumber b'01'}}, +, "
+     "ExpressionConstant{TokenNumber B'1'}}"},
     {u"{d '2001-01-01'}", "ExpressionConstant{TokenString {d '2001-01-01'}}"},
     {u"x = _latin1'abc'",
      "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{x}}, =, ExpressionConstant{TokenString 'abc'}}"},
@@ -287,6 +291,13 @@ const ShapeCase kShapes[] = {
      "FromGroup{FromObject{DatabaseObject{t1}}, FromObject{JoinKindInner[no INNER], ExpressionColumn{ObjectColumn{c}}, "
      "DatabaseObject{t2}}}",
      TacParseEntry::FromObject},
+    {u"'a' 'b'", "SelectItemExpression{ExpressionConstant{TokenString 'ab'}}", TacParseEntry::SelectItem},
+    {u"_utf8mb4 'y'", "SelectItemExpression{ExpressionConstant{TokenString 'y'}}", TacParseEntry::SelectItem},
+    {u"_utf8mb4 'y' AS z", "SelectItemExpression{AliasExpressionAlias[AS]{z}, ExpressionConstant{TokenString 'y'}}",
+     TacParseEntry::SelectItem},
+    // A word that names no character set stays a column with its alias.
+    {u"_foo 'y'", "SelectItemExpression{AliasExpressionAlias{TokenString 'y'}, ExpressionColumn{ObjectColumn{_foo}}}",
+     TacParseEntry::SelectItem},
     {u"a + 1 AS `b c`",
      "SelectItemExpression{AliasExpressionAlias[AS]{\"b c\"}, "
      "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{a}}, +, ExpressionConstant{TokenNumber 1}}}",

@@ -61,6 +61,10 @@ inline constexpr const char16_t* kMySQLMainRoadTexts[] = {
     u"BY 1 LIMIT 4",
     u"SELECT name, 'it''s', 'a\\'b', 1.5e1, 0x41, NULL, 'x' COLLATE utf8mb4_bin, CURRENT_DATE() IS NOT NULL FROM "
     u"mymeaning_customer WHERE name <> _utf8mb4'Bob' COLLATE utf8mb4_bin ORDER BY name",
+    u"SELECT id, x'41', X'4142' x, b'1000010' + 0, B'11' FROM mymeaning_customer WHERE name <> x'426F62' ORDER BY id",
+    u"SELECT id, 'a' 'b' AS ab, \"c\"  \"d\" FROM mymeaning_customer WHERE name = 'Bo'\n'b' OR name = 'al' 'ice' ORDER "
+    u"BY id",
+    u"SELECT id, _utf8mb4 'y', _latin1'z' AS z FROM mymeaning_customer WHERE name <> _utf8mb4 'Bob' ORDER BY id",
     u"SELECT name FROM mymeaning_customer WHERE name LIKE 'a%' ESCAPE '!' OR name REGEXP '^B' OR name NOT RLIKE "
     u"'^(c|d)' ORDER BY name",
     u"SELECT id, CASE WHEN score > 5 THEN 'high' WHEN score IS NULL THEN 'none' ELSE 'low' END, CASE city WHEN "

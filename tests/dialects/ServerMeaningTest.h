@@ -1,0 +1,70 @@
+#pragma once
+
+#include "RoundTrip.h"
+#include "support/DriverPackServer.h"
+#include "support/TempFolder.h"
+
+#include "data/Field.h"
+#include "data/TDataSet.h"
+#include "rtl/Unicode.h"
+#include "sql/providers/ZEOSMetadataProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velmar::test {
+
+// A connection to one of the test servers, on which texts and the texts their trees write back are run and
+// their rows compared.
+class ServerMeaningTest : public ::testing::Test {
+protected:
+    // False, with the reason, when the server's connection variables are not set.
+    bool Connect(const std::string& kind, std::string& whyNot) {
+        const std::optional<ZConnectionSettings> settings = DriverPackServer(kind, folder_.Path(), whyNot);
+        if (!settings) return false;
+        static_cast<ZConnectionSettings&>(connection_) = *settings;
+        metadata_.SetConnection(&connection_);
+        return true;
+    }
+
+    // Each row's values as text, one row per line.
+    std::vector<std::string> Rows(const std::u16string& sql) {
+        const std::unique_ptr<TDataSet> rows = metadata_.OpenSQL(sql);
+        std::vector<std::string> lines;
+        for (rows->First(); !rows->Eof(); rows->Next()) {
+            std::string line;
+            for (int i = 0; i < rows->FieldCount(); ++i)
+                line += (i ? "|" : "") + (rows->Fields()[i]->IsNull() ? "NULL" : rows->Fields()[i]->AsString());
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // Every text gives rows, and the text its tree writes back in each layout gives the same ones.
+    template <class Trees>
+    void ExpectSameRowsInEveryLayout(Trees& trees, std::span<const char16_t* const> texts) {
+        for (const char16_t* text : texts) {
+            SCOPED_TRACE(Utf16ToUtf8(text));
+            const std::vector<std::string> expected = Rows(text);
+            EXPECT_FALSE(expected.empty());
+            const TastNodeHandle tree = trees.Parse(TacParseEntry::SelectStatement, text);
+            ASSERT_TRUE(tree);
+            for (const Layout& layout : kLayouts) {
+                const std::u16string written = WriteInLayout(layout, *tree);
+                SCOPED_TRACE(std::string(layout.Name) + ": " + Utf16ToUtf8(written));
+                EXPECT_EQ(Rows(written), expected);
+            }
+        }
+    }
+
+    TempFolder folder_;
+    TZConnection connection_;
+    TacZEOSMetadataProvider metadata_;
+};
+
+} // namespace velmar::test
