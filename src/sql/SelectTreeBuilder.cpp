@@ -217,7 +217,7 @@ TastPtr<TSQLSelectItem> TacSelectTreeBuilder::SelectItem(
         if (branch.Taken(2)) {
             const TacRecordView aliasPart = branch.Construct(2);
             TastPtr<TSQLAliasExpressionAlias> alias = New<TSQLAliasExpressionAlias>();
-            alias->AsWritten = aliasPart.Taken(3);
+            alias->AsWritten = aliasPart.IsToken(0) || aliasPart.Taken(3);
             makeAlias(aliasPart.Sub(1), *alias);
             item->Alias.Reset(std::move(alias));
         }

@@ -78,8 +78,8 @@ public:
     virtual TastPtr<TSQLDatabaseObject> MakeDatabaseObject(const TacRecordView& view) const;
 
     // Forms some of the grammars share.
-    // SelectItem = ( '*' | DatabaseObject '.*' | Expression [ [ AS ] alias ] ): the dialect's alias production
-    // fills the alias node.
+    // SelectItem = ( '*' | DatabaseObject '.*' | Expression [ [ AS ] alias ] ), or with AS required: Expression
+    // [ AS alias ]; the dialect's alias production fills the alias node.
     TastPtr<TSQLSelectItem>
     SelectItem(const TacRecordView& view,
                const std::function<void(const TacRecordView& view, TSQLAliasExpression& alias)>& makeAlias) const;

@@ -1,7 +1,6 @@
 #include "dialects/postgresql/PGSQLTreeBuilder.h"
 
 #include "dialects/postgresql/PGSQLExtenders.h"
-#include "rtl/Exception.h"
 #include "rtl/StrToNumber.h"
 #include "rtl/Unicode.h"
 #include "sql/tree/AliasExpression.h"
@@ -19,15 +18,6 @@
 namespace velmar {
 
 namespace {
-
-// The extender the PostgreSQL provider gives the node; its absence means the node was made under another
-// provider, which the PostgreSQL builders are never run with.
-template <class Extender>
-Extender& PgExtender(TastNode& node) {
-    if (!node.Extender)
-        throw EInvalidOperation("The node " + std::string(node.ClassType().Name) + " has no PostgreSQL extender");
-    return NodeCast<Extender>(*node.Extender);
-}
 
 std::int32_t Count(std::u16string_view text) { return StrToInt(Utf16ToUtf8(text)); }
 
@@ -48,7 +38,7 @@ TastPtr<TSQLSubSelectStatement> PGSQLTreeBuilder::MakeSubSelectStatement(const T
 }
 
 void PGSQLTreeBuilder::FillStatement(const TacRecordView& view, TSQLSubSelectStatement& statement) const {
-    TPgSQLSubSelectStatementExtender& extender = PgExtender<TPgSQLSubSelectStatementExtender>(statement);
+    TPgSQLSubSelectStatementExtender& extender = ExtenderOf<TPgSQLSubSelectStatementExtender>(statement);
     MakeSubQueryExpressions(view.Sub(0), statement);
     if (view.Taken(1)) statement.OrderBy.Reset(MakeOrderByClause(view.Construct(1).Sub(0)));
     if (view.Taken(2)) {
@@ -67,7 +57,7 @@ TastPtr<TSQLSubQuerySelectExpression> PGSQLTreeBuilder::MakeSubQuerySelectExpres
     TastPtr<TSQLSubQuerySelectExpression> block = New<TSQLSubQuerySelectExpression>();
     MakeSelectClause(view.Sub(0), *block);
     if (view.Branch(1) == 0)
-        PgExtender<TPgSQLSubQuerySelectExpressionExtender>(*block).IntoClause.Reset(
+        ExtenderOf<TPgSQLSubQuerySelectExpressionExtender>(*block).IntoClause.Reset(
             MakeSelectIntoClause(view.Construct(1).Sub(0)));
     if (view.Taken(2)) block->FromClause.Reset(MakeFromClause(view.Construct(2).Sub(0)));
     if (view.Taken(3)) block->Where.Reset(MakeExpression(view.Construct(3).Sub(1)));
@@ -89,26 +79,9 @@ TastPtr<TSQLQualifiedName> PGSQLTreeBuilder::MakeQualifiedName(const TacRecordVi
 }
 
 TastPtr<TSQLSelectItem> PGSQLTreeBuilder::MakeSelectItem(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 0: return New<TSQLSelectItemAllColumns>();
-    case 1: {
-        TastPtr<TSQLSelectItemAllTableColumns> item = New<TSQLSelectItemAllTableColumns>();
-        item->Table.Reset(MakeDatabaseObject(branch.Sub(0)));
-        return item;
-    }
-    default: {
-        TastPtr<TSQLSelectItemExpression> item = New<TSQLSelectItemExpression>();
-        item->Expression.Reset(MakeExpression(branch.Sub(0)));
-        if (branch.Taken(2)) {
-            TastPtr<TSQLAliasExpressionAlias> alias = New<TSQLAliasExpressionAlias>();
-            alias->AsWritten = true;
-            alias->AliasName.Reset(MakeIdentifier(branch.Construct(2).Sub(1).Sub(0)));
-            item->Alias.Reset(std::move(alias));
-        }
-        return item;
-    }
-    }
+    return SelectItem(view, [&](const TacRecordView& name, TSQLAliasExpression& alias) {
+        alias.AliasName.Reset(MakeIdentifier(name.Sub(0)));
+    });
 }
 
 TastPtr<TastTokenIdentifier> PGSQLTreeBuilder::MakeIdentifier(const TacRecordView& view) const {

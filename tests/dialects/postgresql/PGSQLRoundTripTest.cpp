@@ -28,6 +28,7 @@ const RoundTripText kTexts[] = {
     {u"(SELECT a FROM t LIMIT 1) q", TacParseEntry::FromObject},
     {u"s.t AS x", TacParseEntry::FromObject},
     {u"a + 1 = b", TacParseEntry::Expression},
+    {u"@ a < 2 AND @ (a < 2) AND (@ a) + 1 = @ a + 1 AND a * ~ ~ 5 <> - @ a ^ 2", TacParseEntry::Expression},
     {u"a = ANY (SELECT b FROM t) OR a < ALL (x) OR a + SOME (y) > 1", TacParseEntry::Expression},
     {u"\"a\"\"b\"", TacParseEntry::Identifier},
 };

@@ -53,6 +53,21 @@ const PgShapeCase kShapes[] = {
     {u"OPERATOR(pg_catalog.~) a + ~ b",
      "ExpressionOperatorPrefix{ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{a}}, +, "
      "ExpressionOperatorPrefix{ExpressionColumn{ObjectColumn{b}}, ~}}, ~}"},
+    // A prefix operator binds tighter than comparisons, tests and predicates and looser than arithmetic.
+    {u"@ x < 2", "ExpressionOperatorBinary{ExpressionOperatorPrefix{ExpressionColumn{ObjectColumn{x}}, @}, <, "
+                 "ExpressionConstant{TokenNumber 2}}"},
+    {u"@ x + 1", "ExpressionOperatorPrefix{ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{x}}, +, "
+                 "ExpressionConstant{TokenNumber 1}}, @}"},
+    {u"@ x <> 2 AND @ y IS NULL OR @ z BETWEEN 1 AND 2",
+     "ExpressionOr{ExpressionAnd{ExpressionOperatorBinary{ExpressionOperatorPrefix{ExpressionColumn{ObjectColumn{x}"
+     "}, @}, <>, ExpressionConstant{TokenNumber 2}}, ExpressionIsNull{ExpressionOperatorPrefix{ExpressionColumn{"
+     "ObjectColumn{y}}, @}}}, ExpressionBetween{ExpressionOperatorPrefix{ExpressionColumn{ObjectColumn{z}}, @}, "
+     "ExpressionConstant{TokenNumber 1}, ExpressionConstant{TokenNumber 2}}}"},
+    {u"a * ~ ~ x", "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{a}}, *, ExpressionOperatorPrefix{"
+                   "ExpressionOperatorPrefix{ExpressionColumn{ObjectColumn{x}}, ~}, ~}}"},
+    {u"@ ~ x", "ExpressionOperatorPrefix{ExpressionOperatorPrefix{ExpressionColumn{ObjectColumn{x}}, ~}, @}"},
+    {u"a + ~ 5", "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{a}}, +, "
+                 "ExpressionOperatorPrefix{ExpressionConstant{TokenNumber 5}, ~}}"},
     {u"a ISNULL NOTNULL AND b NOTNULL",
      "ExpressionAnd{ExpressionNotNull{ExpressionIsNullOp{ExpressionColumn{ObjectColumn{a}}}}, "
      "ExpressionNotNull{ExpressionColumn{ObjectColumn{b}}}}"},

@@ -47,6 +47,8 @@ inline constexpr const char16_t* kPGSQLMainRoadTexts[] = {
     u"SELECT c.id, o.amount FROM customer c JOIN \"order line\" o LEFT JOIN customer d ON d.id = o.customer ON "
     u"o.customer = c.id ORDER BY 1, 2",
     u"SELECT (c).name, (c).id FROM customer c ORDER BY 2",
+    u"SELECT id, @ score - 5, (@ score) - 5, - @ score + 1 FROM customer WHERE @ score - 5 < 3 OR 0 <> ~ id + 1 "
+    u"AND @ score IS NULL ORDER BY id",
 };
 
 } // namespace velmar::test
