@@ -233,7 +233,7 @@ protected:
         Drop();
         for (const char16_t* statement :
              {u"create table `mytree Parent` (b integer not null, a integer not null, note varchar(20) default "
-              u"'none', primary key (a, b)) engine=InnoDB",
+              u"'none', price decimal(10,2), primary key (a, b)) engine=InnoDB",
               u"create table `mytree_odd``name` (id integer not null primary key, pa integer, pb integer, "
               u"constraint foreign key (pa, pb) references `mytree Parent` (a, b)) engine=InnoDB",
               u"create view `mytree view` as select id from `mytree_odd``name`"})
@@ -266,6 +266,10 @@ protected:
             for (int f = 0; f < object.GetFields().GetCount(); ++f) {
                 const TacMetadataField& field = object.GetFields().GetField(f);
                 text += " " + Utf16ToUtf8(field.Name().GetToken(0)->Text()) + " " + Utf16ToUtf8(field.FieldTypeName) +
+                        (field.Size != 0 ? "(" + std::to_string(field.Size) + ")" : "") +
+                        (field.Precision != 0
+                             ? "(" + std::to_string(field.Precision) + "," + std::to_string(field.Scale) + ")"
+                             : "") +
                         (field.PrimaryKey ? " key" : "") + (field.Nullable ? " null" : "") + ";";
             }
             fields.push_back(text + "\n");
@@ -305,7 +309,7 @@ TEST_F(MySQLServerTest, ObjectsFieldsKeysAndRelationsAndAReloadThatChangesNothin
                       "  mytree_odd`name: a=pa, b=pb\n"
                       "table mytree_odd`name\n"
                       "view mytree view\n"
-                      "mytree Parent: b int key; a int key; note varchar null;\n"
+                      "mytree Parent: b int key; a int key; note varchar(20) null; price decimal(10,2) null;\n"
                       "mytree view: id int;\n"
                       "mytree_odd`name: id int key; pa int null; pb int null;\n");
     TacMetadataContainer second(nullptr, context_);
