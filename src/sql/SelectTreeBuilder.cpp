@@ -6,6 +6,7 @@
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItemWithList.h"
+#include "sql/tree/ExpressionLogicalOperation.h"
 #include "sql/tree/ExpressionsList.h"
 #include "sql/tree/FromGroup.h"
 #include "sql/tree/FromObject.h"
@@ -276,6 +277,15 @@ TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::MakeCaseFunction(const TacReco
     });
     if (view.Taken(4)) function->ElseValue.Reset(MakeExpression(view.Construct(4).Sub(1)));
     return function;
+}
+
+TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::MakeOverlaps(const TacRecordView& view) const {
+    TastPtr<TSQLExpressionOverlaps> overlaps = New<TSQLExpressionOverlaps>();
+    overlaps->FirstStart.Reset(MakeExpression(view.Sub(1)));
+    overlaps->FirstEnd.Reset(MakeExpression(view.Sub(3)));
+    overlaps->SecondStart.Reset(MakeExpression(view.Sub(7)));
+    overlaps->SecondEnd.Reset(MakeExpression(view.Sub(9)));
+    return overlaps;
 }
 
 } // namespace velmar

@@ -90,6 +90,8 @@ public:
     // condition THEN result } ) [ ELSE result ] END. Any part may be missing in a criteria cell, so the parts
     // are told apart by their places.
     TastPtr<TSQLExpressionItem> MakeCaseFunction(const TacRecordView& view) const;
+    // '(' Expression ',' Expression ')' OVERLAPS '(' Expression ',' Expression ')'.
+    TastPtr<TSQLExpressionItem> MakeOverlaps(const TacRecordView& view) const;
 };
 
 } // namespace velmar

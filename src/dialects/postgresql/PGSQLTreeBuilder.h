@@ -49,7 +49,6 @@ private:
                                                          TastPtr<TSQLOperator> op) const;
     TastPtr<TSQLExpressionItem> MakeLikePredicate(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeBetweenPredicate(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeOverlapsPredicate(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeInPredicate(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeOperatorExpression(const TacRecordView& view) const;
     TastPtr<TSQLOperator> MakeOperator(const TacRecordView& view) const;

@@ -87,7 +87,7 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpression(const TacRecordView
             return MakeOperatorChain(view);
         if (name == "LikePredicate") return MakeLikePredicate(view);
         if (name == "BetweenPredicate") return MakeBetweenPredicate(view);
-        if (name == "OverlapsPredicate") return MakeOverlapsPredicate(view);
+        if (name == "OverlapsPredicate") return MakeOverlaps(view);
         if (name == "InPredicate") return MakeInPredicate(view);
         if (name == "OperatorExpression") return MakeOperatorExpression(view);
         if (name == "NotNullTest") return MakeNullTest<TSQLExpressionNotNull>(view);
@@ -209,15 +209,6 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeBetweenPredicate(const TacReco
         first.Decision() == 0 ? between(nullptr, first, 2) : MakeExpression(first.Sub(0));
     for (int round = 1; round <= view.Rounds(3); ++round) result = between(std::move(result), view.Round(3, round), 4);
     return result;
-}
-
-TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeOverlapsPredicate(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionOverlaps> overlaps = New<TSQLExpressionOverlaps>();
-    overlaps->FirstStart.Reset(MakeExpression(view.Sub(1)));
-    overlaps->FirstEnd.Reset(MakeExpression(view.Sub(3)));
-    overlaps->SecondStart.Reset(MakeExpression(view.Sub(7)));
-    overlaps->SecondEnd.Reset(MakeExpression(view.Sub(9)));
-    return overlaps;
 }
 
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeInPredicate(const TacRecordView& view) const {

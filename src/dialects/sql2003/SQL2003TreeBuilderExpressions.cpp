@@ -56,7 +56,7 @@ TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakePredicate(const TacRecordVie
         exists->Query.Reset(MakeSubSelectStatement(branch.Sub(2)));
         return exists;
     }
-    default: return MakeExpressionOverlaps(branch.Sub(0));
+    default: return MakeOverlaps(branch.Sub(0));
     }
 }
 
@@ -67,15 +67,6 @@ TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeValueExpression(const TacRec
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakePredicateValue(const TacRecordView& view) const {
     return MakeValueExpression(view);
-}
-
-TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionOverlaps(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionOverlaps> overlaps = New<TSQLExpressionOverlaps>();
-    overlaps->FirstStart.Reset(MakeExpression(view.Sub(1)));
-    overlaps->FirstEnd.Reset(MakeExpression(view.Sub(3)));
-    overlaps->SecondStart.Reset(MakeExpression(view.Sub(7)));
-    overlaps->SecondEnd.Reset(MakeExpression(view.Sub(9)));
-    return overlaps;
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeTerm(const TacRecordView& view) const {
