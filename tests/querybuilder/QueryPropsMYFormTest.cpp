@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "ScriptedForm.h"
 #include "dialects/mysql/MySQLTrees.h"
 
 #include "dialects/auto/AutoSyntaxProvider.h"
@@ -24,25 +25,17 @@ namespace {
 using Form = TacQueryPropsMYForm;
 using TOption = TMYSQLSelectOption;
 
-// The user's part: keeps a copy of what the dialog loaded, makes the edits and presses OK; a refused OK is
-// shown and the user then cancels.
-class ScriptedForm : public TacQueryPropsMYForm {
+// The user's part: looks at what the dialog loaded, makes the edits and presses OK.
+class UserForm : public ScriptedForm<Form> {
 public:
     std::function<void(Form&)> Edit;
     std::function<void(const Form&)> SeeLoaded;
-    std::vector<std::string> Shown;
 
-protected:
-    TModalResult ShowModal() override {
-        if (SeeLoaded) SeeLoaded(*this);
-        if (Edit) Edit(*this);
-        try {
-            ValidateOnCloseQuery(TModalResult::mrOk);
-            return TModalResult::mrOk;
-        } catch (const Exception& error) {
-            Shown.push_back(error.Message());
-            return TModalResult::mrCancel;
-        }
+    UserForm() {
+        Enter = [this](Form& f) {
+            if (SeeLoaded) SeeLoaded(f);
+            if (Edit) Edit(f);
+        };
     }
 };
 
@@ -78,12 +71,12 @@ protected:
         options(*outfile);
         Extender().IntoClause.Reset(std::move(outfile));
     }
-    bool Run(ScriptedForm& form, int block = 0) { return form.Execute(Block(block), builder.SQLContext()); }
+    bool Run(UserForm& form, int block = 0) { return form.Execute(Block(block), builder.SQLContext()); }
 };
 
 TEST_F(MySQLQueryProps, ASelectWithoutClausesLoadsTheDesignTexts) {
     Load(u"SELECT a FROM t");
-    ScriptedForm form;
+    UserForm form;
     form.SeeLoaded = [](const Form& f) {
         EXPECT_EQ(f.SelectType, Form::TSelectType::rbNone);
         EXPECT_FALSE(f.cbLimit || f.cbOffset || f.cbLock || f.cbInto || f.cbCacheOp || f.cbGroupByWithRollup);
@@ -103,7 +96,7 @@ TEST_F(MySQLQueryProps, ASelectWithoutClausesLoadsTheDesignTexts) {
 TEST_F(MySQLQueryProps, DistinctRowOpensAsDistinctAndIsWrittenAsDistinct) {
     Load(u"SELECT DISTINCT a FROM t");
     Block().SelectExpression()->SelectMode.Reset(NewNode<TSQLSubQuerySelectModeDistinctRow>(builder.SQLContext()));
-    ScriptedForm form;
+    UserForm form;
     form.SeeLoaded = [](const Form& f) { EXPECT_EQ(f.SelectType, Form::TSelectType::rbDistinct); };
     EXPECT_TRUE(Run(form));
     EXPECT_EQ(builder.QueryText(), u"Select Distinct a From t");
@@ -130,7 +123,7 @@ TEST_F(MySQLQueryProps, OptionsLoadAndSave) {
          }) {
         Load(u"SELECT a FROM t");
         for (TOption option : c.Set) Extender().SetOption(option, true);
-        ScriptedForm form;
+        UserForm form;
         form.Edit = c.Edit;
         EXPECT_TRUE(Run(form));
         EXPECT_EQ(builder.QueryText(), c.Built);
@@ -142,7 +135,7 @@ TEST_F(MySQLQueryProps, FoundRowsIsDisabledForOldServersAndKept) {
     provider.SetServerVersion(u"4.0");
     Load(u"SELECT a FROM t");
     Extender().SetOption(TOption::CalcFoundRows, true);
-    ScriptedForm form;
+    UserForm form;
     form.SeeLoaded = [](const Form& f) {
         EXPECT_FALSE(f.cbCalcFoundRowsEnabled());
         EXPECT_TRUE(f.cbCalcFoundRows);
@@ -188,7 +181,7 @@ TEST_F(MySQLQueryProps, LimitOffsetAndLock) {
               u"Select a, count(*) From t Group By a With Rollup"},
          }) {
         Load(c.Text);
-        ScriptedForm form;
+        UserForm form;
         form.Edit = c.Edit;
         EXPECT_TRUE(Run(form));
         EXPECT_EQ(builder.QueryText(), c.Built);
@@ -206,7 +199,7 @@ TEST_F(MySQLQueryProps, TheOffsetFirstFormIsKept) {
         Extender().LockMode = TMYSQLLockMode::LockInShareMode;
     };
     loadOffsetFirst();
-    ScriptedForm form;
+    UserForm form;
     form.SeeLoaded = [](const Form& f) {
         EXPECT_TRUE(f.cbLimit && f.cbOffset && f.cbLock);
         EXPECT_EQ(f.eLimit, "5");
@@ -216,7 +209,7 @@ TEST_F(MySQLQueryProps, TheOffsetFirstFormIsKept) {
     EXPECT_TRUE(Run(form));
     EXPECT_EQ(builder.QueryText(), u"Select a From t Limit 10, 5 Lock In Share Mode");
     loadOffsetFirst();
-    ScriptedForm plain;
+    UserForm plain;
     plain.Edit = [](Form& f) { f.cbOffset = false; };
     EXPECT_TRUE(Run(plain));
     EXPECT_EQ(builder.QueryText(), u"Select a From t Limit 5 Lock In Share Mode");
@@ -237,7 +230,7 @@ TEST_F(MySQLQueryProps, BadOrNegativeLimitsAreRefusedAndTheQueryStays) {
              {"5", true, "-20", "OFFSET must not be negative"},
          }) {
         Load(u"SELECT DISTINCT a FROM t");
-        ScriptedForm form;
+        UserForm form;
         form.Edit = [&](Form& f) {
             f.SelectType = Form::TSelectType::rbAll;
             f.cbLimit = true;
@@ -257,7 +250,7 @@ TEST_F(MySQLQueryProps, AnOutfileLoadsItsOptionsAndIsWrittenBack) {
         outfile.Optionally = true;
         outfile.LinesStartingBy.Reset(String(u"'>'"));
     });
-    ScriptedForm form;
+    UserForm form;
     form.SeeLoaded = [](const Form& f) {
         EXPECT_TRUE(f.cbInto && f.cbFEnclosed && f.cbFEnclosedOpt && f.cbRStarting);
         EXPECT_FALSE(f.cbFTerminated || f.cbFEscaped || f.cbRTerminated);
@@ -279,7 +272,7 @@ TEST_F(MySQLQueryProps, AnOutfileLoadsItsOptionsAndIsWrittenBack) {
 
 TEST_F(MySQLQueryProps, IntoEntriesAreSavedAsStringsWithTheirQuotesDoubled) {
     Load(u"SELECT a FROM t");
-    ScriptedForm form;
+    UserForm form;
     form.Edit = [](Form& f) {
         f.cbInto = f.cbFTerminated = f.cbRTerminated = true;
         f.eFileName = "it's.csv";
@@ -292,7 +285,7 @@ TEST_F(MySQLQueryProps, IntoEntriesAreSavedAsStringsWithTheirQuotesDoubled) {
 
 TEST_F(MySQLQueryProps, TheIntoKindChangesAndTheClauseGoesWhenUnticked) {
     LoadOutfile(u"SELECT a FROM t", [](TMYSQLSelectIntoOutfile&) {});
-    ScriptedForm dump;
+    UserForm dump;
     dump.SeeLoaded = [](const Form& f) { EXPECT_EQ(f.eFileName, "/tmp/o'k.txt"); };
     dump.Edit = [](Form& f) { f.IntoType = Form::TIntoType::rbDumpFile; };
     EXPECT_TRUE(Run(dump));
@@ -301,7 +294,7 @@ TEST_F(MySQLQueryProps, TheIntoKindChangesAndTheClauseGoesWhenUnticked) {
     TastPtr<TMYSQLSelectIntoDumpFile> file = NewNode<TMYSQLSelectIntoDumpFile>(builder.SQLContext());
     file->FileName.Reset(String(u"'d'"));
     Extender().IntoClause.Reset(std::move(file));
-    ScriptedForm none;
+    UserForm none;
     none.SeeLoaded = [](const Form& f) {
         EXPECT_EQ(f.IntoType, Form::TIntoType::rbDumpFile);
         EXPECT_FALSE(f.OutfileOptionsEnabled());
@@ -315,7 +308,7 @@ TEST_F(MySQLQueryProps, TheIntoKindChangesAndTheClauseGoesWhenUnticked) {
 TEST_F(MySQLQueryProps, AHiddenIntoClauseIsKept) {
     LoadOutfile(u"SELECT a FROM t", [](TMYSQLSelectIntoOutfile&) {});
     provider.SetDenyIntoClause(true);
-    ScriptedForm form;
+    UserForm form;
     form.SeeLoaded = [](const Form& f) {
         EXPECT_FALSE(f.tsSelectIntoShown);
         EXPECT_FALSE(f.cbInto);
@@ -326,7 +319,7 @@ TEST_F(MySQLQueryProps, AHiddenIntoClauseIsKept) {
 
 TEST_F(MySQLQueryProps, CancelLeavesTheQueryAsItWas) {
     Load(u"SELECT a FROM t");
-    class Cancelling : public ScriptedForm {
+    class Cancelling : public UserForm {
         TModalResult ShowModal() override {
             SelectType = TSelectType::rbAll;
             cbLimit = true;

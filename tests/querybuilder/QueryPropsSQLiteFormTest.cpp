@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "ScriptedForm.h"
 
 #include "dialects/sqlite/SQLiteSyntaxProvider.h"
 #include "querybuilder/QueryPropsSQLiteForm.h"
@@ -37,30 +38,22 @@ void PrintTo(const Controls& c, std::ostream* out) {
 }
 
 // The user's part: records what the dialog loaded, enters the given controls (or keeps the loaded ones) and
-// presses OK; a refused OK is shown and the user then cancels.
-class ScriptedForm : public TacQueryPropsSQLiteForm {
+// presses OK.
+class UserForm : public ScriptedForm<TacQueryPropsSQLiteForm> {
 public:
     std::optional<Controls> Entered;
     Controls Loaded{};
-    std::vector<std::string> Shown;
 
-protected:
-    TModalResult ShowModal() override {
-        Loaded = {SelectType, cbLimit, eLimit, cbOffset, eOffset};
-        if (Entered) {
-            SelectType = Entered->SelectType;
-            cbLimit = Entered->Limit;
-            eLimit = Entered->LimitText;
-            cbOffset = Entered->Offset;
-            eOffset = Entered->OffsetText;
-        }
-        try {
-            ValidateOnCloseQuery(TModalResult::mrOk);
-            return TModalResult::mrOk;
-        } catch (const Exception& error) {
-            Shown.push_back(error.Message());
-            return TModalResult::mrCancel;
-        }
+    UserForm() {
+        Enter = [this](TacQueryPropsSQLiteForm& f) {
+            Loaded = {f.SelectType, f.cbLimit, f.eLimit, f.cbOffset, f.eOffset};
+            if (!Entered) return;
+            f.SelectType = Entered->SelectType;
+            f.cbLimit = Entered->Limit;
+            f.eLimit = Entered->LimitText;
+            f.cbOffset = Entered->Offset;
+            f.eOffset = Entered->OffsetText;
+        };
     }
 };
 
@@ -73,7 +66,7 @@ protected:
     TacUnionSubQuery& Block(int index = 0) {
         return dynamic_cast<TacUnionSubQuery&>(builder.Query().GetUnionSubQuery(index));
     }
-    bool Run(ScriptedForm& form, int block = 0) { return form.Execute(Block(block), builder.SQLContext()); }
+    bool Run(UserForm& form, int block = 0) { return form.Execute(Block(block), builder.SQLContext()); }
 };
 
 struct LoadCase {
@@ -87,7 +80,7 @@ class Loading : public SQLiteQueryProps, public ::testing::WithParamInterface<Lo
 
 TEST_P(Loading, ShowsTheSelectModeAndTheContainingLimit) {
     Load(GetParam().Text);
-    ScriptedForm form;
+    UserForm form;
     Run(form);
     EXPECT_EQ(form.Loaded, GetParam().Shown);
 }
@@ -111,7 +104,7 @@ class Saving : public SQLiteQueryProps, public ::testing::WithParamInterface<Sav
 
 TEST_P(Saving, WritesTheControlsIntoTheQuery) {
     Load(GetParam().Text);
-    ScriptedForm form;
+    UserForm form;
     form.Entered = GetParam().Entered;
     EXPECT_TRUE(Run(form));
     EXPECT_TRUE(form.Shown.empty());
@@ -149,7 +142,7 @@ class Refusing : public SQLiteQueryProps, public ::testing::WithParamInterface<R
 TEST_P(Refusing, ShowsTheErrorAndLeavesTheQueryAsItWas) {
     const std::u16string text = u"Select Distinct a From t Limit 10 Offset 20";
     Load(text);
-    ScriptedForm form;
+    UserForm form;
     form.Entered = GetParam().Entered;
     EXPECT_FALSE(Run(form));
     EXPECT_EQ(form.Shown, std::vector<std::string>{GetParam().Message});
@@ -167,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SQLiteQueryProps, TheLimitBelongsToTheWholeUnionWhicheverPartIsEdited) {
     Load(u"SELECT a FROM t UNION SELECT b FROM u LIMIT 5");
-    ScriptedForm form;
+    UserForm form;
     form.Entered = Controls{TSelectType::rbDistinct, true, "6", false, ""};
     EXPECT_TRUE(Run(form, 1));
     EXPECT_EQ(form.Loaded, (Controls{TSelectType::rbNone, true, "5", false, ""}));
@@ -177,7 +170,7 @@ TEST_F(SQLiteQueryProps, TheLimitBelongsToTheWholeUnionWhicheverPartIsEdited) {
 TEST_F(SQLiteQueryProps, AnotherDialectsSelectModeLoadsAsDefaultAndIsRemovedOnOk) {
     Load(u"SELECT DISTINCT a FROM t");
     Block().SelectExpression()->SelectMode.Reset(NewNode<TSQLSubQuerySelectModeDistinctRow>(builder.SQLContext()));
-    ScriptedForm form;
+    UserForm form;
     EXPECT_TRUE(Run(form));
     EXPECT_EQ(form.Loaded.SelectType, TSelectType::rbNone);
     EXPECT_EQ(builder.QueryText(), u"Select a From t");

@@ -1,4 +1,5 @@
 #include "querybuilder/ModelFixture.h"
+#include "querybuilder/ScriptedForm.h"
 
 #include "dialects/postgresql/PGSQLSyntaxProvider.h"
 #include "dialects/postgresql/QueryPropsPgForm.h"
@@ -45,35 +46,28 @@ void PrintTo(const Controls& c, std::ostream* out) {
 }
 
 // The user's part: records what the dialog loaded, enters the given controls (or keeps the loaded ones) and
-// presses OK; a refused OK is shown and the user then cancels.
-class ScriptedForm : public TacQueryPropsPgForm {
+// presses OK.
+class UserForm : public ScriptedForm<TacQueryPropsPgForm> {
 public:
     std::optional<Controls> Entered;
     Controls Loaded{};
     bool IntoShown = false;
-    std::vector<std::string> Shown;
 
-protected:
-    TModalResult ShowModal() override {
-        Loaded = {SelectType, cbLimit, eLimit, cbOffset, eOffset, checkIntoClause, checkTemporary, editTableName};
-        IntoShown = pIntoVisible;
-        if (Entered) {
-            SelectType = Entered->SelectType;
-            cbLimit = Entered->Limit;
-            eLimit = Entered->LimitText;
-            cbOffset = Entered->Offset;
-            eOffset = Entered->OffsetText;
-            checkIntoClause = Entered->Into;
-            checkTemporary = Entered->Temporary;
-            editTableName = Entered->Table;
-        }
-        try {
-            ValidateOnCloseQuery(TModalResult::mrOk);
-            return TModalResult::mrOk;
-        } catch (const Exception& error) {
-            Shown.push_back(error.Message());
-            return TModalResult::mrCancel;
-        }
+    UserForm() {
+        Enter = [this](TacQueryPropsPgForm& f) {
+            Loaded = {f.SelectType, f.cbLimit,         f.eLimit,         f.cbOffset,
+                      f.eOffset,    f.checkIntoClause, f.checkTemporary, f.editTableName};
+            IntoShown = f.pIntoVisible;
+            if (!Entered) return;
+            f.SelectType = Entered->SelectType;
+            f.cbLimit = Entered->Limit;
+            f.eLimit = Entered->LimitText;
+            f.cbOffset = Entered->Offset;
+            f.eOffset = Entered->OffsetText;
+            f.checkIntoClause = Entered->Into;
+            f.checkTemporary = Entered->Temporary;
+            f.editTableName = Entered->Table;
+        };
     }
 };
 
@@ -86,7 +80,7 @@ protected:
     TacUnionSubQuery& Block(int index = 0) {
         return dynamic_cast<TacUnionSubQuery&>(builder.Query().GetUnionSubQuery(index));
     }
-    bool Run(ScriptedForm& form, int block = 0) { return form.Execute(Block(block), builder.SQLContext()); }
+    bool Run(UserForm& form, int block = 0) { return form.Execute(Block(block), builder.SQLContext()); }
 };
 
 struct FormCase {
@@ -105,7 +99,7 @@ class Editing : public PgQueryProps, public ::testing::WithParamInterface<FormCa
 TEST_P(Editing, LoadsTheQueryAndWritesTheControlsBackOrRefusesThem) {
     const FormCase& c = GetParam();
     Load(c.Text);
-    ScriptedForm form;
+    UserForm form;
     form.Entered = c.Entered;
     EXPECT_EQ(Run(form), c.Refusal == nullptr);
     EXPECT_EQ(form.Loaded, c.Loaded);
@@ -157,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PgQueryProps, AHiddenIntoClauseIsKeptOnOk) {
     Load(u"SELECT a INTO TEMP n FROM t");
     provider.SetDenyIntoClause(true);
-    ScriptedForm form;
+    UserForm form;
     form.Entered = C(rbDistinct);
     EXPECT_TRUE(Run(form));
     EXPECT_FALSE(form.IntoShown);
@@ -166,7 +160,7 @@ TEST_F(PgQueryProps, AHiddenIntoClauseIsKeptOnOk) {
 
 TEST_F(PgQueryProps, TheLimitBelongsToTheWholeUnionTheIntoToItsBlock) {
     Load(u"SELECT a INTO n FROM t UNION SELECT b FROM u LIMIT 5");
-    ScriptedForm form;
+    UserForm form;
     form.Entered = C(rbDistinct, true, "6");
     EXPECT_TRUE(Run(form, 1));
     EXPECT_EQ(form.Loaded, (C(rbNone, true, "5")));
