@@ -1,12 +1,14 @@
-// Peak memory and time of one very long statement recognized and replayed into records, for SQLite and
-// SQL-92 text of 1 MB and 10 MB, beside the peak of the text and its tokens alone (the time is the parse's,
-// without the scan). Each run is a child
-// process, so its peak memory is its own. Time and the memory beyond the tokens should grow linearly with
-// the length.
+// Peak memory and time of one very long statement recognized and replayed into records, and recognized with
+// its syntax tree built and freed, for SQLite and SQL-92 text of 1 MB and 10 MB, beside the peak of the text
+// and its tokens alone (the times are the parse's, without the scan). Each run is a child process, so its
+// peak memory is its own. Time and the memory beyond the tokens should grow linearly with the length.
 #include "ChildProcess.h"
 #include "dialects/sql92/SQL92Dialect.h"
+#include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "dialects/sqlite/SQLiteDialect.h"
+#include "dialects/sqlite/SQLiteSyntaxProvider.h"
 #include "rtl/Unicode.h"
+#include "sql/SQLContext.h"
 
 #include <sys/mman.h>
 
@@ -56,33 +58,56 @@ struct Scanned {
 struct Report {
     int Tokens;
     double ParseSeconds;
+    double TreeSeconds;
 };
 
 int main() {
     auto* report =
         static_cast<Report*>(mmap(nullptr, sizeof(Report), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     if (report == MAP_FAILED) return 1;
-    std::printf("%-8s %-11s %4s %10s %10s %14s %14s\n", "dialect", "shape", "MB", "tokens", "parse s", "parse peak KiB",
-                "text peak KiB");
-    for (const TacDialect* dialect : {&kSQLiteDialect, &kSQL92Dialect}) {
+    std::printf("%-8s %-11s %4s %10s %10s %14s %10s %14s %14s\n", "dialect", "shape", "MB", "tokens", "parse s",
+                "parse peak KiB", "tree s", "tree peak KiB", "text peak KiB");
+    TacSQLiteSyntaxProvider sqliteProvider;
+    TacSQL92SyntaxProvider sql92Provider;
+    const std::pair<const TacDialect*, TacBaseSyntaxProvider*> dialects[] = {{&kSQLiteDialect, &sqliteProvider},
+                                                                             {&kSQL92Dialect, &sql92Provider}};
+    for (const auto& [dialect, provider] : dialects) {
         for (const Shape& shape : kShapes) {
             for (const std::size_t mb : {1, 10}) {
                 const auto scan = [&] { return Scanned(*dialect, shape.Make(mb << 20)); };
-                const Measure scanned = InChild([&] { scan(); });
-                const Measure parsed = InChild([&] {
-                    const Scanned text = scan();
+                // Recognizes the scanned text and replays it into records: the parser, its records and the
+                // seconds it took.
+                const auto parse = [&](const Scanned& text, double& seconds) {
                     const auto start = std::chrono::steady_clock::now();
                     std::unique_ptr<TacBaseParser> parser = dialect->CreateParser(*text.Scanner);
                     if (!parser->Recognize(TacParseEntry::SelectStatement))
                         throw std::runtime_error("the statement was not recognized");
-                    parser->BuildRecords();
-                    report->ParseSeconds =
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                    const TacRecordView records = parser->BuildRecords();
+                    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                    return std::pair(std::move(parser), records);
+                };
+                const Measure scanned = InChild([&] { scan(); });
+                const Measure parsed = InChild([&] {
+                    const Scanned text = scan();
+                    parse(text, report->ParseSeconds);
                     report->Tokens = text.Scanner->GetTokenCount();
                 });
-                std::printf("%-8.*s %-11s %4zu %10d %10.2f %14ld %14ld\n", static_cast<int>(dialect->Name().size()),
-                            dialect->Name().data(), shape.Name, mb, report->Tokens, report->ParseSeconds,
-                            parsed.peakKiB, scanned.peakKiB);
+                const Measure built = InChild([&] {
+                    const Scanned text = scan();
+                    double recognized = 0;
+                    const auto [parser, records] = parse(text, recognized);
+                    const auto start = std::chrono::steady_clock::now();
+                    TacBaseSQLContext context;
+                    context.SetSyntaxProvider(provider);
+                    if (!provider->BuildSelectStatement(context, records))
+                        throw std::runtime_error("the syntax tree was not built");
+                    report->TreeSeconds =
+                        recognized + std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                });
+                std::printf("%-8.*s %-11s %4zu %10d %10.2f %14ld %10.2f %14ld %14ld\n",
+                            static_cast<int>(dialect->Name().size()), dialect->Name().data(), shape.Name, mb,
+                            report->Tokens, report->ParseSeconds, parsed.peakKiB, report->TreeSeconds, built.peakKiB,
+                            scanned.peakKiB);
                 std::fflush(stdout);
             }
         }
