@@ -7,6 +7,7 @@
 #include "rtl/Exception.h"
 #include "rtl/StrToNumber.h"
 #include "rtl/Unicode.h"
+#include "sql/Grammar.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
@@ -67,6 +68,72 @@ TastPtr<TSQLExpressionItem> IsTest(TacBaseSQLContext& context, int word, bool ne
     return test;
 }
 
+// The builders MakeExpression hands a record to, chosen by its production.
+enum class Kind : std::uint8_t {
+    Other,
+    Or,
+    And,
+    Not,
+    OperatorChain,
+    Like,
+    Between,
+    Overlaps,
+    In,
+    OperatorExpression,
+    NotNull,
+    IsNull,
+    Is,
+    Signed,
+    ArraySelection,
+    CastOperator,
+    Primary,
+    Literal,
+    FunctionCall,
+    Case,
+    Cast,
+    Extract,
+    Length,
+    Quantified
+};
+
+Kind KindOf(const TacRecordView& view) {
+    static const std::vector<Kind> kinds = [&] {
+        static constexpr std::pair<std::string_view, Kind> kNamed[] = {
+            {"SearchCondition", Kind::Or},
+            {"ExpressionAnd", Kind::And},
+            {"ExpressionNot", Kind::Not},
+            {"EqualityComparison", Kind::OperatorChain},
+            {"RelationalComparison", Kind::OperatorChain},
+            {"AdditiveExpression", Kind::OperatorChain},
+            {"MultiplicativeExpression", Kind::OperatorChain},
+            {"ExponentExpression", Kind::OperatorChain},
+            {"LikePredicate", Kind::Like},
+            {"BetweenPredicate", Kind::Between},
+            {"OverlapsPredicate", Kind::Overlaps},
+            {"InPredicate", Kind::In},
+            {"OperatorExpression", Kind::OperatorExpression},
+            {"NotNullTest", Kind::NotNull},
+            {"IsNullTest", Kind::IsNull},
+            {"IsTest", Kind::Is},
+            {"SignedExpression", Kind::Signed},
+            {"ArraySelection", Kind::ArraySelection},
+            {"CastOperatorExpression", Kind::CastOperator},
+            {"ValueExpressionPrimary", Kind::Primary},
+            {"Literal", Kind::Literal},
+            {"FunctionCall", Kind::FunctionCall},
+            {"CaseExpression", Kind::Case},
+            {"CastSpecification", Kind::Cast},
+            {"ExtractExpression", Kind::Extract},
+            {"LengthExpression", Kind::Length},
+            {"QuantifiedComparison", Kind::Quantified}};
+        std::vector<Kind> byProduction(view.Grammar().Productions().size(), Kind::Other);
+        for (const auto& [name, kind] : kNamed)
+            byProduction[static_cast<std::size_t>(TacTreeBuilder::ProductionIndex(view, name))] = kind;
+        return byProduction;
+    }();
+    return kinds[static_cast<std::size_t>(view.Production())];
+}
+
 } // namespace
 
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
@@ -75,36 +142,34 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeSearchCondition(const TacRecor
 
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&]() -> TastPtr<TSQLExpressionItem> {
-        const std::string& name = view.ProductionName();
-        if (name == "SearchCondition")
+        switch (KindOf(view)) {
+        case Kind::Or:
             return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpression(term); });
-        if (name == "ExpressionAnd")
+        case Kind::And:
             return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& term) { return MakeExpression(term); });
-        if (name == "ExpressionNot")
-            return NotChain(view, [&](const TacRecordView& operand) { return MakeExpression(operand); });
-        if (name == "EqualityComparison" || name == "RelationalComparison" || name == "AdditiveExpression" ||
-            name == "MultiplicativeExpression" || name == "ExponentExpression")
-            return MakeOperatorChain(view);
-        if (name == "LikePredicate") return MakeLikePredicate(view);
-        if (name == "BetweenPredicate") return MakeBetweenPredicate(view);
-        if (name == "OverlapsPredicate") return MakeOverlaps(view);
-        if (name == "InPredicate") return MakeInPredicate(view);
-        if (name == "OperatorExpression") return MakeOperatorExpression(view);
-        if (name == "NotNullTest") return MakeNullTest<TSQLExpressionNotNull>(view);
-        if (name == "IsNullTest") return MakeNullTest<TSQLExpressionIsNullOp>(view);
-        if (name == "IsTest") return MakeIsTest(view);
-        if (name == "SignedExpression")
+        case Kind::Not: return NotChain(view, [&](const TacRecordView& operand) { return MakeExpression(operand); });
+        case Kind::OperatorChain: return MakeOperatorChain(view);
+        case Kind::Like: return MakeLikePredicate(view);
+        case Kind::Between: return MakeBetweenPredicate(view);
+        case Kind::Overlaps: return MakeOverlaps(view);
+        case Kind::In: return MakeInPredicate(view);
+        case Kind::OperatorExpression: return MakeOperatorExpression(view);
+        case Kind::NotNull: return MakeNullTest<TSQLExpressionNotNull>(view);
+        case Kind::IsNull: return MakeNullTest<TSQLExpressionIsNullOp>(view);
+        case Kind::Is: return MakeIsTest(view);
+        case Kind::Signed:
             return PrefixChain(view, [&](const TacRecordView& operand) { return MakeExpression(operand); });
-        if (name == "ArraySelection") return MakeArraySelection(view);
-        if (name == "CastOperatorExpression") return MakeCastOperatorExpression(view);
-        if (name == "ValueExpressionPrimary") return MakeValueExpressionPrimary(view);
-        if (name == "Literal") return MakeLiteral(view);
-        if (name == "FunctionCall") return MakeFunctionCall(view);
-        if (name == "CaseExpression") return MakeCaseExpression(view);
-        if (name == "CastSpecification") return MakeCastSpecification(view);
-        if (name == "ExtractExpression") return MakeExtractExpression(view);
-        if (name == "LengthExpression") return MakeLengthExpression(view);
-        return PassThrough(view);
+        case Kind::ArraySelection: return MakeArraySelection(view);
+        case Kind::CastOperator: return MakeCastOperatorExpression(view);
+        case Kind::Primary: return MakeValueExpressionPrimary(view);
+        case Kind::Literal: return MakeLiteral(view);
+        case Kind::FunctionCall: return MakeFunctionCall(view);
+        case Kind::Case: return MakeCaseExpression(view);
+        case Kind::Cast: return MakeCastSpecification(view);
+        case Kind::Extract: return MakeExtractExpression(view);
+        case Kind::Length: return MakeLengthExpression(view);
+        default: return PassThrough(view);
+        }
     });
 }
 
@@ -151,8 +216,7 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeOperatorChain(const TacRecordV
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeRightOperand(TastPtr<TSQLExpressionItem> left,
                                                                TastPtr<TSQLOperator> op,
                                                                const TacRecordView& right) const {
-    if (right.ProductionName() == "QuantifiedComparison")
-        return MakeQuantifiedComparison(right, std::move(left), std::move(op));
+    if (KindOf(right) == Kind::Quantified) return MakeQuantifiedComparison(right, std::move(left), std::move(op));
     return TSQLExpressionOperatorBinary::CreateWithOperands(Context(), std::move(left), std::move(op),
                                                             MakeExpression(right));
 }
