@@ -88,6 +88,7 @@ enum class Kind : std::uint8_t {
     CastOperator,
     Primary,
     Literal,
+    Column,
     FunctionCall,
     Case,
     Cast,
@@ -120,6 +121,7 @@ Kind KindOf(const TacRecordView& view) {
             {"CastOperatorExpression", Kind::CastOperator},
             {"ValueExpressionPrimary", Kind::Primary},
             {"Literal", Kind::Literal},
+            {"ColumnReference", Kind::Column},
             {"FunctionCall", Kind::FunctionCall},
             {"CaseExpression", Kind::Case},
             {"CastSpecification", Kind::Cast},
@@ -163,6 +165,7 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpression(const TacRecordView
         case Kind::CastOperator: return MakeCastOperatorExpression(view);
         case Kind::Primary: return MakeValueExpressionPrimary(view);
         case Kind::Literal: return MakeLiteral(view);
+        case Kind::Column: return MakeExpressionColumn(view);
         case Kind::FunctionCall: return MakeFunctionCall(view);
         case Kind::Case: return MakeCaseExpression(view);
         case Kind::Cast: return MakeCastSpecification(view);
@@ -173,7 +176,8 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpression(const TacRecordView
     });
 }
 
-// Predicate and NumericValueFunction hand on the one production their branch holds.
+// Predicate and NumericValueFunction, where a replay keeps the records of the levels passed through, hand on the
+// one production their branch holds.
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::PassThrough(const TacRecordView& view) const {
     TacRecordView operand;
     int productions = 0;
@@ -412,11 +416,7 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeValueExpressionPrimary(const T
         param->Number = Number(branch.Text(1));
         return selectFields(std::move(param), 4);
     }
-    case 4: {
-        TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
-        column->Column.Reset(MakeColumnReference(branch.Sub(0)));
-        return column;
-    }
+    case 4: return MakeExpressionColumn(branch.Sub(0));
     case 6: {
         TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
         select->Query.Reset(MakeSubSelectStatement(branch.Sub(1)));
@@ -506,6 +506,12 @@ void PGSQLTreeBuilder::AddIntervalFields(const TacRecordView& view, TastNodeWith
 
 TastPtr<TSQLObjectColumn> PGSQLTreeBuilder::MakeColumnReference(const TacRecordView& view) const {
     return DottedName<TSQLObjectColumn>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
+}
+
+TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpressionColumn(const TacRecordView& view) const {
+    TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
+    column->Column.Reset(MakeColumnReference(view));
+    return column;
 }
 
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeFunctionCall(const TacRecordView& view) const {
