@@ -21,6 +21,8 @@
 #include "sql/tree/SubSelectStatement.h"
 #include "sql/tree/Token.h"
 
+#include <array>
+
 namespace velmar {
 
 namespace {
@@ -118,30 +120,45 @@ const SpacedWordKinds& SpacedWords() {
     return kinds;
 }
 
+// The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
+// takes the record of a lower level in place of its own.
+enum class Level { SearchCondition, Or, And, Not, Predicate, Additive, Multiplicative, Unary };
+
+[[gnu::always_inline]] inline int LevelOf(const TacRecordView& view, Level level) {
+    static const std::array<int, 8> levels = TacTreeBuilder::ProductionIndices<8>(
+        view, {"SearchCondition", "Expression", "ExpressionAnd", "ExpressionNot", "Predicate", "AdditiveExpression",
+               "MultiplicativeExpression", "UnaryExpression"});
+    return levels[static_cast<std::size_t>(level)];
+}
+
 } // namespace
 
 // A join's ON condition is an Expression of its own; the shared join builder reads it as a condition too.
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
-    return MakeExpression(view.ProductionName() == "SearchCondition" ? view.Sub(0) : view);
+    return MakeExpression(view.Production() == LevelOf(view, Level::SearchCondition) ? view.Sub(0) : view);
 }
 
 // OR and ||, AND and && make the same nodes.
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
+        if (view.Production() != LevelOf(view, Level::Or)) return MakeExpressionAnd(view);
         return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpressionAnd(term); });
     });
 }
 
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeExpressionAnd(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::And)) return MakeExpressionNot(view);
     return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& factor) { return MakeExpressionNot(factor); });
 }
 
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeExpressionNot(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Not)) return MakePredicate(view);
     return NotChain(view, [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 // One test per predicate; its left operand is null in a criteria cell that omits it.
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakePredicate(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Predicate)) return MakeAdditiveExpression(view);
     const TacRecordView form = view.Construct(1);
     if (form.Decision() == 0) return MakeAdditiveExpression(form.Sub(0));
     if (form.Decision() == 2) {
@@ -233,16 +250,19 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeQuantifiedComparison(const Tac
 }
 
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Additive)) return MakeMultiplicativeExpression(view);
     return BinaryChain(view, [&](const TacRecordView& operand) { return MakeMultiplicativeExpression(operand); });
 }
 
 // The ten operators share one level; MOD and DIV keep the case written.
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeMultiplicativeExpression(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Multiplicative)) return MakeUnaryExpression(view);
     return BinaryChain(view, [&](const TacRecordView& operand) { return MakeUnaryExpression(operand); });
 }
 
 // A sign is never folded into a number: -5 is a prefix operation on 5.
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeUnaryExpression(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Unary)) return MakePrimaryExpression(view);
     return PrefixChain(view, [&](const TacRecordView& primary) { return MakePrimaryExpression(primary); });
 }
 

@@ -18,10 +18,11 @@ class TPgSQLSelectIntoClause;
 class TastNodeWithList;
 
 // The PostgreSQL tree builders: one Make<Prod> per production of the PostgreSQL grammar, the SELECT shape read by
-// TacSelectTreeBuilder, the productions of the condition and expression ladder reached through MakeExpression by
-// their name. The statements and SELECT blocks are made under the PostgreSQL provider, whose extenders receive
-// LIMIT, OFFSET and INTO. In a criteria cell a comparison, predicate or test may lack its left operand: the
-// builders leave it null.
+// TacSelectTreeBuilder, the productions of the condition and expression ladder reached through MakeExpression by their
+// production. The levels the grammar marks %passthrough leave no record where they hold one operand alone, so that a
+// builder may be handed the record of a lower level: MakeExpression reads whichever it gets. The statements and SELECT
+// blocks are made under the PostgreSQL provider, whose extenders receive LIMIT, OFFSET and INTO. In a criteria cell a
+// comparison, predicate or test may lack its left operand: the builders leave it null.
 class PGSQLTreeBuilder : public TacSelectTreeBuilder {
 public:
     using TacSelectTreeBuilder::TacSelectTreeBuilder;
@@ -62,6 +63,7 @@ private:
     void MakeIntervalLiteral(const TacRecordView& view, TSQLExpressionConstant& constant) const;
     void AddIntervalFields(const TacRecordView& view, TastNodeWithList& fields) const;
     TastPtr<TSQLObjectColumn> MakeColumnReference(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpressionColumn(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeFunctionCall(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeCaseExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeCastSpecification(const TacRecordView& view) const;

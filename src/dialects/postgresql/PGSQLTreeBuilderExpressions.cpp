@@ -7,6 +7,7 @@
 #include "rtl/Exception.h"
 #include "rtl/StrToNumber.h"
 #include "rtl/Unicode.h"
+#include "sql/Grammar.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
@@ -45,6 +46,12 @@ const TacFixedTexts& FixedTexts() {
 
 std::int32_t Number(std::u16string_view text) { return StrToInt(Utf16ToUtf8(text)); }
 
+// A token of the literal that takes over its copy of the text, so that a long string is copied once.
+template <class Token>
+void AddLiteralToken(TSQLExpressionConstant& constant, std::u16string_view text) {
+    constant.AddToken(NewToken<Token>(constant.Context(), std::u16string(text)), false, 2);
+}
+
 // IS [NOT] TRUE, FALSE, NULL or UNKNOWN, by the branch of the word.
 TastPtr<TSQLExpressionItem> IsTest(TacBaseSQLContext& context, int word, bool negated,
                                    TastPtr<TSQLExpressionItem> operand) {
@@ -67,48 +74,156 @@ TastPtr<TSQLExpressionItem> IsTest(TacBaseSQLContext& context, int word, bool ne
     return test;
 }
 
+// The builders MakeExpression hands a record to, chosen by its production.
+enum class Kind : std::uint8_t {
+    Other,
+    Or,
+    And,
+    Not,
+    OperatorChain,
+    Like,
+    Between,
+    Overlaps,
+    In,
+    OperatorExpression,
+    NotNull,
+    IsNull,
+    Is,
+    Signed,
+    ArraySelection,
+    CastOperator,
+    Primary,
+    Literal,
+    Column,
+    FunctionCall,
+    Case,
+    Cast,
+    Extract,
+    Length,
+    Quantified
+};
+
+Kind KindOf(const TacRecordView& view) {
+    static const std::vector<Kind> kinds = [&] {
+        static constexpr std::pair<std::string_view, Kind> kNamed[] = {
+            {"SearchCondition", Kind::Or},
+            {"ExpressionAnd", Kind::And},
+            {"ExpressionNot", Kind::Not},
+            {"EqualityComparison", Kind::OperatorChain},
+            {"RelationalComparison", Kind::OperatorChain},
+            {"AdditiveExpression", Kind::OperatorChain},
+            {"MultiplicativeExpression", Kind::OperatorChain},
+            {"ExponentExpression", Kind::OperatorChain},
+            {"LikePredicate", Kind::Like},
+            {"BetweenPredicate", Kind::Between},
+            {"OverlapsPredicate", Kind::Overlaps},
+            {"InPredicate", Kind::In},
+            {"OperatorExpression", Kind::OperatorExpression},
+            {"NotNullTest", Kind::NotNull},
+            {"IsNullTest", Kind::IsNull},
+            {"IsTest", Kind::Is},
+            {"SignedExpression", Kind::Signed},
+            {"ArraySelection", Kind::ArraySelection},
+            {"CastOperatorExpression", Kind::CastOperator},
+            {"ValueExpressionPrimary", Kind::Primary},
+            {"Literal", Kind::Literal},
+            {"ColumnReference", Kind::Column},
+            {"FunctionCall", Kind::FunctionCall},
+            {"CaseExpression", Kind::Case},
+            {"CastSpecification", Kind::Cast},
+            {"ExtractExpression", Kind::Extract},
+            {"LengthExpression", Kind::Length},
+            {"QuantifiedComparison", Kind::Quantified}};
+        std::vector<Kind> byProduction(view.Grammar().Productions().size(), Kind::Other);
+        for (const auto& [name, kind] : kNamed)
+            byProduction[static_cast<std::size_t>(TacTreeBuilder::ProductionIndex(view, name))] = kind;
+        return byProduction;
+    }();
+    return kinds[static_cast<std::size_t>(view.Production())];
+}
+
+// The comparison, predicate and test levels begin with alternatives, one branch of which is the operand alone,
+// and go on with options and repetitions; they keep their records where they hold the operand alone.
+bool KeepsALoneOperand(Kind kind) {
+    switch (kind) {
+    case Kind::OperatorChain:
+    case Kind::Between:
+    case Kind::In:
+    case Kind::OperatorExpression:
+    case Kind::NotNull:
+    case Kind::IsNull:
+    case Kind::Is: return true;
+    default: return false;
+    }
+}
+
+// The operand of such a level where its path took the operand's branch and passed the rest without items, so
+// that the level's builder would hand it on unchanged; a view without a record otherwise.
+TacRecordView LoneOperand(const TacRecordView& view) {
+    TacRecordView operand;
+    for (const TacRecordItem item : view) {
+        if (!item.IsConstruct()) return {};
+        const TacRecordView record = item.Record();
+        if (operand) {
+            if (!record.Empty()) return {};
+        } else if (!(operand = record.SoleProduction())) {
+            return {};
+        }
+    }
+    return operand;
+}
+
 } // namespace
 
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
     return MakeExpression(view);
 }
 
+// A level that only hands its operand on is stepped over here, without a builder call of its own.
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&]() -> TastPtr<TSQLExpressionItem> {
-        const std::string& name = view.ProductionName();
-        if (name == "SearchCondition")
-            return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpression(term); });
-        if (name == "ExpressionAnd")
-            return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& term) { return MakeExpression(term); });
-        if (name == "ExpressionNot")
-            return NotChain(view, [&](const TacRecordView& operand) { return MakeExpression(operand); });
-        if (name == "EqualityComparison" || name == "RelationalComparison" || name == "AdditiveExpression" ||
-            name == "MultiplicativeExpression" || name == "ExponentExpression")
-            return MakeOperatorChain(view);
-        if (name == "LikePredicate") return MakeLikePredicate(view);
-        if (name == "BetweenPredicate") return MakeBetweenPredicate(view);
-        if (name == "OverlapsPredicate") return MakeOverlaps(view);
-        if (name == "InPredicate") return MakeInPredicate(view);
-        if (name == "OperatorExpression") return MakeOperatorExpression(view);
-        if (name == "NotNullTest") return MakeNullTest<TSQLExpressionNotNull>(view);
-        if (name == "IsNullTest") return MakeNullTest<TSQLExpressionIsNullOp>(view);
-        if (name == "IsTest") return MakeIsTest(view);
-        if (name == "SignedExpression")
-            return PrefixChain(view, [&](const TacRecordView& operand) { return MakeExpression(operand); });
-        if (name == "ArraySelection") return MakeArraySelection(view);
-        if (name == "CastOperatorExpression") return MakeCastOperatorExpression(view);
-        if (name == "ValueExpressionPrimary") return MakeValueExpressionPrimary(view);
-        if (name == "Literal") return MakeLiteral(view);
-        if (name == "FunctionCall") return MakeFunctionCall(view);
-        if (name == "CaseExpression") return MakeCaseExpression(view);
-        if (name == "CastSpecification") return MakeCastSpecification(view);
-        if (name == "ExtractExpression") return MakeExtractExpression(view);
-        if (name == "LengthExpression") return MakeLengthExpression(view);
-        return PassThrough(view);
+        TacRecordView level = view;
+        Kind kind = KindOf(level);
+        while (KeepsALoneOperand(kind)) {
+            const TacRecordView operand = LoneOperand(level);
+            if (!operand) break;
+            level = operand;
+            kind = KindOf(level);
+        }
+        switch (kind) {
+        case Kind::Or:
+            return Collect<TSQLExpressionOr>(level, [&](const TacRecordView& term) { return MakeExpression(term); });
+        case Kind::And:
+            return Collect<TSQLExpressionAnd>(level, [&](const TacRecordView& term) { return MakeExpression(term); });
+        case Kind::Not: return NotChain(level, [&](const TacRecordView& operand) { return MakeExpression(operand); });
+        case Kind::OperatorChain: return MakeOperatorChain(level);
+        case Kind::Like: return MakeLikePredicate(level);
+        case Kind::Between: return MakeBetweenPredicate(level);
+        case Kind::Overlaps: return MakeOverlaps(level);
+        case Kind::In: return MakeInPredicate(level);
+        case Kind::OperatorExpression: return MakeOperatorExpression(level);
+        case Kind::NotNull: return MakeNullTest<TSQLExpressionNotNull>(level);
+        case Kind::IsNull: return MakeNullTest<TSQLExpressionIsNullOp>(level);
+        case Kind::Is: return MakeIsTest(level);
+        case Kind::Signed:
+            return PrefixChain(level, [&](const TacRecordView& operand) { return MakeExpression(operand); });
+        case Kind::ArraySelection: return MakeArraySelection(level);
+        case Kind::CastOperator: return MakeCastOperatorExpression(level);
+        case Kind::Primary: return MakeValueExpressionPrimary(level);
+        case Kind::Literal: return MakeLiteral(level);
+        case Kind::Column: return MakeExpressionColumn(level);
+        case Kind::FunctionCall: return MakeFunctionCall(level);
+        case Kind::Case: return MakeCaseExpression(level);
+        case Kind::Cast: return MakeCastSpecification(level);
+        case Kind::Extract: return MakeExtractExpression(level);
+        case Kind::Length: return MakeLengthExpression(level);
+        default: return PassThrough(level);
+        }
     });
 }
 
-// Predicate and NumericValueFunction hand on the one production their branch holds.
+// Predicate and NumericValueFunction, where a replay keeps the records of the levels passed through, hand on the
+// one production their branch holds.
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::PassThrough(const TacRecordView& view) const {
     TacRecordView operand;
     int productions = 0;
@@ -151,8 +266,7 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeOperatorChain(const TacRecordV
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeRightOperand(TastPtr<TSQLExpressionItem> left,
                                                                TastPtr<TSQLOperator> op,
                                                                const TacRecordView& right) const {
-    if (right.ProductionName() == "QuantifiedComparison")
-        return MakeQuantifiedComparison(right, std::move(left), std::move(op));
+    if (KindOf(right) == Kind::Quantified) return MakeQuantifiedComparison(right, std::move(left), std::move(op));
     return TSQLExpressionOperatorBinary::CreateWithOperands(Context(), std::move(left), std::move(op),
                                                             MakeExpression(right));
 }
@@ -348,11 +462,7 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeValueExpressionPrimary(const T
         param->Number = Number(branch.Text(1));
         return selectFields(std::move(param), 4);
     }
-    case 4: {
-        TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
-        column->Column.Reset(MakeColumnReference(branch.Sub(0)));
-        return column;
-    }
+    case 4: return MakeExpressionColumn(branch.Sub(0));
     case 6: {
         TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
         select->Query.Reset(MakeSubSelectStatement(branch.Sub(1)));
@@ -391,13 +501,13 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeLiteral(const TacRecordView& v
     const TacRecordView branch = view.Construct(1);
     switch (branch.Decision()) {
     case 0:
-    case 1: constant->AddNumber(std::u16string(branch.Text(0)), false, 2); break;
+    case 1: AddLiteralToken<TastTokenNumber>(*constant, branch.Text(0)); break;
     case 2: constant->AddKeyword(u"Null", false, 2); break;
     case 3: constant->AddKeyword(u"True", false, 2); break;
     case 4: constant->AddKeyword(u"False", false, 2); break;
     case 5:
-    case 6: constant->AddString(std::u16string(branch.Text(0)), false, 2); break;
-    case 7: constant->AddString(std::u16string(FirstToken(branch.Sub(0)).Text), false, 2); break;
+    case 6: AddLiteralToken<TastTokenString>(*constant, branch.Text(0)); break;
+    case 7: AddLiteralToken<TastTokenString>(*constant, FirstToken(branch.Sub(0)).Text); break;
     default: MakeIntervalLiteral(branch.Sub(0), *constant); break;
     }
     return constant;
@@ -408,7 +518,7 @@ void PGSQLTreeBuilder::MakeIntervalLiteral(const TacRecordView& view, TSQLExpres
     constant.AddKeyword(u"Interval", false, 2);
     constant.AddSpace(2);
     if (view.Taken(1)) constant.AddSymbol(std::u16string(FirstToken(view.Construct(1)).Text), false, 2);
-    constant.AddString(std::u16string(FirstToken(view.Sub(2)).Text), false, 2);
+    AddLiteralToken<TastTokenString>(constant, FirstToken(view.Sub(2)).Text);
     constant.AddSpace(2);
     TastPtr<TastNodeWithList> qualifier = New<TastNodeWithList>();
     if (view.Taken(3)) AddIntervalFields(view.Construct(3).Sub(0), *qualifier);
@@ -442,6 +552,12 @@ void PGSQLTreeBuilder::AddIntervalFields(const TacRecordView& view, TastNodeWith
 
 TastPtr<TSQLObjectColumn> PGSQLTreeBuilder::MakeColumnReference(const TacRecordView& view) const {
     return DottedName<TSQLObjectColumn>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
+}
+
+TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpressionColumn(const TacRecordView& view) const {
+    TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
+    column->Column.Reset(MakeColumnReference(view));
+    return column;
 }
 
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeFunctionCall(const TacRecordView& view) const {

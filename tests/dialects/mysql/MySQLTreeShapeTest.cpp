@@ -1,5 +1,8 @@
+#include "MySQLCases.h"
 #include "MySQLTrees.h"
 
+#include "dialects/FullRecordTrees.h"
+#include "dialects/mysql/MySQLDialect.h"
 #include "dialects/mysql/MySQLExtenders.h"
 #include "dialects/mysql/MySQLSelectIntoFile.h"
 #include "rtl/Exception.h"
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace velmar::test {
 namespace {
@@ -369,6 +373,18 @@ TEST(MySQLTreeShapeTest, TheExtendersHoldTheClausesOfMySQL) {
     EXPECT_EQ(string.Text(), u"'x'");
     EXPECT_EQ(NodeShape(*literal.CharsetIntroducer), "_latin1");
     EXPECT_EQ(NodeShape(*literal.Collation), "latin1_bin");
+}
+
+TEST(MySQLTreeShapeTest, FullRecordsMakeTheSameTrees) {
+    std::vector<GrammarCase> cases;
+    for (const char16_t* text : kMySQLMainRoadTexts) cases.push_back({text, true});
+    for (const MySQLCase& c : kMySQLStatements) cases.push_back(c.Grammar);
+    for (const MySQLCase& c : kMySQLExpressions) {
+        cases.push_back(c.Grammar);
+        cases.back().Entry = TacParseEntry::SearchCondition;
+    }
+    MySQLTrees trees;
+    ExpectTheSameTreesFromFullRecords(trees, kMySQLDialect, cases);
 }
 
 } // namespace

@@ -1,12 +1,16 @@
+#include "PGSQLCases.h"
 #include "PGSQLTrees.h"
 
+#include "dialects/FullRecordTrees.h"
 #include "dialects/postgresql/PGSQLOperator.h"
+#include "dialects/postgresql/PostgreSQLDialect.h"
 #include "sql/tree/ExpressionOperation.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmar::test {
 namespace {
@@ -151,6 +155,16 @@ TEST(PGSQLTreeShapeTest, TheOperatorFormKeepsItsSchema) {
             EXPECT_FALSE(pgOperator->Schema);
         }
     }
+}
+
+TEST(PGSQLTreeShapeTest, FullRecordsMakeTheSameTrees) {
+    std::vector<GrammarCase> cases;
+    for (const char16_t* text : kPGSQLMainRoadTexts) cases.push_back({text, true});
+    for (const std::span<const PGSQLCase> table :
+         {std::span<const PGSQLCase>(kPGSQLStatements), std::span<const PGSQLCase>(kPGSQLConditions)})
+        for (const PGSQLCase& c : table) cases.push_back(c.Case);
+    PGSQLTrees trees;
+    ExpectTheSameTreesFromFullRecords(trees, kPostgreSQLDialect, cases);
 }
 
 } // namespace
