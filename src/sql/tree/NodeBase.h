@@ -103,7 +103,7 @@ public:
     // Every child field of every node registers here as the node is made. A field registers with the class
     // that declares it, so the table it leads to is the one kept with its class, or with the table of the
     // class's field before.
-    int Add(TastChildSlot& address, const TastNodeClass& registeringClass) {
+    [[gnu::always_inline]] int Add(TastChildSlot& address, const TastNodeClass& registeringClass) {
         const TastFieldsTable* previous = table_;
         const TastFieldsTable* next =
             (previous->Last.Class == &registeringClass ? previous->NextOfClass : registeringClass.FirstFields)
@@ -131,7 +131,8 @@ private:
 // The field frees its node when it is destroyed (last declared first).
 class TastChildSlot {
 public:
-    TastChildSlot(TastNodeBase& owner, const TastNodeClass& registeringClass);
+    // Inlined: every node registers its fields as it is made, and the call cost more than the registration.
+    [[gnu::always_inline]] TastChildSlot(TastNodeBase& owner, const TastNodeClass& registeringClass);
     TastChildSlot(const TastChildSlot&) = delete;
     TastChildSlot& operator=(const TastChildSlot&) = delete;
 
@@ -287,7 +288,7 @@ private:
     std::unique_ptr<TacStatsColumns> statsColumns_;
 };
 
-inline TastChildSlot::TastChildSlot(TastNodeBase& owner, const TastNodeClass& registeringClass) {
+[[gnu::always_inline]] inline TastChildSlot::TastChildSlot(TastNodeBase& owner, const TastNodeClass& registeringClass) {
     owner.ChildFields().Add(*this, registeringClass);
 }
 
@@ -370,7 +371,8 @@ Items CloneNodes(const Items& items, TacBaseSQLContext& context) {
 template <class T, class... Args>
 TastPtr<T> TastNodeFactory::New(TacBaseSQLContext& context, Args&&... args) {
     TastPtr<T> node(new T(context, std::forward<Args>(args)...));
-    static_cast<TastNodeBase*>(node.get())->AfterConstruction();
+    // The object is a T, so its own AfterConstruction is called without the virtual dispatch.
+    node->T::AfterConstruction();
     return node;
 }
 
