@@ -258,7 +258,8 @@ public:
                               bool separatorAfter);
 
 protected:
-    explicit TastNodeBase(TacBaseSQLContext& context);
+    // Inline, as every node is made through it.
+    explicit TastNodeBase(TacBaseSQLContext& context) : context_(context) {}
 
     // UpdateStatistics with the given child's taken before the others'.
     int UpdateStatisticsChildFirst(const TastNodeBase* first);
@@ -282,10 +283,16 @@ private:
 
     static void ForEachDescendantOf(const TastNodeBase& node, void (*call)(void*, TastNodeBase&), void* callback);
 
+    // Frees a statistics list out of line: the lists are incomplete here, and most nodes never have them.
+    struct StatsDeleter {
+        void operator()(TacStatsObjects* list) const noexcept;
+        void operator()(TacStatsColumns* list) const noexcept;
+    };
+
     TacBaseSQLContext& context_;
     TastFieldsList childFields_;
-    std::unique_ptr<TacStatsObjects> statsObjects_;
-    std::unique_ptr<TacStatsColumns> statsColumns_;
+    std::unique_ptr<TacStatsObjects, StatsDeleter> statsObjects_;
+    std::unique_ptr<TacStatsColumns, StatsDeleter> statsColumns_;
 };
 
 [[gnu::always_inline]] inline TastChildSlot::TastChildSlot(TastNodeBase& owner, const TastNodeClass& registeringClass) {
