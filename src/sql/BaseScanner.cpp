@@ -115,6 +115,7 @@ const TacToken& TacBaseScanner::NoTextEnd() {
 TacBaseScanner::TacBaseScanner() { IgnoreSet.SetFlag(u' ', true); }
 
 TacBaseScanner::~TacBaseScanner() {
+    TakeBackText();
     if (tokens_.capacity() > tSpareTokens.capacity() && tokens_.capacity() <= kKeptTokens) {
         tokens_.clear();
         tSpareTokens.swap(tokens_);
@@ -123,8 +124,11 @@ TacBaseScanner::~TacBaseScanner() {
 }
 
 void TacBaseScanner::Tokenize(std::u16string_view text) {
+    TakeBackText();
     if (text_.capacity() < tSpareText.capacity()) text_.swap(tSpareText);
     text_.assign(text);
+    textData_ = text_.data();
+    textSize_ = text_.size();
     ownTexts_.clear();
     Buffer.SetText(text_);
     Pos = -1;
@@ -164,6 +168,26 @@ void TacBaseScanner::SkipTo(std::int32_t end) {
         }
     }
     SkipWithinLine(end);
+}
+
+void TacBaseScanner::TakeBackText() {
+    if (sharedText_ != nullptr && sharedText_.use_count() == 1 && sharedText_->capacity() > text_.capacity())
+        text_.swap(*sharedText_);
+    sharedText_.reset();
+}
+
+TacSharedText TacBaseScanner::ShareText(std::u16string_view tokenText) const {
+    if (textData_ == nullptr || tokenText.data() < textData_ ||
+        tokenText.data() + tokenText.size() > textData_ + textSize_)
+        return {};
+    if (sharedText_ == nullptr) {
+        // A copy held in the string object itself would move with it, away from where the tokens see it.
+        if (text_.capacity() > std::u16string().capacity())
+            sharedText_ = std::make_shared<std::u16string>(std::move(text_));
+        else
+            sharedText_ = std::make_shared<std::u16string>(text_);
+    }
+    return {sharedText_, static_cast<std::size_t>(tokenText.data() - textData_), tokenText.size()};
 }
 
 TacToken TacBaseScanner::Kept(TacTokenDraft& draft) {

@@ -102,6 +102,10 @@ public:
         return tokens_[static_cast<std::size_t>(index)];
     }
     const std::vector<TacToken>& Tokens() const { return tokens_; }
+    // The token text where it lies in the scanner's copy of the text, as a part of that copy that stays valid
+    // after the scanner reads another text or is destroyed; no Whole for a text of its own. The copy is handed
+    // over rather than copied where it is long, so that a long literal kept this way is never copied.
+    TacSharedText ShareText(std::u16string_view tokenText) const;
 
     bool SkipComments = true;
     bool SkipWhitespace = true;
@@ -157,9 +161,16 @@ private:
     // The token with its text in the copy of the text where it stands there as written, else among the texts
     // of their own (a string continued on the next line, a line break a comment held).
     TacToken Kept(TacTokenDraft& draft);
+    // A copy ShareText handed over that nothing else holds any more comes back, with its room; the share goes.
+    void TakeBackText();
 
     std::vector<TacToken> tokens_;
-    std::u16string text_; // the copy of the text that the tokens refer to
+    // The copy of the text that the tokens refer to, until ShareText hands it over to sharedText_; their texts
+    // lie in the copy from textData_ on.
+    mutable std::u16string text_;
+    mutable std::shared_ptr<std::u16string> sharedText_;
+    const char16_t* textData_ = nullptr;
+    std::size_t textSize_ = 0;
     // A list rather than a deque, which would allocate at the scanner's construction.
     std::forward_list<std::u16string> ownTexts_;
 };

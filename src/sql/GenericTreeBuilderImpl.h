@@ -299,7 +299,7 @@ TastPtr<TSQLType> TacGenericTreeBuilder<Builder>::MakeTypeUser(const TacRecordVi
 
 template <class Builder>
 TastPtr<TastTokenString> TacGenericTreeBuilder<Builder>::MakeTokenString(const TacRecordView& view) const {
-    return NewToken<TastTokenString>(Context(), std::u16string(view.Text(0)));
+    return TokenWithText<TastTokenString>(view, 0);
 }
 
 template <class Builder>

@@ -68,6 +68,8 @@ public:
     const std::string& ProductionName() const;
     // The grammar of the records; the view must have a record.
     const TacGrammar& Grammar() const { return records_->Grammar(); }
+    // The scanner whose tokens the records hold; the view must have a record.
+    const TacBaseScanner& Scanner() const { return records_->Scanner(); }
     // The construct's number within its production, 0 for a production.
     int ConstructNumber() const { return present_ ? records_->ConstructNumber(tag_) : 0; }
     // An option 1 (0 skipped), alternatives the branch from 0, a repetition its number of rounds, a round 1.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,16 @@ struct TacTokenDraft {
     std::int32_t Col = 0;
     std::int32_t Line = 0;
     std::u16string Text;
+};
+
+// A part of a scanned text that outlives its scanner: the scanner's copy of the whole text, shared, and where
+// the part lies in it.
+struct TacSharedText {
+    std::shared_ptr<const std::u16string> Whole;
+    std::size_t Offset = 0;
+    std::size_t Length = 0;
+
+    std::u16string_view View() const { return std::u16string_view(*Whole).substr(Offset, Length); }
 };
 
 } // namespace velmar

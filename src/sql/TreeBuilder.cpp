@@ -1,6 +1,7 @@
 #include "sql/TreeBuilder.h"
 
 #include "rtl/Exception.h"
+#include "sql/BaseScanner.h"
 #include "sql/Grammar.h"
 #include "sql/SQLContext.h"
 #include "sql/TokenVocabulary.h"
@@ -224,6 +225,13 @@ TastPtr<TastTokenIdentifier> TacTreeBuilder::Identifier(const TacToken& token, b
         }
     }
     return TastTokenIdentifier::CreateWithCase(context_, name, true);
+}
+
+TacSharedText TacTreeBuilder::SharedLongText(const TacRecordView& view, std::size_t at) {
+    // Shorter texts are copied: sharing costs an allocation and a count of its own.
+    constexpr std::size_t kSharedLength = 1024;
+    const std::u16string_view text = view.Text(at);
+    return text.size() >= kSharedLength ? view.Scanner().ShareText(text) : TacSharedText{};
 }
 
 TastPtr<TSQLExpressionItem> TacTreeBuilder::BinaryOperation(TastPtr<TSQLExpressionItem> left, const std::u16string& op,

@@ -4,6 +4,7 @@
 #include "sql/NameParts.h"
 #include "sql/RecordView.h"
 #include "sql/tree/NodeBase.h"
+#include "sql/tree/Token.h"
 
 #include <array>
 #include <initializer_list>
@@ -143,6 +144,16 @@ public:
     TastPtr<TastTokenIdentifier> Identifier(const TacToken& token, bool quoted, std::u16string_view openQuote,
                                             std::u16string_view closeQuote) const;
 
+    // A token of class T holding the text of the token at the position of the record. A long text (a string
+    // literal of a page or more) stays in the scanner's copy of the statement, shared, until the token's text is
+    // first read, so that building and freeing the tree does not copy it.
+    template <class T>
+    TastPtr<T> TokenWithText(const TacRecordView& view, std::size_t at) const {
+        if (TacSharedText shared = SharedLongText(view, at); shared.Whole != nullptr)
+            return NewToken<T>(context_, std::move(shared));
+        return NewToken<T>(context_, std::u16string(view.Text(at)));
+    }
+
     // A dotted name of class Name from the sub-productions of the record, each made into a part by part
     // (leftmost first in the text); the parts are stored right to left, so part 0 is the rightmost.
     template <class Name, class Part>
@@ -244,6 +255,10 @@ public:
     static void Respell(TSQLQualifiedName& name, const TacQualifiedNameParts& spelling);
 
 private:
+    // The text of the token at the position as a part of its scanner's shared copy of the text where it is long;
+    // no Whole otherwise.
+    static TacSharedText SharedLongText(const TacRecordView& view, std::size_t at);
+
     // Visits the branches of a run of records of the form ( prefix itself | operand ) in text order and returns
     // the operand's record. Where the grammar passes the innermost level through, the operand's record stands
     // in the last prefix's branch in place of the level's.

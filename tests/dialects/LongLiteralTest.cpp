@@ -1,11 +1,21 @@
 // Strings, quoted names, comments, numbers and blanks are read in runs, searched for in blocks of code
 // units, not character by character: every token keeps the text as written and its place, across line
 // breaks, doubled quotes and block boundaries.
+#include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "dialects/sqlite/SQLiteScanner.h"
+#include "dialects/sqlite/SQLiteSyntaxProvider.h"
+#include "dialects/universal/UniversalSyntaxProvider.h"
+#include "rtl/Unicode.h"
+#include "sql/SQLBuilder.h"
+#include "sql/SQLContext.h"
 #include "sql/TokenPlaces.h"
+#include "sql/tree/NodeBase.h"
 
 #include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
 
 namespace velmar::test {
 namespace {
@@ -110,6 +120,26 @@ TEST(LongLiteralTest, AMegabyteStringIsOneTokenThatParses) {
     EXPECT_EQ(scanner.GetToken(1).Text, u"'" + body + u"'");
     EXPECT_EQ(scanner.GetToken(2).Col, static_cast<int>(body.size()) + 11);
     EXPECT_TRUE(kSQLiteDialect.CreateParser(scanner)->Recognize(TacParseEntry::SelectStatement));
+}
+
+// A literal of a page or more stays in the scanned statement until its text is read: its tree outlives the next
+// statement the context parses and writes the literal back whole, in each dialect whose builders make it.
+TEST(LongLiteralTest, ALongLiteralsTreeOutlivesTheNextParse) {
+    const std::u16string literal = u"'" + std::u16string(5000, u'a') + u"''s'";
+    TacSQLiteSyntaxProvider sqlite;
+    TacSQL92SyntaxProvider sql92;
+    TacUniversalSyntaxProvider universal;
+    for (TacBaseSyntaxProvider* provider : std::initializer_list<TacBaseSyntaxProvider*>{&sqlite, &sql92, &universal}) {
+        TacBaseSQLContext context;
+        context.SetSyntaxProvider(provider);
+        const TastNodeHandle first = context.ParseSelectStatement(u"SELECT " + literal + u" FROM t");
+        const TastNodeHandle second = context.ParseSelectStatement(u"SELECT 'b' FROM t");
+        ASSERT_NE(first, nullptr);
+        TSQLBuilderFast builder;
+        const std::u16string written = NodeCast<TastNode>(*first).GetSQLText(builder);
+        EXPECT_NE(written.find(literal), std::u16string::npos) << Utf16ToUtf8(written.substr(0, 40));
+        EXPECT_EQ(NodeCast<TastNode>(*first->CreateClone(context)).GetSQLText(builder), written);
+    }
 }
 
 } // namespace

@@ -66,6 +66,28 @@ TEST(BaseScannerTest, IndexOutsideTheListGivesTheEndToken) {
     EXPECT_EQ(scanner.GetToken(scanner.GetTokenCount()).Text, u"EOF");
 }
 
+TEST(BaseScannerTest, ASharedTokenTextOutlivesTheNextTextAndTheScanner) {
+    const std::u16string name(5000, u'b');
+    TacSharedText longName;
+    TacSharedText shortName;
+    {
+        ToyScanner scanner;
+        scanner.Tokenize(u"a " + name + u" c");
+        longName = scanner.ShareText(scanner.GetToken(1).Text);
+        EXPECT_EQ(scanner.GetToken(2).Text, u"c");
+        EXPECT_EQ(scanner.ShareText(scanner.GetToken(3).Text).Whole, nullptr) << "the end token's text is its own";
+        EXPECT_EQ(scanner.ShareText(u"c").Whole, nullptr);
+        scanner.Tokenize(u"a c");
+        shortName = scanner.ShareText(scanner.GetToken(1).Text);
+        scanner.Tokenize(u"c " + name);
+        EXPECT_EQ(scanner.GetToken(1).Text, name);
+    }
+    ASSERT_NE(longName.Whole, nullptr);
+    EXPECT_EQ(longName.View(), name);
+    ASSERT_NE(shortName.Whole, nullptr);
+    EXPECT_EQ(shortName.View(), u"c");
+}
+
 TEST(BaseScannerTest, WithoutSkippingBlanksAndCommentsTheyBecomeTokens) {
     ToyScanner scanner;
     scanner.SkipWhitespace = false;

@@ -83,7 +83,7 @@ TastPtr<TastTokenIdentifier> SQLiteTreeBuilder::MakeIdentifier(const TacRecordVi
 const TacToken& SQLiteTreeBuilder::MakeNonReservedWord(const TacRecordView& view) const { return FirstToken(view); }
 
 TastPtr<TastTokenString> SQLiteTreeBuilder::MakeTokenString(const TacRecordView& view) const {
-    return NewToken<TastTokenString>(Context(), std::u16string(view.Text(0)));
+    return TokenWithText<TastTokenString>(view, 0);
 }
 
 } // namespace velmar

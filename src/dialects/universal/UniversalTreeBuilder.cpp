@@ -103,7 +103,7 @@ TastPtr<TastTokenIdentifier> UniversalTreeBuilder::MakeIdentifier(const TacRecor
 }
 
 TastPtr<TastTokenString> UniversalTreeBuilder::MakeTokenString(const TacRecordView& view) const {
-    return NewToken<TastTokenString>(Context(), std::u16string(view.Text(0)));
+    return TokenWithText<TastTokenString>(view, 0);
 }
 
 const TacToken& UniversalTreeBuilder::MakeKeywordIdentifier(const TacRecordView& view) const {

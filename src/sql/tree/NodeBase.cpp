@@ -221,7 +221,9 @@ const TastNodeClass& TastNodeBase::StaticClass() {
     return nodeClass;
 }
 
-TastNodeBase::TastNodeBase(TacBaseSQLContext& context) : context_(context) {}
+void TastNodeBase::StatsDeleter::operator()(TacStatsObjects* list) const noexcept { delete list; }
+
+void TastNodeBase::StatsDeleter::operator()(TacStatsColumns* list) const noexcept { delete list; }
 
 TastNodeBase::~TastNodeBase() { ReleaseWeakRefs(); }
 
@@ -339,8 +341,8 @@ void TastNodeBase::ForEachDescendantOf(const TastNodeBase& node, void (*call)(vo
 }
 
 void TastNodeBase::EnsureStatistics() {
-    if (!statsObjects_) statsObjects_ = std::make_unique<TacStatsObjects>(context_);
-    if (!statsColumns_) statsColumns_ = std::make_unique<TacStatsColumns>(context_);
+    if (!statsObjects_) statsObjects_.reset(new TacStatsObjects(context_));
+    if (!statsColumns_) statsColumns_.reset(new TacStatsColumns(context_));
     statsObjects_->Clear();
     statsColumns_->Clear();
 }
@@ -351,8 +353,8 @@ void TastNodeBase::ResetStatisticsTree() {
 }
 
 int TastNodeBase::UpdateOwnStatistics() {
-    if (!statsObjects_) statsObjects_ = std::make_unique<TacStatsObjects>(context_);
-    if (!statsColumns_) statsColumns_ = std::make_unique<TacStatsColumns>(context_);
+    if (!statsObjects_) statsObjects_.reset(new TacStatsObjects(context_));
+    if (!statsColumns_) statsColumns_.reset(new TacStatsColumns(context_));
     TastNodeList children;
     GetChildren(children);
     int added = 0;

@@ -103,7 +103,7 @@ public:
     // Every child field of every node registers here as the node is made. A field registers with the class
     // that declares it, so the table it leads to is the one kept with its class, or with the table of the
     // class's field before.
-    int Add(TastChildSlot& address, const TastNodeClass& registeringClass) {
+    [[gnu::always_inline]] int Add(TastChildSlot& address, const TastNodeClass& registeringClass) {
         const TastFieldsTable* previous = table_;
         const TastFieldsTable* next =
             (previous->Last.Class == &registeringClass ? previous->NextOfClass : registeringClass.FirstFields)
@@ -131,7 +131,8 @@ private:
 // The field frees its node when it is destroyed (last declared first).
 class TastChildSlot {
 public:
-    TastChildSlot(TastNodeBase& owner, const TastNodeClass& registeringClass);
+    // Inlined: every node registers its fields as it is made, and the call cost more than the registration.
+    [[gnu::always_inline]] TastChildSlot(TastNodeBase& owner, const TastNodeClass& registeringClass);
     TastChildSlot(const TastChildSlot&) = delete;
     TastChildSlot& operator=(const TastChildSlot&) = delete;
 
@@ -257,7 +258,8 @@ public:
                               bool separatorAfter);
 
 protected:
-    explicit TastNodeBase(TacBaseSQLContext& context);
+    // Inline, as every node is made through it.
+    explicit TastNodeBase(TacBaseSQLContext& context) : context_(context) {}
 
     // UpdateStatistics with the given child's taken before the others'.
     int UpdateStatisticsChildFirst(const TastNodeBase* first);
@@ -281,13 +283,19 @@ private:
 
     static void ForEachDescendantOf(const TastNodeBase& node, void (*call)(void*, TastNodeBase&), void* callback);
 
+    // Frees a statistics list out of line: the lists are incomplete here, and most nodes never have them.
+    struct StatsDeleter {
+        void operator()(TacStatsObjects* list) const noexcept;
+        void operator()(TacStatsColumns* list) const noexcept;
+    };
+
     TacBaseSQLContext& context_;
     TastFieldsList childFields_;
-    std::unique_ptr<TacStatsObjects> statsObjects_;
-    std::unique_ptr<TacStatsColumns> statsColumns_;
+    std::unique_ptr<TacStatsObjects, StatsDeleter> statsObjects_;
+    std::unique_ptr<TacStatsColumns, StatsDeleter> statsColumns_;
 };
 
-inline TastChildSlot::TastChildSlot(TastNodeBase& owner, const TastNodeClass& registeringClass) {
+[[gnu::always_inline]] inline TastChildSlot::TastChildSlot(TastNodeBase& owner, const TastNodeClass& registeringClass) {
     owner.ChildFields().Add(*this, registeringClass);
 }
 
@@ -370,7 +378,8 @@ Items CloneNodes(const Items& items, TacBaseSQLContext& context) {
 template <class T, class... Args>
 TastPtr<T> TastNodeFactory::New(TacBaseSQLContext& context, Args&&... args) {
     TastPtr<T> node(new T(context, std::forward<Args>(args)...));
-    static_cast<TastNodeBase*>(node.get())->AfterConstruction();
+    // The object is a T, so its own AfterConstruction is called without the virtual dispatch.
+    node->T::AfterConstruction();
     return node;
 }
 

@@ -40,6 +40,8 @@ void TacStatsColumn::Assign(const TacStatsColumn& source) {
     fieldName_->Assign(*source.fieldName_);
 }
 
+TacStatsObjects::~TacStatsObjects() = default;
+
 TacStatsObject& TacStatsObjects::GetItem(int index) const {
     CheckListIndex(index, GetCount());
     return *items_[static_cast<std::size_t>(index)];
@@ -113,6 +115,8 @@ void TacStatsObjects::Assign(const TacStatsObjects& other) {
     for (const std::unique_ptr<TacStatsObject>& item : other.items_)
         Add(item->MetadataObjectRef(), &item->ObjectName());
 }
+
+TacStatsColumns::~TacStatsColumns() = default;
 
 TacStatsColumn& TacStatsColumns::GetItem(int index) const {
     CheckListIndex(index, GetCount());

@@ -63,6 +63,8 @@ private:
 class TacStatsObjects {
 public:
     explicit TacStatsObjects(TacBaseSQLContext& context) : context_(context), index_(context) {}
+    // Out of line: every node frees its lists, mostly without any, and the inline form bloated each one.
+    ~TacStatsObjects();
 
     TacBaseSQLContext& Context() const { return context_; }
     void Clear();
@@ -92,6 +94,7 @@ private:
 class TacStatsColumns {
 public:
     explicit TacStatsColumns(TacBaseSQLContext& context) : context_(context), index_(context) {}
+    ~TacStatsColumns();
 
     TacBaseSQLContext& Context() const { return context_; }
     void Clear();

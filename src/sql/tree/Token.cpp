@@ -30,16 +30,24 @@ std::u16string FoldedName(const TacBaseSyntaxProvider& provider, const std::u16s
 
 void TastToken::Assign(const TastNodeBase& source) {
     TastNode::Assign(source);
-    if (const auto* same = NodeAs<TastToken>(source)) text_ = same->text_;
+    if (const auto* same = NodeAs<TastToken>(source); same != nullptr && same != this) {
+        shared_.reset();
+        text_ = same->Text();
+    }
+}
+
+void TastToken::TakeSharedText() const {
+    text_ = shared_->View();
+    shared_.reset();
 }
 
 TacNamePart TastToken::NamePart() const {
     const auto* identifier = NodeAs<TastTokenIdentifier>(*this);
-    return {text_, identifier != nullptr, identifier != nullptr && identifier->CaseSensitive};
+    return {Text(), identifier != nullptr, identifier != nullptr && identifier->CaseSensitive};
 }
 
 void TastToken::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& /*format*/) {
-    builder.AppendIdentifier(text_);
+    builder.AppendIdentifier(Text());
 }
 
 TastPtr<TastToken> TastToken::Clone(TacBaseSQLContext& context) const {

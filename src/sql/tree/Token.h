@@ -2,9 +2,11 @@
 
 #include "sql/NameParts.h"
 #include "sql/SQLBuilder.h"
+#include "sql/Token.h"
 #include "sql/tree/NodeBase.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -18,8 +20,15 @@ class TacBaseSyntaxProvider;
 class TastToken : public TastNode {
     VELMAR_NODE_CLASS(TastToken, TastNode)
 
-    const std::u16string& Text() const { return text_; }
-    virtual void SetText(const std::u16string& text) { text_ = text; }
+    const std::u16string& Text() const {
+        if (shared_ != nullptr) [[unlikely]]
+            TakeSharedText();
+        return text_;
+    }
+    virtual void SetText(const std::u16string& text) {
+        shared_.reset();
+        text_ = text;
+    }
     void Assign(const TastNodeBase& source) override;
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
     TastPtr<TastToken> Clone(TacBaseSQLContext& context) const;
@@ -32,8 +41,20 @@ protected:
 private:
     template <class T>
     friend TastPtr<T> NewToken(TacBaseSQLContext& context, std::u16string&& text);
+    template <class T>
+    friend TastPtr<T> NewToken(TacBaseSQLContext& context, TacSharedText&& text);
+    // Whether the class keeps its text as the base does, so that a text can be handed to the token as it is.
+    template <class T>
+    static constexpr bool kKeepsText =
+        std::is_same_v<decltype(&T::SetText), void (TastToken::*)(const std::u16string&)>;
 
-    std::u16string text_;
+    // Copies the shared text into text_ and lets the share go.
+    void TakeSharedText() const;
+
+    mutable std::u16string text_;
+    // A long text still in the scanner's shared copy of the statement, until the text is first read: building
+    // and freeing a tree copies no long literal.
+    mutable std::unique_ptr<TacSharedText> shared_;
 };
 
 // A new token of class T holding the text.
@@ -49,10 +70,22 @@ TastPtr<T> NewToken(TacBaseSQLContext& context, const std::u16string& text) {
 template <class T>
 TastPtr<T> NewToken(TacBaseSQLContext& context, std::u16string&& text) {
     TastPtr<T> token = NewNode<T>(context);
-    if constexpr (std::is_same_v<decltype(&T::SetText), void (TastToken::*)(const std::u16string&)>)
+    if constexpr (TastToken::kKeepsText<T>)
         token->text_ = std::move(text);
     else
         token->SetText(text);
+    return token;
+}
+
+// The same with a part of a scanned text, which a class that keeps its text as the base does copies only when
+// the text is first read.
+template <class T>
+TastPtr<T> NewToken(TacBaseSQLContext& context, TacSharedText&& text) {
+    TastPtr<T> token = NewNode<T>(context);
+    if constexpr (TastToken::kKeepsText<T>)
+        token->shared_ = std::make_unique<TacSharedText>(std::move(text));
+    else
+        token->SetText(std::u16string(text.View()));
     return token;
 }
 

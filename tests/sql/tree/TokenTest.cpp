@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace velmar {
 namespace {
 
@@ -187,6 +189,23 @@ TEST_F(TokenTest, ATextMadeForTheTokenIsTakenOverOnlyWhereTheClassKeepsItAsTheBa
     const std::u16string literal = u"'" + std::u16string(100000, u'x') + u"'";
     EXPECT_EQ(NewToken<TastTokenString>(context, std::u16string(literal))->Text(), literal);
     EXPECT_EQ(NewToken<TastTokenString>(context, literal)->Text(), literal);
+}
+
+TEST_F(TokenTest, ASharedTextIsCopiedWhenFirstReadAndThenLetGo) {
+    auto whole = std::make_shared<std::u16string>(u"SELECT 'lorem' FROM t");
+    const std::weak_ptr<std::u16string> watched = whole;
+    auto literal = NewToken<TastTokenString>(context, TacSharedText{whole, 7, 7});
+    auto unread = NewToken<TastTokenString>(context, TacSharedText{whole, 7, 7});
+    EXPECT_EQ(NewToken<TestMarkedToken>(context, TacSharedText{whole, 0, 6})->Text(), u"SELECT!");
+    whole.reset();
+    EXPECT_FALSE(watched.expired()) << "the tokens keep the statement's text";
+    EXPECT_EQ(Written(*literal, TacIdentQuotation::icIfNeed), "'lorem'");
+    EXPECT_EQ(unread->Clone(context)->Text(), u"'lorem'");
+    EXPECT_TRUE(watched.expired()) << "a token lets the text go once it has its own copy";
+    literal->SetText(u"'x'");
+    EXPECT_EQ(literal->Text(), u"'x'");
+    literal->Assign(*unread);
+    EXPECT_EQ(literal->Text(), u"'lorem'");
 }
 
 } // namespace
