@@ -257,7 +257,7 @@ bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) c
 }
 
 // A token past the end of the list is the end token, whose kind KindAt gives as 0.
-bool TacBaseParser::KindCarriesNamedText(int kind) const {
+bool TacBaseParser::LookUpNamedText(int kind) const {
     const auto at = static_cast<std::size_t>(kind);
     if (at >= namedTextKinds_.size()) namedTextKinds_.resize(at + 1, 0);
     std::uint8_t& state = namedTextKinds_[at];
@@ -344,12 +344,23 @@ int TacBaseParser::SoleBranch(const TacGrammarElement& element, const PathList& 
 // hide that error. A remembered production counts those levels as reached, so that it is not reused where
 // the branch would have been entered.
 bool TacBaseParser::DiesAfterFirstToken(const TacBranch& branch, int tokenIndex) {
-    const TacSecondKinds& second = branch.Second;
-    const TacKindSet* after = second.After(KindAt(tokenIndex + 1));
-    if (!after || after->Contains(KindAt(tokenIndex + 2)) ||
+    const TacKindSet* after = branch.Second.After(KindAt(tokenIndex + 1));
+    if (!after) return branch.SecondWithoutNamedText && DiesAfterFirstTokenWithoutNamedText(branch, tokenIndex);
+    return DiesBeforeSecondToken(branch, *after, tokenIndex);
+}
+
+// Where both list the kind, they list the same kinds after it.
+bool TacBaseParser::DiesAfterFirstTokenWithoutNamedText(const TacBranch& branch, int tokenIndex) {
+    const int first = KindAt(tokenIndex + 1);
+    const TacKindSet* after = branch.SecondWithoutNamedText->After(first);
+    return after && !KindCarriesNamedText(first) && DiesBeforeSecondToken(branch, *after, tokenIndex);
+}
+
+inline bool TacBaseParser::DiesBeforeSecondToken(const TacBranch& branch, const TacKindSet& after, int tokenIndex) {
+    if (after.Contains(KindAt(tokenIndex + 2)) ||
         (!LookPastFirstItem && branch.Items.front().ElementType != TacGrammarElement::Type::Token))
         return false;
-    const int reached = depth_ + 1 + (second.CallsBeforeFirstToken && tokenIndex + 1 > levelStart_ ? 1 : 0);
+    const int reached = depth_ + 1 + (branch.Second.CallsBeforeFirstToken && tokenIndex + 1 > levelStart_ ? 1 : 0);
     if (reached > NestingLimit) return false;
     peakDepth_ = std::max(peakDepth_, reached);
     furthestTokenIndex_ = std::max(furthestTokenIndex_, tokenIndex + 1);

@@ -215,7 +215,13 @@ private:
     bool PathPasses(const TacGuard& guard, const TacWayPoint* path) const;
     // Whether a token of the kind in this text carries a text that a guard names. Where none does, a look at
     // the next token's text decides by its kind alone, as a look at its kind does.
-    bool KindCarriesNamedText(int kind) const;
+    bool KindCarriesNamedText(int kind) const {
+        const auto at = static_cast<std::size_t>(kind);
+        return at < namedTextKinds_.size() && namedTextKinds_[at] != 0 ? namedTextKinds_[at] == 2
+                                                                       : LookUpNamedText(kind);
+    }
+    // KindCarriesNamedText the first time a parse asks about the kind.
+    bool LookUpNamedText(int kind) const;
     bool ApplyGuard(const TacGuard& guard, PathList& paths) const;
     static void KeepIf(PathList& paths, auto predicate);
     void RecordDecision(PathList& paths, int decision);
@@ -233,6 +239,10 @@ private:
     // kNoBranch or kSeveralBranches.
     int SoleBranch(const TacGrammarElement& element, const PathList& paths);
     bool DiesAfterFirstToken(const TacBranch& branch, int tokenIndex);
+    // As DiesAfterFirstToken for a first token whose kind the branch lists only where no token of the kind
+    // carries a text a guard names.
+    [[gnu::noinline]] bool DiesAfterFirstTokenWithoutNamedText(const TacBranch& branch, int tokenIndex);
+    bool DiesBeforeSecondToken(const TacBranch& branch, const TacKindSet& after, int tokenIndex);
     // Drops the paths that would die in the body of an option or repetition after its first token; whether
     // a path is left to enter it.
     bool SomeGoPastFirstToken(const TacBranch& body, PathList& paths);
