@@ -517,13 +517,13 @@ inline int TacBaseParser::MatchBody(int production, PathList& paths, bool descen
     return extraLevels;
 }
 
-// What a production leaves of a single path depends only on the path's token index and the parser flags:
-// the caller's path only goes in front. A production that left nothing there leaves nothing again. One that
-// left paths is matched a second time from a sentinel way point, and its paths are kept for every later
-// entry: that way the common production entered once at a token costs no more than before. Several paths
-// entering together interleave in the production's order, so they go through the body as they are. A
-// remembered result is used only where matching again could not reach the nesting limit, so the limit
-// ends a parse where it would without the memo.
+// What a production leaves of a single path depends only on the path's token index and the parser flags: the caller's
+// path only goes in front. A production that left nothing there leaves nothing again. One that left paths is matched a
+// second time from a sentinel way point, and its paths are kept for every later entry: that way the common production
+// entered once at a token costs no more than before. A production that a later branch of the alternatives around would
+// enter at the same token is kept from its first entry on. Several paths entering together interleave in the
+// production's order, so they go through the body as they are. A remembered result is used only where matching again
+// could not reach the nesting limit, so the limit ends a parse where it would without the memo.
 void TacBaseParser::MatchProduction(int production, PathList& paths) {
     const int outerDepth = depth_;
     const int outerLevelStart = levelStart_;
@@ -550,7 +550,15 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
     const unsigned shift = kMemoStateBits * (at % kEntriesPerByte);
     const auto state = static_cast<MemoState>((bits >> shift) & kWithResult);
     switch (state) {
-    case kUnseen: break;
+    case kUnseen:
+        if (start == eagerStart_ && (*eagerProductions_)[static_cast<std::size_t>(production)]) {
+            // The productions it enters there are entered through it again.
+            eagerStart_ = -1;
+            RememberProduction(production, paths, DescendAtOnce && PickSoleBranch);
+            eagerStart_ = start;
+            return;
+        }
+        break;
     case kFailed:
         if (!MemoizeFailures) break;
         ++unkeyedLooks_;
@@ -589,7 +597,10 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
     const TacWayPoint* caller = paths.front();
     const int callerEnd = RunEnd(caller);
     const std::size_t looksBefore = unkeyedLooks_;
+    const std::size_t outerChainRuns = chainRunsFrom_;
+    if (chainKey && !recorded) chainRunsFrom_ = productionRuns_;
     const int extraLevels = MatchBody(production, paths, DescendAtOnce && PickSoleBranch);
+    chainRunsFrom_ = outerChainRuns;
     if (state != kUnseen) return;
     if (paths.empty()) {
         RecordFailure(production, start, extraLevels);
@@ -730,8 +741,9 @@ void TacBaseParser::ReplayChain(const Chain& chain, int start, PathList& paths) 
 }
 
 // The path's way points since the entry: way points made below the caller's, then the caller's own or a copy
-// of it, the first to hang where the caller hangs. A marker among them (a long decision, a splice) leaves the
-// chain unremembered.
+// of it, the first to hang where the caller hangs. A splice among them is followed through its remembered
+// segment back to the segment's sentinel, as the walk of the winner does; a long decision leaves the chain
+// unremembered.
 void TacBaseParser::RememberChain(std::uint64_t key, int start, const TacWayPoint* caller, int callerEnd,
                                   const PathList& ends, int furthestEnd, int extraLevels) {
     Chain& chain = ChainSlot(key);
@@ -753,18 +765,30 @@ void TacBaseParser::RememberChain(std::uint64_t key, int start, const TacWayPoin
     if (extraLevels > UINT16_MAX) return;
     std::vector<std::uint8_t>& decisions = work_.ChainDecisions;
     const std::size_t first = decisions.size();
+    std::vector<const TacWayPoint*> callers;
     for (const TacWayPoint* end : ends) {
         const std::size_t head = decisions.size();
         decisions.resize(head + 3);
-        for (const TacWayPoint* p = end;; p = p->Parent) {
-            const bool top = p->Parent == caller->Parent;
+        for (const TacWayPoint* p = end;;) {
+            const bool top = callers.empty() && p->Parent == caller->Parent;
+            const int marker = p->Marked && !top ? MarkerOf(p) : 0;
             const int from = top ? callerEnd : RunStart(p);
-            if ((p->Marked && !top) || RunEnd(p) < from || decisions.size() - head > UINT16_MAX - TacWayPoint::kBytes) {
+            if (marker > 0 || (marker == kSentinel && callers.empty()) || RunEnd(p) < from ||
+                decisions.size() - head > UINT16_MAX - TacWayPoint::kBytes) {
                 decisions.resize(first);
                 return;
             }
             for (int k = RunEnd(p); k-- > from;) decisions.push_back(p->Bytes[k]);
             if (top) break;
+            if (marker == kSentinel) {
+                p = callers.back();
+                callers.pop_back();
+            } else if (marker <= kFirstSplice) {
+                callers.push_back(p->Parent);
+                p = work_.Ends[static_cast<std::size_t>(kFirstSplice - marker)];
+            } else {
+                p = p->Parent;
+            }
         }
         std::reverse(decisions.begin() + static_cast<std::ptrdiff_t>(head + 3), decisions.end());
         const std::size_t count = decisions.size() - head - 3;
@@ -793,15 +817,16 @@ void TacBaseParser::MatchFromSeveralPaths(int production, PathList& paths) {
     if (!paths.empty()) MatchBody(production, paths);
 }
 
-void TacBaseParser::RememberProduction(int production, PathList& paths) {
+void TacBaseParser::RememberProduction(int production, PathList& paths, bool descend) {
     TacWayPoint* caller = paths.front();
     const int start = caller->TokenIndex + 1;
     TacWayPoint* sentinel = NewMarker(nullptr, kSentinel);
     sentinel->TokenIndex = caller->TokenIndex;
     paths.front() = sentinel;
-    const int extraLevels = MatchBody(production, paths);
+    const std::size_t madeAtRun = productionRuns_;
+    const int extraLevels = MatchBody(production, paths, descend);
     const MemoResult result{static_cast<std::uint32_t>(work_.Ends.size()), static_cast<std::uint32_t>(paths.size()),
-                            extraLevels};
+                            extraLevels, madeAtRun};
     if (paths.empty()) {
         RecordFailure(production, start, result.ExtraLevels);
         return;
@@ -829,7 +854,7 @@ TacWayPoint* TacBaseParser::ContinueWith(TacWayPoint* caller, const MemoResult& 
 }
 
 void TacBaseParser::SpliceRemembered(const MemoResult& result, PathList& paths) {
-    ++unkeyedLooks_;
+    if (result.MadeAtRun < chainRunsFrom_) ++unkeyedLooks_;
     TacWayPoint* caller = paths.front();
     peakDepth_ = std::max(peakDepth_, depth_ + result.ExtraLevels);
     paths.clear();
@@ -901,6 +926,11 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
     }
     ListLease saved(*this);
     ListLease result(*this);
+    // A single path entering several branches often meets the same production at its token in each of them: a
+    // branch remembers what the productions it shares with a later branch leave there on their first entry.
+    const int outerEagerStart = eagerStart_;
+    const std::vector<bool>* outerEagerProductions = eagerProductions_;
+    const bool single = paths.size() == 1 && RememberProductions;
     (*saved).swap(paths);
     // Every branch starts from the same way points.
     for (TacWayPoint* p : *saved) p->End |= TacWayPoint::kClosed;
@@ -913,9 +943,18 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
                 paths.push_back(p);
         if (paths.empty()) continue;
         RecordDecision(paths, static_cast<int>(k));
+        if (single && !branch.SharedStarts.empty()) {
+            eagerStart_ = paths.front()->TokenIndex + 1;
+            eagerProductions_ = &branch.SharedStarts;
+        } else {
+            eagerStart_ = outerEagerStart;
+            eagerProductions_ = outerEagerProductions;
+        }
         MatchSequence(branch.Items, paths);
         (*result).insert((*result).end(), paths.begin(), paths.end());
     }
+    eagerStart_ = outerEagerStart;
+    eagerProductions_ = outerEagerProductions;
     paths.swap(*result);
     MergeSameIndexes(paths);
 }
@@ -957,6 +996,8 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     work_.ChainDecisions.clear();
     work_.ChainKinds.clear();
     stamp_ = 0;
+    eagerStart_ = -1;
+    chainRunsFrom_ = 0;
     ListLease paths(*this);
     (*paths).push_back(NewWayPoint(nullptr));
     try {

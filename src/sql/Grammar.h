@@ -80,6 +80,9 @@ struct TacBranch {
     // As Second, for a first token of a kind that carries no text a guard names in the parsed text: a guard's look
     // at the text lets such a token through. Only where it lists more than Second.
     std::optional<TacSecondKinds> SecondWithoutNamedText;
+    // Of alternatives, by production: those the branch can enter before its first token that a later branch can
+    // enter there as well. Empty where there are none.
+    std::vector<bool> SharedStarts;
 };
 
 struct TacGrammarElement {
@@ -216,6 +219,7 @@ private:
     void ComputeGuards();
     void ComputeSecondKinds();
     void ComputeDescents();
+    void ComputeSharedStarts();
     void Check();
     void CheckReachable();
     void CheckLeftRecursion();
