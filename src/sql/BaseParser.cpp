@@ -733,7 +733,15 @@ void TacBaseParser::ReplayChain(const Chain& chain, int start, PathList& paths) 
         const int count = next[1] | next[2] << 8;
         next += 3;
         TacWayPoint* path = k + 1 < chain.Paths ? NewFork(caller) : caller;
-        for (int d = 0; d < count; ++d) path = Extend(path, next[d]);
+        // As Extend decision by decision: the room of each way point is filled at once.
+        for (int d = 0; d < count;) {
+            if (path->End >= TacWayPoint::kBytes) path = NewWayPoint(path);
+            const int room = std::min(count - d, TacWayPoint::kBytes - path->End);
+            std::memcpy(path->Bytes + path->End, next + d, static_cast<std::size_t>(room));
+            path->End = static_cast<std::uint8_t>(path->End + room);
+            d += room;
+        }
+        wayPointCount_ += static_cast<std::size_t>(count);
         next += count;
         path->TokenIndex = start + taken - 1;
         paths.push_back(path);
