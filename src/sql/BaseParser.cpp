@@ -256,23 +256,42 @@ bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) c
     });
 }
 
-// A token past the end of the list is the end token, whose kind KindAt gives as 0.
+// The first look of a parse marks every kind in one pass over the tokens: 2 where a token of the kind carries a
+// named text, else 1. A text whose first character begins no named text is not compared further. A token past the
+// end of the list is the end token, whose kind KindAt gives as 0.
 bool TacBaseParser::LookUpNamedText(int kind) const {
+    if (namedTextKinds_.empty()) {
+        // The first characters of the named texts below 128, and whether one begins otherwise.
+        std::uint64_t firsts[2] = {0, 0};
+        bool otherFirsts = false;
+        const auto note = [&](const std::u16string& t) {
+            const char16_t first = t.empty() ? u'\0' : KeywordLowerChar(t.front());
+            if (first < 128)
+                firsts[first >> 6] |= std::uint64_t{1} << (first & 63);
+            else
+                otherFirsts = true;
+        };
+        std::ranges::for_each(grammar_.GuardTexts(), note);
+        for (const std::vector<std::u16string>& list : textLists_) std::ranges::for_each(list, note);
+        const auto named = [&](std::u16string_view text) {
+            const char16_t first = text.empty() ? u'\0' : KeywordLowerChar(text.front());
+            if (first < 128 ? (firsts[first >> 6] >> (first & 63) & 1) == 0 : !otherFirsts) return false;
+            const auto same = [&](const std::u16string& t) { return KeywordSameText(text, t); };
+            return std::ranges::any_of(grammar_.GuardTexts(), same) ||
+                   std::ranges::any_of(textLists_, [&](const auto& list) { return std::ranges::any_of(list, same); });
+        };
+        const std::vector<TacToken>& tokens = scanner_.Tokens();
+        int last = 0;
+        for (const TacToken& token : tokens) last = std::max(last, token.Kind);
+        namedTextKinds_.assign(static_cast<std::size_t>(last) + 1, 1);
+        for (const TacToken& token : tokens) {
+            std::uint8_t& state = namedTextKinds_[static_cast<std::size_t>(token.Kind)];
+            if (state == 1 && named(token.Text)) state = 2;
+        }
+        if (named(scanner_.GetToken(static_cast<int>(tokens.size())).Text)) namedTextKinds_[0] = 2;
+    }
     const auto at = static_cast<std::size_t>(kind);
-    if (at >= namedTextKinds_.size()) namedTextKinds_.resize(at + 1, 0);
-    std::uint8_t& state = namedTextKinds_[at];
-    if (state != 0) return state == 2;
-    const auto named = [&](std::u16string_view text) {
-        const auto same = [&](const std::u16string& t) { return KeywordSameText(text, t); };
-        return std::ranges::any_of(grammar_.GuardTexts(), same) ||
-               std::ranges::any_of(textLists_, [&](const auto& list) { return std::ranges::any_of(list, same); });
-    };
-    const std::vector<TacToken>& tokens = scanner_.Tokens();
-    const bool carries =
-        std::ranges::any_of(tokens, [&](const TacToken& token) { return token.Kind == kind && named(token.Text); }) ||
-        (kind == 0 && named(scanner_.GetToken(static_cast<int>(tokens.size())).Text));
-    state = carries ? 2 : 1;
-    return carries;
+    return at < namedTextKinds_.size() && namedTextKinds_[at] == 2;
 }
 
 bool TacBaseParser::ApplyGuard(const TacGuard& guard, PathList& paths) const {
