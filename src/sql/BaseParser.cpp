@@ -256,23 +256,42 @@ bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) c
     });
 }
 
-// A token past the end of the list is the end token, whose kind KindAt gives as 0.
-bool TacBaseParser::KindCarriesNamedText(int kind) const {
+// The first look of a parse marks every kind in one pass over the tokens: 2 where a token of the kind carries a
+// named text, else 1. A text whose first character begins no named text is not compared further. A token past the
+// end of the list is the end token, whose kind KindAt gives as 0.
+bool TacBaseParser::LookUpNamedText(int kind) const {
+    if (namedTextKinds_.empty()) {
+        // The first characters of the named texts below 128, and whether one begins otherwise.
+        std::uint64_t firsts[2] = {0, 0};
+        bool otherFirsts = false;
+        const auto note = [&](const std::u16string& t) {
+            const char16_t first = t.empty() ? u'\0' : KeywordLowerChar(t.front());
+            if (first < 128)
+                firsts[first >> 6] |= std::uint64_t{1} << (first & 63);
+            else
+                otherFirsts = true;
+        };
+        std::ranges::for_each(grammar_.GuardTexts(), note);
+        for (const std::vector<std::u16string>& list : textLists_) std::ranges::for_each(list, note);
+        const auto named = [&](std::u16string_view text) {
+            const char16_t first = text.empty() ? u'\0' : KeywordLowerChar(text.front());
+            if (first < 128 ? (firsts[first >> 6] >> (first & 63) & 1) == 0 : !otherFirsts) return false;
+            const auto same = [&](const std::u16string& t) { return KeywordSameText(text, t); };
+            return std::ranges::any_of(grammar_.GuardTexts(), same) ||
+                   std::ranges::any_of(textLists_, [&](const auto& list) { return std::ranges::any_of(list, same); });
+        };
+        const std::vector<TacToken>& tokens = scanner_.Tokens();
+        int last = 0;
+        for (const TacToken& token : tokens) last = std::max(last, token.Kind);
+        namedTextKinds_.assign(static_cast<std::size_t>(last) + 1, 1);
+        for (const TacToken& token : tokens) {
+            std::uint8_t& state = namedTextKinds_[static_cast<std::size_t>(token.Kind)];
+            if (state == 1 && named(token.Text)) state = 2;
+        }
+        if (named(scanner_.GetToken(static_cast<int>(tokens.size())).Text)) namedTextKinds_[0] = 2;
+    }
     const auto at = static_cast<std::size_t>(kind);
-    if (at >= namedTextKinds_.size()) namedTextKinds_.resize(at + 1, 0);
-    std::uint8_t& state = namedTextKinds_[at];
-    if (state != 0) return state == 2;
-    const auto named = [&](std::u16string_view text) {
-        const auto same = [&](const std::u16string& t) { return KeywordSameText(text, t); };
-        return std::ranges::any_of(grammar_.GuardTexts(), same) ||
-               std::ranges::any_of(textLists_, [&](const auto& list) { return std::ranges::any_of(list, same); });
-    };
-    const std::vector<TacToken>& tokens = scanner_.Tokens();
-    const bool carries =
-        std::ranges::any_of(tokens, [&](const TacToken& token) { return token.Kind == kind && named(token.Text); }) ||
-        (kind == 0 && named(scanner_.GetToken(static_cast<int>(tokens.size())).Text));
-    state = carries ? 2 : 1;
-    return carries;
+    return at < namedTextKinds_.size() && namedTextKinds_[at] == 2;
 }
 
 bool TacBaseParser::ApplyGuard(const TacGuard& guard, PathList& paths) const {
@@ -344,12 +363,23 @@ int TacBaseParser::SoleBranch(const TacGrammarElement& element, const PathList& 
 // hide that error. A remembered production counts those levels as reached, so that it is not reused where
 // the branch would have been entered.
 bool TacBaseParser::DiesAfterFirstToken(const TacBranch& branch, int tokenIndex) {
-    const TacSecondKinds& second = branch.Second;
-    const TacKindSet* after = second.After(KindAt(tokenIndex + 1));
-    if (!after || after->Contains(KindAt(tokenIndex + 2)) ||
+    const TacKindSet* after = branch.Second.After(KindAt(tokenIndex + 1));
+    if (!after) return branch.SecondWithoutNamedText && DiesAfterFirstTokenWithoutNamedText(branch, tokenIndex);
+    return DiesBeforeSecondToken(branch, *after, tokenIndex);
+}
+
+// Where both list the kind, they list the same kinds after it.
+bool TacBaseParser::DiesAfterFirstTokenWithoutNamedText(const TacBranch& branch, int tokenIndex) {
+    const int first = KindAt(tokenIndex + 1);
+    const TacKindSet* after = branch.SecondWithoutNamedText->After(first);
+    return after && !KindCarriesNamedText(first) && DiesBeforeSecondToken(branch, *after, tokenIndex);
+}
+
+inline bool TacBaseParser::DiesBeforeSecondToken(const TacBranch& branch, const TacKindSet& after, int tokenIndex) {
+    if (after.Contains(KindAt(tokenIndex + 2)) ||
         (!LookPastFirstItem && branch.Items.front().ElementType != TacGrammarElement::Type::Token))
         return false;
-    const int reached = depth_ + 1 + (second.CallsBeforeFirstToken && tokenIndex + 1 > levelStart_ ? 1 : 0);
+    const int reached = depth_ + 1 + (branch.Second.CallsBeforeFirstToken && tokenIndex + 1 > levelStart_ ? 1 : 0);
     if (reached > NestingLimit) return false;
     peakDepth_ = std::max(peakDepth_, reached);
     furthestTokenIndex_ = std::max(furthestTokenIndex_, tokenIndex + 1);
@@ -506,13 +536,13 @@ inline int TacBaseParser::MatchBody(int production, PathList& paths, bool descen
     return extraLevels;
 }
 
-// What a production leaves of a single path depends only on the path's token index and the parser flags:
-// the caller's path only goes in front. A production that left nothing there leaves nothing again. One that
-// left paths is matched a second time from a sentinel way point, and its paths are kept for every later
-// entry: that way the common production entered once at a token costs no more than before. Several paths
-// entering together interleave in the production's order, so they go through the body as they are. A
-// remembered result is used only where matching again could not reach the nesting limit, so the limit
-// ends a parse where it would without the memo.
+// What a production leaves of a single path depends only on the path's token index and the parser flags: the caller's
+// path only goes in front. A production that left nothing there leaves nothing again. One that left paths is matched a
+// second time from a sentinel way point, and its paths are kept for every later entry: that way the common production
+// entered once at a token costs no more than before. A production that a later branch of the alternatives around would
+// enter at the same token is kept from its first entry on. Several paths entering together interleave in the
+// production's order, so they go through the body as they are. A remembered result is used only where matching again
+// could not reach the nesting limit, so the limit ends a parse where it would without the memo.
 void TacBaseParser::MatchProduction(int production, PathList& paths) {
     const int outerDepth = depth_;
     const int outerLevelStart = levelStart_;
@@ -539,7 +569,15 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
     const unsigned shift = kMemoStateBits * (at % kEntriesPerByte);
     const auto state = static_cast<MemoState>((bits >> shift) & kWithResult);
     switch (state) {
-    case kUnseen: break;
+    case kUnseen:
+        if (start == eagerStart_ && (*eagerProductions_)[static_cast<std::size_t>(production)]) {
+            // The productions it enters there are entered through it again.
+            eagerStart_ = -1;
+            RememberProduction(production, paths, DescendAtOnce && PickSoleBranch);
+            eagerStart_ = start;
+            return;
+        }
+        break;
     case kFailed:
         if (!MemoizeFailures) break;
         ++unkeyedLooks_;
@@ -578,7 +616,10 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
     const TacWayPoint* caller = paths.front();
     const int callerEnd = RunEnd(caller);
     const std::size_t looksBefore = unkeyedLooks_;
+    const std::size_t outerChainRuns = chainRunsFrom_;
+    if (chainKey && !recorded) chainRunsFrom_ = productionRuns_;
     const int extraLevels = MatchBody(production, paths, DescendAtOnce && PickSoleBranch);
+    chainRunsFrom_ = outerChainRuns;
     if (state != kUnseen) return;
     if (paths.empty()) {
         RecordFailure(production, start, extraLevels);
@@ -711,7 +752,15 @@ void TacBaseParser::ReplayChain(const Chain& chain, int start, PathList& paths) 
         const int count = next[1] | next[2] << 8;
         next += 3;
         TacWayPoint* path = k + 1 < chain.Paths ? NewFork(caller) : caller;
-        for (int d = 0; d < count; ++d) path = Extend(path, next[d]);
+        // As Extend decision by decision: the room of each way point is filled at once.
+        for (int d = 0; d < count;) {
+            if (path->End >= TacWayPoint::kBytes) path = NewWayPoint(path);
+            const int room = std::min(count - d, TacWayPoint::kBytes - path->End);
+            std::memcpy(path->Bytes + path->End, next + d, static_cast<std::size_t>(room));
+            path->End = static_cast<std::uint8_t>(path->End + room);
+            d += room;
+        }
+        wayPointCount_ += static_cast<std::size_t>(count);
         next += count;
         path->TokenIndex = start + taken - 1;
         paths.push_back(path);
@@ -719,8 +768,9 @@ void TacBaseParser::ReplayChain(const Chain& chain, int start, PathList& paths) 
 }
 
 // The path's way points since the entry: way points made below the caller's, then the caller's own or a copy
-// of it, the first to hang where the caller hangs. A marker among them (a long decision, a splice) leaves the
-// chain unremembered.
+// of it, the first to hang where the caller hangs. A splice among them is followed through its remembered
+// segment back to the segment's sentinel, as the walk of the winner does; a long decision leaves the chain
+// unremembered.
 void TacBaseParser::RememberChain(std::uint64_t key, int start, const TacWayPoint* caller, int callerEnd,
                                   const PathList& ends, int furthestEnd, int extraLevels) {
     Chain& chain = ChainSlot(key);
@@ -742,18 +792,30 @@ void TacBaseParser::RememberChain(std::uint64_t key, int start, const TacWayPoin
     if (extraLevels > UINT16_MAX) return;
     std::vector<std::uint8_t>& decisions = work_.ChainDecisions;
     const std::size_t first = decisions.size();
+    std::vector<const TacWayPoint*> callers;
     for (const TacWayPoint* end : ends) {
         const std::size_t head = decisions.size();
         decisions.resize(head + 3);
-        for (const TacWayPoint* p = end;; p = p->Parent) {
-            const bool top = p->Parent == caller->Parent;
+        for (const TacWayPoint* p = end;;) {
+            const bool top = callers.empty() && p->Parent == caller->Parent;
+            const int marker = p->Marked && !top ? MarkerOf(p) : 0;
             const int from = top ? callerEnd : RunStart(p);
-            if ((p->Marked && !top) || RunEnd(p) < from || decisions.size() - head > UINT16_MAX - TacWayPoint::kBytes) {
+            if (marker > 0 || (marker == kSentinel && callers.empty()) || RunEnd(p) < from ||
+                decisions.size() - head > UINT16_MAX - TacWayPoint::kBytes) {
                 decisions.resize(first);
                 return;
             }
             for (int k = RunEnd(p); k-- > from;) decisions.push_back(p->Bytes[k]);
             if (top) break;
+            if (marker == kSentinel) {
+                p = callers.back();
+                callers.pop_back();
+            } else if (marker <= kFirstSplice) {
+                callers.push_back(p->Parent);
+                p = work_.Ends[static_cast<std::size_t>(kFirstSplice - marker)];
+            } else {
+                p = p->Parent;
+            }
         }
         std::reverse(decisions.begin() + static_cast<std::ptrdiff_t>(head + 3), decisions.end());
         const std::size_t count = decisions.size() - head - 3;
@@ -782,15 +844,16 @@ void TacBaseParser::MatchFromSeveralPaths(int production, PathList& paths) {
     if (!paths.empty()) MatchBody(production, paths);
 }
 
-void TacBaseParser::RememberProduction(int production, PathList& paths) {
+void TacBaseParser::RememberProduction(int production, PathList& paths, bool descend) {
     TacWayPoint* caller = paths.front();
     const int start = caller->TokenIndex + 1;
     TacWayPoint* sentinel = NewMarker(nullptr, kSentinel);
     sentinel->TokenIndex = caller->TokenIndex;
     paths.front() = sentinel;
-    const int extraLevels = MatchBody(production, paths);
+    const std::size_t madeAtRun = productionRuns_;
+    const int extraLevels = MatchBody(production, paths, descend);
     const MemoResult result{static_cast<std::uint32_t>(work_.Ends.size()), static_cast<std::uint32_t>(paths.size()),
-                            extraLevels};
+                            extraLevels, madeAtRun};
     if (paths.empty()) {
         RecordFailure(production, start, result.ExtraLevels);
         return;
@@ -818,7 +881,7 @@ TacWayPoint* TacBaseParser::ContinueWith(TacWayPoint* caller, const MemoResult& 
 }
 
 void TacBaseParser::SpliceRemembered(const MemoResult& result, PathList& paths) {
-    ++unkeyedLooks_;
+    if (result.MadeAtRun < chainRunsFrom_) ++unkeyedLooks_;
     TacWayPoint* caller = paths.front();
     peakDepth_ = std::max(peakDepth_, depth_ + result.ExtraLevels);
     paths.clear();
@@ -890,6 +953,11 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
     }
     ListLease saved(*this);
     ListLease result(*this);
+    // A single path entering several branches often meets the same production at its token in each of them: a
+    // branch remembers what the productions it shares with a later branch leave there on their first entry.
+    const int outerEagerStart = eagerStart_;
+    const std::vector<bool>* outerEagerProductions = eagerProductions_;
+    const bool single = paths.size() == 1 && RememberProductions;
     (*saved).swap(paths);
     // Every branch starts from the same way points.
     for (TacWayPoint* p : *saved) p->End |= TacWayPoint::kClosed;
@@ -902,9 +970,18 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
                 paths.push_back(p);
         if (paths.empty()) continue;
         RecordDecision(paths, static_cast<int>(k));
+        if (single && !branch.SharedStarts.empty()) {
+            eagerStart_ = paths.front()->TokenIndex + 1;
+            eagerProductions_ = &branch.SharedStarts;
+        } else {
+            eagerStart_ = outerEagerStart;
+            eagerProductions_ = outerEagerProductions;
+        }
         MatchSequence(branch.Items, paths);
         (*result).insert((*result).end(), paths.begin(), paths.end());
     }
+    eagerStart_ = outerEagerStart;
+    eagerProductions_ = outerEagerProductions;
     paths.swap(*result);
     MergeSameIndexes(paths);
 }
@@ -946,6 +1023,8 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     work_.ChainDecisions.clear();
     work_.ChainKinds.clear();
     stamp_ = 0;
+    eagerStart_ = -1;
+    chainRunsFrom_ = 0;
     ListLease paths(*this);
     (*paths).push_back(NewWayPoint(nullptr));
     try {

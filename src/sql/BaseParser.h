@@ -158,6 +158,7 @@ private:
         std::uint32_t First = 0;
         std::uint32_t Count = 0;
         int ExtraLevels = 0;
+        std::size_t MadeAtRun = 0; // the number of production runs before it
     };
     // The decisions a production made for the paths it left of a single path, the furthest of them Taken tokens
     // further, by the production, the parser flags and the kinds of the first three tokens from where it started.
@@ -215,7 +216,13 @@ private:
     bool PathPasses(const TacGuard& guard, const TacWayPoint* path) const;
     // Whether a token of the kind in this text carries a text that a guard names. Where none does, a look at
     // the next token's text decides by its kind alone, as a look at its kind does.
-    bool KindCarriesNamedText(int kind) const;
+    bool KindCarriesNamedText(int kind) const {
+        const auto at = static_cast<std::size_t>(kind);
+        return at < namedTextKinds_.size() && namedTextKinds_[at] != 0 ? namedTextKinds_[at] == 2
+                                                                       : LookUpNamedText(kind);
+    }
+    // KindCarriesNamedText the first time a parse asks about the kind.
+    bool LookUpNamedText(int kind) const;
     bool ApplyGuard(const TacGuard& guard, PathList& paths) const;
     static void KeepIf(PathList& paths, auto predicate);
     void RecordDecision(PathList& paths, int decision);
@@ -233,6 +240,10 @@ private:
     // kNoBranch or kSeveralBranches.
     int SoleBranch(const TacGrammarElement& element, const PathList& paths);
     bool DiesAfterFirstToken(const TacBranch& branch, int tokenIndex);
+    // As DiesAfterFirstToken for a first token whose kind the branch lists only where no token of the kind
+    // carries a text a guard names.
+    [[gnu::noinline]] bool DiesAfterFirstTokenWithoutNamedText(const TacBranch& branch, int tokenIndex);
+    bool DiesBeforeSecondToken(const TacBranch& branch, const TacKindSet& after, int tokenIndex);
     // Drops the paths that would die in the body of an option or repetition after its first token; whether
     // a path is left to enter it.
     bool SomeGoPastFirstToken(const TacBranch& body, PathList& paths);
@@ -255,7 +266,7 @@ private:
     // Matches the production's body from a single path, entering the productions of its descent before the
     // path's next token without a run of their own where they have not been entered there yet.
     void MatchDescending(int production, PathList& paths);
-    void RememberProduction(int production, PathList& paths);
+    void RememberProduction(int production, PathList& paths, bool descend = false);
     // 0 where the production or a kind does not fit in a key. The kinds list holds two more end tokens. The
     // key holds the number of the parse in the thread's workspace, so that the table needs no clearing.
     std::uint64_t ChainKey(int production, int start) const {
@@ -351,6 +362,10 @@ private:
     unsigned flags_ = 0;
     // Nesting levels of the active production chain, the token index the innermost one starts at, and the
     // deepest level reached since the innermost production started.
+    // The token index where a path entering the productions marked is about to enter them again in a later branch
+    // of alternatives, or -1.
+    int eagerStart_ = -1;
+    const std::vector<bool>* eagerProductions_ = nullptr;
     int depth_ = 0;
     int levelStart_ = 0;
     int peakDepth_ = 0;
@@ -358,6 +373,9 @@ private:
     // Counts the looks at a token's text and the uses of remembered results: what a production did where
     // either changed depends on more than the kinds of its key.
     mutable std::size_t unkeyedLooks_ = 0;
+    // The number of production runs before the innermost production that may keep a chain started. A remembered
+    // result made since then came of looks that counted for it already.
+    std::size_t chainRunsFrom_ = 0;
     std::size_t peakPaths_ = 0;
     TacParseEntry entry_ = TacParseEntry::SelectStatement;
     const TacWayPoint* winner_ = nullptr;

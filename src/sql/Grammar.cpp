@@ -24,6 +24,7 @@ TacGrammar::TacGrammar(std::string_view text, const TacTokenVocabulary& vocabula
     ComputeSecondKinds();
     Check();
     ComputeDescents();
+    ComputeSharedStarts();
     replayProgram_ = TacReplayProgram(productions_);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,8 +53,8 @@ struct TacGrammarElement;
 // the branch into what follows its construct. A path whose next token has a listed kind and whose next-but-one
 // token is not among the kinds listed for it dies inside the branch or right after it, having taken no more
 // than its next token. Listed are only the first tokens that a path entering the branch takes whatever the
-// guards inside say, and, for a branch that can match nothing, that cannot follow the construct: such a path
-// would take its next token, and that token counts for the furthest-token error.
+// parser's state, by their kind alone, and, for a branch that can match nothing, that cannot follow the
+// construct: such a path would take its next token, and that token counts for the furthest-token error.
 class TacSecondKinds {
 public:
     // nullptr where the kind is not listed.
@@ -65,6 +66,7 @@ public:
     // A production may start at the first token, so that entering the branch may open a nesting level there
     // before the one opened at the token after it.
     bool CallsBeforeFirstToken = false;
+    bool operator==(const TacSecondKinds& other) const = default;
 
 private:
     std::vector<std::uint16_t> setOf_; // 1 + the index in sets_; 0 where the kind is not listed
@@ -75,6 +77,12 @@ struct TacBranch {
     std::vector<TacGrammarElement> Items;
     TacGuard Guard;
     TacSecondKinds Second;
+    // As Second, for a first token of a kind that carries no text a guard names in the parsed text: a guard's look
+    // at the text lets such a token through. Only where it lists more than Second.
+    std::optional<TacSecondKinds> SecondWithoutNamedText;
+    // Of alternatives, by production: those the branch can enter before its first token that a later branch can
+    // enter there as well. Empty where there are none.
+    std::vector<bool> SharedStarts;
 };
 
 struct TacGrammarElement {
@@ -211,6 +219,7 @@ private:
     void ComputeGuards();
     void ComputeSecondKinds();
     void ComputeDescents();
+    void ComputeSharedStarts();
     void Check();
     void CheckReachable();
     void CheckLeftRecursion();

@@ -1,4 +1,5 @@
 #include "sql/Grammar.h"
+#include "sql/GrammarFirstFollow.h"
 
 #include <algorithm>
 #include <optional>
@@ -143,6 +144,57 @@ void TacGrammar::ComputeDescents() {
             }
         }
     }
+}
+
+// Where several branches of alternatives are open to a path, a later branch often enters a production at the
+// path's token that an earlier one entered there too (the operand that both a comparison and a LIKE begin with).
+// Each branch lists the productions it can enter before its first token that a later branch can enter as well.
+void TacGrammar::ComputeSharedStarts() {
+    const std::size_t count = productions_.size();
+    // The productions each production can enter before it takes a token, itself included.
+    std::vector<std::vector<bool>> reach(count, std::vector<bool>(count, false));
+    for (std::size_t p = 0; p < count; ++p) {
+        std::vector<int> pending{static_cast<int>(p)};
+        while (!pending.empty()) {
+            const auto at = static_cast<std::size_t>(pending.back());
+            pending.pop_back();
+            if (reach[p][at]) continue;
+            reach[p][at] = true;
+            std::vector<int> calls;
+            CollectLeftCalls(productions_, productions_[at].Body, calls);
+            pending.insert(pending.end(), calls.begin(), calls.end());
+        }
+    }
+    const auto branchReach = [&](const TacBranch& branch) {
+        std::vector<bool> reached(count, false);
+        std::vector<int> calls;
+        CollectLeftCalls(productions_, branch.Items, calls);
+        for (int call : calls)
+            for (std::size_t q = 0; q < count; ++q)
+                if (reach[static_cast<std::size_t>(call)][q]) reached[q] = true;
+        return reached;
+    };
+    const auto visit = [&](auto& self, std::vector<TacGrammarElement>& items) -> void {
+        for (TacGrammarElement& element : items) {
+            if (element.ElementType == TacGrammarElement::Type::Alternatives) {
+                std::vector<bool> later(count, false);
+                for (std::size_t k = element.Branches.size(); k-- > 0;) {
+                    TacBranch& branch = element.Branches[k];
+                    const std::vector<bool> reached = branchReach(branch);
+                    std::vector<bool> shared(count, false);
+                    bool any = false;
+                    for (std::size_t q = 0; q < count; ++q) {
+                        shared[q] = reached[q] && later[q];
+                        any = any || shared[q];
+                        later[q] = later[q] || reached[q];
+                    }
+                    if (any) branch.SharedStarts = std::move(shared);
+                }
+            }
+            for (TacBranch& branch : element.Branches) self(self, branch.Items);
+        }
+    };
+    for (TacProduction& p : productions_) visit(visit, p.Body);
 }
 
 } // namespace velmar

@@ -29,14 +29,12 @@ struct StartPairs {
     void AddInside(int first, const TacKindSet& after) { Inside[first].AddAll(after); }
 };
 
-// A computed look-ahead set only drops paths that could not go on in the rules; every other guard may drop a
-// path that could.
-bool GuardFollowsTheRules(const TacGuard& guard) { return guard.NextKindOnly && !guard.KeepChangesLanguage; }
-
 class SecondKindsComputer {
 public:
-    explicit SecondKindsComputer(const std::vector<TacProduction>& productions)
-        : productions_(productions), byProduction_(productions.size()), open_(productions.size(), false) {}
+    // textBlind: for first tokens of kinds that carry no text a guard names, which a look at the text lets through.
+    SecondKindsComputer(const std::vector<TacProduction>& productions, bool textBlind)
+        : productions_(productions), byProduction_(productions.size()), open_(productions.size(), false),
+          textBlind_(textBlind) {}
 
     const std::vector<TacProduction>& Productions() const { return productions_; }
 
@@ -77,6 +75,26 @@ public:
     }
 
 private:
+    // Narrows the kinds to those of a next token that the guard lets through by its kind alone, whatever the
+    // parser's state; nothing is left where the guard looks at more. Whether the guard follows the rules: a
+    // computed look-ahead set only drops paths that could not go on in them, every other guard may drop a path
+    // that could, so that the way through its branch that takes nothing stays open only after such a guard.
+    bool KeepPassing(const TacGuard& guard, TacKindSet& kinds) const {
+        if (guard.NextKindOnly && !guard.KeepChangesLanguage) return true;
+        const bool looksAtText = !guard.DropNextText.empty() || !guard.DropNextTextLists.empty();
+        if (guard.IfNotFullCondition || guard.IfConditionLeftOperand || guard.UnlessDenyIntoClause ||
+            guard.Version != TacGuard::VersionTest::None || guard.HasDropSecond || (looksAtText && !textBlind_)) {
+            kinds = TacKindSet();
+            return false;
+        }
+        TacKindSet passing;
+        for (int kind : kinds.Kinds())
+            if ((!guard.HasKeep || guard.Keep.Contains(kind)) && !(guard.HasDropNext && guard.DropNext.Contains(kind)))
+                passing.Add(kind);
+        kinds = passing;
+        return !guard.KeepChangesLanguage && !guard.HasDropNext;
+    }
+
     StartPairs Element(const TacGrammarElement& element) {
         StartPairs pairs;
         switch (element.ElementType) {
@@ -90,7 +108,7 @@ private:
         case TacGrammarElement::Type::Repetition: {
             const TacBranch& body = element.Branches[0];
             pairs = Sequence(body.Items);
-            if (!GuardFollowsTheRules(body.Guard)) pairs.Taken = TacKindSet();
+            KeepPassing(body.Guard, pairs.Taken);
             pairs.TakenEmpty = true;
             if (element.ElementType == TacGrammarElement::Type::Option) return pairs;
             // One round of a single token, then the next round.
@@ -104,9 +122,10 @@ private:
                 const StartPairs b = Sequence(branch.Items);
                 for (const auto& [first, after] : b.Inside) pairs.AddInside(first, after);
                 pairs.EndsAfter.AddAll(b.EndsAfter);
-                if (!GuardFollowsTheRules(branch.Guard)) continue;
-                pairs.Taken.AddAll(b.Taken);
-                pairs.TakenEmpty = pairs.TakenEmpty || b.TakenEmpty;
+                TacKindSet taken = b.Taken;
+                const bool followsTheRules = KeepPassing(branch.Guard, taken);
+                pairs.Taken.AddAll(taken);
+                pairs.TakenEmpty = pairs.TakenEmpty || (followsTheRules && b.TakenEmpty);
             }
             return pairs;
         }
@@ -129,17 +148,21 @@ private:
     const std::vector<TacProduction>& productions_;
     std::vector<std::optional<StartPairs>> byProduction_;
     std::vector<bool> open_;
+    bool textBlind_;
     const StartPairs noPairs_{{}, {}, {}, false};
 };
 
-void ComputeBranches(SecondKindsComputer& computer, std::vector<TacGrammarElement>& items) {
+void ComputeBranches(SecondKindsComputer& computer, SecondKindsComputer& textBlind,
+                     std::vector<TacGrammarElement>& items) {
     for (TacGrammarElement& element : items) {
         for (TacBranch& branch : element.Branches) {
             TacKindSet after = element.Exit;
             if (element.ElementType == TacGrammarElement::Type::Repetition)
                 after.AddAll(FirstOfSequence(computer.Productions(), branch.Items).Kinds);
             branch.Second = computer.Branch(branch.Items, after);
-            ComputeBranches(computer, branch.Items);
+            if (TacSecondKinds blind = textBlind.Branch(branch.Items, after); blind != branch.Second)
+                branch.SecondWithoutNamedText = std::move(blind);
+            ComputeBranches(computer, textBlind, branch.Items);
         }
     }
 }
@@ -147,8 +170,9 @@ void ComputeBranches(SecondKindsComputer& computer, std::vector<TacGrammarElemen
 } // namespace
 
 void TacGrammar::ComputeSecondKinds() {
-    SecondKindsComputer computer(productions_);
-    for (TacProduction& p : productions_) ComputeBranches(computer, p.Body);
+    SecondKindsComputer computer(productions_, false);
+    SecondKindsComputer textBlind(productions_, true);
+    for (TacProduction& p : productions_) ComputeBranches(computer, textBlind, p.Body);
 }
 
 } // namespace velmar

@@ -69,6 +69,16 @@ const AmbiguousGrammar kAmbiguousGrammars[] = {
      "Primary = ( A | '(' Grouped ')' | '(' B ')' | Name '(' ')' | Name ) ; Grouped = <FullCondition=True> Sum ; "
      "Name = identifier ;",
      {u"((a d b) e f a), f f g, h() d (b)", u"((a d (b)) e", u"a, , (f) e, (a e) d"}},
+    // Predicates that all begin with the same operand, whose chain drops tokens by kind and by text before its
+    // first token: the later predicates find it remembered, also inside the items of a long list.
+    {"PredicatesSharingTheirOperand",
+     "Start = Cond { ',' Cond } ; Cond = ( Cmp | Pair | Like ) ; Cmp = Operand [ D Operand ] ; "
+     "Pair = '(' Operand ',' Operand ')' C ; Like = Operand E Operand ; "
+     "Operand = ( B Operand (if not FullCondition) | Test (unless next text: 'zz') ) ; "
+     "Test = ( C (if not FullCondition) | Primary (unless next: A) ) ; "
+     "Primary = ( A | identifier | '(' Start ')' | Name '(' ')' ) ; Name = identifier ;",
+     {u"((g d b)), (g, h) c, g e k, h() d ((g))", u"((g e (h))) d zz, (g", u"b b g e c, ((g, h)) e k", u"g e a",
+      u"(g, a) c", u"g e h, g d h, g e h, g d h, g() e h, g d h, g e h, g d h, g e h, g d h, (g) e h, (g) d h"}},
 };
 
 class EngineDifferentialTest : public ::testing::TestWithParam<AmbiguousGrammar> {};
