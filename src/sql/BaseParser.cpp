@@ -101,7 +101,7 @@ void TacBaseParser::Workspace::Trim() {
     TrimTo(Kinds, kKeptTokens);
     TrimTo(Stamps, kKeptTokens);
     for (std::vector<std::uint8_t>& table : Memo) TrimTo(table, kKeptTokens * 16); // up to 64 productions
-    if (Results.size() > kKeptTokens / 8) std::unordered_map<std::uint64_t, MemoResult>().swap(Results);
+    if (Results.size() > kKeptTokens / 8) Results.Release();
     TrimTo(Ends, kKeptTokens / 8);
 }
 
