@@ -101,7 +101,7 @@ void TacBaseParser::Workspace::Trim() {
     TrimTo(Kinds, kKeptTokens);
     TrimTo(Stamps, kKeptTokens);
     for (std::vector<std::uint8_t>& table : Memo) TrimTo(table, kKeptTokens * 16); // up to 64 productions
-    if (Results.size() > kKeptTokens / 8) std::unordered_map<std::uint64_t, MemoResult>().swap(Results);
+    if (Results.size() > kKeptTokens / 8) Results.Release();
     TrimTo(Ends, kKeptTokens / 8);
 }
 
@@ -961,14 +961,14 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
     (*saved).swap(paths);
     // Every branch starts from the same way points.
     for (TacWayPoint* p : *saved) p->End |= TacWayPoint::kClosed;
-    for (std::size_t k = 0; k < element.Branches.size(); ++k) {
+    const auto enter = [&](std::size_t k) {
         const TacBranch& branch = element.Branches[k];
         paths.clear();
-        if (!ConditionsHold(branch.Guard)) continue;
+        if (!ConditionsHold(branch.Guard)) return;
         for (TacWayPoint* p : *saved)
             if (PathPasses(branch.Guard, p) && !(PickSoleBranch && DiesAfterFirstToken(branch, p->TokenIndex)))
                 paths.push_back(p);
-        if (paths.empty()) continue;
+        if (paths.empty()) return;
         RecordDecision(paths, static_cast<int>(k));
         if (single && !branch.SharedStarts.empty()) {
             eagerStart_ = paths.front()->TokenIndex + 1;
@@ -979,7 +979,12 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
         }
         MatchSequence(branch.Items, paths);
         (*result).insert((*result).end(), paths.begin(), paths.end());
-    }
+    };
+    // A lone path passes the look-ahead of the branches listed for its next token's kind alone.
+    if ((*saved).size() == 1)
+        for (const std::uint16_t k : element.BranchesAdmitting(KindAt((*saved).front()->TokenIndex + 1))) enter(k);
+    else
+        for (std::size_t k = 0; k < element.Branches.size(); ++k) enter(k);
     eagerStart_ = outerEagerStart;
     eagerProductions_ = outerEagerProductions;
     paths.swap(*result);

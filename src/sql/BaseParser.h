@@ -2,6 +2,7 @@
 
 #include "sql/BaseScanner.h"
 #include "sql/Grammar.h"
+#include "sql/KeyedTable.h"
 #include "sql/ParseRecords.h"
 #include "sql/QBMessages.h"
 #include "sql/RecordView.h"
@@ -12,7 +13,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace velmar {
@@ -333,7 +333,7 @@ private:
         // first remembered under the flags word, as most parses use one. Token-major, so that the
         // productions tried at one token share a cache line however long the text is.
         std::array<std::vector<std::uint8_t>, 1u << kParserFlagCount> Memo;
-        std::unordered_map<std::uint64_t, MemoResult> Results;
+        TacKeyedTable<MemoResult> Results;
         std::vector<const TacWayPoint*> Ends;
         // Open addressing on Chain::Key; the decisions of the chains one after the other.
         std::vector<Chain> Chains;
