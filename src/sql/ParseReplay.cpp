@@ -391,6 +391,31 @@ private:
         ++records_;
     }
 
+    // After a production closed: where the production around it is marked to pass through, holds that one
+    // alone and the path leaves out every option and repetition of the rest of its rule (a decision 0 each),
+    // it passes it on at once, without the steps of those empty constructs and their shared records; and so on
+    // up a chain of levels that pass one operand through.
+    void PassOnEmptyTails() {
+        const Step* steps = program_.Steps.data();
+        while (open_.size() > 2) {
+            const OpenRecord& level = open_.back();
+            if (level.Tag < 0 || passThrough_[level.Tag] == 0 || level.Construct != 0 ||
+                pending_.size() != level.PendingStart + 1)
+                return;
+            std::size_t next = next_;
+            for (std::uint32_t at = level.Resume; steps[at].What != Step::Type::End; ++at) {
+                if ((steps[at].What != Step::Type::Option && steps[at].What != Step::Type::Repetition) ||
+                    next >= decisions_.size() || decisions_[next] != 0)
+                    return;
+                ++next;
+            }
+            next_ = next;
+            const std::int32_t tag = level.Tag;
+            open_.pop_back();
+            if (kReuseRuns) Keep(tag);
+        }
+    }
+
     // Closes the record at the end of its body; after a round the path decides whether another one follows,
     // else the repetition closes too. True when the start production has closed.
     bool Close() {
@@ -403,6 +428,7 @@ private:
                 Gather();
             }
             if (tag >= 0 && kReuseRuns) Keep(tag);
+            if (tag >= 0 && !kTraced && passThrough_ != nullptr) PassOnEmptyTails();
             if (TacParseRecords::KindOf(tag) != Kind::Round) return open_.size() == 1;
             if (Decide(construct) == 1) {
                 Open(0, 0, construct, tag);
