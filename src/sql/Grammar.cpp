@@ -1,6 +1,7 @@
 #include "sql/Grammar.h"
 
 #include <algorithm>
+#include <span>
 
 namespace velmar {
 
@@ -49,22 +50,31 @@ void ForEachElement(std::vector<TacGrammarElement>& items, const F& f) {
     }
 }
 
-// Whether a rule can hold one sub-production and nothing else: one production beside options and repetitions
-// only, or alternatives alone with a branch of one production.
-bool CanPassThrough(const std::vector<TacGrammarElement>& body) {
+// Whether the items hold one production and beside it only options and repetitions.
+bool HoldsOneProduction(std::span<const TacGrammarElement> items) {
     using Type = TacGrammarElement::Type;
-    if (body.size() == 1 && body[0].ElementType == Type::Alternatives)
-        return std::ranges::any_of(body[0].Branches, [](const TacBranch& branch) {
-            return branch.Items.size() == 1 && branch.Items[0].ElementType == Type::Production;
-        });
     int productions = 0;
-    for (const TacGrammarElement& element : body) {
+    for (const TacGrammarElement& element : items) {
         if (element.ElementType == Type::Production)
             ++productions;
         else if (element.ElementType != Type::Option && element.ElementType != Type::Repetition)
             return false;
     }
     return productions == 1;
+}
+
+// Whether a rule can hold one sub-production and nothing else: one production beside options and repetitions
+// only, or alternatives with such a branch followed by options and repetitions only.
+bool CanPassThrough(const std::vector<TacGrammarElement>& body) {
+    using Type = TacGrammarElement::Type;
+    if (HoldsOneProduction(body)) return true;
+    if (body.empty() || body[0].ElementType != Type::Alternatives ||
+        !std::ranges::any_of(body[0].Branches,
+                             [](const TacBranch& branch) { return HoldsOneProduction(branch.Items); }))
+        return false;
+    return std::ranges::all_of(body.begin() + 1, body.end(), [](const TacGrammarElement& element) {
+        return element.ElementType == Type::Option || element.ElementType == Type::Repetition;
+    });
 }
 
 } // namespace

@@ -19,7 +19,8 @@ using Kind = TacParseRecords::Kind;
 // than recursing, so that the deepest text the recognizer accepts replays in any thread's stack.
 struct OpenRecord {
     std::uint32_t Resume; // where its body goes on once the record above it closes
-    std::uint32_t Construct; // the construct's step; for a production unused
+    // The construct's step; for a production, the tag of the branch record its first alternatives left out, or 0.
+    std::uint32_t Construct;
     std::uint32_t PendingStart; // where its items begin on the pending stack
     std::int32_t Tag;
 };
@@ -321,39 +322,98 @@ private:
         open_.pop_back();
     }
 
-    // A production the grammar marks to pass through leaves no record where it holds one sub-production and
-    // beside it nothing but constructs without items: the sub-production takes its place among the items of the
-    // record above. True where it did.
-    bool PassOn() {
+    // The one sub-production among the items of the open record where beside it there are only constructs
+    // without items, else 0.
+    std::int32_t SoleProduction() const {
         const std::size_t from = open_.back().PendingStart;
         std::int32_t sole = 0;
         for (std::size_t i = from; i < pending_.size(); ++i) {
             const std::int32_t code = pending_[i];
-            if (code >= 0) return false;
+            if (code >= 0) return 0;
             const std::int32_t* record = cells_.data() + ~code;
             if (record[0] < 0) {
-                if (!parseRecords_.Items(record).empty()) return false;
+                if (!parseRecords_.Items(record).empty()) return 0;
             } else if (sole != 0) {
-                return false;
+                return 0;
             } else {
                 sole = code;
             }
         }
+        return sole;
+    }
+
+    // A production the grammar marks to pass through leaves no record where it holds one sub-production and
+    // beside it nothing but constructs without items: the sub-production takes its place among the items of the
+    // record above. True where it did.
+    bool PassOn() {
+        const std::int32_t sole = SoleProduction();
         if (sole == 0) return false;
+        const std::size_t from = open_.back().PendingStart;
         pending_.resize(from + 1);
         pending_[from] = sole;
         open_.pop_back();
         return true;
     }
 
-    // Alternatives that make up the whole rule of a production marked to pass through leave no record where
-    // their branch holds one sub-production alone; the production then holds that one alone and passes it on.
+    // Alternatives that begin the rule of a production marked to pass through leave no record where their
+    // branch holds one sub-production and beside it only constructs without items: their items stay the
+    // production's first ones. The production passes the sub-production on if the rest of its rule stays empty
+    // too, else it gets the branch record back (MakeBranchRecord).
     bool PassOnBranch() {
         const std::size_t from = open_.back().PendingStart;
-        if (pending_.size() != from + 1 || pending_[from] >= 0 || cells_[static_cast<std::size_t>(~pending_[from])] < 0)
+        // Most branches end with their one item; the records of productions have tags of 0 or more.
+        if (pending_.size() == from + 1 ? pending_[from] >= 0 || cells_[static_cast<std::size_t>(~pending_[from])] < 0
+                                        : SoleProduction() == 0)
             return false;
+        const std::int32_t tag = open_.back().Tag;
         open_.pop_back();
+        open_.back().Construct = static_cast<std::uint32_t>(tag);
         return true;
+    }
+
+    // The record of the branch PassOnBranch left out, made where the production keeps its own record: it takes
+    // the branch's items, the production's first ones.
+    void MakeBranchRecord() {
+        const auto tag = static_cast<std::int32_t>(open_.back().Construct);
+        const std::uint32_t step = TacParseRecords::StepOf(tag);
+        const std::uint32_t body =
+            program_
+                .Branches[program_.Steps[step].Target + static_cast<std::uint32_t>(TacParseRecords::DecisionOf(tag))];
+        const std::size_t count = program_.Length[body];
+        const std::size_t first = open_.back().PendingStart;
+        const auto at = static_cast<std::int32_t>(cells_.size());
+        cells_.push_back(tag);
+        cells_.insert(cells_.end(), pending_.begin() + static_cast<std::ptrdiff_t>(first),
+                      pending_.begin() + static_cast<std::ptrdiff_t>(first + count));
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(first + 1),
+                       pending_.begin() + static_cast<std::ptrdiff_t>(first + count));
+        pending_[first] = ~at;
+        ++records_;
+    }
+
+    // After a production closed: where the production around it is marked to pass through, holds that one
+    // alone and the path leaves out every option and repetition of the rest of its rule (a decision 0 each),
+    // it passes it on at once, without the steps of those empty constructs and their shared records; and so on
+    // up a chain of levels that pass one operand through.
+    void PassOnEmptyTails() {
+        const Step* steps = program_.Steps.data();
+        while (open_.size() > 2) {
+            const OpenRecord& level = open_.back();
+            if (level.Tag < 0 || passThrough_[level.Tag] == 0 || level.Construct != 0 ||
+                pending_.size() != level.PendingStart + 1)
+                return;
+            std::size_t next = next_;
+            for (std::uint32_t at = level.Resume; steps[at].What != Step::Type::End; ++at) {
+                if ((steps[at].What != Step::Type::Option && steps[at].What != Step::Type::Repetition) ||
+                    next >= decisions_.size() || decisions_[next] != 0)
+                    return;
+                ++next;
+            }
+            next_ = next;
+            const std::int32_t tag = level.Tag;
+            open_.pop_back();
+            if (kReuseRuns) Keep(tag);
+        }
     }
 
     // Closes the record at the end of its body; after a round the path decides whether another one follows,
@@ -363,9 +423,12 @@ private:
             const std::int32_t tag = open_.back().Tag;
             const std::uint32_t construct = open_.back().Construct;
             if (passThrough_ == nullptr ||
-                !(tag >= 0 ? passThrough_[tag] != 0 && PassOn() : passBranches_[construct] != 0 && PassOnBranch()))
+                !(tag >= 0 ? passThrough_[tag] != 0 && PassOn() : passBranches_[construct] != 0 && PassOnBranch())) {
+                if (tag >= 0 && construct != 0) MakeBranchRecord();
                 Gather();
+            }
             if (tag >= 0 && kReuseRuns) Keep(tag);
+            if (tag >= 0 && !kTraced && passThrough_ != nullptr) PassOnEmptyTails();
             if (TacParseRecords::KindOf(tag) != Kind::Round) return open_.size() == 1;
             if (Decide(construct) == 1) {
                 Open(0, 0, construct, tag);

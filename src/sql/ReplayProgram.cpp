@@ -62,8 +62,7 @@ TacReplayProgram::TacReplayProgram(const std::vector<TacProduction>& productions
     PassThroughBranches.assign(Steps.size(), 0);
     for (std::size_t p = 0; p < productions.size(); ++p) {
         const std::vector<TacGrammarElement>& body = productions[p].Body;
-        if (productions[p].PassThrough && body.size() == 1 &&
-            body[0].ElementType == TacGrammarElement::Type::Alternatives)
+        if (productions[p].PassThrough && !body.empty() && body[0].ElementType == TacGrammarElement::Type::Alternatives)
             PassThroughBranches[BodyOf[p]] = 1;
     }
     if (Steps.size() > kMaxSteps)

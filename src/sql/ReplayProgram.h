@@ -32,7 +32,8 @@ struct TacReplayProgram {
     std::vector<Step> Steps;
     std::vector<std::uint32_t> BodyOf; // per production, its first step
     std::vector<std::uint8_t> PassThrough; // per production, 1 where the grammar marks it %passthrough
-    // Per step, 1 for alternatives that make up the whole rule of a production marked %passthrough.
+    // Per step, 1 for alternatives that begin the rule of a production marked %passthrough (the grammar allows
+    // nothing but options and repetitions after them).
     std::vector<std::uint8_t> PassThroughBranches;
     std::vector<std::uint32_t> Branches; // the first step of each branch of each alternatives
     std::vector<std::uint32_t> Length; // per step that begins a body, the body's number of elements

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace velmar::test {
 namespace {
 
@@ -135,6 +138,9 @@ TEST(RecordViewTest, SoleProductionStandsAloneBesideEmptyConstructs) {
 // that stands in a branch; the decisions, and so the trace, stay as they are, and without the switch every
 // record is made.
 TEST(PassThroughTest, SoleSubProductionTakesTheLevelsPlace) {
+    // Alternatives begin the level, with options and repetitions after them and inside the branch.
+    constexpr const char* kBranchLevel =
+        "%passthrough Level ; Start = Level ; Level = ( B Item | Item [ D ] ) { C } ; Item = A ;";
     struct PassCase {
         const char* Rules;
         const char16_t* Text;
@@ -154,6 +160,12 @@ TEST(PassThroughTest, SoleSubProductionTakesTheLevelsPlace) {
         {"%passthrough Start ; Start = Item [ B ] ; Item = A ;", u"a", "Item(a)", "Start(Item(a) #1=0[])"},
         {"%passthrough Start ; Start = Item [ B ] ; Item = A ;", u"a b", "Start(Item(a) #1=1[b])",
          "Start(Item(a) #1=1[b])"},
+        {kBranchLevel, u"a", "Start(Item(a))", "Start(Level(#1=1[Item(a) #2=0[]] #3=0[]))"},
+        {kBranchLevel, u"a c", "Start(Level(#1=1[Item(a) #2=0[]] #3=1[{c}]))",
+         "Start(Level(#1=1[Item(a) #2=0[]] #3=1[{c}]))"},
+        {kBranchLevel, u"a d c", "Start(Level(#1=1[Item(a) #2=1[d]] #3=1[{c}]))",
+         "Start(Level(#1=1[Item(a) #2=1[d]] #3=1[{c}]))"},
+        {kBranchLevel, u"b a", "Start(Level(#1=0[b Item(a)] #3=0[]))", "Start(Level(#1=0[b Item(a)] #3=0[]))"},
     };
     for (const PassCase& c : cases) {
         SCOPED_TRACE(std::string(c.Rules) + " on " + Utf16ToUtf8(c.Text));
@@ -170,18 +182,33 @@ TEST(PassThroughTest, SoleSubProductionTakesTheLevelsPlace) {
 
 // Copies of a production's records made for a repeat leave out the same levels as a replay step by step.
 TEST(PassThroughTest, RepeatedRunsPassTheSameLevels) {
-    const char* rules =
-        "%passthrough Sum ; Start = Sum { ',' Sum } ; Sum = Item { B Item } ; Item = ( A | '(' Start ')' ) ;";
-    std::u16string text = u"a";
-    for (int i = 0; i < 200; ++i) text += i % 3 == 0 ? u", a b a" : i % 3 == 1 ? u", (a, a)" : u", a";
-    ToyParse parse(rules, text);
-    ASSERT_TRUE(parse.Accepted);
-    parse.Parser->ReuseReplays = false;
-    const std::string stepByStep = DumpRecords(parse.Parser->BuildRecords());
-    parse.Parser->ReuseReplays = true;
-    parse.Parser->ReuseReplaysFrom = 0;
-    EXPECT_EQ(DumpRecords(parse.Parser->BuildRecords()), stepByStep);
-    EXPECT_NE(stepByStep.find("Start(Item(#1=0[a]) #1="), std::string::npos);
+    struct RunCase {
+        const char* Rules;
+        std::vector<std::u16string> Items; // the list repeats them in turn
+        const char* Passed; // a piece of the records where the level is left out
+    };
+    const RunCase cases[] = {
+        {"%passthrough Sum ; Start = Sum { ',' Sum } ; Sum = Item { B Item } ; Item = ( A | '(' Start ')' ) ;",
+         {u"a b a", u"(a, a)", u"a"},
+         "Start(Item(#1=0[a]) #1="},
+        {"%passthrough Sum ; Start = Sum { ',' Sum } ; Sum = ( D Item | Item [ C ] ) { B Item } ; "
+         "Item = ( A | '(' Start ')' ) ;",
+         {u"a b a", u"(a, a c)", u"d a", u"a c b a", u"a"},
+         "Start(Item(#1=0[a]) #1="},
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.Rules);
+        std::u16string text = u"a";
+        for (std::size_t i = 0; i < 200; ++i) text += u", " + c.Items[i % c.Items.size()];
+        ToyParse parse(c.Rules, text);
+        ASSERT_TRUE(parse.Accepted);
+        parse.Parser->ReuseReplays = false;
+        const std::string stepByStep = DumpRecords(parse.Parser->BuildRecords());
+        parse.Parser->ReuseReplays = true;
+        parse.Parser->ReuseReplaysFrom = 0;
+        EXPECT_EQ(DumpRecords(parse.Parser->BuildRecords()), stepByStep);
+        EXPECT_NE(stepByStep.find(c.Passed), std::string::npos);
+    }
 }
 
 TEST(RecordViewTest, RecordsOfParsersAliveTogetherStayApart) {
