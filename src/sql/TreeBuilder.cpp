@@ -227,10 +227,9 @@ TastPtr<TastTokenIdentifier> TacTreeBuilder::Identifier(const TacToken& token, b
     return TastTokenIdentifier::CreateWithCase(context_, name, true);
 }
 
-TacSharedText TacTreeBuilder::SharedLongText(const TacRecordView& view, std::size_t at) {
+TacSharedText TacTreeBuilder::SharedLongText(const TacRecordView& view, std::u16string_view text) {
     // Shorter texts are copied: sharing costs an allocation and a count of its own.
     constexpr std::size_t kSharedLength = 1024;
-    const std::u16string_view text = view.Text(at);
     return text.size() >= kSharedLength ? view.Scanner().ShareText(text) : TacSharedText{};
 }
 

@@ -149,9 +149,14 @@ public:
     // first read, so that building and freeing the tree does not copy it.
     template <class T>
     TastPtr<T> TokenWithText(const TacRecordView& view, std::size_t at) const {
-        if (TacSharedText shared = SharedLongText(view, at); shared.Whole != nullptr)
+        return TokenWithText<T>(view, view[at].Token());
+    }
+    // The same with a token of the view's statement.
+    template <class T>
+    TastPtr<T> TokenWithText(const TacRecordView& view, const TacToken& token) const {
+        if (TacSharedText shared = SharedLongText(view, token.Text); shared.Whole != nullptr)
             return NewToken<T>(context_, std::move(shared));
-        return NewToken<T>(context_, std::u16string(view.Text(at)));
+        return NewToken<T>(context_, std::u16string(token.Text));
     }
 
     // A dotted name of class Name from the sub-productions of the record, each made into a part by part
@@ -255,9 +260,9 @@ public:
     static void Respell(TSQLQualifiedName& name, const TacQualifiedNameParts& spelling);
 
 private:
-    // The text of the token at the position as a part of its scanner's shared copy of the text where it is long;
-    // no Whole otherwise.
-    static TacSharedText SharedLongText(const TacRecordView& view, std::size_t at);
+    // The text of a token of the view's statement as a part of its scanner's shared copy of the text where it is
+    // long; no Whole otherwise.
+    static TacSharedText SharedLongText(const TacRecordView& view, std::u16string_view text);
 
     // Visits the branches of a run of records of the form ( prefix itself | operand ) in text order and returns
     // the operand's record. Where the grammar passes the innermost level through, the operand's record stands

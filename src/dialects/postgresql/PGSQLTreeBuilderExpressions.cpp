@@ -46,12 +46,6 @@ const TacFixedTexts& FixedTexts() {
 
 std::int32_t Number(std::u16string_view text) { return StrToInt(Utf16ToUtf8(text)); }
 
-// A token of the literal that takes over its copy of the text, so that a long string is copied once.
-template <class Token>
-void AddLiteralToken(TSQLExpressionConstant& constant, std::u16string_view text) {
-    constant.AddToken(NewToken<Token>(constant.Context(), std::u16string(text)), false, 2);
-}
-
 // IS [NOT] TRUE, FALSE, NULL or UNKNOWN, by the branch of the word.
 TastPtr<TSQLExpressionItem> IsTest(TacBaseSQLContext& context, int word, bool negated,
                                    TastPtr<TSQLExpressionItem> operand) {
@@ -501,13 +495,13 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeLiteral(const TacRecordView& v
     const TacRecordView branch = view.Construct(1);
     switch (branch.Decision()) {
     case 0:
-    case 1: AddLiteralToken<TastTokenNumber>(*constant, branch.Text(0)); break;
+    case 1: constant->AddNumber(std::u16string(branch.Text(0)), false, 2); break;
     case 2: constant->AddKeyword(u"Null", false, 2); break;
     case 3: constant->AddKeyword(u"True", false, 2); break;
     case 4: constant->AddKeyword(u"False", false, 2); break;
     case 5:
-    case 6: AddLiteralToken<TastTokenString>(*constant, branch.Text(0)); break;
-    case 7: AddLiteralToken<TastTokenString>(*constant, FirstToken(branch.Sub(0)).Text); break;
+    case 6: constant->AddString(std::u16string(branch.Text(0)), false, 2); break;
+    case 7: constant->AddString(std::u16string(FirstToken(branch.Sub(0)).Text), false, 2); break;
     default: MakeIntervalLiteral(branch.Sub(0), *constant); break;
     }
     return constant;
@@ -518,7 +512,7 @@ void PGSQLTreeBuilder::MakeIntervalLiteral(const TacRecordView& view, TSQLExpres
     constant.AddKeyword(u"Interval", false, 2);
     constant.AddSpace(2);
     if (view.Taken(1)) constant.AddSymbol(std::u16string(FirstToken(view.Construct(1)).Text), false, 2);
-    AddLiteralToken<TastTokenString>(constant, FirstToken(view.Sub(2)).Text);
+    constant.AddString(std::u16string(FirstToken(view.Sub(2)).Text), false, 2);
     constant.AddSpace(2);
     TastPtr<TastNodeWithList> qualifier = New<TastNodeWithList>();
     if (view.Taken(3)) AddIntervalFields(view.Construct(3).Sub(0), *qualifier);

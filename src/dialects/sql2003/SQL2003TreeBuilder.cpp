@@ -75,7 +75,7 @@ TastPtr<TSQLFromSource> SQL2003TreeBuilder::MakeFromObject(const TacRecordView& 
 
 // National, Unicode and hexadecimal strings keep their prefix as written.
 TastPtr<TastTokenString> SQL2003TreeBuilder::MakeTokenString(const TacRecordView& view) const {
-    return NewToken<TastTokenString>(Context(), std::u16string(FirstToken(view).Text));
+    return TokenWithText<TastTokenString>(view, FirstToken(view));
 }
 
 } // namespace velmar

@@ -73,30 +73,30 @@ void TSQLExpressionItemWithList::DoBuildSQL(TSQLBuilder& builder, const TSQLBuil
 namespace {
 
 template <class Token>
-int AddTokenAfterSpace(TSQLExpressionConstant& constant, const std::u16string& text, bool spaceBefore, int spaceKind) {
-    return constant.AddToken(NewToken<Token>(constant.Context(), text), spaceBefore, spaceKind);
+int AddTokenAfterSpace(TSQLExpressionConstant& constant, std::u16string&& text, bool spaceBefore, int spaceKind) {
+    return constant.AddToken(NewToken<Token>(constant.Context(), std::move(text)), spaceBefore, spaceKind);
 }
 
 } // namespace
 
-int TSQLExpressionConstant::AddKeyword(const std::u16string& text, bool spaceBefore, int spaceKind) {
-    return AddTokenAfterSpace<TastTokenKeyword>(*this, text, spaceBefore, spaceKind);
+int TSQLExpressionConstant::AddKeyword(std::u16string text, bool spaceBefore, int spaceKind) {
+    return AddTokenAfterSpace<TastTokenKeyword>(*this, std::move(text), spaceBefore, spaceKind);
 }
 
-int TSQLExpressionConstant::AddNumber(const std::u16string& text, bool spaceBefore, int spaceKind) {
-    return AddTokenAfterSpace<TastTokenNumber>(*this, text, spaceBefore, spaceKind);
+int TSQLExpressionConstant::AddNumber(std::u16string text, bool spaceBefore, int spaceKind) {
+    return AddTokenAfterSpace<TastTokenNumber>(*this, std::move(text), spaceBefore, spaceKind);
 }
 
-int TSQLExpressionConstant::AddString(const std::u16string& text, bool spaceBefore, int spaceKind) {
-    return AddTokenAfterSpace<TastTokenString>(*this, text, spaceBefore, spaceKind);
+int TSQLExpressionConstant::AddString(std::u16string text, bool spaceBefore, int spaceKind) {
+    return AddTokenAfterSpace<TastTokenString>(*this, std::move(text), spaceBefore, spaceKind);
 }
 
-int TSQLExpressionConstant::AddSymbol(const std::u16string& text, bool spaceBefore, int spaceKind) {
-    return AddTokenAfterSpace<TastTokenSymbol>(*this, text, spaceBefore, spaceKind);
+int TSQLExpressionConstant::AddSymbol(std::u16string text, bool spaceBefore, int spaceKind) {
+    return AddTokenAfterSpace<TastTokenSymbol>(*this, std::move(text), spaceBefore, spaceKind);
 }
 
-int TSQLExpressionConstant::AddBuiltin(const std::u16string& text, bool spaceBefore, int spaceKind) {
-    return AddTokenAfterSpace<TastTokenBuiltin>(*this, text, spaceBefore, spaceKind);
+int TSQLExpressionConstant::AddBuiltin(std::u16string text, bool spaceBefore, int spaceKind) {
+    return AddTokenAfterSpace<TastTokenBuiltin>(*this, std::move(text), spaceBefore, spaceKind);
 }
 
 int TSQLExpressionConstant::AddToken(TastPtr<TastToken> token, bool spaceBefore, int spaceKind) {

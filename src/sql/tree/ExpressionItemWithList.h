@@ -48,12 +48,13 @@ private:
 class TSQLExpressionConstant : public TSQLExpressionItemWithList {
     VELMAR_NODE_CLASS(TSQLExpressionConstant, TSQLExpressionItemWithList)
 
-    // With spaceBefore a space node of spaceKind goes first; each returns the index of the added token.
-    int AddKeyword(const std::u16string& text, bool spaceBefore = false, int spaceKind = 3);
-    int AddNumber(const std::u16string& text, bool spaceBefore = false, int spaceKind = 3);
-    int AddString(const std::u16string& text, bool spaceBefore = false, int spaceKind = 3);
-    int AddSymbol(const std::u16string& text, bool spaceBefore = false, int spaceKind = 3);
-    int AddBuiltin(const std::u16string& text, bool spaceBefore = false, int spaceKind = 3);
+    // With spaceBefore a space node of spaceKind goes first; each returns the index of the added token, which
+    // takes the text over: a text made for it is not copied again.
+    int AddKeyword(std::u16string text, bool spaceBefore = false, int spaceKind = 3);
+    int AddNumber(std::u16string text, bool spaceBefore = false, int spaceKind = 3);
+    int AddString(std::u16string text, bool spaceBefore = false, int spaceKind = 3);
+    int AddSymbol(std::u16string text, bool spaceBefore = false, int spaceKind = 3);
+    int AddBuiltin(std::u16string text, bool spaceBefore = false, int spaceKind = 3);
     int AddToken(TastPtr<TastToken> token, bool spaceBefore = false, int spaceKind = 3);
     int AddSpace(int spaceKind = 3);
 

@@ -221,19 +221,33 @@ const TastNodeClass& TastNodeBase::StaticClass() {
     return nodeClass;
 }
 
-void TastNodeBase::StatsDeleter::operator()(TacStatsObjects* list) const noexcept { delete list; }
+struct TastNodeStatistics {
+    explicit TastNodeStatistics(TacBaseSQLContext& context) : Objects(context), Columns(context) {}
 
-void TastNodeBase::StatsDeleter::operator()(TacStatsColumns* list) const noexcept { delete list; }
+    TacStatsObjects Objects;
+    TacStatsColumns Columns;
+};
+
+void TastNodeBase::StatsDeleter::operator()(TastNodeStatistics* lists) const noexcept { delete lists; }
+
+TacStatsObjects* TastNodeBase::StatsObjects() const { return stats_ != nullptr ? &stats_->Objects : nullptr; }
+
+TacStatsColumns* TastNodeBase::StatsColumns() const { return stats_ != nullptr ? &stats_->Columns : nullptr; }
+
+TastNodeStatistics& TastNodeBase::Statistics() {
+    if (stats_ == nullptr) stats_.reset(new TastNodeStatistics(context_));
+    return *stats_;
+}
 
 TastNodeBase::~TastNodeBase() { ReleaseWeakRefs(); }
 
 void TastNodeBase::Assign(const TastNodeBase& source) {
     if (&source == this) return;
     LinkedDatasource = source.LinkedDatasource;
-    if (source.statsObjects_ || source.statsColumns_) {
-        EnsureStatistics();
-        if (source.statsColumns_) statsColumns_->Assign(*source.statsColumns_);
-        if (source.statsObjects_) statsObjects_->Assign(*source.statsObjects_);
+    if (source.stats_ != nullptr) {
+        TastNodeStatistics& lists = Statistics();
+        lists.Columns.Assign(source.stats_->Columns);
+        lists.Objects.Assign(source.stats_->Objects);
     }
     const TastFieldsList& sourceFields = source.ChildFields();
     for (int i = 0; i < childFields_.Count(); ++i) {
@@ -341,10 +355,9 @@ void TastNodeBase::ForEachDescendantOf(const TastNodeBase& node, void (*call)(vo
 }
 
 void TastNodeBase::EnsureStatistics() {
-    if (!statsObjects_) statsObjects_.reset(new TacStatsObjects(context_));
-    if (!statsColumns_) statsColumns_.reset(new TacStatsColumns(context_));
-    statsObjects_->Clear();
-    statsColumns_->Clear();
+    TastNodeStatistics& lists = Statistics();
+    lists.Objects.Clear();
+    lists.Columns.Clear();
 }
 
 void TastNodeBase::ResetStatisticsTree() {
@@ -353,14 +366,14 @@ void TastNodeBase::ResetStatisticsTree() {
 }
 
 int TastNodeBase::UpdateOwnStatistics() {
-    if (!statsObjects_) statsObjects_.reset(new TacStatsObjects(context_));
-    if (!statsColumns_) statsColumns_.reset(new TacStatsColumns(context_));
+    TastNodeStatistics& lists = Statistics();
     TastNodeList children;
     GetChildren(children);
     int added = 0;
     for (const TastNodeBase* child : children) {
-        if (child->statsObjects_) added += statsObjects_->Merge(*child->statsObjects_);
-        if (child->statsColumns_) added += statsColumns_->Merge(*child->statsColumns_);
+        if (child->stats_ == nullptr) continue;
+        added += lists.Objects.Merge(child->stats_->Objects);
+        added += lists.Columns.Merge(child->stats_->Columns);
     }
     return added;
 }

@@ -39,6 +39,7 @@ class TSQLObjectColumn;
 class TSQLWithClauseItem;
 class TacStatsColumns;
 class TacStatsObjects;
+struct TastNodeStatistics;
 class TastChildSlot;
 class TastNode;
 
@@ -159,6 +160,34 @@ public:
     TastPtr<T> Release() { return TastPtr<T>(static_cast<T*>(node_.release())); }
 };
 
+// The query builder's datasource object that loaded itself from a node; not owned. A handle of one pointer:
+// the reference is made on the first link, as most nodes are never linked.
+class TastLinkedDatasource {
+public:
+    TastLinkedDatasource() = default;
+    TastLinkedDatasource(const TastLinkedDatasource&) = delete;
+    TastLinkedDatasource& operator=(const TastLinkedDatasource& source) {
+        if (source.ref_ != nullptr)
+            *this = *source.ref_;
+        else
+            ref_.reset();
+        return *this;
+    }
+    TastLinkedDatasource& operator=(TacWeakRef<TacWeakTarget> target) {
+        if (ref_ == nullptr)
+            ref_ = std::make_unique<TacWeakRef<TacWeakTarget>>(std::move(target));
+        else
+            *ref_ = std::move(target);
+        return *this;
+    }
+
+    // Null when not linked or when the datasource is gone.
+    TacWeakTarget* Get() const { return ref_ != nullptr ? ref_->Get() : nullptr; }
+
+private:
+    std::unique_ptr<TacWeakRef<TacWeakTarget>> ref_;
+};
+
 // The common part of every syntax-tree node and extender: its context, its owned child fields, copying,
 // walking and unbinding. A node belongs to exactly one parent field or list, or to the caller that made it.
 class TastNodeBase : public TacWeakTarget {
@@ -177,8 +206,8 @@ public:
     const TastFieldsList& ChildFields() const { return childFields_; }
     TastFieldsList& ChildFields() { return childFields_; }
 
-    // The query builder's datasource object that loaded itself from this node; not owned.
-    TacWeakRef<TacWeakTarget> LinkedDatasource;
+    // The query builder's datasource object that loaded itself from this node.
+    TastLinkedDatasource LinkedDatasource;
 
     // Copies the source into this object: the linked datasource, the statistics, then every registered field
     // that the source's class registered through the same class (a clone in this node's context; null stays
@@ -202,8 +231,8 @@ public:
     }
 
     // The objects and columns the subtree uses; null until statistics are first made for this node.
-    TacStatsObjects* StatsObjects() const { return statsObjects_.get(); }
-    TacStatsColumns* StatsColumns() const { return statsColumns_.get(); }
+    TacStatsObjects* StatsObjects() const;
+    TacStatsColumns* StatsColumns() const;
     // Makes both lists when missing, then empties them.
     void EnsureStatistics();
     // EnsureStatistics on this node and every descendant.
@@ -283,16 +312,17 @@ private:
 
     static void ForEachDescendantOf(const TastNodeBase& node, void (*call)(void*, TastNodeBase&), void* callback);
 
-    // Frees a statistics list out of line: the lists are incomplete here, and most nodes never have them.
+    // Frees the statistics lists out of line: they are incomplete here, and most nodes never have them.
     struct StatsDeleter {
-        void operator()(TacStatsObjects* list) const noexcept;
-        void operator()(TacStatsColumns* list) const noexcept;
+        void operator()(TastNodeStatistics* lists) const noexcept;
     };
+    // Makes both lists when missing.
+    TastNodeStatistics& Statistics();
 
     TacBaseSQLContext& context_;
     TastFieldsList childFields_;
-    std::unique_ptr<TacStatsObjects, StatsDeleter> statsObjects_;
-    std::unique_ptr<TacStatsColumns, StatsDeleter> statsColumns_;
+    // Both lists in one object, made together on demand.
+    std::unique_ptr<TastNodeStatistics, StatsDeleter> stats_;
 };
 
 [[gnu::always_inline]] inline TastChildSlot::TastChildSlot(TastNodeBase& owner, const TastNodeClass& registeringClass) {

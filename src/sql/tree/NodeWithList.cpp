@@ -66,20 +66,20 @@ void TastNodeWithList::InsertAfterSpace(int index, TastPtr<TastNode> node, bool 
     if (spaceBefore) InsertSpace(index, spaceKind);
 }
 
-int TastNodeWithList::AddSymbol(const std::u16string& text, bool spaceBefore, int spaceKind) {
-    return AddAfterSpace(NewToken<TastTokenSymbol>(Context(), text), spaceBefore, spaceKind);
+int TastNodeWithList::AddSymbol(std::u16string text, bool spaceBefore, int spaceKind) {
+    return AddAfterSpace(NewToken<TastTokenSymbol>(Context(), std::move(text)), spaceBefore, spaceKind);
 }
 
-int TastNodeWithList::AddKeyword(const std::u16string& text, bool spaceBefore, int spaceKind) {
-    return AddAfterSpace(NewToken<TastTokenKeyword>(Context(), text), spaceBefore, spaceKind);
+int TastNodeWithList::AddKeyword(std::u16string text, bool spaceBefore, int spaceKind) {
+    return AddAfterSpace(NewToken<TastTokenKeyword>(Context(), std::move(text)), spaceBefore, spaceKind);
 }
 
-int TastNodeWithList::AddNumber(const std::u16string& text, bool spaceBefore, int spaceKind) {
-    return AddAfterSpace(NewToken<TastTokenNumber>(Context(), text), spaceBefore, spaceKind);
+int TastNodeWithList::AddNumber(std::u16string text, bool spaceBefore, int spaceKind) {
+    return AddAfterSpace(NewToken<TastTokenNumber>(Context(), std::move(text)), spaceBefore, spaceKind);
 }
 
-int TastNodeWithList::AddBuiltin(const std::u16string& text, bool spaceBefore, int spaceKind) {
-    return AddAfterSpace(NewToken<TastTokenBuiltin>(Context(), text), spaceBefore, spaceKind);
+int TastNodeWithList::AddBuiltin(std::u16string text, bool spaceBefore, int spaceKind) {
+    return AddAfterSpace(NewToken<TastTokenBuiltin>(Context(), std::move(text)), spaceBefore, spaceKind);
 }
 
 int TastNodeWithList::AddIdentifier(const std::u16string& text, bool spaceBefore, int spaceKind) {
@@ -98,8 +98,8 @@ void TastNodeWithList::InsertIdentifier(int index, const std::u16string& text, b
     InsertAfterSpace(index, TastTokenIdentifier::CreateFromSQL(Context(), text), spaceBefore, spaceKind);
 }
 
-void TastNodeWithList::InsertKeyword(int index, const std::u16string& text, bool spaceBefore, int spaceKind) {
-    InsertAfterSpace(index, NewToken<TastTokenKeyword>(Context(), text), spaceBefore, spaceKind);
+void TastNodeWithList::InsertKeyword(int index, std::u16string text, bool spaceBefore, int spaceKind) {
+    InsertAfterSpace(index, NewToken<TastTokenKeyword>(Context(), std::move(text)), spaceBefore, spaceKind);
 }
 
 void TastNodeWithList::InsertSpace(int index, int spaceKind) {

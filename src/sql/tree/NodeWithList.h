@@ -4,6 +4,7 @@
 #include "sql/tree/Token.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmar {
@@ -31,11 +32,11 @@ class TastNodeWithList : public TastNode {
     void SetCount(int count);
 
     // Token adders: with spaceBefore, a space node of spaceKind goes first. They return the index of the
-    // added node.
-    int AddSymbol(const std::u16string& text, bool spaceBefore = false, int spaceKind = 3);
-    int AddKeyword(const std::u16string& text, bool spaceBefore = false, int spaceKind = 3);
-    int AddNumber(const std::u16string& text, bool spaceBefore = false, int spaceKind = 3);
-    int AddBuiltin(const std::u16string& text, bool spaceBefore = false, int spaceKind = 3);
+    // added node. The token takes the text over: a text made for it is not copied again.
+    int AddSymbol(std::u16string text, bool spaceBefore = false, int spaceKind = 3);
+    int AddKeyword(std::u16string text, bool spaceBefore = false, int spaceKind = 3);
+    int AddNumber(std::u16string text, bool spaceBefore = false, int spaceKind = 3);
+    int AddBuiltin(std::u16string text, bool spaceBefore = false, int spaceKind = 3);
     // The text is read as an SQL identifier.
     int AddIdentifier(const std::u16string& text, bool spaceBefore = false, int spaceKind = 3);
     int AddNode(TastPtr<TastNode> node, bool spaceBefore = false, int spaceKind = 3);
@@ -43,17 +44,17 @@ class TastNodeWithList : public TastNode {
     int AddNewLine();
     // The node goes to the index, then the space node to the same index, so the space stands before it.
     void InsertIdentifier(int index, const std::u16string& text, bool spaceBefore = false, int spaceKind = 3);
-    void InsertKeyword(int index, const std::u16string& text, bool spaceBefore = false, int spaceKind = 3);
+    void InsertKeyword(int index, std::u16string text, bool spaceBefore = false, int spaceKind = 3);
     void InsertSpace(int index, int spaceKind = 3);
     // The twins some dialects' builders call.
-    int AppendSymbol(const std::u16string& text, bool spaceBefore = false, int spaceKind = 3) {
-        return AddSymbol(text, spaceBefore, spaceKind);
+    int AppendSymbol(std::u16string text, bool spaceBefore = false, int spaceKind = 3) {
+        return AddSymbol(std::move(text), spaceBefore, spaceKind);
     }
-    int AppendKeyword(const std::u16string& text, bool spaceBefore = false, int spaceKind = 3) {
-        return AddKeyword(text, spaceBefore, spaceKind);
+    int AppendKeyword(std::u16string text, bool spaceBefore = false, int spaceKind = 3) {
+        return AddKeyword(std::move(text), spaceBefore, spaceKind);
     }
-    int AppendNumber(const std::u16string& text, bool spaceBefore = false, int spaceKind = 3) {
-        return AddNumber(text, spaceBefore, spaceKind);
+    int AppendNumber(std::u16string text, bool spaceBefore = false, int spaceKind = 3) {
+        return AddNumber(std::move(text), spaceBefore, spaceKind);
     }
     int AppendSpace(int spaceKind = 3) { return AddSpace(spaceKind); }
 

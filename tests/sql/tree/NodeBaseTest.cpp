@@ -146,6 +146,17 @@ TEST_F(NodeBaseTest, CloneEqualsItsSourceSharesNothingAndOutlivesIt) {
     EXPECT_EQ(Text(*clone), "(a (b c))");
 }
 
+TEST_F(NodeBaseTest, AssignTakesTheSourcesLinkOrDropsItsOwn) {
+    TastPtr<TestPair> linked = SmallTree(context);
+    linked->LinkedDatasource = linked.get();
+    TastPtr<TestPair> target = SmallTree(context);
+    target->Assign(*linked);
+    EXPECT_EQ(target->LinkedDatasource.Get(), linked.get());
+    const TastPtr<TestPair> unlinked = SmallTree(context);
+    target->Assign(*unlinked);
+    EXPECT_EQ(target->LinkedDatasource.Get(), nullptr);
+}
+
 // Fields registered by a common class carry over between classes; the others are cleared.
 TEST_F(NodeBaseTest, AssignCopiesTheFieldsTheClassesShare) {
     TastPtr<TestTriple> triple = NewNode<TestTriple>(context);
