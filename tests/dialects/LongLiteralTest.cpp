@@ -1,6 +1,8 @@
 // Strings, quoted names, comments, numbers and blanks are read in runs, searched for in blocks of code
 // units, not character by character: every token keeps the text as written and its place, across line
 // breaks, doubled quotes and block boundaries.
+#include "dialects/postgresql/PGSQLSyntaxProvider.h"
+#include "dialects/sql2003/SQL2003SyntaxProvider.h"
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "dialects/sqlite/SQLiteScanner.h"
@@ -129,7 +131,10 @@ TEST(LongLiteralTest, ALongLiteralsTreeOutlivesTheNextParse) {
     TacSQLiteSyntaxProvider sqlite;
     TacSQL92SyntaxProvider sql92;
     TacUniversalSyntaxProvider universal;
-    for (TacBaseSyntaxProvider* provider : std::initializer_list<TacBaseSyntaxProvider*>{&sqlite, &sql92, &universal}) {
+    TacSQL2003SyntaxProvider sql2003;
+    TacPGSQLSyntaxProvider postgresql;
+    for (TacBaseSyntaxProvider* provider :
+         std::initializer_list<TacBaseSyntaxProvider*>{&sqlite, &sql92, &universal, &sql2003, &postgresql}) {
         TacBaseSQLContext context;
         context.SetSyntaxProvider(provider);
         const TastNodeHandle first = context.ParseSelectStatement(u"SELECT " + literal + u" FROM t");

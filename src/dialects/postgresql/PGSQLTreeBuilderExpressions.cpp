@@ -500,8 +500,8 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeLiteral(const TacRecordView& v
     case 3: constant->AddKeyword(u"True", false, 2); break;
     case 4: constant->AddKeyword(u"False", false, 2); break;
     case 5:
-    case 6: constant->AddString(std::u16string(branch.Text(0)), false, 2); break;
-    case 7: constant->AddString(std::u16string(FirstToken(branch.Sub(0)).Text), false, 2); break;
+    case 6: constant->AddToken(TokenWithText<TastTokenString>(branch, 0), false, 2); break;
+    case 7: constant->AddToken(TokenWithText<TastTokenString>(branch, FirstToken(branch.Sub(0))), false, 2); break;
     default: MakeIntervalLiteral(branch.Sub(0), *constant); break;
     }
     return constant;
