@@ -31,8 +31,11 @@ public:
         return slot.Item;
     }
     std::size_t size() const { return count_; }
+    // Empties the table, keeping its slots where they were mostly used: emptying a table a long statement grew
+    // for each short one that follows would cost the long one's size every time.
     void clear() {
         if (count_ == 0) return;
+        if (slots_.size() > kKeptSlots && slots_.size() > 16 * count_) return Release();
         for (Slot& slot : slots_) slot.Key = kEmpty;
         count_ = 0;
     }
@@ -45,6 +48,7 @@ public:
 private:
     // No key the table is given is all ones.
     static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+    static constexpr std::size_t kKeptSlots = 1024;
     struct Slot {
         std::uint64_t Key = kEmpty;
         Value Item{};

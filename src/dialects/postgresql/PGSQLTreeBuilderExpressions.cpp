@@ -137,7 +137,8 @@ Kind KindOf(const TacRecordView& view) {
 }
 
 // The comparison, predicate and test levels begin with alternatives, one branch of which is the operand alone,
-// and go on with options and repetitions; they keep their records where they hold the operand alone.
+// and go on with options and repetitions; where a replay keeps the records of the levels passed through, such a
+// level may hold the operand alone.
 bool KeepsALoneOperand(Kind kind) {
     switch (kind) {
     case Kind::OperatorChain:
