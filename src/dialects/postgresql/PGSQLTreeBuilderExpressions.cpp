@@ -136,83 +136,42 @@ Kind KindOf(const TacRecordView& view) {
     return kinds[static_cast<std::size_t>(view.Production())];
 }
 
-// The comparison, predicate and test levels begin with alternatives, one branch of which is the operand alone,
-// and go on with options and repetitions; where a replay keeps the records of the levels passed through, such a
-// level may hold the operand alone.
-bool KeepsALoneOperand(Kind kind) {
-    switch (kind) {
-    case Kind::OperatorChain:
-    case Kind::Between:
-    case Kind::In:
-    case Kind::OperatorExpression:
-    case Kind::NotNull:
-    case Kind::IsNull:
-    case Kind::Is: return true;
-    default: return false;
-    }
-}
-
-// The operand of such a level where its path took the operand's branch and passed the rest without items, so
-// that the level's builder would hand it on unchanged; a view without a record otherwise.
-TacRecordView LoneOperand(const TacRecordView& view) {
-    TacRecordView operand;
-    for (const TacRecordItem item : view) {
-        if (!item.IsConstruct()) return {};
-        const TacRecordView record = item.Record();
-        if (operand) {
-            if (!record.Empty()) return {};
-        } else if (!(operand = record.SoleProduction())) {
-            return {};
-        }
-    }
-    return operand;
-}
-
 } // namespace
 
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
     return MakeExpression(view);
 }
 
-// A level that only hands its operand on is stepped over here, without a builder call of its own.
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&]() -> TastPtr<TSQLExpressionItem> {
-        TacRecordView level = view;
-        Kind kind = KindOf(level);
-        while (KeepsALoneOperand(kind)) {
-            const TacRecordView operand = LoneOperand(level);
-            if (!operand) break;
-            level = operand;
-            kind = KindOf(level);
-        }
-        switch (kind) {
+        switch (KindOf(view)) {
         case Kind::Or:
-            return Collect<TSQLExpressionOr>(level, [&](const TacRecordView& term) { return MakeExpression(term); });
+            return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpression(term); });
         case Kind::And:
-            return Collect<TSQLExpressionAnd>(level, [&](const TacRecordView& term) { return MakeExpression(term); });
-        case Kind::Not: return NotChain(level, [&](const TacRecordView& operand) { return MakeExpression(operand); });
-        case Kind::OperatorChain: return MakeOperatorChain(level);
-        case Kind::Like: return MakeLikePredicate(level);
-        case Kind::Between: return MakeBetweenPredicate(level);
-        case Kind::Overlaps: return MakeOverlaps(level);
-        case Kind::In: return MakeInPredicate(level);
-        case Kind::OperatorExpression: return MakeOperatorExpression(level);
-        case Kind::NotNull: return MakeNullTest<TSQLExpressionNotNull>(level);
-        case Kind::IsNull: return MakeNullTest<TSQLExpressionIsNullOp>(level);
-        case Kind::Is: return MakeIsTest(level);
+            return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& term) { return MakeExpression(term); });
+        case Kind::Not: return NotChain(view, [&](const TacRecordView& operand) { return MakeExpression(operand); });
+        case Kind::OperatorChain: return MakeOperatorChain(view);
+        case Kind::Like: return MakeLikePredicate(view);
+        case Kind::Between: return MakeBetweenPredicate(view);
+        case Kind::Overlaps: return MakeOverlaps(view);
+        case Kind::In: return MakeInPredicate(view);
+        case Kind::OperatorExpression: return MakeOperatorExpression(view);
+        case Kind::NotNull: return MakeNullTest<TSQLExpressionNotNull>(view);
+        case Kind::IsNull: return MakeNullTest<TSQLExpressionIsNullOp>(view);
+        case Kind::Is: return MakeIsTest(view);
         case Kind::Signed:
-            return PrefixChain(level, [&](const TacRecordView& operand) { return MakeExpression(operand); });
-        case Kind::ArraySelection: return MakeArraySelection(level);
-        case Kind::CastOperator: return MakeCastOperatorExpression(level);
-        case Kind::Primary: return MakeValueExpressionPrimary(level);
-        case Kind::Literal: return MakeLiteral(level);
-        case Kind::Column: return MakeExpressionColumn(level);
-        case Kind::FunctionCall: return MakeFunctionCall(level);
-        case Kind::Case: return MakeCaseExpression(level);
-        case Kind::Cast: return MakeCastSpecification(level);
-        case Kind::Extract: return MakeExtractExpression(level);
-        case Kind::Length: return MakeLengthExpression(level);
-        default: return PassThrough(level);
+            return PrefixChain(view, [&](const TacRecordView& operand) { return MakeExpression(operand); });
+        case Kind::ArraySelection: return MakeArraySelection(view);
+        case Kind::CastOperator: return MakeCastOperatorExpression(view);
+        case Kind::Primary: return MakeValueExpressionPrimary(view);
+        case Kind::Literal: return MakeLiteral(view);
+        case Kind::Column: return MakeExpressionColumn(view);
+        case Kind::FunctionCall: return MakeFunctionCall(view);
+        case Kind::Case: return MakeCaseExpression(view);
+        case Kind::Cast: return MakeCastSpecification(view);
+        case Kind::Extract: return MakeExtractExpression(view);
+        case Kind::Length: return MakeLengthExpression(view);
+        default: return PassThrough(view);
         }
     });
 }
