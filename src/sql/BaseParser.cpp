@@ -570,11 +570,17 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
     const auto state = static_cast<MemoState>((bits >> shift) & kWithResult);
     switch (state) {
     case kUnseen:
-        if (start == eagerStart_ && (*eagerProductions_)[static_cast<std::size_t>(production)]) {
-            // The productions it enters there are entered through it again.
-            eagerStart_ = -1;
+        // The productions it enters there are entered through it again.
+        if (start == eager_.First && (*eager_.FirstProductions)[static_cast<std::size_t>(production)]) {
+            eager_.First = -1;
             RememberProduction(production, paths, DescendAtOnce && PickSoleBranch);
-            eagerStart_ = start;
+            eager_.First = start;
+            return;
+        }
+        if (start == eager_.Second && (*eager_.SecondProductions)[static_cast<std::size_t>(production)]) {
+            eager_.Second = -1;
+            RememberProduction(production, paths, DescendAtOnce && PickSoleBranch);
+            eager_.Second = start;
             return;
         }
         break;
@@ -955,8 +961,7 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
     ListLease result(*this);
     // A single path entering several branches often meets the same production at its token in each of them: a
     // branch remembers what the productions it shares with a later branch leave there on their first entry.
-    const int outerEagerStart = eagerStart_;
-    const std::vector<bool>* outerEagerProductions = eagerProductions_;
+    const EagerStarts outerEager = eager_;
     const bool single = paths.size() == 1 && RememberProductions;
     (*saved).swap(paths);
     // Every branch starts from the same way points.
@@ -970,12 +975,17 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
                 paths.push_back(p);
         if (paths.empty()) return;
         RecordDecision(paths, static_cast<int>(k));
-        if (single && !branch.SharedStarts.empty()) {
-            eagerStart_ = paths.front()->TokenIndex + 1;
-            eagerProductions_ = &branch.SharedStarts;
-        } else {
-            eagerStart_ = outerEagerStart;
-            eagerProductions_ = outerEagerProductions;
+        if (single) {
+            eager_ = outerEager;
+            const int start = paths.front()->TokenIndex + 1;
+            if (!branch.SharedStarts.empty()) {
+                eager_.First = start;
+                eager_.FirstProductions = &branch.SharedStarts;
+            }
+            if (!branch.SharedSecondStarts.empty()) {
+                eager_.Second = start + 1;
+                eager_.SecondProductions = &branch.SharedSecondStarts;
+            }
         }
         MatchSequence(branch.Items, paths);
         (*result).insert((*result).end(), paths.begin(), paths.end());
@@ -985,8 +995,7 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
         for (const std::uint16_t k : element.BranchesAdmitting(KindAt((*saved).front()->TokenIndex + 1))) enter(k);
     else
         for (std::size_t k = 0; k < element.Branches.size(); ++k) enter(k);
-    eagerStart_ = outerEagerStart;
-    eagerProductions_ = outerEagerProductions;
+    eager_ = outerEager;
     paths.swap(*result);
     MergeSameIndexes(paths);
 }
@@ -1028,7 +1037,7 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     work_.ChainDecisions.clear();
     work_.ChainKinds.clear();
     stamp_ = 0;
-    eagerStart_ = -1;
+    eager_ = EagerStarts();
     chainRunsFrom_ = 0;
     ListLease paths(*this);
     (*paths).push_back(NewWayPoint(nullptr));
