@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <new>
@@ -228,15 +229,22 @@ struct TastNodeStatistics {
     TacStatsColumns Columns;
 };
 
-void TastNodeBase::StatsDeleter::operator()(TastNodeStatistics* lists) const noexcept { delete lists; }
+void TastLinkedDatasource::StatsDeleter::operator()(TastNodeStatistics* lists) const noexcept { delete lists; }
 
-TacStatsObjects* TastNodeBase::StatsObjects() const { return stats_ != nullptr ? &stats_->Objects : nullptr; }
+TacStatsObjects* TastNodeBase::StatsObjects() const {
+    TastNodeStatistics* lists = LinkedDatasource.Statistics();
+    return lists != nullptr ? &lists->Objects : nullptr;
+}
 
-TacStatsColumns* TastNodeBase::StatsColumns() const { return stats_ != nullptr ? &stats_->Columns : nullptr; }
+TacStatsColumns* TastNodeBase::StatsColumns() const {
+    TastNodeStatistics* lists = LinkedDatasource.Statistics();
+    return lists != nullptr ? &lists->Columns : nullptr;
+}
 
 TastNodeStatistics& TastNodeBase::Statistics() {
-    if (stats_ == nullptr) stats_.reset(new TastNodeStatistics(context_));
-    return *stats_;
+    auto& lists = LinkedDatasource.Members().Statistics;
+    if (lists == nullptr) lists.reset(new TastNodeStatistics(context_));
+    return *lists;
 }
 
 TastNodeBase::~TastNodeBase() { ReleaseWeakRefs(); }
@@ -244,10 +252,10 @@ TastNodeBase::~TastNodeBase() { ReleaseWeakRefs(); }
 void TastNodeBase::Assign(const TastNodeBase& source) {
     if (&source == this) return;
     LinkedDatasource = source.LinkedDatasource;
-    if (source.stats_ != nullptr) {
+    if (const TastNodeStatistics* sourceLists = source.LinkedDatasource.Statistics()) {
         TastNodeStatistics& lists = Statistics();
-        lists.Columns.Assign(source.stats_->Columns);
-        lists.Objects.Assign(source.stats_->Objects);
+        lists.Columns.Assign(sourceLists->Columns);
+        lists.Objects.Assign(sourceLists->Objects);
     }
     const TastFieldsList& sourceFields = source.ChildFields();
     for (int i = 0; i < childFields_.Count(); ++i) {
@@ -371,9 +379,10 @@ int TastNodeBase::UpdateOwnStatistics() {
     GetChildren(children);
     int added = 0;
     for (const TastNodeBase* child : children) {
-        if (child->stats_ == nullptr) continue;
-        added += lists.Objects.Merge(child->stats_->Objects);
-        added += lists.Columns.Merge(child->stats_->Columns);
+        const TastNodeStatistics* childLists = child->LinkedDatasource.Statistics();
+        if (childLists == nullptr) continue;
+        added += lists.Objects.Merge(childLists->Objects);
+        added += lists.Columns.Merge(childLists->Columns);
     }
     return added;
 }
@@ -506,7 +515,16 @@ void TastExtender::BuildSQLForNode(TastNode& node, TSQLBuilder& builder, const T
 void TastNode::AfterConstruction() {
     // A new node has no extender to drop or keep, so only a class with one needs the update.
     if (Context().ExtenderClassFor(ClassType()) != nullptr) UpdateExtender();
-    Context().JoinLiveNodes(ContextHandlerIndex, *this);
+    Context().JoinLiveNodes(ContextHandlerIndex);
+}
+
+TastNode& TastNode::OfLiveNodeLink(TacLiveNodeLink& link) {
+    // The link is a member of the node; the node classes have no virtual bases, so its place is fixed.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    constexpr std::size_t offset = offsetof(TastNode, ContextHandlerIndex);
+#pragma GCC diagnostic pop
+    return *reinterpret_cast<TastNode*>(reinterpret_cast<char*>(&link) - offset);
 }
 
 TastNode::~TastNode() { Context().LeaveLiveNodes(ContextHandlerIndex); }
