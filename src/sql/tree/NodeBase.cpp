@@ -71,14 +71,16 @@ thread_local bool CloneWork::gone = false;
 thread_local CloneWork cloneWork;
 
 // Freed node blocks kept for reuse by this thread, one list per size in steps of 16 bytes; a kept block holds
-// the link to the next. Each list keeps a bounded number, so a huge tree's memory goes back once it is freed.
+// the link to the next. Each step ends 8 bytes short of a multiple of 16, as the general heap's blocks do (it
+// keeps 8 bytes of its own before each and rounds the two up to a multiple of 16), so that no block is taken
+// larger than its heap room. Each list keeps a bounded number, so a huge tree's memory goes back once it is freed.
 // The lists are plain data, so that taking and giving a block reads them without a test for their
 // construction; the thread's Closer gives back what they keep when the thread ends.
 struct FreeBlock {
     FreeBlock* Next;
 };
 constexpr std::size_t kBlockStep = 16;
-constexpr std::size_t kBlockLists = 1024 / kBlockStep;
+constexpr std::size_t kBlockLists = 1024 / kBlockStep + 1;
 constexpr int kKeptBlocks = 4096;
 struct NodeBlockLists {
     std::array<FreeBlock*, kBlockLists> Lists;
@@ -115,7 +117,8 @@ constexpr bool kSanitized = false;
 #endif
 
 // Sizes in one step share a list, so each block is taken for the largest size of its step.
-std::size_t BlockListOf(std::size_t size) { return (size - 1) / kBlockStep; }
+std::size_t BlockListOf(std::size_t size) { return (size + kBlockStep / 2 - 1) / kBlockStep; }
+std::size_t BlockSizeOf(std::size_t list) { return list * kBlockStep + kBlockStep / 2; }
 
 // Empties a queue; one that a huge tree made huge gives its room back.
 template <class T>
@@ -193,7 +196,7 @@ void* TakeNodeBlock(std::size_t size) {
     const std::size_t at = BlockListOf(size);
     if (at >= kBlockLists) return ::operator new(size);
     FreeBlock*& list = tNodeBlocks.Lists[at];
-    if (list == nullptr) return ::operator new((at + 1) * kBlockStep);
+    if (list == nullptr) return ::operator new(BlockSizeOf(at));
     --tNodeBlocks.Counts[at];
     return std::exchange(list, list->Next);
 }
