@@ -698,8 +698,14 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
             if (count == 0) break;
         }
         if (paths.empty()) {
-            RecordFailure(inner, start, peakDepth_ - depth_);
-        } else if (memoHops) {
+            // Nothing is left of the path: the productions of the descent left down to here failed at its token.
+            for (; count > 0; --count) {
+                RecordFailure(inner, start, peakDepth_ - depth_);
+                inner = count > 1 ? run[count - 2].Production : production;
+            }
+            break;
+        }
+        if (memoHops) {
             const auto [bits, shift] = stateBits(inner);
             bits = static_cast<std::uint8_t>((bits & ~(kWithResult << shift)) | (kSeen << shift));
         }
