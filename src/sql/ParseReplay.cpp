@@ -394,14 +394,21 @@ private:
     // After a production closed: where the production around it is marked to pass through, holds that one
     // alone and the path leaves out every option and repetition of the rest of its rule (a decision 0 each),
     // it passes it on at once, without the steps of those empty constructs and their shared records; and so on
-    // up a chain of levels that pass one operand through.
+    // up a chain of levels that pass one operand through. A branch of the alternatives that begin such a
+    // production, holding the one production and ending after it, is left out on the way (PassOnBranch).
     void PassOnEmptyTails() {
         const Step* steps = program_.Steps.data();
         while (open_.size() > 2) {
             const OpenRecord& level = open_.back();
-            if (level.Tag < 0 || passThrough_[level.Tag] == 0 || level.Construct != 0 ||
-                pending_.size() != level.PendingStart + 1)
-                return;
+            if (pending_.size() != level.PendingStart + 1) return;
+            if (level.Tag < 0) {
+                if (passBranches_[level.Construct] == 0 || steps[level.Resume].What != Step::Type::End) return;
+                const std::int32_t tag = level.Tag;
+                open_.pop_back();
+                open_.back().Construct = static_cast<std::uint32_t>(tag);
+                continue;
+            }
+            if (passThrough_[level.Tag] == 0) return;
             std::size_t next = next_;
             for (std::uint32_t at = level.Resume; steps[at].What != Step::Type::End; ++at) {
                 if ((steps[at].What != Step::Type::Option && steps[at].What != Step::Type::Repetition) ||
