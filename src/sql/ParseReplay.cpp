@@ -446,9 +446,12 @@ private:
     // production, holding the one production and ending after it, is left out on the way (PassOnBranch).
     void PassOnEmptyTails() {
         const Step* steps = program_.Steps.data();
-        while (open_.Size() > 2) {
+        const std::uint16_t* tails = program_.OptionalTail.data();
+        // The one item is the production that closed; it stays while the levels around it go.
+        const std::size_t item = pending_.Size() - 1;
+        for (std::size_t depth = open_.Size(); depth > 2; --depth) {
             const OpenRecord& level = open_.Back();
-            if (pending_.Size() != level.PendingStart + 1) return;
+            if (level.PendingStart != item) return;
             if (level.Tag < 0) {
                 if (passBranches_[level.Construct] == 0 || steps[level.Resume].What != Step::Type::End) return;
                 const std::int32_t tag = level.Tag;
@@ -457,14 +460,11 @@ private:
                 continue;
             }
             if (passThrough_[level.Tag] == 0) return;
-            std::size_t next = next_;
-            for (std::uint32_t at = level.Resume; steps[at].What != Step::Type::End; ++at) {
-                if ((steps[at].What != Step::Type::Option && steps[at].What != Step::Type::Repetition) ||
-                    next >= decisions_.size() || decisions_[next] != 0)
-                    return;
-                ++next;
-            }
-            next_ = next;
+            const std::size_t tail = tails[level.Resume];
+            if (tail == TacReplayProgram::kNoOptionalTail || next_ + tail > decisions_.size()) return;
+            for (std::size_t k = 0; k < tail; ++k)
+                if (decisions_[next_ + k] != 0) return;
+            next_ += tail;
             const std::int32_t tag = level.Tag;
             open_.Pop();
             if (kReuseRuns) Keep(tag);
