@@ -70,6 +70,7 @@ TacBaseParser::TacBaseParser(const TacGrammar& grammar, const TacBaseScanner& sc
       ownWork_(tSpareWork ? std::move(tSpareWork) : std::make_unique<Workspace>()), work_(*ownWork_) {
     if (!grammar.Problems().empty())
         throw EInvalidOperation("The grammar " + grammar.Name() + " has faults: " + grammar.Problems().front());
+    textGuarded_ = !grammar.TextListNames().empty() || !grammar.GuardTexts().empty();
     textLists_.resize(grammar.TextListNames().size());
     textListFilled_.resize(grammar.TextListNames().size());
 }
@@ -100,6 +101,7 @@ TacBaseParser::~TacBaseParser() {
 void TacBaseParser::Workspace::Trim() {
     TrimTo(Kinds, kKeptTokens);
     TrimTo(Stamps, kKeptTokens);
+    TrimTo(RememberedAt, kKeptTokens);
     for (std::vector<std::uint8_t>& table : Memo) TrimTo(table, kKeptTokens * 16); // up to 64 productions
     if (Results.size() > kKeptTokens / 8) Results.Release();
     TrimTo(Ends, kKeptTokens / 8);
@@ -645,7 +647,19 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
 // production (and of its branch) follows in turn, each production leaving its memo state as it ends.
 void TacBaseParser::MatchDescending(int production, PathList& paths) {
     const int start = paths.front()->TokenIndex + 1;
-    const std::span<const TacDescentStep> run = grammar_.DescentRun(flags_, production, KindAt(start));
+    const bool memoHops = !MemoOnlyDescentTops;
+    // A run that passes a look at the token's text may pass productions that another branch of alternatives
+    // around enters at the token as well: it stops before them, where they are remembered for that branch or
+    // that branch remembered them.
+    bool textGuardsPass = false;
+    bool eager = false;
+    bool stopAtRemembered = memoHops;
+    if (textGuarded_ && !KindCarriesNamedText(KindAt(start))) {
+        textGuardsPass = true;
+        eager = start == eagerStart_;
+        stopAtRemembered = stopAtRemembered || work_.RememberedAt[static_cast<std::size_t>(start)] != 0;
+    }
+    const std::span<const TacDescentStep> run = grammar_.DescentRun(flags_, production, KindAt(start), textGuardsPass);
     TacWayPoint* path = paths.front();
     // The entry of the production made the memo table of the flags word; the productions of the descent share
     // their token's row of it.
@@ -655,12 +669,14 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
         const std::size_t at = rowStart + static_cast<std::size_t>(p);
         return {row[at / kEntriesPerByte], kMemoStateBits * (at % kEntriesPerByte)};
     };
-    const bool memoHops = !MemoOnlyDescentTops;
+    const bool stops = eager || stopAtRemembered;
     std::size_t count = 0;
     for (; count < run.size(); ++count) {
         const TacDescentStep& step = run[count];
-        if (memoHops) {
-            if (const auto [bits, shift] = stateBits(step.Production); ((bits >> shift) & kWithResult) != kUnseen)
+        if (stops) {
+            if (eager && (*eagerProductions_)[step.Production]) break;
+            if (const auto [bits, shift] = stateBits(step.Production);
+                stopAtRemembered && ((bits >> shift) & kWithResult) != kUnseen)
                 break;
         }
         if (step.Decision != TacDescentStep::kNone) path = Extend(path, step.Decision);
@@ -860,6 +876,7 @@ void TacBaseParser::RememberProduction(int production, PathList& paths, bool des
     }
     SetMemoState(production, start, kWithResult);
     work_.Results[MemoKey(production, start)] = result;
+    if (textGuarded_) work_.RememberedAt[static_cast<std::size_t>(start)] = 1;
     work_.Ends.insert(work_.Ends.end(), paths.begin(), paths.end());
     // The segment ends stay out of every path list: a token advances the last way point of a path in place.
     for (std::size_t k = 0; k < paths.size(); ++k) paths[k] = ContinueWith(caller, result, k);
@@ -1015,6 +1032,7 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     work_.Kinds.insert(work_.Kinds.end(), 2, 0);
     kinds_ = work_.Kinds;
     work_.Stamps.assign(static_cast<std::size_t>(scanner_.GetTokenCount()) + 2, 0u);
+    if (textGuarded_) work_.RememberedAt.assign(work_.Stamps.size(), 0);
     memoStride_ = grammar_.Productions().size();
     memoBytes_ = ((static_cast<std::size_t>(scanner_.GetTokenCount()) + 2) * memoStride_ + kEntriesPerByte - 1) /
                  kEntriesPerByte;

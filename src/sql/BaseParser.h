@@ -315,6 +315,8 @@ private:
 
     const TacGrammar& grammar_;
     const TacBaseScanner& scanner_;
+    // Whether a guard of the grammar looks at a token's text.
+    bool textGuarded_ = false;
     std::vector<std::vector<std::u16string>> textLists_;
     std::vector<bool> textListFilled_;
     // By kind, for this parse: 0 not looked up yet, 1 no token of the kind carries a named text, 2 one does.
@@ -329,6 +331,9 @@ private:
         std::vector<std::unique_ptr<PathList>> Lists;
         std::vector<int> Kinds;
         std::vector<unsigned> Stamps;
+        // By token index, where a guard of the grammar looks at a token's text: whether a production left paths
+        // there that are kept for its later entries.
+        std::vector<std::uint8_t> RememberedAt;
         // Per flags word, two bits of MemoState per token index and production; made when a state is
         // first remembered under the flags word, as most parses use one. Token-major, so that the
         // productions tried at one token share a cache line however long the text is.

@@ -194,9 +194,12 @@ public:
     const std::vector<std::u16string>& GuardTexts() const { return guardTexts_; }
     // The steps a single path takes from the production one after the other before the kind under the parser
     // flags (one bit per TacParserFlag), each from the production the one before entered; empty where the
-    // production has no step before the kind.
-    std::span<const TacDescentStep> DescentRun(unsigned flags, int production, int kind) const {
-        const std::int32_t row = descentRows_[static_cast<std::size_t>(production) << kParserFlagCount | flags];
+    // production has no step before the kind. Where no token of the kind in the text carries a text that a guard
+    // names (textGuardsPass), a branch whose guard looks at the next token's text is open to it as to any kind.
+    std::span<const TacDescentStep> DescentRun(unsigned flags, int production, int kind, bool textGuardsPass) const {
+        const std::int32_t row =
+            descentRows_[(static_cast<std::size_t>(production) << 1 | (textGuardsPass ? 1u : 0u)) << kParserFlagCount |
+                         flags];
         if (row < 0) return {};
         const DescentRunPlace place = descentRuns_[static_cast<std::size_t>(row + kind)];
         return std::span(descentRunSteps_).subspan(place.First, place.Count);
@@ -260,8 +263,8 @@ private:
     std::vector<std::u16string> guardTexts_;
     std::vector<std::string> problems_;
     TacReplayProgram replayProgram_;
-    // Per production and parser flags word where its row of descent runs (one per kind) starts, or -1 where
-    // the production has no step for any kind; the runs' steps one after the other.
+    // Per production, whether text guards pass, and parser flags word where its row of descent runs (one per
+    // kind) starts, or -1 where the production has no step for any kind; the runs' steps one after the other.
     struct DescentRunPlace {
         std::uint32_t First = 0;
         std::uint32_t Count = 0;

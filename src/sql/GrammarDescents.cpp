@@ -11,11 +11,12 @@ namespace velmar {
 namespace {
 
 // Whether the branch is open to a next token of the kind under the flags; nothing where that depends on more
-// (the token after it, the token's text, the server version, the parser's DenyIntoClause).
-std::optional<bool> OpensTo(const TacGuard& guard, int kind, unsigned flags) {
+// (the token after it, the token's text unless text guards pass, the server version, the parser's
+// DenyIntoClause).
+std::optional<bool> OpensTo(const TacGuard& guard, int kind, unsigned flags, bool textGuardsPass) {
     if (guard.NextKindOnly) return !guard.HasKeep || guard.Keep.Contains(kind);
     if (guard.UnlessDenyIntoClause || guard.Version != TacGuard::VersionTest::None || guard.HasDropSecond ||
-        !guard.DropNextText.empty() || !guard.DropNextTextLists.empty())
+        (!textGuardsPass && (!guard.DropNextText.empty() || !guard.DropNextTextLists.empty())))
         return std::nullopt;
     const bool full = (flags & 1u << static_cast<unsigned>(TacParserFlag::FullCondition)) != 0;
     const bool leftOperand = (flags & 1u << static_cast<unsigned>(TacParserFlag::ConditionLeftOperand)) != 0;
@@ -31,7 +32,7 @@ std::optional<int> LeadingProduction(const std::vector<TacGrammarElement>& items
     return items.front().Production;
 }
 
-TacDescentStep StepOf(const TacProduction& production, int kind, unsigned flags) {
+TacDescentStep StepOf(const TacProduction& production, int kind, unsigned flags, bool textGuardsPass) {
     if (const std::optional<int> leading = LeadingProduction(production.Body))
         return {static_cast<std::uint16_t>(*leading), TacDescentStep::kNone};
     if (production.Body.empty()) return {};
@@ -39,7 +40,7 @@ TacDescentStep StepOf(const TacProduction& production, int kind, unsigned flags)
     if (first.SetsFlag || first.ElementType != TacGrammarElement::Type::Alternatives) return {};
     int open = -1;
     for (const std::uint16_t k : first.BranchesAdmitting(kind)) {
-        const std::optional<bool> opens = OpensTo(first.Branches[k].Guard, kind, flags);
+        const std::optional<bool> opens = OpensTo(first.Branches[k].Guard, kind, flags, textGuardsPass);
         if (!opens) return {};
         if (!*opens) continue;
         if (open >= 0) return {};
@@ -65,12 +66,15 @@ bool LoneRestTestsTheKind(const TacProduction& production) {
 // Most productions of an expression's precedence chain begin with the next one, or with alternatives that the
 // kind of the next token settles. A path takes the steps one after the other, so each production keeps, per
 // parser flags word and kind, the run of them up to the first production without a step (at most kMaxRun):
-// a row of runs per production and flags word, shared by the flags words where the row is the same.
+// a row of runs per production and flags word, shared by the flags words where the row is the same. A second
+// set of rows serves kinds that carry no text a guard names in the parsed text, where a look at the text
+// passes.
 void TacGrammar::ComputeDescents() {
     constexpr std::size_t kMaxRun = 32;
     const auto kinds = static_cast<std::size_t>(vocabulary_.KindCount());
     const std::size_t count = productions_.size();
-    constexpr unsigned kFlagWords = 1u << kParserFlagCount;
+    // A word is a parser flags word with, above its bits, whether text guards pass.
+    constexpr unsigned kWords = 2u << kParserFlagCount;
     // The rest of most of those productions is a repetition of an operator and an operand, which the path of an
     // operand leaves at its next token; each step of a run carries the row of the production that takes it.
     restRows_.assign(count, -1);
@@ -87,28 +91,29 @@ void TacGrammar::ComputeDescents() {
                                                                             : TacRestOutcome::Die);
         }
     }
-    descentRows_.assign(kFlagWords * count, -1);
+    descentRows_.assign(kWords * count, -1);
     descentRuns_.clear();
     descentRunSteps_.clear();
     if (count >= TacDescentStep::kNone) return;
-    std::vector<TacDescentStep> steps(kFlagWords * count * kinds);
-    const auto stepAt = [&](std::size_t p, unsigned flags, std::size_t kind) -> TacDescentStep& {
-        return steps[((p << kParserFlagCount | flags) * kinds) + kind];
+    std::vector<TacDescentStep> steps(kWords * count * kinds);
+    const auto stepAt = [&](std::size_t p, unsigned word, std::size_t kind) -> TacDescentStep& {
+        return steps[((p * kWords + word) * kinds) + kind];
     };
     for (std::size_t p = 0; p < count; ++p)
-        for (unsigned flags = 0; flags < kFlagWords; ++flags)
+        for (unsigned word = 0; word < kWords; ++word)
             for (std::size_t kind = 0; kind < kinds; ++kind)
-                stepAt(p, flags, kind) = StepOf(productions_[p], static_cast<int>(kind), flags);
+                stepAt(p, word, kind) =
+                    StepOf(productions_[p], static_cast<int>(kind), word & (kWords / 2 - 1), word >= kWords / 2);
     const auto sameStep = [](const TacDescentStep& a, const TacDescentStep& b) {
         return a.Production == b.Production && a.Decision == b.Decision;
     };
     for (std::size_t p = 0; p < count; ++p) {
-        for (unsigned flags = 0; flags < kFlagWords; ++flags) {
+        for (unsigned word = 0; word < kWords; ++word) {
             std::vector<std::vector<TacDescentStep>> runs(kinds);
             bool any = false;
             for (std::size_t kind = 0; kind < kinds; ++kind) {
                 for (std::size_t from = p; runs[kind].size() < kMaxRun;) {
-                    const TacDescentStep& step = stepAt(from, flags, kind);
+                    const TacDescentStep& step = stepAt(from, word, kind);
                     if (step.Production == TacDescentStep::kNone) break;
                     const std::vector<TacGrammarElement>& body = productions_[from].Body;
                     TacDescentStep& taken = runs[kind].emplace_back(step);
@@ -131,10 +136,9 @@ void TacGrammar::ComputeDescents() {
                 }
                 return true;
             };
-            std::int32_t& slot = descentRows_[p << kParserFlagCount | flags];
-            for (unsigned earlier = 0; earlier < flags && slot < 0; ++earlier)
-                if (same(descentRows_[p << kParserFlagCount | earlier]))
-                    slot = descentRows_[p << kParserFlagCount | earlier];
+            std::int32_t& slot = descentRows_[p * kWords + word];
+            for (unsigned earlier = 0; earlier < word && slot < 0; ++earlier)
+                if (same(descentRows_[p * kWords + earlier])) slot = descentRows_[p * kWords + earlier];
             if (slot >= 0) continue;
             slot = static_cast<std::int32_t>(descentRuns_.size());
             for (const std::vector<TacDescentStep>& run : runs) {
