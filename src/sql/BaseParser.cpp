@@ -698,10 +698,10 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
             if (next < 0) next = KindAt(lone->TokenIndex + 1);
             for (; count > 0; --count) {
                 const TacDescentStep& step = run[count - 1];
-                if (step.BranchRest) break;
-                if (step.Rest) {
-                    if (grammar_.RestOutcomeIn(step.RestRow, next) != TacRestOutcome::Leave) break;
+                if (step.Leaves != 0) {
+                    if (grammar_.RestOutcomeIn(step.LeaveRow, next) != TacRestOutcome::Leave) break;
                     lone = Extend(lone, 0);
+                    if (step.Leaves == 2) lone = Extend(lone, 0);
                 }
                 inner = count > 1 ? run[count - 2].Production : production;
             }

@@ -143,11 +143,13 @@ struct TacDescentStep {
     std::uint16_t Production = kNone;
     std::uint16_t Decision = kNone; // kNone where the production's body begins with the production
     // In a run of steps, of the production that takes the step: whether the branch recorded holds anything after
-    // the production it begins with, whether the production's body holds anything after its first item, and
-    // where its row of rest outcomes starts (-1 where its rest is of another shape).
+    // the production it begins with, whether the production's body holds anything after its first item, how many
+    // of those two rests there are, and where the row of rest outcomes starts that says Leave where a lone path
+    // leaves each of them at once (-1 where a rest is of another shape).
     bool BranchRest = false;
     bool Rest = false;
-    std::int32_t RestRow = -1;
+    std::uint8_t Leaves = 0;
+    std::int32_t LeaveRow = -1;
 };
 
 // What a single path does with the rest of a production after its first item where that rest is one option or

@@ -2,6 +2,7 @@
 #include "sql/GrammarFirstFollow.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <span>
 #include <vector>
@@ -52,9 +53,10 @@ TacDescentStep StepOf(const TacProduction& production, int kind, unsigned flags,
     return {static_cast<std::uint16_t>(*leading), static_cast<std::uint16_t>(open)};
 }
 
-bool LoneRestTestsTheKind(const TacProduction& production) {
-    if (production.Body.size() != 2) return false;
-    const TacGrammarElement& rest = production.Body[1];
+// The items hold one option or repetition after their first item, whose body tests only the next token's kind.
+bool LoneRestTestsTheKind(const std::vector<TacGrammarElement>& items) {
+    if (items.size() != 2) return false;
+    const TacGrammarElement& rest = items[1];
     if (rest.ElementType != TacGrammarElement::Type::Option && rest.ElementType != TacGrammarElement::Type::Repetition)
         return false;
     const TacGuard& guard = rest.Branches[0].Guard;
@@ -79,18 +81,36 @@ void TacGrammar::ComputeDescents() {
     // operand leaves at its next token; each step of a run carries the row of the production that takes it.
     restRows_.assign(count, -1);
     restOutcomes_.clear();
-    for (std::size_t p = 0; p < count; ++p) {
-        if (!LoneRestTestsTheKind(productions_[p])) continue;
-        const TacGrammarElement& rest = productions_[p].Body[1];
+    const auto addRestRow = [&](const std::vector<TacGrammarElement>& items) {
+        if (!LoneRestTestsTheKind(items)) return -1;
+        const TacGrammarElement& rest = items[1];
         const TacKindSet& leave = rest.HasSkip ? rest.Skip : rest.Exit;
-        restRows_[p] = static_cast<std::int32_t>(restOutcomes_.size());
+        const auto row = static_cast<std::int32_t>(restOutcomes_.size());
         for (std::size_t kind = 0; kind < kinds; ++kind) {
             const int k = static_cast<int>(kind);
             restOutcomes_.push_back(rest.Branches[0].Guard.Keep.Contains(k) ? TacRestOutcome::Match
                                     : leave.Contains(k)                     ? TacRestOutcome::Leave
                                                                             : TacRestOutcome::Die);
         }
-    }
+        return row;
+    };
+    for (std::size_t p = 0; p < count; ++p) restRows_[p] = addRestRow(productions_[p].Body);
+    // A branch's rest comes before the body's rest: a lone path leaves both at once where it leaves each.
+    const auto addLeaveRow = [&](std::size_t p, std::uint16_t decision) {
+        const std::int32_t branchRow = addRestRow(productions_[p].Body.front().Branches[decision].Items);
+        if (branchRow < 0 || productions_[p].Body.size() == 1) return branchRow;
+        const std::int32_t bodyRow = restRows_[p];
+        if (bodyRow < 0) return -1;
+        const auto row = static_cast<std::int32_t>(restOutcomes_.size());
+        for (std::size_t kind = 0; kind < kinds; ++kind) {
+            const bool leaves = restOutcomes_[static_cast<std::size_t>(branchRow) + kind] == TacRestOutcome::Leave &&
+                                restOutcomes_[static_cast<std::size_t>(bodyRow) + kind] == TacRestOutcome::Leave;
+            restOutcomes_.push_back(leaves ? TacRestOutcome::Leave : TacRestOutcome::Match);
+        }
+        return row;
+    };
+    // By production and decision, for the branches of a production's leading alternatives.
+    std::map<std::pair<std::size_t, std::uint16_t>, std::int32_t> leaveRows;
     descentRows_.assign(kWords * count, -1);
     descentRuns_.clear();
     descentRunSteps_.clear();
@@ -120,7 +140,13 @@ void TacGrammar::ComputeDescents() {
                     taken.BranchRest =
                         step.Decision != TacDescentStep::kNone && body.front().Branches[step.Decision].Items.size() > 1;
                     taken.Rest = body.size() > 1;
-                    taken.RestRow = restRows_[from];
+                    taken.Leaves = static_cast<std::uint8_t>((taken.BranchRest ? 1 : 0) + (taken.Rest ? 1 : 0));
+                    taken.LeaveRow = restRows_[from];
+                    if (taken.BranchRest) {
+                        const auto [at, added] = leaveRows.try_emplace({from, step.Decision}, -1);
+                        if (added) at->second = addLeaveRow(from, step.Decision);
+                        taken.LeaveRow = at->second;
+                    }
                     from = step.Production;
                 }
                 any = any || !runs[kind].empty();

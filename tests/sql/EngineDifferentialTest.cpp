@@ -83,7 +83,8 @@ const AmbiguousGrammar kAmbiguousGrammars[] = {
     // that no name of the text answers in one step, down to the call; where a name answers, step by step.
     {"CallsInPredicatesSharingTheirOperand",
      kToyPredicateCallRules,
-     {u"g(h(k e zz) d k) e g(h)", u"g(g(g(h))) c zz", u"zz(g(zz e h) c h)", u"g(h(k e k) d b k) e", u"b g(h) d"}},
+     {u"g(h(k e zz) d k) e g(h)", u"g(g(g(h))) c zz", u"zz(g(zz e h) c h)", u"g(h(k e k) d b k) e", u"b g(h) d",
+      u"g(h x k) x k d k x zz", u"d g(d h) x k"}},
 };
 
 class EngineDifferentialTest : public ::testing::TestWithParam<AmbiguousGrammar> {};
