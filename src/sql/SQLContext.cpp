@@ -130,7 +130,7 @@ void TacBaseSQLContext::NotifyLiveNodes() {
         ~WalkGuard() { Walks.pop_back(); }
     } guard{liveNodeWalks_};
     while (next != nullptr) {
-        TastNode& node = *next->Node;
+        TastNode& node = TastNode::OfLiveNodeLink(*next);
         next = next->Next;
         node.ContextChanged(this);
     }

@@ -65,15 +65,15 @@ public:
     // The live nodes get their ContextChanged on every syntax change, before the handlers above, in the order
     // they joined; a node that joins while they are called is called in the same round, one that leaves is
     // not called any more. Every node joins and leaves, so both are here rather than out of line.
-    void JoinLiveNodes(TacLiveNodeLink& link, TastNode& node) {
-        link.Node = &node;
+    void JoinLiveNodes(TacLiveNodeLink& link) {
         link.Prev = lastLiveNode_;
         link.Next = nullptr;
         (lastLiveNode_ != nullptr ? lastLiveNode_->Next : firstLiveNode_) = &link;
         lastLiveNode_ = &link;
     }
     void LeaveLiveNodes(TacLiveNodeLink& link) {
-        if (link.Node == nullptr) return;
+        // A node whose making failed before it joined has a link that is not in the list.
+        if (link.Prev == nullptr && firstLiveNode_ != &link) return;
         if (!liveNodeWalks_.empty()) MoveLiveNodeWalks(link);
         (link.Prev != nullptr ? link.Prev->Next : firstLiveNode_) = link.Next;
         (link.Next != nullptr ? link.Next->Prev : lastLiveNode_) = link.Prev;

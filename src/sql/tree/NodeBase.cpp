@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <new>
@@ -70,14 +71,16 @@ thread_local bool CloneWork::gone = false;
 thread_local CloneWork cloneWork;
 
 // Freed node blocks kept for reuse by this thread, one list per size in steps of 16 bytes; a kept block holds
-// the link to the next. Each list keeps a bounded number, so a huge tree's memory goes back once it is freed.
+// the link to the next. Each step ends 8 bytes short of a multiple of 16, as the general heap's blocks do (it
+// keeps 8 bytes of its own before each and rounds the two up to a multiple of 16), so that no block is taken
+// larger than its heap room. Each list keeps a bounded number, so a huge tree's memory goes back once it is freed.
 // The lists are plain data, so that taking and giving a block reads them without a test for their
 // construction; the thread's Closer gives back what they keep when the thread ends.
 struct FreeBlock {
     FreeBlock* Next;
 };
 constexpr std::size_t kBlockStep = 16;
-constexpr std::size_t kBlockLists = 1024 / kBlockStep;
+constexpr std::size_t kBlockLists = 1024 / kBlockStep + 1;
 constexpr int kKeptBlocks = 4096;
 struct NodeBlockLists {
     std::array<FreeBlock*, kBlockLists> Lists;
@@ -114,7 +117,8 @@ constexpr bool kSanitized = false;
 #endif
 
 // Sizes in one step share a list, so each block is taken for the largest size of its step.
-std::size_t BlockListOf(std::size_t size) { return (size - 1) / kBlockStep; }
+std::size_t BlockListOf(std::size_t size) { return (size + kBlockStep / 2 - 1) / kBlockStep; }
+std::size_t BlockSizeOf(std::size_t list) { return list * kBlockStep + kBlockStep / 2; }
 
 // Empties a queue; one that a huge tree made huge gives its room back.
 template <class T>
@@ -192,7 +196,7 @@ void* TakeNodeBlock(std::size_t size) {
     const std::size_t at = BlockListOf(size);
     if (at >= kBlockLists) return ::operator new(size);
     FreeBlock*& list = tNodeBlocks.Lists[at];
-    if (list == nullptr) return ::operator new((at + 1) * kBlockStep);
+    if (list == nullptr) return ::operator new(BlockSizeOf(at));
     --tNodeBlocks.Counts[at];
     return std::exchange(list, list->Next);
 }
@@ -228,15 +232,22 @@ struct TastNodeStatistics {
     TacStatsColumns Columns;
 };
 
-void TastNodeBase::StatsDeleter::operator()(TastNodeStatistics* lists) const noexcept { delete lists; }
+void TastLinkedDatasource::StatsDeleter::operator()(TastNodeStatistics* lists) const noexcept { delete lists; }
 
-TacStatsObjects* TastNodeBase::StatsObjects() const { return stats_ != nullptr ? &stats_->Objects : nullptr; }
+TacStatsObjects* TastNodeBase::StatsObjects() const {
+    TastNodeStatistics* lists = LinkedDatasource.Statistics();
+    return lists != nullptr ? &lists->Objects : nullptr;
+}
 
-TacStatsColumns* TastNodeBase::StatsColumns() const { return stats_ != nullptr ? &stats_->Columns : nullptr; }
+TacStatsColumns* TastNodeBase::StatsColumns() const {
+    TastNodeStatistics* lists = LinkedDatasource.Statistics();
+    return lists != nullptr ? &lists->Columns : nullptr;
+}
 
 TastNodeStatistics& TastNodeBase::Statistics() {
-    if (stats_ == nullptr) stats_.reset(new TastNodeStatistics(context_));
-    return *stats_;
+    auto& lists = LinkedDatasource.Members().Statistics;
+    if (lists == nullptr) lists.reset(new TastNodeStatistics(context_));
+    return *lists;
 }
 
 TastNodeBase::~TastNodeBase() { ReleaseWeakRefs(); }
@@ -244,10 +255,10 @@ TastNodeBase::~TastNodeBase() { ReleaseWeakRefs(); }
 void TastNodeBase::Assign(const TastNodeBase& source) {
     if (&source == this) return;
     LinkedDatasource = source.LinkedDatasource;
-    if (source.stats_ != nullptr) {
+    if (const TastNodeStatistics* sourceLists = source.LinkedDatasource.Statistics()) {
         TastNodeStatistics& lists = Statistics();
-        lists.Columns.Assign(source.stats_->Columns);
-        lists.Objects.Assign(source.stats_->Objects);
+        lists.Columns.Assign(sourceLists->Columns);
+        lists.Objects.Assign(sourceLists->Objects);
     }
     const TastFieldsList& sourceFields = source.ChildFields();
     for (int i = 0; i < childFields_.Count(); ++i) {
@@ -371,9 +382,10 @@ int TastNodeBase::UpdateOwnStatistics() {
     GetChildren(children);
     int added = 0;
     for (const TastNodeBase* child : children) {
-        if (child->stats_ == nullptr) continue;
-        added += lists.Objects.Merge(child->stats_->Objects);
-        added += lists.Columns.Merge(child->stats_->Columns);
+        const TastNodeStatistics* childLists = child->LinkedDatasource.Statistics();
+        if (childLists == nullptr) continue;
+        added += lists.Objects.Merge(childLists->Objects);
+        added += lists.Columns.Merge(childLists->Columns);
     }
     return added;
 }
@@ -506,7 +518,16 @@ void TastExtender::BuildSQLForNode(TastNode& node, TSQLBuilder& builder, const T
 void TastNode::AfterConstruction() {
     // A new node has no extender to drop or keep, so only a class with one needs the update.
     if (Context().ExtenderClassFor(ClassType()) != nullptr) UpdateExtender();
-    Context().JoinLiveNodes(ContextHandlerIndex, *this);
+    Context().JoinLiveNodes(ContextHandlerIndex);
+}
+
+TastNode& TastNode::OfLiveNodeLink(TacLiveNodeLink& link) {
+    // The link is a member of the node; the node classes have no virtual bases, so its place is fixed.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    constexpr std::size_t offset = offsetof(TastNode, ContextHandlerIndex);
+#pragma GCC diagnostic pop
+    return *reinterpret_cast<TastNode*>(reinterpret_cast<char*>(&link) - offset);
 }
 
 TastNode::~TastNode() { Context().LeaveLiveNodes(ContextHandlerIndex); }

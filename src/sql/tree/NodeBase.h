@@ -160,32 +160,48 @@ public:
     TastPtr<T> Release() { return TastPtr<T>(static_cast<T*>(node_.release())); }
 };
 
-// The query builder's datasource object that loaded itself from a node; not owned. A handle of one pointer:
-// the reference is made on the first link, as most nodes are never linked.
+// The query builder's datasource object that loaded itself from a node; not owned. It also keeps the node's
+// statistics lists: most nodes have neither, so both are made together on first use and cost the node one
+// pointer.
 class TastLinkedDatasource {
 public:
     TastLinkedDatasource() = default;
     TastLinkedDatasource(const TastLinkedDatasource&) = delete;
+    // Copies the link only.
     TastLinkedDatasource& operator=(const TastLinkedDatasource& source) {
-        if (source.ref_ != nullptr)
-            *this = *source.ref_;
-        else
-            ref_.reset();
+        if (source.members_ != nullptr)
+            *this = source.members_->Datasource;
+        else if (members_ != nullptr)
+            members_->Datasource.Reset();
         return *this;
     }
     TastLinkedDatasource& operator=(TacWeakRef<TacWeakTarget> target) {
-        if (ref_ == nullptr)
-            ref_ = std::make_unique<TacWeakRef<TacWeakTarget>>(std::move(target));
-        else
-            *ref_ = std::move(target);
+        Members().Datasource = std::move(target);
         return *this;
     }
 
     // Null when not linked or when the datasource is gone.
-    TacWeakTarget* Get() const { return ref_ != nullptr ? ref_->Get() : nullptr; }
+    TacWeakTarget* Get() const { return members_ != nullptr ? members_->Datasource.Get() : nullptr; }
 
 private:
-    std::unique_ptr<TacWeakRef<TacWeakTarget>> ref_;
+    friend class TastNodeBase;
+
+    // Frees the statistics lists out of line: they are incomplete here.
+    struct StatsDeleter {
+        void operator()(TastNodeStatistics* lists) const noexcept;
+    };
+    struct Rare {
+        TacWeakRef<TacWeakTarget> Datasource;
+        std::unique_ptr<TastNodeStatistics, StatsDeleter> Statistics;
+    };
+
+    Rare& Members() {
+        if (members_ == nullptr) members_ = std::make_unique<Rare>();
+        return *members_;
+    }
+    TastNodeStatistics* Statistics() const { return members_ != nullptr ? members_->Statistics.get() : nullptr; }
+
+    std::unique_ptr<Rare> members_;
 };
 
 // The common part of every syntax-tree node and extender: its context, its owned child fields, copying,
@@ -312,17 +328,11 @@ private:
 
     static void ForEachDescendantOf(const TastNodeBase& node, void (*call)(void*, TastNodeBase&), void* callback);
 
-    // Frees the statistics lists out of line: they are incomplete here, and most nodes never have them.
-    struct StatsDeleter {
-        void operator()(TastNodeStatistics* lists) const noexcept;
-    };
-    // Makes both lists when missing.
+    // Makes both lists when missing; they are kept with the linked datasource.
     TastNodeStatistics& Statistics();
 
     TacBaseSQLContext& context_;
     TastFieldsList childFields_;
-    // Both lists in one object, made together on demand.
-    std::unique_ptr<TastNodeStatistics, StatsDeleter> stats_;
 };
 
 [[gnu::always_inline]] inline TastChildSlot::TastChildSlot(TastNodeBase& owner, const TastNodeClass& registeringClass) {
@@ -355,6 +365,8 @@ class TastNode : public TastExtender {
     TastChild<TastExtender> Extender{*this, StaticClass()};
     // The node's place among the context's live nodes, which get ContextChanged on a syntax change.
     TacLiveNodeLink ContextHandlerIndex;
+    // The node whose ContextHandlerIndex the link is.
+    static TastNode& OfLiveNodeLink(TacLiveNodeLink& link);
 
     virtual int NodeHook(void* /*param*/) { return 0; }
     virtual void ContextChanged(TacBaseSQLContext* sender);
