@@ -206,10 +206,9 @@ int main() {
         {"SQL-89", kSQL89Dialect, sql89},
     };
     const std::vector<int> widths = {24, 10, 10, 8, 10, 8, 10, 10, 8, 10, 8};
-    std::printf(
-        "Median microseconds per call; ours = scan + recognition. Ratios are ours / theirs.\n"
-        "pg raw = libpg_query's raw parse. Replay = building the winner's records (SQLite grammar),\n"
-        "beside the recognition alone (no scan); tree = the SQLite records and syntax tree built and freed.\n\n");
+    std::printf("Median microseconds per call; ours = scan + recognition. Ratios are ours / theirs.\n"
+                "pg raw = libpg_query's raw parse. Replay = building the winner's records, beside the recognition\n"
+                "alone (no scan); tree = the records and syntax tree built and freed. Each table's grammar.\n\n");
     PrintRow(
         {"shape", "SQLite", "prepare", "ratio", "pg raw", "SQLite", "recognize", "replay", "replay", "tree", "tree"},
         widths);
@@ -227,45 +226,51 @@ int main() {
                  widths);
         std::fflush(stdout);
     }
-    // The generic dialects on the same texts: scan and recognition, then the records and syntax tree built
-    // and freed beside the recognition alone (no scan).
-    const std::vector<int> genericWidths = {24, 10, 10, 8, 10, 10, 8};
+    // The generic dialects on the same texts: scan and recognition, then the replay into records and the
+    // records and syntax tree built and freed, each beside the recognition alone (no scan).
+    const std::vector<int> genericWidths = {24, 10, 10, 8, 10, 10, 8, 10, 8};
     std::printf("\n");
-    PrintRow({"shape", "dialect", "ours", "/ pg", "recognize", "tree", "/ rec."}, genericWidths);
+    PrintRow({"shape", "dialect", "ours", "/ pg", "recognize", "replay", "replay", "tree", "tree"}, genericWidths);
+    PrintRow({"", "", "", "", "", "", "/ rec.", "", "/ rec."}, genericWidths);
     for (const Shape& shape : shapes) {
         const std::u16string text = Utf8ToUtf16(shape.Text);
         const auto pg = MedianMicros([&] { return PgRawParse(shape.Text); });
         for (const GenericDialect& dialect : generic) {
             const auto ours = MedianMicros([&] { return ScanAndRecognize(dialect.Dialect, text); });
+            const ReplayFigures replay = TimeReplay(dialect.Dialect, text);
             const ReplayFigures tree = TimeTreeBuilding(dialect.Dialect, dialect.Provider, text);
-            PrintRow({shape.Name, dialect.Name, Figure(ours), Ratio(ours, pg), Figure(tree.Recognition),
-                      Figure(tree.Replay), Ratio(tree.Replay, tree.Recognition)},
+            PrintRow({shape.Name, dialect.Name, Figure(ours), Ratio(ours, pg), Figure(replay.Recognition),
+                      Figure(replay.Replay), Ratio(replay.Replay, replay.Recognition), Figure(tree.Replay),
+                      Ratio(tree.Replay, tree.Recognition)},
                      genericWidths);
         }
         std::fflush(stdout);
     }
     // The PostgreSQL grammar on the same texts, then on PostgreSQL's own forms: scan and recognition beside
-    // libpg_query and, for common SQL, beside SQLite; then its syntax tree beside the recognition alone.
+    // libpg_query and, for common SQL, beside SQLite; then its replay and its syntax tree beside the recognition
+    // alone.
     std::vector<Shape> pgShapes = shapes;
     pgShapes.push_back({"select list of 1,000 ::", CastList(1000), false});
     pgShapes.push_back({"IN list of 1,000 $n", ParameterList(1000), false});
     pgShapes.push_back({"1 MB $body$ string", DollarQuoted(1000000), false});
     pgShapes.push_back({"1 MB E'' string", EscapeString(1000000), false});
     TacPGSQLSyntaxProvider pgProvider;
-    const std::vector<int> pgWidths = {24, 10, 10, 8, 10, 10, 10, 10, 8};
+    const std::vector<int> pgWidths = {24, 10, 10, 8, 10, 10, 10, 10, 8, 10, 8};
     std::printf("\nPostgreSQL grammar; tree fails = its tree builders do not read the form yet.\n\n");
-    PrintRow({"shape", "PG", "pg raw", "PG", "prepare", "PG", "recognize", "tree", "tree"}, pgWidths);
-    PrintRow({"", "grammar", "", "/ pg", "v2", "/ SQLite", "", "", "/ rec."}, pgWidths);
+    PrintRow({"shape", "PG", "pg raw", "PG", "prepare", "PG", "recognize", "replay", "replay", "tree", "tree"},
+             pgWidths);
+    PrintRow({"", "grammar", "", "/ pg", "v2", "/ SQLite", "", "", "/ rec.", "", "/ rec."}, pgWidths);
     for (const Shape& shape : pgShapes) {
         const std::u16string text = Utf8ToUtf16(shape.Text);
         const auto ours = MedianMicros([&] { return ScanAndRecognize(kPostgreSQLDialect, text); });
         const auto pg = MedianMicros([&] { return PgRawParse(shape.Text); });
         const auto prepared =
             shape.Common ? MedianMicros([&] { return sqlite.Prepare(shape.Text); }) : std::optional<double>();
+        const ReplayFigures replay = TimeReplay(kPostgreSQLDialect, text);
         const ReplayFigures tree = TimeTreeBuilding(kPostgreSQLDialect, pgProvider, text);
         PrintRow({shape.Name, Figure(ours), Figure(pg), Ratio(ours, pg), shape.Common ? Figure(prepared) : "-",
-                  Ratio(ours, prepared), Figure(tree.Recognition), Figure(tree.Replay),
-                  Ratio(tree.Replay, tree.Recognition)},
+                  Ratio(ours, prepared), Figure(replay.Recognition), Figure(replay.Replay),
+                  Ratio(replay.Replay, replay.Recognition), Figure(tree.Replay), Ratio(tree.Replay, tree.Recognition)},
                  pgWidths);
         std::fflush(stdout);
     }

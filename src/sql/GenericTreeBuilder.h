@@ -61,9 +61,14 @@ public:
     // function (EXTRACT), SUBSTRING ... FROM, or a parameter ('?' [number], ':' name or number); the function
     // call and the value function read by the dialect's productions, members of Builder. The '?' parameter is
     // branch parameterBranch and ':' the next, so that a grammar without the value function and SUBSTRING
-    // (and no makeValueFunction) puts them right after CAST.
-    TastPtr<TSQLExpressionItem> Primary(const TacRecordView& view, ExpressionProduction makeFunction,
-                                        ExpressionProduction makeValueFunction, int parameterBranch) const;
+    // (and no makeValueFunction) puts them right after CAST. The grammar marks the primary, the named production,
+    // to pass through: the view may be the record of the production a branch holds alone.
+    TastPtr<TSQLExpressionItem> Primary(const TacRecordView& view, std::string_view production,
+                                        ExpressionProduction makeFunction, ExpressionProduction makeValueFunction,
+                                        int parameterBranch) const;
+    // The branch of a primary that holds one production alone, with that production's view.
+    TastPtr<TSQLExpressionItem> PrimaryOperand(int branch, const TacRecordView& view, ExpressionProduction makeFunction,
+                                               ExpressionProduction makeValueFunction) const;
     TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
     TastPtr<TSQLQualifiedName> MakeQualifiedName(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionCaseFunction(const TacRecordView& view) const;

@@ -204,8 +204,15 @@ TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionCompWi
 
 template <class Builder>
 TastPtr<TSQLExpressionItem>
-TacGenericTreeBuilder<Builder>::Primary(const TacRecordView& view, ExpressionProduction makeFunction,
-                                        ExpressionProduction makeValueFunction, int parameterBranch) const {
+TacGenericTreeBuilder<Builder>::Primary(const TacRecordView& view, std::string_view production,
+                                        ExpressionProduction makeFunction, ExpressionProduction makeValueFunction,
+                                        int parameterBranch) const {
+    static const int primary = ProductionIndex(view, production);
+    if (view.Production() != primary) {
+        static const std::vector<int> branches = LoneProductionBranches(view, production);
+        return PrimaryOperand(branches[static_cast<std::size_t>(view.Production())], view, makeFunction,
+                              makeValueFunction);
+    }
     const TacRecordView branch = view.Construct(1);
     if (branch.Decision() >= parameterBranch) {
         TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
@@ -222,22 +229,31 @@ TacGenericTreeBuilder<Builder>::Primary(const TacRecordView& view, ExpressionPro
     case 0:
         return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
             Context(), Self().MakeExpression(branch.Sub(1)));
-    case 1: return Self().MakeExpressionConstant(branch.Sub(0));
-    case 2: {
-        TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
-        column->Column.Reset(Self().MakeObjectColumn(branch.Sub(0)));
-        return column;
-    }
-    case 3: return (Self().*makeFunction)(branch.Sub(0));
     case 4: {
         TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
         select->Query.Reset(Self().MakeSubSelectStatement(branch.Sub(1)));
         return select;
     }
-    case 5: return Self().MakeExpressionCaseFunction(branch.Sub(0));
-    case 6: return Self().MakeExpressionCast(branch.Sub(0));
-    case 7: return (Self().*makeValueFunction)(branch.Sub(0));
-    default: return Self().MakeExpressionFunctionSubString(branch.Sub(0));
+    default: return PrimaryOperand(branch.Decision(), branch.Sub(0), makeFunction, makeValueFunction);
+    }
+}
+
+template <class Builder>
+TastPtr<TSQLExpressionItem>
+TacGenericTreeBuilder<Builder>::PrimaryOperand(int branch, const TacRecordView& view, ExpressionProduction makeFunction,
+                                               ExpressionProduction makeValueFunction) const {
+    switch (branch) {
+    case 1: return Self().MakeExpressionConstant(view);
+    case 2: {
+        TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
+        column->Column.Reset(Self().MakeObjectColumn(view));
+        return column;
+    }
+    case 3: return (Self().*makeFunction)(view);
+    case 5: return Self().MakeExpressionCaseFunction(view);
+    case 6: return Self().MakeExpressionCast(view);
+    case 7: return (Self().*makeValueFunction)(view);
+    default: return Self().MakeExpressionFunctionSubString(view);
     }
 }
 

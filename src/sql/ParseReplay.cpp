@@ -69,6 +69,56 @@ constexpr std::size_t kShortRecord = 4;
 // The replay's stacks and its table of shared records, kept between parses on the thread, the stacks up to the
 // size of kKeptItems items.
 constexpr std::size_t kKeptItems = std::size_t{1} << 16;
+
+// A stack whose room is the elements of a vector kept on the thread: a push stores and tests against an end held
+// here, where the vector would load and update its bounds in memory on every push.
+template <class T>
+class Stack {
+public:
+    void Borrow(std::vector<T>& kept) {
+        store_.swap(kept);
+        if (store_.size() < kFirstRoom) store_.resize(kFirstRoom);
+        base_ = store_.data();
+        top_ = base_;
+        end_ = base_ + store_.size();
+    }
+    void GiveBack(std::vector<T>& kept) {
+        if (store_.size() > kKeptItems) std::vector<T>().swap(store_);
+        store_.swap(kept);
+    }
+    void Push(const T& value) {
+        if (top_ == end_) [[unlikely]]
+            Grow();
+        *top_++ = value;
+    }
+    void Pop() { --top_; }
+    T& Back() { return top_[-1]; }
+    const T& Back() const { return top_[-1]; }
+    T& operator[](std::size_t i) { return base_[i]; }
+    const T& operator[](std::size_t i) const { return base_[i]; }
+    std::size_t Size() const { return static_cast<std::size_t>(top_ - base_); }
+    T* Data() { return base_; }
+    const T* Data() const { return base_; }
+    // Keeps the first count elements; no more than the stack holds.
+    void Shrink(std::size_t count) { top_ = base_ + count; }
+
+private:
+    static constexpr std::size_t kFirstRoom = 256;
+
+    [[gnu::noinline]] void Grow() {
+        const std::size_t count = Size();
+        store_.resize(2 * store_.size());
+        base_ = store_.data();
+        top_ = base_ + count;
+        end_ = base_ + store_.size();
+    }
+
+    std::vector<T> store_;
+    T* base_ = nullptr;
+    T* top_ = nullptr;
+    T* end_ = nullptr;
+};
+
 thread_local std::vector<OpenRecord> tOpen;
 thread_local std::vector<std::int32_t> tPending;
 thread_local std::vector<std::int32_t> tUnpassed;
@@ -91,8 +141,8 @@ public:
         : parseRecords_(records), program_(program), decisions_(decisions), trace_(trace), cells_(cells),
           passThrough_(passThrough ? program.PassThrough.data() : nullptr),
           passBranches_(program.PassThroughBranches.data()) {
-        open_.swap(tOpen);
-        pending_.swap(tPending);
+        open_.Borrow(tOpen);
+        pending_.Borrow(tPending);
         unpassed_.swap(tUnpassed);
         unpassedSteps_.swap(tUnpassedSteps);
         if (unpassed_.size() < program_.Steps.size()) unpassed_.resize(program_.Steps.size(), 0);
@@ -100,8 +150,7 @@ public:
         starts_.clear();
         // The bottom of the stack stands for the caller of the start production, so that every record
         // opened has one below it.
-        open_.assign(1, OpenRecord());
-        pending_.clear();
+        open_.Push(OpenRecord());
         if (kReuseRuns) {
             kept_.swap(tKept);
             kept_.resize(program_.BodyOf.size());
@@ -117,11 +166,9 @@ public:
         }
     }
     ~ReplayRun() {
-        if (open_.capacity() > kKeptItems) std::vector<OpenRecord>().swap(open_);
-        if (pending_.capacity() > kKeptItems) std::vector<std::int32_t>().swap(pending_);
         if (starts_.capacity() > kKeptItems) std::vector<ProductionStart>().swap(starts_);
-        open_.swap(tOpen);
-        pending_.swap(tPending);
+        open_.GiveBack(tOpen);
+        pending_.GiveBack(tPending);
         // The table goes back empty: only the entries this replay set are cleared.
         for (const std::uint32_t step : unpassedSteps_) unpassed_[step] = 0;
         unpassedSteps_.clear();
@@ -147,10 +194,10 @@ public:
             const Step step = steps[here];
             switch (step.What) {
             case Step::Type::End:
-                if (Close()) return {~pending_.back(), records_};
-                at = open_.back().Resume;
+                if (Close()) return {~pending_.Back(), records_};
+                at = open_.Back().Resume;
                 break;
-            case Step::Type::Token: pending_.push_back(++tokenIndex_); break;
+            case Step::Type::Token: pending_.Push(++tokenIndex_); break;
             case Step::Type::Production:
                 if (kReuseRuns && Repeat(step.Target)) break;
                 at = Open(at, program_.BodyOf[step.Target], 0, static_cast<std::int32_t>(step.Target));
@@ -159,14 +206,14 @@ public:
                 if (Decide(here) == 1)
                     at = Open(at, step.Target, here, TacParseRecords::ConstructTag(here, Kind::Construct, 1));
                 else
-                    pending_.push_back(Unpassed(here, Kind::Construct));
+                    pending_.Push(Unpassed(here, Kind::Construct));
                 break;
             case Step::Type::Repetition:
                 if (Decide(here) == 1) {
                     Open(at, 0, here, TacParseRecords::ConstructTag(here, Kind::Repetition, 0));
                     at = Open(at, step.Target, here, TacParseRecords::ConstructTag(here, Kind::Round, 0));
                 } else {
-                    pending_.push_back(Unpassed(here, Kind::Repetition));
+                    pending_.Push(Unpassed(here, Kind::Repetition));
                 }
                 break;
             case Step::Type::Alternatives: {
@@ -224,8 +271,8 @@ private:
 
     // Opens a record whose body begins at the step; returns that step.
     std::uint32_t Open(std::uint32_t resume, std::uint32_t body, std::uint32_t construct, std::int32_t tag) {
-        open_.back().Resume = resume;
-        open_.push_back({0, construct, static_cast<std::uint32_t>(pending_.size()), tag});
+        open_.Back().Resume = resume;
+        open_.Push({0, construct, static_cast<std::uint32_t>(pending_.Size()), tag});
         if (kReuseRuns && tag >= 0)
             starts_.push_back({static_cast<std::uint32_t>(next_), static_cast<std::uint32_t>(cells_.size()),
                                static_cast<std::uint32_t>(records_), tokenIndex_});
@@ -246,7 +293,7 @@ private:
         const CellFix* fixes = keptFixes_.data() + run.FirstFix;
         const std::int32_t add[] = {tokenIndex_, -first};
         for (std::uint32_t k = 0; k < run.FixCount; ++k) out[fixes[k] >> 1] += add[fixes[k] & 1];
-        pending_.push_back(~(first + static_cast<std::int32_t>(run.Root)));
+        pending_.Push(~(first + static_cast<std::int32_t>(run.Root)));
         next_ += run.Length;
         records_ += run.Records;
         tokenIndex_ += run.Tokens;
@@ -273,7 +320,7 @@ private:
         run.Length = length;
         run.First = static_cast<std::uint32_t>(keptCells_.size());
         run.Count = count;
-        run.Root = static_cast<std::uint32_t>(~pending_.back()) - open.CellStart;
+        run.Root = static_cast<std::uint32_t>(~pending_.Back()) - open.CellStart;
         run.Records = static_cast<std::uint32_t>(records_) - open.RecordStart;
         run.Tokens = tokenIndex_ - open.TokenStart;
         const std::int32_t* cells = cells_.data() + open.CellStart;
@@ -300,34 +347,34 @@ private:
     // The items a record gathered move from the pending stack to the record's own run of cells, and the
     // record takes their place, so every item is moved once, when its record closes.
     void Gather() {
-        const std::size_t from = open_.back().PendingStart;
-        const std::size_t count = pending_.size() - from;
+        const std::size_t from = open_.Back().PendingStart;
+        const std::size_t count = pending_.Size() - from;
         const std::size_t at = cells_.size();
-        cells_.push_back(open_.back().Tag);
-        if (TacParseRecords::KindOf(open_.back().Tag) == Kind::Repetition)
+        cells_.push_back(open_.Back().Tag);
+        if (TacParseRecords::KindOf(open_.Back().Tag) == Kind::Repetition)
             cells_.push_back(static_cast<std::int32_t>(count));
-        const std::int32_t* items = pending_.data() + from;
+        const std::int32_t* items = pending_.Data() + from;
         // Most records hold a few items, for which a call of the block copy costs more than the copy.
         if (count <= kShortRecord)
             for (std::size_t i = 0; i < count; ++i) cells_.push_back(items[i]);
         else
             cells_.insert(cells_.end(), items, items + count);
         if (count == 0) {
-            pending_.push_back(~static_cast<std::int32_t>(at));
+            pending_.Push(~static_cast<std::int32_t>(at));
         } else {
-            pending_.resize(from + 1);
+            pending_.Shrink(from + 1);
             pending_[from] = ~static_cast<std::int32_t>(at);
         }
         ++records_;
-        open_.pop_back();
+        open_.Pop();
     }
 
     // The one sub-production among the items of the open record where beside it there are only constructs
     // without items, else 0.
     std::int32_t SoleProduction() const {
-        const std::size_t from = open_.back().PendingStart;
+        const std::size_t from = open_.Back().PendingStart;
         std::int32_t sole = 0;
-        for (std::size_t i = from; i < pending_.size(); ++i) {
+        for (std::size_t i = from; i < pending_.Size(); ++i) {
             const std::int32_t code = pending_[i];
             if (code >= 0) return 0;
             const std::int32_t* record = cells_.data() + ~code;
@@ -348,10 +395,10 @@ private:
     bool PassOn() {
         const std::int32_t sole = SoleProduction();
         if (sole == 0) return false;
-        const std::size_t from = open_.back().PendingStart;
-        pending_.resize(from + 1);
+        const std::size_t from = open_.Back().PendingStart;
+        pending_.Shrink(from + 1);
         pending_[from] = sole;
-        open_.pop_back();
+        open_.Pop();
         return true;
     }
 
@@ -360,58 +407,66 @@ private:
     // production's first ones. The production passes the sub-production on if the rest of its rule stays empty
     // too, else it gets the branch record back (MakeBranchRecord).
     bool PassOnBranch() {
-        const std::size_t from = open_.back().PendingStart;
+        const std::size_t from = open_.Back().PendingStart;
         // Most branches end with their one item; the records of productions have tags of 0 or more.
-        if (pending_.size() == from + 1 ? pending_[from] >= 0 || cells_[static_cast<std::size_t>(~pending_[from])] < 0
+        if (pending_.Size() == from + 1 ? pending_[from] >= 0 || cells_[static_cast<std::size_t>(~pending_[from])] < 0
                                         : SoleProduction() == 0)
             return false;
-        const std::int32_t tag = open_.back().Tag;
-        open_.pop_back();
-        open_.back().Construct = static_cast<std::uint32_t>(tag);
+        const std::int32_t tag = open_.Back().Tag;
+        open_.Pop();
+        open_.Back().Construct = static_cast<std::uint32_t>(tag);
         return true;
     }
 
     // The record of the branch PassOnBranch left out, made where the production keeps its own record: it takes
     // the branch's items, the production's first ones.
     void MakeBranchRecord() {
-        const auto tag = static_cast<std::int32_t>(open_.back().Construct);
+        const auto tag = static_cast<std::int32_t>(open_.Back().Construct);
         const std::uint32_t step = TacParseRecords::StepOf(tag);
         const std::uint32_t body =
             program_
                 .Branches[program_.Steps[step].Target + static_cast<std::uint32_t>(TacParseRecords::DecisionOf(tag))];
         const std::size_t count = program_.Length[body];
-        const std::size_t first = open_.back().PendingStart;
+        const std::size_t first = open_.Back().PendingStart;
         const auto at = static_cast<std::int32_t>(cells_.size());
         cells_.push_back(tag);
-        cells_.insert(cells_.end(), pending_.begin() + static_cast<std::ptrdiff_t>(first),
-                      pending_.begin() + static_cast<std::ptrdiff_t>(first + count));
-        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(first + 1),
-                       pending_.begin() + static_cast<std::ptrdiff_t>(first + count));
-        pending_[first] = ~at;
+        std::int32_t* items = pending_.Data() + first;
+        cells_.insert(cells_.end(), items, items + count);
+        const std::size_t after = pending_.Size() - first - count;
+        std::memmove(items + 1, items + count, after * sizeof(std::int32_t));
+        pending_.Shrink(first + 1 + after);
+        items[0] = ~at;
         ++records_;
     }
 
     // After a production closed: where the production around it is marked to pass through, holds that one
     // alone and the path leaves out every option and repetition of the rest of its rule (a decision 0 each),
     // it passes it on at once, without the steps of those empty constructs and their shared records; and so on
-    // up a chain of levels that pass one operand through.
+    // up a chain of levels that pass one operand through. A branch of the alternatives that begin such a
+    // production, holding the one production and ending after it, is left out on the way (PassOnBranch).
     void PassOnEmptyTails() {
         const Step* steps = program_.Steps.data();
-        while (open_.size() > 2) {
-            const OpenRecord& level = open_.back();
-            if (level.Tag < 0 || passThrough_[level.Tag] == 0 || level.Construct != 0 ||
-                pending_.size() != level.PendingStart + 1)
-                return;
-            std::size_t next = next_;
-            for (std::uint32_t at = level.Resume; steps[at].What != Step::Type::End; ++at) {
-                if ((steps[at].What != Step::Type::Option && steps[at].What != Step::Type::Repetition) ||
-                    next >= decisions_.size() || decisions_[next] != 0)
-                    return;
-                ++next;
+        const std::uint16_t* tails = program_.OptionalTail.data();
+        // The one item is the production that closed; it stays while the levels around it go.
+        const std::size_t item = pending_.Size() - 1;
+        for (std::size_t depth = open_.Size(); depth > 2; --depth) {
+            const OpenRecord& level = open_.Back();
+            if (level.PendingStart != item) return;
+            if (level.Tag < 0) {
+                if (passBranches_[level.Construct] == 0 || steps[level.Resume].What != Step::Type::End) return;
+                const std::int32_t tag = level.Tag;
+                open_.Pop();
+                open_.Back().Construct = static_cast<std::uint32_t>(tag);
+                continue;
             }
-            next_ = next;
+            if (passThrough_[level.Tag] == 0) return;
+            const std::size_t tail = tails[level.Resume];
+            if (tail == TacReplayProgram::kNoOptionalTail || next_ + tail > decisions_.size()) return;
+            for (std::size_t k = 0; k < tail; ++k)
+                if (decisions_[next_ + k] != 0) return;
+            next_ += tail;
             const std::int32_t tag = level.Tag;
-            open_.pop_back();
+            open_.Pop();
             if (kReuseRuns) Keep(tag);
         }
     }
@@ -420,8 +475,8 @@ private:
     // else the repetition closes too. True when the start production has closed.
     bool Close() {
         for (;;) {
-            const std::int32_t tag = open_.back().Tag;
-            const std::uint32_t construct = open_.back().Construct;
+            const std::int32_t tag = open_.Back().Tag;
+            const std::uint32_t construct = open_.Back().Construct;
             if (passThrough_ == nullptr ||
                 !(tag >= 0 ? passThrough_[tag] != 0 && PassOn() : passBranches_[construct] != 0 && PassOnBranch())) {
                 if (tag >= 0 && construct != 0) MakeBranchRecord();
@@ -429,10 +484,10 @@ private:
             }
             if (tag >= 0 && kReuseRuns) Keep(tag);
             if (tag >= 0 && !kTraced && passThrough_ != nullptr) PassOnEmptyTails();
-            if (TacParseRecords::KindOf(tag) != Kind::Round) return open_.size() == 1;
+            if (TacParseRecords::KindOf(tag) != Kind::Round) return open_.Size() == 1;
             if (Decide(construct) == 1) {
                 Open(0, 0, construct, tag);
-                open_.back().Resume = program_.Steps[construct].Target;
+                open_.Back().Resume = program_.Steps[construct].Target;
                 return false;
             }
         }
@@ -445,8 +500,8 @@ private:
     std::vector<std::int32_t>& cells_;
     const std::uint8_t* passThrough_; // per production, whether its record may be left out; null for none
     const std::uint8_t* passBranches_; // per step, whether the record of its branch may be left out
-    std::vector<OpenRecord> open_;
-    std::vector<std::int32_t> pending_;
+    Stack<OpenRecord> open_;
+    Stack<std::int32_t> pending_;
     std::vector<std::int32_t> unpassed_; // per construct step, its shared record's item, or 0
     std::vector<std::uint32_t> unpassedSteps_; // the steps whose entry this replay set
     std::uint32_t replay_ = 0;

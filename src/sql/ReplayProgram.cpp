@@ -65,6 +65,15 @@ TacReplayProgram::TacReplayProgram(const std::vector<TacProduction>& productions
         if (productions[p].PassThrough && !body.empty() && body[0].ElementType == TacGrammarElement::Type::Alternatives)
             PassThroughBranches[BodyOf[p]] = 1;
     }
+    OptionalTail.assign(Steps.size(), 0);
+    for (std::size_t i = Steps.size(); i-- > 0;) {
+        const Step::Type what = Steps[i].What;
+        if (what == Step::Type::End) continue;
+        const std::uint16_t after = Steps[i + 1].What == Step::Type::End ? 0 : OptionalTail[i + 1];
+        OptionalTail[i] = (what == Step::Type::Option || what == Step::Type::Repetition) && after < kNoOptionalTail - 1
+                              ? static_cast<std::uint16_t>(after + 1)
+                              : kNoOptionalTail;
+    }
     if (Steps.size() > kMaxSteps)
         throw EacGrammarError("The grammar has " + std::to_string(Steps.size()) + " replay steps, more than " +
                               std::to_string(kMaxSteps));

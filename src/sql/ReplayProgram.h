@@ -35,6 +35,10 @@ struct TacReplayProgram {
     // Per step, 1 for alternatives that begin the rule of a production marked %passthrough (the grammar allows
     // nothing but options and repetitions after them).
     std::vector<std::uint8_t> PassThroughBranches;
+    // Per step, the number of steps from it to the End of its body where they are all options and repetitions,
+    // else kNoOptionalTail.
+    std::vector<std::uint16_t> OptionalTail;
+    static constexpr std::uint16_t kNoOptionalTail = 0xFFFF;
     std::vector<std::uint32_t> Branches; // the first step of each branch of each alternatives
     std::vector<std::uint32_t> Length; // per step that begins a body, the body's number of elements
     std::vector<const TacGrammarElement*> Elements; // per step, its element, for the decision trace

@@ -128,6 +128,11 @@ public:
         for (std::size_t i = 0; i < N; ++i) indices[i] = ProductionIndex(view, names[i]);
         return indices;
     }
+    // Per production index, the branch of the alternatives that begin the named production's rule which holds
+    // that production alone beside options and repetitions, else -1. Where the grammar marks the named one
+    // %passthrough, such a branch leaves the record of its production in place of the named one's, and its
+    // builder tells the branch by it.
+    static std::vector<int> LoneProductionBranches(const TacRecordView& view, std::string_view name);
 
     // Runs one step of the descent into a nested production, on a fresh stack when this one runs short, so
     // that the deepest text the engine accepts builds on any thread. Every builder that can lead back to

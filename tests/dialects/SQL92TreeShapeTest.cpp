@@ -1,5 +1,8 @@
+#include "SQL92Cases.h"
 #include "SQL92Trees.h"
 
+#include "dialects/FullRecordTrees.h"
+#include "dialects/sql92/SQL92Dialect.h"
 #include "sql/tree/FromGroup.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubSelectStatement.h"
@@ -269,6 +272,13 @@ TEST_F(SQL92TreeShapeTest, FunctionsAndTypes) {
             {u"CAST(a AS smallint)", cast("TokenKeyword SmallInt")},
             {u"CAST(a AS s.t)", "ExpressionCast{" + Col("a") + ", TypeUser{QualifiedName{t, s}}}"},
         });
+}
+
+// The primaries and the levels of the expression chains left out make the same trees as their records.
+TEST_F(SQL92TreeShapeTest, FullRecordsMakeTheSameTrees) {
+    std::vector<GrammarCase> cases(std::begin(kSQL92Statements), std::end(kSQL92Statements));
+    cases.insert(cases.end(), std::begin(kSQL92Parts), std::end(kSQL92Parts));
+    ExpectTheSameTreesFromFullRecords(trees, kSQL92Dialect, cases);
 }
 
 } // namespace

@@ -80,7 +80,8 @@ TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionOperatorPrefix(con
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakePrimary(const TacRecordView& view) const {
-    return Primary(view, &SQL2003TreeBuilder::MakeExpressionFunction, &SQL2003TreeBuilder::MakeValueFunction, 9);
+    return Primary(view, "Primary", &SQL2003TreeBuilder::MakeExpressionFunction, &SQL2003TreeBuilder::MakeValueFunction,
+                   9);
 }
 
 // The alternatives by number: 0 and 1 numbers, 2 NULL, 3 a string, 4 to 6 a typed string, 7 an interval,

@@ -90,7 +90,7 @@ TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeExpressionOperatorPrefix(const
 
 // No value function nor SUBSTRING: the parameters follow CAST.
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakePrimary(const TacRecordView& view) const {
-    return Primary(view, &SQL89TreeBuilder::MakeFunctionCall, nullptr, 7);
+    return Primary(view, "Primary", &SQL89TreeBuilder::MakeFunctionCall, nullptr, 7);
 }
 
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {

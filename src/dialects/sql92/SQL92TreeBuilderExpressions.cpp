@@ -102,7 +102,8 @@ TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionOperatorPrefix(const
 }
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakePrimaryExpression(const TacRecordView& view) const {
-    return Primary(view, &SQL92TreeBuilder::MakeFunctionCall, &SQL92TreeBuilder::MakeExtractExpression, 9);
+    return Primary(view, "PrimaryExpression", &SQL92TreeBuilder::MakeFunctionCall,
+                   &SQL92TreeBuilder::MakeExtractExpression, 9);
 }
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {

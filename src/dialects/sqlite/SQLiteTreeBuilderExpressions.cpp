@@ -44,12 +44,12 @@ const SpacedWordKinds& SpacedWords() {
 
 // The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
 // takes the record of a lower level in place of its own.
-enum class Level { Or, And, Not, Bit, Additive, Concat, Multiplicative, Prefix };
+enum class Level { Or, And, Not, Predicate, Inequality, Bit, Additive, Concat, Multiplicative, Prefix };
 
 [[gnu::always_inline]] inline int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 8> levels = TacTreeBuilder::ProductionIndices<8>(
-        view, {"Expression", "ExpressionAnd", "ExpressionNot", "BitExpression", "AdditiveExpression",
-               "ConcatExpression", "MultiplicativeExpression", "ExpressionOperatorPrefix"});
+    static const std::array<int, 10> levels = TacTreeBuilder::ProductionIndices<10>(
+        view, {"Expression", "ExpressionAnd", "ExpressionNot", "Predicate", "InequalityExpression", "BitExpression",
+               "AdditiveExpression", "ConcatExpression", "MultiplicativeExpression", "ExpressionOperatorPrefix"});
     return levels[static_cast<std::size_t>(level)];
 }
 
@@ -82,6 +82,7 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionNot(const TacRecord
 
 // Each tail wraps everything before it: a = b IS NULL tests the comparison.
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePredicate(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Predicate)) return MakeInequalityExpression(view);
     const TacRecordView first = view.Construct(1);
     TastPtr<TSQLExpressionItem> result = first.Decision() == 1 ? MakeInequalityExpression(first.Sub(0)) : nullptr;
     for (int round = 1; round <= view.Rounds(2); ++round)
@@ -159,6 +160,7 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePredicateTail(TastPtr<TSQLExp
 
 // The operands nest to the left: a < b < c compares a < b with c.
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeInequalityExpression(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Inequality)) return MakeBitExpression(view);
     const TacRecordView first = view.Construct(1);
     TastPtr<TSQLExpressionItem> result = first.Decision() == 1 ? MakeBitExpression(first.Sub(0)) : nullptr;
     for (int round = 1; round <= view.Rounds(2); ++round) {
@@ -199,32 +201,48 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionOperatorPrefix(cons
     return PrefixChain(view, [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 
+// Primary is marked %passthrough too: the view may be the record of the production a branch holds alone.
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePrimary(const TacRecordView& view) const {
+    static const int primary = ProductionIndex(view, "Primary");
+    if (view.Production() != primary) {
+        static const std::vector<int> branches = LoneProductionBranches(view, "Primary");
+        return MakePrimaryOperand(branches[static_cast<std::size_t>(view.Production())], view);
+    }
     const TacRecordView branch = view.Construct(1);
     switch (branch.Decision()) {
     case 0:
         return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(Context(),
                                                                                        MakeExpression(branch.Sub(1)));
-    case 1: return MakeExpressionConstant(branch.Sub(0));
-    case 2: {
-        TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
-        column->Column.Reset(MakeObjectColumn(branch.Sub(0)));
-        return column;
-    }
-    case 3: return MakeExpressionFunction(branch.Sub(0));
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 6: return MakePrimaryOperand(branch.Decision(), branch.Sub(0));
     case 4: {
         TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
         select->Query.Reset(MakeSubSelectStatement(branch.Sub(1)));
         return select;
     }
-    case 5: return MakeCaseFunction(branch.Sub(0));
-    case 6: return MakeExpressionCast(branch.Sub(0));
     case 7: {
         TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
         exists->Query.Reset(MakeSubSelectStatement(branch.Sub(2)));
         return exists;
     }
     default: return MakeParameter(branch);
+    }
+}
+
+TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePrimaryOperand(int branch, const TacRecordView& view) const {
+    switch (branch) {
+    case 1: return MakeExpressionConstant(view);
+    case 2: {
+        TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
+        column->Column.Reset(MakeObjectColumn(view));
+        return column;
+    }
+    case 3: return MakeExpressionFunction(view);
+    case 5: return MakeCaseFunction(view);
+    default: return MakeExpressionCast(view);
     }
 }
 

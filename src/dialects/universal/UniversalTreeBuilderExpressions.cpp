@@ -221,27 +221,29 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionOperatorPrefix(c
     return PrefixChain(view, [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 
+// Primary is marked %passthrough: the view may be the record of the production a branch holds alone.
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePrimary(const TacRecordView& view) const {
+    static const int primary = ProductionIndex(view, "Primary");
+    if (view.Production() != primary) {
+        static const std::vector<int> branches = LoneProductionBranches(view, "Primary");
+        return MakePrimaryOperand(branches[static_cast<std::size_t>(view.Production())], view);
+    }
     const TacRecordView branch = view.Construct(1);
     switch (branch.Decision()) {
     case 0:
         return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(Context(),
                                                                                        MakeExpression(branch.Sub(1)));
-    case 1: return MakeExpressionConstant(branch.Sub(0));
-    case 2: {
-        TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
-        column->Column.Reset(MakeObjectColumn(branch.Sub(0)));
-        return column;
-    }
-    case 3: return MakeFunctionCall(branch.Sub(0));
-    case 4: return MakeExpressionFunctionSubString(branch.Sub(0));
     case 5: {
         TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
         select->Query.Reset(MakeSubSelectStatement(branch.Sub(1)));
         return select;
     }
-    case 6: return MakeExpressionCaseFunction(branch.Sub(0));
-    case 7: return MakeExpressionCast(branch.Sub(0));
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 7: return MakePrimaryOperand(branch.Decision(), branch.Sub(0));
     default: break;
     }
     // '?' [ integer ], ':' ( Identifier | integer ) or '@' ( Identifier | integer ).
@@ -253,6 +255,21 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePrimary(const TacRecordVie
     else if (!name.Empty())
         parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(0))));
     return parameter;
+}
+
+TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePrimaryOperand(int branch, const TacRecordView& view) const {
+    switch (branch) {
+    case 1: return MakeExpressionConstant(view);
+    case 2: {
+        TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
+        column->Column.Reset(MakeObjectColumn(view));
+        return column;
+    }
+    case 3: return MakeFunctionCall(view);
+    case 4: return MakeExpressionFunctionSubString(view);
+    case 6: return MakeExpressionCaseFunction(view);
+    default: return MakeExpressionCast(view);
+    }
 }
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {

@@ -1,9 +1,14 @@
+#include "SQL2003Cases.h"
 #include "SQL2003Trees.h"
 
+#include "dialects/FullRecordTrees.h"
+#include "dialects/sql2003/SQL2003Dialect.h"
 #include "sql/SQLBuilder.h"
 #include "sql/tree/SubSelectStatement.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace velmar::test {
 namespace {
@@ -120,6 +125,14 @@ TEST(SQL2003TreeShapeTest, NullsOrderAndQuotedNames) {
     EXPECT_EQ(item(2).NullsOrder, TSQLOrderByItem::NullsNotWritten);
     EXPECT_NE(NodeShape(statement).find("AliasExpressionAlias[AS]{\"Y z\"}"), std::string::npos)
         << NodeShape(statement);
+}
+
+// The primaries and the levels of the expression chains left out make the same trees as their records.
+TEST(SQL2003TreeShapeTest, FullRecordsMakeTheSameTrees) {
+    std::vector<GrammarCase> cases(std::begin(kSQL2003Statements), std::end(kSQL2003Statements));
+    cases.insert(cases.end(), std::begin(kSQL2003Parts), std::end(kSQL2003Parts));
+    DialectTrees<TacSQL2003SyntaxProvider> trees;
+    ExpectTheSameTreesFromFullRecords(trees, kSQL2003Dialect, cases);
 }
 
 } // namespace

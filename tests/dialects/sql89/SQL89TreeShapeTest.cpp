@@ -1,5 +1,8 @@
+#include "SQL89Cases.h"
 #include "SQL89Trees.h"
 
+#include "dialects/FullRecordTrees.h"
+#include "dialects/sql89/SQL89Dialect.h"
 #include "sql/MetadataContainer.h"
 #include "sql/MetadataObject.h"
 #include "sql/MetadataQualifiedNamesList.h"
@@ -185,6 +188,13 @@ TEST_F(SQL89TreeShapeTest, UserAggregatesOfTheMetadataAreAggregates) {
                {u"mean(a)", "ExpressionFunction{QualifiedName{mean}, ExpressionsList{" + Col("a") + "}}"},
            });
     trees.Context.SetMetadataContainer(nullptr);
+}
+
+// The primaries and the levels of the expression chains left out make the same trees as their records.
+TEST_F(SQL89TreeShapeTest, FullRecordsMakeTheSameTrees) {
+    std::vector<GrammarCase> cases(std::begin(kSQL89Statements), std::end(kSQL89Statements));
+    cases.insert(cases.end(), std::begin(kSQL89Parts), std::end(kSQL89Parts));
+    ExpectTheSameTreesFromFullRecords(trees, kSQL89Dialect, cases);
 }
 
 } // namespace

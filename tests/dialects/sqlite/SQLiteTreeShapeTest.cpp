@@ -1,10 +1,14 @@
+#include "SQLiteCases.h"
 #include "SQLiteTrees.h"
 
+#include "dialects/FullRecordTrees.h"
+#include "dialects/sqlite/SQLiteDialect.h"
 #include "rtl/Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace velmar::test {
 namespace {
@@ -182,6 +186,19 @@ TEST(SQLiteTreeShapeTest, ALimitBeyondThirtyTwoBitsIsAConversionError) {
     SQLiteTrees trees;
     EXPECT_THROW(trees.Parse(TacParseEntry::SelectStatement, u"SELECT a FROM t LIMIT 2147483648"), EConvertError);
     EXPECT_TRUE(trees.Parse(TacParseEntry::SelectStatement, u"SELECT a FROM t LIMIT 2147483647"));
+}
+
+TEST(SQLiteTreeShapeTest, FullRecordsMakeTheSameTrees) {
+    std::vector<GrammarCase> cases(std::begin(kSQLiteStatements), std::end(kSQLiteStatements));
+    for (GrammarCase c : kSQLiteExpressions) {
+        c.Entry = TacParseEntry::SearchCondition;
+        cases.push_back(c);
+    }
+    for (const ShapeCase& c : kShapes)
+        if (c.Entry != TacParseEntry::Expression)
+            cases.push_back({c.Text, true, "", c.Criteria ? Mode::CriteriaOnly : Mode::FullOnly, c.Entry});
+    SQLiteTrees trees;
+    ExpectTheSameTreesFromFullRecords(trees, kSQLiteDialect, cases);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
+#include "UniversalCases.h"
 #include "UniversalTrees.h"
 
+#include "dialects/FullRecordTrees.h"
+#include "dialects/universal/UniversalDialect.h"
 #include "sql/MetadataContainer.h"
 #include "sql/MetadataObject.h"
 #include "sql/MetadataQualifiedNamesList.h"
@@ -236,6 +239,13 @@ TEST_F(UniversalTreeShapeTest, AggregateCallsWriteBackAsWritten) {
         EXPECT_EQ(Written(TacParseEntry::Expression, c.Text), c.Written);
     }
     trees.Context.SetMetadataContainer(nullptr);
+}
+
+// The primaries and the levels of the expression chains left out make the same trees as their records.
+TEST_F(UniversalTreeShapeTest, FullRecordsMakeTheSameTrees) {
+    std::vector<GrammarCase> cases(std::begin(kUniversalStatements), std::end(kUniversalStatements));
+    cases.insert(cases.end(), std::begin(kUniversalParts), std::end(kUniversalParts));
+    ExpectTheSameTreesFromFullRecords(trees, kUniversalDialect, cases);
 }
 
 } // namespace
