@@ -79,6 +79,12 @@ const AmbiguousGrammar kAmbiguousGrammars[] = {
      "Primary = ( A | identifier | '(' Start ')' | Name '(' ')' ) ; Name = identifier ;",
      {u"((g d b)), (g, h) c, g e k, h() d ((g))", u"((g e (h))) d zz, (g", u"b b g e c, ((g, h)) e k", u"g e a",
       u"(g, a) c", u"g e h, g d h, g e h, g d h, g() e h, g d h, g e h, g d h, g e h, g d h, (g) e h, (g) d h"}},
+    // The same operand as the argument of nested calls: a single path passes the look at the text of a name
+    // that no name of the text answers in one step, down to the call; where a name answers, step by step.
+    {"CallsInPredicatesSharingTheirOperand",
+     kToyPredicateCallRules,
+     {u"g(h(k e zz) d k) e g(h)", u"g(g(g(h))) c zz", u"zz(g(zz e h) c h)", u"g(h(k e k) d b k) e", u"b g(h) d",
+      u"g(h x k) x k d k x zz", u"d g(d h) x k"}},
 };
 
 class EngineDifferentialTest : public ::testing::TestWithParam<AmbiguousGrammar> {};
