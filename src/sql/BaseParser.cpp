@@ -70,23 +70,24 @@ TacBaseParser::TacBaseParser(const TacGrammar& grammar, const TacBaseScanner& sc
       ownWork_(tSpareWork ? std::move(tSpareWork) : std::make_unique<Workspace>()), work_(*ownWork_) {
     if (!grammar.Problems().empty())
         throw EInvalidOperation("The grammar " + grammar.Name() + " has faults: " + grammar.Problems().front());
-    textLists_.resize(grammar.TextListNames().size());
-    textListFilled_.resize(grammar.TextListNames().size());
+    textGuarded_ = !grammar.TextListNames().empty() || !grammar.GuardTexts().empty();
+    work_.TextLists.resize(grammar.TextListNames().size());
+    work_.TextListFilled.assign(grammar.TextListNames().size(), false);
 }
 
-void TacBaseParser::SetTextList(std::string_view name, std::vector<std::u16string> texts) {
+void TacBaseParser::SetTextList(std::string_view name, const std::vector<std::u16string>& texts) {
     const std::vector<std::string>& names = grammar_.TextListNames();
     auto it = std::find(names.begin(), names.end(), name);
     if (it == names.end()) return;
     const auto index = static_cast<std::size_t>(it - names.begin());
-    textLists_[index] = std::move(texts);
-    textListFilled_[index] = true;
+    work_.TextLists[index].assign(texts.begin(), texts.end());
+    work_.TextListFilled[index] = true;
 }
 
 // An empty list would let every text through the guard, so a list nobody filled stops the parse instead.
 void TacBaseParser::RequireTextLists() const {
-    for (std::size_t i = 0; i < textListFilled_.size(); ++i)
-        if (!textListFilled_[i])
+    for (std::size_t i = 0; i < work_.TextListFilled.size(); ++i)
+        if (!work_.TextListFilled[i])
             throw EInvalidOperation("The grammar " + grammar_.Name() + " names the token-text list " +
                                     grammar_.TextListNames()[i] + ", which the parser was not given");
 }
@@ -100,6 +101,7 @@ TacBaseParser::~TacBaseParser() {
 void TacBaseParser::Workspace::Trim() {
     TrimTo(Kinds, kKeptTokens);
     TrimTo(Stamps, kKeptTokens);
+    TrimTo(RememberedAt, kKeptTokens);
     for (std::vector<std::uint8_t>& table : Memo) TrimTo(table, kKeptTokens * 16); // up to 64 productions
     if (Results.size() > kKeptTokens / 8) Results.Release();
     TrimTo(Ends, kKeptTokens / 8);
@@ -252,7 +254,7 @@ bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) c
     const auto named = [&](const std::u16string& t) { return KeywordSameText(text, t); };
     if (std::ranges::any_of(guard.DropNextText, named)) return false;
     return std::ranges::none_of(guard.DropNextTextLists, [&](int list) {
-        return std::ranges::any_of(textLists_[static_cast<std::size_t>(list)], named);
+        return std::ranges::any_of(work_.TextLists[static_cast<std::size_t>(list)], named);
     });
 }
 
@@ -260,7 +262,7 @@ bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) c
 // named text, else 1. A text whose first character begins no named text is not compared further. A token past the
 // end of the list is the end token, whose kind KindAt gives as 0.
 bool TacBaseParser::LookUpNamedText(int kind) const {
-    if (namedTextKinds_.empty()) {
+    if (work_.NamedTextKinds.empty()) {
         // The first characters of the named texts below 128, and whether one begins otherwise.
         std::uint64_t firsts[2] = {0, 0};
         bool otherFirsts = false;
@@ -272,26 +274,27 @@ bool TacBaseParser::LookUpNamedText(int kind) const {
                 otherFirsts = true;
         };
         std::ranges::for_each(grammar_.GuardTexts(), note);
-        for (const std::vector<std::u16string>& list : textLists_) std::ranges::for_each(list, note);
+        for (const std::vector<std::u16string>& list : work_.TextLists) std::ranges::for_each(list, note);
         const auto named = [&](std::u16string_view text) {
             const char16_t first = text.empty() ? u'\0' : KeywordLowerChar(text.front());
             if (first < 128 ? (firsts[first >> 6] >> (first & 63) & 1) == 0 : !otherFirsts) return false;
             const auto same = [&](const std::u16string& t) { return KeywordSameText(text, t); };
             return std::ranges::any_of(grammar_.GuardTexts(), same) ||
-                   std::ranges::any_of(textLists_, [&](const auto& list) { return std::ranges::any_of(list, same); });
+                   std::ranges::any_of(work_.TextLists,
+                                       [&](const auto& list) { return std::ranges::any_of(list, same); });
         };
         const std::vector<TacToken>& tokens = scanner_.Tokens();
         int last = 0;
         for (const TacToken& token : tokens) last = std::max(last, token.Kind);
-        namedTextKinds_.assign(static_cast<std::size_t>(last) + 1, 1);
+        work_.NamedTextKinds.assign(static_cast<std::size_t>(last) + 1, 1);
         for (const TacToken& token : tokens) {
-            std::uint8_t& state = namedTextKinds_[static_cast<std::size_t>(token.Kind)];
+            std::uint8_t& state = work_.NamedTextKinds[static_cast<std::size_t>(token.Kind)];
             if (state == 1 && named(token.Text)) state = 2;
         }
-        if (named(scanner_.GetToken(static_cast<int>(tokens.size())).Text)) namedTextKinds_[0] = 2;
+        if (named(scanner_.GetToken(static_cast<int>(tokens.size())).Text)) work_.NamedTextKinds[0] = 2;
     }
     const auto at = static_cast<std::size_t>(kind);
-    return at < namedTextKinds_.size() && namedTextKinds_[at] == 2;
+    return at < work_.NamedTextKinds.size() && work_.NamedTextKinds[at] == 2;
 }
 
 bool TacBaseParser::ApplyGuard(const TacGuard& guard, PathList& paths) const {
@@ -651,7 +654,19 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
 // production (and of its branch) follows in turn, each production leaving its memo state as it ends.
 void TacBaseParser::MatchDescending(int production, PathList& paths) {
     const int start = paths.front()->TokenIndex + 1;
-    const std::span<const TacDescentStep> run = grammar_.DescentRun(flags_, production, KindAt(start));
+    const bool memoHops = !MemoOnlyDescentTops;
+    // A run that passes a look at the token's text may pass productions that another branch of alternatives
+    // around enters at the token as well: it stops before them, where they are remembered for that branch or
+    // that branch remembered them.
+    bool textGuardsPass = false;
+    bool eager = false;
+    bool stopAtRemembered = memoHops;
+    if (textGuarded_ && !KindCarriesNamedText(KindAt(start))) {
+        textGuardsPass = true;
+        eager = start == eagerStart_;
+        stopAtRemembered = stopAtRemembered || work_.RememberedAt[static_cast<std::size_t>(start)] != 0;
+    }
+    const std::span<const TacDescentStep> run = grammar_.DescentRun(flags_, production, KindAt(start), textGuardsPass);
     TacWayPoint* path = paths.front();
     // The entry of the production made the memo table of the flags word; the productions of the descent share
     // their token's row of it.
@@ -661,12 +676,14 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
         const std::size_t at = rowStart + static_cast<std::size_t>(p);
         return {row[at / kEntriesPerByte], kMemoStateBits * (at % kEntriesPerByte)};
     };
-    const bool memoHops = !MemoOnlyDescentTops;
+    const bool stops = eager || stopAtRemembered;
     std::size_t count = 0;
     for (; count < run.size(); ++count) {
         const TacDescentStep& step = run[count];
-        if (memoHops) {
-            if (const auto [bits, shift] = stateBits(step.Production); ((bits >> shift) & kWithResult) != kUnseen)
+        if (stops) {
+            if (eager && (*eagerProductions_)[step.Production]) break;
+            if (const auto [bits, shift] = stateBits(step.Production);
+                stopAtRemembered && ((bits >> shift) & kWithResult) != kUnseen)
                 break;
         }
         if (step.Decision != TacDescentStep::kNone) path = Extend(path, step.Decision);
@@ -687,10 +704,10 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
             if (next < 0) next = KindAt(lone->TokenIndex + 1);
             for (; count > 0; --count) {
                 const TacDescentStep& step = run[count - 1];
-                if (step.BranchRest) break;
-                if (step.Rest) {
-                    if (grammar_.RestOutcomeIn(step.RestRow, next) != TacRestOutcome::Leave) break;
+                if (step.Leaves != 0) {
+                    if (grammar_.RestOutcomeIn(step.LeaveRow, next) != TacRestOutcome::Leave) break;
                     lone = Extend(lone, 0);
+                    if (step.Leaves == 2) lone = Extend(lone, 0);
                 }
                 inner = count > 1 ? run[count - 2].Production : production;
             }
@@ -872,6 +889,7 @@ void TacBaseParser::RememberProduction(int production, PathList& paths, bool des
     }
     SetMemoState(production, start, kWithResult);
     work_.Results[MemoKey(production, start)] = result;
+    if (textGuarded_) work_.RememberedAt[static_cast<std::size_t>(start)] = 1;
     work_.Ends.insert(work_.Ends.end(), paths.begin(), paths.end());
     // The segment ends stay out of every path list: a token advances the last way point of a path in place.
     for (std::size_t k = 0; k < paths.size(); ++k) paths[k] = ContinueWith(caller, result, k);
@@ -1023,13 +1041,14 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     levelStart_ = 0;
     peakDepth_ = 1;
     productionRuns_ = 0;
-    namedTextKinds_.clear();
+    work_.NamedTextKinds.clear();
     work_.Kinds.clear();
     for (const TacToken& token : scanner_.Tokens()) work_.Kinds.push_back(token.Kind);
     // The end token's kind twice more, for the look of ChainKey past a production's first token.
     work_.Kinds.insert(work_.Kinds.end(), 2, 0);
     kinds_ = work_.Kinds;
     work_.Stamps.assign(static_cast<std::size_t>(scanner_.GetTokenCount()) + 2, 0u);
+    if (textGuarded_) work_.RememberedAt.assign(work_.Stamps.size(), 0);
     memoStride_ = grammar_.Productions().size();
     memoBytes_ = ((static_cast<std::size_t>(scanner_.GetTokenCount()) + 2) * memoStride_ + kEntriesPerByte - 1) /
                  kEntriesPerByte;

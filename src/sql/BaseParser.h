@@ -110,7 +110,7 @@ public:
 
     // Fills a token-text list that the grammar's guards name; a list the grammar does not name is ignored.
     // Every list the grammar names must be filled before Recognize, even if with no text.
-    void SetTextList(std::string_view name, std::vector<std::u16string> texts);
+    void SetTextList(std::string_view name, const std::vector<std::u16string>& texts);
 
     // Recognizes the entry's start production from the first token, then the end of the text. True when a
     // path reached the end; the first such path is the winner.
@@ -218,8 +218,8 @@ private:
     // the next token's text decides by its kind alone, as a look at its kind does.
     bool KindCarriesNamedText(int kind) const {
         const auto at = static_cast<std::size_t>(kind);
-        return at < namedTextKinds_.size() && namedTextKinds_[at] != 0 ? namedTextKinds_[at] == 2
-                                                                       : LookUpNamedText(kind);
+        return at < work_.NamedTextKinds.size() && work_.NamedTextKinds[at] != 0 ? work_.NamedTextKinds[at] == 2
+                                                                                 : LookUpNamedText(kind);
     }
     // KindCarriesNamedText the first time a parse asks about the kind.
     bool LookUpNamedText(int kind) const;
@@ -315,10 +315,8 @@ private:
 
     const TacGrammar& grammar_;
     const TacBaseScanner& scanner_;
-    std::vector<std::vector<std::u16string>> textLists_;
-    std::vector<bool> textListFilled_;
-    // By kind, for this parse: 0 not looked up yet, 1 no token of the kind carries a named text, 2 one does.
-    mutable std::vector<std::uint8_t> namedTextKinds_;
+    // Whether a guard of the grammar looks at a token's text.
+    bool textGuarded_ = false;
     std::size_t chunkUsed_ = 0;
     std::size_t wayPointCount_ = 0;
     // The tables of one parse whose size follows the text. A parser takes them over from the last parser
@@ -329,6 +327,9 @@ private:
         std::vector<std::unique_ptr<PathList>> Lists;
         std::vector<int> Kinds;
         std::vector<unsigned> Stamps;
+        // By token index, where a guard of the grammar looks at a token's text: whether a production left paths
+        // there that are kept for its later entries.
+        std::vector<std::uint8_t> RememberedAt;
         // Per flags word, two bits of MemoState per token index and production; made when a state is
         // first remembered under the flags word, as most parses use one. Token-major, so that the
         // productions tried at one token share a cache line however long the text is.
@@ -342,6 +343,12 @@ private:
         std::vector<int> ChainKinds;
         // The decisions of the winning path in order, for the replay.
         std::vector<std::uint8_t> Decisions;
+        // The parser's token-text lists, and whether each was filled; kept between parses with the rest, as a
+        // parser is made for every statement.
+        std::vector<std::vector<std::u16string>> TextLists;
+        std::vector<bool> TextListFilled;
+        // By kind, for this parse: 0 not looked up yet, 1 no token of the kind carries a named text, 2 one does.
+        std::vector<std::uint8_t> NamedTextKinds;
         // Gives back the tables larger than a statement of ordinary size needs.
         void Trim();
     };

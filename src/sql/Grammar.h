@@ -146,11 +146,13 @@ struct TacDescentStep {
     std::uint16_t Production = kNone;
     std::uint16_t Decision = kNone; // kNone where the production's body begins with the production
     // In a run of steps, of the production that takes the step: whether the branch recorded holds anything after
-    // the production it begins with, whether the production's body holds anything after its first item, and
-    // where its row of rest outcomes starts (-1 where its rest is of another shape).
+    // the production it begins with, whether the production's body holds anything after its first item, how many
+    // of those two rests there are, and where the row of rest outcomes starts that says Leave where a lone path
+    // leaves each of them at once (-1 where a rest is of another shape).
     bool BranchRest = false;
     bool Rest = false;
-    std::int32_t RestRow = -1;
+    std::uint8_t Leaves = 0;
+    std::int32_t LeaveRow = -1;
 };
 
 // What a single path does with the rest of a production after its first item where that rest is one option or
@@ -197,9 +199,12 @@ public:
     const std::vector<std::u16string>& GuardTexts() const { return guardTexts_; }
     // The steps a single path takes from the production one after the other before the kind under the parser
     // flags (one bit per TacParserFlag), each from the production the one before entered; empty where the
-    // production has no step before the kind.
-    std::span<const TacDescentStep> DescentRun(unsigned flags, int production, int kind) const {
-        const std::int32_t row = descentRows_[static_cast<std::size_t>(production) << kParserFlagCount | flags];
+    // production has no step before the kind. Where no token of the kind in the text carries a text that a guard
+    // names (textGuardsPass), a branch whose guard looks at the next token's text is open to it as to any kind.
+    std::span<const TacDescentStep> DescentRun(unsigned flags, int production, int kind, bool textGuardsPass) const {
+        const std::int32_t row =
+            descentRows_[(static_cast<std::size_t>(production) << 1 | (textGuardsPass ? 1u : 0u)) << kParserFlagCount |
+                         flags];
         if (row < 0) return {};
         const DescentRunPlace place = descentRuns_[static_cast<std::size_t>(row + kind)];
         return std::span(descentRunSteps_).subspan(place.First, place.Count);
@@ -263,8 +268,8 @@ private:
     std::vector<std::u16string> guardTexts_;
     std::vector<std::string> problems_;
     TacReplayProgram replayProgram_;
-    // Per production and parser flags word where its row of descent runs (one per kind) starts, or -1 where
-    // the production has no step for any kind; the runs' steps one after the other.
+    // Per production, whether text guards pass, and parser flags word where its row of descent runs (one per
+    // kind) starts, or -1 where the production has no step for any kind; the runs' steps one after the other.
     struct DescentRunPlace {
         std::uint32_t First = 0;
         std::uint32_t Count = 0;

@@ -2,6 +2,7 @@
 #include "sql/GrammarFirstFollow.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <span>
 #include <vector>
@@ -11,11 +12,12 @@ namespace velmar {
 namespace {
 
 // Whether the branch is open to a next token of the kind under the flags; nothing where that depends on more
-// (the token after it, the token's text, the server version, the parser's DenyIntoClause).
-std::optional<bool> OpensTo(const TacGuard& guard, int kind, unsigned flags) {
+// (the token after it, the token's text unless text guards pass, the server version, the parser's
+// DenyIntoClause).
+std::optional<bool> OpensTo(const TacGuard& guard, int kind, unsigned flags, bool textGuardsPass) {
     if (guard.NextKindOnly) return !guard.HasKeep || guard.Keep.Contains(kind);
     if (guard.UnlessDenyIntoClause || guard.Version != TacGuard::VersionTest::None || guard.HasDropSecond ||
-        !guard.DropNextText.empty() || !guard.DropNextTextLists.empty())
+        (!textGuardsPass && (!guard.DropNextText.empty() || !guard.DropNextTextLists.empty())))
         return std::nullopt;
     const bool full = (flags & 1u << static_cast<unsigned>(TacParserFlag::FullCondition)) != 0;
     const bool leftOperand = (flags & 1u << static_cast<unsigned>(TacParserFlag::ConditionLeftOperand)) != 0;
@@ -31,7 +33,7 @@ std::optional<int> LeadingProduction(const std::vector<TacGrammarElement>& items
     return items.front().Production;
 }
 
-TacDescentStep StepOf(const TacProduction& production, int kind, unsigned flags) {
+TacDescentStep StepOf(const TacProduction& production, int kind, unsigned flags, bool textGuardsPass) {
     if (const std::optional<int> leading = LeadingProduction(production.Body))
         return {static_cast<std::uint16_t>(*leading), TacDescentStep::kNone};
     if (production.Body.empty()) return {};
@@ -39,7 +41,7 @@ TacDescentStep StepOf(const TacProduction& production, int kind, unsigned flags)
     if (first.SetsFlag || first.ElementType != TacGrammarElement::Type::Alternatives) return {};
     int open = -1;
     for (const std::uint16_t k : first.BranchesAdmitting(kind)) {
-        const std::optional<bool> opens = OpensTo(first.Branches[k].Guard, kind, flags);
+        const std::optional<bool> opens = OpensTo(first.Branches[k].Guard, kind, flags, textGuardsPass);
         if (!opens) return {};
         if (!*opens) continue;
         if (open >= 0) return {};
@@ -51,9 +53,10 @@ TacDescentStep StepOf(const TacProduction& production, int kind, unsigned flags)
     return {static_cast<std::uint16_t>(*leading), static_cast<std::uint16_t>(open)};
 }
 
-bool LoneRestTestsTheKind(const TacProduction& production) {
-    if (production.Body.size() != 2) return false;
-    const TacGrammarElement& rest = production.Body[1];
+// The items hold one option or repetition after their first item, whose body tests only the next token's kind.
+bool LoneRestTestsTheKind(const std::vector<TacGrammarElement>& items) {
+    if (items.size() != 2) return false;
+    const TacGrammarElement& rest = items[1];
     if (rest.ElementType != TacGrammarElement::Type::Option && rest.ElementType != TacGrammarElement::Type::Repetition)
         return false;
     const TacGuard& guard = rest.Branches[0].Guard;
@@ -95,57 +98,85 @@ void CollectCallsAfterFirstToken(const std::vector<TacProduction>& productions,
 // Most productions of an expression's precedence chain begin with the next one, or with alternatives that the
 // kind of the next token settles. A path takes the steps one after the other, so each production keeps, per
 // parser flags word and kind, the run of them up to the first production without a step (at most kMaxRun):
-// a row of runs per production and flags word, shared by the flags words where the row is the same.
+// a row of runs per production and flags word, shared by the flags words where the row is the same. A second
+// set of rows serves kinds that carry no text a guard names in the parsed text, where a look at the text
+// passes.
 void TacGrammar::ComputeDescents() {
     constexpr std::size_t kMaxRun = 32;
     const auto kinds = static_cast<std::size_t>(vocabulary_.KindCount());
     const std::size_t count = productions_.size();
-    constexpr unsigned kFlagWords = 1u << kParserFlagCount;
+    // A word is a parser flags word with, above its bits, whether text guards pass.
+    constexpr unsigned kWords = 2u << kParserFlagCount;
     // The rest of most of those productions is a repetition of an operator and an operand, which the path of an
     // operand leaves at its next token; each step of a run carries the row of the production that takes it.
     restRows_.assign(count, -1);
     restOutcomes_.clear();
-    for (std::size_t p = 0; p < count; ++p) {
-        if (!LoneRestTestsTheKind(productions_[p])) continue;
-        const TacGrammarElement& rest = productions_[p].Body[1];
+    const auto addRestRow = [&](const std::vector<TacGrammarElement>& items) {
+        if (!LoneRestTestsTheKind(items)) return -1;
+        const TacGrammarElement& rest = items[1];
         const TacKindSet& leave = rest.HasSkip ? rest.Skip : rest.Exit;
-        restRows_[p] = static_cast<std::int32_t>(restOutcomes_.size());
+        const auto row = static_cast<std::int32_t>(restOutcomes_.size());
         for (std::size_t kind = 0; kind < kinds; ++kind) {
             const int k = static_cast<int>(kind);
             restOutcomes_.push_back(rest.Branches[0].Guard.Keep.Contains(k) ? TacRestOutcome::Match
                                     : leave.Contains(k)                     ? TacRestOutcome::Leave
                                                                             : TacRestOutcome::Die);
         }
-    }
-    descentRows_.assign(kFlagWords * count, -1);
+        return row;
+    };
+    for (std::size_t p = 0; p < count; ++p) restRows_[p] = addRestRow(productions_[p].Body);
+    // A branch's rest comes before the body's rest: a lone path leaves both at once where it leaves each.
+    const auto addLeaveRow = [&](std::size_t p, std::uint16_t decision) {
+        const std::int32_t branchRow = addRestRow(productions_[p].Body.front().Branches[decision].Items);
+        if (branchRow < 0 || productions_[p].Body.size() == 1) return branchRow;
+        const std::int32_t bodyRow = restRows_[p];
+        if (bodyRow < 0) return -1;
+        const auto row = static_cast<std::int32_t>(restOutcomes_.size());
+        for (std::size_t kind = 0; kind < kinds; ++kind) {
+            const bool leaves = restOutcomes_[static_cast<std::size_t>(branchRow) + kind] == TacRestOutcome::Leave &&
+                                restOutcomes_[static_cast<std::size_t>(bodyRow) + kind] == TacRestOutcome::Leave;
+            restOutcomes_.push_back(leaves ? TacRestOutcome::Leave : TacRestOutcome::Match);
+        }
+        return row;
+    };
+    // By production and decision, for the branches of a production's leading alternatives.
+    std::map<std::pair<std::size_t, std::uint16_t>, std::int32_t> leaveRows;
+    descentRows_.assign(kWords * count, -1);
     descentRuns_.clear();
     descentRunSteps_.clear();
     if (count >= TacDescentStep::kNone) return;
-    std::vector<TacDescentStep> steps(kFlagWords * count * kinds);
-    const auto stepAt = [&](std::size_t p, unsigned flags, std::size_t kind) -> TacDescentStep& {
-        return steps[((p << kParserFlagCount | flags) * kinds) + kind];
+    std::vector<TacDescentStep> steps(kWords * count * kinds);
+    const auto stepAt = [&](std::size_t p, unsigned word, std::size_t kind) -> TacDescentStep& {
+        return steps[((p * kWords + word) * kinds) + kind];
     };
     for (std::size_t p = 0; p < count; ++p)
-        for (unsigned flags = 0; flags < kFlagWords; ++flags)
+        for (unsigned word = 0; word < kWords; ++word)
             for (std::size_t kind = 0; kind < kinds; ++kind)
-                stepAt(p, flags, kind) = StepOf(productions_[p], static_cast<int>(kind), flags);
+                stepAt(p, word, kind) =
+                    StepOf(productions_[p], static_cast<int>(kind), word & (kWords / 2 - 1), word >= kWords / 2);
     const auto sameStep = [](const TacDescentStep& a, const TacDescentStep& b) {
         return a.Production == b.Production && a.Decision == b.Decision;
     };
     for (std::size_t p = 0; p < count; ++p) {
-        for (unsigned flags = 0; flags < kFlagWords; ++flags) {
+        for (unsigned word = 0; word < kWords; ++word) {
             std::vector<std::vector<TacDescentStep>> runs(kinds);
             bool any = false;
             for (std::size_t kind = 0; kind < kinds; ++kind) {
                 for (std::size_t from = p; runs[kind].size() < kMaxRun;) {
-                    const TacDescentStep& step = stepAt(from, flags, kind);
+                    const TacDescentStep& step = stepAt(from, word, kind);
                     if (step.Production == TacDescentStep::kNone) break;
                     const std::vector<TacGrammarElement>& body = productions_[from].Body;
                     TacDescentStep& taken = runs[kind].emplace_back(step);
                     taken.BranchRest =
                         step.Decision != TacDescentStep::kNone && body.front().Branches[step.Decision].Items.size() > 1;
                     taken.Rest = body.size() > 1;
-                    taken.RestRow = restRows_[from];
+                    taken.Leaves = static_cast<std::uint8_t>((taken.BranchRest ? 1 : 0) + (taken.Rest ? 1 : 0));
+                    taken.LeaveRow = restRows_[from];
+                    if (taken.BranchRest) {
+                        const auto [at, added] = leaveRows.try_emplace({from, step.Decision}, -1);
+                        if (added) at->second = addLeaveRow(from, step.Decision);
+                        taken.LeaveRow = at->second;
+                    }
                     from = step.Production;
                 }
                 any = any || !runs[kind].empty();
@@ -161,10 +192,9 @@ void TacGrammar::ComputeDescents() {
                 }
                 return true;
             };
-            std::int32_t& slot = descentRows_[p << kParserFlagCount | flags];
-            for (unsigned earlier = 0; earlier < flags && slot < 0; ++earlier)
-                if (same(descentRows_[p << kParserFlagCount | earlier]))
-                    slot = descentRows_[p << kParserFlagCount | earlier];
+            std::int32_t& slot = descentRows_[p * kWords + word];
+            for (unsigned earlier = 0; earlier < word && slot < 0; ++earlier)
+                if (same(descentRows_[p * kWords + earlier])) slot = descentRows_[p * kWords + earlier];
             if (slot >= 0) continue;
             slot = static_cast<std::int32_t>(descentRuns_.size());
             for (const std::vector<TacDescentStep>& run : runs) {

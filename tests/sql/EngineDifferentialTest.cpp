@@ -85,6 +85,12 @@ const AmbiguousGrammar kAmbiguousGrammars[] = {
      "Start = Cond { ',' Cond } ; Cond = ( Sum | Sum D Sum | '(' Start ',' Start ')' C ) ; "
      "Sum = Primary { E Primary } ; Primary = ( A | '(' Start ')' | '(' B ')' | identifier ) ;",
      {u"(((a)))", u"((a, a) c), ((a)) d a", u"((a, (a)) c", u"(((a e a, b)) c)", u"((a) e (b), g) c", u"((((a, "}},
+    // The same operand as the argument of nested calls: a single path passes the look at the text of a name
+    // that no name of the text answers in one step, down to the call; where a name answers, step by step.
+    {"CallsInPredicatesSharingTheirOperand",
+     kToyPredicateCallRules,
+     {u"g(h(k e zz) d k) e g(h)", u"g(g(g(h))) c zz", u"zz(g(zz e h) c h)", u"g(h(k e k) d b k) e", u"b g(h) d",
+      u"g(h x k) x k d k x zz", u"d g(d h) x k"}},
 };
 
 class EngineDifferentialTest : public ::testing::TestWithParam<AmbiguousGrammar> {};

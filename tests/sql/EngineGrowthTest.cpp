@@ -26,6 +26,7 @@ struct GrowthCase {
 const GrowthCase kGrowthCases[] = {
     {"CallOrWindowedCall", kToyCallRules, u"g(", u")"},
     {"CastOrCallOrWindowedCall", kToyCastRules, u"c(", u" a t)"},
+    {"CallInPredicatesSharingTheirOperand", kToyPredicateCallRules, u"g(", u")"},
 };
 
 class EngineGrowthTest : public ::testing::TestWithParam<GrowthCase> {};

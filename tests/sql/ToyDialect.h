@@ -85,6 +85,13 @@ inline constexpr const char* kToyCallRules =
 inline constexpr const char* kToyCastRules =
     "Start = Expr ; Expr = ( Cast | Call | Windowed | identifier ) ; Cast = C '(' Expr A identifier ')' ; "
     "Call = Name '(' Expr ')' ; Windowed = Call X '(' ')' ; Name = ( identifier | C ) ;";
+// Two predicates that begin with the same operand, whose chain looks at the text of a name before it reaches
+// the call; one of them goes on after its operand both in its branch and after it.
+inline constexpr const char* kToyPredicateCallRules =
+    "Start = Cond ; Cond = ( Cmp | Like ) ; Cmp = ( D Operand (if not FullCondition) | Operand [ D Operand ] ) "
+    "{ X Operand } ; Like = Operand E Operand ; "
+    "Operand = ( B Operand (if not FullCondition) | Test (unless next text: 'zz') ) ; Test = Primary { C Primary } ; "
+    "Primary = ( identifier | Name '(' Cond ')' ) ; Name = identifier ;";
 
 // A grammar with its Expression entry on the production Start, and one parse of a text on it.
 struct ToyParse {
