@@ -659,11 +659,13 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
     // around enters at the token as well: it stops before them, where they are remembered for that branch or
     // that branch remembered them.
     bool textGuardsPass = false;
-    bool eager = false;
+    bool eagerFirst = false;
+    bool eagerSecond = false;
     bool stopAtRemembered = memoHops;
     if (textGuarded_ && !KindCarriesNamedText(KindAt(start))) {
         textGuardsPass = true;
-        eager = start == eagerStart_;
+        eagerFirst = start == eager_.First;
+        eagerSecond = start == eager_.Second;
         stopAtRemembered = stopAtRemembered || work_.RememberedAt[static_cast<std::size_t>(start)] != 0;
     }
     const std::span<const TacDescentStep> run = grammar_.DescentRun(flags_, production, KindAt(start), textGuardsPass);
@@ -676,12 +678,14 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
         const std::size_t at = rowStart + static_cast<std::size_t>(p);
         return {row[at / kEntriesPerByte], kMemoStateBits * (at % kEntriesPerByte)};
     };
-    const bool stops = eager || stopAtRemembered;
+    const bool stops = eagerFirst || eagerSecond || stopAtRemembered;
     std::size_t count = 0;
     for (; count < run.size(); ++count) {
         const TacDescentStep& step = run[count];
         if (stops) {
-            if (eager && (*eagerProductions_)[step.Production]) break;
+            if ((eagerFirst && (*eager_.FirstProductions)[step.Production]) ||
+                (eagerSecond && (*eager_.SecondProductions)[step.Production]))
+                break;
             if (const auto [bits, shift] = stateBits(step.Production);
                 stopAtRemembered && ((bits >> shift) & kWithResult) != kUnseen)
                 break;
