@@ -573,11 +573,17 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
     const auto state = static_cast<MemoState>((bits >> shift) & kWithResult);
     switch (state) {
     case kUnseen:
-        if (start == eagerStart_ && (*eagerProductions_)[static_cast<std::size_t>(production)]) {
-            // The productions it enters there are entered through it again.
-            eagerStart_ = -1;
+        // The productions it enters there are entered through it again.
+        if (start == eager_.First && (*eager_.FirstProductions)[static_cast<std::size_t>(production)]) {
+            eager_.First = -1;
             RememberProduction(production, paths, DescendAtOnce && PickSoleBranch);
-            eagerStart_ = start;
+            eager_.First = start;
+            return;
+        }
+        if (start == eager_.Second && (*eager_.SecondProductions)[static_cast<std::size_t>(production)]) {
+            eager_.Second = -1;
+            RememberProduction(production, paths, DescendAtOnce && PickSoleBranch);
+            eager_.Second = start;
             return;
         }
         break;
@@ -653,11 +659,13 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
     // around enters at the token as well: it stops before them, where they are remembered for that branch or
     // that branch remembered them.
     bool textGuardsPass = false;
-    bool eager = false;
+    bool eagerFirst = false;
+    bool eagerSecond = false;
     bool stopAtRemembered = memoHops;
     if (textGuarded_ && !KindCarriesNamedText(KindAt(start))) {
         textGuardsPass = true;
-        eager = start == eagerStart_;
+        eagerFirst = start == eager_.First;
+        eagerSecond = start == eager_.Second;
         stopAtRemembered = stopAtRemembered || work_.RememberedAt[static_cast<std::size_t>(start)] != 0;
     }
     const std::span<const TacDescentStep> run = grammar_.DescentRun(flags_, production, KindAt(start), textGuardsPass);
@@ -670,12 +678,14 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
         const std::size_t at = rowStart + static_cast<std::size_t>(p);
         return {row[at / kEntriesPerByte], kMemoStateBits * (at % kEntriesPerByte)};
     };
-    const bool stops = eager || stopAtRemembered;
+    const bool stops = eagerFirst || eagerSecond || stopAtRemembered;
     std::size_t count = 0;
     for (; count < run.size(); ++count) {
         const TacDescentStep& step = run[count];
         if (stops) {
-            if (eager && (*eagerProductions_)[step.Production]) break;
+            if ((eagerFirst && (*eager_.FirstProductions)[step.Production]) ||
+                (eagerSecond && (*eager_.SecondProductions)[step.Production]))
+                break;
             if (const auto [bits, shift] = stateBits(step.Production);
                 stopAtRemembered && ((bits >> shift) & kWithResult) != kUnseen)
                 break;
@@ -709,8 +719,14 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
             if (count == 0) break;
         }
         if (paths.empty()) {
-            RecordFailure(inner, start, peakDepth_ - depth_);
-        } else if (memoHops) {
+            // Nothing is left of the path: the productions of the descent left down to here failed at its token.
+            for (; count > 0; --count) {
+                RecordFailure(inner, start, peakDepth_ - depth_);
+                inner = count > 1 ? run[count - 2].Production : production;
+            }
+            break;
+        }
+        if (memoHops) {
             const auto [bits, shift] = stateBits(inner);
             bits = static_cast<std::uint8_t>((bits & ~(kWithResult << shift)) | (kSeen << shift));
         }
@@ -973,8 +989,7 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
     ListLease result(*this);
     // A single path entering several branches often meets the same production at its token in each of them: a
     // branch remembers what the productions it shares with a later branch leave there on their first entry.
-    const int outerEagerStart = eagerStart_;
-    const std::vector<bool>* outerEagerProductions = eagerProductions_;
+    const EagerStarts outerEager = eager_;
     const bool single = paths.size() == 1 && RememberProductions;
     (*saved).swap(paths);
     // Every branch starts from the same way points.
@@ -988,12 +1003,17 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
                 paths.push_back(p);
         if (paths.empty()) return;
         RecordDecision(paths, static_cast<int>(k));
-        if (single && !branch.SharedStarts.empty()) {
-            eagerStart_ = paths.front()->TokenIndex + 1;
-            eagerProductions_ = &branch.SharedStarts;
-        } else {
-            eagerStart_ = outerEagerStart;
-            eagerProductions_ = outerEagerProductions;
+        if (single) {
+            eager_ = outerEager;
+            const int start = paths.front()->TokenIndex + 1;
+            if (!branch.SharedStarts.empty()) {
+                eager_.First = start;
+                eager_.FirstProductions = &branch.SharedStarts;
+            }
+            if (!branch.SharedSecondStarts.empty()) {
+                eager_.Second = start + 1;
+                eager_.SecondProductions = &branch.SharedSecondStarts;
+            }
         }
         MatchSequence(branch.Items, paths);
         (*result).insert((*result).end(), paths.begin(), paths.end());
@@ -1003,8 +1023,7 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
         for (const std::uint16_t k : element.BranchesAdmitting(KindAt((*saved).front()->TokenIndex + 1))) enter(k);
     else
         for (std::size_t k = 0; k < element.Branches.size(); ++k) enter(k);
-    eagerStart_ = outerEagerStart;
-    eagerProductions_ = outerEagerProductions;
+    eager_ = outerEager;
     paths.swap(*result);
     MergeSameIndexes(paths);
 }
@@ -1047,7 +1066,7 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     work_.ChainDecisions.clear();
     work_.ChainKinds.clear();
     stamp_ = 0;
-    eagerStart_ = -1;
+    eager_ = EagerStarts();
     chainRunsFrom_ = 0;
     ListLease paths(*this);
     (*paths).push_back(NewWayPoint(nullptr));

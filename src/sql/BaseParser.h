@@ -369,10 +369,15 @@ private:
     unsigned flags_ = 0;
     // Nesting levels of the active production chain, the token index the innermost one starts at, and the
     // deepest level reached since the innermost production started.
-    // The token index where a path entering the productions marked is about to enter them again in a later branch
-    // of alternatives, or -1.
-    int eagerStart_ = -1;
-    const std::vector<bool>* eagerProductions_ = nullptr;
+    // The token indexes where a path entering the productions marked is about to enter them again in a later branch
+    // of alternatives, or -1: at the branch's first token, and at the token after it.
+    struct EagerStarts {
+        int First = -1;
+        int Second = -1;
+        const std::vector<bool>* FirstProductions = nullptr;
+        const std::vector<bool>* SecondProductions = nullptr;
+    };
+    EagerStarts eager_;
     int depth_ = 0;
     int levelStart_ = 0;
     int peakDepth_ = 0;

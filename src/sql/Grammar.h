@@ -83,6 +83,9 @@ struct TacBranch {
     // Of alternatives, by production: those the branch can enter before its first token that a later branch can
     // enter there as well. Empty where there are none.
     std::vector<bool> SharedStarts;
+    // As SharedStarts, for the token after a first token that the branch takes alone before it enters them (the
+    // bracket that opens an operand): empty where there are none.
+    std::vector<bool> SharedSecondStarts;
 };
 
 struct TacGrammarElement {

@@ -63,6 +63,36 @@ bool LoneRestTestsTheKind(const std::vector<TacGrammarElement>& items) {
     return guard.NextKindOnly && guard.HasKeep;
 }
 
+// A production that the items can call right after a token they begin with, and the kind of that token.
+struct TacCallAfterToken {
+    int Kind;
+    int Production;
+};
+
+// The productions that the items can call right after a token they begin with, where that token opens the items or
+// is all that a branch of a construct they begin with takes.
+void CollectCallsAfterFirstToken(const std::vector<TacProduction>& productions,
+                                 std::span<const TacGrammarElement> items, std::vector<TacCallAfterToken>& calls) {
+    const auto addAfter = [&](int kind, std::size_t i) {
+        std::vector<int> after;
+        CollectLeftCalls(productions, items.subspan(i + 1), after);
+        for (int call : after) calls.push_back({kind, call});
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const TacGrammarElement& element = items[i];
+        if (element.ElementType == TacGrammarElement::Type::Token) {
+            addAfter(element.Token, i);
+            return;
+        }
+        for (const TacBranch& branch : element.Branches) {
+            CollectCallsAfterFirstToken(productions, branch.Items, calls);
+            if (branch.Items.size() == 1 && branch.Items.front().ElementType == TacGrammarElement::Type::Token)
+                addAfter(branch.Items.front().Token, i);
+        }
+        if (!FirstOfElement(productions, element).Nullable) return;
+    }
+}
+
 } // namespace
 
 // Most productions of an expression's precedence chain begin with the next one, or with alternatives that the
@@ -195,30 +225,90 @@ void TacGrammar::ComputeSharedStarts() {
             pending.insert(pending.end(), calls.begin(), calls.end());
         }
     }
-    const auto branchReach = [&](const TacBranch& branch) {
+    const auto reachOf = [&](const std::vector<int>& calls) {
         std::vector<bool> reached(count, false);
-        std::vector<int> calls;
-        CollectLeftCalls(productions_, branch.Items, calls);
         for (int call : calls)
             for (std::size_t q = 0; q < count; ++q)
                 if (reach[static_cast<std::size_t>(call)][q]) reached[q] = true;
         return reached;
     };
+    const auto branchReach = [&](const TacBranch& branch) {
+        std::vector<int> calls;
+        CollectLeftCalls(productions_, branch.Items, calls);
+        return reachOf(calls);
+    };
+    // Of each branch's reach, what a later branch reaches as well; empty where that is nothing.
+    const auto shareLater = [&](std::vector<bool>& later, const std::vector<bool>& reached) {
+        std::vector<bool> shared(count, false);
+        bool any = false;
+        for (std::size_t q = 0; q < count; ++q) {
+            shared[q] = reached[q] && later[q];
+            any = any || shared[q];
+            later[q] = later[q] || reached[q];
+        }
+        return any ? shared : std::vector<bool>();
+    };
+    std::vector<std::vector<TacCallAfterToken>> afterFirst(count);
+    for (std::size_t p = 0; p < count; ++p)
+        CollectCallsAfterFirstToken(productions_, productions_[p].Body, afterFirst[p]);
+    // What a branch can call right after a first token, by the productions it enters before that token other than
+    // those an earlier branch enters there too: those are remembered and not entered again.
+    const auto secondCalls = [&](const TacBranch& branch, const std::vector<bool>& earlier) {
+        std::vector<TacCallAfterToken> after;
+        CollectCallsAfterFirstToken(productions_, branch.Items, after);
+        std::vector<int> pending;
+        CollectLeftCalls(productions_, branch.Items, pending);
+        std::vector<bool> entered(count, false);
+        while (!pending.empty()) {
+            const auto at = static_cast<std::size_t>(pending.back());
+            pending.pop_back();
+            if (entered[at] || earlier[at]) continue;
+            entered[at] = true;
+            after.insert(after.end(), afterFirst[at].begin(), afterFirst[at].end());
+            CollectLeftCalls(productions_, productions_[at].Body, pending);
+        }
+        return after;
+    };
+    const auto secondReach = [&](const std::vector<TacCallAfterToken>& after, int kind) {
+        std::vector<int> calls;
+        for (const TacCallAfterToken& call : after)
+            if (call.Kind == kind) calls.push_back(call.Production);
+        return reachOf(calls);
+    };
     const auto visit = [&](auto& self, std::vector<TacGrammarElement>& items) -> void {
         for (TacGrammarElement& element : items) {
             if (element.ElementType == TacGrammarElement::Type::Alternatives) {
-                std::vector<bool> later(count, false);
-                for (std::size_t k = element.Branches.size(); k-- > 0;) {
-                    TacBranch& branch = element.Branches[k];
-                    const std::vector<bool> reached = branchReach(branch);
-                    std::vector<bool> shared(count, false);
-                    bool any = false;
+                const std::size_t branches = element.Branches.size();
+                std::vector<std::vector<bool>> reached(branches);
+                for (std::size_t k = 0; k < branches; ++k) reached[k] = branchReach(element.Branches[k]);
+                // Per branch, what it enters before its first token that an earlier branch enters there as well.
+                std::vector<std::vector<bool>> earlier(branches, std::vector<bool>(count, false));
+                std::vector<bool> before(count, false);
+                for (std::size_t k = 0; k < branches; ++k)
                     for (std::size_t q = 0; q < count; ++q) {
-                        shared[q] = reached[q] && later[q];
-                        any = any || shared[q];
-                        later[q] = later[q] || reached[q];
+                        earlier[k][q] = reached[k][q] && before[q];
+                        before[q] = before[q] || reached[k][q];
                     }
-                    if (any) branch.SharedStarts = std::move(shared);
+                std::vector<std::vector<TacCallAfterToken>> second(branches);
+                std::vector<TacKindSet> first(branches);
+                for (std::size_t k = 0; k < branches; ++k) {
+                    second[k] = secondCalls(element.Branches[k], earlier[k]);
+                    first[k] = FirstOfSequence(productions_, element.Branches[k].Items).Kinds;
+                }
+                std::vector<bool> later(count, false);
+                for (std::size_t k = branches; k-- > 0;) {
+                    TacBranch& branch = element.Branches[k];
+                    // Where a path can enter this branch and a later one, what both can enter right after the token.
+                    std::vector<bool> shared(count, false);
+                    for (std::size_t j = k + 1; j < branches; ++j)
+                        for (int kind : first[k].Kinds()) {
+                            if (!first[j].Contains(kind)) continue;
+                            const std::vector<bool> own = secondReach(second[k], kind);
+                            const std::vector<bool> other = secondReach(second[j], kind);
+                            for (std::size_t q = 0; q < count; ++q) shared[q] = shared[q] || (own[q] && other[q]);
+                        }
+                    if (std::ranges::find(shared, true) != shared.end()) branch.SharedSecondStarts = std::move(shared);
+                    branch.SharedStarts = shareLater(later, reached[k]);
                 }
             }
             for (TacBranch& branch : element.Branches) self(self, branch.Items);

@@ -45,7 +45,7 @@ TacFirstInfo FirstOfSequence(const std::vector<TacProduction>& productions, cons
     return info;
 }
 
-void CollectLeftCalls(const std::vector<TacProduction>& productions, const std::vector<TacGrammarElement>& items,
+void CollectLeftCalls(const std::vector<TacProduction>& productions, std::span<const TacGrammarElement> items,
                       std::vector<int>& calls) {
     for (const TacGrammarElement& element : items) {
         if (element.ElementType == TacGrammarElement::Type::Production)

@@ -3,6 +3,7 @@
 #include "sql/Grammar.h"
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace velmar {
@@ -18,7 +19,7 @@ TacFirstInfo FirstOfElement(const std::vector<TacProduction>& productions, const
 TacFirstInfo FirstOfSequence(const std::vector<TacProduction>& productions, const std::vector<TacGrammarElement>& items,
                              std::size_t from = 0);
 // The productions that the items can call before they have consumed a token.
-void CollectLeftCalls(const std::vector<TacProduction>& productions, const std::vector<TacGrammarElement>& items,
+void CollectLeftCalls(const std::vector<TacProduction>& productions, std::span<const TacGrammarElement> items,
                       std::vector<int>& calls);
 
 } // namespace velmar

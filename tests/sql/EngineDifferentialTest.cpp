@@ -79,6 +79,12 @@ const AmbiguousGrammar kAmbiguousGrammars[] = {
      "Primary = ( A | identifier | '(' Start ')' | Name '(' ')' ) ; Name = identifier ;",
      {u"((g d b)), (g, h) c, g e k, h() d ((g))", u"((g e (h))) d zz, (g", u"b b g e c, ((g, h)) e k", u"g e a",
       u"(g, a) c", u"g e h, g d h, g e h, g d h, g() e h, g d h, g e h, g d h, g e h, g d h, (g) e h, (g) d h"}},
+    // Bracketed operands whose inner text a later predicate reads again right after its own bracket: the first
+    // reading remembers what it leaves there, at every level of nesting.
+    {"BracketsReadAgainAfterTheirToken",
+     "Start = Cond { ',' Cond } ; Cond = ( Sum | Sum D Sum | '(' Start ',' Start ')' C ) ; "
+     "Sum = Primary { E Primary } ; Primary = ( A | '(' Start ')' | '(' B ')' | identifier ) ;",
+     {u"(((a)))", u"((a, a) c), ((a)) d a", u"((a, (a)) c", u"(((a e a, b)) c)", u"((a) e (b), g) c", u"((((a, "}},
     // The same operand as the argument of nested calls: a single path passes the look at the text of a name
     // that no name of the text answers in one step, down to the call; where a name answers, step by step.
     {"CallsInPredicatesSharingTheirOperand",
