@@ -6,7 +6,6 @@
 #include "sql/GenericTreeBuilder.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/DatabaseObject.h"
-#include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionFunction.h"
 #include "sql/tree/ExpressionItemWithList.h"
@@ -244,11 +243,7 @@ TacGenericTreeBuilder<Builder>::PrimaryOperand(int branch, const TacRecordView& 
                                                ExpressionProduction makeValueFunction) const {
     switch (branch) {
     case 1: return Self().MakeExpressionConstant(view);
-    case 2: {
-        TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
-        column->Column.Reset(Self().MakeObjectColumn(view));
-        return column;
-    }
+    case 2: return ColumnOperand(Self().MakeObjectColumn(view));
     case 3: return (Self().*makeFunction)(view);
     case 5: return Self().MakeExpressionCaseFunction(view);
     case 6: return Self().MakeExpressionCast(view);

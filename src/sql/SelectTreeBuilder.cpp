@@ -5,6 +5,7 @@
 
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/DatabaseObject.h"
+#include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionItemWithList.h"
 #include "sql/tree/ExpressionLogicalOperation.h"
 #include "sql/tree/ExpressionsList.h"
@@ -286,6 +287,12 @@ TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::MakeOverlaps(const TacRecordVi
     overlaps->SecondStart.Reset(MakeExpression(view.Sub(7)));
     overlaps->SecondEnd.Reset(MakeExpression(view.Sub(9)));
     return overlaps;
+}
+
+TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::ColumnOperand(TastPtr<TSQLObjectColumn> column) const {
+    TastPtr<TSQLExpressionColumn> operand = New<TSQLExpressionColumn>();
+    operand->Column.Reset(std::move(column));
+    return operand;
 }
 
 } // namespace velmar

@@ -16,6 +16,7 @@ class TSQLFromGroup;
 class TSQLFromSource;
 class TSQLGroupByList;
 class TSQLLimit;
+class TSQLObjectColumn;
 class TSQLOrderByClause;
 class TSQLOrderByItem;
 class TSQLSelectItem;
@@ -92,6 +93,8 @@ public:
     TastPtr<TSQLExpressionItem> MakeCaseFunction(const TacRecordView& view) const;
     // '(' Expression ',' Expression ')' OVERLAPS '(' Expression ',' Expression ')'.
     TastPtr<TSQLExpressionItem> MakeOverlaps(const TacRecordView& view) const;
+    // A column read as an operand.
+    TastPtr<TSQLExpressionItem> ColumnOperand(TastPtr<TSQLObjectColumn> column) const;
 };
 
 } // namespace velmar

@@ -1,7 +1,6 @@
 #include "dialects/mysql/MySQLScanner.h"
 #include "dialects/mysql/MySQLTreeBuilder.h"
 #include "sql/tree/DatabaseObject.h"
-#include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionExpressionsList.h"
 #include "sql/tree/ExpressionFunction.h"
@@ -273,11 +272,7 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakePrimaryExpression(const TacRec
         return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(Context(),
                                                                                        MakeExpression(branch.Sub(1)));
     case 1: return MakeConstant(branch.Sub(0));
-    case 2: {
-        TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
-        column->Column.Reset(MakeObjectColumn(branch.Sub(0)));
-        return column;
-    }
+    case 2: return ColumnOperand(MakeObjectColumn(branch.Sub(0)));
     case 3: return MakeFunctionCall(branch.Sub(0));
     case 4: {
         TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();

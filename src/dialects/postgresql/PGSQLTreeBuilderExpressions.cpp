@@ -9,7 +9,6 @@
 #include "rtl/Unicode.h"
 #include "sql/Grammar.h"
 #include "sql/tree/DatabaseObject.h"
-#include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionExpressionsList.h"
 #include "sql/tree/ExpressionItemWithList.h"
@@ -509,9 +508,7 @@ TastPtr<TSQLObjectColumn> PGSQLTreeBuilder::MakeColumnReference(const TacRecordV
 }
 
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpressionColumn(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
-    column->Column.Reset(MakeColumnReference(view));
-    return column;
+    return ColumnOperand(MakeColumnReference(view));
 }
 
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeFunctionCall(const TacRecordView& view) const {

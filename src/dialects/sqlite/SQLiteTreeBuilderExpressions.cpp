@@ -2,7 +2,6 @@
 #include "dialects/sqlite/SQLiteScanner.h"
 #include "dialects/sqlite/SQLiteTreeBuilder.h"
 #include "sql/tree/DatabaseObject.h"
-#include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionFunction.h"
 #include "sql/tree/ExpressionItemWithList.h"
@@ -235,11 +234,7 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePrimary(const TacRecordView& 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePrimaryOperand(int branch, const TacRecordView& view) const {
     switch (branch) {
     case 1: return MakeExpressionConstant(view);
-    case 2: {
-        TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
-        column->Column.Reset(MakeObjectColumn(view));
-        return column;
-    }
+    case 2: return ColumnOperand(MakeObjectColumn(view));
     case 3: return MakeExpressionFunction(view);
     case 5: return MakeCaseFunction(view);
     default: return MakeExpressionCast(view);

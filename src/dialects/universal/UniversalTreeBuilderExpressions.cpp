@@ -1,7 +1,6 @@
 #include "dialects/universal/UNIVERSALScanner.h"
 #include "dialects/universal/UniversalTreeBuilder.h"
 #include "sql/tree/DatabaseObject.h"
-#include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionFunction.h"
 #include "sql/tree/ExpressionItemWithList.h"
@@ -260,11 +259,7 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePrimary(const TacRecordVie
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePrimaryOperand(int branch, const TacRecordView& view) const {
     switch (branch) {
     case 1: return MakeExpressionConstant(view);
-    case 2: {
-        TastPtr<TSQLExpressionColumn> column = New<TSQLExpressionColumn>();
-        column->Column.Reset(MakeObjectColumn(view));
-        return column;
-    }
+    case 2: return ColumnOperand(MakeObjectColumn(view));
     case 3: return MakeFunctionCall(view);
     case 4: return MakeExpressionFunctionSubString(view);
     case 6: return MakeExpressionCaseFunction(view);
