@@ -198,10 +198,6 @@ public:
                 at = open_.Back().Resume;
                 break;
             case Step::Type::Token: pending_.Push(++tokenIndex_); break;
-            case Step::Type::Production:
-                if (kReuseRuns && Repeat(step.Target)) break;
-                at = Open(at, program_.BodyOf[step.Target], 0, static_cast<std::int32_t>(step.Target));
-                break;
             case Step::Type::Option:
                 if (Decide(here) == 1)
                     at = Open(at, step.Target, here, TacParseRecords::ConstructTag(here, Kind::Construct, 1));
@@ -216,14 +212,11 @@ public:
                     pending_.Push(Unpassed(here, Kind::Repetition));
                 }
                 break;
-            case Step::Type::Alternatives: {
-                const int branch = Decide(here);
-                assert(branch >= 0 && static_cast<std::size_t>(branch) < program_.Elements[here]->Branches.size() &&
-                       branch < 8192);
-                at = Open(at, program_.Branches[step.Target + static_cast<std::uint32_t>(branch)], here,
-                          TacParseRecords::ConstructTag(here, Kind::Construct, branch));
+            case Step::Type::Production:
+                if (kReuseRuns && Repeat(step.Target)) break;
+                at = Descend(Open(at, program_.BodyOf[step.Target], 0, static_cast<std::int32_t>(step.Target)));
                 break;
-            }
+            case Step::Type::Alternatives: at = Descend(here); break;
             }
         }
     }
@@ -277,6 +270,38 @@ private:
             starts_.push_back({static_cast<std::uint32_t>(next_), static_cast<std::uint32_t>(cells_.size()),
                                static_cast<std::uint32_t>(records_), tokenIndex_});
         return body;
+    }
+
+    // Goes down the chain that begins at the step, where each level begins with a production or with
+    // alternatives whose branch begins with one, as an operand goes down the precedence levels: each level opens
+    // without a pass of the step loop. A branch of one production that begins a level marked to pass through
+    // opens no record: its close would leave it out (PassOnBranch) whatever the production holds, so the level
+    // takes its tag at once. Returns the step where the chain ends.
+    std::uint32_t Descend(std::uint32_t at) {
+        const Step* steps = program_.Steps.data();
+        for (;;) {
+            Step first = steps[at];
+            std::uint32_t after = at + 1;
+            if (first.What == Step::Type::Alternatives) {
+                const int branch = Decide(at);
+                assert(branch >= 0 && static_cast<std::size_t>(branch) < program_.Elements[at]->Branches.size() &&
+                       branch < 8192);
+                const std::uint32_t body = program_.Branches[first.Target + static_cast<std::uint32_t>(branch)];
+                const std::int32_t tag = TacParseRecords::ConstructTag(at, Kind::Construct, branch);
+                if (passThrough_ != nullptr && passBranches_[at] != 0 && steps[body].What == Step::Type::Production &&
+                    steps[body + 1].What == Step::Type::End) {
+                    open_.Back().Construct = static_cast<std::uint32_t>(tag);
+                } else {
+                    Open(after, body, at, tag);
+                    after = body + 1;
+                }
+                at = body;
+                first = steps[at];
+            }
+            if (first.What != Step::Type::Production) return at;
+            if (kReuseRuns && Repeat(first.Target)) return after;
+            at = Open(after, program_.BodyOf[first.Target], 0, static_cast<std::int32_t>(first.Target));
+        }
     }
 
     // Where the decisions ahead repeat the production's kept run, puts copies of its records in place of
