@@ -574,16 +574,10 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
     switch (state) {
     case kUnseen:
         // The productions it enters there are entered through it again.
-        if (start == eager_.First && (*eager_.FirstProductions)[static_cast<std::size_t>(production)]) {
-            eager_.First = -1;
+        if (const int k = eager_.Marking(start, production); k >= 0) {
+            eager_.At[k] = -1;
             RememberProduction(production, paths, DescendAtOnce && PickSoleBranch);
-            eager_.First = start;
-            return;
-        }
-        if (start == eager_.Second && (*eager_.SecondProductions)[static_cast<std::size_t>(production)]) {
-            eager_.Second = -1;
-            RememberProduction(production, paths, DescendAtOnce && PickSoleBranch);
-            eager_.Second = start;
+            eager_.At[k] = start;
             return;
         }
         break;
@@ -659,13 +653,11 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
     // around enters at the token as well: it stops before them, where they are remembered for that branch or
     // that branch remembered them.
     bool textGuardsPass = false;
-    bool eagerFirst = false;
-    bool eagerSecond = false;
+    bool eagerHere = false;
     bool stopAtRemembered = memoHops;
     if (textGuarded_ && !KindCarriesNamedText(KindAt(start))) {
         textGuardsPass = true;
-        eagerFirst = start == eager_.First;
-        eagerSecond = start == eager_.Second;
+        eagerHere = start == eager_.At[0] || start == eager_.At[1];
         stopAtRemembered = stopAtRemembered || work_.RememberedAt[static_cast<std::size_t>(start)] != 0;
     }
     const std::span<const TacDescentStep> run = grammar_.DescentRun(flags_, production, KindAt(start), textGuardsPass);
@@ -678,14 +670,12 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
         const std::size_t at = rowStart + static_cast<std::size_t>(p);
         return {row[at / kEntriesPerByte], kMemoStateBits * (at % kEntriesPerByte)};
     };
-    const bool stops = eagerFirst || eagerSecond || stopAtRemembered;
+    const bool stops = eagerHere || stopAtRemembered;
     std::size_t count = 0;
     for (; count < run.size(); ++count) {
         const TacDescentStep& step = run[count];
         if (stops) {
-            if ((eagerFirst && (*eager_.FirstProductions)[step.Production]) ||
-                (eagerSecond && (*eager_.SecondProductions)[step.Production]))
-                break;
+            if (eagerHere && eager_.Marking(start, step.Production) >= 0) break;
             if (const auto [bits, shift] = stateBits(step.Production);
                 stopAtRemembered && ((bits >> shift) & kWithResult) != kUnseen)
                 break;
@@ -1006,14 +996,8 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
         if (single) {
             eager_ = outerEager;
             const int start = paths.front()->TokenIndex + 1;
-            if (!branch.SharedStarts.empty()) {
-                eager_.First = start;
-                eager_.FirstProductions = &branch.SharedStarts;
-            }
-            if (!branch.SharedSecondStarts.empty()) {
-                eager_.Second = start + 1;
-                eager_.SecondProductions = &branch.SharedSecondStarts;
-            }
+            if (!branch.SharedStarts.empty()) eager_.Mark(0, start, branch.SharedStarts);
+            if (!branch.SharedSecondStarts.empty()) eager_.Mark(1, start + 1, branch.SharedSecondStarts);
         }
         MatchSequence(branch.Items, paths);
         (*result).insert((*result).end(), paths.begin(), paths.end());

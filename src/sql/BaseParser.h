@@ -367,17 +367,25 @@ private:
     int nestingTokenIndex_ = -1;
     // The parser conditions a grammar element can set, one bit per TacParserFlag.
     unsigned flags_ = 0;
-    // Nesting levels of the active production chain, the token index the innermost one starts at, and the
-    // deepest level reached since the innermost production started.
     // The token indexes where a path entering the productions marked is about to enter them again in a later branch
     // of alternatives, or -1: at the branch's first token, and at the token after it.
     struct EagerStarts {
-        int First = -1;
-        int Second = -1;
-        const std::vector<bool>* FirstProductions = nullptr;
-        const std::vector<bool>* SecondProductions = nullptr;
+        int At[2] = {-1, -1};
+        const std::vector<bool>* Productions[2] = {nullptr, nullptr};
+        void Mark(int k, int start, const std::vector<bool>& productions) {
+            At[k] = start;
+            Productions[k] = &productions;
+        }
+        // Which of the two marks the production at the token, or -1.
+        int Marking(int start, int production) const {
+            for (int k = 0; k < 2; ++k)
+                if (start == At[k] && (*Productions[k])[static_cast<std::size_t>(production)]) return k;
+            return -1;
+        }
     };
     EagerStarts eager_;
+    // Nesting levels of the active production chain, the token index the innermost one starts at, and the
+    // deepest level reached since the innermost production started.
     int depth_ = 0;
     int levelStart_ = 0;
     int peakDepth_ = 0;
