@@ -145,12 +145,10 @@ struct TacDescentStep {
     static constexpr std::uint16_t kNone = UINT16_MAX;
     std::uint16_t Production = kNone;
     std::uint16_t Decision = kNone; // kNone where the production's body begins with the production
-    // In a run of steps, of the production that takes the step: whether the branch recorded holds anything after
-    // the production it begins with, whether the production's body holds anything after its first item, how many
-    // of those two rests there are, and where the row of rest outcomes starts that says Leave where a lone path
+    // In a run of steps, of the production that takes the step: how many rests follow what the step enters (of
+    // the branch recorded, what it holds after the production it begins with; of the production's body, what it
+    // holds after its first item), and where the row of rest outcomes starts that says Leave where a lone path
     // leaves each of them at once (-1 where a rest is of another shape).
-    bool BranchRest = false;
-    bool Rest = false;
     std::uint8_t Leaves = 0;
     std::int32_t LeaveRow = -1;
 };

@@ -167,12 +167,11 @@ void TacGrammar::ComputeDescents() {
                     if (step.Production == TacDescentStep::kNone) break;
                     const std::vector<TacGrammarElement>& body = productions_[from].Body;
                     TacDescentStep& taken = runs[kind].emplace_back(step);
-                    taken.BranchRest =
+                    const bool branchRest =
                         step.Decision != TacDescentStep::kNone && body.front().Branches[step.Decision].Items.size() > 1;
-                    taken.Rest = body.size() > 1;
-                    taken.Leaves = static_cast<std::uint8_t>((taken.BranchRest ? 1 : 0) + (taken.Rest ? 1 : 0));
+                    taken.Leaves = static_cast<std::uint8_t>((branchRest ? 1 : 0) + (body.size() > 1 ? 1 : 0));
                     taken.LeaveRow = restRows_[from];
-                    if (taken.BranchRest) {
+                    if (branchRest) {
                         const auto [at, added] = leaveRows.try_emplace({from, step.Decision}, -1);
                         if (added) at->second = addLeaveRow(from, step.Decision);
                         taken.LeaveRow = at->second;
