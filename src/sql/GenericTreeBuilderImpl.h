@@ -206,12 +206,9 @@ TastPtr<TSQLExpressionItem>
 TacGenericTreeBuilder<Builder>::Primary(const TacRecordView& view, std::string_view production,
                                         ExpressionProduction makeFunction, ExpressionProduction makeValueFunction,
                                         int parameterBranch) const {
-    static const int primary = ProductionIndex(view, production);
-    if (view.Production() != primary) {
-        static const std::vector<int> branches = LoneProductionBranches(view, production);
-        return PrimaryOperand(branches[static_cast<std::size_t>(view.Production())], view, makeFunction,
-                              makeValueFunction);
-    }
+    static const LoneBranches lone = LoneProductionBranches(view, production);
+    if (const int passed = lone.Of(view); passed >= 0)
+        return PrimaryOperand(passed, view, makeFunction, makeValueFunction);
     const TacRecordView branch = view.Construct(1);
     if (branch.Decision() >= parameterBranch) {
         TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();

@@ -199,28 +199,28 @@ int TacTreeBuilder::ProductionIndex(const TacRecordView& view, std::string_view 
     return view.Grammar().FindProduction(name);
 }
 
-std::vector<int> TacTreeBuilder::LoneProductionBranches(const TacRecordView& view, std::string_view name) {
+TacTreeBuilder::LoneBranches TacTreeBuilder::LoneProductionBranches(const TacRecordView& view, std::string_view name) {
     const TacGrammar& grammar = view.Grammar();
-    std::vector<int> branches(grammar.Productions().size(), -1);
-    const int production = grammar.FindProduction(name);
-    if (production < 0) return branches;
-    const std::vector<TacGrammarElement>& body = grammar.Productions()[static_cast<std::size_t>(production)].Body;
-    if (body.empty() || body[0].ElementType != TacGrammarElement::Type::Alternatives) return branches;
+    LoneBranches lone{grammar.FindProduction(name), std::vector<int>(grammar.Productions().size(), -1)};
+    std::vector<int>& branches = lone.Branches;
+    if (lone.Production < 0) return lone;
+    const std::vector<TacGrammarElement>& body = grammar.Productions()[static_cast<std::size_t>(lone.Production)].Body;
+    if (body.empty() || body[0].ElementType != TacGrammarElement::Type::Alternatives) return lone;
     for (std::size_t k = 0; k < body[0].Branches.size(); ++k) {
-        int lone = -1;
+        int sole = -1;
         for (const TacGrammarElement& item : body[0].Branches[k].Items) {
-            if (item.ElementType == TacGrammarElement::Type::Production && lone < 0) {
-                lone = item.Production;
+            if (item.ElementType == TacGrammarElement::Type::Production && sole < 0) {
+                sole = item.Production;
             } else if (item.ElementType != TacGrammarElement::Type::Option &&
                        item.ElementType != TacGrammarElement::Type::Repetition) {
-                lone = -1;
+                sole = -1;
                 break;
             }
         }
-        if (lone >= 0 && branches[static_cast<std::size_t>(lone)] < 0)
-            branches[static_cast<std::size_t>(lone)] = static_cast<int>(k);
+        if (sole >= 0 && branches[static_cast<std::size_t>(sole)] < 0)
+            branches[static_cast<std::size_t>(sole)] = static_cast<int>(k);
     }
-    return branches;
+    return lone;
 }
 
 const TacToken& TacTreeBuilder::FirstToken(const TacRecordView& view) {

@@ -128,11 +128,19 @@ public:
         for (std::size_t i = 0; i < N; ++i) indices[i] = ProductionIndex(view, names[i]);
         return indices;
     }
-    // Per production index, the branch of the alternatives that begin the named production's rule which holds
-    // that production alone beside options and repetitions, else -1. Where the grammar marks the named one
-    // %passthrough, such a branch leaves the record of its production in place of the named one's, and its
-    // builder tells the branch by it.
-    static std::vector<int> LoneProductionBranches(const TacRecordView& view, std::string_view name);
+    // Where the grammar marks a production %passthrough, a branch of the alternatives that begin its rule which
+    // holds one production beside options and repetitions leaves that production's record in place of its own;
+    // the production's builder tells the branch by the record.
+    struct LoneBranches {
+        int Production = -1;
+        // Per production index, the branch that holds it alone, else -1.
+        std::vector<int> Branches;
+        // The branch whose production's record the view is, or -1 where it is the production's own record.
+        int Of(const TacRecordView& view) const {
+            return view.Production() == Production ? -1 : Branches[static_cast<std::size_t>(view.Production())];
+        }
+    };
+    static LoneBranches LoneProductionBranches(const TacRecordView& view, std::string_view name);
 
     // Runs one step of the descent into a nested production, on a fresh stack when this one runs short, so
     // that the deepest text the engine accepts builds on any thread. Every builder that can lead back to

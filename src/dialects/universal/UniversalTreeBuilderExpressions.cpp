@@ -222,11 +222,8 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionOperatorPrefix(c
 
 // Primary is marked %passthrough: the view may be the record of the production a branch holds alone.
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePrimary(const TacRecordView& view) const {
-    static const int primary = ProductionIndex(view, "Primary");
-    if (view.Production() != primary) {
-        static const std::vector<int> branches = LoneProductionBranches(view, "Primary");
-        return MakePrimaryOperand(branches[static_cast<std::size_t>(view.Production())], view);
-    }
+    static const LoneBranches lone = LoneProductionBranches(view, "Primary");
+    if (const int passed = lone.Of(view); passed >= 0) return MakePrimaryOperand(passed, view);
     const TacRecordView branch = view.Construct(1);
     switch (branch.Decision()) {
     case 0:
