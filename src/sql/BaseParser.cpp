@@ -389,6 +389,45 @@ inline bool TacBaseParser::DiesBeforeSecondToken(const TacBranch& branch, const 
     return true;
 }
 
+// Where the production after the first token has no memo state there, the path would enter its descent, take the next
+// token and enter the production after it, opening a level at each of the two tokens; every production of that descent
+// would fail at its token, having gone as deep.
+bool TacBaseParser::DiesAtRememberedFailure(const TacBranch& branch, int tokenIndex) {
+    const int entered = tokenIndex + 2;
+    const MemoState state = GetMemoState(branch.AfterFirstToken, entered);
+    if (state != kUnseen) {
+        if (state == kFailed) {
+            ++unkeyedLooks_;
+        } else if (!FailsAgain(branch.AfterFirstToken, entered, depth_ + 1)) {
+            return false;
+        }
+        peakDepth_ = std::max(peakDepth_, depth_ + 1);
+        furthestTokenIndex_ = std::max(furthestTokenIndex_, tokenIndex + 1);
+        return true;
+    }
+    const int kind = KindAt(entered);
+    const bool textGuardsPass = textGuarded_ && !KindCarriesNamedText(kind);
+    const int then = grammar_.ProductionAfterToken(flags_, branch.AfterFirstToken, kind, textGuardsPass);
+    if (then < 0) return false;
+    int reached = depth_ + 2;
+    if (const MemoState thenState = GetMemoState(then, entered + 1); thenState == kWithResult) {
+        const MemoResult& result = work_.Results.at(MemoKey(then, entered + 1));
+        if (result.Count != 0) return false;
+        reached += result.ExtraLevels;
+    } else if (thenState != kFailed) {
+        return false;
+    }
+    if (reached > NestingLimit) return false;
+    ++unkeyedLooks_;
+    peakDepth_ = std::max(peakDepth_, reached);
+    furthestTokenIndex_ = std::max(furthestTokenIndex_, entered);
+    const int extraLevels = reached - depth_ - 1;
+    RecordFailure(branch.AfterFirstToken, entered, extraLevels);
+    for (const TacDescentStep& step : grammar_.DescentRun(flags_, branch.AfterFirstToken, kind, textGuardsPass))
+        RecordFailure(step.Production, entered, extraLevels);
+    return true;
+}
+
 // Most bodies are entered by a single path.
 bool TacBaseParser::SomeGoPastFirstToken(const TacBranch& body, PathList& paths) {
     if (!CloseBodies) return true;
@@ -981,6 +1020,8 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
     // branch remembers what the productions it shares with a later branch leave there on their first entry.
     const EagerStarts outerEager = eager_;
     const bool single = paths.size() == 1 && RememberProductions;
+    // The branches that the remembered failures of the productions they enter rule out are left out.
+    const bool lone = paths.size() == 1 && PickSoleBranch && MemoizeFailures;
     (*saved).swap(paths);
     // Every branch starts from the same way points.
     for (TacWayPoint* p : *saved) p->End |= TacWayPoint::kClosed;
@@ -989,7 +1030,8 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
         paths.clear();
         if (!ConditionsHold(branch.Guard)) return;
         for (TacWayPoint* p : *saved)
-            if (PathPasses(branch.Guard, p) && !(PickSoleBranch && DiesAfterFirstToken(branch, p->TokenIndex)))
+            if (PathPasses(branch.Guard, p) && !(PickSoleBranch && DiesAfterFirstToken(branch, p->TokenIndex)) &&
+                !(lone && branch.AfterFirstToken >= 0 && DiesAtRememberedFailure(branch, p->TokenIndex)))
                 paths.push_back(p);
         if (paths.empty()) return;
         RecordDecision(paths, static_cast<int>(k));

@@ -244,6 +244,11 @@ private:
     // carries a text a guard names.
     [[gnu::noinline]] bool DiesAfterFirstTokenWithoutNamedText(const TacBranch& branch, int tokenIndex);
     bool DiesBeforeSecondToken(const TacBranch& branch, const TacKindSet& after, int tokenIndex);
+    // A single path entering the branch would take its first token and die at the production it enters after it,
+    // or, through that production's descent, take the next token too and die at the production entered after that
+    // one, where that production is remembered to fail there. What the branch would remember of its production is
+    // remembered as well.
+    bool DiesAtRememberedFailure(const TacBranch& branch, int tokenIndex);
     // Drops the paths that would die in the body of an option or repetition after its first token; whether
     // a path is left to enter it.
     bool SomeGoPastFirstToken(const TacBranch& body, PathList& paths);
