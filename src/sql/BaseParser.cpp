@@ -389,26 +389,13 @@ inline bool TacBaseParser::DiesBeforeSecondToken(const TacBranch& branch, const 
     return true;
 }
 
-// Where the production after the first token has no memo state there, the path would enter its descent, take the next
+// The production after the first token has no memo state there yet: the path would enter its descent, take the next
 // token and enter the production after it, opening a level at each of the two tokens; every production of that descent
 // would fail at its token, having gone as deep.
-bool TacBaseParser::DiesAtRememberedFailure(const TacBranch& branch, int tokenIndex) {
+bool TacBaseParser::DiesAtRememberedFailureOf(const TacBranch& branch, int tokenIndex, int then, bool textGuardsPass) {
     const int entered = tokenIndex + 2;
-    const MemoState state = GetMemoState(branch.AfterFirstToken, entered);
-    if (state != kUnseen) {
-        if (state == kFailed) {
-            ++unkeyedLooks_;
-        } else if (!FailsAgain(branch.AfterFirstToken, entered, depth_ + 1)) {
-            return false;
-        }
-        peakDepth_ = std::max(peakDepth_, depth_ + 1);
-        furthestTokenIndex_ = std::max(furthestTokenIndex_, tokenIndex + 1);
-        return true;
-    }
     const int kind = KindAt(entered);
-    const bool textGuardsPass = textGuarded_ && !KindCarriesNamedText(kind);
-    const int then = grammar_.ProductionAfterToken(flags_, branch.AfterFirstToken, kind, textGuardsPass);
-    if (then < 0) return false;
+    if (GetMemoState(branch.AfterFirstToken, entered) != kUnseen) return false;
     int reached = depth_ + 2;
     if (const MemoState thenState = GetMemoState(then, entered + 1); thenState == kWithResult) {
         const MemoResult& result = work_.Results.at(MemoKey(then, entered + 1));

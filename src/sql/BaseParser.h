@@ -249,11 +249,18 @@ private:
     // carries a text a guard names.
     [[gnu::noinline]] bool DiesAfterFirstTokenWithoutNamedText(const TacBranch& branch, int tokenIndex);
     bool DiesBeforeSecondToken(const TacBranch& branch, const TacKindSet& after, int tokenIndex);
-    // A single path entering the branch would take its first token and die at the production it enters after it,
-    // or, through that production's descent, take the next token too and die at the production entered after that
-    // one, where that production is remembered to fail there. What the branch would remember of its production is
-    // remembered as well.
-    bool DiesAtRememberedFailure(const TacBranch& branch, int tokenIndex);
+    // A single path entering the branch would take its first token and enter its production, whose descent would
+    // take the next token too and die at the production entered after it, where that one is remembered to fail there.
+    // What the branch would remember of its production is remembered as well.
+    bool DiesAtRememberedFailure(const TacBranch& branch, int tokenIndex) {
+        const int kind = KindAt(tokenIndex + 2);
+        const bool textGuardsPass = textGuarded_ && !KindCarriesNamedText(kind);
+        const int then = grammar_.ProductionAfterToken(flags_, branch.AfterFirstToken, kind, textGuardsPass);
+        return then >= 0 && DiesAtRememberedFailureOf(branch, tokenIndex, then, textGuardsPass);
+    }
+    // DiesAtRememberedFailure where the production's descent enters then after the next token.
+    [[gnu::noinline]] bool DiesAtRememberedFailureOf(const TacBranch& branch, int tokenIndex, int then,
+                                                     bool textGuardsPass);
     // Drops the paths that would die in the body of an option or repetition after its first token; whether
     // a path is left to enter it.
     bool SomeGoPastFirstToken(const TacBranch& body, PathList& paths);

@@ -87,7 +87,8 @@ struct TacBranch {
     // bracket that opens an operand): empty where there are none.
     std::vector<bool> SharedSecondStarts;
     // The production the branch enters right after its first token where it begins with a token and a production
-    // (no parser flag set around either), else -1.
+    // (no parser flag set around either) and that production enters another one right after a token of some kind
+    // (ProductionAfterToken), else -1.
     int AfterFirstToken = -1;
     // A production that every path through the branch enters at the token where an earlier branch can enter it as
     // well, right after which the path dies before a token of any kind but RuledAfter without entering a production:

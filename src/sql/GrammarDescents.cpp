@@ -78,14 +78,17 @@ int AfterLeadingToken(const std::vector<TacGrammarElement>& body, int kind, unsi
     return open < 0 ? -1 : ProductionAfterFirstToken(first.Branches[static_cast<std::size_t>(open)].Items, kind);
 }
 
-void MarkProductionsAfterFirstToken(std::vector<TacGrammarElement>& items, std::vector<bool>& marked) {
+// Calls visit(branch, production) for every branch of alternatives that begins with a token and a production.
+template <typename Visit>
+void VisitBranchesOfATokenAndAProduction(std::vector<TacGrammarElement>& items, const Visit& visit) {
     for (TacGrammarElement& element : items) {
         for (TacBranch& branch : element.Branches) {
-            if (element.ElementType == TacGrammarElement::Type::Alternatives && branch.Items.size() >= 2 &&
+            if (element.ElementType == TacGrammarElement::Type::Alternatives && !branch.Items.empty() &&
                 branch.Items[0].ElementType == TacGrammarElement::Type::Token)
-                branch.AfterFirstToken = ProductionAfterFirstToken(branch.Items, branch.Items[0].Token);
-            if (branch.AfterFirstToken >= 0) marked[static_cast<std::size_t>(branch.AfterFirstToken)] = true;
-            MarkProductionsAfterFirstToken(branch.Items, marked);
+                if (const int production = ProductionAfterFirstToken(branch.Items, branch.Items[0].Token);
+                    production >= 0)
+                    visit(branch, production);
+            VisitBranchesOfATokenAndAProduction(branch.Items, visit);
         }
     }
 }
@@ -245,7 +248,9 @@ void TacGrammar::ComputeDescents() {
     // A branch that takes a bracket and enters a production dies where what that production enters right after the
     // next token is remembered to fail there: the production that is, per branch's production, word and kind.
     std::vector<bool> afterFirstToken(count, false);
-    for (TacProduction& production : productions_) MarkProductionsAfterFirstToken(production.Body, afterFirstToken);
+    const auto mark = [&](TacBranch&, int production) { afterFirstToken[static_cast<std::size_t>(production)] = true; };
+    for (TacProduction& production : productions_) VisitBranchesOfATokenAndAProduction(production.Body, mark);
+    std::vector<bool> withRows(count, false);
     for (std::size_t p = 0; p < count; ++p) {
         if (!afterFirstToken[p]) continue;
         for (unsigned word = 0; word < kWords; ++word) {
@@ -263,8 +268,14 @@ void TacGrammar::ComputeDescents() {
             if (std::ranges::count(row, -1) == static_cast<std::ptrdiff_t>(kinds)) continue;
             afterTokenRows_[p * kWords + word] = static_cast<std::int32_t>(afterTokenProductions_.size());
             afterTokenProductions_.insert(afterTokenProductions_.end(), row.begin(), row.end());
+            withRows[p] = true;
         }
     }
+    // Only where the production enters one after a token is there anything to look up.
+    const auto keep = [&](TacBranch& branch, int production) {
+        if (withRows[static_cast<std::size_t>(production)]) branch.AfterFirstToken = production;
+    };
+    for (TacProduction& production : productions_) VisitBranchesOfATokenAndAProduction(production.Body, keep);
 }
 
 // Where several branches of alternatives are open to a path, a later branch often enters a production at the
