@@ -392,15 +392,13 @@ inline bool TacBaseParser::DiesBeforeSecondToken(const TacBranch& branch, const 
 // Entering the branch opens a level at its token where no production around started there; past the levels the
 // remembered production went deeper, a production entered right after it can open one more. Away from the
 // nesting limit leaving the branch out hides no error: the tokens the production took count already.
-bool TacBaseParser::DiesAfterSharedLead(const TacBranch& branch, int tokenIndex) {
-    const int start = tokenIndex + 1;
-    const TacSharedLeads::Lead* lead = branch.SharedLeads.At(KindAt(start));
-    if (!lead || GetMemoState(lead->Production, start) != kWithResult) return false;
-    const MemoResult& result = work_.Results.at(MemoKey(lead->Production, start));
+bool TacBaseParser::DiesAfterRemembered(const TacSharedLeads::Lead& lead, int start) {
+    if (GetMemoState(lead.Production, start) != kWithResult) return false;
+    const MemoResult& result = work_.Results.at(MemoKey(lead.Production, start));
     const int reached = depth_ + (start > levelStart_ ? 1 : 0) + std::max(result.ExtraLevels, 1);
     if (result.Count == 0 || reached > NestingLimit) return false;
     for (std::uint32_t k = 0; k < result.Count; ++k)
-        if (lead->Next.Contains(KindAt(work_.Ends[result.First + k]->TokenIndex + 1))) return false;
+        if (lead.Next.Contains(KindAt(work_.Ends[result.First + k]->TokenIndex + 1))) return false;
     peakDepth_ = std::max(peakDepth_, reached);
     if (result.MadeAtRun < chainRunsFrom_) ++unkeyedLooks_;
     return true;

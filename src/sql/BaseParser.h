@@ -250,7 +250,11 @@ private:
     bool DiesBeforeSecondToken(const TacBranch& branch, const TacKindSet& after, int tokenIndex);
     // A path entering the branch would read the production of its shared lead again from the production's
     // remembered result and die before the next token.
-    bool DiesAfterSharedLead(const TacBranch& branch, int tokenIndex);
+    bool DiesAfterSharedLead(const TacBranch& branch, int tokenIndex) {
+        const TacSharedLeads::Lead* lead = branch.SharedLeads.At(KindAt(tokenIndex + 1));
+        return lead && DiesAfterRemembered(*lead, tokenIndex + 1);
+    }
+    bool DiesAfterRemembered(const TacSharedLeads::Lead& lead, int start);
     // Drops the paths that would die in the body of an option or repetition after its first token; whether
     // a path is left to enter it.
     bool SomeGoPastFirstToken(const TacBranch& body, PathList& paths);
