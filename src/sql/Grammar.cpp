@@ -27,6 +27,7 @@ TacGrammar::TacGrammar(std::string_view text, const TacTokenVocabulary& vocabula
     ComputeDescents();
     ComputeSharedStarts();
     ComputeSharedLeads();
+    ComputeRuledBranches();
     replayProgram_ = TacReplayProgram(productions_);
 }
 
