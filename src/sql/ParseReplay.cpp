@@ -275,8 +275,8 @@ private:
     // Goes down the chain that begins at the step, where each level begins with a production or with
     // alternatives whose branch begins with one, as an operand goes down the precedence levels: each level opens
     // without a pass of the step loop. A branch of one production that begins a level marked to pass through
-    // opens no record: its close would leave it out (PassOnBranch) whatever the production holds, so the level
-    // takes its tag at once. Returns the step where the chain ends.
+    // opens no record (SoleBranches): its close would leave it out (PassOnBranch) whatever the production holds,
+    // so the level takes its tag at once. Returns the step where the chain ends.
     std::uint32_t Descend(std::uint32_t at) {
         const Step* steps = program_.Steps.data();
         for (;;) {
@@ -288,8 +288,8 @@ private:
                        branch < 8192);
                 const std::uint32_t body = program_.Branches[first.Target + static_cast<std::uint32_t>(branch)];
                 const std::int32_t tag = TacParseRecords::ConstructTag(at, Kind::Construct, branch);
-                if (passThrough_ != nullptr && passBranches_[at] != 0 && steps[body].What == Step::Type::Production &&
-                    steps[body + 1].What == Step::Type::End) {
+                if (passThrough_ != nullptr &&
+                    program_.SoleBranches[first.Target + static_cast<std::uint32_t>(branch)] != 0) {
                     open_.Back().Construct = static_cast<std::uint32_t>(tag);
                 } else {
                     Open(after, body, at, tag);

@@ -75,6 +75,7 @@ TacReplayProgram::TacReplayProgram(const std::vector<TacProduction>& productions
                               : kNoOptionalTail;
     }
     PassOnTail.assign(Steps.size(), kNoOptionalTail);
+    SoleBranches.assign(Branches.size(), 0);
     for (std::size_t p = 0; p < productions.size(); ++p) {
         if (!productions[p].PassThrough) continue;
         const std::uint32_t body = BodyOf[p];
@@ -84,6 +85,8 @@ TacReplayProgram::TacReplayProgram(const std::vector<TacProduction>& productions
         for (std::size_t k = 0; k < branches; ++k) {
             const std::uint32_t branch = Branches[Steps[body].Target + k];
             PassOnTail[branch + Length[branch]] = kPassOnBranch;
+            SoleBranches[Steps[body].Target + k] =
+                Steps[branch].What == Step::Type::Production && Steps[branch + 1].What == Step::Type::End ? 1 : 0;
         }
     }
     if (Steps.size() > kMaxSteps)

@@ -45,6 +45,9 @@ struct TacReplayProgram {
     std::vector<std::uint16_t> PassOnTail;
     static constexpr std::uint16_t kPassOnBranch = 0xFFFE;
     std::vector<std::uint32_t> Branches; // the first step of each branch of each alternatives
+    // Per branch, 1 where it holds one production alone and its alternatives begin the rule of a production
+    // marked %passthrough: the branch leaves no record of its own.
+    std::vector<std::uint8_t> SoleBranches;
     std::vector<std::uint32_t> Length; // per step that begins a body, the body's number of elements
     std::vector<const TacGrammarElement*> Elements; // per step, its element, for the decision trace
 };
