@@ -963,6 +963,32 @@ void TacBaseParser::DropRepeatedRoundStarts(PathList& paths, std::vector<int>& h
         heads.insert(std::lower_bound(heads.begin(), heads.end(), p->TokenIndex), p->TokenIndex);
 }
 
+// The branch would enter RuledBy and find it remembered there, or failed, at a depth where the nesting limit
+// does not stop it: the levels it would open count as reached, and its first token as taken.
+bool TacBaseParser::RuledOut(const TacBranch& branch, int tokenIndex) {
+    if (branch.RuledIfFullCondition && (flags_ & FlagBit(TacParserFlag::FullCondition)) == 0) return false;
+    const int start = tokenIndex + 1;
+    int at = start;
+    int levels = (branch.RuledToken < 0 || branch.RuledCallsBefore) && start > levelStart_ ? 1 : 0;
+    if (branch.RuledToken >= 0) {
+        if (KindAt(start) != branch.RuledToken) return false;
+        ++at;
+        ++levels;
+    }
+    const MemoState state = GetMemoState(branch.RuledBy, at);
+    if (state != kFailed && state != kWithResult) return false;
+    const MemoResult* result = state == kWithResult ? &work_.Results.at(MemoKey(branch.RuledBy, at)) : nullptr;
+    const int reached = depth_ + levels + (result ? result->ExtraLevels : 0);
+    if (reached > NestingLimit) return false;
+    if (result)
+        for (std::uint32_t k = 0; k < result->Count; ++k)
+            if (branch.RuledAfter.Contains(KindAt(work_.Ends[result->First + k]->TokenIndex + 1))) return false;
+    if (!result || result->Count == 0 || result->MadeAtRun < chainRunsFrom_) ++unkeyedLooks_;
+    peakDepth_ = std::max(peakDepth_, reached);
+    if (branch.RuledToken >= 0) furthestTokenIndex_ = std::max(furthestTokenIndex_, start);
+    return true;
+}
+
 void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList& paths) {
     const int sole = PickSoleBranch ? SoleBranch(element, paths) : kSeveralBranches;
     if (sole == kNoBranch) {
@@ -991,7 +1017,9 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
         for (TacWayPoint* p : *saved)
             if (PathPasses(branch.Guard, p) && !(PickSoleBranch && DiesAfterFirstToken(branch, p->TokenIndex)))
                 paths.push_back(p);
-        if (paths.empty()) return;
+        if (paths.empty() ||
+            (single && RuleOutBranches && branch.RuledBy >= 0 && RuledOut(branch, paths.front()->TokenIndex)))
+            return;
         RecordDecision(paths, static_cast<int>(k));
         if (single) {
             eager_ = outerEager;

@@ -101,6 +101,10 @@ public:
     // the token again only where another production leads there, which enters it in a descent of its own or
     // remembers it.
     bool MemoOnlyDescentTops = true;
+    // Leave out a later branch of alternatives that a lone path would enter only to read again the operand an earlier
+    // branch read at the same token and die right after it: the earlier reading's remembered ends show it, where none
+    // of them is followed by a token the branch could go on with.
+    bool RuleOutBranches = true;
     std::size_t ReuseReplaysFrom = 4096;
     // Replay the productions the grammar marks %passthrough without a record of their own where they hold one
     // sub-production alone: its record stands in their place. The marked productions' builders read such an
@@ -247,6 +251,9 @@ private:
     // Drops the paths that would die in the body of an option or repetition after its first token; whether
     // a path is left to enter it.
     bool SomeGoPastFirstToken(const TacBranch& body, PathList& paths);
+    // Whether the branch's RuledBy left nothing a lone path could go on with in the branch at its remembered entry;
+    // then counts what entering the branch would count.
+    bool RuledOut(const TacBranch& branch, int tokenIndex);
 
     void MatchSequence(std::span<const TacGrammarElement> items, PathList& paths);
     void MatchElement(const TacGrammarElement& element, PathList& paths);

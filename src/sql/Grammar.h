@@ -86,6 +86,18 @@ struct TacBranch {
     // As SharedStarts, for the token after a first token that the branch takes alone before it enters them (the
     // bracket that opens an operand): empty where there are none.
     std::vector<bool> SharedSecondStarts;
+    // A production that every path through the branch enters at the token where an earlier branch can enter it as
+    // well, right after which the path dies before a token of any kind but RuledAfter without entering a production:
+    // what the earlier branch left there rules the branch out before it is entered. -1 where there is none.
+    int RuledBy = -1;
+    // The first token the branch takes before it enters RuledBy at the token after it; -1 where it enters RuledBy
+    // at its first token.
+    int RuledToken = -1;
+    // The branch enters a production at its first token on the way to RuledBy at the token after it.
+    bool RuledCallsBefore = false;
+    // Only while FullCondition holds, which closes the other ways to RuledBy.
+    bool RuledIfFullCondition = false;
+    TacKindSet RuledAfter;
 };
 
 struct TacGrammarElement {
@@ -226,6 +238,7 @@ private:
     void ComputeSecondKinds();
     void ComputeDescents();
     void ComputeSharedStarts();
+    void ComputeRuledBranches();
     void Check();
     void CheckReachable();
     void CheckLeftRecursion();

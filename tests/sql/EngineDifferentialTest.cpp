@@ -91,6 +91,17 @@ const AmbiguousGrammar kAmbiguousGrammars[] = {
      kToyPredicateCallRules,
      {u"g(h(k e zz) d k) e g(h)", u"g(g(g(h))) c zz", u"zz(g(zz e h) c h)", u"g(h(k e k) d b k) e", u"b g(h) d",
       u"g(h x k) x k d k x zz", u"d g(d h) x k"}},
+    // Later predicates that go on after the operand an earlier one read at their token, or right after their bracket,
+    // only before a word or a comma; one of them reaches it only while FullCondition closes its way without it, which
+    // without FullCondition reads what the operand fails on. The operand's remembered readings leave them out before
+    // they are entered, at every level of nesting.
+    {"PredicatesRuledOutByTheirOperand",
+     "Start = Cond { ',' Cond } ; Cond = ( Cmp | Pair | Like ) ; Cmp = Operand [ D Operand ] ; "
+     "Pair = '(' Operand ',' Operand ')' C ; Like = ( nothing (if not FullCondition) | Operand ) [ F ] E Operand ; "
+     "Operand = ( B Operand (if not FullCondition) | Primary { X Primary } ) ; "
+     "Primary = ( A | F E E | identifier | '(' Start ')' | Name '(' Cond ')' ) ; Name = identifier ;",
+     {u"((g)), (g, h) c, g e k, g f e h, ((g x h)) d g", u"g(h(k(a))) e g(h)", u"((g, (h)) c) f e a", u"e a, f e g",
+      u"(((g)) x (a, b", u"g(h(k f e) d", u"((a, a) c e a)", u"g(h(k x a) f e k) x g", u"f e a, f e e d (f e a)"}},
 };
 
 class EngineDifferentialTest : public ::testing::TestWithParam<AmbiguousGrammar> {};

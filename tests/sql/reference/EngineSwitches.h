@@ -27,6 +27,7 @@ inline const std::vector<EngineSwitch>& EngineSwitches() {
         {"ReuseReplays", &TacBaseParser::ReuseReplays},
         {"DescendAtOnce", &TacBaseParser::DescendAtOnce},
         {"MemoOnlyDescentTops", &TacBaseParser::MemoOnlyDescentTops},
+        {"RuleOutBranches", &TacBaseParser::RuleOutBranches},
     };
     return switches;
 }
