@@ -92,6 +92,13 @@ const AmbiguousGrammar kAmbiguousGrammars[] = {
      ") ; Query = Queries [ D ] ; Queries = ( Select | '(' Queries ')' ) ; Select = B Sum ;",
      {u"((((a))))", u"(((b a)))", u"((b (a)) e a)", u"(((a e (b a))) d)", u"((((", u"((b a) d), ((a)", u"(((b",
       u"((((a e b"}},
+    // Arguments of nested calls read as an operand and then as a condition that begins with it: the condition
+    // takes up the operand's remembered ends, wins where the operand's own reading cannot go on and is not tried
+    // where it could not go on either.
+    {"ArgumentsReadAgainAsConditions",
+     "Start = Arg ; Arg = ( Sum X | Cond ) ; Cond = Sum [ D Sum ] ; Sum = Primary { C Primary } ; "
+     "Primary = ( identifier | Name '(' Arg ')' ) ; Name = identifier ;",
+     {u"g(h(k))", u"g(h(k) x) x", u"g(h(k c k) d k)", u"g(h(k d k) x) d k", u"g(h(k) e)", u"g(h(k c"}},
     // The same operand as the argument of nested calls: a single path passes the look at the text of a name
     // that no name of the text answers in one step, down to the call; where a name answers, step by step.
     {"CallsInPredicatesSharingTheirOperand",
