@@ -530,7 +530,8 @@ inline int TacBaseParser::MatchBody(int production, PathList& paths, bool descen
     ++productionRuns_;
     const int outerPeak = peakDepth_;
     peakDepth_ = depth_;
-    if (descend)
+    // A production that takes no step before any kind goes through its body as a run without steps would.
+    if (descend && grammar_.Descends(flags_, production))
         MatchDescending(production, paths);
     else
         MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
