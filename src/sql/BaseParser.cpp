@@ -704,8 +704,8 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
                     lone = Extend(lone, 0);
                     if (step.Leaves == 2) lone = Extend(lone, 0);
                 }
-                inner = count > 1 ? run[count - 2].Production : production;
             }
+            inner = count > 0 ? run[count - 1].Production : production;
             paths.front() = lone;
             if (count == 0) break;
         }
