@@ -275,8 +275,8 @@ private:
     // Goes down the chain that begins at the step, where each level begins with a production or with
     // alternatives whose branch begins with one, as an operand goes down the precedence levels: each level opens
     // without a pass of the step loop. A branch of one production that begins a level marked to pass through
-    // opens no record: its close would leave it out (PassOnBranch) whatever the production holds, so the level
-    // takes its tag at once. Returns the step where the chain ends.
+    // opens no record (SoleBranches): its close would leave it out (PassOnBranch) whatever the production holds,
+    // so the level takes its tag at once. Returns the step where the chain ends.
     std::uint32_t Descend(std::uint32_t at) {
         const Step* steps = program_.Steps.data();
         for (;;) {
@@ -288,8 +288,8 @@ private:
                        branch < 8192);
                 const std::uint32_t body = program_.Branches[first.Target + static_cast<std::uint32_t>(branch)];
                 const std::int32_t tag = TacParseRecords::ConstructTag(at, Kind::Construct, branch);
-                if (passThrough_ != nullptr && passBranches_[at] != 0 && steps[body].What == Step::Type::Production &&
-                    steps[body + 1].What == Step::Type::End) {
+                if (passThrough_ != nullptr &&
+                    program_.SoleBranches[first.Target + static_cast<std::uint32_t>(branch)] != 0) {
                     open_.Back().Construct = static_cast<std::uint32_t>(tag);
                 } else {
                     Open(after, body, at, tag);
@@ -470,27 +470,27 @@ private:
     // up a chain of levels that pass one operand through. A branch of the alternatives that begin such a
     // production, holding the one production and ending after it, is left out on the way (PassOnBranch).
     void PassOnEmptyTails() {
-        const Step* steps = program_.Steps.data();
-        const std::uint16_t* tails = program_.OptionalTail.data();
+        // Where a level resumes tells whether it may pass its operand on, and after how many decisions 0.
+        const std::uint16_t* tails = program_.PassOnTail.data();
         // The one item is the production that closed; it stays while the levels around it go.
         const std::size_t item = pending_.Size() - 1;
         for (std::size_t depth = open_.Size(); depth > 2; --depth) {
             const OpenRecord& level = open_.Back();
             if (level.PendingStart != item) return;
-            if (level.Tag < 0) {
-                if (passBranches_[level.Construct] == 0 || steps[level.Resume].What != Step::Type::End) return;
-                const std::int32_t tag = level.Tag;
+            const std::size_t tail = tails[level.Resume];
+            const std::int32_t tag = level.Tag;
+            if (tail >= TacReplayProgram::kPassOnBranch) {
+                if (tail == TacReplayProgram::kNoOptionalTail) return;
                 open_.Pop();
                 open_.Back().Construct = static_cast<std::uint32_t>(tag);
                 continue;
             }
-            if (passThrough_[level.Tag] == 0) return;
-            const std::size_t tail = tails[level.Resume];
-            if (tail == TacReplayProgram::kNoOptionalTail || next_ + tail > decisions_.size()) return;
-            for (std::size_t k = 0; k < tail; ++k)
-                if (decisions_[next_ + k] != 0) return;
-            next_ += tail;
-            const std::int32_t tag = level.Tag;
+            if (tail != 0) {
+                if (next_ + tail > decisions_.size()) return;
+                for (std::size_t k = 0; k < tail; ++k)
+                    if (decisions_[next_ + k] != 0) return;
+                next_ += tail;
+            }
             open_.Pop();
             if (kReuseRuns) Keep(tag);
         }

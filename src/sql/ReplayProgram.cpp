@@ -74,6 +74,21 @@ TacReplayProgram::TacReplayProgram(const std::vector<TacProduction>& productions
                               ? static_cast<std::uint16_t>(after + 1)
                               : kNoOptionalTail;
     }
+    PassOnTail.assign(Steps.size(), kNoOptionalTail);
+    SoleBranches.assign(Branches.size(), 0);
+    for (std::size_t p = 0; p < productions.size(); ++p) {
+        if (!productions[p].PassThrough) continue;
+        const std::uint32_t body = BodyOf[p];
+        for (std::uint32_t at = body; at <= body + Length[body]; ++at) PassOnTail[at] = OptionalTail[at];
+        if (PassThroughBranches[body] == 0) continue;
+        const std::size_t branches = Elements[body]->Branches.size();
+        for (std::size_t k = 0; k < branches; ++k) {
+            const std::uint32_t branch = Branches[Steps[body].Target + k];
+            PassOnTail[branch + Length[branch]] = kPassOnBranch;
+            SoleBranches[Steps[body].Target + k] =
+                Steps[branch].What == Step::Type::Production && Steps[branch + 1].What == Step::Type::End ? 1 : 0;
+        }
+    }
     if (Steps.size() > kMaxSteps)
         throw EacGrammarError("The grammar has " + std::to_string(Steps.size()) + " replay steps, more than " +
                               std::to_string(kMaxSteps));

@@ -39,7 +39,15 @@ struct TacReplayProgram {
     // else kNoOptionalTail.
     std::vector<std::uint16_t> OptionalTail;
     static constexpr std::uint16_t kNoOptionalTail = 0xFFFF;
+    // Per step where a record goes on after its one item, whether it may pass that on: in the rule of a
+    // production marked %passthrough, the step's OptionalTail (the decisions 0 that leave the rest out); the End
+    // of a branch of the alternatives that begin such a rule, kPassOnBranch; else kNoOptionalTail.
+    std::vector<std::uint16_t> PassOnTail;
+    static constexpr std::uint16_t kPassOnBranch = 0xFFFE;
     std::vector<std::uint32_t> Branches; // the first step of each branch of each alternatives
+    // Per branch, 1 where it holds one production alone and its alternatives begin the rule of a production
+    // marked %passthrough: the branch leaves no record of its own.
+    std::vector<std::uint8_t> SoleBranches;
     std::vector<std::uint32_t> Length; // per step that begins a body, the body's number of elements
     std::vector<const TacGrammarElement*> Elements; // per step, its element, for the decision trace
 };

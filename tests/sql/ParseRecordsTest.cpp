@@ -141,6 +141,12 @@ TEST(PassThroughTest, SoleSubProductionTakesTheLevelsPlace) {
     // Alternatives begin the level, with options and repetitions after them and inside the branch.
     constexpr const char* kBranchLevel =
         "%passthrough Level ; Start = Level ; Level = ( B Item | Item [ D ] ) { C } ; Item = A ;";
+    // Three levels one above the other, each with a construct of its own after the operand.
+    constexpr const char* kChain = "%passthrough Or And Not ; Start = Or ; Or = And { B And } ; "
+                                   "And = Not { C Not } ; Not = Item [ D ] ; Item = A ;";
+    // The start production passes its operand on too, after the levels above it.
+    constexpr const char* kStartLevel =
+        "%passthrough Start Level ; Start = ( Level | B ) [ C ] ; Level = Item [ D ] ; Item = A ;";
     struct PassCase {
         const char* Rules;
         const char16_t* Text;
@@ -166,6 +172,16 @@ TEST(PassThroughTest, SoleSubProductionTakesTheLevelsPlace) {
         {kBranchLevel, u"a d c", "Start(Level(#1=1[Item(a) #2=1[d]] #3=1[{c}]))",
          "Start(Level(#1=1[Item(a) #2=1[d]] #3=1[{c}]))"},
         {kBranchLevel, u"b a", "Start(Level(#1=0[b Item(a)] #3=0[]))", "Start(Level(#1=0[b Item(a)] #3=0[]))"},
+        {kChain, u"a", "Start(Item(a))", "Start(Or(And(Not(Item(a) #1=0[]) #1=0[]) #1=0[]))"},
+        {kChain, u"a d", "Start(Not(Item(a) #1=1[d]))", "Start(Or(And(Not(Item(a) #1=1[d]) #1=0[]) #1=0[]))"},
+        {kChain, u"a c a", "Start(And(Item(a) #1=1[{c Item(a)}]))",
+         "Start(Or(And(Not(Item(a) #1=0[]) #1=1[{c Not(Item(a) #1=0[])}]) #1=0[]))"},
+        {kChain, u"a d b a", "Start(Or(Not(Item(a) #1=1[d]) #1=1[{b Item(a)}]))",
+         "Start(Or(And(Not(Item(a) #1=1[d]) #1=0[]) #1=1[{b And(Not(Item(a) #1=0[]) #1=0[])}]))"},
+        {kStartLevel, u"a", "Item(a)", "Start(#1=0[Level(Item(a) #1=0[])] #2=0[])"},
+        {kStartLevel, u"a c", "Start(#1=0[Item(a)] #2=1[c])", "Start(#1=0[Level(Item(a) #1=0[])] #2=1[c])"},
+        {kStartLevel, u"a d c", "Start(#1=0[Level(Item(a) #1=1[d])] #2=1[c])",
+         "Start(#1=0[Level(Item(a) #1=1[d])] #2=1[c])"},
     };
     for (const PassCase& c : cases) {
         SCOPED_TRACE(std::string(c.Rules) + " on " + Utf16ToUtf8(c.Text));
