@@ -389,6 +389,21 @@ inline bool TacBaseParser::DiesBeforeSecondToken(const TacBranch& branch, const 
     return true;
 }
 
+// Entering the branch opens a level at its token where no production around started there; past the levels the
+// remembered production went deeper, a production entered right after it can open one more. Away from the
+// nesting limit leaving the branch out hides no error: the tokens the production took count already.
+bool TacBaseParser::DiesAfterRemembered(const TacSharedLeads::Lead& lead, int start) {
+    if (GetMemoState(lead.Production, start) != kWithResult) return false;
+    const MemoResult& result = work_.Results.at(MemoKey(lead.Production, start));
+    const int reached = depth_ + (start > levelStart_ ? 1 : 0) + std::max(result.ExtraLevels, 1);
+    if (result.Count == 0 || reached > NestingLimit) return false;
+    for (std::uint32_t k = 0; k < result.Count; ++k)
+        if (lead.Next.Contains(KindAt(work_.Ends[result.First + k]->TokenIndex + 1))) return false;
+    peakDepth_ = std::max(peakDepth_, reached);
+    if (result.MadeAtRun < chainRunsFrom_) ++unkeyedLooks_;
+    return true;
+}
+
 // Most bodies are entered by a single path.
 bool TacBaseParser::SomeGoPastFirstToken(const TacBranch& body, PathList& paths) {
     if (!CloseBodies) return true;
@@ -1016,7 +1031,8 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
         paths.clear();
         if (!ConditionsHold(branch.Guard)) return;
         for (TacWayPoint* p : *saved)
-            if (PathPasses(branch.Guard, p) && !(PickSoleBranch && DiesAfterFirstToken(branch, p->TokenIndex)))
+            if (PathPasses(branch.Guard, p) && !(PickSoleBranch && DiesAfterFirstToken(branch, p->TokenIndex)) &&
+                !(CloseRereadingBranches && DiesAfterSharedLead(branch, p->TokenIndex)))
                 paths.push_back(p);
         if (paths.empty() ||
             (single && RuleOutBranches && branch.RuledBy >= 0 && RuledOut(branch, paths.front()->TokenIndex)))

@@ -80,6 +80,10 @@ public:
     // Keep a path out of the body of an option or repetition where the token after its next one shows that it
     // would die there.
     bool CloseBodies = true;
+    // Keep a path out of a branch of alternatives that begins by reading again a production that an earlier branch
+    // left remembered at the path's token, where no path the production left stands before a token the branch
+    // could go on with (a call's argument read as a condition after it was read as an expression).
+    bool CloseRereadingBranches = true;
     // Remember where a production left nothing of a path, so that it is not tried there again.
     bool MemoizeFailures = true;
     // Remember the decisions of a production that took a single path a few tokens further, onto a few paths at
@@ -248,6 +252,13 @@ private:
     // carries a text a guard names.
     [[gnu::noinline]] bool DiesAfterFirstTokenWithoutNamedText(const TacBranch& branch, int tokenIndex);
     bool DiesBeforeSecondToken(const TacBranch& branch, const TacKindSet& after, int tokenIndex);
+    // A path entering the branch would read the production of its shared lead again from the production's
+    // remembered result and die before the next token.
+    bool DiesAfterSharedLead(const TacBranch& branch, int tokenIndex) {
+        const TacSharedLeads::Lead* lead = branch.SharedLeads.At(KindAt(tokenIndex + 1));
+        return lead && DiesAfterRemembered(*lead, tokenIndex + 1);
+    }
+    bool DiesAfterRemembered(const TacSharedLeads::Lead& lead, int start);
     // Drops the paths that would die in the body of an option or repetition after its first token; whether
     // a path is left to enter it.
     bool SomeGoPastFirstToken(const TacBranch& body, PathList& paths);

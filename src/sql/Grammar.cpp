@@ -26,6 +26,7 @@ TacGrammar::TacGrammar(std::string_view text, const TacTokenVocabulary& vocabula
     Check();
     ComputeDescents();
     ComputeSharedStarts();
+    ComputeSharedLeads();
     ComputeRuledBranches();
     replayProgram_ = TacReplayProgram(productions_);
 }

@@ -73,6 +73,29 @@ private:
     std::vector<TacKindSet> sets_;
 };
 
+// Of a branch of alternatives, by the kind of a path's next token: the production that the branch enters at that
+// token on every way it can take it, where an earlier branch can enter it there as well, and every kind that may
+// come next once that production has ended, looking past the end of the branch. Where the production is remembered
+// at the token and none of the paths it left stands before such a kind, a path entering the branch would take no
+// token beyond those the production took and die.
+class TacSharedLeads {
+public:
+    struct Lead {
+        int Production = -1;
+        TacKindSet Next;
+    };
+    // nullptr where the kind is not listed.
+    const Lead* At(int kind) const {
+        const auto at = static_cast<std::size_t>(kind);
+        return kind >= 0 && at < leadOf_.size() && leadOf_[at] != 0 ? &leads_[leadOf_[at] - 1u] : nullptr;
+    }
+    void Add(int kind, int production, const TacKindSet& next);
+
+private:
+    std::vector<std::uint16_t> leadOf_; // 1 + the index in leads_; 0 where the kind is not listed
+    std::vector<Lead> leads_;
+};
+
 struct TacBranch {
     std::vector<TacGrammarElement> Items;
     TacGuard Guard;
@@ -86,6 +109,7 @@ struct TacBranch {
     // As SharedStarts, for the token after a first token that the branch takes alone before it enters them (the
     // bracket that opens an operand): empty where there are none.
     std::vector<bool> SharedSecondStarts;
+    TacSharedLeads SharedLeads;
     // A production that every path through the branch enters at the token where an earlier branch can enter it as
     // well, right after which the path dies before a token of any kind but RuledAfter without entering a production:
     // what the earlier branch left there rules the branch out before it is entered. -1 where there is none.
@@ -243,6 +267,7 @@ private:
     void ComputeSecondKinds();
     void ComputeDescents();
     void ComputeSharedStarts();
+    void ComputeSharedLeads();
     void ComputeRuledBranches();
     void Check();
     void CheckReachable();

@@ -128,6 +128,15 @@ const EngineCase kEngineCases[] = {
      false,
      "2",
      {true, false, 0, false, 2}},
+    // A condition that reads again the operand read before it opens a level for the production after the operand:
+    // at the nesting limit the parse ends there, though no condition could go on.
+    {"OperandReadAgainAtTheNestingLimit",
+     "Start = Arg ; Arg = ( Sum | Cond ) ; Cond = Sum Tail ; Tail = ( D Sum | E ) ; Sum = Primary C identifier ; "
+     "Primary = ( identifier | Name '(' Arg ')' ) ; Name = identifier ;",
+     u"g(k c k) c k",
+     false,
+     "5",
+     {true, false, 0, false, 2}},
     {"CallReadTwoWays", kToyCallRules, u"g(g(h))", true, "ExprAlt1=0 ExprAlt1=0 ExprAlt1=2"},
     {"CastReadThreeWays", kToyCastRules, u"c(c(h a t) a t)", true, "ExprAlt1=0 ExprAlt1=0 ExprAlt1=3"},
     {"CastReadAsCall", kToyCastRules, u"c(c(h))", true, "ExprAlt1=1 NameAlt1=1 ExprAlt1=1 NameAlt1=1 ExprAlt1=3"},

@@ -85,6 +85,13 @@ const AmbiguousGrammar kAmbiguousGrammars[] = {
      "Start = Cond { ',' Cond } ; Cond = ( Sum | Sum D Sum | '(' Start ',' Start ')' C ) ; "
      "Sum = Primary { E Primary } ; Primary = ( A | '(' Start ')' | '(' B ')' | identifier ) ;",
      {u"(((a)))", u"((a, a) c), ((a)) d a", u"((a, (a)) c", u"(((a e a, b)) c)", u"((a) e (b), g) c", u"((((a, "}},
+    // Arguments of nested calls read as an operand and then as a condition that begins with it: the condition
+    // takes up the operand's remembered ends, wins where the operand's own reading cannot go on and is not tried
+    // where it could not go on either.
+    {"ArgumentsReadAgainAsConditions",
+     "Start = Arg ; Arg = ( Sum X | Cond ) ; Cond = Sum [ D Sum ] ; Sum = Primary { C Primary } ; "
+     "Primary = ( identifier | Name '(' Arg ')' ) ; Name = identifier ;",
+     {u"g(h(k))", u"g(h(k) x) x", u"g(h(k c k) d k)", u"g(h(k d k) x) d k", u"g(h(k) e)", u"g(h(k c"}},
     // The same operand as the argument of nested calls: a single path passes the look at the text of a name
     // that no name of the text answers in one step, down to the call; where a name answers, step by step.
     {"CallsInPredicatesSharingTheirOperand",

@@ -64,6 +64,15 @@ inline const GrammarCase kUniversalStatements[] = {
      "FunctionCallAlt2=0"},
     {u"SELECT f(a = 1, b), f(a) FROM t", true, "FunctionArgumentsOpt1=1 FunctionArgumentsAlt2=1 ExpressionNotAlt1=1"},
     {u"SELECT f(a, b = 1) FROM t", false, "="},
+    // Nested calls whose arguments are read as expressions and then as conditions: the conditions win where a
+    // comparison follows, also inside other calls, and an argument that goes on otherwise fails where it stops.
+    {u"SELECT f(g(h(a) = 1) <> 2, k(b)), g(h(a)) FROM t", true,
+     "FunctionArgumentsAlt2=1 ExpressionNotAlt1=1 PredicateAlt1=1 PredicateAlt2=1 ExpressionOperatorPrefixAlt1=1 "
+     "PrimaryAlt1=3 FunctionCallAlt1=1 QualifiedNameRep1=0 IdentifierAlt1=0 FunctionCallAlt2=1 FunctionCallOpt3=0 "
+     "FunctionArgumentsOpt1=1 FunctionArgumentsAlt2=1 ExpressionNotAlt1=1 PredicateAlt1=1 PredicateAlt2=1 "
+     "ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=3 FunctionCallAlt1=1 QualifiedNameRep1=0 IdentifierAlt1=0 "
+     "FunctionCallAlt2=1 FunctionCallOpt3=0 FunctionArgumentsOpt1=1 FunctionArgumentsAlt2=0"},
+    {u"SELECT f(g(h(a) 1)) FROM t", false, "1"},
     {u"SELECT EXTRACT(YEAR FROM d) FROM t", false, "FROM"},
     {u"SELECT TRIM(BOTH ' ' FROM a) FROM t", false, "' '"},
     {u"SELECT POSITION('a' IN b) FROM t", false, "b"},

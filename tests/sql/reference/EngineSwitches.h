@@ -21,6 +21,7 @@ inline const std::vector<EngineSwitch>& EngineSwitches() {
         {"PickSoleBranch", &TacBaseParser::PickSoleBranch},
         {"LookPastFirstItem", &TacBaseParser::LookPastFirstItem},
         {"CloseBodies", &TacBaseParser::CloseBodies},
+        {"CloseRereadingBranches", &TacBaseParser::CloseRereadingBranches},
         {"MemoizeFailures", &TacBaseParser::MemoizeFailures},
         {"RememberProductions", &TacBaseParser::RememberProductions},
         {"CollapseChains", &TacBaseParser::CollapseChains},

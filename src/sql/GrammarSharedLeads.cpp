@@ -1,0 +1,88 @@
+#include "sql/Grammar.h"
+#include "sql/GrammarFirstFollow.h"
+
+#include <optional>
+#include <vector>
+
+namespace velmar {
+
+void TacSharedLeads::Add(int kind, int production, const TacKindSet& next) {
+    std::size_t index = 0;
+    while (index < leads_.size() && (leads_[index].Production != production || leads_[index].Next != next)) ++index;
+    if (index == leads_.size()) leads_.push_back({production, next});
+    const auto at = static_cast<std::size_t>(kind);
+    if (at >= leadOf_.size()) leadOf_.resize(at + 1);
+    leadOf_[at] = static_cast<std::uint16_t>(index + 1);
+}
+
+namespace {
+
+// A sequence of items and the place in it after the item a walk went into.
+struct Rest {
+    const std::vector<TacGrammarElement>* Items;
+    std::size_t From;
+};
+
+// Follows the one way the branch can go before a token of the kind down to the first production an earlier
+// branch can enter at that token too (shared), and gives it with the kinds that may come after it. Nothing where
+// the way forks, takes the token itself, passes an option, a repetition, a production that can match nothing or a
+// parser flag first: a production ruled out on one way could still be passed by another.
+std::optional<TacSharedLeads::Lead> LeadOf(const std::vector<TacProduction>& productions, const TacBranch& branch,
+                                           const TacKindSet& exit, const std::vector<bool>& shared, int kind) {
+    std::vector<Rest> rests;
+    const std::vector<TacGrammarElement>* items = &branch.Items;
+    // Left recursion is ruled out, so each step enters a production not entered before.
+    for (std::size_t steps = 0; steps <= productions.size() && !items->empty(); ++steps) {
+        const TacGrammarElement& element = items->front();
+        if (element.SetsFlag) return std::nullopt;
+        rests.push_back({items, 1});
+        if (element.ElementType == TacGrammarElement::Type::Alternatives) {
+            const std::span<const std::uint16_t> open = element.BranchesAdmitting(kind);
+            if (open.size() != 1) return std::nullopt;
+            items = &element.Branches[open.front()].Items;
+            continue;
+        }
+        if (element.ElementType != TacGrammarElement::Type::Production) return std::nullopt;
+        const auto production = static_cast<std::size_t>(element.Production);
+        if (shared[production]) {
+            TacSharedLeads::Lead lead{element.Production, {}};
+            for (auto rest = rests.rbegin(); rest != rests.rend(); ++rest) {
+                const TacFirstInfo next = FirstOfSequence(productions, *rest->Items, rest->From);
+                lead.Next.AddAll(next.Kinds);
+                if (!next.Nullable) return lead;
+            }
+            lead.Next.AddAll(exit);
+            return lead;
+        }
+        if (productions[production].Nullable) return std::nullopt;
+        items = &productions[production].Body;
+    }
+    return std::nullopt;
+}
+
+void VisitAlternatives(const std::vector<TacProduction>& productions, std::vector<TacGrammarElement>& items) {
+    for (TacGrammarElement& element : items) {
+        if (element.ElementType == TacGrammarElement::Type::Alternatives) {
+            std::vector<bool> earlier(productions.size(), false);
+            for (TacBranch& branch : element.Branches) {
+                if (std::ranges::find(earlier, true) != earlier.end())
+                    for (const int kind : FirstOfSequence(productions, branch.Items).Kinds.Kinds())
+                        if (const auto lead = LeadOf(productions, branch, element.Exit, earlier, kind))
+                            branch.SharedLeads.Add(kind, lead->Production, lead->Next);
+                for (std::size_t q = 0; q < branch.SharedStarts.size(); ++q)
+                    earlier[q] = earlier[q] || branch.SharedStarts[q];
+            }
+        }
+        for (TacBranch& branch : element.Branches) VisitAlternatives(productions, branch.Items);
+    }
+}
+
+} // namespace
+
+// A branch that reads again, in a longer construct, what an earlier branch read at the same token (a condition
+// that begins with the operand an expression read) lists the production both begin with and what may follow it.
+void TacGrammar::ComputeSharedLeads() {
+    for (TacProduction& p : productions_) VisitAlternatives(productions_, p.Body);
+}
+
+} // namespace velmar
