@@ -571,7 +571,8 @@ inline int TacBaseParser::MatchBody(int production, PathList& paths, bool descen
     ++productionRuns_;
     const int outerPeak = peakDepth_;
     peakDepth_ = depth_;
-    if (descend)
+    // A production that takes no step before any kind goes through its body as a run without steps would.
+    if (descend && grammar_.Descends(flags_, production))
         MatchDescending(production, paths);
     else
         MatchSequence(grammar_.Productions()[static_cast<std::size_t>(production)].Body, paths);
@@ -744,8 +745,8 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
                     lone = Extend(lone, 0);
                     if (step.Leaves == 2) lone = Extend(lone, 0);
                 }
-                inner = count > 1 ? run[count - 2].Production : production;
             }
+            inner = count > 0 ? run[count - 1].Production : production;
             paths.front() = lone;
             if (count == 0) break;
         }

@@ -257,6 +257,11 @@ public:
                             flags];
         return row < 0 ? -1 : afterTokenProductions_[static_cast<std::size_t>(row + kind)];
     }
+    // Whether a single path entering the production under the parser flags takes a step before some kind.
+    bool Descends(unsigned flags, int production) const {
+        const std::size_t at = static_cast<std::size_t>(production) << 1 << kParserFlagCount | flags;
+        return descentRows_[at] >= 0 || descentRows_[at | 1u << kParserFlagCount] >= 0;
+    }
     TacRestOutcome RestOutcome(int production, int kind) const {
         return RestOutcomeIn(restRows_[static_cast<std::size_t>(production)], kind);
     }

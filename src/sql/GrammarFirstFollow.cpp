@@ -45,6 +45,16 @@ TacFirstInfo FirstOfSequence(const std::vector<TacProduction>& productions, cons
     return info;
 }
 
+TacFirstInfo FirstOfRests(const std::vector<TacProduction>& productions, std::span<const TacRestOfSequence> rests) {
+    TacFirstInfo info;
+    for (auto rest = rests.rbegin(); rest != rests.rend() && info.Nullable; ++rest) {
+        const TacFirstInfo next = FirstOfSequence(productions, *rest->Items, rest->From);
+        info.Kinds.AddAll(next.Kinds);
+        info.Nullable = next.Nullable;
+    }
+    return info;
+}
+
 void CollectLeftCalls(const std::vector<TacProduction>& productions, std::span<const TacGrammarElement> items,
                       std::vector<int>& calls) {
     for (const TacGrammarElement& element : items) {

@@ -18,6 +18,14 @@ TacFirstInfo FirstOfElement(const std::vector<TacProduction>& productions, const
 // The start of the items from the given one on, read with the productions' first sets as computed so far.
 TacFirstInfo FirstOfSequence(const std::vector<TacProduction>& productions, const std::vector<TacGrammarElement>& items,
                              std::size_t from = 0);
+// Items from the one given on, in a sequence that the items after it in enclosing sequences follow.
+struct TacRestOfSequence {
+    const std::vector<TacGrammarElement>* Items;
+    std::size_t From;
+};
+// What may come after a walk down into nested sequences, the innermost rest last: the start of the rests from the
+// innermost out, as far as the first that cannot match nothing; nullable where all of them can.
+TacFirstInfo FirstOfRests(const std::vector<TacProduction>& productions, std::span<const TacRestOfSequence> rests);
 // The productions that the items can call before they have consumed a token.
 void CollectLeftCalls(const std::vector<TacProduction>& productions, std::span<const TacGrammarElement> items,
                       std::vector<int>& calls);

@@ -7,16 +7,10 @@ namespace velmar {
 
 namespace {
 
-// Items from the one given on, in a sequence that the items after it in enclosing sequences follow.
-struct RestFrame {
-    const std::vector<TacGrammarElement>* Items;
-    std::size_t From;
-};
-
 // Whether a path before a token that none of the rest can begin with dies there at once, taking no token and
 // entering no production: the rest begins with tokens, options and repetitions whose bodies begin with a token, and
 // alternatives whose branches all do. The rest must not match nothing.
-bool DiesAtOnceOutside(const std::vector<TacProduction>& productions, const std::vector<RestFrame>& rests) {
+bool DiesAtOnceOutside(const std::vector<TacProduction>& productions, const std::vector<TacRestOfSequence>& rests) {
     const auto beginsWithToken = [](const TacBranch& branch) {
         return !branch.Items.empty() && branch.Items.front().ElementType == TacGrammarElement::Type::Token &&
                !branch.Items.front().SetsFlag;
@@ -47,7 +41,7 @@ bool DiesAtOnceOutside(const std::vector<TacProduction>& productions, const std:
 // branch but one is closed while FullCondition holds.
 void RuleBranch(const std::vector<TacProduction>& productions, TacBranch& branch, const std::vector<bool>& earlier,
                 const std::vector<bool>& earlierSecond) {
-    std::vector<RestFrame> rests;
+    std::vector<TacRestOfSequence> rests;
     const std::vector<TacGrammarElement>* items = &branch.Items;
     std::size_t at = 0;
     int token = -1;
@@ -69,12 +63,7 @@ void RuleBranch(const std::vector<TacProduction>& productions, TacBranch& branch
             const std::vector<bool>& shared = token < 0 ? earlier : earlierSecond;
             rests.push_back({items, at + 1});
             if (production < shared.size() && shared[production]) {
-                TacFirstInfo after;
-                for (auto frame = rests.rbegin(); frame != rests.rend() && after.Nullable; ++frame) {
-                    const TacFirstInfo first = FirstOfSequence(productions, *frame->Items, frame->From);
-                    after.Kinds.AddAll(first.Kinds);
-                    after.Nullable = first.Nullable;
-                }
+                const TacFirstInfo after = FirstOfRests(productions, rests);
                 if (after.Nullable || !DiesAtOnceOutside(productions, rests)) return;
                 branch.RuledBy = element.Production;
                 branch.RuledToken = token;

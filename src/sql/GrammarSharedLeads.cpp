@@ -17,19 +17,13 @@ void TacSharedLeads::Add(int kind, int production, const TacKindSet& next) {
 
 namespace {
 
-// A sequence of items and the place in it after the item a walk went into.
-struct Rest {
-    const std::vector<TacGrammarElement>* Items;
-    std::size_t From;
-};
-
 // Follows the one way the branch can go before a token of the kind down to the first production an earlier
 // branch can enter at that token too (shared), and gives it with the kinds that may come after it. Nothing where
 // the way forks, takes the token itself, passes an option, a repetition, a production that can match nothing or a
 // parser flag first: a production ruled out on one way could still be passed by another.
 std::optional<TacSharedLeads::Lead> LeadOf(const std::vector<TacProduction>& productions, const TacBranch& branch,
                                            const TacKindSet& exit, const std::vector<bool>& shared, int kind) {
-    std::vector<Rest> rests;
+    std::vector<TacRestOfSequence> rests;
     const std::vector<TacGrammarElement>* items = &branch.Items;
     // Left recursion is ruled out, so each step enters a production not entered before.
     for (std::size_t steps = 0; steps <= productions.size() && !items->empty(); ++steps) {
@@ -45,13 +39,9 @@ std::optional<TacSharedLeads::Lead> LeadOf(const std::vector<TacProduction>& pro
         if (element.ElementType != TacGrammarElement::Type::Production) return std::nullopt;
         const auto production = static_cast<std::size_t>(element.Production);
         if (shared[production]) {
-            TacSharedLeads::Lead lead{element.Production, {}};
-            for (auto rest = rests.rbegin(); rest != rests.rend(); ++rest) {
-                const TacFirstInfo next = FirstOfSequence(productions, *rest->Items, rest->From);
-                lead.Next.AddAll(next.Kinds);
-                if (!next.Nullable) return lead;
-            }
-            lead.Next.AddAll(exit);
+            const TacFirstInfo next = FirstOfRests(productions, rests);
+            TacSharedLeads::Lead lead{element.Production, next.Kinds};
+            if (next.Nullable) lead.Next.AddAll(exit);
             return lead;
         }
         if (productions[production].Nullable) return std::nullopt;

@@ -160,18 +160,26 @@ void TacScannerKit::SkipBlanks() {
 bool TacScannerKit::ReadTokenInPlace(TacToken& token) {
     if (SkipWhitespace) SkipBlanks();
     if (!InText() || OriginalCh >= 128 || (SkipComments && (Ch == u'-' || Ch == u'/' || Ch == u'#'))) return false;
+    const int kind = StartTable.WholeTokenKind(static_cast<char16_t>(Ch));
+    if (kind < 0) {
+        const auto first = static_cast<char16_t>(Ch);
+        return StartTable.HasDefaultState(first) ? ReadNameInPlace(token)
+                                                 : ReadStateInPlace(StartTable.GetState(first), token);
+    }
+    token = {kind, Pos, Pos - LineStart + 1, Line, Buffer.Chars().substr(static_cast<std::size_t>(CharStart), 1)};
+    SkipWithinLine(CharStart + 1);
+    return true;
+}
+
+bool TacScannerKit::ReadNameInPlace(TacToken& token) {
     const std::u16string_view chars = Buffer.Chars();
     const auto start = static_cast<std::size_t>(CharStart);
     std::size_t end = start + 1;
-    int kind = StartTable.WholeTokenKind(static_cast<char16_t>(Ch));
-    if (kind < 0) {
-        if (!StartTable.HasDefaultState(static_cast<char16_t>(Ch))) return false;
-        while (end < chars.size() && chars[end] < 128 && IsIdentifierChar(LowerCaseChar(chars[end]))) ++end;
-        // Every code from 128 on belongs to a name, and only the long way lower-cases it.
-        if (end < chars.size() && chars[end] >= 128) return false;
-        kind = keywords_.FindAnyCase(chars.substr(start, end - start));
-        if (kind < 0) kind = Kinds.Identifier;
-    }
+    while (end < chars.size() && chars[end] < 128 && IsIdentifierChar(LowerCaseChar(chars[end]))) ++end;
+    // Every code from 128 on belongs to a name, and only the long way lower-cases it.
+    if (end < chars.size() && chars[end] >= 128) return false;
+    int kind = keywords_.FindAnyCase(chars.substr(start, end - start));
+    if (kind < 0) kind = Kinds.Identifier;
     token = {kind, Pos, Pos - LineStart + 1, Line, chars.substr(start, end - start)};
     SkipWithinLine(static_cast<std::int32_t>(end));
     return true;

@@ -70,6 +70,12 @@ protected:
     // Identifiers of ASCII characters (their keywords looked up) and the characters the start table makes
     // whole tokens, past the blanks; a token that may start a comment is left to ReadToken.
     bool ReadTokenInPlace(TacToken& token) override;
+    // For ReadTokenInPlace, past its checks, a token whose first character has a start state of its own; false
+    // leaves it to ReadToken.
+    virtual bool ReadStateInPlace(std::uint16_t /*state*/, TacToken& /*token*/) { return false; }
+    // The name that starts at the current character, as the start state that reads an identifier would read it;
+    // false where a character from 128 on follows.
+    bool ReadNameInPlace(TacToken& token);
     void LookupKeyword(TacTokenDraft& token) override;
     // Reads the rest of a token whose first character (already in the text) had the given start state.
     virtual void ReadStartState(std::uint16_t state, TacTokenDraft& token) = 0;

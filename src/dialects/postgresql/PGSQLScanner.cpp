@@ -441,6 +441,13 @@ void PGSQLScanner::InitStartStates() {
     for (char16_t c : std::u16string_view(u"\\{}\x7f")) StartTable.SetState(c, 0);
 }
 
+// A letter that may prefix a string begins a name where neither a quote nor the '&' of u&'' follows it.
+bool PGSQLScanner::ReadStateInPlace(std::uint16_t state, TacToken& token) {
+    if (state != stPrefix) return false;
+    const std::int32_t next = Buffer.Peek();
+    return next != u'\'' && next != u'&' && ReadNameInPlace(token);
+}
+
 void PGSQLScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     const char16_t first = LowerCaseChar(token.Text[0]);
     switch (state) {

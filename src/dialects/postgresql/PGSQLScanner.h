@@ -65,6 +65,7 @@ public:
     std::u16string LiteralValue(const TacToken& token) const;
 
 protected:
+    bool ReadStateInPlace(std::uint16_t state, TacToken& token) override;
     void InitStartStates() override;
     void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
 
