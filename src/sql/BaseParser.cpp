@@ -389,6 +389,32 @@ inline bool TacBaseParser::DiesBeforeSecondToken(const TacBranch& branch, const 
     return true;
 }
 
+// The production after the first token has no memo state there yet: the path would enter its descent, take the next
+// token and enter the production after it, opening a level at each of the two tokens; every production of that descent
+// would fail at its token, having gone as deep.
+bool TacBaseParser::DiesAtRememberedFailureOf(const TacBranch& branch, int tokenIndex, int then, bool textGuardsPass) {
+    const int entered = tokenIndex + 2;
+    const int kind = KindAt(entered);
+    if (GetMemoState(branch.AfterFirstToken, entered) != kUnseen) return false;
+    int reached = depth_ + 2;
+    if (const MemoState thenState = GetMemoState(then, entered + 1); thenState == kWithResult) {
+        const MemoResult& result = work_.Results.at(MemoKey(then, entered + 1));
+        if (result.Count != 0) return false;
+        reached += result.ExtraLevels;
+    } else if (thenState != kFailed) {
+        return false;
+    }
+    if (reached > NestingLimit) return false;
+    ++unkeyedLooks_;
+    peakDepth_ = std::max(peakDepth_, reached);
+    furthestTokenIndex_ = std::max(furthestTokenIndex_, entered);
+    const int extraLevels = reached - depth_ - 1;
+    RecordFailure(branch.AfterFirstToken, entered, extraLevels);
+    for (const TacDescentStep& step : grammar_.DescentRun(flags_, branch.AfterFirstToken, kind, textGuardsPass))
+        RecordFailure(step.Production, entered, extraLevels);
+    return true;
+}
+
 // Entering the branch opens a level at its token where no production around started there; past the levels the
 // remembered production went deeper, a production entered right after it can open one more. Away from the
 // nesting limit leaving the branch out hides no error: the tokens the production took count already.
@@ -1035,7 +1061,9 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
                 !(CloseRereadingBranches && DiesAfterSharedLead(branch, p->TokenIndex)))
                 paths.push_back(p);
         if (paths.empty() ||
-            (single && RuleOutBranches && branch.RuledBy >= 0 && RuledOut(branch, paths.front()->TokenIndex)))
+            (single && RuleOutBranches &&
+             ((branch.RuledBy >= 0 && RuledOut(branch, paths.front()->TokenIndex)) ||
+              (branch.AfterFirstToken >= 0 && DiesAtRememberedFailure(branch, paths.front()->TokenIndex)))))
             return;
         RecordDecision(paths, static_cast<int>(k));
         if (single) {

@@ -107,7 +107,8 @@ public:
     bool MemoOnlyDescentTops = true;
     // Leave out a later branch of alternatives that a lone path would enter only to read again the operand an earlier
     // branch read at the same token and die right after it: the earlier reading's remembered ends show it, where none
-    // of them is followed by a token the branch could go on with.
+    // of them is followed by a token the branch could go on with. Leave out as well a branch of a bracket and a
+    // production whose descent would take the next bracket and enter a production remembered to fail after it.
     bool RuleOutBranches = true;
     std::size_t ReuseReplaysFrom = 4096;
     // Replay the productions the grammar marks %passthrough without a record of their own where they hold one
@@ -252,6 +253,18 @@ private:
     // carries a text a guard names.
     [[gnu::noinline]] bool DiesAfterFirstTokenWithoutNamedText(const TacBranch& branch, int tokenIndex);
     bool DiesBeforeSecondToken(const TacBranch& branch, const TacKindSet& after, int tokenIndex);
+    // A single path entering the branch would take its first token and enter its production, whose descent would
+    // take the next token too and die at the production entered after it, where that one is remembered to fail there.
+    // What the branch would remember of its production is remembered as well.
+    bool DiesAtRememberedFailure(const TacBranch& branch, int tokenIndex) {
+        const int kind = KindAt(tokenIndex + 2);
+        const bool textGuardsPass = textGuarded_ && !KindCarriesNamedText(kind);
+        const int then = grammar_.ProductionAfterToken(flags_, branch.AfterFirstToken, kind, textGuardsPass);
+        return then >= 0 && DiesAtRememberedFailureOf(branch, tokenIndex, then, textGuardsPass);
+    }
+    // DiesAtRememberedFailure where the production's descent enters then after the next token.
+    [[gnu::noinline]] bool DiesAtRememberedFailureOf(const TacBranch& branch, int tokenIndex, int then,
+                                                     bool textGuardsPass);
     // A path entering the branch would read the production of its shared lead again from the production's
     // remembered result and die before the next token.
     bool DiesAfterSharedLead(const TacBranch& branch, int tokenIndex) {

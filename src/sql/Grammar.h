@@ -109,6 +109,10 @@ struct TacBranch {
     // As SharedStarts, for the token after a first token that the branch takes alone before it enters them (the
     // bracket that opens an operand): empty where there are none.
     std::vector<bool> SharedSecondStarts;
+    // The production the branch enters right after its first token where it begins with a token and a production
+    // (no parser flag set around either) and that production enters another one right after a token of some kind
+    // (ProductionAfterToken), else -1.
+    int AfterFirstToken = -1;
     TacSharedLeads SharedLeads;
     // A production that every path through the branch enters at the token where an earlier branch can enter it as
     // well, right after which the path dies before a token of any kind but RuledAfter without entering a production:
@@ -243,6 +247,16 @@ public:
         const DescentRunPlace place = descentRuns_[static_cast<std::size_t>(row + kind)];
         return std::span(descentRunSteps_).subspan(place.First, place.Count);
     }
+    // The production that a single path entering the production before a token of the kind enters right after taking
+    // that token, through the steps of its descent and the one branch the kind opens at its end; -1 where there is
+    // none or where that depends on more. Known only for the productions a branch enters right after its first token.
+    int ProductionAfterToken(unsigned flags, int production, int kind, bool textGuardsPass) const {
+        const std::int32_t row =
+            afterTokenRows_[(static_cast<std::size_t>(production) << 1 | (textGuardsPass ? 1u : 0u))
+                                << kParserFlagCount |
+                            flags];
+        return row < 0 ? -1 : afterTokenProductions_[static_cast<std::size_t>(row + kind)];
+    }
     // Whether a single path entering the production under the parser flags takes a step before some kind.
     bool Descends(unsigned flags, int production) const {
         const std::size_t at = static_cast<std::size_t>(production) << 1 << kParserFlagCount | flags;
@@ -316,6 +330,9 @@ private:
         std::uint32_t Count = 0;
     };
     std::vector<std::int32_t> descentRows_;
+    // As descentRows_, for ProductionAfterToken: rows of one production index (or -1) per kind.
+    std::vector<std::int32_t> afterTokenRows_;
+    std::vector<std::int32_t> afterTokenProductions_;
     std::vector<DescentRunPlace> descentRuns_;
     std::vector<TacDescentStep> descentRunSteps_;
     // Per production where the row of restOutcomes_ (one outcome per kind) starts, or -1 where the rest is of

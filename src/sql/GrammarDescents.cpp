@@ -33,24 +33,64 @@ std::optional<int> LeadingProduction(const std::vector<TacGrammarElement>& items
     return items.front().Production;
 }
 
+// The one branch of the alternatives open to a next token of the kind under the flags; -1 where none or several are,
+// or where that depends on more.
+int OneOpenBranch(const TacGrammarElement& alternatives, int kind, unsigned flags, bool textGuardsPass) {
+    int open = -1;
+    for (const std::uint16_t k : alternatives.BranchesAdmitting(kind)) {
+        const std::optional<bool> opens = OpensTo(alternatives.Branches[k].Guard, kind, flags, textGuardsPass);
+        if (!opens || (*opens && open >= 0)) return -1;
+        if (*opens) open = k;
+    }
+    return open;
+}
+
 TacDescentStep StepOf(const TacProduction& production, int kind, unsigned flags, bool textGuardsPass) {
     if (const std::optional<int> leading = LeadingProduction(production.Body))
         return {static_cast<std::uint16_t>(*leading), TacDescentStep::kNone};
     if (production.Body.empty()) return {};
     const TacGrammarElement& first = production.Body.front();
     if (first.SetsFlag || first.ElementType != TacGrammarElement::Type::Alternatives) return {};
-    int open = -1;
-    for (const std::uint16_t k : first.BranchesAdmitting(kind)) {
-        const std::optional<bool> opens = OpensTo(first.Branches[k].Guard, kind, flags, textGuardsPass);
-        if (!opens) return {};
-        if (!*opens) continue;
-        if (open >= 0) return {};
-        open = k;
-    }
+    const int open = OneOpenBranch(first, kind, flags, textGuardsPass);
     if (open < 0) return {};
     const std::optional<int> leading = LeadingProduction(first.Branches[static_cast<std::size_t>(open)].Items);
     if (!leading) return {};
     return {static_cast<std::uint16_t>(*leading), static_cast<std::uint16_t>(open)};
+}
+
+// The production the items name right after a first token of the kind that they begin with, with no parser flag set
+// around either; -1 otherwise.
+int ProductionAfterFirstToken(std::span<const TacGrammarElement> items, int kind) {
+    if (items.size() < 2 || items[0].SetsFlag || items[0].ElementType != TacGrammarElement::Type::Token ||
+        items[0].Token != kind || items[1].SetsFlag || items[1].ElementType != TacGrammarElement::Type::Production)
+        return -1;
+    return items[1].Production;
+}
+
+// The production a single path entering the body before a token of the kind enters right after taking it: the body
+// begins with that token, or with alternatives whose one branch open to the kind does.
+int AfterLeadingToken(const std::vector<TacGrammarElement>& body, int kind, unsigned flags, bool textGuardsPass) {
+    if (body.empty() || body.front().SetsFlag) return -1;
+    const TacGrammarElement& first = body.front();
+    if (first.ElementType == TacGrammarElement::Type::Token) return ProductionAfterFirstToken(body, kind);
+    if (first.ElementType != TacGrammarElement::Type::Alternatives) return -1;
+    const int open = OneOpenBranch(first, kind, flags, textGuardsPass);
+    return open < 0 ? -1 : ProductionAfterFirstToken(first.Branches[static_cast<std::size_t>(open)].Items, kind);
+}
+
+// Calls visit(branch, production) for every branch of alternatives that begins with a token and a production.
+template <typename Visit>
+void VisitBranchesOfATokenAndAProduction(std::vector<TacGrammarElement>& items, const Visit& visit) {
+    for (TacGrammarElement& element : items) {
+        for (TacBranch& branch : element.Branches) {
+            if (element.ElementType == TacGrammarElement::Type::Alternatives && !branch.Items.empty() &&
+                branch.Items[0].ElementType == TacGrammarElement::Type::Token)
+                if (const int production = ProductionAfterFirstToken(branch.Items, branch.Items[0].Token);
+                    production >= 0)
+                    visit(branch, production);
+            VisitBranchesOfATokenAndAProduction(branch.Items, visit);
+        }
+    }
 }
 
 // The items hold one option or repetition after their first item, whose body tests only the next token's kind.
@@ -144,6 +184,8 @@ void TacGrammar::ComputeDescents() {
     descentRows_.assign(kWords * count, -1);
     descentRuns_.clear();
     descentRunSteps_.clear();
+    afterTokenRows_.assign(kWords * count, -1);
+    afterTokenProductions_.clear();
     if (count >= TacDescentStep::kNone) return;
     std::vector<TacDescentStep> steps(kWords * count * kinds);
     const auto stepAt = [&](std::size_t p, unsigned word, std::size_t kind) -> TacDescentStep& {
@@ -203,6 +245,37 @@ void TacGrammar::ComputeDescents() {
             }
         }
     }
+    // A branch that takes a bracket and enters a production dies where what that production enters right after the
+    // next token is remembered to fail there: the production that is, per branch's production, word and kind.
+    std::vector<bool> afterFirstToken(count, false);
+    const auto mark = [&](TacBranch&, int production) { afterFirstToken[static_cast<std::size_t>(production)] = true; };
+    for (TacProduction& production : productions_) VisitBranchesOfATokenAndAProduction(production.Body, mark);
+    std::vector<bool> withRows(count, false);
+    for (std::size_t p = 0; p < count; ++p) {
+        if (!afterFirstToken[p]) continue;
+        for (unsigned word = 0; word < kWords; ++word) {
+            std::vector<std::int32_t> row(kinds, -1);
+            for (std::size_t kind = 0; kind < kinds; ++kind) {
+                std::size_t from = p;
+                for (std::size_t taken = 0; taken < kMaxRun; ++taken) {
+                    const TacDescentStep& step = stepAt(from, word, kind);
+                    if (step.Production == TacDescentStep::kNone) break;
+                    from = step.Production;
+                }
+                row[kind] = AfterLeadingToken(productions_[from].Body, static_cast<int>(kind), word & (kWords / 2 - 1),
+                                              word >= kWords / 2);
+            }
+            if (std::ranges::count(row, -1) == static_cast<std::ptrdiff_t>(kinds)) continue;
+            afterTokenRows_[p * kWords + word] = static_cast<std::int32_t>(afterTokenProductions_.size());
+            afterTokenProductions_.insert(afterTokenProductions_.end(), row.begin(), row.end());
+            withRows[p] = true;
+        }
+    }
+    // Only where the production enters one after a token is there anything to look up.
+    const auto keep = [&](TacBranch& branch, int production) {
+        if (withRows[static_cast<std::size_t>(production)]) branch.AfterFirstToken = production;
+    };
+    for (TacProduction& production : productions_) VisitBranchesOfATokenAndAProduction(production.Body, keep);
 }
 
 // Where several branches of alternatives are open to a path, a later branch often enters a production at the

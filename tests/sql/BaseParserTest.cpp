@@ -202,6 +202,15 @@ const EngineCase kEngineCases[] = {
      false,
      "11",
      {true, false, 0, false, 4}},
+    // The query's reading of the outer bracket is ruled out by the failure its reading of the inner one left, one
+    // level short of the limit; read again a level deeper, it reaches the limit.
+    {"BracketOfAQueryRuledOutAtTheNestingLimit",
+     "Start = ( A B Primary X | A Mid ) ; Mid = B Primary ; Primary = ( '(' Primary ')' | A | '(' Query ')' ) ; "
+     "Query = Queries ; Queries = ( B Deep | '(' Queries ')' ) ; Deep = C More ; More = C Last ; Last = D E ;",
+     u"a b ((b c c d y",
+     false,
+     "7",
+     {true, false, 0, false, 7}},
     {"AmbiguousListsStayLinear", "Start = { ( A | A | A ) } ( B | nothing ) ;", u"a a a a a a a a b", true,
      "StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 "
      "StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=0 StartAlt3=0"},

@@ -85,6 +85,13 @@ const AmbiguousGrammar kAmbiguousGrammars[] = {
      "Start = Cond { ',' Cond } ; Cond = ( Sum | Sum D Sum | '(' Start ',' Start ')' C ) ; "
      "Sum = Primary { E Primary } ; Primary = ( A | '(' Start ')' | '(' B ')' | identifier ) ;",
      {u"(((a)))", u"((a, a) c), ((a)) d a", u"((a, (a)) c", u"(((a e a, b)) c)", u"((a) e (b), g) c", u"((((a, "}},
+    // A bracket that opens an operand or a query whose own brackets nest: the query's reading of each level is
+    // ruled out by what the query's reading of the level inside it left, before it takes its bracket.
+    {"BracketsThatMayOpenAQuery",
+     "Start = Sum { ',' Sum } ; Sum = Primary { E Primary } ; Primary = ( '(' Sum ')' | A | identifier | '(' Query ')' "
+     ") ; Query = Queries [ D ] ; Queries = ( Select | '(' Queries ')' ) ; Select = B Sum ;",
+     {u"((((a))))", u"(((b a)))", u"((b (a)) e a)", u"(((a e (b a))) d)", u"((((", u"((b a) d), ((a)", u"(((b",
+      u"((((a e b"}},
     // Arguments of nested calls read as an operand and then as a condition that begins with it: the condition
     // takes up the operand's remembered ends, wins where the operand's own reading cannot go on and is not tried
     // where it could not go on either.
