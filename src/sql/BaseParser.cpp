@@ -415,6 +415,12 @@ bool TacBaseParser::DiesAtRememberedFailureOf(const TacBranch& branch, int token
     return true;
 }
 
+inline bool TacBaseParser::SomeEndBefore(const MemoResult& result, const TacKindSet& kinds) const {
+    for (std::uint32_t k = 0; k < result.Count; ++k)
+        if (kinds.Contains(KindAt(work_.Ends[result.First + k]->TokenIndex + 1))) return true;
+    return false;
+}
+
 // Entering the branch opens a level at its token where no production around started there; past the levels the
 // remembered production went deeper, a production entered right after it can open one more. Away from the
 // nesting limit leaving the branch out hides no error: the tokens the production took count already.
@@ -422,9 +428,7 @@ bool TacBaseParser::DiesAfterRemembered(const TacSharedLeads::Lead& lead, int st
     if (GetMemoState(lead.Production, start) != kWithResult) return false;
     const MemoResult& result = work_.Results.at(MemoKey(lead.Production, start));
     const int reached = depth_ + (start > levelStart_ ? 1 : 0) + std::max(result.ExtraLevels, 1);
-    if (result.Count == 0 || reached > NestingLimit) return false;
-    for (std::uint32_t k = 0; k < result.Count; ++k)
-        if (lead.Next.Contains(KindAt(work_.Ends[result.First + k]->TokenIndex + 1))) return false;
+    if (result.Count == 0 || reached > NestingLimit || SomeEndBefore(result, lead.Next)) return false;
     peakDepth_ = std::max(peakDepth_, reached);
     if (result.MadeAtRun < chainRunsFrom_) ++unkeyedLooks_;
     return true;
@@ -1022,9 +1026,7 @@ bool TacBaseParser::RuledOut(const TacBranch& branch, int tokenIndex) {
     const MemoResult* result = state == kWithResult ? &work_.Results.at(MemoKey(branch.RuledBy, at)) : nullptr;
     const int reached = depth_ + levels + (result ? result->ExtraLevels : 0);
     if (reached > NestingLimit) return false;
-    if (result)
-        for (std::uint32_t k = 0; k < result->Count; ++k)
-            if (branch.RuledAfter.Contains(KindAt(work_.Ends[result->First + k]->TokenIndex + 1))) return false;
+    if (result && SomeEndBefore(*result, branch.RuledAfter)) return false;
     if (!result || result->Count == 0 || result->MadeAtRun < chainRunsFrom_) ++unkeyedLooks_;
     peakDepth_ = std::max(peakDepth_, reached);
     if (branch.RuledToken >= 0) furthestTokenIndex_ = std::max(furthestTokenIndex_, start);

@@ -272,6 +272,8 @@ private:
         return lead && DiesAfterRemembered(*lead, tokenIndex + 1);
     }
     bool DiesAfterRemembered(const TacSharedLeads::Lead& lead, int start);
+    // Whether one of the paths a remembered production left stands before a token of the kinds.
+    bool SomeEndBefore(const MemoResult& result, const TacKindSet& kinds) const;
     // Drops the paths that would die in the body of an option or repetition after its first token; whether
     // a path is left to enter it.
     bool SomeGoPastFirstToken(const TacBranch& body, PathList& paths);
