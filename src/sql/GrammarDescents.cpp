@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace velmar {
@@ -247,8 +248,12 @@ void TacGrammar::ComputeDescents() {
     }
     // A branch that takes a bracket and enters a production dies where what that production enters right after the
     // next token is remembered to fail there: the production that is, per branch's production, word and kind.
+    std::vector<std::pair<TacBranch*, int>> tokenBranches;
     std::vector<bool> afterFirstToken(count, false);
-    const auto mark = [&](TacBranch&, int production) { afterFirstToken[static_cast<std::size_t>(production)] = true; };
+    const auto mark = [&](TacBranch& branch, int production) {
+        tokenBranches.emplace_back(&branch, production);
+        afterFirstToken[static_cast<std::size_t>(production)] = true;
+    };
     for (TacProduction& production : productions_) VisitBranchesOfATokenAndAProduction(production.Body, mark);
     std::vector<bool> withRows(count, false);
     for (std::size_t p = 0; p < count; ++p) {
@@ -272,10 +277,8 @@ void TacGrammar::ComputeDescents() {
         }
     }
     // Only where the production enters one after a token is there anything to look up.
-    const auto keep = [&](TacBranch& branch, int production) {
-        if (withRows[static_cast<std::size_t>(production)]) branch.AfterFirstToken = production;
-    };
-    for (TacProduction& production : productions_) VisitBranchesOfATokenAndAProduction(production.Body, keep);
+    for (const auto& [branch, production] : tokenBranches)
+        if (withRows[static_cast<std::size_t>(production)]) branch->AfterFirstToken = production;
 }
 
 // Where several branches of alternatives are open to a path, a later branch often enters a production at the
