@@ -482,6 +482,8 @@ private:
         // The one item is the production that closed; it stays while the levels around it go. The walk keeps the
         // top of the stack and the next decision in registers and stores them once at its end.
         const auto item = static_cast<std::uint32_t>(pending_.Size() - 1);
+        // Most productions close inside a level that holds more than them.
+        if (open_.Size() <= 2 || open_.Back().PendingStart != item) return;
         OpenRecord* const bottom = open_.Data() + 2;
         OpenRecord* level = open_.Data() + open_.Size() - 1;
         const std::uint8_t* const decisions = decisions_.data();
