@@ -342,33 +342,40 @@ const TacKindSet* TacBaseParser::ExitKinds(const TacGrammarElement& element) con
     return PrunesExits() ? &element.Exit : nullptr;
 }
 
-// Most alternatives are open to one branch at a time; then the paths go through it as they are. The
-// branches listed for the next token's kind have passed their look-ahead set already.
-int TacBaseParser::SoleBranch(const TacGrammarElement& element, const PathList& paths) {
+// The branches listed for the next token's kind have passed their look-ahead set already.
+inline TacBaseParser::BranchChoice TacBaseParser::OpenTo(const TacGrammarElement& element, const TacWayPoint* p) {
+    int open = kNoBranch;
+    for (std::uint16_t k : element.BranchesAdmitting(KindAt(p->TokenIndex + 1))) {
+        const TacBranch& branch = element.Branches[k];
+        const TacGuard& guard = branch.Guard;
+        if (!guard.NextKindOnly && (!ConditionsHold(guard) || !PathPasses(guard, p))) continue;
+        if (open != kNoBranch) {
+            // Two branches fit the next token: the token after it may still rule out one of them.
+            if (DiesAfterFirstToken(branch, p->TokenIndex)) continue;
+            if (!DiesAfterFirstToken(element.Branches[static_cast<std::size_t>(open)], p->TokenIndex))
+                return {kSeveralBranches, static_cast<std::uint16_t>(open), k};
+        }
+        open = k;
+    }
+    return {open};
+}
+
+// Most alternatives are open to one branch at a time; then the paths go through it as they are.
+TacBaseParser::BranchChoice TacBaseParser::SoleBranch(const TacGrammarElement& element, const PathList& paths) {
+    if (paths.size() == 1) return OpenTo(element, paths.front());
     int sole = kNoBranch;
     bool someClosed = false;
     for (const TacWayPoint* p : paths) {
-        int open = kNoBranch;
-        for (std::uint16_t k : element.BranchesAdmitting(KindAt(p->TokenIndex + 1))) {
-            const TacBranch& branch = element.Branches[k];
-            const TacGuard& guard = branch.Guard;
-            if (!guard.NextKindOnly && (!ConditionsHold(guard) || !PathPasses(guard, p))) continue;
-            if (open != kNoBranch) {
-                // Two branches fit the next token: the token after it may still rule out one of them.
-                if (DiesAfterFirstToken(branch, p->TokenIndex)) continue;
-                if (!DiesAfterFirstToken(element.Branches[static_cast<std::size_t>(open)], p->TokenIndex))
-                    return kSeveralBranches;
-            }
-            open = k;
-        }
+        const int open = OpenTo(element, p).Sole;
+        if (open == kSeveralBranches) return {kSeveralBranches};
         if (open == kNoBranch)
             someClosed = true;
         else if (sole == kNoBranch)
             sole = open;
         else if (sole != open)
-            return kSeveralBranches;
+            return {kSeveralBranches};
     }
-    return sole != kNoBranch && someClosed ? kSeveralBranches : sole;
+    return {sole != kNoBranch && someClosed ? kSeveralBranches : sole};
 }
 
 // A path entering the branch would take its first token and die before the next one. The token it took
@@ -1049,7 +1056,8 @@ bool TacBaseParser::RuledOut(const TacBranch& branch, int tokenIndex) {
 }
 
 void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList& paths) {
-    const int sole = PickSoleBranch ? SoleBranch(element, paths) : kSeveralBranches;
+    const BranchChoice choice = PickSoleBranch ? SoleBranch(element, paths) : BranchChoice{kSeveralBranches};
+    const int sole = choice.Sole;
     if (sole == kNoBranch) {
         paths.clear();
         return;
@@ -1072,9 +1080,12 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
     const auto enter = [&](std::size_t k) {
         const TacBranch& branch = element.Branches[k];
         paths.clear();
-        if (!ConditionsHold(branch.Guard)) return;
+        // What SoleBranch found for a lone path holds still: it depends on the kinds and the depth alone.
+        const bool opens = choice.Opens(k);
+        if (!opens && !ConditionsHold(branch.Guard)) return;
         for (TacWayPoint* p : *saved)
-            if (PathPasses(branch.Guard, p) && !(PickSoleBranch && DiesAfterFirstToken(branch, p->TokenIndex)) &&
+            if ((opens ||
+                 (PathPasses(branch.Guard, p) && !(PickSoleBranch && DiesAfterFirstToken(branch, p->TokenIndex)))) &&
                 !(CloseRereadingBranches && DiesAfterSharedLead(branch, p->TokenIndex)))
                 paths.push_back(p);
         if (paths.empty() ||

@@ -247,9 +247,19 @@ private:
     void MergeSameIndexes(PathList& paths);
     static constexpr int kNoBranch = -1;
     static constexpr int kSeveralBranches = -2;
-    // The one branch of the alternatives that every path may enter and no path may enter another, else
-    // kNoBranch or kSeveralBranches.
-    int SoleBranch(const TacGrammarElement& element, const PathList& paths);
+    // Of alternatives: the one branch that every path may enter and no path may enter another, else kNoBranch or
+    // kSeveralBranches; where a lone path may enter several, the first two of them, whose look-ahead it passed and
+    // which it does not die in after their first token.
+    struct BranchChoice {
+        static constexpr std::uint16_t kNone = UINT16_MAX;
+        int Sole = kNoBranch;
+        std::uint16_t First = kNone;
+        std::uint16_t Second = kNone;
+        bool Opens(std::size_t k) const { return k == First || k == Second; }
+    };
+    BranchChoice SoleBranch(const TacGrammarElement& element, const PathList& paths);
+    // As SoleBranch for one path of the list.
+    BranchChoice OpenTo(const TacGrammarElement& element, const TacWayPoint* path);
     bool DiesAfterFirstToken(const TacBranch& branch, int tokenIndex);
     // As DiesAfterFirstToken for a first token whose kind the branch lists only where no token of the kind
     // carries a text a guard names.
