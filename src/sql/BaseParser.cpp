@@ -1054,12 +1054,16 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
     (*saved).swap(paths);
     // Every branch starts from the same way points.
     for (TacWayPoint* p : *saved) p->End |= TacWayPoint::kClosed;
+    const bool lone = (*saved).size() == 1;
     const auto enter = [&](std::size_t k) {
         const TacBranch& branch = element.Branches[k];
         paths.clear();
-        if (!ConditionsHold(branch.Guard)) return;
+        // A lone path enters only the branches listed for its next token's kind, past their look-ahead already.
+        const bool passed = lone && branch.Guard.NextKindOnly;
+        if (!passed && !ConditionsHold(branch.Guard)) return;
         for (TacWayPoint* p : *saved)
-            if (PathPasses(branch.Guard, p) && !(PickSoleBranch && DiesAfterFirstToken(branch, p->TokenIndex)) &&
+            if ((passed || PathPasses(branch.Guard, p)) &&
+                !(PickSoleBranch && DiesAfterFirstToken(branch, p->TokenIndex)) &&
                 !(CloseRereadingBranches && DiesAfterSharedLead(branch, p->TokenIndex)))
                 paths.push_back(p);
         if (paths.empty() ||
@@ -1078,7 +1082,7 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
         (*result).insert((*result).end(), paths.begin(), paths.end());
     };
     // A lone path passes the look-ahead of the branches listed for its next token's kind alone.
-    if ((*saved).size() == 1)
+    if (lone)
         for (const std::uint16_t k : element.BranchesAdmitting(KindAt((*saved).front()->TokenIndex + 1))) enter(k);
     else
         for (std::size_t k = 0; k < element.Branches.size(); ++k) enter(k);
