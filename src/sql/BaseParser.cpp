@@ -408,10 +408,19 @@ bool TacBaseParser::DiesAtRememberedFailureOf(const TacBranch& branch, int token
     ++unkeyedLooks_;
     peakDepth_ = std::max(peakDepth_, reached);
     furthestTokenIndex_ = std::max(furthestTokenIndex_, entered);
+    // The same look one bracket further out reads the failure of the production that the descent enters right after
+    // this branch's first token. The other productions the branch would leave failed here are matched where a path
+    // enters them, to the same end.
+    const int first = KindAt(tokenIndex + 1);
+    const int outerThen = grammar_.ProductionAfterToken(flags_, branch.AfterFirstToken, first,
+                                                        textGuarded_ && !KindCarriesNamedText(first));
     const int extraLevels = reached - depth_ - 1;
-    RecordFailure(branch.AfterFirstToken, entered, extraLevels);
+    if (outerThen == branch.AfterFirstToken) {
+        RecordFailure(outerThen, entered, extraLevels);
+        return true;
+    }
     for (const TacDescentStep& step : grammar_.DescentRun(flags_, branch.AfterFirstToken, kind, textGuardsPass))
-        RecordFailure(step.Production, entered, extraLevels);
+        if (step.Production == outerThen) RecordFailure(outerThen, entered, extraLevels);
     return true;
 }
 
