@@ -427,10 +427,19 @@ bool TacBaseParser::DiesAtRememberedFailureOf(const TacBranch& branch, int token
     ++unkeyedLooks_;
     peakDepth_ = std::max(peakDepth_, reached);
     furthestTokenIndex_ = std::max(furthestTokenIndex_, entered);
+    // The same look one bracket further out reads the failure of the production that the descent enters right after
+    // this branch's first token. The other productions the branch would leave failed here are matched where a path
+    // enters them, to the same end.
+    const int first = KindAt(tokenIndex + 1);
+    const int outerThen = grammar_.ProductionAfterToken(flags_, branch.AfterFirstToken, first,
+                                                        textGuarded_ && !KindCarriesNamedText(first));
     const int extraLevels = reached - depth_ - 1;
-    RecordFailure(branch.AfterFirstToken, entered, extraLevels);
+    if (outerThen == branch.AfterFirstToken) {
+        RecordFailure(outerThen, entered, extraLevels);
+        return true;
+    }
     for (const TacDescentStep& step : grammar_.DescentRun(flags_, branch.AfterFirstToken, kind, textGuardsPass))
-        RecordFailure(step.Production, entered, extraLevels);
+        if (step.Production == outerThen) RecordFailure(outerThen, entered, extraLevels);
     return true;
 }
 
@@ -1077,15 +1086,18 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
     (*saved).swap(paths);
     // Every branch starts from the same way points.
     for (TacWayPoint* p : *saved) p->End |= TacWayPoint::kClosed;
+    const bool lone = (*saved).size() == 1;
     const auto enter = [&](std::size_t k) {
         const TacBranch& branch = element.Branches[k];
         paths.clear();
-        // What SoleBranch found for a lone path holds still: it depends on the kinds and the depth alone.
+        // What SoleBranch found for a lone path holds still: it depends on the kinds and the depth alone. A lone path
+        // enters only the branches listed for its next token's kind, past their look-ahead already.
         const bool opens = choice.Opens(k);
-        if (!opens && !ConditionsHold(branch.Guard)) return;
+        const bool passed = opens || (lone && branch.Guard.NextKindOnly);
+        if (!passed && !ConditionsHold(branch.Guard)) return;
         for (TacWayPoint* p : *saved)
-            if ((opens ||
-                 (PathPasses(branch.Guard, p) && !(PickSoleBranch && DiesAfterFirstToken(branch, p->TokenIndex)))) &&
+            if ((opens || ((passed || PathPasses(branch.Guard, p)) &&
+                           !(PickSoleBranch && DiesAfterFirstToken(branch, p->TokenIndex)))) &&
                 !(CloseRereadingBranches && DiesAfterSharedLead(branch, p->TokenIndex)))
                 paths.push_back(p);
         if (paths.empty() ||
@@ -1104,7 +1116,7 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
         (*result).insert((*result).end(), paths.begin(), paths.end());
     };
     // A lone path passes the look-ahead of the branches listed for its next token's kind alone.
-    if ((*saved).size() == 1)
+    if (lone)
         for (const std::uint16_t k : element.BranchesAdmitting(KindAt((*saved).front()->TokenIndex + 1))) enter(k);
     else
         for (std::size_t k = 0; k < element.Branches.size(); ++k) enter(k);

@@ -267,7 +267,8 @@ private:
     bool DiesBeforeSecondToken(const TacBranch& branch, const TacKindSet& after, int tokenIndex);
     // A single path entering the branch would take its first token and enter its production, whose descent would
     // take the next token too and die at the production entered after it, where that one is remembered to fail there.
-    // What the branch would remember of its production is remembered as well.
+    // Of what the branch would remember failed there, the failure that the same look one bracket further out reads
+    // is remembered as well.
     bool DiesAtRememberedFailure(const TacBranch& branch, int tokenIndex) {
         const int kind = KindAt(tokenIndex + 2);
         const bool textGuardsPass = textGuarded_ && !KindCarriesNamedText(kind);
