@@ -336,18 +336,30 @@ void TacBaseParser::RecordDecision(PathList& paths, int decision) {
 }
 
 void TacBaseParser::ForkInto(PathList& target, const PathList& source, int decision, const TacKindSet* next) {
-    for (TacWayPoint* p : source)
-        if (!next || next->Contains(KindAt(p->TokenIndex + 1))) target.push_back(Extend(NewFork(p), decision));
+    for (TacWayPoint* p : source) {
+        if (!next || next->Contains(KindAt(p->TokenIndex + 1)))
+            target.push_back(Extend(NewFork(p), decision));
+        else
+            NoteDroppedExit();
+    }
 }
+
+// A path left out after an option or repetition, as its next token cannot follow, would have died at that token;
+// on its way it could still have entered productions there and opened one more level. So at the nesting limit no
+// path is left out, and away from it that level counts as reached, so that a remembered production is not reused
+// where the path would have reached the limit.
+bool TacBaseParser::PrunesExits() const { return PruneExits && depth_ < NestingLimit; }
+
+void TacBaseParser::NoteDroppedExit() { peakDepth_ = std::max(peakDepth_, depth_ + 1); }
 
 // The written (empty if next: ...) set is part of the language and holds without pruning.
 const TacKindSet* TacBaseParser::SkipKinds(const TacGrammarElement& element) const {
-    if (PruneExits) return element.HasSkip ? &element.Skip : &element.Exit;
+    if (PrunesExits()) return element.HasSkip ? &element.Skip : &element.Exit;
     return element.HasWrittenSkip ? &element.WrittenSkip : nullptr;
 }
 
 const TacKindSet* TacBaseParser::ExitKinds(const TacGrammarElement& element) const {
-    return PruneExits ? &element.Exit : nullptr;
+    return PrunesExits() ? &element.Exit : nullptr;
 }
 
 // Most alternatives are open to one branch at a time; then the paths go through it as they are. The
@@ -488,10 +500,12 @@ inline bool TacBaseParser::LeavesAtOnce(const TacGrammarElement& element, PathLi
     TacWayPoint* path = paths.front();
     const int next = KindAt(path->TokenIndex + 1);
     if (guard.Keep.Contains(next)) return false;
-    if (const TacKindSet* leave = SkipKinds(element); !leave || leave->Contains(next))
+    if (const TacKindSet* leave = SkipKinds(element); !leave || leave->Contains(next)) {
         paths.front() = Extend(path, 0);
-    else
+    } else {
         paths.clear();
+        NoteDroppedExit();
+    }
     return true;
 }
 
@@ -753,7 +767,7 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
     const std::vector<TacProduction>& productions = grammar_.Productions();
     int inner = count > 0 ? run[count - 1].Production : production;
     MatchSequence(productions[static_cast<std::size_t>(inner)].Body, paths);
-    const bool leaveRests = LeaveAtOnce && PruneExits;
+    const bool leaveRests = LeaveAtOnce && PrunesExits();
     // The kind after a lone path's token, looked at once for the rests it leaves one after the other.
     int next = -1;
     while (count > 0) {
@@ -810,6 +824,7 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
             paths.front() = Extend(paths.front(), 0);
         } else if (rest == TacRestOutcome::Die) {
             paths.clear();
+            NoteDroppedExit();
         } else {
             MatchSequence(body.subspan(1), paths);
             next = -1;

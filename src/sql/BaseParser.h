@@ -240,6 +240,8 @@ private:
     void ForkInto(PathList& target, const PathList& source, int decision, const TacKindSet* next);
     // The kinds a path skipping the construct (or making no round) must have next, and those a path
     // leaving a repetition after a round must have; nullptr for any.
+    bool PrunesExits() const;
+    void NoteDroppedExit();
     const TacKindSet* SkipKinds(const TacGrammarElement& element) const;
     const TacKindSet* ExitKinds(const TacGrammarElement& element) const;
     void MergeSameIndexes(PathList& paths);

@@ -139,6 +139,13 @@ const EngineCase kEngineCases[] = {
      false,
      "5",
      {true, false, 0, false, 2}},
+    {"RepeatedOperandReadAgainAtTheNestingLimit",
+     "Start = Arg ; Arg = ( Sum | Cond ) ; Cond = Sum Tail ; Tail = ( D Sum | E ) ; Sum = Primary { C identifier } ; "
+     "Primary = ( identifier | Name '(' Arg ')' ) ; Name = identifier ;",
+     u"g(k c k)",
+     false,
+     "3",
+     {true, false, 0, false, 2}},
     {"CallReadTwoWays", kToyCallRules, u"g(g(h))", true, "ExprAlt1=0 ExprAlt1=0 ExprAlt1=2"},
     {"CastReadThreeWays", kToyCastRules, u"c(c(h a t) a t)", true, "ExprAlt1=0 ExprAlt1=0 ExprAlt1=3"},
     {"CastReadAsCall", kToyCastRules, u"c(c(h))", true, "ExprAlt1=1 NameAlt1=1 ExprAlt1=1 NameAlt1=1 ExprAlt1=3"},
