@@ -214,19 +214,24 @@ public:
                 break;
             case Step::Type::Production:
                 if (kReuseRuns && Repeat(step.Target)) break;
-                at = Descend(Open(at, program_.BodyOf[step.Target], 0, static_cast<std::int32_t>(step.Target)));
+                at = Descend(Open(at, step.Body, 0, static_cast<std::int32_t>(step.Target)));
                 break;
             case Step::Type::Alternatives: at = Descend(here); break;
+            // The program holds no other type: the dispatch needs no test of its range.
+            default: __builtin_unreachable();
             }
         }
     }
 
 private:
-    int Decide(std::uint32_t at) {
-        if (next_ >= decisions_.size()) NoMoreDecisions();
-        int decision = decisions_[next_++];
+    int Decide(std::uint32_t at) { return Decide(at, next_); }
+
+    // The decision at next, which moves on past it: a loop that decides often keeps it in a register.
+    int Decide(std::uint32_t at, std::size_t& next) {
+        if (next >= decisions_.size()) NoMoreDecisions();
+        int decision = decisions_[next++];
         if (decision == TacParseRecords::kLongDecision) [[unlikely]]
-            decision = LongDecision();
+            decision = LongDecision(next);
         if constexpr (kTraced) {
             if (!trace_->empty()) *trace_ += ' ';
             *trace_ += program_.Elements[at]->ConstructName;
@@ -241,10 +246,10 @@ private:
     }
 
     // The low and the high byte after the escape.
-    int LongDecision() {
-        if (next_ + 2 > decisions_.size()) NoMoreDecisions();
-        const int decision = decisions_[next_] | decisions_[next_ + 1] << 8;
-        next_ += 2;
+    int LongDecision(std::size_t& next) const {
+        if (next + 2 > decisions_.size()) NoMoreDecisions();
+        const int decision = decisions_[next] | decisions_[next + 1] << 8;
+        next += 2;
         return decision;
     }
 
@@ -279,11 +284,13 @@ private:
     // so the level takes its tag at once. Returns the step where the chain ends.
     std::uint32_t Descend(std::uint32_t at) {
         const Step* steps = program_.Steps.data();
+        std::size_t next = next_;
         for (;;) {
             Step first = steps[at];
             std::uint32_t after = at + 1;
             if (first.What == Step::Type::Alternatives) {
-                const int branch = Decide(at);
+                const int branch = Decide(at, next);
+                next_ = next;
                 assert(branch >= 0 && static_cast<std::size_t>(branch) < program_.Elements[at]->Branches.size() &&
                        branch < 8192);
                 const std::uint32_t body = program_.Branches[first.Target + static_cast<std::uint32_t>(branch)];
@@ -300,7 +307,7 @@ private:
             }
             if (first.What != Step::Type::Production) return at;
             if (kReuseRuns && Repeat(first.Target)) return after;
-            at = Open(after, program_.BodyOf[first.Target], 0, static_cast<std::int32_t>(first.Target));
+            at = Open(after, first.Body, 0, static_cast<std::int32_t>(first.Target));
         }
     }
 
@@ -472,28 +479,38 @@ private:
     void PassOnEmptyTails() {
         // Where a level resumes tells whether it may pass its operand on, and after how many decisions 0.
         const std::uint16_t* tails = program_.PassOnTail.data();
-        // The one item is the production that closed; it stays while the levels around it go.
-        const std::size_t item = pending_.Size() - 1;
-        for (std::size_t depth = open_.Size(); depth > 2; --depth) {
-            const OpenRecord& level = open_.Back();
-            if (level.PendingStart != item) return;
-            const std::size_t tail = tails[level.Resume];
-            const std::int32_t tag = level.Tag;
+        // The one item is the production that closed; it stays while the levels around it go. The walk keeps the
+        // top of the stack and the next decision in registers and stores them once at its end.
+        const auto item = static_cast<std::uint32_t>(pending_.Size() - 1);
+        // Most productions close inside a level that holds more than them.
+        if (open_.Size() <= 2 || open_.Back().PendingStart != item) return;
+        OpenRecord* const bottom = open_.Data() + 2;
+        OpenRecord* level = open_.Data() + open_.Size() - 1;
+        const std::uint8_t* const decisions = decisions_.data();
+        const std::size_t count = decisions_.size();
+        std::size_t next = next_;
+        for (; level >= bottom && level->PendingStart == item; --level) {
+            const std::size_t tail = tails[level->Resume];
             if (tail >= TacReplayProgram::kPassOnBranch) {
-                if (tail == TacReplayProgram::kNoOptionalTail) return;
-                open_.Pop();
-                open_.Back().Construct = static_cast<std::uint32_t>(tag);
+                if (tail == TacReplayProgram::kNoOptionalTail) break;
+                level[-1].Construct = static_cast<std::uint32_t>(level->Tag);
                 continue;
             }
             if (tail != 0) {
-                if (next_ + tail > decisions_.size()) return;
-                for (std::size_t k = 0; k < tail; ++k)
-                    if (decisions_[next_ + k] != 0) return;
-                next_ += tail;
+                if (next + tail > count) break;
+                std::size_t k = 0;
+                while (k < tail && decisions[next + k] == 0) ++k;
+                if (k < tail) break;
+                next += tail;
             }
-            open_.Pop();
-            if (kReuseRuns) Keep(tag);
+            if (kReuseRuns) {
+                next_ = next;
+                open_.Shrink(static_cast<std::size_t>(level - open_.Data()));
+                Keep(level->Tag);
+            }
         }
+        open_.Shrink(static_cast<std::size_t>(level + 1 - open_.Data()));
+        next_ = next;
     }
 
     // Closes the record at the end of its body; after a round the path decides whether another one follows,

@@ -59,6 +59,8 @@ TacReplayProgram::TacReplayProgram(const std::vector<TacProduction>& productions
         BodyOf.push_back(LayOut(*this, production.Body));
         PassThrough.push_back(production.PassThrough ? 1 : 0);
     }
+    for (Step& step : Steps)
+        if (step.What == Step::Type::Production) step.Body = static_cast<std::uint16_t>(BodyOf[step.Target]);
     PassThroughBranches.assign(Steps.size(), 0);
     for (std::size_t p = 0; p < productions.size(); ++p) {
         const std::vector<TacGrammarElement>& body = productions[p].Body;

@@ -15,7 +15,12 @@ struct TacReplayProgram {
     struct Step {
         enum class Type : std::uint8_t { End, Token, Production, Option, Repetition, Alternatives };
         Type What;
-        std::int16_t Construct; // the construct's number within its production
+        union {
+            std::int16_t Construct; // the construct's number within its production
+            // A production's first step, here as well as in BodyOf: a descent through the productions then loads
+            // one step after another instead of a step and then its production's body. Below kMaxSteps.
+            std::uint16_t Body;
+        };
         // A production's index; an option's or repetition's first body step; for alternatives, where their
         // branches begin in Branches.
         std::uint32_t Target;
