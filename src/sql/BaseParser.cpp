@@ -71,6 +71,7 @@ TacBaseParser::TacBaseParser(const TacGrammar& grammar, const TacBaseScanner& sc
     if (!grammar.Problems().empty())
         throw EInvalidOperation("The grammar " + grammar.Name() + " has faults: " + grammar.Problems().front());
     textGuarded_ = !grammar.TextListNames().empty() || !grammar.GuardTexts().empty();
+    if (work_.TextLists.size() != grammar.TextListNames().size()) work_.ListFirstsFound = false;
     work_.TextLists.resize(grammar.TextListNames().size());
     work_.TextListFilled.assign(grammar.TextListNames().size(), false);
 }
@@ -80,7 +81,18 @@ void TacBaseParser::SetTextList(std::string_view name, const std::vector<std::u1
     auto it = std::find(names.begin(), names.end(), name);
     if (it == names.end()) return;
     const auto index = static_cast<std::size_t>(it - names.begin());
-    work_.TextLists[index].assign(texts.begin(), texts.end());
+    // A parser is made for every statement, mostly with the lists the last one had. The texts are a few characters
+    // each, where a call of memcmp per text would cost more than the loop.
+    const auto same = [](const std::u16string& a, const std::u16string& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t k = 0; k < a.size(); ++k)
+            if (a[k] != b[k]) return false;
+        return true;
+    };
+    if (std::vector<std::u16string>& list = work_.TextLists[index]; !std::ranges::equal(list, texts, same)) {
+        list.assign(texts.begin(), texts.end());
+        work_.ListFirstsFound = false;
+    }
     work_.TextListFilled[index] = true;
 }
 
@@ -263,18 +275,26 @@ bool TacBaseParser::PathPasses(const TacGuard& guard, const TacWayPoint* path) c
 // end of the list is the end token, whose kind KindAt gives as 0.
 bool TacBaseParser::LookUpNamedText(int kind) const {
     if (work_.NamedTextKinds.empty()) {
-        // The first characters of the named texts below 128, and whether one begins otherwise.
-        std::uint64_t firsts[2] = {0, 0};
-        bool otherFirsts = false;
-        const auto note = [&](const std::u16string& t) {
-            const char16_t first = t.empty() ? u'\0' : KeywordLowerChar(t.front());
-            if (first < 128)
-                firsts[first >> 6] |= std::uint64_t{1} << (first & 63);
-            else
-                otherFirsts = true;
+        const auto note = [](std::array<std::uint64_t, 2>& into, bool& other) {
+            return [&](const std::u16string& t) {
+                const char16_t first = t.empty() ? u'\0' : KeywordLowerChar(t.front());
+                if (first < 128)
+                    into[first >> 6] |= std::uint64_t{1} << (first & 63);
+                else
+                    other = true;
+            };
         };
-        std::ranges::for_each(grammar_.GuardTexts(), note);
-        for (const std::vector<std::u16string>& list : work_.TextLists) std::ranges::for_each(list, note);
+        if (!work_.ListFirstsFound) {
+            work_.ListFirsts = {};
+            work_.OtherListFirsts = false;
+            for (const std::vector<std::u16string>& list : work_.TextLists)
+                std::ranges::for_each(list, note(work_.ListFirsts, work_.OtherListFirsts));
+            work_.ListFirstsFound = true;
+        }
+        // The first characters of the named texts below 128, and whether one begins otherwise.
+        std::array<std::uint64_t, 2> firsts = work_.ListFirsts;
+        bool otherFirsts = work_.OtherListFirsts;
+        std::ranges::for_each(grammar_.GuardTexts(), note(firsts, otherFirsts));
         const auto named = [&](std::u16string_view text) {
             const char16_t first = text.empty() ? u'\0' : KeywordLowerChar(text.front());
             if (first < 128 ? (firsts[first >> 6] >> (first & 63) & 1) == 0 : !otherFirsts) return false;

@@ -395,6 +395,11 @@ private:
         std::vector<bool> TextListFilled;
         // By kind, for this parse: 0 not looked up yet, 1 no token of the kind carries a named text, 2 one does.
         std::vector<std::uint8_t> NamedTextKinds;
+        // The first characters below 128 of the texts in the token-text lists, and whether one begins otherwise;
+        // found again after a list changed.
+        bool ListFirstsFound = false;
+        std::array<std::uint64_t, 2> ListFirsts{};
+        bool OtherListFirsts = false;
         // Gives back the tables larger than a statement of ordinary size needs.
         void Trim();
     };

@@ -43,7 +43,10 @@ int TacKeywordTable::Find(std::u16string_view lowerWord) const {
     return Lookup(lowerWord, [](char16_t c) { return c; });
 }
 
-int TacKeywordTable::FindAnyCase(std::u16string_view word) const { return Lookup(word, KeywordLowerChar); }
+// A lambda rather than the function itself, so that the comparison inlines it.
+int TacKeywordTable::FindAnyCase(std::u16string_view word) const {
+    return Lookup(word, [](char16_t c) { return KeywordLowerChar(c); });
+}
 
 TacScannerKit::TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKinds& kinds)
     : Kinds(kinds), keywords_(keywords) {

@@ -1,4 +1,5 @@
 #include "ToyDialect.h"
+#include "rtl/Unicode.h"
 #include "sql/Dialect.h"
 #include "sql/LanguageManager.h"
 #include "sql/SQLError.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -337,6 +339,26 @@ TEST(TextListTest, DialectConfigurationFillsTheList) {
         std::unique_ptr<TacBaseParser> parser = toy.CreateParser(*scanner);
         ASSERT_TRUE(parser->Recognize(TacParseEntry::Expression));
         EXPECT_EQ(parser->DecisionTrace(), trace);
+    }
+}
+
+// Parsers made one after the other on a thread share what they keep between parses: each reads the list it was
+// given, also where the last one was given another (a text beginning with a letter none of the last list's did).
+TEST(TextListTest, NextParserReadsTheListItWasGiven) {
+    TacGrammar grammar(kTextListGrammar, ToyScanner::Vocabulary());
+    const std::tuple<std::vector<std::u16string>, const char16_t*, const char*> steps[] = {
+        {{u"eq"}, u"ne", "StartAlt1=0"},
+        {{u"ne"}, u"ne", "StartAlt1=2"},
+        {{u"ne"}, u"eq", "StartAlt1=0"},
+        {{u"eq"}, u"eq", "StartAlt1=2"},
+    };
+    for (const auto& [operators, text, trace] : steps) {
+        ToyScanner scanner;
+        scanner.Tokenize(text);
+        TacBaseParser parser(grammar, scanner);
+        FillComparisonOperators(parser, operators);
+        ASSERT_TRUE(parser.Recognize(TacParseEntry::Expression));
+        EXPECT_EQ(parser.DecisionTrace(), trace) << Utf16ToUtf8(text);
     }
 }
 
