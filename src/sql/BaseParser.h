@@ -238,10 +238,12 @@ private:
     // A child way point with the decision for every path whose next token is one of the kinds; for every
     // path without kinds.
     void ForkInto(PathList& target, const PathList& source, int decision, const TacKindSet* next);
-    // The kinds a path skipping the construct (or making no round) must have next, and those a path
-    // leaving a repetition after a round must have; nullptr for any.
+    // Whether paths whose next token cannot follow an option or repetition are left out here, and the level such a
+    // path could have opened, counted as reached where one is.
     bool PrunesExits() const;
     void NoteDroppedExit();
+    // The kinds a path skipping the construct (or making no round) must have next, and those a path
+    // leaving a repetition after a round must have; nullptr for any.
     const TacKindSet* SkipKinds(const TacGrammarElement& element) const;
     const TacKindSet* ExitKinds(const TacGrammarElement& element) const;
     void MergeSameIndexes(PathList& paths);
