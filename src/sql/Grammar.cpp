@@ -1,4 +1,5 @@
 #include "sql/Grammar.h"
+#include "sql/GrammarFirstFollow.h"
 
 #include <algorithm>
 #include <span>
@@ -43,14 +44,6 @@ int TacGrammar::ConstructCount() const {
 }
 
 namespace {
-
-template <typename F>
-void ForEachElement(std::vector<TacGrammarElement>& items, const F& f) {
-    for (TacGrammarElement& element : items) {
-        f(element);
-        for (TacBranch& branch : element.Branches) ForEachElement(branch.Items, f);
-    }
-}
 
 // Whether the items hold one production and beside it only options and repetitions.
 bool HoldsOneProduction(std::span<const TacGrammarElement> items) {

@@ -26,6 +26,18 @@ struct TacRestOfSequence {
 // What may come after a walk down into nested sequences, the innermost rest last: the start of the rests from the
 // innermost out, as far as the first that cannot match nothing; nullable where all of them can.
 TacFirstInfo FirstOfRests(const std::vector<TacProduction>& productions, std::span<const TacRestOfSequence> rests);
+// Calls f on each element of the items, then on the elements of its branches.
+template <typename F>
+void ForEachElement(std::vector<TacGrammarElement>& items, const F& f) {
+    for (TacGrammarElement& element : items) {
+        f(element);
+        for (TacBranch& branch : element.Branches) ForEachElement(branch.Items, f);
+    }
+}
+// Marks in into what is marked in from as well.
+inline void MarkAlso(std::vector<bool>& into, const std::vector<bool>& from) {
+    for (std::size_t q = 0; q < from.size(); ++q) into[q] = into[q] || from[q];
+}
 // The productions that the items can call before they have consumed a token.
 void CollectLeftCalls(const std::vector<TacProduction>& productions, std::span<const TacGrammarElement> items,
                       std::vector<int>& calls);

@@ -103,23 +103,17 @@ void RuleBranch(const std::vector<TacProduction>& productions, TacBranch& branch
 // ends before one.
 void TacGrammar::ComputeRuledBranches() {
     const std::size_t count = productions_.size();
-    const auto visit = [&](auto& self, std::vector<TacGrammarElement>& items) -> void {
-        for (TacGrammarElement& element : items) {
-            if (element.ElementType == TacGrammarElement::Type::Alternatives) {
-                std::vector<bool> earlier(count, false);
-                std::vector<bool> earlierSecond(count, false);
-                for (TacBranch& branch : element.Branches) {
-                    RuleBranch(productions_, branch, earlier, earlierSecond);
-                    for (std::size_t q = 0; q < branch.SharedStarts.size(); ++q)
-                        earlier[q] = earlier[q] || branch.SharedStarts[q];
-                    for (std::size_t q = 0; q < branch.SharedSecondStarts.size(); ++q)
-                        earlierSecond[q] = earlierSecond[q] || branch.SharedSecondStarts[q];
-                }
+    for (TacProduction& p : productions_)
+        ForEachElement(p.Body, [&](TacGrammarElement& element) {
+            if (element.ElementType != TacGrammarElement::Type::Alternatives) return;
+            std::vector<bool> earlier(count, false);
+            std::vector<bool> earlierSecond(count, false);
+            for (TacBranch& branch : element.Branches) {
+                RuleBranch(productions_, branch, earlier, earlierSecond);
+                MarkAlso(earlier, branch.SharedStarts);
+                MarkAlso(earlierSecond, branch.SharedSecondStarts);
             }
-            for (TacBranch& branch : element.Branches) self(self, branch.Items);
-        }
-    };
-    for (TacProduction& p : productions_) visit(visit, p.Body);
+        });
 }
 
 } // namespace velmar

@@ -1,6 +1,7 @@
 #include "sql/Grammar.h"
 #include "sql/GrammarFirstFollow.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -50,29 +51,23 @@ std::optional<TacSharedLeads::Lead> LeadOf(const std::vector<TacProduction>& pro
     return std::nullopt;
 }
 
-void VisitAlternatives(const std::vector<TacProduction>& productions, std::vector<TacGrammarElement>& items) {
-    for (TacGrammarElement& element : items) {
-        if (element.ElementType == TacGrammarElement::Type::Alternatives) {
-            std::vector<bool> earlier(productions.size(), false);
-            for (TacBranch& branch : element.Branches) {
-                if (std::ranges::find(earlier, true) != earlier.end())
-                    for (const int kind : FirstOfSequence(productions, branch.Items).Kinds.Kinds())
-                        if (const auto lead = LeadOf(productions, branch, element.Exit, earlier, kind))
-                            branch.SharedLeads.Add(kind, lead->Production, lead->Next);
-                for (std::size_t q = 0; q < branch.SharedStarts.size(); ++q)
-                    earlier[q] = earlier[q] || branch.SharedStarts[q];
-            }
-        }
-        for (TacBranch& branch : element.Branches) VisitAlternatives(productions, branch.Items);
-    }
-}
-
 } // namespace
 
 // A branch that reads again, in a longer construct, what an earlier branch read at the same token (a condition
 // that begins with the operand an expression read) lists the production both begin with and what may follow it.
 void TacGrammar::ComputeSharedLeads() {
-    for (TacProduction& p : productions_) VisitAlternatives(productions_, p.Body);
+    for (TacProduction& p : productions_)
+        ForEachElement(p.Body, [&](TacGrammarElement& element) {
+            if (element.ElementType != TacGrammarElement::Type::Alternatives) return;
+            std::vector<bool> earlier(productions_.size(), false);
+            for (TacBranch& branch : element.Branches) {
+                if (std::ranges::find(earlier, true) != earlier.end())
+                    for (const int kind : FirstOfSequence(productions_, branch.Items).Kinds.Kinds())
+                        if (const auto lead = LeadOf(productions_, branch, element.Exit, earlier, kind))
+                            branch.SharedLeads.Add(kind, lead->Production, lead->Next);
+                MarkAlso(earlier, branch.SharedStarts);
+            }
+        });
 }
 
 } // namespace velmar
