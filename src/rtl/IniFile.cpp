@@ -13,6 +13,7 @@ namespace velmar {
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string Trimmed(std::string_view text) { return Trim(std::string(text)); }
 
@@ -52,7 +53,9 @@ void CheckWritable(std::string_view section, std::string_view ident, std::string
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
     std::string text;
     try {
-        text = TextFileToUtf8(ReadFileBytes(fileName_));
+        const std::string bytes = ReadFileBytes(fileName_);
+        byteOrderMark_ = bytes.starts_with(kByteOrderMark);
+        text = TextFileToUtf8(bytes);
     } catch (const EFOpenError&) {
         return;
     }
@@ -197,7 +200,7 @@ std::size_t TIniFile::FindKey(const Range& range, std::string_view ident) const 
 }
 
 void TIniFile::Save(std::vector<std::string> lines) {
-    std::string text;
+    std::string text(byteOrderMark_ ? kByteOrderMark : std::string_view());
     for (const std::string& line : lines) {
         text += line;
         text += lineBreak_;

@@ -68,6 +68,9 @@ private:
     std::string fileName_;
     std::vector<std::string> lines_;
     std::string lineBreak_ = "\r\n";
+    // The file began with a UTF-8 byte-order mark, so a save writes it back: without it, a mark that
+    // followed it would be read as the file's own and change the first line.
+    bool byteOrderMark_ = false;
 };
 
 } // namespace velmar

@@ -139,6 +139,18 @@ TEST_F(IniFileTest, WritingKeepsCommentsOrderAndLineBreaks) {
     EXPECT_TRUE(reread.ReadBool("C", "ON", false));
 }
 
+TEST_F(IniFileTest, WritingKeepsTheByteOrderMark) {
+    // A second mark belongs to the first line, which is then no section; losing the first mark on save
+    // would make the second one the file's own and turn that line into a section.
+    const std::string path = WriteSample("\xEF\xBB\xBF\xEF\xBB\xBF[hidden]\r\n[a]\r\nx=1\r\n");
+    TIniFile ini(path);
+    ini.WriteString("a", "y", "2");
+    EXPECT_EQ(ReadFileBytes(path), "\xEF\xBB\xBF\xEF\xBB\xBF[hidden]\r\n[a]\r\nx=1\r\ny=2\r\n");
+    TStringList sections;
+    TIniFile(path).ReadSections(sections);
+    EXPECT_EQ(LinesOf(sections), std::vector<std::string>{"a"});
+}
+
 TEST_F(IniFileTest, NewFileUsesCrLf) {
     TIniFile ini(dir.File("new.ini"));
     ini.WriteString("styler", "Window", "psWindowsXP");
