@@ -112,7 +112,12 @@ const TacToken& TacBaseScanner::NoTextEnd() {
     return end;
 }
 
-TacBaseScanner::TacBaseScanner() { IgnoreSet.SetFlag(u' ', true); }
+const TacStartStates& TacBaseScanner::NoStartStates() {
+    static const TacStartStates states;
+    return states;
+}
+
+TacBaseScanner::TacBaseScanner() = default;
 
 TacBaseScanner::~TacBaseScanner() {
     TakeBackText();
@@ -121,6 +126,14 @@ TacBaseScanner::~TacBaseScanner() {
         tSpareTokens.swap(tokens_);
     }
     if (text_.capacity() > tSpareText.capacity() && text_.capacity() <= kKeptTextUnits) tSpareText.swap(text_);
+}
+
+TacStartStates& TacBaseScanner::OwnStartStates() {
+    if (!ownStartStates_) {
+        ownStartStates_ = std::make_unique<TacStartStates>(*startStates_);
+        startStates_ = ownStartStates_.get();
+    }
+    return *ownStartStates_;
 }
 
 void TacBaseScanner::Tokenize(std::u16string_view text) {

@@ -80,9 +80,17 @@ private:
     }
 };
 
+// What a scanner looks at before a token: the start state of its first character and the characters skipped
+// before it. ' ' is skipped from the start.
+struct TacStartStates {
+    TacStartStates() { IgnoreSet.SetFlag(u' ', true); }
+    TacStartTable StartTable;
+    TacCharSet IgnoreSet;
+};
+
 // Base of the dialect scanners: turns a whole text into tokens before parsing starts. A dialect supplies
-// the keyword lookup, the reader of one token and the start tables; its constructor calls InitStartStates
-// (InitSharedStartStates in a final class).
+// the keyword lookup, the reader of one token and the start states; its constructor calls
+// InitSharedStartStates.
 class TacBaseScanner {
 public:
     static constexpr std::int32_t kEnd = -1;
@@ -116,18 +124,23 @@ protected:
     // Reads the next token when its text stands in the text as written and needs no draft; false, having
     // read at most blanks, leaves the token to ReadToken.
     virtual bool ReadTokenInPlace(TacToken& /*token*/) { return false; }
-    virtual void InitStartStates() = 0;
-    // For the constructor of a final scanner class in place of InitStartStates: every scanner of the class
-    // starts alike, so the first one builds the start states and the later ones copy them.
+    virtual void InitStartStates(TacStartStates& states) = 0;
+    // For the constructor of a scanner class: every scanner of the class starts alike, so the first one builds
+    // the start states and all of them read that one copy, which no scanner changes.
     template <typename Scanner>
     void InitSharedStartStates() {
-        static const std::pair<TacStartTable, TacCharSet> states = [this] {
-            InitStartStates();
-            return std::pair(StartTable, IgnoreSet);
+        static const TacStartStates states = [this] {
+            TacStartStates built;
+            InitStartStates(built);
+            return built;
         }();
-        StartTable = states.first;
-        IgnoreSet = states.second;
+        startStates_ = &states;
     }
+    // The scanner's own copy of its start states, made on the first call, for a scanner that changes them after
+    // its construction.
+    TacStartStates& OwnStartStates();
+    const TacStartTable& StartTable() const { return startStates_->StartTable; }
+    const TacCharSet& IgnoreSet() const { return startStates_->IgnoreSet; }
 
     void NextChar();
     // Whether the current character stands in the text, so that readers may search the text in bulk:
@@ -142,8 +155,6 @@ protected:
     // A token starting at the current character, its text not yet read.
     TacTokenDraft StartToken() const;
 
-    TacStartTable StartTable;
-    TacCharSet IgnoreSet;
     TacBuffer Buffer;
     std::int32_t Ch = kEnd;
     char16_t OriginalCh = 0xFFFF;
@@ -158,6 +169,8 @@ protected:
 private:
     // The end token of an empty text, for a scanner that has read none.
     static const TacToken& NoTextEnd();
+    // The start states of a scanner that sets none: only ' ' is skipped.
+    static const TacStartStates& NoStartStates();
     // The token with its text in the copy of the text where it stands there as written, else among the texts
     // of their own (a string continued on the next line, a line break a comment held).
     TacToken Kept(TacTokenDraft& draft);
@@ -173,6 +186,8 @@ private:
     std::size_t textSize_ = 0;
     // A list rather than a deque, which would allocate at the scanner's construction.
     std::forward_list<std::u16string> ownTexts_;
+    const TacStartStates* startStates_ = &NoStartStates();
+    std::unique_ptr<TacStartStates> ownStartStates_;
 };
 
 // The first index from `from` on whose code unit is a or b, else the text's size: the search of the

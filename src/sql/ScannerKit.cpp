@@ -57,12 +57,12 @@ TacScannerKit::TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKi
 
 void TacScannerKit::SetIdentifierChar(char16_t asciiChar, bool value) { identifierChars_.at(asciiChar) = value; }
 
-void TacScannerKit::InitCommonStates(std::uint16_t identifierState) {
+void TacScannerKit::InitCommonStates(TacStartStates& states, std::uint16_t identifierState) {
     for (char16_t c = 1; c <= 32; ++c) {
-        IgnoreSet.SetFlag(c, true);
-        StartTable.SetState(c, 0);
+        states.IgnoreSet.SetFlag(c, true);
+        states.StartTable.SetState(c, 0);
     }
-    StartTable.DefaultState = identifierState;
+    states.StartTable.DefaultState = identifierState;
 }
 
 // Line breaks reach the automaton as CR, but a token keeps them as written.
@@ -128,13 +128,14 @@ bool TacScannerKit::TakeIdentifierChars(TacTokenDraft& token) {
 // Out of line, so that the loop of short runs stays small; whether the blanks go on after a line break.
 [[gnu::noinline]] bool TacScannerKit::SkipRestOfBlanks() {
     const std::u16string_view chars = Buffer.Chars();
+    const TacCharSet& ignored = IgnoreSet();
     std::int32_t end = CharStart;
     while (end < Buffer.Length() && !IsLineBreakUnit(chars[static_cast<std::size_t>(end)]) &&
            chars[static_cast<std::size_t>(end)] < 128 &&
-           IgnoreSet.GetFlag(LowerCaseChar(chars[static_cast<std::size_t>(end)])))
+           ignored.GetFlag(LowerCaseChar(chars[static_cast<std::size_t>(end)])))
         ++end;
     SkipWithinLine(end);
-    return Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch));
+    return Ch != kEnd && ignored.GetFlag(static_cast<char16_t>(Ch));
 }
 
 bool TacScannerKit::TakeIf(char16_t c, TacTokenDraft& token) {
@@ -154,7 +155,9 @@ void TacScannerKit::ReadOperator(std::initializer_list<Follower> followers, int 
 }
 
 void TacScannerKit::SkipBlanks() {
-    for (std::int32_t skipped = 0; Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch)); ++skipped) {
+    // Held here, as the loop would read the scanner's pointer to it again after every character.
+    const TacCharSet& ignored = IgnoreSet();
+    for (std::int32_t skipped = 0; Ch != kEnd && ignored.GetFlag(static_cast<char16_t>(Ch)); ++skipped) {
         if (skipped == kBulkRun && InText() && !SkipRestOfBlanks()) break;
         NextChar();
     }
@@ -163,11 +166,11 @@ void TacScannerKit::SkipBlanks() {
 bool TacScannerKit::ReadTokenInPlace(TacToken& token) {
     if (SkipWhitespace) SkipBlanks();
     if (!InText() || OriginalCh >= 128 || (SkipComments && (Ch == u'-' || Ch == u'/' || Ch == u'#'))) return false;
-    const int kind = StartTable.WholeTokenKind(static_cast<char16_t>(Ch));
+    const TacStartTable& table = StartTable();
+    const int kind = table.WholeTokenKind(static_cast<char16_t>(Ch));
     if (kind < 0) {
         const auto first = static_cast<char16_t>(Ch);
-        return StartTable.HasDefaultState(first) ? ReadNameInPlace(token)
-                                                 : ReadStateInPlace(StartTable.GetState(first), token);
+        return table.HasDefaultState(first) ? ReadNameInPlace(token) : ReadStateInPlace(table.GetState(first), token);
     }
     token = {kind, Pos, Pos - LineStart + 1, Line, Buffer.Chars().substr(static_cast<std::size_t>(CharStart), 1)};
     SkipWithinLine(CharStart + 1);
@@ -203,7 +206,7 @@ TacTokenDraft TacScannerKit::ReadToken() {
         token.Kind = 0;
         return token;
     }
-    std::uint16_t state = StartTable.GetState(static_cast<char16_t>(Ch));
+    std::uint16_t state = StartTable().GetState(static_cast<char16_t>(Ch));
     Take(token);
     if (state == 0) {
         token.Kind = Kinds.Unknown;
@@ -369,7 +372,7 @@ void TacScannerKit::JoinContinuedStrings(char16_t quote, int kind, TacTokenDraft
     while (token.Kind == kind) {
         SavedState saved = Save();
         bool lineBreak = false;
-        while (Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch))) {
+        while (Ch != kEnd && IgnoreSet().GetFlag(static_cast<char16_t>(Ch))) {
             lineBreak = lineBreak || Ch == kLineBreak;
             NextChar();
         }

@@ -81,7 +81,7 @@ protected:
     virtual void ReadStartState(std::uint16_t state, TacTokenDraft& token) = 0;
     // Marks 1 to 32 ignorable with start state 0 and makes the identifier state the default, whose token
     // ReadIdentifier reads.
-    void InitCommonStates(std::uint16_t identifierState);
+    static void InitCommonStates(TacStartStates& states, std::uint16_t identifierState);
 
     void Take(TacTokenDraft& token);
     // Takes the code units from the current character up to the end index, as written, in one go.

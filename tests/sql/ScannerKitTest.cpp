@@ -31,17 +31,18 @@ struct Forms {
 class FormsScanner : public ToyScanner {
 public:
     explicit FormsScanner(const Forms& forms) : forms_(forms) {
-        StartTable.SetState(u'\'', kStringState);
-        StartTable.SetState(u'=', 0);
+        TacStartTable& table = OwnStartStates().StartTable;
+        table.SetState(u'\'', kStringState);
+        table.SetState(u'=', 0);
         if (forms.NoDollarInNames) {
             SetIdentifierChar(u'$', false);
-            StartTable.SetState(u'$', 0);
+            table.SetState(u'$', 0);
         }
         if (forms.HashAndAtInNames) {
             SetIdentifierChar(u'#', true);
             SetIdentifierChar(u'@', true);
         }
-        if (forms.DollarQuotes) StartTable.SetState(u'$', kDollarState);
+        if (forms.DollarQuotes) table.SetState(u'$', kDollarState);
         HashLineComments = forms.HashAndBlankDashComments;
         DashCommentNeedsBlank = forms.HashAndBlankDashComments;
     }

@@ -31,7 +31,7 @@ enum ToyKind {
 
 class ToyScanner : public TacScannerKit {
 public:
-    ToyScanner() : TacScannerKit(Keywords(), Kinds()) { InitStartStates(); }
+    ToyScanner() : TacScannerKit(Keywords(), Kinds()) { InitSharedStartStates<ToyScanner>(); }
 
     static const TacKeywordTable& Keywords() {
         static const TacKeyword entries[] = {{u"a", toyA}, {u"b", toyB}, {u"c", toyC}, {u"d", toyD},
@@ -57,14 +57,14 @@ protected:
         kinds.Unknown = toyUnknown;
         return kinds;
     }
-    void InitStartStates() override {
-        InitCommonStates(1);
-        for (char16_t c = u'0'; c <= u'9'; ++c) StartTable.SetState(c, 2);
-        StartTable.SetWholeToken(u'(', 3, toyLParen);
-        StartTable.SetWholeToken(u')', 3, toyRParen);
-        StartTable.SetWholeToken(u',', 3, toyComma);
-        StartTable.SetState(u'/', 0);
-        StartTable.SetState(u'-', 0);
+    void InitStartStates(TacStartStates& states) override {
+        InitCommonStates(states, 1);
+        for (char16_t c = u'0'; c <= u'9'; ++c) states.StartTable.SetState(c, 2);
+        states.StartTable.SetWholeToken(u'(', 3, toyLParen);
+        states.StartTable.SetWholeToken(u')', 3, toyRParen);
+        states.StartTable.SetWholeToken(u',', 3, toyComma);
+        states.StartTable.SetState(u'/', 0);
+        states.StartTable.SetState(u'-', 0);
     }
     void ReadStartState(std::uint16_t state, TacTokenDraft& token) override {
         if (state == 2)

@@ -471,27 +471,28 @@ const TacTokenVocabulary& MySQLScanner::Vocabulary() {
     return vocabulary;
 }
 
-void MySQLScanner::InitStartStates() {
-    InitCommonStates(stIdentifier);
-    for (char16_t c = u'0'; c <= u'9'; ++c) StartTable.SetState(c, stNumber);
-    StartTable.SetState(u'.', stDot);
-    StartTable.SetState(u'`', stBackquoted);
-    StartTable.SetState(u'"', stDoubleQuoted);
-    StartTable.SetState(u'\'', stString);
-    StartTable.SetState(u'{', stEscape);
-    StartTable.SetState(u'?', stParam);
-    StartTable.SetState(u':', stColonParam);
-    StartTable.SetState(u'@', stAtName);
-    StartTable.SetState(u'!', stBang);
-    StartTable.SetState(u'<', stLess);
-    StartTable.SetState(u'>', stGreater);
-    StartTable.SetState(u'|', stBar);
-    StartTable.SetState(u'&', stAmp);
-    StartTable.SetState(u'x', stHexOrBit);
-    StartTable.SetState(u'b', stHexOrBit);
-    StartTable.SetState(u'_', stUnderscore);
-    for (char16_t c : std::u16string_view(u"%()*+,-/;=^~")) StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
-    for (char16_t c : std::u16string_view(u"#[\\]}\x7f")) StartTable.SetState(c, 0);
+void MySQLScanner::InitStartStates(TacStartStates& states) {
+    InitCommonStates(states, stIdentifier);
+    for (char16_t c = u'0'; c <= u'9'; ++c) states.StartTable.SetState(c, stNumber);
+    states.StartTable.SetState(u'.', stDot);
+    states.StartTable.SetState(u'`', stBackquoted);
+    states.StartTable.SetState(u'"', stDoubleQuoted);
+    states.StartTable.SetState(u'\'', stString);
+    states.StartTable.SetState(u'{', stEscape);
+    states.StartTable.SetState(u'?', stParam);
+    states.StartTable.SetState(u':', stColonParam);
+    states.StartTable.SetState(u'@', stAtName);
+    states.StartTable.SetState(u'!', stBang);
+    states.StartTable.SetState(u'<', stLess);
+    states.StartTable.SetState(u'>', stGreater);
+    states.StartTable.SetState(u'|', stBar);
+    states.StartTable.SetState(u'&', stAmp);
+    states.StartTable.SetState(u'x', stHexOrBit);
+    states.StartTable.SetState(u'b', stHexOrBit);
+    states.StartTable.SetState(u'_', stUnderscore);
+    for (char16_t c : std::u16string_view(u"%()*+,-/;=^~"))
+        states.StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
+    for (char16_t c : std::u16string_view(u"#[\\]}\x7f")) states.StartTable.SetState(c, 0);
 }
 
 // X'...' holds pairs of hex digits and B'...' binary digits: the server reads them as literals, not as a
@@ -518,7 +519,7 @@ void MySQLScanner::ReadUnderscoreWord(TacTokenDraft& token) {
     ReadIdentifier(token);
     if (token.Kind != mysqlIdent || !IsCharacterSet(std::u16string_view(token.Text).substr(1))) return;
     const SavedState saved = Save();
-    while (Ch != kEnd && IgnoreSet.GetFlag(static_cast<char16_t>(Ch))) NextChar();
+    while (Ch != kEnd && IgnoreSet().GetFlag(static_cast<char16_t>(Ch))) NextChar();
     if (Ch == u'\'' || (Ch == u'"' && !ansiQuotes_)) token.Kind = mysqlIntroducer;
     Restore(saved);
 }

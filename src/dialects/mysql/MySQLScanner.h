@@ -63,7 +63,7 @@ public:
 
 protected:
     explicit MySQLScanner(bool ansiQuotes);
-    void InitStartStates() override;
+    void InitStartStates(TacStartStates& states) override;
     void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
     CommentResult SkipComment(TacTokenDraft& unterminated) override;
 

@@ -426,19 +426,19 @@ const TacTokenVocabulary& PGSQLScanner::Vocabulary() {
     return vocabulary;
 }
 
-void PGSQLScanner::InitStartStates() {
-    InitCommonStates(stIdentifier);
-    for (char16_t c = u'0'; c <= u'9'; ++c) StartTable.SetState(c, stNumber);
-    for (char16_t c : kOperatorChars) StartTable.SetState(c, stOperator);
-    for (char16_t c : std::u16string_view(u"beux")) StartTable.SetState(c, stPrefix);
-    StartTable.SetState(u'"', stQuotedIdent);
-    StartTable.SetState(u'`', stBackquote);
-    StartTable.SetState(u'\'', stString);
-    StartTable.SetState(u'$', stDollar);
-    StartTable.SetState(u'.', stDot);
-    StartTable.SetState(u':', stColon);
-    for (char16_t c : std::u16string_view(u";,()[]")) StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
-    for (char16_t c : std::u16string_view(u"\\{}\x7f")) StartTable.SetState(c, 0);
+void PGSQLScanner::InitStartStates(TacStartStates& states) {
+    InitCommonStates(states, stIdentifier);
+    for (char16_t c = u'0'; c <= u'9'; ++c) states.StartTable.SetState(c, stNumber);
+    for (char16_t c : kOperatorChars) states.StartTable.SetState(c, stOperator);
+    for (char16_t c : std::u16string_view(u"beux")) states.StartTable.SetState(c, stPrefix);
+    states.StartTable.SetState(u'"', stQuotedIdent);
+    states.StartTable.SetState(u'`', stBackquote);
+    states.StartTable.SetState(u'\'', stString);
+    states.StartTable.SetState(u'$', stDollar);
+    states.StartTable.SetState(u'.', stDot);
+    states.StartTable.SetState(u':', stColon);
+    for (char16_t c : std::u16string_view(u";,()[]")) states.StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
+    for (char16_t c : std::u16string_view(u"\\{}\x7f")) states.StartTable.SetState(c, 0);
 }
 
 // A letter that may prefix a string begins a name where neither a quote nor the '&' of u&'' follows it.

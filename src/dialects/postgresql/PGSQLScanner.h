@@ -66,7 +66,7 @@ public:
 
 protected:
     bool ReadStateInPlace(std::uint16_t state, TacToken& token) override;
-    void InitStartStates() override;
+    void InitStartStates(TacStartStates& states) override;
     void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
 
 private:

@@ -394,22 +394,23 @@ const TacTokenVocabulary& SQL2003Scanner::Vocabulary() {
     return vocabulary;
 }
 
-void SQL2003Scanner::InitStartStates() {
-    InitCommonStates(stIdentifier);
-    for (char16_t c = u'0'; c <= u'9'; ++c) StartTable.SetState(c, stNumber);
-    StartTable.SetState(u'.', stDot);
-    StartTable.SetState(u'e', stE);
-    StartTable.SetState(u'n', stN);
-    StartTable.SetState(u'u', stU);
-    StartTable.SetState(u'x', stX);
-    StartTable.SetState(u'"', stQuotedIdent);
-    StartTable.SetState(u'\'', stString);
-    StartTable.SetState(u'!', stBang);
-    StartTable.SetState(u'<', stLess);
-    StartTable.SetState(u'>', stGreater);
-    StartTable.SetState(u'|', stBar);
-    for (char16_t c : std::u16string_view(u"()*+,-/%:;=?")) StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
-    for (char16_t c : std::u16string_view(u"#&@[\\]^`{}")) StartTable.SetState(c, 0);
+void SQL2003Scanner::InitStartStates(TacStartStates& states) {
+    InitCommonStates(states, stIdentifier);
+    for (char16_t c = u'0'; c <= u'9'; ++c) states.StartTable.SetState(c, stNumber);
+    states.StartTable.SetState(u'.', stDot);
+    states.StartTable.SetState(u'e', stE);
+    states.StartTable.SetState(u'n', stN);
+    states.StartTable.SetState(u'u', stU);
+    states.StartTable.SetState(u'x', stX);
+    states.StartTable.SetState(u'"', stQuotedIdent);
+    states.StartTable.SetState(u'\'', stString);
+    states.StartTable.SetState(u'!', stBang);
+    states.StartTable.SetState(u'<', stLess);
+    states.StartTable.SetState(u'>', stGreater);
+    states.StartTable.SetState(u'|', stBar);
+    for (char16_t c : std::u16string_view(u"()*+,-/%:;=?"))
+        states.StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
+    for (char16_t c : std::u16string_view(u"#&@[\\]^`{}")) states.StartTable.SetState(c, 0);
 }
 
 void SQL2003Scanner::ReadPrefixedString(int kind, TacTokenDraft& token) {

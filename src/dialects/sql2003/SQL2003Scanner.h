@@ -51,7 +51,7 @@ public:
     static const TacTokenVocabulary& Vocabulary();
 
 protected:
-    void InitStartStates() override;
+    void InitStartStates(TacStartStates& states) override;
     void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
 
 private:

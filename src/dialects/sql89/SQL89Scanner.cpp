@@ -226,17 +226,18 @@ const TacTokenVocabulary& SQL89Scanner::Vocabulary() {
     return vocabulary;
 }
 
-void SQL89Scanner::InitStartStates() {
-    InitCommonStates(stIdentifier);
-    for (char16_t c = u'0'; c <= u'9'; ++c) StartTable.SetState(c, stNumber);
-    for (char16_t c : std::u16string_view(u"cdmrst")) StartTable.SetState(c, stHyphenated);
-    StartTable.SetState(u'.', stDot);
-    StartTable.SetState(u'"', stQuotedIdent);
-    StartTable.SetState(u'\'', stString);
-    StartTable.SetState(u'{', stEscape);
-    for (char16_t c : std::u16string_view(u"!<>|")) StartTable.SetState(c, stComparison);
-    for (char16_t c : std::u16string_view(u"()*+,-/%:;=?")) StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
-    for (char16_t c : std::u16string_view(u"#&[\\]^}`@")) StartTable.SetState(c, 0);
+void SQL89Scanner::InitStartStates(TacStartStates& states) {
+    InitCommonStates(states, stIdentifier);
+    for (char16_t c = u'0'; c <= u'9'; ++c) states.StartTable.SetState(c, stNumber);
+    for (char16_t c : std::u16string_view(u"cdmrst")) states.StartTable.SetState(c, stHyphenated);
+    states.StartTable.SetState(u'.', stDot);
+    states.StartTable.SetState(u'"', stQuotedIdent);
+    states.StartTable.SetState(u'\'', stString);
+    states.StartTable.SetState(u'{', stEscape);
+    for (char16_t c : std::u16string_view(u"!<>|")) states.StartTable.SetState(c, stComparison);
+    for (char16_t c : std::u16string_view(u"()*+,-/%:;=?"))
+        states.StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
+    for (char16_t c : std::u16string_view(u"#&[\\]^}`@")) states.StartTable.SetState(c, 0);
 }
 
 // Up to the first hyphen the word is an identifier that may still turn into one of the words; from the hyphen

@@ -329,17 +329,18 @@ const TacTokenVocabulary& SQL92Scanner::Vocabulary() {
     return vocabulary;
 }
 
-void SQL92Scanner::InitStartStates() {
-    InitCommonStates(stIdentifier);
-    for (char16_t c = u'0'; c <= u'9'; ++c) StartTable.SetState(c, stNumber);
-    StartTable.SetState(u'.', stDot);
-    StartTable.SetState(u'e', stE);
-    StartTable.SetState(u'"', stQuotedIdent);
-    StartTable.SetState(u'\'', stString);
-    StartTable.SetState(u'{', stEscape);
-    for (char16_t c : std::u16string_view(u"!<>|")) StartTable.SetState(c, stComparison);
-    for (char16_t c : std::u16string_view(u"()*+,-/%:;=?")) StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
-    for (char16_t c : std::u16string_view(u"#&[\\]^}`@")) StartTable.SetState(c, 0);
+void SQL92Scanner::InitStartStates(TacStartStates& states) {
+    InitCommonStates(states, stIdentifier);
+    for (char16_t c = u'0'; c <= u'9'; ++c) states.StartTable.SetState(c, stNumber);
+    states.StartTable.SetState(u'.', stDot);
+    states.StartTable.SetState(u'e', stE);
+    states.StartTable.SetState(u'"', stQuotedIdent);
+    states.StartTable.SetState(u'\'', stString);
+    states.StartTable.SetState(u'{', stEscape);
+    for (char16_t c : std::u16string_view(u"!<>|")) states.StartTable.SetState(c, stComparison);
+    for (char16_t c : std::u16string_view(u"()*+,-/%:;=?"))
+        states.StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
+    for (char16_t c : std::u16string_view(u"#&[\\]^}`@")) states.StartTable.SetState(c, 0);
 }
 
 void SQL92Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {

@@ -126,22 +126,23 @@ const TacTokenVocabulary& SQLiteScanner::Vocabulary() {
     return vocabulary;
 }
 
-void SQLiteScanner::InitStartStates() {
-    InitCommonStates(stIdentifier);
-    for (char16_t c = u'0'; c <= u'9'; ++c) StartTable.SetState(c, stNumber);
-    StartTable.SetState(u'.', stDot);
-    StartTable.SetState(u'"', stQuotedIdent);
-    StartTable.SetState(u'[', stBracketIdent);
-    StartTable.SetState(u'\'', stString);
-    StartTable.SetState(u'{', stEscape);
-    StartTable.SetState(u'@', stAtName);
-    StartTable.SetState(u'!', stBang);
-    StartTable.SetState(u'<', stLess);
-    StartTable.SetState(u'>', stGreater);
-    StartTable.SetState(u'=', stEquals);
-    StartTable.SetState(u'|', stBar);
-    for (char16_t c : std::u16string_view(u"%&()*+,-/:;?")) StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
-    for (char16_t c : std::u16string_view(u"#\\]^}`")) StartTable.SetState(c, 0);
+void SQLiteScanner::InitStartStates(TacStartStates& states) {
+    InitCommonStates(states, stIdentifier);
+    for (char16_t c = u'0'; c <= u'9'; ++c) states.StartTable.SetState(c, stNumber);
+    states.StartTable.SetState(u'.', stDot);
+    states.StartTable.SetState(u'"', stQuotedIdent);
+    states.StartTable.SetState(u'[', stBracketIdent);
+    states.StartTable.SetState(u'\'', stString);
+    states.StartTable.SetState(u'{', stEscape);
+    states.StartTable.SetState(u'@', stAtName);
+    states.StartTable.SetState(u'!', stBang);
+    states.StartTable.SetState(u'<', stLess);
+    states.StartTable.SetState(u'>', stGreater);
+    states.StartTable.SetState(u'=', stEquals);
+    states.StartTable.SetState(u'|', stBar);
+    for (char16_t c : std::u16string_view(u"%&()*+,-/:;?"))
+        states.StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
+    for (char16_t c : std::u16string_view(u"#\\]^}`")) states.StartTable.SetState(c, 0);
 }
 
 void SQLiteScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {

@@ -214,18 +214,19 @@ const TacTokenVocabulary& UNIVERSALScanner::Vocabulary() {
 }
 
 // Every character without a pair, '#', '~' and all from 126 up among them, starts an identifier.
-void UNIVERSALScanner::InitStartStates() {
-    InitCommonStates(stIdentifier);
-    for (char16_t c = u'0'; c <= u'9'; ++c) StartTable.SetState(c, stNumber);
-    StartTable.SetState(u'.', stDot);
-    StartTable.SetState(u'"', stQuotedIdent);
-    StartTable.SetState(u'[', stBracketIdent);
-    StartTable.SetState(u'`', stBackquoteIdent);
-    StartTable.SetState(u'\'', stString);
-    StartTable.SetState(u'{', stEscape);
-    for (char16_t c : std::u16string_view(u"!<>|")) StartTable.SetState(c, stComparison);
-    for (char16_t c : std::u16string_view(u"%()*+,-/:;=?@")) StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
-    for (char16_t c : std::u16string_view(u"$&\\]^}")) StartTable.SetState(c, 0);
+void UNIVERSALScanner::InitStartStates(TacStartStates& states) {
+    InitCommonStates(states, stIdentifier);
+    for (char16_t c = u'0'; c <= u'9'; ++c) states.StartTable.SetState(c, stNumber);
+    states.StartTable.SetState(u'.', stDot);
+    states.StartTable.SetState(u'"', stQuotedIdent);
+    states.StartTable.SetState(u'[', stBracketIdent);
+    states.StartTable.SetState(u'`', stBackquoteIdent);
+    states.StartTable.SetState(u'\'', stString);
+    states.StartTable.SetState(u'{', stEscape);
+    for (char16_t c : std::u16string_view(u"!<>|")) states.StartTable.SetState(c, stComparison);
+    for (char16_t c : std::u16string_view(u"%()*+,-/:;=?@"))
+        states.StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
+    for (char16_t c : std::u16string_view(u"$&\\]^}")) states.StartTable.SetState(c, 0);
 }
 
 void UNIVERSALScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {

@@ -20,7 +20,7 @@ public:
 
 protected:
     void LookupKeyword(TacTokenDraft&) override {}
-    void InitStartStates() override {}
+    void InitStartStates(TacStartStates&) override {}
     TacTokenDraft ReadToken() override {
         TacTokenDraft token;
         if (next_ < tokens_.size()) {
