@@ -371,8 +371,8 @@ inline TacBaseParser::BranchChoice TacBaseParser::OpenTo(const TacGrammarElement
         if (!guard.NextKindOnly && (!ConditionsHold(guard) || !PathPasses(guard, p))) continue;
         if (open != kNoBranch) {
             // Two branches fit the next token: the token after it may still rule out one of them.
-            if (DiesAfterFirstToken(branch, p->TokenIndex)) continue;
-            if (!DiesAfterFirstToken(element.Branches[static_cast<std::size_t>(open)], p->TokenIndex))
+            if (DiesEarly(branch, p->TokenIndex)) continue;
+            if (!DiesEarly(element.Branches[static_cast<std::size_t>(open)], p->TokenIndex))
                 return {kSeveralBranches, static_cast<std::uint16_t>(open), k};
         }
         open = k;
@@ -426,6 +426,40 @@ inline bool TacBaseParser::DiesBeforeSecondToken(const TacBranch& branch, const 
     peakDepth_ = std::max(peakDepth_, reached);
     furthestTokenIndex_ = std::max(furthestTokenIndex_, tokenIndex + 1);
     return true;
+}
+
+// The branch would take its first token, enter AfterFirstToken at the next one, take it and enter the production that
+// takes the rest of the run, opening a level at each token after the first up to the one after the run, where it would
+// die without taking it. Only the tokens it would take count for the furthest-token error; entering it at the nesting
+// limit would end the parse, so there it is entered.
+bool TacBaseParser::DiesAfterRunFrom(const TacBranch& branch, int tokenIndex) {
+    const int first = tokenIndex + 1;
+    const int end = EndOfRun(first + 1);
+    if (branch.AfterRun.Contains(KindAt(end))) return false;
+    const int reached = depth_ + end - first;
+    if (reached > NestingLimit) return false;
+    peakDepth_ = std::max(peakDepth_, reached);
+    furthestTokenIndex_ = std::max(furthestTokenIndex_, end - 1);
+    return true;
+}
+
+// A look from a token of the run found last, or from before it in a run that reaches it, takes its end as found: every
+// level of nested brackets looks past the rest of the same run, which would make the parse quadratic in their depth.
+int TacBaseParser::EndOfRun(int index) {
+    if (index >= runFrom_ && index < runEnd_) return runEnd_;
+    const int kind = KindAt(index);
+    const auto count = static_cast<int>(kinds_.size());
+    int end = index;
+    while (end < count && KindAt(end) == kind) {
+        if (end == runFrom_ && runFrom_ < runEnd_) {
+            end = runEnd_;
+            break;
+        }
+        ++end;
+    }
+    runFrom_ = index;
+    runEnd_ = end;
+    return end;
 }
 
 // The production after the first token has no memo state there yet: the path would enter its descent, take the next
@@ -1116,8 +1150,8 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
         const bool passed = opens || (lone && branch.Guard.NextKindOnly);
         if (!passed && !ConditionsHold(branch.Guard)) return;
         for (TacWayPoint* p : *saved)
-            if ((opens || ((passed || PathPasses(branch.Guard, p)) &&
-                           !(PickSoleBranch && DiesAfterFirstToken(branch, p->TokenIndex)))) &&
+            if ((opens ||
+                 ((passed || PathPasses(branch.Guard, p)) && !(PickSoleBranch && DiesEarly(branch, p->TokenIndex)))) &&
                 !(CloseRereadingBranches && DiesAfterSharedLead(branch, p->TokenIndex)))
                 paths.push_back(p);
         if (paths.empty() ||
@@ -1184,6 +1218,8 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     work_.ChainKinds.clear();
     stamp_ = 0;
     eager_ = EagerStarts();
+    runFrom_ = 0;
+    runEnd_ = 0;
     chainRunsFrom_ = 0;
     ListLease paths(*this);
     (*paths).push_back(NewWayPoint(nullptr));

@@ -110,6 +110,9 @@ public:
     // of them is followed by a token the branch could go on with. Leave out as well a branch of a bracket and a
     // production whose descent would take the next bracket and enter a production remembered to fail after it.
     bool RuleOutBranches = true;
+    // Count a branch that takes a bracket and enters a query, which may stand in brackets again, as closed where the
+    // token after the run of brackets from the path's next token on cannot begin a query. Needs PickSoleBranch.
+    bool LookPastRuns = true;
     std::size_t ReuseReplaysFrom = 4096;
     // Replay the productions the grammar marks %passthrough without a record of their own where they hold one
     // sub-production alone: its record stands in their place. The marked productions' builders read such an
@@ -267,6 +270,20 @@ private:
     // carries a text a guard names.
     [[gnu::noinline]] bool DiesAfterFirstTokenWithoutNamedText(const TacBranch& branch, int tokenIndex);
     bool DiesBeforeSecondToken(const TacBranch& branch, const TacKindSet& after, int tokenIndex);
+    // DiesAfterFirstToken, or DiesAfterRun.
+    bool DiesEarly(const TacBranch& branch, int tokenIndex) {
+        return DiesAfterFirstToken(branch, tokenIndex) || DiesAfterRun(branch, tokenIndex);
+    }
+    // A path entering the branch before a run of two tokens or more of its RunToken would take them all and die
+    // before the token after them.
+    bool DiesAfterRun(const TacBranch& branch, int tokenIndex) {
+        const int kind = branch.RunToken;
+        return kind >= 0 && LookPastRuns && KindAt(tokenIndex + 1) == kind && KindAt(tokenIndex + 2) == kind &&
+               DiesAfterRunFrom(branch, tokenIndex);
+    }
+    bool DiesAfterRunFrom(const TacBranch& branch, int tokenIndex);
+    // The index of the first token from the index on whose kind is not the kind of the token there.
+    int EndOfRun(int index);
     // A single path entering the branch would take its first token and enter its production, whose descent would
     // take the next token too and die at the production entered after it, where that one is remembered to fail there.
     // Of what the branch would remember failed there, the failure that the same look one bracket further out reads
@@ -437,6 +454,10 @@ private:
         }
     };
     EagerStarts eager_;
+    // The run EndOfRun found last: the tokens from runFrom_ up to runEnd_ have one kind. Nested brackets look past
+    // the same run from each of its tokens.
+    int runFrom_ = 0;
+    int runEnd_ = 0;
     // Nesting levels of the active production chain, the token index the innermost one starts at, and the
     // deepest level reached since the innermost production started.
     int depth_ = 0;

@@ -113,6 +113,13 @@ struct TacBranch {
     // (no parser flag set around either) and that production enters another one right after a token of some kind
     // (ProductionAfterToken), else -1.
     int AfterFirstToken = -1;
+    // Where AfterFirstToken, entered before a token of the kind the branch begins with, takes it and enters a
+    // production right after it that does the same again and again (a bracket before a query, which may stand in
+    // brackets once more), whatever the parser flags: the kind of that token, else -1. A path entering the branch
+    // before a run of two tokens of the kind or more takes them all, opening a level right after each but the last,
+    // and at the token after the run goes on only where its kind is one of AfterRun.
+    int RunToken = -1;
+    TacKindSet AfterRun;
     TacSharedLeads SharedLeads;
     // A production that every path through the branch enters at the token where an earlier branch can enter it as
     // well, right after which the path dies before a token of any kind but RuledAfter without entering a production:
@@ -280,6 +287,8 @@ private:
     void ComputeGuards();
     void ComputeSecondKinds();
     void ComputeDescents();
+    // Fills the branch's RunToken and AfterRun once its AfterFirstToken is known.
+    void FindRun(TacBranch& branch) const;
     void ComputeSharedStarts();
     void ComputeSharedLeads();
     void ComputeRuledBranches();

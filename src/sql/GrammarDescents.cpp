@@ -278,7 +278,29 @@ void TacGrammar::ComputeDescents() {
     }
     // Only where the production enters one after a token is there anything to look up.
     for (const auto& [branch, production] : tokenBranches)
-        if (withRows[static_cast<std::size_t>(production)]) branch->AfterFirstToken = production;
+        if (withRows[static_cast<std::size_t>(production)]) {
+            branch->AfterFirstToken = production;
+            FindRun(*branch);
+        }
+}
+
+// The production entered after the second token of a run is the same under every parser flags word, enters itself
+// again after each further token, and cannot match nothing: before a token it cannot begin with, it dies there.
+void TacGrammar::FindRun(TacBranch& branch) const {
+    const int token = branch.Items.front().Token;
+    int repeated = -1;
+    for (unsigned flags = 0; flags < 1u << kParserFlagCount; ++flags)
+        for (const bool textGuardsPass : {false, true}) {
+            const int then = ProductionAfterToken(flags, branch.AfterFirstToken, token, textGuardsPass);
+            if (then < 0 || (repeated >= 0 && then != repeated) ||
+                ProductionAfterToken(flags, then, token, textGuardsPass) != then)
+                return;
+            repeated = then;
+        }
+    const TacProduction& production = productions_[static_cast<std::size_t>(repeated)];
+    if (production.Nullable) return;
+    branch.RunToken = token;
+    branch.AfterRun = production.First;
 }
 
 // Where several branches of alternatives are open to a path, a later branch often enters a production at the

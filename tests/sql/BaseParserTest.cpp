@@ -32,6 +32,11 @@ struct EngineCase {
     SetupFlags Flags = {};
 };
 
+// A bracket around an operand or around a query, which may stand in brackets again.
+constexpr const char* kQueryInBracketsRules =
+    "Start = Primary ; Primary = ( '(' A ')' | A | '(' Query ')' ) ; Query = Queries ; "
+    "Queries = ( B | '(' Queries ')' ) ;";
+
 // Each shape's path order, the winner rule and the guard kinds, on small grammars.
 const EngineCase kEngineCases[] = {
     {"TakenOptionBeforeSkipped", "Start = Lead [ A ] ; Lead = ( A | nothing ) ;", u"a", true, "LeadAlt1=1 StartOpt1=1"},
@@ -220,6 +225,24 @@ const EngineCase kEngineCases[] = {
      false,
      "7",
      {true, false, 0, false, 7}},
+    // A query may stand in any number of brackets: the query's reading of a bracket is left out by the token after the
+    // run of brackets, and takes the whole run all the same, as far as the error token and the nesting limit go.
+    {"QueryInARunOfBrackets", kQueryInBracketsRules, u"(((b)))", true,
+     "PrimaryAlt1=2 QueriesAlt1=1 QueriesAlt1=1 QueriesAlt1=0"},
+    {"RunOfBracketsBeforeNoQuery", kQueryInBracketsRules, u"(((c", false, "3"},
+    {"OperandInARunOfBrackets",
+     "Start = Primary ; Primary = ( '(' Primary ')' | A | '(' Query ')' ) ; Query = Queries ; "
+     "Queries = ( B | '(' Queries ')' ) ;",
+     u"((((a))))", true, "PrimaryAlt1=0 PrimaryAlt1=0 PrimaryAlt1=0 PrimaryAlt1=0 PrimaryAlt1=1"},
+    // The bracket is read at two depths: the levels the query's reading of the run would open count for the first
+    // reading's failure, which the second reading, one level deeper, cannot take over at the limit.
+    {"RunOfBracketsReadAgainAtTheNestingLimit",
+     "Start = ( A B Primary X | A Mid | A B '(' '(' '(' C D ) ; Mid = B Primary ; "
+     "Primary = ( '(' A ')' | A | '(' Query ')' ) ; Query = Queries ; Queries = ( B | '(' Queries ')' ) ;",
+     u"a b (((c e",
+     false,
+     "5",
+     {true, false, 0, false, 5}},
     {"AmbiguousListsStayLinear", "Start = { ( A | A | A ) } ( B | nothing ) ;", u"a a a a a a a a b", true,
      "StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 "
      "StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=0 StartAlt3=0"},

@@ -29,6 +29,7 @@ inline const std::vector<EngineSwitch>& EngineSwitches() {
         {"DescendAtOnce", &TacBaseParser::DescendAtOnce},
         {"MemoOnlyDescentTops", &TacBaseParser::MemoOnlyDescentTops},
         {"RuleOutBranches", &TacBaseParser::RuleOutBranches},
+        {"LookPastRuns", &TacBaseParser::LookPastRuns},
     };
     return switches;
 }
