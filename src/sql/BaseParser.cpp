@@ -41,6 +41,12 @@ constexpr unsigned kEntriesPerByte = 8 / kMemoStateBits;
 // that is mapped already. Longer statements map their tables afresh and give them back when done.
 constexpr std::size_t kKeptTokens = std::size_t{1} << 18;
 
+// Whether LeavesAtOnce decides for the paths before an option or repetition whose body has the guard: a lone path
+// and a guard that looks at the next token's kind alone.
+bool LooksAtOnce(bool leaveAtOnce, const TacGuard& guard, const std::vector<TacWayPoint*>& paths) {
+    return leaveAtOnce && paths.size() == 1 && guard.NextKindOnly && guard.HasKeep;
+}
+
 // Gives back the vector's memory where it holds more than the elements.
 template <typename T>
 void TrimTo(std::vector<T>& v, std::size_t elements) {
@@ -542,14 +548,17 @@ void TacBaseParser::MergeSameIndexes(PathList& paths) {
     });
 }
 
-// Most rounds of an expression chain end here: one path whose next token the body cannot take. It leaves
-// the option or repetition with decision 0 if the next token may follow, else it dies.
+// Most rounds of an expression chain end here: one path whose next token the body cannot take, or whose body
+// would die right after taking it (a name read as the qualifier of a dotted name before a '('). It leaves the
+// option or repetition with decision 0 if the next token may follow, else it dies. The body's check counts what
+// entering it would count, as in SomeGoPastFirstToken.
 inline bool TacBaseParser::LeavesAtOnce(const TacGrammarElement& element, PathList& paths) {
-    const TacGuard& guard = element.Branches[0].Guard;
-    if (!LeaveAtOnce || paths.size() != 1 || !guard.NextKindOnly || !guard.HasKeep) return false;
+    const TacBranch& body = element.Branches[0];
+    const TacGuard& guard = body.Guard;
+    if (!LooksAtOnce(LeaveAtOnce, guard, paths)) return false;
     TacWayPoint* path = paths.front();
     const int next = KindAt(path->TokenIndex + 1);
-    if (guard.Keep.Contains(next)) return false;
+    if (guard.Keep.Contains(next) && !(CloseBodies && DiesAfterFirstToken(body, path->TokenIndex))) return false;
     if (const TacKindSet* leave = SkipKinds(element); !leave || leave->Contains(next)) {
         paths.front() = Extend(path, 0);
     } else {
@@ -1043,11 +1052,14 @@ void TacBaseParser::SpliceRemembered(const MemoResult& result, PathList& paths) 
     for (std::uint32_t k = 0; k < result.Count; ++k) paths.push_back(ContinueWith(caller, result, k));
 }
 
+// Where LeavesAtOnce looked at a lone path and kept it in the construct, the path's next token passes the body's
+// guard and the body goes on past it: the body's check would find that again. The repetition's first round likewise.
 void TacBaseParser::MatchOption(const TacGrammarElement& element, PathList& paths) {
     const TacBranch& body = element.Branches[0];
+    const bool goesPast = LooksAtOnce(LeaveAtOnce, body.Guard, paths);
     ListLease skipped(*this);
     ForkInto(*skipped, paths, 0, SkipKinds(element));
-    if (ApplyGuard(body.Guard, paths) && SomeGoPastFirstToken(body, paths)) {
+    if (ApplyGuard(body.Guard, paths) && (goesPast || SomeGoPastFirstToken(body, paths))) {
         RecordDecision(paths, 1);
         MatchSequence(body.Items, paths);
     }
@@ -1057,6 +1069,7 @@ void TacBaseParser::MatchOption(const TacGrammarElement& element, PathList& path
 
 void TacBaseParser::MatchRepetition(const TacGrammarElement& element, PathList& paths) {
     const TacBranch& body = element.Branches[0];
+    const bool goesPast = LooksAtOnce(LeaveAtOnce, body.Guard, paths);
     ListLease done(*this);
     ForkInto(*done, paths, 0, SkipKinds(element));
     std::vector<int> heads;
@@ -1067,7 +1080,8 @@ void TacBaseParser::MatchRepetition(const TacGrammarElement& element, PathList& 
     dropRepeatedStarts();
     // A list's later rounds take the way its first one took: the check would only cost there.
     bool firstRound = true;
-    while (!paths.empty() && ApplyGuard(body.Guard, paths) && (!firstRound || SomeGoPastFirstToken(body, paths))) {
+    while (!paths.empty() && ApplyGuard(body.Guard, paths) &&
+           (!firstRound || goesPast || SomeGoPastFirstToken(body, paths))) {
         firstRound = false;
         RecordDecision(paths, 1);
         MatchSequence(body.Items, paths);

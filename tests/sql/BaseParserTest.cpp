@@ -123,6 +123,11 @@ const EngineCase kEngineCases[] = {
      "StartOpt1=1 NameOpt1=0"},
     {"RoundThatEndsAfterItsFirstToken", "Start = { Name } B ; Name = identifier [ ',' identifier ] ;", u"g h, k b",
      true, "StartRep1=1 NameOpt1=0 StartRep1=1 NameOpt1=1 StartRep1=0"},
+    // A qualified name's qualifier round would take the name and die before the bracket; an option whose body dies
+    // so where nothing but its body could go on still counts the token it would take for the error.
+    {"QualifierRoundBeforeABracket", "Start = Name '(' ')' ; Name = { identifier D } identifier ;", u"g()", true,
+     "NameRep1=0"},
+    {"OptionThatDiesAfterItsFirstTokenAndCannotBeSkipped", "Start = X [ A B ] C ;", u"x a c", false, "2"},
     {"OptionAtTheNestingLimit",
      "Start = A [ Deep C ] A X ; Deep = A Leaf ; Leaf = B ;",
      u"a a x",

@@ -116,6 +116,13 @@ const AmbiguousGrammar kAmbiguousGrammars[] = {
      "Primary = ( A | F E E | identifier | '(' Start ')' | Name '(' Cond ')' ) ; Name = identifier ;",
      {u"((g)), (g, h) c, g e k, g f e h, ((g x h)) d g", u"g(h(k(a))) e g(h)", u"((g, (h)) c) f e a", u"e a, f e g",
       u"(((g)) x (a, b", u"g(h(k f e) d", u"((a, a) c e a)", u"g(h(k x a) f e k) x g", u"f e a, f e e d (f e a)"}},
+    // Qualified names whose qualifier rounds die before a bracket or a comma, and options whose body dies after its
+    // first token, where the option may be skipped and where it may not.
+    {"RoundsAndOptionsThatDieAfterTheirFirstToken",
+     "Start = { Item ',' } Item ; Item = ( Name '(' [ Start ] ')' | Name | X [ A B ] C ) ; "
+     "Name = { identifier D } identifier ;",
+     {u"g d h(k, x a b c), g(h d k d l), x c", u"g d (h", u"x a c", u"g d h d (k)", u"x a b c, g(x c)",
+      u"g(h(k d l d m), x a"}},
 };
 
 class EngineDifferentialTest : public ::testing::TestWithParam<AmbiguousGrammar> {};
