@@ -835,6 +835,13 @@ void TacBaseParser::MatchDescending(int production, PathList& paths) {
         if (!memoHops && leaveRests && paths.size() == 1) {
             TacWayPoint* lone = paths.front();
             if (next < 0) next = KindAt(lone->TokenIndex + 1);
+            // Most often it leaves all of them: one look at the rows of the steps left.
+            if (const TacDescentStep& top = run[count - 1];
+                ClimbAtOnce && grammar_.RestOutcomeIn(top.ClimbRow, next) == TacRestOutcome::Leave) {
+                for (int k = 0; k < top.ClimbLeaves; ++k) lone = Extend(lone, 0);
+                paths.front() = lone;
+                break;
+            }
             for (; count > 0; --count) {
                 const TacDescentStep& step = run[count - 1];
                 if (step.Leaves != 0) {

@@ -105,6 +105,10 @@ public:
     // the token again only where another production leads there, which enters it in a descent of its own or
     // remembers it.
     bool MemoOnlyDescentTops = true;
+    // Let a lone path that the innermost production of a descent left leave the rests of all the productions the
+    // descent passed through in one step, where its next token's kind can begin none of them and each may be left
+    // empty: their decisions are all 0 and go onto the path together. Needs MemoOnlyDescentTops and LeaveAtOnce.
+    bool ClimbAtOnce = true;
     // Leave out a later branch of alternatives that a lone path would enter only to read again the operand an earlier
     // branch read at the same token and die right after it: the earlier reading's remembered ends show it, where none
     // of them is followed by a token the branch could go on with. Leave out as well a branch of a bracket and a

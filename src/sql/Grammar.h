@@ -197,7 +197,12 @@ struct TacDescentStep {
     // holds after its first item), and where the row of rest outcomes starts that says Leave where a lone path
     // leaves each of them at once (-1 where a rest is of another shape).
     std::uint8_t Leaves = 0;
+    // Of the steps of the run up to this one, the decisions a lone path records where it leaves all their rests at
+    // once (every option or repetition of them with 0), and where the row of rest outcomes starts that says Leave
+    // where it does so before a next token of the kind (-1 where one of those rests is of another shape).
+    std::uint8_t ClimbLeaves = 0;
     std::int32_t LeaveRow = -1;
+    std::int32_t ClimbRow = -1;
 };
 
 // What a single path does with the rest of a production after its first item where that rest is one option or

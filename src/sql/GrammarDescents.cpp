@@ -104,6 +104,23 @@ bool LoneRestTestsTheKind(const std::vector<TacGrammarElement>& items) {
     return guard.NextKindOnly && guard.HasKeep;
 }
 
+// Each of the items is an option or repetition whose body tests only the next token's kind.
+bool OptionalItemsTestTheKind(std::span<const TacGrammarElement> items) {
+    return std::ranges::all_of(items, [](const TacGrammarElement& element) {
+        return (element.ElementType == TacGrammarElement::Type::Option ||
+                element.ElementType == TacGrammarElement::Type::Repetition) &&
+               element.Branches[0].Guard.NextKindOnly && element.Branches[0].Guard.HasKeep;
+    });
+}
+
+// A lone path before a token of the kind leaves each of the items at once with decision 0, the exits pruned.
+bool LeavesEach(std::span<const TacGrammarElement> items, int kind) {
+    return std::ranges::all_of(items, [&](const TacGrammarElement& element) {
+        return !element.Branches[0].Guard.Keep.Contains(kind) &&
+               (element.HasSkip ? element.Skip : element.Exit).Contains(kind);
+    });
+}
+
 // A production that the items can call right after a token they begin with, and the kind of that token.
 struct TacCallAfterToken {
     int Kind;
@@ -182,6 +199,45 @@ void TacGrammar::ComputeDescents() {
     };
     // By production and decision, for the branches of a production's leading alternatives.
     std::map<std::pair<std::size_t, std::uint16_t>, std::int32_t> leaveRows;
+    // The climb out of a descent: per step, the rests of the production that takes it (of the branch recorded, then of
+    // the body) as one row that says Leave where a lone path leaves them all, by production and decision; kNoRest
+    // where there are none. A run's rows up to each step are those rows joined, by the row so far and the step's row.
+    constexpr std::int32_t kNoRest = -2;
+    struct ClimbRest {
+        std::int32_t Row = -1;
+        int Leaves = 0;
+    };
+    std::map<std::pair<std::size_t, std::uint16_t>, ClimbRest> climbRests;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> joinedRows;
+    std::int32_t everyKindLeaves = -1;
+    const auto climbRest = [&](std::size_t p, std::uint16_t decision) {
+        const std::vector<TacGrammarElement>& body = productions_[p].Body;
+        std::span<const TacGrammarElement> branchRest;
+        if (decision != TacDescentStep::kNone) branchRest = std::span(body.front().Branches[decision].Items).subspan(1);
+        const std::span<const TacGrammarElement> bodyRest = std::span(body).subspan(1);
+        ClimbRest rest{kNoRest, static_cast<int>(branchRest.size() + bodyRest.size())};
+        if (rest.Leaves == 0) return rest;
+        if (!OptionalItemsTestTheKind(branchRest) || !OptionalItemsTestTheKind(bodyRest)) return ClimbRest();
+        rest.Row = static_cast<std::int32_t>(restOutcomes_.size());
+        for (std::size_t kind = 0; kind < kinds; ++kind) {
+            const int k = static_cast<int>(kind);
+            restOutcomes_.push_back(LeavesEach(branchRest, k) && LeavesEach(bodyRest, k) ? TacRestOutcome::Leave
+                                                                                         : TacRestOutcome::Match);
+        }
+        return rest;
+    };
+    const auto joinRows = [&](std::int32_t so, std::int32_t step) {
+        if (so < 0 || step < 0) return so == kNoRest ? step : step == kNoRest ? so : -1;
+        const auto [at, added] = joinedRows.try_emplace({so, step}, -1);
+        if (!added) return at->second;
+        at->second = static_cast<std::int32_t>(restOutcomes_.size());
+        for (std::size_t kind = 0; kind < kinds; ++kind) {
+            const bool leaves = restOutcomes_[static_cast<std::size_t>(so) + kind] == TacRestOutcome::Leave &&
+                                restOutcomes_[static_cast<std::size_t>(step) + kind] == TacRestOutcome::Leave;
+            restOutcomes_.push_back(leaves ? TacRestOutcome::Leave : TacRestOutcome::Match);
+        }
+        return at->second;
+    };
     descentRows_.assign(kWords * count, -1);
     descentRuns_.clear();
     descentRunSteps_.clear();
@@ -205,6 +261,8 @@ void TacGrammar::ComputeDescents() {
             std::vector<std::vector<TacDescentStep>> runs(kinds);
             bool any = false;
             for (std::size_t kind = 0; kind < kinds; ++kind) {
+                std::int32_t climbRow = kNoRest;
+                int climbLeaves = 0;
                 for (std::size_t from = p; runs[kind].size() < kMaxRun;) {
                     const TacDescentStep& step = stepAt(from, word, kind);
                     if (step.Production == TacDescentStep::kNone) break;
@@ -219,6 +277,17 @@ void TacGrammar::ComputeDescents() {
                         if (added) at->second = addLeaveRow(from, step.Decision);
                         taken.LeaveRow = at->second;
                     }
+                    const auto [at, added] = climbRests.try_emplace({from, step.Decision});
+                    if (added) at->second = climbRest(from, step.Decision);
+                    climbRow = joinRows(climbRow, at->second.Row);
+                    climbLeaves += at->second.Leaves;
+                    if (climbLeaves > UINT8_MAX) climbRow = -1;
+                    if (climbRow == kNoRest && everyKindLeaves < 0) {
+                        everyKindLeaves = static_cast<std::int32_t>(restOutcomes_.size());
+                        restOutcomes_.insert(restOutcomes_.end(), kinds, TacRestOutcome::Leave);
+                    }
+                    taken.ClimbRow = climbRow == kNoRest ? everyKindLeaves : climbRow;
+                    taken.ClimbLeaves = static_cast<std::uint8_t>(taken.ClimbRow < 0 ? 0 : climbLeaves);
                     from = step.Production;
                 }
                 any = any || !runs[kind].empty();

@@ -37,6 +37,10 @@ constexpr const char* kQueryInBracketsRules =
     "Start = Primary ; Primary = ( '(' A ')' | A | '(' Query ')' ) ; Query = Queries ; "
     "Queries = ( B | '(' Queries ')' ) ;";
 
+// An operand chain whose levels end in more than one option or repetition.
+constexpr const char* kClimbRules =
+    "Start = Sum ; Sum = Prod { C Prod } [ D ] ; Prod = Atom { X Atom } { E } ; Atom = ( A | '(' Sum ')' ) ;";
+
 // Each shape's path order, the winner rule and the guard kinds, on small grammars.
 const EngineCase kEngineCases[] = {
     {"TakenOptionBeforeSkipped", "Start = Lead [ A ] ; Lead = ( A | nothing ) ;", u"a", true, "LeadAlt1=1 StartOpt1=1"},
@@ -248,6 +252,31 @@ const EngineCase kEngineCases[] = {
      false,
      "5",
      {true, false, 0, false, 5}},
+    // After the operand in the brackets, each level leaves the rests of the productions its descent passed through,
+    // two options or repetitions each, in one step where the next token can begin none of them; where it can begin
+    // one, or can follow none, the rests are left one by one.
+    {"ClimbOutOfEveryRestAtOnce", kClimbRules, u"((a))", true,
+     "AtomAlt1=1 AtomAlt1=1 AtomAlt1=0 ProdRep1=0 ProdRep2=0 SumRep1=0 SumOpt2=0 ProdRep1=0 ProdRep2=0 SumRep1=0 "
+     "SumOpt2=0 ProdRep1=0 ProdRep2=0 SumRep1=0 SumOpt2=0"},
+    {"ClimbIntoARestOnTheWay", kClimbRules, u"((a x a) e) c a d", true,
+     "AtomAlt1=1 AtomAlt1=1 AtomAlt1=0 ProdRep1=1 AtomAlt1=0 ProdRep1=0 ProdRep2=0 SumRep1=0 SumOpt2=0 ProdRep1=0 "
+     "ProdRep2=1 ProdRep2=0 SumRep1=0 SumOpt2=0 ProdRep1=0 ProdRep2=0 SumRep1=1 AtomAlt1=0 ProdRep1=0 ProdRep2=0 "
+     "SumRep1=0 SumOpt2=1"},
+    // The token after the bracket may go on with a rest of the chain or follow the chain: the rest is entered.
+    {"ClimbPastARestThatMayTakeTheToken",
+     "Start = Sum [ E ] ; Sum = Prod { C Prod } [ D ] ; Prod = Atom { X Atom } { E } ; Atom = ( A | '(' Sum ')' ) ;",
+     u"(a) e e", true,
+     "AtomAlt1=1 AtomAlt1=0 ProdRep1=0 ProdRep2=0 SumRep1=0 SumOpt2=0 ProdRep1=0 ProdRep2=1 ProdRep2=0 SumRep1=0 "
+     "SumOpt2=0 StartOpt1=1"},
+    {"ClimbBeforeATokenNoRestTakes", kClimbRules, u"((a) b", false, "4"},
+    {"ClimbAtTheNestingLimit", kClimbRules, u"((a))", false, "2", {true, false, 0, false, 2}},
+    {"ClimbJustBelowTheNestingLimit",
+     kClimbRules,
+     u"((a))",
+     true,
+     "AtomAlt1=1 AtomAlt1=1 AtomAlt1=0 ProdRep1=0 ProdRep2=0 SumRep1=0 SumOpt2=0 ProdRep1=0 ProdRep2=0 SumRep1=0 "
+     "SumOpt2=0 ProdRep1=0 ProdRep2=0 SumRep1=0 SumOpt2=0",
+     {true, false, 0, false, 3}},
     {"AmbiguousListsStayLinear", "Start = { ( A | A | A ) } ( B | nothing ) ;", u"a a a a a a a a b", true,
      "StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 "
      "StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=0 StartAlt3=0"},

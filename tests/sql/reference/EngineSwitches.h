@@ -28,6 +28,7 @@ inline const std::vector<EngineSwitch>& EngineSwitches() {
         {"ReuseReplays", &TacBaseParser::ReuseReplays},
         {"DescendAtOnce", &TacBaseParser::DescendAtOnce},
         {"MemoOnlyDescentTops", &TacBaseParser::MemoOnlyDescentTops},
+        {"ClimbAtOnce", &TacBaseParser::ClimbAtOnce},
         {"RuleOutBranches", &TacBaseParser::RuleOutBranches},
         {"LookPastRuns", &TacBaseParser::LookPastRuns},
     };
