@@ -213,9 +213,6 @@ public:
                 }
                 break;
             case Step::Type::Production:
-                if (kReuseRuns && Repeat(step.Target)) break;
-                at = Descend(Open(at, step.Body, 0, static_cast<std::int32_t>(step.Target)));
-                break;
             case Step::Type::Alternatives: at = Descend(here); break;
             // The program holds no other type: the dispatch needs no test of its range.
             default: __builtin_unreachable();
@@ -281,13 +278,15 @@ private:
     // alternatives whose branch begins with one, as an operand goes down the precedence levels: each level opens
     // without a pass of the step loop. A branch of one production that begins a level marked to pass through
     // opens no record (SoleBranches): its close would leave it out (PassOnBranch) whatever the production holds,
-    // so the level takes its tag at once. Returns the step where the chain ends.
+    // so the level takes its tag at once. A level whose rule is that one production, or such a branch, opens
+    // none either (SkipsLevel): its close would pass the production on. Returns the step where the chain ends.
     std::uint32_t Descend(std::uint32_t at) {
         const Step* steps = program_.Steps.data();
         std::size_t next = next_;
+        // Where the record on top of the stack goes on after the chain.
+        std::uint32_t after = at + 1;
         for (;;) {
             Step first = steps[at];
-            std::uint32_t after = at + 1;
             if (first.What == Step::Type::Alternatives) {
                 const int branch = Decide(at, next);
                 next_ = next;
@@ -307,8 +306,28 @@ private:
             }
             if (first.What != Step::Type::Production) return at;
             if (kReuseRuns && Repeat(first.Target)) return after;
-            at = Open(after, first.Body, 0, static_cast<std::int32_t>(first.Target));
+            at = first.Body;
+            if (passThrough_ != nullptr && first.Level != TacReplayProgram::kNoSoleLevel &&
+                SkipsLevel(first.Level, at, next))
+                continue;
+            Open(after, at, 0, static_cast<std::int32_t>(first.Target));
+            after = at + 1;
         }
+    }
+
+    // Where the production whose rule begins at the step would pass its one sub-production on whatever that
+    // holds, moves on to the step of that sub-production without opening a record, past the branch decision of
+    // a rule of alternatives. The decision is read ahead: where the branch holds more, the level opens as any.
+    bool SkipsLevel(std::uint8_t level, std::uint32_t& at, std::size_t& next) {
+        if (level == TacReplayProgram::kSoleProduction) return true;
+        if (next >= decisions_.size() || decisions_[next] == TacParseRecords::kLongDecision) return false;
+        assert(decisions_[next] < program_.Elements[at]->Branches.size());
+        const std::uint32_t branch = program_.Steps[at].Target + decisions_[next];
+        if (program_.SoleBranches[branch] == 0) return false;
+        Decide(at, next);
+        next_ = next;
+        at = program_.Branches[branch];
+        return true;
     }
 
     // Where the decisions ahead repeat the production's kept run, puts copies of its records in place of

@@ -14,7 +14,8 @@ std::uint32_t LayOut(TacReplayProgram& program, const std::vector<TacGrammarElem
     using Step = TacReplayProgram::Step;
     const auto start = static_cast<std::uint32_t>(program.Steps.size());
     for (const TacGrammarElement& element : items) {
-        Step step{Step::Type::Token, static_cast<std::int16_t>(element.ConstructNumber), 0};
+        Step step{
+            Step::Type::Token, TacReplayProgram::kNoSoleLevel, {static_cast<std::int16_t>(element.ConstructNumber)}, 0};
         switch (element.ElementType) {
         case TacGrammarElement::Type::Token: break;
         case TacGrammarElement::Type::Production:
@@ -29,7 +30,7 @@ std::uint32_t LayOut(TacReplayProgram& program, const std::vector<TacGrammarElem
         program.Elements.push_back(&element);
         program.Length.push_back(0);
     }
-    program.Steps.push_back({Step::Type::End, 0, 0});
+    program.Steps.push_back({Step::Type::End, TacReplayProgram::kNoSoleLevel, {0}, 0});
     program.Elements.push_back(nullptr);
     program.Length.push_back(0);
     program.Length[start] = static_cast<std::uint32_t>(items.size());
@@ -75,6 +76,13 @@ TacReplayProgram::TacReplayProgram(const std::vector<TacProduction>& productions
         OptionalTail[i] = (what == Step::Type::Option || what == Step::Type::Repetition) && after < kNoOptionalTail - 1
                               ? static_cast<std::uint16_t>(after + 1)
                               : kNoOptionalTail;
+    }
+    for (Step& step : Steps) {
+        if (step.What != Step::Type::Production || !productions[step.Target].PassThrough) continue;
+        const std::uint32_t body = BodyOf[step.Target];
+        if (Length[body] != 1) continue;
+        if (Steps[body].What == Step::Type::Production) step.Level = kSoleProduction;
+        if (Steps[body].What == Step::Type::Alternatives) step.Level = kSoleAlternatives;
     }
     PassOnTail.assign(Steps.size(), kNoOptionalTail);
     SoleBranches.assign(Branches.size(), 0);

@@ -15,6 +15,7 @@ struct TacReplayProgram {
     struct Step {
         enum class Type : std::uint8_t { End, Token, Production, Option, Repetition, Alternatives };
         Type What;
+        std::uint8_t Level; // for a production, whether its rule is a sole level (kSoleProduction, ...)
         union {
             std::int16_t Construct; // the construct's number within its production
             // A production's first step, here as well as in BodyOf: a descent through the productions then loads
@@ -53,6 +54,12 @@ struct TacReplayProgram {
     // Per branch, 1 where it holds one production alone and its alternatives begin the rule of a production
     // marked %passthrough: the branch leaves no record of its own.
     std::vector<std::uint8_t> SoleBranches;
+    // What a production step's Level tells of the rule of its production, where that is marked %passthrough and
+    // holds one element alone: the production always passes its one sub-production on (kSoleProduction), or it
+    // does where the branch taken holds one production alone (kSoleAlternatives).
+    static constexpr std::uint8_t kNoSoleLevel = 0;
+    static constexpr std::uint8_t kSoleProduction = 1;
+    static constexpr std::uint8_t kSoleAlternatives = 2;
     std::vector<std::uint32_t> Length; // per step that begins a body, the body's number of elements
     std::vector<const TacGrammarElement*> Elements; // per step, its element, for the decision trace
 };
