@@ -128,14 +128,6 @@ TacBaseScanner::~TacBaseScanner() {
     if (text_.capacity() > tSpareText.capacity() && text_.capacity() <= kKeptTextUnits) tSpareText.swap(text_);
 }
 
-TacStartStates& TacBaseScanner::OwnStartStates() {
-    if (!ownStartStates_) {
-        ownStartStates_ = std::make_unique<TacStartStates>(*startStates_);
-        startStates_ = ownStartStates_.get();
-    }
-    return *ownStartStates_;
-}
-
 void TacBaseScanner::Tokenize(std::u16string_view text) {
     TakeBackText();
     if (text_.capacity() < tSpareText.capacity()) text_.swap(tSpareText);

@@ -134,11 +134,11 @@ protected:
             InitStartStates(built);
             return built;
         }();
-        startStates_ = &states;
+        UseStartStates(states);
     }
-    // The scanner's own copy of its start states, made on the first call, for a scanner that changes them after
-    // its construction.
-    TacStartStates& OwnStartStates();
+    // The start states the scanner reads from here on, in place of its class's; they outlive the scanner.
+    void UseStartStates(const TacStartStates& states) { startStates_ = &states; }
+    const TacStartStates& StartStates() const { return *startStates_; }
     const TacStartTable& StartTable() const { return startStates_->StartTable; }
     const TacCharSet& IgnoreSet() const { return startStates_->IgnoreSet; }
 
@@ -187,7 +187,6 @@ private:
     // A list rather than a deque, which would allocate at the scanner's construction.
     std::forward_list<std::u16string> ownTexts_;
     const TacStartStates* startStates_ = &NoStartStates();
-    std::unique_ptr<TacStartStates> ownStartStates_;
 };
 
 // The first index from `from` on whose code unit is a or b, else the text's size: the search of the

@@ -30,8 +30,8 @@ struct Forms {
 // reader ahead of the kit's.
 class FormsScanner : public ToyScanner {
 public:
-    explicit FormsScanner(const Forms& forms) : forms_(forms) {
-        TacStartTable& table = OwnStartStates().StartTable;
+    explicit FormsScanner(const Forms& forms) : forms_(forms), states_(StartStates()) {
+        TacStartTable& table = states_.StartTable;
         table.SetState(u'\'', kStringState);
         table.SetState(u'=', 0);
         if (forms.NoDollarInNames) {
@@ -45,6 +45,7 @@ public:
         if (forms.DollarQuotes) table.SetState(u'$', kDollarState);
         HashLineComments = forms.HashAndBlankDashComments;
         DashCommentNeedsBlank = forms.HashAndBlankDashComments;
+        UseStartStates(states_);
     }
 
 protected:
@@ -79,6 +80,8 @@ private:
     static constexpr std::uint16_t kStringState = 20;
     static constexpr std::uint16_t kDollarState = 21;
     Forms forms_;
+    // The toy dialect's start states with the forms' changes, for this scanner alone.
+    TacStartStates states_;
 };
 
 struct FormCase {
