@@ -503,6 +503,28 @@ bool TacBaseParser::DiesAtRememberedFailureOf(const TacBranch& branch, int token
     return true;
 }
 
+// The branch's paths would take no token past the production, so that leaving it out changes no winner; what it would
+// count for the furthest-token error and the nesting limit is settled by Recognize.
+bool TacBaseParser::Unfollowed(const TacBranch& branch, int tokenIndex) {
+    const int start = tokenIndex + 1;
+    const TacBranchNeeds::Need* need = branch.Needs.At(KindAt(start));
+    if (!need || LastNeeded(need->Set) >= start + need->After) return false;
+    closedUnfollowed_ = true;
+    return true;
+}
+
+// Found once a parse asks for the set: the texts it is asked for are short.
+int TacBaseParser::LastNeeded(int set) {
+    if (work_.LastOfNeeded.empty()) work_.LastOfNeeded.assign(grammar_.NeededKinds().size(), kUnknownLast);
+    int& last = work_.LastOfNeeded[static_cast<std::size_t>(set)];
+    if (last == kUnknownLast) {
+        const TacKindSet& kinds = grammar_.NeededKinds()[static_cast<std::size_t>(set)];
+        last = scanner_.GetTokenCount();
+        while (last >= 0 && !kinds.Contains(KindAt(last))) --last;
+    }
+    return last;
+}
+
 inline bool TacBaseParser::SomeEndBefore(const MemoResult& result, const TacKindSet& kinds) const {
     for (std::uint32_t k = 0; k < result.Count; ++k)
         if (kinds.Contains(KindAt(work_.Ends[result.First + k]->TokenIndex + 1))) return true;
@@ -1207,6 +1229,20 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
                                 " entry");
     RequireTextLists();
     entry_ = entry;
+    // Every level opens at a token after the one the level around it opened at, and the estimates of the levels a
+    // path would open go a few further.
+    constexpr int kLevelMargin = 8;
+    closeUnfollowed_ = CloseUnfollowedBranches && scanner_.GetTokenCount() + kLevelMargin <= NestingLimit;
+    closedUnfollowed_ = false;
+    if (RecognizeFrom(production)) return true;
+    if (!closedUnfollowed_) return false;
+    // A branch left out could have taken the furthest token.
+    ReleaseRecognition();
+    closeUnfollowed_ = false;
+    return RecognizeFrom(production);
+}
+
+bool TacBaseParser::RecognizeFrom(int production) {
     winner_ = nullptr;
     winnerLoaded_ = false;
     furthestTokenIndex_ = -1;
@@ -1218,6 +1254,7 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     peakDepth_ = 1;
     productionRuns_ = 0;
     work_.NamedTextKinds.clear();
+    work_.LastOfNeeded.clear();
     work_.Kinds.clear();
     for (const TacToken& token : scanner_.Tokens()) work_.Kinds.push_back(token.Kind);
     // The end token's kind twice more, for the look of ChainKey past a production's first token.

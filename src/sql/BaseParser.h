@@ -117,6 +117,11 @@ public:
     // Count a branch that takes a bracket and enters a query, which may stand in brackets again, as closed where the
     // token after the run of brackets from the path's next token on cannot begin a query. Needs PickSoleBranch.
     bool LookPastRuns = true;
+    // Count a branch of alternatives as closed where, after a production it enters first, it needs a token of kinds
+    // that the text holds nowhere from the path's next token on: its paths could reach no further token. Such a branch could still take tokens no other path takes, which decides the furthest-token
+    // error, so a text that is not recognized is recognized once more without this. Only for a text too short to
+    // reach the nesting limit, where leaving a branch out cannot change what the limit stops.
+    bool CloseUnfollowedBranches = true;
     std::size_t ReuseReplaysFrom = 4096;
     // Replay the productions the grammar marks %passthrough without a record of their own where they hold one
     // sub-production alone: its record stands in their place. The marked productions' builders read such an
@@ -274,10 +279,16 @@ private:
     // carries a text a guard names.
     [[gnu::noinline]] bool DiesAfterFirstTokenWithoutNamedText(const TacBranch& branch, int tokenIndex);
     bool DiesBeforeSecondToken(const TacBranch& branch, const TacKindSet& after, int tokenIndex);
-    // DiesAfterFirstToken, or DiesAfterRun.
+    // DiesAfterFirstToken, DiesAfterRun, or Unfollowed.
     bool DiesEarly(const TacBranch& branch, int tokenIndex) {
-        return DiesAfterFirstToken(branch, tokenIndex) || DiesAfterRun(branch, tokenIndex);
+        return DiesAfterFirstToken(branch, tokenIndex) || DiesAfterRun(branch, tokenIndex) ||
+               (closeUnfollowed_ && Unfollowed(branch, tokenIndex));
     }
+    // A path entering the branch would need a token of kinds that the text holds nowhere from the path's next token on,
+    // right after a production it enters first.
+    [[gnu::noinline]] bool Unfollowed(const TacBranch& branch, int tokenIndex);
+    // The index of the last token of one of the needed kinds, the end token included; -1 where there is none.
+    int LastNeeded(int set);
     // A path entering the branch before a run of two tokens or more of its RunToken would take them all and die
     // before the token after them.
     bool DiesAfterRun(const TacBranch& branch, int tokenIndex) {
@@ -376,6 +387,7 @@ private:
     void MatchRepetition(const TacGrammarElement& element, PathList& paths);
     void DropRepeatedRoundStarts(PathList& paths, std::vector<int>& heads);
     void MatchAlternatives(const TacGrammarElement& element, PathList& paths);
+    bool RecognizeFrom(int production);
 
     // The decisions of the winning path from the first token on. The first call gives back the memory of
     // recognition, which the replay does not need.
@@ -418,6 +430,8 @@ private:
         std::vector<bool> TextListFilled;
         // By kind, for this parse: 0 not looked up yet, 1 no token of the kind carries a named text, 2 one does.
         std::vector<std::uint8_t> NamedTextKinds;
+        // By the grammar's NeededKinds, LastNeeded once asked for in this parse, else kUnknownLast.
+        std::vector<int> LastOfNeeded;
         // The first characters below 128 of the texts in the token-text lists, and whether one begins otherwise;
         // found again after a list changed.
         bool ListFirstsFound = false;
@@ -441,6 +455,10 @@ private:
     int nestingTokenIndex_ = -1;
     // The parser conditions a grammar element can set, one bit per TacParserFlag.
     unsigned flags_ = 0;
+    static constexpr int kUnknownLast = -2;
+    // Whether this recognition closes unfollowed branches, and whether it closed one.
+    bool closeUnfollowed_ = false;
+    bool closedUnfollowed_ = false;
     // The token indexes where a path entering the productions marked is about to enter them again in a later branch
     // of alternatives, or -1: at the branch's first token, and at the token after it.
     struct EagerStarts {

@@ -29,6 +29,7 @@ TacGrammar::TacGrammar(std::string_view text, const TacTokenVocabulary& vocabula
     ComputeSharedStarts();
     ComputeSharedLeads();
     ComputeRuledBranches();
+    ComputeNeeds();
     replayProgram_ = TacReplayProgram(productions_);
 }
 

@@ -96,6 +96,29 @@ private:
     std::vector<Lead> leads_;
 };
 
+// Of a branch of alternatives, by the kind of a path's next token: a production that the branch enters on every way it
+// can take that token, at it or right after it, and the kinds of which a token must come right after that production
+// for the path to go on (looking past the end of the branch). A text that holds no token of those kinds from there on
+// leaves the path no way past the production.
+class TacBranchNeeds {
+public:
+    struct Need {
+        int Set = -1; // the kinds, as an index in the grammar's NeededKinds
+        int After = 0; // the tokens the branch takes before it enters the production: 0 or 1
+        bool operator==(const Need& other) const = default;
+    };
+    // nullptr where the kind is not listed.
+    const Need* At(int kind) const {
+        const auto at = static_cast<std::size_t>(kind);
+        return kind >= 0 && at < needOf_.size() && needOf_[at] != 0 ? &needs_[needOf_[at] - 1u] : nullptr;
+    }
+    void Add(int kind, const Need& need);
+
+private:
+    std::vector<std::uint16_t> needOf_; // 1 + the index in needs_; 0 where the kind is not listed
+    std::vector<Need> needs_;
+};
+
 struct TacBranch {
     std::vector<TacGrammarElement> Items;
     TacGuard Guard;
@@ -133,6 +156,7 @@ struct TacBranch {
     // Only while FullCondition holds, which closes the other ways to RuledBy.
     bool RuledIfFullCondition = false;
     TacKindSet RuledAfter;
+    TacBranchNeeds Needs;
 };
 
 struct TacGrammarElement {
@@ -274,6 +298,8 @@ public:
         const std::size_t at = static_cast<std::size_t>(production) << 1 << kParserFlagCount | flags;
         return descentRows_[at] >= 0 || descentRows_[at | 1u << kParserFlagCount] >= 0;
     }
+    // The sets of kinds that the branches' Needs name, each set once.
+    const std::vector<TacKindSet>& NeededKinds() const { return neededKinds_; }
     TacRestOutcome RestOutcome(int production, int kind) const {
         return RestOutcomeIn(restRows_[static_cast<std::size_t>(production)], kind);
     }
@@ -297,6 +323,7 @@ private:
     void ComputeSharedStarts();
     void ComputeSharedLeads();
     void ComputeRuledBranches();
+    void ComputeNeeds();
     void Check();
     void CheckReachable();
     void CheckLeftRecursion();
@@ -353,6 +380,7 @@ private:
     // another shape.
     std::vector<std::int32_t> restRows_;
     std::vector<TacRestOutcome> restOutcomes_;
+    std::vector<TacKindSet> neededKinds_;
 };
 
 } // namespace velmar

@@ -41,6 +41,12 @@ constexpr const char* kQueryInBracketsRules =
 constexpr const char* kClimbRules =
     "Start = Sum ; Sum = Prod { C Prod } [ D ] ; Prod = Atom { X Atom } { E } ; Atom = ( A | '(' Sum ')' ) ;";
 
+// A later branch that goes on after the operand an earlier branch may read only before E, while the earlier branch
+// reads no more than one token under FullCondition.
+constexpr const char* kWordAfterOperandRules =
+    "Start = Cond { ',' Cond } ; Cond = ( Short | Long ) ; Short = ( Sum X (if not FullCondition) | A B ) ; "
+    "Long = Sum E A ; Sum = A { C A } ;";
+
 // Each shape's path order, the winner rule and the guard kinds, on small grammars.
 const EngineCase kEngineCases[] = {
     {"TakenOptionBeforeSkipped", "Start = Lead [ A ] ; Lead = ( A | nothing ) ;", u"a", true, "LeadAlt1=1 StartOpt1=1"},
@@ -277,6 +283,12 @@ const EngineCase kEngineCases[] = {
      "AtomAlt1=1 AtomAlt1=1 AtomAlt1=0 ProdRep1=0 ProdRep2=0 SumRep1=0 SumOpt2=0 ProdRep1=0 ProdRep2=0 SumRep1=0 "
      "SumOpt2=0 ProdRep1=0 ProdRep2=0 SumRep1=0 SumOpt2=0",
      {true, false, 0, false, 3}},
+    // Without an E in the text the later branch could not go on, but it takes the furthest token: the error names
+    // the token it would have died at.
+    {"LaterBranchWithoutItsWordTakesTheFurthestToken", kWordAfterOperandRules, u"a b, a c a c a ,", false, "8"},
+    {"LaterBranchBeforeItsWord", kWordAfterOperandRules, u"a b, a c a e a, a b", true,
+     "CondAlt1=0 ShortAlt1=1 StartRep1=1 CondAlt1=1 SumRep1=1 SumRep1=0 StartRep1=1 CondAlt1=0 ShortAlt1=1 "
+     "StartRep1=0"},
     {"AmbiguousListsStayLinear", "Start = { ( A | A | A ) } ( B | nothing ) ;", u"a a a a a a a a b", true,
      "StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 "
      "StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=1 StartAlt2=0 StartRep1=0 StartAlt3=0"},
@@ -446,6 +458,32 @@ TEST(EngineTest, OnePathPerTokenIndexBoundsTheLists) {
     EXPECT_EQ(merged.Parser->DecisionTrace(), unmerged.Parser->DecisionTrace());
     EXPECT_LE(merged.Parser->PeakPaths(), static_cast<std::size_t>(merged.Scanner.GetTokenCount()));
     EXPECT_GT(unmerged.Parser->PeakPaths(), 1000u);
+}
+
+// Both predicates read the operand before a D or an E; where the text holds no E, the later one is not entered, also
+// where nothing else rules it out.
+TEST(EngineTest, BranchWhoseWordTheTextLacksIsNotEntered) {
+    TacGrammar grammar("%entry Expression = Start ;\n"
+                       "Start = Cond { ',' Cond } ; Cond = ( Short | Long ) ; Short = Sum D A ; Long = Sum E A ; "
+                       "Sum = A { C A } ;",
+                       ToyScanner::Vocabulary());
+    for (const auto& [text, closes] : {std::pair{u"a c a d a, a d a", true}, std::pair{u"a c a d a, a e a", false}}) {
+        ToyScanner scanner;
+        scanner.Tokenize(text);
+        std::size_t runs[2] = {};
+        std::string traces[2];
+        for (const bool close : {false, true}) {
+            TacBaseParser parser(grammar, scanner);
+            parser.RuleOutBranches = false;
+            parser.CloseRereadingBranches = false;
+            parser.CloseUnfollowedBranches = close;
+            ASSERT_TRUE(parser.Recognize(TacParseEntry::Expression));
+            runs[close ? 1 : 0] = parser.ProductionRuns();
+            traces[close ? 1 : 0] = parser.DecisionTrace();
+        }
+        EXPECT_EQ(traces[1], traces[0]);
+        EXPECT_EQ(runs[1] < runs[0], closes) << Utf16ToUtf8(text);
+    }
 }
 
 TEST(EngineTest, ParsesOnOneThreadKeepNothingOfEachOther) {

@@ -116,6 +116,14 @@ const AmbiguousGrammar kAmbiguousGrammars[] = {
      "Primary = ( A | F E E | identifier | '(' Start ')' | Name '(' Cond ')' ) ; Name = identifier ;",
      {u"((g)), (g, h) c, g e k, g f e h, ((g x h)) d g", u"g(h(k(a))) e g(h)", u"((g, (h)) c) f e a", u"e a, f e g",
       u"(((g)) x (a, b", u"g(h(k f e) d", u"((a, a) c e a)", u"g(h(k x a) f e k) x g", u"f e a, f e e d (f e a)"}},
+    // Later predicates that go on after the operand an earlier one reads only before a word or a comma that the rest of
+    // the text may not hold, where the earlier predicate reads less of the text or more, inside brackets as well.
+    {"PredicatesWhoseWordTheTextLacks",
+     "Start = Cond { ',' Cond } ; Cond = ( Short | Pair | Long ) ; Short = ( Sum X (if not FullCondition) | Sum D ) ; "
+     "Pair = '(' Sum ',' Sum ')' ; Long = Sum E Sum ; Sum = Primary { C Primary } ; "
+     "Primary = ( A | identifier | '(' Sum ')' ) ;",
+     {u"a c a d, ((a)) d", u"a c a c a d, a c (a", u"((a c a)) e a, a d", u"a d, (a, a), a e a", u"((a)) x",
+      u"(a, (a c a x"}},
     // Qualified names whose qualifier rounds die before a bracket or a comma, and options whose body dies after its
     // first token, where the option may be skipped and where it may not.
     {"RoundsAndOptionsThatDieAfterTheirFirstToken",

@@ -31,6 +31,7 @@ inline const std::vector<EngineSwitch>& EngineSwitches() {
         {"ClimbAtOnce", &TacBaseParser::ClimbAtOnce},
         {"RuleOutBranches", &TacBaseParser::RuleOutBranches},
         {"LookPastRuns", &TacBaseParser::LookPastRuns},
+        {"CloseUnfollowedBranches", &TacBaseParser::CloseUnfollowedBranches},
     };
     return switches;
 }
