@@ -507,7 +507,7 @@ bool TacBaseParser::DiesAtRememberedFailureOf(const TacBranch& branch, int token
 // count for the furthest-token error and the nesting limit is settled by Recognize.
 bool TacBaseParser::Unfollowed(const TacBranch& branch, int tokenIndex) {
     const int start = tokenIndex + 1;
-    const TacBranchNeeds::Need* need = branch.Needs.At(KindAt(start));
+    const TacBranchNeed* need = branch.Needs.At(KindAt(start));
     if (!need || LastNeeded(need->Set) >= start + need->After) return false;
     closedUnfollowed_ = true;
     return true;
@@ -534,7 +534,7 @@ inline bool TacBaseParser::SomeEndBefore(const MemoResult& result, const TacKind
 // Entering the branch opens a level at its token where no production around started there; past the levels the
 // remembered production went deeper, a production entered right after it can open one more. Away from the
 // nesting limit leaving the branch out hides no error: the tokens the production took count already.
-bool TacBaseParser::DiesAfterRemembered(const TacSharedLeads::Lead& lead, int start) {
+bool TacBaseParser::DiesAfterRemembered(const TacSharedLead& lead, int start) {
     if (GetMemoState(lead.Production, start) != kWithResult) return false;
     const MemoResult& result = work_.Results.at(MemoKey(lead.Production, start));
     const int reached = depth_ + (start > levelStart_ ? 1 : 0) + std::max(result.ExtraLevels, 1);

@@ -315,10 +315,10 @@ private:
     // A path entering the branch would read the production of its shared lead again from the production's
     // remembered result and die before the next token.
     bool DiesAfterSharedLead(const TacBranch& branch, int tokenIndex) {
-        const TacSharedLeads::Lead* lead = branch.SharedLeads.At(KindAt(tokenIndex + 1));
+        const TacSharedLead* lead = branch.SharedLeads.At(KindAt(tokenIndex + 1));
         return lead && DiesAfterRemembered(*lead, tokenIndex + 1);
     }
-    bool DiesAfterRemembered(const TacSharedLeads::Lead& lead, int start);
+    bool DiesAfterRemembered(const TacSharedLead& lead, int start);
     // Whether one of the paths a remembered production left stands before a token of the kinds.
     bool SomeEndBefore(const MemoResult& result, const TacKindSet& kinds) const;
     // Drops the paths that would die in the body of an option or repetition after its first token; whether

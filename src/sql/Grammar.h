@@ -2,6 +2,7 @@
 
 #include "rtl/Exception.h"
 #include "sql/KindSet.h"
+#include "sql/KindTable.h"
 #include "sql/ReplayProgram.h"
 #include "sql/TokenVocabulary.h"
 
@@ -58,19 +59,17 @@ struct TacGrammarElement;
 class TacSecondKinds {
 public:
     // nullptr where the kind is not listed.
-    const TacKindSet* After(int firstKind) const {
-        const auto at = static_cast<std::size_t>(firstKind);
-        return firstKind >= 0 && at < setOf_.size() && setOf_[at] != 0 ? &sets_[setOf_[at] - 1u] : nullptr;
+    const TacKindSet* After(int firstKind) const { return sets_.At(firstKind); }
+    void Add(int firstKind, const TacKindSet& after) {
+        sets_.Add(firstKind, after, [](const TacKindSet& a, const TacKindSet& b) { return a.Kinds() == b.Kinds(); });
     }
-    void Add(int firstKind, const TacKindSet& after);
     // A production may start at the first token, so that entering the branch may open a nesting level there
     // before the one opened at the token after it.
     bool CallsBeforeFirstToken = false;
     bool operator==(const TacSecondKinds& other) const = default;
 
 private:
-    std::vector<std::uint16_t> setOf_; // 1 + the index in sets_; 0 where the kind is not listed
-    std::vector<TacKindSet> sets_;
+    TacKindTable<TacKindSet> sets_;
 };
 
 // Of a branch of alternatives, by the kind of a path's next token: the production that the branch enters at that
@@ -78,46 +77,23 @@ private:
 // come next once that production has ended, looking past the end of the branch. Where the production is remembered
 // at the token and none of the paths it left stands before such a kind, a path entering the branch would take no
 // token beyond those the production took and die.
-class TacSharedLeads {
-public:
-    struct Lead {
-        int Production = -1;
-        TacKindSet Next;
-    };
-    // nullptr where the kind is not listed.
-    const Lead* At(int kind) const {
-        const auto at = static_cast<std::size_t>(kind);
-        return kind >= 0 && at < leadOf_.size() && leadOf_[at] != 0 ? &leads_[leadOf_[at] - 1u] : nullptr;
-    }
-    void Add(int kind, int production, const TacKindSet& next);
-
-private:
-    std::vector<std::uint16_t> leadOf_; // 1 + the index in leads_; 0 where the kind is not listed
-    std::vector<Lead> leads_;
+struct TacSharedLead {
+    int Production = -1;
+    TacKindSet Next;
+    bool operator==(const TacSharedLead& other) const = default;
 };
+using TacSharedLeads = TacKindTable<TacSharedLead>;
 
 // Of a branch of alternatives, by the kind of a path's next token: a production that the branch enters on every way it
 // can take that token, at it or right after it, and the kinds of which a token must come right after that production
 // for the path to go on (looking past the end of the branch). A text that holds no token of those kinds from there on
 // leaves the path no way past the production.
-class TacBranchNeeds {
-public:
-    struct Need {
-        int Set = -1; // the kinds, as an index in the grammar's NeededKinds
-        int After = 0; // the tokens the branch takes before it enters the production: 0 or 1
-        bool operator==(const Need& other) const = default;
-    };
-    // nullptr where the kind is not listed.
-    const Need* At(int kind) const {
-        const auto at = static_cast<std::size_t>(kind);
-        return kind >= 0 && at < needOf_.size() && needOf_[at] != 0 ? &needs_[needOf_[at] - 1u] : nullptr;
-    }
-    void Add(int kind, const Need& need);
-
-private:
-    std::vector<std::uint16_t> needOf_; // 1 + the index in needs_; 0 where the kind is not listed
-    std::vector<Need> needs_;
+struct TacBranchNeed {
+    int Set = -1; // the kinds, as an index in the grammar's NeededKinds
+    int After = 0; // the tokens the branch takes before it enters the production: 0 or 1
+    bool operator==(const TacBranchNeed& other) const = default;
 };
+using TacBranchNeeds = TacKindTable<TacBranchNeed>;
 
 struct TacBranch {
     std::vector<TacGrammarElement> Items;

@@ -7,15 +7,6 @@
 
 namespace velmar {
 
-void TacBranchNeeds::Add(int kind, const Need& need) {
-    std::size_t index = 0;
-    while (index < needs_.size() && !(needs_[index] == need)) ++index;
-    if (index == needs_.size()) needs_.push_back(need);
-    const auto at = static_cast<std::size_t>(kind);
-    if (at >= needOf_.size()) needOf_.resize(at + 1);
-    needOf_[at] = static_cast<std::uint16_t>(index + 1);
-}
-
 namespace {
 
 struct FoundNeed {

@@ -6,15 +6,6 @@
 
 namespace velmar {
 
-void TacSecondKinds::Add(int firstKind, const TacKindSet& after) {
-    std::size_t index = 0;
-    while (index < sets_.size() && sets_[index].Kinds() != after.Kinds()) ++index;
-    if (index == sets_.size()) sets_.push_back(after);
-    const auto at = static_cast<std::size_t>(firstKind);
-    if (at >= setOf_.size()) setOf_.resize(at + 1);
-    setOf_[at] = static_cast<std::uint16_t>(index + 1);
-}
-
 namespace {
 
 // How a stretch of rules can begin: the pairs of its first two tokens inside the stretch, the first tokens it

@@ -7,23 +7,14 @@
 
 namespace velmar {
 
-void TacSharedLeads::Add(int kind, int production, const TacKindSet& next) {
-    std::size_t index = 0;
-    while (index < leads_.size() && (leads_[index].Production != production || leads_[index].Next != next)) ++index;
-    if (index == leads_.size()) leads_.push_back({production, next});
-    const auto at = static_cast<std::size_t>(kind);
-    if (at >= leadOf_.size()) leadOf_.resize(at + 1);
-    leadOf_[at] = static_cast<std::uint16_t>(index + 1);
-}
-
 namespace {
 
 // Follows the one way the branch can go before a token of the kind down to the first production an earlier
 // branch can enter at that token too (shared), and gives it with the kinds that may come after it. Nothing where
 // the way forks, takes the token itself, passes an option, a repetition, a production that can match nothing or a
 // parser flag first: a production ruled out on one way could still be passed by another.
-std::optional<TacSharedLeads::Lead> LeadOf(const std::vector<TacProduction>& productions, const TacBranch& branch,
-                                           const TacKindSet& exit, const std::vector<bool>& shared, int kind) {
+std::optional<TacSharedLead> LeadOf(const std::vector<TacProduction>& productions, const TacBranch& branch,
+                                    const TacKindSet& exit, const std::vector<bool>& shared, int kind) {
     std::vector<TacRestOfSequence> rests;
     const std::vector<TacGrammarElement>* items = &branch.Items;
     // Left recursion is ruled out, so each step enters a production not entered before.
@@ -41,7 +32,7 @@ std::optional<TacSharedLeads::Lead> LeadOf(const std::vector<TacProduction>& pro
         const auto production = static_cast<std::size_t>(element.Production);
         if (shared[production]) {
             const TacFirstInfo next = FirstOfRests(productions, rests);
-            TacSharedLeads::Lead lead{element.Production, next.Kinds};
+            TacSharedLead lead{element.Production, next.Kinds};
             if (next.Nullable) lead.Next.AddAll(exit);
             return lead;
         }
@@ -64,7 +55,7 @@ void TacGrammar::ComputeSharedLeads() {
                 if (std::ranges::find(earlier, true) != earlier.end())
                     for (const int kind : FirstOfSequence(productions_, branch.Items).Kinds.Kinds())
                         if (const auto lead = LeadOf(productions_, branch, element.Exit, earlier, kind))
-                            branch.SharedLeads.Add(kind, lead->Production, lead->Next);
+                            branch.SharedLeads.Add(kind, *lead);
                 MarkAlso(earlier, branch.SharedStarts);
             }
         });
