@@ -371,6 +371,8 @@ const TacKindSet* TacBaseParser::ExitKinds(const TacGrammarElement& element) con
 // The branches listed for the next token's kind have passed their look-ahead set already.
 inline TacBaseParser::BranchChoice TacBaseParser::OpenTo(const TacGrammarElement& element, const TacWayPoint* p) {
     int open = kNoBranch;
+    // Whether the open branch goes on past its first token, once a later branch asked.
+    enum { kUnasked, kDies, kLives } openGoesOn = kUnasked;
     for (std::uint16_t k : element.BranchesAdmitting(KindAt(p->TokenIndex + 1))) {
         const TacBranch& branch = element.Branches[k];
         const TacGuard& guard = branch.Guard;
@@ -378,10 +380,16 @@ inline TacBaseParser::BranchChoice TacBaseParser::OpenTo(const TacGrammarElement
         if (open != kNoBranch) {
             // Two branches fit the next token: the token after it may still rule out one of them.
             if (DiesEarly(branch, p->TokenIndex)) continue;
-            if (!DiesEarly(element.Branches[static_cast<std::size_t>(open)], p->TokenIndex))
+            if (openGoesOn == kUnasked)
+                openGoesOn =
+                    DiesEarly(element.Branches[static_cast<std::size_t>(open)], p->TokenIndex) ? kDies : kLives;
+            if (openGoesOn == kLives) {
+                if (closeUnfollowed_ && Unfollowed(branch, p->TokenIndex)) continue;
                 return {kSeveralBranches, static_cast<std::uint16_t>(open), k};
+            }
         }
         open = k;
+        openGoesOn = kUnasked;
     }
     return {open};
 }
@@ -508,20 +516,19 @@ bool TacBaseParser::DiesAtRememberedFailureOf(const TacBranch& branch, int token
 bool TacBaseParser::Unfollowed(const TacBranch& branch, int tokenIndex) {
     const int start = tokenIndex + 1;
     const TacBranchNeed* need = branch.Needs.At(KindAt(start));
-    if (!need || LastNeeded(need->Set) >= start + need->After) return false;
+    if (!need) return false;
+    const int last = work_.LastOfNeeded[static_cast<std::size_t>(need->Set)];
+    if ((last == kUnknownLast ? FindLastNeeded(need->Set) : last) >= start + need->After) return false;
     closedUnfollowed_ = true;
     return true;
 }
 
-// Found once a parse asks for the set: the texts it is asked for are short.
-int TacBaseParser::LastNeeded(int set) {
-    if (work_.LastOfNeeded.empty()) work_.LastOfNeeded.assign(grammar_.NeededKinds().size(), kUnknownLast);
-    int& last = work_.LastOfNeeded[static_cast<std::size_t>(set)];
-    if (last == kUnknownLast) {
-        const TacKindSet& kinds = grammar_.NeededKinds()[static_cast<std::size_t>(set)];
-        last = scanner_.GetTokenCount();
-        while (last >= 0 && !kinds.Contains(KindAt(last))) --last;
-    }
+// The texts it is asked for are short.
+int TacBaseParser::FindLastNeeded(int set) {
+    const TacKindSet& kinds = grammar_.NeededKinds()[static_cast<std::size_t>(set)];
+    int last = scanner_.GetTokenCount();
+    while (last >= 0 && !kinds.Contains(KindAt(last))) --last;
+    work_.LastOfNeeded[static_cast<std::size_t>(set)] = last;
     return last;
 }
 
@@ -1193,8 +1200,9 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
         const bool passed = opens || (lone && branch.Guard.NextKindOnly);
         if (!passed && !ConditionsHold(branch.Guard)) return;
         for (TacWayPoint* p : *saved)
-            if ((opens ||
-                 ((passed || PathPasses(branch.Guard, p)) && !(PickSoleBranch && DiesEarly(branch, p->TokenIndex)))) &&
+            if ((opens || ((passed || PathPasses(branch.Guard, p)) &&
+                           !(PickSoleBranch && (DiesEarly(branch, p->TokenIndex) ||
+                                                (closeUnfollowed_ && Unfollowed(branch, p->TokenIndex)))))) &&
                 !(CloseRereadingBranches && DiesAfterSharedLead(branch, p->TokenIndex)))
                 paths.push_back(p);
         if (paths.empty() ||
@@ -1234,6 +1242,7 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     constexpr int kLevelMargin = 8;
     closeUnfollowed_ = CloseUnfollowedBranches && scanner_.GetTokenCount() + kLevelMargin <= NestingLimit;
     closedUnfollowed_ = false;
+    if (closeUnfollowed_) work_.LastOfNeeded.assign(grammar_.NeededKinds().size(), kUnknownLast);
     if (RecognizeFrom(production)) return true;
     if (!closedUnfollowed_) return false;
     // A branch left out could have taken the furthest token.
@@ -1254,7 +1263,6 @@ bool TacBaseParser::RecognizeFrom(int production) {
     peakDepth_ = 1;
     productionRuns_ = 0;
     work_.NamedTextKinds.clear();
-    work_.LastOfNeeded.clear();
     work_.Kinds.clear();
     for (const TacToken& token : scanner_.Tokens()) work_.Kinds.push_back(token.Kind);
     // The end token's kind twice more, for the look of ChainKey past a production's first token.

@@ -279,16 +279,15 @@ private:
     // carries a text a guard names.
     [[gnu::noinline]] bool DiesAfterFirstTokenWithoutNamedText(const TacBranch& branch, int tokenIndex);
     bool DiesBeforeSecondToken(const TacBranch& branch, const TacKindSet& after, int tokenIndex);
-    // DiesAfterFirstToken, DiesAfterRun, or Unfollowed.
+    // DiesAfterFirstToken, or DiesAfterRun.
     bool DiesEarly(const TacBranch& branch, int tokenIndex) {
-        return DiesAfterFirstToken(branch, tokenIndex) || DiesAfterRun(branch, tokenIndex) ||
-               (closeUnfollowed_ && Unfollowed(branch, tokenIndex));
+        return DiesAfterFirstToken(branch, tokenIndex) || DiesAfterRun(branch, tokenIndex);
     }
     // A path entering the branch would need a token of kinds that the text holds nowhere from the path's next token on,
     // right after a production it enters first.
     [[gnu::noinline]] bool Unfollowed(const TacBranch& branch, int tokenIndex);
-    // The index of the last token of one of the needed kinds, the end token included; -1 where there is none.
-    int LastNeeded(int set);
+    // The index of the last token of one of the needed kinds, or -1; kept for the parse.
+    [[gnu::noinline]] int FindLastNeeded(int set);
     // A path entering the branch before a run of two tokens or more of its RunToken would take them all and die
     // before the token after them.
     bool DiesAfterRun(const TacBranch& branch, int tokenIndex) {
@@ -430,7 +429,7 @@ private:
         std::vector<bool> TextListFilled;
         // By kind, for this parse: 0 not looked up yet, 1 no token of the kind carries a named text, 2 one does.
         std::vector<std::uint8_t> NamedTextKinds;
-        // By the grammar's NeededKinds, LastNeeded once asked for in this parse, else kUnknownLast.
+        // By the grammar's NeededKinds, FindLastNeeded once asked for in this parse, else kUnknownLast.
         std::vector<int> LastOfNeeded;
         // The first characters below 128 of the texts in the token-text lists, and whether one begins otherwise;
         // found again after a list changed.

@@ -9,6 +9,8 @@ namespace velmar {
 
 namespace {
 
+constexpr int kEndKind = 0;
+
 struct FoundNeed {
     TacKindSet Kinds;
     int After = 0;
@@ -16,8 +18,8 @@ struct FoundNeed {
 
 // Follows the one way the branch goes before a token of the kind down the first items of the productions it enters,
 // through alternatives that one branch alone admits the kind to, and past that token where a production comes right
-// after it. Of the productions entered on the way, the one with the fewest kinds that may
-// come right after it. The walk stops where the way forks, passes an option, a repetition or a parser flag, or enters a
+// after it. Of the productions entered on the way, the one with the fewest kinds that may come right after it, the end
+// of the text not among them. The walk stops where the way forks, passes an option, a repetition or a parser flag, or enters a
 // production that can match nothing, whose first items a path may pass by.
 std::optional<FoundNeed> NeedOf(const std::vector<TacProduction>& productions, const TacBranch& branch,
                                 const TacKindSet& exit, int kind) {
@@ -46,7 +48,9 @@ std::optional<FoundNeed> NeedOf(const std::vector<TacProduction>& productions, c
         if (element.ElementType != TacGrammarElement::Type::Production) break;
         TacFirstInfo next = FirstOfRests(productions, rests);
         if (next.Nullable) next.Kinds.AddAll(exit);
-        if (!found || next.Kinds.Count() < found->Kinds.Count()) found = FoundNeed{next.Kinds, after};
+        // The end of the text is always there to be found.
+        if (!next.Kinds.Contains(kEndKind) && (!found || next.Kinds.Count() < found->Kinds.Count()))
+            found = FoundNeed{next.Kinds, after};
         const TacProduction& production = productions[static_cast<std::size_t>(element.Production)];
         // Past a token, the kind that opens the production's branches is not known.
         if (after != 0 || production.Nullable) break;
