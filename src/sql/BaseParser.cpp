@@ -517,10 +517,15 @@ bool TacBaseParser::Unfollowed(const TacBranch& branch, int tokenIndex) {
     const int start = tokenIndex + 1;
     const TacBranchNeed* need = branch.Needs.At(KindAt(start));
     if (!need) return false;
-    const int last = work_.LastOfNeeded[static_cast<std::size_t>(need->Set)];
-    if ((last == kUnknownLast ? FindLastNeeded(need->Set) : last) >= start + need->After) return false;
-    closedUnfollowed_ = true;
-    return true;
+    for (const int set : need->Sets) {
+        if (set < 0) return false;
+        const int last = work_.LastOfNeeded[static_cast<std::size_t>(set)];
+        if ((last == kUnknownLast ? FindLastNeeded(set) : last) < start + need->After) {
+            closedUnfollowed_ = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 // The texts it is asked for are short.

@@ -6,6 +6,7 @@
 #include "sql/ReplayProgram.h"
 #include "sql/TokenVocabulary.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -84,13 +85,15 @@ struct TacSharedLead {
 };
 using TacSharedLeads = TacKindTable<TacSharedLead>;
 
-// Of a branch of alternatives, by the kind of a path's next token: a production that the branch enters on every way it
-// can take that token, at it or right after it, and the kinds of which a token must come right after that production
-// for the path to go on (looking past the end of the branch). A text that holds no token of those kinds from there on
-// leaves the path no way past the production.
+// Of a branch of alternatives, by the kind of a path's next token: productions that the branch enters on every way it
+// can take that token, at it or right after it, and for each the kinds of which a token must come right after it for
+// the path to go on (looking past the end of the branch). A text that holds no token of one of those sets from there
+// on leaves the path no way past the production.
 struct TacBranchNeed {
-    int Set = -1; // the kinds, as an index in the grammar's NeededKinds
-    int After = 0; // the tokens the branch takes before it enters the production: 0 or 1
+    static constexpr std::size_t kMaxSets = 3;
+    // The sets as indexes in the grammar's NeededKinds, the fewest kinds first; -1 past the last.
+    std::array<int, kMaxSets> Sets = {-1, -1, -1};
+    int After = 0; // the tokens the branch takes before it enters the productions: 0 or 1
     bool operator==(const TacBranchNeed& other) const = default;
 };
 using TacBranchNeeds = TacKindTable<TacBranchNeed>;

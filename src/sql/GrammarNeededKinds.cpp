@@ -11,34 +11,40 @@ namespace {
 
 constexpr int kEndKind = 0;
 
-struct FoundNeed {
-    TacKindSet Kinds;
+// Every production a path enters on its way must be followed by a token of the kinds that may come right after it.
+struct FoundNeeds {
+    std::vector<TacKindSet> Sets;
     int After = 0;
 };
 
+// Whether every kind of the one set is in the other.
+bool Within(const TacKindSet& inner, const TacKindSet& outer) {
+    return std::ranges::all_of(inner.Kinds(), [&](int kind) { return outer.Contains(kind); });
+}
+
 // Follows the one way the branch goes before a token of the kind down the first items of the productions it enters,
 // through alternatives that one branch alone admits the kind to, and past that token where a production comes right
-// after it. Of the productions entered on the way, the one with the fewest kinds that may come right after it, the end
-// of the text not among them. The walk stops where the way forks, passes an option, a repetition or a parser flag, or enters a
-// production that can match nothing, whose first items a path may pass by.
-std::optional<FoundNeed> NeedOf(const std::vector<TacProduction>& productions, const TacBranch& branch,
-                                const TacKindSet& exit, int kind) {
+// after it. For the productions entered on the way, the sets of kinds that may come right after one of them, the end
+// of the text not among them, the fewest kinds first; a set that holds one listed before it is left out. The walk stops
+// where the way forks, passes an option, a repetition or a parser flag, or enters a production that can match nothing,
+// whose first items a path may pass by.
+FoundNeeds NeedsOf(const std::vector<TacProduction>& productions, const TacBranch& branch, const TacKindSet& exit,
+                   int kind) {
     std::vector<TacRestOfSequence> rests;
     const std::vector<TacGrammarElement>* items = &branch.Items;
     std::size_t at = 0;
-    int after = 0;
-    std::optional<FoundNeed> found;
+    FoundNeeds found;
     // Left recursion is ruled out, so each step enters a production not entered before.
     for (std::size_t steps = 0; steps <= productions.size() && at < items->size(); ++steps) {
         const TacGrammarElement& element = (*items)[at];
         if (element.SetsFlag) break;
-        if (element.ElementType == TacGrammarElement::Type::Token && after == 0 && element.Token == kind) {
-            after = 1;
+        if (element.ElementType == TacGrammarElement::Type::Token && found.After == 0 && element.Token == kind) {
+            found.After = 1;
             ++at;
             continue;
         }
         rests.push_back({items, at + 1});
-        if (element.ElementType == TacGrammarElement::Type::Alternatives && after == 0) {
+        if (element.ElementType == TacGrammarElement::Type::Alternatives && found.After == 0) {
             const std::span<const std::uint16_t> open = element.BranchesAdmitting(kind);
             if (open.size() != 1) break;
             items = &element.Branches[open.front()].Items;
@@ -49,14 +55,20 @@ std::optional<FoundNeed> NeedOf(const std::vector<TacProduction>& productions, c
         TacFirstInfo next = FirstOfRests(productions, rests);
         if (next.Nullable) next.Kinds.AddAll(exit);
         // The end of the text is always there to be found.
-        if (!next.Kinds.Contains(kEndKind) && (!found || next.Kinds.Count() < found->Kinds.Count()))
-            found = FoundNeed{next.Kinds, after};
+        if (!next.Kinds.Contains(kEndKind)) found.Sets.push_back(next.Kinds);
         const TacProduction& production = productions[static_cast<std::size_t>(element.Production)];
         // Past a token, the kind that opens the production's branches is not known.
-        if (after != 0 || production.Nullable) break;
+        if (found.After != 0 || production.Nullable) break;
         items = &production.Body;
         at = 0;
     }
+    std::ranges::stable_sort(found.Sets, {}, [](const TacKindSet& set) { return set.Count(); });
+    std::vector<TacKindSet> kept;
+    for (const TacKindSet& set : found.Sets)
+        if (kept.size() < TacBranchNeed::kMaxSets &&
+            std::ranges::none_of(kept, [&](const TacKindSet& smaller) { return Within(smaller, set); }))
+            kept.push_back(set);
+    found.Sets = std::move(kept);
     return found;
 }
 
@@ -76,8 +88,13 @@ void TacGrammar::ComputeNeeds() {
             if (element.ElementType != TacGrammarElement::Type::Alternatives || element.Branches.size() < 2) return;
             for (TacBranch& branch : element.Branches)
                 for (const int kind : FirstOfSequence(productions_, branch.Items).Kinds.Kinds())
-                    if (const auto need = NeedOf(productions_, branch, element.Exit, kind))
-                        branch.Needs.Add(kind, {number(need->Kinds), need->After});
+                    if (const FoundNeeds found = NeedsOf(productions_, branch, element.Exit, kind);
+                        !found.Sets.empty()) {
+                        TacBranchNeed need;
+                        need.After = found.After;
+                        for (std::size_t k = 0; k < found.Sets.size(); ++k) need.Sets[k] = number(found.Sets[k]);
+                        branch.Needs.Add(kind, need);
+                    }
         });
 }
 

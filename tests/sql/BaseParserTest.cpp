@@ -460,14 +460,22 @@ TEST(EngineTest, OnePathPerTokenIndexBoundsTheLists) {
     EXPECT_GT(unmerged.Parser->PeakPaths(), 1000u);
 }
 
-// Both predicates read the operand before a D or an E; where the text holds no E, the later one is not entered, also
-// where nothing else rules it out.
+// Both predicates read the operand before a D or an E (or an X); where the text holds none, the later one is not
+// entered, also where nothing else rules it out: after a plain operand, and after a call, whose name the text always
+// follows with a bracket.
 TEST(EngineTest, BranchWhoseWordTheTextLacksIsNotEntered) {
-    TacGrammar grammar("%entry Expression = Start ;\n"
-                       "Start = Cond { ',' Cond } ; Cond = ( Short | Long ) ; Short = Sum D A ; Long = Sum E A ; "
-                       "Sum = A { C A } ;",
-                       ToyScanner::Vocabulary());
-    for (const auto& [text, closes] : {std::pair{u"a c a d a, a d a", true}, std::pair{u"a c a d a, a e a", false}}) {
+    const std::string operand = "Start = Cond { ',' Cond } ; Cond = ( Short | Long ) ; Short = Sum D A ; "
+                                "Long = Sum E A ; Sum = A { C A } ;";
+    const std::string call = "Start = Cond { ',' Cond } ; Cond = ( Short | Long ) ; Short = Call D A ; "
+                             "Long = Call ( E | X ) A ; Call = Name '(' ')' ; Name = identifier ;";
+    const std::tuple<std::string, const char16_t*, bool> cases[] = {
+        {operand, u"a c a d a, a d a", true},
+        {operand, u"a c a d a, a e a", false},
+        {call, u"g() d a, h() d a", true},
+        {call, u"g() d a, h() x a", false},
+    };
+    for (const auto& [rules, text, closes] : cases) {
+        TacGrammar grammar("%entry Expression = Start ;\n" + rules, ToyScanner::Vocabulary());
         ToyScanner scanner;
         scanner.Tokenize(text);
         std::size_t runs[2] = {};
