@@ -88,8 +88,8 @@ public:
     bool MemoizeFailures = true;
     // Remember the decisions of a production that took a single path a few tokens further, onto a few paths at
     // most, and looked at no more than the kinds of those tokens and the two after them; where it starts again
-    // before tokens of the same kinds, the decisions go onto the path in one step. An operand of an expression passes a dozen productions
-    // of the precedence chain, each of them deciding the same way for every number or name.
+    // before tokens of the same kinds, the decisions go onto the path in one step. An operand of an expression passes
+    // a dozen productions of the precedence chain, each of them deciding the same way for every number or name.
     bool CollapseChains = true;
     // Build the records of a production that replays the same decisions as the last time it did as copies
     // of the records it made then: each item of a long list of like items is one copy. Only for a winner of
@@ -118,9 +118,10 @@ public:
     // token after the run of brackets from the path's next token on cannot begin a query. Needs PickSoleBranch.
     bool LookPastRuns = true;
     // Count a branch of alternatives as closed where, after a production it enters first, it needs a token of kinds
-    // that the text holds nowhere from the path's next token on: its paths could reach no further token. Such a branch could still take tokens no other path takes, which decides the furthest-token
-    // error, so a text that is not recognized is recognized once more without this. Only for a text too short to
-    // reach the nesting limit, where leaving a branch out cannot change what the limit stops.
+    // that the text holds nowhere from the path's next token on: its paths could reach no further token. Such a branch
+    // could still take tokens no other path takes, which decides the furthest-token error, so a text that is not
+    // recognized is recognized once more without this. Only for a text too short to reach the nesting limit, where
+    // leaving a branch out cannot change what the limit stops.
     bool CloseUnfollowedBranches = true;
     std::size_t ReuseReplaysFrom = 4096;
     // Replay the productions the grammar marks %passthrough without a record of their own where they hold one

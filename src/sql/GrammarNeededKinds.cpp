@@ -2,7 +2,7 @@
 #include "sql/GrammarFirstFollow.h"
 
 #include <algorithm>
-#include <optional>
+#include <span>
 #include <vector>
 
 namespace velmar {
