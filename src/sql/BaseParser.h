@@ -91,9 +91,11 @@ public:
     // before tokens of the same kinds, the decisions go onto the path in one step. An operand of an expression passes
     // a dozen productions of the precedence chain, each of them deciding the same way for every number or name.
     bool CollapseChains = true;
-    // Build the records of a production that replays the same decisions as the last time it did as copies
-    // of the records it made then: each item of a long list of like items is one copy. Only for a winner of
-    // ReuseReplaysFrom decisions or more: on a shorter one the bookkeeping costs more than the copies save.
+    // Build the records of an operand that replays the same decisions as one of the last two times its production
+    // began an operand as copies of the records it made then: each item of a long list of like items is one copy,
+    // and so is each name or number of a nesting that takes turns between them. Only for a winner of
+    // ReuseReplaysFrom decisions or more: a short statement repeats little, and the bookkeeping would cost more
+    // than the copies save.
     bool ReuseReplays = true;
     // Pass a single path through the productions it enters one inside the other before its next token, where
     // each begins with the next one or with alternatives whose one open branch the token's kind settles, in
@@ -123,7 +125,7 @@ public:
     // recognized is recognized once more without this. Only for a text too short to reach the nesting limit, where
     // leaving a branch out cannot change what the limit stops.
     bool CloseUnfollowedBranches = true;
-    std::size_t ReuseReplaysFrom = 4096;
+    std::size_t ReuseReplaysFrom = 256;
     // Replay the productions the grammar marks %passthrough without a record of their own where they hold one
     // sub-production alone: its record stands in their place. The marked productions' builders read such an
     // item by its production.

@@ -1,6 +1,8 @@
 #include "sql/BaseParser.h"
 #include "sql/ParseRecords.h"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -28,6 +30,7 @@ struct OpenRecord {
 // Where the replay stood when an open production opened, to keep its records for a repeat; on a stack of its
 // own, as only a replay that keeps runs needs it.
 struct ProductionStart {
+    std::uint32_t Depth; // its record's place on the stack of open records
     std::uint32_t DecisionStart;
     std::uint32_t CellStart;
     std::uint32_t RecordStart;
@@ -36,11 +39,8 @@ struct ProductionStart {
 
 // The records one production made of a run of decisions, kept for the next time the production replays the
 // same run: the replay is a function of the decisions alone, so it makes the same records again, only at
-// other cells and tokens. Per production, for the replay that wrote it.
-struct KeptRun {
-    std::uint32_t Replay = 0;
-    std::uint32_t LastStart = 0; // the decisions of the production's last replay
-    std::uint32_t LastLength = 0;
+// other cells and tokens.
+struct KeptCopy {
     std::uint32_t Start = 0; // the decisions of the kept run; Length 0 for none
     std::uint32_t Length = 0;
     std::uint32_t First = 0; // its cells in the kept cells
@@ -50,6 +50,17 @@ struct KeptRun {
     std::uint32_t Root = 0; // the production's record among them
     std::uint32_t Records = 0;
     std::int32_t Tokens = 0;
+    int FirstKind = -1; // the kind of its first token; -1 for none
+};
+
+// Per production, for the replay that wrote it: the decisions of its last two replays, and copies of the last two
+// runs it replayed twice. Two, as an operand's level often takes turns between two forms (a name, then a number).
+struct KeptRun {
+    std::uint32_t Replay = 0;
+    std::array<std::uint32_t, 2> LastStart{}; // the newer first
+    std::array<std::uint32_t, 2> LastLength{};
+    std::array<KeptCopy, 2> Copies{};
+    std::uint32_t Older = 0; // the copy a new one replaces
 };
 
 // The kept cells are copied as they stand; then a fix adds to the cell at its position (the fix shifted right
@@ -139,7 +150,7 @@ public:
     ReplayRun(const TacParseRecords& records, const TacReplayProgram& program, std::span<const std::uint8_t> decisions,
               std::string* trace, bool passThrough, std::vector<std::int32_t>& cells)
         : parseRecords_(records), program_(program), decisions_(decisions), trace_(trace), cells_(cells),
-          passThrough_(passThrough ? program.PassThrough.data() : nullptr),
+          tokens_(records.Scanner().Tokens()), passThrough_(passThrough ? program.PassThrough.data() : nullptr),
           passBranches_(program.PassThroughBranches.data()) {
         open_.Borrow(tOpen);
         pending_.Borrow(tPending);
@@ -268,11 +279,18 @@ private:
     std::uint32_t Open(std::uint32_t resume, std::uint32_t body, std::uint32_t construct, std::int32_t tag) {
         open_.Back().Resume = resume;
         open_.Push({0, construct, static_cast<std::uint32_t>(pending_.Size()), tag});
-        if (kReuseRuns && tag >= 0)
-            starts_.push_back({static_cast<std::uint32_t>(next_), static_cast<std::uint32_t>(cells_.size()),
-                               static_cast<std::uint32_t>(records_), tokenIndex_});
         return body;
     }
+
+    // Keeps where the production just opened began, for Keep at its close.
+    void Track() {
+        starts_.push_back({static_cast<std::uint32_t>(open_.Size() - 1), static_cast<std::uint32_t>(next_),
+                           static_cast<std::uint32_t>(cells_.size()), static_cast<std::uint32_t>(records_),
+                           tokenIndex_});
+    }
+
+    // Whether the production whose record stood last on the stack of open records was tracked.
+    bool Tracked() const { return !starts_.empty() && starts_.back().Depth == open_.Size(); }
 
     // Goes down the chain that begins at the step, where each level begins with a production or with
     // alternatives whose branch begins with one, as an operand goes down the precedence levels: each level opens
@@ -285,6 +303,10 @@ private:
         std::size_t next = next_;
         // Where the record on top of the stack goes on after the chain.
         std::uint32_t after = at + 1;
+        // Runs are kept and repeated for the first production of the chain that opens a record: the levels
+        // below it repeat where it does, and the descent takes no token, so the next one is read once.
+        const int kind = kReuseRuns ? NextKind() : 0;
+        bool top = true;
         for (;;) {
             Step first = steps[at];
             if (first.What == Step::Type::Alternatives) {
@@ -305,12 +327,14 @@ private:
                 first = steps[at];
             }
             if (first.What != Step::Type::Production) return at;
-            if (kReuseRuns && Repeat(first.Target)) return after;
+            if (kReuseRuns && top && Repeat(first.Target, kind)) return after;
             at = first.Body;
             if (passThrough_ != nullptr && first.Level != TacReplayProgram::kNoSoleLevel &&
                 SkipsLevel(first.Level, at, next))
                 continue;
             Open(after, at, 0, static_cast<std::int32_t>(first.Target));
+            if (kReuseRuns && top) Track();
+            top = false;
             after = at + 1;
         }
     }
@@ -330,69 +354,98 @@ private:
         return true;
     }
 
-    // Where the decisions ahead repeat the production's kept run, puts copies of its records in place of
-    // replaying them, as the production's close would leave them.
-    [[gnu::noinline]] bool Repeat(std::uint32_t production) {
-        const KeptRun& run = kept_[production];
-        if (run.Replay != replay_ || run.Length == 0 || next_ + run.Length > decisions_.size() ||
-            std::memcmp(decisions_.data() + next_, decisions_.data() + run.Start, run.Length) != 0)
-            return false;
-        const auto first = static_cast<std::int32_t>(cells_.size());
-        const std::int32_t* in = keptCells_.data() + run.First;
-        cells_.insert(cells_.end(), in, in + run.Count);
-        std::int32_t* out = cells_.data() + first;
-        const CellFix* fixes = keptFixes_.data() + run.FirstFix;
-        const std::int32_t add[] = {tokenIndex_, -first};
-        for (std::uint32_t k = 0; k < run.FixCount; ++k) out[fixes[k] >> 1] += add[fixes[k] & 1];
-        pending_.Push(~(first + static_cast<std::int32_t>(run.Root)));
-        next_ += run.Length;
-        records_ += run.Records;
-        tokenIndex_ += run.Tokens;
-        return true;
+    // Where the decisions ahead repeat one of the production's kept runs, puts copies of its records in place of
+    // replaying them, as the production's close would leave them. Runs that begin with a token of another kind
+    // than the next one mostly take other decisions too, which the kind tells without comparing them: most
+    // levels of a descent keep no run that begins so.
+    bool Repeat(std::uint32_t production, int kind) {
+        KeptRun& run = kept_[production];
+        return run.Replay == replay_ && (run.Copies[0].FirstKind == kind || run.Copies[1].FirstKind == kind) &&
+               RepeatOf(run, kind);
     }
 
-    // After a production closed: where it replayed the same decisions as the last time, and made no record
-    // that a later construct shares, keeps its records for the next repeat.
+    [[gnu::noinline]] bool RepeatOf(KeptRun& run, int kind) {
+        for (std::uint32_t c = 0; c < run.Copies.size(); ++c) {
+            const KeptCopy& copy = run.Copies[c];
+            if (copy.Length != 0 && copy.FirstKind == kind && next_ + copy.Length <= decisions_.size() &&
+                std::memcmp(decisions_.data() + next_, decisions_.data() + copy.Start, copy.Length) == 0) {
+                run.Older = c ^ 1;
+                Paste(copy);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The kind of the token the replay takes next, -1 past the end.
+    int NextKind() const {
+        const auto at = static_cast<std::size_t>(tokenIndex_ + 1);
+        return at < tokens_.size() ? tokens_[at].Kind : -1;
+    }
+
+    void Paste(const KeptCopy& copy) {
+        const auto first = static_cast<std::int32_t>(cells_.size());
+        const std::int32_t* in = keptCells_.data() + copy.First;
+        cells_.insert(cells_.end(), in, in + copy.Count);
+        std::int32_t* out = cells_.data() + first;
+        const CellFix* fixes = keptFixes_.data() + copy.FirstFix;
+        const std::int32_t add[] = {tokenIndex_, -first};
+        for (std::uint32_t k = 0; k < copy.FixCount; ++k) out[fixes[k] >> 1] += add[fixes[k] & 1];
+        pending_.Push(~(first + static_cast<std::int32_t>(copy.Root)));
+        next_ += copy.Length;
+        records_ += copy.Records;
+        tokenIndex_ += copy.Tokens;
+    }
+
+    // After a production closed: where it replayed the same decisions as one of the last two times, and made no
+    // record that a later construct shares, keeps its records for the next repeat.
     [[gnu::noinline]] void Keep(std::int32_t production) {
         const ProductionStart open = starts_.back();
         starts_.pop_back();
         KeptRun& run = kept_[static_cast<std::size_t>(production)];
         const std::uint32_t length = static_cast<std::uint32_t>(next_) - open.DecisionStart;
-        if (run.Replay != replay_) run = {.Replay = replay_, .LastLength = UINT32_MAX};
-        const bool again = run.LastLength == length && std::memcmp(decisions_.data() + run.LastStart,
-                                                                   decisions_.data() + open.DecisionStart, length) == 0;
-        run.LastStart = open.DecisionStart;
-        run.LastLength = length;
+        if (run.Replay != replay_) run = {.Replay = replay_, .LastLength = {UINT32_MAX, UINT32_MAX}};
+        const auto same = [&](std::uint32_t start, std::uint32_t count) {
+            return count == length &&
+                   std::memcmp(decisions_.data() + start, decisions_.data() + open.DecisionStart, length) == 0;
+        };
+        const bool again = same(run.LastStart[0], run.LastLength[0]) || same(run.LastStart[1], run.LastLength[1]);
+        run.LastStart = {open.DecisionStart, run.LastStart[0]};
+        run.LastLength = {length, run.LastLength[0]};
         const auto count = static_cast<std::uint32_t>(cells_.size()) - open.CellStart;
         if (!again || length == 0 || length > kMaxKeptDecisions || count > kMaxKeptRunCells ||
-            unpassedMade_ > open.RecordStart || keptCells_.size() + count > kKeptCellsPerReplay)
+            unpassedMade_ > open.RecordStart || keptCells_.size() + count > kKeptCellsPerReplay ||
+            std::ranges::any_of(run.Copies, [&](const KeptCopy& copy) { return same(copy.Start, copy.Length); }))
             return;
-        run.Start = open.DecisionStart;
-        run.Length = length;
-        run.First = static_cast<std::uint32_t>(keptCells_.size());
-        run.Count = count;
-        run.Root = static_cast<std::uint32_t>(~pending_.Back()) - open.CellStart;
-        run.Records = static_cast<std::uint32_t>(records_) - open.RecordStart;
-        run.Tokens = tokenIndex_ - open.TokenStart;
+        KeptCopy& copy = run.Copies[run.Older];
+        run.Older ^= 1;
+        copy.Start = open.DecisionStart;
+        copy.Length = length;
+        copy.First = static_cast<std::uint32_t>(keptCells_.size());
+        copy.Count = count;
+        copy.Root = static_cast<std::uint32_t>(~pending_.Back()) - open.CellStart;
+        copy.Records = static_cast<std::uint32_t>(records_) - open.RecordStart;
+        copy.Tokens = tokenIndex_ - open.TokenStart;
+        copy.FirstKind = copy.Tokens == 0 ? -1 : tokens_[static_cast<std::size_t>(open.TokenStart + 1)].Kind;
         const std::int32_t* cells = cells_.data() + open.CellStart;
         keptCells_.insert(keptCells_.end(), cells, cells + count);
-        run.FirstFix = static_cast<std::uint32_t>(keptFixes_.size());
+        copy.FirstFix = static_cast<std::uint32_t>(keptFixes_.size());
         for (std::uint32_t at = 0; at < count;) {
             const std::span<const std::int32_t> items = parseRecords_.Items(cells + at);
             const auto itemsAt = static_cast<std::uint32_t>(items.data() - cells);
             for (std::uint32_t i = itemsAt; i < itemsAt + items.size(); ++i) {
                 const std::int32_t code = cells[i];
                 if (code >= 0) {
-                    keptCells_[run.First + i] = code - open.TokenStart;
+                    keptCells_[copy.First + i] = code - open.TokenStart;
                     keptFixes_.push_back(i << 1);
                 } else if (static_cast<std::uint32_t>(~code) >= open.CellStart) {
-                    keptCells_[run.First + i] = code + static_cast<std::int32_t>(open.CellStart);
+                    keptCells_[copy.First + i] = code + static_cast<std::int32_t>(open.CellStart);
                     keptFixes_.push_back(i << 1 | 1);
                 }
             }
             at = itemsAt + static_cast<std::uint32_t>(items.size());
         }
-        run.FixCount = static_cast<std::uint32_t>(keptFixes_.size()) - run.FirstFix;
+        copy.FixCount = static_cast<std::uint32_t>(keptFixes_.size()) - copy.FirstFix;
     }
 
     // The items a record gathered move from the pending stack to the record's own run of cells, and the
@@ -522,7 +575,8 @@ private:
                 if (k < tail) break;
                 next += tail;
             }
-            if (kReuseRuns) {
+            if (kReuseRuns && !starts_.empty() &&
+                starts_.back().Depth == static_cast<std::size_t>(level - open_.Data())) {
                 next_ = next;
                 open_.Shrink(static_cast<std::size_t>(level - open_.Data()));
                 Keep(level->Tag);
@@ -543,7 +597,7 @@ private:
                 if (tag >= 0 && construct != 0) MakeBranchRecord();
                 Gather();
             }
-            if (tag >= 0 && kReuseRuns) Keep(tag);
+            if (tag >= 0 && kReuseRuns && Tracked()) Keep(tag);
             if (tag >= 0 && !kTraced && passThrough_ != nullptr) PassOnEmptyTails();
             if (TacParseRecords::KindOf(tag) != Kind::Round) return open_.Size() == 1;
             if (Decide(construct) == 1) {
@@ -559,6 +613,7 @@ private:
     std::span<const std::uint8_t> decisions_;
     std::string* trace_;
     std::vector<std::int32_t>& cells_;
+    const std::vector<TacToken>& tokens_;
     const std::uint8_t* passThrough_; // per production, whether its record may be left out; null for none
     const std::uint8_t* passBranches_; // per step, whether the record of its branch may be left out
     Stack<OpenRecord> open_;

@@ -211,6 +211,10 @@ TEST(PassThroughTest, RepeatedRunsPassTheSameLevels) {
          "Item = ( A | '(' Start ')' ) ;",
          {u"a b a", u"(a, a c)", u"d a", u"a c b a", u"a"},
          "Start(Item(#1=0[a]) #1="},
+        // Operands that take turns between two forms, in nestings whose inner runs close inside the outer ones.
+        {"%passthrough Sum ; Start = Sum { ',' Sum } ; Sum = Item { B Item } ; Item = ( A | D | '(' Start ')' ) ;",
+         {u"a b d", u"(d b a, (a b d b a))", u"d b (a, d)"},
+         "Start(Item(#1=0[a]) #1="},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.Rules);
