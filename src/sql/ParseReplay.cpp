@@ -50,7 +50,6 @@ struct KeptCopy {
     std::uint32_t Root = 0; // the production's record among them
     std::uint32_t Records = 0;
     std::int32_t Tokens = 0;
-    int FirstKind = -1; // the kind of its first token; -1 for none
 };
 
 // Per production, for the replay that wrote it: the decisions of its last two replays, and copies of the last two
@@ -150,7 +149,7 @@ public:
     ReplayRun(const TacParseRecords& records, const TacReplayProgram& program, std::span<const std::uint8_t> decisions,
               std::string* trace, bool passThrough, std::vector<std::int32_t>& cells)
         : parseRecords_(records), program_(program), decisions_(decisions), trace_(trace), cells_(cells),
-          tokens_(records.Scanner().Tokens()), passThrough_(passThrough ? program.PassThrough.data() : nullptr),
+          passThrough_(passThrough ? program.PassThrough.data() : nullptr),
           passBranches_(program.PassThroughBranches.data()) {
         open_.Borrow(tOpen);
         pending_.Borrow(tPending);
@@ -304,8 +303,7 @@ private:
         // Where the record on top of the stack goes on after the chain.
         std::uint32_t after = at + 1;
         // Runs are kept and repeated for the first production of the chain that opens a record: the levels
-        // below it repeat where it does, and the descent takes no token, so the next one is read once.
-        const int kind = kReuseRuns ? NextKind() : 0;
+        // below it repeat where it does.
         bool top = true;
         for (;;) {
             Step first = steps[at];
@@ -327,7 +325,7 @@ private:
                 first = steps[at];
             }
             if (first.What != Step::Type::Production) return at;
-            if (kReuseRuns && top && Repeat(first.Target, kind)) return after;
+            if (kReuseRuns && top && Repeat(first.Target)) return after;
             at = first.Body;
             if (passThrough_ != nullptr && first.Level != TacReplayProgram::kNoSoleLevel &&
                 SkipsLevel(first.Level, at, next))
@@ -355,19 +353,16 @@ private:
     }
 
     // Where the decisions ahead repeat one of the production's kept runs, puts copies of its records in place of
-    // replaying them, as the production's close would leave them. Runs that begin with a token of another kind
-    // than the next one mostly take other decisions too, which the kind tells without comparing them: most
-    // levels of a descent keep no run that begins so.
-    bool Repeat(std::uint32_t production, int kind) {
+    // replaying them, as the production's close would leave them.
+    bool Repeat(std::uint32_t production) {
         KeptRun& run = kept_[production];
-        return run.Replay == replay_ && (run.Copies[0].FirstKind == kind || run.Copies[1].FirstKind == kind) &&
-               RepeatOf(run, kind);
+        return run.Replay == replay_ && RepeatOf(run);
     }
 
-    [[gnu::noinline]] bool RepeatOf(KeptRun& run, int kind) {
+    [[gnu::noinline]] bool RepeatOf(KeptRun& run) {
         for (std::uint32_t c = 0; c < run.Copies.size(); ++c) {
             const KeptCopy& copy = run.Copies[c];
-            if (copy.Length != 0 && copy.FirstKind == kind && next_ + copy.Length <= decisions_.size() &&
+            if (copy.Length != 0 && next_ + copy.Length <= decisions_.size() &&
                 std::memcmp(decisions_.data() + next_, decisions_.data() + copy.Start, copy.Length) == 0) {
                 run.Older = c ^ 1;
                 Paste(copy);
@@ -375,12 +370,6 @@ private:
             }
         }
         return false;
-    }
-
-    // The kind of the token the replay takes next, -1 past the end.
-    int NextKind() const {
-        const auto at = static_cast<std::size_t>(tokenIndex_ + 1);
-        return at < tokens_.size() ? tokens_[at].Kind : -1;
     }
 
     void Paste(const KeptCopy& copy) {
@@ -426,7 +415,6 @@ private:
         copy.Root = static_cast<std::uint32_t>(~pending_.Back()) - open.CellStart;
         copy.Records = static_cast<std::uint32_t>(records_) - open.RecordStart;
         copy.Tokens = tokenIndex_ - open.TokenStart;
-        copy.FirstKind = copy.Tokens == 0 ? -1 : tokens_[static_cast<std::size_t>(open.TokenStart + 1)].Kind;
         const std::int32_t* cells = cells_.data() + open.CellStart;
         keptCells_.insert(keptCells_.end(), cells, cells + count);
         copy.FirstFix = static_cast<std::uint32_t>(keptFixes_.size());
@@ -613,7 +601,6 @@ private:
     std::span<const std::uint8_t> decisions_;
     std::string* trace_;
     std::vector<std::int32_t>& cells_;
-    const std::vector<TacToken>& tokens_;
     const std::uint8_t* passThrough_; // per production, whether its record may be left out; null for none
     const std::uint8_t* passBranches_; // per step, whether the record of its branch may be left out
     Stack<OpenRecord> open_;
