@@ -156,8 +156,7 @@ public:
         unpassed_.swap(tUnpassed);
         unpassedSteps_.swap(tUnpassedSteps);
         if (unpassed_.size() < program_.Steps.size()) unpassed_.resize(program_.Steps.size(), 0);
-        starts_.swap(tStarts);
-        starts_.clear();
+        starts_.Borrow(tStarts);
         // The bottom of the stack stands for the caller of the start production, so that every record
         // opened has one below it.
         open_.Push(OpenRecord());
@@ -176,7 +175,6 @@ public:
         }
     }
     ~ReplayRun() {
-        if (starts_.capacity() > kKeptItems) std::vector<ProductionStart>().swap(starts_);
         open_.GiveBack(tOpen);
         pending_.GiveBack(tPending);
         // The table goes back empty: only the entries this replay set are cleared.
@@ -184,7 +182,7 @@ public:
         unpassedSteps_.clear();
         unpassed_.swap(tUnpassed);
         unpassedSteps_.swap(tUnpassedSteps);
-        starts_.swap(tStarts);
+        starts_.GiveBack(tStarts);
         if (kReuseRuns) {
             kept_.swap(tKept);
             keptCells_.swap(tKeptCells);
@@ -283,13 +281,13 @@ private:
 
     // Keeps where the production just opened began, for Keep at its close.
     void Track() {
-        starts_.push_back({static_cast<std::uint32_t>(open_.Size() - 1), static_cast<std::uint32_t>(next_),
-                           static_cast<std::uint32_t>(cells_.size()), static_cast<std::uint32_t>(records_),
-                           tokenIndex_});
+        trackedDepth_ = open_.Size() - 1;
+        starts_.Push({static_cast<std::uint32_t>(trackedDepth_), static_cast<std::uint32_t>(next_),
+                      static_cast<std::uint32_t>(cells_.size()), static_cast<std::uint32_t>(records_), tokenIndex_});
     }
 
     // Whether the production whose record stood last on the stack of open records was tracked.
-    bool Tracked() const { return !starts_.empty() && starts_.back().Depth == open_.Size(); }
+    bool Tracked() const { return trackedDepth_ == open_.Size(); }
 
     // Goes down the chain that begins at the step, where each level begins with a production or with
     // alternatives whose branch begins with one, as an operand goes down the precedence levels: each level opens
@@ -389,8 +387,9 @@ private:
     // After a production closed: where it replayed the same decisions as one of the last two times, and made no
     // record that a later construct shares, keeps its records for the next repeat.
     [[gnu::noinline]] void Keep(std::int32_t production) {
-        const ProductionStart open = starts_.back();
-        starts_.pop_back();
+        const ProductionStart open = starts_.Back();
+        starts_.Pop();
+        trackedDepth_ = starts_.Size() == 0 ? kNoneTracked : starts_.Back().Depth;
         KeptRun& run = kept_[static_cast<std::size_t>(production)];
         const std::uint32_t length = static_cast<std::uint32_t>(next_) - open.DecisionStart;
         if (run.Replay != replay_) run = {.Replay = replay_, .LastLength = {UINT32_MAX, UINT32_MAX}};
@@ -563,8 +562,7 @@ private:
                 if (k < tail) break;
                 next += tail;
             }
-            if (kReuseRuns && !starts_.empty() &&
-                starts_.back().Depth == static_cast<std::size_t>(level - open_.Data())) {
+            if (kReuseRuns && trackedDepth_ == static_cast<std::size_t>(level - open_.Data())) {
                 next_ = next;
                 open_.Shrink(static_cast<std::size_t>(level - open_.Data()));
                 Keep(level->Tag);
@@ -608,7 +606,9 @@ private:
     std::vector<std::int32_t> unpassed_; // per construct step, its shared record's item, or 0
     std::vector<std::uint32_t> unpassedSteps_; // the steps whose entry this replay set
     std::uint32_t replay_ = 0;
-    std::vector<ProductionStart> starts_;
+    Stack<ProductionStart> starts_;
+    static constexpr std::size_t kNoneTracked = SIZE_MAX;
+    std::size_t trackedDepth_ = kNoneTracked; // where the last of starts_ stands on the stack of open records
     std::vector<KeptRun> kept_; // per production
     std::vector<std::int32_t> keptCells_;
     std::vector<CellFix> keptFixes_;
