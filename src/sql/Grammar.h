@@ -62,7 +62,7 @@ public:
     // nullptr where the kind is not listed.
     const TacKindSet* After(int firstKind) const { return sets_.At(firstKind); }
     void Add(int firstKind, const TacKindSet& after) {
-        sets_.Add(firstKind, after, [](const TacKindSet& a, const TacKindSet& b) { return a.Kinds() == b.Kinds(); });
+        sets_.Add(firstKind, after, [](const TacKindSet& a, const TacKindSet& b) { return a.SameKinds(b); });
     }
     // A production may start at the first token, so that entering the branch may open a nesting level there
     // before the one opened at the token after it.

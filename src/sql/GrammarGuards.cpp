@@ -7,8 +7,6 @@ namespace velmar {
 
 namespace {
 
-bool SameKinds(const TacKindSet& a, const TacKindSet& b) { return a.Kinds() == b.Kinds(); }
-
 // What can follow a point inside one production; nullopt when the end of the production can follow.
 using Follow = std::optional<TacKindSet>;
 
@@ -27,7 +25,7 @@ struct GuardComputer {
     }
 
     void Compare(const char* what, int line, const TacKindSet& written, const Follow& computed) const {
-        if (computed && SameKinds(written, *computed)) return;
+        if (computed && written.SameKinds(*computed)) return;
         std::string message = "line " + std::to_string(line) + ": " + ProductionName + ": " + what + " admits " +
                               Vocabulary.NamesOf(written.Kinds());
         if (!computed) {

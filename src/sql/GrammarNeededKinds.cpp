@@ -17,11 +17,6 @@ struct FoundNeeds {
     int After = 0;
 };
 
-// Whether every kind of the one set is in the other.
-bool Within(const TacKindSet& inner, const TacKindSet& outer) {
-    return std::ranges::all_of(inner.Kinds(), [&](int kind) { return outer.Contains(kind); });
-}
-
 // Follows the one way the branch goes before a token of the kind down the first items of the productions it enters,
 // through alternatives that one branch alone admits the kind to, and past that token where a production comes right
 // after it. For the productions entered on the way, the sets of kinds that may come right after one of them, the end
@@ -66,7 +61,7 @@ FoundNeeds NeedsOf(const std::vector<TacProduction>& productions, const TacBranc
     std::vector<TacKindSet> kept;
     for (const TacKindSet& set : found.Sets)
         if (kept.size() < TacBranchNeed::kMaxSets &&
-            std::ranges::none_of(kept, [&](const TacKindSet& smaller) { return Within(smaller, set); }))
+            std::ranges::none_of(kept, [&](const TacKindSet& smaller) { return smaller.KindsNotIn(set).empty(); }))
             kept.push_back(set);
     found.Sets = std::move(kept);
     return found;
@@ -78,7 +73,8 @@ FoundNeeds NeedsOf(const std::vector<TacProduction>& productions, const TacBranc
 // once and reads it for every branch that needs the set.
 void TacGrammar::ComputeNeeds() {
     const auto number = [&](const TacKindSet& kinds) {
-        const auto found = std::ranges::find(neededKinds_, kinds);
+        const auto found =
+            std::ranges::find_if(neededKinds_, [&](const TacKindSet& set) { return set.SameKinds(kinds); });
         if (found != neededKinds_.end()) return static_cast<int>(found - neededKinds_.begin());
         neededKinds_.push_back(kinds);
         return static_cast<int>(neededKinds_.size() - 1);

@@ -18,7 +18,9 @@ public:
     void Add(int kind);
     bool AddAll(const TacKindSet& other); // whether anything was new
     int Count() const;
+    // Equal bits: a set may keep words of zeros past its last kind.
     bool operator==(const TacKindSet& other) const = default;
+    bool SameKinds(const TacKindSet& other) const { return Kinds() == other.Kinds(); }
     std::vector<int> Kinds() const;
     // The kinds of this set that the other one lacks.
     std::vector<int> KindsNotIn(const TacKindSet& other) const;
