@@ -13,6 +13,7 @@
 #include "dialects/universal/UniversalDialect.h"
 #include "rtl/Unicode.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -70,6 +71,9 @@ Point Run(const GrowthShape& shape, const TacDialect& dialect, int size) {
     auto* report = static_cast<ChildReport*>(
         mmap(nullptr, sizeof(ChildReport), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     const Measure measure = InChild([&] {
+        // Large blocks from the heap and kept there, so that later runs reuse the first run's pages.
+        mallopt(M_MMAP_THRESHOLD, 256 << 20);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
         const std::u16string text = Utf8ToUtf16(shape.Make(size));
         report->BaselineKiB = static_cast<double>(PeakKiBNow());
         auto start = std::chrono::steady_clock::now();

@@ -21,7 +21,7 @@ constexpr std::size_t kChunkSize = 8192;
 constexpr std::size_t kKeptChunks = 32;
 
 // Way-point chunks of finished parses on this thread, handed to the next parse so that its way points land
-// in memory that is already mapped. kKeptChunks are kept, or as many as the last parse used.
+// in memory that is already mapped. At most kKeptChunks are kept.
 thread_local std::vector<std::unique_ptr<TacWayPoint[]>> tFreeChunks;
 
 [[maybe_unused]] bool OnePathPerTokenIndex(const std::vector<TacWayPoint*>& paths) {
@@ -36,9 +36,9 @@ constexpr unsigned FlagBit(TacParserFlag flag) { return 1u << static_cast<unsign
 constexpr unsigned kMemoStateBits = 2;
 constexpr unsigned kEntriesPerByte = 8 / kMemoStateBits;
 
-// A thread keeps the tables of its last parse for the next one: always the size a statement of this many tokens
-// needs (about 1 MB of text; some tens of MB of tables in all), and beyond it what the last parse used. A long
-// statement parsed again finds its tables mapped already, and the first shorter one after it gives them back.
+// A thread keeps the tables of its last parse for the next one up to the size a statement of this many tokens
+// needs (about 1 MB of text; some tens of MB of tables in all), so that ordinary statements parse in memory
+// that is mapped already. Longer statements map their tables afresh and give them back when done.
 constexpr std::size_t kKeptTokens = std::size_t{1} << 18;
 
 // Whether LeavesAtOnce decides for the paths before an option or repetition whose body has the guard: a lone path
@@ -47,17 +47,11 @@ bool LooksAtOnce(bool leaveAtOnce, const TacGuard& guard, const std::vector<TacW
     return leaveAtOnce && paths.size() == 1 && guard.NextKindOnly && guard.HasKeep;
 }
 
-// Gives back the vector's memory where it has room for more than the elements; true where it did.
+// Gives back the vector's memory where it holds more than the elements.
 template <typename T>
-bool TrimTo(std::vector<T>& v, std::size_t elements) {
-    if (v.capacity() <= elements) return false;
-    std::vector<T>().swap(v);
-    return true;
+void TrimTo(std::vector<T>& v, std::size_t elements) {
+    if (v.capacity() > elements) std::vector<T>().swap(v);
 }
-
-// The room a table keeps for the next parse: what an ordinary statement needs, or what a vector grown to the last
-// parse's use may have.
-std::size_t KeptRoom(std::size_t ordinary, std::size_t used) { return std::max(ordinary, 2 * used); }
 
 } // namespace
 
@@ -118,38 +112,32 @@ void TacBaseParser::RequireTextLists() const {
 
 TacBaseParser::~TacBaseParser() {
     ReleaseRecognition();
-    TrimTo(work_.Decisions, KeptRoom(8 * kKeptTokens, work_.Decisions.size()));
+    TrimTo(work_.Decisions, 8 * kKeptTokens);
     if (!tSpareWork || work_.Kinds.capacity() >= tSpareWork->Kinds.capacity()) tSpareWork = std::move(ownWork_);
 }
 
-// The memo's results are kept whatever their number: the table gives its slots back itself when it is emptied
-// after a parse that used few of them.
-bool TacBaseParser::Workspace::Trim(std::size_t memoBytes) {
-    const std::size_t tokens = Stamps.size();
-    bool freed = TrimTo(Kinds, KeptRoom(kKeptTokens, tokens));
-    freed |= TrimTo(Stamps, KeptRoom(kKeptTokens, tokens));
-    freed |= TrimTo(RememberedAt, KeptRoom(kKeptTokens, tokens));
-    for (std::vector<std::uint8_t>& table : Memo)
-        freed |= TrimTo(table, KeptRoom(kKeptTokens * 16, memoBytes)); // 16 bytes: up to 64 productions
-    freed |= TrimTo(Ends, KeptRoom(kKeptTokens / 8, Ends.size()));
-    return freed;
+void TacBaseParser::Workspace::Trim() {
+    TrimTo(Kinds, kKeptTokens);
+    TrimTo(Stamps, kKeptTokens);
+    TrimTo(RememberedAt, kKeptTokens);
+    for (std::vector<std::uint8_t>& table : Memo) TrimTo(table, kKeptTokens * 16); // up to 64 productions
+    if (Results.size() > kKeptTokens / 8) Results.Release();
+    TrimTo(Ends, kKeptTokens / 8);
 }
 
-// The way points go back to the thread's pool, which keeps kKeptChunks or as many as the last recognition used,
-// and the tables beyond what the thread keeps are freed.
+// The way points go back to the thread's pool, up to kKeptChunks, and the tables beyond the kept size are
+// freed.
 void TacBaseParser::ReleaseRecognition() {
-    if (!chunks_.empty()) work_.LastChunks = chunks_.size();
-    const std::size_t keptChunks = std::max(kKeptChunks, work_.LastChunks);
-    for (auto& chunk : chunks_) tFreeChunks.push_back(std::move(chunk));
-    bool freed = tFreeChunks.size() > keptChunks;
-    if (freed) tFreeChunks.resize(keptChunks);
+    const bool large = chunks_.size() > kKeptChunks;
+    for (auto& chunk : chunks_)
+        if (tFreeChunks.size() < kKeptChunks) tFreeChunks.push_back(std::move(chunk));
     chunks_.clear();
     chunkUsed_ = 0;
     kinds_ = {};
-    freed |= work_.Trim(memoBytes_);
+    work_.Trim();
     // The chunks and the memo's results lie in the heap among other blocks, where the pages of freed ones
     // stay mapped until the heap is trimmed.
-    if (freed) malloc_trim(0);
+    if (large) malloc_trim(0);
 }
 
 void TacBaseParser::StartChunk() {

@@ -439,11 +439,8 @@ private:
         bool ListFirstsFound = false;
         std::array<std::uint64_t, 2> ListFirsts{};
         bool OtherListFirsts = false;
-        // The number of way-point chunks the last recognition used.
-        std::size_t LastChunks = 0;
-        // Gives back the tables larger than both a statement of ordinary size and the last parse need, given the
-        // size of the last parse's memo table; true where it freed one.
-        bool Trim(std::size_t memoBytes);
+        // Gives back the tables larger than a statement of ordinary size needs.
+        void Trim();
     };
     // Held by pointer, so that taking the thread's workspace over and handing it back moves no tables.
     static thread_local std::unique_ptr<Workspace> tSpareWork;

@@ -97,10 +97,9 @@ char16_t LowerCaseNonAscii(char16_t c) {
 namespace {
 
 // The token list and the copy of the text of the last scanner destroyed on this thread, kept for their
-// capacity: fresh ones for a long text would be mapped and faulted in on every scan. Room for kKeptTokens
-// tokens (8 MB; a statement of some 500 KB) and kKeptTextUnits code units (4 MB) is kept always, and more
-// only where the scanner's own text needed it: the same long statement scanned again finds its memory mapped,
-// and a shorter one frees the long one's list and copy with its scanner.
+// capacity: fresh ones for a long text would be mapped and faulted in on every scan. A list with room for
+// more than kKeptTokens tokens (8 MB; a statement of some 500 KB) or a text longer than kKeptTextUnits (4 MB)
+// is freed instead, so that one very long statement does not hold the thread's memory.
 thread_local std::vector<TacToken> tSpareTokens;
 thread_local std::u16string tSpareText;
 constexpr std::size_t kKeptTokens = std::size_t{1} << 18;
@@ -122,13 +121,11 @@ TacBaseScanner::TacBaseScanner() = default;
 
 TacBaseScanner::~TacBaseScanner() {
     TakeBackText();
-    const std::size_t tokensUsed = std::max(tokens_.size(), textSize_ / 2 + 1);
-    if (tokens_.capacity() > tSpareTokens.capacity() && tokens_.capacity() <= std::max(kKeptTokens, 2 * tokensUsed)) {
+    if (tokens_.capacity() > tSpareTokens.capacity() && tokens_.capacity() <= kKeptTokens) {
         tokens_.clear();
         tSpareTokens.swap(tokens_);
     }
-    if (text_.capacity() > tSpareText.capacity() && text_.capacity() <= std::max(kKeptTextUnits, 2 * textSize_))
-        tSpareText.swap(text_);
+    if (text_.capacity() > tSpareText.capacity() && text_.capacity() <= kKeptTextUnits) tSpareText.swap(text_);
 }
 
 void TacBaseScanner::Tokenize(std::u16string_view text) {

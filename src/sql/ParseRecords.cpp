@@ -1,14 +1,12 @@
 #include "sql/ParseRecords.h"
 
-#include <algorithm>
-
 namespace velmar {
 
 namespace {
 
-// The array of the last records freed on this thread, handed to the next parse. One up to this size (32 MB, a
-// statement of some hundred thousand tokens) is kept always, and a larger one where its own replay reserved that
-// room: the same long statement parsed again finds its array mapped, and a shorter one frees the long one's.
+// The array of the last records freed on this thread, handed to the next parse. One larger than this (32 MB,
+// reserved for a statement of some hundred thousand tokens) is freed instead, so that a very long statement
+// does not hold the thread's memory once its records are gone.
 constexpr std::size_t kKeptCells = std::size_t{1} << 23;
 thread_local std::vector<std::int32_t> tSpareCells;
 
@@ -20,8 +18,7 @@ TacParseRecords::TacParseRecords() {
 }
 
 TacParseRecords::~TacParseRecords() {
-    if (cells_.capacity() >= tSpareCells.capacity() && cells_.capacity() <= std::max(kKeptCells, 2 * room_))
-        cells_.swap(tSpareCells);
+    if (cells_.capacity() >= tSpareCells.capacity() && cells_.capacity() <= kKeptCells) cells_.swap(tSpareCells);
 }
 
 } // namespace velmar

@@ -88,7 +88,6 @@ private:
     const TacReplayProgram* program_ = nullptr; // the grammar's
     const TacBaseScanner* scanner_ = nullptr;
     std::vector<std::int32_t> cells_;
-    std::size_t room_ = 0; // the cells the last replay reserved
     std::int32_t root_ = 0;
     std::size_t recordCount_ = 0;
 };

@@ -632,8 +632,7 @@ void TacParseRecords::Replay(const TacGrammar& grammar, const TacBaseScanner& sc
     // array rarely grows during the replay: growing would copy it and fault in twice the memory. Reserved pages
     // that stay untouched cost nothing.
     const auto tokens = static_cast<std::size_t>(scanner.GetTokenCount());
-    room_ = 3 * (2 * decisions.size() + tokens) + tokens;
-    cells_.reserve(room_);
+    cells_.reserve(3 * (2 * decisions.size() + tokens) + tokens);
     const TacReplayProgram& program = grammar.ReplayProgram();
     const auto [root, count] =
         trace       ? ReplayRun<true, false>(*this, program, decisions, trace, passThrough, cells_).Run(production)

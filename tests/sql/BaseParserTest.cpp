@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <tuple>
 #include <utility>
@@ -514,42 +511,6 @@ TEST(EngineTest, ParsesOnOneThreadKeepNothingOfEachOther) {
     ASSERT_TRUE(after.Accepted);
     EXPECT_EQ(after.Parser->DecisionTrace(), trace);
     EXPECT_EQ(after.Scanner.GetTokenCount(), 14);
-}
-
-// A thread keeps the tables of its last parse, however long the statement: parsing it again, records and all,
-// faults in next to nothing, and the first shorter statement gives the tables back. The last branch forks every
-// item's path, so that the way points fill more chunks than a thread keeps for ordinary statements. Blocks beyond
-// 32 MB are mappings of their own in glibc's heap, counted apart from the rest; this statement's token list is one.
-TEST(EngineTest, LongStatementsTablesStayUntilAShorterOneIsParsed) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator maps blocks of its own";
-#endif
-    const auto faults = [] {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return usage.ru_minflt;
-    };
-    const auto mapped = [] { return mallinfo2().hblkhd; };
-    const std::string rules = "Start = Item { ',' Item } ; Item = ( '(' Start ')' | A | A B ) ;";
-    const auto parse = [&](const std::u16string& text) {
-        ToyParse toy(rules, text);
-        ASSERT_TRUE(toy.Accepted);
-        toy.Parser->BuildRecords();
-    };
-    std::u16string text = u"a";
-    for (int i = 0; i < 1000000; ++i) text += u",(a)";
-    const std::size_t before = mapped();
-    long from = faults();
-    parse(text);
-    const long first = faults() - from;
-    const std::size_t kept = mapped();
-    EXPECT_GT(kept, before + (std::size_t{32} << 20));
-    from = faults();
-    parse(text);
-    EXPECT_LT(faults() - from, first / 1000);
-    EXPECT_EQ(mapped(), kept);
-    parse(u"a, (a)");
-    EXPECT_LT(mapped(), before + (std::size_t{32} << 20));
 }
 
 TEST(EngineTest, DeepNestingIsASyntaxErrorNotACrash) {
