@@ -19,6 +19,10 @@ using PagedMemory = std::unique_ptr<T[], FreePagedMemory>;
 // Raises std::bad_alloc when there is no memory.
 void* AllocatePaged(std::size_t bytes);
 
+// Asks for huge pages for the whole huge pages within the bytes at memory, before they are first written: a hint
+// that changes nothing of the memory's use.
+void AdviseHugePages(const void* memory, std::size_t bytes);
+
 template <class T>
 PagedMemory<T> MakePaged(std::size_t count) {
     return PagedMemory<T>(static_cast<T*>(AllocatePaged(count * sizeof(T))));

@@ -17,12 +17,13 @@ namespace velmar {
 
 namespace {
 
-constexpr std::size_t kChunkSize = 8192;
-constexpr std::size_t kKeptChunks = 32;
+// A chunk of way points fills a huge page.
+constexpr std::size_t kChunkSize = kHugePageSize / sizeof(TacWayPoint);
+constexpr std::size_t kKeptChunks = 3;
 
 // Way-point chunks of finished parses on this thread, handed to the next parse so that its way points land
 // in memory that is already mapped. At most kKeptChunks are kept.
-thread_local std::vector<std::unique_ptr<TacWayPoint[]>> tFreeChunks;
+thread_local std::vector<PagedMemory<TacWayPoint>> tFreeChunks;
 
 [[maybe_unused]] bool OnePathPerTokenIndex(const std::vector<TacWayPoint*>& paths) {
     std::vector<int> indexes;
@@ -45,6 +46,14 @@ constexpr std::size_t kKeptTokens = std::size_t{1} << 18;
 // and a guard that looks at the next token's kind alone.
 bool LooksAtOnce(bool leaveAtOnce, const TacGuard& guard, const std::vector<TacWayPoint*>& paths) {
     return leaveAtOnce && paths.size() == 1 && guard.NextKindOnly && guard.HasKeep;
+}
+
+// Room for the count elements, asked for in huge pages where it is large: a long statement's tables faulted in page
+// by page cost more than the parse itself.
+template <typename T>
+void MakeRoom(std::vector<T>& table, std::size_t count) {
+    table.reserve(count);
+    AdviseHugePages(table.data(), table.capacity() * sizeof(T));
 }
 
 // Gives back the vector's memory where it holds more than the elements.
@@ -142,7 +151,7 @@ void TacBaseParser::ReleaseRecognition() {
 
 void TacBaseParser::StartChunk() {
     if (tFreeChunks.empty()) {
-        chunks_.push_back(std::make_unique_for_overwrite<TacWayPoint[]>(kChunkSize));
+        chunks_.emplace_back(static_cast<TacWayPoint*>(AllocatePaged(kHugePageSize)));
     } else {
         chunks_.push_back(std::move(tFreeChunks.back()));
         tFreeChunks.pop_back();
@@ -662,7 +671,10 @@ inline void TacBaseParser::SetMemoState(int production, int tokenIndex, MemoStat
     bits = static_cast<std::uint8_t>((bits & ~(kWithResult << shift)) | (static_cast<unsigned>(state) << shift));
 }
 
-void TacBaseParser::MakeMemoTable(std::vector<std::uint8_t>& table) const { table.assign(memoBytes_, 0); }
+void TacBaseParser::MakeMemoTable(std::vector<std::uint8_t>& table) const {
+    MakeRoom(table, memoBytes_);
+    table.assign(memoBytes_, 0);
+}
 
 // Most productions fail before they open a level of their own; the others keep how deep they went.
 void TacBaseParser::RecordFailure(int production, int tokenIndex, int extraLevels) {
@@ -1268,16 +1280,21 @@ bool TacBaseParser::RecognizeFrom(int production) {
     peakDepth_ = 1;
     productionRuns_ = 0;
     work_.NamedTextKinds.clear();
+    const auto tokens = static_cast<std::size_t>(scanner_.GetTokenCount()) + 2;
     work_.Kinds.clear();
+    MakeRoom(work_.Kinds, tokens);
     for (const TacToken& token : scanner_.Tokens()) work_.Kinds.push_back(token.Kind);
     // The end token's kind twice more, for the look of ChainKey past a production's first token.
     work_.Kinds.insert(work_.Kinds.end(), 2, 0);
     kinds_ = work_.Kinds;
-    work_.Stamps.assign(static_cast<std::size_t>(scanner_.GetTokenCount()) + 2, 0u);
-    if (textGuarded_) work_.RememberedAt.assign(work_.Stamps.size(), 0);
+    MakeRoom(work_.Stamps, tokens);
+    work_.Stamps.assign(tokens, 0u);
+    if (textGuarded_) {
+        MakeRoom(work_.RememberedAt, tokens);
+        work_.RememberedAt.assign(tokens, 0);
+    }
     memoStride_ = grammar_.Productions().size();
-    memoBytes_ = ((static_cast<std::size_t>(scanner_.GetTokenCount()) + 2) * memoStride_ + kEntriesPerByte - 1) /
-                 kEntriesPerByte;
+    memoBytes_ = (tokens * memoStride_ + kEntriesPerByte - 1) / kEntriesPerByte;
     for (std::vector<std::uint8_t>& table : work_.Memo) table.clear();
     work_.Results.clear();
     work_.Ends.clear();
@@ -1325,7 +1342,7 @@ std::span<const std::uint8_t> TacBaseParser::LoadWinner() {
     decisions_.clear();
     // Every decision recorded on any path bounds the winner's; pages reserved and not reached cost nothing,
     // while growing would copy the list.
-    decisions_.reserve(wayPointCount_);
+    MakeRoom(decisions_, wayPointCount_);
     // Walked from the end, the decisions come last first. A splice continues with its remembered segment back
     // to the sentinel, then with its caller's path.
     std::vector<const TacWayPoint*> callers;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PagedMemory.h"
 #include "sql/BaseScanner.h"
 #include "sql/Grammar.h"
 #include "sql/KeyedTable.h"
@@ -406,7 +407,7 @@ private:
     // finished on its thread, so that long texts do not map and fault in fresh memory on every parse.
     struct Workspace {
         // The way points' chunks of the parse, a list empty between parses.
-        std::vector<std::unique_ptr<TacWayPoint[]>> Chunks;
+        std::vector<PagedMemory<TacWayPoint>> Chunks;
         std::vector<std::unique_ptr<PathList>> Lists;
         std::vector<int> Kinds;
         std::vector<unsigned> Stamps;
@@ -448,7 +449,7 @@ private:
     Workspace& work_;
     // The workspace's kinds, read at every step without going through the workspace.
     std::span<const int> kinds_;
-    std::vector<std::unique_ptr<TacWayPoint[]>>& chunks_ = work_.Chunks;
+    std::vector<PagedMemory<TacWayPoint>>& chunks_ = work_.Chunks;
     std::size_t listsLent_ = 0;
     std::size_t memoStride_ = 0;
     std::size_t memoBytes_ = 0;

@@ -1,5 +1,6 @@
 #include "sql/BaseScanner.h"
 
+#include "data/PagedMemory.h"
 #include "rtl/Unicode.h"
 
 #include <algorithm>
@@ -131,6 +132,8 @@ TacBaseScanner::~TacBaseScanner() {
 void TacBaseScanner::Tokenize(std::u16string_view text) {
     TakeBackText();
     if (text_.capacity() < tSpareText.capacity()) text_.swap(tSpareText);
+    text_.reserve(text.size());
+    AdviseHugePages(text_.data(), text_.capacity() * sizeof(char16_t));
     text_.assign(text);
     textData_ = text_.data();
     textSize_ = text_.size();
@@ -147,6 +150,7 @@ void TacBaseScanner::Tokenize(std::u16string_view text) {
     // together, so the list seldom grows, which would copy it and fault in its size again, the peak of a long
     // statement. Reserved pages the tokens never reach cost nothing.
     tokens_.reserve(text.size() / 2 + 1);
+    AdviseHugePages(tokens_.data(), tokens_.capacity() * sizeof(TacToken));
     do {
         TacToken& token = tokens_.emplace_back();
         if (!ReadTokenInPlace(token)) {

@@ -1,3 +1,4 @@
+#include "data/PagedMemory.h"
 #include "sql/BaseParser.h"
 #include "sql/ParseRecords.h"
 
@@ -633,6 +634,7 @@ void TacParseRecords::Replay(const TacGrammar& grammar, const TacBaseScanner& sc
     // that stay untouched cost nothing.
     const auto tokens = static_cast<std::size_t>(scanner.GetTokenCount());
     cells_.reserve(3 * (2 * decisions.size() + tokens) + tokens);
+    AdviseHugePages(cells_.data(), cells_.capacity() * sizeof(std::int32_t));
     const TacReplayProgram& program = grammar.ReplayProgram();
     const auto [root, count] =
         trace       ? ReplayRun<true, false>(*this, program, decisions, trace, passThrough, cells_).Run(production)

@@ -513,6 +513,29 @@ TEST(EngineTest, ParsesOnOneThreadKeepNothingOfEachOther) {
     EXPECT_EQ(after.Scanner.GetTokenCount(), 14);
 }
 
+// A long list's way points fill more than one chunk. The winner's trace reads back whole, also where the next parse
+// takes over the chunks kept on the thread.
+TEST(EngineTest, WayPointsFillMoreThanOneChunk) {
+    const std::string rules = "Start = Item { ',' Item } ; Item = ( A | A B ) ;";
+    constexpr int kItems = 700000;
+    std::u16string text = u"a";
+    std::string trace = "ItemAlt1=0";
+    for (int i = 1; i < kItems; ++i) {
+        const bool pair = i % 3 == 0;
+        text += pair ? u", a b" : u", a";
+        trace += pair ? " StartRep1=1 ItemAlt1=1" : " StartRep1=1 ItemAlt1=0";
+    }
+    trace += " StartRep1=0";
+    for (int run = 0; run < 2; ++run) {
+        ToyParse parse(rules, text);
+        ASSERT_TRUE(parse.Accepted);
+        const std::string got = parse.Parser->DecisionTrace();
+        const auto [differs, expected] = std::ranges::mismatch(got, trace);
+        EXPECT_TRUE(differs == got.end() && expected == trace.end())
+            << "run " << run << " differs at " << differs - got.begin() << " of " << trace.size();
+    }
+}
+
 TEST(EngineTest, DeepNestingIsASyntaxErrorNotACrash) {
     const std::string rules = "Start = Nest ; Nest = ( '(' Nest ')' | A ) ;";
     std::u16string deep(20000, u'(');
