@@ -79,10 +79,10 @@ Point Run(const GrowthShape& shape, const TacDialect& dialect, int size) {
         auto start = std::chrono::steady_clock::now();
         report->Recognized = ScanAndRecognize(dialect, text, shape.How);
         report->Seconds = SecondsSince(start);
-        // Again, now in memory the first run mapped; quick runs more often, the fastest counting: the
-        // machine may be busy.
+        // Again, now in memory the first run mapped: three times at least, quick runs more often, the fastest
+        // counting, as the machine may be busy.
         const auto begin = std::chrono::steady_clock::now();
-        for (int i = 0; i < 50 && (i == 0 || (report->Seconds < 0.2 && SecondsSince(begin) < 0.2)); ++i) {
+        for (int i = 0; i < 50 && (i < 3 || SecondsSince(begin) < 0.2); ++i) {
             start = std::chrono::steady_clock::now();
             ScanAndRecognize(dialect, text, shape.How);
             report->Seconds = std::min(report->Seconds, SecondsSince(start));
