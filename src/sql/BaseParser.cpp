@@ -17,7 +17,8 @@ namespace velmar {
 
 namespace {
 
-// A chunk of way points fills a huge page.
+// A chunk of way points takes one huge page, asked for whole: the way points fill it but for a few bytes, and a
+// block of just their size would be less than a huge page and get small ones.
 constexpr std::size_t kChunkSize = kHugePageSize / sizeof(TacWayPoint);
 constexpr std::size_t kKeptChunks = 3;
 
