@@ -23,6 +23,14 @@ void* AllocatePaged(std::size_t bytes);
 // that changes nothing of the memory's use.
 void AdviseHugePages(const void* memory, std::size_t bytes);
 
+// Room for count elements in a vector or string, asked for in huge pages where it is large: a long array faulted in
+// page by page can cost more than the work that fills it.
+template <class Container>
+void ReserveInHugePages(Container& container, std::size_t count) {
+    container.reserve(count);
+    AdviseHugePages(container.data(), container.capacity() * sizeof(*container.data()));
+}
+
 template <class T>
 PagedMemory<T> MakePaged(std::size_t count) {
     return PagedMemory<T>(static_cast<T*>(AllocatePaged(count * sizeof(T))));

@@ -49,14 +49,6 @@ bool LooksAtOnce(bool leaveAtOnce, const TacGuard& guard, const std::vector<TacW
     return leaveAtOnce && paths.size() == 1 && guard.NextKindOnly && guard.HasKeep;
 }
 
-// Room for the count elements, asked for in huge pages where it is large: a long statement's tables faulted in page
-// by page cost more than the parse itself.
-template <typename T>
-void MakeRoom(std::vector<T>& table, std::size_t count) {
-    table.reserve(count);
-    AdviseHugePages(table.data(), table.capacity() * sizeof(T));
-}
-
 // Gives back the vector's memory where it holds more than the elements.
 template <typename T>
 void TrimTo(std::vector<T>& v, std::size_t elements) {
@@ -673,7 +665,7 @@ inline void TacBaseParser::SetMemoState(int production, int tokenIndex, MemoStat
 }
 
 void TacBaseParser::MakeMemoTable(std::vector<std::uint8_t>& table) const {
-    MakeRoom(table, memoBytes_);
+    ReserveInHugePages(table, memoBytes_);
     table.assign(memoBytes_, 0);
 }
 
@@ -1283,15 +1275,15 @@ bool TacBaseParser::RecognizeFrom(int production) {
     work_.NamedTextKinds.clear();
     const auto tokens = static_cast<std::size_t>(scanner_.GetTokenCount()) + 2;
     work_.Kinds.clear();
-    MakeRoom(work_.Kinds, tokens);
+    ReserveInHugePages(work_.Kinds, tokens);
     for (const TacToken& token : scanner_.Tokens()) work_.Kinds.push_back(token.Kind);
     // The end token's kind twice more, for the look of ChainKey past a production's first token.
     work_.Kinds.insert(work_.Kinds.end(), 2, 0);
     kinds_ = work_.Kinds;
-    MakeRoom(work_.Stamps, tokens);
+    ReserveInHugePages(work_.Stamps, tokens);
     work_.Stamps.assign(tokens, 0u);
     if (textGuarded_) {
-        MakeRoom(work_.RememberedAt, tokens);
+        ReserveInHugePages(work_.RememberedAt, tokens);
         work_.RememberedAt.assign(tokens, 0);
     }
     memoStride_ = grammar_.Productions().size();
@@ -1343,7 +1335,7 @@ std::span<const std::uint8_t> TacBaseParser::LoadWinner() {
     decisions_.clear();
     // Every decision recorded on any path bounds the winner's; pages reserved and not reached cost nothing,
     // while growing would copy the list.
-    MakeRoom(decisions_, wayPointCount_);
+    ReserveInHugePages(decisions_, wayPointCount_);
     // Walked from the end, the decisions come last first. A splice continues with its remembered segment back
     // to the sentinel, then with its caller's path.
     std::vector<const TacWayPoint*> callers;

@@ -132,8 +132,7 @@ TacBaseScanner::~TacBaseScanner() {
 void TacBaseScanner::Tokenize(std::u16string_view text) {
     TakeBackText();
     if (text_.capacity() < tSpareText.capacity()) text_.swap(tSpareText);
-    text_.reserve(text.size());
-    AdviseHugePages(text_.data(), text_.capacity() * sizeof(char16_t));
+    ReserveInHugePages(text_, text.size());
     text_.assign(text);
     textData_ = text_.data();
     textSize_ = text_.size();
@@ -149,8 +148,7 @@ void TacBaseScanner::Tokenize(std::u16string_view text) {
     // Room for a token per two code units: only brackets and operators written without blanks come closer
     // together, so the list seldom grows, which would copy it and fault in its size again, the peak of a long
     // statement. Reserved pages the tokens never reach cost nothing.
-    tokens_.reserve(text.size() / 2 + 1);
-    AdviseHugePages(tokens_.data(), tokens_.capacity() * sizeof(TacToken));
+    ReserveInHugePages(tokens_, text.size() / 2 + 1);
     do {
         TacToken& token = tokens_.emplace_back();
         if (!ReadTokenInPlace(token)) {

@@ -287,8 +287,8 @@ private:
                       static_cast<std::uint32_t>(cells_.size()), static_cast<std::uint32_t>(records_), tokenIndex_});
     }
 
-    // Whether the production whose record stood last on the stack of open records was tracked.
-    bool Tracked() const { return trackedDepth_ == open_.Size(); }
+    // Whether the production whose record stands at the depth on the stack of open records was tracked.
+    bool TrackedAt(std::size_t depth) const { return trackedDepth_ == depth; }
 
     // Goes down the chain that begins at the step, where each level begins with a production or with
     // alternatives whose branch begins with one, as an operand goes down the precedence levels: each level opens
@@ -563,7 +563,7 @@ private:
                 if (k < tail) break;
                 next += tail;
             }
-            if (kReuseRuns && trackedDepth_ == static_cast<std::size_t>(level - open_.Data())) {
+            if (kReuseRuns && TrackedAt(static_cast<std::size_t>(level - open_.Data()))) {
                 next_ = next;
                 open_.Shrink(static_cast<std::size_t>(level - open_.Data()));
                 Keep(level->Tag);
@@ -584,7 +584,7 @@ private:
                 if (tag >= 0 && construct != 0) MakeBranchRecord();
                 Gather();
             }
-            if (tag >= 0 && kReuseRuns && Tracked()) Keep(tag);
+            if (tag >= 0 && kReuseRuns && TrackedAt(open_.Size())) Keep(tag);
             if (tag >= 0 && !kTraced && passThrough_ != nullptr) PassOnEmptyTails();
             if (TacParseRecords::KindOf(tag) != Kind::Round) return open_.Size() == 1;
             if (Decide(construct) == 1) {
@@ -633,8 +633,7 @@ void TacParseRecords::Replay(const TacGrammar& grammar, const TacBaseScanner& sc
     // array rarely grows during the replay: growing would copy it and fault in twice the memory. Reserved pages
     // that stay untouched cost nothing.
     const auto tokens = static_cast<std::size_t>(scanner.GetTokenCount());
-    cells_.reserve(3 * (2 * decisions.size() + tokens) + tokens);
-    AdviseHugePages(cells_.data(), cells_.capacity() * sizeof(std::int32_t));
+    ReserveInHugePages(cells_, 3 * (2 * decisions.size() + tokens) + tokens);
     const TacReplayProgram& program = grammar.ReplayProgram();
     const auto [root, count] =
         trace       ? ReplayRun<true, false>(*this, program, decisions, trace, passThrough, cells_).Run(production)
