@@ -530,13 +530,35 @@ bool TacBaseParser::Unfollowed(const TacBranch& branch, int tokenIndex) {
     return false;
 }
 
-// The texts it is asked for are short.
+// The texts it is asked for are short, and hold fewer kinds still: a look at each kind the text holds, the last one
+// first, finds the set's last token.
 int TacBaseParser::FindLastNeeded(int set) {
+    if (work_.LastOfKinds.empty()) NoteLastOfKinds();
     const TacKindSet& kinds = grammar_.NeededKinds()[static_cast<std::size_t>(set)];
-    int last = scanner_.GetTokenCount();
-    while (last >= 0 && !kinds.Contains(KindAt(last))) --last;
+    int last = -1;
+    for (const auto& [kind, at] : work_.LastOfKinds) {
+        if (kinds.Contains(kind)) {
+            last = at;
+            break;
+        }
+    }
     work_.LastOfNeeded[static_cast<std::size_t>(set)] = last;
     return last;
+}
+
+void TacBaseParser::NoteLastOfKinds() {
+    std::vector<std::uint8_t>& noted = work_.KindsNoted;
+    noted.assign(static_cast<std::size_t>(grammar_.Vocabulary().KindCount()), 0);
+    // The kinds list holds the end token's kind after the tokens.
+    for (auto at = static_cast<int>(scanner_.GetTokenCount()); at >= 0; --at) {
+        const int kind = kinds_[static_cast<std::size_t>(at)];
+        const auto k = static_cast<std::size_t>(kind);
+        if (kind < 0) continue;
+        if (k >= noted.size()) noted.resize(k + 1, 0);
+        if (noted[k] != 0) continue;
+        noted[k] = 1;
+        work_.LastOfKinds.emplace_back(kind, at);
+    }
 }
 
 inline bool TacBaseParser::SomeEndBefore(const MemoResult& result, const TacKindSet& kinds) const {
@@ -1252,7 +1274,10 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     constexpr int kLevelMargin = 8;
     closeUnfollowed_ = CloseUnfollowedBranches && scanner_.GetTokenCount() + kLevelMargin <= NestingLimit;
     closedUnfollowed_ = false;
-    if (closeUnfollowed_) work_.LastOfNeeded.assign(grammar_.NeededKinds().size(), kUnknownLast);
+    if (closeUnfollowed_) {
+        work_.LastOfNeeded.assign(grammar_.NeededKinds().size(), kUnknownLast);
+        work_.LastOfKinds.clear();
+    }
     if (RecognizeFrom(production)) return true;
     if (!closedUnfollowed_) return false;
     // A branch left out could have taken the furthest token.

@@ -292,6 +292,7 @@ private:
     [[gnu::noinline]] bool Unfollowed(const TacBranch& branch, int tokenIndex);
     // The index of the last token of one of the needed kinds, or -1; kept for the parse.
     [[gnu::noinline]] int FindLastNeeded(int set);
+    void NoteLastOfKinds();
     // A path entering the branch before a run of two tokens or more of its RunToken would take them all and die
     // before the token after them.
     bool DiesAfterRun(const TacBranch& branch, int tokenIndex) {
@@ -435,6 +436,10 @@ private:
         std::vector<std::uint8_t> NamedTextKinds;
         // By the grammar's NeededKinds, FindLastNeeded once asked for in this parse, else kUnknownLast.
         std::vector<int> LastOfNeeded;
+        // Each kind the text holds with the index of its last token, the last first, the end token's among them;
+        // noted at the first FindLastNeeded of the parse. By kind, whether noted.
+        std::vector<std::pair<int, int>> LastOfKinds;
+        std::vector<std::uint8_t> KindsNoted;
         // The first characters below 128 of the texts in the token-text lists, and whether one begins otherwise;
         // found again after a list changed.
         bool ListFirstsFound = false;
