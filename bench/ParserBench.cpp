@@ -6,8 +6,8 @@
 // path beside the recognition, and the SQLite syntax tree likewise; then the PostgreSQL grammar against
 // libpg_query on the same texts and on PostgreSQL's own forms (casts, positional parameters, dollar-quoted
 // and escape strings), against sqlite3_prepare_v2 where the text is common SQL, with its syntax tree where
-// the PostgreSQL tree builders read the text. Each figure is the median time of one call in microseconds; ours is scanning
-// plus recognition. A ratio above 1 means ours is slower.
+// the PostgreSQL tree builders read the text. Each figure is the median time of one call in microseconds (calls of a few
+// microseconds timed in runs); ours is scanning plus recognition. A ratio above 1 means ours is slower.
 #include "ParserShapes.h"
 
 #include "dialects/postgresql/PGSQLSyntaxProvider.h"
@@ -57,15 +57,24 @@ namespace {
 using namespace velmar;
 using namespace velmar::bench;
 
-// The median of enough calls to fill a fifth of a second, at least 5 and at most 201; nothing when a
-// call fails.
+// A call shorter than this is timed in runs of kShortRun calls: a clock read on this kind of machine costs some tens
+// of nanoseconds, and a call of a few hundred nanoseconds timed alone measured up to a third longer than in a run.
+constexpr double kShortCallMicros = 5;
+constexpr int kShortRun = 20;
+
+// The median of enough samples to fill a fifth of a second, at least 5 and at most 201, after one call that is not
+// counted; nothing when a call fails.
 std::optional<double> MedianMicros(const std::function<bool()>& call) {
+    const auto first = std::chrono::steady_clock::now();
+    if (!call()) return std::nullopt;
+    const int run = SecondsSince(first) * 1e6 < kShortCallMicros ? kShortRun : 1;
     std::vector<double> times;
     const auto begin = std::chrono::steady_clock::now();
     while (times.size() < 5 || (times.size() < 201 && SecondsSince(begin) < 0.2)) {
         const auto start = std::chrono::steady_clock::now();
-        if (!call()) return std::nullopt;
-        times.push_back(SecondsSince(start) * 1e6);
+        for (int k = 0; k < run; ++k)
+            if (!call()) return std::nullopt;
+        times.push_back(SecondsSince(start) * 1e6 / run);
     }
     std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
     return times[times.size() / 2];
