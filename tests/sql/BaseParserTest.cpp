@@ -460,18 +460,17 @@ TEST(EngineTest, OnePathPerTokenIndexBoundsTheLists) {
     EXPECT_GT(unmerged.Parser->PeakPaths(), 1000u);
 }
 
-// Both predicates read the operand before a D or an E (or an X); where the text holds none, the later one is not
-// entered, also where nothing else rules it out: after a plain operand, and after a call, whose name the text always
-// follows with a bracket.
+// Both predicates read the operand before a D or an E (or an X); where the text holds none from the operand on, the
+// later one is not entered, also where nothing else rules it out: after a plain operand, and after a call, whose name
+// the text always follows with a bracket. An E before the operand does not keep it open.
 TEST(EngineTest, BranchWhoseWordTheTextLacksIsNotEntered) {
     const std::string operand = "Start = Cond { ',' Cond } ; Cond = ( Short | Long ) ; Short = Sum D A ; "
                                 "Long = Sum E A ; Sum = A { C A } ;";
     const std::string call = "Start = Cond { ',' Cond } ; Cond = ( Short | Long ) ; Short = Call D A ; "
                              "Long = Call ( E | X ) A ; Call = Name '(' ')' ; Name = identifier ;";
     const std::tuple<std::string, const char16_t*, bool> cases[] = {
-        {operand, u"a c a d a, a d a", true},
-        {operand, u"a c a d a, a e a", false},
-        {call, u"g() d a, h() d a", true},
+        {operand, u"a c a d a, a d a", true}, {operand, u"a c a d a, a e a", false},
+        {operand, u"a e a, a c a d a", true}, {call, u"g() d a, h() d a", true},
         {call, u"g() d a, h() x a", false},
     };
     for (const auto& [rules, text, closes] : cases) {
