@@ -552,8 +552,8 @@ void TacBaseParser::NoteLastOfKinds() {
     // The kinds list holds the end token's kind after the tokens.
     for (auto at = static_cast<int>(scanner_.GetTokenCount()); at >= 0; --at) {
         const int kind = kinds_[static_cast<std::size_t>(at)];
-        const auto k = static_cast<std::size_t>(kind);
         if (kind < 0) continue;
+        const auto k = static_cast<std::size_t>(kind);
         if (k >= noted.size()) noted.resize(k + 1, 0);
         if (noted[k] != 0) continue;
         noted[k] = 1;
