@@ -192,6 +192,19 @@ TacWayPoint* TacBaseParser::ExtendElsewhere(TacWayPoint* path, int decision) {
     return point;
 }
 
+TacWayPoint* TacBaseParser::ExtendWith(TacWayPoint* path, std::span<const std::uint8_t> decisions) {
+    const std::size_t count = decisions.size();
+    for (std::size_t d = 0; d < count;) {
+        if (path->End >= TacWayPoint::kBytes) path = NewWayPoint(path);
+        const std::size_t room = std::min<std::size_t>(count - d, TacWayPoint::kBytes - path->End);
+        std::memcpy(path->Bytes + path->End, decisions.data() + d, room);
+        path->End = static_cast<std::uint8_t>(path->End + room);
+        d += room;
+    }
+    wayPointCount_ += count;
+    return path;
+}
+
 // A copy of the path's last way point continues as the path did so far and leaves the path open to the next
 // decisions in place; a full way point takes no more decisions, so its fork is a child.
 TacWayPoint* TacBaseParser::NewFork(TacWayPoint* path) {
@@ -345,10 +358,12 @@ void TacBaseParser::RecordDecision(PathList& paths, int decision) {
 
 void TacBaseParser::ForkInto(PathList& target, const PathList& source, int decision, const TacKindSet* next) {
     for (TacWayPoint* p : source) {
-        if (!next || next->Contains(KindAt(p->TokenIndex + 1)))
+        if (!next || next->Contains(KindAt(p->TokenIndex + 1))) {
+            BreakWatch();
             target.push_back(Extend(NewFork(p), decision));
-        else
+        } else {
             NoteDroppedExit();
+        }
     }
 }
 
@@ -451,9 +466,13 @@ inline bool TacBaseParser::DiesBeforeSecondToken(const TacBranch& branch, const 
 bool TacBaseParser::DiesAfterRunFrom(const TacBranch& branch, int tokenIndex) {
     const int first = tokenIndex + 1;
     const int end = EndOfRun(first + 1);
-    if (branch.AfterRun.Contains(KindAt(end))) return false;
+    const bool after = branch.AfterRun.Contains(KindAt(end));
     const int reached = depth_ + end - first;
-    if (reached > NestingLimit) return false;
+    if (after || reached > NestingLimit) {
+        NoteLook(branch, tokenIndex, false, false);
+        return false;
+    }
+    NoteLook(branch, tokenIndex, false, true);
     peakDepth_ = std::max(peakDepth_, reached);
     furthestTokenIndex_ = std::max(furthestTokenIndex_, end - 1);
     return true;
@@ -520,13 +539,15 @@ bool TacBaseParser::Unfollowed(const TacBranch& branch, int tokenIndex) {
     const TacBranchNeed* need = branch.Needs.At(KindAt(start));
     if (!need) return false;
     for (const int set : need->Sets) {
-        if (set < 0) return false;
+        if (set < 0) break;
         const int last = work_.LastOfNeeded[static_cast<std::size_t>(set)];
         if ((last == kUnknownLast ? FindLastNeeded(set) : last) < start + need->After) {
             closedUnfollowed_ = true;
+            NoteLook(branch, tokenIndex, true, true);
             return true;
         }
     }
+    NoteLook(branch, tokenIndex, true, false);
     return false;
 }
 
@@ -757,7 +778,19 @@ void TacBaseParser::MatchProduction(int production, PathList& paths) {
     levelStart_ = outerLevelStart;
 }
 
+// A watched level's first production entered at a later token than the level's own is its inner operand.
 void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
+    const int start = paths.front()->TokenIndex + 1;
+    if (!watching_ || watches_.back().At != LevelWatch::Phase::Before || start <= watches_.back().Start) {
+        MatchLone(production, paths);
+        return;
+    }
+    EnterInner(production, start, paths.front());
+    MatchLone(production, paths);
+    LeaveInner(paths);
+}
+
+void TacBaseParser::MatchLone(int production, PathList& paths) {
     const int start = paths.front()->TokenIndex + 1;
     // Only the outermost production starting at a token keeps or replays a chain: the productions inside it
     // that start there too come into one only where it took too many tokens or left several paths.
@@ -821,7 +854,38 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
     const std::size_t looksBefore = unkeyedLooks_;
     const std::size_t outerChainRuns = chainRunsFrom_;
     if (chainKey && !recorded) chainRunsFrom_ = productionRuns_;
-    const int extraLevels = MatchBody(production, paths, DescendAtOnce && PickSoleBranch);
+    // A level seen once is watched the next time, to keep its parts; a level whose part before is kept is skipped
+    // where its parts hold, else watched to keep its part after.
+    int extraLevels = -1;
+    bool watched = false;
+    if (const std::uint64_t levelKey = state == kUnseen && outermost && SkipLevels && !watching_
+                                           ? (chainKey ? chainKey : ChainKey(production, start))
+                                           : 0) {
+        LevelPart& before = PartSlot(work_.Befores, levelKey);
+        if (before.Key != levelKey) {
+            before = LevelPart();
+            before.Key = levelKey;
+        } else if (before.At != LevelPart::State::Broken) {
+            const bool kept = before.At == LevelPart::State::Kept;
+            if (kept) extraLevels = SkipLevel(paths, before);
+            if (extraLevels < 0) {
+                watches_.push_back({.Start = start,
+                                    .Depth = depth_,
+                                    .Caller = caller,
+                                    .CallerEnd = callerEnd,
+                                    .Key = levelKey,
+                                    .Before = &before,
+                                    .KeepsBefore = !kept,
+                                    .BeforeHash = kept ? before.Hash : 0,
+                                    .Looks = unkeyedLooks_,
+                                    .FirstLook = work_.WatchLooks.size()});
+                watching_ = true;
+                watched = true;
+            }
+        }
+    }
+    if (extraLevels < 0) extraLevels = MatchBody(production, paths, DescendAtOnce && PickSoleBranch);
+    if (watched) EndWatch(paths);
     chainRunsFrom_ = outerChainRuns;
     if (state != kUnseen) return;
     if (paths.empty()) {
@@ -839,6 +903,244 @@ void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
     for (const TacWayPoint* p : paths) furthestEnd = std::max(furthestEnd, p->TokenIndex);
     if (furthestTokenIndex_ <= furthestEnd && furthestEnd - start < Chain::kMaxTaken)
         RememberChain(chainKey, start, caller, callerEnd, paths, furthestEnd, extraLevels);
+}
+
+// A level that forks or reads the memo before its inner operand is not watched again in the parse: the levels inside
+// it that read alike would do the same.
+void TacBaseParser::StopWatch() {
+    LevelWatch& watch = watches_.back();
+    watch.Broken = true;
+    watching_ = false;
+    if (watch.At == LevelWatch::Phase::Before && watch.KeepsBefore && watch.Before->Key == watch.Key)
+        watch.Before->At = LevelPart::State::Broken;
+}
+
+void TacBaseParser::NoteLook(const TacBranch& branch, int tokenIndex, bool unfollowed, bool answer) {
+    if (watching_) work_.WatchLooks.push_back({&branch, tokenIndex, unfollowed, answer});
+}
+
+bool TacBaseParser::DecisionsBetween(const TacWayPoint* caller, int callerEnd, const TacWayPoint* end, int endEnd,
+                                     std::vector<std::uint8_t>& decisions) const {
+    // A part keeps no more decisions than this; a walk that finds no caller within them stops there.
+    constexpr std::size_t kMaxDecisions = 1024;
+    decisions.clear();
+    std::size_t points = 0;
+    for (const TacWayPoint* p = end;; p = p->Parent) {
+        if (p == nullptr || ++points > kMaxDecisions / TacWayPoint::kBytes) return false;
+        const bool top = p == caller;
+        if (p->Marked && !top) return false;
+        const int to = p == end ? endEnd : RunEnd(p);
+        const int from = top ? callerEnd : RunStart(p);
+        if (to < from) return false;
+        for (int k = to; k-- > from;) decisions.push_back(p->Bytes[k]);
+        if (top) break;
+    }
+    std::reverse(decisions.begin(), decisions.end());
+    return true;
+}
+
+bool TacBaseParser::KeepPart(LevelPart& part, const std::vector<std::uint8_t>& decisions, int first, int last,
+                             std::size_t firstLook) {
+    constexpr std::size_t kMaxLooks = 16;
+    const std::size_t looks = work_.WatchLooks.size() - firstLook;
+    if (last - first + 1 > kMaxPartTokens || looks > kMaxLooks) return false;
+    part.At = LevelPart::State::Kept;
+    part.Tokens = static_cast<std::uint16_t>(last - first + 1);
+    part.FirstDecision = static_cast<std::uint32_t>(work_.PartDecisions.size());
+    part.Decisions = static_cast<std::uint32_t>(decisions.size());
+    work_.PartDecisions.insert(work_.PartDecisions.end(), decisions.begin(), decisions.end());
+    // The kinds of the tokens it took and of the two after them, which it may have looked at.
+    part.FirstKind = static_cast<std::uint32_t>(work_.PartKinds.size());
+    part.Kinds = static_cast<std::uint32_t>(last + 2 - first + 1);
+    work_.PartKinds.insert(work_.PartKinds.end(), kinds_.begin() + first, kinds_.begin() + last + 3);
+    part.FirstLook = static_cast<std::uint32_t>(work_.PartLooks.size());
+    part.Looks = static_cast<std::uint32_t>(looks);
+    for (std::size_t k = firstLook; k < work_.WatchLooks.size(); ++k) {
+        PartLook look = work_.WatchLooks[k];
+        look.Offset -= first;
+        work_.PartLooks.push_back(look);
+    }
+    return true;
+}
+
+// The parts are a few tokens long, for which a call of the block compare costs more than the compare.
+bool TacBaseParser::PartHolds(const LevelPart& part, int first) {
+    if (static_cast<std::size_t>(first) + part.Kinds > kinds_.size()) return false;
+    const int* kinds = kinds_.data() + first;
+    const int* kept = work_.PartKinds.data() + part.FirstKind;
+    for (std::uint32_t k = 0; k < part.Kinds; ++k)
+        if (kinds[k] != kept[k]) return false;
+    for (std::uint32_t k = 0; k < part.Looks; ++k) {
+        const PartLook& look = work_.PartLooks[part.FirstLook + k];
+        const int at = first + look.Offset;
+        const bool answer =
+            look.Unfollowed ? closeUnfollowed_ && Unfollowed(*look.Branch, at) : DiesAfterRunFrom(*look.Branch, at);
+        if (answer != look.Answer) return false;
+    }
+    return true;
+}
+
+namespace {
+
+std::uint64_t Mixed(std::uint64_t hash, std::uint64_t value) {
+    return (hash ^ value) * 0x100000001B3u + 0x9E3779B97F4A7C15u;
+}
+
+} // namespace
+
+// The part before is kept at the first watch of the level, with the state the inner operand starts in.
+void TacBaseParser::EnterInner(int production, int start, const TacWayPoint* caller) {
+    LevelWatch& watch = watches_.back();
+    watch.At = LevelWatch::Phase::Inside;
+    watching_ = false;
+    if (unkeyedLooks_ != watch.Looks) watch.Broken = true;
+    if (!watch.Broken && watch.KeepsBefore) {
+        LevelPart& before = *watch.Before;
+        std::vector<std::uint8_t>& decisions = work_.Scratch;
+        if (before.Key == watch.Key && before.At == LevelPart::State::Seen && start - watch.Start <= kMaxPartTokens &&
+            DecisionsBetween(watch.Caller, watch.CallerEnd, caller, RunEnd(caller), decisions) &&
+            KeepPart(before, decisions, watch.Start, start - 1, watch.FirstLook)) {
+            std::uint64_t hash = Mixed(watch.Key, static_cast<std::uint64_t>(production));
+            hash = Mixed(hash, before.Tokens);
+            for (const std::uint8_t decision : decisions) hash = Mixed(hash, decision);
+            before.Hash = hash;
+            before.Inner = production;
+            before.InnerDepth = depth_ - watch.Depth;
+            before.InnerLevelStart = levelStart_ - watch.Start;
+            before.InnerFlags = flags_;
+            watch.BeforeHash = hash;
+        } else {
+            watch.Broken = true;
+            if (before.Key == watch.Key) before.At = LevelPart::State::Broken;
+        }
+    }
+    work_.WatchLooks.resize(watch.FirstLook);
+}
+
+void TacBaseParser::LeaveInner(const PathList& paths) {
+    LevelWatch& watch = watches_.back();
+    watch.At = LevelWatch::Phase::After;
+    if (paths.size() == 1) {
+        watch.InnerEnd = paths.front();
+        watch.InnerEndEnd = RunEnd(paths.front());
+        watch.InnerEndIndex = paths.front()->TokenIndex;
+    } else {
+        watch.Broken = true;
+    }
+    watch.Looks = unkeyedLooks_;
+    watching_ = !watch.Broken;
+}
+
+namespace {
+
+std::uint64_t AfterKey(std::uint64_t beforeHash, std::span<const int> kinds, int end) {
+    const auto at = static_cast<std::size_t>(end);
+    const std::uint64_t key =
+        Mixed(Mixed(beforeHash, static_cast<std::uint32_t>(kinds[at + 1])), static_cast<std::uint32_t>(kinds[at + 2]));
+    return key == 0 ? 1 : key;
+}
+
+} // namespace
+
+// The part after is kept where the lone path came out of the level, having come out of the inner operand alone.
+void TacBaseParser::EndWatch(const PathList& paths) {
+    const LevelWatch watch = watches_.back();
+    watches_.pop_back();
+    bool keptAfter = false;
+    if (!watch.Broken && watch.At == LevelWatch::Phase::After && watch.BeforeHash != 0 && paths.size() == 1 &&
+        unkeyedLooks_ == watch.Looks) {
+        const int end = watch.InnerEndIndex;
+        const std::uint64_t key = AfterKey(watch.BeforeHash, kinds_, end);
+        LevelPart& after = PartSlot(work_.Afters, key);
+        std::vector<std::uint8_t>& decisions = work_.Scratch;
+        if ((after.Key != key || after.At != LevelPart::State::Kept) &&
+            paths.front()->TokenIndex - end <= kMaxPartTokens &&
+            DecisionsBetween(watch.InnerEnd, watch.InnerEndEnd, paths.front(), RunEnd(paths.front()), decisions)) {
+            LevelPart made;
+            made.Key = key;
+            made.Hash = watch.BeforeHash;
+            if (KeepPart(made, decisions, end + 1, paths.front()->TokenIndex, watch.FirstLook)) after = made;
+        }
+        keptAfter = after.Key == key && after.At == LevelPart::State::Kept;
+    }
+    // A level whose part before was kept and whose part after could not be kept would only be matched twice.
+    if (!keptAfter && watch.Before->Key == watch.Key &&
+        (watch.Before->At == LevelPart::State::Seen ? watch.Broken : !watch.KeepsBefore))
+        watch.Before->At = LevelPart::State::Broken;
+    work_.WatchLooks.resize(watch.FirstLook);
+    watching_ = !watches_.empty() && watches_.back().At != LevelWatch::Phase::Inside && !watches_.back().Broken;
+}
+
+// Away from the nesting limit by more than a part can go deeper, the parts do what matching the level would do, the
+// inner operand aside: they take the same decisions and tokens, fork nothing and reach no level the limit stops.
+// They count a bound of the levels they could reach.
+int TacBaseParser::SkipLevel(PathList& paths, const LevelPart& before) {
+    const int start = paths.front()->TokenIndex + 1;
+    if (before.Inner < 0 || depth_ + 2 * kMaxPartTokens + 4 > NestingLimit || !PartHolds(before, start)) return -1;
+    TacWayPoint* caller = paths.front();
+    const std::uint8_t callerEnd = caller->End;
+    const int callerIndex = caller->TokenIndex;
+    TacWayPoint* path = caller;
+    path = ExtendWith(path, std::span(work_.PartDecisions).subspan(before.FirstDecision, before.Decisions));
+    path->TokenIndex = start + before.Tokens - 1;
+    ++productionRuns_;
+    const int outerPeak = peakDepth_;
+    const int outerDepth = depth_;
+    const int outerLevelStart = levelStart_;
+    const unsigned outerFlags = flags_;
+    depth_ = outerDepth + before.InnerDepth;
+    levelStart_ = start + before.InnerLevelStart;
+    flags_ = before.InnerFlags;
+    // The inner operand is matched from a sentinel, as its second entry would be, so that where no part after holds it
+    // is remembered, and matching the level in full reads it from the memo.
+    const int innerStart = start + before.Tokens;
+    TacWayPoint* sentinel = NewMarker(nullptr, kSentinel);
+    sentinel->TokenIndex = innerStart - 1;
+    paths.front() = sentinel;
+    const std::size_t madeAtRun = productionRuns_;
+    peakDepth_ = depth_;
+    MatchFromOnePath(before.Inner, paths);
+    const MemoResult result{static_cast<std::uint32_t>(work_.Ends.size()), static_cast<std::uint32_t>(paths.size()),
+                            peakDepth_ - depth_, madeAtRun};
+    work_.Ends.insert(work_.Ends.end(), paths.begin(), paths.end());
+    depth_ = outerDepth;
+    levelStart_ = outerLevelStart;
+    flags_ = outerFlags;
+    peakDepth_ = std::max(peakDepth_, depth_);
+    if (paths.size() == 1) {
+        TacWayPoint* inner = ContinueWith(path, result, 0);
+        paths.front() = inner;
+        const int end = inner->TokenIndex;
+        const std::uint64_t key = AfterKey(before.Hash, kinds_, end);
+        const LevelPart& after = PartSlot(work_.Afters, key);
+        if (after.Key == key && after.At == LevelPart::State::Kept && after.Hash == before.Hash &&
+            PartHolds(after, end + 1)) {
+            path = ExtendWith(inner, std::span(work_.PartDecisions).subspan(after.FirstDecision, after.Decisions));
+            path->TokenIndex = end + after.Tokens;
+            paths.front() = path;
+            peakDepth_ = std::max(peakDepth_, outerDepth + before.Tokens + after.Tokens + 3);
+            const int extraLevels = peakDepth_ - outerDepth;
+            peakDepth_ = std::max(outerPeak, peakDepth_);
+            skippedLevels_ = true;
+            return extraLevels;
+        }
+    }
+    // The path is as it was, and the memo holds what the inner operand left.
+    flags_ = before.InnerFlags;
+    if (paths.empty()) {
+        RecordFailure(before.Inner, innerStart, result.ExtraLevels);
+    } else {
+        SetMemoState(before.Inner, innerStart, kWithResult);
+        work_.Results[MemoKey(before.Inner, innerStart)] = result;
+        if (textGuarded_) work_.RememberedAt[static_cast<std::size_t>(innerStart)] = 1;
+    }
+    flags_ = outerFlags;
+    caller->End = callerEnd;
+    caller->TokenIndex = callerIndex;
+    paths.clear();
+    paths.push_back(caller);
+    peakDepth_ = std::max(outerPeak, peakDepth_);
+    return -1;
 }
 
 // Entering the productions of the descent one inside the other would open no level, as they start where the
@@ -973,6 +1275,7 @@ bool TacBaseParser::ReplaysChain(const Chain& chain, int start) const {
 // Every path but the last continues a copy of the caller's way point, made before the last one takes its
 // decisions in place.
 void TacBaseParser::ReplayChain(const Chain& chain, int start, PathList& paths) {
+    if (chain.Paths > 1) BreakWatch();
     peakDepth_ = std::max(peakDepth_, depth_ + chain.ExtraLevels);
     furthestTokenIndex_ = std::max(furthestTokenIndex_, start + chain.Taken - 1);
     TacWayPoint* caller = paths.front();
@@ -982,16 +1285,8 @@ void TacBaseParser::ReplayChain(const Chain& chain, int start, PathList& paths) 
         const int taken = next[0];
         const int count = next[1] | next[2] << 8;
         next += 3;
-        TacWayPoint* path = k + 1 < chain.Paths ? NewFork(caller) : caller;
-        // As Extend decision by decision: the room of each way point is filled at once.
-        for (int d = 0; d < count;) {
-            if (path->End >= TacWayPoint::kBytes) path = NewWayPoint(path);
-            const int room = std::min(count - d, TacWayPoint::kBytes - path->End);
-            std::memcpy(path->Bytes + path->End, next + d, static_cast<std::size_t>(room));
-            path->End = static_cast<std::uint8_t>(path->End + room);
-            d += room;
-        }
-        wayPointCount_ += static_cast<std::size_t>(count);
+        TacWayPoint* path = ExtendWith(k + 1 < chain.Paths ? NewFork(caller) : caller,
+                                       std::span(next, static_cast<std::size_t>(count)));
         next += count;
         path->TokenIndex = start + taken - 1;
         paths.push_back(path);
@@ -1063,6 +1358,7 @@ void TacBaseParser::RememberChain(std::uint64_t key, int start, const TacWayPoin
 }
 
 void TacBaseParser::MatchFromSeveralPaths(int production, PathList& paths) {
+    BreakWatch();
     int start = INT_MAX;
     for (const TacWayPoint* p : paths) start = std::min(start, p->TokenIndex + 1);
     EnterLevel(start);
@@ -1076,6 +1372,7 @@ void TacBaseParser::MatchFromSeveralPaths(int production, PathList& paths) {
 }
 
 void TacBaseParser::RememberProduction(int production, PathList& paths, bool descend) {
+    BreakWatch();
     TacWayPoint* caller = paths.front();
     const int start = caller->TokenIndex + 1;
     TacWayPoint* sentinel = NewMarker(nullptr, kSentinel);
@@ -1113,6 +1410,7 @@ TacWayPoint* TacBaseParser::ContinueWith(TacWayPoint* caller, const MemoResult& 
 }
 
 void TacBaseParser::SpliceRemembered(const MemoResult& result, PathList& paths) {
+    BreakWatch();
     if (result.MadeAtRun < chainRunsFrom_) ++unkeyedLooks_;
     TacWayPoint* caller = paths.front();
     peakDepth_ = std::max(peakDepth_, depth_ + result.ExtraLevels);
@@ -1213,6 +1511,7 @@ void TacBaseParser::MatchAlternatives(const TacGrammarElement& element, PathList
         MergeSameIndexes(paths);
         return;
     }
+    BreakWatch();
     ListLease saved(*this);
     ListLease result(*this);
     // A single path entering several branches often meets the same production at its token in each of them: a
@@ -1279,11 +1578,16 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
         work_.LastOfKinds.clear();
     }
     if (RecognizeFrom(production)) return true;
-    if (!closedUnfollowed_) return false;
-    // A branch left out could have taken the furthest token.
+    if (!closedUnfollowed_ && !skippedLevels_) return false;
+    // A branch left out could have taken the furthest token, and a level skipped could have counted further or
+    // reached the nesting limit elsewhere.
     ReleaseRecognition();
     closeUnfollowed_ = false;
-    return RecognizeFrom(production);
+    const bool skipLevels = SkipLevels;
+    SkipLevels = false;
+    const bool recognized = RecognizeFrom(production);
+    SkipLevels = skipLevels;
+    return recognized;
 }
 
 bool TacBaseParser::RecognizeFrom(int production) {
@@ -1318,10 +1622,19 @@ bool TacBaseParser::RecognizeFrom(int production) {
     work_.Ends.clear();
     if (++work_.ChainParse == 0 || work_.Chains.empty()) {
         work_.Chains.assign(kChainSlots, Chain());
+        work_.Befores.assign(kPartSlots, LevelPart());
+        work_.Afters.assign(kPartSlots, LevelPart());
         work_.ChainParse = 1;
     }
     work_.ChainDecisions.clear();
     work_.ChainKinds.clear();
+    work_.PartDecisions.clear();
+    work_.PartKinds.clear();
+    work_.PartLooks.clear();
+    work_.WatchLooks.clear();
+    watches_.clear();
+    watching_ = false;
+    skippedLevels_ = false;
     stamp_ = 0;
     eager_ = EagerStarts();
     runFrom_ = 0;

@@ -131,6 +131,12 @@ public:
     // sub-production alone: its record stands in their place. The marked productions' builders read such an
     // item by its production.
     bool PassThrough = true;
+    // Skip most of the work of a level of a nesting that reads like a level read before: the part of the level before
+    // its inner operand as an outer level read it, and the part after as an inner level read it. A part holds the
+    // decisions of a lone path that neither forked nor used a remembered result, and is taken again where the same
+    // kinds follow and its looks further into the text answer the same. A text not recognized with it is recognized
+    // once more without it.
+    bool SkipLevels = true;
     int NestingLimit = kDefaultNestingLimit;
 
     // Fills a token-text list that the grammar's guards name; a list the grammar does not name is ignored.
@@ -221,6 +227,8 @@ private:
         return path;
     }
     TacWayPoint* ExtendElsewhere(TacWayPoint* path, int decision);
+    // As Extend with each of the decisions in turn, each below 256: the room of each way point is filled at once.
+    TacWayPoint* ExtendWith(TacWayPoint* path, std::span<const std::uint8_t> decisions);
     static int RunStart(const TacWayPoint* point) { return point->Marked ? TacWayPoint::kMarkerBytes : 0; }
     static int RunEnd(const TacWayPoint* point) { return point->End & ~TacWayPoint::kClosed; }
     // A way point that continues the caller's path with the remembered segment that ends at the end point of
@@ -344,6 +352,7 @@ private:
     // The production failed there before and would not reach the nesting limit from this depth either.
     bool FailsAgain(int production, int tokenIndex, int entryDepth);
     void MatchFromOnePath(int production, PathList& paths);
+    void MatchLone(int production, PathList& paths);
     void MatchFromSeveralPaths(int production, PathList& paths);
     // Matches the production's body; returns the levels it went deeper than the one it started on.
     int MatchBody(int production, PathList& paths, bool descend = false);
@@ -351,6 +360,85 @@ private:
     // path's next token without a run of their own where they have not been entered there yet.
     void MatchDescending(int production, PathList& paths);
     void RememberProduction(int production, PathList& paths, bool descend = false);
+    // One part of a level, before or after its inner operand: the decisions of its lone path, the kinds of the tokens
+    // it took and of the two after them, and its looks further into the text, in the workspace's Part tables.
+    struct LevelPart {
+        enum class State : std::uint8_t { Seen, Kept, Broken };
+        std::uint64_t Key = 0; // 0 for a free slot
+        std::uint64_t Hash = 0; // of a part before: its own; of a part after: the part before it follows
+        State At = State::Seen;
+        std::uint16_t Tokens = 0;
+        std::uint32_t FirstDecision = 0;
+        std::uint32_t Decisions = 0;
+        std::uint32_t FirstKind = 0;
+        std::uint32_t Kinds = 0;
+        std::uint32_t FirstLook = 0;
+        std::uint32_t Looks = 0;
+        // Of a part before, at the inner operand: its production, the levels open and where the innermost one
+        // starts (from the level's own), and the parser flags.
+        std::int32_t Inner = -1;
+        std::int32_t InnerDepth = 0;
+        std::int32_t InnerLevelStart = 0;
+        unsigned InnerFlags = 0;
+    };
+    // A look further into the text than the kinds of a part: where it looked from the part's first token, and its
+    // answer.
+    struct PartLook {
+        const TacBranch* Branch;
+        std::int32_t Offset;
+        bool Unfollowed; // else DiesAfterRunFrom
+        bool Answer;
+    };
+    // A level whose parts are being kept: a lone path entering a production at a token no production around started
+    // at, up to the first production entered at a later token, its inner operand, and from there on.
+    struct LevelWatch {
+        enum class Phase : std::uint8_t { Before, Inside, After };
+        int Start = 0;
+        int Depth = 0;
+        const TacWayPoint* Caller = nullptr;
+        int CallerEnd = 0;
+        std::uint64_t Key = 0; // the level's chain key
+        LevelPart* Before = nullptr; // the slot of the level's part before
+        bool KeepsBefore = false; // whether the part before is to be kept, else it is kept already
+        std::uint64_t BeforeHash = 0; // where the part before is kept already
+        std::size_t Looks = 0; // the count of unkeyed looks where the part being watched began
+        std::size_t FirstLook = 0; // in the workspace's WatchLooks
+        Phase At = Phase::Before;
+        bool Broken = false;
+        // The inner operand's lone path as it came out: its last way point, where its run ended and its token (the
+        // way point goes on in place).
+        const TacWayPoint* InnerEnd = nullptr;
+        int InnerEndEnd = 0;
+        int InnerEndIndex = 0;
+    };
+    static constexpr std::size_t kPartSlots = 256;
+    // A part takes no more tokens than this.
+    static constexpr int kMaxPartTokens = 32;
+    LevelPart& PartSlot(std::vector<LevelPart>& table, std::uint64_t key) {
+        return table[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 40) & (kPartSlots - 1)];
+    }
+    // What a lone path whose watched level neither forks nor looks at a remembered result does otherwise breaks the
+    // watch.
+    void BreakWatch() {
+        if (watching_) StopWatch();
+    }
+    [[gnu::noinline]] void StopWatch();
+    void NoteLook(const TacBranch& branch, int tokenIndex, bool unfollowed, bool answer);
+    // The decisions on the path from the way point up to its end back to the caller's way point from its end, in
+    // order; false where a marker stands between.
+    bool DecisionsBetween(const TacWayPoint* caller, int callerEnd, const TacWayPoint* end, int endEnd,
+                          std::vector<std::uint8_t>& decisions) const;
+    // Keeps a part whose path took the tokens from first up to last, with the looks of the watch from its first one.
+    bool KeepPart(LevelPart& part, const std::vector<std::uint8_t>& decisions, int first, int last,
+                  std::size_t firstLook);
+    // Whether the kinds and the looks of the part hold from the token index on.
+    bool PartHolds(const LevelPart& part, int first);
+    void EnterInner(int production, int start, const TacWayPoint* caller);
+    void LeaveInner(const PathList& paths);
+    void EndWatch(const PathList& paths);
+    // Matches the level from its kept part before, the inner operand and a kept part after; the levels it went
+    // deeper, or -1 where a part does not hold, leaving the path as it was.
+    int SkipLevel(PathList& paths, const LevelPart& before);
     // 0 where the production or a kind does not fit in a key. The kinds list holds two more end tokens. The
     // key holds the number of the parse in the thread's workspace, so that the table needs no clearing.
     std::uint64_t ChainKey(int production, int start) const {
@@ -426,6 +514,15 @@ private:
         std::uint16_t ChainParse = 0; // 1 to 0xffff, the parse's part of every key
         std::vector<std::uint8_t> ChainDecisions;
         std::vector<int> ChainKinds;
+        // The parts of levels, as Chains: those before by the level's chain key, those after by the hash of the part
+        // before and the next kinds.
+        std::vector<LevelPart> Befores;
+        std::vector<LevelPart> Afters;
+        std::vector<std::uint8_t> PartDecisions;
+        std::vector<int> PartKinds;
+        std::vector<PartLook> PartLooks;
+        std::vector<PartLook> WatchLooks;
+        std::vector<std::uint8_t> Scratch;
         // The decisions of the winning path in order, for the replay.
         std::vector<std::uint8_t> Decisions;
         // The parser's token-text lists, and whether each was filled; kept between parses with the rest, as a
@@ -501,6 +598,10 @@ private:
     // result made since then came of looks that counted for it already.
     std::size_t chainRunsFrom_ = 0;
     std::size_t peakPaths_ = 0;
+    std::vector<LevelWatch> watches_;
+    // Whether the innermost watch is on and not inside its inner operand.
+    bool watching_ = false;
+    bool skippedLevels_ = false;
     TacParseEntry entry_ = TacParseEntry::SelectStatement;
     const TacWayPoint* winner_ = nullptr;
     bool winnerLoaded_ = false;

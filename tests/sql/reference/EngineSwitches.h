@@ -32,6 +32,7 @@ inline const std::vector<EngineSwitch>& EngineSwitches() {
         {"RuleOutBranches", &TacBaseParser::RuleOutBranches},
         {"LookPastRuns", &TacBaseParser::LookPastRuns},
         {"CloseUnfollowedBranches", &TacBaseParser::CloseUnfollowedBranches},
+        {"SkipLevels", &TacBaseParser::SkipLevels},
     };
     return switches;
 }
