@@ -760,6 +760,18 @@ inline int TacBaseParser::MatchBody(int production, PathList& paths, bool descen
     return extraLevels;
 }
 
+// A watched level's first production entered at a later token than the level's own is its inner operand.
+inline void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
+    const int start = paths.front()->TokenIndex + 1;
+    if (!watching_ || watches_.back().At != LevelWatch::Phase::Before || start <= watches_.back().Start) {
+        MatchLone(production, paths);
+        return;
+    }
+    EnterInner(production, start, paths.front());
+    MatchLone(production, paths);
+    LeaveInner(paths);
+}
+
 // What a production leaves of a single path depends only on the path's token index and the parser flags: the caller's
 // path only goes in front. A production that left nothing there leaves nothing again. One that left paths is matched a
 // second time from a sentinel way point, and its paths are kept for every later entry: that way the common production
@@ -776,18 +788,6 @@ void TacBaseParser::MatchProduction(int production, PathList& paths) {
         MatchFromSeveralPaths(production, paths);
     depth_ = outerDepth;
     levelStart_ = outerLevelStart;
-}
-
-// A watched level's first production entered at a later token than the level's own is its inner operand.
-void TacBaseParser::MatchFromOnePath(int production, PathList& paths) {
-    const int start = paths.front()->TokenIndex + 1;
-    if (!watching_ || watches_.back().At != LevelWatch::Phase::Before || start <= watches_.back().Start) {
-        MatchLone(production, paths);
-        return;
-    }
-    EnterInner(production, start, paths.front());
-    MatchLone(production, paths);
-    LeaveInner(paths);
 }
 
 void TacBaseParser::MatchLone(int production, PathList& paths) {
@@ -863,8 +863,8 @@ void TacBaseParser::MatchLone(int production, PathList& paths) {
                                            : 0) {
         LevelPart& before = PartSlot(work_.Befores, levelKey);
         if (before.Key != levelKey) {
-            before = LevelPart();
             before.Key = levelKey;
+            before.At = LevelPart::State::Seen;
         } else if (before.At != LevelPart::State::Broken) {
             const bool kept = before.At == LevelPart::State::Kept;
             if (kept) extraLevels = SkipLevel(paths, before);
