@@ -858,7 +858,7 @@ void TacBaseParser::MatchLone(int production, PathList& paths) {
     // where its parts hold, else watched to keep its part after.
     int extraLevels = -1;
     bool watched = false;
-    if (const std::uint64_t levelKey = state == kUnseen && outermost && SkipLevels && !watching_
+    if (const std::uint64_t levelKey = state == kUnseen && outermost && skipLevels_ && !watching_
                                            ? (chainKey ? chainKey : ChainKey(production, start))
                                            : 0) {
         LevelPart& before = PartSlot(work_.Befores, levelKey);
@@ -1127,13 +1127,10 @@ int TacBaseParser::SkipLevel(PathList& paths, const LevelPart& before) {
     }
     // The path is as it was, and the memo holds what the inner operand left.
     flags_ = before.InnerFlags;
-    if (paths.empty()) {
+    if (paths.empty())
         RecordFailure(before.Inner, innerStart, result.ExtraLevels);
-    } else {
-        SetMemoState(before.Inner, innerStart, kWithResult);
-        work_.Results[MemoKey(before.Inner, innerStart)] = result;
-        if (textGuarded_) work_.RememberedAt[static_cast<std::size_t>(innerStart)] = 1;
-    }
+    else
+        KeepResult(before.Inner, innerStart, result);
     flags_ = outerFlags;
     caller->End = callerEnd;
     caller->TokenIndex = callerIndex;
@@ -1386,12 +1383,16 @@ void TacBaseParser::RememberProduction(int production, PathList& paths, bool des
         RecordFailure(production, start, result.ExtraLevels);
         return;
     }
-    SetMemoState(production, start, kWithResult);
-    work_.Results[MemoKey(production, start)] = result;
-    if (textGuarded_) work_.RememberedAt[static_cast<std::size_t>(start)] = 1;
+    KeepResult(production, start, result);
     work_.Ends.insert(work_.Ends.end(), paths.begin(), paths.end());
     // The segment ends stay out of every path list: a token advances the last way point of a path in place.
     for (std::size_t k = 0; k < paths.size(); ++k) paths[k] = ContinueWith(caller, result, k);
+}
+
+void TacBaseParser::KeepResult(int production, int start, const MemoResult& result) {
+    SetMemoState(production, start, kWithResult);
+    work_.Results[MemoKey(production, start)] = result;
+    if (textGuarded_) work_.RememberedAt[static_cast<std::size_t>(start)] = 1;
 }
 
 // A segment that lies in its sentinel alone is a few decisions, which the caller's last way point takes in place
@@ -1572,6 +1573,7 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     // path would open go a few further.
     constexpr int kLevelMargin = 8;
     closeUnfollowed_ = CloseUnfollowedBranches && scanner_.GetTokenCount() + kLevelMargin <= NestingLimit;
+    skipLevels_ = SkipLevels;
     closedUnfollowed_ = false;
     if (closeUnfollowed_) {
         work_.LastOfNeeded.assign(grammar_.NeededKinds().size(), kUnknownLast);
@@ -1583,11 +1585,8 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     // reached the nesting limit elsewhere.
     ReleaseRecognition();
     closeUnfollowed_ = false;
-    const bool skipLevels = SkipLevels;
-    SkipLevels = false;
-    const bool recognized = RecognizeFrom(production);
-    SkipLevels = skipLevels;
-    return recognized;
+    skipLevels_ = false;
+    return RecognizeFrom(production);
 }
 
 bool TacBaseParser::RecognizeFrom(int production) {

@@ -469,6 +469,9 @@ private:
     void RememberChain(std::uint64_t key, int start, const TacWayPoint* caller, int callerEnd, const PathList& ends,
                        int furthestEnd, int extraLevels);
     void SpliceRemembered(const MemoResult& result, PathList& paths);
+    // Remembers the result of the production at the token, whose segment ends are in the workspace's Ends already or
+    // go there next.
+    void KeepResult(int production, int start, const MemoResult& result);
     // The caller's path continued with the remembered segment of the result's end k.
     TacWayPoint* ContinueWith(TacWayPoint* caller, const MemoResult& result, std::size_t k);
     // Enters a nesting level where the paths start past the current one; raises NestingTooDeep past the
@@ -601,6 +604,8 @@ private:
     std::vector<LevelWatch> watches_;
     // Whether the innermost watch is on and not inside its inner operand.
     bool watching_ = false;
+    // Whether this recognition skips levels, and whether it skipped one.
+    bool skipLevels_ = false;
     bool skippedLevels_ = false;
     TacParseEntry entry_ = TacParseEntry::SelectStatement;
     const TacWayPoint* winner_ = nullptr;
