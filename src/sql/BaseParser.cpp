@@ -55,6 +55,19 @@ void TrimTo(std::vector<T>& v, std::size_t elements) {
     if (v.capacity() > elements) std::vector<T>().swap(v);
 }
 
+// Folds a value into a hash of the parts of a level.
+std::uint64_t Mixed(std::uint64_t hash, std::uint64_t value) {
+    return (hash ^ value) * 0x100000001B3u + 0x9E3779B97F4A7C15u;
+}
+
+// The key of a level's part after: the part before it follows and the two kinds after the inner operand.
+std::uint64_t AfterKey(std::uint64_t beforeHash, std::span<const int> kinds, int end) {
+    const auto at = static_cast<std::size_t>(end);
+    const std::uint64_t key =
+        Mixed(Mixed(beforeHash, static_cast<std::uint32_t>(kinds[at + 1])), static_cast<std::uint32_t>(kinds[at + 2]));
+    return key == 0 ? 1 : key;
+}
+
 } // namespace
 
 thread_local std::unique_ptr<TacBaseParser::Workspace> TacBaseParser::tSpareWork;
@@ -980,14 +993,6 @@ bool TacBaseParser::PartHolds(const LevelPart& part, int first) {
     return true;
 }
 
-namespace {
-
-std::uint64_t Mixed(std::uint64_t hash, std::uint64_t value) {
-    return (hash ^ value) * 0x100000001B3u + 0x9E3779B97F4A7C15u;
-}
-
-} // namespace
-
 // The part before is kept at the first watch of the level, with the state the inner operand starts in.
 void TacBaseParser::EnterInner(int production, int start, const TacWayPoint* caller) {
     LevelWatch& watch = watches_.back();
@@ -1031,17 +1036,6 @@ void TacBaseParser::LeaveInner(const PathList& paths) {
     watching_ = !watch.Broken;
 }
 
-namespace {
-
-std::uint64_t AfterKey(std::uint64_t beforeHash, std::span<const int> kinds, int end) {
-    const auto at = static_cast<std::size_t>(end);
-    const std::uint64_t key =
-        Mixed(Mixed(beforeHash, static_cast<std::uint32_t>(kinds[at + 1])), static_cast<std::uint32_t>(kinds[at + 2]));
-    return key == 0 ? 1 : key;
-}
-
-} // namespace
-
 // The part after is kept where the lone path came out of the level, having come out of the inner operand alone.
 void TacBaseParser::EndWatch(const PathList& paths) {
     const LevelWatch watch = watches_.back();
@@ -1080,8 +1074,8 @@ int TacBaseParser::SkipLevel(PathList& paths, const LevelPart& before) {
     TacWayPoint* caller = paths.front();
     const std::uint8_t callerEnd = caller->End;
     const int callerIndex = caller->TokenIndex;
-    TacWayPoint* path = caller;
-    path = ExtendWith(path, std::span(work_.PartDecisions).subspan(before.FirstDecision, before.Decisions));
+    TacWayPoint* path =
+        ExtendWith(caller, std::span(work_.PartDecisions).subspan(before.FirstDecision, before.Decisions));
     path->TokenIndex = start + before.Tokens - 1;
     ++productionRuns_;
     const int outerPeak = peakDepth_;
