@@ -63,6 +63,105 @@ struct KeptRun {
     std::uint32_t Older = 0; // the copy a new one replaces
 };
 
+// Where the replay stood as a descent began with a production that nests, before it opened the production or took
+// a copy of its run: the start of a level. The production's record would stand at Depth on the stack of open
+// records and its items begin at Pending. After is where the record below goes on once it closes. Pastes counts
+// the levels put in as copies before it.
+struct LevelMark {
+    std::uint32_t Depth = UINT32_MAX;
+    std::uint32_t After = 0;
+    std::uint32_t Pastes = 0;
+    std::uint32_t Next = 0;
+    std::uint32_t Cells = 0;
+    std::uint32_t Pending = 0;
+    std::uint32_t Records = 0;
+    std::uint32_t Starts = 0;
+    std::int32_t Token = 0;
+};
+
+// What the replay did from the start of one level to the start of the next one inside it: the decisions, the
+// records it closed, the records it left open with their pending items, and the productions it tracked. Every
+// inner level that starts as this one did and replays the same decisions does the same again, only at other cells
+// and tokens: the replay from there sets where the record below goes on, and reads nothing else below the outer
+// level's record, which stays open throughout.
+struct LevelCopy {
+    std::uint32_t Start = 0; // the decisions; Length 0 for none
+    std::uint32_t Length = 0;
+    std::uint32_t After = 0; // of the marks of the levels it goes from and to
+    std::uint32_t AfterEnd = 0;
+    std::uint32_t FirstOpen = 0; // the records left open, the outer level's first, in the kept open records
+    std::uint32_t OpenCount = 0;
+    std::uint32_t FirstCell = 0; // the closed records, then the pending items, in the kept cells
+    std::uint32_t CellCount = 0;
+    std::uint32_t PendingCount = 0;
+    std::uint32_t FirstFix = 0; // the fixes of the closed records, then those of the pending items
+    std::uint32_t CellFixes = 0;
+    std::uint32_t PendingFixes = 0;
+    std::uint32_t FirstStart = 0; // in the kept starts
+    std::uint32_t StartCount = 0;
+    std::uint32_t Records = 0;
+    std::int32_t Tokens = 0;
+    std::uint32_t Serial = 0; // which copy of the replay it is, from 1
+};
+
+// What the replay did from the close of a level put in as a copy of a step to the close of the level around it:
+// the level's records left open close, with the inner level's item among theirs. Every outer level put in as the
+// same copy does the same again after an inner level of the same production closes.
+struct EndCopy {
+    std::uint32_t Serial = 0; // the level copy the outer level was put in as; 0 for none
+    std::int32_t InnerTag = 0; // of the inner level's record
+    std::uint32_t Start = 0; // the decisions
+    std::uint32_t Length = 0;
+    std::uint32_t FirstCell = 0; // the records it closed, then the outer level's item, in the kept cells
+    std::uint32_t CellCount = 0;
+    std::uint32_t FirstFix = 0; // of those cells, the item's last
+    std::uint32_t FixCount = 0;
+    std::uint32_t Records = 0;
+    std::int32_t Tokens = 0;
+};
+
+// A level the replay put in as a copy of a step, from the record at Depth to the inner level's at Inner, while its
+// record is open: from its mark, where its kept cells and tokens begin, and where the inner level closed. Items is
+// the number of pending items just after the inner level closed, its own item the last.
+struct PastedLevel {
+    std::uint32_t Production = 0;
+    std::uint32_t Serial = 0;
+    std::uint32_t Depth = 0;
+    std::uint32_t Inner = 0;
+    std::uint32_t Pending = 0;
+    std::uint32_t Items = 0;
+    std::uint32_t Cells = 0;
+    std::uint32_t CellsEnd = 0;
+    std::int32_t Token = 0;
+    std::int32_t TokensEnd = 0;
+    bool Reached = false; // the inner level closed, or its record went otherwise
+    bool Ending = false; // the inner level closed as at the end below, and the level ends without a copy
+    std::uint32_t EndNext = 0;
+    std::uint32_t EndCells = 0;
+    std::uint32_t EndRecords = 0;
+    std::int32_t EndToken = 0;
+    std::int32_t InnerItem = 0;
+};
+
+// Per production that nests, for the replay that wrote it: where its last level began, the decisions of the last
+// step from a level to the next, and the copy of one such step that repeated the one before it.
+struct KeptLevel {
+    std::uint32_t Replay = 0;
+    LevelMark Mark;
+    std::uint32_t LastStart = 0;
+    std::uint32_t LastLength = 0;
+    LevelCopy Copy;
+    EndCopy End;
+};
+
+// The copies of levels of a replay; only the marks are kept per production.
+struct KeptLevels {
+    std::vector<KeptLevel> Levels; // per production
+    std::vector<OpenRecord> Open; // PendingStart from the outer level's items
+    std::vector<ProductionStart> Starts; // each from the outer level's mark
+    std::vector<PastedLevel> Pasted; // a stack, the innermost last
+};
+
 // The kept cells are copied as they stand; then a fix adds to the cell at its position (the fix shifted right
 // by one) the token before the copy where the cell is the item code of a token, or where its lowest bit is
 // set, the less the first cell of the copy, to the item code of a record in the run.
@@ -73,6 +172,15 @@ using CellFix = std::uint32_t;
 constexpr std::uint32_t kMaxKeptDecisions = 256;
 constexpr std::uint32_t kMaxKeptRunCells = 1024;
 constexpr std::size_t kKeptCellsPerReplay = std::size_t{1} << 20;
+// The same for the steps from a level of a nesting to the next and for the ends of levels; a step's size counts
+// its cells, pending items, open records and tracked productions, and a replay keeps no more of these than
+// kKeptCellsPerReplay either.
+constexpr std::uint32_t kMaxLevelDecisions = 1024;
+constexpr std::uint32_t kMaxLevelCells = 4096;
+
+// The fixes of an end copy add to the cell at their position (shifted right by three) the token or the less the
+// first cell of the end, the token or the less the first kept cell of the outer level, or set the inner item.
+enum EndFix : std::uint32_t { kEndToken, kEndCell, kLevelToken, kLevelCell, kInnerItem, kNoFix };
 
 // Records of up to this many items take them from the pending stack one by one.
 constexpr std::size_t kShortRecord = 4;
@@ -101,6 +209,13 @@ public:
         if (top_ == end_) [[unlikely]]
             Grow();
         *top_++ = value;
+    }
+    // Appends copies of the count elements; returns where they begin.
+    T* Append(const T* from, std::size_t count) {
+        while (static_cast<std::size_t>(end_ - top_) < count) Grow();
+        std::copy_n(from, count, top_);
+        top_ += count;
+        return top_ - count;
     }
     void Pop() { --top_; }
     T& Back() { return top_[-1]; }
@@ -138,6 +253,7 @@ thread_local std::vector<ProductionStart> tStarts;
 thread_local std::vector<KeptRun> tKept;
 thread_local std::vector<std::int32_t> tKeptCells;
 thread_local std::vector<CellFix> tKeptFixes;
+thread_local KeptLevels tLevels;
 thread_local std::uint32_t tReplays = 0;
 
 // One replay of a winning path. The stacks are borrowed from the thread for its length. Whether it keeps runs
@@ -151,7 +267,7 @@ public:
               std::string* trace, bool passThrough, std::vector<std::int32_t>& cells)
         : parseRecords_(records), program_(program), decisions_(decisions), trace_(trace), cells_(cells),
           passThrough_(passThrough ? program.PassThrough.data() : nullptr),
-          passBranches_(program.PassThroughBranches.data()) {
+          passBranches_(program.PassThroughBranches.data()), nests_(program.Nests.data()) {
         open_.Borrow(tOpen);
         pending_.Borrow(tPending);
         unpassed_.swap(tUnpassed);
@@ -164,8 +280,11 @@ public:
         if (kReuseRuns) {
             kept_.swap(tKept);
             kept_.resize(program_.BodyOf.size());
+            std::swap(levels_, tLevels);
+            levels_.Levels.resize(program_.BodyOf.size());
             if (++tReplays == 0) {
                 kept_.assign(kept_.size(), KeptRun());
+                levels_.Levels.assign(levels_.Levels.size(), KeptLevel());
                 tReplays = 1;
             }
             replay_ = tReplays;
@@ -173,6 +292,9 @@ public:
             keptFixes_.swap(tKeptFixes);
             keptCells_.clear();
             keptFixes_.clear();
+            levels_.Open.clear();
+            levels_.Starts.clear();
+            levels_.Pasted.clear();
         }
     }
     ~ReplayRun() {
@@ -188,6 +310,7 @@ public:
             kept_.swap(tKept);
             keptCells_.swap(tKeptCells);
             keptFixes_.swap(tKeptFixes);
+            std::swap(levels_, tLevels);
         }
     }
     ReplayRun(const ReplayRun&) = delete;
@@ -324,6 +447,10 @@ private:
                 first = steps[at];
             }
             if (first.What != Step::Type::Production) return at;
+            if (kReuseRuns && top && nests_[first.Target] != 0) {
+                after = EnterLevel(first.Target, after);
+                next = next_;
+            }
             if (kReuseRuns && top && Repeat(first.Target)) return after;
             at = first.Body;
             if (passThrough_ != nullptr && first.Level != TacReplayProgram::kNoSoleLevel &&
@@ -377,8 +504,7 @@ private:
         cells_.insert(cells_.end(), in, in + copy.Count);
         std::int32_t* out = cells_.data() + first;
         const CellFix* fixes = keptFixes_.data() + copy.FirstFix;
-        const std::int32_t add[] = {tokenIndex_, -first};
-        for (std::uint32_t k = 0; k < copy.FixCount; ++k) out[fixes[k] >> 1] += add[fixes[k] & 1];
+        Fix(out, fixes, copy.FixCount, first);
         pending_.Push(~(first + static_cast<std::int32_t>(copy.Root)));
         next_ += copy.Length;
         records_ += copy.Records;
@@ -415,25 +541,189 @@ private:
         copy.Root = static_cast<std::uint32_t>(~pending_.Back()) - open.CellStart;
         copy.Records = static_cast<std::uint32_t>(records_) - open.RecordStart;
         copy.Tokens = tokenIndex_ - open.TokenStart;
-        const std::int32_t* cells = cells_.data() + open.CellStart;
-        keptCells_.insert(keptCells_.end(), cells, cells + count);
         copy.FirstFix = static_cast<std::uint32_t>(keptFixes_.size());
+        KeepRecords(open.CellStart, count, open.TokenStart);
+        copy.FixCount = static_cast<std::uint32_t>(keptFixes_.size()) - copy.FirstFix;
+    }
+
+    // Applies the fixes to a copy of kept cells that begins at the cell first: adds the token before the copy to
+    // the item code of a token, and takes the copy's first cell from that of a record in it.
+    void Fix(std::int32_t* cells, const CellFix* fixes, std::uint32_t count, std::int32_t first) const {
+        const std::int32_t add[] = {tokenIndex_, -first};
+        for (std::uint32_t k = 0; k < count; ++k) cells[fixes[k] >> 1] += add[fixes[k] & 1];
+    }
+
+    // Makes the kept cell at the position, a copy of an item code of the records made after the cell and the token
+    // where the run of kept cells begins at first, relative to these where it is a token's or a record's among
+    // them, with its fix.
+    void KeepCode(std::uint32_t first, std::uint32_t position, std::uint32_t cellStart, std::int32_t tokenStart) {
+        std::int32_t& code = keptCells_[first + position];
+        if (code >= 0) {
+            code -= tokenStart;
+            keptFixes_.push_back(position << 1);
+        } else if (static_cast<std::uint32_t>(~code) >= cellStart) {
+            code += static_cast<std::int32_t>(cellStart);
+            keptFixes_.push_back(position << 1 | 1);
+        }
+    }
+
+    // Appends a copy of the count cells from the cell start, records made after the token, to the kept cells.
+    void KeepRecords(std::uint32_t cellStart, std::uint32_t count, std::int32_t tokenStart) {
+        const auto first = static_cast<std::uint32_t>(keptCells_.size());
+        const std::int32_t* cells = cells_.data() + cellStart;
+        keptCells_.insert(keptCells_.end(), cells, cells + count);
         for (std::uint32_t at = 0; at < count;) {
             const std::span<const std::int32_t> items = parseRecords_.Items(cells + at);
             const auto itemsAt = static_cast<std::uint32_t>(items.data() - cells);
-            for (std::uint32_t i = itemsAt; i < itemsAt + items.size(); ++i) {
-                const std::int32_t code = cells[i];
-                if (code >= 0) {
-                    keptCells_[copy.First + i] = code - open.TokenStart;
-                    keptFixes_.push_back(i << 1);
-                } else if (static_cast<std::uint32_t>(~code) >= open.CellStart) {
-                    keptCells_[copy.First + i] = code + static_cast<std::int32_t>(open.CellStart);
-                    keptFixes_.push_back(i << 1 | 1);
-                }
-            }
+            for (std::uint32_t i = itemsAt; i < itemsAt + items.size(); ++i) KeepCode(first, i, cellStart, tokenStart);
             at = itemsAt + static_cast<std::uint32_t>(items.size());
         }
-        copy.FixCount = static_cast<std::uint32_t>(keptFixes_.size()) - copy.FirstFix;
+    }
+
+    // As a descent begins with a production that nests: where the record of its last level is still open below,
+    // and the step from that level to this one replayed the same decisions as the step before it, keeps a copy of
+    // the step. Then, while the level starts as the copy's did and the decisions ahead repeat it, puts copies of
+    // its records in place of replaying them, level after level. The descent goes on from the last level's start,
+    // with what it returns as where the record below goes on.
+    [[gnu::noinline]] std::uint32_t EnterLevel(std::uint32_t production, std::uint32_t after) {
+        KeptLevel& level = levels_.Levels[production];
+        // A mark from before the last paste may stand for a record the paste put at its depth in place of the one
+        // it marked: only a production that the replay opened itself marks its record.
+        if (level.Replay != replay_) {
+            // Only what tells whether the rest holds anything.
+            level.Replay = replay_;
+            level.Mark.Depth = UINT32_MAX;
+            level.LastLength = 0;
+            level.Copy.Length = 0;
+            level.End.Serial = 0;
+        } else if (level.Mark.Pastes == pastes_ && level.Mark.Depth < open_.Size() &&
+                   open_[level.Mark.Depth].Tag == static_cast<std::int32_t>(production)) {
+            FollowLevel(level, after);
+        }
+        MarkLevel(level, after);
+        const LevelCopy& copy = level.Copy;
+        while (copy.Length != 0 && copy.After == after && next_ + copy.Length <= decisions_.size() &&
+               decisions_[next_] == decisions_[copy.Start] &&
+               std::memcmp(decisions_.data() + next_, decisions_.data() + copy.Start, copy.Length) == 0) {
+            const auto at = static_cast<std::uint32_t>(open_.Size());
+            levels_.Pasted.push_back({.Production = production,
+                                      .Serial = copy.Serial,
+                                      .Depth = at,
+                                      .Inner = at + copy.OpenCount,
+                                      .Pending = static_cast<std::uint32_t>(pending_.Size()),
+                                      .Items = static_cast<std::uint32_t>(pending_.Size()) + copy.PendingCount + 1,
+                                      .Cells = static_cast<std::uint32_t>(cells_.size()),
+                                      .CellsEnd = static_cast<std::uint32_t>(cells_.size()) + copy.CellCount,
+                                      .Token = tokenIndex_,
+                                      .TokensEnd = tokenIndex_ + copy.Tokens});
+            PasteLevel(copy);
+            after = copy.AfterEnd;
+            MarkLevel(level, after);
+        }
+        return after;
+    }
+
+    void MarkLevel(KeptLevel& level, std::uint32_t after) const {
+        level.Mark = {.Depth = static_cast<std::uint32_t>(open_.Size()),
+                      .After = after,
+                      .Pastes = pastes_,
+                      .Next = static_cast<std::uint32_t>(next_),
+                      .Cells = static_cast<std::uint32_t>(cells_.size()),
+                      .Pending = static_cast<std::uint32_t>(pending_.Size()),
+                      .Records = static_cast<std::uint32_t>(records_),
+                      .Starts = static_cast<std::uint32_t>(starts_.Size()),
+                      .Token = tokenIndex_};
+    }
+
+    // The step from the level's mark to the start of the level the descent came to.
+    void FollowLevel(KeptLevel& level, std::uint32_t after) {
+        const LevelMark& mark = level.Mark;
+        const auto length = static_cast<std::uint32_t>(next_) - mark.Next;
+        const auto same = [&](std::uint32_t start) {
+            return std::memcmp(decisions_.data() + start, decisions_.data() + mark.Next, length) == 0;
+        };
+        const bool again = length != 0 && length == level.LastLength && same(level.LastStart);
+        level.LastStart = mark.Next;
+        level.LastLength = length;
+        if (!again || (level.Copy.Length == length && same(level.Copy.Start))) return;
+        const std::size_t size = (cells_.size() - mark.Cells) + (pending_.Size() - mark.Pending) +
+                                 (open_.Size() - mark.Depth) + (starts_.Size() - mark.Starts);
+        if (length > kMaxLevelDecisions || size > kMaxLevelCells || unpassedMade_ > mark.Records ||
+            keptCells_.size() + levels_.Open.size() + levels_.Starts.size() + size > kKeptCellsPerReplay)
+            return;
+        KeepLevel(level, after);
+    }
+
+    void KeepLevel(KeptLevel& level, std::uint32_t after) {
+        const LevelMark& mark = level.Mark;
+        LevelCopy& copy = level.Copy;
+        copy = {.Start = mark.Next,
+                .Length = static_cast<std::uint32_t>(next_) - mark.Next,
+                .After = mark.After,
+                .AfterEnd = after,
+                .FirstOpen = static_cast<std::uint32_t>(levels_.Open.size()),
+                .OpenCount = static_cast<std::uint32_t>(open_.Size()) - mark.Depth,
+                .FirstCell = static_cast<std::uint32_t>(keptCells_.size()),
+                .CellCount = static_cast<std::uint32_t>(cells_.size()) - mark.Cells,
+                .PendingCount = static_cast<std::uint32_t>(pending_.Size()) - mark.Pending,
+                .FirstFix = static_cast<std::uint32_t>(keptFixes_.size()),
+                .FirstStart = static_cast<std::uint32_t>(levels_.Starts.size()),
+                .StartCount = static_cast<std::uint32_t>(starts_.Size()) - mark.Starts,
+                .Records = static_cast<std::uint32_t>(records_) - mark.Records,
+                .Tokens = tokenIndex_ - mark.Token,
+                .Serial = ++serials_};
+        for (std::size_t d = mark.Depth; d < open_.Size(); ++d) {
+            OpenRecord record = open_[d];
+            record.PendingStart -= mark.Pending;
+            levels_.Open.push_back(record);
+        }
+        KeepRecords(mark.Cells, copy.CellCount, mark.Token);
+        copy.CellFixes = static_cast<std::uint32_t>(keptFixes_.size()) - copy.FirstFix;
+        const std::int32_t* items = pending_.Data() + mark.Pending;
+        keptCells_.insert(keptCells_.end(), items, items + copy.PendingCount);
+        for (std::uint32_t i = 0; i < copy.PendingCount; ++i)
+            KeepCode(copy.FirstCell + copy.CellCount, i, mark.Cells, mark.Token);
+        copy.PendingFixes = static_cast<std::uint32_t>(keptFixes_.size()) - copy.FirstFix - copy.CellFixes;
+        for (std::size_t k = mark.Starts; k < starts_.Size(); ++k) {
+            ProductionStart start = starts_[k];
+            start.Depth -= mark.Depth;
+            start.DecisionStart -= mark.Next;
+            start.CellStart -= mark.Cells;
+            start.RecordStart -= mark.Records;
+            start.TokenStart -= mark.Token;
+            levels_.Starts.push_back(start);
+        }
+    }
+
+    // The replay stands where a level starts as the copy's did: opens, closes and tracks what the step kept does,
+    // up to the start of the next level.
+    void PasteLevel(const LevelCopy& copy) {
+        const auto depth = static_cast<std::uint32_t>(open_.Size());
+        const auto pending = static_cast<std::uint32_t>(pending_.Size());
+        const auto first = static_cast<std::int32_t>(cells_.size());
+        open_.Back().Resume = copy.After;
+        OpenRecord* opened = open_.Append(levels_.Open.data() + copy.FirstOpen, copy.OpenCount);
+        for (std::uint32_t k = 0; k < copy.OpenCount; ++k) opened[k].PendingStart += pending;
+        const std::int32_t* in = keptCells_.data() + copy.FirstCell;
+        cells_.insert(cells_.end(), in, in + copy.CellCount);
+        std::int32_t* items = pending_.Append(in + copy.CellCount, copy.PendingCount);
+        const CellFix* fixes = keptFixes_.data() + copy.FirstFix;
+        Fix(cells_.data() + first, fixes, copy.CellFixes, first);
+        Fix(items, fixes + copy.CellFixes, copy.PendingFixes, first);
+        ProductionStart* started = starts_.Append(levels_.Starts.data() + copy.FirstStart, copy.StartCount);
+        for (std::uint32_t k = 0; k < copy.StartCount; ++k) {
+            ProductionStart& start = started[k];
+            start.Depth += depth;
+            start.DecisionStart += static_cast<std::uint32_t>(next_);
+            start.CellStart += static_cast<std::uint32_t>(first);
+            start.RecordStart += static_cast<std::uint32_t>(records_);
+            start.TokenStart += tokenIndex_;
+        }
+        if (copy.StartCount != 0) trackedDepth_ = starts_.Back().Depth;
+        ++pastes_;
+        next_ += copy.Length;
+        tokenIndex_ += copy.Tokens;
+        records_ += copy.Records;
     }
 
     // The items a record gathered move from the pending stack to the record's own run of cells, and the
@@ -573,6 +863,138 @@ private:
         next_ = next;
     }
 
+    // Forgets the pasted levels whose record went.
+    void ForgetPastedLevels() {
+        std::vector<PastedLevel>& pasted = levels_.Pasted;
+        while (!pasted.empty() && pasted.back().Depth >= open_.Size()) pasted.pop_back();
+    }
+
+    // Forgets the pasted levels whose record went, and notes that the inner level went where its record did.
+    void DropPastedLevels() {
+        ForgetPastedLevels();
+        if (!levels_.Pasted.empty() && levels_.Pasted.back().Inner >= open_.Size())
+            levels_.Pasted.back().Reached = true;
+    }
+
+    // Just after a production closed by gathering its items or passing one on. Where it closed a pasted level
+    // whose end the replay followed from the close of its inner level, keeps a copy of that end. Where it closed the
+    // inner level of a pasted level, puts in a copy of the end where one was kept for the same step and an inner
+    // record of the same production, else starts following the end; and so on outwards.
+    [[gnu::noinline]] void CloseLevels(std::uint32_t production) {
+        std::vector<PastedLevel>& pasted = levels_.Pasted;
+        for (;;) {
+            if (pasted.back().Depth == open_.Size() && pasted.back().Ending && pasted.back().Production == production)
+                KeepEnd(pasted.back());
+            ForgetPastedLevels();
+            if (pasted.empty()) return;
+            PastedLevel& level = pasted.back();
+            if (level.Reached || level.Production != production || level.Inner != open_.Size()) return;
+            level.Reached = true;
+            // Where the inner level took a copy of a whole run, a production closing in its place came later.
+            const std::int32_t inner = pending_.Back();
+            if (pending_.Size() != level.Items || inner >= 0) return;
+            const std::int32_t innerTag = cells_[static_cast<std::size_t>(~inner)];
+            const EndCopy& end = levels_.Levels[production].End;
+            if (end.Serial != level.Serial || end.InnerTag != innerTag || next_ + end.Length > decisions_.size() ||
+                std::memcmp(decisions_.data() + next_, decisions_.data() + end.Start, end.Length) != 0) {
+                level.Ending = true;
+                level.EndNext = static_cast<std::uint32_t>(next_);
+                level.EndCells = static_cast<std::uint32_t>(cells_.size());
+                level.EndRecords = static_cast<std::uint32_t>(records_);
+                level.EndToken = tokenIndex_;
+                level.InnerItem = inner;
+                return;
+            }
+            PasteEnd(end, level);
+        }
+    }
+
+    // The kind of fix that an item code of the end of a level needs, with the code as kept; kNoFix for a record
+    // that later constructs share, which stays as it is.
+    std::pair<EndFix, std::int32_t> EndCode(const PastedLevel& level, std::int32_t code) const {
+        if (code == level.InnerItem) return {kInnerItem, 0};
+        if (code >= 0)
+            return code > level.EndToken ? std::pair{kEndToken, code - level.EndToken}
+                                         : std::pair{kLevelToken, code - level.Token};
+        const auto cell = static_cast<std::uint32_t>(~code);
+        if (cell >= level.EndCells) return {kEndCell, code + static_cast<std::int32_t>(level.EndCells)};
+        const std::int32_t tag = cells_[cell];
+        if (tag < 0 && unpassed_[TacParseRecords::StepOf(tag)] == code) return {kNoFix, code};
+        return {kLevelCell, code + static_cast<std::int32_t>(level.Cells)};
+    }
+
+    // At the close of a pasted level whose end the replay followed: keeps the records the end closed, and the
+    // item the level left, as the production's end copy.
+    void KeepEnd(const PastedLevel& level) {
+        KeptLevel& kept = levels_.Levels[level.Production];
+        const auto cells = static_cast<std::uint32_t>(cells_.size()) - level.EndCells;
+        const auto length = static_cast<std::uint32_t>(next_) - level.EndNext;
+        if (kept.Copy.Serial != level.Serial || unpassedMade_ > level.EndRecords || length > kMaxLevelDecisions ||
+            cells >= kMaxLevelCells || keptCells_.size() + cells + 1 > kKeptCellsPerReplay)
+            return;
+        const auto firstCell = static_cast<std::uint32_t>(keptCells_.size());
+        const auto firstFix = static_cast<std::uint32_t>(keptFixes_.size());
+        const auto keep = [&](std::int32_t code, std::uint32_t position) {
+            const auto [fix, value] = EndCode(level, code);
+            // A token or record of the outer level's step other than those it kept could not be copied.
+            if ((fix == kLevelToken && (code <= level.Token || code > level.TokensEnd)) ||
+                (fix == kLevelCell && (static_cast<std::uint32_t>(~code) < level.Cells ||
+                                       static_cast<std::uint32_t>(~code) >= level.CellsEnd)))
+                return false;
+            keptCells_.push_back(value);
+            if (fix != kNoFix) keptFixes_.push_back(position << 3 | fix);
+            return true;
+        };
+        const std::int32_t* from = cells_.data() + level.EndCells;
+        bool copied = true;
+        for (std::uint32_t at = 0; at < cells && copied;) {
+            const std::span<const std::int32_t> items = parseRecords_.Items(from + at);
+            const auto itemsAt = static_cast<std::uint32_t>(items.data() - from);
+            keptCells_.insert(keptCells_.end(), from + at, from + itemsAt);
+            for (std::uint32_t i = itemsAt; i < itemsAt + items.size() && copied; ++i) copied = keep(from[i], i);
+            at = itemsAt + static_cast<std::uint32_t>(items.size());
+        }
+        if (!copied || !keep(pending_.Back(), cells)) {
+            keptCells_.resize(firstCell);
+            keptFixes_.resize(firstFix);
+            return;
+        }
+        kept.End = {.Serial = level.Serial,
+                    .InnerTag = cells_[static_cast<std::size_t>(~level.InnerItem)],
+                    .Start = level.EndNext,
+                    .Length = length,
+                    .FirstCell = firstCell,
+                    .CellCount = cells,
+                    .FirstFix = firstFix,
+                    .FixCount = static_cast<std::uint32_t>(keptFixes_.size()) - firstFix,
+                    .Records = static_cast<std::uint32_t>(records_) - level.EndRecords,
+                    .Tokens = tokenIndex_ - level.EndToken};
+    }
+
+    // Just after the inner level of the pasted level closed: closes the level as the end copy does.
+    void PasteEnd(const EndCopy& end, const PastedLevel& level) {
+        const auto first = static_cast<std::int32_t>(cells_.size());
+        const std::int32_t add[] = {tokenIndex_, -first, level.Token, -static_cast<std::int32_t>(level.Cells),
+                                    pending_.Back()};
+        const std::int32_t* in = keptCells_.data() + end.FirstCell;
+        cells_.insert(cells_.end(), in, in + end.CellCount);
+        std::int32_t item = in[end.CellCount];
+        std::int32_t* out = cells_.data() + first;
+        const CellFix* fixes = keptFixes_.data() + end.FirstFix;
+        for (std::uint32_t k = 0; k < end.FixCount; ++k) {
+            const std::uint32_t position = fixes[k] >> 3;
+            (position == end.CellCount ? item : out[position]) += add[fixes[k] & 7];
+        }
+        pending_.Shrink(level.Pending);
+        pending_.Push(item);
+        open_.Shrink(level.Depth);
+        while (starts_.Size() != 0 && starts_.Back().Depth >= level.Depth) starts_.Pop();
+        trackedDepth_ = starts_.Size() == 0 ? kNoneTracked : starts_.Back().Depth;
+        next_ += end.Length;
+        tokenIndex_ += end.Tokens;
+        records_ += end.Records;
+    }
+
     // Closes the record at the end of its body; after a round the path decides whether another one follows,
     // else the repetition closes too. True when the start production has closed.
     bool Close() {
@@ -585,7 +1007,9 @@ private:
                 Gather();
             }
             if (tag >= 0 && kReuseRuns && TrackedAt(open_.Size())) Keep(tag);
+            if (kReuseRuns && tag >= 0 && !levels_.Pasted.empty()) CloseLevels(static_cast<std::uint32_t>(tag));
             if (tag >= 0 && !kTraced && passThrough_ != nullptr) PassOnEmptyTails();
+            if (kReuseRuns) DropPastedLevels();
             if (TacParseRecords::KindOf(tag) != Kind::Round) return open_.Size() == 1;
             if (Decide(construct) == 1) {
                 Open(0, 0, construct, tag);
@@ -613,6 +1037,10 @@ private:
     std::vector<KeptRun> kept_; // per production
     std::vector<std::int32_t> keptCells_;
     std::vector<CellFix> keptFixes_;
+    KeptLevels levels_;
+    std::uint32_t pastes_ = 0; // the levels put in as copies
+    std::uint32_t serials_ = 0; // the level copies made
+    const std::uint8_t* nests_; // per production, whether it nests
     std::size_t unpassedMade_ = 0; // the number of records when the last shared record was made
     std::size_t next_ = 0;
     std::size_t records_ = 0;

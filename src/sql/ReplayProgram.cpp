@@ -53,6 +53,44 @@ std::uint32_t LayOut(TacReplayProgram& program, const std::vector<TacGrammarElem
     return start;
 }
 
+// Per production, whether it reaches itself through the productions its rule holds: a walk from each one.
+std::vector<std::uint8_t> FindNests(const TacReplayProgram& program) {
+    using Step = TacReplayProgram::Step;
+    const std::size_t count = program.BodyOf.size();
+    std::vector<std::vector<std::uint32_t>> holds(count);
+    for (std::size_t p = 0; p < count; ++p) {
+        std::vector<std::uint32_t> bodies{program.BodyOf[p]};
+        while (!bodies.empty()) {
+            std::uint32_t at = bodies.back();
+            bodies.pop_back();
+            for (; program.Steps[at].What != Step::Type::End; ++at) {
+                const Step& step = program.Steps[at];
+                if (step.What == Step::Type::Production) holds[p].push_back(step.Target);
+                if (step.What == Step::Type::Option || step.What == Step::Type::Repetition)
+                    bodies.push_back(step.Target);
+                if (step.What == Step::Type::Alternatives)
+                    for (std::size_t k = 0; k < program.Elements[at]->Branches.size(); ++k)
+                        bodies.push_back(program.Branches[step.Target + k]);
+            }
+        }
+    }
+    std::vector<std::uint8_t> nests(count, 0);
+    std::vector<std::size_t> seenBy(count, count);
+    std::vector<std::uint32_t> todo;
+    for (std::size_t p = 0; p < count; ++p) {
+        todo.assign(holds[p].begin(), holds[p].end());
+        while (!todo.empty() && nests[p] == 0) {
+            const std::uint32_t q = todo.back();
+            todo.pop_back();
+            if (q == p) nests[p] = 1;
+            if (seenBy[q] == p) continue;
+            seenBy[q] = p;
+            todo.insert(todo.end(), holds[q].begin(), holds[q].end());
+        }
+    }
+    return nests;
+}
+
 } // namespace
 
 TacReplayProgram::TacReplayProgram(const std::vector<TacProduction>& productions) {
@@ -84,6 +122,7 @@ TacReplayProgram::TacReplayProgram(const std::vector<TacProduction>& productions
         if (Steps[body].What == Step::Type::Production) step.Level = kSoleProduction;
         if (Steps[body].What == Step::Type::Alternatives) step.Level = kSoleAlternatives;
     }
+    Nests = FindNests(*this);
     PassOnTail.assign(Steps.size(), kNoOptionalTail);
     SoleBranches.assign(Branches.size(), 0);
     for (std::size_t p = 0; p < productions.size(); ++p) {

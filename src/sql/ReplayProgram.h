@@ -38,6 +38,9 @@ struct TacReplayProgram {
     std::vector<Step> Steps;
     std::vector<std::uint32_t> BodyOf; // per production, its first step
     std::vector<std::uint8_t> PassThrough; // per production, 1 where the grammar marks it %passthrough
+    // Per production, 1 where its rule can hold the production again, through the rules of the productions it
+    // holds: a nesting's levels.
+    std::vector<std::uint8_t> Nests;
     // Per step, 1 for alternatives that begin the rule of a production marked %passthrough (the grammar allows
     // nothing but options and repetitions after them).
     std::vector<std::uint8_t> PassThroughBranches;

@@ -222,12 +222,49 @@ TEST(PassThroughTest, RepeatedRunsPassTheSameLevels) {
         for (std::size_t i = 0; i < 200; ++i) text += u", " + c.Items[i % c.Items.size()];
         ToyParse parse(c.Rules, text);
         ASSERT_TRUE(parse.Accepted);
-        parse.Parser->ReuseReplays = false;
-        const std::string stepByStep = DumpRecords(parse.Parser->BuildRecords());
-        parse.Parser->ReuseReplays = true;
-        parse.Parser->ReuseReplaysFrom = 0;
-        EXPECT_EQ(DumpRecords(parse.Parser->BuildRecords()), stepByStep);
+        const auto [stepByStep, copied] = StepByStepAndCopied(*parse.Parser);
+        EXPECT_EQ(copied, stepByStep);
         EXPECT_NE(stepByStep.find(c.Passed), std::string::npos);
+    }
+}
+
+// Levels of a nesting put in as copies of the step from one level to the next, and their ends as copies of an end
+// replayed before, hold the records of a replay step by step: where the levels take turns between two productions,
+// where an inner level is a copy of a whole run and the level holds a second nesting after it, where a level in the
+// middle or the innermost one reads otherwise, and where levels end otherwise.
+TEST(PassThroughTest, CopiedLevelsOfNestingsHoldTheSameRecords) {
+    struct NestCase {
+        const char* Rules;
+        std::u16string Text;
+    };
+    const auto nested = [](const std::u16string& open, const std::u16string& inner, const std::u16string& close,
+                           int depth) {
+        std::u16string text = inner;
+        for (int level = 0; level < depth; ++level) text = open + text + close;
+        return text;
+    };
+    const char* pairs = "Start = Pair { ',' Pair } ; Pair = ( A | '(' Pair [ Pair ] ')' ) ;";
+    const char* turns = "%passthrough Sum ; Start = Sum { ',' Sum } ; Sum = Item { B Item } ; "
+                        "Item = ( A | '(' Start ')' | D '(' Sum ')' ) ;";
+    const NestCase cases[] = {
+        {pairs, nested(u"(", u"a", u")", 12)},
+        {pairs, u"a, a, " + nested(u"(", u"a", u")", 12)},
+        // Each inner level is a whole run copied, then a second nesting follows it at the same depth.
+        {pairs, u"a, a, " + nested(u"(", u"(a)", u" (a a))", 10)},
+        {pairs, u"a, a, " + nested(u"(", u"a", u" a)", 12) + u", " + nested(u"(", u"a a", u")", 12)},
+        {pairs, nested(u"(", nested(u"(", u"a", u" a)", 5), u")", 6)},
+        {turns, nested(u"(d (", u"a", u"))", 12)},
+        {turns, nested(u"(d (", u"a b a", u") b a)", 12)},
+        {turns, nested(u"(", nested(u"(a b ", u"a", u")", 5), u", a)", 6)},
+        {turns, nested(u"(a, ", nested(u"(", u"a", u")", 5), u")", 8)},
+    };
+    for (const NestCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Rules) + " on " + Utf16ToUtf8(c.Text));
+        ToyParse parse(c.Rules, c.Text);
+        ASSERT_TRUE(parse.Grammar->Problems().empty()) << parse.Grammar->Problems().front();
+        ASSERT_TRUE(parse.Accepted);
+        const auto [stepByStep, copied] = StepByStepAndCopied(*parse.Parser);
+        EXPECT_EQ(copied, stepByStep);
     }
 }
 

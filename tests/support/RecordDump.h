@@ -1,9 +1,11 @@
 #pragma once
 
 #include "rtl/Unicode.h"
+#include "sql/BaseParser.h"
 #include "sql/RecordView.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmar::test {
@@ -78,6 +80,16 @@ inline std::string RecordText(TacRecordView root) {
         }
     }
     return out;
+}
+
+// The records of the parser's winner replayed step by step, then with copies of the runs and levels it repeats,
+// as a long winner is whatever its length.
+inline std::pair<std::string, std::string> StepByStepAndCopied(TacBaseParser& parser) {
+    parser.ReuseReplays = false;
+    std::string stepByStep = DumpRecords(parser.BuildRecords());
+    parser.ReuseReplays = true;
+    parser.ReuseReplaysFrom = 0;
+    return {std::move(stepByStep), DumpRecords(parser.BuildRecords())};
 }
 
 } // namespace velmar::test
