@@ -63,14 +63,21 @@ struct KeptRun {
     std::uint32_t Older = 0; // the copy a new one replaces
 };
 
-// Where the replay stood as a descent began with a production that nests, before it opened the production or took
-// a copy of its run: the start of a level. The production's record would stand at Depth on the stack of open
-// records and its items begin at Pending. After is where the record below goes on once it closes. Pastes counts
-// the levels put in as copies before it.
+// Where a descent began with a production that nests, after the production's run was not a copy and before the
+// production opened: its record would stand at Depth on the stack of open records, and its tracking at Starts on
+// the stack of starts. Pastes counts the levels put in as copies before it.
 struct LevelMark {
     std::uint32_t Depth = UINT32_MAX;
-    std::uint32_t After = 0;
+    std::uint32_t Starts = 0;
     std::uint32_t Pastes = 0;
+};
+
+// Where the replay stood at a mark whose production opened and is still open, the start of a level, as the record
+// and its tracking tell: After is where the record below goes on once it closes, Pending where the record's items
+// begin.
+struct LevelStart {
+    std::uint32_t Depth = 0;
+    std::uint32_t After = 0;
     std::uint32_t Next = 0;
     std::uint32_t Cells = 0;
     std::uint32_t Pending = 0;
@@ -188,6 +195,14 @@ constexpr std::size_t kShortRecord = 4;
 // The replay's stacks and its table of shared records, kept between parses on the thread, the stacks up to the
 // size of kKeptItems items.
 constexpr std::size_t kKeptItems = std::size_t{1} << 16;
+
+// Appends copies of the count cells. The copies of runs that the replay makes most often insert them; these take
+// the other copies, so that the insertion stays where those make it.
+void AppendCopies(std::vector<std::int32_t>& cells, const std::int32_t* from, std::size_t count) {
+    const std::size_t at = cells.size();
+    cells.resize(at + count);
+    std::copy_n(from, count, cells.data() + at);
+}
 
 // A stack whose room is the elements of a vector kept on the thread: a push stores and tests against an end held
 // here, where the vector would load and update its bounds in memory on every push.
@@ -447,11 +462,11 @@ private:
                 first = steps[at];
             }
             if (first.What != Step::Type::Production) return at;
+            if (kReuseRuns && top && Repeat(first.Target)) return after;
             if (kReuseRuns && top && nests_[first.Target] != 0) {
                 after = EnterLevel(first.Target, after);
                 next = next_;
             }
-            if (kReuseRuns && top && Repeat(first.Target)) return after;
             at = first.Body;
             if (passThrough_ != nullptr && first.Level != TacReplayProgram::kNoSoleLevel &&
                 SkipsLevel(first.Level, at, next))
@@ -585,8 +600,18 @@ private:
     // the step. Then, while the level starts as the copy's did and the decisions ahead repeat it, puts copies of
     // its records in place of replaying them, level after level. The descent goes on from the last level's start,
     // with what it returns as where the record below goes on.
-    [[gnu::noinline]] std::uint32_t EnterLevel(std::uint32_t production, std::uint32_t after) {
+    std::uint32_t EnterLevel(std::uint32_t production, std::uint32_t after) {
         KeptLevel& level = levels_.Levels[production];
+        // Most often the production's last level closed and no copy was kept: only the mark moves.
+        if (level.Replay == replay_ && level.Mark.Depth >= open_.Size() && level.Copy.Length == 0) [[likely]] {
+            MarkLevel(level);
+            return after;
+        }
+        return EnterLevelFully(level, production, after);
+    }
+
+    [[gnu::noinline]] std::uint32_t EnterLevelFully(KeptLevel& level, std::uint32_t production, std::uint32_t after) {
+        const LevelMark& mark = level.Mark;
         // A mark from before the last paste may stand for a record the paste put at its depth in place of the one
         // it marked: only a production that the replay opened itself marks its record.
         if (level.Replay != replay_) {
@@ -596,11 +621,18 @@ private:
             level.LastLength = 0;
             level.Copy.Length = 0;
             level.End.Serial = 0;
-        } else if (level.Mark.Pastes == pastes_ && level.Mark.Depth < open_.Size() &&
-                   open_[level.Mark.Depth].Tag == static_cast<std::int32_t>(production)) {
+        } else if (mark.Pastes == pastes_ && mark.Depth < open_.Size() &&
+                   open_[mark.Depth].Tag == static_cast<std::int32_t>(production) && mark.Starts < starts_.Size() &&
+                   starts_[mark.Starts].Depth == mark.Depth) {
             FollowLevel(level, after);
         }
-        MarkLevel(level, after);
+        MarkLevel(level);
+        return level.Copy.Length == 0 ? after : PasteLevels(level, production, after);
+    }
+
+    // While the level starts as the copy's did and the decisions ahead repeat it, puts copies of its records in
+    // place of replaying them, level after level.
+    [[gnu::noinline]] std::uint32_t PasteLevels(KeptLevel& level, std::uint32_t production, std::uint32_t after) {
         const LevelCopy& copy = level.Copy;
         while (copy.Length != 0 && copy.After == after && next_ + copy.Length <= decisions_.size() &&
                decisions_[next_] == decisions_[copy.Start] &&
@@ -618,26 +650,29 @@ private:
                                       .TokensEnd = tokenIndex_ + copy.Tokens});
             PasteLevel(copy);
             after = copy.AfterEnd;
-            MarkLevel(level, after);
+            MarkLevel(level);
         }
         return after;
     }
 
-    void MarkLevel(KeptLevel& level, std::uint32_t after) const {
+    void MarkLevel(KeptLevel& level) const {
         level.Mark = {.Depth = static_cast<std::uint32_t>(open_.Size()),
-                      .After = after,
-                      .Pastes = pastes_,
-                      .Next = static_cast<std::uint32_t>(next_),
-                      .Cells = static_cast<std::uint32_t>(cells_.size()),
-                      .Pending = static_cast<std::uint32_t>(pending_.Size()),
-                      .Records = static_cast<std::uint32_t>(records_),
                       .Starts = static_cast<std::uint32_t>(starts_.Size()),
-                      .Token = tokenIndex_};
+                      .Pastes = pastes_};
     }
 
-    // The step from the level's mark to the start of the level the descent came to.
-    void FollowLevel(KeptLevel& level, std::uint32_t after) {
-        const LevelMark& mark = level.Mark;
+    // The step from the start of the level whose record the mark names to the start of the level the descent came
+    // to.
+    [[gnu::noinline]] void FollowLevel(KeptLevel& level, std::uint32_t after) {
+        const ProductionStart& tracked = starts_[level.Mark.Starts];
+        const LevelStart mark{.Depth = level.Mark.Depth,
+                              .After = open_[level.Mark.Depth - 1].Resume,
+                              .Next = tracked.DecisionStart,
+                              .Cells = tracked.CellStart,
+                              .Pending = open_[level.Mark.Depth].PendingStart,
+                              .Records = tracked.RecordStart,
+                              .Starts = level.Mark.Starts,
+                              .Token = tracked.TokenStart};
         const auto length = static_cast<std::uint32_t>(next_) - mark.Next;
         const auto same = [&](std::uint32_t start) {
             return std::memcmp(decisions_.data() + start, decisions_.data() + mark.Next, length) == 0;
@@ -651,12 +686,10 @@ private:
         if (length > kMaxLevelDecisions || size > kMaxLevelCells || unpassedMade_ > mark.Records ||
             keptCells_.size() + levels_.Open.size() + levels_.Starts.size() + size > kKeptCellsPerReplay)
             return;
-        KeepLevel(level, after);
+        KeepLevel(level.Copy, mark, after);
     }
 
-    void KeepLevel(KeptLevel& level, std::uint32_t after) {
-        const LevelMark& mark = level.Mark;
-        LevelCopy& copy = level.Copy;
+    void KeepLevel(LevelCopy& copy, const LevelStart& mark, std::uint32_t after) {
         copy = {.Start = mark.Next,
                 .Length = static_cast<std::uint32_t>(next_) - mark.Next,
                 .After = mark.After,
@@ -680,7 +713,7 @@ private:
         KeepRecords(mark.Cells, copy.CellCount, mark.Token);
         copy.CellFixes = static_cast<std::uint32_t>(keptFixes_.size()) - copy.FirstFix;
         const std::int32_t* items = pending_.Data() + mark.Pending;
-        keptCells_.insert(keptCells_.end(), items, items + copy.PendingCount);
+        AppendCopies(keptCells_, items, copy.PendingCount);
         for (std::uint32_t i = 0; i < copy.PendingCount; ++i)
             KeepCode(copy.FirstCell + copy.CellCount, i, mark.Cells, mark.Token);
         copy.PendingFixes = static_cast<std::uint32_t>(keptFixes_.size()) - copy.FirstFix - copy.CellFixes;
@@ -705,7 +738,7 @@ private:
         OpenRecord* opened = open_.Append(levels_.Open.data() + copy.FirstOpen, copy.OpenCount);
         for (std::uint32_t k = 0; k < copy.OpenCount; ++k) opened[k].PendingStart += pending;
         const std::int32_t* in = keptCells_.data() + copy.FirstCell;
-        cells_.insert(cells_.end(), in, in + copy.CellCount);
+        AppendCopies(cells_, in, copy.CellCount);
         std::int32_t* items = pending_.Append(in + copy.CellCount, copy.PendingCount);
         const CellFix* fixes = keptFixes_.data() + copy.FirstFix;
         Fix(cells_.data() + first, fixes, copy.CellFixes, first);
@@ -950,7 +983,7 @@ private:
         for (std::uint32_t at = 0; at < cells && copied;) {
             const std::span<const std::int32_t> items = parseRecords_.Items(from + at);
             const auto itemsAt = static_cast<std::uint32_t>(items.data() - from);
-            keptCells_.insert(keptCells_.end(), from + at, from + itemsAt);
+            AppendCopies(keptCells_, from + at, itemsAt - at);
             for (std::uint32_t i = itemsAt; i < itemsAt + items.size() && copied; ++i) copied = keep(from[i], i);
             at = itemsAt + static_cast<std::uint32_t>(items.size());
         }
@@ -977,7 +1010,7 @@ private:
         const std::int32_t add[] = {tokenIndex_, -first, level.Token, -static_cast<std::int32_t>(level.Cells),
                                     pending_.Back()};
         const std::int32_t* in = keptCells_.data() + end.FirstCell;
-        cells_.insert(cells_.end(), in, in + end.CellCount);
+        AppendCopies(cells_, in, end.CellCount);
         std::int32_t item = in[end.CellCount];
         std::int32_t* out = cells_.data() + first;
         const CellFix* fixes = keptFixes_.data() + end.FirstFix;
