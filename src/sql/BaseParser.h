@@ -94,9 +94,10 @@ public:
     bool CollapseChains = true;
     // Build the records of an operand that replays the same decisions as one of the last two times its production
     // began an operand as copies of the records it made then: each item of a long list of like items is one copy,
-    // and so is each name or number of a nesting that takes turns between them. Only for a winner of
-    // ReuseReplaysFrom decisions or more: a short statement repeats little, and the bookkeeping would cost more
-    // than the copies save.
+    // and so is each name or number of a nesting that takes turns between them. So are the levels of a nesting that
+    // replay the same decisions as the level before them, the part before the inner level and the part after it.
+    // Only for a winner of ReuseReplaysFrom decisions or more: a short statement repeats little, and the
+    // bookkeeping would cost more than the copies save.
     bool ReuseReplays = true;
     // Pass a single path through the productions it enters one inside the other before its next token, where
     // each begins with the next one or with alternatives whose one open branch the token's kind settles, in

@@ -38,7 +38,8 @@ public:
     // Replaces the records with the replay of the decisions, made from the production at the first token.
     // With a trace, appends "<Prod><Opt|Rep|Alt><n>=<decision>" for every decision, separated by blanks.
     // Without one, and with reuseRuns, a production that replays the same decisions as the last time it
-    // did gets copies of the records it made then. With passThrough, the productions the grammar
+    // did gets copies of the records it made then, and so does a level of a nesting that replays the same
+    // decisions as the level before it. With passThrough, the productions the grammar
     // marks %passthrough leave no record where they hold one sub-production alone.
     void Replay(const TacGrammar& grammar, const TacBaseScanner& scanner, int production,
                 std::span<const std::uint8_t> decisions, std::string* trace, bool reuseRuns, bool passThrough);

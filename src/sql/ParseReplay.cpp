@@ -94,7 +94,7 @@ struct LevelStart {
 struct LevelCopy {
     std::uint32_t Start = 0; // the decisions; Length 0 for none
     std::uint32_t Length = 0;
-    std::uint32_t After = 0; // of the marks of the levels it goes from and to
+    std::uint32_t After = 0; // where the record below goes on, at the level it goes from and at the one it goes to
     std::uint32_t AfterEnd = 0;
     std::uint32_t FirstOpen = 0; // the records left open, the outer level's first, in the kept open records
     std::uint32_t OpenCount = 0;
@@ -142,7 +142,9 @@ struct PastedLevel {
     std::int32_t Token = 0;
     std::int32_t TokensEnd = 0;
     bool Reached = false; // the inner level closed, or its record went otherwise
-    bool Ending = false; // the inner level closed as at the end below, and the level ends without a copy
+    // The inner level closed where no end copy fitted: the replay follows the level's end from the state below, to
+    // keep it as the production's end copy when the level closes.
+    bool Ending = false;
     std::uint32_t EndNext = 0;
     std::uint32_t EndCells = 0;
     std::uint32_t EndRecords = 0;
@@ -150,8 +152,9 @@ struct PastedLevel {
     std::int32_t InnerItem = 0;
 };
 
-// Per production that nests, for the replay that wrote it: where its last level began, the decisions of the last
-// step from a level to the next, and the copy of one such step that repeated the one before it.
+// Per production that nests, for the replay that wrote it: the mark of its last level, the decisions of the last
+// step from a level to the next, the copy of one such step that repeated the one before it, and the copy of the end
+// of a level pasted as that step.
 struct KeptLevel {
     std::uint32_t Replay = 0;
     LevelMark Mark;
@@ -161,7 +164,8 @@ struct KeptLevel {
     EndCopy End;
 };
 
-// The copies of levels of a replay; only the marks are kept per production.
+// What a replay keeps of the levels of nestings: per production its mark and copies, the open records and
+// trackings that the copies of steps hold, and the levels pasted whose records are still open.
 struct KeptLevels {
     std::vector<KeptLevel> Levels; // per production
     std::vector<OpenRecord> Open; // PendingStart from the outer level's items
@@ -196,8 +200,8 @@ constexpr std::size_t kShortRecord = 4;
 // size of kKeptItems items.
 constexpr std::size_t kKeptItems = std::size_t{1} << 16;
 
-// Appends copies of the count cells. The copies of runs that the replay makes most often insert them; these take
-// the other copies, so that the insertion stays where those make it.
+// Appends copies of the count cells. The copies of whole runs, which the replay makes most often, append theirs by
+// insertion; the copies of levels and ends append theirs here, so that the insertion stays inline in the former.
 void AppendCopies(std::vector<std::int32_t>& cells, const std::int32_t* from, std::size_t count) {
     const std::size_t at = cells.size();
     cells.resize(at + count);
