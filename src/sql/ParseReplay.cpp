@@ -591,12 +591,24 @@ private:
         const auto first = static_cast<std::uint32_t>(keptCells_.size());
         const std::int32_t* cells = cells_.data() + cellStart;
         keptCells_.insert(keptCells_.end(), cells, cells + count);
+        EachItem(cells, count, [&](std::uint32_t position) {
+            KeepCode(first, position, cellStart, tokenStart);
+            return true;
+        });
+    }
+
+    // Calls the function with the position of each item code among the count cells of records from the cell, while
+    // it returns true; returns whether it did to the end.
+    template <class F>
+    bool EachItem(const std::int32_t* cells, std::uint32_t count, const F& f) const {
         for (std::uint32_t at = 0; at < count;) {
             const std::span<const std::int32_t> items = parseRecords_.Items(cells + at);
             const auto itemsAt = static_cast<std::uint32_t>(items.data() - cells);
-            for (std::uint32_t i = itemsAt; i < itemsAt + items.size(); ++i) KeepCode(first, i, cellStart, tokenStart);
+            for (std::uint32_t i = itemsAt; i < itemsAt + items.size(); ++i)
+                if (!f(i)) return false;
             at = itemsAt + static_cast<std::uint32_t>(items.size());
         }
+        return true;
     }
 
     // As a descent begins with a production that nests: where the record of its last level is still open below,
@@ -971,27 +983,22 @@ private:
             return;
         const auto firstCell = static_cast<std::uint32_t>(keptCells_.size());
         const auto firstFix = static_cast<std::uint32_t>(keptFixes_.size());
-        const auto keep = [&](std::int32_t code, std::uint32_t position) {
+        const auto keep = [&](std::uint32_t position) {
+            std::int32_t& code = keptCells_[firstCell + position];
             const auto [fix, value] = EndCode(level, code);
             // A token or record of the outer level's step other than those it kept could not be copied.
             if ((fix == kLevelToken && (code <= level.Token || code > level.TokensEnd)) ||
                 (fix == kLevelCell && (static_cast<std::uint32_t>(~code) < level.Cells ||
                                        static_cast<std::uint32_t>(~code) >= level.CellsEnd)))
                 return false;
-            keptCells_.push_back(value);
+            code = value;
             if (fix != kNoFix) keptFixes_.push_back(position << 3 | fix);
             return true;
         };
         const std::int32_t* from = cells_.data() + level.EndCells;
-        bool copied = true;
-        for (std::uint32_t at = 0; at < cells && copied;) {
-            const std::span<const std::int32_t> items = parseRecords_.Items(from + at);
-            const auto itemsAt = static_cast<std::uint32_t>(items.data() - from);
-            AppendCopies(keptCells_, from + at, itemsAt - at);
-            for (std::uint32_t i = itemsAt; i < itemsAt + items.size() && copied; ++i) copied = keep(from[i], i);
-            at = itemsAt + static_cast<std::uint32_t>(items.size());
-        }
-        if (!copied || !keep(pending_.Back(), cells)) {
+        AppendCopies(keptCells_, from, cells);
+        keptCells_.push_back(pending_.Back());
+        if (!EachItem(from, cells, keep) || !keep(cells)) {
             keptCells_.resize(firstCell);
             keptFixes_.resize(firstFix);
             return;
