@@ -150,11 +150,9 @@ void TacBaseScanner::Tokenize(std::u16string_view text) {
     // statement. Reserved pages the tokens never reach cost nothing.
     ReserveInHugePages(tokens_, text.size() / 2 + 1);
     do {
-        TacToken& token = tokens_.emplace_back();
-        if (!ReadTokenInPlace(token)) {
-            TacTokenDraft draft = ReadToken();
-            token = Kept(draft);
-        }
+        if (ReadInPlace) ReadTokensInPlace(tokens_);
+        TacTokenDraft draft = ReadToken();
+        tokens_.push_back(Kept(draft));
     } while (tokens_.back().Kind != 0);
     tokens_.back().Text = u"EOF";
 }

@@ -117,13 +117,17 @@ public:
 
     bool SkipComments = true;
     bool SkipWhitespace = true;
+    // Whether Tokenize reads the tokens that need no draft straight from the text; the tokens are the same
+    // either way.
+    bool ReadInPlace = true;
 
 protected:
     virtual void LookupKeyword(TacTokenDraft& token) = 0;
     virtual TacTokenDraft ReadToken() = 0;
-    // Reads the next token when its text stands in the text as written and needs no draft; false, having
-    // read at most blanks, leaves the token to ReadToken.
-    virtual bool ReadTokenInPlace(TacToken& /*token*/) { return false; }
+    // Appends the tokens from the current character on for as long as each one's text stands in the text as
+    // written and needs no draft. It stops at the end of the text or where the next token is left to ReadToken,
+    // having read at most the blanks before it.
+    virtual void ReadTokensInPlace(std::vector<TacToken>& /*tokens*/) {}
     virtual void InitStartStates(TacStartStates& states) = 0;
     // For the constructor of a scanner class: every scanner of the class starts alike, so the first one builds
     // the start states and all of them read that one copy, which no scanner changes.

@@ -163,32 +163,83 @@ void TacScannerKit::SkipBlanks() {
     }
 }
 
-bool TacScannerKit::ReadTokenInPlace(TacToken& token) {
-    if (SkipWhitespace) SkipBlanks();
-    if (!InText() || OriginalCh >= 128 || (SkipComments && (Ch == u'-' || Ch == u'/' || Ch == u'#'))) return false;
-    const TacStartTable& table = StartTable();
-    const int kind = table.WholeTokenKind(static_cast<char16_t>(Ch));
-    if (kind < 0) {
-        const auto first = static_cast<char16_t>(Ch);
-        return table.HasDefaultState(first) ? ReadNameInPlace(token) : ReadStateInPlace(table.GetState(first), token);
-    }
-    token = {kind, Pos, Pos - LineStart + 1, Line, Buffer.Chars().substr(static_cast<std::size_t>(CharStart), 1)};
-    SkipWithinLine(CharStart + 1);
-    return true;
-}
-
-bool TacScannerKit::ReadNameInPlace(TacToken& token) {
+// The reader's state catches up once, before the token left to ReadToken: up to there the blanks, lines and
+// positions are counted here as NextChar counts them.
+void TacScannerKit::ReadTokensInPlace(std::vector<TacToken>& tokens) {
+    if (!InText()) return;
     const std::u16string_view chars = Buffer.Chars();
-    const auto start = static_cast<std::size_t>(CharStart);
-    std::size_t end = start + 1;
-    while (end < chars.size() && chars[end] < 128 && IsIdentifierChar(LowerCaseChar(chars[end]))) ++end;
-    // Every code from 128 on belongs to a name, and only the long way lower-cases it.
-    if (end < chars.size() && chars[end] >= 128) return false;
-    int kind = keywords_.FindAnyCase(chars.substr(start, end - start));
-    if (kind < 0) kind = Kinds.Identifier;
-    token = {kind, Pos, Pos - LineStart + 1, Line, chars.substr(start, end - start)};
-    SkipWithinLine(static_cast<std::int32_t>(end));
-    return true;
+    const std::size_t size = chars.size();
+    const TacCharSet& ignored = IgnoreSet();
+    const TacStartTable& table = StartTable();
+    const auto unitAt = [&](std::size_t i) -> std::int32_t { return i < size ? chars[i] : kEnd; };
+    auto at = static_cast<std::size_t>(CharStart);
+    std::int32_t line = Line;
+    std::int32_t lineStart = LineStart;
+    // Up to a blank NextChar would hand out otherwise than as written, or one the dialect does not skip.
+    const auto skipBlanks = [&] {
+        while (at < size) {
+            const char16_t c = chars[at];
+            if (c == 13) {
+                if (!ignored.GetFlag(kLineBreak)) return;
+                at += unitAt(at + 1) == 10 ? 2 : 1;
+            } else if (c == 10) {
+                // An LF right before a CR is no line break of its own.
+                const bool beforeCR = unitAt(at + 1) == 13;
+                if (!ignored.GetFlag(beforeCR ? c : kLineBreak)) return;
+                ++at;
+                if (beforeCR) continue;
+            } else {
+                if (c >= 128 || !ignored.GetFlag(LowerCaseChar(c))) return;
+                ++at;
+                continue;
+            }
+            ++line;
+            lineStart = static_cast<std::int32_t>(at);
+        }
+    };
+    // NextChar counted the line break it read as the current character.
+    if (SkipWhitespace && Ch == kLineBreak && ignored.GetFlag(kLineBreak))
+        at = static_cast<std::size_t>(Buffer.Position());
+    for (;;) {
+        if (SkipWhitespace) skipBlanks();
+        if (at >= size) break;
+        const char16_t first = chars[at];
+        if (first >= 128) break;
+        const char16_t lower = LowerCaseChar(first);
+        if (SkipComments && (lower == u'-' || lower == u'/' || lower == u'#')) break;
+        int kind = table.WholeTokenKind(lower);
+        std::size_t end = at + 1;
+        if (kind < 0) {
+            using Form = InPlaceStart::Form;
+            const InPlaceStart start = table.HasDefaultState(lower)
+                                           ? InPlaceStart{Form::Name}
+                                           : StartInPlace(table.GetState(lower), first, unitAt(at + 1));
+            if (start.Read == Form::Name) {
+                while (end < size && chars[end] < 128 && IsIdentifierChar(LowerCaseChar(chars[end]))) ++end;
+                // Every code from 128 on belongs to a name, and only the long way lower-cases it.
+                if (end < size && chars[end] >= 128) break;
+                kind = keywords_.FindAnyCase(chars.substr(at, end - at));
+                if (kind < 0) kind = Kinds.Identifier;
+            } else if (start.Read == Form::Number && IsDigit(first)) {
+                while (end < size && IsDigit(chars[end])) ++end;
+                const std::int32_t next = unitAt(end);
+                if (next >= 128 || next == u'.' || next == u'e' || next == u'E' ||
+                    (first == u'0' && (next == u'x' || next == u'X')))
+                    break;
+                kind = Kinds.Integer;
+            } else if (start.Read == Form::OneChar) {
+                kind = start.Kind;
+            } else {
+                break;
+            }
+        }
+        tokens.push_back({kind, static_cast<std::int32_t>(at), static_cast<std::int32_t>(at) - lineStart + 1, line,
+                          chars.substr(at, end - at)});
+        at = end;
+    }
+    Line = line;
+    LineStart = lineStart;
+    SkipWithinLine(static_cast<std::int32_t>(at));
 }
 
 TacTokenDraft TacScannerKit::ReadToken() {

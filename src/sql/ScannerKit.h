@@ -67,15 +67,26 @@ protected:
     TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKinds& kinds);
 
     TacTokenDraft ReadToken() override;
-    // Identifiers of ASCII characters (their keywords looked up) and the characters the start table makes
-    // whole tokens, past the blanks; a token that may start a comment is left to ReadToken.
-    bool ReadTokenInPlace(TacToken& token) override;
-    // For ReadTokenInPlace, past its checks, a token whose first character has a start state of its own; false
-    // leaves it to ReadToken.
-    virtual bool ReadStateInPlace(std::uint16_t /*state*/, TacToken& /*token*/) { return false; }
-    // The name that starts at the current character, as the start state that reads an identifier would read it;
-    // false where a character from 128 on follows.
-    bool ReadNameInPlace(TacToken& token);
+    // Past the blanks: names of ASCII characters (their keywords looked up), integers of the start states that
+    // read numbers and the characters the start table makes whole tokens. A token that may start a comment is
+    // left to ReadToken.
+    void ReadTokensInPlace(std::vector<TacToken>& tokens) override;
+    // What ReadTokensInPlace makes of a token whose first character has a start state of its own, as that
+    // character and the code unit after it (kEnd past the text) show.
+    struct InPlaceStart {
+        enum class Form : std::uint8_t {
+            None, // left to ReadToken
+            Name, // read as the identifier state reads one
+            Number, // read as ReadNumber reads it where its digits make an integer that no '.', exponent,
+            // hexadecimal 'x' or character from 128 on follows
+            OneChar, // the character alone, a token of the kind
+        };
+        Form Read = Form::None;
+        int Kind = 0;
+    };
+    virtual InPlaceStart StartInPlace(std::uint16_t /*state*/, char16_t /*first*/, std::int32_t /*next*/) const {
+        return {};
+    }
     void LookupKeyword(TacTokenDraft& token) override;
     // Reads the rest of a token whose first character (already in the text) had the given start state.
     virtual void ReadStartState(std::uint16_t state, TacTokenDraft& token) = 0;

@@ -545,6 +545,11 @@ TacScannerKit::CommentResult MySQLScanner::SkipComment(TacTokenDraft& unterminat
     return TacScannerKit::SkipComment(unterminated);
 }
 
+TacScannerKit::InPlaceStart MySQLScanner::StartInPlace(std::uint16_t state, char16_t /*first*/,
+                                                       std::int32_t /*next*/) const {
+    return {state == stNumber ? InPlaceStart::Form::Number : InPlaceStart::Form::None};
+}
+
 void MySQLScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     char16_t first = token.Text[0];
     switch (state) {

@@ -441,11 +441,17 @@ void PGSQLScanner::InitStartStates(TacStartStates& states) {
     for (char16_t c : std::u16string_view(u"\\{}\x7f")) states.StartTable.SetState(c, 0);
 }
 
-// A letter that may prefix a string begins a name where neither a quote nor the '&' of u&'' follows it.
-bool PGSQLScanner::ReadStateInPlace(std::uint16_t state, TacToken& token) {
-    if (state != stPrefix) return false;
-    const std::int32_t next = Buffer.Peek();
-    return next != u'\'' && next != u'&' && ReadNameInPlace(token);
+// A letter that may prefix a string begins a name where neither a quote nor the '&' of u&'' follows it; an operator
+// character that no other one follows is an operator run of its own.
+TacScannerKit::InPlaceStart PGSQLScanner::StartInPlace(std::uint16_t state, char16_t first, std::int32_t next) const {
+    using Form = InPlaceStart::Form;
+    switch (state) {
+    case stPrefix: return {next != u'\'' && next != u'&' ? Form::Name : Form::None};
+    case stNumber: return {Form::Number};
+    case stOperator:
+        return IsOperatorChar(next) ? InPlaceStart{} : InPlaceStart{Form::OneChar, OneCharOperatorKind(first)};
+    default: return {};
+    }
 }
 
 void PGSQLScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {

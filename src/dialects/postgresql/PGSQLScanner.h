@@ -65,7 +65,7 @@ public:
     std::u16string LiteralValue(const TacToken& token) const;
 
 protected:
-    bool ReadStateInPlace(std::uint16_t state, TacToken& token) override;
+    InPlaceStart StartInPlace(std::uint16_t state, char16_t first, std::int32_t next) const override;
     void InitStartStates(TacStartStates& states) override;
     void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
 

@@ -432,6 +432,11 @@ void SQL2003Scanner::ReadUnicodeString(TacTokenDraft& token) {
         token.Kind = sql2003Unknown;
 }
 
+TacScannerKit::InPlaceStart SQL2003Scanner::StartInPlace(std::uint16_t state, char16_t /*first*/,
+                                                         std::int32_t /*next*/) const {
+    return {state == stNumber ? InPlaceStart::Form::Number : InPlaceStart::Form::None};
+}
+
 void SQL2003Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     char16_t first = token.Text[0];
     switch (state) {

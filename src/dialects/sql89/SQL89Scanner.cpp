@@ -274,6 +274,11 @@ void SQL89Scanner::ReadAfterHyphen(std::u16string& read, TacTokenDraft& token) {
     }
 }
 
+TacScannerKit::InPlaceStart SQL89Scanner::StartInPlace(std::uint16_t state, char16_t /*first*/,
+                                                       std::int32_t /*next*/) const {
+    return {state == stNumber ? InPlaceStart::Form::Number : InPlaceStart::Form::None};
+}
+
 void SQL89Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     char16_t first = token.Text[0];
     switch (state) {

@@ -343,6 +343,11 @@ void SQL92Scanner::InitStartStates(TacStartStates& states) {
     for (char16_t c : std::u16string_view(u"#&[\\]^}`@")) states.StartTable.SetState(c, 0);
 }
 
+TacScannerKit::InPlaceStart SQL92Scanner::StartInPlace(std::uint16_t state, char16_t /*first*/,
+                                                       std::int32_t /*next*/) const {
+    return {state == stNumber ? InPlaceStart::Form::Number : InPlaceStart::Form::None};
+}
+
 void SQL92Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     char16_t first = token.Text[0];
     switch (state) {

@@ -52,6 +52,7 @@ public:
 protected:
     void InitStartStates(TacStartStates& states) override;
     void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
+    InPlaceStart StartInPlace(std::uint16_t state, char16_t first, std::int32_t next) const override;
 };
 
 } // namespace velmar

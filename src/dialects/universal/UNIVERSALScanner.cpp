@@ -229,6 +229,11 @@ void UNIVERSALScanner::InitStartStates(TacStartStates& states) {
     for (char16_t c : std::u16string_view(u"$&\\]^}")) states.StartTable.SetState(c, 0);
 }
 
+TacScannerKit::InPlaceStart UNIVERSALScanner::StartInPlace(std::uint16_t state, char16_t /*first*/,
+                                                           std::int32_t /*next*/) const {
+    return {state == stNumber ? InPlaceStart::Form::Number : InPlaceStart::Form::None};
+}
+
 void UNIVERSALScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     char16_t first = token.Text[0];
     switch (state) {
