@@ -7,16 +7,16 @@
 namespace velmar {
 
 std::uint32_t TacKeywordTable::Hash(std::u16string_view word) {
-    std::uint32_t hash = 2166136261u;
-    for (char16_t c : word) hash = (hash ^ KeywordLowerChar(c)) * 16777619u;
+    std::uint32_t hash = kHashStart;
+    for (char16_t c : word) hash = HashStep(hash, KeywordLowerChar(c));
     return hash;
 }
 
 template <typename Lower>
-int TacKeywordTable::Lookup(std::u16string_view word, Lower lower) const {
+int TacKeywordTable::Lookup(std::u16string_view word, std::uint32_t hash, Lower lower) const {
     if (word.size() > longest_ || word.empty()) return -1;
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = Hash(word) & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const std::uint32_t slot = slots_[at];
         if (slot == 0) return -1;
         const TacKeyword& entry = entries_[slot - 1];
@@ -40,12 +40,14 @@ TacKeywordTable::TacKeywordTable(std::span<const TacKeyword> entries) : entries_
 }
 
 int TacKeywordTable::Find(std::u16string_view lowerWord) const {
-    return Lookup(lowerWord, [](char16_t c) { return c; });
+    return Lookup(lowerWord, Hash(lowerWord), [](char16_t c) { return c; });
 }
 
+int TacKeywordTable::FindAnyCase(std::u16string_view word) const { return FindAnyCaseHashed(word, Hash(word)); }
+
 // A lambda rather than the function itself, so that the comparison inlines it.
-int TacKeywordTable::FindAnyCase(std::u16string_view word) const {
-    return Lookup(word, [](char16_t c) { return KeywordLowerChar(c); });
+int TacKeywordTable::FindAnyCaseHashed(std::u16string_view word, std::uint32_t hash) const {
+    return Lookup(word, hash, [](char16_t c) { return KeywordLowerChar(c); });
 }
 
 TacScannerKit::TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKinds& kinds)
@@ -215,10 +217,16 @@ void TacScannerKit::ReadTokensInPlace(std::vector<TacToken>& tokens) {
                                            ? InPlaceStart{Form::Name}
                                            : StartInPlace(table.GetState(lower), first, unitAt(at + 1));
             if (start.Read == Form::Name) {
-                while (end < size && chars[end] < 128 && IsIdentifierChar(LowerCaseChar(chars[end]))) ++end;
+                // Below 128 the keywords' lower-casing is the reader's.
+                std::uint32_t hash = TacKeywordTable::HashStep(TacKeywordTable::kHashStart, lower);
+                for (; end < size && chars[end] < 128; ++end) {
+                    const char16_t c = LowerCaseChar(chars[end]);
+                    if (!IsIdentifierChar(c)) break;
+                    hash = TacKeywordTable::HashStep(hash, c);
+                }
                 // Every code from 128 on belongs to a name, and only the long way lower-cases it.
                 if (end < size && chars[end] >= 128) break;
-                kind = keywords_.FindAnyCase(chars.substr(at, end - at));
+                kind = keywords_.FindAnyCaseHashed(chars.substr(at, end - at), hash);
                 if (kind < 0) kind = Kinds.Identifier;
             } else if (start.Read == Form::Number && IsDigit(first)) {
                 while (end < size && IsDigit(chars[end])) ++end;

@@ -24,6 +24,12 @@ public:
     // The kind of a word whose ASCII letters may be in either case (KeywordLowerChar), or -1; the scanners
     // look up every name they read, so the word is not copied to be lower-cased first.
     int FindAnyCase(std::u16string_view word) const;
+    // The hash of a word is made a lower-cased character at a time, so that a reader can make it as it reads
+    // the word, and look the word up with it.
+    static constexpr std::uint32_t kHashStart = 2166136261u;
+    static std::uint32_t HashStep(std::uint32_t hash, char16_t lower) { return (hash ^ lower) * 16777619u; }
+    // FindAnyCase of a word whose hash is given.
+    int FindAnyCaseHashed(std::u16string_view word, std::uint32_t hash) const;
     std::span<const TacKeyword> Entries() const { return entries_; }
 
 private:
@@ -31,7 +37,7 @@ private:
     // entry, 0 where it is free.
     static std::uint32_t Hash(std::u16string_view word);
     template <typename Lower>
-    int Lookup(std::u16string_view word, Lower lower) const;
+    int Lookup(std::u16string_view word, std::uint32_t hash, Lower lower) const;
 
     std::span<const TacKeyword> entries_;
     std::vector<std::uint32_t> slots_;
