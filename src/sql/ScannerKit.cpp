@@ -165,6 +165,28 @@ void TacScannerKit::SkipBlanks() {
     }
 }
 
+std::size_t TacScannerKit::QuotedEnd(std::u16string_view chars, std::size_t from, const InPlaceStart& start) const {
+    const char16_t closing = start.Closing;
+    std::size_t end = from;
+    for (;;) {
+        while (end < chars.size() && chars[end] != closing && chars[end] != 10 && chars[end] != 13) ++end;
+        if (end == chars.size() || chars[end] != closing) return 0;
+        ++end;
+        // A doubled closing character stands for one.
+        if (end == chars.size() || chars[end] != closing) break;
+        ++end;
+    }
+    if (!start.JoinsContinued) return end;
+    // White space as the joining reads it, though past line breaks and up to the first code unit from 128 on, which
+    // it may skip too.
+    const TacCharSet& ignored = IgnoreSet();
+    std::size_t next = end;
+    while (next < chars.size() && chars[next] < 128 &&
+           (chars[next] == 10 || chars[next] == 13 || ignored.GetFlag(LowerCaseChar(chars[next]))))
+        ++next;
+    return next < chars.size() && (chars[next] >= 128 || chars[next] == closing) ? 0 : end;
+}
+
 // The reader's state catches up once, before the token left to ReadToken: up to there the blanks, lines and
 // positions are counted here as NextChar counts them.
 void TacScannerKit::ReadTokensInPlace(std::vector<TacToken>& tokens) {
@@ -236,6 +258,10 @@ void TacScannerKit::ReadTokensInPlace(std::vector<TacToken>& tokens) {
                     break;
                 kind = Kinds.Integer;
             } else if (start.Read == Form::OneChar) {
+                kind = start.Kind;
+            } else if (start.Read == Form::Quoted) {
+                end = QuotedEnd(chars, at + 1, start);
+                if (end == 0) break;
                 kind = start.Kind;
             } else {
                 break;

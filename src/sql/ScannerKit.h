@@ -86,9 +86,14 @@ protected:
             Number, // read as ReadNumber reads it where its digits make an integer that no '.', exponent,
             // hexadecimal 'x' or character from 128 on follows
             OneChar, // the character alone, a token of the kind
+            Quoted, // a token of the kind read as ReadQuoted reads one up to the closing character, where the text
+            // holds that character and no line break before it; left to ReadToken where it joins a
+            // string continued after white space (JoinsContinued) and a quote follows the white space
         };
         Form Read = Form::None;
         int Kind = 0;
+        char16_t Closing = 0;
+        bool JoinsContinued = false;
     };
     virtual InPlaceStart StartInPlace(std::uint16_t /*state*/, char16_t /*first*/, std::int32_t /*next*/) const {
         return {};
@@ -179,6 +184,9 @@ private:
     bool TakeRestOfRun(Accepts accepts, TacTokenDraft& token);
     void SkipBlanks();
     bool SkipRestOfBlanks();
+    // Where the quoted token of the start whose text goes on from the index ends in the text; 0 where ReadToken
+    // reads it.
+    std::size_t QuotedEnd(std::u16string_view chars, std::size_t from, const InPlaceStart& start) const;
     void ReadExponent(TacTokenDraft& token);
     bool TakeBlank(TacTokenDraft& token);
 

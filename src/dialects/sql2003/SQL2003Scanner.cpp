@@ -434,7 +434,13 @@ void SQL2003Scanner::ReadUnicodeString(TacTokenDraft& token) {
 
 TacScannerKit::InPlaceStart SQL2003Scanner::StartInPlace(std::uint16_t state, char16_t /*first*/,
                                                          std::int32_t /*next*/) const {
-    return {state == stNumber ? InPlaceStart::Form::Number : InPlaceStart::Form::None};
+    using Form = InPlaceStart::Form;
+    switch (state) {
+    case stNumber: return {Form::Number};
+    case stString: return {Form::Quoted, sql2003String, u'\''};
+    case stQuotedIdent: return {Form::Quoted, sql2003QuotedIdent, u'"'};
+    default: return {};
+    }
 }
 
 void SQL2003Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {

@@ -276,7 +276,13 @@ void SQL89Scanner::ReadAfterHyphen(std::u16string& read, TacTokenDraft& token) {
 
 TacScannerKit::InPlaceStart SQL89Scanner::StartInPlace(std::uint16_t state, char16_t /*first*/,
                                                        std::int32_t /*next*/) const {
-    return {state == stNumber ? InPlaceStart::Form::Number : InPlaceStart::Form::None};
+    using Form = InPlaceStart::Form;
+    switch (state) {
+    case stNumber: return {Form::Number};
+    case stString: return {Form::Quoted, sql89String, u'\''};
+    case stQuotedIdent: return {Form::Quoted, sql89QuotedIdent, u'"'};
+    default: return {};
+    }
 }
 
 void SQL89Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {

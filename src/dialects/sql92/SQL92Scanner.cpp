@@ -345,7 +345,13 @@ void SQL92Scanner::InitStartStates(TacStartStates& states) {
 
 TacScannerKit::InPlaceStart SQL92Scanner::StartInPlace(std::uint16_t state, char16_t /*first*/,
                                                        std::int32_t /*next*/) const {
-    return {state == stNumber ? InPlaceStart::Form::Number : InPlaceStart::Form::None};
+    using Form = InPlaceStart::Form;
+    switch (state) {
+    case stNumber: return {Form::Number};
+    case stString: return {Form::Quoted, sql92String, u'\''};
+    case stQuotedIdent: return {Form::Quoted, sql92QuotedIdent, u'"'};
+    default: return {};
+    }
 }
 
 void SQL92Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {

@@ -147,7 +147,14 @@ void SQLiteScanner::InitStartStates(TacStartStates& states) {
 
 TacScannerKit::InPlaceStart SQLiteScanner::StartInPlace(std::uint16_t state, char16_t /*first*/,
                                                         std::int32_t /*next*/) const {
-    return {state == stNumber ? InPlaceStart::Form::Number : InPlaceStart::Form::None};
+    using Form = InPlaceStart::Form;
+    switch (state) {
+    case stNumber: return {Form::Number};
+    case stString: return {Form::Quoted, sqliteString, u'\''};
+    case stQuotedIdent: return {Form::Quoted, sqliteQuotedIdent, u'"'};
+    case stBracketIdent: return {Form::Quoted, sqliteBracketIdent, u']'};
+    default: return {};
+    }
 }
 
 void SQLiteScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {

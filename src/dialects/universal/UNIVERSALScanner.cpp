@@ -231,7 +231,15 @@ void UNIVERSALScanner::InitStartStates(TacStartStates& states) {
 
 TacScannerKit::InPlaceStart UNIVERSALScanner::StartInPlace(std::uint16_t state, char16_t /*first*/,
                                                            std::int32_t /*next*/) const {
-    return {state == stNumber ? InPlaceStart::Form::Number : InPlaceStart::Form::None};
+    using Form = InPlaceStart::Form;
+    switch (state) {
+    case stNumber: return {Form::Number};
+    case stString: return {Form::Quoted, tokString, u'\''};
+    case stQuotedIdent: return {Form::Quoted, tokQuotedIdent, u'"'};
+    case stBracketIdent: return {Form::Quoted, tokBracketIdent, u']'};
+    case stBackquoteIdent: return {Form::Quoted, tokBackquoteIdent, u'`'};
+    default: return {};
+    }
 }
 
 void UNIVERSALScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
