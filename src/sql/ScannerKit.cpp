@@ -169,9 +169,9 @@ std::size_t TacScannerKit::QuotedEnd(std::u16string_view chars, std::size_t from
     const char16_t closing = start.Closing;
     std::size_t end = from;
     for (;;) {
-        while (end < chars.size() && chars[end] != closing && chars[end] != 10 && chars[end] != 13) ++end;
-        if (end == chars.size() || chars[end] != closing) return 0;
-        ++end;
+        const std::size_t found = FindEither(chars, end, closing, closing);
+        if (found == chars.size() || FindEither(chars.substr(0, found), end, 10, 13) != found) return 0;
+        end = found + 1;
         // A doubled closing character stands for one.
         if (end == chars.size() || chars[end] != closing) break;
         ++end;
