@@ -237,7 +237,7 @@ void TacScannerKit::ReadTokensInPlace(std::vector<TacToken>& tokens) {
             using Form = InPlaceStart::Form;
             const InPlaceStart start = table.HasDefaultState(lower)
                                            ? InPlaceStart{Form::Name}
-                                           : StartInPlace(table.GetState(lower), first, unitAt(at + 1));
+                                           : StartInPlace(table.GetState(lower), chars.substr(at));
             if (start.Read == Form::Name) {
                 // Below 128 the keywords' lower-casing is the reader's.
                 std::uint32_t hash = TacKeywordTable::HashStep(TacKeywordTable::kHashStart, lower);
@@ -393,6 +393,10 @@ void TacScannerKit::ReadEndExec(int endExecKind, TacTokenDraft& token) {
     for (char16_t c : std::u16string_view(u"exec"))
         if (!TakeIf(c, token)) return;
     token.Kind = endExecKind;
+}
+
+bool TacScannerKit::StartsEndExec(std::u16string_view text) {
+    return text.size() >= 4 && KeywordSameText(text.substr(0, 4), u"end-");
 }
 
 // The run up to the next backslash or quote is taken in one go.

@@ -77,8 +77,8 @@ protected:
     // read numbers and the characters the start table makes whole tokens. A token that may start a comment is
     // left to ReadToken.
     void ReadTokensInPlace(std::vector<TacToken>& tokens) override;
-    // What ReadTokensInPlace makes of a token whose first character has a start state of its own, as that
-    // character and the code unit after it (kEnd past the text) show.
+    // What ReadTokensInPlace makes of a token whose first character has a start state of its own, as the text
+    // from that character on shows.
     struct InPlaceStart {
         enum class Form : std::uint8_t {
             None, // left to ReadToken
@@ -95,9 +95,7 @@ protected:
         char16_t Closing = 0;
         bool JoinsContinued = false;
     };
-    virtual InPlaceStart StartInPlace(std::uint16_t /*state*/, char16_t /*first*/, std::int32_t /*next*/) const {
-        return {};
-    }
+    virtual InPlaceStart StartInPlace(std::uint16_t /*state*/, std::u16string_view /*text*/) const { return {}; }
     void LookupKeyword(TacTokenDraft& token) override;
     // Reads the rest of a token whose first character (already in the text) had the given start state.
     virtual void ReadStartState(std::uint16_t state, TacTokenDraft& token) = 0;
@@ -138,6 +136,8 @@ protected:
     // After an 'e': END-EXEC (each letter in either case) as one token of the kind; "end" or a longer word as an
     // identifier; END- followed by anything but EXEC as an unknown token of what was read, '-' included.
     void ReadEndExec(int endExecKind, TacTokenDraft& token);
+    // Whether the text begins with END- (each letter in either case), which ReadEndExec reads as no name.
+    static bool StartsEndExec(std::u16string_view text);
     // After '{': {d '...'}, {t '...'}, {ts '...'}, each with an optional n before the string.
     void ReadEscapeLiteral(TacTokenDraft& token);
     // After '!', '<', '>' or '|': the operator it makes with the next character; a lone '!' or '|' is unknown.

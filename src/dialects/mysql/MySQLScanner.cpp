@@ -545,8 +545,7 @@ TacScannerKit::CommentResult MySQLScanner::SkipComment(TacTokenDraft& unterminat
     return TacScannerKit::SkipComment(unterminated);
 }
 
-TacScannerKit::InPlaceStart MySQLScanner::StartInPlace(std::uint16_t state, char16_t /*first*/,
-                                                       std::int32_t /*next*/) const {
+TacScannerKit::InPlaceStart MySQLScanner::StartInPlace(std::uint16_t state, std::u16string_view /*text*/) const {
     return {state == stNumber ? InPlaceStart::Form::Number : InPlaceStart::Form::None};
 }
 

@@ -65,7 +65,7 @@ protected:
     explicit MySQLScanner(bool ansiQuotes);
     void InitStartStates(TacStartStates& states) override;
     void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
-    InPlaceStart StartInPlace(std::uint16_t state, char16_t first, std::int32_t next) const override;
+    InPlaceStart StartInPlace(std::uint16_t state, std::u16string_view text) const override;
     CommentResult SkipComment(TacTokenDraft& unterminated) override;
 
 private:

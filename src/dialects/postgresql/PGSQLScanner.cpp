@@ -444,15 +444,16 @@ void PGSQLScanner::InitStartStates(TacStartStates& states) {
 // A letter that may prefix a string begins a name where neither a quote nor the '&' of u&'' follows it; an operator
 // character that no other one follows is an operator run of its own; a standard string without backslash escapes
 // is read as written unless another string continues it.
-TacScannerKit::InPlaceStart PGSQLScanner::StartInPlace(std::uint16_t state, char16_t first, std::int32_t next) const {
+TacScannerKit::InPlaceStart PGSQLScanner::StartInPlace(std::uint16_t state, std::u16string_view text) const {
     using Form = InPlaceStart::Form;
+    const std::int32_t next = text.size() > 1 ? text[1] : kEnd;
     switch (state) {
     case stPrefix: return {next != u'\'' && next != u'&' ? Form::Name : Form::None};
     case stNumber: return {Form::Number};
     case stString:
         return StandardConformingStrings ? InPlaceStart{Form::Quoted, tokString, u'\'', true} : InPlaceStart{};
     case stOperator:
-        return IsOperatorChar(next) ? InPlaceStart{} : InPlaceStart{Form::OneChar, OneCharOperatorKind(first)};
+        return IsOperatorChar(next) ? InPlaceStart{} : InPlaceStart{Form::OneChar, OneCharOperatorKind(text[0])};
     default: return {};
     }
 }

@@ -65,7 +65,7 @@ public:
     std::u16string LiteralValue(const TacToken& token) const;
 
 protected:
-    InPlaceStart StartInPlace(std::uint16_t state, char16_t first, std::int32_t next) const override;
+    InPlaceStart StartInPlace(std::uint16_t state, std::u16string_view text) const override;
     void InitStartStates(TacStartStates& states) override;
     void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
 

@@ -432,11 +432,15 @@ void SQL2003Scanner::ReadUnicodeString(TacTokenDraft& token) {
         token.Kind = sql2003Unknown;
 }
 
-TacScannerKit::InPlaceStart SQL2003Scanner::StartInPlace(std::uint16_t state, char16_t /*first*/,
-                                                         std::int32_t /*next*/) const {
+TacScannerKit::InPlaceStart SQL2003Scanner::StartInPlace(std::uint16_t state, std::u16string_view text) const {
     using Form = InPlaceStart::Form;
     switch (state) {
     case stNumber: return {Form::Number};
+    case stE: return {StartsEndExec(text) ? Form::None : Form::Name};
+    // A prefix letter begins a name where the quote of its string does not follow it, nor the '&' of u&.
+    case stN:
+    case stX: return {text.size() > 1 && text[1] == u'\'' ? Form::None : Form::Name};
+    case stU: return {text.size() > 1 && text[1] == u'&' ? Form::None : Form::Name};
     case stString: return {Form::Quoted, sql2003String, u'\''};
     case stQuotedIdent: return {Form::Quoted, sql2003QuotedIdent, u'"'};
     default: return {};

@@ -53,7 +53,7 @@ public:
 protected:
     void InitStartStates(TacStartStates& states) override;
     void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
-    InPlaceStart StartInPlace(std::uint16_t state, char16_t first, std::int32_t next) const override;
+    InPlaceStart StartInPlace(std::uint16_t state, std::u16string_view text) const override;
 
 private:
     // After the prefix letter: a string of the kind when a quote follows at once, else an identifier.

@@ -274,8 +274,7 @@ void SQL89Scanner::ReadAfterHyphen(std::u16string& read, TacTokenDraft& token) {
     }
 }
 
-TacScannerKit::InPlaceStart SQL89Scanner::StartInPlace(std::uint16_t state, char16_t /*first*/,
-                                                       std::int32_t /*next*/) const {
+TacScannerKit::InPlaceStart SQL89Scanner::StartInPlace(std::uint16_t state, std::u16string_view /*text*/) const {
     using Form = InPlaceStart::Form;
     switch (state) {
     case stNumber: return {Form::Number};

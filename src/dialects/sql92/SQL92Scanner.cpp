@@ -343,11 +343,11 @@ void SQL92Scanner::InitStartStates(TacStartStates& states) {
     for (char16_t c : std::u16string_view(u"#&[\\]^}`@")) states.StartTable.SetState(c, 0);
 }
 
-TacScannerKit::InPlaceStart SQL92Scanner::StartInPlace(std::uint16_t state, char16_t /*first*/,
-                                                       std::int32_t /*next*/) const {
+TacScannerKit::InPlaceStart SQL92Scanner::StartInPlace(std::uint16_t state, std::u16string_view text) const {
     using Form = InPlaceStart::Form;
     switch (state) {
     case stNumber: return {Form::Number};
+    case stE: return {StartsEndExec(text) ? Form::None : Form::Name};
     case stString: return {Form::Quoted, sql92String, u'\''};
     case stQuotedIdent: return {Form::Quoted, sql92QuotedIdent, u'"'};
     default: return {};

@@ -145,8 +145,7 @@ void SQLiteScanner::InitStartStates(TacStartStates& states) {
     for (char16_t c : std::u16string_view(u"#\\]^}`")) states.StartTable.SetState(c, 0);
 }
 
-TacScannerKit::InPlaceStart SQLiteScanner::StartInPlace(std::uint16_t state, char16_t /*first*/,
-                                                        std::int32_t /*next*/) const {
+TacScannerKit::InPlaceStart SQLiteScanner::StartInPlace(std::uint16_t state, std::u16string_view /*text*/) const {
     using Form = InPlaceStart::Form;
     switch (state) {
     case stNumber: return {Form::Number};

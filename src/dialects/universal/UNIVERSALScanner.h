@@ -159,7 +159,7 @@ public:
 protected:
     void InitStartStates(TacStartStates& states) override;
     void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
-    InPlaceStart StartInPlace(std::uint16_t state, char16_t first, std::int32_t next) const override;
+    InPlaceStart StartInPlace(std::uint16_t state, std::u16string_view text) const override;
 };
 
 } // namespace velmar
