@@ -177,8 +177,8 @@ std::size_t TacScannerKit::QuotedEnd(std::u16string_view chars, std::size_t from
         ++end;
     }
     if (!start.JoinsContinued) return end;
-    // White space as the joining reads it, though past line breaks and up to the first code unit from 128 on, which
-    // it may skip too.
+    // The white space the joining would skip, line breaks included; a code unit from 128 on, which it may skip
+    // too, counts as a string that follows.
     const TacCharSet& ignored = IgnoreSet();
     std::size_t next = end;
     while (next < chars.size() && chars[next] < 128 &&
@@ -346,6 +346,12 @@ void TacScannerKit::ReadDot(TacTokenDraft& token) {
         return;
     }
     token.Kind = TakeIf(u'*', token) ? Kinds.DotStar : Kinds.Dot;
+}
+
+TacScannerKit::InPlaceStart TacScannerKit::DotInPlace(std::u16string_view text) const {
+    const std::int32_t next = text.size() > 1 ? text[1] : kEnd;
+    if (IsDigit(next) || next == u'*') return {};
+    return {InPlaceStart::Form::OneChar, Kinds.Dot};
 }
 
 // The closing quote is searched for as written, which only a letter could miss through lower-casing.

@@ -73,22 +73,27 @@ protected:
     TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKinds& kinds);
 
     TacTokenDraft ReadToken() override;
-    // Past the blanks: names of ASCII characters (their keywords looked up), integers of the start states that
-    // read numbers and the characters the start table makes whole tokens. A token that may start a comment is
-    // left to ReadToken.
+    // Past the blanks: names of ASCII characters (their keywords looked up), the characters the start table makes
+    // whole tokens and the tokens that StartInPlace says its start states read as written. A token that may start
+    // a comment is left to ReadToken.
     void ReadTokensInPlace(std::vector<TacToken>& tokens) override;
     // What ReadTokensInPlace makes of a token whose first character has a start state of its own, as the text
     // from that character on shows.
     struct InPlaceStart {
         enum class Form : std::uint8_t {
-            None, // left to ReadToken
-            Name, // read as the identifier state reads one
-            Number, // read as ReadNumber reads it where its digits make an integer that no '.', exponent,
-            // hexadecimal 'x' or character from 128 on follows
-            OneChar, // the character alone, a token of the kind
-            Quoted, // a token of the kind read as ReadQuoted reads one up to the closing character, where the text
-            // holds that character and no line break before it; left to ReadToken where it joins a
-            // string continued after white space (JoinsContinued) and a quote follows the white space
+            // Left to ReadToken.
+            None,
+            // A name, read as the identifier state reads one.
+            Name,
+            // An integer, read as ReadNumber reads it, where no '.', exponent, hexadecimal 'x' or character from
+            // 128 on follows its digits.
+            Number,
+            // The character alone, a token of the kind.
+            OneChar,
+            // A token of the kind read as ReadQuoted reads one up to the closing character, where the text holds
+            // that character with no line break before it. Where a string continued after white space would join
+            // it (JoinsContinued), it is left to ReadToken if the closing character follows the white space.
+            Quoted,
         };
         Form Read = Form::None;
         int Kind = 0;
@@ -131,6 +136,8 @@ protected:
     void ReadNumber(char16_t first, TacTokenDraft& token);
     // After a '.': a real such as ".5", '.*' or '.'.
     void ReadDot(TacTokenDraft& token);
+    // What ReadDot makes of the text from a '.' on, read in place: the '.' alone where no digit or '*' follows it.
+    InPlaceStart DotInPlace(std::u16string_view text) const;
     // After the opening quote: up to the closing one; a doubled closing quote stands for one.
     void ReadQuoted(char16_t closing, int kind, TacTokenDraft& token);
     // After an 'e': END-EXEC (each letter in either case) as one token of the kind; "end" or a longer word as an

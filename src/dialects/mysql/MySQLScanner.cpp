@@ -545,8 +545,12 @@ TacScannerKit::CommentResult MySQLScanner::SkipComment(TacTokenDraft& unterminat
     return TacScannerKit::SkipComment(unterminated);
 }
 
-TacScannerKit::InPlaceStart MySQLScanner::StartInPlace(std::uint16_t state, std::u16string_view /*text*/) const {
-    return {state == stNumber ? InPlaceStart::Form::Number : InPlaceStart::Form::None};
+TacScannerKit::InPlaceStart MySQLScanner::StartInPlace(std::uint16_t state, std::u16string_view text) const {
+    switch (state) {
+    case stNumber: return {InPlaceStart::Form::Number};
+    case stDot: return DotInPlace(text);
+    default: return {};
+    }
 }
 
 void MySQLScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {

@@ -450,6 +450,7 @@ TacScannerKit::InPlaceStart PGSQLScanner::StartInPlace(std::uint16_t state, std:
     switch (state) {
     case stPrefix: return {next != u'\'' && next != u'&' ? Form::Name : Form::None};
     case stNumber: return {Form::Number};
+    case stDot: return DotInPlace(text);
     case stString:
         return StandardConformingStrings ? InPlaceStart{Form::Quoted, tokString, u'\'', true} : InPlaceStart{};
     case stOperator:

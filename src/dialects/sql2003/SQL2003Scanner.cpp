@@ -436,6 +436,7 @@ TacScannerKit::InPlaceStart SQL2003Scanner::StartInPlace(std::uint16_t state, st
     using Form = InPlaceStart::Form;
     switch (state) {
     case stNumber: return {Form::Number};
+    case stDot: return DotInPlace(text);
     case stE: return {StartsEndExec(text) ? Form::None : Form::Name};
     // A prefix letter begins a name where the quote of its string does not follow it, nor the '&' of u&.
     case stN:

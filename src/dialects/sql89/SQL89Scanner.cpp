@@ -274,10 +274,11 @@ void SQL89Scanner::ReadAfterHyphen(std::u16string& read, TacTokenDraft& token) {
     }
 }
 
-TacScannerKit::InPlaceStart SQL89Scanner::StartInPlace(std::uint16_t state, std::u16string_view /*text*/) const {
+TacScannerKit::InPlaceStart SQL89Scanner::StartInPlace(std::uint16_t state, std::u16string_view text) const {
     using Form = InPlaceStart::Form;
     switch (state) {
     case stNumber: return {Form::Number};
+    case stDot: return DotInPlace(text);
     case stString: return {Form::Quoted, sql89String, u'\''};
     case stQuotedIdent: return {Form::Quoted, sql89QuotedIdent, u'"'};
     default: return {};

@@ -347,6 +347,7 @@ TacScannerKit::InPlaceStart SQL92Scanner::StartInPlace(std::uint16_t state, std:
     using Form = InPlaceStart::Form;
     switch (state) {
     case stNumber: return {Form::Number};
+    case stDot: return DotInPlace(text);
     case stE: return {StartsEndExec(text) ? Form::None : Form::Name};
     case stString: return {Form::Quoted, sql92String, u'\''};
     case stQuotedIdent: return {Form::Quoted, sql92QuotedIdent, u'"'};

@@ -145,10 +145,11 @@ void SQLiteScanner::InitStartStates(TacStartStates& states) {
     for (char16_t c : std::u16string_view(u"#\\]^}`")) states.StartTable.SetState(c, 0);
 }
 
-TacScannerKit::InPlaceStart SQLiteScanner::StartInPlace(std::uint16_t state, std::u16string_view /*text*/) const {
+TacScannerKit::InPlaceStart SQLiteScanner::StartInPlace(std::uint16_t state, std::u16string_view text) const {
     using Form = InPlaceStart::Form;
     switch (state) {
     case stNumber: return {Form::Number};
+    case stDot: return DotInPlace(text);
     case stString: return {Form::Quoted, sqliteString, u'\''};
     case stQuotedIdent: return {Form::Quoted, sqliteQuotedIdent, u'"'};
     case stBracketIdent: return {Form::Quoted, sqliteBracketIdent, u']'};

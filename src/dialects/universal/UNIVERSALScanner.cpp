@@ -229,10 +229,11 @@ void UNIVERSALScanner::InitStartStates(TacStartStates& states) {
     for (char16_t c : std::u16string_view(u"$&\\]^}")) states.StartTable.SetState(c, 0);
 }
 
-TacScannerKit::InPlaceStart UNIVERSALScanner::StartInPlace(std::uint16_t state, std::u16string_view /*text*/) const {
+TacScannerKit::InPlaceStart UNIVERSALScanner::StartInPlace(std::uint16_t state, std::u16string_view text) const {
     using Form = InPlaceStart::Form;
     switch (state) {
     case stNumber: return {Form::Number};
+    case stDot: return DotInPlace(text);
     case stString: return {Form::Quoted, tokString, u'\''};
     case stQuotedIdent: return {Form::Quoted, tokQuotedIdent, u'"'};
     case stBracketIdent: return {Form::Quoted, tokBracketIdent, u']'};
