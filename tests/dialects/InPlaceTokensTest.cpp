@@ -1,14 +1,13 @@
-// Tokenize reads blanks, names, integers and single-character tokens straight from the text and leaves the rest to
-// the dialect's token reader. Every dialect's tokens must be those its reader alone makes: the same kinds, texts and
-// places, across every kind of line break, next to comments, and where a name or a number goes on in a way the
-// reader reads otherwise.
+// Tokenize reads blanks, names, integers, quoted tokens and single-character tokens straight from the text and
+// leaves the rest to the dialect's token reader. Every dialect's tokens must be those its reader alone makes: the
+// same kinds, texts and places, across every kind of line break, next to comments, and where a name, a number or a
+// quoted token goes on in a way the reader reads otherwise.
 #include "dialects/DialectRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace velmar::test {
 namespace {
