@@ -257,7 +257,8 @@ void TacScannerKit::ReadTokensInPlace(std::vector<TacToken>& tokens) {
                     (first == u'0' && (next == u'x' || next == u'X')))
                     break;
                 kind = Kinds.Integer;
-            } else if (start.Read == Form::OneChar) {
+            } else if (start.Read == Form::Chars && start.Length <= size - at) {
+                end = at + start.Length;
                 kind = start.Kind;
             } else if (start.Read == Form::Quoted) {
                 end = QuotedEnd(chars, at + 1, start);
@@ -351,7 +352,7 @@ void TacScannerKit::ReadDot(TacTokenDraft& token) {
 TacScannerKit::InPlaceStart TacScannerKit::DotInPlace(std::u16string_view text) const {
     const std::int32_t next = text.size() > 1 ? text[1] : kEnd;
     if (IsDigit(next) || next == u'*') return {};
-    return {InPlaceStart::Form::OneChar, Kinds.Dot};
+    return {InPlaceStart::Form::Chars, Kinds.Dot};
 }
 
 // The closing quote is searched for as written, which only a letter could miss through lower-casing.

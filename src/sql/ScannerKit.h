@@ -88,8 +88,8 @@ protected:
             // An integer, read as ReadNumber reads it, where no '.', exponent, hexadecimal 'x' or character from
             // 128 on follows its digits.
             Number,
-            // The character alone, a token of the kind.
-            OneChar,
+            // The first Length characters, a token of the kind.
+            Chars,
             // A token of the kind read as ReadQuoted reads one up to the closing character, where the text holds
             // that character with no line break before it. Where a string continued after white space would join
             // it (JoinsContinued), it is left to ReadToken if the closing character follows the white space.
@@ -99,6 +99,7 @@ protected:
         int Kind = 0;
         char16_t Closing = 0;
         bool JoinsContinued = false;
+        std::uint8_t Length = 1;
     };
     virtual InPlaceStart StartInPlace(std::uint16_t /*state*/, std::u16string_view /*text*/) const { return {}; }
     void LookupKeyword(TacTokenDraft& token) override;

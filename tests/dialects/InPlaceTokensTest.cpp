@@ -31,6 +31,8 @@ const std::u16string kTexts[] = {
     u"a--c\nb a/*c*/b a#c\nb a -- c\nb 1--2\n1/2 a-1 1-a a- -a",
     u"(a),[b];{c} a.b a.* t.1 1.a :a ::int a::b",
     u"a.b.c .x a. a..b .* .\n. .",
+    u":: ::: : $ $a $1a $$ $12 a:=1 a::",
+    u"$",
     u"a+b a+-1 a=-1 a<>b a<=b @a !b a||b a+ b a ~ b ~*x +--c\n* / % ^ & | ? #> = < > a*2",
     u"'x' \"y\" `z` 'a''b' [q r]",
     u"'a'\n'b' 'a' 'b' 'a'\r\n  'b' 'a'\u00a0'b' 'a'\t\n\t'b' '' \"\" [a]]b] [] `a``b` 'x\ny' 'a''",

@@ -443,7 +443,7 @@ void PGSQLScanner::InitStartStates(TacStartStates& states) {
 
 // A letter that may prefix a string begins a name where neither a quote nor the '&' of u&'' follows it; an operator
 // character that no other one follows is an operator run of its own; a standard string without backslash escapes
-// is read as written unless another string continues it.
+// is read as written unless another string continues it; the '$' of a positional parameter is a token of its own.
 TacScannerKit::InPlaceStart PGSQLScanner::StartInPlace(std::uint16_t state, std::u16string_view text) const {
     using Form = InPlaceStart::Form;
     const std::int32_t next = text.size() > 1 ? text[1] : kEnd;
@@ -454,7 +454,11 @@ TacScannerKit::InPlaceStart PGSQLScanner::StartInPlace(std::uint16_t state, std:
     case stString:
         return StandardConformingStrings ? InPlaceStart{Form::Quoted, tokString, u'\'', true} : InPlaceStart{};
     case stOperator:
-        return IsOperatorChar(next) ? InPlaceStart{} : InPlaceStart{Form::OneChar, OneCharOperatorKind(text[0])};
+        return IsOperatorChar(next) ? InPlaceStart{} : InPlaceStart{Form::Chars, OneCharOperatorKind(text[0])};
+    case stColon:
+        return next == u':' ? InPlaceStart{.Read = Form::Chars, .Kind = tokDoubleColon, .Length = 2}
+                            : InPlaceStart{Form::Chars, tokColon};
+    case stDollar: return IsDigit(next) ? InPlaceStart{Form::Chars, tokDollar} : InPlaceStart{};
     default: return {};
     }
 }
