@@ -350,7 +350,7 @@ void TacScannerKit::ReadDot(TacTokenDraft& token) {
 }
 
 TacScannerKit::InPlaceStart TacScannerKit::DotInPlace(std::u16string_view text) const {
-    const std::int32_t next = text.size() > 1 ? text[1] : kEnd;
+    const std::int32_t next = SecondUnit(text);
     if (IsDigit(next) || next == u'*') return {};
     return {InPlaceStart::Form::Chars, Kinds.Dot};
 }

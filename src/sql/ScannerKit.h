@@ -102,6 +102,8 @@ protected:
         std::uint8_t Length = 1;
     };
     virtual InPlaceStart StartInPlace(std::uint16_t /*state*/, std::u16string_view /*text*/) const { return {}; }
+    // For StartInPlace: the code unit after the token's first character, kEnd past the text.
+    static std::int32_t SecondUnit(std::u16string_view text) { return text.size() > 1 ? text[1] : kEnd; }
     void LookupKeyword(TacTokenDraft& token) override;
     // Reads the rest of a token whose first character (already in the text) had the given start state.
     virtual void ReadStartState(std::uint16_t state, TacTokenDraft& token) = 0;

@@ -443,10 +443,11 @@ void PGSQLScanner::InitStartStates(TacStartStates& states) {
 
 // A letter that may prefix a string begins a name where neither a quote nor the '&' of u&'' follows it; an operator
 // character that no other one follows is an operator run of its own; a standard string without backslash escapes
-// is read as written unless another string continues it; the '$' of a positional parameter is a token of its own.
+// is read as written unless another string continues it; ':', '::' and the '$' of a positional parameter are tokens
+// of their own.
 TacScannerKit::InPlaceStart PGSQLScanner::StartInPlace(std::uint16_t state, std::u16string_view text) const {
     using Form = InPlaceStart::Form;
-    const std::int32_t next = text.size() > 1 ? text[1] : kEnd;
+    const std::int32_t next = SecondUnit(text);
     switch (state) {
     case stPrefix: return {next != u'\'' && next != u'&' ? Form::Name : Form::None};
     case stNumber: return {Form::Number};

@@ -440,8 +440,8 @@ TacScannerKit::InPlaceStart SQL2003Scanner::StartInPlace(std::uint16_t state, st
     case stE: return {StartsEndExec(text) ? Form::None : Form::Name};
     // A prefix letter begins a name where the quote of its string does not follow it, nor the '&' of u&.
     case stN:
-    case stX: return {text.size() > 1 && text[1] == u'\'' ? Form::None : Form::Name};
-    case stU: return {text.size() > 1 && text[1] == u'&' ? Form::None : Form::Name};
+    case stX: return {SecondUnit(text) == u'\'' ? Form::None : Form::Name};
+    case stU: return {SecondUnit(text) == u'&' ? Form::None : Form::Name};
     case stString: return {Form::Quoted, sql2003String, u'\''};
     case stQuotedIdent: return {Form::Quoted, sql2003QuotedIdent, u'"'};
     default: return {};
