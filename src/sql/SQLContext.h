@@ -9,6 +9,7 @@
 #include "sql/tree/LiveNodeLink.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -228,8 +229,14 @@ private:
     };
     static constexpr std::size_t kCachedExtenderSets = 64;
     std::array<CachedExtenderClass, 2 * kCachedExtenderSets> cachedExtenderClasses_{};
+    // The low bits of the classes' addresses repeat in strides, so that the few classes of a tree met in one set
+    // more often than chance: the hash takes the high bits of a multiple.
     CachedExtenderClass* CachedExtenderSet(const TastNodeClass& nodeClass) {
-        return &cachedExtenderClasses_[(reinterpret_cast<std::uintptr_t>(&nodeClass) >> 4) % kCachedExtenderSets * 2];
+        constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+        constexpr int kSetBits = std::countr_zero(kCachedExtenderSets);
+        const std::uint64_t hash =
+            static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&nodeClass)) * kMultiplier;
+        return &cachedExtenderClasses_[static_cast<std::size_t>(hash >> (64 - kSetBits)) * 2];
     }
     // The kept answer for the class; null when there is none.
     const CachedExtenderClass* KeptExtenderClass(const TastNodeClass& nodeClass) {

@@ -73,30 +73,30 @@ thread_local CloneWork cloneWork;
 // Freed node blocks kept for reuse by this thread, one list per size in steps of 16 bytes; a kept block holds
 // the link to the next. Each step ends 8 bytes short of a multiple of 16, as the general heap's blocks do (it
 // keeps 8 bytes of its own before each and rounds the two up to a multiple of 16), so that no block is taken
-// larger than its heap room. Each list keeps a bounded number, so a huge tree's memory goes back once it is freed.
-// The lists are plain data, so that taking and giving a block reads them without a test for their
+// larger than its heap room. The lists together keep a bounded number of bytes: a statement of some thousands of
+// items parsed again and again takes its nodes back from them, and a huge tree's memory goes back once it is
+// freed. The lists are plain data, so that taking and giving a block reads them without a test for their
 // construction; the thread's Closer gives back what they keep when the thread ends.
 struct FreeBlock {
     FreeBlock* Next;
 };
 constexpr std::size_t kBlockStep = 16;
 constexpr std::size_t kBlockLists = 1024 / kBlockStep + 1;
-constexpr int kKeptBlocks = 4096;
+// The room the lists keep together, in steps: each block counts the steps of its size rounded up.
+constexpr std::size_t kKeptSteps = (std::size_t{16} << 20) / kBlockStep;
 struct NodeBlockLists {
     std::array<FreeBlock*, kBlockLists> Lists;
-    // A list that is full, or closed once the thread's Closer ran (static trees freed at exit), gives its
-    // blocks straight back.
-    std::array<int, kBlockLists> Counts;
+    // The steps the lists keep. Once they keep kKeptSteps, or once the thread's Closer ran (static trees freed at
+    // exit), freed blocks go straight back.
+    std::size_t Kept;
 };
 constinit thread_local NodeBlockLists tNodeBlocks{};
 
 struct NodeBlocksCloser {
     ~NodeBlocksCloser() {
-        for (std::size_t at = 0; at < kBlockLists; ++at) {
-            FreeBlock*& list = tNodeBlocks.Lists[at];
+        for (FreeBlock*& list : tNodeBlocks.Lists)
             while (list != nullptr) ::operator delete(std::exchange(list, list->Next));
-            tNodeBlocks.Counts[at] = kKeptBlocks;
-        }
+        tNodeBlocks.Kept = kKeptSteps;
     }
 };
 thread_local NodeBlocksCloser tNodeBlocksCloser;
@@ -105,7 +105,7 @@ thread_local NodeBlocksCloser tNodeBlocksCloser;
 // thread that only frees nodes made on another one.
 [[gnu::noinline]] void KeepFirstNodeBlock(void* block, std::size_t at) {
     static_cast<void>(&tNodeBlocksCloser);
-    ++tNodeBlocks.Counts[at];
+    tNodeBlocks.Kept += at + 1;
     tNodeBlocks.Lists[at] = ::new (block) FreeBlock{nullptr};
 }
 
@@ -197,13 +197,13 @@ void* TakeNodeBlock(std::size_t size) {
     if (at >= kBlockLists) return ::operator new(size);
     FreeBlock*& list = tNodeBlocks.Lists[at];
     if (list == nullptr) return ::operator new(BlockSizeOf(at));
-    --tNodeBlocks.Counts[at];
+    tNodeBlocks.Kept -= at + 1;
     return std::exchange(list, list->Next);
 }
 
 void GiveNodeBlock(void* block, std::size_t size) noexcept {
     const std::size_t at = BlockListOf(size);
-    if (kSanitized || at >= kBlockLists || tNodeBlocks.Counts[at] >= kKeptBlocks) {
+    if (kSanitized || at >= kBlockLists || tNodeBlocks.Kept >= kKeptSteps) {
         ::operator delete(block);
         return;
     }
@@ -212,7 +212,7 @@ void GiveNodeBlock(void* block, std::size_t size) noexcept {
         KeepFirstNodeBlock(block, at);
         return;
     }
-    ++tNodeBlocks.Counts[at];
+    tNodeBlocks.Kept += at + 1;
     list = ::new (block) FreeBlock{list};
 }
 
