@@ -229,9 +229,10 @@ private:
     };
     static constexpr std::size_t kCachedExtenderSets = 64;
     std::array<CachedExtenderClass, 2 * kCachedExtenderSets> cachedExtenderClasses_{};
-    // The low bits of the classes' addresses repeat in strides, so that the few classes of a tree met in one set
-    // more often than chance: the hash takes the high bits of a multiple.
+    // The low bits of the classes' addresses repeat in strides, so that with them the few classes of a tree would
+    // share a set more often than by chance: the hash takes the high bits of a multiple of the address.
     CachedExtenderClass* CachedExtenderSet(const TastNodeClass& nodeClass) {
+        static_assert(std::has_single_bit(kCachedExtenderSets));
         constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
         constexpr int kSetBits = std::countr_zero(kCachedExtenderSets);
         const std::uint64_t hash =
