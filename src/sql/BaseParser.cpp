@@ -414,7 +414,11 @@ inline TacBaseParser::BranchChoice TacBaseParser::OpenTo(const TacGrammarElement
                 openGoesOn =
                     DiesEarly(element.Branches[static_cast<std::size_t>(open)], p->TokenIndex) ? kDies : kLives;
             if (openGoesOn == kLives) {
-                if (closeUnfollowed_ && Unfollowed(branch, p->TokenIndex)) continue;
+                if (closeUnfollowed_
+                        ? Unfollowed(branch, p->TokenIndex)
+                        : closeBeside_ &&
+                              UnfollowedBeside(branch, element.Branches[static_cast<std::size_t>(open)], p->TokenIndex))
+                    continue;
                 return {kSeveralBranches, static_cast<std::uint16_t>(open), k};
             }
         }
@@ -546,15 +550,15 @@ bool TacBaseParser::DiesAtRememberedFailureOf(const TacBranch& branch, int token
 }
 
 // The branch's paths would take no token past the production, so that leaving it out changes no winner; what it would
-// count for the furthest-token error and the nesting limit is settled by Recognize.
+// count for the furthest-token error is settled by Recognize. The text is too short for the branch to reach the nesting
+// limit.
 bool TacBaseParser::Unfollowed(const TacBranch& branch, int tokenIndex) {
     const int start = tokenIndex + 1;
     const TacBranchNeed* need = branch.Needs.At(KindAt(start));
     if (!need) return false;
     for (const int set : need->Sets) {
         if (set < 0) break;
-        const int last = work_.LastOfNeeded[static_cast<std::size_t>(set)];
-        if ((last == kUnknownLast ? FindLastNeeded(set) : last) < start + need->After) {
+        if (NoneFrom(set, start + need->After)) {
             closedUnfollowed_ = true;
             NoteLook(branch, tokenIndex, true, true);
             return true;
@@ -562,6 +566,41 @@ bool TacBaseParser::Unfollowed(const TacBranch& branch, int tokenIndex) {
     }
     NoteLook(branch, tokenIndex, true, false);
     return false;
+}
+
+// Beside an earlier branch that enters the production at the same token on every way, the branch would reach inside
+// the production the levels the earlier one reaches there first, at the same depth, so the nesting limit would stop the
+// parse there first.
+bool TacBaseParser::UnfollowedBeside(const TacBranch& branch, const TacBranch& beside, int tokenIndex) {
+    const int start = tokenIndex + 1;
+    const TacBranchNeed* need = branch.Needs.At(KindAt(start));
+    if (!need) return false;
+    for (std::size_t k = 0; k < TacBranchNeed::kMaxSets && need->Sets[k] >= 0; ++k) {
+        if (NoneFrom(need->Sets[k], start + need->After) && EnteredBeside(beside, need->Follows[k], start)) {
+            closedUnfollowed_ = true;
+            NoteLook(branch, tokenIndex, true, true, &beside);
+            return true;
+        }
+    }
+    NoteLook(branch, tokenIndex, true, false, &beside);
+    return false;
+}
+
+// Past the production, a path of the branch left out would enter productions at the token after it and die there,
+// having opened one level more at most. Those levels count as reached, so that a remembered result the branch is part
+// of is not reused where the path would reach the limit.
+bool TacBaseParser::EnteredBeside(const TacBranch& beside, int production, int start) {
+    constexpr int kLevelsPast = 3;
+    if (production < 0 || depth_ + kLevelsPast > NestingLimit) return false;
+    const std::vector<int>* entered = beside.EnteredAtToken.At(KindAt(start));
+    if (!entered || std::ranges::find(*entered, production) == entered->end()) return false;
+    peakDepth_ = std::max(peakDepth_, depth_ + kLevelsPast);
+    return true;
+}
+
+inline bool TacBaseParser::NoneFrom(int set, int from) {
+    const int last = work_.LastOfNeeded[static_cast<std::size_t>(set)];
+    return (last == kUnknownLast ? FindLastNeeded(set) : last) < from;
 }
 
 // The texts it is asked for are short, and hold fewer kinds still: a look at each kind the text holds, the last one
@@ -928,8 +967,9 @@ void TacBaseParser::StopWatch() {
         watch.Before->At = LevelPart::State::Broken;
 }
 
-void TacBaseParser::NoteLook(const TacBranch& branch, int tokenIndex, bool unfollowed, bool answer) {
-    if (watching_) work_.WatchLooks.push_back({&branch, tokenIndex, unfollowed, answer});
+void TacBaseParser::NoteLook(const TacBranch& branch, int tokenIndex, bool unfollowed, bool answer,
+                             const TacBranch* beside) {
+    if (watching_) work_.WatchLooks.push_back({&branch, beside, tokenIndex, unfollowed, answer});
 }
 
 bool TacBaseParser::DecisionsBetween(const TacWayPoint* caller, int callerEnd, const TacWayPoint* end, int endEnd,
@@ -986,8 +1026,9 @@ bool TacBaseParser::PartHolds(const LevelPart& part, int first) {
     for (std::uint32_t k = 0; k < part.Looks; ++k) {
         const PartLook& look = work_.PartLooks[part.FirstLook + k];
         const int at = first + look.Offset;
-        const bool answer =
-            look.Unfollowed ? closeUnfollowed_ && Unfollowed(*look.Branch, at) : DiesAfterRunFrom(*look.Branch, at);
+        const bool answer = !look.Unfollowed ? DiesAfterRunFrom(*look.Branch, at)
+                            : look.Beside    ? closeBeside_ && UnfollowedBeside(*look.Branch, *look.Beside, at)
+                                             : closeUnfollowed_ && Unfollowed(*look.Branch, at);
         if (answer != look.Answer) return false;
     }
     return true;
@@ -1567,9 +1608,10 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     // path would open go a few further.
     constexpr int kLevelMargin = 8;
     closeUnfollowed_ = CloseUnfollowedBranches && scanner_.GetTokenCount() + kLevelMargin <= NestingLimit;
+    closeBeside_ = CloseUnfollowedBranches && !closeUnfollowed_;
     skipLevels_ = SkipLevels;
     closedUnfollowed_ = false;
-    if (closeUnfollowed_) {
+    if (CloseUnfollowedBranches) {
         work_.LastOfNeeded.assign(grammar_.NeededKinds().size(), kUnknownLast);
         work_.LastOfKinds.clear();
     }
@@ -1579,6 +1621,7 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
     // reached the nesting limit elsewhere.
     ReleaseRecognition();
     closeUnfollowed_ = false;
+    closeBeside_ = false;
     skipLevels_ = false;
     return RecognizeFrom(production);
 }

@@ -299,6 +299,14 @@ private:
     // A path entering the branch would need a token of kinds that the text holds nowhere from the path's next token on,
     // right after a production it enters first.
     [[gnu::noinline]] bool Unfollowed(const TacBranch& branch, int tokenIndex);
+    // As Unfollowed, in a text long enough to reach the nesting limit, beside an earlier branch: only after a
+    // production that the earlier branch enters at the same token on every way.
+    [[gnu::noinline]] bool UnfollowedBeside(const TacBranch& branch, const TacBranch& beside, int tokenIndex);
+    // Whether the branch beside enters the production at the token on every way, away from the nesting limit; then
+    // the levels a branch left out could open past the production count as reached.
+    [[gnu::noinline]] bool EnteredBeside(const TacBranch& beside, int production, int start);
+    // Whether the text holds no token of the needed set from the index on.
+    bool NoneFrom(int set, int from);
     // The index of the last token of one of the needed kinds, or -1; kept for the parse.
     [[gnu::noinline]] int FindLastNeeded(int set);
     void NoteLastOfKinds();
@@ -386,6 +394,7 @@ private:
     // answer.
     struct PartLook {
         const TacBranch* Branch;
+        const TacBranch* Beside; // of Unfollowed
         std::int32_t Offset;
         bool Unfollowed; // else DiesAfterRunFrom
         bool Answer;
@@ -424,7 +433,8 @@ private:
         if (watching_) StopWatch();
     }
     [[gnu::noinline]] void StopWatch();
-    void NoteLook(const TacBranch& branch, int tokenIndex, bool unfollowed, bool answer);
+    void NoteLook(const TacBranch& branch, int tokenIndex, bool unfollowed, bool answer,
+                  const TacBranch* beside = nullptr);
     // The decisions on the path from the way point up to its end back to the caller's way point from its end, in
     // order; false where a marker stands between.
     bool DecisionsBetween(const TacWayPoint* caller, int callerEnd, const TacWayPoint* end, int endEnd,
@@ -567,6 +577,8 @@ private:
     static constexpr int kUnknownLast = -2;
     // Whether this recognition closes unfollowed branches, and whether it closed one.
     bool closeUnfollowed_ = false;
+    // Unfollowed beside an earlier branch, where closeUnfollowed_ is off for the length of the text.
+    bool closeBeside_ = false;
     bool closedUnfollowed_ = false;
     // The token indexes where a path entering the productions marked is about to enter them again in a later branch
     // of alternatives, or -1: at the branch's first token, and at the token after it.

@@ -93,6 +93,9 @@ struct TacBranchNeed {
     static constexpr std::size_t kMaxSets = 3;
     // The sets as indexes in the grammar's NeededKinds, the fewest kinds first; -1 past the last.
     std::array<int, kMaxSets> Sets = {-1, -1, -1};
+    // Of each set, the production that must be followed by one of its kinds, where the branch enters it at the token
+    // itself; else -1.
+    std::array<int, kMaxSets> Follows = {-1, -1, -1};
     int After = 0; // the tokens the branch takes before it enters the productions: 0 or 1
     bool operator==(const TacBranchNeed& other) const = default;
 };
@@ -136,6 +139,10 @@ struct TacBranch {
     bool RuledIfFullCondition = false;
     TacKindSet RuledAfter;
     TacBranchNeeds Needs;
+    // By the kind of a path's next token: the productions that every way of the branch enters at that token, before it
+    // takes it, where no guard could stop the path on its way there. A later branch that could not go past one of them
+    // is left out beside this one (UnfollowedBeside).
+    TacKindTable<std::vector<int>> EnteredAtToken;
 };
 
 struct TacGrammarElement {

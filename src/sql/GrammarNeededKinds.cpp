@@ -13,22 +13,34 @@ constexpr int kEndKind = 0;
 
 // Every production a path enters on its way must be followed by a token of the kinds that may come right after it.
 struct FoundNeeds {
-    std::vector<TacKindSet> Sets;
+    struct Set {
+        TacKindSet Kinds;
+        int Follows = -1; // the production, where the path enters it before it takes a token
+    };
+    std::vector<Set> Sets;
     int After = 0;
+    std::vector<int> EnteredAtToken;
 };
+
+// Whether a path whose next token has the kind passes the guard whatever else holds.
+bool PassesByKind(const TacGuard& guard, int kind) {
+    return guard.NextKindOnly && (!guard.HasKeep || guard.Keep.Contains(kind));
+}
 
 // Follows the one way the branch goes before a token of the kind down the first items of the productions it enters,
 // through alternatives that one branch alone admits the kind to, and past that token where a production comes right
 // after it. For the productions entered on the way, the sets of kinds that may come right after one of them, the end
 // of the text not among them, the fewest kinds first; a set that holds one listed before it is left out. The walk stops
 // where the way forks, passes an option, a repetition or a parser flag, or enters a production that can match nothing,
-// whose first items a path may pass by.
+// whose first items a path may pass by. The productions entered before the token are listed up to the first branch
+// whose guard could stop the path.
 FoundNeeds NeedsOf(const std::vector<TacProduction>& productions, const TacBranch& branch, const TacKindSet& exit,
                    int kind) {
     std::vector<TacRestOfSequence> rests;
     const std::vector<TacGrammarElement>* items = &branch.Items;
     std::size_t at = 0;
     FoundNeeds found;
+    bool unguarded = true;
     // Left recursion is ruled out, so each step enters a production not entered before.
     for (std::size_t steps = 0; steps <= productions.size() && at < items->size(); ++steps) {
         const TacGrammarElement& element = (*items)[at];
@@ -42,6 +54,7 @@ FoundNeeds NeedsOf(const std::vector<TacProduction>& productions, const TacBranc
         if (element.ElementType == TacGrammarElement::Type::Alternatives && found.After == 0) {
             const std::span<const std::uint16_t> open = element.BranchesAdmitting(kind);
             if (open.size() != 1) break;
+            unguarded = unguarded && PassesByKind(element.Branches[open.front()].Guard, kind);
             items = &element.Branches[open.front()].Items;
             at = 0;
             continue;
@@ -49,19 +62,22 @@ FoundNeeds NeedsOf(const std::vector<TacProduction>& productions, const TacBranc
         if (element.ElementType != TacGrammarElement::Type::Production) break;
         TacFirstInfo next = FirstOfRests(productions, rests);
         if (next.Nullable) next.Kinds.AddAll(exit);
+        const bool atToken = found.After == 0;
+        if (atToken && unguarded) found.EnteredAtToken.push_back(element.Production);
         // The end of the text is always there to be found.
-        if (!next.Kinds.Contains(kEndKind)) found.Sets.push_back(next.Kinds);
+        if (!next.Kinds.Contains(kEndKind)) found.Sets.push_back({next.Kinds, atToken ? element.Production : -1});
         const TacProduction& production = productions[static_cast<std::size_t>(element.Production)];
         // Past a token, the kind that opens the production's branches is not known.
         if (found.After != 0 || production.Nullable) break;
         items = &production.Body;
         at = 0;
     }
-    std::ranges::stable_sort(found.Sets, {}, [](const TacKindSet& set) { return set.Count(); });
-    std::vector<TacKindSet> kept;
-    for (const TacKindSet& set : found.Sets)
-        if (kept.size() < TacBranchNeed::kMaxSets &&
-            std::ranges::none_of(kept, [&](const TacKindSet& smaller) { return smaller.KindsNotIn(set).empty(); }))
+    std::ranges::stable_sort(found.Sets, {}, [](const FoundNeeds::Set& set) { return set.Kinds.Count(); });
+    std::vector<FoundNeeds::Set> kept;
+    for (const FoundNeeds::Set& set : found.Sets)
+        if (kept.size() < TacBranchNeed::kMaxSets && std::ranges::none_of(kept, [&](const FoundNeeds::Set& smaller) {
+                return smaller.Kinds.KindsNotIn(set.Kinds).empty();
+            }))
             kept.push_back(set);
     found.Sets = std::move(kept);
     return found;
@@ -83,14 +99,18 @@ void TacGrammar::ComputeNeeds() {
         ForEachElement(p.Body, [&](TacGrammarElement& element) {
             if (element.ElementType != TacGrammarElement::Type::Alternatives || element.Branches.size() < 2) return;
             for (TacBranch& branch : element.Branches)
-                for (const int kind : FirstOfSequence(productions_, branch.Items).Kinds.Kinds())
-                    if (const FoundNeeds found = NeedsOf(productions_, branch, element.Exit, kind);
-                        !found.Sets.empty()) {
-                        TacBranchNeed need;
-                        need.After = found.After;
-                        for (std::size_t k = 0; k < found.Sets.size(); ++k) need.Sets[k] = number(found.Sets[k]);
-                        branch.Needs.Add(kind, need);
+                for (const int kind : FirstOfSequence(productions_, branch.Items).Kinds.Kinds()) {
+                    const FoundNeeds found = NeedsOf(productions_, branch, element.Exit, kind);
+                    if (!found.EnteredAtToken.empty()) branch.EnteredAtToken.Add(kind, found.EnteredAtToken);
+                    if (found.Sets.empty()) continue;
+                    TacBranchNeed need;
+                    need.After = found.After;
+                    for (std::size_t k = 0; k < found.Sets.size(); ++k) {
+                        need.Sets[k] = number(found.Sets[k].Kinds);
+                        need.Follows[k] = found.Sets[k].Follows;
                     }
+                    branch.Needs.Add(kind, need);
+                }
         });
 }
 

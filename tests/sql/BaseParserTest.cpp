@@ -47,6 +47,10 @@ constexpr const char* kWordAfterOperandRules =
     "Start = Cond { ',' Cond } ; Cond = ( Short | Long ) ; Short = ( Sum X (if not FullCondition) | A B ) ; "
     "Long = Sum E A ; Sum = A { C A } ;";
 
+// Calls whose first argument may also be a condition, which needs a D after its operand.
+constexpr const char* kCallArgumentRules = "Start = Expr ; Expr = Name [ '(' Args ')' ] ; Args = ( Expr | Cond ) ; "
+                                           "Cond = Expr D Expr ; Name = identifier ;";
+
 // Each shape's path order, the winner rule and the guard kinds, on small grammars.
 const EngineCase kEngineCases[] = {
     {"TakenOptionBeforeSkipped", "Start = Lead [ A ] ; Lead = ( A | nothing ) ;", u"a", true, "LeadAlt1=1 StartOpt1=1"},
@@ -129,6 +133,18 @@ const EngineCase kEngineCases[] = {
      false,
      "2",
      {true, false, 0, false, 2}},
+    {"ConditionBesideACallAtTheNestingLimit",
+     kCallArgumentRules,
+     u"g(h(k(m(n))))",
+     true,
+     "ExprOpt1=1 ArgsAlt1=0 ExprOpt1=1 ArgsAlt1=0 ExprOpt1=1 ArgsAlt1=0 ExprOpt1=1 ArgsAlt1=0 ExprOpt1=0",
+     {true, false, 0, false, 5}},
+    {"ConditionBesideACallPastTheNestingLimit",
+     kCallArgumentRules,
+     u"g(h(k(m(n))))",
+     false,
+     "8",
+     {true, false, 0, false, 4}},
     {"OptionThatEndsAfterItsFirstToken", "Start = [ Name ] B ; Name = identifier [ ',' identifier ] ;", u"g b", true,
      "StartOpt1=1 NameOpt1=0"},
     {"RoundThatEndsAfterItsFirstToken", "Start = { Name } B ; Name = identifier [ ',' identifier ] ;", u"g h, k b",
@@ -463,24 +479,38 @@ TEST(EngineTest, OnePathPerTokenIndexBoundsTheLists) {
 // Both predicates read the operand before a D or an E (or an X); where the text holds none from the operand on, the
 // later one is not entered, also where nothing else rules it out: after a plain operand, and after a call, whose name
 // the text always follows with a bracket. An E before the operand does not keep it open.
+// In a text with more tokens than the nesting limit has levels, such a branch is left out only beside an earlier branch
+// that reads the same operand at the same token, which would reach the limit first; beside one that reads another
+// production there, it is entered.
 TEST(EngineTest, BranchWhoseWordTheTextLacksIsNotEntered) {
     const std::string operand = "Start = Cond { ',' Cond } ; Cond = ( Short | Long ) ; Short = Sum D A ; "
                                 "Long = Sum E A ; Sum = A { C A } ;";
     const std::string call = "Start = Cond { ',' Cond } ; Cond = ( Short | Long ) ; Short = Call D A ; "
                              "Long = Call ( E | X ) A ; Call = Name '(' ')' ; Name = identifier ;";
-    const std::tuple<std::string, const char16_t*, bool> cases[] = {
-        {operand, u"a c a d a, a d a", true}, {operand, u"a c a d a, a e a", false},
-        {operand, u"a e a, a c a d a", true}, {call, u"g() d a, h() d a", true},
-        {call, u"g() d a, h() x a", false},
+    const std::string callArgument = kCallArgumentRules;
+    const std::string otherCallArgument = "Start = Expr ; Expr = Call ; Call = Name [ '(' Args ')' ] ; "
+                                          "Args = ( Call | Cond ) ; Cond = Expr D Expr ; Name = identifier ;";
+    struct Case {
+        const std::string& Rules;
+        const char16_t* Text;
+        bool Long; // the nesting limit is the number of tokens
+        bool Closes;
     };
-    for (const auto& [rules, text, closes] : cases) {
-        TacGrammar grammar("%entry Expression = Start ;\n" + rules, ToyScanner::Vocabulary());
+    const Case cases[] = {
+        {operand, u"a c a d a, a d a", false, true},        {operand, u"a c a d a, a e a", false, false},
+        {operand, u"a e a, a c a d a", false, true},        {call, u"g() d a, h() d a", false, true},
+        {call, u"g() d a, h() x a", false, false},          {callArgument, u"g(h(k(m(n))))", true, true},
+        {otherCallArgument, u"g(h(k(m(n))))", true, false},
+    };
+    for (const Case& c : cases) {
+        TacGrammar grammar("%entry Expression = Start ;\n" + c.Rules, ToyScanner::Vocabulary());
         ToyScanner scanner;
-        scanner.Tokenize(text);
+        scanner.Tokenize(c.Text);
         std::size_t runs[2] = {};
         std::string traces[2];
         for (const bool close : {false, true}) {
             TacBaseParser parser(grammar, scanner);
+            if (c.Long) parser.NestingLimit = scanner.GetTokenCount();
             parser.RuleOutBranches = false;
             parser.CloseRereadingBranches = false;
             parser.CloseUnfollowedBranches = close;
@@ -489,7 +519,7 @@ TEST(EngineTest, BranchWhoseWordTheTextLacksIsNotEntered) {
             traces[close ? 1 : 0] = parser.DecisionTrace();
         }
         EXPECT_EQ(traces[1], traces[0]);
-        EXPECT_EQ(runs[1] < runs[0], closes) << Utf16ToUtf8(text);
+        EXPECT_EQ(runs[1] < runs[0], c.Closes) << c.Rules << " " << Utf16ToUtf8(c.Text);
     }
 }
 
