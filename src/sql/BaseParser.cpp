@@ -1616,9 +1616,10 @@ bool TacBaseParser::Recognize(TacParseEntry entry) {
         work_.LastOfKinds.clear();
     }
     if (RecognizeFrom(production)) return true;
-    if (!closedUnfollowed_ && !skippedLevels_) return false;
     // A branch left out could have taken the furthest token, and a level skipped could have counted further or
-    // reached the nesting limit elsewhere.
+    // reached the nesting limit elsewhere. A branch left out beside another one would not have reached the limit
+    // first, so where the limit stopped the parse, no other token is to be named.
+    if ((!closedUnfollowed_ || nestingTokenIndex_ >= 0) && !skippedLevels_) return false;
     ReleaseRecognition();
     closeUnfollowed_ = false;
     closeBeside_ = false;
