@@ -549,41 +549,39 @@ bool TacBaseParser::DiesAtRememberedFailureOf(const TacBranch& branch, int token
     return true;
 }
 
-// The branch's paths would take no token past the production, so that leaving it out changes no winner; what it would
-// count for the furthest-token error is settled by Recognize. The text is too short for the branch to reach the nesting
-// limit.
-bool TacBaseParser::Unfollowed(const TacBranch& branch, int tokenIndex) {
-    const int start = tokenIndex + 1;
-    const TacBranchNeed* need = branch.Needs.At(KindAt(start));
-    if (!need) return false;
-    for (const int set : need->Sets) {
-        if (set < 0) break;
-        if (NoneFrom(set, start + need->After)) {
-            closedUnfollowed_ = true;
-            NoteLook(branch, tokenIndex, true, true);
-            return true;
-        }
-    }
-    NoteLook(branch, tokenIndex, true, false);
-    return false;
+inline bool TacBaseParser::NoneFrom(int set, int from) {
+    const int last = work_.LastOfNeeded[static_cast<std::size_t>(set)];
+    return (last == kUnknownLast ? FindLastNeeded(set) : last) < from;
 }
 
-// Beside an earlier branch that enters the production at the same token on every way, the branch would reach inside
-// the production the levels the earlier one reaches there first, at the same depth, so the nesting limit would stop the
-// parse there first.
-bool TacBaseParser::UnfollowedBeside(const TacBranch& branch, const TacBranch& beside, int tokenIndex) {
+// The branch's paths would take no token past the production, so that leaving it out changes no winner; what it would
+// count for the furthest-token error is settled by Recognize. Without a branch beside, the text is too short for the
+// branch to reach the nesting limit. Beside an earlier branch that enters the production at the same token on every
+// way, the branch would reach inside the production the levels the earlier one reaches there first, at the same depth,
+// so the nesting limit would stop the parse there first.
+[[gnu::always_inline]] inline bool TacBaseParser::ClosesUnfollowed(const TacBranch& branch, int tokenIndex,
+                                                                   const TacBranch* beside) {
     const int start = tokenIndex + 1;
     const TacBranchNeed* need = branch.Needs.At(KindAt(start));
     if (!need) return false;
     for (std::size_t k = 0; k < TacBranchNeed::kMaxSets && need->Sets[k] >= 0; ++k) {
-        if (NoneFrom(need->Sets[k], start + need->After) && EnteredBeside(beside, need->Follows[k], start)) {
+        if (NoneFrom(need->Sets[k], start + need->After) &&
+            (beside == nullptr || EnteredBeside(*beside, need->Follows[k], start))) {
             closedUnfollowed_ = true;
-            NoteLook(branch, tokenIndex, true, true, &beside);
+            NoteLook(branch, tokenIndex, true, true, beside);
             return true;
         }
     }
-    NoteLook(branch, tokenIndex, true, false, &beside);
+    NoteLook(branch, tokenIndex, true, false, beside);
     return false;
+}
+
+bool TacBaseParser::Unfollowed(const TacBranch& branch, int tokenIndex) {
+    return ClosesUnfollowed(branch, tokenIndex, nullptr);
+}
+
+bool TacBaseParser::UnfollowedBeside(const TacBranch& branch, const TacBranch& beside, int tokenIndex) {
+    return ClosesUnfollowed(branch, tokenIndex, &beside);
 }
 
 // Past the production, a path of the branch left out would enter productions at the token after it and die there,
@@ -596,11 +594,6 @@ bool TacBaseParser::EnteredBeside(const TacBranch& beside, int production, int s
     if (!entered || std::ranges::find(*entered, production) == entered->end()) return false;
     peakDepth_ = std::max(peakDepth_, depth_ + kLevelsPast);
     return true;
-}
-
-inline bool TacBaseParser::NoneFrom(int set, int from) {
-    const int last = work_.LastOfNeeded[static_cast<std::size_t>(set)];
-    return (last == kUnknownLast ? FindLastNeeded(set) : last) < from;
 }
 
 // The texts it is asked for are short, and hold fewer kinds still: a look at each kind the text holds, the last one

@@ -306,6 +306,8 @@ private:
     // Whether the branch beside enters the production at the token on every way, away from the nesting limit; then
     // the levels a branch left out could open past the production count as reached.
     [[gnu::noinline]] bool EnteredBeside(const TacBranch& beside, int production, int start);
+    // Unfollowed, or UnfollowedBeside where a branch beside is given.
+    bool ClosesUnfollowed(const TacBranch& branch, int tokenIndex, const TacBranch* beside);
     // Whether the text holds no token of the needed set from the index on.
     bool NoneFrom(int set, int from);
     // The index of the last token of one of the needed kinds, or -1; kept for the parse.

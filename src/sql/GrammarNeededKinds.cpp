@@ -22,11 +22,6 @@ struct FoundNeeds {
     std::vector<int> EnteredAtToken;
 };
 
-// Whether a path whose next token has the kind passes the guard whatever else holds.
-bool PassesByKind(const TacGuard& guard, int kind) {
-    return guard.NextKindOnly && (!guard.HasKeep || guard.Keep.Contains(kind));
-}
-
 // Follows the one way the branch goes before a token of the kind down the first items of the productions it enters,
 // through alternatives that one branch alone admits the kind to, and past that token where a production comes right
 // after it. For the productions entered on the way, the sets of kinds that may come right after one of them, the end
@@ -54,7 +49,8 @@ FoundNeeds NeedsOf(const std::vector<TacProduction>& productions, const TacBranc
         if (element.ElementType == TacGrammarElement::Type::Alternatives && found.After == 0) {
             const std::span<const std::uint16_t> open = element.BranchesAdmitting(kind);
             if (open.size() != 1) break;
-            unguarded = unguarded && PassesByKind(element.Branches[open.front()].Guard, kind);
+            // The branch admits the kind already; a guard that tests more could stop the path.
+            unguarded = unguarded && element.Branches[open.front()].Guard.NextKindOnly;
             items = &element.Branches[open.front()].Items;
             at = 0;
             continue;
