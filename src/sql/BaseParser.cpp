@@ -1382,10 +1382,22 @@ void TacBaseParser::RememberChain(std::uint64_t key, int start, const TacWayPoin
     work_.ChainKinds.insert(work_.ChainKinds.end(), further, further + std::max(chain.Taken - 1, 0));
 }
 
+// The production opens its level where the first path that can begin it starts. A path whose next token cannot
+// begin it takes no token in it: it dies at that token or passes the production empty, entering only productions
+// that start there as well. Counted, it would move the level's start before the others', and the paths behind it
+// would count one level fewer than where the exits left it out. Where no path can begin the production, the level
+// opens where the earliest path starts, as it would for that path alone.
 void TacBaseParser::MatchFromSeveralPaths(int production, PathList& paths) {
     BreakWatch();
+    const TacKindSet& first = grammar_.Productions()[static_cast<std::size_t>(production)].First;
     int start = INT_MAX;
-    for (const TacWayPoint* p : paths) start = std::min(start, p->TokenIndex + 1);
+    int beginning = INT_MAX;
+    for (const TacWayPoint* p : paths) {
+        const int at = p->TokenIndex + 1;
+        start = std::min(start, at);
+        if (first.Contains(KindAt(at))) beginning = std::min(beginning, at);
+    }
+    if (beginning != INT_MAX) start = beginning;
     EnterLevel(start);
     // A path behind the first may open one more level where it starts.
     if (MemoizeFailures)

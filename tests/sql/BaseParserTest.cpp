@@ -145,6 +145,17 @@ const EngineCase kEngineCases[] = {
      false,
      "8",
      {true, false, 0, false, 4}},
+    // The last name is entered together by the paths that took both qualifiers, one of them and none; the last of
+    // these stands on the comma, which no name begins, and is left out at the options' exit. The name's level opens
+    // where the path after one qualifier begins it, whether the path on the comma came along or not, so the word of
+    // the name after both qualifiers lies one level deeper.
+    {"PathThatCannotBeginAProductionDoesNotMoveItsLevel",
+     "Start = [ [ ( Name | nothing ) ',' ] ( Name | nothing ) ',' ] Name ; Name = ( identifier | Word ) ; "
+     "Word = ( A | B ) ;",
+     u", g , b",
+     false,
+     "3",
+     {true, false, 0, false, 2}},
     {"OptionThatEndsAfterItsFirstToken", "Start = [ Name ] B ; Name = identifier [ ',' identifier ] ;", u"g b", true,
      "StartOpt1=1 NameOpt1=0"},
     {"RoundThatEndsAfterItsFirstToken", "Start = { Name } B ; Name = identifier [ ',' identifier ] ;", u"g h, k b",

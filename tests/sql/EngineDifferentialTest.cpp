@@ -154,6 +154,8 @@ TEST_P(EngineDifferentialTest, AgreesWithTheReference) {
     std::mt19937 random(20260);
     const ChoiceSource choose = [&](unsigned bound) { return static_cast<unsigned>(random() % bound); };
     for (int input = 0; input < 300; ++input) ASSERT_EQ(CompareOnRandomInput(grammar, choose, 6), "") << input;
+    // And with a nesting limit the texts reach, where the engine with every pruning is the measure.
+    for (int input = 0; input < 300; ++input) ASSERT_EQ(CompareOnRandomInput(grammar, choose, 6, true), "") << input;
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammars, EngineDifferentialTest, ::testing::ValuesIn(kAmbiguousGrammars),

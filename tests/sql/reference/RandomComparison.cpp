@@ -16,7 +16,8 @@ const std::u16string kListWords[] = {u"eq", u"NE", u"lt", u"\u00e9gal", u"\u00c9
 
 } // namespace
 
-std::string CompareOnRandomInput(const TacGrammar& grammar, const ChoiceSource& choose, int depth) {
+std::string CompareOnRandomInput(const TacGrammar& grammar, const ChoiceSource& choose, int depth,
+                                 bool smallNestingLimit) {
     std::vector<TacParseEntry> entries;
     for (int e = 0; e < kParseEntryCount; ++e)
         if (grammar.EntryProduction(static_cast<TacParseEntry>(e)) >= 0)
@@ -29,6 +30,7 @@ std::string CompareOnRandomInput(const TacGrammar& grammar, const ChoiceSource& 
     settings.DenyIntoClause = choose(2) == 1;
     const std::vector<int> versions = VersionsTested(grammar);
     settings.ServerVersionNumber = versions[choose(static_cast<unsigned>(versions.size()))];
+    if (smallNestingLimit) settings.NestingLimit = 2 + static_cast<int>(choose(choose(2) == 0 ? 8 : 30));
 
     RandomDerivation derivation(grammar, choose);
     std::optional<std::vector<int>> kinds = derivation.Derive(grammar.EntryProduction(settings.Entry), depth);
