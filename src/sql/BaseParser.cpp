@@ -1382,9 +1382,9 @@ void TacBaseParser::RememberChain(std::uint64_t key, int start, const TacWayPoin
     work_.ChainKinds.insert(work_.ChainKinds.end(), further, further + std::max(chain.Taken - 1, 0));
 }
 
-// The production opens its level where the first path that can begin it starts. A path whose next token cannot
+// The production opens its level where the earliest path that can begin it starts. A path whose next token cannot
 // begin it takes no token in it: it dies at that token or passes the production empty, entering only productions
-// that start there as well. Counted, it would move the level's start before the others', and the paths behind it
+// that start there as well. Counted, it would move the level's start before the others', and the paths after it
 // would count one level fewer than where the exits left it out. Where no path can begin the production, the level
 // opens where the earliest path starts, as it would for that path alone.
 void TacBaseParser::MatchFromSeveralPaths(int production, PathList& paths) {
@@ -1399,7 +1399,7 @@ void TacBaseParser::MatchFromSeveralPaths(int production, PathList& paths) {
     }
     if (beginning != INT_MAX) start = beginning;
     EnterLevel(start);
-    // A path behind the first may open one more level where it starts.
+    // A path that starts after the level's start may open one more level there.
     if (MemoizeFailures)
         KeepIf(paths, [&](TacWayPoint* p) {
             const int at = p->TokenIndex + 1;

@@ -145,10 +145,10 @@ const EngineCase kEngineCases[] = {
      false,
      "8",
      {true, false, 0, false, 4}},
-    // The last name is entered together by the paths that took both qualifiers, one of them and none; the last of
-    // these stands on the comma, which no name begins, and is left out at the options' exit. The name's level opens
-    // where the path after one qualifier begins it, whether the path on the comma came along or not, so the word of
-    // the name after both qualifiers lies one level deeper.
+    // The last name is entered together by the paths that took both qualifiers, one of them and none; the path that
+    // took none stands on the comma, which no name begins, and the exits leave it out. The name's level opens at g,
+    // where the path after one qualifier begins it, whether the path on the comma came along or not, so the word b
+    // after both qualifiers lies a level below the name's, past the limit of two.
     {"PathThatCannotBeginAProductionDoesNotMoveItsLevel",
      "Start = [ [ ( Name | nothing ) ',' ] ( Name | nothing ) ',' ] Name ; Name = ( identifier | Word ) ; "
      "Word = ( A | B ) ;",
