@@ -32,4 +32,12 @@ void AdviseHugePages(const void* memory, std::size_t bytes) {
     if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
+void ReleaseLazily(void* memory, std::size_t bytes) {
+    const auto from = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t first = (from + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
+    const std::uintptr_t end = (from + bytes) / kHugePageSize * kHugePageSize;
+    // Only a hint as well: where the system cannot free lazily, the memory stays as it was.
+    if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_FREE);
+}
+
 } // namespace velmar

@@ -23,6 +23,17 @@ void* AllocatePaged(std::size_t bytes);
 // that changes nothing of the memory's use.
 void AdviseHugePages(const void* memory, std::size_t bytes);
 
+// Gives the whole pages within the bytes at memory back to the system lazily: their contents are lost, but they stay
+// mapped until the system runs short of memory, so that memory written again soon is not faulted in afresh.
+void ReleaseLazily(void* memory, std::size_t bytes);
+
+// The room of a vector or string past its first kept elements, released lazily.
+template <class Container>
+void ReleaseLazilyPast(Container& container, std::size_t kept) {
+    if (container.capacity() > kept)
+        ReleaseLazily(container.data() + kept, (container.capacity() - kept) * sizeof(*container.data()));
+}
+
 // Room for count elements in a vector or string, asked for in huge pages where it is large: a long array faulted in
 // page by page can cost more than the work that fills it.
 template <class Container>

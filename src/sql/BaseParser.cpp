@@ -23,7 +23,7 @@ constexpr std::size_t kChunkSize = kHugePageSize / sizeof(TacWayPoint);
 constexpr std::size_t kKeptChunks = 3;
 
 // Way-point chunks of finished parses on this thread, handed to the next parse so that its way points land
-// in memory that is already mapped. At most kKeptChunks are kept.
+// in memory that is already mapped. At most kLazilyKeptChunks are kept, those past kKeptChunks released lazily.
 thread_local std::vector<PagedMemory<TacWayPoint>> tFreeChunks;
 
 [[maybe_unused]] bool OnePathPerTokenIndex(const std::vector<TacWayPoint*>& paths) {
@@ -40,8 +40,15 @@ constexpr unsigned kEntriesPerByte = 8 / kMemoStateBits;
 
 // A thread keeps the tables of its last parse for the next one up to the size a statement of this many tokens
 // needs (about 1 MB of text; some tens of MB of tables in all), so that ordinary statements parse in memory
-// that is mapped already. Longer statements map their tables afresh and give them back when done.
+// that is mapped already.
 constexpr std::size_t kKeptTokens = std::size_t{1} << 18;
+// The tables of statements up to this many tokens (about 16 MB of text) are kept as well, their room past the kept
+// size released lazily: the system takes those pages back only when it runs short of memory, and until then the
+// same long statement parsed again does not fault its tables in afresh. Longer statements map their tables afresh
+// and give them back when done.
+constexpr std::size_t kLazilyKeptTokens = std::size_t{1} << 22;
+// The way-point chunks kept mapped, and those kept released lazily.
+constexpr std::size_t kLazilyKeptChunks = 64;
 
 // Whether LeavesAtOnce decides for the paths before an option or repetition whose body has the guard: a lone path
 // and a guard that looks at the next token's kind alone.
@@ -49,10 +56,16 @@ bool LooksAtOnce(bool leaveAtOnce, const TacGuard& guard, const std::vector<TacW
     return leaveAtOnce && paths.size() == 1 && guard.NextKindOnly && guard.HasKeep;
 }
 
-// Gives back the vector's memory where it holds more than the elements.
+// Keeps the vector's room up to the elements; the room past them is released lazily up to the lazily kept
+// elements, and a vector with room for more is freed. True where it was freed.
 template <typename T>
-void TrimTo(std::vector<T>& v, std::size_t elements) {
-    if (v.capacity() > elements) std::vector<T>().swap(v);
+bool TrimTo(std::vector<T>& v, std::size_t elements, std::size_t lazilyKept) {
+    if (v.capacity() > lazilyKept) {
+        std::vector<T>().swap(v);
+        return true;
+    }
+    ReleaseLazilyPast(v, elements);
+    return false;
 }
 
 // Folds a value into a hash of the parts of a level.
@@ -127,32 +140,43 @@ void TacBaseParser::RequireTextLists() const {
 
 TacBaseParser::~TacBaseParser() {
     ReleaseRecognition();
-    TrimTo(work_.Decisions, 8 * kKeptTokens);
+    TrimTo(work_.Decisions, 8 * kKeptTokens, 8 * kLazilyKeptTokens);
     if (!tSpareWork || work_.Kinds.capacity() >= tSpareWork->Kinds.capacity()) tSpareWork = std::move(ownWork_);
 }
 
-void TacBaseParser::Workspace::Trim() {
-    TrimTo(Kinds, kKeptTokens);
-    TrimTo(Stamps, kKeptTokens);
-    TrimTo(RememberedAt, kKeptTokens);
-    for (std::vector<std::uint8_t>& table : Memo) TrimTo(table, kKeptTokens * 16); // up to 64 productions
-    if (Results.size() > kKeptTokens / 8) Results.Release();
-    TrimTo(Ends, kKeptTokens / 8);
+bool TacBaseParser::Workspace::Trim() {
+    bool freed = TrimTo(Kinds, kKeptTokens, kLazilyKeptTokens);
+    freed |= TrimTo(Stamps, kKeptTokens, kLazilyKeptTokens);
+    freed |= TrimTo(RememberedAt, kKeptTokens, kLazilyKeptTokens);
+    // Kept mapped for up to 64 productions, lazily for up to 128.
+    for (std::vector<std::uint8_t>& table : Memo) freed |= TrimTo(table, kKeptTokens * 16, kLazilyKeptTokens * 32);
+    if (Results.size() > kKeptTokens / 8) {
+        Results.Release();
+        freed = true;
+    }
+    freed |= TrimTo(Ends, kKeptTokens / 8, kLazilyKeptTokens / 8);
+    return freed;
 }
 
-// The way points go back to the thread's pool, up to kKeptChunks, and the tables beyond the kept size are
-// freed.
+// The way points go back to the thread's pool, up to kLazilyKeptChunks, and the tables beyond the kept size are
+// released lazily or freed.
 void TacBaseParser::ReleaseRecognition() {
-    const bool large = chunks_.size() > kKeptChunks;
-    for (auto& chunk : chunks_)
-        if (tFreeChunks.size() < kKeptChunks) tFreeChunks.push_back(std::move(chunk));
+    bool freed = false;
+    for (auto& chunk : chunks_) {
+        if (tFreeChunks.size() == kLazilyKeptChunks) {
+            freed = true;
+            break;
+        }
+        if (tFreeChunks.size() >= kKeptChunks) ReleaseLazily(chunk.get(), kHugePageSize);
+        tFreeChunks.push_back(std::move(chunk));
+    }
     chunks_.clear();
     chunkUsed_ = 0;
     kinds_ = {};
-    work_.Trim();
+    freed |= work_.Trim();
     // The chunks and the memo's results lie in the heap among other blocks, where the pages of freed ones
     // stay mapped until the heap is trimmed.
-    if (large) malloc_trim(0);
+    if (freed) malloc_trim(0);
 }
 
 void TacBaseParser::StartChunk() {

@@ -559,8 +559,9 @@ private:
         bool ListFirstsFound = false;
         std::array<std::uint64_t, 2> ListFirsts{};
         bool OtherListFirsts = false;
-        // Gives back the tables larger than a statement of ordinary size needs.
-        void Trim();
+        // Gives back the tables larger than a statement of ordinary size needs, lazily where they are not much
+        // larger; true where one was freed.
+        bool Trim();
     };
     // Held by pointer, so that taking the thread's workspace over and handing it back moves no tables.
     static thread_local std::unique_ptr<Workspace> tSpareWork;

@@ -98,13 +98,17 @@ char16_t LowerCaseNonAscii(char16_t c) {
 namespace {
 
 // The token list and the copy of the text of the last scanner destroyed on this thread, kept for their
-// capacity: fresh ones for a long text would be mapped and faulted in on every scan. A list with room for
-// more than kKeptTokens tokens (8 MB; a statement of some 500 KB) or a text longer than kKeptTextUnits (4 MB)
-// is freed instead, so that one very long statement does not hold the thread's memory.
+// capacity: fresh ones for a long text would be mapped and faulted in on every scan. The room past kKeptTokens
+// tokens (8 MB; a statement of some 500 KB) or kKeptTextUnits (4 MB) is released lazily, so that the system takes
+// it back when it runs short of memory; a list with room for more than kLazilyKeptTokens tokens or a text longer
+// than kLazilyKeptTextUnits (a statement of some 16 MB) is freed instead, so that one very long statement does
+// not hold the thread's memory.
 thread_local std::vector<TacToken> tSpareTokens;
 thread_local std::u16string tSpareText;
 constexpr std::size_t kKeptTokens = std::size_t{1} << 18;
 constexpr std::size_t kKeptTextUnits = std::size_t{1} << 21;
+constexpr std::size_t kLazilyKeptTokens = std::size_t{1} << 23;
+constexpr std::size_t kLazilyKeptTextUnits = std::size_t{1} << 24;
 
 } // namespace
 
@@ -122,11 +126,15 @@ TacBaseScanner::TacBaseScanner() = default;
 
 TacBaseScanner::~TacBaseScanner() {
     TakeBackText();
-    if (tokens_.capacity() > tSpareTokens.capacity() && tokens_.capacity() <= kKeptTokens) {
+    if (tokens_.capacity() > tSpareTokens.capacity() && tokens_.capacity() <= kLazilyKeptTokens) {
         tokens_.clear();
+        ReleaseLazilyPast(tokens_, kKeptTokens);
         tSpareTokens.swap(tokens_);
     }
-    if (text_.capacity() > tSpareText.capacity() && text_.capacity() <= kKeptTextUnits) tSpareText.swap(text_);
+    if (text_.capacity() > tSpareText.capacity() && text_.capacity() <= kLazilyKeptTextUnits) {
+        ReleaseLazilyPast(text_, kKeptTextUnits);
+        tSpareText.swap(text_);
+    }
 }
 
 void TacBaseScanner::Tokenize(std::u16string_view text) {

@@ -554,7 +554,7 @@ TEST(EngineTest, ParsesOnOneThreadKeepNothingOfEachOther) {
 }
 
 // A long list's way points fill more than one chunk. The winner's trace reads back whole, also where the next parse
-// takes over the chunks kept on the thread.
+// takes over the chunks and tables kept on the thread, and after a long statement that failed in them.
 TEST(EngineTest, WayPointsFillMoreThanOneChunk) {
     const std::string rules = "Start = Item { ',' Item } ; Item = ( A | A B ) ;";
     constexpr int kItems = 700000;
@@ -566,14 +566,23 @@ TEST(EngineTest, WayPointsFillMoreThanOneChunk) {
         trace += pair ? " StartRep1=1 ItemAlt1=1" : " StartRep1=1 ItemAlt1=0";
     }
     trace += " StartRep1=0";
-    for (int run = 0; run < 2; ++run) {
+    const auto expectTrace = [&](int run) {
         ToyParse parse(rules, text);
         ASSERT_TRUE(parse.Accepted);
         const std::string got = parse.Parser->DecisionTrace();
         const auto [differs, expected] = std::ranges::mismatch(got, trace);
         EXPECT_TRUE(differs == got.end() && expected == trace.end())
             << "run " << run << " differs at " << differs - got.begin() << " of " << trace.size();
+    };
+    expectTrace(0);
+    expectTrace(1);
+    {
+        // The last item lacks its word: the parse ends at the token after the last comma.
+        ToyParse failing(rules, text + u", b");
+        EXPECT_FALSE(failing.Accepted);
+        EXPECT_EQ(failing.Parser->GetUnexpectedTokenIndex(), failing.Scanner.GetTokenCount() - 2);
     }
+    expectTrace(2);
 }
 
 TEST(EngineTest, DeepNestingIsASyntaxErrorNotACrash) {
