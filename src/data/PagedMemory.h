@@ -27,17 +27,19 @@ void AdviseHugePages(const void* memory, std::size_t bytes);
 // mapped until the system runs short of memory, so that memory written again soon is not faulted in afresh.
 void ReleaseLazily(void* memory, std::size_t bytes);
 
-// The room of a vector or string past its first kept elements, released lazily.
+// The elements of a vector or string from the first one past the kept ones to its end, released lazily: where each
+// use writes its elements from the start and releases them so, the room past its end is released already.
 template <class Container>
 void ReleaseLazilyPast(Container& container, std::size_t kept) {
-    if (container.capacity() > kept)
-        ReleaseLazily(container.data() + kept, (container.capacity() - kept) * sizeof(*container.data()));
+    if (container.size() > kept)
+        ReleaseLazily(container.data() + kept, (container.size() - kept) * sizeof(*container.data()));
 }
 
 // Room for count elements in a vector or string, asked for in huge pages where it is large: a long array faulted in
-// page by page can cost more than the work that fills it.
+// page by page can cost more than the work that fills it. Room the container has was asked for when it was made.
 template <class Container>
 void ReserveInHugePages(Container& container, std::size_t count) {
+    if (count <= container.capacity()) return;
     container.reserve(count);
     AdviseHugePages(container.data(), container.capacity() * sizeof(*container.data()));
 }

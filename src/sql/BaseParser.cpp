@@ -23,8 +23,10 @@ constexpr std::size_t kChunkSize = kHugePageSize / sizeof(TacWayPoint);
 constexpr std::size_t kKeptChunks = 3;
 
 // Way-point chunks of finished parses on this thread, handed to the next parse so that its way points land
-// in memory that is already mapped. At most kLazilyKeptChunks are kept, those past kKeptChunks released lazily.
+// in memory that is already mapped: up to kKeptChunks as they are, then up to kLazilyKeptChunks more released
+// lazily, which a parse takes only once the others are taken.
 thread_local std::vector<PagedMemory<TacWayPoint>> tFreeChunks;
+thread_local std::vector<PagedMemory<TacWayPoint>> tLazyChunks;
 
 [[maybe_unused]] bool OnePathPerTokenIndex(const std::vector<TacWayPoint*>& paths) {
     std::vector<int> indexes;
@@ -42,12 +44,11 @@ constexpr unsigned kEntriesPerByte = 8 / kMemoStateBits;
 // needs (about 1 MB of text; some tens of MB of tables in all), so that ordinary statements parse in memory
 // that is mapped already.
 constexpr std::size_t kKeptTokens = std::size_t{1} << 18;
-// The tables of statements up to this many tokens (about 16 MB of text) are kept as well, their room past the kept
-// size released lazily: the system takes those pages back only when it runs short of memory, and until then the
-// same long statement parsed again does not fault its tables in afresh. Longer statements map their tables afresh
-// and give them back when done.
+// The tables of statements up to this many tokens (about 16 MB of text) are kept as well, what a parse wrote past the
+// kept size released lazily: the system takes those pages back only when it runs short of memory, and until then
+// the same long statement parsed again does not fault its tables in afresh. Longer statements map their tables
+// afresh and give them back when done.
 constexpr std::size_t kLazilyKeptTokens = std::size_t{1} << 22;
-// The way-point chunks kept mapped, and those kept released lazily.
 constexpr std::size_t kLazilyKeptChunks = 64;
 
 // Whether LeavesAtOnce decides for the paths before an option or repetition whose body has the guard: a lone path
@@ -56,15 +57,16 @@ bool LooksAtOnce(bool leaveAtOnce, const TacGuard& guard, const std::vector<TacW
     return leaveAtOnce && paths.size() == 1 && guard.NextKindOnly && guard.HasKeep;
 }
 
-// Keeps the vector's room up to the elements; the room past them is released lazily up to the lazily kept
-// elements, and a vector with room for more is freed. True where it was freed.
+// Empties the vector and keeps its room, the elements past the kept ones released lazily; a vector with room for more
+// than the lazily kept elements is freed. True where it was freed.
 template <typename T>
-bool TrimTo(std::vector<T>& v, std::size_t elements, std::size_t lazilyKept) {
+bool TrimTo(std::vector<T>& v, std::size_t kept, std::size_t lazilyKept) {
     if (v.capacity() > lazilyKept) {
         std::vector<T>().swap(v);
         return true;
     }
-    ReleaseLazilyPast(v, elements);
+    ReleaseLazilyPast(v, kept);
+    v.clear();
     return false;
 }
 
@@ -158,17 +160,18 @@ bool TacBaseParser::Workspace::Trim() {
     return freed;
 }
 
-// The way points go back to the thread's pool, up to kLazilyKeptChunks, and the tables beyond the kept size are
-// released lazily or freed.
+// The way points go back to the thread's pools, and the tables beyond the kept size are released lazily or freed.
 void TacBaseParser::ReleaseRecognition() {
     bool freed = false;
     for (auto& chunk : chunks_) {
-        if (tFreeChunks.size() == kLazilyKeptChunks) {
+        if (tFreeChunks.size() < kKeptChunks) {
+            tFreeChunks.push_back(std::move(chunk));
+        } else if (tLazyChunks.size() < kLazilyKeptChunks) {
+            ReleaseLazily(chunk.get(), kHugePageSize);
+            tLazyChunks.push_back(std::move(chunk));
+        } else {
             freed = true;
-            break;
         }
-        if (tFreeChunks.size() >= kKeptChunks) ReleaseLazily(chunk.get(), kHugePageSize);
-        tFreeChunks.push_back(std::move(chunk));
     }
     chunks_.clear();
     chunkUsed_ = 0;
@@ -180,11 +183,12 @@ void TacBaseParser::ReleaseRecognition() {
 }
 
 void TacBaseParser::StartChunk() {
-    if (tFreeChunks.empty()) {
+    std::vector<PagedMemory<TacWayPoint>>& pool = tFreeChunks.empty() ? tLazyChunks : tFreeChunks;
+    if (pool.empty()) {
         chunks_.emplace_back(static_cast<TacWayPoint*>(AllocatePaged(kHugePageSize)));
     } else {
-        chunks_.push_back(std::move(tFreeChunks.back()));
-        tFreeChunks.pop_back();
+        chunks_.push_back(std::move(pool.back()));
+        pool.pop_back();
     }
     chunkUsed_ = 0;
 }

@@ -127,8 +127,8 @@ TacBaseScanner::TacBaseScanner() = default;
 TacBaseScanner::~TacBaseScanner() {
     TakeBackText();
     if (tokens_.capacity() > tSpareTokens.capacity() && tokens_.capacity() <= kLazilyKeptTokens) {
-        tokens_.clear();
         ReleaseLazilyPast(tokens_, kKeptTokens);
+        tokens_.clear();
         tSpareTokens.swap(tokens_);
     }
     if (text_.capacity() > tSpareText.capacity() && text_.capacity() <= kLazilyKeptTextUnits) {
