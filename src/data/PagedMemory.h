@@ -27,8 +27,9 @@ void AdviseHugePages(const void* memory, std::size_t bytes);
 // mapped until the system runs short of memory, so that memory written again soon is not faulted in afresh.
 void ReleaseLazily(void* memory, std::size_t bytes);
 
-// The elements of a vector or string from the first one past the kept ones to its end, released lazily: where each
-// use writes its elements from the start and releases them so, the room past its end is released already.
+// The elements of a vector or string past the first kept ones, released lazily. Its room past its end is left alone:
+// a container that is filled from the start and released so after each use released that room when it was last
+// written.
 template <class Container>
 void ReleaseLazilyPast(Container& container, std::size_t kept) {
     if (container.size() > kept)

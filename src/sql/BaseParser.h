@@ -559,8 +559,8 @@ private:
         bool ListFirstsFound = false;
         std::array<std::uint64_t, 2> ListFirsts{};
         bool OtherListFirsts = false;
-        // Gives back the tables larger than a statement of ordinary size needs, lazily where they are not much
-        // larger; true where one was freed.
+        // Empties the tables and gives back what they hold past the size a statement of ordinary size needs:
+        // lazily up to the size of a statement of some 16 MB, else by freeing them; true where one was freed.
         bool Trim();
     };
     // Held by pointer, so that taking the thread's workspace over and handing it back moves no tables.

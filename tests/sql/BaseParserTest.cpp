@@ -577,7 +577,7 @@ TEST(EngineTest, WayPointsFillMoreThanOneChunk) {
     expectTrace(0);
     expectTrace(1);
     {
-        // The last item lacks its word: the parse ends at the token after the last comma.
+        // A last item of b alone, which no item begins with: the parse ends at the token after the last comma.
         ToyParse failing(rules, text + u", b");
         EXPECT_FALSE(failing.Accepted);
         EXPECT_EQ(failing.Parser->GetUnexpectedTokenIndex(), failing.Scanner.GetTokenCount() - 2);
