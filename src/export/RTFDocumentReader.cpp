@@ -138,9 +138,16 @@ public:
         offset_ = start;
         scanner_.Next();
         bool inHeader = true;
+        // Whether the body ends in a control word without its delimiting space, which the next text would extend.
+        bool wordOpen = false;
         for (Token t = scanner_.Next(); t.kind != Token::Close; t = scanner_.Next()) {
             if (t.kind == Token::End) Incomplete();
-            if (t.kind == Token::Word && PageSetupWord(t)) continue;
+            if (t.kind == Token::Word && PageSetupWord(t)) {
+                // The page setup is written apart; the word taken out of the body leaves the word before it ended.
+                if (wordOpen) content_.Body += ' ';
+                wordOpen = false;
+                continue;
+            }
             if (inHeader && t.kind == Token::Word && HeaderWord(t)) continue;
             if (t.kind == Token::Open) {
                 const Token first = scanner_.Next();
@@ -162,6 +169,7 @@ public:
                 inHeader = false;
                 BodyGroup(first, 1);
                 content_.Body += Bytes(t.begin, scanner_.Position());
+                wordOpen = false;
                 continue;
             }
             // Line ends between header groups are no text.
@@ -169,6 +177,7 @@ public:
             inHeader = false;
             Track(t);
             content_.Body += Bytes(t.begin, t.end);
+            wordOpen = t.kind == Token::Word && content_.Body.back() != ' ';
         }
         // The body's last paragraph ends before anything is appended to it.
         if (openParagraph_) content_.Body += "\\par";
