@@ -6,6 +6,8 @@
 #include "rtl/Files.h"
 #include "rtl/SysUtils.h"
 
+#include <unistd.h>
+
 namespace velmar {
 
 namespace {
@@ -22,7 +24,10 @@ TDBExportToAccess::~TDBExportToAccess() = default;
 
 void TDBExportToAccess::Assign(const TDBExportBaseComponent& source) {
     TDBExportToADODOA::Assign(source);
-    if (const auto* other = dynamic_cast<const TDBExportToAccess*>(&source)) MSAccessVersion = other->MSAccessVersion;
+    if (const auto* other = dynamic_cast<const TDBExportToAccess*>(&source)) {
+        MSAccessVersion = other->MSAccessVersion;
+        FileLockWait = other->FileLockWait;
+    }
 }
 
 int TDBExportToAccess::DAOFieldType(TFieldType fieldType) {
@@ -124,13 +129,20 @@ TDAORecordset& TDBExportToAccess::Recordset() {
 
 void TDBExportToAccess::OpenDatabaseFile(const std::string& fileName) {
     TDAOEngine& engine = DBEngine();
-    // A file that does not open (another password, a newer format, no database at all) fails the run and
-    // is kept: creating it anew would destroy it.
-    if (FileExists(fileName))
-        database_ = engine.OpenDatabase(fileName, Password.empty() ? std::string() : ";PWD=" + Password);
-    else
-        database_ =
-            engine.CreateDatabase(fileName, ";LANGID=0x0409;CP=" + std::to_string(AnsiCodePage()) + ";COUNTRY=0", 0);
+    lock_ = std::make_unique<TDatabaseFileLock>(fileName, FileLockWait);
+    // The run writes a database of its own beside the file, starting from a copy of it, which takes the
+    // file's name when the run ends; a failed run leaves the file as it was. A file that does not open
+    // (another password, a newer format, no database at all) fails the run: creating it anew would
+    // destroy it.
+    const bool existing = FileExists(fileName);
+    const std::string path = RunFiles().Add(fileName, true);
+    if (existing) {
+        database_ = engine.OpenDatabase(path, Password.empty() ? std::string() : ";PWD=" + Password);
+        return;
+    }
+    // The engine makes the database under a name that holds no file.
+    ::unlink(path.c_str());
+    database_ = engine.CreateDatabase(path, ";LANGID=0x0409;CP=" + std::to_string(AnsiCodePage()) + ";COUNTRY=0", 0);
 }
 
 bool TDBExportToAccess::HasTableDef(const std::string& name) {
@@ -208,6 +220,15 @@ Value TDBExportToAccess::CellValue(const TSMEColumn& column, const TSMECell& cel
 }
 
 void TDBExportToAccess::PostRow() { Recordset().Update(1, false); }
+
+void TDBExportToAccess::Finish() {
+    // Finish puts the run's file under its name or discards it; only then may another run read the file.
+    struct Unlock {
+        std::unique_ptr<TDatabaseFileLock>& lock;
+        ~Unlock() { lock.reset(); }
+    } unlock{lock_};
+    TDBExportToADODOA::Finish();
+}
 
 void TDBExportToAccess::CloseTarget() {
     std::unique_ptr<TDAORecordset> recordset = std::move(recordset_);
