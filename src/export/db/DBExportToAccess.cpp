@@ -14,7 +14,9 @@ namespace {
 
 const char* const DAO35 = "DAO.DBEngine.35";
 const char* const DAO36 = "DAO.DBEngine.36";
+// A text field's size counts UTF-16 units, as Jet stores its text; a character takes one or two.
 constexpr int MaxTextFieldSize = 255;
+constexpr int MaxUnitsPerCharacter = 2;
 
 } // namespace
 
@@ -178,10 +180,15 @@ void TDBExportToAccess::CreateTableFields(const std::string& tableName) {
         const std::string& name = title.Text;
         const TField* field = column.ColumnKind == ckField ? engine.FieldOfColumn(&column) : nullptr;
         int type = ColumnFieldType(column, field);
-        // A text field holds at most 255 characters: a wider or unsized text column becomes a memo, so that
-        // no value of it is refused.
-        if (type == dbText && (column.Width < 1 || column.Width > MaxTextFieldSize)) type = dbMemo;
-        TDAOField daoField = tableDef.CreateField(name, type, IsLongField(type) ? 0 : column.Width);
+        int size = column.Width;
+        // A column's width counts characters: its text field is sized for the most UTF-16 units that many
+        // can take. A column whose texts may not fit the 255 units of a text field, or an unsized one,
+        // becomes a memo, so that no value of it is refused.
+        if (type == dbText) {
+            size = column.Width * MaxUnitsPerCharacter;
+            if (column.Width < 1 || size > MaxTextFieldSize) type = dbMemo;
+        }
+        TDAOField daoField = tableDef.CreateField(name, type, IsLongField(type) ? 0 : size);
         daoField.Required = engine.IsFieldRequired(column);
         tableDef.Fields.push_back(daoField);
     }

@@ -179,6 +179,20 @@ TEST_P(AccessFileTest, WideTextsBecomeMemosAndANullYesNoIsCountedAsNotWritten) {
     test::ExpectAccessRows(table.Rows, test::AccessCells(rows, types, GetParam()));
 }
 
+// A text that fills its column's declared width with characters of two UTF-16 units each fits the text
+// field made for the column.
+TEST_P(AccessFileTest, CharactersOfTwoUnitsFillingTheDeclaredWidthFitTheTextField) {
+    std::string emoji;
+    for (int i = 0; i < 40; ++i) emoji += "\xF0\x9F\x98\x80";
+    const ListDataSet::Rows rows = {{Value(emoji)}, {Value("plain")}};
+    auto dataSet = test::OpenDataSet({{"NAME", ftString, 40}}, rows);
+    ASSERT_EQ(Export(*dataSet, "Wide"), erCompleted);
+    const AccessTable table = Read("Wide");
+    ASSERT_EQ(table.Error, "");
+    EXPECT_THAT(table.Types, ElementsAre("Text"));
+    test::ExpectAccessRows(table.Rows, test::AccessCells(rows, table.Types, GetParam()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Readers, AccessFileTest, ::testing::Values(AccessReader::MdbTools, AccessReader::MdbReader),
                          [](const auto& reader) { return std::string(ReaderName(reader.param)); });
 

@@ -179,7 +179,7 @@ TEST_F(AccessWriterTest, NewFileGetsTheTableWithFieldsByTypeAndEveryRowPosted) {
                                     std::tuple("ACTIVE", dbBoolean, 5), std::tuple("DAY", dbDate, 10),
                                     std::tuple("CLOCK", dbDate, 10), std::tuple("STAMP", dbDate, 10),
                                     std::tuple("NOTE", dbMemo, 0), std::tuple("PICTURE", dbLongBinary, 0),
-                                    std::tuple("NAME", dbText, 40)));
+                                    std::tuple("NAME", dbText, 80)));
 
     // Every cell goes as the value it holds, so that it reads back equal: the dataset's own value, or
     // Null.
@@ -351,6 +351,30 @@ TEST_F(AccessWriterTest, FieldNamesAndTypesFollowTheOptions) {
         EXPECT_EQ(fields[0].Type, c.idType);
         EXPECT_EQ(fields[1].Name, c.name);
         EXPECT_EQ(fields[1].Type, c.nameType);
+    }
+}
+
+// A text field's size counts UTF-16 units and a character may take two: the field holds twice the
+// column's width, and a column whose texts may need more than a text field's 255 units is a memo.
+TEST_F(AccessWriterTest, TextFieldsHoldTheUTF16UnitsOfTheirWidth) {
+    struct Case {
+        int width;
+        int type;
+        int size;
+    };
+    const Case cases[] = {{1, dbText, 2}, {40, dbText, 80}, {127, dbText, 254}, {128, dbMemo, 0}, {0, dbMemo, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        log_.created.clear();
+        writer_.Columns.Clear();
+        TSMEColumn& name = writer_.Columns.Add();
+        name.FieldName = name.Title.Caption = "NAME";
+        name.Width = c.width;
+        writer_.Execute();
+        ASSERT_EQ(log_.created.size(), 1u);
+        const TDAOField& field = log_.created[0].Fields.at(0);
+        EXPECT_EQ(field.Type, c.type);
+        EXPECT_EQ(field.Size, c.size);
     }
 }
 
