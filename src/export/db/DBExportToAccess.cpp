@@ -6,13 +6,17 @@
 #include "rtl/Files.h"
 #include "rtl/SysUtils.h"
 
+#include <unistd.h>
+
 namespace velmar {
 
 namespace {
 
 const char* const DAO35 = "DAO.DBEngine.35";
 const char* const DAO36 = "DAO.DBEngine.36";
+// A text field's size counts UTF-16 units, as Jet stores its text; a character takes one or two.
 constexpr int MaxTextFieldSize = 255;
+constexpr int MaxUnitsPerCharacter = 2;
 
 } // namespace
 
@@ -22,7 +26,10 @@ TDBExportToAccess::~TDBExportToAccess() = default;
 
 void TDBExportToAccess::Assign(const TDBExportBaseComponent& source) {
     TDBExportToADODOA::Assign(source);
-    if (const auto* other = dynamic_cast<const TDBExportToAccess*>(&source)) MSAccessVersion = other->MSAccessVersion;
+    if (const auto* other = dynamic_cast<const TDBExportToAccess*>(&source)) {
+        MSAccessVersion = other->MSAccessVersion;
+        FileLockWait = other->FileLockWait;
+    }
 }
 
 int TDBExportToAccess::DAOFieldType(TFieldType fieldType) {
@@ -124,13 +131,20 @@ TDAORecordset& TDBExportToAccess::Recordset() {
 
 void TDBExportToAccess::OpenDatabaseFile(const std::string& fileName) {
     TDAOEngine& engine = DBEngine();
-    // A file that does not open (another password, a newer format, no database at all) fails the run and
-    // is kept: creating it anew would destroy it.
-    if (FileExists(fileName))
-        database_ = engine.OpenDatabase(fileName, Password.empty() ? std::string() : ";PWD=" + Password);
-    else
-        database_ =
-            engine.CreateDatabase(fileName, ";LANGID=0x0409;CP=" + std::to_string(AnsiCodePage()) + ";COUNTRY=0", 0);
+    lock_ = std::make_unique<TDatabaseFileLock>(fileName, FileLockWait);
+    // The run writes a database of its own beside the file, starting from a copy of it, which takes the
+    // file's name when the run ends; a failed run leaves the file as it was. A file that does not open
+    // (another password, a newer format, no database at all) fails the run: creating it anew would
+    // destroy it.
+    const bool existing = FileExists(fileName);
+    const std::string path = RunFiles().Add(fileName, true);
+    if (existing) {
+        database_ = engine.OpenDatabase(path, Password.empty() ? std::string() : ";PWD=" + Password);
+        return;
+    }
+    // The engine makes the database under a name that holds no file.
+    ::unlink(path.c_str());
+    database_ = engine.CreateDatabase(path, ";LANGID=0x0409;CP=" + std::to_string(AnsiCodePage()) + ";COUNTRY=0", 0);
 }
 
 bool TDBExportToAccess::HasTableDef(const std::string& name) {
@@ -166,10 +180,15 @@ void TDBExportToAccess::CreateTableFields(const std::string& tableName) {
         const std::string& name = title.Text;
         const TField* field = column.ColumnKind == ckField ? engine.FieldOfColumn(&column) : nullptr;
         int type = ColumnFieldType(column, field);
-        // A text field holds at most 255 characters: a wider or unsized text column becomes a memo, so that
-        // no value of it is refused.
-        if (type == dbText && (column.Width < 1 || column.Width > MaxTextFieldSize)) type = dbMemo;
-        TDAOField daoField = tableDef.CreateField(name, type, IsLongField(type) ? 0 : column.Width);
+        int size = column.Width;
+        // A column's width counts characters: its text field is sized for the most UTF-16 units that many
+        // can take. A column whose texts may not fit the 255 units of a text field, or an unsized one,
+        // becomes a memo, so that no value of it is refused.
+        if (type == dbText) {
+            size = column.Width * MaxUnitsPerCharacter;
+            if (column.Width < 1 || size > MaxTextFieldSize) type = dbMemo;
+        }
+        TDAOField daoField = tableDef.CreateField(name, type, IsLongField(type) ? 0 : size);
         daoField.Required = engine.IsFieldRequired(column);
         tableDef.Fields.push_back(daoField);
     }
@@ -208,6 +227,15 @@ Value TDBExportToAccess::CellValue(const TSMEColumn& column, const TSMECell& cel
 }
 
 void TDBExportToAccess::PostRow() { Recordset().Update(1, false); }
+
+void TDBExportToAccess::Finish() {
+    // Finish puts the run's file under its name or discards it; only then may another run read the file.
+    struct Unlock {
+        std::unique_ptr<TDatabaseFileLock>& lock;
+        ~Unlock() { lock.reset(); }
+    } unlock{lock_};
+    TDBExportToADODOA::Finish();
+}
 
 void TDBExportToAccess::CloseTarget() {
     std::unique_ptr<TDAORecordset> recordset = std::move(recordset_);

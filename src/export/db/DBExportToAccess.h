@@ -2,7 +2,9 @@
 
 #include "export/db/DAOEngine.h"
 #include "export/db/DBExportToADODOA.h"
+#include "export/db/DatabaseFileLock.h"
 
+#include <chrono>
 #include <memory>
 
 namespace velmar {
@@ -17,6 +19,8 @@ public:
     ~TDBExportToAccess() override;
 
     TMSAccessVersion MSAccessVersion = avAuto;
+    // How long a run waits for another run writing the same file before it fails.
+    std::chrono::milliseconds FileLockWait{std::chrono::seconds(5)};
 
     void Assign(const TDBExportBaseComponent& source) override;
     void FieldValueText(TField* field, std::string& text) override;
@@ -25,6 +29,7 @@ public:
     static int DAOFieldType(TFieldType fieldType);
 
 protected:
+    void Finish() override;
     void OpenTarget() override;
     void CloseTarget() override;
     void OpenDatabaseFile(const std::string& fileName) override;
@@ -47,6 +52,8 @@ private:
     TDAORecordset& Recordset();
     bool HasTableDef(const std::string& name);
 
+    // Held from the moment the file is read until the run's own file has taken its name.
+    std::unique_ptr<TDatabaseFileLock> lock_;
     std::unique_ptr<TDAOEngine> engine_;
     std::unique_ptr<TDAODatabase> database_;
     std::unique_ptr<TDAORecordset> recordset_;

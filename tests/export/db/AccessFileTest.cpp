@@ -6,13 +6,20 @@
 #include "drivers/ADOConnection.h"
 #include "drivers/ADODataSet.h"
 #include "export/db/DBExportToAccess.h"
+#include "export/db/DatabaseFileLock.h"
 #include "rtl/CodePage.h"
+#include "rtl/Exception.h"
+#include "rtl/Files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace velmar {
 namespace {
@@ -172,6 +179,20 @@ TEST_P(AccessFileTest, WideTextsBecomeMemosAndANullYesNoIsCountedAsNotWritten) {
     test::ExpectAccessRows(table.Rows, test::AccessCells(rows, types, GetParam()));
 }
 
+// A text that fills its column's declared width with characters of two UTF-16 units each fits the text
+// field made for the column.
+TEST_P(AccessFileTest, CharactersOfTwoUnitsFillingTheDeclaredWidthFitTheTextField) {
+    std::string emoji;
+    for (int i = 0; i < 40; ++i) emoji += "\xF0\x9F\x98\x80";
+    const ListDataSet::Rows rows = {{Value(emoji)}, {Value("plain")}};
+    auto dataSet = test::OpenDataSet({{"NAME", ftString, 40}}, rows);
+    ASSERT_EQ(Export(*dataSet, "Wide"), erCompleted);
+    const AccessTable table = Read("Wide");
+    ASSERT_EQ(table.Error, "");
+    EXPECT_THAT(table.Types, ElementsAre("Text"));
+    test::ExpectAccessRows(table.Rows, test::AccessCells(rows, table.Types, GetParam()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Readers, AccessFileTest, ::testing::Values(AccessReader::MdbTools, AccessReader::MdbReader),
                          [](const auto& reader) { return std::string(ReaderName(reader.param)); });
 
@@ -216,6 +237,250 @@ TEST(AccessFile, AFileThatDoesNotOpenFailsTheRunAndIsKept) {
         EXPECT_EQ(writer.Statistic.Result, erFailed);
         EXPECT_EQ(test::ReadFile(file), before);
         ASSERT_EQ(ui.Messages.size(), 1u);
+    }
+}
+
+// The names in the folder.
+std::vector<std::string> FolderNames(const test::TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Rows of an integer and a text of textSize characters, count of them; with fail the source then fails,
+// as a server connection that is lost.
+std::unique_ptr<ListDataSet> Rows(std::int64_t count, bool fail, std::size_t textSize = 10) {
+    auto dataSet =
+        std::make_unique<ListDataSet>(std::vector<ListDataSet::Column>{{"ID", ftInteger}, {"NAME", ftString, 255}},
+                                      [=](std::int64_t n, std::vector<Value>& row) {
+                                          if (n == count) {
+                                              if (fail)
+                                                  throw EDatabaseError("server closed the connection unexpectedly");
+                                              return false;
+                                          }
+                                          row[0] = Value(static_cast<std::int32_t>(n));
+                                          row[1] = Value(std::string(textSize, 'r'));
+                                          return true;
+                                      });
+    dataSet->Open();
+    return dataSet;
+}
+
+// An Access 2000 file with the tables Orders and Kept of three rows each, as earlier runs leave it.
+void WriteEarlierFile(const std::string& file) {
+    for (const char* table : {"Orders", "Kept"}) {
+        auto dataSet = Rows(3, false);
+        TDBExportToAccess writer;
+        test::UseDataSet(writer, *dataSet);
+        writer.FileName = file;
+        writer.TableName = table;
+        writer.Options = {soUseFieldNameAsCaption};
+        writer.Execute();
+        ASSERT_EQ(writer.Statistic.Result, erCompleted);
+    }
+}
+
+// A run that fails for any reason, before or after the table is replaced or while rows are added, leaves
+// the earlier file byte for byte and nothing of its own.
+TEST(AccessFile, AFailedRunLeavesTheEarlierFileByteForByte) {
+    struct Case {
+        std::string name;
+        std::function<std::unique_ptr<ListDataSet>()> source;
+        TSMOptions options;
+    };
+    const Case cases[] = {
+        {"a column name of 70 characters",
+         [] {
+             return test::OpenDataSet({{std::string(70, 'N'), ftInteger}}, {{Value(1)}});
+         },
+         {soUseFieldNameAsCaption}},
+        {"256 columns",
+         [] {
+             std::vector<ListDataSet::Column> columns;
+             for (int i = 0; i < 256; ++i) columns.push_back({"C" + std::to_string(i), ftInteger});
+             return test::OpenDataSet(columns, {std::vector<Value>(256, Value(1))});
+         },
+         {soUseFieldNameAsCaption}},
+        {"a source failing in its third row of a replaced table",
+         [] { return Rows(2, true); },
+         {soUseFieldNameAsCaption}},
+        {"a source failing in its third row of merged rows",
+         [] { return Rows(2, true); },
+         {soUseFieldNameAsCaption, soMergeData}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        const std::string file = folder.File("target.mdb");
+        WriteEarlierFile(file);
+        const std::string before = test::ReadFile(file);
+        auto dataSet = c.source();
+        TDBExportToAccess writer;
+        test::UseDataSet(writer, *dataSet);
+        writer.FileName = file;
+        writer.TableName = "Orders";
+        writer.Options = c.options;
+        writer.Execute();
+        EXPECT_EQ(writer.Statistic.Result, erFailed);
+        EXPECT_TRUE(test::ReadFile(file) == before) << "the earlier file changed";
+        EXPECT_THAT(FolderNames(folder), ElementsAre("target.mdb"));
+    }
+}
+
+// A failed run into a new file leaves no file behind.
+TEST(AccessFile, AFailedRunIntoANewFileLeavesNothing) {
+    test::TempFolder folder;
+    auto dataSet = Rows(2, true);
+    TDBExportToAccess writer;
+    test::UseDataSet(writer, *dataSet);
+    writer.FileName = folder.File("target.mdb");
+    writer.TableName = "Orders";
+    writer.Execute();
+    EXPECT_EQ(writer.Statistic.Result, erFailed);
+    EXPECT_THAT(FolderNames(folder), ElementsAre());
+}
+
+// Two runs into one file at the same time take turns, whether they make the file, add tables to it or add
+// rows to one table: every row of both reaches the file. The first run stalls after its first row until
+// the second has begun writing or, as it must when the file is locked, a while has passed.
+TEST(AccessFile, TwoRunsIntoOneFileAtOnceTakeTurnsAndLoseNothing) {
+    if (const std::string missing = test::MissingAccessReader(AccessReader::MdbTools); !missing.empty())
+        GTEST_SKIP() << missing;
+    struct Case {
+        std::string name;
+        bool earlier;
+        std::string first, second; // the tables the runs write
+        TSMOptions options;
+        std::vector<std::pair<std::string, std::size_t>> rows; // the tables and their rows afterwards
+    };
+    const Case cases[] = {
+        {"a new file", false, "First", "Second", {soUseFieldNameAsCaption}, {{"First", 3}, {"Second", 3}}},
+        {"two new tables", true, "First", "Second", {soUseFieldNameAsCaption}, {{"First", 3}, {"Second", 3}}},
+        {"rows into one table", true, "Orders", "Orders", {soUseFieldNameAsCaption, soMergeData}, {{"Orders", 9}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        const std::string file = folder.File("target.mdb");
+        if (c.earlier) WriteEarlierFile(file);
+        std::promise<void> firstStalls, secondWrites;
+        auto run = [&](const std::string& table, std::function<void(TDBExportToAccess&)> hooks) {
+            auto dataSet = Rows(3, false);
+            TDBExportToAccess writer;
+            test::UseDataSet(writer, *dataSet);
+            writer.FileName = file;
+            writer.TableName = table;
+            writer.Options = c.options;
+            writer.FileLockWait = std::chrono::seconds(30);
+            hooks(writer);
+            writer.Execute();
+            return writer.Statistic.Result;
+        };
+        auto first = std::async(std::launch::async, run, c.first, [&](TDBExportToAccess& w) {
+            w.OnAfterRecord = [&, stalled = false](TDBExportBaseComponent&, bool&) mutable {
+                if (std::exchange(stalled, true)) return;
+                firstStalls.set_value();
+                secondWrites.get_future().wait_for(std::chrono::seconds(1));
+            };
+        });
+        firstStalls.get_future().wait();
+        auto second = std::async(std::launch::async, run, c.second, [&](TDBExportToAccess& w) {
+            w.OnBeforeRecord = [&, began = false](TDBExportBaseComponent&, bool&) mutable {
+                if (!std::exchange(began, true)) secondWrites.set_value();
+            };
+        });
+        EXPECT_EQ(first.get(), erCompleted);
+        EXPECT_EQ(second.get(), erCompleted);
+        for (const auto& [table, count] : c.rows) {
+            SCOPED_TRACE(table);
+            EXPECT_EQ(test::ReadAccessTable(AccessReader::MdbTools, file, table).Rows.size(), count);
+        }
+        EXPECT_THAT(FolderNames(folder), ElementsAre("target.mdb"));
+    }
+}
+
+// A run that does not get the file in time fails with a message naming it and leaves it as it was; once
+// the file is free, a run completes.
+TEST(AccessFile, ARunWaitsForTheFileABoundedTimeAndFailsNamingIt) {
+    test::TempFolder folder;
+    const std::string file = folder.File("target.mdb");
+    WriteEarlierFile(file);
+    const std::string before = test::ReadFile(file);
+    auto run = [&] {
+        auto dataSet = Rows(3, false);
+        TDBExportToAccess writer;
+        test::UseDataSet(writer, *dataSet);
+        writer.FileName = file;
+        writer.TableName = "Orders";
+        writer.Options = {soUseFieldNameAsCaption, soMergeData, soShowMessage};
+        writer.FileLockWait = std::chrono::milliseconds(100);
+        writer.Execute();
+        return writer.Statistic.Result;
+    };
+    test::RecordingUserInterface ui;
+    {
+        TDatabaseFileLock other(file, std::chrono::seconds(1));
+        EXPECT_EQ(run(), erFailed);
+    }
+    EXPECT_TRUE(test::ReadFile(file) == before) << "the earlier file changed";
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_THAT(ui.Messages[0].Text, HasSubstr("\"" + file + "\": another export is writing it"));
+    EXPECT_EQ(run(), erCompleted);
+}
+
+// A small file system of its own in a folder, mounted for the life of the object where the system lets
+// this process mount one.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const std::string& size) {
+        if (::geteuid() != 0) {
+            missing_ = "mounting a small file system needs root";
+            return;
+        }
+        if (::mount("tmpfs", folder_.Path().c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0)
+            missing_ = "this system does not let a tmpfs be mounted: " + SysErrorMessage(errno);
+    }
+    ~SmallFileSystem() {
+        if (missing_.empty()) ::umount2(folder_.Path().c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    // Why there is none; empty when it is mounted.
+    const std::string& Missing() const { return missing_; }
+    const test::TempFolder& Folder() const { return folder_; }
+
+private:
+    test::TempFolder folder_;
+    std::string missing_;
+};
+
+// A disk that fills up fails the run and leaves the earlier file byte for byte, whether the run adds a
+// table or rows to one.
+TEST(AccessFile, AFullDiskFailsTheRunAndLeavesTheEarlierFile) {
+    for (const bool merge : {false, true}) {
+        SCOPED_TRACE(merge);
+        SmallFileSystem disk("512k");
+        if (!disk.Missing().empty()) GTEST_SKIP() << disk.Missing();
+        const std::string file = disk.Folder().File("target.mdb");
+        WriteEarlierFile(file);
+        const std::string before = test::ReadFile(file);
+        // A million characters, far more than the disk holds, before the source would fail.
+        auto dataSet = Rows(5000, true, 200);
+        TDBExportToAccess writer;
+        test::UseDataSet(writer, *dataSet);
+        writer.FileName = file;
+        writer.TableName = merge ? "Orders" : "Big";
+        writer.Options = {soShowMessage, soUseFieldNameAsCaption};
+        if (merge) writer.Options.Include(soMergeData);
+        test::RecordingUserInterface ui;
+        writer.Execute();
+        EXPECT_EQ(writer.Statistic.Result, erFailed);
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_THAT(ui.Messages[0].Text, HasSubstr(SysErrorMessage(ENOSPC)));
+        EXPECT_TRUE(test::ReadFile(file) == before) << "the earlier file changed";
+        EXPECT_THAT(FolderNames(disk.Folder()), ElementsAre("target.mdb"));
     }
 }
 

@@ -31,6 +31,7 @@ struct DAOLog {
     std::vector<std::map<int, Value>> rows; // posted rows, by field index
     std::set<std::string> runningEngines; // program ids that can be attached to
     std::set<std::string> installedEngines; // program ids that can be created
+    std::vector<std::string> databaseFiles; // the files opened or created, in order
     bool failOpen = false;
     int failUpdateAt = -1; // the posted row whose Update fails
 };
@@ -97,12 +98,17 @@ public:
     explicit FakeEngine(DAOLog& log) : log_(log) {}
     std::unique_ptr<TDAODatabase> OpenDatabase(const std::string& name, const std::string& connect) override {
         log_.calls.push_back("OpenDatabase(" + name + "," + connect + ")");
+        log_.databaseFiles.push_back(name);
         if (log_.failOpen) throw Exception("Not a valid password");
         return std::make_unique<FakeDatabase>(log_);
     }
     std::unique_ptr<TDAODatabase> CreateDatabase(const std::string& name, const std::string& locale,
                                                  int options) override {
         log_.calls.push_back("CreateDatabase(" + name + "," + locale + "," + std::to_string(options) + ")");
+        log_.databaseFiles.push_back(name);
+        // As DAO's engine, it refuses to create a database over a file.
+        if (std::filesystem::exists(name)) throw Exception("The database " + name + " already exists");
+        std::ofstream(name) << "created";
         return std::make_unique<FakeDatabase>(log_);
     }
 
@@ -136,6 +142,9 @@ protected:
         writer_.TableName = "Orders";
     }
 
+    // The file the engine was last given: the run's own, beside the target.
+    std::string RunFile() const { return log_.databaseFiles.empty() ? std::string() : log_.databaseFiles.back(); }
+
     // The calls from the first one starting with prefix, up to the end.
     std::vector<std::string> CallsFrom(const std::string& prefix) const {
         auto it = std::find_if(log_.calls.begin(), log_.calls.end(),
@@ -154,7 +163,7 @@ TEST_F(AccessWriterTest, NewFileGetsTheTableWithFieldsByTypeAndEveryRowPosted) {
     writer_.Execute();
     ASSERT_EQ(writer_.Statistic.Result, erCompleted);
     EXPECT_EQ(log_.calls.at(0), "Create DAO.DBEngine.36");
-    EXPECT_EQ(log_.calls.at(1), "CreateDatabase(" + writer_.FileName + ",;LANGID=0x0409;CP=1252;COUNTRY=0,0)");
+    EXPECT_EQ(log_.calls.at(1), "CreateDatabase(" + RunFile() + ",;LANGID=0x0409;CP=1252;COUNTRY=0,0)");
     EXPECT_EQ(log_.calls.at(2), "CreateTableDef(Orders,0,,)");
     EXPECT_EQ(log_.calls.at(3), "TableDefs.Append(Orders)");
     EXPECT_EQ(log_.calls.at(4), "OpenRecordset(Orders,1,0,2)");
@@ -170,7 +179,7 @@ TEST_F(AccessWriterTest, NewFileGetsTheTableWithFieldsByTypeAndEveryRowPosted) {
                                     std::tuple("ACTIVE", dbBoolean, 5), std::tuple("DAY", dbDate, 10),
                                     std::tuple("CLOCK", dbDate, 10), std::tuple("STAMP", dbDate, 10),
                                     std::tuple("NOTE", dbMemo, 0), std::tuple("PICTURE", dbLongBinary, 0),
-                                    std::tuple("NAME", dbText, 40)));
+                                    std::tuple("NAME", dbText, 80)));
 
     // Every cell goes as the value it holds, so that it reads back equal: the dataset's own value, or
     // Null.
@@ -255,7 +264,7 @@ TEST_F(AccessWriterTest, AnExistingTableIsReplacedUnlessRowsAreMerged) {
         EXPECT_EQ(writer_.Statistic.Result, erCompleted);
         std::vector<std::string> calls = CallsFrom("OpenDatabase");
         ASSERT_GE(calls.size(), 1 + c.expected.size());
-        EXPECT_EQ(calls[0], "OpenDatabase(" + writer_.FileName + ",)");
+        EXPECT_EQ(calls[0], "OpenDatabase(" + RunFile() + ",)");
         EXPECT_EQ(std::vector<std::string>(calls.begin() + 1, calls.begin() + 1 + static_cast<long>(c.expected.size())),
                   c.expected);
     }
@@ -271,7 +280,7 @@ TEST_F(AccessWriterTest, ExistingFileThatDoesNotOpenWithThePasswordFailsTheRunAn
     test::RecordingUserInterface ui;
     writer_.Execute();
     EXPECT_EQ(writer_.Statistic.Result, erFailed);
-    EXPECT_EQ(log_.calls.at(1), "OpenDatabase(" + writer_.FileName + ",;PWD=s3cret)");
+    EXPECT_EQ(log_.calls.at(1), "OpenDatabase(" + RunFile() + ",;PWD=s3cret)");
     for (const std::string& call : log_.calls) EXPECT_FALSE(call.starts_with("CreateDatabase")) << call;
     EXPECT_EQ(test::ReadFile(writer_.FileName), "existing");
     ASSERT_EQ(ui.Messages.size(), 1u);
@@ -342,6 +351,30 @@ TEST_F(AccessWriterTest, FieldNamesAndTypesFollowTheOptions) {
         EXPECT_EQ(fields[0].Type, c.idType);
         EXPECT_EQ(fields[1].Name, c.name);
         EXPECT_EQ(fields[1].Type, c.nameType);
+    }
+}
+
+// A text field's size counts UTF-16 units and a character may take two: the field holds twice the
+// column's width, and a column whose texts may need more than a text field's 255 units is a memo.
+TEST_F(AccessWriterTest, TextFieldsHoldTheUTF16UnitsOfTheirWidth) {
+    struct Case {
+        int width;
+        int type;
+        int size;
+    };
+    const Case cases[] = {{1, dbText, 2}, {40, dbText, 80}, {127, dbText, 254}, {128, dbMemo, 0}, {0, dbMemo, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        log_.created.clear();
+        writer_.Columns.Clear();
+        TSMEColumn& name = writer_.Columns.Add();
+        name.FieldName = name.Title.Caption = "NAME";
+        name.Width = c.width;
+        writer_.Execute();
+        ASSERT_EQ(log_.created.size(), 1u);
+        const TDAOField& field = log_.created[0].Fields.at(0);
+        EXPECT_EQ(field.Type, c.type);
+        EXPECT_EQ(field.Size, c.size);
     }
 }
 

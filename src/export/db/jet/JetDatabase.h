@@ -38,7 +38,8 @@ enum class TJetType {
 struct TJetColumn {
     std::string Name; // UTF-8
     TJetType Type = TJetType::Text;
-    int Size = 0; // Text: characters 1..255; Binary: bytes 1..255; otherwise ignored
+    // Text: 1..255 UTF-16 units (Jet4) or bytes of the code page (Jet3); Binary: bytes 1..255; otherwise ignored
+    int Size = 0;
     int Precision = 0, Scale = 0; // Decimal (Jet4 only): precision 1..28, scale 0..precision
     bool Required = false; // kept as the column's "not nullable" flag and enforced by the appender
 };
@@ -57,7 +58,7 @@ public:
     //   Single, Double: Float, Integer or LargeInt
     //   DateTime: DateTime (days since 1899-12-30) or Float
     //   Decimal: Integer, LargeInt or an exact decimal String ("-12.345") within precision and scale
-    //   Text, Memo: String (UTF-8); Text at most Size characters
+    //   Text, Memo: String (UTF-8); Text at most Size UTF-16 units (Jet4) or bytes of the code page (Jet3)
     //   Binary, LongBinary: Bytes (or String, taken as its bytes); Binary at most Size bytes
     //   GUID: String "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}"
     // A value that does not fit (out of range, too long, a character Jet 3's code page cannot hold, NULL in a

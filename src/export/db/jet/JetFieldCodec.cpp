@@ -241,7 +241,7 @@ std::string TJetFieldCodec::EncodeText(const TJetColumnDef& col, const std::stri
     if (layout_->Jet4()) {
         std::u16string wide = Utf8ToUtf16(text);
         if (!memo && wide.size() > static_cast<std::size_t>(col.Column.Size))
-            Refuse(col, "the text has " + std::to_string(wide.size()) + " characters; the column holds " +
+            Refuse(col, "the text takes " + std::to_string(wide.size()) + " UTF-16 units; the column holds " +
                             std::to_string(col.Column.Size) + ".");
         if (col.Compressed && (!memo || wide.size() <= kMaxCompressedMemo)) return JetCompressText(wide);
         std::string bytes;
@@ -252,8 +252,8 @@ std::string TJetFieldCodec::EncodeText(const TJetColumnDef& col, const std::stri
     if (CodePageToUtf8(bytes, col.CodePage) != text)
         Refuse(col, "the text has characters that code page " + std::to_string(col.CodePage) + " cannot hold.");
     if (!memo && bytes.size() > static_cast<std::size_t>(col.Column.Size))
-        Refuse(col, "the text has " + std::to_string(bytes.size()) + " characters; the column holds " +
-                        std::to_string(col.Column.Size) + ".");
+        Refuse(col, "the text takes " + std::to_string(bytes.size()) + " bytes of code page " +
+                        std::to_string(col.CodePage) + "; the column holds " + std::to_string(col.Column.Size) + ".");
     return bytes;
 }
 

@@ -69,7 +69,8 @@ TJetTableDef TJetTableDef::For(const TJetLayout& layout, const std::vector<TJetC
         switch (column.Type) {
         case TJetType::Text:
             if (column.Size < 1 || column.Size > 255)
-                throw EJetError(ColumnError(column.Name, "a text column holds 1 to 255 characters."));
+                throw EJetError(ColumnError(column.Name, std::string("a text column holds 1 to 255 ") +
+                                                             (layout.Jet4() ? "UTF-16 units." : "bytes.")));
             col.Length = column.Size * charBytes;
             break;
         case TJetType::Binary:

@@ -220,16 +220,24 @@ TEST_P(JetDatabaseTest, RefusedValuesLeaveNoRow) {
         std::vector<Value> Row;
         std::string Message;
     };
-    const std::vector<TRefusal> refusals = {
+    // A text field's size counts UTF-16 units in Jet 4 and bytes of the code page in Jet 3.
+    const std::string tooLong = Jet4()
+                                    ? "Column \"Name\": the text takes 7 UTF-16 units; the column holds 5."
+                                    : "Column \"Name\": the text takes 7 bytes of code page 1252; the column holds 5.";
+    std::vector<TRefusal> refusals = {
         {row(Value(std::int32_t{40000}), Value("a"), one, guid),
          "Column \"Small\": the value 40000 is outside the column's range."},
-        {row(one, Value("toolong"), one, guid), "Column \"Name\": the text has 7 characters; the column holds 5."},
+        {row(one, Value("toolong"), one, guid), tooLong},
         {row(one, Value("a"), Value::Null(), guid), "Column \"Req\": the column requires a value."},
         {row(Value(1.5), Value("a"), one, guid), "Column \"Small\": the value is not a whole number."},
         {row(one, Value("a"), one, Value("not a guid")),
          "Column \"Id\": the value is not a GUID of the form {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}."},
         {{one}, "The row has 1 values; the table has 5 columns."},
     };
+    // Three characters outside the Basic Multilingual Plane take two units each.
+    if (Jet4())
+        refusals.push_back({row(one, Value("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"), one, guid),
+                            "Column \"Name\": the text takes 6 UTF-16 units; the column holds 5."});
     auto write = [&](const std::string& path, bool refused) {
         auto db = TJetDatabase::Create(path, GetParam(), 1252);
         db->CreateTable("T", columns);
