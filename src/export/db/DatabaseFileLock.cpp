@@ -57,10 +57,13 @@ int TDatabaseFileLock::TryLock(const std::string& fileName, bool& heldByFolder) 
         RaiseLockError(fileName, errno);
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
+        if (errno != EWOULDBLOCK) {
+            // A file system that keeps no such locks (a network share without a lock service, or one that
+            // wants write access for them) must not stop the export: the run goes on unguarded there.
+            return fd;
+        }
         ::close(fd);
-        if (error == EWOULDBLOCK) return -1;
-        RaiseLockError(fileName, error);
+        return -1;
     }
     // The run that held the lock may have put a new file under the name before it let go; the lock then
     // holds a file no one writes any longer, and the next try locks the new one.
