@@ -333,6 +333,7 @@ void TDBExportToCellFile::ExportRecord(int record) {
         EndRow(false);
         ++tabularRow_;
     }
+    recordsWritten_ = record + 1;
 }
 
 void TDBExportToCellFile::ExportRecords(TSMEStream* stream) {
@@ -342,6 +343,7 @@ void TDBExportToCellFile::ExportRecords(TSMEStream* stream) {
         if (stream) Prepare();
         OutputStream = stream;
         cell_ = TSMECell();
+        int leadingRows = -1; // stays -1 when no file is written
         TSMECustomDataEngine& engine = *Engine();
         engine.BeforeExecute();
         engine.First();
@@ -356,14 +358,22 @@ void TDBExportToCellFile::ExportRecords(TSMEStream* stream) {
                 if (Options.Contains(soBlankRowAfterCaptions)) ++TitleRowCount;
                 if (Options.Contains(soExportBands) && !Bands.Empty()) ++TitleRowCount;
             }
-            Statistic.TotalCount =
-                static_cast<int>(Header.size()) + TitleRowCount + DataRowCount + static_cast<int>(Footer.size());
             recordsPerFile_ = RecordsPerFile();
             StartFile(FileName, 0);
+            // The rows around the records are counted as this format writes them, which is not always
+            // one per header line, title row or footer line.
+            leadingRows = Statistic.RowsWritten;
+            Statistic.TotalCount = leadingRows + DataRowCount + static_cast<int>(Footer.size());
+            recordsWritten_ = 0;
             WalkRecords();
         }
         engine.AfterExecute();
+        const int rowsBeforeFooter = Statistic.RowsWritten;
         CloseFile();
+        // A source that cannot count its rows, and records refused or cancelled, make the count known only
+        // now.
+        if (leadingRows >= 0)
+            Statistic.TotalCount = leadingRows + recordsWritten_ + Statistic.RowsWritten - rowsBeforeFooter;
     } catch (...) {
         try {
             CloseFile();

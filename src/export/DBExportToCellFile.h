@@ -93,6 +93,7 @@ private:
     bool callerStream_ = false;
     int fileNumber_ = 0;
     int tabularRow_ = 0;
+    int recordsWritten_ = 0;
     int recordsPerFile_ = 0;
     TSMECell cell_;
     TSMECell plainCell_;

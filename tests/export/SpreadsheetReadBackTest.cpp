@@ -480,6 +480,9 @@ TEST(XlsRowLimitTest, RowsPastTheReadersLimitGoOnInFurtherFiles) {
     w.FileName = dir.File("rows.xls");
     w.Execute();
     ASSERT_EQ(w.Statistic.Result, erCompleted);
+    // The total is the run's, the rows written the last file's.
+    EXPECT_EQ(w.Statistic.TotalCount, records + 1);
+    EXPECT_EQ(w.Statistic.RowsWritten, records - 2 * 16383 + 1);
 
     const std::string files[] = {w.FileName, dir.File("rows001.xls"), dir.File("rows002.xls")};
     ASSERT_EQ(ui.Messages.size(), 1u);
