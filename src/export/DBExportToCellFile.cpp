@@ -84,6 +84,12 @@ void TDBExportToCellFile::WriteCell(const TSMECell& cell) { Statistic.CurrentCol
 
 void TDBExportToCellFile::WriteTitleCell(const TSMECell& cell) { WriteCell(cell); }
 
+bool TDBExportToCellFile::FitsColumns(const TSMECell& cell, int columnCount) {
+    if (cell.Col < columnCount) return true;
+    if (!cell.Text.empty()) ValueNotWritten();
+    return false;
+}
+
 TSMECell& TDBExportToCellFile::PlainCell(TCellType type, int row, int col, TAlignment alignment, const TFont* font,
                                          TColor color) {
     plainCell_.Text.clear();

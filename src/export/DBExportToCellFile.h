@@ -66,6 +66,8 @@ protected:
     virtual void WriteTitleCell(const TSMECell& cell);
     virtual void StartFile(const std::string& fileName, int fileNumber);
     virtual void CloseFile();
+    // False for a cell past the columns a format holds; a value there is counted as not written.
+    bool FitsColumns(const TSMECell& cell, int columnCount);
 
     void ExportRecord(int record) override;
     void RecordPassed() override { ++tabularRow_; }
