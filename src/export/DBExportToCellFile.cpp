@@ -84,6 +84,12 @@ void TDBExportToCellFile::WriteCell(const TSMECell& cell) { Statistic.CurrentCol
 
 void TDBExportToCellFile::WriteTitleCell(const TSMECell& cell) { WriteCell(cell); }
 
+bool TDBExportToCellFile::FitsColumns(const TSMECell& cell, int columnCount) {
+    if (cell.Col < columnCount) return true;
+    if (!cell.Text.empty()) ValueNotWritten();
+    return false;
+}
+
 TSMECell& TDBExportToCellFile::PlainCell(TCellType type, int row, int col, TAlignment alignment, const TFont* font,
                                          TColor color) {
     plainCell_.Text.clear();
@@ -333,6 +339,7 @@ void TDBExportToCellFile::ExportRecord(int record) {
         EndRow(false);
         ++tabularRow_;
     }
+    recordsWritten_ = record + 1;
 }
 
 void TDBExportToCellFile::ExportRecords(TSMEStream* stream) {
@@ -342,6 +349,7 @@ void TDBExportToCellFile::ExportRecords(TSMEStream* stream) {
         if (stream) Prepare();
         OutputStream = stream;
         cell_ = TSMECell();
+        int leadingRows = -1; // stays -1 when no file is written
         TSMECustomDataEngine& engine = *Engine();
         engine.BeforeExecute();
         engine.First();
@@ -356,14 +364,22 @@ void TDBExportToCellFile::ExportRecords(TSMEStream* stream) {
                 if (Options.Contains(soBlankRowAfterCaptions)) ++TitleRowCount;
                 if (Options.Contains(soExportBands) && !Bands.Empty()) ++TitleRowCount;
             }
-            Statistic.TotalCount =
-                static_cast<int>(Header.size()) + TitleRowCount + DataRowCount + static_cast<int>(Footer.size());
             recordsPerFile_ = RecordsPerFile();
             StartFile(FileName, 0);
+            // The rows around the records are counted as this format writes them, which is not always
+            // one per header line, title row or footer line.
+            leadingRows = Statistic.RowsWritten;
+            Statistic.TotalCount = leadingRows + DataRowCount + static_cast<int>(Footer.size());
+            recordsWritten_ = 0;
             WalkRecords();
         }
         engine.AfterExecute();
+        const int rowsBeforeFooter = Statistic.RowsWritten;
         CloseFile();
+        // A source that cannot count its rows, and records refused or cancelled, make the count known only
+        // now.
+        if (leadingRows >= 0)
+            Statistic.TotalCount = leadingRows + recordsWritten_ + Statistic.RowsWritten - rowsBeforeFooter;
     } catch (...) {
         try {
             CloseFile();

@@ -66,6 +66,8 @@ protected:
     virtual void WriteTitleCell(const TSMECell& cell);
     virtual void StartFile(const std::string& fileName, int fileNumber);
     virtual void CloseFile();
+    // False for a cell past the columns a format holds; a value there is counted as not written.
+    bool FitsColumns(const TSMECell& cell, int columnCount);
 
     void ExportRecord(int record) override;
     void RecordPassed() override { ++tabularRow_; }
@@ -93,6 +95,7 @@ private:
     bool callerStream_ = false;
     int fileNumber_ = 0;
     int tabularRow_ = 0;
+    int recordsWritten_ = 0;
     int recordsPerFile_ = 0;
     TSMECell cell_;
     TSMECell plainCell_;

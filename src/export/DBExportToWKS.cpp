@@ -72,7 +72,7 @@ bool TDBExportToWKS::AppendLabel(char prefix, const std::string& text) {
 void TDBExportToWKS::WriteCell(const TSMECell& cell) {
     // Row numbers are 16 bits: a larger sheet stops rather than overwrite its first rows.
     if (cell.Row >= maxRows) throw Exception(TooManyRowsMessage());
-    if (cell.Col >= maxColumns) return;
+    if (!FitsColumns(cell, maxColumns)) return;
     TDBExportToCellFile::WriteCell(cell);
 
     const TCellType kind = Options.Contains(soFieldMask) ? ctString : cell.Type;

@@ -265,7 +265,7 @@ int TDBExportToXLS::FontIndex(const TFont* font) const {
 }
 
 void TDBExportToXLS::WriteCell(const TSMECell& cell) {
-    if (cell.Col >= maxColumns) return;
+    if (!FitsColumns(cell, maxColumns)) return;
     TDBExportToCellFile::WriteCell(cell);
     // Pictures have no cell record in this format: the run says how many were left out.
     const bool picture = cell.Field && cell.Field->DataType() == ftGraphic && !cell.Field->IsNull();

@@ -212,7 +212,8 @@ TEST_F(EngineRunTest, BaseEngineCountsButWalksNoRows) {
     EXPECT_EQ(w_.Statistic.Result, erCompleted);
     EXPECT_EQ(ReadFile(w_.FileName), "");
     EXPECT_EQ(values, 0);
-    EXPECT_EQ(w_.Statistic.TotalCount, 7);
+    EXPECT_EQ(w_.DataRowCount, 7);
+    EXPECT_EQ(w_.Statistic.TotalCount, 0) << "the run wrote no row";
 }
 
 // A grid over a data source with fixed columns and a selection list.

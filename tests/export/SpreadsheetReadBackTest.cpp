@@ -460,6 +460,67 @@ INSTANTIATE_TEST_SUITE_P(Readers, SpreadsheetExactValueTest,
                                          TypedValueCase{"SylkSheetJS", Format::SLK, Reader::SheetJS}),
                          [](const testing::TestParamInfo<TypedValueCase>& p) { return std::string(p.param.name); });
 
+struct ColumnLimitCase {
+    const char* name;
+    Format format;
+    Reader reader;
+    int columns; // the columns the format holds
+};
+
+class SpreadsheetColumnLimitTest : public testing::TestWithParam<ColumnLimitCase> {};
+
+// A 300-column export: a format of 256 columns keeps the first 256 with their values, and the run counts
+// each title and value it left out and says so in its end message; a format without a limit keeps all.
+TEST_P(SpreadsheetColumnLimitTest, ColumnsPastTheFormatsLastAreCountedNotWritten) {
+    const ColumnLimitCase& c = GetParam();
+    if (const std::string missing = MissingReader(c.reader); !missing.empty()) GTEST_SKIP() << missing;
+    FormatSettingsGuard guard;
+    RecordingUserInterface ui;
+    TempFolder dir;
+    const int columns = 300;
+    const int records = 2;
+    std::vector<ListDataSet::Column> fields;
+    for (int col = 0; col < columns; ++col) fields.push_back({"C" + std::to_string(col), ftInteger});
+    ListDataSet::Rows rows(records);
+    for (int row = 0; row < records; ++row)
+        for (int col = 0; col < columns; ++col) rows[row].push_back(Value((row + 1) * 1000 + col));
+    auto ds = OpenDataSet(fields, rows);
+    auto w = MakeWriter(c.format);
+    UseDataSet(*w, *ds);
+    w->AddTitle = true;
+    w->Options.Include(soShowMessage);
+    w->FileName = dir.File("wide.dat");
+    w->Execute();
+    ASSERT_EQ(w->Statistic.Result, erCompleted);
+
+    const int left = (columns - c.columns) * (records + 1);
+    EXPECT_EQ(w->Statistic.ValuesNotWritten, left);
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text, left == 0
+                                       ? "The " + w->FileName + " file was successfully generated with exported data."
+                                       : "The " + w->FileName + " file was generated, but " + std::to_string(left) +
+                                             " values could not be written.");
+    std::string expected;
+    for (int col = 0; col < c.columns; ++col) {
+        expected += Cell(0, col, 's', Json("C" + std::to_string(col)));
+        for (int row = 1; row <= records; ++row) expected += Cell(row, col, 'n', Number(row * 1000 + col));
+    }
+    const std::set<std::string> got = Lines(ReadCells(c.reader, w->FileName, dir));
+    EXPECT_EQ(Missing(Lines(expected), got), "") << "cells the reader did not find";
+    EXPECT_EQ(Missing(got, Lines(expected)), "") << "cells the reader found instead";
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, SpreadsheetColumnLimitTest,
+                         testing::Values(ColumnLimitCase{"XlsXlrd", Format::XLS, Reader::Xlrd, 256},
+                                         ColumnLimitCase{"XlsGnumeric", Format::XLS, Reader::Gnumeric, 256},
+                                         ColumnLimitCase{"Wk1Gnumeric", Format::WK1, Reader::Gnumeric, 256},
+                                         ColumnLimitCase{"Wk1SheetJS", Format::WK1, Reader::SheetJS, 256},
+                                         ColumnLimitCase{"Wq1SheetJS", Format::WQ1, Reader::SheetJS, 256},
+                                         // SYLK numbers its columns without a limit; gnumeric keeps only
+                                         // the first 256 of any file, LibreOffice and SheetJS all of them.
+                                         ColumnLimitCase{"SylkSheetJS", Format::SLK, Reader::SheetJS, 300}),
+                         [](const testing::TestParamInfo<ColumnLimitCase>& p) { return std::string(p.param.name); });
+
 // The cell records reach 16,384 rows, and readers show no more: a longer run goes on in further files named
 // as RowsPerFile names its parts, each with its title row, and the end message names them all.
 TEST(XlsRowLimitTest, RowsPastTheReadersLimitGoOnInFurtherFiles) {
@@ -480,6 +541,9 @@ TEST(XlsRowLimitTest, RowsPastTheReadersLimitGoOnInFurtherFiles) {
     w.FileName = dir.File("rows.xls");
     w.Execute();
     ASSERT_EQ(w.Statistic.Result, erCompleted);
+    // The total is the run's, the rows written the last file's.
+    EXPECT_EQ(w.Statistic.TotalCount, records + 1);
+    EXPECT_EQ(w.Statistic.RowsWritten, records - 2 * 16383 + 1);
 
     const std::string files[] = {w.FileName, dir.File("rows001.xls"), dir.File("rows002.xls")};
     ASSERT_EQ(ui.Messages.size(), 1u);

@@ -318,7 +318,7 @@ void TDBExportToADO::PostRow() {
             throw EDatabaseError(
                 Format("Row %d could not be written to the table %s (%d rows before it were "
                        "written): %s",
-                       {Statistic.TotalCount, tableName_, rowsInserted_, std::string(refused.what())}));
+                       {Statistic.RowsWritten + 1, tableName_, rowsInserted_, std::string(refused.what())}));
         for (int k = 0; k < leftOut; ++k) ValueNotWritten();
     }
 }

@@ -8,6 +8,8 @@
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
+
 namespace velmar {
 
 void TDBExportToADODOA::Assign(const TDBExportBaseComponent& source) {
@@ -118,9 +120,12 @@ void TDBExportToADODOA::ExportData() {
         TSMECustomDataEngine& engine = *Engine();
         SourceHold source(engine);
         engine.First();
-        Statistic.TotalCount = 0;
+        // Known for certain only once the rows are written: a source may not tell how many it has, and
+        // records may be refused.
+        Statistic.TotalCount = std::max(engine.GetRecordCount(), 0);
         Statistic.RowsWritten = 0;
         WalkRecords();
+        Statistic.TotalCount = Statistic.RowsWritten;
         source.Release();
     } catch (...) {
         try {
@@ -134,7 +139,6 @@ void TDBExportToADODOA::ExportData() {
 }
 
 void TDBExportToADODOA::ExportRecord(int record) {
-    ++Statistic.TotalCount;
     AppendRow();
     for (std::size_t k = 0; k < visible_.size(); ++k) {
         FillDataCell(*visible_[k], record, cell_);
@@ -143,6 +147,7 @@ void TDBExportToADODOA::ExportRecord(int record) {
         SetFieldValue(static_cast<int>(k), cell_);
     }
     PostRow();
+    ++Statistic.RowsWritten;
 }
 
 } // namespace velmar

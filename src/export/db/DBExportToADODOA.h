@@ -53,7 +53,6 @@ protected:
     const TSMEColumn& VisibleColumn(int index) const { return *visible_[static_cast<std::size_t>(index)]; }
 
     void ExportRecord(int record) override;
-    void RecordPassed() override { ++Statistic.RowsWritten; }
 
 private:
     std::vector<const TSMEColumn*> visible_;
