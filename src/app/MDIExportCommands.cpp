@@ -52,6 +52,19 @@ void AppendSection(std::string& text, const std::string& title, const std::vecto
     for (const std::string& line : lines) text += "\r\n" + line;
 }
 
+std::string Joined(const std::vector<std::string>& items, const std::string& separator) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : separator) + item;
+    return text;
+}
+
+// Says how many values a run could not write whole, whatever the reason (a text too long for its
+// field, a character the file's code page lacks, a picture a sheet cannot hold); empty when there was none.
+std::string ValuesNotWrittenText(int count) {
+    if (count == 0) return "";
+    return std::to_string(count) + (count == 1 ? " value" : " values") + " could not be written whole";
+}
+
 } // namespace
 
 TMDIExportCommands::TMDIExportCommands(ExportCommandHost& host, TSMEDataGrid& grid, UserDialogs& dialogs,
@@ -232,7 +245,7 @@ void TMDIExportCommands::ExportMarkedTables(const MenuCommand& command) {
             command.Kind == TargetKind::AccessTable ? accessFile : TExportFileNames::Join(folder, exportName);
     });
     host_.ClearResult();
-    ReportTables(outcomes, tables, "The files were generated in\r\n" + folder, "Exports finished");
+    ReportTables(outcomes, "The files were generated in\r\n" + folder, "Exports finished");
 }
 
 void TMDIExportCommands::AdvGlowButton1Click() {
@@ -263,7 +276,7 @@ void TMDIExportCommands::ExportListedTables(TDBExportBaseComponent& component, c
     const std::vector<TTableListRow> tables = host_.TableListRows();
     const std::vector<TableOutcome> outcomes = ExportTables(component, tables, prepare);
     host_.ClearResult();
-    ReportTables(outcomes, tables, FileExportedText + destination, FileExportedCaption);
+    ReportTables(outcomes, FileExportedText + destination, FileExportedCaption);
 }
 
 void TMDIExportCommands::AdvGlowButton11Click() {
@@ -281,7 +294,7 @@ TMDIExportCommands::ExportTables(TDBExportBaseComponent& component, const std::v
             host_.OpenTable(table);
         } catch (const std::exception& error) {
             outcomes.push_back({DisplayName(table), "", erFailed, error.what()});
-            break;
+            continue;
         }
         prepare(names.Next(table));
         outcomes.push_back(Run(component, DisplayName(table)));
@@ -293,18 +306,27 @@ TMDIExportCommands::TableOutcome TMDIExportCommands::Run(TDBExportBaseComponent&
     RunUserInterface ui(exportInterface_);
     component.Execute();
     TableOutcome outcome{table, component.FileName, component.Statistic.Result, ""};
-    if (outcome.Result == erFailed) outcome.Error = ui.LastMessage;
+    outcome.ValuesNotWritten = component.Statistic.ValuesNotWritten;
+    if (outcome.Result == erFailed) {
+        outcome.Error = ui.LastMessage;
+        return outcome;
+    }
+    outcome.Files = component.WrittenFiles();
+    // The Access target writes its database itself, under its final name.
+    if (outcome.Files.empty()) outcome.Files.push_back(component.FileName);
     return outcome;
 }
 
 void TMDIExportCommands::ReportFile(const TableOutcome& outcome) {
+    std::string written = Joined(outcome.Files, "\r\n");
+    if (outcome.ValuesNotWritten > 0) written += "\r\n\r\n" + ValuesNotWrittenText(outcome.ValuesNotWritten) + ".";
     switch (outcome.Result) {
     case erCompleted:
-        dialogs_.MessageBox(FileExportedText + outcome.FileName, FileExportedCaption, MessageIcon::Exclamation);
+        dialogs_.MessageBox(FileExportedText + written, FileExportedCaption, MessageIcon::Exclamation);
         break;
     case erCanceled:
         dialogs_.MessageBox("The export was cancelled: the file holds only the records exported before.\r\n\n" +
-                                outcome.FileName,
+                                written,
                             "Export cancelled", MessageIcon::Exclamation);
         break;
     default:
@@ -314,32 +336,33 @@ void TMDIExportCommands::ReportFile(const TableOutcome& outcome) {
     }
 }
 
-void TMDIExportCommands::ReportTables(const std::vector<TableOutcome>& outcomes,
-                                      const std::vector<TTableListRow>& tables, const std::string& successText,
+void TMDIExportCommands::ReportTables(const std::vector<TableOutcome>& outcomes, const std::string& successText,
                                       const std::string& successCaption) {
-    if (tables.empty()) {
+    if (outcomes.empty()) {
         dialogs_.MessageBox("There is no table to export: no file was written.", "Nothing exported",
                             MessageIcon::Exclamation);
         return;
     }
-    std::vector<std::string> written, failed, canceled, notExported;
+    std::vector<std::string> written, failed, canceled;
     for (const TableOutcome& outcome : outcomes) {
+        std::string files = outcome.Table + ": " + Joined(outcome.Files, ", ");
+        if (outcome.ValuesNotWritten > 0) files += " (" + ValuesNotWrittenText(outcome.ValuesNotWritten) + ")";
         switch (outcome.Result) {
-        case erCompleted: written.push_back(outcome.Table + ": " + outcome.FileName); break;
-        case erCanceled: canceled.push_back(outcome.Table + ": " + outcome.FileName); break;
+        case erCompleted: written.push_back(files); break;
+        case erCanceled: canceled.push_back(files); break;
         default: failed.push_back(outcome.Table + ": " + outcome.Error); break;
         }
     }
-    for (std::size_t i = outcomes.size(); i < tables.size(); ++i) notExported.push_back(DisplayName(tables[i]));
-    if (written.size() == tables.size()) {
-        dialogs_.MessageBox(successText, successCaption, MessageIcon::Exclamation);
+    if (written.size() == outcomes.size()) {
+        std::string text = successText;
+        AppendSection(text, "Written:", written);
+        dialogs_.MessageBox(text, successCaption, MessageIcon::Exclamation);
         return;
     }
     std::string text = written.empty() ? "No table was exported." : "Not every table was exported.";
     AppendSection(text, "Written:", written);
     AppendSection(text, "Failed:", failed);
     AppendSection(text, "Cancelled, the file holds only the records exported before:", canceled);
-    AppendSection(text, "Not exported:", notExported);
     dialogs_.MessageBox(text, "Exports not finished", MessageIcon::Error);
 }
 

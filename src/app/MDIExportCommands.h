@@ -31,8 +31,8 @@ class UserDialogs;
 // result to one file or, on the "Tables Exports" page, every marked table of the table list to a file
 // each; the tool buttons that export every listed table into one Access file or a folder of DBF files;
 // and the choice of the export folder. The runs read the result grid, show their progress and messages
-// through the export's user interface, and each command ends with a message that says what was written
-// and what failed or was cancelled.
+// through the export's user interface, and each command ends with a message that names every file written,
+// says how many values could not be written whole and what failed or was cancelled.
 class TMDIExportCommands {
 public:
     TMDIExportCommands(ExportCommandHost& host, TSMEDataGrid& grid, UserDialogs& dialogs,
@@ -95,6 +95,9 @@ private:
         std::string FileName;
         TSMEResult Result = erInProgress;
         std::string Error;
+        // Every file the run left under its final name.
+        std::vector<std::string> Files = {};
+        int ValuesNotWritten = 0;
     };
 
     void ApplyFormSettings(TDBExportBaseComponent& component);
@@ -107,16 +110,17 @@ private:
     void ExportListedTables(TDBExportBaseComponent& component, const std::string& destination,
                             const std::function<void(const std::string& exportName)>& prepare);
     // Reads each table into the grid and exports it, prepare setting the component's names; a table
-    // that cannot be read ends the loop. The outcomes, one per table tried.
+    // that cannot be read is a failure of its own and the loop goes on. The outcomes, one per table.
     std::vector<TableOutcome> ExportTables(TDBExportBaseComponent& component, const std::vector<TTableListRow>& tables,
                                            const std::function<void(const std::string& exportName)>& prepare);
     // Runs the component through the export's user interface; the run's result and, when it failed, its
     // error message.
     TableOutcome Run(TDBExportBaseComponent& component, const std::string& table);
     // The final message of a command over tables: its success message when every table was written,
-    // else which tables were written and which failed, were cancelled or not exported.
-    void ReportTables(const std::vector<TableOutcome>& outcomes, const std::vector<TTableListRow>& tables,
-                      const std::string& successText, const std::string& successCaption);
+    // else which tables failed or were cancelled; either way the files of each table written and how
+    // many of its values could not be written.
+    void ReportTables(const std::vector<TableOutcome>& outcomes, const std::string& successText,
+                      const std::string& successCaption);
     void ReportFile(const TableOutcome& outcome);
 
     ExportCommandHost& host_;

@@ -2,6 +2,7 @@
 
 #include "app/AQBParams.h"
 #include "app/Form2.h"
+#include "app/TableListFile.h"
 #include "drivers/OdbcDriver.h"
 #include "querybuilder/ui/QueryBuilderControl.h"
 #include "rtl/Files.h"
@@ -834,7 +835,7 @@ void TMDIForm::abrirClick() {
 void TMDIForm::CloseTableList() {
     if (!tabelas.Active()) return;
     try {
-        tabelas.SaveToFile(TableListFileName);
+        SaveTableList(tabelas, TableListFileName);
     } catch (const std::exception&) {
         // The file is a copy that nothing reads back: a folder that cannot take it costs nothing.
     }

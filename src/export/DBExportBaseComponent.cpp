@@ -210,9 +210,12 @@ void TDBExportBaseComponent::Finish() {
         generated = names[0];
         for (std::size_t i = 1; i < names.size(); ++i) generated += ", " + names[i];
     }
+    writtenFiles_.clear();
     if (Statistic.Result != erFailed) {
         try {
+            std::vector<std::string> committed = runFiles_.FinalNames();
             runFiles_.CommitAll();
+            writtenFiles_ = std::move(committed);
         } catch (const std::exception& e) {
             Statistic.Result = erFailed;
             if (Options.Contains(soShowMessage))

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velmar {
 
@@ -33,6 +34,10 @@ public:
     virtual int GetTextType() const { return 0; }
 
     void Execute();
+    // The final names of the files the last run left behind, in the order it wrote them: the numbered
+    // files of a split run, a DBF table's memo file, an HTML page's pictures, an XML file's stylesheet.
+    // Empty after a failed run and for a target that does not write its file through RunFiles.
+    const std::vector<std::string>& WrittenFiles() const { return writtenFiles_; }
 
     // Copies every setting, the columns, the source and the event handlers of another component (the
     // statistic's counters and result included, its run state not). Writers add their own settings.
@@ -109,6 +114,7 @@ private:
     std::unique_ptr<TSMECustomDataEngine> ownedEngine_;
     TSMEProgress progress_{Statistic.UpdateStep};
     TSMERunFiles runFiles_;
+    std::vector<std::string> writtenFiles_;
     FormatSettings runFormats_;
     std::string textBeforeEvent_;
     bool controlsDisabled_ = false;

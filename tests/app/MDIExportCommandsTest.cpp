@@ -198,7 +198,8 @@ protected:
 
 // On the table page, the marked tables (S, N, S) are written one file each into the export folder,
 // named after the tables with the format's extension, and read back whole; the final message says
-// where. The Access command writes them all into one file, of the name the input box asks for.
+// where and names each table's file. The Access command writes them all into one file, of the name the
+// input box asks for.
 TEST_P(ExportCommandTest, MarkedTablesOneFileEach) {
     const CommandCase& c = GetParam();
     if (const std::string missing = MissingReader(c.reader); !missing.empty()) GTEST_SKIP() << missing;
@@ -219,7 +220,9 @@ TEST_P(ExportCommandTest, MarkedTablesOneFileEach) {
     ExpectReadBack(c, (out / customers).string(), "customers", tableRows.at("customers"), dir);
     ExpectReadBack(c, (out / order).string(), "order", tableRows.at("order"), dir);
     EXPECT_EQ(LastMessage().Caption, "Exports finished");
-    EXPECT_EQ(LastMessage().Text, "The files were generated in\r\n" + out.string());
+    EXPECT_EQ(LastMessage().Text, "The files were generated in\r\n" + out.string() +
+                                      "\r\n\r\nWritten:\r\nmain.customers: " + (out / customers).string() +
+                                      "\r\nmain.order: " + (out / order).string());
 }
 
 // Off the table page the query runs once and its result goes to the file chosen in the save dialog.
@@ -338,23 +341,60 @@ TEST_F(MDIExportCommandsTest, SameNamedTablesOfTwoSchemas) {
     ExpectReadBack(TextCommand(), (out / "other_customers.TXT").string(), "", otherCustomers, dir);
 }
 
-// A table the database refuses ends the command there: the final message names what was written, the
-// database's error and what was not exported, and only the files it names exist.
-TEST_F(MDIExportCommandsTest, TableTheDatabaseRefuses) {
+// A table the database refuses between two it gives fails alone: the others are written, and the final
+// message names their files and the database's error.
+TEST_F(MDIExportCommandsTest, TableTheDatabaseRefusesBetweenTwoItGives) {
     Mark({{"customers", true}, {"missing", true}, {"order", true}});
     dialogs.MessageAnswers.push_back(MessageResult::Yes);
     commands.XT1Click();
-    EXPECT_EQ(Written(), std::set<std::string>{"customers.TXT"});
+    EXPECT_EQ(host.TablesRead, (std::vector<std::string>{"customers", "order"}));
+    EXPECT_EQ(Written(), (std::set<std::string>{"customers.TXT", "order.TXT"}));
+    ExpectReadBack(TextCommand(), (out / "order.TXT").string(), "", tableRows.at("order"), dir);
     EXPECT_EQ(LastMessage().Caption, "Exports not finished");
     EXPECT_EQ(LastMessage().Icon, MessageIcon::Error);
     const std::string& text = LastMessage().Text;
     EXPECT_EQ(text.find("Not every table was exported.\r\n\r\nWritten:\r\nmain.customers: " +
-                        (out / "customers.TXT").string() + "\r\n\r\nFailed:\r\nmain.missing: "),
+                        (out / "customers.TXT").string() + "\r\nmain.order: " + (out / "order.TXT").string() +
+                        "\r\n\r\nFailed:\r\nmain.missing: "),
               0u)
         << text;
     EXPECT_NE(text.find("no such table"), std::string::npos) << text;
-    EXPECT_NE(text.find("\r\n\r\nNot exported:\r\nmain.order"), std::string::npos) << text;
     EXPECT_EQ(result.DataSet(), nullptr);
+}
+
+// An XLS export longer than a sheet holds goes on in a numbered file, and a text longer than a label
+// holds is counted: the end message, for one result as for the marked tables, names every file the run
+// wrote and says how many values it could not write whole.
+TEST_F(MDIExportCommandsTest, EndMessageNamesEveryFileAndTheValuesNotWritten) {
+    host.Exec("CREATE TABLE big (ID INT4, NAME TEXT)");
+    // Rows 5 and 16390, one in each file, hold texts of 300 characters.
+    host.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 16400) INSERT INTO big "
+              "SELECT i, CASE WHEN i IN (5, 16390) THEN hex(zeroblob(150)) ELSE 'short' END FROM n");
+    // The progress window on the screen would be repainted for each of the many rows.
+    test::RecordingUserInterface recording;
+    TMDIExportCommands offScreen(host, grid, dialogs, recording);
+    Mark({{"big", true}, {"order", true}});
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    offScreen.XLS1Click();
+    EXPECT_EQ(Written(), (std::set<std::string>{"big.XLS", "big001.XLS", "order.XLS"}));
+    EXPECT_EQ(LastMessage().Caption, "Exports finished");
+    EXPECT_EQ(LastMessage().Text,
+              "The files were generated in\r\n" + out.string() +
+                  "\r\n\r\nWritten:\r\nmain.big: " + (out / "big.XLS").string() + ", " + (out / "big001.XLS").string() +
+                  " (2 values could not be written whole)\r\nmain.order: " + (out / "order.XLS").string());
+    const Rows rest = test::ReadBack(Reader::Xlrd, (out / "big001.XLS").string(), "", dir);
+    ASSERT_EQ(rest.size(), 18u);
+    EXPECT_EQ(rest.back(), (std::vector<std::string>{"16400", "short"}));
+
+    host.Page = TMDIPage::Query;
+    host.QueryText = "SELECT ID, NAME FROM big ORDER BY ID";
+    const std::string file = (out / "result.xls").string();
+    dialogs.FileAnswers.push_back(file);
+    offScreen.XLS1Click();
+    EXPECT_TRUE(std::filesystem::exists(out / "result001.xls"));
+    EXPECT_EQ(LastMessage().Caption, "OK File");
+    EXPECT_EQ(LastMessage().Text, "The file was exported in \r\n\n" + file + "\r\n" + (out / "result001.xls").string() +
+                                      "\r\n\r\n2 values could not be written whole.");
 }
 
 // A folder that cannot be written fails every table with the run's message; nothing is claimed.
@@ -419,7 +459,9 @@ TEST_F(MDIExportCommandsTest, DBFToolButtonWritesEveryListedTable) {
     EXPECT_EQ(Written(), (std::set<std::string>{"customers.DBF", "order.DBF"}));
     ExpectReadBack(commandCases[4], (out / "order.DBF").string(), "", tableRows.at("order"), dir);
     EXPECT_EQ(LastMessage().Caption, "OK File");
-    EXPECT_EQ(LastMessage().Text, "The file was exported in \r\n\n" + out.string());
+    EXPECT_EQ(LastMessage().Text, "The file was exported in \r\n\n" + out.string() +
+                                      "\r\n\r\nWritten:\r\nmain.customers: " + (out / "customers.DBF").string() +
+                                      "\r\nmain.order: " + (out / "order.DBF").string());
 
     // A cancelled folder dialog or a No reads nothing.
     host.TablesRead.clear();
@@ -468,7 +510,8 @@ TEST_F(MDIExportCommandsTest, AccessToolButtonWritesEveryTableIntoOneFile) {
         ExpectReadBack(access, file, "customers", tableRows.at("customers"), dir);
         ExpectReadBack(access, file, "order", tableRows.at("order"), dir);
         EXPECT_EQ(LastMessage().Caption, "OK File") << LastMessage().Text;
-        EXPECT_EQ(LastMessage().Text, "The file was exported in \r\n\n" + file);
+        EXPECT_EQ(LastMessage().Text, "The file was exported in \r\n\n" + file +
+                                          "\r\n\r\nWritten:\r\nmain.customers: " + file + "\r\nmain.order: " + file);
     }
     EXPECT_EQ(Written(), (std::set<std::string>{"JET3.mdb", "JET4.mdb"}));
 

@@ -18,6 +18,7 @@
 #include "ui/TestApplication.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <sqlite3.h>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -466,6 +467,49 @@ TEST_F(MDIFormRoadTest, LongNamesAreReadWholeAndAnUnwritableListFileDoesNotStopC
     EXPECT_EQ(rows[0].Name, longName);
     form->OpenTable(rows[0]);
     EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"42"}));
+}
+
+// Table names that XML 1.0 cannot hold, made with the SQLite library as no shell line carries them: a
+// control character, a byte that is not UTF-8. The list file stays well-formed and keeps the names
+// readable; the table whose name the list cannot carry whole fails alone, between two that are written.
+TEST_F(MDIFormRoadTest, AwkwardTableNamesKeepTheListFileWellFormedAndFailAlone) {
+    const std::string database = folder.File("awkward.db3");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    for (const char* name : {"alpha", "bad\xFFname", "bell\x07name", "zeta"}) {
+        const std::string sql =
+            std::string("CREATE TABLE \"") + name + "\" (v INTEGER); INSERT INTO \"" + name + "\" VALUES (1);";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+    Connect("SQLite", database);
+    form->SetActivePage(TMDIPage::TablesExports);
+    ASSERT_EQ(form->TableListRows().size(), 4u);
+
+    const std::filesystem::path out = folder.Path() / "out";
+    std::filesystem::create_directories(out);
+    Click("AdvGlowButton9");
+    Type("Edit3", out.string());
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    Find<QAction>("XT1")->trigger();
+    std::set<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) written.insert(entry.path().filename().string());
+    EXPECT_EQ(written, (std::set<std::string>{"alpha.TXT", "bell_name.TXT", "zeta.TXT"}));
+    const std::string& text = dialogs.Messages.back().Text;
+    EXPECT_EQ(dialogs.Messages.back().Caption, "Exports not finished");
+    EXPECT_NE(text.find("\r\n\r\nFailed:\r\nbad\xEF\xBF\xBDname: "), std::string::npos) << text;
+
+    // The list is written when the program ends.
+    form.reset();
+    const std::string list = folder.File("velmardatabase.xml");
+    const test::CommandResult lint = test::RunCommand("xmllint --noout " + test::ShellQuote(list));
+    EXPECT_EQ(lint.ExitCode, 0) << lint.Output;
+    const test::CommandResult names =
+        test::RunPython("import sys, xml.etree.ElementTree as ET\n"
+                        "sys.stdout.reconfigure(encoding='utf-8')\n"
+                        "for row in ET.parse(sys.argv[1]).getroot().iter('ROW'): print(row.get('name'))\n",
+                        {list});
+    EXPECT_EQ(names.Output, "alpha\nbad\xEF\xBF\xBDname\nbell\\x07name\nzeta\n");
 }
 
 // The builder's text reaches the editor with every character, and runs.
