@@ -5,6 +5,7 @@
 #include "export/SMEMessages.h"
 #include "export/SystemColors.h"
 #include "rtl/Files.h"
+#include "rtl/Unicode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,7 +51,10 @@ int TDBExportToWord::ColorToWordIndex(TColor color) {
 }
 
 void TDBExportToWord::ConvertCellText(TSMECell& cell) const {
+    // Picture bytes an event gave the cell are no text, nor are the hexadecimal digits of other bytes.
+    const bool replaced = !cell.Binary && cell.Type != ctGraphic && ReplaceCharactersNotHeld(cell.Text, IsRTFCharacter);
     if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText(cell);
+    cell.CharactersLost = cell.CharactersLost || replaced;
 }
 
 void TDBExportToWord::CreateFileStream(const std::string& fileName) {
