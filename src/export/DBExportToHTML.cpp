@@ -57,7 +57,9 @@ void TDBExportToHTML::FieldValueText(TField* field, std::string& text) {
 }
 
 void TDBExportToHTML::ConvertCellText(TSMECell& cell) const {
+    const bool replaced = ReplaceNonXMLCharacters(cell.Text);
     if (!MarkupCodePage(CharacterSet)) TDBExportToCellFile::ConvertCellText(cell);
+    cell.CharactersLost = cell.CharactersLost || replaced;
 }
 
 std::string TDBExportToHTML::PageText(const std::string& text) const {

@@ -4,6 +4,7 @@
 #include "export/RTFText.h"
 #include "export/SystemColors.h"
 #include "rtl/CodePage.h"
+#include "rtl/Unicode.h"
 
 #include <cmath>
 
@@ -48,7 +49,10 @@ std::string TDBExportToRTF::FormatRTFDate(TDateTime moment) {
 }
 
 void TDBExportToRTF::ConvertCellText(TSMECell& cell) const {
+    // Picture bytes an event gave the cell are no text, nor are the hexadecimal digits of other bytes.
+    const bool replaced = !cell.Binary && cell.Type != ctGraphic && ReplaceCharactersNotHeld(cell.Text, IsRTFCharacter);
     if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText(cell);
+    cell.CharactersLost = cell.CharactersLost || replaced;
 }
 
 std::string TDBExportToRTF::CellText(std::string_view text) const {

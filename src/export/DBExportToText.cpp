@@ -2,6 +2,8 @@
 
 #include "export/ExportConversions.h"
 
+#include <algorithm>
+
 namespace velmar {
 
 TDBExportToText::TDBExportToText() {
@@ -24,6 +26,13 @@ void TDBExportToText::FieldValueText(TField* field, std::string& text) {
     const TFieldType type = field->DataType();
     if (type == ftDate || type == ftTime || type == ftDateTime)
         text = DataFormats.FormatDateValue(type, field->AsDateTime());
+}
+
+void TDBExportToText::ConvertCellText(TSMECell& cell) const {
+    const bool replaced = cell.Text.find('\0') != std::string::npos;
+    if (replaced) std::ranges::replace(cell.Text, '\0', '?');
+    TDBExportToCellFile::ConvertCellText(cell);
+    cell.CharactersLost = cell.CharactersLost || replaced;
 }
 
 void TDBExportToText::BeginTable(int, int colCount) {

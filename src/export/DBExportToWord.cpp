@@ -5,6 +5,7 @@
 #include "export/SMEMessages.h"
 #include "export/SystemColors.h"
 #include "rtl/Files.h"
+#include "rtl/Unicode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +23,7 @@ int AlignmentCode(TAlignment alignment) {
     }
 }
 
+// The most columns a table of the word processor has.
 constexpr int kMaxColumns = 63;
 constexpr const char* kDefaultFont = "Times New Roman";
 
@@ -50,7 +52,10 @@ int TDBExportToWord::ColorToWordIndex(TColor color) {
 }
 
 void TDBExportToWord::ConvertCellText(TSMECell& cell) const {
+    // Picture bytes an event gave the cell are no text, nor are the hexadecimal digits of other bytes.
+    const bool replaced = !cell.Binary && cell.Type != ctGraphic && ReplaceCharactersNotHeld(cell.Text, IsRTFCharacter);
     if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText(cell);
+    cell.CharactersLost = cell.CharactersLost || replaced;
 }
 
 void TDBExportToWord::CreateFileStream(const std::string& fileName) {
@@ -103,7 +108,9 @@ void TDBExportToWord::SetColumnWidth(int col, int width) {
 void TDBExportToWord::BeginData() {
     TDBExportToCellFile::BeginData();
     if (rowCount_ <= 0 || (colCount_ <= 1 && Layout != elTabularForm)) return;
-    colCount_ = std::min(colCount_, kMaxColumns);
+    // The columns past the table's last are left out; WriteCell counts their values.
+    colCount_ = std::min(colCount_, kMaxColumns + 1);
+    widths_.resize(static_cast<std::size_t>(colCount_));
     merged_ = 0;
     table_ = &document_->AddTable(1, colCount_ - 1);
     const int vertical = Options.Contains(soColLines) ? 1 : 0;
@@ -120,12 +127,7 @@ void TDBExportToWord::BeginData() {
             for (std::size_t i = 0; i + 1 < widths_.size(); ++i) widths_[i] = widths_[i] * tableWidth / sum;
     }
     for (std::size_t i = 0; i + 1 < widths_.size(); ++i) {
-        if (widths_[i] == 0) continue;
-        try {
-            table_->SetColumnWidth(static_cast<int>(i) + 1, widths_[i]);
-        } catch (const EWordError&) {
-            // A column beyond the table keeps no width.
-        }
+        if (widths_[i] != 0) table_->SetColumnWidth(static_cast<int>(i) + 1, widths_[i]);
     }
     // Rows go to the file as they are finished, so they are told to fit their contents before the first.
     if (AutoFitColumns) table_->AutoFit();
@@ -162,7 +164,10 @@ void TDBExportToWord::WritePicture(const TSMECell& cell, TWordCell& target) {
 }
 
 void TDBExportToWord::WriteCell(const TSMECell& cell) {
-    if (cell.Col > 62) return;
+    if (cell.Col >= kMaxColumns) {
+        if (cell.HasValue()) ValueNotWritten();
+        return;
+    }
     TDBExportToCellFile::WriteCell(cell);
     if (!document_) return;
     if (!InDataArea || !table_) {
@@ -197,7 +202,7 @@ void TDBExportToWord::WriteCell(const TSMECell& cell) {
 
 void TDBExportToWord::WriteTitleCell(const TSMECell& cell) {
     TDBExportToCellFile::WriteTitleCell(cell);
-    if (cell.Span <= 1 || !table_ || cell.Col > 62) return;
+    if (cell.Span <= 1 || !table_ || cell.Col >= kMaxColumns) return;
     const int tableRow = cell.Row - static_cast<int>(Header.size()) + 1;
     const int first = cell.Col - merged_ + 1;
     const int last = std::min(cell.Span + cell.Col - merged_, static_cast<int>(table_->Cells(tableRow).size()));

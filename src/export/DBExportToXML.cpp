@@ -58,7 +58,9 @@ std::string TDBExportToXML::FileText(const std::string& text) const {
 }
 
 void TDBExportToXML::ConvertCellText(TSMECell& cell) const {
+    const bool replaced = ReplaceNonXMLCharacters(cell.Text);
     if (!TargetCodePage()) TDBExportToCellFile::ConvertCellText(cell);
+    cell.CharactersLost = cell.CharactersLost || replaced;
 }
 
 void TDBExportToXML::FieldValueText(TField* field, std::string& text) {

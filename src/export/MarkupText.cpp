@@ -57,6 +57,12 @@ std::string EncodeMarkup(std::string_view text, const char* apostrophe, char for
 
 } // namespace
 
+bool IsXMLCharacter(char32_t c) {
+    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c != 0xFFFE && c != 0xFFFF);
+}
+
+bool ReplaceNonXMLCharacters(std::string& text) { return ReplaceCharactersNotHeld(text, IsXMLCharacter); }
+
 std::string EncodeXMLText(std::string_view text) { return EncodeMarkup(text, "&apos;", '?'); }
 
 // HTML 4 has no "&apos;".

@@ -17,6 +17,13 @@ std::string EncodeXMLText(std::string_view text);
 // HTML text: the HTML entities for the markup characters and numeric references for tab and line breaks.
 std::string EncodeHTMLText(std::string_view text);
 
+// True for a character an XML 1.0 document can hold: tab, the line breaks, and U+0020 on but U+FFFE and
+// U+FFFF. HTML pages are held to the same.
+bool IsXMLCharacter(char32_t c);
+// The cell text as a markup file can carry it: malformed UTF-8 becomes U+FFFD and a character XML cannot
+// hold "?". False when nothing was replaced.
+bool ReplaceNonXMLCharacters(std::string& text);
+
 // The code page a markup file of the character set is written in: the Windows ANSI or the MS-DOS OEM
 // page, where references carry the characters the page lacks; 0 for EBCDIC, whose bytes the run makes.
 int MarkupCodePage(TCharacterSet characterSet);

@@ -87,6 +87,8 @@ std::string RTFText(std::string_view text, int codePage) {
     return out;
 }
 
+bool IsRTFCharacter(char32_t c) { return c != 0; }
+
 std::string PictureToRTF(const TBitmap& bitmap) { return "{\\pict\\dibitmap " + LowerHex(bitmap.DIB()) + " }"; }
 
 } // namespace velmar

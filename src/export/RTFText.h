@@ -29,6 +29,9 @@ struct TWordPageSetup {
 // above 127 written as \'hh.
 std::string RTFText(std::string_view text, int codePage);
 
+// True for a character RTF text carries: any but NUL, which readers drop.
+bool IsRTFCharacter(char32_t c);
+
 // The picture group of a bitmap: "{\pict\dibitmap " + its DIB as lower-case hexadecimal digits + " }".
 std::string PictureToRTF(const TBitmap& bitmap);
 

@@ -152,6 +152,20 @@ std::string ToValidUtf8(std::string_view text) {
     return result;
 }
 
+bool ReplaceCharactersNotHeld(std::string& text, bool (*holds)(char32_t)) {
+    // Most texts hold nothing to replace: they are only read, up to the first character that is replaced.
+    char32_t value;
+    std::size_t held = 0;
+    for (std::size_t pos = 0; pos < text.size(); held = pos)
+        if (!ReadUtf8(text, pos, value) || !holds(value)) break;
+    if (held == text.size()) return false;
+    std::string result = text.substr(0, held);
+    for (std::size_t pos = held; pos < text.size();)
+        AppendUtf8(result, !ReadUtf8(text, pos, value) ? kReplacementCharacter : holds(value) ? value : U'?');
+    text = std::move(result);
+    return true;
+}
+
 std::u16string Utf8ToUtf16(std::string_view text) {
     std::u16string result;
     result.reserve(text.size());

@@ -19,6 +19,9 @@ bool IsAscii(std::string_view text);
 bool IsValidUtf8(std::string_view text);
 // The text with every malformed sequence replaced by U+FFFD.
 std::string ToValidUtf8(std::string_view text);
+// Makes the text valid UTF-8 of characters a format can hold: every malformed sequence becomes U+FFFD and
+// every character holds refuses becomes "?". False, with the text unchanged, when there was none.
+bool ReplaceCharactersNotHeld(std::string& text, bool (*holds)(char32_t));
 
 // Conversions between UTF-8 and UTF-16. Malformed UTF-8 and unpaired surrogates become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);

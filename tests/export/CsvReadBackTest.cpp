@@ -84,5 +84,29 @@ INSTANTIATE_TEST_SUITE_P(Dialects, CsvReadBackTest,
                              return std::string(param.param.name);
                          });
 
+// A NUL byte ends the text for many readers: it becomes "?", and each value that held one is counted
+// once, whether the file is delimited or of fixed width.
+TEST(CsvReadBackTest, NulBytesNeverReachTheFile) {
+    for (const bool fixed : {false, true}) {
+        FormatSettingsGuard guard;
+        TempFolder dir;
+        auto ds = OpenDataSet({{"A", ftString, 5}, {"B", ftString, 5}},
+                              {{std::string("a\0b", 3), "x"}, {std::string("\0\0", 2), "plain"}});
+        TDBExportToText w;
+        UseDataSet(w, *ds);
+        w.FileName = dir.File("out.csv");
+        w.Fixed = fixed;
+        w.Separator = ",";
+        w.Execute();
+        ASSERT_EQ(w.Statistic.Result, erCompleted) << fixed;
+        EXPECT_EQ(w.Statistic.ValuesNotWritten, 2) << fixed;
+        EXPECT_EQ(ReadFile(w.FileName).find('\0'), std::string::npos) << fixed;
+        const std::string expected =
+            fixed ? Hex("a?b  ") + "," + Hex("x    ") + "\n" + Hex("??   ") + "," + Hex("plain") + "\n"
+                  : Hex("a?b") + "," + Hex("x") + "\n" + Hex("??") + "," + Hex("plain") + "\n";
+        EXPECT_EQ(ReadBack(w.FileName, ",", "\""), expected) << fixed;
+    }
+}
+
 } // namespace
 } // namespace velmar::test

@@ -1,3 +1,4 @@
+#include "DocumentReadBack.h"
 #include "ExportTestData.h"
 #include "export/DBExportToPDF.h"
 #include "export/DBExportToRTF.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace velmar::test {
 namespace {
@@ -77,6 +79,44 @@ TEST_F(DocumentValuesTest, NumbersAreTheirCellTexts) {
                 writer_->FieldValueText(field, text);
                 EXPECT_NE(bytes.find(c.written(text)), std::string::npos) << c.name << " " << name << ": " << text;
             }
+    }
+}
+
+// A NUL, which readers drop, and malformed UTF-8 are replaced ("?" and U+FFFD), each value that held
+// one counted once; LibreOffice reads the replacements and the other values whole.
+TEST(DocumentReadBackTest, ReplacedCharactersAreCounted) {
+    const std::pair<std::string, std::string> values[] = {
+        {std::string("a\0b\0", 4), "a?b?"},
+        {"a\xFF"
+         "b\xC3",
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD"},
+        {"Zo\xC3\xAB {x}", "Zo\xC3\xAB {x}"},
+    };
+    ListDataSet::Rows rows;
+    std::vector<std::vector<std::string>> expected = {{"T"}};
+    for (const auto& [value, read] : values) {
+        rows.push_back({value});
+        expected.push_back({read});
+    }
+    for (const DocumentCase& c : kDocuments) {
+        // LibreOffice reads no tables out of a PDF file.
+        if (std::string_view(c.name) == "PDF") continue;
+        FormatSettingsGuard guard;
+        TempFolder dir;
+        auto ds = OpenDataSet({{"T", ftString, 10}}, rows);
+        const auto writer = c.make();
+        UseDataSet(*writer, *ds);
+        writer->Options.Include(soUseFieldNameAsCaption);
+        writer->AddTitle = true;
+        writer->FileName = dir.File(c.file);
+        writer->Execute();
+        ASSERT_EQ(writer->Statistic.Result, erCompleted) << c.name;
+        EXPECT_EQ(writer->Statistic.ValuesNotWritten, 2) << c.name;
+        if (!HaveLibreOffice()) continue;
+        const DocumentReading reading = ReadDocument(writer->FileName, dir.Path().string());
+        ASSERT_TRUE(reading.Ok) << c.name << ": " << reading.Error;
+        EXPECT_EQ(reading.Rows(), expected) << c.name;
     }
 }
 

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace velmar::test {
@@ -213,6 +215,97 @@ INSTANTIATE_TEST_SUITE_P(CharacterSets, HtmlReadBackTest, testing::Values(csANSI
                          [](const testing::TestParamInfo<TCharacterSet>& param) {
                              return std::string(param.param == csANSI_WINDOWS ? "windows" : "msdos");
                          });
+
+// Values a markup file cannot hold as they are, each with what a reader finds instead: a NUL and other
+// control characters, malformed UTF-8, the noncharacters U+FFFE and U+FFFF and a surrogate encoded in
+// UTF-8; the last is written whole. Each value is in a text and a memo column.
+struct HostileValue {
+    std::string value;
+    std::string read;
+    bool replaced;
+};
+
+const HostileValue hostileValues[] = {
+    {std::string("a\0b", 3), "a?b", true},
+    {"a\xFF"
+     "b",
+     "a\xEF\xBF\xBD"
+     "b",
+     true},
+    {"\x01x\x1F", "?x?", true},
+    {"\xEF\xBF\xBE\xEF\xBF\xBF", "??", true},
+    {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", true},
+    {"tab\there Zo\xC3\xAB", "tab\there Zo\xC3\xAB", false},
+};
+
+std::unique_ptr<ListDataSet> OpenHostileDataSet() {
+    ListDataSet::Rows rows;
+    for (const HostileValue& v : hostileValues) rows.push_back({v.value, v.value});
+    return OpenDataSet({{"T", ftString, 20}, {"M", ftMemo}}, std::move(rows));
+}
+
+// Every value replaced in both columns.
+int HostileValuesReplaced() {
+    return 2 * static_cast<int>(std::count_if(std::begin(hostileValues), std::end(hostileValues),
+                                              [](const HostileValue& v) { return v.replaced; }));
+}
+
+// XML files are read by xmllint and ElementTree, HTML pages by xmllint's HTML parser and Python's.
+TEST(MarkupReadBackTest, CharactersXmlCannotHoldAreReplacedAndCounted) {
+    const auto xml = [](TSMEXMLFormat format, TCharacterSet characterSet) {
+        return [=]() -> std::unique_ptr<TDBExportToCellFile> {
+            auto w = std::make_unique<TDBExportToXML>();
+            w->Format = format;
+            w->CharacterSet = characterSet;
+            // Memo text as it is: in CDATA sections in the element dialects.
+            w->BLOBEncoding = beNone;
+            return w;
+        };
+    };
+    const auto html = [](TCharacterSet characterSet) {
+        return [=]() -> std::unique_ptr<TDBExportToCellFile> {
+            auto w = std::make_unique<TDBExportToHTML>();
+            w->CharacterSet = characterSet;
+            return w;
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<TDBExportToCellFile>()> make;
+        const char* dialect; // how the XML reader finds the records; nullptr for an HTML page
+    } cases[] = {
+        {"attributes", xml(xmlIE, csANSI_WINDOWS), "ie"},
+        {"elements", xml(xmlElement, csANSI_WINDOWS), "element"},
+        {"msdos_schema", xml(xmlMSSQL, csASCII_MSDOS), "mssql"},
+        {"html", html(csANSI_WINDOWS), nullptr},
+        {"msdos_html", html(csASCII_MSDOS), nullptr},
+    };
+    for (const auto& c : cases) {
+        FormatSettingsGuard guard;
+        TempFolder dir;
+        auto ds = OpenHostileDataSet();
+        const auto w = c.make();
+        UseDataSet(*w, *ds);
+        w->FileName = dir.File(c.dialect ? "out.xml" : "page.htm");
+        w->Execute();
+        ASSERT_EQ(w->Statistic.Result, erCompleted) << c.name;
+        EXPECT_EQ(w->Statistic.ValuesNotWritten, HostileValuesReplaced()) << c.name;
+
+        EXPECT_EQ(ReadFile(w->FileName).find('\0'), std::string::npos) << c.name;
+        const CommandResult lint =
+            RunCommand(std::string("xmllint ") + (c.dialect ? "" : "--html ") + "--noout " + ShellQuote(w->FileName));
+        EXPECT_EQ(lint.ExitCode, 0) << c.name;
+        EXPECT_EQ(lint.Output, "") << c.name;
+        const CommandResult read =
+            c.dialect ? RunPython(xmlReader, {w->FileName, c.dialect, ""}) : RunPython(htmlReader, {w->FileName});
+        // The page has a title row; the XML reader sorts the names.
+        std::string expected = c.dialect ? "" : Hex("T") + " " + Hex("M") + "\n";
+        for (const HostileValue& v : hostileValues)
+            expected +=
+                c.dialect ? "M=" + Hex(v.read) + " T=" + Hex(v.read) + "\n" : Hex(v.read) + " " + Hex(v.read) + "\n";
+        EXPECT_EQ(read.Output, expected) << c.name;
+    }
+}
 
 // Names with letters outside ASCII are in the file's code page like the values, so both readers take them.
 TEST(XmlReadBackTest, NamesOutsideAscii) {

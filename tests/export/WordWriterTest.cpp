@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace velmar::test {
@@ -270,6 +271,45 @@ TEST(WordReadBackTest, LibreOfficeReadsEveryCell) {
     EXPECT_NE(paragraphs[1].second, "end");
     EXPECT_EQ(paragraphs[2].first, "The end");
     EXPECT_NE(paragraphs[2].second, "end");
+}
+
+// A table of the word processor has at most 63 columns: the values of the columns past them are left out
+// and counted, and LibreOffice reads the first 63 of every row.
+TEST(WordReadBackTest, ColumnsPastTheTableLimitAreCounted) {
+    const struct {
+        int fields;
+        int notWritten;
+    } cases[] = {{63, 0}, {70, 2 * 7}};
+    constexpr int records = 2;
+    for (const auto& c : cases) {
+        FormatSettingsGuard guard;
+        TempFolder dir;
+        std::vector<ListDataSet::Column> columns;
+        for (int f = 1; f <= c.fields; ++f) columns.push_back({"C" + std::to_string(f), ftInteger});
+        ListDataSet::Rows rows(records);
+        for (int r = 1; r <= records; ++r)
+            for (int f = 1; f <= c.fields; ++f) rows[static_cast<std::size_t>(r - 1)].push_back(100 * r + f);
+        auto ds = OpenDataSet(columns, rows);
+        TDBExportToWord w;
+        UseDataSet(w, *ds);
+        w.Options.Include(soUseFieldNameAsCaption);
+        w.AddTitle = true;
+        w.FileName = dir.File("wide.doc");
+        w.Execute();
+        ASSERT_EQ(w.Statistic.Result, erCompleted) << c.fields;
+        EXPECT_EQ(w.Statistic.ValuesNotWritten, c.notWritten) << c.fields;
+        if (!HaveLibreOffice()) continue;
+
+        std::vector<std::vector<std::string>> expected(records + 1);
+        for (int f = 1; f <= std::min(c.fields, 63); ++f) {
+            expected[0].push_back("C" + std::to_string(f));
+            for (int r = 1; r <= records; ++r)
+                expected[static_cast<std::size_t>(r)].push_back(std::to_string(100 * r + f));
+        }
+        const DocumentReading reading = ReadDocument(w.FileName, dir.Path().string());
+        ASSERT_TRUE(reading.Ok) << c.fields << ": " << reading.Error;
+        EXPECT_EQ(reading.Rows(), expected) << c.fields;
+    }
 }
 
 } // namespace
