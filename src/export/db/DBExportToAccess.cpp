@@ -129,8 +129,8 @@ void TDBExportToAccess::OpenDatabaseFile(const std::string& fileName) {
     if (FileExists(fileName))
         database_ = engine.OpenDatabase(fileName, Password.empty() ? std::string() : ";PWD=" + Password);
     else
-        database_ =
-            engine.CreateDatabase(fileName, ";LANGID=0x0409;CP=" + std::to_string(AnsiCodePage()) + ";COUNTRY=0", 0);
+        database_ = engine.CreateDatabase(
+            fileName, ";LANGID=0x0409;CP=" + std::to_string(LegacyAnsiCodePage()) + ";COUNTRY=0", 0);
 }
 
 bool TDBExportToAccess::HasTableDef(const std::string& name) {
