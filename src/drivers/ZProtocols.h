@@ -17,7 +17,7 @@ struct ZProtocol {
     const char* Name;
     const char* ClientLibrary;
     ZDriverFactory Factory;
-    TSQLLiteralRules Literals;
+    TSQLLiteralRules Literals = {};
 };
 
 const std::vector<ZProtocol>& ZProtocols();
