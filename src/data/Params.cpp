@@ -28,11 +28,29 @@ bool IsNameByte(char c) {
            c == '$' || c == '#' || byte >= 0x80;
 }
 
+// A byte that may begin a dollar quote's tag: a letter, "_" or part of a non-ASCII character.
+bool IsTagStartByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || c == '_' || byte >= 0x80;
+}
+
+bool IsTagByte(char c) { return IsTagStartByte(c) || (c >= '0' && c <= '9'); }
+
+// Whether the byte before `at` belongs to an identifier or keyword, which a "$" or a quote after it continues
+// or follows rather than opening a literal of its own.
+bool FollowsIdentifier(const std::string& sql, std::size_t at) {
+    return at > 0 && (IsTagByte(sql[at - 1]) || sql[at - 1] == '$');
+}
+
 // The end of a quoted run that starts at `start` (on the opening quote); a doubled closing quote stays
-// inside. Unterminated runs end with the text.
-std::size_t QuotedEnd(const std::string& sql, std::size_t start, char close) {
+// inside, and with escapes so does any character after a backslash. Unterminated runs end with the text.
+std::size_t QuotedEnd(const std::string& sql, std::size_t start, char close, bool escapes = false) {
     std::size_t i = start + 1;
     while (i < sql.size()) {
+        if (escapes && sql[i] == '\\') {
+            i += 2;
+            continue;
+        }
         if (sql[i] == close) {
             if (i + 1 < sql.size() && sql[i + 1] == close) {
                 i += 2;
@@ -43,6 +61,18 @@ std::size_t QuotedEnd(const std::string& sql, std::size_t start, char close) {
         ++i;
     }
     return sql.size();
+}
+
+// The end of a dollar-quoted string that starts at `start` (on its first "$"), or npos when no tag opens
+// there ("$1" is a positional parameter). Unterminated strings end with the text.
+std::size_t DollarQuotedEnd(const std::string& sql, std::size_t start) {
+    std::size_t tagEnd = start + 1;
+    if (tagEnd < sql.size() && IsTagStartByte(sql[tagEnd]))
+        while (tagEnd < sql.size() && IsTagByte(sql[tagEnd])) ++tagEnd;
+    if (tagEnd >= sql.size() || sql[tagEnd] != '$') return std::string::npos;
+    const std::string tag = sql.substr(start, tagEnd + 1 - start);
+    const std::size_t close = sql.find(tag, tagEnd + 1);
+    return close == std::string::npos ? sql.size() : close + tag.size();
 }
 
 } // namespace
@@ -140,7 +170,7 @@ void TParams::Assign(const TParams& source) {
     }
 }
 
-TParsedSQL TParams::ParseSQL(const std::string& sql, bool createParams) {
+TParsedSQL TParams::ParseSQL(const std::string& sql, bool createParams, const TSQLLiteralRules& rules) {
     TParsedSQL result;
     std::string& out = result.SQL;
     const std::size_t n = sql.size();
@@ -148,8 +178,16 @@ TParsedSQL TParams::ParseSQL(const std::string& sql, bool createParams) {
     while (i < n) {
         const char c = sql[i];
         std::size_t end = i + 1;
-        if (c == '\'' || c == '"' || c == '`') {
+        if (c == '\'' || c == '"') {
+            end = QuotedEnd(sql, i, c, rules.BackslashEscapes);
+        } else if (c == '`') {
             end = QuotedEnd(sql, i, c);
+        } else if (rules.EscapeStrings && (c == 'E' || c == 'e') && i + 1 < n && sql[i + 1] == '\'' &&
+                   !FollowsIdentifier(sql, i)) {
+            end = QuotedEnd(sql, i + 1, '\'', true);
+        } else if (rules.DollarQuotes && c == '$' && !FollowsIdentifier(sql, i)) {
+            const std::size_t quoted = DollarQuotedEnd(sql, i);
+            if (quoted != std::string::npos) end = quoted;
         } else if (c == '[') {
             end = QuotedEnd(sql, i, ']');
         } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {

@@ -71,6 +71,17 @@ struct TParsedSQL {
     std::vector<std::size_t> Markers;
 };
 
+// The literals of one server's SQL that a parameter scan must step over besides those every server shares.
+struct TSQLLiteralRules {
+    // A backslash escapes the next character inside '...' and "..." (MySQL's default).
+    bool BackslashEscapes = false;
+    // E'...' strings, in which a backslash escapes the next character (PostgreSQL).
+    bool EscapeStrings = false;
+    // $$...$$ and $tag$...$tag$ strings, a tag being an identifier without "$" (PostgreSQL).
+    bool DollarQuotes = false;
+    bool operator==(const TSQLLiteralRules&) const = default;
+};
+
 // An ordered list of parameters. Names are compared without regard to case.
 class TParams {
 public:
@@ -95,10 +106,10 @@ public:
 
     // Finds the ":name" parameters of an SQL text, skipping string literals ('...' with doubled quotes),
     // quoted identifiers ("...", `...`, [...]), -- line and /* */ block comments, "::" casts and a ":"
-    // followed by no name. A name is letters, digits, "_", "$", "#" and any non-ASCII character, or a
-    // double-quoted text after the colon (":"my name""). With createParams, each name not yet in the
-    // list is created once, as an input parameter of unknown type.
-    TParsedSQL ParseSQL(const std::string& sql, bool createParams);
+    // followed by no name, and the server's own literals that rules name. A name is letters, digits, "_",
+    // "$", "#" and any non-ASCII character, or a double-quoted text after the colon (":"my name""). With
+    // createParams, each name not yet in the list is created once, as an input parameter of unknown type.
+    TParsedSQL ParseSQL(const std::string& sql, bool createParams, const TSQLLiteralRules& rules = {});
 
 private:
     std::vector<std::unique_ptr<TParam>> items_;

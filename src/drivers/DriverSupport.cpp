@@ -40,10 +40,10 @@ void ZDecodeDateTime(TDateTime value, int& year, int& month, int& day, std::int6
     DecodeDate(whole, year, month, day);
 }
 
-TParsedSQL ZReparseParams(TParams& params, const std::string& sql) {
+TParsedSQL ZReparseParams(TParams& params, const std::string& sql, const TSQLLiteralRules& rules) {
     TParams previous = params;
     params.Clear();
-    TParsedSQL parsed = params.ParseSQL(sql, true);
+    TParsedSQL parsed = params.ParseSQL(sql, true, rules);
     for (int i = 0; i < params.Count(); ++i)
         if (const TParam* old = previous.FindParam(params[i].Name())) params[i].Assign(*old);
     return parsed;

@@ -23,8 +23,9 @@ TDateTime ZEncodeDateTime(int year, int month, int day, std::int64_t timeTicks);
 void ZDecodeDateTime(TDateTime value, int& year, int& month, int& day, std::int64_t& timeTicks);
 constexpr std::int64_t ZTicksPerDay = 864000000;
 
-// Finds the ":name" parameters of a query's new SQL text; parameters of the old text keep their values.
-TParsedSQL ZReparseParams(TParams& params, const std::string& sql);
+// Finds the ":name" parameters of a query's new SQL text, stepping over the server's literals that rules
+// name; parameters of the old text keep their values.
+TParsedSQL ZReparseParams(TParams& params, const std::string& sql, const TSQLLiteralRules& rules = {});
 // The values of the parameters in the order of their markers.
 std::vector<ZParamValue> ZBoundValues(const TParams& params, const TParsedSQL& parsed);
 // One field definition per result column; columns with the same name get "_1", "_2", ...

@@ -17,9 +17,9 @@ const std::vector<ZProtocol>& ZProtocols() {
         {"firebird-2.0", "Firebird client library", &OpenFirebirdConnection},
         {"interbase-6", "Firebird client library", &OpenFirebirdConnection},
         {"mssql", "FreeTDS", &OpenFreeTDSConnection},
-        {"mysql-4.1", "MariaDB client library", &OpenMySQLConnection},
+        {"mysql-4.1", "MariaDB client library", &OpenMySQLConnection, {.BackslashEscapes = true}},
         {"oracle-9i", "Oracle client library", nullptr},
-        {"postgresql-7", "libpq", &OpenPostgreSQLConnection},
+        {"postgresql-7", "libpq", &OpenPostgreSQLConnection, {.EscapeStrings = true, .DollarQuotes = true}},
         {"sqlite", "libsqlite3", &OpenSQLiteConnection},
         {"sybase", "FreeTDS", &OpenFreeTDSConnection},
     };
@@ -30,6 +30,11 @@ const ZProtocol* FindZProtocol(const std::string& name) {
     for (const ZProtocol& protocol : ZProtocols())
         if (name == protocol.Name) return &protocol;
     return nullptr;
+}
+
+TSQLLiteralRules ZLiteralRules(const std::string& protocol) {
+    const ZProtocol* found = FindZProtocol(protocol);
+    return found ? found->Literals : TSQLLiteralRules{};
 }
 
 std::unique_ptr<ZDriverConnection> OpenZDriverConnection(const ZConnectionSettings& settings) {

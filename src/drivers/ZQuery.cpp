@@ -2,6 +2,7 @@
 
 #include "drivers/DriverSupport.h"
 #include "drivers/ZConnection.h"
+#include "drivers/ZProtocols.h"
 #include "rtl/Exception.h"
 
 namespace velmar {
@@ -26,7 +27,7 @@ void TZQuery::SetSQL(const std::string& sql) {
     Close();
     statement_.reset();
     sql_ = sql;
-    parsed_ = ZReparseParams(params_, sql_);
+    ReadParams();
 }
 
 void TZQuery::ExecSQL() {
@@ -55,11 +56,22 @@ ZStatement& TZQuery::Prepared() {
     if (!connection_) throw EDatabaseError("The query has no connection");
     if (!statement_) {
         connection_->Connect();
+        // The text was read before the query knew its server.
+        if (ServerLiterals() != parsedLiterals_) ReadParams();
         statement_ = connection_->Driver().Prepare(parsed_.SQL, parsed_.Markers);
     }
     return *statement_;
 }
 
 std::vector<ZParamValue> TZQuery::BoundValues() const { return ZBoundValues(params_, parsed_); }
+
+TSQLLiteralRules TZQuery::ServerLiterals() const {
+    return connection_ ? ZLiteralRules(connection_->Protocol) : TSQLLiteralRules{};
+}
+
+void TZQuery::ReadParams() {
+    parsedLiterals_ = ServerLiterals();
+    parsed_ = ZReparseParams(params_, sql_, parsedLiterals_);
+}
 
 } // namespace velmar

@@ -25,7 +25,8 @@ public:
 
     const std::string& SQL() const { return sql_; }
     std::string SourceSQL() const override { return sql_; }
-    // Closes the query and finds the text's parameters; those of the old text keep their values.
+    // Closes the query and finds the text's parameters as the connection's server reads the text; those of the
+    // old text keep their values.
     void SetSQL(const std::string& sql);
     TParams& Params() { return params_; }
     TParam& ParamByName(const std::string& name) { return params_.ParamByName(name); }
@@ -51,10 +52,13 @@ private:
     void Disconnecting();
     ZStatement& Prepared();
     std::vector<ZParamValue> BoundValues() const;
+    TSQLLiteralRules ServerLiterals() const;
+    void ReadParams();
 
     TZConnection* connection_ = nullptr;
     std::string sql_;
     TParsedSQL parsed_;
+    TSQLLiteralRules parsedLiterals_;
     TParams params_;
     bool readOnly_ = false;
     std::unique_ptr<ZStatement> statement_;

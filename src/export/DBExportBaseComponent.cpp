@@ -432,12 +432,20 @@ void TDBExportBaseComponent::ConvertCellText(TSMECell& cell) const {
     if (ascii && CharacterSet == csANSI_WINDOWS) return;
     if (!ascii) {
         // Straight from Unicode to the target's page, so that no character the page has is lost on the way.
-        const int page = CharacterSet == csASCII_MSDOS ? OemCodePage() : AnsiCodePage();
+        const int page = CharacterSetCodePage();
         std::string bytes = Utf8ToCodePage(cell.Text, page);
         cell.CharactersLost = CodePageToUtf8(bytes, page) != cell.Text;
         cell.Text = std::move(bytes);
     }
     if (CharacterSet == csEBCDIC) cell.Text = ConvertToEBCDIC(cell.Text);
+}
+
+int TDBExportBaseComponent::CharacterSetCodePage() const {
+    switch (CharacterSet) {
+    case csASCII_MSDOS: return OemCodePage();
+    case csEBCDIC: return LegacyAnsiCodePage();
+    default: return HoldsUtf8() ? AnsiCodePage() : LegacyAnsiCodePage();
+    }
 }
 
 TCellType TDBExportBaseComponent::GetFieldCellType(TField* field) const {

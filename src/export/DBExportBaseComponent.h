@@ -99,6 +99,11 @@ protected:
     void ValueNotWritten();
     // The cell text in the target's character set; binary values pass unchanged.
     virtual void ConvertCellText(TSMECell& cell) const;
+    // Whether the format's own encoding can hold UTF-8 text, so that its Windows character set is the
+    // process's ANSI page even where that is UTF-8; the others write the language's legacy page.
+    virtual bool HoldsUtf8() const { return true; }
+    // The code page of the target's character set; EBCDIC bytes are made from the legacy ANSI page.
+    int CharacterSetCodePage() const;
 
     void ShowMessage(const std::string& text, TSMEMessageIcon icon) const;
     // Every file the run writes, opened through here; Finish commits them unless the run failed.

@@ -29,6 +29,8 @@ public:
     static constexpr int MaxFields = 255;
 
 protected:
+    // Character fields are bytes of one code page.
+    bool HoldsUtf8() const override { return false; }
     void Prepare() override;
     void CreateFileStream(const std::string& fileName) override;
     void WriteString(std::string_view s) override;

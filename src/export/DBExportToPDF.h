@@ -28,6 +28,8 @@ public:
     static std::string PDFString(std::string_view text);
 
 protected:
+    // Texts are shown in single-byte font encodings of the legacy page.
+    bool HoldsUtf8() const override { return false; }
     void WriteString(std::string_view s) override;
     void BeginFile() override;
     void EndFile() override;

@@ -56,7 +56,7 @@ void TDBExportToRTF::ConvertCellText(TSMECell& cell) const {
 }
 
 std::string TDBExportToRTF::CellText(std::string_view text) const {
-    return RTFText(text, CharacterSet == csANSI_WINDOWS ? AnsiCodePage() : 0);
+    return RTFText(text, CharacterSet == csANSI_WINDOWS ? LegacyAnsiCodePage() : 0);
 }
 
 void TDBExportToRTF::WriteString(std::string_view s) {
@@ -71,9 +71,9 @@ void TDBExportToRTF::BeginFile() {
     colors_.clear();
     body_.clear();
     toBody_ = false;
-    WriteString("{\\rtf1\\ansi\\ansicpg" + std::to_string(AnsiCodePage()) + "\\uc1" + kCRLF);
+    WriteString("{\\rtf1\\ansi\\ansicpg" + std::to_string(LegacyAnsiCodePage()) + "\\uc1" + kCRLF);
     toBody_ = true;
-    const std::string generator = RTFText(KeyGenerator, AnsiCodePage());
+    const std::string generator = RTFText(KeyGenerator, LegacyAnsiCodePage());
     WriteString("{\\*\\generator " + generator + ";}");
     WriteString("{\\info{\\operator " + generator + "}");
     WriteString("{\\*\\company TAMLO SOFTWARE}");
@@ -192,7 +192,7 @@ void TDBExportToRTF::EndFile() {
     toBody_ = false;
     std::vector<std::string> entries;
     for (std::size_t i = 0; i < fonts_.size(); ++i)
-        entries.push_back("{\\f" + std::to_string(i) + " " + RTFText(fonts_[i], AnsiCodePage()) + ";}");
+        entries.push_back("{\\f" + std::to_string(i) + " " + RTFText(fonts_[i], LegacyAnsiCodePage()) + ";}");
     WriteTable("{\\fonttbl", entries);
     entries.clear();
     for (const TColor rgb : colors_)

@@ -13,6 +13,8 @@ public:
     TDBExportToSYLK();
 
 protected:
+    // The format knows no encoding but the code page of the machine that reads it.
+    bool HoldsUtf8() const override { return false; }
     // The text and CR LF.
     void WriteString(std::string_view s) override;
     // The bounds record gives the rows before the first cell.

@@ -14,6 +14,8 @@ public:
     TDBExportToWKS();
 
 protected:
+    // Labels are bytes of one code page.
+    bool HoldsUtf8() const override { return false; }
     enum : unsigned {
         opBOF = 0x0000,
         opEOF = 0x0001,

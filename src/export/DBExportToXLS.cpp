@@ -73,7 +73,7 @@ unsigned AlignmentCode(TAlignment alignment) {
 }
 
 std::string CurrencyFormatText(const FormatSettings& fs) {
-    const std::string currency = Utf8ToAnsi(fs.CurrencyString);
+    const std::string currency = Utf8ToCodePage(fs.CurrencyString, LegacyAnsiCodePage());
     switch (fs.CurrencyFormat) {
     case 1: return "00.00" + currency;
     case 2: return currency + " 00.00";
@@ -93,7 +93,7 @@ std::string SheetDateFormat(const std::string& format) {
             out += format[i];
         }
     }
-    return Utf8ToAnsi(out);
+    return Utf8ToCodePage(out, LegacyAnsiCodePage());
 }
 
 // The date, time or date and time of a cell from its typed value or else its text; false when a text
@@ -142,7 +142,7 @@ void TDBExportToXLS::BeginFile() {
     WriteString(record_);
     // Texts are in the target's code page; readers take a file without this record for another one.
     BeginRecord(record_, idCodePage, 2);
-    PutWord(record_, static_cast<unsigned>(CharacterSet == csASCII_MSDOS ? OemCodePage() : AnsiCodePage()));
+    PutWord(record_, static_cast<unsigned>(CharacterSetCodePage()));
     WriteString(record_);
     // Cells name their fonts before the first cell, so the list is made of what the columns show.
     fonts_.clear();
@@ -345,7 +345,7 @@ void TDBExportToXLS::WriteCell(const TSMECell& cell) {
 }
 
 void TDBExportToXLS::WriteFontRecord(const TFont& font) {
-    const std::string name = Utf8ToAnsi(font.Name).substr(0, maxLabel);
+    const std::string name = Utf8ToCodePage(font.Name, LegacyAnsiCodePage()).substr(0, maxLabel);
     BeginRecord(record_, idFont, name.size() + 5);
     PutWord(record_, static_cast<unsigned>(font.Size * 20));
     PutWord(record_, font.Style & (fsBold | fsItalic | fsUnderline | fsStrikeOut));

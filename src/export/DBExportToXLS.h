@@ -21,6 +21,8 @@ public:
     int FontIndex(const TFont* font) const;
 
 protected:
+    // BIFF labels are bytes of one code page.
+    bool HoldsUtf8() const override { return false; }
     void Prepare() override;
     void Finish() override;
     // The dimensions record gives the rows before the first cell.

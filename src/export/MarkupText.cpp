@@ -79,7 +79,7 @@ int MarkupCodePage(TCharacterSet characterSet) {
 std::string MarkupCharsetName(TCharacterSet characterSet) {
     // EBCDIC bytes are no encoding a reader knows: the page they were made from is the nearest.
     const int codePage = MarkupCodePage(characterSet);
-    return CodePageCharsetName(codePage ? codePage : AnsiCodePage());
+    return CodePageCharsetName(codePage ? codePage : LegacyAnsiCodePage());
 }
 
 std::string ToCodePageWithReferences(std::string_view text, int codePage) {

@@ -338,7 +338,7 @@ void TPDFFont::ReadFontInfo() {
 
 int TPDFFonts::ResolveCharset(int charset) {
     if (charset != 1) return charset;
-    switch (AnsiCodePage()) {
+    switch (LegacyAnsiCodePage()) {
     case 874: return 222;
     case 932: return 128;
     case 936: return 134;

@@ -223,13 +223,13 @@ int TWordDocument::ColorNumber(int wordIndex) {
 }
 
 std::string TWordDocument::ParagraphRTF(const Paragraph& paragraph) const {
-    const int codePage = opened_.CodePage ? opened_.CodePage : AnsiCodePage();
+    const int codePage = opened_.CodePage ? opened_.CodePage : LegacyAnsiCodePage();
     return std::string("\\pard\\plain") + AlignmentCode(paragraph.Alignment) + " " + RTFText(paragraph.Text, codePage) +
            "\\par\r\n";
 }
 
 std::string TWordDocument::RowRTF(const TWordTable& table, const std::vector<TWordCell>& cells, int row, bool last) {
-    const int codePage = opened_.CodePage ? opened_.CodePage : AnsiCodePage();
+    const int codePage = opened_.CodePage ? opened_.CodePage : LegacyAnsiCodePage();
     const int columns = table.ColumnCount();
     std::string rtf = "\\trowd\\trgaph108\\trleft0";
     if (table.AutoFitted()) rtf += "\\trautofit1";
@@ -277,7 +277,7 @@ void TWordDocument::WriteRTF(TSMEStream& out) {
         open += "\\pard\r\n";
     }
 
-    const int codePage = opened_.CodePage ? opened_.CodePage : AnsiCodePage();
+    const int codePage = opened_.CodePage ? opened_.CodePage : LegacyAnsiCodePage();
     std::string head = "{\\rtf1\\ansi\\ansicpg" + std::to_string(codePage) + "\\uc" +
                        std::to_string(opened_.UnicodeSkip) + "\\deff" + std::to_string(opened_.DefaultFont) +
                        "\r\n{\\fonttbl";

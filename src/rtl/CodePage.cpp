@@ -111,6 +111,7 @@ constexpr LanguagePages kLanguagePages[] = {
 struct LocaleParts {
     std::string Language;
     std::string Territory;
+    std::string Codeset;
     std::string Modifier;
 };
 
@@ -119,10 +120,10 @@ LocaleParts SplitLocaleName(std::string_view name) {
     LocaleParts parts;
     std::string* current = &parts.Language;
     for (char c : name) {
-        if (c == '_')
+        if (c == '_' && current != &parts.Codeset)
             current = &parts.Territory;
         else if (c == '.')
-            current = nullptr;
+            current = &parts.Codeset;
         else if (c == '@')
             current = &parts.Modifier;
         else if (current)
@@ -131,8 +132,7 @@ LocaleParts SplitLocaleName(std::string_view name) {
     return parts;
 }
 
-std::pair<int, int> PagesForLocale(std::string_view localeName) {
-    const LocaleParts parts = SplitLocaleName(localeName);
+std::pair<int, int> PagesForLocale(const LocaleParts& parts) {
     if (parts.Language == "zh" && (parts.Territory == "tw" || parts.Territory == "hk" || parts.Territory == "mo"))
         return {950, 950};
     // English: the US DOS page in the countries whose Windows keeps it, the multilingual one elsewhere.
@@ -342,12 +342,25 @@ std::string CodePageLocaleName() {
     return "";
 }
 
-int AnsiCodePageForLocale(std::string_view localeName) { return PagesForLocale(localeName).first; }
+int AnsiCodePageForLocale(std::string_view localeName) {
+    const LocaleParts parts = SplitLocaleName(localeName);
+    // The codeset is spelled "UTF-8", "utf8", "UTF8", ...
+    return parts.Codeset == "utf-8" || parts.Codeset == "utf8" ? kCodePageUtf8 : PagesForLocale(parts).first;
+}
 
-int OemCodePageForLocale(std::string_view localeName) { return PagesForLocale(localeName).second; }
+int LegacyAnsiCodePageForLocale(std::string_view localeName) {
+    return PagesForLocale(SplitLocaleName(localeName)).first;
+}
+
+int OemCodePageForLocale(std::string_view localeName) { return PagesForLocale(SplitLocaleName(localeName)).second; }
 
 int AnsiCodePage() {
     static const int codePage = AnsiCodePageForLocale(CodePageLocaleName());
+    return codePage;
+}
+
+int LegacyAnsiCodePage() {
+    static const int codePage = LegacyAnsiCodePageForLocale(CodePageLocaleName());
     return codePage;
 }
 

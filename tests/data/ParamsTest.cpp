@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,22 @@ struct ParseCase {
     std::string SQL;
     std::string Parsed;
     std::vector<std::string> Names;
+    TSQLLiteralRules Rules = {};
 };
+
+// Parses each case's text without creating parameters and expects its text with markers and its names.
+void ExpectParsed(std::span<const ParseCase> cases) {
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TParams params;
+        const TParsedSQL parsed = params.ParseSQL(c.SQL, false, c.Rules);
+        EXPECT_EQ(parsed.SQL, c.Parsed);
+        EXPECT_EQ(parsed.Names, c.Names);
+        ASSERT_EQ(parsed.Markers.size(), c.Names.size());
+        for (std::size_t marker : parsed.Markers) EXPECT_EQ(parsed.SQL.at(marker), '?');
+        EXPECT_EQ(params.Count(), 0);
+    }
+}
 
 TEST(ParamsParseSQL, FindsParametersOutsideLiteralsAndComments) {
     const ParseCase cases[] = {
@@ -48,16 +64,42 @@ TEST(ParamsParseSQL, FindsParametersOutsideLiteralsAndComments) {
         {"no parameters", "select 1", "select 1", {}},
         {"empty", "", "", {}},
     };
-    for (const ParseCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TParams params;
-        const TParsedSQL parsed = params.ParseSQL(c.SQL, false);
-        EXPECT_EQ(parsed.SQL, c.Parsed);
-        EXPECT_EQ(parsed.Names, c.Names);
-        ASSERT_EQ(parsed.Markers.size(), c.Names.size());
-        for (std::size_t marker : parsed.Markers) EXPECT_EQ(parsed.SQL.at(marker), '?');
-        EXPECT_EQ(params.Count(), 0);
-    }
+    ExpectParsed(cases);
+}
+
+TEST(ParamsParseSQL, SkipsTheLiteralsOfTheServersThatReadThem) {
+    const TSQLLiteralRules postgres{.EscapeStrings = true, .DollarQuotes = true};
+    const TSQLLiteralRules mysql{.BackslashEscapes = true};
+    const ParseCase cases[] = {
+        {"dollar quotes", "select $$12:30$$, :p", "select $$12:30$$, ?", {"p"}, postgres},
+        {"dollar quotes with a tag",
+         "select $u$http://h:8080/$$:x$$$u$ || :p",
+         "select $u$http://h:8080/$$:x$$$u$ || ?",
+         {"p"},
+         postgres},
+        {"another tag does not close", "select $a$ $b$ :x $a$, :p", "select $a$ $b$ :x $a$, ?", {"p"}, postgres},
+        {"tag of non-ASCII letters and digits", "select $é1$:x$é1$, :p", "select $é1$:x$é1$, ?", {"p"}, postgres},
+        {"positional parameters are no tags", "select $1 + :a, $2::int$", "select $1 + ?, $2::int$", {"a"}, postgres},
+        {"dollar inside an identifier", "select a$$ + :x, b$c$ :y", "select a$$ + ?, b$c$ ?", {"x", "y"}, postgres},
+        {"unterminated dollar quote", "select $q$ :x $q", "select $q$ :x $q", {}, postgres},
+        {"escape string", "select E'a:b\\'c:d', e'\\\\', :p", "select E'a:b\\'c:d', e'\\\\', ?", {"p"}, postgres},
+        {"escape string with a doubled quote", "select E'it''s :x', :p", "select E'it''s :x', ?", {"p"}, postgres},
+        {"E at the end of a word is no prefix",
+         "select 'x\\', :p, name'\\', :q",
+         "select 'x\\', ?, name'\\', ?",
+         {"p", "q"},
+         postgres},
+        {"casts stay", "select :a::text, $$::$$::text", "select ?::text, $$::$$::text", {"a"}, postgres},
+        {"other servers read no dollar quotes", "select $$12:30 $$", "select $$12? $$", {"30"}, {}},
+        {"other servers read no escape strings", "select E'a\\', :p, 'b'", "select E'a\\', ?, 'b'", {"p"}, {}},
+        {"backslash escapes",
+         "select 'it\\'s :x', \"say \\\":y\\\"\", '\\\\', :p",
+         "select 'it\\'s :x', \"say \\\":y\\\"\", '\\\\', ?",
+         {"p"},
+         mysql},
+        {"backslash in a quoted identifier", "select `a\\`, :p", "select `a\\`, ?", {"p"}, mysql},
+    };
+    ExpectParsed(cases);
 }
 
 TEST(ParamsParseSQL, MarkersLeaveTheTextsOwnQuestionMarksOut) {

@@ -75,6 +75,10 @@ TEST_F(MySQLDriverTest, NamedParametersBindByPosition) {
                          "select :a # :b\n, :c",
                          {{"a", "A"}, {"b", "B"}, {"c", "C"}},
                          {Value("A"), Value("C")}},
+                        {"backslash-escaped quotes stay",
+                         "select 'it\\'s :no', \"say \\\":no\\\"\", :p",
+                         {{"p", "bound"}},
+                         {Value("it's :no"), Value("say \":no\""), Value("bound")}},
                     });
 }
 

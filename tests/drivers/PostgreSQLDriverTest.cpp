@@ -55,7 +55,24 @@ TEST_F(PostgreSQLDriverTest, NamedParametersBindByPosition) {
             {"boolean to an integer", "select 1 + :b::int", {{"b", true}}, {Value(std::int32_t{2})}},
             {"non-ASCII name and text", "select :ção || '!'", {{"ção", "ação"}}, {Value("ação!")}},
             {"line comment", "select 1 -- :x\n, :y::int", {{"y", 5}}, {Value(std::int32_t{1}), Value(std::int32_t{5})}},
+            {"dollar-quoted and escape strings stay",
+             "select $$12:30$$, E'a:b\\'c:d', $u$http://h:8080/$u$, :p",
+             {{"p", "bound"}},
+             {Value("12:30"), Value("a:b'c:d"), Value("http://h:8080/"), Value("bound")}},
         });
+}
+
+TEST_F(PostgreSQLDriverTest, TextSetBeforeTheConnectionIsReadAsTheServerReadsIt) {
+    TZQuery query;
+    query.SetSQL("select $$12:30$$, :p");
+    query.ParamByName("p").SetAsString("kept");
+    query.SetConnection(&connection);
+    query.Open();
+    ASSERT_EQ(query.FieldCount(), 2);
+    EXPECT_EQ(query.Fields()[0]->AsString(), "12:30");
+    EXPECT_EQ(query.Fields()[1]->AsString(), "kept");
+    ASSERT_EQ(query.Params().Count(), 1);
+    EXPECT_EQ(query.Params()[0].Name(), "p");
 }
 
 TEST_F(PostgreSQLDriverTest, ChangesAndReadsTablesThroughQueries) {

@@ -2,7 +2,6 @@
 #include "ReadBack.h"
 #include "export/Bitmap.h"
 #include "export/DBExportToText.h"
-#include "rtl/CodePage.h"
 #include "support/FormatSettingsGuard.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +26,8 @@ std::string ReadBack(const std::string& file, const std::string& delimiter, cons
     return result.Output;
 }
 
-// The rows a reader must see: the field names, then each record's plain texts in the Western code page
-// (binary values as their hexadecimal digits).
+// The rows a reader must see: the field names, then each record's plain texts whole, the file being in the
+// ANSI page, UTF-8 on the suite's locale (binary values as their hexadecimal digits).
 std::string ExpectedRows(TDataSet& ds) {
     std::ostringstream out;
     for (int i = 0; i < ds.FieldCount(); ++i) out << (i ? "," : "") << Hex(ds.Fields()[i]->FieldName());
@@ -36,8 +35,7 @@ std::string ExpectedRows(TDataSet& ds) {
     for (ds.First(); !ds.Eof(); ds.Next()) {
         for (int i = 0; i < ds.FieldCount(); ++i) {
             const TField* field = ds.Fields()[i];
-            const std::string text =
-                field->DataType() == ftGraphic ? UpperHex(field->AsBytes()) : Utf8ToAnsi(field->AsString());
+            const std::string text = field->DataType() == ftGraphic ? UpperHex(field->AsBytes()) : field->AsString();
             out << (i ? "," : "") << Hex(text);
         }
         out << "\n";

@@ -78,6 +78,9 @@ std::string IsoDateTime(TDateTime value) {
 
 // What a reader must see of one value in its DBF field. A spreadsheet holds every number as a double
 // and every line break in a text as a line feed. A table with a date-time type keeps the time of day.
+// A text in the legacy ANSI page, the page of a table's character fields (and of a spreadsheet's labels).
+std::string Utf8ToLegacy(const std::string& text) { return Utf8ToCodePage(text, LegacyAnsiCodePage()); }
+
 std::string ExpectedValue(const TField& f, bool spreadsheet, bool dateTimeType = false) {
     if (f.DataType() == ftDateTime && dateTimeType) return f.IsNull() ? "-" : IsoDateTime(f.AsDateTime());
     switch (f.DataType()) {
@@ -99,13 +102,13 @@ std::string ExpectedValue(const TField& f, bool spreadsheet, bool dateTimeType =
     }
     case ftMemo: {
         if (f.IsNull() || f.AsString().empty()) return "-";
-        std::string text = Utf8ToAnsi(f.AsString());
+        std::string text = Utf8ToLegacy(f.AsString());
         if (spreadsheet)
             for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
         return "s:" + Hex(text);
     }
     case ftGraphic: return f.IsNull() ? "-" : "s:" + Hex(UpperHex(f.AsBytes()));
-    default: return "s:" + Hex(TrimTrailingBlanks(Utf8ToAnsi(f.AsString())));
+    default: return "s:" + Hex(TrimTrailingBlanks(Utf8ToLegacy(f.AsString())));
     }
 }
 
@@ -165,7 +168,7 @@ TEST_P(DBFReadBackTest, DbfreadReadsEveryValueAndMemo) {
         const TDateTime stamp = ds->FieldByName("STAMP")->AsDateTime();
         if (!dateTimeType && stamp != std::trunc(stamp)) ++timesLost;
     }
-    EXPECT_EQ(w.Statistic.TotalErrors, 1 + timesLost) << "the Cyrillic letter the ANSI code page lacks";
+    EXPECT_EQ(w.Statistic.TotalErrors, 1 + timesLost) << "the Cyrillic letter the legacy ANSI page lacks";
     EXPECT_EQ(w.DBFVersion, c.versionAfter);
     const std::string dbf = ReadFile(w.FileName);
     ASSERT_GT(dbf.size(), 32u);
@@ -657,7 +660,7 @@ TEST_P(DBFExactReadBackTest, DbfreadReadsEveryNumberAndDateExactly) {
             expected << ExactNumber(*ds->FieldByName(number)) << ",";
         expected << ExpectedValue(*ds->FieldByName("STAMP"), false, c.version == VFP3) << ","
                  << ExpectedValue(*ds->FieldByName("DAY"), false) << ","
-                 << TrimTrailingBlanks(Utf8ToAnsi(ds->FieldByName(AdversarialColumnName)->AsString())) << "\n";
+                 << TrimTrailingBlanks(Utf8ToLegacy(ds->FieldByName(AdversarialColumnName)->AsString())) << "\n";
     }
     const CommandResult read = RunPython(exactDbfReaderScript, {w.FileName});
     EXPECT_EQ(read.Output, expected.str());

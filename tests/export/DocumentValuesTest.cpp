@@ -28,9 +28,9 @@ const DocumentCase kDocuments[] = {
     {"PDF", [] { return std::make_unique<TDBExportToPDF>(); }, "out.pdf",
      [](const std::string& text) { return "(" + TDBExportToPDF::PDFString(text) + ") Tj"; }},
     {"Word", [] { return std::make_unique<TDBExportToWord>(); }, "out.doc",
-     [](const std::string& text) { return RTFText(text, AnsiCodePage()) + "}\\cell"; }},
+     [](const std::string& text) { return RTFText(text, LegacyAnsiCodePage()) + "}\\cell"; }},
     {"RTF", [] { return std::make_unique<TDBExportToRTF>(); }, "out.rtf",
-     [](const std::string& text) { return RTFText(text, AnsiCodePage()) + "}\\cell"; }},
+     [](const std::string& text) { return RTFText(text, LegacyAnsiCodePage()) + "}\\cell"; }},
 };
 
 class DocumentValuesTest : public testing::Test {

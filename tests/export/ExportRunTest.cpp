@@ -101,7 +101,8 @@ TEST_F(ExportRunTest, ColumnsSetInOnBeforeExecuteAreTheRunsAndStayTheHosts) {
 TEST_F(ExportRunTest, EndOfRunMessage) {
     const std::string done = "The " + w_.FileName + " file was successfully generated with exported data.";
     const std::string partly = "The " + w_.FileName + " file was generated, but 1 values could not be written.";
-    // The sample's third record holds a letter the ANSI code page lacks.
+    // The sample's third record holds a letter the MS-DOS code page lacks (the ANSI page, UTF-8 on the suite's
+    // locale, lacks none).
     const struct {
         const char* name;
         bool animated;
@@ -120,6 +121,7 @@ TEST_F(ExportRunTest, EndOfRunMessage) {
     };
     for (const auto& c : cases) {
         Reset();
+        w_.CharacterSet = csASCII_MSDOS;
         w_.AnimatedStatus = c.animated;
         w_.OnBeforeRecord = [&](TDBExportBaseComponent& sender, bool& accept) {
             accept = c.withLetterTheCodePageLacks || sender.GetSourceDataSet()->FieldByName("ID")->AsInteger() != 3;

@@ -2,7 +2,6 @@
 #include "ReadBack.h"
 #include "ReaderRows.h"
 #include "export/DBExportToSPSS.h"
-#include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
@@ -42,7 +41,8 @@ std::string TrimTrailingBlanks(std::string s) {
 }
 
 // What pspp-convert writes for one value: numbers in their shortest form, dates as mm/dd/yyyy, times as
-// hh:mm:ss, a system-missing value as one blank, texts through the Western code page and whole.
+// hh:mm:ss, a system-missing value as one blank, texts whole (the file is in the ANSI page, UTF-8 on the
+// suite's locale).
 std::string ExpectedCell(const TField& f) {
     const auto dateText = [](TDateTime v) {
         int y = 0, m = 0, d = 0;
@@ -71,7 +71,7 @@ std::string ExpectedCell(const TField& f) {
     case ftGraphic: return " ";
     default: {
         // pspp-convert writes a line break inside a text as a line feed alone.
-        std::string text = TrimTrailingBlanks(AnsiToUtf8(Utf8ToAnsi(f.AsString())));
+        std::string text = TrimTrailingBlanks(f.AsString());
         for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
         return text;
     }
@@ -492,7 +492,7 @@ const ByteCase byteCases[] = {
          }
      },
      [](const TDBExportToSPSS& w, const SystemFile& f) {
-         EXPECT_EQ(f.Variables.at(0).Label, "Amount in \x80");
+         EXPECT_EQ(f.Variables.at(0).Label, "Amount in \xE2\x82\xAC");
          EXPECT_EQ(f.Variables.at(1).Label, std::string(255, 'L'));
          EXPECT_EQ(f.Variables.at(2).Label, "");
          EXPECT_EQ(w.Statistic.ValuesNotWritten, 1);
@@ -607,8 +607,8 @@ const ByteCase byteCases[] = {
      {{"\xC3\xA9t\xC3\xA9"}},
      [](TDBExportToSPSS&) {},
      [](const TDBExportToSPSS&, const SystemFile& f) {
-         EXPECT_EQ(f.CharacterCode, 1252);
-         EXPECT_EQ(Blocks(f.Data, true), "253 0 0 0 0 0 0 0 | '\xE9t\xE9     ' \n252 0 0 0 0 0 0 0 |\n");
+         EXPECT_EQ(f.CharacterCode, 65001);
+         EXPECT_EQ(Blocks(f.Data, true), "253 0 0 0 0 0 0 0 | '\xC3\xA9t\xC3\xA9   ' \n252 0 0 0 0 0 0 0 |\n");
      }},
 };
 

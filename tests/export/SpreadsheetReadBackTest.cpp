@@ -112,7 +112,7 @@ constexpr double firstSheetDay = 2;
 
 // What a reader must find: the field names in row 0, then each record's non-empty values, as numbers where
 // the format holds a number, XLS dates as dates (or, for a reader that shows none, as their serial
-// numbers), and as their texts (through the Western code page) elsewhere.
+// numbers), and as their texts (through the Western legacy page) elsewhere.
 std::string ExpectedCells(Format format, Reader reader, TDataSet& ds, const std::set<std::string>& fields) {
     std::string out;
     int col = 0;
@@ -125,7 +125,8 @@ std::string ExpectedCells(Format format, Reader reader, TDataSet& ds, const std:
             const TField* field = ds.Fields()[i];
             if (!fields.count(field->FieldName())) continue;
             const int c = col++;
-            const std::string text = AnsiToUtf8(Utf8ToAnsi(field->AsString()));
+            const std::string text =
+                CodePageToUtf8(Utf8ToCodePage(field->AsString(), LegacyAnsiCodePage()), LegacyAnsiCodePage());
             if (field->IsNull() || text.empty()) continue;
             const TFieldType type = field->DataType();
             const bool whole = type == ftInteger || type == ftLargeint;
@@ -220,7 +221,7 @@ std::string MissingReader(Reader reader) {
     return "";
 }
 
-// The cells a reader finds in a file of the Western code page, one a line, as the reader prints them.
+// The cells a reader finds in a file of the Western legacy page, one a line, as the reader prints them.
 std::string ReadCellsAsPrinted(Reader reader, const std::string& fileName, const TempFolder& dir) {
     const std::string python = "/usr/bin/python3 " + ShellQuote((here / "readers/read_spreadsheet.py").string());
     const std::string file = ShellQuote(fileName);
@@ -266,7 +267,7 @@ TEST_P(SpreadsheetReadBackTest, ReaderFindsEveryCell) {
     w->FileName = dir.File("sample.dat");
     w->Execute();
     ASSERT_EQ(w->Statistic.Result, erCompleted);
-    // The picture has no cell in XLS, and the Cyrillic letter no byte in the Western code page.
+    // The picture has no cell in XLS, and the Cyrillic letter no byte in the Western legacy page.
     if (c.format == Format::XLS) {
         EXPECT_EQ(w->Statistic.ValuesNotWritten, 2);
     }

@@ -1,7 +1,6 @@
 #include "ExportTestData.h"
 #include "ReadBack.h"
 #include "export/DBExportToSQL.h"
-#include "rtl/CodePage.h"
 #include "rtl/Files.h"
 #include "rtl/SysUtils.h"
 #include "support/FormatSettingsGuard.h"
@@ -164,10 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
                     w.Columns[0].Title.Caption = "Item No";
                 },
                 Insert("T", "\"Item No\", NAME", "1, \"a\"")},
-        // Names in the code page of the values; a letter it lacks is counted like a value's.
+        // Names in the code page of the values, UTF-8 on the suite's locale, so that every letter is kept.
         SqlCase{"NamesInTheScriptCodePage", {{"Pr\xC3\xA9""cis", ftInteger}, {"\xCE\xB1", ftString, 5}}, {{1, "\xC3\xA9"}},
                 [](TDBExportToSQL& w) { w.TableName = "Donn\xC3\xA9""es"; },
-                Insert("\"Donn\xE9""es\"", "\"Pr\xE9""cis\", \"?\"", "1, \"\xE9\""), 1},
+                Insert("\"Donn\xC3\xA9""es\"", "\"Pr\xC3\xA9""cis\", \"\xCE\xB1\"", "1, \"\xC3\xA9\"")},
         // Every digit a database needs to get the same value back.
         SqlCase{"NumbersExact", {{"R", ftFloat}, {"C", ftCurrency}, {"N", ftBCD}, {"L", ftLargeint}},
                 {{0.1 + 0.2, 12.34, Currency{-999999999999999999}, std::int64_t{9007199254740993}}},
@@ -287,12 +286,11 @@ TEST(SqlScriptReadBackTest, PostgreSQLReadsEveryValue) {
                " FROM velmar_sql_readback ORDER BY seq;\n"
                "DROP TABLE velmar_sql_readback;\n";
     }
-    const CommandResult read =
-        RunCommand("LC_ALL=C.UTF-8 PGOPTIONS='-c client_min_messages=warning' PGPASSWORD=" +
-                   ShellQuote(variable("VELMAR_PG_PASSWORD")) + " PGCLIENTENCODING=WIN" +
-                   std::to_string(AnsiCodePage()) + " psql -X -q -A -t -v ON_ERROR_STOP=1 -h " + ShellQuote(host) +
-                   " -p " + ShellQuote(port) + " -U " + ShellQuote(variable("VELMAR_PG_USER")) + " -d " +
-                   ShellQuote(variable("VELMAR_PG_DATABASE")) + " -f " + ShellQuote(script));
+    const CommandResult read = RunCommand(
+        "LC_ALL=C.UTF-8 PGOPTIONS='-c client_min_messages=warning' PGPASSWORD=" +
+        ShellQuote(variable("VELMAR_PG_PASSWORD")) + " PGCLIENTENCODING=UTF8 psql -X -q -A -t -v ON_ERROR_STOP=1 -h " +
+        ShellQuote(host) + " -p " + ShellQuote(port) + " -U " + ShellQuote(variable("VELMAR_PG_USER")) + " -d " +
+        ShellQuote(variable("VELMAR_PG_DATABASE")) + " -f " + ShellQuote(script));
     ASSERT_EQ(read.ExitCode, 0) << read.Output;
 
     std::string expected;
@@ -314,8 +312,8 @@ TEST(SqlScriptReadBackTest, PostgreSQLReadsEveryValue) {
                 for (const unsigned char c : f->AsBytes())
                     for (int bit = 7; bit >= 0; --bit) text += (c >> bit & 1) ? '1' : '0';
                 break;
-            // The script is in the Windows code page: a character it lacks arrives as "?".
-            default: text = AnsiToUtf8(Utf8ToAnsi(f->AsString()));
+            // The script is in the ANSI code page, UTF-8 on the suite's locale: every character arrives.
+            default: text = f->AsString();
             }
             expected += (i ? " " : "") + Hex(text);
         }

@@ -16,6 +16,7 @@ namespace {
 struct LocalePagesCase {
     const char* Locale;
     int Ansi;
+    int LegacyAnsi;
     int Oem;
 };
 
@@ -23,28 +24,32 @@ class LocalePagesTest : public testing::TestWithParam<LocalePagesCase> {};
 
 TEST_P(LocalePagesTest, ChoosesWindowsPages) {
     EXPECT_EQ(AnsiCodePageForLocale(GetParam().Locale), GetParam().Ansi);
+    EXPECT_EQ(LegacyAnsiCodePageForLocale(GetParam().Locale), GetParam().LegacyAnsi);
     EXPECT_EQ(OemCodePageForLocale(GetParam().Locale), GetParam().Oem);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LocalePagesTest,
-                         testing::Values(LocalePagesCase{"", 1252, 437}, LocalePagesCase{"C", 1252, 437},
-                                         LocalePagesCase{"POSIX", 1252, 437}, LocalePagesCase{"C.UTF-8", 1252, 437},
-                                         LocalePagesCase{"en_US.UTF-8", 1252, 437}, LocalePagesCase{"en", 1252, 437},
-                                         LocalePagesCase{"en_GB.UTF-8", 1252, 850}, LocalePagesCase{"en_IN", 1252, 437},
-                                         LocalePagesCase{"en_CA", 1252, 850},
-                                         LocalePagesCase{"de_DE.UTF-8@euro", 1252, 850},
-                                         LocalePagesCase{"pt_BR", 1252, 850}, LocalePagesCase{"pl_PL.UTF-8", 1250, 852},
-                                         LocalePagesCase{"cs_CZ", 1250, 852}, LocalePagesCase{"HU_hu", 1250, 852},
-                                         LocalePagesCase{"ru_RU.UTF-8", 1251, 866}, LocalePagesCase{"uk_UA", 1251, 866},
-                                         LocalePagesCase{"sr_RS", 1251, 866}, LocalePagesCase{"sr_RS@latin", 1250, 852},
-                                         LocalePagesCase{"el_GR.UTF-8", 1253, 737}, LocalePagesCase{"tr_TR", 1254, 857},
-                                         LocalePagesCase{"he_IL", 1255, 862}, LocalePagesCase{"ar_EG", 1256, 720},
-                                         LocalePagesCase{"lv_LV", 1257, 775}, LocalePagesCase{"th_TH", 874, 874},
-                                         LocalePagesCase{"vi_VN", 1258, 1258}, LocalePagesCase{"ja_JP.UTF-8", 932, 932},
-                                         LocalePagesCase{"zh_CN.GB18030", 936, 936}, LocalePagesCase{"zh_SG", 936, 936},
-                                         LocalePagesCase{"zh_TW.Big5", 950, 950}, LocalePagesCase{"zh_HK", 950, 950},
-                                         LocalePagesCase{"ko_KR.EUC-KR", 949, 949},
-                                         LocalePagesCase{"hi_IN", 1252, 437}));
+// A UTF-8 locale has UTF-8 as its ANSI page; the legacy and OEM pages are its language's.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocalePagesTest,
+    testing::Values(LocalePagesCase{"", 1252, 1252, 437}, LocalePagesCase{"C", 1252, 1252, 437},
+                    LocalePagesCase{"POSIX", 1252, 1252, 437}, LocalePagesCase{"C.UTF-8", 65001, 1252, 437},
+                    LocalePagesCase{"en_US.UTF-8", 65001, 1252, 437}, LocalePagesCase{"en", 1252, 1252, 437},
+                    LocalePagesCase{"en_GB.UTF-8", 65001, 1252, 850}, LocalePagesCase{"en_IN", 1252, 1252, 437},
+                    LocalePagesCase{"en_CA", 1252, 1252, 850}, LocalePagesCase{"de_DE.UTF-8@euro", 65001, 1252, 850},
+                    LocalePagesCase{"pt_BR", 1252, 1252, 850}, LocalePagesCase{"pl_PL.UTF-8", 65001, 1250, 852},
+                    LocalePagesCase{"cs_CZ", 1250, 1250, 852}, LocalePagesCase{"HU_hu", 1250, 1250, 852},
+                    LocalePagesCase{"ru_RU.UTF-8", 65001, 1251, 866}, LocalePagesCase{"uk_UA", 1251, 1251, 866},
+                    LocalePagesCase{"sr_RS", 1251, 1251, 866}, LocalePagesCase{"sr_RS@latin", 1250, 1250, 852},
+                    LocalePagesCase{"el_GR.UTF-8", 65001, 1253, 737}, LocalePagesCase{"tr_TR", 1254, 1254, 857},
+                    LocalePagesCase{"he_IL", 1255, 1255, 862}, LocalePagesCase{"ar_EG", 1256, 1256, 720},
+                    LocalePagesCase{"lv_LV", 1257, 1257, 775}, LocalePagesCase{"th_TH", 874, 874, 874},
+                    LocalePagesCase{"vi_VN", 1258, 1258, 1258}, LocalePagesCase{"ja_JP.UTF-8", 65001, 932, 932},
+                    LocalePagesCase{"zh_CN.GB18030", 936, 936, 936}, LocalePagesCase{"zh_SG", 936, 936, 936},
+                    LocalePagesCase{"zh_TW.Big5", 950, 950, 950}, LocalePagesCase{"zh_HK", 950, 950, 950},
+                    LocalePagesCase{"ko_KR.EUC-KR", 949, 949, 949}, LocalePagesCase{"hi_IN", 1252, 1252, 437},
+                    LocalePagesCase{"ru_RU.utf8", 65001, 1251, 866},
+                    LocalePagesCase{"pl_PL.ISO-8859-2", 1250, 1250, 852}, LocalePagesCase{"ja_JP.eucJP", 932, 932, 932},
+                    LocalePagesCase{"sr_RS.UTF-8@latin", 65001, 1250, 852}));
 
 class CodePageLocaleNameTest : public testing::Test {
 protected:

@@ -42,9 +42,11 @@ void TDBExportToADODOA::ConvertCellText(TSMECell& cell) const {
     case ftVarBytes: return;
     default: break;
     }
+    // The bytes are stored as the legacy ANSI text they would be read as.
+    const int legacy = LegacyAnsiCodePage();
     const std::string bytes = CharacterSet == csASCII_MSDOS ? Utf8ToCodePage(cell.Text, OemCodePage())
-                                                            : ConvertToEBCDIC(Utf8ToAnsi(cell.Text));
-    cell.Text = AnsiToUtf8(bytes);
+                                                            : ConvertToEBCDIC(Utf8ToCodePage(cell.Text, legacy));
+    cell.Text = CodePageToUtf8(bytes, legacy);
 }
 
 namespace {

@@ -15,7 +15,8 @@ namespace velmar::test {
 
 namespace {
 
-// The process code pages are fixed at their first use: make them the Western ones on every machine.
+// The process code pages are fixed at their first use: make them those of a Western UTF-8 locale on every
+// machine, whose ANSI page is UTF-8 and whose legacy page, for the formats that cannot hold UTF-8, is 1252.
 [[maybe_unused]] const bool westernLocale = [] { return ::setenv("LC_ALL", "en_US.UTF-8", 1) == 0; }();
 
 Value Date(int y, int m, int d) { return Value::FromDateTime(EncodeDate(y, m, d)); }
