@@ -4,6 +4,7 @@
 #include "app/Form2.h"
 #include "app/TableListFile.h"
 #include "drivers/OdbcDriver.h"
+#include "drivers/ZProtocols.h"
 #include "querybuilder/ui/QueryBuilderControl.h"
 #include "rtl/Files.h"
 #include "rtl/StrToNumber.h"
@@ -978,12 +979,14 @@ void TMDIForm::SetRun(bool run) {
     const std::u16string sql = EditorText();
     // The builder describes the parameters when it holds the editor's text; else the text's own markers do.
     const bool builderHoldsText = !acQueryBuilder.Asleep() && acSQLBuilderPlainText.SQLText() == sql;
+    const bool odbc = UpperCase(ConnectionType()) == "ODBC";
+    // The markers are found as the server reads the text, past the literals only it knows.
     TParams values;
-    values.ParseSQL(Utf16ToUtf8(sql), true);
+    values.ParseSQL(Utf16ToUtf8(sql), true, odbc ? TSQLLiteralRules{} : ZLiteralRules(VConnection.Protocol));
     const std::vector<TAQBParamSource> parameters =
         builderHoldsText ? ParamSources(acQueryBuilder.Parameters()) : ParamSources(values);
     if (!EditQueryParams(parameters, values, this)) return;
-    TacBaseMetadataProvider& provider = UpperCase(ConnectionType()) == "ODBC"
+    TacBaseMetadataProvider& provider = odbc
                                             ? static_cast<TacBaseMetadataProvider&>(acADOMetadataProvider1)
                                             : acZEOSMetadataProvider1;
     std::unique_ptr<TDataSet> result = provider.OpenSQL(sql, &values);

@@ -1,10 +1,30 @@
 #include "export/DBExportToText.h"
 
 #include "export/ExportConversions.h"
+#include "rtl/CodePage.h"
+#include "rtl/Unicode.h"
 
 #include <algorithm>
 
 namespace velmar {
+
+namespace {
+
+// The bytes of the first count characters of UTF-8 text, all of it when it has fewer.
+std::size_t Utf8PrefixBytes(std::string_view text, std::size_t count) {
+    std::size_t pos = 0;
+    for (std::size_t characters = 0; characters < count && pos < text.size(); ++characters)
+        NextUtf8CodePoint(text, pos);
+    return pos;
+}
+
+std::size_t Utf8Characters(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++characters) NextUtf8CodePoint(text, pos);
+    return characters;
+}
+
+} // namespace
 
 TDBExportToText::TDBExportToText() {
     Options.Exclude(soBlankRowAfterCaptions);
@@ -120,12 +140,18 @@ const std::string& TDBExportToText::FixedWidthText(const TSMECell& cell) {
                 cut = true;
             }
     }
-    if (InDataArea && width > 0 && padded_.size() > static_cast<std::size_t>(width)) {
-        padded_.resize(static_cast<std::size_t>(width));
+    // A UTF-8 file's columns count characters, so that they line up and a cut never splits a character.
+    const bool utf8 = CharacterSetCodePage() == kCodePageUtf8;
+    const std::size_t limit = static_cast<std::size_t>(std::max(width, 0));
+    const std::size_t fits = utf8 ? Utf8PrefixBytes(padded_, limit) : std::min(limit, padded_.size());
+    if (InDataArea && width > 0 && padded_.size() > fits) {
+        padded_.resize(fits);
         cut = true;
     }
     if (cut && cell.HasValue()) ValueNotWritten();
-    padded_ = IsNumericField(cell.Field) ? PadLeft(padded_, width) : PadRight(padded_, width);
+    // The pad counts bytes: a UTF-8 text takes as many more as its characters have bytes beyond the first.
+    const int padWidth = utf8 && width > 0 ? width + static_cast<int>(padded_.size() - Utf8Characters(padded_)) : width;
+    padded_ = IsNumericField(cell.Field) ? PadLeft(padded_, padWidth) : PadRight(padded_, padWidth);
     return padded_;
 }
 

@@ -625,6 +625,12 @@ TEST_F(MDIFormRoadTest, PostgreSQLListsSameNamedTablesOfTwoSchemasAndRunsAParame
     });
     EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"1"}));
 
+    // A colon inside a dollar-quoted or escape string is text, not a parameter: no dialog asks for one.
+    SetEditor("SELECT $$12:30$$ || E'\\':x' AS t");
+    Run([](QDialog&) { return false; });
+    EXPECT_EQ(dialogsShown, 0);
+    EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"12:30':x"}));
+
     Click("AdvGlowButton4");
     EXPECT_FALSE(form->IsConnected());
     EXPECT_EQ(form->QueryBuilderModel().MetadataFilter().GetItem(0).SchemaMask, u";schema name like 'road_'");

@@ -83,6 +83,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8FilesTest,
                                                     "out.sql"}),
                          [](const auto& c) { return std::string(c.param.Name); });
 
+// A fixed-width UTF-8 file lines its columns up by characters: a longer text is cut at a character, not
+// inside one, and counted; a shorter one is padded to the width in characters.
+TEST(LocaleTextTest, FixedWidthUtf8ColumnsCountCharacters) {
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenDataSet({{"NAME", ftString, 5}}, {{Value("Дмитрий")}, {Value("Zoë")}, {Value("田中 花子")}});
+    TDBExportToText w;
+    w.Fixed = true;
+    UseDataSet(w, *ds);
+    w.FileName = dir.File("out.txt");
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+    EXPECT_EQ(w.Statistic.ValuesNotWritten, 1);
+    const std::string bytes = ReadFile(w.FileName);
+    EXPECT_TRUE(IsValidUtf8(bytes));
+    EXPECT_NE(bytes.find("Дмитр\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("Zoë  \r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("田中 花子\r\n"), std::string::npos) << bytes;
+}
+
 class LegacyPageFilesTest : public testing::TestWithParam<LocaleCase> {};
 
 TEST_P(LegacyPageFilesTest, KeepTheLanguagesPageAndCountWhatItLacks) {
