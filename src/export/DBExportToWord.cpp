@@ -51,11 +51,12 @@ int TDBExportToWord::ColorToWordIndex(TColor color) {
     return 0;
 }
 
+// The document model takes UTF-8 text and saves it as RTF, which carries every character (\u): the text
+// stays Unicode whatever the character set, as bytes of another code page would be taken as broken UTF-8.
 void TDBExportToWord::ConvertCellText(TSMECell& cell) const {
     // Picture bytes an event gave the cell are no text, nor are the hexadecimal digits of other bytes.
-    const bool replaced = !cell.Binary && cell.Type != ctGraphic && ReplaceCharactersNotHeld(cell.Text, IsRTFCharacter);
-    if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText(cell);
-    cell.CharactersLost = cell.CharactersLost || replaced;
+    if (!cell.Binary && cell.Type != ctGraphic && ReplaceCharactersNotHeld(cell.Text, IsRTFCharacter))
+        cell.CharactersLost = true;
 }
 
 void TDBExportToWord::CreateFileStream(const std::string& fileName) {

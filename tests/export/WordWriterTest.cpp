@@ -377,5 +377,38 @@ TEST(WordReadBackTest, ReversedLayoutTurnsFieldsIntoRows) {
     }
 }
 
+// The document is RTF, which holds every character: with any character set the texts are read back as
+// they were, and nothing is counted as lost.
+TEST(WordReadBackTest, TextStaysWholeWhateverTheCharacterSet) {
+    const std::vector<std::vector<std::string>> expected = {
+        {"NAME"},
+        {"\xC5\x81ucja"},
+        {"\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9"},
+        {"\xE7\x94\xB0\xE4\xB8\xAD"}};
+    const std::string header = "Caf\xC3\xA9 \xE2\x82\xAC";
+    for (const TCharacterSet set : {csANSI_WINDOWS, csASCII_MSDOS, csEBCDIC}) {
+        FormatSettingsGuard guard;
+        TempFolder dir;
+        ListDataSet::Rows rows;
+        for (std::size_t r = 1; r < expected.size(); ++r) rows.push_back({expected[r][0]});
+        auto ds = OpenDataSet({{"NAME", ftString, 20}}, rows);
+        TDBExportToWord w;
+        UseDataSet(w, *ds);
+        w.Options.Include(soUseFieldNameAsCaption);
+        w.AddTitle = true;
+        w.CharacterSet = set;
+        w.Header = {header};
+        w.FileName = dir.File("names.doc");
+        w.Execute();
+        ASSERT_EQ(w.Statistic.Result, erCompleted) << set;
+        EXPECT_EQ(w.Statistic.ValuesNotWritten, 0) << set;
+        if (!HaveLibreOffice()) continue;
+        const DocumentReading reading = ReadDocument(w.FileName, dir.Path().string());
+        ASSERT_TRUE(reading.Ok) << set << ": " << reading.Error;
+        EXPECT_EQ(reading.Rows(), expected) << set;
+        EXPECT_EQ(reading.Paragraphs(), std::vector<std::string>{header}) << set;
+    }
+}
+
 } // namespace
 } // namespace velmar::test
