@@ -51,11 +51,12 @@ int TDBExportToWord::ColorToWordIndex(TColor color) {
     return 0;
 }
 
+// The document model takes UTF-8 text and saves it as RTF, which carries every character (\u): the text
+// stays Unicode whatever the character set, as bytes of another code page would be taken as broken UTF-8.
 void TDBExportToWord::ConvertCellText(TSMECell& cell) const {
     // Picture bytes an event gave the cell are no text, nor are the hexadecimal digits of other bytes.
-    const bool replaced = !cell.Binary && cell.Type != ctGraphic && ReplaceCharactersNotHeld(cell.Text, IsRTFCharacter);
-    if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText(cell);
-    cell.CharactersLost = cell.CharactersLost || replaced;
+    if (!cell.Binary && cell.Type != ctGraphic && ReplaceCharactersNotHeld(cell.Text, IsRTFCharacter))
+        cell.CharactersLost = true;
 }
 
 void TDBExportToWord::CreateFileStream(const std::string& fileName) {
@@ -112,7 +113,9 @@ void TDBExportToWord::BeginData() {
     colCount_ = std::min(colCount_, kMaxColumns + 1);
     widths_.resize(static_cast<std::size_t>(colCount_));
     merged_ = 0;
-    table_ = &document_->AddTable(1, colCount_ - 1);
+    // The reversed layout fills the table column by column, so it holds all its rows until the table ends;
+    // the other layouts add each row when its first cell comes, which finishes the row before it.
+    table_ = &document_->AddTable(Layout == elReversedColumnar ? rowCount_ : 1, colCount_ - 1);
     const int vertical = Options.Contains(soColLines) ? 1 : 0;
     const int horizontal = Options.Contains(soRowLines) ? 1 : 0;
     for (const int index : {-2, -4, -6}) table_->SetBorder(index, vertical);
@@ -163,8 +166,16 @@ void TDBExportToWord::WritePicture(const TSMECell& cell, TWordCell& target) {
     std::remove(file.c_str());
 }
 
+int TDBExportToWord::TableRow(const TSMECell& cell) const {
+    return Layout == elReversedColumnar ? cell.Row + 1 : cell.Row - static_cast<int>(Header.size()) + 1;
+}
+
+int TDBExportToWord::TableColumn(const TSMECell& cell) const {
+    return Layout == elReversedColumnar ? cell.Col - static_cast<int>(Header.size()) : cell.Col;
+}
+
 void TDBExportToWord::WriteCell(const TSMECell& cell) {
-    if (cell.Col >= kMaxColumns) {
+    if (InDataArea && TableColumn(cell) >= kMaxColumns) {
         if (cell.HasValue()) ValueNotWritten();
         return;
     }
@@ -177,10 +188,10 @@ void TDBExportToWord::WriteCell(const TSMECell& cell) {
         document_->InsertParagraphAfter();
         return;
     }
-    const int tableRow = cell.Row - static_cast<int>(Header.size()) + 1;
+    const int tableRow = TableRow(cell);
     while (table_->RowCount() < tableRow) table_->AddRow();
     if (cell.Text.empty()) return;
-    TWordCell& target = table_->Cell(tableRow, cell.Col + 1 - merged_);
+    TWordCell& target = table_->Cell(tableRow, TableColumn(cell) + 1 - merged_);
     const TField* field = cell.Field;
     if ((field && field->DataType() == ftGraphic && !field->IsNull()) || cell.Type == ctGraphic) {
         WritePicture(cell, target);
@@ -203,7 +214,7 @@ void TDBExportToWord::WriteCell(const TSMECell& cell) {
 void TDBExportToWord::WriteTitleCell(const TSMECell& cell) {
     TDBExportToCellFile::WriteTitleCell(cell);
     if (cell.Span <= 1 || !table_ || cell.Col >= kMaxColumns) return;
-    const int tableRow = cell.Row - static_cast<int>(Header.size()) + 1;
+    const int tableRow = TableRow(cell);
     const int first = cell.Col - merged_ + 1;
     const int last = std::min(cell.Span + cell.Col - merged_, static_cast<int>(table_->Cells(tableRow).size()));
     if (last > first) table_->Merge(tableRow, first, last);

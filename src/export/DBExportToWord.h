@@ -42,6 +42,10 @@ protected:
     std::string CompletedMessage(const std::string& generated) override;
 
 private:
+    // Where a data cell goes: the table's 1-based row and 0-based column. The reversed layout turns the
+    // fields into rows and the template's rows (titles, records) into columns.
+    int TableRow(const TSMECell& cell) const;
+    int TableColumn(const TSMECell& cell) const;
     void WritePicture(const TSMECell& cell, TWordCell& target);
     void Release();
 

@@ -274,41 +274,139 @@ TEST(WordReadBackTest, LibreOfficeReadsEveryCell) {
 }
 
 // A table of the word processor has at most 63 columns: the values of the columns past them are left out
-// and counted, and LibreOffice reads the first 63 of every row.
+// and counted, and LibreOffice reads the first 63 of every row. The reversed layout makes a column of each
+// record, after the titles' column.
 TEST(WordReadBackTest, ColumnsPastTheTableLimitAreCounted) {
     const struct {
+        TSMELayout layout;
         int fields;
+        int records;
         int notWritten;
-    } cases[] = {{63, 0}, {70, 2 * 7}};
-    constexpr int records = 2;
+    } cases[] = {
+        {elColumnar, 63, 2, 0},
+        {elColumnar, 70, 2, 2 * 7},
+        {elReversedColumnar, 3, 62, 0},
+        {elReversedColumnar, 3, 70, 3 * 8},
+    };
     for (const auto& c : cases) {
+        const std::string name = std::to_string(c.layout) + "/" + std::to_string(c.fields);
         FormatSettingsGuard guard;
         TempFolder dir;
         std::vector<ListDataSet::Column> columns;
         for (int f = 1; f <= c.fields; ++f) columns.push_back({"C" + std::to_string(f), ftInteger});
-        ListDataSet::Rows rows(records);
-        for (int r = 1; r <= records; ++r)
+        ListDataSet::Rows rows(static_cast<std::size_t>(c.records));
+        for (int r = 1; r <= c.records; ++r)
             for (int f = 1; f <= c.fields; ++f) rows[static_cast<std::size_t>(r - 1)].push_back(100 * r + f);
         auto ds = OpenDataSet(columns, rows);
         TDBExportToWord w;
         UseDataSet(w, *ds);
         w.Options.Include(soUseFieldNameAsCaption);
         w.AddTitle = true;
+        w.Layout = c.layout;
         w.FileName = dir.File("wide.doc");
         w.Execute();
-        ASSERT_EQ(w.Statistic.Result, erCompleted) << c.fields;
-        EXPECT_EQ(w.Statistic.ValuesNotWritten, c.notWritten) << c.fields;
+        ASSERT_EQ(w.Statistic.Result, erCompleted) << name;
+        EXPECT_EQ(w.Statistic.ValuesNotWritten, c.notWritten) << name;
         if (!HaveLibreOffice()) continue;
 
-        std::vector<std::vector<std::string>> expected(records + 1);
-        for (int f = 1; f <= std::min(c.fields, 63); ++f) {
-            expected[0].push_back("C" + std::to_string(f));
-            for (int r = 1; r <= records; ++r)
-                expected[static_cast<std::size_t>(r)].push_back(std::to_string(100 * r + f));
+        // The titles and records as the columnar layout has them; the reversed layout turns them over.
+        std::vector<std::vector<std::string>> grid(static_cast<std::size_t>(c.records) + 1);
+        for (int f = 1; f <= c.fields; ++f) {
+            grid[0].push_back("C" + std::to_string(f));
+            for (int r = 1; r <= c.records; ++r)
+                grid[static_cast<std::size_t>(r)].push_back(std::to_string(100 * r + f));
         }
+        std::vector<std::vector<std::string>> expected;
+        if (c.layout == elReversedColumnar) {
+            expected.resize(static_cast<std::size_t>(c.fields));
+            for (const auto& row : grid)
+                for (std::size_t f = 0; f < row.size(); ++f) expected[f].push_back(row[f]);
+        } else {
+            expected = grid;
+        }
+        for (auto& row : expected) row.resize(std::min<std::size_t>(row.size(), 63));
         const DocumentReading reading = ReadDocument(w.FileName, dir.Path().string());
-        ASSERT_TRUE(reading.Ok) << c.fields << ": " << reading.Error;
-        EXPECT_EQ(reading.Rows(), expected) << c.fields;
+        ASSERT_TRUE(reading.Ok) << name << ": " << reading.Error;
+        EXPECT_EQ(reading.Rows(), expected) << name;
+    }
+}
+
+// The reversed layout makes each field a row and each record a column, the titles (and the blank column
+// after them) first; the header lines stay paragraphs before the table.
+TEST(WordReadBackTest, ReversedLayoutTurnsFieldsIntoRows) {
+    if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const struct {
+        const char* name;
+        bool addTitle;
+        bool blankAfterTitles;
+        std::vector<std::string> header;
+        std::vector<std::vector<std::string>> rows;
+    } cases[] = {
+        {"TitlesAndHeader",
+         true,
+         false,
+         {"Staff"},
+         {{"ID", "1", "2"}, {"NAME", "Ann", "Bob"}, {"CITY", "Oslo", "Rome"}}},
+        {"BlankColumnAfterTitles",
+         true,
+         true,
+         {"Staff", "2 records"},
+         {{"ID", "", "1", "2"}, {"NAME", "", "Ann", "Bob"}, {"CITY", "", "Oslo", "Rome"}}},
+        {"NoTitles", false, false, {}, {{"1", "2"}, {"Ann", "Bob"}, {"Oslo", "Rome"}}},
+    };
+    for (const auto& c : cases) {
+        FormatSettingsGuard guard;
+        TempFolder dir;
+        auto ds = OpenDataSet({{"ID", ftInteger}, {"NAME", ftString, 10}, {"CITY", ftString, 10}},
+                              {{1, "Ann", "Oslo"}, {2, "Bob", "Rome"}});
+        TDBExportToWord w;
+        UseDataSet(w, *ds);
+        w.Options.Include(soUseFieldNameAsCaption);
+        if (c.blankAfterTitles) w.Options.Include(soBlankRowAfterCaptions);
+        w.AddTitle = c.addTitle;
+        w.Layout = elReversedColumnar;
+        w.Header = c.header;
+        w.FileName = dir.File("reversed.doc");
+        w.Execute();
+        ASSERT_EQ(w.Statistic.Result, erCompleted) << c.name;
+        EXPECT_EQ(w.Statistic.ValuesNotWritten, 0) << c.name;
+        const DocumentReading reading = ReadDocument(w.FileName, dir.Path().string());
+        ASSERT_TRUE(reading.Ok) << c.name << ": " << reading.Error;
+        EXPECT_EQ(reading.Rows(), c.rows) << c.name;
+        EXPECT_EQ(reading.Paragraphs(), c.header) << c.name;
+    }
+}
+
+// The document is RTF, which holds every character: with any character set the texts are read back as
+// they were, and nothing is counted as lost.
+TEST(WordReadBackTest, TextStaysWholeWhateverTheCharacterSet) {
+    const std::vector<std::vector<std::string>> expected = {
+        {"NAME"},
+        {"\xC5\x81ucja"},
+        {"\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9"},
+        {"\xE7\x94\xB0\xE4\xB8\xAD"}};
+    const std::string header = "Caf\xC3\xA9 \xE2\x82\xAC";
+    for (const TCharacterSet set : {csANSI_WINDOWS, csASCII_MSDOS, csEBCDIC}) {
+        FormatSettingsGuard guard;
+        TempFolder dir;
+        ListDataSet::Rows rows;
+        for (std::size_t r = 1; r < expected.size(); ++r) rows.push_back({expected[r][0]});
+        auto ds = OpenDataSet({{"NAME", ftString, 20}}, rows);
+        TDBExportToWord w;
+        UseDataSet(w, *ds);
+        w.Options.Include(soUseFieldNameAsCaption);
+        w.AddTitle = true;
+        w.CharacterSet = set;
+        w.Header = {header};
+        w.FileName = dir.File("names.doc");
+        w.Execute();
+        ASSERT_EQ(w.Statistic.Result, erCompleted) << set;
+        EXPECT_EQ(w.Statistic.ValuesNotWritten, 0) << set;
+        if (!HaveLibreOffice()) continue;
+        const DocumentReading reading = ReadDocument(w.FileName, dir.Path().string());
+        ASSERT_TRUE(reading.Ok) << set << ": " << reading.Error;
+        EXPECT_EQ(reading.Rows(), expected) << set;
+        EXPECT_EQ(reading.Paragraphs(), std::vector<std::string>{header}) << set;
     }
 }
 
