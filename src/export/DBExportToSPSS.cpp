@@ -4,6 +4,7 @@
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
+#include "rtl/Unicode.h"
 
 #include <algorithm>
 #include <array>
@@ -117,6 +118,10 @@ std::string MakeUniqueVariableName(const std::string& name, const std::vector<st
 
 TDBExportToSPSS::TDBExportToSPSS() { SetTableType(teSPSS); }
 
+std::size_t TDBExportToSPSS::CutLength(const std::string& text, std::size_t maxBytes) const {
+    return CharacterSetCodePage() == kCodePageUtf8 ? Utf8CutLength(text, maxBytes) : std::min(maxBytes, text.size());
+}
+
 void TDBExportToSPSS::WriteInt(std::int32_t v) { WriteString(Int32Bytes(v)); }
 
 void TDBExportToSPSS::BeginFile() {
@@ -214,7 +219,7 @@ void TDBExportToSPSS::WriteDictionary() {
         ConvertCellText(title);
         std::string label = std::move(title.Text);
         if (label.size() > kMaxLabelLength) {
-            label.resize(kMaxLabelLength);
+            label.resize(CutLength(label, kMaxLabelLength));
             ValueNotWritten();
         }
         const std::string* firstLabel = label.empty() ? nullptr : &label;
@@ -375,7 +380,7 @@ void TDBExportToSPSS::WriteCell(const TSMECell& cell) {
     }
     std::string text = cell.Text;
     if (text.size() > static_cast<std::size_t>(kMaxStringWidth)) {
-        text.resize(static_cast<std::size_t>(kMaxStringWidth));
+        text.resize(CutLength(text, static_cast<std::size_t>(kMaxStringWidth)));
         ValueNotWritten();
     }
     // Trailing blanks are the padding of every string value.

@@ -58,6 +58,8 @@ private:
         std::vector<int> SegmentWidths;
     };
 
+    // Where a text longer than maxBytes is cut: between two characters in a UTF-8 file.
+    std::size_t CutLength(const std::string& text, std::size_t maxBytes) const;
     void WriteInt(std::int32_t v);
     void WriteHeader();
     void WriteDictionary();

@@ -166,6 +166,13 @@ bool ReplaceCharactersNotHeld(std::string& text, bool (*holds)(char32_t)) {
     return true;
 }
 
+std::size_t Utf8CutLength(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text.size();
+    std::size_t length = maxBytes;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+    return length;
+}
+
 std::u16string Utf8ToUtf16(std::string_view text) {
     std::u16string result;
     result.reserve(text.size());

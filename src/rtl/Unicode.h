@@ -23,6 +23,10 @@ std::string ToValidUtf8(std::string_view text);
 // every character holds refuses becomes "?". False, with the text unchanged, when there was none.
 bool ReplaceCharactersNotHeld(std::string& text, bool (*holds)(char32_t));
 
+// The length of the longest beginning of UTF-8 text that takes at most maxBytes bytes and ends between
+// two characters, so that a cut there splits none.
+std::size_t Utf8CutLength(std::string_view text, std::size_t maxBytes);
+
 // Conversions between UTF-8 and UTF-16. Malformed UTF-8 and unpaired surrogates become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);

@@ -481,11 +481,13 @@ const ByteCase byteCases[] = {
          EXPECT_EQ(w.Statistic.ValuesNotWritten, 0);
      }},
     {"LabelsAreTheTitlesCutTo255Bytes",
-     {{"A", ftInteger}, {"B", ftInteger}, {"C", ftInteger}},
-     {{1, 2, 3}},
+     {{"A", ftInteger}, {"B", ftInteger}, {"C", ftInteger}, {"D", ftInteger}},
+     {{1, 2, 3, 4}},
      [](TDBExportToSPSS& w) {
-         const std::string captions[] = {"Amount in \xE2\x82\xAC", std::string(300, 'L'), ""};
-         for (int i = 0; i < 3; ++i) {
+         std::string accented;
+         for (int i = 0; i < 150; ++i) accented += "\xC3\xA9";
+         const std::string captions[] = {"Amount in \xE2\x82\xAC", std::string(300, 'L'), "", accented};
+         for (int i = 0; i < 4; ++i) {
              TSMEColumn& c = w.Columns.Add();
              c.FieldName = std::string(1, static_cast<char>('A' + i));
              c.Title.Caption = captions[i];
@@ -495,7 +497,11 @@ const ByteCase byteCases[] = {
          EXPECT_EQ(f.Variables.at(0).Label, "Amount in \xE2\x82\xAC");
          EXPECT_EQ(f.Variables.at(1).Label, std::string(255, 'L'));
          EXPECT_EQ(f.Variables.at(2).Label, "");
-         EXPECT_EQ(w.Statistic.ValuesNotWritten, 1);
+         // A UTF-8 label is cut between two characters, not inside one.
+         std::string cut;
+         for (int i = 0; i < 127; ++i) cut += "\xC3\xA9";
+         EXPECT_EQ(f.Variables.at(3).Label, cut);
+         EXPECT_EQ(w.Statistic.ValuesNotWritten, 2);
      }},
     {"FieldNameAsCaptionLabelsWithTheFieldName",
      {{"AMOUNT_IN_EUROS", ftInteger}},

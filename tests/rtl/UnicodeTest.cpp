@@ -100,6 +100,18 @@ INSTANTIATE_TEST_SUITE_P(
                     CaseMappingCase{"Empty", "", "", ""}),
     [](const auto& c) { return c.param.Name; });
 
+TEST(Utf8CutLengthTest, CutsBetweenCharacters) {
+    const struct {
+        std::string Text;
+        std::size_t MaxBytes;
+        std::size_t Length;
+    } cases[] = {
+        {"abc", 5, 3},           {"abc", 2, 2},        {"a\xC3\xA9", 2, 1},         {"a\xC3\xA9", 3, 3},
+        {"\xE2\x82\xAC!", 2, 0}, {"\xF0\x90\x90\x80x", 4, 4}, {"\xF0\x90\x90\x80x", 3, 0}, {"", 0, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8CutLength(c.Text, c.MaxBytes), c.Length) << c.Text << " " << c.MaxBytes;
+}
+
 TEST(WideUpperCaseUnitTest, MapsOneUnitToOne) {
     EXPECT_EQ(WideUpperCaseUnit(u'a'), u'A');
     EXPECT_EQ(WideUpperCaseUnit(u'\u00E9'), u'\u00C9');
