@@ -20,7 +20,8 @@ constexpr std::uint8_t kEndOfData = 252;
 constexpr std::uint8_t kRawUnit = 253;
 constexpr std::uint8_t kBlankUnit = 254;
 constexpr std::uint8_t kSystemMissing = 255;
-constexpr double kBias = 100.0;
+// A compressed code is an integer from -99 to 151 plus this bias.
+constexpr int kBias = 100;
 // Days from 14 October 1582, where the format's dates count from, to 30 December 1899.
 constexpr double kGregorianToDateTime = 115859.0;
 // A long string takes one segment variable per 252 bytes of its width; each segment but the last is 255
@@ -323,7 +324,7 @@ void TDBExportToSPSS::SpoolNumberCell(const Variable& v, const TSMECell& cell) {
         else if (!TryStrToInt64(t, i))
             known = false;
         if (known && i >= -99 && i <= 151) {
-            spool_->Write(std::string{kSpoolCode, static_cast<char>(i + kBias)});
+            spool_->Write(std::string{kSpoolCode, static_cast<char>(static_cast<std::uint8_t>(i + kBias))});
             return;
         }
         value = static_cast<double>(i);

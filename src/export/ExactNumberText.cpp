@@ -1,5 +1,6 @@
 #include "export/ExactNumberText.h"
 
+#include "rtl/DecimalDigits.h"
 #include "rtl/SysUtils.h"
 
 #include <cmath>
@@ -25,6 +26,15 @@ std::string FourDecimals(Currency value) {
     return (negative ? "-" : "") + std::to_string(magnitude / 10000) + "." + fraction;
 }
 
+// Money held as a double: every digit the double holds, rounded to four decimals. A double near the ends
+// of the currency range has more than the 15 digits a formatted text keeps.
+std::string FourDecimals(double value) {
+    DecimalDigits digits = DecimalDigits::ShortestOf(value);
+    digits.RoundToDecimals(4);
+    const std::string integer = digits.IntegerText();
+    return digits.Sign() + (integer.empty() ? "0" : integer) + "." + digits.FractionText(4);
+}
+
 } // namespace
 
 std::string ExactNumberText(const TField& field, const std::string& decimal) {
@@ -37,13 +47,12 @@ std::string ExactNumberText(const TField& field, const std::string& decimal) {
     case ftLargeint: return IntToStr(field.AsLargeInt());
     case ftBCD: return WithDecimal(FourDecimals(field.AsCurrency()), decimal);
     case ftCurrency: {
-        // Money held as a double: its four decimals, as long as it is a number.
+        // A driver's fixed-point money is written from its scaled integer, a double as long as it is a number.
+        if (field.Stored().Type() == VarType::Currency)
+            return WithDecimal(FourDecimals(field.Stored().AsCurrency()), decimal);
         const double value = field.AsFloat();
         if (!std::isfinite(value)) return ExactFloatText(value);
-        FormatSettings fs;
-        fs.DecimalSeparator = decimal;
-        fs.ThousandSeparator.clear();
-        return FormatFloat("0.0000", value, fs);
+        return WithDecimal(FourDecimals(value), decimal);
     }
     case ftFloat: return WithDecimal(ExactFloatText(field.AsFloat()), decimal);
     default: return field.AsString();

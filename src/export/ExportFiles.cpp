@@ -2,6 +2,8 @@
 
 #include "rtl/Files.h"
 
+#include <sys/stat.h>
+
 namespace velmar {
 
 std::string StripTrailingDelimiter(const std::string& path) {
@@ -16,9 +18,19 @@ bool ForceFolders(const std::string& path) {
     return ForceDirectories(folder);
 }
 
-void ForceFileFolder(const std::string& fileName) {
-    const std::string folder = ExtractFilePath(fileName);
-    if (!folder.empty() && !DirectoryExists(folder)) ForceFolders(folder);
+std::vector<std::string> ForceFileFolder(const std::string& fileName) {
+    std::vector<std::string> missing; // the innermost first
+    struct stat info;
+    for (std::string folder = StripTrailingDelimiter(ExtractFilePath(fileName));
+         !folder.empty() && ::lstat(folder.c_str(), &info) != 0;
+         folder = StripTrailingDelimiter(ExtractFilePath(folder)))
+        missing.push_back(folder);
+    if (missing.empty()) return {};
+    ForceFolders(missing.front());
+    std::vector<std::string> made;
+    for (auto folder = missing.rbegin(); folder != missing.rend() && DirectoryExists(*folder); ++folder)
+        made.push_back(*folder);
+    return made;
 }
 
 TPictureKind PictureKindOf(std::string_view bytes) {

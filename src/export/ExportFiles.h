@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmar {
 
@@ -9,8 +10,9 @@ namespace velmar {
 std::string StripTrailingDelimiter(const std::string& path);
 // Creates the folder and its missing parents; true when it exists afterwards (an empty path succeeds).
 bool ForceFolders(const std::string& path);
-// Creates the folder of a file name when it does not exist.
-void ForceFileFolder(const std::string& fileName);
+// Creates the folder of a file name when it does not exist; answers the folders it made, the outermost
+// first, so that a run that fails can take them away again.
+std::vector<std::string> ForceFileFolder(const std::string& fileName);
 
 enum TPictureKind { pkBitmap, pkEnhancedMetafile, pkMetafile, pkIcon, pkPNG, pkJPEG, pkGIF, pkOther };
 

@@ -43,15 +43,30 @@ DecimalDigits DecimalDigits::FromDouble(double value, int significant) {
     const char* end =
         std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, significant - 1)
             .ptr;
-    // "d.dddde+XX"
-    const char* e = std::find(static_cast<const char*>(buffer), end, 'e');
-    result.Digits.assign(1, buffer[0]);
-    if (e - buffer > 2) result.Digits.append(buffer + 2, static_cast<std::size_t>(e - buffer - 2));
+    result.TakeScientific(buffer, end);
+    return result;
+}
+
+DecimalDigits DecimalDigits::ShortestOf(double value) {
+    DecimalDigits result;
+    result.Negative = std::signbit(value);
+    if (value == 0) return result;
+    char buffer[64];
+    const char* end =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific).ptr;
+    result.TakeScientific(buffer, end);
+    return result;
+}
+
+void DecimalDigits::TakeScientific(const char* text, const char* end) {
+    // "d.dddde+XX" or "de+XX"
+    const char* e = std::find(text, end, 'e');
+    Digits.assign(1, text[0]);
+    if (e - text > 2) Digits.append(text + 2, static_cast<std::size_t>(e - text - 2));
     int exponent = 0;
     std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
-    result.Exponent = exponent + 1;
-    result.StripTrailingZeros();
-    return result;
+    Exponent = exponent + 1;
+    StripTrailingZeros();
 }
 
 DecimalDigits DecimalDigits::FromScaled(std::uint64_t magnitude, bool negative, int scale) {

@@ -16,6 +16,9 @@ struct DecimalDigits {
     // A finite double (callers check) with at most `significant` digits (15, what a double holds, by
     // default), rounded to nearest.
     static DecimalDigits FromDouble(double value, int significant = 15);
+    // A finite double with the fewest digits (up to 17) that read back as it: the number that was written
+    // to get the double, however many digits it had.
+    static DecimalDigits ShortestOf(double value);
     // The integer `magnitude` divided by 10^scale.
     static DecimalDigits FromScaled(std::uint64_t magnitude, bool negative, int scale);
 
@@ -39,6 +42,8 @@ struct DecimalDigits {
 
 private:
     void RoundAt(int keep);
+    // Takes the digits and exponent of to_chars' scientific text of the magnitude.
+    void TakeScientific(const char* text, const char* end);
     void StripTrailingZeros();
 };
 

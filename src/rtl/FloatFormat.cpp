@@ -11,9 +11,11 @@
 
 namespace velmar {
 
+// Money near the ends of the range has up to 19 digits: every digit the double holds counts, not the 15
+// that make its text.
 Currency Currency::FromDouble(double value) {
     if (!std::isfinite(value)) throw EConvertError("Floating point overflow");
-    DecimalDigits digits = DecimalDigits::FromDouble(value);
+    DecimalDigits digits = DecimalDigits::ShortestOf(value);
     digits.RoundToDecimals(4);
     const std::string text = digits.IntegerText() + digits.FractionText(4);
     std::uint64_t magnitude = 0;

@@ -96,9 +96,14 @@ TEST_F(ExportFilesTest, ForceFoldersFailsUnderAFile) {
     EXPECT_FALSE(ForceFolders(file + "/sub"));
 }
 
-TEST_F(ExportFilesTest, ForceFileFolderCreatesTheFolderOfAFile) {
-    ForceFileFolder((root_ / "x" / "y" / "out.txt").string());
+TEST_F(ExportFilesTest, ForceFileFolderCreatesTheFolderOfAFileAndNamesWhatItMade) {
+    EXPECT_EQ(ForceFileFolder((root_ / "x" / "y" / "out.txt").string()),
+              (std::vector<std::string>{(root_ / "x").string(), (root_ / "x" / "y").string()}));
     EXPECT_TRUE(std::filesystem::is_directory(root_ / "x" / "y"));
+    EXPECT_EQ(ForceFileFolder((root_ / "x" / "z" / "out.txt").string()),
+              (std::vector<std::string>{(root_ / "x" / "z").string()}));
+    EXPECT_TRUE(ForceFileFolder((root_ / "x" / "out.txt").string()).empty());
+    EXPECT_TRUE(ForceFileFolder("out.txt").empty());
 }
 
 TEST_F(ExportFilesTest, PictureFileNameBesideTheExport) {

@@ -13,9 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace velmar::test {
 namespace {
@@ -40,11 +43,21 @@ std::unique_ptr<ListDataSet> Records() {
     return OpenDataSet({{"I", ftInteger}, {"M", ftMemo}, {"P", ftGraphic}}, rows);
 }
 
-// Each entry of the folder: a file's name and bytes, or a folder's name and "(folder)".
+// Each entry of the folder and its subfolders by its path in the folder: a file's bytes, "(folder)", a
+// link's "-> target", "(special)" for a FIFO or a device, which are not read.
 std::map<std::string, std::string> FolderContent(const TempFolder& dir) {
     std::map<std::string, std::string> content;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-        content[entry.path().filename().string()] = entry.is_directory() ? "(folder)" : ReadFile(entry.path());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
+        std::string& value = content[std::filesystem::relative(entry.path(), dir.Path()).string()];
+        if (entry.is_symlink())
+            value = "-> " + std::filesystem::read_symlink(entry.path()).string();
+        else if (entry.is_directory())
+            value = "(folder)";
+        else if (entry.is_regular_file())
+            value = ReadFile(entry.path());
+        else
+            value = "(special)";
+    }
     return content;
 }
 
@@ -240,6 +253,130 @@ TEST(RunFilesTest, ACommitThatFailsPutsEarlierFilesBackAndFailsTheRun) {
     ASSERT_EQ(ui.Messages.size(), 1u);
     const std::string failure = "Error of data export.: Cannot create file \"" + dir.File("out.xsl") + "\". ";
     EXPECT_TRUE(ui.Messages[0].Text.starts_with(failure)) << ui.Messages[0].Text;
+}
+
+// Folders made for the run's files go again when the run fails, as far as nothing else has come into them.
+TEST(RunFilesTest, AFailedRunTakesAwayTheEmptyFoldersItMade) {
+    const struct {
+        const char* name;
+        std::vector<std::string> folders; // there before the run
+        const char* fileName;
+        std::string written; // by another program while the run writes
+        std::map<std::string, std::string> expected;
+    } cases[] = {
+        {"new folders", {}, "new/deeper/out.txt", "", {}},
+        {"in a folder that was there", {"kept"}, "kept/new/out.txt", "", {{"kept", "(folder)"}}},
+        {"a folder that took another file",
+         {},
+         "new/deeper/out.txt",
+         "new/other.txt",
+         {{"new", "(folder)"}, {"new/other.txt", "other"}}},
+    };
+    for (const auto& c : cases) {
+        FormatSettingsGuard guard;
+        TempFolder dir;
+        for (const std::string& folder : c.folders) std::filesystem::create_directories(dir.File(folder));
+        auto ds = Records();
+        TDBExportToText w;
+        UseDataSet(w, *ds);
+        w.FileName = dir.File(c.fileName);
+        FailInRecord(w, 3);
+        w.OnAfterRecord = [&](TDBExportBaseComponent&, bool&) {
+            if (!c.written.empty()) WriteFileBytes(dir.File(c.written), "other");
+        };
+        w.Execute();
+        EXPECT_EQ(w.Statistic.Result, erFailed) << c.name;
+        EXPECT_EQ(FolderContent(dir), c.expected) << c.name;
+    }
+}
+
+// The file waits under a name that fits wherever its final name fits and says what it is, cut where a
+// character starts.
+TEST(RunFilesTest, TheLongestNameAFolderTakesIsWrittenAndWaitsUnderAMarkedName) {
+    TempFolder dir;
+    const long nameMax = ::pathconf(dir.Path().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(nameMax, 100);
+    const auto longest = static_cast<std::size_t>(nameMax);
+    const std::string marker = ".unfinished-export-";
+    std::string twoByteLetters = "x";
+    while (twoByteLetters.size() + 6 <= longest) twoByteLetters += "\xC3\xA9";
+    twoByteLetters += ".txt";
+    const struct {
+        const char* name;
+        std::string fileName;
+        std::size_t kept; // bytes of the final name before the marker
+    } cases[] = {
+        {"short", "out.txt", 7},
+        {"longest", std::string(longest - 4, 'a') + ".txt", longest - marker.size() - 6},
+        // Cut before the second byte of a letter.
+        {"two-byte letters", twoByteLetters, longest - marker.size() - 7},
+    };
+    for (const auto& c : cases) {
+        FormatSettingsGuard guard;
+        TempFolder folder;
+        auto ds = OpenDataSet({{"I", ftInteger}}, {{1}});
+        TDBExportToText w;
+        UseDataSet(w, *ds);
+        w.FileName = folder.File(c.fileName);
+        std::vector<std::string> waiting;
+        w.OnAfterRecord = [&](TDBExportBaseComponent&, bool&) { waiting = Names(FolderContent(folder)); };
+        w.Execute();
+        ASSERT_EQ(w.Statistic.Result, erCompleted) << c.name;
+        ASSERT_EQ(waiting.size(), 1u) << c.name << ": " << testing::PrintToString(waiting);
+        EXPECT_EQ(waiting[0].substr(0, waiting[0].size() - 6), c.fileName.substr(0, c.kept) + marker) << c.name;
+        EXPECT_EQ(FolderContent(folder), (std::map<std::string, std::string>{{c.fileName, "1\r\n"}})) << c.name;
+    }
+}
+
+// A pipe or a device the user names takes the export as it is written and stays what it is, also when
+// the run fails; a link to one stays a link.
+TEST(RunFilesTest, APipeOrADeviceIsWrittenInPlace) {
+    const struct {
+        const char* name;
+        bool pipe; // else a device that discards what it is given
+        bool link;
+        bool fails;
+    } cases[] = {
+        {"pipe", true, false, false},
+        {"link to a pipe", true, true, false},
+        {"pipe of a failed run", true, false, true},
+        {"device", false, false, false},
+        {"link to a device", false, true, false},
+        {"device of a failed run", false, false, true},
+    };
+    for (const auto& c : cases) {
+        FormatSettingsGuard guard;
+        TempFolder dir;
+        const std::string node = dir.File("node.txt");
+        if (c.pipe) {
+            ASSERT_EQ(::mkfifo(node.c_str(), 0600), 0);
+        } else if (::mknod(node.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0) {
+            // Only a privileged user makes device nodes.
+            ASSERT_EQ(errno, EPERM);
+            continue;
+        }
+        if (c.link) std::filesystem::create_symlink(node, dir.File("link.txt"));
+        const auto before = FolderContent(dir);
+        // The reading end is open before the run, so that the run's writes wait for nobody.
+        const int reader = c.pipe ? ::open(node.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        auto ds = OpenDataSet({{"I", ftInteger}}, {{1}, {2}});
+        TDBExportToText w;
+        UseDataSet(w, *ds);
+        w.FileName = c.link ? dir.File("link.txt") : node;
+        if (c.fails) FailInRecord(w, 2);
+        w.Execute();
+        EXPECT_EQ(w.Statistic.Result, c.fails ? erFailed : erCompleted) << c.name;
+        EXPECT_EQ(FolderContent(dir), before) << c.name;
+        if (c.pipe) {
+            char buffer[64];
+            const ssize_t count = ::read(reader, buffer, sizeof buffer);
+            ::close(reader);
+            const std::string received(buffer, count > 0 ? static_cast<std::size_t>(count) : 0);
+            if (!c.fails) {
+                EXPECT_EQ(received, "1\r\n2\r\n") << c.name;
+            }
+        }
+    }
 }
 
 TEST(RunFilesTest, FilesKeepTheirPermissionsAndLinks) {

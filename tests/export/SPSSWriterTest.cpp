@@ -432,13 +432,13 @@ constexpr std::uint32_t F(int type, int width, int decimals) {
 const ByteCase byteCases[] = {
     {"IntegersCompressedWithinTheirRange",
      {{"I", ftInteger}},
-     {{-99}, {0}, {151}, {152}, {-100}, {Value::Null()}, {7}, {8}},
+     {{-99}, {0}, {151}, {152}, {-100}, {Value::Null()}, {27}, {28}},
      [](TDBExportToSPSS&) {},
      [](const TDBExportToSPSS&, const SystemFile& f) {
          EXPECT_EQ(f.CaseSize, 1);
          EXPECT_EQ(f.Cases, 8);
          EXPECT_EQ(f.Variables.at(0).Format, F(5, 11, 0));
-         EXPECT_EQ(Blocks(f.Data, false), "1 100 251 253 253 255 107 108 | r152 r-100 \n252 0 0 0 0 0 0 0 |\n");
+         EXPECT_EQ(Blocks(f.Data, false), "1 100 251 253 253 255 127 128 | r152 r-100 \n252 0 0 0 0 0 0 0 |\n");
      }},
     {"DoublesAreRawEvenWhenWhole",
      {{"D", ftFloat}, {"C", ftCurrency}},

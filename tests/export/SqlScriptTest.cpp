@@ -172,6 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {{0.1 + 0.2, 12.34, Currency{-999999999999999999}, std::int64_t{9007199254740993}}},
                 [](TDBExportToSQL&) {},
                 Insert("T", "R, C, N, L", "0.30000000000000004, 12.3400, -99999999999999.9999, 9007199254740993")},
+        // Money keeps the digits past the fifteenth, whether the source holds it as a double or fixed point.
+        SqlCase{"MoneyToTheLastDigit", {{"C", ftCurrency}},
+                {{922337203685.4775}, {-922337203685.4775}, {Currency{std::numeric_limits<std::int64_t>::max()}},
+                 {Currency{std::numeric_limits<std::int64_t>::min()}}},
+                [](TDBExportToSQL&) {},
+                Insert("T", "C", "922337203685.4775") + Insert("T", "C", "-922337203685.4775") +
+                    Insert("T", "C", "922337203685477.5807") + Insert("T", "C", "-922337203685477.5808")},
         // SQL has no infinity or NaN: such a value is NULL and counted.
         SqlCase{"InfinityAndNaNAreNull", {{"F", ftFloat}},
                 {{std::numeric_limits<double>::infinity()}, {-std::numeric_limits<double>::infinity()},

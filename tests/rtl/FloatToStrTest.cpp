@@ -140,20 +140,40 @@ TEST(CurrToStrTest, ShowsUpToFourDecimalsWithoutGrouping) {
     }
 }
 
+// The number as written, every digit the double holds, rounded half away from zero to four decimals.
 TEST(CurrencyTest, FromDoubleRoundsHalfAwayFromZeroToFourDecimals) {
     const struct {
         double Value;
         std::int64_t Scaled;
     } cases[] = {
-        {0, 0},       {1.5, 15000},     {0.00005, 1},  {-0.00005, -1},     {1.00005, 10001},
-        {0.00015, 2}, {2.00025, 20003}, {0.000049, 0}, {-1.23456, -12346}, {922337203685477.0, 9223372036854770000},
+        {0, 0},
+        {1.5, 15000},
+        {0.00005, 1},
+        {-0.00005, -1},
+        {1.00005, 10001},
+        {0.00015, 2},
+        {2.00025, 20003},
+        {-2.00025, -20003},
+        {0.000049, 0},
+        {-1.23456, -12346},
+        {0.03125, 313},
+        {-0.03125, -313},
+        {0.1 + 0.2, 3000},
+        {922337203685.4775, 9223372036854775},
+        {-922337203685.4775, -9223372036854775},
+        {123456789012.34448, 1234567890123445},
+        {-123456789012.34448, -1234567890123445},
+        {922337203685477.0, 9223372036854770000},
+        // The doubles nearest the ends of the range.
+        {922337203685477.5, 9223372036854775000},
+        {-922337203685477.5, -9223372036854775000},
     };
     for (const auto& c : cases) EXPECT_EQ(Currency::FromDouble(c.Value).Scaled, c.Scaled) << c.Value;
 }
 
 TEST(CurrencyTest, FromDoubleRejectsValuesOutsideTheRange) {
-    for (const double value : {1e16, -1e16, 922337203685478.0, std::numeric_limits<double>::quiet_NaN(),
-                               std::numeric_limits<double>::infinity()}) {
+    for (const double value : {1e16, -1e16, 922337203685478.0, 922337203685477.625, -922337203685477.625,
+                               std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         EXPECT_THROW(Currency::FromDouble(value), EConvertError) << value;
     }
 }
