@@ -986,9 +986,8 @@ void TMDIForm::SetRun(bool run) {
     const std::vector<TAQBParamSource> parameters =
         builderHoldsText ? ParamSources(acQueryBuilder.Parameters()) : ParamSources(values);
     if (!EditQueryParams(parameters, values, this)) return;
-    TacBaseMetadataProvider& provider = odbc
-                                            ? static_cast<TacBaseMetadataProvider&>(acADOMetadataProvider1)
-                                            : acZEOSMetadataProvider1;
+    TacBaseMetadataProvider& provider =
+        odbc ? static_cast<TacBaseMetadataProvider&>(acADOMetadataProvider1) : acZEOSMetadataProvider1;
     std::unique_ptr<TDataSet> result = provider.OpenSQL(sql, &values);
     DataSource.SetDataSet(result.get());
     FResultDataSet = std::move(result);

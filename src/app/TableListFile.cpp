@@ -77,7 +77,8 @@ void SaveTableList(TDataSet& list, const std::string& fileName) {
         [&] { list.EnableControls(); });
 
     TClientDataSet copy;
-    for (int i = 0; i < fields.Count(); ++i) copy.FieldDefs().Add(fields[i]->FieldName(), fields[i]->DataType(), sizes[i]);
+    for (int i = 0; i < fields.Count(); ++i)
+        copy.FieldDefs().Add(fields[i]->FieldName(), fields[i]->DataType(), sizes[i]);
     copy.CreateDataSet();
     for (const auto& row : rows) {
         copy.Append();

@@ -27,7 +27,10 @@ TEST(TableListFileTest, EscapesWhatXmlCannotHoldAndNothingElse) {
         {"backslash", "a\\x01", "a\\\\x01"},
         {"the noncharacters U+FFFE and U+FFFF", "\xEF\xBF\xBE|\xEF\xBF\xBF", "\\xEF\\xBF\\xBE|\\xEF\\xBF\\xBF"},
         {"a replacement character is text", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
-        {"a byte that leads nothing", "a\xFF" "b", "a\\xFFb"},
+        {"a byte that leads nothing",
+         "a\xFF"
+         "b",
+         "a\\xFFb"},
         {"a sequence cut short", "a\xE7\x94", "a\\xE7\\x94"},
         {"a surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
     };

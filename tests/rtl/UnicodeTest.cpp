@@ -106,8 +106,14 @@ TEST(Utf8CutLengthTest, CutsBetweenCharacters) {
         std::size_t MaxBytes;
         std::size_t Length;
     } cases[] = {
-        {"abc", 5, 3},           {"abc", 2, 2},        {"a\xC3\xA9", 2, 1},         {"a\xC3\xA9", 3, 3},
-        {"\xE2\x82\xAC!", 2, 0}, {"\xF0\x90\x90\x80x", 4, 4}, {"\xF0\x90\x90\x80x", 3, 0}, {"", 0, 0},
+        {"abc", 5, 3},
+        {"abc", 2, 2},
+        {"a\xC3\xA9", 2, 1},
+        {"a\xC3\xA9", 3, 3},
+        {"\xE2\x82\xAC!", 2, 0},
+        {"\xF0\x90\x90\x80x", 4, 4},
+        {"\xF0\x90\x90\x80x", 3, 0},
+        {"", 0, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(Utf8CutLength(c.Text, c.MaxBytes), c.Length) << c.Text << " " << c.MaxBytes;
 }

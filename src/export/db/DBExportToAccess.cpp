@@ -144,7 +144,8 @@ void TDBExportToAccess::OpenDatabaseFile(const std::string& fileName) {
     }
     // The engine makes the database under a name that holds no file.
     ::unlink(path.c_str());
-    database_ = engine.CreateDatabase(path, ";LANGID=0x0409;CP=" + std::to_string(LegacyAnsiCodePage()) + ";COUNTRY=0", 0);
+    database_ =
+        engine.CreateDatabase(path, ";LANGID=0x0409;CP=" + std::to_string(LegacyAnsiCodePage()) + ";COUNTRY=0", 0);
 }
 
 bool TDBExportToAccess::HasTableDef(const std::string& name) {
