@@ -36,7 +36,7 @@ def out(rows):
 
 constexpr const char* textReader = R"(
 import csv
-with open(sys.argv[1], encoding='cp1252', newline='') as f: out(csv.reader(f, delimiter='\t'))
+with open(sys.argv[1], encoding='utf-8', newline='') as f: out(csv.reader(f, delimiter='\t'))
 )";
 
 // Runs a reader of tests/export/readers (the command in the arguments) and lays its cells out as rows.
@@ -83,7 +83,7 @@ out(list(r.values()) for r in DBF(sys.argv[1], encoding='cp1252'))
 constexpr const char* sqlReader = R"(
 import sqlite3
 db = sqlite3.connect(':memory:')
-with open(sys.argv[1], encoding='cp1252') as f: db.executescript(f.read())
+with open(sys.argv[1], encoding='utf-8') as f: db.executescript(f.read())
 out(db.execute('SELECT * FROM "%s"' % sys.argv[2].replace('"', '""')))
 )";
 

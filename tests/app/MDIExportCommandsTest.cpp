@@ -559,34 +559,34 @@ std::string Variable(const char* name) {
 struct ServerCase {
     const char* name;
     const char* hostVariable;
-    // Runs a script file with the client in the script's character set (1252) or in UTF-8; the output.
-    CommandResult (*run)(const std::string& script, bool utf8);
+    // Runs a UTF-8 script file; the output.
+    CommandResult (*run)(const std::string& script);
     // Set before the script: the scripts write names between double quotes, as standard SQL does.
     const char* standardQuotes;
 };
 
-CommandResult RunOnPostgreSQL(const std::string& script, bool utf8) {
+CommandResult RunOnPostgreSQL(const std::string& script) {
     return RunCommand("LC_ALL=C.UTF-8 PGOPTIONS='-c client_min_messages=warning' PGPASSWORD=" +
-                      ShellQuote(Variable("VELMAR_PG_PASSWORD")) + " PGCLIENTENCODING=" + (utf8 ? "UTF8" : "WIN1252") +
+                      ShellQuote(Variable("VELMAR_PG_PASSWORD")) + " PGCLIENTENCODING=UTF8" +
                       " psql -X -q -A -t -v ON_ERROR_STOP=1 -h " + ShellQuote(Variable("VELMAR_PG_HOST")) + " -p " +
                       ShellQuote(Variable("VELMAR_PG_PORT")) + " -U " + ShellQuote(Variable("VELMAR_PG_USER")) +
                       " -d " + ShellQuote(Variable("VELMAR_PG_DATABASE")) + " -f " + ShellQuote(script));
 }
 
-CommandResult RunOnMariaDB(const std::string& script, bool utf8) {
-    return RunCommand(std::string("mariadb --batch --skip-column-names --default-character-set=") +
-                      (utf8 ? "utf8mb4" : "latin1") + " -h " + ShellQuote(Variable("VELMAR_MYSQL_HOST")) + " -P " +
-                      ShellQuote(Variable("VELMAR_MYSQL_PORT")) + " -u " + ShellQuote(Variable("VELMAR_MYSQL_USER")) +
-                      " -p" + ShellQuote(Variable("VELMAR_MYSQL_PASSWORD")) + " " +
+CommandResult RunOnMariaDB(const std::string& script) {
+    return RunCommand(std::string("mariadb --batch --skip-column-names --default-character-set=utf8mb4") + " -h " +
+                      ShellQuote(Variable("VELMAR_MYSQL_HOST")) + " -P " + ShellQuote(Variable("VELMAR_MYSQL_PORT")) +
+                      " -u " + ShellQuote(Variable("VELMAR_MYSQL_USER")) + " -p" +
+                      ShellQuote(Variable("VELMAR_MYSQL_PASSWORD")) + " " +
                       ShellQuote(Variable("VELMAR_MYSQL_DATABASE")) + " < " + ShellQuote(script));
 }
 
 class SqlScriptLoadTest : public MDIExportCommandsTest, public testing::WithParamInterface<ServerCase> {
 protected:
-    CommandResult Run(const std::string& name, const std::string& text, bool utf8) {
+    CommandResult Run(const std::string& name, const std::string& text) {
         const std::string script = dir.File(name);
         std::ofstream(script, std::ios::binary) << text;
-        return GetParam().run(script, utf8);
+        return GetParam().run(script);
     }
 };
 
@@ -601,17 +601,14 @@ TEST_P(SqlScriptLoadTest, InsertStatementsLoad) {
     commands.SQL1Click();
     ASSERT_EQ(Written(), std::set<std::string>{"velmar_export_commands.SQL"});
 
-    const CommandResult loaded = Run("load.sql",
-                                     std::string(c.standardQuotes) +
-                                         "DROP TABLE IF EXISTS velmar_export_commands;\n"
-                                         "CREATE TABLE velmar_export_commands (ID integer, NAME varchar(40));\n" +
-                                         test::ReadFile(out / "velmar_export_commands.SQL"),
-                                     false);
+    const CommandResult loaded =
+        Run("load.sql", std::string(c.standardQuotes) +
+                            "DROP TABLE IF EXISTS velmar_export_commands;\n"
+                            "CREATE TABLE velmar_export_commands (ID integer, NAME varchar(40));\n" +
+                            test::ReadFile(out / "velmar_export_commands.SQL"));
     ASSERT_EQ(loaded.ExitCode, 0) << loaded.Output;
-    const CommandResult read = Run("read.sql",
-                                   "SELECT CONCAT(ID, '|', NAME) FROM velmar_export_commands ORDER BY ID;\n"
-                                   "DROP TABLE velmar_export_commands;\n",
-                                   true);
+    const CommandResult read = Run("read.sql", "SELECT CONCAT(ID, '|', NAME) FROM velmar_export_commands ORDER BY ID;\n"
+                                               "DROP TABLE velmar_export_commands;\n");
     EXPECT_EQ(read.Output, "1|Ann O'Neil\n2|Zo\xC3\xAB\n");
 }
 
