@@ -625,11 +625,21 @@ TEST_F(MDIFormRoadTest, PostgreSQLListsSameNamedTablesOfTwoSchemasAndRunsAParame
     });
     EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"1"}));
 
-    // A colon inside a dollar-quoted or escape string is text, not a parameter: no dialog asks for one.
-    SetEditor("SELECT $$12:30$$ || E'\\':x' AS t");
-    Run([](QDialog&) { return false; });
-    EXPECT_EQ(dialogsShown, 0);
-    EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"12:30':x"}));
+    // A colon inside a dollar-quoted or escape string is text, not a parameter. The table is made after the
+    // connection, so the builder refuses the text and the dialog lists the text's own markers.
+    RunOnServer("postgresql-7", *server,
+                {"CREATE TABLE road_a.late (n integer)", "INSERT INTO road_a.late VALUES (1)"});
+    SetEditor("SELECT $$12:30$$ || E'\\':x' || :tag AS t FROM road_a.late");
+    Run([](QDialog& dialog) {
+        std::vector<std::string> labels;
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) labels.push_back(label->text().toStdString());
+        EXPECT_NE(std::find(labels.begin(), labels.end(), "tag"), labels.end());
+        EXPECT_EQ(std::find(labels.begin(), labels.end(), "x"), labels.end());
+        Fill(dialog, 0, "!");
+        return true;
+    });
+    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"12:30':x!"}));
 
     Click("AdvGlowButton4");
     EXPECT_FALSE(form->IsConnected());
