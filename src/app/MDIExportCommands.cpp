@@ -312,7 +312,7 @@ TMDIExportCommands::TableOutcome TMDIExportCommands::Run(TDBExportBaseComponent&
         return outcome;
     }
     outcome.Files = component.WrittenFiles();
-    // The Access target writes its database itself, under its final name.
+    // A target that writes no file of its own, a table of an ODBC data source, is named by its target.
     if (outcome.Files.empty()) outcome.Files.push_back(component.FileName);
     return outcome;
 }

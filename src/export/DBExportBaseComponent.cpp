@@ -205,17 +205,17 @@ void TDBExportBaseComponent::Finish() {
         Bands.Clear();
     }
     // A run split into several files names them all; the commit forgets them.
+    std::vector<std::string> names = runFiles_.FinalNames();
     std::string generated = FileName;
-    if (const std::vector<std::string> names = runFiles_.FinalNames(); names.size() > 1) {
+    if (names.size() > 1) {
         generated = names[0];
         for (std::size_t i = 1; i < names.size(); ++i) generated += ", " + names[i];
     }
     writtenFiles_.clear();
     if (Statistic.Result != erFailed) {
         try {
-            std::vector<std::string> committed = runFiles_.FinalNames();
             runFiles_.CommitAll();
-            writtenFiles_ = std::move(committed);
+            writtenFiles_ = std::move(names);
         } catch (const std::exception& e) {
             Statistic.Result = erFailed;
             if (Options.Contains(soShowMessage))
