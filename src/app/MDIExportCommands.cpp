@@ -34,6 +34,7 @@ public:
         desktop_.ShowMessage(text, icon);
     }
     void SetWaitCursor(bool wait) override { desktop_.SetWaitCursor(wait); }
+    std::chrono::milliseconds ProgressInterval() const override { return desktop_.ProgressInterval(); }
 
     std::string LastMessage;
 

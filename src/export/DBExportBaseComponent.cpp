@@ -154,6 +154,7 @@ void TDBExportBaseComponent::Prepare() {
     Statistic.CurrentColumn = 0;
     Statistic.PicturesSkipped = 0;
     Statistic.ValuesNotWritten = 0;
+    recordsExported_ = 0;
     // Columns the host sets in OnBeforeExecute are its own as much as those set before; a failing handler
     // still leaves the earlier ones to the host.
     UserColumns = !Columns.Empty();
@@ -237,7 +238,9 @@ void TDBExportBaseComponent::Finish() {
         OnProgress(*this, RecordCount, RecordCount, abort);
     }
     if (AnimatedStatus) {
-        progress_.UpdateProgress(message, RecordCount, true);
+        // The window's last word counts what was exported, out of the total when it was known.
+        progress_.SetMaximum(RecordCount > 0 ? RecordCount : recordsExported_);
+        progress_.UpdateProgress(message, recordsExported_, true);
         progress_.CloseProgress();
     }
     if (Options.Contains(soShowMessage) && !message.empty() && !AnimatedStatus) ShowMessage(message, miInformation);
@@ -364,7 +367,7 @@ void TDBExportBaseComponent::WalkRecords() {
                 }
             }
             ExportRecord(record);
-            ++record;
+            recordsExported_ = ++record;
         }
         engine.Next();
         RecordPassed();

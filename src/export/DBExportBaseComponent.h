@@ -122,6 +122,8 @@ private:
     std::vector<std::string> writtenFiles_;
     FormatSettings runFormats_;
     std::string textBeforeEvent_;
+    // Records the run has exported, for the window's last count.
+    int recordsExported_ = 0;
     bool controlsDisabled_ = false;
     bool waitCursor_ = false;
 };

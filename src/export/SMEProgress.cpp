@@ -13,6 +13,8 @@ bool TSMEProgress::ShowProgress(const std::string& caption, const std::string& s
     if (!ui) return false;
     try {
         window_ = ui->CreateProgressWindow();
+        interval_ = ui->ProgressInterval();
+        nextUpdate_ = std::chrono::steady_clock::now() + interval_;
         ui->ProcessMessages();
         window_->SetCaption(caption);
         window_->SetStatus(status);
@@ -33,11 +35,20 @@ bool TSMEProgress::ShowProgress(const std::string& caption, const std::string& s
 bool TSMEProgress::UpdateProgress(const std::string& text, int number, bool force) {
     if (!force && updateStep_ > 0 && number % updateStep_ != 0) return true;
     if (!window_) return false;
+    if (!force && interval_.count() > 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now < nextUpdate_) return true;
+        nextUpdate_ = now + interval_;
+    }
     window_->SetStatus(text + " (" + std::to_string(number) + "/" + std::to_string(window_->Maximum()) + ")");
     window_->SetPosition(number);
     window_->Repaint();
     if (TSMEUserInterface* ui = SMEUserInterface()) ui->ProcessMessages();
     return true;
+}
+
+void TSMEProgress::SetMaximum(int maximum) {
+    if (window_ && window_->Maximum() != maximum) window_->SetRange(0, maximum);
 }
 
 bool TSMEProgress::CloseProgress() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,9 @@ public:
     virtual void ProcessMessages() = 0;
     virtual void ShowMessage(const std::string& text, TSMEMessageIcon icon) = 0;
     virtual void SetWaitCursor(bool wait) = 0;
+    // The least time between two updates of a run's progress window, and between two chances for pending
+    // input to run: a window repainted for every record would cost the run far more than its writing.
+    virtual std::chrono::milliseconds ProgressInterval() const { return std::chrono::milliseconds(200); }
 };
 
 // The process-wide desktop of export runs; nullptr (the default) for none. The caller keeps ownership.

@@ -113,11 +113,11 @@ TEST_F(ExportRunTest, EndOfRunMessage) {
         TSMEResult result;
     } cases[] = {
         {"done without window", false, false, false, {done}, "", erCompleted},
-        {"done with window", true, false, false, {}, done + " (9/9)", erCompleted},
+        {"done with window", true, false, false, {}, done + " (8/9)", erCompleted},
         {"a value left out, without window", false, false, true, {partly}, "", erCompleted},
         {"a value left out, with window", true, false, true, {}, partly + " (9/9)", erCompleted},
         {"canceled without window", false, true, false, {"Data export was canceled by user."}, "", erCanceled},
-        {"canceled with window", true, true, false, {}, "Data export was canceled by user. (9/9)", erCanceled},
+        {"canceled with window", true, true, false, {}, "Data export was canceled by user. (1/9)", erCanceled},
     };
     for (const auto& c : cases) {
         Reset();
@@ -293,7 +293,7 @@ TEST_F(ExportRunTest, RegionalSettingsAreReloadedAtTheStartOfARun) {
 
 TEST_F(ExportRunTest, ProgressFollowsTheUpdateStep) {
     // A dataset that has not fetched every row does not know their number: the window shows no total, as
-    // for a unidirectional one.
+    // for a unidirectional one, until the run has counted them.
     const struct {
         const char* name;
         bool fetched;
@@ -302,8 +302,8 @@ TEST_F(ExportRunTest, ProgressFollowsTheUpdateStep) {
         std::string done;
     } cases[] = {
         {"every row fetched", true, false, "250", "250/250"},
-        {"rows not fetched yet", false, false, "0", "0/0"},
-        {"unidirectional", false, true, "0", "0/0"},
+        {"rows not fetched yet", false, false, "0", "250/250"},
+        {"unidirectional", false, true, "0", "250/250"},
     };
     std::string every;
     for (int i = 0; i < 250; ++i) every += std::to_string(i) + "\r\n";
@@ -323,9 +323,32 @@ TEST_F(ExportRunTest, ProgressFollowsTheUpdateStep) {
         EXPECT_EQ(ui_.Statuses, (std::vector<std::string>{"Exporting...", "Exporting... (0/" + c.total + ")",
                                                           "Exporting... (100/" + c.total + ")",
                                                           "Exporting... (200/" + c.total + ")", done}));
-        EXPECT_EQ(ui_.BarVisible, c.fetched);
+        EXPECT_TRUE(ui_.BarVisible);
         EXPECT_EQ(ReadFile(w_.FileName), every);
     }
+}
+
+TEST_F(ExportRunTest, ALongRunShowsItsProgressByTimeNotByRecord) {
+    // Each record takes a while; the window is shown no more often than the interval allows, yet it is
+    // shown along the way, and the last count is exact.
+    ui_.Interval = std::chrono::milliseconds(10);
+    auto rows = Rows(400);
+    w_.DataSet = rows.get();
+    w_.AnimatedStatus = true;
+    w_.OnAfterRecord = [](TDBExportBaseComponent&, bool&) {
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+    };
+    const auto start = std::chrono::steady_clock::now();
+    w_.Execute();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(w_.Statistic.Result, erCompleted);
+    const auto intervals = static_cast<std::size_t>(elapsed / ui_.Interval);
+    // The opening status and the final message come on top of the timed updates.
+    EXPECT_LE(ui_.Statuses.size(), intervals + 3);
+    EXPECT_GE(ui_.Statuses.size(), 4u);
+    EXPECT_EQ(ui_.Statuses.back(),
+              "The " + w_.FileName + " file was successfully generated with exported data. (400/400)");
+    EXPECT_EQ(ui_.TSMEUserInterface::ProgressInterval(), std::chrono::milliseconds(200));
 }
 
 TEST_F(ExportRunTest, EmptySourceHidesTheBar) {
@@ -345,7 +368,7 @@ TEST_F(ExportRunTest, CancelInTheProgressWindowStopsBeforeTheNextRecord) {
     w_.Execute();
     EXPECT_EQ(w_.Statistic.Result, erCanceled);
     EXPECT_EQ(ReadFile(w_.FileName), "0\r\n1\r\n2\r\n");
-    EXPECT_EQ(ui_.Statuses.back(), "Data export was canceled by user. (10/10)");
+    EXPECT_EQ(ui_.Statuses.back(), "Data export was canceled by user. (3/10)");
 }
 
 TEST_F(ExportRunTest, OnProgressAbortCancels) {

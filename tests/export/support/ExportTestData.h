@@ -5,6 +5,7 @@
 #include "support/ListDataSet.h"
 #include "support/TempFolder.h"
 
+#include <chrono>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -73,7 +74,8 @@ private:
 };
 
 // A desktop that records what a run shows, installed for the life of the object. The progress window
-// can be told to report Cancel after a number of status updates.
+// can be told to report Cancel after a number of status updates. It asks for every record to be shown
+// unless given an interval of its own.
 class RecordingUserInterface : public TSMEUserInterface {
 public:
     RecordingUserInterface();
@@ -91,11 +93,13 @@ public:
     bool FailToCreateWindow = false;
     int CancelAfterUpdates = -1; // -1: never
     int WaitCursorChanges = 0;
+    std::chrono::milliseconds Interval{0};
 
     std::unique_ptr<TSMEProgressWindow> CreateProgressWindow() override;
     void ProcessMessages() override {}
     void ShowMessage(const std::string& text, TSMEMessageIcon icon) override { Messages.push_back({text, icon}); }
     void SetWaitCursor(bool) override { ++WaitCursorChanges; }
+    std::chrono::milliseconds ProgressInterval() const override { return Interval; }
 };
 
 } // namespace velmar::test
