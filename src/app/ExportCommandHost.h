@@ -24,14 +24,16 @@ public:
     virtual TMDIPage ActivePage() const = 0;
     // Making another page active runs the page change, which builds the table list when it is empty.
     virtual void SetActivePage(TMDIPage page) = 0;
-    // Runs the current query as the run button does, its own messages included.
-    virtual void RunQuery() = 0;
+    // Runs the current query as the run button does, its own messages included. A forward-only result is
+    // read once, start to end, by an export and keeps no rows: the grid shows none of them.
+    virtual void RunQuery(bool forwardOnly) = 0;
     // True when the result grid's data source has a dataset that stands on a record.
     virtual bool ResultHasRecord() = 0;
     // The rows of the table list in the list's order.
     virtual std::vector<TTableListRow> TableListRows() = 0;
-    // Reads a whole table into the result grid: "Select * from " and the table's name, quoted as the
-    // connection's dialect quotes names. Raises the driver's error when the table cannot be read.
+    // Opens a whole table in the result grid, read forward only: "Select * from " and the table's name,
+    // quoted as the connection's dialect quotes names. Raises the driver's error when the table cannot be
+    // read.
     virtual void OpenTable(const TTableListRow& table) = 0;
     // The result grid shows no dataset.
     virtual void ClearResult() = 0;

@@ -5,6 +5,9 @@
 #include "rtl/StringUtils.h"
 #include "ui/UserDialogs.h"
 
+#include <cctype>
+#include <string_view>
+
 namespace velmar {
 
 namespace {
@@ -42,6 +45,21 @@ private:
     TSMEUserInterface& desktop_;
     TSMEUserInterface* previous_;
 };
+
+// A statement that only reads, so that running it once more for the grid changes nothing and gives the
+// rows the export read. Anything else (a procedure, a statement that changes data and returns rows) is
+// run once only.
+bool OnlyReads(const std::string& sql) {
+    std::size_t start = 0;
+    while (start < sql.size() && (std::isspace(static_cast<unsigned char>(sql[start])) || sql[start] == '('))
+        ++start;
+    static constexpr std::string_view select = "select";
+    if (sql.size() - start < select.size()) return false;
+    for (std::size_t i = 0; i < select.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(sql[start + i])) != select[i]) return false;
+    const std::size_t after = start + select.size();
+    return after == sql.size() || !(std::isalnum(static_cast<unsigned char>(sql[after])) || sql[after] == '_');
+}
 
 std::string DisplayName(const TTableListRow& table) {
     return table.Schema.empty() ? table.Name : table.Schema + "." + table.Name;
@@ -203,7 +221,13 @@ void TMDIExportCommands::RunMenuCommand(const MenuCommand& command) {
 }
 
 void TMDIExportCommands::ExportQueryResult(const MenuCommand& command) {
-    host_.RunQuery();
+    // The export reads the result once, forward only, so that a result of any size costs no memory; the
+    // grid shows it again afterwards.
+    host_.RunQuery(true);
+    struct BrowseAfterwards {
+        TMDIExportCommands& commands;
+        ~BrowseAfterwards() { commands.BrowseResult(); }
+    } browse{*this};
     if (!host_.ResultHasRecord()) {
         dialogs_.MessageBox("Query or Table not returned or none record.\r\n\nPlease Check \r\n", "Error no record",
                             MessageIcon::Error);
@@ -222,6 +246,19 @@ void TMDIExportCommands::ExportQueryResult(const MenuCommand& command) {
             dialogs_.InputBox("Enter the name of the table to insert record", "Please type ", "ConsultResult");
     component.FileName = saveFileName_;
     ReportFile(Run(component, ""));
+}
+
+void TMDIExportCommands::BrowseResult() {
+    TDataSet* result = Exportar.GetDataset();
+    if (!result || !result->IsUniDirectional() || !OnlyReads(result->SourceSQL())) return;
+    try {
+        result->Close();
+        result->SetUniDirectional(false);
+        result->Open();
+    } catch (const std::exception&) {
+        // The export has had its say; a result that cannot be shown again leaves the grid empty.
+        host_.ClearResult();
+    }
 }
 
 void TMDIExportCommands::ExportMarkedTables(const MenuCommand& command) {

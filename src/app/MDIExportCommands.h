@@ -104,6 +104,9 @@ private:
     bool CheckConnected();
     void RunMenuCommand(const MenuCommand& command);
     void ExportQueryResult(const MenuCommand& command);
+    // After an export of the query's result: a result read forward only that only reads is run once more
+    // for the grid to browse.
+    void BrowseResult();
     void ExportMarkedTables(const MenuCommand& command);
     // The tool buttons' export of every listed table, after the user agrees; destination is the file or
     // folder the final message names.

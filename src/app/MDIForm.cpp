@@ -7,6 +7,7 @@
 #include "drivers/ZProtocols.h"
 #include "querybuilder/ui/QueryBuilderControl.h"
 #include "rtl/Files.h"
+#include "rtl/Finally.h"
 #include "rtl/StrToNumber.h"
 #include "rtl/StringUtils.h"
 #include "rtl/Unicode.h"
@@ -988,7 +989,7 @@ void TMDIForm::SetRun(bool run) {
     if (!EditQueryParams(parameters, values, this)) return;
     TacBaseMetadataProvider& provider =
         odbc ? static_cast<TacBaseMetadataProvider&>(acADOMetadataProvider1) : acZEOSMetadataProvider1;
-    std::unique_ptr<TDataSet> result = provider.OpenSQL(sql, &values);
+    std::unique_ptr<TDataSet> result = provider.OpenSQL(sql, &values, resultForwardOnly_);
     DataSource.SetDataSet(result.get());
     FResultDataSet = std::move(result);
 }
@@ -1010,7 +1011,10 @@ void TMDIForm::AdvShapeButton6Click() {
 
 bool TMDIForm::IsConnected() { return VConnection.Connected(); }
 
-void TMDIForm::RunQuery() { AdvShapeButton6Click(); }
+void TMDIForm::RunQuery(bool forwardOnly) {
+    resultForwardOnly_ = forwardOnly;
+    Finally([this] { AdvShapeButton6Click(); }, [this] { resultForwardOnly_ = false; });
+}
 
 std::vector<TTableListRow> TMDIForm::TableListRows() {
     std::vector<TTableListRow> rows;
@@ -1034,6 +1038,9 @@ void TMDIForm::OpenTable(const TTableListRow& table) {
     const std::string name =
         table.Schema.empty() ? quoted(table.Name) : quoted(table.Schema) + "." + quoted(table.Name);
     ZReadOnlyQuery1.Close();
+    // The export reads the table once from start to end: keeping its rows would cost memory in
+    // proportion to the table.
+    ZReadOnlyQuery1.SetUniDirectional(true);
     ZReadOnlyQuery1.SetSQL("Select * from " + name);
     ZReadOnlyQuery1.Open();
     DataSource.SetDataSet(&ZReadOnlyQuery1);

@@ -91,7 +91,7 @@ public:
     bool IsConnected() override;
     TMDIPage ActivePage() const override;
     void SetActivePage(TMDIPage page) override;
-    void RunQuery() override;
+    void RunQuery(bool forwardOnly) override;
     bool ResultHasRecord() override;
     std::vector<TTableListRow> TableListRows() override;
     void OpenTable(const TTableListRow& table) override;
@@ -187,6 +187,8 @@ private:
     TClientDataSet tabelas;
     TDataSource dstabelas;
     std::unique_ptr<TDataSet> FResultDataSet;
+    // The next result is opened for an export that reads it once.
+    bool resultForwardOnly_ = false;
     TDataSource DataSource;
 
     ToolBarStyler AdvToolBarOfficeStyler1;

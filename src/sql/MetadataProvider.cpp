@@ -66,12 +66,14 @@ void TacBaseMetadataProvider::Connect() {
     if (OnAfterConnect) OnAfterConnect(*this);
 }
 
-std::unique_ptr<TDataSet> TacBaseMetadataProvider::OpenSQL(const std::u16string& sql, const TParams* params) {
+std::unique_ptr<TDataSet> TacBaseMetadataProvider::OpenSQL(const std::u16string& sql, const TParams* params,
+                                                           bool forwardOnly) {
     CheckConnectionObject();
     if (!GetConnected()) Connect();
     return WrapQueryErrors(sql, [&] {
         std::unique_ptr<TDataSet> dataSet = CreateDataset(true, true);
         SetDatasetSQL(*dataSet, sql, params);
+        dataSet->SetUniDirectional(forwardOnly);
         dataSet->Open();
         return dataSet;
     });

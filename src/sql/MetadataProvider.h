@@ -62,9 +62,11 @@ public:
     virtual std::unique_ptr<TDataSet> CreateDataset(bool forwardOnly, bool readOnly);
     // Closes the dataset (one CreateDataset made) and gives it the SQL text and the parameters.
     virtual void SetDatasetSQL(TDataSet& dataSet, const std::u16string& sql, const TParams* params);
-    // The SQL text opened as a new dataset that the caller owns. An error of the connection layer becomes
-    // EacQueryBuilderError "Error executing query:\r<sql>\rMessage:\r<message>".
-    virtual std::unique_ptr<TDataSet> OpenSQL(const std::u16string& sql, const TParams* params = nullptr);
+    // The SQL text opened as a new dataset that the caller owns; a forward-only one keeps no rows and is
+    // read once, start to end. An error of the connection layer becomes EacQueryBuilderError "Error
+    // executing query:\r<sql>\rMessage:\r<message>".
+    virtual std::unique_ptr<TDataSet> OpenSQL(const std::u16string& sql, const TParams* params = nullptr,
+                                              bool forwardOnly = false);
 
     std::unique_ptr<TDataSet> CreateCheckedDataset(bool forwardOnly, bool readOnly);
     // ExecSQL and SetDatasetSQL, connecting first, with their errors wrapped as those of OpenSQL.

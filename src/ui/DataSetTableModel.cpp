@@ -55,11 +55,41 @@ void DataSetTableModel::Reload() {
         TDataSet* dataSet = DataSet();
         for (const auto& field : dataSet->Fields())
             if (field->Visible()) columns_.push_back(field.get());
-        rows_ = std::max(dataSet->RecordCount(), 0);
+        rows_ = KnownRows();
         if (dataSet->State() == dsInsert && dataSet->RecNo() > rows_) rows_ = dataSet->RecNo();
     }
     endResetModel();
     if (OnCurrentRowChanged) OnCurrentRowChanged(CurrentRow());
+}
+
+int DataSetTableModel::KnownRows() const {
+    const TDataSet* dataSet = DataSet();
+    if (dataSet->IsUniDirectional()) return 0;
+    const int known = dataSet->KnownRecordCount();
+    return known >= 0 ? known : static_cast<int>(dataSet->StoredRowCount());
+}
+
+bool DataSetTableModel::canFetchMore(const QModelIndex& parent) const {
+    if (parent.isValid() || !Active()) return false;
+    const TDataSet* dataSet = DataSet();
+    return dataSet->State() == dsBrowse && !dataSet->IsUniDirectional() && dataSet->KnownRecordCount() < 0;
+}
+
+void DataSetTableModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) return;
+    TDataSet* dataSet = DataSet();
+    int rows = rows_;
+    {
+        QuietMoves scope(dataSet, reading_);
+        const int back = dataSet->RecNo();
+        dataSet->SetRecNo(rows_ + BlockRows);
+        rows = KnownRows();
+        dataSet->SetRecNo(back);
+    }
+    if (rows <= rows_) return;
+    beginInsertRows({}, rows_, rows - 1);
+    rows_ = rows;
+    endInsertRows();
 }
 
 TField* DataSetTableModel::ColumnField(int column) const {

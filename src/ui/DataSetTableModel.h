@@ -17,6 +17,8 @@ class TField;
 // field (its display label as header, its alignment), one row per record, cells as the fields' display
 // texts. Rows away from the current one are read by moving the dataset's cursor there and back, a block
 // at a time, and kept until the dataset changes; other rows are not read while the dataset is editing.
+// The model grows as the view scrolls: a dataset that has not fetched its rows yet is asked for more a
+// block at a time, so a large result costs only what is shown. A unidirectional dataset shows no rows.
 class DataSetTableModel : public QAbstractTableModel, private TDataLink {
 public:
     explicit DataSetTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
@@ -40,6 +42,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
 private:
     void ActiveChanged() override;
@@ -48,6 +52,8 @@ private:
     void DataSetScrolled(int distance) override;
 
     void Reload();
+    // The rows the dataset holds or knows of without fetching more.
+    int KnownRows() const;
     std::vector<QString> CurrentRowTexts() const;
     // Reads the block of rows around row into the cache, leaving the cursor where it was.
     void ReadBlock(int row) const;

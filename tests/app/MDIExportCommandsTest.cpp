@@ -14,6 +14,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QTimer>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -55,9 +58,10 @@ public:
     bool IsConnected() override { return Connection.Connected(); }
     TMDIPage ActivePage() const override { return Page; }
     void SetActivePage(TMDIPage page) override { Page = page; }
-    void RunQuery() override {
+    void RunQuery(bool forwardOnly) override {
         ++QueryRuns;
         Query.Close();
+        Query.SetUniDirectional(forwardOnly);
         Query.SetSQL(QueryText);
         Query.Open();
         result_.SetDataSet(&Query);
@@ -74,6 +78,7 @@ public:
             return;
         }
         Query.Close();
+        Query.SetUniDirectional(true);
         Query.SetSQL("Select * from " + (table.Schema.empty() ? "" : QuotedName(table.Schema) + ".") +
                      QuotedName(table.Name));
         Query.Open();
@@ -438,6 +443,64 @@ TEST_F(MDIExportCommandsTest, CancelledRuns) {
 }
 
 // The export folder: the dialog's choice becomes it; a cancelled dialog keeps it.
+// A table without end (a view that counts for ever) is read forward only and can only end by Cancel in the
+// real progress window: the run ends as cancelled and its file keeps the rows written before.
+TEST_F(MDIExportCommandsTest, CancelInTheProgressWindowEndsARunWithoutEnd) {
+    host.Exec("CREATE TEMP VIEW endless AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+              "SELECT x AS ID, 'row' AS NAME FROM n");
+    Mark({{"endless", true}}, "temp");
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    bool clicked = false;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == "frmSMEProcess" && window->isVisible())
+                if (auto* button = window->findChild<QPushButton*>("btnCancel")) {
+                    button->click();
+                    clicked = true;
+                    cancel.stop();
+                }
+    });
+    cancel.start(300);
+    commands.XT1Click();
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(LastMessage().Caption, "Exports not finished");
+    EXPECT_NE(LastMessage().Text.find("Cancelled, the file holds only the records exported before:\r\ntemp.endless: "),
+              std::string::npos)
+        << LastMessage().Text;
+    std::ifstream file(out / "endless.TXT", std::ios::binary);
+    std::string line;
+    int lines = 0;
+    while (std::getline(file, line)) ++lines;
+    // The title line and at least the rows before the first update of the window.
+    EXPECT_GT(lines, 1);
+    EXPECT_EQ(result.DataSet(), nullptr);
+}
+
+// The query's result is read once, forward only, by the export; a statement that only reads is then run
+// again for the grid to browse, one that changes data is not.
+TEST_F(MDIExportCommandsTest, TheQueryRunsOnceForTheExportAndTheGridBrowsesAReadingResultAgain) {
+    host.Page = TMDIPage::Query;
+    dialogs.FileAnswers.push_back((out / "read.txt").string());
+    commands.XT1Click();
+    EXPECT_EQ(LastMessage().Caption, "OK File");
+    EXPECT_FALSE(host.Query.IsUniDirectional());
+    EXPECT_EQ(host.Query.RecordCount(), 2);
+    EXPECT_EQ(result.DataSet(), &host.Query);
+
+    host.QueryText = "INSERT INTO customers VALUES (5, 'Five') RETURNING ID, NAME";
+    dialogs.FileAnswers.push_back((out / "changed.txt").string());
+    commands.XT1Click();
+    EXPECT_EQ(LastMessage().Caption, "OK File");
+    EXPECT_TRUE(host.Query.IsUniDirectional());
+    TZReadOnlyQuery count(&host.Connection);
+    count.SetSQL("SELECT COUNT(*) FROM customers WHERE ID = 5");
+    count.Open();
+    EXPECT_EQ(count.Fields()[0]->AsInteger(), 1);
+    const std::string text = test::ReadFile((out / "changed.txt").string());
+    EXPECT_NE(text.find("Five"), std::string::npos) << text;
+}
+
 TEST_F(MDIExportCommandsTest, ExportFolderDialog) {
     commands.AdvGlowButton11Click();
     EXPECT_EQ(host.Folder, out.string());

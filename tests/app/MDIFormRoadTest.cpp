@@ -233,6 +233,8 @@ TEST_F(MDIFormRoadTest, TableListIsBuiltSortedAndMarked) {
 TEST_F(MDIFormRoadTest, OpenTableReadsANameThatNeedsQuotes) {
     Connect("SQLite", SampleDatabase());
     form->OpenTable({"", "my table", true});
+    // Read once by an export, the table keeps none of its rows.
+    EXPECT_TRUE(form->ResultDataSet()->IsUniDirectional());
     EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"7"}));
     // A table the database refuses raises its error to the caller.
     EXPECT_THROW(form->OpenTable({"", "no such table", true}), std::exception);
@@ -276,6 +278,20 @@ TEST_F(MDIFormRoadTest, AQueryWithParametersRunsOnceWithTheValuesGiven) {
         EXPECT_EQ(ActivePage(), "AdvPage5") << c.Name;
     }
     EXPECT_TRUE(MessageTexts().empty()) << MessageTexts().front();
+}
+
+// The run button's result is browsed in the grid; the export's run of the same query reads it forward only.
+TEST_F(MDIFormRoadTest, AnExportRunsTheQueryForwardOnly) {
+    Connect("SQLite", SampleDatabase());
+    SetEditor("SELECT id FROM customers WHERE id < 3");
+    for (const bool forwardOnly : {true, false}) {
+        form->RunQuery(forwardOnly);
+        ASSERT_NE(form->ResultDataSet(), nullptr);
+        EXPECT_EQ(form->ResultDataSet()->IsUniDirectional(), forwardOnly);
+        EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"1", "2"}));
+    }
+    Run();
+    EXPECT_FALSE(form->ResultDataSet()->IsUniDirectional());
 }
 
 TEST_F(MDIFormRoadTest, RunningWithoutAConnectionSendsTheUserToConnect) {

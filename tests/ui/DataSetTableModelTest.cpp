@@ -2,6 +2,7 @@
 
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
+#include "support/ListDataSet.h"
 #include "ui/TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,35 @@ TEST_F(DataSetTableModelTest, CurrentRowFollowsTheCursorBothWays) {
     model.SetCurrentRow(4);
     EXPECT_EQ(table.RecNo(), 5);
     EXPECT_EQ(reported, (std::vector<int>{1, 4}));
+}
+
+// A result without end is shown a block at a time, as the view asks for more: it is never read whole.
+TEST_F(DataSetTableModelTest, ARowSourceWithoutEndIsReadAsTheViewAsksForMore) {
+    test::TestApplication();
+    test::ListDataSet endless({{"id", ftInteger}}, [](std::int64_t number, std::vector<Value>& row) {
+        row[0] = Value(static_cast<int>(number + 1));
+        return true;
+    });
+    endless.Open();
+    source.SetDataSet(&endless);
+    model.SetDataSource(&source);
+    const int first = model.rowCount();
+    EXPECT_LT(first, 100);
+    ASSERT_TRUE(model.canFetchMore({}));
+    model.fetchMore({});
+    model.fetchMore({});
+    EXPECT_GT(model.rowCount(), first);
+    EXPECT_LT(model.rowCount(), 1000);
+    EXPECT_LT(endless.FetchCalls, 1000);
+    EXPECT_EQ(model.data(model.index(model.rowCount() - 1, 0)).toString(), QString::number(model.rowCount()));
+    EXPECT_EQ(endless.RecNo(), 1);
+
+    // A result read forward only shows no rows and asks for none.
+    endless.Close();
+    endless.SetUniDirectional(true);
+    endless.Open();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_FALSE(model.canFetchMore({}));
 }
 
 TEST_F(DataSetTableModelTest, NoDataSetMeansAnEmptyGrid) {
