@@ -51,8 +51,7 @@ private:
 // run once only.
 bool OnlyReads(const std::string& sql) {
     std::size_t start = 0;
-    while (start < sql.size() && (std::isspace(static_cast<unsigned char>(sql[start])) || sql[start] == '('))
-        ++start;
+    while (start < sql.size() && (std::isspace(static_cast<unsigned char>(sql[start])) || sql[start] == '(')) ++start;
     static constexpr std::string_view select = "select";
     if (sql.size() - start < select.size()) return false;
     for (std::size_t i = 0; i < select.size(); ++i)
