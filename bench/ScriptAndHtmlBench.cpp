@@ -1,0 +1,96 @@
+// The SQL script writer beside `sqlite3 .dump` and the HTML writer beside `sqlite3 -html`, on the
+// benchmarks' five-column table (integer, text, float, date, integer with NULLs) read through the whole
+// export run over a unidirectional query, as the table page reads it. The script creates its table and
+// quotes texts with the apostrophe, so that sqlite3 could read it back as it reads its own dump. Each run is
+// a child process, so its peak memory is its own. Prints for each writer and its peer the wall and
+// processor time, their ratios to the peer's, the peak memory and the bytes written.
+#include "BenchTable.h"
+#include "ChildProcess.h"
+#include "export/DBExportToHTML.h"
+#include "export/DBExportToSQL.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace velmar;
+namespace fs = std::filesystem;
+
+void Export(TDBExportToCellFile& w, const std::string& database, const std::string& out) {
+    BenchQuery table(database, true);
+    w.FileName = out;
+    w.AnimatedStatus = false;
+    w.Options = {soUseFieldNameAsCaption, soColLines, soRowLines};
+    w.ColumnSource = csDataSet;
+    w.DataSet = &table.Query;
+    w.Execute();
+    if (w.Statistic.Result != erCompleted) throw std::runtime_error("export did not complete");
+}
+
+void ExportScript(const std::string& database, const std::string& out) {
+    TDBExportToSQL w;
+    w.TableName = std::string(1, 't'); // the bench table's name
+    w.AddCreateTable = true;
+    w.SQLQuote = '\'';
+    Export(w, database, out);
+}
+
+void ExportHtml(const std::string& database, const std::string& out) {
+    TDBExportToHTML w;
+    Export(w, database, out);
+}
+
+// sqlite3 with the arguments, its standard output into the file.
+Measure Sqlite(const std::string& out, const std::vector<const char*>& arguments) {
+    return Fastest([&] {
+        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) throw std::runtime_error("cannot write " + out);
+        std::vector<char*> argv{const_cast<char*>("sqlite3")};
+        for (const char* a : arguments) argv.push_back(const_cast<char*>(a));
+        argv.push_back(nullptr);
+        execvp("sqlite3", argv.data());
+        throw std::runtime_error("cannot run sqlite3");
+    });
+}
+
+void Print(const char* name, const Measure& m, const Measure& peer, const std::string& file) {
+    std::printf("%-18s %8.3f %7.2f %8.3f %7.2f %10ld %12ju\n", name, m.seconds, m.seconds / peer.seconds, m.cpuSeconds,
+                m.cpuSeconds / peer.cpuSeconds, m.peakKiB, static_cast<std::uintmax_t>(fs::file_size(file)));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const fs::path dir = fs::temp_directory_path() / ("velmar-script-html-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string database = (dir / "bench.db").string();
+    const int counts[] = {100000, 1000000};
+    for (int i = 0; i < (argc > 1 ? 1 : 2); ++i) {
+        const int rows = argc > 1 ? std::atoi(argv[1]) : counts[i];
+        MakeBenchTable(database, rows);
+        const std::string dump = (dir / "dump.sql").string();
+        const std::string script = (dir / "script.sql").string();
+        const std::string sqliteHtml = (dir / "sqlite.html").string();
+        const std::string html = (dir / "ours.html").string();
+        const Measure dumpRun = Sqlite(dump, {database.c_str(), ".dump t"});
+        const Measure scriptRun = Fastest([&] { ExportScript(database, script); });
+        const Measure sqliteHtmlRun = Sqlite(sqliteHtml, {"-html", database.c_str(), "SELECT * FROM t"});
+        const Measure htmlRun = Fastest([&] { ExportHtml(database, html); });
+        std::printf("\n%d rows\n%-18s %8s %7s %8s %7s %10s %12s\n", rows, "writer", "wall s", "ratio", "cpu s", "ratio",
+                    "peak KiB", "bytes");
+        Print("sqlite3 .dump", dumpRun, dumpRun, dump);
+        Print("SQL script", scriptRun, dumpRun, script);
+        Print("sqlite3 -html", sqliteHtmlRun, sqliteHtmlRun, sqliteHtml);
+        Print("HTML", htmlRun, sqliteHtmlRun, html);
+    }
+    fs::remove_all(dir);
+    return 0;
+}
