@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 // Benchmark runs in child processes, so each run's peak memory is its own.
 struct Measure {
@@ -53,4 +56,17 @@ inline Measure Fastest(const std::function<void()>& work) {
                 std::min(best.cpuSeconds, m.cpuSeconds)};
     }
     return best;
+}
+
+// The fastest of three runs of sqlite3 with the arguments, its standard output written to the file.
+inline Measure FastestSqlite(const std::string& out, const std::vector<std::string>& arguments) {
+    return Fastest([&] {
+        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) throw std::runtime_error("cannot write " + out);
+        std::vector<char*> argv{const_cast<char*>("sqlite3")};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp("sqlite3", argv.data());
+        throw std::runtime_error("cannot run sqlite3");
+    });
 }

@@ -9,7 +9,6 @@
 #include "export/DBExportToHTML.h"
 #include "export/DBExportToSQL.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,7 +16,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -48,19 +46,6 @@ void ExportHtml(const std::string& database, const std::string& out) {
     Export(w, database, out);
 }
 
-// sqlite3 with the arguments, its standard output into the file.
-Measure Sqlite(const std::string& out, const std::vector<const char*>& arguments) {
-    return Fastest([&] {
-        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) throw std::runtime_error("cannot write " + out);
-        std::vector<char*> argv{const_cast<char*>("sqlite3")};
-        for (const char* a : arguments) argv.push_back(const_cast<char*>(a));
-        argv.push_back(nullptr);
-        execvp("sqlite3", argv.data());
-        throw std::runtime_error("cannot run sqlite3");
-    });
-}
-
 void Print(const char* name, const Measure& m, const Measure& peer, const std::string& file) {
     std::printf("%-18s %8.3f %7.2f %8.3f %7.2f %10ld %12ju\n", name, m.seconds, m.seconds / peer.seconds, m.cpuSeconds,
                 m.cpuSeconds / peer.cpuSeconds, m.peakKiB, static_cast<std::uintmax_t>(fs::file_size(file)));
@@ -80,9 +65,9 @@ int main(int argc, char** argv) {
         const std::string script = (dir / "script.sql").string();
         const std::string sqliteHtml = (dir / "sqlite.html").string();
         const std::string html = (dir / "ours.html").string();
-        const Measure dumpRun = Sqlite(dump, {database.c_str(), ".dump t"});
+        const Measure dumpRun = FastestSqlite(dump, {database, ".dump t"});
         const Measure scriptRun = Fastest([&] { ExportScript(database, script); });
-        const Measure sqliteHtmlRun = Sqlite(sqliteHtml, {"-html", database.c_str(), "SELECT * FROM t"});
+        const Measure sqliteHtmlRun = FastestSqlite(sqliteHtml, {"-html", database, "SELECT * FROM t"});
         const Measure htmlRun = Fastest([&] { ExportHtml(database, html); });
         std::printf("\n%d rows\n%-18s %8s %7s %8s %7s %10s %12s\n", rows, "writer", "wall s", "ratio", "cpu s", "ratio",
                     "peak KiB", "bytes");
