@@ -177,6 +177,7 @@ void TDBExportToSQL::BeginFile() {
 
     const std::string tableName = ScriptText(QuoteSQLTableName(TargetTableName()));
     insertHead_ = "INSERT INTO " + tableName + "\r\n  (" + fieldNames + ")\r\nVALUES\r\n  (";
+    insertTail_ = ")" + SQLTerm + "\r\n\r\n";
     if (AddCreateTable) {
         std::string prefix, suffix;
         if (OnGetCreateTable) OnGetCreateTable(*this, body, prefix, suffix);
@@ -211,9 +212,7 @@ void TDBExportToSQL::EndRow(bool headerRow) {
         WriteString("\r\n");
         return;
     }
-    WriteString(")");
-    WriteString(SQLTerm);
-    WriteString("\r\n\r\n");
+    WriteString(insertTail_);
     if (!headerRow) WriteCommitIfDue();
 }
 
@@ -256,23 +255,25 @@ void TDBExportToSQL::WriteCell(const TSMECell& cell) {
         return;
     }
     if (!cell.WritesText() && IsNonFinite(cell)) ValueNotWritten();
+    // The value and the comma after it are one write.
+    value_.clear();
     if (NeedsQuotes(cell.Field, cell.Type, text)) {
         // Each quote in the text is written twice: once with the text before it, once on its own.
-        const std::string_view quote(&SQLQuote, 1);
         const std::string_view rest(text);
-        WriteString(quote);
+        value_ += SQLQuote;
         std::size_t from = 0;
         for (std::size_t at; (at = rest.find(SQLQuote, from)) != std::string_view::npos; from = at + 1) {
-            WriteString(rest.substr(from, at + 1 - from));
-            WriteString(quote);
+            value_ += rest.substr(from, at + 1 - from);
+            value_ += SQLQuote;
         }
-        WriteString(rest.substr(from));
-        WriteString(quote);
+        value_ += rest.substr(from);
+        value_ += SQLQuote;
     } else {
-        WriteString(text);
+        value_ += text;
     }
     const int lastColumn = Layout == elTabularForm ? TitleRowCount : VisibleColumnCount - 1;
-    if (cell.Col < lastColumn) WriteString(", ");
+    if (cell.Col < lastColumn) value_ += ", ";
+    WriteString(value_);
 }
 
 } // namespace velmar

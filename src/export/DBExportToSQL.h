@@ -73,6 +73,8 @@ private:
     std::string TargetTableName() const;
 
     std::string insertHead_; // each INSERT statement up to its values
+    std::string insertTail_; // and after them
+    std::string value_; // the value being written, kept for its memory
     std::vector<std::string> primaryKey_;
     int sinceCommit_ = 0;
 };
