@@ -46,21 +46,23 @@ inline Measure InChild(const std::function<void()>& work) {
     return {seconds, usage.ru_maxrss, cpu(usage.ru_utime) + cpu(usage.ru_stime)};
 }
 
+// The better of two measures of the same work: the shorter wall and processor time each, and the larger
+// peak memory.
+inline Measure Faster(const Measure& a, const Measure& b) {
+    return {std::min(a.seconds, b.seconds), std::max(a.peakKiB, b.peakKiB), std::min(a.cpuSeconds, b.cpuSeconds)};
+}
+
 // The machine may be busy: the fastest of three runs (wall and processor time each), and the largest peak
 // memory among them.
 inline Measure Fastest(const std::function<void()>& work) {
     Measure best = InChild(work);
-    for (int i = 0; i < 2; ++i) {
-        const Measure m = InChild(work);
-        best = {std::min(best.seconds, m.seconds), std::max(best.peakKiB, m.peakKiB),
-                std::min(best.cpuSeconds, m.cpuSeconds)};
-    }
+    for (int i = 0; i < 2; ++i) best = Faster(best, InChild(work));
     return best;
 }
 
-// The fastest of three runs of sqlite3 with the arguments, its standard output written to the file.
-inline Measure FastestSqlite(const std::string& out, const std::vector<std::string>& arguments) {
-    return Fastest([&] {
+// Work for a child process: sqlite3 with the arguments, its standard output written to the file.
+inline std::function<void()> SqliteRun(const std::string& out, const std::vector<std::string>& arguments) {
+    return [out, arguments] {
         const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) throw std::runtime_error("cannot write " + out);
         std::vector<char*> argv{const_cast<char*>("sqlite3")};
@@ -68,5 +70,5 @@ inline Measure FastestSqlite(const std::string& out, const std::vector<std::stri
         argv.push_back(nullptr);
         execvp("sqlite3", argv.data());
         throw std::runtime_error("cannot run sqlite3");
-    });
+    };
 }

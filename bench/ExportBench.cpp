@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         MakeBenchTable(database, rows);
         const std::string reference = (dir / "reference.csv").string();
         const std::string ours = (dir / "ours.csv").string();
-        const Measure sqlite = FastestSqlite(reference, {"-csv", "-header", database, "SELECT * FROM t"});
+        const Measure sqlite = Fastest(SqliteRun(reference, {"-csv", "-header", database, "SELECT * FROM t"}));
         const Measure uni = Fastest([&] { Export(database, ours, Path::Unidirectional); });
         const std::string twoWayFile = (dir / "two-way.csv").string();
         const Measure twoWay = Fastest([&] { Export(database, twoWayFile, Path::KeepsRows); });
