@@ -52,13 +52,13 @@ TDBExportToHTML::TDBExportToHTML() {
 }
 
 void TDBExportToHTML::FieldValueText(TField* field, std::string& text) {
-    // A date the data formats write is not made by the base as well.
-    if (field && Options.Contains(soFieldMask) && !field->IsNull()) {
-        const TFieldType type = field->DataType();
-        if (type == ftDate || type == ftTime || type == ftDateTime) {
-            text = DataFormats.FormatDateValue(type, field->AsDateTime(), RunFormats());
-            return;
-        }
+    // A date the data formats write is made instead of the base text, not after it. A zero date that
+    // blank-if-zero clears stays empty, as in the text writer.
+    const TFieldType type = field ? field->DataType() : ftUnknown;
+    if ((type == ftDate || type == ftTime || type == ftDateTime) && Options.Contains(soFieldMask) && !field->IsNull() &&
+        !(BlankIfZero && field->AsFloat() == 0)) {
+        text = DataFormats.FormatDateValue(type, field->AsDateTime(), RunFormats());
+        return;
     }
     TDBExportToCellFile::FieldValueText(field, text);
 }
