@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 // Benchmark runs in child processes, so each run's peak memory is its own.
 struct Measure {
@@ -43,14 +46,29 @@ inline Measure InChild(const std::function<void()>& work) {
     return {seconds, usage.ru_maxrss, cpu(usage.ru_utime) + cpu(usage.ru_stime)};
 }
 
+// The better of two measures of the same work: the shorter wall and processor time each, and the larger
+// peak memory.
+inline Measure Faster(const Measure& a, const Measure& b) {
+    return {std::min(a.seconds, b.seconds), std::max(a.peakKiB, b.peakKiB), std::min(a.cpuSeconds, b.cpuSeconds)};
+}
+
 // The machine may be busy: the fastest of three runs (wall and processor time each), and the largest peak
 // memory among them.
 inline Measure Fastest(const std::function<void()>& work) {
     Measure best = InChild(work);
-    for (int i = 0; i < 2; ++i) {
-        const Measure m = InChild(work);
-        best = {std::min(best.seconds, m.seconds), std::max(best.peakKiB, m.peakKiB),
-                std::min(best.cpuSeconds, m.cpuSeconds)};
-    }
+    for (int i = 0; i < 2; ++i) best = Faster(best, InChild(work));
     return best;
+}
+
+// Work for a child process: sqlite3 with the arguments, its standard output written to the file.
+inline std::function<void()> SqliteRun(const std::string& out, const std::vector<std::string>& arguments) {
+    return [out, arguments] {
+        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) throw std::runtime_error("cannot write " + out);
+        std::vector<char*> argv{const_cast<char*>("sqlite3")};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp("sqlite3", argv.data());
+        throw std::runtime_error("cannot run sqlite3");
+    };
 }

@@ -11,7 +11,6 @@
 #include "export/DBExportToText.h"
 #include "export/SMEDataGrid.h"
 
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,12 +107,7 @@ int main(int argc, char** argv) {
         MakeBenchTable(database, rows);
         const std::string reference = (dir / "reference.csv").string();
         const std::string ours = (dir / "ours.csv").string();
-        const Measure sqlite = Fastest([&] {
-            const int fd = open(reference.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) throw std::runtime_error("cannot write " + reference);
-            execlp("sqlite3", "sqlite3", "-csv", "-header", database.c_str(), "SELECT * FROM t", nullptr);
-            throw std::runtime_error("cannot run sqlite3");
-        });
+        const Measure sqlite = Fastest(SqliteRun(reference, {"-csv", "-header", database, "SELECT * FROM t"}));
         const Measure uni = Fastest([&] { Export(database, ours, Path::Unidirectional); });
         const std::string twoWayFile = (dir / "two-way.csv").string();
         const Measure twoWay = Fastest([&] { Export(database, twoWayFile, Path::KeepsRows); });

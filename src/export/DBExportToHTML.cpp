@@ -8,9 +8,12 @@
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
 #include "rtl/SysUtils.h"
+#include "rtl/Unicode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace velmar {
 
@@ -49,11 +52,15 @@ TDBExportToHTML::TDBExportToHTML() {
 }
 
 void TDBExportToHTML::FieldValueText(TField* field, std::string& text) {
+    // A date the data formats write is made instead of the base text, not after it. A zero date that
+    // blank-if-zero clears stays empty, as in the text writer.
+    const TFieldType type = field ? field->DataType() : ftUnknown;
+    if ((type == ftDate || type == ftTime || type == ftDateTime) && Options.Contains(soFieldMask) && !field->IsNull() &&
+        !(BlankIfZero && field->AsFloat() == 0)) {
+        text = DataFormats.FormatDateValue(type, field->AsDateTime(), RunFormats());
+        return;
+    }
     TDBExportToCellFile::FieldValueText(field, text);
-    if (!field || !Options.Contains(soFieldMask) || field->IsNull()) return;
-    const TFieldType type = field->DataType();
-    if (type != ftDate && type != ftTime && type != ftDateTime) return;
-    text = DataFormats.FormatDateValue(type, field->AsDateTime());
 }
 
 void TDBExportToHTML::ConvertCellText(TSMECell& cell) const {
@@ -62,9 +69,19 @@ void TDBExportToHTML::ConvertCellText(TSMECell& cell) const {
     cell.CharactersLost = cell.CharactersLost || replaced;
 }
 
-std::string TDBExportToHTML::PageText(const std::string& text) const {
+void TDBExportToHTML::AppendPageText(std::string& out, std::string_view text) const {
     const int codePage = MarkupCodePage(CharacterSet);
-    return codePage ? ToCodePageWithReferences(text, codePage) : text;
+    if (codePage && !IsAscii(text))
+        out += ToCodePageWithReferences(text, codePage);
+    else
+        out += text;
+}
+
+void TDBExportToHTML::WritePageLine(std::string_view text) {
+    line_.clear();
+    AppendPageText(line_, text);
+    line_ += "\r\n";
+    WriteString(line_);
 }
 
 void TDBExportToHTML::BeginFile() {
@@ -82,7 +99,7 @@ void TDBExportToHTML::BeginFile() {
     for (patternItem_ = 0; patternItem_ < HTMLPattern.size(); ++patternItem_) {
         const std::string& item = HTMLPattern[patternItem_];
         bodyEnd_ = UpperCase(item).find("</BODY>");
-        WriteString(PageText(item.substr(0, bodyEnd_)) + "\r\n");
+        WritePageLine(std::string_view(item).substr(0, std::min(bodyEnd_, item.size())));
         if (bodyEnd_ != std::string::npos) break;
     }
 }
@@ -90,9 +107,8 @@ void TDBExportToHTML::BeginFile() {
 void TDBExportToHTML::EndFile() {
     TDBExportToCellFile::EndFile();
     if (patternItem_ < HTMLPattern.size()) {
-        WriteString(PageText(HTMLPattern[patternItem_].substr(bodyEnd_)) + "\r\n");
-        for (std::size_t i = patternItem_ + 1; i < HTMLPattern.size(); ++i)
-            WriteString(PageText(HTMLPattern[i]) + "\r\n");
+        WritePageLine(std::string_view(HTMLPattern[patternItem_]).substr(bodyEnd_));
+        for (std::size_t i = patternItem_ + 1; i < HTMLPattern.size(); ++i) WritePageLine(HTMLPattern[i]);
     }
     if (generatedPattern_) HTMLPattern.clear();
     generatedPattern_ = false;
@@ -122,11 +138,13 @@ void TDBExportToHTML::EndRow(bool headerRow) {
 }
 
 void TDBExportToHTML::BeginTable(int, int colCount) {
-    widths_.assign(static_cast<std::size_t>(std::max(colCount, 0)), 0);
+    widthAttributes_.assign(static_cast<std::size_t>(std::max(colCount, 0)), std::string());
 }
 
 void TDBExportToHTML::SetColumnWidth(int col, int width) {
-    if (col >= 0 && static_cast<std::size_t>(col) < widths_.size()) widths_[static_cast<std::size_t>(col)] = width;
+    if (col < 0 || static_cast<std::size_t>(col) >= widthAttributes_.size()) return;
+    widthAttributes_[static_cast<std::size_t>(col)] =
+        width > 0 ? "width=\"" + std::to_string(16 * width) + "\"" : std::string();
 }
 
 void TDBExportToHTML::WriteTitleCell(const TSMECell& cell) {
@@ -134,8 +152,8 @@ void TDBExportToHTML::WriteTitleCell(const TSMECell& cell) {
     TDBExportToCellFile::WriteTitleCell(cell);
 }
 
-std::string TDBExportToHTML::FormatCellText(const std::string& text, const TFont* font) const {
-    if (!font || !Options.Contains(soColorsFonts)) return text;
+void TDBExportToHTML::FormatCellText(std::string& text, const TFont* font) const {
+    if (!font || !Options.Contains(soColorsFonts)) return;
     std::string wrapped = text;
     if (font->Style & fsUnderline) wrapped = "<u>" + wrapped + "</u>";
     if (font->Style & fsItalic) wrapped = "<i>" + wrapped + "</i>";
@@ -146,7 +164,7 @@ std::string TDBExportToHTML::FormatCellText(const std::string& text, const TFont
     if (size != "-1") markup += "size=" + size;
     const std::string fontColor = ColorAttribute(font->Color, false);
     markup += fontColor.empty() ? ">" : " " + fontColor + ">";
-    return markup + wrapped + "</font>";
+    text = markup + wrapped + "</font>";
 }
 
 std::string TDBExportToHTML::SavePicture(const std::string& bytes) {
@@ -173,36 +191,44 @@ void TDBExportToHTML::WriteCell(const TSMECell& cell) {
     TDBExportToCellFile::WriteCell(cell);
     const std::string& text = cell.Text;
     const int col = cell.Col;
-    std::string content;
+    // The members that hold a cell's pieces keep their memory from cell to cell.
+    content_.clear();
     if (HeaderFooterWithHTML && !InDataArea)
-        content = text;
+        content_ = text;
+    else if (text.empty())
+        content_ = "&nbsp;";
     else
-        content = FormatCellText(text.empty() ? "&nbsp;" : EncodeHTMLText(text), cell.FontOrNull());
+        AppendHTMLText(content_, text);
+    if (!HeaderFooterWithHTML || InDataArea) FormatCellText(content_, cell.FontOrNull());
 
-    std::string attributes;
-    if (Options.Contains(soColorsFonts) && cell.Color != -1) attributes += ColorAttribute(cell.Color, true) + " ";
-    if (InDataArea && col >= 0 && static_cast<std::size_t>(col) < widths_.size() &&
-        widths_[static_cast<std::size_t>(col)] > 0)
-        attributes += "width=\"" + std::to_string(16 * widths_[static_cast<std::size_t>(col)]) + "\"";
+    attributes_.clear();
+    if (Options.Contains(soColorsFonts) && cell.Color != -1) attributes_ += ColorAttribute(cell.Color, true) + " ";
+    if (InDataArea && col >= 0 && static_cast<std::size_t>(col) < widthAttributes_.size())
+        attributes_ += widthAttributes_[static_cast<std::size_t>(col)];
     if (!colspan_.empty()) {
-        attributes += " " + colspan_;
+        attributes_ += " " + colspan_;
         colspan_.clear();
     }
-    if (OnGetExtHTMLCellParamsEvent) OnGetExtHTMLCellParamsEvent(*this, VisibleColumnAt(Columns, col), attributes);
+    if (OnGetExtHTMLCellParamsEvent) OnGetExtHTMLCellParamsEvent(*this, VisibleColumnAt(Columns, col), attributes_);
     const char* align = alignmentAttribute[cell.Alignment == taRightJustify ? 1 : cell.Alignment == taCenter ? 2 : 0];
 
-    if (InDataArea) {
-        // A text the event gave a picture cell replaces the picture.
-        if (cell.Field && cell.Field->DataType() == ftGraphic && !cell.TextEdited && !cell.Value().IsEmptyOrNull()) {
-            const std::string image = SavePicture(cell.Value().AsBytes());
-            if (!image.empty()) content = image;
-        }
-        WriteString("  <td " + attributes + align + ">" + PageText(content) + "</td>\r\n");
-    } else if (HeaderFooterWithHTML) {
-        WriteString(PageText(content) + "\r\n");
-    } else {
-        WriteString("<p " + attributes + align + ">" + PageText(content) + "</p>\r\n");
+    if (HeaderFooterWithHTML && !InDataArea) {
+        WritePageLine(content_);
+        return;
     }
+    // A text the event gave a picture cell replaces the picture.
+    if (InDataArea && cell.Field && cell.Field->DataType() == ftGraphic && !cell.TextEdited &&
+        !cell.Value().IsEmptyOrNull()) {
+        std::string image = SavePicture(cell.Value().AsBytes());
+        if (!image.empty()) content_ = std::move(image);
+    }
+    line_ = InDataArea ? "  <td " : "<p ";
+    line_ += attributes_;
+    line_ += align;
+    line_ += '>';
+    AppendPageText(line_, content_);
+    line_ += InDataArea ? "</td>\r\n" : "</p>\r\n";
+    WriteString(line_);
 }
 
 } // namespace velmar

@@ -3,6 +3,7 @@
 #include "export/DBExportToCellFile.h"
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace velmar {
@@ -39,15 +40,19 @@ protected:
 private:
     // Text in the bytes of the page: with the Windows and MS-DOS character sets UTF-8 is converted here,
     // characters the code page lacks becoming references; EBCDIC was converted already.
-    std::string PageText(const std::string& text) const;
-    std::string FormatCellText(const std::string& text, const TFont* font) const;
+    void AppendPageText(std::string& out, std::string_view text) const;
+    // The text in the bytes of the page and a line break.
+    void WritePageLine(std::string_view text);
+    // With soColorsFonts, the cell's markup inside the tags of its font.
+    void FormatCellText(std::string& text, const TFont* font) const;
     // Saves the picture beside the page under a name no earlier file and no other picture of the run has;
     // the image tag, or empty when the bytes are no picture a browser shows (bitmap, PNG, JPEG, GIF) or
     // the run writes to a stream of the caller's.
     std::string SavePicture(const std::string& bytes);
 
-    std::vector<int> widths_;
+    std::vector<std::string> widthAttributes_; // per column; empty for a column of no width
     std::string colspan_;
+    std::string content_, attributes_, line_; // the pieces of the cell being written
     int pictureNumber_ = 1;
     std::size_t patternItem_ = 0;
     std::size_t bodyEnd_ = std::string::npos;

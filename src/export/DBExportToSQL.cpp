@@ -5,11 +5,13 @@
 #include "export/ExportConversions.h"
 #include "export/SQLNames.h"
 #include "rtl/Files.h"
+#include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
 namespace velmar {
 
@@ -75,8 +77,12 @@ std::string TDBExportToSQL::ApplyFieldNameCase(const std::string& name) const {
 }
 
 void TDBExportToSQL::FieldValueText(TField* field, std::string& text) {
-    TDBExportToCellFile::FieldValueText(field, text);
-    if (!field) return;
+    // The base text is made only for the values written as it is: a date or a number made there would be
+    // thrown away.
+    if (!field) {
+        TDBExportToCellFile::FieldValueText(field, text);
+        return;
+    }
     // A missing value is NULL whatever its type, never a zero, False, the zero date or an empty text.
     if (field->IsNull()) {
         text = "NULL";
@@ -87,22 +93,27 @@ void TDBExportToSQL::FieldValueText(TField* field, std::string& text) {
         const std::string& given = field->AsBoolean() ? DataFormats.BooleanTrue : DataFormats.BooleanFalse;
         text = given.empty() ? (field->AsBoolean() ? "TRUE" : "FALSE") : given;
     } else if (type == ftDate || type == ftTime || type == ftDateTime) {
-        // ISO dates and times are the ones every database reads the same way.
+        // ISO dates and times are the ones every database reads the same way. Their patterns name no
+        // separator or name of the settings but the time separator, which English settings give as ":".
+        static const FormatSettings iso = FormatSettings::English();
+        static const std::string date = "yyyy-mm-dd", time = "hh:nn:ss", dateTime = "yyyy-mm-dd hh:nn:ss",
+                                 timeMs = "hh:nn:ss.zzz", dateTimeMs = "yyyy-mm-dd hh:nn:ss.zzz";
         const TDateTime value = field->AsDateTime();
-        int h, n, s, ms;
-        DecodeTime(value, h, n, s, ms);
-        std::string pattern = type == ftDate ? "yyyy-mm-dd" : type == ftTime ? "hh:nn:ss" : "yyyy-mm-dd hh:nn:ss";
-        if (type != ftDate && ms) pattern += ".zzz";
-        FormatSettings fs = RunFormats();
-        fs.DateSeparator = "-";
-        fs.TimeSeparator = ":";
-        text = FormatDateTime(pattern, value, fs);
+        const std::string* pattern = &date;
+        if (type != ftDate) {
+            int h, n, s, ms;
+            DecodeTime(value, h, n, s, ms);
+            pattern = type == ftTime ? (ms ? &timeMs : &time) : (ms ? &dateTimeMs : &dateTime);
+        }
+        FormatDateTime(*pattern, value, iso, text);
     } else if (IsBinaryField(field)) {
         text = HexLiteral(field->AsBytes());
     } else if (IsNumericFieldClass(field)) {
         // A script is data for a database: every digit of the value, whatever the display rounds. SQL has
         // no literal for an infinity or NaN; WriteCell counts the NULL written instead.
         text = std::isfinite(field->AsFloat()) ? ExactNumberText(*field, DataFormats.DecimalSeparator) : "NULL";
+    } else {
+        TDBExportToCellFile::FieldValueText(field, text);
     }
 }
 
@@ -147,14 +158,13 @@ std::string TDBExportToSQL::SQLTypeOfField(const std::string& name, const TField
 void TDBExportToSQL::BeginFile() {
     TDBExportToCellFile::BeginFile();
     sinceCommit_ = 0;
-    fieldNames_.clear();
     primaryKey_.clear();
-    std::string body;
+    std::string fieldNames, body;
     for (int c = 0; c < Columns.Count(); ++c) {
         const TSMEColumn& column = Columns[c];
         if (!column.Visible) continue;
         const std::string name = ScriptText(QuoteSQLIdentifier(ApplyFieldNameCase(ColumnName(column))));
-        fieldNames_ += (fieldNames_.empty() ? "" : ", ") + name;
+        fieldNames += (fieldNames.empty() ? "" : ", ") + name;
         if (AddCreateTable)
             body += "\r\n   " + name + " " + SQLTypeOfField(name, Engine()->FieldOfColumn(&column)) + ", ";
     }
@@ -165,11 +175,13 @@ void TDBExportToSQL::BeginFile() {
     }
     if (body.size() >= 2) body.resize(body.size() - 2);
 
-    tableName_ = ScriptText(QuoteSQLTableName(TargetTableName()));
+    const std::string tableName = ScriptText(QuoteSQLTableName(TargetTableName()));
+    insertHead_ = "INSERT INTO " + tableName + "\r\n  (" + fieldNames + ")\r\nVALUES\r\n  (";
+    insertTail_ = ")" + SQLTerm + "\r\n\r\n";
     if (AddCreateTable) {
         std::string prefix, suffix;
         if (OnGetCreateTable) OnGetCreateTable(*this, body, prefix, suffix);
-        WriteString(prefix + "CREATE TABLE " + tableName_ + " (" + body + ")" + SQLTerm + suffix + "\r\n\r\n");
+        WriteString(prefix + "CREATE TABLE " + tableName + " (" + body + ")" + SQLTerm + suffix + "\r\n\r\n");
     }
 }
 
@@ -191,7 +203,7 @@ std::string TDBExportToSQL::ScriptText(const std::string& name) {
 
 void TDBExportToSQL::BeginRow(bool headerRow) {
     TDBExportToCellFile::BeginRow(headerRow);
-    if (InDataArea) WriteString("INSERT INTO " + tableName_ + "\r\n  (" + fieldNames_ + ")\r\nVALUES\r\n  (");
+    if (InDataArea) WriteString(insertHead_);
 }
 
 void TDBExportToSQL::EndRow(bool headerRow) {
@@ -200,7 +212,7 @@ void TDBExportToSQL::EndRow(bool headerRow) {
         WriteString("\r\n");
         return;
     }
-    WriteString(")" + SQLTerm + "\r\n\r\n");
+    WriteString(insertTail_);
     if (!headerRow) WriteCommitIfDue();
 }
 
@@ -243,14 +255,25 @@ void TDBExportToSQL::WriteCell(const TSMECell& cell) {
         return;
     }
     if (!cell.WritesText() && IsNonFinite(cell)) ValueNotWritten();
+    // The value and the comma after it are one write.
+    value_.clear();
     if (NeedsQuotes(cell.Field, cell.Type, text)) {
-        const std::string quote(1, SQLQuote);
-        WriteString(quote + ReplaceText(text, quote, quote + quote) + quote);
+        // Each quote in the text is written twice: once with the text before it, once on its own.
+        const std::string_view rest(text);
+        value_ += SQLQuote;
+        std::size_t from = 0;
+        for (std::size_t at; (at = rest.find(SQLQuote, from)) != std::string_view::npos; from = at + 1) {
+            value_ += rest.substr(from, at + 1 - from);
+            value_ += SQLQuote;
+        }
+        value_ += rest.substr(from);
+        value_ += SQLQuote;
     } else {
-        WriteString(text);
+        value_ += text;
     }
     const int lastColumn = Layout == elTabularForm ? TitleRowCount : VisibleColumnCount - 1;
-    if (cell.Col < lastColumn) WriteString(", ");
+    if (cell.Col < lastColumn) value_ += ", ";
+    WriteString(value_);
 }
 
 } // namespace velmar

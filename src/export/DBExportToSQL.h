@@ -72,8 +72,9 @@ private:
     // TableName, or the source's table, the file's name or "sql" when it is empty.
     std::string TargetTableName() const;
 
-    std::string fieldNames_;
-    std::string tableName_; // as the statements write it
+    std::string insertHead_; // each INSERT statement up to its values
+    std::string insertTail_; // and after them
+    std::string value_; // the value being written, kept for its memory
     std::vector<std::string> primaryKey_;
     int sinceCommit_ = 0;
 };

@@ -45,7 +45,7 @@ void TDBExportToText::FieldValueText(TField* field, std::string& text) {
     if (!field || !Options.Contains(soFieldMask) || field->IsNull() || text.empty()) return;
     const TFieldType type = field->DataType();
     if (type == ftDate || type == ftTime || type == ftDateTime)
-        text = DataFormats.FormatDateValue(type, field->AsDateTime());
+        text = DataFormats.FormatDateValue(type, field->AsDateTime(), RunFormats());
 }
 
 void TDBExportToText::ConvertCellText(TSMECell& cell) const {

@@ -4,6 +4,7 @@
 #include "rtl/Unicode.h"
 
 #include <algorithm>
+#include <array>
 
 namespace velmar {
 
@@ -36,23 +37,42 @@ bool IsNameChar(char32_t c) {
 
 namespace {
 
-std::string EncodeMarkup(std::string_view text, const char* apostrophe, char forbiddenControl) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
+// The bytes an encoder may replace: the markup characters and the control characters.
+constexpr std::array<bool, 256> replaceable = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[static_cast<std::size_t>(c)] = true;
+    for (const unsigned char c : std::string_view("&<>\"'")) table[c] = true;
+    return table;
+}();
+
+// Characters that pass unchanged are appended a run at a time.
+void EncodeMarkup(std::string& out, std::string_view text, const char* apostrophe, char forbiddenControl) {
+    out.reserve(out.size() + text.size());
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!replaceable[static_cast<unsigned char>(c)]) continue;
+        const char* reference = nullptr;
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += apostrophe; break;
-        case '\t': out += "&#9;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        default: out += forbiddenControl && static_cast<unsigned char>(c) < 0x20 ? forbiddenControl : c;
+        case '&': reference = "&amp;"; break;
+        case '<': reference = "&lt;"; break;
+        case '>': reference = "&gt;"; break;
+        case '"': reference = "&quot;"; break;
+        case '\'': reference = apostrophe; break;
+        case '\t': reference = "&#9;"; break;
+        case '\n': reference = "&#10;"; break;
+        case '\r': reference = "&#13;"; break;
+        default:
+            if (!forbiddenControl) continue;
         }
+        out.append(text.substr(run, i - run));
+        if (reference)
+            out += reference;
+        else
+            out += forbiddenControl;
+        run = i + 1;
     }
-    return out;
+    out.append(text.substr(run));
 }
 
 } // namespace
@@ -61,12 +81,30 @@ bool IsXMLCharacter(char32_t c) {
     return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c != 0xFFFE && c != 0xFFFF);
 }
 
-bool ReplaceNonXMLCharacters(std::string& text) { return ReplaceCharactersNotHeld(text, IsXMLCharacter); }
+bool ReplaceNonXMLCharacters(std::string& text) {
+    // Most cells are printable ASCII, which needs no decoding.
+    const auto printable = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte >= 0x20 && byte < 0x80) || c == '\t' || c == '\n' || c == '\r';
+    };
+    if (std::all_of(text.begin(), text.end(), printable)) return false;
+    return ReplaceCharactersNotHeld(text, IsXMLCharacter);
+}
 
-std::string EncodeXMLText(std::string_view text) { return EncodeMarkup(text, "&apos;", '?'); }
+std::string EncodeXMLText(std::string_view text) {
+    std::string out;
+    EncodeMarkup(out, text, "&apos;", '?');
+    return out;
+}
+
+std::string EncodeHTMLText(std::string_view text) {
+    std::string out;
+    AppendHTMLText(out, text);
+    return out;
+}
 
 // HTML 4 has no "&apos;".
-std::string EncodeHTMLText(std::string_view text) { return EncodeMarkup(text, "&#39;", '\0'); }
+void AppendHTMLText(std::string& out, std::string_view text) { EncodeMarkup(out, text, "&#39;", '\0'); }
 
 int MarkupCodePage(TCharacterSet characterSet) {
     switch (characterSet) {

@@ -16,6 +16,8 @@ namespace velmar {
 std::string EncodeXMLText(std::string_view text);
 // HTML text: the HTML entities for the markup characters and numeric references for tab and line breaks.
 std::string EncodeHTMLText(std::string_view text);
+// The same appended to out.
+void AppendHTMLText(std::string& out, std::string_view text);
 
 // True for a character an XML 1.0 document can hold: tab, the line breaks, and U+0020 on but U+FFFE and
 // U+FFFF. HTML pages are held to the same.

@@ -56,10 +56,7 @@ std::string TSMEDataFormats::GetTimeFormat() const { return "HH" + TimeSeparator
 
 std::string TSMEDataFormats::GetDateTimeFormat() const { return GetDateFormat() + " " + GetTimeFormat(); }
 
-std::string TSMEDataFormats::FormatDateValue(TFieldType type, TDateTime value) const {
-    FormatSettings fs = DefaultFormatSettings();
-    fs.DateSeparator = DateSeparator;
-    fs.TimeSeparator = TimeSeparator;
+std::string TSMEDataFormats::FormatDateValue(TFieldType type, TDateTime value, const FormatSettings& runFormats) const {
     std::string pattern;
     if (type == ftDate)
         pattern = GetDateFormat();
@@ -67,7 +64,7 @@ std::string TSMEDataFormats::FormatDateValue(TFieldType type, TDateTime value) c
         pattern = GetTimeFormat();
     else
         pattern = value - std::trunc(value) != 0 ? GetDateTimeFormat() : GetDateFormat();
-    return FormatDateTime(pattern, value, fs);
+    return FormatDateTime(pattern, value, runFormats);
 }
 
 } // namespace velmar

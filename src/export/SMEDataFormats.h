@@ -7,6 +7,8 @@
 
 namespace velmar {
 
+struct FormatSettings;
+
 enum TSMEDateOrder { doMDY, doDMY, doYMD, doYDM, doDYM, doMYD };
 
 // How an export writes dates, times, numbers and Booleans. Separators are one UTF-8 character; an empty
@@ -33,9 +35,9 @@ struct TSMEDataFormats {
     std::string GetTimeFormat() const;
     std::string GetDateTimeFormat() const;
 
-    // A date, time or date-time value through these formats' patterns and separators; a date-time without
-    // a time part as a date.
-    std::string FormatDateValue(TFieldType type, TDateTime value) const;
+    // A date, time or date-time value through these formats' patterns; a date-time without a time part as a
+    // date. The settings are the run's, which carry these formats' separators.
+    std::string FormatDateValue(TFieldType type, TDateTime value, const FormatSettings& runFormats) const;
 };
 
 // The date order a short date format spells, by its first letter and the first letters after its first

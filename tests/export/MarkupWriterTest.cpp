@@ -328,6 +328,38 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "<td bgcolor=\"#ff0000\" ><font face=\"Arial\" ><b>x</b></font></td>",
                  true},
+        HtmlCase{"FieldMaskDatesAndNulls",
+                 {{"D", ftDate}, {"S", ftDateTime}},
+                 {{Value::FromDateTime(EncodeDate(2024, 1, 31)),
+                   Value::FromDateTime(EncodeDate(2024, 1, 31) + EncodeTime(13, 5, 9, 0))},
+                  {null, null}},
+                 [](TDBExportToHTML& w) {
+                     w.AddTitle = false;
+                     w.Options.Include(soFieldMask);
+                     w.DataFormats.DateOrder = doYMD;
+                     w.DataFormats.DateSeparator = "-";
+                     w.DataFormats.TimeSeparator = ".";
+                     w.DataFormats.LeadingZerosInDate = true;
+                     w.DataFormats.FourDigitYear = true;
+                 },
+                 ">2024-01-31</td>\r\n  <td width=\"160\">2024-01-31 13.05.09</td>\r\n</tr>\r\n<tr>\r\n  <td "
+                 "width=\"160\">&nbsp;</td>\r\n  <td width=\"160\">&nbsp;</td>",
+                 true},
+        // The zero date is blank with blank-if-zero, as in the text writer.
+        HtmlCase{"FieldMaskZeroDateBlank",
+                 {{"D", ftDate}, {"S", ftDateTime}},
+                 {{Value::FromDateTime(0), Value::FromDateTime(EncodeDate(2024, 1, 31))}},
+                 [](TDBExportToHTML& w) {
+                     w.AddTitle = false;
+                     w.Options.Include(soFieldMask);
+                     w.BlankIfZero = true;
+                     w.DataFormats.DateOrder = doYMD;
+                     w.DataFormats.DateSeparator = "-";
+                     w.DataFormats.LeadingZerosInDate = true;
+                     w.DataFormats.FourDigitYear = true;
+                 },
+                 "<tr>\r\n  <td width=\"160\">&nbsp;</td>\r\n  <td width=\"160\">2024-01-31</td>",
+                 true},
         HtmlCase{"PatternSplitAtTheBodyEnd",
                  ab,
                  {},

@@ -58,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                 Insert("T", "ID, NAME", "1, \"O'Hara\"")},
         SqlCase{"ApostropheDoubled", idAndName, {{1, "O'Hara"}}, [](TDBExportToSQL& w) { w.SQLQuote = '\''; },
                 Insert("T", "ID, NAME", "1, 'O''Hara'")},
+        // Quotes at either end and side by side, each doubled.
+        SqlCase{"EveryQuoteDoubled", idAndName, {{1, "'a''b'"}}, [](TDBExportToSQL& w) { w.SQLQuote = '\''; },
+                Insert("T", "ID, NAME", "1, '''a''''b'''")},
         SqlCase{"NoQuote", idAndName, {{1, "x"}}, [](TDBExportToSQL& w) { w.SQLQuote = '\0'; },
                 Insert("T", "ID, NAME", "1, x")},
         SqlCase{"CommaDecimalQuoted", {{"F", ftFloat}}, {{1.5}},

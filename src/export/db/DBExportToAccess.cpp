@@ -84,7 +84,7 @@ void TDBExportToAccess::FieldValueText(TField* field, std::string& text) {
     case ftBoolean: text = field->AsBoolean() ? "True" : "False"; return;
     case ftDate:
     case ftTime:
-    case ftDateTime: text = DataFormats.FormatDateValue(field->DataType(), field->AsDateTime()); return;
+    case ftDateTime: text = DataFormats.FormatDateValue(field->DataType(), field->AsDateTime(), RunFormats()); return;
     default: break;
     }
     TDBExportToADODOA::FieldValueText(field, text);
