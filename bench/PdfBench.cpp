@@ -3,7 +3,7 @@
 // `sqlite3 -csv`, to PDF. Each run is a child process, so its peak memory is its own. Prints the wall and
 // processor time, peak memory and file size of each, and ours over LibreOffice's; without soffice, ours
 // alone.
-#include "BenchTable.h"
+#include "BenchExport.h"
 #include "ChildProcess.h"
 #include "export/DBExportToPDF.h"
 
@@ -20,19 +20,6 @@ namespace {
 
 using namespace velmar;
 namespace fs = std::filesystem;
-
-void ExportPdf(const std::string& database, const std::string& out) {
-    BenchQuery table(database, true);
-    TDBExportToPDF w;
-    w.FileName = out;
-    w.ColumnSource = csDataSet;
-    w.DataSet = &table.Query;
-    w.AnimatedStatus = false;
-    w.Options = {soUseFieldNameAsCaption};
-    w.AddTitle = true;
-    w.Execute();
-    if (w.Statistic.Result != erCompleted) throw std::runtime_error("export did not complete");
-}
 
 // Runs the command line in the child, its output to the file (or thrown away).
 [[noreturn]] void Exec(const char* const* argv, const std::string& output) {
@@ -58,7 +45,12 @@ int main(int argc, char** argv) {
     const std::string database = (dir / "bench.db").string();
     MakeBenchTable(database, rows);
     const std::string ours = (dir / "ours.pdf").string();
-    const Measure writer = Fastest([&] { ExportPdf(database, ours); });
+    const Measure writer = Fastest([&] {
+        TDBExportToPDF w;
+        w.FileName = ours;
+        w.AddTitle = true;
+        ExportBenchTable(w, database, true);
+    });
     std::printf("%d rows\n%-14s %9s %9s %12s %14s\n", rows, "writer", "wall s", "cpu s", "peak KiB", "bytes");
     Print("ours", writer, fs::file_size(ours));
     if (!HaveSoffice()) {
@@ -72,8 +64,8 @@ int main(int argc, char** argv) {
     // A profile of its own, so a LibreOffice the user runs neither serves the conversion nor is disturbed.
     const std::string profile = "-env:UserInstallation=file://" + (dir / "profile").string();
     const std::string outDir = dir.string();
-    const char* convert[] = {"soffice", profile.c_str(), "--headless", "--convert-to", "pdf",
-                             "--outdir", outDir.c_str(), csv.c_str(), nullptr};
+    const char* convert[] = {"soffice",  profile.c_str(), "--headless", "--convert-to", "pdf",
+                             "--outdir", outDir.c_str(),  csv.c_str(),  nullptr};
     // The first start fills the profile; that is not the conversion's cost.
     InChild([&] { Exec(convert, ""); });
     const Measure office = InChild([&] { Exec(convert, ""); });
