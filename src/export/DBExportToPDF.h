@@ -14,8 +14,8 @@ namespace velmar {
 // A PDF 1.2 document of text pages: every cell a positioned string or picture, optionally on a coloured
 // rectangle with grid lines. The file is written in order, every byte counted for the cross-reference
 // table; a page's content is collected in memory and written as one compressed stream when the page ends.
-// A table wider than a page may be goes on pages side by side: its columns are split into groups that
-// fit, and each page of rows makes one page per group that holds a cell of those rows.
+// A table wider than the widest page viewers show goes on pages side by side: its columns are split into
+// groups that fit, and each page of rows makes one page per group that holds a cell of those rows.
 class TDBExportToPDF : public TDBExportToCellFile, public TPDFObjectWriter {
 public:
     TDBExportToPDF();
@@ -59,7 +59,8 @@ protected:
 
 private:
     // Columns side by side on one page, from First to the next group's first, drawn shifted left by
-    // Origin; Content is what the open page draws of them.
+    // Origin; Content is what the open page draws of them. It is compressed when the page ends, so one
+    // compressor serves every group where a compressor per group would hold zlib's window for each.
     struct ColumnGroup {
         int First = 0;
         int Origin = 0;
