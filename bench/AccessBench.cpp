@@ -2,7 +2,7 @@
 // and its Jet engine, beside the DBF writer over the same query, at 100,000 and 1,000,000 rows. The
 // query reads forward only, so the peak memory of each run is the writer's own: the Access run's should
 // not grow with the rows. Each run is a child process, so its peak memory is its own.
-#include "BenchTable.h"
+#include "BenchExport.h"
 #include "ChildProcess.h"
 #include "export/DBExportToDBF.h"
 #include "export/db/DBExportToAccess.h"
@@ -11,23 +11,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
 using namespace velmar;
 namespace fs = std::filesystem;
-
-void Export(TDBExportBaseComponent& w, const std::string& database) {
-    BenchQuery table(database, true);
-    w.ColumnSource = csDataSet;
-    w.DataSet = &table.Query;
-    w.AnimatedStatus = false;
-    w.Options = {soUseFieldNameAsCaption};
-    w.Execute();
-    if (w.Statistic.Result != erCompleted) throw std::runtime_error("export did not complete");
-}
 
 } // namespace
 
@@ -45,12 +34,12 @@ int main() {
             w.FileName = (dir / "out.mdb").string();
             w.TableName = "t";
             fs::remove(w.FileName);
-            Export(w, database);
+            ExportBenchTable(w, database, true);
         });
         const Measure dbf = InChild([&] {
             TDBExportToDBF w;
             w.FileName = (dir / "out.dbf").string();
-            Export(w, database);
+            ExportBenchTable(w, database, true);
         });
         std::printf("%9d %12.0f %12.0f %12.3f %10.2f %14ld %14ld\n", rows, rows / mdb.seconds, rows / dbf.seconds,
                     mdb.cpuSeconds, dbf.seconds / mdb.seconds, mdb.peakKiB, dbf.peakKiB);

@@ -2,7 +2,7 @@
 // delimited-text writer over the same query. The query keeps its rows (the Word writer needs their
 // number before the first), so both runs hold the table; what the Word run needs beyond the text run is
 // the writer's own. Each run is a child process, so its peak memory is its own.
-#include "BenchTable.h"
+#include "BenchExport.h"
 #include "ChildProcess.h"
 #include "export/DBExportToText.h"
 #include "export/DBExportToWord.h"
@@ -11,24 +11,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
 using namespace velmar;
 namespace fs = std::filesystem;
-
-void Export(TDBExportBaseComponent& w, const std::string& database) {
-    BenchQuery table(database, false);
-    w.ColumnSource = csDataSet;
-    w.DataSet = &table.Query;
-    w.AnimatedStatus = false;
-    w.Options = {soUseFieldNameAsCaption};
-    w.AddTitle = true;
-    w.Execute();
-    if (w.Statistic.Result != erCompleted) throw std::runtime_error("export did not complete");
-}
 
 } // namespace
 
@@ -42,12 +30,14 @@ int main() {
         const Measure word = Fastest([&] {
             TDBExportToWord w;
             w.FileName = (dir / "out.doc").string();
-            Export(w, database);
+            w.AddTitle = true;
+            ExportBenchTable(w, database, false);
         });
         const Measure text = Fastest([&] {
             TDBExportToText w;
             w.FileName = (dir / "out.csv").string();
-            Export(w, database);
+            w.AddTitle = true;
+            ExportBenchTable(w, database, false);
         });
         std::printf("%9d %12.3f %14ld %14ld %16.1f\n", rows, word.seconds, word.peakKiB, text.peakKiB,
                     static_cast<double>(word.peakKiB - text.peakKiB) * 1024 / rows);

@@ -71,17 +71,24 @@ std::string TDBExportToPDF::PDFString(std::string_view text) {
 std::string TDBExportToPDF::NewObjectNumber() { return std::to_string(nextObject_++); }
 
 void TDBExportToPDF::RegisterObjectOffset(const std::string& number) {
-    xref_.push_back(Padded(std::stoul(number), 6) + " " + Padded(byteCount_ - buffer_.size(), 10));
+    xref_.push_back(Padded(std::stoul(number), 6) + " " + Padded(byteCount_, 10));
 }
 
 void TDBExportToPDF::WriteString(std::string_view s) {
+    if (toBuffer_) {
+        std::string& content = groups_[static_cast<std::size_t>(target_)].Content;
+        content += s;
+        content += "\r\n";
+        return;
+    }
     std::string line(s);
     line += "\r\n";
-    byteCount_ += line.size();
-    if (toBuffer_)
-        buffer_ += line;
-    else
-        TDBExportToCellFile::WriteString(line);
+    WriteBytes(line);
+}
+
+void TDBExportToPDF::WriteBytes(std::string_view bytes) {
+    byteCount_ += bytes.size();
+    TDBExportToCellFile::WriteString(bytes);
 }
 
 void TDBExportToPDF::BeginFile() {
@@ -90,7 +97,6 @@ void TDBExportToPDF::BeginFile() {
     fonts_.Clear();
     pictures_.clear();
     pageNodes_.clear();
-    buffer_.clear();
     toBuffer_ = false;
     pageOpen_ = false;
     pageCount_ = 0;
@@ -108,9 +114,9 @@ void TDBExportToPDF::BeginTable(int rowCount, int colCount) {
     TDBExportToCellFile::BeginTable(rowCount, colCount);
     positions_.assign(static_cast<std::size_t>(std::max(colCount, 0)), 0);
     const bool landscape = PageSetup.Orientation == emLandscape;
-    pageWidth_ = landscape ? 792 : 612;
+    baseWidth_ = landscape ? 792 : 612;
     pageHeight_ = landscape ? 612 : 792;
-    baseWidth_ = pageWidth_;
+    groups_.assign(1, ColumnGroup{0, 0, baseWidth_, {}, false, false});
 }
 
 void TDBExportToPDF::SetColumnWidth(int col, int width) {
@@ -124,7 +130,33 @@ void TDBExportToPDF::SetColumnWidth(int col, int width) {
         slot = x;
         x += w;
     }
-    pageWidth_ = std::max(1, (x + baseWidth_ - 1) / baseWidth_) * baseWidth_;
+    GroupColumns();
+}
+
+void TDBExportToPDF::GroupColumns() {
+    const auto roundedUp = [this](int width) {
+        return std::max(1, (width + baseWidth_ - 1) / baseWidth_) * baseWidth_;
+    };
+    const int widest = kMaxPageSide / baseWidth_ * baseWidth_;
+    // The last slot holds the right edge of the last column.
+    const int columns = static_cast<int>(positions_.size()) - 1;
+    groups_.clear();
+    for (int first = 0; first < columns;) {
+        const int origin = positions_[static_cast<std::size_t>(first)] - 10;
+        int end = first + 1;
+        while (end < columns && positions_[static_cast<std::size_t>(end) + 1] - origin <= widest) ++end;
+        // A column wider than a page alone is cut at the page's edge; its text stays whole in the file.
+        const int width = std::min(widest, roundedUp(positions_[static_cast<std::size_t>(end)] - origin));
+        groups_.push_back({first, origin, width, {}, false, false});
+        first = end;
+    }
+}
+
+int TDBExportToPDF::GroupOf(int col) const {
+    if (col < 0 || static_cast<std::size_t>(col) >= positions_.size()) return 0;
+    const auto after = std::upper_bound(groups_.begin(), groups_.end(), col,
+                                        [](int c, const ColumnGroup& group) { return c < group.First; });
+    return std::max(0, static_cast<int>(after - groups_.begin()) - 1);
 }
 
 void TDBExportToPDF::WriteHeaderLines() {
@@ -163,12 +195,17 @@ void TDBExportToPDF::WriteCell(const TSMECell& cell) {
     const int slots = static_cast<int>(positions_.size());
     RowCell entry;
     entry.Row = cell.Row;
-    entry.X = col >= 0 && col < slots ? positions_[static_cast<std::size_t>(col)] : 10;
-    // A band title spanning columns is drawn over all of them and gets no column line of its own.
+    entry.Group = GroupOf(col);
+    const ColumnGroup& group = groups_[static_cast<std::size_t>(entry.Group)];
+    entry.X = col >= 0 && col < slots ? positions_[static_cast<std::size_t>(col)] - group.Origin : 10;
+    // A band title spanning columns is drawn over all of them, up to its page's edge, and gets no column
+    // line of its own.
     const bool spans = cell.Span >= 2;
     const int last = col + (spans ? cell.Span - 1 : 0);
-    entry.Right =
-        last >= slots - 2 || last + 1 >= slots ? pageWidth_ - 10 : positions_[static_cast<std::size_t>(last + 1)];
+    const int pageRight = group.Width - 10;
+    entry.Right = last >= slots - 2 || last + 1 >= slots
+                      ? pageRight
+                      : std::min(pageRight, positions_[static_cast<std::size_t>(last + 1)] - group.Origin);
     entry.Background = cell.Color;
     entry.ColumnLine = Options.Contains(soColLines) && !spans;
     entry.Clip = InDataArea;
@@ -236,11 +273,23 @@ void TDBExportToPDF::EndRow(bool headerRow) {
         EndPage();
         BeginPage();
     }
-    for (const RowCell& cell : rowCells_) DrawRowCell(cell, pageHeight_ - ColumnOffset(cell.Row) + 15, rowHeight_);
+    for (const RowCell& cell : rowCells_) {
+        ColumnGroup& group = groups_[static_cast<std::size_t>(cell.Group)];
+        group.HasCells = group.InRow = true;
+        target_ = cell.Group;
+        DrawRowCell(cell, pageHeight_ - ColumnOffset(cell.Row) + 15, rowHeight_);
+    }
+    // A row without cells draws its line on the first group's page.
+    if (rowCells_.empty()) groups_.front().InRow = true;
     rowCells_.clear();
-    if (Options.Contains(soRowLines) &&
-        (Layout != elReversedColumnar || Statistic.RowsWritten < static_cast<int>(positions_.size())))
-        DrawCellRect(10, pageHeight_ - y_ + 15 - rowHeight_, clSilver, clBlack, 1, pageWidth_ - 20);
+    const bool rowLine = Options.Contains(soRowLines) &&
+                         (Layout != elReversedColumnar || Statistic.RowsWritten < static_cast<int>(positions_.size()));
+    for (std::size_t i = 0; i < groups_.size(); ++i) {
+        if (!groups_[i].InRow) continue;
+        groups_[i].InRow = false;
+        target_ = static_cast<int>(i);
+        if (rowLine) DrawCellRect(10, pageHeight_ - y_ + 15 - rowHeight_, clSilver, clBlack, 1, groups_[i].Width - 20);
+    }
     ++rowsOnPage_;
     y_ += rowHeight_;
     TDBExportToCellFile::EndRow(headerRow);
@@ -249,32 +298,56 @@ void TDBExportToPDF::EndRow(bool headerRow) {
 void TDBExportToPDF::BeginPage() {
     rowsOnPage_ = 0;
     y_ = 10;
-    buffer_.clear();
-    if (pageCount_ % 10 == 0) pageNodes_.push_back({NewObjectNumber(), {}});
-    ++pageCount_;
-    const std::string page = NewObjectNumber();
-    pageNodes_.back().Pages.push_back(page);
-    RegisterObjectOffset(page);
-    WriteString(page + " 0 obj");
-    WriteString("<< /Type /Page ");
-    WriteString("/Parent " + pageNodes_.back().Number + " 0 R ");
-    contents_ = NewObjectNumber();
-    length_ = NewObjectNumber();
-    procSet_ = NewObjectNumber();
-    resources_ = NewObjectNumber();
-    WriteString("/MediaBox [0 0 " + std::to_string(pageWidth_) + " " + std::to_string(pageHeight_) + "] ");
-    WriteString("/Resources " + resources_ + " 0 R");
-    WriteString("/Contents " + contents_ + " 0 R >> ");
-    WriteString("endobj");
-    RegisterObjectOffset(resources_);
-    WriteString(resources_ + " 0 obj");
+    for (ColumnGroup& group : groups_) {
+        group.Content.clear();
+        group.HasCells = false;
+    }
+    reserved_ = ReservePage();
     toBuffer_ = true;
     pageOpen_ = true;
+}
+
+TDBExportToPDF::PageObjects TDBExportToPDF::ReservePage() {
+    if (pageCount_ % 10 == 0) pageNodes_.push_back({NewObjectNumber(), {}});
+    ++pageCount_;
+    PageObjects objects;
+    objects.Parent = pageNodes_.back().Number;
+    objects.Page = NewObjectNumber();
+    pageNodes_.back().Pages.push_back(objects.Page);
+    objects.Contents = NewObjectNumber();
+    objects.Length = NewObjectNumber();
+    objects.ProcSet = NewObjectNumber();
+    objects.Resources = NewObjectNumber();
+    return objects;
 }
 
 void TDBExportToPDF::EndPage() {
     toBuffer_ = false;
     pageOpen_ = false;
+    // A page without cells still makes one page, on the numbers it took when it opened.
+    const bool anyCells =
+        std::any_of(groups_.begin(), groups_.end(), [](const ColumnGroup& group) { return group.HasCells; });
+    bool first = true;
+    for (ColumnGroup& group : groups_) {
+        if (!group.HasCells && (anyCells || !first)) continue;
+        WritePage(first ? reserved_ : ReservePage(), group);
+        first = false;
+        group.Content.clear();
+    }
+}
+
+void TDBExportToPDF::WritePage(const PageObjects& objects, const ColumnGroup& group) {
+    RegisterObjectOffset(objects.Page);
+    WriteString(objects.Page + " 0 obj");
+    WriteString("<< /Type /Page ");
+    WriteString("/Parent " + objects.Parent + " 0 R ");
+    WriteString("/MediaBox [0 0 " + std::to_string(group.Width) + " " + std::to_string(pageHeight_) + "] ");
+    WriteString("/Resources " + objects.Resources + " 0 R");
+    WriteString("/Contents " + objects.Contents + " 0 R >> ");
+    WriteString("endobj");
+
+    RegisterObjectOffset(objects.Resources);
+    WriteString(objects.Resources + " 0 obj");
     WriteString("<<");
     if (fonts_.Count() > 0) {
         std::string line = "/Font << ";
@@ -288,28 +361,28 @@ void TDBExportToPDF::EndPage() {
             line += "/Im" + std::to_string(i + 1) + " " + pictures_[i].Number + " 0 R ";
         WriteString(line + ">>");
     }
-    WriteString("/ProcSet " + procSet_ + " 0 R");
+    WriteString("/ProcSet " + objects.ProcSet + " 0 R");
     WriteString(">>");
     WriteString("endobj");
 
-    RegisterObjectOffset(contents_);
-    WriteString(contents_ + " 0 obj");
-    WriteString("<< /Length " + length_ + " 0 R >> ");
+    RegisterObjectOffset(objects.Contents);
+    WriteString(objects.Contents + " 0 obj");
+    WriteString("<< /Length " + objects.Length + " 0 R /Filter /FlateDecode >> ");
     WriteString("stream");
-    // The content was counted when it was buffered; offsets leave it out until it is in the file.
-    TDBExportToCellFile::WriteString(buffer_);
-    const std::size_t contentSize = buffer_.size();
-    buffer_.clear();
+    const std::string_view data = deflater_.Compress(group.Content);
+    WriteBytes(data);
+    // The end of line before endstream is not the stream's.
+    WriteString("");
     WriteString("endstream");
     WriteString("endobj");
 
-    RegisterObjectOffset(length_);
-    WriteString(length_ + " 0 obj");
-    WriteString(std::to_string(contentSize == 0 ? 0 : contentSize - 1));
+    RegisterObjectOffset(objects.Length);
+    WriteString(objects.Length + " 0 obj");
+    WriteString(std::to_string(data.size()));
     WriteString("endobj");
 
-    RegisterObjectOffset(procSet_);
-    WriteString(procSet_ + " 0 obj");
+    RegisterObjectOffset(objects.ProcSet);
+    WriteString(objects.ProcSet + " 0 obj");
     WriteString(pictures_.empty() ? "[ /PDF /Text ] " : "[ /PDF /Text /ImageC ] ");
     WriteString("endobj");
 }
@@ -326,24 +399,23 @@ void TDBExportToPDF::WriteImage(int index, const std::string& number, const TBit
     WriteString("/Height " + std::to_string(bitmap.Height()));
     WriteString("/BitsPerComponent 8");
     WriteString("/ColorSpace /DeviceRGB");
-    WriteString("/Filter /ASCIIHexDecode ");
+    WriteString("/Filter /FlateDecode ");
     WriteString("/Length " + length + " 0 R >> ");
     WriteString("stream");
-    const std::size_t start = byteCount_;
-    std::string line;
+    std::string pixels;
+    pixels.reserve(static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(bitmap.Height()) * 3);
     for (int y = 0; y < bitmap.Height(); ++y) {
         for (int x = 0; x < bitmap.Width(); ++x) {
             const TBitmap::Pixel& p = bitmap.At(x, y);
-            const char rgb[3] = {static_cast<char>(p.Red), static_cast<char>(p.Green), static_cast<char>(p.Blue)};
-            line += UpperHex(std::string_view(rgb, 3));
-            if (line.size() > 77) {
-                WriteString(line);
-                line.clear();
-            }
+            pixels += static_cast<char>(p.Red);
+            pixels += static_cast<char>(p.Green);
+            pixels += static_cast<char>(p.Blue);
         }
     }
-    WriteString(line + ">");
-    const std::size_t written = byteCount_ - start;
+    const std::string_view data = deflater_.Compress(pixels);
+    const std::size_t written = data.size();
+    WriteBytes(data);
+    WriteString("");
     WriteString("endstream");
     WriteString("endobj");
     RegisterObjectOffset(length);

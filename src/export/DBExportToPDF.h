@@ -2,6 +2,7 @@
 
 #include "export/Bitmap.h"
 #include "export/DBExportToCellFile.h"
+#include "export/Deflater.h"
 #include "export/PDFFonts.h"
 
 #include <string>
@@ -12,10 +13,15 @@ namespace velmar {
 
 // A PDF 1.2 document of text pages: every cell a positioned string or picture, optionally on a coloured
 // rectangle with grid lines. The file is written in order, every byte counted for the cross-reference
-// table; a page's content is collected in memory and written as one stream when the page ends.
+// table; a page's content is collected in memory and written as one compressed stream when the page ends.
+// A table wider than the widest page viewers show goes on pages side by side: its columns are split into
+// groups that fit, and each page of rows makes one page per group that holds a cell of those rows.
 class TDBExportToPDF : public TDBExportToCellFile, public TPDFObjectWriter {
 public:
     TDBExportToPDF();
+
+    // The widest page side common viewers show: 200 inches.
+    static constexpr int kMaxPageSide = 14400;
 
     void WritePDFLine(std::string_view text) override { WriteString(text); }
     std::string NewObjectNumber() override;
@@ -30,6 +36,11 @@ public:
 protected:
     // Texts are shown in single-byte font encodings of the legacy page.
     bool HoldsUtf8() const override { return false; }
+    // The reversed layout places each record in a column of its own, so it lays out the columns of all
+    // records before the first.
+    bool NeedsRecordCount() const override {
+        return Layout == elReversedColumnar || TDBExportToCellFile::NeedsRecordCount();
+    }
     void WriteString(std::string_view s) override;
     void BeginFile() override;
     void EndFile() override;
@@ -47,10 +58,33 @@ protected:
     int ColumnOffset(int row) const;
 
 private:
+    // Columns side by side on one page, from First to the next group's first, drawn shifted left by
+    // Origin; Content is what the open page draws of them. It is compressed when the page ends, so one
+    // compressor serves every group where a compressor per group would hold zlib's window for each.
+    struct ColumnGroup {
+        int First = 0;
+        int Origin = 0;
+        int Width = 0;
+        std::string Content;
+        bool HasCells = false;
+        bool InRow = false;
+    };
+    // The object numbers of one page.
+    struct PageObjects {
+        std::string Parent, Page, Contents, Length, ProcSet, Resources;
+    };
+    void GroupColumns();
+    int GroupOf(int col) const;
+    PageObjects ReservePage();
+    void WritePage(const PageObjects& objects, const ColumnGroup& group);
+    // Bytes as they are, counted.
+    void WriteBytes(std::string_view bytes);
+
     // A cell of the row being written. The row is drawn when it ends, once its height is known: a
     // picture taller than the row makes the row grow.
     struct RowCell {
         int Row = 0;
+        int Group = 0;
         int X = 0;
         int Right = 0;
         TColor Background = clWhite;
@@ -77,8 +111,11 @@ private:
     };
 
     std::size_t byteCount_ = 0;
-    std::string buffer_;
     bool toBuffer_ = false;
+    // The group whose content the page's drawing goes to.
+    int target_ = 0;
+    std::vector<ColumnGroup> groups_{ColumnGroup{0, 0, 612, {}, false, false}};
+    TDeflater deflater_;
     int nextObject_ = 4;
     std::vector<std::string> xref_;
     TPDFFonts fonts_;
@@ -89,8 +126,9 @@ private:
     int rowHeight_ = 20;
     int y_ = 10;
     bool pageOpen_ = false;
-    std::string contents_, length_, procSet_, resources_;
-    int pageWidth_ = 612;
+    // Taken when the page opens, for the first page it makes, so a page of one group is numbered as a
+    // page without groups.
+    PageObjects reserved_;
     int pageHeight_ = 792;
     int baseWidth_ = 612;
     std::vector<int> positions_;

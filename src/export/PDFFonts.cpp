@@ -1,6 +1,6 @@
 #include "export/PDFFonts.h"
 
-#include "export/Bitmap.h"
+#include "export/Deflater.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
@@ -505,15 +505,16 @@ void TPDFFonts::WriteFonts(TPDFObjectWriter& writer) {
         writer.WritePDFLine(">>");
         writer.WritePDFLine("endobj");
         if (fontFile.empty()) continue;
-        const std::string hex = UpperHex(program) + ">";
+        TDeflater deflater;
+        const std::string_view data = deflater.Compress(program);
         writer.RegisterObjectOffset(fontFile);
         writer.WritePDFLine(fontFile + " 0 obj");
-        writer.WritePDFLine("<< /Filter /ASCIIHexDecode ");
-        writer.WritePDFLine("/Length " + std::to_string(hex.size() + 2) + " /Length1 " +
-                            std::to_string(program.size()));
+        writer.WritePDFLine("<< /Filter /FlateDecode ");
+        writer.WritePDFLine("/Length " + std::to_string(data.size()) + " /Length1 " + std::to_string(program.size()));
         writer.WritePDFLine(">>");
         writer.WritePDFLine("stream");
-        writer.WritePDFLine(hex);
+        // The line's end is the one before endstream, which the length leaves out.
+        writer.WritePDFLine(data);
         writer.WritePDFLine("endstream");
         writer.WritePDFLine("endobj");
     }

@@ -1,5 +1,6 @@
 #include "DocumentReadBack.h"
 #include "ExportTestData.h"
+#include "PDFStreams.h"
 #include "export/DBExportToPDF.h"
 #include "export/DBExportToRTF.h"
 #include "export/DBExportToWord.h"
@@ -22,11 +23,13 @@ struct DocumentCase {
     std::function<std::unique_ptr<TDBExportToCellFile>()> make;
     const char* file;
     std::function<std::string(const std::string&)> written;
+    // The bytes a reader of the format reads the texts from, where they are not the file's own.
+    std::string (*decoded)(const std::string&) = nullptr;
 };
 
 const DocumentCase kDocuments[] = {
     {"PDF", [] { return std::make_unique<TDBExportToPDF>(); }, "out.pdf",
-     [](const std::string& text) { return "(" + TDBExportToPDF::PDFString(text) + ") Tj"; }},
+     [](const std::string& text) { return "(" + TDBExportToPDF::PDFString(text) + ") Tj"; }, InflateStreams},
     {"Word", [] { return std::make_unique<TDBExportToWord>(); }, "out.doc",
      [](const std::string& text) { return RTFText(text, LegacyAnsiCodePage()) + "}\\cell"; }},
     {"RTF", [] { return std::make_unique<TDBExportToRTF>(); }, "out.rtf",
@@ -42,7 +45,8 @@ protected:
         writer_->FileName = dir_.File(c.file);
         writer_->Execute();
         EXPECT_EQ(writer_->Statistic.Result, erCompleted) << c.name;
-        return ReadFile(writer_->FileName);
+        const std::string bytes = ReadFile(writer_->FileName);
+        return c.decoded ? c.decoded(bytes) : bytes;
     }
     FormatSettingsGuard guard_;
     TempFolder dir_;

@@ -1,4 +1,5 @@
 #include "ExportTestData.h"
+#include "PDFStreams.h"
 #include "export/DBExportToDBF.h"
 #include "export/DBExportToPDF.h"
 #include "export/DBExportToSQL.h"
@@ -32,6 +33,8 @@ struct LocaleCase {
     const char* Name;
     std::function<std::unique_ptr<TDBExportBaseComponent>()> Make;
     const char* File;
+    // The bytes a reader of the format reads the texts from, where they are not the file's own.
+    std::string (*Decoded)(const std::string&) = nullptr;
 };
 
 // Runs the writer over the names and gives the bytes of its file.
@@ -45,7 +48,8 @@ std::string Export(const LocaleCase& c, int& valuesNotWritten) {
     w->Execute();
     EXPECT_EQ(w->Statistic.Result, erCompleted);
     valuesNotWritten = w->Statistic.ValuesNotWritten;
-    return ReadFile(w->FileName);
+    const std::string bytes = ReadFile(w->FileName);
+    return c.Decoded ? c.Decoded(bytes) : bytes;
 }
 
 // The suite runs on a UTF-8 locale (ExportTestData): its ANSI page is UTF-8, its language's page 1252.
@@ -121,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{"WQ1", [] { return std::make_unique<TDBExportToQuattro>(); }, "out.wq1"},
                     LocaleCase{"SYLK", [] { return std::make_unique<TDBExportToSYLK>(); }, "out.slk"},
                     LocaleCase{"DBF", [] { return std::make_unique<TDBExportToDBF>(); }, "out.dbf"},
-                    LocaleCase{"PDF", [] { return std::make_unique<TDBExportToPDF>(); }, "out.pdf"}),
+                    LocaleCase{"PDF", [] { return std::make_unique<TDBExportToPDF>(); }, "out.pdf", InflateStreams}),
     [](const auto& c) { return std::string(c.param.Name); });
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "export/PDFFonts.h"
+#include "PDFStreams.h"
+#include "rtl/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -203,11 +205,13 @@ TEST(PDFFontsTest, CyrillicFontCarriesDifferencesAndItsProgram) {
     EXPECT_NE(text.find("/FontName /Helvetica-Russian\n"), std::string::npos);
     EXPECT_NE(text.find("/Differences [\n128 /afii10051\n129 /afii10052\n"), std::string::npos);
     EXPECT_NE(text.find("/FontFile2 13 0 R"), std::string::npos);
+    // The font program compressed, whole.
     const auto stream = std::find(writer.Lines.begin(), writer.Lines.end(), "stream");
     ASSERT_NE(stream, writer.Lines.end());
-    const std::string& hex = *(stream + 1);
-    EXPECT_EQ(hex.back(), '>');
-    EXPECT_EQ(hex.rfind("00010000", 0), 0u);
+    const std::string& data = *(stream + 1);
+    const std::string program = ReadFileBytes(font.Metrics.FilePath);
+    EXPECT_EQ(Inflate(data), program);
+    EXPECT_TRUE(writer.Has("/Length " + std::to_string(data.size()) + " /Length1 " + std::to_string(program.size())));
     EXPECT_EQ(writer.Registered, (std::vector<std::string>{"10", "11", "12", "13"}));
 }
 

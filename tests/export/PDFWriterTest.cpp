@@ -1,4 +1,5 @@
 #include "ExportTestData.h"
+#include "PDFStreams.h"
 #include "ReadBack.h"
 #include "export/DBExportToPDF.h"
 #include "support/FormatSettingsGuard.h"
@@ -34,6 +35,7 @@ TEST(PDFWriterTest, StringsAreEscaped) {
 
 struct Checked {
     std::string bytes;
+    std::string inflated; // the bytes with the streams inflated
     std::string text; // pdftotext -layout
     std::string info; // pdfinfo
     std::string fonts; // pdffonts
@@ -64,6 +66,7 @@ protected:
         EXPECT_NE(check.Output.find("No syntax or stream encoding errors found"), std::string::npos) << check.Output;
         Checked c;
         c.bytes = ReadFile(w.FileName);
+        c.inflated = InflateStreams(c.bytes);
         c.text = RunCommand("pdftotext -layout " + file + " -").Output;
         c.info = RunCommand("pdfinfo " + file).Output;
         c.fonts = RunCommand("pdffonts " + file).Output;
@@ -100,10 +103,11 @@ TEST_F(PDFExportTest, EveryValueIsReadBack) {
     EXPECT_TRUE(std::regex_search(c.info, std::regex("Pages: +1\n"))) << c.info;
     EXPECT_TRUE(std::regex_search(c.info, std::regex("PDF version: +1.2\n"))) << c.info;
     EXPECT_NE(c.fonts.find("Helvetica"), std::string::npos) << c.fonts;
-    // A 2 x 2 picture of 24-bit pixels: 24 hexadecimal digits and the end mark.
-    EXPECT_NE(c.bytes.find("/Subtype /Image\r\n/Name /Im1\r\n/Width 2\r\n/Height 2\r\n"), std::string::npos);
-    const std::regex hexStream("stream\r\n([0-9A-F]{24}>)\r\nendstream");
-    EXPECT_TRUE(std::regex_search(c.bytes, hexStream));
+    // A 2 x 2 picture of 24-bit pixels, top row first: blue, green, then red, white.
+    const std::size_t image = c.inflated.find("/Subtype /Image\r\n/Name /Im1\r\n/Width 2\r\n/Height 2\r\n");
+    ASSERT_NE(image, std::string::npos);
+    const std::size_t pixels = c.inflated.find("stream\r\n", image) + 8;
+    EXPECT_EQ(Hex(c.inflated.substr(pixels, 14)), "0000ff00ff00ff0000ffffff0d0a");
 }
 
 TEST_F(PDFExportTest, ObjectsInFileOrder) {
@@ -111,10 +115,13 @@ TEST_F(PDFExportTest, ObjectsInFileOrder) {
     const Checked c = Export(*ds);
     EXPECT_EQ(ObjectOrder(c.bytes), (std::vector<int>{1, 5, 9, 6, 7, 8, 10, 2, 3, 4})) << c.bytes;
     EXPECT_NE(c.bytes.find("3 0 obj\r\n<< /Type /Pages \r\n/Kids [ 4 0 R  ] \r\n/Count 1 >> "), std::string::npos);
-    // The content's length object holds its byte count less one.
+    // The content is compressed, and its length object holds the compressed byte count.
+    EXPECT_NE(c.bytes.find("6 0 obj\r\n<< /Length 7 0 R /Filter /FlateDecode >> \r\nstream\r\n"), std::string::npos);
     const std::size_t start = c.bytes.find("stream\r\n", c.bytes.find("6 0 obj")) + 8;
-    const std::size_t end = c.bytes.find("endstream", start);
-    EXPECT_NE(c.bytes.find("7 0 obj\r\n" + std::to_string(end - start - 1) + "\r\nendobj"), std::string::npos);
+    const std::size_t end = c.bytes.find("\r\nendstream", start);
+    EXPECT_NE(c.bytes.find("7 0 obj\r\n" + std::to_string(end - start) + "\r\nendobj"), std::string::npos);
+    EXPECT_EQ(c.bytes.find("(a) Tj"), std::string::npos);
+    EXPECT_NE(c.inflated.find("(a) Tj"), std::string::npos);
 }
 
 TEST_F(PDFExportTest, PageWidthGrowsUntilTheColumnsFit) {
@@ -125,6 +132,72 @@ TEST_F(PDFExportTest, PageWidthGrowsUntilTheColumnsFit) {
         auto ds = OpenDataSet({{"A", ftString, 30}, {"B", ftString, 30}, {"C", ftString, 30}}, {{"a", "b", "c"}});
         const Checked c = Export(*ds, [&](TDBExportToPDF& w) { w.PageSetup.Orientation = orientation; });
         EXPECT_NE(c.bytes.find(box), std::string::npos) << orientation;
+    }
+}
+
+// A table wider than the widest page viewers show goes on pages side by side, each holding the rows of its
+// columns; a page is made only for columns with cells on its rows.
+TEST_F(PDFExportTest, WideTableIsSplitIntoPagesViewersShow) {
+    struct Case {
+        const char* name;
+        std::vector<ListDataSet::Column> columns;
+        ListDataSet::Rows rows;
+        TSMELayout layout;
+        const char* first; // a value of the first column
+        const char* last; // a value of the last column
+        const char* everyPage; // what each page shows
+        int pages;
+    };
+    std::vector<ListDataSet::Column> many;
+    ListDataSet::Rows manyRows(3);
+    for (int col = 0; col < 2000; ++col) {
+        char name[16];
+        std::snprintf(name, sizeof name, "C%04d", col);
+        many.push_back({name, ftString, 10});
+        for (int row = 0; row < 3; ++row)
+            manyRows[static_cast<std::size_t>(row)].push_back(name + ("r" + std::to_string(row)));
+    }
+    ListDataSet::Rows records;
+    for (int i = 0; i < 400; ++i) records.push_back({"rec" + std::to_string(i)});
+    const Case cases[] = {
+        // 2,000 columns of 80 points: 175 to a page 14,076 points wide.
+        {"ManyColumns", many, manyRows, elColumnar, "C0000r0", "C1999r2", "r2", 12},
+        // A column wider than a page is cut at its edge; the next column goes on a page of its own.
+        {"ColumnWiderThanAPage",
+         {{"WIDE", ftString, 2000}, {"B", ftString, 10}},
+         {{"wide0", "b0"}, {"wide1", "b1"}},
+         elColumnar,
+         "wide0",
+         "b1",
+         "1",
+         2},
+        // The reversed layout's records are its columns: 38 to a page of rows, so two pages of 175 records
+        // each and one of the last 50, but no page for the groups without records on those rows.
+        {"ReversedRecords", {{"N", ftString, 10}}, records, elReversedColumnar, "rec0", "rec399", "rec", 13},
+    };
+    for (const Case& test : cases) {
+        auto ds = OpenDataSet(test.columns, test.rows);
+        const Checked c = Export(*ds, [&](TDBExportToPDF& w) {
+            w.Layout = test.layout;
+            w.Options.Include(soRowLines);
+        });
+        const std::string file = ShellQuote(dir_.File("out.pdf"));
+        const std::string sizes = RunCommand("pdfinfo -f 1 -l 100000 " + file).Output;
+        const std::regex size("size: +([0-9.]+) x ([0-9.]+) pts");
+        int pages = 0;
+        for (auto it = std::sregex_iterator(sizes.begin(), sizes.end(), size); it != std::sregex_iterator();
+             ++it, ++pages) {
+            EXPECT_LE(std::stod((*it)[1]), TDBExportToPDF::kMaxPageSide) << test.name << (*it)[0];
+            EXPECT_LE(std::stod((*it)[2]), TDBExportToPDF::kMaxPageSide) << test.name << (*it)[0];
+        }
+        EXPECT_EQ(pages, test.pages) << test.name << sizes;
+        EXPECT_NE(c.text.find(test.first), std::string::npos) << test.name;
+        EXPECT_NE(c.text.find(test.last), std::string::npos) << test.name;
+        // pdftotext ends every page with a form feed.
+        std::istringstream text(c.text);
+        std::string page;
+        for (int i = 0; i < pages && std::getline(text, page, '\f'); ++i)
+            EXPECT_NE(page.find(test.everyPage), std::string::npos) << test.name << " page " << i + 1 << "\n" << page;
     }
 }
 
@@ -220,11 +293,17 @@ TEST_F(PDFExportTest, RowsStayOnThePage) {
     EXPECT_NE(c.bytes.find("/Count 10 \r\n/Parent 3 0 R >> "), std::string::npos);
     for (int i = 0; i < 450; ++i) EXPECT_NE(c.text.find("row " + std::to_string(i) + "\n"), std::string::npos) << i;
     const std::regex text("\r\n[0-9]+ (-?[0-9]+) Td \\(");
-    for (auto it = std::sregex_iterator(c.bytes.begin(), c.bytes.end(), text); it != std::sregex_iterator(); ++it)
+    int texts = 0;
+    for (auto it = std::sregex_iterator(c.inflated.begin(), c.inflated.end(), text); it != std::sregex_iterator();
+         ++it, ++texts)
         EXPECT_GE(std::stoi((*it)[1]) - 5, 10) << (*it)[0];
+    EXPECT_EQ(texts, 2 * 450);
     const std::regex rect("\r\n[0-9]+ (-?[0-9]+) [0-9]+ [0-9]+ re\r\n");
-    for (auto it = std::sregex_iterator(c.bytes.begin(), c.bytes.end(), rect); it != std::sregex_iterator(); ++it)
+    int rects = 0;
+    for (auto it = std::sregex_iterator(c.inflated.begin(), c.inflated.end(), rect); it != std::sregex_iterator();
+         ++it, ++rects)
         EXPECT_GE(std::stoi((*it)[1]), 10) << (*it)[0];
+    EXPECT_GT(rects, 450);
 }
 
 TEST_F(PDFExportTest, ColoursAndFonts) {
@@ -240,8 +319,8 @@ TEST_F(PDFExportTest, ColoursAndFonts) {
             font.Size = 12;
         };
     });
-    EXPECT_NE(c.bytes.find("1.000 0.000 0.000 rg\r\n1.000 0.000 0.000 RG\r\n"), std::string::npos) << c.bytes;
-    EXPECT_NE(c.bytes.find("BT\r\n0.000 0.000 1.000 rg\r\n/F0 12 Tf\r\n14 TL\r\n"), std::string::npos);
+    EXPECT_NE(c.inflated.find("1.000 0.000 0.000 rg\r\n1.000 0.000 0.000 RG\r\n"), std::string::npos) << c.inflated;
+    EXPECT_NE(c.inflated.find("BT\r\n0.000 0.000 1.000 rg\r\n/F0 12 Tf\r\n14 TL\r\n"), std::string::npos);
     EXPECT_NE(c.fonts.find("Times-Bold"), std::string::npos) << c.fonts;
     EXPECT_NE(c.text.find("red"), std::string::npos);
 }
@@ -290,7 +369,7 @@ TEST(PDFWriterTest, BandTitleDrawsNoColumnLine) {
     w.EndRow(true);
     w.EndPage();
     w.OutputStream = nullptr;
-    const std::string& bytes = stream.DataString();
+    const std::string bytes = InflateStreams(stream.DataString());
     const std::string line = "0.753 0.753 0.753 rg";
     const std::size_t first = bytes.find(line);
     EXPECT_GT(first, bytes.find("(next) Tj"));
@@ -327,7 +406,7 @@ TEST(PDFWriterTest, PictureCellsDrawTheValueUnlessTheTextWasEdited) {
         w.EndRow(false);
         w.EndPage();
         w.OutputStream = nullptr;
-        EXPECT_EQ(stream.DataString().find("/Im1 Do") != std::string::npos, c.drawn) << c.name;
+        EXPECT_EQ(InflateStreams(stream.DataString()).find("/Im1 Do") != std::string::npos, c.drawn) << c.name;
     }
 }
 
