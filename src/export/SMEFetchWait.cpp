@@ -3,7 +3,7 @@
 namespace velmar {
 
 bool TSMEFetchWait::KeepWaiting() {
-    ui_.ProcessMessages();
+    if (progress_.Shown()) ui_.ProcessMessages();
     return !progress_.IsCanceled();
 }
 

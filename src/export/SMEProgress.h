@@ -21,6 +21,7 @@ public:
     // The status line and bar for record number.
     bool UpdateProgress(const std::string& text, int number, bool force = false);
     bool CloseProgress();
+    bool Shown() const { return window_ != nullptr; }
     bool IsCanceled() const;
     void SetCanceled(bool value);
 

@@ -27,7 +27,7 @@ public:
 // A text export of a scripted server's query, with a desktop, as the program runs it.
 class StalledReadTest : public testing::Test {
 protected:
-    void Run(const ScriptedRead& script) {
+    void Run(const ScriptedRead& script, bool window = true) {
         connection_.NoDataTimeout = 1;
         ConnectScripted(connection_, script);
         query_.SetSQL("select n from t");
@@ -35,7 +35,7 @@ protected:
         UseDataSet(w_, query_);
         w_.FileName = dir_.File("out.txt");
         w_.Options = {soShowMessage};
-        w_.AnimatedStatus = true;
+        w_.AnimatedStatus = window;
         w_.Execute();
     }
 
@@ -46,16 +46,27 @@ protected:
     TDBExportToText w_;
 };
 
+// With its window up the run serves the desktop while it waits; without one (the rest of the program is not
+// disabled then) it does not. Either way the limit ends it.
 TEST_F(StalledReadTest, AServerThatSendsNothingFailsTheRunWithAMessageNamingIt) {
-    ScriptedRead script{.Rows = 3, .End = ScriptedRead::Ending::Stall};
-    Run(script);
-    EXPECT_EQ(w_.Statistic.Result, erFailed);
-    ASSERT_EQ(ui_.Messages.size(), 1u);
-    EXPECT_EQ(ui_.Messages[0].Text,
-              "Error of data export.: The server db.example:5432 / sales sent no data for 1 seconds");
-    EXPECT_GE(ui_.Pumps, 5) << "the desktop is served while the read waits";
-    EXPECT_GE(script.Seen->Interrupts, 1);
-    EXPECT_FALSE(std::filesystem::exists(w_.FileName));
+    for (const bool window : {true, false}) {
+        SCOPED_TRACE(window ? "with the window" : "without a window");
+        ScriptedRead script{.Rows = 3, .End = ScriptedRead::Ending::Stall};
+        ui_.Messages.clear();
+        ui_.Pumps = 0;
+        query_.Close();
+        Run(script, window);
+        EXPECT_EQ(w_.Statistic.Result, erFailed);
+        ASSERT_EQ(ui_.Messages.size(), 1u);
+        EXPECT_EQ(ui_.Messages[0].Text,
+                  "Error of data export.: The server db.example:5432 / sales sent no data for 1 seconds");
+        if (window)
+            EXPECT_GE(ui_.Pumps, 5);
+        else
+            EXPECT_EQ(ui_.Pumps, 0);
+        EXPECT_GE(script.Seen->Interrupts, 1);
+        EXPECT_FALSE(std::filesystem::exists(w_.FileName));
+    }
 }
 
 TEST_F(StalledReadTest, CancelDuringABlockedReadKeepsTheRowsWritten) {
