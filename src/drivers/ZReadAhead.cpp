@@ -1,12 +1,11 @@
 #include "drivers/ZReadAhead.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace velmar {
 
 ZReadAhead::ZReadAhead(ZStatement& statement, std::size_t columns)
-    : statement_(statement), lastRow_(Clock::now()), worker_([this, columns] { Work(columns); }) {}
+    : statement_(statement), worker_([this, columns] { Work(columns); }) {}
 
 ZReadAhead::~ZReadAhead() {
     Stop([] {});
@@ -31,7 +30,6 @@ void ZReadAhead::Work(std::size_t columns) {
             changed_.notify_all();
             return;
         }
-        lastRow_ = Clock::now();
         // Two batches ahead at most: the one the reader took and this one.
         while (filledCount_ >= BatchRows && !stop_) {
             workerWaiting_ = true;
@@ -49,7 +47,9 @@ void ZReadAhead::Work(std::size_t columns) {
         else
             filled_.push_back(std::exchange(row, std::vector<Value>(columns)));
         ++filledCount_;
-        if (readerWaiting_) changed_.notify_all();
+        // Waking the reader for every row would cost more than the rows; a few rows the server sends before
+        // it stops are found when the reader's slice ends.
+        if (readerWaiting_ && filledCount_ >= WakeRows) changed_.notify_all();
     }
 }
 
@@ -74,16 +74,12 @@ bool ZReadAhead::WaitForRows(std::unique_lock<std::mutex>& lock, const WaitHook&
     const Clock::time_point waitingSince = Clock::now();
     while (filledCount_ == 0 && !done_) {
         readerWaiting_ = true;
-        if (!hook) {
-            changed_.wait(lock);
-            readerWaiting_ = false;
-            continue;
-        }
         changed_.wait_for(lock, Slice);
         readerWaiting_ = false;
-        if (filledCount_ != 0 || done_) break;
-        // The worker may have waited for room before it went back to the server.
-        const Clock::duration silence = Clock::now() - std::max(waitingSince, lastRow_);
+        if (filledCount_ != 0 || done_ || !hook) continue;
+        // Counted from when the reader ran out of rows: the worker may have waited for room before it went
+        // back to the server, and a silence a little longer than the limit does no harm.
+        const Clock::duration silence = Clock::now() - waitingSince;
         lock.unlock();
         const bool keep = hook(silence);
         lock.lock();

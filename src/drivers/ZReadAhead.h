@@ -26,6 +26,8 @@ public:
     enum class Outcome { Row, End, GaveUp };
 
     static constexpr std::size_t BatchRows = 512;
+    // The rows that wake a waiting reader before its slice ends.
+    static constexpr std::size_t WakeRows = 64;
     static constexpr Clock::duration Slice = std::chrono::milliseconds(100);
     // How long a fetch may take to return after Interrupt before the statement is interrupted again.
     static constexpr Clock::duration InterruptGrace = std::chrono::milliseconds(1500);
@@ -58,7 +60,6 @@ private:
     bool readerWaiting_ = false;
     bool workerWaiting_ = false;
     std::exception_ptr error_;
-    Clock::time_point lastRow_;
     // The reader's own: the rows it took.
     std::vector<std::vector<Value>> taken_;
     std::size_t takenCount_ = 0;
