@@ -4,12 +4,15 @@
 // handed to the run as a dataset; and through the grid's data engine over a query that keeps its rows, as
 // the result grid does. Each run is a child process, so its peak memory is its own. Prints for each path
 // its wall and processor time beside sqlite3's and their ratios, its peak memory and the bytes it holds
-// per row, and how long the run over the query that keeps its rows takes to reach its first record.
+// per row, and how long the run over the query that keeps its rows takes to reach its first record. The
+// unidirectional path runs once more with a desktop installed, as in the program, where the query reads its
+// rows ahead on a worker thread so that a server that stops answering cannot freeze the desktop.
 #include "BenchTable.h"
 #include "ChildProcess.h"
 #include "data/DataSource.h"
 #include "export/DBExportToText.h"
 #include "export/SMEDataGrid.h"
+#include "export/SMEUserInterface.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -62,6 +65,17 @@ private:
     TDataSource& source_;
 };
 
+// A desktop that has nothing to show: the run waits for its rows as it does in the program.
+class BenchDesktop : public TSMEUserInterface {
+public:
+    BenchDesktop() { SetSMEUserInterface(this); }
+    ~BenchDesktop() override { SetSMEUserInterface(nullptr); }
+    std::unique_ptr<TSMEProgressWindow> CreateProgressWindow() override { return nullptr; }
+    void ProcessMessages() override {}
+    void ShowMessage(const std::string&, TSMEMessageIcon) override {}
+    void SetWaitCursor(bool) override {}
+};
+
 enum class Path { Unidirectional, KeepsRows, Grid };
 
 // Reads the table through a unidirectional query (the table page's way), through a query that keeps its
@@ -109,6 +123,10 @@ int main(int argc, char** argv) {
         const std::string ours = (dir / "ours.csv").string();
         const Measure sqlite = Fastest(SqliteRun(reference, {"-csv", "-header", database, "SELECT * FROM t"}));
         const Measure uni = Fastest([&] { Export(database, ours, Path::Unidirectional); });
+        const Measure desktop = Fastest([&] {
+            BenchDesktop installed;
+            Export(database, ours, Path::Unidirectional);
+        });
         const std::string twoWayFile = (dir / "two-way.csv").string();
         const Measure twoWay = Fastest([&] { Export(database, twoWayFile, Path::KeepsRows); });
         const Measure firstRecord = Fastest([&] { Export(database, twoWayFile, Path::KeepsRows, true); });
@@ -121,6 +139,7 @@ int main(int argc, char** argv) {
                     "bytes/row");
         PrintPath("sqlite3 -csv", sqlite, sqlite, baseline, rows);
         PrintPath("unidirectional query", uni, sqlite, baseline, rows);
+        PrintPath("  with a desktop", desktop, sqlite, baseline, rows);
         PrintPath("query keeping rows", twoWay, sqlite, baseline, rows);
         PrintPath("grid engine", grid, sqlite, baseline, rows);
         std::printf("first record over the query keeping rows: %.3f s; grid peak / text size: %.2f\n",

@@ -39,6 +39,7 @@ struct FirebirdApi {
     decltype(&isc_put_segment) putSegment;
     decltype(&isc_close_blob) closeBlob;
     decltype(&fb_interpret) interpret;
+    decltype(&fb_cancel_operation) cancelOperation;
     decltype(&isc_vax_integer) vaxInteger;
 };
 
@@ -67,6 +68,7 @@ const FirebirdApi& Api() {
         a.putSegment = library.Resolve<decltype(a.putSegment)>("isc_put_segment");
         a.closeBlob = library.Resolve<decltype(a.closeBlob)>("isc_close_blob");
         a.interpret = library.Resolve<decltype(a.interpret)>("fb_interpret");
+        a.cancelOperation = library.Resolve<decltype(a.cancelOperation)>("fb_cancel_operation");
         a.vaxInteger = library.Resolve<decltype(a.vaxInteger)>("isc_vax_integer");
         return a;
     }();
@@ -240,6 +242,8 @@ public:
     void Execute(const std::vector<ZParamValue>& params) override;
     bool Fetch(std::vector<Value>& row) override;
     std::int64_t RowsAffected() const override { return rowsAffected_; }
+    // The client library's own cancel, meant to be called from another thread.
+    void Interrupt() override;
     // An executed procedure's one row is at hand; an open cursor's rows are the server's until fetched.
     std::int64_t RowsLeft() const override { return singletonRow_ ? 1 : cursorOpen_ ? -1 : 0; }
 
@@ -447,6 +451,11 @@ void FirebirdStatement::Execute(const std::vector<ZParamValue>& params) {
     status.Check();
     rowsAffected_ = CountAffected();
     connection_.CommitWork();
+}
+
+void FirebirdStatement::Interrupt() {
+    Status status;
+    Api().cancelOperation(&status, connection_.Database(), fb_cancel_raise);
 }
 
 bool FirebirdStatement::Fetch(std::vector<Value>& row) {

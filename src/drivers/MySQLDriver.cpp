@@ -9,8 +9,10 @@
 #include "rtl/SysUtils.h"
 
 #include <mysql.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 
 namespace velmar {
@@ -41,7 +43,8 @@ namespace {
     X(mysql_stmt_store_result) \
     X(mysql_stmt_free_result) \
     X(mysql_stmt_affected_rows) \
-    X(mysql_stmt_field_count)
+    X(mysql_stmt_field_count) \
+    X(mysql_get_socket)
 // clang-format on
 
 // The functions of the MariaDB client library the driver calls, loaded with the library.
@@ -75,6 +78,8 @@ class MySQLStatement;
 struct MySQLSession {
     MYSQL* Handle = nullptr;
     MySQLStatement* Streaming = nullptr;
+    // An interrupt shut the connection's socket.
+    std::atomic<bool> Broken = false;
 
     ~MySQLSession() { My().mysql_close(Handle); }
     void Claim(MySQLStatement* by);
@@ -242,6 +247,13 @@ public:
         if (my.mysql_stmt_bind_result(stmt_, binds_.data())) Raise();
         streaming_ = true;
         session_->Streaming = this;
+    }
+
+    // The protocol has no way to stop a command on the connection that runs it: shutting the socket makes
+    // the blocked read fail, and the connection is then lost.
+    void Interrupt() override {
+        session_->Broken = true;
+        shutdown(static_cast<int>(My().mysql_get_socket(session_->Handle)), SHUT_RDWR);
     }
 
     bool Fetch(std::vector<Value>& row) override {
@@ -452,6 +464,8 @@ public:
     std::unique_ptr<ZStatement> Prepare(const std::string& sql, const std::vector<std::size_t>& markers) override {
         return std::make_unique<MySQLStatement>(session_, sql, markers);
     }
+
+    bool Lost() const override { return session_->Broken; }
 
     // The tables and views of the catalog (a database of the server), or of the current database.
     std::vector<ZTableInfo> GetTables(const std::string& catalog, const std::string&,

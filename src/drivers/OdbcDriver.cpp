@@ -33,6 +33,7 @@ struct OdbcApi {
     decltype(&SQLExecute) execute;
     decltype(&SQLNumResultCols) numResultCols;
     decltype(&SQLFetch) fetch;
+    decltype(&SQLCancel) cancel;
     decltype(&SQLGetData) getData;
     decltype(&SQLRowCount) rowCount;
     decltype(&SQLFreeStmt) freeStmt;
@@ -58,6 +59,7 @@ const OdbcApi& Api() {
         a.execute = library.Resolve<decltype(a.execute)>("SQLExecute");
         a.numResultCols = library.Resolve<decltype(a.numResultCols)>("SQLNumResultCols");
         a.fetch = library.Resolve<decltype(a.fetch)>("SQLFetch");
+        a.cancel = library.Resolve<decltype(a.cancel)>("SQLCancel");
         a.getData = library.Resolve<decltype(a.getData)>("SQLGetData");
         a.rowCount = library.Resolve<decltype(a.rowCount)>("SQLRowCount");
         a.freeStmt = library.Resolve<decltype(a.freeStmt)>("SQLFreeStmt");
@@ -367,6 +369,9 @@ public:
         DescribeResult();
         open_ = true;
     }
+
+    // ODBC lets another thread cancel the function a statement runs; how soon it returns is the driver's.
+    void Interrupt() override { Api().cancel(stmt_); }
 
     bool Fetch(std::vector<Value>& row) override {
         if (!open_) return false;

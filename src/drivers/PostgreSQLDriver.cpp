@@ -5,8 +5,10 @@
 #include "rtl/Exception.h"
 
 #include <libpq-fe.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -49,6 +51,7 @@ namespace {
     X(PQgetCancel) \
     X(PQcancel) \
     X(PQfreeCancel) \
+    X(PQsocket) \
     X(PQsetNoticeProcessor)
 // clang-format on
 
@@ -146,6 +149,7 @@ public:
         if (streaming_) EndStream(true);
         buffered_.clear();
         Deallocate();
+        PQ().PQfreeCancel(interrupt_);
     }
     PostgreSQLStatement(const PostgreSQLStatement&) = delete;
     PostgreSQLStatement& operator=(const PostgreSQLStatement&) = delete;
@@ -176,6 +180,11 @@ public:
                                     lengths.data(), formats.data(), 0))
             throw EDatabaseError(Trimmed(pq.PQerrorMessage(session_->Conn)));
         pq.PQsetSingleRowMode(session_->Conn);
+        // Made here, on the thread that owns the connection, for Interrupt on another.
+        pq.PQfreeCancel(interrupt_);
+        interrupt_ = pq.PQgetCancel(session_->Conn);
+        socket_ = pq.PQsocket(session_->Conn);
+        interrupts_ = 0;
         streaming_ = true;
         session_->Streaming = this;
         Advance();
@@ -195,6 +204,17 @@ public:
     }
 
     std::int64_t RowsAffected() const override { return rowsAffected_; }
+
+    // First the server is asked to cancel the command. A server that does not answer (paused, or its
+    // machine gone) never hears it: then the connection's socket is shut so that libpq's read fails.
+    void Interrupt() override {
+        if (interrupts_++ == 0) {
+            char error[256];
+            if (interrupt_) PQ().PQcancel(interrupt_, error, sizeof error);
+        } else if (socket_ >= 0) {
+            shutdown(socket_, SHUT_RDWR);
+        }
+    }
 
     // Another command needs the server: the rest of the rows are read now and kept until fetched. An error
     // among them is raised by the fetch that reaches it.
@@ -309,6 +329,9 @@ private:
     std::deque<std::vector<Value>> buffered_;
     std::exception_ptr pending_;
     std::int64_t rowsAffected_ = 0;
+    PGcancel* interrupt_ = nullptr;
+    int socket_ = -1;
+    std::atomic<int> interrupts_ = 0;
 };
 
 void PostgreSQLSession::Claim(PostgreSQLStatement* by) {
@@ -372,6 +395,8 @@ public:
     std::unique_ptr<ZStatement> Prepare(const std::string& sql, const std::vector<std::size_t>& markers) override {
         return std::make_unique<PostgreSQLStatement>(session_, sql, markers);
     }
+
+    bool Lost() const override { return PQ().PQstatus(session_->Conn) != CONNECTION_OK; }
 
     // Schemas pg_catalog and information_schema hold the system's tables and views.
     std::vector<ZTableInfo> GetTables(const std::string&, const std::string& schemaPattern,

@@ -64,6 +64,9 @@ public:
         if (!hasRow_ && sqlite3_column_count(stmt_) == 0) rowsAffected_ = sqlite3_changes64(db_);
     }
 
+    // Safe from any thread; the step that is running returns SQLITE_INTERRUPT.
+    void Interrupt() override { sqlite3_interrupt(db_); }
+
     bool Fetch(std::vector<Value>& row) override {
         if (!hasRow_) return false;
         const int count = sqlite3_column_count(stmt_);

@@ -1,10 +1,12 @@
 #include "drivers/ZConnection.h"
 
+#include "drivers/DriverSupport.h"
 #include "drivers/ZProtocols.h"
 #include "drivers/ZQuery.h"
 #include "rtl/Exception.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmar {
 
@@ -14,8 +16,15 @@ TZConnection::~TZConnection() {
 }
 
 void TZConnection::Connect() {
-    if (Connected()) return;
+    if (Connected() && !driver_->Lost()) return;
+    Disconnect();
     driver_ = OpenZDriverConnection(*this);
+    ++sessions_;
+}
+
+void TZConnection::Connect(std::unique_ptr<ZDriverConnection> driver) {
+    Disconnect();
+    driver_ = std::move(driver);
     ++sessions_;
 }
 
@@ -28,6 +37,15 @@ void TZConnection::Disconnect() {
 ZDriverConnection& TZConnection::Driver() const {
     if (!driver_) throw EDatabaseError("Not connected");
     return *driver_;
+}
+
+int TZConnection::NoDataSeconds() const { return ZPropertySeconds(Properties, "no_data_timeout", NoDataTimeout); }
+
+std::string TZConnection::ServerDescription() const {
+    if (Protocol == "sqlite") return "database file " + Database;
+    std::string server = HostName.empty() ? "localhost" : HostName;
+    if (Port > 0) server += ":" + std::to_string(Port);
+    return "server " + (Database.empty() ? server : server + " / " + Database);
 }
 
 std::vector<ZTableInfo> TZConnection::GetTables(const std::string& catalog, const std::string& schemaPattern,

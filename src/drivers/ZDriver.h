@@ -47,6 +47,10 @@ public:
     // The rows Fetch has yet to deliver when the statement knows without reading them; -1 when it does not,
     // as with a cursor whose rows the server sends as they are read.
     virtual std::int64_t RowsLeft() const { return -1; }
+    // Called from another thread while Execute or Fetch blocks: makes that call return soon with an error.
+    // Called again while the call still blocks, a driver may take means that break the connection (a
+    // server that stopped answering cannot be asked to stop). A driver that cannot interrupt does nothing.
+    virtual void Interrupt() {}
 };
 
 struct ZConnectionSettings {
@@ -74,6 +78,8 @@ public:
     virtual std::vector<ZTableInfo> GetTables(const std::string& catalog, const std::string& schemaPattern,
                                               const std::string& tableNamePattern,
                                               const std::vector<std::string>& types) = 0;
+    // The link to the server broke (an interrupted read may break it): the connection must be opened anew.
+    virtual bool Lost() const { return false; }
 };
 
 } // namespace velmar

@@ -1,9 +1,13 @@
 #include "drivers/ZQuery.h"
 
+#include "data/FetchWait.h"
 #include "drivers/DriverSupport.h"
 #include "drivers/ZConnection.h"
 #include "drivers/ZProtocols.h"
 #include "rtl/Exception.h"
+#include "rtl/SysUtils.h"
+
+#include <chrono>
 
 namespace velmar {
 
@@ -41,9 +45,60 @@ void TZQuery::InternalInitFieldDefs() { ZAddFieldDefs(FieldDefs(), Prepared().De
 
 void TZQuery::InternalOpen() { Prepared().Execute(BoundValues()); }
 
-bool TZQuery::InternalFetch(std::vector<Value>& row) { return statement_ && statement_->Fetch(row); }
+bool TZQuery::InternalFetch(std::vector<Value>& row) {
+    if (!statement_) return false;
+    if (readGivenUp_) throw EDatabaseError("The rest of the rows was not read: their read was stopped");
+    TFetchWait* wait = CurrentFetchWait();
+    if (readAhead_ || wait) return ReadAhead(row, wait);
+    return statement_->Fetch(row);
+}
 
-void TZQuery::InternalClose() { statement_.reset(); }
+bool TZQuery::ReadAhead(std::vector<Value>& row, TFetchWait* wait) {
+    if (!readAhead_) readAhead_ = std::make_unique<ZReadAhead>(*statement_, row.size());
+    const int limit = connection_->NoDataSeconds();
+    bool silent = false;
+    ZReadAhead::WaitHook hook;
+    if (wait)
+        hook = [&](ZReadAhead::Clock::duration silence) {
+            if (silence >= std::chrono::seconds(limit)) {
+                silent = true;
+                return false;
+            }
+            return wait->KeepWaiting();
+        };
+    ZReadAhead::Outcome outcome = ZReadAhead::Outcome::End;
+    try {
+        outcome = readAhead_->Next(row, hook);
+    } catch (...) {
+        // The error ended the worker; the statement is the query's again.
+        readAhead_.reset();
+        throw;
+    }
+    switch (outcome) {
+    case ZReadAhead::Outcome::Row: return true;
+    case ZReadAhead::Outcome::End: readAhead_.reset(); return false;
+    case ZReadAhead::Outcome::GaveUp: break;
+    }
+    StopReadAhead(wait);
+    readGivenUp_ = true;
+    if (silent)
+        throw EDatabaseError(Format("The %s sent no data for %d seconds", {connection_->ServerDescription(), limit}));
+    throw EFetchCanceled("The read of the rows was canceled");
+}
+
+void TZQuery::StopReadAhead(TFetchWait* wait) {
+    if (!readAhead_) return;
+    readAhead_->Stop([wait] {
+        if (wait) wait->KeepWaiting();
+    });
+    readAhead_.reset();
+}
+
+void TZQuery::InternalClose() {
+    StopReadAhead(CurrentFetchWait());
+    readGivenUp_ = false;
+    statement_.reset();
+}
 
 std::int64_t TZQuery::InternalRowsLeft() const { return statement_ ? statement_->RowsLeft() : -1; }
 
@@ -54,7 +109,8 @@ void TZQuery::Disconnecting() {
 
 ZStatement& TZQuery::Prepared() {
     if (!connection_) throw EDatabaseError("The query has no connection");
-    if (!statement_) {
+    if (!statement_ || connection_->Lost()) {
+        statement_.reset();
         connection_->Connect();
         // The text was read before the query knew its server.
         if (ServerLiterals() != parsedLiterals_) ReadParams();

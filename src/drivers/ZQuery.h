@@ -3,6 +3,7 @@
 #include "data/Params.h"
 #include "data/TDataSet.h"
 #include "drivers/ZDriver.h"
+#include "drivers/ZReadAhead.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,11 +11,17 @@
 
 namespace velmar {
 
+class TFetchWait;
 class TZConnection;
 
 // An SQL statement on a connection, read as a dataset. Parameters are written ":name" in the SQL text and
 // set through Params; a parameter never given a value is NULL. Opening connects the connection when it is
 // not connected yet. Result columns with the same name get "_1", "_2", ... so that every field has its own.
+//
+// Rows fetched while a TFetchWait is installed are read ahead on a worker thread (ZReadAhead), so that a
+// server that stops answering leaves the waiting thread responsive: the wait is consulted a few times a
+// second, and a read that sees no data for the connection's NoDataSeconds fails naming the server. A read
+// that was given up leaves the rest of the rows unread: fetching further raises EDatabaseError.
 class TZQuery : public TDataSet {
 public:
     explicit TZQuery(TZConnection* connection = nullptr);
@@ -51,6 +58,8 @@ private:
     // The connection is going away: close and forget the prepared statement.
     void Disconnecting();
     ZStatement& Prepared();
+    bool ReadAhead(std::vector<Value>& row, TFetchWait* wait);
+    void StopReadAhead(TFetchWait* wait);
     std::vector<ZParamValue> BoundValues() const;
     TSQLLiteralRules ServerLiterals() const;
     void ReadParams();
@@ -62,6 +71,9 @@ private:
     TParams params_;
     bool readOnly_ = false;
     std::unique_ptr<ZStatement> statement_;
+    // Declared after the statement it reads, so that it ends first.
+    std::unique_ptr<ZReadAhead> readAhead_;
+    bool readGivenUp_ = false;
     std::int64_t rowsAffected_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "export/Bitmap.h"
 #include "export/ExportConversions.h"
 #include "export/ExportShell.h"
+#include "export/SMEFetchWait.h"
 #include "export/SMEMessages.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
@@ -150,6 +151,8 @@ void TDBExportBaseComponent::Execute() {
 
 void TDBExportBaseComponent::Prepare() {
     Statistic.Result = erInProgress;
+    fetchWait_.reset();
+    if (TSMEUserInterface* ui = SMEUserInterface()) fetchWait_ = std::make_unique<TSMEFetchWait>(*ui, progress_);
     Statistic.RowsWritten = 0;
     Statistic.CurrentColumn = 0;
     Statistic.PicturesSkipped = 0;
@@ -250,6 +253,7 @@ void TDBExportBaseComponent::Finish() {
 }
 
 void TDBExportBaseComponent::ReleaseRun() {
+    fetchWait_.reset();
     runFiles_.DiscardAll();
     progress_.CloseProgress();
     if (waitCursor_) {
@@ -369,7 +373,13 @@ void TDBExportBaseComponent::WalkRecords() {
             ExportRecord(record);
             recordsExported_ = ++record;
         }
-        engine.Next();
+        try {
+            engine.Next();
+        } catch (const EFetchCanceled&) {
+            // Cancel reached a read that was waiting for the server: the rows before it stay written.
+            if (!IsCanceled()) throw;
+            break;
+        }
         RecordPassed();
         bool abort = false;
         if (OnAfterRecord) OnAfterRecord(*this, abort);

@@ -13,6 +13,8 @@
 
 namespace velmar {
 
+class TSMEFetchWait;
+
 // The base of every export target: settings, the column source, the column model and the export run.
 // Execute never raises: the outcome is Statistic.Result, and with soShowMessage a message on the
 // installed user interface.
@@ -118,6 +120,8 @@ private:
     TSMECustomDataEngine* engine_ = nullptr;
     std::unique_ptr<TSMECustomDataEngine> ownedEngine_;
     TSMEProgress progress_{Statistic.UpdateStep};
+    // While a run with a desktop goes on, a row that keeps the run waiting does not freeze the desktop.
+    std::unique_ptr<TSMEFetchWait> fetchWait_;
     TSMERunFiles runFiles_;
     std::vector<std::string> writtenFiles_;
     FormatSettings runFormats_;

@@ -25,6 +25,7 @@ public:
     // The bar's end, for a run that learns its number of records as it goes.
     void SetMaximum(int maximum);
     bool CloseProgress();
+    bool Shown() const { return window_ != nullptr; }
     bool IsCanceled() const;
     void SetCanceled(bool value);
 

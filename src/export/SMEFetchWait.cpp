@@ -1,0 +1,10 @@
+#include "export/SMEFetchWait.h"
+
+namespace velmar {
+
+bool TSMEFetchWait::KeepWaiting() {
+    if (progress_.Shown()) ui_.ProcessMessages();
+    return !progress_.IsCanceled();
+}
+
+} // namespace velmar

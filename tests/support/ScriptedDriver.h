@@ -1,0 +1,97 @@
+#pragma once
+
+#include "drivers/ZConnection.h"
+#include "rtl/Exception.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace velmar::test {
+
+// A driver whose one-column query delivers the integers 1 to Rows and then does what End says: finishes,
+// raises the driver error Error, or waits for a server that never answers until the statement is
+// interrupted. Header-only, for the suites that link the drivers.
+struct ScriptedRead {
+    enum class Ending { Finish, Fail, Stall };
+    int Rows = 0;
+    Ending End = Ending::Finish;
+    std::string Error = "row after the last is broken";
+
+    // What the test watches, shared with the driver's statements.
+    struct Watch {
+        std::atomic<bool> Stalled = false;
+        std::atomic<int> Interrupts = 0;
+        std::atomic<bool> FetchedOnAnotherThread = false;
+        std::mutex Mutex;
+        std::condition_variable Changed;
+    };
+    std::shared_ptr<Watch> Seen = std::make_shared<Watch>();
+};
+
+class ScriptedStatement final : public ZStatement {
+public:
+    explicit ScriptedStatement(ScriptedRead script) : script_(std::move(script)) {}
+
+    std::vector<ZColumnInfo> Describe() override { return {{.Name = "N", .DataType = ftInteger}}; }
+    void Execute(const std::vector<ZParamValue>&) override { next_ = 1; }
+    bool Fetch(std::vector<Value>& row) override {
+        if (std::this_thread::get_id() != owner_) script_.Seen->FetchedOnAnotherThread = true;
+        if (next_ <= script_.Rows) {
+            row.assign(1, Value(next_++));
+            return true;
+        }
+        switch (script_.End) {
+        case ScriptedRead::Ending::Finish: return false;
+        case ScriptedRead::Ending::Fail: throw EDatabaseError(script_.Error);
+        case ScriptedRead::Ending::Stall: break;
+        }
+        ScriptedRead::Watch& seen = *script_.Seen;
+        std::unique_lock lock(seen.Mutex);
+        seen.Stalled = true;
+        seen.Changed.wait(lock, [&] { return seen.Interrupts > 0; });
+        throw EDatabaseError("server closed the connection unexpectedly");
+    }
+    std::int64_t RowsAffected() const override { return 0; }
+    void Interrupt() override {
+        ScriptedRead::Watch& seen = *script_.Seen;
+        std::lock_guard lock(seen.Mutex);
+        ++seen.Interrupts;
+        seen.Changed.notify_all();
+    }
+
+private:
+    ScriptedRead script_;
+    std::thread::id owner_ = std::this_thread::get_id();
+    int next_ = 1;
+};
+
+class ScriptedDriver final : public ZDriverConnection {
+public:
+    explicit ScriptedDriver(ScriptedRead script) : script_(std::move(script)) {}
+
+    std::unique_ptr<ZStatement> Prepare(const std::string&, const std::vector<std::size_t>&) override {
+        return std::make_unique<ScriptedStatement>(script_);
+    }
+    std::vector<ZTableInfo> GetTables(const std::string&, const std::string&, const std::string&,
+                                      const std::vector<std::string>&) override {
+        return {};
+    }
+
+private:
+    ScriptedRead script_;
+};
+
+// A connection to a scripted server that messages name "db.example:5432 / sales".
+inline void ConnectScripted(TZConnection& connection, const ScriptedRead& script) {
+    connection.HostName = "db.example";
+    connection.Port = 5432;
+    connection.Database = "sales";
+    connection.Connect(std::make_unique<ScriptedDriver>(script));
+}
+
+} // namespace velmar::test
