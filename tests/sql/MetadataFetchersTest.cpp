@@ -295,7 +295,7 @@ TEST(MetadataObjectsFetcherTest, AbortLoadingStopsBeforeTheNextRow) {
 // A connection whose queries give the rows the test sets, recording each text it was asked to open.
 class CatalogueProvider : public MetadataTestProvider {
 public:
-    std::unique_ptr<TDataSet> OpenSQL(const std::u16string& sql, const TParams* = nullptr) override {
+    std::unique_ptr<TDataSet> OpenSQL(const std::u16string& sql, const TParams* = nullptr, bool = false) override {
         Sent.push_back(sql);
         return Catalogue(ResultColumns, ResultRows);
     }

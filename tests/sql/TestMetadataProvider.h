@@ -17,7 +17,7 @@ namespace velmar::test {
 class TestMetadataProvider : public TacBaseMetadataProvider {
 public:
     bool CanExecSQL() const override { return CanRun; }
-    std::unique_ptr<TDataSet> OpenSQL(const std::u16string& sql, const TParams* = nullptr) override {
+    std::unique_ptr<TDataSet> OpenSQL(const std::u16string& sql, const TParams* = nullptr, bool = false) override {
         Sent.push_back(sql);
         if (!Opens) throw EDatabaseError("no such table");
         auto dataSet = std::make_unique<TClientDataSet>();

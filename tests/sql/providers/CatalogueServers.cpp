@@ -20,9 +20,10 @@ namespace {
 template <class Provider>
 class CountingProvider : public Provider {
 public:
-    std::unique_ptr<TDataSet> OpenSQL(const std::u16string& sql, const TParams* params) override {
+    std::unique_ptr<TDataSet> OpenSQL(const std::u16string& sql, const TParams* params,
+                                      bool forwardOnly = false) override {
         ++Queries;
-        return Provider::OpenSQL(sql, params);
+        return Provider::OpenSQL(sql, params, forwardOnly);
     }
     int Queries = 0;
 };
