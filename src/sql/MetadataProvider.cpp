@@ -73,7 +73,7 @@ std::unique_ptr<TDataSet> TacBaseMetadataProvider::OpenSQL(const std::u16string&
     return WrapQueryErrors(sql, [&] {
         std::unique_ptr<TDataSet> dataSet = CreateDataset(true, true);
         SetDatasetSQL(*dataSet, sql, params);
-        dataSet->SetUniDirectional(forwardOnly);
+        if (forwardOnly) dataSet->SetUniDirectional(true);
         dataSet->Open();
         return dataSet;
     });
