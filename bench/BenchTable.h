@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -47,13 +48,20 @@ inline void MakeBenchTable(const std::string& file, int rows) {
     sqlite3_close(db);
 }
 
-// "SELECT * FROM t" of a SQLite file, open, through the driver pack's read-only query.
+// A statement, open through the driver pack's read-only query over a connection the caller sets up; by
+// default "SELECT * FROM t" of a SQLite file.
 struct BenchQuery {
-    BenchQuery(const std::string& database, bool uniDirectional) {
-        Connection.Protocol = "sqlite";
-        Connection.Database = database;
+    BenchQuery(const std::string& database, bool uniDirectional)
+        : BenchQuery(
+              [&database](velmar::TZConnection& connection) {
+                  connection.Protocol = "sqlite";
+                  connection.Database = database;
+              },
+              "SELECT * FROM t", uniDirectional) {}
+    BenchQuery(const std::function<void(velmar::TZConnection&)>& setUp, const std::string& sql, bool uniDirectional) {
+        setUp(Connection);
         Connection.Connect();
-        Query.SetSQL("SELECT * FROM t");
+        Query.SetSQL(sql);
         Query.SetUniDirectional(uniDirectional);
         Query.Open();
     }
