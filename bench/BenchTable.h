@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -48,18 +47,21 @@ inline void MakeBenchTable(const std::string& file, int rows) {
     sqlite3_close(db);
 }
 
-// A statement, open through the driver pack's read-only query over a connection the caller sets up; by
+// The connection settings of a SQLite file.
+inline velmar::ZConnectionSettings SQLiteFile(const std::string& file) {
+    velmar::ZConnectionSettings settings;
+    settings.Protocol = "sqlite";
+    settings.Database = file;
+    return settings;
+}
+
+// A statement, open through the driver pack's read-only query over a connection of the given settings; by
 // default "SELECT * FROM t" of a SQLite file.
 struct BenchQuery {
     BenchQuery(const std::string& database, bool uniDirectional)
-        : BenchQuery(
-              [&database](velmar::TZConnection& connection) {
-                  connection.Protocol = "sqlite";
-                  connection.Database = database;
-              },
-              "SELECT * FROM t", uniDirectional) {}
-    BenchQuery(const std::function<void(velmar::TZConnection&)>& setUp, const std::string& sql, bool uniDirectional) {
-        setUp(Connection);
+        : BenchQuery(SQLiteFile(database), "SELECT * FROM t", uniDirectional) {}
+    BenchQuery(const velmar::ZConnectionSettings& settings, const std::string& sql, bool uniDirectional) {
+        static_cast<velmar::ZConnectionSettings&>(Connection) = settings;
         Connection.Connect();
         Query.SetSQL(sql);
         Query.SetUniDirectional(uniDirectional);

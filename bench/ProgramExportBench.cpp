@@ -13,7 +13,7 @@
 #include "CsvExport.h"
 #include "app/Form2.h"
 #include "app/MDIForm.h"
-#include "support/TestServer.h"
+#include "support/DriverPackServer.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -50,28 +50,15 @@ constexpr double RunOnceOverSeconds = 20;
 // Where the rows are: the SQLite file, or the schema of the PostgreSQL server that holds table t.
 struct Database {
     std::string Name;
-    std::string File;
-    std::optional<test::TestServerAddress> Server;
+    ZConnectionSettings Settings;
     std::string Schema;
 
+    bool OnServer() const { return Settings.Protocol != "sqlite"; }
     std::string Table() const { return Schema.empty() ? "t" : Schema + ".t"; }
-    void SetUp(TZConnection& connection) const {
-        if (!Server) {
-            connection.Protocol = "sqlite";
-            connection.Database = File;
-            return;
-        }
-        connection.Protocol = "postgresql-7";
-        connection.HostName = Server->Host;
-        connection.Port = Server->Port;
-        connection.Database = Server->Database;
-        connection.User = Server->User;
-        connection.Password = Server->Password;
-    }
 };
 
 // Replaces the child by psql on the server, running the commands given; never returns.
-[[noreturn]] void ExecPsql(const test::TestServerAddress& server, const std::vector<std::string>& commands) {
+[[noreturn]] void ExecPsql(const ZConnectionSettings& server, const std::vector<std::string>& commands) {
     setenv("PGPASSWORD", server.Password.c_str(), 1);
     setenv("PGOPTIONS", "-c client_min_messages=warning", 1);
     const std::string port = std::to_string(server.Port);
@@ -81,7 +68,7 @@ struct Database {
                                      "-v",
                                      "ON_ERROR_STOP=1",
                                      "-h",
-                                     server.Host.c_str(),
+                                     server.HostName.c_str(),
                                      "-p",
                                      port.c_str(),
                                      "-U",
@@ -100,7 +87,7 @@ struct Database {
 // The benchmarks' table in the server's schema, the same rows as MakeBenchTable writes.
 void MakeServerTable(const Database& db, int rows) {
     InChild([&] {
-        ExecPsql(*db.Server,
+        ExecPsql(db.Settings,
                  {"DROP SCHEMA IF EXISTS " + db.Schema + " CASCADE", "CREATE SCHEMA " + db.Schema,
                   "CREATE TABLE " + db.Table() +
                       " (id integer, name text, amount double precision, day date, spare integer)",
@@ -114,15 +101,15 @@ void MakeServerTable(const Database& db, int rows) {
 
 // The database's own client writing the table to the file as CSV with a title line.
 void Client(const Database& db, const std::string& out) {
-    if (db.Server) ExecPsql(*db.Server, {"\\copy " + db.Table() + " TO '" + out + "' CSV HEADER"});
+    if (db.OnServer()) ExecPsql(db.Settings, {"\\copy " + db.Table() + " TO '" + out + "' CSV HEADER"});
     const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) throw std::runtime_error("cannot write " + out);
-    execlp("sqlite3", "sqlite3", "-csv", "-header", db.File.c_str(), "SELECT * FROM t", nullptr);
+    execlp("sqlite3", "sqlite3", "-csv", "-header", db.Settings.Database.c_str(), "SELECT * FROM t", nullptr);
     throw std::runtime_error("cannot run sqlite3");
 }
 
 void ExportRunAlone(const Database& db, const std::string& out) {
-    BenchQuery table([&db](TZConnection& connection) { db.SetUp(connection); }, "SELECT * FROM " + db.Table(), true);
+    BenchQuery table(db.Settings, "SELECT * FROM " + db.Table(), true);
     ExportCsv(table.Query, nullptr, out);
 }
 
@@ -132,19 +119,14 @@ public:
     explicit ProgramWindow(const Database& db) {
         form_.show();
         auto* type = Find<QComboBox>("ComboBox1");
-        type->setCurrentText(QString::fromStdString(db.Server ? "PostgreSQL" : "SQLite"));
+        type->setCurrentText(QString::fromStdString(db.OnServer() ? "PostgreSQL" : "SQLite"));
         emit type->activated(type->currentIndex());
-        if (db.Server) {
-            Type("ip", db.Server->Host);
-            Type("login", db.Server->User);
-            Type("password", db.Server->Password);
-            Type("schema", db.Schema);
-            Type("base", db.Server->Database);
-            Type("vPorta", std::to_string(db.Server->Port));
-        } else {
-            Type("base", db.File);
-            Type("vPorta", "0");
-        }
+        Type("ip", db.Settings.HostName);
+        Type("login", db.Settings.User);
+        Type("password", db.Settings.Password);
+        Type("schema", db.Schema);
+        Type("base", db.Settings.Database);
+        Type("vPorta", std::to_string(db.Settings.Port));
         Find<QToolButton>("AdvGlowButton5")->click();
         if (!form_.IsConnected()) throw std::runtime_error("not connected: " + LastMessage());
     }
@@ -243,7 +225,7 @@ public:
         lines_.push_back({name, {}, reason});
     }
 
-    std::string ClientName() const { return db_.Server ? "psql \\copy" : "sqlite3 -csv"; }
+    std::string ClientName() const { return db_.OnServer() ? "psql \\copy" : "sqlite3 -csv"; }
 
     // Ratios to the export run alone and to the client; bytes per row above a process that does nothing
     // and, for the window's exports, above the window that exports nothing.
@@ -331,26 +313,27 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     // The window keeps its table list file in the current folder.
     fs::current_path(dir);
-    std::vector<Database> databases = {{"SQLite", (dir / "bench.db").string(), std::nullopt, ""}};
-    if (const auto server = test::TestServer("PG"))
-        databases.push_back({"PostgreSQL", "", server, "velmar_bench"});
+    std::vector<Database> databases = {{"SQLite", SQLiteFile((dir / "bench.db").string()), ""}};
+    std::string whyNot;
+    if (const auto server = test::DriverPackServer("PostgreSQL", dir, whyNot))
+        databases.push_back({"PostgreSQL", *server, "velmar_bench"});
     else
-        std::printf("%s: PostgreSQL is not measured\n", test::NoTestServer("PG").c_str());
+        std::printf("%s: PostgreSQL is not measured\n", whyNot.c_str());
     std::vector<int> counts = {100000, 1000000};
     if (argc > 1) counts = {std::atoi(argv[1])};
     Previous previous;
     for (const int rows : counts) {
         for (const Database& db : databases) {
-            if (db.Server)
+            if (db.OnServer())
                 MakeServerTable(db, rows);
             else
-                MakeBenchTable(db.File, rows);
+                MakeBenchTable(db.Settings.Database, rows);
             MeasureDatabase(db, rows, previous);
             std::fflush(stdout);
         }
     }
     for (const Database& db : databases)
-        if (db.Server) InChild([&] { ExecPsql(*db.Server, {"DROP SCHEMA " + db.Schema + " CASCADE"}); });
+        if (db.OnServer()) InChild([&] { ExecPsql(db.Settings, {"DROP SCHEMA " + db.Schema + " CASCADE"}); });
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(dir);
     return 0;
