@@ -62,19 +62,8 @@ struct Database {
     setenv("PGPASSWORD", server.Password.c_str(), 1);
     setenv("PGOPTIONS", "-c client_min_messages=warning", 1);
     const std::string port = std::to_string(server.Port);
-    std::vector<const char*> argv = {"psql",
-                                     "-X",
-                                     "-q",
-                                     "-v",
-                                     "ON_ERROR_STOP=1",
-                                     "-h",
-                                     server.HostName.c_str(),
-                                     "-p",
-                                     port.c_str(),
-                                     "-U",
-                                     server.User.c_str(),
-                                     "-d",
-                                     server.Database.c_str()};
+    std::vector<const char*> argv = {"psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", server.HostName.c_str()};
+    argv.insert(argv.end(), {"-p", port.c_str(), "-U", server.User.c_str(), "-d", server.Database.c_str()});
     for (const std::string& command : commands) {
         argv.push_back("-c");
         argv.push_back(command.c_str());
