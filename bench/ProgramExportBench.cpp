@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -168,10 +169,14 @@ private:
 // Lines of the file, the last one counted whether or not it ends in a line break.
 long Lines(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
+    std::vector<char> buffer(1 << 20);
     long lines = 0;
     char last = '\n';
-    for (char c; in.get(c); last = c)
-        if (c == '\n') ++lines;
+    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+        const auto end = buffer.begin() + in.gcount();
+        lines += std::count(buffer.begin(), end, '\n');
+        last = *(end - 1);
+    }
     return lines + (last == '\n' ? 0 : 1);
 }
 
