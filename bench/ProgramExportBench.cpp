@@ -17,7 +17,6 @@
 #include "ui/ScriptedDialogs.h"
 
 #include <Qsci/qsciscintilla.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -92,10 +91,7 @@ void MakeServerTable(const Database& db, int rows) {
 // The database's own client writing the table to the file as CSV with a title line.
 void Client(const Database& db, const std::string& out) {
     if (db.OnServer()) ExecPsql(db.Settings, {"\\copy " + db.Table() + " TO '" + out + "' CSV HEADER"});
-    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) throw std::runtime_error("cannot write " + out);
-    execlp("sqlite3", "sqlite3", "-csv", "-header", db.Settings.Database.c_str(), "SELECT * FROM t", nullptr);
-    throw std::runtime_error("cannot run sqlite3");
+    SqliteRun(out, {"-csv", "-header", db.Settings.Database, "SELECT * FROM t"})();
 }
 
 void ExportRunAlone(const Database& db, const std::string& out) {
