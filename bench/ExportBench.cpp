@@ -7,9 +7,8 @@
 // per row, and how long the run over the query that keeps its rows takes to reach its first record. The
 // unidirectional path runs once more with a desktop installed, as in the program, where the query reads its
 // rows ahead on a worker thread so that a server that stops answering cannot freeze the desktop.
-#include "BenchTable.h"
+#include "BenchExport.h"
 #include "ChildProcess.h"
-#include "CsvExport.h"
 #include "data/DataSource.h"
 #include "export/SMEUserInterface.h"
 
@@ -72,7 +71,9 @@ void Export(const std::string& database, const std::string& out, Path path, bool
     TDataSource source;
     source.SetDataSet(&query);
     BenchGrid grid(source);
-    ExportCsv(query, path == Path::Grid ? &grid : nullptr, out, firstRecordOnly);
+    TDBExportToText w;
+    ConfigureCsv(w, out);
+    ExportDataSet(w, query, path == Path::Grid ? &grid : nullptr, firstRecordOnly);
 }
 
 void PrintPath(const char* name, const Measure& m, const Measure& sqlite, long baseline, int rows) {

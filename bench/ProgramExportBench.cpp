@@ -8,9 +8,8 @@
 // processor time, their ratios to the export run alone and to the client, its peak memory and the bytes it
 // holds per row above a process that does nothing. A window path whose run at the smaller count took over a
 // minute is skipped at the larger one. An argument gives a single row count (default 100,000 then 1,000,000).
-#include "BenchTable.h"
+#include "BenchExport.h"
 #include "ChildProcess.h"
-#include "CsvExport.h"
 #include "app/Form2.h"
 #include "app/MDIForm.h"
 #include "support/DriverPackServer.h"
@@ -96,7 +95,9 @@ void Client(const Database& db, const std::string& out) {
 
 void ExportRunAlone(const Database& db, const std::string& out) {
     BenchQuery table(db.Settings, "SELECT * FROM " + db.Table(), true);
-    ExportCsv(table.Query, nullptr, out);
+    TDBExportToText w;
+    ConfigureCsv(w, out);
+    ExportDataSet(w, table.Query);
 }
 
 // The program's main window over its own application object, connected to the database as a user connects.
