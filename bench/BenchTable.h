@@ -47,13 +47,23 @@ inline void MakeBenchTable(const std::string& file, int rows) {
     sqlite3_close(db);
 }
 
-// "SELECT * FROM t" of a SQLite file, open, through the driver pack's read-only query.
+// The connection settings of a SQLite file.
+inline velmar::ZConnectionSettings SQLiteFile(const std::string& file) {
+    velmar::ZConnectionSettings settings;
+    settings.Protocol = "sqlite";
+    settings.Database = file;
+    return settings;
+}
+
+// A statement, open through the driver pack's read-only query over a connection of the given settings; by
+// default "SELECT * FROM t" of a SQLite file.
 struct BenchQuery {
-    BenchQuery(const std::string& database, bool uniDirectional) {
-        Connection.Protocol = "sqlite";
-        Connection.Database = database;
+    BenchQuery(const std::string& database, bool uniDirectional)
+        : BenchQuery(SQLiteFile(database), "SELECT * FROM t", uniDirectional) {}
+    BenchQuery(const velmar::ZConnectionSettings& settings, const std::string& sql, bool uniDirectional) {
+        static_cast<velmar::ZConnectionSettings&>(Connection) = settings;
         Connection.Connect();
-        Query.SetSQL("SELECT * FROM t");
+        Query.SetSQL(sql);
         Query.SetUniDirectional(uniDirectional);
         Query.Open();
     }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,10 +53,16 @@ inline Measure Faster(const Measure& a, const Measure& b) {
     return {std::min(a.seconds, b.seconds), std::max(a.peakKiB, b.peakKiB), std::min(a.cpuSeconds, b.cpuSeconds)};
 }
 
+// The peak memory of a child that does nothing, the base the benchmarks measure memory above.
+inline long IdleChildKiB() {
+    return InChild([] {}).peakKiB;
+}
+
 // The machine may be busy: the fastest of three runs (wall and processor time each), and the largest peak
-// memory among them.
-inline Measure Fastest(const std::function<void()>& work) {
+// memory among them. A first run longer than onceOver seconds is not repeated: its slowness is the finding.
+inline Measure Fastest(const std::function<void()>& work, double onceOver = std::numeric_limits<double>::infinity()) {
     Measure best = InChild(work);
+    if (best.seconds > onceOver) return best;
     for (int i = 0; i < 2; ++i) best = Faster(best, InChild(work));
     return best;
 }

@@ -7,11 +7,9 @@
 // per row, and how long the run over the query that keeps its rows takes to reach its first record. The
 // unidirectional path runs once more with a desktop installed, as in the program, where the query reads its
 // rows ahead on a worker thread so that a server that stops answering cannot freeze the desktop.
-#include "BenchTable.h"
+#include "BenchExport.h"
 #include "ChildProcess.h"
 #include "data/DataSource.h"
-#include "export/DBExportToText.h"
-#include "export/SMEDataGrid.h"
 #include "export/SMEUserInterface.h"
 
 #include <sys/resource.h>
@@ -31,20 +29,6 @@ namespace {
 
 using namespace velmar;
 namespace fs = std::filesystem;
-
-long BaselineKiB() {
-    return InChild([] {}).peakKiB;
-}
-
-void ConfigureCsv(TDBExportToText& w, const std::string& out) {
-    w.FileName = out;
-    w.AnimatedStatus = false;
-    w.Options = {};
-    w.Separator = ",";
-    w.TextQualifier = "\"";
-    w.AddTitle = true;
-    w.Options.Include(soUseFieldNameAsCaption);
-}
 
 class BenchGrid : public TSMEDataGrid {
 public:
@@ -89,17 +73,7 @@ void Export(const std::string& database, const std::string& out, Path path, bool
     BenchGrid grid(source);
     TDBExportToText w;
     ConfigureCsv(w, out);
-    if (path == Path::Grid) {
-        w.ColumnSource = csDBGrid;
-        w.DBGrid = &grid;
-    } else {
-        w.ColumnSource = csDataSet;
-        w.DataSet = &query;
-    }
-    if (firstRecordOnly) w.OnProgress = [](TDBExportBaseComponent&, int, int, bool& abort) { abort = true; };
-    w.Execute();
-    if (w.Statistic.Result != (firstRecordOnly ? erCanceled : erCompleted))
-        throw std::runtime_error("export did not end as expected");
+    ExportDataSet(w, query, path == Path::Grid ? &grid : nullptr, firstRecordOnly);
 }
 
 void PrintPath(const char* name, const Measure& m, const Measure& sqlite, long baseline, int rows) {
@@ -114,7 +88,7 @@ int main(int argc, char** argv) {
     const fs::path dir = fs::temp_directory_path() / ("velmar-export-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::string database = (dir / "bench.db").string();
-    const long baseline = BaselineKiB();
+    const long baseline = IdleChildKiB();
     const int counts[] = {100000, 1000000};
     for (int i = 0; i < (argc > 1 ? 1 : 2); ++i) {
         const int rows = argc > 1 ? std::atoi(argv[1]) : counts[i];

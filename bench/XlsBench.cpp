@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     const std::string database = (dir / "bench.db").string();
     MakeTable(database, rows);
     const double cells = static_cast<double>(rows) * columns;
-    const long baseline = InChild([] {}).peakKiB;
+    const long baseline = IdleChildKiB();
     const Measure ours = Fastest([&] { ExportXls(database, (dir / "ours.xls").string()); });
     const Measure reference = Fastest([&] { WriteXlsx(database, (dir / "reference.xlsx").string()); });
     std::printf("%.0f cells (%d rows x %d columns); baseline process %ld KiB\n", cells, rows, columns, baseline);
