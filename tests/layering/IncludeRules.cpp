@@ -15,7 +15,8 @@ struct Layer {
 };
 
 // Only the layers that draw include Qt; the dialects' query-properties dialogs stand on their dialect's model
-// and the query model, the benchmarks on every library that builds without Qt. The query model reaches the
+// and the query model, the benchmarks on every library that builds without Qt, and the benchmarks of the whole
+// program in bench/program on the program and the tests' support, which answers its dialogs. The query model reaches the
 // dialects only for the provider a builder starts with; the shared Qt pieces read their texts through the SQL
 // core's language manager.
 const std::vector<Layer>& Layers() {
@@ -34,6 +35,8 @@ const std::vector<Layer>& Layers() {
         {"dialects/*/ui", {"dialects", "querybuilder", "ui"}, true},
         {"app", {"export/db", "querybuilder/ui", "dialects/*/ui", "sql/providers"}, true},
         {"bench", {"export/db", "dialects", "sql/providers"}, false},
+        {"support", {"drivers"}, false},
+        {"bench/program", {"app", "bench", "support"}, true},
     };
     return layers;
 }
@@ -63,7 +66,7 @@ bool IsQtHeader(std::string_view header) { return header.starts_with('Q'); }
 
 std::string LayerOfFolder(std::string_view folder) {
     const std::string_view top = FirstComponent(folder);
-    if (top == "bench") return "bench";
+    if (top == "bench") return folder == "bench/program" ? "bench/program" : "bench";
     if (top == "dialects")
         return folder.ends_with("/ui") && std::count(folder.begin(), folder.end(), '/') == 2 ? "dialects/*/ui"
                                                                                              : "dialects";

@@ -63,6 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         IncludeCase{"bench", "\"dialects/sql92/SQL92Scanner.h\"", ""}, IncludeCase{"bench", "\"BenchTable.h\"", ""},
         IncludeCase{"bench", "\"ui/DBGrid.h\"", "bench may not include ui"},
         IncludeCase{"bench", "<QCoreApplication>", "bench may not include Qt"},
+        IncludeCase{"bench", "\"app/MDIForm.h\"", "bench may not include app"},
+        IncludeCase{"bench/program", "\"app/MDIForm.h\"", ""}, IncludeCase{"bench/program", "<QApplication>", ""},
+        IncludeCase{"bench/program", "\"support/DriverPackServer.h\"", ""},
         IncludeCase{"rtl", "\"misc/Helper.h\"", "the header is in no layer"},
         IncludeCase{"misc", "<vector>", "the folder misc belongs to no layer"}));
 
@@ -93,7 +96,9 @@ TEST(IncludeDirection, SourceTreeFollowsTheLayers) {
             const std::string extension = file.extension().string();
             if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp" && extension != ".in")) continue;
             const fs::path folder = file.parent_path().lexically_relative(root / "src");
-            const std::string layerFolder = top == std::string("bench") ? "bench" : folder.generic_string();
+            const std::string layerFolder = top == std::string("bench")
+                                                ? file.parent_path().lexically_relative(root).generic_string()
+                                                : folder.generic_string();
             for (const IncludeOffence& offence : CheckIncludes(layerFolder, ReadAll(file)))
                 report << file.lexically_relative(root).generic_string() << ":" << offence.Line << ": #include "
                        << offence.Include << ": " << offence.Reason << "\n";
