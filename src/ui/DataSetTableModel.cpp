@@ -2,6 +2,8 @@
 
 #include "data/Field.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <exception>
 
@@ -10,6 +12,15 @@ namespace velmar {
 namespace {
 
 constexpr int BlockRows = 64;
+
+// A memo's value is text the user reads: the grid shows it, not the field's "(MEMO)".
+bool IsText(const TField* field) { return dynamic_cast<const TMemoField*>(field) != nullptr; }
+
+// The first line of a text, which is what a grid row has room for.
+QString FirstLine(const QString& text) {
+    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    return end < 0 ? text : text.left(end) + QStringLiteral(" \u2026");
+}
 
 Qt::Alignment ToQtAlignment(TAlignment alignment) {
     switch (alignment) {
@@ -112,7 +123,8 @@ int DataSetTableModel::columnCount(const QModelIndex& parent) const {
 std::vector<QString> DataSetTableModel::CurrentRowTexts() const {
     std::vector<QString> texts;
     texts.reserve(columns_.size());
-    for (const TField* field : columns_) texts.push_back(QString::fromStdString(field->DisplayText()));
+    for (const TField* field : columns_)
+        texts.push_back(QString::fromStdString(IsText(field) ? field->AsString() : field->DisplayText()));
     return texts;
 }
 
@@ -148,7 +160,14 @@ QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !Active() || index.column() >= static_cast<int>(columns_.size())) return {};
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(ToQtAlignment(columns_[static_cast<std::size_t>(index.column())]->Alignment()));
-    if (role != Qt::DisplayRole) return {};
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+    const QString text = CellText(index);
+    // Only a text cut to its first line needs the whole of it in the tip.
+    if (role == Qt::ToolTipRole) return FirstLine(text) == text ? QVariant() : QVariant(text);
+    return FirstLine(text);
+}
+
+QString DataSetTableModel::CellText(const QModelIndex& index) const {
     if (index.row() == CurrentRow()) return CurrentRowTexts()[static_cast<std::size_t>(index.column())];
     auto found = cache_.find(index.row());
     if (found == cache_.end()) {

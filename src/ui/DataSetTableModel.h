@@ -15,8 +15,9 @@ class TField;
 
 // A read-only table model over the dataset of a data source, for a QTableView: one column per visible
 // field (its display label as header, its alignment), one row per record, cells as the fields' display
-// texts. Rows away from the current one are read by moving the dataset's cursor there and back, a block
-// at a time, and kept until the dataset changes; other rows are not read while the dataset is editing.
+// texts, a memo's as its text (its first line, the whole of it in the cell's tip). Rows away from the
+// current one are read by moving the dataset's cursor there and back, a block at a time, and kept until
+// the dataset changes; other rows are not read while the dataset is editing.
 // The model grows as the view scrolls: a dataset that has not fetched its rows yet is asked for more a
 // block at a time, so a large result costs only what is shown. A unidirectional dataset shows no rows.
 class DataSetTableModel : public QAbstractTableModel, private TDataLink {
@@ -55,6 +56,8 @@ private:
     // The rows the dataset holds or knows of without fetching more.
     int KnownRows() const;
     std::vector<QString> CurrentRowTexts() const;
+    // The whole text of a cell; empty where a view's request cannot be answered.
+    QString CellText(const QModelIndex& index) const;
     // Reads the block of rows around row into the cache, leaving the cursor where it was.
     void ReadBlock(int row) const;
 

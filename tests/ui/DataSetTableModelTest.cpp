@@ -140,6 +140,36 @@ TEST_F(DataSetTableModelTest, ARowSourceWithoutEndIsReadAsTheViewAsksForMore) {
     EXPECT_FALSE(model.canFetchMore({}));
 }
 
+// A memo is text the user reads: the cell shows its first line, the tip the whole of it.
+TEST_F(DataSetTableModelTest, AMemoShowsItsText) {
+    test::TestApplication();
+    table.FieldDefs().Add("text", ftMemo);
+    table.CreateDataSet();
+    const struct {
+        const char* value;
+        QString shown;
+        QVariant tip;
+    } cases[] = {
+        {"one line", "one line", QVariant()},
+        {"first\nsecond", "first \u2026", QString("first\nsecond")},
+        {"windows\r\nline", "windows \u2026", QString("windows\r\nline")},
+        {nullptr, "", QVariant()},
+    };
+    for (const auto& c : cases) {
+        table.Append();
+        if (c.value) table.FieldByName("text")->SetAsString(c.value);
+        table.Post();
+    }
+    table.First();
+    source.SetDataSet(&table);
+    model.SetDataSource(&source);
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(Cell(row, 0), cases[row].shown);
+        EXPECT_EQ(model.data(model.index(row, 0), Qt::ToolTipRole), cases[row].tip);
+    }
+}
+
 TEST_F(DataSetTableModelTest, NoDataSetMeansAnEmptyGrid) {
     test::TestApplication();
     model.SetDataSource(&source);
