@@ -294,6 +294,18 @@ TEST_F(MDIFormRoadTest, AnExportRunsTheQueryForwardOnly) {
     EXPECT_FALSE(form->ResultDataSet()->IsUniDirectional());
 }
 
+// A TEXT column and a computed string are read in the grid as the text they hold.
+TEST_F(MDIFormRoadTest, TheGridShowsTheTextOfTextColumns) {
+    Connect("SQLite", SampleDatabase());
+    SetEditor("SELECT notes, name || '!' AS shouted FROM customers WHERE id = 1");
+    Run();
+    const QAbstractItemModel* model = Find<QAbstractItemView>("Grid")->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(),
+              QString::fromUtf8("Prefers e-mail; \"quoted\" text, commas, and a tab:\tend"));
+    EXPECT_EQ(model->data(model->index(0, 1)).toString(), QString::fromUtf8("Ana Concei\xC3\xA7\xC3\xA3o!"));
+}
+
 TEST_F(MDIFormRoadTest, RunningWithoutAConnectionSendsTheUserToConnect) {
     form->SetActivePage(TMDIPage::Query);
     Click("AdvShapeButton6");
