@@ -22,6 +22,8 @@
 #include "ui/DBNavigator.h"
 #include "ui/UserDialogs.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <Qsci/qscilexersql.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -57,6 +59,13 @@
 namespace velmar {
 
 namespace {
+
+// Where exports go until the user chooses: the user's documents folder (as the desktop names it), else the
+// home folder. The program's own folder is a build or system folder on Linux, not the user's.
+QString UserDocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
 
 constexpr const char* SupportContact = "Support: support@velmar.example";
 
@@ -573,7 +582,7 @@ void TMDIForm::showEvent(QShowEvent* event) {
 
 void TMDIForm::FormShow() {
     AdvToolBarPager1->setCurrentWidget(AdvPage1);
-    Edit3->setText(QString::fromStdString(ProgramFolder()));
+    Edit3->setText(UserDocumentsFolder());
     VConnection.Database.clear();
     FSQLFileName.clear();
 

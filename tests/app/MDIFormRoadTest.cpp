@@ -306,6 +306,23 @@ TEST_F(MDIFormRoadTest, TheGridShowsTheTextOfTextColumns) {
     EXPECT_EQ(model->data(model->index(0, 1)).toString(), QString::fromUtf8("Ana Concei\xC3\xA7\xC3\xA3o!"));
 }
 
+// Exports go to the user's documents folder until the user chooses another, or to the home folder where
+// there is none.
+TEST_F(MDIFormRoadTest, TheExportFolderStartsInTheUsersDocuments) {
+    const test::EnvironmentVariable home("HOME"), config("XDG_CONFIG_HOME");
+    const std::filesystem::path user = folder.Path() / "user";
+    std::filesystem::create_directories(user / "Documents");
+    home.Set(user.string());
+    config.Set((user / ".config").string());
+    for (const bool withDocuments : {true, false}) {
+        if (!withDocuments) std::filesystem::remove(user / "Documents");
+        form.reset();
+        form = std::make_unique<TMDIForm>(dialogs, *about);
+        form->show();
+        EXPECT_EQ(form->ExportFolder(), (withDocuments ? user / "Documents" : user).string()) << withDocuments;
+    }
+}
+
 TEST_F(MDIFormRoadTest, RunningWithoutAConnectionSendsTheUserToConnect) {
     form->SetActivePage(TMDIPage::Query);
     Click("AdvShapeButton6");
