@@ -417,6 +417,26 @@ TEST_F(MDIExportCommandsTest, FolderThatCannotBeWritten) {
     EXPECT_EQ(text.find("Written:"), std::string::npos) << text;
 }
 
+// A run's error is shown while its progress window, which stays on top, is out of the way.
+TEST_F(MDIExportCommandsTest, AnErrorDuringARunIsNotHiddenBehindTheProgressWindow) {
+    std::ofstream(dir.File("plain")) << "a file, not a folder";
+    host.Folder = dir.File("plain") + "/out";
+    Mark({{"customers", true}});
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    std::vector<std::pair<std::string, bool>> shown;
+    dialogs.OnMessage = [&](const ScriptedDialogs::Shown& message) {
+        bool progressVisible = false;
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            progressVisible = progressVisible || (window->objectName() == "frmSMEProcess" && window->isVisible());
+        shown.emplace_back(message.Caption, progressVisible);
+    };
+    commands.XT1Click();
+    // The question before the run, the run's error, the command's report.
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1], std::make_pair(std::string("Velmar DataBase Export Utility"), false));
+    EXPECT_EQ(LastMessage().Caption, "Exports not finished");
+}
+
 // A run the user cancels is reported as cancelled, naming the file it left with the records written
 // before, never as exported.
 TEST_F(MDIExportCommandsTest, CancelledRuns) {

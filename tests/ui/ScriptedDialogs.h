@@ -3,6 +3,7 @@
 #include "ui/UserDialogs.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     std::deque<MessageResult> MessageAnswers;
     std::deque<std::optional<std::string>> InputAnswers;
     std::vector<Shown> Messages;
+    // Called as each message is shown, for a test that looks at the screen at that moment.
+    std::function<void(const Shown&)> OnMessage;
     std::vector<Shown> Inputs;
     std::deque<std::optional<std::string>> FileAnswers;
     std::deque<std::optional<std::string>> FolderAnswers;
@@ -37,6 +40,7 @@ public:
     MessageResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                              MessageButtons buttons, MessageResult defaultButton) override {
         Messages.push_back({text, caption, icon, buttons});
+        if (OnMessage) OnMessage(Messages.back());
         if (MessageAnswers.empty()) return defaultButton;
         const MessageResult answer = MessageAnswers.front();
         MessageAnswers.pop_front();
