@@ -238,7 +238,11 @@ TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
     OnClick(AdvGlowButton3, &TMDIExportCommands::AdvGlowButton3Click);
     OnClick(AdvGlowButton11, &TMDIExportCommands::AdvGlowButton11Click);
 
-    acSQLBuilderPlainText.OnSQLUpdated = [this](TacBaseSQLBuilder&) { acSQLBuilderPlainTextSQLUpdated(); };
+    acSQLBuilderPlainText.OnSQLUpdated = [this](TacBaseSQLBuilder&) {
+        // The builder's query changed: the editor shows it from now on.
+        editorUnread_ = false;
+        acSQLBuilderPlainTextSQLUpdated();
+    };
     FormCreate();
 }
 
@@ -937,9 +941,11 @@ bool TMDIForm::EditorToBuilder() {
         acQueryBuilder.SetQueryText(EditorText());
     } catch (const std::exception& error) {
         ShowBuilderMessage(QString::fromStdString(error.what()).replace(QLatin1Char('\r'), QLatin1Char(' ')));
+        editorUnread_ = true;
         return false;
     }
     ShowBuilderMessage({});
+    editorUnread_ = false;
     return true;
 }
 
@@ -983,7 +989,10 @@ void TMDIForm::SetRun(bool run) {
     if (!run) return;
     const QWidget* focus = QApplication::focusWidget();
     if (focus == editSQL) EditorToBuilder();
-    if (focus == QueryBuilder || QueryBuilder->isAncestorOf(focus)) acSQLBuilderPlainTextSQLUpdated();
+    // The builder's query replaces the editor's text only where the builder holds that text: one it could
+    // not read is run as the user typed it.
+    if (!editorUnread_ && (focus == QueryBuilder || QueryBuilder->isAncestorOf(focus)))
+        acSQLBuilderPlainTextSQLUpdated();
     if (acQueryBuilder.WorkOffline()) return;
 
     const std::u16string sql = EditorText();

@@ -189,6 +189,8 @@ private:
     std::unique_ptr<TDataSet> FResultDataSet;
     // The next result is opened for an export that reads it once.
     bool resultForwardOnly_ = false;
+    // The editor holds text the query builder could not read, and the builder its earlier query.
+    bool editorUnread_ = false;
     TDataSource DataSource;
 
     ToolBarStyler AdvToolBarOfficeStyler1;

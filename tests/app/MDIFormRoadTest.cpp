@@ -323,6 +323,42 @@ TEST_F(MDIFormRoadTest, TheExportFolderStartsInTheUsersDocuments) {
     }
 }
 
+// The builder is an aid, never a gate: a text it cannot read (a query its grammar lacks, or one with a
+// syntax error) stays in the editor as typed, and the run sends it to the server as typed.
+TEST_F(MDIFormRoadTest, TheUsersSQLIsRunAsTypedWhereTheBuilderCannotReadIt) {
+    Connect("SQLite", SampleDatabase());
+    SetEditor("SELECT id FROM customers WHERE id < 3");
+    Run();
+    ASSERT_EQ(ResultColumn(), (std::vector<std::string>{"1", "2"}));
+
+    const std::string with = "WITH few AS (SELECT id FROM customers WHERE id = 2) SELECT id FROM few";
+    SetEditor(with);
+    Run();
+    EXPECT_EQ(Editor(), with);
+    EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"2"}));
+    EXPECT_TRUE(MessageTexts().empty()) << MessageTexts().front();
+    // The builder keeps its own query and says why it could not read the text.
+    EXPECT_FALSE(Find<QLabel>("lbBuilderMessage")->text().isEmpty());
+
+    const std::string wrong = "SELECT id FROM customers WHERE";
+    SetEditor(wrong);
+    Run();
+    EXPECT_EQ(Editor(), wrong);
+    ASSERT_FALSE(MessageTexts().empty());
+
+    // Through the builder's page: the builder, given the focus, cannot read the text; the run still sends
+    // the editor's text, and the builder's earlier query does not take its place.
+    dialogs.Messages.clear();
+    SetEditor(with);
+    form->SetActivePage(TMDIPage::WizardQuery);
+    ASSERT_TRUE(Find<QWidget>("QueryBuilder")->hasFocus() ||
+                Find<QWidget>("QueryBuilder")->isAncestorOf(QApplication::focusWidget()));
+    Click("AdvShapeButton6");
+    EXPECT_EQ(Editor(), with);
+    EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"2"}));
+    EXPECT_TRUE(MessageTexts().empty()) << MessageTexts().front();
+}
+
 TEST_F(MDIFormRoadTest, RunningWithoutAConnectionSendsTheUserToConnect) {
     form->SetActivePage(TMDIPage::Query);
     Click("AdvShapeButton6");
