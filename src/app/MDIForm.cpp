@@ -682,8 +682,17 @@ void TMDIForm::ComboBox1Select() {
     }
 }
 
-void TMDIForm::AdvGlowButton5Click() {
+void TMDIForm::ForgetConnection() {
     RecreateTableList();
+    ClearResult();
+    FResultDataSet.reset();
+    ZReadOnlyQuery1.Close();
+    acQueryBuilder.ClearQuery();
+}
+
+void TMDIForm::AdvGlowButton5Click() {
+    // Whether or not the new connection opens, nothing of the earlier one may look current.
+    ForgetConnection();
     acQueryBuilder.SetMetadataProvider(&acZEOSMetadataProvider1);
     if (VConnection.Connected()) VConnection.Disconnect();
     if (FileExists("param.txt")) VConnection.Properties = TextLines(ReadFileBytes("param.txt"));
@@ -800,6 +809,7 @@ void TMDIForm::AdvGlowButton4Click() {
     if (ConnectionType() == "ODBC") {
         ADOConnection1.Close();
         VConnection.Disconnect();
+        ForgetConnection();
         SetConnectedButtons(false);
         return;
     }
@@ -808,6 +818,7 @@ void TMDIForm::AdvGlowButton4Click() {
     acQueryBuilder.MetadataFilter().GetItem(0).SchemaMask = Utf8ToUtf16(";schema name like '" + catalog + "'");
     acQueryBuilder.ReloadMetadata();
     VConnection.Disconnect();
+    ForgetConnection();
     SetConnectedButtons(false);
     VConnection.Database.clear();
     VConnection.Catalog.clear();

@@ -111,6 +111,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Empties the table list, the result and the builder's query of the connection that is going.
+    void ForgetConnection();
     void OpenQueryBuilder() override;
     bool IsTableListEmpty() override;
     void BuildTableList() override;

@@ -359,6 +359,36 @@ TEST_F(MDIFormRoadTest, TheUsersSQLIsRunAsTypedWhereTheBuilderCannotReadIt) {
     EXPECT_TRUE(MessageTexts().empty()) << MessageTexts().front();
 }
 
+// Disconnecting leaves nothing of the connection that looks current, and a connect that fails after it
+// brings nothing back.
+TEST_F(MDIFormRoadTest, AConnectionStartsClean) {
+    const auto tableWindows = [this] {
+        int count = 0;
+        for (QWidget* child : Find<QWidget>("QueryBuilder")->findChildren<QWidget*>())
+            if (dynamic_cast<TacQueryBuilderDataSourceControl*>(child)) ++count;
+        return count;
+    };
+    Connect("SQLite", SampleDatabase());
+    SetEditor("SELECT id FROM customers WHERE id < 3");
+    Run();
+    ASSERT_NE(form->ResultDataSet(), nullptr);
+    ASSERT_EQ(tableWindows(), 1);
+    // The table page lists the tables when it is shown.
+    form->SetActivePage(TMDIPage::TablesExports);
+    ASSERT_FALSE(form->TableListRows().empty());
+
+    Click("AdvGlowButton4");
+    EXPECT_EQ(form->ResultDataSet(), nullptr);
+    EXPECT_TRUE(form->TableListRows().empty());
+    EXPECT_EQ(tableWindows(), 0);
+
+    Connect("SQLite", folder.File("no such folder/x.db3"));
+    EXPECT_FALSE(MessageTexts().empty());
+    EXPECT_EQ(form->ResultDataSet(), nullptr);
+    EXPECT_TRUE(form->TableListRows().empty());
+    EXPECT_EQ(tableWindows(), 0);
+}
+
 TEST_F(MDIFormRoadTest, RunningWithoutAConnectionSendsTheUserToConnect) {
     form->SetActivePage(TMDIPage::Query);
     Click("AdvShapeButton6");
