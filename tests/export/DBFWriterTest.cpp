@@ -270,6 +270,19 @@ const ByteCase byteCases[] = {
          EXPECT_EQ(dbf.size(), 129u + LE16At(dbf, 10));
          EXPECT_FALSE(std::filesystem::exists(ChangeFileExt(w.FileName, ".dbt")));
      }},
+    // A character field is as wide as its string field has characters, not one more.
+    {"CharacterFieldOfTheStringsSize",
+     {{"S", ftString, 60}, {"T", ftString, 1}},
+     {{std::string(60, 'x'), "y"}},
+     [](TDBExportToDBF&) {},
+     [](const TDBExportToDBF& w, const TempFolder&) {
+         const std::string dbf = ReadFile(w.FileName);
+         EXPECT_EQ(dbf[32 + 11], 'C');
+         EXPECT_EQ(static_cast<int>(dbf[32 + 16]), 60);
+         EXPECT_EQ(static_cast<int>(dbf[64 + 16]), 1);
+         EXPECT_EQ(Record(dbf, 0), " " + std::string(60, 'x') + "y");
+         EXPECT_EQ(w.Statistic.ValuesNotWritten, 0);
+     }},
     {"DefaultWidthsAndDecimals",
      {{"I", ftInteger}, {"F", ftFloat}},
      {{12, 12.5}},
