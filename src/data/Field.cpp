@@ -477,6 +477,17 @@ void TFloatField::DoSetAsInteger(std::int32_t value) { Store(static_cast<double>
 void TFloatField::DoSetAsLargeInt(std::int64_t value) { Store(static_cast<double>(value)); }
 void TFloatField::DoSetAsFloat(double value) { Store(value); }
 
+void TFMTBCDField::GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const {
+    if (stored.Type() == velmar::VarType::String)
+        text = stored.AsString();
+    else
+        TFloatField::GetAsString(stored, fs, text);
+}
+std::string TFMTBCDField::GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const {
+    if (stored.Type() == velmar::VarType::String) return stored.AsString();
+    return TFloatField::GetDisplayText(stored, fs);
+}
+
 TCurrencyField::TCurrencyField(TDataSet* dataSet, const TFieldDef& def, int index) : TFloatField(dataSet, def, index) {
     SetCurrency(true);
 }

@@ -325,10 +325,15 @@ private:
     bool currency_ = false;
 };
 
-// Decimals of any precision, held as a double.
+// Decimals of any precision, held as a double; a driver hands on a value with more digits than a double
+// keeps as its decimal text, which the field gives back whole.
 class TFMTBCDField : public TFloatField {
 public:
     using TFloatField::TFloatField;
+
+protected:
+    void GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const override;
+    std::string GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const override;
 };
 
 class TBooleanField : public TField {

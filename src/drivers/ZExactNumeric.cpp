@@ -43,6 +43,26 @@ bool ParseCurrency(std::string_view text, Currency& result) {
     return true;
 }
 
+// Digits from the first to the last one that is not zero, not counting the zeros that end a fraction: a
+// float holds every value with up to 15 of them exactly.
+int SignificantDigits(std::string_view text) {
+    const std::size_t point = text.find('.');
+    std::string_view digits = text;
+    if (point != std::string_view::npos) {
+        const std::size_t last = text.find_last_not_of('0');
+        digits = text.substr(0, last == point ? point : last + 1);
+    }
+    int count = 0;
+    bool leading = true;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') continue;
+        if (leading && c == '0') continue;
+        leading = false;
+        ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 ZColumnInfo ExactNumericColumn(int precision, int scale) {
@@ -57,7 +77,8 @@ ZColumnInfo ExactNumericColumn(int precision, int scale) {
         info.DataType = ftString;
         info.Size = precision + 2; // sign and point
     } else {
-        info.DataType = ftMemo;
+        // Undeclared: each value is a float where it has no more digits than a float keeps, else its text.
+        info.DataType = ftFMTBcd;
         info.Size = 0;
     }
     return info;
@@ -67,7 +88,7 @@ Value ExactNumericValue(std::string_view text, TFieldType fieldType) {
     if (fieldType == ftBCD) {
         Currency value;
         if (ParseCurrency(text, value)) return Value(value);
-    } else if (fieldType == ftFMTBcd) {
+    } else if (fieldType == ftFMTBcd && SignificantDigits(text) <= kFloatDigits) {
         double value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error == std::errc() && end == text.data() + text.size()) return Value(value);

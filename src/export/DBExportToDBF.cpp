@@ -9,6 +9,7 @@
 #include "rtl/Unicode.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -396,9 +397,15 @@ std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, const TSMECell
         if (t.empty()) return std::string(static_cast<std::size_t>(d.Width), ' ');
         double number = 0;
         std::string exact;
-        if (!cell.WritesText() && cell.Value().IsNumeric()) {
+        const bool typed = !cell.WritesText();
+        if (typed && cell.Value().IsNumeric()) {
             number = cell.Value().AsFloat();
             exact = ExactNumberText(cell.Value());
+        } else if (typed && cell.Value().Type() == VarType::String &&
+                   t.find_first_not_of("-0123456789.") == std::string::npos) {
+            // A decimal its driver holds as text because a double would round it: its digits are the value.
+            exact = t;
+            std::from_chars(t.data(), t.data() + t.size(), number);
         } else if (std::int64_t whole = 0; TryStrToInt64(t, whole)) {
             number = static_cast<double>(whole);
             exact = std::to_string(whole);

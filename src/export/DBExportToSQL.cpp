@@ -56,6 +56,19 @@ std::string HexLiteral(const std::string& bytes) {
     return out + "'";
 }
 
+// What kind of column of that SQL type holds a script's Booleans: a number type reads 1 and 0, a Boolean
+// type TRUE and FALSE, a text type the run's Boolean texts as string literals.
+TBooleanColumn BooleanColumnOf(const std::string& sqlType) {
+    const std::string upper = UpperCase(sqlType);
+    const std::string word = upper.substr(0, upper.find_first_of(" (")); // "NUMBER(1)", "INTEGER NOT NULL"
+    if (word.starts_with("BOOL")) return TBooleanColumn::Boolean;
+    if (word.find("INT") != std::string::npos || word == "BIT" || word == "NUMBER" || word == "NUMERIC" ||
+        word == "DECIMAL" || word == "DEC" || word == "BYTE")
+        return TBooleanColumn::Number;
+    if (word.find("CHAR") != std::string::npos || word.find("TEXT") != std::string::npos) return TBooleanColumn::Text;
+    return TBooleanColumn::Other;
+}
+
 } // namespace
 
 TDBExportToSQL::TDBExportToSQL() {
@@ -90,8 +103,14 @@ void TDBExportToSQL::FieldValueText(TField* field, std::string& text) {
     }
     const TFieldType type = field->DataType();
     if (type == ftBoolean) {
-        const std::string& given = field->AsBoolean() ? DataFormats.BooleanTrue : DataFormats.BooleanFalse;
-        text = given.empty() ? (field->AsBoolean() ? "TRUE" : "FALSE") : given;
+        // A column the script declares reads the literals of its type; "True" is no number for an INTEGER.
+        const bool value = field->AsBoolean();
+        const std::string& given = value ? DataFormats.BooleanTrue : DataFormats.BooleanFalse;
+        switch (DeclaredBooleanColumn()) {
+        case TBooleanColumn::Number: text = value ? "1" : "0"; break;
+        case TBooleanColumn::Boolean: text = value ? "TRUE" : "FALSE"; break;
+        default: text = given.empty() ? (value ? "TRUE" : "FALSE") : given;
+        }
     } else if (type == ftDate || type == ftTime || type == ftDateTime) {
         // ISO dates and times are the ones every database reads the same way. Their patterns name no
         // separator or name of the settings but the time separator, which English settings give as ":".
@@ -117,11 +136,16 @@ void TDBExportToSQL::FieldValueText(TField* field, std::string& text) {
     }
 }
 
+TBooleanColumn TDBExportToSQL::DeclaredBooleanColumn() const {
+    // Without a CREATE TABLE the column is the user's, of a type the script does not know.
+    return AddCreateTable ? BooleanColumnOf(SQLTypes.Boolean) : TBooleanColumn::Other;
+}
+
 std::string TDBExportToSQL::FormatSQLType(const std::string& typeText, const TField* field) {
     if (typeText.find("%d") == std::string::npos || !field) return typeText;
-    const int size = field->DataType() == ftString ? field->Size() + 1 : field->Size();
-    if (field->DataType() == ftFloat) return Format(typeText, {size, field->Precision()});
-    return Format(typeText, {size});
+    // A string field's size is its characters, which is what CHAR(n) and VARCHAR(n) count.
+    if (field->DataType() == ftFloat) return Format(typeText, {field->Size(), field->Precision()});
+    return Format(typeText, {field->Size()});
 }
 
 std::string TDBExportToSQL::SQLTypeOfField(const std::string& name, const TField* field) {
@@ -228,9 +252,11 @@ bool TDBExportToSQL::NeedsQuotes(const TField* field, TCellType cellType, const 
     const bool commaDecimal = decimal == "," && text.find(',') != std::string::npos;
     if (field) {
         if (field->IsNull() || IsBinaryField(field)) return false;
-        // Booleans are written bare only as a literal the target reads as one.
+        // Booleans are written bare only as a literal the target reads as one, and a text column's always
+        // as a string.
         if (field->DataType() == ftBoolean)
-            return !(IsNumberText(text) || SameText(text, "TRUE") || SameText(text, "FALSE"));
+            return DeclaredBooleanColumn() == TBooleanColumn::Text ||
+                   !(IsNumberText(text) || SameText(text, "TRUE") || SameText(text, "FALSE"));
         if (!IsNumericFieldClass(field)) return true;
         return commaDecimal && cellType != ctBlank;
     }

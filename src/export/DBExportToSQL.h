@@ -8,6 +8,9 @@ namespace velmar {
 
 enum TFieldCharCase { ecNormal, ecUpperCase, ecLowerCase, ecProper };
 
+// The kind of column the script's CREATE TABLE gives Boolean fields.
+enum class TBooleanColumn { Number, Boolean, Text, Other };
+
 // The SQL type text of each field type in a CREATE TABLE statement; "%d" takes the field's size.
 struct TSMESQLTypes {
     std::string String = "CHAR(%d)";
@@ -66,6 +69,7 @@ protected:
     virtual void WriteCommitIfDue();
 
 private:
+    TBooleanColumn DeclaredBooleanColumn() const;
     bool NeedsQuotes(const TField* field, TCellType cellType, const std::string& text) const;
     // A name in the script's character set, as the values are.
     std::string ScriptText(const std::string& name);

@@ -695,6 +695,33 @@ TEST_P(SqlScriptLoadTest, InsertStatementsLoad) {
     EXPECT_EQ(read.Output, "1|Ann O'Neil\n2|Zo\xC3\xAB\n");
 }
 
+// With the table structure, the script makes its own table with the window's types: a text column of the
+// field's size, in which a value of that size fits, and Booleans in an INTEGER column as 1, 0 and NULL.
+TEST_P(SqlScriptLoadTest, TableStructureLoads) {
+    const ServerCase& c = GetParam();
+    if (Variable(c.hostVariable).empty())
+        GTEST_SKIP() << "no test server: " << c.hostVariable << " is not set (scripts/test starts the servers)";
+    auto typed = test::OpenDataSet({{"CODE", ftString, 60}, {"FLAG", ftBoolean}},
+                                   {{std::string(60, 'x'), true}, {"y", false}, {Value::Null(), Value::Null()}});
+    host.DataSets["velmar_export_types"] = typed.get();
+    Mark({{"velmar_export_types", true}});
+    dialogs.MessageAnswers = {MessageResult::Yes, MessageResult::Yes};
+    commands.SQL1Click();
+    ASSERT_EQ(Written(), std::set<std::string>{"velmar_export_types.SQL"});
+
+    const CommandResult loaded =
+        Run("load.sql", std::string(c.standardQuotes) + "DROP TABLE IF EXISTS velmar_export_types;\n" +
+                            test::ReadFile(out / "velmar_export_types.SQL"));
+    ASSERT_EQ(loaded.ExitCode, 0) << loaded.Output;
+    const CommandResult read =
+        Run("read.sql", "SELECT character_maximum_length FROM information_schema.columns"
+                        " WHERE table_name = 'velmar_export_types' AND lower(column_name) = 'code';\n"
+                        "SELECT CONCAT(COALESCE(length(CODE), 0), '|', COALESCE(FLAG, -1)) FROM velmar_export_types"
+                        " ORDER BY COALESCE(length(CODE), 0) DESC;\n"
+                        "DROP TABLE velmar_export_types;\n");
+    EXPECT_EQ(read.Output, "60\n60|1\n1|0\n0|-1\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, SqlScriptLoadTest,
                          testing::Values(ServerCase{"PostgreSQL", "VELMAR_PG_HOST", RunOnPostgreSQL, ""},
                                          ServerCase{"MariaDB", "VELMAR_MYSQL_HOST", RunOnMariaDB,

@@ -13,7 +13,7 @@ TEST(ExactNumericColumn, TakesTheSmallestFieldThatKeepsEveryDigit) {
     };
     const Case cases[] = {
         {10, 2, ftBCD, 2},     {18, 4, ftBCD, 4},      {19, 4, ftString, 21}, {15, 0, ftFMTBcd, 0},
-        {16, 0, ftString, 18}, {65, 30, ftString, 67}, {0, 0, ftMemo, 0},     {1, 0, ftBCD, 0},
+        {16, 0, ftString, 18}, {65, 30, ftString, 67}, {0, 0, ftFMTBcd, 0},   {1, 0, ftBCD, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Precision) + "," + std::to_string(c.Scale));
@@ -40,6 +40,11 @@ TEST(ExactNumericValue, ReadsDecimalTextExactlyOrKeepsTheText) {
         {"99999999999999999999", ftBCD, Value("99999999999999999999")},
         {"123456789.123456", ftFMTBcd, Value(123456789.123456)},
         {"NaN ", ftFMTBcd, Value("NaN ")},
+        // Fifteen significant digits are as many as a float keeps; zeros that lead or end a fraction count not.
+        {"-123456789012.345", ftFMTBcd, Value(-123456789012.345)},
+        {"0.000123456789012345000", ftFMTBcd, Value(0.000123456789012345)},
+        {"1234567890123456", ftFMTBcd, Value("1234567890123456")},
+        {"1.0000000000000000000000001", ftFMTBcd, Value("1.0000000000000000000000001")},
         {"123456789012345678901234567890.5", ftString, Value("123456789012345678901234567890.5")},
     };
     for (const Case& c : cases) {

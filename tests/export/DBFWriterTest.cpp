@@ -270,6 +270,34 @@ const ByteCase byteCases[] = {
          EXPECT_EQ(dbf.size(), 129u + LE16At(dbf, 10));
          EXPECT_FALSE(std::filesystem::exists(ChangeFileExt(w.FileName, ".dbt")));
      }},
+    // A character field is as wide as its string field has characters, not one more.
+    {"CharacterFieldOfTheStringsSize",
+     {{"S", ftString, 60}, {"T", ftString, 1}},
+     {{std::string(60, 'x'), "y"}},
+     [](TDBExportToDBF&) {},
+     [](const TDBExportToDBF& w, const TempFolder&) {
+         const std::string dbf = ReadFile(w.FileName);
+         EXPECT_EQ(dbf[32 + 11], 'C');
+         EXPECT_EQ(static_cast<int>(dbf[32 + 16]), 60);
+         EXPECT_EQ(static_cast<int>(dbf[64 + 16]), 1);
+         EXPECT_EQ(Record(dbf, 0), " " + std::string(60, 'x') + "y");
+         EXPECT_EQ(w.Statistic.ValuesNotWritten, 0);
+     }},
+    // A decimal without a declared scale held as its text, because a double would round it, keeps its
+    // digits where they fit and is counted where they do not.
+    {"UnscaledDecimalsKeepTheirDigits",
+     {{"N", ftFMTBcd}},
+     {{-12345.678}, {Value("123456789012345678901.25")}, {Value("-1234567890123456789012345.5")}},
+     [](TDBExportToDBF&) {},
+     [](const TDBExportToDBF& w, const TempFolder&) {
+         const std::string dbf = ReadFile(w.FileName);
+         EXPECT_EQ(dbf[32 + 11], 'N');
+         EXPECT_EQ(static_cast<int>(dbf[32 + 16]), 24);
+         EXPECT_EQ(Record(dbf, 0), "   -12345.678000000000000");
+         EXPECT_EQ(Record(dbf, 1), " 123456789012345678901.25");
+         EXPECT_EQ(Record(dbf, 2), " " + std::string(24, '*'));
+         EXPECT_EQ(w.Statistic.ValuesNotWritten, 1);
+     }},
     {"DefaultWidthsAndDecimals",
      {{"I", ftInteger}, {"F", ftFloat}},
      {{12, 12.5}},

@@ -461,6 +461,44 @@ INSTANTIATE_TEST_SUITE_P(Readers, SpreadsheetExactValueTest,
                                          TypedValueCase{"SylkSheetJS", Format::SLK, Reader::SheetJS}),
                          [](const testing::TestParamInfo<TypedValueCase>& p) { return std::string(p.param.name); });
 
+class SpreadsheetUnscaledDecimalTest : public testing::TestWithParam<TypedValueCase> {};
+
+// A decimal column without a declared scale holds doubles where they keep every digit and the decimal text
+// elsewhere, as its driver reads them: the doubles are number cells, the texts whole text cells, and
+// nothing counts as lost.
+TEST_P(SpreadsheetUnscaledDecimalTest, NumbersWhereADoubleKeepsThemElseTheWholeText) {
+    const TypedValueCase& c = GetParam();
+    if (const std::string missing = MissingReader(c.reader); !missing.empty()) GTEST_SKIP() << missing;
+    FormatSettingsGuard guard;
+    DefaultFormatSettings() = FormatSettings::English();
+    TempFolder dir;
+    const std::string longDecimal = "-12345678901234567890.0123456789";
+    auto ds =
+        OpenDataSet({{"N", ftFMTBcd}},
+                    {{-12345.678}, {Value(longDecimal)}, {Value::Null()}, {0.000123456789012345}, {Value("NaN ")}});
+    auto w = MakeWriter(c.format);
+    UseDataSet(*w, *ds);
+    w->AddTitle = true;
+    w->FileName = dir.File("unscaled.dat");
+    w->Execute();
+    ASSERT_EQ(w->Statistic.Result, erCompleted);
+    EXPECT_EQ(w->Statistic.ValuesNotWritten, 0);
+
+    const std::set<std::string> got = Lines(ExactNumbers(ReadCellsAsPrinted(c.reader, w->FileName, dir)));
+    const std::set<std::string> expected = Lines(
+        Cell(0, 0, 's', Json("N")) + Cell(1, 0, 'n', ExactFloatText(-12345.678)) + Cell(2, 0, 's', Json(longDecimal)) +
+        Cell(4, 0, 'n', ExactFloatText(0.000123456789012345)) + Cell(5, 0, 's', Json("NaN ")));
+    EXPECT_EQ(Missing(expected, got), "") << "cells the reader did not find";
+    EXPECT_EQ(Missing(got, expected), "") << "cells the reader found instead";
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, SpreadsheetUnscaledDecimalTest,
+                         testing::Values(TypedValueCase{"XlsXlrd", Format::XLS, Reader::Xlrd},
+                                         TypedValueCase{"XlsGnumeric", Format::XLS, Reader::Gnumeric},
+                                         TypedValueCase{"Wk1Gnumeric", Format::WK1, Reader::Gnumeric},
+                                         TypedValueCase{"SylkGnumeric", Format::SLK, Reader::Gnumeric}),
+                         [](const testing::TestParamInfo<TypedValueCase>& p) { return std::string(p.param.name); });
+
 struct ColumnLimitCase {
     const char* name;
     Format format;

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                     w.SQLTypes.AddPrimaryKey = true;
                     w.SQLQuote = '\'';
                 },
-                "CREATE TABLE T (\r\n   ID INTEGER NOT NULL, \r\n   NAME CHAR(21) NULL, \r\n   PRIMARY KEY (ID));\r\n\r\n" +
+                "CREATE TABLE T (\r\n   ID INTEGER NOT NULL, \r\n   NAME CHAR(20) NULL, \r\n   PRIMARY KEY (ID));\r\n\r\n" +
                     Insert("T", "ID, NAME", "1, 'a'")},
         SqlCase{"CreateTableHooks", idAndName, {},
                 [](TDBExportToSQL& w) {
@@ -190,6 +190,129 @@ INSTANTIATE_TEST_SUITE_P(
                 Insert("T", "F", "NULL") + Insert("T", "F", "NULL") + Insert("T", "F", "NULL") + Insert("T", "F", "2.5"), 3}),
     [](const testing::TestParamInfo<SqlCase>& param) { return std::string(param.param.name); });
 
+// A Boolean is written as the literal its declared column reads; without a CREATE TABLE the column is the
+// user's, which takes the run's Boolean texts.
+TEST(SqlScriptBooleanTest, WrittenAsTheDeclaredTypeReadsIt) {
+    struct Case {
+        const char* type;
+        bool createTable;
+        const char *yes, *no;
+    };
+    const Case cases[] = {
+        {"INTEGER", true, "1", "0"},
+        {"smallint", true, "1", "0"},
+        {"NUMBER(1)", true, "1", "0"},
+        {"BIT", true, "1", "0"},
+        {"BOOLEAN", true, "TRUE", "FALSE"},
+        {"bool", true, "TRUE", "FALSE"},
+        {"CHAR(5)", true, "'True'", "'False'"},
+        {"INTEGER", false, "True", "False"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.createTable ? " declared" : " not declared"));
+        FormatSettingsGuard guard;
+        TempFolder dir;
+        auto ds = OpenDataSet({{"B", ftBoolean}}, {{true}, {false}, {null}});
+        TDBExportToSQL w;
+        UseDataSet(w, *ds);
+        w.TableName = "T";
+        w.SQLQuote = '\'';
+        w.AddCreateTable = c.createTable;
+        w.SQLTypes.CheckRequired = false;
+        w.SQLTypes.Boolean = c.type;
+        w.FileName = dir.File("out.sql");
+        w.Execute();
+        ASSERT_EQ(w.Statistic.Result, erCompleted);
+        const std::string create = "CREATE TABLE T (\r\n   B " + std::string(c.type) + ");\r\n\r\n";
+        const std::string expected =
+            (c.createTable ? create : "") + Insert("T", "B", c.yes) + Insert("T", "B", c.no) + Insert("T", "B", "NULL");
+        EXPECT_EQ(ReadFile(w.FileName), expected);
+    }
+}
+
+bool HasPostgreSQL() { return std::getenv("VELMAR_PG_HOST") && std::getenv("VELMAR_PG_PORT"); }
+
+// psql runs the script on the test server and stops at its first error.
+CommandResult RunOnPostgreSQL(const std::string& script) {
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return ShellQuote(value ? value : "");
+    };
+    return RunCommand(
+        "LC_ALL=C.UTF-8 PGOPTIONS='-c client_min_messages=warning' PGPASSWORD=" + variable("VELMAR_PG_PASSWORD") +
+        " PGCLIENTENCODING=UTF8 psql -X -q -A -t -v ON_ERROR_STOP=1 -h " + variable("VELMAR_PG_HOST") + " -p " +
+        variable("VELMAR_PG_PORT") + " -U " + variable("VELMAR_PG_USER") + " -d " + variable("VELMAR_PG_DATABASE") +
+        " -f " + ShellQuote(script));
+}
+
+// The script's own table, made with the main window's string type and each kind of Boolean type, loads
+// into each database: the text column has the field's size, so a value of that size fits, and the
+// Booleans arrive as true, false and NULL.
+struct DeclaredCase {
+    const char* name;
+    const char* booleanType;
+    bool postgreSQL;
+    std::string expected; // the columns' types, then each row's text length and Boolean
+};
+
+class SqlScriptDeclaredTableTest : public testing::TestWithParam<DeclaredCase> {};
+
+constexpr const char* sqliteDeclared = R"(
+import sys, sqlite3
+db = sqlite3.connect(':memory:')
+with open(sys.argv[1], encoding='utf-8') as f: db.executescript(f.read())
+print(' '.join(c[2] for c in db.execute('PRAGMA table_info(velmar_declared)')))
+for row in db.execute('SELECT length(ITEM_CODE), IS_SET FROM velmar_declared ORDER BY rowid'):
+    print(' '.join('NULL' if v is None else str(v) for v in row))
+)";
+
+TEST_P(SqlScriptDeclaredTableTest, LoadsIntoTheDatabase) {
+    const DeclaredCase& c = GetParam();
+    if (c.postgreSQL && !HasPostgreSQL())
+        GTEST_SKIP() << "no test server: VELMAR_PG_HOST and _PORT are not set (scripts/test starts the servers)";
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenDataSet({{"ITEM_CODE", ftString, 60}, {"IS_SET", ftBoolean}},
+                          {{std::string(60, 'x'), true}, {"y", false}, {null, null}});
+    TDBExportToSQL w;
+    UseDataSet(w, *ds);
+    w.TableName = "velmar_declared";
+    w.SQLQuote = '\'';
+    w.AddCreateTable = true;
+    w.SQLTypes.String = "CHAR(%d)";
+    w.SQLTypes.Boolean = c.booleanType;
+    w.FileName = dir.File("out.sql");
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+
+    CommandResult read;
+    if (c.postgreSQL) {
+        const std::string script = dir.File("run.sql");
+        std::ofstream(script, std::ios::binary)
+            << "DROP TABLE IF EXISTS velmar_declared;\n\\i " << w.FileName
+            << "\nSELECT string_agg(format_type(atttypid, atttypmod), ' ' ORDER BY attnum) FROM pg_attribute"
+               " WHERE attrelid = 'velmar_declared'::regclass AND attnum > 0;\n"
+               "SELECT concat_ws(' ', coalesce(length(item_code)::text, 'NULL'), coalesce(is_set::text, 'NULL'))"
+               " FROM velmar_declared ORDER BY item_code NULLS LAST;\n"
+               "DROP TABLE velmar_declared;\n";
+        read = RunOnPostgreSQL(script);
+    } else {
+        read = RunPython(sqliteDeclared, {w.FileName});
+    }
+    ASSERT_EQ(read.ExitCode, 0) << read.Output;
+    EXPECT_EQ(read.Output, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SqlScriptDeclaredTableTest,
+    testing::Values(
+        DeclaredCase{"SQLiteInteger", "INTEGER", false, "CHAR(60) INTEGER\n60 1\n1 0\nNULL NULL\n"},
+        DeclaredCase{"SQLiteBoolean", "BOOLEAN", false, "CHAR(60) BOOLEAN\n60 1\n1 0\nNULL NULL\n"},
+        DeclaredCase{"PostgreSQLInteger", "INTEGER", true, "character(60) integer\n60 1\n1 0\nNULL NULL\n"},
+        DeclaredCase{"PostgreSQLSmallint", "SMALLINT", true, "character(60) smallint\n60 1\n1 0\nNULL NULL\n"},
+        DeclaredCase{"PostgreSQLBoolean", "BOOLEAN", true, "character(60) boolean\n60 true\n1 false\nNULL NULL\n"}),
+    [](const testing::TestParamInfo<DeclaredCase>& param) { return std::string(param.param.name); });
+
 // SQLite runs the script (with its own CREATE TABLE, reserved and qualified names included) and prints
 // each record's values: integers and texts as they are, doubles as their IEEE bytes, blobs as hex.
 constexpr const char* sqliteReader = R"(
@@ -258,14 +381,8 @@ TEST(SqlScriptReadBackTest, SQLiteReadsEveryValueExactly) {
 // column is read back as hex of its text (pictures as their bits). DAY is a reserved word, which the
 // script quotes, so its column keeps its case.
 TEST(SqlScriptReadBackTest, PostgreSQLReadsEveryValue) {
-    const char* host = std::getenv("VELMAR_PG_HOST");
-    const char* port = std::getenv("VELMAR_PG_PORT");
-    if (!host || !port)
+    if (!HasPostgreSQL())
         GTEST_SKIP() << "no test server: VELMAR_PG_HOST and _PORT are not set (scripts/test starts the servers)";
-    const auto variable = [](const char* name) {
-        const char* value = std::getenv(name);
-        return std::string(value ? value : "");
-    };
     FormatSettingsGuard guard;
     TempFolder dir;
     auto ds = OpenSampleDataSet();
@@ -296,11 +413,7 @@ TEST(SqlScriptReadBackTest, PostgreSQLReadsEveryValue) {
                " FROM velmar_sql_readback ORDER BY seq;\n"
                "DROP TABLE velmar_sql_readback;\n";
     }
-    const CommandResult read = RunCommand(
-        "LC_ALL=C.UTF-8 PGOPTIONS='-c client_min_messages=warning' PGPASSWORD=" +
-        ShellQuote(variable("VELMAR_PG_PASSWORD")) + " PGCLIENTENCODING=UTF8 psql -X -q -A -t -v ON_ERROR_STOP=1 -h " +
-        ShellQuote(host) + " -p " + ShellQuote(port) + " -U " + ShellQuote(variable("VELMAR_PG_USER")) + " -d " +
-        ShellQuote(variable("VELMAR_PG_DATABASE")) + " -f " + ShellQuote(script));
+    const CommandResult read = RunOnPostgreSQL(script);
     ASSERT_EQ(read.ExitCode, 0) << read.Output;
 
     std::string expected;
