@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -274,9 +275,14 @@ TEST_P(SqlScriptDeclaredTableTest, LoadsIntoTheDatabase) {
     TempFolder dir;
     auto ds = OpenDataSet({{"ITEM_CODE", ftString, 60}, {"IS_SET", ftBoolean}},
                           {{std::string(60, 'x'), true}, {"y", false}, {null, null}});
+    // The server's cases run side by side: each has a table of its own.
+    std::string table = "velmar_declared";
+    if (c.postgreSQL)
+        for (const char* letter = c.name; *letter; ++letter)
+            table += static_cast<char>(std::tolower(static_cast<unsigned char>(*letter)));
     TDBExportToSQL w;
     UseDataSet(w, *ds);
-    w.TableName = "velmar_declared";
+    w.TableName = table;
     w.SQLQuote = '\'';
     w.AddCreateTable = true;
     w.SQLTypes.String = "CHAR(%d)";
@@ -289,12 +295,14 @@ TEST_P(SqlScriptDeclaredTableTest, LoadsIntoTheDatabase) {
     if (c.postgreSQL) {
         const std::string script = dir.File("run.sql");
         std::ofstream(script, std::ios::binary)
-            << "DROP TABLE IF EXISTS velmar_declared;\n\\i " << w.FileName
+            << "DROP TABLE IF EXISTS " << table << ";\n\\i " << w.FileName
             << "\nSELECT string_agg(format_type(atttypid, atttypmod), ' ' ORDER BY attnum) FROM pg_attribute"
-               " WHERE attrelid = 'velmar_declared'::regclass AND attnum > 0;\n"
+               " WHERE attrelid = '"
+            << table
+            << "'::regclass AND attnum > 0;\n"
                "SELECT concat_ws(' ', coalesce(length(item_code)::text, 'NULL'), coalesce(is_set::text, 'NULL'))"
-               " FROM velmar_declared ORDER BY item_code NULLS LAST;\n"
-               "DROP TABLE velmar_declared;\n";
+               " FROM "
+            << table << " ORDER BY item_code NULLS LAST;\nDROP TABLE " << table << ";\n";
         read = RunOnPostgreSQL(script);
     } else {
         read = RunPython(sqliteDeclared, {w.FileName});
