@@ -106,7 +106,7 @@ void TDBExportToSQL::FieldValueText(TField* field, std::string& text) {
         // A column the script declares reads the literals of its type; "True" is no number for an INTEGER.
         const bool value = field->AsBoolean();
         const std::string& given = value ? DataFormats.BooleanTrue : DataFormats.BooleanFalse;
-        switch (DeclaredBooleanColumn()) {
+        switch (booleanColumn_) {
         case TBooleanColumn::Number: text = value ? "1" : "0"; break;
         case TBooleanColumn::Boolean: text = value ? "TRUE" : "FALSE"; break;
         default: text = given.empty() ? (value ? "TRUE" : "FALSE") : given;
@@ -134,11 +134,6 @@ void TDBExportToSQL::FieldValueText(TField* field, std::string& text) {
     } else {
         TDBExportToCellFile::FieldValueText(field, text);
     }
-}
-
-TBooleanColumn TDBExportToSQL::DeclaredBooleanColumn() const {
-    // Without a CREATE TABLE the column is the user's, of a type the script does not know.
-    return AddCreateTable ? BooleanColumnOf(SQLTypes.Boolean) : TBooleanColumn::Other;
 }
 
 std::string TDBExportToSQL::FormatSQLType(const std::string& typeText, const TField* field) {
@@ -202,6 +197,7 @@ void TDBExportToSQL::BeginFile() {
     const std::string tableName = ScriptText(QuoteSQLTableName(TargetTableName()));
     insertHead_ = "INSERT INTO " + tableName + "\r\n  (" + fieldNames + ")\r\nVALUES\r\n  (";
     insertTail_ = ")" + SQLTerm + "\r\n\r\n";
+    booleanColumn_ = AddCreateTable ? BooleanColumnOf(SQLTypes.Boolean) : TBooleanColumn::Other;
     if (AddCreateTable) {
         std::string prefix, suffix;
         if (OnGetCreateTable) OnGetCreateTable(*this, body, prefix, suffix);
@@ -255,7 +251,7 @@ bool TDBExportToSQL::NeedsQuotes(const TField* field, TCellType cellType, const 
         // Booleans are written bare only as a literal the target reads as one, and a text column's always
         // as a string.
         if (field->DataType() == ftBoolean)
-            return DeclaredBooleanColumn() == TBooleanColumn::Text ||
+            return booleanColumn_ == TBooleanColumn::Text ||
                    !(IsNumberText(text) || SameText(text, "TRUE") || SameText(text, "FALSE"));
         if (!IsNumericFieldClass(field)) return true;
         return commaDecimal && cellType != ctBlank;

@@ -69,7 +69,6 @@ protected:
     virtual void WriteCommitIfDue();
 
 private:
-    TBooleanColumn DeclaredBooleanColumn() const;
     bool NeedsQuotes(const TField* field, TCellType cellType, const std::string& text) const;
     // A name in the script's character set, as the values are.
     std::string ScriptText(const std::string& name);
@@ -78,6 +77,9 @@ private:
 
     std::string insertHead_; // each INSERT statement up to its values
     std::string insertTail_; // and after them
+    // What the file's Boolean column reads; without a CREATE TABLE the column is the user's, of a type the
+    // script does not know.
+    TBooleanColumn booleanColumn_ = TBooleanColumn::Other;
     std::string value_; // the value being written, kept for its memory
     std::vector<std::string> primaryKey_;
     int sinceCommit_ = 0;

@@ -18,7 +18,8 @@ bool IsText(const TField* field) { return dynamic_cast<const TMemoField*>(field)
 
 // The first line of a text, which is what a grid row has room for.
 QString FirstLine(const QString& text) {
-    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    static const QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
+    const qsizetype end = text.indexOf(lineBreak);
     return end < 0 ? text : text.left(end) + QStringLiteral(" \u2026");
 }
 
