@@ -1,19 +1,12 @@
 #pragma once
 
 #include "app/PageChangeHost.h"
+#include "app/session/TableList.h"
 
 #include <string>
 #include <vector>
 
 namespace velmar {
-
-// One row of the table list as the export commands read it: the whole name, never cut for display, with
-// the schema it was listed in (empty where the database has no schemas).
-struct TTableListRow {
-    std::string Schema;
-    std::string Name;
-    bool Marked = false;
-};
 
 // What the export commands need of the main window.
 class ExportCommandHost {

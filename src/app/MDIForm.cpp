@@ -2,21 +2,11 @@
 
 #include "app/AQBParams.h"
 #include "app/Form2.h"
-#include "app/TableListFile.h"
 #include "drivers/OdbcDriver.h"
-#include "drivers/ZProtocols.h"
 #include "querybuilder/ui/QueryBuilderControl.h"
 #include "rtl/Files.h"
 #include "rtl/Finally.h"
-#include "rtl/StrToNumber.h"
 #include "rtl/StringUtils.h"
-#include "rtl/Unicode.h"
-#include "sql/MetadataContainer.h"
-#include "sql/MetadataFilter.h"
-#include "sql/MetadataObject.h"
-#include "sql/WideStrings.h"
-#include "sql/tree/DatabaseObject.h"
-#include "sql/tree/Token.h"
 #include "ui/Application.h"
 #include "ui/DBGrid.h"
 #include "ui/DBNavigator.h"
@@ -52,9 +42,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <array>
 #include <exception>
-#include <sstream>
 
 namespace velmar {
 
@@ -107,14 +95,6 @@ void ApplySize(QWidget* widget, const std::optional<ControlSize>& size) {
     if (size) widget->setFixedSize(size->Width, size->Height);
 }
 
-constexpr const char* TableListFileName = "velmardatabase.xml";
-constexpr const char* TableListName = "name";
-constexpr const char* TableListMark = "exporta";
-constexpr const char* TableListSchema = "schema";
-constexpr const char* TableListWholeName = "wholename";
-constexpr int TableListNameSize = 150;
-constexpr int TableListWholeNameSize = 4000;
-
 // Paints the rows of the table list whose mark is "S" green.
 class MarkedRowDelegate : public QStyledItemDelegate {
 public:
@@ -132,57 +112,11 @@ private:
     }
 };
 
-bool StartsWithUpper(const std::string& text, const char* prefix) { return UpperCase(text).rfind(prefix, 0) == 0; }
-
-// The lines of a text, without their CR LF or LF ends.
-std::vector<std::string> TextLines(const std::string& text) {
-    std::istringstream stream(text);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(stream, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 } // namespace
 
 TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), aboutBox_(aboutBox) {
     setObjectName(QStringLiteral("MDIForm"));
-    dstabelas.SetDataSet(&tabelas);
-    acZEOSMetadataProvider1.SetConnection(&VConnection);
-    ADOConnection1.SetLoginPrompt(false);
-    acADOMetadataProvider1.SetConnection(&ADOConnection1);
-    TacWideStrings functionNames;
-    for (const char16_t* name : {u"Position", u"Char_Length", u"Character_Length", u"Octet_Length", u"Bit_Length",
-                                 u"Extract", u"SubString", u"Upper", u"Lower", u"Convert", u"Translate", u"Trim",
-                                 u"Current_Time", u"Current_Timestamp", u"NullIf", u"Coalesce"})
-        functionNames.Add(name);
-    for (TacUniversalSyntaxProvider* universal : {&acUniversalSyntaxProvider2, &acUniversalSyntaxProvider3})
-        universal->SetBuiltinFunctionNames(functionNames);
-    for (const auto& [standIn, server] :
-         std::initializer_list<std::pair<TacUniversalSyntaxProvider*, TacUniversalSyntaxServerType>>{
-             {&acMSAccessSyntaxProvider1, TacUniversalSyntaxServerType::ustMSAccess},
-             {&acIBSyntaxProvider1, TacUniversalSyntaxServerType::ustInterbase},
-             {&acMSSQLSyntaxProvider1, TacUniversalSyntaxServerType::ustMSSQL},
-             {&acOracleSyntaxProvider1, TacUniversalSyntaxServerType::ustOracle},
-             {&acSybaseSyntaxProvider1, TacUniversalSyntaxServerType::ustSybase}})
-        standIn->SetPreferredServer(server);
-    acQueryBuilder.SetSyntaxProvider(&acUniversalSyntaxProvider2);
-    acQueryBuilder.SetMetadataProvider(&acZEOSMetadataProvider1);
-    TacMetadataFilterItem& filter = acQueryBuilder.MetadataFilter().Add();
-    filter.SchemaMask = u"agd";
-    acQueryBuilder.SetQuoteAllIdentifiers(true);
-    acQueryBuilder.ParsingErrorOnUnknownObjects = true;
-    acQueryBuilder.DefaultTableWidth = 90;
-    acQueryBuilder.SetLinkPainterClassName("TacQueryBuilderLinkPainterSimple");
-    acQueryBuilder.TreeOptions().SetTreeVisible(false);
-    acQueryBuilder.TreeOptionsMetadata().SetGroupingType(TacQBObjectsGroupingType::ogtDatabaseSchemaType);
-    acQueryBuilder.TreeOptionsMetadata().SetSortingType(TacQBObjectsSortingType::ostSchemaTypeName);
-    acSQLBuilderPlainText.ExpressionsSubQueryFormat().SetMainPartsFromNewLine(false);
-    acSQLBuilderPlainText.ExpressionsSubQueryFormat().FromClauseFormat().SetNewLineAfterJoin(false);
-    acSQLBuilderPlainText.SetQueryBuilder(&acQueryBuilder);
     setWindowTitle(QStringLiteral("VelMar Database Export Utility"));
     resize(804, 629);
 
@@ -238,7 +172,7 @@ TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
     OnClick(AdvGlowButton3, &TMDIExportCommands::AdvGlowButton3Click);
     OnClick(AdvGlowButton11, &TMDIExportCommands::AdvGlowButton11Click);
 
-    acSQLBuilderPlainText.OnSQLUpdated = [this](TacBaseSQLBuilder&) {
+    session_.SQLBuilder().OnSQLUpdated = [this](TacBaseSQLBuilder&) {
         // The builder's query changed: the editor shows it from now on.
         editorUnread_ = false;
         acSQLBuilderPlainTextSQLUpdated();
@@ -247,10 +181,9 @@ TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
 }
 
 TMDIForm::~TMDIForm() {
-    acSQLBuilderPlainText.OnSQLUpdated = nullptr;
-    // The builder's window goes before the builder it shows.
+    session_.SQLBuilder().OnSQLUpdated = nullptr;
+    // The builder's window goes before the builder it shows, and the grids let go of the session's data.
     delete QueryBuilder;
-    CloseTableList();
     DBGrid1->SetDataSource(nullptr);
     Grid->SetDataSource(nullptr);
     DBNavigator->SetDataSource(nullptr);
@@ -352,7 +285,7 @@ QWidget* TMDIForm::CreateTablesExportsPage() {
     Edit3 = MakeEdit("Edit3");
     AdvGlowButton11 = MakeButton("AdvGlowButton11", QStringLiteral("Select"), QStringLiteral("Browse the folder"));
     DBGrid1 = Named(new DBGrid(ShowError()), "DBGrid1");
-    DBGrid1->SetDataSource(&dstabelas);
+    DBGrid1->SetDataSource(&session_.Tables().Source());
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setItemDelegate(new MarkedRowDelegate(DBGrid1));
     DBGrid1->SetColumnWidth(0, 742);
@@ -408,7 +341,7 @@ QWidget* TMDIForm::CreateWizardQueryPage() {
     panelBuilder = MakePanel("panelBuilder");
     panelBuilderLeft = MakePanel("panelBuilderLeft");
     panelBuilderLeft->setFixedWidth(4);
-    QueryBuilder = Named(new TacQueryBuilderControl(acQueryBuilder, dialogs_), "QueryBuilder");
+    QueryBuilder = Named(new TacQueryBuilderControl(session_.QueryBuilder(), dialogs_), "QueryBuilder");
     QueryBuilder->setFocusPolicy(Qt::StrongFocus);
     OnClick(AdvShapeButton6, &TMDIForm::AdvShapeButton6Click);
     auto* builderLayout = new QHBoxLayout(panelBuilder);
@@ -437,7 +370,7 @@ QWidget* TMDIForm::CreateResultQueryPage() {
     panelGrid = MakePanel("panelGrid");
     panelGridTop = MakePanel("panelGridTop");
     DBNavigator = Named(new velmar::DBNavigator(ShowError()), "DBNavigator");
-    DBNavigator->SetDataSource(&DataSource);
+    DBNavigator->SetDataSource(&session_.Result());
     Button1 = Named(new QToolButton, "Button1");
     Button1->hide();
     auto* topLayout = new QHBoxLayout(panelGridTop);
@@ -448,7 +381,7 @@ QWidget* TMDIForm::CreateResultQueryPage() {
     topLayout->addWidget(lbBuilderMessage, 1);
 
     Grid = Named(new DBGrid(ShowError()), "Grid");
-    Grid->SetDataSource(&DataSource);
+    Grid->SetDataSource(&session_.Result());
     auto* gridLayout = new QVBoxLayout(panelGrid);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->addWidget(panelGridTop);
@@ -464,10 +397,8 @@ QWidget* TMDIForm::CreateConnectionSettingsPage() {
     auto* page = Named(new QWidget, "AdvPage1");
 
     ComboBox1 = Named(new QComboBox, "ComboBox1");
-    ComboBox1->addItems({QStringLiteral("Access"), QStringLiteral("Firebird"), QStringLiteral("Firebird-2.0"),
-                         QStringLiteral("Interbase"), QStringLiteral("MS - SQL"), QStringLiteral("Mysql"),
-                         QStringLiteral("ODBC"), QStringLiteral("Oracle"), QStringLiteral("PostgreSQL"),
-                         QStringLiteral("SQLite"), QStringLiteral("Sybase")});
+    for (const TConnectionType& type : ConnectionTypes())
+        ComboBox1->addItem(QString::fromUtf8(type.Caption.data(), static_cast<qsizetype>(type.Caption.size())));
     ComboBox1->setCurrentIndex(-1);
 
     connect(ComboBox1, &QComboBox::activated, this, [this] { Guarded([this] { ComboBox1Select(); }); });
@@ -554,6 +485,8 @@ QFrame* TMDIForm::CreateStatusBox() {
     ProgressBar1 = Named(new QStatusBar, "ProgressBar1");
     ProgressBar1->setSizeGripEnabled(false);
     ProgressBar1->addWidget(MakeLabel("supportPanel", QString::fromLatin1(SupportContact)), 1);
+    connectionPanel = MakeLabel("connectionPanel", QString::fromStdString(session_.Description()));
+    ProgressBar1->addPermanentWidget(connectionPanel);
     clockPanel = MakeLabel("clockPanel", QString());
     ProgressBar1->addPermanentWidget(clockPanel);
     auto* layout = new QHBoxLayout(box);
@@ -587,7 +520,6 @@ void TMDIForm::showEvent(QShowEvent* event) {
 void TMDIForm::FormShow() {
     AdvToolBarPager1->setCurrentWidget(AdvPage1);
     Edit3->setText(UserDocumentsFolder());
-    VConnection.Database.clear();
     FSQLFileName.clear();
 
     const QString panelStyle = AdvToolBarOfficeStyler1.PanelStyleSheet();
@@ -639,9 +571,9 @@ void TMDIForm::OpenQueryBuilder() {
     QueryBuilder->setFocus();
 }
 
-bool TMDIForm::IsTableListEmpty() { return tabelas.RecordCount() == 0; }
+bool TMDIForm::IsTableListEmpty() { return session_.Tables().IsEmpty(); }
 
-bool TMDIForm::ResultHasRecord() { return DataSource.DataSet() != nullptr && !DataSource.DataSet()->Eof(); }
+bool TMDIForm::ResultHasRecord() { return session_.ResultDataSet() != nullptr && !session_.ResultDataSet()->Eof(); }
 
 bool TMDIForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == memoString && event->type() == QEvent::KeyPress) {
@@ -653,11 +585,35 @@ bool TMDIForm::eventFilter(QObject* watched, QEvent* event) {
 
 // Connecting.
 
-std::string TMDIForm::ConnectionType() const { return ComboBox1->currentText().toStdString(); }
+const TConnectionType* TMDIForm::ChosenType() const {
+    return FindConnectionType(ComboBox1->currentText().toStdString());
+}
 
-void TMDIForm::SetConnectedButtons(bool connected) {
+TConnectionSettings TMDIForm::ConnectionSettings() const {
+    const auto text = [](const QLineEdit* edit) { return edit->text().toStdString(); };
+    return {ComboBox1->currentText().toStdString(),
+            memoString->toPlainText().toStdString(),
+            text(memo1),
+            text(Edit2),
+            text(Edit1),
+            text(ip),
+            text(base),
+            text(vPorta),
+            text(schema),
+            text(login),
+            text(password)};
+}
+
+void TMDIForm::ShowConnection() {
+    const bool connected = session_.Connected();
     AdvGlowButton4->setEnabled(connected);
     AdvGlowButton5->setEnabled(!connected);
+    const TConnectionType* type = session_.Type();
+    const QString dialect =
+        type != nullptr ? QString::fromUtf8(type->DialectName.data(), static_cast<qsizetype>(type->DialectName.size()))
+                        : QString();
+    cbSyntaxProvider->setCurrentIndex(std::max(0, cbSyntaxProvider->findText(dialect)));
+    connectionPanel->setText(QString::fromStdString(session_.Description()));
 }
 
 void TMDIForm::ComboBox1Select() {
@@ -665,165 +621,31 @@ void TMDIForm::ComboBox1Select() {
                                                          DataBasePanel, Label6, schema})
         part->hide();
     vPorta->setText(QStringLiteral("0"));
-    const std::string type = ConnectionType();
-    const std::string upperType = UpperCase(type);
-    if (upperType == "ODBC")
+    const TConnectionType* type = ChosenType();
+    if (type == nullptr) return;
+    switch (type->Kind) {
+    case TConnectionKind::Odbc:
         for (QWidget* part : std::initializer_list<QWidget*>{lbString, memoString, AdvGlowButton6}) part->show();
-    if (upperType == "ACCESS") AccessPanel->show();
-    if (type != "ODBC" && type != "Access") {
+        break;
+    case TConnectionKind::AccessFile: AccessPanel->show(); break;
+    case TConnectionKind::Server:
         DataBasePanel->show();
-        abrir->show();
-        if (type == "PostgreSQL" || type == "Oracle") {
-            Label6->show();
-            schema->show();
-            abrir->hide();
-        }
-        if (type == "MS - SQL" || type == "Mysql" || type == "Sybase") abrir->hide();
+        abrir->setVisible(type->Browse.Offered);
+        Label6->setVisible(type->SchemaShown);
+        schema->setVisible(type->SchemaShown);
+        break;
     }
-}
-
-void TMDIForm::ForgetConnection() {
-    RecreateTableList();
-    ClearResult();
-    FResultDataSet.reset();
-    ZReadOnlyQuery1.Close();
-    acQueryBuilder.ClearQuery();
 }
 
 void TMDIForm::AdvGlowButton5Click() {
-    // Whether or not the new connection opens, nothing of the earlier one may look current.
-    ForgetConnection();
-    acQueryBuilder.SetMetadataProvider(&acZEOSMetadataProvider1);
-    if (VConnection.Connected()) VConnection.Disconnect();
-    if (FileExists("param.txt")) VConnection.Properties = TextLines(ReadFileBytes("param.txt"));
-
-    const std::string type = ConnectionType();
-    const std::string upperType = UpperCase(type);
-    TacMetadataFilterItem& filter = acQueryBuilder.MetadataFilter().GetItem(0);
-    if (upperType == "ODBC") {
-        VConnection.Disconnect();
-        VConnection.Protocol = "ado";
-        VConnection.HostName.clear();
-        VConnection.User.clear();
-        VConnection.Password.clear();
-        VConnection.Database = memoString->toPlainText().toStdString();
-        VConnection.Connect();
-        cbSyntaxProvider->setCurrentIndex(12);
-        acQueryBuilder.SetMetadataProvider(&acADOMetadataProvider1);
-        acQueryBuilder.SetSyntaxProvider(&acUniversalSyntaxProvider3);
-        ADOConnection1.SetConnectionString(VConnection.Database);
-        if (!ADOConnection1.Connected()) ADOConnection1.Open();
-        SetConnectedButtons(true);
-        // The metadata is loaded once, with the providers the dialect choice below installs.
-        filter.Exclude = true;
-        SetActivePage(TMDIPage::WizardQuery);
-        ADOConnection1.Close();
-    } else if (upperType == "ACCESS") {
-        VConnection.Disconnect();
-        VConnection.Protocol = "ado";
-        VConnection.HostName.clear();
-        VConnection.Database = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + memo1->text().toStdString();
-        VConnection.User = Edit2->text().toStdString();
-        VConnection.Password = Edit1->text().toStdString();
-        VConnection.Connect();
-    } else {
-        static constexpr std::pair<const char*, const char*> protocols[] = {{"Firebird", "firebird-1.5"},
-                                                                            {"Firebird-2.0", "firebird-2.0"},
-                                                                            {"Interbase", "interbase-6"},
-                                                                            {"MS - SQL", "mssql"},
-                                                                            {"Mysql", "mysql-4.1"},
-                                                                            {"Oracle", "oracle-9i"},
-                                                                            {"PostgreSQL", "postgresql-7"},
-                                                                            {"SQLite", "sqlite"},
-                                                                            {"Sybase", "sybase"}};
-        VConnection.Disconnect();
-        for (const auto& [typeText, protocol] : protocols)
-            if (type == typeText) VConnection.Protocol = protocol;
-        VConnection.Port = StrToInt(vPorta->text().toStdString());
-        VConnection.HostName = ip->text().toStdString();
-        VConnection.Database = base->text().toStdString();
-        VConnection.User = login->text().toStdString();
-        VConnection.Password = password->text().toStdString();
-        if (upperType == "POSTGRESQL" || upperType == "ORACLE" || upperType == "SYBASE")
-            VConnection.Catalog = schema->text().toStdString();
-        VConnection.Connect();
-    }
-
-    if (VConnection.Connected()) {
-        SetConnectedButtons(true);
-        const std::string& protocol = VConnection.Protocol;
-        if (!StartsWithUpper(protocol, "POST")) {
-            filter.Exclude = true;
-            // Oracle and ODBC load their metadata once, with their own providers, in the dialect choice.
-            if (!StartsWithUpper(protocol, "ORAC") && type != "ODBC") acQueryBuilder.ReloadMetadata();
-        }
-        SetActivePage(TMDIPage::WizardQuery);
-        RecreateTableList();
-    }
-    InstallDialect();
+    Finally([this] { session_.Connect(ConnectionSettings()); }, [this] { ShowConnection(); });
     editSQL->clear();
     ShowBuilderMessage({});
-}
-
-void TMDIForm::InstallProviders(int shown, TacBaseMetadataProvider& metadata, TacBaseSyntaxProvider& syntax) {
-    cbSyntaxProvider->setCurrentIndex(shown);
-    acQueryBuilder.SetMetadataProvider(&metadata);
-    acQueryBuilder.SetSyntaxProvider(&syntax);
-    // A stand-in takes its server's quoting and names now, not at the next metadata load.
-    if (auto* universal = dynamic_cast<TacUniversalSyntaxProvider*>(&syntax); universal && VConnection.Connected())
-        universal->UpdateActiveDescriptor(acQueryBuilder.SQLContext());
-}
-
-void TMDIForm::InstallDialect() {
-    const std::string& protocol = VConnection.Protocol;
-    TacMetadataFilterItem& filter = acQueryBuilder.MetadataFilter().GetItem(0);
-    // Every schema when no schema is named.
-    const std::u16string schemaMask = u"%" + Utf8ToUtf16(VConnection.Catalog) + u"%";
-    const auto reloadFor = [&](TacBaseSyntaxProvider& syntax) {
-        filter.Exclude = false;
-        acQueryBuilder.SetSyntaxProvider(&syntax);
-        filter.SchemaMask = schemaMask;
-        acQueryBuilder.ReloadMetadata();
-    };
-    if (StartsWithUpper(protocol, "ORAC")) reloadFor(acOracleSyntaxProvider1);
-    if (StartsWithUpper(protocol, "POST")) reloadFor(acPGSQLSyntaxProvider1);
-    if (StartsWithUpper(protocol, "ADO")) InstallProviders(2, acZEOSMetadataProvider1, acMSAccessSyntaxProvider1);
-    if (ConnectionType() == "ODBC") {
-        InstallProviders(12, acADOMetadataProvider1, acUniversalSyntaxProvider3);
-        acQueryBuilder.ReloadMetadata();
-    }
-    if (StartsWithUpper(protocol, "POST")) {
-        InstallProviders(5, acZEOSMetadataProvider1, acPGSQLSyntaxProvider1);
-        filter.SchemaMask = schemaMask;
-    }
-    if (StartsWithUpper(protocol, "FIR")) InstallProviders(7, acZEOSMetadataProvider1, acIBSyntaxProvider1);
-    if (StartsWithUpper(protocol, "MYSQ")) InstallProviders(4, acZEOSMetadataProvider1, acMYSQLSyntaxProvider1);
-    if (StartsWithUpper(protocol, "ORAC")) InstallProviders(3, acZEOSMetadataProvider1, acOracleSyntaxProvider1);
-    if (StartsWithUpper(protocol, "MSSQ")) InstallProviders(1, acZEOSMetadataProvider1, acMSSQLSyntaxProvider1);
-    if (StartsWithUpper(protocol, "SYBA")) InstallProviders(11, acZEOSMetadataProvider1, acSybaseSyntaxProvider1);
-    if (StartsWithUpper(protocol, "INTE")) InstallProviders(6, acZEOSMetadataProvider1, acIBSyntaxProvider1);
-    if (StartsWithUpper(protocol, "SQLI")) InstallProviders(9, acZEOSMetadataProvider1, acSQLiteSyntaxProvider1);
+    SetActivePage(TMDIPage::WizardQuery);
 }
 
 void TMDIForm::AdvGlowButton4Click() {
-    if (ConnectionType() == "ODBC") {
-        ADOConnection1.Close();
-        VConnection.Disconnect();
-        ForgetConnection();
-        SetConnectedButtons(false);
-        return;
-    }
-    std::string catalog;
-    for (char c : VConnection.Catalog) catalog += c == '\'' ? std::string("''") : std::string(1, c);
-    acQueryBuilder.MetadataFilter().GetItem(0).SchemaMask = Utf8ToUtf16(";schema name like '" + catalog + "'");
-    acQueryBuilder.ReloadMetadata();
-    VConnection.Disconnect();
-    ForgetConnection();
-    SetConnectedButtons(false);
-    VConnection.Database.clear();
-    VConnection.Catalog.clear();
-    VConnection.User.clear();
-    VConnection.Protocol.clear();
+    Finally([this] { session_.Disconnect(); }, [this] { ShowConnection(); });
 }
 
 void TMDIForm::AdvGlowButton6Click() {
@@ -841,16 +663,11 @@ void TMDIForm::AdvGlowButton7Click() {
 }
 
 void TMDIForm::abrirClick() {
-    static constexpr std::array<std::array<const char*, 3>, 3> filters = {{
-        {"Firebird", "File FDB (*.fdb)|*.*|All files (*.*)|*.*", "fdb"},
-        {"Interbase", "File gdb (*.gdb)|*.*|All files (*.*)|*.*", "gdb"},
-        {"SQLite", "File db3 (*.db3)|*.*|All files (*.*)|*.*", "db3"},
-    }};
-    for (const auto& [type, filter, extension] : filters)
-        if (ConnectionType() == type) {
-            OpenDialog1Filter = filter;
-            OpenDialog1DefaultExt = extension;
-        }
+    // A type without a filter of its own offers the files the dialog showed last.
+    if (const TConnectionType* type = ChosenType(); type != nullptr && type->Browse.Filter != nullptr) {
+        OpenDialog1Filter = type->Browse.Filter;
+        OpenDialog1DefaultExt = type->Browse.DefaultExt;
+    }
     if (dialogs_.OpenFileDialog({{}, OpenDialog1Filter, OpenDialog1DefaultExt}, OpenDialog1FileName) &&
         !OpenDialog1FileName.empty())
         base->setText(QString::fromStdString(OpenDialog1FileName));
@@ -858,85 +675,13 @@ void TMDIForm::abrirClick() {
 
 // The table list.
 
-void TMDIForm::CloseTableList() {
-    if (!tabelas.Active()) return;
-    try {
-        SaveTableList(tabelas, TableListFileName);
-    } catch (const std::exception&) {
-        // The file is a copy that nothing reads back: a folder that cannot take it costs nothing.
-    }
-    tabelas.Close();
-}
+void TMDIForm::BuildTableList() { session_.BuildTableList(); }
 
-void TMDIForm::RecreateTableList() {
-    CloseTableList();
-    tabelas.SetIndexFieldNames({});
-    tabelas.FieldDefs().Clear();
-    tabelas.FieldDefs().Add(TableListName, ftString, TableListNameSize);
-    tabelas.FieldDefs().Add(TableListMark, ftString, 1);
-    tabelas.FieldDefs().Add(TableListSchema, ftString, TableListWholeNameSize);
-    tabelas.FieldDefs().Add(TableListWholeName, ftString, TableListWholeNameSize);
-    tabelas.CreateDataSet();
-    TField* name = tabelas.FieldByName(TableListName);
-    name->SetDisplayLabel("Table");
-    name->SetDisplayWidth(145);
-    TField* mark = tabelas.FieldByName(TableListMark);
-    mark->SetDisplayLabel("Export");
-    mark->SetDisplayWidth(14);
-    tabelas.FieldByName(TableListSchema)->SetVisible(false);
-    tabelas.FieldByName(TableListWholeName)->SetVisible(false);
-}
+void TMDIForm::AdvGlowButton9Click() { session_.Tables().MarkAll(true); }
 
-void TMDIForm::AppendTableListRows(bool views) {
-    const TacMetadataContainer& container = acQueryBuilder.MetadataContainer();
-    const bool odbc = UpperCase(ConnectionType()) == "ODBC";
-    for (int i = 0; i < container.GetCount(); ++i) {
-        const TacMetadataObject& object = container.GetObject(i);
-        const bool isView = dynamic_cast<const TacMetadataView*>(&object) != nullptr;
-        const bool isTable = dynamic_cast<const TacMetadataTable*>(&object) != nullptr;
-        if ((views ? !isView : !isTable) || !object.Visible || object.System) continue;
-        const std::string schemaName = Utf16ToUtf8(object.Schema().Text());
-        const std::string name = Utf16ToUtf8(object.GetNameText());
-        tabelas.Append();
-        tabelas.FieldByName(TableListName)->SetAsString(odbc && !schemaName.empty() ? schemaName + "." + name : name);
-        tabelas.FieldByName(TableListMark)->SetAsString("N");
-        tabelas.FieldByName(TableListSchema)->SetAsString(schemaName);
-        tabelas.FieldByName(TableListWholeName)->SetAsString(name);
-        tabelas.Post();
-    }
-}
+void TMDIForm::AdvGlowButton10Click() { session_.Tables().MarkAll(false); }
 
-void TMDIForm::BuildTableList() {
-    AppendTableListRows(false);
-    tabelas.First();
-    AppendTableListRows(true);
-    tabelas.SetIndexFieldNames(TableListName);
-    tabelas.First();
-}
-
-void TMDIForm::MarkAll(const char* mark) {
-    tabelas.First();
-    while (!tabelas.Eof()) {
-        tabelas.Edit();
-        tabelas.FieldByName(TableListMark)->SetAsString(mark);
-        tabelas.Post();
-        tabelas.Next();
-    }
-    tabelas.First();
-}
-
-void TMDIForm::AdvGlowButton9Click() { MarkAll("S"); }
-
-void TMDIForm::AdvGlowButton10Click() { MarkAll("N"); }
-
-void TMDIForm::DBGrid1DblClick() {
-    tabelas.CheckActive();
-    if (tabelas.IsEmpty()) return;
-    tabelas.Edit();
-    TField* mark = tabelas.FieldByName(TableListMark);
-    mark->SetAsString(mark->AsString() == "N" ? "S" : "N");
-    tabelas.Post();
-}
+void TMDIForm::DBGrid1DblClick() { session_.Tables().ToggleMark(); }
 
 // The editor, script files and the run.
 
@@ -948,27 +693,22 @@ void TMDIForm::ShowBuilderMessage(const QString& text) {
 }
 
 bool TMDIForm::EditorToBuilder() {
-    try {
-        acQueryBuilder.SetQueryText(EditorText());
-    } catch (const std::exception& error) {
-        ShowBuilderMessage(QString::fromStdString(error.what()).replace(QLatin1Char('\r'), QLatin1Char(' ')));
-        editorUnread_ = true;
-        return false;
-    }
-    ShowBuilderMessage({});
-    editorUnread_ = false;
-    return true;
+    const std::optional<std::string> refusal = session_.ReadIntoBuilder(EditorText());
+    editorUnread_ = refusal.has_value();
+    ShowBuilderMessage(refusal ? QString::fromStdString(*refusal).replace(QLatin1Char('\r'), QLatin1Char(' '))
+                               : QString());
+    return !editorUnread_;
 }
 
 void TMDIForm::acSQLBuilderPlainTextSQLUpdated() {
-    const QString text = QString::fromStdU16String(acSQLBuilderPlainText.SQLText());
+    const QString text = QString::fromStdU16String(session_.SQLBuilder().SQLText());
     if (editSQL != nullptr) editSQL->setText(text);
 }
 
 void TMDIForm::New1Click() {
     FSQLFileName.clear();
     SetActivePage(TMDIPage::Query);
-    acQueryBuilder.ClearQuery();
+    session_.QueryBuilder().ClearQuery();
     editSQL->clear();
 }
 
@@ -1004,27 +744,13 @@ void TMDIForm::SetRun(bool run) {
     // not read is run as the user typed it.
     if (!editorUnread_ && (focus == QueryBuilder || QueryBuilder->isAncestorOf(focus)))
         acSQLBuilderPlainTextSQLUpdated();
-    if (acQueryBuilder.WorkOffline()) return;
-
-    const std::u16string sql = EditorText();
-    // The builder describes the parameters when it holds the editor's text; else the text's own markers do.
-    const bool builderHoldsText = !acQueryBuilder.Asleep() && acSQLBuilderPlainText.SQLText() == sql;
-    const bool odbc = UpperCase(ConnectionType()) == "ODBC";
-    // The markers are found as the server reads the text, past the literals only it knows.
-    TParams values;
-    values.ParseSQL(Utf16ToUtf8(sql), true, odbc ? TSQLLiteralRules{} : ZLiteralRules(VConnection.Protocol));
-    const std::vector<TAQBParamSource> parameters =
-        builderHoldsText ? ParamSources(acQueryBuilder.Parameters()) : ParamSources(values);
-    if (!EditQueryParams(parameters, values, this)) return;
-    TacBaseMetadataProvider& provider =
-        odbc ? static_cast<TacBaseMetadataProvider&>(acADOMetadataProvider1) : acZEOSMetadataProvider1;
-    std::unique_ptr<TDataSet> result = provider.OpenSQL(sql, &values, resultForwardOnly_);
-    DataSource.SetDataSet(result.get());
-    FResultDataSet = std::move(result);
+    session_.Run(EditorText(), resultForwardOnly_, [this](TacParametersList* described, TParams& values) {
+        return EditQueryParams(described != nullptr ? ParamSources(*described) : ParamSources(values), values, this);
+    });
 }
 
 void TMDIForm::AdvShapeButton6Click() {
-    if (!VConnection.Connected()) {
+    if (!session_.Connected()) {
         dialogs_.MessageBox("You must first be signed\r\n\nPlease Check \r\n", "Error no signed", MessageIcon::Error);
         SetActivePage(TMDIPage::ConnectionSettings);
         return;
@@ -1038,44 +764,18 @@ void TMDIForm::AdvShapeButton6Click() {
 
 // What the export commands read.
 
-bool TMDIForm::IsConnected() { return VConnection.Connected(); }
+bool TMDIForm::IsConnected() { return session_.Connected(); }
 
 void TMDIForm::RunQuery(bool forwardOnly) {
     resultForwardOnly_ = forwardOnly;
     Finally([this] { AdvShapeButton6Click(); }, [this] { resultForwardOnly_ = false; });
 }
 
-std::vector<TTableListRow> TMDIForm::TableListRows() {
-    std::vector<TTableListRow> rows;
-    if (!tabelas.Active()) return rows;
-    const TBookmark current = tabelas.GetBookmark();
-    tabelas.DisableControls();
-    for (tabelas.First(); !tabelas.Eof(); tabelas.Next())
-        rows.push_back({tabelas.FieldByName(TableListSchema)->AsString(),
-                        tabelas.FieldByName(TableListWholeName)->AsString(),
-                        tabelas.FieldByName(TableListMark)->AsString() == "S"});
-    if (tabelas.BookmarkValid(current)) tabelas.GotoBookmark(current);
-    tabelas.EnableControls();
-    return rows;
-}
+std::vector<TTableListRow> TMDIForm::TableListRows() { return session_.Tables().Rows(); }
 
-void TMDIForm::OpenTable(const TTableListRow& table) {
-    const TacBaseSyntaxProvider* syntax = acQueryBuilder.SyntaxProvider();
-    const auto quoted = [syntax](const std::string& name) {
-        return Utf16ToUtf8(QuoteWithDoubling(Utf8ToUtf16(name), syntax->GetOpeningQuote(), syntax->GetClosingQuote()));
-    };
-    const std::string name =
-        table.Schema.empty() ? quoted(table.Name) : quoted(table.Schema) + "." + quoted(table.Name);
-    ZReadOnlyQuery1.Close();
-    // The export reads the table once from start to end: keeping its rows would cost memory in
-    // proportion to the table.
-    ZReadOnlyQuery1.SetUniDirectional(true);
-    ZReadOnlyQuery1.SetSQL("Select * from " + name);
-    ZReadOnlyQuery1.Open();
-    DataSource.SetDataSet(&ZReadOnlyQuery1);
-}
+void TMDIForm::OpenTable(const TTableListRow& table) { session_.OpenTable(table); }
 
-void TMDIForm::ClearResult() { DataSource.SetDataSet(nullptr); }
+void TMDIForm::ClearResult() { session_.ClearResult(); }
 
 std::string TMDIForm::ExportFolder() { return Edit3->text().toStdString(); }
 

@@ -4,19 +4,7 @@
 #include "app/MDIExportCommands.h"
 #include "app/MDIFormLayout.h"
 #include "app/PageChangeHost.h"
-#include "data/ClientDataSet.h"
-#include "data/DataSource.h"
-#include "dialects/mysql/MySQLSyntaxProvider.h"
-#include "dialects/postgresql/PGSQLSyntaxProvider.h"
-#include "dialects/sqlite/SQLiteSyntaxProvider.h"
-#include "dialects/universal/UniversalSyntaxProvider.h"
-#include "drivers/ADOConnection.h"
-#include "drivers/ZConnection.h"
-#include "drivers/ZQuery.h"
-#include "querybuilder/QueryBuilder.h"
-#include "querybuilder/SQLBuilderPlainText.h"
-#include "sql/providers/ADOMetadataProvider.h"
-#include "sql/providers/ZEOSMetadataProvider.h"
+#include "app/session/DatabaseSession.h"
 #include "ui/QtExportUserInterface.h"
 #include "ui/ToolBarStyler.h"
 
@@ -100,9 +88,9 @@ public:
     void SetExportFolder(const std::string& folder) override;
 
     // For tests: the connection, the query builder's model, the remembered script name and the result.
-    const TZConnection& Connection() const { return VConnection; }
-    TDataSet* ResultDataSet() const { return DataSource.DataSet(); }
-    TacQueryBuilder& QueryBuilderModel() { return acQueryBuilder; }
+    const TZConnection& Connection() const { return session_.Connection(); }
+    TDataSet* ResultDataSet() const { return session_.ResultDataSet(); }
+    TacQueryBuilder& QueryBuilderModel() { return session_.QueryBuilder(); }
     const std::string& SQLFileName() const { return FSQLFileName; }
 
 protected:
@@ -111,22 +99,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Empties the table list, the result and the builder's query of the connection that is going.
-    void ForgetConnection();
     void OpenQueryBuilder() override;
     bool IsTableListEmpty() override;
     void BuildTableList() override;
 
-    // The table list's dataset made anew, empty and open; the closed list is written to its file first.
-    void RecreateTableList();
-    void CloseTableList();
-    void AppendTableListRows(bool views);
-    void MarkAll(const char* mark);
-    // The builder's providers and the dialect shown, by the connection's protocol.
-    void InstallDialect();
-    void InstallProviders(int shown, TacBaseMetadataProvider& metadata, TacBaseSyntaxProvider& syntax);
-    std::string ConnectionType() const;
-    void SetConnectedButtons(bool connected);
+    // What the connection page holds, for the session to connect with.
+    TConnectionSettings ConnectionSettings() const;
+    const TConnectionType* ChosenType() const;
+    // The buttons, the dialect list and the status bar show the session's connection as it now is.
+    void ShowConnection();
     void OnClick(QToolButton* button, void (TMDIForm::*handler)());
     void OnTrigger(QAction* item, void (TMDIForm::*handler)());
     void OnClick(QToolButton* button, void (TMDIExportCommands::*handler)());
@@ -153,6 +134,8 @@ private:
 
     UserDialogs& dialogs_;
     TForm2& aboutBox_;
+    // The connection, its dialect and metadata, the table list and the result the window shows.
+    TDatabaseSession session_;
     // The export components' progress window and messages, and the fifteen export commands over the result
     // grid; made once the grid exists.
     QtExportUserInterface exportInterface_{dialogs_, this};
@@ -165,35 +148,10 @@ private:
     std::string OpenDialog1DefaultExt;
     std::string ODFileName;
 
-    TZConnection VConnection;
-    TADOConnection ADOConnection1;
-    TZReadOnlyQuery ZReadOnlyQuery1{&VConnection};
-
-    TacZEOSMetadataProvider acZEOSMetadataProvider1;
-    TacADOMetadataProvider acADOMetadataProvider1;
-    // The dialects not built yet stand in as the universal dialect, each preferring its server.
-    TacUniversalSyntaxProvider acUniversalSyntaxProvider2;
-    TacUniversalSyntaxProvider acUniversalSyntaxProvider3;
-    TacUniversalSyntaxProvider acMSAccessSyntaxProvider1;
-    TacUniversalSyntaxProvider acIBSyntaxProvider1;
-    TacUniversalSyntaxProvider acMSSQLSyntaxProvider1;
-    TacMYSQLSyntaxProvider acMYSQLSyntaxProvider1;
-    TacUniversalSyntaxProvider acOracleSyntaxProvider1;
-    TacUniversalSyntaxProvider acSybaseSyntaxProvider1;
-    TacPGSQLSyntaxProvider acPGSQLSyntaxProvider1;
-    TacSQLiteSyntaxProvider acSQLiteSyntaxProvider1;
-    TacQueryBuilder acQueryBuilder;
-    TacSQLBuilderPlainText acSQLBuilderPlainText;
-
-    // The table list and the query result, each behind the data source of its grid.
-    TClientDataSet tabelas;
-    TDataSource dstabelas;
-    std::unique_ptr<TDataSet> FResultDataSet;
     // The next result is opened for an export that reads it once.
     bool resultForwardOnly_ = false;
     // The editor holds text the query builder could not read, and the builder its earlier query.
     bool editorUnread_ = false;
-    TDataSource DataSource;
 
     ToolBarStyler AdvToolBarOfficeStyler1;
 
@@ -261,6 +219,7 @@ private:
 
     QFrame* StatusBox = nullptr;
     QStatusBar* ProgressBar1 = nullptr;
+    QLabel* connectionPanel = nullptr;
     QLabel* clockPanel = nullptr;
     QTimer* clockTimer = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "rtl/StringUtils.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace velmar {
 
@@ -39,6 +40,16 @@ std::string TrimLeft(const std::string& text) {
 
 std::string TrimRight(const std::string& text) {
     return std::string(text.begin(), std::find_if_not(text.rbegin(), text.rend(), IsBlank).base());
+}
+
+std::vector<std::string> TextLines(const std::string& text) {
+    std::istringstream stream(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 } // namespace velmar

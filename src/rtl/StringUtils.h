@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace velmar {
 
@@ -11,5 +12,7 @@ bool SameText(const std::string& a, const std::string& b);
 std::string Trim(const std::string& text);
 std::string TrimLeft(const std::string& text);
 std::string TrimRight(const std::string& text);
+// The lines of a text, without their CR LF or LF ends; a last line without an end counts.
+std::vector<std::string> TextLines(const std::string& text);
 
 } // namespace velmar

@@ -33,7 +33,8 @@ const std::vector<Layer>& Layers() {
         {"ui", {"export", "sql"}, true},
         {"querybuilder/ui", {"querybuilder", "ui"}, true},
         {"dialects/*/ui", {"dialects", "querybuilder", "ui"}, true},
-        {"app", {"export/db", "querybuilder/ui", "dialects/*/ui", "sql/providers"}, true},
+        {"app/session", {"querybuilder", "dialects", "sql/providers"}, false},
+        {"app", {"app/session", "export/db", "querybuilder/ui", "dialects/*/ui"}, true},
         {"bench", {"export/db", "dialects", "sql/providers"}, false},
         {"support", {"drivers"}, false},
         {"bench/program", {"app", "bench", "support"}, true},
@@ -74,6 +75,7 @@ std::string LayerOfFolder(std::string_view folder) {
     // The syntax tree is part of the SQL core, in a folder of its own.
     if (folder == "sql/tree") return "sql";
     if (folder == "sql/providers") return "sql/providers";
+    if (folder == "app/session") return "app/session";
     if (top == "querybuilder" && (folder == "querybuilder/ui" || folder.starts_with("querybuilder/ui/")))
         return "querybuilder/ui";
     if (FindLayer(top) && folder.find('/') == std::string_view::npos) return std::string(top);

@@ -1,4 +1,4 @@
-#include "app/TableListFile.h"
+#include "app/session/TableListFile.h"
 
 #include "ReadBack.h"
 #include "data/ClientDataSet.h"
