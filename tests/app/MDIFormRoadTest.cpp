@@ -3,6 +3,7 @@
 #include "ExportCommandReaders.h"
 #include "app/Form2.h"
 #include "app/MDIForm.h"
+#include "data/Field.h"
 #include "data/TDataSet.h"
 #include "drivers/ZConnection.h"
 #include "drivers/ZQuery.h"
@@ -158,8 +159,12 @@ protected:
 };
 
 TEST_F(MDIFormRoadTest, SQLiteConnectsWithItsDialect) {
-    Connect("SQLite", SampleDatabase());
+    const auto statusText = [this] { return Find<QLabel>("connectionPanel")->text().toStdString(); };
+    EXPECT_EQ(statusText(), "Not connected");
+    const std::string database = SampleDatabase();
+    Connect("SQLite", database);
     EXPECT_TRUE(form->IsConnected());
+    EXPECT_EQ(statusText(), "Connected to SQLite: " + database);
     EXPECT_TRUE(MessageTexts().empty()) << MessageTexts().front();
     EXPECT_FALSE(Find<QToolButton>("AdvGlowButton5")->isEnabled());
     EXPECT_TRUE(Find<QToolButton>("AdvGlowButton4")->isEnabled());
@@ -170,6 +175,8 @@ TEST_F(MDIFormRoadTest, SQLiteConnectsWithItsDialect) {
 
     Click("AdvGlowButton4");
     EXPECT_FALSE(form->IsConnected());
+    EXPECT_EQ(statusText(), "Not connected");
+    EXPECT_EQ(Find<QComboBox>("cbSyntaxProvider")->currentIndex(), 0);
     EXPECT_TRUE(Find<QToolButton>("AdvGlowButton5")->isEnabled());
     // The list is written when the next connect closes it.
     Click("AdvGlowButton5");
@@ -766,6 +773,52 @@ TEST_F(MDIFormRoadTest, PostgreSQLListsSameNamedTablesOfTwoSchemasAndRunsAParame
     EXPECT_FALSE(form->IsConnected());
     EXPECT_EQ(MessageTexts().size(), 1u);
     EXPECT_TRUE(Find<QToolButton>("AdvGlowButton5")->isEnabled());
+}
+
+// Nothing of a SQLite database reaches the PostgreSQL server connected after it: the server logs every
+// statement of the login the window uses, and no SQLite table name is among them.
+TEST_F(MDIFormRoadTest, AConnectionAsksItsServerNothingOfTheEarlierDatabase) {
+    const auto server = test::TestServer("PG");
+    const std::string logFolder = test::EnvironmentValue("VELMAR_PG_SOCKET_DIR");
+    if (!server || logFolder.empty()) GTEST_SKIP() << test::NoTestServer("PG");
+    RunOnServer("postgresql-7", *server,
+                {"DROP ROLE IF EXISTS road_logged", "CREATE ROLE road_logged LOGIN PASSWORD 'logged'",
+                 "ALTER ROLE road_logged SET log_statement = 'all'"});
+    const std::string database = SampleDatabase();
+    ASSERT_EQ(std::system(("sqlite3 " + database + " 'CREATE TABLE lite_only_kept (n INTEGER);'").c_str()), 0);
+    Connect("SQLite", database);
+    SetEditor("SELECT n FROM lite_only_kept");
+    form->SetActivePage(TMDIPage::WizardQuery);
+    Run();
+    ASSERT_NE(form->ResultDataSet(), nullptr);
+
+    Click("AdvGlowButton4");
+    auto logged = *server;
+    logged.User = "road_logged";
+    logged.Password = "logged";
+    ConnectTo("PostgreSQL", logged);
+    ASSERT_TRUE(form->IsConnected()) << MessageTexts().front();
+    form->SetActivePage(TMDIPage::TablesExports);
+    SetEditor("SELECT current_user || '_road_log_seen' AS seen");
+    form->SetActivePage(TMDIPage::WizardQuery);
+    Run();
+    EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"road_logged_road_log_seen"}));
+    Click("AdvGlowButton4");
+
+    TZConnection reader;
+    reader.Protocol = "postgresql-7";
+    reader.HostName = server->Host;
+    reader.Port = server->Port;
+    reader.Database = server->Database;
+    reader.User = server->User;
+    reader.Password = server->Password;
+    TZReadOnlyQuery log(&reader);
+    log.SetSQL("SELECT pg_read_file('" + logFolder + "/server.log')");
+    log.Open();
+    const std::string text = log.Fields()[0]->AsString();
+    // The log holds the window's own statements, so a name sent would be seen.
+    EXPECT_NE(text.find("_road_log_seen"), std::string::npos);
+    EXPECT_EQ(text.find("lite_only_kept"), std::string::npos);
 }
 
 TEST_F(MDIFormRoadTest, MariaDBListsItsTablesAndRunsAParameterQuery) {
