@@ -1,5 +1,6 @@
 #include "export/DBExportToSPSS.h"
 
+#include "export/ExactNumberText.h"
 #include "export/SpreadsheetRecords.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -315,6 +317,9 @@ void TDBExportToSPSS::SpoolNumberCell(const Variable& v, const TSMECell& cell) {
     }
     double value = 0;
     bool known = true;
+    // Every value of a numeric variable is a double: one that cannot hold the value's digits gets the
+    // nearest it can, and the value is counted as not written whole.
+    bool exact = true;
     const bool typed = HasTypedNumber(cell);
     switch (v.Kind) {
     case ctInteger: {
@@ -328,14 +333,22 @@ void TDBExportToSPSS::SpoolNumberCell(const Variable& v, const TSMECell& cell) {
             return;
         }
         value = static_cast<double>(i);
+        exact = std::fabs(value) < 0x1p63 && static_cast<std::int64_t>(value) == i;
         break;
     }
     case ctDouble:
     case ctCurrency:
-        if (typed)
+        if (typed) {
             value = cell.Value().AsFloat();
-        else
+            exact = cell.Value().Type() != VarType::Currency || !HasMoreDigitsThanDouble(cell.Value().AsCurrency());
+        } else if (!cell.WritesText() && cell.Value().Type() == VarType::String &&
+                   t.find_first_not_of("-0123456789.") == std::string::npos) {
+            // A decimal its driver holds as text because a double would round it: its digits are the value.
+            known = std::from_chars(t.data(), t.data() + t.size(), value).ec == std::errc{};
+            exact = DoubleKeepsDecimalText(t, value);
+        } else {
             known = TryStrToFloat(t, value, RunFormats());
+        }
         break;
     case ctDateTime:
     case ctDate:
@@ -359,9 +372,12 @@ void TDBExportToSPSS::SpoolNumberCell(const Variable& v, const TSMECell& cell) {
     default: known = false; break;
     }
     if (!known) {
+        // A text that is no value of the variable's kind has no place in it.
+        ValueNotWritten();
         SpoolMissing();
         return;
     }
+    if (!exact) ValueNotWritten();
     spool_->Write(std::string(1, kSpoolNumber) + DoubleBytes(value));
 }
 

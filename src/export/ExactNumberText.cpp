@@ -72,4 +72,35 @@ std::string ExactNumberText(const Value& value) {
     }
 }
 
+bool DoubleKeepsDecimalText(const std::string& text, double value) {
+    if (!std::isfinite(value)) return false;
+    DecimalDigits written;
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) written.Negative = text[at++] == '-';
+    bool point = false;
+    bool anyDigit = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            anyDigit = true;
+            if (c == '0' && written.Digits.empty()) {
+                // A leading zero after the point moves the first digit down; one before it counts nothing.
+                if (point) --written.Exponent;
+            } else {
+                written.Digits += c;
+                if (!point) ++written.Exponent;
+            }
+        } else {
+            return false;
+        }
+    }
+    if (!anyDigit) return false;
+    written.Digits.erase(written.Digits.find_last_not_of('0') + 1);
+    const DecimalDigits held = DecimalDigits::ShortestOf(value);
+    if (written.IsZero() || held.IsZero()) return written.IsZero() && held.IsZero();
+    return written.Negative == held.Negative && written.Digits == held.Digits && written.Exponent == held.Exponent;
+}
+
 } // namespace velmar

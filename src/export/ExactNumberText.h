@@ -14,5 +14,9 @@ std::string ExactNumberText(const TField& field, const std::string& decimal = ".
 // A numeric value's shortest exact text with "." as its decimal point, no trailing zeros in its fraction:
 // integers whole, currency from its scaled integer, doubles as ExactFloatText writes them.
 std::string ExactNumberText(const Value& value);
+// True when a plain decimal text ("-123.45": a sign, digits and at most one ".") is a number that the double
+// holds exactly as written, i.e. the double's shortest text has the same digits. False for more
+// significant digits than a double keeps, and for a text that is no plain decimal.
+bool DoubleKeepsDecimalText(const std::string& text, double value);
 
 } // namespace velmar

@@ -448,6 +448,18 @@ const ByteCase byteCases[] = {
          EXPECT_EQ(f.Variables.at(0).Format, F(5, 8, 2));
          EXPECT_EQ(Blocks(f.Data, false), "253 253 0 0 0 0 0 0 | r5 r1.2345 \n252 0 0 0 0 0 0 0 |\n");
      }},
+    // Every value of a numeric variable is a double: one with more digits than a double keeps gets the
+    // nearest double and is counted, one the double holds is not.
+    {"ValuesNoDoubleHoldsAreCounted",
+     {{"I", ftLargeint}, {"C", ftCurrency}, {"N", ftFMTBcd}},
+     {{std::int64_t{1} << 60, Currency{12345}, Value("0.1")},
+      {(std::int64_t{1} << 53) + 1, Currency{INT64_MAX}, Value("123456789012345678901.25")},
+      {std::int64_t{-5}, Currency{1}, Value("-1234567.125")}},
+     [](TDBExportToSPSS&) {},
+     [](const TDBExportToSPSS& w, const SystemFile& f) {
+         EXPECT_EQ(f.Cases, 3);
+         EXPECT_EQ(w.Statistic.ValuesNotWritten, 3);
+     }},
     {"StringOfWidthTen",
      {{"S", ftString, 10}, {"M", ftMemo}},
      {{"ABC", ""}},
