@@ -55,9 +55,9 @@ public:
 // The driver-pack provider, keeping the texts of the queries it opens.
 class RecordingProvider : public TacZEOSMetadataProvider {
 public:
-    std::unique_ptr<TDataSet> OpenSQL(const std::u16string& sql, const TParams* params) override {
+    std::unique_ptr<TDataSet> OpenSQL(const std::u16string& sql, const TParams* params, bool forwardOnly) override {
         Queries.push_back(sql);
-        return TacZEOSMetadataProvider::OpenSQL(sql, params);
+        return TacZEOSMetadataProvider::OpenSQL(sql, params, forwardOnly);
     }
     std::vector<std::u16string> Queries;
 };
