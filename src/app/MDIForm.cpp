@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGuiApplication>
@@ -42,6 +44,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace velmar {
@@ -91,8 +94,44 @@ QLabel* MakeLabel(const char* name, const QString& caption) { return Named(new Q
 
 QLabel* MakeCaption(const QString& caption) { return new QLabel(caption); }
 
-void ApplySize(QWidget* widget, const std::optional<ControlSize>& size) {
-    if (size) widget->setFixedSize(size->Width, size->Height);
+// A message line that keeps room for two lines, wrapped at words, so a message of two lines shows whole.
+QLabel* MakeTwoLineLabel(const char* name) {
+    QLabel* label = MakeLabel(name, QString());
+    label->setWordWrap(true);
+    label->setMinimumHeight(2 * label->fontMetrics().lineSpacing());
+    return label;
+}
+
+constexpr int EditorPixelSize = 13;
+
+// The editor's font: Courier New, or where it is not installed the fixed-pitch family the system puts in
+// its place. Scintilla takes a style's size in points only (a size in pixels reaches it as no size and the
+// text comes out a few pixels high), so the pixel size is given as the points it makes on this screen.
+QFont EditorFont(const QWidget& editor) {
+    QFont wanted(QStringLiteral("Courier New"));
+    wanted.setStyleHint(QFont::TypeWriter);
+    wanted.setFixedPitch(true);
+    const QFontInfo found(wanted);
+    QFont font(found.fixedPitch() ? found.family() : QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    font.setPointSizeF(EditorPixelSize * 72.0 / editor.logicalDpiY());
+    return font;
+}
+
+// Asks the layouts from the control up to the window to measure again: a control on a hidden page does not
+// tell the layouts above its page by itself.
+void Remeasure(QWidget* control) {
+    for (QWidget* widget = control; widget != nullptr && !widget->isWindow(); widget = widget->parentWidget())
+        widget->updateGeometry();
+}
+
+// Resizes the window to the wanted size, or as much of it as the screen holds, and moves it onto the screen.
+void FitOnScreen(QWidget& window, QSize wanted, const QRect& available) {
+    const QSize frame = window.frameGeometry().size() - window.size();
+    window.resize(wanted.boundedTo(available.size() - frame));
+    const QSize outer = window.size() + frame;
+    window.move(
+        std::clamp(window.x(), available.left(), std::max(available.left(), available.right() + 1 - outer.width())),
+        std::clamp(window.y(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.height())));
 }
 
 // Paints the rows of the table list whose mark is "S" green.
@@ -260,12 +299,12 @@ QWidget* TMDIForm::CreateQueryPage() {
     editSQL->setLexer(SynSQLSyn1);
     editSQL->setUtf8(true);
     editSQL->setMarginLineNumbers(0, true);
-    editSQL->setMarginWidth(0, QStringLiteral("00000"));
     editSQL->setEolMode(QsciScintilla::EolWindows);
-    QFont editorFont(QStringLiteral("Courier New"));
-    editorFont.setPixelSize(13);
+    const QFont editorFont = EditorFont(*editSQL);
     SynSQLSyn1->setDefaultFont(editorFont);
     SynSQLSyn1->setFont(editorFont);
+    editSQL->setMarginsFont(editorFont);
+    editSQL->setMarginWidth(0, QStringLiteral("00000"));
     editSQL->setWrapMode(QsciScintilla::WrapWord);
     editSQL->setIndentationsUseTabs(false);
     editSQL->setAutoIndent(true);
@@ -274,7 +313,7 @@ QWidget* TMDIForm::CreateQueryPage() {
     editSQL->setText(QStringLiteral("select * from"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(editSQL, 1, Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(editSQL, 1);
     return page;
 }
 
@@ -302,7 +341,6 @@ QWidget* TMDIForm::CreateTablesExportsPage() {
     top->addWidget(AdvGlowButton11);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(top);
-    // The list fills the page unless the screen layout gives it a size of its own.
     layout->addWidget(DBGrid1, 1);
     return page;
 }
@@ -347,11 +385,10 @@ QWidget* TMDIForm::CreateWizardQueryPage() {
     auto* builderLayout = new QHBoxLayout(panelBuilder);
     builderLayout->setContentsMargins(0, 0, 0, 0);
     builderLayout->addWidget(panelBuilderLeft);
-    builderLayout->addWidget(QueryBuilder, 1, Qt::AlignLeft | Qt::AlignTop);
+    builderLayout->addWidget(QueryBuilder, 1);
 
     Panel1 = MakePanel("Panel1");
-    Panel1->setFixedHeight(20);
-    lbBuilderError = MakeLabel("lbBuilderError", QString());
+    lbBuilderError = MakeTwoLineLabel("lbBuilderError");
     auto* stripLayout = new QHBoxLayout(Panel1);
     stripLayout->setContentsMargins(4, 0, 4, 0);
     stripLayout->addWidget(lbBuilderError, 1);
@@ -377,7 +414,7 @@ QWidget* TMDIForm::CreateResultQueryPage() {
     topLayout->setContentsMargins(2, 2, 2, 2);
     topLayout->addWidget(DBNavigator);
     topLayout->addWidget(Button1);
-    lbBuilderMessage = MakeLabel("lbBuilderMessage", QString());
+    lbBuilderMessage = MakeTwoLineLabel("lbBuilderMessage");
     topLayout->addWidget(lbBuilderMessage, 1);
 
     Grid = Named(new DBGrid(ShowError()), "Grid");
@@ -385,11 +422,11 @@ QWidget* TMDIForm::CreateResultQueryPage() {
     auto* gridLayout = new QVBoxLayout(panelGrid);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->addWidget(panelGridTop);
-    gridLayout->addWidget(Grid, 1, Qt::AlignLeft | Qt::AlignTop);
+    gridLayout->addWidget(Grid, 1);
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panelGrid, 1, Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(panelGrid, 1);
     return page;
 }
 
@@ -530,16 +567,31 @@ void TMDIForm::FormShow() {
         panel->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(panel->objectName(), panelStyle));
 
     const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
-    ApplyScreenLayout(display->geometry().width());
+    ApplyScreenLayout(display->geometry().width(), display->availableGeometry());
 }
 
-void TMDIForm::ApplyScreenLayout(int screenWidth) {
+void TMDIForm::ApplyScreenLayout(int screenWidth, const QRect& available) {
     const TMDIFormLayout layout = TMDIFormLayout::ForScreenWidth(screenWidth);
-    ApplySize(Grid, layout.Grid);
-    ApplySize(QueryBuilder, layout.QueryBuilder);
-    ApplySize(editSQL, layout.EditSQL);
-    ApplySize(panelGrid, layout.PanelGrid);
-    ApplySize(DBGrid1, layout.DBGrid1);
+    const std::pair<QWidget*, std::optional<ControlSize>> starting[] = {{Grid, layout.Grid},
+                                                                        {QueryBuilder, layout.QueryBuilder},
+                                                                        {editSQL, layout.EditSQL},
+                                                                        {panelGrid, layout.PanelGrid},
+                                                                        {DBGrid1, layout.DBGrid1}};
+    // The controls fill their pages, so the sizes are what the window starts with: each control asks for its
+    // size as its minimum only while the window measures what that takes, then follows the window again.
+    std::vector<std::pair<QWidget*, QSize>> minimums;
+    for (const auto& [control, size] : starting) {
+        if (!size) continue;
+        minimums.emplace_back(control, control->minimumSize());
+        control->setMinimumSize(size->Width, size->Height);
+        Remeasure(control);
+    }
+    const QSize needed = minimumSizeHint();
+    for (const auto& [control, minimum] : minimums) {
+        control->setMinimumSize(minimum);
+        Remeasure(control);
+    }
+    FitOnScreen(*this, size().expandedTo(needed), available);
     if (layout.DBGrid1FirstColumnWidth) DBGrid1->SetColumnWidth(0, *layout.DBGrid1FirstColumnWidth);
 }
 

@@ -72,8 +72,9 @@ public:
     void SetRun(bool run);
     void AdvShapeButton6Click();
 
-    // FormShow's sizing of the large controls for a screen of the given width.
-    void ApplyScreenLayout(int screenWidth);
+    // FormShow's starting size: the window grows until its large controls get the sizes for a screen of
+    // the given width, within the screen's available geometry; the controls then follow the window.
+    void ApplyScreenLayout(int screenWidth, const QRect& available);
 
     // What the export commands read.
     bool IsConnected() override;

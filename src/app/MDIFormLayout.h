@@ -10,8 +10,9 @@ struct ControlSize {
     bool operator==(const ControlSize&) const = default;
 };
 
-// The sizes the main window gives its large controls for the width of the screen. A control left empty
-// keeps the size of the window's own layout.
+// The sizes the main window's large controls start with for the width of the screen: the window opens
+// large enough to give them these sizes (as far as the screen holds it), and the controls, which fill their
+// pages, follow the window from then on. A control left empty asks for no size of its own.
 struct TMDIFormLayout {
     std::optional<ControlSize> Grid;
     std::optional<ControlSize> QueryBuilder;

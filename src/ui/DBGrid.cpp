@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
+#include <algorithm>
+
 namespace velmar {
 
 DBGrid::DBGrid(std::function<void(const std::exception&)> onError, QWidget* parent) : QTableView(parent) {
@@ -60,7 +62,8 @@ std::vector<TBookmark> DBGrid::SelectedRows() const {
 
 void DBGrid::ApplyColumnWidths() {
     for (const auto& [column, width] : columnWidths_)
-        if (column < model_.columnCount()) setColumnWidth(column, width);
+        if (column < model_.columnCount())
+            setColumnWidth(column, std::max(width, horizontalHeader()->sectionSizeHint(column)));
 }
 
 } // namespace velmar

@@ -21,7 +21,8 @@ public:
 
     void SetDataSource(TDataSource* source) { model_.SetDataSource(source); }
     DataSetTableModel& Model() { return model_; }
-    // A column's width in pixels, kept when the dataset reopens or changes its rows.
+    // A column's width in pixels, kept when the dataset reopens or changes its rows; never narrower than
+    // its caption, which would show cut.
     void SetColumnWidth(int column, int width);
 
     TDataSource* DataSource() const override { return model_.DataSource(); }

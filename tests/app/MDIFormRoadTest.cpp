@@ -27,12 +27,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -146,6 +152,18 @@ protected:
         for (result->First(); !result->Eof(); result->Next()) values.push_back(result->Fields()[0]->AsString());
         return values;
     }
+    // The builder's datasource windows, told apart by their class: they have no meta-object of their own.
+    std::vector<TacQueryBuilderDataSourceControl*> TableWindows() const {
+        std::vector<TacQueryBuilderDataSourceControl*> found;
+        for (QWidget* child : Find<QWidget>("QueryBuilder")->findChildren<QWidget*>())
+            if (auto* table = dynamic_cast<TacQueryBuilderDataSourceControl*>(child)) found.push_back(table);
+        return found;
+    }
+    static void ExpectWholeCaption(const TacQueryBuilderDataSourceControl& table, int defaultWidth) {
+        const QString caption = QString::fromStdU16String(table.GetCaption());
+        EXPECT_GE(table.width(), defaultWidth) << caption.toStdString();
+        EXPECT_EQ(table.fontMetrics().elidedText(caption, Qt::ElideRight, table.CaptionTextRect().width()), caption);
+    }
     static void Fill(QDialog& dialog, int row, const char* text) {
         dialog.findChild<QLineEdit*>(QStringLiteral("value%1").arg(row))->setText(QString::fromUtf8(text));
     }
@@ -194,25 +212,19 @@ TEST_F(MDIFormRoadTest, WizardQueryPageShowsTheEditorsQueryAndPutsVisualChangesB
     ASSERT_TRUE(builder->ControlsCreated());
     EXPECT_TRUE(builder->isVisible());
     EXPECT_TRUE(Find<QToolButton>("AdvShapeButton6")->isVisible());
-    // The datasource windows, told apart by their class: they have no meta-object of their own.
-    const auto tableWindows = [builder] {
-        std::vector<TacQueryBuilderDataSourceControl*> found;
-        for (QWidget* child : builder->findChildren<QWidget*>())
-            if (auto* table = dynamic_cast<TacQueryBuilderDataSourceControl*>(child)) found.push_back(table);
-        return found;
-    };
-    const std::vector<TacQueryBuilderDataSourceControl*> windows = tableWindows();
+    const std::vector<TacQueryBuilderDataSourceControl*> windows = TableWindows();
     ASSERT_EQ(windows.size(), 2U);
     TacQueryBuilderDataSourceControl* customers =
         windows[0]->GetCaption().find(u"customers") != std::u16string::npos ? windows[0] : windows[1];
     ASSERT_NE(customers->GetCaption().find(u"customers"), std::u16string::npos);
-    // The page shows no query-structure tree, and the windows take the main window's table width.
+    // The page shows no query-structure tree, and the windows take the main window's table width, wider where
+    // their caption needs it whole.
     EXPECT_TRUE(builder->StructurePane()->isHidden());
-    for (const TacQueryBuilderDataSourceControl* table : windows) EXPECT_EQ(table->width(), 90);
+    for (const TacQueryBuilderDataSourceControl* table : windows) ExpectWholeCaption(*table, 90);
 
     QTest::keyClick(&customers->FieldsList(), Qt::Key_Delete);
     QApplication::processEvents();
-    EXPECT_EQ(tableWindows().size(), 1U);
+    EXPECT_EQ(TableWindows().size(), 1U);
     EXPECT_EQ(Editor().find("customers"), std::string::npos) << Editor();
     EXPECT_NE(Editor().find("orders"), std::string::npos) << Editor();
 }
@@ -234,6 +246,15 @@ TEST_F(MDIFormRoadTest, TableListIsBuiltSortedAndMarked) {
     EXPECT_EQ(marks, (std::vector<bool>{true, false, true, true, true, true}));
     Click("AdvGlowButton10");
     for (const TTableListRow& row : form->TableListRows()) EXPECT_FALSE(row.Marked);
+
+    // No column is narrower than its caption with the header's margins.
+    const QHeaderView* header = Find<QTableView>("DBGrid1")->horizontalHeader();
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int column = 0; column < header->count(); ++column) {
+        const QString caption = header->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(caption) + margins)
+            << caption.toStdString();
+    }
 }
 
 // Whole tables are read with their names quoted as the dialect quotes them.
@@ -369,17 +390,11 @@ TEST_F(MDIFormRoadTest, TheUsersSQLIsRunAsTypedWhereTheBuilderCannotReadIt) {
 // Disconnecting leaves nothing of the connection that looks current, and a connect that fails after it
 // brings nothing back.
 TEST_F(MDIFormRoadTest, AConnectionStartsClean) {
-    const auto tableWindows = [this] {
-        int count = 0;
-        for (QWidget* child : Find<QWidget>("QueryBuilder")->findChildren<QWidget*>())
-            if (dynamic_cast<TacQueryBuilderDataSourceControl*>(child)) ++count;
-        return count;
-    };
     Connect("SQLite", SampleDatabase());
     SetEditor("SELECT id FROM customers WHERE id < 3");
     Run();
     ASSERT_NE(form->ResultDataSet(), nullptr);
-    ASSERT_EQ(tableWindows(), 1);
+    ASSERT_EQ(TableWindows().size(), 1U);
     // The table page lists the tables when it is shown.
     form->SetActivePage(TMDIPage::TablesExports);
     ASSERT_FALSE(form->TableListRows().empty());
@@ -387,13 +402,13 @@ TEST_F(MDIFormRoadTest, AConnectionStartsClean) {
     Click("AdvGlowButton4");
     EXPECT_EQ(form->ResultDataSet(), nullptr);
     EXPECT_TRUE(form->TableListRows().empty());
-    EXPECT_EQ(tableWindows(), 0);
+    EXPECT_TRUE(TableWindows().empty());
 
     Connect("SQLite", folder.File("no such folder/x.db3"));
     EXPECT_FALSE(MessageTexts().empty());
     EXPECT_EQ(form->ResultDataSet(), nullptr);
     EXPECT_TRUE(form->TableListRows().empty());
-    EXPECT_EQ(tableWindows(), 0);
+    EXPECT_TRUE(TableWindows().empty());
 }
 
 TEST_F(MDIFormRoadTest, RunningWithoutAConnectionSendsTheUserToConnect) {
@@ -951,6 +966,75 @@ TEST_F(MDIFormRoadTest, AccessToolButtonWritesTheSampleDatabase) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, MainWindowExportTest, testing::ValuesIn(test::commandCases),
                          [](const testing::TestParamInfo<test::CommandCase>& command) { return command.param.name; });
+
+// Pictures of the five pages with something in them, at 1024 x 768 and maximized, for a reviewer to look at:
+// in $VELMAR_SCREENSHOT_DIR, else in screenshots/ beside the tests. Only that each picture was written and
+// shows more than one colour is checked. The app/screenshots test runs it on a screen larger than 1024 x 768;
+// on a smaller one it is skipped.
+TEST_F(MDIFormRoadTest, PicturesOfEveryPage) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    if (screen.width() <= 1024 || screen.height() <= 768) GTEST_SKIP() << "the screen is not larger than 1024 x 768";
+    const std::string chosen = test::EnvironmentValue("VELMAR_SCREENSHOT_DIR");
+    const std::filesystem::path pictures =
+        chosen.empty() ? previousFolder / "screenshots" : std::filesystem::path(chosen);
+    std::filesystem::create_directories(pictures);
+
+    const std::string database = SampleDatabase();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE customer_delivery_addresses (id INTEGER PRIMARY KEY, customer_id INTEGER, "
+                           "street TEXT); INSERT INTO customer_delivery_addresses VALUES (1, 1, '12 Harbour Road'), "
+                           "(2, 2, '3 Mill Lane');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    Connect("SQLite", database);
+    form->SetActivePage(TMDIPage::TablesExports);
+    Click("AdvGlowButton9");
+    form->SetActivePage(TMDIPage::Query);
+    SetEditor("SELECT customers.name, customers.city, customer_delivery_addresses.street FROM customers INNER JOIN "
+              "customer_delivery_addresses ON customer_delivery_addresses.customer_id = customers.id");
+    form->SetActivePage(TMDIPage::WizardQuery);
+    Run();
+    ASSERT_TRUE(MessageTexts().empty()) << MessageTexts().front();
+    Find<QLabel>("lbBuilderError")
+        ->setText(
+            QStringLiteral("A message of two lines: the first line tells what happened,\nthe second what to do."));
+
+    auto* pager = Find<QTabWidget>("AdvToolBarPager1");
+    const std::pair<const char*, std::function<void()>> sizes[] = {
+        {"1024x768",
+         [this] {
+             form->showNormal();
+             form->resize(1024, 768);
+         }},
+        {"maximized", [this] { form->showMaximized(); }},
+    };
+    for (const auto& [size, apply] : sizes) {
+        apply();
+        for (int page = 0; page < pager->count(); ++page) {
+            {
+                // The page as it stands, without the steps a user's switch to it takes.
+                const QSignalBlocker quiet(pager);
+                pager->setCurrentIndex(page);
+            }
+            QApplication::processEvents();
+            const std::string name = pager->widget(page)->objectName().toStdString() + "-" +
+                                     pager->tabText(page).replace(' ', '-').toStdString() + "-" + size + ".png";
+            const std::filesystem::path file = pictures / name;
+            ASSERT_TRUE(form->grab().save(QString::fromStdString(file.string()))) << file;
+            const QImage picture(QString::fromStdString(file.string()));
+            ASSERT_FALSE(picture.isNull()) << file;
+            const QRgb first = picture.pixel(0, 0);
+            bool shows = false;
+            for (int y = 0; y < picture.height() && !shows; y += 3)
+                for (int x = 0; x < picture.width() && !shows; x += 3) shows = picture.pixel(x, y) != first;
+            EXPECT_TRUE(shows) << file << " is blank";
+        }
+    }
+}
 
 } // namespace
 } // namespace velmar

@@ -3,12 +3,19 @@
 #include "ui/ScriptedDialogs.h"
 #include "ui/TestApplication.h"
 
+#include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -18,10 +25,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace velmar {
 namespace {
+
+struct StartingSize {
+    const char* Control;
+    QSize AtLeast;
+};
 
 class MDIFormTest : public testing::Test {
 protected:
@@ -39,6 +53,30 @@ protected:
     }
 
     QTabWidget* Pager() const { return Find<QTabWidget>("AdvToolBarPager1"); }
+
+    // The control's size once its page shows and the layouts have placed it; the page's own steps stay out.
+    QSize ShownSize(const char* name) const {
+        auto* control = Find<QWidget>(name);
+        QTabWidget* pager = Pager();
+        for (int page = 0; page < pager->count(); ++page)
+            if (pager->widget(page)->isAncestorOf(control)) {
+                const QSignalBlocker quiet(pager);
+                pager->setCurrentIndex(page);
+            }
+        QApplication::processEvents();
+        return control->size();
+    }
+
+    void ExpectStartingSizes(const std::vector<StartingSize>& sizes) const {
+        for (const StartingSize& size : sizes) {
+            const QSize shown = ShownSize(size.Control);
+            EXPECT_GE(shown.width(), size.AtLeast.width()) << size.Control;
+            EXPECT_GE(shown.height(), size.AtLeast.height()) << size.Control;
+            EXPECT_EQ(Find<QWidget>(size.Control)->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
+                << size.Control;
+        }
+    }
+
     QString ActivePageName() const { return Pager()->currentWidget()->objectName(); }
 
     void ClickTab(int index) {
@@ -174,21 +212,110 @@ TEST_F(MDIFormTest, PagesWithoutStepsJustSwitch) {
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
+// The screen layout's sizes are where the window starts: on a screen with room for them each control gets
+// at least its size on its page, and none is fixed (LargeControlsFollowTheWindow grows them).
 TEST_F(MDIFormTest, LayoutOnAnExactly800PixelScreenUsesTheSmallBlock) {
-    form->ApplyScreenLayout(800);
-    EXPECT_EQ(Find<QWidget>("QueryBuilder")->size(), QSize(740, 350));
-    EXPECT_EQ(Find<QWidget>("editSQL")->size(), QSize(740, 350));
-    EXPECT_EQ(Find<QWidget>("panelGrid")->size(), QSize(740, 350));
-    EXPECT_EQ(Find<QWidget>("Grid")->size(), QSize(740, 320));
-    EXPECT_EQ(Find<QWidget>("DBGrid1")->size(), QSize(740, 320));
+    form->show();
+    form->ApplyScreenLayout(800, QRect(0, 0, 1600, 1200));
+    ExpectStartingSizes({{"QueryBuilder", {740, 350}},
+                         {"editSQL", {740, 350}},
+                         {"panelGrid", {740, 350}},
+                         {"Grid", {740, 320}},
+                         {"DBGrid1", {740, 320}}});
 }
 
 TEST_F(MDIFormTest, LayoutOnA1024PixelScreenUsesTheLargeBlock) {
-    const QSize editorBefore = Find<QWidget>("editSQL")->maximumSize();
-    form->ApplyScreenLayout(1024);
-    EXPECT_EQ(Find<QWidget>("QueryBuilder")->size(), QSize(990, 500));
-    EXPECT_EQ(Find<QWidget>("Grid")->size(), QSize(1000, 500));
-    EXPECT_EQ(Find<QWidget>("editSQL")->maximumSize(), editorBefore);
+    form->show();
+    form->ApplyScreenLayout(1024, QRect(0, 0, 1600, 1200));
+    ExpectStartingSizes({{"QueryBuilder", {990, 500}}, {"Grid", {1000, 500}}});
+}
+
+TEST_F(MDIFormTest, TheStartingSizeStaysOnTheScreen) {
+    form->show();
+    const QRect available(40, 30, 700, 480);
+    for (const int screenWidth : {800, 1024}) {
+        form->move(500, 400);
+        form->ApplyScreenLayout(screenWidth, available);
+        EXPECT_TRUE(available.contains(form->frameGeometry())) << screenWidth;
+    }
+}
+
+TEST_F(MDIFormTest, LargeControlsFollowTheWindow) {
+    const std::pair<const char*, std::function<void(QWidget&)>> ways[] = {
+        {"resized", [](QWidget& window) { window.resize(window.size() + QSize(150, 100)); }},
+        {"maximized", [](QWidget& window) { window.showMaximized(); }},
+    };
+    for (const auto& [way, grow] : ways) {
+        form->showNormal();
+        form->resize(form->minimumSizeHint());
+        QApplication::processEvents();
+        for (const char* name : {"editSQL", "QueryBuilder", "DBGrid1", "panelGrid", "Grid"}) {
+            const QSize before = ShownSize(name);
+            grow(*form);
+            const QSize after = ShownSize(name);
+            EXPECT_GT(after.width(), before.width()) << name << " " << way;
+            EXPECT_GT(after.height(), before.height()) << name << " " << way;
+            form->showNormal();
+            form->resize(form->minimumSizeHint());
+        }
+    }
+}
+
+TEST_F(MDIFormTest, EditorShowsItsTextIn13PixelCourierNewOrAFixedPitchStandIn) {
+    auto* editor = Find<QsciScintilla>("editSQL");
+    QFont expected(editor->lexer()->font(0).family());
+    expected.setPixelSize(13);
+    EXPECT_TRUE(expected.family() == "Courier New" || QFontInfo(expected).fixedPitch())
+        << expected.family().toStdString();
+    const QFontMetricsF metrics(expected);
+    const auto textWidth = [editor](int style, const char* text) {
+        return static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, style, text));
+    };
+    // Every style the lexer colours, as the editor measures its text.
+    for (int style = 0; style < 128; ++style) {
+        if (editor->lexer()->description(style).isEmpty()) continue;
+        EXPECT_EQ(textWidth(style, "iiiiiiiiii"), textWidth(style, "MMMMMMMMMM")) << style;
+        EXPECT_NEAR(textWidth(style, "MMMMMMMMMM"), metrics.horizontalAdvance(QStringLiteral("MMMMMMMMMM")), 2)
+            << style;
+    }
+    // The first line as drawn: "select * from" stands from its ascenders to its baseline.
+    form->show();
+    ShownSize("editSQL");
+    const QImage picture = editor->viewport()->grab().toImage();
+    const int textLeft = static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, 0L));
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < editor->textHeight(0); ++y)
+        for (int x = textLeft; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 128) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+    ASSERT_GE(top, 0) << "no text drawn";
+    EXPECT_GE(bottom - top + 1, qRound(metrics.ascent()) - 3);
+    EXPECT_LE(bottom - top + 1, 13);
+}
+
+// The message strips keep a message of two lines whole: two lines of their own, or one long line wrapped.
+TEST_F(MDIFormTest, MessageStripsShowTwoLinesWhole) {
+    form->show();
+    for (const char* name : {"lbBuilderError", "lbBuilderMessage"}) {
+        auto* label = Find<QLabel>(name);
+        ShownSize(name);
+        QString wrapped;
+        while (label->fontMetrics().horizontalAdvance(wrapped) < label->width() * 3 / 2)
+            wrapped += QStringLiteral("The query cannot be read here. ");
+        for (const QString& message : {QStringLiteral("The first line\nand the second"), wrapped.trimmed()}) {
+            label->setText(message);
+            ShownSize(name);
+            const int lines = label->heightForWidth(label->width()) / label->fontMetrics().lineSpacing();
+            EXPECT_EQ(lines, 2) << name << " " << message.toStdString();
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << name << " " << message.toStdString();
+            EXPECT_TRUE(label->parentWidget()->contentsRect().contains(label->geometry())) << name;
+        }
+        label->clear();
+    }
 }
 
 TEST_F(MDIFormTest, AboutUsShowsTheAboutBoxModally) {

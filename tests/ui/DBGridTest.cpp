@@ -65,6 +65,21 @@ TEST_F(DBGridTest, ColumnWidthOutlivesReopening) {
     EXPECT_EQ(grid.columnWidth(0), 123);
 }
 
+// A width asked for is kept where the caption fits in it, and widened to the caption where it does not.
+TEST_F(DBGridTest, NoColumnIsNarrowerThanItsCaption) {
+    const int captionWidth = grid.horizontalHeader()->sectionSizeHint(0);
+    ASSERT_GT(captionWidth, 10);
+    for (const auto& [asked, shown] : {std::pair(captionWidth + 40, captionWidth + 40), std::pair(10, captionWidth)}) {
+        grid.SetColumnWidth(0, asked);
+        EXPECT_EQ(grid.columnWidth(0), shown) << asked;
+        table.Close();
+        table.CreateDataSet();
+        EXPECT_EQ(grid.columnWidth(0), shown) << asked;
+    }
+    const QString caption = grid.model()->headerData(0, Qt::Horizontal).toString();
+    EXPECT_GT(grid.columnWidth(0), grid.horizontalHeader()->fontMetrics().horizontalAdvance(caption));
+}
+
 // The export's default column source reads the real grid: its columns in the order the user dragged
 // them to, without the ones the user hid, titled as shown; with SelectedRecord only the rows the user
 // selected, in the order of selection (the grid following the record leaves that selection alone), and

@@ -23,6 +23,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -31,6 +32,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QStyleOptionViewItem>
+#include <QtMath>
 
 #include <algorithm>
 #include <utility>
@@ -40,6 +42,7 @@ namespace velmar {
 namespace {
 
 constexpr int kFrame = 2;
+constexpr int kMinimumWidth = 64;
 
 } // namespace
 
@@ -277,7 +280,7 @@ TacQueryBuilderDataSourceControl::TacQueryBuilderDataSourceControl(TacDatasource
       stored_(datasource.GetLeft(), datasource.GetTop(), datasource.GetWidth(), datasource.GetHeight()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
-    setMinimumWidth(64);
+    setMinimumWidth(kMinimumWidth);
     setMinimumHeight(CaptionHeight() + 2 * kFrame + fieldsList_->fontMetrics().height() + 1);
     setVisible(false);
 }
@@ -333,6 +336,16 @@ QRect TacQueryBuilderDataSourceControl::CloseButtonRect() const {
     return {width() - 4 - side, 2, side, side};
 }
 
+QRect TacQueryBuilderDataSourceControl::CaptionTextRect() const {
+    const int left = MenuButtonRect().right() + 5;
+    return {left, 0, CloseButtonRect().left() - 4 - left, CaptionHeight()};
+}
+
+void TacQueryBuilderDataSourceControl::FitCaption() {
+    const int text = qCeil(QFontMetricsF(font()).horizontalAdvance(QString::fromStdU16String(caption_)));
+    setMinimumWidth(std::max(kMinimumWidth, width() - CaptionTextRect().width() + text));
+}
+
 void TacQueryBuilderDataSourceControl::DeleteDatasource() {
     if (datasource_.IsDestroying() || destroying_) return;
     datasource_.QueryBuilder().RunReportingErrors([this] { datasource_.DeleteClick(); });
@@ -369,6 +382,7 @@ void TacQueryBuilderDataSourceControl::UpdateControl(TacQueryBuilderControlOwner
 void TacQueryBuilderDataSourceControl::SetCaption(const std::u16string& caption) {
     if (caption == caption_) return;
     caption_ = caption;
+    FitCaption();
     update(0, 0, width(), CaptionHeight());
 }
 
@@ -492,12 +506,10 @@ void TacQueryBuilderDataSourceControl::paintEvent(QPaintEvent*) {
         icon_.paint(&painter, MenuButtonRect());
     }
     style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, this).paint(&painter, CloseButtonRect());
-    const int textLeft = MenuButtonRect().right() + 5;
-    const int textRight = CloseButtonRect().left() - 4;
+    const QRect text = CaptionTextRect();
     painter.setPen(colours.color(active ? QPalette::HighlightedText : QPalette::WindowText));
-    painter.drawText(
-        QRect(textLeft, 0, textRight - textLeft, caption.height()), Qt::AlignVCenter | Qt::AlignLeft,
-        fontMetrics().elidedText(QString::fromStdU16String(caption_), Qt::ElideRight, textRight - textLeft));
+    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                     fontMetrics().elidedText(QString::fromStdU16String(caption_), Qt::ElideRight, text.width()));
 }
 
 void TacQueryBuilderDataSourceControl::resizeEvent(QResizeEvent* event) {

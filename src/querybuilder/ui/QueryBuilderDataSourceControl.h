@@ -116,6 +116,8 @@ public:
     // The image at the left of the caption that opens the window's menu, and the caption's close button.
     QRect MenuButtonRect() const;
     QRect CloseButtonRect() const;
+    // Where the caption's text goes, between those two.
+    QRect CaptionTextRect() const;
     // Frees the datasource unless its deletion is refused.
     void DeleteDatasource();
 
@@ -159,6 +161,8 @@ protected:
 private:
     friend class TacQueryBuilderDatasourceFieldsList;
     void AutoSize();
+    // Keeps the window wide enough for the whole caption with its image and close button.
+    void FitCaption();
     // The builder's table font and colour on the list.
     void ApplyTableLook();
     // Moves the window to the point taken down to the builder's grid.

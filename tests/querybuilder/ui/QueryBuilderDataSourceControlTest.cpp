@@ -313,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinePlacement{"Swapped", {400, 30, 160, 150}, {20, 30, 160, 100}, false, true},
                       LinePlacement{"TenApart", {20, 30, 160, 150}, {190, 30, 160, 100}, true, false},
                       LinePlacement{"StackedSameLeft", {20, 30, 160, 150}, {20, 300, 200, 100}, false, false},
-                      LinePlacement{"StackedNearerRight", {20, 30, 160, 150}, {100, 300, 100, 100}, true, true}),
+                      LinePlacement{"StackedNearerRight", {20, 30, 160, 150}, {100, 300, 150, 100}, true, true}),
     [](const ::testing::TestParamInfo<LinePlacement>& placement) { return std::string(placement.param.Name); });
 
 TEST_F(DiagramTest, DoubleClickOnTheLineEditsTheLinkInItsDialog) {
@@ -501,6 +501,19 @@ TEST_F(DiagramTest, MovingTheMouseFromAFieldRowDragsTheField) {
     EXPECT_EQ(drag(), "no drag");
     ASSERT_NE(asked, nullptr);
     EXPECT_EQ(asked->GetNameStrNotQuoted(), u"CODE");
+}
+
+// A default width too narrow for a caption widens the window until the caption shows whole, with or
+// without a kept size; the default width stays the least a window takes (the test above).
+TEST_F(DiagramTest, AWindowIsWideEnoughForItsWholeCaption) {
+    builder.DefaultTableWidth = 70;
+    Show(QRect(20, 30, 0, 0), QRect(300, 80, 70, 150));
+    for (const int index : {0, 1}) {
+        const TacQueryBuilderDataSourceControl& window = Window(index);
+        const QString caption = QString::fromStdU16String(window.GetCaption());
+        EXPECT_GT(window.width(), builder.DefaultTableWidth) << caption.toStdString();
+        EXPECT_EQ(window.fontMetrics().elidedText(caption, Qt::ElideRight, window.CaptionTextRect().width()), caption);
+    }
 }
 
 // The list draws the columns the fields-list options give, and draws them again when the options change.
