@@ -592,7 +592,15 @@ void TacUnionSubQuery::FindFreePosition(TacDatasource& datasource, int& left, in
     left = 10;
     top = 10;
     bool found = false;
-    for (int x = 10; x + datasource.GetWidth() < width; x += builder.DefaultTableWidth + 60) {
+    // A column is as wide as its widest window, so that a window wider than the default is not covered by
+    // the next column's.
+    const auto columnWidth = [&](int x) {
+        int widest = builder.DefaultTableWidth;
+        for (TacDatasource* window : windows)
+            if (window->GetLeft() == x) widest = std::max(widest, window->GetWidth());
+        return widest;
+    };
+    for (int x = 10; x + datasource.GetWidth() < width; x += columnWidth(x) + 60) {
         int y = 10;
         for (auto below = windows.begin(); below != windows.end();) {
             TacDatasource* window = *below;

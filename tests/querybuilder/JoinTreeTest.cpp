@@ -547,6 +547,7 @@ struct Window {
     int Left;
     int Top;
     int Height;
+    int Width = 160;
 };
 
 // The datasources a, b and c of one block with windows at the places given; d is the new one, 160 wide.
@@ -567,6 +568,7 @@ protected:
             datasource.SetLeft(window.Left);
             datasource.SetTop(window.Top);
             datasource.SetHeight(window.Height);
+            datasource.SetWidth(window.Width);
         }
         std::pair<int, int> position;
         Block().FindFreePosition(*added, position.first, position.second);
@@ -591,6 +593,8 @@ TEST_F(FreePosition, IsTheHighestFreePlaceOfTheColumns) {
     builder.SetGridSize(100);
     EXPECT_EQ(Place({{10, 10, 0}, {230, 10, 0}, {450, 10, 0}}), Position(10, 30));
     builder.SetGridSize(2);
+    // A window wider than the default widens its column: the next one starts 60 points after it.
+    EXPECT_EQ(Place({{10, 10, 100, 300}, {370, 10, 51}, {590, 10, 0}}), Position(590, 30));
     // Too wide for any column.
     added->SetWidth(900);
     EXPECT_EQ(Place({{10, 10, 100}, {230, 10, 0}, {450, 10, 0}}), Position(10, 10));
