@@ -687,16 +687,21 @@ TEST_F(MDIFormRoadTest, OdbcConnectsThroughADOAndDisconnectsBothConnections) {
     EXPECT_TRUE(Find<QToolButton>("AdvGlowButton5")->isEnabled());
 }
 
-// Runs the statements on the test server through a connection of its own.
-void RunOnServer(const char* protocol, const test::TestServerAddress& server,
-                 const std::vector<std::string>& statements) {
-    TZConnection connection;
+// Points a connection of the test's own at the test server.
+void Address(TZConnection& connection, const char* protocol, const test::TestServerAddress& server) {
     connection.Protocol = protocol;
     connection.HostName = server.Host;
     connection.Port = server.Port;
     connection.Database = server.Database;
     connection.User = server.User;
     connection.Password = server.Password;
+}
+
+// Runs the statements on the test server through a connection of its own.
+void RunOnServer(const char* protocol, const test::TestServerAddress& server,
+                 const std::vector<std::string>& statements) {
+    TZConnection connection;
+    Address(connection, protocol, server);
     TZQuery query(&connection);
     for (const std::string& sql : statements) {
         query.SetSQL(sql);
@@ -821,12 +826,7 @@ TEST_F(MDIFormRoadTest, AConnectionAsksItsServerNothingOfTheEarlierDatabase) {
     Click("AdvGlowButton4");
 
     TZConnection reader;
-    reader.Protocol = "postgresql-7";
-    reader.HostName = server->Host;
-    reader.Port = server->Port;
-    reader.Database = server->Database;
-    reader.User = server->User;
-    reader.Password = server->Password;
+    Address(reader, "postgresql-7", *server);
     TZReadOnlyQuery log(&reader);
     log.SetSQL("SELECT pg_read_file('" + logFolder + "/server.log')");
     log.Open();
