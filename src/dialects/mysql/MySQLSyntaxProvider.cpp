@@ -5,24 +5,22 @@
 #include "dialects/mysql/MySQLScanner.h"
 #include "dialects/mysql/MySQLTreeBuilder.h"
 #include "rtl/Unicode.h"
+#include "sql/DialectSyntaxProviderImpl.h"
 #include "sql/MetadataFieldsFetcher.h"
 #include "sql/MetadataObject.h"
 #include "sql/MySQLCatalog.h"
 #include "sql/PropertiesFormRegistry.h"
 #include "sql/SQLContext.h"
-#include "sql/tree/DatabaseObject.h"
-#include "sql/tree/ExpressionItem.h"
-#include "sql/tree/FromSource.h"
 #include "sql/tree/GroupByList.h"
 #include "sql/tree/QualifiedName.h"
-#include "sql/tree/SelectItem.h"
 #include "sql/tree/SubQuerySelectExpression.h"
-#include "sql/tree/SubSelectStatement.h"
 #include "sql/tree/Token.h"
 
 namespace velmar {
 
-TacMYSQLSyntaxProvider::TacMYSQLSyntaxProvider(TacUpdatablePersistent* owner) : TacBaseSyntaxProvider(owner) {
+template class TacDialectSyntaxProvider<MySQLTreeBuilder>;
+
+TacMYSQLSyntaxProvider::TacMYSQLSyntaxProvider(TacUpdatablePersistent* owner) : TacDialectSyntaxProvider(owner) {
     SetIdentCaseSens(TacIdentCaseSensitivity::icsNonSensitive);
     RegisterExtender(TSQLSubQuerySelectExpression::StaticClass(),
                      TMYSQLSubQuerySelectExpressionExtender::StaticClass());
@@ -87,37 +85,6 @@ std::unique_ptr<TacBaseScanner> TacMYSQLSyntaxProvider::NewScanner(const TacDial
 
 TacQBPropertiesFormClass TacMYSQLSyntaxProvider::GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const {
     return TacPropertiesFormRegistry::Find(object, {kLinkPropsForm, kDatasourcePropsForm, kQueryPropsMYForm});
-}
-
-TastNodeHandle TacMYSQLSyntaxProvider::BuildSelectStatement(TacBaseSQLContext& context,
-                                                            const TacRecordView& records) const {
-    return MySQLTreeBuilder(context).MakeSelectStatement(records);
-}
-
-TastNodeHandle TacMYSQLSyntaxProvider::BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const {
-    return MySQLTreeBuilder(context).MakeFromObject(records);
-}
-
-TastNodeHandle TacMYSQLSyntaxProvider::BuildExpression(TacBaseSQLContext& context, const TacRecordView& records) const {
-    return MySQLTreeBuilder(context).MakeExpression(records);
-}
-
-TastNodeHandle TacMYSQLSyntaxProvider::BuildSearchCondition(TacBaseSQLContext& context,
-                                                            const TacRecordView& records) const {
-    return MySQLTreeBuilder(context).MakeSearchCondition(records);
-}
-
-TastNodeHandle TacMYSQLSyntaxProvider::BuildSelectItem(TacBaseSQLContext& context, const TacRecordView& records) const {
-    return MySQLTreeBuilder(context).MakeSelectItem(records);
-}
-
-TastNodeHandle TacMYSQLSyntaxProvider::BuildDatabaseObject(TacBaseSQLContext& context,
-                                                           const TacRecordView& records) const {
-    return MySQLTreeBuilder(context).MakeDatabaseObject(records);
-}
-
-TastNodeHandle TacMYSQLSyntaxProvider::BuildIdentifier(TacBaseSQLContext& context, const TacRecordView& records) const {
-    return MySQLTreeBuilder(context).MakeIdentifier(records);
 }
 
 void TacMYSQLSyntaxProvider::GetStarAggregateNames(TacWideStrings& names) const { FillNames(names, {u"Count"}); }

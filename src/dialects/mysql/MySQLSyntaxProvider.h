@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/SyntaxProvider.h"
+#include "sql/DialectSyntaxProvider.h"
 
 #include <memory>
 #include <string>
@@ -9,13 +9,17 @@
 
 namespace velmar {
 
+class MySQLTreeBuilder;
+
+extern template class TacDialectSyntaxProvider<MySQLTreeBuilder>;
+
 // The query-properties form of the MySQL dialect, for a union sub-query.
 inline constexpr std::u16string_view kQueryPropsMYForm = u"TacQueryPropsMYForm";
 
 // The MySQL dialect: its extenders carry the SELECT options, INTO OUTFILE / DUMPFILE, LIMIT, PROCEDURE, the
 // lock modes, WITH ROLLUP and string introducers; names are quoted in backquotes and compared ignoring case;
 // several answers depend on the server version, which it learns from the connection once.
-class TacMYSQLSyntaxProvider : public TacBaseSyntaxProvider {
+class TacMYSQLSyntaxProvider : public TacDialectSyntaxProvider<MySQLTreeBuilder> {
 public:
     explicit TacMYSQLSyntaxProvider(TacUpdatablePersistent* owner = nullptr);
     std::string ClassName() const override { return "TacMYSQLSyntaxProvider"; }
@@ -43,13 +47,6 @@ public:
     std::unique_ptr<TacBaseScanner> NewScanner(const TacDialect& dialect) const override;
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
 
-    TastNodeHandle BuildSelectStatement(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildExpression(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildSearchCondition(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildSelectItem(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildDatabaseObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildIdentifier(TacBaseSQLContext& context, const TacRecordView& records) const override;
     std::u16string GetOpeningQuote() const override { return u"`"; }
     std::u16string GetClosingQuote() const override { return u"`"; }
 

@@ -8,6 +8,7 @@
 #include "sql/BaseParser.h"
 #include "sql/CatalogLoading.h"
 #include "sql/CatalogRoutines.h"
+#include "sql/DialectSyntaxProviderImpl.h"
 #include "sql/MetadataFieldsFetcher.h"
 #include "sql/MetadataObject.h"
 #include "sql/MetadataProvider.h"
@@ -16,15 +17,13 @@
 #include "sql/SQLContext.h"
 #include "sql/SQLTextHelpers.h"
 #include "sql/WideStrings.h"
-#include "sql/tree/DatabaseObject.h"
-#include "sql/tree/ExpressionItem.h"
-#include "sql/tree/FromSource.h"
 #include "sql/tree/QualifiedName.h"
-#include "sql/tree/SelectItem.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubSelectStatement.h"
 
 namespace velmar {
+
+template class TacDialectSyntaxProvider<PGSQLTreeBuilder>;
 
 namespace {
 
@@ -82,7 +81,7 @@ std::u16string PgStringLiteral(std::u16string_view text) {
 }
 
 TacPGSQLSyntaxProvider::TacPGSQLSyntaxProvider(TacUpdatablePersistent* owner)
-    : TacBaseSyntaxProvider(owner), comparisonOperators_(DefaultPGSQLComparisonOperators()) {
+    : TacDialectSyntaxProvider(owner), comparisonOperators_(DefaultPGSQLComparisonOperators()) {
     SetIdentCaseSens(TacIdentCaseSensitivity::icsSensitiveLowerCase);
     RegisterExtender(TSQLSubSelectStatement::StaticClass(), TPgSQLSubSelectStatementExtender::StaticClass());
     RegisterExtender(TSQLSubQuerySelectExpression::StaticClass(),
@@ -126,37 +125,6 @@ void TacPGSQLSyntaxProvider::SetStandardConformingStrings(bool value) {
 
 TacQBPropertiesFormClass TacPGSQLSyntaxProvider::GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const {
     return TacPropertiesFormRegistry::Find(object, {kLinkPropsForm, kDatasourcePropsForm, kQueryPropsPgForm});
-}
-
-TastNodeHandle TacPGSQLSyntaxProvider::BuildSelectStatement(TacBaseSQLContext& context,
-                                                            const TacRecordView& records) const {
-    return PGSQLTreeBuilder(context).MakeSelectStatement(records);
-}
-
-TastNodeHandle TacPGSQLSyntaxProvider::BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const {
-    return PGSQLTreeBuilder(context).MakeFromObject(records);
-}
-
-TastNodeHandle TacPGSQLSyntaxProvider::BuildExpression(TacBaseSQLContext& context, const TacRecordView& records) const {
-    return PGSQLTreeBuilder(context).MakeExpression(records);
-}
-
-TastNodeHandle TacPGSQLSyntaxProvider::BuildSearchCondition(TacBaseSQLContext& context,
-                                                            const TacRecordView& records) const {
-    return PGSQLTreeBuilder(context).MakeExpression(records);
-}
-
-TastNodeHandle TacPGSQLSyntaxProvider::BuildSelectItem(TacBaseSQLContext& context, const TacRecordView& records) const {
-    return PGSQLTreeBuilder(context).MakeSelectItem(records);
-}
-
-TastNodeHandle TacPGSQLSyntaxProvider::BuildDatabaseObject(TacBaseSQLContext& context,
-                                                           const TacRecordView& records) const {
-    return PGSQLTreeBuilder(context).MakeDatabaseObject(records);
-}
-
-TastNodeHandle TacPGSQLSyntaxProvider::BuildIdentifier(TacBaseSQLContext& context, const TacRecordView& records) const {
-    return PGSQLTreeBuilder(context).MakeIdentifier(records);
 }
 
 void TacPGSQLSyntaxProvider::GetStarAggregateNames(TacWideStrings& names) const { FillNames(names, {u"Count"}); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/SyntaxProvider.h"
+#include "sql/DialectSyntaxProvider.h"
 
 #include <string>
 #include <string_view>
@@ -8,12 +8,16 @@
 
 namespace velmar {
 
+class PGSQLTreeBuilder;
+
+extern template class TacDialectSyntaxProvider<PGSQLTreeBuilder>;
+
 // The query-properties form of the PostgreSQL dialect, for a union sub-query.
 inline constexpr std::u16string_view kQueryPropsPgForm = u"TacQueryPropsPgForm";
 
 // The PostgreSQL dialect: the catalogue comes from pg_catalog, and the comparison operators a site uses are a
 // setting that the parser also reads, so that such an operator text is never taken for another operator.
-class TacPGSQLSyntaxProvider : public TacBaseSyntaxProvider {
+class TacPGSQLSyntaxProvider : public TacDialectSyntaxProvider<PGSQLTreeBuilder> {
 public:
     explicit TacPGSQLSyntaxProvider(TacUpdatablePersistent* owner = nullptr);
     std::string ClassName() const override { return "TacPGSQLSyntaxProvider"; }
@@ -35,14 +39,6 @@ public:
     void ConfigureScanner(TacBaseScanner& scanner) const override;
     void ConfigureParser(TacBaseParser& parser) const override;
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
-
-    TastNodeHandle BuildSelectStatement(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildExpression(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildSearchCondition(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildSelectItem(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildDatabaseObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildIdentifier(TacBaseSQLContext& context, const TacRecordView& records) const override;
 
     void GetStarAggregateNames(TacWideStrings& names) const override;
     void GetNonDistinctAggregateNames(TacWideStrings& names) const override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sql/DialectSyntaxProvider.h"
 #include "sql/InformationSchemaSyntaxProvider.h"
 
 #include <string>
@@ -7,23 +8,20 @@
 
 namespace velmar {
 
+class SQL2003TreeBuilder;
+
+extern template class TacDialectSyntaxProvider<SQL2003TreeBuilder, TacInformationSchemaSyntaxProvider>;
+
 // The SQL:2003 dialect as the SQL context sees it: its scanner and grammar read the texts and its tree
 // builders make the nodes.
-class TacSQL2003SyntaxProvider : public TacInformationSchemaSyntaxProvider {
+class TacSQL2003SyntaxProvider
+    : public TacDialectSyntaxProvider<SQL2003TreeBuilder, TacInformationSchemaSyntaxProvider> {
 public:
     explicit TacSQL2003SyntaxProvider(TacUpdatablePersistent* owner = nullptr);
     std::string ClassName() const override { return "TacSQL2003SyntaxProvider"; }
 
     const TacDialect* GetDialect() const override;
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
-
-    TastNodeHandle BuildSelectStatement(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildExpression(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildSearchCondition(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildSelectItem(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildDatabaseObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildIdentifier(TacBaseSQLContext& context, const TacRecordView& records) const override;
 
     // The base settings; from another SQL:2003 provider also UseInformationSchema.
     void Assign(const TacUpdatablePersistent& source) override;

@@ -1,30 +1,26 @@
 #pragma once
 
-#include "sql/SyntaxProvider.h"
+#include "sql/DialectSyntaxProvider.h"
 
 #include <string>
 #include <vector>
 
 namespace velmar {
 
+class SQL89TreeBuilder;
+
+extern template class TacDialectSyntaxProvider<SQL89TreeBuilder>;
+
 // The SQL-89 dialect as the SQL context sees it: its scanner and grammar read the texts and its tree builders
 // make the nodes. The dialect has no JOIN, so every link is written as a condition in WHERE.
-class TacSQL89SyntaxProvider : public TacBaseSyntaxProvider {
+class TacSQL89SyntaxProvider : public TacDialectSyntaxProvider<SQL89TreeBuilder> {
 public:
-    using TacBaseSyntaxProvider::TacBaseSyntaxProvider;
+    using TacDialectSyntaxProvider::TacDialectSyntaxProvider;
     std::string ClassName() const override { return "TacSQL89SyntaxProvider"; }
     std::vector<TacPublishedProperty> PublishedProperties() override;
 
     const TacDialect* GetDialect() const override;
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
-
-    TastNodeHandle BuildSelectStatement(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildExpression(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildSearchCondition(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildSelectItem(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildDatabaseObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildIdentifier(TacBaseSQLContext& context, const TacRecordView& records) const override;
 
     bool SupportsJoinSyntax() const override { return false; }
     bool SupportsCrossJoin() const override { return false; }

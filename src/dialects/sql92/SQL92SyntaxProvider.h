@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sql/DialectSyntaxProvider.h"
 #include "sql/InformationSchemaSyntaxProvider.h"
 
 #include <string>
@@ -7,9 +8,13 @@
 
 namespace velmar {
 
+class SQL92TreeBuilder;
+
+extern template class TacDialectSyntaxProvider<SQL92TreeBuilder, TacInformationSchemaSyntaxProvider>;
+
 // The SQL-92 dialect as the SQL context sees it: its scanner and grammar read the texts and its tree builders
 // make the nodes.
-class TacSQL92SyntaxProvider : public TacInformationSchemaSyntaxProvider {
+class TacSQL92SyntaxProvider : public TacDialectSyntaxProvider<SQL92TreeBuilder, TacInformationSchemaSyntaxProvider> {
 public:
     explicit TacSQL92SyntaxProvider(TacUpdatablePersistent* owner = nullptr);
     std::string ClassName() const override { return "TacSQL92SyntaxProvider"; }
@@ -18,14 +23,6 @@ public:
 
     const TacDialect* GetDialect() const override;
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
-
-    TastNodeHandle BuildSelectStatement(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildExpression(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildSearchCondition(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildSelectItem(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildDatabaseObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildIdentifier(TacBaseSQLContext& context, const TacRecordView& records) const override;
 
     void GetBuiltinFunctionNames(TacWideStrings& names) const override;
     std::u16string GetDescription() const override { return u"ANSI SQL92"; }

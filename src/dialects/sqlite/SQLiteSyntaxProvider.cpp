@@ -4,6 +4,7 @@
 #include "dialects/sqlite/SQLiteExtenders.h"
 #include "dialects/sqlite/SQLiteTreeBuilder.h"
 #include "sql/CatalogRoutines.h"
+#include "sql/DialectSyntaxProviderImpl.h"
 #include "sql/MetadataFetcherColumns.h"
 #include "sql/MetadataFieldsFetcher.h"
 #include "sql/MetadataObject.h"
@@ -13,16 +14,14 @@
 #include "sql/SQLContext.h"
 #include "sql/SQLTextHelpers.h"
 #include "sql/SQLiteCatalog.h"
-#include "sql/tree/DatabaseObject.h"
-#include "sql/tree/ExpressionItem.h"
-#include "sql/tree/FromSource.h"
 #include "sql/tree/OrderByClause.h"
-#include "sql/tree/SelectItem.h"
 #include "sql/tree/SubSelectStatement.h"
 
 #include <algorithm>
 
 namespace velmar {
+
+template class TacDialectSyntaxProvider<SQLiteTreeBuilder>;
 
 namespace {
 
@@ -101,7 +100,7 @@ private:
 
 } // namespace
 
-TacSQLiteSyntaxProvider::TacSQLiteSyntaxProvider(TacUpdatablePersistent* owner) : TacBaseSyntaxProvider(owner) {
+TacSQLiteSyntaxProvider::TacSQLiteSyntaxProvider(TacUpdatablePersistent* owner) : TacDialectSyntaxProvider(owner) {
     SetIdentCaseSens(TacIdentCaseSensitivity::icsNonSensitive);
     RegisterExtender(TSQLSubSelectStatement::StaticClass(), TSQLtSubSelectStatementExtender::StaticClass());
     RegisterExtender(TSQLOrderByItem::StaticClass(), TSQLOrderByItemExtender::StaticClass());
@@ -115,41 +114,6 @@ TacQBPropertiesFormClass TacSQLiteSyntaxProvider::GetPropertiesFormClass(TacQuer
 
 std::vector<TacPublishedProperty> TacSQLiteSyntaxProvider::PublishedProperties() {
     return {IdentCaseSensProperty(TacIdentCaseSensitivity::icsNonSensitive)};
-}
-
-TastNodeHandle TacSQLiteSyntaxProvider::BuildSelectStatement(TacBaseSQLContext& context,
-                                                             const TacRecordView& records) const {
-    return SQLiteTreeBuilder(context).MakeSelectStatement(records);
-}
-
-TastNodeHandle TacSQLiteSyntaxProvider::BuildFromObject(TacBaseSQLContext& context,
-                                                        const TacRecordView& records) const {
-    return SQLiteTreeBuilder(context).MakeFromObject(records);
-}
-
-TastNodeHandle TacSQLiteSyntaxProvider::BuildExpression(TacBaseSQLContext& context,
-                                                        const TacRecordView& records) const {
-    return SQLiteTreeBuilder(context).MakeExpression(records);
-}
-
-TastNodeHandle TacSQLiteSyntaxProvider::BuildSearchCondition(TacBaseSQLContext& context,
-                                                             const TacRecordView& records) const {
-    return SQLiteTreeBuilder(context).MakeSearchCondition(records);
-}
-
-TastNodeHandle TacSQLiteSyntaxProvider::BuildSelectItem(TacBaseSQLContext& context,
-                                                        const TacRecordView& records) const {
-    return SQLiteTreeBuilder(context).MakeSelectItem(records);
-}
-
-TastNodeHandle TacSQLiteSyntaxProvider::BuildDatabaseObject(TacBaseSQLContext& context,
-                                                            const TacRecordView& records) const {
-    return SQLiteTreeBuilder(context).MakeDatabaseObject(records);
-}
-
-TastNodeHandle TacSQLiteSyntaxProvider::BuildIdentifier(TacBaseSQLContext& context,
-                                                        const TacRecordView& records) const {
-    return SQLiteTreeBuilder(context).MakeIdentifier(records);
 }
 
 void TacSQLiteSyntaxProvider::GetStarAggregateNames(TacWideStrings& names) const { FillNames(names, {u"Count"}); }

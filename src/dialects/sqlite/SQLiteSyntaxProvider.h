@@ -1,15 +1,19 @@
 #pragma once
 
-#include "sql/SyntaxProvider.h"
+#include "sql/DialectSyntaxProvider.h"
 
 #include <string>
 #include <vector>
 
 namespace velmar {
 
+class SQLiteTreeBuilder;
+
+extern template class TacDialectSyntaxProvider<SQLiteTreeBuilder>;
+
 // The SQLite dialect: its scanner, grammar and tree builders read the texts, its extenders carry LIMIT and
 // COLLATE, and the database's objects, columns and foreign keys come from sqlite_master and the pragmas.
-class TacSQLiteSyntaxProvider : public TacBaseSyntaxProvider {
+class TacSQLiteSyntaxProvider : public TacDialectSyntaxProvider<SQLiteTreeBuilder> {
 public:
     explicit TacSQLiteSyntaxProvider(TacUpdatablePersistent* owner = nullptr);
     std::string ClassName() const override { return "TacSQLiteSyntaxProvider"; }
@@ -17,14 +21,6 @@ public:
 
     const TacDialect* GetDialect() const override;
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
-
-    TastNodeHandle BuildSelectStatement(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildExpression(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildSearchCondition(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildSelectItem(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildDatabaseObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildIdentifier(TacBaseSQLContext& context, const TacRecordView& records) const override;
 
     void GetStarAggregateNames(TacWideStrings& names) const override;
     void GetNonDistinctAggregateNames(TacWideStrings& names) const override;

@@ -5,19 +5,17 @@
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
 #include "sql/CatalogRoutines.h"
+#include "sql/DialectSyntaxProviderImpl.h"
 #include "sql/MetadataProvider.h"
 #include "sql/PropertiesFormRegistry.h"
 #include "sql/SQLContext.h"
 #include "sql/StandardSQLNames.h"
-#include "sql/tree/DatabaseObject.h"
-#include "sql/tree/ExpressionItem.h"
-#include "sql/tree/FromSource.h"
-#include "sql/tree/SelectItem.h"
-#include "sql/tree/SubSelectStatement.h"
 
 #include <array>
 
 namespace velmar {
+
+template class TacDialectSyntaxProvider<UniversalTreeBuilder>;
 
 namespace {
 
@@ -33,47 +31,13 @@ std::u16string LinesText(const TacWideStrings& lines) {
 
 } // namespace
 
-TacUniversalSyntaxProvider::TacUniversalSyntaxProvider(TacUpdatablePersistent* owner) : TacBaseSyntaxProvider(owner) {}
+TacUniversalSyntaxProvider::TacUniversalSyntaxProvider(TacUpdatablePersistent* owner)
+    : TacDialectSyntaxProvider(owner) {}
 
 const TacDialect* TacUniversalSyntaxProvider::GetDialect() const { return &kUniversalDialect; }
 
 TacQBPropertiesFormClass TacUniversalSyntaxProvider::GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const {
     return TacPropertiesFormRegistry::Find(object, {kLinkPropsForm, kDatasourcePropsForm});
-}
-
-TastNodeHandle TacUniversalSyntaxProvider::BuildSelectStatement(TacBaseSQLContext& context,
-                                                                const TacRecordView& records) const {
-    return UniversalTreeBuilder(context).MakeSelectStatement(records);
-}
-
-TastNodeHandle TacUniversalSyntaxProvider::BuildFromObject(TacBaseSQLContext& context,
-                                                           const TacRecordView& records) const {
-    return UniversalTreeBuilder(context).MakeFromObject(records);
-}
-
-TastNodeHandle TacUniversalSyntaxProvider::BuildExpression(TacBaseSQLContext& context,
-                                                           const TacRecordView& records) const {
-    return UniversalTreeBuilder(context).MakeExpression(records);
-}
-
-TastNodeHandle TacUniversalSyntaxProvider::BuildSearchCondition(TacBaseSQLContext& context,
-                                                                const TacRecordView& records) const {
-    return UniversalTreeBuilder(context).MakeSearchCondition(records);
-}
-
-TastNodeHandle TacUniversalSyntaxProvider::BuildSelectItem(TacBaseSQLContext& context,
-                                                           const TacRecordView& records) const {
-    return UniversalTreeBuilder(context).MakeSelectItem(records);
-}
-
-TastNodeHandle TacUniversalSyntaxProvider::BuildDatabaseObject(TacBaseSQLContext& context,
-                                                               const TacRecordView& records) const {
-    return UniversalTreeBuilder(context).MakeDatabaseObject(records);
-}
-
-TastNodeHandle TacUniversalSyntaxProvider::BuildIdentifier(TacBaseSQLContext& context,
-                                                           const TacRecordView& records) const {
-    return UniversalTreeBuilder(context).MakeIdentifier(records);
 }
 
 TacWideStrings TacUniversalSyntaxProvider::DefaultBuiltinFunctionNames() {

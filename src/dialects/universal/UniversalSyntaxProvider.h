@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialects/universal/ServerDescriptor.h"
-#include "sql/SyntaxProvider.h"
+#include "sql/DialectSyntaxProvider.h"
 #include "sql/WideStrings.h"
 
 #include <memory>
@@ -10,27 +10,23 @@
 
 namespace velmar {
 
+class UniversalTreeBuilder;
+
+extern template class TacDialectSyntaxProvider<UniversalTreeBuilder>;
+
 // The universal dialect as the SQL context sees it: its scanner and grammar read the texts and its tree
 // builders make the nodes.
 // One plain grammar serves every server; quoting, name case, join writing and catalogue loading are taken from
 // the descriptor of the server on the connection. The server is detected before each database listing and
 // object load, or, with AutoDetectServer off, the preferred server is taken. A change of the active server
 // announces nothing.
-class TacUniversalSyntaxProvider : public TacBaseSyntaxProvider {
+class TacUniversalSyntaxProvider : public TacDialectSyntaxProvider<UniversalTreeBuilder> {
 public:
     explicit TacUniversalSyntaxProvider(TacUpdatablePersistent* owner = nullptr);
     std::string ClassName() const override { return "TacUniversalSyntaxProvider"; }
 
     const TacDialect* GetDialect() const override;
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
-
-    TastNodeHandle BuildSelectStatement(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildFromObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildExpression(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildSearchCondition(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildSelectItem(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildDatabaseObject(TacBaseSQLContext& context, const TacRecordView& records) const override;
-    TastNodeHandle BuildIdentifier(TacBaseSQLContext& context, const TacRecordView& records) const override;
 
     std::vector<TacPublishedProperty> PublishedProperties() override;
 
