@@ -7,12 +7,11 @@
 
 namespace velmar {
 
-TacPunctuationTable::TacPunctuationTable(std::span<const TacPunctuation> marks) : marks_(marks) {
-    singleKinds_.fill(-1);
+TacPunctuationTable::TacPunctuationTable(std::span<const TacPunctuation> marks)
+    : marks_(marks), singleKinds_(OneCharacterKinds(marks, -1)) {
     for (const TacPunctuation& mark : marks) {
         assert(!mark.Chars.empty() && mark.Chars[0] < 128);
         assert(mark.By != TacPunctuation::Read::Whole || mark.Chars.size() == 1);
-        if (mark.Chars.size() == 1) singleKinds_[mark.Chars[0]] = static_cast<std::int16_t>(mark.Kind);
         if (mark.Chars.size() > 1 && mark.By == TacPunctuation::Read::Longest) longer_.push_back(mark);
     }
     std::ranges::stable_sort(longer_, {}, [](const TacPunctuation& mark) { return mark.Chars[0]; });

@@ -27,6 +27,15 @@ struct TacPunctuation {
     Read By;
 };
 
+// The kinds of the one-character marks by character, `otherwise` for every other ASCII character.
+constexpr std::array<std::int16_t, 128> OneCharacterKinds(std::span<const TacPunctuation> marks, int otherwise) {
+    std::array<std::int16_t, 128> kinds{};
+    kinds.fill(static_cast<std::int16_t>(otherwise));
+    for (const TacPunctuation& mark : marks)
+        if (mark.Chars.size() == 1) kinds[mark.Chars[0]] = static_cast<std::int16_t>(mark.Kind);
+    return kinds;
+}
+
 // A dialect's punctuation, stated once: the start states of the marks the kit reads, the kinds of the one-character
 // marks and the quoted names of the token vocabulary all come from it.
 class TacPunctuationTable {
@@ -59,7 +68,7 @@ public:
 
 private:
     std::span<const TacPunctuation> marks_;
-    std::array<std::int16_t, 128> singleKinds_{};
+    std::array<std::int16_t, 128> singleKinds_;
     // The marks of more than one character the kit reads, by their first character: those of c from
     // longerBegin_[c] up to longerBegin_[c + 1].
     std::vector<TacPunctuation> longer_;

@@ -261,10 +261,9 @@ const TacPunctuationTable& Punctuation() {
 }
 
 // A one-character operator run is the mark it makes, where it is one.
-int OneCharOperatorKind(char16_t c) {
-    const int kind = Punctuation().KindOf(c);
-    return kind < 0 ? tokOperator : kind;
-}
+constexpr std::array<std::int16_t, 128> kOneCharOperatorKinds = OneCharacterKinds(kPunctuation, tokOperator);
+
+int OneCharOperatorKind(char16_t c) { return c < 128 ? int{kOneCharOperatorKinds[c]} : int{tokOperator}; }
 
 void AppendCodePoint(char32_t code, std::u16string& out) {
     if (code < 0x10000) {
