@@ -50,8 +50,9 @@ int TacKeywordTable::FindAnyCaseHashed(std::u16string_view word, std::uint32_t h
     return Lookup(word, hash, [](char16_t c) { return KeywordLowerChar(c); });
 }
 
-TacScannerKit::TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKinds& kinds)
-    : Kinds(kinds), keywords_(keywords) {
+TacScannerKit::TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKinds& kinds,
+                             const TacPunctuationTable& punctuation)
+    : Kinds(kinds), keywords_(keywords), punctuation_(punctuation) {
     for (char16_t c = u'a'; c <= u'z'; ++c) identifierChars_[c] = true;
     for (char16_t c = u'0'; c <= u'9'; ++c) identifierChars_[c] = true;
     for (char16_t c : {u'_', u'$', u'\0', u'~', u'\x7f'}) identifierChars_[c] = true;
@@ -59,12 +60,13 @@ TacScannerKit::TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKi
 
 void TacScannerKit::SetIdentifierChar(char16_t asciiChar, bool value) { identifierChars_.at(asciiChar) = value; }
 
-void TacScannerKit::InitCommonStates(TacStartStates& states, std::uint16_t identifierState) {
+void TacScannerKit::InitCommonStates(TacStartStates& states, std::uint16_t identifierState) const {
     for (char16_t c = 1; c <= 32; ++c) {
         states.IgnoreSet.SetFlag(c, true);
         states.StartTable.SetState(c, 0);
     }
     states.StartTable.DefaultState = identifierState;
+    punctuation_.SetStartStates(states.StartTable, kPunctuationState);
 }
 
 // Line breaks reach the automaton as CR, but a token keeps them as written.
@@ -146,14 +148,19 @@ bool TacScannerKit::TakeIf(char16_t c, TacTokenDraft& token) {
     return true;
 }
 
-void TacScannerKit::ReadOperator(std::initializer_list<Follower> followers, int alone, TacTokenDraft& token) {
-    for (const Follower& follower : followers) {
-        if (TakeIf(follower.Next, token)) {
-            token.Kind = follower.Kind;
-            return;
-        }
-    }
-    token.Kind = alone;
+void TacScannerKit::ReadPunctuation(TacTokenDraft& token) {
+    const std::u16string_view after =
+        InText() ? Buffer.Chars().substr(static_cast<std::size_t>(CharStart)) : std::u16string_view();
+    const TacPunctuationTable::Match match = punctuation_.Longest(token.Text[0], after);
+    TakeTo(CharStart + static_cast<std::int32_t>(match.Length) - 1, token, true);
+    token.Kind = match.Kind < 0 ? Kinds.Unknown : match.Kind;
+}
+
+TacScannerKit::InPlaceStart TacScannerKit::PunctuationInPlace(std::u16string_view text) const {
+    const TacPunctuationTable::Match match = punctuation_.Longest(text[0], text.substr(1));
+    return {.Read = InPlaceStart::Form::Chars,
+            .Kind = match.Kind < 0 ? Kinds.Unknown : match.Kind,
+            .Length = static_cast<std::uint8_t>(match.Length)};
 }
 
 void TacScannerKit::SkipBlanks() {
@@ -235,9 +242,12 @@ void TacScannerKit::ReadTokensInPlace(std::vector<TacToken>& tokens) {
         std::size_t end = at + 1;
         if (kind < 0) {
             using Form = InPlaceStart::Form;
-            const InPlaceStart start = table.HasDefaultState(lower)
-                                           ? InPlaceStart{Form::Name}
-                                           : StartInPlace(table.GetState(lower), chars.substr(at));
+            InPlaceStart start{Form::Name};
+            if (!table.HasDefaultState(lower)) {
+                const std::uint16_t state = table.GetState(lower);
+                start = state == kPunctuationState ? PunctuationInPlace(chars.substr(at))
+                                                   : StartInPlace(state, chars.substr(at));
+            }
             if (start.Read == Form::Name) {
                 // Below 128 the keywords' lower-casing is the reader's.
                 std::uint32_t hash = TacKeywordTable::HashStep(TacKeywordTable::kHashStart, lower);
@@ -298,7 +308,10 @@ TacTokenDraft TacScannerKit::ReadToken() {
         token.Kind = Kinds.Unknown;
         return token;
     }
-    ReadStartState(state, token);
+    if (state == kPunctuationState)
+        ReadPunctuation(token);
+    else
+        ReadStartState(state, token);
     return token;
 }
 
@@ -514,31 +527,6 @@ void TacScannerKit::ReadEscapeLiteral(TacTokenDraft& token) {
     token.Kind = Kinds.Unknown;
     TakeBlank(token);
     if (TakeIf(u'}', token)) token.Kind = Kinds.Escape;
-}
-
-void TacScannerKit::ReadComparison(char16_t first, const TacComparisonKinds& kinds, TacTokenDraft& token) {
-    switch (first) {
-    case u'!':
-        if (TakeIf(u'=', token))
-            token.Kind = kinds.BangEq;
-        else if (TakeIf(u'<', token))
-            token.Kind = kinds.NotLt;
-        else if (TakeIf(u'>', token))
-            token.Kind = kinds.NotGt;
-        else
-            token.Kind = Kinds.Unknown;
-        break;
-    case u'<':
-        if (TakeIf(u'>', token))
-            token.Kind = kinds.Ne;
-        else if (TakeIf(u'=', token))
-            token.Kind = kinds.Le;
-        else
-            token.Kind = kinds.Lt;
-        break;
-    case u'>': token.Kind = TakeIf(u'=', token) ? kinds.Ge : kinds.Gt; break;
-    default: token.Kind = TakeIf(u'|', token) ? kinds.Concat : Kinds.Unknown; break;
-    }
 }
 
 TacScannerKit::SavedState TacScannerKit::Save() const {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "sql/BaseScanner.h"
+#include "sql/PunctuationTable.h"
 
 #include <array>
-#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -57,20 +57,18 @@ struct TacLiteralKinds {
     int Unknown = 0;
 };
 
-// The kinds of the comparison operators and '||' of the dialects that write them as SQL-92 does, with the
-// negations '!=', '!<' and '!>'.
-struct TacComparisonKinds {
-    int Ne, BangEq, Le, NotGt, Lt, Ge, NotLt, Gt, Concat;
-};
-
 // The pieces every dialect scanner is made of: the token reader's frame (blanks, comments, start state),
 // identifiers of the dialect's characters with keyword lookup, numbers, quoted forms (doubled closing
 // quotes, backslash escapes, dollar quotes, strings continued on the next line), escape literals and the
-// comment skippers that hand out the line breaks they held. A dialect scanner may read a token its own way
-// and hand the rest to the kit's reader.
+// comment skippers that hand out the line breaks they held, and the marks of the dialect's punctuation table that
+// are whole tokens or read as the longest mark. A dialect scanner may read a token its own way and hand the rest to
+// the kit's reader.
 class TacScannerKit : public TacBaseScanner {
 protected:
-    TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKinds& kinds);
+    TacScannerKit(const TacKeywordTable& keywords, const TacLiteralKinds& kinds,
+                  const TacPunctuationTable& punctuation = TacPunctuationTable::None());
+    // The start state of the punctuation marks the kit reads, which never reaches ReadStartState.
+    static constexpr std::uint16_t kPunctuationState = 0xFFFF;
 
     TacTokenDraft ReadToken() override;
     // Past the blanks: names of ASCII characters (their keywords looked up), the characters the start table makes
@@ -107,22 +105,14 @@ protected:
     void LookupKeyword(TacTokenDraft& token) override;
     // Reads the rest of a token whose first character (already in the text) had the given start state.
     virtual void ReadStartState(std::uint16_t state, TacTokenDraft& token) = 0;
-    // Marks 1 to 32 ignorable with start state 0 and makes the identifier state the default, whose token
-    // ReadIdentifier reads.
-    static void InitCommonStates(TacStartStates& states, std::uint16_t identifierState);
+    // Marks 1 to 32 ignorable with start state 0, makes the identifier state the default, whose token
+    // ReadIdentifier reads, and gives the punctuation marks the kit reads their state.
+    void InitCommonStates(TacStartStates& states, std::uint16_t identifierState) const;
 
     void Take(TacTokenDraft& token);
     // Takes the code units from the current character up to the end index, as written, in one go.
     void TakeTo(std::int32_t end, TacTokenDraft& token, bool withinLine = false);
     bool TakeIf(char16_t c, TacTokenDraft& token);
-    // The second character of a two-character operator and the operator's kind.
-    struct Follower {
-        char16_t Next;
-        int Kind;
-    };
-    // After an operator's first character: the kind of the first follower that comes next, taken into the
-    // token; else the kind of the character alone.
-    void ReadOperator(std::initializer_list<Follower> followers, int alone, TacTokenDraft& token);
     // Takes characters while they are accepted; whether it took any.
     bool TakeWhile(bool (*accepts)(std::int32_t), TacTokenDraft& token);
     static bool IsDigit(std::int32_t c) { return c >= u'0' && c <= u'9'; }
@@ -150,8 +140,6 @@ protected:
     static bool StartsEndExec(std::u16string_view text);
     // After '{': {d '...'}, {t '...'}, {ts '...'}, each with an optional n before the string.
     void ReadEscapeLiteral(TacTokenDraft& token);
-    // After '!', '<', '>' or '|': the operator it makes with the next character; a lone '!' or '|' is unknown.
-    void ReadComparison(char16_t first, const TacComparisonKinds& kinds, TacTokenDraft& token);
     // After the opening quote: up to the closing one; a backslash takes the character after it as it
     // stands, and a doubled closing quote stands for one. The text keeps the backslashes.
     void ReadBackslashQuoted(char16_t closing, int kind, TacTokenDraft& token);
@@ -194,6 +182,10 @@ private:
     bool TakeRestOfRun(Accepts accepts, TacTokenDraft& token);
     void SkipBlanks();
     bool SkipRestOfBlanks();
+    // After the first character of a punctuation mark: the longest mark from there, or an unknown token of that
+    // character; PunctuationInPlace is the same from the text.
+    void ReadPunctuation(TacTokenDraft& token);
+    InPlaceStart PunctuationInPlace(std::u16string_view text) const;
     // Where the quoted token of the start whose text goes on from the index ends in the text; 0 where ReadToken
     // reads it.
     std::size_t QuotedEnd(std::u16string_view chars, std::size_t from, const InPlaceStart& start) const;
@@ -201,6 +193,7 @@ private:
     bool TakeBlank(TacTokenDraft& token);
 
     const TacKeywordTable& keywords_;
+    const TacPunctuationTable& punctuation_;
     std::array<bool, 128> identifierChars_{};
 };
 

@@ -3,15 +3,26 @@
 #include "rtl/Unicode.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmar {
 
 TacTokenVocabulary::TacTokenVocabulary(const TacKeywordTable& keywords, std::initializer_list<Entry> others,
                                        int unknownKind)
+    : TacTokenVocabulary(keywords, others, TacPunctuationTable::None(), unknownKind) {}
+
+// A name the classes and punctuation give a kind comes before the keyword table's word for it.
+TacTokenVocabulary::TacTokenVocabulary(const TacKeywordTable& keywords, std::initializer_list<Entry> others,
+                                       const TacPunctuationTable& punctuation, int unknownKind)
     : unknownKind_(unknownKind) {
     for (const Entry& entry : others) {
         byName_.emplace(entry.Name, entry.Kind);
         byKind_.emplace(entry.Kind, entry.Name);
+    }
+    for (const TacPunctuation& mark : punctuation.Marks()) {
+        std::string name = "'" + Utf16ToUtf8(mark.Chars) + "'";
+        byName_.emplace(name, mark.Kind);
+        byKind_.emplace(mark.Kind, std::move(name));
     }
     for (const TacKeyword& keyword : keywords.Entries()) {
         if (std::find(keywordKinds_.begin(), keywordKinds_.end(), keyword.Kind) == keywordKinds_.end())

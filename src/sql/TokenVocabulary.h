@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sql/PunctuationTable.h"
 #include "sql/ScannerKit.h"
 
 #include <initializer_list>
@@ -22,6 +23,9 @@ public:
 
     // Every keyword of the table under its upper-case word, plus the named classes and punctuation.
     TacTokenVocabulary(const TacKeywordTable& keywords, std::initializer_list<Entry> others, int unknownKind);
+    // The same, with every mark of the punctuation table under its characters in single quotes.
+    TacTokenVocabulary(const TacKeywordTable& keywords, std::initializer_list<Entry> others,
+                       const TacPunctuationTable& punctuation, int unknownKind);
     // Words that the scanner's automaton reads itself rather than its keyword table, named as keywords are.
     void AddWords(std::span<const TacKeyword> words);
 

@@ -9,6 +9,8 @@ namespace velmar {
 
 namespace {
 
+using enum TacPunctuation::Read;
+
 enum State : std::uint16_t {
     stIdentifier = 1,
     stNumber,
@@ -20,12 +22,6 @@ enum State : std::uint16_t {
     stParam,
     stColonParam,
     stAtName,
-    stBang,
-    stLess,
-    stGreater,
-    stBar,
-    stAmp,
-    stSingle,
     stHexOrBit,
     stUnderscore,
 };
@@ -387,22 +383,27 @@ bool IsCharacterSet(std::u16string_view name) {
 
 bool IsBinaryDigit(std::int32_t c) { return c == u'0' || c == u'1'; }
 
-int SingleCharKind(char16_t c) {
-    switch (c) {
-    case u'%': return mysqlPercent;
-    case u'(': return mysqlLParen;
-    case u')': return mysqlRParen;
-    case u'*': return mysqlStar;
-    case u'+': return mysqlPlus;
-    case u',': return mysqlComma;
-    case u'-': return mysqlMinus;
-    case u'/': return mysqlSlash;
-    case u';': return mysqlSemicolon;
-    case u'=': return mysqlEq;
-    case u'^': return mysqlCaret;
-    case u'~': return mysqlTilde;
-    default: return mysqlUnknown;
-    }
+constexpr TacPunctuation kPunctuation[] = {
+    {u"%", mysqlPercent, Whole},      {u"(", mysqlLParen, Whole},
+    {u")", mysqlRParen, Whole},       {u"*", mysqlStar, Whole},
+    {u"+", mysqlPlus, Whole},         {u",", mysqlComma, Whole},
+    {u"-", mysqlMinus, Whole},        {u"/", mysqlSlash, Whole},
+    {u";", mysqlSemicolon, Whole},    {u"=", mysqlEq, Whole},
+    {u"^", mysqlCaret, Whole},        {u"~", mysqlTilde, Whole},
+    {u"!=", mysqlBangEq, Longest},    {u"!>", mysqlNotGt, Longest},
+    {u"!<", mysqlNotLt, Longest},     {u"<", mysqlLt, Longest},
+    {u"<<", mysqlShiftLeft, Longest}, {u"<>", mysqlNe, Longest},
+    {u"<=", mysqlLe, Longest},        {u"<=>", mysqlNullSafeEq, Longest},
+    {u">", mysqlGt, Longest},         {u">>", mysqlShiftRight, Longest},
+    {u">=", mysqlGe, Longest},        {u"|", mysqlBar, Longest},
+    {u"||", mysqlConcat, Longest},    {u"&", mysqlAmp, Longest},
+    {u"&&", mysqlDoubleAmp, Longest}, {u".", mysqlDot, Apart},
+    {u".*", mysqlDotStar, Apart},
+};
+
+const TacPunctuationTable& Punctuation() {
+    static const TacPunctuationTable table(kPunctuation);
+    return table;
 }
 
 } // namespace
@@ -410,7 +411,7 @@ int SingleCharKind(char16_t c) {
 MySQLScanner::MySQLScanner() : MySQLScanner(false) {}
 
 MySQLScanner::MySQLScanner(bool ansiQuotes)
-    : TacScannerKit(Keywords(ansiQuotes), kLiteralKinds), ansiQuotes_(ansiQuotes) {
+    : TacScannerKit(Keywords(ansiQuotes), kLiteralKinds, Punctuation()), ansiQuotes_(ansiQuotes) {
     NestedBlockComments = true;
     HashLineComments = true;
     DashCommentNeedsBlank = true;
@@ -437,37 +438,8 @@ const TacTokenVocabulary& MySQLScanner::Vocabulary() {
                                                 {"parameter", mysqlParam},
                                                 {"colon_parameter", mysqlColonParam},
                                                 {"at_name", mysqlAtName},
-                                                {"charset_introducer", mysqlIntroducer},
-                                                {"';'", mysqlSemicolon},
-                                                {"','", mysqlComma},
-                                                {"'('", mysqlLParen},
-                                                {"')'", mysqlRParen},
-                                                {"'*'", mysqlStar},
-                                                {"'.*'", mysqlDotStar},
-                                                {"'||'", mysqlConcat},
-                                                {"'&&'", mysqlDoubleAmp},
-                                                {"'='", mysqlEq},
-                                                {"'+'", mysqlPlus},
-                                                {"'-'", mysqlMinus},
-                                                {"'/'", mysqlSlash},
-                                                {"'%'", mysqlPercent},
-                                                {"'|'", mysqlBar},
-                                                {"'&'", mysqlAmp},
-                                                {"'<<'", mysqlShiftLeft},
-                                                {"'>>'", mysqlShiftRight},
-                                                {"'^'", mysqlCaret},
-                                                {"'~'", mysqlTilde},
-                                                {"'.'", mysqlDot},
-                                                {"'<>'", mysqlNe},
-                                                {"'!='", mysqlBangEq},
-                                                {"'<='", mysqlLe},
-                                                {"'!>'", mysqlNotGt},
-                                                {"'<'", mysqlLt},
-                                                {"'>='", mysqlGe},
-                                                {"'!<'", mysqlNotLt},
-                                                {"'>'", mysqlGt},
-                                                {"'<=>'", mysqlNullSafeEq}},
-                                               mysqlUnknown);
+                                                {"charset_introducer", mysqlIntroducer}},
+                                               Punctuation(), mysqlUnknown);
     return vocabulary;
 }
 
@@ -482,16 +454,9 @@ void MySQLScanner::InitStartStates(TacStartStates& states) {
     states.StartTable.SetState(u'?', stParam);
     states.StartTable.SetState(u':', stColonParam);
     states.StartTable.SetState(u'@', stAtName);
-    states.StartTable.SetState(u'!', stBang);
-    states.StartTable.SetState(u'<', stLess);
-    states.StartTable.SetState(u'>', stGreater);
-    states.StartTable.SetState(u'|', stBar);
-    states.StartTable.SetState(u'&', stAmp);
     states.StartTable.SetState(u'x', stHexOrBit);
     states.StartTable.SetState(u'b', stHexOrBit);
     states.StartTable.SetState(u'_', stUnderscore);
-    for (char16_t c : std::u16string_view(u"%()*+,-/;=^~"))
-        states.StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
     for (char16_t c : std::u16string_view(u"#[\\]}\x7f")) states.StartTable.SetState(c, 0);
 }
 
@@ -570,17 +535,6 @@ void MySQLScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     case stParam: ReadPrefixedName(mysqlParam, token); break;
     case stColonParam: ReadPrefixedName(mysqlColonParam, token); break;
     case stAtName: ReadPrefixedName(mysqlAtName, token); break;
-    case stBang:
-        ReadOperator({{u'=', mysqlBangEq}, {u'>', mysqlNotGt}, {u'<', mysqlNotLt}}, mysqlUnknown, token);
-        break;
-    case stLess:
-        ReadOperator({{u'<', mysqlShiftLeft}, {u'>', mysqlNe}, {u'=', mysqlLe}}, mysqlLt, token);
-        if (token.Kind == mysqlLe && TakeIf(u'>', token)) token.Kind = mysqlNullSafeEq;
-        break;
-    case stGreater: ReadOperator({{u'>', mysqlShiftRight}, {u'=', mysqlGe}}, mysqlGt, token); break;
-    case stBar: ReadOperator({{u'|', mysqlConcat}}, mysqlBar, token); break;
-    case stAmp: ReadOperator({{u'&', mysqlDoubleAmp}}, mysqlAmp, token); break;
-    case stSingle: token.Kind = SingleCharKind(first); break;
     case stHexOrBit: ReadHexOrBit(first, token); break;
     case stUnderscore: ReadUnderscoreWord(token); break;
     default: ReadIdentifier(token); break;

@@ -6,6 +6,8 @@ using namespace pgsql;
 
 namespace {
 
+using enum TacPunctuation::Read;
+
 enum State : std::uint16_t {
     stIdentifier = 1,
     stQuotedIdent,
@@ -16,8 +18,6 @@ enum State : std::uint16_t {
     stString,
     stDollar,
     stDot,
-    stColon,
-    stSingle,
 };
 
 const TacKeyword kKeywords[] = {
@@ -239,32 +239,31 @@ bool IsBinaryDigit(std::int32_t c) { return c == u'0' || c == u'1'; }
 
 bool IsHexDigitChar(std::int32_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); }
 
-int OneCharOperatorKind(char16_t c) {
-    switch (c) {
-    case u'=': return tokEq;
-    case u'>': return tokGt;
-    case u'<': return tokLt;
-    case u'*': return tokStar;
-    case u'+': return tokPlus;
-    case u'-': return tokMinus;
-    case u'/': return tokSlash;
-    case u'%': return tokPercent;
-    case u'^': return tokCaret;
-    case u'?': return tokParam;
-    default: return tokOperator;
-    }
+// The operator characters' own marks are read by the operator run, '$' by the dollar's reader and '.' by the
+// dot's.
+constexpr TacPunctuation kPunctuation[] = {
+    {u";", tokSemicolon, Whole}, {u",", tokComma, Whole},
+    {u"(", tokLParen, Whole},    {u")", tokRParen, Whole},
+    {u"[", tokLBracket, Whole},  {u"]", tokRBracket, Whole},
+    {u":", tokColon, Longest},   {u"::", tokDoubleColon, Longest},
+    {u"=", tokEq, Apart},        {u">", tokGt, Apart},
+    {u"<", tokLt, Apart},        {u"*", tokStar, Apart},
+    {u"+", tokPlus, Apart},      {u"-", tokMinus, Apart},
+    {u"/", tokSlash, Apart},     {u"%", tokPercent, Apart},
+    {u"^", tokCaret, Apart},     {u"?", tokParam, Apart},
+    {u".", tokDot, Apart},       {u".*", tokDotStar, Apart},
+    {u"$", tokDollar, Apart},
+};
+
+const TacPunctuationTable& Punctuation() {
+    static const TacPunctuationTable table(kPunctuation);
+    return table;
 }
 
-int SingleCharKind(char16_t c) {
-    switch (c) {
-    case u';': return tokSemicolon;
-    case u',': return tokComma;
-    case u'(': return tokLParen;
-    case u')': return tokRParen;
-    case u'[': return tokLBracket;
-    default: return tokRBracket;
-    }
-}
+// A one-character operator run is the mark it makes, where it is one.
+constexpr std::array<std::int16_t, 128> kOneCharOperatorKinds = OneCharacterKinds(kPunctuation, tokOperator);
+
+int OneCharOperatorKind(char16_t c) { return c < 128 ? int{kOneCharOperatorKinds[c]} : int{tokOperator}; }
 
 void AppendCodePoint(char32_t code, std::u16string& out) {
     if (code < 0x10000) {
@@ -382,7 +381,7 @@ std::u16string UnicodeValue(std::u16string_view body) {
 
 } // namespace
 
-PGSQLScanner::PGSQLScanner() : TacScannerKit(Keywords(), kLiteralKinds) {
+PGSQLScanner::PGSQLScanner() : TacScannerKit(Keywords(), kLiteralKinds, Punctuation()) {
     NestedBlockComments = true;
     // The server's names hold letters, digits, '_', '$' and every character beyond ASCII.
     for (char16_t c : {u'~', u'\x7f', u'\0'}) SetIdentifierChar(c, false);
@@ -400,29 +399,8 @@ const TacTokenVocabulary& PGSQLScanner::Vocabulary() {
                                                 {"escape_string", tokEscapeString},
                                                 {"unicode_string", tokUnicodeString},
                                                 {"string", tokString},
-                                                {"operator", tokOperator},
-                                                {"'='", tokEq},
-                                                {"'>'", tokGt},
-                                                {"'<'", tokLt},
-                                                {"';'", tokSemicolon},
-                                                {"','", tokComma},
-                                                {"'('", tokLParen},
-                                                {"')'", tokRParen},
-                                                {"'*'", tokStar},
-                                                {"'.*'", tokDotStar},
-                                                {"'+'", tokPlus},
-                                                {"'-'", tokMinus},
-                                                {"'/'", tokSlash},
-                                                {"'%'", tokPercent},
-                                                {"'^'", tokCaret},
-                                                {"'['", tokLBracket},
-                                                {"':'", tokColon},
-                                                {"']'", tokRBracket},
-                                                {"'::'", tokDoubleColon},
-                                                {"'.'", tokDot},
-                                                {"'$'", tokDollar},
-                                                {"'?'", tokParam}},
-                                               tokUnknown);
+                                                {"operator", tokOperator}},
+                                               Punctuation(), tokUnknown);
     return vocabulary;
 }
 
@@ -436,15 +414,12 @@ void PGSQLScanner::InitStartStates(TacStartStates& states) {
     states.StartTable.SetState(u'\'', stString);
     states.StartTable.SetState(u'$', stDollar);
     states.StartTable.SetState(u'.', stDot);
-    states.StartTable.SetState(u':', stColon);
-    for (char16_t c : std::u16string_view(u";,()[]")) states.StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
     for (char16_t c : std::u16string_view(u"\\{}\x7f")) states.StartTable.SetState(c, 0);
 }
 
 // A letter that may prefix a string begins a name where neither a quote nor the '&' of u&'' follows it; an operator
 // character that no other one follows is an operator run of its own; a standard string without backslash escapes
-// is read as written unless another string continues it; ':', '::' and the '$' of a positional parameter are tokens
-// of their own.
+// is read as written unless another string continues it; the '$' of a positional parameter is a token of its own.
 TacScannerKit::InPlaceStart PGSQLScanner::StartInPlace(std::uint16_t state, std::u16string_view text) const {
     using Form = InPlaceStart::Form;
     const std::int32_t next = SecondUnit(text);
@@ -456,9 +431,6 @@ TacScannerKit::InPlaceStart PGSQLScanner::StartInPlace(std::uint16_t state, std:
         return StandardConformingStrings ? InPlaceStart{Form::Quoted, tokString, u'\'', true} : InPlaceStart{};
     case stOperator:
         return IsOperatorChar(next) ? InPlaceStart{} : InPlaceStart{Form::Chars, OneCharOperatorKind(text[0])};
-    case stColon:
-        return next == u':' ? InPlaceStart{.Read = Form::Chars, .Kind = tokDoubleColon, .Length = 2}
-                            : InPlaceStart{Form::Chars, tokColon};
     case stDollar: return IsDigit(next) ? InPlaceStart{Form::Chars, tokDollar} : InPlaceStart{};
     default: return {};
     }
@@ -479,8 +451,6 @@ void PGSQLScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     case stString: ReadStandardString(token); break;
     case stDollar: ReadDollar(token); break;
     case stDot: ReadDot(token); break;
-    case stColon: ReadColon(token); break;
-    case stSingle: token.Kind = SingleCharKind(first); break;
     default: ReadIdentifier(token); break;
     }
 }
@@ -562,8 +532,6 @@ void PGSQLScanner::ReadDollar(TacTokenDraft& token) {
 void PGSQLScanner::ReadBackquotes(TacTokenDraft& token) {
     token.Kind = TakeIf(u'`', token) && TakeIf(u'`', token) ? tokString : tokUnknown;
 }
-
-void PGSQLScanner::ReadColon(TacTokenDraft& token) { token.Kind = TakeIf(u':', token) ? tokDoubleColon : tokColon; }
 
 std::u16string PGSQLScanner::LiteralValue(const TacToken& token) const {
     const std::u16string_view text = token.Text;

@@ -77,7 +77,6 @@ private:
     void ReadDigitString(bool (*accepts)(std::int32_t), int kind, TacTokenDraft& token);
     void ReadDollar(TacTokenDraft& token);
     void ReadBackquotes(TacTokenDraft& token);
-    void ReadColon(TacTokenDraft& token);
 };
 
 } // namespace velmar

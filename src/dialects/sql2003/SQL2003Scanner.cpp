@@ -4,6 +4,8 @@ namespace velmar {
 
 namespace {
 
+using enum TacPunctuation::Read;
+
 enum State : std::uint16_t {
     stIdentifier = 1,
     stNumber,
@@ -14,11 +16,6 @@ enum State : std::uint16_t {
     stX,
     stQuotedIdent,
     stString,
-    stBang,
-    stLess,
-    stGreater,
-    stBar,
-    stSingle,
 };
 
 const TacKeyword kKeywords[] = {
@@ -335,27 +332,28 @@ constexpr TacLiteralKinds kLiteralKinds{.String = sql2003String,
                                         .Identifier = sql2003Ident,
                                         .Unknown = sql2003Unknown};
 
-int SingleCharKind(char16_t c) {
-    switch (c) {
-    case u'(': return sql2003LParen;
-    case u')': return sql2003RParen;
-    case u'*': return sql2003Star;
-    case u'+': return sql2003Plus;
-    case u',': return sql2003Comma;
-    case u'-': return sql2003Minus;
-    case u'/': return sql2003Slash;
-    case u'%': return sql2003Percent;
-    case u':': return sql2003Colon;
-    case u';': return sql2003Semicolon;
-    case u'=': return sql2003Eq;
-    case u'?': return sql2003Param;
-    default: return sql2003Unknown;
-    }
+// '~' is read as a name, which the keyword table makes this mark.
+constexpr TacPunctuation kPunctuation[] = {
+    {u"(", sql2003LParen, Whole},    {u")", sql2003RParen, Whole},  {u"*", sql2003Star, Whole},
+    {u"+", sql2003Plus, Whole},      {u",", sql2003Comma, Whole},   {u"-", sql2003Minus, Whole},
+    {u"/", sql2003Slash, Whole},     {u"%", sql2003Percent, Whole}, {u":", sql2003Colon, Whole},
+    {u";", sql2003Semicolon, Whole}, {u"=", sql2003Eq, Whole},      {u"?", sql2003Param, Whole},
+    {u"!=", sql2003BangEq, Longest}, {u"<", sql2003Lt, Longest},    {u"<>", sql2003Ne, Longest},
+    {u"<=", sql2003Le, Longest},     {u">", sql2003Gt, Longest},    {u">=", sql2003Ge, Longest},
+    {u"||", sql2003Concat, Longest}, {u".", sql2003Dot, Apart},     {u".*", sql2003DotStar, Apart},
+    {u"~", sql2003Tilde, Apart},
+};
+
+const TacPunctuationTable& Punctuation() {
+    static const TacPunctuationTable table(kPunctuation);
+    return table;
 }
 
 } // namespace
 
-SQL2003Scanner::SQL2003Scanner() : TacScannerKit(Keywords(), kLiteralKinds) { InitSharedStartStates<SQL2003Scanner>(); }
+SQL2003Scanner::SQL2003Scanner() : TacScannerKit(Keywords(), kLiteralKinds, Punctuation()) {
+    InitSharedStartStates<SQL2003Scanner>();
+}
 
 const TacTokenVocabulary& SQL2003Scanner::Vocabulary() {
     static const TacTokenVocabulary vocabulary(Keywords(),
@@ -367,30 +365,8 @@ const TacTokenVocabulary& SQL2003Scanner::Vocabulary() {
                                                 {"national_string", sql2003NationalString},
                                                 {"unicode_string", sql2003UnicodeString},
                                                 {"hex_string", sql2003HexString},
-                                                {"'.'", sql2003Dot},
-                                                {"','", sql2003Comma},
-                                                {"END-EXEC", sql2003EndExec},
-                                                {"';'", sql2003Semicolon},
-                                                {"'('", sql2003LParen},
-                                                {"')'", sql2003RParen},
-                                                {"'*'", sql2003Star},
-                                                {"'='", sql2003Eq},
-                                                {"'.*'", sql2003DotStar},
-                                                {"'+'", sql2003Plus},
-                                                {"'-'", sql2003Minus},
-                                                {"'||'", sql2003Concat},
-                                                {"'/'", sql2003Slash},
-                                                {"'%'", sql2003Percent},
-                                                {"'~'", sql2003Tilde},
-                                                {"'?'", sql2003Param},
-                                                {"':'", sql2003Colon},
-                                                {"'<>'", sql2003Ne},
-                                                {"'!='", sql2003BangEq},
-                                                {"'<='", sql2003Le},
-                                                {"'<'", sql2003Lt},
-                                                {"'>='", sql2003Ge},
-                                                {"'>'", sql2003Gt}},
-                                               sql2003Unknown);
+                                                {"END-EXEC", sql2003EndExec}},
+                                               Punctuation(), sql2003Unknown);
     return vocabulary;
 }
 
@@ -404,12 +380,6 @@ void SQL2003Scanner::InitStartStates(TacStartStates& states) {
     states.StartTable.SetState(u'x', stX);
     states.StartTable.SetState(u'"', stQuotedIdent);
     states.StartTable.SetState(u'\'', stString);
-    states.StartTable.SetState(u'!', stBang);
-    states.StartTable.SetState(u'<', stLess);
-    states.StartTable.SetState(u'>', stGreater);
-    states.StartTable.SetState(u'|', stBar);
-    for (char16_t c : std::u16string_view(u"()*+,-/%:;=?"))
-        states.StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
     for (char16_t c : std::u16string_view(u"#&@[\\]^`{}")) states.StartTable.SetState(c, 0);
 }
 
@@ -465,11 +435,6 @@ void SQL2003Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     case stX: ReadPrefixedString(sql2003HexString, token); break;
     case stQuotedIdent: ReadQuoted(u'"', sql2003QuotedIdent, token); break;
     case stString: ReadQuoted(u'\'', sql2003String, token); break;
-    case stBang: ReadOperator({{u'=', sql2003BangEq}}, sql2003Unknown, token); break;
-    case stLess: ReadOperator({{u'>', sql2003Ne}, {u'=', sql2003Le}}, sql2003Lt, token); break;
-    case stGreater: ReadOperator({{u'=', sql2003Ge}}, sql2003Gt, token); break;
-    case stBar: ReadOperator({{u'|', sql2003Concat}}, sql2003Unknown, token); break;
-    case stSingle: token.Kind = SingleCharKind(first); break;
     default: ReadIdentifier(token); break;
     }
 }

@@ -9,6 +9,8 @@ namespace velmar {
 
 namespace {
 
+using enum TacPunctuation::Read;
+
 enum State : std::uint16_t {
     stIdentifier = 1,
     stHyphenated,
@@ -17,8 +19,6 @@ enum State : std::uint16_t {
     stQuotedIdent,
     stString,
     stEscape,
-    stComparison,
-    stSingle,
 };
 
 const TacKeyword kKeywords[] = {
@@ -153,37 +153,28 @@ constexpr TacLiteralKinds kLiteralKinds{.Escape = sql89Escape,
                                         .Identifier = sql89Ident,
                                         .Unknown = sql89Unknown};
 
-constexpr TacComparisonKinds kComparisonKinds{.Ne = sql89Ne,
-                                              .BangEq = sql89BangEq,
-                                              .Le = sql89Le,
-                                              .NotGt = sql89NotGt,
-                                              .Lt = sql89Lt,
-                                              .Ge = sql89Ge,
-                                              .NotLt = sql89NotLt,
-                                              .Gt = sql89Gt,
-                                              .Concat = sql89Concat};
+// '~' is read as a name, which the keyword table makes this mark.
+constexpr TacPunctuation kPunctuation[] = {
+    {u"(", sql89LParen, Whole},    {u")", sql89RParen, Whole},    {u"*", sql89Star, Whole},
+    {u"+", sql89Plus, Whole},      {u",", sql89Comma, Whole},     {u"-", sql89Minus, Whole},
+    {u"/", sql89Slash, Whole},     {u"%", sql89Percent, Whole},   {u":", sql89Colon, Whole},
+    {u";", sql89Semicolon, Whole}, {u"=", sql89Eq, Whole},        {u"?", sql89Param, Whole},
+    {u"<>", sql89Ne, Longest},     {u"!=", sql89BangEq, Longest}, {u"<=", sql89Le, Longest},
+    {u"!>", sql89NotGt, Longest},  {u"<", sql89Lt, Longest},      {u">=", sql89Ge, Longest},
+    {u"!<", sql89NotLt, Longest},  {u">", sql89Gt, Longest},      {u"||", sql89Concat, Longest},
+    {u".", sql89Dot, Apart},       {u".*", sql89DotStar, Apart},  {u"~", sql89Tilde, Apart},
+};
 
-int SingleCharKind(char16_t c) {
-    switch (c) {
-    case u'(': return sql89LParen;
-    case u')': return sql89RParen;
-    case u'*': return sql89Star;
-    case u'+': return sql89Plus;
-    case u',': return sql89Comma;
-    case u'-': return sql89Minus;
-    case u'/': return sql89Slash;
-    case u'%': return sql89Percent;
-    case u':': return sql89Colon;
-    case u';': return sql89Semicolon;
-    case u'=': return sql89Eq;
-    case u'?': return sql89Param;
-    default: return sql89Unknown;
-    }
+const TacPunctuationTable& Punctuation() {
+    static const TacPunctuationTable table(kPunctuation);
+    return table;
 }
 
 } // namespace
 
-SQL89Scanner::SQL89Scanner() : TacScannerKit(Keywords(), kLiteralKinds) { InitSharedStartStates<SQL89Scanner>(); }
+SQL89Scanner::SQL89Scanner() : TacScannerKit(Keywords(), kLiteralKinds, Punctuation()) {
+    InitSharedStartStates<SQL89Scanner>();
+}
 
 const TacTokenVocabulary& SQL89Scanner::Vocabulary() {
     static const TacTokenVocabulary vocabulary = [] {
@@ -194,32 +185,8 @@ const TacTokenVocabulary& SQL89Scanner::Vocabulary() {
                               {"identifier", sql89Ident},
                               {"quoted_identifier", sql89QuotedIdent},
                               {"hex_literal", sql89Hex},
-                              {"string", sql89String},
-                              {"';'", sql89Semicolon},
-                              {"','", sql89Comma},
-                              {"'('", sql89LParen},
-                              {"')'", sql89RParen},
-                              {"'*'", sql89Star},
-                              {"'='", sql89Eq},
-                              {"'.*'", sql89DotStar},
-                              {"'+'", sql89Plus},
-                              {"'-'", sql89Minus},
-                              {"'||'", sql89Concat},
-                              {"'/'", sql89Slash},
-                              {"'%'", sql89Percent},
-                              {"'~'", sql89Tilde},
-                              {"'?'", sql89Param},
-                              {"':'", sql89Colon},
-                              {"'.'", sql89Dot},
-                              {"'<>'", sql89Ne},
-                              {"'!='", sql89BangEq},
-                              {"'<='", sql89Le},
-                              {"'!>'", sql89NotGt},
-                              {"'<'", sql89Lt},
-                              {"'>='", sql89Ge},
-                              {"'!<'", sql89NotLt},
-                              {"'>'", sql89Gt}},
-                             sql89Unknown);
+                              {"string", sql89String}},
+                             Punctuation(), sql89Unknown);
         v.AddWords(kHyphenatedWords);
         return v;
     }();
@@ -234,9 +201,6 @@ void SQL89Scanner::InitStartStates(TacStartStates& states) {
     states.StartTable.SetState(u'"', stQuotedIdent);
     states.StartTable.SetState(u'\'', stString);
     states.StartTable.SetState(u'{', stEscape);
-    for (char16_t c : std::u16string_view(u"!<>|")) states.StartTable.SetState(c, stComparison);
-    for (char16_t c : std::u16string_view(u"()*+,-/%:;=?"))
-        states.StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
     for (char16_t c : std::u16string_view(u"#&[\\]^}`@")) states.StartTable.SetState(c, 0);
 }
 
@@ -294,8 +258,6 @@ void SQL89Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     case stQuotedIdent: ReadQuoted(u'"', sql89QuotedIdent, token); break;
     case stString: ReadQuoted(u'\'', sql89String, token); break;
     case stEscape: ReadEscapeLiteral(token); break;
-    case stComparison: ReadComparison(first, kComparisonKinds, token); break;
-    case stSingle: token.Kind = SingleCharKind(first); break;
     default: ReadIdentifier(token); break;
     }
 }

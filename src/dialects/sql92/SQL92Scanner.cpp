@@ -4,6 +4,8 @@ namespace velmar {
 
 namespace {
 
+using enum TacPunctuation::Read;
+
 enum State : std::uint16_t {
     stIdentifier = 1,
     stNumber,
@@ -12,8 +14,6 @@ enum State : std::uint16_t {
     stQuotedIdent,
     stString,
     stEscape,
-    stComparison,
-    stSingle,
 };
 
 const TacKeyword kKeywords[] = {
@@ -259,37 +259,28 @@ constexpr TacLiteralKinds kLiteralKinds{.Escape = sql92Escape,
                                         .Identifier = sql92Ident,
                                         .Unknown = sql92Unknown};
 
-constexpr TacComparisonKinds kComparisonKinds{.Ne = sql92Ne,
-                                              .BangEq = sql92BangEq,
-                                              .Le = sql92Le,
-                                              .NotGt = sql92NotGt,
-                                              .Lt = sql92Lt,
-                                              .Ge = sql92Ge,
-                                              .NotLt = sql92NotLt,
-                                              .Gt = sql92Gt,
-                                              .Concat = sql92Concat};
+// '~' is read as a name, which the keyword table makes this mark.
+constexpr TacPunctuation kPunctuation[] = {
+    {u"(", sql92LParen, Whole},    {u")", sql92RParen, Whole},    {u"*", sql92Star, Whole},
+    {u"+", sql92Plus, Whole},      {u",", sql92Comma, Whole},     {u"-", sql92Minus, Whole},
+    {u"/", sql92Slash, Whole},     {u"%", sql92Percent, Whole},   {u":", sql92Colon, Whole},
+    {u";", sql92Semicolon, Whole}, {u"=", sql92Eq, Whole},        {u"?", sql92Param, Whole},
+    {u"<>", sql92Ne, Longest},     {u"!=", sql92BangEq, Longest}, {u"<=", sql92Le, Longest},
+    {u"!>", sql92NotGt, Longest},  {u"<", sql92Lt, Longest},      {u">=", sql92Ge, Longest},
+    {u"!<", sql92NotLt, Longest},  {u">", sql92Gt, Longest},      {u"||", sql92Concat, Longest},
+    {u".", sql92Dot, Apart},       {u".*", sql92DotStar, Apart},  {u"~", sql92Tilde, Apart},
+};
 
-int SingleCharKind(char16_t c) {
-    switch (c) {
-    case u'(': return sql92LParen;
-    case u')': return sql92RParen;
-    case u'*': return sql92Star;
-    case u'+': return sql92Plus;
-    case u',': return sql92Comma;
-    case u'-': return sql92Minus;
-    case u'/': return sql92Slash;
-    case u'%': return sql92Percent;
-    case u':': return sql92Colon;
-    case u';': return sql92Semicolon;
-    case u'=': return sql92Eq;
-    case u'?': return sql92Param;
-    default: return sql92Unknown;
-    }
+const TacPunctuationTable& Punctuation() {
+    static const TacPunctuationTable table(kPunctuation);
+    return table;
 }
 
 } // namespace
 
-SQL92Scanner::SQL92Scanner() : TacScannerKit(Keywords(), kLiteralKinds) { InitSharedStartStates<SQL92Scanner>(); }
+SQL92Scanner::SQL92Scanner() : TacScannerKit(Keywords(), kLiteralKinds, Punctuation()) {
+    InitSharedStartStates<SQL92Scanner>();
+}
 
 const TacTokenVocabulary& SQL92Scanner::Vocabulary() {
     static const TacTokenVocabulary vocabulary(Keywords(),
@@ -300,32 +291,8 @@ const TacTokenVocabulary& SQL92Scanner::Vocabulary() {
                                                 {"quoted_identifier", sql92QuotedIdent},
                                                 {"hex_literal", sql92Hex},
                                                 {"string", sql92String},
-                                                {"'.'", sql92Dot},
-                                                {"','", sql92Comma},
-                                                {"END-EXEC", sql92EndExec},
-                                                {"';'", sql92Semicolon},
-                                                {"'('", sql92LParen},
-                                                {"')'", sql92RParen},
-                                                {"'*'", sql92Star},
-                                                {"'='", sql92Eq},
-                                                {"'.*'", sql92DotStar},
-                                                {"'+'", sql92Plus},
-                                                {"'-'", sql92Minus},
-                                                {"'||'", sql92Concat},
-                                                {"'/'", sql92Slash},
-                                                {"'%'", sql92Percent},
-                                                {"'~'", sql92Tilde},
-                                                {"'?'", sql92Param},
-                                                {"':'", sql92Colon},
-                                                {"'<>'", sql92Ne},
-                                                {"'!='", sql92BangEq},
-                                                {"'<='", sql92Le},
-                                                {"'!>'", sql92NotGt},
-                                                {"'<'", sql92Lt},
-                                                {"'>='", sql92Ge},
-                                                {"'!<'", sql92NotLt},
-                                                {"'>'", sql92Gt}},
-                                               sql92Unknown);
+                                                {"END-EXEC", sql92EndExec}},
+                                               Punctuation(), sql92Unknown);
     return vocabulary;
 }
 
@@ -337,9 +304,6 @@ void SQL92Scanner::InitStartStates(TacStartStates& states) {
     states.StartTable.SetState(u'"', stQuotedIdent);
     states.StartTable.SetState(u'\'', stString);
     states.StartTable.SetState(u'{', stEscape);
-    for (char16_t c : std::u16string_view(u"!<>|")) states.StartTable.SetState(c, stComparison);
-    for (char16_t c : std::u16string_view(u"()*+,-/%:;=?"))
-        states.StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
     for (char16_t c : std::u16string_view(u"#&[\\]^}`@")) states.StartTable.SetState(c, 0);
 }
 
@@ -364,8 +328,6 @@ void SQL92Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     case stQuotedIdent: ReadQuoted(u'"', sql92QuotedIdent, token); break;
     case stString: ReadQuoted(u'\'', sql92String, token); break;
     case stEscape: ReadEscapeLiteral(token); break;
-    case stComparison: ReadComparison(first, kComparisonKinds, token); break;
-    case stSingle: token.Kind = SingleCharKind(first); break;
     default: ReadIdentifier(token); break;
     }
 }

@@ -4,6 +4,8 @@ namespace velmar {
 
 namespace {
 
+using enum TacPunctuation::Read;
+
 enum State : std::uint16_t {
     stIdentifier = 1,
     stNumber,
@@ -13,12 +15,6 @@ enum State : std::uint16_t {
     stString,
     stEscape,
     stAtName,
-    stBang,
-    stLess,
-    stGreater,
-    stEquals,
-    stBar,
-    stSingle,
 };
 
 const TacKeyword kKeywords[] = {
@@ -60,27 +56,30 @@ constexpr TacLiteralKinds kLiteralKinds{.Escape = sqliteEscape,
                                         .Identifier = sqliteIdent,
                                         .Unknown = sqliteUnknown};
 
-int SingleCharKind(char16_t c) {
-    switch (c) {
-    case u'%': return sqlitePercent;
-    case u'&': return sqliteAmp;
-    case u'(': return sqliteLParen;
-    case u')': return sqliteRParen;
-    case u'*': return sqliteStar;
-    case u'+': return sqlitePlus;
-    case u',': return sqliteComma;
-    case u'-': return sqliteMinus;
-    case u'/': return sqliteSlash;
-    case u':': return sqliteColon;
-    case u';': return sqliteSemicolon;
-    case u'?': return sqliteParam;
-    default: return sqliteUnknown;
-    }
+// '~' and '$' are read as names, which the keyword table makes these marks.
+constexpr TacPunctuation kPunctuation[] = {
+    {u"%", sqlitePercent, Whole},   {u"&", sqliteAmp, Whole},          {u"(", sqliteLParen, Whole},
+    {u")", sqliteRParen, Whole},    {u"*", sqliteStar, Whole},         {u"+", sqlitePlus, Whole},
+    {u",", sqliteComma, Whole},     {u"-", sqliteMinus, Whole},        {u"/", sqliteSlash, Whole},
+    {u":", sqliteColon, Whole},     {u";", sqliteSemicolon, Whole},    {u"?", sqliteParam, Whole},
+    {u"!", sqliteBang, Longest},    {u"!=", sqliteBangEq, Longest},    {u"<", sqliteLt, Longest},
+    {u"<=", sqliteLe, Longest},     {u"<<", sqliteShiftLeft, Longest}, {u"<>", sqliteNe, Longest},
+    {u">", sqliteGt, Longest},      {u">=", sqliteGe, Longest},        {u">>", sqliteShiftRight, Longest},
+    {u"=", sqliteEq, Longest},      {u"==", sqliteEqEq, Longest},      {u"|", sqliteBar, Longest},
+    {u"||", sqliteConcat, Longest}, {u".", sqliteDot, Apart},          {u".*", sqliteDotStar, Apart},
+    {u"~", sqliteTilde, Apart},     {u"$", sqliteDollar, Apart},
+};
+
+const TacPunctuationTable& Punctuation() {
+    static const TacPunctuationTable table(kPunctuation);
+    return table;
 }
 
 } // namespace
 
-SQLiteScanner::SQLiteScanner() : TacScannerKit(Keywords(), kLiteralKinds) { InitSharedStartStates<SQLiteScanner>(); }
+SQLiteScanner::SQLiteScanner() : TacScannerKit(Keywords(), kLiteralKinds, Punctuation()) {
+    InitSharedStartStates<SQLiteScanner>();
+}
 
 const TacTokenVocabulary& SQLiteScanner::Vocabulary() {
     static const TacTokenVocabulary vocabulary(Keywords(),
@@ -92,37 +91,8 @@ const TacTokenVocabulary& SQLiteScanner::Vocabulary() {
                                                 {"quoted_identifier", sqliteQuotedIdent},
                                                 {"hex_literal", sqliteHex},
                                                 {"string", sqliteString},
-                                                {"at_name", sqliteAtName},
-                                                {"'>'", sqliteGt},
-                                                {"'<'", sqliteLt},
-                                                {"'<='", sqliteLe},
-                                                {"'>='", sqliteGe},
-                                                {"';'", sqliteSemicolon},
-                                                {"','", sqliteComma},
-                                                {"'*'", sqliteStar},
-                                                {"'.*'", sqliteDotStar},
-                                                {"'('", sqliteLParen},
-                                                {"')'", sqliteRParen},
-                                                {"'&'", sqliteAmp},
-                                                {"'|'", sqliteBar},
-                                                {"'<<'", sqliteShiftLeft},
-                                                {"'>>'", sqliteShiftRight},
-                                                {"'+'", sqlitePlus},
-                                                {"'-'", sqliteMinus},
-                                                {"'||'", sqliteConcat},
-                                                {"'/'", sqliteSlash},
-                                                {"'%'", sqlitePercent},
-                                                {"'!'", sqliteBang},
-                                                {"'~'", sqliteTilde},
-                                                {"'?'", sqliteParam},
-                                                {"':'", sqliteColon},
-                                                {"'$'", sqliteDollar},
-                                                {"'.'", sqliteDot},
-                                                {"'='", sqliteEq},
-                                                {"'=='", sqliteEqEq},
-                                                {"'<>'", sqliteNe},
-                                                {"'!='", sqliteBangEq}},
-                                               sqliteUnknown);
+                                                {"at_name", sqliteAtName}},
+                                               Punctuation(), sqliteUnknown);
     return vocabulary;
 }
 
@@ -135,13 +105,6 @@ void SQLiteScanner::InitStartStates(TacStartStates& states) {
     states.StartTable.SetState(u'\'', stString);
     states.StartTable.SetState(u'{', stEscape);
     states.StartTable.SetState(u'@', stAtName);
-    states.StartTable.SetState(u'!', stBang);
-    states.StartTable.SetState(u'<', stLess);
-    states.StartTable.SetState(u'>', stGreater);
-    states.StartTable.SetState(u'=', stEquals);
-    states.StartTable.SetState(u'|', stBar);
-    for (char16_t c : std::u16string_view(u"%&()*+,-/:;?"))
-        states.StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
     for (char16_t c : std::u16string_view(u"#\\]^}`")) states.StartTable.SetState(c, 0);
 }
 
@@ -170,12 +133,6 @@ void SQLiteScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
         TakeIdentifierChars(token);
         token.Kind = sqliteAtName;
         break;
-    case stBang: ReadOperator({{u'=', sqliteBangEq}}, sqliteBang, token); break;
-    case stLess: ReadOperator({{u'=', sqliteLe}, {u'<', sqliteShiftLeft}, {u'>', sqliteNe}}, sqliteLt, token); break;
-    case stGreater: ReadOperator({{u'=', sqliteGe}, {u'>', sqliteShiftRight}}, sqliteGt, token); break;
-    case stEquals: ReadOperator({{u'=', sqliteEqEq}}, sqliteEq, token); break;
-    case stBar: ReadOperator({{u'|', sqliteConcat}}, sqliteBar, token); break;
-    case stSingle: token.Kind = SingleCharKind(first); break;
     default: ReadIdentifier(token); break;
     }
 }

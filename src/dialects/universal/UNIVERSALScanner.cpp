@@ -6,6 +6,8 @@ using namespace universal;
 
 namespace {
 
+using enum TacPunctuation::Read;
+
 enum State : std::uint16_t {
     stIdentifier = 1,
     stNumber,
@@ -15,8 +17,6 @@ enum State : std::uint16_t {
     stBackquoteIdent,
     stString,
     stEscape,
-    stComparison,
-    stSingle,
 };
 
 // In ascending kind order; '~' is found by the lookup like a word.
@@ -136,38 +136,25 @@ constexpr TacLiteralKinds kLiteralKinds{.Escape = tokEscape,
                                         .Identifier = tokIdent,
                                         .Unknown = tokUnknown};
 
-constexpr TacComparisonKinds kComparisonKinds{.Ne = tokNe,
-                                              .BangEq = tokBangEq,
-                                              .Le = tokLe,
-                                              .NotGt = tokNotGt,
-                                              .Lt = tokLt,
-                                              .Ge = tokGe,
-                                              .NotLt = tokNotLt,
-                                              .Gt = tokGt,
-                                              .Concat = tokConcat};
+// '~' is read as a name, which the keyword table makes this mark.
+constexpr TacPunctuation kPunctuation[] = {
+    {u"%", tokPercent, Whole},  {u"(", tokLParen, Whole},    {u")", tokRParen, Whole},    {u"*", tokStar, Whole},
+    {u"+", tokPlus, Whole},     {u",", tokComma, Whole},     {u"-", tokMinus, Whole},     {u"/", tokSlash, Whole},
+    {u":", tokColon, Whole},    {u";", tokSemicolon, Whole}, {u"=", tokEq, Whole},        {u"?", tokParam, Whole},
+    {u"@", tokAt, Whole},       {u"<>", tokNe, Longest},     {u"!=", tokBangEq, Longest}, {u"<=", tokLe, Longest},
+    {u"!>", tokNotGt, Longest}, {u"<", tokLt, Longest},      {u">=", tokGe, Longest},     {u"!<", tokNotLt, Longest},
+    {u">", tokGt, Longest},     {u"||", tokConcat, Longest}, {u".", tokDot, Apart},       {u".*", tokDotStar, Apart},
+    {u"~", tokTilde, Apart},
+};
 
-int SingleCharKind(char16_t c) {
-    switch (c) {
-    case u'%': return tokPercent;
-    case u'(': return tokLParen;
-    case u')': return tokRParen;
-    case u'*': return tokStar;
-    case u'+': return tokPlus;
-    case u',': return tokComma;
-    case u'-': return tokMinus;
-    case u'/': return tokSlash;
-    case u':': return tokColon;
-    case u';': return tokSemicolon;
-    case u'=': return tokEq;
-    case u'?': return tokParam;
-    case u'@': return tokAt;
-    default: return tokUnknown;
-    }
+const TacPunctuationTable& Punctuation() {
+    static const TacPunctuationTable table(kPunctuation);
+    return table;
 }
 
 } // namespace
 
-UNIVERSALScanner::UNIVERSALScanner() : TacScannerKit(Keywords(), kLiteralKinds) {
+UNIVERSALScanner::UNIVERSALScanner() : TacScannerKit(Keywords(), kLiteralKinds, Punctuation()) {
     SetIdentifierChar(u'#', true);
     SetIdentifierChar(u'@', true);
     InitSharedStartStates<UNIVERSALScanner>();
@@ -183,33 +170,8 @@ const TacTokenVocabulary& UNIVERSALScanner::Vocabulary() {
                                                 {"quoted_identifier", tokQuotedIdent},
                                                 {"backquoted_identifier", tokBackquoteIdent},
                                                 {"hex_literal", tokHex},
-                                                {"string", tokString},
-                                                {"'.'", tokDot},
-                                                {"','", tokComma},
-                                                {"';'", tokSemicolon},
-                                                {"'('", tokLParen},
-                                                {"')'", tokRParen},
-                                                {"'*'", tokStar},
-                                                {"'='", tokEq},
-                                                {"'.*'", tokDotStar},
-                                                {"'+'", tokPlus},
-                                                {"'-'", tokMinus},
-                                                {"'||'", tokConcat},
-                                                {"'/'", tokSlash},
-                                                {"'%'", tokPercent},
-                                                {"'~'", tokTilde},
-                                                {"'?'", tokParam},
-                                                {"':'", tokColon},
-                                                {"'@'", tokAt},
-                                                {"'<>'", tokNe},
-                                                {"'!='", tokBangEq},
-                                                {"'<='", tokLe},
-                                                {"'!>'", tokNotGt},
-                                                {"'<'", tokLt},
-                                                {"'>='", tokGe},
-                                                {"'!<'", tokNotLt},
-                                                {"'>'", tokGt}},
-                                               tokUnknown);
+                                                {"string", tokString}},
+                                               Punctuation(), tokUnknown);
     return vocabulary;
 }
 
@@ -223,9 +185,6 @@ void UNIVERSALScanner::InitStartStates(TacStartStates& states) {
     states.StartTable.SetState(u'`', stBackquoteIdent);
     states.StartTable.SetState(u'\'', stString);
     states.StartTable.SetState(u'{', stEscape);
-    for (char16_t c : std::u16string_view(u"!<>|")) states.StartTable.SetState(c, stComparison);
-    for (char16_t c : std::u16string_view(u"%()*+,-/:;=?@"))
-        states.StartTable.SetWholeToken(c, stSingle, SingleCharKind(c));
     for (char16_t c : std::u16string_view(u"$&\\]^}")) states.StartTable.SetState(c, 0);
 }
 
@@ -252,8 +211,6 @@ void UNIVERSALScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token)
     case stBackquoteIdent: ReadQuoted(u'`', tokBackquoteIdent, token); break;
     case stString: ReadQuoted(u'\'', tokString, token); break;
     case stEscape: ReadEscapeLiteral(token); break;
-    case stComparison: ReadComparison(first, kComparisonKinds, token); break;
-    case stSingle: token.Kind = SingleCharKind(first); break;
     default: ReadIdentifier(token); break;
     }
 }
