@@ -20,6 +20,7 @@ bool TacParserEngine::ReplaysChain(const Chain& chain, int start) const {
 // Every path but the last continues a copy of the caller's way point, made before the last one takes its
 // decisions in place.
 void TacParserEngine::ReplayChain(const Chain& chain, int start, PathList& paths) {
+    assert(chain.Key >> kChainParseShift == work_.ChainParse && chain.First != Chain::kUnrecorded);
     if (chain.Paths > 1) BreakWatch();
     peakDepth_ = std::max(peakDepth_, depth_ + chain.ExtraLevels);
     furthestTokenIndex_ = std::max(furthestTokenIndex_, start + chain.Taken - 1);
@@ -44,6 +45,7 @@ void TacParserEngine::ReplayChain(const Chain& chain, int start, PathList& paths
 // unremembered.
 void TacParserEngine::RememberChain(std::uint64_t key, int start, const TacWayPoint* caller, int callerEnd,
                                     const PathList& ends, int furthestEnd, int extraLevels) {
+    assert(key != 0 && key >> kChainParseShift == work_.ChainParse);
     Chain& chain = ChainSlot(key);
     const auto taken = static_cast<std::uint16_t>(furthestEnd - start + 1);
     // Most productions take their tokens before kinds that come together once, or take as many tokens again

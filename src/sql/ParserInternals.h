@@ -476,6 +476,7 @@ private:
         const auto third = static_cast<unsigned>(kinds[2]);
         if (production >= 1 << 16 || (first | second | third) >= kKindLimit) return 0;
         static_assert(kParserFlagCount <= 2);
+        assert(flags_ < 1u << kParserFlagCount && work_.ChainParse != 0);
         return std::uint64_t{work_.ChainParse} << kChainParseShift | static_cast<std::uint64_t>(flags_) << 46 |
                static_cast<std::uint64_t>(production) << 3 * kKindBits | std::uint64_t{first} << 2 * kKindBits |
                std::uint64_t{second} << kKindBits | third;
