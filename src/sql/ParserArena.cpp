@@ -119,19 +119,6 @@ TacWayPoint* TacParserEngine::ExtendElsewhere(TacWayPoint* path, int decision) {
     return point;
 }
 
-TacWayPoint* TacParserEngine::ExtendWith(TacWayPoint* path, std::span<const std::uint8_t> decisions) {
-    const std::size_t count = decisions.size();
-    for (std::size_t d = 0; d < count;) {
-        if (path->End >= TacWayPoint::kBytes) path = NewWayPoint(path);
-        const std::size_t room = std::min<std::size_t>(count - d, TacWayPoint::kBytes - path->End);
-        std::memcpy(path->Bytes + path->End, decisions.data() + d, room);
-        path->End = static_cast<std::uint8_t>(path->End + room);
-        d += room;
-    }
-    wayPointCount_ += count;
-    return path;
-}
-
 TacWayPoint* TacParserEngine::NewSplice(TacWayPoint* caller, std::size_t end) {
     TacWayPoint* point = NewMarker(caller, kFirstSplice - static_cast<int>(end));
     point->TokenIndex = work_.Ends[end]->TokenIndex;

@@ -6,17 +6,6 @@
 
 namespace velmar {
 
-bool TacParserEngine::ReplaysChain(const Chain& chain, int start) const {
-    if (depth_ + chain.ExtraLevels + 2 > tuning_.NestingLimit) return false;
-    // The key holds the kinds of the first three tokens.
-    const auto further = static_cast<std::size_t>(start) + 3;
-    const std::size_t count = chain.Taken > 1 ? chain.Taken - 1u : 0;
-    if (further + count > work_.Kinds.size()) return false;
-    return std::equal(work_.Kinds.begin() + static_cast<std::ptrdiff_t>(further),
-                      work_.Kinds.begin() + static_cast<std::ptrdiff_t>(further + count),
-                      work_.ChainKinds.begin() + chain.FirstKind);
-}
-
 // Every path but the last continues a copy of the caller's way point, made before the last one takes its
 // decisions in place.
 void TacParserEngine::ReplayChain(const Chain& chain, int start, PathList& paths) {

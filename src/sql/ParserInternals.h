@@ -159,7 +159,18 @@ private:
     }
     TacWayPoint* ExtendElsewhere(TacWayPoint* path, int decision);
     // As Extend with each of the decisions in turn, each below 256: the room of each way point is filled at once.
-    TacWayPoint* ExtendWith(TacWayPoint* path, std::span<const std::uint8_t> decisions);
+    TacWayPoint* ExtendWith(TacWayPoint* path, std::span<const std::uint8_t> decisions) {
+        const std::size_t count = decisions.size();
+        for (std::size_t d = 0; d < count;) {
+            if (path->End >= TacWayPoint::kBytes) path = NewWayPoint(path);
+            const std::size_t room = std::min<std::size_t>(count - d, TacWayPoint::kBytes - path->End);
+            std::memcpy(path->Bytes + path->End, decisions.data() + d, room);
+            path->End = static_cast<std::uint8_t>(path->End + room);
+            d += room;
+        }
+        wayPointCount_ += count;
+        return path;
+    }
     static int RunStart(const TacWayPoint* point) { return point->Marked ? TacWayPoint::kMarkerBytes : 0; }
     static int RunEnd(const TacWayPoint* point) { return point->End & ~TacWayPoint::kClosed; }
     // A way point that continues the caller's path with the remembered segment that ends at the end point of
@@ -238,14 +249,65 @@ private:
         std::uint16_t Second = kNone;
         bool Opens(std::size_t k) const { return k == First || k == Second; }
     };
-    BranchChoice SoleBranch(const TacGrammarElement& element, const PathList& paths);
+    // Most alternatives are open to one branch at a time; then the paths go through it as they are.
+    BranchChoice SoleBranch(const TacGrammarElement& element, const PathList& paths) {
+        return paths.size() == 1 ? OpenTo(element, paths.front()) : SoleBranchOfSeveral(element, paths);
+    }
+    BranchChoice SoleBranchOfSeveral(const TacGrammarElement& element, const PathList& paths);
     // As SoleBranch for one path of the list.
-    BranchChoice OpenTo(const TacGrammarElement& element, const TacWayPoint* path);
-    bool DiesAfterFirstToken(const TacBranch& branch, int tokenIndex);
+    // The branches listed for the next token's kind have passed their look-ahead set already.
+    BranchChoice OpenTo(const TacGrammarElement& element, const TacWayPoint* p) {
+        int open = kNoBranch;
+        // Whether the open branch goes on past its first token, once a later branch asked.
+        enum { kUnasked, kDies, kLives } openGoesOn = kUnasked;
+        for (std::uint16_t k : element.BranchesAdmitting(KindAt(p->TokenIndex + 1))) {
+            const TacBranch& branch = element.Branches[k];
+            const TacGuard& guard = branch.Guard;
+            if (!guard.NextKindOnly && (!ConditionsHold(guard) || !PathPasses(guard, p))) continue;
+            if (open != kNoBranch) {
+                // Two branches fit the next token: the token after it may still rule out one of them.
+                if (DiesEarly(branch, p->TokenIndex)) continue;
+                if (openGoesOn == kUnasked)
+                    openGoesOn =
+                        DiesEarly(element.Branches[static_cast<std::size_t>(open)], p->TokenIndex) ? kDies : kLives;
+                if (openGoesOn == kLives) {
+                    if (closeUnfollowed_
+                            ? Unfollowed(branch, p->TokenIndex)
+                            : closeBeside_ && UnfollowedBeside(branch, element.Branches[static_cast<std::size_t>(open)],
+                                                               p->TokenIndex))
+                        continue;
+                    return {kSeveralBranches, static_cast<std::uint16_t>(open), k};
+                }
+            }
+            open = k;
+            openGoesOn = kUnasked;
+        }
+        return {open};
+    }
+    // A path entering the branch would take its first token and die before the next one. The token it took
+    // counts for the furthest-token error all the same. Taking one token, the branch can open a nesting level at
+    // the token after it, and one more at its first token where a production of the branch may start there and
+    // no production around has started there yet; so away from the nesting limit leaving the branch out cannot
+    // hide that error. A remembered production counts those levels as reached, so that it is not reused where
+    // the branch would have been entered.
+    bool DiesAfterFirstToken(const TacBranch& branch, int tokenIndex) {
+        const TacKindSet* after = branch.Second.After(KindAt(tokenIndex + 1));
+        if (!after) return branch.SecondWithoutNamedText && DiesAfterFirstTokenWithoutNamedText(branch, tokenIndex);
+        return DiesBeforeSecondToken(branch, *after, tokenIndex);
+    }
     // As DiesAfterFirstToken for a first token whose kind the branch lists only where no token of the kind
     // carries a text a guard names.
     [[gnu::noinline]] bool DiesAfterFirstTokenWithoutNamedText(const TacBranch& branch, int tokenIndex);
-    bool DiesBeforeSecondToken(const TacBranch& branch, const TacKindSet& after, int tokenIndex);
+    bool DiesBeforeSecondToken(const TacBranch& branch, const TacKindSet& after, int tokenIndex) {
+        if (after.Contains(KindAt(tokenIndex + 2)) ||
+            (!tuning_.LookPastFirstItem && branch.Items.front().ElementType != TacGrammarElement::Type::Token))
+            return false;
+        const int reached = depth_ + 1 + (branch.Second.CallsBeforeFirstToken && tokenIndex + 1 > levelStart_ ? 1 : 0);
+        if (reached > tuning_.NestingLimit) return false;
+        peakDepth_ = std::max(peakDepth_, reached);
+        furthestTokenIndex_ = std::max(furthestTokenIndex_, tokenIndex + 1);
+        return true;
+    }
     // DiesAfterFirstToken, or DiesAfterRun.
     bool DiesEarly(const TacBranch& branch, int tokenIndex) {
         return DiesAfterFirstToken(branch, tokenIndex) || DiesAfterRun(branch, tokenIndex);
@@ -300,7 +362,16 @@ private:
     bool SomeEndBefore(const MemoResult& result, const TacKindSet& kinds) const;
     // Drops the paths that would die in the body of an option or repetition after its first token; whether
     // a path is left to enter it.
-    bool SomeGoPastFirstToken(const TacBranch& body, PathList& paths);
+    // Most bodies are entered by a single path.
+    bool SomeGoPastFirstToken(const TacBranch& body, PathList& paths) {
+        if (!tuning_.CloseBodies) return true;
+        if (paths.size() == 1) {
+            if (DiesAfterFirstToken(body, paths.front()->TokenIndex)) paths.clear();
+            return !paths.empty();
+        }
+        KeepIf(paths, [&](TacWayPoint* p) { return !DiesAfterFirstToken(body, p->TokenIndex); });
+        return !paths.empty();
+    }
     // Whether the branch's RuledBy left nothing a lone path could go on with in the branch at its remembered entry;
     // then counts what entering the branch would count.
     bool RuledOut(const TacBranch& branch, int tokenIndex);
@@ -488,7 +559,16 @@ private:
         return work_.Chains[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & (kChainSlots - 1)];
     }
     // Whether the remembered decisions can stand for matching the production again here at this depth.
-    bool ReplaysChain(const Chain& chain, int start) const;
+    bool ReplaysChain(const Chain& chain, int start) const {
+        if (depth_ + chain.ExtraLevels + 2 > tuning_.NestingLimit) return false;
+        // The key holds the kinds of the first three tokens.
+        const auto further = static_cast<std::size_t>(start) + 3;
+        const std::size_t count = chain.Taken > 1 ? chain.Taken - 1u : 0;
+        if (further + count > work_.Kinds.size()) return false;
+        return std::equal(work_.Kinds.begin() + static_cast<std::ptrdiff_t>(further),
+                          work_.Kinds.begin() + static_cast<std::ptrdiff_t>(further + count),
+                          work_.ChainKinds.begin() + chain.FirstKind);
+    }
     void ReplayChain(const Chain& chain, int start, PathList& paths);
     // Keeps the decisions after the caller's first callerEnd ones on each path that ends at one of the end points;
     // the furthest of them ends at the token index furthestEnd.

@@ -6,39 +6,8 @@
 
 namespace velmar {
 
-// The branches listed for the next token's kind have passed their look-ahead set already.
-inline TacParserEngine::BranchChoice TacParserEngine::OpenTo(const TacGrammarElement& element, const TacWayPoint* p) {
-    int open = kNoBranch;
-    // Whether the open branch goes on past its first token, once a later branch asked.
-    enum { kUnasked, kDies, kLives } openGoesOn = kUnasked;
-    for (std::uint16_t k : element.BranchesAdmitting(KindAt(p->TokenIndex + 1))) {
-        const TacBranch& branch = element.Branches[k];
-        const TacGuard& guard = branch.Guard;
-        if (!guard.NextKindOnly && (!ConditionsHold(guard) || !PathPasses(guard, p))) continue;
-        if (open != kNoBranch) {
-            // Two branches fit the next token: the token after it may still rule out one of them.
-            if (DiesEarly(branch, p->TokenIndex)) continue;
-            if (openGoesOn == kUnasked)
-                openGoesOn =
-                    DiesEarly(element.Branches[static_cast<std::size_t>(open)], p->TokenIndex) ? kDies : kLives;
-            if (openGoesOn == kLives) {
-                if (closeUnfollowed_
-                        ? Unfollowed(branch, p->TokenIndex)
-                        : closeBeside_ &&
-                              UnfollowedBeside(branch, element.Branches[static_cast<std::size_t>(open)], p->TokenIndex))
-                    continue;
-                return {kSeveralBranches, static_cast<std::uint16_t>(open), k};
-            }
-        }
-        open = k;
-        openGoesOn = kUnasked;
-    }
-    return {open};
-}
-
-// Most alternatives are open to one branch at a time; then the paths go through it as they are.
-TacParserEngine::BranchChoice TacParserEngine::SoleBranch(const TacGrammarElement& element, const PathList& paths) {
-    if (paths.size() == 1) return OpenTo(element, paths.front());
+TacParserEngine::BranchChoice TacParserEngine::SoleBranchOfSeveral(const TacGrammarElement& element,
+                                                                   const PathList& paths) {
     int sole = kNoBranch;
     bool someClosed = false;
     for (const TacWayPoint* p : paths) {
@@ -54,34 +23,11 @@ TacParserEngine::BranchChoice TacParserEngine::SoleBranch(const TacGrammarElemen
     return {sole != kNoBranch && someClosed ? kSeveralBranches : sole};
 }
 
-// A path entering the branch would take its first token and die before the next one. The token it took
-// counts for the furthest-token error all the same. Taking one token, the branch can open a nesting level at
-// the token after it, and one more at its first token where a production of the branch may start there and
-// no production around has started there yet; so away from the nesting limit leaving the branch out cannot
-// hide that error. A remembered production counts those levels as reached, so that it is not reused where
-// the branch would have been entered.
-bool TacParserEngine::DiesAfterFirstToken(const TacBranch& branch, int tokenIndex) {
-    const TacKindSet* after = branch.Second.After(KindAt(tokenIndex + 1));
-    if (!after) return branch.SecondWithoutNamedText && DiesAfterFirstTokenWithoutNamedText(branch, tokenIndex);
-    return DiesBeforeSecondToken(branch, *after, tokenIndex);
-}
-
 // Where both list the kind, they list the same kinds after it.
 bool TacParserEngine::DiesAfterFirstTokenWithoutNamedText(const TacBranch& branch, int tokenIndex) {
     const int first = KindAt(tokenIndex + 1);
     const TacKindSet* after = branch.SecondWithoutNamedText->After(first);
     return after && !KindCarriesNamedText(first) && DiesBeforeSecondToken(branch, *after, tokenIndex);
-}
-
-inline bool TacParserEngine::DiesBeforeSecondToken(const TacBranch& branch, const TacKindSet& after, int tokenIndex) {
-    if (after.Contains(KindAt(tokenIndex + 2)) ||
-        (!tuning_.LookPastFirstItem && branch.Items.front().ElementType != TacGrammarElement::Type::Token))
-        return false;
-    const int reached = depth_ + 1 + (branch.Second.CallsBeforeFirstToken && tokenIndex + 1 > levelStart_ ? 1 : 0);
-    if (reached > tuning_.NestingLimit) return false;
-    peakDepth_ = std::max(peakDepth_, reached);
-    furthestTokenIndex_ = std::max(furthestTokenIndex_, tokenIndex + 1);
-    return true;
 }
 
 // The branch would take its first token, enter AfterFirstToken at the next one, take it and enter the production that
@@ -253,17 +199,6 @@ bool TacParserEngine::DiesAfterRemembered(const TacSharedLead& lead, int start) 
     peakDepth_ = std::max(peakDepth_, reached);
     if (result.MadeAtRun < chainRunsFrom_) ++unkeyedLooks_;
     return true;
-}
-
-// Most bodies are entered by a single path.
-bool TacParserEngine::SomeGoPastFirstToken(const TacBranch& body, PathList& paths) {
-    if (!tuning_.CloseBodies) return true;
-    if (paths.size() == 1) {
-        if (DiesAfterFirstToken(body, paths.front()->TokenIndex)) paths.clear();
-        return !paths.empty();
-    }
-    KeepIf(paths, [&](TacWayPoint* p) { return !DiesAfterFirstToken(body, p->TokenIndex); });
-    return !paths.empty();
 }
 
 // The branch would enter RuledBy and find it remembered there, or failed, at a depth where the nesting limit
