@@ -47,6 +47,28 @@ bool TrimTo(std::vector<T>& v, std::size_t kept, std::size_t lazilyKept) {
 
 thread_local std::unique_ptr<TacParserEngine::Workspace> TacParserEngine::tSpareWork;
 
+namespace {
+
+struct FreeBlock {
+    void operator()(void* block) const noexcept { ::operator delete(block); }
+};
+thread_local std::unique_ptr<void, FreeBlock> tSpareEngine;
+
+} // namespace
+
+void* TacParserEngine::operator new(std::size_t size) {
+    assert(size == sizeof(TacParserEngine));
+    if (void* block = tSpareEngine.release()) return block;
+    return ::operator new(size);
+}
+
+void TacParserEngine::operator delete(void* block, std::size_t /*size*/) noexcept {
+    if (tSpareEngine)
+        ::operator delete(block);
+    else
+        tSpareEngine.reset(block);
+}
+
 TacParserEngine::~TacParserEngine() {
     ReleaseRecognition();
     TrimTo(work_.Decisions, 8 * kKeptTokens, 8 * kLazilyKeptTokens);

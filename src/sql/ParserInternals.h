@@ -65,6 +65,10 @@ public:
     ~TacParserEngine();
     TacParserEngine(const TacParserEngine&) = delete;
     TacParserEngine& operator=(const TacParserEngine&) = delete;
+    // A parser is made for every statement, and its engine is larger than the blocks the allocator hands out fastest:
+    // a thread keeps the block of its last engine for the next one.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     void SetTextList(std::string_view name, const std::vector<std::u16string>& texts);
     // With the parser's conditions and tuning as they stand.
