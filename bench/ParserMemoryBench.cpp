@@ -8,6 +8,7 @@
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "dialects/sqlite/SQLiteSyntaxProvider.h"
 #include "rtl/Unicode.h"
+#include "sql/BaseParser.h"
 #include "sql/SQLContext.h"
 
 #include <sys/mman.h>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sql/BaseParser.h"
 #include "sql/Dialect.h"
 
 #include <chrono>

@@ -1,44 +1,21 @@
 #pragma once
 
-#include "data/PagedMemory.h"
 #include "sql/BaseScanner.h"
 #include "sql/Grammar.h"
-#include "sql/KeyedTable.h"
 #include "sql/ParseRecords.h"
+#include "sql/ParserTuning.h"
 #include "sql/QBMessages.h"
 #include "sql/RecordView.h"
 
-#include <array>
-#include <cstdint>
+#include <cstddef>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velmar {
 
-// One stretch of one parse path: the decisions it recorded in order and the last token the path has
-// consumed. The last way point of a path takes the path's next decisions in place until it is full or
-// closed, so that a decision costs a few bytes. The engine also links in the remembered results of
-// productions through markers, which the walk of the winning path follows; a marker also holds a decision
-// too large for a byte. A marker comes before the way point's own run of decisions.
-struct TacWayPoint {
-    static constexpr std::uint8_t kBytes = 10;
-    static constexpr std::uint8_t kMarkerBytes = 4;
-    // Added to End once the way point has a child or stands in more than one list: a decision after it
-    // needs a way point of its own, else it would become part of the other paths. One test of End then
-    // tells whether the next decision fits.
-    static constexpr std::uint8_t kClosed = 0x80;
-
-    const TacWayPoint* Parent;
-    int TokenIndex;
-    bool Marked;
-    std::uint8_t End; // where the next decision of the run goes in Bytes, plus kClosed if it cannot
-    // The marker in the first kMarkerBytes where Marked is set, then the run of decisions.
-    std::uint8_t Bytes[kBytes];
-};
-static_assert(sizeof(TacWayPoint) == 24, "a way point carries its run of decisions in 24 bytes");
+class TacParserEngine;
 
 // The recognizing engine shared by every dialect. It advances all live parse paths of a grammar together,
 // in the path order of the generated-parser pattern (taken option before skipped, fewer repetitions first,
@@ -46,12 +23,6 @@ static_assert(sizeof(TacWayPoint) == 24, "a way point carries its run of decisio
 // nested construct records. Way points live in a per-parse arena; nothing is shared between parsers.
 class TacBaseParser {
 public:
-    // Nesting levels of the text beyond this make the parse fail with an error at the token where the limit
-    // was reached. A level is a token at which a production of the active chain starts that no outer
-    // production started at: a bracket, a sub-query, a prefix sign or NOT each open one, while the chain of
-    // productions that reads one operand shares it.
-    static constexpr int kDefaultNestingLimit = 500;
-
     TacBaseParser(const TacGrammar& grammar, const TacBaseScanner& scanner);
     virtual ~TacBaseParser();
     TacBaseParser(const TacBaseParser&) = delete;
@@ -61,85 +32,7 @@ public:
     bool ConditionLeftOperand = false;
     int ServerVersionNumber = 0;
     bool DenyIntoClause = false;
-    // Keep one path per token index in every path list. The dropped paths stand at the same grammar point
-    // as an earlier path of the list, so they can neither win nor reach a further token.
-    bool MergeSameTokenIndex = true;
-    // Remember what a production left of a single path entering it at a token index, and splice that in on
-    // later entries there instead of matching again: nested brackets and sub-queries read the same inner
-    // text from every enclosing reading.
-    bool RememberProductions = true;
-    // Fork a path out of an option or repetition only when its next token can follow the construct.
-    bool PruneExits = true;
-    // A lone path whose next token cannot begin the body of an option or repetition leaves it directly.
-    bool LeaveAtOnce = true;
-    // Send the paths straight into the one branch of alternatives that can take them, and count a branch
-    // whose first token is followed by one it cannot take as closed.
-    bool PickSoleBranch = true;
-    // Count a branch as closed in that way also where it begins with a production, an option or the like: by
-    // the kinds that can follow each token it may take first.
-    bool LookPastFirstItem = true;
-    // Keep a path out of the body of an option or repetition where the token after its next one shows that it
-    // would die there.
-    bool CloseBodies = true;
-    // Keep a path out of a branch of alternatives that begins by reading again a production that an earlier branch
-    // left remembered at the path's token, where no path the production left stands before a token the branch
-    // could go on with (a call's argument read as a condition after it was read as an expression).
-    bool CloseRereadingBranches = true;
-    // Remember where a production left nothing of a path, so that it is not tried there again.
-    bool MemoizeFailures = true;
-    // Remember the decisions of a production that took a single path a few tokens further, onto a few paths at
-    // most, and looked at no more than the kinds of those tokens and the two after them; where it starts again
-    // before tokens of the same kinds, the decisions go onto the path in one step. An operand of an expression passes
-    // a dozen productions of the precedence chain, each of them deciding the same way for every number or name.
-    bool CollapseChains = true;
-    // Build the records of an operand that replays the same decisions as one of the last two times its production
-    // began an operand as copies of the records it made then: each item of a long list of like items is one copy,
-    // and so is each name or number of a nesting that takes turns between them. So are the levels of a nesting that
-    // replay the same decisions as the level before them, the part before the inner level and the part after it.
-    // Only for a winner of ReuseReplaysFrom decisions or more: a short statement repeats little, and the
-    // bookkeeping would cost more than the copies save.
-    bool ReuseReplays = true;
-    // Pass a single path through the productions it enters one inside the other before its next token, where
-    // each begins with the next one or with alternatives whose one open branch the token's kind settles, in
-    // one step: their decisions go onto the path together, and their rests follow the innermost one in turn.
-    // Needs PickSoleBranch, whose choice of branch it takes over.
-    bool DescendAtOnce = true;
-    // Leave the productions a descent passes through without a memo state at their token and do not test for
-    // one: the production that starts the descent keeps its own. A production passed through is entered at
-    // the token again only where another production leads there, which enters it in a descent of its own or
-    // remembers it.
-    bool MemoOnlyDescentTops = true;
-    // Let a lone path that the innermost production of a descent left leave the rests of all the productions the
-    // descent passed through in one step, where its next token's kind can begin none of them and each may be left
-    // empty: their decisions are all 0 and go onto the path together. Needs MemoOnlyDescentTops and LeaveAtOnce.
-    bool ClimbAtOnce = true;
-    // Leave out a later branch of alternatives that a lone path would enter only to read again the operand an earlier
-    // branch read at the same token and die right after it: the earlier reading's remembered ends show it, where none
-    // of them is followed by a token the branch could go on with. Leave out as well a branch of a bracket and a
-    // production whose descent would take the next bracket and enter a production remembered to fail after it.
-    bool RuleOutBranches = true;
-    // Count a branch that takes a bracket and enters a query, which may stand in brackets again, as closed where the
-    // token after the run of brackets from the path's next token on cannot begin a query. Needs PickSoleBranch.
-    bool LookPastRuns = true;
-    // Count a branch of alternatives as closed where, after a production it enters first, it needs a token of kinds
-    // that the text holds nowhere from the path's next token on: its paths could reach no further token. Such a branch
-    // could still take tokens no other path takes, which decides the furthest-token error, so a text that is not
-    // recognized is recognized once more without this. In a text long enough to reach the nesting limit, only beside an
-    // earlier branch that enters that production at the same token on every way, which the limit would stop first; a
-    // text that the limit stopped there is not recognized again.
-    bool CloseUnfollowedBranches = true;
-    std::size_t ReuseReplaysFrom = 256;
-    // Replay the productions the grammar marks %passthrough without a record of their own where they hold one
-    // sub-production alone: its record stands in their place. The marked productions' builders read such an
-    // item by its production.
-    bool PassThrough = true;
-    // Skip most of the work of a level of a nesting that reads like a level read before: the part of the level before
-    // its inner operand as an outer level read it, and the part after as an inner level read it. A part holds the
-    // decisions of a lone path that neither forked nor used a remembered result, and is taken again where the same
-    // kinds follow and its looks further into the text answer the same. A text not recognized with it is recognized
-    // once more without it.
-    bool SkipLevels = true;
-    int NestingLimit = kDefaultNestingLimit;
+    TacParserTuning Tuning;
 
     // Fills a token-text list that the grammar's guards name; a list the grammar does not name is ignored.
     // Every list the grammar names must be filled before Recognize, even if with no text.
@@ -152,11 +45,11 @@ public:
     // unexpected token, both in the current language, or with the language's acQBNestingTooDeep line where
     // the nesting limit ended the parse.
     void RecognizeOrRaise(TacParseEntry entry, const TacQBMessage& statementMessage);
-    bool NestingTooDeepAt() const { return nestingTokenIndex_ >= 0; }
+    bool NestingTooDeepAt() const;
 
     int GetUnexpectedTokenIndex() const;
     const TacToken& UnexpectedToken() const { return scanner_.GetToken(GetUnexpectedTokenIndex()); }
-    int FurthestTokenIndex() const { return furthestTokenIndex_; }
+    int FurthestTokenIndex() const;
 
     // The winning path replayed into nested construct records; the view of the start production. The
     // records stay valid until the next replay or the end of the parser.
@@ -164,471 +57,21 @@ public:
     // The decisions of the winning path in order as "<Prod><Opt|Rep|Alt><n>=<decision>" separated by
     // blanks; the records are replayed along.
     std::string DecisionTrace();
-    const TacParseRecords& Records() const { return records_; }
+    const TacParseRecords& Records() const;
 
-    std::size_t PeakPaths() const { return peakPaths_; }
+    std::size_t PeakPaths() const;
     // The decisions and markers recorded on all paths: the way points a path would need without runs.
-    std::size_t WayPointCount() const { return wayPointCount_; }
+    std::size_t WayPointCount() const;
     // Production entries that matched the production's body (a remembered result spliced in is not one).
-    std::size_t ProductionRuns() const { return productionRuns_; }
+    std::size_t ProductionRuns() const;
 
     const TacGrammar& Grammar() const { return grammar_; }
     const TacBaseScanner& Scanner() const { return scanner_; }
 
 private:
-    using PathList = std::vector<TacWayPoint*>;
-    class ListLease;
-    struct NestingTooDeep {
-        int TokenIndex;
-    };
-    // The memo state of one production at one token index under one flags word. A production with a result
-    // left paths (the result's segments) or failed after going deeper than the level it started on.
-    enum MemoState : std::uint8_t { kUnseen = 0, kSeen = 1, kFailed = 2, kWithResult = 3 };
-    // The paths a production left of one path: end points of segments that start at a sentinel way point,
-    // and the nesting levels the production went deeper than the level it started on. A production that
-    // failed has an entry only where it went deeper.
-    struct MemoResult {
-        std::uint32_t First = 0;
-        std::uint32_t Count = 0;
-        int ExtraLevels = 0;
-        std::size_t MadeAtRun = 0; // the number of production runs before it
-    };
-    // The decisions a production made for the paths it left of a single path, the furthest of them Taken tokens
-    // further, by the production, the parser flags and the kinds of the first three tokens from where it started.
-    // The kinds of the other tokens it took and of the two after them must match as well. A production leaves
-    // more than one path where a construct may end before a token that may also follow it further out (an
-    // operand before '=' that a prefix '=' may follow): the path that ends early dies further out.
-    struct Chain {
-        static constexpr std::uint32_t kUnrecorded = UINT32_MAX; // seen once, decisions not kept yet
-        static constexpr int kMaxTaken = 16;
-        static constexpr std::size_t kMaxPaths = 4;
-        std::uint64_t Key = 0; // 0 for a free slot
-        // In Workspace::ChainDecisions, per path in order: the tokens it took, the number of its decisions in two
-        // bytes, the decisions.
-        std::uint32_t First = kUnrecorded;
-        std::uint32_t FirstKind = 0; // of the further kinds, in Workspace::ChainKinds
-        std::uint16_t Paths = 0;
-        std::uint16_t ExtraLevels = 0;
-        std::uint16_t Taken = 0;
-    };
-    static constexpr int kSentinel = -1;
-    static constexpr int kFirstSplice = -2;
-
-    TacWayPoint* NewSlot();
-    // An empty way point that continues the parent's path; the parent takes no more decisions.
-    TacWayPoint* NewWayPoint(TacWayPoint* parent);
-    TacWayPoint* NewMarker(TacWayPoint* parent, int marker);
-    // A way point that ends a path of its own with the same decisions as the path.
-    TacWayPoint* NewFork(TacWayPoint* path);
-    static int MarkerOf(const TacWayPoint* point);
-    // Records the decision on the path that ends at the way point; returns the path's new last way point.
-    TacWayPoint* Extend(TacWayPoint* path, int decision) {
-        if (path->End >= TacWayPoint::kBytes || decision > UINT8_MAX) return ExtendElsewhere(path, decision);
-        ++wayPointCount_;
-        path->Bytes[path->End++] = static_cast<std::uint8_t>(decision);
-        return path;
-    }
-    TacWayPoint* ExtendElsewhere(TacWayPoint* path, int decision);
-    // As Extend with each of the decisions in turn, each below 256: the room of each way point is filled at once.
-    TacWayPoint* ExtendWith(TacWayPoint* path, std::span<const std::uint8_t> decisions);
-    static int RunStart(const TacWayPoint* point) { return point->Marked ? TacWayPoint::kMarkerBytes : 0; }
-    static int RunEnd(const TacWayPoint* point) { return point->End & ~TacWayPoint::kClosed; }
-    // A way point that continues the caller's path with the remembered segment that ends at the end point of
-    // the index; it stands where the segment ends.
-    TacWayPoint* NewSplice(TacWayPoint* caller, std::size_t end);
-    void StartChunk();
-    PathList* AcquireList();
-    void ReleaseList(PathList* list);
-
-    // The kind of the token at the index; the end token's kind outside the list.
-    int KindAt(int index) const {
-        const auto at = static_cast<std::size_t>(index);
-        return at < kinds_.size() ? kinds_[at] : 0;
-    }
-    void Expect(PathList& paths, int kind);
-    bool ConditionsHold(const TacGuard& guard) const;
-    void RequireTextLists() const;
-    bool PathPasses(const TacGuard& guard, const TacWayPoint* path) const;
-    // Whether a token of the kind in this text carries a text that a guard names. Where none does, a look at
-    // the next token's text decides by its kind alone, as a look at its kind does.
-    bool KindCarriesNamedText(int kind) const {
-        const auto at = static_cast<std::size_t>(kind);
-        return at < work_.NamedTextKinds.size() && work_.NamedTextKinds[at] != 0 ? work_.NamedTextKinds[at] == 2
-                                                                                 : LookUpNamedText(kind);
-    }
-    // KindCarriesNamedText the first time a parse asks about the kind.
-    bool LookUpNamedText(int kind) const;
-    bool ApplyGuard(const TacGuard& guard, PathList& paths) const;
-    static void KeepIf(PathList& paths, auto predicate);
-    void RecordDecision(PathList& paths, int decision);
-    // A child way point with the decision for every path whose next token is one of the kinds; for every
-    // path without kinds.
-    void ForkInto(PathList& target, const PathList& source, int decision, const TacKindSet* next);
-    // Whether paths whose next token cannot follow an option or repetition are left out here, and the level such a
-    // path could have opened, counted as reached where one is.
-    bool PrunesExits() const;
-    void NoteDroppedExit();
-    // The kinds a path skipping the construct (or making no round) must have next, and those a path
-    // leaving a repetition after a round must have; nullptr for any.
-    const TacKindSet* SkipKinds(const TacGrammarElement& element) const;
-    const TacKindSet* ExitKinds(const TacGrammarElement& element) const;
-    void MergeSameIndexes(PathList& paths);
-    static constexpr int kNoBranch = -1;
-    static constexpr int kSeveralBranches = -2;
-    // Of alternatives: the one branch that every path may enter and no path may enter another, else kNoBranch or
-    // kSeveralBranches; where a lone path may enter several, the first two of them, whose look-ahead it passed and
-    // which it does not die in after their first token.
-    struct BranchChoice {
-        static constexpr std::uint16_t kNone = UINT16_MAX;
-        int Sole = kNoBranch;
-        std::uint16_t First = kNone;
-        std::uint16_t Second = kNone;
-        bool Opens(std::size_t k) const { return k == First || k == Second; }
-    };
-    BranchChoice SoleBranch(const TacGrammarElement& element, const PathList& paths);
-    // As SoleBranch for one path of the list.
-    BranchChoice OpenTo(const TacGrammarElement& element, const TacWayPoint* path);
-    bool DiesAfterFirstToken(const TacBranch& branch, int tokenIndex);
-    // As DiesAfterFirstToken for a first token whose kind the branch lists only where no token of the kind
-    // carries a text a guard names.
-    [[gnu::noinline]] bool DiesAfterFirstTokenWithoutNamedText(const TacBranch& branch, int tokenIndex);
-    bool DiesBeforeSecondToken(const TacBranch& branch, const TacKindSet& after, int tokenIndex);
-    // DiesAfterFirstToken, or DiesAfterRun.
-    bool DiesEarly(const TacBranch& branch, int tokenIndex) {
-        return DiesAfterFirstToken(branch, tokenIndex) || DiesAfterRun(branch, tokenIndex);
-    }
-    // A path entering the branch would need a token of kinds that the text holds nowhere from the path's next token on,
-    // right after a production it enters first.
-    [[gnu::noinline]] bool Unfollowed(const TacBranch& branch, int tokenIndex);
-    // As Unfollowed, in a text long enough to reach the nesting limit, beside an earlier branch: only after a
-    // production that the earlier branch enters at the same token on every way.
-    [[gnu::noinline]] bool UnfollowedBeside(const TacBranch& branch, const TacBranch& beside, int tokenIndex);
-    // Whether the branch beside enters the production at the token on every way, away from the nesting limit; then
-    // the levels a branch left out could open past the production count as reached.
-    [[gnu::noinline]] bool EnteredBeside(const TacBranch& beside, int production, int start);
-    // Unfollowed, or UnfollowedBeside where a branch beside is given.
-    bool ClosesUnfollowed(const TacBranch& branch, int tokenIndex, const TacBranch* beside);
-    // Whether the text holds no token of the needed set from the index on.
-    bool NoneFrom(int set, int from);
-    // The index of the last token of one of the needed kinds, or -1; kept for the parse.
-    [[gnu::noinline]] int FindLastNeeded(int set);
-    void NoteLastOfKinds();
-    // A path entering the branch before a run of two tokens or more of its RunToken would take them all and die
-    // before the token after them.
-    bool DiesAfterRun(const TacBranch& branch, int tokenIndex) {
-        const int kind = branch.RunToken;
-        return kind >= 0 && LookPastRuns && KindAt(tokenIndex + 1) == kind && KindAt(tokenIndex + 2) == kind &&
-               DiesAfterRunFrom(branch, tokenIndex);
-    }
-    bool DiesAfterRunFrom(const TacBranch& branch, int tokenIndex);
-    // The index of the first token from the index on whose kind is not the kind of the token there.
-    int EndOfRun(int index);
-    // A single path entering the branch would take its first token and enter its production, whose descent would
-    // take the next token too and die at the production entered after it, where that one is remembered to fail there.
-    // Of what the branch would remember failed there, the failure that the same look one bracket further out reads
-    // is remembered as well.
-    bool DiesAtRememberedFailure(const TacBranch& branch, int tokenIndex) {
-        const int kind = KindAt(tokenIndex + 2);
-        const bool textGuardsPass = textGuarded_ && !KindCarriesNamedText(kind);
-        const int then = grammar_.ProductionAfterToken(flags_, branch.AfterFirstToken, kind, textGuardsPass);
-        return then >= 0 && DiesAtRememberedFailureOf(branch, tokenIndex, then, textGuardsPass);
-    }
-    // DiesAtRememberedFailure where the production's descent enters then after the next token.
-    [[gnu::noinline]] bool DiesAtRememberedFailureOf(const TacBranch& branch, int tokenIndex, int then,
-                                                     bool textGuardsPass);
-    // A path entering the branch would read the production of its shared lead again from the production's
-    // remembered result and die before the next token.
-    bool DiesAfterSharedLead(const TacBranch& branch, int tokenIndex) {
-        const TacSharedLead* lead = branch.SharedLeads.At(KindAt(tokenIndex + 1));
-        return lead && DiesAfterRemembered(*lead, tokenIndex + 1);
-    }
-    bool DiesAfterRemembered(const TacSharedLead& lead, int start);
-    // Whether one of the paths a remembered production left stands before a token of the kinds.
-    bool SomeEndBefore(const MemoResult& result, const TacKindSet& kinds) const;
-    // Drops the paths that would die in the body of an option or repetition after its first token; whether
-    // a path is left to enter it.
-    bool SomeGoPastFirstToken(const TacBranch& body, PathList& paths);
-    // Whether the branch's RuledBy left nothing a lone path could go on with in the branch at its remembered entry;
-    // then counts what entering the branch would count.
-    bool RuledOut(const TacBranch& branch, int tokenIndex);
-
-    void MatchSequence(std::span<const TacGrammarElement> items, PathList& paths);
-    void MatchElement(const TacGrammarElement& element, PathList& paths);
-    void MatchConstruct(const TacGrammarElement& element, PathList& paths);
-    void MatchProduction(int production, PathList& paths);
-    std::uint64_t MemoKey(int production, int tokenIndex) const;
-    MemoState GetMemoState(int production, int tokenIndex) const;
-    void SetMemoState(int production, int tokenIndex, MemoState state);
-    void MakeMemoTable(std::vector<std::uint8_t>& table) const;
-    void RecordFailure(int production, int tokenIndex, int extraLevels);
-    // The production failed there before and would not reach the nesting limit from this depth either.
-    bool FailsAgain(int production, int tokenIndex, int entryDepth);
-    void MatchFromOnePath(int production, PathList& paths);
-    void MatchLone(int production, PathList& paths);
-    void MatchFromSeveralPaths(int production, PathList& paths);
-    // Matches the production's body; returns the levels it went deeper than the one it started on.
-    int MatchBody(int production, PathList& paths, bool descend = false);
-    // Matches the production's body from a single path, entering the productions of its descent before the
-    // path's next token without a run of their own where they have not been entered there yet.
-    void MatchDescending(int production, PathList& paths);
-    void RememberProduction(int production, PathList& paths, bool descend = false);
-    // One part of a level, before or after its inner operand: the decisions of its lone path, the kinds of the tokens
-    // it took and of the two after them, and its looks further into the text, in the workspace's Part tables.
-    struct LevelPart {
-        enum class State : std::uint8_t { Seen, Kept, Broken };
-        std::uint64_t Key = 0; // 0 for a free slot
-        std::uint64_t Hash = 0; // of a part before: its own; of a part after: the part before it follows
-        State At = State::Seen;
-        std::uint16_t Tokens = 0;
-        std::uint32_t FirstDecision = 0;
-        std::uint32_t Decisions = 0;
-        std::uint32_t FirstKind = 0;
-        std::uint32_t Kinds = 0;
-        std::uint32_t FirstLook = 0;
-        std::uint32_t Looks = 0;
-        // Of a part before, at the inner operand: its production, the levels open and where the innermost one
-        // starts (from the level's own), and the parser flags.
-        std::int32_t Inner = -1;
-        std::int32_t InnerDepth = 0;
-        std::int32_t InnerLevelStart = 0;
-        unsigned InnerFlags = 0;
-    };
-    // A look further into the text than the kinds of a part: where it looked from the part's first token, and its
-    // answer.
-    struct PartLook {
-        const TacBranch* Branch;
-        const TacBranch* Beside; // of Unfollowed
-        std::int32_t Offset;
-        bool Unfollowed; // else DiesAfterRunFrom
-        bool Answer;
-    };
-    // A level whose parts are being kept: a lone path entering a production at a token no production around started
-    // at, up to the first production entered at a later token, its inner operand, and from there on.
-    struct LevelWatch {
-        enum class Phase : std::uint8_t { Before, Inside, After };
-        int Start = 0;
-        int Depth = 0;
-        const TacWayPoint* Caller = nullptr;
-        int CallerEnd = 0;
-        std::uint64_t Key = 0; // the level's chain key
-        LevelPart* Before = nullptr; // the slot of the level's part before
-        bool KeepsBefore = false; // whether the part before is to be kept, else it is kept already
-        std::uint64_t BeforeHash = 0; // where the part before is kept already
-        std::size_t Looks = 0; // the count of unkeyed looks where the part being watched began
-        std::size_t FirstLook = 0; // in the workspace's WatchLooks
-        Phase At = Phase::Before;
-        bool Broken = false;
-        // The inner operand's lone path as it came out: its last way point, where its run ended and its token (the
-        // way point goes on in place).
-        const TacWayPoint* InnerEnd = nullptr;
-        int InnerEndEnd = 0;
-        int InnerEndIndex = 0;
-    };
-    static constexpr std::size_t kPartSlots = 256;
-    // A part takes no more tokens than this.
-    static constexpr int kMaxPartTokens = 32;
-    LevelPart& PartSlot(std::vector<LevelPart>& table, std::uint64_t key) {
-        return table[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 40) & (kPartSlots - 1)];
-    }
-    // What a lone path whose watched level neither forks nor looks at a remembered result does otherwise breaks the
-    // watch.
-    void BreakWatch() {
-        if (watching_) StopWatch();
-    }
-    [[gnu::noinline]] void StopWatch();
-    void NoteLook(const TacBranch& branch, int tokenIndex, bool unfollowed, bool answer,
-                  const TacBranch* beside = nullptr);
-    // The decisions on the path from the way point up to its end back to the caller's way point from its end, in
-    // order; false where a marker stands between.
-    bool DecisionsBetween(const TacWayPoint* caller, int callerEnd, const TacWayPoint* end, int endEnd,
-                          std::vector<std::uint8_t>& decisions) const;
-    // Keeps a part whose path took the tokens from first up to last, with the looks of the watch from its first one.
-    bool KeepPart(LevelPart& part, const std::vector<std::uint8_t>& decisions, int first, int last,
-                  std::size_t firstLook);
-    // Whether the kinds and the looks of the part hold from the token index on.
-    bool PartHolds(const LevelPart& part, int first);
-    void EnterInner(int production, int start, const TacWayPoint* caller);
-    void LeaveInner(const PathList& paths);
-    void EndWatch(const PathList& paths);
-    // Matches the level from its kept part before, the inner operand and a kept part after; the levels it went
-    // deeper, or -1 where a part does not hold, leaving the path as it was.
-    int SkipLevel(PathList& paths, const LevelPart& before);
-    // 0 where the production or a kind does not fit in a key. The kinds list holds two more end tokens. The
-    // key holds the number of the parse in the thread's workspace, so that the table needs no clearing.
-    std::uint64_t ChainKey(int production, int start) const {
-        constexpr int kKindBits = 10;
-        constexpr unsigned kKindLimit = 1u << kKindBits;
-        if (static_cast<std::size_t>(start) + 2 >= kinds_.size()) return 0;
-        const int* kinds = kinds_.data() + start;
-        const auto first = static_cast<unsigned>(kinds[0]);
-        const auto second = static_cast<unsigned>(kinds[1]);
-        const auto third = static_cast<unsigned>(kinds[2]);
-        if (production >= 1 << 16 || (first | second | third) >= kKindLimit) return 0;
-        static_assert(kParserFlagCount <= 2);
-        return std::uint64_t{work_.ChainParse} << kChainParseShift | static_cast<std::uint64_t>(flags_) << 46 |
-               static_cast<std::uint64_t>(production) << 3 * kKindBits | std::uint64_t{first} << 2 * kKindBits |
-               std::uint64_t{second} << kKindBits | third;
-    }
-    static constexpr int kChainParseShift = 48;
-    static constexpr std::size_t kChainSlots = 1024;
-    // A table of one slot per hash: a key that meets another key's slot takes it over.
-    Chain& ChainSlot(std::uint64_t key) {
-        return work_.Chains[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & (kChainSlots - 1)];
-    }
-    // Whether the remembered decisions can stand for matching the production again here at this depth.
-    bool ReplaysChain(const Chain& chain, int start) const;
-    void ReplayChain(const Chain& chain, int start, PathList& paths);
-    // Keeps the decisions after the caller's first callerEnd ones on each path that ends at one of the end points;
-    // the furthest of them ends at the token index furthestEnd.
-    void RememberChain(std::uint64_t key, int start, const TacWayPoint* caller, int callerEnd, const PathList& ends,
-                       int furthestEnd, int extraLevels);
-    void SpliceRemembered(const MemoResult& result, PathList& paths);
-    // Remembers the result of the production at the token, whose segment ends are in the workspace's Ends already or
-    // go there next.
-    void KeepResult(int production, int start, const MemoResult& result);
-    // The caller's path continued with the remembered segment of the result's end k.
-    TacWayPoint* ContinueWith(TacWayPoint* caller, const MemoResult& result, std::size_t k);
-    // Enters a nesting level where the paths start past the current one; raises NestingTooDeep past the
-    // limit.
-    void EnterLevel(int start);
-    bool LeavesAtOnce(const TacGrammarElement& element, PathList& paths);
-    void MatchOption(const TacGrammarElement& element, PathList& paths);
-    void MatchRepetition(const TacGrammarElement& element, PathList& paths);
-    void DropRepeatedRoundStarts(PathList& paths, std::vector<int>& heads);
-    void MatchAlternatives(const TacGrammarElement& element, PathList& paths);
-    bool RecognizeFrom(int production);
-
-    // The decisions of the winning path from the first token on. The first call gives back the memory of
-    // recognition, which the replay does not need.
-    std::span<const std::uint8_t> LoadWinner();
-    void ReleaseRecognition();
-
     const TacGrammar& grammar_;
     const TacBaseScanner& scanner_;
-    // Whether a guard of the grammar looks at a token's text.
-    bool textGuarded_ = false;
-    std::size_t chunkUsed_ = 0;
-    std::size_t wayPointCount_ = 0;
-    // The tables of one parse whose size follows the text. A parser takes them over from the last parser
-    // finished on its thread, so that long texts do not map and fault in fresh memory on every parse.
-    struct Workspace {
-        // The way points' chunks of the parse, a list empty between parses.
-        std::vector<PagedMemory<TacWayPoint>> Chunks;
-        std::vector<std::unique_ptr<PathList>> Lists;
-        std::vector<int> Kinds;
-        std::vector<unsigned> Stamps;
-        // By token index, where a guard of the grammar looks at a token's text: whether a production left paths
-        // there that are kept for its later entries.
-        std::vector<std::uint8_t> RememberedAt;
-        // Per flags word, two bits of MemoState per token index and production; made when a state is
-        // first remembered under the flags word, as most parses use one. Token-major, so that the
-        // productions tried at one token share a cache line however long the text is.
-        std::array<std::vector<std::uint8_t>, 1u << kParserFlagCount> Memo;
-        TacKeyedTable<MemoResult> Results;
-        std::vector<const TacWayPoint*> Ends;
-        // Open addressing on Chain::Key; the decisions of the chains one after the other.
-        std::vector<Chain> Chains;
-        std::uint16_t ChainParse = 0; // 1 to 0xffff, the parse's part of every key
-        std::vector<std::uint8_t> ChainDecisions;
-        std::vector<int> ChainKinds;
-        // The parts of levels, as Chains: those before by the level's chain key, those after by the hash of the part
-        // before and the next kinds.
-        std::vector<LevelPart> Befores;
-        std::vector<LevelPart> Afters;
-        std::vector<std::uint8_t> PartDecisions;
-        std::vector<int> PartKinds;
-        std::vector<PartLook> PartLooks;
-        std::vector<PartLook> WatchLooks;
-        std::vector<std::uint8_t> Scratch;
-        // The decisions of the winning path in order, for the replay.
-        std::vector<std::uint8_t> Decisions;
-        // The parser's token-text lists, and whether each was filled; kept between parses with the rest, as a
-        // parser is made for every statement.
-        std::vector<std::vector<std::u16string>> TextLists;
-        std::vector<bool> TextListFilled;
-        // By kind, for this parse: 0 not looked up yet, 1 no token of the kind carries a named text, 2 one does.
-        std::vector<std::uint8_t> NamedTextKinds;
-        // By the grammar's NeededKinds, FindLastNeeded once asked for in this parse, else kUnknownLast.
-        std::vector<int> LastOfNeeded;
-        // Each kind the text holds with the index of its last token, the last first, the end token's among them;
-        // noted at the first FindLastNeeded of the parse. By kind, whether noted.
-        std::vector<std::pair<int, int>> LastOfKinds;
-        std::vector<std::uint8_t> KindsNoted;
-        // The first characters below 128 of the texts in the token-text lists, and whether one begins otherwise;
-        // found again after a list changed.
-        bool ListFirstsFound = false;
-        std::array<std::uint64_t, 2> ListFirsts{};
-        bool OtherListFirsts = false;
-        // Empties the tables and gives back what they hold past the size a statement of ordinary size needs:
-        // lazily up to the size of a statement of some 16 MB, else by freeing them; true where one was freed.
-        bool Trim();
-    };
-    // Held by pointer, so that taking the thread's workspace over and handing it back moves no tables.
-    static thread_local std::unique_ptr<Workspace> tSpareWork;
-    std::unique_ptr<Workspace> ownWork_;
-    Workspace& work_;
-    // The workspace's kinds, read at every step without going through the workspace.
-    std::span<const int> kinds_;
-    std::vector<PagedMemory<TacWayPoint>>& chunks_ = work_.Chunks;
-    std::size_t listsLent_ = 0;
-    std::size_t memoStride_ = 0;
-    std::size_t memoBytes_ = 0;
-    unsigned stamp_ = 0;
-    int furthestTokenIndex_ = -1;
-    int nestingTokenIndex_ = -1;
-    // The parser conditions a grammar element can set, one bit per TacParserFlag.
-    unsigned flags_ = 0;
-    static constexpr int kUnknownLast = -2;
-    // Whether this recognition closes unfollowed branches, and whether it closed one.
-    bool closeUnfollowed_ = false;
-    // Unfollowed beside an earlier branch, where closeUnfollowed_ is off for the length of the text.
-    bool closeBeside_ = false;
-    bool closedUnfollowed_ = false;
-    // The token indexes where a path entering the productions marked is about to enter them again in a later branch
-    // of alternatives, or -1: at the branch's first token, and at the token after it.
-    struct EagerStarts {
-        int At[2] = {-1, -1};
-        const std::vector<bool>* Productions[2] = {nullptr, nullptr};
-        void Mark(int k, int start, const std::vector<bool>& productions) {
-            At[k] = start;
-            Productions[k] = &productions;
-        }
-        // Which of the two marks the production at the token, or -1.
-        int Marking(int start, int production) const {
-            for (int k = 0; k < 2; ++k)
-                if (start == At[k] && (*Productions[k])[static_cast<std::size_t>(production)]) return k;
-            return -1;
-        }
-    };
-    EagerStarts eager_;
-    // The run EndOfRun found last: the tokens from runFrom_ up to runEnd_ have one kind. Nested brackets look past
-    // the same run from each of its tokens.
-    int runFrom_ = 0;
-    int runEnd_ = 0;
-    // Nesting levels of the active production chain, the token index the innermost one starts at, and the
-    // deepest level reached since the innermost production started.
-    int depth_ = 0;
-    int levelStart_ = 0;
-    int peakDepth_ = 0;
-    std::size_t productionRuns_ = 0;
-    // Counts the looks at a token's text and the uses of remembered results: what a production did where
-    // either changed depends on more than the kinds of its key.
-    mutable std::size_t unkeyedLooks_ = 0;
-    // The number of production runs before the innermost production that may keep a chain started. A remembered
-    // result made since then came of looks that counted for it already.
-    std::size_t chainRunsFrom_ = 0;
-    std::size_t peakPaths_ = 0;
-    std::vector<LevelWatch> watches_;
-    // Whether the innermost watch is on and not inside its inner operand.
-    bool watching_ = false;
-    // Whether this recognition skips levels, and whether it skipped one.
-    bool skipLevels_ = false;
-    bool skippedLevels_ = false;
-    TacParseEntry entry_ = TacParseEntry::SelectStatement;
-    const TacWayPoint* winner_ = nullptr;
-    bool winnerLoaded_ = false;
-    std::vector<std::uint8_t>& decisions_ = work_.Decisions;
-    TacParseRecords records_;
+    std::unique_ptr<TacParserEngine> engine_;
 };
 
 } // namespace velmar

@@ -1,5 +1,7 @@
 #include "sql/Dialect.h"
 
+#include "sql/BaseParser.h"
+
 namespace velmar {
 
 const TacGrammar& TacDialect::Grammar() const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "sql/BaseParser.h"
 #include "sql/BaseScanner.h"
 #include "sql/Grammar.h"
 #include "sql/TokenVocabulary.h"
@@ -10,6 +9,8 @@
 #include <string_view>
 
 namespace velmar {
+
+class TacBaseParser;
 
 // What the program knows of one SQL dialect: its name, its rank, its scanner and its grammar. Each dialect
 // defines one as a constant; the dialect registry collects them, and the build checks each grammar through

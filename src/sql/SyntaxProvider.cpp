@@ -2,6 +2,7 @@
 
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
+#include "sql/BaseParser.h"
 #include "sql/Dialect.h"
 #include "sql/MetadataField.h"
 #include "sql/MetadataFieldsList.h"

@@ -37,7 +37,7 @@ void ExpectTheSameTreesFromFullRecords(Trees& trees, const TacDialect& dialect, 
                            : trees.Provider.BuildSearchCondition(trees.Context, parser->BuildRecords());
             };
             const TastNodeHandle passed = build();
-            parser->PassThrough = false;
+            parser->Tuning.PassThrough = false;
             const TastNodeHandle kept = build();
             ASSERT_TRUE(passed);
             ASSERT_TRUE(kept);

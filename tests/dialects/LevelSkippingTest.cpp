@@ -23,7 +23,7 @@ Outcome Recognize(const TacDialect& dialect, const std::string& sql, bool skipLe
     std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
     scanner->Tokenize(Utf8ToUtf16(sql));
     std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
-    parser->SkipLevels = skipLevels;
+    parser->Tuning.SkipLevels = skipLevels;
     Outcome o;
     o.Accepted = parser->Recognize(TacParseEntry::SelectStatement);
     o.Runs = parser->ProductionRuns();
@@ -75,7 +75,7 @@ TEST_P(LevelSkippingTest, SkippingLevelsChangesNoAnswer) {
             }
         }
     }
-    const std::string tooDeep = Calls(TacBaseParser::kDefaultNestingLimit + 20);
+    const std::string tooDeep = Calls(TacParserTuning::kDefaultNestingLimit + 20);
     const Outcome skipping = Recognize(dialect, tooDeep, true);
     const Outcome matching = Recognize(dialect, tooDeep, false);
     EXPECT_FALSE(skipping.Accepted);

@@ -9,6 +9,7 @@
 #include "dialects/sqlite/SQLiteSyntaxProvider.h"
 #include "dialects/universal/UniversalSyntaxProvider.h"
 #include "rtl/Unicode.h"
+#include "sql/BaseParser.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
 #include "sql/TokenPlaces.h"

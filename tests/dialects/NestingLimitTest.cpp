@@ -107,7 +107,7 @@ struct TooDeepCase {
 
 // Past the limit the error names the token where it was reached, through the language's message text.
 TEST(NestingLimitTest, ErrorNamesTheTokenThatOpensTheLevelPastTheLimit) {
-    const int limit = TacBaseParser::kDefaultNestingLimit;
+    const int limit = TacParserTuning::kDefaultNestingLimit;
     const TooDeepCase cases[] = {
         {"brackets", Brackets(limit + 10), "The statement is nested too deeply at (."},
         {"minus signs", MinusSigns(10000), "The statement is nested too deeply at -."},

@@ -2,6 +2,7 @@
 
 #include "RepeatedText.h"
 #include "rtl/Unicode.h"
+#include "sql/BaseParser.h"
 #include "sql/Dialect.h"
 
 #include <cstddef>
@@ -52,7 +53,7 @@ inline int DeepestAccepted(const TacDialect& dialect, const NestingShape& shape)
         return dialect.CreateParser(*scanner)->Recognize(TacParseEntry::SelectStatement);
     };
     int low = 1;
-    int high = TacBaseParser::kDefaultNestingLimit + 1;
+    int high = TacParserTuning::kDefaultNestingLimit + 1;
     while (low < high) {
         const int middle = (low + high + 1) / 2;
         if (accepted(middle))

@@ -20,7 +20,7 @@ struct SetupFlags {
     bool ConditionLeftOperand = false;
     int Version = 0;
     bool DenyInto = false;
-    int NestingLimit = TacBaseParser::kDefaultNestingLimit;
+    int NestingLimit = TacParserTuning::kDefaultNestingLimit;
 };
 
 struct EngineCase {
@@ -521,10 +521,10 @@ TEST(EngineTest, BranchWhoseWordTheTextLacksIsNotEntered) {
         std::string traces[2];
         for (const bool close : {false, true}) {
             TacBaseParser parser(grammar, scanner);
-            if (c.Long) parser.NestingLimit = scanner.GetTokenCount();
-            parser.RuleOutBranches = false;
-            parser.CloseRereadingBranches = false;
-            parser.CloseUnfollowedBranches = close;
+            if (c.Long) parser.Tuning.NestingLimit = scanner.GetTokenCount();
+            parser.Tuning.RuleOutBranches = false;
+            parser.Tuning.CloseRereadingBranches = false;
+            parser.Tuning.CloseUnfollowedBranches = close;
             ASSERT_TRUE(parser.Recognize(TacParseEntry::Expression));
             runs[close ? 1 : 0] = parser.ProductionRuns();
             traces[close ? 1 : 0] = parser.DecisionTrace();
@@ -662,7 +662,7 @@ TEST_F(TranslatedSyntaxErrorTest, MessageComesFromTheCurrentLanguage) {
 
 TEST_F(TranslatedSyntaxErrorTest, NestingLimitNamesItsTokenInTheCurrentLanguage) {
     ToyParse parse("Start = Nest ; Nest = ( '(' Nest ')' | A ) ;",
-                   std::u16string(TacBaseParser::kDefaultNestingLimit + 10, u'(') + u"a");
+                   std::u16string(TacParserTuning::kDefaultNestingLimit + 10, u'(') + u"a");
     try {
         parse.Parser->RecognizeOrRaise(TacParseEntry::Expression, acQBBadSelectStatement);
         FAIL() << "no error";
@@ -670,7 +670,7 @@ TEST_F(TranslatedSyntaxErrorTest, NestingLimitNamesItsTokenInTheCurrentLanguage)
         EXPECT_EQ(std::string(e.what()), "Instruction SELECT invalide.\r\nImbrication trop profonde \u00e0 (.");
         EXPECT_EQ(e.TokenText, u"(");
         // The first bracket shares the outermost level, and columns count from 1.
-        EXPECT_EQ(e.Col, TacBaseParser::kDefaultNestingLimit + 1);
+        EXPECT_EQ(e.Col, TacParserTuning::kDefaultNestingLimit + 1);
     }
 }
 

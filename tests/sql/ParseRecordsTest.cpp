@@ -190,7 +190,7 @@ TEST(PassThroughTest, SoleSubProductionTakesTheLevelsPlace) {
         ASSERT_TRUE(parse.Accepted);
         EXPECT_EQ(DumpRecords(parse.Parser->BuildRecords()), c.Passed);
         const std::string trace = parse.Parser->DecisionTrace();
-        parse.Parser->PassThrough = false;
+        parse.Parser->Tuning.PassThrough = false;
         EXPECT_EQ(DumpRecords(parse.Parser->BuildRecords()), c.Kept);
         EXPECT_EQ(parse.Parser->DecisionTrace(), trace);
     }

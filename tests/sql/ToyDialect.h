@@ -104,7 +104,7 @@ struct ToyParse {
         : Grammar(std::make_unique<TacGrammar>("%entry Expression = Start ;\n" + rules, ToyScanner::Vocabulary())) {
         Scanner.Tokenize(text);
         Parser = std::make_unique<TacBaseParser>(*Grammar, Scanner);
-        Parser->MergeSameTokenIndex = merge;
+        Parser->Tuning.MergeSameTokenIndex = merge;
         Accepted = Parser->Recognize(TacParseEntry::Expression);
     }
 };

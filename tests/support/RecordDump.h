@@ -85,10 +85,10 @@ inline std::string RecordText(TacRecordView root) {
 // The records of the parser's winner replayed step by step, then with copies of the runs and levels it repeats,
 // as a long winner is whatever its length.
 inline std::pair<std::string, std::string> StepByStepAndCopied(TacBaseParser& parser) {
-    parser.ReuseReplays = false;
+    parser.Tuning.ReuseReplays = false;
     std::string stepByStep = DumpRecords(parser.BuildRecords());
-    parser.ReuseReplays = true;
-    parser.ReuseReplaysFrom = 0;
+    parser.Tuning.ReuseReplays = true;
+    parser.Tuning.ReuseReplaysFrom = 0;
     return {std::move(stepByStep), DumpRecords(parser.BuildRecords())};
 }
 

@@ -1,6 +1,7 @@
 #include "dialects/postgresql/PostgreSQLDialect.h"
 
 #include "dialects/postgresql/PGSQLScanner.h"
+#include "sql/BaseParser.h"
 
 namespace velmar {
 

@@ -2,6 +2,7 @@
 
 #include "dialects/NestingShapes.h"
 #include "dialects/sql2003/SQL2003Dialect.h"
+#include "sql/BaseParser.h"
 #include "sql/SQLBuilder.h"
 #include "sql/tree/SubSelectStatement.h"
 #include "support/SmallStackThread.h"

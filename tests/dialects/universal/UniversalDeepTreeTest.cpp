@@ -3,6 +3,7 @@
 #include "dialects/universal/UNIVERSALScanner.h"
 #include "dialects/universal/UniversalDialect.h"
 #include "dialects/universal/UniversalTreeBuilder.h"
+#include "sql/BaseParser.h"
 #include "sql/SQLBuilder.h"
 #include "sql/tree/SubSelectStatement.h"
 #include "support/SmallStackThread.h"

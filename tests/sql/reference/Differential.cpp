@@ -10,7 +10,8 @@ std::string ParserSettings::Describe() const {
         std::string(ParseEntryName(Entry)) + (FullCondition ? ", FullCondition" : ", criteria cell") +
         (ConditionLeftOperand ? ", ConditionLeftOperand" : "") + ", version " + std::to_string(ServerVersionNumber) +
         (DenyIntoClause ? ", DenyIntoClause" : "") +
-        (NestingLimit != TacBaseParser::kDefaultNestingLimit ? ", nesting limit " + std::to_string(NestingLimit) : "");
+        (NestingLimit != TacParserTuning::kDefaultNestingLimit ? ", nesting limit " + std::to_string(NestingLimit)
+                                                               : "");
     for (const auto& [name, words] : TextLists) {
         text += ", list " + name + ":";
         for (const std::u16string& word : words) text += " " + Utf16ToUtf8(word);
@@ -51,10 +52,11 @@ ParseOutcome RunEngine(const TacGrammar& grammar, const TacBaseScanner& scanner,
                        const EngineConfiguration& configuration) {
     TacBaseParser parser(grammar, scanner);
     SetConditions(parser, grammar, settings);
-    parser.NestingLimit = settings.NestingLimit;
+    TacParserTuning tuning = configuration.Tuning();
+    tuning.NestingLimit = settings.NestingLimit;
     // Every replay of the short texts here copies repeated records where it can, as long statements do.
-    parser.ReuseReplaysFrom = 0;
-    configuration.Apply(parser);
+    tuning.ReuseReplaysFrom = 0;
+    parser.Tuning = tuning;
     return Recognize(parser, settings.Entry);
 }
 
@@ -82,13 +84,13 @@ std::string CompareWithReference(const TacGrammar& grammar, const TacBaseScanner
                                  const ParserSettings& settings) {
     const auto& configurations = EngineConfigurations();
     std::optional<ParseOutcome> expected;
-    if (settings.NestingLimit == TacBaseParser::kDefaultNestingLimit)
+    if (settings.NestingLimit == TacParserTuning::kDefaultNestingLimit)
         expected = RunReference(grammar, scanner, settings);
     const bool byReference = expected.has_value();
     const ParseOutcome first = RunEngine(grammar, scanner, settings, configurations.front());
     if (!byReference) expected = first;
     for (const EngineConfiguration& configuration : configurations) {
-        if (!byReference && configuration.Has(&TacBaseParser::MergeSameTokenIndex)) continue;
+        if (!byReference && configuration.Has(&TacParserTuning::MergeSameTokenIndex)) continue;
         const ParseOutcome outcome =
             &configuration == &configurations.front() ? first : RunEngine(grammar, scanner, settings, configuration);
         if (outcome != *expected)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sql/BaseParser.h"
 #include "sql/reference/EngineSwitches.h"
 #include "sql/reference/ParseOutcome.h"
 
@@ -17,7 +18,7 @@ struct ParserSettings {
     bool ConditionLeftOperand = false;
     int ServerVersionNumber = 0;
     bool DenyIntoClause = false;
-    int NestingLimit = TacBaseParser::kDefaultNestingLimit;
+    int NestingLimit = TacParserTuning::kDefaultNestingLimit;
     // The token-text lists by name; a list the grammar names and this leaves out is given empty.
     std::map<std::string, std::vector<std::u16string>, std::less<>> TextLists;
 

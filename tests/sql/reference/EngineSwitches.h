@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/BaseParser.h"
+#include "sql/ParserTuning.h"
 
 #include <string>
 #include <vector>
@@ -10,29 +10,29 @@ namespace velmar::test {
 // A pruning of the engine that may be switched off without changing any answer of the engine.
 struct EngineSwitch {
     const char* Name;
-    bool TacBaseParser::*Member;
+    bool TacParserTuning::*Member;
 };
 
 inline const std::vector<EngineSwitch>& EngineSwitches() {
     static const std::vector<EngineSwitch> switches = {
-        {"MergeSameTokenIndex", &TacBaseParser::MergeSameTokenIndex},
-        {"PruneExits", &TacBaseParser::PruneExits},
-        {"LeaveAtOnce", &TacBaseParser::LeaveAtOnce},
-        {"PickSoleBranch", &TacBaseParser::PickSoleBranch},
-        {"LookPastFirstItem", &TacBaseParser::LookPastFirstItem},
-        {"CloseBodies", &TacBaseParser::CloseBodies},
-        {"CloseRereadingBranches", &TacBaseParser::CloseRereadingBranches},
-        {"MemoizeFailures", &TacBaseParser::MemoizeFailures},
-        {"RememberProductions", &TacBaseParser::RememberProductions},
-        {"CollapseChains", &TacBaseParser::CollapseChains},
-        {"ReuseReplays", &TacBaseParser::ReuseReplays},
-        {"DescendAtOnce", &TacBaseParser::DescendAtOnce},
-        {"MemoOnlyDescentTops", &TacBaseParser::MemoOnlyDescentTops},
-        {"ClimbAtOnce", &TacBaseParser::ClimbAtOnce},
-        {"RuleOutBranches", &TacBaseParser::RuleOutBranches},
-        {"LookPastRuns", &TacBaseParser::LookPastRuns},
-        {"CloseUnfollowedBranches", &TacBaseParser::CloseUnfollowedBranches},
-        {"SkipLevels", &TacBaseParser::SkipLevels},
+        {"MergeSameTokenIndex", &TacParserTuning::MergeSameTokenIndex},
+        {"PruneExits", &TacParserTuning::PruneExits},
+        {"LeaveAtOnce", &TacParserTuning::LeaveAtOnce},
+        {"PickSoleBranch", &TacParserTuning::PickSoleBranch},
+        {"LookPastFirstItem", &TacParserTuning::LookPastFirstItem},
+        {"CloseBodies", &TacParserTuning::CloseBodies},
+        {"CloseRereadingBranches", &TacParserTuning::CloseRereadingBranches},
+        {"MemoizeFailures", &TacParserTuning::MemoizeFailures},
+        {"RememberProductions", &TacParserTuning::RememberProductions},
+        {"CollapseChains", &TacParserTuning::CollapseChains},
+        {"ReuseReplays", &TacParserTuning::ReuseReplays},
+        {"DescendAtOnce", &TacParserTuning::DescendAtOnce},
+        {"MemoOnlyDescentTops", &TacParserTuning::MemoOnlyDescentTops},
+        {"ClimbAtOnce", &TacParserTuning::ClimbAtOnce},
+        {"RuleOutBranches", &TacParserTuning::RuleOutBranches},
+        {"LookPastRuns", &TacParserTuning::LookPastRuns},
+        {"CloseUnfollowedBranches", &TacParserTuning::CloseUnfollowedBranches},
+        {"SkipLevels", &TacParserTuning::SkipLevels},
     };
     return switches;
 }
@@ -42,10 +42,13 @@ struct EngineConfiguration {
     std::string Name;
     std::vector<const EngineSwitch*> Off;
 
-    void Apply(TacBaseParser& parser) const {
-        for (const EngineSwitch* s : Off) parser.*(s->Member) = false;
+    // The default tuning with the switches of the configuration off.
+    TacParserTuning Tuning() const {
+        TacParserTuning tuning;
+        for (const EngineSwitch* s : Off) tuning.*(s->Member) = false;
+        return tuning;
     }
-    bool Has(bool TacBaseParser::*member) const {
+    bool Has(bool TacParserTuning::*member) const {
         for (const EngineSwitch* s : Off)
             if (s->Member == member) return true;
         return false;
