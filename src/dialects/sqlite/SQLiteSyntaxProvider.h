@@ -3,9 +3,13 @@
 #include "sql/SyntaxProvider.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmar {
+
+// The query-properties form of the SQLite dialect, for a union sub-query.
+inline constexpr std::u16string_view kQueryPropsSQLiteForm = u"TacQueryPropsSQLiteForm";
 
 // The SQLite dialect: its scanner, grammar and tree builders read the texts, its extenders carry LIMIT and
 // COLLATE, and the database's objects, columns and foreign keys come from sqlite_master and the pragmas.
