@@ -4,6 +4,7 @@
 // exponent is the least-squares slope of log time over log size: 1 is linear, 2 quadratic.
 #include "GrowthExponent.h"
 
+#include "dialects/universal/UniversalSyntaxProvider.h"
 #include "querybuilder/QueryBuilder.h"
 #include "rtl/Unicode.h"
 
@@ -79,14 +80,16 @@ double Median(std::vector<double> values) {
 }
 
 Timing Measure(const std::u16string& text, int runs) {
+    // The dialect the program's builder reads before a connection installs its own.
+    TacUniversalSyntaxProvider universal;
     std::vector<double> parse, load, build;
     for (int run = 0; run < runs; ++run) {
-        TacQueryBuilder parser;
+        TacQueryBuilder parser(&universal);
         auto start = Clock::now();
         auto statement = parser.ParseQueryText(text);
         parse.push_back(Seconds(start));
 
-        TacQueryBuilder builder;
+        TacQueryBuilder builder(&universal);
         start = Clock::now();
         builder.SetQueryText(text);
         load.push_back(Seconds(start));

@@ -2,7 +2,6 @@
 
 #include "querybuilder/BaseSQLBuilder.h"
 #include "querybuilder/Datasource.h"
-#include "querybuilder/DefaultSyntaxProvider.h"
 #include "querybuilder/QueryBuilderMessages.h"
 #include "querybuilder/QueryParameters.h"
 #include "querybuilder/QueryStatistics.h"
@@ -59,7 +58,7 @@ bool SelectsOnlyAll(const TSQLSelectItems* items) {
 
 } // namespace
 
-TacQueryBuilder::TacQueryBuilder()
+TacQueryBuilder::TacQueryBuilder(TacBaseSyntaxProvider* syntaxProvider)
     : sqlContext_(std::make_unique<TacBaseSQLContext>(nullptr)), unionSubQueryFactory_(DefaultUnionSubQueryFactory()) {
     syntaxChangedToken_ = sqlContext_->AddSyntaxChangedHandler([this](TacBaseSQLContext*) { SQLContextChanged(); });
     metadataContainer_ = std::make_unique<TacMetadataContainer>(nullptr, *sqlContext_);
@@ -75,8 +74,7 @@ TacQueryBuilder::TacQueryBuilder()
     metadataFilter_ = std::make_unique<TacMetadataFilter>();
     queryStatistics_ = std::make_unique<TacQueryStatistics>(*this, *sqlContext_);
     parameters_ = std::make_unique<TacParametersList>(*this);
-    defaultSyntaxProvider_ = CreateDefaultSyntaxProvider();
-    sqlContext_->SetSyntaxProvider(defaultSyntaxProvider_.get());
+    sqlContext_->SetSyntaxProvider(syntaxProvider);
     query_ = std::make_unique<TacQuery>(*this);
     activeSubQuery_ = query_.get();
     WithinUpdate([&] {

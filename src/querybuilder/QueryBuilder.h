@@ -114,7 +114,8 @@ public:
     using TacValidatePopupMenuEvent = std::function<void(TacQueryBuilder& sender, TacQueryBuilderControlOwner& owner,
                                                          TControl* forControl, TacPopupMenu& menu)>;
 
-    TacQueryBuilder();
+    // The builder starts with the syntax provider its owner hands it, or with none: it has no dialect of its own.
+    explicit TacQueryBuilder(TacBaseSyntaxProvider* syntaxProvider = nullptr);
     ~TacQueryBuilder();
     TacQueryBuilder(const TacQueryBuilder&) = delete;
     TacQueryBuilder& operator=(const TacQueryBuilder&) = delete;
@@ -124,8 +125,8 @@ public:
     TacMetadataFilter& MetadataFilter() const { return *metadataFilter_; }
     TacQuery& Query() const { return *query_; }
 
-    // The builder starts with the default dialect's provider, which it owns; a provider set here is the
-    // caller's. Setting none leaves the builder without one.
+    // Every provider, the one the builder starts with too, is the caller's. Setting none leaves the builder
+    // without one.
     TacBaseSyntaxProvider* SyntaxProvider() const;
     void SetSyntaxProvider(TacBaseSyntaxProvider* provider);
     TacBaseMetadataProvider* MetadataProvider() const;
@@ -437,7 +438,6 @@ private:
     bool canReorderDatasources_ = true;
     std::unique_ptr<TacBaseSQLContext> sqlContext_;
     EventToken syntaxChangedToken_ = 0;
-    std::unique_ptr<TacBaseSyntaxProvider> defaultSyntaxProvider_;
     std::unique_ptr<TacMetadataContainer> metadataContainer_;
     EventToken metadataChangedToken_ = 0;
     std::unique_ptr<TacMetadataFilter> metadataFilter_;

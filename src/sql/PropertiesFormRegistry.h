@@ -29,7 +29,5 @@ public:
 // The forms of the query builder's own objects, which every dialect offers.
 inline constexpr std::u16string_view kLinkPropsForm = u"TacLinkPropsForm";
 inline constexpr std::u16string_view kDatasourcePropsForm = u"TacDatasourcePropsForm";
-// The query-properties form of the SQLite dialect, for a union sub-query.
-inline constexpr std::u16string_view kQueryPropsSQLiteForm = u"TacQueryPropsSQLiteForm";
 
 } // namespace velmar

@@ -65,65 +65,6 @@ std::span<const TacFixedTexts::Entry> TacFixedTexts::StandardTypeWords() {
     return words;
 }
 
-std::span<const TacFixedTexts::Entry> TacFixedTexts::PGSQLTypeWords() {
-    static constexpr Entry words[] = {
-        {"BIGINT", u"BigInt"},
-        {"INT8", u"Int8"},
-        {"BIGSERIAL", u"BigSerial"},
-        {"SERIAL8", u"Serial8"},
-        {"INT", u"Int"},
-        {"INT4", u"Int4"},
-        {"INTEGER", u"Integer"},
-        {"BOOL", u"Bool"},
-        {"BOOLEAN", u"Boolean"},
-        {"BOX", u"Box"},
-        {"BYTEA", u"ByteA"},
-        {"CIDR", u"cidr"},
-        {"CIRCLE", u"Circle"},
-        {"DATE", u"Date"},
-        {"DOUBLE", u"Double"},
-        {"PRECISION", u"Precision"},
-        {"FLOAT8", u"Float8"},
-        {"INET", u"INet"},
-        {"LINE", u"Line"},
-        {"LSEG", u"LSeg"},
-        {"MACADDR", u"MACAddr"},
-        {"MONEY", u"Money"},
-        {"PATH", u"Path"},
-        {"POINT", u"Point"},
-        {"POLYGON", u"Polygon"},
-        {"REAL", u"Real"},
-        {"FLOAT4", u"Float4"},
-        {"SMALLINT", u"SmallInt"},
-        {"INT2", u"Int2"},
-        {"SERIAL", u"Serial"},
-        {"SERIAL4", u"Serial4"},
-        {"TEXT", u"Text"},
-        {"TIME", u"Time"},
-        {"TIMETZ", u"TimeTZ"},
-        {"TIMESTAMP", u"TimeStamp"},
-        {"TIMESTAMPTZ", u"TimeStampTZ"},
-        {"BIT", u"Bit"},
-        {"VARYING", u"Varying"},
-        {"VARBIT", u"VarBit"},
-        {"CHAR", u"Char"},
-        {"CHARACTER", u"Character"},
-        {"VARCHAR", u"VarChar"},
-        {"INTERVAL", u"Interval"},
-        {"FLOAT", u"Float"},
-        {"NCHAR", u"NChar"},
-        {"NVARCHAR", u"NVarChar"},
-        {"BINARY", u"Binary"},
-        {"VARBINARY", u"VarBinary"},
-        {"DECIMAL", u"Decimal"},
-        {"NUMERIC", u"Numeric"},
-        {"WITHOUT", u"Without"},
-        {"WITH", u"With"},
-        {"ZONE", u"Zone"},
-    };
-    return words;
-}
-
 const std::u16string& TacFixedTexts::operator[](const TacToken& token) const {
     const auto found = texts_.find(token.Kind);
     if (found == texts_.end()) throw EInvalidOperation("No fixed text for token kind " + std::to_string(token.Kind));

@@ -40,8 +40,6 @@ public:
     TacFixedTexts(const TacTokenVocabulary& vocabulary, std::initializer_list<std::span<const Entry>> wordLists,
                   std::initializer_list<Entry> entries);
     static std::span<const Entry> StandardTypeWords();
-    // PostgreSQL's type words, which the SQLite grammar reads as well.
-    static std::span<const Entry> PGSQLTypeWords();
     // The datetime fields of the standard, YEAR to TIMEZONE_MINUTE.
     static std::span<const Entry> DateTimeFieldWords();
 

@@ -16,9 +16,9 @@ struct Layer {
 
 // Only the layers that draw include Qt; the dialects' query-properties dialogs stand on their dialect's model
 // and the query model, the benchmarks on every library that builds without Qt, and the benchmarks of the whole
-// program in bench/program on the program and the tests' support, which answers its dialogs. The query model reaches the
-// dialects only for the provider a builder starts with; the shared Qt pieces read their texts through the SQL
-// core's language manager.
+// program in bench/program on the program and the tests' support, which answers its dialogs. The query model
+// knows no dialect: its owner hands a builder the provider it starts with, and the dialects' query-properties
+// models stand on it. The shared Qt pieces read their texts through the SQL core's language manager.
 const std::vector<Layer>& Layers() {
     static const std::vector<Layer> layers = {
         {"rtl", {}, false},
@@ -28,7 +28,7 @@ const std::vector<Layer>& Layers() {
         {"export/db", {"export", "drivers"}, false},
         {"sql", {"data"}, false},
         {"sql/providers", {"sql", "drivers"}, false},
-        {"querybuilder", {"sql", "dialects"}, false},
+        {"querybuilder", {"sql"}, false},
         {"dialects", {"sql", "querybuilder"}, false},
         {"ui", {"export", "sql"}, true},
         {"querybuilder/ui", {"querybuilder", "ui"}, true},

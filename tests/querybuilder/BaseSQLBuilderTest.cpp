@@ -1,6 +1,7 @@
 #include "ModelFixture.h"
 
 #include "dialects/sql92/SQL92SyntaxProvider.h"
+#include "dialects/universal/UniversalSyntaxProvider.h"
 #include "querybuilder/SQLBuilderPlainText.h"
 #include "rtl/Unicode.h"
 
@@ -124,7 +125,8 @@ TEST(SQLTextComponentLifetimeTest, AfterItsQueryBuilderIsGoneTheTextIsEmptyAndNo
     TacSQLBuilderPlainText text;
     int notified = 0;
     {
-        TacQueryBuilder builder;
+        TacUniversalSyntaxProvider universal;
+        TacQueryBuilder builder(&universal);
         text.SetQueryBuilder(&builder);
         builder.SetQueryText(u"SELECT a FROM t");
         text.OnSQLUpdated = [&](TacBaseSQLBuilder&) { ++notified; };
@@ -135,7 +137,8 @@ TEST(SQLTextComponentLifetimeTest, AfterItsQueryBuilderIsGoneTheTextIsEmptyAndNo
 }
 
 TEST(SQLTextComponentLifetimeTest, AComponentGoneFirstLeavesTheBuildersList) {
-    TacQueryBuilder builder;
+    TacUniversalSyntaxProvider universal;
+    TacQueryBuilder builder(&universal);
     int notified = 0;
     {
         TacSQLBuilderPlainText text;

@@ -23,7 +23,8 @@ namespace {
 using QueryBuilderTest = BuilderTest;
 
 TEST_F(QueryBuilderTest, StartsWithTheDefaultDialectAndOneEmptyActiveUnionSubQuery) {
-    TacQueryBuilder fresh;
+    TacUniversalSyntaxProvider universal;
+    TacQueryBuilder fresh(&universal);
     EXPECT_NE(dynamic_cast<TacUniversalSyntaxProvider*>(fresh.SyntaxProvider()), nullptr);
     EXPECT_EQ(builder.Query().GetCount(), 1);
     EXPECT_EQ(builder.Query().GetUnionSubQueryCount(), 1);
@@ -171,7 +172,8 @@ void PrintTo(const LoadableCase& c, std::ostream* out) { *out << Utf16ToUtf8(c.T
 class LoadableText : public ::testing::TestWithParam<LoadableCase> {};
 
 TEST_P(LoadableText, OnlyQueriesAreLoadable) {
-    TacQueryBuilder builder;
+    TacUniversalSyntaxProvider universal;
+    TacQueryBuilder builder(&universal);
     EXPECT_EQ(builder.IsQueryTextLoadable(GetParam().Text), GetParam().Loadable);
 }
 
@@ -371,7 +373,8 @@ void PrintTo(const EmptyCase& c, std::ostream* out) { *out << Utf16ToUtf8(c.Text
 class EmptyStatement : public ::testing::TestWithParam<EmptyCase> {};
 
 TEST_P(EmptyStatement, OnlyAStatementThatSelectsEverythingFromNothingIsEmpty) {
-    TacQueryBuilder builder;
+    TacUniversalSyntaxProvider universal;
+    TacQueryBuilder builder(&universal);
     TastPtr<TSQLSelectStatement> statement = builder.ParseQueryText(GetParam().Text);
     EXPECT_EQ(TacQueryBuilder::IsEmptyStatement(*statement), GetParam().Empty);
     builder.SetQueryText(GetParam().Text);

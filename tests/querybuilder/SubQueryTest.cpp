@@ -3,7 +3,7 @@
 #include "SelectListShapes.h"
 
 #include "dialects/DialectTrees.h"
-#include "dialects/SQL92Cases.h"
+#include "dialects/sql92/SQL92Cases.h"
 #include "querybuilder/Datasource.h"
 #include "querybuilder/Query.h"
 #include "querybuilder/SubSelectStatementProxy.h"

@@ -3,11 +3,11 @@
 #include "SelectListShapes.h"
 
 #include "dialects/DialectTrees.h"
-#include "dialects/SQL92Cases.h"
 #include "dialects/sql2003/SQL2003Cases.h"
 #include "dialects/sql2003/SQL2003SyntaxProvider.h"
 #include "dialects/sql89/SQL89Cases.h"
 #include "dialects/sql89/SQL89SyntaxProvider.h"
+#include "dialects/sql92/SQL92Cases.h"
 #include "dialects/sqlite/SQLiteCases.h"
 #include "dialects/sqlite/SQLiteSyntaxProvider.h"
 #include "dialects/universal/UniversalCases.h"

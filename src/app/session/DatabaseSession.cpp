@@ -27,11 +27,10 @@ std::string QuotedLiteral(const std::string& text) {
 
 } // namespace
 
-TDatabaseSession::TDatabaseSession() : startSyntax_(MakeUniversalSyntax()) {
+TDatabaseSession::TDatabaseSession() : startSyntax_(MakeUniversalSyntax()), queryBuilder_(startSyntax_.get()) {
     driverMetadata_.SetConnection(&connection_);
     adoConnection_.SetLoginPrompt(false);
     adoMetadata_.SetConnection(&adoConnection_);
-    queryBuilder_.SetSyntaxProvider(startSyntax_.get());
     queryBuilder_.SetMetadataProvider(&driverMetadata_);
     TacMetadataFilterItem& filter = queryBuilder_.MetadataFilter().Add();
     filter.SchemaMask = StartSchemaMask;

@@ -4,6 +4,7 @@
 #include "dialects/postgresql/PGSQLOperator.h"
 #include "dialects/postgresql/PGSQLPositionalParam.h"
 #include "dialects/postgresql/PGSQLScanner.h"
+#include "dialects/postgresql/PGSQLTypeWords.h"
 #include "rtl/Exception.h"
 #include "rtl/StrToNumber.h"
 #include "rtl/Unicode.h"
@@ -34,7 +35,7 @@ namespace {
 // datetime fields and the length functions.
 const TacFixedTexts& FixedTexts() {
     static const TacFixedTexts texts(PGSQLScanner::Vocabulary(),
-                                     {TacFixedTexts::PGSQLTypeWords(), TacFixedTexts::DateTimeFieldWords()},
+                                     {PGSQLTypeWords(), TacFixedTexts::DateTimeFieldWords()},
                                      {{"TO", u"To"},
                                       {"CHAR_LENGTH", u"Char_Length"},
                                       {"CHARACTER_LENGTH", u"Character_Length"},

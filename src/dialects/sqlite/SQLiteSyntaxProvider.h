@@ -3,6 +3,7 @@
 #include "sql/DialectSyntaxProvider.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmar {
@@ -10,6 +11,9 @@ namespace velmar {
 class SQLiteTreeBuilder;
 
 extern template class TacDialectSyntaxProvider<SQLiteTreeBuilder>;
+
+// The query-properties form of the SQLite dialect, for a union sub-query.
+inline constexpr std::u16string_view kQueryPropsSQLiteForm = u"TacQueryPropsSQLiteForm";
 
 // The SQLite dialect: its scanner, grammar and tree builders read the texts, its extenders carry LIMIT and
 // COLLATE, and the database's objects, columns and foreign keys come from sqlite_master and the pragmas.

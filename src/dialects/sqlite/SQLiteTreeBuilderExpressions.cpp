@@ -1,3 +1,4 @@
+#include "dialects/postgresql/PGSQLTypeWords.h"
 #include "dialects/sqlite/SQLiteExpressionInTable.h"
 #include "dialects/sqlite/SQLiteScanner.h"
 #include "dialects/sqlite/SQLiteTreeBuilder.h"
@@ -23,7 +24,7 @@ namespace {
 
 // The standard type words in the spelling the tree stores.
 const TacFixedTexts& TypeWords() {
-    static const TacFixedTexts texts(SQLiteScanner::Vocabulary(), {TacFixedTexts::PGSQLTypeWords()}, {});
+    static const TacFixedTexts texts(SQLiteScanner::Vocabulary(), {PGSQLTypeWords()}, {});
     return texts;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dialects/SQL92Trees.h"
 #include "dialects/sql2003/SQL2003SyntaxProvider.h"
+#include "dialects/sql92/SQL92Trees.h"
 
 namespace velmar::test {
 

@@ -1,5 +1,6 @@
 #include "querybuilder/ui/ProcedureParamsDialog.h"
 
+#include "dialects/universal/UniversalSyntaxProvider.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/ui/TestDialogViews.h"
 #include "ui/ScriptedDialogs.h"
@@ -18,7 +19,8 @@ namespace {
 
 TEST(ProcedureParamsDialogTest, TheViewsDialogShowsTheProcedureAndTakesTheArguments) {
     TestApplication();
-    TacQueryBuilder builder;
+    TacUniversalSyntaxProvider universal;
+    TacQueryBuilder builder(&universal);
     ScriptedDialogs dialogs;
     TestDialogViews views(builder, dialogs, nullptr);
     const std::unique_ptr<TacProcedureParams> params = views.CreateProcedureParams();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "querybuilder/QueryPropsMYForm.h"
+#include "dialects/mysql/QueryPropsMYForm.h"
 #include "ui/PropertiesDialog.h"
 
 #include <utility>

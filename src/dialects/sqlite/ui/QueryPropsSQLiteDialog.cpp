@@ -1,5 +1,6 @@
 #include "dialects/sqlite/ui/QueryPropsSQLiteDialog.h"
 
+#include "dialects/sqlite/SQLiteSyntaxProvider.h"
 #include "sql/PropertiesFormRegistry.h"
 #include "ui/DialogHelpers.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "querybuilder/QueryPropsSQLiteForm.h"
+#include "dialects/sqlite/QueryPropsSQLiteForm.h"
 #include "ui/PropertiesDialog.h"
 #include "ui/QueryPropsPanels.h"
 

@@ -1,8 +1,8 @@
-#include "ModelFixture.h"
-#include "ScriptedForm.h"
+#include "querybuilder/ModelFixture.h"
+#include "querybuilder/ScriptedForm.h"
 
+#include "dialects/sqlite/QueryPropsSQLiteForm.h"
 #include "dialects/sqlite/SQLiteSyntaxProvider.h"
-#include "querybuilder/QueryPropsSQLiteForm.h"
 #include "querybuilder/UnionSubQuery.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"

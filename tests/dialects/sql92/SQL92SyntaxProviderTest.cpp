@@ -1,5 +1,5 @@
-#include "ProviderLists.h"
 #include "SQL92Trees.h"
+#include "dialects/ProviderLists.h"
 #include "sql/RecordedCatalog.h"
 #include "sql/StandIn.h"
 #include "sql/TestMetadataProvider.h"

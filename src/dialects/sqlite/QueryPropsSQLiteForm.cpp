@@ -1,4 +1,4 @@
-#include "querybuilder/QueryPropsSQLiteForm.h"
+#include "dialects/sqlite/QueryPropsSQLiteForm.h"
 
 #include "dialects/sqlite/SQLiteExtenders.h"
 #include "querybuilder/SubQuery.h"

@@ -1,6 +1,6 @@
-#include "GrammarCase.h"
 #include "SQL92Cases.h"
 
+#include "dialects/GrammarCase.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sql92/SQL92Scanner.h"
 

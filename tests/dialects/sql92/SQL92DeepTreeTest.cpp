@@ -1,6 +1,6 @@
-#include "DeepTree.h"
 #include "SQL92Trees.h"
 
+#include "dialects/DeepTree.h"
 #include "dialects/sql92/SQL92Dialect.h"
 
 #include <gtest/gtest.h>

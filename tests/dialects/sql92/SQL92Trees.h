@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DialectTrees.h"
+#include "dialects/DialectTrees.h"
 
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 

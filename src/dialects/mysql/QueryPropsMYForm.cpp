@@ -1,4 +1,4 @@
-#include "querybuilder/QueryPropsMYForm.h"
+#include "dialects/mysql/QueryPropsMYForm.h"
 
 #include "dialects/auto/AutoSyntaxProvider.h"
 #include "dialects/mysql/MySQLExtenders.h"

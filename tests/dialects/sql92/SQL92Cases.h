@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GrammarCase.h"
+#include "dialects/GrammarCase.h"
 
 namespace velmar::test {
 

@@ -1,6 +1,7 @@
-#include "RoundTrip.h"
 #include "SQL92Cases.h"
 #include "SQL92Trees.h"
+
+#include "dialects/RoundTrip.h"
 
 #include <gtest/gtest.h>
 
