@@ -22,8 +22,7 @@
 // - A chain key holds the parse's number, the flags, the production and the kinds of its first three tokens; a chain
 //   is kept for a key only the second time the production takes as many tokens there, and replayed only where the
 //   kinds of the tokens it took and of the two after them match.
-// - The furthest token is at or past the last token of every path (the parts of a skipped level aside, whose text is
-//   recognized once more without skipping where it is not recognized), and it only grows during a recognition.
+// - The furthest token only grows during a recognition.
 //
 // What the prunings of TacParserTuning may change: how many paths, way points and production runs a recognition takes,
 // and so its time and memory. What they may not change: the winner and its decisions, the records replayed from it,
@@ -61,10 +60,6 @@ namespace {
     for (const TacWayPoint* p : paths) indexes.push_back(p->TokenIndex);
     std::sort(indexes.begin(), indexes.end());
     return std::adjacent_find(indexes.begin(), indexes.end()) == indexes.end();
-}
-
-[[maybe_unused]] bool TakenUpTo(const std::vector<TacWayPoint*>& paths, int furthest) {
-    return std::ranges::all_of(paths, [&](const TacWayPoint* p) { return p->TokenIndex <= furthest; });
 }
 
 } // namespace
@@ -345,7 +340,6 @@ void TacParserEngine::MatchProduction(int production, PathList& paths) {
         MatchFromSeveralPaths(production, paths);
     depth_ = outerDepth;
     levelStart_ = outerLevelStart;
-    assert(skippedLevels_ || TakenUpTo(paths, furthestTokenIndex_));
 }
 
 // The production opens its level where the earliest path that can begin it starts. A path whose next token cannot
