@@ -2,7 +2,7 @@
 // many any-run wildcards that nearly matches: its time should grow with the name's length times the mask's,
 // as LIKE's does, not with a power of the name's length.
 #include "rtl/Unicode.h"
-#include "sql/Mask.h"
+#include "sql/metadata/Mask.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

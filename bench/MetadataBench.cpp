@@ -3,11 +3,11 @@
 // loaders. Each figure is the time of one lookup; it should not grow with the container. Then the XML form of
 // the same containers read into an empty one: its time per object should not grow with the container.
 #include "dialects/sql92/SQL92SyntaxProvider.h"
-#include "sql/MetadataContainer.h"
-#include "sql/MetadataField.h"
-#include "sql/MetadataFieldsList.h"
-#include "sql/MetadataObject.h"
 #include "sql/SQLContext.h"
+#include "sql/metadata/MetadataContainer.h"
+#include "sql/metadata/MetadataField.h"
+#include "sql/metadata/MetadataFieldsList.h"
+#include "sql/metadata/MetadataObject.h"
 #include "sql/tree/NodeWithCollection.h"
 #include "sql/tree/QualifiedName.h"
 

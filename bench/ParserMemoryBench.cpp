@@ -8,8 +8,8 @@
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "dialects/sqlite/SQLiteSyntaxProvider.h"
 #include "rtl/Unicode.h"
-#include "sql/BaseParser.h"
 #include "sql/SQLContext.h"
+#include "sql/engine/BaseParser.h"
 
 #include <sys/mman.h>
 

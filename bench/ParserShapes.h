@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sql/BaseParser.h"
-#include "sql/Dialect.h"
+#include "sql/engine/BaseParser.h"
+#include "sql/engine/Dialect.h"
 
 #include <chrono>
 #include <memory>

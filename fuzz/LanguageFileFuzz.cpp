@@ -2,7 +2,7 @@
 // read back in the language's code page, as single texts, texts of several lines (key.0, key.1, ...) and
 // lists (key.Item0, ...). A text written into a section reads back as written.
 
-#include "sql/LanguageSource.h"
+#include "sql/language/LanguageSource.h"
 
 #include "rtl/StringList.h"
 

@@ -4,9 +4,9 @@
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
-#include "sql/MetadataContainer.h"
-#include "sql/MetadataObject.h"
 #include "sql/SQLContext.h"
+#include "sql/metadata/MetadataContainer.h"
+#include "sql/metadata/MetadataObject.h"
 
 #include <cstddef>
 #include <cstdint>

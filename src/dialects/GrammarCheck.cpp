@@ -1,6 +1,6 @@
 // Checks the grammar of every registered dialect against the dialect's tokens; used by the build.
 #include "dialects/DialectRegistry.h"
-#include "sql/Grammar.h"
+#include "sql/engine/Grammar.h"
 
 #include <iostream>
 #include <string>

@@ -5,9 +5,9 @@
 #include "querybuilder/QueryBuilderMessages.h"
 #include "querybuilder/SubQuery.h"
 #include "querybuilder/UnionSubQuery.h"
-#include "sql/MetadataContainer.h"
-#include "sql/MetadataObject.h"
 #include "sql/SQLContext.h"
+#include "sql/metadata/MetadataContainer.h"
+#include "sql/metadata/MetadataObject.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 #include "rtl/Unicode.h"
-#include "sql/QBMessages.h"
 #include "sql/SQLContext.h"
+#include "sql/language/QBMessages.h"
 #include "sql/tree/FromSource.h"
 #include "sql/tree/Token.h"
 

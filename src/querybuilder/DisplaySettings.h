@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/LanguageSource.h"
+#include "sql/language/LanguageSource.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,9 +4,9 @@
 #include "querybuilder/QueryBuilder.h"
 #include "rtl/StrToNumber.h"
 #include "rtl/Unicode.h"
-#include "sql/FieldTypeNames.h"
-#include "sql/MetadataField.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/metadata/FieldTypeNames.h"
+#include "sql/metadata/MetadataField.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include "querybuilder/QueryBuilderControlOwner.h"
 #include "rtl/WeakRef.h"
-#include "sql/MetadataRelation.h"
+#include "sql/metadata/MetadataRelation.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/QualifiedName.h"
 

@@ -6,9 +6,9 @@
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 #include "rtl/Unicode.h"
-#include "sql/QBLocalizer.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/language/QBLocalizer.h"
 #include "sql/tree/ConditionNormalization.h"
 #include "sql/tree/ExpressionOperation.h"
 

@@ -2,7 +2,7 @@
 
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
-#include "sql/QBMessages.h"
+#include "sql/language/QBMessages.h"
 
 #include <algorithm>
 

@@ -13,9 +13,9 @@
 #include "querybuilder/UserMessageParams.h"
 #include "rtl/Event.h"
 #include "rtl/Finally.h"
-#include "sql/QBLocalizer.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
+#include "sql/language/QBLocalizer.h"
 
 #include <any>
 #include <cstdint>

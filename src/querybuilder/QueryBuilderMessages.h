@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/QBMessages.h"
+#include "sql/language/QBMessages.h"
 
 namespace velmar {
 

@@ -3,7 +3,7 @@
 #include "querybuilder/QueryBuilderControlOwner.h"
 #include "querybuilder/SubQuery.h"
 #include "querybuilder/UnionSubQueryBase.h"
-#include "sql/MetadataFieldsList.h"
+#include "sql/metadata/MetadataFieldsList.h"
 #include "sql/tree/WithClause.h"
 
 #include <vector>

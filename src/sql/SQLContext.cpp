@@ -1,12 +1,12 @@
 #include "sql/SQLContext.h"
 
 #include "data/TDataSet.h"
-#include "sql/BaseParser.h"
-#include "sql/Dialect.h"
-#include "sql/MetadataProvider.h"
-#include "sql/QBMessages.h"
 #include "sql/SQLError.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/engine/BaseParser.h"
+#include "sql/engine/Dialect.h"
+#include "sql/language/QBMessages.h"
+#include "sql/metadata/MetadataProvider.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/FromObject.h"
 

@@ -1,10 +1,10 @@
 #include "sql/SQLContext.h"
 
 #include "rtl/Unicode.h"
-#include "sql/MetadataContainer.h"
-#include "sql/MetadataObject.h"
-#include "sql/MetadataQualifiedNamesList.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/metadata/MetadataContainer.h"
+#include "sql/metadata/MetadataObject.h"
+#include "sql/metadata/MetadataQualifiedNamesList.h"
 #include "sql/tree/NodeWithCollection.h"
 #include "sql/tree/QualifiedName.h"
 

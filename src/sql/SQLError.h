@@ -1,8 +1,8 @@
 #pragma once
 
 #include "rtl/Exception.h"
-#include "sql/QBMessages.h"
-#include "sql/Token.h"
+#include "sql/engine/Token.h"
+#include "sql/language/QBMessages.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
-#include "sql/MetadataProvider.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/metadata/MetadataProvider.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "ui/QBLocalizerForm.h"
 
 #include "rtl/Unicode.h"
-#include "sql/LanguageManager.h"
-#include "sql/LanguageSource.h"
+#include "sql/language/LanguageManager.h"
+#include "sql/language/LanguageSource.h"
 
 #include <QGroupBox>
 #include <QStackedWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rtl/StringList.h"
-#include "sql/QBLocalizer.h"
+#include "sql/language/QBLocalizer.h"
 
 #include <string>
 

@@ -11,7 +11,7 @@
 #include "querybuilder/ui/QueryBuilderControl.h"
 #include "querybuilder/ui/QueryBuilderDataSourceControl.h"
 #include "rtl/Files.h"
-#include "sql/MetadataFilter.h"
+#include "sql/metadata/MetadataFilter.h"
 #include "support/EnvironmentVariable.h"
 #include "support/TempFolder.h"
 #include "support/TestServer.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "rtl/Unicode.h"
-#include "sql/Grammar.h"
 #include "sql/SQLContext.h"
+#include "sql/engine/Grammar.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/ExpressionFunction.h"
 #include "sql/tree/ExpressionLogicalOperation.h"

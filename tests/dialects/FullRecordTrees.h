@@ -3,9 +3,9 @@
 #include "DialectTrees.h"
 #include "GrammarCase.h"
 
-#include "sql/BaseParser.h"
-#include "sql/BaseScanner.h"
-#include "sql/Dialect.h"
+#include "sql/engine/BaseParser.h"
+#include "sql/engine/BaseScanner.h"
+#include "sql/engine/Dialect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rtl/Unicode.h"
-#include "sql/Dialect.h"
+#include "sql/engine/Dialect.h"
 #include "sql/reference/Differential.h"
 
 #include <gtest/gtest.h>

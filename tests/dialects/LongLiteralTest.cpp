@@ -9,10 +9,10 @@
 #include "dialects/sqlite/SQLiteSyntaxProvider.h"
 #include "dialects/universal/UniversalSyntaxProvider.h"
 #include "rtl/Unicode.h"
-#include "sql/BaseParser.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
 #include "sql/TokenPlaces.h"
+#include "sql/engine/BaseParser.h"
 #include "sql/tree/NodeBase.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "NestingShapes.h"
 #include "dialects/DialectRegistry.h"
 #include "rtl/Unicode.h"
-#include "sql/BaseParser.h"
+#include "sql/engine/BaseParser.h"
 #include "support/RecordDump.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "RepeatedText.h"
 #include "rtl/Unicode.h"
-#include "sql/BaseParser.h"
-#include "sql/Dialect.h"
+#include "sql/engine/BaseParser.h"
+#include "sql/engine/Dialect.h"
 
 #include <cstddef>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "rtl/Unicode.h"
-#include "sql/BaseParser.h"
+#include "sql/engine/BaseParser.h"
 
 #include <gtest/gtest.h>
 

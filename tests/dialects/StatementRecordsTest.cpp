@@ -1,5 +1,5 @@
 #include "rtl/Unicode.h"
-#include "sql/Dialect.h"
+#include "sql/engine/Dialect.h"
 #include "support/RecordDump.h"
 
 #include "dialects/sql92/SQL92Dialect.h"

@@ -72,8 +72,10 @@ std::string LayerOfFolder(std::string_view folder) {
         return folder.ends_with("/ui") && std::count(folder.begin(), folder.end(), '/') == 2 ? "dialects/*/ui"
                                                                                              : "dialects";
     if (top == "export" && (folder == "export/db" || folder.starts_with("export/db/"))) return "export/db";
-    // The syntax tree is part of the SQL core, in a folder of its own.
-    if (folder == "sql/tree") return "sql";
+    // The SQL core's folders by concern are one layer: the engine, the syntax tree, the metadata, the catalogue
+    // routines and the language manager.
+    for (std::string_view part : {"sql/engine", "sql/tree", "sql/metadata", "sql/catalog", "sql/language"})
+        if (folder == part) return "sql";
     if (folder == "sql/providers") return "sql/providers";
     if (folder == "app/session") return "app/session";
     if (top == "querybuilder" && (folder == "querybuilder/ui" || folder.starts_with("querybuilder/ui/")))

@@ -6,11 +6,11 @@
 #include "querybuilder/DatasourceControl.h"
 #include "querybuilder/UnionSubQuery.h"
 #include "rtl/Unicode.h"
-#include "sql/MetadataContainer.h"
-#include "sql/MetadataField.h"
-#include "sql/MetadataFieldsList.h"
-#include "sql/MetadataObject.h"
-#include "sql/MetadataProvider.h"
+#include "sql/metadata/MetadataContainer.h"
+#include "sql/metadata/MetadataField.h"
+#include "sql/metadata/MetadataFieldsList.h"
+#include "sql/metadata/MetadataObject.h"
+#include "sql/metadata/MetadataProvider.h"
 
 #include <memory>
 #include <optional>

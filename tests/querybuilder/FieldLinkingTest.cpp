@@ -1,8 +1,8 @@
 #include "JoinTreeFixture.h"
 
 #include "querybuilder/Link.h"
-#include "sql/MetadataField.h"
-#include "sql/MetadataFieldsList.h"
+#include "sql/metadata/MetadataField.h"
+#include "sql/metadata/MetadataFieldsList.h"
 
 #include <gtest/gtest.h>
 

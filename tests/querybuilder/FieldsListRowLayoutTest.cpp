@@ -2,7 +2,7 @@
 #include "ModelFixture.h"
 #include "querybuilder/FieldsListOptions.h"
 #include "rtl/Unicode.h"
-#include "sql/MetadataField.h"
+#include "sql/metadata/MetadataField.h"
 
 #include <gtest/gtest.h>
 

@@ -7,14 +7,14 @@
 #include "querybuilder/DatasourceGroup.h"
 #include "querybuilder/Link.h"
 #include "querybuilder/UnionSubQuery.h"
-#include "sql/MetadataContainer.h"
-#include "sql/MetadataField.h"
-#include "sql/MetadataFieldsList.h"
-#include "sql/MetadataObject.h"
-#include "sql/MetadataProvider.h"
-#include "sql/MetadataQualifiedNamesList.h"
-#include "sql/MetadataRelation.h"
 #include "sql/SQLContext.h"
+#include "sql/metadata/MetadataContainer.h"
+#include "sql/metadata/MetadataField.h"
+#include "sql/metadata/MetadataFieldsList.h"
+#include "sql/metadata/MetadataObject.h"
+#include "sql/metadata/MetadataProvider.h"
+#include "sql/metadata/MetadataQualifiedNamesList.h"
+#include "sql/metadata/MetadataRelation.h"
 
 #include <gtest/gtest.h>
 #include <string_view>

@@ -6,11 +6,11 @@
 #include "querybuilder/UnionSubQuery.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
-#include "sql/MetadataContainer.h"
-#include "sql/MetadataFieldsList.h"
-#include "sql/MetadataObject.h"
-#include "sql/MetadataProvider.h"
 #include "sql/SQLError.h"
+#include "sql/metadata/MetadataContainer.h"
+#include "sql/metadata/MetadataFieldsList.h"
+#include "sql/metadata/MetadataObject.h"
+#include "sql/metadata/MetadataProvider.h"
 #include "sql/tree/QualifiedName.h"
 
 #include <gtest/gtest.h>

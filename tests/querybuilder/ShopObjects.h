@@ -1,10 +1,10 @@
 #pragma once
 
-#include "sql/MetadataContainer.h"
-#include "sql/MetadataField.h"
-#include "sql/MetadataFieldsList.h"
-#include "sql/MetadataObject.h"
-#include "sql/MetadataProvider.h"
+#include "sql/metadata/MetadataContainer.h"
+#include "sql/metadata/MetadataField.h"
+#include "sql/metadata/MetadataFieldsList.h"
+#include "sql/metadata/MetadataObject.h"
+#include "sql/metadata/MetadataProvider.h"
 #include "sql/tree/Token.h"
 
 #include <memory>

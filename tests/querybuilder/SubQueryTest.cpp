@@ -10,8 +10,8 @@
 #include "querybuilder/UnionSubQuery.h"
 #include "querybuilder/UnionSubQueryBase.h"
 #include "rtl/Exception.h"
-#include "sql/MetadataField.h"
-#include "sql/MetadataFieldsList.h"
+#include "sql/metadata/MetadataField.h"
+#include "sql/metadata/MetadataFieldsList.h"
 #include "sql/tree/SubSelectStatement.h"
 #include "sql/tree/WithClause.h"
 

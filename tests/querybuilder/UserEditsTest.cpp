@@ -7,8 +7,8 @@
 #include "querybuilder/SubQuery.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
-#include "sql/MetadataField.h"
 #include "sql/SQLiteMemory.h"
+#include "sql/metadata/MetadataField.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

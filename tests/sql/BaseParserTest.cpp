@@ -1,8 +1,8 @@
 #include "ToyDialect.h"
 #include "rtl/Unicode.h"
-#include "sql/Dialect.h"
-#include "sql/LanguageManager.h"
 #include "sql/SQLError.h"
+#include "sql/engine/Dialect.h"
+#include "sql/language/LanguageManager.h"
 #include "sql/reference/Differential.h"
 
 #include <gtest/gtest.h>

@@ -1,16 +1,16 @@
 // Server detection and version answers of the catalogue routines, on rows recorded from each server kind.
 #include "RecordedCatalog.h"
 
-#include "sql/DB2Catalog.h"
-#include "sql/InformixCatalog.h"
-#include "sql/InterbaseCatalog.h"
-#include "sql/MSAccessCatalog.h"
-#include "sql/MSSQLCatalog.h"
-#include "sql/MySQLCatalog.h"
-#include "sql/OracleCatalog.h"
-#include "sql/PostgreSQLCatalog.h"
 #include "sql/QueryBuilderError.h"
-#include "sql/SybaseCatalog.h"
+#include "sql/catalog/DB2Catalog.h"
+#include "sql/catalog/InformixCatalog.h"
+#include "sql/catalog/InterbaseCatalog.h"
+#include "sql/catalog/MSAccessCatalog.h"
+#include "sql/catalog/MSSQLCatalog.h"
+#include "sql/catalog/MySQLCatalog.h"
+#include "sql/catalog/OracleCatalog.h"
+#include "sql/catalog/PostgreSQLCatalog.h"
+#include "sql/catalog/SybaseCatalog.h"
 
 #include <gtest/gtest.h>
 

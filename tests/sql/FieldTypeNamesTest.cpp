@@ -1,4 +1,4 @@
-#include "sql/FieldTypeNames.h"
+#include "sql/metadata/FieldTypeNames.h"
 #include "rtl/Unicode.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "sql/KeyedTable.h"
+#include "sql/engine/KeyedTable.h"
 
 #include <gtest/gtest.h>
 

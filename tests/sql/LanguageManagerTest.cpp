@@ -1,6 +1,6 @@
-#include "sql/LanguageManager.h"
-#include "sql/QBLocalizer.h"
-#include "sql/QBMessages.h"
+#include "sql/language/LanguageManager.h"
+#include "sql/language/QBLocalizer.h"
+#include "sql/language/QBMessages.h"
 
 #include "sql/StringListValues.h"
 

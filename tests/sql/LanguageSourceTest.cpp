@@ -1,4 +1,4 @@
-#include "sql/LanguageSource.h"
+#include "sql/language/LanguageSource.h"
 
 #include "sql/StringListValues.h"
 

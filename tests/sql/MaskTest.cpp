@@ -1,8 +1,8 @@
-#include "sql/Mask.h"
+#include "sql/metadata/Mask.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
-#include "sql/MetadataFilter.h"
 #include "sql/SQLiteMemory.h"
+#include "sql/metadata/MetadataFilter.h"
 #include "support/RaisedBy.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 #include "data/ClientDataSet.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
-#include "sql/MetadataFieldsFetcher.h"
-#include "sql/MetadataFilter.h"
-#include "sql/MetadataNamesFetchers.h"
-#include "sql/MetadataObjectsFetcher.h"
-#include "sql/MetadataRelationsFetcher.h"
+#include "sql/metadata/MetadataFieldsFetcher.h"
+#include "sql/metadata/MetadataFilter.h"
+#include "sql/metadata/MetadataNamesFetchers.h"
+#include "sql/metadata/MetadataObjectsFetcher.h"
+#include "sql/metadata/MetadataRelationsFetcher.h"
 #include "sql/tree/QualifiedNamesList.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // A dialect states its punctuation once: the tokens its scanner makes of the marks, read in place and by the
 // token reader, and the names its vocabulary gives them all come from the one table.
-#include "sql/PunctuationTable.h"
-#include "sql/ScannerKit.h"
-#include "sql/TokenVocabulary.h"
+#include "sql/engine/PunctuationTable.h"
+#include "sql/engine/ScannerKit.h"
+#include "sql/engine/TokenVocabulary.h"
 
 #include "rtl/Unicode.h"
 

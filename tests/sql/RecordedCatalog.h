@@ -5,12 +5,12 @@
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
 #include "rtl/Value.h"
-#include "sql/MetadataContainer.h"
-#include "sql/MetadataObject.h"
-#include "sql/MetadataProvider.h"
-#include "sql/MetadataQualifiedNamesList.h"
-#include "sql/MetadataRelation.h"
 #include "sql/SQLContext.h"
+#include "sql/metadata/MetadataContainer.h"
+#include "sql/metadata/MetadataObject.h"
+#include "sql/metadata/MetadataProvider.h"
+#include "sql/metadata/MetadataQualifiedNamesList.h"
+#include "sql/metadata/MetadataRelation.h"
 #include "sql/tree/QualifiedName.h"
 
 #include <algorithm>

@@ -2,13 +2,13 @@
 // return them: the container that results, and the SQL they send.
 #include "RecordedCatalog.h"
 
-#include "sql/DB2Catalog.h"
-#include "sql/InformixCatalog.h"
-#include "sql/MSSQLCatalog.h"
-#include "sql/MetadataFilter.h"
-#include "sql/MySQLCatalog.h"
-#include "sql/OracleCatalog.h"
-#include "sql/SybaseCatalog.h"
+#include "sql/catalog/DB2Catalog.h"
+#include "sql/catalog/InformixCatalog.h"
+#include "sql/catalog/MSSQLCatalog.h"
+#include "sql/catalog/MySQLCatalog.h"
+#include "sql/catalog/OracleCatalog.h"
+#include "sql/catalog/SybaseCatalog.h"
+#include "sql/metadata/MetadataFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "sql/SyntaxProvider.h"
-#include "sql/BaseParser.h"
+#include "sql/engine/BaseParser.h"
 #include "support/RaisedBy.h"
 
 #include <gtest/gtest.h>

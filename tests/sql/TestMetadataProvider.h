@@ -4,7 +4,7 @@
 
 #include "data/ClientDataSet.h"
 #include "rtl/Exception.h"
-#include "sql/MetadataProvider.h"
+#include "sql/metadata/MetadataProvider.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "sql/Dialect.h"
-#include "sql/RecordView.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/engine/Dialect.h"
+#include "sql/engine/RecordView.h"
 #include "sql/tree/NodeWithList.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/BaseScanner.h"
+#include "sql/engine/BaseScanner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "sql/BaseParser.h"
-#include "sql/ScannerKit.h"
-#include "sql/TokenVocabulary.h"
+#include "sql/engine/BaseParser.h"
+#include "sql/engine/ScannerKit.h"
+#include "sql/engine/TokenVocabulary.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "sql/TreeBuilder.h"
+#include "sql/engine/TreeBuilder.h"
 #include "dialects/sql92/SQL92Scanner.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "rtl/Unicode.h"
-#include "sql/BaseParser.h"
-#include "sql/RecordView.h"
+#include "sql/engine/BaseParser.h"
+#include "sql/engine/RecordView.h"
 
 #include <string>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sql/LanguageManager.h"
-#include "sql/LanguageSource.h"
+#include "sql/language/LanguageManager.h"
+#include "sql/language/LanguageSource.h"
 
 #include <memory>
 #include <string>

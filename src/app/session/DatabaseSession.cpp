@@ -7,10 +7,10 @@
 #include "rtl/StrToNumber.h"
 #include "rtl/StringUtils.h"
 #include "rtl/Unicode.h"
-#include "sql/MetadataContainer.h"
-#include "sql/MetadataFilter.h"
-#include "sql/MetadataObject.h"
 #include "sql/WideStrings.h"
+#include "sql/metadata/MetadataContainer.h"
+#include "sql/metadata/MetadataFilter.h"
+#include "sql/metadata/MetadataObject.h"
 #include "sql/tree/DatabaseObject.h"
 
 namespace velmar {

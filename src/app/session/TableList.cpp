@@ -3,8 +3,8 @@
 #include "app/session/TableListFile.h"
 #include "data/Field.h"
 #include "rtl/Unicode.h"
-#include "sql/MetadataContainer.h"
-#include "sql/MetadataObject.h"
+#include "sql/metadata/MetadataContainer.h"
+#include "sql/metadata/MetadataObject.h"
 #include "sql/tree/Token.h"
 
 #include <exception>

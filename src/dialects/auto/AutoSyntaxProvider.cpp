@@ -1,8 +1,8 @@
 #include "dialects/auto/AutoSyntaxProvider.h"
 
 #include "dialects/universal/UniversalSyntaxProvider.h"
-#include "sql/BaseScanner.h"
 #include "sql/SyntaxProvidersList.h"
+#include "sql/engine/BaseScanner.h"
 
 #include <utility>
 

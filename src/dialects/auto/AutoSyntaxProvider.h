@@ -2,8 +2,8 @@
 
 #include "dialects/universal/UniversalSyntaxProvider.h"
 #include "rtl/Event.h"
-#include "sql/MetadataProvider.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/metadata/MetadataProvider.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/DialectSyntaxProvider.h"
+#include "sql/engine/DialectSyntaxProvider.h"
 
 #include <memory>
 #include <string>

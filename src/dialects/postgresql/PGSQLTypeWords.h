@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/TreeBuilder.h"
+#include "sql/engine/TreeBuilder.h"
 
 #include <span>
 

@@ -1,7 +1,7 @@
 #include "dialects/postgresql/PostgreSQLDialect.h"
 
 #include "dialects/postgresql/PGSQLScanner.h"
-#include "sql/BaseParser.h"
+#include "sql/engine/BaseParser.h"
 
 namespace velmar {
 

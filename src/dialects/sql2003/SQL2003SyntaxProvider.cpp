@@ -2,9 +2,9 @@
 
 #include "dialects/sql2003/SQL2003Dialect.h"
 #include "dialects/sql2003/SQL2003TreeBuilder.h"
-#include "sql/DialectSyntaxProviderImpl.h"
 #include "sql/PropertiesFormRegistry.h"
 #include "sql/WideStrings.h"
+#include "sql/engine/DialectSyntaxProviderImpl.h"
 
 namespace velmar {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sql/DialectSyntaxProvider.h"
-#include "sql/InformationSchemaSyntaxProvider.h"
+#include "sql/catalog/InformationSchemaSyntaxProvider.h"
+#include "sql/engine/DialectSyntaxProvider.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "dialects/sql2003/SQL2003TreeBuilder.h"
 
-#include "sql/GenericTreeBuilderImpl.h"
+#include "sql/engine/GenericTreeBuilderImpl.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/GenericTreeBuilder.h"
+#include "sql/engine/GenericTreeBuilder.h"
 
 namespace velmar {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/Dialect.h"
+#include "sql/engine/Dialect.h"
 
 namespace velmar {
 

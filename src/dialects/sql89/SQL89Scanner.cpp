@@ -1,6 +1,6 @@
 #include "dialects/sql89/SQL89Scanner.h"
 
-#include "sql/KeywordText.h"
+#include "sql/engine/KeywordText.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sql/ScannerKit.h"
-#include "sql/TokenVocabulary.h"
+#include "sql/engine/ScannerKit.h"
+#include "sql/engine/TokenVocabulary.h"
 
 #include <string>
 

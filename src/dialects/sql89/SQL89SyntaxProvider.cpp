@@ -2,8 +2,8 @@
 
 #include "dialects/sql89/SQL89Dialect.h"
 #include "dialects/sql89/SQL89TreeBuilder.h"
-#include "sql/DialectSyntaxProviderImpl.h"
 #include "sql/PropertiesFormRegistry.h"
+#include "sql/engine/DialectSyntaxProviderImpl.h"
 
 namespace velmar {
 

@@ -2,10 +2,10 @@
 
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sql92/SQL92TreeBuilder.h"
-#include "sql/DialectSyntaxProviderImpl.h"
 #include "sql/PropertiesFormRegistry.h"
 #include "sql/SQLContext.h"
-#include "sql/StandardSQLNames.h"
+#include "sql/engine/DialectSyntaxProviderImpl.h"
+#include "sql/engine/StandardSQLNames.h"
 
 namespace velmar {
 

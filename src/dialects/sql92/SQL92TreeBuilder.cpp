@@ -1,7 +1,7 @@
 #include "dialects/sql92/SQL92TreeBuilder.h"
 
 #include "dialects/sql92/SQL92Scanner.h"
-#include "sql/GenericTreeBuilderImpl.h"
+#include "sql/engine/GenericTreeBuilderImpl.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"

@@ -4,12 +4,12 @@
 #include "dialects/universal/UniversalTreeBuilder.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
-#include "sql/CatalogRoutines.h"
-#include "sql/DialectSyntaxProviderImpl.h"
-#include "sql/MetadataProvider.h"
 #include "sql/PropertiesFormRegistry.h"
 #include "sql/SQLContext.h"
-#include "sql/StandardSQLNames.h"
+#include "sql/catalog/CatalogRoutines.h"
+#include "sql/engine/DialectSyntaxProviderImpl.h"
+#include "sql/engine/StandardSQLNames.h"
+#include "sql/metadata/MetadataProvider.h"
 
 #include <array>
 

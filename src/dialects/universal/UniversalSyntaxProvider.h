@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dialects/universal/ServerDescriptor.h"
-#include "sql/DialectSyntaxProvider.h"
 #include "sql/WideStrings.h"
+#include "sql/engine/DialectSyntaxProvider.h"
 
 #include <memory>
 #include <string>

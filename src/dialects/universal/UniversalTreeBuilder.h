@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/SelectTreeBuilder.h"
+#include "sql/engine/SelectTreeBuilder.h"
 
 namespace velmar {
 

@@ -13,10 +13,10 @@
 #include "querybuilder/ui/QueryBuilderWorkArea.h"
 #include "rtl/Exception.h"
 #include "rtl/Unicode.h"
-#include "sql/MetadataField.h"
-#include "sql/MetadataFieldsList.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/metadata/MetadataField.h"
+#include "sql/metadata/MetadataFieldsList.h"
 #include "sql/tree/QualifiedName.h"
 
 #include <QApplication>

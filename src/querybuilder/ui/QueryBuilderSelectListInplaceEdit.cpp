@@ -9,7 +9,7 @@
 #include "querybuilder/ui/PopupMenuView.h"
 #include "querybuilder/ui/QueryBuilderControl.h"
 #include "querybuilder/ui/QueryBuilderSelectListControl.h"
-#include "sql/QBMessages.h"
+#include "sql/language/QBMessages.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>

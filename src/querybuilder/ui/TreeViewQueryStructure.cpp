@@ -9,7 +9,7 @@
 #include "querybuilder/UnionGroup.h"
 #include "querybuilder/UnionSubQuery.h"
 #include "rtl/Finally.h"
-#include "sql/QBMessages.h"
+#include "sql/language/QBMessages.h"
 #include "sql/tree/FromSource.h"
 #include "sql/tree/Token.h"
 #include "ui/UserDialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/MetadataProvider.h"
+#include "sql/metadata/MetadataProvider.h"
 
 namespace velmar {
 

@@ -6,8 +6,8 @@
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 #include "rtl/Unicode.h"
-#include "sql/MetadataObjectsFetcher.h"
-#include "sql/QBMessages.h"
+#include "sql/language/QBMessages.h"
+#include "sql/metadata/MetadataObjectsFetcher.h"
 #include "sql/tree/QualifiedName.h"
 
 namespace velmar {

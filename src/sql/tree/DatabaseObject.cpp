@@ -1,10 +1,10 @@
 #include "sql/tree/DatabaseObject.h"
 
-#include "sql/MetadataField.h"
-#include "sql/MetadataFieldsList.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/metadata/MetadataField.h"
+#include "sql/metadata/MetadataFieldsList.h"
 #include "sql/tree/FromObject.h"
 #include "sql/tree/StatsObjects.h"
 #include "sql/tree/WithClause.h"

@@ -1,10 +1,10 @@
 #include "sql/tree/FixupSourceIndex.h"
 
 #include "rtl/Unicode.h"
-#include "sql/MetadataField.h"
-#include "sql/MetadataFieldsList.h"
-#include "sql/MetadataLookups.h"
 #include "sql/SQLContext.h"
+#include "sql/metadata/MetadataField.h"
+#include "sql/metadata/MetadataFieldsList.h"
+#include "sql/metadata/MetadataLookups.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"

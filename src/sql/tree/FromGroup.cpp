@@ -1,8 +1,8 @@
 #include "sql/tree/FromGroup.h"
 
 #include "rtl/Exception.h"
-#include "sql/MetadataFieldsList.h"
 #include "sql/SQLBuilder.h"
+#include "sql/metadata/MetadataFieldsList.h"
 #include "sql/tree/ExpressionItem.h"
 
 #include <algorithm>

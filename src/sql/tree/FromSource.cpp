@@ -1,11 +1,11 @@
 #include "sql/tree/FromSource.h"
 
-#include "sql/MetadataFieldsList.h"
-#include "sql/MetadataLookups.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLBuilderSelectFormat.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/metadata/MetadataFieldsList.h"
+#include "sql/metadata/MetadataLookups.h"
 
 namespace velmar {
 

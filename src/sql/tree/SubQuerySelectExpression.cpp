@@ -1,8 +1,8 @@
 #include "sql/tree/SubQuerySelectExpression.h"
 
-#include "sql/MetadataField.h"
-#include "sql/MetadataFieldsList.h"
 #include "sql/SQLBuilder.h"
+#include "sql/metadata/MetadataField.h"
+#include "sql/metadata/MetadataFieldsList.h"
 #include "sql/tree/ConditionNormalization.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"

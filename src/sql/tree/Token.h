@@ -2,7 +2,7 @@
 
 #include "sql/NameParts.h"
 #include "sql/SQLBuilder.h"
-#include "sql/Token.h"
+#include "sql/engine/Token.h"
 #include "sql/tree/NodeBase.h"
 
 #include <cstdint>

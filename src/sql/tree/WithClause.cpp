@@ -1,7 +1,7 @@
 #include "sql/tree/WithClause.h"
 
-#include "sql/MetadataFieldsList.h"
 #include "sql/SQLBuilder.h"
+#include "sql/metadata/MetadataFieldsList.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubSelectStatement.h"
 

@@ -5,8 +5,8 @@
 #include "data/Field.h"
 #include "data/Params.h"
 #include "querybuilder/QueryParameters.h"
-#include "sql/MetadataContainer.h"
-#include "sql/MetadataObject.h"
+#include "sql/metadata/MetadataContainer.h"
+#include "sql/metadata/MetadataObject.h"
 #include "support/RaisedBy.h"
 #include "support/TempFolder.h"
 

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "sql/DB2Catalog.h"
-#include "sql/InformixCatalog.h"
-#include "sql/InterbaseCatalog.h"
-#include "sql/MSAccessCatalog.h"
-#include "sql/MSSQLCatalog.h"
-#include "sql/MySQLCatalog.h"
-#include "sql/OracleCatalog.h"
-#include "sql/PostgreSQLCatalog.h"
-#include "sql/SQLiteCatalog.h"
-#include "sql/SybaseCatalog.h"
 #include "sql/SyntaxProvider.h"
 #include "sql/SyntaxProvidersList.h"
+#include "sql/catalog/DB2Catalog.h"
+#include "sql/catalog/InformixCatalog.h"
+#include "sql/catalog/InterbaseCatalog.h"
+#include "sql/catalog/MSAccessCatalog.h"
+#include "sql/catalog/MSSQLCatalog.h"
+#include "sql/catalog/MySQLCatalog.h"
+#include "sql/catalog/OracleCatalog.h"
+#include "sql/catalog/PostgreSQLCatalog.h"
+#include "sql/catalog/SQLiteCatalog.h"
+#include "sql/catalog/SybaseCatalog.h"
 
 #include <array>
 #include <cstddef>

@@ -2,12 +2,12 @@
 
 #include "dialects/sql92/SQL92Dialect.h"
 #include "rtl/Exception.h"
-#include "sql/BaseScanner.h"
-#include "sql/MetadataProvider.h"
 #include "sql/QBPropertiesForm.h"
 #include "sql/StandIn.h"
 #include "sql/SyntaxProvider.h"
 #include "sql/TestMetadataProvider.h"
+#include "sql/engine/BaseScanner.h"
+#include "sql/metadata/MetadataProvider.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "dialects/NestingShapes.h"
 #include "dialects/sql2003/SQL2003Dialect.h"
-#include "sql/BaseParser.h"
 #include "sql/SQLBuilder.h"
+#include "sql/engine/BaseParser.h"
 #include "sql/tree/SubSelectStatement.h"
 #include "support/SmallStackThread.h"
 

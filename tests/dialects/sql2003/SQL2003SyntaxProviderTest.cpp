@@ -1,13 +1,13 @@
 #include "dialects/sql2003/SQL2003SyntaxProvider.h"
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "rtl/Unicode.h"
-#include "sql/Dialect.h"
-#include "sql/MetadataFieldsList.h"
-#include "sql/MetadataObject.h"
 #include "sql/RecordedCatalog.h"
 #include "sql/StandIn.h"
 #include "sql/TestMetadataProvider.h"
 #include "sql/WideStrings.h"
+#include "sql/engine/Dialect.h"
+#include "sql/metadata/MetadataFieldsList.h"
+#include "sql/metadata/MetadataObject.h"
 
 #include <gtest/gtest.h>
 

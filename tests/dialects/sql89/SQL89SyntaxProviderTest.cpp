@@ -2,10 +2,10 @@
 #include "sql/StandIn.h"
 
 #include "rtl/Exception.h"
-#include "sql/Dialect.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLError.h"
 #include "sql/WideStrings.h"
+#include "sql/engine/Dialect.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 
 #include "dialects/FullRecordTrees.h"
 #include "dialects/sql89/SQL89Dialect.h"
-#include "sql/MetadataContainer.h"
-#include "sql/MetadataObject.h"
-#include "sql/MetadataQualifiedNamesList.h"
 #include "sql/SQLBuilder.h"
+#include "sql/metadata/MetadataContainer.h"
+#include "sql/metadata/MetadataObject.h"
+#include "sql/metadata/MetadataQualifiedNamesList.h"
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubSelectStatement.h"

@@ -5,13 +5,13 @@
 #include "sql/TestMetadataProvider.h"
 
 #include "rtl/Exception.h"
-#include "sql/MetadataField.h"
-#include "sql/MetadataFieldsList.h"
-#include "sql/MetadataObject.h"
 #include "sql/NameParts.h"
 #include "sql/QueryBuilderError.h"
 #include "sql/SQLBuilder.h"
 #include "sql/WideStrings.h"
+#include "sql/metadata/MetadataField.h"
+#include "sql/metadata/MetadataFieldsList.h"
+#include "sql/metadata/MetadataObject.h"
 
 #include <gtest/gtest.h>
 

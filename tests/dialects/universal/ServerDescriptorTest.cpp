@@ -2,8 +2,8 @@
 // at all, and what their detection makes of the probe answers a server gives.
 #include "dialects/universal/ServerDescriptor.h"
 
-#include "sql/CatalogRoutines.h"
 #include "sql/RecordedCatalog.h"
+#include "sql/catalog/CatalogRoutines.h"
 #include "sql/tree/NodeWithCollection.h"
 #include "sql/tree/QualifiedNamesList.h"
 

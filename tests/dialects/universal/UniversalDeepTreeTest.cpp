@@ -3,8 +3,8 @@
 #include "dialects/universal/UNIVERSALScanner.h"
 #include "dialects/universal/UniversalDialect.h"
 #include "dialects/universal/UniversalTreeBuilder.h"
-#include "sql/BaseParser.h"
 #include "sql/SQLBuilder.h"
+#include "sql/engine/BaseParser.h"
 #include "sql/tree/SubSelectStatement.h"
 #include "support/SmallStackThread.h"
 

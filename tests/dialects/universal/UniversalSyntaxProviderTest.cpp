@@ -4,10 +4,10 @@
 
 #include "dialects/ProviderLists.h"
 #include "rtl/Exception.h"
-#include "sql/BaseParser.h"
-#include "sql/BaseScanner.h"
-#include "sql/CatalogRoutines.h"
 #include "sql/RecordedCatalog.h"
+#include "sql/catalog/CatalogRoutines.h"
+#include "sql/engine/BaseParser.h"
+#include "sql/engine/BaseScanner.h"
 #include "sql/tree/NodeWithCollection.h"
 #include "sql/tree/QualifiedNamesList.h"
 

@@ -1,9 +1,9 @@
 #include "MetadataFixture.h"
 
 #include "rtl/Exception.h"
-#include "sql/MetadataComparers.h"
-#include "sql/MetadataObjectHash.h"
 #include "sql/UnquoteIdentifier.h"
+#include "sql/metadata/MetadataComparers.h"
+#include "sql/metadata/MetadataObjectHash.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
 #include "rtl/Unicode.h"
-#include "sql/MetadataXML.h"
+#include "sql/metadata/MetadataXML.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

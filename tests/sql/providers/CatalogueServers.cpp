@@ -2,9 +2,9 @@
 
 #include "data/TDataSet.h"
 #include "rtl/Unicode.h"
-#include "sql/ANSICatalog.h"
-#include "sql/MetadataObject.h"
-#include "sql/SQLiteCatalog.h"
+#include "sql/catalog/ANSICatalog.h"
+#include "sql/catalog/SQLiteCatalog.h"
+#include "sql/metadata/MetadataObject.h"
 #include "support/EnvironmentVariable.h"
 #include "support/TestServer.h"
 

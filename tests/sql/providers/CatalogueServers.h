@@ -3,8 +3,8 @@
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "drivers/ADOConnection.h"
 #include "drivers/ZConnection.h"
-#include "sql/MetadataContainer.h"
 #include "sql/SQLContext.h"
+#include "sql/metadata/MetadataContainer.h"
 #include "sql/providers/ADOMetadataProvider.h"
 #include "sql/providers/ZEOSMetadataProvider.h"
 

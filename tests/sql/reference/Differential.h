@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/BaseParser.h"
+#include "sql/engine/BaseParser.h"
 #include "sql/reference/EngineSwitches.h"
 #include "sql/reference/ParseOutcome.h"
 

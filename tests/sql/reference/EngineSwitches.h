@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/ParserTuning.h"
+#include "sql/engine/ParserTuning.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/Grammar.h"
+#include "sql/engine/Grammar.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "sql/reference/ReferenceParser.h"
 
-#include "sql/KeywordText.h"
+#include "sql/engine/KeywordText.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sql/BaseScanner.h"
-#include "sql/Grammar.h"
+#include "sql/engine/BaseScanner.h"
+#include "sql/engine/Grammar.h"
 #include "sql/reference/ParseOutcome.h"
 
 #include <cstddef>

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "sql/engine/SelectTreeBuilder.h"
+
+namespace velmar {
+
+class TSQLAliasExpression;
+class TSQLExpressionItem;
+class TSQLExpressionsList;
+class TastTokenString;
+class TSQLObjectColumn;
+class TSQLOperator;
+class TSQLQualifiedName;
+class TSQLSelectItem;
+class TSQLSubQueryExpression;
+class TSQLSubSelectStatement;
+class TSQLType;
+
+// The builders of the productions that the generic SQL grammars (SQL-89, SQL-92, SQL:2003) write alike, with the
+// same elements and constructs, so that one reading of the record serves each; the SELECT shape they share with
+// other grammars is TacSelectTreeBuilder's. A dialect's builder derives from it with itself as Builder and makes
+// the productions that differ; these builders call every builder through Builder, so that the dialect's own are
+// found: MakeSelectItem, MakeFromObject, MakeOrderByItem, MakeSearchCondition, MakeExpression, MakePredicate,
+// MakePredicateValue (the operands of the comparisons, LIKE and BETWEEN) and MakeDataType. The member
+// definitions are in GenericTreeBuilderImpl.h, which the dialect's builder instantiates once.
+template <class Builder>
+class TacGenericTreeBuilder : public TacSelectTreeBuilder {
+public:
+    using TacSelectTreeBuilder::TacSelectTreeBuilder;
+    // The dialect's builders of an expression production and of an alias production.
+    using ExpressionProduction = TastPtr<TSQLExpressionItem> (Builder::*)(const TacRecordView& view) const;
+    using AliasProduction = void (Builder::*)(const TacRecordView& view, TSQLAliasExpression& alias) const;
+
+    // Queries, clauses and names; the SELECT shape itself is TacSelectTreeBuilder's.
+    TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const override;
+    // The set operator as written.
+    void SetOperator(const TacRecordView& round, TSQLSubQueryExpression& query) const override;
+    TastPtr<TastTokenString> MakeTokenString(const TacRecordView& view) const;
+    // A select item: '*', alias '=' expression, name '.*' or an expression with an optional alias, the alias
+    // read by the dialect's alias production, a member of Builder that fills the alias node.
+    TastPtr<TSQLSelectItem> SelectItem(const TacRecordView& view, AliasProduction makeAlias) const;
+    TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const override;
+    const TacToken& MakeNonReservedWord(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
+
+    // Conditions, expressions, functions and types.
+    // Where SQL-92 and SQL-89 number their constructs alike (SQL:2003 has its own): OR-joined conditions, and a
+    // predicate: a bracketed condition, an operand with its tail, or EXISTS. The builders of SearchCondition,
+    // ExpressionAnd and ExpressionNot also take the record of a lower level of the chain in place of their own.
+    TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
+    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpressionAnd(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpressionNot(const TacRecordView& view) const;
+    // The operand and the tail of a comparison, IS, LIKE, BETWEEN or IN predicate.
+    TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
+    TastPtr<TSQLOperator> MakeOperator(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpressionCompWithSubQuery(const TacRecordView& view,
+                                                               TastPtr<TSQLExpressionItem> operand,
+                                                               TastPtr<TSQLOperator> op) const;
+    // A primary: '(' expression ')', a constant, a column, a function call, '(' query ')', CASE, CAST, a value
+    // function (EXTRACT), SUBSTRING ... FROM, or a parameter ('?' [number], ':' name or number); the function
+    // call and the value function read by the dialect's productions, members of Builder. The '?' parameter is
+    // branch parameterBranch and ':' the next, so that a grammar without the value function and SUBSTRING
+    // (and no makeValueFunction) puts them right after CAST. The grammar marks the primary, the named production,
+    // to pass through: the view may be the record of the production a branch holds alone.
+    TastPtr<TSQLExpressionItem> Primary(const TacRecordView& view, std::string_view production,
+                                        ExpressionProduction makeFunction, ExpressionProduction makeValueFunction,
+                                        int parameterBranch) const;
+    // The branch of a primary that holds one production alone, with that production's view.
+    TastPtr<TSQLExpressionItem> PrimaryOperand(int branch, const TacRecordView& view, ExpressionProduction makeFunction,
+                                               ExpressionProduction makeValueFunction) const;
+    TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
+    TastPtr<TSQLQualifiedName> MakeQualifiedName(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpressionCaseFunction(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpressionCast(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpressionFunctionSubString(const TacRecordView& view) const;
+    TastPtr<TSQLType> MakeTypeUser(const TacRecordView& view) const;
+
+protected:
+    const Builder& Self() const { return static_cast<const Builder&>(*this); }
+
+private:
+    // The productions of the condition chain: SearchCondition, ExpressionAnd and ExpressionNot, each of which
+    // the grammar may mark %passthrough, so that their builders take the record of a lower level too. A builder
+    // reads one grammar, so they are looked up in the first one it reads.
+    struct ConditionProductions {
+        int Or, And, Not;
+    };
+    static const ConditionProductions& Conditions(const TacRecordView& view);
+};
+
+} // namespace velmar

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "sql/engine/TreeBuilder.h"
+
+#include <functional>
+
+namespace velmar {
+
+class TSQLAliasExpression;
+class TSQLAliasObjectAlias;
+class TSQLDatabaseObject;
+class TSQLExpressionItem;
+class TSQLExpressionsList;
+class TSQLFromClause;
+class TSQLFromGroup;
+class TSQLFromSource;
+class TSQLGroupByList;
+class TSQLLimit;
+class TSQLObjectColumn;
+class TSQLOrderByClause;
+class TSQLOrderByItem;
+class TSQLSelectItem;
+class TSQLSelectItems;
+class TSQLSubQueryExpression;
+class TSQLSubQueryExpressions;
+class TSQLSubQuerySelectExpression;
+class TSQLSubSelectStatement;
+
+// The builders of the SELECT shape that most grammars write alike: the chain of queries joined by UNION, EXCEPT
+// and INTERSECT, the query block, the FROM clause with its groups, sources, joins and aliases, and the ORDER BY
+// and GROUP BY lists. A dialect's builder derives from it, supplies the builders it leaves open and overrides
+// those its grammar writes otherwise; every builder here reaches the others through these virtual members, so
+// that the dialect's own are found.
+//
+// The records read are of these forms (positions and construct numbers count as written here):
+//   SubQueryExpressions = SubQueryExpression { ( UNION | EXCEPT | INTERSECT ) [ ALL ] SubQueryExpression }
+//   SubQueryExpression = ( SubQuerySelectExpression | '(' SubQueryExpressions ')' )
+//   SubQuerySelectExpression = SelectClause [ FromClause ] [ WHERE cond ] [ GroupByList ] [ HAVING cond ]
+//   SelectClause = SELECT ( nothing | ALL | DISTINCT ) SelectItems
+//   FromClause = FROM [ FromGroup ]            FromGroup = FromObject { Join }
+//   FromObject = ( '(' ( FromGroup ')' | SubSelectStatement ')' [ alias ] ... )
+//                | DatabaseObject '(' arguments ')' [ alias ] ... | DatabaseObject [ alias ] ... )
+//   Join = ( ',' FromObject | CROSS JOIN FromObject
+//          | ( ( INNER | ( LEFT | RIGHT | FULL ) [ OUTER ] ) | nothing ) JOIN FromObject [ Join { Join } ] ON cond )
+//   OrderByItem = Expression [ ( ASC | DESC ) ] [ NULLS ( FIRST | LAST ) ]
+//   AliasObjectAlias = [ AS ] Identifier       arguments = [ Expression { ',' Expression } ]
+// where ALL may instead stand inside the UNION branch, the nested joins and the NULLS order may be missing, and
+// more options may follow an alias.
+class TacSelectTreeBuilder : public TacTreeBuilder {
+public:
+    using TacTreeBuilder::TacTreeBuilder;
+    virtual ~TacSelectTreeBuilder() = default;
+
+    // What the dialect supplies.
+    virtual TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const = 0;
+    virtual TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const = 0;
+    virtual TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const = 0;
+    virtual TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const = 0;
+    virtual TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const = 0;
+
+    virtual void MakeSubQueryExpressions(const TacRecordView& view, TSQLSubQueryExpressions& chain) const;
+    // Sets the operator of a query in a chain from the round that brings it: the fixed spelling of the
+    // operator and whether ALL was written.
+    virtual void SetOperator(const TacRecordView& round, TSQLSubQueryExpression& query) const;
+    virtual TastPtr<TSQLSubQueryExpression> MakeSubQueryExpression(const TacRecordView& view) const;
+    virtual TastPtr<TSQLSubQuerySelectExpression> MakeSubQuerySelectExpression(const TacRecordView& view) const;
+    virtual void MakeSelectClause(const TacRecordView& view, TSQLSubQuerySelectExpression& block) const;
+    virtual TastPtr<TSQLSelectItems> MakeSelectItems(const TacRecordView& view) const;
+    virtual TastPtr<TSQLGroupByList> MakeGroupByList(const TacRecordView& view) const;
+    virtual TastPtr<TSQLOrderByClause> MakeOrderByClause(const TacRecordView& view) const;
+    virtual TastPtr<TSQLOrderByItem> MakeOrderByItem(const TacRecordView& view) const;
+    virtual TastPtr<TSQLFromClause> MakeFromClause(const TacRecordView& view) const;
+    virtual void MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const;
+    virtual TastPtr<TSQLFromSource> MakeFromObject(const TacRecordView& view) const;
+    virtual TastPtr<TSQLFromSource> MakeJoin(const TacRecordView& view) const;
+    virtual TastPtr<TSQLAliasObjectAlias> MakeAliasObjectAlias(const TacRecordView& view) const;
+    // The arguments between a call's brackets: none for empty brackets.
+    virtual TastPtr<TSQLExpressionsList> MakeArgumentList(const TacRecordView& view) const;
+    virtual TastPtr<TSQLDatabaseObject> MakeDatabaseObject(const TacRecordView& view) const;
+
+    // Forms some of the grammars share.
+    // SelectItem = ( '*' | DatabaseObject '.*' | Expression [ [ AS ] alias ] ), or with AS required: Expression
+    // [ AS alias ]; the dialect's alias production fills the alias node.
+    TastPtr<TSQLSelectItem>
+    SelectItem(const TacRecordView& view,
+               const std::function<void(const TacRecordView& view, TSQLAliasExpression& alias)>& makeAlias) const;
+    // LIMIT ( count OFFSET offset | offset ',' count | count ); raises EConvertError for a number outside the
+    // 32-bit range.
+    TastPtr<TSQLLimit> MakeLimit(const TacRecordView& view) const;
+    // CASE ( operand WHEN value THEN result { WHEN value THEN result } | WHEN condition THEN result { WHEN
+    // condition THEN result } ) [ ELSE result ] END. Any part may be missing in a criteria cell, so the parts
+    // are told apart by their places.
+    TastPtr<TSQLExpressionItem> MakeCaseFunction(const TacRecordView& view) const;
+    // '(' Expression ',' Expression ')' OVERLAPS '(' Expression ',' Expression ')'.
+    TastPtr<TSQLExpressionItem> MakeOverlaps(const TacRecordView& view) const;
+    // A column read as an operand.
+    TastPtr<TSQLExpressionItem> ColumnOperand(TastPtr<TSQLObjectColumn> column) const;
+};
+
+} // namespace velmar
