@@ -181,9 +181,18 @@ private:
     std::vector<std::uint16_t> admittingBranches_;
 };
 
+// A name the grammar gives within a production (see GrammarLabel.h): its construct number, its element's position
+// in the record that holds it, or its branch's decision.
+struct TacGrammarLabel {
+    enum class Kind { Construct, Item, Branch } LabelKind;
+    std::string Name;
+    int Value;
+};
+
 struct TacProduction {
     std::string Name;
     std::vector<TacGrammarElement> Body;
+    std::vector<TacGrammarLabel> Labels;
     int Line = 0;
     int ConstructCount = 0;
     bool Nullable = false;
@@ -238,6 +247,9 @@ std::string_view ParseEntryName(TacParseEntry entry);
 class TacGrammar {
 public:
     TacGrammar(std::string_view text, const TacTokenVocabulary& vocabulary);
+    // The productions as written, with their labels, for the build's tools that read a grammar before its
+    // dialect's tokens exist: the tokens the rules name are not looked up, and nothing is computed or checked.
+    static std::vector<TacProduction> RulesOf(std::string_view text);
 
     // Everything wrong with the grammar: undefined productions, the end of the text named in a rule,
     // productions no entry pair reaches, left recursion, repetitions that can match nothing, counts that
@@ -297,7 +309,9 @@ public:
 
 private:
     friend class TacGrammarReader;
-    void Read(std::string_view text);
+    explicit TacGrammar(const TacTokenVocabulary& vocabulary) : vocabulary_(vocabulary) {}
+    enum class Tokens { Looked, Unread };
+    void Read(std::string_view text, Tokens tokens = Tokens::Looked);
     void Resolve();
     void ComputeFirstSets();
     void ComputeFollowSets();

@@ -11,10 +11,13 @@ namespace velmar {
 // guards in parentheses behind what they guard, and the directives %grammar, %productions, %constructs
 // (the grammar's total, or one production's), %set (with the production whose first set it is, if any),
 // %keywords used (all, or how many), %entry and %passthrough (the productions whose record the replay leaves
-// out where it would hold one sub-production alone). '#' starts a comment.
+// out where it would hold one sub-production alone). '#' starts a comment. A label ':Name' behind an element or a
+// construct names it, and one at the start of a branch of alternatives names the branch (see GrammarLabel.h); a
+// name stands for one thing in its production, and labels are no constructs: they change no number.
 class TacGrammarReader {
 public:
-    TacGrammarReader(TacGrammar& grammar, std::string_view text) : G_(grammar), text_(text) {}
+    TacGrammarReader(TacGrammar& grammar, std::string_view text, TacGrammar::Tokens tokens)
+        : G_(grammar), text_(text), tokens_(tokens) {}
 
     void Read() {
         Advance();
@@ -115,6 +118,7 @@ private:
     }
 
     int TokenKind(const std::string& name) const {
+        if (tokens_ == TacGrammar::Tokens::Unread) return 0;
         int kind = G_.vocabulary_.Find(name);
         if (kind < 0) Fail("unknown token " + name);
         // The engine ends every parse with its own end-of-text check; a rule that waits for the end token
@@ -261,7 +265,32 @@ private:
             if (kind_ == Lex::End || IsSymbol(']') || IsSymbol('}') || IsSymbol(')') || IsSymbol('|') || IsSymbol(';'))
                 return branch;
             if (guarded) Fail("a guard must stand at the end of its branch");
+            const std::size_t position = branch.Items.size();
             branch.Items.push_back(ReadElement());
+            if (IsSymbol(':')) {
+                const TacGrammarElement& element = branch.Items.back();
+                if (element.ConstructNumber > 0)
+                    ReadLabel(TacGrammarLabel::Kind::Construct, element.ConstructNumber);
+                else
+                    ReadLabel(TacGrammarLabel::Kind::Item, static_cast<int>(position));
+            }
+        }
+    }
+
+    // ':Name' at the reader: the name of a construct, an element or a branch.
+    void ReadLabel(TacGrammarLabel::Kind kind, int value) {
+        ExpectSymbol(':');
+        const int line = tokenLine_;
+        std::string name = ReadWord();
+        if (!IsProductionName(name)) Fail("labels are written in mixed case: " + name);
+        std::vector<TacGrammarLabel>& labels = production_->Labels;
+        const auto same =
+            std::find_if(labels.begin(), labels.end(), [&](const TacGrammarLabel& l) { return l.Name == name; });
+        if (same == labels.end()) {
+            labels.push_back({kind, std::move(name), value});
+        } else if (same->LabelKind != kind || same->Value != value) {
+            tokenLine_ = line;
+            Fail("the label " + name + " names two things in " + production_->Name);
         }
     }
 
@@ -404,6 +433,7 @@ private:
             NameConstruct(element, "Alt");
             Advance();
             for (;;) {
+                if (IsSymbol(':')) ReadLabel(TacGrammarLabel::Kind::Branch, static_cast<int>(element.Branches.size()));
                 if (IsWord("nothing")) {
                     Advance();
                     TacBranch branch = ReadSequence();
@@ -442,10 +472,19 @@ private:
     int tokenLine_ = 1;
     Lex kind_ = Lex::End;
     std::string value_;
+    TacGrammar::Tokens tokens_;
     TacProduction* production_ = nullptr;
     int counter_ = 0;
 };
 
-void TacGrammar::Read(std::string_view text) { TacGrammarReader(*this, text).Read(); }
+void TacGrammar::Read(std::string_view text, Tokens tokens) { TacGrammarReader(*this, text, tokens).Read(); }
+
+std::vector<TacProduction> TacGrammar::RulesOf(std::string_view text) {
+    static const TacKeywordTable noKeywords({});
+    static const TacTokenVocabulary noTokens(noKeywords, {}, 0);
+    TacGrammar grammar(noTokens);
+    grammar.Read(text, Tokens::Unread);
+    return std::move(grammar.productions_);
+}
 
 } // namespace velmar

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sql/engine/GrammarLabel.h"
 #include "sql/engine/ParseRecords.h"
 #include "sql/engine/Token.h"
 
@@ -38,12 +39,14 @@ private:
 // A cursor on one record of a replayed parse for the builders of syntax-tree nodes: the items of a
 // production, a branch, an option or a round, one per element of its rule, so that a position names an
 // element (a repetition's items are its rounds); and the constructs among them by their number within the
-// production (as in the decision trace: StartOpt2 is construct 2 of Start). Constructs are looked up among
-// the view's own items only; one nested in a branch, round or option is read through that record. A
-// construct the path did not pass there reads as a view without a record: no items and decision 0. For
-// SelectItems = [ SelectItem { ',' SelectItem } ] a builder reads
-//     TacRecordView list = items.Construct(1);      // SelectItem, then the repetition
-//     first = list.Sub(0); for k in 1..list.Rounds(2): next = list.Round(2, k).Sub(1);
+// production (as in the decision trace: StartOpt2 is construct 2 of Start). Builders read both by the labels
+// their grammar gives them (GrammarLabel.h). Constructs are looked up among the view's own items only; one
+// nested in a branch, round or option is read through that record. A construct the path did not pass there
+// reads as a view without a record: no items and decision 0. For
+// SelectItems = [ SelectItem:First { ',' SelectItem:Next }:More ]:List a builder reads
+//     TacRecordView list = items.Construct(G::SelectItems::List);
+//     first = list.Sub(G::SelectItems::First);
+//     for k in 1..list.Rounds(G::SelectItems::More): next = list.Round(G::SelectItems::More, k).Sub(G::SelectItems::Next);
 // Views are small: copy them freely; they stay valid while the records are not replayed again.
 class TacRecordView {
 public:
@@ -91,6 +94,12 @@ public:
     std::u16string_view Text(std::size_t at) const { return (*this)[at].Text(); }
     // The record at the position: a sub-production or a construct.
     [[gnu::always_inline]] TacRecordView Sub(std::size_t at) const { return (*this)[at].Record(); }
+    // The same by the element's label.
+    TacRecordItem operator[](TacItemLabel element) const { return (*this)[element.Position]; }
+    bool IsToken(TacItemLabel element) const { return IsToken(element.Position); }
+    const TacToken& Token(TacItemLabel element) const { return Token(element.Position); }
+    std::u16string_view Text(TacItemLabel element) const { return Text(element.Position); }
+    [[gnu::always_inline]] TacRecordView Sub(TacItemLabel element) const { return Sub(element.Position); }
 
     // The first record of the construct among the items; a view without a record when there is none.
     [[gnu::always_inline]] TacRecordView Construct(int number) const {
@@ -119,6 +128,9 @@ public:
         if (sole == nullptr) return {};
         return {*records_, sole};
     }
+    [[gnu::always_inline]] TacRecordView Construct(TacConstructLabel construct) const {
+        return Construct(construct.Number);
+    }
     bool Taken(int option) const { return Construct(option).Decision() == 1; }
     int Rounds(int repetition) const { return Construct(repetition).Decision(); }
     // Round 1 to Rounds(repetition) of the repetition: a record of the repetition's body.
@@ -128,6 +140,13 @@ public:
         const TacRecordView record = Construct(alternatives);
         return record ? record.Decision() : -1;
     }
+    // Of an option's record: whether the path took it.
+    bool Taken() const { return Decision() == 1; }
+    // The same by the construct's label.
+    bool Taken(TacConstructLabel option) const { return Taken(option.Number); }
+    int Rounds(TacConstructLabel repetition) const { return Rounds(repetition.Number); }
+    TacRecordView Round(TacConstructLabel repetition, int round) const { return Round(repetition.Number, round); }
+    int Branch(TacConstructLabel alternatives) const { return Branch(alternatives.Number); }
 
     class Iterator {
     public:
