@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialects/mysql/GrammarNames.h"
 #include "sql/engine/SelectTreeBuilder.h"
 
 namespace velmar {
@@ -34,7 +35,8 @@ class TastTokenString;
 // lack its left operand: the builders leave it null.
 class MySQLTreeBuilder : public TacSelectTreeBuilder {
 public:
-    using TacSelectTreeBuilder::TacSelectTreeBuilder;
+    explicit MySQLTreeBuilder(TacBaseSQLContext& context)
+        : TacSelectTreeBuilder(context, kSelectLabels<grammar::mysql>) {}
 
     // Statement, queries, select clause, FROM and names.
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;

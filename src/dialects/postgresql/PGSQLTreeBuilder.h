@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialects/postgresql/GrammarNames.h"
 #include "sql/engine/SelectTreeBuilder.h"
 
 namespace velmar {
@@ -25,7 +26,8 @@ class TastNodeWithList;
 // comparison, predicate or test may lack its left operand: the builders leave it null.
 class PGSQLTreeBuilder : public TacSelectTreeBuilder {
 public:
-    using TacSelectTreeBuilder::TacSelectTreeBuilder;
+    explicit PGSQLTreeBuilder(TacBaseSQLContext& context)
+        : TacSelectTreeBuilder(context, kSelectLabels<grammar::postgresql>) {}
 
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
     TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const override;

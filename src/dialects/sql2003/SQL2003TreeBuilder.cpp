@@ -21,10 +21,11 @@ namespace velmar {
 template class TacGenericTreeBuilder<SQL2003TreeBuilder>;
 
 TastPtr<TSQLSelectStatement> SQL2003TreeBuilder::MakeSelectStatement(const TacRecordView& view) const {
+    using P = Grammar::SelectStatement;
     TastPtr<TSQLSelectStatement> statement = New<TSQLSelectStatement>();
-    if (view.Taken(1)) statement->WithClause.Reset(MakeWithClause(view.Construct(1).Sub(0)));
-    MakeSubQueryExpressions(view.Sub(1), *statement);
-    if (view.Taken(2)) statement->OrderBy.Reset(MakeOrderByClause(view.Construct(2).Sub(0)));
+    if (view.Taken(P::With)) statement->WithClause.Reset(MakeWithClause(view.Construct(P::With).Sub(P::Clause)));
+    MakeSubQueryExpressions(view.Sub(P::Queries), *statement);
+    if (view.Taken(P::OrderBy)) statement->OrderBy.Reset(MakeOrderByClause(view.Construct(P::OrderBy).Sub(P::Clause)));
     return statement;
 }
 
@@ -34,9 +35,11 @@ TastPtr<TSQLWithClause> SQL2003TreeBuilder::MakeWithClause(const TacRecordView& 
 
 TastPtr<TSQLWithClauseItem> SQL2003TreeBuilder::MakeWithClauseItem(const TacRecordView& view) const {
     TastPtr<TSQLWithClauseItem> item = New<TSQLWithClauseItem>();
-    item->Name.Reset(MakeIdentifier(view.Sub(0)));
-    if (view.Taken(1)) item->ColumnAliases.Reset(MakeAliasExpressionsList(view.Construct(1).Sub(1)));
-    item->Query.Reset(MakeSubSelectStatement(view.Sub(4)));
+    using P = Grammar::WithClauseItem;
+    item->Name.Reset(MakeIdentifier(view.Sub(P::Name)));
+    if (view.Taken(P::Aliases))
+        item->ColumnAliases.Reset(MakeAliasExpressionsList(view.Construct(P::Aliases).Sub(P::Columns)));
+    item->Query.Reset(MakeSubSelectStatement(view.Sub(P::Query)));
     return item;
 }
 
@@ -49,15 +52,16 @@ TastPtr<TastAliasExpressionsList> SQL2003TreeBuilder::MakeAliasExpressionsList(c
 }
 
 void SQL2003TreeBuilder::MakeAliasExpression(const TacRecordView& view, TSQLAliasExpression& alias) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 0)
-        alias.AliasName.Reset(MakeIdentifier(branch.Sub(0)));
+    using P = Grammar::AliasExpression;
+    const TacRecordView branch = view.Construct(P::Kind);
+    if (branch.Decision() == P::Named)
+        alias.AliasName.Reset(MakeIdentifier(branch.Sub(P::Name)));
     else
-        alias.AliasName.Reset(MakeTokenString(branch.Sub(0)));
+        alias.AliasName.Reset(MakeTokenString(branch.Sub(P::Name)));
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
-    return MakeExpression(view.Sub(0));
+    return MakeExpression(view.Sub(Grammar::SearchCondition::Value));
 }
 
 TastPtr<TSQLSelectItem> SQL2003TreeBuilder::MakeSelectItem(const TacRecordView& view) const {
@@ -67,9 +71,11 @@ TastPtr<TSQLSelectItem> SQL2003TreeBuilder::MakeSelectItem(const TacRecordView& 
 // A sub-query may name its columns after its alias.
 TastPtr<TSQLFromSource> SQL2003TreeBuilder::MakeFromObject(const TacRecordView& view) const {
     TastPtr<TSQLFromSource> source = TacSelectTreeBuilder::MakeFromObject(view);
-    const TacRecordView query = view.Construct(1).Construct(2);
-    if (view.Branch(1) == 0 && query.Taken(4))
-        NodeCast<TSQLFromQuery>(*source).ColumnAliases.Reset(MakeAliasExpressionsList(query.Construct(4).Sub(1)));
+    using P = Grammar::FromObject;
+    const TacRecordView query = view.Construct(P::Form).Construct(P::Inside);
+    if (view.Branch(P::Form) == P::Bracketed && query.Taken(P::ColumnAliases))
+        NodeCast<TSQLFromQuery>(*source).ColumnAliases.Reset(
+            MakeAliasExpressionsList(query.Construct(P::ColumnAliases).Sub(P::ColumnNames)));
     return source;
 }
 

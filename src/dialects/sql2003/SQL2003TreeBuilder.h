@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialects/sql2003/GrammarNames.h"
 #include "sql/engine/GenericTreeBuilder.h"
 
 namespace velmar {
@@ -24,6 +25,7 @@ class TastTokenString;
 // generic grammars write alike come from TacGenericTreeBuilder.
 class SQL2003TreeBuilder : public TacGenericTreeBuilder<SQL2003TreeBuilder> {
 public:
+    using Grammar = grammar::sql2003;
     using TacGenericTreeBuilder::TacGenericTreeBuilder;
 
     // Statements, queries, names and FROM sources.

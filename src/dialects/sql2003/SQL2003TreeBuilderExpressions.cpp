@@ -44,19 +44,21 @@ TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpression(const TacRecordVi
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakePredicate(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
+    using P = Grammar::Predicate;
+    const TacRecordView branch = view.Construct(P::Form);
     switch (branch.Decision()) {
-    case 0: return MakeValueExpression(branch.Sub(0));
-    case 1: {
-        const TacRecordView operand = branch.Construct(2);
-        return MakePredicateTail(operand.Empty() ? nullptr : MakeValueExpression(operand.Sub(0)), branch.Construct(3));
+    case P::Plain: return MakeValueExpression(branch.Sub(P::Sole));
+    case P::Compared: {
+        const TacRecordView operand = branch.Construct(P::Left);
+        return MakePredicateTail(operand.Empty() ? nullptr : MakeValueExpression(operand.Sub(P::Operand)),
+                                 branch.Construct(P::Tail));
     }
-    case 2: {
+    case P::Exists: {
         TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(branch.Sub(2)));
+        exists->Query.Reset(MakeSubSelectStatement(branch.Sub(P::Probe)));
         return exists;
     }
-    default: return MakeOverlaps(branch.Sub(0));
+    default: return MakeOverlaps(branch.Sub(P::Overlaps));
     }
 }
 
@@ -76,41 +78,43 @@ TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeTerm(const TacRecordView& vi
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
     if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimary(view);
-    return PrefixChain(view, [&](const TacRecordView& primary) { return MakePrimary(primary); });
+    return PrefixChain(view, PrefixLabelsOf<Grammar::ExpressionOperatorPrefix>(),
+                       [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakePrimary(const TacRecordView& view) const {
-    return Primary(view, "Primary", &SQL2003TreeBuilder::MakeExpressionFunction, &SQL2003TreeBuilder::MakeValueFunction,
-                   9);
+    return Primary<Grammar::Primary>(view, "Primary", &SQL2003TreeBuilder::MakeExpressionFunction,
+                                     &SQL2003TreeBuilder::MakeValueFunction);
 }
 
-// The alternatives by number: 0 and 1 numbers, 2 NULL, 3 a string, 4 to 6 a typed string, 7 an interval,
-// 8 to 10 the truth values, 11 on the value keywords (built-in names), 14 with a type name after it.
+// Numbers, NULL, a string, a typed string, an interval, the truth values, and the value keywords (built-in
+// names), one with a type name after it.
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {
     TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
-    const TacRecordView branch = view.Construct(1);
+    using P = Grammar::ExpressionConstant;
+    const TacRecordView branch = view.Construct(P::Kind);
     const int alternative = branch.Decision();
     switch (alternative) {
-    case 0:
-    case 1: constant->AddNumber(std::u16string(branch.Text(0))); break;
-    case 3: constant->Add(MakeTokenString(branch.Sub(0))); break;
-    case 4:
-    case 5:
-    case 6:
-        constant->AddKeyword(SQL2003FixedTexts()[branch.Token(0)]);
+    case P::Integer:
+    case P::Real: constant->AddNumber(std::u16string(branch.Text(P::Word))); break;
+    case P::String: constant->Add(MakeTokenString(branch.Sub(P::Text))); break;
+    case P::Date:
+    case P::Time:
+    case P::Timestamp:
+        constant->AddKeyword(SQL2003FixedTexts()[branch.Token(P::Word)]);
         constant->AddSpace(2);
-        constant->Add(MakeTokenString(branch.Sub(1)));
+        constant->Add(MakeTokenString(branch.Sub(P::Typed)));
         break;
-    case 7: MakeIntervalLiteral(branch.Sub(0), *constant); break;
-    case 2:
-    case 8:
-    case 9:
-    case 10: constant->AddKeyword(SQL2003FixedTexts()[branch.Token(0)]); break;
+    case P::Interval: MakeIntervalLiteral(branch.Sub(P::Literal), *constant); break;
+    case P::Null:
+    case P::True:
+    case P::False:
+    case P::Unknown: constant->AddKeyword(SQL2003FixedTexts()[branch.Token(P::Word)]); break;
     default:
-        constant->AddBuiltin(SQL2003FixedTexts()[branch.Token(0)]);
-        if (alternative == 14) {
+        constant->AddBuiltin(SQL2003FixedTexts()[branch.Token(P::Word)]);
+        if (alternative == P::ForType) {
             constant->AddSpace(2);
-            constant->Add(MakeQualifiedName(branch.Sub(1)));
+            constant->Add(MakeQualifiedName(branch.Sub(P::TypeName)));
         }
         break;
     }
@@ -118,29 +122,32 @@ TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionConstant(const Tac
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionFunction(const TacRecordView& view) const {
-    const TacRecordView nameBranch = view.Construct(1);
-    TastPtr<TSQLQualifiedName> name =
-        nameBranch.Decision() == 0 ? MakeBuiltinFunctionName(nameBranch.Sub(0)) : MakeQualifiedName(nameBranch.Sub(0));
-    const TacRecordView arguments = view.Construct(2);
-    if (arguments.Decision() == 0) return StarAggregate(std::move(name));
-    const TacRecordView quantifier = arguments.Construct(3);
-    const bool distinct = quantifier.Decision() == 1 && quantifier.Branch(4) == 1;
-    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(1)));
+    using P = Grammar::ExpressionFunction;
+    const TacRecordView nameBranch = view.Construct(P::Naming);
+    TastPtr<TSQLQualifiedName> name = nameBranch.Decision() == P::Builtin
+                                          ? MakeBuiltinFunctionName(nameBranch.Sub(P::Name))
+                                          : MakeQualifiedName(nameBranch.Sub(P::Name));
+    const TacRecordView arguments = view.Construct(P::Call);
+    if (arguments.Decision() == P::Star) return StarAggregate(std::move(name));
+    const TacRecordView quantifier = arguments.Construct(P::Quantified);
+    const bool distinct = quantifier.Taken() && quantifier.Branch(P::Quantifier) == P::Distinct;
+    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(P::Arguments)));
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeValueFunction(const TacRecordView& view) const {
-    return MakeExtract(view.Sub(0));
+    return MakeExtract(view.Sub(Grammar::ValueFunction::Extract));
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExtract(const TacRecordView& view) const {
     TastPtr<TastNodeWithList> nodes = New<TastNodeWithList>();
-    nodes->AddBuiltin(SQL2003FixedTexts()[view.Token(0)]);
+    using P = Grammar::Extract;
+    nodes->AddBuiltin(SQL2003FixedTexts()[view.Token(P::Word)]);
     nodes->AddSymbol(u"(");
-    nodes->AddNode(MakeExtractField(view.Sub(2)));
+    nodes->AddNode(MakeExtractField(view.Sub(P::Field)));
     nodes->AddSpace(2);
     nodes->AddKeyword(u"From");
     nodes->AddSpace(2);
-    nodes->AddNode(MakeExpression(view.Sub(4)));
+    nodes->AddNode(MakeExpression(view.Sub(P::Source)));
     nodes->AddSymbol(u")");
     TastPtr<TSQLExpressionNodesList> list = New<TSQLExpressionNodesList>();
     list->Body.Reset(std::move(nodes));
@@ -160,11 +167,12 @@ TastPtr<TSQLQualifiedName> SQL2003TreeBuilder::MakeBuiltinFunctionName(const Tac
 void SQL2003TreeBuilder::MakeIntervalLiteral(const TacRecordView& view, TSQLExpressionConstant& constant) const {
     constant.AddKeyword(u"Interval");
     constant.AddSpace(2);
-    if (view.Taken(1)) constant.AddSymbol(std::u16string(FirstToken(view.Construct(1)).Text));
-    constant.Add(MakeTokenString(view.Sub(2)));
+    using P = Grammar::IntervalLiteral;
+    if (view.Taken(P::Sign)) constant.AddSymbol(std::u16string(FirstToken(view.Construct(P::Sign)).Text));
+    constant.Add(MakeTokenString(view.Sub(P::Text)));
     constant.AddSpace(2);
     TastPtr<TastNodeWithList> qualifier = New<TastNodeWithList>();
-    MakeTypeItems(view.Sub(3), *qualifier);
+    MakeTypeItems(view.Sub(P::Qualifier), *qualifier);
     constant.Add(std::move(qualifier));
 }
 

@@ -10,8 +10,8 @@ namespace velmar {
 // A ROW type's fields hold types of their own, so that types nest.
 TastPtr<TSQLType> SQL2003TreeBuilder::MakeDataType(const TacRecordView& view) const {
     return Descend([&]() -> TastPtr<TSQLType> {
-        const TacRecordView branch = view.Construct(1);
-        if (branch.Decision() == 0) return MakeTypeUser(branch.Sub(0));
+        const TacRecordView branch = view.Construct(Grammar::DataType::Kind);
+        if (branch.Decision() == Grammar::DataType::User) return MakeTypeUser(branch.Sub(Grammar::DataType::Type));
         TastPtr<TastTokenList> tokens = New<TastTokenList>();
         MakeTypeItems(branch, *tokens);
         TastPtr<TSQLTypeStandard> standard = New<TSQLTypeStandard>();

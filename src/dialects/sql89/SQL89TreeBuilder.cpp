@@ -20,8 +20,9 @@ template class TacGenericTreeBuilder<SQL89TreeBuilder>;
 
 TastPtr<TSQLSelectStatement> SQL89TreeBuilder::MakeSelectStatement(const TacRecordView& view) const {
     TastPtr<TSQLSelectStatement> statement = New<TSQLSelectStatement>();
-    MakeSubQueryExpressions(view.Sub(0), *statement);
-    if (view.Taken(1)) statement->OrderBy.Reset(MakeOrderByClause(view.Construct(1).Sub(0)));
+    using P = Grammar::SelectStatement;
+    MakeSubQueryExpressions(view.Sub(P::Queries), *statement);
+    if (view.Taken(P::OrderBy)) statement->OrderBy.Reset(MakeOrderByClause(view.Construct(P::OrderBy).Sub(P::Clause)));
     return statement;
 }
 
@@ -30,17 +31,20 @@ TastPtr<TSQLSelectItem> SQL89TreeBuilder::MakeSelectItem(const TacRecordView& vi
 }
 
 void SQL89TreeBuilder::MakeAliasExpression(const TacRecordView& view, TSQLAliasExpression& alias) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 0)
-        alias.AliasName.Reset(MakeIdentifier(branch.Sub(0)));
+    using P = Grammar::AliasExpression;
+    const TacRecordView branch = view.Construct(P::Kind);
+    if (branch.Decision() == P::Named)
+        alias.AliasName.Reset(MakeIdentifier(branch.Sub(P::Name)));
     else
-        alias.AliasName.Reset(MakeTokenString(branch.Sub(0)));
+        alias.AliasName.Reset(MakeTokenString(branch.Sub(P::Name)));
 }
 
 void SQL89TreeBuilder::MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const {
+    using P = Grammar::FromGroup;
     CallWithStackRoom([&] {
-        group.Add(MakeFromObject(view.Sub(0)));
-        for (int round = 1; round <= view.Rounds(1); ++round) group.Add(MakeFromObject(view.Round(1, round).Sub(1)));
+        group.Add(MakeFromObject(view.Sub(P::First)));
+        for (int round = 1; round <= view.Rounds(P::Joins); ++round)
+            group.Add(MakeFromObject(view.Round(P::Joins, round).Sub(P::Next)));
     });
 }
 

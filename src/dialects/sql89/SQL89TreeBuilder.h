@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialects/sql89/GrammarNames.h"
 #include "sql/engine/GenericTreeBuilder.h"
 
 namespace velmar {
@@ -34,6 +35,7 @@ class TastTokenString;
 // generic grammars write alike come from TacGenericTreeBuilder.
 class SQL89TreeBuilder : public TacGenericTreeBuilder<SQL89TreeBuilder> {
 public:
+    using Grammar = grammar::sql89;
     using TacGenericTreeBuilder::TacGenericTreeBuilder;
 
     // Queries, clauses and names.

@@ -23,6 +23,8 @@ namespace velmar {
 
 namespace {
 
+using G = grammar::sql89;
+
 // The words of the grammar that the tree stores in a fixed spelling.
 const TacFixedTexts& FixedTexts() {
     static const TacFixedTexts texts(SQL89Scanner::Vocabulary(), {{"NULL", u"Null"},
@@ -65,7 +67,8 @@ int PrecisionKind() {
 
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
-        return MakeValueExpression(view.Production() == LevelOf(view, Level::Expression) ? view.Sub(0) : view);
+        return MakeValueExpression(
+            view.Production() == LevelOf(view, Level::Expression) ? view.Sub(G::Expression::Value) : view);
     });
 }
 
@@ -85,40 +88,43 @@ TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeTerm(const TacRecordView& view
 
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
     if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimary(view);
-    return PrefixChain(view, [&](const TacRecordView& primary) { return MakePrimary(primary); });
+    return PrefixChain(view, PrefixLabelsOf<G::ExpressionOperatorPrefix>(),
+                       [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 
 // No value function nor SUBSTRING: the parameters follow CAST.
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakePrimary(const TacRecordView& view) const {
-    return Primary(view, "Primary", &SQL89TreeBuilder::MakeFunctionCall, nullptr, 7);
+    return Primary<G::Primary>(view, "Primary", &SQL89TreeBuilder::MakeFunctionCall, nullptr);
 }
 
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {
     TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
-    const TacRecordView branch = view.Construct(1);
+    using P = G::ExpressionConstant;
+    const TacRecordView branch = view.Construct(P::Kind);
     switch (branch.Decision()) {
-    case 0:
-    case 1:
-    case 4: constant->AddNumber(std::u16string(branch.Text(0)), false, 2); break;
-    case 3: constant->Add(MakeTokenString(branch.Sub(0))); break;
-    case 5: constant->AddString(std::u16string(branch.Text(0)), false, 2); break;
-    default: constant->AddKeyword(FixedTexts()[branch.Token(0)], false, 2); break;
+    case P::Integer:
+    case P::Real:
+    case P::Hex: constant->AddNumber(std::u16string(branch.Text(P::Word)), false, 2); break;
+    case P::String: constant->Add(MakeTokenString(branch.Sub(P::Text))); break;
+    case P::Escaped: constant->AddString(std::u16string(branch.Text(P::Word)), false, 2); break;
+    default: constant->AddKeyword(FixedTexts()[branch.Token(P::Word)], false, 2); break;
     }
     return constant;
 }
 
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeFunctionCall(const TacRecordView& view) const {
-    TastPtr<TSQLQualifiedName> name = MakeQualifiedName(view.Sub(0));
-    const TacRecordView arguments = view.Construct(1);
-    if (arguments.Decision() == 0) return StarAggregate(std::move(name));
-    const TacRecordView quantifier = arguments.Construct(2);
-    const bool distinct = quantifier.Decision() == 1 && quantifier.Branch(3) == 1;
-    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(1)));
+    using P = G::FunctionCall;
+    TastPtr<TSQLQualifiedName> name = MakeQualifiedName(view.Sub(P::Name));
+    const TacRecordView arguments = view.Construct(P::Call);
+    if (arguments.Decision() == P::Star) return StarAggregate(std::move(name));
+    const TacRecordView quantifier = arguments.Construct(P::Quantified);
+    const bool distinct = quantifier.Taken() && quantifier.Branch(P::Quantifier) == P::Distinct;
+    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(P::Arguments)));
 }
 
 TastPtr<TSQLType> SQL89TreeBuilder::MakeDataType(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 0) return MakeTypeUser(branch.Sub(0));
+    const TacRecordView branch = view.Construct(G::DataType::Kind);
+    if (branch.Decision() == G::DataType::User) return MakeTypeUser(branch.Sub(G::DataType::Type));
     TastPtr<TastTokenList> tokens = New<TastTokenList>();
     ForEachLeaf(branch, [&](const TacRecordItem& leaf) {
         const TacToken& token = leaf.Token();

@@ -22,8 +22,9 @@ template class TacGenericTreeBuilder<SQL92TreeBuilder>;
 
 TastPtr<TSQLSelectStatement> SQL92TreeBuilder::MakeSelectStatement(const TacRecordView& view) const {
     TastPtr<TSQLSelectStatement> statement = New<TSQLSelectStatement>();
-    MakeSubQueryExpressions(view.Sub(0), *statement);
-    if (view.Taken(1)) statement->OrderBy.Reset(MakeOrderByClause(view.Construct(1).Sub(0)));
+    using P = Grammar::SelectStatement;
+    MakeSubQueryExpressions(view.Sub(P::Queries), *statement);
+    if (view.Taken(P::OrderBy)) statement->OrderBy.Reset(MakeOrderByClause(view.Construct(P::OrderBy).Sub(P::Clause)));
     return statement;
 }
 
@@ -32,11 +33,12 @@ TastPtr<TSQLSelectItem> SQL92TreeBuilder::MakeSelectItem(const TacRecordView& vi
 }
 
 void SQL92TreeBuilder::MakeAlias(const TacRecordView& view, TSQLAliasExpression& alias) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 0)
-        alias.AliasName.Reset(MakeIdentifier(branch.Sub(0)));
+    using P = Grammar::Alias;
+    const TacRecordView branch = view.Construct(P::Kind);
+    if (branch.Decision() == P::Named)
+        alias.AliasName.Reset(MakeIdentifier(branch.Sub(P::Name)));
     else
-        alias.AliasName.Reset(MakeTokenString(branch.Sub(0)));
+        alias.AliasName.Reset(MakeTokenString(branch.Sub(P::Name)));
 }
 
 } // namespace velmar

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialects/sql92/GrammarNames.h"
 #include "sql/engine/GenericTreeBuilder.h"
 
 namespace velmar {
@@ -36,6 +37,7 @@ class TastTokenString;
 // generic grammars write alike come from TacGenericTreeBuilder.
 class SQL92TreeBuilder : public TacGenericTreeBuilder<SQL92TreeBuilder> {
 public:
+    using Grammar = grammar::sql92;
     using TacGenericTreeBuilder::TacGenericTreeBuilder;
 
     // Queries, clauses and names.

@@ -23,6 +23,8 @@ namespace velmar {
 
 namespace {
 
+using G = grammar::sql92;
+
 // The words of the grammar that the tree stores in a fixed spelling.
 const TacFixedTexts& FixedTexts() {
     static const TacFixedTexts texts(SQL92Scanner::Vocabulary(),
@@ -78,7 +80,8 @@ const TacTypeTokens& TypeTokens() {
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
-        return MakeAdditiveExpression(view.Production() == LevelOf(view, Level::Expression) ? view.Sub(0) : view);
+        return MakeAdditiveExpression(
+            view.Production() == LevelOf(view, Level::Expression) ? view.Sub(G::Expression::Value) : view);
     });
 }
 
@@ -98,37 +101,41 @@ TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeMultiplicativeExpression(const
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
     if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimaryExpression(view);
-    return PrefixChain(view, [&](const TacRecordView& primary) { return MakePrimaryExpression(primary); });
+    return PrefixChain(view, PrefixLabelsOf<G::ExpressionOperatorPrefix>(),
+                       [&](const TacRecordView& primary) { return MakePrimaryExpression(primary); });
 }
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakePrimaryExpression(const TacRecordView& view) const {
-    return Primary(view, "PrimaryExpression", &SQL92TreeBuilder::MakeFunctionCall,
-                   &SQL92TreeBuilder::MakeExtractExpression, 9);
+    return Primary<G::PrimaryExpression>(view, "PrimaryExpression", &SQL92TreeBuilder::MakeFunctionCall,
+                                         &SQL92TreeBuilder::MakeExtractExpression);
 }
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {
     TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
-    const TacRecordView branch = view.Construct(1);
+    using P = G::ExpressionConstant;
+    const TacRecordView branch = view.Construct(P::Kind);
     switch (branch.Decision()) {
-    case 0:
-    case 1:
-    case 4: constant->AddNumber(std::u16string(branch.Text(0)), false, 2); break;
-    case 3: constant->Add(MakeTokenString(branch.Sub(0))); break;
-    case 5: constant->AddString(std::u16string(branch.Text(0)), false, 2); break;
-    default: constant->AddKeyword(FixedTexts()[branch.Token(0)], false, 2); break;
+    case P::Integer:
+    case P::Real:
+    case P::Hex: constant->AddNumber(std::u16string(branch.Text(P::Word)), false, 2); break;
+    case P::String: constant->Add(MakeTokenString(branch.Sub(P::Text))); break;
+    case P::Escaped: constant->AddString(std::u16string(branch.Text(P::Word)), false, 2); break;
+    default: constant->AddKeyword(FixedTexts()[branch.Token(P::Word)], false, 2); break;
     }
     return constant;
 }
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeFunctionCall(const TacRecordView& view) const {
-    const TacRecordView nameBranch = view.Construct(1);
-    TastPtr<TSQLQualifiedName> name =
-        nameBranch.Decision() == 0 ? MakeBuiltinFunctionName(nameBranch.Sub(0)) : MakeQualifiedName(nameBranch.Sub(0));
-    const TacRecordView arguments = view.Construct(2);
-    if (arguments.Decision() == 0) return StarAggregate(std::move(name));
-    const TacRecordView quantifier = arguments.Construct(3);
-    const bool distinct = quantifier.Decision() == 1 && quantifier.Branch(4) == 1;
-    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(1)));
+    using P = G::FunctionCall;
+    const TacRecordView nameBranch = view.Construct(P::Naming);
+    TastPtr<TSQLQualifiedName> name = nameBranch.Decision() == P::Builtin
+                                          ? MakeBuiltinFunctionName(nameBranch.Sub(P::Name))
+                                          : MakeQualifiedName(nameBranch.Sub(P::Name));
+    const TacRecordView arguments = view.Construct(P::Call);
+    if (arguments.Decision() == P::Star) return StarAggregate(std::move(name));
+    const TacRecordView quantifier = arguments.Construct(P::Quantified);
+    const bool distinct = quantifier.Taken() && quantifier.Branch(P::Quantifier) == P::Distinct;
+    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(P::Arguments)));
 }
 
 TastPtr<TSQLQualifiedName> SQL92TreeBuilder::MakeBuiltinFunctionName(const TacRecordView& view) const {
@@ -138,18 +145,19 @@ TastPtr<TSQLQualifiedName> SQL92TreeBuilder::MakeBuiltinFunctionName(const TacRe
 }
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExtractExpression(const TacRecordView& view) const {
-    return MakeExpressionNodesList(view.Sub(0));
+    return MakeExpressionNodesList(view.Sub(G::ExtractExpression::Nodes));
 }
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionNodesList(const TacRecordView& view) const {
     TastPtr<TastNodeWithList> nodes = New<TastNodeWithList>();
-    nodes->AddBuiltin(BuiltinNames()[view.Token(0)]);
+    using P = G::ExpressionNodesList;
+    nodes->AddBuiltin(BuiltinNames()[view.Token(P::Word)]);
     nodes->AddSymbol(u"(");
-    nodes->AddNode(MakeExtractField(view.Sub(2)));
+    nodes->AddNode(MakeExtractField(view.Sub(P::Field)));
     nodes->AddSpace(2);
     nodes->AddKeyword(u"From");
     nodes->AddSpace(2);
-    nodes->AddNode(MakeExpression(view.Sub(4)));
+    nodes->AddNode(MakeExpression(view.Sub(P::Source)));
     nodes->AddSymbol(u")");
     TastPtr<TSQLExpressionNodesList> list = New<TSQLExpressionNodesList>();
     list->Body.Reset(std::move(nodes));
@@ -162,8 +170,8 @@ TastPtr<TastToken> SQL92TreeBuilder::MakeExtractField(const TacRecordView& view)
 }
 
 TastPtr<TSQLType> SQL92TreeBuilder::MakeDataType(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 0) return MakeTypeUser(branch.Sub(0));
+    const TacRecordView branch = view.Construct(G::DataType::Kind);
+    if (branch.Decision() == G::DataType::User) return MakeTypeUser(branch.Sub(G::DataType::Type));
     TastPtr<TastTokenList> tokens = New<TastTokenList>();
     TypeTokens().Add(branch, *tokens);
     TastPtr<TSQLTypeStandard> standard = New<TSQLTypeStandard>();

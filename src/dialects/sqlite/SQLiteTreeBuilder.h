@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialects/sqlite/GrammarNames.h"
 #include "sql/engine/SelectTreeBuilder.h"
 
 namespace velmar {
@@ -25,7 +26,8 @@ class TastTokenString;
 // With FullCondition off a predicate or comparison may lack an operand: the builders leave it null.
 class SQLiteTreeBuilder : public TacSelectTreeBuilder {
 public:
-    using TacSelectTreeBuilder::TacSelectTreeBuilder;
+    explicit SQLiteTreeBuilder(TacBaseSQLContext& context)
+        : TacSelectTreeBuilder(context, kSelectLabels<grammar::sqlite>) {}
 
     // Statement, queries, FROM and names.
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;

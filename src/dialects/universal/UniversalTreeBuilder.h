@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialects/universal/GrammarNames.h"
 #include "sql/engine/SelectTreeBuilder.h"
 
 namespace velmar {
@@ -22,7 +23,8 @@ class TastTokenString;
 // TacSelectTreeBuilder's.
 class UniversalTreeBuilder : public TacSelectTreeBuilder {
 public:
-    using TacSelectTreeBuilder::TacSelectTreeBuilder;
+    explicit UniversalTreeBuilder(TacBaseSQLContext& context)
+        : TacSelectTreeBuilder(context, kSelectLabels<grammar::universal>) {}
 
     // Statements, select items and names.
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;

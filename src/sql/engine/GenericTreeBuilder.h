@@ -26,7 +26,9 @@ class TSQLType;
 template <class Builder>
 class TacGenericTreeBuilder : public TacSelectTreeBuilder {
 public:
-    using TacSelectTreeBuilder::TacSelectTreeBuilder;
+    // The labels come from Builder::Grammar, the names of the dialect's grammar.
+    explicit TacGenericTreeBuilder(TacBaseSQLContext& context)
+        : TacSelectTreeBuilder(context, kSelectLabels<typename Builder::Grammar>) {}
     // The dialect's builders of an expression production and of an alias production.
     using ExpressionProduction = TastPtr<TSQLExpressionItem> (Builder::*)(const TacRecordView& view) const;
     using AliasProduction = void (Builder::*)(const TacRecordView& view, TSQLAliasExpression& alias) const;
@@ -48,6 +50,9 @@ public:
     // predicate: a bracketed condition, an operand with its tail, or EXISTS. The builders of SearchCondition,
     // ExpressionAnd and ExpressionNot also take the record of a lower level of the chain in place of their own.
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
+    // A grammar whose predicate has another form (SQL:2003) has a builder of its own, so this one is made only
+    // where it is read.
+    template <class B = Builder>
     TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionAnd(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionNot(const TacRecordView& view) const;
@@ -57,16 +62,19 @@ public:
     TastPtr<TSQLExpressionItem> MakeExpressionCompWithSubQuery(const TacRecordView& view,
                                                                TastPtr<TSQLExpressionItem> operand,
                                                                TastPtr<TSQLOperator> op) const;
-    // A primary: '(' expression ')', a constant, a column, a function call, '(' query ')', CASE, CAST, a value
-    // function (EXTRACT), SUBSTRING ... FROM, or a parameter ('?' [number], ':' name or number); the function
-    // call and the value function read by the dialect's productions, members of Builder. The '?' parameter is
-    // branch parameterBranch and ':' the next, so that a grammar without the value function and SUBSTRING
-    // (and no makeValueFunction) puts them right after CAST. The grammar marks the primary, the named production,
-    // to pass through: the view may be the record of the production a branch holds alone.
+    // A primary, the production named production whose grammar names are P: ( :Brackets '(' Expression:Inner ')'
+    // | :Constant ... | :Column ... | :Function ... | :SubQuery '(' SubSelectStatement:Query ')' | :Case ...
+    // | :Cast ... [ | :ValueFunction ... ] | :Substring ... | :Parameter '?' [ integer:Index ]:Number
+    // | :Named ':' ( :ByName Identifier:Name | integer:Index ):Naming ):Form, where the branches that hold one
+    // production hold it as Operand; the function call and the value function (a grammar without one passes
+    // nullptr) read by the dialect's productions, members of Builder. The grammar marks the primary to pass
+    // through: the view may be the record of the production a branch holds alone.
+    template <class P>
     TastPtr<TSQLExpressionItem> Primary(const TacRecordView& view, std::string_view production,
-                                        ExpressionProduction makeFunction, ExpressionProduction makeValueFunction,
-                                        int parameterBranch) const;
+                                        ExpressionProduction makeFunction,
+                                        ExpressionProduction makeValueFunction) const;
     // The branch of a primary that holds one production alone, with that production's view.
+    template <class P>
     TastPtr<TSQLExpressionItem> PrimaryOperand(int branch, const TacRecordView& view, ExpressionProduction makeFunction,
                                                ExpressionProduction makeValueFunction) const;
     TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;

@@ -35,9 +35,11 @@ namespace velmar {
 template <class Builder>
 TastPtr<TSQLSubSelectStatement>
 TacGenericTreeBuilder<Builder>::MakeSubSelectStatement(const TacRecordView& view) const {
+    using P = typename Builder::Grammar::SubSelectStatement;
     TastPtr<TSQLSubSelectStatement> statement = New<TSQLSubSelectStatement>();
-    Self().MakeSubQueryExpressions(view.Sub(0), *statement);
-    if (view.Taken(1)) statement->OrderBy.Reset(Self().MakeOrderByClause(view.Construct(1).Sub(0)));
+    Self().MakeSubQueryExpressions(view.Sub(P::Queries), *statement);
+    if (view.Taken(P::OrderBy))
+        statement->OrderBy.Reset(Self().MakeOrderByClause(view.Construct(P::OrderBy).Sub(P::Clause)));
     return statement;
 }
 
@@ -45,36 +47,37 @@ TacGenericTreeBuilder<Builder>::MakeSubSelectStatement(const TacRecordView& view
 template <class Builder>
 void TacGenericTreeBuilder<Builder>::SetOperator(const TacRecordView& round, TSQLSubQueryExpression& query) const {
     query.OperatorText = FirstToken(round).Text;
-    query.All = round.Taken(3);
+    query.All = round.Taken(Builder::Grammar::SubQueryExpressions::All);
 }
 
 template <class Builder>
 TastPtr<TSQLSelectItem> TacGenericTreeBuilder<Builder>::SelectItem(const TacRecordView& view,
                                                                    AliasProduction makeAlias) const {
-    const TacRecordView branch = view.Construct(1);
+    using P = typename Builder::Grammar::SelectItem;
+    const TacRecordView branch = view.Construct(P::Form);
     switch (branch.Decision()) {
-    case 0: return New<TSQLSelectItemAllColumns>();
-    case 1: {
+    case P::Star: return New<TSQLSelectItemAllColumns>();
+    case P::Equals: {
         TastPtr<TSQLAliasEqualsExpression> alias = New<TSQLAliasEqualsExpression>();
-        (Self().*makeAlias)(branch.Sub(0), *alias);
+        (Self().*makeAlias)(branch.Sub(P::EqualsAlias), *alias);
         TastPtr<TSQLSelectItemExpression> item = New<TSQLSelectItemExpression>();
-        item->Expression.Reset(Self().MakeExpression(branch.Sub(2)));
+        item->Expression.Reset(Self().MakeExpression(branch.Sub(P::EqualsValue)));
         item->Alias.Reset(std::move(alias));
         return item;
     }
-    case 2: {
+    case P::TableStar: {
         TastPtr<TSQLSelectItemAllTableColumns> item = New<TSQLSelectItemAllTableColumns>();
-        item->Table.Reset(Self().MakeDatabaseObject(branch.Sub(0)));
+        item->Table.Reset(Self().MakeDatabaseObject(branch.Sub(P::Table)));
         return item;
     }
     default: {
         TastPtr<TSQLSelectItemExpression> item = New<TSQLSelectItemExpression>();
-        item->Expression.Reset(Self().MakeExpression(branch.Sub(0)));
-        if (branch.Taken(2)) {
-            const TacRecordView aliasPart = branch.Construct(2);
+        item->Expression.Reset(Self().MakeExpression(branch.Sub(P::Value)));
+        if (branch.Taken(P::Aliased)) {
+            const TacRecordView aliasPart = branch.Construct(P::Aliased);
             TastPtr<TSQLAliasExpressionAlias> alias = New<TSQLAliasExpressionAlias>();
-            alias->AsWritten = aliasPart.Taken(3);
-            (Self().*makeAlias)(aliasPart.Sub(1), *alias);
+            alias->AsWritten = aliasPart.Taken(P::As);
+            (Self().*makeAlias)(aliasPart.Sub(P::Alias), *alias);
             item->Alias.Reset(std::move(alias));
         }
         return item;
@@ -84,9 +87,11 @@ TastPtr<TSQLSelectItem> TacGenericTreeBuilder<Builder>::SelectItem(const TacReco
 
 template <class Builder>
 TastPtr<TastTokenIdentifier> TacGenericTreeBuilder<Builder>::MakeIdentifier(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 2) return Identifier(Self().MakeNonReservedWord(branch.Sub(0)), false, u"", u"");
-    return Identifier(branch.Token(0), branch.Decision() == 1, u"\"", u"\"");
+    using P = typename Builder::Grammar::Identifier;
+    const TacRecordView branch = view.Construct(P::Kind);
+    if (branch.Decision() == P::NonReserved)
+        return Identifier(Self().MakeNonReservedWord(branch.Sub(P::Word)), false, u"", u"");
+    return Identifier(branch.Token(P::Name), branch.Decision() == P::Quoted, u"\"", u"\"");
 }
 
 template <class Builder>
@@ -118,66 +123,69 @@ TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionAnd(co
 template <class Builder>
 TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionNot(const TacRecordView& view) const {
     if (view.Production() != Conditions(view).Not) return Self().MakePredicate(view);
-    return NotChain(view, [&](const TacRecordView& predicate) { return Self().MakePredicate(predicate); });
+    return NotChain(view, PrefixLabelsOf<typename Builder::Grammar::ExpressionNot>(),
+                    [&](const TacRecordView& predicate) { return Self().MakePredicate(predicate); });
 }
 
 template <class Builder>
 TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakePredicateTail(TastPtr<TSQLExpressionItem> operand,
                                                                               const TacRecordView& tail) const {
+    using P = typename Builder::Grammar::Predicate;
     switch (tail.Decision()) {
-    case 0: {
+    case P::Truth: {
         TastPtr<TSQLExpressionConstant> truth = New<TSQLExpressionConstant>();
-        truth->AddKeyword(tail.Branch(4) == 0 ? u"True" : u"False", false, 2);
+        truth->AddKeyword(tail.Branch(P::TruthValue) == P::True ? u"True" : u"False", false, 2);
         return TSQLExpressionOperatorBinary::CreateWithOperands(
             Context(), std::move(operand), TSQLOperator::CreateWithText(Context(), u"="), std::move(truth));
     }
-    case 1: {
-        TastPtr<TSQLOperator> op = Self().MakeOperator(tail.Sub(0));
-        const TacRecordView right = tail.Construct(5);
-        if (right.Decision() == 1)
-            return Self().MakeExpressionCompWithSubQuery(right.Sub(0), std::move(operand), std::move(op));
+    case P::Compare: {
+        TastPtr<TSQLOperator> op = Self().MakeOperator(tail.Sub(P::Op));
+        const TacRecordView right = tail.Construct(P::Against);
+        if (right.Decision() == P::Quantified)
+            return Self().MakeExpressionCompWithSubQuery(right.Sub(P::Right), std::move(operand), std::move(op));
         TastPtr<TSQLExpressionOperatorBinary> binary =
             TSQLExpressionOperatorBinary::CreateWithLeftAndOperator(Context(), std::move(operand), std::move(op));
-        binary->Right.Reset(Self().MakePredicateValue(right.Sub(0)));
+        binary->Right.Reset(Self().MakePredicateValue(right.Sub(P::Right)));
         return binary;
     }
-    case 2: {
+    case P::IsNull: {
         TastPtr<TSQLExpressionIsNull> isNull =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(operand));
-        isNull->Negated = tail.Taken(6);
+        isNull->Negated = tail.Taken(P::NotNull);
         return isNull;
     }
-    case 3: {
+    case P::Like: {
         TastPtr<TSQLExpressionLikeTemplate> like =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
-        like->Negated = tail.Taken(7);
+        like->Negated = tail.Taken(P::NotLike);
         like->LikeOperator = u"Like";
-        like->Pattern.Reset(Self().MakePredicateValue(tail.Sub(2)));
-        if (tail.Taken(8)) like->EscapeValue.Reset(Self().MakePredicateValue(tail.Construct(8).Sub(1)));
+        like->Pattern.Reset(Self().MakePredicateValue(tail.Sub(P::Pattern)));
+        if (tail.Taken(P::Escaped))
+            like->EscapeValue.Reset(Self().MakePredicateValue(tail.Construct(P::Escaped).Sub(P::Escape)));
         return like;
     }
-    case 4: {
+    case P::Between: {
         TastPtr<TSQLExpressionBetween> between =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(operand));
-        between->Negated = tail.Taken(9);
-        between->LowValue.Reset(Self().MakePredicateValue(tail.Sub(2)));
-        between->HighValue.Reset(Self().MakePredicateValue(tail.Sub(4)));
+        between->Negated = tail.Taken(P::NotBetween);
+        between->LowValue.Reset(Self().MakePredicateValue(tail.Sub(P::Low)));
+        between->HighValue.Reset(Self().MakePredicateValue(tail.Sub(P::High)));
         return between;
     }
     default: {
-        const TacRecordView set = tail.Construct(11);
-        if (set.Decision() == 0) {
+        const TacRecordView set = tail.Construct(P::Set);
+        if (set.Decision() == P::SubQuery) {
             TastPtr<TSQLExpressionInSubQuery> in =
                 TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(),
                                                                                           std::move(operand));
-            in->Negated = tail.Taken(10);
-            in->Query.Reset(Self().MakeSubSelectStatement(set.Sub(0)));
+            in->Negated = tail.Taken(P::NotIn);
+            in->Query.Reset(Self().MakeSubSelectStatement(set.Sub(P::Query)));
             return in;
         }
         TastPtr<TSQLExpressionInSet> in =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(operand));
-        in->Negated = tail.Taken(10);
-        in->Values.Reset(Self().MakeExpressionsList(set.Sub(0)));
+        in->Negated = tail.Taken(P::NotIn);
+        in->Values.Reset(Self().MakeExpressionsList(set.Sub(P::Values)));
         return in;
     }
     }
@@ -189,64 +197,65 @@ TastPtr<TSQLOperator> TacGenericTreeBuilder<Builder>::MakeOperator(const TacReco
     return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
 }
 
-// The quantifier's branch is its number: ALL 0, SOME 1, ANY 2.
+// The quantifier's branch is its number: ALL 0, SOME 1, ANY 2, as the grammar writes them.
 template <class Builder>
 TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionCompWithSubQuery(
     const TacRecordView& view, TastPtr<TSQLExpressionItem> operand, TastPtr<TSQLOperator> op) const {
     TastPtr<TSQLExpressionCompWithSubQuery> comparison =
         TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSubQuery>(
             Context(), std::move(operand), std::move(op));
-    comparison->Quantifier = static_cast<std::uint8_t>(view.Branch(1));
-    comparison->Query.Reset(Self().MakeSubSelectStatement(view.Sub(2)));
+    using P = typename Builder::Grammar::ExpressionCompWithSubQuery;
+    comparison->Quantifier = static_cast<std::uint8_t>(view.Branch(P::Quantifier));
+    comparison->Query.Reset(Self().MakeSubSelectStatement(view.Sub(P::Query)));
     return comparison;
 }
 
 template <class Builder>
-TastPtr<TSQLExpressionItem>
-TacGenericTreeBuilder<Builder>::Primary(const TacRecordView& view, std::string_view production,
-                                        ExpressionProduction makeFunction, ExpressionProduction makeValueFunction,
-                                        int parameterBranch) const {
+template <class P>
+TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::Primary(const TacRecordView& view,
+                                                                    std::string_view production,
+                                                                    ExpressionProduction makeFunction,
+                                                                    ExpressionProduction makeValueFunction) const {
     static const LoneBranches lone = LoneProductionBranches(view, production);
     if (const int passed = lone.Of(view); passed >= 0)
-        return PrimaryOperand(passed, view, makeFunction, makeValueFunction);
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() >= parameterBranch) {
+        return PrimaryOperand<P>(passed, view, makeFunction, makeValueFunction);
+    const TacRecordView branch = view.Construct(P::Form);
+    const int form = branch.Decision();
+    if (form == P::Parameter || form == P::Named) {
         TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
-        const bool question = branch.Decision() == parameterBranch;
+        const bool question = form == P::Parameter;
         parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), question ? u"?" : u":"));
-        const TacRecordView name = branch.Construct(question ? 2 : 3);
-        if (!question && name.Decision() == 0)
-            parameter->Name.Reset(Self().MakeIdentifier(name.Sub(0)));
+        const TacRecordView name = branch.Construct(question ? P::Number : P::Naming);
+        if (!question && name.Decision() == P::ByName)
+            parameter->Name.Reset(Self().MakeIdentifier(name.Sub(P::Name)));
         else if (!name.Empty())
-            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(0))));
+            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(P::Index))));
         return parameter;
     }
-    switch (branch.Decision()) {
-    case 0:
+    if (form == P::Brackets)
         return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), Self().MakeExpression(branch.Sub(1)));
-    case 4: {
+            Context(), Self().MakeExpression(branch.Sub(P::Inner)));
+    if (form == P::SubQuery) {
         TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(Self().MakeSubSelectStatement(branch.Sub(1)));
+        select->Query.Reset(Self().MakeSubSelectStatement(branch.Sub(P::Query)));
         return select;
     }
-    default: return PrimaryOperand(branch.Decision(), branch.Sub(0), makeFunction, makeValueFunction);
-    }
+    return PrimaryOperand<P>(form, branch.Sub(P::Operand), makeFunction, makeValueFunction);
 }
 
 template <class Builder>
+template <class P>
 TastPtr<TSQLExpressionItem>
 TacGenericTreeBuilder<Builder>::PrimaryOperand(int branch, const TacRecordView& view, ExpressionProduction makeFunction,
                                                ExpressionProduction makeValueFunction) const {
-    switch (branch) {
-    case 1: return Self().MakeExpressionConstant(view);
-    case 2: return ColumnOperand(Self().MakeObjectColumn(view));
-    case 3: return (Self().*makeFunction)(view);
-    case 5: return Self().MakeExpressionCaseFunction(view);
-    case 6: return Self().MakeExpressionCast(view);
-    case 7: return (Self().*makeValueFunction)(view);
-    default: return Self().MakeExpressionFunctionSubString(view);
-    }
+    if (branch == P::Constant) return Self().MakeExpressionConstant(view);
+    if (branch == P::Column) return ColumnOperand(Self().MakeObjectColumn(view));
+    if (branch == P::Function) return (Self().*makeFunction)(view);
+    if (branch == P::Case) return Self().MakeExpressionCaseFunction(view);
+    if (branch == P::Cast) return Self().MakeExpressionCast(view);
+    if constexpr (requires { P::ValueFunction; })
+        if (branch == P::ValueFunction) return (Self().*makeValueFunction)(view);
+    return Self().MakeExpressionFunctionSubString(view);
 }
 
 template <class Builder>
@@ -262,10 +271,11 @@ TastPtr<TSQLQualifiedName> TacGenericTreeBuilder<Builder>::MakeQualifiedName(con
 template <class Builder>
 TastPtr<TSQLExpressionItem>
 TacGenericTreeBuilder<Builder>::MakeExpressionCaseFunction(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionCaseFunction> function = New<TSQLExpressionCaseFunction>();
-    const TacRecordView form = view.Construct(1);
-    const bool searched = form.Decision() == 1;
+    using P = typename Builder::Grammar::ExpressionCaseFunction;
     TastPtr<TSQLCaseFunctionItem> item;
+    TastPtr<TSQLExpressionCaseFunction> function = New<TSQLExpressionCaseFunction>();
+    const TacRecordView form = view.Construct(P::Form);
+    const bool searched = form.Decision() == P::Searched;
     ForEachProduction(form, [&](const TacRecordView& part) {
         if (!searched && !function->Subject) {
             function->Subject.Reset(Self().MakeExpression(part));
@@ -277,15 +287,17 @@ TacGenericTreeBuilder<Builder>::MakeExpressionCaseFunction(const TacRecordView& 
             function->Add(std::move(item));
         }
     });
-    if (view.Taken(4)) function->ElseValue.Reset(Self().MakeExpression(view.Construct(4).Sub(1)));
+    if (view.Taken(P::ElseBranch))
+        function->ElseValue.Reset(Self().MakeExpression(view.Construct(P::ElseBranch).Sub(P::Else)));
     return function;
 }
 
 template <class Builder>
 TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionCast(const TacRecordView& view) const {
+    using P = typename Builder::Grammar::ExpressionCast;
     TastPtr<TSQLExpressionCast> cast = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(
-        Context(), Self().MakeExpression(view.Sub(2)));
-    cast->TypeNode.Reset(Self().MakeDataType(view.Sub(4)));
+        Context(), Self().MakeExpression(view.Sub(P::Value)));
+    cast->TypeNode.Reset(Self().MakeDataType(view.Sub(P::Type)));
     return cast;
 }
 
@@ -301,13 +313,13 @@ TacGenericTreeBuilder<Builder>::MakeExpressionFunctionSubString(const TacRecordV
 template <class Builder>
 TastPtr<TSQLType> TacGenericTreeBuilder<Builder>::MakeTypeUser(const TacRecordView& view) const {
     TastPtr<TSQLTypeUser> user = New<TSQLTypeUser>();
-    user->Name.Reset(Self().MakeQualifiedName(view.Sub(0)));
+    user->Name.Reset(Self().MakeQualifiedName(view.Sub(Builder::Grammar::TypeUser::Name)));
     return user;
 }
 
 template <class Builder>
 TastPtr<TastTokenString> TacGenericTreeBuilder<Builder>::MakeTokenString(const TacRecordView& view) const {
-    return TokenWithText<TastTokenString>(view, 0);
+    return TokenWithText<TastTokenString>(view, Builder::Grammar::TokenString::Text);
 }
 
 template <class Builder>
@@ -320,20 +332,22 @@ TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeSearchCondition(
 }
 
 template <class Builder>
+template <class B>
 TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakePredicate(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
+    using P = typename B::Grammar::Predicate;
+    const TacRecordView branch = view.Construct(P::Form);
     switch (branch ? branch.Decision() : -1) {
-    case 0:
+    case P::Bracketed:
         return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), Self().MakeSearchCondition(branch.Sub(1)));
-    case 1: {
-        const TacRecordView operand = branch.Construct(2);
-        return Self().MakePredicateTail(operand.Empty() ? nullptr : Self().MakeExpression(operand.Sub(0)),
-                                        branch.Construct(3));
+            Context(), Self().MakeSearchCondition(branch.Sub(P::Inner)));
+    case P::Compared: {
+        const TacRecordView operand = branch.Construct(P::Left);
+        return Self().MakePredicateTail(operand.Empty() ? nullptr : Self().MakeExpression(operand.Sub(P::Operand)),
+                                        branch.Construct(P::Tail));
     }
     default: {
         TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(Self().MakeSubSelectStatement(branch.Sub(2)));
+        exists->Query.Reset(Self().MakeSubSelectStatement(branch.Sub(P::Probe)));
         return exists;
     }
     }

@@ -24,10 +24,11 @@ namespace velmar {
 
 // Each query after the first carries the set operator before it.
 void TacSelectTreeBuilder::MakeSubQueryExpressions(const TacRecordView& view, TSQLSubQueryExpressions& chain) const {
+    const TacSelectLabels::QueriesLabels& L = labels_.SubQueryExpressions;
     CallWithStackRoom([&] {
-        chain.Add(MakeSubQueryExpression(view.Sub(0)));
-        for (int round = 1; round <= view.Rounds(1); ++round) {
-            const TacRecordView next = view.Round(1, round);
+        chain.Add(MakeSubQueryExpression(view.Sub(L.First)));
+        for (int round = 1; round <= view.Rounds(L.Rounds); ++round) {
+            const TacRecordView next = view.Round(L.Rounds, round);
             TastPtr<TSQLSubQueryExpression> query = MakeSubQueryExpression(next.Sub(next.Size() - 1));
             SetOperator(next, *query);
             chain.Add(std::move(query));
@@ -36,37 +37,41 @@ void TacSelectTreeBuilder::MakeSubQueryExpressions(const TacRecordView& view, TS
 }
 
 void TacSelectTreeBuilder::SetOperator(const TacRecordView& round, TSQLSubQueryExpression& query) const {
-    static constexpr const char16_t* kOperators[] = {u"Union", u"Except", u"Intersect"};
-    query.OperatorText = kOperators[round.Branch(2)];
-    query.All = round.Taken(3) || round.Construct(2).Taken(3);
+    const TacSelectLabels::QueriesLabels& L = labels_.SubQueryExpressions;
+    const int written = round.Branch(L.Operator);
+    query.OperatorText = written == L.Intersect ? u"Intersect" : written == L.Except ? u"Except" : u"Union";
+    query.All = round.Taken(L.All) || round.Construct(L.Operator).Taken(L.All);
 }
 
 TastPtr<TSQLSubQueryExpression> TacSelectTreeBuilder::MakeSubQueryExpression(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 0) return MakeSubQuerySelectExpression(branch.Sub(0));
+    const TacSelectLabels::QueryLabels& L = labels_.SubQueryExpression;
+    const TacRecordView branch = view.Construct(L.Form);
+    if (branch.Decision() == L.Block) return MakeSubQuerySelectExpression(branch.Sub(L.Select));
     TastPtr<TSQLSubQueryExpressions> chain = New<TSQLSubQueryExpressions>();
-    MakeSubQueryExpressions(branch.Sub(1), *chain);
+    MakeSubQueryExpressions(branch.Sub(L.Chain), *chain);
     return chain;
 }
 
 TastPtr<TSQLSubQuerySelectExpression>
 TacSelectTreeBuilder::MakeSubQuerySelectExpression(const TacRecordView& view) const {
     TastPtr<TSQLSubQuerySelectExpression> block = New<TSQLSubQuerySelectExpression>();
-    MakeSelectClause(view.Sub(0), *block);
-    if (view.Taken(1)) block->FromClause.Reset(MakeFromClause(view.Construct(1).Sub(0)));
-    if (view.Taken(2)) block->Where.Reset(MakeSearchCondition(view.Construct(2).Sub(1)));
-    if (view.Taken(3)) block->GroupBy.Reset(MakeGroupByList(view.Construct(3).Sub(0)));
-    if (view.Taken(4)) block->Having.Reset(MakeSearchCondition(view.Construct(4).Sub(1)));
+    const TacSelectLabels::BlockLabels& L = labels_.SubQuerySelectExpression;
+    MakeSelectClause(view.Sub(L.Clause), *block);
+    if (view.Taken(L.From)) block->FromClause.Reset(MakeFromClause(view.Construct(L.From).Sub(L.Sources)));
+    if (view.Taken(L.Where)) block->Where.Reset(MakeSearchCondition(view.Construct(L.Where).Sub(L.Condition)));
+    if (view.Taken(L.GroupBy)) block->GroupBy.Reset(MakeGroupByList(view.Construct(L.GroupBy).Sub(L.Groups)));
+    if (view.Taken(L.Having)) block->Having.Reset(MakeSearchCondition(view.Construct(L.Having).Sub(L.Condition)));
     return block;
 }
 
 void TacSelectTreeBuilder::MakeSelectClause(const TacRecordView& view, TSQLSubQuerySelectExpression& block) const {
-    switch (view.Branch(1)) {
-    case 1: block.SelectMode.Reset(New<TSQLSubQuerySelectModeAll>()); break;
-    case 2: block.SelectMode.Reset(New<TSQLSubQuerySelectModeDistinct>()); break;
-    default: break;
-    }
-    block.SelectItems.Reset(MakeSelectItems(view.Sub(2)));
+    const TacSelectLabels::SelectClauseLabels& L = labels_.SelectClause;
+    const int mode = view.Branch(L.Mode);
+    if (mode == L.All)
+        block.SelectMode.Reset(New<TSQLSubQuerySelectModeAll>());
+    else if (mode == L.Distinct)
+        block.SelectMode.Reset(New<TSQLSubQuerySelectModeDistinct>());
+    block.SelectItems.Reset(MakeSelectItems(view.Sub(L.Items)));
 }
 
 TastPtr<TSQLSelectItems> TacSelectTreeBuilder::MakeSelectItems(const TacRecordView& view) const {
@@ -83,118 +88,119 @@ TastPtr<TSQLOrderByClause> TacSelectTreeBuilder::MakeOrderByClause(const TacReco
 
 TastPtr<TSQLOrderByItem> TacSelectTreeBuilder::MakeOrderByItem(const TacRecordView& view) const {
     TastPtr<TSQLOrderByItem> item = New<TSQLOrderByItem>();
-    item->Expression.Reset(MakeExpression(view.Sub(0)));
-    item->Descending = view.Taken(1) && view.Construct(1).Branch(2) == 1;
-    if (view.Taken(3))
-        item->NullsOrder = view.Construct(3).Branch(4) == 0 ? TSQLOrderByItem::NullsFirst : TSQLOrderByItem::NullsLast;
+    const TacSelectLabels::OrderByItemLabels& L = labels_.OrderByItem;
+    item->Expression.Reset(MakeExpression(view.Sub(L.Value)));
+    item->Descending = view.Taken(L.Direction) && view.Construct(L.Direction).Branch(L.Order) == L.Desc;
+    if (view.Taken(L.Nulls))
+        item->NullsOrder = view.Construct(L.Nulls).Branch(L.NullsOrder) == L.NullsFirst ? TSQLOrderByItem::NullsFirst
+                                                                                        : TSQLOrderByItem::NullsLast;
     return item;
 }
 
 // The clause is made also when nothing follows FROM.
 TastPtr<TSQLFromClause> TacSelectTreeBuilder::MakeFromClause(const TacRecordView& view) const {
     TastPtr<TSQLFromClause> clause = New<TSQLFromClause>();
-    if (view.Taken(1)) MakeFromGroup(view.Construct(1).Sub(0), *clause);
+    const TacSelectLabels::FromClauseLabels& L = labels_.FromClause;
+    if (view.Taken(L.Sources)) MakeFromGroup(view.Construct(L.Sources).Sub(L.Group), *clause);
     return clause;
 }
 
 void TacSelectTreeBuilder::MakeFromGroup(const TacRecordView& view, TSQLFromGroup& group) const {
+    const TacSelectLabels::FromGroupLabels& L = labels_.FromGroup;
     CallWithStackRoom([&] {
-        group.Add(MakeFromObject(view.Sub(0)));
-        for (int round = 1; round <= view.Rounds(1); ++round) group.Add(MakeJoin(view.Round(1, round).Sub(0)));
+        group.Add(MakeFromObject(view.Sub(L.First)));
+        for (int round = 1; round <= view.Rounds(L.Joins); ++round)
+            group.Add(MakeJoin(view.Round(L.Joins, round).Sub(L.Next)));
     });
 }
 
-// The alias options stand at the same positions in every grammar, whatever options follow them.
 TastPtr<TSQLFromSource> TacSelectTreeBuilder::MakeFromObject(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
+    const TacSelectLabels::FromObjectLabels& L = labels_.FromObject;
+    const TacRecordView branch = view.Construct(L.Form);
     TastPtr<TSQLFromSource> source;
     TacRecordView alias;
-    switch (branch.Decision()) {
-    case 0: {
-        const TacRecordView inner = branch.Construct(2);
-        if (inner.Decision() == 0) {
+    const int form = branch.Decision();
+    if (form == L.Bracketed) {
+        const TacRecordView inner = branch.Construct(L.Inside);
+        if (inner.Decision() == L.Grouped) {
             TastPtr<TSQLFromGroup> group = New<TSQLFromGroup>();
-            MakeFromGroup(inner.Sub(0), *group);
+            MakeFromGroup(inner.Sub(L.Group), *group);
             return group;
         }
         TastPtr<TSQLFromQuery> query = New<TSQLFromQuery>();
-        query->Statement.Reset(MakeSubSelectStatement(inner.Sub(0)));
+        query->Statement.Reset(MakeSubSelectStatement(inner.Sub(L.Query)));
         source = std::move(query);
-        alias = inner.Sub(2);
-        break;
-    }
-    case 1: {
+        alias = inner.Construct(L.QueryAlias);
+    } else if (form == L.Function) {
         TastPtr<TSQLFromFunction> function = New<TSQLFromFunction>();
-        function->FunctionName.Reset(MakeDatabaseObject(branch.Sub(0)));
-        function->Arguments.Reset(MakeArgumentList(branch.Sub(2)));
+        function->FunctionName.Reset(MakeDatabaseObject(branch.Sub(L.Name)));
+        function->Arguments.Reset(MakeArgumentList(branch.Sub(L.Arguments)));
         source = std::move(function);
-        alias = branch.Sub(4);
-        break;
-    }
-    default: {
+        alias = branch.Construct(L.FunctionAlias);
+    } else {
         TastPtr<TSQLFromObject> object = New<TSQLFromObject>();
-        object->ObjectName.Reset(MakeDatabaseObject(branch.Sub(0)));
+        object->ObjectName.Reset(MakeDatabaseObject(branch.Sub(L.Name)));
         source = std::move(object);
-        alias = branch.Sub(1);
-        break;
+        alias = branch.Construct(L.TableAlias);
     }
-    }
-    if (alias.Decision() == 1) source->Alias.Reset(MakeAliasObjectAlias(alias.Sub(0)));
+    if (alias.Taken()) source->Alias.Reset(MakeAliasObjectAlias(alias.Sub(L.Alias)));
     return source;
 }
 
 // INNER JOIN and a bare JOIN make the same node. A qualified join whose ON closes a run of nested joins brings
 // in a group of the joined source and the nested joins' sources.
 TastPtr<TSQLFromSource> TacSelectTreeBuilder::MakeJoin(const TacRecordView& view) const {
+    const TacSelectLabels::JoinLabels& L = labels_.Join;
     return Descend([&] {
-        const TacRecordView branch = view.Construct(1);
-        switch (branch.Decision()) {
-        case 0: return MakeFromObject(branch.Sub(1));
-        case 1: {
-            TastPtr<TSQLFromSource> source = MakeFromObject(branch.Sub(2));
+        const TacRecordView branch = view.Construct(L.Form);
+        const int form = branch.Decision();
+        if (form == L.Listed) return MakeFromObject(branch.Sub(L.ListedSource));
+        if (form == L.Cross) {
+            TastPtr<TSQLFromSource> source = MakeFromObject(branch.Sub(L.Source));
             source->JoinKind.Reset(New<TSQLJoinKindCross>());
             return source;
         }
-        default: break;
-        }
         TastPtr<TSQLJoinKind> kind;
-        const TacRecordView side = branch.Construct(2);
-        if (side.Decision() == 0 && side.Branch(3) == 1) {
-            const TacRecordView outer = side.Construct(3);
+        const TacRecordView written = branch.Construct(L.Written);
+        if (written.Decision() == L.Named && written.Branch(L.Kind) == L.Outer) {
+            const TacRecordView outer = written.Construct(L.Kind);
             TastPtr<TSQLJoinKindOuter> outerKind;
-            switch (outer.Branch(4)) {
-            case 0: outerKind = New<TSQLJoinKindLeft>(); break;
-            case 1: outerKind = New<TSQLJoinKindRight>(); break;
-            default: outerKind = New<TSQLJoinKindFull>(); break;
-            }
-            outerKind->OuterWritten = outer.Taken(5);
+            const int side = outer.Branch(L.Side);
+            if (side == L.Left)
+                outerKind = New<TSQLJoinKindLeft>();
+            else if (side == L.Right)
+                outerKind = New<TSQLJoinKindRight>();
+            else
+                outerKind = New<TSQLJoinKindFull>();
+            outerKind->OuterWritten = outer.Taken(L.OuterWord);
             kind = std::move(outerKind);
         } else {
             kind = New<TSQLJoinKindInner>();
         }
-        TastPtr<TSQLFromSource> source = MakeFromObject(branch.Sub(2));
-        if (branch.Taken(6)) {
+        TastPtr<TSQLFromSource> source = MakeFromObject(branch.Sub(L.Source));
+        if (branch.Taken(L.Nested)) {
             TastPtr<TSQLFromGroup> group = New<TSQLFromGroup>();
             group->Add(std::move(source));
-            ForEachProduction(branch.Construct(6), [&](const TacRecordView& nested) { group->Add(MakeJoin(nested)); });
+            ForEachProduction(branch.Construct(L.Nested),
+                              [&](const TacRecordView& nested) { group->Add(MakeJoin(nested)); });
             source = std::move(group);
         }
         source->JoinKind.Reset(std::move(kind));
-        source->JoinCondition.Reset(MakeSearchCondition(branch.Sub(branch.Size() - 1)));
+        source->JoinCondition.Reset(MakeSearchCondition(branch.Sub(L.Condition)));
         return source;
     });
 }
 
 TastPtr<TSQLAliasObjectAlias> TacSelectTreeBuilder::MakeAliasObjectAlias(const TacRecordView& view) const {
     TastPtr<TSQLAliasObjectAlias> alias = New<TSQLAliasObjectAlias>();
-    alias->AsWritten = view.Taken(1);
-    alias->AliasName.Reset(MakeIdentifier(view.Sub(1)));
+    alias->AsWritten = view.Taken(labels_.AliasObjectAlias.As);
+    alias->AliasName.Reset(MakeIdentifier(view.Sub(labels_.AliasObjectAlias.Name)));
     return alias;
 }
 
 TastPtr<TSQLExpressionsList> TacSelectTreeBuilder::MakeArgumentList(const TacRecordView& view) const {
-    if (!view.Taken(1)) return nullptr;
-    return ListOf<TSQLExpressionsList>(view.Construct(1),
+    if (!view.Taken(labels_.ArgumentList.Items)) return nullptr;
+    return ListOf<TSQLExpressionsList>(view.Construct(labels_.ArgumentList.Items),
                                        [&](const TacRecordView& item) { return MakeExpression(item); });
 }
 
@@ -205,27 +211,25 @@ TastPtr<TSQLDatabaseObject> TacSelectTreeBuilder::MakeDatabaseObject(const TacRe
 TastPtr<TSQLSelectItem> TacSelectTreeBuilder::SelectItem(
     const TacRecordView& view,
     const std::function<void(const TacRecordView& view, TSQLAliasExpression& alias)>& makeAlias) const {
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 0: return New<TSQLSelectItemAllColumns>();
-    case 1: {
+    const TacSelectLabels::SelectItemLabels& L = labels_.SelectItem;
+    const TacRecordView branch = view.Construct(L.Form);
+    const int form = branch.Decision();
+    if (form == L.Star) return New<TSQLSelectItemAllColumns>();
+    if (form == L.TableStar) {
         TastPtr<TSQLSelectItemAllTableColumns> item = New<TSQLSelectItemAllTableColumns>();
-        item->Table.Reset(MakeDatabaseObject(branch.Sub(0)));
+        item->Table.Reset(MakeDatabaseObject(branch.Sub(L.Table)));
         return item;
     }
-    default: {
-        TastPtr<TSQLSelectItemExpression> item = New<TSQLSelectItemExpression>();
-        item->Expression.Reset(MakeExpression(branch.Sub(0)));
-        if (branch.Taken(2)) {
-            const TacRecordView aliasPart = branch.Construct(2);
-            TastPtr<TSQLAliasExpressionAlias> alias = New<TSQLAliasExpressionAlias>();
-            alias->AsWritten = aliasPart.IsToken(0) || aliasPart.Taken(3);
-            makeAlias(aliasPart.Sub(1), *alias);
-            item->Alias.Reset(std::move(alias));
-        }
-        return item;
+    TastPtr<TSQLSelectItemExpression> item = New<TSQLSelectItemExpression>();
+    item->Expression.Reset(MakeExpression(branch.Sub(L.Value)));
+    if (branch.Taken(L.Aliased)) {
+        const TacRecordView aliasPart = branch.Construct(L.Aliased);
+        TastPtr<TSQLAliasExpressionAlias> alias = New<TSQLAliasExpressionAlias>();
+        alias->AsWritten = L.AsRequired || aliasPart.Taken(L.As);
+        makeAlias(aliasPart.Sub(L.Alias), *alias);
+        item->Alias.Reset(std::move(alias));
     }
-    }
+    return item;
 }
 
 namespace {
@@ -235,33 +239,32 @@ std::int32_t LimitNumber(std::u16string_view text) { return StrToInt(Utf16ToUtf8
 } // namespace
 
 TastPtr<TSQLLimit> TacSelectTreeBuilder::MakeLimit(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 0: {
+    const TacSelectLabels::LimitLabels& L = labels_.Limit;
+    const TacRecordView branch = view.Construct(L.Form);
+    const int form = branch.Decision();
+    if (form == L.CountOffset) {
         TastPtr<TSQLLimitOffset> limit = New<TSQLLimitOffset>();
-        limit->RowCount = LimitNumber(branch.Text(0));
-        limit->Offset = LimitNumber(branch.Text(2));
+        limit->RowCount = LimitNumber(branch.Text(L.Count));
+        limit->Offset = LimitNumber(branch.Text(L.Offset));
         return limit;
     }
-    case 1: {
+    if (form == L.OffsetCount) {
         TastPtr<TSQLOffsetLimit> limit = New<TSQLOffsetLimit>();
-        limit->Offset = LimitNumber(branch.Text(0));
-        limit->RowCount = LimitNumber(branch.Text(2));
+        limit->Offset = LimitNumber(branch.Text(L.Offset));
+        limit->RowCount = LimitNumber(branch.Text(L.Count));
         return limit;
     }
-    default: {
-        TastPtr<TSQLLimit> limit = New<TSQLLimit>();
-        limit->RowCount = LimitNumber(branch.Text(0));
-        return limit;
-    }
-    }
+    TastPtr<TSQLLimit> limit = New<TSQLLimit>();
+    limit->RowCount = LimitNumber(branch.Text(L.Count));
+    return limit;
 }
 
 // The simple form's first expression is the operand, then WHEN and THEN expressions alternate.
 TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::MakeCaseFunction(const TacRecordView& view) const {
     TastPtr<TSQLExpressionCaseFunction> function = New<TSQLExpressionCaseFunction>();
-    const TacRecordView form = view.Construct(1);
-    const bool searched = form.Decision() == 1;
+    const TacSelectLabels::CaseLabels& L = labels_.ExpressionCaseFunction;
+    const TacRecordView form = view.Construct(L.Form);
+    const bool searched = form.Decision() == L.Searched;
     int position = searched ? 1 : 0;
     TastPtr<TSQLCaseFunctionItem> item;
     ForEachProduction(form, [&](const TacRecordView& part) {
@@ -276,16 +279,17 @@ TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::MakeCaseFunction(const TacReco
         }
         ++position;
     });
-    if (view.Taken(4)) function->ElseValue.Reset(MakeExpression(view.Construct(4).Sub(1)));
+    if (view.Taken(L.ElseBranch)) function->ElseValue.Reset(MakeExpression(view.Construct(L.ElseBranch).Sub(L.Else)));
     return function;
 }
 
 TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::MakeOverlaps(const TacRecordView& view) const {
     TastPtr<TSQLExpressionOverlaps> overlaps = New<TSQLExpressionOverlaps>();
-    overlaps->FirstStart.Reset(MakeExpression(view.Sub(1)));
-    overlaps->FirstEnd.Reset(MakeExpression(view.Sub(3)));
-    overlaps->SecondStart.Reset(MakeExpression(view.Sub(7)));
-    overlaps->SecondEnd.Reset(MakeExpression(view.Sub(9)));
+    const TacSelectLabels::OverlapsLabels& L = labels_.Overlaps;
+    overlaps->FirstStart.Reset(MakeExpression(view.Sub(L.FirstStart)));
+    overlaps->FirstEnd.Reset(MakeExpression(view.Sub(L.FirstEnd)));
+    overlaps->SecondStart.Reset(MakeExpression(view.Sub(L.SecondStart)));
+    overlaps->SecondEnd.Reset(MakeExpression(view.Sub(L.SecondEnd)));
     return overlaps;
 }
 

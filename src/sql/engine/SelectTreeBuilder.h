@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sql/engine/SelectLabels.h"
 #include "sql/engine/TreeBuilder.h"
 
 #include <functional>
@@ -32,23 +33,12 @@ class TSQLSubSelectStatement;
 // those its grammar writes otherwise; every builder here reaches the others through these virtual members, so
 // that the dialect's own are found.
 //
-// The records read are of these forms (positions and construct numbers count as written here):
-//   SubQueryExpressions = SubQueryExpression { ( UNION | EXCEPT | INTERSECT ) [ ALL ] SubQueryExpression }
-//   SubQueryExpression = ( SubQuerySelectExpression | '(' SubQueryExpressions ')' )
-//   SubQuerySelectExpression = SelectClause [ FromClause ] [ WHERE cond ] [ GroupByList ] [ HAVING cond ]
-//   SelectClause = SELECT ( nothing | ALL | DISTINCT ) SelectItems
-//   FromClause = FROM [ FromGroup ]            FromGroup = FromObject { Join }
-//   FromObject = ( '(' ( FromGroup ')' | SubSelectStatement ')' [ alias ] ... )
-//                | DatabaseObject '(' arguments ')' [ alias ] ... | DatabaseObject [ alias ] ... )
-//   Join = ( ',' FromObject | CROSS JOIN FromObject
-//          | ( ( INNER | ( LEFT | RIGHT | FULL ) [ OUTER ] ) | nothing ) JOIN FromObject [ Join { Join } ] ON cond )
-//   OrderByItem = Expression [ ( ASC | DESC ) ] [ NULLS ( FIRST | LAST ) ]
-//   AliasObjectAlias = [ AS ] Identifier       arguments = [ Expression { ',' Expression } ]
-// where ALL may instead stand inside the UNION branch, the nested joins and the NULLS order may be missing, and
-// more options may follow an alias.
+// The records are read by the names the dialect's grammar gives them (TacSelectLabels shows the forms); a dialect
+// hands its names over when it makes its builder: SelectLabelsOf<grammar::its_dialect>().
 class TacSelectTreeBuilder : public TacTreeBuilder {
 public:
-    using TacTreeBuilder::TacTreeBuilder;
+    TacSelectTreeBuilder(TacBaseSQLContext& context, const TacSelectLabels& labels)
+        : TacTreeBuilder(context), labels_(labels) {}
     virtual ~TacSelectTreeBuilder() = default;
 
     // What the dialect supplies.
@@ -95,6 +85,12 @@ public:
     TastPtr<TSQLExpressionItem> MakeOverlaps(const TacRecordView& view) const;
     // A column read as an operand.
     TastPtr<TSQLExpressionItem> ColumnOperand(TastPtr<TSQLObjectColumn> column) const;
+
+protected:
+    const TacSelectLabels& Labels() const { return labels_; }
+
+private:
+    const TacSelectLabels& labels_;
 };
 
 } // namespace velmar

@@ -75,6 +75,19 @@ private:
 // productions and dialects are here: the leaves of a record with its constructs opened, dotted names,
 // lists, flat AND/OR collections, left-nested binary operations, quoted identifiers, fixed words, and the
 // stack room that lets a builder nest as deep as the engine accepts.
+// The names of a prefix production ( :Prefixed prefix itself:Inner | :Operand operand:Operand ):Form, read by
+// NotChain and PrefixChain; PrefixLabelsOf<grammar::its_dialect::Production>() gives them.
+struct TacPrefixLabels {
+    TacConstructLabel Form;
+    int Prefixed;
+    TacItemLabel Inner, Operand;
+};
+
+template <class P>
+constexpr TacPrefixLabels PrefixLabelsOf() {
+    return {P::Form, P::Prefixed, P::Inner, P::Operand};
+}
+
 class TacTreeBuilder {
 public:
     explicit TacTreeBuilder(TacBaseSQLContext& context) : context_(context) {}
@@ -159,8 +172,8 @@ public:
     // literal of a page or more) stays in the scanner's copy of the statement, shared, until the token's text is
     // first read, so that building and freeing the tree does not copy it.
     template <class T>
-    TastPtr<T> TokenWithText(const TacRecordView& view, std::size_t at) const {
-        return TokenWithText<T>(view, view[at].Token());
+    TastPtr<T> TokenWithText(const TacRecordView& view, TacItemLabel element) const {
+        return TokenWithText<T>(view, view.Token(element));
     }
     // The same with a token of the view's statement.
     template <class T>
@@ -232,24 +245,25 @@ public:
     TastPtr<TSQLExpressionItem> BinaryOperation(TastPtr<TSQLExpressionItem> left, const std::u16string& op,
                                                 TastPtr<TSQLExpressionItem> right) const;
 
-    // NOT NOT ... x: a production whose first alternatives take NOT (branch 0, the nested production at
-    // position 1 of the branch) or the operand (position 0). One NOT node per NOT, counted first so that a
-    // long run does not recurse.
+    // NOT NOT ... x: a production ( :Prefixed NOT itself:Inner | :Operand operand:Operand ):Form. One NOT node per
+    // NOT, counted first so that a long run does not recurse.
     template <class Operand>
-    TastPtr<TSQLExpressionItem> NotChain(const TacRecordView& view, Operand&& operand) const {
+    TastPtr<TSQLExpressionItem> NotChain(const TacRecordView& view, const TacPrefixLabels& labels,
+                                         Operand&& operand) const {
         int nots = 0;
-        TastPtr<TSQLExpressionItem> result = operand(PrefixRun(view, [&](const TacRecordView&) { ++nots; }));
+        TastPtr<TSQLExpressionItem> result = operand(PrefixRun(view, labels, [&](const TacRecordView&) { ++nots; }));
         for (; nots > 0; --nots) result = NotOperation(std::move(result));
         return result;
     }
-    // Signs before an operand, in records of the form ( ( sign ) itself | operand ): prefix operations that
-    // nest one per sign (- - x is -(-x)), each keeping its sign as written. The signs are collected first, so
-    // that a long run does not recurse.
+    // Signs before an operand, in records of the form ( :Prefixed ( sign ) itself:Inner | :Operand
+    // operand:Operand ):Form: prefix operations that nest one per sign (- - x is -(-x)), each keeping its sign as
+    // written. The signs are collected first, so that a long run does not recurse.
     template <class Operand>
-    TastPtr<TSQLExpressionItem> PrefixChain(const TacRecordView& view, Operand&& operand) const {
+    TastPtr<TSQLExpressionItem> PrefixChain(const TacRecordView& view, const TacPrefixLabels& labels,
+                                            Operand&& operand) const {
         std::vector<const TacToken*> signs;
-        TastPtr<TSQLExpressionItem> result =
-            operand(PrefixRun(view, [&](const TacRecordView& branch) { signs.push_back(&FirstToken(branch)); }));
+        TastPtr<TSQLExpressionItem> result = operand(
+            PrefixRun(view, labels, [&](const TacRecordView& branch) { signs.push_back(&FirstToken(branch)); }));
         for (auto sign = signs.rbegin(); sign != signs.rend(); ++sign)
             result = PrefixOperation((*sign)->Text, std::move(result));
         return result;
@@ -279,12 +293,12 @@ private:
     // the operand's record. Where the grammar passes the innermost level through, the operand's record stands
     // in the last prefix's branch in place of the level's.
     template <class Visit>
-    static TacRecordView PrefixRun(const TacRecordView& view, Visit&& visit) {
+    static TacRecordView PrefixRun(const TacRecordView& view, const TacPrefixLabels& labels, Visit&& visit) {
         for (TacRecordView level = view;;) {
-            const TacRecordView branch = level.Construct(1);
-            if (branch.Decision() != 0) return branch.Sub(0);
+            const TacRecordView branch = level.Construct(labels.Form);
+            if (branch.Decision() != labels.Prefixed) return branch.Sub(labels.Operand);
             visit(branch);
-            level = branch.Sub(1);
+            level = branch.Sub(labels.Inner);
             if (level.Production() != view.Production()) return level;
         }
     }
