@@ -1,8 +1,5 @@
 #include "sql/QBPropertiesForm.h"
 
-#include "rtl/Exception.h"
-#include "rtl/StrToNumber.h"
-
 namespace velmar {
 
 bool TacQBPropertiesForm::Execute(TacQueryBuilderControlOwner& editedObject, TacBaseSQLContext& context) {
@@ -16,12 +13,6 @@ bool TacQBPropertiesForm::Execute(TacQueryBuilderControlOwner& editedObject, Tac
 
 void TacQBPropertiesForm::ValidateOnCloseQuery(TModalResult result) {
     if (result != TModalResult::mrCancel) ValidateProperties();
-}
-
-std::int32_t TacQBPropertiesForm::NonNegativeEntry(const std::string& text, const char* clause) {
-    const std::int32_t value = StrToInt(text);
-    if (value < 0) throw EConvertError(std::string(clause) + " must not be negative");
-    return value;
 }
 
 } // namespace velmar

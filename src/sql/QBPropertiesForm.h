@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 namespace velmar {
 
 class TacBaseSQLContext;
@@ -38,9 +35,6 @@ protected:
     virtual void ValidateProperties() {}
     // Shows the dialog modally; the view asks ValidateOnCloseQuery before it closes and answers the result.
     virtual TModalResult ShowModal() = 0;
-    // A row count or offset entry as a 32-bit integer. Raises EConvertError for text that is not one and for a
-    // negative value, which would be written into the query as it stands.
-    static std::int32_t NonNegativeEntry(const std::string& text, const char* clause);
 
 private:
     TacQueryBuilderControlOwner* editedObject_ = nullptr;

@@ -63,7 +63,7 @@ void TacQueryPropsMYForm::LoadProperties() {
     LoadOptions();
     LoadInto();
     cbGroupByWithRollup = groupByExtender_ != nullptr && groupByExtender_->WithRollup;
-    LoadLimit();
+    LoadLimitClause(extender_ != nullptr ? extender_->LimitClause.Get() : nullptr);
     const TMYSQLLockMode lock = extender_ != nullptr ? extender_->LockMode : TMYSQLLockMode::None;
     cbLock = lock != TMYSQLLockMode::None;
     if (cbLock)
@@ -103,21 +103,9 @@ void TacQueryPropsMYForm::LoadInto() {
     eFileName = Unquoted(into->FileName.Get());
 }
 
-void TacQueryPropsMYForm::LoadLimit() {
-    TSQLLimit* limit = extender_ != nullptr ? extender_->LimitClause.Get() : nullptr;
-    cbLimit = limit != nullptr;
-    if (limit == nullptr) return;
-    eLimit = IntToStr(limit->RowCount);
-    const auto* withOffset = NodeAs<TSQLOffsetLimit>(limit);
-    cbOffset = withOffset != nullptr;
-    if (withOffset != nullptr) eOffset = IntToStr(withOffset->Offset);
-}
-
 void TacQueryPropsMYForm::ValidateProperties() {
     TacQBPropertiesForm::ValidateProperties();
-    if (!cbLimit) return;
-    NonNegativeEntry(eLimit, "LIMIT");
-    if (cbOffset) NonNegativeEntry(eOffset, "OFFSET");
+    ValidateLimitClause();
 }
 
 void TacQueryPropsMYForm::SaveProperties() {
@@ -126,7 +114,8 @@ void TacQueryPropsMYForm::SaveProperties() {
     if (extender_ != nullptr) {
         SaveOptions();
         SaveInto();
-        SaveLimit();
+        // An offset keeps either form it was read in.
+        SaveLimitClause(extender_->LimitClause, *SQLContext(), OffsetFirst::Kept);
         extender_->LockMode = !cbLock                                  ? TMYSQLLockMode::None
                               : LockType == TLockType::rbLockForUpdate ? TMYSQLLockMode::ForUpdate
                                                                        : TMYSQLLockMode::LockInShareMode;
@@ -170,28 +159,6 @@ void TacQueryPropsMYForm::SaveInto() {
     }
     into->FileName.Reset(NewString(true, eFileName));
     extender_->IntoClause.Reset(std::move(into));
-}
-
-void TacQueryPropsMYForm::SaveLimit() {
-    if (!cbLimit) {
-        extender_->LimitClause.Reset();
-        return;
-    }
-    // Both are converted before the query changes, so that a bad entry leaves it as it was.
-    const std::int32_t rowCount = NonNegativeEntry(eLimit, "LIMIT");
-    const std::int32_t offset = cbOffset ? NonNegativeEntry(eOffset, "OFFSET") : 0;
-    TSQLLimit* limit = extender_->LimitClause.Get();
-    // An offset keeps either form it was read in; without one only the plain LIMIT stays.
-    const bool fits = cbOffset ? NodeAs<TSQLOffsetLimit>(limit) != nullptr
-                               : limit != nullptr && &limit->ClassType() == &TSQLLimit::StaticClass();
-    if (!fits) {
-        if (cbOffset)
-            extender_->LimitClause.Reset(NewNode<TSQLLimitOffset>(*SQLContext()));
-        else
-            extender_->LimitClause.Reset(NewNode<TSQLLimit>(*SQLContext()));
-    }
-    extender_->LimitClause->RowCount = rowCount;
-    if (cbOffset) NodeCast<TSQLOffsetLimit>(*extender_->LimitClause).Offset = offset;
 }
 
 } // namespace velmar

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "querybuilder/QueryPropsSelectType.h"
+#include "sql/LimitEntries.h"
 #include "sql/QBPropertiesForm.h"
 #include "sql/tree/NodeBase.h"
 
@@ -19,7 +20,7 @@ class TSQLSubQuerySelectExpression;
 // options, INTO OUTFILE / DUMPFILE, LIMIT and OFFSET, lock mode and WITH ROLLUP, edited in place in the MySQL
 // extenders. The view shows the control fields below, keeps them up to date while the user edits and
 // implements ShowModal; the enabling rules are the ...Enabled answers.
-class TacQueryPropsMYForm : public TacQBPropertiesForm {
+class TacQueryPropsMYForm : public TacQBPropertiesForm, public TacLimitEntries {
 public:
     using TSelectType = TQueryPropsSelectType;
     enum class TCacheType { rbCache, rbNoCache };
@@ -32,10 +33,6 @@ public:
     // General.
     TSelectType SelectType = TSelectType::rbNone;
     bool cbGroupByWithRollup = false;
-    bool cbLimit = false;
-    std::string eLimit = "0";
-    bool cbOffset = false;
-    std::string eOffset = "0";
     bool cbLock = false;
     TLockType LockType = TLockType::rbLockForUpdate;
 
@@ -96,10 +93,8 @@ protected:
 private:
     void LoadOptions();
     void LoadInto();
-    void LoadLimit();
     void SaveOptions();
     void SaveInto();
-    void SaveLimit();
     // A string literal holding the entry, or null when its box is not ticked.
     TastPtr<TastTokenString> NewString(bool ticked, const std::string& entry) const;
 

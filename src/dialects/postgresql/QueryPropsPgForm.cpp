@@ -19,13 +19,6 @@ namespace velmar {
 
 namespace {
 
-// A negative count would be written into the query as it stands, which the server refuses.
-std::int32_t NonNegativeCount(const std::string& text, const char* clause) {
-    const std::int32_t value = StrToInt(text);
-    if (value < 0) throw EConvertError(std::string(clause) + " must not be negative");
-    return value;
-}
-
 template <class Clause>
 void SaveCount(TastChild<Clause>& clause, bool ticked, std::int32_t count, TacBaseSQLContext& context) {
     if (!ticked) {
@@ -80,8 +73,7 @@ void TacQueryPropsPgForm::LoadInto() {
 
 void TacQueryPropsPgForm::ValidateProperties() {
     TacQBPropertiesForm::ValidateProperties();
-    if (cbLimit) NonNegativeCount(eLimit, "LIMIT");
-    if (cbOffset) NonNegativeCount(eOffset, "OFFSET");
+    ValidateSeparateClauses();
     if (pIntoVisible && checkIntoClause && !SQLContext()->ParseQualifiedNameQuoted(editTableName))
         throw Exception("INTO TABLE: " + QBMessageText(acQBBadObjectName));
 }
@@ -96,8 +88,8 @@ void TacQueryPropsPgForm::SaveProperties() {
 void TacQueryPropsPgForm::SaveLimitAndOffset() {
     if (limitExtender_ == nullptr) return;
     // Both are converted before the query changes, so that a bad entry leaves it as it was.
-    const std::int32_t rowCount = cbLimit ? NonNegativeCount(eLimit, "LIMIT") : 0;
-    const std::int32_t offset = cbOffset ? NonNegativeCount(eOffset, "OFFSET") : 0;
+    const std::int32_t rowCount = cbLimit ? NonNegativeEntry(eLimit, "LIMIT") : 0;
+    const std::int32_t offset = cbOffset ? NonNegativeEntry(eOffset, "OFFSET") : 0;
     SaveCount(limitExtender_->LimitClause, cbLimit, rowCount, *SQLContext());
     SaveCount(limitExtender_->OffsetClause, cbOffset, offset, *SQLContext());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "querybuilder/QueryPropsSelectType.h"
+#include "sql/LimitEntries.h"
 #include "sql/QBPropertiesForm.h"
 
 #include <string>
@@ -15,7 +16,7 @@ class TSQLSubQuerySelectExpression;
 // The model of the PostgreSQL query-properties dialog: the select mode and the INTO [TEMPORARY] TABLE clause
 // of one SELECT (a union sub-query), and the LIMIT and OFFSET of the sub-query that contains it. The view
 // shows the control fields below, keeps them up to date while the user edits and implements ShowModal.
-class TacQueryPropsPgForm : public TacQBPropertiesForm {
+class TacQueryPropsPgForm : public TacQBPropertiesForm, public TacLimitEntries {
 public:
     using TSelectType = TQueryPropsSelectType;
 
@@ -23,10 +24,6 @@ public:
     static bool Edits(TacQueryBuilderControlOwner& object);
 
     TSelectType SelectType = TSelectType::rbNone;
-    bool cbLimit = false;
-    std::string eLimit = "0";
-    bool cbOffset = false;
-    std::string eOffset = "0";
     // False when the provider denies INTO: the panel is hidden and the query's INTO clause stays as it is.
     bool pIntoVisible = true;
     bool checkIntoClause = false;

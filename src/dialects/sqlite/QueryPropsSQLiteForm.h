@@ -1,6 +1,7 @@
 #pragma once
 
 #include "querybuilder/QueryPropsSelectType.h"
+#include "sql/LimitEntries.h"
 #include "sql/QBPropertiesForm.h"
 
 #include <string>
@@ -15,7 +16,7 @@ class TSQLtSubSelectStatementExtender;
 // LIMIT and OFFSET of the sub-query that contains it. The LIMIT sits in the SQLite extender of the containing
 // sub-query's stored expression, so it belongs to the whole sub-query, not to one part of a union. The view
 // shows the control fields below, keeps them up to date while the user edits and implements ShowModal.
-class TacQueryPropsSQLiteForm : public TacQBPropertiesForm {
+class TacQueryPropsSQLiteForm : public TacQBPropertiesForm, public TacLimitEntries {
 public:
     using TSelectType = TQueryPropsSelectType;
 
@@ -23,10 +24,6 @@ public:
     static bool Edits(TacQueryBuilderControlOwner& object);
 
     TSelectType SelectType = TSelectType::rbNone;
-    bool cbLimit = false;
-    std::string eLimit = "0";
-    bool cbOffset = false;
-    std::string eOffset = "0";
 
     bool eLimitEnabled() const { return cbLimit; }
     bool cbOffsetEnabled() const { return cbLimit; }
@@ -39,8 +36,6 @@ protected:
     void ValidateProperties() override;
 
 private:
-    void SaveLimit();
-
     TSQLSubQuerySelectExpression* selectExpression_ = nullptr;
     // Null when the containing sub-query has no stored expression with the SQLite extender.
     TSQLtSubSelectStatementExtender* limitExtender_ = nullptr;
