@@ -6,12 +6,10 @@
 #include "dialects/mysql/MySQLSyntaxProvider.h"
 #include "querybuilder/SelectList.h"
 #include "querybuilder/UnionSubQuery.h"
-#include "rtl/StrToNumber.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLContext.h"
 #include "sql/SQLTextHelpers.h"
 #include "sql/tree/GroupByList.h"
-#include "sql/tree/Limit.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/Token.h"
 
