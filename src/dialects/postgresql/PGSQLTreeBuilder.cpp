@@ -1,5 +1,6 @@
 #include "dialects/postgresql/PGSQLTreeBuilder.h"
 
+#include "dialects/postgresql/GrammarNames.h"
 #include "dialects/postgresql/PGSQLExtenders.h"
 #include "rtl/StrToNumber.h"
 #include "rtl/Unicode.h"
@@ -19,6 +20,8 @@ namespace velmar {
 
 namespace {
 
+using G = grammar::postgresql;
+
 std::int32_t Count(std::u16string_view text) { return StrToInt(Utf16ToUtf8(text)); }
 
 } // namespace
@@ -37,40 +40,50 @@ TastPtr<TSQLSubSelectStatement> PGSQLTreeBuilder::MakeSubSelectStatement(const T
     });
 }
 
+// A statement and a subquery share one shape up to the statement's closing ';', so that one reader serves both.
 void PGSQLTreeBuilder::FillStatement(const TacRecordView& view, TSQLSubSelectStatement& statement) const {
+    using S = G::SubSelectStatement;
+    static_assert(S::Chain.Position == G::SelectStatement::Chain.Position &&
+                  S::OrderBy.Number == G::SelectStatement::OrderBy.Number &&
+                  S::Limit.Number == G::SelectStatement::Limit.Number &&
+                  S::Offset.Number == G::SelectStatement::Offset.Number &&
+                  S::Ordering.Position == G::SelectStatement::Ordering.Position &&
+                  S::RowLimit.Position == G::SelectStatement::RowLimit.Position &&
+                  S::RowOffset.Position == G::SelectStatement::RowOffset.Position);
     TPgSQLSubSelectStatementExtender& extender = ExtenderOf<TPgSQLSubSelectStatementExtender>(statement);
-    MakeSubQueryExpressions(view.Sub(0), statement);
-    if (view.Taken(1)) statement.OrderBy.Reset(MakeOrderByClause(view.Construct(1).Sub(0)));
-    if (view.Taken(2)) {
+    MakeSubQueryExpressions(view.Sub(S::Chain), statement);
+    if (view.Taken(S::OrderBy)) statement.OrderBy.Reset(MakeOrderByClause(view.Construct(S::OrderBy).Sub(S::Ordering)));
+    if (view.Taken(S::Limit)) {
         TastPtr<TSQLLimit> limit = New<TSQLLimit>();
-        limit->RowCount = Count(view.Construct(2).Sub(0).Text(1));
+        limit->RowCount = Count(view.Construct(S::Limit).Sub(S::RowLimit).Text(G::Limit::Count));
         extender.LimitClause.Reset(std::move(limit));
     }
-    if (view.Taken(3)) {
+    if (view.Taken(S::Offset)) {
         TastPtr<TSQLOffset> offset = New<TSQLOffset>();
-        offset->Offset = Count(view.Construct(3).Sub(0).Text(1));
+        offset->Offset = Count(view.Construct(S::Offset).Sub(S::RowOffset).Text(G::Offset::Count));
         extender.OffsetClause.Reset(std::move(offset));
     }
 }
 
 TastPtr<TSQLSubQuerySelectExpression> PGSQLTreeBuilder::MakeSubQuerySelectExpression(const TacRecordView& view) const {
+    using S = G::SubQuerySelectExpression;
     TastPtr<TSQLSubQuerySelectExpression> block = New<TSQLSubQuerySelectExpression>();
-    MakeSelectClause(view.Sub(0), *block);
-    if (view.Branch(1) == 0)
+    MakeSelectClause(view.Sub(S::Clause), *block);
+    if (view.Branch(S::Into) == S::WithInto)
         ExtenderOf<TPgSQLSubQuerySelectExpressionExtender>(*block).IntoClause.Reset(
-            MakeSelectIntoClause(view.Construct(1).Sub(0)));
-    if (view.Taken(2)) block->FromClause.Reset(MakeFromClause(view.Construct(2).Sub(0)));
-    if (view.Taken(3)) block->Where.Reset(MakeExpression(view.Construct(3).Sub(1)));
-    if (view.Taken(4)) block->GroupBy.Reset(MakeGroupByList(view.Construct(4).Sub(0)));
-    if (view.Taken(5)) block->Having.Reset(MakeExpression(view.Construct(5).Sub(1)));
+            MakeSelectIntoClause(view.Construct(S::Into).Sub(S::Target)));
+    if (view.Taken(S::From)) block->FromClause.Reset(MakeFromClause(view.Construct(S::From).Sub(S::Sources)));
+    if (view.Taken(S::Where)) block->Where.Reset(MakeExpression(view.Construct(S::Where).Sub(S::Condition)));
+    if (view.Taken(S::GroupBy)) block->GroupBy.Reset(MakeGroupByList(view.Construct(S::GroupBy).Sub(S::Groups)));
+    if (view.Taken(S::Having)) block->Having.Reset(MakeExpression(view.Construct(S::Having).Sub(S::Condition)));
     return block;
 }
 
 // TEMP is written back as TEMPORARY, and TABLE always.
 TastPtr<TPgSQLSelectIntoClause> PGSQLTreeBuilder::MakeSelectIntoClause(const TacRecordView& view) const {
     TastPtr<TPgSQLSelectIntoClause> into = New<TPgSQLSelectIntoClause>();
-    into->Temporary = view.Taken(1);
-    into->TableName.Reset(MakeQualifiedName(view.Sub(3)));
+    into->Temporary = view.Taken(G::SelectIntoClause::Temporary);
+    into->TableName.Reset(MakeQualifiedName(view.Sub(G::SelectIntoClause::Table)));
     return into;
 }
 
@@ -80,16 +93,17 @@ TastPtr<TSQLQualifiedName> PGSQLTreeBuilder::MakeQualifiedName(const TacRecordVi
 
 TastPtr<TSQLSelectItem> PGSQLTreeBuilder::MakeSelectItem(const TacRecordView& view) const {
     return SelectItem(view, [&](const TacRecordView& name, TSQLAliasExpression& alias) {
-        alias.AliasName.Reset(MakeIdentifier(name.Sub(0)));
+        alias.AliasName.Reset(MakeIdentifier(name.Sub(G::ExpressionAlias::Name)));
     });
 }
 
 TastPtr<TastTokenIdentifier> PGSQLTreeBuilder::MakeIdentifier(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
+    using I = G::Identifier;
+    const TacRecordView branch = view.Construct(I::Kind);
     switch (branch.Decision()) {
-    case 1: return Identifier(branch.Token(0), true, u"\"", u"\"");
-    case 2: return Identifier(FirstToken(branch.Sub(0)), false, u"", u"");
-    default: return Identifier(branch.Token(0), false, u"", u"");
+    case I::Quoted: return Identifier(branch.Token(I::Name), true, u"\"", u"\"");
+    case I::NonReserved: return Identifier(FirstToken(branch.Sub(I::Word)), false, u"", u"");
+    default: return Identifier(branch.Token(I::Name), false, u"", u"");
     }
 }
 

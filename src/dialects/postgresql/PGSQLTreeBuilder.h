@@ -55,7 +55,7 @@ private:
     TastPtr<TSQLExpressionItem> MakeInPredicate(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeOperatorExpression(const TacRecordView& view) const;
     TastPtr<TSQLOperator> MakeOperator(const TacRecordView& view) const;
-    template <class Test>
+    template <class Test, class Rule>
     TastPtr<TSQLExpressionItem> MakeNullTest(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeIsTest(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeArraySelection(const TacRecordView& view) const;

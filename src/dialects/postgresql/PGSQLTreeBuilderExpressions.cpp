@@ -1,5 +1,6 @@
 #include "dialects/postgresql/PGSQLTreeBuilder.h"
 
+#include "dialects/postgresql/GrammarNames.h"
 #include "dialects/postgresql/PGSQLExpressionArraySelection.h"
 #include "dialects/postgresql/PGSQLOperator.h"
 #include "dialects/postgresql/PGSQLPositionalParam.h"
@@ -31,6 +32,8 @@ namespace velmar {
 
 namespace {
 
+using G = grammar::postgresql;
+
 // The words the tree stores in a fixed spelling whatever the case of the text: the standard types, the
 // datetime fields and the length functions.
 const TacFixedTexts& FixedTexts() {
@@ -51,13 +54,13 @@ TastPtr<TSQLExpressionItem> IsTest(TacBaseSQLContext& context, int word, bool ne
                                    TastPtr<TSQLExpressionItem> operand) {
     TastPtr<TSQLExpressionIs> test;
     switch (word) {
-    case 0:
+    case G::IsTest::True:
         test = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsTrue>(context, std::move(operand));
         break;
-    case 1:
+    case G::IsTest::False:
         test = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsFalse>(context, std::move(operand));
         break;
-    case 2:
+    case G::IsTest::Null:
         test = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(context, std::move(operand));
         break;
     default:
@@ -156,8 +159,8 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpression(const TacRecordView
         case Kind::Overlaps: return MakeOverlaps(view);
         case Kind::In: return MakeInPredicate(view);
         case Kind::OperatorExpression: return MakeOperatorExpression(view);
-        case Kind::NotNull: return MakeNullTest<TSQLExpressionNotNull>(view);
-        case Kind::IsNull: return MakeNullTest<TSQLExpressionIsNullOp>(view);
+        case Kind::NotNull: return MakeNullTest<TSQLExpressionNotNull, G::NotNullTest>(view);
+        case Kind::IsNull: return MakeNullTest<TSQLExpressionIsNullOp, G::IsNullTest>(view);
         case Kind::Is: return MakeIsTest(view);
         case Kind::Signed:
             return PrefixChain(view, [&](const TacRecordView& operand) { return MakeExpression(operand); });
@@ -225,148 +228,171 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeRightOperand(TastPtr<TSQLExpre
                                                             MakeExpression(right));
 }
 
-// The quantifier's branch is its number: ALL 0, SOME 1, ANY 2.
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeQuantifiedComparison(const TacRecordView& view,
                                                                        TastPtr<TSQLExpressionItem> left,
                                                                        TastPtr<TSQLOperator> op) const {
-    const TacRecordView set = view.Construct(2);
+    using Q = G::QuantifiedComparison;
+    const TacRecordView set = view.Construct(Q::Set);
     TastPtr<TSQLExpressionCompWithSet> comparison;
-    if (set.Decision() == 0) {
+    if (set.Decision() == Q::Expression) {
         TastPtr<TSQLExpressionCompWithSetExpression> expression =
             TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSetExpression>(
                 Context(), std::move(left), std::move(op));
-        expression->Expression.Reset(MakeExpression(set.Sub(0)));
+        expression->Expression.Reset(MakeExpression(set.Sub(Q::Value)));
         comparison = std::move(expression);
     } else {
         TastPtr<TSQLExpressionCompWithSubQuery> query =
             TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSubQuery>(
                 Context(), std::move(left), std::move(op));
-        query->Query.Reset(MakeSubSelectStatement(set.Sub(0)));
+        query->Query.Reset(MakeSubSelectStatement(set.Sub(Q::Subquery)));
         comparison = std::move(query);
     }
-    comparison->Quantifier = static_cast<std::uint8_t>(view.Branch(1));
+    switch (view.Branch(Q::Quantifier)) {
+    case Q::All: comparison->Quantifier = TSQLExpressionCompWithSet::QuantifierAll; break;
+    case Q::Some: comparison->Quantifier = TSQLExpressionCompWithSet::QuantifierSome; break;
+    default: comparison->Quantifier = TSQLExpressionCompWithSet::QuantifierAny; break;
+    }
     return comparison;
 }
 
 // The criteria-cell form leaves the tested operand null.
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeLikePredicate(const TacRecordView& view) const {
-    const TacRecordView operand = view.Construct(1);
+    using L = G::LikePredicate;
+    const TacRecordView operand = view.Construct(L::First);
     TastPtr<TSQLExpressionLikeTemplate> like =
         TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(
-            Context(), operand.Decision() == 0 ? nullptr : MakeExpression(operand.Sub(0)));
-    like->Negated = view.Taken(2);
-    static constexpr const char16_t* kOperators[] = {u"Like", u"ILike", u"Similar To"};
-    like->LikeOperator = kOperators[view.Branch(3)];
-    like->Pattern.Reset(MakeExpression(view.Sub(3)));
-    if (view.Taken(4)) like->EscapeValue.Reset(MakeExpression(view.Construct(4).Sub(1)));
+            Context(), operand.Decision() == L::Untested ? nullptr : MakeExpression(operand.Sub(L::Operand)));
+    like->Negated = view.Taken(L::Not);
+    switch (view.Branch(L::Operator)) {
+    case L::Like: like->LikeOperator = u"Like"; break;
+    case L::ILike: like->LikeOperator = u"ILike"; break;
+    default: like->LikeOperator = u"Similar To"; break;
+    }
+    like->Pattern.Reset(MakeExpression(view.Sub(L::Pattern)));
+    if (view.Taken(L::EscapeClause))
+        like->EscapeValue.Reset(MakeExpression(view.Construct(L::EscapeClause).Sub(L::Escape)));
     return like;
 }
 
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeBetweenPredicate(const TacRecordView& view) const {
-    const TacRecordView first = view.Construct(1);
-    // [ NOT ] BETWEEN low AND high, the NOT option numbered notOption.
-    const auto between = [&](TastPtr<TSQLExpressionItem> operand, const TacRecordView& range, int notOption) {
+    using B = G::BetweenPredicate;
+    const TacRecordView first = view.Construct(B::First);
+    // [ NOT ] BETWEEN low AND high, with its NOT option.
+    const auto between = [&](TastPtr<TSQLExpressionItem> operand, const TacRecordView& range,
+                             TacConstructLabel notOption) {
         TastPtr<TSQLExpressionBetween> node =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(operand));
         node->Negated = range.Taken(notOption);
-        node->LowValue.Reset(MakeExpression(range.Sub(2)));
-        node->HighValue.Reset(MakeExpression(range.Sub(4)));
+        node->LowValue.Reset(MakeExpression(range.Sub(B::Low)));
+        node->HighValue.Reset(MakeExpression(range.Sub(B::High)));
         return node;
     };
     TastPtr<TSQLExpressionItem> result =
-        first.Decision() == 0 ? between(nullptr, first, 2) : MakeExpression(first.Sub(0));
-    for (int round = 1; round <= view.Rounds(3); ++round) result = between(std::move(result), view.Round(3, round), 4);
+        first.Decision() == B::Untested ? between(nullptr, first, B::CellNot) : MakeExpression(first.Sub(B::Operand));
+    for (int round = 1; round <= view.Rounds(B::Ranges); ++round)
+        result = between(std::move(result), view.Round(B::Ranges, round), B::Not);
     return result;
 }
 
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeInPredicate(const TacRecordView& view) const {
-    // [ NOT ] IN '(' ( query | values ) ')', the NOT option numbered notOption and the set after it.
-    const auto in = [&](TastPtr<TSQLExpressionItem> operand, const TacRecordView& test,
-                        int notOption) -> TastPtr<TSQLExpressionItem> {
-        const TacRecordView set = test.Construct(notOption + 1);
+    using I = G::InPredicate;
+    // [ NOT ] IN '(' ( query | values ) ')', with its NOT option and its set.
+    const auto in = [&](TastPtr<TSQLExpressionItem> operand, const TacRecordView& test, TacConstructLabel notOption,
+                        TacConstructLabel setLabel) -> TastPtr<TSQLExpressionItem> {
+        const TacRecordView set = test.Construct(setLabel);
         TastPtr<TSQLExpressionIn> node;
-        if (set.Decision() == 0) {
+        if (set.Decision() == I::Query) {
             TastPtr<TSQLExpressionInSubQuery> query =
                 TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(),
                                                                                           std::move(operand));
-            query->Query.Reset(MakeSubSelectStatement(set.Sub(0)));
+            query->Query.Reset(MakeSubSelectStatement(set.Sub(I::Subquery)));
             node = std::move(query);
         } else {
             TastPtr<TSQLExpressionInSet> values =
                 TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(operand));
             values->Values.Reset(ListOf<TSQLExpressionsList>(
-                set.Sub(0), [&](const TacRecordView& value) { return MakeExpression(value); }));
+                set.Sub(I::List), [&](const TacRecordView& value) { return MakeExpression(value); }));
             node = std::move(values);
         }
         node->Negated = test.Taken(notOption);
         return node;
     };
-    const TacRecordView first = view.Construct(1);
-    TastPtr<TSQLExpressionItem> result = first.Decision() == 0 ? in(nullptr, first, 2) : MakeExpression(first.Sub(0));
-    for (int round = 1; round <= view.Rounds(4); ++round) result = in(std::move(result), view.Round(4, round), 5);
+    const TacRecordView first = view.Construct(I::First);
+    TastPtr<TSQLExpressionItem> result = first.Decision() == I::Untested ? in(nullptr, first, I::CellNot, I::CellSet)
+                                                                         : MakeExpression(first.Sub(I::Operand));
+    for (int round = 1; round <= view.Rounds(I::Tests); ++round)
+        result = in(std::move(result), view.Round(I::Tests, round), I::Not, I::Set);
     return result;
 }
 
 // Binary operators, each an operator token or an OPERATOR(...) form, nest to the left, then the postfix
 // operators; the criteria-cell form leaves the first left operand null.
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeOperatorExpression(const TacRecordView& view) const {
-    const TacRecordView first = view.Construct(1);
+    using O = G::OperatorExpression;
+    const TacRecordView first = view.Construct(O::First);
     TastPtr<TSQLExpressionItem> result =
-        first.Decision() == 0 ? MakeRightOperand(nullptr, MakeOperator(first.Sub(0)), first.Construct(2).Sub(0))
-                              : MakeExpression(first.Sub(0));
-    for (int round = 1; round <= view.Rounds(3); ++round) {
-        const TacRecordView next = view.Round(3, round);
-        result = MakeRightOperand(std::move(result), MakeOperator(next.Sub(0)), next.Construct(4).Sub(0));
+        first.Decision() == O::Untested
+            ? MakeRightOperand(nullptr, MakeOperator(first.Sub(O::Infix)), first.Construct(O::CellRight).Sub(O::Right))
+            : MakeExpression(first.Sub(O::Operand));
+    for (int round = 1; round <= view.Rounds(O::Infixes); ++round) {
+        const TacRecordView next = view.Round(O::Infixes, round);
+        result = MakeRightOperand(std::move(result), MakeOperator(next.Sub(O::Infix)),
+                                  next.Construct(O::RoundRight).Sub(O::Right));
     }
-    for (int round = 1; round <= view.Rounds(5); ++round)
+    for (int round = 1; round <= view.Rounds(O::Postfixes); ++round)
         result = TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionOperatorPostfix>(
-            Context(), std::move(result), MakeOperator(view.Round(5, round).Sub(0)));
+            Context(), std::move(result), MakeOperator(view.Round(O::Postfixes, round).Sub(O::Suffix)));
     return result;
 }
 
 // An operator token as written, or the OPERATOR(...) form with its schema.
 TastPtr<TSQLOperator> PGSQLTreeBuilder::MakeOperator(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 0) return TSQLOperator::CreateWithText(Context(), std::u16string(branch.Text(0)));
+    using O = G::Operator;
+    const TacRecordView branch = view.Construct(O::Form);
+    if (branch.Decision() == O::Plain)
+        return TSQLOperator::CreateWithText(Context(), std::u16string(branch.Text(O::Symbol)));
     TastPtr<TPGSQLOperator> op = New<TPGSQLOperator>();
-    op->Text = std::u16string(branch.Text(3));
-    if (branch.Taken(2)) op->Schema.Reset(MakeIdentifier(branch.Construct(2).Sub(0)));
+    op->Text = std::u16string(branch.Text(O::SpelledSymbol));
+    if (branch.Taken(O::InSchema)) op->Schema.Reset(MakeIdentifier(branch.Construct(O::InSchema).Sub(O::Schema)));
     return op;
 }
 
-// NOTNULL and ISNULL after an operand, or alone in a criteria cell.
-template <class Test>
+// NOTNULL and ISNULL after an operand, or alone in a criteria cell; Rule is the production's names.
+template <class Test, class Rule>
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeNullTest(const TacRecordView& view) const {
-    const TacRecordView first = view.Construct(1);
-    TastPtr<TSQLExpressionItem> result = first.Decision() == 0
+    const TacRecordView first = view.Construct(Rule::First);
+    TastPtr<TSQLExpressionItem> result = first.Decision() == Rule::Untested
                                              ? TSQLExpressionExpressionItem::CreateWithOperand<Test>(Context(), nullptr)
-                                             : MakeExpression(first.Sub(0));
-    for (int round = 1; round <= view.Rounds(2); ++round)
+                                             : MakeExpression(first.Sub(Rule::Operand));
+    for (int round = 1; round <= view.Rounds(Rule::Tests); ++round)
         result = TSQLExpressionExpressionItem::CreateWithOperand<Test>(Context(), std::move(result));
     return result;
 }
 
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeIsTest(const TacRecordView& view) const {
-    const TacRecordView first = view.Construct(1);
-    TastPtr<TSQLExpressionItem> result = first.Decision() == 0
-                                             ? IsTest(Context(), first.Branch(3), first.Taken(2), nullptr)
-                                             : MakeExpression(first.Sub(0));
-    for (int round = 1; round <= view.Rounds(4); ++round) {
-        const TacRecordView test = view.Round(4, round);
-        result = IsTest(Context(), test.Branch(6), test.Taken(5), std::move(result));
+    using I = G::IsTest;
+    const TacRecordView first = view.Construct(I::First);
+    TastPtr<TSQLExpressionItem> result =
+        first.Decision() == I::Untested ? IsTest(Context(), first.Branch(I::CellWord), first.Taken(I::CellNot), nullptr)
+                                        : MakeExpression(first.Sub(I::Operand));
+    for (int round = 1; round <= view.Rounds(I::Tests); ++round) {
+        const TacRecordView test = view.Round(I::Tests, round);
+        result = IsTest(Context(), test.Branch(I::Word), test.Taken(I::Not), std::move(result));
     }
     return result;
 }
 
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeArraySelection(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionItem> result = MakeExpression(view.Sub(0));
-    for (int round = 1; round <= view.Rounds(1); ++round) {
-        const TacRecordView subscript = view.Round(1, round);
+    using A = G::ArraySelection;
+    TastPtr<TSQLExpressionItem> result = MakeExpression(view.Sub(A::Array));
+    for (int round = 1; round <= view.Rounds(A::Subscripts); ++round) {
+        const TacRecordView subscript = view.Round(A::Subscripts, round);
         TastPtr<TPGSQLExpressionArraySelection> selection =
             TSQLExpressionExpressionItem::CreateWithOperand<TPGSQLExpressionArraySelection>(Context(),
                                                                                             std::move(result));
-        selection->Index.Reset(MakeExpression(subscript.Sub(1)));
-        if (subscript.Taken(2)) selection->UpperBound.Reset(MakeExpression(subscript.Construct(2).Sub(1)));
+        selection->Index.Reset(MakeExpression(subscript.Sub(A::Index)));
+        if (subscript.Taken(A::Slice))
+            selection->UpperBound.Reset(MakeExpression(subscript.Construct(A::Slice).Sub(A::UpperBound)));
         result = std::move(selection);
     }
     return result;
@@ -374,108 +400,116 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeArraySelection(const TacRecord
 
 // x::int::text is a cast to text over a cast to int.
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeCastOperatorExpression(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionItem> result = MakeExpression(view.Sub(0));
-    for (int round = 1; round <= view.Rounds(1); ++round) {
+    using C = G::CastOperatorExpression;
+    TastPtr<TSQLExpressionItem> result = MakeExpression(view.Sub(C::Operand));
+    for (int round = 1; round <= view.Rounds(C::Casts); ++round) {
         TastPtr<TSQLExpressionCastOperator> cast =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCastOperator>(Context(), std::move(result));
-        cast->TypeNode.Reset(MakeDataType(view.Round(1, round).Sub(1)));
+        cast->TypeNode.Reset(MakeDataType(view.Round(C::Casts, round).Sub(C::Type)));
         result = std::move(cast);
     }
     return result;
 }
 
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeValueExpressionPrimary(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
+    using P = G::ValueExpressionPrimary;
+    const TacRecordView branch = view.Construct(P::Form);
     // The field selections '.' name that follow a bracketed expression or a positional parameter.
-    const auto selectFields = [&](TastPtr<TSQLExpressionItem> operand, int repetition) {
-        for (int round = 1; round <= branch.Rounds(repetition); ++round) {
+    const auto selectFields = [&](TastPtr<TSQLExpressionItem> operand, TacConstructLabel fields) {
+        for (int round = 1; round <= branch.Rounds(fields); ++round) {
             TastPtr<TSQLExpressionFieldSelection> selection =
                 TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionFieldSelection>(Context(),
                                                                                               std::move(operand));
-            selection->FieldName.Reset(MakeIdentifier(branch.Round(repetition, round).Sub(1)));
+            selection->FieldName.Reset(MakeIdentifier(branch.Round(fields, round).Sub(P::Field)));
             operand = std::move(selection);
         }
         return operand;
     };
     switch (branch.Decision()) {
-    case 0: {
-        const TacRecordView sign = branch.Construct(2);
-        TastPtr<TSQLOperator> op = sign.Decision() == 0
-                                       ? MakeOperator(sign.Sub(0))
-                                       : TSQLOperator::CreateWithText(Context(), std::u16string(sign.Text(0)));
+    case P::Prefixed: {
+        const TacRecordView sign = branch.Construct(P::Sign);
+        TastPtr<TSQLOperator> op = sign.Decision() == P::Custom
+                                       ? MakeOperator(sign.Sub(P::Operation))
+                                       : TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(sign).Text));
         return TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionOperatorPrefix>(
-            Context(), MakeExpression(branch.Sub(1)), std::move(op));
+            Context(), MakeExpression(branch.Sub(P::Operand)), std::move(op));
     }
-    case 1:
+    case P::Bracketed:
         return selectFields(TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-                                Context(), MakeExpression(branch.Sub(1))),
-                            3);
-    case 2: return MakeLiteral(branch.Sub(0));
-    case 3: {
+                                Context(), MakeExpression(branch.Sub(P::Inner))),
+                            P::Fields);
+    case P::Literal: return MakeLiteral(branch.Sub(P::Value));
+    case P::Positional: {
         TastPtr<TPGSQLPositionalParam> param = New<TPGSQLPositionalParam>();
-        param->Number = Number(branch.Text(1));
-        return selectFields(std::move(param), 4);
+        param->Number = Number(branch.Text(P::Position));
+        return selectFields(std::move(param), P::ParamFields);
     }
-    case 4: return MakeExpressionColumn(branch.Sub(0));
-    case 6: {
+    case P::Column: return MakeExpressionColumn(branch.Sub(P::Value));
+    case P::Subquery: {
         TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(MakeSubSelectStatement(branch.Sub(1)));
+        select->Query.Reset(MakeSubSelectStatement(branch.Sub(P::Query)));
         return select;
     }
-    case 10: {
+    case P::Exists: {
         TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(branch.Sub(2)));
+        exists->Query.Reset(MakeSubSelectStatement(branch.Sub(P::ExistsQuery)));
         return exists;
     }
-    case 11: {
+    case P::Anonymous: {
         TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
         parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), u"?"));
-        const TacRecordView number = branch.Construct(5);
-        if (number.Decision() == 1)
-            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(number.Text(0))));
+        const TacRecordView number = branch.Construct(P::Numbered);
+        if (number.Taken())
+            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(number.Text(P::Number))));
         return parameter;
     }
-    case 12: {
+    case P::Named: {
         TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
         parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), u":"));
-        const TacRecordView name = branch.Construct(6);
-        if (name.Decision() == 0)
-            parameter->Name.Reset(MakeIdentifier(name.Sub(0)));
+        const TacRecordView name = branch.Construct(P::NameOrNumber);
+        if (name.Decision() == P::ByName)
+            parameter->Name.Reset(MakeIdentifier(name.Sub(P::Name)));
         else
-            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(0))));
+            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(P::Number))));
         return parameter;
     }
-    default: return MakeExpression(branch.Sub(0));
+    default: return MakeExpression(branch.Sub(P::Value));
     }
 }
 
 // Numbers and strings keep their text as written.
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeLiteral(const TacRecordView& view) const {
+    using L = G::Literal;
     TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
-    const TacRecordView branch = view.Construct(1);
+    const TacRecordView branch = view.Construct(L::Form);
     switch (branch.Decision()) {
-    case 0:
-    case 1: constant->AddNumber(std::u16string(branch.Text(0)), false, 2); break;
-    case 2: constant->AddKeyword(u"Null", false, 2); break;
-    case 3: constant->AddKeyword(u"True", false, 2); break;
-    case 4: constant->AddKeyword(u"False", false, 2); break;
-    case 5:
-    case 6: constant->AddToken(TokenWithText<TastTokenString>(branch, 0), false, 2); break;
-    case 7: constant->AddToken(TokenWithText<TastTokenString>(branch, FirstToken(branch.Sub(0))), false, 2); break;
-    default: MakeIntervalLiteral(branch.Sub(0), *constant); break;
+    case L::Integer:
+    case L::Real: constant->AddNumber(std::u16string(branch.Text(L::Digits)), false, 2); break;
+    case L::Null: constant->AddKeyword(u"Null", false, 2); break;
+    case L::True: constant->AddKeyword(u"True", false, 2); break;
+    case L::False: constant->AddKeyword(u"False", false, 2); break;
+    case L::BitString:
+    case L::HexString:
+        constant->AddToken(TokenWithText<TastTokenString>(branch, branch.Token(L::Bits)), false, 2);
+        break;
+    case L::CharacterString:
+        constant->AddToken(TokenWithText<TastTokenString>(branch, FirstToken(branch.Sub(L::Characters))), false, 2);
+        break;
+    default: MakeIntervalLiteral(branch.Sub(L::Span), *constant); break;
     }
     return constant;
 }
 
 // INTERVAL [ sign ] string [ qualifier ]: the qualifier's list is there also when none was written.
 void PGSQLTreeBuilder::MakeIntervalLiteral(const TacRecordView& view, TSQLExpressionConstant& constant) const {
+    using I = G::IntervalLiteral;
     constant.AddKeyword(u"Interval", false, 2);
     constant.AddSpace(2);
-    if (view.Taken(1)) constant.AddSymbol(std::u16string(FirstToken(view.Construct(1)).Text), false, 2);
-    constant.AddString(std::u16string(FirstToken(view.Sub(2)).Text), false, 2);
+    if (view.Taken(I::Sign)) constant.AddSymbol(std::u16string(FirstToken(view.Construct(I::Sign)).Text), false, 2);
+    constant.AddString(std::u16string(FirstToken(view.Sub(I::Value)).Text), false, 2);
     constant.AddSpace(2);
     TastPtr<TastNodeWithList> qualifier = New<TastNodeWithList>();
-    if (view.Taken(3)) AddIntervalFields(view.Construct(3).Sub(0), *qualifier);
+    if (view.Taken(I::Fields)) AddIntervalFields(view.Construct(I::Fields).Sub(I::Qualifier), *qualifier);
     constant.Add(std::move(qualifier));
 }
 
@@ -513,32 +547,36 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpressionColumn(const TacReco
 }
 
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeFunctionCall(const TacRecordView& view) const {
-    TastPtr<TSQLQualifiedName> name = MakeQualifiedName(view.Sub(0));
-    const TacRecordView arguments = view.Construct(1);
-    if (arguments.Decision() == 0) return StarAggregate(std::move(name));
-    const bool distinct = arguments.Taken(2) && arguments.Construct(2).Branch(3) == 1;
-    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(1)));
+    using F = G::FunctionCall;
+    TastPtr<TSQLQualifiedName> name = MakeQualifiedName(view.Sub(F::Name));
+    const TacRecordView arguments = view.Construct(F::Form);
+    if (arguments.Decision() == F::Star) return StarAggregate(std::move(name));
+    const bool distinct =
+        arguments.Taken(F::Quantified) && arguments.Construct(F::Quantified).Branch(F::Quantifier) == F::Distinct;
+    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(F::Arguments)));
 }
 
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeCaseExpression(const TacRecordView& view) const {
+    using C = G::CaseExpression;
     TastPtr<TSQLExpressionCaseFunction> function = New<TSQLExpressionCaseFunction>();
-    if (view.Taken(1)) function->Subject.Reset(MakeExpression(view.Construct(1).Sub(0)));
-    const auto addWhen = [&](const TacRecordView& when, int at) {
+    if (view.Taken(C::Simple)) function->Subject.Reset(MakeExpression(view.Construct(C::Simple).Sub(C::Operand)));
+    const auto addWhen = [&](const TacRecordView& when, TacItemLabel whenValue, TacItemLabel thenValue) {
         TastPtr<TSQLCaseFunctionItem> item = New<TSQLCaseFunctionItem>();
-        item->WhenValue.Reset(MakeExpression(when.Sub(at)));
-        item->ThenValue.Reset(MakeExpression(when.Sub(at + 2)));
+        item->WhenValue.Reset(MakeExpression(when.Sub(whenValue)));
+        item->ThenValue.Reset(MakeExpression(when.Sub(thenValue)));
         function->Add(std::move(item));
     };
-    addWhen(view, 3);
-    for (int round = 1; round <= view.Rounds(2); ++round) addWhen(view.Round(2, round), 1);
-    if (view.Taken(3)) function->ElseValue.Reset(MakeExpression(view.Construct(3).Sub(1)));
+    addWhen(view, C::FirstWhen, C::FirstThen);
+    for (int round = 1; round <= view.Rounds(C::Whens); ++round) addWhen(view.Round(C::Whens, round), C::When, C::Then);
+    if (view.Taken(C::ElseBranch))
+        function->ElseValue.Reset(MakeExpression(view.Construct(C::ElseBranch).Sub(C::Else)));
     return function;
 }
 
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeCastSpecification(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionCast> cast =
-        TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(Context(), MakeExpression(view.Sub(2)));
-    cast->TypeNode.Reset(MakeDataType(view.Sub(4)));
+    TastPtr<TSQLExpressionCast> cast = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(
+        Context(), MakeExpression(view.Sub(G::CastSpecification::Operand)));
+    cast->TypeNode.Reset(MakeDataType(view.Sub(G::CastSpecification::Type)));
     return cast;
 }
 
@@ -547,11 +585,13 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExtractExpression(const TacRec
     TastPtr<TastNodeWithList> body = New<TastNodeWithList>();
     body->AddBuiltin(u"Extract", false, 2);
     body->AddSymbol(u"(", false, 2);
-    body->AddNode(NewToken<TastTokenKeyword>(Context(), FixedTexts()[FirstToken(view.Sub(2))]), false, 2);
+    body->AddNode(
+        NewToken<TastTokenKeyword>(Context(), FixedTexts()[FirstToken(view.Sub(G::ExtractExpression::Field))]), false,
+        2);
     body->AddSpace(2);
     body->AddKeyword(u"From", false, 2);
     body->AddSpace(2);
-    body->AddNode(MakeExpression(view.Sub(4)), false, 2);
+    body->AddNode(MakeExpression(view.Sub(G::ExtractExpression::Source)), false, 2);
     body->AddSymbol(u")", false, 2);
     TastPtr<TSQLExpressionNodesList> list = New<TSQLExpressionNodesList>();
     list->Body.Reset(std::move(body));
@@ -563,7 +603,7 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeLengthExpression(const TacReco
     TastPtr<TastNodeWithList> body = New<TastNodeWithList>();
     body->AddBuiltin(FixedTexts()[FirstToken(view)], false, 2);
     body->AddSymbol(u"(", false, 2);
-    body->AddNode(MakeExpression(view.Sub(2)), false, 2);
+    body->AddNode(MakeExpression(view.Sub(G::LengthExpression::Argument)), false, 2);
     body->AddSymbol(u")", false, 2);
     TastPtr<TSQLExpressionNodesList> list = New<TSQLExpressionNodesList>();
     list->Body.Reset(std::move(body));
@@ -573,10 +613,10 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeLengthExpression(const TacReco
 // A standard type's words in their fixed spelling, each after the first one after a blank; its numbers as
 // written and its brackets and comma as symbols.
 TastPtr<TSQLType> PGSQLTreeBuilder::MakeDataType(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 0) {
+    const TacRecordView branch = view.Construct(G::DataType::Form);
+    if (branch.Decision() == G::DataType::UserDefined) {
         TastPtr<TSQLTypeUser> user = New<TSQLTypeUser>();
-        user->Name.Reset(MakeQualifiedName(branch.Sub(0).Sub(0)));
+        user->Name.Reset(MakeQualifiedName(branch.Sub(G::DataType::User).Sub(G::UserType::Name)));
         return user;
     }
     TastPtr<TastTokenList> tokens = New<TastTokenList>();

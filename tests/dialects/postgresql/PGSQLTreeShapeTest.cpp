@@ -102,6 +102,15 @@ const PgShapeCase kShapes[] = {
      "ExpressionConstant{TokenKeyword Interval, Space2, TokenString '2', Space2, NodeWithList{TokenKeyword "
      "Second, TokenSymbol (, TokenNumber 1, TokenSymbol ,, TokenNumber 2, TokenSymbol )}}}, +, "
      "ExpressionConstant{TokenKeyword Interval, Space2, TokenString '3', Space2, NodeWithList}}"},
+    // An arithmetic or punctuation symbol written as a prefix operator keeps its text.
+    {u"a + * b - . c", "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{a}}, +, ExpressionOperatorPrefix{"
+                       "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{b}}, -, ExpressionOperatorPrefix{"
+                       "ExpressionColumn{ObjectColumn{c}}, .}}, *}}"},
+    {u"? + ? 3 + :a + :1",
+     "ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionParameter{TokenSymbol ?}, "
+     "+, ExpressionParameter{TokenSymbol ?, TokenNumber 3}}, +, ExpressionParameter{TokenSymbol :, a}}, +, "
+     "ExpressionParameter{TokenSymbol :, TokenNumber 1}}"},
+    {u"$2 .f.g", "ExpressionFieldSelection{ExpressionFieldSelection{TPGSQLPositionalParam, f}, g}"},
     {u"(a).b.c", "ExpressionFieldSelection{ExpressionFieldSelection{ExpressionBrackets{ExpressionColumn{"
                  "ObjectColumn{a}}}, b}, c}"},
     {u"SELECT 1 UNION (SELECT 2 INTERSECT SELECT 3)",
