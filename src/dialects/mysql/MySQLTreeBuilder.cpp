@@ -160,7 +160,7 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeProcedureClause(const TacRecor
 
 void MySQLTreeBuilder::MakeLockMode(const TacRecordView& view, TMYSQLSubQuerySelectExpressionExtender& extender) const {
     extender.LockMode = view.Branch(G::LockMode::Mode) == G::LockMode::ForUpdate ? TMYSQLLockMode::ForUpdate
-                                                                                : TMYSQLLockMode::LockInShareMode;
+                                                                                 : TMYSQLLockMode::LockInShareMode;
 }
 
 TastPtr<TSQLFromSource> MySQLTreeBuilder::MakeJoin(const TacRecordView& view) const {

@@ -158,9 +158,8 @@ std::uint8_t QuantifierOf(int branch) {
 
 // A join's ON condition is an Expression of its own; the shared join builder reads it as a condition too.
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
-    return MakeExpression(view.Production() == LevelOf(view, Level::SearchCondition)
-                              ? view.Sub(G::SearchCondition::Value)
-                              : view);
+    return MakeExpression(
+        view.Production() == LevelOf(view, Level::SearchCondition) ? view.Sub(G::SearchCondition::Value) : view);
 }
 
 // OR and ||, AND and && make the same nodes.
@@ -378,7 +377,7 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeFunctionCall(const TacRecordVi
     using P = G::FunctionCall;
     const TacRecordView nameForm = view.Construct(P::NameForm);
     TastPtr<TSQLQualifiedName> name = nameForm.Decision() == P::Keyword ? MakeFunctionKeywordName(nameForm.Sub(P::Name))
-                                                                         : MakeQualifiedName(nameForm.Sub(P::Name));
+                                                                        : MakeQualifiedName(nameForm.Sub(P::Name));
     const TacRecordView arguments = view.Construct(P::ArgumentForm);
     if (arguments.Decision() == P::Star) return StarAggregate(std::move(name));
     const bool distinct =

@@ -407,9 +407,12 @@ TEST(MySQLTreeShapeTest, EachDateAndUserWordKeepsItsOwnBrackets) {
         const char* Spelling;
     };
     const WordCase cases[] = {
-        {u"CURRENT_DATE", "Current_Date"}, {u"CURRENT_TIME", "Current_Time"},
-        {u"CURRENT_TIMESTAMP", "Current_TimeStamp"}, {u"CURRENT_USER", "Current_User"},
-        {u"LOCALTIME", "LocalTime"}, {u"LOCALTIMESTAMP", "LocalTimeStamp"},
+        {u"CURRENT_DATE", "Current_Date"},
+        {u"CURRENT_TIME", "Current_Time"},
+        {u"CURRENT_TIMESTAMP", "Current_TimeStamp"},
+        {u"CURRENT_USER", "Current_User"},
+        {u"LOCALTIME", "LocalTime"},
+        {u"LOCALTIMESTAMP", "LocalTimeStamp"},
     };
     MySQLTrees trees;
     for (const WordCase& c : cases) {
