@@ -1,5 +1,6 @@
 #include "dialects/mysql/MySQLTreeBuilder.h"
 
+#include "dialects/mysql/GrammarNames.h"
 #include "dialects/mysql/MySQLExtenders.h"
 #include "dialects/mysql/MySQLSelectIntoFile.h"
 #include "sql/tree/AliasExpression.h"
@@ -20,75 +21,99 @@
 
 namespace velmar {
 
+namespace {
+
+using G = grammar::mysql;
+
+TMYSQLSelectOption SelectOptionOf(int branch) {
+    switch (branch) {
+    case G::SelectClause::HighPriority: return TMYSQLSelectOption::HighPriority;
+    case G::SelectClause::StraightJoin: return TMYSQLSelectOption::StraightJoin;
+    case G::SelectClause::SmallResult: return TMYSQLSelectOption::SmallResult;
+    case G::SelectClause::BigResult: return TMYSQLSelectOption::BigResult;
+    case G::SelectClause::BufferResult: return TMYSQLSelectOption::BufferResult;
+    case G::SelectClause::Cache: return TMYSQLSelectOption::Cache;
+    case G::SelectClause::NoCache: return TMYSQLSelectOption::NoCache;
+    default: return TMYSQLSelectOption::CalcFoundRows;
+    }
+}
+
+} // namespace
+
 TastPtr<TSQLSelectStatement> MySQLTreeBuilder::MakeSelectStatement(const TacRecordView& view) const {
     TastPtr<TSQLSelectStatement> statement = New<TSQLSelectStatement>();
-    MakeSubQueryExpressions(view.Sub(0), *statement);
+    MakeSubQueryExpressions(view.Sub(G::SelectStatement::Chain), *statement);
     return statement;
 }
 
 TastPtr<TSQLSubSelectStatement> MySQLTreeBuilder::MakeSubSelectStatement(const TacRecordView& view) const {
     return Descend([&] {
         TastPtr<TSQLSubSelectStatement> statement = New<TSQLSubSelectStatement>();
-        MakeSubQueryExpressions(view.Sub(0), *statement);
+        MakeSubQueryExpressions(view.Sub(G::SubSelectStatement::Chain), *statement);
         return statement;
     });
 }
 
 void MySQLTreeBuilder::SetOperator(const TacRecordView& round, TSQLSubQueryExpression& query) const {
-    query.OperatorText = std::u16string(round.Text(0));
-    query.All = round.Taken(2);
+    query.OperatorText = std::u16string(round.Text(G::SubQueryExpressions::SetOperator));
+    query.All = round.Taken(G::SubQueryExpressions::All);
 }
 
 // ORDER BY, LIMIT, PROCEDURE and the lock mode follow the common clauses of each block.
 TastPtr<TSQLSubQuerySelectExpression> MySQLTreeBuilder::MakeSubQuerySelectExpression(const TacRecordView& view) const {
     TastPtr<TSQLSubQuerySelectExpression> block = TacSelectTreeBuilder::MakeSubQuerySelectExpression(view);
     TMYSQLSubQuerySelectExpressionExtender& extender = ExtenderOf<TMYSQLSubQuerySelectExpressionExtender>(*block);
-    if (view.Taken(5)) block->OrderBy.Reset(MakeOrderByClause(view.Construct(5).Sub(0)));
-    if (view.Taken(6)) extender.LimitClause.Reset(MakeLimit(view.Construct(6).Sub(0)));
-    if (view.Taken(7)) extender.ProcedureClause.Reset(MakeProcedureClause(view.Construct(7).Sub(0)));
-    if (view.Taken(8)) MakeLockMode(view.Construct(8).Sub(0), extender);
+    using P = G::SubQuerySelectExpression;
+    if (view.Taken(P::OrderBy)) block->OrderBy.Reset(MakeOrderByClause(view.Construct(P::OrderBy).Sub(P::Ordering)));
+    if (view.Taken(P::RowLimit)) extender.LimitClause.Reset(MakeLimit(view.Construct(P::RowLimit).Sub(P::Rows)));
+    if (view.Taken(P::Procedure))
+        extender.ProcedureClause.Reset(MakeProcedureClause(view.Construct(P::Procedure).Sub(P::Call)));
+    if (view.Taken(P::Lock)) MakeLockMode(view.Construct(P::Lock).Sub(P::Mode), extender);
     return block;
 }
 
 // The options may be written in any order and more than once; each sets its bit.
 void MySQLTreeBuilder::MakeSelectClause(const TacRecordView& view, TSQLSubQuerySelectExpression& block) const {
     TMYSQLSubQuerySelectExpressionExtender& extender = ExtenderOf<TMYSQLSubQuerySelectExpressionExtender>(block);
-    switch (view.Branch(1)) {
-    case 0: block.SelectMode.Reset(New<TSQLSubQuerySelectModeAll>()); break;
-    case 1: block.SelectMode.Reset(New<TSQLSubQuerySelectModeDistinct>()); break;
-    case 2: block.SelectMode.Reset(New<TSQLSubQuerySelectModeDistinctRow>()); break;
+    using P = G::SelectClause;
+    switch (view.Branch(P::Mode)) {
+    case P::All: block.SelectMode.Reset(New<TSQLSubQuerySelectModeAll>()); break;
+    case P::Distinct: block.SelectMode.Reset(New<TSQLSubQuerySelectModeDistinct>()); break;
+    case P::DistinctRow: block.SelectMode.Reset(New<TSQLSubQuerySelectModeDistinctRow>()); break;
     default: break;
     }
-    for (int round = 1; round <= view.Rounds(2); ++round)
-        extender.SetOption(static_cast<TMYSQLSelectOption>(view.Round(2, round).Branch(3)), true);
-    block.SelectItems.Reset(MakeSelectItems(view.Sub(3)));
-    if (view.Taken(4)) extender.IntoClause.Reset(MakeIntoForm(view.Construct(4).Construct(5)));
+    for (int round = 1; round <= view.Rounds(P::Options); ++round)
+        extender.SetOption(SelectOptionOf(view.Round(P::Options, round).Branch(P::Option)), true);
+    block.SelectItems.Reset(MakeSelectItems(view.Sub(P::Items)));
+    if (view.Taken(P::Into)) extender.IntoClause.Reset(MakeIntoForm(view.Construct(P::Into).Construct(P::Target)));
 }
 
 // FIELDS and LINES may stand without any of their clauses; an absent clause stays null.
 TastPtr<TMYSQLSelectIntoFile> MySQLTreeBuilder::MakeIntoForm(const TacRecordView& view) const {
-    if (view.Decision() == 1) {
+    using P = G::SelectClause;
+    if (view.Decision() == P::Dumpfile) {
         TastPtr<TMYSQLSelectIntoDumpFile> dump = New<TMYSQLSelectIntoDumpFile>();
-        dump->FileName.Reset(MakeStringLiteral(view.Sub(2)));
+        dump->FileName.Reset(MakeStringLiteral(view.Sub(P::FileName)));
         return dump;
     }
     TastPtr<TMYSQLSelectIntoOutfile> out = New<TMYSQLSelectIntoOutfile>();
-    out->FileName.Reset(MakeStringLiteral(view.Sub(2)));
-    const auto clause = [&](const TacRecordView& part, int option, int at) -> TastPtr<TastTokenString> {
+    out->FileName.Reset(MakeStringLiteral(view.Sub(P::FileName)));
+    const auto clause = [&](const TacRecordView& part, TacConstructLabel option,
+                            TacItemLabel string) -> TastPtr<TastTokenString> {
         if (!part.Taken(option)) return nullptr;
-        return MakeStringLiteral(part.Construct(option).Sub(at));
+        return MakeStringLiteral(part.Construct(option).Sub(string));
     };
-    if (view.Taken(6)) {
-        const TacRecordView fields = view.Construct(6);
-        out->FieldsTerminatedBy.Reset(clause(fields, 7, 2));
-        out->FieldsEnclosedBy.Reset(clause(fields, 8, 3));
-        out->Optionally = fields.Construct(8).Taken(9);
-        out->FieldsEscapedBy.Reset(clause(fields, 10, 2));
+    if (view.Taken(P::Fields)) {
+        const TacRecordView fields = view.Construct(P::Fields);
+        out->FieldsTerminatedBy.Reset(clause(fields, P::FieldsTerminated, P::Terminator));
+        out->FieldsEnclosedBy.Reset(clause(fields, P::FieldsEnclosed, P::Encloser));
+        out->Optionally = fields.Construct(P::FieldsEnclosed).Taken(P::Optionally);
+        out->FieldsEscapedBy.Reset(clause(fields, P::FieldsEscaped, P::Escaper));
     }
-    if (view.Taken(11)) {
-        const TacRecordView lines = view.Construct(11);
-        out->LinesStartingBy.Reset(clause(lines, 12, 2));
-        out->LinesTerminatedBy.Reset(clause(lines, 13, 2));
+    if (view.Taken(P::Lines)) {
+        const TacRecordView lines = view.Construct(P::Lines);
+        out->LinesStartingBy.Reset(clause(lines, P::LinesStarting, P::Starter));
+        out->LinesTerminatedBy.Reset(clause(lines, P::LinesTerminated, P::Terminator));
     }
     return out;
 }
@@ -99,59 +124,69 @@ TastPtr<TSQLSelectItem> MySQLTreeBuilder::MakeSelectItem(const TacRecordView& vi
 }
 
 void MySQLTreeBuilder::MakeExpressionAlias(const TacRecordView& view, TSQLAliasExpression& alias) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 0)
-        alias.AliasName.Reset(MakeIdentifier(branch.Sub(0)));
+    using P = G::ExpressionAlias;
+    const TacRecordView branch = view.Construct(P::Form);
+    if (branch.Decision() == P::Named)
+        alias.AliasName.Reset(MakeIdentifier(branch.Sub(P::Name)));
     else
-        alias.AliasName.Reset(MakeStringLiteral(branch.Sub(0)));
+        alias.AliasName.Reset(MakeStringLiteral(branch.Sub(P::Text)));
 }
 
 // The string keeps its quotes; an introducer before it and a COLLATE after it go to its extender.
 TastPtr<TastTokenString> MySQLTreeBuilder::MakeStringLiteral(const TacRecordView& view) const {
-    TastPtr<TastTokenString> string = NewToken<TastTokenString>(Context(), std::u16string(view.Text(1)));
+    using P = G::StringLiteral;
+    using I = G::StringIntroducer;
+    TastPtr<TastTokenString> string = NewToken<TastTokenString>(Context(), std::u16string(view.Text(P::Text)));
     TMYSQLastTokenStringExtender& extender = ExtenderOf<TMYSQLastTokenStringExtender>(*string);
-    if (view.Taken(1)) {
-        const TacRecordView word = view.Construct(1).Sub(0).Construct(1);
-        extender.CharsetIntroducer.Reset(word.Decision() == 0 ? Identifier(word.Token(0), false, u"", u"")
-                                                              : MakeIdentifier(word.Sub(0)));
+    if (view.Taken(P::Introduced)) {
+        const TacRecordView word = view.Construct(P::Introduced).Sub(P::Introducer).Construct(I::Form);
+        extender.CharsetIntroducer.Reset(word.Decision() == I::Charset
+                                             ? Identifier(word.Token(I::Introducer), false, u"", u"")
+                                             : MakeIdentifier(word.Sub(I::Name)));
     }
-    if (view.Taken(2)) extender.Collation.Reset(MakeIdentifier(view.Construct(2).Sub(1)));
+    if (view.Taken(P::Collate)) extender.Collation.Reset(MakeIdentifier(view.Construct(P::Collate).Sub(P::Collation)));
     return string;
 }
 
 TastPtr<TSQLGroupByList> MySQLTreeBuilder::MakeGroupByList(const TacRecordView& view) const {
     TastPtr<TSQLGroupByList> list = TacSelectTreeBuilder::MakeGroupByList(view);
-    ExtenderOf<TMYSQLGroupByListExtender>(*list).WithRollup = view.Taken(2);
+    ExtenderOf<TMYSQLGroupByListExtender>(*list).WithRollup = view.Taken(G::GroupByList::Rollup);
     return list;
 }
 
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeProcedureClause(const TacRecordView& view) const {
-    return MakeFunctionCall(view.Sub(1));
+    return MakeFunctionCall(view.Sub(G::ProcedureClause::Call));
 }
 
 void MySQLTreeBuilder::MakeLockMode(const TacRecordView& view, TMYSQLSubQuerySelectExpressionExtender& extender) const {
-    extender.LockMode = view.Branch(1) == 0 ? TMYSQLLockMode::ForUpdate : TMYSQLLockMode::LockInShareMode;
+    extender.LockMode = view.Branch(G::LockMode::Mode) == G::LockMode::ForUpdate ? TMYSQLLockMode::ForUpdate
+                                                                                 : TMYSQLLockMode::LockInShareMode;
 }
 
 TastPtr<TSQLFromSource> MySQLTreeBuilder::MakeJoin(const TacRecordView& view) const {
     TastPtr<TSQLFromSource> source = TacSelectTreeBuilder::MakeJoin(view);
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 2 && branch.Branch(2) == 1)
+    using P = G::JoinedTable;
+    const TacRecordView branch = view.Construct(P::Form);
+    if (branch.Decision() == P::Qualified && branch.Branch(P::Written) == P::Bare)
         NodeCast<TSQLJoinKindInner>(*source->JoinKind).InnerWritten = false;
     return source;
 }
 
 // At most two parts, the database first; its part may be left empty (.t).
 TastPtr<TSQLDatabaseObject> MySQLTreeBuilder::MakeDatabaseObject(const TacRecordView& view) const {
+    using P = G::DatabaseObject;
     TastPtr<TSQLDatabaseObject> name = New<TSQLDatabaseObject>();
-    if (view.Taken(1)) InsertQualifier(*name, view.Construct(1).Construct(2));
-    name->InsertToken(0, MakeIdentifier(view.Sub(1)));
+    if (view.Taken(P::Qualified)) {
+        const TacRecordView part = view.Construct(P::Qualified).Construct(P::Qualifier);
+        InsertQualifier(*name, part.Decision() == P::Named ? part.Sub(P::Part) : TacRecordView());
+    }
+    name->InsertToken(0, MakeIdentifier(view.Sub(P::Name)));
     return name;
 }
 
-void MySQLTreeBuilder::InsertQualifier(TastTokenList& name, const TacRecordView& part) const {
-    if (part.Decision() == 0)
-        name.InsertToken(0, MakeIdentifier(part.Sub(0)));
+void MySQLTreeBuilder::InsertQualifier(TastTokenList& name, const TacRecordView& identifier) const {
+    if (identifier)
+        name.InsertToken(0, MakeIdentifier(identifier));
     else
         name.InsertIdentifier(0, u"", false, 2);
 }
@@ -159,16 +194,17 @@ void MySQLTreeBuilder::InsertQualifier(TastTokenList& name, const TacRecordView&
 // A backquoted name loses its quotes and is case-sensitive; so is a double-quoted one of the ANSI scanner.
 // The other scanner gives the quoted kind only to a placeholder word without quotes, kept as it stands.
 TastPtr<TastTokenIdentifier> MySQLTreeBuilder::MakeIdentifier(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
+    using P = G::Identifier;
+    const TacRecordView branch = view.Construct(P::Kind);
     switch (branch.Decision()) {
-    case 1: return Identifier(branch.Token(0), true, u"`", u"`");
-    case 2: {
-        const TacToken& token = branch.Token(0);
+    case P::Backquoted: return Identifier(branch.Token(P::Word), true, u"`", u"`");
+    case P::Quoted: {
+        const TacToken& token = branch.Token(P::Word);
         if (token.Text.starts_with(u'"')) return Identifier(token, true, u"\"", u"\"");
         return Identifier(token, true, u"", u"");
     }
-    case 3: return Identifier(FirstToken(branch.Sub(0)), false, u"", u"");
-    default: return Identifier(branch.Token(0), false, u"", u"");
+    case P::Keyword: return Identifier(FirstToken(branch.Sub(P::KeywordName)), false, u"", u"");
+    default: return Identifier(branch.Token(P::Word), false, u"", u"");
     }
 }
 

@@ -87,8 +87,9 @@ public:
 
 private:
     TastPtr<TMYSQLSelectIntoFile> MakeIntoForm(const TacRecordView& view) const;
-    // The part before a dot that may be left empty (.t, .t.c): the identifier, or one with empty text.
-    void InsertQualifier(TastTokenList& name, const TacRecordView& part) const;
+    // The part before a dot that may be left empty (.t, .t.c): the identifier's record, or a view without a record
+    // for an empty part, which stands as an identifier with empty text.
+    void InsertQualifier(TastTokenList& name, const TacRecordView& identifier) const;
     TastPtr<TSQLExpressionItem> MakeParameter(const TacToken& token) const;
 };
 

@@ -1,3 +1,4 @@
+#include "dialects/mysql/GrammarNames.h"
 #include "dialects/mysql/MySQLScanner.h"
 #include "dialects/mysql/MySQLTreeBuilder.h"
 #include "sql/tree/DatabaseObject.h"
@@ -21,10 +22,13 @@
 #include "sql/tree/Token.h"
 
 #include <array>
+#include <cstdint>
 
 namespace velmar {
 
 namespace {
+
+using G = grammar::mysql;
 
 // The words the builders write in a fixed spelling, whatever the case of the text: the date and user words of
 // the constants, the fields of EXTRACT, the units of INTERVAL and the built-in type words.
@@ -130,11 +134,32 @@ enum class Level { SearchCondition, Or, And, Not, Predicate, Additive, Multiplic
     return levels[static_cast<std::size_t>(level)];
 }
 
+// The option of empty brackets that may follow a date or user word of a constant.
+TacConstructLabel BracketsAfter(int word) {
+    switch (word) {
+    case G::Constant::CurrentDate: return G::Constant::CurrentDateBrackets;
+    case G::Constant::CurrentTime: return G::Constant::CurrentTimeBrackets;
+    case G::Constant::CurrentTimeStamp: return G::Constant::CurrentTimeStampBrackets;
+    case G::Constant::CurrentUser: return G::Constant::CurrentUserBrackets;
+    case G::Constant::LocalTime: return G::Constant::LocalTimeBrackets;
+    default: return G::Constant::LocalTimeStampBrackets;
+    }
+}
+
+std::uint8_t QuantifierOf(int branch) {
+    switch (branch) {
+    case G::QuantifiedComparison::All: return TSQLExpressionCompWithSubQuery::QuantifierAll;
+    case G::QuantifiedComparison::Some: return TSQLExpressionCompWithSubQuery::QuantifierSome;
+    default: return TSQLExpressionCompWithSubQuery::QuantifierAny;
+    }
+}
+
 } // namespace
 
 // A join's ON condition is an Expression of its own; the shared join builder reads it as a condition too.
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
-    return MakeExpression(view.Production() == LevelOf(view, Level::SearchCondition) ? view.Sub(0) : view);
+    return MakeExpression(
+        view.Production() == LevelOf(view, Level::SearchCondition) ? view.Sub(G::SearchCondition::Value) : view);
 }
 
 // OR and ||, AND and && make the same nodes.
@@ -158,75 +183,79 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeExpressionNot(const TacRecordV
 // One test per predicate; its left operand is null in a criteria cell that omits it.
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakePredicate(const TacRecordView& view) const {
     if (view.Production() != LevelOf(view, Level::Predicate)) return MakeAdditiveExpression(view);
-    const TacRecordView form = view.Construct(1);
-    if (form.Decision() == 0) return MakeAdditiveExpression(form.Sub(0));
-    if (form.Decision() == 2) {
+    using P = G::Predicate;
+    const TacRecordView form = view.Construct(P::Form);
+    if (form.Decision() == P::Lone) return MakeAdditiveExpression(form.Sub(P::Operand));
+    if (form.Decision() == P::Exists) {
         TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(form.Sub(2)));
+        exists->Query.Reset(MakeSubSelectStatement(form.Sub(P::Query)));
         return exists;
     }
-    const TacRecordView left = form.Construct(2);
-    TastPtr<TSQLExpressionItem> operand = left.Decision() == 1 ? MakeAdditiveExpression(left.Sub(0)) : nullptr;
-    const TacRecordView tail = form.Construct(3);
+    const TacRecordView left = form.Construct(P::LeftOperand);
+    TastPtr<TSQLExpressionItem> operand =
+        left.Decision() == P::Given ? MakeAdditiveExpression(left.Sub(P::Left)) : nullptr;
+    const TacRecordView tail = form.Construct(P::Operation);
     switch (tail.Decision()) {
-    case 0: {
+    case P::IsTrue: {
         TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
-        constant->AddKeyword(tail.Branch(4) == 0 ? u"True" : u"False", false, 2);
+        constant->AddKeyword(tail.Branch(P::Truth) == P::True ? u"True" : u"False", false, 2);
         return TSQLExpressionOperatorBinary::CreateWithOperands(
             Context(), std::move(operand), TSQLOperator::CreateWithText(Context(), u"="), std::move(constant));
     }
-    case 1: {
-        TastPtr<TSQLOperator> op = MakeComparisonOperator(tail.Sub(0));
-        const TacRecordView right = tail.Construct(5);
-        if (right.Decision() == 1) return MakeQuantifiedComparison(right.Sub(0), std::move(operand), std::move(op));
+    case P::Comparison: {
+        TastPtr<TSQLOperator> op = MakeComparisonOperator(tail.Sub(P::Operator));
+        const TacRecordView right = tail.Construct(P::RightSide);
+        if (right.Decision() == P::Quantified)
+            return MakeQuantifiedComparison(right.Sub(P::Quantification), std::move(operand), std::move(op));
         return TSQLExpressionOperatorBinary::CreateWithOperands(Context(), std::move(operand), std::move(op),
-                                                                MakeAdditiveExpression(right.Sub(0)));
+                                                                MakeAdditiveExpression(right.Sub(P::Right)));
     }
-    case 2: {
+    case P::IsNull: {
         TastPtr<TSQLExpressionIsNull> isNull =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(operand));
-        isNull->Negated = tail.Taken(6);
+        isNull->Negated = tail.Taken(P::IsNot);
         return isNull;
     }
-    case 3:
-    case 4: {
+    case P::Like:
+    case P::Matches: {
         TastPtr<TSQLExpressionLikeTemplate> like =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
-        like->Pattern.Reset(MakeAdditiveExpression(tail.Sub(2)));
-        if (tail.Decision() == 3) {
-            like->Negated = tail.Taken(7);
+        like->Pattern.Reset(MakeAdditiveExpression(tail.Sub(P::Pattern)));
+        if (tail.Decision() == P::Like) {
+            like->Negated = tail.Taken(P::NotLike);
             like->LikeOperator = u"Like";
-            if (tail.Taken(8)) like->EscapeValue.Reset(MakeAdditiveExpression(tail.Construct(8).Sub(1)));
+            if (tail.Taken(P::Escape))
+                like->EscapeValue.Reset(MakeAdditiveExpression(tail.Construct(P::Escape).Sub(P::EscapeValue)));
         } else {
-            like->Negated = tail.Taken(9);
-            like->LikeOperator = tail.Branch(10) == 0 ? u"RLike" : u"RegExp";
+            like->Negated = tail.Taken(P::NotMatches);
+            like->LikeOperator = tail.Branch(P::MatchWord) == P::RLike ? u"RLike" : u"RegExp";
         }
         return like;
     }
-    case 5: {
+    case P::Between: {
         TastPtr<TSQLExpressionBetween> between =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(operand));
-        between->Negated = tail.Taken(11);
-        between->LowValue.Reset(MakeAdditiveExpression(tail.Sub(2)));
-        between->HighValue.Reset(MakeAdditiveExpression(tail.Sub(4)));
+        between->Negated = tail.Taken(P::NotBetween);
+        between->LowValue.Reset(MakeAdditiveExpression(tail.Sub(P::Low)));
+        between->HighValue.Reset(MakeAdditiveExpression(tail.Sub(P::High)));
         return between;
     }
     default: {
-        const TacRecordView set = tail.Construct(13);
+        const TacRecordView set = tail.Construct(P::Set);
         TastPtr<TSQLExpressionIn> in;
-        if (set.Decision() == 0) {
+        if (set.Decision() == P::QuerySet) {
             TastPtr<TSQLExpressionInSubQuery> query =
                 TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(),
                                                                                           std::move(operand));
-            query->Query.Reset(MakeSubSelectStatement(set.Sub(0)));
+            query->Query.Reset(MakeSubSelectStatement(set.Sub(P::InQuery)));
             in = std::move(query);
         } else {
             TastPtr<TSQLExpressionInSet> values =
                 TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(operand));
-            values->Values.Reset(MakeInValueList(set.Sub(0)));
+            values->Values.Reset(MakeInValueList(set.Sub(P::Values)));
             in = std::move(values);
         }
-        in->Negated = tail.Taken(12);
+        in->Negated = tail.Taken(P::NotIn);
         return in;
     }
     }
@@ -243,8 +272,8 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeQuantifiedComparison(const Tac
     TastPtr<TSQLExpressionCompWithSubQuery> comparison =
         TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSubQuery>(Context(), std::move(left),
                                                                                              std::move(op));
-    comparison->Quantifier = static_cast<std::uint8_t>(view.Branch(1));
-    comparison->Query.Reset(MakeSubSelectStatement(view.Sub(2)));
+    comparison->Quantifier = QuantifierOf(view.Branch(G::QuantifiedComparison::Quantifier));
+    comparison->Query.Reset(MakeSubSelectStatement(view.Sub(G::QuantifiedComparison::Query)));
     return comparison;
 }
 
@@ -266,26 +295,27 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeUnaryExpression(const TacRecor
 }
 
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakePrimaryExpression(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
+    using P = G::PrimaryExpression;
+    const TacRecordView branch = view.Construct(P::Form);
     switch (branch.Decision()) {
-    case 0:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(Context(),
-                                                                                       MakeExpression(branch.Sub(1)));
-    case 1: return MakeConstant(branch.Sub(0));
-    case 2: return ColumnOperand(MakeObjectColumn(branch.Sub(0)));
-    case 3: return MakeFunctionCall(branch.Sub(0));
-    case 4: {
+    case P::Bracketed:
+        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
+            Context(), MakeExpression(branch.Sub(P::Inner)));
+    case P::Constant: return MakeConstant(branch.Sub(P::Value));
+    case P::Column: return ColumnOperand(MakeObjectColumn(branch.Sub(P::Value)));
+    case P::Function: return MakeFunctionCall(branch.Sub(P::Value));
+    case P::SubQuery: {
         TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(MakeSubSelectStatement(branch.Sub(1)));
+        select->Query.Reset(MakeSubSelectStatement(branch.Sub(P::Query)));
         return select;
     }
-    case 5: return MakeExtractFunction(branch.Sub(0));
-    case 6: return MakeCaseFunction(branch.Sub(0));
-    case 7: return MakeCastExpression(branch.Sub(0));
-    case 8: return MakeGroupConcatFunction(branch.Sub(0));
-    case 9: return MakeConvertFunction(branch.Sub(0));
-    case 10: return MakeIntervalLiteral(branch.Sub(0));
-    default: return MakeParameter(branch.Token(0));
+    case P::Extract: return MakeExtractFunction(branch.Sub(P::Value));
+    case P::Case: return MakeCaseFunction(branch.Sub(P::Value));
+    case P::Cast: return MakeCastExpression(branch.Sub(P::Value));
+    case P::GroupConcat: return MakeGroupConcatFunction(branch.Sub(P::Value));
+    case P::Convert: return MakeConvertFunction(branch.Sub(P::Value));
+    case P::Interval: return MakeIntervalLiteral(branch.Sub(P::Value));
+    default: return MakeParameter(branch.Token(P::Placeholder));
     }
 }
 
@@ -301,22 +331,23 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeParameter(const TacToken& toke
 // Numbers, system variables and ODBC escapes as written; TRUE, FALSE, the date and user words in their fixed
 // spelling, the latter with the brackets after them when written.
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeConstant(const TacRecordView& view) const {
+    using P = G::Constant;
     TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
-    const TacRecordView branch = view.Construct(1);
+    const TacRecordView branch = view.Construct(P::Form);
     const int decision = branch.Decision();
     switch (decision) {
-    case 0:
-    case 1:
-    case 4: constant->AddNumber(std::u16string(branch.Text(0)), false, 2); break;
-    case 2: constant->AddKeyword(u"Null", false, 2); break;
-    case 3: constant->Add(MakeStringLiteral(branch.Sub(0))); break;
-    case 5: constant->AddString(std::u16string(branch.Text(0)), false, 2); break;
-    case 6: constant->AddKeyword(std::u16string(FirstToken(branch.Sub(0)).Text), false, 2); break;
-    case 13: constant->AddKeyword(u"True", false, 2); break;
-    case 14: constant->AddKeyword(u"False", false, 2); break;
+    case P::Integer:
+    case P::Real:
+    case P::Hex: constant->AddNumber(std::u16string(branch.Text(P::Number)), false, 2); break;
+    case P::Null: constant->AddKeyword(u"Null", false, 2); break;
+    case P::String: constant->Add(MakeStringLiteral(branch.Sub(P::Literal))); break;
+    case P::EscapeLiteral: constant->AddString(std::u16string(branch.Text(P::Escape)), false, 2); break;
+    case P::System: constant->AddKeyword(std::u16string(FirstToken(branch.Sub(P::Variable)).Text), false, 2); break;
+    case P::True: constant->AddKeyword(u"True", false, 2); break;
+    case P::False: constant->AddKeyword(u"False", false, 2); break;
     default:
-        constant->AddKeyword(FixedTexts()[branch.Token(0)], false, 2);
-        if (branch.Taken(decision - 5)) {
+        constant->AddKeyword(FixedTexts()[branch.Token(P::Word)], false, 2);
+        if (branch.Taken(BracketsAfter(decision))) {
             constant->AddSymbol(u"(", false, 2);
             constant->AddSymbol(u")", false, 2);
         }
@@ -327,25 +358,31 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeConstant(const TacRecordView& 
 
 // Part 0 is the column, 1 the table, 2 the database, which may be left empty (.t.c).
 TastPtr<TSQLObjectColumn> MySQLTreeBuilder::MakeObjectColumn(const TacRecordView& view) const {
+    using P = G::ObjectColumn;
     TastPtr<TSQLObjectColumn> column = New<TSQLObjectColumn>();
-    if (view.Taken(1)) {
-        const TacRecordView qualifier = view.Construct(1);
-        if (qualifier.Taken(2)) InsertQualifier(*column, qualifier.Construct(2).Construct(3));
-        column->InsertToken(0, MakeIdentifier(qualifier.Sub(1)));
+    if (view.Taken(P::Qualified)) {
+        const TacRecordView qualifier = view.Construct(P::Qualified);
+        if (qualifier.Taken(P::Database)) {
+            const TacRecordView part = qualifier.Construct(P::Database).Construct(P::Qualifier);
+            InsertQualifier(*column, part.Decision() == P::Named ? part.Sub(P::Part) : TacRecordView());
+        }
+        column->InsertToken(0, MakeIdentifier(qualifier.Sub(P::Table)));
     }
-    column->InsertToken(0, MakeIdentifier(view.Sub(1)));
+    column->InsertToken(0, MakeIdentifier(view.Sub(P::Column)));
     return column;
 }
 
 // A call written with '*' is an aggregate whatever its name; with arguments the provider's lists decide.
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeFunctionCall(const TacRecordView& view) const {
-    const TacRecordView nameForm = view.Construct(1);
-    TastPtr<TSQLQualifiedName> name =
-        nameForm.Decision() == 0 ? MakeFunctionKeywordName(nameForm.Sub(0)) : MakeQualifiedName(nameForm.Sub(0));
-    const TacRecordView arguments = view.Construct(2);
-    if (arguments.Decision() == 0) return StarAggregate(std::move(name));
-    const bool distinct = arguments.Taken(3) && arguments.Construct(3).Branch(4) == 1;
-    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(1)));
+    using P = G::FunctionCall;
+    const TacRecordView nameForm = view.Construct(P::NameForm);
+    TastPtr<TSQLQualifiedName> name = nameForm.Decision() == P::Keyword ? MakeFunctionKeywordName(nameForm.Sub(P::Name))
+                                                                        : MakeQualifiedName(nameForm.Sub(P::Name));
+    const TacRecordView arguments = view.Construct(P::ArgumentForm);
+    if (arguments.Decision() == P::Star) return StarAggregate(std::move(name));
+    const bool distinct =
+        arguments.Taken(P::Quantified) && arguments.Construct(P::Quantified).Branch(P::Quantifier) == P::Distinct;
+    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(P::Arguments)));
 }
 
 TastPtr<TSQLExpressionsList> MySQLTreeBuilder::MakeInValueList(const TacRecordView& view) const {
@@ -356,11 +393,11 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeExtractFunction(const TacRecor
     TastPtr<TastNodeWithList> nodes = New<TastNodeWithList>();
     nodes->AddBuiltin(u"Extract", false, 2);
     nodes->AddSymbol(u"(", false, 2);
-    nodes->AddNode(MakeExtractField(view.Sub(2)), false, 2);
+    nodes->AddNode(MakeExtractField(view.Sub(G::ExtractFunction::Field)), false, 2);
     nodes->AddSpace(2);
     nodes->AddKeyword(u"From", false, 2);
     nodes->AddSpace(2);
-    nodes->AddNode(MakeExpression(view.Sub(4)), false, 2);
+    nodes->AddNode(MakeExpression(view.Sub(G::ExtractFunction::Source)), false, 2);
     nodes->AddSymbol(u")", false, 2);
     TastPtr<TSQLExpressionNodesList> list = New<TSQLExpressionNodesList>();
     list->Body.Reset(std::move(nodes));
@@ -372,19 +409,20 @@ TastPtr<TastToken> MySQLTreeBuilder::MakeExtractField(const TacRecordView& view)
 }
 
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeCastExpression(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionCast> cast =
-        TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(Context(), MakeExpression(view.Sub(2)));
-    cast->TypeNode.Reset(MakeDataType(view.Sub(4)));
+    TastPtr<TSQLExpressionCast> cast = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(
+        Context(), MakeExpression(view.Sub(G::CastExpression::Value)));
+    cast->TypeNode.Reset(MakeDataType(view.Sub(G::CastExpression::Type)));
     return cast;
 }
 
 // Only a call with ORDER BY or SEPARATOR is read here (a plain one is a function call), and it is kept as the
 // tokens it writes back.
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeGroupConcatFunction(const TacRecordView& view) const {
-    const bool distinct = view.Taken(1);
-    TastPtr<TSQLExpressionItem> first = MakeExpression(view.Sub(3));
-    const TacRecordView tail = view.Construct(2);
-    if (tail.Decision() == 0) {
+    using P = G::GroupConcatFunction;
+    const bool distinct = view.Taken(P::Distinct);
+    TastPtr<TSQLExpressionItem> first = MakeExpression(view.Sub(P::First));
+    const TacRecordView tail = view.Construct(P::Tail);
+    if (tail.Decision() == P::Plain) {
         TastPtr<TSQLQualifiedName> name = New<TSQLQualifiedName>();
         name->AddPartText(u"Group_Concat");
         if (const std::optional<TacQualifiedNameParts> spelling = Context().NormalizeAggregateName(NameParts(*name)))
@@ -406,24 +444,24 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeGroupConcatFunction(const TacR
         nodes->AddSpace(2);
     }
     nodes->AddNode(std::move(first), false, 2);
-    for (int round = 1; round <= tail.Rounds(3); ++round) {
+    for (int round = 1; round <= tail.Rounds(P::More); ++round) {
         nodes->AddSymbol(u",", false, 2);
         nodes->AddSpace(2);
-        nodes->AddNode(MakeExpression(tail.Round(3, round).Sub(1)), false, 2);
+        nodes->AddNode(MakeExpression(tail.Round(P::More, round).Sub(P::Next)), false, 2);
     }
-    if (tail.Taken(4)) {
+    if (tail.Taken(P::OrderBy)) {
         for (const char16_t* word : {u"Order", u"By"}) {
             nodes->AddSpace(2);
             nodes->AddKeyword(word, false, 2);
         }
         nodes->AddSpace(2);
-        nodes->AddNode(MakeOrderByClause(tail.Construct(4).Sub(0)), false, 2);
+        nodes->AddNode(MakeOrderByClause(tail.Construct(P::OrderBy).Sub(P::Ordering)), false, 2);
     }
-    if (tail.Taken(5)) {
+    if (tail.Taken(P::SeparatorClause)) {
         nodes->AddSpace(2);
         nodes->AddKeyword(u"Separator", false, 2);
         nodes->AddSpace(2);
-        nodes->AddNode(MakeStringLiteral(tail.Construct(5).Sub(1)), false, 2);
+        nodes->AddNode(MakeStringLiteral(tail.Construct(P::SeparatorClause).Sub(P::Separator)), false, 2);
     }
     nodes->AddSymbol(u")", false, 2);
     TastPtr<TSQLExpressionNodesList> list = New<TSQLExpressionNodesList>();
@@ -435,15 +473,16 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeConvertFunction(const TacRecor
     TastPtr<TastNodeWithList> nodes = New<TastNodeWithList>();
     nodes->AddKeyword(u"Convert", false, 2);
     nodes->AddSymbol(u"(", false, 2);
-    nodes->AddNode(MakeExpression(view.Sub(2)), false, 2);
-    if (view.Branch(1) == 0) {
+    using P = G::ConvertFunction;
+    nodes->AddNode(MakeExpression(view.Sub(P::Value)), false, 2);
+    if (view.Branch(P::Joiner) == P::Using) {
         nodes->AddSpace(2);
         nodes->AddKeyword(u"Using", false, 2);
     } else {
         nodes->AddSymbol(u",", false, 2);
     }
     nodes->AddSpace(2);
-    nodes->AddNode(MakeDataType(view.Sub(4)), false, 2);
+    nodes->AddNode(MakeDataType(view.Sub(P::Type)), false, 2);
     nodes->AddSymbol(u")", false, 2);
     TastPtr<TSQLExpressionNodesList> list = New<TSQLExpressionNodesList>();
     list->Body.Reset(std::move(nodes));
@@ -454,9 +493,9 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeIntervalLiteral(const TacRecor
     TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
     constant->AddKeyword(u"Interval", false, 2);
     constant->AddSpace(2);
-    constant->Add(MakeExpression(view.Sub(1)));
+    constant->Add(MakeExpression(view.Sub(G::IntervalLiteral::Value)));
     constant->AddSpace(2);
-    constant->AddKeyword(FixedTexts()[FirstToken(view.Construct(1))], false, 2);
+    constant->AddKeyword(FixedTexts()[FirstToken(view.Construct(G::IntervalLiteral::Unit))], false, 2);
     return constant;
 }
 
@@ -464,8 +503,8 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeIntervalLiteral(const TacRecor
 // the strings of ENUM and SET as string nodes. NATIONAL stands apart from what follows it, VARYING and
 // PRECISION from what stands before them.
 TastPtr<TSQLType> MySQLTreeBuilder::MakeDataType(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 0) return MakeUserType(branch.Sub(0));
+    const TacRecordView branch = view.Construct(G::DataType::Form);
+    if (branch.Decision() == G::DataType::User) return MakeUserType(branch.Sub(G::DataType::Name));
     const SpacedWordKinds& spaced = SpacedWords();
     TastPtr<TastTokenList> tokens = New<TastTokenList>();
     ForEachLeaf(branch, [&](const TacRecordItem& leaf) {
@@ -492,7 +531,7 @@ TastPtr<TSQLType> MySQLTreeBuilder::MakeDataType(const TacRecordView& view) cons
 
 TastPtr<TSQLType> MySQLTreeBuilder::MakeUserType(const TacRecordView& view) const {
     TastPtr<TSQLTypeUser> user = New<TSQLTypeUser>();
-    user->Name.Reset(MakeQualifiedName(view.Sub(0)));
+    user->Name.Reset(MakeQualifiedName(view.Sub(G::UserType::Name)));
     return user;
 }
 
@@ -502,7 +541,8 @@ TastPtr<TSQLQualifiedName> MySQLTreeBuilder::MakeQualifiedName(const TacRecordVi
 
 TastPtr<TSQLQualifiedName> MySQLTreeBuilder::MakeFunctionKeywordName(const TacRecordView& view) const {
     TastPtr<TSQLQualifiedName> name = New<TSQLQualifiedName>();
-    name->AddBuiltin(view.Branch(1) == 0 ? u"Left" : u"Right", false, 2);
+    name->AddBuiltin(view.Branch(G::FunctionKeywordName::Word) == G::FunctionKeywordName::Left ? u"Left" : u"Right",
+                     false, 2);
     return name;
 }
 

@@ -375,6 +375,55 @@ TEST(MySQLTreeShapeTest, TheExtendersHoldTheClausesOfMySQL) {
     EXPECT_EQ(NodeShape(*literal.Collation), "latin1_bin");
 }
 
+// Each option word alone sets its own bit and no other.
+TEST(MySQLTreeShapeTest, EachSelectOptionSetsItsOwnBit) {
+    struct OptionCase {
+        const char16_t* Word;
+        TMYSQLSelectOption Option;
+    };
+    const OptionCase cases[] = {
+        {u"HIGH_PRIORITY", TMYSQLSelectOption::HighPriority},
+        {u"STRAIGHT_JOIN", TMYSQLSelectOption::StraightJoin},
+        {u"SQL_SMALL_RESULT", TMYSQLSelectOption::SmallResult},
+        {u"SQL_BIG_RESULT", TMYSQLSelectOption::BigResult},
+        {u"SQL_BUFFER_RESULT", TMYSQLSelectOption::BufferResult},
+        {u"SQL_CACHE", TMYSQLSelectOption::Cache},
+        {u"SQL_NO_CACHE", TMYSQLSelectOption::NoCache},
+        {u"SQL_CALC_FOUND_ROWS", TMYSQLSelectOption::CalcFoundRows},
+    };
+    MySQLTrees trees;
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.Word));
+        const TastNodeHandle statement =
+            trees.Parse(TacParseEntry::SelectStatement, u"SELECT " + std::u16string(c.Word) + u" a FROM t");
+        EXPECT_EQ(Extender(statement).Options, 1u << static_cast<unsigned>(c.Option));
+    }
+}
+
+// Each date and user word keeps the empty brackets written after it, and gains none where none are written.
+TEST(MySQLTreeShapeTest, EachDateAndUserWordKeepsItsOwnBrackets) {
+    struct WordCase {
+        const char16_t* Word;
+        const char* Spelling;
+    };
+    const WordCase cases[] = {
+        {u"CURRENT_DATE", "Current_Date"},
+        {u"CURRENT_TIME", "Current_Time"},
+        {u"CURRENT_TIMESTAMP", "Current_TimeStamp"},
+        {u"CURRENT_USER", "Current_User"},
+        {u"LOCALTIME", "LocalTime"},
+        {u"LOCALTIMESTAMP", "LocalTimeStamp"},
+    };
+    MySQLTrees trees;
+    for (const WordCase& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.Word));
+        const std::string keyword = std::string("ExpressionConstant{TokenKeyword ") + c.Spelling;
+        EXPECT_EQ(NodeShape(*trees.Parse(TacParseEntry::Expression, c.Word)), keyword + "}");
+        EXPECT_EQ(NodeShape(*trees.Parse(TacParseEntry::Expression, std::u16string(c.Word) + u"()")),
+                  keyword + ", TokenSymbol (, TokenSymbol )}");
+    }
+}
+
 TEST(MySQLTreeShapeTest, FullRecordsMakeTheSameTrees) {
     std::vector<GrammarCase> cases;
     for (const char16_t* text : kMySQLMainRoadTexts) cases.push_back({text, true});
