@@ -1,5 +1,6 @@
 #include "dialects/sqlite/SQLiteTreeBuilder.h"
 
+#include "dialects/sqlite/GrammarNames.h"
 #include "dialects/sqlite/SQLiteCollate.h"
 #include "dialects/sqlite/SQLiteExtenders.h"
 #include "sql/tree/AliasExpression.h"
@@ -19,29 +20,40 @@
 
 namespace velmar {
 
+using G = grammar::sqlite;
+
+namespace {
+
+// The statement and the sub-query, each read by the names of its own rule, fill their chain, ORDER BY and LIMIT
+// alike.
+template <class Rule>
+void FillStatement(const SQLiteTreeBuilder& builder, const TacRecordView& view, TSQLSubSelectStatement& statement) {
+    TSQLtSubSelectStatementExtender& extender =
+        SQLiteTreeBuilder::ExtenderOf<TSQLtSubSelectStatementExtender>(statement);
+    builder.MakeSubQueryExpressions(view.Sub(Rule::Chain), statement);
+    if (view.Taken(Rule::OrderBy))
+        statement.OrderBy.Reset(builder.MakeOrderByClause(view.Construct(Rule::OrderBy).Sub(Rule::Clause)));
+    if (view.Taken(Rule::Limit)) extender.Limit.Reset(builder.MakeLimit(view.Construct(Rule::Limit).Sub(Rule::Clause)));
+}
+
+} // namespace
+
 TastPtr<TSQLSelectStatement> SQLiteTreeBuilder::MakeSelectStatement(const TacRecordView& view) const {
     TastPtr<TSQLSelectStatement> statement = New<TSQLSelectStatement>();
-    FillStatement(view, *statement);
+    FillStatement<G::SelectStatement>(*this, view, *statement);
     return statement;
 }
 
 TastPtr<TSQLSubSelectStatement> SQLiteTreeBuilder::MakeSubSelectStatement(const TacRecordView& view) const {
     return Descend([&] {
         TastPtr<TSQLSubSelectStatement> statement = New<TSQLSubSelectStatement>();
-        FillStatement(view, *statement);
+        FillStatement<G::SubSelectStatement>(*this, view, *statement);
         return statement;
     });
 }
 
-void SQLiteTreeBuilder::FillStatement(const TacRecordView& view, TSQLSubSelectStatement& statement) const {
-    TSQLtSubSelectStatementExtender& extender = ExtenderOf<TSQLtSubSelectStatementExtender>(statement);
-    MakeSubQueryExpressions(view.Sub(0), statement);
-    if (view.Taken(1)) statement.OrderBy.Reset(MakeOrderByClause(view.Construct(1).Sub(0)));
-    if (view.Taken(2)) extender.Limit.Reset(MakeLimit(view.Construct(2).Sub(0)));
-}
-
 TastPtr<TSQLSubQueryExpression> SQLiteTreeBuilder::MakeSubQueryExpression(const TacRecordView& view) const {
-    return MakeSubQuerySelectExpression(view.Sub(0));
+    return MakeSubQuerySelectExpression(view.Sub(G::SubQueryExpression::Select));
 }
 
 TastPtr<TSQLSelectItem> SQLiteTreeBuilder::MakeSelectItem(const TacRecordView& view) const {
@@ -50,40 +62,43 @@ TastPtr<TSQLSelectItem> SQLiteTreeBuilder::MakeSelectItem(const TacRecordView& v
 }
 
 void SQLiteTreeBuilder::MakeAliasExpressionAlias(const TacRecordView& view, TSQLAliasExpression& alias) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 0)
-        alias.AliasName.Reset(MakeIdentifier(branch.Sub(0)));
+    using R = G::AliasExpressionAlias;
+    const TacRecordView form = view.Construct(R::Form);
+    if (form.Decision() == R::Word)
+        alias.AliasName.Reset(MakeIdentifier(form.Sub(R::Name)));
     else
-        alias.AliasName.Reset(MakeTokenString(branch.Sub(0)));
+        alias.AliasName.Reset(MakeTokenString(form.Sub(R::Name)));
 }
 
 TastPtr<TSQLOrderByItem> SQLiteTreeBuilder::MakeOrderByItem(const TacRecordView& view) const {
     TastPtr<TSQLOrderByItem> item = New<TSQLOrderByItem>();
     TSQLOrderByItemExtender& extender = ExtenderOf<TSQLOrderByItemExtender>(*item);
-    item->Expression.Reset(MakeExpression(view.Sub(0)));
-    if (view.Taken(1)) {
+    using R = G::OrderByItem;
+    item->Expression.Reset(MakeExpression(view.Sub(R::Value)));
+    if (view.Taken(R::Collate)) {
         TastPtr<TSQLiteCollate> collate = New<TSQLiteCollate>();
-        collate->CollationName.Reset(MakeIdentifier(view.Construct(1).Sub(1)));
+        collate->CollationName.Reset(MakeIdentifier(view.Construct(R::Collate).Sub(R::Collation)));
         extender.Collate.Reset(std::move(collate));
     }
-    item->Descending = view.Taken(2) && view.Construct(2).Branch(3) == 1;
+    item->Descending = view.Taken(R::Direction) && view.Construct(R::Direction).Branch(R::Order) == R::Desc;
     return item;
 }
 
 TastPtr<TastTokenIdentifier> SQLiteTreeBuilder::MakeIdentifier(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 1: return Identifier(branch.Token(0), true, u"[", u"]");
-    case 2: return Identifier(branch.Token(0), true, u"\"", u"\"");
-    case 3: return Identifier(MakeNonReservedWord(branch.Sub(0)), false, u"", u"");
-    default: return Identifier(branch.Token(0), false, u"", u"");
+    using R = G::Identifier;
+    const TacRecordView form = view.Construct(R::Form);
+    switch (form.Decision()) {
+    case R::Bracketed: return Identifier(form.Token(R::Name), true, u"[", u"]");
+    case R::Quoted: return Identifier(form.Token(R::Name), true, u"\"", u"\"");
+    case R::NonReserved: return Identifier(MakeNonReservedWord(form.Sub(R::Name)), false, u"", u"");
+    default: return Identifier(form.Token(R::Name), false, u"", u"");
     }
 }
 
 const TacToken& SQLiteTreeBuilder::MakeNonReservedWord(const TacRecordView& view) const { return FirstToken(view); }
 
 TastPtr<TastTokenString> SQLiteTreeBuilder::MakeTokenString(const TacRecordView& view) const {
-    return TokenWithText<TastTokenString>(view, 0);
+    return TokenWithText<TastTokenString>(view, view.Token(G::TokenString::Text));
 }
 
 } // namespace velmar

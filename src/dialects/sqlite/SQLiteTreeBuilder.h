@@ -67,8 +67,6 @@ public:
     TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const;
 
 private:
-    // The chain, ORDER BY and LIMIT shared by the statement and the sub-query.
-    void FillStatement(const TacRecordView& view, TSQLSubSelectStatement& statement) const;
     // One tail of a predicate, wrapping everything before it.
     TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
     TastPtr<TSQLExpressionItem> MakeParameter(const TacRecordView& branch) const;

@@ -1,4 +1,5 @@
 #include "dialects/postgresql/PGSQLTypeWords.h"
+#include "dialects/sqlite/GrammarNames.h"
 #include "dialects/sqlite/SQLiteExpressionInTable.h"
 #include "dialects/sqlite/SQLiteScanner.h"
 #include "dialects/sqlite/SQLiteTreeBuilder.h"
@@ -19,6 +20,8 @@
 #include "sql/tree/SubSelectStatement.h"
 
 namespace velmar {
+
+using G = grammar::sqlite;
 
 namespace {
 
@@ -63,7 +66,7 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpression(const TacRecordVie
 }
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
-    return MakeExpression(view.Sub(0));
+    return MakeExpression(view.Sub(G::SearchCondition::Condition));
 }
 
 TastPtr<TSQLExpressionsList> SQLiteTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
@@ -82,60 +85,69 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionNot(const TacRecord
 
 // Each tail wraps everything before it: a = b IS NULL tests the comparison.
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePredicate(const TacRecordView& view) const {
+    using R = G::Predicate;
     if (view.Production() != LevelOf(view, Level::Predicate)) return MakeInequalityExpression(view);
-    const TacRecordView first = view.Construct(1);
-    TastPtr<TSQLExpressionItem> result = first.Decision() == 1 ? MakeInequalityExpression(first.Sub(0)) : nullptr;
-    for (int round = 1; round <= view.Rounds(2); ++round)
-        result = MakePredicateTail(std::move(result), view.Round(2, round).Construct(3));
+    const TacRecordView left = view.Construct(R::Left);
+    TastPtr<TSQLExpressionItem> result =
+        left.Decision() == R::Present ? MakeInequalityExpression(left.Sub(R::Operand)) : nullptr;
+    for (int round = 1; round <= view.Rounds(R::Tails); ++round)
+        result = MakePredicateTail(std::move(result), view.Round(R::Tails, round).Construct(R::Tail));
     return result;
 }
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePredicateTail(TastPtr<TSQLExpressionItem> operand,
                                                                  const TacRecordView& tail) const {
+    using R = G::Predicate;
     switch (tail.Decision()) {
-    case 0:
-        return TSQLExpressionOperatorBinary::CreateWithOperands(
-            Context(), std::move(operand), MakeComparisonOperator(tail.Sub(0)), MakeInequalityExpression(tail.Sub(1)));
-    case 1: {
+    case R::Compared:
+        return TSQLExpressionOperatorBinary::CreateWithOperands(Context(), std::move(operand),
+                                                                MakeComparisonOperator(tail.Sub(R::Operator)),
+                                                                MakeInequalityExpression(tail.Sub(R::Right)));
+    case R::IsNull: {
         TastPtr<TSQLExpressionIsNull> isNull =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(operand));
-        isNull->Negated = tail.Taken(4);
+        isNull->Negated = tail.Taken(R::IsNegated);
         return isNull;
     }
-    case 2: {
+    case R::Matched: {
         TastPtr<TSQLExpressionLikeTemplate> like =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
-        like->Negated = tail.Taken(5);
-        static constexpr const char16_t* kOperators[] = {u"Like", u"GLOB", u"RegExp", u"Match"};
-        like->LikeOperator = kOperators[tail.Branch(6)];
-        like->Pattern.Reset(MakeInequalityExpression(tail.Sub(2)));
-        if (tail.Taken(7)) like->EscapeValue.Reset(MakeBitExpression(tail.Construct(7).Sub(1)));
+        like->Negated = tail.Taken(R::MatchNegated);
+        switch (tail.Branch(R::Matcher)) {
+        case R::Glob: like->LikeOperator = u"GLOB"; break;
+        case R::RegExp: like->LikeOperator = u"RegExp"; break;
+        case R::Match: like->LikeOperator = u"Match"; break;
+        default: like->LikeOperator = u"Like"; break;
+        }
+        like->Pattern.Reset(MakeInequalityExpression(tail.Sub(R::Pattern)));
+        if (tail.Taken(R::EscapeClause))
+            like->EscapeValue.Reset(MakeBitExpression(tail.Construct(R::EscapeClause).Sub(R::Escape)));
         return like;
     }
-    case 3: {
+    case R::Between: {
         TastPtr<TSQLExpressionBetween> between =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(operand));
-        between->Negated = tail.Taken(8);
-        between->LowValue.Reset(MakeInequalityExpression(tail.Sub(2)));
-        between->HighValue.Reset(MakeInequalityExpression(tail.Sub(4)));
+        between->Negated = tail.Taken(R::BetweenNegated);
+        between->LowValue.Reset(MakeInequalityExpression(tail.Sub(R::Low)));
+        between->HighValue.Reset(MakeInequalityExpression(tail.Sub(R::High)));
         return between;
     }
-    case 4: {
-        const TacRecordView set = tail.Construct(10);
+    case R::In: {
+        const TacRecordView set = tail.Construct(R::Set);
         TastPtr<TSQLExpressionIn> in;
         switch (set.Decision()) {
-        case 0: {
+        case R::InQuery: {
             TastPtr<TSQLExpressionInSubQuery> query =
                 TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(),
                                                                                           std::move(operand));
-            query->Query.Reset(MakeSubSelectStatement(set.Sub(0)));
+            query->Query.Reset(MakeSubSelectStatement(set.Sub(R::Query)));
             in = std::move(query);
             break;
         }
-        case 1: {
+        case R::InList: {
             TastPtr<TSQLExpressionInSet> values =
                 TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(operand));
-            values->Values.Reset(MakeExpressionsList(set.Sub(0)));
+            values->Values.Reset(MakeExpressionsList(set.Sub(R::Values)));
             in = std::move(values);
             break;
         }
@@ -143,15 +155,15 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePredicateTail(TastPtr<TSQLExp
             TastPtr<TSQLiteExpressionInTable> table =
                 TSQLExpressionExpressionItem::CreateWithOperand<TSQLiteExpressionInTable>(Context(),
                                                                                           std::move(operand));
-            table->TableObject.Reset(MakeDatabaseObject(set.Sub(0)));
+            table->TableObject.Reset(MakeDatabaseObject(set.Sub(R::Table)));
             in = std::move(table);
             break;
         }
         }
-        in->Negated = tail.Taken(9);
+        in->Negated = tail.Taken(R::InNegated);
         return in;
     }
-    case 5:
+    case R::PostfixNotNull:
         return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionNotNull>(Context(), std::move(operand));
     default:
         return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNullOp>(Context(), std::move(operand));
@@ -160,13 +172,16 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePredicateTail(TastPtr<TSQLExp
 
 // The operands nest to the left: a < b < c compares a < b with c.
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeInequalityExpression(const TacRecordView& view) const {
+    using R = G::InequalityExpression;
     if (view.Production() != LevelOf(view, Level::Inequality)) return MakeBitExpression(view);
-    const TacRecordView first = view.Construct(1);
-    TastPtr<TSQLExpressionItem> result = first.Decision() == 1 ? MakeBitExpression(first.Sub(0)) : nullptr;
-    for (int round = 1; round <= view.Rounds(2); ++round) {
-        const TacRecordView next = view.Round(2, round);
-        result = TSQLExpressionOperatorBinary::CreateWithOperands(
-            Context(), std::move(result), MakeComparisonOperator(next.Sub(0)), MakeBitExpression(next.Sub(1)));
+    const TacRecordView left = view.Construct(R::Left);
+    TastPtr<TSQLExpressionItem> result =
+        left.Decision() == R::Present ? MakeBitExpression(left.Sub(R::Operand)) : nullptr;
+    for (int round = 1; round <= view.Rounds(R::Comparisons); ++round) {
+        const TacRecordView next = view.Round(R::Comparisons, round);
+        result = TSQLExpressionOperatorBinary::CreateWithOperands(Context(), std::move(result),
+                                                                  MakeComparisonOperator(next.Sub(R::Operator)),
+                                                                  MakeBitExpression(next.Sub(R::Right)));
     }
     return result;
 }
@@ -205,123 +220,133 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionOperatorPrefix(cons
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePrimary(const TacRecordView& view) const {
     static const LoneBranches lone = LoneProductionBranches(view, "Primary");
     if (const int passed = lone.Of(view); passed >= 0) return MakePrimaryOperand(passed, view);
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 0:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(Context(),
-                                                                                       MakeExpression(branch.Sub(1)));
-    case 1:
-    case 2:
-    case 3:
-    case 5:
-    case 6: return MakePrimaryOperand(branch.Decision(), branch.Sub(0));
-    case 4: {
+    using R = G::Primary;
+    const TacRecordView form = view.Construct(R::Form);
+    switch (form.Decision()) {
+    case R::Bracketed:
+        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
+            Context(), MakeExpression(form.Sub(R::Inner)));
+    case R::Constant:
+    case R::Column:
+    case R::Function:
+    case R::Case:
+    case R::Cast: return MakePrimaryOperand(form.Decision(), form.Sub(R::Operand));
+    case R::SubQuery: {
         TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(MakeSubSelectStatement(branch.Sub(1)));
+        select->Query.Reset(MakeSubSelectStatement(form.Sub(R::Query)));
         return select;
     }
-    case 7: {
+    case R::Exists: {
         TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(branch.Sub(2)));
+        exists->Query.Reset(MakeSubSelectStatement(form.Sub(R::Tested)));
         return exists;
     }
-    default: return MakeParameter(branch);
+    default: return MakeParameter(form);
     }
 }
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePrimaryOperand(int branch, const TacRecordView& view) const {
+    using R = G::Primary;
     switch (branch) {
-    case 1: return MakeExpressionConstant(view);
-    case 2: return ColumnOperand(MakeObjectColumn(view));
-    case 3: return MakeExpressionFunction(view);
-    case 5: return MakeCaseFunction(view);
+    case R::Constant: return MakeExpressionConstant(view);
+    case R::Column: return ColumnOperand(MakeObjectColumn(view));
+    case R::Function: return MakeExpressionFunction(view);
+    case R::Case: return MakeCaseFunction(view);
     default: return MakeExpressionCast(view);
     }
 }
 
 // ?, ?3, :name, :3 and $name.
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeParameter(const TacRecordView& branch) const {
+    using R = G::Primary;
     TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
     switch (branch.Decision()) {
-    case 8: {
+    case R::Question: {
         parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), u"?"));
-        const TacRecordView number = branch.Construct(2);
-        if (number.Decision() == 1)
-            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(number.Text(0))));
+        const TacRecordView index = branch.Construct(R::Index);
+        if (index.Taken())
+            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(index.Text(R::Number))));
         break;
     }
-    case 9: {
+    case R::Colon: {
         parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), u":"));
-        const TacRecordView name = branch.Construct(3);
-        if (name.Decision() == 0)
-            parameter->Name.Reset(MakeIdentifier(name.Sub(0)));
+        const TacRecordView key = branch.Construct(R::Key);
+        if (key.Decision() == R::ByName)
+            parameter->Name.Reset(MakeIdentifier(key.Sub(R::Name)));
         else
-            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(0))));
+            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(key.Text(R::Number))));
         break;
     }
     default:
         parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), u"$"));
-        parameter->Name.Reset(MakeIdentifier(branch.Sub(1)));
+        parameter->Name.Reset(MakeIdentifier(branch.Sub(R::Variable)));
         break;
     }
     return parameter;
 }
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {
+    using R = G::ExpressionConstant;
     TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 0:
-    case 1:
-    case 4: constant->AddNumber(std::u16string(branch.Text(0)), false, 2); break;
-    case 2: constant->AddKeyword(u"Null", false, 2); break;
-    case 3: constant->Add(MakeTokenString(branch.Sub(0))); break;
-    default: constant->AddString(std::u16string(branch.Text(0)), false, 2); break;
+    const TacRecordView form = view.Construct(R::Form);
+    switch (form.Decision()) {
+    case R::Integer:
+    case R::Real:
+    case R::Hex: constant->AddNumber(std::u16string(form.Text(R::Value)), false, 2); break;
+    case R::Null: constant->AddKeyword(u"Null", false, 2); break;
+    case R::String: constant->Add(MakeTokenString(form.Sub(R::Value))); break;
+    default: constant->AddString(std::u16string(form.Text(R::Value)), false, 2); break;
     }
     return constant;
 }
 
 // Part 0 is the column, 1 the table, 2 the database.
 TastPtr<TSQLObjectColumn> SQLiteTreeBuilder::MakeObjectColumn(const TacRecordView& view) const {
+    using R = G::ObjectColumn;
     TastPtr<TSQLObjectColumn> column = New<TSQLObjectColumn>();
-    if (view.Taken(1)) {
-        const TacRecordView qualifier = view.Construct(1);
-        if (qualifier.Taken(2)) column->InsertToken(0, MakeIdentifier(qualifier.Construct(2).Sub(0)));
-        column->InsertToken(0, MakeIdentifier(qualifier.Sub(1)));
+    if (view.Taken(R::Qualifier)) {
+        const TacRecordView qualifier = view.Construct(R::Qualifier);
+        if (qualifier.Taken(R::DatabasePart))
+            column->InsertToken(0, MakeIdentifier(qualifier.Construct(R::DatabasePart).Sub(R::Database)));
+        column->InsertToken(0, MakeIdentifier(qualifier.Sub(R::Table)));
     }
-    const TacRecordView last = view.Construct(3);
-    static constexpr const char16_t* kRowIds[] = {u"RowId", u"OId", u"_RowId_"};
-    if (last.Decision() == 0)
-        column->InsertToken(0, MakeIdentifier(last.Sub(0)));
-    else
-        column->InsertKeyword(0, kRowIds[last.Decision() - 1]);
+    const TacRecordView name = view.Construct(R::Column);
+    switch (name.Decision()) {
+    case R::RowId: column->InsertKeyword(0, u"RowId"); break;
+    case R::OId: column->InsertKeyword(0, u"OId"); break;
+    case R::UnderscoreRowId: column->InsertKeyword(0, u"_RowId_"); break;
+    default: column->InsertToken(0, MakeIdentifier(name.Sub(R::Name))); break;
+    }
     return column;
 }
 
 // count(*) is an aggregate whatever its name; with arguments the provider's lists decide, and a function
 // drops ALL and DISTINCT.
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionFunction(const TacRecordView& view) const {
-    TastPtr<TSQLQualifiedName> name = MakeQualifiedName(view.Sub(0));
-    const TacRecordView arguments = view.Construct(1);
-    if (arguments.Decision() == 0) {
+    using R = G::ExpressionFunction;
+    TastPtr<TSQLQualifiedName> name = MakeQualifiedName(view.Sub(R::Name));
+    const TacRecordView form = view.Construct(R::Form);
+    if (form.Decision() == R::Star) {
         TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
         aggregate->Name.Reset(std::move(name));
         return aggregate;
     }
-    const bool distinct = arguments.Taken(2) && arguments.Construct(2).Branch(3) == 1;
-    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(1)));
+    const bool distinct =
+        form.Taken(R::Quantified) && form.Construct(R::Quantified).Branch(R::Quantifier) == R::Distinct;
+    return FunctionCall(std::move(name), distinct, MakeArgumentList(form.Sub(R::Arguments)));
 }
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionCast(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionCast> cast =
-        TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(Context(), MakeExpression(view.Sub(2)));
-    cast->TypeNode.Reset(MakeDataType(view.Sub(4)));
+    using R = G::ExpressionCast;
+    TastPtr<TSQLExpressionCast> cast = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(
+        Context(), MakeExpression(view.Sub(R::Operand)));
+    cast->TypeNode.Reset(MakeDataType(view.Sub(R::Type)));
     return cast;
 }
 
 TastPtr<TSQLType> SQLiteTreeBuilder::MakeTypeUser(const TacRecordView& view) const {
     TastPtr<TSQLTypeUser> user = New<TSQLTypeUser>();
-    user->Name.Reset(MakeQualifiedName(view.Sub(0)));
+    user->Name.Reset(MakeQualifiedName(view.Sub(G::TypeUser::Name)));
     return user;
 }
 
@@ -333,12 +358,13 @@ TastPtr<TSQLQualifiedName> SQLiteTreeBuilder::MakeQualifiedName(const TacRecordV
 // brackets and comma as symbols. The second word of a type stands after a space, but FLOAT of INTERVAL FLOAT
 // does not.
 TastPtr<TSQLType> SQLiteTreeBuilder::MakeDataType(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 0) return MakeTypeUser(branch.Sub(0));
+    using R = G::DataType;
+    const TacRecordView form = view.Construct(R::Form);
+    if (form.Decision() == R::UserDefined) return MakeTypeUser(form.Sub(R::User));
     const SpacedWordKinds& spaced = SpacedWords();
     TastPtr<TastTokenList> tokens = New<TastTokenList>();
     int previous = -1;
-    ForEachLeaf(branch, [&](const TacRecordItem& leaf) {
+    ForEachLeaf(form, [&](const TacRecordItem& leaf) {
         const TacToken& token = leaf.Token();
         const int kind = token.Kind;
         switch (kind) {

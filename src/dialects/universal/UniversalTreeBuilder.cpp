@@ -1,5 +1,6 @@
 #include "dialects/universal/UniversalTreeBuilder.h"
 
+#include "dialects/universal/GrammarNames.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"
@@ -11,67 +12,73 @@
 
 namespace velmar {
 
+using G = grammar::universal;
+
 namespace {
 
-// The statement and the sub-query fill their chain and take their ORDER BY alike.
-template <class Statement>
+// The statement and the sub-query, each read by the names of its own rule, fill their chain and take their ORDER BY
+// alike.
+template <class Rule, class Statement>
 void FillStatement(const UniversalTreeBuilder& builder, const TacRecordView& view, Statement& statement) {
-    builder.MakeSubQueryExpressions(view.Sub(0), statement);
-    if (view.Taken(1)) statement.OrderBy.Reset(builder.MakeOrderByClause(view.Construct(1).Sub(0)));
+    builder.MakeSubQueryExpressions(view.Sub(Rule::Chain), statement);
+    if (view.Taken(Rule::OrderBy))
+        statement.OrderBy.Reset(builder.MakeOrderByClause(view.Construct(Rule::OrderBy).Sub(Rule::Clause)));
 }
 
 } // namespace
 
 TastPtr<TSQLSelectStatement> UniversalTreeBuilder::MakeSelectStatement(const TacRecordView& view) const {
     TastPtr<TSQLSelectStatement> statement = New<TSQLSelectStatement>();
-    FillStatement(*this, view, *statement);
+    FillStatement<G::SelectStatement>(*this, view, *statement);
     return statement;
 }
 
 void UniversalTreeBuilder::SetOperator(const TacRecordView& round, TSQLSubQueryExpression& query) const {
     query.OperatorText = FirstToken(round).Text;
-    query.All = round.Taken(3);
+    query.All = round.Taken(G::SubQueryExpressions::All);
 }
 
 TastPtr<TSQLSubSelectStatement> UniversalTreeBuilder::MakeSubSelectStatement(const TacRecordView& view) const {
     TastPtr<TSQLSubSelectStatement> statement = New<TSQLSubSelectStatement>();
-    FillStatement(*this, view, *statement);
+    FillStatement<G::SubSelectStatement>(*this, view, *statement);
     return statement;
 }
 
 TastPtr<TSQLSelectItem> UniversalTreeBuilder::MakeSelectItem(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 0) return New<TSQLSelectItemAllColumns>();
-    if (branch.Decision() == 2) {
+    using R = G::SelectItem;
+    const TacRecordView form = view.Construct(R::Form);
+    if (form.Decision() == R::Star) return New<TSQLSelectItemAllColumns>();
+    if (form.Decision() == R::TableStar) {
         TastPtr<TSQLSelectItemAllTableColumns> item = New<TSQLSelectItemAllTableColumns>();
-        item->Table.Reset(MakeDatabaseObject(branch.Sub(0)));
+        item->Table.Reset(MakeDatabaseObject(form.Sub(R::Table)));
         return item;
     }
     TastPtr<TSQLSelectItemExpression> item = New<TSQLSelectItemExpression>();
-    if (branch.Decision() == 1) {
+    if (form.Decision() == R::Assignment) {
         TastPtr<TSQLAliasEqualsExpression> alias = New<TSQLAliasEqualsExpression>();
-        MakeAliasExpression(branch.Sub(0), *alias);
-        item->Expression.Reset(MakeExpression(branch.Sub(2)));
+        MakeAliasExpression(form.Sub(R::AssignedAlias), *alias);
+        item->Expression.Reset(MakeExpression(form.Sub(R::AssignedValue)));
         item->Alias.Reset(std::move(alias));
         return item;
     }
-    item->Expression.Reset(MakeExpression(branch.Sub(0)));
-    if (branch.Taken(2)) {
-        const TacRecordView aliasPart = branch.Construct(2);
+    item->Expression.Reset(MakeExpression(form.Sub(R::Value)));
+    if (form.Taken(R::Aliased)) {
+        const TacRecordView aliasPart = form.Construct(R::Aliased);
         TastPtr<TSQLAliasExpressionAlias> alias = New<TSQLAliasExpressionAlias>();
-        alias->AsWritten = aliasPart.Taken(3);
-        MakeAliasExpression(aliasPart.Sub(1), *alias);
+        alias->AsWritten = aliasPart.Taken(R::As);
+        MakeAliasExpression(aliasPart.Sub(R::Alias), *alias);
         item->Alias.Reset(std::move(alias));
     }
     return item;
 }
 
 void UniversalTreeBuilder::MakeAliasExpression(const TacRecordView& view, TSQLAliasExpression& alias) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 0)
-        alias.AliasName.Reset(MakeIdentifier(branch.Sub(0)));
+    using R = G::AliasExpression;
+    const TacRecordView form = view.Construct(R::Form);
+    if (form.Decision() == R::Word)
+        alias.AliasName.Reset(MakeIdentifier(form.Sub(R::Name)));
     else
-        alias.AliasName.Reset(MakeTokenString(branch.Sub(0)));
+        alias.AliasName.Reset(MakeTokenString(form.Sub(R::Name)));
 }
 
 TastPtr<TSQLExpressionsList> UniversalTreeBuilder::MakeArgumentList(const TacRecordView& view) const {
@@ -80,30 +87,33 @@ TastPtr<TSQLExpressionsList> UniversalTreeBuilder::MakeArgumentList(const TacRec
 
 // Empty brackets give an empty list; only the first argument may be a condition.
 TastPtr<TSQLExpressionsList> UniversalTreeBuilder::MakeFunctionArguments(const TacRecordView& view) const {
+    using R = G::FunctionArguments;
     TastPtr<TSQLExpressionsList> list = New<TSQLExpressionsList>();
-    if (!view.Taken(1)) return list;
-    const TacRecordView arguments = view.Construct(1);
-    const TacRecordView first = arguments.Construct(2);
-    list->Add(first.Decision() == 0 ? MakeExpression(first.Sub(0)) : MakeSearchCondition(first.Sub(0)));
-    for (int round = 1; round <= arguments.Rounds(3); ++round)
-        list->Add(MakeExpression(arguments.Round(3, round).Sub(1)));
+    if (!view.Taken(R::Items)) return list;
+    const TacRecordView arguments = view.Construct(R::Items);
+    const TacRecordView first = arguments.Construct(R::First);
+    list->Add(first.Decision() == R::Value ? MakeExpression(first.Sub(R::Argument))
+                                           : MakeSearchCondition(first.Sub(R::Argument)));
+    for (int round = 1; round <= arguments.Rounds(R::More); ++round)
+        list->Add(MakeExpression(arguments.Round(R::More, round).Sub(R::Next)));
     return list;
 }
 
 // A delimited name loses its delimiters, reads a doubled closing one as one and is case-sensitive.
 TastPtr<TastTokenIdentifier> UniversalTreeBuilder::MakeIdentifier(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 1: return Identifier(branch.Token(0), true, u"[", u"]");
-    case 2: return Identifier(branch.Token(0), true, u"\"", u"\"");
-    case 3: return Identifier(branch.Token(0), true, u"`", u"`");
-    case 4: return Identifier(MakeKeywordIdentifier(branch.Sub(0)), false, u"", u"");
-    default: return Identifier(branch.Token(0), false, u"", u"");
+    using R = G::Identifier;
+    const TacRecordView form = view.Construct(R::Form);
+    switch (form.Decision()) {
+    case R::Bracketed: return Identifier(form.Token(R::Name), true, u"[", u"]");
+    case R::Quoted: return Identifier(form.Token(R::Name), true, u"\"", u"\"");
+    case R::Backquoted: return Identifier(form.Token(R::Name), true, u"`", u"`");
+    case R::Keyword: return Identifier(MakeKeywordIdentifier(form.Sub(R::Name)), false, u"", u"");
+    default: return Identifier(form.Token(R::Name), false, u"", u"");
     }
 }
 
 TastPtr<TastTokenString> UniversalTreeBuilder::MakeTokenString(const TacRecordView& view) const {
-    return TokenWithText<TastTokenString>(view, 0);
+    return TokenWithText<TastTokenString>(view, view.Token(G::TokenString::Text));
 }
 
 const TacToken& UniversalTreeBuilder::MakeKeywordIdentifier(const TacRecordView& view) const {

@@ -1,3 +1,4 @@
+#include "dialects/universal/GrammarNames.h"
 #include "dialects/universal/UNIVERSALScanner.h"
 #include "dialects/universal/UniversalTreeBuilder.h"
 #include "sql/tree/DatabaseObject.h"
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace velmar {
+
+using G = grammar::universal;
 
 namespace {
 
@@ -89,7 +92,8 @@ const TacTypeTokens& TypeTokens() {
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
-        return MakeAdditiveExpression(view.Production() == LevelOf(view, Level::Expression) ? view.Sub(0) : view);
+        return MakeAdditiveExpression(
+            view.Production() == LevelOf(view, Level::Expression) ? view.Sub(G::Expression::Value) : view);
     });
 }
 
@@ -116,75 +120,79 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionNot(const TacRec
 
 // The left operand is absent where a criteria cell leaves it out.
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePredicate(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 0)
+    using R = G::Predicate;
+    const TacRecordView form = view.Construct(R::Form);
+    if (form.Decision() == R::Bracketed)
         return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), MakeSearchCondition(branch.Sub(1)));
-    if (branch.Decision() == 2) {
+            Context(), MakeSearchCondition(form.Sub(R::Inner)));
+    if (form.Decision() == R::Exists) {
         TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(branch.Sub(2)));
+        exists->Query.Reset(MakeSubSelectStatement(form.Sub(R::Tested)));
         return exists;
     }
-    const TacRecordView operand = branch.Construct(2);
-    return MakePredicateTail(operand.Empty() ? nullptr : MakeExpression(operand.Sub(0)), branch.Construct(3));
+    const TacRecordView left = form.Construct(R::Left);
+    return MakePredicateTail(left.Decision() == R::Present ? MakeExpression(left.Sub(R::Operand)) : nullptr,
+                             form.Construct(R::Tail));
 }
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePredicateTail(TastPtr<TSQLExpressionItem> operand,
                                                                     const TacRecordView& tail) const {
+    using R = G::Predicate;
     switch (tail.Decision()) {
-    case 0: {
+    case R::Truth: {
         TastPtr<TSQLExpressionConstant> truth = New<TSQLExpressionConstant>();
-        truth->AddKeyword(tail.Branch(4) == 0 ? u"True" : u"False", false, 2);
+        truth->AddKeyword(tail.Branch(R::TruthValue) == R::True ? u"True" : u"False", false, 2);
         return TSQLExpressionOperatorBinary::CreateWithOperands(
             Context(), std::move(operand), TSQLOperator::CreateWithText(Context(), u"="), std::move(truth));
     }
-    case 1: {
-        TastPtr<TSQLOperator> op = MakeOperator(tail.Sub(0));
-        const TacRecordView right = tail.Construct(5);
-        if (right.Decision() == 1)
-            return MakeExpressionCompWithSubQuery(right.Sub(0), std::move(operand), std::move(op));
+    case R::Comparison: {
+        TastPtr<TSQLOperator> op = MakeOperator(tail.Sub(R::Comparator));
+        const TacRecordView right = tail.Construct(R::RightSide);
+        if (right.Decision() == R::Quantified)
+            return MakeExpressionCompWithSubQuery(right.Sub(R::Right), std::move(operand), std::move(op));
         TastPtr<TSQLExpressionOperatorBinary> binary =
             TSQLExpressionOperatorBinary::CreateWithLeftAndOperator(Context(), std::move(operand), std::move(op));
-        binary->Right.Reset(MakeExpression(right.Sub(0)));
+        binary->Right.Reset(MakeExpression(right.Sub(R::Right)));
         return binary;
     }
-    case 2: {
+    case R::IsNull: {
         TastPtr<TSQLExpressionIsNull> isNull =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(operand));
-        isNull->Negated = tail.Taken(6);
+        isNull->Negated = tail.Taken(R::IsNegated);
         return isNull;
     }
-    case 3: {
+    case R::Like: {
         TastPtr<TSQLExpressionLikeTemplate> like =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
-        like->Negated = tail.Taken(7);
+        like->Negated = tail.Taken(R::LikeNegated);
         like->LikeOperator = u"Like";
-        like->Pattern.Reset(MakeExpression(tail.Sub(2)));
-        if (tail.Taken(8)) like->EscapeValue.Reset(MakeExpression(tail.Construct(8).Sub(1)));
+        like->Pattern.Reset(MakeExpression(tail.Sub(R::Pattern)));
+        if (tail.Taken(R::EscapeClause))
+            like->EscapeValue.Reset(MakeExpression(tail.Construct(R::EscapeClause).Sub(R::Escape)));
         return like;
     }
-    case 4: {
+    case R::Between: {
         TastPtr<TSQLExpressionBetween> between =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(operand));
-        between->Negated = tail.Taken(9);
-        between->LowValue.Reset(MakeExpression(tail.Sub(2)));
-        between->HighValue.Reset(MakeExpression(tail.Sub(4)));
+        between->Negated = tail.Taken(R::BetweenNegated);
+        between->LowValue.Reset(MakeExpression(tail.Sub(R::Low)));
+        between->HighValue.Reset(MakeExpression(tail.Sub(R::High)));
         return between;
     }
     default: break;
     }
-    const TacRecordView set = tail.Construct(11);
-    if (set.Decision() == 0) {
+    const TacRecordView set = tail.Construct(R::Set);
+    if (set.Decision() == R::InQuery) {
         TastPtr<TSQLExpressionInSubQuery> in =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(), std::move(operand));
-        in->Negated = tail.Taken(10);
-        in->Query.Reset(MakeSubSelectStatement(set.Sub(0)));
+        in->Negated = tail.Taken(R::InNegated);
+        in->Query.Reset(MakeSubSelectStatement(set.Sub(R::Query)));
         return in;
     }
     TastPtr<TSQLExpressionInSet> in =
         TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(operand));
-    in->Negated = tail.Taken(10);
-    in->Values.Reset(MakeExpressionsList(set.Sub(0)));
+    in->Negated = tail.Taken(R::InNegated);
+    in->Values.Reset(MakeExpressionsList(set.Sub(R::Values)));
     return in;
 }
 
@@ -193,15 +201,19 @@ TastPtr<TSQLOperator> UniversalTreeBuilder::MakeOperator(const TacRecordView& vi
     return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
 }
 
-// The quantifier's branch is its number: ALL 0, SOME 1, ANY 2.
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionCompWithSubQuery(const TacRecordView& view,
                                                                                  TastPtr<TSQLExpressionItem> operand,
                                                                                  TastPtr<TSQLOperator> op) const {
+    using R = G::ExpressionCompWithSubQuery;
     TastPtr<TSQLExpressionCompWithSubQuery> comparison =
         TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSubQuery>(
             Context(), std::move(operand), std::move(op));
-    comparison->Quantifier = static_cast<std::uint8_t>(view.Branch(1));
-    comparison->Query.Reset(MakeSubSelectStatement(view.Sub(2)));
+    switch (view.Branch(R::Quantifier)) {
+    case R::Some: comparison->Quantifier = TSQLExpressionCompWithSubQuery::QuantifierSome; break;
+    case R::Any: comparison->Quantifier = TSQLExpressionCompWithSubQuery::QuantifierAny; break;
+    default: comparison->Quantifier = TSQLExpressionCompWithSubQuery::QuantifierAll; break;
+    }
+    comparison->Query.Reset(MakeSubSelectStatement(view.Sub(R::Query)));
     return comparison;
 }
 
@@ -224,56 +236,65 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionOperatorPrefix(c
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePrimary(const TacRecordView& view) const {
     static const LoneBranches lone = LoneProductionBranches(view, "Primary");
     if (const int passed = lone.Of(view); passed >= 0) return MakePrimaryOperand(passed, view);
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 0:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(Context(),
-                                                                                       MakeExpression(branch.Sub(1)));
-    case 5: {
+    using R = G::Primary;
+    const TacRecordView form = view.Construct(R::Form);
+    switch (form.Decision()) {
+    case R::Bracketed:
+        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
+            Context(), MakeExpression(form.Sub(R::Inner)));
+    case R::SubQuery: {
         TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(MakeSubSelectStatement(branch.Sub(1)));
+        select->Query.Reset(MakeSubSelectStatement(form.Sub(R::Query)));
         return select;
     }
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 6:
-    case 7: return MakePrimaryOperand(branch.Decision(), branch.Sub(0));
+    case R::Constant:
+    case R::Column:
+    case R::Function:
+    case R::SubString:
+    case R::Case:
+    case R::Cast: return MakePrimaryOperand(form.Decision(), form.Sub(R::Operand));
     default: break;
     }
     // '?' [ integer ], ':' ( Identifier | integer ) or '@' ( Identifier | integer ).
     TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
-    parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), std::u16string(branch.Text(0))));
-    const TacRecordView name = branch.Construct(branch.Decision() - 6);
-    if (branch.Decision() != 8 && name.Decision() == 0)
-        parameter->Name.Reset(MakeIdentifier(name.Sub(0)));
-    else if (!name.Empty())
-        parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(0))));
+    parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), std::u16string(form.Text(R::Symbol))));
+    if (form.Decision() == R::Question) {
+        const TacRecordView index = form.Construct(R::Index);
+        if (index.Taken())
+            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(index.Text(R::Number))));
+        return parameter;
+    }
+    const TacRecordView key = form.Construct(form.Decision() == R::Colon ? R::ColonKey : R::AtKey);
+    if (key.Decision() == R::ByName)
+        parameter->Name.Reset(MakeIdentifier(key.Sub(R::Name)));
+    else
+        parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(key.Text(R::Number))));
     return parameter;
 }
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePrimaryOperand(int branch, const TacRecordView& view) const {
+    using R = G::Primary;
     switch (branch) {
-    case 1: return MakeExpressionConstant(view);
-    case 2: return ColumnOperand(MakeObjectColumn(view));
-    case 3: return MakeFunctionCall(view);
-    case 4: return MakeExpressionFunctionSubString(view);
-    case 6: return MakeExpressionCaseFunction(view);
+    case R::Constant: return MakeExpressionConstant(view);
+    case R::Column: return ColumnOperand(MakeObjectColumn(view));
+    case R::Function: return MakeFunctionCall(view);
+    case R::SubString: return MakeExpressionFunctionSubString(view);
+    case R::Case: return MakeExpressionCaseFunction(view);
     default: return MakeExpressionCast(view);
     }
 }
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {
+    using R = G::ExpressionConstant;
     TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
-    const TacRecordView branch = view.Construct(1);
-    switch (branch.Decision()) {
-    case 0:
-    case 1:
-    case 4: constant->AddNumber(std::u16string(branch.Text(0)), false, 2); break;
-    case 3: constant->Add(MakeTokenString(branch.Sub(0))); break;
-    case 5: constant->AddString(std::u16string(branch.Text(0)), false, 2); break;
-    default: constant->AddKeyword(FixedTexts()[branch.Token(0)], false, 2); break;
+    const TacRecordView form = view.Construct(R::Form);
+    switch (form.Decision()) {
+    case R::Integer:
+    case R::Real:
+    case R::Hex: constant->AddNumber(std::u16string(form.Text(R::Value)), false, 2); break;
+    case R::String: constant->Add(MakeTokenString(form.Sub(R::Value))); break;
+    case R::Escaped: constant->AddString(std::u16string(form.Text(R::Value)), false, 2); break;
+    default: constant->AddKeyword(FixedTexts()[form.Token(R::Value)], false, 2); break;
     }
     return constant;
 }
@@ -283,14 +304,15 @@ TastPtr<TSQLObjectColumn> UniversalTreeBuilder::MakeObjectColumn(const TacRecord
 }
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeFunctionCall(const TacRecordView& view) const {
-    const TacRecordView nameBranch = view.Construct(1);
-    TastPtr<TSQLQualifiedName> name =
-        nameBranch.Decision() == 0 ? MakeBuiltinFunctionName(nameBranch.Sub(0)) : MakeQualifiedName(nameBranch.Sub(0));
-    const TacRecordView arguments = view.Construct(2);
-    if (arguments.Decision() == 0) return StarAggregate(std::move(name));
-    const TacRecordView quantifier = arguments.Construct(3);
-    const bool distinct = quantifier.Decision() == 1 && quantifier.Branch(4) == 1;
-    return FunctionCall(std::move(name), distinct, MakeFunctionArguments(arguments.Sub(1)));
+    using R = G::FunctionCall;
+    const TacRecordView callee = view.Construct(R::Callee);
+    TastPtr<TSQLQualifiedName> name = callee.Decision() == R::Builtin ? MakeBuiltinFunctionName(callee.Sub(R::Name))
+                                                                      : MakeQualifiedName(callee.Sub(R::Name));
+    const TacRecordView form = view.Construct(R::Form);
+    if (form.Decision() == R::Star) return StarAggregate(std::move(name));
+    const TacRecordView quantified = form.Construct(R::Quantified);
+    const bool distinct = quantified.Taken() && quantified.Branch(R::Quantifier) == R::Distinct;
+    return FunctionCall(std::move(name), distinct, MakeFunctionArguments(form.Sub(R::Arguments)));
 }
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionFunctionSubString(const TacRecordView& view) const {
@@ -303,8 +325,9 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionFunctionSubStrin
 // The simple form has its case operand before the first WHEN; the searched form has conditions after WHEN.
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionCaseFunction(const TacRecordView& view) const {
     TastPtr<TSQLExpressionCaseFunction> function = New<TSQLExpressionCaseFunction>();
-    const TacRecordView form = view.Construct(1);
-    const bool searched = form.Decision() == 1;
+    using R = G::ExpressionCaseFunction;
+    const TacRecordView form = view.Construct(R::Form);
+    const bool searched = form.Decision() == R::Searched;
     TastPtr<TSQLCaseFunctionItem> item;
     ForEachProduction(form, [&](const TacRecordView& part) {
         if (!searched && !function->Subject) {
@@ -317,20 +340,22 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionCaseFunction(con
             function->Add(std::move(item));
         }
     });
-    if (view.Taken(4)) function->ElseValue.Reset(MakeExpression(view.Construct(4).Sub(1)));
+    if (view.Taken(R::ElseBranch))
+        function->ElseValue.Reset(MakeExpression(view.Construct(R::ElseBranch).Sub(R::Else)));
     return function;
 }
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionCast(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionCast> cast =
-        TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(Context(), MakeExpression(view.Sub(2)));
-    cast->TypeNode.Reset(MakeDataType(view.Sub(4)));
+    using R = G::ExpressionCast;
+    TastPtr<TSQLExpressionCast> cast = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(
+        Context(), MakeExpression(view.Sub(R::Operand)));
+    cast->TypeNode.Reset(MakeDataType(view.Sub(R::Type)));
     return cast;
 }
 
 TastPtr<TSQLType> UniversalTreeBuilder::MakeTypeUser(const TacRecordView& view) const {
     TastPtr<TSQLTypeUser> user = New<TSQLTypeUser>();
-    user->Name.Reset(MakeQualifiedName(view.Sub(0)));
+    user->Name.Reset(MakeQualifiedName(view.Sub(G::TypeUser::Name)));
     return user;
 }
 
@@ -339,10 +364,11 @@ TastPtr<TSQLQualifiedName> UniversalTreeBuilder::MakeQualifiedName(const TacReco
 }
 
 TastPtr<TSQLType> UniversalTreeBuilder::MakeDataType(const TacRecordView& view) const {
-    const TacRecordView branch = view.Construct(1);
-    if (branch.Decision() == 0) return MakeTypeUser(branch.Sub(0));
+    using R = G::DataType;
+    const TacRecordView form = view.Construct(R::Form);
+    if (form.Decision() == R::UserDefined) return MakeTypeUser(form.Sub(R::User));
     TastPtr<TastTokenList> tokens = New<TastTokenList>();
-    TypeTokens().Add(branch, *tokens);
+    TypeTokens().Add(form, *tokens);
     TastPtr<TSQLTypeStandard> standard = New<TSQLTypeStandard>();
     standard->Tokens.Reset(std::move(tokens));
     return standard;

@@ -140,10 +140,15 @@ TEST_F(UniversalTreeShapeTest, ConditionsAndPrecedence) {
             {u"x = TRUE", Bin(Col("x"), "=", Col("TRUE"))},
             {u"x <> ANY (SELECT a FROM t)", "ExpressionCompWithSubQuery[ANY]{" + Col("x") +
                                                 ", <>, SubSelectStatement{" + Block(Item(Col("a")), "t") + "}}"},
+            {u"x >= SOME (SELECT a FROM t)", "ExpressionCompWithSubQuery[SOME]{" + Col("x") +
+                                                 ", >=, SubSelectStatement{" + Block(Item(Col("a")), "t") + "}}"},
+            {u"x < ALL (SELECT a FROM t)", "ExpressionCompWithSubQuery[ALL]{" + Col("x") + ", <, SubSelectStatement{" +
+                                               Block(Item(Col("a")), "t") + "}}"},
         });
     Expect(TacParseEntry::SearchCondition,
            {
                {u"= TRUE", "ExpressionOperatorBinary{=, ExpressionConstant{TokenKeyword True}}"},
+               {u"= FALSE", "ExpressionOperatorBinary{=, ExpressionConstant{TokenKeyword False}}"},
                {u"NOT LIKE 'a%'", "ExpressionLikeTemplate[NOT Like]{ExpressionConstant{TokenString 'a%'}}"},
                {u"IS NOT NULL", "ExpressionIsNull[NOT]"},
            },
@@ -171,6 +176,8 @@ TEST_F(UniversalTreeShapeTest, ConstantsParametersAndFunctions) {
                {u"?", "ExpressionParameter{TokenSymbol ?}"},
                {u"? 1", "ExpressionParameter{TokenSymbol ?, TokenNumber 1}"},
                {u":name", "ExpressionParameter{TokenSymbol :, name}"},
+               {u":3", "ExpressionParameter{TokenSymbol :, TokenNumber 3}"},
+               {u"@name", "ExpressionParameter{TokenSymbol @, name}"},
                {u"@3", "ExpressionParameter{TokenSymbol @, TokenNumber 3}"},
                {u"@[odd name]", "ExpressionParameter{TokenSymbol @, \"odd name\"}"},
                {u"left(a, 2)", "ExpressionFunction{QualifiedName{TokenBuiltin Left}, ExpressionsList{" + Col("a") +
