@@ -152,7 +152,9 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpression(const TacRecordView
             return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpression(term); });
         case Kind::And:
             return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& term) { return MakeExpression(term); });
-        case Kind::Not: return NotChain(view, [&](const TacRecordView& operand) { return MakeExpression(operand); });
+        case Kind::Not:
+            return NotChain(view, PrefixLabelsOf<G::ExpressionNot>(),
+                            [&](const TacRecordView& operand) { return MakeExpression(operand); });
         case Kind::OperatorChain: return MakeOperatorChain(view);
         case Kind::Like: return MakeLikePredicate(view);
         case Kind::Between: return MakeBetweenPredicate(view);
@@ -163,7 +165,8 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpression(const TacRecordView
         case Kind::IsNull: return MakeNullTest<TSQLExpressionIsNullOp, G::IsNullTest>(view);
         case Kind::Is: return MakeIsTest(view);
         case Kind::Signed:
-            return PrefixChain(view, [&](const TacRecordView& operand) { return MakeExpression(operand); });
+            return PrefixChain(view, PrefixLabelsOf<G::SignedExpression>(),
+                               [&](const TacRecordView& operand) { return MakeExpression(operand); });
         case Kind::ArraySelection: return MakeArraySelection(view);
         case Kind::CastOperator: return MakeCastOperatorExpression(view);
         case Kind::Primary: return MakeValueExpressionPrimary(view);

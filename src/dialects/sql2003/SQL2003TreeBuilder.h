@@ -26,6 +26,7 @@ class TastTokenString;
 class SQL2003TreeBuilder : public TacGenericTreeBuilder<SQL2003TreeBuilder> {
 public:
     using Grammar = grammar::sql2003;
+    using PrimaryNames = Grammar::Primary;
     using TacGenericTreeBuilder::TacGenericTreeBuilder;
 
     // Statements, queries, names and FROM sources.

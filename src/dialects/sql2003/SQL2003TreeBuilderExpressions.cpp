@@ -83,8 +83,8 @@ TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionOperatorPrefix(con
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakePrimary(const TacRecordView& view) const {
-    return Primary<Grammar::Primary>(view, "Primary", &SQL2003TreeBuilder::MakeExpressionFunction,
-                                     &SQL2003TreeBuilder::MakeValueFunction);
+    return Primary(view, "Primary", &SQL2003TreeBuilder::MakeExpressionFunction,
+                   &SQL2003TreeBuilder::MakeValueFunction);
 }
 
 // Numbers, NULL, a string, a typed string, an interval, the truth values, and the value keywords (built-in

@@ -36,6 +36,7 @@ class TastTokenString;
 class SQL89TreeBuilder : public TacGenericTreeBuilder<SQL89TreeBuilder> {
 public:
     using Grammar = grammar::sql89;
+    using PrimaryNames = Grammar::Primary;
     using TacGenericTreeBuilder::TacGenericTreeBuilder;
 
     // Queries, clauses and names.

@@ -94,7 +94,7 @@ TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeExpressionOperatorPrefix(const
 
 // No value function nor SUBSTRING: the parameters follow CAST.
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakePrimary(const TacRecordView& view) const {
-    return Primary<G::Primary>(view, "Primary", &SQL89TreeBuilder::MakeFunctionCall, nullptr);
+    return Primary(view, "Primary", &SQL89TreeBuilder::MakeFunctionCall, nullptr);
 }
 
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {

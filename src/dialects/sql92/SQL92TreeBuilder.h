@@ -38,6 +38,7 @@ class TastTokenString;
 class SQL92TreeBuilder : public TacGenericTreeBuilder<SQL92TreeBuilder> {
 public:
     using Grammar = grammar::sql92;
+    using PrimaryNames = Grammar::PrimaryExpression;
     using TacGenericTreeBuilder::TacGenericTreeBuilder;
 
     // Queries, clauses and names.

@@ -106,8 +106,8 @@ TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionOperatorPrefix(const
 }
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakePrimaryExpression(const TacRecordView& view) const {
-    return Primary<G::PrimaryExpression>(view, "PrimaryExpression", &SQL92TreeBuilder::MakeFunctionCall,
-                                         &SQL92TreeBuilder::MakeExtractExpression);
+    return Primary(view, "PrimaryExpression", &SQL92TreeBuilder::MakeFunctionCall,
+                   &SQL92TreeBuilder::MakeExtractExpression);
 }
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {

@@ -3,6 +3,7 @@
 #include "dialects/sqlite/SQLiteExtenders.h"
 #include "querybuilder/SubQuery.h"
 #include "querybuilder/UnionSubQuery.h"
+#include "sql/tree/Limit.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubSelectStatement.h"
 

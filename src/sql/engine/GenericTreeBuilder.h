@@ -62,19 +62,17 @@ public:
     TastPtr<TSQLExpressionItem> MakeExpressionCompWithSubQuery(const TacRecordView& view,
                                                                TastPtr<TSQLExpressionItem> operand,
                                                                TastPtr<TSQLOperator> op) const;
-    // A primary, the production named production whose grammar names are P: ( :Brackets '(' Expression:Inner ')'
+    // A primary, the production named production whose grammar names are Builder::PrimaryNames: ( :Brackets '(' Expression:Inner ')'
     // | :Constant ... | :Column ... | :Function ... | :SubQuery '(' SubSelectStatement:Query ')' | :Case ...
     // | :Cast ... [ | :ValueFunction ... ] | :Substring ... | :Parameter '?' [ integer:Index ]:Number
     // | :Named ':' ( :ByName Identifier:Name | integer:Index ):Naming ):Form, where the branches that hold one
     // production hold it as Operand; the function call and the value function (a grammar without one passes
     // nullptr) read by the dialect's productions, members of Builder. The grammar marks the primary to pass
     // through: the view may be the record of the production a branch holds alone.
-    template <class P>
     TastPtr<TSQLExpressionItem> Primary(const TacRecordView& view, std::string_view production,
                                         ExpressionProduction makeFunction,
                                         ExpressionProduction makeValueFunction) const;
     // The branch of a primary that holds one production alone, with that production's view.
-    template <class P>
     TastPtr<TSQLExpressionItem> PrimaryOperand(int branch, const TacRecordView& view, ExpressionProduction makeFunction,
                                                ExpressionProduction makeValueFunction) const;
     TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;

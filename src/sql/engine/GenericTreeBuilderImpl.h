@@ -211,14 +211,14 @@ TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionCompWi
 }
 
 template <class Builder>
-template <class P>
 TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::Primary(const TacRecordView& view,
                                                                     std::string_view production,
                                                                     ExpressionProduction makeFunction,
                                                                     ExpressionProduction makeValueFunction) const {
+    using P = typename Builder::PrimaryNames;
     static const LoneBranches lone = LoneProductionBranches(view, production);
     if (const int passed = lone.Of(view); passed >= 0)
-        return PrimaryOperand<P>(passed, view, makeFunction, makeValueFunction);
+        return PrimaryOperand(passed, view, makeFunction, makeValueFunction);
     const TacRecordView branch = view.Construct(P::Form);
     const int form = branch.Decision();
     if (form == P::Parameter || form == P::Named) {
@@ -240,14 +240,14 @@ TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::Primary(const TacRec
         select->Query.Reset(Self().MakeSubSelectStatement(branch.Sub(P::Query)));
         return select;
     }
-    return PrimaryOperand<P>(form, branch.Sub(P::Operand), makeFunction, makeValueFunction);
+    return PrimaryOperand(form, branch.Sub(P::Operand), makeFunction, makeValueFunction);
 }
 
 template <class Builder>
-template <class P>
 TastPtr<TSQLExpressionItem>
 TacGenericTreeBuilder<Builder>::PrimaryOperand(int branch, const TacRecordView& view, ExpressionProduction makeFunction,
                                                ExpressionProduction makeValueFunction) const {
+    using P = typename Builder::PrimaryNames;
     if (branch == P::Constant) return Self().MakeExpressionConstant(view);
     if (branch == P::Column) return ColumnOperand(Self().MakeObjectColumn(view));
     if (branch == P::Function) return (Self().*makeFunction)(view);

@@ -13,13 +13,13 @@ namespace velmar {
 
 // A construct by its number within its production, as the decision trace counts them.
 struct TacConstructLabel {
-    int Number;
+    int Number = 0;
 };
 
 // An element by its position among the items of the record that holds it: a production's, a branch's, an
 // option's or a round's.
 struct TacItemLabel {
-    std::size_t Position;
+    std::size_t Position = 0;
 };
 
 } // namespace velmar
