@@ -152,7 +152,9 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpression(const TacRecordView
             return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpression(term); });
         case Kind::And:
             return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& term) { return MakeExpression(term); });
-        case Kind::Not: return NotChain(view, [&](const TacRecordView& operand) { return MakeExpression(operand); });
+        case Kind::Not:
+            return NotChain(view, PrefixLabelsOf<G::ExpressionNot>(),
+                            [&](const TacRecordView& operand) { return MakeExpression(operand); });
         case Kind::OperatorChain: return MakeOperatorChain(view);
         case Kind::Like: return MakeLikePredicate(view);
         case Kind::Between: return MakeBetweenPredicate(view);
@@ -163,7 +165,8 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpression(const TacRecordView
         case Kind::IsNull: return MakeNullTest<TSQLExpressionIsNullOp, G::IsNullTest>(view);
         case Kind::Is: return MakeIsTest(view);
         case Kind::Signed:
-            return PrefixChain(view, [&](const TacRecordView& operand) { return MakeExpression(operand); });
+            return PrefixChain(view, PrefixLabelsOf<G::SignedExpression>(),
+                               [&](const TacRecordView& operand) { return MakeExpression(operand); });
         case Kind::ArraySelection: return MakeArraySelection(view);
         case Kind::CastOperator: return MakeCastOperatorExpression(view);
         case Kind::Primary: return MakeValueExpressionPrimary(view);
@@ -489,9 +492,7 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeLiteral(const TacRecordView& v
     case L::True: constant->AddKeyword(u"True", false, 2); break;
     case L::False: constant->AddKeyword(u"False", false, 2); break;
     case L::BitString:
-    case L::HexString:
-        constant->AddToken(TokenWithText<TastTokenString>(branch, branch.Token(L::Bits)), false, 2);
-        break;
+    case L::HexString: constant->AddToken(TokenWithText<TastTokenString>(branch, L::Bits), false, 2); break;
     case L::CharacterString:
         constant->AddToken(TokenWithText<TastTokenString>(branch, FirstToken(branch.Sub(L::Characters))), false, 2);
         break;
