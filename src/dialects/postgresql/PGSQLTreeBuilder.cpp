@@ -22,9 +22,24 @@ namespace {
 
 using G = grammar::postgresql;
 
+// The shared builders' names, with those of the productions this grammar writes in their shapes under names of
+// its own.
+constexpr TacSelectLabels PGSQLSelectLabels() {
+    TacSelectLabels labels = SelectLabelsOf<G>();
+    labels.Join = JoinLabelsOf<G::JoinedTable>();
+    labels.AliasObjectAlias = AliasLabelsOf<G::ObjectAlias>();
+    labels.ArgumentList.Items = G::ExpressionsList::Items;
+    labels.Overlaps = OverlapsLabelsOf<G::OverlapsPredicate>();
+    return labels;
+}
+
+constexpr TacSelectLabels kPGSQLSelectLabels = PGSQLSelectLabels();
+
 std::int32_t Count(std::u16string_view text) { return StrToInt(Utf16ToUtf8(text)); }
 
 } // namespace
+
+PGSQLTreeBuilder::PGSQLTreeBuilder(TacBaseSQLContext& context) : TacSelectTreeBuilder(context, kPGSQLSelectLabels) {}
 
 TastPtr<TSQLSelectStatement> PGSQLTreeBuilder::MakeSelectStatement(const TacRecordView& view) const {
     TastPtr<TSQLSelectStatement> statement = New<TSQLSelectStatement>();

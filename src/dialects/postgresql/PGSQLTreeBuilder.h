@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dialects/postgresql/GrammarNames.h"
 #include "sql/engine/SelectTreeBuilder.h"
 
 namespace velmar {
@@ -26,8 +25,7 @@ class TastNodeWithList;
 // comparison, predicate or test may lack its left operand: the builders leave it null.
 class PGSQLTreeBuilder : public TacSelectTreeBuilder {
 public:
-    explicit PGSQLTreeBuilder(TacBaseSQLContext& context)
-        : TacSelectTreeBuilder(context, kSelectLabels<grammar::postgresql>) {}
+    explicit PGSQLTreeBuilder(TacBaseSQLContext& context);
 
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
     TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const override;

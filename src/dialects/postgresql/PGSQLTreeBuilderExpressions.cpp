@@ -492,9 +492,7 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeLiteral(const TacRecordView& v
     case L::True: constant->AddKeyword(u"True", false, 2); break;
     case L::False: constant->AddKeyword(u"False", false, 2); break;
     case L::BitString:
-    case L::HexString:
-        constant->AddToken(TokenWithText<TastTokenString>(branch, branch.Token(L::Bits)), false, 2);
-        break;
+    case L::HexString: constant->AddToken(TokenWithText<TastTokenString>(branch, L::Bits), false, 2); break;
     case L::CharacterString:
         constant->AddToken(TokenWithText<TastTokenString>(branch, FirstToken(branch.Sub(L::Characters))), false, 2);
         break;
