@@ -80,7 +80,8 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionAnd(const TacRecord
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionNot(const TacRecordView& view) const {
     if (view.Production() != LevelOf(view, Level::Not)) return MakePredicate(view);
-    return NotChain(view, [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
+    return NotChain(view, PrefixLabelsOf<G::ExpressionNot>(),
+                    [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 // Each tail wraps everything before it: a = b IS NULL tests the comparison.
@@ -213,7 +214,8 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeMultiplicativeExpression(cons
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
     if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimary(view);
-    return PrefixChain(view, [&](const TacRecordView& primary) { return MakePrimary(primary); });
+    return PrefixChain(view, PrefixLabelsOf<G::ExpressionOperatorPrefix>(),
+                       [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 
 // Primary is marked %passthrough too: the view may be the record of the production a branch holds alone.

@@ -115,7 +115,8 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionAnd(const TacRec
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionNot(const TacRecordView& view) const {
     if (view.Production() != LevelOf(view, Level::Not)) return MakePredicate(view);
-    return NotChain(view, [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
+    return NotChain(view, PrefixLabelsOf<G::ExpressionNot>(),
+                    [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 // The left operand is absent where a criteria cell leaves it out.
@@ -229,7 +230,8 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeMultiplicativeExpression(c
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
     if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimary(view);
-    return PrefixChain(view, [&](const TacRecordView& primary) { return MakePrimary(primary); });
+    return PrefixChain(view, PrefixLabelsOf<G::ExpressionOperatorPrefix>(),
+                       [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 
 // Primary is marked %passthrough: the view may be the record of the production a branch holds alone.
