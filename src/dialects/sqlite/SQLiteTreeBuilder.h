@@ -5,6 +5,14 @@
 
 namespace velmar {
 
+// The names the shared SELECT builders read in the SQLite grammar; its argument list is the production
+// FunctionArguments, which they read as ArgumentList.
+inline constexpr TacSelectLabels kSQLiteSelectLabels = [] {
+    TacSelectLabels labels = SelectLabelsOf<grammar::sqlite>();
+    labels.ArgumentList.Items = grammar::sqlite::FunctionArguments::Items;
+    return labels;
+}();
+
 class TSQLAliasExpression;
 class TSQLExpressionItem;
 class TSQLExpressionsList;
@@ -26,8 +34,7 @@ class TastTokenString;
 // With FullCondition off a predicate or comparison may lack an operand: the builders leave it null.
 class SQLiteTreeBuilder : public TacSelectTreeBuilder {
 public:
-    explicit SQLiteTreeBuilder(TacBaseSQLContext& context)
-        : TacSelectTreeBuilder(context, kSelectLabels<grammar::sqlite>) {}
+    explicit SQLiteTreeBuilder(TacBaseSQLContext& context) : TacSelectTreeBuilder(context, kSQLiteSelectLabels) {}
 
     // Statement, queries, FROM and names.
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
