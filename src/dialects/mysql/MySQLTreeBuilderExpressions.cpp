@@ -177,7 +177,8 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeExpressionAnd(const TacRecordV
 
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeExpressionNot(const TacRecordView& view) const {
     if (view.Production() != LevelOf(view, Level::Not)) return MakePredicate(view);
-    return NotChain(view, [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
+    return NotChain(view, PrefixLabelsOf<G::ExpressionNot>(),
+                    [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 // One test per predicate; its left operand is null in a criteria cell that omits it.
@@ -291,7 +292,8 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeMultiplicativeExpression(const
 // A sign is never folded into a number: -5 is a prefix operation on 5.
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeUnaryExpression(const TacRecordView& view) const {
     if (view.Production() != LevelOf(view, Level::Unary)) return MakePrimaryExpression(view);
-    return PrefixChain(view, [&](const TacRecordView& primary) { return MakePrimaryExpression(primary); });
+    return PrefixChain(view, PrefixLabelsOf<G::UnaryExpression>(),
+                       [&](const TacRecordView& primary) { return MakePrimaryExpression(primary); });
 }
 
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakePrimaryExpression(const TacRecordView& view) const {
