@@ -10,6 +10,7 @@
 #include "sql/SQLContext.h"
 #include "sql/SQLTextHelpers.h"
 #include "sql/tree/GroupByList.h"
+#include "sql/tree/Limit.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/Token.h"
 
