@@ -3,6 +3,9 @@
 #include "dialects/mysql/GrammarNames.h"
 #include "dialects/mysql/MySQLExtenders.h"
 #include "dialects/mysql/MySQLSelectIntoFile.h"
+#include "rtl/StrToNumber.h"
+#include "rtl/Unicode.h"
+#include "sql/engine/SelectLabels.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"
@@ -25,6 +28,20 @@ namespace {
 
 using G = grammar::mysql;
 
+// The names of the shared builders: the join, the alias of a source, the argument list and CASE stand in the
+// grammar under names of their own.
+constexpr TacSelectLabels MySQLSelectLabels() {
+    TacSelectLabels labels = SelectLabelsOf<G>();
+    labels.Join = JoinLabelsOf<G::JoinedTable>();
+    labels.AliasObjectAlias = AliasLabelsOf<G::ObjectAlias>();
+    labels.ArgumentList.Items = G::ExpressionsList::Items;
+    labels.ExpressionCaseFunction = {G::CaseExpression::Form, G::CaseExpression::ElseBranch,
+                                     G::CaseExpression::Searched, G::CaseExpression::Else};
+    return labels;
+}
+
+constexpr TacSelectLabels kMySQLSelectLabels = MySQLSelectLabels();
+
 TMYSQLSelectOption SelectOptionOf(int branch) {
     switch (branch) {
     case G::SelectClause::HighPriority: return TMYSQLSelectOption::HighPriority;
@@ -39,6 +56,8 @@ TMYSQLSelectOption SelectOptionOf(int branch) {
 }
 
 } // namespace
+
+MySQLTreeBuilder::MySQLTreeBuilder(TacBaseSQLContext& context) : TacSelectTreeBuilder(context, kMySQLSelectLabels) {}
 
 TastPtr<TSQLSelectStatement> MySQLTreeBuilder::MakeSelectStatement(const TacRecordView& view) const {
     TastPtr<TSQLSelectStatement> statement = New<TSQLSelectStatement>();
@@ -152,6 +171,16 @@ TastPtr<TSQLGroupByList> MySQLTreeBuilder::MakeGroupByList(const TacRecordView& 
     TastPtr<TSQLGroupByList> list = TacSelectTreeBuilder::MakeGroupByList(view);
     ExtenderOf<TMYSQLGroupByListExtender>(*list).WithRollup = view.Taken(G::GroupByList::Rollup);
     return list;
+}
+
+TastPtr<TSQLLimit> MySQLTreeBuilder::MakeLimit(const TacRecordView& view) const {
+    using P = G::Limit;
+    const TacRecordView branch = view.Construct(P::Form);
+    if (branch.Decision() != P::OffsetCount) return TacSelectTreeBuilder::MakeLimit(view);
+    TastPtr<TSQLOffsetLimit> limit = New<TSQLOffsetLimit>();
+    limit->Offset = StrToInt(Utf16ToUtf8(branch.Text(P::LeadingOffset)));
+    limit->RowCount = StrToInt(Utf16ToUtf8(branch.Text(P::TrailingCount)));
+    return limit;
 }
 
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeProcedureClause(const TacRecordView& view) const {

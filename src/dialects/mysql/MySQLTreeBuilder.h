@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dialects/mysql/GrammarNames.h"
 #include "sql/engine/SelectTreeBuilder.h"
 
 namespace velmar {
@@ -35,8 +34,7 @@ class TastTokenString;
 // lack its left operand: the builders leave it null.
 class MySQLTreeBuilder : public TacSelectTreeBuilder {
 public:
-    explicit MySQLTreeBuilder(TacBaseSQLContext& context)
-        : TacSelectTreeBuilder(context, kSelectLabels<grammar::mysql>) {}
+    explicit MySQLTreeBuilder(TacBaseSQLContext& context);
 
     // Statement, queries, select clause, FROM and names.
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
@@ -49,6 +47,9 @@ public:
     void MakeExpressionAlias(const TacRecordView& view, TSQLAliasExpression& alias) const;
     TastPtr<TastTokenString> MakeStringLiteral(const TacRecordView& view) const;
     TastPtr<TSQLGroupByList> MakeGroupByList(const TacRecordView& view) const override;
+    // LIMIT offset, count holds its numbers where LIMIT count OFFSET offset holds the other two: the shared
+    // builder, which reads both forms by one pair of names, reads the other forms.
+    TastPtr<TSQLLimit> MakeLimit(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeProcedureClause(const TacRecordView& view) const;
     void MakeLockMode(const TacRecordView& view, TMYSQLSubQuerySelectExpressionExtender& extender) const;
     // A bare JOIN is an inner join without INNER written.
