@@ -69,7 +69,7 @@ TEST(GrammarLabelsTest, ReadingByLabelIsReadingByNumber) {
 
 TEST(GrammarLabelsTest, OneNameStandsForOneThing) {
     // The same name twice for the same position is one label.
-    EXPECT_NO_THROW(TacGrammar::RulesOf("Start = A [ B C:Same ]:X [ D C:Same ]:Y ;"));
+    EXPECT_NO_THROW(TacGrammar::RulesOf("Start = A [ B C:Same ]:Front [ D C:Same ]:Back ;"));
     const char* broken[] = {
         "Start = A:Same B:Same ;", // two positions
         "Start = [ A ]:Same ( :Same B | C ) ;", // a construct and a branch

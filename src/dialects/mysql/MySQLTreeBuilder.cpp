@@ -3,8 +3,6 @@
 #include "dialects/mysql/GrammarNames.h"
 #include "dialects/mysql/MySQLExtenders.h"
 #include "dialects/mysql/MySQLSelectIntoFile.h"
-#include "rtl/StrToNumber.h"
-#include "rtl/Unicode.h"
 #include "sql/engine/SelectLabels.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/DatabaseObject.h"
@@ -171,16 +169,6 @@ TastPtr<TSQLGroupByList> MySQLTreeBuilder::MakeGroupByList(const TacRecordView& 
     TastPtr<TSQLGroupByList> list = TacSelectTreeBuilder::MakeGroupByList(view);
     ExtenderOf<TMYSQLGroupByListExtender>(*list).WithRollup = view.Taken(G::GroupByList::Rollup);
     return list;
-}
-
-TastPtr<TSQLLimit> MySQLTreeBuilder::MakeLimit(const TacRecordView& view) const {
-    using P = G::Limit;
-    const TacRecordView branch = view.Construct(P::Form);
-    if (branch.Decision() != P::OffsetCount) return TacSelectTreeBuilder::MakeLimit(view);
-    TastPtr<TSQLOffsetLimit> limit = New<TSQLOffsetLimit>();
-    limit->Offset = StrToInt(Utf16ToUtf8(branch.Text(P::LeadingOffset)));
-    limit->RowCount = StrToInt(Utf16ToUtf8(branch.Text(P::TrailingCount)));
-    return limit;
 }
 
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeProcedureClause(const TacRecordView& view) const {

@@ -49,7 +49,6 @@ public:
     TastPtr<TSQLGroupByList> MakeGroupByList(const TacRecordView& view) const override;
     // LIMIT offset, count holds its numbers where LIMIT count OFFSET offset holds the other two: the shared
     // builder, which reads both forms by one pair of names, reads the other forms.
-    TastPtr<TSQLLimit> MakeLimit(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeProcedureClause(const TacRecordView& view) const;
     void MakeLockMode(const TacRecordView& view, TMYSQLSubQuerySelectExpressionExtender& extender) const;
     // A bare JOIN is an inner join without INNER written.

@@ -90,12 +90,12 @@ struct TacSelectLabels {
         TacItemLabel Table, Value, Alias, AsWord;
         bool AsRequired = false;
     } SelectItem;
-    // LIMIT ( :CountOffset integer:Count OFFSET integer:Offset | :OffsetCount integer:Offset ',' integer:Count
-    // | :CountOnly integer:Count ):Form
+    // LIMIT ( :CountOffset integer:Count OFFSET integer:Offset
+    // | :OffsetCount integer:LeadingOffset ',' integer:TrailingCount | :CountOnly integer:Count ):Form
     struct LimitLabels {
         TacConstructLabel Form;
         int CountOffset = 0, OffsetCount = 1;
-        TacItemLabel Count, Offset;
+        TacItemLabel Count, Offset, LeadingOffset, TrailingCount;
     } Limit;
     // CASE ( :Simple ... | :Searched ... ):Form [ ELSE Expression:Else ]:ElseBranch END
     struct CaseLabels {
@@ -206,7 +206,7 @@ constexpr TacSelectLabels SelectLabelsOf() {
     }
     if constexpr (requires { G::Limit::CountOffset; }) {
         using P = typename G::Limit;
-        l.Limit = {P::Form, P::CountOffset, P::OffsetCount, P::Count, P::Offset};
+        l.Limit = {P::Form, P::CountOffset, P::OffsetCount, P::Count, P::Offset, P::LeadingOffset, P::TrailingCount};
     }
     if constexpr (requires { G::ExpressionCaseFunction::ElseBranch; }) {
         using P = typename G::ExpressionCaseFunction;

@@ -250,8 +250,8 @@ TastPtr<TSQLLimit> TacSelectTreeBuilder::MakeLimit(const TacRecordView& view) co
     }
     if (form == L.OffsetCount) {
         TastPtr<TSQLOffsetLimit> limit = New<TSQLOffsetLimit>();
-        limit->Offset = LimitNumber(branch.Text(L.Offset));
-        limit->RowCount = LimitNumber(branch.Text(L.Count));
+        limit->Offset = LimitNumber(branch.Text(L.LeadingOffset));
+        limit->RowCount = LimitNumber(branch.Text(L.TrailingCount));
         return limit;
     }
     TastPtr<TSQLLimit> limit = New<TSQLLimit>();
