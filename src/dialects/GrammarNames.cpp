@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     out << "};\n\n} // namespace velmar::grammar\n";
-    std::ofstream(argv[3], std::ios::binary) << out.str();
+    // An unchanged header keeps its time, so that a rebuilt tool recompiles no builder.
+    std::ifstream old(argv[3], std::ios::binary);
+    std::stringstream written;
+    written << old.rdbuf();
+    if (!old || written.str() != out.str()) std::ofstream(argv[3], std::ios::binary) << out.str();
     return 0;
 }
