@@ -82,7 +82,6 @@ public:
     TastPtr<TSQLExpressionItem> MakeIntervalLiteral(const TacRecordView& view) const;
     TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const;
     TastPtr<TSQLType> MakeUserType(const TacRecordView& view) const;
-    TastPtr<TSQLQualifiedName> MakeQualifiedName(const TacRecordView& view) const;
     TastPtr<TSQLQualifiedName> MakeFunctionKeywordName(const TacRecordView& view) const;
 
 private:

@@ -537,10 +537,6 @@ TastPtr<TSQLType> MySQLTreeBuilder::MakeUserType(const TacRecordView& view) cons
     return user;
 }
 
-TastPtr<TSQLQualifiedName> MySQLTreeBuilder::MakeQualifiedName(const TacRecordView& view) const {
-    return DottedName<TSQLQualifiedName>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
-}
-
 TastPtr<TSQLQualifiedName> MySQLTreeBuilder::MakeFunctionKeywordName(const TacRecordView& view) const {
     TastPtr<TSQLQualifiedName> name = New<TSQLQualifiedName>();
     name->AddBuiltin(view.Branch(G::FunctionKeywordName::Word) == G::FunctionKeywordName::Left ? u"Left" : u"Right",

@@ -102,10 +102,6 @@ TastPtr<TPgSQLSelectIntoClause> PGSQLTreeBuilder::MakeSelectIntoClause(const Tac
     return into;
 }
 
-TastPtr<TSQLQualifiedName> PGSQLTreeBuilder::MakeQualifiedName(const TacRecordView& view) const {
-    return DottedName<TSQLQualifiedName>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
-}
-
 TastPtr<TSQLSelectItem> PGSQLTreeBuilder::MakeSelectItem(const TacRecordView& view) const {
     return SelectItem(view, [&](const TacRecordView& name, TSQLAliasExpression& alias) {
         alias.AliasName.Reset(MakeIdentifier(name.Sub(G::ExpressionAlias::Name)));

@@ -39,7 +39,6 @@ private:
     void FillStatement(const TacRecordView& view, TSQLSubSelectStatement& statement) const;
     TastPtr<TSQLSubQuerySelectExpression> MakeSubQuerySelectExpression(const TacRecordView& view) const override;
     TastPtr<TPgSQLSelectIntoClause> MakeSelectIntoClause(const TacRecordView& view) const;
-    TastPtr<TSQLQualifiedName> MakeQualifiedName(const TacRecordView& view) const;
 
     TastPtr<TSQLExpressionItem> MakeOperatorChain(const TacRecordView& view) const;
     // The operand after an operator: a quantified comparison built with the left operand and the operator, or

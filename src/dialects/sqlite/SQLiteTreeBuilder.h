@@ -70,7 +70,6 @@ public:
     TastPtr<TSQLExpressionItem> MakeExpressionFunction(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionCast(const TacRecordView& view) const;
     TastPtr<TSQLType> MakeTypeUser(const TacRecordView& view) const;
-    TastPtr<TSQLQualifiedName> MakeQualifiedName(const TacRecordView& view) const;
     TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const;
 
 private:

@@ -352,10 +352,6 @@ TastPtr<TSQLType> SQLiteTreeBuilder::MakeTypeUser(const TacRecordView& view) con
     return user;
 }
 
-TastPtr<TSQLQualifiedName> SQLiteTreeBuilder::MakeQualifiedName(const TacRecordView& view) const {
-    return DottedName<TSQLQualifiedName>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
-}
-
 // The type's words in their fixed spelling, the numbers of a length, precision or scale as written and the
 // brackets and comma as symbols. The second word of a type stands after a space, but FLOAT of INTERVAL FLOAT
 // does not.

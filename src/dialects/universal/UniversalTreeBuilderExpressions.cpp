@@ -361,10 +361,6 @@ TastPtr<TSQLType> UniversalTreeBuilder::MakeTypeUser(const TacRecordView& view) 
     return user;
 }
 
-TastPtr<TSQLQualifiedName> UniversalTreeBuilder::MakeQualifiedName(const TacRecordView& view) const {
-    return DottedName<TSQLQualifiedName>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
-}
-
 TastPtr<TSQLType> UniversalTreeBuilder::MakeDataType(const TacRecordView& view) const {
     using R = G::DataType;
     const TacRecordView form = view.Construct(R::Form);

@@ -76,7 +76,6 @@ public:
     TastPtr<TSQLExpressionItem> PrimaryOperand(int branch, const TacRecordView& view, ExpressionProduction makeFunction,
                                                ExpressionProduction makeValueFunction) const;
     TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
-    TastPtr<TSQLQualifiedName> MakeQualifiedName(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionCaseFunction(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionCast(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionFunctionSubString(const TacRecordView& view) const;

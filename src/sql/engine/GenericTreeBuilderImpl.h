@@ -264,11 +264,6 @@ TastPtr<TSQLObjectColumn> TacGenericTreeBuilder<Builder>::MakeObjectColumn(const
 }
 
 template <class Builder>
-TastPtr<TSQLQualifiedName> TacGenericTreeBuilder<Builder>::MakeQualifiedName(const TacRecordView& view) const {
-    return DottedName<TSQLQualifiedName>(view, [&](const TacRecordView& part) { return Self().MakeIdentifier(part); });
-}
-
-template <class Builder>
 TastPtr<TSQLExpressionItem>
 TacGenericTreeBuilder<Builder>::MakeExpressionCaseFunction(const TacRecordView& view) const {
     using P = typename Builder::Grammar::ExpressionCaseFunction;

@@ -15,6 +15,7 @@
 #include "sql/tree/JoinKinds.h"
 #include "sql/tree/Limit.h"
 #include "sql/tree/OrderByClause.h"
+#include "sql/tree/QualifiedName.h"
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubQuerySelectMode.h"
@@ -206,6 +207,10 @@ TastPtr<TSQLExpressionsList> TacSelectTreeBuilder::MakeArgumentList(const TacRec
 
 TastPtr<TSQLDatabaseObject> TacSelectTreeBuilder::MakeDatabaseObject(const TacRecordView& view) const {
     return DottedName<TSQLDatabaseObject>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
+}
+
+TastPtr<TSQLQualifiedName> TacSelectTreeBuilder::MakeQualifiedName(const TacRecordView& view) const {
+    return DottedName<TSQLQualifiedName>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
 }
 
 TastPtr<TSQLSelectItem> TacSelectTreeBuilder::SelectItem(

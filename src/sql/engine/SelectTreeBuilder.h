@@ -20,6 +20,7 @@ class TSQLLimit;
 class TSQLObjectColumn;
 class TSQLOrderByClause;
 class TSQLOrderByItem;
+class TSQLQualifiedName;
 class TSQLSelectItem;
 class TSQLSelectItems;
 class TSQLSubQueryExpression;
@@ -67,6 +68,8 @@ public:
     // The arguments between a call's brackets: none for empty brackets.
     virtual TastPtr<TSQLExpressionsList> MakeArgumentList(const TacRecordView& view) const;
     virtual TastPtr<TSQLDatabaseObject> MakeDatabaseObject(const TacRecordView& view) const;
+    // A dotted name whose parts the dialect's identifier builder reads: { Identifier '.' } Identifier.
+    TastPtr<TSQLQualifiedName> MakeQualifiedName(const TacRecordView& view) const;
 
     // Forms some of the grammars share.
     // SelectItem = ( '*' | DatabaseObject '.*' | Expression [ [ AS ] alias ] ), or with AS required: Expression
