@@ -11,7 +11,8 @@ namespace velmar {
 TastPtr<TSQLType> SQL2003TreeBuilder::MakeDataType(const TacRecordView& view) const {
     return Descend([&]() -> TastPtr<TSQLType> {
         const TacRecordView branch = view.Construct(Grammar::DataType::Kind);
-        if (branch.Decision() == Grammar::DataType::User) return MakeTypeUser(branch.Sub(Grammar::DataType::Type));
+        if (branch.Decision() == Grammar::DataType::User)
+            return MakeTypeUser(branch.Sub(Grammar::DataType::Type), Grammar::TypeUser::Name);
         TastPtr<TastTokenList> tokens = New<TastTokenList>();
         MakeTypeItems(branch, *tokens);
         TastPtr<TSQLTypeStandard> standard = New<TSQLTypeStandard>();

@@ -124,7 +124,7 @@ TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeFunctionCall(const TacRecordVi
 
 TastPtr<TSQLType> SQL89TreeBuilder::MakeDataType(const TacRecordView& view) const {
     const TacRecordView branch = view.Construct(G::DataType::Kind);
-    if (branch.Decision() == G::DataType::User) return MakeTypeUser(branch.Sub(G::DataType::Type));
+    if (branch.Decision() == G::DataType::User) return MakeTypeUser(branch.Sub(G::DataType::Type), G::TypeUser::Name);
     TastPtr<TastTokenList> tokens = New<TastTokenList>();
     ForEachLeaf(branch, [&](const TacRecordItem& leaf) {
         const TacToken& token = leaf.Token();

@@ -171,7 +171,7 @@ TastPtr<TastToken> SQL92TreeBuilder::MakeExtractField(const TacRecordView& view)
 
 TastPtr<TSQLType> SQL92TreeBuilder::MakeDataType(const TacRecordView& view) const {
     const TacRecordView branch = view.Construct(G::DataType::Kind);
-    if (branch.Decision() == G::DataType::User) return MakeTypeUser(branch.Sub(G::DataType::Type));
+    if (branch.Decision() == G::DataType::User) return MakeTypeUser(branch.Sub(G::DataType::Type), G::TypeUser::Name);
     TastPtr<TastTokenList> tokens = New<TastTokenList>();
     TypeTokens().Add(branch, *tokens);
     TastPtr<TSQLTypeStandard> standard = New<TSQLTypeStandard>();

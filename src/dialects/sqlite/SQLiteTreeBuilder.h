@@ -69,7 +69,6 @@ public:
     TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionFunction(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionCast(const TacRecordView& view) const;
-    TastPtr<TSQLType> MakeTypeUser(const TacRecordView& view) const;
     TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const;
 
 private:

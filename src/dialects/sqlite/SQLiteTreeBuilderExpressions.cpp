@@ -346,19 +346,13 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionCast(const TacRecor
     return cast;
 }
 
-TastPtr<TSQLType> SQLiteTreeBuilder::MakeTypeUser(const TacRecordView& view) const {
-    TastPtr<TSQLTypeUser> user = New<TSQLTypeUser>();
-    user->Name.Reset(MakeQualifiedName(view.Sub(G::TypeUser::Name)));
-    return user;
-}
-
 // The type's words in their fixed spelling, the numbers of a length, precision or scale as written and the
 // brackets and comma as symbols. The second word of a type stands after a space, but FLOAT of INTERVAL FLOAT
 // does not.
 TastPtr<TSQLType> SQLiteTreeBuilder::MakeDataType(const TacRecordView& view) const {
     using R = G::DataType;
     const TacRecordView form = view.Construct(R::Form);
-    if (form.Decision() == R::UserDefined) return MakeTypeUser(form.Sub(R::User));
+    if (form.Decision() == R::UserDefined) return MakeTypeUser(form.Sub(R::User), G::TypeUser::Name);
     const SpacedWordKinds& spaced = SpacedWords();
     TastPtr<TastTokenList> tokens = New<TastTokenList>();
     int previous = -1;

@@ -61,7 +61,6 @@ public:
     TastPtr<TSQLExpressionItem> MakeExpressionFunctionSubString(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionCaseFunction(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionCast(const TacRecordView& view) const;
-    TastPtr<TSQLType> MakeTypeUser(const TacRecordView& view) const;
     // The interval fields and their date-time fields have no builders of their own: their words, numbers and
     // symbols join the standard type's token list.
     TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const;

@@ -355,16 +355,10 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionCast(const TacRe
     return cast;
 }
 
-TastPtr<TSQLType> UniversalTreeBuilder::MakeTypeUser(const TacRecordView& view) const {
-    TastPtr<TSQLTypeUser> user = New<TSQLTypeUser>();
-    user->Name.Reset(MakeQualifiedName(view.Sub(G::TypeUser::Name)));
-    return user;
-}
-
 TastPtr<TSQLType> UniversalTreeBuilder::MakeDataType(const TacRecordView& view) const {
     using R = G::DataType;
     const TacRecordView form = view.Construct(R::Form);
-    if (form.Decision() == R::UserDefined) return MakeTypeUser(form.Sub(R::User));
+    if (form.Decision() == R::UserDefined) return MakeTypeUser(form.Sub(R::User), G::TypeUser::Name);
     TastPtr<TastTokenList> tokens = New<TastTokenList>();
     TypeTokens().Add(form, *tokens);
     TastPtr<TSQLTypeStandard> standard = New<TSQLTypeStandard>();

@@ -79,7 +79,6 @@ public:
     TastPtr<TSQLExpressionItem> MakeExpressionCaseFunction(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionCast(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionFunctionSubString(const TacRecordView& view) const;
-    TastPtr<TSQLType> MakeTypeUser(const TacRecordView& view) const;
 
 protected:
     const Builder& Self() const { return static_cast<const Builder&>(*this); }

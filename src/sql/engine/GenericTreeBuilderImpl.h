@@ -306,13 +306,6 @@ TacGenericTreeBuilder<Builder>::MakeExpressionFunctionSubString(const TacRecordV
 }
 
 template <class Builder>
-TastPtr<TSQLType> TacGenericTreeBuilder<Builder>::MakeTypeUser(const TacRecordView& view) const {
-    TastPtr<TSQLTypeUser> user = New<TSQLTypeUser>();
-    user->Name.Reset(Self().MakeQualifiedName(view.Sub(Builder::Grammar::TypeUser::Name)));
-    return user;
-}
-
-template <class Builder>
 TastPtr<TastTokenString> TacGenericTreeBuilder<Builder>::MakeTokenString(const TacRecordView& view) const {
     return TokenWithText<TastTokenString>(view, Builder::Grammar::TokenString::Text);
 }

@@ -16,6 +16,7 @@
 #include "sql/tree/Limit.h"
 #include "sql/tree/OrderByClause.h"
 #include "sql/tree/QualifiedName.h"
+#include "sql/tree/SQLType.h"
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubQuerySelectMode.h"
@@ -211,6 +212,12 @@ TastPtr<TSQLDatabaseObject> TacSelectTreeBuilder::MakeDatabaseObject(const TacRe
 
 TastPtr<TSQLQualifiedName> TacSelectTreeBuilder::MakeQualifiedName(const TacRecordView& view) const {
     return DottedName<TSQLQualifiedName>(view, [&](const TacRecordView& part) { return MakeIdentifier(part); });
+}
+
+TastPtr<TSQLType> TacSelectTreeBuilder::MakeTypeUser(const TacRecordView& view, TacItemLabel name) const {
+    TastPtr<TSQLTypeUser> user = New<TSQLTypeUser>();
+    user->Name.Reset(MakeQualifiedName(view.Sub(name)));
+    return user;
 }
 
 TastPtr<TSQLSelectItem> TacSelectTreeBuilder::SelectItem(

@@ -21,6 +21,7 @@ class TSQLObjectColumn;
 class TSQLOrderByClause;
 class TSQLOrderByItem;
 class TSQLQualifiedName;
+class TSQLType;
 class TSQLSelectItem;
 class TSQLSelectItems;
 class TSQLSubQueryExpression;
@@ -70,6 +71,8 @@ public:
     virtual TastPtr<TSQLDatabaseObject> MakeDatabaseObject(const TacRecordView& view) const;
     // A dotted name whose parts the dialect's identifier builder reads: { Identifier '.' } Identifier.
     TastPtr<TSQLQualifiedName> MakeQualifiedName(const TacRecordView& view) const;
+    // A user-defined type: TypeUser = QualifiedName:Name, the name's label given.
+    TastPtr<TSQLType> MakeTypeUser(const TacRecordView& view, TacItemLabel name) const;
 
     // Forms some of the grammars share.
     // SelectItem = ( '*' | DatabaseObject '.*' | Expression [ [ AS ] alias ] ), or with AS required: Expression
