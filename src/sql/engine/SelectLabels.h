@@ -126,11 +126,6 @@ constexpr TacSelectLabels::AliasLabels AliasLabelsOf() {
 }
 
 template <class P>
-constexpr TacSelectLabels::FromGroupLabels FromGroupLabelsOf() {
-    return {P::First, P::Next, P::Joins};
-}
-
-template <class P>
 constexpr TacSelectLabels::OverlapsLabels OverlapsLabelsOf() {
     return {P::FirstStart, P::FirstEnd, P::SecondStart, P::SecondEnd};
 }
@@ -177,7 +172,8 @@ constexpr TacSelectLabels SelectLabelsOf() {
         using P = typename G::FromClause;
         l.FromClause = {P::Sources, P::Group};
     }
-    if constexpr (requires { G::FromGroup::Joins; }) l.FromGroup = FromGroupLabelsOf<typename G::FromGroup>();
+    if constexpr (requires { G::FromGroup::Joins; })
+        l.FromGroup = {G::FromGroup::First, G::FromGroup::Next, G::FromGroup::Joins};
     if constexpr (requires { G::FromObject::Inside; }) {
         using P = typename G::FromObject;
         l.FromObject = {P::Form,      P::Inside,    P::QueryAlias, P::FunctionAlias, P::TableAlias,
