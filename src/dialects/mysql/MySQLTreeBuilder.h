@@ -76,11 +76,10 @@ public:
     TastPtr<TSQLExpressionItem> MakeExtractFunction(const TacRecordView& view) const;
     // Also the builder of DatetimeField, TimeZoneField and NonSecondField: the field's keyword.
     TastPtr<TastToken> MakeExtractField(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeCastExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeGroupConcatFunction(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeConvertFunction(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeIntervalLiteral(const TacRecordView& view) const;
-    TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const;
+    TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const override;
     TastPtr<TSQLType> MakeUserType(const TacRecordView& view) const;
     TastPtr<TSQLQualifiedName> MakeFunctionKeywordName(const TacRecordView& view) const;
 

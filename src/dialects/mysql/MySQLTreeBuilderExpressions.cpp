@@ -313,7 +313,7 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakePrimaryExpression(const TacRec
     }
     case P::Extract: return MakeExtractFunction(branch.Sub(P::Value));
     case P::Case: return MakeCaseFunction(branch.Sub(P::Value));
-    case P::Cast: return MakeCastExpression(branch.Sub(P::Value));
+    case P::Cast: return MakeCast(branch.Sub(P::Value), G::CastExpression::Value, G::CastExpression::Type);
     case P::GroupConcat: return MakeGroupConcatFunction(branch.Sub(P::Value));
     case P::Convert: return MakeConvertFunction(branch.Sub(P::Value));
     case P::Interval: return MakeIntervalLiteral(branch.Sub(P::Value));
@@ -408,13 +408,6 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeExtractFunction(const TacRecor
 
 TastPtr<TastToken> MySQLTreeBuilder::MakeExtractField(const TacRecordView& view) const {
     return NewToken<TastTokenKeyword>(Context(), FixedTexts()[FirstToken(view)]);
-}
-
-TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeCastExpression(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionCast> cast = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(
-        Context(), MakeExpression(view.Sub(G::CastExpression::Value)));
-    cast->TypeNode.Reset(MakeDataType(view.Sub(G::CastExpression::Type)));
-    return cast;
 }
 
 // Only a call with ORDER BY or SEPARATOR is read here (a plain one is a function call), and it is kept as the

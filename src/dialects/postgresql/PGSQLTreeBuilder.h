@@ -65,10 +65,9 @@ private:
     TastPtr<TSQLExpressionItem> MakeExpressionColumn(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeFunctionCall(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeCaseExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeCastSpecification(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExtractExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeLengthExpression(const TacRecordView& view) const;
-    TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const;
+    TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const override;
     // A production that only hands on the one production it holds.
     TastPtr<TSQLExpressionItem> PassThrough(const TacRecordView& view) const;
 };

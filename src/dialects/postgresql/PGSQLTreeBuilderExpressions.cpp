@@ -174,7 +174,7 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExpression(const TacRecordView
         case Kind::Column: return MakeExpressionColumn(view);
         case Kind::FunctionCall: return MakeFunctionCall(view);
         case Kind::Case: return MakeCaseExpression(view);
-        case Kind::Cast: return MakeCastSpecification(view);
+        case Kind::Cast: return MakeCast(view, G::CastSpecification::Operand, G::CastSpecification::Type);
         case Kind::Extract: return MakeExtractExpression(view);
         case Kind::Length: return MakeLengthExpression(view);
         default: return PassThrough(view);
@@ -572,13 +572,6 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeCaseExpression(const TacRecord
     if (view.Taken(C::ElseBranch))
         function->ElseValue.Reset(MakeExpression(view.Construct(C::ElseBranch).Sub(C::Else)));
     return function;
-}
-
-TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeCastSpecification(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionCast> cast = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(
-        Context(), MakeExpression(view.Sub(G::CastSpecification::Operand)));
-    cast->TypeNode.Reset(MakeDataType(view.Sub(G::CastSpecification::Type)));
-    return cast;
 }
 
 // EXTRACT(field FROM value), written out as the call reads.

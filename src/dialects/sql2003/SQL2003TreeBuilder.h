@@ -60,7 +60,7 @@ public:
     void MakeIntervalLiteral(const TacRecordView& view, TSQLExpressionConstant& constant) const;
 
     // Data types and interval qualifiers.
-    TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const;
+    TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const override;
     // The type productions under DataType (PredefinedType, RowType, ReferenceType and what they lead to) and
     // IntervalQualifier with its fields: each adds its words, numbers and symbols to the list in writing
     // order, a separator between two words, and the nodes of the names, field names and field types it holds.

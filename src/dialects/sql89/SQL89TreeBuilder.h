@@ -56,7 +56,7 @@ public:
     TastPtr<TSQLExpressionItem> MakePrimary(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionConstant(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeFunctionCall(const TacRecordView& view) const;
-    TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const;
+    TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const override;
 };
 
 extern template class TacGenericTreeBuilder<SQL89TreeBuilder>;

@@ -27,23 +27,9 @@ using G = grammar::sql89;
 
 // The words of the grammar that the tree stores in a fixed spelling.
 const TacFixedTexts& FixedTexts() {
-    static const TacFixedTexts texts(SQL89Scanner::Vocabulary(), {{"NULL", u"Null"},
-                                                                  {"CURRENT_TIMESTAMP", u"Current_TimeStamp"},
-                                                                  {"CURRENT_USER", u"Current_User"},
-                                                                  {"SESSION_USER", u"Session_User"},
-                                                                  {"SYSTEM_USER", u"System_User"},
-                                                                  {"INT", u"Int"},
-                                                                  {"INTEGER", u"Integer"},
-                                                                  {"SMALLINT", u"SmallInt"},
-                                                                  {"REAL", u"Real"},
-                                                                  {"DOUBLE", u"Double"},
-                                                                  {"PRECISION", u"Precision"},
-                                                                  {"CHAR", u"Char"},
-                                                                  {"CHARACTER", u"Character"},
-                                                                  {"FLOAT", u"Float"},
-                                                                  {"DECIMAL", u"Decimal"},
-                                                                  {"DEC", u"Dec"},
-                                                                  {"NUMERIC", u"Numeric"}});
+    static const TacFixedTexts texts(SQL89Scanner::Vocabulary(),
+                                     {TacFixedTexts::BasicTypeWords(), TacFixedTexts::ValueWords()},
+                                     {{"CURRENT_TIMESTAMP", u"Current_TimeStamp"}});
     return texts;
 }
 
@@ -98,18 +84,7 @@ TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakePrimary(const TacRecordView& v
 }
 
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
-    using P = G::ExpressionConstant;
-    const TacRecordView branch = view.Construct(P::Kind);
-    switch (branch.Decision()) {
-    case P::Integer:
-    case P::Real:
-    case P::Hex: constant->AddNumber(std::u16string(branch.Text(P::Word)), false, 2); break;
-    case P::String: constant->Add(MakeTokenString(branch.Sub(P::Text))); break;
-    case P::Escaped: constant->AddString(std::u16string(branch.Text(P::Word)), false, 2); break;
-    default: constant->AddKeyword(FixedTexts()[branch.Token(P::Word)], false, 2); break;
-    }
-    return constant;
+    return MakeConstant(view, &FixedTexts());
 }
 
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeFunctionCall(const TacRecordView& view) const {

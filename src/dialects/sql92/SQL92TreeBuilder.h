@@ -61,7 +61,7 @@ public:
     TastPtr<TSQLExpressionItem> MakeExpressionNodesList(const TacRecordView& view) const;
     // Also the builder of DateTimeField, TimeZoneField and NonSecondDateTimeField: one keyword each.
     TastPtr<TastToken> MakeExtractField(const TacRecordView& view) const;
-    TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const;
+    TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const override;
 };
 
 extern template class TacGenericTreeBuilder<SQL92TreeBuilder>;

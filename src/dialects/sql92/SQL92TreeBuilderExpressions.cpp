@@ -28,36 +28,21 @@ using G = grammar::sql92;
 // The words of the grammar that the tree stores in a fixed spelling.
 const TacFixedTexts& FixedTexts() {
     static const TacFixedTexts texts(SQL92Scanner::Vocabulary(),
-                                     {TacFixedTexts::StandardTypeWords(), TacFixedTexts::DateTimeFieldWords()},
-                                     {{"NULL", u"Null"},
-                                      {"CURRENT_DATE", u"Current_Date"},
+                                     {TacFixedTexts::BasicTypeWords(), TacFixedTexts::ExtendedTypeWords(),
+                                      TacFixedTexts::DateTimeFieldWords(), TacFixedTexts::ValueWords()},
+                                     {{"CURRENT_DATE", u"Current_Date"},
                                       {"CURRENT_TIME", u"Current_Time"},
-                                      {"CURRENT_TIMESTAMP", u"Current_TimeStamp"},
-                                      {"CURRENT_USER", u"Current_User"},
-                                      {"SESSION_USER", u"Session_User"},
-                                      {"SYSTEM_USER", u"System_User"}});
+                                      {"CURRENT_TIMESTAMP", u"Current_TimeStamp"}});
     return texts;
 }
 
 // Built-in function names; the function CURRENT_TIMESTAMP is spelt apart from the literal.
 const TacFixedTexts& BuiltinNames() {
-    static const TacFixedTexts texts(SQL92Scanner::Vocabulary(), {{"POSITION", u"Position"},
-                                                                  {"CHAR_LENGTH", u"Char_Length"},
-                                                                  {"CHARACTER_LENGTH", u"Character_Length"},
-                                                                  {"OCTET_LENGTH", u"Octet_Length"},
-                                                                  {"BIT_LENGTH", u"Bit_Length"},
-                                                                  {"EXTRACT", u"Extract"},
-                                                                  {"SUBSTRING", u"SubString"},
-                                                                  {"UPPER", u"Upper"},
-                                                                  {"LOWER", u"Lower"},
-                                                                  {"CONVERT", u"Convert"},
-                                                                  {"TRANSLATE", u"Translate"},
-                                                                  {"TRIM", u"Trim"},
-                                                                  {"CURRENT_DATE", u"Current_Date"},
-                                                                  {"CURRENT_TIME", u"Current_Time"},
-                                                                  {"CURRENT_TIMESTAMP", u"Current_Timestamp"},
-                                                                  {"NULLIF", u"NullIf"},
-                                                                  {"COALESCE", u"Coalesce"}});
+    static const TacFixedTexts texts(SQL92Scanner::Vocabulary(), {TacFixedTexts::StandardFunctionWords()},
+                                     {{"BIT_LENGTH", u"Bit_Length"},
+                                      {"CURRENT_DATE", u"Current_Date"},
+                                      {"CURRENT_TIME", u"Current_Time"},
+                                      {"CURRENT_TIMESTAMP", u"Current_Timestamp"}});
     return texts;
 }
 
@@ -111,18 +96,7 @@ TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakePrimaryExpression(const TacRec
 }
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {
-    TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
-    using P = G::ExpressionConstant;
-    const TacRecordView branch = view.Construct(P::Kind);
-    switch (branch.Decision()) {
-    case P::Integer:
-    case P::Real:
-    case P::Hex: constant->AddNumber(std::u16string(branch.Text(P::Word)), false, 2); break;
-    case P::String: constant->Add(MakeTokenString(branch.Sub(P::Text))); break;
-    case P::Escaped: constant->AddString(std::u16string(branch.Text(P::Word)), false, 2); break;
-    default: constant->AddKeyword(FixedTexts()[branch.Token(P::Word)], false, 2); break;
-    }
-    return constant;
+    return MakeConstant(view, &FixedTexts());
 }
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeFunctionCall(const TacRecordView& view) const {

@@ -65,11 +65,9 @@ public:
     TastPtr<TSQLExpressionItem> MakePrimary(const TacRecordView& view) const;
     // The branch of a primary that holds one production alone, with that production's view.
     TastPtr<TSQLExpressionItem> MakePrimaryOperand(int branch, const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionConstant(const TacRecordView& view) const;
     TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionFunction(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionCast(const TacRecordView& view) const;
-    TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const;
+    TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const override;
 
 private:
     // One tail of a predicate, wrapping everything before it.

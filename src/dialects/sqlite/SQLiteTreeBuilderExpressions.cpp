@@ -250,11 +250,11 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePrimary(const TacRecordView& 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePrimaryOperand(int branch, const TacRecordView& view) const {
     using R = G::Primary;
     switch (branch) {
-    case R::Constant: return MakeExpressionConstant(view);
+    case R::Constant: return MakeConstant(view, nullptr);
     case R::Column: return ColumnOperand(MakeObjectColumn(view));
     case R::Function: return MakeExpressionFunction(view);
     case R::Case: return MakeCaseFunction(view);
-    default: return MakeExpressionCast(view);
+    default: return MakeCast(view, G::ExpressionCast::Operand, G::ExpressionCast::Type);
     }
 }
 
@@ -285,21 +285,6 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeParameter(const TacRecordView
         break;
     }
     return parameter;
-}
-
-TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {
-    using R = G::ExpressionConstant;
-    TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
-    const TacRecordView form = view.Construct(R::Form);
-    switch (form.Decision()) {
-    case R::Integer:
-    case R::Real:
-    case R::Hex: constant->AddNumber(std::u16string(form.Text(R::Value)), false, 2); break;
-    case R::Null: constant->AddKeyword(u"Null", false, 2); break;
-    case R::String: constant->Add(MakeTokenString(form.Sub(R::Value))); break;
-    default: constant->AddString(std::u16string(form.Text(R::Value)), false, 2); break;
-    }
-    return constant;
 }
 
 // Part 0 is the column, 1 the table, 2 the database.
@@ -336,14 +321,6 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionFunction(const TacR
     const bool distinct =
         form.Taken(R::Quantified) && form.Construct(R::Quantified).Branch(R::Quantifier) == R::Distinct;
     return FunctionCall(std::move(name), distinct, MakeArgumentList(form.Sub(R::Arguments)));
-}
-
-TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionCast(const TacRecordView& view) const {
-    using R = G::ExpressionCast;
-    TastPtr<TSQLExpressionCast> cast = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(
-        Context(), MakeExpression(view.Sub(R::Operand)));
-    cast->TypeNode.Reset(MakeDataType(view.Sub(R::Type)));
-    return cast;
 }
 
 // The type's words in their fixed spelling, the numbers of a length, precision or scale as written and the

@@ -55,15 +55,13 @@ public:
     TastPtr<TSQLExpressionItem> MakePrimary(const TacRecordView& view) const;
     // The branch of a primary that holds one production alone, with that production's view.
     TastPtr<TSQLExpressionItem> MakePrimaryOperand(int branch, const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionConstant(const TacRecordView& view) const;
     TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeFunctionCall(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionFunctionSubString(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionCaseFunction(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionCast(const TacRecordView& view) const;
     // The interval fields and their date-time fields have no builders of their own: their words, numbers and
     // symbols join the standard type's token list.
-    TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const;
+    TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const override;
     TastPtr<TSQLQualifiedName> MakeBuiltinFunctionName(const TacRecordView& view) const;
     const TacToken& MakeKeywordIdentifier(const TacRecordView& view) const;
 

@@ -27,48 +27,34 @@ namespace {
 
 // The words of the grammar that the tree stores in a fixed spelling.
 const TacFixedTexts& FixedTexts() {
-    static const TacFixedTexts texts(UNIVERSALScanner::Vocabulary(), {TacFixedTexts::StandardTypeWords()},
-                                     {{"NULL", u"Null"},
-                                      {"CURRENT_TIMESTAMP", u"Current_TimeStamp"},
-                                      {"CURRENT_USER", u"Current_User"},
-                                      {"SESSION_USER", u"Session_User"},
-                                      {"SYSTEM_USER", u"System_User"},
-                                      {"YEAR", u"Year"},
-                                      {"MONTH", u"Month"},
-                                      {"DAY", u"Day"},
-                                      {"HOUR", u"Hour"},
-                                      {"MINUTE", u"Minute"},
-                                      {"SECOND", u"Second"}});
+    static const TacFixedTexts texts(
+        UNIVERSALScanner::Vocabulary(),
+        {TacFixedTexts::BasicTypeWords(), TacFixedTexts::ExtendedTypeWords(), TacFixedTexts::ValueWords()},
+        {{"CURRENT_TIMESTAMP", u"Current_TimeStamp"},
+         {"YEAR", u"Year"},
+         {"MONTH", u"Month"},
+         {"DAY", u"Day"},
+         {"HOUR", u"Hour"},
+         {"MINUTE", u"Minute"},
+         {"SECOND", u"Second"}});
     return texts;
 }
 
 // Built-in function names; the function CURRENT_TIMESTAMP is spelt apart from the literal.
 const TacFixedTexts& BuiltinNames() {
-    static const TacFixedTexts texts(UNIVERSALScanner::Vocabulary(), {{"POSITION", u"Position"},
-                                                                      {"CHAR_LENGTH", u"Char_Length"},
-                                                                      {"CHARACTER_LENGTH", u"Character_Length"},
-                                                                      {"OCTET_LENGTH", u"Octet_Length"},
-                                                                      {"BIT_LENGTH", u"Bit_Length"},
-                                                                      {"EXTRACT", u"Extract"},
-                                                                      {"SUBSTRING", u"SubString"},
-                                                                      {"UPPER", u"Upper"},
-                                                                      {"LOWER", u"Lower"},
-                                                                      {"CONVERT", u"Convert"},
-                                                                      {"TRANSLATE", u"Translate"},
-                                                                      {"TRIM", u"Trim"},
-                                                                      {"LEFT", u"Left"},
-                                                                      {"RIGHT", u"Right"},
-                                                                      {"CURRENT_TIME", u"Current_Time"},
-                                                                      {"CURRENT_TIMESTAMP", u"Current_Timestamp"},
-                                                                      {"DAY", u"Day"},
-                                                                      {"HOUR", u"Hour"},
-                                                                      {"MICROSECOND", u"Microsecond"},
-                                                                      {"MINUTE", u"Minute"},
-                                                                      {"MONTH", u"Month"},
-                                                                      {"SECOND", u"Second"},
-                                                                      {"YEAR", u"Year"},
-                                                                      {"NULLIF", u"NullIf"},
-                                                                      {"COALESCE", u"Coalesce"}});
+    static const TacFixedTexts texts(UNIVERSALScanner::Vocabulary(), {TacFixedTexts::StandardFunctionWords()},
+                                     {{"BIT_LENGTH", u"Bit_Length"},
+                                      {"LEFT", u"Left"},
+                                      {"RIGHT", u"Right"},
+                                      {"CURRENT_TIME", u"Current_Time"},
+                                      {"CURRENT_TIMESTAMP", u"Current_Timestamp"},
+                                      {"DAY", u"Day"},
+                                      {"HOUR", u"Hour"},
+                                      {"MICROSECOND", u"Microsecond"},
+                                      {"MINUTE", u"Minute"},
+                                      {"MONTH", u"Month"},
+                                      {"SECOND", u"Second"},
+                                      {"YEAR", u"Year"}});
     return texts;
 }
 
@@ -277,28 +263,13 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePrimary(const TacRecordVie
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePrimaryOperand(int branch, const TacRecordView& view) const {
     using R = G::Primary;
     switch (branch) {
-    case R::Constant: return MakeExpressionConstant(view);
+    case R::Constant: return MakeConstant(view, &FixedTexts());
     case R::Column: return ColumnOperand(MakeObjectColumn(view));
     case R::Function: return MakeFunctionCall(view);
     case R::SubString: return MakeExpressionFunctionSubString(view);
     case R::Case: return MakeExpressionCaseFunction(view);
-    default: return MakeExpressionCast(view);
+    default: return MakeCast(view, G::ExpressionCast::Operand, G::ExpressionCast::Type);
     }
-}
-
-TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {
-    using R = G::ExpressionConstant;
-    TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
-    const TacRecordView form = view.Construct(R::Form);
-    switch (form.Decision()) {
-    case R::Integer:
-    case R::Real:
-    case R::Hex: constant->AddNumber(std::u16string(form.Text(R::Value)), false, 2); break;
-    case R::String: constant->Add(MakeTokenString(form.Sub(R::Value))); break;
-    case R::Escaped: constant->AddString(std::u16string(form.Text(R::Value)), false, 2); break;
-    default: constant->AddKeyword(FixedTexts()[form.Token(R::Value)], false, 2); break;
-    }
-    return constant;
 }
 
 TastPtr<TSQLObjectColumn> UniversalTreeBuilder::MakeObjectColumn(const TacRecordView& view) const {
@@ -345,14 +316,6 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionCaseFunction(con
     if (view.Taken(R::ElseBranch))
         function->ElseValue.Reset(MakeExpression(view.Construct(R::ElseBranch).Sub(R::Else)));
     return function;
-}
-
-TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionCast(const TacRecordView& view) const {
-    using R = G::ExpressionCast;
-    TastPtr<TSQLExpressionCast> cast = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(
-        Context(), MakeExpression(view.Sub(R::Operand)));
-    cast->TypeNode.Reset(MakeDataType(view.Sub(R::Type)));
-    return cast;
 }
 
 TastPtr<TSQLType> UniversalTreeBuilder::MakeDataType(const TacRecordView& view) const {

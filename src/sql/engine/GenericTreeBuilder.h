@@ -77,7 +77,6 @@ public:
                                                ExpressionProduction makeValueFunction) const;
     TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionCaseFunction(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionCast(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionFunctionSubString(const TacRecordView& view) const;
 
 protected:

@@ -252,7 +252,10 @@ TacGenericTreeBuilder<Builder>::PrimaryOperand(int branch, const TacRecordView& 
     if (branch == P::Column) return ColumnOperand(Self().MakeObjectColumn(view));
     if (branch == P::Function) return (Self().*makeFunction)(view);
     if (branch == P::Case) return Self().MakeExpressionCaseFunction(view);
-    if (branch == P::Cast) return Self().MakeExpressionCast(view);
+    if (branch == P::Cast) {
+        using C = typename Builder::Grammar::ExpressionCast;
+        return MakeCast(view, C::Value, C::Type);
+    }
     if constexpr (requires { P::ValueFunction; })
         if (branch == P::ValueFunction) return (Self().*makeValueFunction)(view);
     return Self().MakeExpressionFunctionSubString(view);
@@ -285,15 +288,6 @@ TacGenericTreeBuilder<Builder>::MakeExpressionCaseFunction(const TacRecordView& 
     if (view.Taken(P::ElseBranch))
         function->ElseValue.Reset(Self().MakeExpression(view.Construct(P::ElseBranch).Sub(P::Else)));
     return function;
-}
-
-template <class Builder>
-TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionCast(const TacRecordView& view) const {
-    using P = typename Builder::Grammar::ExpressionCast;
-    TastPtr<TSQLExpressionCast> cast = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(
-        Context(), Self().MakeExpression(view.Sub(P::Value)));
-    cast->TypeNode.Reset(Self().MakeDataType(view.Sub(P::Type)));
-    return cast;
 }
 
 template <class Builder>

@@ -7,7 +7,7 @@ namespace velmar {
 // The names of what the shared SELECT builders read (TacSelectTreeBuilder), one group per production, as a
 // dialect's grammar gives them. SelectLabelsOf fills a group from the grammar's names where the grammar gives the
 // production the group's key name (First, Chain, Clause, Mode, Direction, Sources, Joins,
-// Inside, Written, As, Items, Aliased, CountOffset, ElseBranch, FirstStart), and then every name of the group must
+// Inside, Written, As, Items, Aliased, CountOffset, ElseBranch, FirstStart, Escaped), and then every name of the group must
 // be there: a missing one fails to compile. A group the grammar does not name stays empty, for a dialect that
 // builds that production itself; a dialect whose
 // production of the shape has another name fills the group from it with the group's own function (PGSQL's
@@ -108,6 +108,13 @@ struct TacSelectLabels {
     struct OverlapsLabels {
         TacItemLabel FirstStart, FirstEnd, SecondStart, SecondEnd;
     } Overlaps;
+    // ( :Integer integer:Value | :Real real:Value | :Hex hex_literal:Value | :Null NULL | :String TokenString:Value
+    // | :Escaped escape_literal:Value | fixed word:Value ... ):Form, with TokenString = string:Text
+    struct ConstantLabels {
+        TacConstructLabel Form;
+        int Integer = -1, Real = -1, Hex = -1, Null = -1, String = -1, Escaped = -1;
+        TacItemLabel Value, StringText;
+    } ExpressionConstant;
 };
 
 // The groups from a production's names, for a production of the group's shape under another name.
@@ -207,6 +214,11 @@ constexpr TacSelectLabels SelectLabelsOf() {
     if constexpr (requires { G::ExpressionCaseFunction::ElseBranch; }) {
         using P = typename G::ExpressionCaseFunction;
         l.ExpressionCaseFunction = {P::Form, P::ElseBranch, P::Searched, P::Else};
+    }
+    if constexpr (requires { G::ExpressionConstant::Escaped; }) {
+        using P = typename G::ExpressionConstant;
+        l.ExpressionConstant = {P::Form,  P::Integer,          P::Real, P::Hex, P::Null, P::String, P::Escaped,
+                                P::Value, G::TokenString::Text};
     }
     if constexpr (requires { G::Overlaps::FirstStart; }) l.Overlaps = OverlapsLabelsOf<typename G::Overlaps>();
     if constexpr (requires { G::ExpressionOverlaps::FirstStart; })

@@ -1,13 +1,16 @@
 #include "sql/engine/SelectTreeBuilder.h"
 
+#include "rtl/Exception.h"
 #include "rtl/StrToNumber.h"
 #include "rtl/Unicode.h"
 
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"
+#include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionItemWithList.h"
 #include "sql/tree/ExpressionLogicalOperation.h"
+#include "sql/tree/ExpressionTypeCast.h"
 #include "sql/tree/ExpressionsList.h"
 #include "sql/tree/FromGroup.h"
 #include "sql/tree/FromObject.h"
@@ -218,6 +221,35 @@ TastPtr<TSQLType> TacSelectTreeBuilder::MakeTypeUser(const TacRecordView& view, 
     TastPtr<TSQLTypeUser> user = New<TSQLTypeUser>();
     user->Name.Reset(MakeQualifiedName(view.Sub(name)));
     return user;
+}
+
+TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::MakeCast(const TacRecordView& view, TacItemLabel operand,
+                                                           TacItemLabel type) const {
+    TastPtr<TSQLExpressionCast> cast = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(
+        Context(), MakeExpression(view.Sub(operand)));
+    cast->TypeNode.Reset(MakeDataType(view.Sub(type)));
+    return cast;
+}
+
+TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::MakeConstant(const TacRecordView& view,
+                                                               const TacFixedTexts* words) const {
+    const TacSelectLabels::ConstantLabels& L = labels_.ExpressionConstant;
+    TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
+    const TacRecordView form = view.Construct(L.Form);
+    const int decision = form.Decision();
+    if (decision == L.Integer || decision == L.Real || decision == L.Hex)
+        constant->AddNumber(std::u16string(form.Text(L.Value)), false, 2);
+    else if (decision == L.Null)
+        constant->AddKeyword(u"Null", false, 2);
+    else if (decision == L.String)
+        constant->Add(TokenWithText<TastTokenString>(form.Sub(L.Value), L.StringText));
+    else if (decision == L.Escaped)
+        constant->AddString(std::u16string(form.Text(L.Value)), false, 2);
+    else if (words != nullptr)
+        constant->AddKeyword((*words)[form.Token(L.Value)], false, 2);
+    else
+        throw EInvalidOperation("No fixed words for constant form " + std::to_string(decision));
+    return constant;
 }
 
 TastPtr<TSQLSelectItem> TacSelectTreeBuilder::SelectItem(

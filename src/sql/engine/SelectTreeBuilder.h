@@ -49,6 +49,7 @@ public:
     virtual TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const = 0;
     virtual TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const = 0;
     virtual TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const = 0;
+    virtual TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const = 0;
 
     virtual void MakeSubQueryExpressions(const TacRecordView& view, TSQLSubQueryExpressions& chain) const;
     // Sets the operator of a query in a chain from the round that brings it: the fixed spelling of the
@@ -83,6 +84,11 @@ public:
     // LIMIT ( count OFFSET offset | offset ',' count | count ); raises EConvertError for a number outside the
     // 32-bit range.
     TastPtr<TSQLLimit> MakeLimit(const TacRecordView& view) const;
+    // CAST '(' Expression AS DataType ')', the operand's and the type's labels given.
+    TastPtr<TSQLExpressionItem> MakeCast(const TacRecordView& view, TacItemLabel operand, TacItemLabel type) const;
+    // A number, NULL, a string, an escape literal as written or another fixed word of the constant in the spelling
+    // that `words` gives it (none where the grammar has no other word).
+    TastPtr<TSQLExpressionItem> MakeConstant(const TacRecordView& view, const TacFixedTexts* words) const;
     // CASE ( operand WHEN value THEN result { WHEN value THEN result } | WHEN condition THEN result { WHEN
     // condition THEN result } ) [ ELSE result ] END. Any part may be missing in a criteria cell, so the parts
     // are told apart by their places.

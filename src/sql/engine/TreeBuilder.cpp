@@ -47,20 +47,49 @@ void TacFixedTexts::Add(const TacTokenVocabulary& vocabulary, const Entry& entry
     texts_.emplace(kind, std::u16string(entry.Text));
 }
 
-std::span<const TacFixedTexts::Entry> TacFixedTexts::StandardTypeWords() {
+std::span<const TacFixedTexts::Entry> TacFixedTexts::BasicTypeWords() {
     static constexpr Entry words[] = {
-        {"INT", u"Int"},           {"INTEGER", u"Integer"},
-        {"SMALLINT", u"SmallInt"}, {"REAL", u"Real"},
-        {"DOUBLE", u"Double"},     {"PRECISION", u"Precision"},
-        {"DATE", u"Date"},         {"NATIONAL", u"National"},
-        {"CHAR", u"Char"},         {"CHARACTER", u"Character"},
-        {"VARYING", u"Varying"},   {"VARCHAR", u"VarChar"},
-        {"NCHAR", u"NChar"},       {"BIT", u"Bit"},
-        {"FLOAT", u"Float"},       {"DECIMAL", u"Decimal"},
-        {"DEC", u"Dec"},           {"NUMERIC", u"Numeric"},
-        {"TIME", u"Time"},         {"TIMESTAMP", u"TimeStamp"},
-        {"WITH", u"With"},         {"ZONE", u"Zone"},
-        {"INTERVAL", u"Interval"}, {"TO", u"To"},
+        {"INT", u"Int"},       {"INTEGER", u"Integer"},     {"SMALLINT", u"SmallInt"}, {"REAL", u"Real"},
+        {"DOUBLE", u"Double"}, {"PRECISION", u"Precision"}, {"CHAR", u"Char"},         {"CHARACTER", u"Character"},
+        {"FLOAT", u"Float"},   {"DECIMAL", u"Decimal"},     {"DEC", u"Dec"},           {"NUMERIC", u"Numeric"},
+    };
+    return words;
+}
+
+std::span<const TacFixedTexts::Entry> TacFixedTexts::ExtendedTypeWords() {
+    static constexpr Entry words[] = {
+        {"DATE", u"Date"},   {"NATIONAL", u"National"}, {"VARYING", u"Varying"},   {"VARCHAR", u"VarChar"},
+        {"NCHAR", u"NChar"}, {"BIT", u"Bit"},           {"TIME", u"Time"},         {"TIMESTAMP", u"TimeStamp"},
+        {"WITH", u"With"},   {"ZONE", u"Zone"},         {"INTERVAL", u"Interval"}, {"TO", u"To"},
+    };
+    return words;
+}
+
+std::span<const TacFixedTexts::Entry> TacFixedTexts::ValueWords() {
+    static constexpr Entry words[] = {
+        {"NULL", u"Null"},
+        {"CURRENT_USER", u"Current_User"},
+        {"SESSION_USER", u"Session_User"},
+        {"SYSTEM_USER", u"System_User"},
+    };
+    return words;
+}
+
+std::span<const TacFixedTexts::Entry> TacFixedTexts::StandardFunctionWords() {
+    static constexpr Entry words[] = {
+        {"POSITION", u"Position"},
+        {"CHAR_LENGTH", u"Char_Length"},
+        {"CHARACTER_LENGTH", u"Character_Length"},
+        {"OCTET_LENGTH", u"Octet_Length"},
+        {"EXTRACT", u"Extract"},
+        {"SUBSTRING", u"SubString"},
+        {"UPPER", u"Upper"},
+        {"LOWER", u"Lower"},
+        {"CONVERT", u"Convert"},
+        {"TRANSLATE", u"Translate"},
+        {"TRIM", u"Trim"},
+        {"NULLIF", u"NullIf"},
+        {"COALESCE", u"Coalesce"},
     };
     return words;
 }

@@ -39,7 +39,15 @@ public:
     // The words of shared lists (StandardTypeWords, DateTimeFieldWords, ...) and then the entries.
     TacFixedTexts(const TacTokenVocabulary& vocabulary, std::initializer_list<std::span<const Entry>> wordLists,
                   std::initializer_list<Entry> entries);
-    static std::span<const Entry> StandardTypeWords();
+    // The types of the first standard: the exact and approximate numbers and CHARACTER.
+    static std::span<const Entry> BasicTypeWords();
+    // The types the later standard adds to those: national and varying characters, BIT, the dates and times,
+    // the intervals.
+    static std::span<const Entry> ExtendedTypeWords();
+    // NULL and the user words of the standard's constants.
+    static std::span<const Entry> ValueWords();
+    // The built-in functions of the standard that a call names by a keyword.
+    static std::span<const Entry> StandardFunctionWords();
     // The datetime fields of the standard, YEAR to TIMEZONE_MINUTE.
     static std::span<const Entry> DateTimeFieldWords();
 
