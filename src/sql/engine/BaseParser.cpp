@@ -314,7 +314,7 @@ void TacParserEngine::MatchElement(const TacGrammarElement& element, PathList& p
     MatchConstruct(element, paths);
 }
 
-void TacParserEngine::MatchConstruct(const TacGrammarElement& element, PathList& paths) {
+[[gnu::always_inline]] inline void TacParserEngine::MatchConstruct(const TacGrammarElement& element, PathList& paths) {
     switch (element.ElementType) {
     case TacGrammarElement::Type::Token: Expect(paths, element.Token); return;
     case TacGrammarElement::Type::Production: MatchProduction(element.Production, paths); return;
@@ -331,7 +331,7 @@ void TacParserEngine::MatchConstruct(const TacGrammarElement& element, PathList&
 // enter at the same token is kept from its first entry on. Several paths entering together interleave in the
 // production's order, so they go through the body as they are. A remembered result is used only where matching again
 // could not reach the nesting limit, so the limit ends a parse where it would without the memo.
-void TacParserEngine::MatchProduction(int production, PathList& paths) {
+[[gnu::always_inline]] inline void TacParserEngine::MatchProduction(int production, PathList& paths) {
     const int outerDepth = depth_;
     const int outerLevelStart = levelStart_;
     if (paths.size() == 1)

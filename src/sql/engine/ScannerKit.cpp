@@ -156,13 +156,6 @@ void TacScannerKit::ReadPunctuation(TacTokenDraft& token) {
     token.Kind = match.Kind < 0 ? Kinds.Unknown : match.Kind;
 }
 
-TacScannerKit::InPlaceStart TacScannerKit::PunctuationInPlace(std::u16string_view text) const {
-    const TacPunctuationTable::Match match = punctuation_.Longest(text[0], text.substr(1));
-    return {.Read = InPlaceStart::Form::Chars,
-            .Kind = match.Kind < 0 ? Kinds.Unknown : match.Kind,
-            .Length = static_cast<std::uint8_t>(match.Length)};
-}
-
 void TacScannerKit::SkipBlanks() {
     // Held here, as the loop would read the scanner's pointer to it again after every character.
     const TacCharSet& ignored = IgnoreSet();
@@ -242,40 +235,45 @@ void TacScannerKit::ReadTokensInPlace(std::vector<TacToken>& tokens) {
         std::size_t end = at + 1;
         if (kind < 0) {
             using Form = InPlaceStart::Form;
-            InPlaceStart start{Form::Name};
-            if (!table.HasDefaultState(lower)) {
-                const std::uint16_t state = table.GetState(lower);
-                start = state == kPunctuationState ? PunctuationInPlace(chars.substr(at))
-                                                   : StartInPlace(state, chars.substr(at));
-            }
-            if (start.Read == Form::Name) {
-                // Below 128 the keywords' lower-casing is the reader's.
-                std::uint32_t hash = TacKeywordTable::HashStep(TacKeywordTable::kHashStart, lower);
-                for (; end < size && chars[end] < 128; ++end) {
-                    const char16_t c = LowerCaseChar(chars[end]);
-                    if (!IsIdentifierChar(c)) break;
-                    hash = TacKeywordTable::HashStep(hash, c);
-                }
-                // Every code from 128 on belongs to a name, and only the long way lower-cases it.
-                if (end < size && chars[end] >= 128) break;
-                kind = keywords_.FindAnyCaseHashed(chars.substr(at, end - at), hash);
-                if (kind < 0) kind = Kinds.Identifier;
-            } else if (start.Read == Form::Number && IsDigit(first)) {
-                while (end < size && IsDigit(chars[end])) ++end;
-                const std::int32_t next = unitAt(end);
-                if (next >= 128 || next == u'.' || next == u'e' || next == u'E' ||
-                    (first == u'0' && (next == u'x' || next == u'X')))
-                    break;
-                kind = Kinds.Integer;
-            } else if (start.Read == Form::Chars && start.Length <= size - at) {
-                end = at + start.Length;
-                kind = start.Kind;
-            } else if (start.Read == Form::Quoted) {
-                end = QuotedEnd(chars, at + 1, start);
-                if (end == 0) break;
-                kind = start.Kind;
+            const bool named = table.HasDefaultState(lower);
+            const std::uint16_t state = named ? 0 : table.GetState(lower);
+            if (state == kPunctuationState) {
+                // The longest mark from here, read in place: a result built in memory and read back whole would
+                // stall the loop on every mark.
+                const TacPunctuationTable::Match match = punctuation_.Longest(first, chars.substr(at + 1));
+                end = at + match.Length;
+                kind = match.Kind < 0 ? Kinds.Unknown : match.Kind;
             } else {
-                break;
+                const InPlaceStart start = named ? InPlaceStart{Form::Name} : StartInPlace(state, chars.substr(at));
+                if (start.Read == Form::Name) {
+                    // Below 128 the keywords' lower-casing is the reader's.
+                    std::uint32_t hash = TacKeywordTable::HashStep(TacKeywordTable::kHashStart, lower);
+                    for (; end < size && chars[end] < 128; ++end) {
+                        const char16_t c = LowerCaseChar(chars[end]);
+                        if (!IsIdentifierChar(c)) break;
+                        hash = TacKeywordTable::HashStep(hash, c);
+                    }
+                    // Every code from 128 on belongs to a name, and only the long way lower-cases it.
+                    if (end < size && chars[end] >= 128) break;
+                    kind = keywords_.FindAnyCaseHashed(chars.substr(at, end - at), hash);
+                    if (kind < 0) kind = Kinds.Identifier;
+                } else if (start.Read == Form::Number && IsDigit(first)) {
+                    while (end < size && IsDigit(chars[end])) ++end;
+                    const std::int32_t next = unitAt(end);
+                    if (next >= 128 || next == u'.' || next == u'e' || next == u'E' ||
+                        (first == u'0' && (next == u'x' || next == u'X')))
+                        break;
+                    kind = Kinds.Integer;
+                } else if (start.Read == Form::Chars && start.Length <= size - at) {
+                    end = at + start.Length;
+                    kind = start.Kind;
+                } else if (start.Read == Form::Quoted) {
+                    end = QuotedEnd(chars, at + 1, start);
+                    if (end == 0) break;
+                    kind = start.Kind;
+                } else {
+                    break;
+                }
             }
         }
         tokens.push_back({kind, static_cast<std::int32_t>(at), static_cast<std::int32_t>(at) - lineStart + 1, line,

@@ -183,9 +183,8 @@ private:
     void SkipBlanks();
     bool SkipRestOfBlanks();
     // After the first character of a punctuation mark: the longest mark from there, or an unknown token of that
-    // character; PunctuationInPlace is the same from the text.
+    // character.
     void ReadPunctuation(TacTokenDraft& token);
-    InPlaceStart PunctuationInPlace(std::u16string_view text) const;
     // Where the quoted token of the start whose text goes on from the index ends in the text; 0 where ReadToken
     // reads it.
     std::size_t QuotedEnd(std::u16string_view chars, std::size_t from, const InPlaceStart& start) const;
