@@ -314,6 +314,8 @@ void TacParserEngine::MatchElement(const TacGrammarElement& element, PathList& p
     MatchConstruct(element, paths);
 }
 
+// Inlined into the element step, as MatchProduction is into this: the two calls per element cost small statements a
+// few per cent of their recognition.
 [[gnu::always_inline]] inline void TacParserEngine::MatchConstruct(const TacGrammarElement& element, PathList& paths) {
     switch (element.ElementType) {
     case TacGrammarElement::Type::Token: Expect(paths, element.Token); return;
