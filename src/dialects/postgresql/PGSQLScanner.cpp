@@ -477,6 +477,13 @@ void PGSQLScanner::ReadOperatorRun(TacTokenDraft& token) {
 }
 
 void PGSQLScanner::ReadNumberOrHexString(char16_t first, TacTokenDraft& token) {
+    // Right after a parameter's '$' the digits are the parameter's number alone, as the server reads them, so that
+    // $2.f selects the field f.
+    if (token.Pos > 0 && Buffer.Chars()[static_cast<std::size_t>(token.Pos) - 1] == u'$') {
+        TakeWhile(IsDigit, token);
+        token.Kind = tokInteger;
+        return;
+    }
     if (first == u'0' && Ch == u'x') {
         Take(token);
         if (TakeIf(u'\'', token))

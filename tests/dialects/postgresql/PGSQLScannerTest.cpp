@@ -84,6 +84,19 @@ const PGScanCase kScanCases[] = {
      {{tokString, u"$$abc$$", u"abc"}, {tokString, u"$q$it's $$ x$q$", u"it's $$ x"}, {tokString, u"$$$$", u""}}},
     {u"$q$abc", {{tokUnknown, u"$q$abc"}}},
     {u"$a", {{tokDollar, u"$"}, {tokIdent, u"a"}}},
+    // The digits after a parameter's '$' are its number alone, so a dot after them selects a field.
+    {u"$2.f $3.5 $4e5 7.5",
+     {{tokDollar, u"$"},
+      {tokInteger, u"2"},
+      {tokDot, u"."},
+      {tokIdent, u"f"},
+      {tokDollar, u"$"},
+      {tokInteger, u"3"},
+      {tokReal, u".5"},
+      {tokDollar, u"$"},
+      {tokInteger, u"4"},
+      {tokIdent, u"e5"},
+      {tokReal, u"7.5"}}},
     // Standard strings: a doubled quote stands for one; backslashes are plain characters while the server
     // conforms to the standard, escapes when it does not.
     {u"'it''s'", {{tokString, u"'it''s'", u"it's"}}},

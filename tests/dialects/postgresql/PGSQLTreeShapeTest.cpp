@@ -111,6 +111,7 @@ const PgShapeCase kShapes[] = {
      "+, ExpressionParameter{TokenSymbol ?, TokenNumber 3}}, +, ExpressionParameter{TokenSymbol :, a}}, +, "
      "ExpressionParameter{TokenSymbol :, TokenNumber 1}}"},
     {u"$2 .f.g", "ExpressionFieldSelection{ExpressionFieldSelection{TPGSQLPositionalParam, f}, g}"},
+    {u"$2.f.g", "ExpressionFieldSelection{ExpressionFieldSelection{TPGSQLPositionalParam, f}, g}"},
     {u"(a).b.c", "ExpressionFieldSelection{ExpressionFieldSelection{ExpressionBrackets{ExpressionColumn{"
                  "ObjectColumn{a}}}, b}, c}"},
     {u"SELECT 1 UNION (SELECT 2 INTERSECT SELECT 3)",
