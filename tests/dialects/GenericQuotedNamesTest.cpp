@@ -33,8 +33,8 @@ const char* const kQuotedNames[] = {
 TYPED_TEST(GenericQuotedNamesTest, QuotedNamesReadBackTheSame) {
     DialectTrees<TypeParam> trees;
     for (const char* text : kQuotedNames) {
-        const std::u16string written = CheckRoundTrip(trees, kLayouts[0], {Utf8ToUtf16(text).c_str()});
-        EXPECT_NE(written.find(u'"'), std::u16string::npos) << text;
+        const std::u16string written = CheckRoundTrip(trees, kQuotedNamesLayout, {Utf8ToUtf16(text).c_str()});
+        EXPECT_NE(written.find(trees.Provider.GetOpeningQuote()), std::u16string::npos) << text;
     }
 }
 

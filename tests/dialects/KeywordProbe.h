@@ -17,6 +17,11 @@
 
 namespace velmar::test {
 
+// One line, as the round trip writes it. A quoted name that the server folds to itself is written bare and reads
+// back unquoted: the same name, so the trees are compared without quotes and letter case; the servers judge the
+// meaning.
+inline const Layout kQuotedNamesLayout = {"one line", [](TSQLBuilder&) {}, false, Compare::ButLetterCase};
+
 // Whether the text is a word that could be a keyword, not an operator.
 inline bool IsWord(const std::string& text) { return std::regex_match(text, std::regex("[A-Za-z_][A-Za-z0-9_]*")); }
 
@@ -74,9 +79,11 @@ KeywordProbeResult ProbeKeywords(Trees& trees, const std::vector<std::string>& k
             const TastNodeHandle tree = read(text);
             if (!tree) continue;
             ++result.Read;
-            const std::string written = Utf16ToUtf8(WriteInLayout(kLayouts[0], *tree));
+            const std::string written = Utf16ToUtf8(WriteInLayout(kQuotedNamesLayout, *tree));
             const TastNodeHandle again = read(written);
-            if (!again || ComparedShape<Trees>(*again) != ComparedShape<Trees>(*tree) || !sameMeaning(text, written))
+            if (!again || Utf16ToUtf8(WriteInLayout(kQuotedNamesLayout, *again)) != written ||
+                WithoutLetterCase(ComparedShape<Trees>(*again)) != WithoutLetterCase(ComparedShape<Trees>(*tree)) ||
+                !sameMeaning(text, written))
                 result.Changed.push_back(text + "  ->  " + written);
         }
     }

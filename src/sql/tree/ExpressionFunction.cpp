@@ -68,7 +68,8 @@ void TSQLExpressionAggregate::BuildFunctionName(TSQLBuilder& builder, const TSQL
     if (!Name) return;
     const TacBaseSQLContext& context = Context();
     const TacQualifiedNameParts parts = Name->NameParts();
-    if (Name->GetCount() == 1 && !Name->DatabaseLink && IsListedAggregate(context, parts)) {
+    if (Name->GetCount() == 1 && !Name->DatabaseLink && !parts.Parts.front().CaseSensitive &&
+        IsListedAggregate(context, parts)) {
         builder.AppendFunctionName(Name->GetToken(0)->Text());
         return;
     }

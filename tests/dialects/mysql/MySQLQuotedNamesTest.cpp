@@ -37,12 +37,14 @@ protected:
             metadata_.ExecSQLChecked(statement);
     }
 
-    // The rows of the statement, or the server's error.
+    // The rows of the statement, or the server's error message without the statement it quotes.
     std::vector<std::string> Outcome(const std::string& sql) {
         try {
             return Rows(Utf8ToUtf16(sql));
         } catch (const Exception& e) {
-            return {std::string("error: ") + e.what()};
+            const std::string message = e.what();
+            const std::size_t from = message.rfind("Message:");
+            return {"error: " + (from == std::string::npos ? message : message.substr(from))};
         }
     }
 
@@ -71,20 +73,20 @@ struct QuotedNameCase {
 // or of the functions it parses itself, whatever the dialect's grammar makes of them, nor a text that is no name
 // bare. An empty name keeps its quotes: the server takes it as an alias and refuses it elsewhere.
 const QuotedNameCase kQuotedNames[] = {
-    {"SELECT `current_date` FROM qn_customer", "SELECT `current_date` FROM qn_customer"},
-    {"SELECT id AS `add` FROM qn_customer", "SELECT id AS `add` FROM qn_customer"},
-    {"SELECT x FROM `table`", "SELECT x FROM `table`"},
-    {"SELECT `now` FROM qn_customer", "SELECT `now` FROM qn_customer"},
-    {"SELECT `~i`, `a``b` FROM qn_customer", "SELECT `~i`, `a``b` FROM qn_customer"},
-    {"SELECT `Mixed`, `id` FROM qn_customer AS `c`", "SELECT Mixed, id FROM qn_customer AS c"},
-    {"SELECT id AS `` FROM qn_customer", "SELECT id AS `` FROM qn_customer"},
-    {"SELECT `` FROM qn_customer", "SELECT `` FROM qn_customer"},
-    {"SELECT `count`(id) FROM qn_customer", "SELECT `count`(id) FROM qn_customer"},
+    {"SELECT `current_date` FROM qn_customer", "Select `current_date` From qn_customer"},
+    {"SELECT id AS `add` FROM qn_customer", "Select id As `add` From qn_customer"},
+    {"SELECT x FROM `table`", "Select x From `table`"},
+    {"SELECT `now` FROM qn_customer", "Select `now` From qn_customer"},
+    {"SELECT `~i`, `a``b` FROM qn_customer", "Select `~i`, `a``b` From qn_customer"},
+    {"SELECT `Mixed`, `id` FROM qn_customer AS `c`", "Select Mixed, `id` From qn_customer As c"},
+    {"SELECT id AS `` FROM qn_customer", "Select id As `` From qn_customer"},
+    {"SELECT `` FROM qn_customer", "Select `` From qn_customer"},
+    {"SELECT `count`(id) FROM qn_customer", "Select `count`(id) From qn_customer"},
 };
 
 TEST_F(MySQLQuotedNamesTest, QuotedNamesKeepTheirMeaning) {
     for (const QuotedNameCase& c : kQuotedNames) {
-        const std::u16string written = CheckRoundTrip(trees_, kLayouts[0], {Utf8ToUtf16(c.Text).c_str()});
+        const std::u16string written = CheckRoundTrip(trees_, kQuotedNamesLayout, {Utf8ToUtf16(c.Text).c_str()});
         EXPECT_EQ(Utf16ToUtf8(written), c.Written);
         if (connected_) EXPECT_EQ(Outcome(Utf16ToUtf8(written)), Outcome(c.Text)) << c.Text;
     }

@@ -30,15 +30,15 @@ struct QuotedNameCase {
 // A name is written bare only where the server reads the bare text as the same name: never one of its keywords,
 // whatever the dialect's grammar makes of it, nor a text that folds to another case or that is no name bare.
 const QuotedNameCase kQuotedNames[] = {
-    {"SELECT \"normalize\"(x) FROM t", "SELECT \"normalize\"(x) FROM t"},
-    {"SELECT \"coalesce\"(a) FROM t", "SELECT \"coalesce\"(a) FROM t"},
-    {"SELECT \"symmetric\", \"both\" FROM t", "SELECT \"symmetric\", \"both\" FROM t"},
-    {"SELECT \"current_date\", \"CURRENT_DATE\" FROM t", "SELECT \"current_date\", \"CURRENT_DATE\" FROM t"},
-    {"SELECT a AS \"add\" FROM \"table\"", "SELECT a AS \"add\" FROM \"table\""},
-    {"SELECT \"~i\", \"[1,3,5,7]\", \"a\"\"b\" FROM t", "SELECT \"~i\", \"[1,3,5,7]\", \"a\"\"b\" FROM t"},
-    {"SELECT \"Mixed\", \"mixed\" FROM t", "SELECT \"Mixed\", mixed FROM t"},
-    {"SELECT \"city\" FROM \"t\" AS \"x\"", "SELECT city FROM t AS x"},
-    {"SELECT \"1a\", \"a$b\" FROM t", "SELECT \"1a\", \"a$b\" FROM t"},
+    {"SELECT \"normalize\"(x) FROM t", "Select \"normalize\"(x) From t"},
+    {"SELECT \"coalesce\"(a) FROM t", "Select \"coalesce\"(a) From t"},
+    {"SELECT \"symmetric\", \"both\" FROM t", "Select \"symmetric\", \"both\" From t"},
+    {"SELECT \"current_date\", \"CURRENT_DATE\" FROM t", "Select \"current_date\", \"CURRENT_DATE\" From t"},
+    {"SELECT a AS \"add\" FROM \"table\"", "Select a As \"add\" From \"table\""},
+    {"SELECT \"~i\", \"[1,3,5,7]\", \"a\"\"b\" FROM t", "Select \"~i\", \"[1,3,5,7]\", \"a\"\"b\" From t"},
+    {"SELECT \"Mixed\", \"mixed\" FROM t", "Select \"Mixed\", mixed From t"},
+    {"SELECT \"city\" FROM \"t\" AS \"x\"", "Select city From t As x"},
+    {"SELECT \"1a\", \"a$b\" FROM t", "Select \"1a\", \"a$b\" From t"},
 };
 
 // The server refuses a name of no characters, and so does the dialect.
@@ -62,7 +62,7 @@ std::string ServerTree(const std::string& sql) {
 TEST(PGSQLQuotedNamesTest, QuotedNamesKeepTheirMeaning) {
     PGSQLTrees trees;
     for (const QuotedNameCase& c : kQuotedNames) {
-        const std::u16string written = CheckRoundTrip(trees, kLayouts[0], {Utf8ToUtf16(c.Text).c_str()});
+        const std::u16string written = CheckRoundTrip(trees, kQuotedNamesLayout, {Utf8ToUtf16(c.Text).c_str()});
         EXPECT_EQ(Utf16ToUtf8(written), c.Written);
 #ifdef VELMAR_HAVE_PG_QUERY
         EXPECT_FALSE(ServerTree(c.Text).starts_with("error")) << c.Text;
