@@ -1,9 +1,9 @@
 #include "dialects/mysql/MySQLSyntaxProvider.h"
 
-#include "dialects/mysql/MySQLServerWords.h"
 #include "dialects/mysql/MySQLDialect.h"
 #include "dialects/mysql/MySQLExtenders.h"
 #include "dialects/mysql/MySQLScanner.h"
+#include "dialects/mysql/MySQLServerWords.h"
 #include "dialects/mysql/MySQLTreeBuilder.h"
 #include "rtl/Unicode.h"
 #include "sql/PropertiesFormRegistry.h"

@@ -1,8 +1,8 @@
 #include "dialects/postgresql/PGSQLSyntaxProvider.h"
 
-#include "dialects/postgresql/PGSQLServerWords.h"
 #include "dialects/postgresql/PGSQLExtenders.h"
 #include "dialects/postgresql/PGSQLScanner.h"
+#include "dialects/postgresql/PGSQLServerWords.h"
 #include "dialects/postgresql/PGSQLTreeBuilder.h"
 #include "dialects/postgresql/PostgreSQLDialect.h"
 #include "rtl/Unicode.h"

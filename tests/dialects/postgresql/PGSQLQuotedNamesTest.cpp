@@ -52,8 +52,9 @@ const char* const kRefused[] = {
 // The server's parse tree of the statement without token positions, or its error.
 std::string ServerTree(const std::string& sql) {
     PgQueryParseResult result = pg_query_parse(sql.c_str());
-    const std::string tree = result.error != nullptr ? std::string("error: ") + result.error->message
-                                                     : std::regex_replace(result.parse_tree, std::regex(R"("location":-?\d+,?)"), "");
+    const std::string tree = result.error != nullptr
+                                 ? std::string("error: ") + result.error->message
+                                 : std::regex_replace(result.parse_tree, std::regex(R"("location":-?\d+,?)"), "");
     pg_query_free_parse_result(result);
     return tree;
 }

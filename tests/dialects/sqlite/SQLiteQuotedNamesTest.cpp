@@ -1,3 +1,4 @@
+#include "SQLiteRows.h"
 #include "SQLiteTrees.h"
 
 #include "dialects/KeywordProbe.h"
@@ -26,7 +27,7 @@ public:
 
     // Two statements that SQLite compiles to the same program with the same result names mean the same.
     std::vector<std::string> Program(const std::string& sql) const {
-        std::vector<std::string> lines = Run("EXPLAIN " + sql);
+        std::vector<std::string> lines = SQLiteRows(db_, "EXPLAIN " + sql);
         if (!lines.empty() && lines.front().starts_with("error")) return lines;
         for (const std::string& name : ColumnNames(sql)) lines.push_back("column " + name);
         return lines;
@@ -36,7 +37,7 @@ public:
     std::vector<std::string> Rows(const std::string& sql) const {
         std::vector<std::string> lines;
         for (const std::string& name : ColumnNames(sql)) lines.push_back("column " + name);
-        for (std::string& row : Run(sql)) lines.push_back(std::move(row));
+        for (std::string& row : SQLiteRows(db_, sql)) lines.push_back(std::move(row));
         return lines;
     }
 
@@ -48,25 +49,6 @@ private:
         for (int i = 0; i < sqlite3_column_count(statement); ++i) names.emplace_back(sqlite3_column_name(statement, i));
         sqlite3_finalize(statement);
         return names;
-    }
-
-    std::vector<std::string> Run(const std::string& sql) const {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-            return {std::string("error: ") + sqlite3_errmsg(db_)};
-        std::vector<std::string> rows;
-        int step = SQLITE_ROW;
-        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-            std::string row;
-            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                const unsigned char* text = sqlite3_column_text(statement, i);
-                row += (i ? "|" : "") + (text ? std::string(reinterpret_cast<const char*>(text)) : "NULL");
-            }
-            rows.push_back(row);
-        }
-        if (step != SQLITE_DONE) rows.push_back(std::string("error: ") + sqlite3_errmsg(db_));
-        sqlite3_finalize(statement);
-        return rows;
     }
 
     sqlite3* db_ = nullptr;
