@@ -17,6 +17,12 @@
 
 namespace velmar::test {
 
+// A text with a quoted name and the text its tree writes back.
+struct QuotedNameCase {
+    const char* Text;
+    const char* Written;
+};
+
 // One line, as the round trip writes it. A quoted name that the server folds to itself is written bare and reads
 // back unquoted: the same name, so the trees are compared without quotes and letter case; the servers judge the
 // meaning.

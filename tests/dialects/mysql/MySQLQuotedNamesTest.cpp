@@ -63,12 +63,6 @@ protected:
     MySQLTrees trees_;
 };
 
-// A text with a quoted name and the text its tree writes back.
-struct QuotedNameCase {
-    const char* Text;
-    const char* Written;
-};
-
 // A name is written bare only where the server reads the bare text as the same name: never one of its keywords
 // or of the functions it parses itself, whatever the dialect's grammar makes of them, nor a text that is no name
 // bare. An empty name keeps its quotes: the server takes it as an alias and refuses it elsewhere.

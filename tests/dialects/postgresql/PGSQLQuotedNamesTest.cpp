@@ -21,12 +21,6 @@ extern "C" {
 namespace velmar::test {
 namespace {
 
-// A text with a quoted name and the text its tree writes back.
-struct QuotedNameCase {
-    const char* Text;
-    const char* Written;
-};
-
 // A name is written bare only where the server reads the bare text as the same name: never one of its keywords,
 // whatever the dialect's grammar makes of it, nor a text that folds to another case or that is no name bare.
 const QuotedNameCase kQuotedNames[] = {

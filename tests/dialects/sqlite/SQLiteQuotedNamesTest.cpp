@@ -54,12 +54,6 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-// A text with a quoted name and the text its tree writes back.
-struct QuotedNameCase {
-    const char* Text;
-    const char* Written;
-};
-
 // Columns whose names are keywords, cannot be spelled bare or hold a quote, and a table named by a keyword.
 const std::vector<const char*> kNamesSetup = {
     "create table customer (id integer primary key, name text, country text, \"current_date\" text, \"~i\" "
