@@ -187,18 +187,13 @@ namespace {
 // every dialect scanner reads as one identifier. False where the full reading is needed (keywords, which
 // some dialects take as names, and any other text).
 bool IsPlainWord(const TacBaseSyntaxProvider& provider, const std::u16string& text) {
-    constexpr std::size_t kLongestWord = 64;
     const TacDialect* dialect = provider.GetDialect();
-    if (dialect == nullptr || text.size() > kLongestWord) return false;
+    if (dialect == nullptr) return false;
     auto isLetter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
     if (!isLetter(text.front())) return false;
-    char upper[kLongestWord];
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
+    for (const char16_t c : text)
         if (!isLetter(c) && !(c >= u'0' && c <= u'9') && c != u'_') return false;
-        upper[i] = static_cast<char>(c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c);
-    }
-    return dialect->Vocabulary().Find(std::string_view(upper, text.size())) < 0;
+    return !dialect->IsKeyword(text);
 }
 
 } // namespace

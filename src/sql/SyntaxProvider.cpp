@@ -82,6 +82,11 @@ TastNodeHandle TacBaseSyntaxProvider::BuildDatabaseObject(TacBaseSQLContext&, co
 
 TastNodeHandle TacBaseSyntaxProvider::BuildIdentifier(TacBaseSQLContext&, const TacRecordView&) const { return {}; }
 
+bool TacBaseSyntaxProvider::KeepsQuotes(const std::u16string& name) const {
+    const TacDialect* dialect = GetDialect();
+    return dialect != nullptr && dialect->IsKeyword(name);
+}
+
 void TacBaseSyntaxProvider::RegisterExtender(const TastNodeClass& nodeClass, const TastNodeClass& extenderClass) {
     if (FindExtenderClass(nodeClass, false) != nullptr)
         throw Exception(std::string("Extender for \"") + nodeClass.Name + "\" already registered!");

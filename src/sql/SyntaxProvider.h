@@ -112,6 +112,9 @@ public:
     virtual void ReservedHook(int /*value*/) {}
     // The last word on whether a name the grammar reads as an identifier may be written without quotes.
     virtual bool AcceptsPlainIdentifier(const std::u16string& /*text*/) const { return true; }
+    // Whether a name written in quotes keeps them even where its text reads as a plain identifier: bare, the
+    // server would read it as one of its own words. The dialect's keywords by default.
+    virtual bool KeepsQuotes(const std::u16string& name) const;
 
     virtual bool SupportsJoinSyntax() const { return true; }
     virtual bool RequiresNestedJoins() const { return false; }

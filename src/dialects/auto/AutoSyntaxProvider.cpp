@@ -147,6 +147,10 @@ std::u16string TacAutoSyntaxProvider::GetOpeningQuote() const { return GetActive
 
 std::u16string TacAutoSyntaxProvider::GetClosingQuote() const { return GetActiveProvider().GetClosingQuote(); }
 
+bool TacAutoSyntaxProvider::KeepsQuotes(const std::u16string& name) const {
+    return GetActiveProvider().KeepsQuotes(name);
+}
+
 void TacAutoSyntaxProvider::GetStarAggregateNames(TacWideStrings& names) const {
     GetActiveProvider().GetStarAggregateNames(names);
 }

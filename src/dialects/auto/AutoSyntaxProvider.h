@@ -51,6 +51,7 @@ public:
     void SetIdentCaseSens(TacIdentCaseSensitivity value) override;
     std::u16string GetOpeningQuote() const override;
     std::u16string GetClosingQuote() const override;
+    bool KeepsQuotes(const std::u16string& name) const override;
     void GetStarAggregateNames(TacWideStrings& names) const override;
     void GetNonDistinctAggregateNames(TacWideStrings& names) const override;
     void GetDistinctAggregateNames(TacWideStrings& names) const override;

@@ -3,12 +3,14 @@
 #include "dialects/mysql/MySQLDialect.h"
 #include "dialects/mysql/MySQLExtenders.h"
 #include "dialects/mysql/MySQLScanner.h"
+#include "dialects/mysql/MySQLServerWords.h"
 #include "dialects/mysql/MySQLTreeBuilder.h"
 #include "rtl/Unicode.h"
 #include "sql/PropertiesFormRegistry.h"
 #include "sql/SQLContext.h"
 #include "sql/catalog/MySQLCatalog.h"
 #include "sql/engine/DialectSyntaxProviderImpl.h"
+#include "sql/engine/KeywordText.h"
 #include "sql/metadata/MetadataFieldsFetcher.h"
 #include "sql/metadata/MetadataObject.h"
 #include "sql/tree/GroupByList.h"
@@ -77,6 +79,10 @@ std::u16string TacMYSQLSyntaxProvider::FormatServerVersion(int number) {
 }
 
 const TacDialect* TacMYSQLSyntaxProvider::GetDialect() const { return &kMySQLDialect; }
+
+bool TacMYSQLSyntaxProvider::KeepsQuotes(const std::u16string& name) const {
+    return TacBaseSyntaxProvider::KeepsQuotes(name) || IsKeywordOfList(MySQLServerWords(), name);
+}
 
 std::unique_ptr<TacBaseScanner> TacMYSQLSyntaxProvider::NewScanner(const TacDialect& dialect) const {
     if (ansiQuotes_) return std::make_unique<MySQLANSIScanner>();

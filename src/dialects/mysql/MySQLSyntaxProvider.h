@@ -43,6 +43,7 @@ public:
     bool TryToSelectLinksViaDriver = false;
 
     const TacDialect* GetDialect() const override;
+    bool KeepsQuotes(const std::u16string& name) const override;
     // The ANSI scanner while AnsiQuotes is set.
     std::unique_ptr<TacBaseScanner> NewScanner(const TacDialect& dialect) const override;
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;

@@ -2,6 +2,7 @@
 
 #include "dialects/postgresql/PGSQLExtenders.h"
 #include "dialects/postgresql/PGSQLScanner.h"
+#include "dialects/postgresql/PGSQLServerWords.h"
 #include "dialects/postgresql/PGSQLTreeBuilder.h"
 #include "dialects/postgresql/PostgreSQLDialect.h"
 #include "rtl/Unicode.h"
@@ -14,6 +15,7 @@
 #include "sql/catalog/PostgreSQLCatalog.h"
 #include "sql/engine/BaseParser.h"
 #include "sql/engine/DialectSyntaxProviderImpl.h"
+#include "sql/engine/KeywordText.h"
 #include "sql/metadata/MetadataFieldsFetcher.h"
 #include "sql/metadata/MetadataObject.h"
 #include "sql/metadata/MetadataProvider.h"
@@ -108,6 +110,10 @@ void TacPGSQLSyntaxProvider::Assign(const TacUpdatablePersistent& source) {
 }
 
 const TacDialect* TacPGSQLSyntaxProvider::GetDialect() const { return &kPostgreSQLDialect; }
+
+bool TacPGSQLSyntaxProvider::KeepsQuotes(const std::u16string& name) const {
+    return TacBaseSyntaxProvider::KeepsQuotes(name) || IsKeywordOfList(PGSQLServerWords(), name);
+}
 
 void TacPGSQLSyntaxProvider::ConfigureScanner(TacBaseScanner& scanner) const {
     if (auto* pg = dynamic_cast<PGSQLScanner*>(&scanner)) pg->StandardConformingStrings = standardConformingStrings_;

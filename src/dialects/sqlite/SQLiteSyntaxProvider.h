@@ -31,6 +31,9 @@ public:
     void GetDistinctAggregateNames(TacWideStrings& names) const override;
     void GetBuiltinFunctionNames(TacWideStrings& names) const override;
     void GetComparisonOperators(TacWideStrings& operators) const override;
+    // SQLite reads a name in double quotes that names no column as a string, so a quoted name never loses
+    // its quotes.
+    bool KeepsQuotes(const std::u16string& /*name*/) const override { return true; }
     bool AllowsConditionAsValue() const override { return true; }
     bool AllowsUnionBrackets() const override { return false; }
     bool AllowsUnionBracketsInSubQuery() const override { return false; }

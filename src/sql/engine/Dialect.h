@@ -32,6 +32,8 @@ public:
     std::string_view Name() const { return name_; }
     int Rank() const { return rank_; }
     const TacTokenVocabulary& Vocabulary() const { return vocabulary_(); }
+    // Whether the text is one of the dialect's keywords, its ASCII letters in any case.
+    bool IsKeyword(std::u16string_view text) const;
     std::unique_ptr<TacBaseScanner> CreateScanner() const { return createScanner_(); }
     // The grammar file's text as compiled into the program.
     const char* GrammarText() const { return grammarText_; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,18 @@ inline std::u16string KeywordLowerCase(std::u16string_view text) {
 
 inline bool KeywordSameText(std::u16string_view a, std::u16string_view b) {
     return std::ranges::equal(a, b, [](char16_t x, char16_t y) { return KeywordLowerChar(x) == KeywordLowerChar(y); });
+}
+
+// Whether the text is one of the words, given in lower case and sorted.
+inline bool IsKeywordOfList(std::span<const std::string_view> words, std::u16string_view text) {
+    std::string lower;
+    lower.reserve(text.size());
+    for (const char16_t c : text) {
+        // Every word of a list is ASCII.
+        if (c > 0x7F) return false;
+        lower += static_cast<char>(KeywordLowerChar(c));
+    }
+    return std::ranges::binary_search(words, std::string_view(lower));
 }
 
 } // namespace velmar

@@ -13,6 +13,8 @@
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/Token.h"
 
+#include <algorithm>
+
 namespace velmar {
 
 TacFixedTexts::TacFixedTexts(const TacTokenVocabulary& vocabulary, std::initializer_list<Entry> entries) {
@@ -261,7 +263,9 @@ TastPtr<TSQLExpressionItem> TacTreeBuilder::FunctionCall(TastPtr<TSQLQualifiedNa
         function->Arguments.Reset(std::move(arguments));
         return function;
     }
-    if (listed)
+    // A name the user quoted keeps the spelling the user gave it.
+    const bool quoted = std::ranges::any_of(parts.Parts, [](const TacNamePart& part) { return part.CaseSensitive; });
+    if (listed && !quoted)
         if (const std::optional<TacQualifiedNameParts> spelling = context_.NormalizeAggregateName(parts))
             Respell(*name, *spelling);
     TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();

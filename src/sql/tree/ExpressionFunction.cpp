@@ -5,15 +5,19 @@
 #include "sql/tree/NodeWithList.h"
 #include "sql/tree/QualifiedName.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace velmar {
 
 namespace {
 
-// A copy of the name whose parts read as the dialect lists the built-in function; null when it lists none.
+// A copy of the name whose parts read as the dialect lists the built-in function; null when it lists none. A
+// name the user quoted is kept as written: the server may tell its case, and it names the result column.
 TastPtr<TSQLQualifiedName> ListedFunctionName(const TSQLQualifiedName& name) {
-    const std::optional<TacQualifiedNameParts> listed = name.Context().NormalizeFunctionName(name.NameParts());
+    const TacQualifiedNameParts parts = name.NameParts();
+    if (std::ranges::any_of(parts.Parts, [](const TacNamePart& part) { return part.CaseSensitive; })) return nullptr;
+    const std::optional<TacQualifiedNameParts> listed = name.Context().NormalizeFunctionName(parts);
     const int count = name.GetCount();
     if (!listed || static_cast<int>(listed->Parts.size()) != count) return nullptr;
     TastPtr<TSQLQualifiedName> copy = name.Clone(name.Context());
@@ -64,7 +68,8 @@ void TSQLExpressionAggregate::BuildFunctionName(TSQLBuilder& builder, const TSQL
     if (!Name) return;
     const TacBaseSQLContext& context = Context();
     const TacQualifiedNameParts parts = Name->NameParts();
-    if (Name->GetCount() == 1 && !Name->DatabaseLink && IsListedAggregate(context, parts)) {
+    if (Name->GetCount() == 1 && !Name->DatabaseLink && !parts.Parts.front().CaseSensitive &&
+        IsListedAggregate(context, parts)) {
         builder.AppendFunctionName(Name->GetToken(0)->Text());
         return;
     }

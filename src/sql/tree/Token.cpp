@@ -4,6 +4,8 @@
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
 
+#include <algorithm>
+
 namespace velmar {
 
 namespace {
@@ -24,6 +26,17 @@ std::u16string FoldedName(const TacBaseSyntaxProvider& provider, const std::u16s
     case TacIdentCaseSensitivity::icsNonSensitive: break;
     }
     return text;
+}
+
+// Whether every server reads the text bare as one name: letters, digits and underscores not beginning with a
+// digit, any character beyond ASCII counting as a letter. A dialect's scanner may read more as one name ("~i",
+// "[1,3]") where the server reads an operator or a quoted name.
+bool IsSpelledAsName(const std::u16string& text) {
+    auto isLetter = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c > 0x7F;
+    };
+    if (text.empty() || !isLetter(text.front())) return false;
+    return std::ranges::all_of(text, [&](char16_t c) { return isLetter(c) || (c >= u'0' && c <= u'9'); });
 }
 
 } // namespace
@@ -135,11 +148,13 @@ void TastTokenIdentifier::Assign(const TastNodeBase& source) {
 }
 
 void TastTokenIdentifier::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& /*format*/) {
-    if (!IsEmpty()) BuildIdentifier(builder, builder.QuoteIdentifiers());
+    BuildIdentifier(builder, builder.QuoteIdentifiers());
 }
 
 void TastTokenIdentifier::BuildIdentifier(TSQLBuilder& builder, TacIdentQuotation quoteMode) const {
-    if (IsEmpty()) return;
+    // A name quoted with nothing inside is still a name where the server takes one; written as nothing, the
+    // text would no longer read.
+    if (IsEmpty() && !(CaseSensitive && quoteMode != TacIdentQuotation::icNone)) return;
     const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
     if (provider == nullptr || !NeedsQuotes(quoteMode)) {
         builder.AppendIdentifier(Text());
@@ -147,7 +162,7 @@ void TastTokenIdentifier::BuildIdentifier(TSQLBuilder& builder, TacIdentQuotatio
     }
     const std::u16string name = CaseSensitive ? Text() : FoldedName(*provider, Text());
     const std::u16string close = provider->GetClosingQuote();
-    const std::u16string body = Regular() || close.size() != 1 ? name : ReplaceAll(name, close, close + close);
+    const std::u16string body = close.size() != 1 ? name : ReplaceAll(name, close, close + close);
     builder.AppendIdentifier(provider->GetOpeningQuote() + body + close);
 }
 
@@ -158,9 +173,13 @@ bool TastTokenIdentifier::NeedsQuotes(TacIdentQuotation quoteMode) const {
     case TacIdentQuotation::icIfNeed: break;
     }
     if (!Regular()) return true;
+    // A name written bare reads back as the user wrote it; a name the user quoted is written bare only where
+    // the server reads the bare text as the same name.
+    if (!CaseSensitive) return false;
     const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
-    return CaseSensitive && provider != nullptr && provider->IdentCaseSensitive() &&
-           FoldedName(*provider, Text()) != Text();
+    if (provider == nullptr) return false;
+    return !IsSpelledAsName(Text()) || provider->KeepsQuotes(Text()) ||
+           (provider->IdentCaseSensitive() && FoldedName(*provider, Text()) != Text());
 }
 
 bool TastTokenIdentifier::SameIdentifier(const TastTokenIdentifier& other) const {

@@ -131,6 +131,7 @@ const std::vector<OperationCase>& ForwardedOperations() {
         {"SetIdentCaseSens", [](P& p, C&) { return p.SetIdentCaseSens(TacIdentCaseSensitivity::icsNonSensitive), ""; }},
         {"GetOpeningQuote", [](P& p, C&) { return Shown(p.GetOpeningQuote()); }},
         {"GetClosingQuote", [](P& p, C&) { return Shown(p.GetClosingQuote()); }},
+        {"KeepsQuotes", [](P& p, C&) { return Shown(p.KeepsQuotes(u"name")); }},
         {"GetStarAggregateNames", &ListOf<&P::GetStarAggregateNames>},
         {"GetNonDistinctAggregateNames", &ListOf<&P::GetNonDistinctAggregateNames>},
         {"GetDistinctAggregateNames", &ListOf<&P::GetDistinctAggregateNames>},

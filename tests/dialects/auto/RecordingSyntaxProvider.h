@@ -74,6 +74,7 @@ public:
     void SetIdentCaseSens(TacIdentCaseSensitivity) override { Answer("SetIdentCaseSens"); }
     std::u16string GetOpeningQuote() const override { return Answer("GetOpeningQuote", std::u16string(u"[")); }
     std::u16string GetClosingQuote() const override { return Answer("GetClosingQuote", std::u16string(u"]")); }
+    bool KeepsQuotes(const std::u16string&) const override { return Answer("KeepsQuotes", true); }
     void GetStarAggregateNames(TacWideStrings& names) const override { List("GetStarAggregateNames", names); }
     void GetNonDistinctAggregateNames(TacWideStrings& names) const override {
         List("GetNonDistinctAggregateNames", names);

@@ -1,3 +1,4 @@
+#include "SQLiteRows.h"
 #include "SQLiteTrees.h"
 
 #include "dialects/RoundTrip.h"
@@ -43,24 +44,7 @@ public:
     void Exec(const char* sql) const { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
 
     // Each row's values as text, "NULL" for null, one row per line; the error text when the query fails.
-    std::vector<std::string> Rows(const std::string& sql) const {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-            return {std::string("error: ") + sqlite3_errmsg(db_)};
-        std::vector<std::string> rows;
-        int step = SQLITE_ROW;
-        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-            std::string row;
-            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                const unsigned char* text = sqlite3_column_text(statement, i);
-                row += (i ? "|" : "") + (text ? std::string(reinterpret_cast<const char*>(text)) : "NULL");
-            }
-            rows.push_back(row);
-        }
-        if (step != SQLITE_DONE) rows.push_back(std::string("error: ") + sqlite3_errmsg(db_));
-        sqlite3_finalize(statement);
-        return rows;
-    }
+    std::vector<std::string> Rows(const std::string& sql) const { return SQLiteRows(db_, sql); }
 
 private:
     static std::string Text(sqlite3_value* value) {
