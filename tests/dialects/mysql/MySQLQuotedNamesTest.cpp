@@ -82,7 +82,9 @@ TEST_F(MySQLQuotedNamesTest, QuotedNamesKeepTheirMeaning) {
     for (const QuotedNameCase& c : kQuotedNames) {
         const std::u16string written = CheckRoundTrip(trees_, kQuotedNamesLayout, {Utf8ToUtf16(c.Text).c_str()});
         EXPECT_EQ(Utf16ToUtf8(written), c.Written);
-        if (connected_) EXPECT_EQ(Outcome(Utf16ToUtf8(written)), Outcome(c.Text)) << c.Text;
+        if (connected_) {
+            EXPECT_EQ(Outcome(Utf16ToUtf8(written)), Outcome(c.Text)) << c.Text;
+        }
     }
 }
 
