@@ -71,6 +71,8 @@ protected:
 private:
     // After an 'x' or a 'b': a hex or bit literal when a quote follows, else a word.
     void ReadHexOrBit(char16_t first, TacTokenDraft& token);
+    // After a digit: a number, or a name where the server reads one (3_000_000, 1a, 0x1g).
+    void ReadNumberOrName(char16_t first, TacTokenDraft& token);
     // After the opening quote: the string and every string of the same quote that follows it.
     void ReadString(char16_t quote, TacTokenDraft& token);
     // After an '_': a character-set introducer when the rest names a character set and a string follows,

@@ -83,8 +83,8 @@ protected:
             None,
             // A name, read as the identifier state reads one.
             Name,
-            // An integer, read as ReadNumber reads it, where no '.', exponent, hexadecimal 'x' or character from
-            // 128 on follows its digits.
+            // An integer, read as ReadNumber reads it, where neither a '.' nor a name character (an exponent's
+            // 'e' and a hexadecimal 'x' among them) follows its digits.
             Number,
             // The first Length characters, a token of the kind.
             Chars,
@@ -138,6 +138,10 @@ protected:
     void ReadEndExec(int endExecKind, TacTokenDraft& token);
     // Whether the text begins with END- (each letter in either case), which ReadEndExec reads as no name.
     static bool StartsEndExec(std::u16string_view text);
+    // After the X of X'1F' or the B of B'101': the quoted hexadecimal digits, which come in pairs, or binary
+    // digits as one token of the kind; an unknown token where the quotes hold anything else or are never
+    // closed. False, with nothing more read, where no quote follows the letter.
+    bool ReadQuotedDigits(bool hex, int kind, TacTokenDraft& token);
     // After '{': {d '...'}, {t '...'}, {ts '...'}, each with an optional n before the string.
     void ReadEscapeLiteral(TacTokenDraft& token);
     // After the opening quote: up to the closing one; a backslash takes the character after it as it

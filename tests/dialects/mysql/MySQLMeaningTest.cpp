@@ -45,5 +45,16 @@ protected:
 
 TEST_F(MySQLMeaningTest, RoundTrippedTextsGiveTheSameRows) { ExpectSameRowsInEveryLayout(trees_, kMySQLMainRoadTexts); }
 
+// Digits before a name character: a name to the server, or a number before an alias, as the characters say.
+constexpr const char16_t* kNumbersAndNames[] = {
+    u"SELECT 3_000_000, 12abc FROM (SELECT 7 AS 3_000_000, 8 AS 12abc) AS d",
+    u"SELECT 0x1g, 0X1F, 0b FROM (SELECT 1 AS 0x1g, 2 AS 0X1F, 3 AS 0b) AS d",
+    u"SELECT 1e1a, 1.5b, 0b101 + 0, 0x41 + 0 FROM mymeaning_customer WHERE id = 1",
+};
+
+TEST_F(MySQLMeaningTest, DigitsBeforeANameCharacterKeepTheirReading) {
+    ExpectSameRowsInEveryLayout(trees_, kNumbersAndNames);
+}
+
 } // namespace
 } // namespace velmar::test
