@@ -432,9 +432,7 @@ void SQL2003Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     case stE: ReadEndExec(sql2003EndExec, token); break;
     case stN: ReadPrefixedString(sql2003NationalString, token); break;
     case stU: ReadUnicodeString(token); break;
-    case stX:
-        if (!ReadQuotedDigits(true, sql2003HexString, token)) ReadIdentifier(token);
-        break;
+    case stX: ReadPrefixedString(sql2003HexString, token); break;
     case stQuotedIdent: ReadQuoted(u'"', sql2003QuotedIdent, token); break;
     case stString: ReadQuoted(u'\'', sql2003String, token); break;
     default: ReadIdentifier(token); break;
