@@ -280,6 +280,7 @@ const TacPunctuationTable& Punctuation() {
 } // namespace
 
 SQL92Scanner::SQL92Scanner() : TacScannerKit(Keywords(), kLiteralKinds, Punctuation()) {
+    StandardNameUnits = true;
     InitSharedStartStates<SQL92Scanner>();
 }
 

@@ -300,6 +300,7 @@ TacTokenDraft TacScannerKit::ReadToken() {
         return token;
     }
     std::uint16_t state = StartTable().GetState(static_cast<char16_t>(Ch));
+    if (Ch >= 128 && !IsIdentifierChar(Ch)) state = 0;
     Take(token);
     if (state == 0) {
         token.Kind = Kinds.Unknown;

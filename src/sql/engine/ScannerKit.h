@@ -2,6 +2,7 @@
 
 #include "sql/engine/BaseScanner.h"
 #include "sql/engine/PunctuationTable.h"
+#include "rtl/Unicode.h"
 
 #include <array>
 #include <span>
@@ -120,7 +121,8 @@ protected:
     // Letters, digits, '_' and '$', code 0 and every code from 126 on, unless the dialect changes the ASCII
     // ones. The current character is lower-cased, so only lower-case letters need be set.
     bool IsIdentifierChar(std::int32_t c) const {
-        return c >= 128 || (c >= 0 && identifierChars_[static_cast<std::size_t>(c)]);
+        if (c >= 128) return !StandardNameUnits || IsStandardNameUnit(static_cast<char16_t>(c));
+        return c >= 0 && identifierChars_[static_cast<std::size_t>(c)];
     }
     void SetIdentifierChar(char16_t asciiChar, bool value);
     bool TakeIdentifierChars(TacTokenDraft& token);
@@ -175,6 +177,9 @@ protected:
     // '--' starts a comment only when a blank or a control character follows it.
     bool DashCommentNeedsBlank = false;
     bool ContinuedStringsNeedLineBreak = true;
+    // Beyond ASCII, names hold only what a standard SQL name may hold (IsStandardNameUnit); any other such
+    // character is a token of its own that the dialect does not know.
+    bool StandardNameUnits = false;
     const TacLiteralKinds Kinds;
 
 private:

@@ -17,6 +17,8 @@ inline const GrammarCase kSQL92Statements[] = {
     {u"SELECT X'53514C', x'', 0x1F FROM t", true, "ExpressionConstantAlt1=4"},
     {u"SELECT X 'ab' FROM t", true, "AliasAlt1=1"},
     {u"SELECT X'5' FROM t", false, "X'5'"},
+    {u"SELECT 1 \uff1b FROM t", false, "\uff1b"},
+    {u"SELECT \u00c4rger \u5b57 FROM t", true, "SelectItemOpt2=1"},
     {u"SELECT b = a FROM t", true, "SelectItemAlt1=1"},
     {u"SELECT count FROM t", true, "IdentifierAlt1=2 NonReservedWordAlt1=4"},
     {u"SELECT user FROM t", false, "user"},

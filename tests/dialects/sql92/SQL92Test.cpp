@@ -60,6 +60,16 @@ const ScanCase kScanCases[] = {
     {u"! |", {{sql92Unknown, u"!"}, {sql92Unknown, u"|"}}},
     {u"avg count zone", {{10, u"avg"}, {14, u"count"}, {236, u"zone"}}},
     {u"Ärger straße", {{sql92Ident, u"Ärger"}, {sql92Ident, u"straße"}}},
+    // Beyond ASCII a name holds what a standard name may: letters, marks, digits, connectors; a full-width
+    // semicolon or an ideographic space is a token of its own.
+    {u"1 \uff1b a\uff1b\u3000b\u00b7c \u5b57\uff3f\u0301\uff11",
+     {{sql92Integer, u"1"},
+      {sql92Unknown, u"\uff1b"},
+      {sql92Ident, u"a"},
+      {sql92Unknown, u"\uff1b"},
+      {sql92Unknown, u"\u3000"},
+      {sql92Ident, u"b\u00b7c"},
+      {sql92Ident, u"\u5b57\uff3f\u0301\uff11"}}},
 };
 
 TEST(SQL92ScannerTest, KindsAndTexts) { CheckScanCases(kSQL92Dialect, kScanCases); }
