@@ -213,24 +213,6 @@ char16_t WideUpperCaseUnit(char16_t c) {
     return upper <= 0xFFFF ? static_cast<char16_t>(upper) : c;
 }
 
-bool IsStandardNameUnit(char16_t c) {
-    if (IsSurrogate(c) || c == u'\u00b7') return true;
-    switch (u_charType(c)) {
-    case U_UPPERCASE_LETTER:
-    case U_LOWERCASE_LETTER:
-    case U_TITLECASE_LETTER:
-    case U_MODIFIER_LETTER:
-    case U_OTHER_LETTER:
-    case U_LETTER_NUMBER:
-    case U_NON_SPACING_MARK:
-    case U_COMBINING_SPACING_MARK:
-    case U_DECIMAL_DIGIT_NUMBER:
-    case U_CONNECTOR_PUNCTUATION:
-    case U_FORMAT_CHAR: return true;
-    default: return false;
-    }
-}
-
 int WideCompareText(std::u16string_view a, std::u16string_view b) {
     if (IsAsciiText(a) && IsAsciiText(b)) return CompareAsciiText(a, b);
     UErrorCode status = U_ZERO_ERROR;

@@ -37,10 +37,6 @@ std::u16string WideLowerCase(std::u16string_view text);
 // The simple upper case of one code unit, for comparisons that go unit by unit: a surrogate, and a unit
 // whose upper case is more than one character ("ß"), stay as they are.
 char16_t WideUpperCaseUnit(char16_t c);
-// Whether a code unit may stand in a regular name of standard SQL: a letter, a letter number, a combining mark,
-// a decimal digit, a connector punctuation, a format character or the middle dot. Either half of a surrogate
-// pair counts, as the unit alone cannot say what the pair holds.
-bool IsStandardNameUnit(char16_t c);
 // Case-insensitive comparison by full case folding, ordered by code point: <0, 0 or >0.
 int WideCompareText(std::u16string_view a, std::u16string_view b);
 bool WideSameText(std::u16string_view a, std::u16string_view b);

@@ -2,7 +2,7 @@
 
 #include "sql/engine/BaseScanner.h"
 #include "sql/engine/PunctuationTable.h"
-#include "rtl/Unicode.h"
+#include "rtl/NameUnits.h"
 
 #include <array>
 #include <span>
