@@ -36,7 +36,8 @@ protected:
     }
     void Drop() {
         for (const char16_t* statement :
-             {u"drop table if exists mymeaning_customer", u"drop table if exists `mymeaning order line`"})
+             {u"drop table if exists mymeaning_customer", u"drop table if exists `mymeaning order line`",
+              u"drop function if exists sum"})
             metadata_.ExecSQLChecked(statement);
     }
 
@@ -54,6 +55,18 @@ constexpr const char16_t* kNumbersAndNames[] = {
 
 TEST_F(MySQLMeaningTest, DigitsBeforeANameCharacterKeepTheirReading) {
     ExpectSameRowsInEveryLayout(trees_, kNumbersAndNames);
+}
+
+// Calls of the built-in SUM and of a stored function of the same name, which the server tells apart by the blank
+// or comment before the '('.
+constexpr const char16_t* kBuiltInOrStored[] = {
+    u"SELECT SUM (89), SUM(89), sum/**/(2), Sum  (score) FROM mymeaning_customer WHERE id = 1",
+    u"SELECT SUM(id), SUM (COUNT(*)) FROM mymeaning_customer",
+};
+
+TEST_F(MySQLMeaningTest, ABlankBeforeTheArgumentsKeepsTheStoredFunction) {
+    metadata_.ExecSQLChecked(u"create function sum (x integer) returns integer return x + 1000");
+    ExpectSameRowsInEveryLayout(trees_, kBuiltInOrStored);
 }
 
 } // namespace
