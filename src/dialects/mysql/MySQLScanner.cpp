@@ -518,7 +518,50 @@ TacScannerKit::CommentResult MySQLScanner::SkipComment(TacTokenDraft& unterminat
         NextChar();
         return CommentResult::Comment;
     }
+    if (inExecutableComment_ && Ch == u'*' && InText() && Buffer.Peek() == u'/') {
+        NextChar();
+        NextChar();
+        inExecutableComment_ = false;
+        ReadInPlace = readInPlaceOutside_;
+        return CommentResult::Comment;
+    }
+    if (Ch == u'/' && !inExecutableComment_ && EnterExecutableComment()) return CommentResult::Comment;
     return TacScannerKit::SkipComment(unterminated);
+}
+
+// The server runs the text of /*! ... */, of /*!NNNNN ... */ from version NNNNN on, and so of MariaDB's /*M! ... */
+// and /*M!NNNNNN ... */: dropped as a comment, it would leave a text that means something else.
+bool MySQLScanner::EnterExecutableComment() {
+    if (!InText()) return false;
+    const std::u16string_view chars = Buffer.Chars();
+    std::size_t at = static_cast<std::size_t>(CharStart) + 1;
+    if (chars.substr(at, 2) == u"*!")
+        at += 2;
+    else if (chars.substr(at, 3) == u"*M!")
+        at += 3;
+    else
+        return false;
+    std::size_t digits = 0;
+    int version = 0;
+    while (digits < 6 && at + digits < chars.size() && IsDigit(chars[at + digits]))
+        version = version * 10 + (chars[at + digits++] - u'0');
+    if (digits == 6 || digits == 5) {
+        at += digits;
+        if (ServerVersion != 0 && version > ServerVersion) return false;
+    }
+    if (chars.find(u"*/", at) == std::u16string_view::npos) return false;
+    SkipWithinLine(static_cast<std::int32_t>(at));
+    inExecutableComment_ = true;
+    readInPlaceOutside_ = ReadInPlace;
+    ReadInPlace = false;
+    return true;
+}
+
+// A text may end inside an executable comment; the next one starts outside.
+void MySQLScanner::ReviewTokens(std::vector<TacToken>& /*tokens*/) {
+    if (!inExecutableComment_) return;
+    inExecutableComment_ = false;
+    ReadInPlace = readInPlaceOutside_;
 }
 
 TacScannerKit::InPlaceStart MySQLScanner::StartInPlace(std::uint16_t state, std::u16string_view text) const {

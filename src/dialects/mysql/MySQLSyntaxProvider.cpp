@@ -78,9 +78,11 @@ std::u16string TacMYSQLSyntaxProvider::FormatServerVersion(int number) {
 
 const TacDialect* TacMYSQLSyntaxProvider::GetDialect() const { return &kMySQLDialect; }
 
-std::unique_ptr<TacBaseScanner> TacMYSQLSyntaxProvider::NewScanner(const TacDialect& dialect) const {
-    if (ansiQuotes_) return std::make_unique<MySQLANSIScanner>();
-    return TacBaseSyntaxProvider::NewScanner(dialect);
+std::unique_ptr<TacBaseScanner> TacMYSQLSyntaxProvider::NewScanner(const TacDialect& /*dialect*/) const {
+    std::unique_ptr<MySQLScanner> scanner =
+        ansiQuotes_ ? std::make_unique<MySQLANSIScanner>() : std::make_unique<MySQLScanner>();
+    scanner->ServerVersion = serverVersionNumber_;
+    return scanner;
 }
 
 TacQBPropertiesFormClass TacMYSQLSyntaxProvider::GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const {

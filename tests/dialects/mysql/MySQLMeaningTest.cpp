@@ -64,6 +64,16 @@ constexpr const char16_t* kBuiltInOrStored[] = {
     u"SELECT SUM(id), SUM (COUNT(*)) FROM mymeaning_customer",
 };
 
+// Executable comments, whose text the server runs.
+constexpr const char16_t* kExecutableComments[] = {
+    u"SELECT /*! 1 + */ 2, /*!50000 3 + */ 4, /*M! 5 */ FROM mymeaning_customer WHERE id = 1",
+    u"SELECT id FROM mymeaning_customer /*!WHERE id > 3 */ ORDER BY id",
+};
+
+TEST_F(MySQLMeaningTest, TheTextOfAnExecutableCommentKeepsItsMeaning) {
+    ExpectSameRowsInEveryLayout(trees_, kExecutableComments);
+}
+
 TEST_F(MySQLMeaningTest, ABlankBeforeTheArgumentsKeepsTheStoredFunction) {
     metadata_.ExecSQLChecked(u"create function sum (x integer) returns integer return x + 1000");
     ExpectSameRowsInEveryLayout(trees_, kBuiltInOrStored);

@@ -85,6 +85,16 @@ const ScanCase kScanCases[] = {
       {mysqlString, u"'a'"},
       {mysqlIdent, u"bx"}}},
     {u"x'1'", {{mysqlUnknown, u"x'1'"}}},
+    // The server runs the text of an executable comment: it is read as SQL.
+    {u"/*! 1 + */2 /*!50000 3*/ /*M! 4 */ /* 5 */ /*!x*//*!*/y /*! open",
+     {{mysqlInteger, u"1"},
+      {mysqlPlus, u"+"},
+      {mysqlInteger, u"2"},
+      {mysqlInteger, u"3"},
+      {mysqlInteger, u"4"},
+      {mysqlIdent, u"x"},
+      {mysqlIdent, u"y"},
+      {mysqlUnknown, u"/*! open"}}},
     // Digits that a name character follows are a name to the server, unless a fraction or an exponent made them
     // a number first; only a lower-case x or b makes a hexadecimal or bit number.
     {u"3_000_000 1a 12abc 1$ 1\u00e9 0x1g 0X1F 0b101 0b2 0B1 0b 1e5a 1.5a 1e 1ex 3 _0 0x1F+1",
@@ -225,6 +235,16 @@ TEST(MySQLScannerTest, BothTablesHoldTheSameWords) {
     EXPECT_EQ(standard.GetToken(1).Kind, 238);
     EXPECT_EQ(ansi.GetToken(1).Kind, 238);
     EXPECT_EQ(ansi.GetToken(2).Kind, mysqlTilde);
+}
+
+// An executable comment for a later version than the server's is a comment to the server.
+TEST(MySQLScannerTest, ExecutableCommentsOfALaterVersionAreComments) {
+    MySQLScanner scanner;
+    scanner.ServerVersion = 100500;
+    scanner.Tokenize(u"/*!100501 a */ b /*!40000 c */ /*M!100500 d*/ /*!50000e*/");
+    std::vector<std::u16string> texts;
+    for (const TacToken& token : scanner.Tokens()) texts.emplace_back(token.Text);
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"b", u"c", u"d", u"e", u"EOF"}));
 }
 
 } // namespace
