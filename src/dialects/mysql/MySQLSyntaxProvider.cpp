@@ -78,10 +78,10 @@ std::u16string TacMYSQLSyntaxProvider::FormatServerVersion(int number) {
 
 const TacDialect* TacMYSQLSyntaxProvider::GetDialect() const { return &kMySQLDialect; }
 
-std::unique_ptr<TacBaseScanner> TacMYSQLSyntaxProvider::NewScanner(const TacDialect& /*dialect*/) const {
-    std::unique_ptr<MySQLScanner> scanner =
-        ansiQuotes_ ? std::make_unique<MySQLANSIScanner>() : std::make_unique<MySQLScanner>();
-    scanner->ServerVersion = serverVersionNumber_;
+std::unique_ptr<TacBaseScanner> TacMYSQLSyntaxProvider::NewScanner(const TacDialect& dialect) const {
+    std::unique_ptr<TacBaseScanner> scanner =
+        ansiQuotes_ ? std::make_unique<MySQLANSIScanner>() : TacBaseSyntaxProvider::NewScanner(dialect);
+    if (auto* mysql = dynamic_cast<MySQLScanner*>(scanner.get())) mysql->ServerVersion = serverVersionNumber_;
     return scanner;
 }
 

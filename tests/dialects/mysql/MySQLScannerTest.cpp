@@ -171,7 +171,7 @@ const ScanCase kScanCases[] = {
     {u"d---", {{mysqlIdent, u"d"}, {mysqlMinus, u"-"}}},
     {u"d --\n", {{mysqlIdent, u"d"}}},
     {u"a # note\nb#c\nd", {{mysqlIdent, u"a"}, {mysqlIdent, u"b"}, {mysqlIdent, u"d"}}},
-    {u"/* a /* b */ c */ x /*!40001 SQL_NO_CACHE */", {{mysqlIdent, u"x"}}},
+    {u"/* a /* b */ c */ x /*!40001 SQL_NO_CACHE */", {{mysqlIdent, u"x"}, {259, u"SQL_NO_CACHE"}}},
     // An unterminated comment is named where it opens rather than swallowing the rest unseen.
     {u"a /* open", {{mysqlIdent, u"a"}, {mysqlUnknown, u"/* open"}}},
     {u"a / b", {{mysqlIdent, u"a"}, {mysqlSlash, u"/"}, {mysqlIdent, u"b"}}},

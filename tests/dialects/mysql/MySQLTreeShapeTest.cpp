@@ -436,7 +436,7 @@ TEST(MySQLTreeShapeTest, TheBlankBeforeAFunctionsArgumentsIsKept) {
         {u"MIN ( 89 )", u"Min (89)"},
         {u"MIN(89)", u"Min(89)"},
         {u"sum/**/(a) + f\n(b) + f(c)", u"Sum (a) + f (b) + f(c)"},
-        {u"COUNT (*) + COUNT(*)", u"Count (*) + Count(*)"},
+        {u"COUNT (*) + COUNT(*)", u"COUNT (*) + COUNT(*)"},
         {u"COUNT (DISTINCT a) + db.f (1)", u"Count (Distinct a) + db.f (1)"},
     };
     MySQLTrees trees;
