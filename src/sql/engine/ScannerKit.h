@@ -1,8 +1,8 @@
 #pragma once
 
+#include "rtl/NameUnits.h"
 #include "sql/engine/BaseScanner.h"
 #include "sql/engine/PunctuationTable.h"
-#include "rtl/NameUnits.h"
 
 #include <array>
 #include <span>

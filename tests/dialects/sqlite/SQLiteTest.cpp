@@ -87,7 +87,8 @@ const ScanCase kScanCases[] = {
       {sqliteIdent, u"\uff1b"}}},
     // Tab, line feed, form feed and carriage return are blanks; every other control character is a token of its
     // own that no rule takes, DEL among them.
-    {u"a\x01" u"b\x0b\x7f\f\t\r\nc\x1f",
+    {u"a\x01"
+     u"b\x0b\x7f\f\t\r\nc\x1f",
      {{sqliteIdent, u"a"},
       {sqliteUnknown, u"\x01"},
       {sqliteIdent, u"b"},
