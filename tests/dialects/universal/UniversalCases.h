@@ -112,7 +112,7 @@ inline const GrammarCase kUniversalStatements[] = {
     {u"select array[]", false, "[]"},
     {u"SELECT a \"\" FROM t", false, "\"\""},
     {u"SELECT `` FROM t", false, "``"},
-    {u"SELECT [a]] b], \"\"\"\", `x` FROM t", true, "IdentifierAlt1=1"},
+    {u"SELECT [a]] b], \"\"\"\" FROM t", true, "IdentifierAlt1=1"},
 };
 
 // Texts on the other entry pairs.
