@@ -381,8 +381,6 @@ bool IsCharacterSet(std::u16string_view name) {
     return std::find(std::begin(kCharacterSets), std::end(kCharacterSets), lower) != std::end(kCharacterSets);
 }
 
-bool IsBinaryDigit(std::int32_t c) { return c == u'0' || c == u'1'; }
-
 constexpr TacPunctuation kPunctuation[] = {
     {u"%", mysqlPercent, Whole},      {u"(", mysqlLParen, Whole},
     {u")", mysqlRParen, Whole},       {u"*", mysqlStar, Whole},
@@ -463,15 +461,28 @@ void MySQLScanner::InitStartStates(TacStartStates& states) {
 // X'...' holds pairs of hex digits and B'...' binary digits: the server reads them as literals, not as a
 // name before a string.
 void MySQLScanner::ReadHexOrBit(char16_t first, TacTokenDraft& token) {
-    if (!TakeIf(u'\'', token)) {
-        ReadIdentifier(token);
-        return;
+    if (!ReadQuotedDigits(first == u'x' || first == u'X', mysqlHex, token)) ReadIdentifier(token);
+}
+
+// The server reads digits that a name character follows as a name, unless they make a number with a fraction or
+// an exponent first: 3_000_000 and 0x1g are names, 1e5a is 1e5 before the name a. Taking the digits for a
+// number before an alias would change what the text means. 0b101 is a bit value, as B'101' is, and 0b2 a name.
+// Only a lower-case x or b makes the prefix: 0X1F is a name.
+void MySQLScanner::ReadNumberOrName(char16_t first, TacTokenDraft& token) {
+    const SavedState saved = Save();
+    const bool upperPrefix = first == u'0' && (OriginalCh == u'X' || OriginalCh == u'B');
+    if (first == u'0' && OriginalCh == u'b') {
+        Take(token);
+        token.Kind = TakeWhile([](std::int32_t c) { return c == u'0' || c == u'1'; }, token) ? mysqlHex : mysqlUnknown;
+    } else {
+        ReadNumber(first, token);
     }
-    const bool hex = first == u'x' || first == u'X';
-    const std::size_t start = token.Text.size();
-    TakeWhile(hex ? IsHexDigit : IsBinaryDigit, token);
-    const bool whole = !hex || (token.Text.size() - start) % 2 == 0;
-    token.Kind = TakeIf(u'\'', token) && whole ? mysqlHex : mysqlUnknown;
+    const bool fraction = token.Text.find(u'.') != std::u16string::npos;
+    const bool number = token.Kind == mysqlInteger || token.Kind == mysqlHex;
+    if (!upperPrefix && (fraction || token.Kind == mysqlReal || (number && !IsIdentifierChar(Ch)))) return;
+    Restore(saved);
+    token.Text.resize(1);
+    ReadIdentifier(token);
 }
 
 // Strings that only white space separates are one value on the server: 'a' 'b' reads as 'ab'.
@@ -507,7 +518,50 @@ TacScannerKit::CommentResult MySQLScanner::SkipComment(TacTokenDraft& unterminat
         NextChar();
         return CommentResult::Comment;
     }
+    if (inExecutableComment_ && Ch == u'*' && InText() && Buffer.Peek() == u'/') {
+        NextChar();
+        NextChar();
+        inExecutableComment_ = false;
+        ReadInPlace = readInPlaceOutside_;
+        return CommentResult::Comment;
+    }
+    if (Ch == u'/' && !inExecutableComment_ && EnterExecutableComment()) return CommentResult::Comment;
     return TacScannerKit::SkipComment(unterminated);
+}
+
+// The server runs the text of /*! ... */, of /*!NNNNN ... */ from version NNNNN on, and so of MariaDB's /*M! ... */
+// and /*M!NNNNNN ... */: dropped as a comment, it would leave a text that means something else.
+bool MySQLScanner::EnterExecutableComment() {
+    if (!InText()) return false;
+    const std::u16string_view chars = Buffer.Chars();
+    std::size_t at = static_cast<std::size_t>(CharStart) + 1;
+    if (chars.substr(at, 2) == u"*!")
+        at += 2;
+    else if (chars.substr(at, 3) == u"*M!")
+        at += 3;
+    else
+        return false;
+    std::size_t digits = 0;
+    int version = 0;
+    while (digits < 6 && at + digits < chars.size() && IsDigit(chars[at + digits]))
+        version = version * 10 + (chars[at + digits++] - u'0');
+    if (digits == 6 || digits == 5) {
+        at += digits;
+        if (ServerVersion != 0 && version > ServerVersion) return false;
+    }
+    if (chars.find(u"*/", at) == std::u16string_view::npos) return false;
+    SkipWithinLine(static_cast<std::int32_t>(at));
+    inExecutableComment_ = true;
+    readInPlaceOutside_ = ReadInPlace;
+    ReadInPlace = false;
+    return true;
+}
+
+// A text may end inside an executable comment; the next one starts outside.
+void MySQLScanner::ReviewTokens(std::vector<TacToken>& /*tokens*/) {
+    if (!inExecutableComment_) return;
+    inExecutableComment_ = false;
+    ReadInPlace = readInPlaceOutside_;
 }
 
 TacScannerKit::InPlaceStart MySQLScanner::StartInPlace(std::uint16_t state, std::u16string_view text) const {
@@ -521,7 +575,7 @@ TacScannerKit::InPlaceStart MySQLScanner::StartInPlace(std::uint16_t state, std:
 void MySQLScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     char16_t first = token.Text[0];
     switch (state) {
-    case stNumber: ReadNumber(first, token); break;
+    case stNumber: ReadNumberOrName(first, token); break;
     case stDot: ReadDot(token); break;
     case stBackquoted: ReadQuoted(u'`', mysqlBackquoteIdent, token); break;
     case stDoubleQuoted:

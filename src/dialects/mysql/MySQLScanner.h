@@ -61,16 +61,23 @@ public:
     MySQLScanner();
     static const TacTokenVocabulary& Vocabulary();
 
+    // The server's version as the provider numbers it (10.11.2 is 101102), which decides the executable comments
+    // /*!NNNNN ... */ that are read; 0 reads them all.
+    int ServerVersion = 0;
+
 protected:
     explicit MySQLScanner(bool ansiQuotes);
     void InitStartStates(TacStartStates& states) override;
     void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
     InPlaceStart StartInPlace(std::uint16_t state, std::u16string_view text) const override;
     CommentResult SkipComment(TacTokenDraft& unterminated) override;
+    void ReviewTokens(std::vector<TacToken>& tokens) override;
 
 private:
     // After an 'x' or a 'b': a hex or bit literal when a quote follows, else a word.
     void ReadHexOrBit(char16_t first, TacTokenDraft& token);
+    // After a digit: a number, or a name where the server reads one (3_000_000, 1a, 0x1g).
+    void ReadNumberOrName(char16_t first, TacTokenDraft& token);
     // After the opening quote: the string and every string of the same quote that follows it.
     void ReadString(char16_t quote, TacTokenDraft& token);
     // After an '_': a character-set introducer when the rest names a character set and a string follows,
@@ -78,8 +85,13 @@ private:
     void ReadUnderscoreWord(TacTokenDraft& token);
     // After '?', ':' or '@': the name that follows it, if any.
     void ReadPrefixedName(int kind, TacTokenDraft& token);
+    // At "/*": enters an executable comment the server reads, its text read as SQL up to the closing "*/".
+    bool EnterExecutableComment();
 
     const bool ansiQuotes_;
+    bool inExecutableComment_ = false;
+    // The reading in place within an executable comment is off, so that its closing "*/" reaches SkipComment.
+    bool readInPlaceOutside_ = true;
 };
 
 // MySQL text in ANSI quoting: double quotes delimit names, never strings.

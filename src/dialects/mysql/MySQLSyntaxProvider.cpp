@@ -85,8 +85,10 @@ bool TacMYSQLSyntaxProvider::KeepsQuotes(const std::u16string& name) const {
 }
 
 std::unique_ptr<TacBaseScanner> TacMYSQLSyntaxProvider::NewScanner(const TacDialect& dialect) const {
-    if (ansiQuotes_) return std::make_unique<MySQLANSIScanner>();
-    return TacBaseSyntaxProvider::NewScanner(dialect);
+    std::unique_ptr<TacBaseScanner> scanner =
+        ansiQuotes_ ? std::make_unique<MySQLANSIScanner>() : TacBaseSyntaxProvider::NewScanner(dialect);
+    if (auto* mysql = dynamic_cast<MySQLScanner*>(scanner.get())) mysql->ServerVersion = serverVersionNumber_;
+    return scanner;
 }
 
 TacQBPropertiesFormClass TacMYSQLSyntaxProvider::GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const {

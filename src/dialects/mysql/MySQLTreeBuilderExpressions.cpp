@@ -374,17 +374,31 @@ TastPtr<TSQLObjectColumn> MySQLTreeBuilder::MakeObjectColumn(const TacRecordView
     return column;
 }
 
-// A call written with '*' is an aggregate whatever its name; with arguments the provider's lists decide.
+// A call written with '*' is an aggregate whatever its name; with arguments the provider's lists decide. The
+// server reads a built-in function's name only right before its '(' (MIN(x)); after a blank or a comment it
+// reads the name of a stored function (MIN (x)), so the blank is kept.
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeFunctionCall(const TacRecordView& view) const {
     using P = G::FunctionCall;
     const TacRecordView nameForm = view.Construct(P::NameForm);
     TastPtr<TSQLQualifiedName> name = nameForm.Decision() == P::Keyword ? MakeFunctionKeywordName(nameForm.Sub(P::Name))
                                                                         : MakeQualifiedName(nameForm.Sub(P::Name));
+    const TacToken& open = view.Token(P::Open);
+    const TacToken& last = view.Scanner().GetToken(view[P::Open].TokenIndex() - 1);
+    const bool blank = last.Pos + static_cast<std::int32_t>(last.Text.size()) != open.Pos;
     const TacRecordView arguments = view.Construct(P::ArgumentForm);
-    if (arguments.Decision() == P::Star) return StarAggregate(std::move(name));
-    const bool distinct =
-        arguments.Taken(P::Quantified) && arguments.Construct(P::Quantified).Branch(P::Quantifier) == P::Distinct;
-    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(P::Arguments)));
+    TastPtr<TSQLExpressionItem> call;
+    if (arguments.Decision() == P::Star) {
+        call = StarAggregate(std::move(name));
+    } else {
+        const bool distinct =
+            arguments.Taken(P::Quantified) && arguments.Construct(P::Quantified).Branch(P::Quantifier) == P::Distinct;
+        call = FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(P::Arguments)));
+    }
+    if (auto* function = NodeAs<TSQLExpressionFunction>(call.get()))
+        function->BlankBeforeArguments = blank;
+    else if (auto* aggregate = NodeAs<TSQLExpressionAggregate>(call.get()))
+        aggregate->BlankBeforeArguments = blank;
+    return call;
 }
 
 TastPtr<TSQLExpressionsList> MySQLTreeBuilder::MakeInValueList(const TacRecordView& view) const {

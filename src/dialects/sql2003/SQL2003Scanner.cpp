@@ -352,6 +352,7 @@ const TacPunctuationTable& Punctuation() {
 } // namespace
 
 SQL2003Scanner::SQL2003Scanner() : TacScannerKit(Keywords(), kLiteralKinds, Punctuation()) {
+    StandardNameUnits = true;
     InitSharedStartStates<SQL2003Scanner>();
 }
 

@@ -173,6 +173,7 @@ const TacPunctuationTable& Punctuation() {
 } // namespace
 
 SQL89Scanner::SQL89Scanner() : TacScannerKit(Keywords(), kLiteralKinds, Punctuation()) {
+    StandardNameUnits = true;
     InitSharedStartStates<SQL89Scanner>();
 }
 

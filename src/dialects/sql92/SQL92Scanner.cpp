@@ -14,6 +14,7 @@ enum State : std::uint16_t {
     stQuotedIdent,
     stString,
     stEscape,
+    stX,
 };
 
 const TacKeyword kKeywords[] = {
@@ -279,6 +280,7 @@ const TacPunctuationTable& Punctuation() {
 } // namespace
 
 SQL92Scanner::SQL92Scanner() : TacScannerKit(Keywords(), kLiteralKinds, Punctuation()) {
+    StandardNameUnits = true;
     InitSharedStartStates<SQL92Scanner>();
 }
 
@@ -304,6 +306,7 @@ void SQL92Scanner::InitStartStates(TacStartStates& states) {
     states.StartTable.SetState(u'"', stQuotedIdent);
     states.StartTable.SetState(u'\'', stString);
     states.StartTable.SetState(u'{', stEscape);
+    states.StartTable.SetState(u'x', stX);
     for (char16_t c : std::u16string_view(u"#&[\\]^}`@")) states.StartTable.SetState(c, 0);
 }
 
@@ -313,6 +316,8 @@ TacScannerKit::InPlaceStart SQL92Scanner::StartInPlace(std::uint16_t state, std:
     case stNumber: return {Form::Number};
     case stDot: return DotInPlace(text);
     case stE: return {StartsEndExec(text) ? Form::None : Form::Name};
+    // X begins a name where the quote of a hexadecimal string does not follow it.
+    case stX: return {SecondUnit(text) == u'\'' ? Form::None : Form::Name};
     case stString: return {Form::Quoted, sql92String, u'\''};
     case stQuotedIdent: return {Form::Quoted, sql92QuotedIdent, u'"'};
     default: return {};
@@ -328,6 +333,9 @@ void SQL92Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     case stQuotedIdent: ReadQuoted(u'"', sql92QuotedIdent, token); break;
     case stString: ReadQuoted(u'\'', sql92String, token); break;
     case stEscape: ReadEscapeLiteral(token); break;
+    case stX:
+        if (!ReadQuotedDigits(true, sql92Hex, token)) ReadIdentifier(token);
+        break;
     default: ReadIdentifier(token); break;
     }
 }

@@ -15,6 +15,7 @@ enum State : std::uint16_t {
     stString,
     stEscape,
     stAtName,
+    stHexBlob,
 };
 
 const TacKeyword kKeywords[] = {
@@ -78,6 +79,7 @@ const TacPunctuationTable& Punctuation() {
 } // namespace
 
 SQLiteScanner::SQLiteScanner() : TacScannerKit(Keywords(), kLiteralKinds, Punctuation()) {
+    SetIdentifierChar(u'\x7f', false);
     InitSharedStartStates<SQLiteScanner>();
 }
 
@@ -105,7 +107,15 @@ void SQLiteScanner::InitStartStates(TacStartStates& states) {
     states.StartTable.SetState(u'\'', stString);
     states.StartTable.SetState(u'{', stEscape);
     states.StartTable.SetState(u'@', stAtName);
-    for (char16_t c : std::u16string_view(u"#\\]^}`")) states.StartTable.SetState(c, 0);
+    states.StartTable.SetState(u'x', stHexBlob);
+    for (char16_t c : std::u16string_view(u"#\\]^}`\x7f")) states.StartTable.SetState(c, 0);
+    // Tab, line feed, form feed and carriage return are SQLite's only blanks among the control characters; it
+    // reads any other as a token it does not know.
+    for (char16_t c = 1; c < 32; ++c) {
+        if (c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r') continue;
+        states.IgnoreSet.SetFlag(c, false);
+        states.StartTable.SetState(c, 0);
+    }
 }
 
 TacScannerKit::InPlaceStart SQLiteScanner::StartInPlace(std::uint16_t state, std::u16string_view text) const {
@@ -116,6 +126,7 @@ TacScannerKit::InPlaceStart SQLiteScanner::StartInPlace(std::uint16_t state, std
     case stString: return {Form::Quoted, sqliteString, u'\''};
     case stQuotedIdent: return {Form::Quoted, sqliteQuotedIdent, u'"'};
     case stBracketIdent: return {Form::Quoted, sqliteBracketIdent, u']'};
+    case stHexBlob: return {SecondUnit(text) == u'\'' ? Form::None : Form::Name};
     default: return {};
     }
 }
@@ -123,8 +134,17 @@ TacScannerKit::InPlaceStart SQLiteScanner::StartInPlace(std::uint16_t state, std
 void SQLiteScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     char16_t first = token.Text[0];
     switch (state) {
-    case stNumber: ReadNumber(first, token); break;
-    case stDot: ReadDot(token); break;
+    case stNumber:
+        ReadNumber(first, token);
+        RefuseNameAfterNumber(token);
+        break;
+    case stDot:
+        ReadDot(token);
+        if (token.Kind == sqliteReal) RefuseNameAfterNumber(token);
+        break;
+    case stHexBlob:
+        if (!ReadQuotedDigits(true, sqliteHex, token)) ReadIdentifier(token);
+        break;
     case stQuotedIdent: ReadQuoted(u'"', sqliteQuotedIdent, token); break;
     case stBracketIdent: ReadQuoted(u']', sqliteBracketIdent, token); break;
     case stString: ReadQuoted(u'\'', sqliteString, token); break;
@@ -135,6 +155,23 @@ void SQLiteScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
         break;
     default: ReadIdentifier(token); break;
     }
+}
+
+// SQLite reads a number that a name character follows as one token it does not know (1a, 1.5e3x, 1$), where
+// taking the name for an alias would change what the text means; a hexadecimal number ends at its last digit.
+void SQLiteScanner::RefuseNameAfterNumber(TacTokenDraft& token) {
+    if (token.Kind == sqliteHex || !IsIdentifierChar(Ch)) return;
+    TakeIdentifierChars(token);
+    token.Kind = sqliteUnknown;
+}
+
+// ?928 is one parameter to SQLite, which reads the digits as its number only where they follow the '?' directly;
+// after a blank or a comment they are an integer it never takes there.
+void SQLiteScanner::ReviewTokens(std::vector<TacToken>& tokens) {
+    for (std::size_t i = 1; i < tokens.size(); ++i)
+        if (tokens[i].Kind == sqliteInteger && tokens[i - 1].Kind == sqliteParam &&
+            tokens[i].Pos != tokens[i - 1].Pos + 1)
+            tokens[i].Kind = sqliteUnknown;
 }
 
 } // namespace velmar

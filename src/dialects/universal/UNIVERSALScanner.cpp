@@ -194,9 +194,16 @@ TacScannerKit::InPlaceStart UNIVERSALScanner::StartInPlace(std::uint16_t state, 
     case stNumber: return {Form::Number};
     case stDot: return DotInPlace(text);
     case stString: return {Form::Quoted, tokString, u'\''};
-    case stQuotedIdent: return {Form::Quoted, tokQuotedIdent, u'"'};
-    case stBracketIdent: return {Form::Quoted, tokBracketIdent, u']'};
-    case stBackquoteIdent: return {Form::Quoted, tokBackquoteIdent, u'`'};
+    // A name in quotes right away closed is left to ReadQuotedName.
+    case stQuotedIdent:
+        if (SecondUnit(text) == u'"') return {};
+        return {Form::Quoted, tokQuotedIdent, u'"'};
+    case stBracketIdent:
+        if (SecondUnit(text) == u']') return {};
+        return {Form::Quoted, tokBracketIdent, u']'};
+    case stBackquoteIdent:
+        if (SecondUnit(text) == u'`') return {};
+        return {Form::Quoted, tokBackquoteIdent, u'`'};
     default: return {};
     }
 }
@@ -206,13 +213,20 @@ void UNIVERSALScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token)
     switch (state) {
     case stNumber: ReadNumber(first, token); break;
     case stDot: ReadDot(token); break;
-    case stQuotedIdent: ReadQuoted(u'"', tokQuotedIdent, token); break;
-    case stBracketIdent: ReadQuoted(u']', tokBracketIdent, token); break;
-    case stBackquoteIdent: ReadQuoted(u'`', tokBackquoteIdent, token); break;
+    case stQuotedIdent: ReadQuotedName(u'"', tokQuotedIdent, token); break;
+    case stBracketIdent: ReadQuotedName(u']', tokBracketIdent, token); break;
+    case stBackquoteIdent: ReadQuotedName(u'`', tokBackquoteIdent, token); break;
     case stString: ReadQuoted(u'\'', tokString, token); break;
     case stEscape: ReadEscapeLiteral(token); break;
     default: ReadIdentifier(token); break;
     }
+}
+
+// An empty name in quotes, such as the [] of array[], would be written back as no name at all and the text
+// would read as something else: it is a token the dialect does not know.
+void UNIVERSALScanner::ReadQuotedName(char16_t closing, int kind, TacTokenDraft& token) {
+    ReadQuoted(closing, kind, token);
+    if (token.Kind == kind && token.Text.size() == 2) token.Kind = tokUnknown;
 }
 
 } // namespace velmar

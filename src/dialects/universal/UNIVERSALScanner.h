@@ -160,6 +160,9 @@ protected:
     void InitStartStates(TacStartStates& states) override;
     void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
     InPlaceStart StartInPlace(std::uint16_t state, std::u16string_view text) const override;
+
+private:
+    void ReadQuotedName(char16_t closing, int kind, TacTokenDraft& token);
 };
 
 } // namespace velmar

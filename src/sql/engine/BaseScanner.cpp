@@ -163,6 +163,7 @@ void TacBaseScanner::Tokenize(std::u16string_view text) {
         tokens_.push_back(Kept(draft));
     } while (tokens_.back().Kind != 0);
     tokens_.back().Text = u"EOF";
+    ReviewTokens(tokens_);
 }
 
 void TacBaseScanner::SkipTo(std::int32_t end) {

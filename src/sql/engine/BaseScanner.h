@@ -129,6 +129,9 @@ protected:
     // having read at most the blanks before it.
     virtual void ReadTokensInPlace(std::vector<TacToken>& /*tokens*/) {}
     virtual void InitStartStates(TacStartStates& states) = 0;
+    // A last look at the whole list once the text is read, for a rule of the dialect that spans two tokens; the
+    // end token is in the list.
+    virtual void ReviewTokens(std::vector<TacToken>& /*tokens*/) {}
     // For the constructor of a scanner class: every scanner of the class starts alike, so the first one builds
     // the start states and all of them read that one copy, which no scanner changes.
     template <typename Scanner>

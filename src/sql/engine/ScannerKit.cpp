@@ -260,8 +260,7 @@ void TacScannerKit::ReadTokensInPlace(std::vector<TacToken>& tokens) {
                 } else if (start.Read == Form::Number && IsDigit(first)) {
                     while (end < size && IsDigit(chars[end])) ++end;
                     const std::int32_t next = unitAt(end);
-                    if (next >= 128 || next == u'.' || next == u'e' || next == u'E' ||
-                        (first == u'0' && (next == u'x' || next == u'X')))
+                    if (next == u'.' || (next != kEnd && IsIdentifierChar(LowerCaseChar(static_cast<char16_t>(next)))))
                         break;
                     kind = Kinds.Integer;
                 } else if (start.Read == Form::Chars && start.Length <= size - at) {
@@ -301,6 +300,7 @@ TacTokenDraft TacScannerKit::ReadToken() {
         return token;
     }
     std::uint16_t state = StartTable().GetState(static_cast<char16_t>(Ch));
+    if (Ch >= 128 && !IsIdentifierChar(Ch)) state = 0;
     Take(token);
     if (state == 0) {
         token.Kind = Kinds.Unknown;
@@ -400,6 +400,16 @@ void TacScannerKit::ReadQuoted(char16_t closing, int kind, TacTokenDraft& token)
         }
         Take(token);
     }
+}
+
+bool TacScannerKit::ReadQuotedDigits(bool hex, int kind, TacTokenDraft& token) {
+    if (!TakeIf(u'\'', token)) return false;
+    const std::size_t start = token.Text.size();
+    bool (*const isDigit)(std::int32_t) = hex ? IsHexDigit : [](std::int32_t c) { return c == u'0' || c == u'1'; };
+    TakeWhile(isDigit, token);
+    const bool whole = !hex || (token.Text.size() - start) % 2 == 0;
+    token.Kind = TakeIf(u'\'', token) && whole ? kind : Kinds.Unknown;
+    return true;
 }
 
 void TacScannerKit::ReadEndExec(int endExecKind, TacTokenDraft& token) {

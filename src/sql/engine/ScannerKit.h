@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rtl/NameUnits.h"
 #include "sql/engine/BaseScanner.h"
 #include "sql/engine/PunctuationTable.h"
 
@@ -83,8 +84,8 @@ protected:
             None,
             // A name, read as the identifier state reads one.
             Name,
-            // An integer, read as ReadNumber reads it, where no '.', exponent, hexadecimal 'x' or character from
-            // 128 on follows its digits.
+            // An integer, read as ReadNumber reads it, where neither a '.' nor a name character (an exponent's
+            // 'e' and a hexadecimal 'x' among them) follows its digits.
             Number,
             // The first Length characters, a token of the kind.
             Chars,
@@ -120,7 +121,8 @@ protected:
     // Letters, digits, '_' and '$', code 0 and every code from 126 on, unless the dialect changes the ASCII
     // ones. The current character is lower-cased, so only lower-case letters need be set.
     bool IsIdentifierChar(std::int32_t c) const {
-        return c >= 128 || (c >= 0 && identifierChars_[static_cast<std::size_t>(c)]);
+        if (c >= 128) return !StandardNameUnits || IsStandardNameUnit(static_cast<char16_t>(c));
+        return c >= 0 && identifierChars_[static_cast<std::size_t>(c)];
     }
     void SetIdentifierChar(char16_t asciiChar, bool value);
     bool TakeIdentifierChars(TacTokenDraft& token);
@@ -138,6 +140,10 @@ protected:
     void ReadEndExec(int endExecKind, TacTokenDraft& token);
     // Whether the text begins with END- (each letter in either case), which ReadEndExec reads as no name.
     static bool StartsEndExec(std::u16string_view text);
+    // After the X of X'1F' or the B of B'101': the quoted hexadecimal digits, which come in pairs, or binary
+    // digits as one token of the kind; an unknown token where the quotes hold anything else or are never
+    // closed. False, with nothing more read, where no quote follows the letter.
+    bool ReadQuotedDigits(bool hex, int kind, TacTokenDraft& token);
     // After '{': {d '...'}, {t '...'}, {ts '...'}, each with an optional n before the string.
     void ReadEscapeLiteral(TacTokenDraft& token);
     // After the opening quote: up to the closing one; a backslash takes the character after it as it
@@ -171,6 +177,9 @@ protected:
     // '--' starts a comment only when a blank or a control character follows it.
     bool DashCommentNeedsBlank = false;
     bool ContinuedStringsNeedLineBreak = true;
+    // Beyond ASCII, names hold only what a standard SQL name may hold (IsStandardNameUnit); any other such
+    // character is a token of its own that the dialect does not know.
+    bool StandardNameUnits = false;
     const TacLiteralKinds Kinds;
 
 private:

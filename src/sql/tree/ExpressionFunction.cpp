@@ -35,11 +35,18 @@ TastNode* TSQLExpressionFunction::Argument(int index) const {
     return Arguments && index < Arguments->GetCount() ? Arguments->GetItem(index) : nullptr;
 }
 
+void TSQLExpressionFunction::Assign(const TastNodeBase& source) {
+    Inherited::Assign(source);
+    if (const auto* function = NodeAs<TSQLExpressionFunction>(source))
+        BlankBeforeArguments = function->BlankBeforeArguments;
+}
+
 void TSQLExpressionFunction::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     if (Name) {
         TastPtr<TSQLQualifiedName> listed = ListedFunctionName(*Name);
         (listed ? listed.get() : Name.Get())->BuildSQL(builder, format);
     }
+    if (BlankBeforeArguments) builder.RequestSpace(-1);
     builder.AppendSymbol(u"(");
     if (Arguments) Arguments->BuildSQLSeparated(builder, format, NewCommaSeparator(Context()).get());
     builder.AppendSymbol(u")");
@@ -82,11 +89,15 @@ void TSQLExpressionAggregate::BuildFunctionName(TSQLBuilder& builder, const TSQL
 
 void TSQLExpressionAggregate::Assign(const TastNodeBase& source) {
     Inherited::Assign(source);
-    if (const auto* aggregate = NodeAs<TSQLExpressionAggregate>(source)) Quantifier = aggregate->Quantifier;
+    if (const auto* aggregate = NodeAs<TSQLExpressionAggregate>(source)) {
+        Quantifier = aggregate->Quantifier;
+        BlankBeforeArguments = aggregate->BlankBeforeArguments;
+    }
 }
 
 void TSQLExpressionAggregate::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     BuildFunctionName(builder, format);
+    if (BlankBeforeArguments) builder.RequestSpace(-1);
     builder.AppendSymbol(u"(");
     if (Arguments) {
         if (Quantifier == QuantifierDistinct || Quantifier == QuantifierUnique) {

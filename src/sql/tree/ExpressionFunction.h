@@ -16,7 +16,11 @@ class TSQLExpressionFunction : public TSQLExpressionItem {
 
     TastChild<TSQLQualifiedName> Name{*this, StaticClass()};
     TastChild<TastNodeWithList> Arguments{*this, StaticClass()};
+    // Written with a blank between the name and its '(': a server that reads a built-in function's name only
+    // right before its '(' takes the call for another function's.
+    bool BlankBeforeArguments = false;
 
+    void Assign(const TastNodeBase& source) override;
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
 
 protected:
@@ -45,6 +49,8 @@ class TSQLExpressionAggregate : public TSQLExpressionItem {
     std::uint8_t Quantifier = QuantifierNone;
     TastChild<TSQLQualifiedName> Name{*this, StaticClass()};
     TastChild<TastNodeWithList> Arguments{*this, StaticClass()};
+    // As a function call's.
+    bool BlankBeforeArguments = false;
 
     // A standard aggregate's name in the form the dialect lists it; a user-defined one with its qualifiers.
     void BuildFunctionName(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format);

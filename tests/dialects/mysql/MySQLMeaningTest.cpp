@@ -36,7 +36,8 @@ protected:
     }
     void Drop() {
         for (const char16_t* statement :
-             {u"drop table if exists mymeaning_customer", u"drop table if exists `mymeaning order line`"})
+             {u"drop table if exists mymeaning_customer", u"drop table if exists `mymeaning order line`",
+              u"drop function if exists sum"})
             metadata_.ExecSQLChecked(statement);
     }
 
@@ -44,6 +45,39 @@ protected:
 };
 
 TEST_F(MySQLMeaningTest, RoundTrippedTextsGiveTheSameRows) { ExpectSameRowsInEveryLayout(trees_, kMySQLMainRoadTexts); }
+
+// Digits before a name character: a name to the server, or a number before an alias, as the characters say.
+constexpr const char16_t* kNumbersAndNames[] = {
+    u"SELECT 3_000_000, 12abc FROM (SELECT 7 AS 3_000_000, 8 AS 12abc) AS d",
+    u"SELECT 0x1g, 0X1F, 0b FROM (SELECT 1 AS 0x1g, 2 AS 0X1F, 3 AS 0b) AS d",
+    u"SELECT 1e1a, 1.5b, 0b101 + 0, 0x41 + 0 FROM mymeaning_customer WHERE id = 1",
+};
+
+TEST_F(MySQLMeaningTest, DigitsBeforeANameCharacterKeepTheirReading) {
+    ExpectSameRowsInEveryLayout(trees_, kNumbersAndNames);
+}
+
+// Calls of the built-in SUM and of a stored function of the same name, which the server tells apart by the blank
+// or comment before the '('.
+constexpr const char16_t* kBuiltInOrStored[] = {
+    u"SELECT SUM (89), SUM(89), sum/**/(2), Sum  (score) FROM mymeaning_customer WHERE id = 1",
+    u"SELECT SUM(id), SUM (COUNT(*)) FROM mymeaning_customer",
+};
+
+// Executable comments, whose text the server runs.
+constexpr const char16_t* kExecutableComments[] = {
+    u"SELECT /*! 1 + */ 2, /*!50000 3 + */ 4, /*M! 5 */ FROM mymeaning_customer WHERE id = 1",
+    u"SELECT id FROM mymeaning_customer /*!WHERE id > 3 */ ORDER BY id",
+};
+
+TEST_F(MySQLMeaningTest, TheTextOfAnExecutableCommentKeepsItsMeaning) {
+    ExpectSameRowsInEveryLayout(trees_, kExecutableComments);
+}
+
+TEST_F(MySQLMeaningTest, ABlankBeforeTheArgumentsKeepsTheStoredFunction) {
+    metadata_.ExecSQLChecked(u"create function sum (x integer) returns integer return x + 1000");
+    ExpectSameRowsInEveryLayout(trees_, kBuiltInOrStored);
+}
 
 } // namespace
 } // namespace velmar::test

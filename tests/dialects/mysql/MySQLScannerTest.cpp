@@ -76,7 +76,7 @@ const ScanCase kScanCases[] = {
       {mysqlAtName, u"@version"}}},
     {u"0x1F 0x x'1F' X'' b'01' B'1' x 'a' bx",
      {{mysqlHex, u"0x1F"},
-      {mysqlUnknown, u"0x"},
+      {mysqlIdent, u"0x"},
       {mysqlHex, u"x'1F'"},
       {mysqlHex, u"X''"},
       {mysqlHex, u"b'01'"},
@@ -85,12 +85,32 @@ const ScanCase kScanCases[] = {
       {mysqlString, u"'a'"},
       {mysqlIdent, u"bx"}}},
     {u"x'1'", {{mysqlUnknown, u"x'1'"}}},
+    // The server runs the text of an executable comment: it is read as SQL.
+    {u"/*! 1 + */2 /*!50000 3*/ /*M! 4 */ /* 5 */ /*!x*//*!*/y /*! open",
+     {{mysqlInteger, u"1"},
+      {mysqlPlus, u"+"},
+      {mysqlInteger, u"2"},
+      {mysqlInteger, u"3"},
+      {mysqlInteger, u"4"},
+      {mysqlIdent, u"x"},
+      {mysqlIdent, u"y"},
+      {mysqlUnknown, u"/*! open"}}},
+    // Digits that a name character follows are a name to the server, unless a fraction or an exponent made them
+    // a number first; only a lower-case x or b makes a hexadecimal or bit number.
+    {u"3_000_000 1a 12abc 1$ 1\u00e9 0x1g 0X1F 0b101 0b2 0B1 0b 1e5a 1.5a 1e 1ex 3 _0 0x1F+1",
+     {{mysqlIdent, u"3_000_000"}, {mysqlIdent, u"1a"},   {mysqlIdent, u"12abc"}, {mysqlIdent, u"1$"},
+      {mysqlIdent, u"1\u00e9"},   {mysqlIdent, u"0x1g"}, {mysqlIdent, u"0X1F"},  {mysqlHex, u"0b101"},
+      {mysqlIdent, u"0b2"},       {mysqlIdent, u"0B1"},  {mysqlIdent, u"0b"},    {mysqlReal, u"1e5"},
+      {mysqlIdent, u"a"},         {mysqlReal, u"1.5"},   {mysqlIdent, u"a"},     {mysqlIdent, u"1e"},
+      {mysqlIdent, u"1ex"},       {mysqlInteger, u"3"},  {mysqlIdent, u"_0"},    {mysqlHex, u"0x1F"},
+      {mysqlPlus, u"+"},          {mysqlInteger, u"1"}}},
     {u"b'2'", {{mysqlUnknown, u"b'"}, {mysqlInteger, u"2"}, {mysqlUnknown, u"'"}}},
     {u"1. .5 1.5E-3 1e+ t.* t.c",
      {{mysqlReal, u"1."},
       {mysqlReal, u".5"},
       {mysqlReal, u"1.5E-3"},
-      {mysqlUnknown, u"1e+"},
+      {mysqlIdent, u"1e"},
+      {mysqlPlus, u"+"},
       {mysqlIdent, u"t"},
       {mysqlDotStar, u".*"},
       {mysqlIdent, u"t"},
@@ -135,7 +155,7 @@ const ScanCase kScanCases[] = {
     {u"d---", {{mysqlIdent, u"d"}, {mysqlMinus, u"-"}}},
     {u"d --\n", {{mysqlIdent, u"d"}}},
     {u"a # note\nb#c\nd", {{mysqlIdent, u"a"}, {mysqlIdent, u"b"}, {mysqlIdent, u"d"}}},
-    {u"/* a /* b */ c */ x /*!40001 SQL_NO_CACHE */", {{mysqlIdent, u"x"}}},
+    {u"/* a /* b */ c */ x /*!40001 SQL_NO_CACHE */", {{mysqlIdent, u"x"}, {259, u"SQL_NO_CACHE"}}},
     // An unterminated comment is named where it opens rather than swallowing the rest unseen.
     {u"a /* open", {{mysqlIdent, u"a"}, {mysqlUnknown, u"/* open"}}},
     {u"a / b", {{mysqlIdent, u"a"}, {mysqlSlash, u"/"}, {mysqlIdent, u"b"}}},
@@ -199,6 +219,16 @@ TEST(MySQLScannerTest, BothTablesHoldTheSameWords) {
     EXPECT_EQ(standard.GetToken(1).Kind, 238);
     EXPECT_EQ(ansi.GetToken(1).Kind, 238);
     EXPECT_EQ(ansi.GetToken(2).Kind, mysqlTilde);
+}
+
+// An executable comment for a later version than the server's is a comment to the server.
+TEST(MySQLScannerTest, ExecutableCommentsOfALaterVersionAreComments) {
+    MySQLScanner scanner;
+    scanner.ServerVersion = 100500;
+    scanner.Tokenize(u"/*!100501 a */ b /*!40000 c */ /*M!100500 d*/ /*!50000e*/");
+    std::vector<std::u16string> texts;
+    for (const TacToken& token : scanner.Tokens()) texts.emplace_back(token.Text);
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"b", u"c", u"d", u"e", u"EOF"}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "MySQLTrees.h"
 
 #include "dialects/FullRecordTrees.h"
+#include "dialects/RoundTrip.h"
 #include "dialects/mysql/MySQLDialect.h"
 #include "dialects/mysql/MySQLExtenders.h"
 #include "dialects/mysql/MySQLSelectIntoFile.h"
@@ -421,6 +422,32 @@ TEST(MySQLTreeShapeTest, EachDateAndUserWordKeepsItsOwnBrackets) {
         EXPECT_EQ(NodeShape(*trees.Parse(TacParseEntry::Expression, c.Word)), keyword + "}");
         EXPECT_EQ(NodeShape(*trees.Parse(TacParseEntry::Expression, std::u16string(c.Word) + u"()")),
                   keyword + ", TokenSymbol (, TokenSymbol )}");
+    }
+}
+
+// The blank or comment between a function's name and its '(' is written back as a blank, and none is added:
+// the server reads a built-in function only with its '(' right after the name.
+TEST(MySQLTreeShapeTest, TheBlankBeforeAFunctionsArgumentsIsKept) {
+    struct BlankCase {
+        const char16_t* Text;
+        const char16_t* Written;
+    };
+    const BlankCase cases[] = {
+        {u"MIN ( 89 )", u"Min (89)"},
+        {u"MIN(89)", u"Min(89)"},
+        {u"sum/**/(a) + f\n(b) + f(c)", u"Sum (a) + f (b) + f(c)"},
+        {u"COUNT (*) + COUNT(*)", u"COUNT (*) + COUNT(*)"},
+        {u"COUNT (DISTINCT a) + db.f (1)", u"Count (Distinct a) + db.f (1)"},
+    };
+    MySQLTrees trees;
+    for (const BlankCase& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.Text));
+        const TastNodeHandle tree = trees.Parse(TacParseEntry::Expression, c.Text);
+        ASSERT_TRUE(tree);
+        const std::u16string written = WriteInLayout(kLayouts[0], *tree);
+        EXPECT_EQ(Utf16ToUtf8(written), Utf16ToUtf8(c.Written));
+        const TastPtr<TastNode> copy = NodeCast<TastNode>(*tree).Clone(trees.Context);
+        EXPECT_EQ(Utf16ToUtf8(WriteInLayout(kLayouts[0], *copy)), Utf16ToUtf8(c.Written));
     }
 }
 

@@ -90,6 +90,8 @@ const ScanCase kScanCases[] = {
     {u"a--comment\nb -- to the end", {{sql2003Ident, u"a"}, {sql2003Ident, u"b"}}},
     {u"a/*x**/b /* open", {{sql2003Ident, u"a"}, {sql2003Ident, u"b"}, {sql2003Unknown, u"/* open"}}},
     {u"Ärger straße", {{sql2003Ident, u"Ärger"}, {sql2003Ident, u"straße"}}},
+    {u"a\uff1b X'1F'\uff1b",
+     {{sql2003Ident, u"a"}, {sql2003Unknown, u"\uff1b"}, {sql2003HexString, u"X'1F'"}, {sql2003Unknown, u"\uff1b"}}},
 };
 
 TEST(SQL2003ScannerTest, KindsAndTexts) { CheckScanCases(kSQL2003Dialect, kScanCases); }

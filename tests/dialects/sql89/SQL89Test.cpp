@@ -105,6 +105,8 @@ const ScanCase kScanCases[] = {
       {sql89Colon, u":"}}},
     {u"current_timestamp system_user cast", {{126, u"current_timestamp"}, {129, u"system_user"}, {74, u"cast"}}},
     {u"join inner date", {{sql89Ident, u"join"}, {sql89Ident, u"inner"}, {sql89Ident, u"date"}}},
+    {u"\u00c4rger\uff1b\u3000stra\u00dfe",
+     {{sql89Ident, u"\u00c4rger"}, {sql89Unknown, u"\uff1b"}, {sql89Unknown, u"\u3000"}, {sql89Ident, u"stra\u00dfe"}}},
 };
 
 TEST(SQL89ScannerTest, KindsAndTexts) { CheckScanCases(kSQL89Dialect, kScanCases); }

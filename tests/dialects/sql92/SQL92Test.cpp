@@ -22,6 +22,18 @@ const ScanCase kScanCases[] = {
     {u"1e", {{sql92Unknown, u"1e"}}},
     {u"1e+", {{sql92Unknown, u"1e+"}}},
     {u"0x", {{sql92Unknown, u"0x"}}},
+    // A hexadecimal string holds pairs of digits; an x before anything but a quote begins a name.
+    {u"X'53514C' x'0a' X'' X'5' x 'a' xy x'zz'",
+     {{sql92Hex, u"X'53514C'"},
+      {sql92Hex, u"x'0a'"},
+      {sql92Hex, u"X''"},
+      {sql92Unknown, u"X'5'"},
+      {sql92Ident, u"x"},
+      {sql92String, u"'a'"},
+      {sql92Ident, u"xy"},
+      {sql92Unknown, u"x'"},
+      {sql92Ident, u"zz"},
+      {sql92Unknown, u"'"}}},
     {u"'it''s' \"a\"\"b\"", {{sql92String, u"'it''s'"}, {sql92QuotedIdent, u"\"a\"\"b\""}}},
     {u"'open", {{sql92Unknown, u"'open"}}},
     {u"'two\nlines'", {{sql92String, u"'two\nlines'"}}},
@@ -48,6 +60,16 @@ const ScanCase kScanCases[] = {
     {u"! |", {{sql92Unknown, u"!"}, {sql92Unknown, u"|"}}},
     {u"avg count zone", {{10, u"avg"}, {14, u"count"}, {236, u"zone"}}},
     {u"Ärger straße", {{sql92Ident, u"Ärger"}, {sql92Ident, u"straße"}}},
+    // Beyond ASCII a name holds what a standard name may: letters, marks, digits, connectors; a full-width
+    // semicolon or an ideographic space is a token of its own.
+    {u"1 \uff1b a\uff1b\u3000b\u00b7c \u5b57\uff3f\u0301\uff11",
+     {{sql92Integer, u"1"},
+      {sql92Unknown, u"\uff1b"},
+      {sql92Ident, u"a"},
+      {sql92Unknown, u"\uff1b"},
+      {sql92Unknown, u"\u3000"},
+      {sql92Ident, u"b\u00b7c"},
+      {sql92Ident, u"\u5b57\uff3f\u0301\uff11"}}},
 };
 
 TEST(SQL92ScannerTest, KindsAndTexts) { CheckScanCases(kSQL92Dialect, kScanCases); }

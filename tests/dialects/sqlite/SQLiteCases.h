@@ -40,8 +40,13 @@ inline const GrammarCase kSQLiteStatements[] = {
     {u"SELECT a FROM (SELECT 1) x", true, "FromObjectAlt2=1"},
     {u"SELECT a FROM main.t AS x", true, "DatabaseObjectOpt1=1"},
     {u"SELECT a FROM a JOIN b", false, "EOF"},
-    {u"SELECT a FROM a NATURAL JOIN b ON a.x = b.x", true, "FromObjectOpt5=1"},
-    {u"SELECT a FROM a NATURAL JOIN b", false, "EOF"},
+    // NATURAL is a join word, never a name without AS; the dialect has no NATURAL JOIN.
+    {u"SELECT a FROM a NATURAL JOIN b ON a.x = b.x", false, "NATURAL"},
+    {u"SELECT a FROM a NATURAL JOIN b", false, "NATURAL"},
+    {u"SELECT a FROM f() natural, (SELECT 1) Natural", false, "natural"},
+    {u"SELECT a FROM (SELECT 1) Natural", false, "Natural"},
+    {u"SELECT 1 natural FROM t", false, "natural"},
+    {u"SELECT natural.a AS natural FROM t AS natural", true, "AliasObjectAliasOpt1=1"},
     {u"SELECT a FROM t ORDER BY a COLLATE NOCASE DESC LIMIT 1, 2", true,
      "SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=2 ExpressionNotAlt1=1 PredicateAlt1=1 "
      "InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 ObjectColumnOpt1=0 ObjectColumnAlt3=0 "
@@ -93,6 +98,17 @@ inline const GrammarCase kSQLiteStatements[] = {
     {u"SELECT CASE x END FROM t", false, "END"},
     {u"SELECT CAST(x AS INTERVAL) FROM t", false, ")"},
     {u"SELECT a.b.c.d FROM t", false, "FROM"},
+    {u"SELECT X'53514C', x'', 0x1g FROM t", true, "ExpressionConstantAlt1=4"},
+    {u"SELECT X'5' FROM t", false, "X'5'"},
+    {u"SELECT X 'ab' FROM t", true, "AliasExpressionAliasAlt1=1"},
+    {u"SELECT 1a FROM t", false, "1a"},
+    {u"SELECT 1 a, 1.5e3x FROM t", false, "1.5e3x"},
+    {u"SELECT 1\uff1b FROM t", false, "1\uff1b"},
+    {u"SELECT 1 \uff1b FROM t", true, "IdentifierAlt1=0"},
+    {u"SELECT ?928, ? FROM t", true, "PrimaryOpt2=1"},
+    {u"SELECT ? 928 FROM t", false, "928"},
+    {u"SELECT a FROM t\x01", false, "\x01"},
+    {u"SELECT\fa\r\nFROM\tt", true, "FromObjectAlt1=2"},
 };
 
 // Read on the Expression entry.

@@ -2,6 +2,7 @@
 #include "SQLiteTrees.h"
 
 #include "dialects/RoundTrip.h"
+#include "rtl/Exception.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -140,6 +141,61 @@ TEST_P(SQLiteMeaningTest, WrittenTextGivesTheSameRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SQLiteMeaningTest, ::testing::ValuesIn(kLayouts), LayoutTestName);
+
+// Texts of odd literals, numbers and characters, each read as SQLite reads it or refused as SQLite refuses it.
+const char* const kJudgedTexts[] = {
+    "SELECT X'53514C', x'0a' || 'b', X'' FROM customer WHERE id = 1",
+    "SELECT X 'ab' FROM (SELECT 1 AS x)",
+    "SELECT X'5'",
+    "SELECT x'zz'",
+    "SELECT 1a FROM customer",
+    "SELECT 1.5e3x",
+    "SELECT .5a",
+    "SELECT 1$",
+    "SELECT 12_000",
+    "SELECT 0x1g",
+    "SELECT 1\xef\xbc\x9b",
+    "SELECT 1 \xef\xbc\x9b",
+    "SELECT ?928 IS NULL, ? IS NULL",
+    "SELECT ? 928",
+    "SELECT ?/**/928",
+    "SELECT name FROM customer NATURAL JOIN \"order line\" ON 1",
+    "SELECT name FROM customer NATURAL",
+    "SELECT id natural FROM customer",
+    "SELECT natural.id AS natural FROM customer AS natural ORDER BY 1",
+    "SELECT 1\x01",
+    "SELECT 1\x0b",
+    "SELECT\x0c"
+    "1\t+\r\n2",
+    "SELECT name\x7f FROM customer",
+};
+
+class SQLiteVerdictTest : public ::testing::TestWithParam<Layout> {};
+
+// SQLite's own prepare is the judge: the dialect reads what SQLite prepares and refuses what it refuses, and a
+// text it reads gives SQLite's rows after the round trip.
+TEST_P(SQLiteVerdictTest, DialectReadsWhatSQLitePreparesAndTheWrittenTextGivesItsRows) {
+    const FixtureDatabase database;
+    SQLiteTrees trees;
+    for (const char* query : kJudgedTexts) {
+        SCOPED_TRACE(query);
+        const std::vector<std::string> expected = database.Rows(query);
+        const bool prepared = expected.empty() || !expected.front().starts_with("error");
+        const std::u16string text = Utf8ToUtf16(query);
+        bool read = true;
+        try {
+            trees.Parse(TacParseEntry::SelectStatement, text);
+        } catch (const Exception&) {
+            read = false;
+        }
+        ASSERT_EQ(read, prepared) << (prepared ? "" : expected.front());
+        if (!read) continue;
+        const std::string written = Utf16ToUtf8(CheckRoundTrip(trees, GetParam(), {text.c_str()}));
+        EXPECT_EQ(database.Rows(written), expected) << written;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SQLiteVerdictTest, ::testing::ValuesIn(kLayouts), LayoutTestName);
 
 } // namespace
 } // namespace velmar::test

@@ -108,6 +108,11 @@ inline const GrammarCase kUniversalStatements[] = {
     {u"SELECT 'open FROM t", false, "'open FROM t"},
     {u"SELECT [open FROM t", false, "[open FROM t"},
     {u"SELECT $a FROM t", false, "$"},
+    // An empty name in quotes could only be written back as no name.
+    {u"select array[]", false, "[]"},
+    {u"SELECT a \"\" FROM t", false, "\"\""},
+    {u"SELECT `` FROM t", false, "``"},
+    {u"SELECT [a]] b], \"\"\"\" FROM t", true, "IdentifierAlt1=1"},
 };
 
 // Texts on the other entry pairs.
