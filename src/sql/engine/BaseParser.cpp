@@ -41,7 +41,9 @@
 
 #include "sql/engine/ParserInternals.h"
 
+#include "rtl/Finally.h"
 #include "rtl/Format.h"
+#include "rtl/StackRoom.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLError.h"
 #include "sql/engine/KeywordText.h"
@@ -54,6 +56,10 @@
 namespace velmar {
 
 namespace {
+
+// The stack that one production may take before the next one looks at the room left: one level of the chains of
+// productions between two levels, with the sanitizers' frames, and the throw that ends a parse.
+constexpr std::size_t kRecognitionStackRoom = 64 * 1024;
 
 [[maybe_unused]] bool OnePathPerTokenIndex(const std::vector<TacWayPoint*>& paths) {
     std::vector<int> indexes;
@@ -334,6 +340,10 @@ void TacParserEngine::MatchElement(const TacGrammarElement& element, PathList& p
 // production's order, so they go through the body as they are. A remembered result is used only where matching again
 // could not reach the nesting limit, so the limit ends a parse where it would without the memo.
 [[gnu::always_inline]] inline void TacParserEngine::MatchProduction(int production, PathList& paths) {
+    if (StackRunsShort()) [[unlikely]] {
+        MatchOnNewStack(production, paths);
+        return;
+    }
     const int outerDepth = depth_;
     const int outerLevelStart = levelStart_;
     if (paths.size() == 1)
@@ -342,6 +352,21 @@ void TacParserEngine::MatchElement(const TacGrammarElement& element, PathList& p
         MatchFromSeveralPaths(production, paths);
     depth_ = outerDepth;
     levelStart_ = outerLevelStart;
+}
+
+// Every production passes here, so the recursion of the deepest text the nesting limit lets through never
+// overflows the caller's stack, however small. Where no thread can be started, the text counts as nested too
+// deeply where the production would start.
+void TacParserEngine::MatchOnNewStack(int production, PathList& paths) {
+    const char* const floor = stackFloor_;
+    auto step = [&] {
+        stackFloor_ = StackFloor(kRecognitionStackRoom);
+        MatchProduction(production, paths);
+    };
+    int error = 0;
+    Finally([&] { error = TryCallOnNewStack([](void* c) { (*static_cast<decltype(step)*>(c))(); }, &step); },
+            [&] { stackFloor_ = floor; });
+    if (error != 0) throw NestingTooDeep{paths.empty() ? levelStart_ : paths.front()->TokenIndex + 1};
 }
 
 // The production opens its level where the earliest path that can begin it starts. A path whose next token cannot
@@ -534,6 +559,7 @@ bool TacParserEngine::RecognizeFrom(int production) {
     depth_ = 1;
     levelStart_ = 0;
     peakDepth_ = 1;
+    stackFloor_ = StackFloor(kRecognitionStackRoom);
     productionRuns_ = 0;
     work_.NamedTextKinds.clear();
     const auto tokens = static_cast<std::size_t>(scanner_.GetTokenCount()) + 2;
