@@ -340,10 +340,6 @@ void TacParserEngine::MatchElement(const TacGrammarElement& element, PathList& p
 // production's order, so they go through the body as they are. A remembered result is used only where matching again
 // could not reach the nesting limit, so the limit ends a parse where it would without the memo.
 [[gnu::always_inline]] inline void TacParserEngine::MatchProduction(int production, PathList& paths) {
-    if (StackRunsShort()) [[unlikely]] {
-        MatchOnNewStack(production, paths);
-        return;
-    }
     const int outerDepth = depth_;
     const int outerLevelStart = levelStart_;
     if (paths.size() == 1)
@@ -354,14 +350,17 @@ void TacParserEngine::MatchElement(const TacGrammarElement& element, PathList& p
     levelStart_ = outerLevelStart;
 }
 
-// Every production passes here, so the recursion of the deepest text the nesting limit lets through never
-// overflows the caller's stack, however small. Where no thread can be started, the text counts as nested too
+// Every entry of a production may come here, so the recursion of the deepest text the nesting limit lets through
+// never overflows the caller's stack, however small. Where no thread can be started, the text counts as nested too
 // deeply where the production would start.
 void TacParserEngine::MatchOnNewStack(int production, PathList& paths) {
     const char* const floor = stackFloor_;
     auto step = [&] {
         stackFloor_ = StackFloor(kRecognitionStackRoom);
-        MatchProduction(production, paths);
+        if (paths.size() == 1)
+            MatchFromOnePath(production, paths);
+        else
+            MatchFromSeveralPaths(production, paths);
     };
     int error = 0;
     Finally([&] { error = TryCallOnNewStack([](void* c) { (*static_cast<decltype(step)*>(c))(); }, &step); },
@@ -375,6 +374,10 @@ void TacParserEngine::MatchOnNewStack(int production, PathList& paths) {
 // would count one level fewer than where the exits left it out. Where no path can begin the production, the level
 // opens where the earliest path starts, as it would for that path alone.
 void TacParserEngine::MatchFromSeveralPaths(int production, PathList& paths) {
+    if (StackRunsShort()) [[unlikely]] {
+        MatchOnNewStack(production, paths);
+        return;
+    }
     BreakWatch();
     const TacKindSet& first = grammar_.Productions()[static_cast<std::size_t>(production)].First;
     int start = INT_MAX;
