@@ -38,7 +38,17 @@ std::size_t StackRoomLeft() {
     return static_cast<std::size_t>(&marker - low);
 }
 
+const char* StackFloor(std::size_t room) {
+    const char* low = StackLow();
+    return low != nullptr ? low + room : nullptr;
+}
+
 void CallOnNewStack(void (*step)(void* context), void* context) {
+    if (const int error = TryCallOnNewStack(step, context); error != 0)
+        throw Exception("Cannot start a thread to continue a deep walk (error " + std::to_string(error) + ")");
+}
+
+int TryCallOnNewStack(void (*step)(void* context), void* context) {
     struct Job {
         void (*Step)(void*);
         void* Context;
@@ -62,10 +72,10 @@ void CallOnNewStack(void (*step)(void* context), void* context) {
             },
             &job);
     pthread_attr_destroy(&attributes);
-    if (result != 0)
-        throw Exception("Cannot start a thread to continue a deep walk (error " + std::to_string(result) + ")");
+    if (result != 0) return result;
     pthread_join(thread, nullptr);
     if (job.Error) std::rethrow_exception(job.Error);
+    return 0;
 }
 
 } // namespace velmar

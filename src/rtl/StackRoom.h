@@ -17,8 +17,16 @@ constexpr std::size_t kStackRoomNeeded = 256 * 1024;
 // Bytes left below the current frame on this thread's stack.
 std::size_t StackRoomLeft();
 
+// The address below which this thread's stack has less than room bytes left, for a walk that compares the
+// address of one of its locals with it at every step; null where the stack's bounds are unknown, so that no
+// address is below it.
+const char* StackFloor(std::size_t room);
+
 // Runs step(context) on a new thread with a large stack and waits for it; rethrows what it threw.
 void CallOnNewStack(void (*step)(void* context), void* context);
+// As CallOnNewStack; where no thread could be started, the step is not run and the error number comes back,
+// else 0.
+int TryCallOnNewStack(void (*step)(void* context), void* context);
 
 template <class Step>
 void CallWithStackRoom(Step&& step) {

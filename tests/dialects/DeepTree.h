@@ -18,7 +18,7 @@ namespace velmar::test {
 // fresh stacks where this one runs short, so a thread with a small stack does all of them.
 inline constexpr std::size_t kSmallStackSize = 64 * 1024;
 
-inline bool RecognizedOnALargeStack(const TacDialect& dialect, const std::u16string& text) {
+inline bool RecognizedOnASmallStack(const TacDialect& dialect, const std::u16string& text) {
     std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
     scanner->Tokenize(text);
     bool accepted = false;
@@ -27,8 +27,8 @@ inline bool RecognizedOnALargeStack(const TacDialect& dialect, const std::u16str
     return accepted;
 }
 
-// The deepest accepted text of each nesting shape builds through the provider, writes, clones and frees on a
-// small stack, and the written text is read again.
+// The deepest accepted text of each nesting shape is recognized, built through the provider, written, cloned and
+// freed on small stacks, and the written text is read again.
 template <class Trees>
 void ExpectDeepestTreesOnASmallStack(const TacDialect& dialect, Trees& trees) {
     for (const NestingShape& shape : kShapes) {
@@ -54,7 +54,7 @@ void ExpectDeepestTreesOnASmallStack(const TacDialect& dialect, Trees& trees) {
             clone.reset();
         });
         EXPECT_EQ(clonedText, written);
-        EXPECT_TRUE(RecognizedOnALargeStack(dialect, written)) << Utf16ToUtf8(written.substr(0, 200));
+        EXPECT_TRUE(RecognizedOnASmallStack(dialect, written)) << Utf16ToUtf8(written.substr(0, 200));
     }
 }
 

@@ -1,4 +1,6 @@
 #include "NestingShapes.h"
+#include "dialects/mysql/MySQLDialect.h"
+#include "dialects/postgresql/PostgreSQLDialect.h"
 #include "dialects/sql2003/SQL2003Dialect.h"
 #include "dialects/sql89/SQL89Dialect.h"
 #include "dialects/sql92/SQL92Dialect.h"
@@ -6,13 +8,16 @@
 #include "dialects/universal/UniversalDialect.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLError.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/RecordDump.h"
 #include "support/SmallStackThread.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velmar::test {
 namespace {
@@ -94,9 +99,31 @@ TEST_P(NestingLimitTest, DeepestAcceptedTextsFitASmallStack) {
     }
 }
 
+// The limit, not the thread's stack, decides how deep a text may nest: on a tiny stack, on one that runs short
+// half way through the deepest text, and on the default one the same text is the deepest accepted, and one level
+// more ends in the limit's error.
+TEST_P(NestingLimitTest, TheSameTextsAreAcceptedOnAnyStack) {
+    const TacDialect& dialect = *GetParam();
+    constexpr std::size_t kStacks[] = {64 * 1024, 512 * 1024, 8 * 1024 * 1024};
+    for (const NestingShape& shape : kShapes) {
+        SCOPED_TRACE(shape.Name);
+        std::vector<int> deepest;
+        for (const std::size_t stack : kStacks) {
+            SCOPED_TRACE(stack);
+            Outcome past;
+            RunOnStackOf(stack, [&] {
+                deepest.push_back(DeepestAccepted(dialect, shape));
+                past = Parse(dialect, shape.Text(deepest.back() + 1));
+            });
+            EXPECT_TRUE(past.TooDeep) << past.Error;
+        }
+        EXPECT_EQ(deepest, std::vector<int>(std::size(kStacks), deepest.back()));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, NestingLimitTest,
                          ::testing::Values(&kSQLiteDialect, &kSQL92Dialect, &kSQL2003Dialect, &kSQL89Dialect,
-                                           &kUniversalDialect),
+                                           &kUniversalDialect, &kPostgreSQLDialect, &kMySQLDialect),
                          [](const auto& param) { return std::string(param.param->Name()); });
 
 struct TooDeepCase {
@@ -119,6 +146,29 @@ TEST(NestingLimitTest, ErrorNamesTheTokenThatOpensTheLevelPastTheLimit) {
         EXPECT_TRUE(o.TooDeep);
         EXPECT_EQ(o.Error, std::string("Invalid SELECT statement.\r\n") + c.Error);
     }
+}
+
+// Whether the deepest bracketed text the limit lets through, recognized on a small stack with too little address
+// space left for a fresh one, is rejected as nested too deeply.
+bool NestedTooDeeplyWithoutRoomForAFreshStack() {
+    const NestingShape brackets{"brackets", Brackets, 256};
+    std::unique_ptr<TacBaseScanner> scanner = kPostgreSQLDialect.CreateScanner();
+    scanner->Tokenize(Utf8ToUtf16(Brackets(DeepestAccepted(kPostgreSQLDialect, brackets))));
+    std::unique_ptr<TacBaseParser> parser = kPostgreSQLDialect.CreateParser(*scanner);
+    LimitAddressSpaceTo(48u << 20);
+    bool accepted = true;
+    RunOnStackOf(kStackSize, [&] { accepted = parser->Recognize(TacParseEntry::SelectStatement); });
+    return !accepted && parser->NestingTooDeepAt();
+}
+
+// Where recognition can start no thread to go on on, the text that nests too deep for the thread's own stack ends
+// in the limit's error rather than overflowing it.
+TEST(NestingLimitTest, WithoutRoomForAFreshStackADeepTextIsNestedTooDeeply) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs an unlimited address space";
+#else
+    EXPECT_EXIT(_exit(NestedTooDeeplyWithoutRoomForAFreshStack() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 } // namespace

@@ -26,8 +26,11 @@ inline std::string Cases(int n) {
     return "SELECT " + Repeat("CASE WHEN a = 1 THEN ", n) + "a" + Repeat(" END", n) + " FROM t";
 }
 
-// A sub-query or a CASE opens two levels at each repeat (its own and its inner list or condition), the
-// others one; the limit leaves room for 256 levels.
+inline std::string FunctionCalls(int n) { return "SELECT " + Repeat("f(", n) + "a" + Repeat(")", n) + " FROM t"; }
+
+// A sub-query or a CASE opens two levels at each repeat (its own and its inner list or condition), and so does
+// a function call in the dialects whose arguments may be conditions; the others one. The limit leaves room for
+// 256 levels.
 struct NestingShape {
     const char* Name;
     std::string (*Text)(int n);
@@ -38,12 +41,13 @@ inline const NestingShape kShapes[] = {{"brackets", Brackets, 256},
                                        {"sub-queries", SubQueries, 128},
                                        {"minus signs", MinusSigns, 256},
                                        {"NOT", Nots, 256},
-                                       {"CASE", Cases, 128}};
+                                       {"CASE", Cases, 128},
+                                       {"function calls", FunctionCalls, 128}};
 
-// The deepest texts run on a thread with a 2 MiB stack: a quarter of the 8 MiB a thread gets by default here,
-// so that they still fit where a dialect's chains of productions are longer or the caller's own frames take
-// more.
-inline constexpr std::size_t kStackSize = 2 * 1024 * 1024;
+// The deepest texts are recognized on a thread with a small stack: recognition goes on on fresh stacks where
+// the thread's runs short, so the text nested to the limit is accepted and the one past it gets the limit's
+// error on any thread.
+inline constexpr std::size_t kStackSize = 256 * 1024;
 
 // The deepest text of the shape that the dialect's nesting limit accepts; run it on a stack of kStackSize.
 inline int DeepestAccepted(const TacDialect& dialect, const NestingShape& shape) {

@@ -41,7 +41,9 @@
 
 #include "sql/engine/ParserInternals.h"
 
+#include "rtl/Finally.h"
 #include "rtl/Format.h"
+#include "rtl/StackRoom.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLError.h"
 #include "sql/engine/KeywordText.h"
@@ -54,6 +56,10 @@
 namespace velmar {
 
 namespace {
+
+// The stack that one production may take before the next one looks at the room left: one level of the chains of
+// productions between two levels, with the sanitizers' frames, and the throw that ends a parse.
+constexpr std::size_t kRecognitionStackRoom = 64 * 1024;
 
 [[maybe_unused]] bool OnePathPerTokenIndex(const std::vector<TacWayPoint*>& paths) {
     std::vector<int> indexes;
@@ -344,12 +350,34 @@ void TacParserEngine::MatchElement(const TacGrammarElement& element, PathList& p
     levelStart_ = outerLevelStart;
 }
 
+// Every entry of a production may come here, so the recursion of the deepest text the nesting limit lets through
+// never overflows the caller's stack, however small. Where no thread can be started, the text counts as nested too
+// deeply where the production would start.
+void TacParserEngine::MatchOnNewStack(int production, PathList& paths) {
+    const char* const floor = stackFloor_;
+    auto step = [&] {
+        stackFloor_ = StackFloor(kRecognitionStackRoom);
+        if (paths.size() == 1)
+            MatchFromOnePath(production, paths);
+        else
+            MatchFromSeveralPaths(production, paths);
+    };
+    int error = 0;
+    Finally([&] { error = TryCallOnNewStack([](void* c) { (*static_cast<decltype(step)*>(c))(); }, &step); },
+            [&] { stackFloor_ = floor; });
+    if (error != 0) throw NestingTooDeep{paths.empty() ? levelStart_ : paths.front()->TokenIndex + 1};
+}
+
 // The production opens its level where the earliest path that can begin it starts. A path whose next token cannot
 // begin it takes no token in it: it dies at that token or passes the production empty, entering only productions
 // that start there as well. Counted, it would move the level's start before the others', and the paths after it
 // would count one level fewer than where the exits left it out. Where no path can begin the production, the level
 // opens where the earliest path starts, as it would for that path alone.
 void TacParserEngine::MatchFromSeveralPaths(int production, PathList& paths) {
+    if (StackRunsShort()) [[unlikely]] {
+        MatchOnNewStack(production, paths);
+        return;
+    }
     BreakWatch();
     const TacKindSet& first = grammar_.Productions()[static_cast<std::size_t>(production)].First;
     int start = INT_MAX;
@@ -534,6 +562,7 @@ bool TacParserEngine::RecognizeFrom(int production) {
     depth_ = 1;
     levelStart_ = 0;
     peakDepth_ = 1;
+    stackFloor_ = StackFloor(kRecognitionStackRoom);
     productionRuns_ = 0;
     work_.NamedTextKinds.clear();
     const auto tokens = static_cast<std::size_t>(scanner_.GetTokenCount()) + 2;

@@ -384,6 +384,14 @@ private:
     void MatchElement(const TacGrammarElement& element, PathList& paths);
     void MatchConstruct(const TacGrammarElement& element, PathList& paths);
     void MatchProduction(int production, PathList& paths);
+    // Whether the stack below the caller's frame has less room left than one production may take. Every entry of a
+    // production looks, as a whole production or as the inner operand of a level skipped.
+    [[gnu::always_inline]] bool StackRunsShort() const {
+        const char here = 0;
+        return reinterpret_cast<std::uintptr_t>(&here) < reinterpret_cast<std::uintptr_t>(stackFloor_);
+    }
+    // MatchFromOnePath or MatchFromSeveralPaths on a new stack.
+    [[gnu::noinline]] void MatchOnNewStack(int production, PathList& paths);
     // The memo key holds every flag a grammar element can set; the state fixed for a whole parse (server
     // version, DenyIntoClause, token-text lists) needs none, as the memo lives for one parse.
     std::uint64_t MemoKey(int production, int tokenIndex) const {
@@ -429,6 +437,10 @@ private:
     bool FailsAgain(int production, int tokenIndex, int entryDepth);
     // A watched level's first production entered at a later token than the level's own is its inner operand.
     void MatchFromOnePath(int production, PathList& paths) {
+        if (StackRunsShort()) [[unlikely]] {
+            MatchOnNewStack(production, paths);
+            return;
+        }
         const int start = paths.front()->TokenIndex + 1;
         if (!watching_ || watches_.back().At != LevelWatch::Phase::Before || start <= watches_.back().Start) {
             MatchLone(production, paths);
@@ -731,6 +743,9 @@ private:
     // the same run from each of its tokens.
     int runFrom_ = 0;
     int runEnd_ = 0;
+    // Below this address the thread's stack has too little room left for the next production: it goes on on a
+    // new stack (MatchOnNewStack). Null where the stack's bounds are unknown.
+    const char* stackFloor_ = nullptr;
     // Nesting levels of the active production chain, the token index the innermost one starts at, and the
     // deepest level reached since the innermost production started.
     int depth_ = 0;

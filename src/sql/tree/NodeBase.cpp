@@ -23,15 +23,23 @@ namespace {
 
 // Nodes whose freeing waits for the outermost TastNodeDeleter call of this thread, in the order they came; the
 // room is kept from one tree to the next. Plain data, so that every node freed reads it without a test for its
-// construction; the thread's DisposalCloser gives the room back when the thread ends and marks the queue gone:
-// a thread's objects end before the program's static ones, and a tree a static object frees at exit is freed
-// without the queue.
+// construction; the thread's DisposalCloser gives the room back when the thread ends and marks the queue gone.
+//
+// Where the queue is full and no larger room can be had, as when a huge tree is freed because memory ran out,
+// a node waits unqueued, linked through its place among its context's live nodes, which it leaves early:
+// freeing then needs no memory and still never nests more than two destructors deep. So do all nodes once the
+// queue is gone: a thread's objects end before the program's static ones, and a tree a static object frees at
+// exit is freed without the queue's room.
 struct DisposalQueue {
     bool Running;
     bool Gone;
+    // No larger room could be had since the outermost call began; asking for it again at every node would cost
+    // a failed allocation each.
+    bool Starved;
     TastNodeBase** Items;
     std::size_t Count;
     std::size_t Room;
+    TacLiveNodeLink* Unqueued;
 };
 constinit thread_local DisposalQueue tDisposal{};
 
@@ -48,15 +56,40 @@ struct DisposalCloser {
 };
 thread_local DisposalCloser tDisposalCloser;
 
-// Room for twice as many waiting nodes; the first room made on the thread makes its DisposalCloser too.
-[[gnu::noinline]] void GrowDisposal() {
+// Room for twice as many waiting nodes; the first room made on the thread makes its DisposalCloser too. False
+// where the memory could not be had.
+[[gnu::noinline]] bool GrowDisposal() noexcept {
     static_cast<void>(&tDisposalCloser);
     const std::size_t room = std::max<std::size_t>(256, 2 * tDisposal.Room);
-    auto* items = static_cast<TastNodeBase**>(::operator new(room * sizeof(TastNodeBase*)));
+    auto* items = static_cast<TastNodeBase**>(::operator new(room * sizeof(TastNodeBase*), std::nothrow));
+    if (items == nullptr) {
+        tDisposal.Starved = true;
+        return false;
+    }
     std::copy_n(tDisposal.Items, tDisposal.Count, items);
     ::operator delete(tDisposal.Items);
     tDisposal.Items = items;
     tDisposal.Room = room;
+    return true;
+}
+
+// A node for which the queue has no room. An extender is freed at once: the children it owns are nodes, which wait.
+[[gnu::noinline]] void WaitUnqueued(TastNodeBase* node) noexcept {
+    auto* tree = NodeAs<TastNode>(node);
+    if (tree == nullptr) {
+        delete node;
+        return;
+    }
+    TacLiveNodeLink& link = tree->ContextHandlerIndex;
+    tree->Context().LeaveLiveNodes(link);
+    link.Next = std::exchange(tDisposal.Unqueued, &link);
+}
+
+// The first unqueued node, out of the links; its link reads as out of the live nodes again.
+TastNode* TakeUnqueued() noexcept {
+    TacLiveNodeLink* link = tDisposal.Unqueued;
+    tDisposal.Unqueued = std::exchange(link->Next, nullptr);
+    return &TastNode::OfLiveNodeLink(*link);
 }
 
 // Assign calls of clones that wait for the outermost AssignInClone of this thread, in the order they came.
@@ -134,19 +167,23 @@ void TastNodeDeleter::operator()(TastNodeBase* node) const noexcept {
     if (node == nullptr) return;
     DisposalQueue& queue = tDisposal;
     if (queue.Running) {
-        if (queue.Count == queue.Room) GrowDisposal();
+        if (queue.Count == queue.Room && (queue.Gone || queue.Starved || !GrowDisposal())) {
+            WaitUnqueued(node);
+            return;
+        }
         queue.Items[queue.Count++] = node;
-        return;
-    }
-    if (queue.Gone) {
-        delete node;
         return;
     }
     queue.Running = true;
     delete node;
-    // Freeing a waiting node may queue more and move the room; the index stays valid.
-    for (std::size_t next = 0; next < queue.Count; ++next) delete queue.Items[next];
-    queue.Count = 0;
+    for (;;) {
+        // Freeing a waiting node may queue more and move the room; the index stays valid.
+        for (std::size_t next = 0; next < queue.Count; ++next) delete queue.Items[next];
+        queue.Count = 0;
+        if (queue.Unqueued == nullptr) break;
+        delete TakeUnqueued();
+    }
+    queue.Starved = false;
     if (queue.Room > kKeptQueueRoom) {
         ::operator delete(std::exchange(queue.Items, nullptr));
         queue.Room = 0;

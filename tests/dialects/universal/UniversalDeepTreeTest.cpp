@@ -27,14 +27,9 @@ std::unique_ptr<TacBaseParser> Recognized(const UNIVERSALScanner& scanner) {
     return accepted ? std::move(parser) : nullptr;
 }
 
-// Function arguments open a level of their own in this dialect: a call may take a condition first.
-std::string Calls(int n) { return "SELECT " + Repeat("f(", n) + "a" + Repeat(")", n) + " FROM t"; }
-
 TEST(UniversalDeepTreeTest, DeepestAcceptedTextsBuildWriteCloneAndFreeOnASmallStack) {
     UniversalTrees trees;
-    std::vector<NestingShape> shapes(std::begin(kShapes), std::end(kShapes));
-    shapes.push_back({"function calls", Calls, 128});
-    for (const NestingShape& shape : shapes) {
+    for (const NestingShape& shape : kShapes) {
         SCOPED_TRACE(shape.Name);
         int deepest = 0;
         RunOnStackOf(kStackSize, [&] { deepest = DeepestAccepted(kUniversalDialect, shape); });

@@ -5,11 +5,17 @@
 #include "rtl/Unicode.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/tree/NodeWithList.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/RaisedBy.h"
+#include "support/SmallStackThread.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <set>
 #include <string>
 #include <thread>
@@ -21,6 +27,7 @@ namespace {
 using test::Leaf;
 using test::Pair;
 using test::RaisedBy;
+using test::RunOnStackOf;
 using test::TestExtender;
 using test::TestExtenderDerived;
 using test::TestLeaf;
@@ -348,6 +355,69 @@ TEST_F(NodeBaseTest, DescendantsListChildrenBeforeTheirSubtrees) {
     order.clear();
     tree->ForEachDescendant([&](TastNodeBase& node) { order += name(&node); });
     EXPECT_EQ(order, "*q*rs*t");
+}
+
+// A leaf that counts the leaves of its class freed.
+class CountedLeaf : public TastNode {
+    VELMAR_NODE_CLASS(CountedLeaf, TastNode)
+    static inline std::size_t freed = 0;
+    ~CountedLeaf() override { ++freed; }
+
+protected:
+    explicit CountedLeaf(TacBaseSQLContext& context) : TastNode(context) {}
+};
+
+// The blocks UseUpMemory took, linked; never given back, as the process ends soon after.
+struct UsedBlock {
+    UsedBlock* Next;
+};
+UsedBlock* volatile usedBlocks = nullptr;
+
+// Caps the address space a little above what is mapped, then takes every block the heap can still give, so that
+// whatever asks for memory from then on fails.
+void UseUpMemory() {
+    test::LimitAddressSpaceTo(64u << 20);
+    for (std::size_t size = std::size_t{1} << 20; size >= sizeof(UsedBlock); size /= 2)
+        while (void* block = std::malloc(size)) usedBlocks = ::new (block) UsedBlock{usedBlocks};
+}
+
+// A list of more items than the thread's disposal queue keeps room for, whose pairs carry extenders that own
+// leaves, and a deep chain among them: freed where no memory is left, every node goes, on a small stack, without
+// the process ending on a failed allocation.
+TEST_F(ExtenderTest, AHugeTreeIsFreedWhenNoMemoryIsLeft) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs an unlimited address space";
+#else
+    context.SetSyntaxProvider(&forPairs);
+    EXPECT_EXIT(
+        {
+            constexpr int kItems = 100000;
+            constexpr int kDepth = 20000;
+            TastPtr<TastNodeWithList> list = NewNode<TastNodeWithList>(context);
+            std::size_t made = 0;
+            auto counted = [&] {
+                ++made;
+                return NewNode<CountedLeaf>(context);
+            };
+            for (int i = 0; i < kItems; ++i) {
+                TastPtr<TestPair> item = Pair(context, counted(), Pair(context, counted(), counted()));
+                static_cast<TestExtender&>(*item->Extender).Clause.Reset(counted());
+                list->Add(std::move(item));
+            }
+            TastPtr<TastNode> chain = counted();
+            for (int i = 0; i < kDepth; ++i) chain = Pair(context, nullptr, std::move(chain));
+            list->Add(std::move(chain));
+            RunOnStackOf(64 * 1024, [&] {
+                // The thread's queue and node lists are made while there is memory, as on a thread that freed
+                // a tree before.
+                Pair(context, Leaf(context, u"a"), Leaf(context, u"b")).reset();
+                UseUpMemory();
+                list.reset();
+            });
+            _exit(CountedLeaf::freed == made ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST(WeakRefTest, AHandleReadsNullOnceItsTargetIsFreed) {
