@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace velmar::test {
@@ -22,12 +23,14 @@ using GenericProviders = ::testing::Types<TacUniversalSyntaxProvider, TacSQL89Sy
                                           TacSQL2003SyntaxProvider>;
 TYPED_TEST_SUITE(GenericQuotedNamesTest, GenericProviders);
 
-// Names that no bare text spells, a quote inside a name and a name of no characters.
+// Names that no bare text spells and a quote inside a name.
 const char* const kQuotedNames[] = {
     "SELECT \"~i\", \"[1,3,5,7]\", \"a\"\"b\", \"1a\" FROM t",
-    "SELECT a AS \"\" FROM t",
     "SELECT \"Mixed\", \"lower\", \"UPPER\" FROM t AS \"x y\"",
 };
+
+// A name of no characters: kept in quotes, or refused at reading where the dialect refuses it.
+const char* const kEmptyName = "SELECT a AS \"\" FROM t";
 
 // Every text keeps its quoted names through the round trip: the written text reads back to the same tree.
 TYPED_TEST(GenericQuotedNamesTest, QuotedNamesReadBackTheSame) {
@@ -35,6 +38,12 @@ TYPED_TEST(GenericQuotedNamesTest, QuotedNamesReadBackTheSame) {
     for (const char* text : kQuotedNames) {
         const std::u16string written = CheckRoundTrip(trees, kQuotedNamesLayout, {Utf8ToUtf16(text).c_str()});
         EXPECT_NE(written.find(trees.Provider.GetOpeningQuote()), std::u16string::npos) << text;
+    }
+    if constexpr (std::is_same_v<TypeParam, TacUniversalSyntaxProvider>) {
+        EXPECT_ANY_THROW(CheckRoundTrip(trees, kQuotedNamesLayout, {Utf8ToUtf16(kEmptyName).c_str()}));
+    } else {
+        const std::u16string written = CheckRoundTrip(trees, kQuotedNamesLayout, {Utf8ToUtf16(kEmptyName).c_str()});
+        EXPECT_NE(written.find(u"\"\""), std::u16string::npos) << Utf16ToUtf8(written);
     }
 }
 
