@@ -122,16 +122,7 @@ TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionConstant(const Tac
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionFunction(const TacRecordView& view) const {
-    using P = Grammar::ExpressionFunction;
-    const TacRecordView nameBranch = view.Construct(P::Naming);
-    TastPtr<TSQLQualifiedName> name = nameBranch.Decision() == P::Builtin
-                                          ? MakeBuiltinFunctionName(nameBranch.Sub(P::Name))
-                                          : MakeQualifiedName(nameBranch.Sub(P::Name));
-    const TacRecordView arguments = view.Construct(P::Call);
-    if (arguments.Decision() == P::Star) return StarAggregate(std::move(name));
-    const TacRecordView quantifier = arguments.Construct(P::Quantified);
-    const bool distinct = quantifier.Taken() && quantifier.Branch(P::Quantifier) == P::Distinct;
-    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(P::Arguments)));
+    return CallWithBuiltinNames<Grammar::ExpressionFunction>(view);
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeValueFunction(const TacRecordView& view) const {

@@ -100,16 +100,7 @@ TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionConstant(const TacRe
 }
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeFunctionCall(const TacRecordView& view) const {
-    using P = G::FunctionCall;
-    const TacRecordView nameBranch = view.Construct(P::Naming);
-    TastPtr<TSQLQualifiedName> name = nameBranch.Decision() == P::Builtin
-                                          ? MakeBuiltinFunctionName(nameBranch.Sub(P::Name))
-                                          : MakeQualifiedName(nameBranch.Sub(P::Name));
-    const TacRecordView arguments = view.Construct(P::Call);
-    if (arguments.Decision() == P::Star) return StarAggregate(std::move(name));
-    const TacRecordView quantifier = arguments.Construct(P::Quantified);
-    const bool distinct = quantifier.Taken() && quantifier.Branch(P::Quantifier) == P::Distinct;
-    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(P::Arguments)));
+    return CallWithBuiltinNames<G::FunctionCall>(view);
 }
 
 TastPtr<TSQLQualifiedName> SQL92TreeBuilder::MakeBuiltinFunctionName(const TacRecordView& view) const {

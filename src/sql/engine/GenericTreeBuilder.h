@@ -78,6 +78,21 @@ public:
     TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionCaseFunction(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionFunctionSubString(const TacRecordView& view) const;
+    // A call of production P: ( :Builtin name:Name | QualifiedName:Name ):Naming '(' ( :Star '*'
+    // | [ ( ALL | :Distinct DISTINCT ):Quantifier ]:Quantified ArgumentList:Arguments ):Call ')', the built-in
+    // name read by the dialect's MakeBuiltinFunctionName.
+    template <class P>
+    TastPtr<TSQLExpressionItem> CallWithBuiltinNames(const TacRecordView& view) const {
+        const TacRecordView nameBranch = view.Construct(P::Naming);
+        TastPtr<TSQLQualifiedName> name = nameBranch.Decision() == P::Builtin
+                                              ? Self().MakeBuiltinFunctionName(nameBranch.Sub(P::Name))
+                                              : MakeQualifiedName(nameBranch.Sub(P::Name));
+        const TacRecordView arguments = view.Construct(P::Call);
+        if (arguments.Decision() == P::Star) return StarAggregate(std::move(name));
+        const TacRecordView quantifier = arguments.Construct(P::Quantified);
+        const bool distinct = quantifier.Taken() && quantifier.Branch(P::Quantifier) == P::Distinct;
+        return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(P::Arguments)));
+    }
 
 protected:
     const Builder& Self() const { return static_cast<const Builder&>(*this); }
