@@ -41,7 +41,7 @@ const TacKeyword kKeywords[] = {
     {u"interval", 127},  {u"float", 128},   {u"nchar", 129},     {u"nvarchar", 130},    {u"binary", 131},
     {u"varbinary", 132}, {u"decimal", 133}, {u"numeric", 134},   {u"without", 135},     {u"with", 136},
     {u"zone", 137},      {u"cast", 138},    {u"rowid", 140},     {u"oid", 141},         {u"_rowid_", 142},
-    {u"datetime", 143},
+    {u"datetime", 143},  {u"natural", 148},
 };
 
 const TacKeywordTable& Keywords() {

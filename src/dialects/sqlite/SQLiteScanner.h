@@ -46,7 +46,7 @@ enum SQLiteTokenKind : int {
     sqliteEqEq = 145,
     sqliteNe = 146,
     sqliteBangEq = 147,
-    sqliteUnknown = 148,
+    sqliteUnknown = 149,
 };
 
 class SQLiteScanner : public TacScannerKit {
