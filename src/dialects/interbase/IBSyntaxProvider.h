@@ -18,6 +18,8 @@ public:
     std::string ClassName() const override { return "TacIBSyntaxProvider"; }
 
     const TacDialect* GetDialect() const override;
+    // A bare JOIN is written back bare.
+    bool RequiresInnerKeyword() const override { return false; }
 };
 
 } // namespace velmar
