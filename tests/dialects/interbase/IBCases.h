@@ -67,6 +67,10 @@ inline const GrammarCase kIBStatements[] = {
     {u"SELECT a FROM P()", true, "FunctionArgumentsOpt1=0"},
     {u"SELECT a 'Total', COUNT FROM t", true, "AliasExpressionAliasAlt1=1"},
     {u"SELECT {d '2001-01-01'} FROM t", false, "{d '2001-01-01'}"},
+    // A letter right before a quote is one literal to Firebird, which this grammar lacks: never a column and an alias.
+    {u"SELECT x'41' FROM t", false, "x'41'"},
+    {u"SELECT q'{abc}', Q'!it's!' FROM t", false, "q'{abc}'"},
+    {u"SELECT a FROM t /* open", false, "/* open"},
     {u"SELECT \"Order\", MAX FROM t", true, "IdentifierAlt1=1"},
     {u"SELECT Order FROM t", false, "FROM"},
     {u"SELECT UPPER(x) FROM t", false, "UPPER"},

@@ -1,5 +1,6 @@
 #include "IBTrees.h"
 
+#include "dialects/firebird/FirebirdTextSearch.h"
 #include "dialects/interbase/IBExtenders.h"
 #include "dialects/interbase/IBForUpdateClause.h"
 #include "dialects/interbase/IBPlan.h"
@@ -106,6 +107,31 @@ TEST_F(IBNodesTest, PredicateFlagsPassOnlyBetweenNodesOfTheSameClass) {
     EXPECT_FALSE(containing->Negated);
     EXPECT_EQ(Written(*containing), "a Containing 'x'");
     EXPECT_TRUE(containing->IsCondition());
+}
+
+// The Firebird dialect's predicates of the same names are other classes: they pass their operands, not their flags.
+TEST_F(IBNodesTest, FirebirdsPredicatesPassNoFlags) {
+    TastPtr<firebird::TSQLExpressionStarting> firebirdStarting =
+        NewNode<firebird::TSQLExpressionStarting>(trees.Context);
+    firebirdStarting->Negated = true;
+    firebirdStarting->WithKeyword = true;
+    TastPtr<interbase::TSQLExpressionStarting> starting = NewNode<interbase::TSQLExpressionStarting>(trees.Context);
+    starting->Assign(*firebirdStarting);
+    EXPECT_FALSE(starting->Negated);
+    EXPECT_FALSE(starting->WithKeyword);
+    TastPtr<firebird::TSQLExpressionContaining> firebirdContaining =
+        NewNode<firebird::TSQLExpressionContaining>(trees.Context);
+    firebirdContaining->Negated = true;
+    TastPtr<interbase::TSQLExpressionContaining> containing =
+        NewNode<interbase::TSQLExpressionContaining>(trees.Context);
+    containing->Assign(*firebirdContaining);
+    EXPECT_FALSE(containing->Negated);
+}
+
+// An aggregate written with empty brackets is written back with them, not as SUM(*).
+TEST_F(IBNodesTest, EmptyAggregateBracketsStayEmpty) {
+    EXPECT_EQ(Rewritten(u"SUM()", TacParseEntry::Expression), "Sum()");
+    EXPECT_EQ(Rewritten(u"count(*)", TacParseEntry::Expression), "count(*)");
 }
 
 } // namespace

@@ -63,6 +63,8 @@ const Differing kDiffering[] = {
     {u"CAST(x AS INT)", "INT is no type of InterBase's CAST"},
     {u"CAST(x AS BLOB SUB_TYPE 1)", "InterBase's BLOB takes no SUB_TYPE in CAST"},
     {u"a IS TRUE", "Firebird 3's boolean IS TRUE"},
+    {u"SELECT x'41' FROM t", "Firebird's binary string literal"},
+    {u"SELECT q'{abc}', Q'!it's!' FROM t", "Firebird 3's quoted string literals"},
 };
 
 class IBServerVerdictTest : public ::testing::Test {
