@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace velmar::test {
 namespace {
@@ -83,12 +84,23 @@ TEST_P(LevelSkippingTest, SkippingLevelsChangesNoAnswer) {
     EXPECT_EQ(skipping.Unexpected, matching.Unexpected);
 }
 
-// Nested function calls read the same at every level but the first and the last few, in every dialect.
+// Where a bracket may follow a plain name outside a call (FIRST a (b) in the InterBase and Firebird grammars), the
+// name reading of each abs( lives on beside the call, and no level of nested calls reads like the one before.
+bool BracketMayFollowName(const TacDialect& dialect) {
+    const std::string_view name = dialect.Name();
+    return name == "interbase" || name == "firebird";
+}
+
+// Nested function calls read the same at every level but the first and the last few, in every dialect but those
+// whose grammar lets a bracket follow a name, where skipping costs nothing either.
 TEST_P(LevelSkippingTest, NestedCallsAreSkipped) {
     const Outcome skipping = Recognize(*GetParam(), Calls(40), true);
     const Outcome matching = Recognize(*GetParam(), Calls(40), false);
     ASSERT_TRUE(skipping.Accepted);
-    EXPECT_LT(skipping.Runs * 2, matching.Runs);
+    if (BracketMayFollowName(*GetParam()))
+        EXPECT_LE(skipping.Runs, matching.Runs);
+    else
+        EXPECT_LT(skipping.Runs * 2, matching.Runs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, LevelSkippingTest, ::testing::ValuesIn(RegisteredDialects()),
