@@ -6,10 +6,16 @@
 // path beside the recognition, and the SQLite syntax tree likewise; then the PostgreSQL grammar against
 // libpg_query on the same texts and on PostgreSQL's own forms (casts, positional parameters, dollar-quoted
 // and escape strings), against sqlite3_prepare_v2 where the text is common SQL, with its syntax tree where
-// the PostgreSQL tree builders read the text. Each figure is the median time of one call in microseconds (calls of a few
-// microseconds timed in runs); ours is scanning plus recognition. A ratio above 1 means ours is slower.
+// the PostgreSQL tree builders read the text; then the Firebird and InterBase grammars beside the embedded
+// Firebird engine's prepare (which also resolves names and plans), on the same texts and on the family's own
+// forms. Each figure is the median time of one call in microseconds (calls of a few microseconds timed in runs);
+// ours is scanning plus recognition. A ratio above 1 means ours is slower.
 #include "ParserShapes.h"
 
+#include "dialects/firebird/FirebirdDialect.h"
+#include "dialects/firebird/FirebirdSyntaxProvider.h"
+#include "dialects/interbase/IBDialect.h"
+#include "dialects/interbase/IBSyntaxProvider.h"
 #include "dialects/postgresql/PGSQLSyntaxProvider.h"
 #include "dialects/postgresql/PostgreSQLDialect.h"
 #include "dialects/sql2003/SQL2003Dialect.h"
@@ -22,6 +28,8 @@
 #include "dialects/sqlite/SQLiteSyntaxProvider.h"
 #include "dialects/universal/UniversalDialect.h"
 #include "dialects/universal/UniversalSyntaxProvider.h"
+#include "drivers/FirebirdDriver.h"
+#include "rtl/Exception.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLContext.h"
 #include "sql/tree/SubSelectStatement.h"
@@ -29,10 +37,14 @@
 #include <malloc.h>
 #include <pg_query.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -106,6 +118,53 @@ bool PgRawParse(const std::string& sql) {
     pg_query_exit_memory_context(context);
     return ok;
 }
+
+// A copy of the embedded Firebird engine's test database (VELMAR_FB_DATABASE, which scripts/services makes) with the
+// table the shapes read, opened through our driver; no engine where the variable is not set or the copy fails.
+class FirebirdEngine {
+public:
+    FirebirdEngine() {
+        const char* file = std::getenv("VELMAR_FB_DATABASE");
+        if (file == nullptr || *file == 0) return;
+        copy_ = std::filesystem::temp_directory_path() / ("velmar-parser-bench-" + std::to_string(getpid()) + ".fdb");
+        try {
+            std::filesystem::copy_file(file, copy_, std::filesystem::copy_options::overwrite_existing);
+            ZConnectionSettings settings;
+            settings.Protocol = "firebird-2.0";
+            settings.Database = copy_.string();
+            const char* user = std::getenv("VELMAR_FB_USER");
+            settings.User = user != nullptr && *user != 0 ? user : "SYSDBA";
+            connection_ = OpenFirebirdConnection(settings);
+            connection_->Prepare("CREATE TABLE t (a INTEGER, b VARCHAR(20))")->Execute({});
+            for (int i = 0; i < 64; ++i)
+                connection_->Prepare("CREATE TABLE t" + std::to_string(i) + " (a INTEGER)")->Execute({});
+        } catch (const std::exception& e) {
+            std::printf("Firebird engine left out: %s\n", e.what());
+            connection_.reset();
+        }
+    }
+    ~FirebirdEngine() {
+        connection_.reset();
+        if (!copy_.empty()) std::filesystem::remove(copy_);
+    }
+    FirebirdEngine(const FirebirdEngine&) = delete;
+    FirebirdEngine& operator=(const FirebirdEngine&) = delete;
+
+    bool Present() const { return connection_ != nullptr; }
+    // The engine's prepare: it reads the text, and also resolves its names and plans it.
+    bool Prepare(const std::string& sql) const {
+        try {
+            connection_->Prepare(sql);
+            return true;
+        } catch (const Exception&) {
+            return false;
+        }
+    }
+
+private:
+    std::filesystem::path copy_;
+    std::unique_ptr<ZDriverConnection> connection_;
+};
 
 // Replay time of the winning path into its construct records; recognition alone, without the scan,
 // beside it.
@@ -281,6 +340,44 @@ int main() {
                   Ratio(ours, prepared), Figure(replay.Recognition), Figure(replay.Replay),
                   Ratio(replay.Replay, replay.Recognition), Figure(tree.Replay), Ratio(tree.Replay, tree.Recognition)},
                  pgWidths);
+        std::fflush(stdout);
+    }
+    // The Firebird and InterBase grammars on the same texts and on the family's own forms, beside the embedded
+    // engine's prepare, which also resolves names and plans the statement: a ratio to read, not a target.
+    std::vector<Shape> firebirdShapes = shapes;
+    firebirdShapes.push_back({"nested IIF 16 deep", NestedIif(16), false});
+    firebirdShapes.push_back({"PLAN JOIN of 64 tables", PlanJoinList(64), false});
+    firebirdShapes.push_back({"UNION chain of 100", UnionChain(100), false});
+    const FirebirdEngine engine;
+    TacFirebirdSyntaxProvider firebirdProvider;
+    TacIBSyntaxProvider ibProvider;
+    struct FamilyDialect {
+        const char* Name;
+        const TacDialect& Dialect;
+        TacBaseSyntaxProvider& Provider;
+    };
+    const std::vector<FamilyDialect> family = {{"Firebird", kFirebirdDialect, firebirdProvider},
+                                               {"InterBase", kIBDialect, ibProvider}};
+    const std::vector<int> familyWidths = {24, 10, 10, 10, 8, 10, 10, 8, 10, 8};
+    std::printf("\nFirebird family; engine = the embedded Firebird engine's prepare through our driver%s.\n\n",
+                engine.Present() ? "" : " (not measured: VELMAR_FB_DATABASE is not set)");
+    PrintRow({"shape", "dialect", "ours", "engine", "ratio", "recognize", "replay", "replay", "tree", "tree"},
+             familyWidths);
+    PrintRow({"", "", "", "", "", "", "", "/ rec.", "", "/ rec."}, familyWidths);
+    for (const Shape& shape : firebirdShapes) {
+        const std::u16string text = Utf8ToUtf16(shape.Text);
+        const auto prepared =
+            engine.Present() ? MedianMicros([&] { return engine.Prepare(shape.Text); }) : std::optional<double>();
+        for (const FamilyDialect& dialect : family) {
+            const auto ours = MedianMicros([&] { return ScanAndRecognize(dialect.Dialect, text); });
+            const ReplayFigures replay = TimeReplay(dialect.Dialect, text);
+            const ReplayFigures tree = TimeTreeBuilding(dialect.Dialect, dialect.Provider, text);
+            PrintRow({shape.Name, dialect.Name, Figure(ours), engine.Present() ? Figure(prepared) : "-",
+                      Ratio(ours, prepared), Figure(replay.Recognition), Figure(replay.Replay),
+                      Ratio(replay.Replay, replay.Recognition), Figure(tree.Replay),
+                      Ratio(tree.Replay, tree.Recognition)},
+                     familyWidths);
+        }
         std::fflush(stdout);
     }
     return 0;

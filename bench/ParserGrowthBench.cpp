@@ -8,6 +8,8 @@
 #include "GrowthExponent.h"
 #include "ParserShapes.h"
 
+#include "dialects/firebird/FirebirdDialect.h"
+#include "dialects/interbase/IBDialect.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "dialects/universal/UniversalDialect.h"
@@ -39,6 +41,7 @@ struct GrowthShape {
 };
 
 const std::vector<const TacDialect*> kAll = {&kSQLiteDialect, &kSQL92Dialect, &kUniversalDialect};
+const std::vector<const TacDialect*> kFirebirdFamily = {&kFirebirdDialect, &kIBDialect};
 
 std::vector<int> Doubling(int from, int to) {
     std::vector<int> sizes;
@@ -145,11 +148,15 @@ int main() {
         {"select list inside 128 brackets (items)", BracketedSelectList, Doubling(1, 8192), kAll},
         {"256 brackets around a sum, then = 1 (terms)", BracketedSum, Doubling(1, 16384), kAll},
         {"LIKE repeated (criteria)", LikeChain, Doubling(125, 4000), {&kSQLiteDialect}, criteria},
+        {"nested IIF", NestedIif, Doubling(8, 1024), {&kFirebirdDialect}},
+        {"PLAN JOIN list (tables)", PlanJoinList, Doubling(16, 16384), kFirebirdFamily},
+        {"UNION chain (selects)", UnionChain, Doubling(16, 16384), kFirebirdFamily},
     };
     std::printf("Scan plus recognition per size, in a child process each: time and peak memory beyond the text.\n"
                 "Sizes past the nesting limit are not recognized and left out of the exponent.\n\n");
     // The grammars are read at first use: read them here, so that no child spends its time on it.
-    for (const TacDialect* dialect : kAll) ScanAndRecognize(*dialect, u"SELECT a FROM t");
+    for (const auto* dialects : {&kAll, &kFirebirdFamily})
+        for (const TacDialect* dialect : *dialects) ScanAndRecognize(*dialect, u"SELECT a FROM t");
     for (const GrowthShape& shape : shapes)
         for (const TacDialect* dialect : shape.Dialects) MeasureGrowth(shape, *dialect);
     return 0;

@@ -112,6 +112,21 @@ inline std::string BracketedSum(int n) {
            Repeat(")", 256) + " = 1";
 }
 
+// The Firebird family's own forms. IIF nested in its second argument.
+inline std::string NestedIif(int depth) {
+    return "SELECT " + Repeat("IIF(a = 1, ", depth) + "a" + Repeat(", 0)", depth) + " FROM t";
+}
+
+// n tables joined by commas and read in a PLAN JOIN, each in its natural order.
+inline std::string PlanJoinList(int n) {
+    return "SELECT t0.a FROM " + Joined(n, ", ", [](int i) { return "t" + std::to_string(i); }) + " PLAN JOIN (" +
+           Joined(n, ", ", [](int i) { return "t" + std::to_string(i) + " NATURAL"; }) + ")";
+}
+
+inline std::string UnionChain(int n) {
+    return Joined(n, " UNION ", [](int i) { return "SELECT a FROM t WHERE a = " + std::to_string(i); });
+}
+
 // A search condition as typed into a criteria cell, whose left operand is implied.
 inline std::string LikeChain(int n) { return Repeat("LIKE ", n) + "a"; }
 
