@@ -56,8 +56,9 @@ private:
         }
         char c = text_[pos_];
         std::size_t start = pos_;
+        // '$' stands inside some servers' keywords (RDB$DB_KEY).
         auto isWordChar = [](char ch) {
-            return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-';
+            return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' || ch == '$';
         };
         if (c == '\'') {
             std::size_t close = text_.find('\'', pos_ + 1);
