@@ -93,5 +93,6 @@ private:
         QLineEdit* eSkip = Named<QLineEdit>("eSkip", "0");
     } row_;
     TSelectTypeBox selectType_;
+};
 
 } // namespace velmar
