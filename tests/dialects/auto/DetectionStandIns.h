@@ -28,11 +28,10 @@ struct VendorDialect {
     int (*Detect)(TacBaseMetadataProvider& metadataProvider);
 };
 
-inline constexpr std::array<VendorDialect, 11> kVendorDialects = {{
+inline constexpr std::array<VendorDialect, 10> kVendorDialects = {{
     {"TacMSSQLSyntaxProvider", 5, &MSSQLDetectServer},
     {"TacPGSQLSyntaxProvider", 6, &PostgreSQLDetectServer},
     {"TacSQLiteSyntaxProvider", 7, &SQLiteDetectServer},
-    {"TacIBSyntaxProvider", 8, &InterbaseDetectServer},
     {"TacOracleSyntaxProvider", 9, &OracleDetectServer},
     {"TacFirebirdSyntaxProvider", 10, &FirebirdDetectServer},
     {"TacInformixSyntaxProvider", 11, &InformixDetectServer},

@@ -3,6 +3,7 @@
 // scale and names that would end a string literal.
 #include "sql/RecordedCatalog.h"
 
+#include "dialects/interbase/IBSyntaxProvider.h"
 #include "drivers/ZConnection.h"
 #include "sql/catalog/InterbaseFamilySyntaxProvider.h"
 #include "sql/metadata/MetadataField.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,10 +36,29 @@ const char* const kSchema[] = {
     "create procedure \"Count It\" returns (n integer) as begin n = 1; suspend; end",
 };
 
+// A provider of the family and how sure it is of a Firebird server.
+struct FamilyProvider {
+    std::string Name;
+    std::function<std::unique_ptr<TacBaseSyntaxProvider>()> Make;
+    int Detection;
+};
+
+void PrintTo(const FamilyProvider& provider, std::ostream* out) { *out << provider.Name; }
+
+template <class Provider>
+std::unique_ptr<TacBaseSyntaxProvider> Make() {
+    return std::make_unique<Provider>();
+}
+
+const FamilyProvider kProviders[] = {
+    {"InterBase", Make<TacIBSyntaxProvider>, 2},
+};
+
 // The provider on a copy of the test database holding the schema above.
-class InterbaseFamilyProviderTest : public ::testing::Test {
+class InterbaseFamilyProviderTest : public ::testing::TestWithParam<FamilyProvider> {
 protected:
     void SetUp() override {
+        syntax_ = GetParam().Make();
         folder_ = std::filesystem::temp_directory_path() / ("velmar-ib-family-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_);
         std::string whyNot;
@@ -45,7 +66,7 @@ protected:
         if (!settings) GTEST_SKIP() << whyNot;
         static_cast<ZConnectionSettings&>(connection_) = std::move(*settings);
         metadata_.SetConnection(&connection_);
-        context_.SetSyntaxProvider(&syntax_);
+        context_.SetSyntaxProvider(syntax_.get());
         context_.SetMetadataProvider(&metadata_);
         for (const char* statement : kSchema) metadata_.ExecSQLChecked(Utf8ToUtf16(statement));
         context_.SetMetadataContainer(&container_);
@@ -100,12 +121,16 @@ protected:
     std::filesystem::path folder_;
     TZConnection connection_;
     TacZEOSMetadataProvider metadata_;
-    TacInterbaseFamilySyntaxProvider syntax_;
+    std::unique_ptr<TacBaseSyntaxProvider> syntax_;
     TacBaseSQLContext context_;
     TacMetadataContainer container_{nullptr, context_};
 };
 
-TEST_F(InterbaseFamilyProviderTest, LoadsTablesViewsProceduresAndTheirRelations) {
+TEST_P(InterbaseFamilyProviderTest, DetectsTheServer) {
+    EXPECT_EQ(syntax_->DetectServer(metadata_), GetParam().Detection);
+}
+
+TEST_P(InterbaseFamilyProviderTest, LoadsTablesViewsProceduresAndTheirRelations) {
     container_.LoadMetadata(nullptr, nullptr);
     const std::string loaded = Objects(container_);
     EXPECT_EQ(loaded, "procedure Count It\n"
@@ -122,7 +147,7 @@ TEST_F(InterbaseFamilyProviderTest, LoadsTablesViewsProceduresAndTheirRelations)
     EXPECT_EQ(Objects(again), loaded);
 }
 
-TEST_F(InterbaseFamilyProviderTest, FieldsComeFromTheCatalogueWithKeysNotNullAndScale) {
+TEST_P(InterbaseFamilyProviderTest, FieldsComeFromTheCatalogueWithKeysNotNullAndScale) {
     container_.LoadMetadata(nullptr, nullptr);
     EXPECT_EQ(Fields(u"O'Brien"), "ID LONG 4,0,0 not null key\n"
                                   "NAME VARYING 30,0,0\n"
@@ -139,13 +164,16 @@ TEST_F(InterbaseFamilyProviderTest, FieldsComeFromTheCatalogueWithKeysNotNullAnd
     EXPECT_EQ(Fields(u"Child View"), "ID LONG 4,0,0\n");
 }
 
+INSTANTIATE_TEST_SUITE_P(Providers, InterbaseFamilyProviderTest, ::testing::ValuesIn(kProviders),
+                         [](const ::testing::TestParamInfo<FamilyProvider>& param) { return param.param.Name; });
+
 TEST(InterbaseFamilyProviderAnswers, OnlyTheCharacterTypesHaveALength) {
-    const TacInterbaseFamilySyntaxProvider syntax_;
+    const TacInterbaseFamilySyntaxProvider syntax;
     for (const char16_t* type : {u"char", u"CHARACTER", u"nchar", u"National Char", u"national character", u"VarChar",
                                  u"char varying", u"Character Varying"})
-        EXPECT_FALSE(syntax_.HasNoLength(type)) << Utf16ToUtf8(type);
+        EXPECT_FALSE(syntax.HasNoLength(type)) << Utf16ToUtf8(type);
     for (const char16_t* type : {u"integer", u"numeric", u"blob", u"VARYING", u""})
-        EXPECT_TRUE(syntax_.HasNoLength(type)) << Utf16ToUtf8(type);
+        EXPECT_TRUE(syntax.HasNoLength(type)) << Utf16ToUtf8(type);
 }
 
 } // namespace
