@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialects/interbase/QueryPropsIbForm.h"
-#include "querybuilder/ui/QueryPropsFirstSkipDialog.h"
+#include "ui/QueryPropsFirstSkipDialog.h"
 
 namespace velmar {
 

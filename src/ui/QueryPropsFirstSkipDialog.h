@@ -1,6 +1,5 @@
 #pragma once
 
-#include "querybuilder/QueryPropsFirstSkipForm.h"
 #include "ui/PropertiesDialog.h"
 #include "ui/QueryPropsPanels.h"
 
@@ -19,9 +18,9 @@ namespace velmar {
 // Where a FIRST/SKIP dialog shows the select mode: above or below the row-limit box.
 enum class TSelectTypePlace { AboveFirstSkip, BelowFirstSkip };
 
-// The "Query Properties" dialog over a FIRST/SKIP form model (a TacQueryPropsFirstSkipForm): the select-mode
-// box and the row pTop with cbFirst, eFirst, cbSkip and eSkip. The entries pass to the model and back as the
-// user typed them. A refused OK shows the error and keeps the dialog open.
+// The "Query Properties" dialog over a FIRST/SKIP form model (a TacQueryPropsFirstSkipForm of the query
+// model): the select-mode box and the row pTop with cbFirst, eFirst, cbSkip and eSkip. The entries pass to the
+// model and back as the user typed them. A refused OK shows the error and keeps the dialog open.
 template <class Form>
 class TacQueryPropsFirstSkipDialog : public TacPropertiesDialog<Form> {
 public:
