@@ -29,6 +29,8 @@ struct GrammarCase {
     Mode Modes = Mode::Both;
     TacParseEntry Entry = TacParseEntry::SelectStatement;
     Trace Stated = Trace::Piece;
+    // The parser's server-version number, which some grammars' guards test.
+    int ServerVersion = 0;
 };
 
 // The items of a decision trace, "<Construct>=<decision>" each.
@@ -56,6 +58,7 @@ inline void CheckGrammarCase(const TacDialect& dialect, const GrammarCase& c) {
         ParserSettings settings;
         settings.Entry = c.Entry;
         settings.FullCondition = full;
+        settings.ServerVersionNumber = c.ServerVersion;
         SCOPED_TRACE(settings.Describe());
         std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
         scanner->Tokenize(c.Text);
@@ -63,6 +66,7 @@ inline void CheckGrammarCase(const TacDialect& dialect, const GrammarCase& c) {
         // The stated outcome is that of the dialect's own parser, with the token-text lists the dialect gives it.
         std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
         parser->FullCondition = full;
+        parser->ServerVersionNumber = c.ServerVersion;
         const ParseOutcome outcome = Recognize(*parser, c.Entry);
         ASSERT_EQ(outcome.Accepted, c.Accepted)
             << "error at " << Utf16ToUtf8(scanner->GetToken(outcome.ErrorIndex).Text);

@@ -56,7 +56,7 @@ private:
         }
         char c = text_[pos_];
         std::size_t start = pos_;
-        // '$' stands inside some servers' keywords (RDB$DB_KEY).
+        // A keyword may hold '-' (END-EXEC) and '$' (Firebird's RDB$DB_KEY).
         auto isWordChar = [](char ch) {
             return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' || ch == '$';
         };

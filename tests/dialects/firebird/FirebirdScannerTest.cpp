@@ -1,11 +1,10 @@
 #include "dialects/GrammarCase.h"
 
+#include "dialects/firebird/FirebirdDialect.h"
 #include "dialects/firebird/FirebirdScanner.h"
 
 namespace velmar::test {
 namespace {
-
-constinit const TacDialect kScanner("firebird", 0, "", &FBScanner::Vocabulary, &TacDialect::MakeScanner<FBScanner>);
 
 const ScanCase kScanCases[] = {
     // Keywords keep the case they were written in; the kinds run around the punctuation's.
@@ -119,7 +118,7 @@ const ScanCase kScanCases[] = {
      {{fbUnknown, u"\u00e9"}, {fbIdent, u"a"}, {fbUnknown, u"\u00e9"}, {fbIdent, u"a"}, {fbUnknown, u"\u212a"}}},
 };
 
-TEST(FirebirdScannerTest, KindsAndTexts) { CheckScanCases(kScanner, kScanCases); }
+TEST(FirebirdScannerTest, KindsAndTexts) { CheckScanCases(kFirebirdDialect, kScanCases); }
 
 } // namespace
 } // namespace velmar::test

@@ -1,0 +1,425 @@
+#include "dialects/firebird/FirebirdScanner.h"
+#include "dialects/firebird/FirebirdTextSearch.h"
+#include "dialects/firebird/FirebirdTreeBuilder.h"
+#include "sql/tree/DatabaseObject.h"
+#include "sql/tree/ExpressionExpressionItem.h"
+#include "sql/tree/ExpressionExpressionsList.h"
+#include "sql/tree/ExpressionFunction.h"
+#include "sql/tree/ExpressionItemWithList.h"
+#include "sql/tree/ExpressionLogicalCollection.h"
+#include "sql/tree/ExpressionLogicalOperation.h"
+#include "sql/tree/ExpressionOperation.h"
+#include "sql/tree/ExpressionParameter.h"
+#include "sql/tree/ExpressionSelect.h"
+#include "sql/tree/ExpressionSubQueryOperation.h"
+#include "sql/tree/ExpressionsList.h"
+#include "sql/tree/NodeWithList.h"
+#include "sql/tree/SQLType.h"
+#include "sql/tree/SubSelectStatement.h"
+
+#include <algorithm>
+#include <array>
+
+namespace velmar {
+
+using G = grammar::firebird;
+
+namespace {
+
+// The words the grammar fixes, in the spelling the tree stores: types, constants, date-time fields and the words
+// of the special functions.
+const TacFixedTexts& FixedWords() {
+    static const TacFixedTexts texts(FBScanner::Vocabulary(), {TacFixedTexts::DateTimeFieldWords()},
+                                     {{"SMALLINT", u"SmallInt"},
+                                      {"INTEGER", u"Integer"},
+                                      {"BIGINT", u"BigInt"},
+                                      {"FLOAT", u"Float"},
+                                      {"DOUBLE", u"Double"},
+                                      {"PRECISION", u"Precision"},
+                                      {"DATE", u"Date"},
+                                      {"TIME", u"Time"},
+                                      {"TIMESTAMP", u"TimeStamp"},
+                                      {"BLOB", u"BLOb"},
+                                      {"NCHAR", u"NChar"},
+                                      {"VARYING", u"Varying"},
+                                      {"VARCHAR", u"VarChar"},
+                                      {"NATIONAL", u"National"},
+                                      {"CHAR", u"Char"},
+                                      {"CHARACTER", u"Character"},
+                                      {"DECIMAL", u"Decimal"},
+                                      {"NUMERIC", u"Numeric"},
+                                      {"MILLISECOND", u"Millisecond"},
+                                      {"IIF", u"iif"},
+                                      {"EXTRACT", u"Extract"},
+                                      {"DATEADD", u"DateAdd"},
+                                      {"DATEDIFF", u"DateDiff"},
+                                      {"OVERLAY", u"Overlay"},
+                                      {"POSITION", u"Position"},
+                                      {"FROM", u"From"},
+                                      {"TO", u"To"},
+                                      {"PLACING", u"Placing"},
+                                      {"FOR", u"For"},
+                                      {"IN", u"In"}});
+    return texts;
+}
+
+// The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
+// takes the record of a lower level in place of its own.
+enum class Level { Or, And, Not, Predicate, Expression, Additive, Multiplicative, Prefix };
+
+int LevelOf(const TacRecordView& view, Level level) {
+    static const std::array<int, 8> levels = TacTreeBuilder::ProductionIndices<8>(
+        view, {"SearchCondition", "ExpressionAnd", "ExpressionNot", "Predicate", "Expression", "AdditiveExpression",
+               "MultiplicativeExpression", "ExpressionOperatorPrefix"});
+    return levels[static_cast<std::size_t>(level)];
+}
+
+} // namespace
+
+TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
+    return Descend([&] {
+        if (view.Production() != LevelOf(view, Level::Or)) return MakeExpressionAnd(view);
+        return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpressionAnd(term); });
+    });
+}
+
+TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeExpressionAnd(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::And)) return MakeExpressionNot(view);
+    return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& factor) { return MakeExpressionNot(factor); });
+}
+
+TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeExpressionNot(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Not)) return MakePredicate(view);
+    return NotChain(view, PrefixLabelsOf<G::ExpressionNot>(),
+                    [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
+}
+
+TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakePredicate(const TacRecordView& view) const {
+    using R = G::Predicate;
+    if (view.Production() != LevelOf(view, Level::Predicate)) return MakeExpression(view);
+    const TacRecordView form = view.Construct(R::Form);
+    switch (form.Decision()) {
+    case R::Bracketed:
+        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
+            Context(), MakeSearchCondition(form.Sub(R::Inner)));
+    case R::Exists: {
+        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
+        exists->Query.Reset(MakeSubSelectStatement(form.Sub(R::ExistsQuery)));
+        return exists;
+    }
+    case R::Singular: {
+        TastPtr<TSQLExpressionSingular> singular = New<TSQLExpressionSingular>();
+        singular->Query.Reset(MakeSubSelectStatement(form.Sub(R::SingularQuery)));
+        return singular;
+    }
+    default: {
+        const TacRecordView left = form.Construct(R::Left);
+        TastPtr<TSQLExpressionItem> operand =
+            left.Decision() == R::Present ? MakeExpression(left.Sub(R::Operand)) : nullptr;
+        return MakePredicateTail(std::move(operand), form.Construct(R::Tail));
+    }
+    }
+}
+
+TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakePredicateTail(TastPtr<TSQLExpressionItem> operand,
+                                                                   const TacRecordView& tail) const {
+    using R = G::Predicate;
+    switch (tail.Decision()) {
+    case R::EqualsTruth: {
+        TastPtr<TSQLExpressionConstant> truth = New<TSQLExpressionConstant>();
+        truth->AddKeyword(tail.Branch(R::Truth) == R::True ? u"True" : u"False");
+        return TSQLExpressionOperatorBinary::CreateWithOperands(
+            Context(), std::move(operand), TSQLOperator::CreateWithText(Context(), u"="), std::move(truth));
+    }
+    case R::Compared: {
+        TastPtr<TSQLOperator> op = MakeComparisonOperator(tail.Sub(R::Operator));
+        const TacRecordView against = tail.Construct(R::Against);
+        if (against.Decision() == R::Value)
+            return TSQLExpressionOperatorBinary::CreateWithOperands(Context(), std::move(operand), std::move(op),
+                                                                    MakeExpression(against.Sub(R::Right)));
+        using Q = G::ExpressionCompWithSubQuery;
+        const TacRecordView quantified = against.Sub(R::Quantifier);
+        TastPtr<TSQLExpressionCompWithSubQuery> comparison =
+            TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSubQuery>(
+                Context(), std::move(operand), std::move(op));
+        const int kind = quantified.Branch(Q::Kind);
+        comparison->Quantifier = kind == Q::Some  ? TSQLExpressionCompWithSet::QuantifierSome
+                                 : kind == Q::Any ? TSQLExpressionCompWithSet::QuantifierAny
+                                                  : TSQLExpressionCompWithSet::QuantifierAll;
+        comparison->Query.Reset(MakeSubSelectStatement(quantified.Sub(Q::Query)));
+        return comparison;
+    }
+    case R::IsNull: {
+        TastPtr<TSQLExpressionIsNull> isNull =
+            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(operand));
+        isNull->Negated = tail.Taken(R::NullNegated);
+        return isNull;
+    }
+    case R::IsDistinct: {
+        TastPtr<TSQLExpressionIsDistinctFrom> distinct =
+            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsDistinctFrom>(Context(),
+                                                                                          std::move(operand));
+        distinct->Negated = tail.Taken(R::DistinctNegated);
+        distinct->Right.Reset(MakeExpression(tail.Sub(R::Other)));
+        return distinct;
+    }
+    case R::Like:
+    case R::Similar: {
+        const bool like = tail.Decision() == R::Like;
+        TastPtr<TSQLExpressionLikeTemplate> match =
+            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
+        match->LikeOperator = like ? u"Like" : u"Similar To";
+        match->Negated = tail.Taken(like ? R::LikeNegated : R::SimilarNegated);
+        match->Pattern.Reset(MakeExpression(tail.Sub(like ? R::LikePattern : R::SimilarPattern)));
+        const TacConstructLabel escaped = like ? R::LikeEscaped : R::SimilarEscaped;
+        if (tail.Taken(escaped))
+            match->EscapeValue.Reset(
+                MakeExpression(tail.Construct(escaped).Sub(like ? R::LikeEscape : R::SimilarEscape)));
+        return match;
+    }
+    case R::Between: {
+        TastPtr<TSQLExpressionBetween> between =
+            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(operand));
+        between->Negated = tail.Taken(R::BetweenNegated);
+        between->LowValue.Reset(MakeExpression(tail.Sub(R::Low)));
+        between->HighValue.Reset(MakeExpression(tail.Sub(R::High)));
+        return between;
+    }
+    case R::In: {
+        const TacRecordView set = tail.Construct(R::Set);
+        TastPtr<TSQLExpressionIn> in;
+        if (set.Decision() == R::InQuery) {
+            TastPtr<TSQLExpressionInSubQuery> query =
+                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(),
+                                                                                          std::move(operand));
+            query->Query.Reset(MakeSubSelectStatement(set.Sub(R::SetQuery)));
+            in = std::move(query);
+        } else {
+            TastPtr<TSQLExpressionInSet> values =
+                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(operand));
+            values->Values.Reset(MakeExpressionsList(set.Sub(R::Values)));
+            in = std::move(values);
+        }
+        in->Negated = tail.Taken(R::InNegated);
+        return in;
+    }
+    case R::Containing: {
+        TastPtr<firebird::TSQLExpressionContaining> containing =
+            TSQLExpressionExpressionItem::CreateWithOperand<firebird::TSQLExpressionContaining>(Context(),
+                                                                                                std::move(operand));
+        containing->Negated = tail.Taken(R::ContainingNegated);
+        containing->Expression.Reset(MakeExpression(tail.Sub(R::Contained)));
+        return containing;
+    }
+    default: {
+        TastPtr<firebird::TSQLExpressionStarting> starting =
+            TSQLExpressionExpressionItem::CreateWithOperand<firebird::TSQLExpressionStarting>(Context(),
+                                                                                              std::move(operand));
+        starting->Negated = tail.Taken(R::StartingNegated);
+        starting->WithKeyword = tail.Taken(R::WithWord);
+        starting->Expression.Reset(MakeExpression(tail.Sub(R::Start)));
+        return starting;
+    }
+    }
+}
+
+// '<>' and '!=' stay as written.
+TastPtr<TSQLOperator> FirebirdTreeBuilder::MakeComparisonOperator(const TacRecordView& view) const {
+    return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
+}
+
+TastPtr<TSQLExpressionsList> FirebirdTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
+    return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return MakeExpression(item); });
+}
+
+TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeExpression(const TacRecordView& view) const {
+    return Descend([&] {
+        if (view.Production() == LevelOf(view, Level::Expression))
+            return MakeAdditiveExpression(view.Sub(G::Expression::Value));
+        return MakeAdditiveExpression(view);
+    });
+}
+
+TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Additive)) return MakeMultiplicativeExpression(view);
+    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeMultiplicativeExpression(operand); });
+}
+
+TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeMultiplicativeExpression(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Multiplicative)) return MakeExpressionOperatorPrefix(view);
+    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
+}
+
+TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimary(view);
+    return PrefixChain(view, PrefixLabelsOf<G::ExpressionOperatorPrefix>(),
+                       [&](const TacRecordView& primary) { return MakePrimary(primary); });
+}
+
+// Primary is marked %passthrough too: the view may be the record of the production a branch holds alone.
+TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakePrimary(const TacRecordView& view) const {
+    static const LoneBranches lone = LoneProductionBranches(view, "Primary");
+    if (const int passed = lone.Of(view); passed >= 0) return MakePrimaryOperand(passed, view);
+    using R = G::Primary;
+    const TacRecordView form = view.Construct(R::Form);
+    switch (form.Decision()) {
+    case R::Bracketed:
+        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
+            Context(), MakeExpression(form.Sub(R::Inner)));
+    case R::SubQuery: {
+        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
+        select->Query.Reset(MakeSubSelectStatement(form.Sub(R::Query)));
+        return select;
+    }
+    case R::Question:
+    case R::Colon:
+    case R::At: return MakeParameter(form.Token(R::Parameter));
+    default: return MakePrimaryOperand(form.Decision(), form.Sub(R::Operand));
+    }
+}
+
+TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakePrimaryOperand(int branch, const TacRecordView& view) const {
+    using R = G::Primary;
+    switch (branch) {
+    case R::Constant: return MakeExpressionConstant(view);
+    case R::Column: return ColumnOperand(MakeObjectColumn(view));
+    case R::Function: return MakeExpressionFunction(view);
+    case R::Case: return MakeCaseFunction(view);
+    case R::Cast: return MakeCast(view, G::ExpressionCast::Operand, G::ExpressionCast::Type);
+    case R::Substring: return MakeExpressionFunctionSubString(view);
+    default: return MakeSpecialFunction(view);
+    }
+}
+
+// ?, ?name, :name and @name: the mark, and the name as written after it, quotes included.
+TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeParameter(const TacToken& token) const {
+    TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
+    parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), std::u16string(token.Text.substr(0, 1))));
+    if (token.Text.size() > 1)
+        parameter->Name.Reset(NewToken<TastToken>(Context(), std::u16string(token.Text.substr(1))));
+    return parameter;
+}
+
+TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {
+    using R = G::ExpressionConstant;
+    const TacRecordView form = view.Construct(R::Form);
+    TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
+    switch (form.Decision()) {
+    case R::Integer:
+    case R::Real:
+    case R::Hex: constant->AddNumber(std::u16string(form.Text(R::Value))); break;
+    case R::Null: constant->AddKeyword(u"Null"); break;
+    case R::String: constant->Add(MakeTokenString(form.Sub(R::Value))); break;
+    case R::User: constant->AddKeyword(u"User"); break;
+    case R::DbKey: constant->AddKeyword(u"RDB$DB_Key"); break;
+    case R::Time:
+    case R::Date:
+    case R::Timestamp: {
+        const int decision = form.Decision();
+        constant->AddKeyword(decision == R::Time ? u"Time" : decision == R::Date ? u"Date" : u"Timestamp");
+        constant->AddSpace(2);
+        constant->Add(MakeTokenString(form.Sub(R::Typed)));
+        break;
+    }
+    case R::CurrentDate: constant->AddBuiltin(u"Current_Date"); break;
+    case R::CurrentTime: constant->AddBuiltin(u"Current_Time"); break;
+    default: constant->AddBuiltin(u"Current_Timestamp"); break;
+    }
+    return constant;
+}
+
+// count(*) is an aggregate whatever its name; with arguments the context's lists decide, and a function drops
+// ALL and DISTINCT.
+TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeExpressionFunction(const TacRecordView& view) const {
+    using R = G::ExpressionFunction;
+    TastPtr<TSQLQualifiedName> name = MakeQualifiedName(view.Sub(R::Name));
+    const TacRecordView form = view.Construct(R::Form);
+    if (form.Decision() == R::Star) return StarAggregate(std::move(name));
+    const bool distinct =
+        form.Taken(R::Quantified) && form.Construct(R::Quantified).Branch(R::Quantifier) == R::Distinct;
+    return FunctionCall(std::move(name), distinct, MakeArgumentList(form.Sub(R::Arguments)));
+}
+
+TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeExpressionFunctionSubString(const TacRecordView& view) const {
+    TastPtr<TSQLExpressionFunctionSubString> function = New<TSQLExpressionFunctionSubString>();
+    function->Arguments.Reset(
+        ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& argument) { return MakeExpression(argument); }));
+    return function;
+}
+
+// The function's name as a built-in word, its other words and the date-time fields as keywords, a space between two
+// parts but after '(' and before ',' and ')'. IIF's condition and the operands are built as conditions, which
+// their builders read at whatever level the record stands.
+TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeSpecialFunction(const TacRecordView& view) const {
+    static const std::array<int, 4> fields =
+        ProductionIndices<4>(view, {"ExtractField", "DatetimeField", "NonSecondDatetimeField", "TimeZoneField"});
+    const TacFixedTexts& words = FixedWords();
+    TastPtr<TastNodeWithList> nodes = New<TastNodeWithList>();
+    bool spaced = false;
+    const auto addWord = [&](const TacToken& token) {
+        const bool closing = token.Kind == fbRParen || token.Kind == fbComma;
+        if (spaced && !closing) nodes->AddSpace(2);
+        if (nodes->GetCount() == 0)
+            nodes->AddBuiltin(words[token]);
+        else if (closing || token.Kind == fbLParen)
+            nodes->AddSymbol(std::u16string(token.Text));
+        else
+            nodes->AddKeyword(words[token]);
+        spaced = token.Kind != fbLParen && nodes->GetCount() > 1;
+    };
+    ForEachLeaf(view, [&](const TacRecordItem& item) {
+        if (item.IsToken()) {
+            addWord(item.Token());
+            return;
+        }
+        const TacRecordView part = item.Record();
+        if (std::ranges::find(fields, part.Production()) != fields.end()) {
+            addWord(FirstToken(part));
+            return;
+        }
+        if (spaced) nodes->AddSpace(2);
+        nodes->Add(MakeSearchCondition(part));
+        spaced = true;
+    });
+    TastPtr<TSQLExpressionNodesList> function = New<TSQLExpressionNodesList>();
+    function->Body.Reset(std::move(nodes));
+    return function;
+}
+
+TastPtr<TSQLType> FirebirdTreeBuilder::MakeDataType(const TacRecordView& view) const {
+    using R = G::DataType;
+    const TacRecordView form = view.Construct(R::Form);
+    if (form.Decision() == R::UserDefined) return MakeTypeUser(form.Sub(R::User), G::TypeUser::Name);
+    const TacFixedTexts& words = FixedWords();
+    TastPtr<TastTokenList> tokens = New<TastTokenList>();
+    ForEachLeaf(form, [&](const TacRecordItem& leaf) {
+        const TacToken& token = leaf.Token();
+        switch (token.Kind) {
+        case fbInteger: tokens->AddNumber(std::u16string(token.Text)); break;
+        case fbLParen:
+        case fbComma:
+        case fbRParen: tokens->AddSymbol(std::u16string(token.Text)); break;
+        // The words of a type stand apart: Double Precision, National Char Varying.
+        default: tokens->AddKeyword(words[token], tokens->GetCount() > 0, 2); break;
+        }
+    });
+    TastPtr<TSQLTypeStandard> standard = New<TSQLTypeStandard>();
+    standard->Tokens.Reset(std::move(tokens));
+    return standard;
+}
+
+TastPtr<TastTokenIdentifier> FirebirdTreeBuilder::MakeIdentifier(const TacRecordView& view) const {
+    using R = G::Identifier;
+    const TacRecordView form = view.Construct(R::Form);
+    switch (form.Decision()) {
+    case R::Quoted: return Identifier(form.Token(R::Name), true, u"\"", u"\"");
+    case R::NonReserved: return Identifier(FirstToken(form.Sub(R::Name)), false, u"", u"");
+    default: return Identifier(form.Token(R::Name), false, u"", u"");
+    }
+}
+
+TastPtr<TastTokenString> FirebirdTreeBuilder::MakeTokenString(const TacRecordView& view) const {
+    return TokenWithText<TastTokenString>(view, view.Construct(G::TokenString::Form).Token(G::TokenString::Text));
+}
+
+} // namespace velmar

@@ -1,0 +1,44 @@
+#include "FirebirdCases.h"
+
+#include "dialects/firebird/FirebirdDialect.h"
+
+namespace velmar::test {
+namespace {
+
+TEST(FirebirdGrammarTest, GrammarIsSound) {
+    ExpectSoundGrammar(kFirebirdDialect, 71);
+    EXPECT_EQ(kFirebirdDialect.Grammar().ConstructCount(), 125);
+}
+
+// No server version changes how these texts read.
+TEST(FirebirdGrammarTest, Statements) {
+    for (int version : kFirebirdVersions) {
+        for (GrammarCase c : kFirebirdStatements) {
+            c.ServerVersion = version;
+            CheckGrammarCase(kFirebirdDialect, c);
+        }
+    }
+}
+
+TEST(FirebirdGrammarTest, CriteriaCells) {
+    for (int version : kFirebirdVersions) {
+        for (GrammarCase c : kFirebirdCriteria) {
+            c.ServerVersion = version;
+            CheckGrammarCase(kFirebirdDialect, c);
+        }
+    }
+}
+
+TEST(FirebirdGrammarTest, NewerServersReadMore) {
+    for (const FirebirdVersionCase& v : kFirebirdVersionCases) {
+        for (int version : kFirebirdVersions) {
+            const bool accepted = version >= v.From;
+            GrammarCase c{v.Text, accepted, accepted ? v.Trace : v.Refused};
+            c.ServerVersion = version;
+            CheckGrammarCase(kFirebirdDialect, c);
+        }
+    }
+}
+
+} // namespace
+} // namespace velmar::test
