@@ -2,6 +2,7 @@
 #include "app/Form2.h"
 #include "app/MDIForm.h"
 #include "dialects/auto/SyntaxProviderRegistration.h"
+#include "dialects/firebird/ui/QueryPropsFbDialog.h"
 #include "dialects/interbase/ui/QueryPropsIbDialog.h"
 #include "dialects/mysql/ui/QueryPropsMYDialog.h"
 #include "dialects/postgresql/ui/QueryPropsPgDialog.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     RegisterQueryPropsPgDialog(dialogs);
     RegisterQueryPropsMYDialog(dialogs);
     RegisterQueryPropsIbDialog(dialogs);
+    RegisterQueryPropsFbDialog(dialogs);
     TForm2 aboutBox(ProgramFolder(), ShellOpen);
     TMDIForm mainForm(dialogs, aboutBox);
     dialogs.SetParent(&mainForm);

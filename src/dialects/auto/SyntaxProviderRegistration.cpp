@@ -1,5 +1,7 @@
 #include "dialects/auto/SyntaxProviderRegistration.h"
 
+#include "dialects/firebird/FirebirdDialect.h"
+#include "dialects/firebird/FirebirdSyntaxProvider.h"
 #include "dialects/interbase/IBDialect.h"
 #include "dialects/interbase/IBSyntaxProvider.h"
 #include "dialects/mysql/MySQLDialect.h"
@@ -45,6 +47,7 @@ void RegisterSyntaxProviders() {
         list.Register(ProviderClass<TacPGSQLSyntaxProvider>("TacPGSQLSyntaxProvider", kPostgreSQLDialect.Rank()));
         list.Register(ProviderClass<TacSQLiteSyntaxProvider>("TacSQLiteSyntaxProvider", kSQLiteDialect.Rank()));
         list.Register(ProviderClass<TacIBSyntaxProvider>("TacIBSyntaxProvider", kIBDialect.Rank()));
+        list.Register(ProviderClass<TacFirebirdSyntaxProvider>("TacFirebirdSyntaxProvider", kFirebirdDialect.Rank()));
         list.Register(ProviderClass<TacMYSQLSyntaxProvider>("TacMYSQLSyntaxProvider", kMySQLDialect.Rank()));
     });
 }

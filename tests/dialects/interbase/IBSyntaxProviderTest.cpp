@@ -6,9 +6,8 @@
 #include "querybuilder/UnionSubQuery.h"
 #include "rtl/Unicode.h"
 #include "sql/PropertiesFormRegistry.h"
-#include "sql/StandIn.h"
+#include "sql/TestMetadataProvider.h"
 #include "sql/engine/Dialect.h"
-#include "sql/metadata/MetadataProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +38,6 @@ TEST(IBSyntaxProviderTest, AnswersOfTheDialect) {
     EXPECT_FALSE(provider.RequiresInnerKeyword());
     EXPECT_EQ(provider.GetUpperFunctionName(), u"upper");
     EXPECT_EQ(provider.GetFieldsProbeSQL(u"", u"T"), u"select * from T a where 0<>0");
-    // A server the metadata provider cannot query is not told apart.
-    EXPECT_EQ(provider.DetectServer(StandIn<TacBaseMetadataProvider>()), 3);
 }
 
 TEST(IBSyntaxProviderTest, ListsItsAggregatesAndOperatorsAndNoFunctions) {
@@ -79,6 +76,16 @@ TEST_F(IBPropertiesForms, AUnionSubQueryGetsTheInterBaseDialog) {
     EXPECT_EQ(provider.GetPropertiesFormClass(builder.Query()), nullptr);
     TacPropertiesFormRegistry::Unregister(kQueryPropsIbForm);
     builder.SetSyntaxProvider(nullptr);
+}
+
+// Without SQL the provider cannot tell; a server whose RDB$RELATIONS does not open is not one of the family
+// (the engine tests show the answers of a Firebird server).
+TEST(IBSyntaxProviderTest, DetectsByTheProbe) {
+    const TacIBSyntaxProvider provider;
+    TestMetadataProvider server;
+    EXPECT_EQ(provider.DetectServer(server), 0);
+    server.CanRun = false;
+    EXPECT_EQ(provider.DetectServer(server), 3);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // scale and names that would end a string literal.
 #include "sql/RecordedCatalog.h"
 
+#include "dialects/firebird/FirebirdSyntaxProvider.h"
 #include "dialects/interbase/IBSyntaxProvider.h"
 #include "drivers/ZConnection.h"
 #include "sql/catalog/InterbaseFamilySyntaxProvider.h"
@@ -52,6 +53,7 @@ std::unique_ptr<TacBaseSyntaxProvider> Make() {
 
 const FamilyProvider kProviders[] = {
     {"InterBase", Make<TacIBSyntaxProvider>, 2},
+    {"Firebird", Make<TacFirebirdSyntaxProvider>, 1},
 };
 
 // The provider on a copy of the test database holding the schema above.
