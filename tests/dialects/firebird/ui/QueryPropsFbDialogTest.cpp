@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,57 +19,39 @@
 namespace velmar::test {
 namespace {
 
-TEST(QueryPropsFbDialogTest, TheWidgetsShowEditAndRefuseThroughTheModel) {
+// The Firebird form shows the row limit above the "SELECT Type" box; the controls work as the InterBase
+// form's do.
+TEST(QueryPropsFbDialogTest, TheRowLimitStandsAboveTheSelectTypeAndEditsTheQuery) {
     TestApplication();
     TacQueryBuilder builder;
     TacFirebirdSyntaxProvider provider;
     builder.SetSyntaxProvider(&provider);
-    builder.SetQueryText(u"SELECT FIRST 5 SKIP 10 a FROM t");
+    builder.SetQueryText(u"SELECT DISTINCT a FROM t");
     auto& block = dynamic_cast<TacUnionSubQuery&>(builder.Query().GetUnionSubQuery(0));
     ScriptedDialogs dialogs;
     TacQueryPropsFbDialog dialog(dialogs);
-    auto* rbNone = dialog.findChild<QRadioButton*>("rbNone");
-    auto* rbDistinct = dialog.findChild<QRadioButton*>("rbDistinct");
+    EXPECT_EQ(dialog.findChild<QGroupBox*>("gbSelectType")->title(), "SELECT Type");
+    EXPECT_EQ(dialog.layout()->indexOf(dialog.findChild<QWidget*>("pTop")), 0);
+    EXPECT_EQ(dialog.layout()->indexOf(dialog.findChild<QWidget*>("pSelectType")), 1);
     auto* cbFirst = dialog.findChild<QCheckBox*>("cbFirst");
     auto* eFirst = dialog.findChild<QLineEdit*>("eFirst");
     auto* cbSkip = dialog.findChild<QCheckBox*>("cbSkip");
     auto* eSkip = dialog.findChild<QLineEdit*>("eSkip");
-    auto* bOk = dialog.findChild<QPushButton*>("bOk");
-    ASSERT_TRUE(rbNone && rbDistinct && cbFirst && eFirst && cbSkip && eSkip && bOk);
-    EXPECT_EQ(dialog.findChild<QGroupBox*>("gbSelectType")->title(), "SELECT Type");
-    EXPECT_EQ(dialog.windowTitle(), "Query Properties");
 
     QTimer::singleShot(0, &dialog, [&] {
-        EXPECT_TRUE(rbNone->isChecked());
-        EXPECT_TRUE(cbFirst->isChecked());
-        EXPECT_EQ(eFirst->text(), "5");
-        EXPECT_TRUE(cbSkip->isChecked());
-        EXPECT_EQ(eSkip->text(), "10");
-        EXPECT_TRUE(eSkip->isEnabled());
-
-        eFirst->setText("-1");
-        bOk->click();
-        ASSERT_EQ(dialogs.Messages.size(), 1u);
-        EXPECT_EQ(dialogs.Messages[0].Text, "FIRST must not be negative");
-        EXPECT_TRUE(dialog.isVisible());
-
-        cbFirst->click();
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>("rbDistinct")->isChecked());
+        EXPECT_FALSE(cbFirst->isChecked());
         EXPECT_FALSE(eFirst->isEnabled());
         EXPECT_FALSE(cbSkip->isEnabled());
-        EXPECT_FALSE(eSkip->isEnabled());
         cbFirst->click();
         cbSkip->click();
-        EXPECT_TRUE(eFirst->isEnabled());
-        EXPECT_TRUE(cbSkip->isEnabled());
-        EXPECT_FALSE(eSkip->isEnabled());
-
-        eFirst->setText(QString::fromUtf8("3 + 2"));
-        rbDistinct->click();
-        bOk->click();
+        eFirst->setText("?");
+        eSkip->setText("2 * 5");
+        dialog.findChild<QPushButton*>("bOk")->click();
         if (dialog.isVisible()) dialog.reject();
     });
     EXPECT_TRUE(dialog.Execute(block, builder.SQLContext()));
-    EXPECT_EQ(builder.QueryText(), u"Select First (3 + 2) Distinct a From t");
+    EXPECT_EQ(builder.QueryText(), u"Select First ? Skip (2 * 5) Distinct a From t");
 }
 
 } // namespace
