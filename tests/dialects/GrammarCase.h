@@ -29,8 +29,8 @@ struct GrammarCase {
     Mode Modes = Mode::Both;
     TacParseEntry Entry = TacParseEntry::SelectStatement;
     Trace Stated = Trace::Piece;
-    // The parser's server-version number, which some grammars' guards test.
-    int ServerVersion = 0;
+    // The parser's server-version number, which some grammars' guards test; -1 leaves the one the dialect sets.
+    int ServerVersion = -1;
 };
 
 // The items of a decision trace, "<Construct>=<decision>" each.
@@ -55,18 +55,18 @@ inline void CheckGrammarCase(const TacDialect& dialect, const GrammarCase& c) {
     SCOPED_TRACE(Utf16ToUtf8(c.Text));
     for (bool full : {true, false}) {
         if ((c.Modes == Mode::FullOnly && !full) || (c.Modes == Mode::CriteriaOnly && full)) continue;
-        ParserSettings settings;
-        settings.Entry = c.Entry;
-        settings.FullCondition = full;
-        settings.ServerVersionNumber = c.ServerVersion;
-        SCOPED_TRACE(settings.Describe());
         std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
         scanner->Tokenize(c.Text);
-        EXPECT_EQ(CompareWithReference(dialect.Grammar(), *scanner, settings), "");
         // The stated outcome is that of the dialect's own parser, with the token-text lists the dialect gives it.
         std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
         parser->FullCondition = full;
-        parser->ServerVersionNumber = c.ServerVersion;
+        if (c.ServerVersion >= 0) parser->ServerVersionNumber = c.ServerVersion;
+        ParserSettings settings;
+        settings.Entry = c.Entry;
+        settings.FullCondition = full;
+        settings.ServerVersionNumber = parser->ServerVersionNumber;
+        SCOPED_TRACE(settings.Describe());
+        EXPECT_EQ(CompareWithReference(dialect.Grammar(), *scanner, settings), "");
         const ParseOutcome outcome = Recognize(*parser, c.Entry);
         ASSERT_EQ(outcome.Accepted, c.Accepted)
             << "error at " << Utf16ToUtf8(scanner->GetToken(outcome.ErrorIndex).Text);
