@@ -33,6 +33,8 @@ template <class Trees>
 void ExpectDeepestTreesOnASmallStack(const TacDialect& dialect, Trees& trees) {
     for (const NestingShape& shape : kShapes) {
         SCOPED_TRACE(shape.Name);
+        // A dialect without the shape's construct (InterBase has no CASE) has no deep text of it.
+        if (!RecognizedOnASmallStack(dialect, Utf8ToUtf16(shape.Text(1)))) continue;
         int deepest = 0;
         RunOnStackOf(kStackSize, [&] { deepest = DeepestAccepted(dialect, shape); });
         const std::u16string text = Utf8ToUtf16(shape.Text(deepest));

@@ -25,9 +25,11 @@ std::vector<std::string> NamesOf(std::span<const TacDialect* const> dialects) {
 
 // The build links the dialect folders in the order it finds them; detection must still ask by rank.
 TEST(DialectRegistryTest, ListsTheBuiltDialectsByRank) {
-    EXPECT_EQ(NamesOf(RegisteredDialects()), (std::vector<std::string>{"universal", "sql92", "sql2003", "sql89",
-                                                                       "postgresql", "sqlite", "firebird", "mysql"}));
-    for (const char* name : {"universal", "sql92", "sql2003", "sql89", "postgresql", "sqlite", "firebird", "mysql"}) {
+    EXPECT_EQ(NamesOf(RegisteredDialects()),
+              (std::vector<std::string>{"universal", "sql92", "sql2003", "sql89", "postgresql", "sqlite", "interbase",
+                                        "firebird", "mysql"}));
+    for (const char* name :
+         {"universal", "sql92", "sql2003", "sql89", "postgresql", "sqlite", "interbase", "firebird", "mysql"}) {
         ASSERT_NE(FindDialect(name), nullptr) << name;
         EXPECT_EQ(FindDialect(name)->Name(), name);
     }
@@ -100,6 +102,11 @@ TEST(DialectRegistryTest, GrammarCommentKeepsAtSignWords) {
 // The whole decision trace of the simplest statement in every dialect, worked out by hand from its grammar. A
 // dialect without one fails here, so each new dialect states its own.
 const std::map<std::string, std::string, std::less<>> kSimplestStatementTraces = {
+    {"interbase", "SelectClauseOpt1=0 SelectClauseOpt2=0 SelectClauseAlt4=0 SelectItemsOpt1=1 SelectItemAlt1=0 "
+                  "SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 IdentifierAlt1=0 "
+                  "FromObjectOpt3=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionOpt3=0 "
+                  "SubQuerySelectExpressionOpt4=0 SubQuerySelectExpressionOpt5=0 SubQueryExpressionsRep1=0 "
+                  "SelectStatementOpt1=0 SelectStatementOpt2=0 SelectStatementOpt3=0"},
     {"firebird", "SelectStatementOpt1=0 SelectClauseOpt1=0 SelectClauseOpt2=0 SelectClauseAlt4=0 SelectItemsOpt1=1 "
                  "SelectItemAlt1=0 SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=3 "
                  "IdentifierAlt1=0 FromObjectOpt4=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 "

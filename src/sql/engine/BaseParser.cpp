@@ -192,6 +192,7 @@ bool TacParserEngine::PathPasses(const TacGuard& guard, const TacWayPoint* path)
     if (guard.HasKeep && !guard.Keep.Contains(next)) return false;
     if (guard.HasDropNext && guard.DropNext.Contains(next)) return false;
     if (guard.HasDropSecond && guard.DropSecond.Contains(KindAt(path->TokenIndex + 2))) return false;
+    if (guard.IfNextTouches && !scanner_.NextTouches(path->TokenIndex)) return false;
     if (guard.DropNextText.empty() && guard.DropNextTextLists.empty()) return true;
     if (!KindCarriesNamedText(next)) return true;
     ++unkeyedLooks_;

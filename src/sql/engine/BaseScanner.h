@@ -110,6 +110,14 @@ public:
         return tokens_[static_cast<std::size_t>(index)];
     }
     const std::vector<TacToken>& Tokens() const { return tokens_; }
+    // Whether the token after the one at index begins right where that one ends, with no blank or comment
+    // between them; the first token and the end token touch nothing before them.
+    bool NextTouches(int index) const {
+        if (index < 0 || index + 1 >= static_cast<int>(tokens_.size())) return false;
+        const TacToken& token = tokens_[static_cast<std::size_t>(index)];
+        const TacToken& next = tokens_[static_cast<std::size_t>(index) + 1];
+        return next.Kind != 0 && next.Pos == token.Pos + static_cast<std::int32_t>(token.Text.size());
+    }
     // The token text where it lies in the scanner's copy of the text, as a part of that copy that stays valid
     // after the scanner reads another text or is destroyed; no Whole for a text of its own. The copy is handed
     // over rather than copied where it is long, so that a long literal kept this way is never copied.

@@ -33,6 +33,9 @@ struct TacGuard {
     TacKindSet DropNext;
     bool HasDropSecond = false;
     TacKindSet DropSecond;
+    // (if next touches): the next token begins right where the last one taken ends, with no blank or comment
+    // between them.
+    bool IfNextTouches = false;
     std::vector<std::u16string> DropNextText;
     // (unless next text: list Name): the grammar's text lists, by index, that the parser is given at run time.
     std::vector<int> DropNextTextLists;

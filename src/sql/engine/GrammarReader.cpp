@@ -224,7 +224,7 @@ private:
 
     static bool HasBranchGuard(const TacGuard& g) {
         return g.IfNotFullCondition || g.IfConditionLeftOperand || g.UnlessDenyIntoClause ||
-               g.Version != TacGuard::VersionTest::None || g.HasDropNext || g.HasDropSecond ||
+               g.Version != TacGuard::VersionTest::None || g.HasDropNext || g.HasDropSecond || g.IfNextTouches ||
                !g.DropNextText.empty() || !g.DropNextTextLists.empty() || g.HasWrittenKeep;
     }
 
@@ -307,6 +307,12 @@ private:
             Advance();
             if (IsWord("next")) {
                 Advance();
+                if (IsWord("touches")) {
+                    Advance();
+                    g.IfNextTouches = true;
+                    ExpectSymbol(')');
+                    return;
+                }
                 ExpectSymbol(':');
                 SetKeep(g, line, false);
                 return;

@@ -74,7 +74,8 @@ private:
         if (guard.NextKindOnly && !guard.KeepChangesLanguage) return true;
         const bool looksAtText = !guard.DropNextText.empty() || !guard.DropNextTextLists.empty();
         if (guard.IfNotFullCondition || guard.IfConditionLeftOperand || guard.UnlessDenyIntoClause ||
-            guard.Version != TacGuard::VersionTest::None || guard.HasDropSecond || (looksAtText && !textBlind_)) {
+            guard.Version != TacGuard::VersionTest::None || guard.HasDropSecond || guard.IfNextTouches ||
+            (looksAtText && !textBlind_)) {
             kinds = TacKindSet();
             return false;
         }

@@ -20,6 +20,14 @@ inline const GrammarCase kIBStatements[] = {
      "SelectClauseOpt2=1 PrimaryAlt1=1 ExpressionConstantAlt1=0 SelectClauseOpt3=1"},
     {u"SELECT FIRST ? a FROM t", true, "SelectClauseOpt2=1 PrimaryAlt1=6 PrimaryOpt2=0"},
     {u"SELECT FIRST (1 + 2) a FROM t", true, "PrimaryAlt1=0"},
+    // A number is the parameter's only where it follows the '?' directly.
+    {u"SELECT FIRST ? 1 FROM t", true,
+     "SelectClauseOpt2=1 PrimaryAlt1=6 PrimaryOpt2=0 SelectClauseOpt3=0 SelectClauseAlt4=0 SelectItemsOpt1=1 "
+     "SelectItemAlt1=2 "
+     "ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=1 ExpressionConstantAlt1=0"},
+    {u"SELECT ?1, ? 1 FROM t", false, "1"},
+    {u"SELECT ?1 FROM t WHERE a = ?2", true, "PrimaryAlt1=6 PrimaryOpt2=1 MultiplicativeExpressionRep1=0"},
+    {u"SELECT FIRST ?/**/1 FROM t", true, "PrimaryOpt2=0 SelectClauseOpt3=0 SelectClauseAlt4=0 SelectItemsOpt1=1"},
     {u"SELECT SKIP 5 a FROM t", false, "SKIP"},
     {u"SELECT TRANSACTION T1 FIRST 5 SKIP 10 DISTINCT a FROM t", true,
      "SelectClauseOpt1=1 IdentifierAlt1=0 SelectClauseOpt2=1"},
@@ -59,6 +67,10 @@ inline const GrammarCase kIBStatements[] = {
     {u"SELECT a FROM P()", true, "FunctionArgumentsOpt1=0"},
     {u"SELECT a 'Total', COUNT FROM t", true, "AliasExpressionAliasAlt1=1"},
     {u"SELECT {d '2001-01-01'} FROM t", false, "{d '2001-01-01'}"},
+    // A letter right before a quote is one literal to Firebird, which this grammar lacks: never a column and an alias.
+    {u"SELECT x'41' FROM t", false, "x'41'"},
+    {u"SELECT q'{abc}', Q'!it's!' FROM t", false, "q'{abc}'"},
+    {u"SELECT a FROM t /* open", false, "/* open"},
     {u"SELECT \"Order\", MAX FROM t", true, "IdentifierAlt1=1"},
     {u"SELECT Order FROM t", false, "FROM"},
     {u"SELECT UPPER(x) FROM t", false, "UPPER"},
@@ -73,7 +85,8 @@ inline const GrammarCase kIBStatements[] = {
 
 // Read on the Expression entry.
 inline const GrammarCase kIBExpressions[] = {
-    {u"1 + 2 * 3", true, "AdditiveExpressionRep1=1 AdditiveExpressionAlt2=0 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=1 "
+    {u"1 + 2 * 3", true,
+     "AdditiveExpressionRep1=1 AdditiveExpressionAlt2=0 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=1 "
      "ExpressionConstantAlt1=0 MultiplicativeExpressionRep1=1"},
     {u"a || b || c", true, "AdditiveExpressionAlt2=2"},
     {u"-a", true, "ExpressionOperatorPrefixAlt1=0 ExpressionOperatorPrefixAlt2=0"},
@@ -95,6 +108,7 @@ inline const GrammarCase kIBExpressions[] = {
     {u"CAST(x AS BLOB SUB_TYPE 1)", false, "SUB_TYPE"},
     {u"?", true, "PrimaryAlt1=6 PrimaryOpt2=0"},
     {u"?1", true, "PrimaryOpt2=1"},
+    {u"? 1", false, "1"},
     {u":name", true, "PrimaryAlt1=7 PrimaryAlt3=0"},
     {u":1", true, "PrimaryAlt3=1"},
     {u":\"Quoted\"", true, "IdentifierAlt1=1"},
@@ -140,7 +154,8 @@ inline const GrammarCase kIBConditions[] = {
     {u"NOT NOT a = 1", true, "ExpressionNotAlt1=0 ExpressionNotAlt1=0 ExpressionNotAlt1=1"},
     {u"(a = 1)", true, "PredicateAlt1=0"},
     {u"(a + 1) = 2", true, "PredicateAlt1=1 PredicateAlt2=1"},
-    {u"a = TRUE", true, "PredicateAlt3=1 ComparisonOperatorAlt1=0 PredicateAlt5=0 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 "
+    {u"a = TRUE", true,
+     "PredicateAlt3=1 ComparisonOperatorAlt1=0 PredicateAlt5=0 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 "
      "ObjectColumnOpt1=0 IdentifierAlt1=2 NonReservedWordAlt1=5",
      Mode::FullOnly},
     {u"a = TRUE", true, "PredicateAlt3=0 PredicateAlt4=0", Mode::CriteriaOnly},
@@ -155,7 +170,8 @@ inline const GrammarCase kIBConditions[] = {
      Mode::CriteriaOnly},
     {u"CONTAINING 'a'", true, "PredicateAlt2=0 PredicateAlt3=6", Mode::CriteriaOnly},
     {u"STARTING WITH 'a'", true, "PredicateAlt2=0 PredicateAlt3=7", Mode::CriteriaOnly},
-    {u"NOT CONTAINING 'x'", true, "ExpressionNotAlt1=0 ExpressionNotAlt1=1 PredicateAlt1=1 PredicateAlt2=0 PredicateAlt3=6 PredicateOpt12=0",
+    {u"NOT CONTAINING 'x'", true,
+     "ExpressionNotAlt1=0 ExpressionNotAlt1=1 PredicateAlt1=1 PredicateAlt2=0 PredicateAlt3=6 PredicateOpt12=0",
      Mode::CriteriaOnly},
     {u"= 5", false, "=", Mode::FullOnly},
     {u"> 3", false, ">", Mode::FullOnly},

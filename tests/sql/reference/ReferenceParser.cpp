@@ -35,6 +35,7 @@ bool ReferenceParser::LookAheadPasses(const TacGuard& guard, const Path& path) c
     if (guard.HasWrittenKeep && !guard.WrittenKeep.Contains(next)) return false;
     if (guard.HasDropNext && guard.DropNext.Contains(next)) return false;
     if (guard.HasDropSecond && guard.DropSecond.Contains(KindAt(path.TokenIndex + 2))) return false;
+    if (guard.IfNextTouches && !scanner_.NextTouches(path.TokenIndex)) return false;
     const std::u16string_view text = scanner_.GetToken(path.TokenIndex + 1).Text;
     const auto named = [&](const std::u16string& word) { return KeywordSameText(text, word); };
     if (std::any_of(guard.DropNextText.begin(), guard.DropNextText.end(), named)) return false;
