@@ -11,7 +11,6 @@ inline constexpr TacSelectLabels kFirebirdSelectLabels = [] {
     using G = grammar::firebird;
     TacSelectLabels labels = SelectLabelsOf<G>();
     labels.ArgumentList.Items = G::FunctionArguments::Items;
-    labels.AliasObjectAlias = AliasLabelsOf<G::AliasObjectAlias>();
     TacSelectLabels::JoinLabels& join = labels.Join;
     join.Form = G::Join::Form;
     join.Written = G::Join::Preceded;
