@@ -1,4 +1,5 @@
 #include "NestingShapes.h"
+#include "dialects/interbase/IBDialect.h"
 #include "dialects/mysql/MySQLDialect.h"
 #include "dialects/postgresql/PostgreSQLDialect.h"
 #include "dialects/sql2003/SQL2003Dialect.h"
@@ -72,6 +73,9 @@ void ExpectRecordsOnASmallStack(const TacDialect& dialect, const std::string& sq
     });
 }
 
+// Whether the dialect has the shape's construct at all: InterBase has no CASE.
+bool HasShape(const TacDialect& dialect, const NestingShape& shape) { return Parse(dialect, shape.Text(1)).Accepted; }
+
 class NestingLimitTest : public ::testing::TestWithParam<const TacDialect*> {};
 
 // The deepest text of each shape that the limit accepts is recognized and replayed, its records are built,
@@ -81,6 +85,7 @@ TEST_P(NestingLimitTest, DeepestAcceptedTextsFitASmallStack) {
     const TacDialect& dialect = *GetParam();
     for (const NestingShape& shape : kShapes) {
         SCOPED_TRACE(shape.Name);
+        if (!HasShape(dialect, shape)) continue;
         int deepest = 0;
         Outcome deepestOutcome;
         Outcome pastOutcome;
@@ -107,6 +112,7 @@ TEST_P(NestingLimitTest, TheSameTextsAreAcceptedOnAnyStack) {
     constexpr std::size_t kStacks[] = {64 * 1024, 512 * 1024, 8 * 1024 * 1024};
     for (const NestingShape& shape : kShapes) {
         SCOPED_TRACE(shape.Name);
+        if (!HasShape(dialect, shape)) continue;
         std::vector<int> deepest;
         for (const std::size_t stack : kStacks) {
             SCOPED_TRACE(stack);
@@ -123,7 +129,7 @@ TEST_P(NestingLimitTest, TheSameTextsAreAcceptedOnAnyStack) {
 
 INSTANTIATE_TEST_SUITE_P(Dialects, NestingLimitTest,
                          ::testing::Values(&kSQLiteDialect, &kSQL92Dialect, &kSQL2003Dialect, &kSQL89Dialect,
-                                           &kUniversalDialect, &kPostgreSQLDialect, &kMySQLDialect),
+                                           &kUniversalDialect, &kPostgreSQLDialect, &kMySQLDialect, &kIBDialect),
                          [](const auto& param) { return std::string(param.param->Name()); });
 
 struct TooDeepCase {

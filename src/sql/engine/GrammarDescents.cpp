@@ -18,8 +18,7 @@ namespace {
 std::optional<bool> OpensTo(const TacGuard& guard, int kind, unsigned flags, bool textGuardsPass) {
     if (guard.NextKindOnly) return !guard.HasKeep || guard.Keep.Contains(kind);
     if (guard.UnlessDenyIntoClause || guard.Version != TacGuard::VersionTest::None || guard.HasDropSecond ||
-        guard.IfNextTouches ||
-        (!textGuardsPass && (!guard.DropNextText.empty() || !guard.DropNextTextLists.empty())))
+        guard.IfNextTouches || (!textGuardsPass && (!guard.DropNextText.empty() || !guard.DropNextTextLists.empty())))
         return std::nullopt;
     const bool full = (flags & 1u << static_cast<unsigned>(TacParserFlag::FullCondition)) != 0;
     const bool leftOperand = (flags & 1u << static_cast<unsigned>(TacParserFlag::ConditionLeftOperand)) != 0;

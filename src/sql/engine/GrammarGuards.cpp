@@ -54,8 +54,7 @@ struct GuardComputer {
         }
         g.NextKindOnly = !g.IfNotFullCondition && !g.IfConditionLeftOperand && !g.UnlessDenyIntoClause &&
                          g.Version == TacGuard::VersionTest::None && !g.HasDropNext && !g.HasDropSecond &&
-                         !g.IfNextTouches &&
-                         g.DropNextText.empty() && g.DropNextTextLists.empty();
+                         !g.IfNextTouches && g.DropNextText.empty() && g.DropNextTextLists.empty();
         Sequence(branch.Items, after, globalAfter);
     }
 

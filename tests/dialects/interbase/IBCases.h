@@ -14,6 +14,22 @@ inline const GrammarCase kIBStatements[] = {
      "SelectStatementOpt2=0 SelectStatementOpt3=0",
      Mode::Both, TacParseEntry::SelectStatement, Trace::Whole},
     {u"SELECT a FROM t;", true, "SelectStatementOpt3=1"},
+    {u"SELECT FIRST 1 a FROM t WHERE a STARTING WITH 'x' PLAN (t NATURAL) ORDER BY a DESC FOR UPDATE", true,
+     "SelectClauseOpt1=0 SelectClauseOpt2=1 PrimaryAlt1=1 ExpressionConstantAlt1=0 SelectClauseOpt3=0 "
+     "SelectClauseAlt4=0 SelectItemsOpt1=1 SelectItemAlt1=2 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 "
+     "ObjectColumnOpt1=0 IdentifierAlt1=0 MultiplicativeExpressionRep1=0 AdditiveExpressionRep1=0 SelectItemOpt2=0 "
+     "SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 IdentifierAlt1=0 "
+     "FromObjectOpt3=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=1 ExpressionNotAlt1=1 PredicateAlt1=1 "
+     "PredicateAlt2=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 ObjectColumnOpt1=0 IdentifierAlt1=0 "
+     "MultiplicativeExpressionRep1=0 AdditiveExpressionRep1=0 PredicateAlt3=7 PredicateOpt13=0 PredicateOpt14=1 "
+     "ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=1 ExpressionConstantAlt1=3 MultiplicativeExpressionRep1=0 "
+     "AdditiveExpressionRep1=0 ExpressionAndRep1=0 SearchConditionRep1=0 SubQuerySelectExpressionOpt3=0 "
+     "SubQuerySelectExpressionOpt4=0 SubQuerySelectExpressionOpt5=1 PlanExpressionAlt1=0 PlanExpressionAlt3=0 "
+     "IdentifierAlt1=0 PlanItemAlt1=0 PlanExpressionRep4=0 SubQueryExpressionsRep1=0 SelectStatementOpt1=1 "
+     "ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 ObjectColumnOpt1=0 IdentifierAlt1=0 MultiplicativeExpressionRep1=0 "
+     "AdditiveExpressionRep1=0 OrderByItemOpt1=1 OrderByItemAlt2=1 OrderByClauseRep1=0 SelectStatementOpt2=1 "
+     "ForUpdateClauseOpt1=0 SelectStatementOpt3=0",
+     Mode::FullOnly, TacParseEntry::SelectStatement, Trace::Whole},
     {u"(SELECT a FROM t)", false, "("},
     {u"WITH x AS (SELECT 1 FROM t) SELECT * FROM x", false, "WITH"},
     {u"SELECT FIRST 10 SKIP 20 a FROM t", true,
@@ -183,6 +199,11 @@ inline const GrammarCase kIBConditions[] = {
     {u"CONTAINING 'a'", false, "CONTAINING", Mode::FullOnly},
     {u"STARTING WITH 'a'", false, "STARTING", Mode::FullOnly},
     {u"= TRUE", false, "=", Mode::FullOnly},
+    {u"NOT STARTING 'a'", true,
+     "ExpressionNotAlt1=0 ExpressionNotAlt1=1 PredicateAlt1=1 PredicateAlt2=0 PredicateAlt3=7 PredicateOpt13=0 "
+     "PredicateOpt14=0 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=1 ExpressionConstantAlt1=3 "
+     "MultiplicativeExpressionRep1=0 AdditiveExpressionRep1=0 ExpressionAndRep1=0 SearchConditionRep1=0",
+     Mode::CriteriaOnly, TacParseEntry::SearchCondition, Trace::Whole},
 };
 
 } // namespace velmar::test
