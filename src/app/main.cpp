@@ -2,6 +2,8 @@
 #include "app/Form2.h"
 #include "app/MDIForm.h"
 #include "dialects/auto/SyntaxProviderRegistration.h"
+#include "dialects/firebird/ui/QueryPropsFbDialog.h"
+#include "dialects/interbase/ui/QueryPropsIbDialog.h"
 #include "dialects/mysql/ui/QueryPropsMYDialog.h"
 #include "dialects/postgresql/ui/QueryPropsPgDialog.h"
 #include "dialects/sqlite/ui/QueryPropsSQLiteDialog.h"
@@ -23,6 +25,8 @@ int main(int argc, char* argv[]) {
     RegisterQueryPropsSQLiteDialog(dialogs);
     RegisterQueryPropsPgDialog(dialogs);
     RegisterQueryPropsMYDialog(dialogs);
+    RegisterQueryPropsIbDialog(dialogs);
+    RegisterQueryPropsFbDialog(dialogs);
     TForm2 aboutBox(ProgramFolder(), ShellOpen);
     TMDIForm mainForm(dialogs, aboutBox);
     dialogs.SetParent(&mainForm);

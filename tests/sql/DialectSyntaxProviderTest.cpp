@@ -42,7 +42,13 @@ const std::vector<EntryCase>& EntryCases() {
         {"SearchCondition", [](TacBaseSQLContext& c) { return c.ParseCondition(u"a = 1 AND b = 2", true, false); },
          Is<TSQLExpressionAnd>},
         {"SelectItem", [](TacBaseSQLContext& c) { return c.ParseSelectItem(u"a"); }, Is<TSQLSelectItemExpression>},
-        {"DatabaseObject", [](TacBaseSQLContext& c) { return c.ParseQualifiedName(u"s.t"); }, Is<TSQLDatabaseObject>},
+        // A dialect whose names have neither schema nor database reads one part only.
+        {"DatabaseObject",
+         [](TacBaseSQLContext& c) {
+             const TacBaseSyntaxProvider& provider = *c.SyntaxProvider();
+             return c.ParseQualifiedName(provider.SupportsSchemas() || provider.SupportsDatabases() ? u"s.t" : u"t");
+         },
+         Is<TSQLDatabaseObject>},
         {"Identifier", [](TacBaseSQLContext& c) { return c.ParseIdentifier(u"a"); }, Is<TastTokenIdentifier>},
     };
     return cases;

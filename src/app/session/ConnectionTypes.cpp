@@ -1,5 +1,6 @@
 #include "app/session/ConnectionTypes.h"
 
+#include "dialects/interbase/IBSyntaxProvider.h"
 #include "dialects/mysql/MySQLSyntaxProvider.h"
 #include "dialects/postgresql/PGSQLSyntaxProvider.h"
 #include "dialects/sqlite/SQLiteSyntaxProvider.h"
@@ -36,17 +37,17 @@ const std::vector<TConnectionType>& Table() {
          .DialectName = "Microsoft Access"},
         {.Caption = "Firebird",
          .Protocol = "firebird-1.5",
-         .MakeSyntax = StandIn<ServerType::ustInterbase>,
+         .MakeSyntax = Make<TacIBSyntaxProvider>,
          .DialectName = "Firebird",
          .Browse = {true, "File FDB (*.fdb)|*.*|All files (*.*)|*.*", "fdb"}},
         {.Caption = "Firebird-2.0",
          .Protocol = "firebird-2.0",
-         .MakeSyntax = StandIn<ServerType::ustInterbase>,
+         .MakeSyntax = Make<TacIBSyntaxProvider>,
          .DialectName = "Firebird",
          .Browse = {true}},
         {.Caption = "Interbase",
          .Protocol = "interbase-6",
-         .MakeSyntax = StandIn<ServerType::ustInterbase>,
+         .MakeSyntax = Make<TacIBSyntaxProvider>,
          .DialectName = "InterBase",
          .Browse = {true, "File gdb (*.gdb)|*.*|All files (*.*)|*.*", "gdb"}},
         {.Caption = "MS - SQL",

@@ -1,5 +1,9 @@
 #include "dialects/auto/SyntaxProviderRegistration.h"
 
+#include "dialects/firebird/FirebirdDialect.h"
+#include "dialects/firebird/FirebirdSyntaxProvider.h"
+#include "dialects/interbase/IBDialect.h"
+#include "dialects/interbase/IBSyntaxProvider.h"
 #include "dialects/mysql/MySQLDialect.h"
 #include "dialects/mysql/MySQLSyntaxProvider.h"
 #include "dialects/postgresql/PGSQLSyntaxProvider.h"
@@ -42,6 +46,8 @@ void RegisterSyntaxProviders() {
         list.Register(ProviderClass<TacSQL89SyntaxProvider>("TacSQL89SyntaxProvider", kSQL89Dialect.Rank()));
         list.Register(ProviderClass<TacPGSQLSyntaxProvider>("TacPGSQLSyntaxProvider", kPostgreSQLDialect.Rank()));
         list.Register(ProviderClass<TacSQLiteSyntaxProvider>("TacSQLiteSyntaxProvider", kSQLiteDialect.Rank()));
+        list.Register(ProviderClass<TacIBSyntaxProvider>("TacIBSyntaxProvider", kIBDialect.Rank()));
+        list.Register(ProviderClass<TacFirebirdSyntaxProvider>("TacFirebirdSyntaxProvider", kFirebirdDialect.Rank()));
         list.Register(ProviderClass<TacMYSQLSyntaxProvider>("TacMYSQLSyntaxProvider", kMySQLDialect.Rank()));
     });
 }

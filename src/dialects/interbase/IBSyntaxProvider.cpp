@@ -3,13 +3,16 @@
 #include "dialects/interbase/IBDialect.h"
 #include "dialects/interbase/IBExtenders.h"
 #include "dialects/interbase/IBTreeBuilder.h"
+#include "dialects/interbase/QueryPropsIbForm.h"
+#include "sql/PropertiesFormRegistry.h"
+#include "sql/catalog/InterbaseCatalog.h"
 #include "sql/engine/DialectSyntaxProviderImpl.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubSelectStatement.h"
 
 namespace velmar {
 
-template class TacDialectSyntaxProvider<IBTreeBuilder>;
+template class TacDialectSyntaxProvider<IBTreeBuilder, TacInterbaseFamilySyntaxProvider>;
 
 TacIBSyntaxProvider::TacIBSyntaxProvider(TacUpdatablePersistent* owner) : TacDialectSyntaxProvider(owner) {
     RegisterExtender(TSQLSelectStatement::StaticClass(), TIBSQLSelectStatementExtender::StaticClass());
@@ -18,5 +21,14 @@ TacIBSyntaxProvider::TacIBSyntaxProvider(TacUpdatablePersistent* owner) : TacDia
 }
 
 const TacDialect* TacIBSyntaxProvider::GetDialect() const { return &kIBDialect; }
+
+TacQBPropertiesFormClass TacIBSyntaxProvider::GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const {
+    return TacPropertiesFormRegistry::Find(object, {kLinkPropsForm, kDatasourcePropsForm, kQueryPropsIbForm});
+}
+
+int TacIBSyntaxProvider::DetectServer(TacBaseMetadataProvider& metadataProvider) const {
+    const int answer = InterbaseDetectServer(metadataProvider);
+    return answer == 3 ? TacBaseSyntaxProvider::DetectServer(metadataProvider) : answer;
+}
 
 } // namespace velmar

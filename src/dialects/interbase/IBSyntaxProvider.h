@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sql/catalog/InterbaseFamilySyntaxProvider.h"
 #include "sql/engine/DialectSyntaxProvider.h"
 
 #include <string>
@@ -8,18 +9,24 @@ namespace velmar {
 
 class IBTreeBuilder;
 
-extern template class TacDialectSyntaxProvider<IBTreeBuilder>;
+extern template class TacDialectSyntaxProvider<IBTreeBuilder, TacInterbaseFamilySyntaxProvider>;
 
 // The InterBase dialect: its scanner, grammar and tree builders read the texts, and its extenders carry FOR
-// UPDATE, the TRANSACTION name, FIRST/SKIP and PLAN.
-class TacIBSyntaxProvider : public TacDialectSyntaxProvider<IBTreeBuilder> {
+// UPDATE, the TRANSACTION name, FIRST/SKIP and PLAN. The main window installs it for Firebird connections too.
+class TacIBSyntaxProvider : public TacDialectSyntaxProvider<IBTreeBuilder, TacInterbaseFamilySyntaxProvider> {
 public:
     explicit TacIBSyntaxProvider(TacUpdatablePersistent* owner = nullptr);
     std::string ClassName() const override { return "TacIBSyntaxProvider"; }
 
     const TacDialect* GetDialect() const override;
-    // A bare JOIN is written back bare.
-    bool RequiresInnerKeyword() const override { return false; }
+    TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
+
+    bool AllowsDerivedTables() const override { return false; }
+    bool AllowsUnionSubQueriesInSubQuery() const override { return false; }
+    bool AllowsDerivedTablesInSubQuery() const override { return false; }
+    std::u16string GetDescription() const override { return u"Interbase"; }
+    // This server, for every server whose catalogue has RDB$RELATIONS, Firebird's included.
+    int DetectServer(TacBaseMetadataProvider& metadataProvider) const override;
 };
 
 } // namespace velmar

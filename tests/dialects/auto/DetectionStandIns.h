@@ -4,7 +4,6 @@
 #include "sql/SyntaxProvidersList.h"
 #include "sql/catalog/DB2Catalog.h"
 #include "sql/catalog/InformixCatalog.h"
-#include "sql/catalog/InterbaseCatalog.h"
 #include "sql/catalog/MSAccessCatalog.h"
 #include "sql/catalog/MSSQLCatalog.h"
 #include "sql/catalog/MySQLCatalog.h"
@@ -28,13 +27,11 @@ struct VendorDialect {
     int (*Detect)(TacBaseMetadataProvider& metadataProvider);
 };
 
-inline constexpr std::array<VendorDialect, 11> kVendorDialects = {{
+inline constexpr std::array<VendorDialect, 9> kVendorDialects = {{
     {"TacMSSQLSyntaxProvider", 5, &MSSQLDetectServer},
     {"TacPGSQLSyntaxProvider", 6, &PostgreSQLDetectServer},
     {"TacSQLiteSyntaxProvider", 7, &SQLiteDetectServer},
-    {"TacIBSyntaxProvider", 8, &InterbaseDetectServer},
     {"TacOracleSyntaxProvider", 9, &OracleDetectServer},
-    {"TacFirebirdSyntaxProvider", 10, &FirebirdDetectServer},
     {"TacInformixSyntaxProvider", 11, &InformixDetectServer},
     {"TacMSAccessSyntaxProvider", 12, &MSAccessDetectServer},
     {"TacSybaseSyntaxProvider", 13, &SybaseDetectServer},

@@ -65,10 +65,13 @@ std::vector<RoundTripText> AllTexts() {
 
 // Texts that read back to another tree, as the builders and writers intend; the text of that tree is the fixed
 // point. An aggregate's name is written in the provider's spelling; an aggregate without arguments is the node of
-// count(*).
+// count(*); a procedure without arguments is written without brackets and reads back as a table.
 bool ChangesTree(const char16_t* text) {
-    for (const char16_t* changing : {u"COUNT(DISTINCT)", u"SELECT COUNT(*), COUNT(DISTINCT a), count(ALL b), avg(c), "
-                                                         u"myfunc(a), s.f(), SUM() FROM t"})
+    for (const char16_t* changing :
+         {u"COUNT(DISTINCT)",
+          u"SELECT COUNT(*), COUNT(DISTINCT a), count(ALL b), avg(c), myfunc(a), s.f(), SUM() "
+          u"FROM t",
+          u"SELECT a FROM p(1, 'x') AS x, q() y", u"SELECT a FROM P()"})
         if (std::u16string_view(text) == changing) return true;
     return false;
 }
