@@ -13,9 +13,19 @@ void TacInterbaseFamilySyntaxProvider::GetComparisonOperators(TacWideStrings& op
 }
 
 bool TacInterbaseFamilySyntaxProvider::HasNoLength(const std::u16string& typeName) const {
-    static constexpr std::u16string_view kCharacterTypes[] = {u"char",          u"character",          u"nchar",
-                                                              u"national char", u"national character", u"varchar",
-                                                              u"char varying",  u"character varying"};
+    // The character types as SQL names them, and as the catalogue does (RDB$TYPES: TEXT, VARYING, CSTRING), which is
+    // how the fields loaded from it name their types.
+    static constexpr std::u16string_view kCharacterTypes[] = {u"char",
+                                                              u"character",
+                                                              u"nchar",
+                                                              u"national char",
+                                                              u"national character",
+                                                              u"varchar",
+                                                              u"char varying",
+                                                              u"character varying",
+                                                              u"text",
+                                                              u"varying",
+                                                              u"cstring"};
     return std::ranges::none_of(kCharacterTypes,
                                 [&](std::u16string_view type) { return WideSameText(typeName, type); });
 }

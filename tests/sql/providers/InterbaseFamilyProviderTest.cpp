@@ -169,12 +169,13 @@ TEST_P(InterbaseFamilyProviderTest, FieldsComeFromTheCatalogueWithKeysNotNullAnd
 INSTANTIATE_TEST_SUITE_P(Providers, InterbaseFamilyProviderTest, ::testing::ValuesIn(kProviders),
                          [](const ::testing::TestParamInfo<FamilyProvider>& param) { return param.param.Name; });
 
+// The fields loaded from the catalogue carry its type names (TEXT, VARYING, CSTRING), which keep their length too.
 TEST(InterbaseFamilyProviderAnswers, OnlyTheCharacterTypesHaveALength) {
     const TacInterbaseFamilySyntaxProvider syntax;
     for (const char16_t* type : {u"char", u"CHARACTER", u"nchar", u"National Char", u"national character", u"VarChar",
-                                 u"char varying", u"Character Varying"})
+                                 u"char varying", u"Character Varying", u"TEXT", u"VARYING", u"cstring"})
         EXPECT_FALSE(syntax.HasNoLength(type)) << Utf16ToUtf8(type);
-    for (const char16_t* type : {u"integer", u"numeric", u"blob", u"VARYING", u""})
+    for (const char16_t* type : {u"integer", u"numeric", u"blob", u"LONG", u"VARYING2", u""})
         EXPECT_TRUE(syntax.HasNoLength(type)) << Utf16ToUtf8(type);
 }
 
