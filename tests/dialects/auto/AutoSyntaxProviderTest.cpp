@@ -2,6 +2,7 @@
 #include "RecordingSyntaxProvider.h"
 
 #include "dialects/auto/AutoSyntaxProvider.h"
+#include "dialects/auto/SyntaxProviderRegistration.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "rtl/Unicode.h"
@@ -494,6 +495,7 @@ const std::vector<RecordedServerCase>& RecordedServerCases() {
 }
 
 TEST(AutoSyntaxProviderTest, DetectionTakesTheFirstCertainDialectByRank) {
+    RegisterSyntaxProviders();
     const VendorStandInsAnswering standIns;
     for (const RecordedServerCase& c : RecordedServerCases()) {
         SCOPED_TRACE(c.Name);
