@@ -29,26 +29,7 @@ void TFirebirdSQLSelectStatementExtender::BuildForUpdatePart(TSQLBuilder& builde
 void TFirebirdSQLSubQuerySelectExpressionExtender::BuildSQLForNode(TastNode& node, TSQLBuilder& builder,
                                                                    const TSQLBuilderSelectFormat& format) {
     TSQLSubQuerySelectExpression& select = NodeCast<TSQLSubQuerySelectExpression>(node);
-    builder.AppendKeyword(u"Select");
-    builder.BeginBlock(format.IndentInPart());
-    if (Transaction) {
-        builder.RequestSpace(3);
-        builder.AppendKeyword(u"Transaction");
-        builder.RequestSpace(3);
-        Transaction->BuildSQL(builder, format);
-    }
-    if (FirstSkip) {
-        builder.RequestSpace(3);
-        FirstSkip->BuildSQL(builder, format);
-    }
-    select.BuildSelectMode(builder, format);
-    if (format.NewLineAfterPartKeywords()) builder.NewLine();
-    select.BuildSelectList(builder, format);
-    builder.EndBlock();
-    select.BuildFromPart(builder, format);
-    select.BuildWherePart(builder, format);
-    select.BuildGroupByPart(builder, format);
-    select.BuildHavingPart(builder, format);
+    BuildFamilySelectUpToHaving(select, Transaction.Get(), FirstSkip.Get(), builder, format);
     BuildPlanPart(builder, format);
     select.BuildOrderByPart(builder, format);
 }
@@ -65,6 +46,31 @@ void TFirebirdSQLSubQuerySelectExpressionExtender::BuildPlanPart(TSQLBuilder& bu
         builder.RequestSpace(3);
     Plan->BuildSQL(builder, format);
     builder.EndBlock();
+}
+
+void BuildFamilySelectUpToHaving(TSQLSubQuerySelectExpression& select, TastTokenIdentifier* transaction,
+                                 TSQLSubQueryFirstSkipClause* firstSkip, TSQLBuilder& builder,
+                                 const TSQLBuilderSelectFormat& format) {
+    builder.AppendKeyword(u"Select");
+    builder.BeginBlock(format.IndentInPart());
+    if (transaction != nullptr) {
+        builder.RequestSpace(3);
+        builder.AppendKeyword(u"Transaction");
+        builder.RequestSpace(3);
+        transaction->BuildSQL(builder, format);
+    }
+    if (firstSkip != nullptr) {
+        builder.RequestSpace(3);
+        firstSkip->BuildSQL(builder, format);
+    }
+    select.BuildSelectMode(builder, format);
+    if (format.NewLineAfterPartKeywords()) builder.NewLine();
+    select.BuildSelectList(builder, format);
+    builder.EndBlock();
+    select.BuildFromPart(builder, format);
+    select.BuildWherePart(builder, format);
+    select.BuildGroupByPart(builder, format);
+    select.BuildHavingPart(builder, format);
 }
 
 } // namespace velmar

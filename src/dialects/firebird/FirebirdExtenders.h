@@ -6,6 +6,7 @@ namespace velmar {
 
 class TFirebirdSQLForUpdateClause;
 class TSQLSubQueryFirstSkipClause;
+class TSQLSubQuerySelectExpression;
 class TastNodeWithList;
 class TastTokenIdentifier;
 
@@ -41,5 +42,12 @@ class TFirebirdSQLSubQuerySelectExpressionExtender : public TastExtender {
 protected:
     explicit TFirebirdSQLSubQuerySelectExpressionExtender(TacBaseSQLContext& context) : TastExtender(context) {}
 };
+
+// A SELECT block of the Firebird family from SELECT to HAVING: the TRANSACTION name and FIRST/SKIP (either may be
+// null) after SELECT, then the select type and list, FROM, WHERE, GROUP BY and HAVING. The dialect writes its PLAN
+// and the ORDER BY after it.
+void BuildFamilySelectUpToHaving(TSQLSubQuerySelectExpression& select, TastTokenIdentifier* transaction,
+                                 TSQLSubQueryFirstSkipClause* firstSkip, TSQLBuilder& builder,
+                                 const TSQLBuilderSelectFormat& format);
 
 } // namespace velmar

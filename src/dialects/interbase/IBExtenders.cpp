@@ -1,5 +1,6 @@
 #include "dialects/interbase/IBExtenders.h"
 
+#include "dialects/firebird/FirebirdExtenders.h"
 #include "dialects/interbase/IBForUpdateClause.h"
 #include "dialects/interbase/IBPlan.h"
 #include "sql/SQLBuilder.h"
@@ -27,26 +28,7 @@ void TIBSQLSelectStatementExtender::BuildForUpdatePart(TSQLBuilder& builder, con
 void TIBSQLSubQuerySelectExpressionExtender::BuildSQLForNode(TastNode& node, TSQLBuilder& builder,
                                                              const TSQLBuilderSelectFormat& format) {
     TSQLSubQuerySelectExpression& select = NodeCast<TSQLSubQuerySelectExpression>(node);
-    builder.AppendKeyword(u"Select");
-    builder.BeginBlock(format.IndentInPart());
-    if (Transaction) {
-        builder.RequestSpace(3);
-        builder.AppendKeyword(u"Transaction");
-        builder.RequestSpace(3);
-        Transaction->BuildSQL(builder, format);
-    }
-    if (FirstSkip) {
-        builder.RequestSpace(3);
-        FirstSkip->BuildSQL(builder, format);
-    }
-    select.BuildSelectMode(builder, format);
-    if (format.NewLineAfterPartKeywords()) builder.NewLine();
-    select.BuildSelectList(builder, format);
-    builder.EndBlock();
-    select.BuildFromPart(builder, format);
-    select.BuildWherePart(builder, format);
-    select.BuildGroupByPart(builder, format);
-    select.BuildHavingPart(builder, format);
+    BuildFamilySelectUpToHaving(select, Transaction.Get(), FirstSkip.Get(), builder, format);
     BuildPlanPart(builder, format);
     select.BuildOrderByPart(builder, format);
 }
