@@ -1,6 +1,7 @@
 #include "dialects/mssql/MSSQLDialect.h"
 
 #include "dialects/mssql/MSSQLScanner.h"
+#include "dialects/mssql/MSSQLSyntaxProvider.h"
 #include "sql/engine/BaseParser.h"
 
 namespace velmar {
@@ -13,7 +14,9 @@ namespace {
 
 // Until a provider says which server it reads for, a parser reads for the newest, as a provider that has not yet
 // learnt its server's version does.
-void ConfigureParser(TacBaseParser& parser) { parser.ServerVersionNumber = 10; }
+void ConfigureParser(TacBaseParser& parser) {
+    parser.ServerVersionNumber = TacMSSQLSyntaxProvider::ParserVersionNumber(TacQBServerVersionMSSQL::svMSSQLAuto);
+}
 
 } // namespace
 
