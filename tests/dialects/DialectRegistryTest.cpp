@@ -26,10 +26,10 @@ std::vector<std::string> NamesOf(std::span<const TacDialect* const> dialects) {
 // The build links the dialect folders in the order it finds them; detection must still ask by rank.
 TEST(DialectRegistryTest, ListsTheBuiltDialectsByRank) {
     EXPECT_EQ(NamesOf(RegisteredDialects()),
-              (std::vector<std::string>{"universal", "sql92", "sql2003", "sql89", "postgresql", "sqlite", "interbase",
-                                        "firebird", "mysql"}));
-    for (const char* name :
-         {"universal", "sql92", "sql2003", "sql89", "postgresql", "sqlite", "interbase", "firebird", "mysql"}) {
+              (std::vector<std::string>{"universal", "sql92", "sql2003", "sql89", "mssql", "postgresql", "sqlite",
+                                        "interbase", "firebird", "mysql"}));
+    for (const char* name : {"universal", "sql92", "sql2003", "sql89", "mssql", "postgresql", "sqlite", "interbase",
+                             "firebird", "mysql"}) {
         ASSERT_NE(FindDialect(name), nullptr) << name;
         EXPECT_EQ(FindDialect(name)->Name(), name);
     }
