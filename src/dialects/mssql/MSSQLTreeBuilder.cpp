@@ -201,10 +201,6 @@ TastPtr<TSQLSelectItem> MSSQLTreeBuilder::MakeSelectItem(const TacRecordView& vi
                       [&](const TacRecordView& name, TSQLAliasExpression& alias) { MakeAliasExpression(name, alias); });
 }
 
-TastPtr<TSQLDatabaseObject> MSSQLTreeBuilder::MakeDatabaseObject(const TacRecordView& view) const {
-    return NameWithEmptyParts<TSQLDatabaseObject>(view);
-}
-
 TastPtr<TSQLFromSource> MSSQLTreeBuilder::MakeFromObject(const TacRecordView& view) const {
     using R = G::FromObject;
     const TacRecordView form = view.Construct(R::Form);

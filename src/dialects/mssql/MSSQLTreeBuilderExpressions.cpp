@@ -329,6 +329,10 @@ TastPtr<Name> MSSQLTreeBuilder::NameWithEmptyParts(const TacRecordView& view) co
     return name;
 }
 
+TastPtr<TSQLDatabaseObject> MSSQLTreeBuilder::MakeDatabaseObject(const TacRecordView& view) const {
+    return NameWithEmptyParts<TSQLDatabaseObject>(view);
+}
+
 TastPtr<TSQLObjectColumn> MSSQLTreeBuilder::MakeObjectColumn(const TacRecordView& view) const {
     return NameWithEmptyParts<TSQLObjectColumn>(view);
 }
