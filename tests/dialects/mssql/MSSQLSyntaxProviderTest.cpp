@@ -6,7 +6,10 @@
 #include "dialects/mssql/MSSQLExtenders.h"
 #include "dialects/mssql/MSSQLSyntaxProvider.h"
 #include "dialects/sql92/SQL92SyntaxProvider.h"
+#include "querybuilder/ModelFixture.h"
+#include "querybuilder/UnionSubQuery.h"
 #include "rtl/Exception.h"
+#include "sql/PropertiesFormRegistry.h"
 #include "sql/engine/BaseParser.h"
 #include "sql/engine/BaseScanner.h"
 #include "sql/engine/Dialect.h"
@@ -124,6 +127,40 @@ TEST(MSSQLSyntaxProviderTest, ListsItsAggregatesOperatorsAndFunctions) {
     EXPECT_EQ(std::count(functions.begin(), functions.end(), u"User_Name"), 2);
     EXPECT_EQ(std::count(functions.begin(), functions.end(), u"Ident_Incr"), 1);
     EXPECT_EQ(std::count(functions.begin(), functions.end(), u"IdntT_Incr"), 0);
+}
+
+// The criteria grid offers the operators; each is one the grammar reads back, at every parser number.
+TEST(MSSQLSyntaxProviderTest, EveryOfferedOperatorReadsInACondition) {
+    for (const Version version :
+         {Version::svMSSQL7, Version::svMSSQL2000, Version::svMSSQL2005, Version::svMSSQL2008, Version::svMSSQLAuto}) {
+        TacMSSQLSyntaxProvider provider;
+        provider.SetServerVersion(version);
+        TacBaseSQLContext context;
+        context.SetSyntaxProvider(&provider);
+        for (const std::u16string& op : Listed(&TacBaseSyntaxProvider::GetComparisonOperators, provider))
+            EXPECT_TRUE(context.ParseCondition(u"a " + op + u" 1", true, false))
+                << Utf16ToUtf8(op) << " at " << TacMSSQLSyntaxProvider::ParserVersionNumber(version);
+        context.SetSyntaxProvider(nullptr);
+    }
+}
+
+class MSSQLPropertiesForms : public BuilderTest {};
+
+// The dialog is found by its name in the registry, which the program fills; a union sub-query gets it, the
+// query as a whole does not.
+TEST_F(MSSQLPropertiesForms, AUnionSubQueryGetsTheSQLServerDialog) {
+    TacMSSQLSyntaxProvider provider;
+    builder.SetSyntaxProvider(&provider);
+    builder.SetQueryText(u"SELECT TOP 3 a FROM t");
+    EXPECT_EQ(provider.GetPropertiesFormClass(builder.Query().GetUnionSubQuery(0)), nullptr);
+    TacPropertiesFormRegistry::Register(
+        kQueryPropsMSForm,
+        [](TacQueryBuilderControlOwner& object) { return dynamic_cast<TacUnionSubQuery*>(&object) != nullptr; },
+        [](TacQueryBuilderControlOwner&) -> std::unique_ptr<TacQBPropertiesForm> { return nullptr; });
+    EXPECT_NE(provider.GetPropertiesFormClass(builder.Query().GetUnionSubQuery(0)), nullptr);
+    EXPECT_EQ(provider.GetPropertiesFormClass(builder.Query()), nullptr);
+    TacPropertiesFormRegistry::Unregister(kQueryPropsMSForm);
+    builder.SetSyntaxProvider(nullptr);
 }
 
 // What each version lets the builder offer and the number its parser compares. Before the version is known the
