@@ -84,14 +84,15 @@ TastPtr<TSQLWithClauseItem> MSSQLTreeBuilder::MakeWithClauseItem(const TacRecord
     return item;
 }
 
-// Each function's name keeps the word as written; the aggregate lists give it its spelling when it is written.
+// Each function's name keeps the word as written, a word of the server that is never quoted; the aggregate lists
+// give it its spelling when it is written.
 TastPtr<TSQLComputeClause> MSSQLTreeBuilder::MakeComputeClause(const TacRecordView& view) const {
     using R = G::ComputeClause;
     TastPtr<TSQLComputeClause> clause = New<TSQLComputeClause>();
     const auto addItem = [&](const TacRecordView& at) {
         TastPtr<TSQLComputeItem> item = New<TSQLComputeItem>();
         TastPtr<TSQLQualifiedName> name = New<TSQLQualifiedName>();
-        name->AddIdentifier(std::u16string(FirstToken(at.Sub(R::Function)).Text));
+        name->AddBuiltin(std::u16string(FirstToken(at.Sub(R::Function)).Text));
         item->FunctionName.Reset(std::move(name));
         item->Expression.Reset(MakeExpression(at.Sub(R::Value)));
         clause->Add(std::move(item));

@@ -298,13 +298,16 @@ TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeParameter(const TacToken& toke
     return parameter;
 }
 
-// A global variable's word keeps the text as written.
+// A global variable's word keeps the text as written; a string keeps its N.
 TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {
     using R = G::ExpressionConstant;
     const TacRecordView form = view.Construct(R::Form);
-    if (form.Decision() != R::Global) return MakeConstant(view, &FixedWords());
+    if (form.Decision() != R::Global && form.Decision() != R::String) return MakeConstant(view, &FixedWords());
     TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
-    constant->AddKeyword(std::u16string(FirstToken(form).Text), false, 2);
+    if (form.Decision() == R::String)
+        constant->Add(MakeTokenString(form.Sub(R::Value)));
+    else
+        constant->AddKeyword(std::u16string(FirstToken(form).Text), false, 2);
     return constant;
 }
 
