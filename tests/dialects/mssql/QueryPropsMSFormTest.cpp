@@ -1,12 +1,13 @@
-#include "MSSQLHandTrees.h"
 #include "querybuilder/ModelFixture.h"
 #include "querybuilder/ScriptedForm.h"
 
 #include "dialects/mssql/MSSQLExtenders.h"
+#include "dialects/mssql/MSSQLSyntaxProvider.h"
 #include "dialects/mssql/QueryPropsMSForm.h"
 #include "querybuilder/UnionSubQuery.h"
 #include "rtl/Unicode.h"
 #include "sql/tree/QualifiedName.h"
+#include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubQueryTopPart.h"
 
 #include <gtest/gtest.h>
@@ -51,12 +52,12 @@ Controls Top(std::u16string text, bool percent = false, bool withTies = false, T
     c.WithTies = withTies;
     return c;
 }
-Controls Into(std::u16string text) {
-    Controls c;
+Controls WithInto(Controls c, std::u16string text) {
     c.Into = true;
     c.IntoText = std::move(text);
     return c;
 }
+Controls Into(std::u16string text) { return WithInto(Controls{}, std::move(text)); }
 Controls GroupBy(bool all, int with) {
     Controls c;
     c.GroupByAll = all;
@@ -106,16 +107,18 @@ public:
 
 class MSQueryProps : public BuilderTest {
 protected:
-    MSSQLExtendedSQL92Provider provider;
+    TacMSSQLSyntaxProvider provider;
 
-    void SetUp() override { builder.SetSyntaxProvider(&provider); }
+    void SetUp() override {
+        provider.SetServerVersion(TacQBServerVersionMSSQL::svMSSQL2005);
+        builder.SetSyntaxProvider(&provider);
+    }
 
     TacUnionSubQuery& Block(int index = 0) {
         return dynamic_cast<TacUnionSubQuery&>(builder.Query().GetUnionSubQuery(index));
     }
     mssql::TMSSQLSubQuerySelectExpressionExtender& SelectParts(int index = 0) {
-        return MSSQLHandTrees::ExtenderOf<mssql::TMSSQLSubQuerySelectExpressionExtender>(
-            *Block(index).SelectExpression());
+        return NodeCast<mssql::TMSSQLSubQuerySelectExpressionExtender>(*Block(index).SelectExpression()->Extender);
     }
     bool Run(UserForm& form, int block = 0) { return form.Execute(Block(block), builder.SQLContext()); }
     // Runs the dialog once with the entry, which must be taken.
@@ -168,6 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"nothing of its own", u"SELECT a FROM t", std::nullopt, std::nullopt, Controls{}, u"Select a From t"},
         FormCase{"select mode only", u"SELECT DISTINCT a FROM t", std::nullopt, Mode(rbAll), Mode(rbDistinct),
                  u"Select All a From t"},
+        FormCase{"TOP and INTO read from the text", u"SELECT TOP 5 PERCENT WITH TIES a INTO [my tab] FROM t ORDER BY a",
+                 std::nullopt, Mode(rbNone), WithInto(Top(u"5", true, true), u"[my tab]"),
+                 u"Select a From t Order By a"},
         FormCase{"TOP PERCENT reopened", u"SELECT a FROM t", Top(u"10", true), std::nullopt, Top(u"10", true),
                  u"Select Top 10 Percent a From t"},
         FormCase{"TOP PERCENT becomes rows", u"SELECT a FROM t", Top(u"10", true), Top(u"10"), Top(u"10", true),
@@ -190,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                  u"Select a Into dbo.newtab From t"},
         // A name that needs quotes is taken within them.
         FormCase{"INTO a name with a blank", u"SELECT a FROM t", std::nullopt, Into(u"new tab"), Controls{},
-                 u"Select a Into \"new tab\" From t"},
+                 u"Select a Into [new tab] From t"},
         FormCase{"INTO unticked", u"SELECT a FROM t", Into(u"n"), Unticked(u"0", u"n"), Into(u"n"), u"Select a From t"},
         FormCase{"GROUP BY ALL WITH CUBE", u"SELECT a, Count(*) FROM t GROUP BY a", std::nullopt, GroupBy(true, gwCube),
                  Controls{}, u"Select a, Count(*) From t Group By All a With Cube"},
@@ -205,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "TOP must be an unsigned integer or an expression"},
         FormCase{"negative TOP", u"SELECT a FROM t", std::nullopt, Top(u"-1"), Controls{}, u"Select a From t",
                  "TOP must not be negative"},
-        FormCase{"INTO that does not parse", u"SELECT a FROM t", Into(u"n"), Into(u"a\"b"), Into(u"n"),
+        FormCase{"INTO that does not parse", u"SELECT a FROM t", Into(u"n"), Into(u"a]b"), Into(u"n"),
                  u"Select a Into n From t", "INTO: Invalid object name"},
         FormCase{"empty INTO", u"SELECT a FROM t", std::nullopt, Into(u""), Controls{}, u"Select a From t",
                  "INTO: Invalid object name"}),
@@ -256,7 +262,7 @@ TEST_F(MSQueryProps, EachBlockOfAUnionHasItsOwnParts) {
     UserForm form;
     form.Entered = Top(u"3");
     EXPECT_TRUE(Run(form, 1));
-    EXPECT_EQ(builder.QueryText(), u"Select a From t UNION Select Top 3 b From u");
+    EXPECT_EQ(builder.QueryText(), u"Select a From t Union Select Top 3 b From u");
 }
 
 } // namespace

@@ -1,6 +1,5 @@
-#include "dialects/mssql/MSSQLHandTrees.h"
-
 #include "dialects/mssql/ui/QueryPropsMSDialog.h"
+#include "dialects/mssql/MSSQLSyntaxProvider.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/UnionSubQuery.h"
 #include "ui/ScriptedDialogs.h"
@@ -21,7 +20,8 @@ namespace {
 TEST(QueryPropsMSDialogTest, TheWidgetsShowEnableEditAndRefuseThroughTheModel) {
     TestApplication();
     TacQueryBuilder builder;
-    MSSQLExtendedSQL92Provider provider;
+    TacMSSQLSyntaxProvider provider;
+    provider.SetServerVersion(TacQBServerVersionMSSQL::svMSSQL2005);
     builder.SetSyntaxProvider(&provider);
     builder.SetQueryText(u"SELECT a, Count(*) FROM t GROUP BY a");
     auto& block = dynamic_cast<TacUnionSubQuery&>(builder.Query().GetUnionSubQuery(0));
