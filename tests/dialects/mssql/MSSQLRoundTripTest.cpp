@@ -42,11 +42,20 @@ std::vector<RoundTripText> AllTexts() {
     return texts;
 }
 
-// FROM @@ fn(1) is written without its @@ and reads back as the table function fn.
-bool ChangesTree(const char16_t* text) { return std::u16string_view(text).find(u"@@ fn") != std::u16string_view::npos; }
+// FROM @@ fn(1) is written without its @@ and reads back as the table function fn; a built-in function name is
+// written in the provider's spelling (ROW_NUMBER as Row_Number, CAST called without AS as Cast).
+bool ChangesTree(const char16_t* text) {
+    const std::u16string_view view(text);
+    return view.find(u"@@ fn") != std::u16string_view::npos ||
+           view.find(u"ROW_NUMBER()") != std::u16string_view::npos ||
+           view.find(u"CAST(x)") != std::u16string_view::npos;
+}
 
 class MSSQLRoundTripTest : public ::testing::TestWithParam<Layout> {
 protected:
+    // Names in brackets keep them where the case of a name counts.
+    MSSQLRoundTripTest() { trees.Provider.SetIdentCaseSens(TacIdentCaseSensitivity::icsSensitiveUpperCase); }
+
     MSSQLTrees trees;
 };
 
