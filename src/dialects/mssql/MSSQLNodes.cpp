@@ -5,6 +5,7 @@
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionsList.h"
 #include "sql/tree/QualifiedName.h"
+#include "sql/tree/Token.h"
 
 #include <optional>
 
@@ -22,10 +23,11 @@ void BuildSearchedColumn(TSQLObjectColumn* column, TSQLBuilder& builder, const T
 
 } // namespace
 
-void TMSSQLCollate::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+// A collation's name is a server word, not an object's name: it is written as it stands, never in quotes.
+void TMSSQLCollate::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& /*format*/) {
     builder.AppendKeyword(u"Collate");
     builder.RequestSpace(3);
-    BuildChildSQL(CollationName.Get(), builder, format, false);
+    if (CollationName) CollationName->BuildIdentifier(builder, TacIdentQuotation::icNone);
 }
 
 void TSQLComputeItem::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {

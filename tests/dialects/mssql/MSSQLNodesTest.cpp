@@ -251,6 +251,18 @@ TEST_F(MSSQLNodesTest, IntoComputeAndForStartLinesOfTheirOwn) {
     EXPECT_EQ(WrittenPiped(*statement), "Select Top 1 a\r\nInto x\r\nFrom t\r\nCompute Sum(a)\r\nFor Browse");
 }
 
+// A collation's name is a server word: the main window, which quotes every name, leaves it as it stands.
+TEST_F(MSSQLNodesTest, ACollationNameIsNeverQuoted) {
+    const TastPtr<TSQLSelectStatement> statement = trees.Statement(u"select a from t");
+    TSQLExpressionItem& selected =
+        *NodeCast<TSQLSelectItemExpression>(*MSSQLHandTrees::Block(*statement).SelectItems->GetItem(0)).Expression;
+    MSSQLHandTrees::ExtenderOf<TMSSQLExpressionItemExtender>(selected).Collate.Reset(
+        NewCollate(u"Latin1_General_CI_AS"));
+    TSQLBuilderFast builder;
+    builder.SetQuoteIdentifiers(TacIdentQuotation::icAll);
+    EXPECT_EQ(Utf16ToUtf8(statement->GetSQLText(builder)), "Select \"a\" Collate Latin1_General_CI_AS From \"t\"");
+}
+
 TEST_F(MSSQLNodesTest, FullTextSourcesAndPredicatesWriteStarForNoColumn) {
     const struct {
         TastPtr<TastNode> Node;

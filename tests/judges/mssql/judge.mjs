@@ -1,7 +1,8 @@
 // Reads texts, each ended by a NUL character, from stdin and prints one line per text, in their order:
 //   node judge.mjs syntax   "ok", or "error" with the first complaint of the T-SQL grammar's parser;
 //   node judge.mjs meaning  the T-SQL tree of the text as one line of JSON, with the source positions, the
-//                          quoting and the letter case of names taken out; or "error" with the reason.
+//                          quoting, the letter case of names and the optional words ASC, INNER and OUTER taken
+//                          out; or "error" with the reason.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 
@@ -24,8 +25,11 @@ function syntaxJudge() {
   };
 }
 
-// Keys that say where or how a name was written, not what the query means.
-const kWritingKeys = new Set(['span', 'trailing_comments', 'leading_comments', 'quoted']);
+// Keys that say where or how a name was written, or whether a word that changes nothing stood in the text (ASC,
+// INNER, OUTER), not what the query means.
+const kWritingKeys = new Set([
+  'span', 'trailing_comments', 'leading_comments', 'quoted', 'explicit_asc', 'use_inner_keyword', 'use_outer_keyword',
+]);
 
 function normalised(node, key) {
   if (Array.isArray(node)) return node.map((item) => normalised(item, key));
