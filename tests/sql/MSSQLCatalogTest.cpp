@@ -4,8 +4,6 @@
 
 #include "sql/QueryBuilderError.h"
 #include "sql/catalog/MSSQLCatalog.h"
-#include "sql/metadata/MetadataField.h"
-#include "sql/metadata/MetadataFieldsList.h"
 
 #include <gtest/gtest.h>
 
@@ -39,21 +37,6 @@ std::string Aggregates(const TacMetadataContainer& container) {
     std::string text;
     for (int i = 0; i < container.CustomAggregateFunctions().GetCount(); ++i)
         text += Parts(container.CustomAggregateFunctions().GetItem(i)) + "\n";
-    return text;
-}
-
-// One line per field: name, type, size, precision and scale, the flags set and the description.
-std::string Fields(TacMetadataObject& object) {
-    std::string text;
-    const TacMetadataFieldsList& fields = object.GetFields();
-    for (int i = 0; i < fields.GetCount(); ++i) {
-        const TacMetadataField& field = fields.GetField(i);
-        text += Utf16ToUtf8(field.GetNameStrNotQuoted()) + " " + Utf16ToUtf8(field.FieldTypeName) + " " +
-                std::to_string(field.Size) + " " + std::to_string(field.Precision) + "," + std::to_string(field.Scale) +
-                (field.PrimaryKey ? " key" : "") + (field.Nullable ? " null" : "") +
-                (field.ReadOnly ? " computed" : "") +
-                (field.ShortDescription.empty() ? "" : " '" + Utf16ToUtf8(field.ShortDescription) + "'") + "\n";
-    }
     return text;
 }
 
@@ -173,7 +156,7 @@ TEST_F(MSSQLCatalogTest, TheColumnQueryForEachCatalogue) {
             if (sql.find(u"AS [InPrimaryKey]") != std::u16string::npos) queries.push_back(sql);
         if (c.Sent.empty()) {
             EXPECT_TRUE(queries.empty());
-            EXPECT_EQ(Fields(*table), "kept  0 0,0 null\n");
+            EXPECT_EQ(DescribeFields(*table), "kept  0 0,0 null\n");
             continue;
         }
         ASSERT_EQ(queries.size(), 1u);
@@ -181,11 +164,11 @@ TEST_F(MSSQLCatalogTest, TheColumnQueryForEachCatalogue) {
             EXPECT_NE(queries[0].find(fragment), std::u16string::npos) << Utf16ToUtf8(fragment);
         EXPECT_EQ(queries[0].find(u" .sys"), std::u16string::npos);
         EXPECT_EQ(queries[0].find(u" .dbo"), std::u16string::npos);
-        EXPECT_EQ(Fields(*table), "kept  0 0,0 null\n"
-                                  "ID int 4 10,0 key\n"
-                                  "Price decimal 9 10,2 null 'net price'\n"
-                                  "Total decimal 9 18,4 null computed\n"
-                                  "Name nvarchar 40 0,0\n");
+        EXPECT_EQ(DescribeFields(*table), "kept  0 0,0 null\n"
+                                          "ID int 4 10,0 key\n"
+                                          "Price decimal 9 10,2 null 'net price'\n"
+                                          "Total decimal 9 18,4 null computed\n"
+                                          "Name nvarchar 40 0,0\n");
     }
 }
 

@@ -13,8 +13,6 @@
 #include "sql/engine/BaseParser.h"
 #include "sql/engine/BaseScanner.h"
 #include "sql/engine/Dialect.h"
-#include "sql/metadata/MetadataField.h"
-#include "sql/metadata/MetadataFieldsList.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/FromObject.h"
 #include "sql/tree/FromSource.h"
@@ -446,20 +444,6 @@ std::vector<RecordedColumn> ColumnQueryColumns() {
             Bit("Nullable"),    Bit("Computed"),     Text("Description")};
 }
 
-// One line per field: name, type, size, precision and scale, and the flags set.
-std::string DescribeFields(TacMetadataObject& object) {
-    std::string text;
-    const TacMetadataFieldsList& fields = object.GetFields();
-    for (int i = 0; i < fields.GetCount(); ++i) {
-        const TacMetadataField& field = fields.GetField(i);
-        text += Utf16ToUtf8(field.GetNameStrNotQuoted()) + " " + Utf16ToUtf8(field.FieldTypeName) + " " +
-                std::to_string(field.Size) + " " + std::to_string(field.Precision) + "," + std::to_string(field.Scale) +
-                (field.PrimaryKey ? " key" : "") + (field.Nullable ? " null" : "") +
-                (field.ReadOnly ? " computed" : "") + "\n";
-    }
-    return text;
-}
-
 struct ColumnQueryCase {
     Version ServerVersion;
     std::u16string Fragment;
@@ -533,7 +517,7 @@ TEST(MSSQLSyntaxProviderTest, LoadsObjectsColumnsAndUserAggregatesOfTheCurrentDa
         TacMetadataObject& table = f.Container.GetObject(0);
         table.LoadFieldsOnDemand();
         EXPECT_EQ(DescribeFields(table), "ID int 4 10,0 key\n"
-                                         "Price decimal 9 10,2 null\n"
+                                         "Price decimal 9 10,2 null 'net'\n"
                                          "Total decimal 9 18,4 null computed\n");
         EXPECT_EQ(f.Connection.CountSent(c.Fragment), 1);
         EXPECT_EQ(f.Connection.CountSent(u"N'O''Hare'"), 1);
