@@ -34,21 +34,21 @@ bool IsUnsignedInteger(const TSQLExpressionItem& expression) {
 }
 
 // What can follow the clause's keyword without brackets and still be read back as the whole count.
-bool StandsAlone(const TSQLExpressionItem& expression) {
-    return IsUnsignedInteger(expression) || NodeAs<TSQLExpressionParameter>(expression) != nullptr ||
-           NodeAs<TSQLExpressionBrackets>(expression) != nullptr;
+bool StandsAlone(const TSQLExpressionItem& expression, TCountStandsAlone alone) {
+    return IsUnsignedInteger(expression) || NodeAs<TSQLExpressionBrackets>(expression) != nullptr ||
+           (alone == TCountStandsAlone::NumberOrParameter && NodeAs<TSQLExpressionParameter>(expression) != nullptr);
 }
 
 } // namespace
 
 TastPtr<TSQLExpressionItem> QueryPropsCountEntry(TacBaseSQLContext& context, const std::u16string& text,
-                                                 const char* clause) {
+                                                 const char* clause, TCountStandsAlone alone) {
     if (IsNegativeInteger(text)) throw EConvertError(std::string(clause) + " must not be negative");
     TastNodeHandle parsed = context.ParseExpression(text);
     if (!parsed || !parsed->ClassType().InheritsFrom(TSQLExpressionItem::StaticClass()))
         throw EConvertError(std::string(clause) + " must be an unsigned integer or an expression");
     TastPtr<TSQLExpressionItem> count = NodeCast<TSQLExpressionItem>(std::move(parsed));
-    if (StandsAlone(*count)) return count;
+    if (StandsAlone(*count, alone)) return count;
     return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(context, std::move(count));
 }
 

@@ -64,6 +64,11 @@ void TacQueryPropsMSForm::LoadGroupBy() {
     }
 }
 
+// The server reads a variable after TOP only in brackets.
+TastPtr<TSQLExpressionItem> TacQueryPropsMSForm::TopCount() const {
+    return QueryPropsCountEntry(*SQLContext(), eTop, "TOP", TCountStandsAlone::NumberOnly);
+}
+
 TastPtr<TSQLQualifiedName> TacQueryPropsMSForm::IntoTarget() const {
     TastNodeHandle name = SQLContext()->ParseQualifiedNameQuoted(eInto);
     if (!name) throw Exception("INTO: " + QBMessageText(acQBBadObjectName));
@@ -72,13 +77,13 @@ TastPtr<TSQLQualifiedName> TacQueryPropsMSForm::IntoTarget() const {
 
 void TacQueryPropsMSForm::ValidateProperties() {
     TacQBPropertiesForm::ValidateProperties();
-    if (cbTop) QueryPropsCountEntry(*SQLContext(), eTop, "TOP");
+    if (cbTop) TopCount();
     if (pIntoVisible && cbInto) IntoTarget();
 }
 
 void TacQueryPropsMSForm::SaveProperties() {
     TacQBPropertiesForm::SaveProperties();
-    TastPtr<TSQLExpressionItem> rowCount = cbTop ? QueryPropsCountEntry(*SQLContext(), eTop, "TOP") : nullptr;
+    TastPtr<TSQLExpressionItem> rowCount = cbTop ? TopCount() : nullptr;
     TastPtr<TSQLQualifiedName> into = pIntoVisible && cbInto ? IntoTarget() : nullptr;
 
     if (selectExpression_ != nullptr) SaveSelectType(*selectExpression_, SelectType, *SQLContext());

@@ -59,6 +59,8 @@ private:
     void LoadTop();
     void LoadInto();
     void LoadGroupBy();
+    // The count a ticked TOP entry stands for; raises when it is negative or does not parse.
+    TastPtr<TSQLExpressionItem> TopCount() const;
     // The target a ticked INTO entry names; raises when it does not parse.
     TastPtr<TSQLQualifiedName> IntoTarget() const;
     void SaveTop(TastPtr<TSQLExpressionItem> rowCount);

@@ -186,6 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
         // An expression is bracketed, so that its text reads back as the whole count.
         FormCase{"TOP of an expression", u"SELECT a FROM t", std::nullopt, Top(u"3 + 2"), Controls{},
                  u"Select Top (3 + 2) a From t"},
+        // The server reads a variable after TOP only in brackets.
+        FormCase{"TOP of a variable", u"SELECT a FROM t", std::nullopt, Top(u"@n"), Controls{},
+                 u"Select Top (@n) a From t"},
         FormCase{"TOP unticked", u"SELECT a FROM t", Top(u"7"), Unticked(u"7", u""), Top(u"7"), u"Select a From t"},
         // An entry that is not ticked is neither checked nor saved.
         FormCase{"unticked entries unchecked", u"SELECT a FROM t", std::nullopt, Unticked(u"x y", u"a\"b"), Controls{},

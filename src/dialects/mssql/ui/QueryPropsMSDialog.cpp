@@ -1,5 +1,6 @@
 #include "dialects/mssql/ui/QueryPropsMSDialog.h"
 
+#include "dialects/mssql/MSSQLSyntaxProvider.h"
 #include "sql/PropertiesFormRegistry.h"
 #include "ui/DialogHelpers.h"
 
@@ -17,8 +18,6 @@
 namespace velmar::mssql {
 
 namespace {
-
-constexpr char16_t kFormName[] = u"TacQueryPropsMSForm";
 
 UserDialogs* registeredDialogs = nullptr;
 
@@ -40,7 +39,7 @@ QWidget* RowPanel(const char* panelName, const char* boxName, std::initializer_l
 } // namespace
 
 TacQueryPropsMSDialog::TacQueryPropsMSDialog(UserDialogs& dialogs, QWidget* parent)
-    : TacPropertiesDialog(dialogs, kFormName, parent) {
+    : TacPropertiesDialog(dialogs, std::u16string(kQueryPropsMSForm), parent) {
     setWindowTitle("Query Properties");
     selectType_.pSelectType->findChild<QGroupBox*>("gbSelectType")->setTitle("SELECT");
 
@@ -120,11 +119,11 @@ void TacQueryPropsMSDialog::ReadControls() {
 
 void RegisterQueryPropsMSDialog(UserDialogs& dialogs) {
     registeredDialogs = &dialogs;
-    TacPropertiesFormRegistry::Register(kFormName, &TacQueryPropsMSForm::Edits, &MakeDialog);
+    TacPropertiesFormRegistry::Register(kQueryPropsMSForm, &TacQueryPropsMSForm::Edits, &MakeDialog);
 }
 
 void UnregisterQueryPropsMSDialog() {
-    TacPropertiesFormRegistry::Unregister(kFormName);
+    TacPropertiesFormRegistry::Unregister(kQueryPropsMSForm);
     registeredDialogs = nullptr;
 }
 

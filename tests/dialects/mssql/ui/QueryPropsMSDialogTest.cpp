@@ -90,5 +90,22 @@ TEST(QueryPropsMSDialogTest, TheWidgetsShowEnableEditAndRefuseThroughTheModel) {
               u"Select Distinct Top 10 Percent a, Count(*) Into dbo.newtab From t Group By All a With Rollup");
 }
 
+// The provider names the dialog for a SELECT of the query, and the registration makes it.
+TEST(QueryPropsMSDialogTest, TheProviderOffersTheRegisteredDialog) {
+    TestApplication();
+    TacQueryBuilder builder;
+    TacMSSQLSyntaxProvider provider;
+    builder.SetSyntaxProvider(&provider);
+    builder.SetQueryText(u"SELECT a FROM t");
+    auto& block = dynamic_cast<TacUnionSubQuery&>(builder.Query().GetUnionSubQuery(0));
+    ScriptedDialogs dialogs;
+    mssql::RegisterQueryPropsMSDialog(dialogs);
+    const TacQBPropertiesFormClass make = provider.GetPropertiesFormClass(block);
+    ASSERT_NE(make, nullptr);
+    EXPECT_NE(dynamic_cast<mssql::TacQueryPropsMSDialog*>(make(block).get()), nullptr);
+    mssql::UnregisterQueryPropsMSDialog();
+    EXPECT_EQ(provider.GetPropertiesFormClass(block), nullptr);
+}
+
 } // namespace
 } // namespace velmar::test
