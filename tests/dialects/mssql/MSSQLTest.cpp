@@ -1,6 +1,10 @@
 #include "MSSQLCases.h"
 
 #include "dialects/mssql/MSSQLDialect.h"
+#include "dialects/mssql/MSSQLScanner.h"
+#include "sql/engine/BaseParser.h"
+
+#include <memory>
 
 namespace velmar::test {
 namespace {
@@ -34,6 +38,20 @@ TEST(MSSQLGrammarTest, GuardedFormsFollowTheServerVersion) {
             c.ServerVersion = version;
             CheckGrammarCase(kMSSQLDialect, c);
         }
+    }
+}
+
+// With DenyIntoClause the INTO target is not read, in a sub-query neither.
+TEST(MSSQLGrammarTest, DenyIntoClauseRefusesInto) {
+    for (const char16_t* text : {u"SELECT a INTO n FROM t", u"SELECT a FROM t WHERE a IN (SELECT b INTO n FROM u)"}) {
+        SCOPED_TRACE(Utf16ToUtf8(text));
+        MSSQLScanner scanner;
+        scanner.Tokenize(text);
+        std::unique_ptr<TacBaseParser> parser = kMSSQLDialect.CreateParser(scanner);
+        EXPECT_TRUE(parser->Recognize(TacParseEntry::SelectStatement));
+        parser->DenyIntoClause = true;
+        EXPECT_FALSE(parser->Recognize(TacParseEntry::SelectStatement));
+        EXPECT_EQ(parser->UnexpectedToken().Text, u"INTO");
     }
 }
 
