@@ -394,7 +394,7 @@ int main() {
     mssqlShapes.push_back({"calls with OVER 16 deep", NestedOverCalls(16), false});
     mssqlShapes.push_back({"CAST 16 deep", NestedCasts(16), false});
     TacMSSQLSyntaxProvider mssqlProvider;
-    const std::vector<int> mssqlWidths = {24, 10, 10, 8, 10, 8, 10, 10, 8, 10, 8};
+    const std::vector<int> mssqlWidths = {24, 10, 10, 10, 10, 8, 10, 10, 8, 10, 8};
     std::printf("\nSQL Server grammar; prepare v2 only where SQLite reads the text.\n\n");
     PrintRow(
         {"shape", "MSSQL", "prepare", "MSSQL", "universal", "MSSQL", "recognize", "replay", "replay", "tree", "tree"},
