@@ -1,6 +1,9 @@
 #pragma once
 
+#include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionOperation.h"
+
+#include <utility>
 
 // The InterBase dialect has classes of the same names: the two pairs are kept apart, so that a node of one
 // dialect never takes part in Assign with a node of the other.
@@ -32,5 +35,16 @@ class TSQLExpressionStarting : public TSQLExpressionOperationExpression {
 protected:
     explicit TSQLExpressionStarting(TacBaseSQLContext& context) : TSQLExpressionOperationExpression(context) {}
 };
+
+// operand [NOT] CONTAINING text or operand [NOT] STARTING text, as the class of the dialect at hand: either
+// dialect's builder makes its own pair's nodes through this.
+template <class Search>
+TastPtr<Search> MakeTextSearch(TacBaseSQLContext& context, TastPtr<TSQLExpressionItem> operand, bool negated,
+                               TastPtr<TSQLExpressionItem> text) {
+    TastPtr<Search> search = TSQLExpressionExpressionItem::CreateWithOperand<Search>(context, std::move(operand));
+    search->Negated = negated;
+    search->Expression.Reset(std::move(text));
+    return search;
+}
 
 } // namespace velmar::firebird

@@ -187,37 +187,17 @@ TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakePredicateTail(TastPtr<TSQLE
     }
     case R::In: {
         const TacRecordView set = tail.Construct(R::Set);
-        TastPtr<TSQLExpressionIn> in;
-        if (set.Decision() == R::InQuery) {
-            TastPtr<TSQLExpressionInSubQuery> query =
-                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(),
-                                                                                          std::move(operand));
-            query->Query.Reset(MakeSubSelectStatement(set.Sub(R::SetQuery)));
-            in = std::move(query);
-        } else {
-            TastPtr<TSQLExpressionInSet> values =
-                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(operand));
-            values->Values.Reset(MakeExpressionsList(set.Sub(R::Values)));
-            in = std::move(values);
-        }
-        in->Negated = tail.Taken(R::InNegated);
-        return in;
+        const bool negated = tail.Taken(R::InNegated);
+        if (set.Decision() == R::InQuery) return InQuery(std::move(operand), negated, set.Sub(R::SetQuery));
+        return InValues(std::move(operand), negated, MakeExpressionsList(set.Sub(R::Values)));
     }
-    case R::Containing: {
-        TastPtr<firebird::TSQLExpressionContaining> containing =
-            TSQLExpressionExpressionItem::CreateWithOperand<firebird::TSQLExpressionContaining>(Context(),
-                                                                                                std::move(operand));
-        containing->Negated = tail.Taken(R::ContainingNegated);
-        containing->Expression.Reset(MakeExpression(tail.Sub(R::Contained)));
-        return containing;
-    }
+    case R::Containing:
+        return firebird::MakeTextSearch<firebird::TSQLExpressionContaining>(
+            Context(), std::move(operand), tail.Taken(R::ContainingNegated), MakeExpression(tail.Sub(R::Contained)));
     default: {
-        TastPtr<firebird::TSQLExpressionStarting> starting =
-            TSQLExpressionExpressionItem::CreateWithOperand<firebird::TSQLExpressionStarting>(Context(),
-                                                                                              std::move(operand));
-        starting->Negated = tail.Taken(R::StartingNegated);
+        TastPtr<firebird::TSQLExpressionStarting> starting = firebird::MakeTextSearch<firebird::TSQLExpressionStarting>(
+            Context(), std::move(operand), tail.Taken(R::StartingNegated), MakeExpression(tail.Sub(R::Start)));
         starting->WithKeyword = tail.Taken(R::WithWord);
-        starting->Expression.Reset(MakeExpression(tail.Sub(R::Start)));
         return starting;
     }
     }

@@ -1,3 +1,4 @@
+#include "dialects/firebird/FirebirdTextSearch.h"
 #include "dialects/interbase/GrammarNames.h"
 #include "dialects/interbase/IBScanner.h"
 #include "dialects/interbase/IBTextSearch.h"
@@ -169,36 +170,18 @@ TastPtr<TSQLExpressionItem> IBTreeBuilder::MakePredicateTail(TastPtr<TSQLExpress
     }
     case R::In: {
         const TacRecordView set = tail.Construct(R::Set);
-        TastPtr<TSQLExpressionIn> in;
-        if (set.Decision() == R::InQuery) {
-            TastPtr<TSQLExpressionInSubQuery> query =
-                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(), std::move(left));
-            query->Query.Reset(MakeSubSelectStatement(set.Sub(R::Query)));
-            in = std::move(query);
-        } else {
-            TastPtr<TSQLExpressionInSet> values =
-                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(left));
-            values->Values.Reset(MakeExpressionsList(set.Sub(R::Values)));
-            in = std::move(values);
-        }
-        in->Negated = tail.Taken(R::InNegated);
-        return in;
+        const bool negated = tail.Taken(R::InNegated);
+        if (set.Decision() == R::InQuery) return InQuery(std::move(left), negated, set.Sub(R::Query));
+        return InValues(std::move(left), negated, MakeExpressionsList(set.Sub(R::Values)));
     }
-    case R::Containing: {
-        TastPtr<interbase::TSQLExpressionContaining> containing =
-            TSQLExpressionExpressionItem::CreateWithOperand<interbase::TSQLExpressionContaining>(Context(),
-                                                                                                 std::move(left));
-        containing->Negated = tail.Taken(R::ContainingNegated);
-        containing->Expression.Reset(MakeExpression(tail.Sub(R::Searched)));
-        return containing;
-    }
+    case R::Containing:
+        return firebird::MakeTextSearch<interbase::TSQLExpressionContaining>(
+            Context(), std::move(left), tail.Taken(R::ContainingNegated), MakeExpression(tail.Sub(R::Searched)));
     default: {
         TastPtr<interbase::TSQLExpressionStarting> starting =
-            TSQLExpressionExpressionItem::CreateWithOperand<interbase::TSQLExpressionStarting>(Context(),
-                                                                                               std::move(left));
-        starting->Negated = tail.Taken(R::StartingNegated);
+            firebird::MakeTextSearch<interbase::TSQLExpressionStarting>(
+                Context(), std::move(left), tail.Taken(R::StartingNegated), MakeExpression(tail.Sub(R::Start)));
         starting->WithKeyword = tail.Taken(R::With);
-        starting->Expression.Reset(MakeExpression(tail.Sub(R::Start)));
         return starting;
     }
     }

@@ -403,8 +403,13 @@ TacScannerKit::InPlaceStart MSSQLScanner::StartInPlace(std::uint16_t state, std:
     case stNumber: return {Form::Number};
     case stDot: return DotInPlace(text);
     case stString: return {Form::Quoted, msString, u'\''};
-    case stBracketIdent: return {Form::Quoted, msBracketIdent, u']'};
-    case stQuotedIdent: return {Form::Quoted, msQuotedIdent, u'"'};
+    // A name in brackets or quotes right away closed is left to ReadQuotedName.
+    case stBracketIdent:
+        if (SecondUnit(text) == u']') return {};
+        return {Form::Quoted, msBracketIdent, u']'};
+    case stQuotedIdent:
+        if (SecondUnit(text) == u'"') return {};
+        return {Form::Quoted, msQuotedIdent, u'"'};
     case stNational:
         if (SecondUnit(text) == u'\'') return {};
         return {Form::Name};
@@ -416,8 +421,8 @@ void MSSQLScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     switch (state) {
     case stNumber: ReadNumber(token.Text[0], token); break;
     case stDot: ReadDot(token); break;
-    case stBracketIdent: ReadQuoted(u']', msBracketIdent, token); break;
-    case stQuotedIdent: ReadQuoted(u'"', msQuotedIdent, token); break;
+    case stBracketIdent: ReadQuotedName(u']', msBracketIdent, token); break;
+    case stQuotedIdent: ReadQuotedName(u'"', msQuotedIdent, token); break;
     case stString: ReadQuoted(u'\'', msString, token); break;
     case stNational:
         if (TakeIf(u'\'', token))
@@ -434,6 +439,13 @@ void MSSQLScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
         break;
     default: ReadIdentifier(token); break;
     }
+}
+
+// The server refuses an empty name in brackets or quotes; read as a name it would be written back as no name at all,
+// and the text would read as something else.
+void MSSQLScanner::ReadQuotedName(char16_t closing, int kind, TacTokenDraft& token) {
+    ReadQuoted(closing, kind, token);
+    if (token.Kind == kind && token.Text.size() == 2) token.Kind = msUnknown;
 }
 
 void MSSQLScanner::ReadPrefixedName(int kind, TacTokenDraft& token) {

@@ -63,6 +63,8 @@ protected:
     InPlaceStart StartInPlace(std::uint16_t state, std::u16string_view text) const override;
 
 private:
+    // After '[' or '"': a name up to the closing character, a doubled one standing for one.
+    void ReadQuotedName(char16_t closing, int kind, TacTokenDraft& token);
     // After '?', ':' or '@': the name that follows it, plain, in brackets or in double quotes, if any.
     void ReadPrefixedName(int kind, TacTokenDraft& token);
 };

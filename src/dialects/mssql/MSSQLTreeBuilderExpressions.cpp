@@ -191,21 +191,9 @@ TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakePredicateTail(TastPtr<TSQLExpr
     }
     default: {
         const TacRecordView set = tail.Construct(R::Set);
-        TastPtr<TSQLExpressionIn> in;
-        if (set.Decision() == R::InQuery) {
-            TastPtr<TSQLExpressionInSubQuery> query =
-                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(),
-                                                                                          std::move(operand));
-            query->Query.Reset(MakeSubSelectStatement(set.Sub(R::SetQuery)));
-            in = std::move(query);
-        } else {
-            TastPtr<TSQLExpressionInSet> values =
-                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(operand));
-            values->Values.Reset(MakeExpressionsList(set.Sub(R::Values)));
-            in = std::move(values);
-        }
-        in->Negated = tail.Taken(R::InNegated);
-        return in;
+        const bool negated = tail.Taken(R::InNegated);
+        if (set.Decision() == R::InQuery) return InQuery(std::move(operand), negated, set.Sub(R::SetQuery));
+        return InValues(std::move(operand), negated, MakeExpressionsList(set.Sub(R::Values)));
     }
     }
 }

@@ -243,21 +243,9 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakePredicate(const TacRecordView&
     }
     default: {
         const TacRecordView set = tail.Construct(P::Set);
-        TastPtr<TSQLExpressionIn> in;
-        if (set.Decision() == P::QuerySet) {
-            TastPtr<TSQLExpressionInSubQuery> query =
-                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(),
-                                                                                          std::move(operand));
-            query->Query.Reset(MakeSubSelectStatement(set.Sub(P::InQuery)));
-            in = std::move(query);
-        } else {
-            TastPtr<TSQLExpressionInSet> values =
-                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(operand));
-            values->Values.Reset(MakeInValueList(set.Sub(P::Values)));
-            in = std::move(values);
-        }
-        in->Negated = tail.Taken(P::NotIn);
-        return in;
+        const bool negated = tail.Taken(P::NotIn);
+        if (set.Decision() == P::QuerySet) return InQuery(std::move(operand), negated, set.Sub(P::InQuery));
+        return InValues(std::move(operand), negated, MakeInValueList(set.Sub(P::Values)));
     }
     }
 }

@@ -303,22 +303,11 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeInPredicate(const TacRecordVie
     const auto in = [&](TastPtr<TSQLExpressionItem> operand, const TacRecordView& test, TacConstructLabel notOption,
                         TacConstructLabel setLabel) -> TastPtr<TSQLExpressionItem> {
         const TacRecordView set = test.Construct(setLabel);
-        TastPtr<TSQLExpressionIn> node;
-        if (set.Decision() == I::Query) {
-            TastPtr<TSQLExpressionInSubQuery> query =
-                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(),
-                                                                                          std::move(operand));
-            query->Query.Reset(MakeSubSelectStatement(set.Sub(I::Subquery)));
-            node = std::move(query);
-        } else {
-            TastPtr<TSQLExpressionInSet> values =
-                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(operand));
-            values->Values.Reset(ListOf<TSQLExpressionsList>(
-                set.Sub(I::List), [&](const TacRecordView& value) { return MakeExpression(value); }));
-            node = std::move(values);
-        }
-        node->Negated = test.Taken(notOption);
-        return node;
+        const bool negated = test.Taken(notOption);
+        if (set.Decision() == I::Query) return InQuery(std::move(operand), negated, set.Sub(I::Subquery));
+        return InValues(std::move(operand), negated,
+                        ListOf<TSQLExpressionsList>(set.Sub(I::List),
+                                                    [&](const TacRecordView& value) { return MakeExpression(value); }));
     };
     const TacRecordView first = view.Construct(I::First);
     TastPtr<TSQLExpressionItem> result = first.Decision() == I::Untested ? in(nullptr, first, I::CellNot, I::CellSet)

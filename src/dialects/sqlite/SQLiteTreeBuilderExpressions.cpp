@@ -135,34 +135,19 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePredicateTail(TastPtr<TSQLExp
     }
     case R::In: {
         const TacRecordView set = tail.Construct(R::Set);
-        TastPtr<TSQLExpressionIn> in;
+        const bool negated = tail.Taken(R::InNegated);
         switch (set.Decision()) {
-        case R::InQuery: {
-            TastPtr<TSQLExpressionInSubQuery> query =
-                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(),
-                                                                                          std::move(operand));
-            query->Query.Reset(MakeSubSelectStatement(set.Sub(R::Query)));
-            in = std::move(query);
-            break;
-        }
-        case R::InList: {
-            TastPtr<TSQLExpressionInSet> values =
-                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(operand));
-            values->Values.Reset(MakeExpressionsList(set.Sub(R::Values)));
-            in = std::move(values);
-            break;
-        }
+        case R::InQuery: return InQuery(std::move(operand), negated, set.Sub(R::Query));
+        case R::InList: return InValues(std::move(operand), negated, MakeExpressionsList(set.Sub(R::Values)));
         default: {
             TastPtr<TSQLiteExpressionInTable> table =
                 TSQLExpressionExpressionItem::CreateWithOperand<TSQLiteExpressionInTable>(Context(),
                                                                                           std::move(operand));
             table->TableObject.Reset(MakeDatabaseObject(set.Sub(R::Table)));
-            in = std::move(table);
-            break;
+            table->Negated = negated;
+            return table;
         }
         }
-        in->Negated = tail.Taken(R::InNegated);
-        return in;
     }
     case R::PostfixNotNull:
         return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionNotNull>(Context(), std::move(operand));

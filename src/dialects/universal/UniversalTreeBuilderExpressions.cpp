@@ -169,18 +169,9 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePredicateTail(TastPtr<TSQL
     default: break;
     }
     const TacRecordView set = tail.Construct(R::Set);
-    if (set.Decision() == R::InQuery) {
-        TastPtr<TSQLExpressionInSubQuery> in =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(), std::move(operand));
-        in->Negated = tail.Taken(R::InNegated);
-        in->Query.Reset(MakeSubSelectStatement(set.Sub(R::Query)));
-        return in;
-    }
-    TastPtr<TSQLExpressionInSet> in =
-        TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(operand));
-    in->Negated = tail.Taken(R::InNegated);
-    in->Values.Reset(MakeExpressionsList(set.Sub(R::Values)));
-    return in;
+    const bool negated = tail.Taken(R::InNegated);
+    if (set.Decision() == R::InQuery) return InQuery(std::move(operand), negated, set.Sub(R::Query));
+    return InValues(std::move(operand), negated, MakeExpressionsList(set.Sub(R::Values)));
 }
 
 // '!=' and '<>' stay as written.

@@ -406,6 +406,10 @@ void TacParserEngine::MatchOption(const TacGrammarElement& element, PathList& pa
     const bool goesPast = LooksAtOnce(tuning_.LeaveAtOnce, body.Guard, paths);
     ListLease skipped(*this);
     ForkInto(*skipped, paths, 0, SkipKinds(element));
+    // A token that touches the one before belongs to the option that asks for it: where the option can take it,
+    // the option is not skipped.
+    if (body.Guard.IfNextTouches && ConditionsHold(body.Guard))
+        KeepIf(*skipped, [&](const TacWayPoint* p) { return !PathPasses(body.Guard, p); });
     if (ApplyGuard(body.Guard, paths) && (goesPast || SomeGoPastFirstToken(body, paths))) {
         RecordDecision(paths, 1);
         MatchSequence(body.Items, paths);

@@ -34,7 +34,7 @@ struct TacGuard {
     bool HasDropSecond = false;
     TacKindSet DropSecond;
     // (if next touches): the next token begins right where the last one taken ends, with no blank or comment
-    // between them.
+    // between them. An option so guarded is not skipped where it can be taken.
     bool IfNextTouches = false;
     std::vector<std::u16string> DropNextText;
     // (unless next text: list Name): the grammar's text lists, by index, that the parser is given at run time.

@@ -343,4 +343,22 @@ TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::ColumnOperand(TastPtr<TSQLObje
     return operand;
 }
 
+TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::InQuery(TastPtr<TSQLExpressionItem> operand, bool negated,
+                                                          const TacRecordView& query) const {
+    TastPtr<TSQLExpressionInSubQuery> in =
+        TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(), std::move(operand));
+    in->Negated = negated;
+    in->Query.Reset(MakeSubSelectStatement(query));
+    return in;
+}
+
+TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::InValues(TastPtr<TSQLExpressionItem> operand, bool negated,
+                                                           TastPtr<TSQLExpressionsList> values) const {
+    TastPtr<TSQLExpressionInSet> in =
+        TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(operand));
+    in->Negated = negated;
+    in->Values.Reset(std::move(values));
+    return in;
+}
+
 } // namespace velmar

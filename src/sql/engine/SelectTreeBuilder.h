@@ -97,6 +97,12 @@ public:
     TastPtr<TSQLExpressionItem> MakeOverlaps(const TacRecordView& view) const;
     // A column read as an operand.
     TastPtr<TSQLExpressionItem> ColumnOperand(TastPtr<TSQLObjectColumn> column) const;
+    // operand [NOT] IN '(' query ')', the query's record given.
+    TastPtr<TSQLExpressionItem> InQuery(TastPtr<TSQLExpressionItem> operand, bool negated,
+                                        const TacRecordView& query) const;
+    // operand [NOT] IN '(' values ')'.
+    TastPtr<TSQLExpressionItem> InValues(TastPtr<TSQLExpressionItem> operand, bool negated,
+                                         TastPtr<TSQLExpressionsList> values) const;
 
 protected:
     const TacSelectLabels& Labels() const { return labels_; }

@@ -41,6 +41,9 @@ inline const GrammarCase kIBStatements[] = {
      "SelectClauseOpt2=1 PrimaryAlt1=6 PrimaryOpt2=0 SelectClauseOpt3=0 SelectClauseAlt4=0 SelectItemsOpt1=1 "
      "SelectItemAlt1=2 "
      "ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=1 ExpressionConstantAlt1=0"},
+    // And where it does, it is the parameter's: the item is a, not 1 with the alias a.
+    {u"SELECT FIRST ?1 a FROM t", true,
+     "SelectClauseOpt2=1 PrimaryAlt1=6 PrimaryOpt2=1 SelectClauseOpt3=0 SelectClauseAlt4=0 SelectItemsOpt1=1"},
     {u"SELECT ?1, ? 1 FROM t", false, "1"},
     {u"SELECT ?1 FROM t WHERE a = ?2", true, "PrimaryAlt1=6 PrimaryOpt2=1 MultiplicativeExpressionRep1=0"},
     {u"SELECT FIRST ?/**/1 FROM t", true, "PrimaryOpt2=0 SelectClauseOpt3=0 SelectClauseAlt4=0 SelectItemsOpt1=1"},

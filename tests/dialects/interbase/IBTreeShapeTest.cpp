@@ -103,6 +103,12 @@ const std::vector<IBShape> kShapes = {
          Num("5") + ", " + Num("10") + "}}, SubQuerySelectModeDistinct, SelectItems{" + Item(Col("a")) + "}, " + kT +
          "}}",
      TacParseEntry::SelectStatement},
+    // The number that touches the '?' is the parameter's, not an item with the alias a.
+    {u"SELECT FIRST ?1 a FROM t",
+     "SelectStatement{TIBSQLSelectStatementExtender, SubQuerySelectExpression{TIBSQLSubQuerySelectExpressionExtender{"
+     "SubQueryFirstSkipClause{ExpressionParameter{TokenSymbol ?, TokenNumber 1}}}, SelectItems{" +
+         Item(Col("a")) + "}, " + kT + "}}",
+     TacParseEntry::SelectStatement},
     {u"SELECT a FROM t FOR UPDATE OF a, t.b;",
      "SelectStatement{TIBSQLSelectStatementExtender{TIBSQLForUpdateClause{ObjectColumn{a}, ObjectColumn{b, t}}}, "
      "SubQuerySelectExpression{TIBSQLSubQuerySelectExpressionExtender, SelectItems{" +

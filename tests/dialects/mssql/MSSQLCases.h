@@ -127,6 +127,21 @@ inline const GrammarCase kMSSQLStatements[] = {
     {u"SELECT a FROM t WHERE a = TRUE", true, "PredicateAlt5=0 ExpressionOperatorPrefixAlt1=1 PrimaryExpressionAlt1=2"},
     {u"SELECT a FROM t WHERE > 5", false, ">", Mode::FullOnly},
     {u"SELECT a FROM t WHERE a", false, "EOF"},
+    // The other entry pairs.
+    {u"SELECT 1 UNION SELECT 2 ORDER BY 1", true, "SubSelectStatementOpt1=1", Mode::Both,
+     TacParseEntry::SubSelectStatement},
+    {u"WITH x AS (SELECT 1) SELECT 1", false, "WITH", Mode::Both, TacParseEntry::SubSelectStatement},
+    {u"db..t", true, "DatabaseObjectOpt3=0 DatabaseObjectAlt5=0", Mode::Both, TacParseEntry::DatabaseObject},
+    {u"a.b.c.d.e", false, ".", Mode::Both, TacParseEntry::DatabaseObject},
+    {u"a + 1 COLLATE x", true, "AdditiveExpressionRep1=1 AdditiveExpressionAlt2=0", Mode::Both,
+     TacParseEntry::Expression},
+    {u"a = 1", false, "=", Mode::Both, TacParseEntry::Expression},
+    {u"x = a + 1", true, "SelectItemAlt1=1", Mode::Both, TacParseEntry::SelectItem},
+    {u"t.* AS x", false, "AS", Mode::Both, TacParseEntry::SelectItem},
+    {u"t AS x WITH (NOLOCK)", true, "FromObjectOpt8=1 AliasObjectAliasOpt1=1", Mode::Both, TacParseEntry::FromObject},
+    {u"t, u", false, ",", Mode::Both, TacParseEntry::FromObject},
+    {u"[a b]", true, "IdentifierAlt1=1", Mode::Both, TacParseEntry::Identifier, Trace::Whole},
+    {u"a.b", false, ".", Mode::Both, TacParseEntry::Identifier},
 };
 
 // Conditions of a criteria cell, whose left operand may be omitted.

@@ -23,6 +23,9 @@ const ScanCase kScanCases[] = {
       {266, u"nchar"},
       {324, u"numeric"}}},
     {u"[a]]b] [My Table] [open", {{msBracketIdent, u"[a]]b]"}, {msBracketIdent, u"[My Table]"}, {msUnknown, u"[open"}}},
+    // The server refuses an empty name, which would be written back as nothing.
+    {u"[] \"\" []]] \"\"\"\"",
+     {{msUnknown, u"[]"}, {msUnknown, u"\"\""}, {msBracketIdent, u"[]]]"}, {msQuotedIdent, u"\"\"\"\""}}},
     {u"\"q\"\"x\" 'it''s' N'x' n'y' n 'z' nx 'open",
      {{msQuotedIdent, u"\"q\"\"x\""},
       {msString, u"'it''s'"},

@@ -116,14 +116,17 @@ void ReferenceParser::Expect(Paths& paths, int kind) {
     paths.swap(kept);
 }
 
-// The copies that skip the option follow the ones that take it.
+// The copies that skip the option follow the ones that take it. An option whose guard asks for a touching token
+// is not skipped where it can take one.
 void ReferenceParser::Option(const TacGrammarElement& element, Paths& paths) {
+    const TacBranch& body = element.Branches[0];
+    const bool takesTouching = body.Guard.IfNextTouches && ConditionsHold(body.Guard);
     Paths skipped;
     for (const Path& path : paths)
-        if (!element.HasWrittenSkip || element.WrittenSkip.Contains(KindAt(path.TokenIndex + 1)))
+        if ((!element.HasWrittenSkip || element.WrittenSkip.Contains(KindAt(path.TokenIndex + 1))) &&
+            !(takesTouching && LookAheadPasses(body.Guard, path)))
             skipped.push_back(path);
     Record(skipped, element, 0);
-    const TacBranch& body = element.Branches[0];
     Paths taken = Guarded(body.Guard, paths);
     Record(taken, element, 1);
     Sequence(body.Items, taken);
