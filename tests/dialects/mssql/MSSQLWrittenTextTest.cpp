@@ -14,18 +14,19 @@ struct WrittenCase {
     const char16_t* Written;
 };
 
-// What the main window runs: every name quoted in [ ]. Server variables, operators and the words of types stay
-// unquoted, and the clauses that change the result are kept.
+// What the main window runs: every name quoted in [ ], in its case as written, as the dialect compares names
+// without regard to case. Server variables, operators and the words of types stay unquoted, and the clauses that
+// change the result are kept.
 const WrittenCase kMainWindowTexts[] = {
-    {u"SELECT ~x, @@VERSION, @@rowcount FROM t", u"Select ~ [X], @@VERSION, @@rowcount From [T]"},
+    {u"SELECT ~x, @@VERSION, @@rowcount FROM t", u"Select ~ [x], @@VERSION, @@rowcount From [t]"},
     {u"SELECT CAST(x AS national char varying(20)), CAST(y AS DOUBLE PRECISION) FROM t",
-     u"Select Cast([X] As National Char Varying(20)), Cast([Y] As Double Precision) From [T]"},
-    {u"SELECT a FROM t FOR XML AUTO, ELEMENTS", u"Select [A] From [T] FOR XML AUTO, ELEMENTS"},
-    {u"SELECT a FROM t FOR BROWSE OPTION (MAXDOP 2)", u"Select [A] From [T] FOR BROWSE"},
+     u"Select Cast([x] As National Char Varying(20)), Cast([y] As Double Precision) From [t]"},
+    {u"SELECT a FROM t FOR XML AUTO, ELEMENTS", u"Select [a] From [t] FOR XML AUTO, ELEMENTS"},
+    {u"SELECT a FROM t FOR BROWSE OPTION (MAXDOP 2)", u"Select [a] From [t] FOR BROWSE"},
     {u"SELECT TOP 5 WITH TIES a INTO n FROM t GROUP BY ALL a WITH CUBE ORDER BY a COMPUTE SUM(a)",
-     u"Select Top 5 With Ties [A] Into [N] From [T] Group By All [A] With Cube Order By [A] Compute Sum([A])"},
+     u"Select Top 5 With Ties [a] Into [n] From [t] Group By All [a] With Cube Order By [a] Compute Sum([a])"},
     {u"SELECT a FROM t WITH (NOLOCK) INNER LOOP JOIN u ON 1 = 1",
-     u"Select [A] From [T] With(NoLock) Inner Join [U] On 1 = 1"},
+     u"Select [a] From [t] With(NoLock) Inner Join [u] On 1 = 1"},
 };
 
 TEST(MSSQLWrittenTextTest, MainWindowTextKeepsWhatTheServerNeeds) {
