@@ -8,7 +8,8 @@
 // and escape strings), against sqlite3_prepare_v2 where the text is common SQL, with its syntax tree where
 // the PostgreSQL tree builders read the text; then the Firebird and InterBase grammars beside the embedded
 // Firebird engine's prepare (which also resolves names and plans), on the same texts and on the family's own
-// forms. Each figure is the median time of one call in microseconds (calls of a few microseconds timed in runs);
+// forms; then the SQL Server grammar beside sqlite3_prepare_v2 where the text is common SQL and beside the universal
+// grammar, on the same texts and on SQL Server's own forms. Each figure is the median time of one call in microseconds (calls of a few microseconds timed in runs);
 // ours is scanning plus recognition. A ratio above 1 means ours is slower.
 #include "ParserShapes.h"
 
@@ -16,6 +17,8 @@
 #include "dialects/firebird/FirebirdSyntaxProvider.h"
 #include "dialects/interbase/IBDialect.h"
 #include "dialects/interbase/IBSyntaxProvider.h"
+#include "dialects/mssql/MSSQLDialect.h"
+#include "dialects/mssql/MSSQLSyntaxProvider.h"
 #include "dialects/postgresql/PGSQLSyntaxProvider.h"
 #include "dialects/postgresql/PostgreSQLDialect.h"
 #include "dialects/sql2003/SQL2003Dialect.h"
@@ -378,6 +381,38 @@ int main() {
                       Ratio(tree.Replay, tree.Recognition)},
                      familyWidths);
         }
+        std::fflush(stdout);
+    }
+    // The SQL Server grammar on the same texts and on its own forms, beside SQLite where the text is common SQL and
+    // beside the universal grammar, which reads SQL Server's connections where no dialect of its own does.
+    std::vector<Shape> mssqlShapes = shapes;
+    mssqlShapes.push_back(
+        {"TOP and bracketed names", "SELECT TOP 10 PERCENT WITH TIES [a b], [c] FROM [dbo].[t] ORDER BY [c]", false});
+    mssqlShapes.push_back({"table and join hints",
+                           "SELECT a FROM t WITH (NOLOCK, INDEX(ix1)) INNER HASH JOIN u WITH (TABLOCK) ON u.a = t.a",
+                           false});
+    mssqlShapes.push_back({"calls with OVER 16 deep", NestedOverCalls(16), false});
+    mssqlShapes.push_back({"CAST 16 deep", NestedCasts(16), false});
+    TacMSSQLSyntaxProvider mssqlProvider;
+    const std::vector<int> mssqlWidths = {24, 10, 10, 10, 10, 8, 10, 10, 8, 10, 8};
+    std::printf("\nSQL Server grammar; prepare v2 only where SQLite reads the text.\n\n");
+    PrintRow(
+        {"shape", "MSSQL", "prepare", "MSSQL", "universal", "MSSQL", "recognize", "replay", "replay", "tree", "tree"},
+        mssqlWidths);
+    PrintRow({"", "grammar", "v2", "/ SQLite", "grammar", "/ univ.", "", "", "/ rec.", "", "/ rec."}, mssqlWidths);
+    for (const Shape& shape : mssqlShapes) {
+        const std::u16string text = Utf8ToUtf16(shape.Text);
+        const auto ours = MedianMicros([&] { return ScanAndRecognize(kMSSQLDialect, text); });
+        const auto prepared =
+            shape.Common ? MedianMicros([&] { return sqlite.Prepare(shape.Text); }) : std::optional<double>();
+        const auto universalGrammar = MedianMicros([&] { return ScanAndRecognize(kUniversalDialect, text); });
+        const ReplayFigures replay = TimeReplay(kMSSQLDialect, text);
+        const ReplayFigures tree = TimeTreeBuilding(kMSSQLDialect, mssqlProvider, text);
+        PrintRow({shape.Name, Figure(ours), shape.Common ? Figure(prepared) : "-", Ratio(ours, prepared),
+                  Figure(universalGrammar), Ratio(ours, universalGrammar), Figure(replay.Recognition),
+                  Figure(replay.Replay), Ratio(replay.Replay, replay.Recognition), Figure(tree.Replay),
+                  Ratio(tree.Replay, tree.Recognition)},
+                 mssqlWidths);
         std::fflush(stdout);
     }
     return 0;

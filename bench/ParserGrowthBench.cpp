@@ -10,6 +10,7 @@
 
 #include "dialects/firebird/FirebirdDialect.h"
 #include "dialects/interbase/IBDialect.h"
+#include "dialects/mssql/MSSQLDialect.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "dialects/universal/UniversalDialect.h"
@@ -40,7 +41,7 @@ struct GrowthShape {
     double CapSeconds = 2.0;
 };
 
-const std::vector<const TacDialect*> kAll = {&kSQLiteDialect, &kSQL92Dialect, &kUniversalDialect};
+const std::vector<const TacDialect*> kAll = {&kSQLiteDialect, &kSQL92Dialect, &kUniversalDialect, &kMSSQLDialect};
 const std::vector<const TacDialect*> kFirebirdFamily = {&kFirebirdDialect, &kIBDialect};
 
 std::vector<int> Doubling(int from, int to) {
@@ -144,13 +145,18 @@ int main() {
         {"NOTs", Nots, Doubling(16, 16384), kAll},
         {"IN list (items; 10 MB of text at the top)", InList, Doubling(1000, 1024000), kAll, {}, 8.0},
         {"select list (items; 10 MB of text at the top)", SelectList, Doubling(1000, 1024000), kAll, {}, 8.0},
-        {"bracketed sub-query (brackets)", BracketedSubQuery, Doubling(8, 1024), {&kSQL92Dialect, &kUniversalDialect}},
+        {"bracketed sub-query (brackets)",
+         BracketedSubQuery,
+         Doubling(8, 1024),
+         {&kSQL92Dialect, &kUniversalDialect, &kMSSQLDialect}},
         {"select list inside 128 brackets (items)", BracketedSelectList, Doubling(1, 8192), kAll},
         {"256 brackets around a sum, then = 1 (terms)", BracketedSum, Doubling(1, 16384), kAll},
         {"LIKE repeated (criteria)", LikeChain, Doubling(125, 4000), {&kSQLiteDialect}, criteria},
         {"nested IIF", NestedIif, Doubling(8, 1024), {&kFirebirdDialect}},
         {"PLAN JOIN list (tables)", PlanJoinList, Doubling(16, 16384), kFirebirdFamily},
         {"UNION chain (selects)", UnionChain, Doubling(16, 16384), kFirebirdFamily},
+        {"calls with OVER", NestedOverCalls, Doubling(8, 1024), {&kMSSQLDialect}},
+        {"nested CASTs", NestedCasts, Doubling(8, 1024), {&kMSSQLDialect}},
     };
     std::printf("Scan plus recognition per size, in a child process each: time and peak memory beyond the text.\n"
                 "Sizes past the nesting limit are not recognized and left out of the exponent.\n\n");

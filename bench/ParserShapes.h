@@ -127,6 +127,17 @@ inline std::string UnionChain(int n) {
     return Joined(n, " UNION ", [](int i) { return "SELECT a FROM t WHERE a = " + std::to_string(i); });
 }
 
+// SQL Server's own forms. Calls each with an OVER clause, nested in their argument: every call is read both as a
+// plain call and as one an OVER clause may follow.
+inline std::string NestedOverCalls(int depth) {
+    return "SELECT " + Repeat("f(", depth) + "a" + Repeat(") OVER (ORDER BY a)", depth) + " FROM t";
+}
+
+// CASTs nested in their operand: every CAST is read as the cast and as a call of a function named CAST.
+inline std::string NestedCasts(int depth) {
+    return "SELECT " + Repeat("CAST(", depth) + "a" + Repeat(" AS int)", depth) + " FROM t";
+}
+
 // A search condition as typed into a criteria cell, whose left operand is implied.
 inline std::string LikeChain(int n) { return Repeat("LIKE ", n) + "a"; }
 

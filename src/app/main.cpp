@@ -4,6 +4,7 @@
 #include "dialects/auto/SyntaxProviderRegistration.h"
 #include "dialects/firebird/ui/QueryPropsFbDialog.h"
 #include "dialects/interbase/ui/QueryPropsIbDialog.h"
+#include "dialects/mssql/ui/QueryPropsMSDialog.h"
 #include "dialects/mysql/ui/QueryPropsMYDialog.h"
 #include "dialects/postgresql/ui/QueryPropsPgDialog.h"
 #include "dialects/sqlite/ui/QueryPropsSQLiteDialog.h"
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
     RegisterQueryPropsMYDialog(dialogs);
     RegisterQueryPropsIbDialog(dialogs);
     RegisterQueryPropsFbDialog(dialogs);
+    mssql::RegisterQueryPropsMSDialog(dialogs);
     TForm2 aboutBox(ProgramFolder(), ShellOpen);
     TMDIForm mainForm(dialogs, aboutBox);
     dialogs.SetParent(&mainForm);

@@ -45,12 +45,6 @@ protected:
     virtual TastChild<TSQLSubQueryFirstSkipClause>* FirstSkipField(TSQLSubQuerySelectExpression& select) const = 0;
 
 private:
-    // The expression a count entry stands for, as the clause will hold it. An unsigned integer and a parameter
-    // stand as they are; any other expression is put in brackets, so that FIRST 3 + 2 cannot be read back as
-    // FIRST 3 followed by the select item +2. Raises EConvertError, naming the clause, for a negative integer and
-    // for a text that does not parse as an expression.
-    TastPtr<TSQLExpressionItem> CountEntry(const std::u16string& text, const char* clause) const;
-
     TSQLSubQuerySelectExpression* selectExpression_ = nullptr;
     TastChild<TSQLSubQueryFirstSkipClause>* firstSkip_ = nullptr;
 };

@@ -85,19 +85,21 @@ TEST_P(LevelSkippingTest, SkippingLevelsChangesNoAnswer) {
 }
 
 // Where a bracket may follow a plain name outside a call (FIRST a (b) in the InterBase and Firebird grammars), the
-// name reading of each abs( lives on beside the call, and no level of nested calls reads like the one before.
-bool BracketMayFollowName(const TacDialect& dialect) {
+// name reading of each abs( lives on beside the call, and no level of nested calls reads like the one before. Where
+// an OVER clause may follow a call (SQL Server), each call is read both as a plain call and as one OVER may follow,
+// so no level is read by a lone path either.
+bool CallsHaveTwoReadings(const TacDialect& dialect) {
     const std::string_view name = dialect.Name();
-    return name == "interbase" || name == "firebird";
+    return name == "interbase" || name == "firebird" || name == "mssql";
 }
 
 // Nested function calls read the same at every level but the first and the last few, in every dialect but those
-// whose grammar lets a bracket follow a name, where skipping costs nothing either.
+// whose grammar reads each call two ways, where skipping costs nothing either.
 TEST_P(LevelSkippingTest, NestedCallsAreSkipped) {
     const Outcome skipping = Recognize(*GetParam(), Calls(40), true);
     const Outcome matching = Recognize(*GetParam(), Calls(40), false);
     ASSERT_TRUE(skipping.Accepted);
-    if (BracketMayFollowName(*GetParam()))
+    if (CallsHaveTwoReadings(*GetParam()))
         EXPECT_LE(skipping.Runs, matching.Runs);
     else
         EXPECT_LT(skipping.Runs * 2, matching.Runs);

@@ -1,4 +1,5 @@
 #include "RepeatedText.h"
+#include "dialects/mssql/MSSQLDialect.h"
 #include "dialects/sql2003/SQL2003Dialect.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
@@ -34,6 +35,18 @@ std::string LongSumInBrackets(int terms) {
 // In a criteria cell LIKE is both the operator and a name, and an operand may be left out.
 std::string Likes(int n) { return Repeat("LIKE ", n) + "a"; }
 
+// A SQL Server call is read both as a plain call and as one an OVER clause may follow; a CAST both as the cast and
+// as a call of a function named CAST, whose argument list it leaves at AS.
+std::string Calls(int depth) { return "SELECT " + Repeat("abs(", depth) + "a" + Repeat(")", depth) + " FROM t"; }
+
+std::string CallsWithOver(int depth) {
+    return "SELECT " + Repeat("f(", depth) + "a" + Repeat(") OVER (ORDER BY a)", depth) + " FROM t";
+}
+
+std::string Casts(int depth) {
+    return "SELECT " + Repeat("CAST(", depth) + "a" + Repeat(" AS int)", depth) + " FROM t";
+}
+
 struct GrowthCase {
     const char* Name;
     const TacDialect* Dialect;
@@ -52,6 +65,12 @@ const GrowthCase kGrowthCases[] = {
     {"SQL2003SumInBrackets", &kSQL2003Dialect, TacParseEntry::SelectStatement, true, SumInBrackets, 20},
     {"SQL2003LongSumInBrackets", &kSQL2003Dialect, TacParseEntry::SelectStatement, true, LongSumInBrackets, 200},
     {"LikeAsOperatorAndName", &kSQLiteDialect, TacParseEntry::SearchCondition, false, Likes, 200},
+    {"MSSQLSubSelectInBrackets", &kMSSQLDialect, TacParseEntry::SelectStatement, true, SubSelectInBrackets, 20},
+    {"MSSQLSumInBrackets", &kMSSQLDialect, TacParseEntry::SelectStatement, true, SumInBrackets, 20},
+    {"MSSQLLongSumInBrackets", &kMSSQLDialect, TacParseEntry::SelectStatement, true, LongSumInBrackets, 200},
+    {"MSSQLCalls", &kMSSQLDialect, TacParseEntry::SelectStatement, true, Calls, 40},
+    {"MSSQLCallsWithOver", &kMSSQLDialect, TacParseEntry::SelectStatement, true, CallsWithOver, 40},
+    {"MSSQLCasts", &kMSSQLDialect, TacParseEntry::SelectStatement, true, Casts, 40},
 };
 
 std::size_t WayPoints(const GrowthCase& c, int n) {

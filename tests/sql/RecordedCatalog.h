@@ -7,6 +7,8 @@
 #include "rtl/Value.h"
 #include "sql/SQLContext.h"
 #include "sql/metadata/MetadataContainer.h"
+#include "sql/metadata/MetadataField.h"
+#include "sql/metadata/MetadataFieldsList.h"
 #include "sql/metadata/MetadataObject.h"
 #include "sql/metadata/MetadataProvider.h"
 #include "sql/metadata/MetadataQualifiedNamesList.h"
@@ -191,6 +193,22 @@ inline std::string DescribeContainer(TacMetadataContainer& container, bool withD
     if (sorted) std::sort(blocks.begin(), blocks.end());
     std::string text;
     for (const std::string& block : blocks) text += block;
+    return text;
+}
+
+// The object's fields as text, one line each: name, type, size, precision and scale, the flags set and the
+// description in quotes.
+inline std::string DescribeFields(TacMetadataObject& object) {
+    std::string text;
+    const TacMetadataFieldsList& fields = object.GetFields();
+    for (int i = 0; i < fields.GetCount(); ++i) {
+        const TacMetadataField& field = fields.GetField(i);
+        text += Utf16ToUtf8(field.GetNameStrNotQuoted()) + " " + Utf16ToUtf8(field.FieldTypeName) + " " +
+                std::to_string(field.Size) + " " + std::to_string(field.Precision) + "," + std::to_string(field.Scale) +
+                (field.PrimaryKey ? " key" : "") + (field.Nullable ? " null" : "") +
+                (field.ReadOnly ? " computed" : "") +
+                (field.ShortDescription.empty() ? "" : " '" + Utf16ToUtf8(field.ShortDescription) + "'") + "\n";
+    }
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "app/session/ConnectionTypes.h"
 
 #include "dialects/interbase/IBSyntaxProvider.h"
+#include "dialects/mssql/MSSQLSyntaxProvider.h"
 #include "dialects/mysql/MySQLSyntaxProvider.h"
 #include "dialects/postgresql/PGSQLSyntaxProvider.h"
 #include "dialects/sqlite/SQLiteSyntaxProvider.h"
@@ -23,6 +24,13 @@ template <TacUniversalSyntaxServerType Server>
 std::unique_ptr<TacBaseSyntaxProvider> StandIn() {
     auto provider = std::make_unique<TacUniversalSyntaxProvider>();
     provider->SetPreferredServer(Server);
+    return provider;
+}
+
+// The window's SQL Server dialect is set to SQL Server 2005, which switches learning the version off.
+std::unique_ptr<TacBaseSyntaxProvider> MakeMSSQLSyntax() {
+    auto provider = std::make_unique<TacMSSQLSyntaxProvider>();
+    provider->SetServerVersion(TacQBServerVersionMSSQL::svMSSQL2005);
     return provider;
 }
 
@@ -52,7 +60,7 @@ const std::vector<TConnectionType>& Table() {
          .Browse = {true, "File gdb (*.gdb)|*.*|All files (*.*)|*.*", "gdb"}},
         {.Caption = "MS - SQL",
          .Protocol = "mssql",
-         .MakeSyntax = StandIn<ServerType::ustMSSQL>,
+         .MakeSyntax = MakeMSSQLSyntax,
          .DialectName = "Microsoft SQL Server"},
         {.Caption = "Mysql",
          .Protocol = "mysql-4.1",

@@ -4,6 +4,8 @@
 #include "dialects/firebird/FirebirdSyntaxProvider.h"
 #include "dialects/interbase/IBDialect.h"
 #include "dialects/interbase/IBSyntaxProvider.h"
+#include "dialects/mssql/MSSQLDialect.h"
+#include "dialects/mssql/MSSQLSyntaxProvider.h"
 #include "dialects/mysql/MySQLDialect.h"
 #include "dialects/mysql/MySQLSyntaxProvider.h"
 #include "dialects/postgresql/PGSQLSyntaxProvider.h"
@@ -44,6 +46,7 @@ void RegisterSyntaxProviders() {
         list.Register(ProviderClass<TacSQL92SyntaxProvider>("TacSQL92SyntaxProvider", kSQL92Dialect.Rank()));
         list.Register(ProviderClass<TacSQL2003SyntaxProvider>("TacSQL2003SyntaxProvider", kSQL2003Dialect.Rank()));
         list.Register(ProviderClass<TacSQL89SyntaxProvider>("TacSQL89SyntaxProvider", kSQL89Dialect.Rank()));
+        list.Register(ProviderClass<TacMSSQLSyntaxProvider>("TacMSSQLSyntaxProvider", kMSSQLDialect.Rank()));
         list.Register(ProviderClass<TacPGSQLSyntaxProvider>("TacPGSQLSyntaxProvider", kPostgreSQLDialect.Rank()));
         list.Register(ProviderClass<TacSQLiteSyntaxProvider>("TacSQLiteSyntaxProvider", kSQLiteDialect.Rank()));
         list.Register(ProviderClass<TacIBSyntaxProvider>("TacIBSyntaxProvider", kIBDialect.Rank()));

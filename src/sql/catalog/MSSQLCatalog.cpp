@@ -9,10 +9,12 @@
 #include "sql/catalog/CatalogRoutines.h"
 #include "sql/metadata/MetadataContainer.h"
 #include "sql/metadata/MetadataFetcherColumns.h"
+#include "sql/metadata/MetadataFieldsFetcher.h"
 #include "sql/metadata/MetadataNamesFetchers.h"
 #include "sql/metadata/MetadataObject.h"
 #include "sql/metadata/MetadataObjectsFetcher.h"
 #include "sql/metadata/MetadataProvider.h"
+#include "sql/metadata/MetadataQualifiedNamesList.h"
 #include "sql/metadata/MetadataRelationsFetcher.h"
 #include "sql/tree/NodeWithCollection.h"
 #include "sql/tree/QualifiedName.h"
@@ -41,6 +43,51 @@ constexpr char16_t kRelationsSQL[] =
     u"(rc.UNIQUE_CONSTRAINT_NAME=pf.CONSTRAINT_NAME)and (rc.UNIQUE_CONSTRAINT_SCHEMA=pf.CONSTRAINT_SCHEMA)and "
     u"(rc.UNIQUE_CONSTRAINT_CATALOG=pf.CONSTRAINT_CATALOG)and (ff.ORDINAL_POSITION=pf.ORDINAL_POSITION) order by "
     u"pf.TABLE_SCHEMA, pf.TABLE_NAME, ff.TABLE_SCHEMA, ff.TABLE_NAME, ff.CONSTRAINT_NAME, pf.ORDINAL_POSITION";
+
+// The user-defined aggregates with their return types; %0:s is the database prefix.
+constexpr char16_t kUserAggregatesSQL[] =
+    u"SELECT u.name AS SCHEMA_NAME, o.name AS OBJECT_NAME, rs.name AS RETURN_TYPE_SCHEMA, rt.name AS RETURN_TYPE, "
+    u"r.max_length AS RETURN_TYPE_LENGTH, r.precision AS RETURN_TYPE_PRECISION, r.scale AS RETURN_TYPE_SCALE FROM "
+    u"%0:ssys.objects o INNER JOIN %0:ssys.schemas u ON u.schema_id = o.schema_id INNER JOIN %0:ssys.parameters r ON "
+    u"(r.object_id = o.object_id) AND (r.is_output = 1) INNER JOIN %0:ssys.types rt ON r.user_type_id = "
+    u"rt.user_type_id INNER JOIN %0:ssys.schemas rs ON rs.schema_id = rt.schema_id WHERE o.type = 'AF' ";
+
+// The columns of one object through the catalogue views: %0:s the database prefix, %1:s the object's name and
+// %2:s its schema, both as string literals.
+constexpr char16_t kCatalogViewFieldsSQL[] =
+    u"SELECT clmns.name AS [Name], CAST(ISNULL(cik.index_column_id, 0) AS bit) AS [InPrimaryKey], "
+    u"CAST(ISNULL((select TOP 1 1 from %0:ssys.foreign_key_columns AS colfk where colfk.parent_column_id = "
+    u"clmns.column_id and colfk.parent_object_id = clmns.object_id), 0) AS bit) AS [IsForeignKey], usrt.name AS "
+    u"[DataType], ISNULL(baset.name, N'') AS [SystemType], CAST(CASE WHEN baset.name IN (N'nchar', N'nvarchar') AND "
+    u"clmns.max_length <> -1 THEN clmns.max_length/2 ELSE clmns.max_length END AS int) AS [Length], "
+    u"CAST(clmns.precision AS int) AS [NumericPrecision], CAST(clmns.scale AS int) AS [NumericScale], "
+    u"clmns.is_nullable AS [Nullable], clmns.is_computed AS [Computed], CAST(xp.[value] as nvarchar(4000)) as "
+    u"[Description] FROM %0:ssys.objects AS tbl INNER JOIN %0:ssys.all_columns AS clmns ON "
+    u"clmns.object_id=tbl.object_id LEFT OUTER JOIN %0:ssys.indexes AS ik ON ik.object_id = clmns.object_id and "
+    u"1=ik.is_primary_key LEFT OUTER JOIN %0:ssys.index_columns AS cik ON cik.index_id = ik.index_id and "
+    u"cik.column_id = clmns.column_id and cik.object_id = clmns.object_id and 0 = cik.is_included_column LEFT OUTER "
+    u"JOIN %0:ssys.types AS usrt ON usrt.user_type_id = clmns.user_type_id LEFT OUTER JOIN %0:ssys.types AS baset ON "
+    u"baset.user_type_id = clmns.system_type_id and baset.user_type_id = baset.system_type_id LEFT OUTER JOIN "
+    u"%0:ssys.extended_properties AS xp ON tbl.object_id=xp.major_id and clmns.column_id=xp.minor_id and "
+    u"xp.name='MS_Description' WHERE (tbl.name=N%1:s and SCHEMA_NAME(tbl.schema_id)=N%2:s) ORDER BY "
+    u"clmns.column_id ASC";
+
+// The same through the system tables of the servers before 2005. The foreign-key test reads the current
+// database's table, without the prefix.
+constexpr char16_t kSystemTableFieldsSQL[] =
+    u"SELECT clmns.name AS [Name], CAST(ISNULL(cik.colid, 0) AS bit) AS [InPrimaryKey], CAST(ISNULL((select top 1 1 "
+    u"from dbo.sysforeignkeys AS colfk where colfk.fkey = clmns.colid and colfk.fkeyid = clmns.id), 0) AS bit) AS "
+    u"[IsForeignKey], usrt.name AS [DataType], ISNULL(baset.name, N'') AS [SystemType], CAST(CASE WHEN baset.name "
+    u"IN (N'char', N'varchar', N'binary', N'varbinary', N'nchar', N'nvarchar') THEN clmns.prec ELSE clmns.length "
+    u"END AS int) AS [Length], CAST(clmns.xprec AS int) AS [NumericPrecision], CAST(clmns.xscale AS int) AS "
+    u"[NumericScale], CAST(clmns.isnullable AS bit) AS [Nullable], CAST(clmns.iscomputed AS bit) AS [Computed], "
+    u"Null as [Description] FROM %0:sdbo.sysobjects AS tbl INNER JOIN %0:sdbo.sysusers AS stbl ON stbl.uid = "
+    u"tbl.uid INNER JOIN %0:sdbo.syscolumns AS clmns ON clmns.id=tbl.id LEFT OUTER JOIN %0:sdbo.sysindexes AS ik ON "
+    u"ik.id = clmns.id and 0 != ik.status & 0x0800 LEFT OUTER JOIN %0:sdbo.sysindexkeys AS cik ON cik.indid = "
+    u"ik.indid and cik.colid = clmns.colid and cik.id = clmns.id LEFT OUTER JOIN %0:sdbo.systypes AS usrt ON "
+    u"usrt.xusertype = clmns.xusertype LEFT OUTER JOIN %0:sdbo.systypes AS baset ON baset.xusertype = clmns.xtype "
+    u"and baset.xusertype = baset.xtype WHERE ((tbl.type='U' or tbl.type='S'))and(tbl.name=N%1:s and "
+    u"stbl.name=N%2:s) ORDER BY CAST(clmns.colid AS int) ASC";
 
 // The database when it is not the current one; null for the current one.
 const TSQLQualifiedName* OtherDatabase(TacBaseSQLContext& context, const TSQLQualifiedName* database) {
@@ -94,6 +141,22 @@ std::u16string SysObjectsSQL(const TSQLQualifiedName* otherDatabase) {
            p + u"sys.synonyms s on s.object_id=ao.object_id " + u"WHERE ao.type in ('IF','S','SN','TF','U','V') AND " +
            u" HAS_PERMS_BY_NAME(" + databaseLiteral + u"QUOTENAME(sch.name)+N'.'+QUOTENAME(ao.name), " +
            u" 'object','select')=1";
+}
+
+// Whether every catalogue table, behind the prefix, can be selected from.
+bool CanSelectFromAll(TacBaseSQLContext& context, const std::u16string& prefix,
+                      std::initializer_list<const char16_t*> tables) {
+    for (const char16_t* table : tables)
+        if (!context.CanSelectFrom(prefix + table)) return false;
+    return true;
+}
+
+// The database the user aggregates are read from: the one named, else the dialect's default one.
+TastPtr<TSQLQualifiedName> AggregatesDatabase(TacBaseSQLContext& context, const TSQLQualifiedName* database) {
+    if (NamesDatabase(database)) return database->Clone(context);
+    TastNodeHandle current = FetcherSyntaxProvider(context).GetDefaultDatabase(context);
+    if (!current || dynamic_cast<TSQLQualifiedName*>(current.get()) == nullptr) return {};
+    return NodeCast<TSQLQualifiedName>(std::move(current));
 }
 
 } // namespace
@@ -311,6 +374,63 @@ int MSSQLLoadRelations(TacBaseSQLContext& context, TacMetadataContainer& contain
     fetcher.SQL = FormatSQL(kRelationsSQL, {p});
     ReadKeyPairColumns(fetcher, true);
     return LoadCatalogRelations(fetcher, container, filter, database);
+}
+
+void MSSQLLoadUserAggregates(TacBaseSQLContext& context, TacMetadataContainer& container,
+                             const TSQLQualifiedName* database) {
+    if (!CanRunCatalogSQL(context)) return;
+    try {
+        const TastPtr<TSQLQualifiedName> scope = AggregatesDatabase(context, database);
+        if (!scope || scope->IsEmpty()) return;
+        const std::unique_ptr<TDataSet> dataSet =
+            context.MetadataProvider()->OpenSQL(FormatSQL(kUserAggregatesSQL, {RealNameStr(*scope) + u"."}));
+        if (dataSet->IsEmpty()) return;
+        const TField* schema = RequireColumn(*dataSet, "SCHEMA_NAME");
+        const TField* object = RequireColumn(*dataSet, "OBJECT_NAME");
+        const bool caseSensitive = FetcherCaseSensitive(context);
+        for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
+            // Built from its parts: a schema or name holding dots, blanks or brackets stays one part.
+            TastPtr<TSQLQualifiedName> name = scope->Clone(context);
+            name->AddName(ColumnText(schema), caseSensitive);
+            name->AddName(ColumnText(object), caseSensitive);
+            if (container.CustomAggregateFunctions().IndexOf(*name) == -1)
+                container.CustomAggregateFunctions().Add(*name);
+        }
+    } catch (const std::exception&) {}
+}
+
+void MSSQLLoadFields(TacBaseSQLContext& context, TacMetadataObject& object, bool catalogViews) {
+    TSQLBuilderFast& plain = context.ExpandedUnquotedPrinter();
+    const std::u16string name = object.GetNameSQL(false, false, true, plain);
+    const std::u16string schema = object.GetNameSQL(false, true, false, plain);
+    const std::u16string database = object.GetNameSQL(true, false, false, context.ExpandedPrinter());
+    // An object of the current database reads its own catalogue, without a prefix.
+    const std::u16string prefix = database.empty() ? std::u16string() : database + u".";
+    const bool readable =
+        (catalogViews &&
+         CanSelectFromAll(context, prefix, {u"sys.tables", u"sys.indexes", u"sys.index_columns", u"sys.types"})) ||
+        CanSelectFromAll(
+            context, prefix,
+            {u"dbo.sysobjects", u"dbo.syscolumns", u"dbo.sysindexes", u"dbo.sysindexkeys", u"dbo.systypes"});
+    if (!readable) return;
+
+    TacMetadataFieldsFetcherFromQuery fetcher(context);
+    fetcher.SQL = FormatSQL(catalogViews ? kCatalogViewFieldsSQL : kSystemTableFieldsSQL,
+                            {prefix, QuoteSQLString(name), QuoteSQLString(schema)});
+    fetcher.NameFieldName = "Name";
+    fetcher.TypeNameFieldName = "SystemType";
+    fetcher.SizeFieldName = "Length";
+    fetcher.PrecisionFieldName = "NumericPrecision";
+    fetcher.ScaleFieldName = "NumericScale";
+    // The flags are bit columns; a driver that hands them over as numbers gives 1 for set.
+    fetcher.NullableFieldName = "Nullable";
+    fetcher.NullableTrueValues = {Value(1)};
+    fetcher.PrimaryKeyFieldName = "InPrimaryKey";
+    fetcher.PrimaryKeyTrueValues = {Value(1)};
+    fetcher.ReadOnlyFieldName = "Computed";
+    fetcher.ReadOnlyTrueValues = {Value(1)};
+    fetcher.DescriptionFieldName = "Description";
+    fetcher.LoadFields(object.GetFields());
 }
 
 } // namespace velmar

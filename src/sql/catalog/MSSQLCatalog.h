@@ -10,6 +10,7 @@ class TacBaseMetadataProvider;
 class TacBaseSQLContext;
 class TacMetadataContainer;
 class TacMetadataFilter;
+class TacMetadataObject;
 class TSQLIdentifiersCollection;
 class TSQLQualifiedName;
 class TSQLQualifiedNamesList;
@@ -42,5 +43,15 @@ int MSSQLLoadObjectsFromInformationSchema(TacBaseSQLContext& context, TacMetadat
                                           const TacMetadataFilter* filter, const TSQLQualifiedName* database);
 int MSSQLLoadRelations(TacBaseSQLContext& context, TacMetadataContainer& container, const TacMetadataFilter* filter,
                        const TSQLQualifiedName* database);
+// The user-defined aggregate functions of the database (the dialect's default database when none is named) into
+// the container's list, each named database.schema.name and each once. Nothing is reported: a failure leaves
+// the list as far as it got.
+void MSSQLLoadUserAggregates(TacBaseSQLContext& context, TacMetadataContainer& container,
+                             const TSQLQualifiedName* database);
+// The columns of a table, view, procedure result or synonym with their types, sizes, keys and descriptions:
+// through the catalogue views of SQL Server 2005 and later when catalogViews is set, else through the system
+// tables of the older servers. Nothing when the catalogue tables cannot be selected from; an error of the
+// column query itself reaches the caller.
+void MSSQLLoadFields(TacBaseSQLContext& context, TacMetadataObject& object, bool catalogViews);
 
 } // namespace velmar

@@ -489,6 +489,18 @@ const std::vector<RecordedServerCase>& RecordedServerCases() {
         {"SQLite", {{u"sqlite_master", {{"NAME"}}, {}}}, "TacSQLiteSyntaxProvider"},
         // InterBase is certain of every server with RDB$RELATIONS and is asked before Firebird.
         {"Firebird", {{u"rdb$relations", {{"RDB$RELATION_NAME"}}, {}}}, "TacIBSyntaxProvider"},
+        {"SQL Server",
+         {{u"exec sp_server_info 1", {{"attribute_value"}}, {{"Microsoft SQL Server"}}}},
+         "TacMSSQLSyntaxProvider"},
+        // SQL Server only takes a server whose name it does not know for possibly its own; Sybase, asked later,
+        // is certain of it.
+        {"Sybase beside SQL Server's procedure",
+         {{u"exec sp_server_info 1", {{"attribute_value"}}, {{"Adaptive Server Enterprise"}}},
+          {u"select @@version", {{"version"}}, {{"Adaptive Server Enterprise/15.7"}}}},
+         "TacSybaseSyntaxProvider"},
+        {"SQL Server's procedure alone",
+         {{u"exec sp_server_info 1", {{"attribute_value"}}, {{"Other server"}}}},
+         "TacMSSQLSyntaxProvider"},
         {"none of them", {}, DefaultUniversalSyntaxProvider().ClassName()},
     };
     return cases;

@@ -5,7 +5,6 @@
 #include "sql/catalog/DB2Catalog.h"
 #include "sql/catalog/InformixCatalog.h"
 #include "sql/catalog/MSAccessCatalog.h"
-#include "sql/catalog/MSSQLCatalog.h"
 #include "sql/catalog/MySQLCatalog.h"
 #include "sql/catalog/OracleCatalog.h"
 #include "sql/catalog/PostgreSQLCatalog.h"
@@ -27,8 +26,7 @@ struct VendorDialect {
     int (*Detect)(TacBaseMetadataProvider& metadataProvider);
 };
 
-inline constexpr std::array<VendorDialect, 9> kVendorDialects = {{
-    {"TacMSSQLSyntaxProvider", 5, &MSSQLDetectServer},
+inline constexpr std::array<VendorDialect, 8> kVendorDialects = {{
     {"TacPGSQLSyntaxProvider", 6, &PostgreSQLDetectServer},
     {"TacSQLiteSyntaxProvider", 7, &SQLiteDetectServer},
     {"TacOracleSyntaxProvider", 9, &OracleDetectServer},

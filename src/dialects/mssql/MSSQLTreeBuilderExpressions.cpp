@@ -1,0 +1,466 @@
+#include "dialects/mssql/MSSQLExtenders.h"
+#include "dialects/mssql/MSSQLNodes.h"
+#include "dialects/mssql/MSSQLScanner.h"
+#include "dialects/mssql/MSSQLTreeBuilder.h"
+#include "sql/tree/DatabaseObject.h"
+#include "sql/tree/ExpressionColumn.h"
+#include "sql/tree/ExpressionExpressionItem.h"
+#include "sql/tree/ExpressionExpressionsList.h"
+#include "sql/tree/ExpressionFunction.h"
+#include "sql/tree/ExpressionItemWithList.h"
+#include "sql/tree/ExpressionLogicalCollection.h"
+#include "sql/tree/ExpressionLogicalOperation.h"
+#include "sql/tree/ExpressionOperation.h"
+#include "sql/tree/ExpressionParameter.h"
+#include "sql/tree/ExpressionSelect.h"
+#include "sql/tree/ExpressionSubQueryOperation.h"
+#include "sql/tree/ExpressionTypeCast.h"
+#include "sql/tree/ExpressionsList.h"
+#include "sql/tree/NodeWithList.h"
+#include "sql/tree/OrderByClause.h"
+#include "sql/tree/QualifiedName.h"
+#include "sql/tree/SQLType.h"
+#include "sql/tree/SubSelectStatement.h"
+
+#include <array>
+
+namespace velmar {
+
+using G = grammar::mssql;
+using namespace mssql;
+
+namespace {
+
+// The words the grammar fixes, in the spelling the tree stores: constants, function names and the words of types.
+const TacFixedTexts& FixedWords() {
+    static const TacFixedTexts texts(MSSQLScanner::Vocabulary(), {{"CURRENT_TIMESTAMP", u"Current_TimeStamp"},
+                                                                  {"CURRENT_USER", u"Current_User"},
+                                                                  {"SESSION_USER", u"Session_User"},
+                                                                  {"SYSTEM_USER", u"System_User"},
+                                                                  {"IDENTITYCOL", u"IdentityCol"},
+                                                                  {"ROWGUIDCOL", u"RowGUIDCol"},
+                                                                  {"USER", u"User"},
+                                                                  {"ALL", u"All"},
+                                                                  {"DISTINCT", u"Distinct"},
+                                                                  {"LEFT", u"Left"},
+                                                                  {"RIGHT", u"Right"},
+                                                                  {"CHAR", u"Char"},
+                                                                  {"NCHAR", u"NChar"},
+                                                                  {"COALESCE", u"Coalesce"},
+                                                                  {"NULLIF", u"NullIf"},
+                                                                  {"DATENAME", u"DateName"},
+                                                                  {"DATEPART", u"DatePart"},
+                                                                  {"DATEDIFF", u"DateDiff"},
+                                                                  {"DATEADD", u"DateAdd"},
+                                                                  {"NATIONAL", u"National"},
+                                                                  {"TEXT", u"Text"},
+                                                                  {"DOUBLE", u"Double"},
+                                                                  {"PRECISION", u"Precision"},
+                                                                  {"CHARACTER", u"Character"},
+                                                                  {"VARYING", u"Varying"},
+                                                                  {"BINARY", u"Binary"}});
+    return texts;
+}
+
+// The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
+// takes the record of a lower level in place of its own.
+enum class Level { Or, And, Not, Expression, Bitwise, Additive, Multiplicative, Prefix };
+
+int LevelOf(const TacRecordView& view, Level level) {
+    static const std::array<int, 8> levels = TacTreeBuilder::ProductionIndices<8>(
+        view, {"SearchCondition", "ExpressionAnd", "ExpressionNot", "Expression", "BitwiseExpression",
+               "AdditiveExpression", "MultiplicativeExpression", "ExpressionOperatorPrefix"});
+    return levels[static_cast<std::size_t>(level)];
+}
+
+} // namespace
+
+TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
+    return Descend([&] {
+        if (view.Production() != LevelOf(view, Level::Or)) return MakeExpressionAnd(view);
+        return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpressionAnd(term); });
+    });
+}
+
+TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeExpressionAnd(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::And)) return MakeExpressionNot(view);
+    return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& factor) { return MakeExpressionNot(factor); });
+}
+
+TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeExpressionNot(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Not)) return MakePredicate(view);
+    return NotChain(view, PrefixLabelsOf<G::ExpressionNot>(),
+                    [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
+}
+
+TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakePredicate(const TacRecordView& view) const {
+    using R = G::Predicate;
+    const TacRecordView form = view.Construct(R::Form);
+    switch (form.Decision()) {
+    case R::Bracketed:
+        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
+            Context(), MakeSearchCondition(form.Sub(R::Inner)));
+    case R::Exists: {
+        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
+        exists->Query.Reset(MakeSubSelectStatement(form.Sub(R::ExistsQuery)));
+        return exists;
+    }
+    case R::FullText: {
+        TastPtr<TSQLExpressionFulltextSearchItem> search = New<TSQLExpressionFulltextSearchItem>();
+        search->Keyword.Reset(
+            NewToken<TastTokenKeyword>(Context(), form.Branch(R::Keyword) == R::Contains ? u"Contains" : u"FreeText"));
+        const TacRecordView column = form.Construct(R::ColumnChoice);
+        if (column.Decision() == R::Column) search->Column.Reset(MakeObjectColumn(column.Sub(R::Searched)));
+        search->SearchText.Reset(MakeTokenString(form.Sub(R::Text)));
+        return search;
+    }
+    default: {
+        const TacRecordView left = form.Construct(R::Left);
+        TastPtr<TSQLExpressionItem> operand =
+            left.Decision() == R::Present ? MakeExpression(left.Sub(R::Operand)) : nullptr;
+        return MakePredicateTail(std::move(operand), form.Construct(R::Tail));
+    }
+    }
+}
+
+TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakePredicateTail(TastPtr<TSQLExpressionItem> operand,
+                                                                const TacRecordView& tail) const {
+    using R = G::Predicate;
+    switch (tail.Decision()) {
+    case R::EqualsTruth: {
+        TastPtr<TSQLExpressionConstant> truth = New<TSQLExpressionConstant>();
+        truth->AddKeyword(tail.Branch(R::Truth) == R::True ? u"True" : u"False", false, 2);
+        return TSQLExpressionOperatorBinary::CreateWithOperands(
+            Context(), std::move(operand), TSQLOperator::CreateWithText(Context(), u"="), std::move(truth));
+    }
+    case R::Compared: {
+        TastPtr<TSQLOperator> op = MakeComparisonOperator(tail.Sub(R::Operator));
+        const TacRecordView against = tail.Construct(R::Against);
+        if (against.Decision() == R::Value)
+            return TSQLExpressionOperatorBinary::CreateWithOperands(Context(), std::move(operand), std::move(op),
+                                                                    MakeExpression(against.Sub(R::Right)));
+        using Q = G::ExpressionCompWithSubQuery;
+        const TacRecordView quantified = against.Sub(R::Quantifier);
+        TastPtr<TSQLExpressionCompWithSubQuery> comparison =
+            TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSubQuery>(
+                Context(), std::move(operand), std::move(op));
+        const int kind = quantified.Branch(Q::Kind);
+        comparison->Quantifier = kind == Q::Some  ? TSQLExpressionCompWithSet::QuantifierSome
+                                 : kind == Q::Any ? TSQLExpressionCompWithSet::QuantifierAny
+                                                  : TSQLExpressionCompWithSet::QuantifierAll;
+        comparison->Query.Reset(MakeSubSelectStatement(quantified.Sub(Q::Query)));
+        return comparison;
+    }
+    case R::Is: {
+        TastPtr<TSQLExpressionIs> test;
+        switch (tail.Branch(R::IsWhat)) {
+        case R::IsNull:
+            test = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(operand));
+            break;
+        case R::IsFalse:
+            test =
+                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsFalse>(Context(), std::move(operand));
+            break;
+        case R::IsTrue:
+            test = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsTrue>(Context(), std::move(operand));
+            break;
+        default:
+            test =
+                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsUnknown>(Context(), std::move(operand));
+            break;
+        }
+        test->Negated = tail.Taken(R::IsNegated);
+        return test;
+    }
+    case R::Like: {
+        TastPtr<TSQLExpressionLikeTemplate> like =
+            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
+        like->LikeOperator = u"Like";
+        like->Negated = tail.Taken(R::LikeNegated);
+        like->Pattern.Reset(MakeExpression(tail.Sub(R::Pattern)));
+        if (tail.Taken(R::Escaped)) like->EscapeValue.Reset(MakeExpression(tail.Construct(R::Escaped).Sub(R::Escape)));
+        return like;
+    }
+    case R::Between: {
+        TastPtr<TSQLExpressionBetween> between =
+            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(operand));
+        between->Negated = tail.Taken(R::BetweenNegated);
+        between->LowValue.Reset(MakeExpression(tail.Sub(R::Low)));
+        between->HighValue.Reset(MakeExpression(tail.Sub(R::High)));
+        return between;
+    }
+    default: {
+        const TacRecordView set = tail.Construct(R::Set);
+        const bool negated = tail.Taken(R::InNegated);
+        if (set.Decision() == R::InQuery) return InQuery(std::move(operand), negated, set.Sub(R::SetQuery));
+        return InValues(std::move(operand), negated, MakeExpressionsList(set.Sub(R::Values)));
+    }
+    }
+}
+
+// The operators keep their text as written; the outer-join ones are two tokens, which may stand apart.
+TastPtr<TSQLOperator> MSSQLTreeBuilder::MakeComparisonOperator(const TacRecordView& view) const {
+    using R = G::ComparisonOperator;
+    switch (view.Branch(R::Form)) {
+    case R::StarEquals: return TSQLOperator::CreateWithText(Context(), u"*=");
+    case R::EqualsStar: return TSQLOperator::CreateWithText(Context(), u"=*");
+    default: return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
+    }
+}
+
+TastPtr<TSQLExpressionsList> MSSQLTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
+    return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return MakeExpression(item); });
+}
+
+TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeExpression(const TacRecordView& view) const {
+    return Descend([&] {
+        if (view.Production() == LevelOf(view, Level::Expression))
+            return MakeBitwiseExpression(view.Sub(G::Expression::Value));
+        return MakeBitwiseExpression(view);
+    });
+}
+
+TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeBitwiseExpression(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Bitwise)) return MakeAdditiveExpression(view);
+    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeAdditiveExpression(operand); });
+}
+
+TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Additive)) return MakeMultiplicativeExpression(view);
+    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeMultiplicativeExpression(operand); });
+}
+
+TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeMultiplicativeExpression(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Multiplicative)) return MakeExpressionOperatorPrefix(view);
+    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
+}
+
+TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
+    if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimaryExpression(view);
+    return PrefixChain(view, PrefixLabelsOf<G::ExpressionOperatorPrefix>(),
+                       [&](const TacRecordView& primary) { return MakePrimaryExpression(primary); });
+}
+
+TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakePrimaryExpression(const TacRecordView& view) const {
+    using R = G::PrimaryExpression;
+    const TacRecordView form = view.Construct(R::Form);
+    TastPtr<TSQLExpressionItem> primary;
+    switch (form.Decision()) {
+    case R::Bracketed:
+        primary = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
+            Context(), MakeExpression(form.Sub(R::Inner)));
+        break;
+    case R::SubQuery: {
+        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
+        select->Query.Reset(MakeSubSelectStatement(form.Sub(R::Query)));
+        primary = std::move(select);
+        break;
+    }
+    case R::Constant: primary = MakeExpressionConstant(form.Sub(R::Operand)); break;
+    case R::Column: primary = ColumnOperand(MakeObjectColumn(form.Sub(R::Operand))); break;
+    case R::Call: primary = MakeFunctionCall(form.Sub(R::Operand)); break;
+    case R::Windowed: primary = MakeExpressionNodesList(form.Sub(R::Operand)); break;
+    case R::Case: primary = MakeCaseFunction(form.Sub(R::Operand)); break;
+    case R::Cast: primary = MakeCast(form.Sub(R::Operand), G::ExpressionCast::Operand, G::ExpressionCast::Type); break;
+    case R::Convert: primary = MakeExpressionConvert(form.Sub(R::Operand)); break;
+    case R::DatePartCall: primary = MakeExpressionFunction(form.Sub(R::Operand)); break;
+    default: primary = MakeParameter(form.Token(R::Parameter)); break;
+    }
+    if (view.Taken(R::Collated))
+        ExtenderOf<TMSSQLExpressionItemExtender>(*primary).Collate.Reset(
+            MakeCollate(view.Construct(R::Collated).Sub(R::Collation)));
+    return primary;
+}
+
+// @@name is a variable of the server, never a value the user is asked for; the name stays as written.
+TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeParameter(const TacToken& token) const {
+    if (token.Text.starts_with(u"@@")) {
+        TastPtr<TSQLExpressionVariable> variable = New<TSQLExpressionVariable>();
+        variable->Name.Reset(NewToken<TastToken>(Context(), std::u16string(token.Text.substr(2))));
+        return variable;
+    }
+    TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
+    parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), std::u16string(token.Text.substr(0, 1))));
+    if (token.Text.size() > 1)
+        parameter->Name.Reset(NewToken<TastToken>(Context(), std::u16string(token.Text.substr(1))));
+    return parameter;
+}
+
+// A global variable's word keeps the text as written; a string keeps its N.
+TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {
+    using R = G::ExpressionConstant;
+    const TacRecordView form = view.Construct(R::Form);
+    if (form.Decision() != R::Global && form.Decision() != R::String) return MakeConstant(view, &FixedWords());
+    TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
+    if (form.Decision() == R::String)
+        constant->Add(MakeTokenString(form.Sub(R::Value)));
+    else
+        constant->AddKeyword(std::u16string(FirstToken(form).Text), false, 2);
+    return constant;
+}
+
+template <class Name>
+TastPtr<Name> MSSQLTreeBuilder::NameWithEmptyParts(const TacRecordView& view) const {
+    TastPtr<Name> name = New<Name>();
+    bool partRead = false;
+    ForEachLeaf(view, [&](const TacRecordItem& leaf) {
+        if (!leaf.IsToken()) {
+            name->InsertToken(0, MakeIdentifier(leaf.Record()));
+            partRead = true;
+            return;
+        }
+        const TacToken& token = leaf.Token();
+        if (token.Kind != msDot) {
+            name->InsertToken(0, NewToken<TastTokenKeyword>(Context(), FixedWords()[token]));
+            return;
+        }
+        if (!partRead) name->InsertToken(0, NewToken<TastTokenIdentifier>(Context(), std::u16string()));
+        partRead = false;
+    });
+    return name;
+}
+
+TastPtr<TSQLDatabaseObject> MSSQLTreeBuilder::MakeDatabaseObject(const TacRecordView& view) const {
+    return NameWithEmptyParts<TSQLDatabaseObject>(view);
+}
+
+TastPtr<TSQLObjectColumn> MSSQLTreeBuilder::MakeObjectColumn(const TacRecordView& view) const {
+    return NameWithEmptyParts<TSQLObjectColumn>(view);
+}
+
+// count(*) is an aggregate whatever its name; with arguments the context's lists decide.
+TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeFunctionCall(const TacRecordView& view) const {
+    using R = G::FunctionCall;
+    const TacRecordView nameForm = view.Construct(R::NameForm);
+    TastPtr<TSQLQualifiedName> name;
+    if (nameForm.Decision() == R::Keyword) {
+        name = New<TSQLQualifiedName>();
+        name->AddBuiltin(FixedWords()[FirstToken(nameForm.Sub(R::Name))]);
+    } else {
+        name = MakeQualifiedName(nameForm.Sub(R::Name));
+    }
+    const TacRecordView form = view.Construct(R::Form);
+    if (form.Decision() == R::Star) return StarAggregate(std::move(name));
+    const bool distinct =
+        form.Taken(R::Quantified) && form.Construct(R::Quantified).Branch(R::Quantifier) == R::Distinct;
+    return FunctionCall(std::move(name), distinct, MakeArgumentList(form.Sub(R::Arguments)));
+}
+
+// call Over ( [Partition By a, b] [Order By c] ) as a list of the call, the words, the symbols and the operands.
+TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeExpressionNodesList(const TacRecordView& view) const {
+    using R = G::ExpressionNodesList;
+    TastPtr<TastNodeWithList> body = New<TastNodeWithList>();
+    body->Add(MakeFunctionCall(view.Sub(R::Call)));
+    body->AddSpace(2);
+    body->AddKeyword(u"Over");
+    body->AddSpace(2);
+    body->AddSymbol(u"(");
+    const bool partitioned = view.Taken(R::Partition);
+    if (partitioned) {
+        const TacRecordView partition = view.Construct(R::Partition);
+        body->AddKeyword(u"Partition");
+        body->AddSpace(2);
+        body->AddKeyword(u"By");
+        body->AddSpace(2);
+        body->Add(MakeExpression(partition.Sub(R::First)));
+        for (int round = 1; round <= partition.Rounds(R::More); ++round) {
+            body->AddSymbol(u",");
+            body->AddSpace(2);
+            body->Add(MakeExpression(partition.Round(R::More, round).Sub(R::Next)));
+        }
+    }
+    if (view.Taken(R::Ordered)) {
+        if (partitioned) body->AddSpace(2);
+        body->AddKeyword(u"Order");
+        body->AddSpace(2);
+        body->AddKeyword(u"By");
+        body->AddSpace(2);
+        body->Add(MakeOrderByClause(view.Construct(R::Ordered).Sub(R::Order)));
+    }
+    body->AddSymbol(u")");
+    TastPtr<TSQLExpressionNodesList> call = New<TSQLExpressionNodesList>();
+    call->Body.Reset(std::move(body));
+    return call;
+}
+
+TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeExpressionConvert(const TacRecordView& view) const {
+    using R = G::ExpressionConvert;
+    TastPtr<TSQLExpressionConvert> convert = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionConvert>(
+        Context(), MakeExpression(view.Sub(R::Operand)));
+    convert->TypeNode.Reset(MakeDataType(view.Sub(R::Type)));
+    if (view.Taken(R::Styled))
+        convert->Style.Reset(
+            NewToken<TastTokenNumber>(Context(), std::u16string(view.Construct(R::Styled).Text(R::Style))));
+    return convert;
+}
+
+// DATEADD(day, 1, d): the date part is a word of the server, written as read.
+TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeExpressionFunction(const TacRecordView& view) const {
+    using R = G::ExpressionFunction;
+    TastPtr<TSQLExpressionFunction> function = New<TSQLExpressionFunction>();
+    TastPtr<TSQLQualifiedName> name = New<TSQLQualifiedName>();
+    name->AddBuiltin(FixedWords()[FirstToken(view)]);
+    function->Name.Reset(std::move(name));
+    TastPtr<TastNodeWithList> arguments = New<TastNodeWithList>();
+    arguments->Add(NewToken<TastTokenBuiltin>(Context(), std::u16string(FirstToken(view.Sub(R::Part)).Text)));
+    for (int round = 1; round <= view.Rounds(R::Arguments); ++round)
+        arguments->Add(MakeExpression(view.Round(R::Arguments, round).Sub(R::Argument)));
+    function->Arguments.Reset(std::move(arguments));
+    return function;
+}
+
+TastPtr<TMSSQLCollate> MSSQLTreeBuilder::MakeCollate(const TacRecordView& view) const {
+    TastPtr<TMSSQLCollate> collate = New<TMSSQLCollate>();
+    collate->CollationName.Reset(MakeIdentifier(view.Sub(G::Collate::Name)));
+    return collate;
+}
+
+// A type named by a name keeps the name's parts; the words of the others are keywords in their fixed spelling, so
+// that Double Precision and National Char Varying are never written as quoted names.
+TastPtr<TSQLType> MSSQLTreeBuilder::MakeDataType(const TacRecordView& view) const {
+    using R = G::TypeStandard;
+    TastPtr<TastTokenList> tokens = New<TastTokenList>();
+    const TacRecordView form = view.Construct(R::Form);
+    if (form.Decision() == R::Named) {
+        // The parts stand right to left in the name: the last one is the leftmost.
+        TastPtr<TSQLQualifiedName> name = MakeQualifiedName(form.Sub(R::Name));
+        while (name->GetCount() > 0) {
+            if (tokens->GetCount() > 0) tokens->AddSymbol(u".");
+            tokens->Add(name->ExtractToken(name->GetCount() - 1));
+        }
+    } else {
+        ForEachLeaf(form, [&](const TacRecordItem& leaf) {
+            tokens->AddKeyword(FixedWords()[leaf.Token()], tokens->GetCount() > 0, 2);
+        });
+    }
+    if (view.Taken(R::Sized)) {
+        const TacRecordView sized = view.Construct(R::Sized);
+        tokens->AddSymbol(u"(");
+        tokens->AddNumber(std::u16string(sized.Text(R::Size)));
+        if (sized.Taken(R::Scaled)) {
+            tokens->AddSymbol(u",");
+            tokens->AddNumber(std::u16string(sized.Construct(R::Scaled).Text(R::Scale)));
+        }
+        tokens->AddSymbol(u")");
+    }
+    TastPtr<TSQLTypeStandard> standard = New<TSQLTypeStandard>();
+    standard->Tokens.Reset(std::move(tokens));
+    return standard;
+}
+
+TastPtr<TastTokenIdentifier> MSSQLTreeBuilder::MakeIdentifier(const TacRecordView& view) const {
+    using R = G::Identifier;
+    const TacRecordView form = view.Construct(R::Form);
+    switch (form.Decision()) {
+    case R::Bracketed: return Identifier(form.Token(R::Name), true, u"[", u"]");
+    case R::Quoted: return Identifier(form.Token(R::Name), true, u"\"", u"\"");
+    case R::NonReserved: return Identifier(FirstToken(form.Sub(R::Name)), false, u"", u"");
+    default: return Identifier(form.Token(R::Name), false, u"", u"");
+    }
+}
+
+TastPtr<TastTokenString> MSSQLTreeBuilder::MakeTokenString(const TacRecordView& view) const {
+    return TokenWithText<TastTokenString>(view, view.Construct(G::TokenString::Form).Token(G::TokenString::Text));
+}
+
+} // namespace velmar

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmar::test {
+
+// The two readers of T-SQL in tests/judges/mssql that stand in for a SQL Server, which runs neither here nor in CI.
+enum class MSSQLJudge {
+    // The T-SQL grammar's parser: "ok", or "error" with its first complaint.
+    Syntax,
+    // The T-SQL reader of the SQL translator: the text's tree as one line without source positions, quoting and
+    // the letter case of names, or "error" with the reason.
+    Meaning,
+};
+
+// One answer per text, in their order, from one run of the judge over all of them. None, with the reason, when the
+// judges' packages are missing (scripts/setup installs them); raises std::runtime_error when the run fails.
+std::optional<std::vector<std::string>> AskMSSQLJudge(MSSQLJudge judge, const std::vector<std::u16string>& texts,
+                                                      std::string& whyNot);
+
+} // namespace velmar::test

@@ -1,0 +1,44 @@
+#include "MSSQLTrees.h"
+
+#include "dialects/RoundTrip.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velmar::test {
+namespace {
+
+struct WrittenCase {
+    const char16_t* Text;
+    const char16_t* Written;
+};
+
+// What the main window runs: every name quoted in [ ], in its case as written, as the dialect compares names
+// without regard to case. Server variables, operators and the words of types stay unquoted, and the clauses that
+// change the result are kept.
+const WrittenCase kMainWindowTexts[] = {
+    {u"SELECT ~x, @@VERSION, @@rowcount FROM t", u"Select ~ [x], @@VERSION, @@rowcount From [t]"},
+    {u"SELECT CAST(x AS national char varying(20)), CAST(y AS DOUBLE PRECISION) FROM t",
+     u"Select Cast([x] As National Char Varying(20)), Cast([y] As Double Precision) From [t]"},
+    {u"SELECT a FROM t FOR XML AUTO, ELEMENTS", u"Select [a] From [t] FOR XML AUTO, ELEMENTS"},
+    {u"SELECT a FROM t FOR BROWSE OPTION (MAXDOP 2)", u"Select [a] From [t] FOR BROWSE"},
+    {u"SELECT TOP 5 WITH TIES a INTO n FROM t GROUP BY ALL a WITH CUBE ORDER BY a COMPUTE SUM(a)",
+     u"Select Top 5 With Ties [a] Into [n] From [t] Group By All [a] With Cube Order By [a] Compute Sum([a])"},
+    {u"SELECT a FROM t WITH (NOLOCK) INNER LOOP JOIN u ON 1 = 1",
+     u"Select [a] From [t] With(NoLock) Inner Join [u] On 1 = 1"},
+};
+
+TEST(MSSQLWrittenTextTest, MainWindowTextKeepsWhatTheServerNeeds) {
+    const Layout& quoted = kLayouts[5];
+    ASSERT_EQ(std::string(quoted.Name), "every name quoted");
+    MSSQLTrees trees;
+    for (const WrittenCase& c : kMainWindowTexts) {
+        SCOPED_TRACE(Utf16ToUtf8(c.Text));
+        const TastNodeHandle statement = trees.Parse(TacParseEntry::SelectStatement, c.Text);
+        EXPECT_EQ(Utf16ToUtf8(WriteInLayout(quoted, *statement)), Utf16ToUtf8(c.Written));
+    }
+}
+
+} // namespace
+} // namespace velmar::test

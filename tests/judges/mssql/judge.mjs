@@ -1,0 +1,70 @@
+// Reads texts, each ended by a NUL character, from stdin and prints one line per text, in their order:
+//   node judge.mjs syntax   "ok", or "error" with the first complaint of the T-SQL grammar's parser;
+//   node judge.mjs meaning  the T-SQL tree of the text as one line of JSON, with the source positions, the
+//                          quoting, the letter case of names and the optional words ASC, INNER and OUTER taken
+//                          out; or "error" with the reason.
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+
+function oneLine(text) {
+  return String(text).replace(/\s+/g, ' ').trim();
+}
+
+function syntaxJudge() {
+  const { antlr4tsSQL, SQLDialect } = require('antlr4ts-sql');
+  const reader = new antlr4tsSQL(SQLDialect.TSQL);
+  return (text) => {
+    const complaints = [];
+    const listener = {
+      syntaxError: (_recognizer, _symbol, line, column, message) => complaints.push(`${line}:${column} ${message}`),
+    };
+    reader.getParseTree(reader.getParser(reader.getTokens(text, [listener]), [listener]));
+    return complaints.length === 0 ? 'ok' : `error ${oneLine(complaints[0]).slice(0, 200)}`;
+  };
+}
+
+// Keys that say where or how a name was written, or whether a word that changes nothing stood in the text (ASC,
+// INNER, OUTER), not what the query means.
+const kWritingKeys = new Set([
+  'span', 'trailing_comments', 'leading_comments', 'quoted', 'explicit_asc', 'use_inner_keyword', 'use_outer_keyword',
+]);
+
+function normalised(node, key) {
+  if (Array.isArray(node)) return node.map((item) => normalised(item, key));
+  if (node !== null && typeof node === 'object') {
+    const result = {};
+    for (const [name, value] of Object.entries(node)) {
+      if (!kWritingKeys.has(name)) result[name] = normalised(value, name);
+    }
+    return result;
+  }
+  return typeof node === 'string' && key === 'name' ? node.toLowerCase() : node;
+}
+
+// The package's WebAssembly loads only through its ES module.
+async function meaningJudge() {
+  const { parse, Dialect } = await import('@polyglot-sql/sdk');
+  return (text) => {
+    try {
+      const result = parse(text, Dialect.TSQL);
+      if (!result.success) return `error ${oneLine(result.error).slice(0, 200)}`;
+      return JSON.stringify(normalised(result.ast, ''));
+    } catch (thrown) {
+      return `error ${oneLine(thrown && thrown.message ? thrown.message : thrown).slice(0, 200)}`;
+    }
+  };
+}
+
+const judges = { syntax: syntaxJudge, meaning: meaningJudge };
+const kind = process.argv[2];
+if (!judges[kind]) {
+  process.stderr.write('usage: node judge.mjs syntax|meaning < texts, each ended by NUL\n');
+  process.exit(2);
+}
+const judge = await judges[kind]();
+const texts = fs.readFileSync(0, 'utf8').split('\0');
+// What follows the last NUL is no text.
+texts.pop();
+process.stdout.write(texts.map((text) => judge(text) + '\n').join(''));
