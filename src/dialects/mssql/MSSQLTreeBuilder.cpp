@@ -207,7 +207,6 @@ TastPtr<TSQLFromSource> MSSQLTreeBuilder::MakeFromObject(const TacRecordView& vi
     const TacRecordView form = view.Construct(R::Form);
     TastPtr<TSQLFromSource> source;
     TacRecordView alias;
-    TacRecordView columns;
     TacConstructLabel columnList;
     if (form.Decision() == R::OpenQuery) {
         TastPtr<TSQLFromBuiltInFunction> function = New<TSQLFromBuiltInFunction>();
