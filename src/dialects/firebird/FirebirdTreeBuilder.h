@@ -70,8 +70,6 @@ public:
 
     // Conditions, expressions, types and names.
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
-    TastPtr<TSQLExpressionItem> MakeExpressionAnd(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionNot(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
     TastPtr<TSQLOperator> MakeComparisonOperator(const TacRecordView& view) const;
     TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;

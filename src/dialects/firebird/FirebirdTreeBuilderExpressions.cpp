@@ -78,20 +78,10 @@ int LevelOf(const TacRecordView& view, Level level) {
 
 TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
     return Descend([&] {
-        if (view.Production() != LevelOf(view, Level::Or)) return MakeExpressionAnd(view);
-        return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpressionAnd(term); });
+        return ConditionChain(view, {LevelOf(view, Level::Or), LevelOf(view, Level::And), LevelOf(view, Level::Not)},
+                              PrefixLabelsOf<G::ExpressionNot>(),
+                              [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
     });
-}
-
-TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeExpressionAnd(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::And)) return MakeExpressionNot(view);
-    return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& factor) { return MakeExpressionNot(factor); });
-}
-
-TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeExpressionNot(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Not)) return MakePredicate(view);
-    return NotChain(view, PrefixLabelsOf<G::ExpressionNot>(),
-                    [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakePredicate(const TacRecordView& view) const {

@@ -73,20 +73,10 @@ enum class Level { Or, And, Not, Expression, Additive, Multiplicative, Prefix };
 
 TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
     return Descend([&] {
-        if (view.Production() != LevelOf(view, Level::Or)) return MakeExpressionAnd(view);
-        return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpressionAnd(term); });
+        return ConditionChain(view, {LevelOf(view, Level::Or), LevelOf(view, Level::And), LevelOf(view, Level::Not)},
+                              PrefixLabelsOf<G::ExpressionNot>(),
+                              [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
     });
-}
-
-TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeExpressionAnd(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::And)) return MakeExpressionNot(view);
-    return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& factor) { return MakeExpressionNot(factor); });
-}
-
-TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeExpressionNot(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Not)) return MakePredicate(view);
-    return NotChain(view, PrefixLabelsOf<G::ExpressionNot>(),
-                    [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 TastPtr<TSQLExpressionItem> IBTreeBuilder::MakePredicate(const TacRecordView& view) const {

@@ -165,20 +165,10 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeSearchCondition(const TacRecor
 // OR and ||, AND and && make the same nodes.
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
-        if (view.Production() != LevelOf(view, Level::Or)) return MakeExpressionAnd(view);
-        return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpressionAnd(term); });
+        return ConditionChain(view, {LevelOf(view, Level::Or), LevelOf(view, Level::And), LevelOf(view, Level::Not)},
+                              PrefixLabelsOf<G::ExpressionNot>(),
+                              [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
     });
-}
-
-TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeExpressionAnd(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::And)) return MakeExpressionNot(view);
-    return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& factor) { return MakeExpressionNot(factor); });
-}
-
-TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeExpressionNot(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Not)) return MakePredicate(view);
-    return NotChain(view, PrefixLabelsOf<G::ExpressionNot>(),
-                    [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 // One test per predicate; its left operand is null in a criteria cell that omits it.

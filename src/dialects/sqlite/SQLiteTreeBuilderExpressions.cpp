@@ -60,8 +60,9 @@ enum class Level { Or, And, Not, Predicate, Inequality, Bit, Additive, Concat, M
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
-        if (view.Production() != LevelOf(view, Level::Or)) return MakeExpressionAnd(view);
-        return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpressionAnd(term); });
+        return ConditionChain(view, {LevelOf(view, Level::Or), LevelOf(view, Level::And), LevelOf(view, Level::Not)},
+                              PrefixLabelsOf<G::ExpressionNot>(),
+                              [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
     });
 }
 
@@ -71,17 +72,6 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeSearchCondition(const TacReco
 
 TastPtr<TSQLExpressionsList> SQLiteTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
     return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return MakeExpression(item); });
-}
-
-TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionAnd(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::And)) return MakeExpressionNot(view);
-    return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& factor) { return MakeExpressionNot(factor); });
-}
-
-TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionNot(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Not)) return MakePredicate(view);
-    return NotChain(view, PrefixLabelsOf<G::ExpressionNot>(),
-                    [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 // Each tail wraps everything before it: a = b IS NULL tests the comparison.

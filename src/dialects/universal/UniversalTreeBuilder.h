@@ -42,8 +42,6 @@ public:
     TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
     TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionAnd(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionNot(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
     TastPtr<TSQLOperator> MakeOperator(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionCompWithSubQuery(const TacRecordView& view,

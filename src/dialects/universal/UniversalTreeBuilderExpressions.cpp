@@ -85,24 +85,14 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpression(const TacRecord
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
     return Descend([&] {
-        if (view.Production() != LevelOf(view, Level::Or)) return MakeExpressionAnd(view);
-        return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpressionAnd(term); });
+        return ConditionChain(view, {LevelOf(view, Level::Or), LevelOf(view, Level::And), LevelOf(view, Level::Not)},
+                              PrefixLabelsOf<G::ExpressionNot>(),
+                              [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
     });
 }
 
 TastPtr<TSQLExpressionsList> UniversalTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
     return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return MakeExpression(item); });
-}
-
-TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionAnd(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::And)) return MakeExpressionNot(view);
-    return Collect<TSQLExpressionAnd>(view, [&](const TacRecordView& factor) { return MakeExpressionNot(factor); });
-}
-
-TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionNot(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Not)) return MakePredicate(view);
-    return NotChain(view, PrefixLabelsOf<G::ExpressionNot>(),
-                    [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 // The left operand is absent where a criteria cell leaves it out.

@@ -19,7 +19,9 @@ namespace velmar {
 
 class TacBaseSQLContext;
 class TacTokenVocabulary;
+class TSQLExpressionAnd;
 class TSQLExpressionItem;
+class TSQLExpressionOr;
 class TSQLExpressionsList;
 class TSQLQualifiedName;
 class TastNodeWithList;
@@ -262,6 +264,26 @@ public:
         TastPtr<TSQLExpressionItem> result = operand(PrefixRun(view, labels, [&](const TacRecordView&) { ++nots; }));
         for (; nots > 0; --nots) result = NotOperation(std::move(result));
         return result;
+    }
+    // The condition most grammars write alike: Or = And { OR And }, And = Not { AND Not }, Not = { NOT }
+    // predicate, with the productions' indices given. Each level is marked %passthrough, so the record of a
+    // lower level may stand for a higher one.
+    struct ConditionLevels {
+        int Or, And, Not;
+    };
+    template <class Predicate>
+    TastPtr<TSQLExpressionItem> ConditionChain(const TacRecordView& view, const ConditionLevels& levels,
+                                               const TacPrefixLabels& notLabels, Predicate&& predicate) const {
+        const auto notLevel = [&](const TacRecordView& factor) -> TastPtr<TSQLExpressionItem> {
+            if (factor.Production() != levels.Not) return predicate(factor);
+            return NotChain(factor, notLabels, predicate);
+        };
+        const auto andLevel = [&](const TacRecordView& term) -> TastPtr<TSQLExpressionItem> {
+            if (term.Production() != levels.And) return notLevel(term);
+            return Collect<TSQLExpressionAnd>(term, notLevel);
+        };
+        if (view.Production() != levels.Or) return andLevel(view);
+        return Collect<TSQLExpressionOr>(view, andLevel);
     }
     // Signs before an operand, in records of the form ( :Prefixed ( sign ) itself:Inner | :Operand
     // operand:Operand ):Form: prefix operations that nest one per sign (- - x is -(-x)), each keeping its sign as
