@@ -123,23 +123,10 @@ TastPtr<TSQLExpressionItem> IBTreeBuilder::MakePredicateTail(TastPtr<TSQLExpress
                                                                     MakeExpression(side.Sub(R::Right)));
         using Q = G::ExpressionCompWithSubQuery;
         const TacRecordView quantified = side.Sub(R::Right);
-        TastPtr<TSQLExpressionCompWithSubQuery> comparison =
-            TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSubQuery>(
-                Context(), std::move(left), std::move(op));
-        switch (quantified.Branch(Q::Quantifier)) {
-        case Q::Some: comparison->Quantifier = TSQLExpressionCompWithSet::QuantifierSome; break;
-        case Q::Any: comparison->Quantifier = TSQLExpressionCompWithSet::QuantifierAny; break;
-        default: comparison->Quantifier = TSQLExpressionCompWithSet::QuantifierAll; break;
-        }
-        comparison->Query.Reset(MakeSubSelectStatement(quantified.Sub(Q::Query)));
-        return comparison;
+        return QuantifiedComparison(std::move(left), std::move(op), quantified.Branch(Q::Quantifier), Q::Some, Q::Any,
+                                    quantified.Sub(Q::Query));
     }
-    case R::IsNull: {
-        TastPtr<TSQLExpressionIsNull> isNull =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(left));
-        isNull->Negated = tail.Taken(R::IsNegated);
-        return isNull;
-    }
+    case R::IsNull: return IsNull(std::move(left), tail.Taken(R::IsNegated));
     case R::Like: {
         TastPtr<TSQLExpressionLikeTemplate> like =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(left));
@@ -151,12 +138,8 @@ TastPtr<TSQLExpressionItem> IBTreeBuilder::MakePredicateTail(TastPtr<TSQLExpress
         return like;
     }
     case R::Between: {
-        TastPtr<TSQLExpressionBetween> between =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(left));
-        between->Negated = tail.Taken(R::BetweenNegated);
-        between->LowValue.Reset(MakeExpression(tail.Sub(R::Low)));
-        between->HighValue.Reset(MakeExpression(tail.Sub(R::High)));
-        return between;
+        return Between(std::move(left), tail.Taken(R::BetweenNegated), MakeExpression(tail.Sub(R::Low)),
+                       MakeExpression(tail.Sub(R::High)));
     }
     case R::In: {
         const TacRecordView set = tail.Construct(R::Set);

@@ -131,15 +131,8 @@ TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakePredicateTail(TastPtr<TSQLExpr
                                                                     MakeExpression(against.Sub(R::Right)));
         using Q = G::ExpressionCompWithSubQuery;
         const TacRecordView quantified = against.Sub(R::Quantifier);
-        TastPtr<TSQLExpressionCompWithSubQuery> comparison =
-            TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSubQuery>(
-                Context(), std::move(operand), std::move(op));
-        const int kind = quantified.Branch(Q::Kind);
-        comparison->Quantifier = kind == Q::Some  ? TSQLExpressionCompWithSet::QuantifierSome
-                                 : kind == Q::Any ? TSQLExpressionCompWithSet::QuantifierAny
-                                                  : TSQLExpressionCompWithSet::QuantifierAll;
-        comparison->Query.Reset(MakeSubSelectStatement(quantified.Sub(Q::Query)));
-        return comparison;
+        return QuantifiedComparison(std::move(operand), std::move(op), quantified.Branch(Q::Kind), Q::Some, Q::Any,
+                                    quantified.Sub(Q::Query));
     }
     case R::Is: {
         TastPtr<TSQLExpressionIs> test;
@@ -172,12 +165,8 @@ TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakePredicateTail(TastPtr<TSQLExpr
         return like;
     }
     case R::Between: {
-        TastPtr<TSQLExpressionBetween> between =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(operand));
-        between->Negated = tail.Taken(R::BetweenNegated);
-        between->LowValue.Reset(MakeExpression(tail.Sub(R::Low)));
-        between->HighValue.Reset(MakeExpression(tail.Sub(R::High)));
-        return between;
+        return Between(std::move(operand), tail.Taken(R::BetweenNegated), MakeExpression(tail.Sub(R::Low)),
+                       MakeExpression(tail.Sub(R::High)));
     }
     default: {
         const TacRecordView set = tail.Construct(R::Set);

@@ -132,12 +132,7 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePredicateTail(TastPtr<TSQL
         binary->Right.Reset(MakeExpression(right.Sub(R::Right)));
         return binary;
     }
-    case R::IsNull: {
-        TastPtr<TSQLExpressionIsNull> isNull =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(operand));
-        isNull->Negated = tail.Taken(R::IsNegated);
-        return isNull;
-    }
+    case R::IsNull: return IsNull(std::move(operand), tail.Taken(R::IsNegated));
     case R::Like: {
         TastPtr<TSQLExpressionLikeTemplate> like =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
@@ -149,12 +144,8 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePredicateTail(TastPtr<TSQL
         return like;
     }
     case R::Between: {
-        TastPtr<TSQLExpressionBetween> between =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(operand));
-        between->Negated = tail.Taken(R::BetweenNegated);
-        between->LowValue.Reset(MakeExpression(tail.Sub(R::Low)));
-        between->HighValue.Reset(MakeExpression(tail.Sub(R::High)));
-        return between;
+        return Between(std::move(operand), tail.Taken(R::BetweenNegated), MakeExpression(tail.Sub(R::Low)),
+                       MakeExpression(tail.Sub(R::High)));
     }
     default: break;
     }
@@ -173,16 +164,8 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionCompWithSubQuery
                                                                                  TastPtr<TSQLExpressionItem> operand,
                                                                                  TastPtr<TSQLOperator> op) const {
     using R = G::ExpressionCompWithSubQuery;
-    TastPtr<TSQLExpressionCompWithSubQuery> comparison =
-        TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSubQuery>(
-            Context(), std::move(operand), std::move(op));
-    switch (view.Branch(R::Quantifier)) {
-    case R::Some: comparison->Quantifier = TSQLExpressionCompWithSubQuery::QuantifierSome; break;
-    case R::Any: comparison->Quantifier = TSQLExpressionCompWithSubQuery::QuantifierAny; break;
-    default: comparison->Quantifier = TSQLExpressionCompWithSubQuery::QuantifierAll; break;
-    }
-    comparison->Query.Reset(MakeSubSelectStatement(view.Sub(R::Query)));
-    return comparison;
+    return QuantifiedComparison(std::move(operand), std::move(op), view.Branch(R::Quantifier), R::Some, R::Any,
+                                view.Sub(R::Query));
 }
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {

@@ -10,6 +10,7 @@
 #include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionItemWithList.h"
 #include "sql/tree/ExpressionLogicalOperation.h"
+#include "sql/tree/ExpressionOperation.h"
 #include "sql/tree/ExpressionTypeCast.h"
 #include "sql/tree/ExpressionsList.h"
 #include "sql/tree/FromGroup.h"
@@ -359,6 +360,38 @@ TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::InValues(TastPtr<TSQLExpressio
     in->Negated = negated;
     in->Values.Reset(std::move(values));
     return in;
+}
+
+TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::QuantifiedComparison(TastPtr<TSQLExpressionItem> operand,
+                                                                       TastPtr<TSQLOperator> op, int quantifier,
+                                                                       int some, int any,
+                                                                       const TacRecordView& query) const {
+    TastPtr<TSQLExpressionCompWithSubQuery> comparison =
+        TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSubQuery>(
+            Context(), std::move(operand), std::move(op));
+    comparison->Quantifier = quantifier == some  ? TSQLExpressionCompWithSet::QuantifierSome
+                             : quantifier == any ? TSQLExpressionCompWithSet::QuantifierAny
+                                                 : TSQLExpressionCompWithSet::QuantifierAll;
+    comparison->Query.Reset(MakeSubSelectStatement(query));
+    return comparison;
+}
+
+TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::Between(TastPtr<TSQLExpressionItem> operand, bool negated,
+                                                          TastPtr<TSQLExpressionItem> low,
+                                                          TastPtr<TSQLExpressionItem> high) const {
+    TastPtr<TSQLExpressionBetween> between =
+        TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(operand));
+    between->Negated = negated;
+    between->LowValue.Reset(std::move(low));
+    between->HighValue.Reset(std::move(high));
+    return between;
+}
+
+TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::IsNull(TastPtr<TSQLExpressionItem> operand, bool negated) const {
+    TastPtr<TSQLExpressionIsNull> isNull =
+        TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(operand));
+    isNull->Negated = negated;
+    return isNull;
 }
 
 } // namespace velmar

@@ -19,6 +19,7 @@ class TSQLGroupByList;
 class TSQLLimit;
 class TSQLObjectColumn;
 class TSQLOrderByClause;
+class TSQLOperator;
 class TSQLOrderByItem;
 class TSQLQualifiedName;
 class TSQLType;
@@ -103,6 +104,16 @@ public:
     // operand [NOT] IN '(' values ')'.
     TastPtr<TSQLExpressionItem> InValues(TastPtr<TSQLExpressionItem> operand, bool negated,
                                          TastPtr<TSQLExpressionsList> values) const;
+    // operand op ( SOME | ANY | ALL ) '(' query ')': the branch of the quantifier's word, and the branches that
+    // stand for SOME and ANY (any other is ALL).
+    TastPtr<TSQLExpressionItem> QuantifiedComparison(TastPtr<TSQLExpressionItem> operand, TastPtr<TSQLOperator> op,
+                                                     int quantifier, int some, int any,
+                                                     const TacRecordView& query) const;
+    // operand [NOT] BETWEEN low AND high.
+    TastPtr<TSQLExpressionItem> Between(TastPtr<TSQLExpressionItem> operand, bool negated,
+                                        TastPtr<TSQLExpressionItem> low, TastPtr<TSQLExpressionItem> high) const;
+    // operand IS [NOT] NULL.
+    TastPtr<TSQLExpressionItem> IsNull(TastPtr<TSQLExpressionItem> operand, bool negated) const;
 
 protected:
     const TacSelectLabels& Labels() const { return labels_; }
