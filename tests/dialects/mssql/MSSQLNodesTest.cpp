@@ -1,6 +1,6 @@
 #include "MSSQLHandTrees.h"
 
-#include "dialects/RoundTrip.h"
+#include "dialects/ExtendedCommonTrees.h"
 #include "dialects/mssql/MSSQLExtenders.h"
 #include "dialects/mssql/MSSQLNodes.h"
 #include "rtl/Exception.h"
@@ -131,21 +131,7 @@ public:
 
 // Without any part of SQL Server's own, each layout writes a statement as the common writer does.
 TEST_F(MSSQLNodesTest, WithoutItsPartsAStatementIsWrittenAsTheCommonWriterWritesIt) {
-    DialectTrees<TacSQL92SyntaxProvider> common;
-    const char16_t* texts[] = {
-        u"select distinct a, b as c from t x inner join u on x.a = u.a where a = 1 and b like 'x%' group by a, b "
-        u"having count(*) > 1 order by a desc",
-        u"select a from t union all select b from (select b from u) v order by 1",
-        u"select * from t where a in (select a from u where u.b = t.b)",
-    };
-    for (const Layout& layout : kLayouts) {
-        for (const char16_t* text : texts) {
-            SCOPED_TRACE(std::string(layout.Name) + ": " + Utf16ToUtf8(text));
-            const TastPtr<TSQLSelectStatement> ours = trees.Statement(text);
-            const TastNodeHandle theirs = common.Parse(TacParseEntry::SelectStatement, text);
-            EXPECT_EQ(WriteInLayout(layout, *ours), WriteInLayout(layout, *theirs));
-        }
-    }
+    ExpectWrittenAsTheCommonWriterWritesThem(trees);
 }
 
 struct WrittenCase {
