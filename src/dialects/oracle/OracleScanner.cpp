@@ -363,7 +363,10 @@ TacScannerKit::InPlaceStart OracleScanner::StartInPlace(std::uint16_t state, std
     case stNumber: return {Form::Number};
     case stDot: return DotInPlace(text);
     case stString: return {Form::Quoted, tokString, u'\''};
-    case stQuotedIdent: return {Form::Quoted, tokQuotedIdent, u'"'};
+    // A name right away closed is left to ReadQuotedName.
+    case stQuotedIdent:
+        if (SecondUnit(text) == u'"') return {};
+        return {Form::Quoted, tokQuotedIdent, u'"'};
     // N'...', q'...' and Nq'...' are left to ReadQuotedOrName.
     case stNational:
         if (SecondUnit(text) == u'\'' || ((SecondUnit(text) | 0x20) == u'q' && text.size() > 2 && text[2] == u'\''))
@@ -386,7 +389,7 @@ void OracleScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
         ReadDot(token);
         ReadNumberSuffix(token);
         break;
-    case stQuotedIdent: ReadQuoted(u'"', tokQuotedIdent, token); break;
+    case stQuotedIdent: ReadQuotedName(token); break;
     case stString: ReadQuoted(u'\'', tokString, token); break;
     case stNational:
         if (TakeIf(u'\'', token))
@@ -401,6 +404,13 @@ void OracleScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     case stAmpName: ReadPrefixedName(tokAmpName, token); break;
     default: ReadIdentifier(token); break;
     }
+}
+
+// The server refuses an empty name; read as a name it would be written back as no name at all, and the text would
+// read as something else.
+void OracleScanner::ReadQuotedName(TacTokenDraft& token) {
+    ReadQuoted(u'"', tokQuotedIdent, token);
+    if (token.Kind == tokQuotedIdent && token.Text.size() == 2) token.Kind = tokUnknown;
 }
 
 // 1.5f and 2D are one literal to the server, not a number with the alias f or D; a name character right after the

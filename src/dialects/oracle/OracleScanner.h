@@ -68,6 +68,8 @@ protected:
     InPlaceStart StartInPlace(std::uint16_t state, std::u16string_view text) const override;
 
 private:
+    // After '"': a name up to the closing quote, a doubled one standing for one.
+    void ReadQuotedName(TacTokenDraft& token);
     // After a number: an f or d directly after it makes it a float or double literal.
     void ReadNumberSuffix(TacTokenDraft& token);
     // After q': the delimiter, the text and the delimiter again before the closing quote.

@@ -293,6 +293,7 @@ struct OracleVersionCase {
     const char* Refused;
     // Where the form needs more than 9, the token Oracle 7 and 8 stop at, if another.
     const char* RefusedBefore9 = nullptr;
+    test::Trace Stated = test::Trace::Piece;
 };
 
 inline const OracleVersionCase kOracleVersionCases[] = {
@@ -303,8 +304,22 @@ inline const OracleVersionCase kOracleVersionCases[] = {
      "SubQuerySelectExpressionAlt3=1 HierarchicalQueryClauseAlt1=0 HierarchicalQueryClauseOpt2=1", "START"},
     {u"SELECT a FROM t CONNECT BY PRIOR a = b START WITH a = 1", 8,
      "HierarchicalQueryClauseAlt1=1 HierarchicalQueryClauseAlt4=0", "CONNECT"},
-    {u"SELECT a FROM t CONNECT BY PRIOR a = b", 8, "HierarchicalQueryClauseAlt1=0 HierarchicalQueryClauseOpt2=0",
-     "CONNECT"},
+    {u"SELECT a FROM t CONNECT BY a = b", 8,
+     "SelectStatementAlt1=0 SubQueryExpressionAlt1=0 SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=2 "
+     "UnaryExpressionAlt1=1 PrimaryExpressionAlt1=3 ObjectColumnRep1=0 ObjectColumnAlt2=0 IdentifierAlt1=0 "
+     "ObjectColumnOpt3=0 ObjectColumnOpt4=0 MultiplicativeExpressionRep1=0 AdditiveExpressionRep1=0 SelectItemOpt2=0 "
+     "SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=1 FromSourceAlt1=2 "
+     "DatabaseObjectRep1=0 IdentifierAlt1=0 DatabaseObjectOpt2=0 FromSourceOpt4=0 FromSourceOpt5=0 FromObjectOpt2=0 "
+     "FromItemsRep1=0 SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionAlt3=1 HierarchicalQueryClauseAlt1=0 "
+     "HierarchicalQueryClauseOpt2=0 HierarchicalQueryClauseAlt3=0 NotConditionAlt1=1 PredicateAlt1=1 PredicateAlt2=1 "
+     "UnaryExpressionAlt1=1 PrimaryExpressionAlt1=3 ObjectColumnRep1=0 ObjectColumnAlt2=0 IdentifierAlt1=0 "
+     "ObjectColumnOpt3=0 ObjectColumnOpt4=0 MultiplicativeExpressionRep1=0 AdditiveExpressionRep1=0 PredicateAlt3=1 "
+     "ComparisonOperatorAlt1=0 PredicateAlt5=0 UnaryExpressionAlt1=1 PrimaryExpressionAlt1=3 ObjectColumnRep1=0 "
+     "ObjectColumnAlt2=0 IdentifierAlt1=0 ObjectColumnOpt3=0 ObjectColumnOpt4=0 MultiplicativeExpressionRep1=0 "
+     "AdditiveExpressionRep1=0 AndConditionRep1=0 SearchConditionRep1=0 SubQuerySelectExpressionOpt4=0 "
+     "SubQuerySelectExpressionOpt5=0 SubQuerySelectExpressionOpt6=0 SubQueryExpressionsRep1=0 SelectStatementOpt2=0 "
+     "SelectStatementOpt3=0 SelectStatementOpt4=0 SelectStatementOpt5=0",
+     "CONNECT", nullptr, Trace::Whole},
     {u"SELECT a FROM t FOR UPDATE WAIT 5", 8, "ForUpdateClauseOpt3=1 ForUpdateClauseAlt4=1", "WAIT"},
     {u"SELECT a FROM a JOIN b ON a.x = b.x", 8, "FromItemsRep1=1 JoinClauseAlt1=2 JoinClauseAlt2=2", "JOIN"},
     {u"SELECT a FROM a CROSS JOIN b", 8, "JoinClauseAlt1=1", "CROSS"},

@@ -29,6 +29,8 @@ const ScanCase kScanCases[] = {
       {tokNationalString, u"n''"},
       {tokString, u"'it''s'"},
       {tokQuotedIdent, u"\"q\"\"x\""}}},
+    // The server refuses an empty name, which would be written back as nothing.
+    {u"\"\" \"\"\"\" ''", {{tokUnknown, u"\"\""}, {tokQuotedIdent, u"\"\"\"\""}, {tokString, u"''"}}},
     // Unclosed strings, quoted names and comments are tokens the server does not know.
     {u"x 'abc", {{tokIdent, u"x"}, {tokUnknown, u"'abc"}}},
     {u"x \"abc", {{tokIdent, u"x"}, {tokUnknown, u"\"abc"}}},

@@ -32,6 +32,7 @@ TEST(OracleGrammarTest, GuardedFormsFollowTheServerVersion) {
             const bool accepted = version > v.Above;
             const char* refused = version <= 8 && v.RefusedBefore9 ? v.RefusedBefore9 : v.Refused;
             GrammarCase c{v.Text, accepted, accepted ? v.Trace : refused};
+            c.Stated = v.Stated;
             c.ServerVersion = version;
             CheckGrammarCase(kOracleDialect, c);
         }
