@@ -86,11 +86,11 @@ TEST_P(LevelSkippingTest, SkippingLevelsChangesNoAnswer) {
 
 // Where a bracket may follow a plain name outside a call (FIRST a (b) in the InterBase and Firebird grammars), the
 // name reading of each abs( lives on beside the call, and no level of nested calls reads like the one before. Where
-// an OVER clause may follow a call (SQL Server), each call is read both as a plain call and as one OVER may follow,
-// so no level is read by a lone path either.
+// an OVER clause may follow a call (SQL Server, Oracle), each call is read both as a plain call and as one OVER may
+// follow, so no level is read by a lone path either.
 bool CallsHaveTwoReadings(const TacDialect& dialect) {
     const std::string_view name = dialect.Name();
-    return name == "interbase" || name == "firebird" || name == "mssql";
+    return name == "interbase" || name == "firebird" || name == "mssql" || name == "oracle";
 }
 
 // Nested function calls read the same at every level but the first and the last few, in every dialect but those

@@ -1,0 +1,45 @@
+#include "OracleCases.h"
+
+#include "dialects/oracle/OracleDialect.h"
+
+namespace velmar::test {
+namespace {
+
+TEST(OracleGrammarTest, GrammarIsSound) { ExpectSoundGrammar(kOracleDialect, 81); }
+
+// No server version changes how these texts read.
+TEST(OracleGrammarTest, Statements) {
+    for (int version : kOracleVersions) {
+        for (GrammarCase c : kOracleStatements) {
+            c.ServerVersion = version;
+            CheckGrammarCase(kOracleDialect, c);
+        }
+    }
+}
+
+TEST(OracleGrammarTest, CriteriaCells) {
+    for (int version : kOracleVersions) {
+        for (GrammarCase c : kOracleCriteria) {
+            c.ServerVersion = version;
+            CheckGrammarCase(kOracleDialect, c);
+        }
+    }
+}
+
+TEST(OracleGrammarTest, GuardedFormsFollowTheServerVersion) {
+    for (const OracleVersionCase& v : kOracleVersionCases) {
+        for (int version : kOracleVersions) {
+            const bool accepted = version > v.Above;
+            const char* refused = version <= 8 && v.RefusedBefore9 ? v.RefusedBefore9 : v.Refused;
+            GrammarCase c{v.Text, accepted, accepted ? v.Trace : refused};
+            c.Stated = v.Stated;
+            c.ServerVersion = version;
+            CheckGrammarCase(kOracleDialect, c);
+        }
+    }
+}
+
+TEST(OracleGrammarTest, RefusedByTheNewest) { CheckGrammarCases(kOracleDialect, kOracleRefusedByTheNewest); }
+
+} // namespace
+} // namespace velmar::test
