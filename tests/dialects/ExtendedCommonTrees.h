@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <span>
 #include <string>
 
 namespace velmar::test {
@@ -30,6 +32,27 @@ void ExpectWrittenAsTheCommonWriterWritesThem(Trees& trees) {
             const TastNodeHandle theirs = common.Parse(TacParseEntry::SelectStatement, text);
             EXPECT_EQ(WriteInLayout(layout, *ours), WriteInLayout(layout, *theirs));
         }
+    }
+}
+
+// A statement read from the text, the dialect parts the case sets by hand, and its text.
+template <class Fixture>
+struct WrittenCase {
+    const char* Name;
+    const char16_t* Text;
+    std::function<void(Fixture&, TSQLSelectStatement&)> Set;
+    const char* Written; // in the builder's default layout, on one line
+};
+
+// Each case's statement, read by the fixture's trees and given its parts, is written as the case says.
+template <class Fixture>
+void ExpectWrittenCases(Fixture& fixture, std::span<const WrittenCase<Fixture>> cases) {
+    for (const WrittenCase<Fixture>& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TastPtr<TSQLSelectStatement> statement = fixture.trees.Statement(c.Text);
+        c.Set(fixture, *statement);
+        TSQLBuilderFast builder;
+        EXPECT_EQ(Utf16ToUtf8(statement->GetSQLText(builder)), c.Written);
     }
 }
 

@@ -134,15 +134,8 @@ TEST_F(MSSQLNodesTest, WithoutItsPartsAStatementIsWrittenAsTheCommonWriterWrites
     ExpectWrittenAsTheCommonWriterWritesThem(trees);
 }
 
-struct WrittenCase {
-    const char* Name;
-    const char16_t* Text;
-    std::function<void(MSSQLNodesTest&, TSQLSelectStatement&)> Set;
-    const char* Written; // in the builder's default layout, on one line
-};
-
 TEST_F(MSSQLNodesTest, EachPartIsWrittenInItsPlace) {
-    const WrittenCase cases[] = {
+    const WrittenCase<MSSQLNodesTest> cases[] = {
         {"TOP with ties and INTO", u"select a from t",
          [](MSSQLNodesTest& test, TSQLSelectStatement& statement) {
              test.SelectParts(statement).Top.Reset(test.NewTop<TSQLSubQueryTopRows>(u"10", true));
@@ -219,12 +212,7 @@ TEST_F(MSSQLNodesTest, EachPartIsWrittenInItsPlace) {
          },
          "Select a Collate Latin1_General_CI_AS From t Where b Collate SQL_Latin1_General_CP1_CS_AS = 'x'"},
     };
-    for (const WrittenCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const TastPtr<TSQLSelectStatement> statement = trees.Statement(c.Text);
-        c.Set(*this, *statement);
-        EXPECT_EQ(Written(*statement), c.Written);
-    }
+    ExpectWrittenCases<MSSQLNodesTest>(*this, cases);
 }
 
 // With the main parts on lines of their own, INTO, COMPUTE and FOR are main parts.

@@ -137,16 +137,9 @@ TEST_F(OracleNodesTest, WithoutItsPartsAStatementIsWrittenAsTheCommonWriterWrite
     ExpectWrittenAsTheCommonWriterWritesThem(trees);
 }
 
-struct WrittenCase {
-    const char* Name;
-    const char16_t* Text;
-    std::function<void(OracleNodesTest&, TSQLSelectStatement&)> Set;
-    const char* Written; // in the builder's default layout, on one line
-};
-
 TEST_F(OracleNodesTest, EachPartIsWrittenInItsPlace) {
     using Trees = OracleHandTrees;
-    const WrittenCase cases[] = {
+    const WrittenCase<OracleNodesTest> cases[] = {
         {"FOR UPDATE OF two columns WAIT", u"select a, b from t",
          [](OracleNodesTest& test, TSQLSelectStatement& statement) {
              Trees::StatementParts(statement).ForUpdateClause.Reset(
@@ -257,12 +250,7 @@ TEST_F(OracleNodesTest, EachPartIsWrittenInItsPlace) {
          "Select d, s From t Group By d, s Having Count(*) > 0 Model Dimension By (d) Measures (s) Rules "
          "(Update s[d = 1, 2] Order By d = 5, s[3] = s + 1) Order By d"},
     };
-    for (const WrittenCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const TastPtr<TSQLSelectStatement> statement = trees.Statement(c.Text);
-        c.Set(*this, *statement);
-        EXPECT_EQ(Written(*statement), c.Written);
-    }
+    ExpectWrittenCases<OracleNodesTest>(*this, cases);
 }
 
 // A MODEL clause keeps every part, in the order it is read: options, RETURN ROWS, the reference models, then the
