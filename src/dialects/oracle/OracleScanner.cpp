@@ -288,12 +288,12 @@ constexpr TacLiteralKinds kLiteralKinds{.Escape = tokEscape,
 
 // A single '!' or '|' is no mark: the longest-mark reader makes it an unknown token.
 constexpr TacPunctuation kPunctuation[] = {
-    {u";", tokSemicolon, Whole}, {u"/", tokSlash, Whole},     {u",", tokComma, Whole},     {u"(", tokLParen, Whole},
-    {u")", tokRParen, Whole},    {u"=", tokEq, Whole},        {u"[", tokLBracket, Whole},  {u"]", tokRBracket, Whole},
-    {u"+", tokPlus, Whole},      {u"-", tokMinus, Whole},     {u"*", tokStar, Whole},      {u"@", tokAt, Whole},
-    {u"||", tokConcat, Longest}, {u"<>", tokNe, Longest},     {u"!=", tokBangEq, Longest}, {u"<=", tokLe, Longest},
-    {u"!>", tokNotGt, Longest},  {u"<", tokLt, Longest},      {u">=", tokGe, Longest},     {u"!<", tokNotLt, Longest},
-    {u">", tokGt, Longest},      {u".*", tokDotStar, Apart},  {u".", tokDot, Apart},
+    {u";", tokSemicolon, Whole}, {u"/", tokSlash, Whole},    {u",", tokComma, Whole},     {u"(", tokLParen, Whole},
+    {u")", tokRParen, Whole},    {u"=", tokEq, Whole},       {u"[", tokLBracket, Whole},  {u"]", tokRBracket, Whole},
+    {u"+", tokPlus, Whole},      {u"-", tokMinus, Whole},    {u"*", tokStar, Whole},      {u"@", tokAt, Whole},
+    {u"||", tokConcat, Longest}, {u"<>", tokNe, Longest},    {u"!=", tokBangEq, Longest}, {u"<=", tokLe, Longest},
+    {u"!>", tokNotGt, Longest},  {u"<", tokLt, Longest},     {u">=", tokGe, Longest},     {u"!<", tokNotLt, Longest},
+    {u">", tokGt, Longest},      {u".*", tokDotStar, Apart}, {u".", tokDot, Apart},
 };
 
 const TacPunctuationTable& Punctuation() {

@@ -87,9 +87,7 @@ const ScanCase kScanCases[] = {
     {u"2dx 1x", {{tokUnknown, u"2d"}, {tokIdent, u"x"}, {tokInteger, u"1"}, {tokIdent, u"x"}}},
     {u"1e 1e+ 0x", {{tokUnknown, u"1e"}, {tokUnknown, u"1e+"}, {tokUnknown, u"0x"}}},
     {u"{d '2001-01-01'} { ts '2001-01-01 10:00:00' } {t n'10:00'}",
-     {{tokEscape, u"{d '2001-01-01'}"},
-      {tokEscape, u"{ ts '2001-01-01 10:00:00' }"},
-      {tokEscape, u"{t n'10:00'}"}}},
+     {{tokEscape, u"{d '2001-01-01'}"}, {tokEscape, u"{ ts '2001-01-01 10:00:00' }"}, {tokEscape, u"{t n'10:00'}"}}},
     {u"{d  '2001-01-01'}", {{tokUnknown, u"{d "}, {tokString, u"'2001-01-01'"}, {tokUnknown, u"}"}}},
     // Comments: -- up to the line break, /* */ nested, where **/ closes and //* opens one.
     {u"a--b\nc", {{tokIdent, u"a"}, {tokIdent, u"c"}}},
@@ -141,10 +139,10 @@ const ScanCase kScanCases[] = {
       {tokAmpName, u"&"}}},
     {u"&\"open", {{tokUnknown, u"&\"open"}}},
     {u"; / , ( ) = [ ] + - || * @ <> != <= !> < >= !< >",
-     {{tokSemicolon, u";"}, {tokSlash, u"/"},  {tokComma, u","},   {tokLParen, u"("}, {tokRParen, u")"},
+     {{tokSemicolon, u";"}, {tokSlash, u"/"},    {tokComma, u","},    {tokLParen, u"("}, {tokRParen, u")"},
       {tokEq, u"="},        {tokLBracket, u"["}, {tokRBracket, u"]"}, {tokPlus, u"+"},   {tokMinus, u"-"},
-      {tokConcat, u"||"},   {tokStar, u"*"},   {tokAt, u"@"},     {tokNe, u"<>"},    {tokBangEq, u"!="},
-      {tokLe, u"<="},       {tokNotGt, u"!>"}, {tokLt, u"<"},     {tokGe, u">="},    {tokNotLt, u"!<"},
+      {tokConcat, u"||"},   {tokStar, u"*"},     {tokAt, u"@"},       {tokNe, u"<>"},    {tokBangEq, u"!="},
+      {tokLe, u"<="},       {tokNotGt, u"!>"},   {tokLt, u"<"},       {tokGe, u">="},    {tokNotLt, u"!<"},
       {tokGt, u">"}}},
 };
 

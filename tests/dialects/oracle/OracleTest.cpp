@@ -5,25 +5,16 @@
 namespace velmar::test {
 namespace {
 
-TEST(OracleGrammarTest, GrammarIsSound) { ExpectSoundGrammar(kOracleDialect, 81); }
-
-// No server version changes how these texts read.
-TEST(OracleGrammarTest, Statements) {
-    for (int version : kOracleVersions) {
-        for (GrammarCase c : kOracleStatements) {
-            c.ServerVersion = version;
-            CheckGrammarCase(kOracleDialect, c);
-        }
-    }
+TEST(OracleGrammarTest, GrammarIsSound) {
+    ExpectSoundGrammar(kOracleDialect, 81);
+    EXPECT_EQ(kOracleDialect.Grammar().ConstructCount(), 196);
 }
 
+// No server version changes how these texts read.
+TEST(OracleGrammarTest, Statements) { CheckGrammarCasesAtVersions(kOracleDialect, kOracleStatements, kOracleVersions); }
+
 TEST(OracleGrammarTest, CriteriaCells) {
-    for (int version : kOracleVersions) {
-        for (GrammarCase c : kOracleCriteria) {
-            c.ServerVersion = version;
-            CheckGrammarCase(kOracleDialect, c);
-        }
-    }
+    CheckGrammarCasesAtVersions(kOracleDialect, kOracleCriteria, kOracleVersions);
 }
 
 TEST(OracleGrammarTest, GuardedFormsFollowTheServerVersion) {
