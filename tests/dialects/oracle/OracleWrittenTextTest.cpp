@@ -1,5 +1,6 @@
 #include "OracleTrees.h"
 
+#include "rtl/Exception.h"
 #include "sql/SQLBuilder.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,8 @@ const WrittenCase kWritten[] = {
      u"Select x From t Where x Is Not Of Type (Only t1, t2) And b Is Not NaN And c Is Empty"},
     {u"SELECT rank() OVER (PARTITION BY a ORDER BY c ROWS BETWEEN UNBOUNDED PRECEDING AND 1 FOLLOWING) FROM t",
      u"Select rank() Over (Partition By a Order By c Rows Between Unbounded Preceding And 1 Following) From t"},
+    {u"SELECT LISTAGG(DISTINCT x, ','), SUM(), count(DISTINCT a), COUNT(*) FROM t",
+     u"Select LISTAGG(Distinct x, ','), Sum(), Count(Distinct a), COUNT(*) From t"},
     {u"SELECT \"CONNECT_BY_ROOT\" x, \"select\", \"Mixed\", \"UPPER\" FROM t",
      u"Select \"CONNECT_BY_ROOT\" x, \"select\", \"Mixed\", UPPER From t"},
 };
@@ -58,6 +61,14 @@ TEST(OracleWrittenTextTest, ReadStatementsWriteEveryClauseAsRead) {
         TSQLBuilderFast builder;
         EXPECT_EQ(Utf16ToUtf8(NodeCast<TastNode>(*tree).GetSQLText(builder)), Utf16ToUtf8(c.Written));
     }
+}
+
+// WAIT's count is a 32-bit number: a longer one ends the parse, never a lock that waits for another time.
+TEST(OracleWrittenTextTest, AWaitBeyondThe32BitRangeEndsTheParse) {
+    OracleTrees trees;
+    EXPECT_TRUE(trees.Parse(TacParseEntry::SelectStatement, u"SELECT * FROM t FOR UPDATE WAIT 2147483647"));
+    EXPECT_THROW(trees.Parse(TacParseEntry::SelectStatement, u"SELECT * FROM t FOR UPDATE WAIT 2147483648"),
+                 EConvertError);
 }
 
 } // namespace
