@@ -363,43 +363,14 @@ TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeFunctionCall(const TacRecordV
     return FunctionCall(std::move(name), distinct, MakeArgumentList(form.Sub(R::Arguments)));
 }
 
-// call Over ( [Partition By a, b] [Order By c [Rows | Range window]] ) as a list of the call, the words, the
-// symbols and the operands.
+// call Over ( [Partition By a, b] [Order [Siblings] By c [Rows | Range window]] ) as the kit's windowed call with the
+// window and the closing bracket after it.
 TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeAnalyticFunction(const TacRecordView& view) const {
     using R = G::AnalyticFunction;
-    TastPtr<TastNodeWithList> body = New<TastNodeWithList>();
-    body->Add(MakeFunctionCall(view.Sub(R::Call)));
-    body->AddSpace(2);
-    body->AddKeyword(u"Over");
-    body->AddSpace(2);
-    body->AddSymbol(u"(");
-    const bool partitioned = view.Taken(R::Partition);
-    if (partitioned) {
-        const TacRecordView partition = view.Construct(R::Partition);
-        body->AddKeyword(u"Partition");
-        body->AddSpace(2);
-        body->AddKeyword(u"By");
-        body->AddSpace(2);
-        body->Add(MakeExpression(partition.Sub(R::First)));
-        for (int round = 1; round <= partition.Rounds(R::More); ++round) {
-            body->AddSymbol(u",");
-            body->AddSpace(2);
-            body->Add(MakeExpression(partition.Round(R::More, round).Sub(R::Next)));
-        }
-    }
+    TastPtr<TastNodeWithList> body =
+        WindowedCall(MakeFunctionCall(view.Sub(R::Call)), view, WindowLabelsOf<R>(), G::OrderByClause::Siblings);
     if (view.Taken(R::Ordered)) {
         const TacRecordView ordered = view.Construct(R::Ordered);
-        const TacRecordView order = ordered.Sub(R::Order);
-        if (partitioned) body->AddSpace(2);
-        body->AddKeyword(u"Order");
-        body->AddSpace(2);
-        if (order.Taken(G::OrderByClause::Siblings)) {
-            body->AddKeyword(u"Siblings");
-            body->AddSpace(2);
-        }
-        body->AddKeyword(u"By");
-        body->AddSpace(2);
-        body->Add(MakeOrderByClause(order));
         if (ordered.Taken(R::Window)) {
             const TacRecordView window = ordered.Construct(R::Window);
             body->AddSpace(2);

@@ -18,6 +18,7 @@
 #include "sql/tree/GroupByList.h"
 #include "sql/tree/JoinKinds.h"
 #include "sql/tree/Limit.h"
+#include "sql/tree/NodeWithList.h"
 #include "sql/tree/OrderByClause.h"
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/SQLType.h"
@@ -339,6 +340,45 @@ TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::MakeOverlaps(const TacRecordVi
     overlaps->SecondStart.Reset(MakeExpression(view.Sub(L.SecondStart)));
     overlaps->SecondEnd.Reset(MakeExpression(view.Sub(L.SecondEnd)));
     return overlaps;
+}
+
+TastPtr<TastNodeWithList> TacSelectTreeBuilder::WindowedCall(TastPtr<TSQLExpressionItem> call,
+                                                             const TacRecordView& view, const TacWindowLabels& labels,
+                                                             TacConstructLabel siblings) const {
+    TastPtr<TastNodeWithList> body = New<TastNodeWithList>();
+    body->Add(std::move(call));
+    body->AddSpace(2);
+    body->AddKeyword(u"Over");
+    body->AddSpace(2);
+    body->AddSymbol(u"(");
+    const bool partitioned = view.Taken(labels.Partition);
+    if (partitioned) {
+        const TacRecordView partition = view.Construct(labels.Partition);
+        body->AddKeyword(u"Partition");
+        body->AddSpace(2);
+        body->AddKeyword(u"By");
+        body->AddSpace(2);
+        body->Add(MakeExpression(partition.Sub(labels.First)));
+        for (int round = 1; round <= partition.Rounds(labels.More); ++round) {
+            body->AddSymbol(u",");
+            body->AddSpace(2);
+            body->Add(MakeExpression(partition.Round(labels.More, round).Sub(labels.Next)));
+        }
+    }
+    if (view.Taken(labels.Ordered)) {
+        const TacRecordView order = view.Construct(labels.Ordered).Sub(labels.Order);
+        if (partitioned) body->AddSpace(2);
+        body->AddKeyword(u"Order");
+        body->AddSpace(2);
+        if (siblings.Number != 0 && order.Taken(siblings)) {
+            body->AddKeyword(u"Siblings");
+            body->AddSpace(2);
+        }
+        body->AddKeyword(u"By");
+        body->AddSpace(2);
+        body->Add(MakeOrderByClause(order));
+    }
+    return body;
 }
 
 TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::ColumnOperand(TastPtr<TSQLObjectColumn> column) const {
