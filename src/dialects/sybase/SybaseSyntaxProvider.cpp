@@ -2,6 +2,7 @@
 
 #include "dialects/sybase/QueryPropsSbForm.h"
 #include "dialects/sybase/SybaseDialect.h"
+#include "dialects/sybase/SybaseExtenders.h"
 #include "dialects/sybase/SybaseTreeBuilder.h"
 #include "rtl/Unicode.h"
 #include "sql/PropertiesFormRegistry.h"
@@ -10,6 +11,8 @@
 #include "sql/catalog/SybaseCatalog.h"
 #include "sql/engine/DialectSyntaxProviderImpl.h"
 #include "sql/tree/NodeWithCollection.h"
+#include "sql/tree/SubQuerySelectExpression.h"
+#include "sql/tree/SubSelectStatement.h"
 
 #include <array>
 #include <utility>
@@ -19,6 +22,9 @@ namespace velmar {
 template class TacDialectSyntaxProvider<SybaseTreeBuilder>;
 
 TacSybaseSyntaxProvider::TacSybaseSyntaxProvider(TacUpdatablePersistent* owner) : TacDialectSyntaxProvider(owner) {
+    RegisterExtender(TSQLSubQuerySelectExpression::StaticClass(),
+                     sybase::TSybaseSubQuerySelectExpressionExtender::StaticClass());
+    RegisterExtender(TSQLSelectStatement::StaticClass(), sybase::TSybaseSelectStatementExtender::StaticClass());
     SetIdentCaseSens(TacIdentCaseSensitivity::icsNonSensitive);
 }
 
