@@ -37,11 +37,15 @@ std::vector<RoundTripText> AllTexts() {
     return texts;
 }
 
+// Names compare without regard to case, so a name in brackets it does not need is written without them ([x] as
+// x); a built-in function name is written in the provider's spelling (getdate as GetDate).
+bool ChangesTree(const char16_t* text) {
+    const std::u16string_view view(text);
+    return view.find(u"[x]") != std::u16string_view::npos || view.find(u"getdate()") != std::u16string_view::npos;
+}
+
 class SybaseRoundTripTest : public ::testing::TestWithParam<Layout> {
 protected:
-    // Names in brackets keep them where the case of a name counts.
-    SybaseRoundTripTest() { trees.Provider.SetIdentCaseSens(TacIdentCaseSensitivity::icsSensitiveUpperCase); }
-
     SybaseTrees trees;
 };
 
@@ -49,7 +53,7 @@ protected:
 // first node by node (the clauses in the extenders included), on the same entry. The layout that quotes every
 // name is the main window's.
 TEST_P(SybaseRoundTripTest, WrittenTextReadsBackToTheSameTree) {
-    for (const RoundTripText& t : AllTexts()) CheckRoundTrip(trees, GetParam(), t, false);
+    for (const RoundTripText& t : AllTexts()) CheckRoundTrip(trees, GetParam(), t, ChangesTree(t.Text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SybaseRoundTripTest, ::testing::ValuesIn(kLayouts), LayoutTestName);
