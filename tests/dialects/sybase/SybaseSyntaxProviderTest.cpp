@@ -1,5 +1,6 @@
 // The Sybase provider's answers, the server kind and how it is learnt, and its catalogue loading on rows recorded
 // as the FreeTDS driver delivers them (names and flags as text, numbers as integers).
+#include "dialects/MetadataOperations.h"
 #include "dialects/ProviderLists.h"
 #include "sql/RecordedCatalog.h"
 
@@ -273,50 +274,14 @@ TEST(SybaseSyntaxProviderTest, LearnsTheKindFromTheASAProbe) {
     }
 }
 
-using MetadataOperation = std::function<void(ProviderFixture&)>;
-
-struct OperationCase {
-    const char* Name;
-    MetadataOperation Run;
-};
-
-const std::vector<OperationCase>& MetadataOperations() {
-    static const std::vector<OperationCase> operations = {
-        {"GetDatabaseNames",
-         [](ProviderFixture& f) {
-             TSQLQualifiedNamesList names(f.Context);
-             f.Syntax.GetDatabaseNames(f.Context, names);
-         }},
-        {"GetSchemaNames",
-         [](ProviderFixture& f) {
-             TastPtr<TSQLIdentifiersCollection> schemas = NewNode<TSQLIdentifiersCollection>(f.Context);
-             f.Syntax.GetSchemaNames(f.Context, *schemas, nullptr);
-         }},
-        {"LoadObjects", [](ProviderFixture& f) { f.Syntax.LoadObjects(f.Context, f.Container, nullptr, nullptr); }},
-        {"LoadRelations", [](ProviderFixture& f) { f.Syntax.LoadRelations(f.Context, f.Container, nullptr, nullptr); }},
-        {"LoadFieldsFromCatalog",
-         [](ProviderFixture& f) {
-             TacMetadataTable table(&f.Container, f.Context);
-             f.Syntax.LoadFieldsFromCatalog(f.Context, table);
-         }},
-        {"GetDefaultDatabase", [](ProviderFixture& f) { f.Syntax.GetDefaultDatabase(f.Context); }},
-        {"GetDefaultSchemas",
-         [](ProviderFixture& f) {
-             TastPtr<TSQLIdentifiersCollection> schemas = NewNode<TSQLIdentifiersCollection>(f.Context);
-             f.Syntax.GetDefaultSchemas(f.Context, *schemas);
-         }},
-    };
-    return operations;
-}
-
 // While detection is on, a metadata operation asks the kind before anything else (a failing probe counts as
 // ASE); afterwards no operation asks again, so a kind chosen meanwhile stays.
 TEST(SybaseSyntaxProviderTest, EveryMetadataOperationLearnsTheKindFirstAndOnce) {
-    for (const OperationCase& operation : MetadataOperations()) {
+    for (const MetadataOperation& operation : MetadataOperations(false)) {
         SCOPED_TRACE(operation.Name);
         ProviderFixture f;
         try {
-            operation.Run(f);
+            operation.Run(f.Syntax, f.Context, f.Container);
         } catch (const Exception&) {}
         ASSERT_FALSE(f.Connection.Sent.empty());
         EXPECT_NE(f.Connection.Sent.front().find(u"xp_msver('CompanyName')"), std::u16string::npos);
@@ -327,7 +292,7 @@ TEST(SybaseSyntaxProviderTest, EveryMetadataOperationLearnsTheKindFirstAndOnce) 
         const int asked = f.Connection.CountSent(u"xp_msver('CompanyName')");
         f.Connection.Answers = {CompanyName("Other Corp")};
         try {
-            operation.Run(f);
+            operation.Run(f.Syntax, f.Context, f.Container);
         } catch (const Exception&) {}
         EXPECT_EQ(f.Syntax.ServerVersion(), Kind::svSybaseASA);
         // Only the relations ask the server's kind again, of their own accord.
