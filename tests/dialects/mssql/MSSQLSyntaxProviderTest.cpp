@@ -45,26 +45,9 @@ RecordedAnswer CurrentDatabase(const char* name) {
 }
 RecordedAnswer UserName(const char* name) { return {u"USER_NAME()", {Text("user_name")}, {{Value(name)}}}; }
 
-// The provider over a recorded connection, counting the changes it announces.
-struct ProviderFixture {
-    TacMSSQLSyntaxProvider Syntax;
-    RecordedCatalogProvider Connection;
-    TacBaseSQLContext Context;
-    TacMetadataContainer Container{nullptr, Context};
-    int Changes = 0;
-
-    ProviderFixture() {
-        Context.SetSyntaxProvider(&Syntax);
-        Context.SetMetadataProvider(&Connection);
-        Context.SetMetadataContainer(&Container);
-        Connection.Selectable = {u"INFORMATION_SCHEMA.TABLES"};
-        Syntax.AddChangeHandler([this](TacUpdatablePersistent*) { ++Changes; });
-    }
-    ~ProviderFixture() {
-        Context.SetMetadataContainer(nullptr);
-        Context.SetMetadataProvider(nullptr);
-        Context.SetSyntaxProvider(nullptr);
-    }
+// The provider over a recorded connection on which INFORMATION_SCHEMA can be read.
+struct ProviderFixture : RecordedProviderFixture<TacMSSQLSyntaxProvider> {
+    ProviderFixture() { Connection.Selectable = {u"INFORMATION_SCHEMA.TABLES"}; }
 };
 
 TEST(MSSQLSyntaxProviderTest, AnswersOfTheDialect) {

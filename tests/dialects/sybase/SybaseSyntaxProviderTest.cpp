@@ -38,26 +38,7 @@ RecordedAnswer Version(const char* text) { return {u"select @@version", {Text("c
 RecordedAnswer CurrentDatabase(const char* name) { return {u"DB_NAME(DB_ID())", {Text("c")}, {{Value(name)}}}; }
 RecordedAnswer UserName(const char* name) { return {u"user_name()", {Text("c")}, {{Value(name)}}}; }
 
-// The provider over a recorded connection, counting the changes it announces.
-struct ProviderFixture {
-    TacSybaseSyntaxProvider Syntax;
-    RecordedCatalogProvider Connection;
-    TacBaseSQLContext Context;
-    TacMetadataContainer Container{nullptr, Context};
-    int Changes = 0;
-
-    ProviderFixture() {
-        Context.SetSyntaxProvider(&Syntax);
-        Context.SetMetadataProvider(&Connection);
-        Context.SetMetadataContainer(&Container);
-        Syntax.AddChangeHandler([this](TacUpdatablePersistent*) { ++Changes; });
-    }
-    ~ProviderFixture() {
-        Context.SetMetadataContainer(nullptr);
-        Context.SetMetadataProvider(nullptr);
-        Context.SetSyntaxProvider(nullptr);
-    }
-};
+using ProviderFixture = RecordedProviderFixture<TacSybaseSyntaxProvider>;
 
 TEST(SybaseSyntaxProviderTest, AnswersOfTheDialect) {
     const TacSybaseSyntaxProvider provider;
