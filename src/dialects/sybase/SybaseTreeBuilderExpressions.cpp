@@ -120,12 +120,7 @@ TastPtr<TSQLExpressionItem> SybaseTreeBuilder::MakePredicateTail(TastPtr<TSQLExp
                                                                  const TacRecordView& tail) const {
     using R = G::Predicate;
     switch (tail.Decision()) {
-    case R::EqualsTruth: {
-        TastPtr<TSQLExpressionConstant> truth = New<TSQLExpressionConstant>();
-        truth->AddKeyword(tail.Branch(R::Truth) == R::True ? u"True" : u"False", false, 2);
-        return TSQLExpressionOperatorBinary::CreateWithOperands(
-            Context(), std::move(operand), TSQLOperator::CreateWithText(Context(), u"="), std::move(truth));
-    }
+    case R::EqualsTruth: return EqualsTruth(std::move(operand), tail.Branch(R::Truth) == R::True);
     case R::Compared: {
         TastPtr<TSQLOperator> op = MakeComparisonOperator(tail.Sub(R::Operator));
         const TacRecordView against = tail.Construct(R::Against);
@@ -138,15 +133,9 @@ TastPtr<TSQLExpressionItem> SybaseTreeBuilder::MakePredicateTail(TastPtr<TSQLExp
                                     quantified.Sub(Q::Query));
     }
     case R::Is: return IsNull(std::move(operand), tail.Taken(R::IsNegated));
-    case R::Like: {
-        TastPtr<TSQLExpressionLikeTemplate> like =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
-        like->LikeOperator = u"Like";
-        like->Negated = tail.Taken(R::LikeNegated);
-        like->Pattern.Reset(MakeExpression(tail.Sub(R::Pattern)));
-        if (tail.Taken(R::Escaped)) like->EscapeValue.Reset(MakeExpression(tail.Construct(R::Escaped).Sub(R::Escape)));
-        return like;
-    }
+    case R::Like:
+        return Like(std::move(operand), tail.Taken(R::LikeNegated), MakeExpression(tail.Sub(R::Pattern)),
+                    tail.Taken(R::Escaped) ? MakeExpression(tail.Construct(R::Escaped).Sub(R::Escape)) : nullptr);
     case R::Between:
         return Between(std::move(operand), tail.Taken(R::BetweenNegated), MakeExpression(tail.Sub(R::Low)),
                        MakeExpression(tail.Sub(R::High)));
