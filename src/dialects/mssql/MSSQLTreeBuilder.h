@@ -36,7 +36,6 @@ public:
     TastPtr<TSQLWithClause> MakeWithClause(const TacRecordView& view) const;
     TastPtr<TSQLWithClauseItem> MakeWithClauseItem(const TacRecordView& view) const;
     TastPtr<mssql::TSQLComputeClause> MakeComputeClause(const TacRecordView& view) const;
-    TastPtr<TastNodeWithList> MakeForClause(const TacRecordView& view) const;
     TastPtr<TastAliasExpressionsList> MakeAliasExpressionsList(const TacRecordView& view) const;
     void MakeAliasExpression(const TacRecordView& view, TSQLAliasExpression& alias) const;
     TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const override;

@@ -137,6 +137,10 @@ public:
     }
     // The first token of the text the record covers; raises EInvalidOperation when it covers none.
     static const TacToken& FirstToken(const TacRecordView& view);
+    // The record's tokens kept as written, for a clause that changes what the statement returns but that no node
+    // of the tree holds (FOR XML, FOR BROWSE): the words a space apart, each comma (the token of the kind given)
+    // right after the word before it.
+    TastPtr<TastNodeWithList> WordsAsWritten(const TacRecordView& view, int commaKind) const;
 
     // The index of the named production in the grammar of the view's records, -1 where it lacks one. Where a
     // grammar marks a production %passthrough, its builder gets the record of the production passed through in
