@@ -1,14 +1,20 @@
 #include "dialects/sybase/SybaseSyntaxProvider.h"
 
 #include "dialects/sybase/SybaseDialect.h"
+#include "dialects/sybase/SybaseExtenders.h"
 #include "dialects/sybase/SybaseTreeBuilder.h"
 #include "sql/engine/DialectSyntaxProviderImpl.h"
+#include "sql/tree/SubQuerySelectExpression.h"
+#include "sql/tree/SubSelectStatement.h"
 
 namespace velmar {
 
 template class TacDialectSyntaxProvider<SybaseTreeBuilder>;
 
 TacSybaseSyntaxProvider::TacSybaseSyntaxProvider(TacUpdatablePersistent* owner) : TacDialectSyntaxProvider(owner) {
+    RegisterExtender(TSQLSubQuerySelectExpression::StaticClass(),
+                     sybase::TSybaseSubQuerySelectExpressionExtender::StaticClass());
+    RegisterExtender(TSQLSelectStatement::StaticClass(), sybase::TSybaseSelectStatementExtender::StaticClass());
     SetIdentCaseSens(TacIdentCaseSensitivity::icsNonSensitive);
 }
 

@@ -1,9 +1,11 @@
 #include "dialects/sybase/SybaseTreeBuilder.h"
 
+#include "dialects/sybase/SybaseExtenders.h"
 #include "dialects/sybase/SybaseScanner.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"
+#include "sql/tree/ExpressionItemWithList.h"
 #include "sql/tree/ExpressionsList.h"
 #include "sql/tree/FromGroup.h"
 #include "sql/tree/FromObject.h"
@@ -11,6 +13,7 @@
 #include "sql/tree/OrderByClause.h"
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubQuerySelectExpression.h"
+#include "sql/tree/SubQueryTopPart.h"
 #include "sql/tree/SubSelectStatement.h"
 #include "sql/tree/WithClause.h"
 
@@ -36,6 +39,9 @@ TastPtr<TSQLSelectStatement> SybaseTreeBuilder::MakeSelectStatement(const TacRec
     TastPtr<TSQLSelectStatement> statement = New<TSQLSelectStatement>();
     if (view.Taken(R::WithPart)) statement->WithClause.Reset(MakeWithClause(view.Construct(R::WithPart).Sub(R::With)));
     FillQueries<R>(*this, view, *statement);
+    if (view.Taken(R::ForPart))
+        ExtenderOf<sybase::TSybaseSelectStatementExtender>(*statement)
+            .ForClause.Reset(WordsAsWritten(view.Construct(R::ForPart).Sub(R::For), syComma));
     return statement;
 }
 
@@ -59,7 +65,26 @@ TastPtr<TSQLSubSelectStatement> SybaseTreeBuilder::MakeSubSelectStatement(const 
     });
 }
 
+// FIRST has no count; TOP may start at a later row.
 void SybaseTreeBuilder::MakeSelectClause(const TacRecordView& view, TSQLSubQuerySelectExpression& block) const {
+    using R = G::SelectClause;
+    if (view.Taken(R::RowLimit)) {
+        const TacRecordView limit = view.Construct(R::RowLimit).Construct(R::Limit);
+        TastPtr<TSQLSubQueryTopPart> clause;
+        if (limit.Decision() == R::First) {
+            clause = New<TSQLSubQueryFirstSkipClause>();
+        } else {
+            TastPtr<TSQLSubQueryTopRows> rows = New<TSQLSubQueryTopRows>();
+            rows->RowCount.Reset(MakeExpression(limit.Sub(R::Count)));
+            if (limit.Taken(R::Starting)) {
+                TastPtr<TSQLExpressionConstant> start = New<TSQLExpressionConstant>();
+                start->AddNumber(std::u16string(limit.Construct(R::Starting).Text(R::Start)), false, 2);
+                rows->StartAt.Reset(std::move(start));
+            }
+            clause = std::move(rows);
+        }
+        ExtenderOf<sybase::TSybaseSubQuerySelectExpressionExtender>(block).TopClause.Reset(std::move(clause));
+    }
     TacSelectTreeBuilder::MakeSelectClause(view, block);
 }
 
@@ -93,6 +118,7 @@ TastPtr<TSQLFromSource> SybaseTreeBuilder::MakeFromObject(const TacRecordView& v
     const TacRecordView form = view.Construct(R::Form);
     if (form.Decision() != R::BuiltIn) return TacSelectTreeBuilder::MakeFromObject(view);
     TastPtr<TSQLFromBuiltInFunction> function = New<TSQLFromBuiltInFunction>();
+    function->AtAtWritten = true;
     function->FunctionName.Reset(MakeDatabaseObject(form.Sub(R::BuiltInName)));
     function->Arguments.Reset(MakeArgumentList(form.Sub(R::BuiltInArguments)));
     if (form.Taken(R::BuiltInAlias))
@@ -109,6 +135,7 @@ TastPtr<TSQLFromSource> SybaseTreeBuilder::MakeJoin(const TacRecordView& view) c
     TastPtr<TSQLFromSource> source = MakeFromObject(form.Sub(R::KeyedSource));
     TastPtr<TSQLJoinKindInner> kind = New<TSQLJoinKindInner>();
     kind->InnerWritten = false;
+    kind->Keyed = true;
     source->JoinKind.Reset(std::move(kind));
     return source;
 }
