@@ -29,7 +29,14 @@ std::vector<std::u16string> AcceptedTexts() {
 }
 
 // The texts whose written text the judge reads otherwise, each with the reason.
-const TReadsOtherwise kJudgeReadsOtherwise = {};
+const TReadsOtherwise kJudgeReadsOtherwise = {
+    {u"SELECT a FROM t OPTION (FAST 10, MAXDOP 2, HASH JOIN, KEEPFIXED PLAN)",
+     "OPTION hints only steer the plan and are dropped"},
+    {u"SELECT a FROM a LEFT OUTER HASH JOIN b ON c = 1", "join hints only steer the plan and are dropped"},
+    {u"SELECT a FROM t a WITH (NOLOCK)", "table hints only steer locking and are dropped"},
+    {u"SELECT a FROM a JOIN b JOIN c ON c1 = 1 ON c2 = 1 CROSS JOIN d FULL JOIN e ON 1 = 1",
+     "the writer brackets the nested join, which the judge keeps as a node of its own"},
+};
 
 // The texts SQLite reads otherwise than Sybase once written back, each with the reason.
 const TReadsOtherwise kSQLiteReadsOtherwise = {};

@@ -33,6 +33,9 @@ const std::map<std::u16string, const char*> kJudgeDiffers = {
     {u"SELECT 1 EXCEPT SELECT 2", "not shared: EXCEPT is a keyword no rule reads"},
     {u"SELECT 1 INTERSECT SELECT 2", "not shared: INTERSECT is a keyword no rule reads"},
     {u"SELECT a FROM t WITH (READCOMMITTED)", "not shared: the grammar spells the hint READCOMMITED"},
+    {u"SELECT count, ties, xml, left, true, cast FROM t",
+     "not shared: LEFT and CAST are names to the grammar, reserved words to SQL Server"},
+    {u"SELECT text FROM t", "not shared: TEXT is a type word the grammar does not read as a name"},
     // The grammar is wider than the servers.
     {u"SELECT FROM t", "grammar wider: a SELECT without a select list"},
     {u"SELECT a FROM", "grammar wider: FROM without a source"},
