@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GrammarCase.h"
 #include "RoundTrip.h"
 #include "sqlite/SQLiteRows.h"
 #include "support/TSQLJudges.h"
@@ -12,6 +13,7 @@
 #include <exception>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,16 @@ namespace velmar::test {
 
 // Texts with the reason why the check reads their written texts otherwise.
 using TReadsOtherwise = std::map<std::u16string, const char*>;
+
+// Every accepted SELECT statement of the grammar cases, each once.
+inline std::vector<std::u16string> AcceptedSelectTexts(std::span<const GrammarCase> cases) {
+    std::vector<std::u16string> texts;
+    for (const GrammarCase& c : cases)
+        if (c.Accepted && c.Modes != Mode::CriteriaOnly && c.Entry == TacParseEntry::SelectStatement &&
+            std::find(texts.begin(), texts.end(), c.Text) == texts.end())
+            texts.emplace_back(c.Text);
+    return texts;
+}
 
 // Where two trees first differ, with a little of each around it.
 inline std::string FirstDifference(const std::string& a, const std::string& b) {

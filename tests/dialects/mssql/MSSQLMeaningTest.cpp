@@ -9,22 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace velmar::test {
 namespace {
 
-// Every accepted SELECT statement of the tables, each once.
-std::vector<std::u16string> AcceptedTexts() {
-    std::vector<std::u16string> texts;
-    for (const GrammarCase& c : kMSSQLStatements)
-        if (c.Accepted && c.Modes != Mode::CriteriaOnly && c.Entry == TacParseEntry::SelectStatement &&
-            std::find(texts.begin(), texts.end(), c.Text) == texts.end())
-            texts.emplace_back(c.Text);
-    return texts;
-}
+std::vector<std::u16string> AcceptedTexts() { return AcceptedSelectTexts(kMSSQLStatements); }
 
 // The texts whose written text the judge reads otherwise, each with the reason.
 const TReadsOtherwise kJudgeReadsOtherwise = {

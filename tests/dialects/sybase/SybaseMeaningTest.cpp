@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,15 +17,7 @@ namespace {
 
 using SybaseTrees = DialectTrees<TacSybaseSyntaxProvider>;
 
-// Every accepted SELECT statement of the tables, each once.
-std::vector<std::u16string> AcceptedTexts() {
-    std::vector<std::u16string> texts;
-    for (const GrammarCase& c : kSybaseStatements)
-        if (c.Accepted && c.Modes != Mode::CriteriaOnly && c.Entry == TacParseEntry::SelectStatement &&
-            std::find(texts.begin(), texts.end(), c.Text) == texts.end())
-            texts.emplace_back(c.Text);
-    return texts;
-}
+std::vector<std::u16string> AcceptedTexts() { return AcceptedSelectTexts(kSybaseStatements); }
 
 // The texts whose written text the judge reads otherwise, each with the reason.
 const TReadsOtherwise kJudgeReadsOtherwise = {
