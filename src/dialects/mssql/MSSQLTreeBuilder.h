@@ -75,10 +75,6 @@ private:
     TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
     // ?, :name and @name are parameters; @@name is the server's variable.
     TastPtr<TSQLExpressionItem> MakeParameter(const TacToken& token) const;
-    // The parts of a dotted name whose leading parts may be empty (db..t), each inserted at index 0 as read; the
-    // words IDENTITYCOL and ROWGUIDCOL in their fixed spelling.
-    template <class Name>
-    TastPtr<Name> NameWithEmptyParts(const TacRecordView& view) const;
 };
 
 } // namespace velmar

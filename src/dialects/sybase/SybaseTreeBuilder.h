@@ -59,10 +59,6 @@ private:
     TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
     // ? [n], :name, :n, @name and @n: the mark and what follows it as written.
     TastPtr<TSQLExpressionItem> MakeParameter(const TacRecordView& form) const;
-    // The parts of a dotted name whose leading parts may be empty (db..t), each inserted at index 0 as read; the
-    // words IDENTITYCOL and ROWGUIDCOL in their fixed spelling.
-    template <class Name>
-    TastPtr<Name> NameWithEmptyParts(const TacRecordView& view) const;
 };
 
 } // namespace velmar

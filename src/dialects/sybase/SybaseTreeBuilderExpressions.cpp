@@ -159,14 +159,9 @@ TastPtr<TSQLExpressionItem> SybaseTreeBuilder::MakePredicateTail(TastPtr<TSQLExp
     }
 }
 
-// The operators keep their text as written; the outer-join ones are two tokens, which may stand apart.
 TastPtr<TSQLOperator> SybaseTreeBuilder::MakeComparisonOperator(const TacRecordView& view) const {
     using R = G::ComparisonOperator;
-    switch (view.Branch(R::Form)) {
-    case R::StarEquals: return TSQLOperator::CreateWithText(Context(), u"*=");
-    case R::EqualsStar: return TSQLOperator::CreateWithText(Context(), u"=*");
-    default: return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
-    }
+    return ComparisonOperator(view, R::Form, R::StarEquals, R::EqualsStar);
 }
 
 TastPtr<TSQLExpressionsList> SybaseTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
@@ -254,33 +249,14 @@ TastPtr<TSQLExpressionItem> SybaseTreeBuilder::MakeExpressionConstant(const TacR
     return constant;
 }
 
-template <class Name>
-TastPtr<Name> SybaseTreeBuilder::NameWithEmptyParts(const TacRecordView& view) const {
-    TastPtr<Name> name = New<Name>();
-    bool partRead = false;
-    ForEachLeaf(view, [&](const TacRecordItem& leaf) {
-        if (!leaf.IsToken()) {
-            name->InsertToken(0, MakeIdentifier(leaf.Record()));
-            partRead = true;
-            return;
-        }
-        const TacToken& token = leaf.Token();
-        if (token.Kind != syDot) {
-            name->InsertToken(0, NewToken<TastTokenKeyword>(Context(), FixedWords()[token]));
-            return;
-        }
-        if (!partRead) name->InsertToken(0, NewToken<TastTokenIdentifier>(Context(), std::u16string()));
-        partRead = false;
-    });
-    return name;
-}
-
 TastPtr<TSQLDatabaseObject> SybaseTreeBuilder::MakeDatabaseObject(const TacRecordView& view) const {
-    return NameWithEmptyParts<TSQLDatabaseObject>(view);
+    return DottedNameWithEmptyParts<TSQLDatabaseObject>(
+        view, syDot, FixedWords(), [&](const TacRecordView& part) { return MakeIdentifier(part); });
 }
 
 TastPtr<TSQLObjectColumn> SybaseTreeBuilder::MakeObjectColumn(const TacRecordView& view) const {
-    return NameWithEmptyParts<TSQLObjectColumn>(view);
+    return DottedNameWithEmptyParts<TSQLObjectColumn>(view, syDot, FixedWords(),
+                                                      [&](const TacRecordView& part) { return MakeIdentifier(part); });
 }
 
 // count(*) is an aggregate whatever its name; with arguments the context's lists decide.

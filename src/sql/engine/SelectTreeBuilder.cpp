@@ -394,4 +394,12 @@ TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::IsNull(TastPtr<TSQLExpressionI
     return isNull;
 }
 
+TastPtr<TSQLOperator> TacSelectTreeBuilder::ComparisonOperator(const TacRecordView& view, TacConstructLabel form,
+                                                               int starEquals, int equalsStar) const {
+    const int written = view.Branch(form);
+    if (written == starEquals) return TSQLOperator::CreateWithText(Context(), u"*=");
+    if (written == equalsStar) return TSQLOperator::CreateWithText(Context(), u"=*");
+    return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
+}
+
 } // namespace velmar

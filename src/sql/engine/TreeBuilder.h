@@ -206,6 +206,31 @@ public:
         return name;
     }
 
+    // The same for a name whose leading parts may be empty (db..t): an empty identifier stands where a dot (the
+    // token of the kind given) follows no part, and a word of the name that is no identifier (IDENTITYCOL) is a
+    // keyword in the spelling `words` gives it.
+    template <class Name, class Part>
+    TastPtr<Name> DottedNameWithEmptyParts(const TacRecordView& view, int dotKind, const TacFixedTexts& words,
+                                           Part&& part) const {
+        TastPtr<Name> name = New<Name>();
+        bool partRead = false;
+        ForEachLeaf(view, [&](const TacRecordItem& leaf) {
+            if (!leaf.IsToken()) {
+                name->InsertToken(0, part(leaf.Record()));
+                partRead = true;
+                return;
+            }
+            const TacToken& token = leaf.Token();
+            if (token.Kind != dotKind) {
+                name->InsertToken(0, NewToken<TastTokenKeyword>(context_, words[token]));
+                return;
+            }
+            if (!partRead) name->InsertToken(0, NewToken<TastTokenIdentifier>(context_, std::u16string()));
+            partRead = false;
+        });
+        return name;
+    }
+
     // A list of class List holding one node per sub-production of the record, in order.
     template <class List, class Item>
     TastPtr<List> ListOf(const TacRecordView& view, Item&& item) const {

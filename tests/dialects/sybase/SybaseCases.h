@@ -46,8 +46,17 @@ inline const GrammarCase kSybaseStatements[] = {
     {u"SELECT TOP 10 STARTING AT -1 a FROM t", false, "-"},
     {u"SELECT TOP 10 START AT 5 a FROM t", false, "AT"},
     {u"SELECT FIRST a FROM t", true, "SelectClauseOpt2=1 SelectClauseAlt3=0 SelectItemsOpt1=1"},
+    // FIRST takes no count: 1 is the first item, named a.
     {u"SELECT FIRST 1 a FROM t", true,
-     "SelectClauseAlt3=0 SelectItemsOpt1=1 SelectItemAlt1=3 ExpressionOperatorPrefixAlt1=1 PrimaryExpressionAlt1=1"},
+     "SelectStatementOpt1=0 SubQueryExpressionAlt1=0 SelectClauseAlt1=0 SelectClauseOpt2=1 SelectClauseAlt3=0 "
+     "SelectItemsOpt1=1 SelectItemAlt1=3 ExpressionOperatorPrefixAlt1=1 PrimaryExpressionAlt1=1 "
+     "ExpressionConstantAlt1=0 MultiplicativeExpressionRep1=0 AdditiveExpressionRep1=0 SelectItemOpt2=1 "
+     "SelectItemOpt3=0 AliasNameAlt1=0 IdentifierAlt1=0 SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 "
+     "FromClauseOpt1=1 FromObjectAlt1=2 DatabaseObjectOpt1=0 IdentifierAlt1=0 FromObjectOpt5=0 FromObjectOpt6=0 "
+     "FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionOpt3=0 SubQuerySelectExpressionOpt4=0 "
+     "SubQueryExpressionsRep1=0 SelectStatementOpt2=0 SelectStatementOpt3=0 SelectStatementOpt4=0 "
+     "SelectStatementOpt5=0",
+     Mode::Both, TacParseEntry::SelectStatement, Trace::Whole},
     {u"SELECT DISTINCT TOP (5) a FROM t", true, "SelectClauseAlt1=2 SelectClauseOpt2=1"},
     {u"SELECT TOP 5 DISTINCT a FROM t", false, "DISTINCT"},
     {u"SELECT ALL a FROM t", true, "SelectClauseAlt1=1"},
