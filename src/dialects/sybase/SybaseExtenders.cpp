@@ -10,16 +10,7 @@ namespace velmar::sybase {
 void TSybaseSubQuerySelectExpressionExtender::BuildSQLForNode(TastNode& node, TSQLBuilder& builder,
                                                               const TSQLBuilderSelectFormat& format) {
     TSQLSubQuerySelectExpression& select = NodeCast<TSQLSubQuerySelectExpression>(node);
-    builder.AppendKeyword(u"Select");
-    builder.BeginBlock(format.IndentInPart());
-    select.BuildSelectMode(builder, format);
-    if (TopClause) {
-        builder.RequestSpace(3);
-        TopClause->BuildSQL(builder, format);
-    }
-    if (format.NewLineAfterPartKeywords()) builder.NewLine();
-    select.BuildSelectList(builder, format);
-    builder.EndBlock();
+    select.BuildSelectPart(builder, format, TopClause.Get());
     select.BuildFromPart(builder, format);
     select.BuildWherePart(builder, format);
     select.BuildGroupByPart(builder, format);
