@@ -3,6 +3,7 @@
 #include "dialects/sql2003/SQL2003Dialect.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
+#include "dialects/sybase/SybaseDialect.h"
 #include "rtl/Unicode.h"
 #include "sql/engine/BaseParser.h"
 
@@ -47,6 +48,12 @@ std::string Casts(int depth) {
     return "SELECT " + Repeat("CAST(", depth) + "a" + Repeat(" AS int)", depth) + " FROM t";
 }
 
+// A Sybase IF expression nests in its THEN branch, whose condition is read both as a predicate and, up to its
+// comparison, as an expression.
+std::string IfExpressions(int depth) {
+    return "SELECT " + Repeat("IF a > 0 THEN ", depth) + "1" + Repeat(" ELSE 0 ENDIF", depth) + " FROM t";
+}
+
 struct GrowthCase {
     const char* Name;
     const TacDialect* Dialect;
@@ -71,6 +78,12 @@ const GrowthCase kGrowthCases[] = {
     {"MSSQLCalls", &kMSSQLDialect, TacParseEntry::SelectStatement, true, Calls, 40},
     {"MSSQLCallsWithOver", &kMSSQLDialect, TacParseEntry::SelectStatement, true, CallsWithOver, 40},
     {"MSSQLCasts", &kMSSQLDialect, TacParseEntry::SelectStatement, true, Casts, 40},
+    {"SybaseSubSelectInBrackets", &kSybaseDialect, TacParseEntry::SelectStatement, true, SubSelectInBrackets, 20},
+    {"SybaseSumInBrackets", &kSybaseDialect, TacParseEntry::SelectStatement, true, SumInBrackets, 20},
+    {"SybaseLongSumInBrackets", &kSybaseDialect, TacParseEntry::SelectStatement, true, LongSumInBrackets, 200},
+    {"SybaseCalls", &kSybaseDialect, TacParseEntry::SelectStatement, true, Calls, 40},
+    {"SybaseCasts", &kSybaseDialect, TacParseEntry::SelectStatement, true, Casts, 40},
+    {"SybaseIfExpressions", &kSybaseDialect, TacParseEntry::SelectStatement, true, IfExpressions, 40},
 };
 
 std::size_t WayPoints(const GrowthCase& c, int n) {

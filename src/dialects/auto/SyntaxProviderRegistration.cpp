@@ -18,6 +18,8 @@
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "dialects/sqlite/SQLiteSyntaxProvider.h"
+#include "dialects/sybase/SybaseDialect.h"
+#include "dialects/sybase/SybaseSyntaxProvider.h"
 #include "dialects/universal/UniversalDialect.h"
 #include "dialects/universal/UniversalSyntaxProvider.h"
 #include "sql/SyntaxProvidersList.h"
@@ -51,6 +53,7 @@ void RegisterSyntaxProviders() {
         list.Register(ProviderClass<TacSQLiteSyntaxProvider>("TacSQLiteSyntaxProvider", kSQLiteDialect.Rank()));
         list.Register(ProviderClass<TacIBSyntaxProvider>("TacIBSyntaxProvider", kIBDialect.Rank()));
         list.Register(ProviderClass<TacFirebirdSyntaxProvider>("TacFirebirdSyntaxProvider", kFirebirdDialect.Rank()));
+        list.Register(ProviderClass<TacSybaseSyntaxProvider>("TacSybaseSyntaxProvider", kSybaseDialect.Rank()));
         list.Register(ProviderClass<TacMYSQLSyntaxProvider>("TacMYSQLSyntaxProvider", kMySQLDialect.Rank()));
     });
 }

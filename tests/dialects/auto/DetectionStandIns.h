@@ -9,7 +9,6 @@
 #include "sql/catalog/OracleCatalog.h"
 #include "sql/catalog/PostgreSQLCatalog.h"
 #include "sql/catalog/SQLiteCatalog.h"
-#include "sql/catalog/SybaseCatalog.h"
 
 #include <array>
 #include <cstddef>
@@ -26,13 +25,12 @@ struct VendorDialect {
     int (*Detect)(TacBaseMetadataProvider& metadataProvider);
 };
 
-inline constexpr std::array<VendorDialect, 8> kVendorDialects = {{
+inline constexpr std::array<VendorDialect, 7> kVendorDialects = {{
     {"TacPGSQLSyntaxProvider", 6, &PostgreSQLDetectServer},
     {"TacSQLiteSyntaxProvider", 7, &SQLiteDetectServer},
     {"TacOracleSyntaxProvider", 9, &OracleDetectServer},
     {"TacInformixSyntaxProvider", 11, &InformixDetectServer},
     {"TacMSAccessSyntaxProvider", 12, &MSAccessDetectServer},
-    {"TacSybaseSyntaxProvider", 13, &SybaseDetectServer},
     {"TacDB2SyntaxProvider", 14, &DB2DetectServer},
     {"TacMYSQLSyntaxProvider", 15, &MySQLDetectServer},
 }};

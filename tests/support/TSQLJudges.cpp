@@ -1,5 +1,4 @@
-#include "MSSQLJudges.h"
-
+#include "support/TSQLJudges.h"
 #include "support/TempFolder.h"
 
 #include "rtl/Unicode.h"
@@ -33,8 +32,8 @@ std::string Contents(const std::string& file) {
 
 } // namespace
 
-std::optional<std::vector<std::string>> AskMSSQLJudge(MSSQLJudge judge, const std::vector<std::u16string>& texts,
-                                                      std::string& whyNot) {
+std::optional<std::vector<std::string>> AskTSQLJudge(TSQLJudge judge, const std::vector<std::u16string>& texts,
+                                                     std::string& whyNot) {
     for (const char* package : {"antlr4ts-sql", "@polyglot-sql/sdk"}) {
         if (!std::filesystem::exists(kJudges / "node_modules" / package)) {
             whyNot = std::string("the judge package ") + package + " is missing (scripts/setup installs it)";
@@ -49,7 +48,7 @@ std::optional<std::vector<std::string>> AskMSSQLJudge(MSSQLJudge judge, const st
         for (const std::u16string& text : texts) stream << Utf16ToUtf8(text) << '\0';
     }
     const std::string command = "cd " + ShellQuoted(kJudges.string()) + " && node judge.mjs " +
-                                (judge == MSSQLJudge::Syntax ? "syntax" : "meaning") + " < " + ShellQuoted(input) +
+                                (judge == TSQLJudge::Syntax ? "syntax" : "meaning") + " < " + ShellQuoted(input) +
                                 " 2> " + ShellQuoted(errors);
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) throw std::runtime_error("node could not be started");
