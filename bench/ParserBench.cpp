@@ -29,6 +29,8 @@
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "dialects/sqlite/SQLiteSyntaxProvider.h"
+#include "dialects/sybase/SybaseDialect.h"
+#include "dialects/sybase/SybaseSyntaxProvider.h"
 #include "dialects/universal/UniversalDialect.h"
 #include "dialects/universal/UniversalSyntaxProvider.h"
 #include "drivers/FirebirdDriver.h"
@@ -412,6 +414,37 @@ int main() {
                   Figure(universalGrammar), Ratio(ours, universalGrammar), Figure(replay.Recognition),
                   Figure(replay.Replay), Ratio(replay.Replay, replay.Recognition), Figure(tree.Replay),
                   Ratio(tree.Replay, tree.Recognition)},
+                 mssqlWidths);
+        std::fflush(stdout);
+    }
+    // The Sybase grammar on the same texts and on its own forms, beside the SQL Server grammar, which reads the
+    // T-SQL both servers share (a '-' where it reads no such text), and SQLite where the text is common SQL.
+    std::vector<Shape> sybaseShapes = shapes;
+    sybaseShapes.push_back(
+        {"TOP STARTING AT", "SELECT DISTINCT TOP 10 STARTING AT 5 [a b], [c] FROM [dbo].[t]", false});
+    sybaseShapes.push_back({"FIRST", "SELECT FIRST a, b FROM t ORDER BY a", false});
+    sybaseShapes.push_back(
+        {"IF expressions", "SELECT IF a > 0 THEN 1 ELSE IF b IS NULL THEN 2 ELSE 3 ENDIF ENDIF FROM t", false});
+    sybaseShapes.push_back({"outer join *=", "SELECT t.a, u.b FROM t, u WHERE t.a *= u.a AND t.c =* u.c", false});
+    sybaseShapes.push_back({"IF 16 deep", NestedIfExpressions(16), false});
+    sybaseShapes.push_back({"CAST 16 deep", NestedCasts(16), false});
+    TacSybaseSyntaxProvider sybaseProvider;
+    std::printf("\nSybase grammar; prepare v2 only where SQLite reads the text.\n\n");
+    PrintRow(
+        {"shape", "Sybase", "prepare", "Sybase", "MSSQL", "Sybase", "recognize", "replay", "replay", "tree", "tree"},
+        mssqlWidths);
+    PrintRow({"", "grammar", "v2", "/ SQLite", "grammar", "/ MSSQL", "", "", "/ rec.", "", "/ rec."}, mssqlWidths);
+    for (const Shape& shape : sybaseShapes) {
+        const std::u16string text = Utf8ToUtf16(shape.Text);
+        const auto ours = MedianMicros([&] { return ScanAndRecognize(kSybaseDialect, text); });
+        const auto prepared =
+            shape.Common ? MedianMicros([&] { return sqlite.Prepare(shape.Text); }) : std::optional<double>();
+        const auto mssqlGrammar = MedianMicros([&] { return ScanAndRecognize(kMSSQLDialect, text); });
+        const ReplayFigures replay = TimeReplay(kSybaseDialect, text);
+        const ReplayFigures tree = TimeTreeBuilding(kSybaseDialect, sybaseProvider, text);
+        PrintRow({shape.Name, Figure(ours), shape.Common ? Figure(prepared) : "-", Ratio(ours, prepared),
+                  Figure(mssqlGrammar), Ratio(ours, mssqlGrammar), Figure(replay.Recognition), Figure(replay.Replay),
+                  Ratio(replay.Replay, replay.Recognition), Figure(tree.Replay), Ratio(tree.Replay, tree.Recognition)},
                  mssqlWidths);
         std::fflush(stdout);
     }

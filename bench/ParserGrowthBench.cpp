@@ -13,6 +13,7 @@
 #include "dialects/mssql/MSSQLDialect.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
+#include "dialects/sybase/SybaseDialect.h"
 #include "dialects/universal/UniversalDialect.h"
 #include "rtl/Unicode.h"
 
@@ -41,7 +42,8 @@ struct GrowthShape {
     double CapSeconds = 2.0;
 };
 
-const std::vector<const TacDialect*> kAll = {&kSQLiteDialect, &kSQL92Dialect, &kUniversalDialect, &kMSSQLDialect};
+const std::vector<const TacDialect*> kAll = {&kSQLiteDialect, &kSQL92Dialect, &kUniversalDialect, &kMSSQLDialect,
+                                             &kSybaseDialect};
 const std::vector<const TacDialect*> kFirebirdFamily = {&kFirebirdDialect, &kIBDialect};
 
 std::vector<int> Doubling(int from, int to) {
@@ -148,7 +150,7 @@ int main() {
         {"bracketed sub-query (brackets)",
          BracketedSubQuery,
          Doubling(8, 1024),
-         {&kSQL92Dialect, &kUniversalDialect, &kMSSQLDialect}},
+         {&kSQL92Dialect, &kUniversalDialect, &kMSSQLDialect, &kSybaseDialect}},
         {"select list inside 128 brackets (items)", BracketedSelectList, Doubling(1, 8192), kAll},
         {"256 brackets around a sum, then = 1 (terms)", BracketedSum, Doubling(1, 16384), kAll},
         {"LIKE repeated (criteria)", LikeChain, Doubling(125, 4000), {&kSQLiteDialect}, criteria},
@@ -156,7 +158,8 @@ int main() {
         {"PLAN JOIN list (tables)", PlanJoinList, Doubling(16, 16384), kFirebirdFamily},
         {"UNION chain (selects)", UnionChain, Doubling(16, 16384), kFirebirdFamily},
         {"calls with OVER", NestedOverCalls, Doubling(8, 1024), {&kMSSQLDialect}},
-        {"nested CASTs", NestedCasts, Doubling(8, 1024), {&kMSSQLDialect}},
+        {"nested CASTs", NestedCasts, Doubling(8, 1024), {&kMSSQLDialect, &kSybaseDialect}},
+        {"nested IF expressions", NestedIfExpressions, Doubling(8, 1024), {&kSybaseDialect}},
     };
     std::printf("Scan plus recognition per size, in a child process each: time and peak memory beyond the text.\n"
                 "Sizes past the nesting limit are not recognized and left out of the exponent.\n\n");

@@ -138,6 +138,11 @@ inline std::string NestedCasts(int depth) {
     return "SELECT " + Repeat("CAST(", depth) + "a" + Repeat(" AS int)", depth) + " FROM t";
 }
 
+// Sybase IF expressions nested in their THEN branches.
+inline std::string NestedIfExpressions(int depth) {
+    return "SELECT " + Repeat("IF a > 0 THEN ", depth) + "1" + Repeat(" ELSE 0 ENDIF", depth) + " FROM t";
+}
+
 // A search condition as typed into a criteria cell, whose left operand is implied.
 inline std::string LikeChain(int n) { return Repeat("LIKE ", n) + "a"; }
 

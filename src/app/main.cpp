@@ -8,6 +8,7 @@
 #include "dialects/mysql/ui/QueryPropsMYDialog.h"
 #include "dialects/postgresql/ui/QueryPropsPgDialog.h"
 #include "dialects/sqlite/ui/QueryPropsSQLiteDialog.h"
+#include "dialects/sybase/ui/QueryPropsSbDialog.h"
 #include "querybuilder/ui/QueryBuilderForms.h"
 #include "rtl/Files.h"
 #include "ui/QtUserDialogs.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[]) {
     RegisterQueryPropsIbDialog(dialogs);
     RegisterQueryPropsFbDialog(dialogs);
     mssql::RegisterQueryPropsMSDialog(dialogs);
+    sybase::RegisterQueryPropsSbDialog(dialogs);
     TForm2 aboutBox(ProgramFolder(), ShellOpen);
     TMDIForm mainForm(dialogs, aboutBox);
     dialogs.SetParent(&mainForm);

@@ -218,6 +218,12 @@ bool TacBaseSyntaxProvider::IsStandardTypeWithLength(const std::u16string& typeN
     return false;
 }
 
+bool TacBaseSyntaxProvider::IsTSQLTypeWithLength(const std::u16string& typeName) {
+    for (const char16_t* type : {u"char", u"varchar", u"nchar", u"nvarchar", u"binary", u"varbinary"})
+        if (WideSameText(typeName, type)) return true;
+    return false;
+}
+
 std::u16string TacBaseSyntaxProvider::GetFieldsProbeSQL(const std::u16string& fields,
                                                         const std::u16string& object) const {
     return u"select " + (fields.empty() ? std::u16string(u"*") : fields) + u" from " + object + u" a where 0<>0";

@@ -227,6 +227,8 @@ protected:
     TacPublishedProperty IdentCaseSensProperty(TacIdentCaseSensitivity defaultValue);
     // Whether the type is one of the character and binary types of standard SQL, which carry a length.
     static bool IsStandardTypeWithLength(const std::u16string& typeName);
+    // Whether the type is one of the character and binary types that SQL Server and Sybase write with a length.
+    static bool IsTSQLTypeWithLength(const std::u16string& typeName);
 
 public:
     // The connection's current database and default schemas. A dialect without databases (schemas) raises

@@ -27,9 +27,9 @@ std::vector<std::string> NamesOf(std::span<const TacDialect* const> dialects) {
 TEST(DialectRegistryTest, ListsTheBuiltDialectsByRank) {
     EXPECT_EQ(NamesOf(RegisteredDialects()),
               (std::vector<std::string>{"universal", "sql92", "sql2003", "sql89", "mssql", "postgresql", "sqlite",
-                                        "interbase", "oracle", "firebird", "mysql"}));
+                                        "interbase", "oracle", "firebird", "sybase", "mysql"}));
     for (const char* name : {"universal", "sql92", "sql2003", "sql89", "mssql", "postgresql", "sqlite", "interbase",
-                             "oracle", "firebird", "mysql"}) {
+                             "oracle", "firebird", "sybase", "mysql"}) {
         ASSERT_NE(FindDialect(name), nullptr) << name;
         EXPECT_EQ(FindDialect(name)->Name(), name);
     }
@@ -152,6 +152,12 @@ const std::map<std::string, std::string, std::less<>> kSimplestStatementTraces =
                "FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionOpt3=0 "
                "SubQuerySelectExpressionOpt4=0 SubQueryExpressionsRep1=0 SelectStatementOpt1=0 SelectStatementOpt2=0 "
                "SelectStatementOpt3=0"},
+    {"sybase", "SelectStatementOpt1=0 SubQueryExpressionAlt1=0 SelectClauseAlt1=0 SelectClauseOpt2=0 SelectItemsOpt1=1 "
+               "SelectItemAlt1=0 SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 "
+               "DatabaseObjectOpt1=0 IdentifierAlt1=0 FromObjectOpt5=0 FromObjectOpt6=0 FromGroupRep1=0 "
+               "SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionOpt3=0 SubQuerySelectExpressionOpt4=0 "
+               "SubQueryExpressionsRep1=0 SelectStatementOpt2=0 SelectStatementOpt3=0 SelectStatementOpt4=0 "
+               "SelectStatementOpt5=0"},
     {"universal", "SubQueryExpressionAlt1=0 SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=0 SelectItemsRep2=0 "
                   "SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 DatabaseObjectOpt1=0 "
                   "IdentifierAlt1=0 FromObjectOpt5=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 "

@@ -4,6 +4,7 @@
 #include "dialects/sql2003/SQL2003Dialect.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
+#include "dialects/sybase/SybaseDialect.h"
 #include "rtl/Unicode.h"
 #include "sql/engine/BaseParser.h"
 
@@ -50,6 +51,11 @@ std::string Casts(int depth) {
 
 // PRIOR takes a whole expression, so each PRIOR of a run opens a level the comparison after the run closes.
 std::string Priors(int n) { return "SELECT a FROM t CONNECT BY " + Repeat("PRIOR ", n) + "a = b"; }
+// A Sybase IF expression nests in its THEN branch, whose condition is read both as a predicate and, up to its
+// comparison, as an expression.
+std::string IfExpressions(int depth) {
+    return "SELECT " + Repeat("IF a > 0 THEN ", depth) + "1" + Repeat(" ELSE 0 ENDIF", depth) + " FROM t";
+}
 
 struct GrowthCase {
     const char* Name;
@@ -81,6 +87,12 @@ const GrowthCase kGrowthCases[] = {
     {"OracleCallsWithOver", &kOracleDialect, TacParseEntry::SelectStatement, true, CallsWithOver, 40},
     {"OracleCasts", &kOracleDialect, TacParseEntry::SelectStatement, true, Casts, 40},
     {"OraclePriors", &kOracleDialect, TacParseEntry::SelectStatement, true, Priors, 40},
+    {"SybaseSubSelectInBrackets", &kSybaseDialect, TacParseEntry::SelectStatement, true, SubSelectInBrackets, 20},
+    {"SybaseSumInBrackets", &kSybaseDialect, TacParseEntry::SelectStatement, true, SumInBrackets, 20},
+    {"SybaseLongSumInBrackets", &kSybaseDialect, TacParseEntry::SelectStatement, true, LongSumInBrackets, 200},
+    {"SybaseCalls", &kSybaseDialect, TacParseEntry::SelectStatement, true, Calls, 40},
+    {"SybaseCasts", &kSybaseDialect, TacParseEntry::SelectStatement, true, Casts, 40},
+    {"SybaseIfExpressions", &kSybaseDialect, TacParseEntry::SelectStatement, true, IfExpressions, 40},
 };
 
 std::size_t WayPoints(const GrowthCase& c, int n) {

@@ -149,6 +149,31 @@ struct CatalogFixture {
     }
 };
 
+// A dialect's provider over a recorded connection with a context and container, counting the changes the
+// provider announces.
+template <class Provider>
+struct RecordedProviderFixture {
+    Provider Syntax;
+    RecordedCatalogProvider Connection;
+    TacBaseSQLContext Context;
+    TacMetadataContainer Container{nullptr, Context};
+    int Changes = 0;
+
+    RecordedProviderFixture() {
+        Context.SetSyntaxProvider(&Syntax);
+        Context.SetMetadataProvider(&Connection);
+        Context.SetMetadataContainer(&Container);
+        Syntax.AddChangeHandler([this](TacUpdatablePersistent*) { ++Changes; });
+    }
+    ~RecordedProviderFixture() {
+        Context.SetMetadataContainer(nullptr);
+        Context.SetMetadataProvider(nullptr);
+        Context.SetSyntaxProvider(nullptr);
+    }
+    RecordedProviderFixture(const RecordedProviderFixture&) = delete;
+    RecordedProviderFixture& operator=(const RecordedProviderFixture&) = delete;
+};
+
 // A name as the unquoted printer writes it.
 inline std::string PlainName(const TSQLQualifiedName& name) {
     return Utf16ToUtf8(const_cast<TSQLQualifiedName&>(name).GetNameStrNotQuoted());

@@ -6,6 +6,7 @@
 #include "dialects/oracle/OracleSyntaxProvider.h"
 #include "dialects/postgresql/PGSQLSyntaxProvider.h"
 #include "dialects/sqlite/SQLiteSyntaxProvider.h"
+#include "dialects/sybase/SybaseSyntaxProvider.h"
 #include "dialects/universal/UniversalSyntaxProvider.h"
 #include "sql/WideStrings.h"
 
@@ -94,7 +95,7 @@ const std::vector<TConnectionType>& Table() {
          .Browse = {true, "File db3 (*.db3)|*.*|All files (*.*)|*.*", "db3"}},
         {.Caption = "Sybase",
          .Protocol = "sybase",
-         .MakeSyntax = StandIn<ServerType::ustSybase>,
+         .MakeSyntax = Make<TacSybaseSyntaxProvider>,
          .DialectName = "Sybase",
          .UsesCatalogue = true},
     };

@@ -20,6 +20,8 @@
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "dialects/sqlite/SQLiteSyntaxProvider.h"
+#include "dialects/sybase/SybaseDialect.h"
+#include "dialects/sybase/SybaseSyntaxProvider.h"
 #include "dialects/universal/UniversalDialect.h"
 #include "dialects/universal/UniversalSyntaxProvider.h"
 #include "sql/SyntaxProvidersList.h"
@@ -54,6 +56,7 @@ void RegisterSyntaxProviders() {
         list.Register(ProviderClass<TacIBSyntaxProvider>("TacIBSyntaxProvider", kIBDialect.Rank()));
         list.Register(ProviderClass<TacOracleSyntaxProvider>("TacOracleSyntaxProvider", kOracleDialect.Rank()));
         list.Register(ProviderClass<TacFirebirdSyntaxProvider>("TacFirebirdSyntaxProvider", kFirebirdDialect.Rank()));
+        list.Register(ProviderClass<TacSybaseSyntaxProvider>("TacSybaseSyntaxProvider", kSybaseDialect.Rank()));
         list.Register(ProviderClass<TacMYSQLSyntaxProvider>("TacMYSQLSyntaxProvider", kMySQLDialect.Rank()));
     });
 }

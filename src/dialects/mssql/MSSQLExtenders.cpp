@@ -20,16 +20,7 @@ void TMSSQLExpressionItemExtender::BuildSQLForNode(TastNode& node, TSQLBuilder& 
 void TMSSQLSubQuerySelectExpressionExtender::BuildSQLForNode(TastNode& node, TSQLBuilder& builder,
                                                              const TSQLBuilderSelectFormat& format) {
     TSQLSubQuerySelectExpression& select = NodeCast<TSQLSubQuerySelectExpression>(node);
-    builder.AppendKeyword(u"Select");
-    builder.BeginBlock(format.IndentInPart());
-    select.BuildSelectMode(builder, format);
-    if (Top) {
-        builder.RequestSpace(3);
-        Top->BuildSQL(builder, format);
-    }
-    if (format.NewLineAfterPartKeywords()) builder.NewLine();
-    select.BuildSelectList(builder, format);
-    builder.EndBlock();
+    select.BuildSelectPart(builder, format, Top.Get());
     if (Into) {
         builder.NewLineOrSpace(format.MainPartsFromNewLine(), 0);
         builder.AppendKeyword(u"Into");

@@ -271,9 +271,7 @@ void TacMSSQLSyntaxProvider::GetSetOperators(TacWideStrings& operators) const {
 bool TacMSSQLSyntaxProvider::SupportsStarEqualOuterJoin() const { return !IsSQLServer2005OrLater(); }
 
 bool TacMSSQLSyntaxProvider::HasNoLength(const std::u16string& typeName) const {
-    for (const char16_t* type : {u"char", u"varchar", u"nchar", u"nvarchar", u"binary", u"varbinary"})
-        if (WideSameText(typeName, type)) return false;
-    return true;
+    return !IsTSQLTypeWithLength(typeName);
 }
 
 int TacMSSQLSyntaxProvider::DetectServer(TacBaseMetadataProvider& metadataProvider) const {

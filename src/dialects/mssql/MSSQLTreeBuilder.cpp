@@ -65,7 +65,8 @@ TastPtr<TSQLSelectStatement> MSSQLTreeBuilder::MakeSelectStatement(const TacReco
         TMSSQLSelectStatementExtender& extender = ExtenderOf<TMSSQLSelectStatementExtender>(*statement);
         if (view.Taken(R::Computed))
             extender.Compute.Reset(MakeComputeClause(view.Construct(R::Computed).Sub(R::Compute)));
-        if (view.Taken(R::ForPart)) extender.ForClause.Reset(MakeForClause(view.Construct(R::ForPart).Sub(R::For)));
+        if (view.Taken(R::ForPart))
+            extender.ForClause.Reset(WordsAsWritten(view.Construct(R::ForPart).Sub(R::For), msComma));
     }
     return statement;
 }
@@ -107,20 +108,6 @@ TastPtr<TSQLComputeClause> MSSQLTreeBuilder::MakeComputeClause(const TacRecordVi
             list->Add(MakeExpression(by.Round(R::More, round).Sub(R::Next)));
         clause->ByList.Reset(std::move(list));
     }
-    return clause;
-}
-
-// FOR XML and FOR BROWSE change what the statement returns, so they are kept as written: the words with a space
-// between two of them, the commas right after the word before them.
-TastPtr<TastNodeWithList> MSSQLTreeBuilder::MakeForClause(const TacRecordView& view) const {
-    TastPtr<TastNodeWithList> clause = New<TastNodeWithList>();
-    ForEachLeaf(view, [&](const TacRecordItem& leaf) {
-        const TacToken& token = leaf.Token();
-        if (token.Kind == msComma)
-            clause->AddSymbol(u",");
-        else
-            clause->AddKeyword(std::u16string(token.Text), clause->GetCount() > 0, 2);
-    });
     return clause;
 }
 

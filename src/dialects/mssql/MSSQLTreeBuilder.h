@@ -36,7 +36,6 @@ public:
     TastPtr<TSQLWithClause> MakeWithClause(const TacRecordView& view) const;
     TastPtr<TSQLWithClauseItem> MakeWithClauseItem(const TacRecordView& view) const;
     TastPtr<mssql::TSQLComputeClause> MakeComputeClause(const TacRecordView& view) const;
-    TastPtr<TastNodeWithList> MakeForClause(const TacRecordView& view) const;
     TastPtr<TastAliasExpressionsList> MakeAliasExpressionsList(const TacRecordView& view) const;
     void MakeAliasExpression(const TacRecordView& view, TSQLAliasExpression& alias) const;
     TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const override;
@@ -76,10 +75,6 @@ private:
     TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
     // ?, :name and @name are parameters; @@name is the server's variable.
     TastPtr<TSQLExpressionItem> MakeParameter(const TacToken& token) const;
-    // The parts of a dotted name whose leading parts may be empty (db..t), each inserted at index 0 as read; the
-    // words IDENTITYCOL and ROWGUIDCOL in their fixed spelling.
-    template <class Name>
-    TastPtr<Name> NameWithEmptyParts(const TacRecordView& view) const;
 };
 
 } // namespace velmar

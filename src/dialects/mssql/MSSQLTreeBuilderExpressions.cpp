@@ -117,12 +117,7 @@ TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakePredicateTail(TastPtr<TSQLExpr
                                                                 const TacRecordView& tail) const {
     using R = G::Predicate;
     switch (tail.Decision()) {
-    case R::EqualsTruth: {
-        TastPtr<TSQLExpressionConstant> truth = New<TSQLExpressionConstant>();
-        truth->AddKeyword(tail.Branch(R::Truth) == R::True ? u"True" : u"False", false, 2);
-        return TSQLExpressionOperatorBinary::CreateWithOperands(
-            Context(), std::move(operand), TSQLOperator::CreateWithText(Context(), u"="), std::move(truth));
-    }
+    case R::EqualsTruth: return EqualsTruth(std::move(operand), tail.Branch(R::Truth) == R::True);
     case R::Compared: {
         TastPtr<TSQLOperator> op = MakeComparisonOperator(tail.Sub(R::Operator));
         const TacRecordView against = tail.Construct(R::Against);
@@ -155,15 +150,9 @@ TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakePredicateTail(TastPtr<TSQLExpr
         test->Negated = tail.Taken(R::IsNegated);
         return test;
     }
-    case R::Like: {
-        TastPtr<TSQLExpressionLikeTemplate> like =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
-        like->LikeOperator = u"Like";
-        like->Negated = tail.Taken(R::LikeNegated);
-        like->Pattern.Reset(MakeExpression(tail.Sub(R::Pattern)));
-        if (tail.Taken(R::Escaped)) like->EscapeValue.Reset(MakeExpression(tail.Construct(R::Escaped).Sub(R::Escape)));
-        return like;
-    }
+    case R::Like:
+        return Like(std::move(operand), tail.Taken(R::LikeNegated), MakeExpression(tail.Sub(R::Pattern)),
+                    tail.Taken(R::Escaped) ? MakeExpression(tail.Construct(R::Escaped).Sub(R::Escape)) : nullptr);
     case R::Between: {
         return Between(std::move(operand), tail.Taken(R::BetweenNegated), MakeExpression(tail.Sub(R::Low)),
                        MakeExpression(tail.Sub(R::High)));
@@ -177,14 +166,9 @@ TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakePredicateTail(TastPtr<TSQLExpr
     }
 }
 
-// The operators keep their text as written; the outer-join ones are two tokens, which may stand apart.
 TastPtr<TSQLOperator> MSSQLTreeBuilder::MakeComparisonOperator(const TacRecordView& view) const {
     using R = G::ComparisonOperator;
-    switch (view.Branch(R::Form)) {
-    case R::StarEquals: return TSQLOperator::CreateWithText(Context(), u"*=");
-    case R::EqualsStar: return TSQLOperator::CreateWithText(Context(), u"=*");
-    default: return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
-    }
+    return ComparisonOperator(view, R::Form, R::StarEquals, R::EqualsStar);
 }
 
 TastPtr<TSQLExpressionsList> MSSQLTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
@@ -278,33 +262,14 @@ TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeExpressionConstant(const TacRe
     return constant;
 }
 
-template <class Name>
-TastPtr<Name> MSSQLTreeBuilder::NameWithEmptyParts(const TacRecordView& view) const {
-    TastPtr<Name> name = New<Name>();
-    bool partRead = false;
-    ForEachLeaf(view, [&](const TacRecordItem& leaf) {
-        if (!leaf.IsToken()) {
-            name->InsertToken(0, MakeIdentifier(leaf.Record()));
-            partRead = true;
-            return;
-        }
-        const TacToken& token = leaf.Token();
-        if (token.Kind != msDot) {
-            name->InsertToken(0, NewToken<TastTokenKeyword>(Context(), FixedWords()[token]));
-            return;
-        }
-        if (!partRead) name->InsertToken(0, NewToken<TastTokenIdentifier>(Context(), std::u16string()));
-        partRead = false;
-    });
-    return name;
-}
-
 TastPtr<TSQLDatabaseObject> MSSQLTreeBuilder::MakeDatabaseObject(const TacRecordView& view) const {
-    return NameWithEmptyParts<TSQLDatabaseObject>(view);
+    return DottedNameWithEmptyParts<TSQLDatabaseObject>(
+        view, msDot, FixedWords(), [&](const TacRecordView& part) { return MakeIdentifier(part); });
 }
 
 TastPtr<TSQLObjectColumn> MSSQLTreeBuilder::MakeObjectColumn(const TacRecordView& view) const {
-    return NameWithEmptyParts<TSQLObjectColumn>(view);
+    return DottedNameWithEmptyParts<TSQLObjectColumn>(view, msDot, FixedWords(),
+                                                      [&](const TacRecordView& part) { return MakeIdentifier(part); });
 }
 
 // count(*) is an aggregate whatever its name; with arguments the context's lists decide.

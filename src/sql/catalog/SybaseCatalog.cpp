@@ -6,7 +6,9 @@
 #include "sql/catalog/CatalogLoading.h"
 #include "sql/catalog/CatalogRoutines.h"
 #include "sql/metadata/MetadataFetcherColumns.h"
+#include "sql/metadata/MetadataFieldsFetcher.h"
 #include "sql/metadata/MetadataNamesFetchers.h"
+#include "sql/metadata/MetadataObject.h"
 #include "sql/metadata/MetadataObjectsFetcher.h"
 #include "sql/metadata/MetadataProvider.h"
 #include "sql/metadata/MetadataRelationsFetcher.h"
@@ -52,6 +54,14 @@ constexpr char16_t kASERelationsSQL[] =
     u"reftabid, refkey4, frgndbid, tableid, fokey4, constrid         from %0:sdbo.sysreferences         where "
     u"fokey4!=0     ) r,     %0:sdbo.sysobjects pko,     %0:sdbo.sysobjects fko where (r.pk_table_id=pko.id) and "
     u"(r.fk_table_id=fko.id) order by pk_table_id, fk_table_id, foreign_key_id";
+
+constexpr char16_t kASAFieldsSQL[] = u"select * from sys.syscolumns where creator=%0:s and tname=%1:s";
+
+// %0:s is the database prefix ("db." or nothing), %1:s the object's name as a string literal.
+constexpr char16_t kASEFieldsSQL[] =
+    u"select *, column_type=isnull(X.xtname, isnull(get_xtypename(C.xtype,C.xdbid), T.name)), nulls=case when "
+    u"status&8=8 then 'Y' else 'N' end from %0:sdbo.syscolumns C, %0:sdbo.systypes T, %0:sdbo.sysxtypes X where "
+    u"C.usertype *= T.usertype and C.xtype *= X.xtid and C.id = object_id(%1:s)";
 
 // True when the first column of the query's first row contains one of the texts.
 bool FirstTextContains(TacBaseMetadataProvider& provider, const std::u16string& sql,
@@ -185,6 +195,37 @@ int SybaseASELoadRelations(TacBaseSQLContext& context, TacMetadataContainer& con
     fetcher.PKDatabaseFieldName = "PK_DATABASE_NAME";
     fetcher.FKDatabaseFieldName = "FK_DATABASE_NAME";
     return LoadCatalogRelations(fetcher, container, filter, database);
+}
+
+void SybaseLoadFields(TacBaseSQLContext& context, TacMetadataObject& object, bool asa) {
+    if (!context.CanSelectFrom(asa ? u"sys.syscolumns" : u"dbo.syscolumns")) return;
+    TSQLBuilderFast& plain = context.ExpandedUnquotedPrinter();
+    const std::u16string name = object.GetNameSQL(false, false, true, plain);
+    const std::u16string schema = object.GetNameSQL(false, true, false, plain);
+    TacMetadataFieldsFetcherFromQuery fetcher(context);
+    fetcher.SizeFieldName = "length";
+    fetcher.NullableFieldName = "nulls";
+    fetcher.NullableTrueValues = {Value("Y")};
+    if (asa) {
+        fetcher.SQL = FormatSQL(kASAFieldsSQL, {QuoteSQLString(schema), QuoteSQLString(name)});
+        fetcher.NameFieldName = "cname";
+        fetcher.TypeNameFieldName = "coltype";
+        fetcher.DefaultValueFieldName = "default_value";
+        fetcher.PrimaryKeyFieldName = "in_primary_key";
+        fetcher.PrimaryKeyTrueValues = {Value("Y")};
+    } else {
+        const std::u16string database = object.GetNameSQL(true, false, false, context.ExpandedPrinter());
+        const std::u16string prefix = database.empty() ? std::u16string() : database + u".";
+        // Without a schema the server's "db..name" names the object of the current user or the owner dbo.
+        std::u16string owner = schema.empty() ? std::u16string() : schema + u".";
+        if (schema.empty() && !prefix.empty()) owner = u".";
+        fetcher.SQL = FormatSQL(kASEFieldsSQL, {prefix, QuoteSQLString(prefix + owner + name)});
+        fetcher.NameFieldName = "name";
+        fetcher.TypeNameFieldName = "column_type";
+        fetcher.PrecisionFieldName = "prec";
+        fetcher.ScaleFieldName = "scale";
+    }
+    fetcher.LoadFields(object.GetFields());
 }
 
 } // namespace velmar

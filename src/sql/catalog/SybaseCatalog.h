@@ -8,6 +8,7 @@ class TacBaseMetadataProvider;
 class TacBaseSQLContext;
 class TacMetadataContainer;
 class TacMetadataFilter;
+class TacMetadataObject;
 class TSQLIdentifiersCollection;
 class TSQLQualifiedName;
 class TSQLQualifiedNamesList;
@@ -30,5 +31,10 @@ int SybaseASALoadRelations(TacBaseSQLContext& context, TacMetadataContainer& con
                            const TSQLQualifiedName* database);
 int SybaseASELoadRelations(TacBaseSQLContext& context, TacMetadataContainer& container, const TacMetadataFilter* filter,
                            const TSQLQualifiedName* database);
+// The columns of a table or view with their types, sizes and nullability ("Y" marks a nullable column on both
+// kinds): from ASA's sys.syscolumns view, with defaults and primary keys, when asa is set, else from ASE's system
+// tables of the object's database, with precision and scale. Nothing when that catalogue cannot be selected
+// from; an error of the column query itself reaches the caller.
+void SybaseLoadFields(TacBaseSQLContext& context, TacMetadataObject& object, bool asa);
 
 } // namespace velmar

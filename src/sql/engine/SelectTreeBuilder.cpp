@@ -437,4 +437,31 @@ TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::IsNull(TastPtr<TSQLExpressionI
     return isNull;
 }
 
+TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::Like(TastPtr<TSQLExpressionItem> operand, bool negated,
+                                                       TastPtr<TSQLExpressionItem> pattern,
+                                                       TastPtr<TSQLExpressionItem> escape) const {
+    TastPtr<TSQLExpressionLikeTemplate> like =
+        TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
+    like->LikeOperator = u"Like";
+    like->Negated = negated;
+    like->Pattern.Reset(std::move(pattern));
+    like->EscapeValue.Reset(std::move(escape));
+    return like;
+}
+
+TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::EqualsTruth(TastPtr<TSQLExpressionItem> operand, bool truth) const {
+    TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
+    constant->AddKeyword(truth ? u"True" : u"False", false, 2);
+    return TSQLExpressionOperatorBinary::CreateWithOperands(
+        Context(), std::move(operand), TSQLOperator::CreateWithText(Context(), u"="), std::move(constant));
+}
+
+TastPtr<TSQLOperator> TacSelectTreeBuilder::ComparisonOperator(const TacRecordView& view, TacConstructLabel form,
+                                                               int starEquals, int equalsStar) const {
+    const int written = view.Branch(form);
+    if (written == starEquals) return TSQLOperator::CreateWithText(Context(), u"*=");
+    if (written == equalsStar) return TSQLOperator::CreateWithText(Context(), u"=*");
+    return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
+}
+
 } // namespace velmar

@@ -131,6 +131,15 @@ public:
                                         TastPtr<TSQLExpressionItem> low, TastPtr<TSQLExpressionItem> high) const;
     // operand IS [NOT] NULL.
     TastPtr<TSQLExpressionItem> IsNull(TastPtr<TSQLExpressionItem> operand, bool negated) const;
+    // operand [NOT] LIKE pattern [ESCAPE escape], the escape null where none was written.
+    TastPtr<TSQLExpressionItem> Like(TastPtr<TSQLExpressionItem> operand, bool negated,
+                                     TastPtr<TSQLExpressionItem> pattern, TastPtr<TSQLExpressionItem> escape) const;
+    // operand = TRUE or operand = FALSE, the truth value a keyword.
+    TastPtr<TSQLExpressionItem> EqualsTruth(TastPtr<TSQLExpressionItem> operand, bool truth) const;
+    // A comparison operator: its text as written, or *= and =*, the outer-join comparisons of the T-SQL servers,
+    // which are two tokens that may stand apart; the branches of the form that stand for them given.
+    TastPtr<TSQLOperator> ComparisonOperator(const TacRecordView& view, TacConstructLabel form, int starEquals,
+                                             int equalsStar) const;
 
 protected:
     const TacSelectLabels& Labels() const { return labels_; }

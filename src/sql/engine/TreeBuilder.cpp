@@ -202,6 +202,18 @@ const TacToken& TacTreeBuilder::FirstToken(const TacRecordView& view) {
     throw EInvalidOperation("The record covers no token");
 }
 
+TastPtr<TastNodeWithList> TacTreeBuilder::WordsAsWritten(const TacRecordView& view, int commaKind) const {
+    TastPtr<TastNodeWithList> clause = New<TastNodeWithList>();
+    ForEachLeaf(view, [&](const TacRecordItem& leaf) {
+        const TacToken& token = leaf.Token();
+        if (token.Kind == commaKind)
+            clause->AddSymbol(u",");
+        else
+            clause->AddKeyword(std::u16string(token.Text), clause->GetCount() > 0, 2);
+    });
+    return clause;
+}
+
 TastPtr<TastTokenIdentifier> TacTreeBuilder::Identifier(const TacToken& token, bool quoted,
                                                         std::u16string_view openQuote,
                                                         std::u16string_view closeQuote) const {

@@ -139,6 +139,10 @@ public:
     }
     // The first token of the text the record covers; raises EInvalidOperation when it covers none.
     static const TacToken& FirstToken(const TacRecordView& view);
+    // The record's tokens kept as written, for a clause that changes what the statement returns but that no node
+    // of the tree holds (FOR XML, FOR BROWSE): the words a space apart, each comma (the token of the kind given)
+    // right after the word before it.
+    TastPtr<TastNodeWithList> WordsAsWritten(const TacRecordView& view, int commaKind) const;
 
     // The index of the named production in the grammar of the view's records, -1 where it lacks one. Where a
     // grammar marks a production %passthrough, its builder gets the record of the production passed through in
@@ -201,6 +205,31 @@ public:
     TastPtr<Name> DottedName(const TacRecordView& view, Part&& part) const {
         TastPtr<Name> name = New<Name>();
         ForEachProduction(view, [&](const TacRecordView& item) { name->InsertToken(0, part(item)); });
+        return name;
+    }
+
+    // The same for a name whose leading parts may be empty (db..t): an empty identifier stands where a dot (the
+    // token of the kind given) follows no part, and a word of the name that is no identifier (IDENTITYCOL) is a
+    // keyword in the spelling `words` gives it.
+    template <class Name, class Part>
+    TastPtr<Name> DottedNameWithEmptyParts(const TacRecordView& view, int dotKind, const TacFixedTexts& words,
+                                           Part&& part) const {
+        TastPtr<Name> name = New<Name>();
+        bool partRead = false;
+        ForEachLeaf(view, [&](const TacRecordItem& leaf) {
+            if (!leaf.IsToken()) {
+                name->InsertToken(0, part(leaf.Record()));
+                partRead = true;
+                return;
+            }
+            const TacToken& token = leaf.Token();
+            if (token.Kind != dotKind) {
+                name->InsertToken(0, NewToken<TastTokenKeyword>(context_, words[token]));
+                return;
+            }
+            if (!partRead) name->InsertToken(0, NewToken<TastTokenIdentifier>(context_, std::u16string()));
+            partRead = false;
+        });
         return name;
     }
 

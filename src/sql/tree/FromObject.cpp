@@ -161,6 +161,16 @@ bool TSQLFromQuery::BuildReference(TSQLBuilder& builder, const TSQLBuilderSelect
     return BuildAliasReference(*this, builder, format);
 }
 
+void TSQLFromBuiltInFunction::Assign(const TastNodeBase& source) {
+    TSQLFromFunction::Assign(source);
+    if (const auto* function = NodeAs<TSQLFromBuiltInFunction>(source)) AtAtWritten = function->AtAtWritten;
+}
+
+void TSQLFromBuiltInFunction::BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    if (AtAtWritten) builder.AppendSymbol(u"@@");
+    TSQLFromFunction::BuildSourceSQL(builder, format);
+}
+
 void TSQLFromFunction::BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     if (const std::u16string altName = UsedAltName(*this, builder); !altName.empty()) {
         BuildAltName(builder, Context(), altName);

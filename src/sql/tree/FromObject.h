@@ -69,9 +69,15 @@ protected:
     explicit TSQLFromFunction(TacBaseSQLContext& context) : TSQLFromSource(context) {}
 };
 
-// A table function the dialect knows.
+// A table function the dialect knows. AtAtWritten: the name stood after '@@', which marks the server's own
+// functions and is written back, as the name alone would call another function.
 class TSQLFromBuiltInFunction : public TSQLFromFunction {
     VELMAR_NODE_CLASS(TSQLFromBuiltInFunction, TSQLFromFunction)
+
+    bool AtAtWritten = false;
+
+    void Assign(const TastNodeBase& source) override;
+    void BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
 
 protected:
     explicit TSQLFromBuiltInFunction(TacBaseSQLContext& context) : TSQLFromFunction(context) {}

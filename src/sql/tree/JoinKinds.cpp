@@ -26,12 +26,15 @@ void TSQLJoinKindCross::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelect
 
 void TSQLJoinKindInner::Assign(const TastNodeBase& source) {
     TSQLJoinKind::Assign(source);
-    if (const auto* inner = NodeAs<TSQLJoinKindInner>(source)) InnerWritten = inner->InnerWritten;
+    if (const auto* inner = NodeAs<TSQLJoinKindInner>(source)) {
+        InnerWritten = inner->InnerWritten;
+        Keyed = inner->Keyed;
+    }
 }
 
 void TSQLJoinKindInner::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& /*format*/) {
-    if (WritesOptionalKeyword(InnerWritten, builder.InnerKeywordInLinks(), Context().SyntaxProvider(),
-                              &TacBaseSyntaxProvider::RequiresInnerKeyword)) {
+    if (!Keyed && WritesOptionalKeyword(InnerWritten, builder.InnerKeywordInLinks(), Context().SyntaxProvider(),
+                                        &TacBaseSyntaxProvider::RequiresInnerKeyword)) {
         builder.AppendKeyword(u"Inner");
         builder.RequestSpace(3);
     }

@@ -13,11 +13,13 @@ protected:
     explicit TSQLJoinKindCross(TacBaseSQLContext& context) : TSQLJoinKind(context) {}
 };
 
-// [INNER] JOIN; InnerWritten: INNER stood in the SQL text.
+// [INNER] JOIN; InnerWritten: INNER stood in the SQL text. Keyed: the join has no ON, and the server joins along the
+// tables' foreign key; INNER, which asks for ON, is then never written.
 class TSQLJoinKindInner : public TSQLJoinKind {
     VELMAR_NODE_CLASS(TSQLJoinKindInner, TSQLJoinKind)
 
     bool InnerWritten = true;
+    bool Keyed = false;
 
     void Assign(const TastNodeBase& source) override;
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;

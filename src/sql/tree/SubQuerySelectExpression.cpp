@@ -124,10 +124,15 @@ void TSQLSubQuerySelectExpression::DoBuildSQL(TSQLBuilder& builder, const TSQLBu
     BuildOrderByPart(builder, format);
 }
 
-void TSQLSubQuerySelectExpression::BuildSelectPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+void TSQLSubQuerySelectExpression::BuildSelectPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format,
+                                                   TastNode* rowLimit) {
     builder.AppendKeyword(u"Select");
     builder.BeginBlock(format.IndentInPart());
     BuildSelectMode(builder, format);
+    if (rowLimit != nullptr) {
+        builder.RequestSpace(3);
+        rowLimit->BuildSQL(builder, format);
+    }
     if (format.NewLineAfterPartKeywords()) builder.NewLine();
     BuildSelectList(builder, format);
     builder.EndBlock();

@@ -27,7 +27,9 @@ class TSQLSubQuerySelectExpression : public TSQLSubQueryExpression {
     TastChild<TSQLExpressionItem> Having{*this, StaticClass()};
     TastChild<TSQLOrderByClause> OrderBy{*this, StaticClass()};
 
-    void BuildSelectPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format);
+    // SELECT, the select mode, the row limit that some dialects write after the mode when one is given, and the
+    // select list.
+    void BuildSelectPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format, TastNode* rowLimit = nullptr);
     void BuildSelectMode(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format);
     void BuildSelectList(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format);
     void BuildFromPart(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format);

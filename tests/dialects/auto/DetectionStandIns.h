@@ -8,7 +8,6 @@
 #include "sql/catalog/MySQLCatalog.h"
 #include "sql/catalog/PostgreSQLCatalog.h"
 #include "sql/catalog/SQLiteCatalog.h"
-#include "sql/catalog/SybaseCatalog.h"
 
 #include <array>
 #include <cstddef>
@@ -30,7 +29,6 @@ inline constexpr std::array<VendorDialect, 7> kVendorDialects = {{
     {"TacSQLiteSyntaxProvider", 7, &SQLiteDetectServer},
     {"TacInformixSyntaxProvider", 11, &InformixDetectServer},
     {"TacMSAccessSyntaxProvider", 12, &MSAccessDetectServer},
-    {"TacSybaseSyntaxProvider", 13, &SybaseDetectServer},
     {"TacDB2SyntaxProvider", 14, &DB2DetectServer},
     {"TacMYSQLSyntaxProvider", 15, &MySQLDetectServer},
 }};

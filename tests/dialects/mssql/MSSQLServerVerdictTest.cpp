@@ -1,7 +1,7 @@
 // No SQL Server runs here or in CI: the T-SQL grammar's parser judges every text of the grammar tables in its place.
 // Its verdict must agree with the grammar's at the newest server version unless the list below says why not.
 #include "MSSQLCases.h"
-#include "MSSQLJudges.h"
+#include "support/TSQLJudges.h"
 
 #include "dialects/mssql/MSSQLDialect.h"
 #include "rtl/Unicode.h"
@@ -85,7 +85,7 @@ std::vector<std::u16string> JudgedTexts() {
 TEST(MSSQLServerVerdictTest, VerdictsAgreeButForTheListedTexts) {
     const std::vector<std::u16string> texts = JudgedTexts();
     std::string whyNot;
-    const auto verdicts = AskMSSQLJudge(MSSQLJudge::Syntax, texts, whyNot);
+    const auto verdicts = AskTSQLJudge(TSQLJudge::Syntax, texts, whyNot);
     if (!verdicts) GTEST_SKIP() << whyNot;
     int agreed = 0;
     int listed = 0;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "rtl/Unicode.h"
+
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -27,5 +31,24 @@ inline std::vector<std::string> SQLiteRows(sqlite3* db, const std::string& sql) 
     sqlite3_finalize(statement);
     return rows;
 }
+
+// An in-memory database made by the statements, on which the tests of another dialect run the texts SQLite also
+// reads.
+class SQLiteFixture {
+public:
+    explicit SQLiteFixture(std::initializer_list<const char*> statements) {
+        sqlite3_open(":memory:", &db_);
+        for (const char* statement : statements)
+            EXPECT_EQ(sqlite3_exec(db_, statement, nullptr, nullptr, nullptr), SQLITE_OK) << statement;
+    }
+    ~SQLiteFixture() { sqlite3_close(db_); }
+    SQLiteFixture(const SQLiteFixture&) = delete;
+    SQLiteFixture& operator=(const SQLiteFixture&) = delete;
+
+    std::vector<std::string> Rows(const std::u16string& sql) const { return SQLiteRows(db_, Utf16ToUtf8(sql)); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
 
 } // namespace velmar::test

@@ -1,4 +1,4 @@
-#include "MSSQLJudges.h"
+#include "support/TSQLJudges.h"
 
 #include "support/NodeJudge.h"
 
@@ -8,13 +8,13 @@
 
 namespace velmar::test {
 
-std::optional<std::vector<std::string>> AskMSSQLJudge(MSSQLJudge judge, const std::vector<std::u16string>& texts,
-                                                      std::string& whyNot) {
+std::optional<std::vector<std::string>> AskTSQLJudge(TSQLJudge judge, const std::vector<std::u16string>& texts,
+                                                     std::string& whyNot) {
     std::vector<std::string> utf8;
     utf8.reserve(texts.size());
     for (const std::u16string& text : texts) utf8.push_back(Utf16ToUtf8(text));
     return AskNodeJudge(std::filesystem::path(VELMAR_SOURCE_DIR) / "tests/judges/mssql",
-                        {"antlr4ts-sql", "@polyglot-sql/sdk"}, judge == MSSQLJudge::Syntax ? "syntax" : "meaning", utf8,
+                        {"antlr4ts-sql", "@polyglot-sql/sdk"}, judge == TSQLJudge::Syntax ? "syntax" : "meaning", utf8,
                         whyNot);
 }
 

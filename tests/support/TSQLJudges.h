@@ -6,8 +6,9 @@
 
 namespace velmar::test {
 
-// The two readers of T-SQL in tests/judges/mssql that stand in for a SQL Server, which runs neither here nor in CI.
-enum class MSSQLJudge {
+// The two readers of T-SQL in tests/judges/mssql that stand in for the servers of the T-SQL dialects, none of which
+// runs here or in CI: SQL Server and, on the forms it shares with SQL Server, Sybase.
+enum class TSQLJudge {
     // The T-SQL grammar's parser: "ok", or "error" with its first complaint.
     Syntax,
     // The T-SQL reader of the SQL translator: the text's tree as one line without source positions, quoting and
@@ -17,7 +18,7 @@ enum class MSSQLJudge {
 
 // One answer per text, in their order, from one run of the judge over all of them. None, with the reason, when the
 // judges' packages are missing (scripts/setup installs them); raises std::runtime_error when the run fails.
-std::optional<std::vector<std::string>> AskMSSQLJudge(MSSQLJudge judge, const std::vector<std::u16string>& texts,
-                                                      std::string& whyNot);
+std::optional<std::vector<std::string>> AskTSQLJudge(TSQLJudge judge, const std::vector<std::u16string>& texts,
+                                                     std::string& whyNot);
 
 } // namespace velmar::test

@@ -1,4 +1,4 @@
-#include "MSSQLJudges.h"
+#include "support/TSQLJudges.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace velmar::test {
 namespace {
 
 // One run answers every text in its place, texts on several lines and outside ASCII included.
-TEST(MSSQLJudgesTest, TheSyntaxJudgeAnswersEachTextInItsPlace) {
+TEST(TSQLJudgesTest, TheSyntaxJudgeAnswersEachTextInItsPlace) {
     const std::vector<std::u16string> texts = {
         u"SELECT TOP 10 [a b], x.c FROM dbo.t x WITH (NOLOCK)",
         u"SELECT FROM t",
@@ -17,7 +17,7 @@ TEST(MSSQLJudgesTest, TheSyntaxJudgeAnswersEachTextInItsPlace) {
         u"SELECT a FROM t WHERE",
     };
     std::string whyNot;
-    const auto answers = AskMSSQLJudge(MSSQLJudge::Syntax, texts, whyNot);
+    const auto answers = AskTSQLJudge(TSQLJudge::Syntax, texts, whyNot);
     if (!answers) GTEST_SKIP() << whyNot;
     ASSERT_EQ(answers->size(), texts.size());
     EXPECT_EQ((*answers)[0], "ok");
@@ -27,7 +27,7 @@ TEST(MSSQLJudgesTest, TheSyntaxJudgeAnswersEachTextInItsPlace) {
 }
 
 // Trees that differ only in how names are written are equal; a different name or a text that does not parse is not.
-TEST(MSSQLJudgesTest, TheMeaningJudgeTakesOutPositionsQuotingAndNameCase) {
+TEST(TSQLJudgesTest, TheMeaningJudgeTakesOutPositionsQuotingAndNameCase) {
     const std::vector<std::u16string> texts = {
         u"SELECT a, T.b FROM dbo.T WHERE a = 'X'",
         u"select  [A], [t].[B]\nfrom [DBO].t where A = 'X'",
@@ -36,7 +36,7 @@ TEST(MSSQLJudgesTest, TheMeaningJudgeTakesOutPositionsQuotingAndNameCase) {
         u"SELECT ((",
     };
     std::string whyNot;
-    const auto trees = AskMSSQLJudge(MSSQLJudge::Meaning, texts, whyNot);
+    const auto trees = AskTSQLJudge(TSQLJudge::Meaning, texts, whyNot);
     if (!trees) GTEST_SKIP() << whyNot;
     ASSERT_EQ(trees->size(), texts.size());
     EXPECT_FALSE((*trees)[0].starts_with("error")) << (*trees)[0];
@@ -47,9 +47,9 @@ TEST(MSSQLJudgesTest, TheMeaningJudgeTakesOutPositionsQuotingAndNameCase) {
     EXPECT_TRUE((*trees)[4].starts_with("error")) << (*trees)[4];
 }
 
-TEST(MSSQLJudgesTest, NoTextsNoAnswers) {
+TEST(TSQLJudgesTest, NoTextsNoAnswers) {
     std::string whyNot;
-    const auto answers = AskMSSQLJudge(MSSQLJudge::Syntax, {}, whyNot);
+    const auto answers = AskTSQLJudge(TSQLJudge::Syntax, {}, whyNot);
     if (!answers) GTEST_SKIP() << whyNot;
     EXPECT_TRUE(answers->empty());
 }
