@@ -6,6 +6,7 @@
 #include "dialects/interbase/ui/QueryPropsIbDialog.h"
 #include "dialects/mssql/ui/QueryPropsMSDialog.h"
 #include "dialects/mysql/ui/QueryPropsMYDialog.h"
+#include "dialects/oracle/ui/QueryPropsOracleDialog.h"
 #include "dialects/postgresql/ui/QueryPropsPgDialog.h"
 #include "dialects/sqlite/ui/QueryPropsSQLiteDialog.h"
 #include "querybuilder/ui/QueryBuilderForms.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[]) {
     RegisterQueryPropsIbDialog(dialogs);
     RegisterQueryPropsFbDialog(dialogs);
     mssql::RegisterQueryPropsMSDialog(dialogs);
+    oracle::RegisterQueryPropsOracleDialog(dialogs);
     TForm2 aboutBox(ProgramFolder(), ShellOpen);
     TMDIForm mainForm(dialogs, aboutBox);
     dialogs.SetParent(&mainForm);

@@ -63,7 +63,7 @@ struct ProviderFixture {
 bool Reads(const TacOracleSyntaxProvider& provider, const std::u16string& text,
            TacParseEntry entry = TacParseEntry::SelectStatement) {
     const std::unique_ptr<TacBaseScanner> scanner = provider.CreateScanner();
-    scanner->SetText(text);
+    scanner->Tokenize(text);
     return provider.CreateParser(*scanner)->Recognize(entry);
 }
 

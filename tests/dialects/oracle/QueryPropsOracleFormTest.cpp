@@ -83,7 +83,10 @@ TEST_F(OracleQueryProps, LoadsTheModeAndWritesTheChoiceBack) {
         UserForm form;
         form.Entered = c.Entered;
         form.Cancel = c.Cancel;
-        EXPECT_EQ(form.Execute(block, builder.SQLContext()), !c.Cancel);
+        const bool saved = form.Execute(block, builder.SQLContext());
+        EXPECT_EQ(saved, !c.Cancel);
+        // As the builder's properties command does, an OK tells the SELECT it changed.
+        if (saved) block.Changed();
         EXPECT_EQ(form.Loaded, c.Loaded);
         EXPECT_TRUE(form.Shown.empty());
         EXPECT_EQ(builder.QueryText(), c.Built);
@@ -97,7 +100,7 @@ TEST_F(OracleQueryProps, OKReplacesTheModeNode) {
     const TSQLSubQuerySelectMode* before = block.SelectExpression()->SelectMode.Get();
     UserForm form;
     ASSERT_TRUE(form.Execute(block, builder.SQLContext()));
-    const TSQLSubQuerySelectMode* after = block.SelectExpression()->SelectMode.Get();
+    TSQLSubQuerySelectMode* after = block.SelectExpression()->SelectMode.Get();
     ASSERT_NE(after, nullptr);
     EXPECT_NE(after, before);
     EXPECT_NE(NodeAs<TSQLSubQuerySelectModeDistinct>(after), nullptr);
