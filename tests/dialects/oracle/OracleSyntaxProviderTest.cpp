@@ -460,7 +460,8 @@ std::vector<RecordedColumn> FieldColumns() {
 }
 
 // The objects of an Oracle 10 catalogue with a PUBLIC synonym and a pipelined function, the relations of a
-// two-column key, and the columns of a table by the dictionary query: key columns first in key order.
+// two-column key, and the columns of a table by the dictionary query: key columns first in key order. The table
+// is the current user's, whose schema the written name leaves out; its columns are still read as HR's.
 TEST(OracleSyntaxProviderTest, LoadsObjectsRelationsAndColumns) {
     ProviderFixture f;
     f.Connection.Selectable = {u"all_tables",       u"all_views",       u"ALL_CONSTRAINTS",
