@@ -1,7 +1,7 @@
 // The SQL Server provider's answers, its server version and how it is learnt, and its catalogue loading on rows
 // recorded as the FreeTDS driver delivers them (names as text, bit columns as Booleans, int columns as integers).
 #include "dialects/ProviderLists.h"
-#include "sql/RecordedCatalog.h"
+#include "dialects/RecordedProviderFixture.h"
 
 #include "dialects/mssql/MSSQLExtenders.h"
 #include "dialects/mssql/MSSQLSyntaxProvider.h"
@@ -44,26 +44,9 @@ RecordedAnswer CurrentDatabase(const char* name) {
 }
 RecordedAnswer UserName(const char* name) { return {u"USER_NAME()", {Text("user_name")}, {{Value(name)}}}; }
 
-// The provider over a recorded connection, counting the changes it announces.
-struct ProviderFixture {
-    TacMSSQLSyntaxProvider Syntax;
-    RecordedCatalogProvider Connection;
-    TacBaseSQLContext Context;
-    TacMetadataContainer Container{nullptr, Context};
-    int Changes = 0;
-
-    ProviderFixture() {
-        Context.SetSyntaxProvider(&Syntax);
-        Context.SetMetadataProvider(&Connection);
-        Context.SetMetadataContainer(&Container);
-        Connection.Selectable = {u"INFORMATION_SCHEMA.TABLES"};
-        Syntax.AddChangeHandler([this](TacUpdatablePersistent*) { ++Changes; });
-    }
-    ~ProviderFixture() {
-        Context.SetMetadataContainer(nullptr);
-        Context.SetMetadataProvider(nullptr);
-        Context.SetSyntaxProvider(nullptr);
-    }
+// The provider over a recorded connection whose INFORMATION_SCHEMA can be read.
+struct ProviderFixture : RecordedProviderFixture<TacMSSQLSyntaxProvider> {
+    ProviderFixture() { Connection.Selectable = {u"INFORMATION_SCHEMA.TABLES"}; }
 };
 
 TEST(MSSQLSyntaxProviderTest, AnswersOfTheDialect) {
@@ -347,66 +330,19 @@ TEST(MSSQLSyntaxProviderTest, LearnsTheVersionFromTheServer) {
     }
 }
 
-using MetadataOperation = std::function<void(ProviderFixture&)>;
-
-struct OperationCase {
-    const char* Name;
-    MetadataOperation Run;
-};
-
-const std::vector<OperationCase>& MetadataOperations() {
-    static const std::vector<OperationCase> operations = {
-        {"GetDatabaseNames",
-         [](ProviderFixture& f) {
-             TSQLQualifiedNamesList names(f.Context);
-             f.Syntax.GetDatabaseNames(f.Context, names);
-         }},
-        {"GetSchemaNames",
-         [](ProviderFixture& f) {
-             TastPtr<TSQLIdentifiersCollection> schemas = NewNode<TSQLIdentifiersCollection>(f.Context);
-             f.Syntax.GetSchemaNames(f.Context, *schemas, nullptr);
-         }},
-        {"LoadObjects", [](ProviderFixture& f) { f.Syntax.LoadObjects(f.Context, f.Container, nullptr, nullptr); }},
-        {"LoadRelations", [](ProviderFixture& f) { f.Syntax.LoadRelations(f.Context, f.Container, nullptr, nullptr); }},
-        {"LoadUserAggregates",
-         [](ProviderFixture& f) { f.Syntax.LoadUserAggregates(f.Context, f.Container, nullptr); }},
-        {"LoadFieldsFromCatalog",
-         [](ProviderFixture& f) {
-             TacMetadataTable table(&f.Container, f.Context);
-             f.Syntax.LoadFieldsFromCatalog(f.Context, table);
-         }},
-        {"GetDefaultDatabase", [](ProviderFixture& f) { f.Syntax.GetDefaultDatabase(f.Context); }},
-        {"GetDefaultSchemas",
-         [](ProviderFixture& f) {
-             TastPtr<TSQLIdentifiersCollection> schemas = NewNode<TSQLIdentifiersCollection>(f.Context);
-             f.Syntax.GetDefaultSchemas(f.Context, *schemas);
-         }},
-    };
-    return operations;
-}
-
 // While detection is on, a metadata operation asks the version before anything else; afterwards no operation
 // asks again, so a version chosen meanwhile stays.
 TEST(MSSQLSyntaxProviderTest, EveryMetadataOperationLearnsTheVersionFirstAndOnce) {
-    for (const OperationCase& operation : MetadataOperations()) {
-        SCOPED_TRACE(operation.Name);
-        ProviderFixture f;
-        f.Connection.Answers = {MajorVersion(8)};
-        try {
-            operation.Run(f);
-        } catch (const Exception&) {}
-        ASSERT_FALSE(f.Connection.Sent.empty());
-        EXPECT_NE(f.Connection.Sent.front().find(u"@@microsoftversion"), std::u16string::npos);
-        EXPECT_EQ(f.Syntax.ServerVersion(), Version::svMSSQL2000);
-        EXPECT_FALSE(f.Syntax.DetectServerVersion());
-
-        f.Syntax.SetServerVersion(Version::svMSSQL7);
-        f.Connection.Answers = {MajorVersion(10)};
-        try {
-            operation.Run(f);
-        } catch (const Exception&) {}
-        EXPECT_EQ(f.Syntax.ServerVersion(), Version::svMSSQL7);
-    }
+    std::vector<MetadataOperationCase<ProviderFixture>> operations = SchemaCatalogOperations<ProviderFixture>();
+    operations.push_back({"GetDatabaseNames", [](ProviderFixture& f) {
+                              TSQLQualifiedNamesList names(f.Context);
+                              f.Syntax.GetDatabaseNames(f.Context, names);
+                          }});
+    operations.push_back({"LoadUserAggregates",
+                          [](ProviderFixture& f) { f.Syntax.LoadUserAggregates(f.Context, f.Container, nullptr); }});
+    operations.push_back({"GetDefaultDatabase", [](ProviderFixture& f) { f.Syntax.GetDefaultDatabase(f.Context); }});
+    ExpectEachOperationLearnsTheVersionFirstAndOnce(operations, MajorVersion(8), Version::svMSSQL2000,
+                                                    Version::svMSSQL7);
 }
 
 // The routine's schemas with "dbo" once, whether the user is dbo or another; without a connection that runs

@@ -1,7 +1,7 @@
 // The Oracle provider's answers, its server version and how it is learnt, and its catalogue loading on rows
 // recorded from the dictionary views (names as text, key positions as numbers, NULLABLE as Y or N).
 #include "dialects/ProviderLists.h"
-#include "sql/RecordedCatalog.h"
+#include "dialects/RecordedProviderFixture.h"
 
 #include "dialects/oracle/OracleExtenders.h"
 #include "dialects/oracle/OracleNodes.h"
@@ -38,26 +38,7 @@ RecordedColumn Number(std::string name) { return {std::move(name), ftInteger}; }
 
 RecordedAnswer Banner(const char* core) { return {u"BANNER like 'CORE%'", {Text("BANNER")}, {{Value(core)}}}; }
 
-// The provider over a recorded connection, counting the changes it announces.
-struct ProviderFixture {
-    TacOracleSyntaxProvider Syntax;
-    RecordedCatalogProvider Connection;
-    TacBaseSQLContext Context;
-    TacMetadataContainer Container{nullptr, Context};
-    int Changes = 0;
-
-    ProviderFixture() {
-        Context.SetSyntaxProvider(&Syntax);
-        Context.SetMetadataProvider(&Connection);
-        Context.SetMetadataContainer(&Container);
-        Syntax.AddChangeHandler([this](TacUpdatablePersistent*) { ++Changes; });
-    }
-    ~ProviderFixture() {
-        Context.SetMetadataContainer(nullptr);
-        Context.SetMetadataProvider(nullptr);
-        Context.SetSyntaxProvider(nullptr);
-    }
-};
+using ProviderFixture = RecordedProviderFixture<TacOracleSyntaxProvider>;
 
 // Whether the provider's own scanner and parser read the text whole.
 bool Reads(const TacOracleSyntaxProvider& provider, const std::u16string& text,
@@ -388,59 +369,12 @@ TEST(OracleSyntaxProviderTest, LearningReplacesAnOlderSetting) {
     EXPECT_EQ(f.Changes, 1);
 }
 
-using MetadataOperation = std::function<void(ProviderFixture&)>;
-
-struct OperationCase {
-    const char* Name;
-    MetadataOperation Run;
-};
-
-const std::vector<OperationCase>& MetadataOperations() {
-    static const std::vector<OperationCase> operations = {
-        {"GetSchemaNames",
-         [](ProviderFixture& f) {
-             TastPtr<TSQLIdentifiersCollection> schemas = NewNode<TSQLIdentifiersCollection>(f.Context);
-             f.Syntax.GetSchemaNames(f.Context, *schemas, nullptr);
-         }},
-        {"LoadObjects", [](ProviderFixture& f) { f.Syntax.LoadObjects(f.Context, f.Container, nullptr, nullptr); }},
-        {"LoadRelations", [](ProviderFixture& f) { f.Syntax.LoadRelations(f.Context, f.Container, nullptr, nullptr); }},
-        {"LoadFieldsFromCatalog",
-         [](ProviderFixture& f) {
-             TacMetadataTable table(&f.Container, f.Context);
-             f.Syntax.LoadFieldsFromCatalog(f.Context, table);
-         }},
-        {"GetDefaultSchemas",
-         [](ProviderFixture& f) {
-             TastPtr<TSQLIdentifiersCollection> schemas = NewNode<TSQLIdentifiersCollection>(f.Context);
-             f.Syntax.GetDefaultSchemas(f.Context, *schemas);
-         }},
-    };
-    return operations;
-}
-
 // While detection is on, a metadata operation asks the version before anything else; afterwards no operation
 // asks again, so a version chosen meanwhile stays.
 TEST(OracleSyntaxProviderTest, EveryMetadataOperationLearnsTheVersionFirstAndOnce) {
-    for (const OperationCase& operation : MetadataOperations()) {
-        SCOPED_TRACE(operation.Name);
-        ProviderFixture f;
-        f.Connection.Answers = {Banner("CORE\t9.2.0.1.0\tProduction")};
-        try {
-            operation.Run(f);
-        } catch (const Exception&) {}
-        ASSERT_FALSE(f.Connection.Sent.empty());
-        EXPECT_NE(f.Connection.Sent.front().find(u"BANNER like 'CORE%'"), std::u16string::npos);
-        EXPECT_EQ(f.Syntax.ServerVersion(), Version::svOracle9);
-        EXPECT_FALSE(f.Syntax.DetectServerVersion());
-
-        f.Syntax.SetServerVersion(Version::svOracle7);
-        const int sent = f.Connection.CountSent(u"BANNER like 'CORE%'");
-        try {
-            operation.Run(f);
-        } catch (const Exception&) {}
-        EXPECT_EQ(f.Syntax.ServerVersion(), Version::svOracle7);
-        EXPECT_EQ(f.Connection.CountSent(u"BANNER like 'CORE%'"), sent);
-    }
+    ExpectEachOperationLearnsTheVersionFirstAndOnce(SchemaCatalogOperations<ProviderFixture>(),
+                                                    Banner("CORE\t9.2.0.1.0\tProduction"), Version::svOracle9,
+                                                    Version::svOracle7);
 }
 
 TEST(OracleSyntaxProviderTest, TheDefaultSchemaIsTheSessionsCurrentSchema) {

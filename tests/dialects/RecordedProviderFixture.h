@@ -1,0 +1,99 @@
+#pragma once
+
+#include "sql/RecordedCatalog.h"
+
+#include "rtl/Exception.h"
+#include "sql/metadata/MetadataObject.h"
+#include "sql/tree/NodeWithCollection.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velmar::test {
+
+// A dialect's provider over a recorded connection, with a context and a container, counting the changes the
+// provider announces.
+template <class Provider>
+struct RecordedProviderFixture {
+    Provider Syntax;
+    RecordedCatalogProvider Connection;
+    TacBaseSQLContext Context;
+    TacMetadataContainer Container{nullptr, Context};
+    int Changes = 0;
+
+    RecordedProviderFixture() {
+        Context.SetSyntaxProvider(&Syntax);
+        Context.SetMetadataProvider(&Connection);
+        Context.SetMetadataContainer(&Container);
+        Syntax.AddChangeHandler([this](TacUpdatablePersistent*) { ++Changes; });
+    }
+    ~RecordedProviderFixture() {
+        Context.SetMetadataContainer(nullptr);
+        Context.SetMetadataProvider(nullptr);
+        Context.SetSyntaxProvider(nullptr);
+    }
+    RecordedProviderFixture(const RecordedProviderFixture&) = delete;
+    RecordedProviderFixture& operator=(const RecordedProviderFixture&) = delete;
+};
+
+template <class Fixture>
+struct MetadataOperationCase {
+    const char* Name;
+    std::function<void(Fixture&)> Run;
+};
+
+// The metadata operations of every provider that reads a catalogue with schemas.
+template <class Fixture>
+std::vector<MetadataOperationCase<Fixture>> SchemaCatalogOperations() {
+    return {
+        {"GetSchemaNames",
+         [](Fixture& f) {
+             TastPtr<TSQLIdentifiersCollection> schemas = NewNode<TSQLIdentifiersCollection>(f.Context);
+             f.Syntax.GetSchemaNames(f.Context, *schemas, nullptr);
+         }},
+        {"LoadObjects", [](Fixture& f) { f.Syntax.LoadObjects(f.Context, f.Container, nullptr, nullptr); }},
+        {"LoadRelations", [](Fixture& f) { f.Syntax.LoadRelations(f.Context, f.Container, nullptr, nullptr); }},
+        {"LoadFieldsFromCatalog",
+         [](Fixture& f) {
+             TacMetadataTable table(&f.Container, f.Context);
+             f.Syntax.LoadFieldsFromCatalog(f.Context, table);
+         }},
+        {"GetDefaultSchemas",
+         [](Fixture& f) {
+             TastPtr<TSQLIdentifiersCollection> schemas = NewNode<TSQLIdentifiersCollection>(f.Context);
+             f.Syntax.GetDefaultSchemas(f.Context, *schemas);
+         }},
+    };
+}
+
+// While detection is on, each operation asks the version (the answer's query) before anything else and learns
+// it; afterwards no operation asks again, so a version chosen meanwhile stays. The operations' own queries may
+// fail: only the version matters here.
+template <class Fixture, class Version>
+void ExpectEachOperationLearnsTheVersionFirstAndOnce(const std::vector<MetadataOperationCase<Fixture>>& operations,
+                                                     const RecordedAnswer& versionAnswer, Version learnt,
+                                                     Version chosen) {
+    for (const MetadataOperationCase<Fixture>& operation : operations) {
+        SCOPED_TRACE(operation.Name);
+        Fixture f;
+        f.Connection.Answers = {versionAnswer};
+        try {
+            operation.Run(f);
+        } catch (const Exception&) {}
+        ASSERT_FALSE(f.Connection.Sent.empty());
+        EXPECT_NE(f.Connection.Sent.front().find(versionAnswer.Fragment), std::u16string::npos);
+        EXPECT_EQ(f.Syntax.ServerVersion(), learnt);
+        EXPECT_FALSE(f.Syntax.DetectServerVersion());
+
+        f.Syntax.SetServerVersion(chosen);
+        try {
+            operation.Run(f);
+        } catch (const Exception&) {}
+        EXPECT_EQ(f.Syntax.ServerVersion(), chosen);
+    }
+}
+
+} // namespace velmar::test
