@@ -96,4 +96,48 @@ void ExpectEachOperationLearnsTheVersionFirstAndOnce(const std::vector<MetadataO
     }
 }
 
+struct DetectionCase {
+    const char* Name;
+    bool CanRun;
+    std::vector<RecordedAnswer> Answers;
+    int Expected;
+};
+
+// Detection is a question of its own: it neither asks the version (no query holds versionFragment) nor learns it.
+template <class Fixture>
+void ExpectDetection(const std::vector<DetectionCase>& cases, const std::u16string& versionFragment) {
+    for (const DetectionCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fixture f;
+        f.Connection.CanRun = c.CanRun;
+        f.Connection.Answers = c.Answers;
+        EXPECT_EQ(f.Syntax.DetectServer(f.Connection), c.Expected);
+        EXPECT_EQ(f.Connection.CountSent(versionFragment), 0);
+        EXPECT_TRUE(f.Syntax.DetectServerVersion());
+    }
+}
+
+template <class Version>
+struct LearningCase {
+    const char* Name;
+    std::vector<RecordedAnswer> Answers;
+    Version Expected;
+    // The changes the new provider announces while it learns.
+    int Changes;
+};
+
+// Learning switches detection off and sets the version the server's answers give.
+template <class Fixture, class Version>
+void ExpectLearning(const std::vector<LearningCase<Version>>& cases) {
+    for (const LearningCase<Version>& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fixture f;
+        f.Connection.Answers = c.Answers;
+        f.Syntax.UpdateServerVersion(f.Connection);
+        EXPECT_EQ(f.Syntax.ServerVersion(), c.Expected);
+        EXPECT_FALSE(f.Syntax.DetectServerVersion());
+        EXPECT_EQ(f.Changes, c.Changes);
+    }
+}
+
 } // namespace velmar::test

@@ -269,13 +269,6 @@ TEST(MSSQLSyntaxProviderTest, TheVersionIsKeptOnlyWhileDetectionIsOffAndTheDefau
     EXPECT_TRUE(read.DenyIntoClause());
 }
 
-struct DetectionCase {
-    const char* Name;
-    bool CanRun;
-    std::vector<RecordedAnswer> Answers;
-    int Expected;
-};
-
 // Detection is a question of its own: it does not learn the version.
 TEST(MSSQLSyntaxProviderTest, DetectsTheServerByItsName) {
     auto serverName = [](const char* name) {
@@ -290,28 +283,13 @@ TEST(MSSQLSyntaxProviderTest, DetectsTheServerByItsName) {
         {"no such procedure", true, {}, 0},
         {"no SQL", false, {}, 3},
     };
-    for (const DetectionCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        ProviderFixture f;
-        f.Connection.CanRun = c.CanRun;
-        f.Connection.Answers = c.Answers;
-        EXPECT_EQ(f.Syntax.DetectServer(f.Connection), c.Expected);
-        EXPECT_EQ(f.Connection.CountSent(u"@@microsoftversion"), 0);
-        EXPECT_TRUE(f.Syntax.DetectServerVersion());
-    }
+    ExpectDetection<ProviderFixture>(cases, u"@@microsoftversion");
 }
-
-struct LearningCase {
-    const char* Name;
-    std::vector<RecordedAnswer> Answers;
-    Version Expected;
-    int Changes;
-};
 
 // Learning first switches detection off, which picks svMSSQL2008, then sets the server's version: a second
 // change unless it is 2008 itself.
 TEST(MSSQLSyntaxProviderTest, LearnsTheVersionFromTheServer) {
-    const std::vector<LearningCase> cases = {
+    const std::vector<LearningCase<Version>> cases = {
         {"7", {MajorVersion(7)}, Version::svMSSQL7, 2},
         {"2000", {MajorVersion(8)}, Version::svMSSQL2000, 2},
         {"2005", {MajorVersion(9)}, Version::svMSSQL2005, 2},
@@ -319,15 +297,7 @@ TEST(MSSQLSyntaxProviderTest, LearnsTheVersionFromTheServer) {
         {"a later server", {MajorVersion(16)}, Version::svMSSQL2008, 1},
         {"the probe fails", {}, Version::svMSSQL2005, 2},
     };
-    for (const LearningCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        ProviderFixture f;
-        f.Connection.Answers = c.Answers;
-        f.Syntax.UpdateServerVersion(f.Connection);
-        EXPECT_EQ(f.Syntax.ServerVersion(), c.Expected);
-        EXPECT_FALSE(f.Syntax.DetectServerVersion());
-        EXPECT_EQ(f.Changes, c.Changes);
-    }
+    ExpectLearning<ProviderFixture>(cases);
 }
 
 // While detection is on, a metadata operation asks the version before anything else; afterwards no operation

@@ -291,13 +291,6 @@ TEST(OracleSyntaxProviderTest, TheVersionIsKeptOnlyWhileDetectionIsOff) {
     EXPECT_FALSE(read.DetectServerVersion());
 }
 
-struct DetectionCase {
-    const char* Name;
-    bool CanRun;
-    std::vector<RecordedAnswer> Answers;
-    int Expected;
-};
-
 // Detection reads the first line of the version view; it does not learn the version.
 TEST(OracleSyntaxProviderTest, DetectsTheServerByItsBanner) {
     auto firstLine = [](const char* banner) {
@@ -314,27 +307,12 @@ TEST(OracleSyntaxProviderTest, DetectsTheServerByItsBanner) {
         {"no such view", true, {}, 0},
         {"no SQL", false, {}, 3},
     };
-    for (const DetectionCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        ProviderFixture f;
-        f.Connection.CanRun = c.CanRun;
-        f.Connection.Answers = c.Answers;
-        EXPECT_EQ(f.Syntax.DetectServer(f.Connection), c.Expected);
-        EXPECT_EQ(f.Connection.CountSent(u"BANNER like 'CORE%'"), 0);
-        EXPECT_TRUE(f.Syntax.DetectServerVersion());
-    }
+    ExpectDetection<ProviderFixture>(cases, u"BANNER like 'CORE%'");
 }
-
-struct LearningCase {
-    const char* Name;
-    std::vector<RecordedAnswer> Answers;
-    Version Expected;
-    int Changes;
-};
 
 // The CORE line of each server's version view; the new provider's svOracle11 changes only for an older server.
 TEST(OracleSyntaxProviderTest, LearnsTheVersionFromTheBanner) {
-    const std::vector<LearningCase> cases = {
+    const std::vector<LearningCase<Version>> cases = {
         {"7.3", {Banner("CORE Version 7.3.4.0.0 - Production")}, Version::svOracle7, 1},
         {"8.0", {Banner("CORE Version 8.0.5.0.0 - Production")}, Version::svOracle8, 1},
         {"8i", {Banner("CORE\t8.1.7.0.0\tProduction")}, Version::svOracle8, 1},
@@ -347,15 +325,7 @@ TEST(OracleSyntaxProviderTest, LearnsTheVersionFromTheBanner) {
         {"no banner", {{u"BANNER like 'CORE%'", {Text("BANNER")}, {}}}, Version::svOracle11, 0},
         {"the view cannot be read", {}, Version::svOracle11, 0},
     };
-    for (const LearningCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        ProviderFixture f;
-        f.Connection.Answers = c.Answers;
-        f.Syntax.UpdateServerVersion(f.Connection);
-        EXPECT_EQ(f.Syntax.ServerVersion(), c.Expected);
-        EXPECT_FALSE(f.Syntax.DetectServerVersion());
-        EXPECT_EQ(f.Changes, c.Changes);
-    }
+    ExpectLearning<ProviderFixture>(cases);
 }
 
 // A version learnt before replaces the one set, so an Oracle 11 stored earlier goes back to 11.
