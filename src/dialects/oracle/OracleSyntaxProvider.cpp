@@ -219,9 +219,11 @@ void TacOracleSyntaxProvider::LoadRelations(TacBaseSQLContext& context, TacMetad
 
 void TacOracleSyntaxProvider::LoadFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& object) {
     DetectVersion(context);
-    TSQLBuilderFast& plain = context.ExpandedUnquotedPrinter();
-    std::u16string schema = object.GetNameSQL(false, true, false, plain);
-    if (schema.empty()) schema = NodeAs<TastNode>(GetPublicSchemaName(context).get())->GetSQLText(plain);
+    // The owner as the object has it: a printed name leaves out a schema among the connection's defaults, which
+    // would read the current user's tables as PUBLIC's.
+    std::u16string schema = object.Schema().Text();
+    if (schema.empty())
+        schema = NodeAs<TastNode>(GetPublicSchemaName(context).get())->GetSQLText(context.ExpandedUnquotedPrinter());
     OracleLoadFields(context, object, schema);
 }
 
