@@ -14,11 +14,12 @@ namespace velmar {
 // JoinedTable is a Join).
 struct TacSelectLabels {
     // SubQuery:First { ( :Union UNION | :Except EXCEPT | :Intersect INTERSECT ):Operator [ ALL ]:All
-    // SubQuery }:Rounds, where ALL may stand in the UNION branch and the operator may be UNION alone.
+    // SubQuery }:Rounds, where ALL may stand in the UNION branch, the operator may be UNION alone and MINUS
+    // (:Minus) may stand for EXCEPT.
     struct QueriesLabels {
         TacItemLabel First;
         TacConstructLabel Rounds, Operator, All;
-        int Union = 0, Except = 1, Intersect = 2;
+        int Union = 0, Except = 1, Intersect = 2, Minus = -1;
     } SubQueryExpressions;
     // ( :Block SubQuerySelectExpression:Select | :Bracketed '(' SubQueryExpressions:Chain ')' ):Form
     struct QueryLabels {
@@ -50,7 +51,7 @@ struct TacSelectLabels {
         TacConstructLabel Sources;
         TacItemLabel Group;
     } FromClause;
-    // FromObject:First { Join:Next }:Joins
+    // FromObject:First { Join:Next }:Joins, the production named FromGroup or FromItems.
     struct FromGroupLabels {
         TacItemLabel First, Next;
         TacConstructLabel Joins;
@@ -67,18 +68,21 @@ struct TacSelectLabels {
     // ( :Listed ',' FromObject:ListedSource | :Cross CROSS JOIN FromObject:Source
     // | :Qualified ( :Named ( :Inner INNER | :Outer ( :Left LEFT | :Right RIGHT | :Full FULL ):Side
     //   [ OUTER ]:OuterWord ):Kind | :Bare nothing ):Written JOIN FromObject:Source [ Join { Join } ]:Nested
-    //   ON SearchCondition:Condition ):Form, the nested joins optional.
+    //   ON SearchCondition:Condition ):Form, the nested joins optional, the production named Join or JoinClause.
+    // Without Written the kind's group is flat: ( :Inner INNER | :Outer ( ... ):Side [ OUTER ]:OuterWord
+    // | :Bare nothing ):Kind.
     struct JoinLabels {
         TacConstructLabel Form, Written, Kind, Side, OuterWord, Nested;
         int Listed = 0, Cross = 1, Named = 0, Outer = 1, Left = 0, Right = 1;
         TacItemLabel ListedSource, Source, Condition;
+        bool FlatKind = false;
     } Join;
-    // [ AS ]:As Identifier:Name
+    // [ AS ]:As Identifier:Name, the production named AliasObjectAlias or ObjectAlias
     struct AliasLabels {
         TacConstructLabel As;
         TacItemLabel Name;
     } AliasObjectAlias;
-    // [ Expression { ',' Expression } ]:Items
+    // [ Expression { ',' Expression } ]:Items, the production named ArgumentList or FunctionArguments
     struct ArgumentListLabels {
         TacConstructLabel Items;
     } ArgumentList;
@@ -97,7 +101,8 @@ struct TacSelectLabels {
         int CountOffset = 0, OffsetCount = 1;
         TacItemLabel Count, Offset, LeadingOffset, TrailingCount;
     } Limit;
-    // CASE ( :Simple ... | :Searched ... ):Form [ ELSE Expression:Else ]:ElseBranch END
+    // CASE ( :Simple ... | :Searched ... ):Form [ ELSE Expression:Else ]:ElseBranch END, the production named
+    // ExpressionCaseFunction or CaseExpression
     struct CaseLabels {
         TacConstructLabel Form, ElseBranch;
         int Searched = 1;
@@ -109,7 +114,8 @@ struct TacSelectLabels {
         TacItemLabel FirstStart, FirstEnd, SecondStart, SecondEnd;
     } Overlaps;
     // ( :Integer integer:Value | :Real real:Value | :Hex hex_literal:Value | :Null NULL | :String TokenString:Value
-    // | :Escaped escape_literal:Value | fixed word:Value ... ):Form, with TokenString = string:Text
+    // | :Escaped escape_literal:Value | fixed word:Value ... ):Form, with TokenString = string:Text; or the same
+    // named Constant with StringLiteral = string:Text
     struct ConstantLabels {
         TacConstructLabel Form;
         int Integer = -1, Real = -1, Hex = -1, Null = -1, String = -1, Escaped = -1;
@@ -120,11 +126,37 @@ struct TacSelectLabels {
 // The groups from a production's names, for a production of the group's shape under another name.
 template <class P>
 constexpr TacSelectLabels::JoinLabels JoinLabelsOf() {
-    TacSelectLabels::JoinLabels l{P::Form, P::Written, P::Kind,         P::Side,   P::OuterWord,
-                                  {},      P::Listed,  P::Cross,        P::Named,  P::Outer,
-                                  P::Left, P::Right,   P::ListedSource, P::Source, P::Condition};
+    TacSelectLabels::JoinLabels l;
+    l.Form = P::Form;
+    l.Kind = P::Kind;
+    l.Side = P::Side;
+    l.OuterWord = P::OuterWord;
+    l.Listed = P::Listed;
+    l.Cross = P::Cross;
+    l.Outer = P::Outer;
+    l.Left = P::Left;
+    l.Right = P::Right;
+    l.ListedSource = P::ListedSource;
+    l.Source = P::Source;
+    l.Condition = P::Condition;
+    if constexpr (requires { P::Written; }) {
+        l.Written = P::Written;
+        l.Named = P::Named;
+    } else {
+        l.FlatKind = true;
+    }
     if constexpr (requires { P::Nested; }) l.Nested = P::Nested;
     return l;
+}
+
+template <class P>
+constexpr TacSelectLabels::FromGroupLabels FromGroupLabelsOf() {
+    return {P::First, P::Next, P::Joins};
+}
+
+template <class P, class Text>
+constexpr TacSelectLabels::ConstantLabels ConstantLabelsOf() {
+    return {P::Form, P::Integer, P::Real, P::Hex, P::Null, P::String, P::Escaped, P::Value, Text::Text};
 }
 
 template <class P>
@@ -145,7 +177,9 @@ constexpr TacSelectLabels SelectLabelsOf() {
         using P = typename G::SubQueryExpressions;
         l.SubQueryExpressions.First = P::First;
         l.SubQueryExpressions.Rounds = P::Rounds;
-        if constexpr (requires { P::Operator; })
+        if constexpr (requires { P::Minus; })
+            l.SubQueryExpressions = {P::First, P::Rounds, P::Operator, P::All, P::Union, -1, P::Intersect, P::Minus};
+        else if constexpr (requires { P::Operator; })
             l.SubQueryExpressions = {P::First, P::Rounds, P::Operator, P::All, P::Union, P::Except, P::Intersect};
         else if constexpr (requires { P::All; })
             l.SubQueryExpressions.All = P::All;
@@ -180,17 +214,27 @@ constexpr TacSelectLabels SelectLabelsOf() {
         l.FromClause = {P::Sources, P::Group};
     }
     if constexpr (requires { G::FromGroup::Joins; })
-        l.FromGroup = {G::FromGroup::First, G::FromGroup::Next, G::FromGroup::Joins};
+        l.FromGroup = FromGroupLabelsOf<typename G::FromGroup>();
+    else if constexpr (requires { G::FromItems::Joins; })
+        l.FromGroup = FromGroupLabelsOf<typename G::FromItems>();
     if constexpr (requires { G::FromObject::Inside; }) {
         using P = typename G::FromObject;
         l.FromObject = {P::Form,      P::Inside,    P::QueryAlias, P::FunctionAlias, P::TableAlias,
                         P::Bracketed, P::Function,  P::Grouped,    P::Group,         P::Query,
                         P::Name,      P::Arguments, P::Alias};
     }
-    if constexpr (requires { G::Join::Written; }) l.Join = JoinLabelsOf<typename G::Join>();
+    if constexpr (requires { G::Join::Written; })
+        l.Join = JoinLabelsOf<typename G::Join>();
+    else if constexpr (requires { G::JoinClause::OuterWord; })
+        l.Join = JoinLabelsOf<typename G::JoinClause>();
     if constexpr (requires { G::AliasObjectAlias::As; })
         l.AliasObjectAlias = AliasLabelsOf<typename G::AliasObjectAlias>();
-    if constexpr (requires { G::ArgumentList::Items; }) l.ArgumentList.Items = G::ArgumentList::Items;
+    else if constexpr (requires { G::ObjectAlias::As; })
+        l.AliasObjectAlias = AliasLabelsOf<typename G::ObjectAlias>();
+    if constexpr (requires { G::ArgumentList::Items; })
+        l.ArgumentList.Items = G::ArgumentList::Items;
+    else if constexpr (requires { G::FunctionArguments::Items; })
+        l.ArgumentList.Items = G::FunctionArguments::Items;
     if constexpr (requires { G::SelectItem::Aliased; }) {
         using P = typename G::SelectItem;
         l.SelectItem.Form = P::Form;
@@ -214,12 +258,14 @@ constexpr TacSelectLabels SelectLabelsOf() {
     if constexpr (requires { G::ExpressionCaseFunction::ElseBranch; }) {
         using P = typename G::ExpressionCaseFunction;
         l.ExpressionCaseFunction = {P::Form, P::ElseBranch, P::Searched, P::Else};
+    } else if constexpr (requires { G::CaseExpression::ElseBranch; }) {
+        using P = typename G::CaseExpression;
+        l.ExpressionCaseFunction = {P::Form, P::ElseBranch, P::Searched, P::Else};
     }
-    if constexpr (requires { G::ExpressionConstant::Escaped; }) {
-        using P = typename G::ExpressionConstant;
-        l.ExpressionConstant = {P::Form,  P::Integer,          P::Real, P::Hex, P::Null, P::String, P::Escaped,
-                                P::Value, G::TokenString::Text};
-    }
+    if constexpr (requires { G::ExpressionConstant::Escaped; })
+        l.ExpressionConstant = ConstantLabelsOf<typename G::ExpressionConstant, typename G::TokenString>();
+    else if constexpr (requires { G::Constant::Escaped; })
+        l.ExpressionConstant = ConstantLabelsOf<typename G::Constant, typename G::StringLiteral>();
     if constexpr (requires { G::Overlaps::FirstStart; }) l.Overlaps = OverlapsLabelsOf<typename G::Overlaps>();
     if constexpr (requires { G::ExpressionOverlaps::FirstStart; })
         l.Overlaps = OverlapsLabelsOf<typename G::ExpressionOverlaps>();

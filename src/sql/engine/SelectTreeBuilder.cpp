@@ -45,7 +45,10 @@ void TacSelectTreeBuilder::MakeSubQueryExpressions(const TacRecordView& view, TS
 void TacSelectTreeBuilder::SetOperator(const TacRecordView& round, TSQLSubQueryExpression& query) const {
     const TacSelectLabels::QueriesLabels& L = labels_.SubQueryExpressions;
     const int written = round.Branch(L.Operator);
-    query.OperatorText = written == L.Intersect ? u"Intersect" : written == L.Except ? u"Except" : u"Union";
+    query.OperatorText = written == L.Intersect ? u"Intersect"
+                         : written == L.Except  ? u"Except"
+                         : written == L.Minus   ? u"Minus"
+                                                : u"Union";
     query.All = round.Taken(L.All) || round.Construct(L.Operator).Taken(L.All);
 }
 
@@ -167,8 +170,8 @@ TastPtr<TSQLFromSource> TacSelectTreeBuilder::MakeJoin(const TacRecordView& view
             return source;
         }
         TastPtr<TSQLJoinKind> kind;
-        const TacRecordView written = branch.Construct(L.Written);
-        if (written.Decision() == L.Named && written.Branch(L.Kind) == L.Outer) {
+        const TacRecordView written = L.FlatKind ? branch : branch.Construct(L.Written);
+        if ((L.FlatKind || written.Decision() == L.Named) && written.Branch(L.Kind) == L.Outer) {
             const TacRecordView outer = written.Construct(L.Kind);
             TastPtr<TSQLJoinKindOuter> outerKind;
             const int side = outer.Branch(L.Side);

@@ -6,7 +6,6 @@
 #include "sql/catalog/InformixCatalog.h"
 #include "sql/catalog/MSAccessCatalog.h"
 #include "sql/catalog/MySQLCatalog.h"
-#include "sql/catalog/OracleCatalog.h"
 #include "sql/catalog/PostgreSQLCatalog.h"
 #include "sql/catalog/SQLiteCatalog.h"
 #include "sql/catalog/SybaseCatalog.h"
@@ -26,10 +25,9 @@ struct VendorDialect {
     int (*Detect)(TacBaseMetadataProvider& metadataProvider);
 };
 
-inline constexpr std::array<VendorDialect, 8> kVendorDialects = {{
+inline constexpr std::array<VendorDialect, 7> kVendorDialects = {{
     {"TacPGSQLSyntaxProvider", 6, &PostgreSQLDetectServer},
     {"TacSQLiteSyntaxProvider", 7, &SQLiteDetectServer},
-    {"TacOracleSyntaxProvider", 9, &OracleDetectServer},
     {"TacInformixSyntaxProvider", 11, &InformixDetectServer},
     {"TacMSAccessSyntaxProvider", 12, &MSAccessDetectServer},
     {"TacSybaseSyntaxProvider", 13, &SybaseDetectServer},
