@@ -258,7 +258,10 @@ constexpr TacSelectLabels SelectLabelsOf() {
     if constexpr (requires { G::ExpressionCaseFunction::ElseBranch; }) {
         using P = typename G::ExpressionCaseFunction;
         l.ExpressionCaseFunction = {P::Form, P::ElseBranch, P::Searched, P::Else};
-    } else if constexpr (requires { G::CaseExpression::ElseBranch; }) {
+    } else if constexpr (requires {
+                             G::CaseExpression::Form;
+                             G::CaseExpression::ElseBranch;
+                         }) {
         using P = typename G::CaseExpression;
         l.ExpressionCaseFunction = {P::Form, P::ElseBranch, P::Searched, P::Else};
     }
