@@ -2,12 +2,14 @@
 
 #include "dialects/oracle/OracleDialect.h"
 #include "dialects/oracle/OracleExtenders.h"
+#include "dialects/oracle/OracleTreeBuilder.h"
 #include "rtl/Unicode.h"
 #include "sql/PropertiesFormRegistry.h"
 #include "sql/SQLContext.h"
 #include "sql/WideStrings.h"
 #include "sql/catalog/OracleCatalog.h"
 #include "sql/engine/BaseParser.h"
+#include "sql/engine/DialectSyntaxProviderImpl.h"
 #include "sql/metadata/MetadataObject.h"
 #include "sql/tree/FromObject.h"
 #include "sql/tree/SubQuerySelectExpression.h"
@@ -19,7 +21,9 @@
 
 namespace velmar {
 
-TacOracleSyntaxProvider::TacOracleSyntaxProvider(TacUpdatablePersistent* owner) : TacBaseSyntaxProvider(owner) {
+template class TacDialectSyntaxProvider<OracleTreeBuilder>;
+
+TacOracleSyntaxProvider::TacOracleSyntaxProvider(TacUpdatablePersistent* owner) : TacDialectSyntaxProvider(owner) {
     RegisterExtender(TSQLFromQuery::StaticClass(), oracle::ToraSQLFromQueryExtender::StaticClass());
     RegisterExtender(TSQLFromObject::StaticClass(), oracle::ToraSQLFromObjectExtender::StaticClass());
     RegisterExtender(TSQLSubQuerySelectExpression::StaticClass(), oracle::ToraSQLSubQueryExtender::StaticClass());
@@ -66,6 +70,10 @@ int TacOracleSyntaxProvider::ParserVersionNumber(TacQBServerVersionOracle versio
     case TacQBServerVersionOracle::svOracle9: return 9;
     default: return 10;
     }
+}
+
+bool TacOracleSyntaxProvider::KeepsQuotes(const std::u16string& name) const {
+    return TacDialectSyntaxProvider::KeepsQuotes(name) || WideSameText(name, u"CONNECT_BY_ROOT");
 }
 
 TacQBPropertiesFormClass TacOracleSyntaxProvider::GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/SyntaxProvider.h"
+#include "sql/engine/DialectSyntaxProvider.h"
 
 #include <cstdint>
 #include <string>
@@ -8,6 +8,10 @@
 #include <vector>
 
 namespace velmar {
+
+class OracleTreeBuilder;
+
+extern template class TacDialectSyntaxProvider<OracleTreeBuilder>;
 
 // The query-properties form of the Oracle dialect, for a union sub-query.
 inline constexpr std::u16string_view kQueryPropsOracleForm = u"TacQueryPropsOracleForm";
@@ -18,7 +22,7 @@ enum class TacQBServerVersionOracle : std::uint8_t { svOracle7, svOracle8, svOra
 // The Oracle dialect: its scanner and grammar read the texts for the server version set, its four extenders
 // write FOR UPDATE and the restriction clauses, the hierarchical and MODEL clauses, PARTITION and SAMPLE, and the
 // catalogue comes from the ALL_* dictionary views. Unquoted names compare in upper case.
-class TacOracleSyntaxProvider : public TacBaseSyntaxProvider {
+class TacOracleSyntaxProvider : public TacDialectSyntaxProvider<OracleTreeBuilder> {
 public:
     explicit TacOracleSyntaxProvider(TacUpdatablePersistent* owner = nullptr);
     std::string ClassName() const override { return "TacOracleSyntaxProvider"; }
@@ -29,6 +33,8 @@ public:
 
     const TacDialect* GetDialect() const override;
     void ConfigureParser(TacBaseParser& parser) const override;
+    // The keywords, and CONNECT_BY_ROOT, which the grammar never reads bare as a column's name.
+    bool KeepsQuotes(const std::u16string& name) const override;
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
 
     void GetStarAggregateNames(TacWideStrings& names) const override;

@@ -27,6 +27,21 @@ using namespace oracle;
 
 namespace {
 
+// The shared builders' names, with those of the productions this grammar writes in their shapes under names of
+// its own: the FROM group, the joins with their flat kind group, the alias, the arguments, CASE and the constants.
+constexpr TacSelectLabels OracleSelectLabels() {
+    TacSelectLabels labels = SelectLabelsOf<G>();
+    labels.FromGroup = FromGroupLabelsOf<G::FromItems>();
+    labels.Join = JoinLabelsOf<G::JoinClause>();
+    labels.AliasObjectAlias = AliasLabelsOf<G::ObjectAlias>();
+    labels.ArgumentList.Items = G::FunctionArguments::Items;
+    labels.ExpressionCaseFunction = CaseLabelsOf<G::CaseExpression>();
+    labels.ExpressionConstant = ConstantLabelsOf<G::Constant, G::StringLiteral>();
+    return labels;
+}
+
+constexpr TacSelectLabels kOracleSelectLabels = OracleSelectLabels();
+
 // The statement and the sub-query, each read by the names of its own rule, fill their WITH clause, chain and
 // ORDER BY alike.
 template <class Rule>
@@ -46,6 +61,8 @@ ToraModelUpdateMode UpdateModeOf(const TacRecordView& mode, int update, int upse
 }
 
 } // namespace
+
+OracleTreeBuilder::OracleTreeBuilder(TacBaseSQLContext& context) : TacSelectTreeBuilder(context, kOracleSelectLabels) {}
 
 // The closing ';' or '/' ends the statement and is not kept.
 TastPtr<TSQLSelectStatement> OracleTreeBuilder::MakeSelectStatement(const TacRecordView& view) const {

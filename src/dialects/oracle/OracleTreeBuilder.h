@@ -38,8 +38,7 @@ class ToraSQLSubQueryRestrictionClause;
 // table. With FullCondition off a predicate may lack its left operand: the builders leave it null.
 class OracleTreeBuilder : public TacSelectTreeBuilder {
 public:
-    explicit OracleTreeBuilder(TacBaseSQLContext& context)
-        : TacSelectTreeBuilder(context, kSelectLabels<grammar::oracle>) {}
+    explicit OracleTreeBuilder(TacBaseSQLContext& context);
 
     // Statement, queries, the hierarchy and FROM.
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;

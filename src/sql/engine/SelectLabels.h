@@ -51,7 +51,7 @@ struct TacSelectLabels {
         TacConstructLabel Sources;
         TacItemLabel Group;
     } FromClause;
-    // FromObject:First { Join:Next }:Joins, the production named FromGroup or FromItems.
+    // FromObject:First { Join:Next }:Joins
     struct FromGroupLabels {
         TacItemLabel First, Next;
         TacConstructLabel Joins;
@@ -68,7 +68,7 @@ struct TacSelectLabels {
     // ( :Listed ',' FromObject:ListedSource | :Cross CROSS JOIN FromObject:Source
     // | :Qualified ( :Named ( :Inner INNER | :Outer ( :Left LEFT | :Right RIGHT | :Full FULL ):Side
     //   [ OUTER ]:OuterWord ):Kind | :Bare nothing ):Written JOIN FromObject:Source [ Join { Join } ]:Nested
-    //   ON SearchCondition:Condition ):Form, the nested joins optional, the production named Join or JoinClause.
+    //   ON SearchCondition:Condition ):Form, the nested joins optional.
     // Without Written the kind's group is flat: ( :Inner INNER | :Outer ( ... ):Side [ OUTER ]:OuterWord
     // | :Bare nothing ):Kind.
     struct JoinLabels {
@@ -77,12 +77,12 @@ struct TacSelectLabels {
         TacItemLabel ListedSource, Source, Condition;
         bool FlatKind = false;
     } Join;
-    // [ AS ]:As Identifier:Name, the production named AliasObjectAlias or ObjectAlias
+    // [ AS ]:As Identifier:Name
     struct AliasLabels {
         TacConstructLabel As;
         TacItemLabel Name;
     } AliasObjectAlias;
-    // [ Expression { ',' Expression } ]:Items, the production named ArgumentList or FunctionArguments
+    // [ Expression { ',' Expression } ]:Items
     struct ArgumentListLabels {
         TacConstructLabel Items;
     } ArgumentList;
@@ -101,8 +101,7 @@ struct TacSelectLabels {
         int CountOffset = 0, OffsetCount = 1;
         TacItemLabel Count, Offset, LeadingOffset, TrailingCount;
     } Limit;
-    // CASE ( :Simple ... | :Searched ... ):Form [ ELSE Expression:Else ]:ElseBranch END, the production named
-    // ExpressionCaseFunction or CaseExpression
+    // CASE ( :Simple ... | :Searched ... ):Form [ ELSE Expression:Else ]:ElseBranch END
     struct CaseLabels {
         TacConstructLabel Form, ElseBranch;
         int Searched = 1;
@@ -114,8 +113,7 @@ struct TacSelectLabels {
         TacItemLabel FirstStart, FirstEnd, SecondStart, SecondEnd;
     } Overlaps;
     // ( :Integer integer:Value | :Real real:Value | :Hex hex_literal:Value | :Null NULL | :String TokenString:Value
-    // | :Escaped escape_literal:Value | fixed word:Value ... ):Form, with TokenString = string:Text; or the same
-    // named Constant with StringLiteral = string:Text
+    // | :Escaped escape_literal:Value | fixed word:Value ... ):Form, with TokenString = string:Text
     struct ConstantLabels {
         TacConstructLabel Form;
         int Integer = -1, Real = -1, Hex = -1, Null = -1, String = -1, Escaped = -1;
@@ -154,6 +152,12 @@ constexpr TacSelectLabels::FromGroupLabels FromGroupLabelsOf() {
     return {P::First, P::Next, P::Joins};
 }
 
+template <class P>
+constexpr TacSelectLabels::CaseLabels CaseLabelsOf() {
+    return {P::Form, P::ElseBranch, P::Searched, P::Else};
+}
+
+// The constant's names and those of its string production (TokenString or another name of that shape).
 template <class P, class Text>
 constexpr TacSelectLabels::ConstantLabels ConstantLabelsOf() {
     return {P::Form, P::Integer, P::Real, P::Hex, P::Null, P::String, P::Escaped, P::Value, Text::Text};
@@ -213,28 +217,17 @@ constexpr TacSelectLabels SelectLabelsOf() {
         using P = typename G::FromClause;
         l.FromClause = {P::Sources, P::Group};
     }
-    if constexpr (requires { G::FromGroup::Joins; })
-        l.FromGroup = FromGroupLabelsOf<typename G::FromGroup>();
-    else if constexpr (requires { G::FromItems::Joins; })
-        l.FromGroup = FromGroupLabelsOf<typename G::FromItems>();
+    if constexpr (requires { G::FromGroup::Joins; }) l.FromGroup = FromGroupLabelsOf<typename G::FromGroup>();
     if constexpr (requires { G::FromObject::Inside; }) {
         using P = typename G::FromObject;
         l.FromObject = {P::Form,      P::Inside,    P::QueryAlias, P::FunctionAlias, P::TableAlias,
                         P::Bracketed, P::Function,  P::Grouped,    P::Group,         P::Query,
                         P::Name,      P::Arguments, P::Alias};
     }
-    if constexpr (requires { G::Join::Written; })
-        l.Join = JoinLabelsOf<typename G::Join>();
-    else if constexpr (requires { G::JoinClause::OuterWord; })
-        l.Join = JoinLabelsOf<typename G::JoinClause>();
+    if constexpr (requires { G::Join::Written; }) l.Join = JoinLabelsOf<typename G::Join>();
     if constexpr (requires { G::AliasObjectAlias::As; })
         l.AliasObjectAlias = AliasLabelsOf<typename G::AliasObjectAlias>();
-    else if constexpr (requires { G::ObjectAlias::As; })
-        l.AliasObjectAlias = AliasLabelsOf<typename G::ObjectAlias>();
-    if constexpr (requires { G::ArgumentList::Items; })
-        l.ArgumentList.Items = G::ArgumentList::Items;
-    else if constexpr (requires { G::FunctionArguments::Items; })
-        l.ArgumentList.Items = G::FunctionArguments::Items;
+    if constexpr (requires { G::ArgumentList::Items; }) l.ArgumentList.Items = G::ArgumentList::Items;
     if constexpr (requires { G::SelectItem::Aliased; }) {
         using P = typename G::SelectItem;
         l.SelectItem.Form = P::Form;
@@ -255,20 +248,10 @@ constexpr TacSelectLabels SelectLabelsOf() {
         using P = typename G::Limit;
         l.Limit = {P::Form, P::CountOffset, P::OffsetCount, P::Count, P::Offset, P::LeadingOffset, P::TrailingCount};
     }
-    if constexpr (requires { G::ExpressionCaseFunction::ElseBranch; }) {
-        using P = typename G::ExpressionCaseFunction;
-        l.ExpressionCaseFunction = {P::Form, P::ElseBranch, P::Searched, P::Else};
-    } else if constexpr (requires {
-                             G::CaseExpression::Form;
-                             G::CaseExpression::ElseBranch;
-                         }) {
-        using P = typename G::CaseExpression;
-        l.ExpressionCaseFunction = {P::Form, P::ElseBranch, P::Searched, P::Else};
-    }
+    if constexpr (requires { G::ExpressionCaseFunction::ElseBranch; })
+        l.ExpressionCaseFunction = CaseLabelsOf<typename G::ExpressionCaseFunction>();
     if constexpr (requires { G::ExpressionConstant::Escaped; })
         l.ExpressionConstant = ConstantLabelsOf<typename G::ExpressionConstant, typename G::TokenString>();
-    else if constexpr (requires { G::Constant::Escaped; })
-        l.ExpressionConstant = ConstantLabelsOf<typename G::Constant, typename G::StringLiteral>();
     if constexpr (requires { G::Overlaps::FirstStart; }) l.Overlaps = OverlapsLabelsOf<typename G::Overlaps>();
     if constexpr (requires { G::ExpressionOverlaps::FirstStart; })
         l.Overlaps = OverlapsLabelsOf<typename G::ExpressionOverlaps>();
