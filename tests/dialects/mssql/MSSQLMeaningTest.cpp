@@ -7,11 +7,10 @@
 #include "MSSQLTrees.h"
 
 #include "dialects/RoundTrip.h"
-#include "dialects/sqlite/SQLiteRows.h"
+#include "dialects/sqlite/SQLiteFixture.h"
 #include "rtl/Unicode.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <exception>
@@ -131,36 +130,21 @@ TEST(MSSQLMeaningTest, TheJudgeReadsTheWrittenTextAsTheText) {
 }
 
 // The tables and columns the texts of the tables name, with a few rows.
-class FixtureDatabase {
-public:
-    FixtureDatabase() {
-        sqlite3_open(":memory:", &db_);
-        for (const char* statement : {
-                 "create table t (a, b, c, d, e, x, y, s, name, text, count, ties, xml)",
-                 "create table u (a, b, c)",
-                 "create table v (a, b, c)",
-                 "insert into t values (1, 2, 'x1', null, 5, 1, 2, 'abc', 'n1', 't1', 3, 0, 'x'), "
-                 "(2, 1, 'y', 'y', 6, 2, 2, 'de', 'n2', 't2', 4, 1, null), "
-                 "(3, 3, 'x%', 'z', null, 3, 1, null, 'n3', null, null, 2, 'y')",
-                 "insert into u values (1, 2, 'x1'), (2, 5, 'q')",
-                 "insert into v values (3, 3, 'z')",
-             })
-            EXPECT_EQ(sqlite3_exec(db_, statement, nullptr, nullptr, nullptr), SQLITE_OK) << statement;
-    }
-    ~FixtureDatabase() { sqlite3_close(db_); }
-    FixtureDatabase(const FixtureDatabase&) = delete;
-    FixtureDatabase& operator=(const FixtureDatabase&) = delete;
-
-    std::vector<std::string> Rows(const std::u16string& sql) const { return SQLiteRows(db_, Utf16ToUtf8(sql)); }
-
-private:
-    sqlite3* db_ = nullptr;
+const char* const kFixture[] = {
+    "create table t (a, b, c, d, e, x, y, s, name, text, count, ties, xml)",
+    "create table u (a, b, c)",
+    "create table v (a, b, c)",
+    "insert into t values (1, 2, 'x1', null, 5, 1, 2, 'abc', 'n1', 't1', 3, 0, 'x'), "
+    "(2, 1, 'y', 'y', 6, 2, 2, 'de', 'n2', 't2', 4, 1, null), "
+    "(3, 3, 'x%', 'z', null, 3, 1, null, 'n3', null, null, 2, 'y')",
+    "insert into u values (1, 2, 'x1'), (2, 5, 'q')",
+    "insert into v values (3, 3, 'z')",
 };
 
 bool Failed(const std::vector<std::string>& rows) { return !rows.empty() && rows.back().starts_with("error: "); }
 
 TEST(MSSQLMeaningTest, TextsSQLiteReadsGiveTheSameRowsWrittenBack) {
-    FixtureDatabase db;
+    const SQLiteFixture db(kFixture);
     MSSQLTrees trees;
     std::vector<std::u16string> common;
     for (const std::u16string& text : AcceptedTexts())

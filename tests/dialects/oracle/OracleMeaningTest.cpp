@@ -7,11 +7,10 @@
 
 #include "dialects/RoundTrip.h"
 #include "dialects/ServerMeaningTest.h"
-#include "dialects/sqlite/SQLiteRows.h"
+#include "dialects/sqlite/SQLiteFixture.h"
 #include "rtl/Unicode.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <unistd.h>
 
@@ -128,27 +127,10 @@ const char* const kFixture[] = {
     "insert into dual values ('X')",
 };
 
-class FixtureDatabase {
-public:
-    FixtureDatabase() {
-        sqlite3_open(":memory:", &db_);
-        for (const char* statement : kFixture)
-            EXPECT_EQ(sqlite3_exec(db_, statement, nullptr, nullptr, nullptr), SQLITE_OK) << statement;
-    }
-    ~FixtureDatabase() { sqlite3_close(db_); }
-    FixtureDatabase(const FixtureDatabase&) = delete;
-    FixtureDatabase& operator=(const FixtureDatabase&) = delete;
-
-    std::vector<std::string> Rows(const std::u16string& sql) const { return SQLiteRows(db_, Utf16ToUtf8(sql)); }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
 bool Failed(const std::vector<std::string>& rows) { return !rows.empty() && rows.back().starts_with("error: "); }
 
 TEST(OracleMeaningTest, TextsSQLiteReadsGiveTheSameRowsWrittenBack) {
-    FixtureDatabase db;
+    const SQLiteFixture db(kFixture);
     OracleTrees trees;
     std::vector<std::u16string> common;
     for (const std::u16string& text : AcceptedTexts())
