@@ -47,8 +47,8 @@ const std::vector<const TacDialect*> kAll = {&kSQLiteDialect, &kSQL92Dialect, &k
                                              &kSybaseDialect};
 const std::vector<const TacDialect*> kFirebirdFamily = {&kFirebirdDialect, &kIBDialect};
 // The shapes Oracle is measured on beside the others: its calls are read both plainly and as analytic calls.
-const std::vector<const TacDialect*> kAllAndOracle = {&kSQLiteDialect, &kSQL92Dialect, &kUniversalDialect,
-                                                      &kMSSQLDialect, &kSybaseDialect, &kOracleDialect};
+const std::vector<const TacDialect*> kAllAndOracle = {&kSQLiteDialect, &kSQL92Dialect,  &kUniversalDialect,
+                                                      &kMSSQLDialect,  &kSybaseDialect, &kOracleDialect};
 
 std::vector<int> Doubling(int from, int to) {
     std::vector<int> sizes;

@@ -45,11 +45,10 @@ void TacSelectTreeBuilder::MakeSubQueryExpressions(const TacRecordView& view, TS
 
 void TacSelectTreeBuilder::SetOperator(const TacRecordView& round, TSQLSubQueryExpression& query) const {
     const TacSelectLabels::QueriesLabels& L = labels_.SubQueryExpressions;
+    // A word the dialect lacks has the number -1, which a round without an operator also reads as: neither matches.
     const int written = round.Branch(L.Operator);
-    query.OperatorText = written == L.Intersect ? u"Intersect"
-                         : written == L.Except  ? u"Except"
-                         : written == L.Minus   ? u"Minus"
-                                                : u"Union";
+    const auto is = [written](int branch) { return branch >= 0 && written == branch; };
+    query.OperatorText = is(L.Intersect) ? u"Intersect" : is(L.Except) ? u"Except" : is(L.Minus) ? u"Minus" : u"Union";
     query.All = round.Taken(L.All) || round.Construct(L.Operator).Taken(L.All);
 }
 

@@ -24,7 +24,7 @@ struct VendorDialect {
     int (*Detect)(TacBaseMetadataProvider& metadataProvider);
 };
 
-inline constexpr std::array<VendorDialect, 7> kVendorDialects = {{
+inline constexpr std::array<VendorDialect, 6> kVendorDialects = {{
     {"TacPGSQLSyntaxProvider", 6, &PostgreSQLDetectServer},
     {"TacSQLiteSyntaxProvider", 7, &SQLiteDetectServer},
     {"TacInformixSyntaxProvider", 11, &InformixDetectServer},
