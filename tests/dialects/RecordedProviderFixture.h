@@ -1,62 +1,31 @@
 #pragma once
 
+#include "MetadataOperations.h"
+
 #include "sql/RecordedCatalog.h"
 
 #include "rtl/Exception.h"
-#include "sql/metadata/MetadataObject.h"
-#include "sql/tree/NodeWithCollection.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace velmar::test {
 
-template <class Fixture>
-struct MetadataOperationCase {
-    const char* Name;
-    std::function<void(Fixture&)> Run;
-};
-
-// The metadata operations of every provider that reads a catalogue with schemas.
-template <class Fixture>
-std::vector<MetadataOperationCase<Fixture>> SchemaCatalogOperations() {
-    return {
-        {"GetSchemaNames",
-         [](Fixture& f) {
-             TastPtr<TSQLIdentifiersCollection> schemas = NewNode<TSQLIdentifiersCollection>(f.Context);
-             f.Syntax.GetSchemaNames(f.Context, *schemas, nullptr);
-         }},
-        {"LoadObjects", [](Fixture& f) { f.Syntax.LoadObjects(f.Context, f.Container, nullptr, nullptr); }},
-        {"LoadRelations", [](Fixture& f) { f.Syntax.LoadRelations(f.Context, f.Container, nullptr, nullptr); }},
-        {"LoadFieldsFromCatalog",
-         [](Fixture& f) {
-             TacMetadataTable table(&f.Container, f.Context);
-             f.Syntax.LoadFieldsFromCatalog(f.Context, table);
-         }},
-        {"GetDefaultSchemas",
-         [](Fixture& f) {
-             TastPtr<TSQLIdentifiersCollection> schemas = NewNode<TSQLIdentifiersCollection>(f.Context);
-             f.Syntax.GetDefaultSchemas(f.Context, *schemas);
-         }},
-    };
-}
-
 // While detection is on, each operation asks the version (the answer's query) before anything else and learns
 // it; afterwards no operation asks again, so a version chosen meanwhile stays. The operations' own queries may
 // fail: only the version matters here.
 template <class Fixture, class Version>
-void ExpectEachOperationLearnsTheVersionFirstAndOnce(const std::vector<MetadataOperationCase<Fixture>>& operations,
+void ExpectEachOperationLearnsTheVersionFirstAndOnce(const std::vector<MetadataOperation>& operations,
                                                      const RecordedAnswer& versionAnswer, Version learnt,
                                                      Version chosen) {
-    for (const MetadataOperationCase<Fixture>& operation : operations) {
+    for (const MetadataOperation& operation : operations) {
         SCOPED_TRACE(operation.Name);
         Fixture f;
         f.Connection.Answers = {versionAnswer};
         try {
-            operation.Run(f);
+            operation.Run(f.Syntax, f.Context, f.Container);
         } catch (const Exception&) {}
         ASSERT_FALSE(f.Connection.Sent.empty());
         EXPECT_NE(f.Connection.Sent.front().find(versionAnswer.Fragment), std::u16string::npos);
@@ -65,7 +34,7 @@ void ExpectEachOperationLearnsTheVersionFirstAndOnce(const std::vector<MetadataO
 
         f.Syntax.SetServerVersion(chosen);
         try {
-            operation.Run(f);
+            operation.Run(f.Syntax, f.Context, f.Container);
         } catch (const Exception&) {}
         EXPECT_EQ(f.Syntax.ServerVersion(), chosen);
     }

@@ -303,16 +303,8 @@ TEST(MSSQLSyntaxProviderTest, LearnsTheVersionFromTheServer) {
 // While detection is on, a metadata operation asks the version before anything else; afterwards no operation
 // asks again, so a version chosen meanwhile stays.
 TEST(MSSQLSyntaxProviderTest, EveryMetadataOperationLearnsTheVersionFirstAndOnce) {
-    std::vector<MetadataOperationCase<ProviderFixture>> operations = SchemaCatalogOperations<ProviderFixture>();
-    operations.push_back({"GetDatabaseNames", [](ProviderFixture& f) {
-                              TSQLQualifiedNamesList names(f.Context);
-                              f.Syntax.GetDatabaseNames(f.Context, names);
-                          }});
-    operations.push_back({"LoadUserAggregates",
-                          [](ProviderFixture& f) { f.Syntax.LoadUserAggregates(f.Context, f.Container, nullptr); }});
-    operations.push_back({"GetDefaultDatabase", [](ProviderFixture& f) { f.Syntax.GetDefaultDatabase(f.Context); }});
-    ExpectEachOperationLearnsTheVersionFirstAndOnce(operations, MajorVersion(8), Version::svMSSQL2000,
-                                                    Version::svMSSQL7);
+    ExpectEachOperationLearnsTheVersionFirstAndOnce<ProviderFixture>(MetadataOperations(true), MajorVersion(8),
+                                                                     Version::svMSSQL2000, Version::svMSSQL7);
 }
 
 // The routine's schemas with "dbo" once, whether the user is dbo or another; without a connection that runs

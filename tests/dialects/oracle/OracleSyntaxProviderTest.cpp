@@ -342,9 +342,8 @@ TEST(OracleSyntaxProviderTest, LearningReplacesAnOlderSetting) {
 // While detection is on, a metadata operation asks the version before anything else; afterwards no operation
 // asks again, so a version chosen meanwhile stays.
 TEST(OracleSyntaxProviderTest, EveryMetadataOperationLearnsTheVersionFirstAndOnce) {
-    ExpectEachOperationLearnsTheVersionFirstAndOnce(SchemaCatalogOperations<ProviderFixture>(),
-                                                    Banner("CORE\t9.2.0.1.0\tProduction"), Version::svOracle9,
-                                                    Version::svOracle7);
+    ExpectEachOperationLearnsTheVersionFirstAndOnce<ProviderFixture>(
+        SchemaCatalogOperations(), Banner("CORE\t9.2.0.1.0\tProduction"), Version::svOracle9, Version::svOracle7);
 }
 
 TEST(OracleSyntaxProviderTest, TheDefaultSchemaIsTheSessionsCurrentSchema) {
