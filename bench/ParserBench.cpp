@@ -9,7 +9,9 @@
 // the PostgreSQL tree builders read the text; then the Firebird and InterBase grammars beside the embedded
 // Firebird engine's prepare (which also resolves names and plans), on the same texts and on the family's own
 // forms; then the SQL Server grammar beside sqlite3_prepare_v2 where the text is common SQL and beside the universal
-// grammar, on the same texts and on SQL Server's own forms. Each figure is the median time of one call in microseconds (calls of a few microseconds timed in runs);
+// grammar, on the same texts and on SQL Server's own forms; then the Oracle grammar beside sqlite3_prepare_v2 and
+// libpg_query where the text is common SQL, on the same texts and on Oracle's own forms, with its syntax tree.
+// Each figure is the median time of one call in microseconds (calls of a few microseconds timed in runs);
 // ours is scanning plus recognition. A ratio above 1 means ours is slower.
 #include "ParserShapes.h"
 
@@ -19,6 +21,8 @@
 #include "dialects/interbase/IBSyntaxProvider.h"
 #include "dialects/mssql/MSSQLDialect.h"
 #include "dialects/mssql/MSSQLSyntaxProvider.h"
+#include "dialects/oracle/OracleDialect.h"
+#include "dialects/oracle/OracleSyntaxProvider.h"
 #include "dialects/postgresql/PGSQLSyntaxProvider.h"
 #include "dialects/postgresql/PostgreSQLDialect.h"
 #include "dialects/sql2003/SQL2003Dialect.h"
@@ -446,6 +450,35 @@ int main() {
                   Figure(mssqlGrammar), Ratio(ours, mssqlGrammar), Figure(replay.Recognition), Figure(replay.Replay),
                   Ratio(replay.Replay, replay.Recognition), Figure(tree.Replay), Ratio(tree.Replay, tree.Recognition)},
                  mssqlWidths);
+        std::fflush(stdout);
+    }
+    // The Oracle grammar on the same texts and on Oracle's own forms (outer-join markers, the hierarchical clause,
+    // analytic calls, MODEL), beside SQLite and libpg_query where they read the text too.
+    std::vector<Shape> oracleShapes = shapes;
+    oracleShapes.push_back({"(+) joins of 16 tables", OuterJoinMarkers(16), false});
+    oracleShapes.push_back({"CONNECT BY", ConnectBy(0), false});
+    oracleShapes.push_back({"16 analytic calls", AnalyticCalls(16), true});
+    oracleShapes.push_back({"MODEL with 16 rules", ModelRules(16), false});
+    oracleShapes.push_back({"calls with OVER 16 deep", NestedOverCalls(16), false});
+    TacOracleSyntaxProvider oracleProvider;
+    const std::vector<int> oracleWidths = {24, 10, 10, 10, 10, 8, 10, 10, 8, 10, 8};
+    std::printf("\nOracle grammar; prepare v2 and pg raw only where SQLite and PostgreSQL read the text.\n\n");
+    PrintRow(
+        {"shape", "Oracle", "prepare", "Oracle", "pg raw", "Oracle", "recognize", "replay", "replay", "tree", "tree"},
+        oracleWidths);
+    PrintRow({"", "grammar", "v2", "/ SQLite", "", "/ pg", "", "", "/ rec.", "", "/ rec."}, oracleWidths);
+    for (const Shape& shape : oracleShapes) {
+        const std::u16string text = Utf8ToUtf16(shape.Text);
+        const auto ours = MedianMicros([&] { return ScanAndRecognize(kOracleDialect, text); });
+        const auto prepared =
+            shape.Common ? MedianMicros([&] { return sqlite.Prepare(shape.Text); }) : std::optional<double>();
+        const auto pg = shape.Common ? MedianMicros([&] { return PgRawParse(shape.Text); }) : std::optional<double>();
+        const ReplayFigures replay = TimeReplay(kOracleDialect, text);
+        const ReplayFigures tree = TimeTreeBuilding(kOracleDialect, oracleProvider, text);
+        PrintRow({shape.Name, Figure(ours), shape.Common ? Figure(prepared) : "-", Ratio(ours, prepared),
+                  shape.Common ? Figure(pg) : "-", Ratio(ours, pg), Figure(replay.Recognition), Figure(replay.Replay),
+                  Ratio(replay.Replay, replay.Recognition), Figure(tree.Replay), Ratio(tree.Replay, tree.Recognition)},
+                 oracleWidths);
         std::fflush(stdout);
     }
     return 0;

@@ -11,6 +11,7 @@
 #include "dialects/firebird/FirebirdDialect.h"
 #include "dialects/interbase/IBDialect.h"
 #include "dialects/mssql/MSSQLDialect.h"
+#include "dialects/oracle/OracleDialect.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "dialects/sybase/SybaseDialect.h"
@@ -45,6 +46,9 @@ struct GrowthShape {
 const std::vector<const TacDialect*> kAll = {&kSQLiteDialect, &kSQL92Dialect, &kUniversalDialect, &kMSSQLDialect,
                                              &kSybaseDialect};
 const std::vector<const TacDialect*> kFirebirdFamily = {&kFirebirdDialect, &kIBDialect};
+// The shapes Oracle is measured on beside the others: its calls are read both plainly and as analytic calls.
+const std::vector<const TacDialect*> kAllAndOracle = {&kSQLiteDialect, &kSQL92Dialect,  &kUniversalDialect,
+                                                      &kMSSQLDialect,  &kSybaseDialect, &kOracleDialect};
 
 std::vector<int> Doubling(int from, int to) {
     std::vector<int> sizes;
@@ -139,10 +143,10 @@ void MeasureGrowth(const GrowthShape& shape, const TacDialect& dialect) {
 int main() {
     const Mode criteria{TacParseEntry::SearchCondition, false};
     const std::vector<GrowthShape> shapes = {
-        {"nested brackets", Brackets, Doubling(8, 1024), kAll},
+        {"nested brackets", Brackets, Doubling(8, 1024), kAllAndOracle},
         {"sub-queries", SubQueries, Doubling(8, 1024), kAll},
-        {"function calls", FunctionCalls, Doubling(8, 1024), kAll},
-        {"CASE nesting", CaseNesting, Doubling(8, 1024), kAll},
+        {"function calls", FunctionCalls, Doubling(8, 1024), kAllAndOracle},
+        {"CASE nesting", CaseNesting, Doubling(8, 1024), kAllAndOracle},
         {"minus signs", MinusSigns, Doubling(16, 16384), kAll},
         {"NOTs", Nots, Doubling(16, 16384), kAll},
         {"IN list (items; 10 MB of text at the top)", InList, Doubling(1000, 1024000), kAll, {}, 8.0},
@@ -157,14 +161,16 @@ int main() {
         {"nested IIF", NestedIif, Doubling(8, 1024), {&kFirebirdDialect}},
         {"PLAN JOIN list (tables)", PlanJoinList, Doubling(16, 16384), kFirebirdFamily},
         {"UNION chain (selects)", UnionChain, Doubling(16, 16384), kFirebirdFamily},
-        {"calls with OVER", NestedOverCalls, Doubling(8, 1024), {&kMSSQLDialect}},
+        {"calls with OVER", NestedOverCalls, Doubling(8, 1024), {&kMSSQLDialect, &kOracleDialect}},
         {"nested CASTs", NestedCasts, Doubling(8, 1024), {&kMSSQLDialect, &kSybaseDialect}},
         {"nested IF expressions", NestedIfExpressions, Doubling(8, 1024), {&kSybaseDialect}},
+        {"PRIOR chain", PriorChain, Doubling(8, 1024), {&kOracleDialect}},
+        {"MODEL rules (rules)", ModelRules, Doubling(16, 16384), {&kOracleDialect}},
     };
     std::printf("Scan plus recognition per size, in a child process each: time and peak memory beyond the text.\n"
                 "Sizes past the nesting limit are not recognized and left out of the exponent.\n\n");
     // The grammars are read at first use: read them here, so that no child spends its time on it.
-    for (const auto* dialects : {&kAll, &kFirebirdFamily})
+    for (const auto* dialects : {&kAllAndOracle, &kFirebirdFamily})
         for (const TacDialect* dialect : *dialects) ScanAndRecognize(*dialect, u"SELECT a FROM t");
     for (const GrowthShape& shape : shapes)
         for (const TacDialect* dialect : shape.Dialects) MeasureGrowth(shape, *dialect);

@@ -143,6 +143,37 @@ inline std::string NestedIfExpressions(int depth) {
     return "SELECT " + Repeat("IF a > 0 THEN ", depth) + "1" + Repeat(" ELSE 0 ENDIF", depth) + " FROM t";
 }
 
+// Oracle's own forms. Joins in the WHERE clause, each with the outer-join marker on one side.
+inline std::string OuterJoinMarkers(int n) {
+    return "SELECT t0.a FROM " + Joined(n, ", ", [](int i) { return "t" + std::to_string(i); }) + " WHERE " +
+           Joined(n - 1, " AND ",
+                  [](int i) { return "t" + std::to_string(i) + ".a = t" + std::to_string(i + 1) + ".a(+)"; });
+}
+
+inline std::string ConnectBy(int) {
+    return "SELECT LEVEL, a FROM t START WITH b IS NULL CONNECT BY NOCYCLE PRIOR a = b ORDER SIBLINGS BY a";
+}
+
+// A select list of n analytic calls, each with a partition, an order and a window.
+inline std::string AnalyticCalls(int n) {
+    return "SELECT " +
+           Joined(n, ", ",
+                  [](int i) {
+                      return "SUM(a) OVER (PARTITION BY b ORDER BY a ROWS BETWEEN " + std::to_string(i + 1) +
+                             " PRECEDING AND CURRENT ROW)";
+                  }) +
+           " FROM t";
+}
+
+// A MODEL clause of n rules, each setting one cell.
+inline std::string ModelRules(int n) {
+    return "SELECT a, b FROM t MODEL DIMENSION BY (a) MEASURES (b) RULES (" +
+           Joined(n, ", ", [](int i) { return "b[" + std::to_string(i) + "] = a * " + std::to_string(i); }) + ")";
+}
+
+// PRIOR runs: PRIOR takes a whole expression, which may begin with PRIOR again.
+inline std::string PriorChain(int n) { return "SELECT a FROM t CONNECT BY " + Repeat("PRIOR ", n) + "a = b"; }
+
 // A search condition as typed into a criteria cell, whose left operand is implied.
 inline std::string LikeChain(int n) { return Repeat("LIKE ", n) + "a"; }
 

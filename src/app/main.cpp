@@ -6,6 +6,7 @@
 #include "dialects/interbase/ui/QueryPropsIbDialog.h"
 #include "dialects/mssql/ui/QueryPropsMSDialog.h"
 #include "dialects/mysql/ui/QueryPropsMYDialog.h"
+#include "dialects/oracle/ui/QueryPropsOracleDialog.h"
 #include "dialects/postgresql/ui/QueryPropsPgDialog.h"
 #include "dialects/sqlite/ui/QueryPropsSQLiteDialog.h"
 #include "dialects/sybase/ui/QueryPropsSbDialog.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
     RegisterQueryPropsIbDialog(dialogs);
     RegisterQueryPropsFbDialog(dialogs);
     mssql::RegisterQueryPropsMSDialog(dialogs);
+    oracle::RegisterQueryPropsOracleDialog(dialogs);
     sybase::RegisterQueryPropsSbDialog(dialogs);
     TForm2 aboutBox(ProgramFolder(), ShellOpen);
     TMDIForm mainForm(dialogs, aboutBox);

@@ -27,9 +27,9 @@ std::vector<std::string> NamesOf(std::span<const TacDialect* const> dialects) {
 TEST(DialectRegistryTest, ListsTheBuiltDialectsByRank) {
     EXPECT_EQ(NamesOf(RegisteredDialects()),
               (std::vector<std::string>{"universal", "sql92", "sql2003", "sql89", "mssql", "postgresql", "sqlite",
-                                        "interbase", "firebird", "sybase", "mysql"}));
+                                        "interbase", "oracle", "firebird", "sybase", "mysql"}));
     for (const char* name : {"universal", "sql92", "sql2003", "sql89", "mssql", "postgresql", "sqlite", "interbase",
-                             "firebird", "sybase", "mysql"}) {
+                             "oracle", "firebird", "sybase", "mysql"}) {
         ASSERT_NE(FindDialect(name), nullptr) << name;
         EXPECT_EQ(FindDialect(name)->Name(), name);
     }
@@ -124,6 +124,13 @@ const std::map<std::string, std::string, std::less<>> kSimplestStatementTraces =
               "SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 DatabaseObjectOpt1=0 IdentifierAlt1=0 "
               "FromObjectOpt5=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionOpt3=0 "
               "SubQuerySelectExpressionOpt4=0 SubQueryExpressionsRep1=0 SelectStatementOpt1=0 SelectStatementOpt2=0"},
+    {"oracle", "SelectStatementAlt1=0 SubQueryExpressionAlt1=0 SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=0 "
+               "SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=1 FromSourceAlt1=2 "
+               "DatabaseObjectRep1=0 IdentifierAlt1=0 DatabaseObjectOpt2=0 FromSourceOpt4=0 FromSourceOpt5=0 "
+               "FromObjectOpt2=0 FromItemsRep1=0 SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionAlt3=0 "
+               "SubQuerySelectExpressionOpt4=0 SubQuerySelectExpressionOpt5=0 SubQuerySelectExpressionOpt6=0 "
+               "SubQueryExpressionsRep1=0 SelectStatementOpt2=0 SelectStatementOpt3=0 SelectStatementOpt4=0 "
+               "SelectStatementOpt5=0"},
     {"postgresql",
      "SubQueryExpressionAlt1=0 SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=0 SelectItemsRep2=0 "
      "SubQuerySelectExpressionAlt1=1 SubQuerySelectExpressionOpt2=1 FromClauseOpt1=1 FromObjectAlt1=2 "

@@ -83,6 +83,17 @@ inline void CheckGrammarCases(const TacDialect& dialect, std::span<const Grammar
     for (const GrammarCase& c : cases) CheckGrammarCase(dialect, c);
 }
 
+// Each case at each of the parser's server-version numbers.
+inline void CheckGrammarCasesAtVersions(const TacDialect& dialect, std::span<const GrammarCase> cases,
+                                        std::span<const int> versions) {
+    for (int version : versions) {
+        for (GrammarCase c : cases) {
+            c.ServerVersion = version;
+            CheckGrammarCase(dialect, c);
+        }
+    }
+}
+
 // The grammar file passed the build-time check and holds the stated number of productions.
 inline void ExpectSoundGrammar(const TacDialect& dialect, std::size_t productions) {
     const TacGrammar& grammar = dialect.Grammar();

@@ -18,18 +18,12 @@ struct MetadataOperation {
     std::function<void(TacBaseSyntaxProvider&, TacBaseSQLContext&, TacMetadataContainer&)> Run;
 };
 
-// The operations a vendor provider learns its server version before, the user aggregates among them where the
-// dialect loads them.
-inline std::vector<MetadataOperation> MetadataOperations(bool withUserAggregates) {
+// The metadata operations of every provider that reads a catalogue with schemas.
+inline std::vector<MetadataOperation> SchemaCatalogOperations() {
     using P = TacBaseSyntaxProvider;
     using C = TacBaseSQLContext;
     using M = TacMetadataContainer;
-    std::vector<MetadataOperation> operations = {
-        {"GetDatabaseNames",
-         [](P& p, C& c, M&) {
-             TSQLQualifiedNamesList names(c);
-             p.GetDatabaseNames(c, names);
-         }},
+    return {
         {"GetSchemaNames",
          [](P& p, C& c, M&) {
              TastPtr<TSQLIdentifiersCollection> schemas = NewNode<TSQLIdentifiersCollection>(c);
@@ -42,13 +36,26 @@ inline std::vector<MetadataOperation> MetadataOperations(bool withUserAggregates
              TacMetadataTable table(&m, c);
              p.LoadFieldsFromCatalog(c, table);
          }},
-        {"GetDefaultDatabase", [](P& p, C& c, M&) { p.GetDefaultDatabase(c); }},
         {"GetDefaultSchemas",
          [](P& p, C& c, M&) {
              TastPtr<TSQLIdentifiersCollection> schemas = NewNode<TSQLIdentifiersCollection>(c);
              p.GetDefaultSchemas(c, *schemas);
          }},
     };
+}
+
+// The operations a vendor provider learns its server version before: those of the schemas and the databases',
+// the user aggregates among them where the dialect loads them.
+inline std::vector<MetadataOperation> MetadataOperations(bool withUserAggregates) {
+    using P = TacBaseSyntaxProvider;
+    using C = TacBaseSQLContext;
+    using M = TacMetadataContainer;
+    std::vector<MetadataOperation> operations = SchemaCatalogOperations();
+    operations.push_back({"GetDatabaseNames", [](P& p, C& c, M&) {
+                              TSQLQualifiedNamesList names(c);
+                              p.GetDatabaseNames(c, names);
+                          }});
+    operations.push_back({"GetDefaultDatabase", [](P& p, C& c, M&) { p.GetDefaultDatabase(c); }});
     if (withUserAggregates)
         operations.push_back({"LoadUserAggregates", [](P& p, C& c, M& m) { p.LoadUserAggregates(c, m, nullptr); }});
     return operations;

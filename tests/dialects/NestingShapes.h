@@ -22,6 +22,10 @@ inline std::string MinusSigns(int n) { return "SELECT " + Repeat("- ", n) + "a F
 
 inline std::string Nots(int n) { return "SELECT a FROM t WHERE " + Repeat("NOT ", n) + "a = 1"; }
 
+// PRIOR (Oracle) takes a whole expression, which may begin with PRIOR again; in a condition no other dialect reads
+// PRIOR a as a name and an alias.
+inline std::string Priors(int n) { return "SELECT a FROM t WHERE " + Repeat("PRIOR ", n) + "a = 1"; }
+
 inline std::string Cases(int n) {
     return "SELECT " + Repeat("CASE WHEN a = 1 THEN ", n) + "a" + Repeat(" END", n) + " FROM t";
 }
@@ -41,6 +45,7 @@ inline const NestingShape kShapes[] = {{"brackets", Brackets, 256},
                                        {"sub-queries", SubQueries, 128},
                                        {"minus signs", MinusSigns, 256},
                                        {"NOT", Nots, 256},
+                                       {"PRIOR", Priors, 256},
                                        {"CASE", Cases, 128},
                                        {"function calls", FunctionCalls, 128}};
 

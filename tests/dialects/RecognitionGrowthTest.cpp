@@ -1,5 +1,6 @@
 #include "RepeatedText.h"
 #include "dialects/mssql/MSSQLDialect.h"
+#include "dialects/oracle/OracleDialect.h"
 #include "dialects/sql2003/SQL2003Dialect.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
@@ -36,8 +37,8 @@ std::string LongSumInBrackets(int terms) {
 // In a criteria cell LIKE is both the operator and a name, and an operand may be left out.
 std::string Likes(int n) { return Repeat("LIKE ", n) + "a"; }
 
-// A SQL Server call is read both as a plain call and as one an OVER clause may follow; a CAST both as the cast and
-// as a call of a function named CAST, whose argument list it leaves at AS.
+// A SQL Server or Oracle call is read both as a plain call and as one an OVER clause may follow; a CAST both as the
+// cast and as a call of a function named CAST, whose argument list it leaves at AS.
 std::string Calls(int depth) { return "SELECT " + Repeat("abs(", depth) + "a" + Repeat(")", depth) + " FROM t"; }
 
 std::string CallsWithOver(int depth) {
@@ -48,6 +49,8 @@ std::string Casts(int depth) {
     return "SELECT " + Repeat("CAST(", depth) + "a" + Repeat(" AS int)", depth) + " FROM t";
 }
 
+// PRIOR takes a whole expression, so each PRIOR of a run opens a level the comparison after the run closes.
+std::string Priors(int n) { return "SELECT a FROM t CONNECT BY " + Repeat("PRIOR ", n) + "a = b"; }
 // A Sybase IF expression nests in its THEN branch, whose condition is read both as a predicate and, up to its
 // comparison, as an expression.
 std::string IfExpressions(int depth) {
@@ -78,6 +81,12 @@ const GrowthCase kGrowthCases[] = {
     {"MSSQLCalls", &kMSSQLDialect, TacParseEntry::SelectStatement, true, Calls, 40},
     {"MSSQLCallsWithOver", &kMSSQLDialect, TacParseEntry::SelectStatement, true, CallsWithOver, 40},
     {"MSSQLCasts", &kMSSQLDialect, TacParseEntry::SelectStatement, true, Casts, 40},
+    {"OracleSubSelectInBrackets", &kOracleDialect, TacParseEntry::SelectStatement, true, SubSelectInBrackets, 20},
+    {"OracleSumInBrackets", &kOracleDialect, TacParseEntry::SelectStatement, true, SumInBrackets, 20},
+    {"OracleCalls", &kOracleDialect, TacParseEntry::SelectStatement, true, Calls, 40},
+    {"OracleCallsWithOver", &kOracleDialect, TacParseEntry::SelectStatement, true, CallsWithOver, 40},
+    {"OracleCasts", &kOracleDialect, TacParseEntry::SelectStatement, true, Casts, 40},
+    {"OraclePriors", &kOracleDialect, TacParseEntry::SelectStatement, true, Priors, 40},
     {"SybaseSubSelectInBrackets", &kSybaseDialect, TacParseEntry::SelectStatement, true, SubSelectInBrackets, 20},
     {"SybaseSumInBrackets", &kSybaseDialect, TacParseEntry::SelectStatement, true, SumInBrackets, 20},
     {"SybaseLongSumInBrackets", &kSybaseDialect, TacParseEntry::SelectStatement, true, LongSumInBrackets, 200},

@@ -3,6 +3,7 @@
 #include "dialects/interbase/IBSyntaxProvider.h"
 #include "dialects/mssql/MSSQLSyntaxProvider.h"
 #include "dialects/mysql/MySQLSyntaxProvider.h"
+#include "dialects/oracle/OracleSyntaxProvider.h"
 #include "dialects/postgresql/PGSQLSyntaxProvider.h"
 #include "dialects/sqlite/SQLiteSyntaxProvider.h"
 #include "dialects/sybase/SybaseSyntaxProvider.h"
@@ -75,7 +76,7 @@ const std::vector<TConnectionType>& Table() {
          .Metadata = TMetadataSource::ADO},
         {.Caption = "Oracle",
          .Protocol = "oracle-9i",
-         .MakeSyntax = StandIn<ServerType::ustOracle>,
+         .MakeSyntax = Make<TacOracleSyntaxProvider>,
          .DialectName = "Oracle",
          .UsesCatalogue = true,
          .SchemaShown = true,

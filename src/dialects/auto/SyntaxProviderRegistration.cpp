@@ -8,6 +8,8 @@
 #include "dialects/mssql/MSSQLSyntaxProvider.h"
 #include "dialects/mysql/MySQLDialect.h"
 #include "dialects/mysql/MySQLSyntaxProvider.h"
+#include "dialects/oracle/OracleDialect.h"
+#include "dialects/oracle/OracleSyntaxProvider.h"
 #include "dialects/postgresql/PGSQLSyntaxProvider.h"
 #include "dialects/postgresql/PostgreSQLDialect.h"
 #include "dialects/sql2003/SQL2003Dialect.h"
@@ -52,6 +54,7 @@ void RegisterSyntaxProviders() {
         list.Register(ProviderClass<TacPGSQLSyntaxProvider>("TacPGSQLSyntaxProvider", kPostgreSQLDialect.Rank()));
         list.Register(ProviderClass<TacSQLiteSyntaxProvider>("TacSQLiteSyntaxProvider", kSQLiteDialect.Rank()));
         list.Register(ProviderClass<TacIBSyntaxProvider>("TacIBSyntaxProvider", kIBDialect.Rank()));
+        list.Register(ProviderClass<TacOracleSyntaxProvider>("TacOracleSyntaxProvider", kOracleDialect.Rank()));
         list.Register(ProviderClass<TacFirebirdSyntaxProvider>("TacFirebirdSyntaxProvider", kFirebirdDialect.Rank()));
         list.Register(ProviderClass<TacSybaseSyntaxProvider>("TacSybaseSyntaxProvider", kSybaseDialect.Rank()));
         list.Register(ProviderClass<TacMYSQLSyntaxProvider>("TacMYSQLSyntaxProvider", kMySQLDialect.Rank()));

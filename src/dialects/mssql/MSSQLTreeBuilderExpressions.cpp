@@ -293,34 +293,7 @@ TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeFunctionCall(const TacRecordVi
 // call Over ( [Partition By a, b] [Order By c] ) as a list of the call, the words, the symbols and the operands.
 TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeExpressionNodesList(const TacRecordView& view) const {
     using R = G::ExpressionNodesList;
-    TastPtr<TastNodeWithList> body = New<TastNodeWithList>();
-    body->Add(MakeFunctionCall(view.Sub(R::Call)));
-    body->AddSpace(2);
-    body->AddKeyword(u"Over");
-    body->AddSpace(2);
-    body->AddSymbol(u"(");
-    const bool partitioned = view.Taken(R::Partition);
-    if (partitioned) {
-        const TacRecordView partition = view.Construct(R::Partition);
-        body->AddKeyword(u"Partition");
-        body->AddSpace(2);
-        body->AddKeyword(u"By");
-        body->AddSpace(2);
-        body->Add(MakeExpression(partition.Sub(R::First)));
-        for (int round = 1; round <= partition.Rounds(R::More); ++round) {
-            body->AddSymbol(u",");
-            body->AddSpace(2);
-            body->Add(MakeExpression(partition.Round(R::More, round).Sub(R::Next)));
-        }
-    }
-    if (view.Taken(R::Ordered)) {
-        if (partitioned) body->AddSpace(2);
-        body->AddKeyword(u"Order");
-        body->AddSpace(2);
-        body->AddKeyword(u"By");
-        body->AddSpace(2);
-        body->Add(MakeOrderByClause(view.Construct(R::Ordered).Sub(R::Order)));
-    }
+    TastPtr<TastNodeWithList> body = WindowedCall(MakeFunctionCall(view.Sub(R::Call)), view, WindowLabelsOf<R>());
     body->AddSymbol(u")");
     TastPtr<TSQLExpressionNodesList> call = New<TSQLExpressionNodesList>();
     call->Body.Reset(std::move(body));

@@ -2,9 +2,11 @@
 
 #include "data/TDataSet.h"
 #include "sql/SQLContext.h"
+#include "sql/SQLTextHelpers.h"
 #include "sql/catalog/CatalogLoading.h"
 #include "sql/catalog/CatalogRoutines.h"
 #include "sql/metadata/MetadataFetcherColumns.h"
+#include "sql/metadata/MetadataFieldsFetcher.h"
 #include "sql/metadata/MetadataFilter.h"
 #include "sql/metadata/MetadataNamesFetchers.h"
 #include "sql/metadata/MetadataObject.h"
@@ -27,6 +29,16 @@ constexpr char16_t kDefaultSchemaSQL[] = u"select sys_context('userenv','current
 constexpr char16_t kSchemaNamesSQL[] = u"select u.USERNAME as NAME from ALL_USERS u where exists(select * from "
                                        u"ALL_TABLES t where t.OWNER=u.USERNAME) order by u.USERNAME";
 constexpr int kDefaultVersion = 11;
+
+// The columns with their key position and comment; %0:s is the owner and %1:s the table, each a string literal.
+constexpr char16_t kFieldsSQL[] =
+    u"SELECT C.COLUMN_NAME, C.DATA_TYPE, C.CHAR_LENGTH, C.DATA_PRECISION, C.DATA_SCALE, C.NULLABLE, C.DATA_DEFAULT, "
+    u"SUB.COLUMN_POSITION PK, COM.COMMENTS COMMENTS FROM ALL_TAB_COLUMNS C, ( SELECT COLUMN_NAME,COLUMN_POSITION FROM "
+    u"ALL_IND_COLUMNS WHERE (INDEX_OWNER,INDEX_NAME) = (SELECT OWNER,INDEX_NAME FROM ALL_CONSTRAINTS WHERE OWNER = "
+    u"%0:s AND TABLE_NAME = %1:s AND CONSTRAINT_TYPE = 'P')) SUB, ( SELECT COLUMN_NAME, COMMENTS FROM "
+    u"ALL_COL_COMMENTS WHERE OWNER=%0:s AND TABLE_NAME=%1:s) COM WHERE C.COLUMN_NAME = SUB.COLUMN_NAME(+) AND "
+    u"C.COLUMN_NAME = COM.COLUMN_NAME(+) AND C.OWNER = %0:s AND C.TABLE_NAME = %1:s ORDER BY "
+    u"SUB.COLUMN_POSITION,COLUMN_ID";
 
 constexpr std::array<const char16_t*, 10> kSystemSchemas = {u"SYS",    u"SYSTEM", u"OUTLN", u"WMSYS",  u"CTXSYS",
                                                             u"ORDSYS", u"XDB",    u"MDSYS", u"TSMSYS", u"LBACSYS"};
@@ -194,6 +206,27 @@ int OracleLoadRelations(TacBaseSQLContext& context, TacMetadataContainer& contai
                                             Condition(context, filter, u"FK_SCHEMA_NAME", u"FK_TABLE_NAME"), link});
     ReadKeyPairColumns(fetcher, false);
     return LoadCatalogRelations(fetcher, container, filter, database);
+}
+
+void OracleLoadFields(TacBaseSQLContext& context, TacMetadataObject& object, const std::u16string& schema) {
+    for (const char16_t* view : {u"ALL_TAB_COLUMNS", u"ALL_IND_COLUMNS", u"ALL_CONSTRAINTS"})
+        if (!context.CanSelectFrom(view)) return;
+    const std::u16string name = object.GetNameSQL(false, false, true, context.ExpandedUnquotedPrinter());
+    TacMetadataFieldsFetcherFromQuery fetcher(context);
+    fetcher.SQL = FormatSQL(kFieldsSQL, {QuoteSQLString(schema), QuoteSQLString(name)});
+    fetcher.NameFieldName = "COLUMN_NAME";
+    fetcher.TypeNameFieldName = "DATA_TYPE";
+    fetcher.SizeFieldName = "CHAR_LENGTH";
+    fetcher.PrecisionFieldName = "DATA_PRECISION";
+    fetcher.ScaleFieldName = "DATA_SCALE";
+    fetcher.DefaultValueFieldName = "DATA_DEFAULT";
+    fetcher.NullableFieldName = "NULLABLE";
+    fetcher.NullableTrueValues = {Value("Y")};
+    // The key position, null for a column outside the key.
+    fetcher.PrimaryKeyFieldName = "PK";
+    fetcher.PrimaryKeyFalseValues = {Value::Null()};
+    fetcher.DescriptionFieldName = "COMMENTS";
+    fetcher.LoadFields(object.GetFields());
 }
 
 } // namespace velmar

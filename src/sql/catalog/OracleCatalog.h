@@ -1,11 +1,14 @@
 #pragma once
 
+#include <string>
+
 namespace velmar {
 
 class TacBaseMetadataProvider;
 class TacBaseSQLContext;
 class TacMetadataContainer;
 class TacMetadataFilter;
+class TacMetadataObject;
 class TSQLIdentifiersCollection;
 class TSQLQualifiedName;
 
@@ -21,5 +24,10 @@ int OracleLoadObjects(TacBaseSQLContext& context, TacMetadataContainer& containe
                       const TSQLQualifiedName* database);
 int OracleLoadRelations(TacBaseSQLContext& context, TacMetadataContainer& container, const TacMetadataFilter* filter,
                         const TSQLQualifiedName* database);
+// The columns of the table or view with their types, nullability, default, comment and place in the primary key,
+// key columns first; the owner is the given schema text. The schema and the name go into the query as string
+// literals, so any name reads only its own columns. Nothing is loaded when ALL_TAB_COLUMNS, ALL_IND_COLUMNS or
+// ALL_CONSTRAINTS cannot be read; a failing query reaches the caller.
+void OracleLoadFields(TacBaseSQLContext& context, TacMetadataObject& object, const std::u16string& schema);
 
 } // namespace velmar

@@ -14,11 +14,12 @@ namespace velmar {
 // JoinedTable is a Join).
 struct TacSelectLabels {
     // SubQuery:First { ( :Union UNION | :Except EXCEPT | :Intersect INTERSECT ):Operator [ ALL ]:All
-    // SubQuery }:Rounds, where ALL may stand in the UNION branch and the operator may be UNION alone.
+    // SubQuery }:Rounds, where ALL may stand in the UNION branch, the operator may be UNION alone and MINUS
+    // (:Minus) may stand for EXCEPT.
     struct QueriesLabels {
         TacItemLabel First;
         TacConstructLabel Rounds, Operator, All;
-        int Union = 0, Except = 1, Intersect = 2;
+        int Union = 0, Except = 1, Intersect = 2, Minus = -1;
     } SubQueryExpressions;
     // ( :Block SubQuerySelectExpression:Select | :Bracketed '(' SubQueryExpressions:Chain ')' ):Form
     struct QueryLabels {
@@ -68,10 +69,13 @@ struct TacSelectLabels {
     // | :Qualified ( :Named ( :Inner INNER | :Outer ( :Left LEFT | :Right RIGHT | :Full FULL ):Side
     //   [ OUTER ]:OuterWord ):Kind | :Bare nothing ):Written JOIN FromObject:Source [ Join { Join } ]:Nested
     //   ON SearchCondition:Condition ):Form, the nested joins optional.
+    // Without Written the kind's group is flat: ( :Inner INNER | :Outer ( ... ):Side [ OUTER ]:OuterWord
+    // | :Bare nothing ):Kind.
     struct JoinLabels {
         TacConstructLabel Form, Written, Kind, Side, OuterWord, Nested;
         int Listed = 0, Cross = 1, Named = 0, Outer = 1, Left = 0, Right = 1;
         TacItemLabel ListedSource, Source, Condition;
+        bool FlatKind = false;
     } Join;
     // [ AS ]:As Identifier:Name
     struct AliasLabels {
@@ -120,11 +124,43 @@ struct TacSelectLabels {
 // The groups from a production's names, for a production of the group's shape under another name.
 template <class P>
 constexpr TacSelectLabels::JoinLabels JoinLabelsOf() {
-    TacSelectLabels::JoinLabels l{P::Form, P::Written, P::Kind,         P::Side,   P::OuterWord,
-                                  {},      P::Listed,  P::Cross,        P::Named,  P::Outer,
-                                  P::Left, P::Right,   P::ListedSource, P::Source, P::Condition};
+    TacSelectLabels::JoinLabels l;
+    l.Form = P::Form;
+    l.Kind = P::Kind;
+    l.Side = P::Side;
+    l.OuterWord = P::OuterWord;
+    l.Listed = P::Listed;
+    l.Cross = P::Cross;
+    l.Outer = P::Outer;
+    l.Left = P::Left;
+    l.Right = P::Right;
+    l.ListedSource = P::ListedSource;
+    l.Source = P::Source;
+    l.Condition = P::Condition;
+    if constexpr (requires { P::Written; }) {
+        l.Written = P::Written;
+        l.Named = P::Named;
+    } else {
+        l.FlatKind = true;
+    }
     if constexpr (requires { P::Nested; }) l.Nested = P::Nested;
     return l;
+}
+
+template <class P>
+constexpr TacSelectLabels::FromGroupLabels FromGroupLabelsOf() {
+    return {P::First, P::Next, P::Joins};
+}
+
+template <class P>
+constexpr TacSelectLabels::CaseLabels CaseLabelsOf() {
+    return {P::Form, P::ElseBranch, P::Searched, P::Else};
+}
+
+// The constant's names and those of its string production (TokenString or another name of that shape).
+template <class P, class Text>
+constexpr TacSelectLabels::ConstantLabels ConstantLabelsOf() {
+    return {P::Form, P::Integer, P::Real, P::Hex, P::Null, P::String, P::Escaped, P::Value, Text::Text};
 }
 
 template <class P>
@@ -145,7 +181,9 @@ constexpr TacSelectLabels SelectLabelsOf() {
         using P = typename G::SubQueryExpressions;
         l.SubQueryExpressions.First = P::First;
         l.SubQueryExpressions.Rounds = P::Rounds;
-        if constexpr (requires { P::Operator; })
+        if constexpr (requires { P::Minus; })
+            l.SubQueryExpressions = {P::First, P::Rounds, P::Operator, P::All, P::Union, -1, P::Intersect, P::Minus};
+        else if constexpr (requires { P::Operator; })
             l.SubQueryExpressions = {P::First, P::Rounds, P::Operator, P::All, P::Union, P::Except, P::Intersect};
         else if constexpr (requires { P::All; })
             l.SubQueryExpressions.All = P::All;
@@ -179,8 +217,7 @@ constexpr TacSelectLabels SelectLabelsOf() {
         using P = typename G::FromClause;
         l.FromClause = {P::Sources, P::Group};
     }
-    if constexpr (requires { G::FromGroup::Joins; })
-        l.FromGroup = {G::FromGroup::First, G::FromGroup::Next, G::FromGroup::Joins};
+    if constexpr (requires { G::FromGroup::Joins; }) l.FromGroup = FromGroupLabelsOf<typename G::FromGroup>();
     if constexpr (requires { G::FromObject::Inside; }) {
         using P = typename G::FromObject;
         l.FromObject = {P::Form,      P::Inside,    P::QueryAlias, P::FunctionAlias, P::TableAlias,
@@ -211,15 +248,10 @@ constexpr TacSelectLabels SelectLabelsOf() {
         using P = typename G::Limit;
         l.Limit = {P::Form, P::CountOffset, P::OffsetCount, P::Count, P::Offset, P::LeadingOffset, P::TrailingCount};
     }
-    if constexpr (requires { G::ExpressionCaseFunction::ElseBranch; }) {
-        using P = typename G::ExpressionCaseFunction;
-        l.ExpressionCaseFunction = {P::Form, P::ElseBranch, P::Searched, P::Else};
-    }
-    if constexpr (requires { G::ExpressionConstant::Escaped; }) {
-        using P = typename G::ExpressionConstant;
-        l.ExpressionConstant = {P::Form,  P::Integer,          P::Real, P::Hex, P::Null, P::String, P::Escaped,
-                                P::Value, G::TokenString::Text};
-    }
+    if constexpr (requires { G::ExpressionCaseFunction::ElseBranch; })
+        l.ExpressionCaseFunction = CaseLabelsOf<typename G::ExpressionCaseFunction>();
+    if constexpr (requires { G::ExpressionConstant::Escaped; })
+        l.ExpressionConstant = ConstantLabelsOf<typename G::ExpressionConstant, typename G::TokenString>();
     if constexpr (requires { G::Overlaps::FirstStart; }) l.Overlaps = OverlapsLabelsOf<typename G::Overlaps>();
     if constexpr (requires { G::ExpressionOverlaps::FirstStart; })
         l.Overlaps = OverlapsLabelsOf<typename G::ExpressionOverlaps>();

@@ -18,6 +18,7 @@
 #include "sql/tree/GroupByList.h"
 #include "sql/tree/JoinKinds.h"
 #include "sql/tree/Limit.h"
+#include "sql/tree/NodeWithList.h"
 #include "sql/tree/OrderByClause.h"
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/SQLType.h"
@@ -44,8 +45,10 @@ void TacSelectTreeBuilder::MakeSubQueryExpressions(const TacRecordView& view, TS
 
 void TacSelectTreeBuilder::SetOperator(const TacRecordView& round, TSQLSubQueryExpression& query) const {
     const TacSelectLabels::QueriesLabels& L = labels_.SubQueryExpressions;
+    // A word the dialect lacks has the number -1, which a round without an operator also reads as: neither matches.
     const int written = round.Branch(L.Operator);
-    query.OperatorText = written == L.Intersect ? u"Intersect" : written == L.Except ? u"Except" : u"Union";
+    const auto is = [written](int branch) { return branch >= 0 && written == branch; };
+    query.OperatorText = is(L.Intersect) ? u"Intersect" : is(L.Except) ? u"Except" : is(L.Minus) ? u"Minus" : u"Union";
     query.All = round.Taken(L.All) || round.Construct(L.Operator).Taken(L.All);
 }
 
@@ -167,8 +170,8 @@ TastPtr<TSQLFromSource> TacSelectTreeBuilder::MakeJoin(const TacRecordView& view
             return source;
         }
         TastPtr<TSQLJoinKind> kind;
-        const TacRecordView written = branch.Construct(L.Written);
-        if (written.Decision() == L.Named && written.Branch(L.Kind) == L.Outer) {
+        const TacRecordView written = L.FlatKind ? branch : branch.Construct(L.Written);
+        if ((L.FlatKind || written.Decision() == L.Named) && written.Branch(L.Kind) == L.Outer) {
             const TacRecordView outer = written.Construct(L.Kind);
             TastPtr<TSQLJoinKindOuter> outerKind;
             const int side = outer.Branch(L.Side);
@@ -336,6 +339,45 @@ TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::MakeOverlaps(const TacRecordVi
     overlaps->SecondStart.Reset(MakeExpression(view.Sub(L.SecondStart)));
     overlaps->SecondEnd.Reset(MakeExpression(view.Sub(L.SecondEnd)));
     return overlaps;
+}
+
+TastPtr<TastNodeWithList> TacSelectTreeBuilder::WindowedCall(TastPtr<TSQLExpressionItem> call,
+                                                             const TacRecordView& view, const TacWindowLabels& labels,
+                                                             TacConstructLabel siblings) const {
+    TastPtr<TastNodeWithList> body = New<TastNodeWithList>();
+    body->Add(std::move(call));
+    body->AddSpace(2);
+    body->AddKeyword(u"Over");
+    body->AddSpace(2);
+    body->AddSymbol(u"(");
+    const bool partitioned = view.Taken(labels.Partition);
+    if (partitioned) {
+        const TacRecordView partition = view.Construct(labels.Partition);
+        body->AddKeyword(u"Partition");
+        body->AddSpace(2);
+        body->AddKeyword(u"By");
+        body->AddSpace(2);
+        body->Add(MakeExpression(partition.Sub(labels.First)));
+        for (int round = 1; round <= partition.Rounds(labels.More); ++round) {
+            body->AddSymbol(u",");
+            body->AddSpace(2);
+            body->Add(MakeExpression(partition.Round(labels.More, round).Sub(labels.Next)));
+        }
+    }
+    if (view.Taken(labels.Ordered)) {
+        const TacRecordView order = view.Construct(labels.Ordered).Sub(labels.Order);
+        if (partitioned) body->AddSpace(2);
+        body->AddKeyword(u"Order");
+        body->AddSpace(2);
+        if (siblings.Number != 0 && order.Taken(siblings)) {
+            body->AddKeyword(u"Siblings");
+            body->AddSpace(2);
+        }
+        body->AddKeyword(u"By");
+        body->AddSpace(2);
+        body->Add(MakeOrderByClause(order));
+    }
+    return body;
 }
 
 TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::ColumnOperand(TastPtr<TSQLObjectColumn> column) const {

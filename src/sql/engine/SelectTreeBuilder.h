@@ -38,6 +38,18 @@ class TSQLSubSelectStatement;
 //
 // The records are read by the names the dialect's grammar gives them (TacSelectLabels shows the forms); a dialect
 // hands its names over when it makes its builder: SelectLabelsOf<grammar::its_dialect>().
+// The names of a call with a window: call OVER '(' [ PARTITION BY Expression:First { ',' Expression:Next }:More
+// ]:Partition [ OrderByClause:Order ... ]:Ordered ')'; WindowLabelsOf<grammar::its_dialect::Production>() gives them.
+struct TacWindowLabels {
+    TacConstructLabel Partition, More, Ordered;
+    TacItemLabel First, Next, Order;
+};
+
+template <class P>
+constexpr TacWindowLabels WindowLabelsOf() {
+    return {P::Partition, P::More, P::Ordered, P::First, P::Next, P::Order};
+}
+
 class TacSelectTreeBuilder : public TacTreeBuilder {
 public:
     TacSelectTreeBuilder(TacBaseSQLContext& context, const TacSelectLabels& labels)
@@ -96,6 +108,11 @@ public:
     TastPtr<TSQLExpressionItem> MakeCaseFunction(const TacRecordView& view) const;
     // '(' Expression ',' Expression ')' OVERLAPS '(' Expression ',' Expression ')'.
     TastPtr<TSQLExpressionItem> MakeOverlaps(const TacRecordView& view) const;
+    // A call with a window as a list of the call, the words, the symbols and the operands: call Over ( [Partition
+    // By a, b] [Order [Siblings] By c, the words between ORDER and BY taken where the ORDER BY clause's option
+    // `siblings` is. The dialect adds what follows the ORDER BY items and the closing ")".
+    TastPtr<TastNodeWithList> WindowedCall(TastPtr<TSQLExpressionItem> call, const TacRecordView& view,
+                                           const TacWindowLabels& labels, TacConstructLabel siblings = {}) const;
     // A column read as an operand.
     TastPtr<TSQLExpressionItem> ColumnOperand(TastPtr<TSQLObjectColumn> column) const;
     // operand [NOT] IN '(' query ')', the query's record given.

@@ -116,8 +116,8 @@ TacTypeTokens::TacTypeTokens(const TacTokenVocabulary& vocabulary, const TacFixe
     : words_(words), integer_(KindOf(vocabulary, "integer")), lParen_(KindOf(vocabulary, "'('")),
       comma_(KindOf(vocabulary, "','")), rParen_(KindOf(vocabulary, "')'")),
       precision_(KindOf(vocabulary, "PRECISION")), varying_(KindOf(vocabulary, "VARYING")),
-      with_(KindOf(vocabulary, "WITH")), time_(KindOf(vocabulary, "TIME")), zone_(KindOf(vocabulary, "ZONE")),
-      to_(KindOf(vocabulary, "TO")), national_(KindOf(vocabulary, "NATIONAL")),
+      with_(KindOf(vocabulary, "WITH")), local_(vocabulary.Find("LOCAL")), time_(KindOf(vocabulary, "TIME")),
+      zone_(KindOf(vocabulary, "ZONE")), to_(KindOf(vocabulary, "TO")), national_(KindOf(vocabulary, "NATIONAL")),
       interval_(KindOf(vocabulary, "INTERVAL")) {}
 
 void TacTypeTokens::Add(const TacRecordView& view, TastNodeWithList& tokens) const {
@@ -138,8 +138,10 @@ void TacTypeTokens::Add(const TacRecordView& view, TastNodeWithList& tokens, int
         } else if (kind == lParen_ || kind == comma_ || kind == rParen_) {
             tokens.AddSymbol(std::u16string(token.Text));
         } else {
-            const bool spaceBefore = kind == precision_ || kind == varying_ || kind == with_ || kind == zone_ ||
-                                     kind == to_ || (kind == time_ && previous == with_);
+            const bool spaceBefore = kind == precision_ || kind == varying_ || kind == with_ ||
+                                     (local_ >= 0 && kind == local_) || kind == zone_ || kind == to_ ||
+                                     previous == integer_ ||
+                                     (kind == time_ && (previous == with_ || (local_ >= 0 && previous == local_)));
             tokens.AddKeyword(words_[token], spaceBefore, 2);
             if (kind == national_ || kind == interval_ || kind == to_) tokens.AddSpace(2);
         }

@@ -64,11 +64,12 @@ private:
 };
 
 // The token list of a standard data type: the type's words in their fixed spelling, its numbers as written and
-// '(' ',' ')' as symbols. PRECISION, VARYING, WITH, ZONE, TO and the TIME after WITH stand apart from the word
-// before them; NATIONAL, INTERVAL and TO from what follows them.
+// '(' ',' ')' as symbols. PRECISION, VARYING, WITH, LOCAL, ZONE, TO, the TIME after WITH or LOCAL and a word right
+// after a number (the unit of VARCHAR2(10 BYTE)) stand apart from what is before them; NATIONAL, INTERVAL and TO
+// from what follows them.
 class TacTypeTokens {
 public:
-    // The names are the grammar's; a dialect lacking one of them raises EInvalidOperation.
+    // The names are the grammar's; a dialect lacking one of them but LOCAL raises EInvalidOperation.
     TacTypeTokens(const TacTokenVocabulary& vocabulary, const TacFixedTexts& words);
     // Adds the tokens of the record in text order, its sub-productions (the fields of an interval) entered.
     void Add(const TacRecordView& view, TastNodeWithList& tokens) const;
@@ -77,7 +78,8 @@ private:
     void Add(const TacRecordView& view, TastNodeWithList& tokens, int& previous) const;
 
     const TacFixedTexts& words_;
-    int integer_, lParen_, comma_, rParen_, precision_, varying_, with_, time_, zone_, to_, national_, interval_;
+    int integer_, lParen_, comma_, rParen_, precision_, varying_, with_, local_, time_, zone_, to_, national_,
+        interval_;
 };
 
 // What the tree builders of every dialect share. A dialect's builder derives from it and has one Make<Prod>

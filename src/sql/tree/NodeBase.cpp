@@ -472,7 +472,16 @@ namespace {
 
 bool SubtreeUses(TastNodeBase& node, const TSQLFromSource& datasource) {
     std::vector<TSQLFromSource*> used;
-    node.CollectUsedDatasourcesTree(used);
+    std::vector<TastNodeBase*> pending{&node};
+    while (!pending.empty()) {
+        TastNodeBase* next = pending.back();
+        pending.pop_back();
+        if (next->KeepsDatasourceReferences()) continue;
+        next->CollectUsedDatasources(used);
+        TastNodeList children;
+        next->GetChildren(children);
+        pending.insert(pending.end(), children.begin(), children.end());
+    }
     return std::find(used.begin(), used.end(), &datasource) != used.end();
 }
 
@@ -498,6 +507,10 @@ bool TastNodeBase::RemoveDatasourceReferences(const TSQLFromSource& datasource) 
             TastNodeBase* node = step.Node;
             steps.pop_back();
             node->RemoveChildrenUsing(datasource);
+            continue;
+        }
+        if (step.Node->KeepsDatasourceReferences()) {
+            steps.pop_back();
             continue;
         }
         step.ChildrenDone = true;

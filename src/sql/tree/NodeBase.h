@@ -279,8 +279,11 @@ public:
     void CollectUsedColumnsTree(std::vector<TSQLObjectColumn*>& list);
     // Frees every registered child (the extender included) whose subtree uses the datasource.
     virtual void RemoveChildrenUsing(const TSQLFromSource& datasource);
+    // A node whose references stay in place when a datasource is removed: the removal does not enter it, and
+    // its uses do not count, so that neither it nor the nodes holding it are freed for them.
+    virtual bool KeepsDatasourceReferences() const { return false; }
     // RemoveChildrenUsing on every node of the subtree, children before parents; true when afterwards no
-    // node of the subtree uses the datasource.
+    // node of the subtree uses the datasource, the nodes that keep their references aside.
     bool RemoveDatasourceReferences(const TSQLFromSource& datasource);
 
     // Makes the proxy that takes over a sub-select statement taken out of the tree (the query builder keeps

@@ -501,6 +501,11 @@ const std::vector<RecordedServerCase>& RecordedServerCases() {
         {"SQL Server's procedure alone",
          {{u"exec sp_server_info 1", {{"attribute_value"}}, {{"Other server"}}}},
          "TacMSSQLSyntaxProvider"},
+        {"Oracle",
+         {{u"sys.V_$VERSION",
+           {{"BANNER"}},
+           {{"Oracle Database 19c Enterprise Edition Release 19.0.0.0.0 - Production"}}}},
+         "TacOracleSyntaxProvider"},
         {"none of them", {}, DefaultUniversalSyntaxProvider().ClassName()},
     };
     return cases;

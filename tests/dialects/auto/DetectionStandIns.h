@@ -6,7 +6,6 @@
 #include "sql/catalog/InformixCatalog.h"
 #include "sql/catalog/MSAccessCatalog.h"
 #include "sql/catalog/MySQLCatalog.h"
-#include "sql/catalog/OracleCatalog.h"
 #include "sql/catalog/PostgreSQLCatalog.h"
 #include "sql/catalog/SQLiteCatalog.h"
 
@@ -25,10 +24,9 @@ struct VendorDialect {
     int (*Detect)(TacBaseMetadataProvider& metadataProvider);
 };
 
-inline constexpr std::array<VendorDialect, 7> kVendorDialects = {{
+inline constexpr std::array<VendorDialect, 6> kVendorDialects = {{
     {"TacPGSQLSyntaxProvider", 6, &PostgreSQLDetectServer},
     {"TacSQLiteSyntaxProvider", 7, &SQLiteDetectServer},
-    {"TacOracleSyntaxProvider", 9, &OracleDetectServer},
     {"TacInformixSyntaxProvider", 11, &InformixDetectServer},
     {"TacMSAccessSyntaxProvider", 12, &MSAccessDetectServer},
     {"TacDB2SyntaxProvider", 14, &DB2DetectServer},

@@ -12,21 +12,11 @@ TEST(FirebirdGrammarTest, GrammarIsSound) {
 
 // No server version changes how these texts read.
 TEST(FirebirdGrammarTest, Statements) {
-    for (int version : kFirebirdVersions) {
-        for (GrammarCase c : kFirebirdStatements) {
-            c.ServerVersion = version;
-            CheckGrammarCase(kFirebirdDialect, c);
-        }
-    }
+    CheckGrammarCasesAtVersions(kFirebirdDialect, kFirebirdStatements, kFirebirdVersions);
 }
 
 TEST(FirebirdGrammarTest, CriteriaCells) {
-    for (int version : kFirebirdVersions) {
-        for (GrammarCase c : kFirebirdCriteria) {
-            c.ServerVersion = version;
-            CheckGrammarCase(kFirebirdDialect, c);
-        }
-    }
+    CheckGrammarCasesAtVersions(kFirebirdDialect, kFirebirdCriteria, kFirebirdVersions);
 }
 
 TEST(FirebirdGrammarTest, NewerServersReadMore) {

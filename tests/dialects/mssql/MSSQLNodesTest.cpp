@@ -1,6 +1,6 @@
 #include "MSSQLHandTrees.h"
 
-#include "dialects/RoundTrip.h"
+#include "dialects/ExtendedCommonTrees.h"
 #include "dialects/mssql/MSSQLExtenders.h"
 #include "dialects/mssql/MSSQLNodes.h"
 #include "rtl/Exception.h"
@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 namespace velmar::test {
@@ -131,32 +130,11 @@ public:
 
 // Without any part of SQL Server's own, each layout writes a statement as the common writer does.
 TEST_F(MSSQLNodesTest, WithoutItsPartsAStatementIsWrittenAsTheCommonWriterWritesIt) {
-    DialectTrees<TacSQL92SyntaxProvider> common;
-    const char16_t* texts[] = {
-        u"select distinct a, b as c from t x inner join u on x.a = u.a where a = 1 and b like 'x%' group by a, b "
-        u"having count(*) > 1 order by a desc",
-        u"select a from t union all select b from (select b from u) v order by 1",
-        u"select * from t where a in (select a from u where u.b = t.b)",
-    };
-    for (const Layout& layout : kLayouts) {
-        for (const char16_t* text : texts) {
-            SCOPED_TRACE(std::string(layout.Name) + ": " + Utf16ToUtf8(text));
-            const TastPtr<TSQLSelectStatement> ours = trees.Statement(text);
-            const TastNodeHandle theirs = common.Parse(TacParseEntry::SelectStatement, text);
-            EXPECT_EQ(WriteInLayout(layout, *ours), WriteInLayout(layout, *theirs));
-        }
-    }
+    ExpectWrittenAsTheCommonWriterWritesThem(trees);
 }
 
-struct WrittenCase {
-    const char* Name;
-    const char16_t* Text;
-    std::function<void(MSSQLNodesTest&, TSQLSelectStatement&)> Set;
-    const char* Written; // in the builder's default layout, on one line
-};
-
 TEST_F(MSSQLNodesTest, EachPartIsWrittenInItsPlace) {
-    const WrittenCase cases[] = {
+    const WrittenCase<MSSQLNodesTest> cases[] = {
         {"TOP with ties and INTO", u"select a from t",
          [](MSSQLNodesTest& test, TSQLSelectStatement& statement) {
              test.SelectParts(statement).Top.Reset(test.NewTop<TSQLSubQueryTopRows>(u"10", true));
@@ -233,12 +211,7 @@ TEST_F(MSSQLNodesTest, EachPartIsWrittenInItsPlace) {
          },
          "Select a Collate Latin1_General_CI_AS From t Where b Collate SQL_Latin1_General_CP1_CS_AS = 'x'"},
     };
-    for (const WrittenCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const TastPtr<TSQLSelectStatement> statement = trees.Statement(c.Text);
-        c.Set(*this, *statement);
-        EXPECT_EQ(Written(*statement), c.Written);
-    }
+    ExpectWrittenCases<MSSQLNodesTest>(*this, cases);
 }
 
 // With the main parts on lines of their own, INTO, COMPUTE and FOR are main parts.

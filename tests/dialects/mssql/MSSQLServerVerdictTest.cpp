@@ -3,6 +3,7 @@
 #include "MSSQLCases.h"
 #include "support/TSQLJudges.h"
 
+#include "dialects/JudgeVerdicts.h"
 #include "dialects/mssql/MSSQLDialect.h"
 #include "rtl/Unicode.h"
 
@@ -87,25 +88,7 @@ TEST(MSSQLServerVerdictTest, VerdictsAgreeButForTheListedTexts) {
     std::string whyNot;
     const auto verdicts = AskTSQLJudge(TSQLJudge::Syntax, texts, whyNot);
     if (!verdicts) GTEST_SKIP() << whyNot;
-    int agreed = 0;
-    int listed = 0;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        SCOPED_TRACE(Utf16ToUtf8(texts[i]) + " -> judge: " + (*verdicts)[i]);
-        const bool judge = (*verdicts)[i] == "ok";
-        const bool grammar = GrammarAccepts(texts[i]);
-        if (const auto found = kJudgeDiffers.find(texts[i]); found != kJudgeDiffers.end()) {
-            EXPECT_NE(judge, grammar) << "listed as differing (" << found->second << ") but agrees";
-            ++listed;
-        } else {
-            EXPECT_EQ(judge, grammar);
-            ++agreed;
-        }
-    }
-    // Every listed text is one of the tables'.
-    for (const auto& [text, reason] : kJudgeDiffers)
-        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << Utf16ToUtf8(text) << ": " << reason;
-    ::testing::Test::RecordProperty("agreed", agreed);
-    ::testing::Test::RecordProperty("listed", listed);
+    ExpectVerdictsAgree(texts, *verdicts, GrammarAccepts, kJudgeDiffers);
 }
 
 } // namespace

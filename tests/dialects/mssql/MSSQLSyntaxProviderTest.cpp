@@ -1,8 +1,7 @@
 // The SQL Server provider's answers, its server version and how it is learnt, and its catalogue loading on rows
 // recorded as the FreeTDS driver delivers them (names as text, bit columns as Booleans, int columns as integers).
-#include "dialects/MetadataOperations.h"
 #include "dialects/ProviderLists.h"
-#include "sql/RecordedCatalog.h"
+#include "dialects/RecordedProviderFixture.h"
 
 #include "dialects/mssql/MSSQLExtenders.h"
 #include "dialects/mssql/MSSQLSyntaxProvider.h"
@@ -45,7 +44,7 @@ RecordedAnswer CurrentDatabase(const char* name) {
 }
 RecordedAnswer UserName(const char* name) { return {u"USER_NAME()", {Text("user_name")}, {{Value(name)}}}; }
 
-// The provider over a recorded connection on which INFORMATION_SCHEMA can be read.
+// The provider over a recorded connection whose INFORMATION_SCHEMA can be read.
 struct ProviderFixture : RecordedProviderFixture<TacMSSQLSyntaxProvider> {
     ProviderFixture() { Connection.Selectable = {u"INFORMATION_SCHEMA.TABLES"}; }
 };
@@ -270,13 +269,6 @@ TEST(MSSQLSyntaxProviderTest, TheVersionIsKeptOnlyWhileDetectionIsOffAndTheDefau
     EXPECT_TRUE(read.DenyIntoClause());
 }
 
-struct DetectionCase {
-    const char* Name;
-    bool CanRun;
-    std::vector<RecordedAnswer> Answers;
-    int Expected;
-};
-
 // Detection is a question of its own: it does not learn the version.
 TEST(MSSQLSyntaxProviderTest, DetectsTheServerByItsName) {
     auto serverName = [](const char* name) {
@@ -291,28 +283,13 @@ TEST(MSSQLSyntaxProviderTest, DetectsTheServerByItsName) {
         {"no such procedure", true, {}, 0},
         {"no SQL", false, {}, 3},
     };
-    for (const DetectionCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        ProviderFixture f;
-        f.Connection.CanRun = c.CanRun;
-        f.Connection.Answers = c.Answers;
-        EXPECT_EQ(f.Syntax.DetectServer(f.Connection), c.Expected);
-        EXPECT_EQ(f.Connection.CountSent(u"@@microsoftversion"), 0);
-        EXPECT_TRUE(f.Syntax.DetectServerVersion());
-    }
+    ExpectDetection<ProviderFixture>(cases, u"@@microsoftversion");
 }
-
-struct LearningCase {
-    const char* Name;
-    std::vector<RecordedAnswer> Answers;
-    Version Expected;
-    int Changes;
-};
 
 // Learning first switches detection off, which picks svMSSQL2008, then sets the server's version: a second
 // change unless it is 2008 itself.
 TEST(MSSQLSyntaxProviderTest, LearnsTheVersionFromTheServer) {
-    const std::vector<LearningCase> cases = {
+    const std::vector<LearningCase<Version>> cases = {
         {"7", {MajorVersion(7)}, Version::svMSSQL7, 2},
         {"2000", {MajorVersion(8)}, Version::svMSSQL2000, 2},
         {"2005", {MajorVersion(9)}, Version::svMSSQL2005, 2},
@@ -320,39 +297,14 @@ TEST(MSSQLSyntaxProviderTest, LearnsTheVersionFromTheServer) {
         {"a later server", {MajorVersion(16)}, Version::svMSSQL2008, 1},
         {"the probe fails", {}, Version::svMSSQL2005, 2},
     };
-    for (const LearningCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        ProviderFixture f;
-        f.Connection.Answers = c.Answers;
-        f.Syntax.UpdateServerVersion(f.Connection);
-        EXPECT_EQ(f.Syntax.ServerVersion(), c.Expected);
-        EXPECT_FALSE(f.Syntax.DetectServerVersion());
-        EXPECT_EQ(f.Changes, c.Changes);
-    }
+    ExpectLearning<ProviderFixture>(cases);
 }
 
 // While detection is on, a metadata operation asks the version before anything else; afterwards no operation
 // asks again, so a version chosen meanwhile stays.
 TEST(MSSQLSyntaxProviderTest, EveryMetadataOperationLearnsTheVersionFirstAndOnce) {
-    for (const MetadataOperation& operation : MetadataOperations(true)) {
-        SCOPED_TRACE(operation.Name);
-        ProviderFixture f;
-        f.Connection.Answers = {MajorVersion(8)};
-        try {
-            operation.Run(f.Syntax, f.Context, f.Container);
-        } catch (const Exception&) {}
-        ASSERT_FALSE(f.Connection.Sent.empty());
-        EXPECT_NE(f.Connection.Sent.front().find(u"@@microsoftversion"), std::u16string::npos);
-        EXPECT_EQ(f.Syntax.ServerVersion(), Version::svMSSQL2000);
-        EXPECT_FALSE(f.Syntax.DetectServerVersion());
-
-        f.Syntax.SetServerVersion(Version::svMSSQL7);
-        f.Connection.Answers = {MajorVersion(10)};
-        try {
-            operation.Run(f.Syntax, f.Context, f.Container);
-        } catch (const Exception&) {}
-        EXPECT_EQ(f.Syntax.ServerVersion(), Version::svMSSQL7);
-    }
+    ExpectEachOperationLearnsTheVersionFirstAndOnce<ProviderFixture>(MetadataOperations(true), MajorVersion(8),
+                                                                     Version::svMSSQL2000, Version::svMSSQL7);
 }
 
 // The routine's schemas with "dbo" once, whether the user is dbo or another; without a connection that runs

@@ -12,23 +12,9 @@ namespace {
 TEST(MSSQLGrammarTest, GrammarIsSound) { ExpectSoundGrammar(kMSSQLDialect, 61); }
 
 // No server version changes how these texts read.
-TEST(MSSQLGrammarTest, Statements) {
-    for (int version : kMSSQLVersions) {
-        for (GrammarCase c : kMSSQLStatements) {
-            c.ServerVersion = version;
-            CheckGrammarCase(kMSSQLDialect, c);
-        }
-    }
-}
+TEST(MSSQLGrammarTest, Statements) { CheckGrammarCasesAtVersions(kMSSQLDialect, kMSSQLStatements, kMSSQLVersions); }
 
-TEST(MSSQLGrammarTest, CriteriaCells) {
-    for (int version : kMSSQLVersions) {
-        for (GrammarCase c : kMSSQLCriteria) {
-            c.ServerVersion = version;
-            CheckGrammarCase(kMSSQLDialect, c);
-        }
-    }
-}
+TEST(MSSQLGrammarTest, CriteriaCells) { CheckGrammarCasesAtVersions(kMSSQLDialect, kMSSQLCriteria, kMSSQLVersions); }
 
 TEST(MSSQLGrammarTest, GuardedFormsFollowTheServerVersion) {
     for (const MSSQLVersionCase& v : kMSSQLVersionCases) {

@@ -1,5 +1,6 @@
 #include "SQL2003Trees.h"
 
+#include "dialects/DeepTree.h"
 #include "dialects/NestingShapes.h"
 #include "dialects/sql2003/SQL2003Dialect.h"
 #include "sql/SQLBuilder.h"
@@ -26,6 +27,8 @@ TEST(SQL2003DeepTreeTest, DeepestAcceptedTextsBuildWriteCloneAndFreeOnASmallStac
     shapes.push_back({"ROW types", Rows, 64});
     for (const NestingShape& shape : shapes) {
         SCOPED_TRACE(shape.Name);
+        // A shape of another dialect's only (PRIOR) is not read here at any depth.
+        if (!RecognizedOnASmallStack(kSQL2003Dialect, Utf8ToUtf16(shape.Text(1)))) continue;
         int deepest = 0;
         RunOnStackOf(kStackSize, [&] { deepest = DeepestAccepted(kSQL2003Dialect, shape); });
         EXPECT_GE(deepest, shape.AtLeast);

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,9 @@ inline std::vector<std::string> SQLiteRows(sqlite3* db, const std::string& sql) 
 // reads.
 class SQLiteFixture {
 public:
-    explicit SQLiteFixture(std::initializer_list<const char*> statements) {
+    explicit SQLiteFixture(std::initializer_list<const char*> statements)
+        : SQLiteFixture(std::span<const char* const>(statements.begin(), statements.size())) {}
+    explicit SQLiteFixture(std::span<const char* const> statements) {
         sqlite3_open(":memory:", &db_);
         for (const char* statement : statements)
             EXPECT_EQ(sqlite3_exec(db_, statement, nullptr, nullptr, nullptr), SQLITE_OK) << statement;

@@ -3,6 +3,7 @@
 // with the grammar's unless the list below says why not; the forms it cannot judge are listed there.
 #include "SybaseCases.h"
 
+#include "dialects/JudgeVerdicts.h"
 #include "support/TSQLJudges.h"
 
 #include "dialects/sybase/SybaseDialect.h"
@@ -105,29 +106,7 @@ TEST(SybaseServerVerdictTest, VerdictsAgreeButForTheListedTexts) {
     std::string whyNot;
     const auto verdicts = AskTSQLJudge(TSQLJudge::Syntax, texts, whyNot);
     if (!verdicts) GTEST_SKIP() << whyNot;
-    int agreed = 0;
-    int listed = 0;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        SCOPED_TRACE(Utf16ToUtf8(texts[i]) + " -> judge: " + (*verdicts)[i]);
-        const bool judge = (*verdicts)[i] == "ok";
-        const bool grammar = GrammarAccepts(texts[i]);
-        if (const auto found = kJudgeDiffers.find(texts[i]); found != kJudgeDiffers.end()) {
-            EXPECT_NE(judge, grammar) << "listed as differing (" << found->second << ") but agrees";
-            ++listed;
-        } else if (const auto chance = kAgreesByChance.find(texts[i]); chance != kAgreesByChance.end()) {
-            EXPECT_EQ(judge, grammar) << "listed as agreeing by chance (" << chance->second << ") but differs";
-            ++listed;
-        } else {
-            EXPECT_EQ(judge, grammar);
-            ++agreed;
-        }
-    }
-    // Every listed text is one of the tables'.
-    for (const auto* list : {&kJudgeDiffers, &kAgreesByChance})
-        for (const auto& [text, reason] : *list)
-            EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << Utf16ToUtf8(text) << ": " << reason;
-    ::testing::Test::RecordProperty("agreed", agreed);
-    ::testing::Test::RecordProperty("listed", listed);
+    ExpectVerdictsAgree(texts, *verdicts, GrammarAccepts, kJudgeDiffers, kAgreesByChance);
 }
 
 } // namespace

@@ -31,6 +31,10 @@ TEST(UniversalDeepTreeTest, DeepestAcceptedTextsBuildWriteCloneAndFreeOnASmallSt
     UniversalTrees trees;
     for (const NestingShape& shape : kShapes) {
         SCOPED_TRACE(shape.Name);
+        UNIVERSALScanner once;
+        once.Tokenize(Utf8ToUtf16(shape.Text(1)));
+        // A shape of another dialect's only (PRIOR) is not read here at any depth.
+        if (!Recognized(once)) continue;
         int deepest = 0;
         RunOnStackOf(kStackSize, [&] { deepest = DeepestAccepted(kUniversalDialect, shape); });
         EXPECT_GE(deepest, shape.AtLeast);

@@ -1,0 +1,77 @@
+// Reads texts, each ended by a NUL character, from stdin and prints one line per text, in their order:
+//   node judge.mjs syntax   "ok" when the PL/SQL grammar's parser reads the whole text as one query (a SELECT
+//                          statement, a ';' after it allowed), else "error" with the line and column of the token
+//                          it stopped at, and that token. The parser does not recover: the first error ends its
+//                          reading of the text, so one verdict stands for the whole text.
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+
+function oneLine(text) {
+  return String(text).replace(/\s+/g, ' ').trim();
+}
+
+function syntaxJudge() {
+  const { antlr4tsSQL, SQLDialect, BailErrorStrategy, ParseCancellationException, PlSQLGrammar } =
+    require('antlr4ts-sql');
+  const { PlSqlParser } = PlSQLGrammar;
+  const reader = new antlr4tsSQL(SQLDialect.PLSQL);
+
+  // The scanner folds the letter case, so a token's text is taken from the text itself.
+  const at = (text, token) => {
+    if (!token) return 'at the end';
+    const written = token.type === PlSqlParser.EOF ? '<EOF>' : text.slice(token.startIndex, token.stopIndex + 1);
+    return `${token.line}:${token.charPositionInLine} at ${JSON.stringify(written)}`;
+  };
+  const isQuery = (unit) => {
+    const statement = unit.children && unit.children[0];
+    const query = statement && statement.children && statement.children[0];
+    return statement?.ruleIndex === PlSqlParser.RULE_data_manipulation_language_statements &&
+      query?.ruleIndex === PlSqlParser.RULE_select_statement;
+  };
+
+  return (text) => {
+    // Complaints as [line, column, text]; the scanner's come from its listener, the parser's end the reading.
+    const complaints = [];
+    const scannerListener = {
+      syntaxError: (_recognizer, _symbol, line, column) => {
+        const rest = text.split('\n')[line - 1].slice(column);
+        complaints.push([line, column, `${line}:${column} unreadable from ${JSON.stringify(rest.slice(0, 20))}`]);
+      },
+    };
+    const parser = reader.getParser(reader.getTokens(text, [scannerListener]), []);
+    parser.errorHandler = new BailErrorStrategy();
+    let script;
+    try {
+      script = reader.getParseTree(parser);
+    } catch (thrown) {
+      if (!(thrown instanceof ParseCancellationException)) throw thrown;
+      const token = thrown.getCause().getOffendingToken();
+      complaints.push([token ? token.line : Infinity, token ? token.charPositionInLine : 0, at(text, token)]);
+    }
+    // The scanner reads ahead of the parser: the complaint that stands first in the text is the verdict's.
+    if (complaints.length > 0) {
+      complaints.sort((a, b) => a[0] - b[0] || a[1] - b[1]);
+      return `error ${oneLine(complaints[0][2]).slice(0, 200)}`;
+    }
+    const units = script.children.filter((child) => child.ruleIndex === PlSqlParser.RULE_unit_statement);
+    if (units.length === 0) return `error ${at(text, script.start)}`;
+    // A second statement begins where the query could not go on.
+    if (units.length > 1) return `error ${at(text, units[1].start)}`;
+    if (!isQuery(units[0])) return `error ${at(text, units[0].start)} not a query`;
+    return 'ok';
+  };
+}
+
+const judges = { syntax: syntaxJudge };
+const kind = process.argv[2];
+if (!judges[kind]) {
+  process.stderr.write('usage: node judge.mjs syntax < texts, each ended by NUL\n');
+  process.exit(2);
+}
+const judge = judges[kind]();
+const texts = fs.readFileSync(0, 'utf8').split('\0');
+// What follows the last NUL is no text.
+texts.pop();
+process.stdout.write(texts.map((text) => judge(text) + '\n').join(''));
