@@ -13,6 +13,13 @@
 
 using namespace velmar;
 
+// Each dialect's grammar is made once, on first use; making the largest ones under the sanitizers takes longer
+// than one input may, so they are all made before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    for (const TacDialect* dialect : RegisteredDialects()) dialect->Grammar();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::size_t used = 0;
     // One byte a choice, two where the choice is among more than 256; zeros once the bytes are used up, which
