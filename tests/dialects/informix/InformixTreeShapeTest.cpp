@@ -123,6 +123,32 @@ const std::vector<ShapeCase> kStatements = {
      "1}, ExpressionConstant{TokenString 'x'}}}, FromFunction{DatabaseObject{g}}}}}"},
 };
 
+// The other entry pairs build the node of their own production.
+struct EntryShape {
+    TacParseEntry Entry;
+    ShapeCase Case;
+};
+
+const std::vector<EntryShape> kEntries = {
+    {TacParseEntry::SelectItem,
+     {u"x = a + 1",
+      "SelectItemExpression{AliasEqualsExpression{x}, ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{a}}, +, "
+      "ExpressionConstant{TokenNumber 1}}}"}},
+    {TacParseEntry::SelectItem, {u"t.* ", "SelectItemAllTableColumns{DatabaseObject{t}}"}},
+    {TacParseEntry::FromObject,
+     {u"f(1) AS g",
+      "FromFunction{AliasObjectAlias[AS]{g}, DatabaseObject{f}, ExpressionsList{ExpressionConstant{TokenNumber 1}}}"}},
+    {TacParseEntry::FromObject, {u"(a, b)", "FromGroup{FromObject{DatabaseObject{a}}, FromObject{DatabaseObject{b}}}"}},
+    {TacParseEntry::DatabaseObject, {u"srv.db..t", "DatabaseObject{t, , db, srv}"}},
+    {TacParseEntry::Identifier, {u"\"A b\"", "\"A b\""}},
+    {TacParseEntry::Identifier, {u"Count", "Count"}},
+};
+
+TEST(InformixTreeShapeTest, EntryPairs) {
+    InformixTrees trees;
+    for (const EntryShape& e : kEntries) trees.ExpectShapes(e.Entry, {e.Case});
+}
+
 TEST(InformixTreeShapeTest, Expressions) { InformixTrees().ExpectShapes(TacParseEntry::Expression, kExpressions); }
 
 TEST(InformixTreeShapeTest, Conditions) { InformixTrees().ExpectShapes(TacParseEntry::SearchCondition, kConditions); }
