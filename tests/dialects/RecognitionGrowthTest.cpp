@@ -64,6 +64,10 @@ std::string SubQueryItemInBrackets(int depth) {
     return "SELECT " + Repeat("(", depth) + "SELECT 1 FROM t" + Repeat(")", depth) + " FROM t";
 }
 
+// A dotted name is read both as a column whose parts grow and as the name of a call. Between 200 and 400 parts the
+// way points of a part step up once (from 4 to 10) and stay there, so the sizes compared lie past the step.
+std::string DottedName(int parts) { return "SELECT a" + Repeat(".a", parts) + " FROM t"; }
+
 std::string DatetimeList(int n) {
     return "SELECT a FROM t WHERE d IN (DATETIME (2008-12-25 10:30:15.5) YEAR TO FRACTION" +
            Repeat(", DATETIME (2008-12-25 10:30:15.5) YEAR TO FRACTION", n) + ")";
@@ -112,6 +116,7 @@ const GrowthCase kGrowthCases[] = {
     {"InformixCasts", &kInformixDialect, TacParseEntry::SelectStatement, true, Casts, 40},
     {"InformixSubQueryItemInBrackets", &kInformixDialect, TacParseEntry::SelectStatement, true, SubQueryItemInBrackets,
      20},
+    {"InformixDottedName", &kInformixDialect, TacParseEntry::SelectStatement, true, DottedName, 400},
     {"InformixDatetimeList", &kInformixDialect, TacParseEntry::SelectStatement, true, DatetimeList, 200},
 };
 
