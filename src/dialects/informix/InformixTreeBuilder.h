@@ -52,8 +52,6 @@ public:
     TastPtr<TastTokenString> MakeTokenString(const TacRecordView& view) const;
 
 private:
-    // One predicate tail on its left operand.
-    TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
     // One '::', '.' or '[m,n]' step after what the steps before it made.
     TastPtr<TSQLExpressionItem> ApplyPostfixStep(TastPtr<TSQLExpressionItem> operand, const TacRecordView& step) const;
     // ? [n], :name and :n.
