@@ -20,9 +20,9 @@
 
 #include "dialects/firebird/FirebirdDialect.h"
 #include "dialects/firebird/FirebirdSyntaxProvider.h"
-#include "dialects/interbase/IBDialect.h"
 #include "dialects/informix/InformixDialect.h"
 #include "dialects/informix/InformixSyntaxProvider.h"
+#include "dialects/interbase/IBDialect.h"
 #include "dialects/interbase/IBSyntaxProvider.h"
 #include "dialects/mssql/MSSQLDialect.h"
 #include "dialects/mssql/MSSQLSyntaxProvider.h"
@@ -491,20 +491,20 @@ int main() {
     std::vector<Shape> informixShapes = shapes;
     informixShapes.push_back({"SKIP and FIRST", "SELECT SKIP 10 FIRST 5 DISTINCT a, b FROM t ORDER BY a", false});
     informixShapes.push_back({"select list of 1,000 ::", CastList(1000), false});
-    informixShapes.push_back({"1,000 substrings [m,n]",
-                              "SELECT " + Joined(1000, ", ", [](int i) { return "c" + std::to_string(i) + "[1,3]"; }) +
-                                  " FROM t",
-                              false});
+    // SQLite reads each [1,3] as a bracketed alias: its figure there is of another reading.
+    informixShapes.push_back(
+        {"1,000 substrings [m,n]",
+         "SELECT " + Joined(1000, ", ", [](int i) { return "c" + std::to_string(i) + "[1,3]"; }) + " FROM t", false});
     informixShapes.push_back(
         {"1,000 DATETIME literals",
          "SELECT a FROM t WHERE d IN (" +
              Joined(1000, ", ", [](int) { return std::string("DATETIME (2008-12-25 10:30) YEAR TO MINUTE"); }) + ")",
          false});
-    informixShapes.push_back(
-        {"ROW, LIST and MULTISET", "SELECT ROW(1, 'a'), LIST(1, 2), MULTISET(SELECT a FROM t WHERE a > 1) FROM t", false});
+    informixShapes.push_back({"ROW, LIST and MULTISET",
+                              "SELECT ROW(1, 'a'), LIST(1, 2), MULTISET(SELECT a FROM t WHERE a > 1) FROM t", false});
     informixShapes.push_back({"((SELECT ...)) 16 deep", BracketedSubQuery(16), false});
     TacInformixSyntaxProvider informixProvider;
-    const std::vector<int> informixWidths = {24, 10, 10, 10, 10, 10, 10, 8, 10, 10, 8};
+    const std::vector<int> informixWidths = {24, 10, 10, 10, 10, 10, 10, 10, 10, 10, 8};
     std::printf("\nInformix grammar; the others only where they read the text.\n\n");
     PrintRow({"shape", "Informix", "SQLite", "Informix", "SQL-92", "Informix", "pg raw", "Informix", "recognize",
               "tree", "tree"},
