@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 namespace velmar::test {
@@ -62,68 +61,62 @@ TEST_F(InformixExtendersTest, WithoutItsPartsAStatementIsWrittenAsTheCommonWrite
     ExpectWrittenAsTheCommonWriterWritesThem(trees);
 }
 
-struct PartCase {
-    const char* Name;
-    const char16_t* Text;
-    std::function<void(InformixHandTrees&, TSQLSelectStatement&)> Set;
-    const char* Written; // one line
-    const char* Piped; // the default select format: main parts from a new line
-};
-
 TEST_F(InformixExtendersTest, EachPartIsWrittenInItsPlace) {
     using Trees = InformixHandTrees;
-    const PartCase cases[] = {
+    const WrittenCase<InformixExtendersTest> cases[] = {
         {"SKIP and FIRST before the select mode", u"select distinct a from t",
-         [](Trees& hand, TSQLSelectStatement& statement) { hand.SetRowLimits(statement, 0, u"10", u"First", u"5"); },
+         [](InformixExtendersTest& test, TSQLSelectStatement& statement) {
+             test.trees.SetRowLimits(statement, 0, u"10", u"First", u"5");
+         },
          "Select Skip 10 First 5 Distinct a From t", "Select Skip 10 First 5 Distinct a\r\nFrom t"},
         {"LIMIT without SKIP", u"select a, b from t where a > 1",
-         [](Trees& hand, TSQLSelectStatement& statement) { hand.SetRowLimits(statement, 0, u"", u"Limit", u"3"); },
+         [](InformixExtendersTest& test, TSQLSelectStatement& statement) {
+             test.trees.SetRowLimits(statement, 0, u"", u"Limit", u"3");
+         },
          "Select Limit 3 a, b From t Where a > 1", "Select Limit 3 a, b\r\nFrom t\r\nWhere a > 1"},
         {"SKIP without a row limit", u"select all a from t",
-         [](Trees& hand, TSQLSelectStatement& statement) { hand.SetRowLimits(statement, 0, u"7", nullptr, u""); },
+         [](InformixExtendersTest& test, TSQLSelectStatement& statement) {
+             test.trees.SetRowLimits(statement, 0, u"7", nullptr, u"");
+         },
          "Select Skip 7 All a From t", "Select Skip 7 All a\r\nFrom t"},
         {"MIDDLE, the counts as they were read, before every later part",
          u"select a from t where a > 1 group by a having a < 9 order by a",
-         [](Trees& hand, TSQLSelectStatement& statement) { hand.SetRowLimits(statement, 0, u"0", u"Middle", u"007"); },
+         [](InformixExtendersTest& test, TSQLSelectStatement& statement) {
+             test.trees.SetRowLimits(statement, 0, u"0", u"Middle", u"007");
+         },
          "Select Skip 0 Middle 007 a From t Where a > 1 Group By a Having a < 9 Order By a",
          "Select Skip 0 Middle 007 a\r\nFrom t\r\nWhere a > 1\r\nGroup By a\r\nHaving a < 9\r\nOrder By a"},
         {"each block of a union its own row limits", u"select a from t Union All select b from u",
-         [](Trees& hand, TSQLSelectStatement& statement) {
-             hand.SetRowLimits(statement, 0, u"", u"First", u"1");
-             hand.SetRowLimits(statement, 1, u"1", u"Limit", u"2");
+         [](InformixExtendersTest& test, TSQLSelectStatement& statement) {
+             test.trees.SetRowLimits(statement, 0, u"", u"First", u"1");
+             test.trees.SetRowLimits(statement, 1, u"1", u"Limit", u"2");
          },
          "Select First 1 a From t Union All Select Skip 1 Limit 2 b From u",
          "Select First 1 a\r\nFrom t\r\nUnion All\r\nSelect Skip 1 Limit 2 b\r\nFrom u"},
         {"FOR READ ONLY after the ORDER BY of a union", u"select a from t Union select b from u order by 1",
-         [](Trees& hand, TSQLSelectStatement& statement) {
-             Trees::StatementParts(statement).ForClause.Reset(hand.ForClause({u"For", u"Read", u"Only"}));
+         [](InformixExtendersTest& test, TSQLSelectStatement& statement) {
+             Trees::StatementParts(statement).ForClause.Reset(test.trees.ForClause({u"For", u"Read", u"Only"}));
          },
          "Select a From t Union Select b From u Order By 1 For Read Only",
          "Select a\r\nFrom t\r\nUnion\r\nSelect b\r\nFrom u\r\nOrder By 1\r\nFor Read Only"},
         {"FOR UPDATE OF two columns with row limits", u"select a, b from t",
-         [](Trees& hand, TSQLSelectStatement& statement) {
-             hand.SetRowLimits(statement, 0, u"", u"First", u"1");
+         [](InformixExtendersTest& test, TSQLSelectStatement& statement) {
+             test.trees.SetRowLimits(statement, 0, u"", u"First", u"1");
              Trees::StatementParts(statement).ForClause.Reset(
-                 hand.ForClause({u"For", u"Update", u"Of", u"a", u",", u"b"}));
+                 test.trees.ForClause({u"For", u"Update", u"Of", u"a", u",", u"b"}));
          },
          "Select First 1 a, b From t For Update Of a, b", "Select First 1 a, b\r\nFrom t\r\nFor Update Of a, b"},
         {"the block of a MULTISET sub-query keeps its row limits, another sub-query has none",
          u"select a from t where a in (select b from u)",
-         [](Trees& hand, TSQLSelectStatement& statement) {
-             TastPtr<TinfSQLCollectionSubquery> collection = hand.Collection(u"select b from u order by b");
-             hand.SetRowLimits(*collection->Query, 0, u"2", u"First", u"3");
+         [](InformixExtendersTest& test, TSQLSelectStatement& statement) {
+             TastPtr<TinfSQLCollectionSubquery> collection = test.trees.Collection(u"select b from u order by b");
+             test.trees.SetRowLimits(*collection->Query, 0, u"2", u"First", u"3");
              InformixExtendersTest::SetFirstItem(statement, std::move(collection));
          },
          "Select MultiSet(Select Skip 2 First 3 b From u Order By b) From t Where a In (Select b From u)",
          "Select MultiSet(Select Skip 2 First 3 b From u Order By b)\r\nFrom t\r\nWhere a In (Select b From u)"},
     };
-    for (const PartCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const TastPtr<TSQLSelectStatement> statement = trees.Statement(c.Text);
-        c.Set(trees, *statement);
-        EXPECT_EQ(Written(*statement), c.Written);
-        EXPECT_EQ(WrittenPiped(*statement), c.Piped);
-    }
+    ExpectWrittenCases<InformixExtendersTest>(*this, cases);
 }
 
 // The three expression nodes, standing alone: the substring without blanks in its brackets, the constructor's name
@@ -175,23 +168,9 @@ TEST_F(InformixExtendersTest, TheLayoutsPlaceTheInformixParts) {
     EXPECT_NE(written.find("\r\n    From\r\n"), std::string::npos) << written;
 }
 
-std::string Squeezed(const std::u16string& text) {
-    std::string squeezed;
-    for (const char c : Utf16ToUtf8(text))
-        if (!std::isspace(static_cast<unsigned char>(c)) && c != '"')
-            squeezed += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return squeezed;
-}
-
-// Every layout writes every part: the texts differ only in spaces, line breaks, letter case and quotes.
 TEST_F(InformixExtendersTest, EveryLayoutWritesEveryPart) {
     const TastPtr<TSQLSelectStatement> statement = EveryPart();
-    const std::string expected = Squeezed(Utf8ToUtf16(kEveryPart));
-    for (const Layout& layout : kLayouts) {
-        SCOPED_TRACE(layout.Name);
-        const std::u16string written = WriteInLayout(layout, *statement);
-        EXPECT_EQ(Squeezed(written), expected) << Utf16ToUtf8(written);
-    }
+    ExpectEveryLayoutWritesEveryPart(*statement, kEveryPart);
 }
 
 // A clone is written as the original and holds copies of every part, none shared.
