@@ -38,8 +38,8 @@ TEST(InformixSyntaxProviderTest, AnswersOfTheDialect) {
     EXPECT_FALSE(provider.AllowsDerivedTables());
     EXPECT_FALSE(provider.AllowsDerivedTablesInSubQuery());
     EXPECT_TRUE(provider.SupportsSchemas());
-    // The text types take a length; "national chararacter" is listed as the server's old word lists spell it,
-    // so the correct spelling is not among them.
+    // The text types take a length; the list has always spelt "national chararacter" so, and the correct
+    // spelling is not among them.
     for (const char16_t* type : {u"char", u"CHARACTER", u"nchar", u"national char", u"national chararacter",
                                  u"NVarchar", u"VARCHAR", u"char varying", u"character varying"})
         EXPECT_FALSE(provider.HasNoLength(type)) << Utf16ToUtf8(type);
