@@ -99,9 +99,13 @@ int LevelOf(const TacRecordView& view, Level level) {
     return levels[static_cast<std::size_t>(level)];
 }
 
-bool IsDatetimeField(int production, const TacRecordView& view) {
-    static const int field = TacTreeBuilder::ProductionIndex(view, "DatetimeField");
-    return production == field;
+// The productions whose records stand among the leaves of a type or a constant.
+enum class Part { DatetimeField, TypeStandard, TokenString };
+
+bool IsPart(const TacRecordView& view, Part part) {
+    static const std::array<int, 3> parts =
+        TacTreeBuilder::ProductionIndices<3>(view, {"DatetimeField", "TypeStandard", "TokenString"});
+    return view.Production() == parts[static_cast<std::size_t>(part)];
 }
 
 } // namespace
@@ -230,6 +234,7 @@ TastPtr<TSQLExpressionItem> InformixTreeBuilder::ApplyPostfixStep(TastPtr<TSQLEx
         return selection;
     }
     default: {
+        // '[' start ',' end ']'
         TastPtr<informix::TinfSQLSubstringOperator> substring =
             TSQLExpressionExpressionItem::CreateWithOperand<informix::TinfSQLSubstringOperator>(Context(),
                                                                                                 std::move(operand));
@@ -351,9 +356,9 @@ void InformixTreeBuilder::AddTypeTokens(const TacRecordView& view, TastNodeWithL
     ForEachLeaf(kind, [&](const TacRecordItem& leaf) {
         if (!leaf.IsToken()) {
             const TacRecordView part = leaf.Record();
-            if (IsDatetimeField(part.Production(), part))
+            if (IsPart(part, Part::DatetimeField))
                 tokens.AddNode(MakeDatetimeField(part), true, 2);
-            else if (part.Production() == view.Production())
+            else if (IsPart(part, Part::TypeStandard))
                 tokens.AddNode(MakeDataType(part), kind.Decision() == R::Row, 2);
             else
                 tokens.AddNode(MakeIdentifier(part), afterComma, 2);
@@ -385,9 +390,9 @@ TastPtr<TSQLExpressionItem> InformixTreeBuilder::MakeExpressionConstant(const Ta
         bool number = false;
         if (!leaf.IsToken()) {
             const TacRecordView part = leaf.Record();
-            if (IsDatetimeField(part.Production(), part))
+            if (IsPart(part, Part::DatetimeField))
                 constant->AddToken(MakeDatetimeField(part), true, 2);
-            else if (part.Production() == ProductionIndex(part, "TokenString"))
+            else if (IsPart(part, Part::TokenString))
                 constant->AddToken(MakeTokenString(part));
             else
                 constant->AddToken(MakeIdentifier(part));

@@ -16,6 +16,15 @@ inline const GrammarCase kInformixStatements[] = {
      Mode::Both, TacParseEntry::SelectStatement, Trace::Whole},
     // SKIP comes before the row limit; both take an integer literal only.
     {u"SELECT SKIP 10 FIRST 5 a FROM t", true,
+     "SubQueryExpressionAlt1=0 SelectClauseOpt1=1 SelectClauseOpt2=1 SelectClauseAlt3=0 SelectClauseAlt4=0 "
+     "SelectItemsOpt1=1 SelectItemAlt1=3 ExpressionOperatorPrefixAlt1=1 PrimaryExpressionAlt1=1 "
+     "PrimaryExpressionAlt2=0 IdentifierAlt1=0 PostfixExpressionRep1=0 ExpressionOperatorBinaryRep1=0 SelectItemOpt2=0 "
+     "SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 DatabaseObjectOpt1=0 "
+     "IdentifierAlt1=0 FromObjectOpt3=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionOpt3=0 "
+     "SubQuerySelectExpressionOpt4=0 SubQueryExpressionsRep1=0 SelectStatementOpt1=0 SelectStatementOpt2=0 "
+     "SelectStatementOpt3=0",
+     Mode::Both, TacParseEntry::SelectStatement, Trace::Whole},
+    {u"SELECT SKIP 10 FIRST 5 a FROM t", true,
      "SelectClauseOpt1=1 SelectClauseOpt2=1 SelectClauseAlt3=0 SelectClauseAlt4=0"},
     {u"SELECT LIMIT 3 UNIQUE a FROM t", true,
      "SelectClauseOpt1=0 SelectClauseOpt2=1 SelectClauseAlt3=1 SelectClauseAlt4=3"},
@@ -125,6 +134,21 @@ inline const GrammarCase kInformixStatements[] = {
     {u"SELECT ?, ?1, :name, :1 FROM t", true, "PrimaryExpressionAlt1=11 PrimaryExpressionAlt4=0 IdentifierAlt1=0"},
     {u"SELECT @a FROM t", false, "@a"},
     // A sub-query in brackets is read before an expression in brackets.
+    {u"SELECT ((SELECT 1 FROM t)) FROM t", true,
+     "SubQueryExpressionAlt1=0 SelectClauseOpt1=0 SelectClauseOpt2=0 SelectClauseAlt4=0 SelectItemsOpt1=1 "
+     "SelectItemAlt1=3 ExpressionOperatorPrefixAlt1=1 PrimaryExpressionAlt1=8 SubQueryExpressionAlt1=1 "
+     "SubQueryExpressionAlt1=0 SelectClauseOpt1=0 SelectClauseOpt2=0 SelectClauseAlt4=0 SelectItemsOpt1=1 "
+     "SelectItemAlt1=3 ExpressionOperatorPrefixAlt1=1 PrimaryExpressionAlt1=5 ExpressionConstantAlt1=8 "
+     "ExpressionConstantOpt4=0 PostfixExpressionRep1=0 ExpressionOperatorBinaryRep1=0 SelectItemOpt2=0 "
+     "SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 DatabaseObjectOpt1=0 "
+     "IdentifierAlt1=0 FromObjectOpt3=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionOpt3=0 "
+     "SubQuerySelectExpressionOpt4=0 SubQueryExpressionsRep1=0 SubQueryExpressionsRep1=0 SubSelectStatementOpt1=0 "
+     "PostfixExpressionRep1=0 ExpressionOperatorBinaryRep1=0 SelectItemOpt2=0 SelectItemsRep2=0 "
+     "SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 DatabaseObjectOpt1=0 IdentifierAlt1=0 "
+     "FromObjectOpt3=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionOpt3=0 "
+     "SubQuerySelectExpressionOpt4=0 SubQueryExpressionsRep1=0 SelectStatementOpt1=0 SelectStatementOpt2=0 "
+     "SelectStatementOpt3=0",
+     Mode::Both, TacParseEntry::SelectStatement, Trace::Whole},
     {u"SELECT ((SELECT 1 FROM t)) FROM t", true, "PrimaryExpressionAlt1=8 SubQueryExpressionAlt1=1"},
     {u"SELECT (1 + 2), (SELECT max(a) FROM t) FROM t", true, "PrimaryExpressionAlt1=9"},
     // Constants.
@@ -187,6 +211,25 @@ inline const GrammarCase kInformixStatements[] = {
     {u"a - b - c", true, "ExpressionOperatorBinaryRep1=1 ExpressionOperatorBinaryAlt2=1", Mode::Both,
      TacParseEntry::Expression},
     {u"a = 1", false, "=", Mode::Both, TacParseEntry::Expression},
+    {u"a::INT::CHAR(10)", true,
+     "ExpressionOperatorPrefixAlt1=1 PrimaryExpressionAlt1=1 PrimaryExpressionAlt2=0 IdentifierAlt1=0 "
+     "PostfixExpressionRep1=1 PostfixExpressionAlt2=0 TypeStandardAlt1=1 TypeStandardAlt2=0 TypeStandardAlt3=0 "
+     "PostfixExpressionRep1=1 PostfixExpressionAlt2=0 TypeStandardAlt1=1 TypeStandardAlt2=1 TypeStandardAlt4=0 "
+     "TypeStandardOpt5=1 PostfixExpressionRep1=0 ExpressionOperatorBinaryRep1=0",
+     Mode::Both, TacParseEntry::Expression, Trace::Whole},
+    {u"DATETIME (12-25 10) MONTH TO HOUR", true,
+     "ExpressionOperatorPrefixAlt1=1 PrimaryExpressionAlt1=5 ExpressionConstantAlt1=10 ExpressionConstantAlt6=1 "
+     "ExpressionConstantAlt7=1 ExpressionConstantOpt14=0 DatetimeFieldAlt1=1 DatetimeFieldAlt1=3 "
+     "ExpressionConstantOpt22=0 PostfixExpressionRep1=0 ExpressionOperatorBinaryRep1=0",
+     Mode::Both, TacParseEntry::Expression, Trace::Whole},
+    {u"x # INT", true,
+     "ExpressionOperatorPrefixAlt1=1 PrimaryExpressionAlt1=6 IdentifierAlt1=0 TypeStandardAlt1=1 TypeStandardAlt2=0 "
+     "TypeStandardAlt3=0 PostfixExpressionRep1=0 ExpressionOperatorBinaryRep1=0",
+     Mode::Both, TacParseEntry::Expression, Trace::Whole},
+    {u"name[1,3]", true,
+     "ExpressionOperatorPrefixAlt1=1 PrimaryExpressionAlt1=1 PrimaryExpressionAlt2=0 IdentifierAlt1=0 "
+     "PostfixExpressionRep1=1 PostfixExpressionAlt2=2 PostfixExpressionRep1=0 ExpressionOperatorBinaryRep1=0",
+     Mode::Both, TacParseEntry::Expression, Trace::Whole},
     {u"x = a + 1", true, "SelectItemAlt1=1", Mode::Both, TacParseEntry::SelectItem},
     {u"t.* AS x", false, "AS", Mode::Both, TacParseEntry::SelectItem},
     {u"a = 1 OR b = 2", true, "SearchConditionRep1=1", Mode::Both, TacParseEntry::SearchCondition},
@@ -203,10 +246,15 @@ inline const GrammarCase kInformixCriteria[] = {
     {u"IS NULL OR BETWEEN 1 AND 2 OR IN (1, 2)", true, "PredicateAlt2=0 PredicateAlt3=2", Mode::CriteriaOnly,
      TacParseEntry::SearchCondition},
     // Only the predicate's reading lives: the prefix NOT is dropped before LIKE.
-    {u"NOT LIKE 'a%'", true, "ExpressionNotAlt1=1 PredicateAlt1=1 PredicateAlt2=0 PredicateAlt3=3 PredicateOpt7=1",
-     Mode::CriteriaOnly, TacParseEntry::SearchCondition},
-    {u"= TRUE", true, "PredicateAlt2=0 PredicateAlt3=0 PredicateAlt4=0", Mode::CriteriaOnly,
-     TacParseEntry::SearchCondition},
+    {u"NOT LIKE 'a%'", true,
+     "ExpressionNotAlt1=1 PredicateAlt1=1 PredicateAlt2=0 PredicateAlt3=3 PredicateOpt7=1 "
+     "ExpressionOperatorPrefixAlt1=1 PrimaryExpressionAlt1=5 ExpressionConstantAlt1=7 PostfixExpressionRep1=0 "
+     "ExpressionOperatorBinaryRep1=0 PredicateOpt8=0 ExpressionAndRep1=0 SearchConditionRep1=0",
+     Mode::CriteriaOnly, TacParseEntry::SearchCondition, Trace::Whole},
+    {u"= TRUE", true,
+     "ExpressionNotAlt1=1 PredicateAlt1=1 PredicateAlt2=0 PredicateAlt3=0 PredicateAlt4=0 ExpressionAndRep1=0 "
+     "SearchConditionRep1=0",
+     Mode::CriteriaOnly, TacParseEntry::SearchCondition, Trace::Whole},
     {u"a = FALSE", true, "PredicateAlt2=1", Mode::CriteriaOnly, TacParseEntry::SearchCondition},
     {u"= TRUE", false, "=", Mode::FullOnly, TacParseEntry::SearchCondition},
     {u"IS NULL", false, "IS", Mode::FullOnly, TacParseEntry::SearchCondition},
