@@ -185,7 +185,10 @@ TastPtr<TSQLExpressionItem> InformixTreeBuilder::ApplyPostfixStep(TastPtr<TSQLEx
         TastPtr<TSQLExpressionFieldSelection> selection =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionFieldSelection>(Context(),
                                                                                           std::move(operand));
-        if (name) selection->FieldName.Reset(std::move(name));
+        if (name)
+            selection->FieldName.Reset(std::move(name));
+        else
+            selection->StarApart = true;
         return selection;
     }
     default: {

@@ -79,10 +79,6 @@ bool ChangesTokens(std::u16string_view text) {
 // Names compare without regard to case, so a quoted name that needs no quotes is written without them.
 bool ChangesTree(std::u16string_view text) { return text.find(u"\"t\"") != std::u16string_view::npos; }
 
-// All the fields of a value, read as '.' '*', are written as '.*', which the scanner reads as the one token of
-// t.* that no step after a value takes: such a text is not written back in a form the dialect reads.
-bool WritesUnreadable(std::u16string_view text) { return text.find(u". *") != std::u16string_view::npos; }
-
 class InformixRoundTripTest : public ::testing::TestWithParam<Layout> {
 protected:
     InformixTrees trees;
@@ -93,7 +89,6 @@ protected:
 // read, whatever the case of the keywords, the blanks and the quotes around names.
 TEST_P(InformixRoundTripTest, WrittenTextReadsBackToTheSameTreeAndTokens) {
     for (const RoundTripText& t : AllTexts()) {
-        if (WritesUnreadable(t.Text)) continue;
         const std::u16string written = CheckRoundTrip(trees, GetParam(), t, ChangesTree(t.Text));
         if (written.empty() || ChangesTokens(t.Text)) continue;
         SCOPED_TRACE(Utf16ToUtf8(t.Text) + "\n" + Utf16ToUtf8(written));

@@ -27,6 +27,8 @@ const WrittenCase kWritten[] = {
      u"Select Current Year To Second, DateTime(2008-12-25 10:30) Year To Minute, Interval(-5) Day(3) To Hour, 5 "
      u"Units Day, s.NextVal From t"},
     {u"SELECT a FROM t WHERE a = TRUE", u"Select a From t Where a = TRUE"},
+    // The star of all fields stays apart from the dot: joined, the two are the one token of t.*, which no value takes.
+    {u"SELECT (x). *, (x).b, t.* FROM t", u"Select (x). *, (x).b, t.* From t"},
 };
 
 TEST(InformixWrittenTextTest, ReadStatementsWriteEveryClauseAsRead) {
