@@ -10,13 +10,18 @@
 // Firebird engine's prepare (which also resolves names and plans), on the same texts and on the family's own
 // forms; then the SQL Server grammar beside sqlite3_prepare_v2 where the text is common SQL and beside the universal
 // grammar, on the same texts and on SQL Server's own forms; then the Oracle grammar beside sqlite3_prepare_v2 and
-// libpg_query where the text is common SQL, on the same texts and on Oracle's own forms, with its syntax tree.
+// libpg_query where the text is common SQL, on the same texts and on Oracle's own forms, with its syntax tree; then
+// the Informix grammar, which no server or parser here reads, beside the SQLite and SQL-92 grammars on the common
+// shapes and beside libpg_query where PostgreSQL reads the text, on the same texts and on Informix's own forms, with its
+// syntax tree.
 // Each figure is the median time of one call in microseconds (calls of a few microseconds timed in runs);
 // ours is scanning plus recognition. A ratio above 1 means ours is slower.
 #include "ParserShapes.h"
 
 #include "dialects/firebird/FirebirdDialect.h"
 #include "dialects/firebird/FirebirdSyntaxProvider.h"
+#include "dialects/informix/InformixDialect.h"
+#include "dialects/informix/InformixSyntaxProvider.h"
 #include "dialects/interbase/IBDialect.h"
 #include "dialects/interbase/IBSyntaxProvider.h"
 #include "dialects/mssql/MSSQLDialect.h"
@@ -479,6 +484,46 @@ int main() {
                   shape.Common ? Figure(pg) : "-", Ratio(ours, pg), Figure(replay.Recognition), Figure(replay.Replay),
                   Ratio(replay.Replay, replay.Recognition), Figure(tree.Replay), Ratio(tree.Replay, tree.Recognition)},
                  oracleWidths);
+        std::fflush(stdout);
+    }
+    // The Informix grammar on the same texts and on its own forms (row limits, '::' casts, substrings, DATETIME
+    // literals, constructors), beside the SQLite and SQL-92 grammars and libpg_query, each where it reads the text.
+    std::vector<Shape> informixShapes = shapes;
+    informixShapes.push_back({"SKIP and FIRST", "SELECT SKIP 10 FIRST 5 DISTINCT a, b FROM t ORDER BY a", false});
+    informixShapes.push_back({"select list of 1,000 ::", CastList(1000), false});
+    // SQLite reads each [1,3] as a bracketed alias: its figure there is of another reading.
+    informixShapes.push_back(
+        {"1,000 substrings [m,n]",
+         "SELECT " + Joined(1000, ", ", [](int i) { return "c" + std::to_string(i) + "[1,3]"; }) + " FROM t", false});
+    informixShapes.push_back(
+        {"1,000 DATETIME literals",
+         "SELECT a FROM t WHERE d IN (" +
+             Joined(1000, ", ", [](int) { return std::string("DATETIME (2008-12-25 10:30) YEAR TO MINUTE"); }) + ")",
+         false});
+    informixShapes.push_back({"ROW, LIST and MULTISET",
+                              "SELECT ROW(1, 'a'), LIST(1, 2), MULTISET(SELECT a FROM t WHERE a > 1) FROM t", false});
+    informixShapes.push_back({"((SELECT ...)) 16 deep", BracketedSubQuery(16), false});
+    TacInformixSyntaxProvider informixProvider;
+    const std::vector<int> informixWidths = {24, 10, 10, 10, 10, 10, 10, 10, 10, 10, 8};
+    std::printf("\nInformix grammar; the others only where they read the text.\n\n");
+    PrintRow({"shape", "Informix", "SQLite", "Informix", "SQL-92", "Informix", "pg raw", "Informix", "recognize",
+              "tree", "tree"},
+             informixWidths);
+    PrintRow({"", "grammar", "grammar", "/ SQLite", "grammar", "/ SQL-92", "", "/ pg", "", "", "/ rec."},
+             informixWidths);
+    // A figure where the call reads the text, else '-'.
+    const auto figureOrDash = [](const std::optional<double>& micros) { return micros ? Figure(micros) : "-"; };
+    for (const Shape& shape : informixShapes) {
+        const std::u16string text = Utf8ToUtf16(shape.Text);
+        const auto ours = MedianMicros([&] { return ScanAndRecognize(kInformixDialect, text); });
+        const auto sqliteGrammar = MedianMicros([&] { return ScanAndRecognize(kSQLiteDialect, text); });
+        const auto sql92Grammar = MedianMicros([&] { return ScanAndRecognize(kSQL92Dialect, text); });
+        const auto pg = MedianMicros([&] { return PgRawParse(shape.Text); });
+        const ReplayFigures tree = TimeTreeBuilding(kInformixDialect, informixProvider, text);
+        PrintRow({shape.Name, Figure(ours), figureOrDash(sqliteGrammar), Ratio(ours, sqliteGrammar),
+                  figureOrDash(sql92Grammar), Ratio(ours, sql92Grammar), figureOrDash(pg), Ratio(ours, pg),
+                  Figure(tree.Recognition), Figure(tree.Replay), Ratio(tree.Replay, tree.Recognition)},
+                 informixWidths);
         std::fflush(stdout);
     }
     return 0;

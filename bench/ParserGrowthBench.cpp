@@ -9,6 +9,7 @@
 #include "ParserShapes.h"
 
 #include "dialects/firebird/FirebirdDialect.h"
+#include "dialects/informix/InformixDialect.h"
 #include "dialects/interbase/IBDialect.h"
 #include "dialects/mssql/MSSQLDialect.h"
 #include "dialects/oracle/OracleDialect.h"
@@ -47,8 +48,23 @@ const std::vector<const TacDialect*> kAll = {&kSQLiteDialect, &kSQL92Dialect, &k
                                              &kSybaseDialect};
 const std::vector<const TacDialect*> kFirebirdFamily = {&kFirebirdDialect, &kIBDialect};
 // The shapes Oracle is measured on beside the others: its calls are read both plainly and as analytic calls.
-const std::vector<const TacDialect*> kAllAndOracle = {&kSQLiteDialect, &kSQL92Dialect,  &kUniversalDialect,
-                                                      &kMSSQLDialect,  &kSybaseDialect, &kOracleDialect};
+const std::vector<const TacDialect*> kAllAndOracle = {&kSQLiteDialect,  &kSQL92Dialect,  &kUniversalDialect,
+                                                      &kMSSQLDialect,   &kSybaseDialect, &kOracleDialect,
+                                                      &kInformixDialect};
+
+// Informix's own shapes. A select item of brackets around a sub-query has two readings at every level (the
+// sub-query, and an expression in brackets); a dotted name is read as a column, a call's name and a sequence; the
+// numbers of a DATETIME value begin several of its forms.
+std::string SubQueryItemInBrackets(int depth) {
+    return "SELECT " + Repeat("(", depth) + "SELECT 1 FROM t" + Repeat(")", depth) + " FROM t";
+}
+
+std::string DottedName(int parts) { return "SELECT a" + Repeat(".a", parts) + " FROM t"; }
+
+std::string DatetimeList(int n) {
+    return "SELECT a FROM t WHERE d IN (DATETIME (2008-12-25 10:30:15.5) YEAR TO FRACTION" +
+           Repeat(", DATETIME (2008-12-25 10:30:15.5) YEAR TO FRACTION", n) + ")";
+}
 
 std::vector<int> Doubling(int from, int to) {
     std::vector<int> sizes;
@@ -166,6 +182,9 @@ int main() {
         {"nested IF expressions", NestedIfExpressions, Doubling(8, 1024), {&kSybaseDialect}},
         {"PRIOR chain", PriorChain, Doubling(8, 1024), {&kOracleDialect}},
         {"MODEL rules (rules)", ModelRules, Doubling(16, 16384), {&kOracleDialect}},
+        {"sub-query item in brackets (brackets)", SubQueryItemInBrackets, Doubling(8, 1024), {&kInformixDialect}},
+        {"dotted name (parts)", DottedName, Doubling(16, 16384), {&kInformixDialect}},
+        {"DATETIME literals in an IN list (items)", DatetimeList, Doubling(16, 16384), {&kInformixDialect}},
     };
     std::printf("Scan plus recognition per size, in a child process each: time and peak memory beyond the text.\n"
                 "Sizes past the nesting limit are not recognized and left out of the exponent.\n\n");

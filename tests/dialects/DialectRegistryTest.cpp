@@ -27,9 +27,9 @@ std::vector<std::string> NamesOf(std::span<const TacDialect* const> dialects) {
 TEST(DialectRegistryTest, ListsTheBuiltDialectsByRank) {
     EXPECT_EQ(NamesOf(RegisteredDialects()),
               (std::vector<std::string>{"universal", "sql92", "sql2003", "sql89", "mssql", "postgresql", "sqlite",
-                                        "interbase", "oracle", "firebird", "sybase", "mysql"}));
+                                        "interbase", "oracle", "firebird", "informix", "sybase", "mysql"}));
     for (const char* name : {"universal", "sql92", "sql2003", "sql89", "mssql", "postgresql", "sqlite", "interbase",
-                             "oracle", "firebird", "sybase", "mysql"}) {
+                             "oracle", "firebird", "informix", "sybase", "mysql"}) {
         ASSERT_NE(FindDialect(name), nullptr) << name;
         EXPECT_EQ(FindDialect(name)->Name(), name);
     }
@@ -112,6 +112,11 @@ const std::map<std::string, std::string, std::less<>> kSimplestStatementTraces =
                  "IdentifierAlt1=0 FromObjectOpt4=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 "
                  "SubQuerySelectExpressionOpt3=0 SubQuerySelectExpressionOpt4=0 SubQuerySelectExpressionOpt5=0 "
                  "SubQueryExpressionsRep1=0 SelectStatementOpt2=0 SelectStatementOpt3=0 SelectStatementOpt4=0"},
+    {"informix", "SubQueryExpressionAlt1=0 SelectClauseOpt1=0 SelectClauseOpt2=0 SelectClauseAlt4=0 SelectItemsOpt1=1 "
+                 "SelectItemAlt1=0 SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 "
+                 "DatabaseObjectOpt1=0 IdentifierAlt1=0 FromObjectOpt3=0 FromGroupRep1=0 "
+                 "SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionOpt3=0 SubQuerySelectExpressionOpt4=0 "
+                 "SubQueryExpressionsRep1=0 SelectStatementOpt1=0 SelectStatementOpt2=0 SelectStatementOpt3=0"},
     {"mssql", "SelectStatementOpt1=0 SubQueryExpressionAlt1=0 SelectClauseAlt1=0 SelectClauseOpt2=0 SelectItemsOpt1=1 "
               "SelectItemAlt1=0 SelectItemsRep2=0 SubQuerySelectExpressionAlt1=1 SubQuerySelectExpressionOpt2=1 "
               "FromClauseOpt1=1 FromObjectAlt1=0 FromObjectAlt2=2 DatabaseObjectOpt1=0 IdentifierAlt1=0 "

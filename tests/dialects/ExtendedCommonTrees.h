@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <span>
 #include <string>
@@ -42,6 +43,8 @@ struct WrittenCase {
     const char16_t* Text;
     std::function<void(Fixture&, TSQLSelectStatement&)> Set;
     const char* Written; // in the builder's default layout, on one line
+    // With the main parts on lines of their own, the piped builder's default; not checked when null.
+    const char* Piped = nullptr;
 };
 
 // Each case's statement, read by the fixture's trees and given its parts, is written as the case says.
@@ -53,6 +56,29 @@ void ExpectWrittenCases(Fixture& fixture, std::span<const WrittenCase<Fixture>> 
         c.Set(fixture, *statement);
         TSQLBuilderFast builder;
         EXPECT_EQ(Utf16ToUtf8(statement->GetSQLText(builder)), c.Written);
+        if (c.Piped == nullptr) continue;
+        TSQLBuilderPiped piped;
+        EXPECT_EQ(Utf16ToUtf8(statement->GetSQLText(piped)), c.Piped);
+    }
+}
+
+// The text without blanks, line breaks and double quotes, in lower case.
+inline std::string Squeezed(const std::u16string& text) {
+    std::string squeezed;
+    for (const char c : Utf16ToUtf8(text))
+        if (!std::isspace(static_cast<unsigned char>(c)) && c != '"')
+            squeezed += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return squeezed;
+}
+
+// Every layout writes every part of the node: its texts differ from the one-line text only in spaces, line breaks,
+// letter case and quotes.
+inline void ExpectEveryLayoutWritesEveryPart(TastNode& node, const char* oneLine) {
+    const std::string expected = Squeezed(Utf8ToUtf16(oneLine));
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(layout.Name);
+        const std::u16string written = WriteInLayout(layout, node);
+        EXPECT_EQ(Squeezed(written), expected) << Utf16ToUtf8(written);
     }
 }
 

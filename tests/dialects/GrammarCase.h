@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <sstream>
@@ -99,6 +100,31 @@ inline void ExpectSoundGrammar(const TacDialect& dialect, std::size_t production
     const TacGrammar& grammar = dialect.Grammar();
     EXPECT_EQ(grammar.Problems(), std::vector<std::string>{});
     EXPECT_EQ(grammar.Productions().size(), productions);
+}
+
+// For a grammar that reads neither the parser's version number nor ConditionLeftOperand: each condition is read with
+// FullCondition off and one decision trace whatever the two flags say.
+inline void ExpectVersionAndLeftOperandChangeNothing(const TacDialect& dialect,
+                                                     std::initializer_list<const char16_t*> conditions,
+                                                     int someVersion) {
+    for (const char16_t* text : conditions) {
+        SCOPED_TRACE(Utf16ToUtf8(text));
+        std::string trace;
+        for (int version : {0, someVersion}) {
+            for (bool leftOperand : {false, true}) {
+                std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
+                scanner->Tokenize(text);
+                std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
+                EXPECT_EQ(parser->ServerVersionNumber, 0);
+                parser->ServerVersionNumber = version;
+                parser->FullCondition = false;
+                parser->ConditionLeftOperand = leftOperand;
+                ASSERT_TRUE(parser->Recognize(TacParseEntry::SearchCondition));
+                if (trace.empty()) trace = parser->DecisionTrace();
+                EXPECT_EQ(parser->DecisionTrace(), trace);
+            }
+        }
+    }
 }
 
 // The way points the dialect's parser makes to recognize a statement it must accept.

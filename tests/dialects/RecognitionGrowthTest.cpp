@@ -1,4 +1,5 @@
 #include "RepeatedText.h"
+#include "dialects/informix/InformixDialect.h"
 #include "dialects/mssql/MSSQLDialect.h"
 #include "dialects/oracle/OracleDialect.h"
 #include "dialects/sql2003/SQL2003Dialect.h"
@@ -57,6 +58,21 @@ std::string IfExpressions(int depth) {
     return "SELECT " + Repeat("IF a > 0 THEN ", depth) + "1" + Repeat(" ELSE 0 ENDIF", depth) + " FROM t";
 }
 
+// An Informix select item in brackets around a sub-query is read at every level both as the sub-query and as an
+// expression in brackets; the numbers of DATETIME values as the first of several value forms.
+std::string SubQueryItemInBrackets(int depth) {
+    return "SELECT " + Repeat("(", depth) + "SELECT 1 FROM t" + Repeat(")", depth) + " FROM t";
+}
+
+// A dotted name is read both as a column whose parts grow and as the name of a call. Between 200 and 400 parts the
+// way points of a part step up once (from 4 to 10) and stay there, so the sizes compared lie past the step.
+std::string DottedName(int parts) { return "SELECT a" + Repeat(".a", parts) + " FROM t"; }
+
+std::string DatetimeList(int n) {
+    return "SELECT a FROM t WHERE d IN (DATETIME (2008-12-25 10:30:15.5) YEAR TO FRACTION" +
+           Repeat(", DATETIME (2008-12-25 10:30:15.5) YEAR TO FRACTION", n) + ")";
+}
+
 struct GrowthCase {
     const char* Name;
     const TacDialect* Dialect;
@@ -93,6 +109,15 @@ const GrowthCase kGrowthCases[] = {
     {"SybaseCalls", &kSybaseDialect, TacParseEntry::SelectStatement, true, Calls, 40},
     {"SybaseCasts", &kSybaseDialect, TacParseEntry::SelectStatement, true, Casts, 40},
     {"SybaseIfExpressions", &kSybaseDialect, TacParseEntry::SelectStatement, true, IfExpressions, 40},
+    {"InformixSubSelectInBrackets", &kInformixDialect, TacParseEntry::SelectStatement, true, SubSelectInBrackets, 20},
+    {"InformixSumInBrackets", &kInformixDialect, TacParseEntry::SelectStatement, true, SumInBrackets, 20},
+    {"InformixLongSumInBrackets", &kInformixDialect, TacParseEntry::SelectStatement, true, LongSumInBrackets, 200},
+    {"InformixCalls", &kInformixDialect, TacParseEntry::SelectStatement, true, Calls, 40},
+    {"InformixCasts", &kInformixDialect, TacParseEntry::SelectStatement, true, Casts, 40},
+    {"InformixSubQueryItemInBrackets", &kInformixDialect, TacParseEntry::SelectStatement, true, SubQueryItemInBrackets,
+     20},
+    {"InformixDottedName", &kInformixDialect, TacParseEntry::SelectStatement, true, DottedName, 400},
+    {"InformixDatetimeList", &kInformixDialect, TacParseEntry::SelectStatement, true, DatetimeList, 200},
 };
 
 std::size_t WayPoints(const GrowthCase& c, int n) {

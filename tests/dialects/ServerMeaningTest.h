@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <exception>
 #include <memory>
 #include <optional>
 #include <span>
@@ -65,6 +68,36 @@ protected:
     TempFolder folder_;
     TZConnection connection_;
     TacZEOSMetadataProvider metadata_;
+};
+
+// The meaning checks of another dialect on the PostgreSQL test server, in a schema of the test's own that the
+// fixture statements fill and the test drops again.
+class PostgreSQLSchemaMeaningTest : public ServerMeaningTest {
+protected:
+    // False, with the reason, when the server's connection variables are not set.
+    bool UseOwnSchema(const std::string& prefix, std::span<const char* const> fixture, std::string& whyNot) {
+        if (!Connect("PostgreSQL", whyNot)) return false;
+        schema_ = prefix + std::to_string(::getpid());
+        metadata_.ExecSQLChecked(Utf8ToUtf16("drop schema if exists " + schema_ + " cascade"));
+        metadata_.ExecSQLChecked(Utf8ToUtf16("create schema " + schema_));
+        metadata_.ExecSQLChecked(Utf8ToUtf16("set search_path to " + schema_));
+        for (const char* statement : fixture) metadata_.ExecSQLChecked(Utf8ToUtf16(statement));
+        return true;
+    }
+    void TearDown() override {
+        if (!schema_.empty()) metadata_.ExecSQLChecked(Utf8ToUtf16("drop schema if exists " + schema_ + " cascade"));
+    }
+
+    // The rows, or none when the server refuses the text.
+    std::optional<std::vector<std::string>> RowsIfRead(const std::u16string& sql) {
+        try {
+            return Rows(sql);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
+    std::string schema_;
 };
 
 } // namespace velmar::test

@@ -2,6 +2,8 @@
 
 #include "dialects/firebird/FirebirdDialect.h"
 #include "dialects/firebird/FirebirdSyntaxProvider.h"
+#include "dialects/informix/InformixDialect.h"
+#include "dialects/informix/InformixSyntaxProvider.h"
 #include "dialects/interbase/IBDialect.h"
 #include "dialects/interbase/IBSyntaxProvider.h"
 #include "dialects/mssql/MSSQLDialect.h"
@@ -56,6 +58,7 @@ void RegisterSyntaxProviders() {
         list.Register(ProviderClass<TacIBSyntaxProvider>("TacIBSyntaxProvider", kIBDialect.Rank()));
         list.Register(ProviderClass<TacOracleSyntaxProvider>("TacOracleSyntaxProvider", kOracleDialect.Rank()));
         list.Register(ProviderClass<TacFirebirdSyntaxProvider>("TacFirebirdSyntaxProvider", kFirebirdDialect.Rank()));
+        list.Register(ProviderClass<TacInformixSyntaxProvider>("TacInformixSyntaxProvider", kInformixDialect.Rank()));
         list.Register(ProviderClass<TacSybaseSyntaxProvider>("TacSybaseSyntaxProvider", kSybaseDialect.Rank()));
         list.Register(ProviderClass<TacMYSQLSyntaxProvider>("TacMYSQLSyntaxProvider", kMySQLDialect.Rank()));
     });

@@ -55,8 +55,6 @@ public:
     TastPtr<TastTokenString> MakeTokenString(const TacRecordView& view) const;
 
 private:
-    // One predicate tail on its left operand.
-    TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
     // ? [n], :name, :n, @name and @n: the mark and what follows it as written.
     TastPtr<TSQLExpressionItem> MakeParameter(const TacRecordView& form) const;
 };

@@ -1,5 +1,6 @@
 #include "dialects/sybase/SybaseScanner.h"
 #include "dialects/sybase/SybaseTreeBuilder.h"
+#include "sql/engine/TestedPredicate.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
@@ -96,56 +97,9 @@ TastPtr<TSQLExpressionItem> SybaseTreeBuilder::MakeSearchCondition(const TacReco
 }
 
 TastPtr<TSQLExpressionItem> SybaseTreeBuilder::MakePredicate(const TacRecordView& view) const {
-    using R = G::Predicate;
-    const TacRecordView form = view.Construct(R::Form);
-    switch (form.Decision()) {
-    case R::Bracketed:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), MakeSearchCondition(form.Sub(R::Inner)));
-    case R::Exists: {
-        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(form.Sub(R::ExistsQuery)));
-        return exists;
-    }
-    default: {
-        const TacRecordView left = form.Construct(R::Left);
-        TastPtr<TSQLExpressionItem> operand =
-            left.Decision() == R::Present ? MakeExpression(left.Sub(R::Operand)) : nullptr;
-        return MakePredicateTail(std::move(operand), form.Construct(R::Tail));
-    }
-    }
-}
-
-TastPtr<TSQLExpressionItem> SybaseTreeBuilder::MakePredicateTail(TastPtr<TSQLExpressionItem> operand,
-                                                                 const TacRecordView& tail) const {
-    using R = G::Predicate;
-    switch (tail.Decision()) {
-    case R::EqualsTruth: return EqualsTruth(std::move(operand), tail.Branch(R::Truth) == R::True);
-    case R::Compared: {
-        TastPtr<TSQLOperator> op = MakeComparisonOperator(tail.Sub(R::Operator));
-        const TacRecordView against = tail.Construct(R::Against);
-        if (against.Decision() == R::Value)
-            return TSQLExpressionOperatorBinary::CreateWithOperands(Context(), std::move(operand), std::move(op),
-                                                                    MakeExpression(against.Sub(R::Right)));
-        using Q = G::ExpressionCompWithSubQuery;
-        const TacRecordView quantified = against.Sub(R::Quantifier);
-        return QuantifiedComparison(std::move(operand), std::move(op), quantified.Branch(Q::Kind), Q::Some, Q::Any,
-                                    quantified.Sub(Q::Query));
-    }
-    case R::Is: return IsNull(std::move(operand), tail.Taken(R::IsNegated));
-    case R::Like:
-        return Like(std::move(operand), tail.Taken(R::LikeNegated), MakeExpression(tail.Sub(R::Pattern)),
-                    tail.Taken(R::Escaped) ? MakeExpression(tail.Construct(R::Escaped).Sub(R::Escape)) : nullptr);
-    case R::Between:
-        return Between(std::move(operand), tail.Taken(R::BetweenNegated), MakeExpression(tail.Sub(R::Low)),
-                       MakeExpression(tail.Sub(R::High)));
-    default: {
-        const TacRecordView set = tail.Construct(R::Set);
-        const bool negated = tail.Taken(R::InNegated);
-        if (set.Decision() == R::InQuery) return InQuery(std::move(operand), negated, set.Sub(R::SetQuery));
-        return InValues(std::move(operand), negated, MakeExpressionsList(set.Sub(R::Values)));
-    }
-    }
+    return TestedPredicate<G::Predicate, G::ExpressionCompWithSubQuery>(
+        *this, view, [&](const TacRecordView& op) { return MakeComparisonOperator(op); },
+        [&](const TacRecordView& list) { return MakeExpressionsList(list); });
 }
 
 TastPtr<TSQLOperator> SybaseTreeBuilder::MakeComparisonOperator(const TacRecordView& view) const {

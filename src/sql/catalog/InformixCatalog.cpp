@@ -1,8 +1,10 @@
 #include "sql/catalog/InformixCatalog.h"
 
 #include "data/TDataSet.h"
+#include "rtl/StrToNumber.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLContext.h"
+#include "sql/SQLTextHelpers.h"
 #include "sql/catalog/CatalogLoading.h"
 #include "sql/catalog/CatalogRoutines.h"
 #include "sql/metadata/MetadataFetcherColumns.h"
@@ -13,6 +15,7 @@
 #include "sql/tree/NodeWithCollection.h"
 #include "sql/tree/QualifiedName.h"
 
+#include <array>
 #include <string>
 
 namespace velmar {
@@ -24,7 +27,16 @@ constexpr char16_t kVersionSQL[] = u"select first 1 dbinfo('version', 'major') f
 constexpr char16_t kSchemaNamesSQL[] = u"select distinct OWNER as NAME from SYSTABLES order by NAME";
 constexpr char16_t kObjectsSQL[] =
     u"select tabname as TABLE_NAME, owner as TABLE_OWNER, tabtype as TABLE_TYPE from systables";
+constexpr char16_t kFieldsSQL[] = u"Select \tc.COLNAME, \tc.COLTYPE, \tc.COLLENGTH From \tSYSCOLUMNS c Inner Join "
+                                  u"\tSYSTABLES t On t.TABID = c.TABID Where ";
 constexpr int kDefaultVersion = 11;
+// Bit 256 of COLTYPE: the column does not allow NULL.
+constexpr int kNotNullFlag = 256;
+// The type names of COLTYPE's low byte, from CHAR (0) to LIST (21).
+constexpr std::array<const char16_t*, 22> kColumnTypes = {
+    u"Char",     u"Smallint", u"Integer",  u"Float", u"Smallfloat", u"Decimal", u"Serial",   u"Date",
+    u"Money",    u"Null",     u"Datetime", u"Byte",  u"Text",       u"Varchar", u"Interval", u"NChar",
+    u"NVarchar", u"Int8",     u"Serial8",  u"Set",   u"Multiset",   u"List"};
 // An index has at most sixteen key parts.
 constexpr int kIndexParts = 16;
 
@@ -60,6 +72,19 @@ TacMetadataObjectClass TacIfxSQLMetadataObjectFetcherFromQuery::GetObjectClass()
     if (type == "T") return MetadataObjectClassOf<TacMetadataTable>();
     if (type == "V" || type == "S") return MetadataObjectClassOf<TacMetadataView>();
     return TacMetadataObjectFetcherFromQuery::GetObjectClass();
+}
+
+std::u16string TacMetadataFieldsFetcherFromQueryInformix::GetFieldTypeName() {
+    const int code = StrToIntDef(Utf16ToUtf8(TacMetadataFieldsFetcherFromQuery::GetFieldTypeName()), -1);
+    if (code < 0) return {};
+    const auto index = static_cast<std::size_t>(code & 0xFF);
+    return index < kColumnTypes.size() ? kColumnTypes[index] : std::u16string();
+}
+
+Value TacMetadataFieldsFetcherFromQueryInformix::GetNullableValue() {
+    const Value code = TacMetadataFieldsFetcherFromQuery::GetNullableValue();
+    if (code.IsEmptyOrNull()) return {};
+    return Value((code.AsInteger() & kNotNullFlag) == 0);
 }
 
 int InformixDetectServer(TacBaseMetadataProvider& provider) {
@@ -108,6 +133,20 @@ int InformixLoadRelations(TacBaseSQLContext& context, TacMetadataContainer& cont
     fetcher.TrimValues = true;
     ReadKeyPairColumns(fetcher, false);
     return LoadCatalogRelations(fetcher, container, filter, database);
+}
+
+void InformixLoadFields(TacBaseSQLContext& context, TacMetadataObject& object) {
+    if (!context.CanSelectFrom(u"SYSCOLUMNS") || !context.CanSelectFrom(u"SYSTABLES")) return;
+    const std::u16string name = object.GetNameSQL(false, false, true, context.ExpandedUnquotedPrinter());
+    // The owner as the object has it: a printed name leaves out an owner among the connection's defaults.
+    const std::u16string owner = object.Schema().Text();
+    TacMetadataFieldsFetcherFromQueryInformix fetcher(context);
+    fetcher.SQL = kFieldsSQL + (owner.empty() ? std::u16string() : u"\tt.OWNER = " + QuoteSQLString(owner) + u" And ") +
+                  u"\tt.TABNAME = " + QuoteSQLString(name) + u" Order By \tt.TABID, c.COLNO";
+    fetcher.NameFieldName = "COLNAME";
+    fetcher.TypeNameFieldName = "COLTYPE";
+    fetcher.NullableFieldName = "COLTYPE";
+    fetcher.LoadFields(object.GetFields());
 }
 
 } // namespace velmar

@@ -52,11 +52,20 @@ void TSQLExpressionBrackets::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderS
     builder.AppendSymbol(u")");
 }
 
+void TSQLExpressionFieldSelection::Assign(const TastNodeBase& source) {
+    Inherited::Assign(source);
+    if (const auto* selection = NodeAs<TSQLExpressionFieldSelection>(source)) StarApart = selection->StarApart;
+}
+
 void TSQLExpressionFieldSelection::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     BuildOperand(builder, format);
     if (FieldName) {
         builder.AppendSymbol(u".");
         FieldName->BuildSQL(builder, format);
+    } else if (StarApart) {
+        builder.AppendSymbol(u".");
+        builder.RequestSpace(3);
+        builder.AppendSymbol(u"*");
     } else {
         builder.AppendSymbol(u".*");
     }

@@ -54,7 +54,10 @@ class TSQLExpressionFieldSelection : public TSQLExpressionExpressionItem {
     VELMAR_NODE_CLASS(TSQLExpressionFieldSelection, TSQLExpressionExpressionItem)
 
     TastChild<TastToken> FieldName{*this, StaticClass()};
+    // operand. * with the star apart, for the dialects whose scanner reads .* as the one token of table.*.
+    bool StarApart = false;
 
+    void Assign(const TastNodeBase& source) override;
     void DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
 
 protected:

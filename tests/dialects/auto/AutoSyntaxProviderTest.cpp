@@ -506,6 +506,15 @@ const std::vector<RecordedServerCase>& RecordedServerCases() {
            {{"BANNER"}},
            {{"Oracle Database 19c Enterprise Edition Release 19.0.0.0.0 - Production"}}}},
          "TacOracleSyntaxProvider"},
+        // Informix is never certain: a server that runs its probe is Informix's only when no dialect asked
+        // before it took the server for possibly its own.
+        {"Informix",
+         {{u"dbinfo('version', 'full')", {{"VERSION"}}, {{"IBM Informix Dynamic Server Version 12.10.FC12"}}}},
+         "TacInformixSyntaxProvider"},
+        {"Informix's probe beside SQL Server's procedure",
+         {{u"exec sp_server_info 1", {{"attribute_value"}}, {{"Other server"}}},
+          {u"dbinfo('version', 'full')", {{"VERSION"}}, {{"IBM Informix Dynamic Server Version 12.10.FC12"}}}},
+         "TacMSSQLSyntaxProvider"},
         {"none of them", {}, DefaultUniversalSyntaxProvider().ClassName()},
     };
     return cases;

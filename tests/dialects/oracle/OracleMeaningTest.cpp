@@ -12,12 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <exception>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -156,31 +153,12 @@ TEST(OracleMeaningTest, TextsSQLiteReadsGiveTheSameRowsWrittenBack) {
 
 // The same on the PostgreSQL test server, in a schema of its own. PostgreSQL folds names written bare to lower case
 // where Oracle folds them to upper case, so the layout that quotes every name is left out there.
-class OraclePostgreSQLMeaningTest : public ServerMeaningTest {
+class OraclePostgreSQLMeaningTest : public PostgreSQLSchemaMeaningTest {
 protected:
     void SetUp() override {
         std::string whyNot;
-        if (!Connect("PostgreSQL", whyNot)) GTEST_SKIP() << whyNot;
-        schema_ = "oracle_meaning_" + std::to_string(::getpid());
-        metadata_.ExecSQLChecked(Utf8ToUtf16("drop schema if exists " + schema_ + " cascade"));
-        metadata_.ExecSQLChecked(Utf8ToUtf16("create schema " + schema_));
-        metadata_.ExecSQLChecked(Utf8ToUtf16("set search_path to " + schema_));
-        for (const char* statement : kFixture) metadata_.ExecSQLChecked(Utf8ToUtf16(statement));
+        if (!UseOwnSchema("oracle_meaning_", kFixture, whyNot)) GTEST_SKIP() << whyNot;
     }
-    void TearDown() override {
-        if (!schema_.empty()) metadata_.ExecSQLChecked(Utf8ToUtf16("drop schema if exists " + schema_ + " cascade"));
-    }
-
-    // The rows, or none when the server refuses the text.
-    std::optional<std::vector<std::string>> RowsIfRead(const std::u16string& sql) {
-        try {
-            return Rows(sql);
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    }
-
-    std::string schema_;
 };
 
 TEST_F(OraclePostgreSQLMeaningTest, TextsPostgreSQLReadsGiveTheSameRowsWrittenBack) {

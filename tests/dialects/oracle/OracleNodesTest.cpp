@@ -278,23 +278,9 @@ TEST_F(OracleNodesTest, TheOraclePartsOfASelectAreMainParts) {
               "For Update NoWait\r\nWith Read Only");
 }
 
-std::string Squeezed(const std::u16string& text) {
-    std::string squeezed;
-    for (const char c : Utf16ToUtf8(text))
-        if (!std::isspace(static_cast<unsigned char>(c)) && c != '"')
-            squeezed += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return squeezed;
-}
-
-// Every layout writes every part: the texts differ only in spaces, line breaks, letter case and quotes.
 TEST_F(OracleNodesTest, EveryLayoutWritesEveryPart) {
     const TastPtr<TSQLSelectStatement> statement = EveryPart();
-    const std::string expected = Squeezed(Utf8ToUtf16(kEveryPart));
-    for (const Layout& layout : kLayouts) {
-        SCOPED_TRACE(layout.Name);
-        const std::u16string written = WriteInLayout(layout, *statement);
-        EXPECT_EQ(Squeezed(written), expected) << Utf16ToUtf8(written);
-    }
+    ExpectEveryLayoutWritesEveryPart(*statement, kEveryPart);
 }
 
 // The standalone nodes: each mode in its words, a value outside the listed ones in none, and a clone writes as its
