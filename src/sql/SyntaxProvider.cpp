@@ -29,6 +29,11 @@ constexpr std::array<const char*, 3> kIdentCaseSensNames = {"icsNonSensitive", "
 
 } // namespace
 
+void TacBaseSyntaxProvider::DetectVersion(TacBaseSQLContext& context) {
+    if (DetectServerVersion() && context.MetadataProvider() != nullptr)
+        UpdateServerVersion(*context.MetadataProvider());
+}
+
 TacBaseMetadataProvider& TacBaseSyntaxProvider::RequireMetadataProvider(const TacBaseSQLContext& context) {
     if (context.MetadataProvider() == nullptr) throw Exception(QBMessageText(acQBNoMetadataProvider));
     return *context.MetadataProvider();

@@ -225,6 +225,9 @@ protected:
     // The published IdentCaseSens of a dialect, through the virtual accessors so that a change notifies the
     // contexts.
     TacPublishedProperty IdentCaseSensProperty(TacIdentCaseSensitivity defaultValue);
+    // While DetectServerVersion is set, learns the server version from the context's metadata provider, which
+    // UpdateServerVersion then clears; the vendor dialects call it before each catalogue operation.
+    void DetectVersion(TacBaseSQLContext& context);
     // Whether the type is one of the character and binary types of standard SQL, which carry a length.
     static bool IsStandardTypeWithLength(const std::u16string& typeName);
     // Whether the type is one of the character and binary types that SQL Server and Sybase write with a length.

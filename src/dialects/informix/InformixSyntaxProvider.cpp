@@ -166,11 +166,6 @@ void TacInformixSyntaxProvider::UpdateServerVersion(TacBaseMetadataProvider& met
     }
 }
 
-void TacInformixSyntaxProvider::DetectVersion(TacBaseSQLContext& context) {
-    if (DetectServerVersion() && context.MetadataProvider() != nullptr)
-        UpdateServerVersion(*context.MetadataProvider());
-}
-
 void TacInformixSyntaxProvider::GetSchemaNames(TacBaseSQLContext& context, TSQLIdentifiersCollection& schemas,
                                                const TSQLQualifiedName* database) {
     DetectVersion(context);

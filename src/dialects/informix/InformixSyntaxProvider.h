@@ -61,8 +61,6 @@ public:
     void SetServerVersion(TacInformixVersion value);
 
 private:
-    void DetectVersion(TacBaseSQLContext& context);
-
     TacInformixVersion serverVersion_ = TacInformixVersion::svInformixDS11;
 };
 

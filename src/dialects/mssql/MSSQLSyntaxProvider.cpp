@@ -294,11 +294,6 @@ std::u16string TacMSSQLSyntaxProvider::GetFieldsProbeSQL(const std::u16string& f
     return u"select top 0 " + (fields.empty() ? std::u16string(u"*") : fields) + u" from " + object + u" a where 0<>0";
 }
 
-void TacMSSQLSyntaxProvider::DetectVersion(TacBaseSQLContext& context) {
-    if (DetectServerVersion() && context.MetadataProvider() != nullptr)
-        UpdateServerVersion(*context.MetadataProvider());
-}
-
 void TacMSSQLSyntaxProvider::GetDatabaseNames(TacBaseSQLContext& context, TSQLQualifiedNamesList& names) {
     DetectVersion(context);
     if (MSSQLLoadDatabaseNames(context, names) != 0) return;

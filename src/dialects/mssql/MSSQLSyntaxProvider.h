@@ -88,7 +88,6 @@ public:
     std::u16string DefaultSchema = u"dbo";
 
 private:
-    void DetectVersion(TacBaseSQLContext& context);
     // Whether the server has the catalogue views and EXCEPT and INTERSECT.
     bool IsSQLServer2005OrLater() const;
 

@@ -291,11 +291,6 @@ std::u16string TacMYSQLSyntaxProvider::GetFieldsProbeSQL(const std::u16string& f
            u" a where 0<>0 limit 0";
 }
 
-void TacMYSQLSyntaxProvider::DetectVersion(TacBaseSQLContext& context) {
-    if (DetectServerVersion() && context.MetadataProvider() != nullptr)
-        UpdateServerVersion(*context.MetadataProvider());
-}
-
 void TacMYSQLSyntaxProvider::GetDatabaseNames(TacBaseSQLContext& context, TSQLQualifiedNamesList& names) {
     DetectVersion(context);
     if (MySQLLoadDatabaseNames(context, names) != 0) return;

@@ -87,8 +87,6 @@ public:
     void LoadFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& object) override;
 
 private:
-    void DetectVersion(TacBaseSQLContext& context);
-
     int serverVersionNumber_ = 50200;
     bool ansiQuotes_ = false;
 };

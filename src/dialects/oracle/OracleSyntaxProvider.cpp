@@ -191,11 +191,6 @@ std::u16string TacOracleSyntaxProvider::GetFieldsProbeSQL(const std::u16string& 
            u" a where rownum<0 and 0<>0";
 }
 
-void TacOracleSyntaxProvider::DetectVersion(TacBaseSQLContext& context) {
-    if (DetectServerVersion() && context.MetadataProvider() != nullptr)
-        UpdateServerVersion(*context.MetadataProvider());
-}
-
 void TacOracleSyntaxProvider::GetSchemaNames(TacBaseSQLContext& context, TSQLIdentifiersCollection& schemas,
                                              const TSQLQualifiedName* database) {
     DetectVersion(context);

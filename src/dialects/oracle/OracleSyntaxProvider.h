@@ -87,7 +87,6 @@ public:
     static int ParserVersionNumber(TacQBServerVersionOracle version);
 
 private:
-    void DetectVersion(TacBaseSQLContext& context);
     bool IsOracle9OrLater() const { return serverVersion_ >= TacQBServerVersionOracle::svOracle9; }
 
     TacQBServerVersionOracle serverVersion_ = TacQBServerVersionOracle::svOracle11;

@@ -305,52 +305,47 @@ std::u16string TacSybaseSyntaxProvider::GetFieldsProbeSQL(const std::u16string& 
     return u"select top 1 " + (fields.empty() ? std::u16string(u"*") : fields) + u" from " + object + u" a where 0<>0";
 }
 
-void TacSybaseSyntaxProvider::DetectKind(TacBaseSQLContext& context) {
-    if (DetectServerVersion() && context.MetadataProvider() != nullptr)
-        UpdateServerVersion(*context.MetadataProvider());
-}
-
 void TacSybaseSyntaxProvider::GetDatabaseNames(TacBaseSQLContext& context, TSQLQualifiedNamesList& names) {
-    DetectKind(context);
+    DetectVersion(context);
     if (SybaseLoadDatabaseNames(context, names) != 0) return;
     TacBaseSyntaxProvider::GetDatabaseNames(context, names);
 }
 
 void TacSybaseSyntaxProvider::GetSchemaNames(TacBaseSQLContext& context, TSQLIdentifiersCollection& schemas,
                                              const TSQLQualifiedName* database) {
-    DetectKind(context);
+    DetectVersion(context);
     if (SybaseLoadSchemaNames(context, schemas, database) != 0) return;
     TacBaseSyntaxProvider::GetSchemaNames(context, schemas, database);
 }
 
 void TacSybaseSyntaxProvider::LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container,
                                           const TacMetadataFilter* filter, const TSQLQualifiedName* database) {
-    DetectKind(context);
+    DetectVersion(context);
     if (SybaseLoadObjects(context, container, filter, database) != 0) return;
     TacBaseSyntaxProvider::LoadObjects(context, container, filter, database);
 }
 
 void TacSybaseSyntaxProvider::LoadRelations(TacBaseSQLContext& context, TacMetadataContainer& container,
                                             const TacMetadataFilter* filter, const TSQLQualifiedName* database) {
-    DetectKind(context);
+    DetectVersion(context);
     if (SybaseLoadRelations(context, container, filter, database) != 0) return;
     TacBaseSyntaxProvider::LoadRelations(context, container, filter, database);
 }
 
 void TacSybaseSyntaxProvider::LoadFieldsFromCatalog(TacBaseSQLContext& context, TacMetadataObject& object) {
-    DetectKind(context);
+    DetectVersion(context);
     SybaseLoadFields(context, object, serverVersion_ == TacQBServerVersionSybase::svSybaseASA);
 }
 
 TastNodeHandle TacSybaseSyntaxProvider::GetDefaultDatabase(TacBaseSQLContext& context) {
-    DetectKind(context);
+    DetectVersion(context);
     TastNodeHandle name = SybaseGetDefaultDatabase(context);
     if (name) return name;
     return TacBaseSyntaxProvider::GetDefaultDatabase(context);
 }
 
 void TacSybaseSyntaxProvider::GetDefaultSchemas(TacBaseSQLContext& context, TSQLIdentifiersCollection& schemas) {
-    DetectKind(context);
+    DetectVersion(context);
     if (SybaseGetDefaultSchemas(context, schemas) == 0) TacBaseSyntaxProvider::GetDefaultSchemas(context, schemas);
 }
 

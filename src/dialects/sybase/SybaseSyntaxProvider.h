@@ -78,9 +78,6 @@ public:
     std::u16string DefaultSchema = u"dbo";
 
 private:
-    // Learns the server kind while DetectServerVersion is set.
-    void DetectKind(TacBaseSQLContext& context);
-
     TacQBServerVersionSybase serverVersion_ = TacQBServerVersionSybase::svSybaseASA;
 };
 
