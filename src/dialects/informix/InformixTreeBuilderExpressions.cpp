@@ -248,7 +248,7 @@ TastPtr<TSQLExpressionItem> InformixTreeBuilder::MakeParameter(const TacRecordVi
     }
     const TacRecordView name = form.Construct(R::ColonForm);
     if (name.Decision() == R::ColonName)
-        parameter->Name.Reset(MakeIdentifier(name.Sub(R::ColonIdentifier)));
+        parameter->Name.Reset(NameAsWritten(name.Sub(R::ColonIdentifier)));
     else
         parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(R::ColonInteger))));
     return parameter;

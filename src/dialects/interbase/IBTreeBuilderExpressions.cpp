@@ -239,7 +239,7 @@ TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeParameter(const TacRecordView& br
     parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), u":"));
     const TacRecordView key = branch.Construct(R::Key);
     if (key.Decision() == R::ByName)
-        parameter->Name.Reset(MakeIdentifier(key.Sub(R::Name)));
+        parameter->Name.Reset(NameAsWritten(key.Sub(R::Name)));
     else
         parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(key.Text(R::Number))));
     return parameter;

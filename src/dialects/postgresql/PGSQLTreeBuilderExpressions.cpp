@@ -460,7 +460,7 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeValueExpressionPrimary(const T
         parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), u":"));
         const TacRecordView name = branch.Construct(P::NameOrNumber);
         if (name.Decision() == P::ByName)
-            parameter->Name.Reset(MakeIdentifier(name.Sub(P::Name)));
+            parameter->Name.Reset(NameAsWritten(name.Sub(P::Name)));
         else
             parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(P::Number))));
         return parameter;

@@ -249,14 +249,14 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeParameter(const TacRecordView
         parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), u":"));
         const TacRecordView key = branch.Construct(R::Key);
         if (key.Decision() == R::ByName)
-            parameter->Name.Reset(MakeIdentifier(key.Sub(R::Name)));
+            parameter->Name.Reset(NameAsWritten(key.Sub(R::Name)));
         else
             parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(key.Text(R::Number))));
         break;
     }
     default:
         parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), u"$"));
-        parameter->Name.Reset(MakeIdentifier(branch.Sub(R::Variable)));
+        parameter->Name.Reset(NameAsWritten(branch.Sub(R::Variable)));
         break;
     }
     return parameter;

@@ -150,8 +150,7 @@ TastPtr<TSQLExpressionItem> SybaseTreeBuilder::MakePrimaryExpression(const TacRe
     case R::Variable: {
         // The server's variable: the name is the server's word, written as it stands, never quoted.
         TastPtr<TSQLExpressionVariable> variable = New<TSQLExpressionVariable>();
-        variable->Name.Reset(
-            NewToken<TastToken>(Context(), std::u16string(FirstToken(form.Sub(R::VariableName)).Text)));
+        variable->Name.Reset(NameAsWritten(form.Sub(R::VariableName)));
         return variable;
     }
     case R::Constant: return MakeExpressionConstant(form.Sub(R::Operand));

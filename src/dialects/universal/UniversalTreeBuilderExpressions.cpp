@@ -218,7 +218,7 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePrimary(const TacRecordVie
     }
     const TacRecordView key = form.Construct(form.Decision() == R::Colon ? R::ColonKey : R::AtKey);
     if (key.Decision() == R::ByName)
-        parameter->Name.Reset(MakeIdentifier(key.Sub(R::Name)));
+        parameter->Name.Reset(NameAsWritten(key.Sub(R::Name)));
     else
         parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(key.Text(R::Number))));
     return parameter;

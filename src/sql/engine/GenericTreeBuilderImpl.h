@@ -227,7 +227,7 @@ TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::Primary(const TacRec
         parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), question ? u"?" : u":"));
         const TacRecordView name = branch.Construct(question ? P::Number : P::Naming);
         if (!question && name.Decision() == P::ByName)
-            parameter->Name.Reset(Self().MakeIdentifier(name.Sub(P::Name)));
+            parameter->Name.Reset(NameAsWritten(name.Sub(P::Name)));
         else if (!name.Empty())
             parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(P::Index))));
         return parameter;

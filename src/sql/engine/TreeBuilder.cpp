@@ -202,6 +202,10 @@ const TacToken& TacTreeBuilder::FirstToken(const TacRecordView& view) {
     throw EInvalidOperation("The record covers no token");
 }
 
+TastPtr<TastToken> TacTreeBuilder::NameAsWritten(const TacRecordView& view) const {
+    return NewToken<TastToken>(context_, std::u16string(FirstToken(view).Text));
+}
+
 TastPtr<TastNodeWithList> TacTreeBuilder::WordsAsWritten(const TacRecordView& view, int commaKind) const {
     TastPtr<TastNodeWithList> clause = New<TastNodeWithList>();
     ForEachLeaf(view, [&](const TacRecordItem& leaf) {

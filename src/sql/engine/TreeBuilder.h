@@ -139,6 +139,9 @@ public:
     }
     // The first token of the text the record covers; raises EInvalidOperation when it covers none.
     static const TacToken& FirstToken(const TacRecordView& view);
+    // The name a parameter mark or a server variable's word is followed by, kept as written: no layout quotes
+    // it, since no server reads a mark followed by a quoted name as the same parameter.
+    TastPtr<TastToken> NameAsWritten(const TacRecordView& view) const;
     // The record's tokens kept as written, for a clause that changes what the statement returns but that no node
     // of the tree holds (FOR XML, FOR BROWSE): the words a space apart, each comma (the token of the kind given)
     // right after the word before it.

@@ -58,8 +58,6 @@ constexpr const char* kTrueIsAName =
 const TReadsOtherwise kSQLiteReadsOtherwise = {
     {u"SELECT count, sum, extend, true, false, range, stdev, variance FROM t", kTrueIsAName},
     {u"SELECT a FROM t WHERE a = TRUE", kTrueIsAName},
-    {u"SELECT ?, ?1, :name, :1 FROM t",
-     "quoting every name quotes the name of a :name parameter too, and SQLite reads no quoted parameter name"},
 };
 
 // The texts PostgreSQL reads otherwise than Informix once written back, each with the reason.

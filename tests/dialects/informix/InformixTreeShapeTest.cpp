@@ -56,7 +56,7 @@ const std::vector<ShapeCase> kExpressions = {
      "FromClause{FromObject{DatabaseObject{t}}}}}}}"},
     {u"? + ?1 + :name + :1",
      "ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionParameter{TokenSymbol ?}, "
-     "+, ExpressionParameter{TokenSymbol ?, TokenNumber 1}}, +, ExpressionParameter{TokenSymbol :, name}}, +, "
+     "+, ExpressionParameter{TokenSymbol ?, TokenNumber 1}}, +, ExpressionParameter{TokenSymbol :, Token name}}, +, "
      "ExpressionParameter{TokenSymbol :, TokenNumber 1}}"},
     {u"CURRENT YEAR TO FRACTION(3)",
      "ExpressionConstant{TokenKeyword Current, Space2, TokenKeyword Year, Space2, TokenKeyword To, Space2, "

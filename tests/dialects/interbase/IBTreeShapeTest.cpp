@@ -79,10 +79,10 @@ const std::vector<IBShape> kShapes = {
                  "ExpressionConstant{TokenKeyword Current_Timestamp}"),
              "||", "ExpressionConstant{TokenKeyword RDB$DB_Key}"),
          "||", Num("0x1f"))},
-    {u":p1 + ?3 + ? + :2",
-     Bin(Bin(Bin("ExpressionParameter{TokenSymbol :, p1}", "+", "ExpressionParameter{TokenSymbol ?, TokenNumber 3}"),
-             "+", "ExpressionParameter{TokenSymbol ?}"),
-         "+", "ExpressionParameter{TokenSymbol :, TokenNumber 2}")},
+    {u":p1 + ?3 + ? + :2", Bin(Bin(Bin("ExpressionParameter{TokenSymbol :, Token p1}", "+",
+                                       "ExpressionParameter{TokenSymbol ?, TokenNumber 3}"),
+                                   "+", "ExpressionParameter{TokenSymbol ?}"),
+                               "+", "ExpressionParameter{TokenSymbol :, TokenNumber 2}")},
     {u"SELECT a FROM t UNION ALL SELECT b FROM u",
      "SelectStatement{TIBSQLSelectStatementExtender, SubQuerySelectExpression{TIBSQLSubQuerySelectExpressionExtender, "
      "SelectItems{" +

@@ -108,7 +108,7 @@ const PgShapeCase kShapes[] = {
                        "ExpressionColumn{ObjectColumn{c}}, .}}, *}}"},
     {u"? + ? 3 + :a + :1",
      "ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionParameter{TokenSymbol ?}, "
-     "+, ExpressionParameter{TokenSymbol ?, TokenNumber 3}}, +, ExpressionParameter{TokenSymbol :, a}}, +, "
+     "+, ExpressionParameter{TokenSymbol ?, TokenNumber 3}}, +, ExpressionParameter{TokenSymbol :, Token a}}, +, "
      "ExpressionParameter{TokenSymbol :, TokenNumber 1}}"},
     {u"$2 .f.g", "ExpressionFieldSelection{ExpressionFieldSelection{TPGSQLPositionalParam, f}, g}"},
     {u"$2.f.g", "ExpressionFieldSelection{ExpressionFieldSelection{TPGSQLPositionalParam, f}, g}"},

@@ -126,7 +126,7 @@ TEST_F(SQL89TreeShapeTest, ValueExpressions) {
                {u"current_timestamp", "ExpressionConstant{TokenKeyword Current_TimeStamp}"},
                {u"?", "ExpressionParameter{TokenSymbol ?}"},
                {u"? 1", "ExpressionParameter{TokenSymbol ?, TokenNumber 1}"},
-               {u": p", "ExpressionParameter{TokenSymbol :, p}"},
+               {u": p", "ExpressionParameter{TokenSymbol :, Token p}"},
                {u"a.b.c.d.e", Col("e, d, c, b, a")},
            });
 }

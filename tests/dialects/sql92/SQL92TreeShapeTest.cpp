@@ -212,7 +212,7 @@ TEST_F(SQL92TreeShapeTest, ValueExpressions) {
                {u"system_user", "ExpressionConstant{TokenKeyword System_User}"},
                {u"?", "ExpressionParameter{TokenSymbol ?}"},
                {u"?3", "ExpressionParameter{TokenSymbol ?, TokenNumber 3}"},
-               {u":p", "ExpressionParameter{TokenSymbol :, p}"},
+               {u":p", "ExpressionParameter{TokenSymbol :, Token p}"},
                {u":3", "ExpressionParameter{TokenSymbol :, TokenNumber 3}"},
                {u"(SELECT b FROM t)", "ExpressionSelect{" + Query("b", "t") + "}"},
                {u"CASE a WHEN 1 THEN 'x' ELSE 'y' END", "ExpressionCaseFunction{" + Col("a") +

@@ -69,8 +69,8 @@ const ShapeCase kShapes[] = {
     {u"?3 + ? + :name + :4 + $ v",
      "ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{"
      "ExpressionParameter{TokenSymbol ?, TokenNumber 3}, +, ExpressionParameter{TokenSymbol ?}}, +, "
-     "ExpressionParameter{TokenSymbol :, name}}, +, ExpressionParameter{TokenSymbol :, TokenNumber 4}}, +, "
-     "ExpressionParameter{TokenSymbol $, v}}"},
+     "ExpressionParameter{TokenSymbol :, Token name}}, +, ExpressionParameter{TokenSymbol :, TokenNumber 4}}, +, "
+     "ExpressionParameter{TokenSymbol $, Token v}}"},
     {u"count(*) + count(DISTINCT x) + lower(x) + lower(DISTINCT x) + f()",
      "ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{"
      "ExpressionAggregate{QualifiedName{count}}, +, ExpressionAggregate[DISTINCT]{QualifiedName{Count}, "

@@ -1,0 +1,66 @@
+// A parameter's name is the client's, not a name of the database: the layout that quotes every name leaves it as
+// written, since no server reads a mark followed by a quoted name as the same parameter.
+#include "DialectTrees.h"
+#include "RoundTrip.h"
+
+#include "dialects/firebird/FirebirdSyntaxProvider.h"
+#include "dialects/informix/InformixSyntaxProvider.h"
+#include "dialects/interbase/IBSyntaxProvider.h"
+#include "dialects/oracle/OracleSyntaxProvider.h"
+#include "dialects/postgresql/PGSQLSyntaxProvider.h"
+#include "dialects/sql2003/SQL2003SyntaxProvider.h"
+#include "dialects/sql89/SQL89SyntaxProvider.h"
+#include "dialects/sql92/SQL92SyntaxProvider.h"
+#include "dialects/sqlite/SQLiteSyntaxProvider.h"
+#include "dialects/universal/UniversalSyntaxProvider.h"
+#include "rtl/Unicode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace velmar::test {
+namespace {
+
+template <class Provider>
+class ParameterNamesTest : public ::testing::Test {};
+
+using ProvidersWithNamedParameters =
+    ::testing::Types<TacSQLiteSyntaxProvider, TacPGSQLSyntaxProvider, TacIBSyntaxProvider, TacFirebirdSyntaxProvider,
+                     TacInformixSyntaxProvider, TacOracleSyntaxProvider, TacUniversalSyntaxProvider,
+                     TacSQL89SyntaxProvider, TacSQL92SyntaxProvider, TacSQL2003SyntaxProvider>;
+TYPED_TEST_SUITE(ParameterNamesTest, ProvidersWithNamedParameters);
+
+const Layout& EveryNameQuoted() {
+    return *std::ranges::find_if(kLayouts, [](const Layout& l) { return std::string(l.Name) == "every name quoted"; });
+}
+
+// The texts with a named parameter, each with the parameter as it must stand in the written text.
+struct NamedParameter {
+    const char16_t* Text;
+    const char16_t* Written;
+};
+
+template <class Provider>
+std::vector<NamedParameter> NamedParameters() {
+    std::vector<NamedParameter> cases = {{u"SELECT a FROM t WHERE a = :p", u":p"},
+                                         {u"SELECT a FROM t WHERE a = :Mixed_1", u":Mixed_1"}};
+    if constexpr (std::is_same_v<Provider, TacSQLiteSyntaxProvider>)
+        cases.push_back({u"SELECT a FROM t WHERE a = $v", u"$v"});
+    return cases;
+}
+
+TYPED_TEST(ParameterNamesTest, NameStaysUnquotedWhenEveryNameIsQuoted) {
+    DialectTrees<TypeParam> trees;
+    for (const NamedParameter& c : NamedParameters<TypeParam>()) {
+        const std::u16string written = CheckRoundTrip(trees, EveryNameQuoted(), {c.Text});
+        EXPECT_NE(written.find(c.Written), std::u16string::npos) << Utf16ToUtf8(written);
+        EXPECT_NE(written.find(trees.Provider.GetOpeningQuote()), std::u16string::npos) << Utf16ToUtf8(written);
+    }
+}
+
+} // namespace
+} // namespace velmar::test
