@@ -132,6 +132,16 @@ inline const GrammarCase kDB2Statements[] = {
     {u"SELECT * FROM WHERE", true, "FromClauseOpt1=1 FromObjectAlt1=4"},
     {u"SELECT * FROM", true, "FromClauseOpt1=0"},
     {u"SELECT * FROM a.b.c.d.e", false, "."},
+    // Common DB2 forms.
+    {u"SELECT COUNT_BIG(*) FROM x", true, "ExpressionFunctionAlt2=0"},
+    {u"SELECT a FROM u WHERE (a, b) IN (SELECT c, d FROM v)", true, "PrimaryExpressionAlt2=1"},
+    {u"SELECT a FROM u WHERE (a, b) IN (SELECT c, d FROM v)", true,
+     "PredicateAlt3=5 PredicateOpt10=0 PredicateAlt11=0"},
+    {u"SELECT CAST(1 AS VARCHAR(10)) FROM x", true, "DataTypeAlt1=1 DataTypeAlt2=1"},
+    {u"SELECT ROW_NUMBER() OVER (ORDER BY a) FROM u", true, "OlapFunctionOpt1=0 OlapFunctionOpt3=1"},
+    {u"SELECT a CONCAT b FROM u", true, "AdditiveExpressionRep1=1 AdditiveExpressionAlt2=1"},
+    {u"SELECT a FROM u WHERE d > CURRENT TIMESTAMP - 3 DAYS", true,
+     "ExpressionConstantAlt2=22 LabeledDurationOpt1=0 MultiplicativeExpressionRep1=0 AdditiveExpressionRep1=1"},
     // Names: almost every keyword may stand as one, END-EXEC too; FIRST is reserved.
     {u"SELECT Select, Value, END-EXEC FROM x", true, "IdentifierAlt1=2 NonReservedKeywordAlt1=313"},
     {u"SELECT Select, Value, END-EXEC FROM x", true, "IdentifierAlt1=2 NonReservedKeywordAlt1=131"},
