@@ -7,6 +7,7 @@
 #include "sql/tree/ExpressionsList.h"
 #include "sql/tree/FromGroup.h"
 #include "sql/tree/FromObject.h"
+#include "sql/tree/GroupByList.h"
 #include "sql/tree/NodeWithList.h"
 #include "sql/tree/OrderByClause.h"
 #include "sql/tree/SelectItem.h"
