@@ -56,6 +56,34 @@ public:
     TastPtr<TastTokenString> MakeTokenString(const TacRecordView& view) const;
 
     // ---- Expression builders (DB2TreeBuilderExpressions.cpp): declared here by their author, kept apart. ----
+    // Conditions and operators. With FullCondition off a predicate may lack its left operand: it stays null.
+    TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
+    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
+    TastPtr<TSQLExpressionItem> MakeAdditiveExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeMultiplicativeExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpressionOperatorPrefix(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeLabeledDuration(const TacRecordView& view) const;
+    // Primaries, calls, constants and the special forms.
+    TastPtr<TSQLExpressionItem> MakePrimaryExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpressionFunction(const TacRecordView& view) const;
+    TastPtr<TSQLQualifiedName> MakeKeywordFunctionName(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExpressionConstant(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeOlapFunction(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeExtractFunction(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakePositionFunction(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeTrimFunction(const TacRecordView& view) const;
+    // Types and names.
+    TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const override;
+    TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
+    TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const override;
+
+private:
+    // The bracketed forms of a primary: a value in brackets or a row.
+    TastPtr<TSQLExpressionItem> MakeBracketed(const TacRecordView& form) const;
+    // ? [n], :name and :n.
+    TastPtr<TSQLExpressionItem> MakeParameter(const TacRecordView& form) const;
     // ---- End of the expression builders. ----
 };
 
