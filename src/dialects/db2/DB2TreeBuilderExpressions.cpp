@@ -2,7 +2,6 @@
 #include "dialects/db2/DB2TreeBuilder.h"
 #include "sql/engine/TestedPredicate.h"
 #include "sql/tree/DatabaseObject.h"
-#include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionExpressionsList.h"
 #include "sql/tree/ExpressionFunction.h"
@@ -391,35 +390,22 @@ TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakePositionFunction(const TacRecord
     return call;
 }
 
-// TRIM([specification] [characters] FROM value). A specification word written alone before FROM (BOTH, B, LEADING,
-// L, TRAILING, T) is the specification, never a column of that name to trim by: read as characters, it is taken
-// back as the specification.
+// TRIM([specification] [characters] FROM value). The grammar reads a specification word alone before FROM (BOTH,
+// B, LEADING, L, TRAILING, T) as the specification, never as a column to trim by.
 TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeTrimFunction(const TacRecordView& view) const {
     using R = G::TrimFunction;
     const TacRecordView specification = view.Construct(R::Specification);
     const TacRecordView characters = view.Construct(R::CharactersPart);
-    const TacToken* word = specification.Decision() != R::NoSpecification ? &FirstToken(specification) : nullptr;
-    TastPtr<TSQLExpressionItem> trimmed;
-    if (characters.Decision() == R::Given) {
-        trimmed = MakeExpression(characters.Sub(R::Characters));
-        const TacToken& first = FirstToken(characters);
-        const auto* column = NodeAs<TSQLExpressionColumn>(trimmed.get());
-        if (word == nullptr && column != nullptr && column->Column && column->Column->GetCount() == 1 &&
-            TrimSpecifications().Has(first)) {
-            word = &first;
-            trimmed = nullptr;
-        }
-    }
     TastPtr<TastNodeWithList> body = New<TastNodeWithList>();
     body->AddBuiltin(u"Trim");
     body->AddSymbol(u"(");
     bool spaced = false;
-    if (word != nullptr) {
-        body->AddKeyword(TrimSpecifications()[*word]);
+    if (specification.Decision() != R::NoSpecification) {
+        body->AddKeyword(TrimSpecifications()[FirstToken(specification)]);
         spaced = true;
     }
-    if (trimmed) {
-        body->AddNode(std::move(trimmed), spaced, 2);
+    if (characters.Decision() == R::Given) {
+        body->AddNode(MakeExpression(characters.Sub(R::Characters)), spaced, 2);
         spaced = true;
     }
     body->AddKeyword(u"From", spaced, 2);
