@@ -18,6 +18,17 @@ namespace {
 
 constexpr char kJars[] = "/usr/share/java/";
 
+// c and d hold blanks to trim; t has a duplicate row for DISTINCT.
+const char* const kFixture[] = {
+    "create table t (a integer, b integer, c varchar(10), d varchar(10), x integer, y integer, s varchar(20))",
+    "create table u (a integer, b integer, c varchar(10))",
+    "create table v (a integer, b integer, c varchar(10))",
+    "insert into t values (1, 2, ' x1 ', null, 1, 2, 'alpha'), (2, 1, 'y', 'y  ', 2, 2, 'beta'), "
+    "(3, 3, 'x%', ' z', 3, 1, null), (3, 3, 'x%', ' z', 3, 1, null)",
+    "insert into u values (1, 2, 'x1'), (2, 5, 'q'), (4, 1, null)",
+    "insert into v values (3, 3, 'z')",
+};
+
 bool JavaOnPath() {
     const char* path = std::getenv("PATH");
     std::istringstream folders(path == nullptr ? "" : path);
@@ -35,7 +46,6 @@ std::string JarOf(DB2Engine engine) {
 const char* EngineName(DB2Engine engine) { return engine == DB2Engine::HSQLDB ? "HSQLDB" : "Derby"; }
 
 std::optional<std::vector<std::string>> AskDB2Judge(DB2Engine engine, DB2JudgeMode mode,
-                                                    std::span<const char* const> fixture,
                                                     const std::vector<std::u16string>& texts, std::string& whyNot) {
     if (!JavaOnPath()) {
         whyNot = "java is missing (scripts/setup installs openjdk-17-jdk-headless)";
@@ -50,7 +60,7 @@ std::optional<std::vector<std::string>> AskDB2Judge(DB2Engine engine, DB2JudgeMo
     const std::string fixtureFile = temp.File("fixture");
     {
         std::ofstream stream(fixtureFile, std::ios::binary);
-        for (const char* statement : fixture) stream << statement << '\0';
+        for (const char* statement : kFixture) stream << statement << '\0';
     }
     std::vector<std::string> utf8;
     utf8.reserve(texts.size());

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -20,11 +19,10 @@ enum class DB2JudgeMode {
     Rows,
 };
 
-// One run of the engine over all the texts, after the fixture's statements: one answer per text, in their order.
-// None, with the reason, when java or the engine's jar is missing (scripts/setup installs them); raises
-// std::runtime_error when the run fails or a fixture statement is refused.
+// One run of the engine over all the texts, on a fixture of the tables t, u and v that the texts of the tests
+// name, with a few rows: one answer per text, in their order. None, with the reason, when java or the engine's
+// jar is missing (scripts/setup installs them); raises std::runtime_error when the run fails.
 std::optional<std::vector<std::string>> AskDB2Judge(DB2Engine engine, DB2JudgeMode mode,
-                                                    std::span<const char* const> fixture,
                                                     const std::vector<std::u16string>& texts, std::string& whyNot);
 
 // The rows of an answer of DB2JudgeMode::Rows, each row's values joined by "|" with NULL for a null; none when the
