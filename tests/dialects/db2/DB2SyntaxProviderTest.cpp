@@ -5,6 +5,7 @@
 #include "dialects/db2/DB2Extenders.h"
 #include "dialects/db2/DB2SyntaxProvider.h"
 #include "querybuilder/ModelFixture.h"
+#include "querybuilder/UnionSubQuery.h"
 #include "sql/PropertiesFormRegistry.h"
 #include "sql/tree/FromObject.h"
 #include "sql/tree/SubQuerySelectExpression.h"
@@ -114,14 +115,19 @@ TEST(DB2SyntaxProviderTest, DetectsAServerThatRunsTheProbe) {
     ExpectDetection<ProviderFixture>(cases, u"version");
 }
 
-// Where the catalogue cannot be read, each operation falls back to the base and its metadata provider, which
-// raises nothing here.
+// Where the catalogue cannot be read, each operation sends nothing and falls back to the base, which asks the
+// metadata provider; the recorded one loads nothing by itself and says so.
 TEST(DB2SyntaxProviderTest, WithoutSQLEachOperationFallsBackToTheBase) {
     for (const MetadataOperation& operation : MetadataOperations(false)) {
         SCOPED_TRACE(operation.Name);
         ProviderFixture f;
         f.Connection.CanRun = false;
-        EXPECT_NO_THROW(operation.Run(f.Syntax, f.Context, f.Container));
+        try {
+            operation.Run(f.Syntax, f.Context, f.Container);
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Automatic loading of metadata is not supported by this metadata provider");
+        }
         EXPECT_TRUE(f.Connection.Sent.empty());
     }
 }

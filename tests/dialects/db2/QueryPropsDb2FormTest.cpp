@@ -2,6 +2,7 @@
 #include "querybuilder/ScriptedForm.h"
 
 #include "dialects/db2/DB2Extenders.h"
+#include "dialects/db2/DB2Nodes.h"
 #include "dialects/db2/DB2SyntaxProvider.h"
 #include "dialects/db2/QueryPropsDb2Form.h"
 #include "querybuilder/UnionSubQuery.h"
