@@ -18,16 +18,25 @@ namespace {
 
 constexpr char kJars[] = "/usr/share/java/";
 
-// c and d hold blanks to trim; t has a duplicate row for DISTINCT.
-const char* const kFixture[] = {
-    "create table t (a integer, b integer, c varchar(10), d varchar(10), x integer, y integer, s varchar(20))",
-    "create table u (a integer, b integer, c varchar(10))",
-    "create table v (a integer, b integer, c varchar(10))",
-    "insert into t values (1, 2, ' x1 ', null, 1, 2, 'alpha'), (2, 1, 'y', 'y  ', 2, 2, 'beta'), "
-    "(3, 3, 'x%', ' z', 3, 1, null), (3, 3, 'x%', ' z', 3, 1, null)",
-    "insert into u values (1, 2, 'x1'), (2, 5, 'q'), (4, 1, null)",
-    "insert into v values (3, 3, 'z')",
-};
+// The tables the texts of the tests name, all with the same columns and rows: d and s hold blanks to trim, and
+// one row comes twice for DISTINCT.
+const char* const kTables[] = {"t", "u", "v", "w", "x", "y", "z", "a", "b", "c", "d", "p", "q", "r", "tab", "s.tab"};
+constexpr char kColumns[] =
+    " (a integer, b integer, c integer, d varchar(10), e integer, s varchar(10), x integer, y integer, z integer, "
+    "p integer, q integer, c1 integer, name varchar(20))";
+constexpr char kRows[] = " values (1, 2, 3, ' x1 ', 5, 'alpha ', 1, 2, 3, 1, 2, 3, 'one'), "
+                         "(2, 1, 3, 'y  ', 4, ' beta', 2, 2, 1, 2, 1, 3, null), "
+                         "(3, 3, 1, ' z', null, 'gamma', 3, 1, 2, 3, 3, 1, 'three'), "
+                         "(3, 3, 1, ' z', null, 'gamma', 3, 1, 2, 3, 3, 1, 'three')";
+
+std::vector<std::string> Fixture() {
+    std::vector<std::string> statements = {"create schema s"};
+    for (const char* table : kTables) {
+        statements.push_back(std::string("create table ") + table + kColumns);
+        statements.push_back(std::string("insert into ") + table + kRows);
+    }
+    return statements;
+}
 
 bool JavaOnPath() {
     const char* path = std::getenv("PATH");
@@ -60,7 +69,7 @@ std::optional<std::vector<std::string>> AskDB2Judge(DB2Engine engine, DB2JudgeMo
     const std::string fixtureFile = temp.File("fixture");
     {
         std::ofstream stream(fixtureFile, std::ios::binary);
-        for (const char* statement : kFixture) stream << statement << '\0';
+        for (const std::string& statement : Fixture()) stream << statement << '\0';
     }
     std::vector<std::string> utf8;
     utf8.reserve(texts.size());
@@ -70,6 +79,11 @@ std::optional<std::vector<std::string>> AskDB2Judge(DB2Engine engine, DB2JudgeMo
                                (engine == DB2Engine::HSQLDB ? "hsqldb" : "derby") + " " +
                                (mode == DB2JudgeMode::Prepare ? "prepare" : "rows") + " " + ShellQuoted(fixtureFile),
                            utf8);
+}
+
+bool EngineReads(DB2Engine engine, const std::string& answer) {
+    if (answer == "ok") return true;
+    return engine == DB2Engine::Derby && !answer.starts_with("error 42X01 ") && !answer.starts_with("error 42X02 ");
 }
 
 std::optional<std::vector<std::string>> RowsOf(const std::string& answer) {
