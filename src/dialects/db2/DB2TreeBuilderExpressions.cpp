@@ -2,7 +2,6 @@
 #include "dialects/db2/DB2TreeBuilder.h"
 #include "sql/engine/TestedPredicate.h"
 #include "sql/tree/DatabaseObject.h"
-#include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionExpressionsList.h"
 #include "sql/tree/ExpressionFunction.h"
@@ -324,12 +323,17 @@ TastPtr<TSQLQualifiedName> DB2TreeBuilder::MakeKeywordFunctionName(const TacReco
 // space apart.
 TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {
     using R = G::ExpressionConstant;
-    const int form = view.Construct(R::Form).Decision();
-    if (form == R::Integer || form == R::Real || form == R::Null || form == R::String || form == R::Hex ||
-        form == R::Escaped)
+    const TacRecordView form = view.Construct(R::Form);
+    const int decision = form.Decision();
+    if (decision == R::Integer || decision == R::Real || decision == R::Null || decision == R::Hex ||
+        decision == R::Escaped)
         return MakeConstant(view, nullptr);
     TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
-    ForEachLeaf(view.Construct(R::Form), [&](const TacRecordItem& leaf) {
+    if (decision == R::String) {
+        constant->Add(MakeTokenString(form.Sub(R::Value)));
+        return constant;
+    }
+    ForEachLeaf(form, [&](const TacRecordItem& leaf) {
         constant->AddBuiltin(FixedWords()[leaf.Token()], constant->GetCount() > 0, 2);
     });
     return constant;
@@ -386,35 +390,22 @@ TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakePositionFunction(const TacRecord
     return call;
 }
 
-// TRIM([specification] [characters] FROM value). A specification word written alone before FROM (BOTH, B, LEADING,
-// L, TRAILING, T) is the specification, never a column of that name to trim by: read as characters, it is taken
-// back as the specification.
+// TRIM([specification] [characters] FROM value). The grammar reads a specification word alone before FROM (BOTH,
+// B, LEADING, L, TRAILING, T) as the specification, never as a column to trim by.
 TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeTrimFunction(const TacRecordView& view) const {
     using R = G::TrimFunction;
     const TacRecordView specification = view.Construct(R::Specification);
     const TacRecordView characters = view.Construct(R::CharactersPart);
-    const TacToken* word = specification.Decision() != R::NoSpecification ? &FirstToken(specification) : nullptr;
-    TastPtr<TSQLExpressionItem> trimmed;
-    if (characters.Decision() == R::Given) {
-        trimmed = MakeExpression(characters.Sub(R::Characters));
-        const TacToken& first = FirstToken(characters);
-        const auto* column = NodeAs<TSQLExpressionColumn>(trimmed.get());
-        if (word == nullptr && column != nullptr && column->Column && column->Column->GetCount() == 1 &&
-            TrimSpecifications().Has(first)) {
-            word = &first;
-            trimmed = nullptr;
-        }
-    }
     TastPtr<TastNodeWithList> body = New<TastNodeWithList>();
     body->AddBuiltin(u"Trim");
     body->AddSymbol(u"(");
     bool spaced = false;
-    if (word != nullptr) {
-        body->AddKeyword(TrimSpecifications()[*word]);
+    if (specification.Decision() != R::NoSpecification) {
+        body->AddKeyword(TrimSpecifications()[FirstToken(specification)]);
         spaced = true;
     }
-    if (trimmed) {
-        body->AddNode(std::move(trimmed), spaced, 2);
+    if (characters.Decision() == R::Given) {
+        body->AddNode(MakeExpression(characters.Sub(R::Characters)), spaced, 2);
         spaced = true;
     }
     body->AddKeyword(u"From", spaced, 2);
@@ -426,13 +417,14 @@ TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeTrimFunction(const TacRecordView
 }
 
 // A built-in type's words are keywords in their fixed spelling, each a space after what comes before it but an
-// opening bracket or a comma; its numbers and symbols follow with no space.
+// opening bracket or a comma; a number follows a word (CCSID 1208) a space apart and a bracket or a comma directly.
 TastPtr<TSQLType> DB2TreeBuilder::MakeDataType(const TacRecordView& view) const {
     using R = G::DataType;
     const TacRecordView form = view.Construct(R::Form);
     if (form.Decision() == R::User) return MakeTypeUser(form.Sub(R::Name), G::TypeUser::Name);
     TastPtr<TastTokenList> tokens = New<TastTokenList>();
-    bool spaced = false;
+    bool afterOpening = true;
+    bool afterWord = false;
     const auto addLeaves = [&](const auto& self, const TacRecordView& part) -> void {
         ForEachLeaf(part, [&](const TacRecordItem& leaf) {
             if (!leaf.IsToken()) {
@@ -440,19 +432,16 @@ TastPtr<TSQLType> DB2TreeBuilder::MakeDataType(const TacRecordView& view) const 
                 return;
             }
             const TacToken& token = leaf.Token();
-            if (token.Kind == db2::tokInteger) {
-                tokens->AddNumber(std::u16string(token.Text));
-                spaced = false;
-            } else if (token.Kind == db2::tokLParen || token.Kind == db2::tokComma) {
+            const bool word = token.Kind != db2::tokInteger && token.Kind != db2::tokLParen &&
+                              token.Kind != db2::tokComma && token.Kind != db2::tokRParen;
+            if (word)
+                tokens->AddKeyword(FixedWords()[token], !afterOpening, 2);
+            else if (token.Kind == db2::tokInteger)
+                tokens->AddNumber(std::u16string(token.Text), afterWord, 2);
+            else
                 tokens->AddSymbol(std::u16string(token.Text));
-                spaced = false;
-            } else if (token.Kind == db2::tokRParen) {
-                tokens->AddSymbol(std::u16string(token.Text));
-                spaced = true;
-            } else {
-                tokens->AddKeyword(FixedWords()[token], spaced, 2);
-                spaced = true;
-            }
+            afterOpening = token.Kind == db2::tokLParen || token.Kind == db2::tokComma;
+            afterWord = word;
         });
     };
     addLeaves(addLeaves, form);
