@@ -1,10 +1,16 @@
 // The DB2 loader of an object's columns, on SYSIBM.SYSCOLUMNS rows as a server returns them.
 #include "RecordedCatalog.h"
 
+#include "dialects/db2/DB2Dialect.h"
 #include "sql/catalog/DB2Catalog.h"
+#include "sql/engine/BaseParser.h"
+#include "sql/engine/BaseScanner.h"
+#include "sql/tree/NodeWithCollection.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -152,6 +158,55 @@ TEST(DB2CatalogFieldsTest, AFailingColumnQueryReachesTheCaller) {
     std::unique_ptr<TacMetadataTable> table = Table(f, u"SHOP", u"ORDERS");
     EXPECT_THROW(DB2LoadFields(f.Context, *table), std::exception);
     EXPECT_EQ(DescribeFields(*table), "");
+}
+
+bool ReadsAsDB2(const std::u16string& sql) {
+    std::unique_ptr<TacBaseScanner> scanner = kDB2Dialect.CreateScanner();
+    scanner->Tokenize(sql);
+    return kDB2Dialect.CreateParser(*scanner)->Recognize(TacParseEntry::SelectStatement);
+}
+
+// Every query the catalogue routines send to a DB2 server is DB2 SQL that the dialect reads: the queries of
+// another database, with its name in front, and of an object with an apostrophe in its name among them.
+TEST(DB2CatalogFieldsTest, TheCatalogueQueriesReadAsDB2) {
+    CatalogFixture f;
+    f.Provider.Selectable = {u"sysibm.syscolumns", u"SYSIBM.SYSDUMMY1", u"sysibm.systables", u"sysibm.sysroutines",
+                             u"sysibm.sqlforeignkeys"};
+    // Any query is answered, with no rows, so that every routine goes on to its next query.
+    f.Provider.Answers = {{u"CURRENT_SERVER", {{"CATALOG_NAME", ftString}}, {{"MAINDB"}}},
+                          {u"", {{"ANSWER", ftString}}, {}}};
+    TastPtr<TSQLQualifiedName> other = NewNode<TSQLQualifiedName>(f.Context);
+    other->AddName(u"OTHERDB", false);
+    std::unique_ptr<TacMetadataTable> table = Table(f, u"SHOP", u"O'NEIL");
+    std::unique_ptr<TacMetadataTable> unqualified = Table(f, u"", u"ORDERS");
+    TastPtr<TSQLIdentifiersCollection> schemas = NewNode<TSQLIdentifiersCollection>(f.Context);
+    const std::function<void()> routines[] = {
+        [&] { DB2LoadFields(f.Context, *table); },
+        [&] { DB2LoadFields(f.Context, *unqualified); },
+        [&] { DB2GetDefaultDatabase(f.Context); },
+        [&] { DB2GetDefaultSchemas(f.Context, *schemas); },
+        [&] { DB2LoadSchemaNames(f.Context, *schemas, nullptr); },
+        [&] { DB2LoadObjects(f.Context, f.Container, nullptr, nullptr); },
+        [&] { DB2LoadObjects(f.Context, f.Container, nullptr, other.get()); },
+        [&] { DB2LoadRelations(f.Context, f.Container, nullptr, nullptr); },
+        [&] { DB2LoadRelations(f.Context, f.Container, nullptr, other.get()); },
+    };
+    for (const std::function<void()>& routine : routines) {
+        try {
+            routine();
+        } catch (const std::exception&) {
+            // A routine that reads a column the empty answer lacks has sent its query all the same.
+        }
+    }
+    std::set<std::u16string> queries;
+    for (const std::u16string& sql : ColumnQueries(f.Provider)) queries.insert(sql);
+    for (const char16_t* fragment :
+         {u"sysibm.syscolumns", u"CURRENT SCHEMA", u"SYSCAT.SCHEMATA", u"OTHERDB.sysibm.systables",
+          u"sysibm.sysroutines", u"OTHERDB.sysibm.sqlforeignkeys"})
+        EXPECT_TRUE(std::ranges::any_of(
+            queries, [&](const std::u16string& sql) { return sql.find(fragment) != std::u16string::npos; }))
+            << Utf16ToUtf8(fragment) << " was not asked";
+    for (const std::u16string& sql : queries) EXPECT_TRUE(ReadsAsDB2(sql)) << Utf16ToUtf8(sql);
 }
 
 } // namespace

@@ -18,6 +18,26 @@ namespace {
 
 constexpr char kJars[] = "/usr/share/java/";
 
+// The tables the texts of the tests name, all with the same columns and rows: d and s hold blanks to trim, and
+// one row comes twice for DISTINCT.
+const char* const kTables[] = {"t", "u", "v", "w", "x", "y", "z", "a", "b", "c", "d", "p", "q", "r", "tab", "s.tab"};
+constexpr char kColumns[] =
+    " (a integer, b integer, c integer, d varchar(10), e integer, s varchar(10), x integer, y integer, z integer, "
+    "p integer, q integer, c1 integer, name varchar(20))";
+constexpr char kRows[] = " values (1, 2, 3, ' x1 ', 5, 'alpha ', 1, 2, 3, 1, 2, 3, 'one'), "
+                         "(2, 1, 3, 'y  ', 4, ' beta', 2, 2, 1, 2, 1, 3, null), "
+                         "(3, 3, 1, ' z', null, 'gamma', 3, 1, 2, 3, 3, 1, 'three'), "
+                         "(3, 3, 1, ' z', null, 'gamma', 3, 1, 2, 3, 3, 1, 'three')";
+
+std::vector<std::string> Fixture() {
+    std::vector<std::string> statements = {"create schema s"};
+    for (const char* table : kTables) {
+        statements.push_back(std::string("create table ") + table + kColumns);
+        statements.push_back(std::string("insert into ") + table + kRows);
+    }
+    return statements;
+}
+
 bool JavaOnPath() {
     const char* path = std::getenv("PATH");
     std::istringstream folders(path == nullptr ? "" : path);
@@ -35,7 +55,6 @@ std::string JarOf(DB2Engine engine) {
 const char* EngineName(DB2Engine engine) { return engine == DB2Engine::HSQLDB ? "HSQLDB" : "Derby"; }
 
 std::optional<std::vector<std::string>> AskDB2Judge(DB2Engine engine, DB2JudgeMode mode,
-                                                    std::span<const char* const> fixture,
                                                     const std::vector<std::u16string>& texts, std::string& whyNot) {
     if (!JavaOnPath()) {
         whyNot = "java is missing (scripts/setup installs openjdk-17-jdk-headless)";
@@ -50,7 +69,7 @@ std::optional<std::vector<std::string>> AskDB2Judge(DB2Engine engine, DB2JudgeMo
     const std::string fixtureFile = temp.File("fixture");
     {
         std::ofstream stream(fixtureFile, std::ios::binary);
-        for (const char* statement : fixture) stream << statement << '\0';
+        for (const std::string& statement : Fixture()) stream << statement << '\0';
     }
     std::vector<std::string> utf8;
     utf8.reserve(texts.size());
@@ -60,6 +79,11 @@ std::optional<std::vector<std::string>> AskDB2Judge(DB2Engine engine, DB2JudgeMo
                                (engine == DB2Engine::HSQLDB ? "hsqldb" : "derby") + " " +
                                (mode == DB2JudgeMode::Prepare ? "prepare" : "rows") + " " + ShellQuoted(fixtureFile),
                            utf8);
+}
+
+bool EngineReads(DB2Engine engine, const std::string& answer) {
+    if (answer == "ok") return true;
+    return engine == DB2Engine::Derby && !answer.starts_with("error 42X01 ") && !answer.starts_with("error 42X02 ");
 }
 
 std::optional<std::vector<std::string>> RowsOf(const std::string& answer) {

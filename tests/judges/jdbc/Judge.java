@@ -2,7 +2,7 @@
 //   java -cp <engine jars> Judge.java ENGINE MODE FIXTURE < texts
 // ENGINE is "hsqldb" (in its DB2 syntax mode) or "derby"; FIXTURE is a file of statements, each ended by NUL, run
 // first; the texts on standard input are UTF-8, each ended by NUL. One line per text, in their order:
-//   MODE "prepare": "ok" when the engine prepares the text, else "error " and the engine's message;
+//   MODE "prepare": "ok" when the engine prepares the text, else "error ", the SQL state and the engine's message;
 //   MODE "rows": "rows " and the rows the text gives (values ended by US, rows by RS, NULL as \N), or the error.
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
@@ -93,7 +93,7 @@ public class Judge {
                         }
                     }
                 } catch (SQLException error) {
-                    out.println("error " + oneLine(error.getMessage()));
+                    out.println("error " + error.getSQLState() + " " + oneLine(error.getMessage()));
                 }
             }
         }
