@@ -1,3 +1,4 @@
+#include "DB2Cases.h"
 #include "DB2Trees.h"
 
 #include "dialects/RoundTrip.h"
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,15 +37,25 @@ const RoundTripText kTexts[] = {
     {u"ONLY (t) x", TacParseEntry::FromObject},
 };
 
+// The texts above and every text the grammar cases read.
+std::vector<RoundTripText> AllTexts() {
+    std::vector<RoundTripText> texts(std::begin(kTexts), std::end(kTexts));
+    for (const auto& cases :
+         {std::span<const GrammarCase>(kDB2Statements), std::span<const GrammarCase>(kDB2Conditions),
+          std::span<const GrammarCase>(kDB2Expressions), std::span<const GrammarCase>(kDB2Entries)})
+        AddAcceptedTexts(texts, cases);
+    return texts;
+}
+
 class DB2RoundTripTest : public ::testing::TestWithParam<Layout> {
 protected:
     DB2Trees trees;
 };
 
 // Read, write, read the written text and write again: the second text is the first and the second tree is the
-// first node by node, the clauses on the extenders included.
+// first node by node, the clauses on the extenders included, for every text the grammar cases read.
 TEST_P(DB2RoundTripTest, WrittenTextReadsBackToTheSameTree) {
-    for (const RoundTripText& t : kTexts) CheckRoundTrip(trees, GetParam(), t);
+    for (const RoundTripText& t : AllTexts()) CheckRoundTrip(trees, GetParam(), t);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DB2RoundTripTest, ::testing::ValuesIn(kLayouts), LayoutTestName);
