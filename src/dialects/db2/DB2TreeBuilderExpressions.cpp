@@ -296,7 +296,7 @@ TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeParameter(const TacRecordView& f
     }
     const TacRecordView name = form.Construct(R::ColonForm);
     if (name.Decision() == R::ColonName)
-        parameter->Name.Reset(NewToken<TastToken>(Context(), std::u16string(FirstToken(name.Sub(R::Name)).Text)));
+        parameter->Name.Reset(NameAsWritten(name.Sub(R::Name)));
     else
         parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(R::Number))));
     return parameter;
