@@ -13,11 +13,14 @@
 // libpg_query where the text is common SQL, on the same texts and on Oracle's own forms, with its syntax tree; then
 // the Informix grammar, which no server or parser here reads, beside the SQLite and SQL-92 grammars on the common
 // shapes and beside libpg_query where PostgreSQL reads the text, on the same texts and on Informix's own forms, with its
-// syntax tree.
+// syntax tree; then the DB2 grammar beside sqlite3_prepare_v2 where the text is common SQL and libpg_query where
+// PostgreSQL reads the text, on the same texts and on DB2's own forms, with its syntax tree.
 // Each figure is the median time of one call in microseconds (calls of a few microseconds timed in runs);
 // ours is scanning plus recognition. A ratio above 1 means ours is slower.
 #include "ParserShapes.h"
 
+#include "dialects/db2/DB2Dialect.h"
+#include "dialects/db2/DB2SyntaxProvider.h"
 #include "dialects/firebird/FirebirdDialect.h"
 #include "dialects/firebird/FirebirdSyntaxProvider.h"
 #include "dialects/informix/InformixDialect.h"
@@ -524,6 +527,35 @@ int main() {
                   figureOrDash(sql92Grammar), Ratio(ours, sql92Grammar), figureOrDash(pg), Ratio(ours, pg),
                   Figure(tree.Recognition), Figure(tree.Replay), Ratio(tree.Replay, tree.Recognition)},
                  informixWidths);
+        std::fflush(stdout);
+    }
+    // The DB2 grammar on the same texts and on its own forms (the row limit and the statement's clauses, special
+    // registers, labelled durations, table functions), beside SQLite where the text is common SQL and libpg_query
+    // where PostgreSQL reads it.
+    std::vector<Shape> db2Shapes = shapes;
+    db2Shapes.push_back({"FETCH FIRST and clauses",
+                         "SELECT a, b FROM t ORDER BY a FETCH FIRST 10 ROWS ONLY FOR READ ONLY OPTIMIZE FOR 10 ROWS "
+                         "WITH UR",
+                         false});
+    db2Shapes.push_back({"registers and durations",
+                         "SELECT CURRENT DATE + 1 DAY, CURRENT TIMESTAMP - 3 HOURS, CURRENT SCHEMA FROM t", false});
+    db2Shapes.push_back({"TABLE(...) and LATERAL",
+                         "SELECT x.a FROM TABLE(f(1)) AS x, LATERAL (SELECT b FROM u WHERE u.a = x.a) AS y", false});
+    db2Shapes.push_back({"((SELECT ...)) 16 deep", BracketedSubQuery(16), false});
+    TacDB2SyntaxProvider db2Provider;
+    std::printf("\nDB2 grammar; prepare v2 and pg raw only where SQLite and PostgreSQL read the text.\n\n");
+    PrintRow({"shape", "DB2", "prepare", "DB2", "pg raw", "DB2", "recognize", "tree", "tree"}, oracleWidths);
+    PrintRow({"", "grammar", "v2", "/ SQLite", "", "/ pg", "", "", "/ rec."}, oracleWidths);
+    for (const Shape& shape : db2Shapes) {
+        const std::u16string text = Utf8ToUtf16(shape.Text);
+        const auto ours = MedianMicros([&] { return ScanAndRecognize(kDB2Dialect, text); });
+        const auto prepared =
+            shape.Common ? MedianMicros([&] { return sqlite.Prepare(shape.Text); }) : std::optional<double>();
+        const auto pg = MedianMicros([&] { return PgRawParse(shape.Text); });
+        const ReplayFigures tree = TimeTreeBuilding(kDB2Dialect, db2Provider, text);
+        PrintRow({shape.Name, Figure(ours), figureOrDash(prepared), Ratio(ours, prepared), figureOrDash(pg),
+                  Ratio(ours, pg), Figure(tree.Recognition), Figure(tree.Replay), Ratio(tree.Replay, tree.Recognition)},
+                 oracleWidths);
         std::fflush(stdout);
     }
     return 0;

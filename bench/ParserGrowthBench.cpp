@@ -8,6 +8,7 @@
 #include "GrowthExponent.h"
 #include "ParserShapes.h"
 
+#include "dialects/db2/DB2Dialect.h"
 #include "dialects/firebird/FirebirdDialect.h"
 #include "dialects/informix/InformixDialect.h"
 #include "dialects/interbase/IBDialect.h"
@@ -47,10 +48,11 @@ struct GrowthShape {
 const std::vector<const TacDialect*> kAll = {&kSQLiteDialect, &kSQL92Dialect, &kUniversalDialect, &kMSSQLDialect,
                                              &kSybaseDialect};
 const std::vector<const TacDialect*> kFirebirdFamily = {&kFirebirdDialect, &kIBDialect};
-// The shapes Oracle is measured on beside the others: its calls are read both plainly and as analytic calls.
-const std::vector<const TacDialect*> kAllAndOracle = {&kSQLiteDialect,  &kSQL92Dialect,  &kUniversalDialect,
-                                                      &kMSSQLDialect,   &kSybaseDialect, &kOracleDialect,
-                                                      &kInformixDialect};
+// The shapes Oracle, Informix and DB2 are measured on beside the others: Oracle reads its calls both plainly and as
+// analytic calls.
+const std::vector<const TacDialect*> kAllAndOracle = {&kSQLiteDialect,   &kSQL92Dialect,  &kUniversalDialect,
+                                                      &kMSSQLDialect,    &kSybaseDialect, &kOracleDialect,
+                                                      &kInformixDialect, &kDB2Dialect};
 
 // Informix's own shapes. A select item of brackets around a sub-query has two readings at every level (the
 // sub-query, and an expression in brackets); a dotted name is read as a column, a call's name and a sequence; the
@@ -64,6 +66,14 @@ std::string DottedName(int parts) { return "SELECT a" + Repeat(".a", parts) + " 
 std::string DatetimeList(int n) {
     return "SELECT a FROM t WHERE d IN (DATETIME (2008-12-25 10:30:15.5) YEAR TO FRACTION" +
            Repeat(", DATETIME (2008-12-25 10:30:15.5) YEAR TO FRACTION", n) + ")";
+}
+
+// DB2's own shape: words that are keywords elsewhere name the columns, each with an alias, where an item could
+// also end before its alias.
+std::string KeywordColumnsWithAliases(int n) {
+    static const char* const kWords[] = {"data", "type", "name", "value", "year"};
+    return "SELECT " + Joined(n, ", ", [](int i) { return std::string(kWords[i % 5]) + " AS k" + std::to_string(i); }) +
+           " FROM t";
 }
 
 std::vector<int> Doubling(int from, int to) {
@@ -185,6 +195,8 @@ int main() {
         {"sub-query item in brackets (brackets)", SubQueryItemInBrackets, Doubling(8, 1024), {&kInformixDialect}},
         {"dotted name (parts)", DottedName, Doubling(16, 16384), {&kInformixDialect}},
         {"DATETIME literals in an IN list (items)", DatetimeList, Doubling(16, 16384), {&kInformixDialect}},
+        {"keyword-named columns with aliases (items)", KeywordColumnsWithAliases, Doubling(16, 16384), {&kDB2Dialect}},
+        {"OR chain (terms)", OrChain, Doubling(16, 16384), {&kDB2Dialect}},
     };
     std::printf("Scan plus recognition per size, in a child process each: time and peak memory beyond the text.\n"
                 "Sizes past the nesting limit are not recognized and left out of the exponent.\n\n");

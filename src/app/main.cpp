@@ -2,6 +2,7 @@
 #include "app/Form2.h"
 #include "app/MDIForm.h"
 #include "dialects/auto/SyntaxProviderRegistration.h"
+#include "dialects/db2/ui/QueryPropsDb2Dialog.h"
 #include "dialects/firebird/ui/QueryPropsFbDialog.h"
 #include "dialects/interbase/ui/QueryPropsIbDialog.h"
 #include "dialects/mssql/ui/QueryPropsMSDialog.h"
@@ -33,6 +34,7 @@ int main(int argc, char* argv[]) {
     mssql::RegisterQueryPropsMSDialog(dialogs);
     oracle::RegisterQueryPropsOracleDialog(dialogs);
     sybase::RegisterQueryPropsSbDialog(dialogs);
+    db2::RegisterQueryPropsDb2Dialog(dialogs);
     TForm2 aboutBox(ProgramFolder(), ShellOpen);
     TMDIForm mainForm(dialogs, aboutBox);
     dialogs.SetParent(&mainForm);

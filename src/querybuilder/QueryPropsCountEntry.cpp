@@ -41,6 +41,10 @@ bool StandsAlone(const TSQLExpressionItem& expression, TCountStandsAlone alone) 
 
 } // namespace
 
+void QueryPropsDigitsEntry(std::u16string_view text, const char* clause) {
+    if (!IsDigits(text)) throw EConvertError(std::string(clause) + " must be an unsigned integer");
+}
+
 TastPtr<TSQLExpressionItem> QueryPropsCountEntry(TacBaseSQLContext& context, const std::u16string& text,
                                                  const char* clause, TCountStandsAlone alone) {
     if (IsNegativeInteger(text)) throw EConvertError(std::string(clause) + " must not be negative");

@@ -3,6 +3,7 @@
 #include "sql/tree/NodeBase.h"
 
 #include <string>
+#include <string_view>
 
 namespace velmar {
 
@@ -21,5 +22,10 @@ enum class TCountStandsAlone { NumberOrParameter, NumberOnly };
 TastPtr<TSQLExpressionItem> QueryPropsCountEntry(TacBaseSQLContext& context, const std::u16string& text,
                                                  const char* clause,
                                                  TCountStandsAlone alone = TCountStandsAlone::NumberOrParameter);
+
+// A count that the clause takes only as an unsigned integer constant: the entry must be digits alone, with no
+// sign, blank, radix prefix or fraction, which the integer conversion would let through. Raises EConvertError
+// "<clause> must be an unsigned integer" otherwise.
+void QueryPropsDigitsEntry(std::u16string_view text, const char* clause);
 
 } // namespace velmar

@@ -27,9 +27,9 @@ std::vector<std::string> NamesOf(std::span<const TacDialect* const> dialects) {
 TEST(DialectRegistryTest, ListsTheBuiltDialectsByRank) {
     EXPECT_EQ(NamesOf(RegisteredDialects()),
               (std::vector<std::string>{"universal", "sql92", "sql2003", "sql89", "mssql", "postgresql", "sqlite",
-                                        "interbase", "oracle", "firebird", "informix", "sybase", "mysql"}));
+                                        "interbase", "oracle", "firebird", "informix", "sybase", "db2", "mysql"}));
     for (const char* name : {"universal", "sql92", "sql2003", "sql89", "mssql", "postgresql", "sqlite", "interbase",
-                             "oracle", "firebird", "informix", "sybase", "mysql"}) {
+                             "oracle", "firebird", "informix", "sybase", "db2", "mysql"}) {
         ASSERT_NE(FindDialect(name), nullptr) << name;
         EXPECT_EQ(FindDialect(name)->Name(), name);
     }
@@ -72,8 +72,8 @@ class RegisteredDialectTest : public ::testing::TestWithParam<const TacDialect*>
 TEST_P(RegisteredDialectTest, ParsesASampleAndRejectsABrokenOne) {
     const TacDialect& dialect = *GetParam();
     EXPECT_TRUE(dialect.Grammar().Problems().empty());
-    for (auto [text, accepted] :
-         {std::pair{u"SELECT a, b FROM t WHERE a = 1 ORDER BY b", true}, std::pair{u"SELECT a FROM t WHERE", false}}) {
+    for (auto [text, accepted] : {std::pair{u"SELECT a, b FROM t WHERE a = 1 ORDER BY b", true},
+                                  std::pair{u"SELECT a FROM t WHERE a =", false}}) {
         std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
         scanner->Tokenize(text);
         EXPECT_EQ(dialect.CreateParser(*scanner)->Recognize(TacParseEntry::SelectStatement), accepted);
@@ -107,6 +107,13 @@ const std::map<std::string, std::string, std::less<>> kSimplestStatementTraces =
                   "FromObjectOpt3=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionOpt3=0 "
                   "SubQuerySelectExpressionOpt4=0 SubQuerySelectExpressionOpt5=0 SubQueryExpressionsRep1=0 "
                   "SelectStatementOpt1=0 SelectStatementOpt2=0 SelectStatementOpt3=0"},
+    // T is a keyword of DB2 (TRIM's) that may stand as a name.
+    {"db2", "SelectStatementOpt1=0 QueryPrimaryAlt1=0 SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=0 "
+            "SelectItemsRep2=0 FromClauseOpt1=1 FromObjectAlt1=4 DatabaseObjectOpt1=0 IdentifierAlt1=2 "
+            "NonReservedKeywordAlt1=482 FromObjectOpt9=0 FromObjectOpt10=0 JoinedTableRep1=0 "
+            "SubQuerySelectExpressionOpt1=0 SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionOpt3=0 "
+            "SubQuerySelectExpressionOpt4=0 QueryExpressionRep1=0 SelectStatementOpt2=0 SelectStatementOpt3=0 "
+            "SelectStatementOpt5=0 SelectStatementOpt6=0 SelectStatementOpt7=0"},
     {"firebird", "SelectStatementOpt1=0 SelectClauseOpt1=0 SelectClauseOpt2=0 SelectClauseAlt4=0 SelectItemsOpt1=1 "
                  "SelectItemAlt1=0 SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=3 "
                  "IdentifierAlt1=0 FromObjectOpt4=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 "

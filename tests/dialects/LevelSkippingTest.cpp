@@ -86,13 +86,14 @@ TEST_P(LevelSkippingTest, SkippingLevelsChangesNoAnswer) {
 
 // Where a bracket may follow a plain name outside a call (FIRST a (b) in the InterBase and Firebird grammars), the
 // name reading of each abs( lives on beside the call, and no level of nested calls reads like the one before. Where
-// an OVER clause may follow a call (SQL Server, Oracle), each call is read both as a plain call and as one OVER may
-// follow, so no level is read by a lone path either. The Sybase grammar, which has no OVER, skips no level of nested
-// calls either, as SQL Server's with the same name and column rules; its work per level stays the same (the growth
-// test holds it linear), so skipping has nothing to save there.
+// an OVER clause may follow a call (SQL Server, Oracle, DB2), each call is read both as a plain call and as one OVER
+// may follow, so no level is read by a lone path either. The Sybase grammar, which has no OVER, skips no level of
+// nested calls either, as SQL Server's with the same name and column rules; its work per level stays the same (the
+// growth test holds it linear), so skipping has nothing to save there.
 bool CallsHaveTwoReadings(const TacDialect& dialect) {
     const std::string_view name = dialect.Name();
-    return name == "interbase" || name == "firebird" || name == "mssql" || name == "oracle" || name == "sybase";
+    return name == "interbase" || name == "firebird" || name == "mssql" || name == "oracle" || name == "sybase" ||
+           name == "db2";
 }
 
 // Nested function calls read the same at every level but the first and the last few, in every dialect but those

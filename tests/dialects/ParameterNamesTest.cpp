@@ -3,6 +3,7 @@
 #include "DialectTrees.h"
 #include "RoundTrip.h"
 
+#include "dialects/db2/DB2SyntaxProvider.h"
 #include "dialects/firebird/FirebirdSyntaxProvider.h"
 #include "dialects/informix/InformixSyntaxProvider.h"
 #include "dialects/interbase/IBSyntaxProvider.h"
@@ -31,7 +32,7 @@ class ParameterNamesTest : public ::testing::Test {};
 using ProvidersWithNamedParameters =
     ::testing::Types<TacSQLiteSyntaxProvider, TacPGSQLSyntaxProvider, TacIBSyntaxProvider, TacFirebirdSyntaxProvider,
                      TacInformixSyntaxProvider, TacOracleSyntaxProvider, TacUniversalSyntaxProvider,
-                     TacSQL89SyntaxProvider, TacSQL92SyntaxProvider, TacSQL2003SyntaxProvider>;
+                     TacSQL89SyntaxProvider, TacSQL92SyntaxProvider, TacSQL2003SyntaxProvider, TacDB2SyntaxProvider>;
 TYPED_TEST_SUITE(ParameterNamesTest, ProvidersWithNamedParameters);
 
 const Layout& EveryNameQuoted() {

@@ -1,4 +1,5 @@
 #include "RepeatedText.h"
+#include "dialects/db2/DB2Dialect.h"
 #include "dialects/informix/InformixDialect.h"
 #include "dialects/mssql/MSSQLDialect.h"
 #include "dialects/oracle/OracleDialect.h"
@@ -82,6 +83,19 @@ struct GrowthCase {
     int N;
 };
 
+// Almost every DB2 keyword may stand as a column name or an alias, so each item of a list of such names is read
+// several ways until the comma after it.
+std::string KeywordColumnsWithAliases(int n) {
+    return "SELECT value v" + Repeat(", value v, date AS d, select from, current user", n) + " FROM t";
+}
+
+// Nested in ELSE: CASE is a name as well in DB2, but a name there leaves no WHEN to go on with.
+std::string CaseNesting(int depth) {
+    return "SELECT " + Repeat("CASE WHEN a = 1 THEN 1 ELSE ", depth) + "0" + Repeat(" END", depth) + " FROM t";
+}
+
+std::string OrChain(int n) { return "SELECT a FROM t WHERE a = 1" + Repeat(" OR NOT b = 2", n); }
+
 const GrowthCase kGrowthCases[] = {
     {"SubSelectInBrackets", &kSQL92Dialect, TacParseEntry::SelectStatement, true, SubSelectInBrackets, 20},
     {"SelectListInBrackets", &kSQL92Dialect, TacParseEntry::SelectStatement, true, SelectListInBrackets, 20},
@@ -118,6 +132,15 @@ const GrowthCase kGrowthCases[] = {
      20},
     {"InformixDottedName", &kInformixDialect, TacParseEntry::SelectStatement, true, DottedName, 400},
     {"InformixDatetimeList", &kInformixDialect, TacParseEntry::SelectStatement, true, DatetimeList, 200},
+    {"DB2SubSelectInBrackets", &kDB2Dialect, TacParseEntry::SelectStatement, true, SubSelectInBrackets, 20},
+    {"DB2SumInBrackets", &kDB2Dialect, TacParseEntry::SelectStatement, true, SumInBrackets, 20},
+    {"DB2LongSumInBrackets", &kDB2Dialect, TacParseEntry::SelectStatement, true, LongSumInBrackets, 200},
+    {"DB2KeywordColumnsWithAliases", &kDB2Dialect, TacParseEntry::SelectStatement, true, KeywordColumnsWithAliases,
+     100},
+    {"DB2CaseNesting", &kDB2Dialect, TacParseEntry::SelectStatement, true, CaseNesting, 40},
+    {"DB2OrChain", &kDB2Dialect, TacParseEntry::SelectStatement, true, OrChain, 200},
+    {"DB2Calls", &kDB2Dialect, TacParseEntry::SelectStatement, true, Calls, 40},
+    {"DB2Casts", &kDB2Dialect, TacParseEntry::SelectStatement, true, Casts, 40},
 };
 
 std::size_t WayPoints(const GrowthCase& c, int n) {

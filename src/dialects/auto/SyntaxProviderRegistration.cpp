@@ -1,5 +1,7 @@
 #include "dialects/auto/SyntaxProviderRegistration.h"
 
+#include "dialects/db2/DB2Dialect.h"
+#include "dialects/db2/DB2SyntaxProvider.h"
 #include "dialects/firebird/FirebirdDialect.h"
 #include "dialects/firebird/FirebirdSyntaxProvider.h"
 #include "dialects/informix/InformixDialect.h"
@@ -60,6 +62,7 @@ void RegisterSyntaxProviders() {
         list.Register(ProviderClass<TacFirebirdSyntaxProvider>("TacFirebirdSyntaxProvider", kFirebirdDialect.Rank()));
         list.Register(ProviderClass<TacInformixSyntaxProvider>("TacInformixSyntaxProvider", kInformixDialect.Rank()));
         list.Register(ProviderClass<TacSybaseSyntaxProvider>("TacSybaseSyntaxProvider", kSybaseDialect.Rank()));
+        list.Register(ProviderClass<TacDB2SyntaxProvider>("TacDB2SyntaxProvider", kDB2Dialect.Rank()));
         list.Register(ProviderClass<TacMYSQLSyntaxProvider>("TacMYSQLSyntaxProvider", kMySQLDialect.Rank()));
     });
 }

@@ -3,13 +3,10 @@
 #include "dialects/sybase/SybaseExtenders.h"
 #include "querybuilder/QueryPropsCountEntry.h"
 #include "querybuilder/UnionSubQuery.h"
-#include "rtl/Exception.h"
 #include "sql/SQLContext.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubQueryTopPart.h"
-
-#include <algorithm>
 
 namespace velmar::sybase {
 
@@ -48,9 +45,7 @@ TastPtr<TSQLExpressionItem> TacQueryPropsSbForm::TopCount() const {
 
 // The server reads only an integer after STARTING AT: no sign, no expression.
 TastPtr<TSQLExpressionItem> TacQueryPropsSbForm::StartingAt() const {
-    const bool digits =
-        !eStartingAt.empty() && std::ranges::all_of(eStartingAt, [](char16_t c) { return c >= u'0' && c <= u'9'; });
-    if (!digits) throw EConvertError("STARTING AT must be an unsigned integer");
+    QueryPropsDigitsEntry(eStartingAt, "STARTING AT");
     return NodeCast<TSQLExpressionItem>(SQLContext()->ParseExpression(eStartingAt));
 }
 

@@ -2,10 +2,12 @@
 
 #include "data/TDataSet.h"
 #include "sql/SQLContext.h"
+#include "sql/SQLTextHelpers.h"
 #include "sql/SyntaxProvider.h"
 #include "sql/catalog/CatalogLoading.h"
 #include "sql/catalog/CatalogRoutines.h"
 #include "sql/metadata/MetadataFetcherColumns.h"
+#include "sql/metadata/MetadataFieldsFetcher.h"
 #include "sql/metadata/MetadataNamesFetchers.h"
 #include "sql/metadata/MetadataObject.h"
 #include "sql/metadata/MetadataObjectsFetcher.h"
@@ -30,6 +32,12 @@ constexpr std::array<const char16_t*, 7> kSystemSchemas = {u"syscat",  u"sysfun"
 std::u16string PrefixOf(TacBaseSQLContext& context, const TSQLQualifiedName* database) {
     if (!IsOtherDatabase(context, database, DB2GetDefaultDatabase(context))) return {};
     return NameStr(*database) + u".";
+}
+
+// The rows of one table's columns of the types of the given kind; the two kinds make the halves of one union.
+std::u16string ColumnsOf(const std::u16string& table, const char16_t* columns, const char16_t* typeKind) {
+    return std::u16string(u"select ") + columns + u" from sysibm.syscolumns where " + table +
+           u" and HIDDEN<>'S' and trim(typeschema)" + typeKind + u"'SYSIBM' ";
 }
 
 void AddSystemSchemas(TacMetadataObjectFetcherFromQuery& fetcher) {
@@ -114,6 +122,40 @@ int DB2LoadRelations(TacBaseSQLContext& context, TacMetadataContainer& container
     fetcher.FKColumnFieldName = "FKCOLUMN_NAME";
     fetcher.OrdinalFieldName = "KEY_SEQ";
     return LoadCatalogRelations(fetcher, container, filter, database);
+}
+
+void DB2LoadFields(TacBaseSQLContext& context, TacMetadataObject& object) {
+    if (!context.CanSelectFrom(u"sysibm.syscolumns")) return;
+    // The identifiers' own texts, as the catalogue stores them; a printed name would leave out a default schema.
+    const std::u16string schema = object.Schema().Text();
+    const std::u16string name = object.Name().Text();
+    // An empty creator matches no table: the server's CURRENT SCHEMA is where an unqualified name is found.
+    const std::u16string table = u"tbcreator=" + (schema.empty() ? u"CURRENT SCHEMA" : QuoteSQLString(schema)) +
+                                 u" and tbname=" + QuoteSQLString(name);
+    TacMetadataFieldsFetcherFromQuery fetcher(context);
+    fetcher.SQL = ColumnsOf(table,
+                            u"colno, name, '\"' || trim(typeschema) || '\"' || '.' || '\"' || typename || '\"' as "
+                            u"coltype, length, scale, default, nulls, keyseq, identity, generated, remarks",
+                            u"<>") +
+                  u"union " +
+                  ColumnsOf(table,
+                            u"colno, name, typename as coltype, length, scale, default, nulls, keyseq, identity, "
+                            u"generated, remarks",
+                            u"=") +
+                  u"order by colno FOR FETCH ONLY";
+    fetcher.NameFieldName = "NAME";
+    fetcher.TypeNameFieldName = "COLTYPE";
+    fetcher.SizeFieldName = "LENGTH";
+    fetcher.ScaleFieldName = "SCALE";
+    fetcher.DefaultValueFieldName = "DEFAULT";
+    fetcher.NullableFieldName = "NULLS";
+    fetcher.NullableTrueValues = {Value("Y")};
+    fetcher.PrimaryKeyFieldName = "KEYSEQ";
+    fetcher.PrimaryKeyFalseValues = {Value::Null()};
+    fetcher.ReadOnlyFieldName = "GENERATED";
+    fetcher.ReadOnlyTrueValues = {Value("A")};
+    fetcher.LongDescriptionFieldName = "REMARKS";
+    fetcher.LoadFields(object.GetFields());
 }
 
 } // namespace velmar

@@ -8,6 +8,7 @@ class TacBaseMetadataProvider;
 class TacBaseSQLContext;
 class TacMetadataContainer;
 class TacMetadataFilter;
+class TacMetadataObject;
 class TSQLIdentifiersCollection;
 class TSQLQualifiedName;
 
@@ -23,5 +24,10 @@ int DB2LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container, 
                    const TSQLQualifiedName* database);
 int DB2LoadRelations(TacBaseSQLContext& context, TacMetadataContainer& container, const TacMetadataFilter* filter,
                      const TSQLQualifiedName* database);
+// The columns of a table or view in their order from SYSIBM.SYSCOLUMNS, leaving out the system-hidden ones; a
+// column of a user-defined type names the type as a quoted qualified name. The schema and the name go into the
+// query as string literals; an object without a schema is looked up in CURRENT SCHEMA. Nothing is loaded when
+// the catalogue table cannot be read; a failing query reaches the caller.
+void DB2LoadFields(TacBaseSQLContext& context, TacMetadataObject& object);
 
 } // namespace velmar

@@ -515,6 +515,13 @@ const std::vector<RecordedServerCase>& RecordedServerCases() {
          {{u"exec sp_server_info 1", {{"attribute_value"}}, {{"Other server"}}},
           {u"dbinfo('version', 'full')", {{"VERSION"}}, {{"IBM Informix Dynamic Server Version 12.10.FC12"}}}},
          "TacMSSQLSyntaxProvider"},
+        // DB2 is certain of a server that runs its probe, so it wins over Informix, asked before it but never
+        // certain.
+        {"DB2", {{u"SYSIBM.SYSDUMMY1", {{"USER_NAME"}}, {{"DB2INST1"}}}}, "TacDB2SyntaxProvider"},
+        {"DB2 beside Informix's probe",
+         {{u"dbinfo('version', 'full')", {{"VERSION"}}, {{"IBM Informix Dynamic Server Version 12.10.FC12"}}},
+          {u"SYSIBM.SYSDUMMY1", {{"USER_NAME"}}, {{"DB2INST1"}}}},
+         "TacDB2SyntaxProvider"},
         {"none of them", {}, DefaultUniversalSyntaxProvider().ClassName()},
     };
     return cases;
