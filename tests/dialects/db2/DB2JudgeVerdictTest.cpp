@@ -45,6 +45,9 @@ constexpr const char* kOnlyOuter = "the engine's gap: ONLY (...) and OUTER (...)
 constexpr const char* kTablesample = "the engine's gap: TABLESAMPLE";
 constexpr const char* kReturnData = "the engine's gap: TABLE RETURN DATA UNTIL";
 constexpr const char* kCurrentServer = "the engine's gap: CURRENT SERVER";
+constexpr const char* kCountBig = "the engine's gap: COUNT_BIG";
+constexpr const char* kConcatOperator = "the engine's gap: CONCAT as an infix operator";
+constexpr const char* kRowIn = "the engine's gap: a row of values IN a sub-query of as many columns";
 
 // The texts HSQLDB reads otherwise than the grammar, each with the reason.
 const Differs kHSQLDBDiffers = {
@@ -77,6 +80,11 @@ const Differs kHSQLDBDiffers = {
     {u"SELECT Select, Value, END-EXEC FROM x", kKeywordNames},
     {u"SELECT \"MyTab\" FROM \"x\"", "HSQLDB looks names up as it reads: the fixture has no table \"x\""},
     {u"SELECT a.b.c.d.e FROM x", "HSQLDB looks names up as it reads: the fixture has no schema a"},
+    {u"SELECT COUNT_BIG(*) FROM x", kCountBig},
+    {u"SELECT a FROM u WHERE (a, b) IN (SELECT c, d FROM v)", kRowIn},
+    {u"SELECT ROW_NUMBER() OVER (ORDER BY a) FROM u", "HSQLDB's gap: OVER (ORDER BY ...)"},
+    {u"SELECT a CONCAT b FROM u", kConcatOperator},
+    {u"SELECT a FROM u WHERE d > CURRENT TIMESTAMP - 3 DAYS", "HSQLDB's gap: CURRENT TIMESTAMP"},
 };
 
 // The texts Derby reads otherwise than the grammar, each with the reason.
@@ -106,6 +114,10 @@ const Differs kDerbyDiffers = {
     {u"SELECT * FROM WHERE", kKeywordNames},
     {u"SELECT * FROM", kNoSource},
     {u"SELECT Select, Value, END-EXEC FROM x", kKeywordNames},
+    {u"SELECT COUNT_BIG(*) FROM x", kCountBig},
+    {u"SELECT a FROM u WHERE (a, b) IN (SELECT c, d FROM v)", kRowIn},
+    {u"SELECT a CONCAT b FROM u", kConcatOperator},
+    {u"SELECT a FROM u WHERE d > CURRENT TIMESTAMP - 3 DAYS", "Derby's gap: labeled durations"},
 };
 
 bool GrammarAccepts(const std::u16string& text) {
