@@ -71,7 +71,7 @@ std::string DatetimeList(int n) {
 // DB2's own shape: words that are keywords elsewhere name the columns, each with an alias, where an item could
 // also end before its alias.
 std::string KeywordColumnsWithAliases(int n) {
-    static const char* const kWords[] = {"data", "type", "name", "value", "year"};
+    static const char* const kWords[] = {"data", "type", "name", "value", "date"};
     return "SELECT " + Joined(n, ", ", [](int i) { return std::string(kWords[i % 5]) + " AS k" + std::to_string(i); }) +
            " FROM t";
 }
