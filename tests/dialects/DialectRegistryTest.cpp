@@ -28,8 +28,7 @@ std::vector<std::string> NamesOf(std::span<const TacDialect* const> dialects) {
 TEST(DialectRegistryTest, ListsTheBuiltDialectsByRank) {
     EXPECT_EQ(NamesOf(RegisteredDialects()),
               (std::vector<std::string>{"universal", "sql92", "sql2003", "sql89", "mssql", "postgresql", "sqlite",
-                                        "interbase", "oracle", "firebird", "informix", "access", "sybase",
-                                        "mysql"}));
+                                        "interbase", "oracle", "firebird", "informix", "access", "sybase", "mysql"}));
     for (const char* name : {"universal", "sql92", "sql2003", "sql89", "mssql", "postgresql", "sqlite", "interbase",
                              "oracle", "firebird", "informix", "access", "sybase", "mysql"}) {
         ASSERT_NE(FindDialect(name), nullptr) << name;

@@ -408,27 +408,10 @@ const TacKeyword kKeywords[] = {
 
 // The built-in names that end in '$', which the automaton reads rather than the keyword table.
 constexpr TacKeyword kDollarWords[] = {
-    {u"chr$", 339},
-    {u"chrb$", 340},
-    {u"date$", 349},
-    {u"error$", 357},
-    {u"format$", 361},
-    {u"hex$", 364},
-    {u"lcase$", 376},
-    {u"left$", 378},
-    {u"leftb$", 379},
-    {u"ltrim$", 383},
-    {u"mid$", 385},
-    {u"oct$", 391},
-    {u"right$", 399},
-    {u"rightb$", 400},
-    {u"rtrim$", 403},
-    {u"space$", 407},
-    {u"str$", 410},
-    {u"string$", 413},
-    {u"time$", 416},
-    {u"trim$", 420},
-    {u"ucase$", 423},
+    {u"chr$", 339},   {u"chrb$", 340},   {u"date$", 349},  {u"error$", 357}, {u"format$", 361}, {u"hex$", 364},
+    {u"lcase$", 376}, {u"left$", 378},   {u"leftb$", 379}, {u"ltrim$", 383}, {u"mid$", 385},    {u"oct$", 391},
+    {u"right$", 399}, {u"rightb$", 400}, {u"rtrim$", 403}, {u"space$", 407}, {u"str$", 410},    {u"string$", 413},
+    {u"time$", 416},  {u"trim$", 420},   {u"ucase$", 423},
 };
 
 const TacKeywordTable& Keywords() {
@@ -450,11 +433,11 @@ constexpr TacLiteralKinds kLiteralKinds{.Hex = accHex,
 
 // '{' is read by the GUID reader, which makes it a mark of its own where no GUID follows.
 constexpr TacPunctuation kPunctuation[] = {
-    {u";", accSemicolon, Whole}, {u",", accComma, Whole},  {u"(", accLParen, Whole},   {u")", accRParen, Whole},
-    {u"*", accStar, Whole},      {u"=", accEq, Whole},     {u"+", accPlus, Whole},     {u"-", accMinus, Whole},
+    {u";", accSemicolon, Whole}, {u",", accComma, Whole},  {u"(", accLParen, Whole},     {u")", accRParen, Whole},
+    {u"*", accStar, Whole},      {u"=", accEq, Whole},     {u"+", accPlus, Whole},       {u"-", accMinus, Whole},
     {u"&", accAmp, Whole},       {u"/", accSlash, Whole},  {u"\\", accBackslash, Whole}, {u"^", accCaret, Whole},
-    {u"!", accBang, Whole},      {u"}", accRBrace, Whole}, {u"<", accLt, Longest},     {u"<>", accNe, Longest},
-    {u"<=", accLe, Longest},     {u">", accGt, Longest},   {u">=", accGe, Longest},    {u".", accDot, Apart},
+    {u"!", accBang, Whole},      {u"}", accRBrace, Whole}, {u"<", accLt, Longest},       {u"<>", accNe, Longest},
+    {u"<=", accLe, Longest},     {u">", accGt, Longest},   {u">=", accGe, Longest},      {u".", accDot, Apart},
     {u".*", accDotStar, Apart},  {u"{", accLBrace, Apart},
 };
 

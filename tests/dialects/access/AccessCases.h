@@ -40,8 +40,8 @@ inline const GrammarCase kAccessStatements[] = {
     // Derived tables from Jet 4 on.
     {u"SELECT a FROM (SELECT b FROM t) AS x", true, "FromObjectAlt1=0 FromObjectAlt2=1", Mode::Both,
      TacParseEntry::SelectStatement, Trace::Piece, 4},
-    {u"SELECT a FROM (SELECT b FROM t) AS x", false, "SELECT", Mode::Both, TacParseEntry::SelectStatement,
-     Trace::Piece, 3},
+    {u"SELECT a FROM (SELECT b FROM t) AS x", false, "SELECT", Mode::Both, TacParseEntry::SelectStatement, Trace::Piece,
+     3},
     // Bracketed join groups, nested joins and the join kinds Jet reads.
     {u"SELECT * FROM (a INNER JOIN b ON a.x = b.x) INNER JOIN c ON b.y = c.y", true,
      "FromObjectAlt1=0 FromObjectAlt2=0"},
@@ -152,7 +152,9 @@ inline const GrammarCase kAccessExpressions[] = {
      "AdditiveExpressionAlt2=2"},
     // a = b = c reads a = (b = c): the right side of a comparison is a whole predicate.
     {u"SELECT a FROM t WHERE a = b = c", true,
-     "PredicateOperationAlt1=0 ComparisonOperatorAlt1=0 PredicateAlt1=1"},
+     "PredicateOpt2=1 PredicateOperationAlt1=0 ComparisonOperatorAlt1=0 PredicateAlt1=1 "
+     "ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 ObjectColumnOpt1=0 ObjectColumnAlt9=0 IdentifierAlt1=0 "
+     "MultiplicativeExpressionRep1=0 AdditiveExpressionRep1=0 PredicateOpt2=1 PredicateOperationAlt1=0"},
 };
 
 // The other entry pairs.

@@ -73,9 +73,9 @@ TEST(AccessGrammarTest, KeywordLists) {
     std::set<std::string> both;
     for (const std::string& word : functions)
         if (columnSet.contains(word)) both.insert(word);
-    EXPECT_EQ(both, (std::set<std::string>{"ALL",  "ASC",  "BNOT",   "DATE",   "DAY",   "DISTINCT", "FIRST",
-                                           "HOUR", "INT",  "LAST",   "LEFT",   "MINUTE", "MONTH",   "NOT",
-                                           "RIGHT", "SECOND", "SPACE", "STRING", "TIME",  "TRIM",    "YEAR"}));
+    EXPECT_EQ(both, (std::set<std::string>{"ALL",   "ASC",    "BNOT",  "DATE",   "DAY",    "DISTINCT", "FIRST",
+                                           "HOUR",  "INT",    "LAST",  "LEFT",   "MINUTE", "MONTH",    "NOT",
+                                           "RIGHT", "SECOND", "SPACE", "STRING", "TIME",   "TRIM",     "YEAR"}));
     for (const char* reserved : {"IN", "NULL", "YES", "ORDER", "DISTINCTROW", "ON", "OR", "MOD", "ABS", "WEEKDAY"})
         EXPECT_FALSE(columnSet.contains(reserved)) << reserved;
 }
