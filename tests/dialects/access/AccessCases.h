@@ -161,7 +161,10 @@ inline const GrammarCase kAccessExpressions[] = {
 inline const GrammarCase kAccessEntries[] = {
     {u"SELECT a FROM t ORDER BY a", true, "SubSelectStatementOpt1=1", Mode::Both, TacParseEntry::SubSelectStatement},
     {u"SELECT a FROM t;", false, ";", Mode::Both, TacParseEntry::SubSelectStatement},
-    {u"a.b.c.d", true, "DatabaseObjectOpt1=1", Mode::Both, TacParseEntry::DatabaseObject},
+    {u"a.b.c.d", true,
+     "DatabaseObjectOpt1=1 DatabaseObjectOpt2=1 DatabaseObjectOpt3=1 IdentifierAlt1=0 IdentifierAlt1=0 "
+     "IdentifierAlt1=0 IdentifierAlt1=0",
+     Mode::Both, TacParseEntry::DatabaseObject, Trace::Whole},
     {u"a!b", false, "!", Mode::Both, TacParseEntry::DatabaseObject},
     {u"a + b * c", true, "AdditiveExpressionRep1=1", Mode::Both, TacParseEntry::Expression},
     {u"a +", false, "EOF", Mode::Both, TacParseEntry::Expression},
@@ -170,8 +173,8 @@ inline const GrammarCase kAccessEntries[] = {
     {u"(a JOIN b ON p)", true, "FromObjectAlt1=0 FromObjectAlt2=0", Mode::Both, TacParseEntry::FromObject},
     {u"(SELECT a FROM t) x", true, "FromObjectAlt2=1", Mode::Both, TacParseEntry::FromObject, Trace::Piece, 4},
     {u"(SELECT a FROM t) x", false, "SELECT", Mode::Both, TacParseEntry::FromObject, Trace::Piece, 3},
-    {u"AVG", true, "IdentifierAlt1=2 NonReservedWordAlt1=0", Mode::Both, TacParseEntry::Identifier},
-    {u"[a b]", true, "IdentifierAlt1=1", Mode::Both, TacParseEntry::Identifier},
+    {u"AVG", true, "IdentifierAlt1=2 NonReservedWordAlt1=0", Mode::Both, TacParseEntry::Identifier, Trace::Whole},
+    {u"[a b]", true, "IdentifierAlt1=1", Mode::Both, TacParseEntry::Identifier, Trace::Whole},
     {u"SELECT", false, "SELECT", Mode::Both, TacParseEntry::Identifier},
     {u"a = 1 OR b", true, "ExpressionRep1=1", Mode::Both, TacParseEntry::SearchCondition},
 };
