@@ -25,17 +25,19 @@ int IntOf(const Value& value) { return value.IsNull() ? 0 : static_cast<int>(val
 } // namespace
 
 void TCatalogueColumnsMetadataProvider::LoadFieldsByProbe(TacBaseSQLContext& context, TacMetadataObject& object) {
+    std::exception_ptr probeError;
     try {
         TacZEOSMetadataProvider::LoadFieldsByProbe(context, object);
-        return;
     } catch (const std::exception&) {
-        auto* odbc = Connection() != nullptr && Connection()->Connected()
-                         ? dynamic_cast<OdbcConnection*>(&Connection()->Driver())
-                         : nullptr;
-        if (odbc == nullptr) throw;
+        probeError = std::current_exception();
+    }
+    TacMetadataFieldsList& fields = object.GetFields();
+    auto* odbc = Connection() != nullptr && Connection()->Connected()
+                     ? dynamic_cast<OdbcConnection*>(&Connection()->Driver())
+                     : nullptr;
+    if (fields.GetCount() == 0 && odbc != nullptr) {
         const std::unique_ptr<ZStatement> columns =
             odbc->Catalog(OdbcCatalog::Columns, {"", "", Utf16ToUtf8(object.GetNameText())});
-        TacMetadataFieldsList& fields = object.GetFields();
         std::vector<Value> row;
         while (columns->Fetch(row)) {
             TacMetadataField& field = fields.AddField();
@@ -49,8 +51,8 @@ void TCatalogueColumnsMetadataProvider::LoadFieldsByProbe(TacBaseSQLContext& con
             field.Scale = IntOf(row[DecimalDigits]);
             field.Nullable = IntOf(row[Nullable]) != 0;
         }
-        if (fields.GetCount() == 0) throw;
     }
+    if (probeError && fields.GetCount() == 0) std::rethrow_exception(probeError);
 }
 
 } // namespace velmar

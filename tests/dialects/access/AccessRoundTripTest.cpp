@@ -1,3 +1,4 @@
+#include "AccessCases.h"
 #include "AccessTrees.h"
 
 #include "dialects/RoundTrip.h"
@@ -35,6 +36,15 @@ const RoundTripText kTexts[] = {
     {u"(SELECT a FROM t) UNION (SELECT b FROM u) ORDER BY 1"},
     {u"= 5 OR IS NULL OR NOT LIKE 'a*' OR BETWEEN 1 AND 2 OR IN (1, 2)", TacParseEntry::SearchCondition, true},
 };
+
+std::vector<RoundTripText> AllTexts() {
+    std::vector<RoundTripText> texts(std::begin(kTexts), std::end(kTexts));
+    AddAcceptedTexts(texts, kAccessStatements);
+    AddAcceptedTexts(texts, kAccessExpressions);
+    AddAcceptedTexts(texts, kAccessEntries);
+    AddAcceptedTexts(texts, kAccessCriteria);
+    return texts;
+}
 
 // The tokens of a text as the round trip compares them: a word (keyword, name, bracketed name, built-in name
 // ending in '$') by its text alone without regard to case, without its brackets; '!' between the parts of a name
@@ -86,7 +96,7 @@ protected:
 // node by node (TOP and INTO in the extenders included), on the same entry; and the text written holds the tokens
 // read, whatever the case of the keywords, the blanks and the brackets around names.
 TEST_P(AccessRoundTripTest, WrittenTextReadsBackToTheSameTreeAndTokens) {
-    for (const RoundTripText& t : kTexts) {
+    for (const RoundTripText& t : AllTexts()) {
         const std::u16string written = CheckRoundTrip(trees, GetParam(), t, ChangesTree(t.Text));
         // Bracketed AND groups are tokens of the layout's own.
         if (written.empty() || ChangesTokens(t.Text) || ChangesTree(t.Text) ||

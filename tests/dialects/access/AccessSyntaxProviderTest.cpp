@@ -135,6 +135,7 @@ TEST(AccessSyntaxProviderTest, TheVersionAndDenyIntoClauseReachTheParser) {
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(version(), 3);
     EXPECT_THROW(reads(kDerived), Exception);
+    EXPECT_THROW(reads(u"select a from t where a in (select x.b from (select b from u) as x)"), Exception);
     EXPECT_TRUE(reads(kInto));
 
     provider.SetDenyIntoClause(true);
