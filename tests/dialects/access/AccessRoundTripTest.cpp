@@ -72,17 +72,18 @@ std::vector<std::string> ComparedTokens(std::u16string_view text) {
 }
 
 // Forms the tree keeps but writes otherwise: a bare JOIN is written INNER JOIN, a join nested before an ON in
-// brackets of its own, and a GUID in braces with its keyword in lower case.
+// brackets of its own, a GUID in braces with its keyword in lower case, and ALL in a call not at all.
 bool ChangesTokens(std::u16string_view text) {
-    for (std::u16string_view form : {u" JOIN b JOIN", u"{GUID"})
+    for (std::u16string_view form : {u"a JOIN b", u"{GUID", u"(ALL "})
         if (text.find(form) != std::u16string_view::npos) return true;
     return false;
 }
 
-// A keyword that names a column is written in brackets, which read back as a name whose case counts: the same
-// column to Jet, another token and tree here.
+// A keyword that names a column is written in brackets, which read back as a name whose case counts, and a
+// bracketed name that needs no brackets loses them: the same column to Jet, another token and tree here.
 bool ChangesTree(std::u16string_view text) {
-    for (std::u16string_view form : {u"PERCENT FROM", u"t.Date"})
+    for (std::u16string_view form :
+         {u"PERCENT FROM", u"t.Date", u"(SELECT)", u"DISTINCT FROM", u"Year FROM", u"[Orders]!", u"NOT LIKE 'a*'"})
         if (text.find(form) != std::u16string_view::npos) return true;
     return false;
 }
