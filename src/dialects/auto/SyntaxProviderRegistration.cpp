@@ -1,5 +1,7 @@
 #include "dialects/auto/SyntaxProviderRegistration.h"
 
+#include "dialects/access/AccessDialect.h"
+#include "dialects/access/AccessSyntaxProvider.h"
 #include "dialects/firebird/FirebirdDialect.h"
 #include "dialects/firebird/FirebirdSyntaxProvider.h"
 #include "dialects/informix/InformixDialect.h"
@@ -59,6 +61,7 @@ void RegisterSyntaxProviders() {
         list.Register(ProviderClass<TacOracleSyntaxProvider>("TacOracleSyntaxProvider", kOracleDialect.Rank()));
         list.Register(ProviderClass<TacFirebirdSyntaxProvider>("TacFirebirdSyntaxProvider", kFirebirdDialect.Rank()));
         list.Register(ProviderClass<TacInformixSyntaxProvider>("TacInformixSyntaxProvider", kInformixDialect.Rank()));
+        list.Register(ProviderClass<TacMSAccessSyntaxProvider>("TacMSAccessSyntaxProvider", kAccessDialect.Rank()));
         list.Register(ProviderClass<TacSybaseSyntaxProvider>("TacSybaseSyntaxProvider", kSybaseDialect.Rank()));
         list.Register(ProviderClass<TacMYSQLSyntaxProvider>("TacMYSQLSyntaxProvider", kMySQLDialect.Rank()));
     });

@@ -515,6 +515,12 @@ const std::vector<RecordedServerCase>& RecordedServerCases() {
          {{u"exec sp_server_info 1", {{"attribute_value"}}, {{"Other server"}}},
           {u"dbinfo('version', 'full')", {{"VERSION"}}, {{"IBM Informix Dynamic Server Version 12.10.FC12"}}}},
          "TacMSSQLSyntaxProvider"},
+        // Access is certain of a server that gives its date literal a value, and takes one that reads the
+        // literal but gives no value for possibly its own.
+        {"Access", {{u"#01/01/01# as AccessDate", {{"AccessDate"}}, {{"2001-01-01"}}}}, "TacMSAccessSyntaxProvider"},
+        {"Access's literal without a value",
+         {{u"#01/01/01# as AccessDate", {{"AccessDate"}}, {{Value()}}}},
+         "TacMSAccessSyntaxProvider"},
         {"none of them", {}, DefaultUniversalSyntaxProvider().ClassName()},
     };
     return cases;

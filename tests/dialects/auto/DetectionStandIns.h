@@ -3,7 +3,6 @@
 #include "sql/SyntaxProvider.h"
 #include "sql/SyntaxProvidersList.h"
 #include "sql/catalog/DB2Catalog.h"
-#include "sql/catalog/MSAccessCatalog.h"
 #include "sql/catalog/MySQLCatalog.h"
 #include "sql/catalog/PostgreSQLCatalog.h"
 #include "sql/catalog/SQLiteCatalog.h"
@@ -23,10 +22,9 @@ struct VendorDialect {
     int (*Detect)(TacBaseMetadataProvider& metadataProvider);
 };
 
-inline constexpr std::array<VendorDialect, 5> kVendorDialects = {{
+inline constexpr std::array<VendorDialect, 4> kVendorDialects = {{
     {"TacPGSQLSyntaxProvider", 6, &PostgreSQLDetectServer},
     {"TacSQLiteSyntaxProvider", 7, &SQLiteDetectServer},
-    {"TacMSAccessSyntaxProvider", 12, &MSAccessDetectServer},
     {"TacDB2SyntaxProvider", 14, &DB2DetectServer},
     {"TacMYSQLSyntaxProvider", 15, &MySQLDetectServer},
 }};
