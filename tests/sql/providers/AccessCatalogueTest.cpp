@@ -6,6 +6,8 @@
 #include "support/TempFolder.h"
 
 #include "dialects/sql92/SQL92SyntaxProvider.h"
+#include "dialects/universal/ServerDescriptor.h"
+#include "dialects/universal/UniversalSyntaxProvider.h"
 #include "drivers/ADOConnection.h"
 #include "export/db/jet/JetDatabase.h"
 #include "rtl/Exception.h"
@@ -15,6 +17,7 @@
 #include "sql/metadata/MetadataObject.h"
 #include "sql/providers/ADOMetadataProvider.h"
 #include "sql/providers/AccessCatalogue.h"
+#include "sql/tree/Token.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -41,9 +44,14 @@ public:
     bool SupportsSchemas() const override { return false; }
 };
 
+std::unique_ptr<ListDataSet> Opened(std::unique_ptr<ListDataSet> rows) {
+    rows->Open();
+    return rows;
+}
+
 std::unique_ptr<ListDataSet> ObjectRows() {
     constexpr int system = static_cast<int>(0x80000002);
-    return std::make_unique<ListDataSet>(
+    return Opened(std::make_unique<ListDataSet>(
         std::vector<ListDataSet::Column>{
             {"Id", ftInteger}, {"Name", ftWideString, 128}, {"Type", ftSmallint}, {"Flags", ftInteger}},
         ListDataSet::Rows{
@@ -62,12 +70,12 @@ std::unique_ptr<ListDataSet> ObjectRows() {
             {109, "Customer Form", -32768, 0},
             {110, "CustomersOrders", 8, 0},
             {111, Value::Null(), 1, 0},
-        });
+        }));
 }
 
 // Each query's rows; only Customers By Town declares a parameter (attribute 2).
 std::unique_ptr<ListDataSet> QueryRows() {
-    return std::make_unique<ListDataSet>(
+    return Opened(std::make_unique<ListDataSet>(
         std::vector<ListDataSet::Column>{{"ObjectId", ftInteger}, {"Attribute", ftSmallint}},
         ListDataSet::Rows{{104, 0},
                           {104, 5},
@@ -79,7 +87,7 @@ std::unique_ptr<ListDataSet> QueryRows() {
                           {106, 5},
                           {107, 0},
                           {108, 0},
-                          {108, 5}});
+                          {108, 5}}));
 }
 
 std::vector<std::string> Typed(const TAccessCatalogue& catalogue) {
@@ -209,6 +217,23 @@ INSTANTIATE_TEST_SUITE_P(
             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
         return name;
     });
+
+// The universal dialect asks for the catalogue only while it takes the server for Access, and then for neither
+// linked tables nor procedures.
+TEST(AccessCatalogue, TheUniversalDialectTakingTheServerForAccessListsTablesViewsAndSystemTables) {
+    TacUniversalSyntaxProvider universal;
+    TacBaseSQLContext context;
+    context.SetSyntaxProvider(&universal);
+    EXPECT_FALSE(universal.AccessCatalogue());
+    universal.SetPreferredServer(TacUniversalSyntaxServerType::ustMSAccess);
+    // Without a connection to ask, the preferred server is taken.
+    universal.UpdateActiveDescriptor(context);
+    RecordedADOProvider provider;
+    context.SetMetadataProvider(&provider);
+    TacMetadataContainer container(nullptr, context);
+    provider.LoadObjects(context, container, nullptr, nullptr);
+    EXPECT_THAT(Loaded(container), UnorderedElementsAreArray(kTablesAndViews));
+}
 
 // A file the engine writes, read through the MDB Tools driver as the program's Access connection reads it.
 class AccessFileRoad : public ::testing::Test {
