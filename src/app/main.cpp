@@ -1,6 +1,7 @@
 #include "app/ApplicationName.h"
 #include "app/Form2.h"
 #include "app/MDIForm.h"
+#include "dialects/access/ui/QueryPropsAccessDialog.h"
 #include "dialects/auto/SyntaxProviderRegistration.h"
 #include "dialects/firebird/ui/QueryPropsFbDialog.h"
 #include "dialects/interbase/ui/QueryPropsIbDialog.h"
@@ -33,6 +34,7 @@ int main(int argc, char* argv[]) {
     mssql::RegisterQueryPropsMSDialog(dialogs);
     oracle::RegisterQueryPropsOracleDialog(dialogs);
     sybase::RegisterQueryPropsSbDialog(dialogs);
+    access::RegisterQueryPropsAccessDialog(dialogs);
     TForm2 aboutBox(ProgramFolder(), ShellOpen);
     TMDIForm mainForm(dialogs, aboutBox);
     dialogs.SetParent(&mainForm);

@@ -240,7 +240,9 @@ TEST_F(AccessQueryProps, ANameInBracketsIsOnePartAndCaseSensitive) {
     ASSERT_TRUE(SelectParts().IntoTarget);
     ASSERT_EQ(SelectParts().IntoTarget->GetCount(), 1);
     EXPECT_EQ(SelectParts().IntoTarget->GetToken(0)->Text(), u"my table");
-    EXPECT_TRUE(SelectParts().IntoTarget->GetToken(0)->CaseSensitive);
+    const auto* name = NodeAs<TastTokenIdentifier>(SelectParts().IntoTarget->GetToken(0));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->CaseSensitive);
 }
 
 // Each SELECT of a union has its own TOP and INTO.
