@@ -1,4 +1,5 @@
 #include "RepeatedText.h"
+#include "dialects/access/AccessDialect.h"
 #include "dialects/informix/InformixDialect.h"
 #include "dialects/mssql/MSSQLDialect.h"
 #include "dialects/oracle/OracleDialect.h"
@@ -73,6 +74,21 @@ std::string DatetimeList(int n) {
            Repeat(", DATETIME (2008-12-25 10:30:15.5) YEAR TO FRACTION", n) + ")";
 }
 
+// Access join groups nest in brackets, each read both as a join group and as the bracket of a derived table up to
+// the name inside them.
+std::string JoinGroups(int depth) {
+    return "SELECT * FROM " + Repeat("(", depth) + "a" + Repeat(" INNER JOIN b ON a.x = b.x)", depth);
+}
+
+std::string Ampersands(int n) { return "SELECT a" + Repeat(" & ' ' & a", n) + " FROM t"; }
+
+// TRUE, FALSE and NO are each both a constant and a column named so; a chain of them must not multiply readings.
+std::string TruthWords(int n) { return "SELECT a FROM t WHERE NO" + Repeat(" OR TRUE AND NOT FALSE", n / 2); }
+
+std::string TruthConcatenation(int n) { return "SELECT TRUE" + Repeat(" & NO", n) + " FROM t"; }
+
+std::string InList(int n) { return "SELECT a FROM t WHERE a IN (1" + Repeat(", 'x'", n) + ")"; }
+
 struct GrowthCase {
     const char* Name;
     const TacDialect* Dialect;
@@ -118,6 +134,11 @@ const GrowthCase kGrowthCases[] = {
      20},
     {"InformixDottedName", &kInformixDialect, TacParseEntry::SelectStatement, true, DottedName, 400},
     {"InformixDatetimeList", &kInformixDialect, TacParseEntry::SelectStatement, true, DatetimeList, 200},
+    {"AccessJoinGroups", &kAccessDialect, TacParseEntry::SelectStatement, true, JoinGroups, 20},
+    {"AccessAmpersands", &kAccessDialect, TacParseEntry::SelectStatement, true, Ampersands, 200},
+    {"AccessTruthWords", &kAccessDialect, TacParseEntry::SelectStatement, true, TruthWords, 500},
+    {"AccessTruthConcatenation", &kAccessDialect, TacParseEntry::SelectStatement, true, TruthConcatenation, 500},
+    {"AccessInList", &kAccessDialect, TacParseEntry::SelectStatement, true, InList, 200},
 };
 
 std::size_t WayPoints(const GrowthCase& c, int n) {

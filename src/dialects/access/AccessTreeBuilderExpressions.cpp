@@ -280,7 +280,7 @@ TastPtr<TSQLExpressionItem> AccessTreeBuilder::MakePrimary(const TacRecordView& 
     }
     case R::Exists: {
         TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(form.Sub(R::Query)));
+        exists->Query.Reset(MakeSubSelectStatement(form.Sub(R::ExistsQuery)));
         return exists;
     }
     default: return MakeParameter(form);
@@ -354,16 +354,12 @@ TastPtr<TSQLExpressionItem> AccessTreeBuilder::MakeExpressionConstant(const TacR
     case R::Integer:
     case R::Real:
     case R::Hex: constant->AddNumber(std::u16string(form.Text(R::Value)), false, 2); break;
-    case R::String:
-        ForEachProduction(form, [&](const TacRecordView& text) { constant->Add(MakeTokenString(text)); });
-        break;
+    case R::String: constant->Add(MakeTokenString(form.Sub(R::Value))); break;
     case R::Date:
     case R::Guid: constant->AddString(std::u16string(form.Text(R::Value)), false, 2); break;
     case R::BracedGuid:
         constant->AddString(u"{guid ", false, 2);
-        ForEachLeaf(form, [&](const TacRecordItem& leaf) {
-            if (leaf.Token().Kind == accGuid) constant->AddString(std::u16string(leaf.Token().Text), false, 2);
-        });
+        constant->AddString(std::u16string(form.Text(R::BracedValue)), false, 2);
         constant->AddString(u"}", false, 2);
         break;
     default: constant->AddKeyword(ConstantWords()[FirstToken(form)], false, 2); break;

@@ -50,7 +50,7 @@ struct AccessHandTrees : DialectTrees<AccessExtendedSQL92Provider> {
     // INTO and the name's parts, the outermost first.
     void SetInto(const TSQLSubSelectStatement& statement, int block, std::initializer_list<const char16_t*> parts) {
         auto name = NewNode<TSQLQualifiedName>(Context);
-        for (const char16_t* part : parts) name->AddQualifier(NewToken<TastTokenIdentifier>(Context, part));
+        for (const char16_t* part : parts) name->AddPart(NewToken<TastTokenIdentifier>(Context, part));
         Parts(statement, block).IntoTarget.Reset(std::move(name));
     }
     void SetDistinctRow(const TSQLSubSelectStatement& statement, int block) {
@@ -68,7 +68,7 @@ public:
     // Both clauses on both blocks of a union, one of them holding a sub-query with its own TOP.
     TastPtr<TSQLSelectStatement> EveryPart() {
         TastPtr<TSQLSelectStatement> statement =
-            trees.Statement(u"select distinct a, b from t where a in (select c from u) union all select d, e from v "
+            trees.Statement(u"select distinct a, b from t where a in (select c from u) Union All select d, e from v "
                             u"order by 1");
         trees.SetTop(*statement, 0, u"10", true);
         trees.SetInto(*statement, 0, {u"NewTable"});
@@ -116,7 +116,7 @@ TEST_F(AccessExtendersTest, EachClauseIsWrittenInItsPlace) {
              test.trees.SetTop(statement, 0, u"(2 + 3)", true);
          },
          "Select Top (2 + 3) Percent a From t", "Select Top (2 + 3) Percent a\r\nFrom t"},
-        {"each block of a union its own clauses", u"select a from t union select b from u",
+        {"each block of a union its own clauses", u"select a from t Union select b from u",
          [](AccessExtendersTest& test, TSQLSelectStatement& statement) {
              test.trees.SetInto(statement, 0, {u"x"});
              test.trees.SetTop(statement, 1, u"2");
