@@ -26,10 +26,10 @@ std::vector<std::string> NamesOf(std::span<const TacDialect* const> dialects) {
 
 // The build links the dialect folders in the order it finds them; detection must still ask by rank.
 TEST(DialectRegistryTest, ListsTheBuiltDialectsByRank) {
-    EXPECT_EQ(NamesOf(RegisteredDialects()),
-              (std::vector<std::string>{"universal", "sql92", "sql2003", "sql89", "mssql", "postgresql", "sqlite",
-                                        "interbase", "oracle", "firebird", "informix", "access", "sybase", "db2",
-                                        "mysql"}));
+    EXPECT_EQ(
+        NamesOf(RegisteredDialects()),
+        (std::vector<std::string>{"universal", "sql92", "sql2003", "sql89", "mssql", "postgresql", "sqlite",
+                                  "interbase", "oracle", "firebird", "informix", "access", "sybase", "db2", "mysql"}));
     for (const char* name : {"universal", "sql92", "sql2003", "sql89", "mssql", "postgresql", "sqlite", "interbase",
                              "oracle", "firebird", "informix", "access", "sybase", "db2", "mysql"}) {
         ASSERT_NE(FindDialect(name), nullptr) << name;

@@ -63,6 +63,10 @@ public:
     // By the Jet date literal; where the connection cannot run SQL, the base's answer.
     int DetectServer(TacBaseMetadataProvider& metadataProvider) const override;
     std::u16string GetFieldsProbeSQL(const std::u16string& fields, const std::u16string& object) const override;
+    // The ADO metadata provider reads the file's own catalogue, with the object types the two switches choose.
+    std::optional<TacAccessCatalogueOptions> AccessCatalogue() const override {
+        return TacAccessCatalogueOptions{LoadLinkedTables, LoadQueriesWithParameters};
+    }
 
     TacQBServerVersionMSAccess ServerVersion() const { return serverVersion_; }
     // Each change of the version makes the contexts parse again.

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,20 @@ TEST(AccessSyntaxProviderTest, ANewProviderHasTheDefaults) {
 }
 
 // The answers that do not depend on the version, then those that do.
+// The ADO metadata provider reads the file's catalogue with the object types the two switches choose.
+TEST(AccessSyntaxProviderTest, TheCatalogueOptionsFollowTheLoadingSwitches) {
+    TacMSAccessSyntaxProvider provider;
+    for (const bool linked : {false, true})
+        for (const bool withParameters : {false, true}) {
+            provider.LoadLinkedTables = linked;
+            provider.LoadQueriesWithParameters = withParameters;
+            const std::optional<TacAccessCatalogueOptions> options = provider.AccessCatalogue();
+            ASSERT_TRUE(options.has_value());
+            EXPECT_EQ(options->LoadLinkedTables, linked);
+            EXPECT_EQ(options->LoadQueriesWithParameters, withParameters);
+        }
+}
+
 TEST(AccessSyntaxProviderTest, AnswersOfTheDialect) {
     TacMSAccessSyntaxProvider provider;
     provider.SetIdentCaseSens(TacIdentCaseSensitivity::icsSensitiveUpperCase);
