@@ -173,6 +173,7 @@ const std::vector<OperationCase>& ForwardedOperations() {
         {"GetPropertiesFormClass",
          [](P& p, C&) { return Shown(p.GetPropertiesFormClass(StandIn<TacQueryBuilderControlOwner>())); }},
         {"GetDescription", [](P& p, C&) { return Shown(p.GetDescription()); }},
+        {"AccessCatalogue", [](P& p, C&) { return Shown(p.AccessCatalogue().has_value()); }},
         {"DetectServer", [](P& p, C& c) { return Shown(p.DetectServer(*c.MetadataProvider())); }},
         {"UpdateServerVersion", [](P& p, C& c) { return p.UpdateServerVersion(*c.MetadataProvider()), ""; }},
         {"GetFieldsProbeSQL", [](P& p, C&) { return Shown(p.GetFieldsProbeSQL(u"a", u"t")); }},
