@@ -14,11 +14,15 @@
 // the Informix grammar, which no server or parser here reads, beside the SQLite and SQL-92 grammars on the common
 // shapes and beside libpg_query where PostgreSQL reads the text, on the same texts and on Informix's own forms, with its
 // syntax tree; then the DB2 grammar beside sqlite3_prepare_v2 where the text is common SQL and libpg_query where
-// PostgreSQL reads the text, on the same texts and on DB2's own forms, with its syntax tree.
+// PostgreSQL reads the text, on the same texts and on DB2's own forms, with its syntax tree; then the Access
+// grammar, which no parser here reads either, beside the SQLite grammar and sqlite3_prepare_v2 on the common
+// shapes in Access spelling and on Access's own forms, with its syntax tree.
 // Each figure is the median time of one call in microseconds (calls of a few microseconds timed in runs);
 // ours is scanning plus recognition. A ratio above 1 means ours is slower.
 #include "ParserShapes.h"
 
+#include "dialects/access/AccessDialect.h"
+#include "dialects/access/AccessSyntaxProvider.h"
 #include "dialects/db2/DB2Dialect.h"
 #include "dialects/db2/DB2SyntaxProvider.h"
 #include "dialects/firebird/FirebirdDialect.h"
@@ -556,6 +560,38 @@ int main() {
         PrintRow({shape.Name, Figure(ours), figureOrDash(prepared), Ratio(ours, prepared), figureOrDash(pg),
                   Ratio(ours, pg), Figure(tree.Recognition), Figure(tree.Replay), Ratio(tree.Replay, tree.Recognition)},
                  oracleWidths);
+        std::fflush(stdout);
+    }
+
+    // The Access grammar on the common shapes in Access spelling (IIf in place of CASE, which Jet lacks) and on
+    // its own forms (TOP with PERCENT, DISTINCTROW, bracketed names, #dates#, '&', '!' and join groups in brackets),
+    // beside the SQLite grammar and sqlite3_prepare_v2, each where it reads the text.
+    std::vector<Shape> accessShapes;
+    for (const Shape& shape : shapes)
+        if (shape.Text != CaseNesting(16)) accessShapes.push_back(shape);
+    accessShapes.push_back({"IIf 16 deep", NestedIif(16)});
+    accessShapes.push_back(
+        {"TOP, [names] and #date#",
+         "SELECT DISTINCTROW TOP 10 PERCENT [a b], [c] FROM [t] WHERE [d] = #2024-01-31# ORDER BY [c]", false});
+    accessShapes.push_back({"& chain of 1,000", AmpersandChain(1000), false});
+    accessShapes.push_back({"t!a names", "SELECT t!a, t!b, [t]![c] FROM t WHERE t!a = 1", false});
+    accessShapes.push_back({"join groups 16 deep", NestedJoinGroups(16), false});
+    TacMSAccessSyntaxProvider accessProvider;
+    const std::vector<int> accessWidths = {24, 10, 10, 10, 10, 10, 10, 10, 8};
+    std::printf("\nAccess grammar; the others only where they read the text.\n\n");
+    PrintRow({"shape", "Access", "SQLite", "Access", "prepare", "Access", "recognize", "tree", "tree"}, accessWidths);
+    PrintRow({"", "grammar", "grammar", "/ SQLite", "v2", "/ prep.", "", "", "/ rec."}, accessWidths);
+    for (const Shape& shape : accessShapes) {
+        const std::u16string text = Utf8ToUtf16(shape.Text);
+        const auto ours = MedianMicros([&] { return ScanAndRecognize(kAccessDialect, text); });
+        const auto sqliteGrammar = MedianMicros([&] { return ScanAndRecognize(kSQLiteDialect, text); });
+        const auto prepared =
+            shape.Common ? MedianMicros([&] { return sqlite.Prepare(shape.Text); }) : std::optional<double>();
+        const ReplayFigures tree = TimeTreeBuilding(kAccessDialect, accessProvider, text);
+        PrintRow({shape.Name, Figure(ours), figureOrDash(sqliteGrammar), Ratio(ours, sqliteGrammar),
+                  figureOrDash(prepared), Ratio(ours, prepared), Figure(tree.Recognition), Figure(tree.Replay),
+                  Ratio(tree.Replay, tree.Recognition)},
+                 accessWidths);
         std::fflush(stdout);
     }
     return 0;

@@ -8,6 +8,7 @@
 #include "GrowthExponent.h"
 #include "ParserShapes.h"
 
+#include "dialects/access/AccessDialect.h"
 #include "dialects/db2/DB2Dialect.h"
 #include "dialects/firebird/FirebirdDialect.h"
 #include "dialects/informix/InformixDialect.h"
@@ -197,12 +198,17 @@ int main() {
         {"DATETIME literals in an IN list (items)", DatetimeList, Doubling(16, 16384), {&kInformixDialect}},
         {"keyword-named columns with aliases (items)", KeywordColumnsWithAliases, Doubling(16, 16384), {&kDB2Dialect}},
         {"OR chain (terms)", OrChain, Doubling(16, 16384), {&kDB2Dialect}},
+        {"join groups in brackets (groups)", NestedJoinGroups, Doubling(8, 1024), {&kAccessDialect}},
+        {"& chain (operands)", AmpersandChain, Doubling(16, 16384), {&kAccessDialect}},
+        {"TRUE, NO and FALSE chain (words)", TrueNoChain, Doubling(16, 16384), {&kAccessDialect}},
+        {"IN list (items)", InList, Doubling(1000, 1024000), {&kAccessDialect}, {}, 8.0},
     };
     std::printf("Scan plus recognition per size, in a child process each: time and peak memory beyond the text.\n"
                 "Sizes past the nesting limit are not recognized and left out of the exponent.\n\n");
     // The grammars are read at first use: read them here, so that no child spends its time on it.
     for (const auto* dialects : {&kAllAndOracle, &kFirebirdFamily})
         for (const TacDialect* dialect : *dialects) ScanAndRecognize(*dialect, u"SELECT a FROM t");
+    ScanAndRecognize(kAccessDialect, u"SELECT a FROM t");
     for (const GrowthShape& shape : shapes)
         for (const TacDialect* dialect : shape.Dialects) MeasureGrowth(shape, *dialect);
     return 0;

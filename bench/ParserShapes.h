@@ -174,6 +174,25 @@ inline std::string ModelRules(int n) {
 // PRIOR runs: PRIOR takes a whole expression, which may begin with PRIOR again.
 inline std::string PriorChain(int n) { return "SELECT a FROM t CONNECT BY " + Repeat("PRIOR ", n) + "a = b"; }
 
+// Access's own forms. Join groups in brackets, each nested in the next as its left side.
+inline std::string NestedJoinGroups(int depth) {
+    std::string group = "t0";
+    for (int i = 1; i <= depth; ++i) {
+        const std::string table = "t" + std::to_string(i);
+        group = "(" + group + " INNER JOIN " + table + " ON " + table + ".a = t0.a)";
+    }
+    return "SELECT t0.a FROM " + group;
+}
+
+// Concatenation with '&', which is also an operand's possible end.
+inline std::string AmpersandChain(int n) { return "SELECT a" + Repeat(" & a", n) + " FROM t"; }
+
+// TRUE, FALSE and NO, each a constant or a column named so.
+inline std::string TrueNoChain(int n) {
+    static const char* const words[] = {"TRUE", "NO", "FALSE"};
+    return "SELECT a FROM t WHERE " + Joined(n, " AND ", [](int i) { return std::string(words[i % 3]); });
+}
+
 // A search condition as typed into a criteria cell, whose left operand is implied.
 inline std::string LikeChain(int n) { return Repeat("LIKE ", n) + "a"; }
 

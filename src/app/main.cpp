@@ -1,6 +1,7 @@
 #include "app/ApplicationName.h"
 #include "app/Form2.h"
 #include "app/MDIForm.h"
+#include "dialects/access/ui/QueryPropsAccessDialog.h"
 #include "dialects/auto/SyntaxProviderRegistration.h"
 #include "dialects/db2/ui/QueryPropsDb2Dialog.h"
 #include "dialects/firebird/ui/QueryPropsFbDialog.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
     oracle::RegisterQueryPropsOracleDialog(dialogs);
     sybase::RegisterQueryPropsSbDialog(dialogs);
     db2::RegisterQueryPropsDb2Dialog(dialogs);
+    access::RegisterQueryPropsAccessDialog(dialogs);
     TForm2 aboutBox(ProgramFolder(), ShellOpen);
     TMDIForm mainForm(dialogs, aboutBox);
     dialogs.SetParent(&mainForm);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,14 @@ class TSQLQualifiedName;
 class TSQLQualifiedNamesList;
 
 enum class TacIdentCaseSensitivity : std::uint8_t { icsNonSensitive, icsSensitiveUpperCase, icsSensitiveLowerCase };
+
+// What the ADO metadata provider lists of an Access database's own catalogue besides its tables, views and
+// system tables: linked tables (of another Access file or of an ODBC source) as tables, and saved queries that
+// take parameters as procedures.
+struct TacAccessCatalogueOptions {
+    bool LoadLinkedTables = false;
+    bool LoadQueriesWithParameters = false;
+};
 
 // Makes the query-properties dialog model for a builder object; the caller frees it after Execute.
 using TacQBPropertiesFormClass = std::unique_ptr<TacQBPropertiesForm> (*)(TacQueryBuilderControlOwner& owner);
@@ -155,6 +164,10 @@ public:
         return nullptr;
     }
     virtual std::u16string GetDescription() const;
+
+    // Set when the connection is an Access database, whose objects the ADO metadata provider then reads from the
+    // file's own catalogue; none for every other server.
+    virtual std::optional<TacAccessCatalogueOptions> AccessCatalogue() const { return std::nullopt; }
 
     // Whether the connection's server speaks this dialect: 0 no, 1 possibly, 2 certainly, 3 cannot tell.
     virtual int DetectServer(TacBaseMetadataProvider& /*metadataProvider*/) const { return 3; }

@@ -27,6 +27,16 @@ void TSelectTypeBox::SetChoice(int choice) const {
 
 int TSelectTypeBox::Choice() const { return rbDistinct->isChecked() ? 1 : rbAll->isChecked() ? 2 : 0; }
 
+QWidget* RowPanel(const char* panelName, const char* boxName, std::initializer_list<QWidget*> controls) {
+    auto* panel = Named<QWidget>(panelName);
+    auto* box = Named<QGroupBox>(boxName);
+    (new QVBoxLayout(panel))->addWidget(box);
+    auto* row = new QHBoxLayout(box);
+    for (QWidget* control : controls) row->addWidget(control);
+    row->addStretch();
+    return panel;
+}
+
 TLimitOffsetRow::TLimitOffsetRow()
     : pTop(Named<QWidget>("pTop")), cbLimit(Named<QCheckBox>("cbLimit", "LIMIT")),
       eLimit(Named<QLineEdit>("eLimit", "0")), cbOffset(Named<QCheckBox>("cbOffset", "OFFSET")),

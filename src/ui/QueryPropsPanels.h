@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 class QCheckBox;
@@ -22,6 +23,9 @@ struct TSelectTypeBox {
     QRadioButton* rbDistinct;
     QRadioButton* rbAll;
 };
+
+// A panel holding one untitled group box that lays out the controls in a row (TOP n PERCENT, INTO name).
+QWidget* RowPanel(const char* panelName, const char* boxName, std::initializer_list<QWidget*> controls);
 
 // The row pTop of the LIMIT and OFFSET boxes, each with its count.
 struct TLimitOffsetRow {

@@ -1,5 +1,6 @@
 #include "dialects/DialectRegistry.h"
 #include "GrammarCase.h"
+#include "access/AccessCases.h"
 #include "mysql/MySQLCases.h"
 #include "rtl/Exception.h"
 
@@ -25,11 +26,12 @@ std::vector<std::string> NamesOf(std::span<const TacDialect* const> dialects) {
 
 // The build links the dialect folders in the order it finds them; detection must still ask by rank.
 TEST(DialectRegistryTest, ListsTheBuiltDialectsByRank) {
-    EXPECT_EQ(NamesOf(RegisteredDialects()),
-              (std::vector<std::string>{"universal", "sql92", "sql2003", "sql89", "mssql", "postgresql", "sqlite",
-                                        "interbase", "oracle", "firebird", "informix", "sybase", "db2", "mysql"}));
+    EXPECT_EQ(
+        NamesOf(RegisteredDialects()),
+        (std::vector<std::string>{"universal", "sql92", "sql2003", "sql89", "mssql", "postgresql", "sqlite",
+                                  "interbase", "oracle", "firebird", "informix", "access", "sybase", "db2", "mysql"}));
     for (const char* name : {"universal", "sql92", "sql2003", "sql89", "mssql", "postgresql", "sqlite", "interbase",
-                             "oracle", "firebird", "informix", "sybase", "db2", "mysql"}) {
+                             "oracle", "firebird", "informix", "access", "sybase", "db2", "mysql"}) {
         ASSERT_NE(FindDialect(name), nullptr) << name;
         EXPECT_EQ(FindDialect(name)->Name(), name);
     }
@@ -102,6 +104,7 @@ TEST(DialectRegistryTest, GrammarCommentKeepsAtSignWords) {
 // The whole decision trace of the simplest statement in every dialect, worked out by hand from its grammar. A
 // dialect without one fails here, so each new dialect states its own.
 const std::map<std::string, std::string, std::less<>> kSimplestStatementTraces = {
+    {"access", kAccessSelectStarTrace},
     {"interbase", "SelectClauseOpt1=0 SelectClauseOpt2=0 SelectClauseAlt4=0 SelectItemsOpt1=1 SelectItemAlt1=0 "
                   "SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 IdentifierAlt1=0 "
                   "FromObjectOpt3=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionOpt3=0 "

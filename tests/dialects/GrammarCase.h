@@ -32,6 +32,8 @@ struct GrammarCase {
     Trace Stated = Trace::Piece;
     // The parser's server-version number, which some grammars' guards test; -1 leaves the one the dialect sets.
     int ServerVersion = -1;
+    // Whether the provider denies SELECT ... INTO, which a guard of the Access grammar tests.
+    bool DenyIntoClause = false;
 };
 
 // The items of a decision trace, "<Construct>=<decision>" each.
@@ -62,10 +64,12 @@ inline void CheckGrammarCase(const TacDialect& dialect, const GrammarCase& c) {
         std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
         parser->FullCondition = full;
         if (c.ServerVersion >= 0) parser->ServerVersionNumber = c.ServerVersion;
+        parser->DenyIntoClause = c.DenyIntoClause;
         ParserSettings settings;
         settings.Entry = c.Entry;
         settings.FullCondition = full;
         settings.ServerVersionNumber = parser->ServerVersionNumber;
+        settings.DenyIntoClause = c.DenyIntoClause;
         SCOPED_TRACE(settings.Describe());
         EXPECT_EQ(CompareWithReference(dialect.Grammar(), *scanner, settings), "");
         const ParseOutcome outcome = Recognize(*parser, c.Entry);

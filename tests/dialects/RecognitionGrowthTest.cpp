@@ -1,4 +1,5 @@
 #include "RepeatedText.h"
+#include "dialects/access/AccessDialect.h"
 #include "dialects/db2/DB2Dialect.h"
 #include "dialects/informix/InformixDialect.h"
 #include "dialects/mssql/MSSQLDialect.h"
@@ -74,6 +75,21 @@ std::string DatetimeList(int n) {
            Repeat(", DATETIME (2008-12-25 10:30:15.5) YEAR TO FRACTION", n) + ")";
 }
 
+// Access join groups nest in brackets, each read both as a join group and as the bracket of a derived table up to
+// the name inside them.
+std::string JoinGroups(int depth) {
+    return "SELECT * FROM " + Repeat("(", depth) + "a" + Repeat(" INNER JOIN b ON a.x = b.x)", depth);
+}
+
+std::string Ampersands(int n) { return "SELECT a" + Repeat(" & ' ' & a", n) + " FROM t"; }
+
+// TRUE, FALSE and NO are each both a constant and a column named so; a chain of them must not multiply readings.
+std::string TruthWords(int n) { return "SELECT a FROM t WHERE NO" + Repeat(" OR TRUE AND NOT FALSE", n / 2); }
+
+std::string TruthConcatenation(int n) { return "SELECT TRUE" + Repeat(" & NO", n) + " FROM t"; }
+
+std::string InList(int n) { return "SELECT a FROM t WHERE a IN (1" + Repeat(", 'x'", n) + ")"; }
+
 struct GrowthCase {
     const char* Name;
     const TacDialect* Dialect;
@@ -141,6 +157,11 @@ const GrowthCase kGrowthCases[] = {
     {"DB2OrChain", &kDB2Dialect, TacParseEntry::SelectStatement, true, OrChain, 200},
     {"DB2Calls", &kDB2Dialect, TacParseEntry::SelectStatement, true, Calls, 40},
     {"DB2Casts", &kDB2Dialect, TacParseEntry::SelectStatement, true, Casts, 40},
+    {"AccessJoinGroups", &kAccessDialect, TacParseEntry::SelectStatement, true, JoinGroups, 20},
+    {"AccessAmpersands", &kAccessDialect, TacParseEntry::SelectStatement, true, Ampersands, 200},
+    {"AccessTruthWords", &kAccessDialect, TacParseEntry::SelectStatement, true, TruthWords, 500},
+    {"AccessTruthConcatenation", &kAccessDialect, TacParseEntry::SelectStatement, true, TruthConcatenation, 500},
+    {"AccessInList", &kAccessDialect, TacParseEntry::SelectStatement, true, InList, 200},
 };
 
 std::size_t WayPoints(const GrowthCase& c, int n) {

@@ -22,6 +22,36 @@
 
 namespace velmar::test {
 
+// Each row of the dataset as its values' texts, one row per line.
+inline std::vector<std::string> RowLines(TDataSet& rows) {
+    std::vector<std::string> lines;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        std::string line;
+        for (int i = 0; i < rows.FieldCount(); ++i)
+            line += (i ? "|" : "") + (rows.Fields()[i]->IsNull() ? "NULL" : rows.Fields()[i]->AsString());
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Every text gives rows, and the text its tree writes back in each layout gives the same ones, where rowsOf
+// runs a text.
+template <class Trees, class RowsOf>
+void ExpectSameRowsInEveryLayout(Trees& trees, std::span<const char16_t* const> texts, RowsOf rowsOf) {
+    for (const char16_t* text : texts) {
+        SCOPED_TRACE(Utf16ToUtf8(text));
+        const std::vector<std::string> expected = rowsOf(text);
+        EXPECT_FALSE(expected.empty());
+        const TastNodeHandle tree = trees.Parse(TacParseEntry::SelectStatement, text);
+        ASSERT_TRUE(tree);
+        for (const Layout& layout : kLayouts) {
+            const std::u16string written = WriteInLayout(layout, *tree);
+            SCOPED_TRACE(std::string(layout.Name) + ": " + Utf16ToUtf8(written));
+            EXPECT_EQ(rowsOf(written), expected);
+        }
+    }
+}
+
 // A connection to one of the test servers, on which texts and the texts their trees write back are run and
 // their rows compared.
 class ServerMeaningTest : public ::testing::Test {
@@ -36,33 +66,13 @@ protected:
     }
 
     // Each row's values as text, one row per line.
-    std::vector<std::string> Rows(const std::u16string& sql) {
-        const std::unique_ptr<TDataSet> rows = metadata_.OpenSQL(sql);
-        std::vector<std::string> lines;
-        for (rows->First(); !rows->Eof(); rows->Next()) {
-            std::string line;
-            for (int i = 0; i < rows->FieldCount(); ++i)
-                line += (i ? "|" : "") + (rows->Fields()[i]->IsNull() ? "NULL" : rows->Fields()[i]->AsString());
-            lines.push_back(line);
-        }
-        return lines;
-    }
+    std::vector<std::string> Rows(const std::u16string& sql) { return RowLines(*metadata_.OpenSQL(sql)); }
 
     // Every text gives rows, and the text its tree writes back in each layout gives the same ones.
     template <class Trees>
     void ExpectSameRowsInEveryLayout(Trees& trees, std::span<const char16_t* const> texts) {
-        for (const char16_t* text : texts) {
-            SCOPED_TRACE(Utf16ToUtf8(text));
-            const std::vector<std::string> expected = Rows(text);
-            EXPECT_FALSE(expected.empty());
-            const TastNodeHandle tree = trees.Parse(TacParseEntry::SelectStatement, text);
-            ASSERT_TRUE(tree);
-            for (const Layout& layout : kLayouts) {
-                const std::u16string written = WriteInLayout(layout, *tree);
-                SCOPED_TRACE(std::string(layout.Name) + ": " + Utf16ToUtf8(written));
-                EXPECT_EQ(Rows(written), expected);
-            }
-        }
+        velmar::test::ExpectSameRowsInEveryLayout(trees, texts,
+                                                  [this](const std::u16string& sql) { return Rows(sql); });
     }
 
     TempFolder folder_;

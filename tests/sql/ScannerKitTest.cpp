@@ -111,10 +111,8 @@ const FormCase kFormCases[] = {
      {.HashAndBlankDashComments = true},
      u"p --q",
      {{toyIdent, u"p"}, {toyUnknown, u"-"}, {toyUnknown, u"-"}, {toyIdent, u"q"}}},
-    {"DashesAtTheEnd",
-     {.HashAndBlankDashComments = true},
-     u"p --",
-     {{toyIdent, u"p"}, {toyUnknown, u"-"}, {toyUnknown, u"-"}}},
+    // The end of the text counts as the blank after the dashes.
+    {"DashesAtTheEnd", {.HashAndBlankDashComments = true}, u"p --", {{toyIdent, u"p"}}},
     {"OwnTokenReader", {}, u"p=>q", {{toyIdent, u"p"}, {kArrow, u"=>"}, {toyIdent, u"q"}}},
     {"OwnTokenReaderFallsBackToTheKit", {}, u"p=q", {{toyIdent, u"p"}, {toyUnknown, u"="}, {toyIdent, u"q"}}},
     {"DoubledQuote", {}, u"'it''s' y", {{kString, u"'it''s'"}, {toyIdent, u"y"}}},

@@ -1,5 +1,6 @@
 #include "app/session/ConnectionTypes.h"
 
+#include "dialects/access/AccessSyntaxProvider.h"
 #include "dialects/interbase/IBSyntaxProvider.h"
 #include "dialects/mssql/MSSQLSyntaxProvider.h"
 #include "dialects/mysql/MySQLSyntaxProvider.h"
@@ -21,14 +22,6 @@ std::unique_ptr<TacBaseSyntaxProvider> Make() {
     return std::make_unique<Provider>();
 }
 
-// The dialects not built yet stand in as the universal dialect, each preferring its server.
-template <TacUniversalSyntaxServerType Server>
-std::unique_ptr<TacBaseSyntaxProvider> StandIn() {
-    auto provider = std::make_unique<TacUniversalSyntaxProvider>();
-    provider->SetPreferredServer(Server);
-    return provider;
-}
-
 // The window's SQL Server dialect is set to SQL Server 2005, which switches learning the version off.
 std::unique_ptr<TacBaseSyntaxProvider> MakeMSSQLSyntax() {
     auto provider = std::make_unique<TacMSSQLSyntaxProvider>();
@@ -38,12 +31,11 @@ std::unique_ptr<TacBaseSyntaxProvider> MakeMSSQLSyntax() {
 
 const std::vector<TConnectionType>& Table() {
     using enum TConnectionKind;
-    using ServerType = TacUniversalSyntaxServerType;
     static const std::vector<TConnectionType> types = {
         {.Caption = "Access",
          .Kind = AccessFile,
          .Protocol = "ado",
-         .MakeSyntax = StandIn<ServerType::ustMSAccess>,
+         .MakeSyntax = Make<TacMSAccessSyntaxProvider>,
          .DialectName = "Microsoft Access"},
         {.Caption = "Firebird",
          .Protocol = "firebird-1.5",

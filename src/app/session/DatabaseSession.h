@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/session/CatalogueColumnsMetadataProvider.h"
 #include "app/session/ConnectionTypes.h"
 #include "app/session/TableList.h"
 #include "data/DataSource.h"
@@ -97,7 +98,7 @@ private:
     TZConnection connection_;
     TADOConnection adoConnection_;
     TZReadOnlyQuery tableQuery_{&connection_};
-    TacZEOSMetadataProvider driverMetadata_;
+    TCatalogueColumnsMetadataProvider driverMetadata_;
     TacADOMetadataProvider adoMetadata_;
     // The dialect before the first connect, and the one of the connection's type after it.
     std::unique_ptr<TacBaseSyntaxProvider> startSyntax_;

@@ -265,6 +265,10 @@ TacQBPropertiesFormClass TacAutoSyntaxProvider::GetPropertiesFormClass(TacQueryB
 
 std::u16string TacAutoSyntaxProvider::GetDescription() const { return GetActiveProvider().GetDescription(); }
 
+std::optional<TacAccessCatalogueOptions> TacAutoSyntaxProvider::AccessCatalogue() const {
+    return GetActiveProvider().AccessCatalogue();
+}
+
 int TacAutoSyntaxProvider::DetectServer(TacBaseMetadataProvider& metadataProvider) const {
     return GetActiveProvider().DetectServer(metadataProvider);
 }

@@ -91,6 +91,7 @@ public:
     std::u16string GetUpperFunctionName() const override;
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
     std::u16string GetDescription() const override;
+    std::optional<TacAccessCatalogueOptions> AccessCatalogue() const override;
     int DetectServer(TacBaseMetadataProvider& metadataProvider) const override;
     void UpdateServerVersion(TacBaseMetadataProvider& metadataProvider) override;
     std::u16string GetFieldsProbeSQL(const std::u16string& fields, const std::u16string& object) const override;

@@ -1,5 +1,7 @@
 #include "dialects/auto/SyntaxProviderRegistration.h"
 
+#include "dialects/access/AccessDialect.h"
+#include "dialects/access/AccessSyntaxProvider.h"
 #include "dialects/db2/DB2Dialect.h"
 #include "dialects/db2/DB2SyntaxProvider.h"
 #include "dialects/firebird/FirebirdDialect.h"
@@ -61,6 +63,7 @@ void RegisterSyntaxProviders() {
         list.Register(ProviderClass<TacOracleSyntaxProvider>("TacOracleSyntaxProvider", kOracleDialect.Rank()));
         list.Register(ProviderClass<TacFirebirdSyntaxProvider>("TacFirebirdSyntaxProvider", kFirebirdDialect.Rank()));
         list.Register(ProviderClass<TacInformixSyntaxProvider>("TacInformixSyntaxProvider", kInformixDialect.Rank()));
+        list.Register(ProviderClass<TacMSAccessSyntaxProvider>("TacMSAccessSyntaxProvider", kAccessDialect.Rank()));
         list.Register(ProviderClass<TacSybaseSyntaxProvider>("TacSybaseSyntaxProvider", kSybaseDialect.Rank()));
         list.Register(ProviderClass<TacDB2SyntaxProvider>("TacDB2SyntaxProvider", kDB2Dialect.Rank()));
         list.Register(ProviderClass<TacMYSQLSyntaxProvider>("TacMYSQLSyntaxProvider", kMySQLDialect.Rank()));

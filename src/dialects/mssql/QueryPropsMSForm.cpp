@@ -2,12 +2,12 @@
 
 #include "dialects/mssql/MSSQLExtenders.h"
 #include "querybuilder/QueryPropsCountEntry.h"
+#include "querybuilder/QueryPropsNameEntry.h"
+#include "querybuilder/QueryPropsTopClause.h"
 #include "querybuilder/SelectList.h"
 #include "querybuilder/UnionSubQuery.h"
-#include "rtl/Exception.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
-#include "sql/language/QBMessages.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/GroupByList.h"
 #include "sql/tree/QualifiedName.h"
@@ -70,9 +70,7 @@ TastPtr<TSQLExpressionItem> TacQueryPropsMSForm::TopCount() const {
 }
 
 TastPtr<TSQLQualifiedName> TacQueryPropsMSForm::IntoTarget() const {
-    TastNodeHandle name = SQLContext()->ParseQualifiedNameQuoted(eInto);
-    if (!name) throw Exception("INTO: " + QBMessageText(acQBBadObjectName));
-    return NodeCast<TSQLQualifiedName>(std::move(name));
+    return QueryPropsNameEntry(*SQLContext(), eInto, "INTO");
 }
 
 void TacQueryPropsMSForm::ValidateProperties() {
@@ -100,27 +98,14 @@ void TacQueryPropsMSForm::SaveProperties() {
     }
 }
 
-// A TOP of the class asked for is kept and refilled; one of the other class is replaced.
 void TacQueryPropsMSForm::SaveTop(TastPtr<TSQLExpressionItem> rowCount) {
     TastChild<TSQLSubQueryTopRows>& top = selectExtender_->Top;
     if (!cbTop) {
         top.Reset();
         return;
     }
-    const TastNodeClass& wanted =
-        cbTopPercent ? TSQLSubQueryTopPercent::StaticClass() : TSQLSubQueryTopRows::StaticClass();
-    if (!top || &top->ClassType() != &wanted) {
-        if (cbTopPercent)
-            top.Reset(NewNode<TSQLSubQueryTopPercent>(*SQLContext()));
-        else
-            top.Reset(NewNode<TSQLSubQueryTopRows>(*SQLContext()));
-    }
-    top->StartAt.Reset();
-    if (!cbTopWithTies)
-        top->WithTies.Reset();
-    else if (!top->WithTies)
-        top->WithTies.Reset(NewNode<TSQLSubQueryTopWithTies>(*SQLContext()));
-    top->RowCount.Reset(std::move(rowCount));
+    SaveTopClause(top, cbTopPercent, std::move(rowCount), *SQLContext());
+    if (cbTopWithTies) top->WithTies.Reset(NewNode<TSQLSubQueryTopWithTies>(*SQLContext()));
 }
 
 } // namespace velmar::mssql

@@ -510,14 +510,7 @@ void MySQLScanner::ReadPrefixedName(int kind, TacTokenDraft& token) {
     if (token.Kind != mysqlUnknown) token.Kind = kind;
 }
 
-// The server reads the text as ending in a control character, so '--' at its very end is a comment too.
 TacScannerKit::CommentResult MySQLScanner::SkipComment(TacTokenDraft& unterminated) {
-    if (Ch == u'-' && InText() && Buffer.Peek() == u'-' &&
-        Buffer.Chars().size() == static_cast<std::size_t>(CharStart) + 2) {
-        NextChar();
-        NextChar();
-        return CommentResult::Comment;
-    }
     if (inExecutableComment_ && Ch == u'*' && InText() && Buffer.Peek() == u'/') {
         NextChar();
         NextChar();

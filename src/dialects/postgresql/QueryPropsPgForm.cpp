@@ -1,13 +1,12 @@
 #include "dialects/postgresql/QueryPropsPgForm.h"
 
 #include "dialects/postgresql/PGSQLExtenders.h"
+#include "querybuilder/QueryPropsNameEntry.h"
 #include "querybuilder/SubQuery.h"
 #include "querybuilder/UnionSubQuery.h"
-#include "rtl/Exception.h"
 #include "rtl/StrToNumber.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
-#include "sql/language/QBMessages.h"
 #include "sql/tree/Limit.h"
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/SubQuerySelectExpression.h"
@@ -74,8 +73,7 @@ void TacQueryPropsPgForm::LoadInto() {
 void TacQueryPropsPgForm::ValidateProperties() {
     TacQBPropertiesForm::ValidateProperties();
     ValidateSeparateClauses();
-    if (pIntoVisible && checkIntoClause && !SQLContext()->ParseQualifiedNameQuoted(editTableName))
-        throw Exception("INTO TABLE: " + QBMessageText(acQBBadObjectName));
+    if (pIntoVisible && checkIntoClause) QueryPropsNameEntry(*SQLContext(), editTableName, "INTO TABLE");
 }
 
 void TacQueryPropsPgForm::SaveProperties() {
@@ -101,11 +99,10 @@ void TacQueryPropsPgForm::SaveInto() {
         intoExtender_->IntoClause.Reset();
         return;
     }
-    TastNodeHandle name = SQLContext()->ParseQualifiedNameQuoted(editTableName);
-    if (!name) throw Exception("INTO TABLE: " + QBMessageText(acQBBadObjectName));
+    TastPtr<TSQLQualifiedName> name = QueryPropsNameEntry(*SQLContext(), editTableName, "INTO TABLE");
     auto into = NewNode<TPgSQLSelectIntoClause>(*SQLContext());
     into->Temporary = checkTemporary;
-    into->TableName.Reset(NodeCast<TSQLQualifiedName>(std::move(name)));
+    into->TableName.Reset(std::move(name));
     intoExtender_->IntoClause.Reset(std::move(into));
 }
 

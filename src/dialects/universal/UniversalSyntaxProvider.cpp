@@ -40,6 +40,11 @@ TacQBPropertiesFormClass TacUniversalSyntaxProvider::GetPropertiesFormClass(TacQ
     return TacPropertiesFormRegistry::Find(object, {kLinkPropsForm, kDatasourcePropsForm});
 }
 
+std::optional<TacAccessCatalogueOptions> TacUniversalSyntaxProvider::AccessCatalogue() const {
+    if (GetActiveServerType() != TacUniversalSyntaxServerType::ustMSAccess) return std::nullopt;
+    return TacAccessCatalogueOptions{};
+}
+
 TacWideStrings TacUniversalSyntaxProvider::DefaultBuiltinFunctionNames() {
     TacWideStrings names;
     AddStandardFunctionNames(names);

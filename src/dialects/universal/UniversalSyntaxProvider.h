@@ -62,6 +62,8 @@ public:
     bool RequiresAsForExpressionAlias() const override { return true; }
 
     std::u16string GetDescription() const override { return u"Universal Syntax"; }
+    // An Access database lists its tables, views and system tables, neither linked tables nor procedures.
+    std::optional<TacAccessCatalogueOptions> AccessCatalogue() const override;
     // Only the character and binary types carry a length.
     bool HasNoLength(const std::u16string& typeName) const override;
 

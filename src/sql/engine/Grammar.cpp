@@ -183,14 +183,21 @@ void TacGrammar::CheckKeywordUse() {
             if (element.ElementType == TacGrammarElement::Type::Token) used.Add(element.Token);
         });
     std::vector<int> unused;
+    std::vector<int> usedButExcepted;
     int usedCount = 0;
     for (int kind : vocabulary_.KeywordKinds()) {
-        if (used.Contains(kind))
+        const bool excepted = statedUnusedKeywords_.Contains(kind);
+        if (used.Contains(kind)) {
             ++usedCount;
-        else
+            if (excepted) usedButExcepted.push_back(kind);
+        } else if (!excepted) {
             unused.push_back(kind);
+        }
     }
     const std::string where = "line " + std::to_string(keywordsLine_) + ": ";
+    if (!usedButExcepted.empty())
+        problems_.push_back(where + "the grammar states that no rule uses " + vocabulary_.NamesOf(usedButExcepted) +
+                            ", but a rule does");
     if (statedKeywordsUsed_ == kAllKeywordsUsed && !unused.empty())
         problems_.push_back(where + "the grammar states that every keyword occurs in a rule, but no rule uses " +
                             vocabulary_.NamesOf(unused));

@@ -257,7 +257,8 @@ public:
     // Everything wrong with the grammar: undefined productions, the end of the text named in a rule,
     // productions no entry pair reaches, left recursion, repetitions that can match nothing, counts that
     // differ from the stated ones, named sets or written look-ahead sets that differ from the computed
-    // ones, keywords no rule uses where the grammar states that all are used, productions marked to pass one
+    // ones, keywords no rule uses where the grammar states that all are used (or all but those it names, which no
+    // rule may use), productions marked to pass one
     // sub-production through whose rule never holds one alone. Empty when it is sound.
     const std::vector<std::string>& Problems() const { return problems_; }
 
@@ -354,6 +355,8 @@ private:
     // %keywords used all, or the number of keyword kinds the rules use; -1 when the grammar states nothing.
     static constexpr int kAllKeywordsUsed = -2;
     int statedKeywordsUsed_ = -1;
+    // %keywords used all but these: the keywords that no rule may use.
+    TacKindSet statedUnusedKeywords_;
     int keywordsLine_ = 0;
     struct NamedSet {
         std::string Name;

@@ -10,7 +10,7 @@ namespace velmar {
 // Reads the grammar notation: productions "Name = rule ;", [ ] options, { } repetitions, ( | ) alternatives,
 // guards in parentheses behind what they guard, and the directives %grammar, %productions, %constructs
 // (the grammar's total, or one production's), %set (with the production whose first set it is, if any),
-// %keywords used (all, or how many), %entry and %passthrough (the productions whose record the replay leaves
+// %keywords used (all, all but a list of keywords no rule may use, or how many), %entry and %passthrough (the productions whose record the replay leaves
 // out where it would hold one sub-production alone). '#' starts a comment. A label ':Name' behind an element or a
 // construct names it, and one at the start of a branch of alternatives names the branch (see GrammarLabel.h); a
 // name stands for one thing in its production, and labels are no constructs: they change no number.
@@ -171,6 +171,10 @@ private:
             if (IsWord("all")) {
                 Advance();
                 G_.statedKeywordsUsed_ = TacGrammar::kAllKeywordsUsed;
+                if (IsWord("but")) {
+                    Advance();
+                    G_.statedUnusedKeywords_ = ReadKindList(';');
+                }
             } else {
                 G_.statedKeywordsUsed_ = ReadNumber();
             }

@@ -570,7 +570,7 @@ bool TacScannerKit::SkipLineComment(bool afterDashes) {
             return false;
         }
         NextChar();
-        if (DashCommentNeedsBlank && (Ch == kEnd || (Ch > 32 && Ch != 127))) {
+        if (DashCommentNeedsBlank && Ch != kEnd && Ch > 32 && Ch != 127) {
             Restore(saved);
             return false;
         }

@@ -174,7 +174,7 @@ protected:
     bool NestedBlockComments = false;
     // '#' starts a comment up to the end of the line.
     bool HashLineComments = false;
-    // '--' starts a comment only when a blank or a control character follows it.
+    // '--' starts a comment only when a blank, a control character or the end of the text follows it.
     bool DashCommentNeedsBlank = false;
     bool ContinuedStringsNeedLineBreak = true;
     // Beyond ASCII, names hold only what a standard SQL name may hold (IsStandardNameUnit); any other such

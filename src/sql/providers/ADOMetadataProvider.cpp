@@ -6,6 +6,7 @@
 #include "rtl/Format.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLContext.h"
+#include "sql/SyntaxProvider.h"
 #include "sql/language/QBMessages.h"
 #include "sql/metadata/MetadataFieldsFetcher.h"
 #include "sql/metadata/MetadataNamesFetchers.h"
@@ -14,10 +15,13 @@
 #include "sql/metadata/MetadataProvidersList.h"
 #include "sql/metadata/MetadataRelationsFetcher.h"
 #include "sql/providers/ADOConnectionEdit.h"
+#include "sql/providers/AccessCatalogue.h"
+#include "sql/providers/MetadataObjectFetcherFromADOX.h"
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/Token.h"
 
 #include <exception>
+#include <optional>
 
 namespace velmar {
 
@@ -165,6 +169,13 @@ void TacADOMetadataProvider::LoadObjects(TacBaseSQLContext& context, TacMetadata
                                          const TacMetadataFilter* filter, const TSQLQualifiedName* database) {
     if (!GetConnected()) Connect();
     DefaultDatabaseScope scope(*connection_, database);
+    const TacBaseSyntaxProvider* syntax = context.SyntaxProvider();
+    if (syntax != nullptr && ADODatabaseName(database).empty()) {
+        if (const std::optional<TacAccessCatalogueOptions> access = syntax->AccessCatalogue()) {
+            LoadAccessObjects(context, container, filter, database, *access);
+            return;
+        }
+    }
     TADODataSet rowset;
     connection_->OpenSchema(siTables, {}, rowset);
     if (rowset.IsEmpty()) return;
@@ -180,6 +191,30 @@ void TacADOMetadataProvider::LoadObjects(TacBaseSQLContext& context, TacMetadata
     fetcher.SystemViewTypeValues = {"SYSTEM VIEW"};
     fetcher.SynonymTypeValues = {"SYNONYM", "ALIAS"};
     fetcher.SystemSynonymTypeValues = {"SYSTEM SYNONYM", "SYSTEM ALIAS"};
+    fetcher.LoadObjects(container, filter, database);
+}
+
+void TacADOMetadataProvider::LoadAccessObjects(TacBaseSQLContext& context, TacMetadataContainer& container,
+                                               const TacMetadataFilter* filter, const TSQLQualifiedName* database,
+                                               const TacAccessCatalogueOptions& options) {
+    const std::unique_ptr<TDataSet> objects = OpenSQL(TAccessCatalogue::ObjectsSQL);
+    std::unique_ptr<TDataSet> queries;
+    try {
+        queries = OpenSQL(TAccessCatalogue::QueriesSQL);
+    } catch (const std::exception&) {
+        // Without the query definitions the procedures are not known.
+    }
+    const TAccessCatalogue catalogue = TAccessCatalogue::FromRows(*objects, queries.get());
+    TacMetadataObjectFetcherFromADOX fetcher(context);
+    fetcher.Catalog = &catalogue;
+    if (options.LoadLinkedTables)
+        fetcher.TableTypeValues = {"TABLE", "LINK", "PASS-THROUGH", "SYNONYM"};
+    else
+        fetcher.TableTypeValues = {"TABLE", "SYNONYM"};
+    fetcher.SystemTableTypeValues = {"SYSTEM TABLE", "ACCESS TABLE"};
+    fetcher.ViewTypeValues = {"VIEW"};
+    fetcher.SystemViewTypeValues = {"SYSTEM VIEW"};
+    if (options.LoadQueriesWithParameters) fetcher.ProcedureTypeValues = {"procedure"};
     fetcher.LoadObjects(container, filter, database);
 }
 

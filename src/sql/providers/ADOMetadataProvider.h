@@ -6,6 +6,7 @@ namespace velmar {
 
 class TADOConnection;
 class TacADOConnectionEdit;
+struct TacAccessCatalogueOptions;
 
 // The metadata provider over an ADO connection: it runs SQL through ADO queries and reads database and
 // schema names, tables, views, synonyms, foreign keys and columns from the connection's schema rowsets.
@@ -35,6 +36,8 @@ public:
     void LoadSchemaNames(TacBaseSQLContext& context, TSQLIdentifiersCollection& schemas,
                          const TSQLQualifiedName* database) override;
     // From the TABLES rowset, with the named database made the connection's default for the time of the load.
+    // An Access database (the context's dialect says so) without a named database lists its objects from the
+    // file's own catalogue instead, as its dialect asks.
     void LoadObjects(TacBaseSQLContext& context, TacMetadataContainer& container, const TacMetadataFilter* filter,
                      const TSQLQualifiedName* database) override;
     // From the FOREIGN_KEYS rowset; errors are swallowed.
@@ -56,6 +59,11 @@ protected:
     void DoDisconnect() override;
 
 private:
+    // Tables, views and system tables; linked tables and the queries that take parameters as the options say.
+    // Errors pass on, but where the query definitions cannot be read no procedures are listed.
+    void LoadAccessObjects(TacBaseSQLContext& context, TacMetadataContainer& container, const TacMetadataFilter* filter,
+                           const TSQLQualifiedName* database, const TacAccessCatalogueOptions& options);
+
     TADOConnection* connection_ = nullptr;
 };
 

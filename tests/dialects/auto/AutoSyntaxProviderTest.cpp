@@ -173,6 +173,7 @@ const std::vector<OperationCase>& ForwardedOperations() {
         {"GetPropertiesFormClass",
          [](P& p, C&) { return Shown(p.GetPropertiesFormClass(StandIn<TacQueryBuilderControlOwner>())); }},
         {"GetDescription", [](P& p, C&) { return Shown(p.GetDescription()); }},
+        {"AccessCatalogue", [](P& p, C&) { return Shown(p.AccessCatalogue().has_value()); }},
         {"DetectServer", [](P& p, C& c) { return Shown(p.DetectServer(*c.MetadataProvider())); }},
         {"UpdateServerVersion", [](P& p, C& c) { return p.UpdateServerVersion(*c.MetadataProvider()), ""; }},
         {"GetFieldsProbeSQL", [](P& p, C&) { return Shown(p.GetFieldsProbeSQL(u"a", u"t")); }},
@@ -515,6 +516,12 @@ const std::vector<RecordedServerCase>& RecordedServerCases() {
          {{u"exec sp_server_info 1", {{"attribute_value"}}, {{"Other server"}}},
           {u"dbinfo('version', 'full')", {{"VERSION"}}, {{"IBM Informix Dynamic Server Version 12.10.FC12"}}}},
          "TacMSSQLSyntaxProvider"},
+        // Access is certain of a server that gives its date literal a value, and takes one that reads the
+        // literal but gives no value for possibly its own.
+        {"Access", {{u"#01/01/01# as AccessDate", {{"AccessDate"}}, {{"2001-01-01"}}}}, "TacMSAccessSyntaxProvider"},
+        {"Access's literal without a value",
+         {{u"#01/01/01# as AccessDate", {{"AccessDate"}}, {{Value()}}}},
+         "TacMSAccessSyntaxProvider"},
         // DB2 is certain of a server that runs its probe, so it wins over Informix, asked before it but never
         // certain.
         {"DB2", {{u"SYSIBM.SYSDUMMY1", {{"USER_NAME"}}, {{"DB2INST1"}}}}, "TacDB2SyntaxProvider"},

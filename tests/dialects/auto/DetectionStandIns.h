@@ -2,7 +2,6 @@
 
 #include "sql/SyntaxProvider.h"
 #include "sql/SyntaxProvidersList.h"
-#include "sql/catalog/MSAccessCatalog.h"
 #include "sql/catalog/MySQLCatalog.h"
 #include "sql/catalog/PostgreSQLCatalog.h"
 #include "sql/catalog/SQLiteCatalog.h"
@@ -22,10 +21,9 @@ struct VendorDialect {
     int (*Detect)(TacBaseMetadataProvider& metadataProvider);
 };
 
-inline constexpr std::array<VendorDialect, 4> kVendorDialects = {{
+inline constexpr std::array<VendorDialect, 3> kVendorDialects = {{
     {"TacPGSQLSyntaxProvider", 6, &PostgreSQLDetectServer},
     {"TacSQLiteSyntaxProvider", 7, &SQLiteDetectServer},
-    {"TacMSAccessSyntaxProvider", 12, &MSAccessDetectServer},
     {"TacMYSQLSyntaxProvider", 15, &MySQLDetectServer},
 }};
 

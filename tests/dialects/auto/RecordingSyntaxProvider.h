@@ -133,6 +133,10 @@ public:
         return Answer("GetPropertiesFormClass", &NoForm);
     }
     std::u16string GetDescription() const override { return Answer("GetDescription", std::u16string(u"Recorded")); }
+    std::optional<TacAccessCatalogueOptions> AccessCatalogue() const override {
+        return Answer("AccessCatalogue",
+                      std::optional<TacAccessCatalogueOptions>(TacAccessCatalogueOptions{true, true}));
+    }
     int DetectServer(TacBaseMetadataProvider& metadataProvider) const override {
         if (dynamic_cast<FailingServer*>(&metadataProvider) != nullptr) throw Exception("probe failed");
         return Answer("DetectServer", dynamic_cast<RecordingServer*>(&metadataProvider) != nullptr ? 2 : 3);

@@ -25,17 +25,6 @@ std::unique_ptr<TacQBPropertiesForm> MakeDialog(TacQueryBuilderControlOwner& /*o
     return std::make_unique<TacQueryPropsMSDialog>(*registeredDialogs);
 }
 
-// A panel holding one untitled group box that lays out the controls in a row.
-QWidget* RowPanel(const char* panelName, const char* boxName, std::initializer_list<QWidget*> controls) {
-    auto* panel = Named<QWidget>(panelName);
-    auto* box = Named<QGroupBox>(boxName);
-    (new QVBoxLayout(panel))->addWidget(box);
-    auto* row = new QHBoxLayout(box);
-    for (QWidget* control : controls) row->addWidget(control);
-    row->addStretch();
-    return panel;
-}
-
 } // namespace
 
 TacQueryPropsMSDialog::TacQueryPropsMSDialog(UserDialogs& dialogs, QWidget* parent)
