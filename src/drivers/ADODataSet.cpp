@@ -75,11 +75,10 @@ void TCustomADODataSet::OpenRowset(std::unique_ptr<ZStatement> rowset) {
 
 void TCustomADODataSet::InternalInitFieldDefs() {
     ZStatement& statement = Prepared();
-    // The MDB Tools driver describes a statement's columns only once it has run.
-    if (!rowset_ && statement.Describe().empty()) {
-        statement.Execute(BoundValues());
-        executed_ = true;
-    }
+    // The MDB Tools driver describes a statement's columns only once it has run. The run counts only for the
+    // open that follows at once: a later open runs the statement again with the parameters it then has.
+    executed_ = !rowset_ && statement.Describe().empty();
+    if (executed_) statement.Execute(BoundValues());
     ZAddFieldDefs(FieldDefs(), statement.Describe(), true);
 }
 

@@ -41,9 +41,19 @@ void TZQuery::ExecSQL() {
     rowsAffected_ = statement.RowsAffected();
 }
 
-void TZQuery::InternalInitFieldDefs() { ZAddFieldDefs(FieldDefs(), Prepared().Describe(), readOnly_); }
+void TZQuery::InternalInitFieldDefs() {
+    ZStatement& statement = Prepared();
+    // The MDB Tools driver describes a statement's columns only once it has run. The run counts only for the
+    // open that follows at once: a later open runs the statement again with the parameters it then has.
+    executed_ = statement.Describe().empty();
+    if (executed_) statement.Execute(BoundValues());
+    ZAddFieldDefs(FieldDefs(), statement.Describe(), readOnly_);
+}
 
-void TZQuery::InternalOpen() { Prepared().Execute(BoundValues()); }
+void TZQuery::InternalOpen() {
+    if (!executed_) Prepared().Execute(BoundValues());
+    executed_ = false;
+}
 
 bool TZQuery::InternalFetch(std::vector<Value>& row) {
     if (!statement_) return false;

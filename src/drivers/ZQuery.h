@@ -74,6 +74,8 @@ private:
     // Declared after the statement it reads, so that it ends first.
     std::unique_ptr<ZReadAhead> readAhead_;
     bool readGivenUp_ = false;
+    // The statement ran to describe its columns; the open that follows reads that run.
+    bool executed_ = false;
     std::int64_t rowsAffected_ = 0;
 };
 

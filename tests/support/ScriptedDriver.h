@@ -15,18 +15,21 @@ namespace velmar::test {
 
 // A driver whose one-column query delivers the integers 1 to Rows and then does what End says: finishes,
 // raises the driver error Error, or waits for a server that never answers until the statement is
-// interrupted. Header-only, for the suites that link the drivers.
+// interrupted. With DescribedAfterRun the statement names its column only once it has run, as the MDB Tools
+// driver does. Header-only, for the suites that link the drivers.
 struct ScriptedRead {
     enum class Ending { Finish, Fail, Stall };
     int Rows = 0;
     Ending End = Ending::Finish;
     std::string Error = "row after the last is broken";
+    bool DescribedAfterRun = false;
 
     // What the test watches, shared with the driver's statements.
     struct Watch {
         std::atomic<bool> Stalled = false;
         std::atomic<int> Interrupts = 0;
         std::atomic<bool> FetchedOnAnotherThread = false;
+        std::atomic<int> Runs = 0;
         std::mutex Mutex;
         std::condition_variable Changed;
     };
@@ -37,8 +40,14 @@ class ScriptedStatement final : public ZStatement {
 public:
     explicit ScriptedStatement(ScriptedRead script) : script_(std::move(script)) {}
 
-    std::vector<ZColumnInfo> Describe() override { return {{.Name = "N", .DataType = ftInteger}}; }
-    void Execute(const std::vector<ZParamValue>&) override { next_ = 1; }
+    std::vector<ZColumnInfo> Describe() override {
+        if (script_.DescribedAfterRun && script_.Seen->Runs == 0) return {};
+        return {{.Name = "N", .DataType = ftInteger}};
+    }
+    void Execute(const std::vector<ZParamValue>&) override {
+        ++script_.Seen->Runs;
+        next_ = 1;
+    }
     bool Fetch(std::vector<Value>& row) override {
         if (std::this_thread::get_id() != owner_) script_.Seen->FetchedOnAnotherThread = true;
         if (next_ <= script_.Rows) {
