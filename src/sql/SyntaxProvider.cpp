@@ -65,6 +65,8 @@ std::unique_ptr<TacBaseParser> TacBaseSyntaxProvider::CreateParser(const TacBase
     const TacDialect* dialect = GetDialect();
     if (dialect == nullptr) throw EInvalidOperation(ClassName() + " names no dialect to parse with");
     std::unique_ptr<TacBaseParser> parser = dialect->CreateParser(scanner);
+    // Every grammar with a SELECT ... INTO reads it only where the provider allows it.
+    parser->DenyIntoClause = DenyIntoClause();
     ConfigureParser(*parser);
     return parser;
 }

@@ -60,7 +60,6 @@ const TacDialect* TacMSAccessSyntaxProvider::GetDialect() const { return &kAcces
 
 void TacMSAccessSyntaxProvider::ConfigureParser(TacBaseParser& parser) const {
     parser.ServerVersionNumber = serverVersion_ == TacQBServerVersionMSAccess::svMSJET3 ? 3 : 4;
-    parser.DenyIntoClause = DenyIntoClause();
 }
 
 void TacMSAccessSyntaxProvider::SetServerVersion(TacQBServerVersionMSAccess value) {

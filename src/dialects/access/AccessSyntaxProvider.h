@@ -33,7 +33,7 @@ public:
     std::vector<TacPublishedProperty> PublishedProperties() override;
 
     const TacDialect* GetDialect() const override;
-    // The Jet version and DenyIntoClause, which the grammar reads.
+    // The Jet version, which the grammar reads.
     void ConfigureParser(TacBaseParser& parser) const override;
     TacIdentCaseSensitivity GetIdentCaseSens() const override { return TacIdentCaseSensitivity::icsNonSensitive; }
     std::u16string GetOpeningQuote() const override { return u"["; }
