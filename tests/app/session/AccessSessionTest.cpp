@@ -1,10 +1,14 @@
 // The Access connection type on a file the program's Jet engine writes, read through the MDB Tools ODBC
-// driver: it installs the Access dialect, lists the tables and each table's fields, and reads a typed query
-// into the builder and writes it back.
-#include "app/session/DatabaseSession.h"
-#include "dialects/access/AccessSyntaxProvider.h"
-#include "export/db/jet/JetDatabase.h"
+// driver: it installs the Access dialect, lists the tables and each table's fields, runs a typed query, reads it
+// into the builder and writes it back, also after the query-properties dialog changed its TOP.
+#include "querybuilder/ScriptedForm.h"
 
+#include "app/session/DatabaseSession.h"
+#include "data/Field.h"
+#include "dialects/access/AccessSyntaxProvider.h"
+#include "dialects/access/QueryPropsAccessForm.h"
+#include "export/db/jet/JetDatabase.h"
+#include "querybuilder/UnionSubQuery.h"
 #include "rtl/Unicode.h"
 #include "sql/metadata/MetadataContainer.h"
 #include "sql/metadata/MetadataField.h"
@@ -37,6 +41,16 @@ std::string WriteShop(const std::string& path) {
     db->Close();
     return path;
 }
+
+// The rows a finished run gave, by their first column.
+std::vector<std::string> FirstColumn(TDatabaseSession& session) {
+    std::vector<std::string> values;
+    for (TDataSet* result = session.ResultDataSet(); !result->Eof(); result->Next())
+        values.push_back(result->Fields()[0]->AsString());
+    return values;
+}
+
+bool NoParameters(TacParametersList*, TParams&) { return true; }
 
 class AccessSessionTest : public ::testing::Test {
 protected:
@@ -76,9 +90,15 @@ TEST_F(AccessSessionTest, ListsTheTablesAndTheirFields) {
                                                                        {"Order_Lines", {"ID", "Amount"}}}));
 }
 
+// A typed query runs through the driver, which names the columns only once the statement has run.
+TEST_F(AccessSessionTest, ATypedQueryRuns) {
+    ASSERT_TRUE(session.Run(u"SELECT TOP 2 Name FROM Customers WHERE ID > 1", false, NoParameters));
+    EXPECT_EQ(FirstColumn(session), (std::vector<std::string>{"Customer 2", "Customer 3"}));
+}
+
 // Access's own forms load into the builder, which writes them back in Access's spelling, each column with the
-// table the fields list gives it, a name with an underscore in brackets. The driver pack cannot
-// run them here: MDB Tools describes no column of a statement before it runs.
+// table the fields list gives it, a name with an underscore in brackets. MDB Tools reads no column named with
+// its table, so the text written back does not run there.
 TEST_F(AccessSessionTest, ATypedQueryLoadsIntoTheBuilderAndComesBack) {
     const struct {
         const char16_t* Typed;
@@ -94,6 +114,16 @@ TEST_F(AccessSessionTest, ATypedQueryLoadsIntoTheBuilderAndComesBack) {
         ASSERT_EQ(session.ReadIntoBuilder(c.Typed), std::nullopt);
         EXPECT_EQ(Utf16ToUtf8(session.SQLBuilder().SQLText()), Utf16ToUtf8(c.Written));
     }
+}
+
+TEST_F(AccessSessionTest, TheDialogChangesTop) {
+    ASSERT_EQ(session.ReadIntoBuilder(u"SELECT TOP 4 ID FROM Customers"), std::nullopt);
+    test::ScriptedForm<access::TacQueryPropsAccessForm> form;
+    // Built, not assigned from the literal, which GCC 12 warns of wrongly (-Wrestrict).
+    form.Enter = [](access::TacQueryPropsAccessForm& f) { f.eTop = std::u16string(1, u'2'); };
+    auto& block = dynamic_cast<TacUnionSubQuery&>(session.QueryBuilder().Query().GetUnionSubQuery(0));
+    ASSERT_TRUE(form.Execute(block, session.QueryBuilder().SQLContext()));
+    EXPECT_EQ(Utf16ToUtf8(session.SQLBuilder().SQLText()), "Select Top 2 Customers.ID\r\nFrom Customers");
 }
 
 } // namespace
