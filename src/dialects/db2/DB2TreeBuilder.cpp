@@ -76,17 +76,12 @@ TastPtr<TSQLSelectStatement> DB2TreeBuilder::MakeSelectStatement(const TacRecord
 }
 
 TastPtr<TSQLWithClause> DB2TreeBuilder::MakeWithClause(const TacRecordView& view) const {
-    return ListOf<TSQLWithClause>(view, [&](const TacRecordView& item) { return MakeWithClauseItem(item); });
-}
-
-TastPtr<TSQLWithClauseItem> DB2TreeBuilder::MakeWithClauseItem(const TacRecordView& view) const {
-    using R = G::WithClauseItem;
-    TastPtr<TSQLWithClauseItem> item = New<TSQLWithClauseItem>();
-    item->Name.Reset(MakeIdentifier(view.Sub(R::Name)));
-    if (view.Taken(R::ColumnList))
-        item->ColumnAliases.Reset(MakeAliasExpressionsList(view.Construct(R::ColumnList).Sub(R::Columns)));
-    item->Query.Reset(MakeSubSelectStatement(view.Sub(R::Query)));
-    return item;
+    return ListOf<TSQLWithClause>(view, [&](const TacRecordView& item) {
+        using R = G::WithClauseItem;
+        return WithClauseItem(
+            item, {.Name = R::Name, .Query = R::Query, .ColumnList = R::ColumnList, .Columns = R::Columns},
+            [this](const TacRecordView& name, TSQLAliasExpression& alias) { MakeAliasName(name, alias); });
+    });
 }
 
 TastPtr<TSQLSubSelectStatement> DB2TreeBuilder::MakeSubSelectStatement(const TacRecordView& view) const {
@@ -203,11 +198,8 @@ TastPtr<TastNodeWithList> DB2TreeBuilder::MakeValuesRow(const TacRecordView& vie
 }
 
 TastPtr<TastAliasExpressionsList> DB2TreeBuilder::MakeAliasExpressionsList(const TacRecordView& view) const {
-    return ListOf<TastAliasExpressionsList>(view, [&](const TacRecordView& item) {
-        TastPtr<TSQLAliasExpression> alias = New<TSQLAliasExpression>();
-        MakeAliasName(item, *alias);
-        return alias;
-    });
+    return AliasList(view,
+                     [this](const TacRecordView& name, TSQLAliasExpression& alias) { MakeAliasName(name, alias); });
 }
 
 void DB2TreeBuilder::MakeAliasName(const TacRecordView& view, TSQLAliasExpression& alias) const {

@@ -34,7 +34,6 @@ public:
     // Statement, queries, select list.
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
     TastPtr<TSQLWithClause> MakeWithClause(const TacRecordView& view) const;
-    TastPtr<TSQLWithClauseItem> MakeWithClauseItem(const TacRecordView& view) const;
     TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const override;
     TastPtr<db2::TDB2SQLForUpdateClause> MakeForUpdateClause(const TacRecordView& view) const;
     TastPtr<TastNode> MakeForReadOnlyClause(const TacRecordView& view) const;

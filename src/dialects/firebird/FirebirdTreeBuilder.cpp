@@ -56,29 +56,20 @@ TastPtr<TSQLSelectStatement> FirebirdTreeBuilder::MakeSelectStatement(const TacR
 }
 
 TastPtr<TSQLWithClause> FirebirdTreeBuilder::MakeWithClause(const TacRecordView& view) const {
-    TastPtr<TSQLWithClause> clause =
-        ListOf<TSQLWithClause>(view, [&](const TacRecordView& item) { return MakeWithClauseItem(item); });
+    TastPtr<TSQLWithClause> clause = ListOf<TSQLWithClause>(view, [&](const TacRecordView& item) {
+        using R = G::WithClauseItem;
+        return WithClauseItem(
+            item, {.Name = R::Name, .Query = R::Query, .ColumnList = R::ColumnList, .Columns = R::Columns},
+            [this](const TacRecordView& name, TSQLAliasExpression& alias) { MakeAliasExpression(name, alias); });
+    });
     if (view.Taken(G::WithClause::Recursive))
         clause->RecursiveKeyword.Reset(NewToken<TastTokenKeyword>(Context(), u"Recursive"));
     return clause;
 }
 
-TastPtr<TSQLWithClauseItem> FirebirdTreeBuilder::MakeWithClauseItem(const TacRecordView& view) const {
-    using R = G::WithClauseItem;
-    TastPtr<TSQLWithClauseItem> item = New<TSQLWithClauseItem>();
-    item->Name.Reset(MakeIdentifier(view.Sub(R::Name)));
-    if (view.Taken(R::ColumnList))
-        item->ColumnAliases.Reset(MakeAliasExpressionsList(view.Construct(R::ColumnList).Sub(R::Columns)));
-    item->Query.Reset(MakeSubSelectStatement(view.Sub(R::Query)));
-    return item;
-}
-
 TastPtr<TastAliasExpressionsList> FirebirdTreeBuilder::MakeAliasExpressionsList(const TacRecordView& view) const {
-    return ListOf<TastAliasExpressionsList>(view, [&](const TacRecordView& item) {
-        TastPtr<TSQLAliasExpression> alias = New<TSQLAliasExpression>();
-        MakeAliasExpression(item, *alias);
-        return alias;
-    });
+    return AliasList(
+        view, [this](const TacRecordView& name, TSQLAliasExpression& alias) { MakeAliasExpression(name, alias); });
 }
 
 void FirebirdTreeBuilder::MakeAliasExpression(const TacRecordView& view, TSQLAliasExpression& alias) const {

@@ -72,17 +72,12 @@ TastPtr<TSQLSelectStatement> MSSQLTreeBuilder::MakeSelectStatement(const TacReco
 }
 
 TastPtr<TSQLWithClause> MSSQLTreeBuilder::MakeWithClause(const TacRecordView& view) const {
-    return ListOf<TSQLWithClause>(view, [&](const TacRecordView& item) { return MakeWithClauseItem(item); });
-}
-
-TastPtr<TSQLWithClauseItem> MSSQLTreeBuilder::MakeWithClauseItem(const TacRecordView& view) const {
-    using R = G::WithClauseItem;
-    TastPtr<TSQLWithClauseItem> item = New<TSQLWithClauseItem>();
-    item->Name.Reset(MakeIdentifier(view.Sub(R::Name)));
-    if (view.Taken(R::ColumnList))
-        item->ColumnAliases.Reset(MakeAliasExpressionsList(view.Construct(R::ColumnList).Sub(R::Columns)));
-    item->Query.Reset(MakeSubSelectStatement(view.Sub(R::Query)));
-    return item;
+    return ListOf<TSQLWithClause>(view, [&](const TacRecordView& item) {
+        using R = G::WithClauseItem;
+        return WithClauseItem(
+            item, {.Name = R::Name, .Query = R::Query, .ColumnList = R::ColumnList, .Columns = R::Columns},
+            [this](const TacRecordView& name, TSQLAliasExpression& alias) { MakeAliasExpression(name, alias); });
+    });
 }
 
 // Each function's name keeps the word as written, a word of the server that is never quoted; the aggregate lists
@@ -112,11 +107,8 @@ TastPtr<TSQLComputeClause> MSSQLTreeBuilder::MakeComputeClause(const TacRecordVi
 }
 
 TastPtr<TastAliasExpressionsList> MSSQLTreeBuilder::MakeAliasExpressionsList(const TacRecordView& view) const {
-    return ListOf<TastAliasExpressionsList>(view, [&](const TacRecordView& item) {
-        TastPtr<TSQLAliasExpression> alias = New<TSQLAliasExpression>();
-        MakeAliasExpression(item, *alias);
-        return alias;
-    });
+    return AliasList(
+        view, [this](const TacRecordView& name, TSQLAliasExpression& alias) { MakeAliasExpression(name, alias); });
 }
 
 void MSSQLTreeBuilder::MakeAliasExpression(const TacRecordView& view, TSQLAliasExpression& alias) const {

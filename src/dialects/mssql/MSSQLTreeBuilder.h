@@ -34,7 +34,6 @@ public:
     // Statement, queries, FROM and hints.
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
     TastPtr<TSQLWithClause> MakeWithClause(const TacRecordView& view) const;
-    TastPtr<TSQLWithClauseItem> MakeWithClauseItem(const TacRecordView& view) const;
     TastPtr<mssql::TSQLComputeClause> MakeComputeClause(const TacRecordView& view) const;
     TastPtr<TastAliasExpressionsList> MakeAliasExpressionsList(const TacRecordView& view) const;
     void MakeAliasExpression(const TacRecordView& view, TSQLAliasExpression& alias) const;

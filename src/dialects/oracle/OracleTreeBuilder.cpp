@@ -81,15 +81,11 @@ TastPtr<TSQLSelectStatement> OracleTreeBuilder::MakeSelectStatement(const TacRec
 }
 
 TastPtr<TSQLWithClause> OracleTreeBuilder::MakeWithClause(const TacRecordView& view) const {
-    return ListOf<TSQLWithClause>(view, [&](const TacRecordView& item) { return MakeWithClauseItem(item); });
-}
-
-TastPtr<TSQLWithClauseItem> OracleTreeBuilder::MakeWithClauseItem(const TacRecordView& view) const {
-    using R = G::WithClauseItem;
-    TastPtr<TSQLWithClauseItem> item = New<TSQLWithClauseItem>();
-    item->Name.Reset(MakeIdentifier(view.Sub(R::Name)));
-    item->Query.Reset(MakeSubSelectStatement(view.Sub(R::Query)));
-    return item;
+    return ListOf<TSQLWithClause>(view, [&](const TacRecordView& item) {
+        using R = G::WithClauseItem;
+        return WithClauseItem(item, {.Name = R::Name, .Query = R::Query, .ColumnList = std::nullopt, .Columns = {}},
+                              {});
+    });
 }
 
 // WAIT's count is read strictly: a number outside the 32-bit range ends the parse with a conversion error.

@@ -43,7 +43,6 @@ public:
     // Statement, queries, the hierarchy and FROM.
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
     TastPtr<TSQLWithClause> MakeWithClause(const TacRecordView& view) const;
-    TastPtr<TSQLWithClauseItem> MakeWithClauseItem(const TacRecordView& view) const;
     TastPtr<oracle::ToraSQLForUpdateClause> MakeForUpdateClause(const TacRecordView& view) const;
     TastPtr<oracle::ToraSQLSubQueryRestrictionClause> MakeSubQueryRestrictionClause(const TacRecordView& view) const;
     TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const override;

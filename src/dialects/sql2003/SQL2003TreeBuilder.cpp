@@ -30,25 +30,17 @@ TastPtr<TSQLSelectStatement> SQL2003TreeBuilder::MakeSelectStatement(const TacRe
 }
 
 TastPtr<TSQLWithClause> SQL2003TreeBuilder::MakeWithClause(const TacRecordView& view) const {
-    return ListOf<TSQLWithClause>(view, [&](const TacRecordView& item) { return MakeWithClauseItem(item); });
-}
-
-TastPtr<TSQLWithClauseItem> SQL2003TreeBuilder::MakeWithClauseItem(const TacRecordView& view) const {
-    TastPtr<TSQLWithClauseItem> item = New<TSQLWithClauseItem>();
-    using P = Grammar::WithClauseItem;
-    item->Name.Reset(MakeIdentifier(view.Sub(P::Name)));
-    if (view.Taken(P::Aliases))
-        item->ColumnAliases.Reset(MakeAliasExpressionsList(view.Construct(P::Aliases).Sub(P::Columns)));
-    item->Query.Reset(MakeSubSelectStatement(view.Sub(P::Query)));
-    return item;
+    return ListOf<TSQLWithClause>(view, [&](const TacRecordView& item) {
+        using R = Grammar::WithClauseItem;
+        return WithClauseItem(
+            item, {.Name = R::Name, .Query = R::Query, .ColumnList = R::Aliases, .Columns = R::Columns},
+            [this](const TacRecordView& name, TSQLAliasExpression& alias) { MakeAliasExpression(name, alias); });
+    });
 }
 
 TastPtr<TastAliasExpressionsList> SQL2003TreeBuilder::MakeAliasExpressionsList(const TacRecordView& view) const {
-    return ListOf<TastAliasExpressionsList>(view, [&](const TacRecordView& item) {
-        TastPtr<TSQLAliasExpression> alias = New<TSQLAliasExpression>();
-        MakeAliasExpression(item, *alias);
-        return alias;
-    });
+    return AliasList(
+        view, [this](const TacRecordView& name, TSQLAliasExpression& alias) { MakeAliasExpression(name, alias); });
 }
 
 void SQL2003TreeBuilder::MakeAliasExpression(const TacRecordView& view, TSQLAliasExpression& alias) const {

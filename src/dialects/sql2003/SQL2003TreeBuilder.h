@@ -32,7 +32,6 @@ public:
     // Statements, queries, names and FROM sources.
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
     TastPtr<TSQLWithClause> MakeWithClause(const TacRecordView& view) const;
-    TastPtr<TSQLWithClauseItem> MakeWithClauseItem(const TacRecordView& view) const;
     TastPtr<TastAliasExpressionsList> MakeAliasExpressionsList(const TacRecordView& view) const;
     void MakeAliasExpression(const TacRecordView& view, TSQLAliasExpression& alias) const;
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;

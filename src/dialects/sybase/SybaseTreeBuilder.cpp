@@ -46,15 +46,11 @@ TastPtr<TSQLSelectStatement> SybaseTreeBuilder::MakeSelectStatement(const TacRec
 }
 
 TastPtr<TSQLWithClause> SybaseTreeBuilder::MakeWithClause(const TacRecordView& view) const {
-    return ListOf<TSQLWithClause>(view, [&](const TacRecordView& item) { return MakeWithClauseItem(item); });
-}
-
-TastPtr<TSQLWithClauseItem> SybaseTreeBuilder::MakeWithClauseItem(const TacRecordView& view) const {
-    using R = G::WithClauseItem;
-    TastPtr<TSQLWithClauseItem> item = New<TSQLWithClauseItem>();
-    item->Name.Reset(MakeIdentifier(view.Sub(R::Name)));
-    item->Query.Reset(MakeSubSelectStatement(view.Sub(R::Query)));
-    return item;
+    return ListOf<TSQLWithClause>(view, [&](const TacRecordView& item) {
+        using R = G::WithClauseItem;
+        return WithClauseItem(item, {.Name = R::Name, .Query = R::Query, .ColumnList = std::nullopt, .Columns = {}},
+                              {});
+    });
 }
 
 TastPtr<TSQLSubSelectStatement> SybaseTreeBuilder::MakeSubSelectStatement(const TacRecordView& view) const {

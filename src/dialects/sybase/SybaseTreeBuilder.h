@@ -26,7 +26,6 @@ public:
     // Statement, queries, FROM.
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
     TastPtr<TSQLWithClause> MakeWithClause(const TacRecordView& view) const;
-    TastPtr<TSQLWithClauseItem> MakeWithClauseItem(const TacRecordView& view) const;
     TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const override;
     void MakeSelectClause(const TacRecordView& view, TSQLSubQuerySelectExpression& block) const override;
     TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const override;

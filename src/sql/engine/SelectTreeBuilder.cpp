@@ -26,6 +26,7 @@
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubQuerySelectMode.h"
 #include "sql/tree/SubSelectStatement.h"
+#include "sql/tree/WithClause.h"
 
 namespace velmar {
 
@@ -256,9 +257,7 @@ TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::MakeConstant(const TacRecordVi
     return constant;
 }
 
-TastPtr<TSQLSelectItem> TacSelectTreeBuilder::SelectItem(
-    const TacRecordView& view,
-    const std::function<void(const TacRecordView& view, TSQLAliasExpression& alias)>& makeAlias) const {
+TastPtr<TSQLSelectItem> TacSelectTreeBuilder::SelectItem(const TacRecordView& view, const AliasMaker& makeAlias) const {
     const TacSelectLabels::SelectItemLabels& L = labels_.SelectItem;
     const TacRecordView branch = view.Construct(L.Form);
     const int form = branch.Decision();
@@ -277,6 +276,26 @@ TastPtr<TSQLSelectItem> TacSelectTreeBuilder::SelectItem(
         makeAlias(aliasPart.Sub(L.Alias), *alias);
         item->Alias.Reset(std::move(alias));
     }
+    return item;
+}
+
+TastPtr<TastAliasExpressionsList> TacSelectTreeBuilder::AliasList(const TacRecordView& view,
+                                                                  const AliasMaker& makeAlias) const {
+    return ListOf<TastAliasExpressionsList>(view, [&](const TacRecordView& item) {
+        TastPtr<TSQLAliasExpression> alias = New<TSQLAliasExpression>();
+        makeAlias(item, *alias);
+        return alias;
+    });
+}
+
+TastPtr<TSQLWithClauseItem> TacSelectTreeBuilder::WithClauseItem(const TacRecordView& view,
+                                                                 const TacWithItemLabels& labels,
+                                                                 const AliasMaker& makeAlias) const {
+    TastPtr<TSQLWithClauseItem> item = New<TSQLWithClauseItem>();
+    item->Name.Reset(MakeIdentifier(view.Sub(labels.Name)));
+    if (labels.ColumnList && view.Taken(*labels.ColumnList))
+        item->ColumnAliases.Reset(AliasList(view.Construct(*labels.ColumnList).Sub(labels.Columns), makeAlias));
+    item->Query.Reset(MakeSubSelectStatement(view.Sub(labels.Query)));
     return item;
 }
 

@@ -4,6 +4,7 @@
 #include "sql/engine/TreeBuilder.h"
 
 #include <functional>
+#include <optional>
 
 namespace velmar {
 
@@ -29,6 +30,8 @@ class TSQLSubQueryExpression;
 class TSQLSubQueryExpressions;
 class TSQLSubQuerySelectExpression;
 class TSQLSubSelectStatement;
+class TSQLWithClauseItem;
+class TastAliasExpressionsList;
 
 // The builders of the SELECT shape that most grammars write alike: the chain of queries joined by UNION, EXCEPT
 // and INTERSECT, the query block, the FROM clause with its groups, sources, joins and aliases, and the ORDER BY
@@ -50,8 +53,19 @@ constexpr TacWindowLabels WindowLabelsOf() {
     return {P::Partition, P::More, P::Ordered, P::First, P::Next, P::Order};
 }
 
+// The names of an item of a WITH clause: Identifier:Name [ '(' columns:Columns ')' ]:ColumnList AS '('
+// SubSelectStatement:Query ')'; no ColumnList where the grammar writes no column list.
+struct TacWithItemLabels {
+    TacItemLabel Name, Query;
+    std::optional<TacConstructLabel> ColumnList;
+    TacItemLabel Columns;
+};
+
 class TacSelectTreeBuilder : public TacTreeBuilder {
 public:
+    // Fills the alias node of one name in an alias list or a select item.
+    using AliasMaker = std::function<void(const TacRecordView& view, TSQLAliasExpression& alias)>;
+
     TacSelectTreeBuilder(TacBaseSQLContext& context, const TacSelectLabels& labels)
         : TacTreeBuilder(context), labels_(labels) {}
     virtual ~TacSelectTreeBuilder() = default;
@@ -91,9 +105,12 @@ public:
     // Forms some of the grammars share.
     // SelectItem = ( '*' | DatabaseObject '.*' | Expression [ [ AS ] alias ] ), or with AS required: Expression
     // [ AS alias ]; the dialect's alias production fills the alias node.
-    TastPtr<TSQLSelectItem>
-    SelectItem(const TacRecordView& view,
-               const std::function<void(const TacRecordView& view, TSQLAliasExpression& alias)>& makeAlias) const;
+    TastPtr<TSQLSelectItem> SelectItem(const TacRecordView& view, const AliasMaker& makeAlias) const;
+    // A list of names each read by `makeAlias`: the column names of a derived table or a WITH item.
+    TastPtr<TastAliasExpressionsList> AliasList(const TacRecordView& view, const AliasMaker& makeAlias) const;
+    // An item of a WITH clause, its column names read by `makeAlias`.
+    TastPtr<TSQLWithClauseItem> WithClauseItem(const TacRecordView& view, const TacWithItemLabels& labels,
+                                               const AliasMaker& makeAlias) const;
     // LIMIT ( count OFFSET offset | offset ',' count | count ); raises EConvertError for a number outside the
     // 32-bit range.
     TastPtr<TSQLLimit> MakeLimit(const TacRecordView& view) const;
