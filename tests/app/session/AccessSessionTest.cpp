@@ -14,6 +14,7 @@
 #include "sql/metadata/MetadataField.h"
 #include "sql/metadata/MetadataFieldsList.h"
 #include "sql/metadata/MetadataObject.h"
+#include "sql/metadata/MetadataProvider.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,14 @@ TEST_F(AccessSessionTest, TheConnectionInstallsTheAccessDialectOfJet4) {
     const auto* syntax = dynamic_cast<const TacMSAccessSyntaxProvider*>(session.QueryBuilder().SyntaxProvider());
     ASSERT_NE(syntax, nullptr);
     EXPECT_EQ(syntax->ServerVersion(), TacQBServerVersionMSAccess::svMSJET4);
+}
+
+// The date-literal probe is a SELECT without FROM, which MDB Tools does not read: the driver under the
+// connection is not taken for Access, so detection does not choose this dialect there.
+TEST_F(AccessSessionTest, DetectionDoesNotTakeTheDriverForAccess) {
+    TacBaseMetadataProvider* metadata = session.QueryBuilder().MetadataProvider();
+    ASSERT_NE(metadata, nullptr);
+    EXPECT_EQ(TacMSAccessSyntaxProvider().DetectServer(*metadata), 0);
 }
 
 // The dialect's probe gives no field on this driver: the fields come from the driver's column catalogue instead,
