@@ -83,7 +83,14 @@ TSelectTarget ReadSelectTarget(const std::string& statement) {
     try {
         parsed = context.ParseSelectStatement(Utf8ToUtf16(statement));
     } catch (const Exception& error) {
-        RefuseSelectTarget("does not parse: " + std::string(error.what()));
+        // The parser's message names the unexpected token on a line of its own;
+        // here the lines run on in one.
+        std::string message;
+        for (const char c : std::string(error.what())) {
+            const bool blank = c == ' ' || c == '\r' || c == '\n';
+            if (!blank || (!message.empty() && message.back() != ' ')) message += blank ? ' ' : c;
+        }
+        RefuseSelectTarget("does not parse: " + message);
     }
     auto& root = NodeCast<TSQLSubSelectStatement>(*parsed);
     TSQLSubQuerySelectExpression* select =
@@ -92,8 +99,7 @@ TSelectTarget ReadSelectTarget(const std::string& statement) {
     if (const TSQLSubQuerySelectMode* mode = select->SelectMode.Get();
         mode != nullptr && NodeAs<TSQLSubQuerySelectModeAll>(*mode) == nullptr)
         RefuseSelectTarget("selects distinct rows");
-    if (select->GroupBy || select->Having)
-        RefuseSelectTarget("groups its rows (GROUP BY or HAVING)");
+    if (select->GroupBy || select->Having) RefuseSelectTarget("groups its rows (GROUP BY or HAVING)");
     const TSQLFromObject& table = OnlyTable(*select);
     const WrittenName reference = ReferenceName(table);
 

@@ -44,7 +44,7 @@ TEST(SelectTarget, AnyOtherStatementIsRefusedWithWhatStandsInTheWay) {
         std::string reason;
     };
     const Case cases[] = {
-        {"select from where", "does not parse"},
+        {"select from where", "does not parse: Invalid SELECT statement. Unexpected token \"EOF\" at line 1, pos 18"},
         {"select id from orders union select id from archive", "combines queries"},
         {"select distinct id from orders", "selects distinct rows"},
         {"select id from orders group by id", "groups its rows"},
