@@ -41,22 +41,20 @@ void TDBExportToPDF::ConvertCellText(TSMECell& cell) const {
 }
 
 void TDBExportToPDF::EncodeText(const TSMECell& cell, const TFont& font, RowCell& entry) {
-    // The OEM and EBCDIC sets have made their bytes already.
-    const int page = CharacterSet != csANSI_WINDOWS ? 0 : TPDFFonts::EncodingCodePage(font);
     std::string bytes = cell.Text;
-    if (page != 0 && !IsAscii(bytes)) {
-        bytes = Utf8ToCodePage(cell.Text, page);
-        if (CodePageToUtf8(bytes, page) != cell.Text) {
-            bool lost = false;
-            entry.Runs = unicodeFonts_.Runs(*this, font, cell.Text, lost);
+    // The OEM and EBCDIC sets have made their bytes already, and every encoding holds ASCII.
+    if (CharacterSet == csANSI_WINDOWS && !IsAscii(bytes)) {
+        // A symbol face shows the bytes of the legacy page as its own characters.
+        const int symbolPage = LegacyAnsiCodePage();
+        const int page = TPDFFonts::EncodingCodePage(font);
+        bytes = Utf8ToCodePage(cell.Text, page != 0 ? page : symbolPage);
+        if (CodePageToUtf8(bytes, page != 0 ? page : symbolPage) != cell.Text) {
+            bool lost = page == 0;
+            if (page != 0) entry.Runs = unicodeFonts_.Runs(*this, font, cell.Text, lost);
             if (lost) ValueNotWritten();
             // Without any face to draw from, the text keeps what the encoding holds of it.
             if (!entry.Runs.empty()) return;
         }
-    } else if (CharacterSet == csANSI_WINDOWS && page == 0) {
-        // A symbol face shows the bytes of the legacy page as its own characters.
-        bytes = Utf8ToCodePage(cell.Text, LegacyAnsiCodePage());
-        if (CodePageToUtf8(bytes, LegacyAnsiCodePage()) != cell.Text) ValueNotWritten();
     }
     entry.FontIndex = fonts_.AddFont(*this, font);
     entry.Text = PDFString(bytes);

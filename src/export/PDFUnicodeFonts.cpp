@@ -170,7 +170,8 @@ bool TPDFUnicodeFonts::FindGlyph(const TFont& font, int primary, char32_t c, int
 
 std::vector<TPDFGlyphRun> TPDFUnicodeFonts::Runs(TPDFObjectWriter& writer, const TFont& font, std::string_view text,
                                                  bool& lost) {
-    lost = false;
+    // Malformed UTF-8 is drawn as replacement characters, which the value did not hold.
+    lost = !IsValidUtf8(text);
     std::vector<TPDFGlyphRun> runs;
     const int primary = PrimaryFace(font);
     for (std::size_t pos = 0; pos < text.size();) {

@@ -34,7 +34,8 @@ public:
     TPDFUnicodeFonts& operator=(const TPDFUnicodeFonts&) = delete;
 
     // The runs that draw a UTF-8 text in the screen font. Control characters are drawn as blanks; a
-    // character that no installed face has is drawn as "?" and sets lost.
+    // character that no installed face has is drawn as "?", and malformed UTF-8 as replacement characters;
+    // both set lost.
     std::vector<TPDFGlyphRun> Runs(TPDFObjectWriter& writer, const TFont& font, std::string_view text, bool& lost);
     int Count() const { return static_cast<int>(faces_.size()); }
     // The font object of the face with that resource number; empty while no text uses the face.

@@ -226,7 +226,9 @@ RenderedPage RenderFirstPage(const std::string& file, const std::string& folder)
     const std::string prefix = folder + "/page";
     const CommandResult drawn =
         RunCommand("pdftoppm -r 72 -gray -f 1 -l 1 -singlefile " + ShellQuote(file) + " " + ShellQuote(prefix));
+    // Poppler says when it cannot draw from a font, and draws from a substitute.
     EXPECT_EQ(drawn.ExitCode, 0) << drawn.Output;
+    EXPECT_EQ(drawn.Output, "");
     const std::string bytes = ReadFile(prefix + ".pgm");
     std::istringstream in(bytes);
     std::string magic;
@@ -288,6 +290,7 @@ TEST_F(PDFExportTest, TextBeyondTheEncodingIsDrawnFromUnicodeFaces) {
         {"ScriptsMixed", "Zo\u00EB \u4E2D\u6587 \u03A9\u03BC\u03AD\u03B3\u03B1", true,
          "Zo\u00EB \u4E2D\u6587 \u03A9\u03BC\u03AD\u03B3\u03B1", 0},
         {"NoFaceHasIt", "a\U0010FFFDb \u0416", true, "a?b \u0416", 1},
+        {"MalformedUtf8", "a\xFF \u0416", true, "a\uFFFD \u0416", 1},
     };
     for (const auto& c : cases) {
         auto ds = OpenDataSet({{"TEXT", ftString, 40}}, {{c.text}});
@@ -300,8 +303,8 @@ TEST_F(PDFExportTest, TextBeyondTheEncodingIsDrawnFromUnicodeFaces) {
             << c.name << "\n"
             << out.fonts;
         EXPECT_EQ(out.fonts.find("CID") != std::string::npos, c.composite) << c.name;
-        // The value's column is 320 points wide from x = 10; its row's glyphs reach below the title's row.
-        EXPECT_GT(RenderFirstPage(dir_.File("out.pdf"), dir_.Path().string()).DarkRows(11, 330).second, 20) << c.name;
+        // The value's column is 320 points wide from x = 10, and its only text.
+        EXPECT_NE(RenderFirstPage(dir_.File("out.pdf"), dir_.Path().string()).DarkRows(11, 330).first, -1) << c.name;
     }
 }
 

@@ -77,9 +77,10 @@ protected:
 // The glyphs kept draw as in the whole face, components of a composite come with it, the others are empty,
 // and the glyphs after the last one kept are cut off.
 TEST_F(TrueTypeSubsetTest, KeepsTheOutlinesOfTheGlyphsShown) {
-    const FT_UInt a = GlyphOf(U'A'), accented = GlyphOf(U'\u00E9'), e = GlyphOf(U'e'), z = GlyphOf(U'z');
+    const FT_UInt a = GlyphOf(U'A'), accented = GlyphOf(U'\u00E9'), e = GlyphOf(U'e'), b = GlyphOf(U'B');
     ASSERT_TRUE(IsComposite(face_.get(), accented)) << "the test needs a composite glyph";
-    ASSERT_LT(std::max(a, accented), z);
+    ASSERT_LT(b, std::max(a, accented));
+    ASSERT_LT(std::max(a, accented) + 1, static_cast<FT_UInt>(face_->num_glyphs));
     const std::string program =
         SubsetTrueType(TablesOf(face_.get()), {static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(accented)});
     const FacePtr subset = OpenMemory(program);
@@ -89,7 +90,7 @@ TEST_F(TrueTypeSubsetTest, KeepsTheOutlinesOfTheGlyphsShown) {
         const char* name;
         FT_UInt glyph;
         bool kept;
-    } cases[] = {{"A", a, true}, {"e acute", accented, true}, {"e, a component", e, true}, {"B", GlyphOf(U'B'), false}};
+    } cases[] = {{"A", a, true}, {"e acute", accented, true}, {"e, a component", e, true}, {"B", b, false}};
     for (const auto& c : cases) {
         ASSERT_LT(c.glyph, static_cast<FT_UInt>(subset->num_glyphs)) << c.name;
         const auto whole = Shape(face_.get(), c.glyph);
