@@ -362,9 +362,9 @@ void TJetDatabaseFile::RemoveCatalogRow(const TCatalogEntry& entry) {
 }
 
 std::unique_ptr<TJetTableAppender> TJetDatabaseFile::OpenAppender(const std::string& table) {
-    TJetTableDef def = ReadDef(UserTable(table).TablePage());
+    auto writer = std::make_unique<TJetTableWriter>(file_, ReadDef(UserTable(table).TablePage()));
     modified_ = true;
-    return std::make_unique<TJetTableWriter>(file_, std::move(def));
+    return writer;
 }
 
 void TJetDatabaseFile::Close() {

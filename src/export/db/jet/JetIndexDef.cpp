@@ -49,7 +49,7 @@ TJetIndexDefs TJetIndexDefs::Parse(const TJetLayout& layout, std::string_view co
         const std::uint32_t real = get(base + 4, 4);
         if (real >= realCount) throw EJetError(Damaged());
         index.RealIndex = static_cast<int>(real);
-        index.RelatedType = static_cast<int>(get(base + 8, 1));
+        index.Side = static_cast<int>(get(base + 8, 1));
         index.Type = static_cast<int>(get(base + 19, 1));
         defs.Logical.push_back(std::move(index));
     }
@@ -92,7 +92,7 @@ std::string TJetIndexDefs::Bytes(const TJetLayout& layout, int codePage) const {
         const std::size_t base = static_cast<std::size_t>(Lead(layout));
         JetPut(block, base, static_cast<std::uint32_t>(index.Number), 4);
         JetPut(block, base + 4, static_cast<std::uint32_t>(index.RealIndex), 4);
-        block[base + 8] = static_cast<char>(index.RelatedType);
+        block[base + 8] = static_cast<char>(index.Side);
         JetPut(block, base + 9, kNoIndex, 4);
         block[base + 19] = static_cast<char>(index.Type);
         bytes += block;

@@ -37,11 +37,13 @@ struct TJetLogicalIndex {
     int Number = 0;
     int RealIndex = 0;
     int Type = 0;
-    int RelatedType = 0; // of a foreign key: the type of the other table's index
+    int Side = 0; // of a foreign key: kReferenced on the table the key names, kReferencing on the other
     std::string Name; // UTF-8
 
+    static constexpr int kReferenced = 1;
+    static constexpr int kReferencing = 2;
     // A foreign key on the referencing side: every row must name a row of the other table.
-    bool References() const { return Type == kForeignKey && RelatedType == kPrimaryKey; }
+    bool References() const { return Type == kForeignKey && Side == kReferencing; }
 };
 
 // The index blocks of a table definition, which follow the column names.

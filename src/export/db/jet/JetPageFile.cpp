@@ -56,6 +56,8 @@ std::uint32_t TJetPageFile::Allocate() {
 }
 
 void TJetPageFile::Free(std::uint32_t page) {
+    // Wiped, so that nothing reading the file page by page takes what was there for something alive.
+    WritePage(page, std::string(static_cast<std::size_t>(layout_->PageSize), '\0'));
     globalMap_.Add(page);
     freed_.push_back(page);
 }

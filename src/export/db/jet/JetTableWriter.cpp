@@ -14,16 +14,16 @@ std::string TJetTableWriter::ReadRow(const TJetPageFile& file, std::uint32_t poi
 TJetTableWriter::TJetTableWriter(std::shared_ptr<TJetPageFile> file, TJetTableDef def)
     : file_(std::move(file)), def_(std::move(def)), codec_(file_->Layout()), keys_(file_->Layout()), longValues_(file_),
       page_(file_->Layout(), def_.Pages.front()) {
+    for (const TJetLogicalIndex& index : def_.Indexes.Logical)
+        if (index.References())
+            throw EJetError("The table's rows must match another table's in an enforced relationship (index \"" +
+                            index.Name + "\"), which this program does not check; it appends no rows to it.");
     for (const TJetColumnDef& col : def_.Columns)
         if (static_cast<std::size_t>(col.Number) >= def_.Columns.size() || col.VarIndex >= def_.VarColumnCount ||
             (col.VarIndex < 0) != JetFixedLengthType(col.Column.Type) ||
             (col.VarIndex < 0 && col.FixedOffset + col.Length > def_.FixedLength))
             throw EJetError("The table's columns are laid out in a way this program does not extend (a column was "
                             "deleted or changed).");
-    for (const TJetLogicalIndex& index : def_.Indexes.Logical)
-        if (index.References())
-            throw EJetError("The table's rows must match another table's in an enforced relationship (index \"" +
-                            index.Name + "\"), which this program does not check; it appends no rows to it.");
     indexes_.reserve(def_.Indexes.Real.size());
     for (std::size_t i = 0; i < def_.Indexes.Real.size(); ++i) {
         const TJetRealIndex& index = def_.Indexes.Real[i];
