@@ -226,8 +226,13 @@ void TJetDatabaseFile::ReadCatalog() {
         TJetDataPage page = TJetDataPage::Parse(*layout_, file_->ReadPage(pageNumber));
         if (page.Owner() != kCatalogPage) continue;
         for (int row = 0; row < page.RowCount(); ++row) {
-            if (!page.Live(row)) continue;
-            std::vector<TJetField> fields = TJetRow::Parse(*layout_, def, page.Row(row));
+            std::string bytes = page.Row(row);
+            // Access moves a row that grows past its page and leaves a pointer to it in its place.
+            if (page.Moved(row) && bytes.size() >= 4)
+                bytes = TJetTableWriter::ReadRow(*file_, JetGet(bytes, 0, 4));
+            else if (!page.Live(row))
+                continue;
+            std::vector<TJetField> fields = TJetRow::Parse(*layout_, def, bytes);
             if (fields[idColumn].Null || fields[nameColumn].Null || fields[typeColumn].Null) continue;
             TCatalogEntry entry;
             entry.Id =

@@ -40,7 +40,8 @@ private:
         std::vector<TJetIndexEntry> Added;
         std::unordered_set<std::string> AddedKeys; // unique indexes only
     };
-    // The keys of a row for each index; an empty key where an index leaves the row out.
+    // The row's key in each index, empty where an index that ignores NULLs leaves the row out; EJetError when a
+    // unique index holds the key already.
     std::vector<std::string> Keys(const std::vector<TJetField>& fields) const;
     std::vector<TJetField> Encode(const std::vector<Value>& row, std::vector<std::string>& longValues) const;
 

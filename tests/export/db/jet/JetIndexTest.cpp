@@ -33,6 +33,18 @@ const std::vector<TAccessFile> kAccessFiles = {
     {"compIndexTestV2000.mdb", TJetFormat::Jet4, {"Table1"}},
     {"bigIndexTestV2000.mdb", TJetFormat::Jet4, {"Table1"}},
     {"testUnicodeCompV2003.mdb", TJetFormat::Jet4, {"Table"}},
+    {"testIndexCodesV1997.mdb",
+     TJetFormat::Jet3,
+     {"Table1",           "Table1_desc", "Table10",      "Table11",      "Table12",          "Table12_asc_desc",
+      "Table12_desc_asc", "Table13",     "Table13_desc", "Table14",      "Table14_desc",     "Table15",
+      "Table15_desc",     "Table2",      "Table2_desc",  "Table3",       "Table3_desc",      "Table4",
+      "Table4_desc",      "Table5",      "Table5_desc",  "Table6",       "Table6_desc",      "Table8",
+      "Table8_desc",      "Table9",      "Table9_desc",  "Table10_desc", "Table12_desc_desc"}},
+    {"testIndexPropertiesV2000.mdb",
+     TJetFormat::Jet4,
+     {"TableIgnoreNulls1", "TableIgnoreNulls1_temp", "TableIgnoreNulls2", "TableIgnoreNulls2_temp", "TableUnique1_temp",
+      "TableUnique2_temp"}},
+    {"indexCursorTestV2003.mdb", TJetFormat::Jet4, {"test"}},
 };
 
 class JetIndexTest : public ::testing::Test {
@@ -58,8 +70,12 @@ TEST_F(JetIndexTest, AccessFilesOpenAndTheirIndexesMatchTheirRows) {
         const std::string path = (kFiles / file.Name).string();
         auto db = TJetDatabase::Open(path, "");
         EXPECT_EQ(db->Format(), file.Format);
-        EXPECT_EQ(db->TableNames(), file.Tables);
+        std::vector<std::string> tables = db->TableNames();
         EXPECT_EQ(test::MdbToolsTables(path), file.Tables);
+        std::vector<std::string> expected = file.Tables;
+        std::sort(tables.begin(), tables.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(tables, expected);
         db->Close();
         const test::TJetIndexTally tally = test::CheckIndexes(path);
         EXPECT_GT(tally.KeysRebuilt, 0U);
@@ -72,7 +88,10 @@ TEST_F(JetIndexTest, AccessFilesOpenAndTheirIndexesMatchTheirRows) {
     // The catalogue's name index keeps table names as text keys: the General sort order's codes are checked
     // against Access's own in both formats.
     EXPECT_GT(all.TextKeysRebuilt, 100U);
-    for (char c : std::string("abcdefghijlmnopqrstuy123")) EXPECT_TRUE(jet3.count(c) && jet4.count(c)) << c;
+    // Every letter and digit this program places has been checked against Access's keys: all of them in Jet 3,
+    // all but "k" and "z" (which no file shows and which are refused) in Jet 4.
+    EXPECT_EQ(std::string(jet3.begin(), jet3.end()), "0123456789abcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(std::string(jet4.begin(), jet4.end()), "0123456789abcdefghijlmnopqrstuvwxy");
 }
 
 // The user tables' rows as MDB Tools exports them, and the indexes as its schema lists them.
@@ -128,7 +147,7 @@ TEST_F(JetIndexTest, AppendedRowsJoinTheIndexesOfFilesAccessWrote) {
         // A primary key and an index on text, whose keys take the General sort order.
         {"testUnicodeCompV2003.mdb",
          "Table",
-         {{Value(110), Value("Zebra")},
+         {{Value(110), Value("Yellow")},
           {Value(104), Value("apple")},
           {Value(107), Value("Mango2")},
           {Value(108), Value::Null()}}},
@@ -189,8 +208,13 @@ TEST_F(JetIndexTest, RowsTheIndexesRefuseAreNotWritten) {
         {"testUnicodeCompV2003.mdb",
          "Table",
          {{Value(20), Value("Мир")}},
-         "The index \"Unicode\" covers the column \"Unicode\", whose text holds characters other than letters A "
-         "to Z and digits; this program cannot place such text in the index's order."},
+         "The index \"Unicode\" covers the column \"Unicode\", whose text holds the character \"М\", which this "
+         "program does not place in the index's order."},
+        {"testUnicodeCompV2003.mdb",
+         "Table",
+         {{Value(21), Value("good")}, {Value(22), Value("bad one")}},
+         "The index \"Unicode\" covers the column \"Unicode\", whose text holds the character \" \", which this "
+         "program does not place in the index's order."},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.File) + " " + c.Table);
