@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -42,7 +43,8 @@ void AppendRows(const fs::path& copy, const std::string& table, int rows) {
     }
     auto appender = db->OpenAppender(table);
     for (int i = 0; i < rows; ++i)
-        appender->Append({Value((i * 7919) % rows), Value("agent"), Value("row " + std::to_string(i))});
+        appender->Append({Value(static_cast<std::int32_t>(std::int64_t{i} * 7919 % rows)), Value("agent"),
+                          Value("row " + std::to_string(i))});
     appender->Close();
     db->Close();
 }

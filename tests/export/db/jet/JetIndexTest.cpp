@@ -261,12 +261,8 @@ TEST_F(JetIndexTest, TablesCreatedDeletedAndReplacedKeepTheCatalogueIndexesTrue)
         SCOPED_TRACE(file);
         const std::string path = Copy(file);
         auto before = Exported(path);
-        TJetColumn id;
-        id.Name = "Id";
-        id.Type = TJetType::Long;
-        TJetColumn name;
-        name.Name = "Name";
-        name.Size = 20;
+        const TJetColumn id{.Name = "Id", .Type = TJetType::Long};
+        const TJetColumn name{.Name = "Name", .Type = TJetType::Text, .Size = 20};
         {
             auto db = TJetDatabase::Open(path, "");
             db->CreateTable("Extra", {id, name});
