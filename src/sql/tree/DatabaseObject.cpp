@@ -7,7 +7,11 @@
 #include "sql/metadata/MetadataField.h"
 #include "sql/metadata/MetadataFieldsList.h"
 #include "sql/tree/ExpansionGuard.h"
+#include "sql/tree/ExpressionColumn.h"
+#include "sql/tree/ExpressionExpressionItem.h"
+#include "sql/tree/ExpressionFunction.h"
 #include "sql/tree/ExpressionItem.h"
+#include "sql/tree/ExpressionItemWithList.h"
 #include "sql/tree/FromObject.h"
 #include "sql/tree/StatsObjects.h"
 #include "sql/tree/WithClause.h"
@@ -83,6 +87,16 @@ int AddUsedObject(TacStatsObjects& objects, const TSQLFromSource& datasource) {
     if (NodeAs<TSQLFromObject>(datasource) == nullptr && NodeAs<TSQLFromFunction>(datasource) == nullptr) return 0;
     const TastTokenIdentifier* alias = datasource.Alias ? datasource.Alias->AliasName.Get() : nullptr;
     return objects.AddObject(nullptr, StatisticsNameOf(datasource, objects.Context()).get(), alias) ? 1 : 0;
+}
+
+// An expression that keeps its meaning wherever a column can stand; any other is bracketed when it takes a
+// column's place, as an operator around the column would otherwise bind to a part of it.
+bool StandsAlone(const TSQLExpressionItem& expression) {
+    return NodeAs<TSQLExpressionColumn>(expression) != nullptr ||
+           NodeAs<TSQLExpressionConstant>(expression) != nullptr ||
+           NodeAs<TSQLExpressionBrackets>(expression) != nullptr ||
+           NodeAs<TSQLExpressionFunction>(expression) != nullptr ||
+           NodeAs<TSQLExpressionAggregate>(expression) != nullptr;
 }
 
 template <class T>
@@ -165,9 +179,11 @@ bool TSQLObjectColumn::BuildFieldExpression(TSQLBuilder& builder, const TSQLBuil
     // The expression names the columns of the field's table by the table's name, which an alias would hide
     // while the expression binds; written afterwards, the columns use the alias again.
     TastPtr<TSQLAliasObjectAlias> alias = datasource.Alias.Release();
-    Finally([&] { expression->PrepareAndFixup({}, {&datasource}); },
-            [&] { datasource.Alias.Reset(std::move(alias)); });
+    Finally([&] { expression->PrepareAndFixup({}, {&datasource}); }, [&] { datasource.Alias.Reset(std::move(alias)); });
+    const bool bracketed = !StandsAlone(*expression);
+    if (bracketed) builder.AppendSymbol(u"(");
     expression->BuildSQL(builder, format);
+    if (bracketed) builder.AppendSymbol(u")");
     return true;
 }
 
