@@ -7,6 +7,7 @@
 #include "sql/metadata/MetadataFieldsList.h"
 #include "sql/metadata/MetadataObject.h"
 #include "sql/tree/FromObject.h"
+#include "sql/tree/QualifiedName.h"
 
 #include <gtest/gtest.h>
 
@@ -28,16 +29,17 @@ const char* const kItems[] = {
 struct VirtualModel {
     SQLiteTrees trees;
     TacMetadataContainer container{nullptr, trees.Context};
+    TacMetadataObject* items = nullptr;
 
     VirtualModel() {
         trees.Context.SetMetadataContainer(&container);
         // Nothing asks a server: every object's fields are known or follow from its expression.
         container.SetOffline(true);
-        TacMetadataObject& items = Add(u"items");
+        items = &Add(u"items");
         for (const char16_t* name : {u"id", u"price", u"doubled", u"next_price"})
-            items.GetFields().AddField().Name().AddName(name, false);
-        items.GetFields().GetItem(2).SetExpression(u"price * 2");
-        items.GetFields().GetItem(3).SetExpression(u"price + 1");
+            items->GetFields().AddField().Name().AddName(name, false);
+        items->GetFields().GetItem(2).SetExpression(u"price * 2");
+        items->GetFields().GetItem(3).SetExpression(u"price + 1");
         Add(u"cheap").SetExpression(u"(select id, price from items where price < 10)");
         Add(u"dear").SetExpression(u"(select id, doubled from items where price >= 10) ignored");
     }
@@ -101,31 +103,31 @@ struct VirtualCase {
 const VirtualCase kCases[] = {
     // The field's name stays the output column's name, so an outer query can ask for it.
     {u"select id, doubled from items order by id",
-     u"Select items.id, items.price * 2 doubled From items Order By items.id",
+     u"Select items.id, (items.price * 2) As doubled From items Order By id",
      {"1|10", "2|24", "3|16"}},
     {u"select doubled as twice from items where id = 1",
-     u"Select items.price * 2 As twice From items Where items.id = 1",
+     u"Select (items.price * 2) As twice From items Where items.id = 1",
      {"10"}},
     // Within an operation the expression keeps its own precedence; the alias is the table's again.
     {u"select i.next_price * 2 from items i where i.doubled > 10 order by 1",
-     u"Select (i.price + 1) * 2 From items i Where i.price * 2 > 10 Order By 1",
+     u"Select (i.price + 1) * 2 From items i Where (i.price * 2) > 10 Order By 1",
      {"18", "26"}},
     // A virtual object without an alias is named by its name, which its columns use.
     {u"select cheap.id, price from cheap order by id",
      u"Select cheap.id, cheap.price From (Select items.id, items.price From items Where items.price < 10) cheap "
-     u"Order By cheap.id",
+     u"Order By id",
      {"1|5", "3|8"}},
     {u"select c.id, i.doubled from cheap c join items i on i.id = c.id order by c.id",
-     u"Select c.id, i.price * 2 doubled From (Select items.id, items.price From items Where items.price < 10) c "
-     u"Join items i On i.id = c.id Order By c.id",
+     u"Select c.id, (i.price * 2) As doubled From (Select items.id, items.price From items Where items.price < 10) c "
+     u"Inner Join items i On i.id = c.id Order By c.id",
      {"1|10", "3|16"}},
     // A derived table computes the calculated field; outside it the field is the table's column.
     {u"select q.doubled from (select doubled from items) q order by 1",
-     u"Select q.doubled From (Select items.price * 2 doubled From items) q Order By 1",
+     u"Select q.doubled From (Select (items.price * 2) As doubled From items) q Order By 1",
      {"10", "16", "24"}},
     // A virtual object whose expression uses a calculated field: the derived table's column is its own.
     {u"select doubled from dear",
-     u"Select dear.doubled From (Select items.id, items.price * 2 doubled From items "
+     u"Select dear.doubled From (Select items.id, (items.price * 2) As doubled From items "
      u"Where items.price >= 10) dear",
      {"24"}},
 };
@@ -172,7 +174,7 @@ TEST_P(SQLiteVirtualNamesTest, ExpandedTheTextGivesTheRowsTheExpressionsDefine) 
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SQLiteVirtualNamesTest, ::testing::ValuesIn(kLayouts), LayoutTestName);
 
-TEST(SQLiteVirtualNamesTest, OnOneLineTheExpressionsStandWhereTheNamesStood) {
+TEST(SQLiteVirtualNamesWritingTest, OnOneLineTheExpressionsStandWhereTheNamesStood) {
     for (const VirtualCase& c : kCases) {
         SCOPED_TRACE(Utf16ToUtf8(c.Text));
         VirtualModel model;
@@ -183,17 +185,18 @@ TEST(SQLiteVirtualNamesTest, OnOneLineTheExpressionsStandWhereTheNamesStood) {
 }
 
 // Each option expands only its own kind of name.
-TEST(SQLiteVirtualNamesTest, FieldsAndObjectsExpandEachByTheirOwnOption) {
+TEST(SQLiteVirtualNamesWritingTest, FieldsAndObjectsExpandEachByTheirOwnOption) {
     struct Case {
         bool fields;
         bool objects;
         const char16_t* written;
     };
     for (const Case& c : std::vector<Case>{
-             {false, false, u"Select c.id, i.doubled From cheap c Join items i On i.id = c.id"},
-             {true, false, u"Select c.id, i.price * 2 doubled From cheap c Join items i On i.id = c.id"},
+             {false, false, u"Select c.id, i.doubled From cheap c Inner Join items i On i.id = c.id"},
+             {true, false, u"Select c.id, (i.price * 2) As doubled From cheap c Inner Join items i On i.id = c.id"},
              {false, true,
-              u"Select c.id, i.doubled From (Select items.id, items.price From items Where items.price < 10) c Join "
+              u"Select c.id, i.doubled From (Select items.id, items.price From items Where items.price < 10) c Inner "
+              u"Join "
               u"items i On i.id = c.id"},
          }) {
         SCOPED_TRACE(std::to_string(c.fields) + std::to_string(c.objects));
@@ -210,11 +213,9 @@ TEST(SQLiteVirtualNamesTest, FieldsAndObjectsExpandEachByTheirOwnOption) {
 
 // A definition that names itself, directly or through another, is written by name where it recurs, and binding
 // such an object ends.
-TEST(SQLiteVirtualNamesTest, ADefinitionThatNamesItselfIsWrittenByNameWhereItRecurs) {
+TEST(SQLiteVirtualNamesWritingTest, ADefinitionThatNamesItselfIsWrittenByNameWhereItRecurs) {
     VirtualModel model;
-    TacMetadataFieldsList& fields =
-        model.container.FindObject(NodeCast<TSQLQualifiedName>(*model.trees.Context.ParseQualifiedName(u"items")))
-            ->GetFields();
+    TacMetadataFieldsList& fields = model.items->GetFields();
     fields.GetItem(2).SetExpression(u"next_price * 2");
     fields.GetItem(3).SetExpression(u"doubled + 1");
     model.Add(u"selfish").SetExpression(u"(select id from selfish)");
@@ -223,8 +224,8 @@ TEST(SQLiteVirtualNamesTest, ADefinitionThatNamesItselfIsWrittenByNameWhereItRec
         const char16_t* written;
     };
     for (const Case& c : std::vector<Case>{
-             {u"select doubled from items", u"Select (items.doubled + 1) * 2 doubled From items"},
-             {u"select id from selfish", u"Select selfish.id From (Select selfish.id From selfish selfish) selfish"},
+             {u"select doubled from items", u"Select ((items.doubled + 1) * 2) As doubled From items"},
+             {u"select id from selfish", u"Select selfish.id From (Select id From selfish selfish) selfish"},
          }) {
         SCOPED_TRACE(Utf16ToUtf8(c.text));
         const TastNodeHandle statement = model.Bound(c.text);
