@@ -6,6 +6,7 @@
 #include "sql/metadata/MetadataField.h"
 #include "sql/metadata/MetadataFieldsList.h"
 #include "sql/metadata/MetadataObject.h"
+#include "sql/tree/DatabaseObject.h"
 #include "sql/tree/FromObject.h"
 #include "sql/tree/QualifiedName.h"
 
@@ -93,6 +94,18 @@ std::vector<std::string> BoundObjects(TastNodeBase& statement) {
     return names;
 }
 
+// The names of the metadata fields the columns of the statement are bound to, "-" for none.
+std::vector<std::string> BoundFields(TastNodeBase& statement) {
+    std::vector<TSQLObjectColumn*> columns;
+    Collect(statement, columns);
+    std::vector<std::string> names;
+    for (const TSQLObjectColumn* column : columns) {
+        const TacMetadataField* field = column->MetadataField();
+        names.push_back(field != nullptr ? Utf16ToUtf8(field->GetNameStr()) : "-");
+    }
+    return names;
+}
+
 struct VirtualCase {
     const char16_t* Text;
     // As written on one line with virtual objects and fields expanded.
@@ -147,6 +160,7 @@ TEST_P(SQLiteVirtualNamesTest, ByNameTheTextReadsBackBoundToTheSameObjects) {
         ASSERT_TRUE(second);
         EXPECT_EQ(WriteInLayout(byName, *second), written);
         EXPECT_EQ(BoundObjects(*second), BoundObjects(*first));
+        EXPECT_EQ(BoundFields(*second), BoundFields(*first));
         for (const std::string& object : BoundObjects(*first)) EXPECT_NE(object, "-");
     }
 }
