@@ -582,7 +582,9 @@ TEST(DataLinks, DataSourceEventsAndLifetimes) {
 // place, and otherwise the row now at its place (or the last row) becomes current.
 TEST(DataSetRefresh, KeepsTheCurrentRowOrTakesTheOneNowInItsPlace) {
     using Rows = ListDataSet::Rows;
-    const auto row = [](std::int32_t id, const char* name) { return std::vector<Value>{Value(id), Value(std::string(name))}; };
+    const auto row = [](std::int32_t id, const char* name) {
+        return std::vector<Value>{Value(id), Value(std::string(name))};
+    };
     const Rows before = {row(1, "a"), row(2, "b"), row(3, "c"), row(4, "d")};
     const struct {
         const char* Name;
