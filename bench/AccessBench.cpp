@@ -2,13 +2,19 @@
 // and its Jet engine, beside the DBF writer over the same query, at 100,000 and 1,000,000 rows. The
 // query reads forward only, so the peak memory of each run is the writer's own: the Access run's should
 // not grow with the rows. Each run is a child process, so its peak memory is its own.
+// Then the Jet engine alone: 1,000,000 rows appended to a table Access indexed (a descending index on a Long,
+// in a file Access wrote) beside the same rows appended to an unindexed table of the same columns in the
+// same file. The indexed run keeps the index's entries in memory until it closes, so its peak grows with the
+// rows.
 #include "BenchExport.h"
 #include "ChildProcess.h"
 #include "export/DBExportToDBF.h"
 #include "export/db/DBExportToAccess.h"
+#include "export/db/jet/JetDatabase.h"
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -17,6 +23,31 @@ namespace {
 
 using namespace velmar;
 namespace fs = std::filesystem;
+
+// Appends rows to the table of a fresh copy of the Access file, in the columns that table has: a Long and
+// two texts.
+void AppendRows(const fs::path& copy, const std::string& table, int rows) {
+    fs::copy_file(fs::path(VELMAR_SOURCE_DIR) / "tests/export/db/jet/files/compIndexTestV2000.mdb", copy,
+                  fs::copy_options::overwrite_existing);
+    auto db = TJetDatabase::Open(copy.string(), "");
+    if (table != "Table1") {
+        TJetColumn id;
+        id.Name = "CD_AGENTE";
+        id.Type = TJetType::Long;
+        TJetColumn name;
+        name.Name = "RS_AGENTE";
+        name.Size = 55;
+        TJetColumn note = name;
+        note.Name = "DC_AGENTE";
+        db->CreateTable(table, {id, name, note});
+    }
+    auto appender = db->OpenAppender(table);
+    for (int i = 0; i < rows; ++i)
+        appender->Append({Value(static_cast<std::int32_t>(std::int64_t{i} * 7919 % rows)), Value("agent"),
+                          Value("row " + std::to_string(i))});
+    appender->Close();
+    db->Close();
+}
 
 } // namespace
 
@@ -44,6 +75,13 @@ int main() {
         std::printf("%9d %12.0f %12.0f %12.3f %10.2f %14ld %14ld\n", rows, rows / mdb.seconds, rows / dbf.seconds,
                     mdb.cpuSeconds, dbf.seconds / mdb.seconds, mdb.peakKiB, dbf.peakKiB);
     }
+    std::printf("\n%9s %14s %14s %12s %14s %14s\n", "rows", "indexed s", "unindexed s", "ratio", "indexed KiB",
+                "unindexed KiB");
+    const int rows = 1000000;
+    const Measure indexed = InChild([&] { AppendRows(dir / "indexed.mdb", "Table1", rows); });
+    const Measure plain = InChild([&] { AppendRows(dir / "plain.mdb", "Plain", rows); });
+    std::printf("%9d %14.2f %14.2f %12.2f %14ld %14ld\n", rows, indexed.seconds, plain.seconds,
+                indexed.seconds / plain.seconds, indexed.peakKiB, plain.peakKiB);
     fs::remove_all(dir);
     return 0;
 }

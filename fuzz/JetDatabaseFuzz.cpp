@@ -1,7 +1,8 @@
-// The Jet database reader over a file it is asked to extend. The input damages a database this program
-// wrote: its first byte picks the format, then every four bytes set one byte of the file (three bytes of
-// offset, then the value). Opening, listing, reading columns, appending, adding and deleting tables either
-// work or raise EJetError.
+// The Jet database reader over a file it is asked to extend. The input damages a database: its first byte
+// picks one this program wrote (Jet 3 or Jet 4) or one Access wrote with indexed tables and catalogue (Jet 3
+// or Jet 4, from the tests' files), then every four bytes set one byte of the file (three bytes of offset,
+// then the value). Opening, listing, reading columns, appending, adding and deleting tables either work or
+// raise EJetError.
 
 #include "export/db/jet/JetDatabase.h"
 #include "rtl/Files.h"
@@ -41,9 +42,11 @@ std::string Written(TJetFormat format, const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::string path = "/tmp/velmar-fuzz-jet-" + std::to_string(::getpid()) + ".mdb";
-    static const std::string jet3 = Written(TJetFormat::Jet3, path);
-    static const std::string jet4 = Written(TJetFormat::Jet4, path);
-    std::string file = data[0] % 2 ? jet4 : jet3;
+    static const std::string files[] = {
+        Written(TJetFormat::Jet3, path), Written(TJetFormat::Jet4, path),
+        ReadFileBytes(std::string(VELMAR_SOURCE_DIR) + "/tests/export/db/jet/files/indexTestV1997.mdb"),
+        ReadFileBytes(std::string(VELMAR_SOURCE_DIR) + "/tests/export/db/jet/files/compIndexTestV2000.mdb")};
+    std::string file = files[data[0] % 4];
     for (std::size_t i = 1; i + 4 <= size; i += 4) {
         const std::size_t offset =
             (std::size_t{data[i]} << 16 | std::size_t{data[i + 1]} << 8 | data[i + 2]) % file.size();

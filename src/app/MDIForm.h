@@ -2,6 +2,7 @@
 
 #include "app/ExportCommandHost.h"
 #include "app/MDIExportCommands.h"
+#include "app/MDIFormComponents.h"
 #include "app/MDIFormLayout.h"
 #include "app/PageChangeHost.h"
 #include "app/session/DatabaseSession.h"
@@ -90,6 +91,8 @@ public:
 
     // For tests: the connection, the query builder's model, the remembered script name and the result.
     const TZConnection& Connection() const { return session_.Connection(); }
+    const TADOConnection& ADOConnection1() const { return session_.ADOConnection(); }
+    const TMDIFormComponents& Components() const { return components_; }
     TDataSet* ResultDataSet() const { return session_.ResultDataSet(); }
     TacQueryBuilder& QueryBuilderModel() { return session_.QueryBuilder(); }
     const std::string& SQLFileName() const { return FSQLFileName; }
@@ -137,6 +140,7 @@ private:
     TForm2& aboutBox_;
     // The connection, its dialect and metadata, the table list and the result the window shows.
     TDatabaseSession session_;
+    TMDIFormComponents components_{session_.Connection()};
     // The export components' progress window and messages, and the fifteen export commands over the result
     // grid; made once the grid exists.
     QtExportUserInterface exportInterface_{dialogs_, this};

@@ -1,8 +1,8 @@
 #include "app/ApplicationName.h"
 #include "app/Form2.h"
 #include "app/MDIForm.h"
+#include "app/session/ProgramUnits.h"
 #include "dialects/access/ui/QueryPropsAccessDialog.h"
-#include "dialects/auto/SyntaxProviderRegistration.h"
 #include "dialects/db2/ui/QueryPropsDb2Dialog.h"
 #include "dialects/firebird/ui/QueryPropsFbDialog.h"
 #include "dialects/interbase/ui/QueryPropsIbDialog.h"
@@ -21,7 +21,7 @@
 
 int main(int argc, char* argv[]) {
     using namespace velmar;
-    RegisterSyntaxProviders();
+    InitializeProgramUnits();
     QApplication application(argc, argv);
     NameApplication();
 

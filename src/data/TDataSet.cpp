@@ -2,10 +2,12 @@
 
 #include "data/DataSource.h"
 #include "rtl/Exception.h"
+#include "rtl/Finally.h"
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 
 namespace velmar {
 
@@ -190,6 +192,36 @@ void TDataSet::CheckBrowseMode() {
         else
             Cancel();
     }
+}
+
+void TDataSet::Refresh() {
+    CheckBrowseMode();
+    CheckBiDirectional();
+    if (!CanRefresh()) throw EDatabaseError("Cannot refresh this dataset");
+    const int recNo = RecNo();
+    const std::vector<Value> current = HasCurrent() ? buffer_ : std::vector<Value>();
+    Close();
+    Open();
+    if (current.empty()) return;
+    DisableControls();
+    Finally(
+        [&] {
+            TBookmark found = 0;
+            int foundDistance = 0;
+            for (First(); !Eof(); Next()) {
+                const int distance = std::abs(RecNo() - recNo);
+                // Every row further on lies further from the old place than the one found.
+                if (found != 0 && RecNo() > recNo && distance >= foundDistance) break;
+                if (buffer_ != current || (found != 0 && distance >= foundDistance)) continue;
+                found = GetBookmark();
+                foundDistance = distance;
+            }
+            if (found != 0)
+                GotoBookmark(found);
+            else
+                SetRecNo(recNo);
+        },
+        [this] { EnableControls(); });
 }
 
 void TDataSet::First() {

@@ -99,6 +99,14 @@ public:
     // empty for a dataset without one.
     virtual std::string SourceSQL() const { return {}; }
 
+    // Whether Refresh can run the row source again; a dataset whose rows live only in memory cannot.
+    virtual bool CanRefresh() const { return false; }
+    // Runs the row source again and shows its rows as they are now; a modified row is posted first. The
+    // current row stays current where the new rows still hold it (a row of equal values, the one nearest its
+    // old place among equals), else the row now at its place, or the last row. Fetches as far as that search
+    // needs. EDatabaseError on a unidirectional dataset and where CanRefresh is false.
+    void Refresh();
+
     // Only while closed.
     void SetUniDirectional(bool value);
     bool IsUniDirectional() const { return uniDirectional_; }

@@ -32,6 +32,8 @@ public:
 
     const std::string& SQL() const { return sql_; }
     std::string SourceSQL() const override { return sql_; }
+    // Refresh runs the statement again with the parameters' present values.
+    bool CanRefresh() const override { return true; }
     // Closes the query and finds the text's parameters as the connection's server reads the text; those of the
     // old text keep their values.
     void SetSQL(const std::string& sql);

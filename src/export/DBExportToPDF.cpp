@@ -1,7 +1,9 @@
 #include "export/DBExportToPDF.h"
 
 #include "export/SystemColors.h"
+#include "rtl/CodePage.h"
 #include "rtl/SysUtils.h"
+#include "rtl/Unicode.h"
 
 #include <algorithm>
 #include <charconv>
@@ -33,6 +35,30 @@ bool IsGraphicCell(const TSMECell& cell) {
 } // namespace
 
 TDBExportToPDF::TDBExportToPDF() { SetTableType(tePDF); }
+
+void TDBExportToPDF::ConvertCellText(TSMECell& cell) const {
+    if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText(cell);
+}
+
+void TDBExportToPDF::EncodeText(const TSMECell& cell, const TFont& font, RowCell& entry) {
+    std::string bytes = cell.Text;
+    // The OEM and EBCDIC sets have made their bytes already, and every encoding holds ASCII.
+    if (CharacterSet == csANSI_WINDOWS && !IsAscii(bytes)) {
+        // A symbol face shows the bytes of the legacy page as its own characters.
+        const int symbolPage = LegacyAnsiCodePage();
+        const int page = TPDFFonts::EncodingCodePage(font);
+        bytes = Utf8ToCodePage(cell.Text, page != 0 ? page : symbolPage);
+        if (CodePageToUtf8(bytes, page != 0 ? page : symbolPage) != cell.Text) {
+            bool lost = page == 0;
+            if (page != 0) entry.Runs = unicodeFonts_.Runs(*this, font, cell.Text, lost);
+            if (lost) ValueNotWritten();
+            // Without any face to draw from, the text keeps what the encoding holds of it.
+            if (!entry.Runs.empty()) return;
+        }
+    }
+    entry.FontIndex = fonts_.AddFont(*this, font);
+    entry.Text = PDFString(bytes);
+}
 
 std::string TDBExportToPDF::ColorOperator(TColor color, bool fill) {
     const TColor rgb = ColorToRGB(color);
@@ -95,6 +121,7 @@ void TDBExportToPDF::BeginFile() {
     TDBExportToCellFile::BeginFile();
     xref_.clear();
     fonts_.Clear();
+    unicodeFonts_.Clear();
     pictures_.clear();
     pageNodes_.clear();
     toBuffer_ = false;
@@ -229,9 +256,8 @@ void TDBExportToPDF::WriteCell(const TSMECell& cell) {
         const TFont cellFont = cell.HasFont ? cell.Font : TFont();
         entry.Colored = Options.Contains(soColorsFonts) && ColorToRGB(cellFont.Color) != clBlack;
         entry.FontColor = cellFont.Color;
-        entry.FontIndex = fonts_.AddFont(*this, cellFont);
         entry.FontSize = cellFont.Size;
-        entry.Text = PDFString(cell.Text);
+        EncodeText(cell, cellFont, entry);
     }
     rowCells_.push_back(std::move(entry));
 }
@@ -255,9 +281,19 @@ void TDBExportToPDF::DrawRowCell(const RowCell& cell, int top, int height) {
         } else {
             WriteString("BT");
             if (cell.Colored) WriteString(ColorOperator(cell.FontColor, true));
-            WriteString("/F" + std::to_string(cell.FontIndex) + " " + std::to_string(cell.FontSize) + " Tf");
-            WriteString(std::to_string(cell.FontSize + 2) + " TL");
-            WriteString(std::to_string(cell.X + 1) + " " + std::to_string(top - 15) + " Td (" + cell.Text + ") Tj ");
+            if (cell.Runs.empty()) {
+                WriteString("/F" + std::to_string(cell.FontIndex) + " " + std::to_string(cell.FontSize) + " Tf");
+                WriteString(std::to_string(cell.FontSize + 2) + " TL");
+                WriteString(std::to_string(cell.X + 1) + " " + std::to_string(top - 15) + " Td (" + cell.Text +
+                            ") Tj ");
+            } else {
+                WriteString(std::to_string(cell.FontSize + 2) + " TL");
+                WriteString(std::to_string(cell.X + 1) + " " + std::to_string(top - 15) + " Td");
+                for (const TPDFGlyphRun& run : cell.Runs) {
+                    WriteString("/U" + std::to_string(run.Font) + " " + std::to_string(cell.FontSize) + " Tf");
+                    WriteString("<" + run.Glyphs + "> Tj");
+                }
+            }
             if (cell.Colored) WriteString(ColorOperator(clBlack, true));
             WriteString("ET");
         }
@@ -349,12 +385,13 @@ void TDBExportToPDF::WritePage(const PageObjects& objects, const ColumnGroup& gr
     RegisterObjectOffset(objects.Resources);
     WriteString(objects.Resources + " 0 obj");
     WriteString("<<");
-    if (fonts_.Count() > 0) {
-        std::string line = "/Font << ";
-        for (int i = 0; i < fonts_.Count(); ++i)
-            line += "/F" + std::to_string(i) + " " + fonts_.GetFont(i)->ObjectNumber + " 0 R ";
-        WriteString(line + ">>");
-    }
+    std::string fonts;
+    for (int i = 0; i < fonts_.Count(); ++i)
+        fonts += "/F" + std::to_string(i) + " " + fonts_.GetFont(i)->ObjectNumber + " 0 R ";
+    for (int i = 0; i < unicodeFonts_.Count(); ++i)
+        if (const std::string number = unicodeFonts_.ObjectNumber(i); !number.empty())
+            fonts += "/U" + std::to_string(i) + " " + number + " 0 R ";
+    if (!fonts.empty()) WriteString("/Font << " + fonts + ">>");
     if (!pictures_.empty()) {
         std::string line = "/XObject << ";
         for (std::size_t i = 0; i < pictures_.size(); ++i)
@@ -435,6 +472,7 @@ void TDBExportToPDF::WriteXRef() {
 void TDBExportToPDF::EndFile() {
     if (pageOpen_) EndPage();
     fonts_.WriteFonts(*this);
+    unicodeFonts_.WriteFonts(*this);
     for (std::size_t i = 0; i < pictures_.size(); ++i)
         WriteImage(static_cast<int>(i), pictures_[i].Number, pictures_[i].Bitmap);
     pictures_.clear();
@@ -481,6 +519,7 @@ void TDBExportToPDF::EndFile() {
     WriteString(std::to_string(offset));
     WriteString("%%EOF");
     fonts_.Clear();
+    unicodeFonts_.Clear();
     xref_.clear();
     pageNodes_.clear();
     TDBExportToCellFile::EndFile();

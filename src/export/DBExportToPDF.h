@@ -4,6 +4,7 @@
 #include "export/DBExportToCellFile.h"
 #include "export/Deflater.h"
 #include "export/PDFFonts.h"
+#include "export/PDFUnicodeFonts.h"
 
 #include <string>
 #include <string_view>
@@ -34,8 +35,11 @@ public:
     static std::string PDFString(std::string_view text);
 
 protected:
-    // Texts are shown in single-byte font encodings of the legacy page.
+    // Texts are shown in single-byte font encodings of the legacy page, and what those cannot hold in
+    // fonts of Unicode faces.
     bool HoldsUtf8() const override { return false; }
+    // The Windows character set keeps the text in Unicode: each cell is encoded where it is drawn.
+    void ConvertCellText(TSMECell& cell) const override;
     // The reversed layout places each record in a column of its own, so it lays out the columns of all
     // records before the first.
     bool NeedsRecordCount() const override {
@@ -98,7 +102,11 @@ private:
         TColor FontColor = clBlack;
         bool Colored = false;
         std::string Text; // escaped for a PDF string
+        // A text the font's encoding cannot hold, drawn from Unicode faces instead of Text.
+        std::vector<TPDFGlyphRun> Runs;
     };
+    // Text from the font's 8-bit encoding where it holds the whole text, else from Unicode faces.
+    void EncodeText(const TSMECell& cell, const TFont& font, RowCell& entry);
     void DrawRowCell(const RowCell& cell, int top, int height);
 
     struct Picture {
@@ -119,6 +127,7 @@ private:
     int nextObject_ = 4;
     std::vector<std::string> xref_;
     TPDFFonts fonts_;
+    TPDFUnicodeFonts unicodeFonts_;
     std::vector<Picture> pictures_;
     std::vector<PageNode> pageNodes_;
     int pageCount_ = 0;

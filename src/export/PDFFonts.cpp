@@ -1,13 +1,13 @@
 #include "export/PDFFonts.h"
 
 #include "export/Deflater.h"
+#include "export/FontFiles.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Unicode.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -192,39 +192,6 @@ std::string StyleSuffix(unsigned style, const char* boldItalic) {
     return (style & fsItalic) ? "-Oblique" : "";
 }
 
-FT_Library FreeType() {
-    static FT_Library library = [] {
-        FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0) l = nullptr;
-        return l;
-    }();
-    return library;
-}
-
-// The file and face index of the system font fontconfig chooses for a face name and style.
-bool MatchFontFile(const TFont& font, std::string& path, int& index) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.Name.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, (font.Style & fsBold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, (font.Style & fsItalic) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return false;
-    FcChar8* file = nullptr;
-    int faceIndex = 0;
-    const bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
-    if (found) {
-        path = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &faceIndex);
-        index = faceIndex;
-    }
-    FcPatternDestroy(match);
-    return found;
-}
-
 // The Unicode character of a byte in a code page; 0 when the page does not define it.
 char32_t CharOfByte(int code, int codePage) {
     if (codePage == 0) return static_cast<char32_t>(code);
@@ -236,6 +203,13 @@ char32_t CharOfByte(int code, int codePage) {
 
 int Scaled(long units, int unitsPerEm) {
     return static_cast<int>(std::lround(static_cast<double>(units) * 1000.0 / unitsPerEm));
+}
+
+// The resolved character set of a font of single-byte texts. Text of a multi-byte set is drawn from
+// composite fonts of Unicode faces, so fonts of those sets are named for the ANSI set.
+int SingleByteCharset(int charset) {
+    charset = TPDFFonts::ResolveCharset(charset);
+    return charset == 128 || charset == 129 || charset == 134 || charset == 136 ? 0 : charset;
 }
 
 } // namespace
@@ -287,6 +261,11 @@ std::string TPDFFont::GetEncodingName() const {
     return "WinAnsiEncoding";
 }
 
+int TPDFFont::EncodingCodePage() const {
+    if (GetEncodingName() != "WinAnsiEncoding") return 0;
+    return TPDFFonts::Differences(Charset).empty() ? 1252 : CodePageOfCharset(Charset);
+}
+
 int TPDFFont::DescriptorFlags() const {
     int flags = 32;
     if (Metrics.PitchAndFamily & (0x10 | 0x40)) flags += 2;
@@ -299,11 +278,12 @@ void TPDFFont::ReadFontInfo() {
     TFont font;
     font.Name = FaceName;
     font.Style = Style;
-    int index = 0;
+    TFontFile file;
     FT_Face face = nullptr;
-    if (!FreeType() || !MatchFontFile(font, Metrics.FilePath, index) ||
-        FT_New_Face(FreeType(), Metrics.FilePath.c_str(), index, &face) != 0)
+    if (!FreeTypeLibrary() || !MatchFontFile(font, file) ||
+        FT_New_Face(FreeTypeLibrary(), file.Path.c_str(), file.Index, &face) != 0)
         return;
+    Metrics.FilePath = file.Path;
     Metrics.Found = true;
     FT_ULong glyfLength = 0;
     Metrics.TrueType = FT_IS_SFNT(face) && FT_Load_Sfnt_Table(face, TTAG_glyf, 0, nullptr, &glyfLength) == 0;
@@ -379,11 +359,16 @@ std::string TPDFFonts::GetBaseFontName(const TFont& font, int charset) {
     return name;
 }
 
+int TPDFFonts::EncodingCodePage(const TFont& font, int charset) {
+    TPDFFont probe;
+    probe.Charset = SingleByteCharset(charset);
+    probe.FaceName = font.Name;
+    probe.BaseName = GetBaseFontName(font, probe.Charset);
+    return probe.EncodingCodePage();
+}
+
 int TPDFFonts::AddFont(TPDFObjectWriter& writer, const TFont& font, int charset) {
-    charset = ResolveCharset(charset);
-    // A multi-byte character set would need a composite font with a character map for its texts; the
-    // writer's texts are single bytes, so such fonts are named for the ANSI set instead.
-    if (charset == 128 || charset == 129 || charset == 134 || charset == 136) charset = 0;
+    charset = SingleByteCharset(charset);
     const std::string baseName = GetBaseFontName(font, charset);
     const int index = IndexOfFont(baseName, charset);
     if (index >= 0) return index;

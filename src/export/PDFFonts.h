@@ -54,6 +54,9 @@ public:
     bool IsStandardFont() const;
     std::string GetEncodingName() const;
     int DescriptorFlags() const;
+    // The Windows code page whose characters the font's encoding holds, one byte each; 0 for the symbol
+    // faces, whose encoding holds no characters of a code page.
+    int EncodingCodePage() const;
     // Finds the system font standing in for the face (fontconfig's aliases map the usual desktop faces
     // to metric-compatible ones) and measures it for the character set's code page.
     void ReadFontInfo();
@@ -68,6 +71,8 @@ public:
     int Count() const { return static_cast<int>(fonts_.size()); }
     static std::string GetBaseFontName(const TFont& font, int charset);
     static int ResolveCharset(int charset);
+    // The code page of the encoding of the font AddFont would give, without adding it.
+    static int EncodingCodePage(const TFont& font, int charset = 1);
     void WriteFonts(TPDFObjectWriter& writer);
     static void WriteDifferences(TPDFObjectWriter& writer, const TPDFFont& font);
     // The /Differences table of a character set; empty for one without.

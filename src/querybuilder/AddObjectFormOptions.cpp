@@ -9,6 +9,15 @@ constexpr std::array<const char*, 4> ViewStyleNames{"vsIcon", "vsSmallIcon", "vs
 
 } // namespace
 
+TacAddObjectFormOptions::TacAddObjectFormOptions() : TacUpdatablePersistent(nullptr) {}
+
+void TacAddObjectFormOptions::SetConstraints(const TacAddObjectSizeConstraints& value) {
+    WithinUpdate([&] {
+        constraints_.Assign(value);
+        Changed();
+    });
+}
+
 void TacAddObjectFormOptions::Assign(const TacUpdatablePersistent& source) {
     AssignOptions(*this, source, [this](const TacAddObjectFormOptions& from) {
         SetEnabled(from.Enabled());
@@ -21,6 +30,7 @@ void TacAddObjectFormOptions::Assign(const TacUpdatablePersistent& source) {
         SetImageIndexProcs(from.ImageIndexProcs());
         SetImageIndexSynonyms(from.ImageIndexSynonyms());
         SetImageIndexQueries(from.ImageIndexQueries());
+        SetConstraints(from.Constraints());
         SetWidth(from.Width());
         SetHeight(from.Height());
         SetTablesVisible(from.TablesVisible());
@@ -43,6 +53,7 @@ std::vector<TacPublishedProperty> TacAddObjectFormOptions::PublishedProperties()
             IntProperty("ImageIndexProcs", imageIndexProcs_, -1),
             IntProperty("ImageIndexSynonyms", imageIndexSynonyms_, -1),
             IntProperty("ImageIndexQueries", imageIndexQueries_, -1),
+            ObjectProperty("Constraints", constraints_),
             IntProperty("Width", width_, 294),
             IntProperty("Height", height_, 342),
             BoolProperty("TablesVisible", tablesVisible_, true),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "querybuilder/AddObjectSizeConstraints.h"
 #include "querybuilder/DisplaySettings.h"
 #include "sql/UpdatablePersistent.h"
 
@@ -14,7 +15,7 @@ enum class TViewStyle : std::uint8_t { vsIcon, vsSmallIcon, vsList, vsReport };
 // take their icon from the images. The dialog applies them again on every change while it exists.
 class TacAddObjectFormOptions : public TacUpdatablePersistent {
 public:
-    TacAddObjectFormOptions() : TacUpdatablePersistent(nullptr) {}
+    TacAddObjectFormOptions();
     std::string ClassName() const override { return "TacAddObjectFormOptions"; }
     void Assign(const TacUpdatablePersistent& source) override;
     std::vector<TacPublishedProperty> PublishedProperties() override;
@@ -43,7 +44,12 @@ public:
     void SetImageIndexSynonyms(int value) { SetOption(imageIndexSynonyms_, value); }
     int ImageIndexQueries() const { return imageIndexQueries_; }
     void SetImageIndexQueries(int value) { SetOption(imageIndexQueries_, value); }
-    // The dialog's size when it is made.
+    // The dialog's size limits: at least 430 by 430 unless set otherwise. Setting them copies the given ones
+    // and always notifies.
+    TacAddObjectSizeConstraints& Constraints() { return constraints_; }
+    const TacAddObjectSizeConstraints& Constraints() const { return constraints_; }
+    void SetConstraints(const TacAddObjectSizeConstraints& value);
+    // The dialog's size when it is made; the dialog keeps its last size here when it is hidden.
     int Width() const { return width_; }
     void SetWidth(int value) { SetOption(width_, value); }
     int Height() const { return height_; }
@@ -69,6 +75,8 @@ private:
     int imageIndexProcs_ = -1;
     int imageIndexSynonyms_ = -1;
     int imageIndexQueries_ = -1;
+    // The dialog is at least 430 by 430 pixels unless the options say otherwise.
+    TacAddObjectSizeConstraints constraints_{this, 430, 430};
     int width_ = 294;
     int height_ = 342;
     bool tablesVisible_ = true;

@@ -81,6 +81,9 @@ inline TacImageList ImageListFromText(const std::string& text) {
 
 // Where the diagram's background picture goes: once at the top left, or repeated over the whole diagram.
 enum class TacBkImagePos : std::uint8_t { bkipTopLeft, bkipTile };
+// How far the diagram's background picture is toned: not at all, lightly, darkly. Kept with the builder's
+// settings; the diagram draws the picture as it is.
+enum class TacBkImageDarkness : std::uint8_t { bgidWhite, bgidLight, bgidDark };
 
 // The line around the builder's panes: a sunken border, a flat one, a thin line in the border colour, none.
 enum class TacBorderStyle : std::uint8_t { qbbs3D, qbbsFlat, qbbsUltraFlat, qbbsNone };

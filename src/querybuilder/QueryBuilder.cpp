@@ -74,6 +74,7 @@ TacQueryBuilder::TacQueryBuilder(TacBaseSyntaxProvider* syntaxProvider)
     metadataFilter_ = std::make_unique<TacMetadataFilter>();
     queryStatistics_ = std::make_unique<TacQueryStatistics>(*this, *sqlContext_);
     parameters_ = std::make_unique<TacParametersList>(*this);
+    linkPainter_ = std::make_unique<TacQueryBuilderLinkPainterAccess>(this);
     sqlContext_->SetSyntaxProvider(syntaxProvider);
     query_ = std::make_unique<TacQuery>(*this);
     activeSubQuery_ = query_.get();
@@ -89,6 +90,7 @@ TacQueryBuilder::~TacQueryBuilder() {
     ClearQuery();
     DestroyControls();
     releasedControls_.clear();
+    linkPainter_.reset();
     for (TacBaseSQLBuilder* builder : std::vector<TacBaseSQLBuilder*>(sqlBuilders_)) builder->QueryBuilderGone();
     sqlContext_->SetSyntaxProvider(nullptr);
     sqlContext_->SetMetadataProvider(nullptr);
@@ -660,6 +662,19 @@ bool TacQueryBuilder::DoWorkAreaDragOver(const std::any& source, int x, int y, T
 void TacQueryBuilder::DoWorkAreaDragDrop(const std::any& source, int x, int y) {
     if (TacUnionSubQuery* sender = ActiveUnionSubQuery(); OnDragDrop && sender != nullptr)
         OnDragDrop(*sender, source, x, y);
+}
+
+void TacQueryBuilder::SetLinkPainter(std::unique_ptr<TacQueryBuilderLinkPainter> painter) {
+    linkPainter_ = std::move(painter);
+    ApplySettings();
+}
+
+std::string TacQueryBuilder::LinkPainterClassName() const {
+    return linkPainter_ ? linkPainter_->ClassName() : std::string();
+}
+
+void TacQueryBuilder::SetLinkPainterClassName(const std::string& value) {
+    SetLinkPainter(LinkPainters().CreatePainter(value, this));
 }
 
 void TacQueryBuilder::ApplySettings() {

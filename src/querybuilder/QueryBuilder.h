@@ -4,6 +4,7 @@
 #include "querybuilder/DisplaySettings.h"
 #include "querybuilder/FieldsListOptions.h"
 #include "querybuilder/LinkOptions.h"
+#include "querybuilder/LinkPainter.h"
 #include "querybuilder/PopupMenu.h"
 #include "querybuilder/Query.h"
 #include "querybuilder/QueryBuilderViews.h"
@@ -182,6 +183,9 @@ public:
     void SetAddObjectFormOptions(const TacAddObjectFormOptions& value) { addObjectFormOptions_.Assign(value); }
     TacSelectListOptions& SelectListOptions() { return selectListOptions_; }
     void SetSelectListOptions(const TacSelectListOptions& value) { selectListOptions_.Assign(value); }
+    // The width of the criteria grid's Expression column, kept in SelectListOptions.
+    int ColumnWidthExpression() const { return selectListOptions_.ExpressionColumnWidth(); }
+    void SetColumnWidthExpression(int value) { selectListOptions_.SetExpressionColumnWidth(value); }
     TacLinkOptions& LinkOptions() { return linkOptions_; }
     void SetLinkOptions(const TacLinkOptions& value);
     bool AllowSleepMode = true;
@@ -210,12 +214,22 @@ public:
     void SetBkImage(const std::string& value) { SetDisplay(bkImage_, value); }
     TacBkImagePos BkImagePos() const { return bkImagePos_; }
     void SetBkImagePos(TacBkImagePos value) { SetDisplay(bkImagePos_, value); }
+    TacBkImageDarkness BkImageDarkness() const { return bkImageDarkness_; }
+    void SetBkImageDarkness(TacBkImageDarkness value) { SetDisplay(bkImageDarkness_, value); }
+    // Kept with the builder's settings; the datasource windows take their icon from AddObjectFormOptions.
+    bool UseTableIcons() const { return useTableIcons_; }
+    void SetUseTableIcons(bool value) { SetDisplay(useTableIcons_, value); }
     // The highest a datasource window sizes itself; 0 for no limit. A negative value is taken as 0.
     int MaxTableHeight() const { return maxTableHeight_; }
     void SetMaxTableHeight(int value) { SetDisplay(maxTableHeight_, value < 0 ? 0 : value); }
-    // The class of painter that draws the link lines.
-    const std::string& LinkPainterClassName() const { return linkPainterClassName_; }
-    void SetLinkPainterClassName(const std::string& value) { SetDisplay(linkPainterClassName_, value); }
+    // The painter that draws the link lines, the builder's own; none has the links drawn in the Access style.
+    // Setting one frees the old painter and refreshes the controls.
+    TacQueryBuilderLinkPainter* LinkPainter() const { return linkPainter_.get(); }
+    void SetLinkPainter(std::unique_ptr<TacQueryBuilderLinkPainter> painter);
+    // The class name of the painter, empty for none. Setting a name puts a new painter of the registered class
+    // of that name in place of the old one; an unknown name gives an Access-style painter.
+    std::string LinkPainterClassName() const;
+    void SetLinkPainterClassName(const std::string& value);
     // The panes, splitters, tabs and union bars of the builder's window. A change refreshes the controls.
     TacBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TacBorderStyle value) { SetDisplay(borderStyle_, value); }
@@ -365,6 +379,11 @@ public:
     TNotifyEvent OnWake;
     TNotifyEvent OnActiveSubQueryChanged;
     TNotifyEvent OnActiveUnionSubQueryChanged;
+    // Around the making and the freeing of the window's child controls, the model's controls among them.
+    TNotifyEvent OnBeforeCreateControls;
+    TNotifyEvent OnAfterCreateControls;
+    TNotifyEvent OnBeforeDestroyControls;
+    TNotifyEvent OnAfterDestroyControls;
     TacControlEvent OnAfterCreateControl;
     TacControlEvent OnBeforeDestroyControl;
     TacPropertiesDialogEvent OnBeforePropertiesDialog;
@@ -474,8 +493,10 @@ private:
     TacColor bkColor_ = 0xFFFFFF;
     std::string bkImage_;
     TacBkImagePos bkImagePos_ = TacBkImagePos::bkipTopLeft;
+    TacBkImageDarkness bkImageDarkness_ = TacBkImageDarkness::bgidWhite;
+    bool useTableIcons_ = true;
     int maxTableHeight_ = 0;
-    std::string linkPainterClassName_ = "TacQueryBuilderLinkPainterAccess";
+    std::unique_ptr<TacQueryBuilderLinkPainter> linkPainter_;
     TacBorderStyle borderStyle_ = TacBorderStyle::qbbs3D;
     TacColor borderColor_ = 0x000080;
     int borderWidth_ = 0;

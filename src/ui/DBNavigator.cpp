@@ -43,7 +43,7 @@ void DBNavigator::Click(Button button) {
     case nbLast: dataSet.Last(); break;
     case nbPost: dataSet.Post(); break;
     case nbCancel: dataSet.Cancel(); break;
-    case nbRefresh: break;
+    case nbRefresh: dataSet.Refresh(); break;
     }
 }
 
@@ -59,7 +59,7 @@ void DBNavigator::UpdateButtons() {
     actions_[nbLast]->setEnabled(forward);
     actions_[nbPost]->setEnabled(editing);
     actions_[nbCancel]->setEnabled(editing);
-    actions_[nbRefresh]->setEnabled(false);
+    actions_[nbRefresh]->setEnabled(active && dataSet->CanRefresh() && !dataSet->IsUniDirectional());
 }
 
 } // namespace velmar

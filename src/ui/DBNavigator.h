@@ -11,7 +11,7 @@ class QAction;
 namespace velmar {
 
 // A tool bar that moves through and edits the dataset of a data source: first, prior, next, last, post,
-// cancel and refresh. A button is enabled only where it can act. Errors of the dataset reach the caller of
+// cancel and refresh (which runs the dataset's query again). A button is enabled only where it can act. Errors of the dataset reach the caller of
 // Click (the buttons route them to onError).
 class DBNavigator : public QToolBar, private TDataLink {
 public:

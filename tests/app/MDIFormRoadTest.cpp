@@ -334,6 +334,54 @@ TEST_F(MDIFormRoadTest, TheGridShowsTheTextOfTextColumns) {
     EXPECT_EQ(model->data(model->index(0, 1)).toString(), QString::fromUtf8("Ana Concei\xC3\xA7\xC3\xA3o!"));
 }
 
+// The navigator's Refresh runs the result query again: the grid shows the rows as they are now, and the
+// current row stays current where it is still there; where it was deleted, the row now in its place is.
+TEST_F(MDIFormRoadTest, RefreshRunsTheResultQueryAgainAndKeepsTheCurrentRow) {
+    const std::string database = folder.File("refresh.db3");
+    const auto change = [&database](const std::string& statements) {
+        ASSERT_EQ(std::system(("sqlite3 " + database + " \"" + statements + "\"").c_str()), 0);
+    };
+    change("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT); "
+           "INSERT INTO t VALUES (1, 'a'), (2, 'b'), (3, 'c'), (4, 'd'), (5, 'e');");
+    Connect("SQLite", database);
+    SetEditor("SELECT id, name FROM t ORDER BY id");
+    Run();
+    TDataSet* result = form->ResultDataSet();
+    ASSERT_NE(result, nullptr);
+    // Every row read, so that the query holds no lock on the database while it changes; the current row stays.
+    const auto readAll = [result] {
+        const int at = result->RecNo();
+        result->Last();
+        result->SetRecNo(at);
+    };
+    auto* grid = Find<QAbstractItemView>("Grid");
+    const auto names = [grid] {
+        QStringList texts;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            texts << grid->model()->data(grid->model()->index(row, 1)).toString();
+        return texts;
+    };
+    QAction* refresh = Find<QWidget>("DBNavigator")->findChild<QAction*>(QStringLiteral("nbRefresh"));
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_TRUE(refresh->isEnabled());
+    result->SetRecNo(3);
+    readAll();
+
+    change("UPDATE t SET name = 'B' WHERE id = 2; DELETE FROM t WHERE id = 1;");
+    refresh->trigger();
+    EXPECT_EQ(names(), (QStringList{"B", "c", "d", "e"}));
+    EXPECT_EQ(result->FieldByName("id")->AsInteger(), 3);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+
+    readAll();
+    change("DELETE FROM t WHERE id = 3;");
+    refresh->trigger();
+    EXPECT_EQ(names(), (QStringList{"B", "d", "e"}));
+    EXPECT_EQ(result->FieldByName("id")->AsInteger(), 4);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
 // Exports go to the user's documents folder until the user chooses another, or to the home folder where
 // there is none.
 TEST_F(MDIFormRoadTest, TheExportFolderStartsInTheUsersDocuments) {

@@ -1,5 +1,6 @@
 #include "app/MDIForm.h"
 #include "app/Form2.h"
+#include "sql/WideStrings.h"
 #include "ui/ScriptedDialogs.h"
 #include "ui/TestApplication.h"
 
@@ -174,6 +175,34 @@ TEST_F(MDIFormTest, SyntaxProviderListIsDisplayOnly) {
     EXPECT_EQ(list->itemText(9), "SQLite");
     EXPECT_EQ(list->itemText(12), "Universal");
     EXPECT_FALSE(list->isEnabled());
+}
+
+// The components no command uses are there with their settings and stay out of the window's work: the
+// builder reads with a dialect of its own, the spare query stays closed on the window's connection, and the
+// automatic dialects detect nothing.
+TEST_F(MDIFormTest, ComponentsNoCommandUsesAreThereWithTheirSettings) {
+    const TMDIFormComponents& components = form->Components();
+    const std::vector<const TacBaseSyntaxProvider*> spare = {
+        components.acUniversalSyntaxProvider1.get(), components.acUniversalSyntaxProvider3.get(),
+        &components.acAutoSyntaxProvider1,           &components.acAutoSyntaxProvider2,
+        &components.acSQL92SyntaxProvider1,          &components.acSQL89SyntaxProvider1,
+        &components.acSQL2003SyntaxProvider1};
+    for (const TacBaseSyntaxProvider* provider : spare) EXPECT_NE(provider, form->QueryBuilderModel().SyntaxProvider());
+    for (const TacBaseSyntaxProvider* universal :
+         {components.acUniversalSyntaxProvider1.get(), components.acUniversalSyntaxProvider3.get()}) {
+        TacWideStrings names;
+        universal->GetBuiltinFunctionNames(names);
+        ASSERT_EQ(names.GetCount(), 16);
+        EXPECT_EQ(names.Get(0), u"Position");
+        EXPECT_EQ(names.Get(15), u"Coalesce");
+    }
+    EXPECT_EQ(components.acSQL89SyntaxProvider1.GetIdentCaseSens(), TacIdentCaseSensitivity::icsNonSensitive);
+    EXPECT_FALSE(components.acAutoSyntaxProvider1.HasDetectedProvider());
+    EXPECT_FALSE(components.acAutoSyntaxProvider2.HasDetectedProvider());
+    EXPECT_EQ(components.ZQuery1.Connection(), &form->Connection());
+    EXPECT_FALSE(components.ZQuery1.Active());
+    EXPECT_FALSE(form->ADOConnection1().LoginPrompt());
+    EXPECT_FALSE(form->ADOConnection1().Connected());
 }
 
 TEST_F(MDIFormTest, ShowOpensTheConnectionPage) {

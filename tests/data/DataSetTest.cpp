@@ -578,5 +578,73 @@ TEST(DataLinks, DataSourceEventsAndLifetimes) {
     EXPECT_EQ(link.DataSource(), nullptr);
 }
 
+// Refresh reads the rows again; the current row stays where an equal row is still there, nearest its old
+// place, and otherwise the row now at its place (or the last row) becomes current.
+TEST(DataSetRefresh, KeepsTheCurrentRowOrTakesTheOneNowInItsPlace) {
+    using Rows = ListDataSet::Rows;
+    const auto row = [](std::int32_t id, const char* name) {
+        return std::vector<Value>{Value(id), Value(std::string(name))};
+    };
+    const Rows before = {row(1, "a"), row(2, "b"), row(3, "c"), row(4, "d")};
+    const struct {
+        const char* Name;
+        Rows Before;
+        int RecNo;
+        Rows After;
+        int ExpectedRecNo;
+        std::int32_t ExpectedId;
+        const char* ExpectedName;
+    } cases[] = {
+        {"unchanged", before, 3, before, 3, 3, "c"},
+        {"a row before it deleted", before, 3, {row(1, "a"), row(3, "c"), row(4, "d")}, 2, 3, "c"},
+        {"a row added before it", before, 3, {row(0, "z"), row(1, "a"), row(2, "b"), row(3, "c")}, 4, 3, "c"},
+        {"another row changed", before, 3, {row(1, "a"), row(2, "B"), row(3, "c"), row(4, "d")}, 3, 3, "c"},
+        {"itself changed", before, 3, {row(1, "a"), row(2, "b"), row(3, "C"), row(4, "d")}, 3, 3, "C"},
+        {"itself deleted", before, 3, {row(1, "a"), row(2, "b"), row(4, "d")}, 3, 4, "d"},
+        {"the last row deleted", before, 4, {row(1, "a"), row(2, "b"), row(3, "c")}, 3, 3, "c"},
+        {"equal rows: the nearest",
+         {row(1, "a"), row(2, "b"), row(1, "a"), row(3, "c"), row(1, "a")},
+         5,
+         {row(1, "a"), row(2, "b"), row(1, "a"), row(3, "c"), row(4, "d"), row(1, "a")},
+         6,
+         1,
+         "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ListDataSet dataSet({{"Id", ftInteger}, {"Name", ftString, 20}}, c.Before);
+        dataSet.Refreshable = true;
+        dataSet.Open();
+        dataSet.SetRecNo(c.RecNo);
+        dataSet.SourceRows() = c.After;
+        dataSet.Refresh();
+        EXPECT_EQ(dataSet.OpenCalls, 2);
+        EXPECT_EQ(dataSet.RecNo(), c.ExpectedRecNo);
+        EXPECT_EQ(dataSet.FieldByName("Id")->AsInteger(), c.ExpectedId);
+        EXPECT_EQ(dataSet.FieldByName("Name")->AsString(), c.ExpectedName);
+    }
+}
+
+TEST(DataSetRefresh, AnEmptiedSourceAndDatasetsThatCannotRunAgain) {
+    ListDataSet emptied({{"Id", ftInteger}}, ListDataSet::Rows{{Value(std::int32_t{1})}});
+    emptied.Refreshable = true;
+    emptied.Open();
+    emptied.SourceRows().clear();
+    emptied.Refresh();
+    EXPECT_TRUE(emptied.IsEmpty());
+
+    auto inMemory = Numbered(2);
+    inMemory->Open();
+    EXPECT_EQ(ErrorOf([&] { inMemory->Refresh(); }), "Cannot refresh this dataset");
+    ListDataSet once({{"Id", ftInteger}}, ListDataSet::Rows{{Value(std::int32_t{1})}});
+    once.Refreshable = true;
+    once.SetUniDirectional(true);
+    once.Open();
+    EXPECT_EQ(ErrorOf([&] { once.Refresh(); }), "Operation not allowed on a unidirectional dataset");
+    ListDataSet closed({{"Id", ftInteger}}, ListDataSet::Rows{});
+    closed.Refreshable = true;
+    EXPECT_EQ(ErrorOf([&] { closed.Refresh(); }), "Cannot perform this operation on a closed dataset");
+}
+
 } // namespace
 } // namespace velmar

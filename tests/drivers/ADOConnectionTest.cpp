@@ -343,16 +343,30 @@ TEST_P(ADOSourceTest, ErrorsCarryTheDriversOwnText) {
     EXPECT_FALSE(query.Active());
 }
 
-TEST_P(ADOSourceTest, TheAdoProtocolOfTheDriverPackListsTablesThroughOdbc) {
+TEST_P(ADOSourceTest, TheAdoProtocolOfTheDriverPackListsTablesAndViewsThroughOdbc) {
     Exec("create table ado_parent (id integer)");
+    Exec("create view ado_view as select id from ado_parent");
     ZConnectionSettings settings;
     settings.Protocol = "ado";
     settings.Database = connection_.ConnectionString();
     auto db = OpenZDriverConnection(settings);
-    bool found = false;
-    for (const ZTableInfo& table : db->GetTables("", "", "ado%", {}))
-        found = found || (table.Name == N("ado_parent") && table.Type == "TABLE");
-    EXPECT_TRUE(found);
+    // Without types every kind is listed; with types, those kinds alone.
+    struct Case {
+        std::vector<std::string> types;
+        std::map<std::string, std::string> expected;
+    };
+    const Case cases[] = {
+        {{}, {{N("ado_parent"), "TABLE"}, {N("ado_view"), "VIEW"}}},
+        {{"TABLE", "VIEW"}, {{N("ado_parent"), "TABLE"}, {N("ado_view"), "VIEW"}}},
+        {{"VIEW"}, {{N("ado_view"), "VIEW"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.types.size());
+        std::map<std::string, std::string> listed;
+        for (const ZTableInfo& table : db->GetTables("", "", "ado%", c.types))
+            if (table.Name == N("ado_parent") || table.Name == N("ado_view")) listed[table.Name] = table.Type;
+        EXPECT_EQ(listed, c.expected);
+    }
     EXPECT_EQ(test::RowsOf(*db, Q("select count(*) from ado_parent"))[0][0].AsLargeInt(), 0);
 }
 

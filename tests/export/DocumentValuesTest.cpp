@@ -29,7 +29,8 @@ struct DocumentCase {
 
 const DocumentCase kDocuments[] = {
     {"PDF", [] { return std::make_unique<TDBExportToPDF>(); }, "out.pdf",
-     [](const std::string& text) { return "(" + TDBExportToPDF::PDFString(text) + ") Tj"; }, InflateStreams},
+     [](const std::string& text) { return "(" + TDBExportToPDF::PDFString(text) + ") Tj"; },
+     InflateStreamsWithoutFontPrograms},
     {"Word", [] { return std::make_unique<TDBExportToWord>(); }, "out.doc",
      [](const std::string& text) { return RTFText(text, LegacyAnsiCodePage()) + "}\\cell"; }},
     {"RTF", [] { return std::make_unique<TDBExportToRTF>(); }, "out.rtf",

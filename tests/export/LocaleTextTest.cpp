@@ -124,9 +124,20 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{"WK1", [] { return std::make_unique<TDBExportToWKS>(); }, "out.wk1"},
                     LocaleCase{"WQ1", [] { return std::make_unique<TDBExportToQuattro>(); }, "out.wq1"},
                     LocaleCase{"SYLK", [] { return std::make_unique<TDBExportToSYLK>(); }, "out.slk"},
-                    LocaleCase{"DBF", [] { return std::make_unique<TDBExportToDBF>(); }, "out.dbf"},
-                    LocaleCase{"PDF", [] { return std::make_unique<TDBExportToPDF>(); }, "out.pdf", InflateStreams}),
+                    LocaleCase{"DBF", [] { return std::make_unique<TDBExportToDBF>(); }, "out.dbf"}),
     [](const auto& c) { return std::string(c.param.Name); });
+
+// PDF keeps the legacy page's bytes in its 8-bit fonts for the text they hold, and draws the rest from
+// Unicode faces: nothing is lost.
+TEST(LocaleTextTest, PDFDrawsWhatTheLegacyPageLacksFromUnicodeFaces) {
+    int notWritten = -1;
+    const std::string content =
+        Export({"PDF", [] { return std::make_unique<TDBExportToPDF>(); }, "out.pdf", InflateStreams}, notWritten);
+    EXPECT_NE(content.find("(Zo\xEB) Tj"), std::string::npos);
+    EXPECT_EQ(content.find("?ucja"), std::string::npos);
+    EXPECT_NE(content.find("/Subtype /CIDFontType2"), std::string::npos);
+    EXPECT_EQ(notWritten, 0);
+}
 
 } // namespace
 } // namespace velmar::test

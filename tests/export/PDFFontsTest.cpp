@@ -156,6 +156,26 @@ TEST(PDFFontsTest, MultiByteCharsetsAreNotUsed) {
     EXPECT_FALSE(writer.Has("/Subtype /Type0 "));
 }
 
+// The code page whose bytes a font's encoding shows: WinAnsiEncoding with the character set's differences,
+// so 1252 for a set without a table; none for the symbol faces.
+TEST(PDFFontsTest, EncodingCodePageFollowsTheDifferences) {
+    const struct {
+        const char* face;
+        int charset;
+        int page;
+    } cases[] = {
+        {"Arial", 0, 1252},   {"Times New Roman", 204, 1251}, {"Arial", 238, 1250}, {"Courier New", 161, 1253},
+        {"Arial", 163, 1252}, {"Arial", 134, 1252},           {"Symbol", 0, 0},     {"ZapfDingbats", 204, 0},
+    };
+    LineCollector writer;
+    TPDFFonts fonts;
+    for (const auto& c : cases) {
+        EXPECT_EQ(TPDFFonts::EncodingCodePage(Font(c.face), c.charset), c.page) << c.face << " " << c.charset;
+        EXPECT_EQ(fonts.GetFont(fonts.AddFont(writer, Font(c.face), c.charset))->EncodingCodePage(), c.page)
+            << c.face << " " << c.charset;
+    }
+}
+
 TEST(PDFFontsTest, StandardFontIsOneObject) {
     LineCollector writer;
     TPDFFonts fonts;

@@ -39,6 +39,7 @@ struct Checked {
     std::string text; // pdftotext -layout
     std::string info; // pdfinfo
     std::string fonts; // pdffonts
+    int notWritten = 0; // values the run counted as not written whole
 };
 
 bool HaveReaders() {
@@ -70,6 +71,7 @@ protected:
         c.text = RunCommand("pdftotext -layout " + file + " -").Output;
         c.info = RunCommand("pdfinfo " + file).Output;
         c.fonts = RunCommand("pdffonts " + file).Output;
+        c.notWritten = w.Statistic.ValuesNotWritten;
         return c;
     }
     FormatSettingsGuard guard_;
@@ -224,7 +226,9 @@ RenderedPage RenderFirstPage(const std::string& file, const std::string& folder)
     const std::string prefix = folder + "/page";
     const CommandResult drawn =
         RunCommand("pdftoppm -r 72 -gray -f 1 -l 1 -singlefile " + ShellQuote(file) + " " + ShellQuote(prefix));
+    // Poppler says when it cannot draw from a font, and draws from a substitute.
     EXPECT_EQ(drawn.ExitCode, 0) << drawn.Output;
+    EXPECT_EQ(drawn.Output, "");
     const std::string bytes = ReadFile(prefix + ".pgm");
     std::istringstream in(bytes);
     std::string magic;
@@ -259,6 +263,49 @@ TEST_F(PDFExportTest, WideValueIsClippedToItsCell) {
     const RenderedPage page = RenderFirstPage(dir_.File("out.pdf"), dir_.Path().string());
     EXPECT_NE(page.DarkRows(11, 33).first, -1);
     EXPECT_EQ(page.DarkRows(35, page.Width), std::make_pair(-1, -1));
+}
+
+// Text the 8-bit font encodings cannot hold is drawn from embedded subsets of Unicode faces and reads back
+// whole; text they hold keeps the 8-bit fonts; a character no installed face has is drawn as "?" and counted.
+TEST_F(PDFExportTest, TextBeyondTheEncodingIsDrawnFromUnicodeFaces) {
+    const struct {
+        const char* name;
+        std::string text;
+        bool composite; // drawn from a composite font
+        std::string readBack;
+        int notWritten;
+    } cases[] = {
+        {"Latin1", "Zo\u00EB \u00C5ngstr\u00F6m", false, "Zo\u00EB \u00C5ngstr\u00F6m", 0},
+        {"Cyrillic", "\u0421\u044A\u0435\u0448\u044C \u0436\u0435 \u0435\u0449\u0451", true,
+         "\u0421\u044A\u0435\u0448\u044C \u0436\u0435 \u0435\u0449\u0451", 0},
+        {"Greek", "\u039E\u03B5\u03C3\u03BA\u03B5\u03C0\u03AC\u03B6\u03C9 \u03C8\u03C5\u03C7\u03AE", true,
+         "\u039E\u03B5\u03C3\u03BA\u03B5\u03C0\u03AC\u03B6\u03C9 \u03C8\u03C5\u03C7\u03AE", 0},
+        {"Polish", "Za\u017C\u00F3\u0142\u0107 g\u0119\u015Bl\u0105 ja\u017A\u0144", true,
+         "Za\u017C\u00F3\u0142\u0107 g\u0119\u015Bl\u0105 ja\u017A\u0144", 0},
+        {"Chinese", "\u6211\u80FD\u541E\u4E0B\u73BB\u7483", true, "\u6211\u80FD\u541E\u4E0B\u73BB\u7483", 0},
+        {"Japanese", "\u3044\u308D\u306F \u30AB\u30BF\u30AB\u30CA \u65E5\u672C\u8A9E", true,
+         "\u3044\u308D\u306F \u30AB\u30BF\u30AB\u30CA \u65E5\u672C\u8A9E", 0},
+        {"Korean", "\uB2E4\uB78C\uC950 \uD5CC \uCCC7\uBC14\uD034", true, "\uB2E4\uB78C\uC950 \uD5CC \uCCC7\uBC14\uD034",
+         0},
+        {"ScriptsMixed", "Zo\u00EB \u4E2D\u6587 \u03A9\u03BC\u03AD\u03B3\u03B1", true,
+         "Zo\u00EB \u4E2D\u6587 \u03A9\u03BC\u03AD\u03B3\u03B1", 0},
+        {"NoFaceHasIt", "a\U0010FFFDb \u0416", true, "a?b \u0416", 1},
+        {"MalformedUtf8", "a\xFF \u0416", true, "a\uFFFD \u0416", 1},
+    };
+    for (const auto& c : cases) {
+        auto ds = OpenDataSet({{"TEXT", ftString, 40}}, {{c.text}});
+        const Checked out = Export(*ds);
+        EXPECT_NE(out.text.find(c.readBack), std::string::npos) << c.name << "\n" << out.text;
+        EXPECT_EQ(out.notWritten, c.notWritten) << c.name;
+        EXPECT_EQ(out.bytes.find("/Subtype /Type0") != std::string::npos, c.composite) << c.name;
+        // An embedded subset of TrueType outlines with a Unicode map, which the reader draws the text from.
+        EXPECT_EQ(std::regex_search(out.fonts, std::regex("CID TrueType +Identity-H +yes +yes +yes")), c.composite)
+            << c.name << "\n"
+            << out.fonts;
+        EXPECT_EQ(out.fonts.find("CID") != std::string::npos, c.composite) << c.name;
+        // The value's column is 320 points wide from x = 10, and its only text.
+        EXPECT_NE(RenderFirstPage(dir_.File("out.pdf"), dir_.Path().string()).DarkRows(11, 330).first, -1) << c.name;
+    }
 }
 
 // A picture taller than the row makes the row grow: it covers neither the row above nor the row below.

@@ -144,6 +144,9 @@ std::vector<PropertyCase<TacAddObjectFormOptions>> Properties() {
         VELMAR_PROPERTY(ViewsVisible, true, false, true),
         VELMAR_PROPERTY(ProceduresVisible, true, false, true),
         VELMAR_PROPERTY(SynonymsVisible, true, false, true),
+        {"Constraints",
+         [](const O& o) { return o.Constraints().MinWidth() == 430 && o.Constraints().MinHeight() == 430; },
+         [](O& o) { o.Constraints().SetMinWidth(500); }, true},
     };
 }
 
@@ -357,6 +360,29 @@ TEST(TreeOptionsTest, AStoredNegativeWidthIsIgnored) {
     TacTreeOptions options;
     options.ReadProperties({{"TreeWidth", "-5", {}}});
     EXPECT_EQ(options.TreeWidth(), 150);
+}
+
+// The dialog's limits start at 430 by 430, above the limits' own defaults; setting them copies the given
+// ones and notifies even when nothing differs.
+TEST(AddObjectFormOptionsTest, ConstraintsStartAt430AndSettingThemAlwaysNotifies) {
+    TacAddObjectFormOptions options;
+    const TacAddObjectSizeConstraints own;
+    EXPECT_EQ(own.MinWidth(), 294);
+    EXPECT_EQ(own.MinHeight(), 342);
+    EXPECT_EQ(options.Constraints().MinWidth(), 430);
+    EXPECT_EQ(options.Constraints().MinHeight(), 430);
+    int changes = 0;
+    options.AddChangeHandler([&](TacUpdatablePersistent*) { ++changes; });
+    TacAddObjectSizeConstraints given;
+    given.SetMinWidth(430);
+    given.SetMinHeight(430);
+    options.SetConstraints(given);
+    EXPECT_EQ(changes, 1);
+    given.SetMaxHeight(800);
+    options.SetConstraints(given);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(options.Constraints().MaxHeight(), 800);
+    EXPECT_EQ(options.WriteProperties(), (TacStoredProperties{{"Constraints", {}, {{"MaxHeight", "800", {}}}}}));
 }
 
 TEST(LinkOptionsTest, WhereJoinsByDefaultChangesSilentlyAndIsCopied) {

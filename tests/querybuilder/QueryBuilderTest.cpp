@@ -514,5 +514,82 @@ TEST_F(QueryBuilderTest, DisplaySettingsRefreshTheControlsOnlyWhenTheyChange) {
     builder.SettingsApplied.Remove(token);
 }
 
+// The builder owns one link painter, an Access-style one at first. Its class name is the property's value, and
+// a name puts a new painter of that class in place (an unknown name an Access-style one). A change of the
+// painter's colours refreshes the builder's controls while they exist.
+TEST_F(QueryBuilderTest, TheLinkPainterIsAnObjectOfTheBuilders) {
+    ASSERT_NE(builder.LinkPainter(), nullptr);
+    EXPECT_EQ(builder.LinkPainterClassName(), "TacQueryBuilderLinkPainterAccess");
+    EXPECT_EQ(builder.LinkPainter()->QueryBuilder(), &builder);
+    const struct {
+        const char* Set;
+        const char* Read;
+        const char* Style;
+    } names[] = {{"TacQueryBuilderLinkPainterSimple", "TacQueryBuilderLinkPainterSimple", "Simple"},
+                 {"TacQueryBuilderLinkPainterMSSQL", "TacQueryBuilderLinkPainterMSSQL", "MS SQL Style"},
+                 {"tacquerybuilderlinkpaintersimple", "TacQueryBuilderLinkPainterAccess", "Access Style"},
+                 {"", "TacQueryBuilderLinkPainterAccess", "Access Style"}};
+    for (const auto& name : names) {
+        builder.SetLinkPainterClassName(name.Set);
+        EXPECT_EQ(builder.LinkPainterClassName(), name.Read) << name.Set;
+        EXPECT_EQ(builder.LinkPainter()->GetStyleName(), name.Style) << name.Set;
+        EXPECT_EQ(builder.LinkPainter()->QueryBuilder(), &builder) << name.Set;
+    }
+    builder.SetLinkPainter(nullptr);
+    EXPECT_EQ(builder.LinkPainterClassName(), "");
+    EXPECT_EQ(DefaultLinkPainter().GetStyleName(), "Access Style");
+
+    auto simple = std::make_unique<TacQueryBuilderLinkPainterSimple>(&builder);
+    TacQueryBuilderLinkPainterSimple& painter = *simple;
+    builder.SetLinkPainter(std::move(simple));
+    EXPECT_EQ(builder.LinkPainter(), &painter);
+    int applied = 0;
+    const EventToken token = builder.SettingsApplied.Add([&] { ++applied; });
+    painter.SetLinkColor(0xFF0000);
+    EXPECT_EQ(applied, 0);
+    std::vector<std::string> log;
+    FakeViews views(log);
+    builder.SetViews(&views);
+    builder.CreateControls();
+    painter.SetLinkColor(0xFF0000);
+    painter.SetLinkShapesColor(0xFFFFFF);
+    EXPECT_EQ(applied, 0);
+    painter.SetLinkColor(0x0000FF);
+    painter.SetMarkColor(0x00FF00);
+    EXPECT_EQ(applied, 2);
+    builder.SettingsApplied.Remove(token);
+    builder.SetViews(nullptr);
+}
+
+// The icon and picture settings refresh the controls when they change; the expression column's width is the
+// grid options' own, so the grid follows it through their change.
+TEST_F(QueryBuilderTest, IconPictureAndExpressionWidthSettings) {
+    EXPECT_TRUE(builder.UseTableIcons());
+    EXPECT_EQ(builder.BkImageDarkness(), TacBkImageDarkness::bgidWhite);
+    EXPECT_EQ(builder.ColumnWidthExpression(), 100);
+    int applied = 0;
+    const EventToken token = builder.SettingsApplied.Add([&] { ++applied; });
+    builder.SetUseTableIcons(true);
+    builder.SetBkImageDarkness(TacBkImageDarkness::bgidWhite);
+    EXPECT_EQ(applied, 0);
+    builder.SetUseTableIcons(false);
+    builder.SetBkImageDarkness(TacBkImageDarkness::bgidDark);
+    EXPECT_EQ(applied, 2);
+    EXPECT_FALSE(builder.UseTableIcons());
+    EXPECT_EQ(builder.BkImageDarkness(), TacBkImageDarkness::bgidDark);
+    builder.SettingsApplied.Remove(token);
+
+    int gridChanges = 0;
+    const EventToken gridToken =
+        builder.SelectListOptions().AddChangeHandler([&](TacUpdatablePersistent*) { ++gridChanges; });
+    builder.SetColumnWidthExpression(100);
+    builder.SetColumnWidthExpression(150);
+    EXPECT_EQ(gridChanges, 1);
+    EXPECT_EQ(builder.SelectListOptions().ExpressionColumnWidth(), 150);
+    builder.SelectListOptions().SetExpressionColumnWidth(120);
+    EXPECT_EQ(builder.ColumnWidthExpression(), 120);
+    builder.SelectListOptions().RemoveChangeHandler(gridToken);
+}
+
 } // namespace
 } // namespace velmar::test

@@ -36,7 +36,11 @@ public:
     std::int64_t FetchCalls = 0;
 
     std::string SQL; // the statement it stands for
+    // Refresh reads the rows again, as the test has changed them meanwhile.
+    bool Refreshable = false;
+    Rows& SourceRows() { return rows_; }
     bool CanModify() const override { return Modifiable; }
+    bool CanRefresh() const override { return Refreshable; }
     std::string SourceSQL() const override { return SQL; }
 
 protected:

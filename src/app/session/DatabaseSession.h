@@ -88,6 +88,9 @@ public:
     void BuildTableList();
 
     const TZConnection& Connection() const { return connection_; }
+    TZConnection& Connection() { return connection_; }
+    // The connection that reads the metadata of an ODBC data source.
+    const TADOConnection& ADOConnection() const { return adoConnection_; }
 
 private:
     void Forget();

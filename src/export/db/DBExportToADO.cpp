@@ -114,6 +114,7 @@ TADOConnection& TDBExportToADO::Connection() {
 }
 
 void TDBExportToADO::OpenTarget() {
+    selectTarget_.reset();
     // No ADO objects run outside this program, so attaching to a running one
     // always ends in creating one.
     connection_ = std::make_unique<TADOConnection>();
@@ -127,11 +128,16 @@ void TDBExportToADO::OpenDatabaseFile(const std::string& fileName) {
 }
 
 bool TDBExportToADO::TableExists(const std::string& tableName) {
-    // A statement's rows cannot take new ones here; without this check it would
-    // become a table's name.
-    if (IsSelectText(tableName))
-        throw EDatabaseError("Rows can only be appended to a table, not to the "
-                             "rows of a SELECT statement");
+    if (!IsSelectText(tableName)) return FindTable(tableName);
+    // A statement's rows take new ones only as the rows of the one table it
+    // reads; that table must exist, as nothing says what a new one would hold.
+    selectTarget_ = ReadSelectTarget(tableName);
+    if (!FindTable(selectTarget_->TableName))
+        RefuseSelectTarget("reads the table " + selectTarget_->TableName + ", which does not exist");
+    return true;
+}
+
+bool TDBExportToADO::FindTable(const std::string& tableName) {
     targetName_ = QuoteSQLTableName(tableName, true);
     const std::vector<std::string> parts = SplitQualifiedName(tableName);
     const std::string& tablePart = parts.back();
@@ -198,21 +204,49 @@ void TDBExportToADO::OpenTable(const std::string& tableName) {
     TADOQuery columns(&connection);
     columns.SetSQL("SELECT * FROM " + targetName_ + " WHERE 1 = 0");
     columns.Open();
-    if (columns.FieldCount() < VisibleColumnCount)
-        throw EDatabaseError(Format("The table %s has %d columns, fewer than the %d exported",
-                                    {tableName, columns.FieldCount(), VisibleColumnCount}));
+    tableName_ = selectTarget_ ? selectTarget_->TableName : tableName;
+    const std::vector<std::string> targets = TargetColumns(columns);
+    columns.Close();
+    if (static_cast<int>(targets.size()) < VisibleColumnCount)
+        throw EDatabaseError(selectTarget_
+                                 ? Format("The statement lists %d columns of the table %s, fewer than "
+                                          "the %d exported",
+                                          {static_cast<int>(targets.size()), tableName_, VisibleColumnCount})
+                                 : Format("The table %s has %d columns, fewer than the %d exported",
+                                          {tableName_, static_cast<int>(targets.size()), VisibleColumnCount}));
     std::string names, markers;
     types_.clear();
     for (int k = 0; k < VisibleColumnCount; ++k) {
-        names += (k ? ", " : "") + QuoteSQLIdentifier(columns.Fields()[k]->FieldName(), true);
+        names += (k ? ", " : "") + QuoteSQLIdentifier(targets[static_cast<std::size_t>(k)], true);
         markers += (k ? ", :p" : ":p") + std::to_string(k);
         types_.push_back(TargetFieldType(VisibleColumn(k)));
     }
-    columns.Close();
     insert_ = std::make_unique<TADOQuery>(&connection);
     insert_->SetSQL("INSERT INTO " + targetName_ + " (" + names + ") VALUES (" + markers + ")");
-    tableName_ = tableName;
     rowsInserted_ = 0;
+}
+
+std::vector<std::string> TDBExportToADO::TargetColumns(const TADOQuery& table) const {
+    std::vector<std::string> all;
+    for (int k = 0; k < table.FieldCount(); ++k) all.push_back(table.Fields()[k]->FieldName());
+    if (!selectTarget_) return all;
+    std::vector<std::string> listed;
+    for (const TSelectTargetColumn& column : selectTarget_->Columns) {
+        if (column.AllColumns) {
+            listed.insert(listed.end(), all.begin(), all.end());
+            continue;
+        }
+        // The column spelled exactly, else, for a plain name, in another case.
+        auto found = std::find(all.begin(), all.end(), column.Name);
+        if (found == all.end() && !column.Quoted)
+            found = std::find_if(all.begin(), all.end(),
+                                 [&](const std::string& name) { return SameText(name, column.Name); });
+        if (found == all.end())
+            RefuseSelectTarget("lists the column " + column.Name + ", which the table " + selectTarget_->TableName +
+                               " does not have");
+        listed.push_back(*found);
+    }
+    return listed;
 }
 
 void TDBExportToADO::AppendRow() {

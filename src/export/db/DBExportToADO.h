@@ -1,8 +1,10 @@
 #pragma once
 
 #include "export/db/DBExportToADODOA.h"
+#include "export/db/SelectTarget.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,9 @@ struct TADOTypeName;
 // Writes the rows into a table of any data source the ADO layer reaches;
 // FileName is the connection string. A missing table is created; an existing
 // one (table, view or system table) is appended to. The rows go in through one
-// prepared INSERT, the n-th visible column into the table's n-th column.
+// prepared INSERT, the n-th visible column into the table's n-th column. A
+// TableName that is a SELECT statement reading one table names that table, and
+// the n-th visible column goes into the n-th column the statement lists.
 class TDBExportToADO : public TDBExportToADODOA {
 public:
     TDBExportToADO();
@@ -42,6 +46,11 @@ protected:
 
 private:
     TADOConnection& Connection();
+    // Whether the data source has the table; on finding it, targetName_ spells
+    // it as the data source does.
+    bool FindTable(const std::string& tableName);
+    // The columns the rows go into, in order, each as the data source spells it.
+    std::vector<std::string> TargetColumns(const TADOQuery& table) const;
     // The type a visible column is created with and its values are stored as.
     TFieldType TargetFieldType(const TSMEColumn& column);
     // A value as a column of the type stores it; text is the cell's text, for the
@@ -51,6 +60,7 @@ private:
     void Insert(const std::vector<Value>& row);
 
     std::string tableName_; // the table as the user named it
+    std::optional<TSelectTarget> selectTarget_; // when TableName is a statement
     std::string targetName_; // the same quoted part by part, spelled as the data
         // source does when it exists
     std::unique_ptr<TADOConnection> connection_;

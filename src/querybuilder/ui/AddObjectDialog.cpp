@@ -45,7 +45,6 @@ TacAddObjectDialog::TacAddObjectDialog(TacQueryBuilder& builder, UserDialogs& di
     : QDialog(parent), TacAddObjectForm(builder), dialogs_(dialogs), localizer_(*this, u"TacAddObjectForm"),
       options_(builder.AddObjectFormOptions()) {
     setWindowTitle("Add new object");
-    resize(420, 394);
 
     auto* pTop = Named<QWidget>("pTop");
     auto* topLayout = new QVBoxLayout(pTop);
@@ -123,6 +122,8 @@ TacAddObjectDialog::TacAddObjectDialog(TacQueryBuilder& builder, UserDialogs& di
         for (QTreeWidget* list : lists_) list->setHeaderLabels({name, description});
     });
     ApplyOptions();
+    // The options' size is the dialog's first size; afterwards the dialog keeps the size the user gives it.
+    resize(options_.Width(), options_.Height());
     localizer_.Loaded();
     optionsToken_ = options_.AddChangeHandler([this](TacUpdatablePersistent*) { ApplyOptions(); });
 }
@@ -138,7 +139,19 @@ void TacAddObjectDialog::ShowModal() {
     exec();
 }
 
+void TacAddObjectDialog::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    options_.WithinUpdate([this] {
+        options_.SetWidth(width());
+        options_.SetHeight(height());
+    });
+}
+
 void TacAddObjectDialog::ApplyOptions() {
+    const TacAddObjectSizeConstraints& limits = options_.Constraints();
+    setMinimumSize(limits.MinWidth(), limits.MinHeight());
+    setMaximumSize(limits.MaxWidth() > 0 ? limits.MaxWidth() : QWIDGETSIZE_MAX,
+                   limits.MaxHeight() > 0 ? limits.MaxHeight() : QWIDGETSIZE_MAX);
     QWidget* shown = pcObjects_->currentWidget();
     const QSignalBlocker blocker(pcObjects_);
     // The pages keep their translated captions while they are off the tabs.

@@ -23,7 +23,7 @@ class UserDialogs;
 // open after Add; an error while adding is shown and ends that Add. A page shows its objects in the view
 // style of the options: as a report with name and description columns, or in a view of their names that
 // lists them in columns, in rows with small images, or as large images; both views share the items and
-// their selection.
+// their selection. The options' constraints bound its size.
 class TacAddObjectDialog : public QDialog, public TacAddObjectForm {
 public:
     // The dialog applies the builder's add-object options again whenever they change.
@@ -34,6 +34,10 @@ public:
 
     // Refills the filter and the lists from the container, then shows the dialog until it is closed.
     void ShowModal();
+
+protected:
+    // The dialog's size is kept in the options for its next making.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void ApplyOptions();

@@ -21,6 +21,10 @@ namespace {
 constexpr int kMetadataPaneWidth = 150;
 constexpr int kTreePaneMaxWidth = 300;
 
+void Fire(const TacQueryBuilder::TNotifyEvent& event, TacQueryBuilder& builder) {
+    if (event) event(builder);
+}
+
 } // namespace
 
 TacQueryBuilderControl::TacQueryBuilderControl(TacQueryBuilder& builder, UserDialogs& dialogs, QWidget* parent)
@@ -58,6 +62,7 @@ TacPanel* TacQueryBuilderControl::MakeTreePane(TacPanel*& inner, TacTreeView* tr
 
 void TacQueryBuilderControl::CreateControls() {
     if (controlsCreated_) return;
+    Fire(builder_.OnBeforeCreateControls, builder_);
     controlsCreated_ = true;
     auto* layout = static_cast<QHBoxLayout*>(this->layout());
 
@@ -99,11 +104,13 @@ void TacQueryBuilderControl::CreateControls() {
     metadataOptionsToken_ =
         builder_.TreeOptionsMetadata().AddChangeHandler([this](TacUpdatablePersistent*) { UpdateMetadataTreePane(); });
     ApplySettings();
+    Fire(builder_.OnAfterCreateControls, builder_);
 }
 
 void TacQueryBuilderControl::DestroyControls() {
     if (!controlsCreated_) return;
     controlsCreated_ = false;
+    Fire(builder_.OnBeforeDestroyControls, builder_);
     builder_.TreeOptions().RemoveChangeHandler(structureOptionsToken_);
     builder_.TreeOptionsMetadata().RemoveChangeHandler(metadataOptionsToken_);
     // The model's controls stand on the pages: they go first, freed at once rather than on a later turn.
@@ -124,6 +131,7 @@ void TacQueryBuilderControl::DestroyControls() {
     structureTree_ = nullptr;
     structureInner_ = nullptr;
     structurePane_ = nullptr;
+    Fire(builder_.OnAfterDestroyControls, builder_);
 }
 
 void TacQueryBuilderControl::ApplySettings() { builder_.ApplySettings(); }

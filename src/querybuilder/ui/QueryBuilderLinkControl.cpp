@@ -5,6 +5,7 @@
 #include "querybuilder/PopupMenu.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/QueryBuilderMessages.h"
+#include "querybuilder/ui/LinkCanvas.h"
 #include "querybuilder/ui/PopupMenuView.h"
 #include "querybuilder/ui/QueryBuilderDataSourceControl.h"
 #include "rtl/Exception.h"
@@ -46,9 +47,7 @@ std::u16string ReplaceFirst(std::u16string text, const std::u16string& value) {
 
 } // namespace
 
-TacQueryBuilderLinkControl::TacQueryBuilderLinkControl(TacLink& link, QWidget* parent)
-    : QWidget(parent), link_(link), painterClassName_(link.QueryBuilder().LinkPainterClassName()) {
-    painter_ = LinkPainters().CreatePainter(painterClassName_);
+TacQueryBuilderLinkControl::TacQueryBuilderLinkControl(TacLink& link, QWidget* parent) : QWidget(parent), link_(link) {
     setFocusPolicy(Qt::ClickFocus);
     setVisible(false);
 }
@@ -142,9 +141,17 @@ QRegion TacQueryBuilderLinkControl::HitRegion() const {
     return region;
 }
 
+const TacQueryBuilderLinkPainter& TacQueryBuilderLinkControl::Painter() const {
+    const TacQueryBuilderLinkPainter* painter = link_.QueryBuilder().LinkPainter();
+    return painter != nullptr ? *painter : DefaultLinkPainter();
+}
+
 void TacQueryBuilderLinkControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter_->Paint(painter, points_, hasFocus(), leftEndOnRight_, rightEndOnRight_, link_);
+    TacLinkCanvas canvas(painter);
+    const TacQueryBuilderPointArray points{FromQPoint(points_[0]), FromQPoint(points_[1]), FromQPoint(points_[2]),
+                                           FromQPoint(points_[3])};
+    Painter().Paint(canvas, points, hasFocus(), leftEndOnRight_, rightEndOnRight_, link_);
 }
 
 TacPopupMenu* TacQueryBuilderLinkControl::GetPopupMenu() {
@@ -190,11 +197,6 @@ void TacQueryBuilderLinkControl::RemoveFromParent() { setParent(nullptr); }
 void TacQueryBuilderLinkControl::MarkDestroying() { destroying_ = true; }
 
 void TacQueryBuilderLinkControl::UpdateControl(TacQueryBuilderControlOwner&) {
-    const std::string& className = link_.QueryBuilder().LinkPainterClassName();
-    if (className != painterClassName_) {
-        painterClassName_ = className;
-        painter_ = LinkPainters().CreatePainter(className);
-    }
     Recalculate();
     update();
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "querybuilder/Controls.h"
-#include "querybuilder/ui/QueryBuilderLinkPainter.h"
+#include "querybuilder/LinkPainter.h"
 
 #include <QWidget>
 
-#include <memory>
-#include <string>
+#include <array>
 
 namespace velmar {
 
@@ -22,12 +21,13 @@ public:
     TacQueryBuilderLinkControl(TacLink& link, QWidget* parent);
 
     TacLink& Link() const { return link_; }
-    // In the control's own coordinates.
-    const TacQueryBuilderPointArray& Points() const { return points_; }
+    // In the control's own coordinates: on the left window's edge, 16 pixels out from it, 16 pixels out from
+    // the right window's edge, on that edge.
+    const std::array<QPoint, 4>& Points() const { return points_; }
     bool LeftEndOnRight() const { return leftEndOnRight_; }
     bool RightEndOnRight() const { return rightEndOnRight_; }
-    // The painter of the class the builder names.
-    const TacQueryBuilderLinkPainter& Painter() const { return *painter_; }
+    // The builder's painter, or the default one when the builder has none.
+    const TacQueryBuilderLinkPainter& Painter() const;
     // The link's menu in the builder's shared popup menu.
     TacPopupMenu* GetPopupMenu();
     void ShowPopupMenu(const QPoint& position);
@@ -57,9 +57,7 @@ private:
     QRegion HitRegion() const;
 
     TacLink& link_;
-    std::unique_ptr<TacQueryBuilderLinkPainter> painter_;
-    std::string painterClassName_;
-    TacQueryBuilderPointArray points_{};
+    std::array<QPoint, 4> points_{};
     bool leftEndOnRight_ = true;
     bool rightEndOnRight_ = false;
     bool destroying_ = false;

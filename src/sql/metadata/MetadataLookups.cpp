@@ -10,6 +10,10 @@ namespace velmar {
 
 std::u16string MetadataObjectAltName(const TacMetadataObject& object) { return object.AltName(); }
 
+const TastTokenIdentifier& MetadataObjectName(const TacMetadataObject& object) { return object.Name(); }
+
+TSQLFromSource* MetadataObjectExpression(const TacMetadataObject& object) { return object.ExpressionAST(); }
+
 void CopyMetadataObjectName(const TacMetadataObject& object, TSQLQualifiedName& name) {
     name.Assign(object.FullName());
 }

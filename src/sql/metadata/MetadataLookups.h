@@ -11,12 +11,18 @@ namespace velmar {
 class TacMetadataContainer;
 class TacMetadataFieldsList;
 class TacMetadataObject;
+class TastTokenIdentifier;
+class TSQLFromSource;
 class TSQLQualifiedName;
 
 // What the syntax tree asks of the metadata container and its objects when it binds names.
 
 // The object's alternate (display) name; empty for none.
 std::u16string MetadataObjectAltName(const TacMetadataObject& object);
+// The object's own name, without database and schema.
+const TastTokenIdentifier& MetadataObjectName(const TacMetadataObject& object);
+// The parsed FROM expression of a virtual object; null for a database object.
+TSQLFromSource* MetadataObjectExpression(const TacMetadataObject& object);
 // The object's qualified name, copied into the name.
 void CopyMetadataObjectName(const TacMetadataObject& object, TSQLQualifiedName& name);
 // The object's columns, loaded on demand; null while they are not loaded (the container is offline).

@@ -1,6 +1,7 @@
 #include "sql/metadata/MetadataObject.h"
 
 #include "rtl/Exception.h"
+#include "rtl/Finally.h"
 #include "rtl/Unicode.h"
 #include "sql/SyntaxProvider.h"
 #include "sql/language/QBMessages.h"
@@ -166,7 +167,9 @@ void TacMetadataObject::EnsureFields(bool force) {
 }
 
 void TacMetadataObject::LoadVirtualFields() {
-    expressionAST_->PrepareAndFixup({}, {});
+    if (loadingVirtualFields_) return;
+    loadingVirtualFields_ = true;
+    Finally([&] { expressionAST_->PrepareAndFixup({}, {}); }, [&] { loadingVirtualFields_ = false; });
     SetFields(expressionAST_->Fields());
     TacMetadataFieldsList& fields = GetFields();
     for (int i = fields.GetCount() - 1; i >= 0; --i)

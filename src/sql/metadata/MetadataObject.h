@@ -111,6 +111,8 @@ private:
     friend class TacMetadataObjectHash;
 
     void EnsureFields(bool force);
+    // An expression that names its own object, directly or through other virtual objects, leaves the object
+    // without fields instead of loading them again and again.
     void LoadVirtualFields();
 
     TacMetadataContainer* container_;
@@ -132,6 +134,7 @@ private:
     std::unique_ptr<TacMetadataFieldsList> fields_;
     std::unique_ptr<TacMetadataRelationsList> relations_;
     std::string fieldsLoadError_;
+    bool loadingVirtualFields_ = false;
 };
 
 // Whether the object is a T (or derives from it).

@@ -21,6 +21,7 @@
 #include "sql/tree/Token.h"
 
 #include <exception>
+#include <mutex>
 #include <optional>
 
 namespace velmar {
@@ -131,7 +132,8 @@ std::unique_ptr<TacADOConnectionEdit> TacADOMetadataProvider::CreateConnectionEd
 void RegisterADOMetadataProvider() {
     static const TacMetadataProviderClass adoClass{"TacADOMetadataProvider",
                                                    &TacMetadataProviderClass::Construct<TacADOMetadataProvider>};
-    GetMetadataProvidersList().Register(adoClass);
+    static std::once_flag registered;
+    std::call_once(registered, [] { GetMetadataProvidersList().Register(adoClass); });
 }
 
 void TacADOMetadataProvider::LoadDatabaseNames(TacBaseSQLContext& context, TSQLQualifiedNamesList& names) {

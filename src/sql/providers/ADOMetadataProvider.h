@@ -71,7 +71,7 @@ private:
 // without identifier quotes; empty for none.
 std::string ADODatabaseName(const TSQLQualifiedName* database);
 
-// Enters the ADO provider's class in the metadata-provider registry; start-up calls it once.
+// Enters the ADO provider's class in the metadata-provider registry; later calls change nothing.
 void RegisterADOMetadataProvider();
 
 } // namespace velmar

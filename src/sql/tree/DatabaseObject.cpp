@@ -1,10 +1,17 @@
 #include "sql/tree/DatabaseObject.h"
 
+#include "rtl/Finally.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
 #include "sql/metadata/MetadataField.h"
 #include "sql/metadata/MetadataFieldsList.h"
+#include "sql/tree/ExpansionGuard.h"
+#include "sql/tree/ExpressionColumn.h"
+#include "sql/tree/ExpressionExpressionItem.h"
+#include "sql/tree/ExpressionFunction.h"
+#include "sql/tree/ExpressionItem.h"
+#include "sql/tree/ExpressionItemWithList.h"
 #include "sql/tree/FromObject.h"
 #include "sql/tree/StatsObjects.h"
 #include "sql/tree/WithClause.h"
@@ -82,6 +89,16 @@ int AddUsedObject(TacStatsObjects& objects, const TSQLFromSource& datasource) {
     return objects.AddObject(nullptr, StatisticsNameOf(datasource, objects.Context()).get(), alias) ? 1 : 0;
 }
 
+// An expression that keeps its meaning wherever a column can stand; any other is bracketed when it takes a
+// column's place, as an operator around the column would otherwise bind to a part of it.
+bool StandsAlone(const TSQLExpressionItem& expression) {
+    return NodeAs<TSQLExpressionColumn>(expression) != nullptr ||
+           NodeAs<TSQLExpressionConstant>(expression) != nullptr ||
+           NodeAs<TSQLExpressionBrackets>(expression) != nullptr ||
+           NodeAs<TSQLExpressionFunction>(expression) != nullptr ||
+           NodeAs<TSQLExpressionAggregate>(expression) != nullptr;
+}
+
 template <class T>
 void AddOnce(std::vector<T*>& list, T* item) {
     if (item != nullptr && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
@@ -147,13 +164,38 @@ TastPtr<TSQLDatabaseObject> TSQLDatabaseObject::Clone(TacBaseSQLContext& context
     return NodeCast<TSQLDatabaseObject>(CreateClone(context));
 }
 
+bool TSQLObjectColumn::WritesFieldExpression(const TSQLBuilder& builder) const {
+    const TacMetadataField* field = MetadataField();
+    return builder.ExpandVirtualFields() && Datasource.Get() != nullptr && field != nullptr &&
+           field->IsVirtualCalculatedField();
+}
+
+bool TSQLObjectColumn::BuildFieldExpression(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    TSQLFromSource& datasource = *Datasource.Get();
+    const TacMetadataField& field = *MetadataField();
+    const TacExpansionGuard guard(&datasource, field.GetNameStr());
+    if (!guard.Entered()) return false;
+    TastPtr<TSQLExpressionItem> expression = field.ExpressionAST()->Clone(Context());
+    // The expression names the columns of the field's table by the table's name, which an alias would hide
+    // while the expression binds; written afterwards, the columns use the alias again.
+    TastPtr<TSQLAliasObjectAlias> alias = datasource.Alias.Release();
+    Finally([&] { expression->PrepareAndFixup({}, {&datasource}); }, [&] { datasource.Alias.Reset(std::move(alias)); });
+    const bool bracketed = !StandsAlone(*expression);
+    if (bracketed) builder.AppendSymbol(u"(");
+    expression->BuildSQL(builder, format);
+    if (bracketed) builder.AppendSymbol(u")");
+    return true;
+}
+
 void TSQLObjectColumn::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
-    if (TSQLFromSource* datasource = Datasource.Get()) {
-        if (datasource->BuildReference(builder, format)) builder.AppendSymbol(u".");
-        BuildParts(builder, format);
-        datasource->BuildReferenceLink(builder, format);
-    } else {
-        BuildName(builder, format);
+    if (!WritesFieldExpression(builder) || !BuildFieldExpression(builder, format)) {
+        if (TSQLFromSource* datasource = Datasource.Get()) {
+            if (datasource->BuildReference(builder, format)) builder.AppendSymbol(u".");
+            BuildParts(builder, format);
+            datasource->BuildReferenceLink(builder, format);
+        } else {
+            BuildName(builder, format);
+        }
     }
     if (OuterJoinMark) builder.AppendSymbol(u"(+)");
 }

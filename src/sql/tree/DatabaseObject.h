@@ -65,6 +65,10 @@ class TSQLObjectColumn : public TSQLQualifiedName {
     // alternate names.
     void BuildParts(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
 
+    // Bound to a virtual calculated field, the column is written as the field's expression when the builder
+    // expands virtual fields.
+    bool WritesFieldExpression(const TSQLBuilder& builder) const;
+
     // The copy of the datasource's field the column was bound to; null when none.
     TacMetadataField* MetadataField() const { return metadataField_.get(); }
     // Null frees the copy; else the copy takes the field.
@@ -75,6 +79,10 @@ protected:
     explicit TSQLObjectColumn(TacBaseSQLContext& context);
 
 private:
+    // The field's expression bound to the column's datasource and written; false when the field is already
+    // being written further out, as an expression that refers to itself would never end.
+    bool BuildFieldExpression(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format);
+
     std::unique_ptr<TacMetadataField> metadataField_;
 };
 

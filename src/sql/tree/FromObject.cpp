@@ -8,6 +8,7 @@
 #include "sql/metadata/MetadataFieldsList.h"
 #include "sql/metadata/MetadataLookups.h"
 #include "sql/tree/DatabaseObject.h"
+#include "sql/tree/ExpansionGuard.h"
 #include "sql/tree/StatsObjects.h"
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubSelectStatement.h"
@@ -28,6 +29,26 @@ bool BuildAliasReference(TSQLFromSource& source, TSQLBuilder& builder, const TSQ
 std::u16string UsedAltName(const TSQLFromSource& source, const TSQLBuilder& builder) {
     const TacMetadataObject* object = source.GetMetadataObject();
     return builder.UseAltNames() && object != nullptr ? MetadataObjectAltName(*object) : std::u16string();
+}
+
+// The expression a bound virtual object is written as when the builder expands virtual objects; null
+// otherwise.
+TSQLFromSource* ExpandedExpression(const TSQLFromSource& source, const TSQLBuilder& builder) {
+    const TacMetadataObject* object = source.GetMetadataObject();
+    return object != nullptr && builder.ExpandVirtualObjects() ? MetadataObjectExpression(*object) : nullptr;
+}
+
+// The alias an expanded virtual object without one of its own is written with, and referred to by: its
+// alternate name when the builder writes those, else its name.
+TastPtr<TSQLAliasObjectAlias> ExpandedObjectAlias(const TSQLFromSource& source, const TSQLBuilder& builder) {
+    TacBaseSQLContext& context = source.Context();
+    TastPtr<TSQLAliasObjectAlias> alias = NewNode<TSQLAliasObjectAlias>(context);
+    const std::u16string altName = UsedAltName(source, builder);
+    if (altName.empty())
+        alias->AliasName.Reset(MetadataObjectName(*source.GetMetadataObject()).Clone(context));
+    else
+        alias->AliasName.Reset(TastTokenIdentifier::CreateWithCase(context, altName, true));
+    return alias;
 }
 
 // A datasource's own name is bound to the datasource itself, so unbinding leaves it alone; its children
@@ -124,6 +145,13 @@ void TSQLFromObject::Assign(const TastNodeBase& source) {
 }
 
 void TSQLFromObject::BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    if (TSQLFromSource* expression = ExpandedExpression(*this, builder)) {
+        const TacExpansionGuard guard(GetMetadataObject(), {});
+        if (guard.Entered()) {
+            expression->BuildSourceSQL(builder, format);
+            return;
+        }
+    }
     if (const std::u16string altName = UsedAltName(*this, builder); !altName.empty()) {
         BuildAltName(builder, Context(), altName);
         return;
@@ -135,7 +163,9 @@ void TSQLFromObject::BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSelec
 
 bool TSQLFromObject::BuildReference(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     if (BuildAliasReference(*this, builder, format)) return true;
-    if (const std::u16string altName = UsedAltName(*this, builder); !altName.empty())
+    if (ExpandedExpression(*this, builder) != nullptr)
+        ExpandedObjectAlias(*this, builder)->BuildAliasName(builder, format);
+    else if (const std::u16string altName = UsedAltName(*this, builder); !altName.empty())
         BuildAltName(builder, Context(), altName);
     else if (ObjectName)
         ObjectName->BuildObjectName(builder, format);
@@ -143,7 +173,17 @@ bool TSQLFromObject::BuildReference(TSQLBuilder& builder, const TSQLBuilderSelec
 }
 
 void TSQLFromObject::BuildReferenceLink(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
-    if (!Alias && ObjectName && UsedAltName(*this, builder).empty()) ObjectName->BuildLink(builder, format);
+    if (!Alias && ObjectName && UsedAltName(*this, builder).empty() && ExpandedExpression(*this, builder) == nullptr)
+        ObjectName->BuildLink(builder, format);
+}
+
+void TSQLFromObject::BuildAlias(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
+    if (Alias || ExpandedExpression(*this, builder) == nullptr) {
+        TSQLFromSource::BuildAlias(builder, format);
+        return;
+    }
+    builder.RequestSpace(3);
+    ExpandedObjectAlias(*this, builder)->BuildSQL(builder, format);
 }
 
 void TSQLFromObject::UnbindTree(bool unbindSelf) {

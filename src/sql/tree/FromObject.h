@@ -9,7 +9,8 @@ class TSQLDatabaseObject;
 class TSQLSubSelectStatement;
 class TSQLWithClauseItem;
 
-// A table or view named in FROM. Other nodes refer to it by its alias, else by its name.
+// A table or view named in FROM. Other nodes refer to it by its alias, else by its name. Bound to a virtual
+// object, it is written as the object's expression when the builder expands virtual objects.
 class TSQLFromObject : public TSQLFromSource {
     VELMAR_NODE_CLASS(TSQLFromObject, TSQLFromSource)
 
@@ -21,6 +22,9 @@ class TSQLFromObject : public TSQLFromSource {
     void BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
     bool BuildReference(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
     void BuildReferenceLink(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
+    // A virtual object written as its expression and without an alias of its own is given its name as alias,
+    // so that the columns that refer to it still find it.
+    void BuildAlias(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) override;
     // The own name stays bound to this datasource.
     void UnbindTree(bool unbindSelf) override;
     // The output columns of the common table expression, else the metadata object's columns, else those the

@@ -459,9 +459,11 @@ void TacPrepareAndFixupVisitor::ComputeResultFields(TSQLSubQuerySelectExpression
             if (column != nullptr) {
                 const TSQLFromSource* source = column->Datasource.Get();
                 const int index = source != nullptr ? source->IndexOfField(*column) : -1;
-                if (index != -1)
+                if (index != -1) {
                     field.Assign(source->Fields().GetItem(index));
-                else
+                    // The block computes a calculated field; whoever reads the block's output reads a column.
+                    field.SetExpression({});
+                } else
                     field.SetName(*column);
             }
             if (expression->Alias) field.SetNameFromAlias(*expression->Alias);

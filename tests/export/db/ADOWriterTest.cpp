@@ -545,6 +545,71 @@ TEST_P(ADOWriterTest, AViewOfTheNameIsAppendedToNotCreated) {
     EXPECT_EQ(rows[0][1].AsString(), "through the view");
 }
 
+TEST_P(ADOWriterTest, RowsGoThroughASelectStatementIntoTheColumnsItLists) {
+    const std::string schema = IsSQLite() ? "main" : "public";
+    struct Case {
+        std::string statement;
+        bool nameFirst; // the exported columns are NAME, ID instead of ID, NAME
+    };
+    const Case cases[] = {
+        {"select \"N\", \"LABEL\" from \"Export Rows\"", false},
+        {"SELECT \"LABEL\", \"N\" FROM \"Export Rows\"", true},
+        // Rows the statement would not show go in all the same.
+        {"select r.\"N\", r.\"LABEL\" from " + schema + ".\"Export Rows\" r where r.\"N\" < 0 order by r.\"N\"", false},
+        {"select n, label from \"Export Rows\"", false},
+        {"select * from \"Export Rows\"", false},
+        {"Select t.* From \"Export Rows\" t", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        Exec("drop table if exists \"Export Rows\"");
+        Exec("create table \"Export Rows\" (\"N\" integer, \"LABEL\" varchar(20), \"EXTRA\" varchar(5))");
+        Exec("insert into \"Export Rows\" values (1, 'before', 'kept')");
+        auto dataSet =
+            c.nameFirst ? test::OpenDataSet({{"NAME", ftString, 20}, {"ID", ftInteger}}, {{"second", 2}, {"third", 3}})
+                        : test::OpenDataSet({{"ID", ftInteger}, {"NAME", ftString, 20}}, {{2, "second"}, {3, "third"}});
+        Export(*dataSet, c.statement);
+        ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
+        EXPECT_EQ(Client("select \"N\", \"LABEL\", \"EXTRA\" from \"Export Rows\" order by \"N\""),
+                  "1|before|kept\n2|second|NULL\n3|third|NULL\n");
+    }
+}
+
+TEST_P(ADOWriterTest, AStatementThatIsNotOneTablesRowsIsRefusedAndNothingIsWritten) {
+    struct Case {
+        std::string statement;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"select \"N\", \"LABEL\" from \"Export Rows\" union select \"N\", \"LABEL\" from \"Export Rows\"",
+         "this one combines queries"},
+        {"select distinct \"N\", \"LABEL\" from \"Export Rows\"", "this one selects distinct rows"},
+        {"select \"N\", \"LABEL\" from \"Export Rows\" group by \"N\", \"LABEL\"", "this one groups its rows"},
+        {"select a.\"N\", b.\"LABEL\" from \"Export Rows\" a join \"Export Rows\" b on b.\"N\" = a.\"N\"",
+         "this one joins tables"},
+        {"select * from (select \"N\", \"LABEL\" from \"Export Rows\") d", "this one reads a derived table"},
+        {"select \"N\" + 1, \"LABEL\" from \"Export Rows\"", "not a column"},
+        {"select \"N\", \"N\" from \"Export Rows\"", "this one lists the column N twice"},
+        {"select \"N\", \"NOTE\" from \"Export Rows\"",
+         "this one lists the column NOTE, which the table \"Export Rows\" does not have"},
+        {"select \"N\", \"LABEL\" from \"Export Gone\"",
+         "this one reads the table \"Export Gone\", which does not exist"},
+        {"select \"N\" from \"Export Rows\"",
+         "The statement lists 1 columns of the table \"Export Rows\", fewer than the 2 exported"},
+    };
+    Exec("create table \"Export Rows\" (\"N\" integer, \"LABEL\" varchar(20))");
+    Exec("insert into \"Export Rows\" values (1, 'before')");
+    auto dataSet = test::OpenDataSet({{"ID", ftInteger}, {"NAME", ftString, 20}}, {{2, "second"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        Export(*dataSet, c.statement);
+        EXPECT_EQ(writer_.Statistic.Result, erFailed);
+        ASSERT_EQ(ui_.Messages.size(), 1u);
+        EXPECT_THAT(ui_.Messages[0].Text, HasSubstr(Named(c.message)));
+        EXPECT_EQ(Client("select \"N\", \"LABEL\" from \"Export Rows\""), "1|before\n");
+    }
+}
+
 TEST_P(ADOWriterTest, FailuresStopTheRunAndAreReported) {
     struct Case {
         std::string setup;
@@ -552,7 +617,7 @@ TEST_P(ADOWriterTest, FailuresStopTheRunAndAreReported) {
         std::string message;
     };
     const Case cases[] = {
-        {"", "select * from \"Export Rows\"", "not to the rows of a SELECT statement"},
+        {"", "select * from \"Export Rows\"", "this one reads the table \"Export Rows\", which does not exist"},
         {"create table \"Export Rows\" (\"N\" integer)", "Export Rows", "fewer than the 2 exported"},
         {"create table \"Export Rows\" (\"N\" integer not null, \"LABEL\" "
          "varchar(20))",

@@ -27,16 +27,8 @@ bool InflateAt(std::string_view data, std::size_t start, std::string& out, std::
     return rc == Z_STREAM_END;
 }
 
-} // namespace
-
-std::string Inflate(std::string_view data) {
-    std::string out;
-    std::size_t used = 0;
-    if (!InflateAt(data, 0, out, used) || used != data.size()) ADD_FAILURE() << "not one whole zlib stream";
-    return out;
-}
-
-std::string InflateStreams(const std::string& pdf) {
+// The PDF file with its FlateDecode streams inflated; font programs left out unless asked for.
+std::string Inflated(const std::string& pdf, bool fontPrograms) {
     std::string out;
     std::size_t pos = 0;
     for (;;) {
@@ -48,9 +40,13 @@ std::string InflateStreams(const std::string& pdf) {
         // The dictionary of the stream: from its object's first line to the keyword.
         const std::size_t dictionary = pdf.rfind(" obj\r\n", keyword);
         const bool streamEnd = keyword >= 3 && pdf.compare(keyword - 3, 3, "end") == 0;
-        if (streamEnd || dictionary == std::string::npos ||
-            pdf.substr(dictionary, keyword - dictionary).find("/FlateDecode") == std::string::npos)
+        if (streamEnd || dictionary == std::string::npos) continue;
+        const std::string head = pdf.substr(dictionary, keyword - dictionary);
+        if (head.find("/FlateDecode") == std::string::npos) continue;
+        if (!fontPrograms && head.find("/Length1 ") != std::string::npos) {
+            pos = start + std::stoul(head.substr(head.find("/Length ") + 8));
             continue;
+        }
         std::string inflated;
         std::size_t used = 0;
         if (!InflateAt(pdf, start, inflated, used)) {
@@ -63,5 +59,18 @@ std::string InflateStreams(const std::string& pdf) {
     out.append(pdf, pos);
     return out;
 }
+
+} // namespace
+
+std::string Inflate(std::string_view data) {
+    std::string out;
+    std::size_t used = 0;
+    if (!InflateAt(data, 0, out, used) || used != data.size()) ADD_FAILURE() << "not one whole zlib stream";
+    return out;
+}
+
+std::string InflateStreams(const std::string& pdf) { return Inflated(pdf, true); }
+
+std::string InflateStreamsWithoutFontPrograms(const std::string& pdf) { return Inflated(pdf, false); }
 
 } // namespace velmar::test

@@ -117,6 +117,31 @@ TEST_F(AddObjectDialogTest, TheDialogFollowsAChangeOfTheBuildersOptions) {
     EXPECT_EQ(tabs(), (QStringList{"Tables", "Views", "Procedures"}));
 }
 
+// The options' smaller stored size gives way to the 430 by 430 minimum; the dialog follows a change of its
+// limits and leaves its last size in the options, where the next dialog starts from it.
+TEST_F(AddObjectDialogTest, TheDialogKeepsWithinItsLimitsAndLeavesItsSizeInTheOptions) {
+    TacAddObjectFormOptions& options = builder.AddObjectFormOptions();
+    {
+        TacAddObjectDialog dialog(builder, dialogs);
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.minimumSize(), QSize(430, 430));
+        EXPECT_GE(dialog.width(), 430);
+        EXPECT_GE(dialog.height(), 430);
+        options.Constraints().SetMinWidth(520);
+        EXPECT_EQ(dialog.minimumWidth(), 520);
+        EXPECT_GE(dialog.width(), 520);
+        options.Constraints().SetMaxHeight(600);
+        dialog.resize(640, 700);
+        EXPECT_EQ(dialog.size(), QSize(640, 600));
+        dialog.hide();
+        EXPECT_EQ(options.Width(), 640);
+        EXPECT_EQ(options.Height(), 600);
+    }
+    TacAddObjectDialog next(builder, dialogs);
+    EXPECT_EQ(next.size(), QSize(640, 600));
+}
+
 bool SameImage(const QIcon& shown, const std::string& image) {
     const QIcon expected = QueryBuilderImage(image, *QApplication::style());
     return shown.pixmap(16).toImage() == expected.pixmap(16).toImage();

@@ -436,6 +436,36 @@ TEST_F(QueryBuilderControlTest, ALanguageChangeReachesFontsReadingOrderAndCaptio
     EXPECT_EQ(table.layoutDirection(), QApplication::layoutDirection());
 }
 
+// Each of the four events has its own handler and fires around the making and the freeing of the child
+// controls: before them nothing stands, after them everything does, the model's controls included.
+TEST_F(QueryBuilderControlTest, TheControlsEventsFireAroundMakingAndFreeingTheControls) {
+    window.reset();
+    Show(kJoin);
+    std::vector<std::string> seen;
+    const auto record = [&](const char* name) {
+        return [this, &seen, name](TacQueryBuilder& sender) {
+            const bool modelControls = Datasources()[0]->GetControl(0) != nullptr;
+            seen.push_back(std::string(name) + (sender.ControlsCreated() ? " model" : "") +
+                           (modelControls ? " windows" : ""));
+        };
+    };
+    builder.OnBeforeCreateControls = record("before create");
+    builder.OnAfterCreateControls = record("after create");
+    builder.OnBeforeDestroyControls = record("before destroy");
+    builder.OnAfterDestroyControls = record("after destroy");
+    window = std::make_unique<TacQueryBuilderControl>(builder, dialogs);
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(seen, (std::vector<std::string>{"before create", "after create model windows"}));
+    ASSERT_NE(window->PageControl(), nullptr);
+    seen.clear();
+    window->DestroyControls();
+    EXPECT_EQ(seen, (std::vector<std::string>{"before destroy model windows", "after destroy"}));
+    EXPECT_EQ(window->PageControl(), nullptr);
+    builder.OnBeforeDestroyControls = nullptr;
+    builder.OnAfterDestroyControls = nullptr;
+}
+
 TEST_F(QueryBuilderControlTest, ASplitterDragKeepsThePaneWidthInItsOptions) {
     TacSplitter& splitter = *window->StructureSplitter();
     const int width = splitter.PanelSize();

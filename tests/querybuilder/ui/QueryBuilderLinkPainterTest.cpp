@@ -1,7 +1,8 @@
-#include "querybuilder/ui/QueryBuilderLinkPainter.h"
 #include "querybuilder/DatasourceFixture.h"
 #include "querybuilder/DatasourceGroup.h"
 #include "querybuilder/Link.h"
+#include "querybuilder/LinkPainter.h"
+#include "querybuilder/ui/LinkCanvas.h"
 #include "ui/TestApplication.h"
 
 #include <QImage>
@@ -22,7 +23,8 @@ TEST(LinkPainterRegistryTest, AClassNameGivesItsStyleAndAnUnknownOneTheAccessSty
                  {"tacquerybuilderlinkpaintersimple", "Access Style"},
                  {"", "Access Style"}};
     for (const auto& test : cases)
-        EXPECT_EQ(LinkPainters().CreatePainter(test.ClassName)->GetStyleName(), test.StyleName) << test.ClassName;
+        EXPECT_EQ(LinkPainters().CreatePainter(test.ClassName, nullptr)->GetStyleName(), test.StyleName)
+            << test.ClassName;
 }
 
 // Each style draws its line through the four points in its link colour, and nothing far from it.
@@ -36,19 +38,20 @@ protected:
     QImage Paint(const TacQueryBuilderLinkPainter& painter, bool focused) {
         QImage image(200, 100, QImage::Format_RGB32);
         image.fill(Qt::white);
-        QPainter canvas(&image);
+        QPainter qpainter(&image);
+        TacLinkCanvas canvas(qpainter);
         painter.Paint(canvas, points, focused, true, false, Block().DatasourceGroup().GetLink(0));
         return image;
     }
 
-    const TacQueryBuilderPointArray points{QPoint(20, 30), QPoint(36, 30), QPoint(164, 70), QPoint(180, 70)};
+    const TacQueryBuilderPointArray points{{{20, 30}, {36, 30}, {164, 70}, {180, 70}}};
 };
 
 TEST_F(LinkPainterTest, EveryStyleDrawsTheLineThroughThePoints) {
     ASSERT_TRUE(Block().DatasourceGroup().GetLink(0).LeftOuter());
     for (const char* name :
          {"TacQueryBuilderLinkPainterSimple", "TacQueryBuilderLinkPainterMSSQL", "TacQueryBuilderLinkPainterAccess"}) {
-        const auto painter = LinkPainters().CreatePainter(name);
+        const auto painter = LinkPainters().CreatePainter(name, &builder);
         for (const bool focused : {false, true}) {
             const QImage image = Paint(*painter, focused);
             EXPECT_EQ(image.pixelColor(28, 30), Qt::black) << name;
@@ -58,6 +61,14 @@ TEST_F(LinkPainterTest, EveryStyleDrawsTheLineThroughThePoints) {
             EXPECT_EQ(image.pixelColor(100, 10), Qt::white) << name;
         }
     }
+}
+
+TEST_F(LinkPainterTest, APainterDrawsInTheColoursItIsGiven) {
+    TacQueryBuilderLinkPainterMSSQL painter(&builder);
+    painter.SetLinkColor(0xFF0000);
+    const QImage image = Paint(painter, false);
+    EXPECT_EQ(image.pixelColor(28, 30), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(68, 40), QColor(Qt::red));
 }
 
 } // namespace

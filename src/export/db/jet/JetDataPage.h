@@ -25,12 +25,14 @@ public:
     bool Empty() const { return rows_.empty(); }
     // A row is deleted, or moved to another page, when its offset carries a flag.
     bool Live(int row) const { return rows_[row].Flags == 0; }
+    // A row that outgrew its page holds only the pointer to where it went.
+    bool Moved(int row) const { return rows_[row].Flags == kMovedFlag; }
     const std::string& Row(int row) const { return rows_[row].Bytes; }
     bool Fits(std::size_t rowSize) const;
     int Add(std::string row);
     void Replace(int row, std::string bytes) { rows_[row].Bytes = std::move(bytes); }
-    // Removes a row; the rows after it move down a number.
-    void Remove(int row) { rows_.erase(rows_.begin() + row); }
+    // Marks a row deleted. The row keeps its number, as indexes and other rows may point to the rows after it.
+    void Delete(int row) { rows_[row].Flags = kDeletedFlag; }
     std::string Bytes() const;
     // The largest row a page holds alone.
     static std::size_t MaxRowSize(const TJetLayout& layout) {
@@ -38,6 +40,9 @@ public:
     }
 
 private:
+    // Access sets both flag bits on a row it deletes; readers test the lower one.
+    static constexpr std::uint16_t kDeletedFlag = 0xC000;
+    static constexpr std::uint16_t kMovedFlag = 0x4000;
     struct TRow {
         std::string Bytes;
         std::uint16_t Flags = 0;

@@ -2,6 +2,7 @@
 
 #include "export/db/jet/JetFieldCodec.h"
 #include "export/db/jet/JetHeaderPage.h"
+#include "export/db/jet/JetIndexTree.h"
 #include "export/db/jet/JetLongValueWriter.h"
 #include "export/db/jet/JetRow.h"
 #include "export/db/jet/JetTableWriter.h"
@@ -127,6 +128,8 @@ private:
                          std::uint32_t flags);
     // A table definition with its usage map page, written to new pages; returns the first page.
     std::uint32_t WriteTable(TJetTableDef def);
+    // Marks the entry's catalogue row deleted and takes it out of the catalogue's indexes.
+    void RemoveCatalogRow(const TCatalogEntry& entry);
     std::set<std::uint32_t> LongValuePages(const TJetTableDef& def, const std::vector<std::uint32_t>& pages) const;
     void CheckOpen() const {
         if (closed_) throw EJetError("The database is closed.");
@@ -165,9 +168,7 @@ void TJetDatabaseFile::CreateCatalog() {
     header.SortOrder = JetSortOrderForCodePage(codePage_);
     header.Created = Now();
     file_->WritePage(0, header.Bytes());
-    file_->GlobalMap().Add(0);
     file_->WritePage(TJetPageFile::kGlobalMapPage, std::string(static_cast<std::size_t>(layout_->PageSize), '\0'));
-    file_->GlobalMap().Add(TJetPageFile::kGlobalMapPage);
     TJetTableDef def = TJetTableDef::For(*layout_, CatalogColumns(), codePage_);
     def.System = true;
     if (WriteTable(def) != kCatalogPage) throw EJetError("The catalogue of a new database must begin on page 2.");
@@ -225,8 +226,13 @@ void TJetDatabaseFile::ReadCatalog() {
         TJetDataPage page = TJetDataPage::Parse(*layout_, file_->ReadPage(pageNumber));
         if (page.Owner() != kCatalogPage) continue;
         for (int row = 0; row < page.RowCount(); ++row) {
-            if (!page.Live(row)) continue;
-            std::vector<TJetField> fields = TJetRow::Parse(*layout_, def, page.Row(row));
+            std::string bytes = page.Row(row);
+            // Access moves a row that grows past its page and leaves a pointer to it in its place.
+            if (page.Moved(row) && bytes.size() >= 4)
+                bytes = TJetTableWriter::ReadRow(*file_, JetGet(bytes, 0, 4));
+            else if (!page.Live(row))
+                continue;
+            std::vector<TJetField> fields = TJetRow::Parse(*layout_, def, bytes);
             if (fields[idColumn].Null || fields[nameColumn].Null || fields[typeColumn].Null) continue;
             TCatalogEntry entry;
             entry.Id =
@@ -314,8 +320,10 @@ std::set<std::uint32_t> TJetDatabaseFile::LongValuePages(const TJetTableDef& def
 void TJetDatabaseFile::DeleteTable(const std::string& name) {
     const TCatalogEntry entry = UserTable(name);
     const TJetTableDef def = ReadDef(entry.TablePage());
-    if (def.IndexCount != 0 || def.RealIndexCount != 0)
-        throw EJetError("The table \"" + name + "\" has indexes, which this program does not maintain.");
+    for (const TJetLogicalIndex& index : def.Indexes.Logical)
+        if (index.Type == TJetLogicalIndex::kForeignKey)
+            throw EJetError("The table \"" + name + "\" takes part in an enforced relationship (index \"" + index.Name +
+                            "\"), which this program does not remove; the table is kept.");
     TJetUsageMap owned = TJetUsageMap::Parse(
         *layout_, TJetTableWriter::ReadRow(*file_, def.UsedPagesPointer),
         [this](std::uint32_t n) { return file_->ReadPage(n); }, file_->PageCount());
@@ -325,13 +333,16 @@ void TJetDatabaseFile::DeleteTable(const std::string& name) {
     for (std::uint32_t page : owned.ReferencePages())
         if (page != 0) freed.insert(page);
     for (std::uint32_t page : LongValuePages(def, pages)) freed.insert(page);
+    for (const TJetRealIndex& index : def.Indexes.Real) {
+        TJetIndexTree tree(file_, def.Pages.front(), index);
+        tree.Read();
+        freed.insert(tree.Pages().begin(), tree.Pages().end());
+    }
     const std::uint32_t mapPage = def.UsedPagesPointer >> 8;
     if (TJetDataPage::Parse(*layout_, file_->ReadPage(mapPage)).Owner() == def.Pages.front()) freed.insert(mapPage);
 
     modified_ = true;
-    TJetDataPage page = TJetDataPage::Parse(*layout_, file_->ReadPage(entry.Page));
-    page.Remove(entry.Row);
-    file_->WritePage(entry.Page, page.Bytes());
+    RemoveCatalogRow(entry);
     std::string catalogDef = file_->ReadPage(kCatalogPage);
     const std::uint32_t rows = JetGet(catalogDef, static_cast<std::size_t>(layout_->TdefNumRowsOffset), 4);
     JetPut(catalogDef, static_cast<std::size_t>(layout_->TdefNumRowsOffset), rows - 1, 4);
@@ -341,12 +352,24 @@ void TJetDatabaseFile::DeleteTable(const std::string& name) {
     ReadCatalog();
 }
 
+void TJetDatabaseFile::RemoveCatalogRow(const TCatalogEntry& entry) {
+    const TJetTableDef catalog = ReadDef(kCatalogPage);
+    const std::uint32_t pointer = JetRowPointer(entry.Page, entry.Row);
+    for (const TJetRealIndex& index : catalog.Indexes.Real) {
+        TJetIndexTree tree(file_, kCatalogPage, index);
+        std::vector<TJetIndexEntry> entries = tree.Read();
+        std::erase_if(entries, [pointer](const TJetIndexEntry& e) { return e.Row == pointer; });
+        tree.Write(entries);
+    }
+    TJetDataPage page = TJetDataPage::Parse(*layout_, file_->ReadPage(entry.Page));
+    page.Delete(entry.Row);
+    file_->WritePage(entry.Page, page.Bytes());
+}
+
 std::unique_ptr<TJetTableAppender> TJetDatabaseFile::OpenAppender(const std::string& table) {
-    TJetTableDef def = ReadDef(UserTable(table).TablePage());
-    if (def.IndexCount != 0 || def.RealIndexCount != 0)
-        throw EJetError("The table \"" + table + "\" has indexes, which this program does not maintain.");
+    auto writer = std::make_unique<TJetTableWriter>(file_, ReadDef(UserTable(table).TablePage()));
     modified_ = true;
-    return std::make_unique<TJetTableWriter>(file_, std::move(def));
+    return writer;
 }
 
 void TJetDatabaseFile::Close() {
@@ -391,12 +414,6 @@ std::unique_ptr<TJetDatabase> TJetDatabase::Open(const std::string& path, const 
     auto file = std::make_shared<TJetPageFile>(path, layout, false);
     const int codePage = header.Format == TJetFormat::Jet3 ? header.CodePage : 1252;
     auto database = std::make_unique<TJetDatabaseFile>(file, codePage, false);
-    TJetTableDef catalog = TJetTableDef::Parse(
-        layout, kCatalogPage, [&file](std::uint32_t n) { return file->ReadPage(n); }, codePage);
-    if (catalog.IndexCount != 0 || catalog.RealIndexCount != 0)
-        throw EJetError("The database \"" + path +
-                        "\" keeps its catalogue indexed, which this program does not "
-                        "maintain; it cannot add tables to it.");
     database->ReadCatalog();
     file->LoadGlobalMap();
     return database;

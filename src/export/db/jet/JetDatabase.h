@@ -9,10 +9,10 @@
 
 namespace velmar {
 
-// A Jet database file (.mdb) written by this program: the header page, the page usage maps, the system
-// catalogue, table definitions, data pages and long values. Tables and their rows only: indexes,
-// relationships, security (users, groups, permissions, passwords) and queries are not written, and a file
-// opened to be extended must hold none of them on the tables it touches.
+// A Jet database file (.mdb): the header page, the page usage maps, the system catalogue, table definitions,
+// data pages, long values and the indexes of the tables rows are appended to. Relationships, security
+// (users, groups, permissions, passwords) and queries are not written; a table in an enforced relationship
+// is neither appended to nor deleted.
 
 // Jet3: Access 97 files (2 KB pages, single-byte text in the database's code page).
 // Jet4: Access 2000-2003 files (4 KB pages, UTF-16 text, kept in the compressed form where it applies).

@@ -3,6 +3,7 @@
 #include "export/db/jet/JetDataPage.h"
 #include "rtl/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,12 +51,14 @@ std::uint32_t TJetPageFile::Allocate() {
         page = pageCount_;
         WritePage(page, std::string(static_cast<std::size_t>(layout_->PageSize), '\0'));
     }
-    globalMap_.Add(page);
+    globalMap_.Remove(page);
     return page;
 }
 
 void TJetPageFile::Free(std::uint32_t page) {
-    globalMap_.Remove(page);
+    // Wiped, so that nothing reading the file page by page takes what was there for something alive.
+    WritePage(page, std::string(static_cast<std::size_t>(layout_->PageSize), '\0'));
+    globalMap_.Add(page);
     freed_.push_back(page);
 }
 
@@ -63,10 +66,17 @@ void TJetPageFile::LoadGlobalMap() {
     TJetDataPage page = TJetDataPage::Parse(*layout_, ReadPage(kGlobalMapPage));
     if (page.Empty()) throw EJetError("The global page usage map of the database is missing.");
     globalMap_ = TJetUsageMap::Parse(
-        *layout_, page.Row(0), [this](std::uint32_t n) { return ReadPage(n); }, pageCount_);
+        *layout_, page.Row(0), [this](std::uint32_t n) { return ReadPage(n); }, pageCount_, true);
 }
 
 void TJetPageFile::SaveGlobalMap() {
+    // As Access does, the inline form also marks the pages past the end of the file that its bitmap reaches.
+    if (globalMap_.ReferencePages().empty()) {
+        const std::vector<std::uint32_t> free = globalMap_.Pages();
+        const std::uint32_t start = (free.empty() ? pageCount_ : std::min(free.front(), pageCount_)) / 8 * 8;
+        const std::uint32_t end = start + static_cast<std::uint32_t>(layout_->UsageMapRowSize - 5) * 8;
+        for (std::uint32_t past = pageCount_; past < end; ++past) globalMap_.Add(past);
+    }
     TJetDataPage page(*layout_, 0);
     page.Add(globalMap_.Row(
         *layout_, static_cast<std::size_t>(layout_->UsageMapRowSize), [this] { return Allocate(); },

@@ -9,7 +9,8 @@
 namespace velmar {
 
 // The database file as pages: reading and writing them, handing out new ones and keeping the global usage
-// map (the first row of page 1) of the pages in use.
+// map (the first row of page 1), which marks the pages that are free: those freed inside the file and those
+// past its end.
 class TJetPageFile {
 public:
     static constexpr std::uint32_t kGlobalMapPage = 1;

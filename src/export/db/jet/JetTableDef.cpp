@@ -16,6 +16,8 @@ constexpr std::uint8_t kNullableFlag = 0x02;
 constexpr std::uint8_t kCompressedFlag = 0x01;
 constexpr int kMaxColumns = 255;
 constexpr int kMaxNameLength = 64;
+// A Jet 3 column keeps its text's sort order and code page after two bytes Access 97 sets to 1.
+constexpr int kJet3SortOrderOffset = 9;
 
 struct TTypeInfo {
     TJetType Type;
@@ -46,6 +48,8 @@ std::string ColumnError(const std::string& column, const std::string& problem) {
 }
 
 } // namespace
+
+bool JetFixedLengthType(TJetType type) { return InfoOf(type).FixedLength >= 0; }
 
 TJetTableDef TJetTableDef::For(const TJetLayout& layout, const std::vector<TJetColumn>& columns, int codePage) {
     if (columns.empty()) throw EJetError("A table needs at least one column.");
@@ -133,8 +137,8 @@ std::string TJetTableDef::Content(const TJetLayout& layout) const {
         } else if (jet4) {
             JetPut(entry, 11, col.SortOrder, 2);
         } else {
-            JetPut(entry, 7, col.SortOrder, 2);
-            JetPut(entry, 9, col.CodePage, 2);
+            JetPut(entry, kJet3SortOrderOffset, col.SortOrder, 2);
+            JetPut(entry, kJet3SortOrderOffset + 2, col.CodePage, 2);
         }
         if (jet4) {
             entry[15] = static_cast<char>(col.Flags);
@@ -228,28 +232,30 @@ TJetTableDef TJetTableDef::Parse(const TJetLayout& layout, std::uint32_t firstPa
         col.Column.Type = info->Type;
         const std::size_t base = offset + (jet4 ? 5 : 1);
         col.Number = static_cast<int>(get(base, 2));
-        col.VarIndex = info->FixedLength < 0 ? static_cast<int>(get(base + 2, 2)) : -1;
+        col.Flags = static_cast<std::uint8_t>(get(offset + (jet4 ? 15 : 13), 1));
+        // The flag decides, not the type: Access keeps a few system columns against their type's habit.
+        const bool fixed = col.Flags & kFixedFlag;
+        col.VarIndex = fixed ? -1 : static_cast<int>(get(base + 2, 2));
         if (info->Type == TJetType::Decimal) {
             col.Column.Precision = static_cast<int>(get(base + 6, 1));
             col.Column.Scale = static_cast<int>(get(base + 7, 1));
         } else if (jet4) {
             col.SortOrder = static_cast<int>(get(offset + 11, 2));
         } else {
-            col.SortOrder = static_cast<int>(get(offset + 7, 2));
-            col.CodePage = static_cast<int>(get(offset + 9, 2));
+            col.SortOrder = static_cast<int>(get(offset + kJet3SortOrderOffset, 2));
+            col.CodePage = static_cast<int>(get(offset + kJet3SortOrderOffset + 2, 2));
             if (info->Type == TJetType::Text || info->Type == TJetType::Memo) {
                 if (col.CodePage == 0) col.CodePage = codePage;
                 JetCheckCodePage(col.CodePage);
             }
         }
-        col.Flags = static_cast<std::uint8_t>(get(offset + (jet4 ? 15 : 13), 1));
         col.Compressed = jet4 && (get(offset + 16, 1) & kCompressedFlag);
         col.FixedOffset = static_cast<int>(get(offset + (jet4 ? 21 : 14), 2));
         col.Length = static_cast<int>(get(offset + (jet4 ? 23 : 16), 2));
         col.Column.Required = !(col.Flags & kNullableFlag);
         if (info->Type == TJetType::Text) col.Column.Size = jet4 ? col.Length / 2 : col.Length;
         if (info->Type == TJetType::Binary) col.Column.Size = col.Length;
-        if (info->FixedLength >= 0) def.FixedLength = std::max(def.FixedLength, col.FixedOffset + info->FixedLength);
+        if (fixed) def.FixedLength = std::max(def.FixedLength, col.FixedOffset + col.Length);
         def.Columns.push_back(col);
     }
     for (TJetColumnDef& col : def.Columns) {
@@ -267,6 +273,7 @@ TJetTableDef TJetTableDef::Parse(const TJetLayout& layout, std::uint32_t firstPa
             col.Column.Name = CodePageToUtf8(name, codePage);
         }
     }
+    def.Indexes = TJetIndexDefs::Parse(layout, content, offset - 8, def.RealIndexCount, def.IndexCount, codePage);
     std::sort(def.Columns.begin(), def.Columns.end(),
               [](const TJetColumnDef& a, const TJetColumnDef& b) { return a.Number < b.Number; });
     return def;

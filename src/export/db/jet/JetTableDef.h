@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/db/jet/JetIndexDef.h"
 #include "export/db/jet/JetLayout.h"
 
 #include <cstdint>
@@ -23,8 +24,11 @@ struct TJetColumnDef {
     int CodePage = 0;
 };
 
-// A table definition (TDEF) page and its continuation pages: counters, the usage map rows, the columns. This
-// program writes tables without indexes; the index counters of a definition it reads are kept.
+// Whether the format keeps a column of the type among the fixed-length ones.
+bool JetFixedLengthType(TJetType type);
+
+// A table definition (TDEF) page and its continuation pages: counters, the usage map rows, the columns and
+// the indexes.
 struct TJetTableDef {
     bool System = false;
     std::uint32_t RowCount = 0;
@@ -34,6 +38,7 @@ struct TJetTableDef {
     std::uint32_t UsedPagesPointer = 0; // the row of the map of the pages the table owns
     std::uint32_t FreePagesPointer = 0; // the row of the map of its pages with free space
     std::uint32_t IndexCount = 0, RealIndexCount = 0;
+    TJetIndexDefs Indexes;
     std::vector<std::uint32_t> Pages; // the definition's pages, the first one naming the table
     int CodePage = 1252; // of Jet 3's column names
 

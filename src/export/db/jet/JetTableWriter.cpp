@@ -1,5 +1,7 @@
 #include "export/db/jet/JetTableWriter.h"
 
+#include <algorithm>
+
 namespace velmar {
 
 std::string TJetTableWriter::ReadRow(const TJetPageFile& file, std::uint32_t pointer) {
@@ -10,13 +12,33 @@ std::string TJetTableWriter::ReadRow(const TJetPageFile& file, std::uint32_t poi
 }
 
 TJetTableWriter::TJetTableWriter(std::shared_ptr<TJetPageFile> file, TJetTableDef def)
-    : file_(std::move(file)), def_(std::move(def)), codec_(file_->Layout()), longValues_(file_),
+    : file_(std::move(file)), def_(std::move(def)), codec_(file_->Layout()), keys_(file_->Layout()), longValues_(file_),
       page_(file_->Layout(), def_.Pages.front()) {
+    for (const TJetLogicalIndex& index : def_.Indexes.Logical)
+        if (index.References())
+            throw EJetError("The table's rows must match another table's in an enforced relationship (index \"" +
+                            index.Name + "\"), which this program does not check; it appends no rows to it.");
     for (const TJetColumnDef& col : def_.Columns)
         if (static_cast<std::size_t>(col.Number) >= def_.Columns.size() || col.VarIndex >= def_.VarColumnCount ||
+            (col.VarIndex < 0) != JetFixedLengthType(col.Column.Type) ||
             (col.VarIndex < 0 && col.FixedOffset + col.Length > def_.FixedLength))
             throw EJetError("The table's columns are laid out in a way this program does not extend (a column was "
                             "deleted or changed).");
+    indexes_.reserve(def_.Indexes.Real.size());
+    for (std::size_t i = 0; i < def_.Indexes.Real.size(); ++i) {
+        const TJetRealIndex& index = def_.Indexes.Real[i];
+        const bool primary = def_.Indexes.IsPrimaryKey(static_cast<int>(i));
+        TIndex state{&index,
+                     def_.Indexes.NamesOf(static_cast<int>(i)),
+                     primary,
+                     primary || index.Unique(),
+                     TJetIndexTree(file_, def_.Pages.front(), index),
+                     {},
+                     {},
+                     {}};
+        state.Held = state.Tree.Read();
+        indexes_.push_back(std::move(state));
+    }
     owned_ = TJetUsageMap::Parse(
         file_->Layout(), ReadRow(*file_, def_.UsedPagesPointer), [this](std::uint32_t n) { return file_->ReadPage(n); },
         file_->PageCount());
@@ -70,10 +92,33 @@ std::vector<TJetField> TJetTableWriter::Encode(const std::vector<Value>& row,
     return fields;
 }
 
+std::vector<std::string> TJetTableWriter::Keys(const std::vector<TJetField>& fields) const {
+    std::vector<std::string> keys(indexes_.size());
+    for (std::size_t i = 0; i < indexes_.size(); ++i) {
+        const TIndex& index = indexes_[i];
+        const std::size_t nulls = TJetIndexKey::NullColumns(def_, *index.Def, fields);
+        if (index.Def->IgnoreNulls() && nulls == index.Def->Columns.size()) continue;
+        if (index.Primary && nulls != 0)
+            throw EJetError("The primary key " + index.Name +
+                            " needs a value in each of its columns; the row is "
+                            "not written.");
+        keys[i] = keys_.Of(def_, *index.Def, fields, index.Name);
+        // A unique index holds any number of keys with a NULL in them, as Access does.
+        if (!index.Unique || nulls != 0) continue;
+        const auto held =
+            std::lower_bound(index.Held.begin(), index.Held.end(), keys[i],
+                             [](const TJetIndexEntry& entry, const std::string& key) { return entry.Key < key; });
+        if ((held != index.Held.end() && held->Key == keys[i]) || index.AddedKeys.count(keys[i]))
+            throw EJetError("The row's key is already in the unique index " + index.Name + "; the row is not written.");
+    }
+    return keys;
+}
+
 void TJetTableWriter::Append(const std::vector<Value>& row) {
     if (closed_) throw EJetError("The table's rows are closed.");
     std::vector<std::string> longValues;
     std::vector<TJetField> fields = Encode(row, longValues);
+    std::vector<std::string> keys = Keys(fields);
     // The row is built once with stand-ins of the long values' fields, so that a row too large for a page
     // is refused before any of its long values is written.
     const std::size_t size = TJetRow::Build(file_->Layout(), def_, fields).size();
@@ -88,7 +133,12 @@ void TJetTableWriter::Append(const std::vector<Value>& row) {
         pageNumber_ = file_->Allocate();
         owned_.Add(pageNumber_);
     }
-    page_.Add(std::move(bytes));
+    const std::uint32_t pointer = JetRowPointer(pageNumber_, page_.Add(std::move(bytes)));
+    for (std::size_t i = 0; i < indexes_.size(); ++i) {
+        if (keys[i].empty()) continue;
+        if (indexes_[i].Unique) indexes_[i].AddedKeys.insert(keys[i]);
+        indexes_[i].Added.push_back({std::move(keys[i]), pointer, 0});
+    }
     ++def_.RowCount;
 }
 
@@ -97,6 +147,18 @@ void TJetTableWriter::Close() {
     closed_ = true;
     if (pageNumber_ != 0) file_->WritePage(pageNumber_, page_.Bytes());
     longValues_.Flush();
+    for (TIndex& index : indexes_) {
+        if (index.Added.empty()) continue;
+        std::sort(index.Added.begin(), index.Added.end());
+        std::vector<TJetIndexEntry> entries;
+        entries.reserve(index.Held.size() + index.Added.size());
+        std::merge(index.Held.begin(), index.Held.end(), index.Added.begin(), index.Added.end(),
+                   std::back_inserter(entries));
+        index.Tree.Write(entries);
+        index.Held = std::move(entries);
+        index.Added.clear();
+        index.AddedKeys.clear();
+    }
     const TJetLayout& layout = file_->Layout();
     const std::uint32_t mapPageNumber = def_.UsedPagesPointer >> 8;
     const int mapRow = static_cast<int>(def_.UsedPagesPointer & 0xFF);

@@ -2,17 +2,22 @@
 
 #include "export/db/jet/JetDataPage.h"
 #include "export/db/jet/JetFieldCodec.h"
+#include "export/db/jet/JetIndexKey.h"
+#include "export/db/jet/JetIndexTree.h"
 #include "export/db/jet/JetLongValueWriter.h"
 #include "export/db/jet/JetPageFile.h"
 #include "export/db/jet/JetRow.h"
 #include "export/db/jet/JetTableDef.h"
 
 #include <memory>
+#include <unordered_set>
 
 namespace velmar {
 
 // Appends rows to one table: fills its last data page and then new ones, each written as it fills, and on
-// Close records the pages it owns and its row count.
+// Close records the pages it owns, its row count and its indexes with the new rows' entries in order. A row
+// whose key a unique index already holds is refused, as is every row of a table in an enforced relationship
+// (whose other side this program does not check).
 class TJetTableWriter : public TJetTableAppender {
 public:
     TJetTableWriter(std::shared_ptr<TJetPageFile> file, TJetTableDef def);
@@ -25,11 +30,26 @@ public:
     static std::string ReadRow(const TJetPageFile& file, std::uint32_t pointer);
 
 private:
+    struct TIndex {
+        const TJetRealIndex* Def;
+        std::string Name;
+        bool Primary;
+        bool Unique;
+        TJetIndexTree Tree;
+        std::vector<TJetIndexEntry> Held; // in order, as the pages hold them
+        std::vector<TJetIndexEntry> Added;
+        std::unordered_set<std::string> AddedKeys; // unique indexes only
+    };
+    // The row's key in each index, empty where an index that ignores NULLs leaves the row out; EJetError when a
+    // unique index holds the key already.
+    std::vector<std::string> Keys(const std::vector<TJetField>& fields) const;
     std::vector<TJetField> Encode(const std::vector<Value>& row, std::vector<std::string>& longValues) const;
 
     std::shared_ptr<TJetPageFile> file_;
     TJetTableDef def_;
     TJetFieldCodec codec_;
+    TJetIndexKey keys_;
+    std::vector<TIndex> indexes_;
     TJetUsageMap owned_;
     TJetLongValueWriter longValues_;
     TJetDataPage page_;

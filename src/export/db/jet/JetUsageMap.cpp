@@ -75,13 +75,16 @@ std::string TJetUsageMap::Row(const TJetLayout& layout, std::size_t rowSize, con
 }
 
 TJetUsageMap TJetUsageMap::Parse(const TJetLayout& layout, std::string_view row, const TReadPage& read,
-                                 std::uint32_t pageCount) {
+                                 std::uint32_t pageCount, bool pastEnd) {
     TJetUsageMap map;
     if (row.empty()) return map;
-    auto addBits = [&map, pageCount](std::string_view bitmap, std::size_t start) {
+    auto addBits = [&map, pageCount, pastEnd](std::string_view bitmap, std::size_t start) {
         for (std::size_t bit = 0; bit < bitmap.size() * 8; ++bit) {
             if (!(static_cast<unsigned char>(bitmap[bit / 8]) & (1 << (bit % 8)))) continue;
-            if (start + bit >= pageCount) throw EJetError("A page usage map of the database is damaged.");
+            if (start + bit >= pageCount) {
+                if (pastEnd) break;
+                throw EJetError("A page usage map of the database is damaged.");
+            }
             map.Add(static_cast<std::uint32_t>(start + bit));
         }
     };

@@ -29,9 +29,10 @@ public:
     // The map's row of rowSize bytes. The reference form takes its usage map pages from allocate (which may
     // add to this very map) and writes them through write.
     std::string Row(const TJetLayout& layout, std::size_t rowSize, const TAllocate& allocate, const TWritePage& write);
-    // EJetError when the map names a page at or past pageCount.
+    // EJetError when the map names a page at or past pageCount, unless pastEnd allows it: then such pages are
+    // left out (the global map of free pages marks those past the file's end).
     static TJetUsageMap Parse(const TJetLayout& layout, std::string_view row, const TReadPage& read,
-                              std::uint32_t pageCount);
+                              std::uint32_t pageCount, bool pastEnd = false);
 
 private:
     std::size_t ReferenceBits(const TJetLayout& layout) const {

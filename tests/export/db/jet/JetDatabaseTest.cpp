@@ -276,7 +276,7 @@ TEST_P(JetDatabaseTest, OpenRefusesOtherFilesAndKeepsThem) {
     TJetHeaderPage header = TJetHeaderPage::Parse(bytes);
     header.Password = "secret";
     const std::string locked = header.Bytes() + bytes.substr(header.Bytes().size());
-    // A catalogue with an index, as Access keeps it, is one this program cannot add tables to.
+    // A catalogue that counts an index whose definition is not there is damaged.
     std::string indexed = bytes;
     const std::size_t catalogPage = 2 * (Jet4() ? 4096 : 2048);
     indexed[catalogPage + (Jet4() ? 40 : 20) + 7] = 1;
@@ -290,9 +290,7 @@ TEST_P(JetDatabaseTest, OpenRefusesOtherFilesAndKeepsThem) {
         {"truncated.mdb", bytes.substr(0, bytes.size() - 100),
          "The database \"" + File("truncated.mdb") + "\" is damaged: the file is truncated."},
         {"locked.mdb", locked, "The password of the database \"" + File("locked.mdb") + "\" is not valid."},
-        {"indexed.mdb", indexed,
-         "The database \"" + File("indexed.mdb") +
-             "\" keeps its catalogue indexed, which this program does not maintain; it cannot add tables to it."},
+        {"indexed.mdb", indexed, "An index definition of the database is damaged."},
     };
     if (!Jet4()) {
         // Access 97 text is in the header's code page, so one that cannot be converted refuses the file.
@@ -314,9 +312,9 @@ TEST_P(JetDatabaseTest, OpenRefusesOtherFilesAndKeepsThem) {
     EXPECT_EQ(ReadFileBytes(good), bytes);
 }
 
-// A table with an index, as Access writes them, is listed but neither appended to nor deleted, and the file
-// keeps every byte.
-TEST_P(JetDatabaseTest, IndexedTablesAreNotChanged) {
+// A table whose definition counts an index it does not hold is listed but neither appended to nor deleted,
+// and the file keeps every byte.
+TEST_P(JetDatabaseTest, TablesWithDamagedIndexDefinitionsAreNotChanged) {
     const std::string path = File();
     {
         auto db = TJetDatabase::Create(path, GetParam(), 1252);
@@ -330,10 +328,8 @@ TEST_P(JetDatabaseTest, IndexedTablesAreNotChanged) {
     WriteFileBytes(path, bytes);
     auto db = TJetDatabase::Open(path, "");
     EXPECT_EQ(db->TableNames(), (std::vector<std::string>{"T"}));
-    EXPECT_EQ(RaisedBy<EJetError>([&] { db->OpenAppender("T"); }),
-              "The table \"T\" has indexes, which this program does not maintain.");
-    EXPECT_EQ(RaisedBy<EJetError>([&] { db->DeleteTable("T"); }),
-              "The table \"T\" has indexes, which this program does not maintain.");
+    EXPECT_EQ(RaisedBy<EJetError>([&] { db->OpenAppender("T"); }), "An index definition of the database is damaged.");
+    EXPECT_EQ(RaisedBy<EJetError>([&] { db->DeleteTable("T"); }), "An index definition of the database is damaged.");
     db->Close();
     EXPECT_EQ(ReadFileBytes(path), bytes);
 }

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace velmar {
+
+// Fills the program's registries before any window exists: the dialects' syntax providers first, then the
+// ADO metadata provider. Later calls change nothing.
+void InitializeProgramUnits();
+
+} // namespace velmar

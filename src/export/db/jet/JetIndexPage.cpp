@@ -1,0 +1,93 @@
+#include "export/db/jet/JetIndexPage.h"
+
+namespace velmar {
+
+namespace {
+
+// Where the neighbours, the tail and the prefix length begin: Jet 4 puts four more bytes before them.
+std::size_t LinksOffset(const TJetLayout& layout) { return layout.Jet4() ? 0x0C : 0x08; }
+
+std::size_t MaskStart(const TJetLayout& layout) { return layout.Jet4() ? 0x1B : 0x16; }
+std::size_t EntryStart(const TJetLayout& layout) { return layout.Jet4() ? 0x1E0 : 0xF8; }
+
+std::uint32_t BigEndian(std::string_view bytes, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
+void AppendBigEndian(std::string& bytes, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+} // namespace
+
+TJetIndexPage TJetIndexPage::Parse(const TJetLayout& layout, std::string_view page) {
+    if (page.size() != static_cast<std::size_t>(layout.PageSize) || !IsIndexPage(page))
+        throw EJetError("An index page of the database is damaged.");
+    TJetIndexPage result;
+    result.Leaf = page[0] == kLeafPage;
+    const std::size_t at = LinksOffset(layout);
+    result.Owner = JetGet(page, 4, 4);
+    result.Previous = JetGet(page, at, 4);
+    result.Next = JetGet(page, at + 4, 4);
+    result.Tail = JetGet(page, at + 8, 4);
+    // Jet 3 keeps the length in one byte; the next one is set on some intermediate pages.
+    const std::size_t prefixLength = JetGet(page, at + 12, layout.Jet4() ? 2 : 1);
+    const std::size_t pointerSize = result.Leaf ? 4 : 8;
+    const std::size_t start = EntryStart(layout);
+    std::string first;
+    std::size_t begin = start;
+    for (std::size_t bit = 1; start + bit <= page.size() && MaskStart(layout) + bit / 8 < start; ++bit) {
+        if (!(static_cast<unsigned char>(page[MaskStart(layout) + bit / 8]) & (1u << (bit % 8)))) continue;
+        const std::size_t end = start + bit;
+        std::string entry(page.substr(begin, end - begin));
+        if (result.Entries.empty()) {
+            first = entry;
+        } else {
+            if (prefixLength > first.size()) throw EJetError("An index page of the database is damaged.");
+            entry.insert(0, first, 0, prefixLength);
+        }
+        if (entry.size() < pointerSize) throw EJetError("An index page of the database is damaged.");
+        TJetIndexEntry parsed;
+        const std::size_t keySize = entry.size() - pointerSize;
+        parsed.Key = entry.substr(0, keySize);
+        parsed.Row = BigEndian(entry, keySize);
+        if (!result.Leaf) parsed.Child = BigEndian(entry, keySize + 4);
+        result.Entries.push_back(std::move(parsed));
+        begin = end;
+    }
+    return result;
+}
+
+bool TJetIndexPage::Fits(const TJetLayout& layout, const TJetIndexEntry& entry) const {
+    std::size_t used = EntryStart(layout) + EntrySize(entry);
+    for (const TJetIndexEntry& held : Entries) used += EntrySize(held);
+    return used <= static_cast<std::size_t>(layout.PageSize);
+}
+
+std::string TJetIndexPage::Bytes(const TJetLayout& layout) const {
+    std::string page(static_cast<std::size_t>(layout.PageSize), '\0');
+    page[0] = Leaf ? kLeafPage : kNodePage;
+    page[1] = 1;
+    const std::size_t at = LinksOffset(layout);
+    JetPut(page, 4, Owner, 4);
+    JetPut(page, at, Previous, 4);
+    JetPut(page, at + 4, Next, 4);
+    JetPut(page, at + 8, Tail, 4);
+    std::string entries;
+    for (const TJetIndexEntry& entry : Entries) {
+        entries += entry.Key;
+        AppendBigEndian(entries, entry.Row);
+        if (!Leaf) AppendBigEndian(entries, entry.Child);
+        const std::size_t bit = entries.size();
+        page[MaskStart(layout) + bit / 8] = static_cast<char>(page[MaskStart(layout) + bit / 8] | (1 << (bit % 8)));
+    }
+    const std::size_t start = EntryStart(layout);
+    if (start + entries.size() > page.size()) throw EJetError("An index entry does not fit its page.");
+    page.replace(start, entries.size(), entries);
+    JetPut(page, 2, page.size() - start - entries.size(), 2);
+    return page;
+}
+
+} // namespace velmar

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "export/db/jet/JetIndexPage.h"
+#include "export/db/jet/JetTableDef.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace velmar::test {
+
+// An Access file's indexes as a reader of their pages of its own sees them, and checked against the rows.
+
+struct TJetFileImage {
+    std::string Bytes;
+    const TJetLayout* Layout = nullptr;
+    int CodePage = 1252;
+    static TJetFileImage Read(const std::string& path);
+    std::string Page(std::uint32_t number) const;
+    // The first page of every table definition: system tables and user tables.
+    std::vector<std::uint32_t> TablePages() const;
+    TJetTableDef Table(std::uint32_t page) const;
+};
+
+// The leaf entries of the index whose root is on page root, from the first leaf to the last (tail leaves too).
+std::vector<TJetIndexEntry> WalkIndex(const TJetFileImage& file, std::uint32_t root);
+
+struct TJetIndexTally {
+    std::size_t Indexes = 0;
+    std::size_t Entries = 0;
+    std::size_t KeysRebuilt = 0; // entries whose key this program's encoding made again, byte for byte
+    std::size_t TextKeysRebuilt = 0;
+    std::set<char> Characters; // of the text keys rebuilt, in lower case
+};
+
+// Every index of every table in the file: entries in strictly ascending order, one for each live row (rows
+// an ignore-nulls index leaves out excepted) and none for anything else, and each key this program can
+// encode equal to its encoding of the row. Failures are reported as test failures naming table and index.
+TJetIndexTally CheckIndexes(const std::string& path);
+
+} // namespace velmar::test
