@@ -559,6 +559,8 @@ TEST_F(QueryBuilderTest, TheLinkPainterIsAnObjectOfTheBuilders) {
     EXPECT_EQ(applied, 2);
     builder.SettingsApplied.Remove(token);
     builder.SetViews(nullptr);
+    // The released controls are freed now, while the log they write to on their way out still exists.
+    builder.ProcessPostedMessages();
 }
 
 // The icon and picture settings refresh the controls when they change; the expression column's width is the
