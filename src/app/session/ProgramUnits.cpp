@@ -1,5 +1,6 @@
 #include "app/session/ProgramUnits.h"
 
+#include "app/session/SelectStatementTarget.h"
 #include "dialects/auto/SyntaxProviderRegistration.h"
 #include "sql/providers/ADOMetadataProvider.h"
 
@@ -8,6 +9,7 @@ namespace velmar {
 void InitializeProgramUnits() {
     RegisterSyntaxProviders();
     RegisterADOMetadataProvider();
+    SetSelectTargetReader(&ReadSelectStatementTarget);
 }
 
 } // namespace velmar

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/SelectTarget.h"
 #include "export/db/DBExportToADODOA.h"
-#include "export/db/SelectTarget.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,7 @@
 #include "ExportTestData.h"
 #include "ReadBack.h"
 
+#include "app/session/ProgramUnits.h"
 #include "data/Field.h"
 #include "drivers/ADOConnection.h"
 #include "drivers/ADODataSet.h"
@@ -115,6 +116,8 @@ TEST(ADOWriter, ColumnTypesTakeTheTargetsNameWhereItLacksTheirs) {
 class ADOWriterTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
+        // The program's start-up installs the SQL reader of SELECT targets.
+        InitializeProgramUnits();
         if (IsSQLite()) {
             const std::string driver = Environment("VELMAR_ODBC_SQLITE_DRIVER");
             if (driver.empty())

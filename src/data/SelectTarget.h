@@ -21,11 +21,13 @@ struct TSelectTarget {
     std::vector<TSelectTargetColumn> Columns;
 };
 
-// Reads a statement whose rows are the rows of one table. Any other statement
-// raises EDatabaseError saying what stands in the way: it does not parse, it
-// combines queries, selects distinct rows, groups them, reads no table, more than
-// one, a derived table or a table function, or lists something other than that
-// table's columns.
+// Reads a statement whose rows are the rows of one table, or raises EDatabaseError
+// saying what stands in the way. The SQL core does the reading: the program installs
+// its reader at start-up, so that the table writers, which do not reach the SQL core,
+// can read their SELECT targets.
+using TSelectTargetReader = TSelectTarget (*)(const std::string& statement);
+void SetSelectTargetReader(TSelectTargetReader read);
+// Reads the statement with the installed reader; without one the statement is refused.
 TSelectTarget ReadSelectTarget(const std::string& statement);
 // Raises EDatabaseError for a statement whose rows cannot take new ones, with
 // the reason: what "this one" (the statement) does.

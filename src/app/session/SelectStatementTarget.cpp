@@ -1,7 +1,6 @@
-#include "export/db/SelectTarget.h"
+#include "app/session/SelectStatementTarget.h"
 
 #include "dialects/universal/UniversalSyntaxProvider.h"
-#include "export/SQLNames.h"
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Unicode.h"
@@ -37,6 +36,16 @@ bool SameName(const WrittenName& a, const WrittenName& b) {
     return a.Quoted && b.Quoted ? a.Text == b.Text : SameText(a.Text, b.Text);
 }
 
+// A quoted part as a statement writes it, between double quotes with its own doubled.
+std::string DoubleQuoted(const std::string& name) {
+    std::string quoted = "\"";
+    for (const char c : name) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
 std::string Written(TastNode& node) { return Utf16ToUtf8(node.GetSQLText(node.Context().DefaultPrinter())); }
 
 // The one datasource of the FROM clause, which must be a table.
@@ -70,12 +79,7 @@ void CheckQualifier(const TSQLQualifiedName& name, int qualifierIndex, const Wri
 
 } // namespace
 
-void RefuseSelectTarget(const std::string& reason) {
-    throw EDatabaseError("Rows go through a SELECT statement only where it reads the rows of one table: this one " +
-                         reason);
-}
-
-TSelectTarget ReadSelectTarget(const std::string& statement) {
+TSelectTarget ReadSelectStatementTarget(const std::string& statement) {
     TacUniversalSyntaxProvider syntax;
     TacBaseSQLContext context;
     context.SetSyntaxProvider(&syntax);
@@ -108,7 +112,7 @@ TSelectTarget ReadSelectTarget(const std::string& statement) {
     for (int k = tableName.GetCount() - 1; k >= 0; --k) {
         const WrittenName part = PartOf(*tableName.GetToken(k));
         target.TableName +=
-            (target.TableName.empty() ? "" : ".") + (part.Quoted ? QuoteSQLIdentifier(part.Text, true) : part.Text);
+            (target.TableName.empty() ? "" : ".") + (part.Quoted ? DoubleQuoted(part.Text) : part.Text);
     }
     const TSQLSelectItems& items = *select->SelectItems.Get();
     for (int k = 0; k < items.GetCount(); ++k) {

@@ -1,4 +1,4 @@
-#include "export/db/SelectTarget.h"
+#include "app/session/SelectStatementTarget.h"
 
 #include "rtl/Exception.h"
 
@@ -35,7 +35,7 @@ TEST(SelectTarget, AStatementReadingOneTableNamesItAndTheColumnsItLists) {
         {"select all id from orders", "orders: id"},
         {"select \"Say \"\"hi\"\"\" from [Order Lines]", "\"Order Lines\": \"Say \"hi\"\""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Shape(ReadSelectTarget(c.statement)), c.shape) << c.statement;
+    for (const Case& c : cases) EXPECT_EQ(Shape(ReadSelectStatementTarget(c.statement)), c.shape) << c.statement;
 }
 
 TEST(SelectTarget, AnyOtherStatementIsRefusedWithWhatStandsInTheWay) {
@@ -64,12 +64,21 @@ TEST(SelectTarget, AnyOtherStatementIsRefusedWithWhatStandsInTheWay) {
     };
     for (const Case& c : cases) {
         try {
-            const TSelectTarget target = ReadSelectTarget(c.statement);
+            const TSelectTarget target = ReadSelectStatementTarget(c.statement);
             ADD_FAILURE() << c.statement << " gave " << Shape(target);
         } catch (const EDatabaseError& refused) {
             EXPECT_THAT(refused.what(), HasSubstr("this one " + c.reason)) << c.statement;
         }
     }
+}
+
+// The table writers, which do not reach the SQL core, read SELECT targets through the reader the program installs;
+// without one a target is refused rather than taken for a table name.
+TEST(SelectTarget, WithoutTheProgramsReaderATargetIsRefused) {
+    SetSelectTargetReader(nullptr);
+    EXPECT_THROW(ReadSelectTarget("select id from orders"), EDatabaseError);
+    SetSelectTargetReader(&ReadSelectStatementTarget);
+    EXPECT_EQ(Shape(ReadSelectTarget("select id from orders")), "orders: id");
 }
 
 } // namespace
