@@ -111,8 +111,7 @@ TSelectTarget ReadSelectStatementTarget(const std::string& statement) {
     const TSQLDatabaseObject& tableName = *table.ObjectName.Get();
     for (int k = tableName.GetCount() - 1; k >= 0; --k) {
         const WrittenName part = PartOf(*tableName.GetToken(k));
-        target.TableName +=
-            (target.TableName.empty() ? "" : ".") + (part.Quoted ? DoubleQuoted(part.Text) : part.Text);
+        target.TableName += (target.TableName.empty() ? "" : ".") + (part.Quoted ? DoubleQuoted(part.Text) : part.Text);
     }
     const TSQLSelectItems& items = *select->SelectItems.Get();
     for (int k = 0; k < items.GetCount(); ++k) {
