@@ -44,8 +44,9 @@ const TJetColumnDef* ColumnNumbered(const TJetTableDef& def, int number, std::si
     return nullptr;
 }
 
-// The types whose keys this program makes. A Boolean is left out: its NULL and false are one in a row.
-bool Placed(TJetType type) {
+// The types whose keys this program makes, in the formats whose files showed Access's own keys for them: a
+// Boolean and a replication id were seen in Jet 3 files only; decimal and memo keys in none.
+bool Placed(TJetType type, bool jet4) {
     switch (type) {
     case TJetType::Byte:
     case TJetType::Integer:
@@ -54,12 +55,44 @@ bool Placed(TJetType type) {
     case TJetType::Single:
     case TJetType::Double:
     case TJetType::DateTime:
+    case TJetType::Binary:
     case TJetType::Text: return true;
+    case TJetType::Boolean:
+    case TJetType::GUID: return !jet4;
     default: return false;
     }
 }
 
 std::string BigEndianOf(std::string_view stored) { return std::string(stored.rbegin(), stored.rend()); }
+
+// A replication id in the order it is written out: its first three parts, stored low byte first, turned round.
+std::string GuidOrderOf(std::string_view stored) {
+    std::string bytes(stored);
+    if (bytes.size() < 8) return bytes;
+    std::reverse(bytes.begin(), bytes.begin() + 4);
+    std::reverse(bytes.begin() + 4, bytes.begin() + 6);
+    std::reverse(bytes.begin() + 6, bytes.begin() + 8);
+    return bytes;
+}
+
+// Bytes in runs of eight, the last padded with zeros; a run is followed by 9 when another follows, the last
+// by the count of its bytes. A descending key complements the runs and the last count but keeps the 9s.
+std::string RunsOf(std::string_view bytes, bool ascending) {
+    constexpr std::size_t kRun = 8;
+    constexpr char kMore = 9;
+    std::string key;
+    for (std::size_t at = 0; at < bytes.size(); at += kRun) {
+        const std::size_t size = std::min(kRun, bytes.size() - at);
+        std::string run(bytes.substr(at, size));
+        run.resize(kRun, '\0');
+        const bool last = at + kRun >= bytes.size();
+        run.push_back(last ? static_cast<char>(size) : kMore);
+        if (!ascending)
+            for (std::size_t i = 0; i < run.size() - (last ? 0 : 1); ++i) run[i] = static_cast<char>(~run[i]);
+        key += run;
+    }
+    return key;
+}
 
 } // namespace
 
@@ -67,7 +100,9 @@ std::size_t TJetIndexKey::NullColumns(const TJetTableDef& def, const TJetRealInd
                                       const std::vector<TJetField>& fields) {
     return std::count_if(index.Columns.begin(), index.Columns.end(), [&](const TJetIndexColumn& key) {
         std::size_t position = 0;
-        return !ColumnNumbered(def, key.Number, position) || fields[position].Null;
+        const TJetColumnDef* col = ColumnNumbered(def, key.Number, position);
+        // A Boolean without its bit is false, not NULL.
+        return !col || (fields[position].Null && col->Column.Type != TJetType::Boolean);
     });
 }
 
@@ -107,15 +142,18 @@ std::string TJetIndexKey::Of(const TJetTableDef& def, const TJetRealIndex& index
         const TJetColumnDef* col = ColumnNumbered(def, keyColumn.Number, position);
         if (!col) throw EJetError("The index " + indexName + " names a column the table does not have.");
         const TJetField& field = fields[position];
-        std::string value;
-        char flag = kAscendingValue;
-        if (!Placed(col->Column.Type))
+        if (!Placed(col->Column.Type, layout_->Jet4()))
             throw EJetError("The index " + indexName + " covers the column \"" + col->Column.Name +
                             "\", of a type this program does not keep in indexes.");
-        if (field.Null) {
+        std::string value;
+        char flag = kAscendingValue;
+        bool directed = false; // whether value already has the index's direction
+        if (field.Null && col->Column.Type != TJetType::Boolean) {
             flag = kAscendingNull;
         } else {
             switch (col->Column.Type) {
+            // True (stored as a set bit) sorts before false, as -1 before 0.
+            case TJetType::Boolean: value.assign(1, field.Null ? '\xFF' : '\x00'); break;
             case TJetType::Byte: value = field.Bytes; break;
             case TJetType::Integer:
             case TJetType::Long:
@@ -132,12 +170,23 @@ std::string TJetIndexKey::Of(const TJetTableDef& def, const TJetRealIndex& index
                 else
                     value[0] = static_cast<char>(value[0] ^ 0x80);
                 break;
+            case TJetType::Binary:
+            case TJetType::GUID:
+                if (field.Bytes.empty())
+                    throw EJetError("The index " + indexName + " covers the column \"" + col->Column.Name +
+                                    "\", whose value is empty, which this program does not place in the index's "
+                                    "order.");
+                value = RunsOf(col->Column.Type == TJetType::GUID ? GuidOrderOf(field.Bytes) : field.Bytes,
+                               keyColumn.Ascending);
+                directed = true;
+                break;
             default: value = TextCodes(*col, field.Bytes, indexName); break;
             }
         }
         if (!keyColumn.Ascending) {
             flag = static_cast<char>(~flag);
-            for (char& b : value) b = static_cast<char>(~b);
+            if (!directed)
+                for (char& b : value) b = static_cast<char>(~b);
         }
         key.push_back(flag);
         key += value;
