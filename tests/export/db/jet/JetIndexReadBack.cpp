@@ -199,23 +199,23 @@ TJetIndexTally CheckIndexes(const std::string& path) {
                 EXPECT_EQ(key, entry.Key) << "key of row " << std::hex << entry.Row;
                 ++tally.KeysRebuilt;
                 for (const TJetIndexColumn& column : index.Columns)
-                    for (const TJetColumnDef& col : def.Columns)
-                        if (col.Number == column.Number && col.Column.Type == TJetType::Text &&
-                            !row->second[static_cast<std::size_t>(&col - def.Columns.data())].Null) {
-                            ++tally.TextKeysRebuilt;
-                            const std::string text =
-                                TJetFieldCodec(*file.Layout)
-                                    .DecodeText(col,
-                                                row->second[static_cast<std::size_t>(&col - def.Columns.data())].Bytes);
-                            for (char c : text) tally.Characters.insert(static_cast<char>(std::tolower(c)));
-                        }
+                    for (const TJetColumnDef& col : def.Columns) {
+                        const TJetField& field = row->second[static_cast<std::size_t>(&col - def.Columns.data())];
+                        if (col.Number != column.Number || (field.Null && col.Column.Type != TJetType::Boolean))
+                            continue;
+                        tally.Types.insert(col.Column.Type);
+                        if (col.Column.Type != TJetType::Text) continue;
+                        ++tally.TextKeysRebuilt;
+                        for (char c : TJetFieldCodec(*file.Layout).DecodeText(col, field.Bytes))
+                            tally.Characters.insert(static_cast<char>(std::tolower(c)));
+                    }
             }
-            // A row the index leaves out has a NULL in a key column (Access leaves out such rows under flags
-            // this program does not tell apart in every file, so no more is asked).
             for (std::uint32_t pointer : expected) {
-                if (found.count(pointer)) continue;
-                EXPECT_NE(TJetIndexKey::NullColumns(def, index, rows[pointer]), 0U)
-                    << "row " << std::hex << pointer << " is missing";
+                const bool allNull = TJetIndexKey::NullColumns(def, index, rows[pointer]) == index.Columns.size();
+                const bool leftOut = index.IgnoreNulls() && allNull;
+                EXPECT_EQ(found.count(pointer) == 0, leftOut)
+                    << "row " << std::hex << pointer << (leftOut ? " is in the index" : " is missing");
+                tally.LeftOut += leftOut ? 1 : 0;
             }
         }
     }

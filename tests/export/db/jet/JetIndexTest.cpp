@@ -45,6 +45,8 @@ const std::vector<TAccessFile> kAccessFiles = {
      {"TableIgnoreNulls1", "TableIgnoreNulls1_temp", "TableIgnoreNulls2", "TableIgnoreNulls2_temp", "TableUnique1_temp",
       "TableUnique2_temp"}},
     {"indexCursorTestV2003.mdb", TJetFormat::Jet4, {"test"}},
+    {"queryTestV1997.mdb", TJetFormat::Jet3, {"Table1", "Table2", "Table3"}},
+    {"queryTestV2000.mdb", TJetFormat::Jet4, {"Table1", "Table2", "Table3"}},
 };
 
 class JetIndexTest : public ::testing::Test {
@@ -65,6 +67,7 @@ protected:
 TEST_F(JetIndexTest, AccessFilesOpenAndTheirIndexesMatchTheirRows) {
     test::TJetIndexTally all;
     std::set<char> jet3, jet4;
+    std::set<TJetType> jet3Types, jet4Types;
     for (const TAccessFile& file : kAccessFiles) {
         SCOPED_TRACE(file.Name);
         const std::string path = (kFiles / file.Name).string();
@@ -82,8 +85,22 @@ TEST_F(JetIndexTest, AccessFilesOpenAndTheirIndexesMatchTheirRows) {
         all.Entries += tally.Entries;
         all.KeysRebuilt += tally.KeysRebuilt;
         all.TextKeysRebuilt += tally.TextKeysRebuilt;
+        all.LeftOut += tally.LeftOut;
         (file.Format == TJetFormat::Jet4 ? jet4 : jet3).insert(tally.Characters.begin(), tally.Characters.end());
+        (file.Format == TJetFormat::Jet4 ? jet4Types : jet3Types).insert(tally.Types.begin(), tally.Types.end());
     }
+
+    // The types whose keys have been checked against Access's own: all that are placed in Jet 3; in Jet 4
+    // numbers of one and four bytes, text and binary values (the saved queries' catalogue). Jet 4 takes the
+    // other numbers and dates as Jet 3 does; a Boolean and a replication id, which no Jet 4 file shows, are
+    // refused there.
+    using T = TJetType;
+    EXPECT_EQ(jet3Types, (std::set<T>{T::Boolean, T::Byte, T::Integer, T::Long, T::Currency, T::Single, T::Double,
+                                      T::DateTime, T::Binary, T::Text, T::GUID}));
+    EXPECT_EQ(jet4Types, (std::set<T>{T::Byte, T::Long, T::Binary, T::Text}));
+    // Rows Access left out of its indexes that ignore NULLs, each with all its key columns NULL: the flag is
+    // read where Access keeps it.
+    EXPECT_GT(all.LeftOut, 0U);
 
     // The catalogue's name index keeps table names as text keys: the General sort order's codes are checked
     // against Access's own in both formats.
@@ -124,6 +141,7 @@ TEST_F(JetIndexTest, AppendedRowsJoinTheIndexesOfFilesAccessWrote) {
         const char* File;
         const char* Table;
         std::vector<std::vector<Value>> Rows;
+        std::size_t LeftOut = 0; // rows an index that ignores NULLs leaves out
     };
     auto idAndText = [](int first, int count, const std::string& text) {
         std::vector<std::vector<Value>> rows;
@@ -136,6 +154,11 @@ TEST_F(JetIndexTest, AppendedRowsJoinTheIndexesOfFilesAccessWrote) {
             rows.push_back({Value((i * 7919) % 1000 - 200), Value("agent"), Value(std::to_string(i))});
         return rows;
     };
+    const std::vector<std::vector<Value>> guids = {{Value("new1"), Value("{00000000-0000-0000-0000-000000000000}")},
+                                                   {Value("new2"), Value("{8E39276A-BCA8-4AC4-891E-49911D8438DE}")},
+                                                   {Value("new3"), Value("{8E39276A-BCA8-4AC4-891E-49911D8438DC}")},
+                                                   {Value("new4"), Value("{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}")},
+                                                   {Value("new5"), Value::Null()}};
     const std::vector<TCase> cases = {
         {"indexTestV2000.mdb", "Table2", idAndText(-5, 3, "new")},
         {"indexTestV2000.mdb", "Table3", idAndText(100, 2000, "many")},
@@ -151,12 +174,36 @@ TEST_F(JetIndexTest, AppendedRowsJoinTheIndexesOfFilesAccessWrote) {
           {Value(104), Value("apple")},
           {Value(107), Value("Mango2")},
           {Value(108), Value::Null()}}},
+        // A Boolean has no NULL: a row without a value keys as false, before which true sorts.
+        {"testIndexCodesV1997.mdb",
+         "Table10",
+         {{Value("new1"), Value(true)}, {Value("new2"), Value(false)}, {Value("new3"), Value::Null()}}},
+        {"testIndexCodesV1997.mdb",
+         "Table10_desc",
+         {{Value("new1"), Value(true)}, {Value("new2"), Value(false)}, {Value("new3"), Value::Null()}}},
+        // Replication ids below, between and above those held, over both runs of their key.
+        {"testIndexCodesV1997.mdb", "Table13", guids},
+        {"testIndexCodesV1997.mdb", "Table13_desc", guids},
+        // Indexes that ignore NULLs: a row whose key columns are all NULL is left out, one with a value in any
+        // of them kept; keys repeat, as the index is not unique.
+        {"testIndexPropertiesV2000.mdb",
+         "TableIgnoreNulls1",
+         {{Value("new1"), Value("stuff")}, {Value("new2"), Value::Null()}, {Value("new3"), Value("stuff")}},
+         1},
+        {"testIndexPropertiesV2000.mdb",
+         "TableIgnoreNulls2",
+         {{Value("new1"), Value::Null(), Value::Null()},
+          {Value("new2"), Value("abc"), Value::Null()},
+          {Value("new3"), Value::Null(), Value(7)},
+          {Value("new4"), Value::Null(), Value::Null()}},
+         2},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.File) + " " + c.Table);
         const std::string path = Copy(c.File);
         auto before = Exported(path);
         const std::string indexes = Indexes(path);
+        const std::size_t leftOut = test::CheckIndexes(path).LeftOut;
         {
             auto db = TJetDatabase::Open(path, "");
             auto rows = db->OpenAppender(c.Table);
@@ -166,6 +213,7 @@ TEST_F(JetIndexTest, AppendedRowsJoinTheIndexesOfFilesAccessWrote) {
         }
         const test::TJetIndexTally tally = test::CheckIndexes(path);
         EXPECT_GT(tally.KeysRebuilt, c.Rows.size());
+        EXPECT_EQ(tally.LeftOut, leftOut + c.LeftOut);
         auto after = Exported(path);
         const auto appended = after[c.Table];
         ASSERT_EQ(appended.size(), before[c.Table].size() + c.Rows.size());
@@ -205,6 +253,11 @@ TEST_F(JetIndexTest, RowsTheIndexesRefuseAreNotWritten) {
          "Table3",
          {{Value::Null(), Value("no key")}},
          "The primary key \".rC\", \"PrimaryKey\" needs a value in each of its columns; the row is not written."},
+        // A unique index that is no primary key (Jet 4 keeps the flag further on than Jet 3).
+        {"testIndexPropertiesV2000.mdb",
+         "TableUnique1_temp",
+         {{Value("new"), Value("stuff")}},
+         "The row's key is already in the unique index \"DataIndex\"; the row is not written."},
         {"testUnicodeCompV2003.mdb",
          "Table",
          {{Value(20), Value("Мир")}},
