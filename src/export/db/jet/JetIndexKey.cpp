@@ -44,9 +44,9 @@ const TJetColumnDef* ColumnNumbered(const TJetTableDef& def, int number, std::si
     return nullptr;
 }
 
-// The types whose keys this program makes. Numbers, dates, text and binary values key in the same way in
-// both formats; a Boolean and a replication id, whose keys only Jet 3 files showed, are left out of Jet 4's
-// indexes, and decimal and memo columns, whose keys no file showed, out of both.
+// The types whose keys this program makes. Numbers, dates and binary values key in the same way in both
+// formats, text by each format's codes; a Boolean and a replication id, whose keys only Jet 3 files showed,
+// are left out of Jet 4's indexes, and decimal and memo columns, whose keys no file showed, out of both.
 bool Placed(TJetType type, bool jet4) {
     switch (type) {
     case TJetType::Byte:
