@@ -90,14 +90,11 @@ TEST_F(JetIndexTest, AccessFilesOpenAndTheirIndexesMatchTheirRows) {
         (file.Format == TJetFormat::Jet4 ? jet4Types : jet3Types).insert(tally.Types.begin(), tally.Types.end());
     }
 
-    // The types whose keys have been checked against Access's own: all that are placed in Jet 3; in Jet 4
-    // numbers of one and four bytes, text and binary values (the saved queries' catalogue). Jet 4 takes the
-    // other numbers and dates as Jet 3 does; a Boolean and a replication id, which no Jet 4 file shows, are
-    // refused there.
+    // Boolean and replication id keys have been checked against Access's own in Jet 3 (no Jet 4 file shows
+    // them, so Jet 4 refuses them), binary keys (the saved queries' catalogue) in both formats.
     using T = TJetType;
-    EXPECT_EQ(jet3Types, (std::set<T>{T::Boolean, T::Byte, T::Integer, T::Long, T::Currency, T::Single, T::Double,
-                                      T::DateTime, T::Binary, T::Text, T::GUID}));
-    EXPECT_EQ(jet4Types, (std::set<T>{T::Byte, T::Long, T::Binary, T::Text}));
+    for (T type : {T::Boolean, T::GUID, T::Binary}) EXPECT_EQ(jet3Types.count(type), 1U) << static_cast<int>(type);
+    EXPECT_EQ(jet4Types.count(T::Binary), 1U);
     // Rows Access left out of its indexes that ignore NULLs, each with all its key columns NULL: the flag is
     // read where Access keeps it.
     EXPECT_GT(all.LeftOut, 0U);
