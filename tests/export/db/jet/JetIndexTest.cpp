@@ -45,6 +45,7 @@ const std::vector<TAccessFile> kAccessFiles = {
      {"TableIgnoreNulls1", "TableIgnoreNulls1_temp", "TableIgnoreNulls2", "TableIgnoreNulls2_temp", "TableUnique1_temp",
       "TableUnique2_temp"}},
     {"indexCursorTestV2003.mdb", TJetFormat::Jet4, {"test"}},
+    {"fixedTextTestV2000.mdb", TJetFormat::Jet4, {"users"}},
 };
 
 class JetIndexTest : public ::testing::Test {
@@ -61,10 +62,10 @@ protected:
 };
 
 // Every file opens, lists its user tables, and each of its indexes (the catalogue's among them) holds one
-// entry per row in order, with the keys this program would write for those rows.
+// entry per row in order, with the keys this program would write for those rows, every text key included.
 TEST_F(JetIndexTest, AccessFilesOpenAndTheirIndexesMatchTheirRows) {
     test::TJetIndexTally all;
-    std::set<char> jet3, jet4;
+    std::set<char16_t> jet3, jet4;
     for (const TAccessFile& file : kAccessFiles) {
         SCOPED_TRACE(file.Name);
         const std::string path = (kFiles / file.Name).string();
@@ -85,13 +86,21 @@ TEST_F(JetIndexTest, AccessFilesOpenAndTheirIndexesMatchTheirRows) {
         (file.Format == TJetFormat::Jet4 ? jet4 : jet3).insert(tally.Characters.begin(), tally.Characters.end());
     }
 
-    // The catalogue's name index keeps table names as text keys: the General sort order's codes are checked
-    // against Access's own in both formats.
-    EXPECT_GT(all.TextKeysRebuilt, 100U);
-    // Every letter and digit this program places has been checked against Access's keys: all of them in Jet 3,
-    // all but "k" and "z" (which no file shows and which are refused) in Jet 4.
-    EXPECT_EQ(std::string(jet3.begin(), jet3.end()), "0123456789abcdefghijklmnopqrstuvwxyz");
-    EXPECT_EQ(std::string(jet4.begin(), jet4.end()), "0123456789abcdefghijlmnopqrstuvwxy");
+    // The text keys compared hold, in both formats, control characters, the space, punctuation, digits and
+    // letters of either case, accented or not; in Jet 3 the characters code page 1252 adds past Latin-1, in
+    // Jet 4 Greek, Cyrillic, Japanese and Chinese text.
+    EXPECT_GT(all.TextKeysRebuilt, 3000U);
+    struct TRange {
+        const std::set<char16_t>& Seen;
+        char16_t First, Last;
+    };
+    for (const TRange& range :
+         {TRange{jet3, 0x01, 0x19}, TRange{jet3, 0x1B, 0x7F}, TRange{jet3, 0xA0, 0xFF}, TRange{jet3, 0x20AC, 0x20AC},
+          TRange{jet3, 0x2013, 0x2014}, TRange{jet4, 0x01, 0xFF}, TRange{jet4, 0x3B1, 0x3B1},
+          TRange{jet4, 0x41C, 0x41C}, TRange{jet4, 0x3058, 0x3058}, TRange{jet4, 0x6F22, 0x6F22}}) {
+        for (char16_t c = range.First; c <= range.Last; ++c)
+            EXPECT_TRUE(range.Seen.count(c)) << "no key holds U+" << std::hex << static_cast<int>(c);
+    }
 }
 
 // The user tables' rows as MDB Tools exports them, and the indexes as its schema lists them.
@@ -136,6 +145,20 @@ TEST_F(JetIndexTest, AppendedRowsJoinTheIndexesOfFilesAccessWrote) {
             rows.push_back({Value((i * 7919) % 1000 - 200), Value("agent"), Value(std::to_string(i))});
         return rows;
     };
+    // Text the General sort order places apart from plain letters: accents, punctuation (the hyphen and the
+    // apostrophe among it), control characters, mixed case, trailing spaces, the empty text.
+    const std::vector<std::string> words = {
+        "Ça va - d'accord", "ÇA VA",     "co-op",  "Co'op",       "coop", "MiXeD cAsE", "naïve", "NAÏVE café",
+        "Œuvre — 100 €",    "tab\there", "a\x01b", "trailing   ", "",     "Zürich",     "straße"};
+    auto keyed = [&](const std::vector<std::string>& texts, auto first) {
+        std::vector<std::vector<Value>> rows;
+        for (std::size_t i = 0; i < texts.size(); ++i) rows.push_back({first(i), Value(texts[i])});
+        return rows;
+    };
+    std::vector<std::string> unicode = words;
+    unicode.insert(unicode.end(), {"Ελλάδα", "じゆう 日本", "Мир"});
+    const auto id = [](std::size_t i) { return Value(static_cast<int>(200 + i)); };
+    const auto name = [](std::size_t i) { return Value("word" + std::to_string(i)); };
     const std::vector<TCase> cases = {
         {"indexTestV2000.mdb", "Table2", idAndText(-5, 3, "new")},
         {"indexTestV2000.mdb", "Table3", idAndText(100, 2000, "many")},
@@ -151,6 +174,10 @@ TEST_F(JetIndexTest, AppendedRowsJoinTheIndexesOfFilesAccessWrote) {
           {Value(104), Value("apple")},
           {Value(107), Value("Mango2")},
           {Value(108), Value::Null()}}},
+        {"testUnicodeCompV2003.mdb", "Table", keyed(unicode, id)},
+        // Indexes on the second column, ascending and descending.
+        {"testIndexCodesV1997.mdb", "Table1", keyed(words, name)},
+        {"testIndexCodesV1997.mdb", "Table1_desc", keyed(words, name)},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.File) + " " + c.Table);
@@ -183,7 +210,7 @@ TEST_F(JetIndexTest, AppendedRowsJoinTheIndexesOfFilesAccessWrote) {
 }
 
 // What the indexes refuse leaves the table as it was: a key a unique index holds (or one added in the same
-// run), a primary key without a value, text the General sort order is not placed for here, and every row
+// run), a primary key without a value, text outside the General sort order's tables, and every row
 // of a table that references another in an enforced relationship.
 TEST_F(JetIndexTest, RowsTheIndexesRefuseAreNotWritten) {
     struct TCase {
@@ -207,13 +234,8 @@ TEST_F(JetIndexTest, RowsTheIndexesRefuseAreNotWritten) {
          "The primary key \".rC\", \"PrimaryKey\" needs a value in each of its columns; the row is not written."},
         {"testUnicodeCompV2003.mdb",
          "Table",
-         {{Value(20), Value("Мир")}},
-         "The index \"Unicode\" covers the column \"Unicode\", whose text holds the character \"М\", which this "
-         "program does not place in the index's order."},
-        {"testUnicodeCompV2003.mdb",
-         "Table",
-         {{Value(21), Value("good")}, {Value(22), Value("bad one")}},
-         "The index \"Unicode\" covers the column \"Unicode\", whose text holds the character \" \", which this "
+         {{Value(21), Value("Мир 日本")}, {Value(22), Value("smile 😀")}},
+         "The index \"Unicode\" covers the column \"Unicode\", whose text holds the character \"😀\", which this "
          "program does not place in the index's order."},
     };
     for (const TCase& c : cases) {
