@@ -270,7 +270,7 @@ TEST_F(JetIndexTest, RowsTheIndexesRefuseAreNotWritten) {
 
 // A table created in a file Access wrote gets its catalogue row with the catalogue's indexes kept true; a
 // table deleted leaves them true and its index pages free; a table replaced (deleted and created again under
-// its name) takes new rows. The other tables read as before.
+// its name) takes new rows. Both readers see the new table; the other tables read as before.
 TEST_F(JetIndexTest, TablesCreatedDeletedAndReplacedKeepTheCatalogueIndexesTrue) {
     // The tables of the first two files are in enforced relationships, so none of them is replaced.
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -285,14 +285,16 @@ TEST_F(JetIndexTest, TablesCreatedDeletedAndReplacedKeepTheCatalogueIndexesTrue)
         auto before = Exported(path);
         const TJetColumn id{.Name = "Id", .Type = TJetType::Long};
         const TJetColumn name{.Name = "Name", .Type = TJetType::Text, .Size = 20};
+        // The catalogue's index on names places spaces, punctuation and accents.
+        const std::string extra = "Extra Rows - Café's (2)", gone = "Gone & Back-Up";
         {
             auto db = TJetDatabase::Open(path, "");
-            db->CreateTable("Extra", {id, name});
-            auto rows = db->OpenAppender("Extra");
+            db->CreateTable(extra, {id, name});
+            auto rows = db->OpenAppender(extra);
             rows->Append({Value(1), Value("one")});
             rows->Close();
-            db->CreateTable("Gone", {id});
-            db->DeleteTable("Gone");
+            db->CreateTable(gone, {id});
+            db->DeleteTable(gone);
             if (!replaced.empty()) {
                 db->DeleteTable(replaced);
                 db->CreateTable(replaced, {id, name});
@@ -304,8 +306,12 @@ TEST_F(JetIndexTest, TablesCreatedDeletedAndReplacedKeepTheCatalogueIndexesTrue)
         }
         test::CheckIndexes(path);
         auto after = Exported(path);
-        EXPECT_EQ(after["Extra"], (std::vector<std::vector<std::string>>{{"1", "one"}}));
-        EXPECT_EQ(after.count("Gone"), 0U);
+        EXPECT_EQ(after[extra], (std::vector<std::vector<std::string>>{{"1", "one"}}));
+        EXPECT_EQ(after.count(gone), 0U);
+        if (test::MdbReaderMissing().empty()) {
+            EXPECT_EQ(ReaderRowCount(path, extra), 1);
+            EXPECT_EQ(ReaderRowCount(path, gone), -1);
+        }
         if (!replaced.empty()) {
             EXPECT_EQ(after[replaced], (std::vector<std::vector<std::string>>{{"2", "two"}}));
         }
@@ -315,7 +321,7 @@ TEST_F(JetIndexTest, TablesCreatedDeletedAndReplacedKeepTheCatalogueIndexesTrue)
         }
         auto db = TJetDatabase::Open(path, "");
         std::vector<std::string> tables = db->TableNames();
-        EXPECT_EQ(tables.back(), replaced.empty() ? "Extra" : replaced);
+        EXPECT_EQ(tables.back(), replaced.empty() ? extra : replaced);
     }
 }
 
