@@ -1,5 +1,10 @@
-// Written by scripts/jet-sort-order-tables from the index code tables of jahlborn/jackcess, commit 7a3433dc34cfb8d68b2530215b1027b4dec4bdde,
-// folder src/main/resources/com/healthmarketscience/jackcess (Apache License 2.0). Do not edit.
+// Written by scripts/jet-sort-order-tables; do not edit. The codes are those of the index code tables
+// of Jackcess (https://github.com/jahlborn/jackcess, commit 7a3433dc34cfb8d68b2530215b1027b4dec4bdde),
+// licensed under the Apache License 2.0 (https://www.apache.org/licenses/LICENSE-2.0), files
+//     src/main/resources/com/healthmarketscience/jackcess/index_codes_gen_97.txt
+//     src/main/resources/com/healthmarketscience/jackcess/index_mappings_ext_gen_97.txt
+//     src/main/resources/com/healthmarketscience/jackcess/index_codes_genleg.txt
+//     src/main/resources/com/healthmarketscience/jackcess/index_codes_ext_genleg.txt
 // clang-format off
 #include "export/db/jet/JetGeneralSortOrderTables.h"
 
