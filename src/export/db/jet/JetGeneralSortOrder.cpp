@@ -33,8 +33,8 @@ TJetGeneralSortOrder::TCharCodes TJetGeneralSortOrder::Of(char16_t c) const {
     const auto next = std::upper_bound(runs_.begin(), runs_.end(), c,
                                        [](char16_t value, const TJetCodeRun& run) { return value < run.First; });
     const TJetCodeRun& run = *(next - 1);
-    return {run.Class, BigEndian(run.Code + (c - run.First), run.CodeSize), BigEndian(run.Extra, run.ExtraSize),
-            run.Flag};
+    return {run.Class, BigEndian(run.Code + run.Step * (c - run.First), run.CodeSize),
+            BigEndian(run.Extra, run.ExtraSize), run.Flag};
 }
 
 std::size_t TJetGeneralSortOrder::Unplaced(std::u16string_view text) const {
@@ -114,10 +114,10 @@ std::string TJetGeneralSortOrder::Jet4Codes(std::u16string_view text) const {
             accentsBegun = true;
             coverPlaces();
             if (accents.empty()) {
-                accents = ch.Extra;
+                accents = ch.Code;
                 leadingMarks = 1;
             } else {
-                accents.back() = static_cast<char>(accents.back() + ch.Extra.back());
+                accents.back() = static_cast<char>(accents.back() + ch.Code.back());
             }
             break;
         case TJetCharClass::Control: {
@@ -125,7 +125,7 @@ std::string TJetGeneralSortOrder::Jet4Codes(std::u16string_view text) const {
             const std::size_t at = accentsBegun ? accents.size() + (place - accented) - leadingMarks : place;
             controls += BigEndian(static_cast<std::uint32_t>(0x8000 | (7 + 4 * at)), 2);
             controls += kControlMidfix;
-            controls += ch.Extra;
+            controls += ch.Code;
             break;
         }
         default: break;

@@ -11,19 +11,21 @@ enum class TJetCharClass : std::uint8_t {
     Ignored, // leaves no trace in the key
     Plain, // its code only
     Significant, // its code; Jet 3 counts it when placing the accents of the characters after it
-    Accented, // its code, and Extra among the accents that follow the codes
-    Control, // no code; Extra, with the character's place, in a list at the key's end
-    Modifier, // no code; Extra is added to the accent of the character before it
+    Accented, // its code, and its accent Extra among the accents that follow the codes
+    Control, // its code not among the others but, with the character's place, in a list at the key's end
+    Modifier, // its code is added to the accent of the character before it
     Special, // its code, an accent in Extra where ExtraSize is not 0, and the two-bit mark Flag
 };
 
-// Characters from First up to the next run's First, all of one class. Each character takes the code after
-// the one before it (Code being the first's, written big-endian in CodeSize bytes) and the same Extra and Flag.
+// Characters from First up to the next run's First, all of one class, extra and flag. The first character's
+// code is Code, written big-endian in CodeSize bytes; each next one's is Step (0 or 1) more than the one
+// before it.
 struct TJetCodeRun {
     char16_t First;
     TJetCharClass Class;
     std::uint8_t CodeSize;
     std::uint32_t Code;
+    std::uint8_t Step;
     std::uint8_t ExtraSize;
     std::uint16_t Extra;
     std::uint8_t Flag;
