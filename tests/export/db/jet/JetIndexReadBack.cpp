@@ -6,11 +6,11 @@
 #include "export/db/jet/JetIndexKey.h"
 #include "export/db/jet/JetUsageMap.h"
 #include "rtl/Files.h"
+#include "rtl/Unicode.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <set>
 
@@ -193,21 +193,27 @@ TJetIndexTally CheckIndexes(const std::string& path) {
                 std::string key;
                 try {
                     key = encoder.Of(def, index, row->second, name);
-                } catch (const EJetError&) {
+                } catch (const EJetError& e) {
+                    // Keys of some column types are not made yet; every text key is.
+                    EXPECT_EQ(e.Message().find("whose text holds"), std::string::npos) << e.Message();
                     continue;
                 }
                 EXPECT_EQ(key, entry.Key) << "key of row " << std::hex << entry.Row;
                 ++tally.KeysRebuilt;
                 for (const TJetIndexColumn& column : index.Columns)
-                    for (const TJetColumnDef& col : def.Columns) {
-                        const TJetField& field = row->second[static_cast<std::size_t>(&col - def.Columns.data())];
+                    for (std::size_t c = 0; c < def.Columns.size(); ++c) {
+                        const TJetColumnDef& col = def.Columns[c];
+                        const TJetField& field = row->second[c];
                         if (col.Number != column.Number || (field.Null && col.Column.Type != TJetType::Boolean))
                             continue;
                         tally.Types.insert(col.Column.Type);
                         if (col.Column.Type != TJetType::Text) continue;
                         ++tally.TextKeysRebuilt;
-                        for (char c : TJetFieldCodec(*file.Layout).DecodeText(col, field.Bytes))
-                            tally.Characters.insert(static_cast<char>(std::tolower(c)));
+                        const std::u16string text =
+                            file.Layout->Jet4()
+                                ? JetUncompressText(field.Bytes)
+                                : Utf8ToUtf16(TJetFieldCodec(*file.Layout).DecodeText(col, field.Bytes));
+                        tally.Characters.insert(text.begin(), text.end());
                     }
             }
             for (std::uint32_t pointer : expected) {

@@ -31,14 +31,15 @@ struct TJetIndexTally {
     std::size_t Entries = 0;
     std::size_t KeysRebuilt = 0; // entries whose key this program's encoding made again, byte for byte
     std::size_t TextKeysRebuilt = 0;
-    std::set<char> Characters; // of the text keys rebuilt, in lower case
+    std::set<char16_t> Characters; // of the text keys rebuilt
     std::set<TJetType> Types; // of the key columns with a value in the keys rebuilt
     std::size_t LeftOut = 0; // rows an index that ignores NULLs leaves out
 };
 
 // Every index of every table in the file: entries in strictly ascending order, one for each live row (but
-// none for a row whose key columns are all NULL where the index ignores NULLs) and none for anything else, and each key this program can
-// encode equal to its encoding of the row. Failures are reported as test failures naming table and index.
+// none for a row whose key columns are all NULL where the index ignores NULLs) and none for anything else,
+// and each key this program can encode (every text key among them) equal to its encoding of the row.
+// Failures are reported as test failures naming table and index.
 TJetIndexTally CheckIndexes(const std::string& path);
 
 } // namespace velmar::test

@@ -47,6 +47,7 @@ const std::vector<TAccessFile> kAccessFiles = {
     {"indexCursorTestV2003.mdb", TJetFormat::Jet4, {"test"}},
     {"queryTestV1997.mdb", TJetFormat::Jet3, {"Table1", "Table2", "Table3"}},
     {"queryTestV2000.mdb", TJetFormat::Jet4, {"Table1", "Table2", "Table3"}},
+    {"fixedTextTestV2000.mdb", TJetFormat::Jet4, {"users"}},
 };
 
 class JetIndexTest : public ::testing::Test {
@@ -63,10 +64,10 @@ protected:
 };
 
 // Every file opens, lists its user tables, and each of its indexes (the catalogue's among them) holds one
-// entry per row in order, with the keys this program would write for those rows.
+// entry per row in order, with the keys this program would write for those rows, every text key included.
 TEST_F(JetIndexTest, AccessFilesOpenAndTheirIndexesMatchTheirRows) {
     test::TJetIndexTally all;
-    std::set<char> jet3, jet4;
+    std::set<char16_t> jet3, jet4;
     std::set<TJetType> jet3Types, jet4Types;
     for (const TAccessFile& file : kAccessFiles) {
         SCOPED_TRACE(file.Name);
@@ -99,13 +100,21 @@ TEST_F(JetIndexTest, AccessFilesOpenAndTheirIndexesMatchTheirRows) {
     // read where Access keeps it.
     EXPECT_GT(all.LeftOut, 0U);
 
-    // The catalogue's name index keeps table names as text keys: the General sort order's codes are checked
-    // against Access's own in both formats.
-    EXPECT_GT(all.TextKeysRebuilt, 100U);
-    // Every letter and digit this program places has been checked against Access's keys: all of them in Jet 3,
-    // all but "k" and "z" (which no file shows and which are refused) in Jet 4.
-    EXPECT_EQ(std::string(jet3.begin(), jet3.end()), "0123456789abcdefghijklmnopqrstuvwxyz");
-    EXPECT_EQ(std::string(jet4.begin(), jet4.end()), "0123456789abcdefghijlmnopqrstuvwxy");
+    // The text keys compared hold, in both formats, control characters, the space, punctuation, digits and
+    // letters of either case, accented or not; in Jet 3 the characters code page 1252 adds past Latin-1, in
+    // Jet 4 Greek, Cyrillic, Japanese and Chinese text.
+    EXPECT_GT(all.TextKeysRebuilt, 3000U);
+    struct TRange {
+        const std::set<char16_t>& Seen;
+        char16_t First, Last;
+    };
+    for (const TRange& range :
+         {TRange{jet3, 0x01, 0x19}, TRange{jet3, 0x1B, 0x7F}, TRange{jet3, 0xA0, 0xFF}, TRange{jet3, 0x20AC, 0x20AC},
+          TRange{jet3, 0x2013, 0x2014}, TRange{jet4, 0x01, 0xFF}, TRange{jet4, 0x3B1, 0x3B1},
+          TRange{jet4, 0x41C, 0x41C}, TRange{jet4, 0x3058, 0x3058}, TRange{jet4, 0x6F22, 0x6F22}}) {
+        for (char16_t c = range.First; c <= range.Last; ++c)
+            EXPECT_TRUE(range.Seen.count(c)) << "no key holds U+" << std::hex << static_cast<int>(c);
+    }
 }
 
 // The user tables' rows as MDB Tools exports them, and the indexes as its schema lists them.
@@ -156,6 +165,20 @@ TEST_F(JetIndexTest, AppendedRowsJoinTheIndexesOfFilesAccessWrote) {
                                                    {Value("new3"), Value("{8E39276A-BCA8-4AC4-891E-49911D8438DC}")},
                                                    {Value("new4"), Value("{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}")},
                                                    {Value("new5"), Value::Null()}};
+    // Text the General sort order places apart from plain letters: accents, punctuation (the hyphen and the
+    // apostrophe among it), control characters, mixed case, trailing spaces, the empty text.
+    const std::vector<std::string> words = {
+        "Ça va - d'accord", "ÇA VA",     "co-op",  "Co'op",       "coop", "MiXeD cAsE", "naïve", "NAÏVE café",
+        "Œuvre — 100 €",    "tab\there", "a\x01b", "trailing   ", "",     "Zürich",     "straße"};
+    auto keyed = [&](const std::vector<std::string>& texts, auto first) {
+        std::vector<std::vector<Value>> rows;
+        for (std::size_t i = 0; i < texts.size(); ++i) rows.push_back({first(i), Value(texts[i])});
+        return rows;
+    };
+    std::vector<std::string> unicode = words;
+    unicode.insert(unicode.end(), {"Ελλάδα", "じゆう 日本", "Мир"});
+    const auto id = [](std::size_t i) { return Value(static_cast<int>(200 + i)); };
+    const auto name = [](std::size_t i) { return Value("word" + std::to_string(i)); };
     const std::vector<TCase> cases = {
         {"indexTestV2000.mdb", "Table2", idAndText(-5, 3, "new")},
         {"indexTestV2000.mdb", "Table3", idAndText(100, 2000, "many")},
@@ -194,6 +217,10 @@ TEST_F(JetIndexTest, AppendedRowsJoinTheIndexesOfFilesAccessWrote) {
           {Value("new3"), Value::Null(), Value(7)},
           {Value("new4"), Value::Null(), Value::Null()}},
          2},
+        {"testUnicodeCompV2003.mdb", "Table", keyed(unicode, id)},
+        // Indexes on the second column, ascending and descending.
+        {"testIndexCodesV1997.mdb", "Table1", keyed(words, name)},
+        {"testIndexCodesV1997.mdb", "Table1_desc", keyed(words, name)},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.File) + " " + c.Table);
@@ -228,7 +255,7 @@ TEST_F(JetIndexTest, AppendedRowsJoinTheIndexesOfFilesAccessWrote) {
 }
 
 // What the indexes refuse leaves the table as it was: a key a unique index holds (or one added in the same
-// run), a primary key without a value, text the General sort order is not placed for here, and every row
+// run), a primary key without a value, text outside the General sort order's tables, and every row
 // of a table that references another in an enforced relationship.
 TEST_F(JetIndexTest, RowsTheIndexesRefuseAreNotWritten) {
     struct TCase {
@@ -257,13 +284,8 @@ TEST_F(JetIndexTest, RowsTheIndexesRefuseAreNotWritten) {
          "The row's key is already in the unique index \"DataIndex\"; the row is not written."},
         {"testUnicodeCompV2003.mdb",
          "Table",
-         {{Value(20), Value("Мир")}},
-         "The index \"Unicode\" covers the column \"Unicode\", whose text holds the character \"М\", which this "
-         "program does not place in the index's order."},
-        {"testUnicodeCompV2003.mdb",
-         "Table",
-         {{Value(21), Value("good")}, {Value(22), Value("bad one")}},
-         "The index \"Unicode\" covers the column \"Unicode\", whose text holds the character \" \", which this "
+         {{Value(21), Value("Мир 日本")}, {Value(22), Value("smile 😀")}},
+         "The index \"Unicode\" covers the column \"Unicode\", whose text holds the character \"😀\", which this "
          "program does not place in the index's order."},
     };
     for (const TCase& c : cases) {
@@ -298,7 +320,7 @@ TEST_F(JetIndexTest, RowsTheIndexesRefuseAreNotWritten) {
 
 // A table created in a file Access wrote gets its catalogue row with the catalogue's indexes kept true; a
 // table deleted leaves them true and its index pages free; a table replaced (deleted and created again under
-// its name) takes new rows. The other tables read as before.
+// its name) takes new rows. Both readers see the new table; the other tables read as before.
 TEST_F(JetIndexTest, TablesCreatedDeletedAndReplacedKeepTheCatalogueIndexesTrue) {
     // The tables of the first two files are in enforced relationships, so none of them is replaced.
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -313,14 +335,16 @@ TEST_F(JetIndexTest, TablesCreatedDeletedAndReplacedKeepTheCatalogueIndexesTrue)
         auto before = Exported(path);
         const TJetColumn id{.Name = "Id", .Type = TJetType::Long};
         const TJetColumn name{.Name = "Name", .Type = TJetType::Text, .Size = 20};
+        // The catalogue's index on names places spaces, punctuation and accents.
+        const std::string extra = "Extra Rows - Café's (2)", gone = "Gone & Back-Up";
         {
             auto db = TJetDatabase::Open(path, "");
-            db->CreateTable("Extra", {id, name});
-            auto rows = db->OpenAppender("Extra");
+            db->CreateTable(extra, {id, name});
+            auto rows = db->OpenAppender(extra);
             rows->Append({Value(1), Value("one")});
             rows->Close();
-            db->CreateTable("Gone", {id});
-            db->DeleteTable("Gone");
+            db->CreateTable(gone, {id});
+            db->DeleteTable(gone);
             if (!replaced.empty()) {
                 db->DeleteTable(replaced);
                 db->CreateTable(replaced, {id, name});
@@ -332,8 +356,12 @@ TEST_F(JetIndexTest, TablesCreatedDeletedAndReplacedKeepTheCatalogueIndexesTrue)
         }
         test::CheckIndexes(path);
         auto after = Exported(path);
-        EXPECT_EQ(after["Extra"], (std::vector<std::vector<std::string>>{{"1", "one"}}));
-        EXPECT_EQ(after.count("Gone"), 0U);
+        EXPECT_EQ(after[extra], (std::vector<std::vector<std::string>>{{"1", "one"}}));
+        EXPECT_EQ(after.count(gone), 0U);
+        if (test::MdbReaderMissing().empty()) {
+            EXPECT_EQ(ReaderRowCount(path, extra), 1);
+            EXPECT_EQ(ReaderRowCount(path, gone), -1);
+        }
         if (!replaced.empty()) {
             EXPECT_EQ(after[replaced], (std::vector<std::vector<std::string>>{{"2", "two"}}));
         }
@@ -343,7 +371,7 @@ TEST_F(JetIndexTest, TablesCreatedDeletedAndReplacedKeepTheCatalogueIndexesTrue)
         }
         auto db = TJetDatabase::Open(path, "");
         std::vector<std::string> tables = db->TableNames();
-        EXPECT_EQ(tables.back(), replaced.empty() ? "Extra" : replaced);
+        EXPECT_EQ(tables.back(), replaced.empty() ? extra : replaced);
     }
 }
 
