@@ -85,9 +85,8 @@ std::vector<TJetIndexTree::TStep> TJetIndexTree::Descend(const TJetIndexEntry& e
     while (true) {
         if (path.size() > kMaxDepth) throw EJetError(Damaged());
         const TJetIndexPage& page = Page(number);
-        std::size_t slot =
-            static_cast<std::size_t>(std::lower_bound(page.Entries.begin(), page.Entries.end(), entry) -
-                                     page.Entries.begin());
+        std::size_t slot = static_cast<std::size_t>(std::lower_bound(page.Entries.begin(), page.Entries.end(), entry) -
+                                                    page.Entries.begin());
         if (page.Leaf) {
             path.push_back({number, slot});
             return path;
