@@ -64,16 +64,13 @@ TJetIndexPage TJetIndexPage::Parse(const TJetLayout& layout, std::string_view pa
 
 std::size_t TJetIndexPage::SharedPrefix(const TJetLayout& layout) const {
     if (Entries.size() < 2) return 0;
+    // The keys are in order, so what the first shares with every other it shares with the last.
     const std::string& first = Entries.front().Key;
-    std::size_t shared = std::min<std::size_t>(first.size(), layout.Jet4() ? 0xFFFF : 0xFF);
-    for (std::size_t i = 1; i < Entries.size() && shared > 0; ++i) {
-        const std::string& key = Entries[i].Key;
-        shared = std::min(shared, key.size());
-        shared = static_cast<std::size_t>(
-            std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(shared), key.begin()).first -
-            first.begin());
-    }
-    return shared;
+    const std::string& last = Entries.back().Key;
+    const std::size_t most = std::min({first.size(), last.size(), std::size_t{layout.Jet4() ? 0xFFFFu : 0xFFu}});
+    return static_cast<std::size_t>(
+        std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(most), last.begin()).first -
+        first.begin());
 }
 
 bool TJetIndexPage::Fits(const TJetLayout& layout) const {

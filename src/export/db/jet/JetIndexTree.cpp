@@ -11,6 +11,8 @@ namespace {
 // Pages kept read per index: the path from the root and the leaves near it. Enough for runs of keys that
 // come close together, small beside the indexes it serves.
 constexpr std::size_t kCachedPages = 256;
+// New entries held back to go into the pages together, in key order.
+constexpr std::size_t kWaitingEntries = 65536;
 // No index of a table has this many levels; a deeper descent has met a loop.
 constexpr std::size_t kMaxDepth = 32;
 
@@ -206,13 +208,26 @@ void TJetIndexTree::Shrink(const std::vector<TStep>& path, std::size_t depth) {
 }
 
 bool TJetIndexTree::Contains(const std::string& key) {
+    const TJetIndexEntry probe{key, 0, 0};
+    const auto waiting = waiting_.lower_bound(probe);
+    if (waiting != waiting_.end() && waiting->Key == key) return true;
     Trim();
-    const std::vector<TStep> path = Descend({key, 0, 0}, false);
+    const std::vector<TStep> path = Descend(probe, false);
     const TJetIndexPage& leaf = Page(path.back().Page);
     return path.back().Slot < leaf.Entries.size() && leaf.Entries[path.back().Slot].Key == key;
 }
 
-void TJetIndexTree::Insert(const TJetIndexEntry& entry) {
+void TJetIndexTree::Insert(TJetIndexEntry entry) {
+    waiting_.insert(std::move(entry));
+    if (waiting_.size() >= kWaitingEntries) PlaceWaiting();
+}
+
+void TJetIndexTree::PlaceWaiting() {
+    for (const TJetIndexEntry& entry : waiting_) Place(entry);
+    waiting_.clear();
+}
+
+void TJetIndexTree::Place(const TJetIndexEntry& entry) {
     Trim();
     const std::vector<TStep> path = Descend(entry, true);
     TJetIndexPage& leaf = Change(path.back().Page);
@@ -222,6 +237,7 @@ void TJetIndexTree::Insert(const TJetIndexEntry& entry) {
 }
 
 bool TJetIndexTree::Remove(const TJetIndexEntry& entry) {
+    PlaceWaiting();
     Trim();
     const std::vector<TStep> path = Descend(entry, true);
     TJetIndexPage& leaf = Page(path.back().Page);
@@ -233,6 +249,7 @@ bool TJetIndexTree::Remove(const TJetIndexEntry& entry) {
 }
 
 std::optional<TJetIndexEntry> TJetIndexTree::EntryOf(std::uint32_t row) {
+    PlaceWaiting();
     Trim();
     std::uint32_t number = index_.RootPage;
     for (std::size_t depth = 0; !Page(number).Leaf; ++depth) {
@@ -266,6 +283,7 @@ TJetUsageMap& TJetIndexTree::UsageMap() {
 }
 
 void TJetIndexTree::Flush() {
+    PlaceWaiting();
     const TJetLayout& layout = file_->Layout();
     for (auto& [number, cached] : cache_) {
         if (!cached.Changed) continue;

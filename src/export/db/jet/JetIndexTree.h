@@ -15,17 +15,19 @@ namespace velmar {
 // The pages of one index as a B-tree that takes entries in place: a lookup or a change descends from the root
 // to the leaf where the entry belongs (an intermediate entry names the page below and repeats its last entry;
 // leaves past the end of the tree may hang from the tail pointer), and a page that no longer fits is split,
-// its parent taking an entry for each part. The root keeps its page, as the table definition names it. Pages
-// are read into a small cache and written back when they leave it and on Flush, so memory stays flat however
-// large the index or the run. Any page that is no index page of the table raises EJetError.
+// its parent taking an entry for each part. The root keeps its page, as the table definition names it. New
+// entries wait in a bounded batch and go into the pages in key order when it fills and on Flush, so that keys
+// that come scattered still meet their pages together. Pages are read into a small cache and written back when
+// they leave it and on Flush: memory stays flat however large the index or the run. Any page that is no index
+// page of the table raises EJetError.
 class TJetIndexTree {
 public:
     // owner: the first page of the table's definition.
     TJetIndexTree(std::shared_ptr<TJetPageFile> file, std::uint32_t owner, const TJetRealIndex& index);
 
-    // Whether an entry has the key.
+    // Whether an entry has the key, among those in the pages and those waiting.
     bool Contains(const std::string& key);
-    void Insert(const TJetIndexEntry& entry);
+    void Insert(TJetIndexEntry entry);
     // false when the index has no such entry.
     bool Remove(const TJetIndexEntry& entry);
     // The entry of a row, found by walking the leaves; for a row whose key cannot be made again.
@@ -47,6 +49,8 @@ private:
         std::list<std::uint32_t>::iterator Use;
     };
 
+    void Place(const TJetIndexEntry& entry);
+    void PlaceWaiting();
     TJetIndexPage& Page(std::uint32_t number);
     TJetIndexPage& Change(std::uint32_t number);
     std::uint32_t NewPage();
@@ -65,6 +69,7 @@ private:
     std::unordered_map<std::uint32_t, TCached> cache_;
     std::list<std::uint32_t> recent_; // the cached pages, the most recently used first
     std::optional<TJetUsageMap> usageMap_;
+    std::set<TJetIndexEntry> waiting_;
 };
 
 } // namespace velmar
