@@ -93,15 +93,17 @@ std::vector<TJetIndexTree::TStep> TJetIndexTree::Descend(const TJetIndexEntry& e
             path.push_back({number, slot});
             return path;
         }
+        if (change && page.Tail != 0) {
+            // The tree takes the tail leaves in before it changes, so that they split like any other and no
+            // page that splits has a tail to hand on.
+            path.push_back({number, slot});
+            TakeInTail(path);
+            path.clear();
+            number = index_.RootPage;
+            continue;
+        }
         if (slot == page.Entries.size() && page.Tail != 0) {
             path.push_back({number, slot});
-            if (change) {
-                // The tree takes the tail leaves in before it changes, so that they split like any other.
-                TakeInTail(path);
-                path.clear();
-                number = index_.RootPage;
-                continue;
-            }
             // A lookup follows them: the first whose last entry is not below the entry's, else the last one.
             std::uint32_t leaf = page.Tail;
             for (std::size_t walked = 0;; ++walked) {
@@ -159,14 +161,13 @@ void TJetIndexTree::Settle(const std::vector<TStep>& path, std::size_t depth, bo
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) numbers.push_back(NewPage());
     numbers.push_back(depth == 0 ? NewPage() : number);
     const bool leaf = page.Leaf;
-    const std::uint32_t previous = page.Previous, next = page.Next, tail = page.Tail;
+    const std::uint32_t previous = page.Previous, next = page.Next;
     std::vector<TJetIndexEntry> above;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         TJetIndexPage& part = Change(numbers[i]);
         part.Leaf = leaf;
         part.Previous = i > 0 ? numbers[i - 1] : previous;
         part.Next = i + 1 < parts.size() ? numbers[i + 1] : next;
-        part.Tail = i + 1 < parts.size() ? 0 : tail;
         part.Entries = std::move(parts[i]);
         above.push_back({part.Entries.back().Key, part.Entries.back().Row, numbers[i]});
     }

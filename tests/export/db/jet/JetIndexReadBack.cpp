@@ -156,8 +156,8 @@ std::vector<std::vector<std::uint32_t>> IndexLevels(const TJetFileImage& file, s
         for (std::size_t i = 0; i < level.size(); ++i) {
             const TWalkedPage page = ReadIndexPage(file, level[i]);
             EXPECT_EQ(page.Previous, i > 0 ? level[i - 1] : 0) << "page " << level[i] << " on level " << depth;
-            EXPECT_EQ(page.Next, i + 1 < level.size() ? level[i + 1] : 0) << "page " << level[i] << " on level "
-                                                                          << depth;
+            EXPECT_EQ(page.Next, i + 1 < level.size() ? level[i + 1] : 0)
+                << "page " << level[i] << " on level " << depth;
         }
     }
     return levels;

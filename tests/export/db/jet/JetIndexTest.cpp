@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -115,6 +116,55 @@ std::string Indexes(const std::string& path) {
     return test::RunCommand("mdb-schema --indexes " + test::ShellQuote(path)).Output;
 }
 
+// What a table definition keeps of its indexes, and what their pages hold.
+struct TIndexState {
+    std::uint32_t Root = 0;
+    std::uint32_t RowCount = 0; // as the table definition keeps it
+    std::size_t Entries = 0; // as the pages hold them
+
+    bool operator==(const TIndexState&) const = default;
+};
+
+// The indexes of every table in the file, by the table's first definition page.
+std::map<std::uint32_t, std::vector<TIndexState>> IndexStates(const std::string& path) {
+    const test::TJetFileImage file = test::TJetFileImage::Read(path);
+    std::map<std::uint32_t, std::vector<TIndexState>> states;
+    for (std::uint32_t table : file.TablePages()) {
+        TJetTableDef def;
+        try {
+            def = file.Table(table);
+        } catch (const EJetError&) {
+            continue;
+        }
+        std::vector<TIndexState>& indexes = states[table];
+        for (std::size_t i = 0; i < def.Indexes.Real.size(); ++i)
+            indexes.push_back({def.Indexes.Real[i].RootPage, test::IndexRowCount(file, table, static_cast<int>(i)),
+                               test::WalkIndex(file, def.Indexes.Real[i].RootPage).size()});
+    }
+    return states;
+}
+
+// Between two states of a file: the tables whose indexes changed keep their roots, and each index's row count
+// has moved as far as its entries have. Returns the changed tables.
+std::set<std::uint32_t> ExpectRowCountsFollowEntries(const std::map<std::uint32_t, std::vector<TIndexState>>& before,
+                                                     const std::map<std::uint32_t, std::vector<TIndexState>>& after) {
+    std::set<std::uint32_t> changed;
+    for (const auto& [table, indexes] : after) {
+        const auto old = before.find(table);
+        if (old == before.end() || old->second == indexes) continue;
+        changed.insert(table);
+        EXPECT_EQ(old->second.size(), indexes.size()) << "table page " << table;
+        for (std::size_t i = 0; i < std::min(indexes.size(), old->second.size()); ++i) {
+            SCOPED_TRACE("table page " + std::to_string(table) + ", index " + std::to_string(i));
+            EXPECT_EQ(indexes[i].Root, old->second[i].Root);
+            EXPECT_EQ(static_cast<std::int64_t>(indexes[i].RowCount) - old->second[i].RowCount,
+                      static_cast<std::int64_t>(indexes[i].Entries) -
+                          static_cast<std::int64_t>(old->second[i].Entries));
+        }
+    }
+    return changed;
+}
+
 // Rows appended to a table Access indexed join each of its indexes in order: keys below, between and above
 // those held, so that entries go in at every place, and enough rows for new leaves and levels where asked.
 // Both readers then see the old rows and the new, other tables and the catalogue are as they were, and the
@@ -157,6 +207,7 @@ TEST_F(JetIndexTest, AppendedRowsJoinTheIndexesOfFilesAccessWrote) {
         const std::string path = Copy(c.File);
         auto before = Exported(path);
         const std::string indexes = Indexes(path);
+        const auto states = IndexStates(path);
         {
             auto db = TJetDatabase::Open(path, "");
             auto rows = db->OpenAppender(c.Table);
@@ -164,6 +215,7 @@ TEST_F(JetIndexTest, AppendedRowsJoinTheIndexesOfFilesAccessWrote) {
             rows->Close();
             db->Close();
         }
+        EXPECT_EQ(ExpectRowCountsFollowEntries(states, IndexStates(path)).size(), 1U);
         const test::TJetIndexTally tally = test::CheckIndexes(path);
         EXPECT_GT(tally.KeysRebuilt, c.Rows.size());
         auto after = Exported(path);
@@ -179,6 +231,111 @@ TEST_F(JetIndexTest, AppendedRowsJoinTheIndexesOfFilesAccessWrote) {
             EXPECT_EQ(ReaderRowCount(path, c.Table),
                       ReaderRowCount((kFiles / c.File).string(), c.Table) + c.Rows.size());
         }
+    }
+}
+
+// A word of fixed width whose order is the order of n, in letters every key encoding here places, long enough
+// that few keys fill a page: a tree of many levels grows from a few thousand rows.
+std::string Word(int n, std::size_t width) {
+    static const std::string kLetters = "abcdefghijlmnopqrstuvwxy";
+    std::string word;
+    for (int digit = 0; digit < 4; ++digit, n /= static_cast<int>(kLetters.size()))
+        word.insert(word.begin(), kLetters[static_cast<std::size_t>(n) % kLetters.size()]);
+    while (word.size() < width) word += kLetters[word.size() % kLetters.size()];
+    return word;
+}
+
+// Entries that go in scattered through the middle, then in a run past the last key, then in a run below the
+// first, in two sessions, so that leaves, intermediate pages and the root all split, the second session over
+// pages the first wrote. Every level stays linked and in order, the root keeps its page, and each index's row
+// count grows by its entries.
+TEST_F(JetIndexTest, PagesSplitAtEveryLevelWhereverEntriesGoIn) {
+    struct TCase {
+        const char* File;
+        const char* Table;
+        std::function<std::vector<Value>(int)> Row;
+        std::size_t Levels; // of the deepest index
+    };
+    const std::vector<TCase> cases = {
+        // Text keys, ascending and descending, in 2 KB pages.
+        {"testIndexCodesV1997.mdb", "Table1",
+         [](int n) {
+             return std::vector<Value>{Value(Word(n, 48)), Value(Word(n, 96))};
+         },
+         4},
+        {"testIndexCodesV1997.mdb", "Table1_desc",
+         [](int n) {
+             return std::vector<Value>{Value(Word(n, 48)), Value(Word(n, 96))};
+         },
+         4},
+        // A primary key on a Long and a text index in 4 KB pages.
+        {"testUnicodeCompV2003.mdb", "Table",
+         [](int n) {
+             return std::vector<Value>{Value(1000 + n), Value(Word(n, 200))};
+         },
+         3},
+    };
+    std::vector<int> order;
+    for (int i = 0; i < 2000; ++i) order.push_back(1000 + i * 7919 % 2000);
+    for (int n = 3000; n < 4000; ++n) order.push_back(n);
+    for (int n = 999; n >= 0; --n) order.push_back(n);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.File) + " " + c.Table);
+        const std::string path = Copy(c.File);
+        const auto before = IndexStates(path);
+        const std::size_t rowsBefore = test::MdbToolsRows(path, c.Table).size();
+        for (const auto& [first, last] : {std::pair<std::size_t, std::size_t>{0, 2500}, {2500, order.size()}}) {
+            auto db = TJetDatabase::Open(path, "");
+            auto rows = db->OpenAppender(c.Table);
+            for (std::size_t i = first; i < last; ++i) rows->Append(c.Row(order[i]));
+            rows->Close();
+            db->Close();
+        }
+        test::CheckIndexes(path);
+        const auto after = IndexStates(path);
+        const std::set<std::uint32_t> changed = ExpectRowCountsFollowEntries(before, after);
+        ASSERT_EQ(changed.size(), 1U);
+        const test::TJetFileImage file = test::TJetFileImage::Read(path);
+        std::vector<std::vector<std::uint32_t>> deepest;
+        for (const TIndexState& index : after.at(*changed.begin())) {
+            auto levels = test::IndexLevels(file, index.Root);
+            if (levels.size() > deepest.size()) deepest = std::move(levels);
+        }
+        // The root split again once it was an intermediate page, and each level below the two a root split
+        // makes has more pages than that split left there: its pages split in turn.
+        EXPECT_GE(deepest.size(), c.Levels);
+        for (std::size_t depth = 2; depth < deepest.size(); ++depth)
+            EXPECT_GT(deepest[depth].size(), 2U) << "level " << depth;
+        EXPECT_EQ(test::MdbToolsRows(path, c.Table).size(), rowsBefore + order.size());
+    }
+}
+
+// A key a unique index holds is found by descending its pages: keys an earlier session put on many pages, and
+// a key Access put there, are refused as the first row of a new session; a key between them is taken.
+TEST_F(JetIndexTest, UniqueKeysAreLookedUpInTheTree) {
+    for (const char* file : {"indexTestV1997.mdb", "indexTestV2000.mdb"}) {
+        SCOPED_TRACE(file);
+        const std::string path = Copy(file);
+        {
+            auto db = TJetDatabase::Open(path, "");
+            auto rows = db->OpenAppender("Table2");
+            for (int i = 0; i < 3000; ++i) rows->Append({Value(1000 + i * 7919 % 3000 * 2), Value("x")});
+            rows->Close();
+            db->Close();
+        }
+        for (int key : {2, 1000, 3000, 6998}) {
+            auto db = TJetDatabase::Open(path, "");
+            auto rows = db->OpenAppender("Table2");
+            EXPECT_EQ(RaisedBy<EJetError>([&] {
+                          rows->Append({Value(key), Value("again")});
+                      }),
+                      "The row's key is already in the unique index \".rC\", \"PrimaryKey\"; the row is not written.")
+                << key;
+            rows->Append({Value(key + 1), Value("between")});
+            rows->Close();
+            db->Close();
+        }
+        test::CheckIndexes(path);
     }
 }
 
@@ -248,19 +405,28 @@ TEST_F(JetIndexTest, RowsTheIndexesRefuseAreNotWritten) {
 
 // A table created in a file Access wrote gets its catalogue row with the catalogue's indexes kept true; a
 // table deleted leaves them true and its index pages free; a table replaced (deleted and created again under
-// its name) takes new rows. The other tables read as before.
+// its name) takes new rows. The other tables read as before, and the row counts of the catalogue's indexes
+// follow their entries.
 TEST_F(JetIndexTest, TablesCreatedDeletedAndReplacedKeepTheCatalogueIndexesTrue) {
-    // The tables of the first two files are in enforced relationships, so none of them is replaced.
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"indexTestV2000.mdb", ""},
-        {"indexTestV1997.mdb", ""},
-        {"compIndexTestV2000.mdb", "Table1"},
-        {"compIndexTestV1997.mdb", "Table1"},
+    struct TCase {
+        std::string File;
+        std::string Replaced;
+        std::string Deleted; // a table of the file, only deleted
     };
-    for (const auto& [file, replaced] : cases) {
+    // The tables of the first two files are in enforced relationships, so none of them is replaced.
+    const std::vector<TCase> cases = {
+        {"indexTestV2000.mdb", "", ""},
+        {"indexTestV1997.mdb", "", ""},
+        {"compIndexTestV2000.mdb", "Table1", ""},
+        {"compIndexTestV1997.mdb", "Table1", ""},
+        // A name whose key this program does not make (for "_"): its catalogue entries are found by their row.
+        {"testIndexCodesV1997.mdb", "", "Table12_asc_desc"},
+    };
+    for (const auto& [file, replaced, deleted] : cases) {
         SCOPED_TRACE(file);
         const std::string path = Copy(file);
         auto before = Exported(path);
+        const auto states = IndexStates(path);
         const TJetColumn id{.Name = "Id", .Type = TJetType::Long};
         const TJetColumn name{.Name = "Name", .Type = TJetType::Text, .Size = 20};
         {
@@ -271,6 +437,7 @@ TEST_F(JetIndexTest, TablesCreatedDeletedAndReplacedKeepTheCatalogueIndexesTrue)
             rows->Close();
             db->CreateTable("Gone", {id});
             db->DeleteTable("Gone");
+            if (!deleted.empty()) db->DeleteTable(deleted);
             if (!replaced.empty()) {
                 db->DeleteTable(replaced);
                 db->CreateTable(replaced, {id, name});
@@ -281,14 +448,17 @@ TEST_F(JetIndexTest, TablesCreatedDeletedAndReplacedKeepTheCatalogueIndexesTrue)
             db->Close();
         }
         test::CheckIndexes(path);
+        // The catalogue (page 2) has one row more, unless a table of the file went.
+        EXPECT_EQ(ExpectRowCountsFollowEntries(states, IndexStates(path)).count(2), deleted.empty() ? 1U : 0U);
         auto after = Exported(path);
         EXPECT_EQ(after["Extra"], (std::vector<std::vector<std::string>>{{"1", "one"}}));
         EXPECT_EQ(after.count("Gone"), 0U);
+        EXPECT_EQ(after.count(deleted), 0U);
         if (!replaced.empty()) {
             EXPECT_EQ(after[replaced], (std::vector<std::vector<std::string>>{{"2", "two"}}));
         }
         for (const auto& [table, rows] : before) {
-            if (table == replaced || table == "MSysObjects") continue;
+            if (table == replaced || table == deleted || table == "MSysObjects") continue;
             EXPECT_EQ(after[table], rows) << table;
         }
         auto db = TJetDatabase::Open(path, "");
