@@ -339,6 +339,47 @@ TEST_F(JetIndexTest, UniqueKeysAreLookedUpInTheTree) {
     }
 }
 
+// Many tables created and deleted again in a file Access wrote: the catalogue's indexes split as the names
+// come and give their pages back as the names go, emptied leaves and intermediate pages leaving their levels.
+// Afterwards each index holds the entries it held, and no index page of the catalogue lies outside its tree.
+TEST_F(JetIndexTest, CatalogueIndexPagesEmptiedByDeletedTablesAreFreed) {
+    for (const char* name : {"indexTestV1997.mdb", "indexTestV2000.mdb"}) {
+        SCOPED_TRACE(name);
+        const std::string path = Copy(name);
+        const auto before = IndexStates(path);
+        const TJetColumn id{.Name = "Id", .Type = TJetType::Long};
+        {
+            auto db = TJetDatabase::Open(path, "");
+            for (int i = 0; i < 300; ++i) db->CreateTable(Word(i, 40), {id});
+            db->Close();
+        }
+        test::CheckIndexes(path);
+        {
+            auto db = TJetDatabase::Open(path, "");
+            for (int i = 0; i < 300; ++i) db->DeleteTable(Word(i * 7 % 300, 40));
+            db->Close();
+        }
+        test::CheckIndexes(path);
+        const auto after = IndexStates(path);
+        ASSERT_EQ(after.at(2).size(), before.at(2).size());
+        std::set<std::uint32_t> live;
+        const test::TJetFileImage file = test::TJetFileImage::Read(path);
+        for (std::size_t i = 0; i < after.at(2).size(); ++i) {
+            EXPECT_EQ(after.at(2)[i].Entries, before.at(2)[i].Entries);
+            EXPECT_EQ(after.at(2)[i].RowCount, before.at(2)[i].RowCount);
+            for (const auto& level : test::IndexLevels(file, after.at(2)[i].Root))
+                live.insert(level.begin(), level.end());
+        }
+        const std::size_t pageCount = file.Bytes.size() / static_cast<std::size_t>(file.Layout->PageSize);
+        for (std::uint32_t n = 0; n < pageCount; ++n) {
+            const std::string page = file.Page(n);
+            if ((page[0] == 3 || page[0] == 4) && JetGet(page, 4, 4) == 2) {
+                EXPECT_TRUE(live.count(n)) << "page " << n;
+            }
+        }
+    }
+}
+
 // What the indexes refuse leaves the table as it was: a key a unique index holds (or one added in the same
 // run), a primary key without a value, text the General sort order is not placed for here, and every row
 // of a table that references another in an enforced relationship.
