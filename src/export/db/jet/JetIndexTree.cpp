@@ -3,6 +3,7 @@
 #include "export/db/jet/JetDataPage.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace velmar {
 
@@ -224,17 +225,29 @@ void TJetIndexTree::Insert(TJetIndexEntry entry) {
 }
 
 void TJetIndexTree::PlaceWaiting() {
-    for (const TJetIndexEntry& entry : waiting_) Place(entry);
+    for (auto next = waiting_.begin(); next != waiting_.end();) {
+        Trim();
+        const std::vector<TStep> path = Descend(*next, true);
+        bool last = true;
+        for (std::size_t depth = 0; depth + 1 < path.size(); ++depth)
+            last = last && path[depth].Slot + 1 == Page(path[depth].Page).Entries.size();
+        TJetIndexPage& leaf = Change(path.back().Page);
+        // The entries that follow go into the same leaf while they sort below its last one; into the last leaf
+        // of the tree, all of them do.
+        auto end = std::next(next);
+        if (!last)
+            while (end != waiting_.end() && !leaf.Entries.empty() && *end < leaf.Entries.back()) ++end;
+        else
+            end = waiting_.end();
+        const bool appended = last && (leaf.Entries.empty() || leaf.Entries.back() < *std::prev(end));
+        std::vector<TJetIndexEntry> merged;
+        merged.reserve(leaf.Entries.size() + static_cast<std::size_t>(std::distance(next, end)));
+        std::merge(leaf.Entries.begin(), leaf.Entries.end(), next, end, std::back_inserter(merged));
+        leaf.Entries = std::move(merged);
+        Settle(path, path.size() - 1, appended);
+        next = end;
+    }
     waiting_.clear();
-}
-
-void TJetIndexTree::Place(const TJetIndexEntry& entry) {
-    Trim();
-    const std::vector<TStep> path = Descend(entry, true);
-    TJetIndexPage& leaf = Change(path.back().Page);
-    const std::size_t slot = path.back().Slot;
-    leaf.Entries.insert(leaf.Entries.begin() + static_cast<std::ptrdiff_t>(slot), entry);
-    Settle(path, path.size() - 1, slot + 1 == leaf.Entries.size() && leaf.Next == 0);
 }
 
 bool TJetIndexTree::Remove(const TJetIndexEntry& entry) {

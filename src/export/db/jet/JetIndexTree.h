@@ -49,7 +49,6 @@ private:
         std::list<std::uint32_t>::iterator Use;
     };
 
-    void Place(const TJetIndexEntry& entry);
     void PlaceWaiting();
     TJetIndexPage& Page(std::uint32_t number);
     TJetIndexPage& Change(std::uint32_t number);

@@ -276,15 +276,15 @@ TEST_F(JetIndexTest, PagesSplitAtEveryLevelWhereverEntriesGoIn) {
          3},
     };
     std::vector<int> order;
-    for (int i = 0; i < 2000; ++i) order.push_back(1000 + i * 7919 % 2000);
-    for (int n = 3000; n < 4000; ++n) order.push_back(n);
-    for (int n = 999; n >= 0; --n) order.push_back(n);
+    for (int i = 0; i < 4000; ++i) order.push_back(2000 + i * 7919 % 4000);
+    for (int n = 6000; n < 8000; ++n) order.push_back(n);
+    for (int n = 1999; n >= 0; --n) order.push_back(n);
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.File) + " " + c.Table);
         const std::string path = Copy(c.File);
         const auto before = IndexStates(path);
         const std::size_t rowsBefore = test::MdbToolsRows(path, c.Table).size();
-        for (const auto& [first, last] : {std::pair<std::size_t, std::size_t>{0, 2500}, {2500, order.size()}}) {
+        for (const auto& [first, last] : {std::pair<std::size_t, std::size_t>{0, 5000}, {5000, order.size()}}) {
             auto db = TJetDatabase::Open(path, "");
             auto rows = db->OpenAppender(c.Table);
             for (std::size_t i = first; i < last; ++i) rows->Append(c.Row(order[i]));
