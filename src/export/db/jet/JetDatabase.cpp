@@ -375,10 +375,11 @@ void TJetDatabaseFile::RemoveCatalogRow(const TCatalogEntry& entry) {
             found = tree.EntryOf(pointer);
         }
         if (!found || !tree.Remove(*found)) continue;
+        const bool keyGone = !tree.Contains(found->Key);
         tree.Flush();
-        const std::size_t at = layout_->TdefIndexRowsOffset(static_cast<int>(i));
-        const std::uint32_t rows = at + 4 <= definition.size() ? JetGet(definition, at, 4) : 0;
-        if (rows > 0) JetPut(definition, at, rows - 1, 4);
+        const std::size_t at = layout_->TdefIndexKeysOffset(static_cast<int>(i));
+        const std::uint32_t keyCount = at + 4 <= definition.size() ? JetGet(definition, at, 4) : 0;
+        if (keyGone && keyCount > 0) JetPut(definition, at, keyCount - 1, 4);
     }
     file_->WritePage(kCatalogPage, definition);
     page.Delete(entry.Row);

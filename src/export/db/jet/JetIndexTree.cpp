@@ -240,6 +240,7 @@ void TJetIndexTree::PlaceWaiting() {
         else
             end = waiting_.end();
         const bool appended = last && (leaf.Entries.empty() || leaf.Entries.back() < *std::prev(end));
+        CountNewKeys(leaf, next, end);
         std::vector<TJetIndexEntry> merged;
         merged.reserve(leaf.Entries.size() + static_cast<std::size_t>(std::distance(next, end)));
         std::merge(leaf.Entries.begin(), leaf.Entries.end(), next, end, std::back_inserter(merged));
@@ -248,6 +249,24 @@ void TJetIndexTree::PlaceWaiting() {
         next = end;
     }
     waiting_.clear();
+}
+
+// Counts the keys among [first, end), about to go into the leaf, that the index holds nowhere yet: not in the
+// leaf, not as the last key of the leaf before it (where equal keys may begin), not among the entries before.
+void TJetIndexTree::CountNewKeys(const TJetIndexPage& leaf, std::set<TJetIndexEntry>::const_iterator first,
+                                 std::set<TJetIndexEntry>::const_iterator end) {
+    const std::string* before = nullptr;
+    // Keys equal to the first one can lie in the leaf before only where the first sorts no higher than the leaf.
+    if (leaf.Previous != 0 && (leaf.Entries.empty() || !(leaf.Entries.front().Key < first->Key))) {
+        const TJetIndexPage& previous = Page(leaf.Previous);
+        if (!previous.Entries.empty()) before = &previous.Entries.back().Key;
+    }
+    for (auto entry = first; entry != end; before = &(entry++)->Key) {
+        if (before && *before == entry->Key) continue;
+        const auto held = std::lower_bound(leaf.Entries.begin(), leaf.Entries.end(), entry->Key,
+                                           [](const TJetIndexEntry& e, const std::string& key) { return e.Key < key; });
+        if (held == leaf.Entries.end() || held->Key != entry->Key) ++newKeys_;
+    }
 }
 
 bool TJetIndexTree::Remove(const TJetIndexEntry& entry) {

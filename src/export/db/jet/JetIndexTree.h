@@ -34,6 +34,9 @@ public:
     std::optional<TJetIndexEntry> EntryOf(std::uint32_t row);
     // Writes the pages changed and the index's usage map, which names its pages.
     void Flush();
+    // How many keys the entries placed since the tree was made added to those the index held: Access keeps this
+    // count of distinct keys beside each index.
+    std::uint32_t NewKeys() const { return newKeys_; }
     // Every page of the index.
     std::set<std::uint32_t> Pages() const;
 
@@ -50,6 +53,8 @@ private:
     };
 
     void PlaceWaiting();
+    void CountNewKeys(const TJetIndexPage& leaf, std::set<TJetIndexEntry>::const_iterator first,
+                      std::set<TJetIndexEntry>::const_iterator end);
     TJetIndexPage& Page(std::uint32_t number);
     TJetIndexPage& Change(std::uint32_t number);
     std::uint32_t NewPage();
@@ -69,6 +74,7 @@ private:
     std::list<std::uint32_t> recent_; // the cached pages, the most recently used first
     std::optional<TJetUsageMap> usageMap_;
     std::set<TJetIndexEntry> waiting_;
+    std::uint32_t newKeys_ = 0;
 };
 
 } // namespace velmar

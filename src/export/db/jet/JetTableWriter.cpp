@@ -26,12 +26,8 @@ TJetTableWriter::TJetTableWriter(std::shared_ptr<TJetPageFile> file, TJetTableDe
     for (std::size_t i = 0; i < def_.Indexes.Real.size(); ++i) {
         const TJetRealIndex& index = def_.Indexes.Real[i];
         const bool primary = def_.Indexes.IsPrimaryKey(static_cast<int>(i));
-        TIndex state{&index,
-                     def_.Indexes.NamesOf(static_cast<int>(i)),
-                     primary,
-                     primary || index.Unique(),
-                     TJetIndexTree(file_, def_.Pages.front(), index),
-                     0};
+        TIndex state{&index, def_.Indexes.NamesOf(static_cast<int>(i)), primary, primary || index.Unique(),
+                     TJetIndexTree(file_, def_.Pages.front(), index)};
         indexes_.push_back(std::move(state));
     }
     owned_ = TJetUsageMap::Parse(
@@ -129,7 +125,6 @@ void TJetTableWriter::Append(const std::vector<Value>& row) {
     for (std::size_t i = 0; i < indexes_.size(); ++i) {
         if (keys[i].empty()) continue;
         indexes_[i].Tree.Insert({std::move(keys[i]), pointer, 0});
-        ++indexes_[i].Added;
     }
     ++def_.RowCount;
 }
@@ -151,8 +146,8 @@ void TJetTableWriter::Close() {
     std::string first = file_->ReadPage(def_.Pages.front());
     JetPut(first, static_cast<std::size_t>(layout.TdefNumRowsOffset), def_.RowCount, 4);
     for (std::size_t i = 0; i < indexes_.size(); ++i) {
-        const std::size_t at = layout.TdefIndexRowsOffset(static_cast<int>(i));
-        if (at + 4 <= first.size()) JetPut(first, at, JetGet(first, at, 4) + indexes_[i].Added, 4);
+        const std::size_t at = layout.TdefIndexKeysOffset(static_cast<int>(i));
+        if (at + 4 <= first.size()) JetPut(first, at, JetGet(first, at, 4) + indexes_[i].Tree.NewKeys(), 4);
     }
     file_->WritePage(def_.Pages.front(), first);
     file_->SaveGlobalMap();

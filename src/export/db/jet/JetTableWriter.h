@@ -14,8 +14,8 @@
 namespace velmar {
 
 // Appends rows to one table: fills its last data page and then new ones, each written as it fills, puts each
-// row's entries into its indexes' pages, and on Close records the pages it owns, its row count and the row
-// count of each index. A row whose key a unique index already holds is refused, as is every row of a table in
+// row's entries into its indexes' pages, and on Close records the pages it owns, its row count and the count
+// of each index's keys. A row whose key a unique index already holds is refused, as is every row of a table in
 // an enforced relationship (whose other side this program does not check).
 class TJetTableWriter : public TJetTableAppender {
 public:
@@ -35,7 +35,6 @@ private:
         bool Primary;
         bool Unique;
         mutable TJetIndexTree Tree; // a lookup fills its page cache
-        std::uint32_t Added = 0;
     };
     // The row's key in each index, empty where an index that ignores NULLs leaves the row out; EJetError when a
     // unique index holds the key already.

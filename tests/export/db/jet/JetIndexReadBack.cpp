@@ -163,8 +163,8 @@ std::vector<std::vector<std::uint32_t>> IndexLevels(const TJetFileImage& file, s
     return levels;
 }
 
-std::uint32_t IndexRowCount(const TJetFileImage& file, std::uint32_t table, int realIndex) {
-    return JetGet(file.Page(table), file.Layout->TdefIndexRowsOffset(realIndex), 4);
+std::uint32_t IndexKeyCount(const TJetFileImage& file, std::uint32_t table, int realIndex) {
+    return JetGet(file.Page(table), file.Layout->TdefIndexKeysOffset(realIndex), 4);
 }
 
 TJetIndexTally CheckIndexes(const std::string& path) {

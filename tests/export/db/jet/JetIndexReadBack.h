@@ -30,8 +30,8 @@ std::vector<TJetIndexEntry> WalkIndex(const TJetFileImage& file, std::uint32_t r
 // tree names). Pages that do not lead to their neighbours on the level are reported as test failures.
 std::vector<std::vector<std::uint32_t>> IndexLevels(const TJetFileImage& file, std::uint32_t root);
 
-// The row count the table definition on page table keeps for its real index.
-std::uint32_t IndexRowCount(const TJetFileImage& file, std::uint32_t table, int realIndex);
+// The count of distinct keys the table definition on page table keeps for its real index.
+std::uint32_t IndexKeyCount(const TJetFileImage& file, std::uint32_t table, int realIndex);
 
 struct TJetIndexTally {
     std::size_t Indexes = 0;

@@ -119,8 +119,9 @@ std::string Indexes(const std::string& path) {
 // What a table definition keeps of its indexes, and what their pages hold.
 struct TIndexState {
     std::uint32_t Root = 0;
-    std::uint32_t RowCount = 0; // as the table definition keeps it
+    std::uint32_t KeyCount = 0; // as the table definition keeps it
     std::size_t Entries = 0; // as the pages hold them
+    std::size_t Keys = 0; // distinct, as the pages hold them
 
     bool operator==(const TIndexState&) const = default;
 };
@@ -137,17 +138,22 @@ std::map<std::uint32_t, std::vector<TIndexState>> IndexStates(const std::string&
             continue;
         }
         std::vector<TIndexState>& indexes = states[table];
-        for (std::size_t i = 0; i < def.Indexes.Real.size(); ++i)
-            indexes.push_back({def.Indexes.Real[i].RootPage, test::IndexRowCount(file, table, static_cast<int>(i)),
-                               test::WalkIndex(file, def.Indexes.Real[i].RootPage).size()});
+        for (std::size_t i = 0; i < def.Indexes.Real.size(); ++i) {
+            const auto entries = test::WalkIndex(file, def.Indexes.Real[i].RootPage);
+            std::set<std::string> keys;
+            for (const TJetIndexEntry& entry : entries) keys.insert(entry.Key);
+            indexes.push_back({def.Indexes.Real[i].RootPage, test::IndexKeyCount(file, table, static_cast<int>(i)),
+                               entries.size(), keys.size()});
+        }
     }
     return states;
 }
 
-// Between two states of a file: the tables whose indexes changed keep their roots, and each index's row count
-// has moved as far as its entries have. Returns the changed tables.
-std::set<std::uint32_t> ExpectRowCountsFollowEntries(const std::map<std::uint32_t, std::vector<TIndexState>>& before,
-                                                     const std::map<std::uint32_t, std::vector<TIndexState>>& after) {
+// Between two states of a file: the tables whose indexes changed keep their roots, and the count of distinct
+// keys each index's definition keeps has moved as far as the keys in its pages have (Access keeps the count as
+// it stands after its own changes, which need not be the count of the keys). Returns the changed tables.
+std::set<std::uint32_t> ExpectKeyCountsFollowKeys(const std::map<std::uint32_t, std::vector<TIndexState>>& before,
+                                                  const std::map<std::uint32_t, std::vector<TIndexState>>& after) {
     std::set<std::uint32_t> changed;
     for (const auto& [table, indexes] : after) {
         const auto old = before.find(table);
@@ -157,9 +163,8 @@ std::set<std::uint32_t> ExpectRowCountsFollowEntries(const std::map<std::uint32_
         for (std::size_t i = 0; i < std::min(indexes.size(), old->second.size()); ++i) {
             SCOPED_TRACE("table page " + std::to_string(table) + ", index " + std::to_string(i));
             EXPECT_EQ(indexes[i].Root, old->second[i].Root);
-            EXPECT_EQ(static_cast<std::int64_t>(indexes[i].RowCount) - old->second[i].RowCount,
-                      static_cast<std::int64_t>(indexes[i].Entries) -
-                          static_cast<std::int64_t>(old->second[i].Entries));
+            EXPECT_EQ(static_cast<std::int64_t>(indexes[i].KeyCount) - old->second[i].KeyCount,
+                      static_cast<std::int64_t>(indexes[i].Keys) - static_cast<std::int64_t>(old->second[i].Keys));
         }
     }
     return changed;
@@ -215,7 +220,7 @@ TEST_F(JetIndexTest, AppendedRowsJoinTheIndexesOfFilesAccessWrote) {
             rows->Close();
             db->Close();
         }
-        EXPECT_EQ(ExpectRowCountsFollowEntries(states, IndexStates(path)).size(), 1U);
+        EXPECT_EQ(ExpectKeyCountsFollowKeys(states, IndexStates(path)).size(), 1U);
         const test::TJetIndexTally tally = test::CheckIndexes(path);
         EXPECT_GT(tally.KeysRebuilt, c.Rows.size());
         auto after = Exported(path);
@@ -247,8 +252,8 @@ std::string Word(int n, std::size_t width) {
 
 // Entries that go in scattered through the middle, then in a run past the last key, then in a run below the
 // first, in two sessions, so that leaves, intermediate pages and the root all split, the second session over
-// pages the first wrote. Every level stays linked and in order, the root keeps its page, and each index's row
-// count grows by its entries.
+// pages the first wrote. Every level stays linked and in order, the root keeps its page, and each index's count
+// of keys grows by the keys added.
 TEST_F(JetIndexTest, PagesSplitAtEveryLevelWhereverEntriesGoIn) {
     struct TCase {
         const char* File;
@@ -293,7 +298,7 @@ TEST_F(JetIndexTest, PagesSplitAtEveryLevelWhereverEntriesGoIn) {
         }
         test::CheckIndexes(path);
         const auto after = IndexStates(path);
-        const std::set<std::uint32_t> changed = ExpectRowCountsFollowEntries(before, after);
+        const std::set<std::uint32_t> changed = ExpectKeyCountsFollowKeys(before, after);
         ASSERT_EQ(changed.size(), 1U);
         const test::TJetFileImage file = test::TJetFileImage::Read(path);
         std::vector<std::vector<std::uint32_t>> deepest;
@@ -341,7 +346,8 @@ TEST_F(JetIndexTest, UniqueKeysAreLookedUpInTheTree) {
 
 // Many tables created and deleted again in a file Access wrote: the catalogue's indexes split as the names
 // come and give their pages back as the names go, emptied leaves and intermediate pages leaving their levels.
-// Afterwards each index holds the entries it held, and no index page of the catalogue lies outside its tree.
+// Afterwards each index holds the entries and keeps the count of keys it did, and no index page of the
+// catalogue lies outside its tree.
 TEST_F(JetIndexTest, CatalogueIndexPagesEmptiedByDeletedTablesAreFreed) {
     for (const char* name : {"indexTestV1997.mdb", "indexTestV2000.mdb"}) {
         SCOPED_TRACE(name);
@@ -366,7 +372,7 @@ TEST_F(JetIndexTest, CatalogueIndexPagesEmptiedByDeletedTablesAreFreed) {
         const test::TJetFileImage file = test::TJetFileImage::Read(path);
         for (std::size_t i = 0; i < after.at(2).size(); ++i) {
             EXPECT_EQ(after.at(2)[i].Entries, before.at(2)[i].Entries);
-            EXPECT_EQ(after.at(2)[i].RowCount, before.at(2)[i].RowCount);
+            EXPECT_EQ(after.at(2)[i].KeyCount, before.at(2)[i].KeyCount);
             for (const auto& level : test::IndexLevels(file, after.at(2)[i].Root))
                 live.insert(level.begin(), level.end());
         }
@@ -446,8 +452,8 @@ TEST_F(JetIndexTest, RowsTheIndexesRefuseAreNotWritten) {
 
 // A table created in a file Access wrote gets its catalogue row with the catalogue's indexes kept true; a
 // table deleted leaves them true and its index pages free; a table replaced (deleted and created again under
-// its name) takes new rows. The other tables read as before, and the row counts of the catalogue's indexes
-// follow their entries.
+// its name) takes new rows. The other tables read as before, and the counts of keys the catalogue's indexes
+// keep follow their keys.
 TEST_F(JetIndexTest, TablesCreatedDeletedAndReplacedKeepTheCatalogueIndexesTrue) {
     struct TCase {
         std::string File;
@@ -490,7 +496,7 @@ TEST_F(JetIndexTest, TablesCreatedDeletedAndReplacedKeepTheCatalogueIndexesTrue)
         }
         test::CheckIndexes(path);
         // The catalogue (page 2) has one row more, unless a table of the file went.
-        EXPECT_EQ(ExpectRowCountsFollowEntries(states, IndexStates(path)).count(2), deleted.empty() ? 1U : 0U);
+        EXPECT_EQ(ExpectKeyCountsFollowKeys(states, IndexStates(path)).count(2), deleted.empty() ? 1U : 0U);
         auto after = Exported(path);
         EXPECT_EQ(after["Extra"], (std::vector<std::vector<std::string>>{{"1", "one"}}));
         EXPECT_EQ(after.count("Gone"), 0U);
