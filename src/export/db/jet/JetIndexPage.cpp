@@ -64,13 +64,15 @@ TJetIndexPage TJetIndexPage::Parse(const TJetLayout& layout, std::string_view pa
 
 std::size_t TJetIndexPage::SharedPrefix(const TJetLayout& layout) const {
     if (Entries.size() < 2) return 0;
-    // The keys are in order, so what the first shares with every other it shares with the last.
+    // Every entry is compared, not only the last: a damaged page read as it stands need not be in order.
     const std::string& first = Entries.front().Key;
-    const std::string& last = Entries.back().Key;
-    const std::size_t most = std::min({first.size(), last.size(), std::size_t{layout.Jet4() ? 0xFFFFu : 0xFFu}});
-    return static_cast<std::size_t>(
-        std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(most), last.begin()).first -
-        first.begin());
+    std::size_t shared = std::min<std::size_t>(first.size(), layout.Jet4() ? 0xFFFF : 0xFF);
+    for (std::size_t i = 1; i < Entries.size() && shared > 0; ++i) {
+        const std::string& key = Entries[i].Key;
+        const auto end = first.begin() + static_cast<std::ptrdiff_t>(std::min(shared, key.size()));
+        shared = static_cast<std::size_t>(std::mismatch(first.begin(), end, key.begin()).first - first.begin());
+    }
+    return shared;
 }
 
 bool TJetIndexPage::Fits(const TJetLayout& layout) const {
@@ -90,7 +92,8 @@ std::vector<std::vector<TJetIndexEntry>> TJetIndexPage::Split(const TJetLayout& 
     std::size_t used = 0;
     for (const TJetIndexEntry& entry : Entries) {
         const std::size_t size = EntrySize(entry);
-        if (size > capacity) throw EJetError("An index key is too long for an index page.");
+        // Two entries for such keys must fit a page above, or no number of splits would make room.
+        if (entry.Key.size() + 8 > capacity / 2) throw EJetError("An index key is too long for an index page.");
         if (!result.back().empty() && (used >= target || used + size > capacity)) {
             result.emplace_back();
             used = 0;

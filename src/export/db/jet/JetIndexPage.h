@@ -32,8 +32,8 @@ public:
     // Whether the entries held fit the page.
     bool Fits(const TJetLayout& layout) const;
     // The entries held, in order, parted among as few pages as hold them: the parts about even, or with
-    // fillFirst each filled before the next begins (for entries added at the end). EJetError when an entry
-    // alone does not fit a page.
+    // fillFirst each filled before the next begins (for entries added at the end). EJetError when two
+    // intermediate entries for a key would not fit a page.
     std::vector<std::vector<TJetIndexEntry>> Split(const TJetLayout& layout, bool fillFirst) const;
 
     bool Leaf = true;
