@@ -4,7 +4,8 @@
 // not grow with the rows. Each run is a child process, so its peak memory is its own.
 // Then the Jet engine alone: 1,000,000 rows appended to a table Access indexed (a descending index on a Long,
 // in a file Access wrote) beside the same rows appended to an unindexed table of the same columns in the
-// same file. Each new entry goes into its index page as it comes, so the indexed run's peak stays flat.
+// same file. New entries go into the index's pages in batches of bounded size, through a cache of bounded
+// size, so the indexed run's peak stays flat.
 // Last, 10 rows appended to that indexed table once it holds the 1,000,000 rows: the cost follows the rows
 // appended, not the rows held.
 #include "BenchExport.h"
