@@ -27,7 +27,7 @@ std::uint32_t BigEndian(std::string_view bytes, std::size_t offset) {
 // One index page read from its bytes: the header fields and the entries the bitmap marks.
 struct TWalkedPage {
     bool Leaf = false;
-    std::uint32_t Tail = 0, Next = 0;
+    std::uint32_t Tail = 0, Previous = 0, Next = 0;
     std::vector<TJetIndexEntry> Entries;
 };
 
@@ -40,6 +40,7 @@ TWalkedPage ReadIndexPage(const TJetFileImage& file, std::uint32_t number) {
     }
     result.Leaf = page[0] == 4;
     const std::size_t links = file.Layout->Jet4() ? 0x0C : 0x08;
+    result.Previous = JetGet(page, links, 4);
     result.Next = JetGet(page, links + 4, 4);
     result.Tail = JetGet(page, links + 8, 4);
     const std::size_t prefix = JetGet(page, links + 12, file.Layout->Jet4() ? 2 : 1);
@@ -64,12 +65,15 @@ TWalkedPage ReadIndexPage(const TJetFileImage& file, std::uint32_t number) {
     return result;
 }
 
-void Walk(const TJetFileImage& file, std::uint32_t number, std::set<std::uint32_t>& seen,
-          std::vector<TJetIndexEntry>& entries) {
+// levels: the pages met on each level, in key order.
+void Walk(const TJetFileImage& file, std::uint32_t number, std::size_t depth, std::set<std::uint32_t>& seen,
+          std::vector<TJetIndexEntry>& entries, std::vector<std::vector<std::uint32_t>>& levels) {
     if (!seen.insert(number).second) {
         ADD_FAILURE() << "index page " << number << " is reached twice";
         return;
     }
+    if (levels.size() <= depth) levels.resize(depth + 1);
+    levels[depth].push_back(number);
     const TWalkedPage page = ReadIndexPage(file, number);
     if (page.Leaf) {
         entries.insert(entries.end(), page.Entries.begin(), page.Entries.end());
@@ -78,7 +82,7 @@ void Walk(const TJetFileImage& file, std::uint32_t number, std::set<std::uint32_
     std::string lastKey;
     for (const TJetIndexEntry& entry : page.Entries) {
         std::vector<TJetIndexEntry> below;
-        Walk(file, entry.Child, seen, below);
+        Walk(file, entry.Child, depth + 1, seen, below, levels);
         // An intermediate entry repeats the last entry of the page below it.
         if (!below.empty()) {
             EXPECT_TRUE(below.back().Key == entry.Key && below.back().Row == entry.Row)
@@ -88,6 +92,8 @@ void Walk(const TJetFileImage& file, std::uint32_t number, std::set<std::uint32_
     }
     for (std::uint32_t tail = page.Tail; tail != 0 && !seen.count(tail);) {
         seen.insert(tail);
+        if (levels.size() <= depth + 1) levels.resize(depth + 2);
+        levels[depth + 1].push_back(tail);
         const TWalkedPage leaf = ReadIndexPage(file, tail);
         entries.insert(entries.end(), leaf.Entries.begin(), leaf.Entries.end());
         tail = leaf.Next;
@@ -135,8 +141,30 @@ TJetTableDef TJetFileImage::Table(std::uint32_t page) const {
 std::vector<TJetIndexEntry> WalkIndex(const TJetFileImage& file, std::uint32_t root) {
     std::set<std::uint32_t> seen;
     std::vector<TJetIndexEntry> entries;
-    Walk(file, root, seen, entries);
+    std::vector<std::vector<std::uint32_t>> levels;
+    Walk(file, root, 0, seen, entries, levels);
     return entries;
+}
+
+std::vector<std::vector<std::uint32_t>> IndexLevels(const TJetFileImage& file, std::uint32_t root) {
+    std::set<std::uint32_t> seen;
+    std::vector<TJetIndexEntry> entries;
+    std::vector<std::vector<std::uint32_t>> levels;
+    Walk(file, root, 0, seen, entries, levels);
+    for (std::size_t depth = 0; depth < levels.size(); ++depth) {
+        const std::vector<std::uint32_t>& level = levels[depth];
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            const TWalkedPage page = ReadIndexPage(file, level[i]);
+            EXPECT_EQ(page.Previous, i > 0 ? level[i - 1] : 0) << "page " << level[i] << " on level " << depth;
+            EXPECT_EQ(page.Next, i + 1 < level.size() ? level[i + 1] : 0)
+                << "page " << level[i] << " on level " << depth;
+        }
+    }
+    return levels;
+}
+
+std::uint32_t IndexKeyCount(const TJetFileImage& file, std::uint32_t table, int realIndex) {
+    return JetGet(file.Page(table), file.Layout->TdefIndexKeysOffset(realIndex), 4);
 }
 
 TJetIndexTally CheckIndexes(const std::string& path) {
@@ -176,6 +204,7 @@ TJetIndexTally CheckIndexes(const std::string& path) {
             const std::string name = def.Indexes.NamesOf(static_cast<int>(i));
             SCOPED_TRACE("table page " + std::to_string(tablePage) + ", index " + name);
             const std::vector<TJetIndexEntry> entries = WalkIndex(file, index.RootPage);
+            IndexLevels(file, index.RootPage);
             ++tally.Indexes;
             tally.Entries += entries.size();
             for (std::size_t e = 1; e < entries.size(); ++e)

@@ -1,6 +1,7 @@
 #include "AccessReadBack.h"
 #include "JetIndexReadBack.h"
 #include "export/db/jet/JetDatabase.h"
+#include "export/db/jet/JetIndexTree.h"
 #include "rtl/Files.h"
 #include "support/RaisedBy.h"
 #include "support/TempFolder.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -138,6 +140,60 @@ std::string Indexes(const std::string& path) {
     return test::RunCommand("mdb-schema --indexes " + test::ShellQuote(path)).Output;
 }
 
+// What a table definition keeps of its indexes, and what their pages hold.
+struct TIndexState {
+    std::uint32_t Root = 0;
+    std::uint32_t KeyCount = 0; // as the table definition keeps it
+    std::size_t Entries = 0; // as the pages hold them
+    std::size_t Keys = 0; // distinct, as the pages hold them
+
+    bool operator==(const TIndexState&) const = default;
+};
+
+// The indexes of every table in the file, by the table's first definition page.
+std::map<std::uint32_t, std::vector<TIndexState>> IndexStates(const std::string& path) {
+    const test::TJetFileImage file = test::TJetFileImage::Read(path);
+    std::map<std::uint32_t, std::vector<TIndexState>> states;
+    for (std::uint32_t table : file.TablePages()) {
+        TJetTableDef def;
+        try {
+            def = file.Table(table);
+        } catch (const EJetError&) {
+            continue;
+        }
+        std::vector<TIndexState>& indexes = states[table];
+        for (std::size_t i = 0; i < def.Indexes.Real.size(); ++i) {
+            const auto entries = test::WalkIndex(file, def.Indexes.Real[i].RootPage);
+            std::set<std::string> keys;
+            for (const TJetIndexEntry& entry : entries) keys.insert(entry.Key);
+            indexes.push_back({def.Indexes.Real[i].RootPage, test::IndexKeyCount(file, table, static_cast<int>(i)),
+                               entries.size(), keys.size()});
+        }
+    }
+    return states;
+}
+
+// Between two states of a file: the tables whose indexes changed keep their roots, and the count of distinct
+// keys each index's definition keeps has moved as far as the keys in its pages have (Access keeps the count as
+// it stands after its own changes, which need not be the count of the keys). Returns the changed tables.
+std::set<std::uint32_t> ExpectKeyCountsFollowKeys(const std::map<std::uint32_t, std::vector<TIndexState>>& before,
+                                                  const std::map<std::uint32_t, std::vector<TIndexState>>& after) {
+    std::set<std::uint32_t> changed;
+    for (const auto& [table, indexes] : after) {
+        const auto old = before.find(table);
+        if (old == before.end() || old->second == indexes) continue;
+        changed.insert(table);
+        EXPECT_EQ(old->second.size(), indexes.size()) << "table page " << table;
+        for (std::size_t i = 0; i < std::min(indexes.size(), old->second.size()); ++i) {
+            SCOPED_TRACE("table page " + std::to_string(table) + ", index " + std::to_string(i));
+            EXPECT_EQ(indexes[i].Root, old->second[i].Root);
+            EXPECT_EQ(static_cast<std::int64_t>(indexes[i].KeyCount) - old->second[i].KeyCount,
+                      static_cast<std::int64_t>(indexes[i].Keys) - static_cast<std::int64_t>(old->second[i].Keys));
+        }
+    }
+    return changed;
+}
+
 // Rows appended to a table Access indexed join each of its indexes in order: keys below, between and above
 // those held, so that entries go in at every place, and enough rows for new leaves and levels where asked.
 // Both readers then see the old rows and the new, other tables and the catalogue are as they were, and the
@@ -228,6 +284,7 @@ TEST_F(JetIndexTest, AppendedRowsJoinTheIndexesOfFilesAccessWrote) {
         auto before = Exported(path);
         const std::string indexes = Indexes(path);
         const std::size_t leftOut = test::CheckIndexes(path).LeftOut;
+        const auto states = IndexStates(path);
         {
             auto db = TJetDatabase::Open(path, "");
             auto rows = db->OpenAppender(c.Table);
@@ -235,6 +292,7 @@ TEST_F(JetIndexTest, AppendedRowsJoinTheIndexesOfFilesAccessWrote) {
             rows->Close();
             db->Close();
         }
+        EXPECT_EQ(ExpectKeyCountsFollowKeys(states, IndexStates(path)).size(), 1U);
         const test::TJetIndexTally tally = test::CheckIndexes(path);
         EXPECT_GT(tally.KeysRebuilt, c.Rows.size());
         EXPECT_EQ(tally.LeftOut, leftOut + c.LeftOut);
@@ -250,6 +308,182 @@ TEST_F(JetIndexTest, AppendedRowsJoinTheIndexesOfFilesAccessWrote) {
         if (test::MdbReaderMissing().empty()) {
             EXPECT_EQ(ReaderRowCount(path, c.Table),
                       ReaderRowCount((kFiles / c.File).string(), c.Table) + c.Rows.size());
+        }
+    }
+}
+
+// A word of fixed width whose order is the order of n, in letters every key encoding here places, long enough
+// that few keys fill a page: a tree of many levels grows from a few thousand rows.
+std::string Word(int n, std::size_t width) {
+    static const std::string kLetters = "abcdefghijlmnopqrstuvwxy";
+    std::string word;
+    for (int digit = 0; digit < 4; ++digit, n /= static_cast<int>(kLetters.size()))
+        word.insert(word.begin(), kLetters[static_cast<std::size_t>(n) % kLetters.size()]);
+    while (word.size() < width) word += kLetters[word.size() % kLetters.size()];
+    return word;
+}
+
+// Entries that go in scattered through the middle, then in a run past the last key, then in a run below the
+// first, in two sessions, so that leaves, intermediate pages and the root all split, the second session over
+// pages the first wrote. Every level stays linked and in order, the root keeps its page, and each index's count
+// of keys grows by the keys added.
+TEST_F(JetIndexTest, PagesSplitAtEveryLevelWhereverEntriesGoIn) {
+    struct TCase {
+        const char* File;
+        const char* Table;
+        std::function<std::vector<Value>(int)> Row;
+        std::size_t Levels; // of the deepest index
+    };
+    const std::vector<TCase> cases = {
+        // Text keys, ascending and descending, in 2 KB pages.
+        {"testIndexCodesV1997.mdb", "Table1",
+         [](int n) {
+             return std::vector<Value>{Value(Word(n, 48)), Value(Word(n, 96))};
+         },
+         4},
+        {"testIndexCodesV1997.mdb", "Table1_desc",
+         [](int n) {
+             return std::vector<Value>{Value(Word(n, 48)), Value(Word(n, 96))};
+         },
+         4},
+        // A primary key on a Long and a text index in 4 KB pages.
+        {"testUnicodeCompV2003.mdb", "Table",
+         [](int n) {
+             return std::vector<Value>{Value(1000 + n), Value(Word(n, 200))};
+         },
+         3},
+    };
+    std::vector<int> order;
+    for (int i = 0; i < 4000; ++i) order.push_back(2000 + i * 7919 % 4000);
+    for (int n = 6000; n < 8000; ++n) order.push_back(n);
+    for (int n = 1999; n >= 0; --n) order.push_back(n);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.File) + " " + c.Table);
+        const std::string path = Copy(c.File);
+        const auto before = IndexStates(path);
+        const std::size_t rowsBefore = test::MdbToolsRows(path, c.Table).size();
+        for (const auto& [first, last] : {std::pair<std::size_t, std::size_t>{0, 5000}, {5000, order.size()}}) {
+            auto db = TJetDatabase::Open(path, "");
+            auto rows = db->OpenAppender(c.Table);
+            for (std::size_t i = first; i < last; ++i) rows->Append(c.Row(order[i]));
+            rows->Close();
+            db->Close();
+        }
+        test::CheckIndexes(path);
+        const auto after = IndexStates(path);
+        const std::set<std::uint32_t> changed = ExpectKeyCountsFollowKeys(before, after);
+        ASSERT_EQ(changed.size(), 1U);
+        const test::TJetFileImage file = test::TJetFileImage::Read(path);
+        std::vector<std::vector<std::uint32_t>> deepest;
+        for (const TIndexState& index : after.at(*changed.begin())) {
+            auto levels = test::IndexLevels(file, index.Root);
+            if (levels.size() > deepest.size()) deepest = std::move(levels);
+        }
+        // The root split again once it was an intermediate page, and each level below the two a root split
+        // makes has more pages than that split left there: its pages split in turn.
+        EXPECT_GE(deepest.size(), c.Levels);
+        for (std::size_t depth = 2; depth < deepest.size(); ++depth)
+            EXPECT_GT(deepest[depth].size(), 2U) << "level " << depth;
+        EXPECT_EQ(test::MdbToolsRows(path, c.Table).size(), rowsBefore + order.size());
+    }
+}
+
+// A key a unique index holds is found by descending its pages: keys an earlier session put on many pages, and
+// a key Access put there, are refused as the first row of a new session; a key between them is taken.
+TEST_F(JetIndexTest, UniqueKeysAreLookedUpInTheTree) {
+    for (const char* file : {"indexTestV1997.mdb", "indexTestV2000.mdb"}) {
+        SCOPED_TRACE(file);
+        const std::string path = Copy(file);
+        {
+            auto db = TJetDatabase::Open(path, "");
+            auto rows = db->OpenAppender("Table2");
+            for (int i = 0; i < 3000; ++i) rows->Append({Value(1000 + i * 7919 % 3000 * 2), Value("x")});
+            rows->Close();
+            db->Close();
+        }
+        for (int key : {2, 1000, 3000, 6998}) {
+            auto db = TJetDatabase::Open(path, "");
+            auto rows = db->OpenAppender("Table2");
+            EXPECT_EQ(RaisedBy<EJetError>([&] {
+                          rows->Append({Value(key), Value("again")});
+                      }),
+                      "The row's key is already in the unique index \".rC\", \"PrimaryKey\"; the row is not written.")
+                << key;
+            rows->Append({Value(key + 1), Value("between")});
+            rows->Close();
+            db->Close();
+        }
+        test::CheckIndexes(path);
+    }
+}
+
+// Many tables created and deleted again in a file Access wrote: the catalogue's indexes split as the names
+// come and give their pages back as the names go, emptied leaves and intermediate pages leaving their levels.
+// Afterwards each index holds the entries and keeps the count of keys it did, and no index page of the
+// catalogue lies outside its tree.
+TEST_F(JetIndexTest, CatalogueIndexPagesEmptiedByDeletedTablesAreFreed) {
+    for (const char* name : {"indexTestV1997.mdb", "indexTestV2000.mdb"}) {
+        SCOPED_TRACE(name);
+        const std::string path = Copy(name);
+        const auto before = IndexStates(path);
+        const TJetColumn id{.Name = "Id", .Type = TJetType::Long};
+        {
+            auto db = TJetDatabase::Open(path, "");
+            for (int i = 0; i < 300; ++i) db->CreateTable(Word(i, 40), {id});
+            db->Close();
+        }
+        test::CheckIndexes(path);
+        {
+            auto db = TJetDatabase::Open(path, "");
+            for (int i = 0; i < 300; ++i) db->DeleteTable(Word(i * 7 % 300, 40));
+            db->Close();
+        }
+        test::CheckIndexes(path);
+        const auto after = IndexStates(path);
+        ASSERT_EQ(after.at(2).size(), before.at(2).size());
+        std::set<std::uint32_t> live;
+        const test::TJetFileImage file = test::TJetFileImage::Read(path);
+        for (std::size_t i = 0; i < after.at(2).size(); ++i) {
+            EXPECT_EQ(after.at(2)[i].Entries, before.at(2)[i].Entries);
+            EXPECT_EQ(after.at(2)[i].KeyCount, before.at(2)[i].KeyCount);
+            for (const auto& level : test::IndexLevels(file, after.at(2)[i].Root))
+                live.insert(level.begin(), level.end());
+        }
+        const std::size_t pageCount = file.Bytes.size() / static_cast<std::size_t>(file.Layout->PageSize);
+        for (std::uint32_t n = 0; n < pageCount; ++n) {
+            const std::string page = file.Page(n);
+            if ((page[0] == 3 || page[0] == 4) && JetGet(page, 4, 4) == 2) {
+                EXPECT_TRUE(live.count(n)) << "page " << n;
+            }
+        }
+    }
+}
+
+// A catalogue row whose key this program cannot make again (a name with a character the sort order does not
+// place, which Access may have taken) is found in each index by its row alone: every entry of every index of
+// a three-level tree with a tail leaf, in both formats; a row no index holds is not found.
+TEST_F(JetIndexTest, AnEntryIsFoundByItsRowAlone) {
+    for (const char* name : {"compIndexTestV1997.mdb", "compIndexTestV2000.mdb"}) {
+        SCOPED_TRACE(name);
+        const std::string path = Copy(name);
+        const test::TJetFileImage image = test::TJetFileImage::Read(path);
+        auto file = std::make_shared<TJetPageFile>(path, *image.Layout, false);
+        for (std::uint32_t table : image.TablePages()) {
+            TJetTableDef def;
+            try {
+                def = image.Table(table);
+            } catch (const EJetError&) {
+                continue; // a system table with columns of the types later versions added
+            }
+            for (const TJetRealIndex& index : def.Indexes.Real) {
+                TJetIndexTree tree(file, table, index);
+                for (const TJetIndexEntry& entry : test::WalkIndex(image, index.RootPage)) {
+                    const std::optional<TJetIndexEntry> found = tree.EntryOf(entry.Row);
+                    ASSERT_TRUE(found) << "row " << entry.Row << " of table page " << table;
+                    EXPECT_EQ(found->Key, entry.Key);
+                }
+                EXPECT_FALSE(tree.EntryOf(JetRowPointer(file->PageCount() + 1, 0)));
+            }
         }
     }
 }
@@ -320,19 +554,28 @@ TEST_F(JetIndexTest, RowsTheIndexesRefuseAreNotWritten) {
 
 // A table created in a file Access wrote gets its catalogue row with the catalogue's indexes kept true; a
 // table deleted leaves them true and its index pages free; a table replaced (deleted and created again under
-// its name) takes new rows. Both readers see the new table; the other tables read as before.
+// its name) takes new rows. Both readers see the new table; the other tables read as before, and the counts
+// of keys the catalogue's indexes keep follow their keys.
 TEST_F(JetIndexTest, TablesCreatedDeletedAndReplacedKeepTheCatalogueIndexesTrue) {
-    // The tables of the first two files are in enforced relationships, so none of them is replaced.
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"indexTestV2000.mdb", ""},
-        {"indexTestV1997.mdb", ""},
-        {"compIndexTestV2000.mdb", "Table1"},
-        {"compIndexTestV1997.mdb", "Table1"},
+    struct TCase {
+        std::string File;
+        std::string Replaced;
+        std::string Deleted; // a table of the file, only deleted
     };
-    for (const auto& [file, replaced] : cases) {
+    // The tables of the first two files are in enforced relationships, so none of them is replaced.
+    const std::vector<TCase> cases = {
+        {"indexTestV2000.mdb", "", ""},
+        {"indexTestV1997.mdb", "", ""},
+        {"compIndexTestV2000.mdb", "Table1", ""},
+        {"compIndexTestV1997.mdb", "Table1", ""},
+        // A table of the file deleted: its catalogue entries leave the catalogue's indexes.
+        {"testIndexCodesV1997.mdb", "", "Table12_asc_desc"},
+    };
+    for (const auto& [file, replaced, deleted] : cases) {
         SCOPED_TRACE(file);
         const std::string path = Copy(file);
         auto before = Exported(path);
+        const auto states = IndexStates(path);
         const TJetColumn id{.Name = "Id", .Type = TJetType::Long};
         const TJetColumn name{.Name = "Name", .Type = TJetType::Text, .Size = 20};
         // The catalogue's index on names places spaces, punctuation and accents.
@@ -345,6 +588,7 @@ TEST_F(JetIndexTest, TablesCreatedDeletedAndReplacedKeepTheCatalogueIndexesTrue)
             rows->Close();
             db->CreateTable(gone, {id});
             db->DeleteTable(gone);
+            if (!deleted.empty()) db->DeleteTable(deleted);
             if (!replaced.empty()) {
                 db->DeleteTable(replaced);
                 db->CreateTable(replaced, {id, name});
@@ -355,9 +599,12 @@ TEST_F(JetIndexTest, TablesCreatedDeletedAndReplacedKeepTheCatalogueIndexesTrue)
             db->Close();
         }
         test::CheckIndexes(path);
+        // The catalogue (page 2) has one row more, unless a table of the file went.
+        EXPECT_EQ(ExpectKeyCountsFollowKeys(states, IndexStates(path)).count(2), deleted.empty() ? 1U : 0U);
         auto after = Exported(path);
         EXPECT_EQ(after[extra], (std::vector<std::vector<std::string>>{{"1", "one"}}));
         EXPECT_EQ(after.count(gone), 0U);
+        EXPECT_EQ(after.count(deleted), 0U);
         if (test::MdbReaderMissing().empty()) {
             EXPECT_EQ(ReaderRowCount(path, extra), 1);
             EXPECT_EQ(ReaderRowCount(path, gone), -1);
@@ -366,7 +613,7 @@ TEST_F(JetIndexTest, TablesCreatedDeletedAndReplacedKeepTheCatalogueIndexesTrue)
             EXPECT_EQ(after[replaced], (std::vector<std::vector<std::string>>{{"2", "two"}}));
         }
         for (const auto& [table, rows] : before) {
-            if (table == replaced || table == "MSysObjects") continue;
+            if (table == replaced || table == deleted || table == "MSysObjects") continue;
             EXPECT_EQ(after[table], rows) << table;
         }
         auto db = TJetDatabase::Open(path, "");
