@@ -4,8 +4,10 @@
 // not grow with the rows. Each run is a child process, so its peak memory is its own.
 // Then the Jet engine alone: 1,000,000 rows appended to a table Access indexed (a descending index on a Long,
 // in a file Access wrote) beside the same rows appended to an unindexed table of the same columns in the
-// same file. The indexed run keeps the index's entries in memory until it closes, so its peak grows with the
-// rows.
+// same file. New entries go into the index's pages in batches of bounded size, through a cache of bounded
+// size, so the indexed run's peak stays flat.
+// Last, 10 rows appended to that indexed table once it holds the 1,000,000 rows: the cost follows the rows
+// appended, not the rows held.
 #include "BenchExport.h"
 #include "ChildProcess.h"
 #include "export/DBExportToDBF.h"
@@ -24,12 +26,10 @@ namespace {
 using namespace velmar;
 namespace fs = std::filesystem;
 
-// Appends rows to the table of a fresh copy of the Access file, in the columns that table has: a Long and
-// two texts.
-void AppendRows(const fs::path& copy, const std::string& table, int rows) {
-    fs::copy_file(fs::path(VELMAR_SOURCE_DIR) / "tests/export/db/jet/files/compIndexTestV2000.mdb", copy,
-                  fs::copy_options::overwrite_existing);
-    auto db = TJetDatabase::Open(copy.string(), "");
+// Appends rows to the table of the Access file, in the columns that table has: a Long and two texts. The keys
+// are a stride through 0 .. modulus - 1, offset by first.
+void AppendRows(const fs::path& path, const std::string& table, int first, int rows, int modulus) {
+    auto db = TJetDatabase::Open(path.string(), "");
     if (table != "Table1") {
         TJetColumn id;
         id.Name = "CD_AGENTE";
@@ -43,10 +43,17 @@ void AppendRows(const fs::path& copy, const std::string& table, int rows) {
     }
     auto appender = db->OpenAppender(table);
     for (int i = 0; i < rows; ++i)
-        appender->Append({Value(static_cast<std::int32_t>(std::int64_t{i} * 7919 % rows)), Value("agent"),
+        appender->Append({Value(static_cast<std::int32_t>(first + std::int64_t{i} * 7919 % modulus)), Value("agent"),
                           Value("row " + std::to_string(i))});
     appender->Close();
     db->Close();
+}
+
+// A fresh copy of the Access file with rows appended to one of its tables.
+void CopyAndAppend(const fs::path& copy, const std::string& table, int rows) {
+    fs::copy_file(fs::path(VELMAR_SOURCE_DIR) / "tests/export/db/jet/files/compIndexTestV2000.mdb", copy,
+                  fs::copy_options::overwrite_existing);
+    AppendRows(copy, table, 0, rows, rows);
 }
 
 } // namespace
@@ -78,10 +85,15 @@ int main() {
     std::printf("\n%9s %14s %14s %12s %14s %14s\n", "rows", "indexed s", "unindexed s", "ratio", "indexed KiB",
                 "unindexed KiB");
     const int rows = 1000000;
-    const Measure indexed = InChild([&] { AppendRows(dir / "indexed.mdb", "Table1", rows); });
-    const Measure plain = InChild([&] { AppendRows(dir / "plain.mdb", "Plain", rows); });
+    const Measure indexed = InChild([&] { CopyAndAppend(dir / "indexed.mdb", "Table1", rows); });
+    const Measure plain = InChild([&] { CopyAndAppend(dir / "plain.mdb", "Plain", rows); });
     std::printf("%9d %14.2f %14.2f %12.2f %14ld %14ld\n", rows, indexed.seconds, plain.seconds,
                 indexed.seconds / plain.seconds, indexed.peakKiB, plain.peakKiB);
+    // Keys past those held, spread as the others are.
+    const int added = 10;
+    const Measure few = InChild([&] { AppendRows(dir / "indexed.mdb", "Table1", rows, added, added); });
+    std::printf("\n%9s %14s %14s %14s\n", "held", "appended", "seconds", "peak KiB");
+    std::printf("%9d %14d %14.3f %14ld\n", rows, added, few.seconds, few.peakKiB);
     fs::remove_all(dir);
     return 0;
 }

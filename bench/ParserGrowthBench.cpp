@@ -77,6 +77,12 @@ std::string KeywordColumnsWithAliases(int n) {
            " FROM t";
 }
 
+// DB2's CASE with its operand in brackets, nested in THEN: CASE ( begins the CASE, never a call of a function CASE
+// that another WHEN of the CASE around it could follow.
+std::string BracketedOperandCaseNesting(int depth) {
+    return "SELECT " + Repeat("CASE (a) WHEN 1 THEN ", depth) + "0" + Repeat(" ELSE 0 END", depth) + " FROM t";
+}
+
 std::vector<int> Doubling(int from, int to) {
     std::vector<int> sizes;
     for (int n = from; n <= to; n *= 2) sizes.push_back(n);
@@ -198,6 +204,10 @@ int main() {
         {"DATETIME literals in an IN list (items)", DatetimeList, Doubling(16, 16384), {&kInformixDialect}},
         {"keyword-named columns with aliases (items)", KeywordColumnsWithAliases, Doubling(16, 16384), {&kDB2Dialect}},
         {"OR chain (terms)", OrChain, Doubling(16, 16384), {&kDB2Dialect}},
+        {"CASE with its operand in brackets, nested in THEN",
+         BracketedOperandCaseNesting,
+         Doubling(8, 1024),
+         {&kDB2Dialect}},
         {"join groups in brackets (groups)", NestedJoinGroups, Doubling(8, 1024), {&kAccessDialect}},
         {"& chain (operands)", AmpersandChain, Doubling(16, 16384), {&kAccessDialect}},
         {"TRUE, NO and FALSE chain (words)", TrueNoChain, Doubling(16, 16384), {&kAccessDialect}},

@@ -110,6 +110,20 @@ std::string CaseNesting(int depth) {
     return "SELECT " + Repeat("CASE WHEN a = 1 THEN 1 ELSE ", depth) + "0" + Repeat(" END", depth) + " FROM t";
 }
 
+// Nested in THEN, alone or as an operand, and in a CASE whose operand is in brackets: a column CASE or a call of a
+// function CASE there could go on with another WHEN of the CASE around it, to the end of the nesting.
+std::string CaseInThen(int depth) {
+    return "SELECT " + Repeat("CASE WHEN a = 1 THEN ", depth) + "0" + Repeat(" ELSE 0 END", depth) + " FROM t";
+}
+
+std::string CaseOperandInThen(int depth) {
+    return "SELECT " + Repeat("CASE WHEN a = 1 THEN 1 + ", depth) + "0" + Repeat(" ELSE 0 END", depth) + " FROM t";
+}
+
+std::string BracketedOperandCaseInThen(int depth) {
+    return "SELECT " + Repeat("CASE (a) WHEN 1 THEN ", depth) + "0" + Repeat(" ELSE 0 END", depth) + " FROM t";
+}
+
 std::string OrChain(int n) { return "SELECT a FROM t WHERE a = 1" + Repeat(" OR NOT b = 2", n); }
 
 const GrowthCase kGrowthCases[] = {
@@ -153,7 +167,14 @@ const GrowthCase kGrowthCases[] = {
     {"DB2LongSumInBrackets", &kDB2Dialect, TacParseEntry::SelectStatement, true, LongSumInBrackets, 200},
     {"DB2KeywordColumnsWithAliases", &kDB2Dialect, TacParseEntry::SelectStatement, true, KeywordColumnsWithAliases,
      100},
-    {"DB2CaseNesting", &kDB2Dialect, TacParseEntry::SelectStatement, true, CaseNesting, 40},
+    // From about 55 levels of CASE on, the text holds more tokens than the nesting limit allows levels and the
+    // engine takes one look ahead less (CloseUnfollowedBranches): the way points step up once there, so the nestings
+    // compared lie past the step.
+    {"DB2CaseNesting", &kDB2Dialect, TacParseEntry::SelectStatement, true, CaseNesting, 60},
+    {"DB2CaseInThen", &kDB2Dialect, TacParseEntry::SelectStatement, true, CaseInThen, 60},
+    {"DB2CaseOperandInThen", &kDB2Dialect, TacParseEntry::SelectStatement, true, CaseOperandInThen, 60},
+    {"DB2BracketedOperandCaseInThen", &kDB2Dialect, TacParseEntry::SelectStatement, true, BracketedOperandCaseInThen,
+     60},
     {"DB2OrChain", &kDB2Dialect, TacParseEntry::SelectStatement, true, OrChain, 200},
     {"DB2Calls", &kDB2Dialect, TacParseEntry::SelectStatement, true, Calls, 40},
     {"DB2Casts", &kDB2Dialect, TacParseEntry::SelectStatement, true, Casts, 40},

@@ -36,6 +36,12 @@ inline const GrammarCase kDB2Statements[] = {
     {u"SELECT CURRENT DATE AS d, CURRENT TIMESTAMP, CURRENT USER FROM x", true, "ExpressionConstantAlt2=22"},
     {u"SELECT CURRENT FROM x", true, "PrimaryExpressionAlt1=2 ObjectColumnOpt1=0 IdentifierAlt1=2"},
     {u"SELECT a FROM x WHERE d = CURRENT SERVER", true, "ExpressionConstantAlt1=6 ExpressionConstantAlt2=20"},
+    // CASE before WHEN begins a CASE expression, and CASE ( one whose operand is in brackets, as the server reads
+    // them: a text that needs a column or a call named CASE there is refused.
+    {u"SELECT CASE WHEN b = 1 THEN CASE WHEN a = 1 THEN x ELSE 0 END FROM x", false, "FROM"},
+    {u"SELECT CASE WHEN b = 1 THEN CASE (a) WHEN a = 2 THEN x END FROM x", false, "="},
+    {u"SELECT case(a) FROM x", false, "FROM"},
+    {u"SELECT case.f(a) FROM x", false, "("},
     // BOTH, LEADING, TRAILING, B, L or T before FROM is TRIM's specification, not the characters.
     {u"SELECT TRIM(BOTH FROM s) FROM x", true, "TrimFunctionAlt1=1 TrimFunctionAlt2=0"},
     {u"SELECT TRIM(L FROM s), TRIM(T FROM s) FROM x", true, "TrimFunctionAlt1=4 TrimFunctionAlt2=0"},
@@ -258,6 +264,13 @@ inline const GrammarCase kDB2Expressions[] = {
     {u"CASE x WHEN 1 THEN 'a' WHEN 2 THEN 'b' ELSE 'c' END", true, "ExpressionCaseFunctionAlt1=0", Mode::Both,
      TacParseEntry::Expression},
     {u"CASE WHEN a > 1 THEN 1 END", true, "ExpressionCaseFunctionAlt1=1", Mode::Both, TacParseEntry::Expression},
+    // CASE is a column's name where no WHEN follows it, after a qualifier too.
+    {u"CASE WHEN a = 1 THEN case ELSE 0 END", true,
+     "PrimaryExpressionAlt1=2 ObjectColumnOpt1=0 IdentifierAlt1=2 NonReservedKeywordAlt1=57", Mode::Both,
+     TacParseEntry::Expression},
+    {u"CASE WHEN a = 1 THEN s.case END", true,
+     "ObjectColumnOpt1=1 ObjectColumnOpt2=0 IdentifierAlt1=0 IdentifierAlt1=2 NonReservedKeywordAlt1=57", Mode::Both,
+     TacParseEntry::Expression},
     // A type word alone is a name; a built-in part makes it the built-in type.
     {u"CAST(x AS CHAR)", true, "DataTypeAlt1=0 QualifiedNameRep1=0", Mode::Both, TacParseEntry::Expression},
     {u"CAST(x AS CHAR(10) CCSID UNICODE)", true, "DataTypeAlt1=1 DataTypeAlt2=1", Mode::Both,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmar::test {
@@ -142,6 +143,42 @@ TEST(DB2ExpressionShapeTest, Calls) { DB2Trees().ExpectShapes(TacParseEntry::Exp
 TEST(DB2ExpressionShapeTest, Constants) { DB2Trees().ExpectShapes(TacParseEntry::Expression, kConstants); }
 TEST(DB2ExpressionShapeTest, SpecialForms) { DB2Trees().ExpectShapes(TacParseEntry::Expression, kSpecialForms); }
 TEST(DB2ExpressionShapeTest, TrimSpecifications) { DB2Trees().ExpectShapes(TacParseEntry::Expression, kTrim); }
+
+// CASE nested in THEN, searched and with its operand in brackets, alone and as an operand, as deep as the nesting
+// limit lets it: every level is a CASE whose THEN holds the next, none a column or a call named CASE.
+std::string SearchedCase(const std::string& then) {
+    return "ExpressionCaseFunction{" + Num("0") + ", CaseFunctionItem{" + Bin(Col("a"), "=", Num("1")) + ", " + then +
+           "}}";
+}
+std::string SearchedCaseOfSum(const std::string& then) { return SearchedCase(Bin(Num("1"), "+", then)); }
+std::string BracketedOperandCase(const std::string& then) {
+    return "ExpressionCaseFunction{ExpressionBrackets{" + Col("a") + "}, " + Num("0") + ", CaseFunctionItem{" +
+           Num("1") + ", " + then + "}}";
+}
+
+TEST(DB2ExpressionShapeTest, CaseNestedInThen) {
+    struct Nesting {
+        const char16_t* Before;
+        const char16_t* After;
+        std::string (*Level)(const std::string& then);
+    };
+    const Nesting nestings[] = {
+        {u"CASE WHEN a = 1 THEN ", u" ELSE 0 END", SearchedCase},
+        {u"CASE WHEN a = 1 THEN 1 + ", u" ELSE 0 END", SearchedCaseOfSum},
+        {u"CASE (a) WHEN 1 THEN ", u" ELSE 0 END", BracketedOperandCase},
+    };
+    constexpr int kDepth = 150;
+    std::vector<ShapeCase> cases;
+    for (const Nesting& nesting : nestings) {
+        ShapeCase c{u"x", Col("x")};
+        for (int i = 0; i < kDepth; ++i) {
+            c.Text = nesting.Before + c.Text + nesting.After;
+            c.Shape = nesting.Level(c.Shape);
+        }
+        cases.push_back(std::move(c));
+    }
+    DB2Trees().ExpectShapes(TacParseEntry::Expression, cases);
+}
 
 TEST(DB2ExpressionShapeTest, Conditions) {
     DB2Trees().ExpectShapes(

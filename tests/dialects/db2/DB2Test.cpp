@@ -23,11 +23,13 @@ TEST(DB2GrammarTest, VersionAndLeftOperandFlagsChangeNothing) {
     ExpectVersionAndLeftOperandChangeNothing(kDB2Dialect, {u"= TRUE", u"> 5 AND IS NULL", u"NOT LIKE 'a%'"}, 9);
 }
 
-// The guards of the grammar: one look at the token after the next (NOT before LIKE, BETWEEN or IN), FullCondition
-// read by Predicate alone, no version test; and the alternative groups of the stated sizes.
+// The guards of the grammar: two looks at the token after the next (NOT before LIKE, BETWEEN or IN, and CASE before
+// WHEN, which is no name), one refusal of a next token (CASE as a function's name), FullCondition read by Predicate
+// alone, no version test; and the alternative groups of the stated sizes.
 TEST(DB2GrammarTest, GuardsAndGroupSizes) {
     const TacGrammar& grammar = kDB2Dialect.Grammar();
     std::vector<std::string> secondLooks;
+    std::vector<std::string> nextRefusals;
     std::vector<std::string> fullConditionReaders;
     int versionTests = 0;
     std::map<std::string, std::vector<std::size_t>> groupSizes;
@@ -38,6 +40,7 @@ TEST(DB2GrammarTest, GuardsAndGroupSizes) {
                     groupSizes[production].push_back(element.Branches.size());
                 for (const TacBranch& branch : element.Branches) {
                     if (branch.Guard.HasDropSecond) secondLooks.push_back(production);
+                    if (branch.Guard.HasDropNext) nextRefusals.push_back(production);
                     if (branch.Guard.IfNotFullCondition) fullConditionReaders.push_back(production);
                     if (branch.Guard.Version != TacGuard::VersionTest::None) ++versionTests;
                     walk(production, branch.Items);
@@ -45,7 +48,8 @@ TEST(DB2GrammarTest, GuardsAndGroupSizes) {
             }
         };
     for (const TacProduction& production : grammar.Productions()) walk(production.Name, production.Body);
-    EXPECT_EQ(secondLooks, std::vector<std::string>{"ExpressionNot"});
+    EXPECT_EQ(secondLooks, (std::vector<std::string>{"ExpressionNot", "NonReservedKeyword"}));
+    EXPECT_EQ(nextRefusals, std::vector<std::string>{"ExpressionFunction"});
     EXPECT_EQ(fullConditionReaders, (std::vector<std::string>{"Predicate", "Predicate"}));
     EXPECT_EQ(versionTests, 0);
     EXPECT_EQ(groupSizes["ExpressionConstant"], (std::vector<std::size_t>{22, 25}));

@@ -2,6 +2,7 @@
 
 #include "export/db/jet/JetFieldCodec.h"
 #include "export/db/jet/JetHeaderPage.h"
+#include "export/db/jet/JetIndexKey.h"
 #include "export/db/jet/JetIndexTree.h"
 #include "export/db/jet/JetLongValueWriter.h"
 #include "export/db/jet/JetRow.h"
@@ -10,6 +11,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/Unicode.h"
 
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 
@@ -334,9 +336,8 @@ void TJetDatabaseFile::DeleteTable(const std::string& name) {
         if (page != 0) freed.insert(page);
     for (std::uint32_t page : LongValuePages(def, pages)) freed.insert(page);
     for (const TJetRealIndex& index : def.Indexes.Real) {
-        TJetIndexTree tree(file_, def.Pages.front(), index);
-        tree.Read();
-        freed.insert(tree.Pages().begin(), tree.Pages().end());
+        const std::set<std::uint32_t> indexPages = TJetIndexTree(file_, def.Pages.front(), index).Pages();
+        freed.insert(indexPages.begin(), indexPages.end());
     }
     const std::uint32_t mapPage = def.UsedPagesPointer >> 8;
     if (TJetDataPage::Parse(*layout_, file_->ReadPage(mapPage)).Owner() == def.Pages.front()) freed.insert(mapPage);
@@ -355,13 +356,32 @@ void TJetDatabaseFile::DeleteTable(const std::string& name) {
 void TJetDatabaseFile::RemoveCatalogRow(const TCatalogEntry& entry) {
     const TJetTableDef catalog = ReadDef(kCatalogPage);
     const std::uint32_t pointer = JetRowPointer(entry.Page, entry.Row);
-    for (const TJetRealIndex& index : catalog.Indexes.Real) {
-        TJetIndexTree tree(file_, kCatalogPage, index);
-        std::vector<TJetIndexEntry> entries = tree.Read();
-        std::erase_if(entries, [pointer](const TJetIndexEntry& e) { return e.Row == pointer; });
-        tree.Write(entries);
-    }
     TJetDataPage page = TJetDataPage::Parse(*layout_, file_->ReadPage(entry.Page));
+    std::string bytes = page.Row(entry.Row);
+    // The indexes point to the row's first place, also when Access has moved it.
+    if (page.Moved(entry.Row) && bytes.size() >= 4) bytes = TJetTableWriter::ReadRow(*file_, JetGet(bytes, 0, 4));
+    const std::vector<TJetField> fields = TJetRow::Parse(*layout_, catalog, bytes);
+    const TJetIndexKey keys(*layout_);
+    std::string definition = file_->ReadPage(kCatalogPage);
+    for (std::size_t i = 0; i < catalog.Indexes.Real.size(); ++i) {
+        const TJetRealIndex& index = catalog.Indexes.Real[i];
+        TJetIndexTree tree(file_, kCatalogPage, index);
+        std::optional<TJetIndexEntry> found;
+        try {
+            found = TJetIndexEntry{keys.Of(catalog, index, fields, catalog.Indexes.NamesOf(static_cast<int>(i))),
+                                   pointer, 0};
+        } catch (const EJetError&) {
+            // A name Access took whose key this program does not make: the entry is found by its row.
+            found = tree.EntryOf(pointer);
+        }
+        if (!found || !tree.Remove(*found)) continue;
+        const bool keyGone = !tree.Contains(found->Key);
+        tree.Flush();
+        const std::size_t at = layout_->TdefIndexKeysOffset(static_cast<int>(i));
+        const std::uint32_t keyCount = at + 4 <= definition.size() ? JetGet(definition, at, 4) : 0;
+        if (keyGone && keyCount > 0) JetPut(definition, at, keyCount - 1, 4);
+    }
+    file_->WritePage(kCatalogPage, definition);
     page.Delete(entry.Row);
     file_->WritePage(entry.Page, page.Bytes());
 }

@@ -16,6 +16,9 @@ constexpr std::uint32_t kAscending = 0x01;
 int Lead(const TJetLayout& layout) { return layout.Jet4() ? 4 : 0; }
 int RealBlockSize(const TJetLayout& layout) { return layout.Jet4() ? 52 : 39; }
 int LogicalBlockSize(const TJetLayout& layout) { return layout.Jet4() ? 28 : 20; }
+// Where a real index keeps its flags, from the start of its columns: Jet 3 right after the root page, Jet 4
+// four bytes further on (the four between hold whatever Access's memory held, and Jet 4 sets 0x80 in the flags).
+int FlagsOffset(const TJetLayout& layout) { return layout.Jet4() ? 42 : 38; }
 
 std::string Damaged() { return "An index definition of the database is damaged."; }
 
@@ -39,7 +42,7 @@ TJetIndexDefs TJetIndexDefs::Parse(const TJetLayout& layout, std::string_view co
         }
         index.UsedPagesPointer = get(base + 30, 4);
         index.RootPage = get(base + 34, 4);
-        index.Flags = static_cast<std::uint8_t>(get(base + 38, 1));
+        index.Flags = static_cast<std::uint8_t>(get(base + FlagsOffset(layout), 1));
         defs.Real.push_back(std::move(index));
     }
     for (std::uint32_t i = 0; i < logicalCount; ++i, offset += LogicalBlockSize(layout)) {
@@ -84,7 +87,7 @@ std::string TJetIndexDefs::Bytes(const TJetLayout& layout, int codePage) const {
         }
         JetPut(block, base + 30, index.UsedPagesPointer, 4);
         JetPut(block, base + 34, index.RootPage, 4);
-        block[base + 38] = static_cast<char>(index.Flags);
+        block[base + FlagsOffset(layout)] = static_cast<char>(index.Flags);
         bytes += block;
     }
     for (const TJetLogicalIndex& index : Logical) {

@@ -1,5 +1,7 @@
 #include "export/db/jet/JetIndexPage.h"
 
+#include <algorithm>
+
 namespace velmar {
 
 namespace {
@@ -60,10 +62,46 @@ TJetIndexPage TJetIndexPage::Parse(const TJetLayout& layout, std::string_view pa
     return result;
 }
 
-bool TJetIndexPage::Fits(const TJetLayout& layout, const TJetIndexEntry& entry) const {
-    std::size_t used = EntryStart(layout) + EntrySize(entry);
+std::size_t TJetIndexPage::SharedPrefix(const TJetLayout& layout) const {
+    if (Entries.size() < 2) return 0;
+    // Every entry is compared, not only the last: a damaged page read as it stands need not be in order.
+    const std::string& first = Entries.front().Key;
+    std::size_t shared = std::min<std::size_t>(first.size(), layout.Jet4() ? 0xFFFF : 0xFF);
+    for (std::size_t i = 1; i < Entries.size() && shared > 0; ++i) {
+        const std::string& key = Entries[i].Key;
+        const auto end = first.begin() + static_cast<std::ptrdiff_t>(std::min(shared, key.size()));
+        shared = static_cast<std::size_t>(std::mismatch(first.begin(), end, key.begin()).first - first.begin());
+    }
+    return shared;
+}
+
+bool TJetIndexPage::Fits(const TJetLayout& layout) const {
+    std::size_t used = EntryStart(layout);
     for (const TJetIndexEntry& held : Entries) used += EntrySize(held);
+    if (!Entries.empty()) used -= (Entries.size() - 1) * SharedPrefix(layout);
     return used <= static_cast<std::size_t>(layout.PageSize);
+}
+
+std::vector<std::vector<TJetIndexEntry>> TJetIndexPage::Split(const TJetLayout& layout, bool fillFirst) const {
+    const std::size_t capacity = static_cast<std::size_t>(layout.PageSize) - EntryStart(layout);
+    std::size_t total = 0;
+    for (const TJetIndexEntry& entry : Entries) total += EntrySize(entry);
+    const std::size_t parts = std::max<std::size_t>((total + capacity - 1) / capacity, 1);
+    const std::size_t target = fillFirst ? capacity : (total + parts - 1) / parts;
+    std::vector<std::vector<TJetIndexEntry>> result(1);
+    std::size_t used = 0;
+    for (const TJetIndexEntry& entry : Entries) {
+        const std::size_t size = EntrySize(entry);
+        // Two entries for such keys must fit a page above, or no number of splits would make room.
+        if (entry.Key.size() + 8 > capacity / 2) throw EJetError("An index key is too long for an index page.");
+        if (!result.back().empty() && (used >= target || used + size > capacity)) {
+            result.emplace_back();
+            used = 0;
+        }
+        result.back().push_back(entry);
+        used += size;
+    }
+    return result;
 }
 
 std::string TJetIndexPage::Bytes(const TJetLayout& layout) const {
@@ -75,9 +113,11 @@ std::string TJetIndexPage::Bytes(const TJetLayout& layout) const {
     JetPut(page, at, Previous, 4);
     JetPut(page, at + 4, Next, 4);
     JetPut(page, at + 8, Tail, 4);
+    const std::size_t prefix = SharedPrefix(layout);
+    JetPut(page, at + 12, prefix, layout.Jet4() ? 2 : 1);
     std::string entries;
     for (const TJetIndexEntry& entry : Entries) {
-        entries += entry.Key;
+        entries.append(entry.Key, &entry == &Entries.front() ? 0 : prefix);
         AppendBigEndian(entries, entry.Row);
         if (!Leaf) AppendBigEndian(entries, entry.Child);
         const std::size_t bit = entries.size();

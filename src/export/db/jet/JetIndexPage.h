@@ -21,7 +21,7 @@ struct TJetIndexEntry {
 };
 
 // A leaf or intermediate index page. Entries lie one after another from a fixed start; a bitmap in the header
-// marks where each ends. Entries after the first may leave out a prefix they share with it.
+// marks where each ends. Entries after the first leave out the prefix of the key they all share with it.
 class TJetIndexPage {
 public:
     static bool IsIndexPage(std::string_view page) { return page[0] == kNodePage || page[0] == kLeafPage; }
@@ -29,8 +29,12 @@ public:
     static TJetIndexPage Parse(const TJetLayout& layout, std::string_view page);
     // The page's bytes; the entries must fit (see Fits).
     std::string Bytes(const TJetLayout& layout) const;
-    // Whether one more entry of the given kind fits beside those held.
-    bool Fits(const TJetLayout& layout, const TJetIndexEntry& entry) const;
+    // Whether the entries held fit the page.
+    bool Fits(const TJetLayout& layout) const;
+    // The entries held, in order, parted among as few pages as hold them: the parts about even, or with
+    // fillFirst each filled before the next begins (for entries added at the end). EJetError when two
+    // intermediate entries for a key would not fit a page.
+    std::vector<std::vector<TJetIndexEntry>> Split(const TJetLayout& layout, bool fillFirst) const;
 
     bool Leaf = true;
     std::uint32_t Owner = 0; // the table definition's first page
@@ -42,6 +46,8 @@ private:
     static constexpr char kNodePage = 0x03;
     static constexpr char kLeafPage = 0x04;
     std::size_t EntrySize(const TJetIndexEntry& entry) const { return entry.Key.size() + (Leaf ? 4 : 8); }
+    // The leading key bytes every entry shares with the first, which the entries after it leave out.
+    std::size_t SharedPrefix(const TJetLayout& layout) const;
 };
 
 } // namespace velmar

@@ -26,6 +26,10 @@ struct TJetLayout {
     int DataHeaderSize() const { return DataRowCountOffset + 2; }
     int TdefUsedPagesOffset() const { return TdefTableTypeOffset + 15; }
     int TdefFreePagesOffset() const { return TdefTableTypeOffset + 19; }
+    // The count of distinct keys a real index's entry keeps, in the first table definition page.
+    std::size_t TdefIndexKeysOffset(int realIndex) const {
+        return static_cast<std::size_t>(TdefColumnsStart + realIndex * TdefRealIndexEntrySize + 4);
+    }
     static const TJetLayout& Of(TJetFormat format);
 };
 

@@ -1,7 +1,5 @@
 #include "export/db/jet/JetTableWriter.h"
 
-#include <algorithm>
-
 namespace velmar {
 
 std::string TJetTableWriter::ReadRow(const TJetPageFile& file, std::uint32_t pointer) {
@@ -28,15 +26,8 @@ TJetTableWriter::TJetTableWriter(std::shared_ptr<TJetPageFile> file, TJetTableDe
     for (std::size_t i = 0; i < def_.Indexes.Real.size(); ++i) {
         const TJetRealIndex& index = def_.Indexes.Real[i];
         const bool primary = def_.Indexes.IsPrimaryKey(static_cast<int>(i));
-        TIndex state{&index,
-                     def_.Indexes.NamesOf(static_cast<int>(i)),
-                     primary,
-                     primary || index.Unique(),
-                     TJetIndexTree(file_, def_.Pages.front(), index),
-                     {},
-                     {},
-                     {}};
-        state.Held = state.Tree.Read();
+        TIndex state{&index, def_.Indexes.NamesOf(static_cast<int>(i)), primary, primary || index.Unique(),
+                     TJetIndexTree(file_, def_.Pages.front(), index)};
         indexes_.push_back(std::move(state));
     }
     owned_ = TJetUsageMap::Parse(
@@ -105,10 +96,7 @@ std::vector<std::string> TJetTableWriter::Keys(const std::vector<TJetField>& fie
         keys[i] = keys_.Of(def_, *index.Def, fields, index.Name);
         // A unique index holds any number of keys with a NULL in them, as Access does.
         if (!index.Unique || nulls != 0) continue;
-        const auto held =
-            std::lower_bound(index.Held.begin(), index.Held.end(), keys[i],
-                             [](const TJetIndexEntry& entry, const std::string& key) { return entry.Key < key; });
-        if ((held != index.Held.end() && held->Key == keys[i]) || index.AddedKeys.count(keys[i]))
+        if (index.Tree.Contains(keys[i]))
             throw EJetError("The row's key is already in the unique index " + index.Name + "; the row is not written.");
     }
     return keys;
@@ -136,8 +124,7 @@ void TJetTableWriter::Append(const std::vector<Value>& row) {
     const std::uint32_t pointer = JetRowPointer(pageNumber_, page_.Add(std::move(bytes)));
     for (std::size_t i = 0; i < indexes_.size(); ++i) {
         if (keys[i].empty()) continue;
-        if (indexes_[i].Unique) indexes_[i].AddedKeys.insert(keys[i]);
-        indexes_[i].Added.push_back({std::move(keys[i]), pointer, 0});
+        indexes_[i].Tree.Insert({std::move(keys[i]), pointer, 0});
     }
     ++def_.RowCount;
 }
@@ -147,18 +134,7 @@ void TJetTableWriter::Close() {
     closed_ = true;
     if (pageNumber_ != 0) file_->WritePage(pageNumber_, page_.Bytes());
     longValues_.Flush();
-    for (TIndex& index : indexes_) {
-        if (index.Added.empty()) continue;
-        std::sort(index.Added.begin(), index.Added.end());
-        std::vector<TJetIndexEntry> entries;
-        entries.reserve(index.Held.size() + index.Added.size());
-        std::merge(index.Held.begin(), index.Held.end(), index.Added.begin(), index.Added.end(),
-                   std::back_inserter(entries));
-        index.Tree.Write(entries);
-        index.Held = std::move(entries);
-        index.Added.clear();
-        index.AddedKeys.clear();
-    }
+    for (TIndex& index : indexes_) index.Tree.Flush();
     const TJetLayout& layout = file_->Layout();
     const std::uint32_t mapPageNumber = def_.UsedPagesPointer >> 8;
     const int mapRow = static_cast<int>(def_.UsedPagesPointer & 0xFF);
@@ -169,6 +145,10 @@ void TJetTableWriter::Close() {
     file_->WritePage(mapPageNumber, mapPage.Bytes());
     std::string first = file_->ReadPage(def_.Pages.front());
     JetPut(first, static_cast<std::size_t>(layout.TdefNumRowsOffset), def_.RowCount, 4);
+    for (std::size_t i = 0; i < indexes_.size(); ++i) {
+        const std::size_t at = layout.TdefIndexKeysOffset(static_cast<int>(i));
+        if (at + 4 <= first.size()) JetPut(first, at, JetGet(first, at, 4) + indexes_[i].Tree.NewKeys(), 4);
+    }
     file_->WritePage(def_.Pages.front(), first);
     file_->SaveGlobalMap();
 }

@@ -10,14 +10,13 @@
 #include "export/db/jet/JetTableDef.h"
 
 #include <memory>
-#include <unordered_set>
 
 namespace velmar {
 
-// Appends rows to one table: fills its last data page and then new ones, each written as it fills, and on
-// Close records the pages it owns, its row count and its indexes with the new rows' entries in order. A row
-// whose key a unique index already holds is refused, as is every row of a table in an enforced relationship
-// (whose other side this program does not check).
+// Appends rows to one table: fills its last data page and then new ones, each written as it fills, puts each
+// row's entries into its indexes' pages, and on Close records the pages it owns, its row count and the count
+// of each index's keys. A row whose key a unique index already holds is refused, as is every row of a table in
+// an enforced relationship (whose other side this program does not check).
 class TJetTableWriter : public TJetTableAppender {
 public:
     TJetTableWriter(std::shared_ptr<TJetPageFile> file, TJetTableDef def);
@@ -35,10 +34,7 @@ private:
         std::string Name;
         bool Primary;
         bool Unique;
-        TJetIndexTree Tree;
-        std::vector<TJetIndexEntry> Held; // in order, as the pages hold them
-        std::vector<TJetIndexEntry> Added;
-        std::unordered_set<std::string> AddedKeys; // unique indexes only
+        mutable TJetIndexTree Tree; // a lookup fills its page cache
     };
     // The row's key in each index, empty where an index that ignores NULLs leaves the row out; EJetError when a
     // unique index holds the key already.

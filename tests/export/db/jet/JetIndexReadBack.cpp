@@ -6,11 +6,11 @@
 #include "export/db/jet/JetIndexKey.h"
 #include "export/db/jet/JetUsageMap.h"
 #include "rtl/Files.h"
+#include "rtl/Unicode.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <set>
 
@@ -27,7 +27,7 @@ std::uint32_t BigEndian(std::string_view bytes, std::size_t offset) {
 // One index page read from its bytes: the header fields and the entries the bitmap marks.
 struct TWalkedPage {
     bool Leaf = false;
-    std::uint32_t Tail = 0, Next = 0;
+    std::uint32_t Tail = 0, Previous = 0, Next = 0;
     std::vector<TJetIndexEntry> Entries;
 };
 
@@ -40,6 +40,7 @@ TWalkedPage ReadIndexPage(const TJetFileImage& file, std::uint32_t number) {
     }
     result.Leaf = page[0] == 4;
     const std::size_t links = file.Layout->Jet4() ? 0x0C : 0x08;
+    result.Previous = JetGet(page, links, 4);
     result.Next = JetGet(page, links + 4, 4);
     result.Tail = JetGet(page, links + 8, 4);
     const std::size_t prefix = JetGet(page, links + 12, file.Layout->Jet4() ? 2 : 1);
@@ -64,12 +65,15 @@ TWalkedPage ReadIndexPage(const TJetFileImage& file, std::uint32_t number) {
     return result;
 }
 
-void Walk(const TJetFileImage& file, std::uint32_t number, std::set<std::uint32_t>& seen,
-          std::vector<TJetIndexEntry>& entries) {
+// levels: the pages met on each level, in key order.
+void Walk(const TJetFileImage& file, std::uint32_t number, std::size_t depth, std::set<std::uint32_t>& seen,
+          std::vector<TJetIndexEntry>& entries, std::vector<std::vector<std::uint32_t>>& levels) {
     if (!seen.insert(number).second) {
         ADD_FAILURE() << "index page " << number << " is reached twice";
         return;
     }
+    if (levels.size() <= depth) levels.resize(depth + 1);
+    levels[depth].push_back(number);
     const TWalkedPage page = ReadIndexPage(file, number);
     if (page.Leaf) {
         entries.insert(entries.end(), page.Entries.begin(), page.Entries.end());
@@ -78,7 +82,7 @@ void Walk(const TJetFileImage& file, std::uint32_t number, std::set<std::uint32_
     std::string lastKey;
     for (const TJetIndexEntry& entry : page.Entries) {
         std::vector<TJetIndexEntry> below;
-        Walk(file, entry.Child, seen, below);
+        Walk(file, entry.Child, depth + 1, seen, below, levels);
         // An intermediate entry repeats the last entry of the page below it.
         if (!below.empty()) {
             EXPECT_TRUE(below.back().Key == entry.Key && below.back().Row == entry.Row)
@@ -88,6 +92,8 @@ void Walk(const TJetFileImage& file, std::uint32_t number, std::set<std::uint32_
     }
     for (std::uint32_t tail = page.Tail; tail != 0 && !seen.count(tail);) {
         seen.insert(tail);
+        if (levels.size() <= depth + 1) levels.resize(depth + 2);
+        levels[depth + 1].push_back(tail);
         const TWalkedPage leaf = ReadIndexPage(file, tail);
         entries.insert(entries.end(), leaf.Entries.begin(), leaf.Entries.end());
         tail = leaf.Next;
@@ -135,8 +141,30 @@ TJetTableDef TJetFileImage::Table(std::uint32_t page) const {
 std::vector<TJetIndexEntry> WalkIndex(const TJetFileImage& file, std::uint32_t root) {
     std::set<std::uint32_t> seen;
     std::vector<TJetIndexEntry> entries;
-    Walk(file, root, seen, entries);
+    std::vector<std::vector<std::uint32_t>> levels;
+    Walk(file, root, 0, seen, entries, levels);
     return entries;
+}
+
+std::vector<std::vector<std::uint32_t>> IndexLevels(const TJetFileImage& file, std::uint32_t root) {
+    std::set<std::uint32_t> seen;
+    std::vector<TJetIndexEntry> entries;
+    std::vector<std::vector<std::uint32_t>> levels;
+    Walk(file, root, 0, seen, entries, levels);
+    for (std::size_t depth = 0; depth < levels.size(); ++depth) {
+        const std::vector<std::uint32_t>& level = levels[depth];
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            const TWalkedPage page = ReadIndexPage(file, level[i]);
+            EXPECT_EQ(page.Previous, i > 0 ? level[i - 1] : 0) << "page " << level[i] << " on level " << depth;
+            EXPECT_EQ(page.Next, i + 1 < level.size() ? level[i + 1] : 0)
+                << "page " << level[i] << " on level " << depth;
+        }
+    }
+    return levels;
+}
+
+std::uint32_t IndexKeyCount(const TJetFileImage& file, std::uint32_t table, int realIndex) {
+    return JetGet(file.Page(table), file.Layout->TdefIndexKeysOffset(realIndex), 4);
 }
 
 TJetIndexTally CheckIndexes(const std::string& path) {
@@ -176,6 +204,7 @@ TJetIndexTally CheckIndexes(const std::string& path) {
             const std::string name = def.Indexes.NamesOf(static_cast<int>(i));
             SCOPED_TRACE("table page " + std::to_string(tablePage) + ", index " + name);
             const std::vector<TJetIndexEntry> entries = WalkIndex(file, index.RootPage);
+            IndexLevels(file, index.RootPage);
             ++tally.Indexes;
             tally.Entries += entries.size();
             for (std::size_t e = 1; e < entries.size(); ++e)
@@ -193,29 +222,35 @@ TJetIndexTally CheckIndexes(const std::string& path) {
                 std::string key;
                 try {
                     key = encoder.Of(def, index, row->second, name);
-                } catch (const EJetError&) {
+                } catch (const EJetError& e) {
+                    // Keys of some column types are not made yet; every text key is.
+                    EXPECT_EQ(e.Message().find("whose text holds"), std::string::npos) << e.Message();
                     continue;
                 }
                 EXPECT_EQ(key, entry.Key) << "key of row " << std::hex << entry.Row;
                 ++tally.KeysRebuilt;
                 for (const TJetIndexColumn& column : index.Columns)
-                    for (const TJetColumnDef& col : def.Columns)
-                        if (col.Number == column.Number && col.Column.Type == TJetType::Text &&
-                            !row->second[static_cast<std::size_t>(&col - def.Columns.data())].Null) {
-                            ++tally.TextKeysRebuilt;
-                            const std::string text =
-                                TJetFieldCodec(*file.Layout)
-                                    .DecodeText(col,
-                                                row->second[static_cast<std::size_t>(&col - def.Columns.data())].Bytes);
-                            for (char c : text) tally.Characters.insert(static_cast<char>(std::tolower(c)));
-                        }
+                    for (std::size_t c = 0; c < def.Columns.size(); ++c) {
+                        const TJetColumnDef& col = def.Columns[c];
+                        const TJetField& field = row->second[c];
+                        if (col.Number != column.Number || (field.Null && col.Column.Type != TJetType::Boolean))
+                            continue;
+                        tally.Types.insert(col.Column.Type);
+                        if (col.Column.Type != TJetType::Text) continue;
+                        ++tally.TextKeysRebuilt;
+                        const std::u16string text =
+                            file.Layout->Jet4()
+                                ? JetUncompressText(field.Bytes)
+                                : Utf8ToUtf16(TJetFieldCodec(*file.Layout).DecodeText(col, field.Bytes));
+                        tally.Characters.insert(text.begin(), text.end());
+                    }
             }
-            // A row the index leaves out has a NULL in a key column (Access leaves out such rows under flags
-            // this program does not tell apart in every file, so no more is asked).
             for (std::uint32_t pointer : expected) {
-                if (found.count(pointer)) continue;
-                EXPECT_NE(TJetIndexKey::NullColumns(def, index, rows[pointer]), 0U)
-                    << "row " << std::hex << pointer << " is missing";
+                const bool allNull = TJetIndexKey::NullColumns(def, index, rows[pointer]) == index.Columns.size();
+                const bool leftOut = index.IgnoreNulls() && allNull;
+                EXPECT_EQ(found.count(pointer) == 0, leftOut)
+                    << "row " << std::hex << pointer << (leftOut ? " is in the index" : " is missing");
+                tally.LeftOut += leftOut ? 1 : 0;
             }
         }
     }
