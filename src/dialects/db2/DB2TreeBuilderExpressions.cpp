@@ -154,13 +154,6 @@ int LevelOf(const TacRecordView& view, Level level) {
     return levels[static_cast<std::size_t>(level)];
 }
 
-// The tokens and nodes a builder assembled, as one expression.
-TastPtr<TSQLExpressionItem> NodesList(TacBaseSQLContext& context, TastPtr<TastNodeWithList> body) {
-    TastPtr<TSQLExpressionNodesList> list = NewNode<TSQLExpressionNodesList>(context);
-    list->Body.Reset(std::move(body));
-    return list;
-}
-
 constexpr TacPrefixLabels kNotLabels{G::ExpressionNot::Form, G::ExpressionNot::Negated, G::ExpressionNot::Inner,
                                      G::ExpressionNot::Operand};
 
@@ -233,7 +226,7 @@ TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeLabeledDuration(const TacRecordV
     TastPtr<TastNodeWithList> body = New<TastNodeWithList>();
     body->Add(std::move(operand));
     body->AddKeyword(FixedWords()[FirstToken(view.Construct(R::Duration))], true, 2);
-    return NodesList(Context(), std::move(body));
+    return NodesExpression(std::move(body));
 }
 
 TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakePrimaryExpression(const TacRecordView& view) const {
@@ -279,7 +272,7 @@ TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeBracketed(const TacRecordView& f
         body->AddNode(MakeExpression(item), true, 2);
     });
     body->AddSymbol(u")");
-    return NodesList(Context(), std::move(body));
+    return NodesExpression(std::move(body));
 }
 
 // ? [n] and the host variable :name or :n. The host variable's name is the program's, written as it stands: a
@@ -348,7 +341,7 @@ TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeOlapFunction(const TacRecordView
                                             R::FirstPartition, R::NextPartition,  R::Order};
     TastPtr<TastNodeWithList> body = WindowedCall(MakeExpressionFunction(view.Sub(R::Function)), view, window);
     body->AddSymbol(u")");
-    return NodesList(Context(), std::move(body));
+    return NodesExpression(std::move(body));
 }
 
 TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeExtractFunction(const TacRecordView& view) const {
@@ -360,7 +353,7 @@ TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeExtractFunction(const TacRecordV
     body->AddKeyword(u"From", true, 2);
     body->AddNode(MakeExpression(view.Sub(R::Operand)), true, 2);
     body->AddSymbol(u")");
-    return NodesList(Context(), std::move(body));
+    return NodesExpression(std::move(body));
 }
 
 TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakePositionFunction(const TacRecordView& view) const {
@@ -384,7 +377,7 @@ TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakePositionFunction(const TacRecord
         body->AddKeyword(FixedWords()[FirstToken(form.Sub(R::Unit))], true, 2);
     }
     body->AddSymbol(u")");
-    return NodesList(Context(), std::move(body));
+    return NodesExpression(std::move(body));
 }
 
 // TRIM([specification] [characters] FROM value). The grammar reads a specification word alone before FROM (BOTH,
@@ -408,7 +401,7 @@ TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeTrimFunction(const TacRecordView
     body->AddKeyword(u"From", spaced, 2);
     body->AddNode(MakeExpression(view.Sub(R::Operand)), true, 2);
     body->AddSymbol(u")");
-    return NodesList(Context(), std::move(body));
+    return NodesExpression(std::move(body));
 }
 
 // A built-in type's words are keywords in their fixed spelling, each a space after what comes before it but an

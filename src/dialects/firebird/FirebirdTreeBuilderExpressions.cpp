@@ -335,9 +335,7 @@ TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeSpecialFunction(const TacRe
         nodes->Add(MakeSearchCondition(part));
         spaced = true;
     });
-    TastPtr<TSQLExpressionNodesList> function = New<TSQLExpressionNodesList>();
-    function->Body.Reset(std::move(nodes));
-    return function;
+    return NodesExpression(std::move(nodes));
 }
 
 TastPtr<TSQLType> FirebirdTreeBuilder::MakeDataType(const TacRecordView& view) const {

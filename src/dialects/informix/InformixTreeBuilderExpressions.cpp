@@ -276,9 +276,7 @@ TastPtr<TSQLExpressionItem> InformixTreeBuilder::MakeExpressionNodesList(const T
     body->AddNode(MakeIdentifier(view.Sub(R::Name)));
     body->AddSymbol(u"#", true, 2);
     body->AddNode(MakeDataType(view.Sub(R::Type)), true, 2);
-    TastPtr<TSQLExpressionNodesList> list = New<TSQLExpressionNodesList>();
-    list->Body.Reset(std::move(body));
-    return list;
+    return NodesExpression(std::move(body));
 }
 
 // count(*) is an aggregate whatever its name; with arguments the context's lists decide, and DISTINCT is kept.

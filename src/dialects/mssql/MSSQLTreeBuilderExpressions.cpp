@@ -295,9 +295,7 @@ TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeExpressionNodesList(const TacR
     using R = G::ExpressionNodesList;
     TastPtr<TastNodeWithList> body = WindowedCall(MakeFunctionCall(view.Sub(R::Call)), view, WindowLabelsOf<R>());
     body->AddSymbol(u")");
-    TastPtr<TSQLExpressionNodesList> call = New<TSQLExpressionNodesList>();
-    call->Body.Reset(std::move(body));
-    return call;
+    return NodesExpression(std::move(body));
 }
 
 TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeExpressionConvert(const TacRecordView& view) const {

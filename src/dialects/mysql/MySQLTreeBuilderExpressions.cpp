@@ -393,9 +393,7 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeExtractFunction(const TacRecor
     nodes->AddSpace(2);
     nodes->AddNode(MakeExpression(view.Sub(G::ExtractFunction::Source)), false, 2);
     nodes->AddSymbol(u")", false, 2);
-    TastPtr<TSQLExpressionNodesList> list = New<TSQLExpressionNodesList>();
-    list->Body.Reset(std::move(nodes));
-    return list;
+    return NodesExpression(std::move(nodes));
 }
 
 TastPtr<TastToken> MySQLTreeBuilder::MakeExtractField(const TacRecordView& view) const {
@@ -451,9 +449,7 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeGroupConcatFunction(const TacR
         nodes->AddNode(MakeStringLiteral(tail.Construct(P::SeparatorClause).Sub(P::Separator)), false, 2);
     }
     nodes->AddSymbol(u")", false, 2);
-    TastPtr<TSQLExpressionNodesList> list = New<TSQLExpressionNodesList>();
-    list->Body.Reset(std::move(nodes));
-    return list;
+    return NodesExpression(std::move(nodes));
 }
 
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeConvertFunction(const TacRecordView& view) const {
@@ -471,9 +467,7 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeConvertFunction(const TacRecor
     nodes->AddSpace(2);
     nodes->AddNode(MakeDataType(view.Sub(P::Type)), false, 2);
     nodes->AddSymbol(u")", false, 2);
-    TastPtr<TSQLExpressionNodesList> list = New<TSQLExpressionNodesList>();
-    list->Body.Reset(std::move(nodes));
-    return list;
+    return NodesExpression(std::move(nodes));
 }
 
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeIntervalLiteral(const TacRecordView& view) const {

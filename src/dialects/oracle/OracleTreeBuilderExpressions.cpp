@@ -81,13 +81,6 @@ int LevelOf(const TacRecordView& view, Level level) {
     return levels[static_cast<std::size_t>(level)];
 }
 
-// A body of tokens and nodes kept as read, written item after item.
-TastPtr<TSQLExpressionItem> NodesList(TacBaseSQLContext& context, TastPtr<TastNodeWithList> body) {
-    TastPtr<TSQLExpressionNodesList> list = NewNode<TSQLExpressionNodesList>(context);
-    list->Body.Reset(std::move(body));
-    return list;
-}
-
 } // namespace
 
 TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
@@ -267,7 +260,7 @@ TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakePrimaryExpression(const TacRe
         body->AddBuiltin(u"Prior");
         body->AddSpace(2);
         body->Add(MakeExpression(form.Sub(R::Inner)));
-        return NodesList(Context(), std::move(body));
+        return NodesExpression(std::move(body));
     }
     case R::Extract: return MakeExtractFunction(form.Sub(R::Operand));
     case R::Cursor: return MakeCursorExpression(form.Sub(R::Operand));
@@ -391,7 +384,7 @@ TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeAnalyticFunction(const TacRec
         }
     }
     body->AddSymbol(u")");
-    return NodesList(Context(), std::move(body));
+    return NodesExpression(std::move(body));
 }
 
 TastPtr<TastNodeWithList> OracleTreeBuilder::MakeWindowFrameBound(const TacRecordView& view) const {
@@ -430,7 +423,7 @@ TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeCastExpression(const TacRecor
     select->Query.Reset(MakeSubSelectStatement(form.Sub(R::Query)));
     multiset->Add(std::move(select));
     TastPtr<TSQLExpressionCast> cast = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(
-        Context(), NodesList(Context(), std::move(multiset)));
+        Context(), NodesExpression(std::move(multiset)));
     cast->TypeNode.Reset(MakeDataType(view.Sub(R::Type)));
     return cast;
 }
@@ -452,7 +445,7 @@ TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeTranslateUsingFunction(const 
     body->AddSpace(2);
     body->Add(MakeExpression(view.Sub(R::CharacterSet)));
     body->AddSymbol(u")");
-    return NodesList(Context(), std::move(body));
+    return NodesExpression(std::move(body));
 }
 
 TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeExtractFunction(const TacRecordView& view) const {
@@ -467,7 +460,7 @@ TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeExtractFunction(const TacReco
     body->AddSpace(2);
     body->Add(MakeExpression(view.Sub(R::Operand)));
     body->AddSymbol(u")");
-    return NodesList(Context(), std::move(body));
+    return NodesExpression(std::move(body));
 }
 
 TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeCursorExpression(const TacRecordView& view) const {
@@ -476,7 +469,7 @@ TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeCursorExpression(const TacRec
     body->AddSymbol(u"(");
     body->Add(MakeSubSelectStatement(view.Sub(G::CursorExpression::Query)));
     body->AddSymbol(u")");
-    return NodesList(Context(), std::move(body));
+    return NodesExpression(std::move(body));
 }
 
 // A type named by a name keeps the name's parts; the words of the others are keywords in their fixed spelling.

@@ -576,9 +576,7 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeExtractExpression(const TacRec
     body->AddSpace(2);
     body->AddNode(MakeExpression(view.Sub(G::ExtractExpression::Source)), false, 2);
     body->AddSymbol(u")", false, 2);
-    TastPtr<TSQLExpressionNodesList> list = New<TSQLExpressionNodesList>();
-    list->Body.Reset(std::move(body));
-    return list;
+    return NodesExpression(std::move(body));
 }
 
 // CHAR_LENGTH(value) and the other length functions, written out as the call reads.
@@ -588,9 +586,7 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeLengthExpression(const TacReco
     body->AddSymbol(u"(", false, 2);
     body->AddNode(MakeExpression(view.Sub(G::LengthExpression::Argument)), false, 2);
     body->AddSymbol(u")", false, 2);
-    TastPtr<TSQLExpressionNodesList> list = New<TSQLExpressionNodesList>();
-    list->Body.Reset(std::move(body));
-    return list;
+    return NodesExpression(std::move(body));
 }
 
 // A standard type's words in their fixed spelling, each after the first one after a blank; its numbers as

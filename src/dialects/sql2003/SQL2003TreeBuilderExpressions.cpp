@@ -140,9 +140,7 @@ TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExtract(const TacRecordView&
     nodes->AddSpace(2);
     nodes->AddNode(MakeExpression(view.Sub(P::Source)));
     nodes->AddSymbol(u")");
-    TastPtr<TSQLExpressionNodesList> list = New<TSQLExpressionNodesList>();
-    list->Body.Reset(std::move(nodes));
-    return list;
+    return NodesExpression(std::move(nodes));
 }
 
 TastPtr<TastToken> SQL2003TreeBuilder::MakeExtractField(const TacRecordView& view) const {

@@ -124,9 +124,7 @@ TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionNodesList(const TacR
     nodes->AddSpace(2);
     nodes->AddNode(MakeExpression(view.Sub(P::Source)));
     nodes->AddSymbol(u")");
-    TastPtr<TSQLExpressionNodesList> list = New<TSQLExpressionNodesList>();
-    list->Body.Reset(std::move(nodes));
-    return list;
+    return NodesExpression(std::move(nodes));
 }
 
 // The field of EXTRACT, a date-time or a time-zone field: one keyword in its fixed spelling.

@@ -5,6 +5,7 @@
 #include "sql/engine/BaseScanner.h"
 #include "sql/engine/Grammar.h"
 #include "sql/engine/TokenVocabulary.h"
+#include "sql/tree/ExpressionExpressionsList.h"
 #include "sql/tree/ExpressionFunction.h"
 #include "sql/tree/ExpressionLogicalCollection.h"
 #include "sql/tree/ExpressionOperation.h"
@@ -263,6 +264,12 @@ TastPtr<TSQLExpressionItem> TacTreeBuilder::PrefixOperation(std::u16string_view 
         TSQLExpressionOperator::CreateWithOperatorText<TSQLExpressionOperatorPrefix>(context_, std::u16string(sign));
     prefix->Operand.Reset(std::move(operand));
     return prefix;
+}
+
+TastPtr<TSQLExpressionItem> TacTreeBuilder::NodesExpression(TastPtr<TastNodeWithList> body) const {
+    TastPtr<TSQLExpressionNodesList> list = New<TSQLExpressionNodesList>();
+    list->Body.Reset(std::move(body));
+    return list;
 }
 
 TastPtr<TSQLExpressionItem> TacTreeBuilder::StarAggregate(TastPtr<TSQLQualifiedName> name) const {

@@ -334,6 +334,9 @@ public:
     }
     TastPtr<TSQLExpressionItem> NotOperation(TastPtr<TSQLExpressionItem> operand) const;
     TastPtr<TSQLExpressionItem> PrefixOperation(std::u16string_view sign, TastPtr<TSQLExpressionItem> operand) const;
+    // Tokens and nodes kept as read (a call with keywords between its arguments, a typed literal), as one
+    // expression written item after item.
+    TastPtr<TSQLExpressionItem> NodesExpression(TastPtr<TastNodeWithList> body) const;
     // A call written with '*' (COUNT(*)): an aggregate without arguments, whatever the name.
     TastPtr<TSQLExpressionItem> StarAggregate(TastPtr<TSQLQualifiedName> name) const;
     // A call with an argument list (null for empty brackets): an aggregate when the context lists the name as
