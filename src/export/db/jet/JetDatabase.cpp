@@ -220,9 +220,7 @@ void TJetDatabaseFile::ReadCatalog() {
     const std::size_t idColumn = column("Id"), parentColumn = column("ParentId"), nameColumn = column("Name"),
                       typeColumn = column("Type"), flagsColumn = column("Flags");
     const TJetFieldCodec codec(*layout_);
-    TJetUsageMap owned = TJetUsageMap::Parse(
-        *layout_, TJetTableWriter::ReadRow(*file_, def.UsedPagesPointer),
-        [this](std::uint32_t n) { return file_->ReadPage(n); }, file_->PageCount());
+    TJetUsageMap owned = file_->ReadUsageMap(def.UsedPagesPointer);
     std::vector<TCatalogEntry> catalog;
     for (std::uint32_t pageNumber : owned.Pages()) {
         TJetDataPage page = TJetDataPage::Parse(*layout_, file_->ReadPage(pageNumber));
@@ -231,7 +229,7 @@ void TJetDatabaseFile::ReadCatalog() {
             std::string bytes = page.Row(row);
             // Access moves a row that grows past its page and leaves a pointer to it in its place.
             if (page.Moved(row) && bytes.size() >= 4)
-                bytes = TJetTableWriter::ReadRow(*file_, JetGet(bytes, 0, 4));
+                bytes = file_->ReadRow(JetGet(bytes, 0, 4));
             else if (!page.Live(row))
                 continue;
             std::vector<TJetField> fields = TJetRow::Parse(*layout_, def, bytes);
@@ -312,7 +310,7 @@ std::set<std::uint32_t> TJetDatabaseFile::LongValuePages(const TJetTableDef& def
                 std::uint32_t pointer = JetGet(fields[i].Bytes, 4, 4);
                 if (kind == TJetLongValueWriter::kInline) continue;
                 while (pointer != 0 && found.insert(pointer >> 8).second && kind == 0)
-                    pointer = JetGet(TJetTableWriter::ReadRow(*file_, pointer), 0, 4);
+                    pointer = JetGet(file_->ReadRow(pointer), 0, 4);
             }
         }
     }
@@ -326,9 +324,7 @@ void TJetDatabaseFile::DeleteTable(const std::string& name) {
         if (index.Type == TJetLogicalIndex::kForeignKey)
             throw EJetError("The table \"" + name + "\" takes part in an enforced relationship (index \"" + index.Name +
                             "\"), which this program does not remove; the table is kept.");
-    TJetUsageMap owned = TJetUsageMap::Parse(
-        *layout_, TJetTableWriter::ReadRow(*file_, def.UsedPagesPointer),
-        [this](std::uint32_t n) { return file_->ReadPage(n); }, file_->PageCount());
+    TJetUsageMap owned = file_->ReadUsageMap(def.UsedPagesPointer);
     std::set<std::uint32_t> freed(def.Pages.begin(), def.Pages.end());
     const std::vector<std::uint32_t> pages = owned.Pages();
     freed.insert(pages.begin(), pages.end());
@@ -359,7 +355,7 @@ void TJetDatabaseFile::RemoveCatalogRow(const TCatalogEntry& entry) {
     TJetDataPage page = TJetDataPage::Parse(*layout_, file_->ReadPage(entry.Page));
     std::string bytes = page.Row(entry.Row);
     // The indexes point to the row's first place, also when Access has moved it.
-    if (page.Moved(entry.Row) && bytes.size() >= 4) bytes = TJetTableWriter::ReadRow(*file_, JetGet(bytes, 0, 4));
+    if (page.Moved(entry.Row) && bytes.size() >= 4) bytes = file_->ReadRow(JetGet(bytes, 0, 4));
     const std::vector<TJetField> fields = TJetRow::Parse(*layout_, catalog, bytes);
     const TJetIndexKey keys(*layout_);
     std::string definition = file_->ReadPage(kCatalogPage);

@@ -1,7 +1,5 @@
 #include "export/db/jet/JetIndexTree.h"
 
-#include "export/db/jet/JetDataPage.h"
-
 #include <algorithm>
 #include <iterator>
 
@@ -303,15 +301,7 @@ std::optional<TJetIndexEntry> TJetIndexTree::EntryOf(std::uint32_t row) {
 }
 
 TJetUsageMap& TJetIndexTree::UsageMap() {
-    if (!usageMap_) {
-        const TJetDataPage mapPage =
-            TJetDataPage::Parse(file_->Layout(), file_->ReadPage(index_.UsedPagesPointer >> 8));
-        const int mapRow = static_cast<int>(index_.UsedPagesPointer & 0xFF);
-        if (mapRow >= mapPage.RowCount()) throw EJetError(Damaged());
-        usageMap_ = TJetUsageMap::Parse(
-            file_->Layout(), mapPage.Row(mapRow), [this](std::uint32_t n) { return file_->ReadPage(n); },
-            file_->PageCount());
-    }
+    if (!usageMap_) usageMap_ = file_->ReadUsageMap(index_.UsedPagesPointer);
     return *usageMap_;
 }
 
@@ -324,13 +314,7 @@ void TJetIndexTree::Flush() {
         cached.Changed = false;
     }
     if (!usageMap_) return;
-    const std::uint32_t mapPageNumber = index_.UsedPagesPointer >> 8;
-    const int mapRow = static_cast<int>(index_.UsedPagesPointer & 0xFF);
-    TJetDataPage mapPage = TJetDataPage::Parse(layout, file_->ReadPage(mapPageNumber));
-    mapPage.Replace(mapRow, usageMap_->Row(
-                                layout, mapPage.Row(mapRow).size(), [this] { return file_->Allocate(); },
-                                [this](std::uint32_t n, const std::string& bytes) { file_->WritePage(n, bytes); }));
-    file_->WritePage(mapPageNumber, mapPage.Bytes());
+    file_->WriteUsageMap(index_.UsedPagesPointer, *usageMap_);
     usageMap_.reset();
 }
 

@@ -62,6 +62,28 @@ void TJetPageFile::Free(std::uint32_t page) {
     freed_.push_back(page);
 }
 
+std::string TJetPageFile::ReadRow(std::uint32_t pointer) const {
+    TJetDataPage page = TJetDataPage::Parse(*layout_, ReadPage(pointer >> 8));
+    const int row = static_cast<int>(pointer & 0xFF);
+    if (row >= page.RowCount()) throw EJetError("A page usage map of the database is missing.");
+    return page.Row(row);
+}
+
+TJetUsageMap TJetPageFile::ReadUsageMap(std::uint32_t pointer) const {
+    return TJetUsageMap::Parse(
+        *layout_, ReadRow(pointer), [this](std::uint32_t n) { return ReadPage(n); }, pageCount_);
+}
+
+void TJetPageFile::WriteUsageMap(std::uint32_t pointer, TJetUsageMap& map) {
+    const std::uint32_t pageNumber = pointer >> 8;
+    const int row = static_cast<int>(pointer & 0xFF);
+    TJetDataPage page = TJetDataPage::Parse(*layout_, ReadPage(pageNumber));
+    page.Replace(row, map.Row(
+                          *layout_, page.Row(row).size(), [this] { return Allocate(); },
+                          [this](std::uint32_t n, const std::string& bytes) { WritePage(n, bytes); }));
+    WritePage(pageNumber, page.Bytes());
+}
+
 void TJetPageFile::LoadGlobalMap() {
     TJetDataPage page = TJetDataPage::Parse(*layout_, ReadPage(kGlobalMapPage));
     if (page.Empty()) throw EJetError("The global page usage map of the database is missing.");

@@ -29,6 +29,12 @@ public:
     // A page for new content, marked in use: one freed earlier, or one past the end of the file.
     std::uint32_t Allocate();
     void Free(std::uint32_t page);
+    // The row a pointer (page << 8 | row) names.
+    std::string ReadRow(std::uint32_t pointer) const;
+    // The usage map kept in the row a pointer names (a table's data pages, an index's pages), and the map
+    // written back into that row at the row's size.
+    TJetUsageMap ReadUsageMap(std::uint32_t pointer) const;
+    void WriteUsageMap(std::uint32_t pointer, TJetUsageMap& map);
     TJetUsageMap& GlobalMap() { return globalMap_; }
     void LoadGlobalMap();
     void SaveGlobalMap();

@@ -2,13 +2,6 @@
 
 namespace velmar {
 
-std::string TJetTableWriter::ReadRow(const TJetPageFile& file, std::uint32_t pointer) {
-    TJetDataPage page = TJetDataPage::Parse(file.Layout(), file.ReadPage(pointer >> 8));
-    const int row = static_cast<int>(pointer & 0xFF);
-    if (row >= page.RowCount()) throw EJetError("A page usage map of the database is missing.");
-    return page.Row(row);
-}
-
 TJetTableWriter::TJetTableWriter(std::shared_ptr<TJetPageFile> file, TJetTableDef def)
     : file_(std::move(file)), def_(std::move(def)), codec_(file_->Layout()), keys_(file_->Layout()), longValues_(file_),
       page_(file_->Layout(), def_.Pages.front()) {
@@ -30,9 +23,7 @@ TJetTableWriter::TJetTableWriter(std::shared_ptr<TJetPageFile> file, TJetTableDe
                      TJetIndexTree(file_, def_.Pages.front(), index)};
         indexes_.push_back(std::move(state));
     }
-    owned_ = TJetUsageMap::Parse(
-        file_->Layout(), ReadRow(*file_, def_.UsedPagesPointer), [this](std::uint32_t n) { return file_->ReadPage(n); },
-        file_->PageCount());
+    owned_ = file_->ReadUsageMap(def_.UsedPagesPointer);
     const std::vector<std::uint32_t> pages = owned_.Pages();
     if (!pages.empty()) {
         TJetDataPage last = TJetDataPage::Parse(file_->Layout(), file_->ReadPage(pages.back()));
@@ -135,14 +126,8 @@ void TJetTableWriter::Close() {
     if (pageNumber_ != 0) file_->WritePage(pageNumber_, page_.Bytes());
     longValues_.Flush();
     for (TIndex& index : indexes_) index.Tree.Flush();
+    file_->WriteUsageMap(def_.UsedPagesPointer, owned_);
     const TJetLayout& layout = file_->Layout();
-    const std::uint32_t mapPageNumber = def_.UsedPagesPointer >> 8;
-    const int mapRow = static_cast<int>(def_.UsedPagesPointer & 0xFF);
-    TJetDataPage mapPage = TJetDataPage::Parse(layout, file_->ReadPage(mapPageNumber));
-    mapPage.Replace(mapRow, owned_.Row(
-                                layout, mapPage.Row(mapRow).size(), [this] { return file_->Allocate(); },
-                                [this](std::uint32_t n, const std::string& bytes) { file_->WritePage(n, bytes); }));
-    file_->WritePage(mapPageNumber, mapPage.Bytes());
     std::string first = file_->ReadPage(def_.Pages.front());
     JetPut(first, static_cast<std::size_t>(layout.TdefNumRowsOffset), def_.RowCount, 4);
     for (std::size_t i = 0; i < indexes_.size(); ++i) {

@@ -25,9 +25,6 @@ public:
     void Append(const std::vector<Value>& row) override;
     void Close() override;
 
-    // The row a pointer names.
-    static std::string ReadRow(const TJetPageFile& file, std::uint32_t pointer);
-
 private:
     struct TIndex {
         const TJetRealIndex* Def;
