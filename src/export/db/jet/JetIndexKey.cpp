@@ -114,11 +114,7 @@ std::string TJetIndexKey::TextCodes(const TJetColumnDef& col, std::string_view s
                         "\", whose text holds the character \"" + Utf16ToUtf8(text.substr(at, pair ? 2 : 1)) +
                         "\", which this program does not place in the index's order.");
     }
-    std::string codes = order.Codes(text, ascending);
-    // The caller complements a descending column's value, so it takes the codes as they were before.
-    if (!ascending)
-        for (char& b : codes) b = static_cast<char>(~b);
-    return codes;
+    return order.Codes(text, ascending);
 }
 
 std::string TJetIndexKey::Of(const TJetTableDef& def, const TJetRealIndex& index, const std::vector<TJetField>& fields,
@@ -167,7 +163,10 @@ std::string TJetIndexKey::Of(const TJetTableDef& def, const TJetRealIndex& index
                                keyColumn.Ascending);
                 directed = true;
                 break;
-            default: value = TextCodes(*col, field.Bytes, keyColumn.Ascending, indexName); break;
+            default:
+                value = TextCodes(*col, field.Bytes, keyColumn.Ascending, indexName);
+                directed = true;
+                break;
             }
         }
         if (!keyColumn.Ascending) {

@@ -24,7 +24,7 @@ public:
                                    const std::vector<TJetField>& fields);
 
 private:
-    // The General sort order's codes of a text value, which the caller complements where descending.
+    // The General sort order's codes of a text value, in the direction of its key column.
     std::string TextCodes(const TJetColumnDef& col, std::string_view stored, bool ascending,
                           const std::string& indexName) const;
 
