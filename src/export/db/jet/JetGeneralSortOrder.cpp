@@ -1,5 +1,7 @@
 #include "export/db/jet/JetGeneralSortOrder.h"
 
+#include "export/db/jet/JetLayout.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -16,8 +18,8 @@ constexpr char kMarksEnd[] = {'\xFF', '\x02', '\x80', '\xFF', '\x80'};
 constexpr char kMarksBeforeControls = '\xFF';
 
 std::string BigEndian(std::uint32_t value, std::size_t size) {
-    std::string bytes(size, '\0');
-    for (std::size_t i = size; i-- > 0; value >>= 8) bytes[i] = static_cast<char>(value & 0xFF);
+    std::string bytes;
+    JetAppendBigEndian(bytes, value, static_cast<int>(size));
     return bytes;
 }
 
@@ -123,7 +125,7 @@ std::string TJetGeneralSortOrder::Jet4Codes(std::u16string_view text) const {
         case TJetCharClass::Control: {
             // The place counts accent bytes written and characters not yet covered by them.
             const std::size_t at = accentsBegun ? accents.size() + (place - accented) - leadingMarks : place;
-            controls += BigEndian(static_cast<std::uint32_t>(0x8000 | (7 + 4 * at)), 2);
+            JetAppendBigEndian(controls, 0x8000 | (7 + 4 * at), 2);
             controls += kControlMidfix;
             controls += ch.Code;
             break;

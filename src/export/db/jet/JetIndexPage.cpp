@@ -12,16 +12,6 @@ std::size_t LinksOffset(const TJetLayout& layout) { return layout.Jet4() ? 0x0C 
 std::size_t MaskStart(const TJetLayout& layout) { return layout.Jet4() ? 0x1B : 0x16; }
 std::size_t EntryStart(const TJetLayout& layout) { return layout.Jet4() ? 0x1E0 : 0xF8; }
 
-std::uint32_t BigEndian(std::string_view bytes, std::size_t offset) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
-    return value;
-}
-
-void AppendBigEndian(std::string& bytes, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
-}
-
 } // namespace
 
 TJetIndexPage TJetIndexPage::Parse(const TJetLayout& layout, std::string_view page) {
@@ -54,8 +44,8 @@ TJetIndexPage TJetIndexPage::Parse(const TJetLayout& layout, std::string_view pa
         TJetIndexEntry parsed;
         const std::size_t keySize = entry.size() - pointerSize;
         parsed.Key = entry.substr(0, keySize);
-        parsed.Row = BigEndian(entry, keySize);
-        if (!result.Leaf) parsed.Child = BigEndian(entry, keySize + 4);
+        parsed.Row = JetGetBigEndian(entry, keySize, 4);
+        if (!result.Leaf) parsed.Child = JetGetBigEndian(entry, keySize + 4, 4);
         result.Entries.push_back(std::move(parsed));
         begin = end;
     }
@@ -118,8 +108,8 @@ std::string TJetIndexPage::Bytes(const TJetLayout& layout) const {
     std::string entries;
     for (const TJetIndexEntry& entry : Entries) {
         entries.append(entry.Key, &entry == &Entries.front() ? 0 : prefix);
-        AppendBigEndian(entries, entry.Row);
-        if (!Leaf) AppendBigEndian(entries, entry.Child);
+        JetAppendBigEndian(entries, entry.Row, 4);
+        if (!Leaf) JetAppendBigEndian(entries, entry.Child, 4);
         const std::size_t bit = entries.size();
         page[MaskStart(layout) + bit / 8] = static_cast<char>(page[MaskStart(layout) + bit / 8] | (1 << (bit % 8)));
     }

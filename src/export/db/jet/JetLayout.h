@@ -45,6 +45,15 @@ inline void JetPut(std::string& bytes, std::size_t offset, std::uint64_t value, 
 inline void JetAppend(std::string& bytes, std::uint64_t value, int size) {
     for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
+// Big-endian fields, as index entries and their keys hold them.
+inline std::uint32_t JetGetBigEndian(std::string_view bytes, std::size_t offset, int size) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < size; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+inline void JetAppendBigEndian(std::string& bytes, std::uint64_t value, int size) {
+    for (int i = size - 1; i >= 0; --i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
 
 // A row's address: its page and its number on the page, as table definitions and long values point to rows.
 inline std::uint32_t JetRowPointer(std::uint32_t page, int row) {
