@@ -1,5 +1,7 @@
 // Where a provider denies SELECT ... INTO, its grammar reads no INTO target, whatever the dialect; the same text
 // is read where INTO is allowed.
+#include "ProviderFactory.h"
+
 #include "dialects/access/AccessSyntaxProvider.h"
 #include "dialects/mssql/MSSQLSyntaxProvider.h"
 #include "dialects/mysql/MySQLSyntaxProvider.h"
@@ -10,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 namespace velmar::test {
@@ -18,22 +19,17 @@ namespace {
 
 struct IntoCase {
     const char* Dialect;
-    std::function<std::unique_ptr<TacBaseSyntaxProvider>()> Provider;
+    ProviderFactory Provider;
     const char16_t* Into;
 };
 
-template <class Provider>
-std::function<std::unique_ptr<TacBaseSyntaxProvider>()> Make() {
-    return [] { return std::make_unique<Provider>(); };
-}
-
 TEST(DenyIntoClauseTest, ADeniedIntoIsRefusedAndAnAllowedOneRead) {
     const IntoCase cases[] = {
-        {"SQL Server", Make<TacMSSQLSyntaxProvider>(), u"select a into b from t"},
-        {"PostgreSQL", Make<TacPGSQLSyntaxProvider>(), u"select a into b from t"},
-        {"MySQL", Make<TacMYSQLSyntaxProvider>(), u"select a into outfile 'a.txt' from t"},
-        {"MySQL", Make<TacMYSQLSyntaxProvider>(), u"select a into dumpfile 'a.bin' from t"},
-        {"Access", Make<TacMSAccessSyntaxProvider>(), u"select a into b from t"},
+        {"SQL Server", MakeProvider<TacMSSQLSyntaxProvider>(), u"select a into b from t"},
+        {"PostgreSQL", MakeProvider<TacPGSQLSyntaxProvider>(), u"select a into b from t"},
+        {"MySQL", MakeProvider<TacMYSQLSyntaxProvider>(), u"select a into outfile 'a.txt' from t"},
+        {"MySQL", MakeProvider<TacMYSQLSyntaxProvider>(), u"select a into dumpfile 'a.bin' from t"},
+        {"Access", MakeProvider<TacMSAccessSyntaxProvider>(), u"select a into b from t"},
     };
     for (const IntoCase& c : cases) {
         SCOPED_TRACE(std::string(c.Dialect) + ": " + Utf16ToUtf8(c.Into));

@@ -2,6 +2,7 @@
 
 #include "rtl/Unicode.h"
 #include "sql/SQLContext.h"
+#include "sql/SyntaxProvider.h"
 #include "sql/engine/Grammar.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/ExpressionFunction.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +72,12 @@ inline std::string NodeShape(const TastNodeBase& node) {
     shape += "{";
     for (std::size_t i = 0; i < children.size(); ++i) shape += (i ? ", " : "") + NodeShape(*children[i]);
     return shape + "}";
+}
+
+// The shape a tree's written text reads back to: a dialect that asks for INNER writes it after a bare JOIN too.
+inline std::string ShapeAsWritten(const TacBaseSyntaxProvider& provider, const std::string& shape) {
+    if (!provider.RequiresInnerKeyword()) return shape;
+    return std::regex_replace(shape, std::regex("JoinKindInner\\[no INNER\\]"), "JoinKindInner");
 }
 
 // Shapes of the usual nodes, to keep the tables of expected shapes readable.

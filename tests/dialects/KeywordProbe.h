@@ -88,7 +88,7 @@ KeywordProbeResult ProbeKeywords(Trees& trees, const std::vector<std::string>& k
             const std::string written = Utf16ToUtf8(WriteInLayout(kQuotedNamesLayout, *tree));
             const TastNodeHandle again = read(written);
             if (!again || Utf16ToUtf8(WriteInLayout(kQuotedNamesLayout, *again)) != written ||
-                WithoutLetterCase(ComparedShape<Trees>(*again)) != WithoutLetterCase(ComparedShape<Trees>(*tree)) ||
+                WithoutLetterCase(ComparedShape(trees, *again)) != WithoutLetterCase(ComparedShape(trees, *tree)) ||
                 !sameMeaning(text, written))
                 result.Changed.push_back(text + "  ->  " + written);
         }

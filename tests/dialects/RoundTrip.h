@@ -82,13 +82,15 @@ inline std::u16string WriteInLayout(const Layout& layout, TastNodeBase& node) {
     return NodeCast<TastNode>(node).GetSQLText(*builder);
 }
 
-// A tree's shape as the round trip compares it: the Trees may leave out what their dialect always writes.
+// A tree's shape as the round trip compares it: the Trees may leave out what their dialect always writes, and a
+// dialect that asks for INNER writes it after a bare JOIN too.
 template <class Trees>
-std::string ComparedShape(const TastNodeBase& node) {
+std::string ComparedShape(const Trees& trees, const TastNodeBase& node) {
+    const std::string shape = ShapeAsWritten(trees.Provider, NodeShape(node));
     if constexpr (requires { Trees::ComparableShape(std::string()); })
-        return Trees::ComparableShape(NodeShape(node));
+        return Trees::ComparableShape(shape);
     else
-        return NodeShape(node);
+        return shape;
 }
 
 // Read, write, read the written text and write again: the second text is the first, the second tree is the
@@ -113,9 +115,9 @@ std::u16string CheckRoundTrip(Trees& trees, const Layout& layout, const RoundTri
     if (!second) return written;
     EXPECT_EQ(WriteInLayout(layout, *second), written);
     switch (layout.Trees) {
-    case Compare::Exact: EXPECT_EQ(ComparedShape<Trees>(*second), ComparedShape<Trees>(*first)); break;
+    case Compare::Exact: EXPECT_EQ(ComparedShape(trees, *second), ComparedShape(trees, *first)); break;
     case Compare::ButLetterCase:
-        EXPECT_EQ(WithoutLetterCase(ComparedShape<Trees>(*second)), WithoutLetterCase(ComparedShape<Trees>(*first)));
+        EXPECT_EQ(WithoutLetterCase(ComparedShape(trees, *second)), WithoutLetterCase(ComparedShape(trees, *first)));
         break;
     case Compare::FixedPointOnly: break;
     }

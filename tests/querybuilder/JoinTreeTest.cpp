@@ -36,7 +36,9 @@ TEST_P(OnClauseJoins, LoadAndBuildBackToTheSameTree) {
     builder.SetQueryText(text);
     const std::u16string built = builder.QueryText();
     EXPECT_EQ(built, GetParam().Built);
-    EXPECT_EQ(NodeShape(*builder.ParseQueryText(built)), NodeShape(*builder.ParseQueryText(text)));
+    const TacBaseSyntaxProvider& provider = *builder.SyntaxProvider();
+    EXPECT_EQ(NodeShape(*builder.ParseQueryText(built)),
+              ShapeAsWritten(provider, NodeShape(*builder.ParseQueryText(text))));
     EXPECT_FALSE(Links().empty());
     ExpectValidFixedPoint();
 }

@@ -98,7 +98,7 @@ TEST_F(SubQueryTest, EveryAcceptedSQL92StatementRoundTripsThroughTheModel) {
         Load(c.Text);
         EXPECT_EQ(Shape(&builder.GetQueryStatement()), loaded);
         const std::u16string built = builder.QueryText();
-        EXPECT_EQ(Shape(builder.ParseQueryText(built).get()), loaded);
+        EXPECT_EQ(Shape(builder.ParseQueryText(built).get()), ShapeAsWritten(*builder.SyntaxProvider(), loaded));
         Load(built);
         EXPECT_EQ(builder.QueryText(), built);
     }

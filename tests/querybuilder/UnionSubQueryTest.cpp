@@ -149,7 +149,8 @@ TEST_P(RoundTrip, TheModelBuildsWhatItLoaded) {
     }
     const char16_t* rewritten = RewrittenByTheJoinTree(text);
     if (rewritten == nullptr) rewritten = RewrittenByTheSelectList(text);
-    EXPECT_EQ(Shape(built), AsBuiltByTheModel(Shape(rewritten != nullptr ? rewritten : text)));
+    EXPECT_EQ(Shape(built), ShapeAsWritten(*builder.SyntaxProvider(),
+                                           AsBuiltByTheModel(Shape(rewritten != nullptr ? rewritten : text))));
     builder.SetQueryText(built);
     EXPECT_EQ(builder.QueryText(), built);
 }

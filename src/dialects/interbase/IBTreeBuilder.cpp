@@ -9,7 +9,6 @@
 #include "sql/tree/ExpressionsList.h"
 #include "sql/tree/FromGroup.h"
 #include "sql/tree/FromObject.h"
-#include "sql/tree/JoinKinds.h"
 #include "sql/tree/OrderByClause.h"
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubQuerySelectExpression.h"
@@ -125,15 +124,6 @@ TastPtr<TSQLFromSource> IBTreeBuilder::MakeFromObject(const TacRecordView& view)
         alias = form.Construct(R::TableAlias);
     }
     if (alias.Taken()) source->Alias.Reset(MakeAliasObjectAlias(alias.Sub(R::Alias)));
-    return source;
-}
-
-TastPtr<TSQLFromSource> IBTreeBuilder::MakeJoin(const TacRecordView& view) const {
-    using R = G::Join;
-    TastPtr<TSQLFromSource> source = TacSelectTreeBuilder::MakeJoin(view);
-    const TacRecordView form = view.Construct(R::Form);
-    if (form.Decision() != R::Listed && form.Branch(R::KindWritten) == R::Bare)
-        NodeCast<TSQLJoinKindInner>(*source->JoinKind).InnerWritten = false;
     return source;
 }
 

@@ -54,8 +54,6 @@ public:
     TastPtr<TIBSQLForUpdateClause> MakeForUpdateClause(const TacRecordView& view) const;
     TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
     TastPtr<TSQLFromSource> MakeFromObject(const TacRecordView& view) const override;
-    // A bare JOIN keeps INNER unwritten.
-    TastPtr<TSQLFromSource> MakeJoin(const TacRecordView& view) const override;
     TastPtr<TIBSQLPlanExpression> MakePlanExpression(const TacRecordView& view) const;
     TastPtr<TIBSQLPlanItem> MakePlanItem(const TacRecordView& view) const;
 

@@ -11,7 +11,6 @@
 #include "sql/tree/FromGroup.h"
 #include "sql/tree/FromObject.h"
 #include "sql/tree/GroupByList.h"
-#include "sql/tree/JoinKinds.h"
 #include "sql/tree/Limit.h"
 #include "sql/tree/OrderByClause.h"
 #include "sql/tree/SelectItem.h"
@@ -178,15 +177,6 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeProcedureClause(const TacRecor
 void MySQLTreeBuilder::MakeLockMode(const TacRecordView& view, TMYSQLSubQuerySelectExpressionExtender& extender) const {
     extender.LockMode = view.Branch(G::LockMode::Mode) == G::LockMode::ForUpdate ? TMYSQLLockMode::ForUpdate
                                                                                  : TMYSQLLockMode::LockInShareMode;
-}
-
-TastPtr<TSQLFromSource> MySQLTreeBuilder::MakeJoin(const TacRecordView& view) const {
-    TastPtr<TSQLFromSource> source = TacSelectTreeBuilder::MakeJoin(view);
-    using P = G::JoinedTable;
-    const TacRecordView branch = view.Construct(P::Form);
-    if (branch.Decision() == P::Qualified && branch.Branch(P::Written) == P::Bare)
-        NodeCast<TSQLJoinKindInner>(*source->JoinKind).InnerWritten = false;
-    return source;
 }
 
 // At most two parts, the database first; its part may be left empty (.t).

@@ -51,8 +51,6 @@ public:
     // builder, which reads both forms by one pair of names, reads the other forms.
     TastPtr<TSQLExpressionItem> MakeProcedureClause(const TacRecordView& view) const;
     void MakeLockMode(const TacRecordView& view, TMYSQLSubQuerySelectExpressionExtender& extender) const;
-    // A bare JOIN is an inner join without INNER written.
-    TastPtr<TSQLFromSource> MakeJoin(const TacRecordView& view) const override;
     TastPtr<TSQLDatabaseObject> MakeDatabaseObject(const TacRecordView& view) const override;
     TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const override;
 

@@ -76,6 +76,7 @@ struct TacSelectLabels {
         int Listed = 0, Cross = 1, Named = 0, Outer = 1, Left = 0, Right = 1;
         TacItemLabel ListedSource, Source, Condition;
         bool FlatKind = false;
+        int Inner = 0;
     } Join;
     // [ AS ]:As Identifier:Name
     struct AliasLabels {
@@ -131,6 +132,7 @@ constexpr TacSelectLabels::JoinLabels JoinLabelsOf() {
     l.OuterWord = P::OuterWord;
     l.Listed = P::Listed;
     l.Cross = P::Cross;
+    l.Inner = P::Inner;
     l.Outer = P::Outer;
     l.Left = P::Left;
     l.Right = P::Right;

@@ -157,7 +157,7 @@ TastPtr<TSQLFromSource> TacSelectTreeBuilder::MakeFromObject(const TacRecordView
     return source;
 }
 
-// INNER JOIN and a bare JOIN make the same node. A qualified join whose ON closes a run of nested joins brings
+// INNER JOIN and a bare JOIN make the same node, which keeps whether INNER was written. A qualified join whose ON closes a run of nested joins brings
 // in a group of the joined source and the nested joins' sources.
 TastPtr<TSQLFromSource> TacSelectTreeBuilder::MakeJoin(const TacRecordView& view) const {
     const TacSelectLabels::JoinLabels& L = labels_.Join;
@@ -185,7 +185,9 @@ TastPtr<TSQLFromSource> TacSelectTreeBuilder::MakeJoin(const TacRecordView& view
             outerKind->OuterWritten = outer.Taken(L.OuterWord);
             kind = std::move(outerKind);
         } else {
-            kind = New<TSQLJoinKindInner>();
+            TastPtr<TSQLJoinKindInner> innerKind = New<TSQLJoinKindInner>();
+            innerKind->InnerWritten = L.FlatKind ? written.Branch(L.Kind) == L.Inner : written.Decision() == L.Named;
+            kind = std::move(innerKind);
         }
         TastPtr<TSQLFromSource> source = MakeFromObject(branch.Sub(L.Source));
         if (branch.Taken(L.Nested)) {

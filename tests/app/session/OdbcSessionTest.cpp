@@ -56,6 +56,8 @@ protected:
         Exec("create view " + prefix + "odbc_totals as select count(*) as orders from " + prefix + "odbc_orders");
     }
     void TearDown() override {
+        // A skipped test opened nothing to close.
+        if (connectionString_.empty()) return;
         session_.Disconnect();
         if (!schema_.empty()) Exec("drop schema if exists " + schema_ + " cascade");
         setup_.Close();

@@ -49,8 +49,8 @@ const std::vector<ShapeCase> kStatements = {
      "DatabaseObject{b}}, FromObject{DatabaseObject{c}}}}}"},
     {u"SELECT * FROM a JOIN b JOIN c ON p ON q",
      "SelectStatement{SubQuerySelectExpression{TAccessSubQuerySelectExpressionExtender, "
-     "SelectItems{SelectItemAllColumns}, FromClause{FromObject{DatabaseObject{a}}, FromGroup{JoinKindInner, "
-     "ExpressionColumn{ObjectColumn{q}}, FromObject{DatabaseObject{b}}, FromObject{JoinKindInner, "
+     "SelectItems{SelectItemAllColumns}, FromClause{FromObject{DatabaseObject{a}}, FromGroup{JoinKindInner[no INNER], "
+     "ExpressionColumn{ObjectColumn{q}}, FromObject{DatabaseObject{b}}, FromObject{JoinKindInner[no INNER], "
      "ExpressionColumn{ObjectColumn{p}}, DatabaseObject{c}}}}}}"},
     {u"SELECT * FROM (a INNER JOIN b ON p) RIGHT OUTER JOIN c ON q CROSS JOIN d",
      "SelectStatement{SubQuerySelectExpression{TAccessSubQuerySelectExpressionExtender, "

@@ -78,13 +78,14 @@ const std::vector<ShapeCase> kStatements = {
                ", " + From(Table("v")) + "}")},
     // The cross join dies at ON: a is aliased CROSS and joined to b.
     {u"SELECT * FROM a CROSS JOIN b ON x = 1",
-     Statement(AllFrom(Table("a", "AliasObjectAlias{CROSS}, ") + ", " + Table("b", "JoinKindInner, " + kX1 + ", ")))},
+     Statement(AllFrom(Table("a", "AliasObjectAlias{CROSS}, ") + ", " +
+                       Table("b", "JoinKindInner[no INNER], " + kX1 + ", ")))},
     {u"SELECT * FROM a CROSS JOIN b, c LEFT OUTER JOIN d ON x = 1",
      Statement(AllFrom(Table("a") + ", " + Table("b", "JoinKindCross, ") + ", " + Table("c") + ", " +
                        Table("d", "JoinKindLeft[OUTER], " + kX1 + ", ")))},
     {u"SELECT * FROM a JOIN b JOIN c ON x = 1 ON y = 1",
-     Statement(AllFrom(Table("a") + ", FromGroup{JoinKindInner, " + Bin(Col("y"), "=", Num("1")) + ", " + Table("b") +
-                       ", " + Table("c", "JoinKindInner, " + kX1 + ", ") + "}"))},
+     Statement(AllFrom(Table("a") + ", FromGroup{JoinKindInner[no INNER], " + Bin(Col("y"), "=", Num("1")) + ", " +
+                       Table("b") + ", " + Table("c", "JoinKindInner[no INNER], " + kX1 + ", ") + "}"))},
     {u"SELECT * FROM (a)", Statement(AllFrom("FromGroup{" + Table("a") + "}"))},
     {u"SELECT * FROM WHERE x = 1", Statement(Block(Items("SelectItemAllColumns") + ", FromClause, " + kX1))},
     // A bracketed row is one expression of its row.

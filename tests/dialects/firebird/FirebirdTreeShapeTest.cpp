@@ -54,15 +54,15 @@ const std::vector<ShapeCase> kStatements = {
      "SelectStatement{TFirebirdSQLSelectStatementExtender, "
      "SubQuerySelectExpression{TFirebirdSQLSubQuerySelectExpressionExtender, "
      "SelectItems{SelectItemExpression{ExpressionColumn{ObjectColumn{a}}}}, FromClause{FromObject{DatabaseObject{a}}, "
-     "FromObject{DatabaseObject{b}}, FromObject{JoinKindInner, "
+     "FromObject{DatabaseObject{b}}, FromObject{JoinKindInner[no INNER], "
      "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{x}}, =, ExpressionColumn{ObjectColumn{y}}}, "
      "DatabaseObject{c}}}}}"},
     {u"SELECT a FROM a JOIN b JOIN c ON p = 1 ON q = 2",
      "SelectStatement{TFirebirdSQLSelectStatementExtender, "
      "SubQuerySelectExpression{TFirebirdSQLSubQuerySelectExpressionExtender, "
      "SelectItems{SelectItemExpression{ExpressionColumn{ObjectColumn{a}}}}, FromClause{FromObject{DatabaseObject{a}}, "
-     "FromGroup{JoinKindInner, ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{q}}, =, "
-     "ExpressionConstant{TokenNumber 2}}, FromObject{DatabaseObject{b}}, FromObject{JoinKindInner, "
+     "FromGroup{JoinKindInner[no INNER], ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{q}}, =, "
+     "ExpressionConstant{TokenNumber 2}}, FromObject{DatabaseObject{b}}, FromObject{JoinKindInner[no INNER], "
      "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{p}}, =, ExpressionConstant{TokenNumber 1}}, "
      "DatabaseObject{c}}}}}}"},
     {u"SELECT FIRST 10 SKIP 20 DISTINCT a FROM t UNION ALL SELECT b FROM u",

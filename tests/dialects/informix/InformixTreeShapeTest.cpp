@@ -108,9 +108,9 @@ const std::vector<ShapeCase> kStatements = {
     {u"SELECT * FROM a JOIN b JOIN c ON x = 1 ON y = 1",
      "SelectStatement{TinfSQLSelectStatementExtender, "
      "SubQuerySelectExpression{TinfSQLSubQuerySelectExpressionExtender, SelectItems{SelectItemAllColumns}, "
-     "FromClause{FromObject{DatabaseObject{a}}, FromGroup{JoinKindInner, "
+     "FromClause{FromObject{DatabaseObject{a}}, FromGroup{JoinKindInner[no INNER], "
      "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{y}}, =, ExpressionConstant{TokenNumber 1}}, "
-     "FromObject{DatabaseObject{b}}, FromObject{JoinKindInner, "
+     "FromObject{DatabaseObject{b}}, FromObject{JoinKindInner[no INNER], "
      "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{x}}, =, ExpressionConstant{TokenNumber 1}}, "
      "DatabaseObject{c}}}}}}"},
     {u"SELECT x = a, 'l' = b, c 'w' FROM f(1, 'x') r, g()",

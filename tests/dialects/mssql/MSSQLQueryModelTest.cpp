@@ -33,6 +33,8 @@ TEST_F(MSSQLQueryModelTest, TheModelKeepsTheDialectsClauses) {
         {u"SELECT a FROM t FOR XML AUTO", u"Select a From t FOR XML AUTO"},
         {u"SELECT x.a FROM t AS x WITH (NOLOCK) INNER JOIN u WITH (INDEX(ix1)) ON x.a = u.a",
          u"Select x.a From t As x With(NoLock) Inner Join u With(Index(ix1)) On x.a = u.a"},
+        {u"SELECT t.a FROM t JOIN u ON t.a = u.a LEFT JOIN v ON v.a = u.a",
+         u"Select t.a From t Join u On t.a = u.a Left Join v On v.a = u.a"},
         {u"SELECT a COLLATE Latin1_General_CI_AS FROM t WHERE b COLLATE Latin1_General_BIN = 'x'",
          u"Select a Collate Latin1_General_CI_AS From t Where b Collate Latin1_General_BIN = 'x'"},
     };

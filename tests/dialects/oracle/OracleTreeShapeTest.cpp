@@ -264,14 +264,15 @@ const std::vector<ShapeCase> kStatements = {
      "SelectStatement{ToraSQLSelectStatementExtender, SubQuerySelectExpression{ToraSQLSubQueryExtender, "
      "SelectItems{SelectItemExpression{ExpressionColumn{ObjectColumn{a}}}}, "
      "FromClause{FromObject{ToraSQLFromObjectExtender, DatabaseObject{a}}, FromObject{ToraSQLFromObjectExtender, "
-     "JoinKindInner, ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{x, a}}, =, "
+     "JoinKindInner[no INNER], ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{x, a}}, =, "
      "ExpressionColumn{ObjectColumn{x, b}}}, DatabaseObject{b}}}}}"},
     {u"SELECT a FROM a LEFT OUTER JOIN b JOIN c ON b.y = c.y ON a.x = b.x",
      "SelectStatement{ToraSQLSelectStatementExtender, SubQuerySelectExpression{ToraSQLSubQueryExtender, "
      "SelectItems{SelectItemExpression{ExpressionColumn{ObjectColumn{a}}}}, "
      "FromClause{FromObject{ToraSQLFromObjectExtender, DatabaseObject{a}}, FromGroup{JoinKindLeft[OUTER], "
      "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{x, a}}, =, ExpressionColumn{ObjectColumn{x, b}}}, "
-     "FromObject{ToraSQLFromObjectExtender, DatabaseObject{b}}, FromObject{ToraSQLFromObjectExtender, JoinKindInner, "
+     "FromObject{ToraSQLFromObjectExtender, DatabaseObject{b}}, FromObject{ToraSQLFromObjectExtender, JoinKindInner[no "
+     "INNER], "
      "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{y, b}}, =, ExpressionColumn{ObjectColumn{y, c}}}, "
      "DatabaseObject{c}}}}}}"},
     {u"SELECT a FROM a CROSS JOIN b, c RIGHT JOIN d ON 1 = 1 FULL JOIN e ON 1 = 1 INNER JOIN f ON 1 = 1",

@@ -126,7 +126,7 @@ const PgShapeCase kShapes[] = {
     {u"SELECT * FROM a JOIN b LEFT JOIN c ON x ON y",
      "SelectStatement{TPgSQLSubSelectStatementExtender, "
      "SubQuerySelectExpression{TPgSQLSubQuerySelectExpressionExtender, SelectItems{SelectItemAllColumns}, "
-     "FromClause{FromObject{DatabaseObject{a}}, FromGroup{JoinKindInner, ExpressionColumn{ObjectColumn{y}}, "
+     "FromClause{FromObject{DatabaseObject{a}}, FromGroup{JoinKindInner[no INNER], ExpressionColumn{ObjectColumn{y}}, "
      "FromObject{DatabaseObject{b}}, FromObject{JoinKindLeft, ExpressionColumn{ObjectColumn{x}}, "
      "DatabaseObject{c}}}}}}",
      TacParseEntry::SelectStatement},

@@ -46,8 +46,8 @@ const ShapeCase kCases[] = {
     {TacParseEntry::SelectItem, u"a = b", "a = b",
      "SelectItemExpression{AliasEqualsExpression{a}, ExpressionColumn{ObjectColumn{b}}}"},
     {TacParseEntry::FromObject, u"(t1 JOIN t2 JOIN t3 ON c1 ON c2)", "(t1 Inner Join (t2 Inner Join t3 On c1) On c2)",
-     "FromGroup{FromObject{DatabaseObject{t1}}, FromGroup{JoinKindInner, ExpressionColumn{ObjectColumn{c2}}, "
-     "FromObject{DatabaseObject{t2}}, FromObject{JoinKindInner, ExpressionColumn{ObjectColumn{c1}}, "
+     "FromGroup{FromObject{DatabaseObject{t1}}, FromGroup{JoinKindInner[no INNER], ExpressionColumn{ObjectColumn{c2}}, "
+     "FromObject{DatabaseObject{t2}}, FromObject{JoinKindInner[no INNER], ExpressionColumn{ObjectColumn{c1}}, "
      "DatabaseObject{t3}}}}"},
     {TacParseEntry::FromObject, u"(SELECT 1) AS q (c, 'd')", "(Select 1) As q(c, 'd')"},
     {TacParseEntry::SearchCondition, u"> 5", " > 5", "ExpressionOperatorBinary{>, ExpressionConstant{TokenNumber 5}}",

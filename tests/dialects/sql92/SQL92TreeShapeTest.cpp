@@ -95,15 +95,15 @@ TEST_F(SQL92TreeShapeTest, FromSourcesAndJoins) {
              ", DatabaseObject{c}}, FromObject{JoinKindFull[OUTER], " + Bin(Col("r"), "=", Num("3")) +
              ", DatabaseObject{d}}}"},
         {u"SELECT a FROM a JOIN b ON p = 1 INNER JOIN c ON q = 2",
-         "FromClause{FromObject{DatabaseObject{a}}, FromObject{JoinKindInner, " + Bin(Col("p"), "=", Num("1")) +
-             ", DatabaseObject{b}}, FromObject{JoinKindInner, " + Bin(Col("q"), "=", Num("2")) +
-             ", DatabaseObject{c}}}"},
+         "FromClause{FromObject{DatabaseObject{a}}, FromObject{JoinKindInner[no INNER], " +
+             Bin(Col("p"), "=", Num("1")) + ", DatabaseObject{b}}, FromObject{JoinKindInner, " +
+             Bin(Col("q"), "=", Num("2")) + ", DatabaseObject{c}}}"},
         {u"SELECT a FROM a JOIN b JOIN c ON p = 1 ON q = 2",
-         "FromClause{FromObject{DatabaseObject{a}}, FromGroup{JoinKindInner, " + Bin(Col("q"), "=", Num("2")) +
-             ", FromObject{DatabaseObject{b}}, FromObject{JoinKindInner, " + Bin(Col("p"), "=", Num("1")) +
-             ", DatabaseObject{c}}}}"},
+         "FromClause{FromObject{DatabaseObject{a}}, FromGroup{JoinKindInner[no INNER], " +
+             Bin(Col("q"), "=", Num("2")) + ", FromObject{DatabaseObject{b}}, FromObject{JoinKindInner[no INNER], " +
+             Bin(Col("p"), "=", Num("1")) + ", DatabaseObject{c}}}}"},
         {u"SELECT a FROM (a JOIN b ON p = 1)",
-         "FromClause{FromGroup{FromObject{DatabaseObject{a}}, FromObject{JoinKindInner, " +
+         "FromClause{FromGroup{FromObject{DatabaseObject{a}}, FromObject{JoinKindInner[no INNER], " +
              Bin(Col("p"), "=", Num("1")) + ", DatabaseObject{b}}}}"},
         {u"SELECT a FROM (SELECT a FROM t) q", "FromClause{FromQuery{AliasObjectAlias{q}, " + Query("a", "t") + "}}"},
         {u"SELECT a FROM (SELECT a FROM t)", "FromClause{FromQuery{" + Query("a", "t") + "}}"},
@@ -117,16 +117,17 @@ TEST_F(SQL92TreeShapeTest, FromSourcesAndJoins) {
         SCOPED_TRACE(Utf16ToUtf8(c.Text));
         EXPECT_EQ(FromShape(c.Text), c.Shape);
     }
-    Expect(TacParseEntry::FromObject,
-           {
-               {u"((SELECT a FROM t))", "FromGroup{FromQuery{" + Query("a", "t") + "}}"},
-               {u"((SELECT a FROM t)) x", "FromQuery{AliasObjectAlias{x}, SubSelectStatement{SubQueryExpressions{" +
-                                              Block(Item(Col("a")), "t") + "}}}"},
-               {u"t", "FromObject{DatabaseObject{t}}"},
-               {u"(a)", "FromGroup{FromObject{DatabaseObject{a}}}"},
-               {u"(a JOIN b ON p = 1)", "FromGroup{FromObject{DatabaseObject{a}}, FromObject{JoinKindInner, " +
-                                            Bin(Col("p"), "=", Num("1")) + ", DatabaseObject{b}}}"},
-           });
+    Expect(
+        TacParseEntry::FromObject,
+        {
+            {u"((SELECT a FROM t))", "FromGroup{FromQuery{" + Query("a", "t") + "}}"},
+            {u"((SELECT a FROM t)) x", "FromQuery{AliasObjectAlias{x}, SubSelectStatement{SubQueryExpressions{" +
+                                           Block(Item(Col("a")), "t") + "}}}"},
+            {u"t", "FromObject{DatabaseObject{t}}"},
+            {u"(a)", "FromGroup{FromObject{DatabaseObject{a}}}"},
+            {u"(a JOIN b ON p = 1)", "FromGroup{FromObject{DatabaseObject{a}}, FromObject{JoinKindInner[no INNER], " +
+                                         Bin(Col("p"), "=", Num("1")) + ", DatabaseObject{b}}}"},
+        });
 }
 
 // Parts are stored right to left; a quoted name loses its quotes and reads a doubled quote as one.

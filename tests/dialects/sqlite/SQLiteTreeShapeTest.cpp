@@ -144,7 +144,8 @@ const ShapeCase kShapes[] = {
     {u"SELECT a FROM a JOIN b ON c1 INNER JOIN c ON c2 LEFT OUTER JOIN d ON c3 CROSS JOIN e, f",
      "SelectStatement{tSubSelectStatementExtender, "
      "SubQuerySelectExpression{SelectItems{SelectItemExpression{ExpressionColumn{ObjectColumn{a}}}}, "
-     "FromClause{FromObject{DatabaseObject{a}}, FromObject{JoinKindInner, ExpressionColumn{ObjectColumn{c1}}, "
+     "FromClause{FromObject{DatabaseObject{a}}, FromObject{JoinKindInner[no INNER], "
+     "ExpressionColumn{ObjectColumn{c1}}, "
      "DatabaseObject{b}}, FromObject{JoinKindInner, ExpressionColumn{ObjectColumn{c2}}, DatabaseObject{c}}, "
      "FromObject{JoinKindLeft[OUTER], ExpressionColumn{ObjectColumn{c3}}, DatabaseObject{d}}, "
      "FromObject{JoinKindCross, DatabaseObject{e}}, FromObject{DatabaseObject{f}}}}}",
@@ -152,7 +153,7 @@ const ShapeCase kShapes[] = {
     {u"SELECT a FROM (a JOIN b ON c1), f() AS t",
      "SelectStatement{tSubSelectStatementExtender, "
      "SubQuerySelectExpression{SelectItems{SelectItemExpression{ExpressionColumn{ObjectColumn{a}}}}, "
-     "FromClause{FromGroup{FromObject{DatabaseObject{a}}, FromObject{JoinKindInner, "
+     "FromClause{FromGroup{FromObject{DatabaseObject{a}}, FromObject{JoinKindInner[no INNER], "
      "ExpressionColumn{ObjectColumn{c1}}, DatabaseObject{b}}}, FromFunction{AliasObjectAlias[AS]{t}, "
      "DatabaseObject{f}}}}}",
      TacParseEntry::SelectStatement},

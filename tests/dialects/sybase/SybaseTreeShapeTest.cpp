@@ -98,8 +98,8 @@ const std::vector<ShapeCase> kStatements = {
      "SelectStatement{TSybaseSelectStatementExtender, "
      "SubQuerySelectExpression{TSybaseSubQuerySelectExpressionExtender, "
      "SelectItems{SelectItemExpression{ExpressionColumn{ObjectColumn{a}}}}, FromClause{FromObject{DatabaseObject{a}}, "
-     "FromGroup{JoinKindInner, ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{c2}}, =, "
-     "ExpressionConstant{TokenNumber 1}}, FromObject{DatabaseObject{b}}, FromObject{JoinKindInner, "
+     "FromGroup{JoinKindInner[no INNER], ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{c2}}, =, "
+     "ExpressionConstant{TokenNumber 1}}, FromObject{DatabaseObject{b}}, FromObject{JoinKindInner[no INNER], "
      "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{c1}}, =, ExpressionConstant{TokenNumber 1}}, "
      "DatabaseObject{c}}}}}}"},
     {u"SELECT x = a, 'l' = b, c 'w' FROM @@fn(1, 2) f",

@@ -98,6 +98,7 @@ TEST_F(UniversalTreeShapeTest, SelectItemsAndNames) {
 
 TEST_F(UniversalTreeShapeTest, FromSourcesAndJoins) {
     const std::string inner = "JoinKindInner";
+    const std::string bare = inner + "[no INNER]";
     Expect(TacParseEntry::FromObject,
            {
                {u"f()", "FromFunction{DatabaseObject{f}, ExpressionsList}"},
@@ -105,13 +106,13 @@ TEST_F(UniversalTreeShapeTest, FromSourcesAndJoins) {
                                            Bin(Col("a"), "=", Num("2")) + ", " + Num("1") + "}}"},
                {u"(SELECT a FROM t) q",
                 "FromQuery{AliasObjectAlias{q}, SubSelectStatement{" + Block(Item(Col("a")), "t") + "}}"},
-               {u"(a JOIN b ON p = 1)", "FromGroup{FromObject{DatabaseObject{a}}, FromObject{" + inner + ", " +
+               {u"(a JOIN b ON p = 1)", "FromGroup{FromObject{DatabaseObject{a}}, FromObject{" + bare + ", " +
                                             Bin(Col("p"), "=", Num("1")) + ", DatabaseObject{b}}}"},
                {u"(a INNER JOIN b ON p = 1)", "FromGroup{FromObject{DatabaseObject{a}}, FromObject{" + inner + ", " +
                                                   Bin(Col("p"), "=", Num("1")) + ", DatabaseObject{b}}}"},
                {u"(a JOIN b JOIN c ON x = 1 ON y = 2)",
-                "FromGroup{FromObject{DatabaseObject{a}}, FromGroup{" + inner + ", " + Bin(Col("y"), "=", Num("2")) +
-                    ", FromObject{DatabaseObject{b}}, FromObject{" + inner + ", " + Bin(Col("x"), "=", Num("1")) +
+                "FromGroup{FromObject{DatabaseObject{a}}, FromGroup{" + bare + ", " + Bin(Col("y"), "=", Num("2")) +
+                    ", FromObject{DatabaseObject{b}}, FromObject{" + bare + ", " + Bin(Col("x"), "=", Num("1")) +
                     ", DatabaseObject{c}}}}"},
                {u"(a LEFT OUTER JOIN b ON p = 1, c CROSS JOIN d)",
                 "FromGroup{FromObject{DatabaseObject{a}}, FromObject{JoinKindLeft[OUTER], " +
