@@ -163,6 +163,7 @@ inline const MySQLCase kMySQLExpressions[] = {
     // ALL is the aggregates' own, and a function word names the server's function only with its '(' right after
     // it: after a blank it names a stored function, which takes neither '*', ALL nor a form of its own.
     {{u"COUNT(ALL a) + AVG (ALL a) + SUM (a) + Now ()", true, "PrimaryExpressionAlt1=14"}},
+    {{u"STDDEV(a) + STDDEV(ALL a)", true, "PrimaryExpressionAlt1=14"}},
     {{u"COUNT (ALL a)", false, "ALL"}},
     {{u"GROUP_CONCAT(ALL a)", false, "ALL"}},
     {{u"CONCAT(ALL a)", false, "ALL"}},
