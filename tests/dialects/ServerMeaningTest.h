@@ -68,6 +68,15 @@ protected:
     // Each row's values as text, one row per line.
     std::vector<std::string> Rows(const std::u16string& sql) { return RowLines(*metadata_.OpenSQL(sql)); }
 
+    // The rows, or none when the server refuses the text.
+    std::optional<std::vector<std::string>> RowsIfRead(const std::u16string& sql) {
+        try {
+            return Rows(sql);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
     // Every text gives rows, and the text its tree writes back in each layout gives the same ones.
     template <class Trees>
     void ExpectSameRowsInEveryLayout(Trees& trees, std::span<const char16_t* const> texts) {
@@ -96,15 +105,6 @@ protected:
     }
     void TearDown() override {
         if (!schema_.empty()) metadata_.ExecSQLChecked(Utf8ToUtf16("drop schema if exists " + schema_ + " cascade"));
-    }
-
-    // The rows, or none when the server refuses the text.
-    std::optional<std::vector<std::string>> RowsIfRead(const std::u16string& sql) {
-        try {
-            return Rows(sql);
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
     }
 
     std::string schema_;

@@ -1,4 +1,6 @@
 #include "dialects/mysql/MySQLScanner.h"
+#include "dialects/mysql/MySQLServerWords.h"
+#include "sql/engine/KeywordText.h"
 
 #include <algorithm>
 #include <iterator>
@@ -491,9 +493,13 @@ void MySQLScanner::ReadString(char16_t quote, TacTokenDraft& token) {
     JoinContinuedStrings(quote, mysqlString, token, true);
 }
 
+bool MySQLScanner::IsCharsetIntroducer(std::u16string_view word) {
+    return word.starts_with(u'_') && IsCharacterSet(word.substr(1));
+}
+
 void MySQLScanner::ReadUnderscoreWord(TacTokenDraft& token) {
     ReadIdentifier(token);
-    if (token.Kind != mysqlIdent || !IsCharacterSet(std::u16string_view(token.Text).substr(1))) return;
+    if (token.Kind != mysqlIdent || !IsCharsetIntroducer(token.Text)) return;
     const SavedState saved = Save();
     while (Ch != kEnd && IgnoreSet().GetFlag(static_cast<char16_t>(Ch))) NextChar();
     if (Ch == u'\'' || (Ch == u'"' && !ansiQuotes_)) token.Kind = mysqlIntroducer;
@@ -550,8 +556,20 @@ bool MySQLScanner::EnterExecutableComment() {
     return true;
 }
 
-// A text may end inside an executable comment; the next one starts outside.
-void MySQLScanner::ReviewTokens(std::vector<TacToken>& /*tokens*/) {
+// A text may end inside an executable comment; the next one starts outside. The server reads a function word
+// as its keyword only with the '(' right after it, else as a name; and an N right before a string's quote as
+// the string's national character set, but as a name after a blank.
+void MySQLScanner::ReviewTokens(std::vector<TacToken>& tokens) {
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        TacToken& token = tokens[i];
+        const TacToken& next = tokens[i + 1];
+        const bool touches = next.Pos == token.Pos + static_cast<std::int32_t>(token.Text.size());
+        if (!(touches && next.Kind == mysqlLParen) && IsKeywordOfList(MySQLFunctionWords(), token.Text))
+            token.Kind = mysqlIdent;
+        if (touches && next.Kind == mysqlString && token.Kind == mysqlIdent &&
+            (token.Text == u"N" || token.Text == u"n"))
+            token.Kind = mysqlIntroducer;
+    }
     if (!inExecutableComment_) return;
     inExecutableComment_ = false;
     ReadInPlace = readInPlaceOutside_;

@@ -60,6 +60,9 @@ class MySQLScanner : public TacScannerKit {
 public:
     MySQLScanner();
     static const TacTokenVocabulary& Vocabulary();
+    // Whether the word is an underscore and a character set the server knows (_utf8): bare before a string, it
+    // is the string's character set, never a name.
+    static bool IsCharsetIntroducer(std::u16string_view word);
 
     // The server's version as the provider numbers it (10.11.2 is 101102), which decides the executable comments
     // /*!NNNNN ... */ that are read; 0 reads them all.

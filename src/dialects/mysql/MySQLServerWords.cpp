@@ -941,8 +941,16 @@ constexpr std::array<std::string_view, 933> kWords = {"abs",
                                                       "yearweek",
                                                       "zerofill"};
 
+constexpr std::array<std::string_view, 31> kFunctionWords = {
+    "adddate",   "bit_and",      "bit_or",      "bit_xor",      "cast",       "count",       "curdate", "curtime",
+    "date_add",  "date_sub",     "extract",     "group_concat", "max",        "mid",         "min",     "now",
+    "position",  "session_user", "std",         "stddev",       "stddev_pop", "stddev_samp", "subdate", "substr",
+    "substring", "sum",          "system_user", "trim",         "var_pop",    "var_samp",    "variance"};
+
 } // namespace
 
 std::span<const std::string_view> MySQLServerWords() { return kWords; }
+
+std::span<const std::string_view> MySQLFunctionWords() { return kFunctionWords; }
 
 } // namespace velmar

@@ -10,4 +10,9 @@ namespace velmar {
 // quotes, whatever the dialect's own grammar reads.
 std::span<const std::string_view> MySQLServerWords();
 
+// The words the server reads as its own function only with the '(' right after them, in lower case and sorted
+// (the words its IGNORE_SPACE mode frees). After a blank or a comment, or with no '(', each is a name: CAST (x)
+// calls a stored function named cast.
+std::span<const std::string_view> MySQLFunctionWords();
+
 } // namespace velmar

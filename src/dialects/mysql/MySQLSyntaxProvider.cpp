@@ -81,7 +81,8 @@ std::u16string TacMYSQLSyntaxProvider::FormatServerVersion(int number) {
 const TacDialect* TacMYSQLSyntaxProvider::GetDialect() const { return &kMySQLDialect; }
 
 bool TacMYSQLSyntaxProvider::KeepsQuotes(const std::u16string& name) const {
-    return TacBaseSyntaxProvider::KeepsQuotes(name) || IsKeywordOfList(MySQLServerWords(), name);
+    return TacBaseSyntaxProvider::KeepsQuotes(name) || IsKeywordOfList(MySQLServerWords(), name) ||
+           MySQLScanner::IsCharsetIntroducer(name);
 }
 
 std::unique_ptr<TacBaseScanner> TacMYSQLSyntaxProvider::NewScanner(const TacDialect& dialect) const {

@@ -156,9 +156,9 @@ TastPtr<TastTokenString> MySQLTreeBuilder::MakeStringLiteral(const TacRecordView
     TMYSQLastTokenStringExtender& extender = ExtenderOf<TMYSQLastTokenStringExtender>(*string);
     if (view.Taken(P::Introduced)) {
         const TacRecordView word = view.Construct(P::Introduced).Sub(P::Introducer).Construct(I::Form);
-        extender.CharsetIntroducer.Reset(word.Decision() == I::Charset
-                                             ? Identifier(word.Token(I::Introducer), false, u"", u"")
-                                             : MakeIdentifier(word.Sub(I::Name)));
+        const TacToken& introducer =
+            word.Decision() == I::Charset ? word.Token(I::Introducer) : FirstToken(word.Construct(I::Word));
+        extender.CharsetIntroducer.Reset(Identifier(introducer, false, u"", u""));
     }
     if (view.Taken(P::Collate)) extender.Collation.Reset(MakeIdentifier(view.Construct(P::Collate).Sub(P::Collation)));
     return string;

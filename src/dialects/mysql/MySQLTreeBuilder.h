@@ -68,6 +68,7 @@ public:
     TastPtr<TSQLExpressionItem> MakeConstant(const TacRecordView& view) const;
     TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeFunctionCall(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakeAggregateWithAll(const TacRecordView& view) const;
     TastPtr<TSQLExpressionsList> MakeInValueList(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExtractFunction(const TacRecordView& view) const;
     // Also the builder of DatetimeField, TimeZoneField and NonSecondField: the field's keyword.
@@ -78,6 +79,8 @@ public:
     TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const override;
     TastPtr<TSQLType> MakeUserType(const TacRecordView& view) const;
     TastPtr<TSQLQualifiedName> MakeFunctionKeywordName(const TacRecordView& view) const;
+    // A name of the server's own that no quoting mode quotes.
+    TastPtr<TSQLQualifiedName> BuiltinName(const std::u16string& word) const;
 
 private:
     TastPtr<TMYSQLSelectIntoFile> MakeIntoForm(const TacRecordView& view) const;

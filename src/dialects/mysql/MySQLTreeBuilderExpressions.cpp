@@ -1,6 +1,8 @@
 #include "dialects/mysql/GrammarNames.h"
 #include "dialects/mysql/MySQLScanner.h"
+#include "dialects/mysql/MySQLServerWords.h"
 #include "dialects/mysql/MySQLTreeBuilder.h"
+#include "sql/engine/KeywordText.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionExpressionsList.h"
@@ -144,6 +146,32 @@ TacConstructLabel BracketsAfter(int word) {
     case G::Constant::LocalTime: return G::Constant::LocalTimeBrackets;
     default: return G::Constant::LocalTimeStampBrackets;
     }
+}
+
+// Whether a blank or a comment stands between the token before the '(' of a call and the '('.
+template <class Label>
+bool BlankBefore(const TacRecordView& view, Label open) {
+    const TacToken& bracket = view.Token(open);
+    const TacToken& last = view.Scanner().GetToken(view[open].TokenIndex() - 1);
+    return last.Pos + static_cast<std::int32_t>(last.Text.size()) != bracket.Pos;
+}
+
+// Whether the server reads the name before a '(' as its own function, which a quoted name would not call: one
+// of its words, unquoted, but a function word only with the '(' right after it.
+bool NamesServerFunction(const TSQLQualifiedName& name, bool blank) {
+    if (name.GetCount() != 1) return false;
+    const auto* word = NodeAs<TastTokenIdentifier>(*name.GetToken(0));
+    if (word == nullptr || word->CaseSensitive) return false;
+    return IsKeywordOfList(MySQLServerWords(), word->Text()) &&
+           !(blank && IsKeywordOfList(MySQLFunctionWords(), word->Text()));
+}
+
+TastPtr<TSQLExpressionItem> WithBlankBeforeArguments(TastPtr<TSQLExpressionItem> call, bool blank) {
+    if (auto* function = NodeAs<TSQLExpressionFunction>(call.get()))
+        function->BlankBeforeArguments = blank;
+    else if (auto* aggregate = NodeAs<TSQLExpressionAggregate>(call.get()))
+        aggregate->BlankBeforeArguments = blank;
+    return call;
 }
 
 std::uint8_t QuantifierOf(int branch) {
@@ -295,6 +323,7 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakePrimaryExpression(const TacRec
     case P::GroupConcat: return MakeGroupConcatFunction(branch.Sub(P::Value));
     case P::Convert: return MakeConvertFunction(branch.Sub(P::Value));
     case P::Interval: return MakeIntervalLiteral(branch.Sub(P::Value));
+    case P::AggregateAll: return MakeAggregateWithAll(branch.Sub(P::Value));
     default: return MakeParameter(branch.Token(P::Placeholder));
     }
 }
@@ -354,29 +383,33 @@ TastPtr<TSQLObjectColumn> MySQLTreeBuilder::MakeObjectColumn(const TacRecordView
 
 // A call written with '*' is an aggregate whatever its name; with arguments the provider's lists decide. The
 // server reads a built-in function's name only right before its '(' (MIN(x)); after a blank or a comment it
-// reads the name of a stored function (MIN (x)), so the blank is kept.
+// reads the name of a stored function (MIN (x)), so the blank is kept. The name of the server's own function
+// is never quoted.
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeFunctionCall(const TacRecordView& view) const {
     using P = G::FunctionCall;
     const TacRecordView nameForm = view.Construct(P::NameForm);
     TastPtr<TSQLQualifiedName> name = nameForm.Decision() == P::Keyword ? MakeFunctionKeywordName(nameForm.Sub(P::Name))
                                                                         : MakeQualifiedName(nameForm.Sub(P::Name));
-    const TacToken& open = view.Token(P::Open);
-    const TacToken& last = view.Scanner().GetToken(view[P::Open].TokenIndex() - 1);
-    const bool blank = last.Pos + static_cast<std::int32_t>(last.Text.size()) != open.Pos;
+    const bool blank = BlankBefore(view, P::Open);
     const TacRecordView arguments = view.Construct(P::ArgumentForm);
-    TastPtr<TSQLExpressionItem> call;
-    if (arguments.Decision() == P::Star) {
-        call = StarAggregate(std::move(name));
-    } else {
-        const bool distinct =
-            arguments.Taken(P::Quantified) && arguments.Construct(P::Quantified).Branch(P::Quantifier) == P::Distinct;
-        call = FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(P::Arguments)));
-    }
-    if (auto* function = NodeAs<TSQLExpressionFunction>(call.get()))
-        function->BlankBeforeArguments = blank;
-    else if (auto* aggregate = NodeAs<TSQLExpressionAggregate>(call.get()))
-        aggregate->BlankBeforeArguments = blank;
-    return call;
+    if (arguments.Decision() == P::Star) return WithBlankBeforeArguments(StarAggregate(std::move(name)), blank);
+    TastPtr<TSQLExpressionItem> call =
+        FunctionCall(std::move(name), arguments.Taken(P::Distinct), MakeArgumentList(arguments.Sub(P::Arguments)));
+    if (auto* function = NodeAs<TSQLExpressionFunction>(call.get());
+        function && NamesServerFunction(*function->Name, blank))
+        function->Name.Reset(BuiltinName(function->Name->GetToken(0)->Text()));
+    return WithBlankBeforeArguments(std::move(call), blank);
+}
+
+// ALL leaves an aggregate as it is.
+TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeAggregateWithAll(const TacRecordView& view) const {
+    using P = G::AggregateWithAll;
+    TastPtr<TSQLQualifiedName> name = New<TSQLQualifiedName>();
+    name->InsertToken(0, Identifier(FirstToken(view.Sub(P::Name)), false, u"", u""));
+    TastPtr<TSQLExpressionsList> arguments = New<TSQLExpressionsList>();
+    arguments->Add(MakeExpression(view.Sub(P::Argument)));
+    return WithBlankBeforeArguments(FunctionCall(std::move(name), false, std::move(arguments)),
+                                    BlankBefore(view, P::Open));
 }
 
 TastPtr<TSQLExpressionsList> MySQLTreeBuilder::MakeInValueList(const TacRecordView& view) const {
@@ -510,16 +543,23 @@ TastPtr<TSQLType> MySQLTreeBuilder::MakeDataType(const TacRecordView& view) cons
     return standard;
 }
 
+// A type word the grammar does not list (SIGNED, UNSIGNED, a plug-in type) is the server's own: quoted, it would
+// name no type.
 TastPtr<TSQLType> MySQLTreeBuilder::MakeUserType(const TacRecordView& view) const {
     TastPtr<TSQLTypeUser> user = New<TSQLTypeUser>();
-    user->Name.Reset(MakeQualifiedName(view.Sub(G::UserType::Name)));
+    TastPtr<TSQLQualifiedName> name = MakeQualifiedName(view.Sub(G::UserType::Name));
+    const auto* word = name->GetCount() == 1 ? NodeAs<TastTokenIdentifier>(*name->GetToken(0)) : nullptr;
+    user->Name.Reset(word != nullptr && !word->CaseSensitive ? BuiltinName(word->Text()) : std::move(name));
     return user;
 }
 
 TastPtr<TSQLQualifiedName> MySQLTreeBuilder::MakeFunctionKeywordName(const TacRecordView& view) const {
+    return BuiltinName(view.Branch(G::FunctionKeywordName::Word) == G::FunctionKeywordName::Left ? u"Left" : u"Right");
+}
+
+TastPtr<TSQLQualifiedName> MySQLTreeBuilder::BuiltinName(const std::u16string& word) const {
     TastPtr<TSQLQualifiedName> name = New<TSQLQualifiedName>();
-    name->AddBuiltin(view.Branch(G::FunctionKeywordName::Word) == G::FunctionKeywordName::Left ? u"Left" : u"Right",
-                     false, 2);
+    name->AddBuiltin(word, false, 2);
     return name;
 }
 

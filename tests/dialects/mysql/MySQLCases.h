@@ -56,8 +56,8 @@ inline const MySQLCase kMySQLStatements[] = {
     {{u"SELECT a AS 'Total' FROM t", true, "SelectItemOpt3=1 ExpressionAliasAlt1=1"}},
     {{u"SELECT a `Total` FROM t", true, "SelectItemOpt3=0 ExpressionAliasAlt1=0 IdentifierAlt1=1"}},
     {{u"SELECT t.*, db.t.* FROM t", true, "SelectItemAlt1=1"}},
-    {{u"SELECT count FROM t", true, "IdentifierAlt1=3"}},
-    {{u"SELECT stddev FROM t", false, "stddev"}, kServerWider},
+    {{u"SELECT count FROM t", true, "IdentifierAlt1=0"}},
+    {{u"SELECT stddev FROM t", true, "IdentifierAlt1=0"}},
     {{u"SELECT select FROM t", false, "select"}},
     {{u"SELECT a FROM", true, "FromClauseOpt1=0"}, kGrammarWider},
     {{u"SELECT a FROM t1, t2", true, "JoinedTableAlt1=0"}},
@@ -147,6 +147,11 @@ inline const MySQLCase kMySQLExpressions[] = {
     {{u"{d '2001-01-01'}", true, "ConstantAlt1=5"}},
     {{u"x = _latin1'abc' AND y = DATE '2001-01-01'", true, "StringLiteralOpt1=1"}},
     {{u"_utf8'x' COLLATE utf8_bin", true, "StringIntroducerAlt1=0 StringLiteralOpt2=1"}},
+    // Before a string only a character set, N right before the quote, DATE, TIME and TIMESTAMP qualify it.
+    {{u"N'x' + n'y' + TIME '10:00'", true, "StringIntroducerAlt1=1"}},
+    {{u"(x = N 'a')", false, "'a'"}},
+    {{u"(x = x '41')", false, "'41'"}},
+    {{u"(x = `_utf8` 'a')", false, "'a'"}},
     // TRUE and FALSE are the server's constants, never names.
     {{u"TRUE OR FALSE", true, "PrimaryExpressionAlt1=1 ConstantAlt1=14"}},
     {{u"t.c + .t.c + d.t.c", true, "ObjectColumnOpt1=1 ObjectColumnOpt2=1 ObjectColumnAlt3=1"}},
@@ -155,6 +160,15 @@ inline const MySQLCase kMySQLExpressions[] = {
     {{u"COUNT(*) + foo(*)", true, "FunctionCallAlt2=0"}, kGrammarWider},
     {{u"COUNT(DISTINCT a) + UPPER(DISTINCT a)", true, "FunctionCallOpt3=1"}, kGrammarWider},
     {{u"f() + LEFT(a, 2)", true, "FunctionCallAlt1=0"}},
+    // ALL is the aggregates' own, and a function word names the server's function only with its '(' right after
+    // it: after a blank it names a stored function, which takes neither '*', ALL nor a form of its own.
+    {{u"COUNT(ALL a) + AVG (ALL a) + SUM (a) + Now ()", true, "PrimaryExpressionAlt1=14"}},
+    {{u"STDDEV(a) + STDDEV(ALL a)", true, "PrimaryExpressionAlt1=14"}},
+    {{u"COUNT (ALL a)", false, "ALL"}},
+    {{u"GROUP_CONCAT(ALL a)", false, "ALL"}},
+    {{u"CONCAT(ALL a)", false, "ALL"}},
+    {{u"EXTRACT (YEAR FROM d)", false, "FROM"}},
+    {{u"CAST (a AS SIGNED)", false, "AS"}, kServerWider},
     {{u"GROUP_CONCAT(DISTINCT a)", true, "PrimaryExpressionAlt1=3"}},
     {{u"GROUP_CONCAT(a SEPARATOR ';')", true, "PrimaryExpressionAlt1=8"}},
     {{u"GROUP_CONCAT(DISTINCT a ORDER BY b DESC SEPARATOR ';') + GROUP_CONCAT(a, b SEPARATOR '')", true,

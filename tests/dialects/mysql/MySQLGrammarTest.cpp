@@ -14,7 +14,7 @@ void CheckCases(std::span<const MySQLCase> cases, TacParseEntry entry) {
     }
 }
 
-TEST(MySQLGrammarTest, GrammarIsSound) { ExpectSoundGrammar(kMySQLDialect, 56); }
+TEST(MySQLGrammarTest, GrammarIsSound) { ExpectSoundGrammar(kMySQLDialect, 58); }
 
 // The pinned trace: 23 decisions on the 4 tokens.
 TEST(MySQLGrammarTest, SelectStarDecisions) {
@@ -37,9 +37,9 @@ TEST(MySQLGrammarTest, OtherEntryPairs) {
         {u".t", true, "DatabaseObjectOpt1=1 DatabaseObjectAlt2=1", Mode::Both, TacParseEntry::DatabaseObject},
         {u"a.b.c", false, ".", Mode::Both, TacParseEntry::DatabaseObject},
         {u"`a``b`", true, "IdentifierAlt1=1", Mode::Both, TacParseEntry::Identifier, Trace::Whole},
-        {u"count", true, "IdentifierAlt1=3 KeywordIdentifierAlt1=16", Mode::Both, TacParseEntry::Identifier,
-         Trace::Whole},
-        {u"stddev", false, "stddev", Mode::Both, TacParseEntry::Identifier},
+        {u"avg", true, "IdentifierAlt1=3 KeywordIdentifierAlt1=1", Mode::Both, TacParseEntry::Identifier, Trace::Whole},
+        {u"count", true, "IdentifierAlt1=0", Mode::Both, TacParseEntry::Identifier, Trace::Whole},
+        {u"stddev", true, "IdentifierAlt1=0", Mode::Both, TacParseEntry::Identifier},
         {u"t.*", true, "SelectItemAlt1=1", Mode::Both, TacParseEntry::SelectItem},
         {u"a 'x'", true, "SelectItemOpt3=0 ExpressionAliasAlt1=1", Mode::Both, TacParseEntry::SelectItem},
         {u"f() x", true, "FromObjectOpt4=1", Mode::Both, TacParseEntry::FromObject},

@@ -156,10 +156,10 @@ const ShapeCase kShapes[] = {
     {u"CAST(a AS CHAR) + CAST(a) + CAST(a AS SIGNED) + CAST(a AS db.mytype) + CAST(a AS DATE)",
      "ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{"
      "ExpressionCast{ExpressionColumn{ObjectColumn{a}}, TypeStandard{TokenList{TokenKeyword Char}}}, +, "
-     "ExpressionFunction{QualifiedName{CAST}, ExpressionsList{ExpressionColumn{ObjectColumn{a}}}}}, +, "
-     "ExpressionCast{ExpressionColumn{ObjectColumn{a}}, TypeUser{QualifiedName{SIGNED}}}}, +, "
+     "ExpressionFunction{QualifiedName{TokenBuiltin CAST}, ExpressionsList{ExpressionColumn{ObjectColumn{a}}}}}, +, "
+     "ExpressionCast{ExpressionColumn{ObjectColumn{a}}, TypeUser{QualifiedName{TokenBuiltin SIGNED}}}}, +, "
      "ExpressionCast{ExpressionColumn{ObjectColumn{a}}, TypeUser{QualifiedName{mytype, db}}}}, +, "
-     "ExpressionCast{ExpressionColumn{ObjectColumn{a}}, TypeUser{QualifiedName{DATE}}}}"},
+     "ExpressionCast{ExpressionColumn{ObjectColumn{a}}, TypeUser{QualifiedName{TokenBuiltin DATE}}}}"},
     {u"CAST(a AS varchar(20)) + CAST(a AS national character varying(5))",
      "ExpressionOperatorBinary{ExpressionCast{ExpressionColumn{ObjectColumn{a}}, TypeStandard{TokenList{TokenKeyword "
      "VarChar, TokenSymbol (, TokenNumber 20, TokenSymbol )}}}, +, ExpressionCast{ExpressionColumn{ObjectColumn{a}}, "
@@ -180,9 +180,11 @@ const ShapeCase kShapes[] = {
      "TokenNumber 4, TokenSymbol )}}}}"},
     {u"convert(a using utf8) + CONVERT(a, SIGNED)",
      "ExpressionOperatorBinary{ExpressionNodesList{NodeWithList{TokenKeyword Convert, TokenSymbol (, "
-     "ExpressionColumn{ObjectColumn{a}}, Space2, TokenKeyword Using, Space2, TypeUser{QualifiedName{utf8}}, "
+     "ExpressionColumn{ObjectColumn{a}}, Space2, TokenKeyword Using, Space2, TypeUser{QualifiedName{TokenBuiltin "
+     "utf8}}, "
      "TokenSymbol )}}, +, ExpressionNodesList{NodeWithList{TokenKeyword Convert, TokenSymbol (, "
-     "ExpressionColumn{ObjectColumn{a}}, TokenSymbol ,, Space2, TypeUser{QualifiedName{SIGNED}}, TokenSymbol )}}}"},
+     "ExpressionColumn{ObjectColumn{a}}, TokenSymbol ,, Space2, TypeUser{QualifiedName{TokenBuiltin SIGNED}}, "
+     "TokenSymbol )}}}"},
     {u"d + INTERVAL 1 DAY - INTERVAL 2 day_hour",
      "ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{d}}, +, "
      "ExpressionConstant{TokenKeyword Interval, Space2, ExpressionConstant{TokenNumber 1}, Space2, TokenKeyword Day}}, "
