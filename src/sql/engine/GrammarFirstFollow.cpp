@@ -35,6 +35,11 @@ TacFirstInfo FirstOfSequence(const std::vector<TacProduction>& productions, cons
                              std::size_t from) {
     TacFirstInfo info;
     for (std::size_t i = from; i < items.size(); ++i) {
+        if (const std::optional<TacFirstInfo>& start = items[i].Start) {
+            info.Kinds.AddAll(start->Kinds);
+            info.Nullable = start->Nullable;
+            break;
+        }
         TacFirstInfo e = FirstOfElement(productions, items[i]);
         info.Kinds.AddAll(e.Kinds);
         if (!e.Nullable) {
@@ -48,9 +53,12 @@ TacFirstInfo FirstOfSequence(const std::vector<TacProduction>& productions, cons
 TacFirstInfo FirstOfRests(const std::vector<TacProduction>& productions, std::span<const TacRestOfSequence> rests) {
     TacFirstInfo info;
     for (auto rest = rests.rbegin(); rest != rests.rend() && info.Nullable; ++rest) {
-        const TacFirstInfo next = FirstOfSequence(productions, *rest->Items, rest->From);
-        info.Kinds.AddAll(next.Kinds);
-        info.Nullable = next.Nullable;
+        if (rest->From == rest->Items->size()) continue;
+        // Read in place where it is kept: a walk down the rules asks for each rest for every kind it walks for.
+        const std::optional<TacFirstInfo>& kept = (*rest->Items)[rest->From].Start;
+        const TacFirstInfo next = kept ? TacFirstInfo() : FirstOfSequence(productions, *rest->Items, rest->From);
+        info.Kinds.AddAll(kept ? kept->Kinds : next.Kinds);
+        info.Nullable = kept ? kept->Nullable : next.Nullable;
     }
     return info;
 }
@@ -67,6 +75,18 @@ void CollectLeftCalls(const std::vector<TacProduction>& productions, std::span<c
     }
 }
 
+namespace {
+
+// Keeps in each element the start of its sequence from it on, the inner sequences and the later elements first, so
+// that each start is read from those kept before it.
+void KeepStarts(const std::vector<TacProduction>& productions, std::vector<TacGrammarElement>& items) {
+    for (TacGrammarElement& element : items)
+        for (TacBranch& branch : element.Branches) KeepStarts(productions, branch.Items);
+    for (std::size_t i = items.size(); i-- > 0;) items[i].Start = FirstOfSequence(productions, items, i);
+}
+
+} // namespace
+
 void TacGrammar::ComputeFirstSets() {
     bool changed = true;
     while (changed) {
@@ -80,6 +100,7 @@ void TacGrammar::ComputeFirstSets() {
             }
         }
     }
+    for (TacProduction& p : productions_) KeepStarts(productions_, p.Body);
 }
 
 namespace {

@@ -8,14 +8,9 @@
 
 namespace velmar {
 
-// The kinds a stretch of rules can begin with, and whether it can match nothing.
-struct TacFirstInfo {
-    TacKindSet Kinds;
-    bool Nullable = true;
-};
-
 TacFirstInfo FirstOfElement(const std::vector<TacProduction>& productions, const TacGrammarElement& element);
-// The start of the items from the given one on, read with the productions' first sets as computed so far.
+// The start of the items from the given one on, read with the productions' first sets as computed so far, or as
+// kept in the items once those are final.
 TacFirstInfo FirstOfSequence(const std::vector<TacProduction>& productions, const std::vector<TacGrammarElement>& items,
                              std::size_t from = 0);
 // Items from the one given on, in a sequence that the items after it in enclosing sequences follow.

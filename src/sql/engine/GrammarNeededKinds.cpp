@@ -16,6 +16,7 @@ struct FoundNeeds {
     struct Set {
         TacKindSet Kinds;
         int Follows = -1; // the production, where the path enters it before it takes a token
+        int Count = 0; // of the kinds, counted once rather than at every comparison of the sort
     };
     std::vector<Set> Sets;
     int After = 0;
@@ -61,14 +62,15 @@ FoundNeeds NeedsOf(const std::vector<TacProduction>& productions, const TacBranc
         const bool atToken = found.After == 0;
         if (atToken && unguarded) found.EnteredAtToken.push_back(element.Production);
         // The end of the text is always there to be found.
-        if (!next.Kinds.Contains(kEndKind)) found.Sets.push_back({next.Kinds, atToken ? element.Production : -1});
+        if (!next.Kinds.Contains(kEndKind))
+            found.Sets.push_back({next.Kinds, atToken ? element.Production : -1, next.Kinds.Count()});
         const TacProduction& production = productions[static_cast<std::size_t>(element.Production)];
         // Past a token, the kind that opens the production's branches is not known.
         if (found.After != 0 || production.Nullable) break;
         items = &production.Body;
         at = 0;
     }
-    std::ranges::stable_sort(found.Sets, {}, [](const FoundNeeds::Set& set) { return set.Kinds.Count(); });
+    std::ranges::stable_sort(found.Sets, {}, &FoundNeeds::Set::Count);
     std::vector<FoundNeeds::Set> kept;
     for (const FoundNeeds::Set& set : found.Sets)
         if (kept.size() < TacBranchNeed::kMaxSets && std::ranges::none_of(kept, [&](const FoundNeeds::Set& smaller) {
