@@ -147,7 +147,7 @@ void CollectCallsAfterFirstToken(const std::vector<TacProduction>& productions,
             if (branch.Items.size() == 1 && branch.Items.front().ElementType == TacGrammarElement::Type::Token)
                 addAfter(branch.Items.front().Token, i);
         }
-        if (!FirstOfElement(productions, element).Nullable) return;
+        if (!MatchesNothing(productions, element)) return;
     }
 }
 

@@ -1,5 +1,8 @@
 #include "sql/engine/GrammarFirstFollow.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace velmar {
 
 TacFirstInfo FirstOfElement(const std::vector<TacProduction>& productions, const TacGrammarElement& element) {
@@ -29,6 +32,21 @@ TacFirstInfo FirstOfElement(const std::vector<TacProduction>& productions, const
         break;
     }
     return info;
+}
+
+bool MatchesNothing(const std::vector<TacProduction>& productions, const TacGrammarElement& element) {
+    switch (element.ElementType) {
+    case TacGrammarElement::Type::Token: return false;
+    case TacGrammarElement::Type::Production: return productions[static_cast<std::size_t>(element.Production)].Nullable;
+    case TacGrammarElement::Type::Option:
+    case TacGrammarElement::Type::Repetition: return true;
+    case TacGrammarElement::Type::Alternatives:
+        return std::ranges::any_of(element.Branches, [&](const TacBranch& branch) {
+            return std::ranges::all_of(
+                branch.Items, [&](const TacGrammarElement& item) { return MatchesNothing(productions, item); });
+        });
+    }
+    return true;
 }
 
 TacFirstInfo FirstOfSequence(const std::vector<TacProduction>& productions, const std::vector<TacGrammarElement>& items,
@@ -71,7 +89,7 @@ void CollectLeftCalls(const std::vector<TacProduction>& productions, std::span<c
         else
             for (const TacBranch& branch : element.Branches) CollectLeftCalls(productions, branch.Items, calls);
         if (element.ElementType == TacGrammarElement::Type::Token) return;
-        if (!FirstOfElement(productions, element).Nullable) return;
+        if (!MatchesNothing(productions, element)) return;
     }
 }
 
@@ -87,18 +105,37 @@ void KeepStarts(const std::vector<TacProduction>& productions, std::vector<TacGr
 
 } // namespace
 
+// A production's start is read again only where the start of a production it names has grown: a pass over every
+// production for each growth would read a grammar's long alternatives (a name that may be any of hundreds of
+// keywords) once for every level of its deepest chain of productions.
 void TacGrammar::ComputeFirstSets() {
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        for (TacProduction& p : productions_) {
-            TacFirstInfo info = FirstOfSequence(productions_, p.Body);
-            changed = p.First.AddAll(info.Kinds) || changed;
-            if (info.Nullable && !p.Nullable) {
-                p.Nullable = true;
-                changed = true;
-            }
+    const std::size_t count = productions_.size();
+    std::vector<std::vector<int>> namedBy(count);
+    for (std::size_t p = 0; p < count; ++p)
+        ForEachElement(productions_[p].Body, [&](TacGrammarElement& element) {
+            if (element.ElementType == TacGrammarElement::Type::Production)
+                namedBy[static_cast<std::size_t>(element.Production)].push_back(static_cast<int>(p));
+        });
+    std::vector<int> pending(count);
+    std::iota(pending.rbegin(), pending.rend(), 0);
+    std::vector<bool> queued(count, true);
+    while (!pending.empty()) {
+        const auto at = static_cast<std::size_t>(pending.back());
+        pending.pop_back();
+        queued[at] = false;
+        TacProduction& p = productions_[at];
+        const TacFirstInfo info = FirstOfSequence(productions_, p.Body);
+        bool changed = p.First.AddAll(info.Kinds);
+        if (info.Nullable && !p.Nullable) {
+            p.Nullable = true;
+            changed = true;
         }
+        if (!changed) continue;
+        for (const int caller : namedBy[at])
+            if (!queued[static_cast<std::size_t>(caller)]) {
+                queued[static_cast<std::size_t>(caller)] = true;
+                pending.push_back(caller);
+            }
     }
     for (TacProduction& p : productions_) KeepStarts(productions_, p.Body);
 }

@@ -9,6 +9,9 @@
 namespace velmar {
 
 TacFirstInfo FirstOfElement(const std::vector<TacProduction>& productions, const TacGrammarElement& element);
+// Whether the element can match nothing: as FirstOfElement's Nullable, without the kinds, which a grammar's long
+// alternatives (a name that may be any of hundreds of keywords) would make a set for each branch of.
+bool MatchesNothing(const std::vector<TacProduction>& productions, const TacGrammarElement& element);
 // The start of the items from the given one on, read with the productions' first sets as computed so far, or as
 // kept in the items once those are final.
 TacFirstInfo FirstOfSequence(const std::vector<TacProduction>& productions, const std::vector<TacGrammarElement>& items,

@@ -69,7 +69,7 @@ public:
             if (rest.Nullable) pairs.EndsAfter.AddAll(element.EndsAfter);
             if (pairs.TakenEmpty) pairs.Taken.AddAll(element.Taken);
             pairs.TakenEmpty = pairs.TakenEmpty && element.TakenEmpty;
-            if (!FirstOfElement(productions_, items[i]).Nullable) return pairs;
+            if (!MatchesNothing(productions_, items[i])) return pairs;
         }
         return pairs;
     }
