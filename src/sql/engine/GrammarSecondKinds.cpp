@@ -36,21 +36,19 @@ struct StartPairs {
     void AddInside(const std::vector<Group>& groups) {
         for (const Group& group : groups) AddInside(group.Firsts, group.After);
     }
-    // The kinds that may come after a first token of the kind inside the stretch.
-    TacKindSet InsideAfter(int first) const {
-        TacKindSet after;
+    // Adds the kinds that may come after a first token of the kind inside the stretch.
+    void AddInsideAfter(int first, TacKindSet& after) const {
         for (const Group& group : Inside)
             if (group.Firsts.Contains(first)) after.AddAll(group.After);
-        return after;
     }
 };
 
 class SecondKindsComputer {
 public:
     // textBlind: for first tokens of kinds that carry no text a guard names, which a look at the text lets through.
-    SecondKindsComputer(const std::vector<TacProduction>& productions, bool textBlind)
+    SecondKindsComputer(const std::vector<TacProduction>& productions, int kindCount, bool textBlind)
         : productions_(productions), byProduction_(productions.size()), open_(productions.size(), false),
-          textBlind_(textBlind) {}
+          textBlind_(textBlind), noKinds_(kindCount) {}
 
     const std::vector<TacProduction>& Productions() const { return productions_; }
 
@@ -79,10 +77,13 @@ public:
         TacSecondKinds second;
         const StartPairs pairs = Sequence(items);
         const bool nullable = FirstOfSequence(productions_, items).Nullable;
+        TacKindSet next;
         for (int first : pairs.Taken.Kinds()) {
             // Leaving the branch empty, the path would go on with this token after the construct.
             if (nullable && after.Contains(first)) continue;
-            TacKindSet next = pairs.InsideAfter(first);
+            // Emptied into the room it has, not made anew: a branch may begin with any of hundreds of kinds.
+            next = noKinds_;
+            pairs.AddInsideAfter(first, next);
             if (pairs.EndsAfter.Contains(first)) next.AddAll(after);
             second.Add(first, next);
         }
@@ -168,6 +169,7 @@ private:
     std::vector<std::optional<StartPairs>> byProduction_;
     std::vector<bool> open_;
     bool textBlind_;
+    const TacKindSet noKinds_; // of every kind's word, none set
     const StartPairs noPairs_{{}, {}, {}, false};
 };
 
@@ -189,8 +191,8 @@ void ComputeBranches(SecondKindsComputer& computer, SecondKindsComputer& textBli
 } // namespace
 
 void TacGrammar::ComputeSecondKinds() {
-    SecondKindsComputer computer(productions_, false);
-    SecondKindsComputer textBlind(productions_, true);
+    SecondKindsComputer computer(productions_, vocabulary_.KindCount(), false);
+    SecondKindsComputer textBlind(productions_, vocabulary_.KindCount(), true);
     for (TacProduction& p : productions_) ComputeBranches(computer, textBlind, p.Body);
 }
 

@@ -60,12 +60,12 @@ private:
     std::unique_ptr<TacTokenVocabulary> vocabulary_;
 };
 
-// A chain of rules, each beginning with the next as the levels of an expression do, down to a name, which may be
-// any of the keywords.
+// A chain of rules, each beginning with the next or a bracket as the levels of an expression do, down to a name,
+// which may be any of the keywords.
 std::string ChainGrammar(int rules, int keywords) {
     std::string text = "%entry Expression = Level0 ;\n";
     for (int i = 0; i + 1 < rules; ++i)
-        text += "Level" + std::to_string(i) + " = Level" + std::to_string(i + 1) + " { ',' Level" +
+        text += "Level" + std::to_string(i) + " = ( Level" + std::to_string(i + 1) + " | '(' Level0 ')' ) { ',' Level" +
                 std::to_string(i + 1) + " } ;\n";
     text += "Level" + std::to_string(rules - 1) + " = Name [ '(' Level0 ')' ] ;\nName = ( identifier";
     for (int i = 0; i < keywords; ++i) text += " | W" + std::to_string(i);
