@@ -17,10 +17,13 @@
 // PostgreSQL reads the text, on the same texts and on DB2's own forms, with its syntax tree; then the Access
 // grammar, which no parser here reads either, beside the SQLite grammar and sqlite3_prepare_v2 on the common
 // shapes in Access spelling and on Access's own forms, with its syntax tree.
+// It begins with the first statement a process reads in each dialect, which also reads the dialect's grammar.
 // Each figure is the median time of one call in microseconds (calls of a few microseconds timed in runs);
 // ours is scanning plus recognition. A ratio above 1 means ours is slower.
+#include "ChildProcess.h"
 #include "ParserShapes.h"
 
+#include "dialects/DialectRegistry.h"
 #include "dialects/access/AccessDialect.h"
 #include "dialects/access/AccessSyntaxProvider.h"
 #include "dialects/db2/DB2Dialect.h"
@@ -264,6 +267,35 @@ void PrintRow(const std::vector<std::string>& cells, const std::vector<int>& wid
     std::printf("\n");
 }
 
+// The first statement a process reads in each registered dialect, a small SELECT, each in a fresh child: reading
+// the dialect's grammar and computing its tables is most of it. Processor time, the fastest of three children less
+// a child that does nothing, beside SQLite's.
+void PrintFirstStatements() {
+    const std::u16string text = Utf8ToUtf16(SimpleSelect(0));
+    const double idle = Fastest([] {}).cpuSeconds;
+    std::vector<std::pair<std::string_view, double>> millis;
+    std::optional<double> sqliteMillis;
+    for (const TacDialect* dialect : RegisteredDialects()) {
+        const Measure measure = Fastest([&] {
+            if (!ScanAndRecognize(*dialect, text))
+                throw std::runtime_error(std::string(dialect->Name()) + " does not read the SELECT");
+        });
+        millis.emplace_back(dialect->Name(), (measure.cpuSeconds - idle) * 1e3);
+        if (dialect == &kSQLiteDialect) sqliteMillis = millis.back().second;
+    }
+    const std::vector<int> widths = {24, 10, 10};
+    std::printf("First statement of a process: its dialect's grammar read and its tables computed, then one small "
+                "SELECT.\n\n");
+    PrintRow({"dialect", "CPU ms", "/ SQLite"}, widths);
+    for (const auto& [dialect, ms] : millis) {
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "%.1f", ms);
+        PrintRow({std::string(dialect), figure, Ratio(ms, sqliteMillis)}, widths);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main() {
@@ -271,6 +303,8 @@ int main() {
     // call costs more in page faults than either parser spends on a megabyte of text.
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    // Before any grammar is read here, so that each child reads its own.
+    PrintFirstStatements();
     const std::vector<Shape> shapes = {
         {"simple SELECT", SimpleSelect(0)},
         {"IN list of 1,000", InList(1000)},

@@ -148,6 +148,12 @@ struct TacBranch {
     TacKindTable<std::vector<int>> EnteredAtToken;
 };
 
+// The kinds a stretch of rules can begin with, and whether it can match nothing.
+struct TacFirstInfo {
+    TacKindSet Kinds;
+    bool Nullable = true;
+};
+
 struct TacGrammarElement {
     enum class Type { Token, Production, Option, Repetition, Alternatives } ElementType = Type::Token;
     int Token = 0;
@@ -165,6 +171,9 @@ struct TacGrammarElement {
     // Every kind that can come next once the construct is left, looking past the end of its production.
     // A path leaving it before another token dies at its next token, so the engine drops it at once.
     TacKindSet Exit;
+    // The start of its sequence from this element on, kept once the productions' first sets are final: the
+    // later steps ask for it for every kind a branch can begin with, and each rest of a walk down the rules.
+    std::optional<TacFirstInfo> Start;
     // Alternatives: the branches whose look-ahead guard admits a next token of the kind, in order; the
     // branches without one for every kind.
     std::span<const std::uint16_t> BranchesAdmitting(int kind) const {

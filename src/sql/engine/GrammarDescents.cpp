@@ -147,7 +147,7 @@ void CollectCallsAfterFirstToken(const std::vector<TacProduction>& productions,
             if (branch.Items.size() == 1 && branch.Items.front().ElementType == TacGrammarElement::Type::Token)
                 addAfter(branch.Items.front().Token, i);
         }
-        if (!FirstOfElement(productions, element).Nullable) return;
+        if (!MatchesNothing(productions, element)) return;
     }
 }
 
@@ -256,18 +256,26 @@ void TacGrammar::ComputeDescents() {
     const auto sameStep = [](const TacDescentStep& a, const TacDescentStep& b) {
         return a.Production == b.Production && a.Decision == b.Decision;
     };
+    // The runs of one production and word, one after the other, and where each kind's run lies among them: one
+    // block for every production and word, since a vector per kind would cost an allocation for every kind.
+    std::vector<TacDescentStep> runSteps;
+    std::vector<DescentRunPlace> runs(kinds);
+    const auto runOf = [&](std::size_t kind) {
+        return std::span(runSteps).subspan(runs[kind].First, runs[kind].Count);
+    };
     for (std::size_t p = 0; p < count; ++p) {
         for (unsigned word = 0; word < kWords; ++word) {
-            std::vector<std::vector<TacDescentStep>> runs(kinds);
+            runSteps.clear();
             bool any = false;
             for (std::size_t kind = 0; kind < kinds; ++kind) {
                 std::int32_t climbRow = kNoRest;
                 int climbLeaves = 0;
-                for (std::size_t from = p; runs[kind].size() < kMaxRun;) {
+                runs[kind] = {static_cast<std::uint32_t>(runSteps.size()), 0};
+                for (std::size_t from = p; runs[kind].Count < kMaxRun; ++runs[kind].Count) {
                     const TacDescentStep& step = stepAt(from, word, kind);
                     if (step.Production == TacDescentStep::kNone) break;
                     const std::vector<TacGrammarElement>& body = productions_[from].Body;
-                    TacDescentStep& taken = runs[kind].emplace_back(step);
+                    TacDescentStep& taken = runSteps.emplace_back(step);
                     const bool branchRest =
                         step.Decision != TacDescentStep::kNone && body.front().Branches[step.Decision].Items.size() > 1;
                     taken.Leaves = static_cast<std::uint8_t>((branchRest ? 1 : 0) + (body.size() > 1 ? 1 : 0));
@@ -290,14 +298,14 @@ void TacGrammar::ComputeDescents() {
                     taken.ClimbLeaves = static_cast<std::uint8_t>(taken.ClimbRow < 0 ? 0 : climbLeaves);
                     from = step.Production;
                 }
-                any = any || !runs[kind].empty();
+                any = any || runs[kind].Count != 0;
             }
             if (!any) continue;
             const auto same = [&](std::int32_t other) {
                 if (other < 0) return false;
                 for (std::size_t kind = 0; kind < kinds; ++kind) {
                     const DescentRunPlace place = descentRuns_[static_cast<std::size_t>(other) + kind];
-                    if (!std::ranges::equal(runs[kind], std::span(descentRunSteps_).subspan(place.First, place.Count),
+                    if (!std::ranges::equal(runOf(kind), std::span(descentRunSteps_).subspan(place.First, place.Count),
                                             sameStep))
                         return false;
                 }
@@ -308,9 +316,9 @@ void TacGrammar::ComputeDescents() {
                 if (same(descentRows_[p * kWords + earlier])) slot = descentRows_[p * kWords + earlier];
             if (slot >= 0) continue;
             slot = static_cast<std::int32_t>(descentRuns_.size());
-            for (const std::vector<TacDescentStep>& run : runs) {
-                descentRuns_.push_back(
-                    {static_cast<std::uint32_t>(descentRunSteps_.size()), static_cast<std::uint32_t>(run.size())});
+            for (std::size_t kind = 0; kind < kinds; ++kind) {
+                const std::span<const TacDescentStep> run = runOf(kind);
+                descentRuns_.push_back({static_cast<std::uint32_t>(descentRunSteps_.size()), runs[kind].Count});
                 descentRunSteps_.insert(descentRunSteps_.end(), run.begin(), run.end());
             }
         }
@@ -465,14 +473,21 @@ void TacGrammar::ComputeSharedStarts() {
                 for (std::size_t k = branches; k-- > 0;) {
                     TacBranch& branch = element.Branches[k];
                     // Where a path can enter this branch and a later one, what both can enter right after the token.
+                    // Only a kind after which the branch calls a production can share anything; what the branch
+                    // enters after it is found once for all later branches.
                     std::vector<bool> shared(count, false);
-                    for (std::size_t j = k + 1; j < branches; ++j)
-                        for (int kind : first[k].Kinds()) {
+                    TacKindSet callingKinds;
+                    for (const TacCallAfterToken& call : second[k]) callingKinds.Add(call.Kind);
+                    for (int kind : callingKinds.Kinds()) {
+                        if (!first[k].Contains(kind)) continue;
+                        std::optional<std::vector<bool>> own;
+                        for (std::size_t j = k + 1; j < branches; ++j) {
                             if (!first[j].Contains(kind)) continue;
-                            const std::vector<bool> own = secondReach(second[k], kind);
+                            if (!own) own = secondReach(second[k], kind);
                             const std::vector<bool> other = secondReach(second[j], kind);
-                            for (std::size_t q = 0; q < count; ++q) shared[q] = shared[q] || (own[q] && other[q]);
+                            for (std::size_t q = 0; q < count; ++q) shared[q] = shared[q] || ((*own)[q] && other[q]);
                         }
+                    }
                     if (std::ranges::find(shared, true) != shared.end()) branch.SharedSecondStarts = std::move(shared);
                     branch.SharedStarts = shareLater(later, reached[k]);
                 }

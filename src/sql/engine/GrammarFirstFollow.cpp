@@ -1,5 +1,8 @@
 #include "sql/engine/GrammarFirstFollow.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace velmar {
 
 TacFirstInfo FirstOfElement(const std::vector<TacProduction>& productions, const TacGrammarElement& element) {
@@ -31,10 +34,30 @@ TacFirstInfo FirstOfElement(const std::vector<TacProduction>& productions, const
     return info;
 }
 
+bool MatchesNothing(const std::vector<TacProduction>& productions, const TacGrammarElement& element) {
+    switch (element.ElementType) {
+    case TacGrammarElement::Type::Token: return false;
+    case TacGrammarElement::Type::Production: return productions[static_cast<std::size_t>(element.Production)].Nullable;
+    case TacGrammarElement::Type::Option:
+    case TacGrammarElement::Type::Repetition: return true;
+    case TacGrammarElement::Type::Alternatives:
+        return std::ranges::any_of(element.Branches, [&](const TacBranch& branch) {
+            return std::ranges::all_of(
+                branch.Items, [&](const TacGrammarElement& item) { return MatchesNothing(productions, item); });
+        });
+    }
+    return true;
+}
+
 TacFirstInfo FirstOfSequence(const std::vector<TacProduction>& productions, const std::vector<TacGrammarElement>& items,
                              std::size_t from) {
     TacFirstInfo info;
     for (std::size_t i = from; i < items.size(); ++i) {
+        if (const std::optional<TacFirstInfo>& start = items[i].Start) {
+            info.Kinds.AddAll(start->Kinds);
+            info.Nullable = start->Nullable;
+            break;
+        }
         TacFirstInfo e = FirstOfElement(productions, items[i]);
         info.Kinds.AddAll(e.Kinds);
         if (!e.Nullable) {
@@ -48,9 +71,12 @@ TacFirstInfo FirstOfSequence(const std::vector<TacProduction>& productions, cons
 TacFirstInfo FirstOfRests(const std::vector<TacProduction>& productions, std::span<const TacRestOfSequence> rests) {
     TacFirstInfo info;
     for (auto rest = rests.rbegin(); rest != rests.rend() && info.Nullable; ++rest) {
-        const TacFirstInfo next = FirstOfSequence(productions, *rest->Items, rest->From);
-        info.Kinds.AddAll(next.Kinds);
-        info.Nullable = next.Nullable;
+        if (rest->From == rest->Items->size()) continue;
+        // Read in place where it is kept: a walk down the rules asks for each rest for every kind it walks for.
+        const std::optional<TacFirstInfo>& kept = (*rest->Items)[rest->From].Start;
+        const TacFirstInfo next = kept ? TacFirstInfo() : FirstOfSequence(productions, *rest->Items, rest->From);
+        info.Kinds.AddAll(kept ? kept->Kinds : next.Kinds);
+        info.Nullable = kept ? kept->Nullable : next.Nullable;
     }
     return info;
 }
@@ -63,23 +89,55 @@ void CollectLeftCalls(const std::vector<TacProduction>& productions, std::span<c
         else
             for (const TacBranch& branch : element.Branches) CollectLeftCalls(productions, branch.Items, calls);
         if (element.ElementType == TacGrammarElement::Type::Token) return;
-        if (!FirstOfElement(productions, element).Nullable) return;
+        if (!MatchesNothing(productions, element)) return;
     }
 }
 
+namespace {
+
+// Keeps in each element the start of its sequence from it on, the inner sequences and the later elements first, so
+// that each start is read from those kept before it.
+void KeepStarts(const std::vector<TacProduction>& productions, std::vector<TacGrammarElement>& items) {
+    for (TacGrammarElement& element : items)
+        for (TacBranch& branch : element.Branches) KeepStarts(productions, branch.Items);
+    for (std::size_t i = items.size(); i-- > 0;) items[i].Start = FirstOfSequence(productions, items, i);
+}
+
+} // namespace
+
+// A production's start is read again only where the start of a production it names has grown: a pass over every
+// production for each growth would read a grammar's long alternatives (a name that may be any of hundreds of
+// keywords) once for every level of its deepest chain of productions.
 void TacGrammar::ComputeFirstSets() {
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        for (TacProduction& p : productions_) {
-            TacFirstInfo info = FirstOfSequence(productions_, p.Body);
-            changed = p.First.AddAll(info.Kinds) || changed;
-            if (info.Nullable && !p.Nullable) {
-                p.Nullable = true;
-                changed = true;
-            }
+    const std::size_t count = productions_.size();
+    std::vector<std::vector<int>> namedBy(count);
+    for (std::size_t p = 0; p < count; ++p)
+        ForEachElement(productions_[p].Body, [&](TacGrammarElement& element) {
+            if (element.ElementType == TacGrammarElement::Type::Production)
+                namedBy[static_cast<std::size_t>(element.Production)].push_back(static_cast<int>(p));
+        });
+    std::vector<int> pending(count);
+    std::iota(pending.rbegin(), pending.rend(), 0);
+    std::vector<bool> queued(count, true);
+    while (!pending.empty()) {
+        const auto at = static_cast<std::size_t>(pending.back());
+        pending.pop_back();
+        queued[at] = false;
+        TacProduction& p = productions_[at];
+        const TacFirstInfo info = FirstOfSequence(productions_, p.Body);
+        bool changed = p.First.AddAll(info.Kinds);
+        if (info.Nullable && !p.Nullable) {
+            p.Nullable = true;
+            changed = true;
         }
+        if (!changed) continue;
+        for (const int caller : namedBy[at])
+            if (!queued[static_cast<std::size_t>(caller)]) {
+                queued[static_cast<std::size_t>(caller)] = true;
+                pending.push_back(caller);
+            }
     }
+    for (TacProduction& p : productions_) KeepStarts(productions_, p.Body);
 }
 
 namespace {

@@ -8,14 +8,12 @@
 
 namespace velmar {
 
-// The kinds a stretch of rules can begin with, and whether it can match nothing.
-struct TacFirstInfo {
-    TacKindSet Kinds;
-    bool Nullable = true;
-};
-
 TacFirstInfo FirstOfElement(const std::vector<TacProduction>& productions, const TacGrammarElement& element);
-// The start of the items from the given one on, read with the productions' first sets as computed so far.
+// Whether the element can match nothing: as FirstOfElement's Nullable, without the kinds, which a grammar's long
+// alternatives (a name that may be any of hundreds of keywords) would make a set for each branch of.
+bool MatchesNothing(const std::vector<TacProduction>& productions, const TacGrammarElement& element);
+// The start of the items from the given one on, read with the productions' first sets as computed so far, or as
+// kept in the items once those are final.
 TacFirstInfo FirstOfSequence(const std::vector<TacProduction>& productions, const std::vector<TacGrammarElement>& items,
                              std::size_t from = 0);
 // Items from the one given on, in a sequence that the items after it in enclosing sequences follow.

@@ -31,7 +31,7 @@ bool DiesAtOnceOutside(const std::vector<TacProduction>& productions, const std:
                     if (!beginsWithToken(branch)) return false;
                 return true;
             }
-            if (!FirstOfElement(productions, element).Nullable) return true;
+            if (!MatchesNothing(productions, element)) return true;
         }
     return false;
 }

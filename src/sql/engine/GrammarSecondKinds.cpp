@@ -1,7 +1,7 @@
 #include "sql/engine/Grammar.h"
 #include "sql/engine/GrammarFirstFollow.h"
 
-#include <map>
+#include <algorithm>
 #include <optional>
 
 namespace velmar {
@@ -12,36 +12,62 @@ namespace {
 // can end after, and the first tokens a path takes along a way that no guard other than the look-ahead sets of
 // the rules can close.
 struct StartPairs {
-    std::map<int, TacKindSet> Inside; // by the first kind, the kinds of the token after it inside the stretch
+    // The kinds of the token after a first token inside the stretch, for a group of first kinds, one group per set
+    // of kinds after them: most first kinds of a stretch (every keyword that may stand as a name) are followed by
+    // the same kinds, and a set for each first kind would cost some hundreds of sets at every item of every stretch.
+    struct Group {
+        TacKindSet Firsts;
+        TacKindSet After;
+    };
+    std::vector<Group> Inside;
     TacKindSet EndsAfter;
     TacKindSet Taken;
     bool TakenEmpty = true; // the stretch can match nothing along such a way
 
-    void AddInside(int first, const TacKindSet& after) { Inside[first].AddAll(after); }
+    void AddInside(const TacKindSet& firsts, const TacKindSet& after) {
+        if (firsts.Count() == 0 || after.Count() == 0) return;
+        const auto same =
+            std::ranges::find_if(Inside, [&](const Group& group) { return group.After.SameKinds(after); });
+        if (same != Inside.end())
+            same->Firsts.AddAll(firsts);
+        else
+            Inside.push_back({firsts, after});
+    }
+    void AddInside(const std::vector<Group>& groups) {
+        for (const Group& group : groups) AddInside(group.Firsts, group.After);
+    }
+    // Adds the kinds that may come after a first token of the kind inside the stretch.
+    void AddInsideAfter(int first, TacKindSet& after) const {
+        for (const Group& group : Inside)
+            if (group.Firsts.Contains(first)) after.AddAll(group.After);
+    }
 };
 
 class SecondKindsComputer {
 public:
     // textBlind: for first tokens of kinds that carry no text a guard names, which a look at the text lets through.
-    SecondKindsComputer(const std::vector<TacProduction>& productions, bool textBlind)
+    SecondKindsComputer(const std::vector<TacProduction>& productions, int kindCount, bool textBlind)
         : productions_(productions), byProduction_(productions.size()), open_(productions.size(), false),
-          textBlind_(textBlind) {}
+          textBlind_(textBlind), noKinds_(kindCount) {}
 
     const std::vector<TacProduction>& Productions() const { return productions_; }
 
     StartPairs Sequence(const std::vector<TacGrammarElement>& items) {
         StartPairs pairs;
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const StartPairs element = Element(items[i]);
-            for (const auto& [first, after] : element.Inside) pairs.AddInside(first, after);
+            // A production's pairs are read where they are kept: a copy would cost a set for every kind the
+            // production can begin with, at every place that names it.
+            StartPairs own;
+            const StartPairs& element = items[i].ElementType == TacGrammarElement::Type::Production
+                                            ? Production(items[i].Production)
+                                            : (own = Element(items[i]));
+            pairs.AddInside(element.Inside);
             const TacFirstInfo rest = FirstOfSequence(productions_, items, i + 1);
-            for (int first : element.EndsAfter.Kinds()) {
-                pairs.AddInside(first, rest.Kinds);
-                if (rest.Nullable) pairs.EndsAfter.Add(first);
-            }
+            pairs.AddInside(element.EndsAfter, rest.Kinds);
+            if (rest.Nullable) pairs.EndsAfter.AddAll(element.EndsAfter);
             if (pairs.TakenEmpty) pairs.Taken.AddAll(element.Taken);
             pairs.TakenEmpty = pairs.TakenEmpty && element.TakenEmpty;
-            if (!FirstOfElement(productions_, items[i]).Nullable) return pairs;
+            if (!MatchesNothing(productions_, items[i])) return pairs;
         }
         return pairs;
     }
@@ -51,11 +77,13 @@ public:
         TacSecondKinds second;
         const StartPairs pairs = Sequence(items);
         const bool nullable = FirstOfSequence(productions_, items).Nullable;
+        TacKindSet next;
         for (int first : pairs.Taken.Kinds()) {
             // Leaving the branch empty, the path would go on with this token after the construct.
             if (nullable && after.Contains(first)) continue;
-            TacKindSet next;
-            if (auto inside = pairs.Inside.find(first); inside != pairs.Inside.end()) next = inside->second;
+            // Emptied into the room it has, not made anew: a branch may begin with any of hundreds of kinds.
+            next = noKinds_;
+            pairs.AddInsideAfter(first, next);
             if (pairs.EndsAfter.Contains(first)) next.AddAll(after);
             second.Add(first, next);
         }
@@ -105,14 +133,14 @@ private:
             if (element.ElementType == TacGrammarElement::Type::Option) return pairs;
             // One round of a single token, then the next round.
             const TacKindSet roundStart = FirstOfSequence(productions_, body.Items).Kinds;
-            for (int first : pairs.EndsAfter.Kinds()) pairs.AddInside(first, roundStart);
+            pairs.AddInside(pairs.EndsAfter, roundStart);
             return pairs;
         }
         case TacGrammarElement::Type::Alternatives:
             pairs.TakenEmpty = false;
             for (const TacBranch& branch : element.Branches) {
                 const StartPairs b = Sequence(branch.Items);
-                for (const auto& [first, after] : b.Inside) pairs.AddInside(first, after);
+                pairs.AddInside(b.Inside);
                 pairs.EndsAfter.AddAll(b.EndsAfter);
                 TacKindSet taken = b.Taken;
                 const bool followsTheRules = KeepPassing(branch.Guard, taken);
@@ -141,6 +169,7 @@ private:
     std::vector<std::optional<StartPairs>> byProduction_;
     std::vector<bool> open_;
     bool textBlind_;
+    const TacKindSet noKinds_; // of every kind's word, none set
     const StartPairs noPairs_{{}, {}, {}, false};
 };
 
@@ -162,8 +191,8 @@ void ComputeBranches(SecondKindsComputer& computer, SecondKindsComputer& textBli
 } // namespace
 
 void TacGrammar::ComputeSecondKinds() {
-    SecondKindsComputer computer(productions_, false);
-    SecondKindsComputer textBlind(productions_, true);
+    SecondKindsComputer computer(productions_, vocabulary_.KindCount(), false);
+    SecondKindsComputer textBlind(productions_, vocabulary_.KindCount(), true);
     for (TacProduction& p : productions_) ComputeBranches(computer, textBlind, p.Body);
 }
 

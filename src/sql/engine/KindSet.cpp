@@ -1,5 +1,6 @@
 #include "sql/engine/KindSet.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace velmar {
@@ -27,18 +28,32 @@ int TacKindSet::Count() const {
     return count;
 }
 
-std::vector<int> TacKindSet::Kinds() const {
+bool TacKindSet::SameKinds(const TacKindSet& other) const {
+    const std::vector<std::uint64_t>& shorter = bits_.size() <= other.bits_.size() ? bits_ : other.bits_;
+    const std::vector<std::uint64_t>& longer = bits_.size() <= other.bits_.size() ? other.bits_ : bits_;
+    return std::equal(shorter.begin(), shorter.end(), longer.begin()) &&
+           std::all_of(longer.begin() + static_cast<std::ptrdiff_t>(shorter.size()), longer.end(),
+                       [](std::uint64_t word) { return word == 0; });
+}
+
+namespace {
+
+// The kinds of the set bits of the words, lowest first; a grammar's sets hold some hundreds of kinds, so a set
+// is read word by word rather than kind by kind.
+std::vector<int> KindsOfWords(const std::vector<std::uint64_t>& words, const std::vector<std::uint64_t>* without) {
     std::vector<int> kinds;
-    for (std::size_t i = 0; i < bits_.size() * 64; ++i)
-        if (Contains(static_cast<int>(i))) kinds.push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::uint64_t word = words[i];
+        if (without != nullptr && i < without->size()) word &= ~(*without)[i];
+        for (; word != 0; word &= word - 1) kinds.push_back(static_cast<int>(i * 64) + std::countr_zero(word));
+    }
     return kinds;
 }
 
-std::vector<int> TacKindSet::KindsNotIn(const TacKindSet& other) const {
-    std::vector<int> kinds;
-    for (int kind : Kinds())
-        if (!other.Contains(kind)) kinds.push_back(kind);
-    return kinds;
-}
+} // namespace
+
+std::vector<int> TacKindSet::Kinds() const { return KindsOfWords(bits_, nullptr); }
+
+std::vector<int> TacKindSet::KindsNotIn(const TacKindSet& other) const { return KindsOfWords(bits_, &other.bits_); }
 
 } // namespace velmar

@@ -20,7 +20,7 @@ public:
     int Count() const;
     // Equal bits: a set may keep words of zeros past its last kind.
     bool operator==(const TacKindSet& other) const = default;
-    bool SameKinds(const TacKindSet& other) const { return Kinds() == other.Kinds(); }
+    bool SameKinds(const TacKindSet& other) const;
     std::vector<int> Kinds() const;
     // The kinds of this set that the other one lacks.
     std::vector<int> KindsNotIn(const TacKindSet& other) const;
